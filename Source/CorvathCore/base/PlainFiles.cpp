@@ -1,0 +1,129 @@
+#include "base/PlainFiles.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace corvath {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errorMessage(int number)
+{
+    return std::generic_category().message(number);
+}
+
+bool readToEnd(int descriptor, Bytes& bytes)
+{
+    std::array<u8, 65536> chunk;
+    for (;;) {
+        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+        if (count == 0)
+            return true;
+        if (count > 0)
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+        else if (errno != EINTR)
+            return false;
+    }
+}
+
+bool writeAll(int descriptor, ByteSpan bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count > 0)
+            bytes = bytes.subspan(static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+/// Some file systems offer no sync; there, written is as safe as it gets.
+bool syncToDisk(int descriptor)
+{
+    return ::fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+bool writeAndSync(const fs::path& path, ByteSpan bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    const bool written = writeAll(descriptor, bytes) && syncToDisk(descriptor);
+    return ::close(descriptor) == 0 && written;
+}
+
+/// Makes a rename in the folder last. The file is in place by now, so a failure here is not one of the write.
+void syncFolder(const fs::path& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    syncToDisk(descriptor);
+    ::close(descriptor);
+}
+
+} // namespace
+
+Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
+{
+    // Without O_NONBLOCK, opening a pipe that bears the name would wait for ever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return std::nullopt;
+
+    Bytes bytes;
+    const bool whole = descriptor >= 0 && readToEnd(descriptor, bytes);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!whole)
+        return failure("the file ", path, " cannot be read");
+    return bytes;
+}
+
+Outcome writeFileAtomically(const fs::path& path, ByteSpan bytes)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return failure("the folder ", folder, " cannot be made: ", error.message());
+
+    const fs::path temporary = concat(path, ".new");
+    if (!writeAndSync(temporary, bytes))
+        return failure("the file ", temporary, " cannot be written");
+
+    fs::rename(temporary, path, error);
+    if (error)
+        return failure("the file ", path, " cannot be put in place: ", error.message());
+    syncFolder(folder);
+    return {};
+}
+
+Result<bool> publishFile(const fs::path& temporary, const fs::path& final)
+{
+    std::error_code error;
+    fs::create_hard_link(temporary, final, error);
+    const bool linked = !error;
+    if (!linked && error != std::errc::file_exists) {
+        // No hard links on this file system.
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, final.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        const int renameError = errno;
+        if (!fs::exists(fs::symlink_status(final, error)))
+            return failure("cannot publish ", final, ": ", errorMessage(renameError));
+    }
+
+    fs::remove(temporary, error);
+    if (error)
+        return failure("cannot remove ", temporary, ": ", error.message());
+    return linked;
+}
+
+} // namespace corvath

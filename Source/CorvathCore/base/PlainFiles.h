@@ -1,0 +1,24 @@
+// Reading and writing the player's own files, so that a crash or a full disc never leaves half a file under a
+// name that something reads.
+#pragma once
+
+#include "base/Result.h"
+#include "base/Types.h"
+
+#include <filesystem>
+
+namespace corvath {
+
+/// The whole file, or none when there is no such file. A file that may exist but cannot be read is a failure:
+/// callers take "none" as leave to write a fresh one.
+Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path);
+
+/// Writes the path with ".new" appended, syncs it and renames it over the path, making folders as needed.
+/// Whatever happens, the path holds the old file or the whole new one.
+Outcome writeFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
+
+/// Moves a finished file to its final name unless that is taken, and says whether it did. Either way the
+/// temporary file is gone afterwards.
+Result<bool> publishFile(const std::filesystem::path& temporary, const std::filesystem::path& final);
+
+} // namespace corvath

@@ -1,0 +1,24 @@
+// The fixed-width integers that the game's data is made of, and the two ways to hold bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace corvath {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using s8 = std::int8_t;
+using s16 = std::int16_t;
+using s32 = std::int32_t;
+using s64 = std::int64_t;
+using std::size_t;
+
+using Bytes = std::vector<u8>;
+using ByteSpan = std::span<const u8>;
+
+} // namespace corvath

@@ -1,0 +1,81 @@
+#include "Support/Results.h"
+#include "Support/TestFiles.h"
+#include "base/Folders.h"
+#include "base/PlainFiles.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace corvath::test {
+
+namespace fs = std::filesystem;
+
+TEST(PlainFiles, OnlyAnAbsentFileCountsAsMissing)
+{
+    const TemporaryFolder folder;
+    EXPECT_EQ(readFileIfPresent(folder / "none").value(), std::nullopt);
+    EXPECT_EQ(readFileIfPresent(folder.write("empty", "")).value(), Bytes{});
+
+    fs::create_symlink("loop", folder / "loop");
+    for (const fs::path& path : {folder / "loop", folder.path()})
+        EXPECT_EQ(readFileIfPresent(path).error(), concat("the file ", path, " cannot be read"));
+}
+
+TEST(PlainFiles, AWriteMakesItsFolderAndReplacesInOneStep)
+{
+    const TemporaryFolder folder;
+    ASSERT_OK(writeFileAtomically(folder / "a/b/save", asBytes("the first")));
+    ASSERT_OK(writeFileAtomically(folder / "a/b/save", asBytes("second")));
+    EXPECT_EQ(readText(folder / "a/b/save"), "second");
+    EXPECT_EQ(listVisibleEntries(folder / "a/b").size(), 1U);
+
+    EXPECT_EQ(writeFileAtomically(folder / "a/b/save/c", {}).error(),
+              concat("the folder ", folder / "a/b/save", " cannot be made: Not a directory"));
+    EXPECT_EQ(writeFileAtomically(folder / "a", {}).error(),
+              concat("the file ", folder / "a", " cannot be put in place: Is a directory"));
+}
+
+TEST(PlainFiles, AWriteThatRunsOutOfRoomLeavesTheOldFile)
+{
+    const TemporaryFolder folder;
+    const fs::path path = folder.write("save", "old");
+
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit small{100, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const Outcome outcome = writeFileAtomically(path, Bytes(1000));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(outcome.error(), concat("the file ", path, ".new cannot be written"));
+    EXPECT_EQ(readText(path), "old");
+}
+
+TEST(PlainFiles, PublishingNeverReplaces)
+{
+    const TemporaryFolder folder;
+    EXPECT_TRUE(publishFile(folder.write("a.partial", "first"), folder / "a").value());
+    EXPECT_FALSE(publishFile(folder.write("a.partial", "second"), folder / "a").value());
+    EXPECT_EQ(readText(folder / "a"), "first");
+    EXPECT_FALSE(fs::exists(folder / "a.partial"));
+    EXPECT_EQ(publishFile(folder / "none", folder / "b").error(),
+              concat("cannot publish ", folder / "b", ": No such file or directory"));
+}
+
+TEST(Folders, TheExactNameWinsAndThenTheFirstInByteOrder)
+{
+    const TemporaryFolder folder;
+    folder.write("MODS", "a file");
+    EXPECT_EQ(findFolderIgnoringCase(folder.path(), "mods"), folder / "mods");
+    fs::create_directory(folder / "Mods");
+    fs::create_directory(folder / "MOds");
+    EXPECT_EQ(findFolderIgnoringCase(folder.path(), "mods"), folder / "MOds");
+    EXPECT_EQ(findFolderIgnoringCase(folder.path(), "Mods"), folder / "Mods");
+
+    EXPECT_TRUE(isHiddenEntry("a/.b"));
+    EXPECT_FALSE(isHiddenEntry(".a/"));
+}
+
+} // namespace corvath::test

@@ -1,0 +1,43 @@
+# What ./run, ./test and ./bench share. Sourced, with `root` set to the checkout.
+
+# install_packages GROUP...: installs the packages of these groups that the machine lacks.
+install_packages() {
+    local groups wanted missing=() package as_root=()
+    groups=$(IFS='|' && echo "$*")
+    mapfile -t wanted < <(awk -v groups="^($groups)\$" '$1 ~ groups { print $2 }' "$root/scripts/packages.txt")
+
+    if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+        echo "This is not Debian, so nothing is installed. The build needs your system's equivalents of:" \
+            "${wanted[*]}" >&2
+        return
+    fi
+    for package in "${wanted[@]}"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing, and there is no sudo to install them with: ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    echo "Installing ${missing[*]}" >&2
+    "${as_root[@]}" apt-get update -qq >&2
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+}
+
+# configure PRESET: writes the build files. It is quiet unless it fails.
+configure() {
+    local output
+    output=$(cd "$root" && cmake --preset "$1" 2>&1) || { echo "$output" >&2 && exit 1; }
+}
+
+# build PRESET [TARGET...]: builds the targets, or everything. Standard output is left to what is run afterwards.
+build() {
+    local preset=$1
+    shift
+    cmake --build "$root/build/$preset" --parallel "$(nproc)" ${1:+--target "$@"} >&2
+}
