@@ -1,0 +1,52 @@
+#include "disc/KnownDigests.h"
+
+#include "base/Strings.h"
+
+namespace corvath {
+
+bool KnownDigests::matches(std::string_view key, const Sha1Digest& digest) const
+{
+    const auto known = digests_.find(key);
+    return known != digests_.end() && known->second == digest;
+}
+
+bool KnownDigests::recognises(std::string_view key, ByteSpan bytes) const
+{
+    return digests_.contains(key) && matches(key, sha1(bytes));
+}
+
+void KnownDigests::set(std::string_view key, const Sha1Digest& digest)
+{
+    digests_[std::string(key)] = digest;
+}
+
+std::vector<std::string> KnownDigests::addLines(std::string_view text)
+{
+    std::vector<std::string> problems;
+    size_t number = 0;
+    for (std::string_view line : splitLines(withoutByteOrderMark(text))) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> sides = split(line, '=');
+        const std::string_view key = trim(sides.front());
+        const std::string_view value = trim(sides.back());
+        const std::optional<Sha1Digest> digest = parseSha1Hex(value);
+        if (sides.size() != 2 || key.empty() || (!value.empty() && !digest))
+            problems.push_back(concat("line ", number, " is not a key, '=' and 40 hexadecimal digits"));
+        else if (digest)
+            set(key, *digest);
+    }
+    return problems;
+}
+
+std::string KnownDigests::text() const
+{
+    std::string lines;
+    for (const auto& [key, digest] : digests_)
+        lines += concat(key, " = ", sha1Hex(digest), '\n');
+    return lines;
+}
+
+} // namespace corvath
