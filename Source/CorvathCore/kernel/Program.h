@@ -1,0 +1,36 @@
+// What the runner asks of each of the game's programs.
+#pragma once
+
+#include "base/Result.h"
+#include "base/Types.h"
+
+#include <span>
+
+namespace corvath {
+
+struct PadSample;
+
+enum class ProgramStatus : u8 {
+    KeepRunning,
+    StartRequested, ///< Start the program that the kernel's request names.
+    RestartConsole,
+};
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    virtual ~Program() = default;
+
+    /// How many vertical blanks the next frame lasts.
+    virtual s32 vblanksPerFrame() const = 0;
+
+    /// Runs one frame on the first port's samples, one for each vertical blank, oldest first. The
+    /// program steps the kernel once for each.
+    virtual Outcome runFrame(std::span<const PadSample> samples) = 0;
+
+    virtual ProgramStatus status() const = 0;
+};
+
+} // namespace corvath

@@ -1,0 +1,185 @@
+#include "kernel/state/GameState.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace corvath {
+namespace {
+
+constexpr u32 kLastAddressedCharacter = 50;
+constexpr u16 kWorldMapPlaceBits = 0x3C00;
+
+size_t gearByteOffset(u32 id)
+{
+    return offsetof(StateBlock, characters) + id * sizeof(CharacterRecord) + offsetof(CharacterRecord, gear);
+}
+
+/// The counts and the item ids of one kind, as spans of the block's own constness.
+template <typename Span, typename Block>
+std::pair<Span, Span> inventoryOf(Block& block, InventoryKind kind)
+{
+    const auto runs = [](auto& list) { return std::pair<Span, Span>(list.counts, list.items); };
+    switch (kind) {
+    case InventoryKind::Items: return runs(block.items);
+    case InventoryKind::Weapons: return runs(block.weapons);
+    case InventoryKind::Accessories: return runs(block.accessories);
+    case InventoryKind::GearWeapons: return runs(block.gearWeapons);
+    case InventoryKind::GearParts: return runs(block.gearParts);
+    }
+    return {};
+}
+
+} // namespace
+
+std::span<const u8, kStateBlockSize> GameState::block() const
+{
+    return std::span<const u8, kStateBlockSize>(reinterpret_cast<const u8*>(&block_), kStateBlockSize);
+}
+
+std::span<u8, kStateBlockSize> GameState::writableBlock()
+{
+    return std::span<u8, kStateBlockSize>(reinterpret_cast<u8*>(&block_), kStateBlockSize);
+}
+
+void GameState::setBlock(std::span<const u8, kStateBlockSize> bytes)
+{
+    std::ranges::copy(bytes, writableBlock().begin());
+}
+
+std::optional<u16> GameState::characterFlagWord(u32 id) const
+{
+    if (id >= kCharacterCount)
+        return std::nullopt;
+    return block_.sideRecords[id].flagWord;
+}
+
+bool GameState::setCharacterFlagWord(u32 id, u16 flags)
+{
+    if (id >= kCharacterCount)
+        return false;
+    sideRecord(id).flagWord = flags;
+    return true;
+}
+
+std::optional<u8> GameState::gearOfCharacter(u32 id) const
+{
+    if (id > kLastAddressedCharacter)
+        return std::nullopt;
+    return block()[gearByteOffset(id)];
+}
+
+bool GameState::setGearOfCharacter(u32 id, u8 gear)
+{
+    if (id > kLastAddressedCharacter)
+        return false;
+    writableBlock()[gearByteOffset(id)] = gear;
+    return true;
+}
+
+bool GameState::moveCharacterRecord(u32 from, u32 to)
+{
+    if (from >= kCharacterCount || to >= kCharacterCount)
+        return false;
+    character(to) = character(from);
+    sideRecord(to) = sideRecord(from);
+    return true;
+}
+
+std::optional<u32> GameState::gearHp(u32 index) const
+{
+    return index < kGearCount ? std::optional(gear(index).hp) : std::nullopt;
+}
+
+std::optional<u32> GameState::gearMaxHp(u32 index) const
+{
+    return index < kGearCount ? std::optional(gear(index).maxHp) : std::nullopt;
+}
+
+bool GameState::setGearHp(u32 index, u32 hp)
+{
+    if (index >= kGearCount)
+        return false;
+    gear(index).hp = hp;
+    return true;
+}
+
+void GameState::copyGearRecordFields()
+{
+    for (GearRecord& record : block_.gears) {
+        record.hp = record.maxHp;
+        record.fuel = record.maxFuel;
+    }
+}
+
+bool GameState::moveGearRecord(u32 from, u32 to)
+{
+    if (from >= kGearCount || to >= kGearCount)
+        return false;
+    gear(to) = gear(from);
+    return true;
+}
+
+std::span<u8> GameState::inventoryCounts(InventoryKind kind)
+{
+    return inventoryOf<std::span<u8>>(block_, kind).first;
+}
+
+ByteSpan GameState::inventoryCounts(InventoryKind kind) const
+{
+    return inventoryOf<ByteSpan>(block_, kind).first;
+}
+
+std::span<u8> GameState::inventoryItems(InventoryKind kind)
+{
+    return inventoryOf<std::span<u8>>(block_, kind).second;
+}
+
+ByteSpan GameState::inventoryItems(InventoryKind kind) const
+{
+    return inventoryOf<ByteSpan>(block_, kind).second;
+}
+
+bool GameState::isFreeSlot(InventoryKind kind, size_t slot) const
+{
+    const u8 item = inventoryItems(kind)[slot];
+    return item == 0 || item == kNoItem || inventoryCounts(kind)[slot] == 0;
+}
+
+std::optional<size_t> GameState::findItem(InventoryKind kind, u8 item) const
+{
+    const auto [counts, items] = inventoryOf<ByteSpan>(block_, kind);
+    for (size_t slot = 0; slot < items.size(); ++slot)
+        if (items[slot] == item && counts[slot] != 0)
+            return slot;
+    return std::nullopt;
+}
+
+bool GameState::removeOneItem(InventoryKind kind, u8 item)
+{
+    const auto slot = findItem(kind, item);
+    if (slot && --inventoryCounts(kind)[*slot] == 0)
+        inventoryItems(kind)[*slot] = kNoItem;
+    return slot.has_value();
+}
+
+void GameState::storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song)
+{
+    block_.place = {map, facing, block_.place.word8990, entrance, song};
+}
+
+void GameState::storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance)
+{
+    block_.place = {map, facing, word8990, entrance, block_.place.song};
+}
+
+ProgramId GameState::programOfPlace() const
+{
+    return placeMap() & kWorldMapPlaceBits ? ProgramId::WorldMap : ProgramId::Field;
+}
+
+u32 GameState::words6222And6226() const
+{
+    return block_.worldMapObjectPos[0] | u32{block_.worldMapObjectPos[2]} << 16;
+}
+
+} // namespace corvath

@@ -1,0 +1,167 @@
+// The state of one play-through: the game's own block behind named accessors, and the few values
+// that Corvath adds to it. A plain value, which saves copy whole.
+#pragma once
+
+#include "base/Result.h"
+#include "kernel/ProgramId.h"
+#include "kernel/state/CharacterForms.h"
+#include "kernel/state/PartyOrder.h"
+#include "kernel/state/StateBlock.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace corvath {
+
+class KernelNameTables;
+
+/// How the start screen or the Menu was left, which decides how the next map is entered.
+enum class EntryMode : u8 { Ordinary, AtStart, SaveLoaded };
+enum class ExpansionMode : u8 { NotChosen, OriginalDisc2, Expansion };
+enum class StartKind : u8 { Ordinary = 0, Cleared = 1, NewGamePlus = 3, NewGamePlusExtended = 4 };
+
+enum class InventoryKind : u8 { Items, Weapons, Accessories, GearWeapons, GearParts };
+inline constexpr u32 kInventoryKindCount = 5;
+inline constexpr u8 kNoItem = 255;
+
+/// Indices of the game variables that the programs themselves use.
+inline constexpr u32 kStoryVariable = 0;
+inline constexpr u32 kEntranceVariable = 1;
+inline constexpr u32 kCameraOctantVariable = 4;
+inline constexpr u32 kMapVariable = 30;
+inline constexpr u32 kFirstPartyVariable = 31;
+inline constexpr u32 kDiscIndexVariable = 82;
+
+/// Bits of the progress flags.
+inline constexpr u16 kProgressCopiedToTen = 0x1000;
+inline constexpr u16 kProgressCopiedToNine = 0x2000;
+inline constexpr u16 kProgressLateCommands = 0x4000;
+
+/// Accessors that give no optional and no bool rely on their caller for the index.
+class GameState {
+public:
+    /// Builds the state of a new game, with the file's names turned into game text.
+    static Result<GameState> fromNewGameFile(ByteSpan file, const KernelNameTables& names);
+
+    /// The whole block, for the formats that store it.
+    std::span<const u8, kStateBlockSize> block() const;
+    void setBlock(std::span<const u8, kStateBlockSize> bytes);
+
+    std::span<u8, kNameSize> name(u32 index) { return block_.names[index]; }
+
+    u16 variable(u32 index) const { return block_.variables[index]; }
+    void setVariable(u32 index, u16 value) { block_.variables[index] = value; }
+    /// The disc that this state plays, from 0.
+    u8 byte6612() const { return static_cast<u8>(variable(kDiscIndexVariable)); }
+    u16 progressFlags() const { return block_.progressFlags; }
+    void setProgressFlags(u16 flags) { block_.progressFlags = flags; }
+
+    // The party. The three sets hold a bit for each character.
+    PartySlots party() const { return block_.party; }
+    void setParty(const PartySlots& characters) { block_.party = characters; }
+    /// 1 while the slot's member rides his gear.
+    u8 partySlotInGear(u32 slot) const { return block_.inGear[slot]; }
+    void setPartySlotInGear(u32 slot, u8 riding) { block_.inGear[slot] = riding; }
+    u16 joinedCharacters() const { return block_.joined; }
+    void setJoinedCharacters(u16 set) { block_.joined = set; }
+    u16 availableCharacters() const { return block_.available; }
+    void setAvailableCharacters(u16 set) { block_.available = set; }
+    u16 lockedCharacters() const { return block_.locked; }
+    void setLockedCharacters(u16 set) { block_.locked = set; }
+    /// The first character but 1 who may enter the party and is not in `slots`, or kNoCharacter.
+    u8 firstEligibleMember(const PartySlots& slots) const;
+
+    // Characters.
+    CharacterRecord& character(u32 id) { return block_.characters[id]; }
+    const CharacterRecord& character(u32 id) const { return block_.characters[id]; }
+    CharacterSideRecord& sideRecord(u32 id) { return block_.sideRecords[id]; }
+    u16 characterStat(u32 id, CharacterStat stat) const { return character(id).stat(stat); }
+    void setCharacterStat(u32 id, CharacterStat stat, u16 value) { character(id).stat(stat) = value; }
+    /// The two bytes that scripts add up to a character's weight.
+    u8 characterByte119(u32 id) const { return character(id).baseWeight; }
+    u8 characterByte120(u32 id) const { return character(id).addedWeight; }
+    void setCharacterByte120(u32 id, u8 value) { character(id).addedWeight = value; }
+    std::optional<u16> characterFlagWord(u32 id) const;
+    bool setCharacterFlagWord(u32 id, u16 flags);
+    /// Answers up to id 50: the game's scripts address records past the eleventh.
+    std::optional<u8> gearOfCharacter(u32 id) const;
+    bool setGearOfCharacter(u32 id, u8 gear);
+    bool moveCharacterRecord(u32 from, u32 to);
+
+    // Gears.
+    GearRecord& gear(u32 index) { return block_.gears[index]; }
+    const GearRecord& gear(u32 index) const { return block_.gears[index]; }
+    std::optional<u32> gearHp(u32 index) const;
+    std::optional<u32> gearMaxHp(u32 index) const;
+    bool setGearHp(u32 index, u32 hp);
+    /// Restores every gear's hit points and fuel.
+    void copyGearRecordFields();
+    bool moveGearRecord(u32 from, u32 to);
+
+    // Belongings.
+    u32 money() const { return block_.money; }
+    void setMoney(u32 amount) { block_.money = amount; }
+    std::span<u8> inventoryCounts(InventoryKind kind);
+    ByteSpan inventoryCounts(InventoryKind kind) const;
+    std::span<u8> inventoryItems(InventoryKind kind);
+    ByteSpan inventoryItems(InventoryKind kind) const;
+    /// The game marks an empty slot with id 0 in some places and with 255 in others.
+    bool isFreeSlot(InventoryKind kind, size_t slot) const;
+    /// The first slot that holds at least one `item`.
+    std::optional<size_t> findItem(InventoryKind kind, u8 item) const;
+    bool removeOneItem(InventoryKind kind, u8 item);
+
+    // The place to resume at.
+    u16 placeMap() const { return block_.place.map; }
+    void setPlaceMap(u16 map) { block_.place.map = map; }
+    u16 placeFacing() const { return block_.place.facing; }
+    /// The entrance.
+    u16 placeWord8992() const { return block_.place.entrance; }
+    void setPlaceWord8992(u16 entrance) { block_.place.entrance = entrance; }
+    /// The song.
+    u16 placeWord8994() const { return block_.place.song; }
+    void setPlaceWord8994(u16 song) { block_.place.song = song; }
+    void storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song);
+    void storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance);
+    ProgramId programOfPlace() const;
+
+    // What the world map and the arena keep.
+    /// The position on the world map.
+    std::array<u16, 4> words6188() const { return block_.worldMapPos; }
+    void setWords6188(const std::array<u16, 4>& words) { block_.worldMapPos = words; }
+    /// The world map's flags.
+    u16 word6196() const { return block_.worldMapFlags; }
+    void setWord6196(u16 flags) { block_.worldMapFlags = flags; }
+    /// The world map's state.
+    u32 dword6212() const { return block_.worldMapState; }
+    /// The position of the world map's object, in two halves.
+    u32 words6222And6226() const;
+    u64 arenaRecord() const { return std::bit_cast<u64>(block_.arenaRecord); }
+    void setArenaRecord(u64 record) { block_.arenaRecord = std::bit_cast<std::array<u32, 2>>(record); }
+    u32 arenaFlags() const { return block_.arenaFlags; }
+    void setArenaFlags(u32 flags) { block_.arenaFlags = flags; }
+
+    /// Puts a cleared game at the point where it goes on.
+    void applyStoryRestart();
+    /// Takes character 1 out of the party, as a save for the game as released needs.
+    void dropCharacterOne();
+
+    EntryMode entryMode = EntryMode::Ordinary;
+    u16 headerWord = 0;
+    u8 headerKind = 0;                    ///< The main Menu's remembered cursor.
+    std::array<u16, 16> extraVariables{}; ///< Of the battle's scripts.
+    u32 frameCounter = 0;
+    ExpansionMode expansionMode = ExpansionMode::NotChosen;
+    std::string expansionName;
+    PartyOrder partyOrder;
+    CharacterForms characterForms;
+    StartKind startKind = StartKind::Ordinary;
+
+private:
+    std::span<u8, kStateBlockSize> writableBlock();
+
+    StateBlock block_{};
+};
+
+} // namespace corvath
