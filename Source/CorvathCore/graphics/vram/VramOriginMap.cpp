@@ -1,0 +1,133 @@
+#include "graphics/vram/VramOriginMap.h"
+
+#include "base/Crc32.h"
+
+#include <algorithm>
+
+namespace corvath {
+namespace {
+
+/// Without wrapping; empty when they do not meet.
+VramRect intersection(VramRect a, VramRect b)
+{
+    const int left = std::max(a.x, b.x), right = std::min(a.right(), b.right());
+    const int top = std::max(a.y, b.y), bottom = std::min(a.bottom(), b.bottom());
+    return left < right && top < bottom ? VramRect::of(left, top, right - left, bottom - top) : VramRect{};
+}
+
+VramOriginEntry pieceOf(const VramOriginEntry& entry, VramRect part)
+{
+    return {entry.identity, part, wrap16(entry.sourceX + part.x - entry.rect.x),
+            wrap16(entry.sourceY + part.y - entry.rect.y)};
+}
+
+void measureIndexRanges(std::span<const u16> pixels, UploadIdentity& identity)
+{
+    if (pixels.empty())
+        return;
+    u8 lowestNibble = 15, highestNibble = 0, lowestByte = 255, highestByte = 0;
+    for (const u8 byte : ByteSpan(reinterpret_cast<const u8*>(pixels.data()), pixels.size_bytes())) {
+        const u8 low = byte & 15, high = byte >> 4;
+        lowestNibble = std::min(lowestNibble, std::min(low, high));
+        highestNibble = std::max(highestNibble, std::max(low, high));
+        lowestByte = std::min(lowestByte, byte);
+        highestByte = std::max(highestByte, byte);
+    }
+    identity.lowestNibble = lowestNibble;
+    identity.highestNibble = highestNibble;
+    identity.lowestByte = lowestByte;
+    identity.highestByte = highestByte;
+}
+
+} // namespace
+
+void VramOriginMap::noteWrite(VramRect rect, std::span<const u16> pixels, SourceKind kind)
+{
+    if (rect.empty())
+        return;
+    if (rect.width == kVramWidth && rect.height == kVramHeight) {
+        entries_.clear();
+        return;
+    }
+
+    const u32 crc = crc32Words(pixels);
+    for (const VramSnapshot& snapshot : snapshots_) {
+        if (snapshot.key == rect.wrapped() && snapshot.crc == crc) {
+            for (const VramOriginEntry& piece : snapshot.pieces)
+                place(piece);
+            return;
+        }
+    }
+
+    UploadIdentity identity{.crc = crc, .width = rect.width, .height = rect.height, .sourceKind = kind};
+    measureIndexRanges(pixels, identity);
+    place({std::make_shared<const UploadIdentity>(identity), rect.wrapped()});
+}
+
+void VramOriginMap::noteCopy(VramRect source, int x, int y)
+{
+    if (source.empty())
+        return;
+    const VramRect from = source.wrapped();
+    const VramRect to = VramRect::of(x, y, source.width, source.height).wrapped();
+    std::vector<VramOriginEntry> pieces = piecesIn(from);
+    cutRect(to);
+    for (VramOriginEntry& piece : pieces) {
+        piece.rect.x = wrap16(piece.rect.x + to.x - from.x);
+        piece.rect.y = wrap16(piece.rect.y + to.y - from.y);
+        place(std::move(piece));
+    }
+}
+
+void VramOriginMap::forgetRect(VramRect rect)
+{
+    cutRect(rect.wrapped());
+}
+
+void VramOriginMap::rememberRect(VramRect rect, u32 crc)
+{
+    if (rect.empty())
+        return;
+    const VramRect key = rect.wrapped();
+    std::erase_if(snapshots_, [&](const VramSnapshot& older) { return !intersection(older.key, key).empty(); });
+    if (snapshots_.size() == kMaxSnapshots)
+        snapshots_.erase(snapshots_.begin());
+    snapshots_.push_back({key, crc, piecesIn(key)});
+}
+
+void VramOriginMap::cutRect(VramRect cut)
+{
+    const auto isHit = [&](const VramOriginEntry& entry) { return !intersection(entry.rect, cut).empty(); };
+    for (const VramOriginEntry& entry : entries_) {
+        if (!isHit(entry))
+            continue;
+        const VramRect whole = entry.rect, hole = intersection(whole, cut);
+        const VramRect above = VramRect::of(whole.x, whole.y, whole.width, hole.y - whole.y);
+        const VramRect below = VramRect::of(whole.x, hole.bottom(), whole.width, whole.bottom() - hole.bottom());
+        const VramRect left = VramRect::of(whole.x, hole.y, hole.x - whole.x, hole.height);
+        const VramRect right = VramRect::of(hole.right(), hole.y, whole.right() - hole.right(), hole.height);
+        for (const VramRect part : {above, below, left, right})
+            if (!part.empty())
+                remnants_.push_back(pieceOf(entry, part));
+    }
+    std::erase_if(entries_, isHit);
+    std::ranges::move(remnants_, std::back_inserter(entries_));
+    remnants_.clear();
+}
+
+std::vector<VramOriginEntry> VramOriginMap::piecesIn(VramRect area) const
+{
+    std::vector<VramOriginEntry> pieces;
+    for (const VramOriginEntry& entry : entries_)
+        if (const VramRect part = intersection(entry.rect, area); !part.empty())
+            pieces.push_back(pieceOf(entry, part));
+    return pieces;
+}
+
+void VramOriginMap::place(VramOriginEntry entry)
+{
+    cutRect(entry.rect);
+    entries_.push_back(std::move(entry));
+}
+
+} // namespace corvath
