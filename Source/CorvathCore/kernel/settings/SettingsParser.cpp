@@ -1,0 +1,114 @@
+#include "base/Strings.h"
+#include "kernel/settings/SettingKeys.h"
+#include "kernel/settings/SettingsText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+namespace corvath {
+namespace {
+
+using Entries = std::map<std::string_view, std::string_view>;
+
+Entries readEntries(std::string_view text)
+{
+    Entries entries;
+    for (const std::string_view line : splitLines(text)) {
+        const size_t equals = line.find('=');
+        if (equals != line.npos && !trim(line).starts_with('#'))
+            entries[trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
+    }
+    return entries;
+}
+
+/// The whole text, and only digits: "inf" and "nan" are not numbers here.
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text)
+{
+    if (text.find_first_not_of("0123456789.eE+-") != text.npos)
+        return std::nullopt;
+    Number number{};
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+void readSetting(std::string_view text, bool* field)
+{
+    if (text == "true" || text == "false")
+        *field = text == "true";
+}
+
+template <typename Number>
+void readSetting(std::string_view text, const RangedSetting<Number>& setting)
+{
+    if (const std::optional<Number> number = parseNumber<Number>(text))
+        *setting.field = std::clamp(*number, setting.low, setting.high);
+}
+
+void readSetting(std::string_view text, const EnumSetting& setting)
+{
+    if (const auto name = std::ranges::find(setting.names, text); name != setting.names.end())
+        *setting.field = static_cast<u8>(name - setting.names.begin());
+}
+
+void readSetting(std::string_view text, WindowSizeSetting* field)
+{
+    const std::vector<std::string_view> sides = split(text, 'x');
+    if (sides.size() != 2)
+        return;
+    const WindowSizeSetting size{parseNumber<s32>(sides[0]).value_or(0), parseNumber<s32>(sides[1]).value_or(0)};
+    if (size.isSet())
+        *field = size;
+}
+
+void readSetting(std::string_view text, std::string* field)
+{
+    *field = text;
+}
+
+void readSetting(std::string_view text, const BindingSetting& setting)
+{
+    KeyList names;
+    for (const std::string_view stretch : split(text, ' ')) {
+        for (const std::string_view name : split(stretch, '\t')) {
+            if (!name.empty())
+                names.emplace_back(name);
+        }
+    }
+    setting.controls->setBindingList(setting.action, std::move(names));
+}
+
+/// Files from before the pause at doors had a length could only switch it off.
+void readLegacyKeys(const Entries& entries, PlayerSettings& settings)
+{
+    if (const auto entry = entries.find("controls.stop_at_doors"); entry != entries.end() && entry->second == "false")
+        settings.controls.doorPause = 0;
+}
+
+void normaliseTurn(float& degrees)
+{
+    if (degrees <= -180)
+        degrees = 180;
+}
+
+} // namespace
+
+PlayerSettings parseSettingsText(std::string_view text)
+{
+    const Entries entries = readEntries(text);
+    PlayerSettings settings;
+    readLegacyKeys(entries, settings);
+    for (const SettingKey& key : settingKeys(settings)) {
+        if (const auto entry = entries.find(key.name); entry != entries.end())
+            std::visit([&](const auto& setting) { readSetting(entry->second, setting); }, key.value);
+    }
+    normaliseTurn(settings.camera.turn);
+    normaliseTurn(settings.camera.worldMapTurn);
+    return settings;
+}
+
+} // namespace corvath
