@@ -1,0 +1,88 @@
+#include "Platform/Audio/AudioOutput.h"
+
+#include "Platform/System/SdlSubsystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int kFramesPerPull = 512;
+/// SDL fills one buffer while the device plays another.
+constexpr int kBufferCount = 2;
+
+class SystemAudioOutput final : public AudioOutput {
+public:
+    ~SystemAudioOutput() override { stop(); }
+
+    Expected<AudioLatency> start(AudioSource source) override
+    {
+        stop();
+        if (!sdl_.emplace(SDL_INIT_AUDIO).started())
+            return Error{std::string("there is no audio device (") + SDL_GetError() + ")"};
+
+        SDL_AudioSpec wanted{};
+        wanted.freq = kAudioSampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = kAudioChannels;
+        wanted.samples = kFramesPerPull;
+        wanted.callback = pull;
+        wanted.userdata = this;
+        SDL_AudioSpec given{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (!device_)
+            return Error{std::string("the audio device cannot be opened (") + SDL_GetError() + ")"};
+
+        // A device opens paused, so nothing is pulled before the source is in place.
+        source_ = std::move(source);
+        setPaused(paused_);
+        return AudioLatency{given.samples, kBufferCount, given.freq};
+    }
+
+    void stop() override
+    {
+        if (device_)
+            SDL_CloseAudioDevice(std::exchange(device_, 0));
+        source_ = nullptr;
+        sdl_.reset();
+    }
+
+    void setPaused(bool paused) override
+    {
+        paused_ = paused;
+        if (device_)
+            SDL_PauseAudioDevice(device_, paused);
+    }
+
+    void setVolume(float volume) override { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+private:
+    static void pull(void* context, Uint8* bytes, int length)
+    {
+        const auto& self = *static_cast<SystemAudioOutput*>(context);
+        const std::span samples(reinterpret_cast<std::int16_t*>(bytes), length / sizeof(std::int16_t));
+        std::ranges::fill(samples, 0);
+        self.source_(samples);
+        if (const float volume = self.volume_; volume < 1) {
+            for (std::int16_t& sample : samples)
+                sample = std::int16_t(sample * volume);
+        }
+    }
+
+    std::optional<SdlSubsystem> sdl_;
+    SDL_AudioDeviceID device_ = 0;
+    AudioSource source_;
+    bool paused_ = false;
+    std::atomic<float> volume_ = 1;
+};
+
+} // namespace
+
+std::unique_ptr<AudioOutput> makeSystemAudioOutput()
+{
+    return std::make_unique<SystemAudioOutput>();
+}
+
+} // namespace platform

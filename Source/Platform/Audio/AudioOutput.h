@@ -1,0 +1,44 @@
+// The way to the loudspeakers: one 16-bit stereo stream that the device pulls. A test can put its own in its place.
+#pragma once
+
+#include "Platform/Expected.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace platform {
+
+inline constexpr int kAudioSampleRate = 44'100;
+inline constexpr int kAudioChannels = 2;
+
+/// Fills silent, interleaved left and right samples. It runs on the audio thread.
+using AudioSource = std::function<void(std::span<std::int16_t> samples)>;
+
+/// What lies between the source and the device.
+struct AudioLatency {
+    int bufferFrames = 0; ///< Stereo frames in one pull.
+    int bufferCount = 0;
+    int sampleRate = kAudioSampleRate;
+};
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+
+    /// Plays `source` in place of any earlier one. Fails when there is no device or it cannot be opened.
+    virtual Expected<AudioLatency> start(AudioSource source) = 0;
+    /// When this returns the source has been called for the last time, and is destroyed.
+    virtual void stop() = 0;
+
+    /// A paused stream is not pulled. Like the volume, this outlasts `stop` and may be set before `start`.
+    virtual void setPaused(bool paused) = 0;
+    /// From 0 to 1. A silent stream is still pulled.
+    virtual void setVolume(float volume) = 0;
+};
+
+/// The system's default device, which is not touched until `start`.
+std::unique_ptr<AudioOutput> makeSystemAudioOutput();
+
+} // namespace platform

@@ -1,0 +1,132 @@
+#include "Platform/Window/Window.h"
+
+#include "Platform/System/SdlSubsystem.h"
+
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr int kUsualRefreshRate = 60;
+
+/// With no display SDL falls back on a driver that shows nothing, which is only of use to one who asked for it.
+bool fellBackOnInvisibleDriver()
+{
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
+}
+
+void askForOpenGl45()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+} // namespace
+
+Window::Window() : video_(std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO)) {}
+
+Window::~Window()
+{
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size size)
+{
+    std::unique_ptr<Window> window(new Window);
+    if (!window->video_->started() || fellBackOnInvisibleDriver())
+        return Error{"there is no display to open a window on"};
+
+    if (const Size desktop = window->desktopSize(); !desktop.empty())
+        size = {std::min(size.width, desktop.width), std::min(size.height, desktop.height)};
+    askForOpenGl45();
+    window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                       size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window->window_)
+        return Error{std::string("a window with OpenGL cannot be opened (") + SDL_GetError() + ")"};
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_)
+        return Error{"the graphics driver does not offer OpenGL 4.5"};
+
+    window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    // Keys are buttons here; an input method must not swallow them.
+    SDL_StopTextInput();
+    return window;
+}
+
+Size Window::size() const
+{
+    Size size;
+    SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+    return size;
+}
+
+void Window::setWindowedSize(Size size)
+{
+    const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(display());
+    SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_SetWindowPosition(window_, centred, centred);
+}
+
+bool Window::isFullScreen() const
+{
+    return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+}
+
+void Window::setFullScreen(bool fullScreen)
+{
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::setMouseCaptured(bool captured)
+{
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+int Window::display() const
+{
+    return window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+}
+
+Size Window::desktopSize() const
+{
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(display(), &mode);
+    return {mode.w, mode.h};
+}
+
+std::vector<Size> Window::displayModes() const
+{
+    std::vector<Size> sizes;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display()); ++i) {
+        if (SDL_DisplayMode mode; SDL_GetDisplayMode(display(), i, &mode) == 0)
+            sizes.push_back({mode.w, mode.h});
+    }
+    return sizes;
+}
+
+void Window::swap()
+{
+    SDL_GL_SwapWindow(window_);
+}
+
+double Window::shortestFrame() const
+{
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(display(), &mode);
+    const double period = 1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRefreshRate);
+    // A driver may grant vsync and still not wait, as for a hidden window. So there is a limit with vsync too, short
+    // enough never to cost a blank.
+    return vsync_ ? period * 0.9 : period;
+}
+
+} // namespace platform
