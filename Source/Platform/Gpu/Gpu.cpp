@@ -157,7 +157,8 @@ void Gpu::draw(const Draw& draw, const Pass& pass)
     const std::pair shaders(draw.vertexShader, draw.pixelShader);
     auto known = objects_->programs.find(shaders);
     if (known == objects_->programs.end())
-        known = objects_->programs.emplace(shaders, Program::build(shaderFolders_, shaders.first, shaders.second)).first;
+        known =
+            objects_->programs.emplace(shaders, Program::build(shaderFolders_, shaders.first, shaders.second)).first;
 
     const Expected<Program>& program = known->second;
     if (!program)
@@ -180,8 +181,8 @@ void Gpu::clear(Texture& target, Colour colour, const std::optional<Rect>& area)
 void Gpu::copy(const Texture& source, const Rect& area, Texture& target, Point at)
 {
     const GLenum kind = source.desc().samples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
-    glCopyImageSubData(source.glName(), kind, 0, area.x, area.y, 0, target.glName(), kind, 0, at.x, at.y, 0,
-                       area.width, area.height, 1);
+    glCopyImageSubData(source.glName(), kind, 0, area.x, area.y, 0, target.glName(), kind, 0, at.x, at.y, 0, area.width,
+                       area.height, 1);
 }
 
 void Gpu::stretch(const Texture& source, const Rect& from, Texture& target, const Rect& to, Filter filter)

@@ -25,8 +25,8 @@ struct SampledTexture {
 
 /// The value of a uniform (`float`, `int` or `bool`, `uint`, `vec2` to `vec4`, `ivec2`, a sampler) or of a storage
 /// block. A bare texture is sampled as nearest; a null texture or buffer is none.
-using ParameterValue = std::variant<float, int, unsigned, Vec2, Vec3, Vec4, Point, const Texture*, SampledTexture,
-                                    const StorageBuffer*>;
+using ParameterValue =
+    std::variant<float, int, unsigned, Vec2, Vec3, Vec4, Point, const Texture*, SampledTexture, const StorageBuffer*>;
 
 /// A parameter that the shaders do not use is ignored. One that they use and are not given is zero.
 struct Parameter {

@@ -23,8 +23,8 @@ public:
 private:
     struct Input {
         std::string name;
-        ParameterValue zero;     ///< Also tells the type.
-        int slot;                ///< A uniform's location, a texture unit or a buffer binding.
+        ParameterValue zero;    ///< Also tells the type.
+        int slot;               ///< A uniform's location, a texture unit or a buffer binding.
         std::size_t stride = 0; ///< Of a storage block's array.
     };
 

@@ -62,45 +62,32 @@ std::optional<Event> translateTouch(const SDL_TouchFingerEvent& event, TouchPhas
 std::optional<Event> translateWindow(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        return FocusEvent{true};
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        return FocusEvent{false};
-    case SDL_WINDOWEVENT_MINIMIZED:
-        return BackgroundEvent{true};
-    case SDL_WINDOWEVENT_RESTORED:
-        return BackgroundEvent{false};
-    default:
-        return std::nullopt;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return FocusEvent{true};
+    case SDL_WINDOWEVENT_FOCUS_LOST: return FocusEvent{false};
+    case SDL_WINDOWEVENT_MINIMIZED: return BackgroundEvent{true};
+    case SDL_WINDOWEVENT_RESTORED: return BackgroundEvent{false};
+    default: return std::nullopt;
     }
 }
 
 std::optional<Event> translate(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
-        return QuitEvent{};
-    case SDL_WINDOWEVENT:
-        return translateWindow(event.window);
+    case SDL_QUIT: return QuitEvent{};
+    case SDL_WINDOWEVENT: return translateWindow(event.window);
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return translateKey(event.key);
+    case SDL_KEYUP: return translateKey(event.key);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return translateMouseButton(event.button);
+    case SDL_MOUSEBUTTONUP: return translateMouseButton(event.button);
     case SDL_MOUSEMOTION:
         return MouseMoveEvent{pointerPosition(event.motion.windowID, event.motion.x, event.motion.y),
                               {float(event.motion.xrel), float(event.motion.yrel)}};
     case SDL_MOUSEWHEEL:
         return event.wheel.preciseY == 0 ? std::nullopt : std::optional<Event>(WheelEvent{event.wheel.preciseY});
-    case SDL_FINGERDOWN:
-        return translateTouch(event.tfinger, TouchPhase::Began);
-    case SDL_FINGERMOTION:
-        return translateTouch(event.tfinger, TouchPhase::Moved);
-    case SDL_FINGERUP:
-        return translateTouch(event.tfinger, TouchPhase::Ended);
-    default:
-        return std::nullopt;
+    case SDL_FINGERDOWN: return translateTouch(event.tfinger, TouchPhase::Began);
+    case SDL_FINGERMOTION: return translateTouch(event.tfinger, TouchPhase::Moved);
+    case SDL_FINGERUP: return translateTouch(event.tfinger, TouchPhase::Ended);
+    default: return std::nullopt;
     }
 }
 

@@ -12,7 +12,7 @@ using namespace keys;
 
 struct KeyboardKey {
     std::string_view name;
-    SDL_Scancode place;  ///< On a US keyboard.
+    SDL_Scancode place; ///< On a US keyboard.
     char character = 0; ///< For the keys that other layouts move about.
 };
 
@@ -59,11 +59,8 @@ struct Button {
 };
 
 constexpr Button kMouseButtons[] = {
-    {SDL_BUTTON_LEFT, LeftMouseButton},
-    {SDL_BUTTON_MIDDLE, MiddleMouseButton},
-    {SDL_BUTTON_RIGHT, RightMouseButton},
-    {SDL_BUTTON_X1, ThumbMouseButton},
-    {SDL_BUTTON_X2, ThumbMouseButton2},
+    {SDL_BUTTON_LEFT, LeftMouseButton}, {SDL_BUTTON_MIDDLE, MiddleMouseButton}, {SDL_BUTTON_RIGHT, RightMouseButton},
+    {SDL_BUTTON_X1, ThumbMouseButton},  {SDL_BUTTON_X2, ThumbMouseButton2},
 };
 
 constexpr Button kPadButtons[] = {

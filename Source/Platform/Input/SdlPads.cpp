@@ -31,9 +31,7 @@ SdlPads::SdlPads()
 void SdlPads::translate(const SDL_Event& event, std::vector<Event>& out)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        connect(event.cdevice.which, out);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: connect(event.cdevice.which, out); break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (Pad* pad = findByInstance(event.cdevice.which))
             disconnect(*pad, out);
@@ -62,8 +60,8 @@ std::string SdlPads::name(DeviceId device) const
 void SdlPads::setRumble(DeviceId device, Rumble rumble)
 {
     if (const auto pad = pads_.find(device); pad != pads_.end()) {
-        SDL_GameControllerRumble(pad->second.controller.get(), motorStrength(rumble.large),
-                                 motorStrength(rumble.small), kRumbleMilliseconds);
+        SDL_GameControllerRumble(pad->second.controller.get(), motorStrength(rumble.large), motorStrength(rumble.small),
+                                 kRumbleMilliseconds);
     }
 }
 

@@ -64,13 +64,13 @@ void write(const LogCategory& category, LogLevel level, const char* format, std:
 
 } // namespace
 
-#define DEFINE_LOG_METHOD(method, level) \
-    void LogCategory::method(const char* format, ...) const \
-    { \
-        std::va_list arguments; \
-        va_start(arguments, format); \
-        write(*this, level, format, arguments); \
-        va_end(arguments); \
+#define DEFINE_LOG_METHOD(method, level)                                                                               \
+    void LogCategory::method(const char* format, ...) const                                                            \
+    {                                                                                                                  \
+        std::va_list arguments;                                                                                        \
+        va_start(arguments, format);                                                                                   \
+        write(*this, level, format, arguments);                                                                        \
+        va_end(arguments);                                                                                             \
     }
 
 DEFINE_LOG_METHOD(error, LogLevel::Error)

@@ -48,8 +48,9 @@ Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size si
     if (const Size desktop = window->desktopSize(); !desktop.empty())
         size = {std::min(size.width, desktop.width), std::min(size.height, desktop.height)};
     askForOpenGl45();
-    window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                       size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->window_)
         return Error{std::string("a window with OpenGL cannot be opened (") + SDL_GetError() + ")"};
     window->context_ = SDL_GL_CreateContext(window->window_);

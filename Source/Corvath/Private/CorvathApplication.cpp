@@ -1,0 +1,82 @@
+#include "CorvathApplication.h"
+
+#include "CorvathLog.h"
+#include "CorvathModule.h"
+#include "Platform/Gpu/Gpu.h"
+#include "Platform/Window/Window.h"
+#include "Rendering/CorvathViewportClient.h"
+#include "Shell/CorvathGameMode.h"
+#include "Shell/PlayerFolders.h"
+
+namespace corvath {
+namespace {
+
+constexpr platform::Size kFirstWindowSize{1280, 720};
+constexpr double kWindowlessFrameSeconds = 1.0 / 60;
+
+} // namespace
+
+Result<std::unique_ptr<FCorvathApplication>> FCorvathApplication::Create(const FApplicationOptions& options)
+{
+    std::unique_ptr<FCorvathApplication> application(new FCorvathApplication(options));
+    if (const Outcome started = application->Start(options); started.failed()) {
+        LogCorvath.error("The game cannot start: %s", started.error().c_str());
+        return failure(started.error());
+    }
+    return application;
+}
+
+FCorvathApplication::FCorvathApplication(const FApplicationOptions& options)
+    : logFile_(LogFilePath()), systemEvents_(options.Events ? nullptr : platform::makeSystemEventSource()),
+      events_(options.Events ? *options.Events : *systemEvents_),
+      loop_(options.Clock ? *options.Clock : systemClock_, events_)
+{
+}
+
+FCorvathApplication::~FCorvathApplication()
+{
+    if (gameMode_)
+        gameMode_->EndPlay();
+}
+
+Outcome FCorvathApplication::Start(const FApplicationOptions& options)
+{
+    platform::ShaderFolders shaderFolders;
+    FCorvathModule::StartupModule(options.RootFolder, shaderFolders);
+
+    if (!options.CommandLine.hasSwitch("-nullrhi")) {
+        auto window = platform::Window::open("Corvath", kFirstWindowSize);
+        if (!window)
+            return failure(window.error());
+        window_ = *std::move(window);
+        gpu_ = std::make_unique<platform::Gpu>(*window_, std::move(shaderFolders));
+        viewport_ = std::make_unique<UCorvathViewportClient>(*window_, *gpu_);
+    }
+
+    folders_ = std::make_unique<PlayerFolders>(options.RootFolder, options.CommandLine);
+    const FBugReportFacts facts{logFile_.path(), ProjectVersionText(options.RootFolder)};
+    gameMode_ = std::make_unique<ACorvathGameMode>(*folders_, facts, viewport_.get());
+    gameMode_->StartPlay();
+    return {};
+}
+
+void FCorvathApplication::handleEvent(const platform::Event& event)
+{
+    if (viewport_)
+        viewport_->HandleEvent(event);
+}
+
+void FCorvathApplication::tick(double) {}
+
+void FCorvathApplication::draw()
+{
+    if (viewport_)
+        viewport_->Draw();
+}
+
+double FCorvathApplication::shortestFrame() const
+{
+    return window_ ? window_->shortestFrame() : kWindowlessFrameSeconds;
+}
+
+} // namespace corvath

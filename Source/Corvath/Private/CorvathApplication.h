@@ -1,0 +1,73 @@
+// The whole program: it makes the platform's objects and the game's in the order of their dependence, and runs them
+// frame by frame.
+#pragma once
+
+#include "Platform/Input/EventSource.h"
+#include "Platform/Loop/Clock.h"
+#include "Platform/Loop/FrameLoop.h"
+#include "Platform/System/CommandLine.h"
+#include "Platform/System/Folders.h"
+#include "Platform/System/LogFile.h"
+#include "base/Result.h"
+
+#include <memory>
+
+namespace platform {
+class Gpu;
+class Window;
+} // namespace platform
+
+namespace corvath {
+
+class ACorvathGameMode;
+class PlayerFolders;
+class UCorvathViewportClient;
+
+/// What the application takes from outside.
+struct FApplicationOptions {
+    platform::CommandLine CommandLine;
+    std::string RootFolder = platform::executableFolder();
+    /// These stand in for the system's own when they are given, and must outlive the application.
+    platform::Clock* Clock = nullptr;
+    platform::EventSource* Events = nullptr;
+};
+
+class FCorvathApplication final : private platform::FrameClient {
+public:
+    /// Starts play. A failure has been logged already.
+    static Result<std::unique_ptr<FCorvathApplication>> Create(const FApplicationOptions& options);
+    ~FCorvathApplication() override;
+
+    /// Until the player quits.
+    void Run() { loop_.run(*this); }
+    /// False once the player has quit.
+    bool RunFrame() { return loop_.runFrame(*this); }
+
+    ACorvathGameMode& GameMode() { return *gameMode_; }
+    /// Both are null under "-nullrhi".
+    platform::Window* Window() { return window_.get(); }
+    UCorvathViewportClient* Viewport() { return viewport_.get(); }
+
+private:
+    explicit FCorvathApplication(const FApplicationOptions& options);
+    Outcome Start(const FApplicationOptions& options);
+
+    void handleEvent(const platform::Event& event) override;
+    void tick(double seconds) override;
+    void draw() override;
+    double shortestFrame() const override;
+
+    platform::LogFile logFile_;
+    platform::SystemClock systemClock_;
+    std::unique_ptr<platform::EventSource> systemEvents_;
+    platform::EventSource& events_;
+    platform::FrameLoop loop_;
+    std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<platform::Gpu> gpu_;
+
+    std::unique_ptr<PlayerFolders> folders_;
+    std::unique_ptr<UCorvathViewportClient> viewport_;
+    std::unique_ptr<ACorvathGameMode> gameMode_;
+};
+
+} // namespace corvath

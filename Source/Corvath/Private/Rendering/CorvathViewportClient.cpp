@@ -1,0 +1,60 @@
+#include "Rendering/CorvathViewportClient.h"
+
+#include "Platform/Gpu/Gpu.h"
+#include "Platform/Image/Image.h"
+#include "Platform/Window/Window.h"
+#include "Rendering/RenderStates.h"
+#include "Shell/NoticePanel.h"
+
+namespace corvath {
+namespace {
+
+constexpr platform::Shader FNoticePS{"/Corvath/Private/Notice.glsl", "MainPS"};
+
+} // namespace
+
+void UCorvathViewportClient::SetNotice(std::shared_ptr<FNoticePanel> notice)
+{
+    notice_ = std::move(notice);
+    noticeTexture_.reset();
+}
+
+void UCorvathViewportClient::HandleEvent(const platform::Event& event)
+{
+    if (std::holds_alternative<platform::FullScreenToggleEvent>(event))
+        window_.setFullScreen(!window_.isFullScreen());
+    else if (notice_)
+        notice_->HandleEvent(event);
+}
+
+void UCorvathViewportClient::Draw()
+{
+    const platform::Size size = window_.size();
+    if (size.empty())
+        return;
+    if (!target_ || target_->size() != size)
+        target_.emplace(platform::TextureDesc{"GameViewport", size});
+
+    gpu_.clear(*target_, platform::kBlack);
+    if (notice_)
+        DrawNotice(*target_);
+    gpu_.present(*target_);
+}
+
+void UCorvathViewportClient::DrawNotice(platform::Texture& target)
+{
+    if (!noticeTexture_ || notice_->NeedsPaint(target.size())) {
+        noticeTexture_.emplace(platform::TextureDesc{"GameNotice", target.size()});
+        noticeTexture_->upload(notice_->Paint(target.size()).rgba);
+    }
+    gpu_.run({.target = &target,
+              .parameters = {{"Notice", &*noticeTexture_}},
+              .draws = {{.pixelShader = FNoticePS, .blend = FBlendPremultiplied}}});
+}
+
+platform::Image UCorvathViewportClient::ReadPicture() const
+{
+    return target_ ? target_->readImage() : platform::Image{};
+}
+
+} // namespace corvath

@@ -1,0 +1,42 @@
+// What the window shows: it draws each frame into the texture "GameViewport" and presents that.
+#pragma once
+
+#include "Platform/Gpu/Texture.h"
+#include "Platform/Input/Event.h"
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Gpu;
+class Window;
+} // namespace platform
+
+namespace corvath {
+
+class FNoticePanel;
+
+class UCorvathViewportClient {
+public:
+    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu) : window_(window), gpu_(gpu) {}
+
+    /// The notice lies over everything else. Null takes it away.
+    void SetNotice(std::shared_ptr<FNoticePanel> notice);
+
+    void HandleEvent(const platform::Event& event);
+    void Draw();
+
+    /// The frame that was presented last; empty before the first.
+    platform::Image ReadPicture() const;
+
+private:
+    void DrawNotice(platform::Texture& target);
+
+    platform::Window& window_;
+    platform::Gpu& gpu_;
+    std::optional<platform::Texture> target_;
+    std::shared_ptr<FNoticePanel> notice_;
+    std::optional<platform::Texture> noticeTexture_;
+};
+
+} // namespace corvath
