@@ -1,0 +1,41 @@
+// Writes both discs of the sample game, and the digests that make Corvath recognise them, into a games folder.
+#include "Game/SampleGame.h"
+#include "base/PlainFiles.h"
+
+#include <cstdio>
+
+namespace sample {
+namespace {
+
+void writeGamesFolder(const std::filesystem::path& folder)
+{
+    KnownDigests digests;
+    for (const int number : {1, 2}) {
+        DiscBuilder builder(number);
+        addSampleGame(builder);
+        const BuiltDisc disc = builder.build();
+        const std::string name = concat("Sample (Disc ", number, ")");
+        require(writeFileAtomically(folder / (name + ".bin"), disc.image));
+        require(writeFileAtomically(folder / (name + ".cue"), asBytes(writeCueSheet(name + ".bin"))));
+        digests.addLines(disc.digests.text());
+    }
+    const std::string text = "# The sample discs, written with them.\n" + digests.text();
+    require(writeFileAtomically(folder / kKnownDigestsFileName, asBytes(text)));
+}
+
+} // namespace
+} // namespace sample
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: SampleDisc GAMES_FOLDER\n", stderr);
+        return 2;
+    }
+    try {
+        sample::writeGamesFolder(argv[1]);
+    } catch (const sample::BuildError& error) {
+        std::fprintf(stderr, "SampleDisc: %s\n", error.what());
+        return 1;
+    }
+}
