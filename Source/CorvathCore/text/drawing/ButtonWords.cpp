@@ -17,8 +17,12 @@ struct ButtonName {
 };
 
 constexpr ButtonName kButtonNames[] = {
-    {"L1", PadButton::L1},       {"L2", PadButton::L2},         {"R1", PadButton::R1},
-    {"R2", PadButton::R2},       {"Start", PadButton::Start},   {"Select", PadButton::Select},
+    {"L1", PadButton::L1},
+    {"L2", PadButton::L2},
+    {"R1", PadButton::R1},
+    {"R2", PadButton::R2},
+    {"Start", PadButton::Start},
+    {"Select", PadButton::Select},
     {"Directional", PadButton::Up, true},
 };
 

@@ -133,10 +133,10 @@ Outcome readGlyphs(FontOverride& font, const FontSheet& picture, std::span<const
     for (const FontCell& cell : cells) {
         font.glyphs.push_back({cell.code, readCell(picture, font.scale, cell)});
         if (overflowsItsWidth(font, font.glyphs.back())) {
-            giveWarning(listener,
-                        concat("font.png: glyph ", formatGlyphCode(cell.code), " draws past its first ",
-                               kNarrowInkColumns,
-                               " columns: the game advances it 8 pixels, and the next glyph cuts its outline's right edge"));
+            giveWarning(
+                listener,
+                concat("font.png: glyph ", formatGlyphCode(cell.code), " draws past its first ", kNarrowInkColumns,
+                       " columns: the game advances it 8 pixels, and the next glyph cuts its outline's right edge"));
         }
     }
     return {};

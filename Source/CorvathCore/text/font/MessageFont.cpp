@@ -77,9 +77,9 @@ std::optional<size_t> MessageFont::offsetOf(GlyphCode code) const
     const u8 lead = leadByteOf(code);
     if (lead != 0 ? lead < leadCode() : code < firstCode())
         return std::nullopt;
-    const size_t offset = lead == 0 ? singleByteOffset(codeByteOf(code))
-                                    : header_.headerSize + header_.twoByteOffset +
-                                          (code - makeGlyphCode(leadCode(), 0)) * kGlyphSize;
+    const size_t offset =
+        lead == 0 ? singleByteOffset(codeByteOf(code))
+                  : header_.headerSize + header_.twoByteOffset + (code - makeGlyphCode(leadCode(), 0)) * kGlyphSize;
     if (!spanHolds(file_, offset, kGlyphSize))
         return std::nullopt;
     return offset;

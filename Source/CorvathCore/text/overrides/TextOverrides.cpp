@@ -46,7 +46,8 @@ std::optional<NumberedName> splitOffNumber(std::string_view text)
 bool isTableKey(std::string_view key)
 {
     const std::optional<NumberedName> numbered = splitOffNumber(key);
-    return (numbered ? std::ranges::count(kNumberedTables, numbered->name) : std::ranges::count(kSingleTables, key)) > 0;
+    return (numbered ? std::ranges::count(kNumberedTables, numbered->name) : std::ranges::count(kSingleTables, key)) >
+           0;
 }
 
 std::string explainEncodingFailure(std::string_view text, const GameTextCodec& codec)
@@ -146,7 +147,8 @@ size_t TextOverrides::count() const
 void TextOverrides::warn(std::string_view table, s32 number, std::string_view sentence) const
 {
     const OverrideEntry* entry = findEntry(table, number);
-    const std::string warning = concat(table, '/', number, entry ? concat(" (", entry->place, ')') : "", ": ", sentence);
+    const std::string warning =
+        concat(table, '/', number, entry ? concat(" (", entry->place, ')') : "", ": ", sentence);
     {
         const std::lock_guard lock(warningsLock_);
         if (!warningsSeen_.insert(warning).second)
