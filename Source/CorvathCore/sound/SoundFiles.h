@@ -1,0 +1,15 @@
+// Reads the driver's files from the disc.
+#pragma once
+
+#include "sound/driver/EffectFile.h"
+#include "sound/driver/InstrumentBank.h"
+
+namespace corvath {
+
+struct DiscFileIndex;
+struct DiscImage;
+
+Result<InstrumentBank> readSongBank(const DiscImage& disc, const DiscFileIndex& index, u32 directory, s32 file);
+Result<EffectFile> readEffectFile(const DiscImage& disc, const DiscFileIndex& index, u32 directory, s32 file);
+
+} // namespace corvath

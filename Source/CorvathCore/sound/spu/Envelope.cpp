@@ -1,0 +1,45 @@
+#include "sound/spu/Envelope.h"
+
+namespace corvath {
+
+Envelope::Envelope(Shape shape, u32 rate, bool standing)
+    : lowest_(shape.decreasing && !shape.negativePhase ? 0 : -0x8000),
+      highest_(shape.decreasing && shape.negativePhase ? 0 : 0x7FFF),
+      proportional_(shape.exponential && shape.decreasing)
+{
+    const s32 shift = static_cast<s32>(rate >> 2);
+    const s32 step = static_cast<s32>(rate & 3);
+    low_.delta = (shape.decreasing == shape.negativePhase ? 7 - step : step - 8) << std::max(0, 11 - shift);
+    low_.increment = kCounterPeriod >> std::max(0, shift - 11);
+
+    high_ = low_;
+    if (shape.exponential && !shape.decreasing) {
+        if (shift < 10)
+            high_.delta >>= 2;
+        else if (shift == 10)
+            high_ = {low_.delta >> 1, kCounterPeriod / 2};
+        else
+            high_.increment >>= 2;
+    }
+
+    if (!standing) {
+        low_.increment = std::max(low_.increment, 1);
+        high_.increment = std::max(high_.increment, 1);
+    }
+}
+
+void SweptVolume::write(u16 value)
+{
+    sweeping = spu::kSweeping.of(value);
+    if (!sweeping) {
+        level = wrap16(value * 2);
+        return;
+    }
+    const u32 rate = spu::kSweepRate.of(value);
+    sweep = Envelope({.exponential = spu::kSweepExponential.of(value) != 0,
+                      .decreasing = spu::kSweepDecreasing.of(value) != 0,
+                      .negativePhase = spu::kSweepNegativePhase.of(value) != 0},
+                     rate, rate == Envelope::kStandingRate);
+}
+
+} // namespace corvath

@@ -1,0 +1,70 @@
+// The ramp that moves both a voice's ADSR level and a sweeping volume.
+#pragma once
+
+#include "sound/spu/SpuRegisters.h"
+
+#include <algorithm>
+
+namespace corvath {
+
+class Envelope {
+public:
+    struct Shape {
+        bool exponential = false;
+        bool decreasing = false;
+        bool negativePhase = false;
+    };
+
+    /// The slowest rate; with it the level never moves.
+    static constexpr u32 kStandingRate = 0x7F;
+
+    /// `rate` is a 5-bit shift above a 2-bit step. `standing` says that every bit the register has for it is set.
+    Envelope(Shape shape, u32 rate, bool standing);
+    Envelope() : Envelope({.decreasing = true}, 0, false) {}
+
+    /// The level one output frame later.
+    s32 tick(s32 level)
+    {
+        const Pace& pace = level > kSlowAbove ? high_ : low_;
+        counter_ += pace.increment;
+        if (counter_ < kCounterPeriod)
+            return level;
+        counter_ = 0;
+        const s32 delta = proportional_ ? pace.delta * level >> 15 : pace.delta;
+        return std::min(std::max(level + delta, lowest_), highest_);
+    }
+
+private:
+    /// An exponential rise is a linear one that slows down above this level.
+    static constexpr s32 kSlowAbove = 0x6000;
+    static constexpr s32 kCounterPeriod = 0x8000;
+
+    struct Pace {
+        s32 delta;
+        s32 increment;
+    };
+
+    Pace low_;
+    Pace high_;
+    s32 lowest_;
+    s32 highest_;
+    s32 counter_ = 0;
+    bool proportional_;
+};
+
+/// One side of a voice's volume or of the main volume: fixed, or sweeping.
+struct SweptVolume {
+    s16 level = 0;
+    bool sweeping = false;
+    Envelope sweep;
+
+    void write(u16 value);
+
+    void tick()
+    {
+        if (sweeping)
+            level = static_cast<s16>(sweep.tick(level));
+    }
+};
+
+} // namespace corvath

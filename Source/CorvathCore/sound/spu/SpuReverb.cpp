@@ -1,0 +1,103 @@
+#include "sound/spu/SpuReverb.h"
+
+#include <cstring>
+
+namespace corvath {
+
+namespace {
+
+/// The 39-tap half-band filter, behind a zero that rounds its length up to whole vectors.
+constexpr std::array<s16, 40> kHalfBand{0, -1,   0, 2,     0, -10,   0,     35,    0, -103,  0, 266,  0, -616,
+                                        0, 1332, 0, -2960, 0, 10246, 16384, 10246, 0, -2960, 0, 1332, 0, -616,
+                                        0, 266,  0, -103,  0, 35,    0,     -10,   0, 2,     0, -1};
+
+s32 load(const SoundRam& ram, u32 address)
+{
+    s16 sample;
+    std::memcpy(&sample, &ram[address], sizeof sample);
+    return sample;
+}
+
+void store(SoundRam& ram, u32 address, s16 sample)
+{
+    std::memcpy(&ram[address], &sample, sizeof sample);
+}
+
+} // namespace
+
+StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEnable)
+{
+    const bool networkRuns = index_ % 2 == 1;
+    StereoFrame out;
+    for (u32 side = 0; side < 2; ++side) {
+        put(inputs_[side], in[side]);
+        put(outputs_[side],
+            networkRuns ? runNetwork(side, saturate<s16>(filter(inputs_[side]) >> 15), ram, writeEnable) : s16{0});
+        // Every other output is zero, which costs one bit.
+        out[side] = saturate<s16>(filter(outputs_[side]) >> 14);
+    }
+    if (networkRuns)
+        current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
+    index_ = (index_ + 1) % kRingLength;
+    return out;
+}
+
+inline s32 SpuReverb::filter(const Ring& ring) const
+{
+    const s16* window = &ring[index_ + kRingLength + 1 - kHalfBand.size()];
+    s32 sum = 0;
+    for (size_t tap = 0; tap < kHalfBand.size(); ++tap)
+        sum += kHalfBand[tap] * window[tap];
+    return sum;
+}
+
+inline u32 SpuReverb::addressOf(s32 units, s32 bytes) const
+{
+    const s32 size = static_cast<s32>(kSoundRamSize - start_);
+    s32 offset = units * s32{kSoundRamUnit} + static_cast<s32>(current_ - start_) + bytes;
+    if (offset >= size)
+        offset -= size;
+    if (offset < 0 || offset >= size) [[unlikely]]
+        offset = (offset % size + size) % size;
+    return start_ + static_cast<u32>(offset);
+}
+
+s16 SpuReverb::runNetwork(u32 side, s16 in, SoundRam& ram, bool writeEnable) const
+{
+    using namespace spu;
+    if (writeEnable) {
+        const s32 scaled = saturate<s16>(in * volume(kInputVolumePair + side) >> 15);
+        reflect(kSameSidePair + side, kSameSideSourcePair + side, scaled, ram);
+        reflect(kOtherSidePair + side, kOtherSideSourcePair + (1 - side), scaled, ram);
+    }
+
+    // Four full-scale products do not fit 32 bits.
+    const auto comb = [&](u32 gain, u32 pair) {
+        return s64{volume(gain) * load(ram, addressOf(registers_[pair + side]))};
+    };
+    s16 out = saturate<s16>((comb(kComb1Volume, kComb1Pair) + comb(kComb2Volume, kComb2Pair) +
+                             comb(kComb3Volume, kComb3Pair) + comb(kComb4Volume, kComb4Pair)) >>
+                            15);
+    out = allPass(kAllPass1Pair + side, kAllPass1Offset, volume(kAllPass1Volume), out, ram, writeEnable);
+    return allPass(kAllPass2Pair + side, kAllPass2Offset, volume(kAllPass2Volume), out, ram, writeEnable);
+}
+
+inline void SpuReverb::reflect(u32 target, u32 source, s32 in, SoundRam& ram) const
+{
+    const s32 previous = load(ram, addressOf(registers_[target], -2));
+    const s32 arriving =
+        saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, addressOf(registers_[source])) >> 15));
+    const s32 change = saturate<s16>(arriving - previous) * volume(spu::kReflectionVolume) >> 15;
+    store(ram, addressOf(registers_[target]), saturate<s16>(previous + change));
+}
+
+inline s16 SpuReverb::allPass(u32 target, u32 offset, s32 gain, s16 in, SoundRam& ram, bool writeEnable) const
+{
+    const s32 delayed = load(ram, addressOf(registers_[target] - registers_[offset]));
+    const s16 fed = saturate<s16>(in - (delayed * gain >> 15));
+    if (writeEnable)
+        store(ram, addressOf(registers_[target]), fed);
+    return saturate<s16>(delayed + (fed * gain >> 15));
+}
+
+} // namespace corvath

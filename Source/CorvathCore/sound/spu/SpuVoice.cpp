@@ -1,0 +1,163 @@
+#include "sound/spu/SpuVoice.h"
+
+#include "sound/spu/GaussianWeights.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr u32 kBlockLength = kAdpcmBlockSamples << 12;
+constexpr u32 kHighestStep = 0x4000;
+constexpr s32 kFullLevel = 0x7FFF;
+constexpr u32 kStandingReleaseShift = 31;
+
+} // namespace
+
+void SpuVoice::write(spu::VoiceRegister which, u16 value)
+{
+    switch (which) {
+    case spu::kVolumeLeft: volume[0].write(value); break;
+    case spu::kVolumeRight: volume[1].write(value); break;
+    case spu::kPitch: pitch_ = value; break;
+    case spu::kStartAddress: startAddress_ = value; break;
+    case spu::kAdsrLow: adsrLow_ = value; break;
+    case spu::kAdsrHigh: adsrHigh_ = value; break;
+    case spu::kEnvelopeLevel: level_ = wrap16(value); break;
+    case spu::kRepeatAddress: repeatAddress_ = value; break;
+    }
+}
+
+void SpuVoice::keyOn()
+{
+    ended_ = false;
+    currentAddress_ = startAddress_;
+    pitchCounter_ = 0;
+    decoded_ = false;
+    blockFlags_ = {};
+    samples_ = {};
+    history_ = {};
+    level_ = 0;
+    enter(Phase::Attack);
+}
+
+void SpuVoice::keyOff()
+{
+    if (phase_ != Phase::Release)
+        enter(Phase::Release);
+}
+
+void SpuVoice::enter(Phase phase)
+{
+    phase_ = phase;
+    switch (phase) {
+    case Phase::Attack: {
+        const u32 rate = spu::kAttackRate.of(adsrLow_);
+        envelope_ = {{.exponential = spu::kAttackExponential.of(adsrLow_) != 0}, rate, rate == Envelope::kStandingRate};
+        target_ = kFullLevel;
+        break;
+    }
+    case Phase::Decay:
+        envelope_ = {{.exponential = true, .decreasing = true}, spu::kDecayShift.of(adsrLow_) << 2, false};
+        target_ = static_cast<s32>(spu::kSustainLevel.of(adsrLow_) + 1) * 0x800;
+        break;
+    case Phase::Sustain: {
+        const u32 rate = spu::kSustainRate.of(adsrHigh_);
+        envelope_ = {{.exponential = spu::kSustainExponential.of(adsrHigh_) != 0,
+                      .decreasing = spu::kSustainDecreasing.of(adsrHigh_) != 0},
+                     rate,
+                     rate == Envelope::kStandingRate};
+        break;
+    }
+    case Phase::Release: {
+        const u32 shift = spu::kReleaseShift.of(adsrHigh_);
+        envelope_ = {{.exponential = spu::kReleaseExponential.of(adsrHigh_) != 0, .decreasing = true},
+                     shift << 2,
+                     shift == kStandingReleaseShift};
+        break;
+    }
+    }
+}
+
+void SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out)
+{
+    for (size_t frame = 0; frame < out.size();) {
+        if (!decoded_)
+            decodeBlock(ram);
+        frame = renderWithinBlock(noise, modulation, out, frame);
+
+        if (phase_ == Phase::Attack && level_ >= target_)
+            enter(Phase::Decay);
+        else if (phase_ == Phase::Decay && level_ <= target_)
+            enter(Phase::Sustain);
+        if (pitchCounter_ >= kBlockLength)
+            finishBlock(noise != nullptr);
+    }
+}
+
+/// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame. This is the sound
+/// unit's inner loop, so what changes in it is held in locals.
+size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
+{
+    const s32 lowestInPhase = phase_ == Phase::Decay ? target_ + 1 : -0x8000;
+    const s32 highestInPhase = phase_ == Phase::Attack ? target_ - 1 : kFullLevel;
+    Envelope envelope = envelope_;
+    s32 level = level_;
+    u32 counter = pitchCounter_;
+    u32 step = std::min<u32>(pitch_, kHighestStep);
+    do {
+        if (modulation) [[unlikely]]
+            step = std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
+        const s32 source = noise ? noise[frame] : interpolate(counter);
+        out[frame++] = saturate<s16>(source * level >> 15);
+        level = envelope.tick(level);
+        counter += step;
+    } while (frame < out.size() && counter < kBlockLength && level >= lowestInPhase && level <= highestInPhase);
+    envelope_ = envelope;
+    level_ = level;
+    pitchCounter_ = counter;
+    return frame;
+}
+
+inline s32 SpuVoice::interpolate(u32 counter) const
+{
+    const size_t phase = (counter >> 4) & 0xFF;
+    const s16* sample = &samples_[counter >> 12];
+    const auto& weight = kGaussianWeights;
+    return (weight[0xFF - phase] * sample[0] >> 15) + (weight[0x1FF - phase] * sample[1] >> 15) +
+           (weight[0x100 + phase] * sample[2] >> 15) + (weight[phase] * sample[3] >> 15);
+}
+
+void SpuVoice::decodeBlock(const SoundRam& ram)
+{
+    // A block at the last address continues at the first.
+    std::array<u8, kAdpcmBlockSize> block;
+    for (u16 unit = 0; unit < kAdpcmBlockSize / kSoundRamUnit; ++unit) {
+        const u16 address = currentAddress_ + unit;
+        std::copy_n(&ram[address * kSoundRamUnit], kSoundRamUnit, &block[unit * kSoundRamUnit]);
+    }
+
+    blockFlags_ = Flags<AdpcmFlag>::fromBits(block[1]);
+    if (blockFlags_.has(AdpcmFlag::LoopStart))
+        repeatAddress_ = currentAddress_;
+    std::copy(samples_.end() - kCarriedSamples, samples_.end(), samples_.begin());
+    decodeAdpcmBlock(block, history_, std::span(samples_).subspan<kCarriedSamples>());
+    decoded_ = true;
+}
+
+void SpuVoice::finishBlock(bool onNoise)
+{
+    pitchCounter_ -= kBlockLength;
+    decoded_ = false;
+    currentAddress_ += kAdpcmBlockSize / kSoundRamUnit;
+    if (!blockFlags_.has(AdpcmFlag::End))
+        return;
+
+    ended_ = true;
+    currentAddress_ = repeatAddress_;
+    if (!blockFlags_.has(AdpcmFlag::Repeat) && !onNoise) {
+        enter(Phase::Release);
+        level_ = 0;
+    }
+}
+
+} // namespace corvath

@@ -1,0 +1,64 @@
+// One of the sound unit's voices: it walks ADPCM blocks at its pitch and shapes them with its envelope.
+#pragma once
+
+#include "base/Flags.h"
+#include "sound/spu/Adpcm.h"
+#include "sound/spu/Envelope.h"
+
+namespace corvath {
+
+using SoundRam = std::array<u8, kSoundRamSize>;
+
+class SpuVoice {
+public:
+    /// Left, then right. The mixer applies them.
+    std::array<SweptVolume, 2> volume;
+
+    void write(spu::VoiceRegister which, u16 value);
+    s16 envelopeLevel() const { return static_cast<s16>(level_); }
+    u16 repeatAddress() const { return repeatAddress_; }
+
+    /// Whether an end block has been played since the last key on.
+    bool ended() const { return ended_; }
+
+    void keyOn();
+    void keyOff();
+
+    /// Fills `out` with a sample for each frame. `noise` replaces the voice's own samples and `modulation` bends its
+    /// pitch; each is null or has a value for every frame, and `modulation` may be `out` itself.
+    void render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out);
+
+private:
+    enum class Phase : u8 { Attack, Decay, Sustain, Release };
+
+    /// Samples of the previous block that the interpolation still reaches.
+    static constexpr size_t kCarriedSamples = 3;
+
+    size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
+    s32 interpolate(u32 counter) const;
+    void decodeBlock(const SoundRam& ram);
+    void finishBlock(bool onNoise);
+    void enter(Phase phase);
+
+    u16 pitch_ = 0;
+    u16 startAddress_ = 0;
+    u16 repeatAddress_ = 0;
+    u16 currentAddress_ = 0;
+    u16 adsrLow_ = 0;
+    u16 adsrHigh_ = 0;
+
+    /// The position in the block, with 12 bits of fraction.
+    u32 pitchCounter_ = 0;
+    bool decoded_ = false;
+    bool ended_ = false;
+    Flags<AdpcmFlag> blockFlags_;
+    std::array<s16, kCarriedSamples + kAdpcmBlockSamples> samples_{};
+    AdpcmHistory history_;
+
+    Phase phase_ = Phase::Release;
+    Envelope envelope_;
+    s32 level_ = 0;
+    s32 target_ = 0;
+};
+
+} // namespace corvath
