@@ -1,0 +1,137 @@
+#include "kernel/Kernel.h"
+
+#include "disc/DiscFileIndex.h"
+#include "kernel/state/NewGame.h"
+
+#include <algorithm>
+
+namespace corvath {
+
+Kernel::Kernel(GameDisc bootDisc, DiscRelease bootRelease, GameSound* gameSound, TextAssets assets,
+               const ArctangentTable& arctangents)
+    : release(bootRelease), sound(gameSound), arctangentTable(arctangents), textAssets(std::move(assets)),
+      bootDisc_(bootDisc)
+{
+    const u32 index = discNumberOf(release) - 1u;
+    setDisc(index, bootDisc);
+    setVoiceDisc(bootLanguage(), index, bootDisc);
+    notices.strict = true;
+}
+
+Outcome Kernel::startNewGame()
+{
+    const GameDisc disc = firstDisc();
+    CORVATH_TRY(fresh, readNewGameState(*disc.image, *disc.fileIndex, textAssets.nameTables));
+    fresh.frameCounter = gameState.frameCounter;
+    fresh.entryMode = gameState.entryMode;
+    fresh.headerWord = gameState.headerWord;
+    gameState = std::move(fresh);
+
+    request.chainedBattle = 0;
+    request.resetForNewGame();
+    return {};
+}
+
+void Kernel::setDisc(u32 index, GameDisc disc)
+{
+    if (index < kDiscCount)
+        discs_[index] = disc;
+}
+
+void Kernel::setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc)
+{
+    if (language != VoiceLanguage::Automatic && index < kDiscCount)
+        (language == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index] = disc;
+}
+
+bool Kernel::requestDisc(u32 index)
+{
+    if (index >= kDiscCount)
+        return false;
+    if (!discs_[index] && discProvider)
+        discProvider->supplyDisc(index);
+    return static_cast<bool>(discs_[index]);
+}
+
+GameDisc Kernel::firstDisc() const
+{
+    return discs_[0] ? discs_[0] : bootDisc_;
+}
+
+Result<GameDisc> Kernel::currentDisc() const
+{
+    if (request.discIndex >= kDiscCount || !discs_[request.discIndex])
+        return failure("the game is on disc ", u64{request.discIndex} + 1, ", which was not given");
+    return discs_[request.discIndex];
+}
+
+Result<GameDisc> Kernel::movieDisc() const
+{
+    CORVATH_CHECK(currentDisc());
+    return voicedDisc(request.discIndex);
+}
+
+GameDisc Kernel::subtitleDisc() const
+{
+    const SubtitleUse use = settings_.sound.subtitles;
+    if (use == SubtitleUse::Off || request.discIndex >= kDiscCount)
+        return {};
+    if (const GameDisc voiced = voicedDisc(request.discIndex); voiced && !voiced.fileIndex->movies.empty())
+        return voiced;
+    return use == SubtitleUse::On ? japaneseDiscs_[request.discIndex] : GameDisc{};
+}
+
+VoiceLanguage Kernel::bootLanguage() const
+{
+    const bool undub = release == DiscRelease::UsaUndubDisc1 || release == DiscRelease::UsaUndubDisc2;
+    return undub ? VoiceLanguage::Japanese : VoiceLanguage::English;
+}
+
+GameDisc Kernel::voicedDisc(u32 index) const
+{
+    const VoiceLanguage chosen = settings_.sound.voices;
+    const VoiceLanguage language = chosen == VoiceLanguage::Automatic ? bootLanguage() : chosen;
+    const GameDisc voiced = (language == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index];
+    return voiced ? voiced : discs_[index];
+}
+
+void Kernel::applySettings(const PlayerSettings& newSettings)
+{
+    settings_ = newSettings;
+    ++settingsGeneration_;
+}
+
+void Kernel::setVblanksPerFrame(s32 vblanks)
+{
+    if (vblanks == vblanksPerFrame_)
+        return;
+    vblanksPerFrame_ = vblanks;
+    vblankPhase_ = 0;
+    pad.setVblanksPerFrame(vblanks);
+}
+
+void Kernel::queuePadSamples(std::span<const PadSample> samples)
+{
+    queuedCount_ = std::min(samples.size(), kMaxQueuedSamples);
+    queueCursor_ = 0;
+    std::ranges::copy(samples.first(queuedCount_), queuedSamples_.begin());
+}
+
+void Kernel::stepVblank(const PadSample& sample)
+{
+    stepVblankWithPorts(sample,
+                        queuedCount_ > 0 ? queuedSamples_[std::min(queueCursor_++, queuedCount_ - 1)] : PadSample{});
+    vibration.step();
+}
+
+void Kernel::stepVblankWithPorts(const PadSample& first, const PadSample& second)
+{
+    if (++vblankPhase_ >= vblanksPerFrame_) {
+        vblankPhase_ = 0;
+        ++gameState.frameCounter;
+        stepPlayTime(playTime);
+    }
+    pad.pushSamples(first, vblanksPerFrame_ * gameState.frameCounter + vblankPhase_, second);
+}
+
+} // namespace corvath

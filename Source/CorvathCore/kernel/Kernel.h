@@ -1,0 +1,123 @@
+// What all the game's programs share: the discs, the resident tables, the game state, the pad, the clock and the
+// word they leave for one another. One lives from a boot until play ends or the console restarts.
+#pragma once
+
+#include "base/NoticeSet.h"
+#include "disc/DiscRelease.h"
+#include "kernel/PlayTime.h"
+#include "kernel/ProgramRequest.h"
+#include "kernel/geometry/Trigonometry.h"
+#include "kernel/pad/Pad.h"
+#include "kernel/pad/VibrationTimers.h"
+#include "kernel/settings/PlayerSettings.h"
+#include "kernel/state/GameState.h"
+#include "kernel/state/GameStateNames.h"
+#include "text/TextAssets.h"
+
+namespace corvath {
+
+class GameSound;
+class MessageLog;
+
+/// A disc that the application owns and keeps for longer than the kernel. Empty when it was not given.
+struct GameDisc {
+    const DiscImage* image = nullptr;
+    const DiscFileIndex* fileIndex = nullptr;
+
+    explicit operator bool() const { return image != nullptr; }
+    bool operator==(const GameDisc&) const = default;
+};
+
+/// The application's way to come up with a disc that the kernel lacks.
+class DiscProvider {
+public:
+    virtual ~DiscProvider() = default;
+
+    /// Calls `Kernel::setDisc` if it can find the disc.
+    virtual void supplyDisc(u32 index) = 0;
+};
+
+class Kernel {
+public:
+    static constexpr u32 kDiscCount = 2;
+    static constexpr size_t kMaxQueuedSamples = 8;
+
+    Kernel(GameDisc bootDisc, DiscRelease bootRelease, GameSound* gameSound, TextAssets assets,
+           const ArctangentTable& arctangents);
+    Kernel(const Kernel&) = delete;
+    Kernel& operator=(const Kernel&) = delete;
+
+    /// Replaces the game state with that of the disc's new-game file. A failure changes nothing.
+    Outcome startNewGame();
+
+    // Discs, by index from 0. The setters ignore an index or language that names none.
+    void setDisc(u32 index, GameDisc disc);
+    void setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc);
+    /// Whether the disc is there, if need be after asking `discProvider`.
+    bool requestDisc(u32 index);
+    /// Disc 1 when it was given, and otherwise the booted one.
+    GameDisc firstDisc() const;
+    Result<GameDisc> currentDisc() const;
+    /// The current disc's copy with the voices that the player wants, or else the disc itself.
+    Result<GameDisc> movieDisc() const;
+    /// The disc whose movie table gives the subtitles; empty when none are to be shown.
+    GameDisc subtitleDisc() const;
+
+    const PlayerSettings& settings() const { return settings_; }
+    /// For the few values that the game changes itself, such as the free view's.
+    PlayerSettings& liveSettings() { return settings_; }
+    void applySettings(const PlayerSettings& newSettings);
+    /// Rises with every `applySettings`, so that a program notices a change.
+    s32 settingsGeneration() const { return settingsGeneration_; }
+
+    /// How many vertical blanks the frame counter, the play time and the pad's repeat count as one. It is the
+    /// game's speed, which keeps those three in real time.
+    void setVblanksPerFrame(s32 vblanks);
+    s32 vblanksPerFrame() const { return vblanksPerFrame_; }
+    /// The second port's samples for the coming frame. The last one repeats once they are used up.
+    void queuePadSamples(std::span<const PadSample> samples);
+    void stepVblank(const PadSample& sample);
+    /// Without the queue and the vibration timers.
+    void stepVblankWithPorts(const PadSample& first, const PadSample& second);
+
+    const DiscRelease release;
+    GameSound* const sound;
+    const ArctangentTable arctangentTable;
+    const TextAssets textAssets;
+
+    GameState gameState;
+    const GameStateNames names{gameState};
+    u32 randomSeed = 0;
+    Pad pad;
+    PlayTime playTime;
+    VibrationTimers vibration;
+    ProgramRequest request;
+    NoticeSet notices;
+
+    // Set by the application.
+    DiscProvider* discProvider = nullptr;
+    MessageLog* messageLog = nullptr;
+
+private:
+    using DiscPair = std::array<GameDisc, kDiscCount>;
+
+    VoiceLanguage bootLanguage() const;
+    /// The voice disc of the language in force, or else the plain disc.
+    GameDisc voicedDisc(u32 index) const;
+
+    GameDisc bootDisc_;
+    DiscPair discs_{};
+    DiscPair englishDiscs_{};
+    DiscPair japaneseDiscs_{};
+
+    PlayerSettings settings_;
+    s32 settingsGeneration_ = 0;
+
+    s32 vblanksPerFrame_ = 1;
+    s32 vblankPhase_ = 0;
+    std::array<PadSample, kMaxQueuedSamples> queuedSamples_{};
+    size_t queuedCount_ = 0;
+    size_t queueCursor_ = 0;
+};
+
+} // namespace corvath
