@@ -1,0 +1,144 @@
+#include "Platform/Loop/FrameLoop.h"
+#include "Platform/System/CommandLine.h"
+#include "Platform/System/LogFile.h"
+#include "Platform/System/TaskPool.h"
+#include "PlatformSupport/StandIns.h"
+#include "Support/TestFiles.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace platform {
+namespace {
+
+using namespace corvath::test;
+using namespace testing;
+namespace fs = std::filesystem;
+
+TEST(CommandLine, ReadsValuesAndSwitches)
+{
+    const std::pair<std::vector<std::string>, std::optional<std::string>> cases[] = {
+        {{"-x", "-gAMES=/a"}, "/a"},
+        {{"-Games=/my discs (USA), new", "later"}, "/my discs (USA), new"},
+        {{"-Games=\"/my discs\"rest"}, "/my discs"},
+        {{"-Games=\"/my", "discs\"", "later"}, "/my discs"},
+        {{"-Games=", "/a"}, "/a"},
+        {{"-Games=", "-nullrhi"}, std::nullopt},
+        {{"-OldGames=/a"}, std::nullopt},
+    };
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(CommandLine(arguments).value("-Games="), expected) << arguments[0];
+
+    EXPECT_TRUE(CommandLine({"-NullRHI"}).hasSwitch("-nullrhi"));
+    EXPECT_FALSE(CommandLine({"-Games=/x -nullrhi"}).hasSwitch("-nullrhi"));
+}
+
+TEST(LogFile, HoldsEachLineAtOnceAndKeepsEarlierLogsForAFewDays)
+{
+    constexpr LogCategory category{"LogTest"};
+    const TemporaryFolder folder;
+    folder.run("echo earlier > Game.log; touch -d '2020-03-04 05:06:07' Game.log Game-expired.log Other.log;"
+               "touch Game-2020-03-04-05.06.07.log");
+    {
+        const LogFile log(folder / "Game.log");
+        category.warning("%d of %s", 3, "them");
+        category.verbose("dropped");
+        EXPECT_THAT(readText(log.path()), EndsWith("] LogTest: Warning: 3 of them\n"));
+        EXPECT_THAT(readText(log.path()), Not(HasSubstr("earlier")));
+    }
+    const LogFile next(folder / "Game.log");
+    EXPECT_EQ(readText(folder / "Game-2020-03-04-05.06.07-2.log"), "earlier\n");
+    EXPECT_FALSE(fs::exists(folder / "Game-expired.log"));
+    EXPECT_TRUE(fs::exists(folder / "Other.log"));
+}
+
+TEST(TaskPool, RunsEveryIndexOnceEvenFromItsOnlyWorker)
+{
+    TaskPool pool(1);
+    std::future<std::vector<int>> counts = pool.submit([&] {
+        std::vector<int> calls(1000);
+        pool.parallelFor(calls.size(), [&](std::size_t index) { ++calls[index]; });
+        pool.parallelFor(0, [&](std::size_t) { calls.clear(); });
+        return calls;
+    });
+    EXPECT_EQ(counts.get(), std::vector<int>(1000, 1));
+}
+
+TEST(TaskPool, LeavesTheCallerFreeAndFinishesItsWorkWhenDestroyed)
+{
+    std::promise<void> gate;
+    std::future<int> last;
+    {
+        TaskPool pool(1);
+        pool.submit([opened = gate.get_future()] { opened.wait(); });
+        last = pool.submit([] { return 7; });
+        EXPECT_FALSE(isReady(last));
+        gate.set_value();
+    }
+    ASSERT_TRUE(isReady(last));
+    EXPECT_EQ(last.get(), 7);
+}
+
+TEST(Timers, FireOnTimeAndMayBeStoppedFromTheirCallbacks)
+{
+    Timers timers;
+    std::string calls;
+    const Timers::Handle once = timers.after(3, [&] { calls += 'o'; });
+    (void)timers.after(1, [&] { calls += "dropped"; });
+    Timers::Handle looping = timers.every(2, [&] {
+        calls += 'L';
+        if (std::ranges::count(calls, 'L') == 3)
+            looping.stop();
+    });
+    for (const double seconds : {1.5, 0.5, 1.0, 10.0, 1.0, 1.0, 5.0}) {
+        timers.advance(seconds);
+        calls += '.';
+    }
+    EXPECT_EQ(calls, ".L.o.L..L..");
+    EXPECT_FALSE(once.active());
+}
+
+struct BusyClient : FrameClient {
+    void handleEvent(const Event&) override {}
+    void tick(double seconds) override { ticks.push_back(seconds); }
+    void draw() override { clock.sleep(drawSeconds); }
+    double shortestFrame() const override { return 0.5; }
+
+    SteppedClock clock;
+    double drawSeconds = 0.125;
+    std::vector<double> ticks;
+};
+
+TEST(FrameLoop, SleepsOnlyForWhatIsLeftOfAFrame)
+{
+    BusyClient client;
+    ScriptedEvents events;
+    FrameLoop loop(client.clock, events);
+    loop.runFrame(client);
+    client.drawSeconds = 2;
+    events.push(FocusEvent{false});
+    loop.runFrame(client);
+    EXPECT_FALSE(loop.hasFocus());
+    loop.runFrame(client);
+    events.push(QuitEvent{});
+    loop.run(client);
+    EXPECT_THAT(client.ticks, ElementsAre(0, 0.5, 2));
+}
+
+TEST(FrameLoop, QuitsOnASignal)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // A shell's background job starts with SIGINT ignored.
+        std::signal(signal, SIG_DFL);
+        BusyClient client;
+        const std::unique_ptr<EventSource> events = makeSystemEventSource();
+        FrameLoop loop(client.clock, *events);
+        EXPECT_TRUE(loop.runFrame(client));
+        std::raise(signal);
+        EXPECT_FALSE(loop.runFrame(client));
+    }
+}
+
+} // namespace
+} // namespace platform
