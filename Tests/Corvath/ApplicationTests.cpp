@@ -124,7 +124,7 @@ TEST_F(Application, WithNoDisplayOrAnOldOpenGlItSaysSoAndFails)
 {
     const std::string output = runUnderXvfb(R"sh(
         start() { env "$@" "$CORVATH" 2>errors; echo "$? $(sed -n 's/.*Error: //p' errors)"; }
-        start -u DISPLAY XDG_RUNTIME_DIR=$PWD
+        start -u DISPLAY -u XDG_RUNTIME_DIR
         start LIBGL_ALWAYS_SOFTWARE=1 MESA_GL_VERSION_OVERRIDE=3.3)sh");
     EXPECT_EQ(output, "1 The game cannot start: there is no display to open a window on\n"
                       "1 The game cannot start: the graphics driver does not offer OpenGL 4.5\n");

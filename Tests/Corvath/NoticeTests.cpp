@@ -59,7 +59,8 @@ TEST(GameNotice, ScrollsToItsLastLineAndRepaintsOnlyOnChange)
     EXPECT_FALSE(showsLastLineAfter({}));
     EXPECT_TRUE(showsLastLineAfter({WheelEvent{-100}}));
     EXPECT_FALSE(showsLastLineAfter({KeyEvent{keys::Gamepad_DPad_Up}}));
-    EXPECT_TRUE(showsLastLineAfter({TouchEvent{1, TouchPhase::Began, {9, 200}}, TouchEvent{1, TouchPhase::Moved, {9, 9}}}));
+    EXPECT_TRUE(
+        showsLastLineAfter({TouchEvent{1, TouchPhase::Began, {9, 200}}, TouchEvent{1, TouchPhase::Moved, {9, 9}}}));
 
     EXPECT_FALSE(panel.NeedsPaint(kViewport));
     notice.MessageText->Text = "short";

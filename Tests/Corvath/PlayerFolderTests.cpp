@@ -18,7 +18,10 @@ protected:
     {
         return {folder / "game", platform::CommandLine(std::move(arguments))};
     }
-    std::string portableFiles() const { return folder.run("cd game/Portable && find . -type f | LC_ALL=C sort | xargs"); }
+    std::string portableFiles() const
+    {
+        return folder.run("cd game/Portable && find . -type f | LC_ALL=C sort | xargs");
+    }
 
     TemporaryFolder folder;
     ScopedVariable home{"HOME", folder / "home"};

@@ -12,9 +12,8 @@ protected:
     Draw fill(Vec4 colour, float depth, BlendState blend, DepthStencilState depthStencil = FDepthOff,
               int reference = 0) const
     {
-        return {{file_, "MainVS"}, {file_, "MainPS"}, {{"Front", colour}, {"Depth", depth}},
-                blend,             FRasterSolid,      depthStencil,
-                std::uint8_t(reference)};
+        return {{file_, "MainVS"}, {file_, "MainPS"},      {{"Front", colour}, {"Depth", depth}}, blend, FRasterSolid,
+                depthStencil,      std::uint8_t(reference)};
     }
 
     /// Over a back colour of (200, 100, 40, 80).

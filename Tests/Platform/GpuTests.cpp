@@ -135,7 +135,8 @@ TEST_F(Passes, NothingCarriesOverFromAnEarlierDraw)
     gpu().run({.target = &target, .clear = Colour{1, 0, 0}});
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), kRedPixel);
 
-    gpu().run({.target = &target, .draws = {{.pixelShader = shader("MainPS", "SWAPPED"), .parameters = {{"Tint", Vec4{0, 0, 1, 1}}}}}});
+    gpu().run({.target = &target,
+               .draws = {{.pixelShader = shader("MainPS", "SWAPPED"), .parameters = {{"Tint", Vec4{0, 0, 1, 1}}}}}});
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), kRedPixel);
     gpu().run({.target = &target, .draws = {{.pixelShader = shader("MainPS")}}});
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), Rgba{});

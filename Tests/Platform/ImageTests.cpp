@@ -82,7 +82,8 @@ TEST(ImageFile, WritesAPngThatFfmpegReads)
 
 TEST(ImageFile, KnowsTheSizeFromTheHeaderAloneAndNoOtherFormat)
 {
-    const Bytes huge{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 1, 0, 0, 0, 2, 0, 0};
+    const Bytes huge{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                     'I',  'H', 'D', 'R', 0,    1,    0,    0,    0, 2, 0, 0};
     EXPECT_EQ(readImageHeader(huge)->size, (Size{65'536, 131'072}));
     EXPECT_FALSE(readImageHeader(Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}));
 }

@@ -41,7 +41,8 @@ protected:
     static void push(SDL_Event event) { SDL_PushEvent(&event); }
     static void pushKey(SDL_Scancode place, SDL_Keycode symbol, Uint16 modifiers = 0, Uint8 repeat = 0)
     {
-        push({.key = {.type = SDL_KEYDOWN, .state = SDL_PRESSED, .repeat = repeat, .keysym = {place, symbol, modifiers}}});
+        push({.key = {
+                  .type = SDL_KEYDOWN, .state = SDL_PRESSED, .repeat = repeat, .keysym = {place, symbol, modifiers}}});
     }
 
     // Pads on the developer's desk stay out of it.

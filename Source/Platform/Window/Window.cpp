@@ -2,19 +2,34 @@
 
 #include "Platform/System/SdlSubsystem.h"
 
-#include <string_view>
+#include <cstdlib>
+
+#ifdef __SANITIZE_ADDRESS__
+// Graphics drivers keep memory in their globals, and the leak check would blame us for it once SDL had unloaded them.
+extern "C" int dlclose(void*) noexcept
+{
+    return 0;
+}
+
+// SDL never frees the error of a session bus that is not there.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1";
+}
+#endif
 
 namespace platform {
 namespace {
 
 constexpr int kUsualRefreshRate = 60;
 
-/// With no display SDL falls back on a driver that shows nothing, which is only of use to one who asked for it.
-bool fellBackOnInvisibleDriver()
+/// Left to itself SDL would end on a driver that shows nothing. SDL_VIDEODRIVER still overrides our list.
+std::unique_ptr<SdlSubsystem> startVideo()
 {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
+    // Wayland's library complains aloud when it has nowhere to look.
+    const bool mayHaveWayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, mayHaveWayland ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
+    return std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
 }
 
 void askForOpenGl45()
@@ -29,7 +44,7 @@ void askForOpenGl45()
 
 } // namespace
 
-Window::Window() : video_(std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO)) {}
+Window::Window() : video_(startVideo()) {}
 
 Window::~Window()
 {
@@ -42,7 +57,7 @@ Window::~Window()
 Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size size)
 {
     std::unique_ptr<Window> window(new Window);
-    if (!window->video_->started() || fellBackOnInvisibleDriver())
+    if (!window->video_->started())
         return Error{"there is no display to open a window on"};
 
     if (const Size desktop = window->desktopSize(); !desktop.empty())
