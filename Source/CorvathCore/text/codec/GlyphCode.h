@@ -12,6 +12,7 @@ namespace corvath {
 using GlyphCode = u16;
 
 constexpr GlyphCode kFirstGlyph = 0x10;
+constexpr GlyphCode kLastAsciiGlyph = 0x60;
 constexpr GlyphCode kCircleGlyph = 0x6E;
 constexpr GlyphCode kSquareGlyph = 0x6F;
 constexpr GlyphCode kTriangleGlyph = 0x70;
@@ -49,7 +50,7 @@ constexpr s32 kWideGlyphWidth = 3;
 /// The width in text units that the game's own font gives a glyph: narrow for those of ASCII, else wide.
 constexpr s32 defaultGlyphWidth(GlyphCode glyph)
 {
-    return glyph <= 0x60 ? kNarrowGlyphWidth : kWideGlyphWidth;
+    return glyph <= kLastAsciiGlyph ? kNarrowGlyphWidth : kWideGlyphWidth;
 }
 
 /// Widths that take the place of the usual ones.
