@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace corvath::sample {
+namespace sample {
 
 IndexedPicture::IndexedPicture(int width, int height, std::vector<Colour15> colours, u8 index)
     : palette(std::move(colours)), width_(width), height_(height), indices_(static_cast<size_t>(width * height), index)
@@ -101,4 +101,4 @@ VramImage IndexedPicture::paletteImage(ClutPosition place) const
     return image;
 }
 
-} // namespace corvath::sample
+} // namespace sample

@@ -6,7 +6,9 @@
 
 #include <string_view>
 
-namespace corvath::sample {
+namespace sample {
+
+using namespace corvath;
 
 /// An opaque colour from 0xRRGGBB. Black comes out as the darkest blue, since 0 is transparent.
 constexpr Colour15 colourOf(u32 rgb)
@@ -69,4 +71,4 @@ private:
     Bytes indices_;
 };
 
-} // namespace corvath::sample
+} // namespace sample

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace corvath::sample {
+namespace sample {
 namespace {
 
 void writeBlock(ByteWriter& out, const VramImage& image)
@@ -80,4 +80,4 @@ Bytes writeVramStream(const std::vector<VramImage>& images)
     return out.take();
 }
 
-} // namespace corvath::sample
+} // namespace sample

@@ -3,7 +3,7 @@
 
 #include "Formats/IndexedPicture.h"
 
-namespace corvath::sample {
+namespace sample {
 
 /// `bitsPerPixel` is 4, 8, 16 or 24.
 Bytes writeTim(int bitsPerPixel, const std::optional<VramImage>& clut, const VramImage& image);
@@ -16,4 +16,4 @@ Bytes writeTimArchive(const std::vector<Bytes>& tims);
 /// A block for each image.
 Bytes writeVramStream(const std::vector<VramImage>& images);
 
-} // namespace corvath::sample
+} // namespace sample
