@@ -1,0 +1,145 @@
+#include "disc/chd/ChdFile.h"
+
+#include "disc/chd/ChdHunkDecoder.h"
+#include "disc/codecs/Checksums.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <pthread.h>
+
+namespace corvath {
+
+namespace {
+
+constexpr size_t kMaxThreads = 8;
+constexpr size_t kBytesWorthAThread = 65536;
+
+/// Runs `work` on this thread and on up to `threads - 1` others, and waits for them all. A thread that cannot be
+/// started is done without, which `std::thread` could report only by throwing.
+void runSideBySide(size_t threads, std::function<void()> work)
+{
+    const auto run = [](void* shared) -> void* {
+        (*static_cast<std::function<void()>*>(shared))();
+        return nullptr;
+    };
+    std::vector<pthread_t> workers;
+    for (pthread_t worker; workers.size() + 1 < threads && ::pthread_create(&worker, nullptr, run, &work) == 0;)
+        workers.push_back(worker);
+    work();
+    for (const pthread_t worker : workers)
+        ::pthread_join(worker, nullptr);
+}
+
+size_t threadsFor(size_t bytes)
+{
+    if (bytes < 2 * kBytesWorthAThread)
+        return 1;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min(kMaxThreads, bytes / kBytesWorthAThread));
+}
+
+} // namespace
+
+ChdResult<std::unique_ptr<ChdFile>> ChdFile::open(std::shared_ptr<const ByteSource> input)
+{
+    CORVATH_TRY_CHD(header, readChdHeader(*input));
+    CORVATH_TRY_CHD(map, readChdMap(*input, header));
+    CORVATH_TRY_CHD(metadata, readChdMetadata(*input, header));
+    return std::unique_ptr<ChdFile>(new ChdFile(std::move(input), header, std::move(map), std::move(metadata)));
+}
+
+ChdFile::ChdFile(std::shared_ptr<const ByteSource> input, const ChdHeader& header, ChdMap map,
+                 std::vector<ChdMetadataEntry> metadata)
+    : input_(std::move(input)), header_(header), map_(std::move(map)), metadata_(std::move(metadata))
+{
+    decoders_.push_back(std::make_unique<ChdHunkDecoder>());
+}
+
+ChdFile::~ChdFile() = default;
+
+bool ChdFile::readAt(u64 offset, std::span<u8> buffer) const
+{
+    if (!holds(offset, buffer.size()))
+        return false;
+    const std::scoped_lock lock(mutex_);
+    while (!buffer.empty()) {
+        const u32 hunk = static_cast<u32>(offset / header_.hunkBytes);
+        const size_t within = offset % header_.hunkBytes;
+        size_t taken = std::min(buffer.size(), header_.hunkBytes - within);
+        if (taken == header_.hunkBytes) {
+            taken = buffer.size() - buffer.size() % header_.hunkBytes;
+            if (!readHunks(hunk, buffer.first(taken)))
+                return false;
+        } else if (const Bytes* const decoded = cachedHunk(hunk)) {
+            std::copy_n(decoded->begin() + within, taken, buffer.begin());
+        } else {
+            return false;
+        }
+        offset += taken;
+        buffer = buffer.subspan(taken);
+    }
+    return true;
+}
+
+bool ChdFile::readHunk(u32 hunk, std::span<u8> buffer, ChdHunkDecoder& decoder) const
+{
+    const ChdMapEntry& entry = map_[hunk];
+    switch (entry.kind) {
+    case HunkKind::SameAsEarlier: return readHunk(static_cast<u32>(entry.offset), buffer, decoder);
+    case HunkKind::Zeros: std::ranges::fill(buffer, 0); return true;
+    case HunkKind::StoredUnchecked: return input_->readAt(entry.offset, buffer);
+    case HunkKind::Stored: return input_->readAt(entry.offset, buffer) && crc16Ccitt(buffer) == entry.crc;
+    default:
+        decoder.compressed.resize(entry.length);
+        return input_->readAt(entry.offset, decoder.compressed) &&
+               decoder.decompress(header_.compressors[static_cast<size_t>(entry.kind)], decoder.compressed, buffer) &&
+               crc16Ccitt(buffer) == entry.crc;
+    }
+}
+
+/// Reads the cache but never fills it, so the workers share nothing that changes but two counters and a flag.
+bool ChdFile::readHunks(u32 first, std::span<u8> buffer) const
+{
+    const size_t threads = threadsFor(buffer.size());
+    while (decoders_.size() < threads)
+        decoders_.push_back(std::make_unique<ChdHunkDecoder>());
+
+    const size_t count = buffer.size() / header_.hunkBytes;
+    std::atomic<size_t> nextDecoder = 0;
+    std::atomic<size_t> nextIndex = 0;
+    std::atomic<bool> failed = false;
+    runSideBySide(threads, [&] {
+        ChdHunkDecoder& decoder = *decoders_[nextDecoder++];
+        for (size_t index = nextIndex++; index < count && !failed; index = nextIndex++) {
+            const u32 hunk = first + static_cast<u32>(index);
+            const std::span<u8> piece = buffer.subspan(index * header_.hunkBytes, header_.hunkBytes);
+            if (const CacheSlot* const slot = findCached(hunk))
+                std::ranges::copy(slot->bytes, piece.begin());
+            else if (!readHunk(hunk, piece, decoder))
+                failed = true;
+        }
+    });
+    return !failed;
+}
+
+const Bytes* ChdFile::cachedHunk(u32 hunk) const
+{
+    CacheSlot* const found = findCached(hunk);
+    CacheSlot& slot = found ? *found : *std::ranges::min_element(cache_, {}, &CacheSlot::lastUse);
+    slot.lastUse = ++useClock_;
+    if (!found) {
+        slot.bytes.resize(header_.hunkBytes);
+        slot.hunk = readHunk(hunk, slot.bytes, *decoders_.front()) ? std::optional(hunk) : std::nullopt;
+    }
+    return slot.hunk ? &slot.bytes : nullptr;
+}
+
+ChdFile::CacheSlot* ChdFile::findCached(u32 hunk) const
+{
+    const auto slot = std::ranges::find(cache_, std::optional(hunk), &CacheSlot::hunk);
+    return slot == cache_.end() ? nullptr : &*slot;
+}
+
+} // namespace corvath
