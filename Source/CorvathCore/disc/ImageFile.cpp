@@ -2,6 +2,8 @@
 
 #include "disc/CueSheet.h"
 #include "disc/FileSource.h"
+#include "disc/chd/ChdHeader.h"
+#include "disc/chd/ChdImage.h"
 
 #include <algorithm>
 
@@ -59,6 +61,8 @@ u32 sniffSectorSize(const ByteSource& source)
 Result<DiscImage> openDataFile(const std::filesystem::path& path, u32 sectorSize, u64 dataOffset)
 {
     CORVATH_TRY(file, openFileSource(path));
+    if (sectorSize == 0 && isChdFile(*file))
+        return openChdImage(file);
     if (sectorSize == 0)
         sectorSize = sniffSectorSize(*file);
     if (sectorSize == kSectorDataSize || sectorSize == kRawSectorSize)

@@ -1,7 +1,7 @@
 #include "Formats/SectorWriter.h"
 
 #include "base/ByteWriter.h"
-#include "disc/SectorParity.h"
+#include "disc/CdSectorEcc.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void SectorWriter::addSector(const XaSector& sector)
 
     image_.insert(image_.end(), out.data().begin(), out.data().end());
     if (!form2)
-        writeSectorParity(std::span(image_).last<kRawSectorSize>());
+        rebuildCdSectorEcc(std::span(image_).last<kRawSectorSize>());
 }
 
 void SectorWriter::addFile(ByteSpan file)

@@ -37,7 +37,8 @@ size_t threadsFor(size_t bytes)
 {
     if (bytes < 2 * kBytesWorthAThread)
         return 1;
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min(kMaxThreads, bytes / kBytesWorthAThread));
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1,
+                              std::min(kMaxThreads, bytes / kBytesWorthAThread));
 }
 
 } // namespace

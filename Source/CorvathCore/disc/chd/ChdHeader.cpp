@@ -17,8 +17,9 @@ constexpr size_t kHeaderBytes = 124;
 constexpr size_t kCommonBytes = 16;
 constexpr u32 kMaxHunkBytes = 0xFFFFFF;
 
-constexpr ChdCodec kReadableCodecs[] = {ChdCodec::None, ChdCodec::Zlib,   ChdCodec::Lzma,   ChdCodec::Huff,   ChdCodec::Flac,
-                                        ChdCodec::Zstd, ChdCodec::CdZlib, ChdCodec::CdLzma, ChdCodec::CdFlac, ChdCodec::CdZstd};
+constexpr ChdCodec kReadableCodecs[] = {ChdCodec::None,   ChdCodec::Zlib,  ChdCodec::Lzma,   ChdCodec::Huff,
+                                        ChdCodec::Flac,   ChdCodec::Zstd,  ChdCodec::CdZlib, ChdCodec::CdLzma,
+                                        ChdCodec::CdFlac, ChdCodec::CdZstd};
 
 ChdHeader parseHeader(ByteSpan bytes)
 {

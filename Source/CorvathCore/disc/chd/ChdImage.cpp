@@ -74,7 +74,8 @@ Result<T> withSentence(ChdResult<T> result)
 Result<DiscImage> openDataTrack(std::unique_ptr<ChdFile> file)
 {
     CORVATH_TRY(tracks, withSentence(readChdTracks(file->header(), file->metadata())));
-    const auto track = std::ranges::find_if(tracks, [](const ChdTrack& each) { return each.kind != CdTrackKind::Audio; });
+    const auto track =
+        std::ranges::find_if(tracks, [](const ChdTrack& each) { return each.kind != CdTrackKind::Audio; });
     if (track == tracks.end())
         return failure("a CHD of a CD with no data track");
     if (track->dataBytes != kSectorDataSize && track->dataBytes != kRawSectorSize)

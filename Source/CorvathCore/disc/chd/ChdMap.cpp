@@ -46,8 +46,8 @@ struct MapHeader {
 
 MapHeader parseMapHeader(ByteReader in)
 {
-    return {static_cast<u32>(in.readBigEndian(4)), in.readBigEndian(6), static_cast<u16>(in.readBigEndian(2)), in.read<u8>(),
-            in.read<u8>()};
+    return {static_cast<u32>(in.readBigEndian(4)), in.readBigEndian(6), static_cast<u16>(in.readBigEndian(2)),
+            in.read<u8>(), in.read<u8>()};
 }
 
 ChdResult<ChdMap> readPlainMap(const ByteSource& input, const ChdHeader& header)
@@ -58,7 +58,8 @@ ChdResult<ChdMap> readPlainMap(const ByteSource& input, const ChdHeader& header)
         const u64 position = in.readBigEndian(4) * header.hunkBytes;
         if (position != 0 && !input.holds(position, header.hunkBytes))
             return ChdError::truncated;
-        map.push_back(position == 0 ? ChdMapEntry{} : ChdMapEntry{position, 0, header.hunkBytes, HunkKind::StoredUnchecked});
+        map.push_back(position == 0 ? ChdMapEntry{}
+                                    : ChdMapEntry{position, 0, header.hunkBytes, HunkKind::StoredUnchecked});
     }
     return map;
 }

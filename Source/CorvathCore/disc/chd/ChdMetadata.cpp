@@ -4,6 +4,7 @@
 #include "base/ByteReader.h"
 #include "base/Strings.h"
 #include "disc/CdSector.h"
+#include "disc/CueSheet.h"
 
 #include <algorithm>
 
@@ -39,12 +40,6 @@ constexpr TrackType kTrackTypes[] = {
     {"AUDIO", CdTrackKind::Audio, kRawSectorSize},
 };
 
-std::optional<u32> parseCount(std::string_view text)
-{
-    const std::optional<u64> count = parseUnsigned(text);
-    return count && *count <= UINT32_MAX ? std::optional<u32>(*count) : std::nullopt;
-}
-
 /// From words such as "TRACK:1 TYPE:MODE2_RAW FRAMES:300".
 std::optional<ChdTrack> parseTrack(std::string_view text)
 {
@@ -60,14 +55,14 @@ std::optional<ChdTrack> parseTrack(std::string_view text)
         const std::string_view key = word.substr(0, colon);
         const std::string_view value = word.substr(colon + 1);
         if (key == "TRACK")
-            number = parseCount(value);
+            number = parseUnsigned32(value);
         else if (key == "FRAMES")
-            frames = parseCount(value);
+            frames = parseUnsigned32(value);
         else if (key == "TYPE")
             type = std::ranges::find(kTrackTypes, value, &TrackType::name);
         else if (key == "PGTYPE")
             pregapStored = value.starts_with('V');
-        else if (key == "PREGAP" && !(pregap = parseCount(value)))
+        else if (key == "PREGAP" && !(pregap = parseUnsigned32(value)))
             return std::nullopt;
     }
     if (!number || !frames || type == std::end(kTrackTypes))
@@ -113,7 +108,8 @@ ChdResult<std::vector<ChdTrack>> readChdTracks(const ChdHeader& header, const st
     u64 nextFrame = 0;
     for (ChdTrack& track : tracks) {
         track.firstFrame = nextFrame;
-        if (track.skippedFrames() > track.frames || nextFrame + track.frames > header.logicalBytes / kSubchannelSectorSize)
+        if (track.skippedFrames() > track.frames ||
+            nextFrame + track.frames > header.logicalBytes / kSubchannelSectorSize)
             return ChdError::inconsistent;
         nextFrame += roundUp(track.frames, kTrackPaddingFrames);
     }

@@ -64,7 +64,10 @@ class BitReaderLsb : public BitCursor {
 public:
     using BitCursor::BitCursor;
 
-    u32 peek(u32 count) const { return static_cast<u32>(nextEightBytes() >> (position_ % 8) & ((u64{1} << count) - 1)); }
+    u32 peek(u32 count) const
+    {
+        return static_cast<u32>(nextEightBytes() >> (position_ % 8) & ((u64{1} << count) - 1));
+    }
 
     u32 read(u32 count)
     {

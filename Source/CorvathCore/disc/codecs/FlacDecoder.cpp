@@ -256,7 +256,8 @@ std::optional<size_t> decodeFlacHunk(FlacChannels& channels, ByteSpan input, std
         in.alignToByte();
         const size_t length = in.bytesUsed();
         const u32 crc = in.read(16);
-        if (in.overran() || crc != flacCrc16(frame.first(length)) || !writeSamples(channels, header->stereo, output, order))
+        if (in.overran() || crc != flacCrc16(frame.first(length)) ||
+            !writeSamples(channels, header->stereo, output, order))
             return std::nullopt;
         used += in.bytesUsed();
     }

@@ -126,7 +126,8 @@ private:
     bool decodeLiteral()
     {
         const u32 previous = out_.position() > 0 ? out_.back(1) : 0;
-        const size_t context = ((out_.position() & ((1 << decoder_.lp) - 1)) << decoder_.lc) + (previous >> (8 - decoder_.lc));
+        const size_t context =
+            ((out_.position() & ((1 << decoder_.lp) - 1)) << decoder_.lc) + (previous >> (8 - decoder_.lc));
         LzmaProbability* const nodes = &decoder_.literals[context * LzmaDecoder::kProbabilitiesPerLiteralContext];
 
         u32 node = 1;

@@ -33,7 +33,8 @@ void setFseRle(FseTable& table, u8 symbol);
 /// One decoder's place in a table.
 class FseState {
 public:
-    FseState(const FseTable& table, ReverseBitReader& in) : table_(table), entry_(table.entries[in.read(table.accuracyLog)])
+    FseState(const FseTable& table, ReverseBitReader& in)
+        : table_(table), entry_(table.entries[in.read(table.accuracyLog)])
     {
     }
 

@@ -7,9 +7,11 @@ namespace {
 // The tables of RFC 8878.
 constexpr s16 kLiteralLengthShares[] = {4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,  1,  2,  2,
                                         2, 2, 2, 2, 2, 2, 2, 3, 2, 1, 1, 1, 1, 1, -1, -1, -1, -1};
-constexpr s16 kOffsetShares[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1};
-constexpr s16 kMatchLengthShares[] = {1, 4, 3, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  1,  1,  1,  1,  1,  1, 1,
-                                      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1};
+constexpr s16 kOffsetShares[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 1,  1,  1,  1,  1, 1,
+                                 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1};
+constexpr s16 kMatchLengthShares[] = {1, 4, 3, 2, 2, 2, 2, 2, 2, 1, 1,  1,  1,  1,  1,  1,  1, 1,
+                                      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  1,  1,  1,  1,  1,  1, 1,
+                                      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1};
 
 /// Each code stands for the lengths that follow those of the code before it.
 template <size_t Count>
@@ -26,10 +28,11 @@ struct LengthCodes {
     std::array<u32, Count> baseline{};
 };
 
-constexpr LengthCodes<36> kLiteralLengths(0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0,  0,  1,  1,
+constexpr LengthCodes<36> kLiteralLengths(0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0,  1,  1,
                                               1, 1, 2, 2, 3, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-constexpr LengthCodes<53> kMatchLengths(3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0,  0,  0, 0,
-                                            0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+constexpr LengthCodes<53> kMatchLengths(3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0,  0,  0, 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  1,  1,  1, 1,
+                                            2, 2, 3, 3, 4, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 
 struct FieldFormat {
     std::span<const s16> predefinedShares;
@@ -38,7 +41,8 @@ struct FieldFormat {
     u32 maxAccuracyLog;
 };
 
-constexpr FieldFormat kFields[] = {{kLiteralLengthShares, 6, 35, 9}, {kOffsetShares, 5, 31, 8}, {kMatchLengthShares, 6, 52, 9}};
+constexpr FieldFormat kFields[] = {
+    {kLiteralLengthShares, 6, 35, 9}, {kOffsetShares, 5, 31, 8}, {kMatchLengthShares, 6, 52, 9}};
 
 enum class TableMode : u32 { Predefined, Rle, Described, Repeat };
 
@@ -89,7 +93,9 @@ bool ZstdSequences::chooseTable(Field field, u32 mode, ByteReader& block)
         setFseRle(table, block.read<u8>());
         usable = table.entries[0].symbol <= format.maxSymbol;
         break;
-    case TableMode::Described: usable = readFseTableDescription(table, block, format.maxSymbol, format.maxAccuracyLog); break;
+    case TableMode::Described:
+        usable = readFseTableDescription(table, block, format.maxSymbol, format.maxAccuracyLog);
+        break;
     case TableMode::Repeat: break;
     }
     return usable;

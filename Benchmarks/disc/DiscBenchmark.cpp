@@ -1,0 +1,140 @@
+// `./bench disc IMAGE` reads all of an image's sectors. With no image it makes its own: CHDs of each CD codec, read
+// beside `chdman extractcd`, and a full-sized disc to open and identify.
+#include "Game/SampleGame.h"
+#include "base/PlainFiles.h"
+#include "base/Sha1.h"
+#include "disc/ByteSource.h"
+#include "disc/DiscIdentity.h"
+#include "disc/ImageFile.h"
+#include "disc/Iso9660.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace corvath;
+using sample::require;
+namespace fs = std::filesystem;
+
+template <typename Work>
+double secondsOf(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Reading {
+    Sha1Digest digest;
+    double seconds = 0;
+};
+
+Reading readWhole(const fs::path& path)
+{
+    constexpr u32 kRunSectors = 8192;
+    const DiscImage disc = require(openDiscImage(path));
+    Reading reading;
+    Sha1 sha;
+    Bytes buffer(kRunSectors * disc.sectorSize);
+    for (u32 first = 0; first < disc.sectorCount; first += kRunSectors) {
+        const std::span run =
+            std::span(buffer).first(std::min(kRunSectors, disc.sectorCount - first) * disc.sectorSize);
+        reading.seconds += secondsOf([&] {
+            if (!disc.source->readAt(disc.dataOffset + u64{first} * disc.sectorSize, run))
+                sample::refuse("cannot read the sectors from ", first);
+        });
+        sha.update(run);
+    }
+    reading.digest = sha.finish();
+    return reading;
+}
+
+void chdman(const std::string& arguments)
+{
+    if (std::system(concat("chdman ", arguments, " -f >/dev/null 2>&1").c_str()) != 0)
+        sample::refuse("chdman ", arguments, " failed");
+}
+
+/// Packs to about half with every codec, as a game's disc does, and repeats no hunk.
+Bytes makePayload(size_t size)
+{
+    std::mt19937 random;
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; i += 2) {
+        const int sample = static_cast<int>(600 * std::sin(i / 4 * 0.02)) + static_cast<int>(random() % 16);
+        bytes[i] = static_cast<u8>(sample >> 8);
+        bytes[i + 1] = static_cast<u8>(sample);
+    }
+    return bytes;
+}
+
+void compareWithChdman(const fs::path& folder)
+{
+    sample::SectorWriter sectors;
+    sectors.addFile(makePayload(100 << 20));
+    require(writeFileAtomically(folder / "data.bin", sectors.take()));
+    require(writeFileAtomically(folder / "data.cue", asBytes(sample::writeCueSheet("data.bin"))));
+    const Sha1Digest expected = readWhole(folder / "data.cue").digest;
+
+    for (const char* codec : {"cdlz", "cdzl", "cdfl"}) {
+        const fs::path chd = folder / "data.chd";
+        chdman(concat("createcd -i '", folder / "data.cue", "' -o '", chd, "' -c ", codec));
+        const Reading ours = readWhole(chd);
+        const double theirs =
+            secondsOf([&] { chdman(concat("extractcd -i '", chd, "' -o '", folder / "out.cue", "'")); });
+        if (ours.digest != expected)
+            sample::refuse(codec, " read other bytes than were packed");
+        std::printf("%s: %.3f s, chdman extractcd %.3f s: %.1f times as fast (target: 2.5)\n", codec, ours.seconds,
+                    theirs, theirs / ours.seconds);
+    }
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void timeOpening(const fs::path& folder)
+{
+    sample::DiscBuilder builder;
+    sample::addSampleGame(builder);
+    const sample::BuiltDisc built = builder.build();
+    require(writeFileAtomically(folder / "large.bin", built.image));
+    fs::resize_file(folder / "large.bin", 700'000'000 / kRawSectorSize * kRawSectorSize);
+
+    const long residentBefore = peakResidentKilobytes();
+    const double seconds = secondsOf([&] {
+        DiscImage disc = require(readIso9660Index(require(openDiscImage(folder / "large.bin"))));
+        disc.digests = std::make_shared<KnownDigests>(built.digests);
+        require(identifyDisc(disc));
+    });
+    std::printf("opening and identifying 700 MB: %.1f ms (target: 100), peak memory up by %ld KB\n", seconds * 1000,
+                peakResidentKilobytes() - residentBefore);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    if (argc > 1) {
+        const Reading reading = readWhole(argv[1]);
+        std::printf("sha1 %s seconds %.4f\n", sha1Hex(reading.digest).c_str(), reading.seconds);
+        return 0;
+    }
+    const fs::path folder = fs::temp_directory_path() / concat("corvath-disc-bench-", ::getpid());
+    timeOpening(folder);
+    compareWithChdman(folder);
+    fs::remove_all(folder);
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+}

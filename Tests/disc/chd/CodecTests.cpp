@@ -1,0 +1,106 @@
+#include "Encoders.h"
+#include "Support/Mutation.h"
+#include "disc/chd/ChdHunkDecoder.h"
+#include "disc/codecs/Checksums.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+
+namespace {
+
+Bytes joined(Bytes front, const Bytes& back)
+{
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+struct Encoder {
+    const char* name;
+    ChdCodec codec;
+    Bytes (*encode)(ByteSpan);
+};
+
+const Encoder kEncoders[] = {
+    {"zlib 0", ChdCodec::Zlib, [](ByteSpan data) { return deflateWithZlib(data, 0); }},
+    {"zlib 1, fixed codes", ChdCodec::Zlib, [](ByteSpan data) { return deflateWithZlib(data, 1, true); }},
+    {"zlib 9", ChdCodec::Zlib, [](ByteSpan data) { return deflateWithZlib(data, 9); }},
+    {"lzma 0, end marker", ChdCodec::Lzma, [](ByteSpan data) { return encodeWithLiblzma(data, 0, true); }},
+    {"lzma 9", ChdCodec::Lzma, [](ByteSpan data) { return encodeWithLiblzma(data, 9, false); }},
+    {"flac 0", ChdCodec::Flac, [](ByteSpan data) { return joined({'L'}, encodeWithFlac(data, 0, 192)); }},
+    {"flac 8", ChdCodec::Flac, [](ByteSpan data) { return joined({'L'}, encodeWithFlac(data, 8, 4096)); }},
+    {"zstd -5", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, -5); }},
+    {"zstd 3, checksum", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, 3, true); }},
+    {"zstd 19", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, 19); }},
+};
+
+std::optional<Bytes> decoded(ChdCodec codec, const Bytes& input, size_t size)
+{
+    static ChdHunkDecoder decoder;
+    Bytes output(size);
+    return decoder.decompress(codec, input, output) ? std::optional(output) : std::nullopt;
+}
+
+} // namespace
+
+TEST(Codecs, ReadWhatOutsideEncodersWrite)
+{
+    for (const Texture texture : {Texture::Words, Texture::Skewed, Texture::Runs, Texture::Noise, Texture::Music}) {
+        for (const size_t size : {4, 300, 5004, 280'000}) {
+            const Bytes data = makeData(texture, size);
+            for (const Encoder& encoder : kEncoders) {
+                EXPECT_TRUE(decoded(encoder.codec, encoder.encode(data), size) == data)
+                    << encoder.name << ", texture " << int(texture) << ", " << size << " bytes";
+            }
+        }
+    }
+}
+
+TEST(Codecs, AStreamMustBeWholeAndFillItsOutputExactly)
+{
+    const Bytes data = makeData(Texture::Words, 2000);
+    for (const Encoder& encoder : kEncoders) {
+        Bytes stream = encoder.encode(data);
+        EXPECT_FALSE(decoded(encoder.codec, stream, 2004)) << encoder.name;
+        // FLAC alone drops what its last frame has too much.
+        EXPECT_EQ(decoded(encoder.codec, stream, 1996).has_value(), encoder.codec == ChdCodec::Flac) << encoder.name;
+        if (encoder.codec == ChdCodec::Lzma || encoder.codec == ChdCodec::Zstd) {
+            EXPECT_FALSE(decoded(encoder.codec, joined(stream, {0}), 2000)) << encoder.name;
+        }
+        stream.pop_back();
+        EXPECT_FALSE(decoded(encoder.codec, stream, 2000)) << encoder.name;
+    }
+}
+
+TEST(Codecs, DamagedStreamsStayInsideTheirBuffers)
+{
+    for (const Encoder& encoder : kEncoders) {
+        const Bytes data = makeData(encoder.codec == ChdCodec::Flac ? Texture::Music : Texture::Words, 6000);
+        const auto accepts = [&](const Bytes& stream) {
+            return decoded(encoder.codec, stream, data.size()).has_value();
+        };
+        EXPECT_GT(forEachMutation(encoder.encode(data), accepts, {.cases = 1500}), 0) << encoder.name;
+    }
+}
+
+TEST(Zstd, FramesFollowOneAnotherAndEachChecksumHolds)
+{
+    const Bytes first = makeData(Texture::Words, 700);
+    const Bytes second = makeData(Texture::Skewed, 300);
+    Bytes checked = encodeWithLibzstd(first, 3, true);
+    const Bytes rest = joined({0x5F, 0x2A, 0x4D, 0x18, 2, 0, 0, 0, 9, 9}, encodeWithLibzstd(second, 3));
+    EXPECT_EQ(decoded(ChdCodec::Zstd, joined(checked, rest), 1000), joined(first, second));
+    checked.back() ^= 1;
+    EXPECT_FALSE(decoded(ChdCodec::Zstd, joined(checked, rest), 1000));
+}
+
+TEST(Checksums, AgreeWithThePublishedCheckValues)
+{
+    const Bytes digits{'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(crc16Ccitt(digits), 0x29B1);
+    EXPECT_EQ(flacCrc8(digits), 0xF4);
+    EXPECT_EQ(flacCrc16(digits), 0xFEE8);
+    EXPECT_EQ(xxh64({}), 0xEF46DB3751D8E999U);
+}
+
+} // namespace corvath::test

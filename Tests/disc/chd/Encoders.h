@@ -1,0 +1,20 @@
+// Outside encoders, and data for them to work on.
+#pragma once
+
+#include "base/Types.h"
+
+namespace corvath::test {
+
+enum class Texture { Words, Skewed, Runs, Noise, Music };
+
+/// The same bytes every time.
+Bytes makeData(Texture texture, size_t size);
+
+Bytes deflateWithZlib(ByteSpan data, int level, bool fixedCodes = false);
+Bytes encodeWithLiblzma(ByteSpan data, u32 preset, bool endMarker);
+Bytes encodeWithLibzstd(ByteSpan data, int level, bool checksum = false);
+
+/// Little-endian 16-bit stereo samples to frames alone.
+Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize);
+
+} // namespace corvath::test
