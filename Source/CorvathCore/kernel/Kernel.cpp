@@ -71,14 +71,31 @@ Result<GameDisc> Kernel::movieDisc() const
     return voicedDisc(request.discIndex);
 }
 
-GameDisc Kernel::subtitleDisc() const
+void Kernel::setQuillmarkFiles(const QuillmarkDiscPart* disc1, const QuillmarkDiscPart* disc2, bool subtitlesFirst)
 {
-    const SubtitleUse use = settings_.sound.subtitles;
-    if (use == SubtitleUse::Off || request.discIndex >= kDiscCount)
+    quillmarkFiles_ = {disc1, disc2};
+    quillmarkSubtitlesFirst_ = subtitlesFirst;
+}
+
+SubtitleOrigin Kernel::subtitleSource() const
+{
+    const SoundSettings& wanted = settings_.sound;
+    const u32 index = request.discIndex;
+    if (wanted.subtitles == SubtitleUse::Off || index >= kDiscCount)
         return {};
-    if (const GameDisc voiced = voicedDisc(request.discIndex); voiced && !voiced.fileIndex->movies.empty())
-        return voiced;
-    return use == SubtitleUse::On ? japaneseDiscs_[request.discIndex] : GameDisc{};
+
+    // Left to itself, the game shows subtitles only with voices that come with some.
+    GameDisc disc = voicedDisc(index);
+    if (!disc || disc.fileIndex->movies.empty()) {
+        if (wanted.subtitles == SubtitleUse::Automatic)
+            return {};
+        disc = japaneseDiscs_[index];
+    }
+    const bool modFirst = wanted.subtitlesFrom == SubtitleSource::Quillmark ||
+                          (wanted.subtitlesFrom == SubtitleSource::Automatic && quillmarkSubtitlesFirst_);
+    if (quillmarkFiles_[index] && (modFirst || !disc))
+        return {.quillmark = quillmarkFiles_[index]};
+    return {.disc = disc};
 }
 
 VoiceLanguage Kernel::bootLanguage() const

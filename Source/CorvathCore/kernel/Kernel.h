@@ -18,6 +18,7 @@ namespace corvath {
 
 class GameSound;
 class MessageLog;
+struct QuillmarkDiscPart;
 
 /// A disc that the application owns and keeps for longer than the kernel. Empty when it was not given.
 struct GameDisc {
@@ -26,6 +27,14 @@ struct GameDisc {
 
     explicit operator bool() const { return image != nullptr; }
     bool operator==(const GameDisc&) const = default;
+};
+
+/// Where the movies' subtitles are looked up: on a disc, in the content mod, or, with neither, nowhere.
+struct SubtitleOrigin {
+    GameDisc disc{};
+    const QuillmarkDiscPart* quillmark = nullptr;
+
+    bool operator==(const SubtitleOrigin&) const = default;
 };
 
 /// The application's way to come up with a disc that the kernel lacks.
@@ -60,8 +69,9 @@ public:
     Result<GameDisc> currentDisc() const;
     /// The current disc's copy with the voices that the player wants, or else the disc itself.
     Result<GameDisc> movieDisc() const;
-    /// The disc whose movie table gives the subtitles; empty when none are to be shown.
-    GameDisc subtitleDisc() const;
+    /// The content mod's subtitles, which the application owns; null for a disc that it has none for.
+    void setQuillmarkFiles(const QuillmarkDiscPart* disc1, const QuillmarkDiscPart* disc2, bool subtitlesFirst);
+    SubtitleOrigin subtitleSource() const;
 
     const PlayerSettings& settings() const { return settings_; }
     /// For the few values that the game changes itself, such as the free view's.
@@ -109,6 +119,8 @@ private:
     DiscPair discs_{};
     DiscPair englishDiscs_{};
     DiscPair japaneseDiscs_{};
+    std::array<const QuillmarkDiscPart*, kDiscCount> quillmarkFiles_{};
+    bool quillmarkSubtitlesFirst_ = false;
 
     PlayerSettings settings_;
     s32 settingsGeneration_ = 0;

@@ -5,6 +5,7 @@
 #include "base/ByteWriter.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/NewGame.h"
+#include "mods/QuillmarkFiles.h"
 
 namespace corvath::test {
 namespace {
@@ -115,13 +116,41 @@ TEST(Kernel, TakesMoviesAndSubtitlesFromTheVoicesInForce)
         settings.sound.subtitles = c.subtitles;
         kernel.applySettings(settings);
         EXPECT_EQ(kernel.movieDisc().value(), c.movies);
-        EXPECT_EQ(kernel.subtitleDisc(), c.subtitled);
+        EXPECT_EQ(kernel.subtitleSource().disc, c.subtitled);
     }
     EXPECT_EQ(kernel.settingsGeneration(), 4);
 
     Kernel undubbed = makeKernel(undub, DiscRelease::UsaUndubDisc1);
     undubbed.setVoiceDisc(VoiceLanguage::English, 0, usa);
     EXPECT_EQ(undubbed.movieDisc().value(), GameDisc(undub));
+}
+
+TEST(Kernel, TakesTheContentModsSubtitlesWhenTheyAreWantedOrTheOnlyOnes)
+{
+    UnreadDisc usa, undub;
+    undub.index.movies.emplace_back();
+    const QuillmarkDiscPart mod;
+    const SubtitleOrigin fromMod{.quillmark = &mod}, fromUndub{.disc = undub};
+    const struct {
+        bool bootsUndub, modFirst;
+        SubtitleUse use;
+        SubtitleSource from;
+        SubtitleOrigin expected;
+    } cases[] = {
+        {false, true, SubtitleUse::Automatic, SubtitleSource::Quillmark, {}},
+        {false, false, SubtitleUse::On, SubtitleSource::Undub, fromMod},
+        {true, false, SubtitleUse::Automatic, SubtitleSource::Automatic, fromUndub},
+        {true, true, SubtitleUse::Automatic, SubtitleSource::Automatic, fromMod},
+        {true, true, SubtitleUse::On, SubtitleSource::Undub, fromUndub},
+        {true, false, SubtitleUse::On, SubtitleSource::Quillmark, fromMod},
+    };
+    for (const auto& c : cases) {
+        Kernel kernel = c.bootsUndub ? makeKernel(undub, DiscRelease::UsaUndubDisc1) : makeKernel(usa);
+        kernel.setQuillmarkFiles(&mod, nullptr, c.modFirst);
+        kernel.liveSettings().sound.subtitles = c.use;
+        kernel.liveSettings().sound.subtitlesFrom = c.from;
+        EXPECT_EQ(kernel.subtitleSource(), c.expected) << &c - cases;
+    }
 }
 
 TEST(Kernel, AsksForADiscThatItLacks)

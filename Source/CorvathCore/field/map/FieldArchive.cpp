@@ -44,6 +44,13 @@ Result<FieldArchive> parseFieldArchive(ByteSpan bytes)
     return archive;
 }
 
+Outcome checkFieldMapNumber(u32 map)
+{
+    if (map >= kFieldMapCount)
+        return failure("there is no field map ", map);
+    return {};
+}
+
 Result<Bytes> readFieldFile(const DiscImage& disc, const DiscFileIndex& index, s32 file)
 {
     CORVATH_TRY(bytes, readDiscFileOrFail(disc, index, kFieldDirectory, file));
@@ -62,8 +69,7 @@ bool isRealFieldMap(const DiscImage& disc, const DiscFileIndex& index, u32 map)
 
 Result<FieldArchive> readFieldMapArchive(const DiscImage& disc, const DiscFileIndex& index, u32 map)
 {
-    if (map >= kFieldMapCount)
-        return failure("there is no field map ", map);
+    CORVATH_CHECK(checkFieldMapNumber(map));
     const std::string context = concat("field map ", map);
     CORVATH_TRY(bytes, readFieldFile(disc, index, fieldArchiveFile(map)).withContext(context));
     return parseFieldArchive(bytes).withContext(context);

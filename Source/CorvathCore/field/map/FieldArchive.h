@@ -78,6 +78,8 @@ struct FieldArchive {
 
 Result<FieldArchive> parseFieldArchive(ByteSpan bytes);
 
+Outcome checkFieldMapNumber(u32 map);
+
 /// A file of the field's directory, in whole sectors. A placeholder is refused.
 Result<Bytes> readFieldFile(const DiscImage& disc, const DiscFileIndex& index, s32 file);
 
