@@ -62,7 +62,8 @@ FieldArchive smallMap()
 
     const VramImage dot{.rect = {0, 0, 1, 1}, .pixels = {0x1234}};
     archive.spriteSlots[1] = {320, 16, true};
-    archive.section(MapSection::SpriteImages) = writeSectionedFile({Bytes(4, 0x7F), sample::writeSpriteImageSet({dot, dot})});
+    archive.section(MapSection::SpriteImages) =
+        writeSectionedFile({Bytes(4, 0x7F), sample::writeSpriteImageSet({dot, dot})});
     ByteWriter tim;
     tim.write<std::array<u32, 6>>({0x10, 2, 16, 5, 0x10002, 0x22221111});
     archive.section(MapSection::Tims) = writeSectionedFile({tim.take()});
@@ -128,7 +129,9 @@ TEST(MapArchive, PlacesModelsAndUploadsItsImages)
 
 TEST(MapArchive, NamesTheSectionThatIsWrong)
 {
-    const auto secondSet = [](const Bytes& image) { return writeSectionedFile({Bytes(4), writeSectionedFile({image})}); };
+    const auto secondSet = [](const Bytes& image) {
+        return writeSectionedFile({Bytes(4), writeSectionedFile({image})});
+    };
     const struct {
         MapSection section;
         Bytes bytes;
