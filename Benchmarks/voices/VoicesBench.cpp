@@ -1,0 +1,80 @@
+// The sound core with all 24 voices sounding through the reverb. The budget is 100 times real time on one core,
+// without allocating.
+#include "Formats/DriverTableMaker.h"
+#include "Formats/SoundWriters.h"
+#include "sound/SoundCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace sample;
+
+size_t allocations = 0;
+
+Bytes sawtoothBank()
+{
+    BankInstrument tone{.loopStart = 0, .envelope = {.sustainMode = 7, .sustainRate = 100, .sustainLevel = 15}};
+    for (int n = 0; n < 8400; ++n)
+        tone.samples.push_back(static_cast<s16>(n % 84 * 400 - 16800));
+    return writeInstrumentBank(0, {&tone, 1});
+}
+
+/// Two octaves of notes around the samples' own rate, all with vibrato.
+Bytes clusterSong()
+{
+    Song song{.reverb = {.type = 5, .depth = 64}, .tracks = {Track()}};
+    for (u32 voice = 0; voice < kSpuVoiceCount; ++voice) {
+        Track track = Track().op(SequenceOp::ReverbOn).op(SequenceOp::Vibrato, 9, 13, 0).op(SequenceOp::LoopPoint);
+        song.tracks.push_back(track.velocity(20).note(48 + voice, 192).end());
+    }
+    return writeSong(song);
+}
+
+void renderAllVoices(benchmark::State& state)
+{
+    SoundCore core(makeDriverTables());
+    const SongSequence song = require(parseSmds(clusterSong()));
+    {
+        const SoundDriverLock driver = lockSoundDriver(core);
+        driver->loadBank(require(parseInstrumentBank(sawtoothBank())));
+        driver->playSong(*driver->addSong(song), 127, 0);
+    }
+
+    std::array<s16, 2 * 1024> buffer;
+    size_t allocated = 0;
+    for (auto _ : state) {
+        const size_t before = allocations;
+        core.render(buffer);
+        allocated += allocations - before;
+    }
+    const double seconds = double(state.iterations()) * (buffer.size() / 2) / kSoundSampleRate;
+    state.counters["times_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+    state.counters["budget"] = 100;
+    state.counters["allocations"] = double(allocated);
+}
+
+BENCHMARK(renderAllVoices)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+[[gnu::noinline]] void* operator new(size_t size)
+{
+    ++allocations;
+    return std::malloc(size);
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+// Puts the sound where the game looks for it: the driver's tables, the resident banks and effects, and the field's
+// songs with their table.
+#include "Game/Sounds.h"
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/DriverTableMaker.h"
+#include "sound/ResidentSounds.h"
+
+namespace sample {
+
+namespace {
+
+constexpr u32 kFieldProgram = 14;
+constexpr size_t kSongTableOffset = 255196;
+constexpr u8 kSongCount = 73;
+
+constexpr u32 kSongDirectory = 28;
+constexpr u32 kSharedBankFile = 3;
+constexpr u32 kFirstSongBankFile = 19;
+constexpr u32 kFirstSongFile = 20;
+constexpr u32 kFirstCueFile = 277;
+constexpr u16 kCueFileId = 1;
+
+struct SongEntry {
+    u8 bank = 0xFF;
+    bool pushesSharedBankOut = false;
+};
+
+} // namespace
+
+void addSounds(DiscBuilder& disc)
+{
+    placeDriverTables(disc.executable(), makeDriverTables());
+
+    const std::vector<BankInstrument> instruments = makeInstruments();
+    const auto bankUpTo = [&](BankId id, Instrument last) {
+        return writeInstrumentBank(static_cast<u16>(id), std::span(instruments).first(static_cast<size_t>(last) + 1));
+    };
+    const std::array resident{bankUpTo(BankId::Effects, Instrument::Shaker), bankUpTo(BankId::Shared, Instrument::Reed),
+                              bankUpTo(BankId::Spare, Instrument::Bell), bankUpTo(BankId::Extra, Instrument::Bell)};
+    for (u32 n = 0; n < resident.size(); ++n)
+        disc.addFile(ResidentSounds::kBankDirectory, ResidentSounds::kFirstBankFile + n, resident[n]);
+    disc.addFile(kSongDirectory, kSharedBankFile, resident[ResidentSounds::kSharedBank]);
+
+    const std::vector<Effect> effects = makeEffects();
+    const u16 effectBank = static_cast<u16>(BankId::Effects);
+    disc.addFile(ResidentSounds::kEffectDirectory, ResidentSounds::kEffectFile,
+                 writeEffectFile(0, effectBank, effects));
+    disc.addFile(kSongDirectory, kFirstCueFile, writeEffectFile(kCueFileId, effectBank, effects));
+
+    // Banks and songs take turns in their directory.
+    disc.addFile(kSongDirectory, kFirstSongBankFile, bankUpTo(BankId::Morning, Instrument::Bass));
+    disc.addFile(kSongDirectory, kFirstSongBankFile + 2, bankUpTo(BankId::Road, Instrument::Shaker));
+    for (u8 song = 0; song < kSongCount; ++song)
+        disc.addFile(kSongDirectory, kFirstSongFile + 2 * song, writeSong(makeSong(song)));
+
+    const std::array<SongEntry, kSongCount> table{{{.bank = 0}, {.bank = 1, .pushesSharedBankOut = true}}};
+    MemoryImage& field = disc.program(kFieldProgram);
+    field.place("the song table", field.addressOf(kSongTableOffset), table);
+}
+
+} // namespace sample

@@ -1,0 +1,23 @@
+// The sample game's instruments, songs and effects, by the numbers with which its scripts ask for them.
+#pragma once
+
+#include "Formats/SoundWriters.h"
+
+namespace sample {
+
+/// The same numbers in every bank.
+enum class Instrument : u8 { Bell, Flute, Harp, Strings, Bass, Reed, Drum, Snare, Shaker };
+
+enum class BankId : u16 { Effects, Shared, Spare, Extra, Morning = 16, Road };
+
+/// Every other number up to 72 plays a short chime.
+enum class SongNumber : u8 { Morning, Road, Fanfare };
+
+/// Of the resident effect file, whose id is 0. Only the brook goes on until it is stopped.
+enum class Sound : u8 { None, Cursor, Confirm, Cancel, Refused, Footstep, Chime, Wind, Door, Treasure, Brook, Count };
+
+std::vector<BankInstrument> makeInstruments();
+Song makeSong(u8 number);
+std::vector<Effect> makeEffects();
+
+} // namespace sample
