@@ -42,6 +42,7 @@ public:
     void addSectors(u32 directory, u32 file, std::vector<XaSector> sectors);
 
     /// Movies count from 0, up to 20 on disc 1 and 15 on disc 2. The record that holds their number is made here.
+    /// The asset folder lists them only up to the first gap in their numbers.
     void addMovie(u32 number, std::vector<XaSector> sectors);
 
     /// A file in the root of the ISO 9660 tree.

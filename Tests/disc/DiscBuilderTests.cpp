@@ -1,0 +1,100 @@
+#include "Support/Results.h"
+#include "Support/TestFiles.h"
+#include "base/ByteReader.h"
+#include "base/Lzss.h"
+#include "disc/SmallDisc.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+using sample::BuildError;
+using testing::ElementsAre;
+
+/// ECMA-130's two checks of a code word: its symbols sum to zero, plain and weighted by falling powers of two.
+bool isCodeWord(const Bytes& symbols)
+{
+    unsigned plain = 0;
+    unsigned weighted = 0;
+    for (const u8 symbol : symbols) {
+        plain ^= symbol;
+        weighted = (weighted << 1 ^ (weighted & 0x80 ? 0x11D : 0)) ^ symbol;
+    }
+    return plain == 0 && weighted == 0;
+}
+
+TEST(SectorWriter, WritesTrueAddressesCheckCodesAndParity)
+{
+    EXPECT_EQ(sample::sectorCheckCode(asBytes("123456789")), 0x6EC2EDC4u); // The catalogue's CRC-32/CD-ROM-EDC.
+
+    sample::SectorWriter track;
+    track.addFile(patternedBytes(88 * 2048));
+    Bytes sector = track.take();
+    sector.erase(sector.begin(), sector.end() - 2352);
+    EXPECT_THAT(std::span(sector).subspan(12, 12), ElementsAre(0x00, 0x03, 0x12, 2, 0, 0, 0x89, 0, 0, 0, 0x89, 0));
+    EXPECT_EQ(sample::sectorCheckCode(ByteSpan(sector).subspan(16, 8 + 2048 + 4)), 0u);
+
+    std::fill_n(&sector[12], 4, 0);
+    for (const size_t plane : {0, 1}) {
+        const auto symbol = [&](size_t word) { return sector[12 + 2 * word + plane]; };
+        for (size_t column = 0; column < 43; ++column) {
+            Bytes p;
+            for (size_t row = 0; row < 26; ++row)
+                p.push_back(symbol(43 * row + column));
+            EXPECT_TRUE(isCodeWord(p)) << column;
+        }
+        for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
+            Bytes q;
+            for (size_t step = 0; step < 43; ++step)
+                q.push_back(symbol((44 * step + 43 * diagonal) % 1118));
+            q.insert(q.end(), {symbol(43 * 26 + diagonal), symbol(44 * 26 + diagonal)});
+            EXPECT_TRUE(isCodeWord(q)) << diagonal;
+        }
+    }
+}
+
+TEST(DiscBuilder, ItsVolumeIsReadByIsoinfo)
+{
+    const sample::BuiltDisc disc = smallDisc().build();
+    const TemporaryFolder folder;
+    folder.write("disc.iso", sample::dataOnlyImage(disc.image));
+    folder.run("isoinfo -i disc.iso -x '/SLUS_081.52;1' > executable");
+    EXPECT_EQ(readBytes(folder / "executable"), disc.executable);
+    EXPECT_THAT(folder.run("isoinfo -i disc.iso -d"),
+                testing::HasSubstr(concat("Volume size is: ", disc.image.size() / 2352)));
+}
+
+TEST(DiscBuilder, PlacesTablesInTheExecutableAndInPackedPrograms)
+{
+    sample::DiscBuilder builder = smallDisc(2);
+    builder.executable().place("a table", 0x80050000, std::array<u16, 2>{0x0201, 0x0403});
+    builder.addProgramDigest("program", 14);
+    builder.program(14).place("another", 0x8006FAF0 + 101, Bytes{5, 6});
+    const sample::OpenedDisc disc = builder.open();
+
+    EXPECT_THAT(disc.executable.bytesAt(0x80050000, 4), ElementsAre(1, 2, 3, 4));
+    const Bytes program = decodeLzss(readDiscFileOrFail(disc.image, disc.index, 1, 14).value()).value();
+    EXPECT_EQ(loadAt<u16>(program, 101), 0x0605);
+    EXPECT_TRUE(disc.image.knownDigests().recognises("program", program));
+    EXPECT_EQ(disc.image.readFileExact(disc.index.records[17]).value(), disc.executable.bytes);
+    EXPECT_EQ(readDiscFileOrFail(disc.image, disc.index, 1, 15).error(), "the disc lacks file 15 of directory 1");
+}
+
+TEST(DiscBuilder, RefusesACollisionUnlessItIsDeclared)
+{
+    sample::DiscBuilder builder = smallDisc();
+    sample::MemoryImage& text = builder.executable();
+    text.place("first", 0x80020000, Bytes(4));
+    text.place("touching", 0x80020004, Bytes(4));
+    text.place("sharing", 0x80020002, Bytes(4), sample::Overlap::Declared);
+    EXPECT_THAT([&] { text.place("late", 0x8001FFFF, Bytes(2)); },
+                testing::ThrowsMessage<BuildError>("late overlaps first at 0x80020000"));
+    EXPECT_THROW(text.place("below", 0x8000FFFF, Bytes(1)), BuildError);
+    EXPECT_THROW(builder.addFile(4, 1, {}), BuildError);
+    text.place("on the directory table", 0x80018004, Bytes(1));
+    EXPECT_THROW(builder.build(), BuildError);
+}
+
+} // namespace
+} // namespace corvath::test
