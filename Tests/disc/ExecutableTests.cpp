@@ -66,12 +66,14 @@ TEST(DiscIdentity, ComesFromTheNameAndTheDigest)
                 FieldsAre(UsaDisc1, 1, "Tessarine (USA) Disc 1", false, false, true));
     EXPECT_THAT(identify("SLPS_093.41", "executable.jpn.disc2").value(),
                 FieldsAre(JpnDisc2, 2, "Tessarine (Japan) Disc 2", false, false, false));
-    EXPECT_THAT(identify("SLUS_081.57", "executable.french.undub.disc2").value(),
-                FieldsAre(UsaUndubDisc2, 2, "Tessarine (French translation, Japanese voices) Disc 2", true, false, false));
+    EXPECT_THAT(
+        identify("SLUS_081.57", "executable.french.undub.disc2").value(),
+        FieldsAre(UsaUndubDisc2, 2, "Tessarine (French translation, Japanese voices) Disc 2", true, false, false));
     EXPECT_EQ(identify("slus_081.52", "executable.usa.disc1").error(),
               "not a supported disc (boot executable slus_081.52)");
     EXPECT_EQ(identify("SLUS_081.57", "executable.usa.disc1").error(),
-              "SLUS_081.57 is a supported disc, but this release of it is not (executable " + sha1Hex(sha1(file)) + ")");
+              "SLUS_081.57 is a supported disc, but this release of it is not (executable " + sha1Hex(sha1(file)) +
+                  ")");
     EXPECT_EQ(tableReleaseOf(UsaUndubDisc2), UsaDisc2);
     EXPECT_EQ(tableReleaseOf(JpnDisc1), JpnDisc1);
 }
@@ -84,8 +86,9 @@ TEST(DiscIdentity, APatchIsKnownWhateverItsIndexAndTailHold)
     std::fill(normalised.begin() + 2048 + 0x3EABC, normalised.end(), 0);
     const KnownDigests digests = knowing("normalised.japanese_commands.disc1", normalised);
 
-    EXPECT_THAT(checkKnownExecutable("SLUS_081.52", file, digests).value(),
-                FieldsAre(DiscRelease::UsaDisc1, 1, "Tessarine (USA, patched, Japanese commands) Disc 1", true, true, true));
+    EXPECT_THAT(
+        checkKnownExecutable("SLUS_081.52", file, digests).value(),
+        FieldsAre(DiscRelease::UsaDisc1, 1, "Tessarine (USA, patched, Japanese commands) Disc 1", true, true, true));
     for (const size_t offset : {0x8004, 0x3EABB}) {
         Bytes changed = file;
         ++changed[2048 + offset];
@@ -136,8 +139,8 @@ TEST(KnownDigests, TheShippedFileNamesEveryKeyOfAKnownDisc)
 TEST(DiscFileIndex, ReadsSevenByteRecordsUpToTheEndMark)
 {
     sample::MemoryImage text(0x80010000);
-    text.place("records", 0x80010004,
-               Bytes{1, 2, 3, 0xFD, 255, 255, 255, /**/ 9, 0, 0, 0, 1, 0, 0, /**/ 7, 0, 0, 5, 0, 0, 0, /**/ 255, 255, 255});
+    text.place("records", 0x80010004, Bytes{1, 2, 3,      0xFD, 255, 255, 255, /**/ 9, 0, 0,        0,   1,
+                                            0, 0, /**/ 7, 0,    0,   5,   0,   0,      0, /**/ 255, 255, 255});
     text.place("directories", 0x80018004, std::array<u16, 61>{0xFFFF, 0, 2, 3, 2});
     const DiscFileIndex index = readDiscFileIndex(makeExeImage(sample::writeExecutable(text)).value(), {}).value();
     EXPECT_THAT(index.records, ElementsAre(FieldsAre(0x030201u, -3), FieldsAre(9u, 256), FieldsAre(7u, 5)));

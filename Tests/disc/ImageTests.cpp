@@ -132,9 +132,9 @@ TEST(CueSheet, NamesTheMalformedLine)
     };
     for (const auto& [text, sentence] : cases)
         EXPECT_EQ(parseCueSheet(text, "").error(), sentence) << text;
-    EXPECT_GT(forEachMutation(asBytes(kTwoFileSheet),
-                              [](const Bytes& text) { return parseCueSheet(asText(text), "").ok(); }),
-              0);
+    EXPECT_GT(
+        forEachMutation(asBytes(kTwoFileSheet), [](const Bytes& text) { return parseCueSheet(asText(text), "").ok(); }),
+        0);
 }
 
 TEST(Iso9660, ReadsWhatGenisoimageWrites)

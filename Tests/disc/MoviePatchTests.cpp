@@ -14,7 +14,10 @@ using sample::writePpf;
 
 class MoviePatches : public testing::Test {
 protected:
-    Result<std::shared_ptr<const MoviePatch>> open(ByteSpan file) { return openMoviePatch(folder.write("a.ppf", file)); }
+    Result<std::shared_ptr<const MoviePatch>> open(ByteSpan file)
+    {
+        return openMoviePatch(folder.write("a.ppf", file));
+    }
 
     /// What opening or indexing says, without the path.
     std::string faultOf(ByteSpan file)
@@ -46,7 +49,8 @@ TEST_F(MoviePatches, GiveWhatPatchingTheImageWould)
 TEST_F(MoviePatches, ApplyOnlyToStreamedSectorsInTheirRange)
 {
     DiscImage disc = smallDisc().open().image;
-    const auto patch = open(writePpf({{{2 * 2352 + 24, {7}}, {3 * 2352 + 17, {9}}, {3 * 2352 + 24, {8}}, {4 * 2352 + 24, {7}}}}));
+    const auto patch =
+        open(writePpf({{{2 * 2352 + 24, {7}}, {3 * 2352 + 17, {9}}, {3 * 2352 + 24, {8}}, {4 * 2352 + 24, {7}}}}));
     disc.setMoviePatch(*patch, 3, 4);
     EXPECT_EQ(disc.sectorData(2)->front(), 0);
     EXPECT_EQ(disc.sectorData(3)->front(), 8);

@@ -48,7 +48,8 @@ TEST_F(Scan, ASheetClaimsItsFileAndComesBeforeOtherCopies)
     folder.write("a.img", usa);
     folder.write("deep/game.bin", usa);
     folder.write("deep/music.bin", "no disc");
-    const auto sheet = folder.write("deep/game.cue", sample::writeCueSheet("game.bin") + "FILE ./music.bin\nTRACK 2 AUDIO");
+    const auto sheet =
+        folder.write("deep/game.cue", sample::writeCueSheet("game.bin") + "FILE ./music.bin\nTRACK 2 AUDIO");
     folder.write(".hidden/b.zip", "");
     folder.write(".c.iso", "");
     folder.write("notes", "");
@@ -110,8 +111,9 @@ TEST_F(Scan, APatchedCopyPlaysInPlaceOfTheOriginalInEitherOrder)
     folder.write("b.bin", image("executable.french.disc1"));
     folder.write("c.bin", image("executable.usa.disc1"));
     folder.write("d.bin", image("executable.french.disc1"));
-    EXPECT_THAT(report(), ElementsAre(StartsWith("a.bin: Not played: "), StartsWith("+b.bin: A patched copy of disc 1 "),
-                                      StartsWith("c.bin: Not played: ")));
+    EXPECT_THAT(report(),
+                ElementsAre(StartsWith("a.bin: Not played: "), StartsWith("+b.bin: A patched copy of disc 1 "),
+                            StartsWith("c.bin: Not played: ")));
     EXPECT_EQ(scan.discs.pathOf(UsaDisc1), folder / "b.bin");
 }
 

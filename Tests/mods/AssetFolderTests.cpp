@@ -67,9 +67,10 @@ TEST_F(Assets, AFolderOfAnotherLayoutIsRefused)
 
     const auto reopen = [&](const Bytes& text) {
         folder.write("usa.disc1/manifest.tsv", text);
-        EXPECT_EQ(open().error(), asText(text) == assets->manifestText()
-                                      ? ""
-                                      : "asset manifest belongs to a different disc layout; choose a fresh asset folder");
+        EXPECT_EQ(open().error(),
+                  asText(text) == assets->manifestText()
+                      ? ""
+                      : "asset manifest belongs to a different disc layout; choose a fresh asset folder");
         return false;
     };
     forEachMutation(asBytes(assets->manifestText()), reopen, {.cases = 30});

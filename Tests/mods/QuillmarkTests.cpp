@@ -86,7 +86,8 @@ TEST_F(Quillmark, TheSettingsChooseTheFolders)
                           .arena = QuillmarkArena::Expert,
                           .portraits = QuillmarkPortraits::Resized,
                           .tavielPortrait = true};
-    EXPECT_EQ(foldersOf(all, 2), "Script_items2 resized_portraits monsters_both filesexpert_script title_screen resized");
+    EXPECT_EQ(foldersOf(all, 2),
+              "Script_items2 resized_portraits monsters_both filesexpert_script title_screen resized");
     EXPECT_EQ(quillmarkFlags(mod(), all, {}), (ModOptions{false, 1, 2}));
     all.script = all.titleScreen = false;
     all.portraits = QuillmarkPortraits::Original;
@@ -112,9 +113,9 @@ TEST_F(Quillmark, AnOptionOfAnotherVersionIsLeftOut)
 
 TEST_F(Quillmark, SomeFilesAreNeverTakenOrOnlyWhenKnown)
 {
-    for (const char* file : {"bug_fix1/0020.txt", "bug_fix1/23a", "bug_fix1/.0024", "bug_fix1/0025/x", "bug_fix1/0022",
-                             "bug_fix1/3960", "bug_fix1/3088", "script1/3088", "script1/0035", "filesbasic/2616",
-                             "filesbasic/2700"})
+    for (const char* file :
+         {"bug_fix1/0020.txt", "bug_fix1/23a", "bug_fix1/.0024", "bug_fix1/0025/x", "bug_fix1/0022", "bug_fix1/3960",
+          "bug_fix1/3088", "script1/3088", "script1/0035", "filesbasic/2616", "filesbasic/2700"})
         put(file);
     QuillmarkSettings settings = kNothingChosen;
     settings.arena = QuillmarkArena::Basic;

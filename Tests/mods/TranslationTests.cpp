@@ -69,7 +69,8 @@ protected:
         return assembleDiscSet(discs, mods, settings);
     }
 
-    void writeMoviePatch(const std::string& name, const std::string& ending, std::vector<sample::PpfRecord> records = {})
+    void writeMoviePatch(const std::string& name, const std::string& ending,
+                         std::vector<sample::PpfRecord> records = {})
     {
         folder.write(name, sample::writePpf({records, "Tessarine: Traduzione filmati " + ending}));
     }
@@ -192,16 +193,18 @@ TEST(ModList, ListsTheFoldersThatHoldAnExpansion)
     const TemporaryFolder mods;
     mods.write("beta/DISC2/a", "");
     mods.write("alpha/disc2/a", "");
-    mods.write("alpha/mod.txt", "\xEF\xBB\xBFname  A tale \r\n; name no\r\nName no\r\nauthor\tAnn\r\nversion 1\nversion 2");
+    mods.write("alpha/mod.txt",
+               "\xEF\xBB\xBFname  A tale \r\n; name no\r\nName no\r\nauthor\tAnn\r\nversion 1\nversion 2");
     mods.write("Gamma/disc2/a", "");
     mods.write("Gamma/mod.txt", "name x\nname");
     mods.write(".hidden/disc2/a", "");
     mods.write("file/disc2", "");
 
     using testing::FieldsAre;
-    EXPECT_THAT(listDisc2Expansions(mods.path()), ElementsAre(FieldsAre("Gamma", mods / "Gamma/disc2", "Gamma", "", ""),
-                                                              FieldsAre("alpha", mods / "alpha/disc2", "A tale", "Ann", "2"),
-                                                              FieldsAre("beta", mods / "beta/DISC2", "beta", "", "")));
+    EXPECT_THAT(listDisc2Expansions(mods.path()),
+                ElementsAre(FieldsAre("Gamma", mods / "Gamma/disc2", "Gamma", "", ""),
+                            FieldsAre("alpha", mods / "alpha/disc2", "A tale", "Ann", "2"),
+                            FieldsAre("beta", mods / "beta/DISC2", "beta", "", "")));
     EXPECT_TRUE(listDisc2Expansions(mods / "missing").empty());
     forEachMutation(readBytes(mods / "alpha/mod.txt"),
                     [](const Bytes& text) { return !parseModDescription(asText(text)).name.empty(); });
