@@ -1,0 +1,39 @@
+// What the walking, gliding and measuring instructions share.
+#pragma once
+
+#include "fieldscript/run/Instruction.h"
+
+namespace corvath {
+
+struct SpriteObject;
+
+constexpr s32 kEighthTurn = 512;
+
+/// Direction codes count eighths of a turn, twice round.
+constexpr u32 kTurnCodes = 16;
+
+/// Reads a timed move's frames into the thread's wait value, on the move's first run only.
+void latchWaitOperand(Instruction& in, size_t operand);
+
+/// How far the current actor moves in a tick, in 16.16; -1 at a speed of 0.
+s32 currentActorMoveFrames(const FieldState& state);
+
+/// The 12-bit direction of a vector on the ground.
+u16 facingFromVector(const FieldState& state, s32 x, s32 z);
+
+/// The game takes a magnitude as the root of a square, with that table's rounding.
+s32 absoluteViaSquareRoot(s32 value);
+
+/// Of the components' low 16 bits. None, and a fault, when the squares' sum passes 31 bits.
+std::optional<s32> vectorLength(FieldState& state, s32 x, s32 y, s32 z);
+
+/// Null, and a fault, when the current actor has no sprite.
+SpriteObject* requireCurrentActorSprite(FieldState& state);
+
+/// The standing direction of a code, which lies below `kTurnCodes`.
+u16 facingOfTurnCode(s32 code);
+
+/// The same with bit 16 set as well; 0, and a fault, for any other code.
+u32 facingFromCode(FieldState& state, s32 code);
+
+} // namespace corvath
