@@ -29,6 +29,7 @@ Outcome Kernel::startNewGame()
 
     request.chainedBattle = 0;
     request.resetForNewGame();
+    chapterCard = {};
     return {};
 }
 
@@ -110,6 +111,19 @@ GameDisc Kernel::voicedDisc(u32 index) const
     const VoiceLanguage language = chosen == VoiceLanguage::Automatic ? bootLanguage() : chosen;
     const GameDisc voiced = (language == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index];
     return voiced ? voiced : discs_[index];
+}
+
+s32 Kernel::currentChapter() const
+{
+    return chapters.chapterAt(gameState.variable(kStoryVariable));
+}
+
+std::string Kernel::chapterCardText() const
+{
+    const s32 chapter = chapterCard.showingChapter;
+    if (chapter < 1 || chapter > std::ssize(chapters.entries))
+        return {};
+    return corvath::chapterCardText(chapters.entries[chapter - 1]);
 }
 
 void Kernel::applySettings(const PlayerSettings& newSettings)

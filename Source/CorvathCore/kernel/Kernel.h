@@ -6,6 +6,8 @@
 #include "disc/DiscRelease.h"
 #include "kernel/PlayTime.h"
 #include "kernel/ProgramRequest.h"
+#include "kernel/chapters/ChapterCard.h"
+#include "kernel/chapters/ChapterTable.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/pad/VibrationTimers.h"
@@ -15,6 +17,9 @@
 #include "text/TextAssets.h"
 
 namespace corvath {
+
+/// Held together, and with nothing else, they restart the console.
+constexpr GameButtons kResetButtons{GameButton::Start, GameButton::Select, GameButton::L1, GameButton::R1};
 
 class GameSound;
 class MessageLog;
@@ -73,6 +78,11 @@ public:
     void setQuillmarkFiles(const QuillmarkDiscPart* disc1, const QuillmarkDiscPart* disc2, bool subtitlesFirst);
     SubtitleOrigin subtitleSource() const;
 
+    /// By the story variable; 0 before the first.
+    s32 currentChapter() const;
+    /// Empty while no card is up.
+    std::string chapterCardText() const;
+
     const PlayerSettings& settings() const { return settings_; }
     /// For the few values that the game changes itself, such as the free view's.
     PlayerSettings& liveSettings() { return settings_; }
@@ -94,6 +104,7 @@ public:
     GameSound* const sound;
     const ArctangentTable arctangentTable;
     const TextAssets textAssets;
+    ChapterTable chapters;
 
     GameState gameState;
     const GameStateNames names{gameState};
@@ -102,6 +113,7 @@ public:
     PlayTime playTime;
     VibrationTimers vibration;
     ProgramRequest request;
+    ChapterCard chapterCard;
     NoticeSet notices;
 
     // Set by the application.

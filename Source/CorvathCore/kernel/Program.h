@@ -16,6 +16,13 @@ enum class ProgramStatus : u8 {
     RestartConsole,
 };
 
+/// Which of the player's speeds applies to what a program is doing.
+enum class SpeedRule : u8 {
+    Normal,
+    Exploration, ///< On a map or the world map, outside menus, movies and the title: L1 and R1 may fast-forward.
+    Battle,      ///< A battle is under way.
+};
+
 class Program {
 public:
     Program() = default;
@@ -31,6 +38,8 @@ public:
     virtual Outcome runFrame(std::span<const PadSample> samples) = 0;
 
     virtual ProgramStatus status() const = 0;
+
+    virtual SpeedRule speedRule() const { return SpeedRule::Normal; }
 };
 
 } // namespace corvath

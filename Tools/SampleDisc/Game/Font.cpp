@@ -1,4 +1,6 @@
 // The sample game's pixel font, and the palettes that text is shown through.
+#include "Game/Font.h"
+
 #include "Formats/DiscBuilder.h"
 #include "Formats/FontWriter.h"
 #include "Formats/IndexedPicture.h"
@@ -187,6 +189,18 @@ TextCluts makeTextCluts()
 }
 
 } // namespace
+
+IndexedPicture drawLettering(std::string_view text, int ink)
+{
+    constexpr int kAdvance = kNarrowGlyphWidth * kPixelsPerTextUnit;
+    std::map<GlyphCode, FontGlyph> font;
+    addAscii(font);
+    const std::vector<GlyphCode> codes = listGlyphCodes(gameText(text));
+    IndexedPicture line(kAdvance * static_cast<int>(codes.size()), kGlyphRows);
+    line.paint({0, 0, line.width(), line.height()},
+               [&](int x, int y) { return font[codes[x / kAdvance]][y] & glyphColumnBit(x % kAdvance) ? ink : 0; });
+    return line;
+}
 
 void addFont(DiscBuilder& disc)
 {

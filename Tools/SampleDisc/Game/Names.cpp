@@ -1,4 +1,6 @@
 // The names that the sample game's messages insert, and the glyph map.
+#include "Game/Names.h"
+
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
@@ -6,10 +8,7 @@
 #include "text/codec/GameText.h"
 
 namespace sample {
-namespace {
 
-/// The narrow and the wide digits with their signs, and then every glyph that a name may use. Index 15 stays 0,
-/// since it ends a name.
 std::vector<GlyphCode> makeGlyphMap()
 {
     std::vector<GlyphCode> map;
@@ -22,8 +21,6 @@ std::vector<GlyphCode> makeGlyphMap()
         map.push_back(glyph);
     return map;
 }
-
-} // namespace
 
 void addNames(DiscBuilder& disc)
 {

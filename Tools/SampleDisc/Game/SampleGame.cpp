@@ -2,13 +2,25 @@
 
 namespace sample {
 
-void addSampleGame(DiscBuilder& disc)
-{
-#define SAMPLE_AREA(add)                                                                                               \
-    void add(DiscBuilder&);                                                                                            \
-    add(disc);
+#define SAMPLE_AREA(add) void add(DiscBuilder&);
 #include "Game/Areas.inc"
 #undef SAMPLE_AREA
+
+void addSampleGame(DiscBuilder& disc)
+{
+#define SAMPLE_AREA(add) add(disc);
+#include "Game/Areas.inc"
+#undef SAMPLE_AREA
+}
+
+void addBootData(DiscBuilder& disc)
+{
+    addArctangentTable(disc);
+    addFont(disc);
+    addNames(disc);
+    addChapters(disc);
+    addNewGame(disc);
+    addBootNotice(disc);
 }
 
 } // namespace sample

@@ -8,4 +8,7 @@ namespace sample {
 /// Adds every area's files, tables and digests to one of the two discs.
 void addSampleGame(DiscBuilder& disc);
 
+/// Adds only the areas that the boot reads, for a test that brings the rest itself.
+void addBootData(DiscBuilder& disc);
+
 } // namespace sample

@@ -1,0 +1,34 @@
+#include "kernel/boot/BootLoader.h"
+
+#include "disc/DiscIdentity.h"
+#include "kernel/Kernel.h"
+#include "kernel/geometry/ArctangentReader.h"
+
+namespace corvath {
+
+Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFileIndex& fileIndex,
+                                           const ExeImage& executable, const DiscIdentity& identity, GameSound* sound)
+{
+    if (!isUsaRelease(identity.release))
+        return failure("playing requires a USA or supported undub disc");
+
+    CORVATH_TRY(arctangents, readArctangentTable(executable));
+    CORVATH_TRY(textAssets, buildTextAssets(image, fileIndex, executable));
+    CORVATH_TRY(chapters, readChapterTitles(image, fileIndex));
+
+    auto kernel = std::make_unique<Kernel>(GameDisc{&image, &fileIndex}, identity.release, sound, std::move(textAssets),
+                                           arctangents);
+    kernel->request = ProgramRequest(discNumberOf(identity.release) - 1u);
+    kernel->pad.exchangeFaceButtons = identity.japaneseCommands;
+    kernel->chapters = std::move(chapters);
+    CORVATH_CHECK(kernel->startNewGame());
+    return kernel;
+}
+
+ProgramFactories gameProgramFactories()
+{
+    ProgramFactories factories;
+    return factories;
+}
+
+} // namespace corvath

@@ -1,0 +1,85 @@
+// The state that the sample game starts from: three friends on map 1, with a little in their pockets.
+#include "kernel/state/NewGame.h"
+#include "Formats/DiscBuilder.h"
+#include "Formats/MessageWriter.h"
+#include "Game/Names.h"
+#include "text/codec/GameText.h"
+#include "text/tables/KernelNameTables.h"
+
+#include <algorithm>
+
+namespace sample {
+namespace {
+
+constexpr u16 kFirstMap = 1;
+
+struct Member {
+    std::string_view name;
+    u16 hp, ep;
+    u8 attack, defence, agility, ether;
+    u8 weapon; ///< In the weapons' name table.
+};
+
+/// Characters 0 to 2.
+constexpr std::array<Member, kPartySize> kParty{{
+    {"Wren", 60, 12, 11, 9, 10, 8, 1},
+    {"Tobin", 84, 6, 14, 12, 7, 4, 2},
+    {"Isa", 46, 20, 7, 7, 13, 14, 3},
+}};
+
+/// The file spells a name in indices of the glyph map.
+void setName(GameState& game, u32 slot, std::string_view name)
+{
+    const std::vector<GlyphCode> map = makeGlyphMap();
+    NameIndices indices;
+    indices.fill(kNewGameNameEnd);
+    size_t length = 0;
+    for (const GlyphCode glyph : listGlyphCodes(gameText(name)))
+        indices.at(length++) = static_cast<u16>(std::ranges::find(map, glyph) - map.begin());
+    std::ranges::copy(std::bit_cast<NameText>(indices), game.name(slot).begin());
+}
+
+void addMember(GameState& game, u32 id, const Member& member)
+{
+    setName(game, id, member.name);
+    CharacterRecord& record = game.character(id);
+    record.stats = {member.hp, member.hp, member.ep, member.ep};
+    record.attack = member.attack;
+    record.defence = member.defence;
+    record.agility = member.agility;
+    record.ether = record.etherDefence = member.ether;
+    record.hit = 90;
+    record.evade = 10;
+    record.weaponIndex = member.weapon;
+    game.setJoinedCharacters(game.joinedCharacters() | 1 << id);
+}
+
+GameState makeNewGame()
+{
+    GameState game;
+    for (u32 slot = 0; slot < kNameCount; ++slot)
+        setName(game, slot, "");
+    for (u32 id = 0; id < kCharacterCount; ++id)
+        game.character(id).gear = kNoGear;
+    for (u32 id = 0; id < kParty.size(); ++id)
+        addMember(game, id, kParty[id]);
+    game.setAvailableCharacters(game.joinedCharacters());
+    game.setParty({0, 1, 2});
+
+    constexpr u8 kMintTonic = 1;
+    game.inventoryItems(InventoryKind::Items)[0] = kMintTonic;
+    game.inventoryCounts(InventoryKind::Items)[0] = 3;
+    game.setMoney(120);
+    game.setPlaceMap(kFirstMap);
+    return game;
+}
+
+} // namespace
+
+void addNewGame(DiscBuilder& disc)
+{
+    const GameState game = makeNewGame();
+    disc.addFile(kNewGameDirectory, kNewGameFile, Bytes(game.block().begin(), game.block().end()));
+}
+
+} // namespace sample
