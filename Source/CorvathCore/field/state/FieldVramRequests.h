@@ -24,6 +24,22 @@ struct VramRequest {
 
 /// The last picture, held over the next one and faded: in map changes and screen transitions.
 struct PictureHold {
+    /// Where the captured picture lies in VRAM.
+    static constexpr VramRect kArea{704, 256, 320, 224};
+
+    /// Shows the picture at its own size and brightness.
+    void restart(bool blended)
+    {
+        zoom = blended;
+        alpha = {0x80, 0x80};
+        scale = 4096;
+    }
+    void askForCapture()
+    {
+        capture = true;
+        ++captureSerial;
+    }
+
     bool active = false;                 ///< Cleared at the start of every frame.
     bool zoom = false;                   ///< Blended over the scene rather than opaque.
     bool capture = true;                 ///< Nothing has been written over the captured picture.

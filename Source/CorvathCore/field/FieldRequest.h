@@ -1,0 +1,41 @@
+// What the field asks of the program that hosts it: another program, the Menu, a movie or a restart.
+#pragma once
+
+#include "field/state/FieldDepartures.h"
+#include "kernel/ProgramId.h"
+
+namespace corvath {
+
+enum class FieldRequestKind : u8 { None, Battle, WorldMap, Arena, Program, Menu, Movie, RestartConsole };
+
+struct BattleOrder {
+    bool comesBack = false; ///< The field resumes from its snapshot afterwards.
+    u8 setupIndex = 0;
+    u8 battleByte = 0;
+    bool ownSong = false;
+    u16 song = 0;
+};
+
+struct MenuOrder {
+    u8 mode = 0;
+    u8 parameter = 0;
+    bool byPlayersButton = false;
+    bool leaderGearForm = false;
+};
+
+/// Only the members of its kind are filled in.
+struct FieldRequest {
+    /// The kinds that end the Field program.
+    bool isDeparture() const { return kind >= FieldRequestKind::Battle && kind <= FieldRequestKind::Program; }
+
+    FieldRequestKind kind = FieldRequestKind::None;
+    ProgramId nextProgram = ProgramId::DebugMenu;
+    bool newGame = false;
+    BattleOrder battle{};
+    std::array<u8, 6> arenaSetup{};
+    MenuOrder menu{};
+    FieldMovieRequest movie{};
+    MovieMode movieMode = MovieMode::None;
+};
+
+} // namespace corvath

@@ -1,0 +1,22 @@
+// One tick of the field's world: the pad, the scripts, the actors, the camera and all that moves with them.
+#pragma once
+
+#include "base/Result.h"
+#include "kernel/PlayTime.h"
+#include "kernel/pad/PadSample.h"
+
+namespace corvath {
+
+class SpriteDrawHooks;
+struct FieldState;
+
+struct FieldTickInput {
+    PadReading pad{};
+    PlayTime playTime{};
+    s16 viewAngle = 0;
+    SpriteDrawHooks* scene = nullptr;
+};
+
+Outcome tickField(FieldState& state, const FieldTickInput& input);
+
+} // namespace corvath

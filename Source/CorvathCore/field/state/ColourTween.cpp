@@ -1,0 +1,30 @@
+#include "field/state/ColourTween.h"
+
+#include "base/Arithmetic.h"
+
+namespace corvath {
+
+void ColourTween::start(const std::array<s32, 3>& target, s32 frameCount, u16 blendMode)
+{
+    frames = wrap16(frameCount);
+    mode = blendMode;
+    active = true;
+    for (size_t channel = 0; channel < colour.size(); ++channel)
+        steps[channel] = divide(target[channel] * 256 - colour[channel], frameCount);
+}
+
+void ColourTween::reset()
+{
+    colour = {};
+    active = false;
+    frames = 0;
+    mode = kDarkens;
+}
+
+u32 packFixedColour(const std::array<s32, 3>& colour)
+{
+    const auto whole = [&](size_t channel) { return bitField(static_cast<u32>(colour[channel]), 8, 8); };
+    return whole(0) | whole(1) << 8 | whole(2) << 16;
+}
+
+} // namespace corvath
