@@ -1,0 +1,23 @@
+// Keeps the game state up to date with the field, so that the Menu, a save and the scripts see the present place.
+#pragma once
+
+#include "base/Result.h"
+
+namespace corvath {
+
+class GameState;
+struct FieldActor;
+struct FieldState;
+struct ScriptVariables;
+
+/// Once in each tick, and before the field is left. It also steps the scripts' timer.
+Outcome storePartyAndPlace(FieldState& state);
+
+/// The party, the place and the variables that describe it, and nothing more.
+void storePlaceInGameState(FieldState& state, const FieldActor& leader);
+
+/// The map's own half of the variables starts at 0.
+void loadFieldVariables(ScriptVariables& variables, const GameState& game);
+void storeFieldVariables(const ScriptVariables& variables, GameState& game);
+
+} // namespace corvath
