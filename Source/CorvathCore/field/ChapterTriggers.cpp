@@ -28,8 +28,8 @@ constexpr s32 kChaptersThatNeverWait[] = {57, 61, 62, 63, 65, 67};
 bool threadStandsAt(const FieldState& state, u16 offset)
 {
     return std::ranges::any_of(state.actors, [&](const FieldActor& actor) {
-        return std::ranges::any_of(actor.threads,
-                                   [&](const ThreadSlot& thread) { return !thread.isIdle() && thread.savedPc == offset; });
+        return std::ranges::any_of(
+            actor.threads, [&](const ThreadSlot& thread) { return !thread.isIdle() && thread.savedPc == offset; });
     });
 }
 
@@ -40,7 +40,8 @@ s32 findTriggeredChapter(const FieldState& state)
     if (!state.map.scriptImage)
         return 0;
     for (const auto& [chapter, map, offset, bytes] : kTriggers) {
-        if (map == state.map.mapNumber12 && loadAt<std::array<u8, 3>>(state.map.scriptImage->bytecode(), offset) == bytes &&
+        if (map == state.map.mapNumber12 &&
+            loadAt<std::array<u8, 3>>(state.map.scriptImage->bytecode(), offset) == bytes &&
             threadStandsAt(state, offset))
             return chapter;
     }

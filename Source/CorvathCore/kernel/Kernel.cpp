@@ -99,6 +99,18 @@ SubtitleOrigin Kernel::subtitleSource() const
     return {.disc = disc};
 }
 
+VoiceAndSubtitleChoices Kernel::voiceAndSubtitleChoices() const
+{
+    const auto hasSubtitles = [](GameDisc disc) { return disc && !disc.fileIndex->movies.empty(); };
+    return {
+        .englishVoices = englishDiscs_ != DiscPair{} || bootLanguage() == VoiceLanguage::English,
+        .japaneseVoices = japaneseDiscs_ != DiscPair{},
+        .quillmarkSubtitles = quillmarkFiles_[0] || quillmarkFiles_[1],
+        .quillmarkSubtitlesFirst = quillmarkSubtitlesFirst_,
+        .englishDiscSubtitles = std::ranges::any_of(englishDiscs_, hasSubtitles),
+    };
+}
+
 VoiceLanguage Kernel::bootLanguage() const
 {
     const bool undub = release == DiscRelease::UsaUndubDisc1 || release == DiscRelease::UsaUndubDisc2;

@@ -42,6 +42,17 @@ struct SubtitleOrigin {
     bool operator==(const SubtitleOrigin&) const = default;
 };
 
+/// What the options can offer with the discs and mods at hand.
+struct VoiceAndSubtitleChoices {
+    bool englishVoices = false;
+    bool japaneseVoices = false;
+    bool quillmarkSubtitles = false;
+    bool quillmarkSubtitlesFirst = false;
+    bool englishDiscSubtitles = false;
+
+    bool operator==(const VoiceAndSubtitleChoices&) const = default;
+};
+
 /// The application's way to come up with a disc that the kernel lacks.
 class DiscProvider {
 public:
@@ -77,6 +88,7 @@ public:
     /// The content mod's subtitles, which the application owns; null for a disc that it has none for.
     void setQuillmarkFiles(const QuillmarkDiscPart* disc1, const QuillmarkDiscPart* disc2, bool subtitlesFirst);
     SubtitleOrigin subtitleSource() const;
+    VoiceAndSubtitleChoices voiceAndSubtitleChoices() const;
 
     /// By the story variable; 0 before the first.
     s32 currentChapter() const;

@@ -52,7 +52,8 @@ TEST(BootNotice, FadesInAndOutAndRunsOutAt143)
         levels[notice.count] = quads.at(0).vertices[0].colour.r;
     }
     EXPECT_EQ(notice.count, 143);
-    for (const auto& [count, level] : {std::pair{1, 0}, {2, 8}, {16, 120}, {126, 120}, {127, 128}, {128, 120}, {142, 8}})
+    for (const auto& [count, level] :
+         {std::pair{1, 0}, {2, 8}, {16, 120}, {126, 120}, {127, 128}, {128, 120}, {142, 8}})
         EXPECT_EQ(levels[count], level) << count;
     EXPECT_EQ(quads[0].vertices[3].x, 288);
     EXPECT_EQ(quads[0].vertices[3].y, 136);
@@ -83,7 +84,8 @@ TEST(BootNotice, ATranslationShowsItsOwnOnTwoPages)
 {
     const sample::OpenedDisc disc = translatedDisc(packedPicture(320, 224, 256), 12);
     BootNotice notice = readBootNotice(disc.executable, disc.image, disc.index).value();
-    while (notice.step({})) {}
+    while (notice.step({})) {
+    }
     EXPECT_EQ(notice.count, 361);
     ASSERT_EQ(notice.parts.size(), 2u);
     EXPECT_EQ(notice.parts[0].texture.page, decodeTexturePage(138));
@@ -101,7 +103,8 @@ TEST(BootNotice, TheFieldsPictureWaitsForANewPress)
 
     notice.step({});
     notice.step(GameButtons::fromBits(0x0020));
-    while (notice.step({}) && notice.count < 1000) {}
+    while (notice.step({}) && notice.count < 1000) {
+    }
     EXPECT_EQ(notice.count, 202 + 17);
 }
 

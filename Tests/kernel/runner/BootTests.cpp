@@ -27,6 +27,7 @@ TEST(Boot, TheSampleDiscStartsAPartyOfThreeOnMap1)
     EXPECT_EQ(game.kernel->currentChapter(), 1);
     EXPECT_FALSE(game.kernel->pad.exchangeFaceButtons);
     EXPECT_TRUE(game.kernel->notices.strict);
+    EXPECT_EQ(game.kernel->voiceAndSubtitleChoices(), (VoiceAndSubtitleChoices{.englishVoices = true}));
 }
 
 TEST(Boot, RefusesAJapaneseDiscBeforeItReadsAnything)
@@ -60,6 +61,7 @@ TEST(Boot, AnUndubDisc2KeepsItsReleaseAndItsButtons)
     EXPECT_EQ(kernel.request.discIndex, 1u);
     EXPECT_TRUE(kernel.request.noBattlePrepared);
     EXPECT_TRUE(kernel.pad.exchangeFaceButtons);
+    EXPECT_EQ(kernel.voiceAndSubtitleChoices(), (VoiceAndSubtitleChoices{.japaneseVoices = true}));
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST(ChapterTable, CountsAStepForEachLineWithATitle)
     file.insert(file.end(), rest.begin(), rest.end());
 
     const ChapterTable table = parseChapterTitles(file);
-    EXPECT_THAT(table.entries, ElementsAre(ChapterEntry{1, 0, "A"}, ChapterEntry{2, 2, "B b"}, ChapterEntry{3, 4, "C C"}));
+    EXPECT_THAT(table.entries,
+                ElementsAre(ChapterEntry{1, 0, "A"}, ChapterEntry{2, 2, "B b"}, ChapterEntry{3, 4, "C C"}));
     EXPECT_EQ(table.stepCount, 5);
     for (const auto& [step, chapter] : {std::pair{1, 1}, {2, 2}, {3, 2}, {65535, 3}})
         EXPECT_EQ(table.chapterAt(step), chapter);
@@ -76,7 +77,7 @@ TEST(ChapterCard, ChoosesWhatToShow)
         bool allowed;
         s32 shownChapter, shownSubtitle;
     } cases[] = {
-        {0, 4, 0, false, 0, 0}, {5, 4, 0, false, 5, 0}, {3, 2, 0, true, 0, 0},   {0, 4, 30, true, 4, 0},
+        {0, 4, 0, false, 0, 0},  {5, 4, 0, false, 5, 0}, {3, 2, 0, true, 0, 0},   {0, 4, 30, true, 4, 0},
         {0, 3, 30, true, 3, 30}, {0, 3, 20, true, 0, 0}, {0, 3, 30, false, 0, 0}, {0, 0, 30, true, 0, 0},
     };
     for (const auto& c : cases) {

@@ -57,7 +57,9 @@ TEST_F(Overlays, ACaptionIsRenderedOnceInTwoLayersAndCutAtThePicturesWidth)
     const u32 generation = strip.vram().generation();
     EXPECT_EQ(strip.setText("H*", font), 28);
     EXPECT_EQ(strip.vram().generation(), generation);
-    const auto setPixels = [&](s16 y) { return std::ranges::count(strip.vram().readImage({0, y, 320, 13}).pixels, 0xFFFF); };
+    const auto setPixels = [&](s16 y) {
+        return std::ranges::count(strip.vram().readImage({0, y, 320, 13}).pixels, 0xFFFF);
+    };
     EXPECT_EQ(setPixels(16), 8 + 8 + 4) << "two stems and a bar";
     EXPECT_EQ(setPixels(0), 2 * 3 * 10 + 2 * 3);
 
@@ -165,9 +167,8 @@ TEST_F(Overlays, TheLogScrollsByRowsAndPages)
         double seconds;
         s32 scroll;
     } steps[] = {
-        {Down, 1, 0},   {Down, 1, 0},    {Up, 0.1, 3},     {Up, 0.34, 3},       {Up, 0.07, 45},
-        {Left, 1, 318}, {Left, 1, 318},  {L1, 1, 423},     {Down, 0.01, 420},   {R1, 1, 147},
-        {{}, 1, 147},   {Right, 1, 0},
+        {Down, 1, 0},   {Down, 1, 0}, {Up, 0.1, 3},      {Up, 0.34, 3}, {Up, 0.07, 45}, {Left, 1, 318},
+        {Left, 1, 318}, {L1, 1, 423}, {Down, 0.01, 420}, {R1, 1, 147},  {{}, 1, 147},   {Right, 1, 0},
     };
     for (const auto& step : steps) {
         overlay.step(step.held, step.seconds);
@@ -178,7 +179,7 @@ TEST_F(Overlays, TheLogScrollsByRowsAndPages)
     overlay.step({}, 1.0 / 24);
     overlay.draw(quads, marks);
     EXPECT_NEAR(quads.back().vertices[0].y, 12 + 136 * 0.3679, 0.1) << "the thumb has 1/e of its way left";
-    EXPECT_EQ(areaOf(quads.back()).height, 64);
+    EXPECT_NEAR(quads.back().vertices[3].y - quads.back().vertices[0].y, 64, 0.001);
 }
 
 TEST(FieldPictureLevel, FollowsTheDarkestFade)

@@ -23,7 +23,7 @@ constexpr double kEasingRate = 24;
 /// Each band of the row picture holds two rows, one in each plane of its 4-bit pixels.
 constexpr s32 kPlanes = 2;
 constexpr s32 kMostVisibleRows = 18;
-constexpr VramRect kRowPicture{0, 0, kPictureWidth / kPixelsPerTextUnit, kMostVisibleRows / kPlanes * kGlyphBoxRows};
+constexpr VramRect kRowPicture{0, 0, kPictureWidth / kPixelsPerTextUnit, kMostVisibleRows / kPlanes* kGlyphBoxRows};
 constexpr VramRect kPalettes{0, 496, std::tuple_size_v<TextCluts>, 1};
 constexpr s32 kGlyphXLimit = 312;
 
@@ -203,12 +203,13 @@ void MessageLogOverlay::drawRow(const LogRow& row, s32 slot, float y, std::vecto
     for (s32 x = 0; x < width; x += kPageTexels) {
         const s32 pieceWidth = std::min(width - x, kPageTexels);
         const QuadTexture texture{.page = {x >> texelShift(TexelDepth::Bits4)}, .clut = palette};
-        ScreenQuad quad = ScreenQuad::fromCoords(0, 0, pieceWidth, kGlyphBoxRows, texture, 0,
-                                                 static_cast<u8>(slot / kPlanes * kGlyphBoxRows),
-                                                 lineColour(entry, row.line));
+        ScreenQuad quad =
+            ScreenQuad::fromCoords(0, 0, pieceWidth, kGlyphBoxRows, texture, 0,
+                                   static_cast<u8>(slot / kPlanes * kGlyphBoxRows), lineColour(entry, row.line));
         quad.setCorners(static_cast<float>(kView.x + x), y, static_cast<float>(pieceWidth), kGlyphBoxRows);
         quad.clip = kView;
-        layout_.layoutGlyphsWithFollowing(glyphs, following, x, pieceWidth, &font_, static_cast<u32>(list.size()), marks);
+        layout_.layoutGlyphsWithFollowing(glyphs, following, x, pieceWidth, &font_, static_cast<u32>(list.size()),
+                                          marks);
         list.push_back(quad);
     }
     for (TextGlyphRequest& mark : std::span(marks).subspan(firstMark))

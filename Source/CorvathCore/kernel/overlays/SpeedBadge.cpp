@@ -70,7 +70,8 @@ void SpeedBadge::renderLabel(std::string_view label, const MessageFont& font)
         if (right <= left || labelWidth_ + right - left > kLabelRoom)
             continue;
         forEachGlyphCell(raster, [&](s32 column, s32 row, u8 cell) {
-            picture.pixels[row * kLabelRoom + labelWidth_ + column - left] = cell & kGlyphInk ? kLabelInk : kLabelOutline;
+            picture.pixels[row * kLabelRoom + labelWidth_ + column - left] =
+                cell & kGlyphInk ? kLabelInk : kLabelOutline;
         });
         labelWidth_ += right - left;
     }
