@@ -1,5 +1,6 @@
 // The sound core with all 24 voices sounding through the reverb. The budget is 100 times real time on one core,
 // without allocating.
+#include "Allocations.h"
 #include "Formats/DriverTableMaker.h"
 #include "Formats/SoundWriters.h"
 #include "sound/SoundCore.h"
@@ -7,13 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 using namespace sample;
-
-size_t allocations = 0;
 
 Bytes sawtoothBank()
 {
@@ -47,9 +45,9 @@ void renderAllVoices(benchmark::State& state)
     std::array<s16, 2 * 1024> buffer;
     size_t allocated = 0;
     for (auto _ : state) {
-        const size_t before = allocations;
+        const size_t before = bench::allocations;
         core.render(buffer);
-        allocated += allocations - before;
+        allocated += bench::allocations - before;
     }
     const double seconds = double(state.iterations()) * (buffer.size() / 2) / kSoundSampleRate;
     state.counters["times_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
@@ -60,21 +58,5 @@ void renderAllVoices(benchmark::State& state)
 BENCHMARK(renderAllVoices)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-[[gnu::noinline]] void* operator new(size_t size)
-{
-    ++allocations;
-    return std::malloc(size);
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
 
 BENCHMARK_MAIN();

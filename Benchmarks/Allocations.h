@@ -1,0 +1,26 @@
+// Counts allocations by replacing `operator new`. Include it in exactly one file of a benchmark.
+#pragma once
+
+#include <cstdlib>
+
+namespace bench {
+
+inline size_t allocations = 0;
+
+} // namespace bench
+
+[[gnu::noinline]] void* operator new(size_t size)
+{
+    ++bench::allocations;
+    return std::malloc(size);
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
