@@ -79,19 +79,15 @@ void VoiceTable::releaseVoice(const SoundChannel& channel)
 
 void VoiceTable::requestKeyOn(SoundChannel& channel)
 {
+    // Keyed on at once, the voice would be keyed off in the same tick as one that changed hands.
     takeVoice(channel);
-    keyOnIfOwned(channel);
+    channel.requests.set(ChannelRequest::KeyOn);
 }
 
 void VoiceTable::startNote(SoundChannel& channel)
 {
     if (!owns(channel))
         takeVoice(channel);
-    keyOnIfOwned(channel);
-}
-
-void VoiceTable::keyOnIfOwned(const SoundChannel& channel)
-{
     if (!owns(channel))
         return;
     keyOns_ |= 1u << channel.voice;

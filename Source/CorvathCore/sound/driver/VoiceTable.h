@@ -13,10 +13,10 @@ public:
     /// The voice dies away quickly and is anybody's to take.
     void releaseVoice(const SoundChannel& channel);
 
-    /// Takes the voice, which is first released, and keys it on.
+    /// Between ticks: takes the voice, and has the next tick start the note again.
     void requestKeyOn(SoundChannel& channel);
 
-    /// As `requestKeyOn`, but a voice that the channel owns is not released first.
+    /// Within a tick: keys the channel's voice on, if it owns it or can take it.
     void startNote(SoundChannel& channel);
     void requestKeyOff(const SoundChannel& channel);
 
@@ -32,7 +32,6 @@ public:
 
 private:
     bool owns(const SoundChannel& channel) const { return channel.hasVoice() && owners_[channel.voice] == &channel; }
-    void keyOnIfOwned(const SoundChannel& channel);
     u32 voicesWith(VoiceMode mode) const;
 
     std::array<SoundChannel*, kSpuVoiceCount> owners_{};

@@ -1,0 +1,157 @@
+#include "SoundRig.h"
+
+#include "Support/Mutation.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "sound/ResidentSounds.h"
+
+namespace corvath::test {
+namespace {
+
+Bytes changed(Bytes file, size_t offset, u8 value)
+{
+    file.at(offset) = value;
+    return file;
+}
+
+Bytes balanced(Bytes file)
+{
+    sample::balanceEffectFile(file);
+    return file;
+}
+
+TEST(SoundFiles, SayWhatIsWrongWithThem)
+{
+    const Bytes bank = sineBank();
+    EXPECT_EQ(parseInstrumentBank(changed(bank, 0, 0)).error(), "wds file: not an instrument bank");
+    EXPECT_EQ(parseInstrumentBank(changed(bank, 16, 47)).error(), "wds file: the header runs past the file");
+    EXPECT_EQ(parseInstrumentBank(changed(bank, 23, 255)).error(), "wds file: the sample data runs past the file");
+    EXPECT_EQ(parseInstrumentBank(changed(bank, 16, 48 + 15))->instruments.size(), 0u);
+
+    const Bytes song = sample::writeSong(
+        {.tracks = {Track(), Track().op(Op::TimeSignature, 4, 4).end()}, .percussion = {{1, PercussionEntry{}}}});
+    const std::pair<Bytes, std::string> songs[] = {
+        {changed(song, 0, 0), "not a sequence"},
+        {changed(song, 20, 33), "33 tracks"},
+        {changed(song, 20, 32), "the track table runs past the file"},
+        {changed(song, 26, 10), "reverb type 10"},
+        {changed(song, song.size() - 1, 0x91), "track 1 is not a whole command stream"},
+        {changed(song, song.size() - 2, 0), "track 1 is not a whole command stream"},
+        {changed(song, 21, 9), "the percussion table runs past the file"},
+        {changed(song, 38, 96), "percussion key 96"},
+    };
+    for (const auto& [file, sentence] : songs)
+        EXPECT_EQ(parseSmds(file).error(), "smds file: " + sentence);
+
+    const Bytes effects = sample::writeEffectFile(0, 0, std::vector<sample::Effect>{{{Track(), Track().end()}}});
+    const std::pair<Bytes, std::string> effectFiles[] = {
+        {changed(effects, 0, 0), "not an effect file"},
+        {changed(effects, 14, 1), "the checksum does not hold"},
+        {balanced(changed(effects, 12, 0)), "an unknown version"},
+        {balanced(changed(effects, 24, 99)), "the effect tables run past the file"},
+        {balanced(changed(effects, 34, 99)), "channel 1 is not a whole command stream"},
+    };
+    for (const auto& [file, sentence] : effectFiles)
+        EXPECT_EQ(parseSeds(file).error(), "seds file: " + sentence);
+    EXPECT_THAT(parseSeds(effects)->playable, ElementsAre(false, false));
+}
+
+TEST(SoundFiles, TheExecutableMustHoldKnownTables)
+{
+    const auto load = [](const DriverTables& tables) {
+        sample::MemoryImage text(sample::kExecutableAddress);
+        sample::placeDriverTables(text, tables);
+        return loadSoundDriver(require(makeExeImage(sample::writeExecutable(text))));
+    };
+    DriverTables tables = driverTables();
+    EXPECT_EQ(load(tables)->spu.reverbPresets[9].registers, tables.spu.reverbPresets[9].registers);
+    tables.octaves[5] = 0x0C;
+    EXPECT_EQ(load(tables).error(), "the sound driver's octave table is not the one this port knows");
+    EXPECT_EQ(loadSoundDriver(ExeImage{}).error(), "the executable holds no sound driver");
+}
+
+struct SampleSound : testing::Test {
+    Bytes file(u32 directory, s32 number) const
+    {
+        return require(readDiscFileOrFail(disc.image, disc.index, directory, number, FileLength::Exact));
+    }
+
+    const sample::OpenedDisc disc = openSampleDisc();
+};
+
+TEST_F(SampleSound, SongsAndEffectsAreHeardAndDoNotClip)
+{
+    SoundCore core(require(loadSoundDriver(disc.executable)));
+    const ResidentSounds resident = require(loadResidentSounds(core, disc.image, disc.index));
+    const auto peak = [&](size_t frames) {
+        std::vector<s16> out(2 * frames);
+        core.render(out);
+        return std::ranges::max(out);
+    };
+
+    ASSERT_TRUE(lockSoundDriver(core)->addEffectFile(resident.effects));
+    for (u16 effect = 1; effect < resident.effects.volumes.size(); ++effect) {
+        lockSoundDriver(core)->playEffectInSlot(0, effect);
+        EXPECT_GT(peak(20000), 400) << effect;
+    }
+    lockSoundDriver(core)->stopAllEffects();
+
+    for (const s32 number : {0, 1}) {
+        const SongSequence song = require(parseSmds(file(28, 20 + 2 * number)));
+        ASSERT_TRUE(
+            lockSoundDriver(core)->loadBank(require(readSongBank(disc.image, disc.index, 28, 19 + 2 * number))));
+        SongPlayer& player = *lockSoundDriver(core)->addSong(song);
+        lockSoundDriver(core)->playSong(player, 127, 0);
+        EXPECT_THAT(peak(88200), testing::AllOf(testing::Gt(6000), testing::Lt(30000))) << number;
+
+        // Tracks of unequal length would drift apart.
+        const SoundDriverLock driver = lockSoundDriver(core);
+        for (int tick = 0; tick < 240 * 30; ++tick, ++player.playPosition)
+            driver->tick();
+        const auto length = [](const ChannelLoop& loop) { return loop.loopBackPlayPosition - loop.pointPlayPosition; };
+        for (const SoundChannel& track : player.channels().subspan(1)) {
+            // One track starts an eighth late, which is counted in frames here.
+            if (track.loop.pointPlayPosition == player.channels()[1].loop.pointPlayPosition) {
+                EXPECT_EQ(length(track.loop), length(player.channels()[1].loop)) << number << ", " << int{track.index};
+            }
+            EXPECT_EQ(track.loop.count, 1);
+        }
+        driver->removeSong(player);
+    }
+}
+
+TEST_F(SampleSound, DamagedFilesAreRefusedOrPlayedSafely)
+{
+    const auto run = [](SoundRig& rig) {
+        rig.tick(300);
+        rig.render(200);
+        return true;
+    };
+    const auto playBank = [&](const Bytes& bytes) {
+        const auto bank = parseInstrumentBank(bytes);
+        SoundRig rig;
+        rig.driver.unloadBank(*rig.driver.findBank(0));
+        return bank.ok() && (rig.driver.loadBank(*bank), rig.play(drone(60)), run(rig));
+    };
+    const auto playSong = [&](const Bytes& bytes) {
+        auto song = parseSmds(bytes);
+        SoundRig rig;
+        return song.ok() && (rig.play(std::move(*song)), run(rig));
+    };
+    const auto playEffects = [&](const Bytes& bytes) {
+        const auto effects = parseSeds(balanced(bytes));
+        if (effects.failed())
+            return false;
+        SoundRig rig;
+        rig.driver.addEffectFile(*effects);
+        for (u16 slot = 0; slot < 16; slot += 2)
+            rig.driver.playEffectInSlot(slot, effectReference(effects->id(), 3 + slot / 2));
+        return run(rig);
+    };
+    EXPECT_GT(forEachMutation(sineBank(), playBank), 0);
+    EXPECT_GT(forEachMutation(file(28, 22), playSong), 0);
+    EXPECT_GT(forEachMutation(file(4, 168), playEffects), 0);
+}
+
+} // namespace
+} // namespace corvath::test
