@@ -1,11 +1,12 @@
 #include "field/state/FieldState.h"
 
+#include "fielddraw/FieldEffects.h"
 #include "graphics/images/Tim.h"
 
 namespace corvath {
 
 // Here, where the types that the header only names are complete.
-FieldState::FieldState() = default;
+FieldState::FieldState() : effects(std::make_unique<FieldEffects>()) {}
 FieldState::FieldState(FieldState&&) noexcept = default;
 FieldState& FieldState::operator=(FieldState&&) noexcept = default;
 FieldState::~FieldState() = default;

@@ -17,6 +17,7 @@
 
 namespace corvath {
 
+struct FieldEffects;
 struct Tim;
 
 /// The interpreter's place, and what its handlers tell it.
@@ -149,6 +150,7 @@ struct FieldState {
     SceneLook look;
     FieldVramRequests vramRequests;
     CockpitInstruments cockpitHud;
+    std::unique_ptr<FieldEffects> effects; ///< Never null.
     std::unique_ptr<Tim> loadedTim;
 
 private:
