@@ -1,18 +1,19 @@
 #include "graphics/model/MdlLighting.h"
 
+#include "graphics/primitives/GpuPrimitive.h"
 #include "kernel/geometry/GteContext.h"
 
 namespace corvath {
 
 namespace {
 
-MdlColour colourOf(u32 word)
+Rgb colourOf(u32 word)
 {
     return {static_cast<u8>(word), static_cast<u8>(word >> 8), static_cast<u8>(word >> 16)};
 }
 
 /// A texture brings its own colours, so a textured polygon takes the light alone.
-MdlColour shade(const MdlPrimitive& primitive, const ShortVector& normal, const GteContext& gte)
+Rgb shade(const MdlPrimitive& primitive, const ShortVector& normal, const GteContext& gte)
 {
     return colourOf(polygonKindInfo(primitive.kind).textured ? shadeNormal(gte, normal)
                                                              : shadeNormalColor(gte, normal, primitive.colourWord()));
@@ -22,7 +23,7 @@ Result<MdlPrimitiveLight> lightPrimitive(const MdlPrimitive& primitive, const Md
                                          const GteContext& gte)
 {
     const PolygonKindInfo info = polygonKindInfo(primitive.kind);
-    const bool modulatesTexture = info.textured && !(primitive.gpuCode & kMdlRawTexture);
+    const bool modulatesTexture = info.textured && !(primitive.gpuCode & gpu::kRawTexture);
     MdlPrimitiveLight light{.gpuCode = primitive.gpuCode};
 
     if (info.gouraud) {

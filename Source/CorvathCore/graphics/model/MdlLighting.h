@@ -2,6 +2,7 @@
 // surroundings. A part's records are made once; the drawing code recomputes them when its lights change.
 #pragma once
 
+#include "graphics/colour/Rgb.h"
 #include "graphics/model/MdlModel.h"
 
 namespace corvath {
@@ -18,17 +19,11 @@ constexpr bool isLitKind(MdlLightKind kind)
     return kind != MdlLightKind::Never && kind != MdlLightKind::GouraudTextured;
 }
 
-struct MdlColour {
-    u8 red = 0, green = 0, blue = 0;
-
-    friend bool operator==(MdlColour, MdlColour) = default;
-};
-
 struct MdlPrimitiveLight {
     u8 gpuCode = 0;
 
     /// One for each vertex; a flat polygon has only the first.
-    std::array<MdlColour, 4> colours{};
+    std::array<Rgb, 4> colours{};
     MdlLightKind lightKind{};
     ShortVector faceNormal{};
 

@@ -39,9 +39,6 @@ constexpr PolygonKindInfo polygonKindInfo(u8 kind)
                          : 8)};
 }
 
-/// Bits of a primitive's GPU command code.
-constexpr u8 kMdlRawTexture = 0x01, kMdlSemiTransparent = 0x02;
-
 struct MdlTexel {
     u8 u = 0, v = 0;
 

@@ -1,16 +1,13 @@
 // The switches and small states of a sprite object. Each mask is the bit that the game keeps it in.
 #pragma once
 
-#include "base/Types.h"
+#include "graphics/primitives/GpuPrimitive.h"
 
 namespace corvath {
 
-/// The GPU command byte of an object's parts.
-constexpr u8 kSpriteRawTexture = 0x01;
-constexpr u8 kSpriteSemiTransparent = 0x02;
-constexpr u8 kSpriteTexturedQuad = 0x2C;
-constexpr u8 kSpriteRectangle = 0x60;
-constexpr u8 kSpritePoint = 0x68;
+/// The GPU command bytes of objects that are not textured quads.
+constexpr u8 kSpriteRectangle = gpu::kRectangle;
+constexpr u8 kSpritePoint = gpu::kRectangle | 0x08;
 
 enum class SpriteType : u8 { NoParts, Parts, Model };
 

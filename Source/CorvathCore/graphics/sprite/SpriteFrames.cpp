@@ -99,7 +99,7 @@ void place(SpritePartRecord& part, const SpritePartPlacement& placement, const S
     part.x = placement.x();
     part.y = placement.y();
     part.attributes.set(SpritePartAttribute::FlipHorizontal, placement.flipsHorizontally());
-    part.colour = object.colourWord() | (blend != 0 ? kSpriteSemiTransparent << 24 : 0);
+    part.colour = object.colourWord() | (blend != 0 ? gpu::kSemiTransparent << 24 : 0);
     part.setBlend(blend);
     part.clut = encodeClutWord({s32(object.view().paletteX + 16 * placement.palette()), object.view().paletteY});
 }

@@ -69,14 +69,14 @@ void SpriteEngine::applyObjectColour(SpriteObject& object)
 void SpriteEngine::setObjectColour(SpriteObject& object, u8 red, u8 green, u8 blue)
 {
     object.colour = {red, green, blue};
-    object.command &= ~kSpriteRawTexture;
+    object.command &= ~gpu::kRawTexture;
     applyObjectColour(object);
 }
 
 void SpriteEngine::setObjectBlendMode(SpriteObject& object, u32 blend)
 {
     object.blend = blend & 7;
-    object.command = (object.command & ~kSpriteSemiTransparent) | (object.blend != 0 ? kSpriteSemiTransparent : 0);
+    object.command = (object.command & ~gpu::kSemiTransparent) | (object.blend != 0 ? gpu::kSemiTransparent : 0);
 
     // Points and rectangles keep the GPU's mode itself.
     if (object.kind != SpriteKind::Point && object.kind != SpriteKind::Rectangle)

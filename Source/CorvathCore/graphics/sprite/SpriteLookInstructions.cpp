@@ -24,7 +24,7 @@ void switchFiles(In in)
 void chooseModulation(In in)
 {
     in.object.command =
-        (in.object.command & ~kSpriteRawTexture) | (in.op == SpriteOp::RawTexture ? kSpriteRawTexture : 0);
+        (in.object.command & ~gpu::kRawTexture) | (in.op == SpriteOp::RawTexture ? gpu::kRawTexture : 0);
     SpriteEngine::applyObjectColour(in.object);
 }
 

@@ -112,7 +112,7 @@ void emitSpriteParts3d(const SpriteObject& object, const Matrix& camera, s32 key
             continue;
         appendSpritePartQuad(quads, transform, cornersOf(object, part, verticalEdges(object, part)), part, part.v,
                              part.height, key);
-        quads.back().colour = kSpriteTexturedQuad << 24;
+        quads.back().colour = gpu::kTexturedQuad << 24;
     }
 }
 

@@ -1,0 +1,77 @@
+// Writes sprite files from pictures and scripts.
+#pragma once
+
+#include "Formats/IndexedPicture.h"
+#include "graphics/sprite/SpriteLayout.h"
+#include "graphics/sprite/SpriteOpcode.h"
+
+#include <variant>
+
+namespace sample {
+
+/// `SpriteScript().step(SpriteStep::NextInList, 4).op(SpriteOp::Restart)`. A looping animation should restart, not
+/// jump back: a figure that turns finds its frame again by going over the script without following jumps.
+struct SpriteScript {
+    Bytes bytes;
+
+    /// Waits 1 to 16 units.
+    SpriteScript& step(SpriteStep kind, int units);
+
+    /// `operand` fills the operand bytes that the instruction has, low byte first.
+    SpriteScript& op(SpriteOp code, s32 operand = 0);
+};
+
+/// Texture that is in VRAM already, counted from the sprite's place there.
+struct SpriteTexels {
+    u8 u = 0, v = 0, width = 0, height = 0;
+    u8 slot = 0;
+    bool eightBit = false;
+};
+
+struct SpritePartArt {
+    /// All the cells of a file are of one sort. A picture's own palette only decides its depth.
+    std::variant<SpriteTexels, IndexedPicture> cell;
+
+    /// Of the top left corner, from the figure's feet.
+    s16 x = 0, y = 0;
+
+    /// A palette of the set, and the other bits of a placement's attribute byte.
+    u8 attributes = 0;
+    Bytes prefixes;
+};
+
+struct SpriteFrameArt {
+    std::vector<SpritePartArt> parts;
+    u8 heightA = 0, heightB = 0, width = 0;
+
+    /// One picture, standing on the middle of its bottom edge.
+    static SpriteFrameArt standing(const IndexedPicture& picture);
+};
+
+struct SpriteAnimationArt {
+    SpriteScript script;
+
+    /// One, three or five lists of frame numbers (from 1, with `kSpriteFrameMirrored` where wanted). They run from
+    /// facing 3072 through facing 0 to facing 1024; the other half of the turn shows them mirrored.
+    std::vector<std::vector<u16>> directions{{1}};
+    s8 gravity = 0;
+
+    /// The spawn kind and the keep bits.
+    u8 options = 0;
+
+    /// Shows each entry of the lists for `units`, over and over: a walk, or with one entry a stand.
+    static SpriteAnimationArt cycle(std::vector<std::vector<u16>> directions, int units);
+};
+
+struct SpriteArt {
+    std::vector<SpriteAnimationArt> animations;
+    std::vector<SpriteFrameArt> frames;
+
+    /// Each is filled up to the longest, and to a multiple of 16 colours.
+    std::vector<std::vector<Colour15>> paletteSets;
+    Bytes frameNumberTable;
+};
+
+Bytes writeSpriteFile(const SpriteArt& art);
+
+} // namespace sample
