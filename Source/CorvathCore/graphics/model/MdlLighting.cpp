@@ -7,16 +7,12 @@ namespace corvath {
 
 namespace {
 
-Rgb colourOf(u32 word)
-{
-    return {static_cast<u8>(word), static_cast<u8>(word >> 8), static_cast<u8>(word >> 16)};
-}
-
 /// A texture brings its own colours, so a textured polygon takes the light alone.
 Rgb shade(const MdlPrimitive& primitive, const ShortVector& normal, const GteContext& gte)
 {
-    return colourOf(polygonKindInfo(primitive.kind).textured ? shadeNormal(gte, normal)
-                                                             : shadeNormalColor(gte, normal, primitive.colourWord()));
+    return Rgb::fromWord(polygonKindInfo(primitive.kind).textured
+                             ? shadeNormal(gte, normal)
+                             : shadeNormalColor(gte, normal, primitive.colourWord()));
 }
 
 Result<MdlPrimitiveLight> lightPrimitive(const MdlPrimitive& primitive, const MdlPart& part, bool lightingOn,
@@ -40,11 +36,11 @@ Result<MdlPrimitiveLight> lightPrimitive(const MdlPrimitive& primitive, const Md
             return failure(
                 "a lightable textured polygon built without light is drawn modulated by a color nothing wrote");
         else if (!info.textured)
-            light.colours[0] = colourOf(primitive.colourWord());
+            light.colours[0] = Rgb::fromWord(primitive.colourWord());
     } else if (modulatesTexture && info.vertices == 3) {
         return failure("a static textured triangle is drawn modulated by a color nothing wrote");
     } else {
-        light.colours[0] = colourOf(primitive.colourWord());
+        light.colours[0] = Rgb::fromWord(primitive.colourWord());
     }
     return light;
 }
@@ -56,9 +52,9 @@ void MdlPrimitiveLight::compute(const MdlPrimitive& primitive, const MdlPart& pa
     switch (lightKind) {
     case MdlLightKind::Never: break;
     case MdlLightKind::FlatColoured:
-        colours[0] = colourOf(shadeNormalColor(gte, faceNormal, primitive.colourWord()));
+        colours[0] = Rgb::fromWord(shadeNormalColor(gte, faceNormal, primitive.colourWord()));
         break;
-    case MdlLightKind::FlatTextured: colours[0] = colourOf(shadeNormal(gte, faceNormal)); break;
+    case MdlLightKind::FlatTextured: colours[0] = Rgb::fromWord(shadeNormal(gte, faceNormal)); break;
     case MdlLightKind::GouraudColoured:
     case MdlLightKind::GouraudTextured: computeVertexColours(primitive, part, gte); break;
     }

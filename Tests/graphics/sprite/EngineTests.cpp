@@ -1,0 +1,132 @@
+#include "SpriteRig.h"
+
+namespace corvath::test {
+namespace {
+
+struct Task : SpriteTaskCallback {
+    std::function<void()> work = [] {};
+    int runs = 0, removals = 0;
+
+    void run() override { ++runs, work(); }
+    void removed() override { ++removals; }
+};
+
+struct Host : SpriteHost {
+    SpriteScriptFile view;
+    int guides = 0;
+
+    void runScript(SpriteObject&) override {}
+    void updateGround(SpriteObject& object) override { object.ground = 10; }
+    SpriteScriptFile& makeModelView(SpriteKind, const SpriteFile*) override { return view; }
+    void setupModelKind(SpriteObject&) override { ++guides; }
+    SpriteObject* currentObject() override { return nullptr; }
+    std::optional<ShortVector> locate(u8 code, SpriteObject&) override { return ShortVector{code, 0, 0}; }
+    Matrix camera() override { return {kIdentityMatrix.m, {100, 0, 0}}; }
+    void hostInstruction(SpriteObject&, u8, bool) override {}
+    Bytes* hostBytes(const SpriteFile*) override { return nullptr; }
+    void colourChanged(SpriteObject&) override {}
+};
+
+TEST(SpriteEngine, APassRunsWhatWasThereAtItsStartOnce)
+{
+    SpriteEngine engine;
+    Task first, removed, last, added;
+    for (Task* task : {&last, &removed, &first})
+        engine.addTask(*task, nullptr);
+    first.work = [&] {
+        engine.taskMark = true;
+        engine.addTask(added, nullptr);
+        engine.removeTask(removed);
+        engine.removeTask(first);
+    };
+    engine.skipFrames = 3;
+    for (int frame = 0; frame < 4; ++frame)
+        engine.runTasks();
+    EXPECT_EQ((std::array{first.runs, removed.runs, last.runs, added.runs}), (std::array{1, 0, 1, 0}));
+    EXPECT_EQ(engine.markedTasks, 1);
+    engine.clear();
+    EXPECT_EQ(engine.markedTasks, 0);
+}
+
+TEST(SpriteEngine, ChildrenAndTasksEndWithTheirParentUnlessDetached)
+{
+    SpriteEngine engine;
+    Task task;
+    SpriteObject& parent = engine.newObject();
+    SpriteObject& child = engine.allocateObject(&parent);
+    SpriteObject& detached = engine.allocateObject(&parent);
+    engine.allocateObject(&child);
+    engine.addTask(task, &parent);
+    parent.paceFlags = child.paceFlags = SpritePaceFlag::ChildrenDieWithIt;
+    engine.placeAtTarget(detached, 0x80 + 36);
+    detached.target = &child;
+
+    engine.destroyObject(parent);
+    ASSERT_EQ(engine.tasks.size(), 1u);
+    EXPECT_EQ(task.removals, 1);
+    EXPECT_EQ(detached.target, nullptr);
+    EXPECT_EQ(&engine.newObject(), &parent);
+    EXPECT_EQ(parent.ownerId(), 8u);
+}
+
+TEST(SpriteEngine, EveryKindSpawnsUnderAHost)
+{
+    std::vector<SpriteAnimationArt> animations;
+    for (int kind = 0; kind < 16; ++kind)
+        animations.push_back({.script = {{128}}, .options = u8((kind & 7) | (kind & 8) << 3)});
+    SpriteRig rig(numberedFrames(animations));
+    Host host;
+    rig.engine.host = &host;
+    std::string types;
+    for (int kind = 0; kind < 16; ++kind) {
+        const SpriteObject* object = rig.engine.spawnObject(rig.object.view(), kind, {});
+        types += object ? char('0' + int(object->type)) : '-';
+        EXPECT_EQ(object && &object->view() == &host.view, kind == 5 || kind == 6);
+    }
+    EXPECT_EQ(types, "102-011200111112");
+    EXPECT_EQ(host.guides, 4);
+    rig.engine.runTasks();
+    EXPECT_EQ(rig.engine.kind7Count, 1);
+}
+
+TEST(SpriteEngine, AFallReboundsAndComesToRest)
+{
+    SpriteEngine engine;
+    Host host;
+    engine.host = &host;
+    SpriteObject object{.y = 9 << 16, .fallSpeed = 4 << 16, .gravity = 1 << 16, .state = {.bounce = 128}};
+    engine.advanceVertical(object);
+    EXPECT_EQ(object.y, 10 << 16);
+    EXPECT_EQ(object.fallSpeed, -2 << 16);
+    object = {.y = 9 << 16, .fallSpeed = 1 << 16, .gravity = 1 << 16, .state = {.bounce = 128}};
+    engine.advanceVertical(object);
+    EXPECT_EQ(object.fallSpeed, 0);
+}
+
+TEST(SpriteEngine, PlacesAnObjectAtWhatItsCodeNames)
+{
+    SpriteEngine engine;
+    Host host;
+    engine.host = &host;
+    SpriteObject other{.x = 50 << 16,
+                       .type = SpriteType::Parts,
+                       .paceFlags = SpritePaceFlag::MirroredByDirection,
+                       .heightA = 40,
+                       .heightB = 20};
+    other.partGroups[2] = {6, -9};
+    const std::pair<u8, ShortVector> cases[] = {{2, {56, -9, 0}},     {0x80, {150, 0, 0}},   {0x88, {144, -9, 0}},
+                                                {0x8C, {144, -9, 0}}, {0x93, {150, -30, 0}}, {0x96, {50, 0, 0}},
+                                                {0x97, {23, 0, 0}},   {0xA6, {138, 0, 0}}};
+    for (const auto& [operand, point] : cases) {
+        SpriteObject object{.flags = SpriteFlag::ThroughCamera, .parent = &other, .target = &other};
+        engine.placeAtTarget(object, operand);
+        EXPECT_EQ(object.wholePosition(), point) << int(operand);
+    }
+    other.released = true;
+    engine.execInstruction(other, 150, {});
+    EXPECT_EQ(describeSpriteFault(engine),
+              "sprite script: instruction 150 reaches the task of a sprite that no longer names it");
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,147 @@
+#include "SpriteRig.h"
+
+namespace corvath::test {
+namespace {
+
+constexpr s32 kUnit = 65536;
+
+TEST(SpriteScript, AStepShowsTheNextFrameForItsUnits)
+{
+    auto rig = SpriteRig::playing({3, 128});
+    rig.step(4);
+    EXPECT_EQ(rig.object.frame, 1);
+    EXPECT_EQ(rig.object.state.endState, SpriteEndState::Running);
+    rig.step();
+    EXPECT_EQ(rig.object.state.endState, SpriteEndState::Ended);
+    rig.step(9);
+    EXPECT_EQ(rig.object.frame, 1);
+}
+
+TEST(SpriteScript, InstructionsHaveTheirEffects)
+{
+    using Object = const SpriteObject&;
+    struct Case {
+        Bytes script;
+        s32 (*read)(Object);
+        s32 expected;
+    };
+    const auto top = [](Object o) -> s32 { return o.variables[o.variables.stackPointer()]; };
+    const auto counter = [](Object o) -> s32 { return o.counter; };
+    const auto delay = [](Object o) -> s32 { return o.variables.delay(); };
+    const auto frame = [](Object o) -> s32 { return o.frame; };
+    const Case cases[] = {
+        {{180, 3, 187, 1, 228, 0xFE, 0xFF}, counter, 4},
+        {{180, 3, 228, 0, 0}, [](Object o) { return o.variables.stackPointer(); }, 16},
+        {{226, 6, 0, 187, 1, 128, 187, 10, 133}, counter, 11},
+        {{180, 1, 250, 0, 6, 0, 187, 1, 187, 2}, counter, 2},
+        {{184, 3, 223, 0, 9, 200, 187, 0}, counter, 9},
+        {{167, 0}, delay, 2},
+        {{190, 2, 0x98}, delay, 4},
+        {{190, 2, 0x80}, frame, 7},
+        {{190, 0, 0x80}, frame, 0},
+        {{190, 5, 0x02}, [](Object o) -> s32 { return o.flags.has(SpriteFlag::Mirrored); }, 1},
+        {{161, 0xFF, 134}, delay, 1},
+        {{180, 7, 180, 200, 208, 0, 1}, top, 207},
+        {{180, 7, 180, 200, 210, 0, 1}, top, 28},
+        {{180, 200, 216, 0, 0xFE}, top, 156},
+        {{180, 0xF0, 218, 0, 2}, top, 0xFC},
+        {{180, 3, 180, 0, 220, 0, 4}, top, 0x30},
+        {{204, 9, 0, 180, 2, 209, 0, 0x81, 128, 0, 21}, top, 42},
+        {{160, 16}, [](Object o) { return o.stepX; }, kUnit},
+        {{160, 16, 168, 64}, [](Object o) { return o.stepZ; }, -kUnit},
+        {{163, 2}, [](Object o) { return o.gravity; }, 4096},
+        {{181, 8, 170, 0xF6}, [](Object o) { return o.y; }, -5 * kUnit},
+        {{237, 10, 0, 188, 0x83}, [](Object o) { return o.x; }, 5 * kUnit},
+        {{237, 10, 0, 188, 0xD8}, [](Object o) -> s32 { return o.variables.targetPoint().x; }, 10},
+        {{207, 4, 0x05}, [](Object o) -> s32 { return o.partGroups[2].angles.z; }, 260 * 8},
+        {{234, 16, 0}, [](Object o) -> s32 { return o.scales.y; }, 4128},
+        {{241, 250, 5, 9, 242, 10, 0xF0, 1, 145}, [](Object o) -> s32 { return o.colourWord(); }, 0x2C0A00FF},
+        {{131, 253, 0, 0, 0, 201, 0x34, 0x12}, [](Object o) -> s32 { return o.ownerValue; }, 0x1234},
+    };
+    for (Case each : cases) {
+        SCOPED_TRACE(testing::PrintToString(each.script));
+        each.script.push_back(128);
+        auto rig = SpriteRig::playing(each.script);
+        rig.step();
+        EXPECT_EQ(rig.fault(), "");
+        EXPECT_EQ(each.read(rig.object), each.expected);
+    }
+}
+
+TEST(SpriteScript, FaultsAreNamed)
+{
+    // The script starts at 32.
+    const std::pair<Bytes, const char*> cases[] = {
+        {{64}, "sprite script: instruction 64 is not supported"},
+        {{140}, "sprite script: instruction 140 is not supported"},
+        {{197, 1}, "sprite script: instruction 197 is not supported"},
+        {{216, 0, 0}, "sprite script: instruction 216 is not supported"},
+        {{188, 0xA7}, "sprite script: instruction 188 is not supported"},
+        {{224, 2, 0, 0, 5}, "sprite script: instruction 224 is not supported"},
+        {{225, 0x10, 0x27}, "sprite script: a read at 10032 lies outside its file"},
+        {{214, 8, 1}, "sprite script: its stack goes past its 16 bytes"},
+        {{204, 0, 0, 208, 0x80, 0}, "sprite script: it changes its file's own data"},
+        {{245, 0, 0, 0, 205, 1, 2}, "sprite: its anchors were replaced by a model"},
+        {{225, 0, 0}, "sprite script: it runs on at 32 without ever waiting"},
+        {{130}, "sprite script: it runs on at 32 without ever waiting"},
+    };
+    for (const auto& [script, sentence] : cases) {
+        auto rig = SpriteRig::playing(script);
+        rig.step();
+        rig.engine.setFault(SpriteFault::TextureSlot, 1);
+        EXPECT_EQ(rig.fault(), sentence);
+    }
+}
+
+SpriteArt walker()
+{
+    return numberedFrames({SpriteAnimationArt::cycle({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}, 4)});
+}
+
+TEST(SpriteScript, TurningKeepsTheStrideAndTheWait)
+{
+    SpriteRig rig(walker());
+    rig.step(8 + 6);
+    const std::tuple<s32, u16, bool> facings[] = {
+        {0, 6, false}, {1024, 10, false}, {2048, 6, true}, {2560, 4, true}, {3072, 2, false}};
+    for (const auto& [angle, frame, mirrored] : facings) {
+        rig.engine.setFacing(rig.object, angle);
+        EXPECT_EQ(rig.object.frame, frame) << angle;
+        EXPECT_EQ(rig.object.flags.has(SpriteFlag::Mirrored), mirrored) << angle;
+        EXPECT_EQ(rig.object.variables.delay(), 3);
+    }
+}
+
+TEST(SpriteScript, ARestoredAnimationCatchesUp)
+{
+    SpriteRig before(walker()), after(walker());
+    before.engine.setFacing(before.object, 1024);
+    before.step(5);
+    SpriteAnimationState state;
+    SpriteEngine::saveAnimationState(state, before.object);
+    after.engine.restoreAnimationState(after.object, state);
+    EXPECT_EQ(after.object.frame, 10);
+
+    auto brief = SpriteRig::playing({0, 128});
+    brief.engine.restoreAnimationState(brief.object, state);
+    EXPECT_EQ(brief.fault(), "sprite: its animation stops before the 2 steps it had run when it was saved");
+}
+
+TEST(SpriteScript, AChildInheritsWaitsForItsParentAndFinishes)
+{
+    auto rig = SpriteRig::playing({237, 7, 0, 224, 4, 0, 50, 128, /* header */ 0, 2, 2, 0, 152, 142});
+    rig.step();
+    ASSERT_EQ(rig.engine.tasks.size(), 1u);
+    const SpriteObject& child = rig.engine.tasks[0].node->object;
+    EXPECT_EQ(child.type, SpriteType::Model);
+    EXPECT_EQ(child.x, 7 * kUnit);
+    EXPECT_EQ(rig.engine.findChild(rig.object, rig.object.view(), 0), &child);
+    for (const size_t left : {1, 1, 1, 1, 0}) {
+        rig.engine.runTasks();
+        rig.step();
+        EXPECT_EQ(rig.engine.tasks.size(), left);
+    }
+}
+
+} // namespace
+} // namespace corvath::test
