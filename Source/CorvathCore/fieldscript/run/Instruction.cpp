@@ -24,6 +24,17 @@ void Instruction::storePoint(size_t firstOperand, const LongVector& stored) cons
     store(firstOperand + 2, stored.y);
 }
 
+s32 Instruction::valueAt(s32 distance) const
+{
+    const u16 bits = wordAt(distance);
+    return bits & kValueLiteralBit ? bits & kValueLiteralMask : readVariable(bits);
+}
+
+s32 Instruction::flagSelectedAt(s32 distance, bool isConstant) const
+{
+    return isConstant ? static_cast<s16>(wordAt(distance)) : readVariable(wordAt(distance));
+}
+
 u32 Instruction::actorNumber(size_t operand) const
 {
     const u8 reference = byte(operand);

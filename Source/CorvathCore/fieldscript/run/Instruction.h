@@ -58,6 +58,10 @@ public:
     /// The low 16 bits of `value`.
     u16 bits(size_t operand) const { return static_cast<u16>(value(operand)); }
     s16 signedBits(size_t operand) const { return static_cast<s16>(value(operand)); }
+    u8 lowByte(size_t operand) const { return static_cast<u8>(value(operand)); }
+
+    /// The low bytes of three operands.
+    Rgb colour(size_t first) const { return {lowByte(first), lowByte(first + 1), lowByte(first + 2)}; }
 
     /// Three operands in the scripts' order x, z, y.
     ShortVector point(size_t firstOperand) const;
@@ -84,6 +88,14 @@ public:
         if (requireVariable(address))
             state.variables.at(address) = static_cast<u16>(stored);
     }
+
+    // For the few instructions that read a neighbour's operands: `distance` counts bytes from the pc, and must stay
+    // inside the padded bytecode.
+
+    u8 byteAt(s32 distance) const { return (operands_ - opcodeLength(opcode))[distance]; }
+    u16 wordAt(s32 distance) const { return static_cast<u16>(byteAt(distance) | byteAt(distance + 1) << 8); }
+    s32 valueAt(s32 distance) const;
+    s32 flagSelectedAt(s32 distance, bool isConstant) const;
 
     // Actors and characters.
 
