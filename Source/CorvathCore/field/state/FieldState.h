@@ -18,6 +18,7 @@
 namespace corvath {
 
 struct FieldEffects;
+struct FieldMessageWindows;
 struct Tim;
 
 /// The interpreter's place, and what its handlers tell it.
@@ -150,7 +151,8 @@ struct FieldState {
     SceneLook look;
     FieldVramRequests vramRequests;
     CockpitInstruments cockpitHud;
-    std::unique_ptr<FieldEffects> effects; ///< Never null.
+    std::unique_ptr<FieldEffects> effects;               ///< Never null.
+    std::unique_ptr<FieldMessageWindows> messageWindows; ///< Never null.
     std::unique_ptr<Tim> loadedTim;
 
 private:
