@@ -2,6 +2,7 @@
 #pragma once
 
 #include "field/state/FieldDepartures.h"
+#include "kernel/MenuFactory.h"
 #include "kernel/ProgramId.h"
 
 namespace corvath {
@@ -14,13 +15,6 @@ struct BattleOrder {
     u8 battleByte = 0;
     bool ownSong = false;
     u16 song = 0;
-};
-
-struct MenuOrder {
-    u8 mode = 0;
-    u8 parameter = 0;
-    bool byPlayersButton = false;
-    bool leaderGearForm = false;
 };
 
 /// Only the members of its kind are filled in.

@@ -27,6 +27,12 @@ struct EntryFlags {
     bool entryBlockInput = false; ///< After a save, the pad is ignored for a while and until it is let go.
 };
 
+/// Both are null in a game without sound.
+struct FieldSoundLinks {
+    FieldMusicService* music = nullptr;
+    GameSoundService* soundService = nullptr;
+};
+
 /// The party as it went into the Menu.
 struct MenuParty {
     PartySlots characters{};
@@ -36,10 +42,13 @@ struct MenuParty {
 /// The level of a held picture at full brightness, 16.16.
 inline constexpr s32 kFullFadeLevel = 128 << 16;
 
+/// How long the steps of a sprite's script wait that take their length from the field.
+inline constexpr s32 kOrdinarySpriteWait = 255;
+
 class FieldRunner {
 public:
-    /// The kernel, the disc and the store outlive the runner.
-    FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites);
+    /// All that it is given outlives the runner.
+    FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites, FieldSoundLinks soundLinks);
     FieldRunner(const FieldRunner&) = delete;
     FieldRunner& operator=(const FieldRunner&) = delete;
     ~FieldRunner();
@@ -55,7 +64,7 @@ public:
     /// Runs the checks of a running frame from `point` on.
     Outcome continueChain(ChainPoint point);
     /// One tick of the world, with the lights and faults that follow from it.
-    Outcome stepField(bool endsFrame);
+    Outcome stepField(bool endsFrame, s32 spriteWait = kOrdinarySpriteWait);
     Outcome endFrame();
 
     void raiseRequest(const FieldRequest& wanted, ChainPoint resumeAt = ChainPoint::Controller);
@@ -68,6 +77,7 @@ public:
     const DiscImage& disc;
     const DiscFileIndex& fileIndex;
     PartySpriteFiles& partySpriteFiles;
+    const FieldSoundLinks sound;
     std::unique_ptr<FieldDiscFiles> fileReader;
 
     // The settings. Each map's state gets a copy of `options`.
@@ -111,6 +121,7 @@ public:
     s32 doorPauseLeft = 0;
     s32 inputHold = 0;
     bool inputBlockedUntilRelease = false;
+    bool boardingLatch = false;
 
 private:
     friend Outcome runFieldFrame(FieldRunner&, std::span<const PadSample>, SpriteDrawHooks*);
@@ -124,6 +135,9 @@ private:
 
     // FrameDriver.cpp
     Outcome runState(std::span<const PadSample> samples);
+    void haltFor(FrameState wait);
+    Outcome goOnAfterHalt(ChainPoint point);
+    Outcome checkSpriteFault() const;
     Outcome stepControllerWait();
     Outcome stepPaused();
 
@@ -138,19 +152,20 @@ private:
     bool checkMovie();
     bool checkMenu();
     void checkMenuButton();
-    void haltFor(FrameState wait);
 
     // MapLoad.cpp
-    Outcome loadMap(s32 map, const FieldState* oldState, const FieldReturnRecord* record);
+    Outcome loadMap(s32 map, FieldState* oldState, const FieldReturnRecord* record);
     Outcome readMapFiles(s32 map);
-    Outcome buildState(s32 map, const FieldReturnRecord* record);
     void linkState(s32 map);
+    Outcome createActors();
+    Outcome loadPartySprites(const FieldReturnRecord* record);
+    void createSpriteSystem(const std::array<u32, 2>& keptValues);
+    std::array<u32, 2> spriteKeptValues() const;
     void applyOptions();
 
-    // MapEntry.cpp
+    // MapEntry.cpp. A record makes it a return from a battle.
     Outcome enterMap(s32 map, const FieldReturnRecord* record, EntryFlags flags);
     Outcome placeActors(s32 map, bool resume);
-    Outcome checkSpriteFault() const;
     Outcome finishEntry();
     Outcome stepEntryFadeIn();
     Outcome stepEntryFromPicture();

@@ -19,4 +19,8 @@ struct FieldTickInput {
 
 Outcome tickField(FieldState& state, const FieldTickInput& input);
 
+// Steps of the tick that the frame driver also takes on their own.
+void takePlayTime(FieldState& state, const PlayTime& time);
+void tickMessageWindows(FieldState& state, s32 vblanks);
+
 } // namespace corvath

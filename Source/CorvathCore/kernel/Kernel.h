@@ -22,6 +22,7 @@ namespace corvath {
 constexpr GameButtons kResetButtons{GameButton::Start, GameButton::Select, GameButton::L1, GameButton::R1};
 
 class GameSound;
+class MenuFactory;
 class MessageLog;
 struct QuillmarkDiscPart;
 
@@ -130,6 +131,7 @@ public:
 
     // Set by the application.
     DiscProvider* discProvider = nullptr;
+    MenuFactory* menuFactory = nullptr;
     MessageLog* messageLog = nullptr;
 
 private:

@@ -197,6 +197,9 @@ public:
     static void setObjectBlendMode(SpriteObject& object, u32 blend);
 
     // Images.
+    /// The next free column and row of the shared cell area, which the field keeps from map to map.
+    std::array<u32, 2> sharedCellCursor() const { return {cellColumn_, cellRow_}; }
+    void setSharedCellCursor(const std::array<u32, 2>& cursor) { cellColumn_ = cursor[0], cellRow_ = cursor[1]; }
     void queueImage(const VramRect& rect, const SpriteFile* file, u32 position);
     void flushImages(Vram& vram);
     void flushImagesTo(SpriteImageWriter& writer);
