@@ -23,7 +23,8 @@ Outcome checkSameMap(const FieldState& state, const FieldBattleSnapshot& snapsho
     if (snapshot.scriptCrc != state.map.scriptCrc)
         return returnFailure(state, "its scripts are not the ones it was saved with");
     if (snapshot.actors.size() != state.actors.size())
-        return returnFailure(state, "it saved ", snapshot.actors.size(), " script actors and has ", state.actors.size());
+        return returnFailure(state, "it saved ", snapshot.actors.size(), " script actors and has ",
+                             state.actors.size());
     if (!state.map.walkmesh || snapshot.walkmeshAttributes.size() != state.map.walkmesh->attributeWords.size())
         return returnFailure(state, "its walkmesh's attributes are not the ones it saved");
     if (!state.links.spriteSystem)
@@ -81,7 +82,8 @@ Outcome seatPartyInGears(FieldState& state)
         if (!gear)
             return returnFailure(state, "party slot ", slot, "'s gear, actor ", u32{parked}, ", has no script state");
         const bool riding = state.links.gameState->partySlotInGear(slot) != 0;
-        gear->flags = gear->flags.without(kSpriteKindFlags) | (riding ? ActorFlag::RidingGear : ActorFlag::PartyCharacter);
+        gear->flags =
+            gear->flags.without(kSpriteKindFlags) | (riding ? ActorFlag::RidingGear : ActorFlag::PartyCharacter);
         if (riding) {
             state.links.spriteSystem->swapActorSprites(pilot, parked);
             state.actorSlots[parked].status.set(SlotFlag::Hidden);

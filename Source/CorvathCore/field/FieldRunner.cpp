@@ -18,9 +18,10 @@ constexpr s32 kVblanksPerDoorPauseStep = 6;
 
 } // namespace
 
-FieldRunner::FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites, FieldSoundLinks soundLinks)
-    : kernel(hostKernel), disc(*gameDisc.image), fileIndex(*gameDisc.fileIndex), partySpriteFiles(partySprites), sound(soundLinks),
-      fileReader(std::make_unique<FieldDiscFiles>(disc, fileIndex))
+FieldRunner::FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites,
+                         FieldSoundLinks soundLinks)
+    : kernel(hostKernel), disc(*gameDisc.image), fileIndex(*gameDisc.fileIndex), partySpriteFiles(partySprites),
+      sound(soundLinks), fileReader(std::make_unique<FieldDiscFiles>(disc, fileIndex))
 {
     options.discNumber = static_cast<u8>(kernel.request.discIndex + 1);
     applySettings(kernel.settings());

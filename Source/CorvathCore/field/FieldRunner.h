@@ -48,7 +48,8 @@ inline constexpr s32 kOrdinarySpriteWait = 255;
 class FieldRunner {
 public:
     /// All that it is given outlives the runner.
-    FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites, FieldSoundLinks soundLinks);
+    FieldRunner(Kernel& hostKernel, const GameDisc& gameDisc, PartySpriteFiles& partySprites,
+                FieldSoundLinks soundLinks);
     FieldRunner(const FieldRunner&) = delete;
     FieldRunner& operator=(const FieldRunner&) = delete;
     ~FieldRunner();

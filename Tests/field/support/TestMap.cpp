@@ -82,7 +82,8 @@ sample::DiscBuilder fieldDisc(const std::vector<TestMap>& maps)
         disc.addFile(kFieldDirectory, kFirstPartySpriteFile + sprite, partySprite);
     for (const TestMap& map : maps) {
         disc.addFile(kFieldDirectory, fieldArchiveFile(map.number), sample::writeFieldArchive(makeTestArchive(map)));
-        disc.addFile(kFieldDirectory, fieldTextureFile(map.number), sample::writeVramStream({{.rect = {0, 480, 16, 1}, .pixels = std::vector<u16>(16)}}));
+        disc.addFile(kFieldDirectory, fieldTextureFile(map.number),
+                     sample::writeVramStream({{.rect = {0, 480, 16, 1}, .pixels = std::vector<u16>(16)}}));
     }
     return disc;
 }

@@ -38,7 +38,8 @@ class Meeting {
 public:
     Meeting(Pass& pass, s32 index)
         : pass_(pass), state_(pass.state), leader_(pass.leader), actor_(pass.state.actors[index]), index_(index),
-          dx_(actor_.x() + actor_.interactOffset.x - leader_.x()), dz_(actor_.z() + actor_.interactOffset.z - leader_.z())
+          dx_(actor_.x() + actor_.interactOffset.x - leader_.x()),
+          dz_(actor_.z() + actor_.interactOffset.z - leader_.z())
     {
     }
 

@@ -70,8 +70,9 @@ bool isHeldBack(const FieldActor& leader, const Walk& walk, const FieldActor& do
 s16 findDoorAhead(const FieldState& state, const FieldActor& leader)
 {
     const s32 direction = leader.requestedDirection & kAngleMask;
-    const Walk walk{{rcos(direction), -rsin(direction)},
-                    {(leader.position.x - state.touch.leaderPrevX) >> 4, (leader.position.z - state.touch.leaderPrevZ) >> 4}};
+    const Walk walk{
+        {rcos(direction), -rsin(direction)},
+        {(leader.position.x - state.touch.leaderPrevX) >> 4, (leader.position.z - state.touch.leaderPrevZ) >> 4}};
     if (walk.isFree())
         return kNobody;
 

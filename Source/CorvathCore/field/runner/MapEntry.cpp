@@ -108,7 +108,8 @@ Outcome FieldRunner::placeActors(s32 map, bool resume)
     FieldCamera& camera = state.camera;
     const ActorSlot* followed = state.findSlot(camera.cameraActor);
     if (!followed)
-        return failure(mapName(map), ": its camera follows actor ", u32{camera.cameraActor}, ", which it does not have");
+        return failure(mapName(map), ": its camera follows actor ", u32{camera.cameraActor},
+                       ", which it does not have");
     camera.worldRotation = makeRotationMatrix(camera.viewAngles);
     camera.targetGoal = followed->position() << 16;
     turnSlots(state);

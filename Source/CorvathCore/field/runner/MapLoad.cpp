@@ -117,7 +117,8 @@ Outcome FieldRunner::createActors()
 {
     state.actorSlots = buildActorSlots(mapArchive->actorDefinitions);
     if (scriptImage->actorCount() > state.actorSlots.size())
-        return failure("it has scripts for ", scriptImage->actorCount(), " actors and defines ", state.actorSlots.size());
+        return failure("it has scripts for ", scriptImage->actorCount(), " actors and defines ",
+                       state.actorSlots.size());
 
     state.actors.resize(scriptImage->actorCount());
     for (size_t index = 0; index < state.actors.size(); ++index) {

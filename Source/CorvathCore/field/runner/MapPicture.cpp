@@ -18,9 +18,9 @@ struct FloorPlan {
 };
 
 constexpr FloorPlan kFloorPlans[] = {
-    {239, 97, 3, 2699, 2674, 160, 112},     {240, 97, 4, 2699, 2674, 168, 135},  {241, 97, 5, 2699, 2674, 152, 124},
-    {706, 98, 6, 884, 834, 152, 122, true}, {703, 98, 8, 1003, 999, 135, 123},   {707, 98, 10, 1385, 1376, 188, 80},
-    {708, 98, 9, 1061, 1061, 141, 146},     {445, 99, 11, 2853, 2793, 243, 70},  {446, 99, 11, 2853, 2793, 243, 70},
+    {239, 97, 3, 2699, 2674, 160, 112},     {240, 97, 4, 2699, 2674, 168, 135}, {241, 97, 5, 2699, 2674, 152, 124},
+    {706, 98, 6, 884, 834, 152, 122, true}, {703, 98, 8, 1003, 999, 135, 123},  {707, 98, 10, 1385, 1376, 188, 80},
+    {708, 98, 9, 1061, 1061, 141, 146},     {445, 99, 11, 2853, 2793, 243, 70}, {446, 99, 11, 2853, 2793, 243, 70},
     {447, 99, 11, 2853, 2793, 81, 109},
 };
 
@@ -44,11 +44,11 @@ std::optional<ScenePicture> findMapPicture(const FieldState& state)
     if (plan == std::end(kFloorPlans) || !leader || !game || !game->findItem(InventoryKind::Items, plan->item))
         return std::nullopt;
 
-    return ScenePicture{
-        .file = kFirstPictureFile + plan->picture,
-        .floor = static_cast<u8>(plan->hasFloors ? (15 - (game->variable(kFloorsVariable) >> 3)) & 31 : 0),
-        .markerX = wrap16(plan->originX + (leader->z() * plan->zScale >> 16) + kMarkerX),
-        .markerY = wrap16(plan->originY + (-leader->x() * plan->xScale >> 16) + kMarkerY)};
+    return ScenePicture{.file = kFirstPictureFile + plan->picture,
+                        .floor =
+                            static_cast<u8>(plan->hasFloors ? (15 - (game->variable(kFloorsVariable) >> 3)) & 31 : 0),
+                        .markerX = wrap16(plan->originX + (leader->z() * plan->zScale >> 16) + kMarkerX),
+                        .markerY = wrap16(plan->originY + (-leader->x() * plan->xScale >> 16) + kMarkerY)};
 }
 
 Outcome FieldRunner::stepMapPicture()

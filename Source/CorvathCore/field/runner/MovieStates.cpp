@@ -33,7 +33,8 @@ Outcome FieldRunner::stepMovieStart()
     movieFrame = 0;
     state.movie.movieFrame = 0;
     state.movie.movieEnded = true;
-    request = {.kind = FieldRequestKind::Movie, .movie = state.movie.movieRequest, .movieMode = state.movie.onlyFirstActor};
+    request = {
+        .kind = FieldRequestKind::Movie, .movie = state.movie.movieRequest, .movieMode = state.movie.onlyFirstActor};
     frameState = FrameState::MovieWait;
     return {};
 }
