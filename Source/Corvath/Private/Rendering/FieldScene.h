@@ -1,0 +1,78 @@
+// The records that the 3-D scene is drawn from, as the shaders read them, and the half of them that stays the same
+// for a whole map. Corners and polygons are numbered across both halves, the static ones first.
+#pragma once
+
+#include "graphics/texture/TextureRef.h"
+#include "kernel/geometry/FloatMatrix.h"
+
+namespace corvath {
+
+/// Stored as whole triangles.
+struct FFieldCorner {
+    FloatVector Position{}; ///< In the space of `Object`.
+    u32 Polygon = 0;
+    float U = 0;
+    float V = 0;
+    u32 Object = 0;
+    u32 CornerNumber = 0; ///< Which of the polygon's four colours it takes.
+};
+static_assert(sizeof(FFieldCorner) == 32);
+
+struct FFieldPolygon {
+    static constexpr TextureFlags kUntextured = 0xFFFFFFFF;
+
+    // The bits of `Flags`.
+    static constexpr u32 kRawTexture = 1 << 0;
+    static constexpr u32 kSprite = 1 << 2; ///< Sampled with the sprite filter.
+    static constexpr u32 kRepeatingWindow = 1 << 3;
+    static constexpr u32 kRoundShadow = 1 << 4;
+    static constexpr int kDepthKeyShift = 8; ///< From here up: the depth key plus one, or 0 for none.
+
+    TextureFlags Texture = kUntextured;
+    u32 Flags = 0;
+    /// The texels that may be sampled, with u in the low byte and v in the next.
+    u32 WindowMin = 0;
+    u32 WindowMax = 0;
+
+    constexpr bool IsTextured() const { return Texture != kUntextured; }
+    constexpr TexelBounds Window() const
+    {
+        return {u8(WindowMin), u8(WindowMin >> 8), u8(WindowMax), u8(WindowMax >> 8)};
+    }
+    constexpr void SetWindow(TexelBounds window)
+    {
+        WindowMin = window.left | window.top << 8;
+        WindowMax = window.right | window.bottom << 8;
+    }
+};
+static_assert(sizeof(FFieldPolygon) == 16);
+
+/// A colour word, 0xBBGGRR, for each corner number. The first one's top byte may carry the polygon's frame flags.
+using FFieldColors = std::array<u32, 4>;
+
+/// What the drawing order needs to know of a polygon of an actor's model.
+struct FModelPolygonFlags {
+    bool bSemiTransparent = false;
+    bool bTextured = false;
+    corvath::BlendMode BlendMode = BlendMode::Average;
+    bool bRoundShadow = false;
+};
+
+/// Shared by the pictures of one map, and never changed once it is built.
+struct FFieldStaticScene {
+    std::vector<FFieldCorner> Corners;
+    /// The scenery's, then those of the actors' models.
+    std::vector<FFieldPolygon> Polygons;
+    /// One for each polygon, and then the number of corners.
+    std::vector<s32> PartFirstCorners;
+    /// The scenery polygons with a corner that is welded to another object's.
+    std::vector<s32> RelitPolygons;
+    s32 SceneryPolygonCount = 0;
+    s32 SceneryHash = 0;
+    /// Counts the identity transform behind the scenery's too, so it is the index of the first actor's.
+    s32 SceneryObjectCount = 1;
+    std::vector<FModelPolygonFlags> ModelPolygonFlags;
+    std::vector<TextureRef> TextureKeys;
+};
+
+} // namespace corvath

@@ -1,0 +1,14 @@
+// Places the frame's picture in the window as the display settings ask.
+#pragma once
+
+#include "Rendering/ScreenPicture.h"
+
+namespace corvath {
+
+struct DisplaySettings;
+
+/// Whatever the picture leaves of `area` is black. `picture` may be null.
+void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platform::Rect& area,
+                    const DisplaySettings& display, const FScreenPicture* picture, bool bTouchOverlay);
+
+} // namespace corvath

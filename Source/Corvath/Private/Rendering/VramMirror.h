@@ -1,0 +1,55 @@
+// Keeps a copy of one of the core's `Vram`s on the GPU, for the passes to sample.
+#pragma once
+
+#include "Platform/Gpu/Texture.h"
+#include "graphics/vram/ChangedCells.h"
+
+#include <utility>
+
+namespace corvath {
+
+class Vram;
+
+/// Its producer shares it with every picture that samples it.
+class FVramMirror {
+public:
+    FVramMirror();
+
+    /// Uploads the whole of `vram`, unless it is as it was the last time. True when it did, which also undoes what
+    /// was drawn into `GpuDrawnAreas`.
+    bool FollowVram(const Vram& vram);
+
+    /// While on, the edge bytes are uploaded too, which upscaling needs.
+    void SetKeepChanges(bool on);
+
+    /// The raw 16-bit words of all 1024 rows.
+    platform::Texture& VramTexture() { return vramTexture_; }
+    const platform::Texture& VramTexture() const { return vramTexture_; }
+
+    /// Null unless it holds the edge bytes of what `VramTexture` holds.
+    const platform::Texture* EdgesTexture() const { return edgesReady_ ? &edgesTexture_ : nullptr; }
+
+    /// The cells that have changed since the last call.
+    ChangedCells TakeChangedCells() { return std::exchange(changedCells_, {}); }
+
+    /// Where passes draw into `VramTexture`, so that the core's pixels are not what is shown.
+    std::vector<VramRect> GpuDrawnAreas;
+
+private:
+    void NoteChangedCells(const Vram& vram, bool everything);
+
+    platform::Texture vramTexture_;
+    platform::Texture edgesTexture_;
+
+    // Of the last upload.
+    bool hasUploaded_ = false;
+    u32 vramSerial_ = 0;
+    u32 generation_ = 0;
+
+    bool keepChanges_ = false;
+    bool forceFull_ = false;
+    bool edgesReady_ = false;
+    ChangedCells changedCells_{};
+};
+
+} // namespace corvath
