@@ -19,6 +19,7 @@ void addBootData(DiscBuilder& disc)
     addFont(disc);
     addNames(disc);
     addChapters(disc);
+    addMovieCues(disc);
     addNewGame(disc);
     addBootNotice(disc);
 }
