@@ -18,7 +18,7 @@ bool setActorSprite(FieldState& state, u32 actor, SpriteSource kind, s32 sprite,
 /// Gives the current actor the map's first sprite. False after a fault.
 bool resetCurrentActorSprite(FieldState& state);
 
-/// Moves the current actor's slot and sprite to its position, and binds it to the sprite, which may be null.
+/// Moves the current actor's slot and sprite to its position. Gives the sprite, which may be null.
 SpriteObject* syncCurrentActorSprite(FieldState& state);
 
 void markCurrentActorPresent(FieldState& state);

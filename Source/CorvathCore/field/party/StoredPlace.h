@@ -13,8 +13,9 @@ struct ScriptVariables;
 /// Once in each tick, and before the field is left. It also steps the scripts' timer.
 Outcome storePartyAndPlace(FieldState& state);
 
-/// The party, the place and the variables that describe it, and nothing more.
+/// The place and the variables that describe it. The second form leaves the field as it is.
 void storePlaceInGameState(FieldState& state, const FieldActor& leader);
+void storePlaceForSave(const FieldState& state, const FieldActor& leader, ScriptVariables& variables, GameState& game);
 
 /// The map's own half of the variables starts at 0.
 void loadFieldVariables(ScriptVariables& variables, const GameState& game);

@@ -1,0 +1,22 @@
+#include "field/FieldDiscFiles.h"
+
+#include "disc/DiscFileIndex.h"
+#include "disc/DiscImage.h"
+
+
+namespace corvath {
+
+bool FieldDiscFiles::readFile(u32 directory, s32 file, Bytes& buffer)
+{
+    const DiscFileRecord* record = index_.find(directory, file);
+    if (!record)
+        return false;
+    if (record == index_.translationFieldRecord())
+        noticeFlag = true;
+    Result<Bytes> bytes = disc_.readFile(*record);
+    if (bytes.ok())
+        buffer = std::move(*bytes);
+    return bytes.ok();
+}
+
+} // namespace corvath

@@ -1,0 +1,69 @@
+#include "field/camera/CameraTurn.h"
+
+#include "field/state/FieldCamera.h"
+
+
+namespace corvath {
+
+namespace {
+
+constexpr s32 kSectorAngle = 512;
+constexpr s32 kSectorCount = 8;
+constexpr s16 kTurnFrames = 8;
+constexpr s32 kTurnStep = (kSectorAngle / kTurnFrames) << 16;
+
+/// Whether the sector that lies `offset` from the camera's own is in the mask.
+bool holdsSector(u8 mask, const FieldCamera& camera, s32 offset)
+{
+    return mask & facingBit((camera.heading >> 9) + offset);
+}
+
+void startTurn(FieldCamera& camera, s32 direction, bool byButton)
+{
+    camera.headingStep = direction * kTurnStep;
+    camera.headingTarget += direction * kSectorAngle;
+    camera.turnFrames = kTurnFrames;
+    camera.turnByButton = byButton;
+}
+
+s32 towardNearerFreeSector(const FieldCamera& camera)
+{
+    for (s32 distance = 1; distance < kSectorCount; ++distance)
+        for (const s32 direction : {1, -1})
+            if (!holdsSector(camera.sectorsBlocked, camera, direction * distance))
+                return direction;
+    return 1;
+}
+
+void chooseTurn(FieldCamera& camera, GameButtons buttons)
+{
+    if (holdsSector(camera.sectorsBlocked, camera, 0))
+        return startTurn(camera, towardNearerFreeSector(camera), false);
+    // The camera may pass through a forced sector but not rest in it.
+    if (holdsSector(camera.sectorsForced, camera, 0))
+        return startTurn(camera, camera.headingStep == -kTurnStep ? -1 : 1, false);
+    if (camera.flags.has(CameraFlag::NoTurning))
+        return;
+    if (buttons.has(GameButton::L1) && !holdsSector(camera.sectorsBlocked, camera, -1))
+        return startTurn(camera, -1, true);
+    if (!buttons.has(GameButton::R1))
+        return;
+    if (holdsSector(camera.sectorsBlocked, camera, 1))
+        camera.heading = wrap16(camera.headingTarget);
+    else
+        startTurn(camera, 1, true);
+}
+
+} // namespace
+
+void cameraTurn(FieldCamera& camera, GameButtons buttons)
+{
+    if (camera.turnFrames == 0 && camera.sectorsForced != kNoCameraTurning && camera.sectorsBlocked != kNoCameraTurning)
+        chooseTurn(camera, buttons);
+    if (camera.turnFrames == 0)
+        return;
+    camera.headingTotal += camera.headingStep;
+    camera.heading = wrap16(--camera.turnFrames == 0 ? camera.headingTarget : camera.headingTotal >> 16);
+}
+
+} // namespace corvath
