@@ -3,7 +3,6 @@
 #include "disc/DiscFileIndex.h"
 #include "disc/DiscImage.h"
 
-
 namespace corvath {
 
 bool FieldDiscFiles::readFile(u32 directory, s32 file, Bytes& buffer)

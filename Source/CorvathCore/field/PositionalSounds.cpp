@@ -66,8 +66,9 @@ Result<Candidates> findNearest(const FieldState& state, const LongVector& listen
         const ShortVector apart = toShortVector((listener >> 16) - actor.wholePosition());
         const s32 square = apart.x * apart.x + apart.y * apart.y + apart.z * apart.z;
         if (square < 0)
-            return failure("actor ", index,
-                           "'s positional sound lies so far from its listener that libgte's square root reads outside its table");
+            return failure(
+                "actor ", index,
+                "'s positional sound lies so far from its listener that libgte's square root reads outside its table");
         const s32 distance = squareRoot(square);
         Candidate& farthest = *std::ranges::max_element(nearest, {}, &Candidate::distance);
         if (distance < farthest.distance)
@@ -78,7 +79,8 @@ Result<Candidates> findNearest(const FieldState& state, const LongVector& listen
 
 s32 volumeOf(const Candidate& candidate, s32 range)
 {
-    const u32 loss = static_cast<u32>(divide(kFullLevel << 16, range) * std::min(candidate.distance, range)) & 0xFFFF0000;
+    const u32 loss =
+        static_cast<u32>(divide(kFullLevel << 16, range) * std::min(candidate.distance, range)) & 0xFFFF0000;
     const u32 factor = (((kFullLevel + 1) << 16) - loss) / kFullLevel;
     return static_cast<s32>(factor * candidate.volume >> 16);
 }

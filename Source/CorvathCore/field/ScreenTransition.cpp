@@ -1,7 +1,5 @@
 #include "field/ScreenTransition.h"
 
-#include "fielddraw/FieldMessageWindows.h"
-
 #include <algorithm>
 
 namespace corvath {
@@ -70,7 +68,6 @@ Outcome holdOrFall(FieldRunner& runner)
 bool startScreenTransition(FieldRunner& runner)
 {
     FieldState& state = runner.state;
-    state.messageWindows->clearTextLinks();
     state.vramRequests.saveAreaOnce();
     if (state.departures.dissolveKind == DissolveKind::Dissolve3) {
         startRise(runner);

@@ -59,7 +59,8 @@ void turnShownFacing(const FieldState& state, FieldActor& actor)
         target = (static_cast<s32>(floorOctant(actor.floorWord)) * (kFullTurn / 8) - kQuarterTurn) & kAngleMask;
         rate = kLadderTurnSpeed;
     }
-    actor.modelFacing = static_cast<u16>(state.input.inputBlocked ? target : turnToward(actor.modelFacing, target, rate));
+    actor.modelFacing =
+        static_cast<u16>(state.input.inputBlocked ? target : turnToward(actor.modelFacing, target, rate));
 }
 
 bool isTurned(const ActorSlot& slot, const FieldActor& actor)
@@ -165,7 +166,8 @@ void updateCompass(FieldState& state)
     if (!actor)
         return;
     const s32 target = (actor->facing + state.camera.viewYaw + state.input.viewTurn + kQuarterTurn) & kAngleMask;
-    screen.compassAngle = static_cast<u16>(blocked ? target : turnToward(screen.compassAngle, target, kCompassTurnSpeed));
+    screen.compassAngle =
+        static_cast<u16>(blocked ? target : turnToward(screen.compassAngle, target, kCompassTurnSpeed));
 }
 
 bool insideActorBox(const FieldActor& actor, s32 x, s32 z, s32 margin)

@@ -6,7 +6,6 @@
 #include "field/state/FieldState.h"
 #include "graphics/sprite/SpriteObject.h"
 
-
 namespace corvath {
 
 bool placeActor(FieldState& state, u32 index, s32 x, s32 z, bool anyLayer)

@@ -7,7 +7,6 @@
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 
-
 namespace corvath {
 
 namespace {

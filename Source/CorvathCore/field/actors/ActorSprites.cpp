@@ -4,7 +4,6 @@
 #include "fielddraw/FieldSpriteInterface.h"
 #include "graphics/sprite/SpriteObject.h"
 
-
 namespace corvath {
 
 namespace {
@@ -60,7 +59,8 @@ bool setActorSprite(FieldState& state, u32 index, SpriteSource kind, s32 sprite,
 
 bool resetCurrentActorSprite(FieldState& state)
 {
-    if (!setActorSprite(state, state.run.currentActorIndex, SpriteSource::Map, 0, 0, ActorSprite::kChosenByScript, false))
+    if (!setActorSprite(state, state.run.currentActorIndex, SpriteSource::Map, 0, 0, ActorSprite::kChosenByScript,
+                        false))
         return false;
     syncCurrentActorSprite(state);
     state.run.currentActor->flags.set({ActorFlag::BoundSprite, ActorFlag::NoShadow});

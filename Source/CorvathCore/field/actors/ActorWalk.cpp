@@ -9,7 +9,6 @@
 #include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/Trigonometry.h"
 
-
 namespace corvath {
 
 namespace {

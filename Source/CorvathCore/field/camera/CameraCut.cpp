@@ -35,8 +35,8 @@ void updateCameraCut(CameraCutLatch& latch, const FieldState& state)
         latch.cut = true;
         return;
     }
-    const bool blank =
-        state.input.inputBlocked || hidesPicture(state.vramRequests.fade) || hidesPicture(state.vramRequests.screenFade);
+    const bool blank = state.input.inputBlocked || hidesPicture(state.vramRequests.fade) ||
+                       hidesPicture(state.vramRequests.screenFade);
     const bool scripted = state.camera.mode == CameraMode::Scripted;
     if (state.control.exitArea != 0) {
         latch.frames = 0;

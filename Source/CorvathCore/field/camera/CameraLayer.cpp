@@ -3,7 +3,6 @@
 #include "field/map/TriangleWalk.h"
 #include "field/state/FieldCamera.h"
 
-
 namespace corvath {
 
 namespace {
@@ -41,9 +40,9 @@ std::optional<GroundPoint> findCameraStop(const Walkmesh& walkmesh, const Camera
     for (int step = 0; step < kMaxCameraSteps && layer.holds(triangle); ++step) {
         const auto corners = layer.corners(triangle);
         const TriangleExit exit = exitFromTriangle(corners, {x, z}, {kept.x, kept.z});
-        if (exit == TriangleExit::Inside && step == 0)
+        if (exit == TriangleExit::Inside)
             return std::nullopt;
-        if (exit == TriangleExit::Inside || exit == TriangleExit::Degenerate)
+        if (exit == TriangleExit::Degenerate)
             break;
         const auto edge = static_cast<size_t>(exit);
         lastEdge = {corners[edge], corners[(edge + 1) % 3]};

@@ -2,7 +2,6 @@
 
 #include "field/state/FieldCamera.h"
 
-
 namespace corvath {
 
 namespace {

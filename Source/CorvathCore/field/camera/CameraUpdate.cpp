@@ -8,7 +8,6 @@
 #include "field/state/FieldState.h"
 #include "kernel/geometry/Trigonometry.h"
 
-
 namespace corvath {
 
 namespace {

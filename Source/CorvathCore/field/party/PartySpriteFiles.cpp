@@ -47,8 +47,8 @@ Outcome preparePartySpriteFiles(PartySpriteFiles& files, bool inGears, const Gam
         return {};
 
     characters.fill(kNoCharacter);
-    const auto members =
-        static_cast<u32>(std::ranges::remove_copy(game.party(), characters.begin(), kNoCharacter).out - characters.begin());
+    const auto members = static_cast<u32>(std::ranges::remove_copy(game.party(), characters.begin(), kNoCharacter).out -
+                                          characters.begin());
     for (u32 slot = 0; slot < members; ++slot) {
         const auto number = characterOrGearSprite(game, characters[slot], inGears);
         if (!number)

@@ -6,7 +6,6 @@
 #include "fielddraw/FieldSpriteInterface.h"
 #include "kernel/state/GameState.h"
 
-
 namespace corvath {
 
 namespace {

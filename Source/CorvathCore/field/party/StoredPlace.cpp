@@ -5,12 +5,10 @@
 #include "kernel/state/GameState.h"
 #include "sound/FieldMusicService.h"
 
-
 namespace corvath {
 
 namespace {
 
-constexpr u32 kGameVariableCount = ScriptVariables::kCount / 2;
 constexpr u16 kNoSong = 255;
 constexpr int kParkedLayerShift = 14;
 
