@@ -6,6 +6,7 @@
 #include "Formats/SpriteWriter.h"
 #include "Formats/TimWriter.h"
 #include "Game/SampleGame.h"
+#include "field/state/FieldActor.h"
 #include "fieldscript/text/Assembler.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr s32 kScriptsRun = 4;
 constexpr u32 kFirstPartySpriteFile = 5;
 constexpr u32 kPartySpriteCount = 36;
 constexpr s16 kCameraReach = 8000;
+constexpr s8 kGravity = 24; // Three quarters of a unit in a tick.
 
 AssembledScript assembleWhole(const std::string& text)
 {
@@ -37,6 +39,27 @@ AssembledScript assembleWhole(const std::string& text)
     return script;
 }
 
+Walkmesh makeTestWalkmesh(const TestMap& map)
+{
+    // The camera follows the leader only over triangles that have this attribute.
+    std::vector<u32> attributes = map.attributeWords;
+    attributes.push_back(static_cast<u32>(FloorFlag::Blocking));
+    const sample::FloorFace everywhere = sample::floorRectangle(-kCameraReach, -kCameraReach, kCameraReach, kCameraReach, 0, static_cast<u8>(attributes.size() - 1));
+    return {{sample::makeWalkmeshLayer(map.floor), sample::makeWalkmeshLayer({everywhere})}, attributes};
+}
+
+/// A sprite's script sets its speed, in eighths of a unit.
+sample::SpriteAnimationArt moving(s32 unitsPerTick)
+{
+    return {.script = sample::SpriteScript().op(SpriteOp::SetSpeed, 8 * unitsPerTick).step(SpriteStep::NextInList, 4).op(SpriteOp::Restart)};
+}
+
+/// It tells the field of its landing with the value 1.
+sample::SpriteAnimationArt jumping()
+{
+    return {.script = sample::SpriteScript().op(SpriteOp::SetFallSpeed, -96).step(SpriteStep::NextInList, 1).op(SpriteOp::WaitWhileRising).op(SpriteOp::WaitUntilLanded).op(SpriteOp::SetOwnerByte, 1).step(SpriteStep::Wait, 4).op(SpriteOp::Stop)};
+}
+
 } // namespace
 
 Bytes testSpriteFile()
@@ -47,6 +70,11 @@ Bytes testSpriteFile()
                    .heightB = 32,
                    .width = 16}};
     art.animations.assign(8, sample::SpriteAnimationArt::cycle({{1}}, 4));
+    art.animations[kWalkAnimation] = art.animations[kFloorAnimation] = moving(kTestWalkSpeed);
+    art.animations[kRunAnimation] = moving(2 * kTestWalkSpeed);
+    art.animations[kJumpAnimation] = jumping();
+    for (sample::SpriteAnimationArt& animation : art.animations)
+        animation.gravity = kGravity;
     art.paletteSets = {std::vector<Colour15>(16)};
     return sample::writeSpriteFile(art);
 }
@@ -54,17 +82,13 @@ Bytes testSpriteFile()
 FieldArchive makeTestArchive(const TestMap& map)
 {
     const AssembledScript script = assembleWhole(map.script);
-    const Walkmesh walkmesh{
-        {sample::makeWalkmeshLayer(map.floor),
-         sample::makeWalkmeshLayer({sample::floorRectangle(-kCameraReach, -kCameraReach, kCameraReach, kCameraReach)})},
-        map.attributeWords};
 
     FieldArchive archive = sample::makeEmptyFieldArchive();
     archive.actorDefinitions.assign(*script.actorCount, {SlotFlag::Sprite, {}, {}});
     for (const auto& [actor, place] : map.places)
         archive.actorDefinitions.at(actor).position = place;
     archive.section(MapSection::Scripts) = sample::require(buildScriptImage(script));
-    archive.section(MapSection::Walkmesh) = sample::writeWalkmesh(walkmesh);
+    archive.section(MapSection::Walkmesh) = sample::writeWalkmesh(makeTestWalkmesh(map));
     archive.section(MapSection::Sprites) = sample::writeSectionedFile(std::vector(4, testSpriteFile()));
     archive.section(MapSection::Messages) = sample::writeMessageTable(map.messages);
     archive.section(MapSection::Zones) = sample::writeMapZones(map.zones);

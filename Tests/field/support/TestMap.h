@@ -20,6 +20,8 @@ actor 1 script 1:
 )";
 
 inline constexpr s16 kTestFloorReach = 2000;
+/// Units in a tick; running is twice as fast.
+inline constexpr s32 kTestWalkSpeed = 4;
 
 struct TestMap {
     /// It needs no `actors` line, and any of an actor's scripts 0 to 3 that it leaves out just ends.
@@ -38,7 +40,7 @@ struct TestMap {
     std::function<void(FieldArchive&)> edit{};
 };
 
-/// A figure with eight animations of one frame each. It is map sprites 0 to 3 and every party sprite.
+/// A figure that stands, walks, runs and jumps. It is map sprites 0 to 3 and every party sprite.
 Bytes testSpriteFile();
 
 FieldArchive makeTestArchive(const TestMap& map);

@@ -1,6 +1,7 @@
 #include "kernel/boot/BootLoader.h"
 
 #include "disc/DiscIdentity.h"
+#include "field/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/ArctangentReader.h"
 
@@ -28,6 +29,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
 ProgramFactories gameProgramFactories()
 {
     ProgramFactories factories;
+    factories[ProgramId::Field] = createFieldProgram;
     return factories;
 }
 

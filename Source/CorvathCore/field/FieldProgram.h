@@ -1,0 +1,65 @@
+// The Field program: it owns what lives across map changes, runs the field's frames, and acts on what the field asks
+// for. The Menu, a movie and a translation's notice run inside it.
+#pragma once
+
+#include "field/FieldRunner.h"
+#include "field/SelfLoop.h"
+#include "field/party/PartySpriteFiles.h"
+#include "kernel/Program.h"
+#include "kernel/overlays/BootNotice.h"
+
+namespace corvath {
+
+class FieldProgram final : public Program {
+public:
+    FieldProgram(Kernel& kernel, const GameDisc& disc);
+    ~FieldProgram() override;
+
+    s32 vblanksPerFrame() const override;
+    Outcome runFrame(std::span<const PadSample> samples) override;
+    ProgramStatus status() const override { return status_; }
+    SpeedRule speedRule() const override;
+
+    FieldRunner& runner() { return runner_; }
+    const FieldRunner& runner() const { return runner_; }
+    // Each is null unless it is up.
+    Program* menu() const { return menu_.get(); }
+    const BootNotice* notice() const { return notice_.get(); }
+
+private:
+    friend Result<std::unique_ptr<Program>> createFieldProgram(Kernel& kernel);
+
+    // FieldProgram.cpp
+    void applySettings();
+    Outcome startField();
+    Outcome stepField(std::span<const PadSample> samples);
+    void noteMapLoad();
+    void stepChapterCard(s32 vblanks);
+    Outcome showNotice();
+    Outcome stepNotice(std::span<const PadSample> samples);
+
+    // FieldRequests.cpp
+    Outcome takeRequest();
+    Outcome handOver(const FieldRequest& request);
+    Outcome handOverToBattle(const BattleOrder& order);
+    Outcome startMenu(const MenuOrder& order);
+    Outcome stepMenu(std::span<const PadSample> samples);
+    Outcome resumeAfterMenu();
+    Outcome leaveSelfLoop();
+
+    Kernel& kernel_;
+    PartySpriteFiles partySpriteFiles_;
+    FieldRunner runner_;
+    std::unique_ptr<BootNotice> notice_;
+    std::unique_ptr<Program> menu_;
+
+    s32 settingsGeneration_ = 0;
+    s32 recordMapSerial_ = 0;
+    SelfLoopWatch selfLoop_;
+    bool restartAfterMenu_ = false;
+    ProgramStatus status_ = ProgramStatus::KeepRunning;
+};
+
+Result<std::unique_ptr<Program>> createFieldProgram(Kernel& kernel);
+
+} // namespace corvath
