@@ -44,20 +44,31 @@ Walkmesh makeTestWalkmesh(const TestMap& map)
     // The camera follows the leader only over triangles that have this attribute.
     std::vector<u32> attributes = map.attributeWords;
     attributes.push_back(static_cast<u32>(FloorFlag::Blocking));
-    const sample::FloorFace everywhere = sample::floorRectangle(-kCameraReach, -kCameraReach, kCameraReach, kCameraReach, 0, static_cast<u8>(attributes.size() - 1));
+    const sample::FloorFace everywhere = sample::floorRectangle(
+        -kCameraReach, -kCameraReach, kCameraReach, kCameraReach, 0, static_cast<u8>(attributes.size() - 1));
     return {{sample::makeWalkmeshLayer(map.floor), sample::makeWalkmeshLayer({everywhere})}, attributes};
 }
 
 /// A sprite's script sets its speed, in eighths of a unit.
 sample::SpriteAnimationArt moving(s32 unitsPerTick)
 {
-    return {.script = sample::SpriteScript().op(SpriteOp::SetSpeed, 8 * unitsPerTick).step(SpriteStep::NextInList, 4).op(SpriteOp::Restart)};
+    return {.script = sample::SpriteScript()
+                          .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
+                          .step(SpriteStep::NextInList, 4)
+                          .op(SpriteOp::Restart)};
 }
 
 /// It tells the field of its landing with the value 1.
 sample::SpriteAnimationArt jumping()
 {
-    return {.script = sample::SpriteScript().op(SpriteOp::SetFallSpeed, -96).step(SpriteStep::NextInList, 1).op(SpriteOp::WaitWhileRising).op(SpriteOp::WaitUntilLanded).op(SpriteOp::SetOwnerByte, 1).step(SpriteStep::Wait, 4).op(SpriteOp::Stop)};
+    return {.script = sample::SpriteScript()
+                          .op(SpriteOp::SetFallSpeed, -96)
+                          .step(SpriteStep::NextInList, 1)
+                          .op(SpriteOp::WaitWhileRising)
+                          .op(SpriteOp::WaitUntilLanded)
+                          .op(SpriteOp::SetOwnerByte, 1)
+                          .step(SpriteStep::Wait, 4)
+                          .op(SpriteOp::Stop)};
 }
 
 } // namespace

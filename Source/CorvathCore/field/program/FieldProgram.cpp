@@ -120,8 +120,8 @@ void FieldProgram::stepChapterCard(s32 vblanks)
     const FieldState& state = runner_.state;
     const s32 chapter = kernel_.chapters.chapterAt(state.variables[FieldVariable::Accumulator]);
     const FieldRequestKind asked = runner_.request.kind;
-    const bool wanted = kernel_.settings().game.chapterCards && state.departures.mapSettled &&
-                        asked != FieldRequestKind::Movie;
+    const bool wanted =
+        kernel_.settings().game.chapterCards && state.departures.mapSettled && asked != FieldRequestKind::Movie;
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
     const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None;
