@@ -80,9 +80,8 @@ FieldActor* Instruction::actorOrJump(size_t operand) const
     return nullptr;
 }
 
-s32 Instruction::character(size_t operand) const
+s32 Instruction::characterNamed(s32 named) const
 {
-    const s32 named = value(operand);
     if (named == kNobodyOperand)
         return kNoCharacter;
     const u32 partySlot = static_cast<u32>(named - kFirstMemberOperand);

@@ -60,6 +60,16 @@ public:
     s16 signedBits(size_t operand) const { return static_cast<s16>(value(operand)); }
     u8 lowByte(size_t operand) const { return static_cast<u8>(value(operand)); }
 
+    /// Several operands from left to right, each kept to the width of `T`.
+    template <size_t Count, typename T = s32>
+    std::array<T, Count> values(size_t first) const
+    {
+        std::array<T, Count> read;
+        for (size_t index = 0; index < Count; ++index)
+            read[index] = static_cast<T>(value(first + index));
+        return read;
+    }
+
     /// The low bytes of three operands.
     Rgb colour(size_t first) const { return {lowByte(first), lowByte(first + 1), lowByte(first + 2)}; }
 
@@ -114,7 +124,8 @@ public:
     FieldActor* actorOrJump(size_t operand) const;
 
     /// The character that a value operand stands for, unchecked; `kNoCharacter` for nobody or an empty party slot.
-    s32 character(size_t operand) const;
+    s32 character(size_t operand) const { return characterNamed(value(operand)); }
+    s32 characterNamed(s32 named) const;
 
     // Faults.
 

@@ -14,7 +14,6 @@ void latchWaitOperand(Instruction& in, size_t operand)
 
 s32 currentActorMoveFrames(const FieldState& state)
 {
-    constexpr u32 kStepAtSpeedOne = 1024 << 16;
     const FieldActor& actor = *state.run.currentActor;
     return static_cast<s32>(divideUnsigned(kStepAtSpeedOne << actor.flags.has(ActorFlag::Gear), actor.speed));
 }
@@ -38,12 +37,17 @@ std::optional<s32> vectorLength(FieldState& state, s32 x, s32 y, s32 z)
     return std::nullopt;
 }
 
+SpriteObject* requireActorSprite(FieldState& state, u32 actor)
+{
+    SpriteObject* const sprite = actorSpriteObject(state, actor);
+    if (!sprite)
+        state.raiseFault(FieldFault::ActorWithoutSprite, actor);
+    return sprite;
+}
+
 SpriteObject* requireCurrentActorSprite(FieldState& state)
 {
-    SpriteObject* const sprite = actorSpriteObject(state, state.run.currentActorIndex);
-    if (!sprite)
-        state.raiseFault(FieldFault::ActorWithoutSprite, state.run.currentActorIndex);
-    return sprite;
+    return requireActorSprite(state, state.run.currentActorIndex);
 }
 
 u16 facingOfTurnCode(s32 code)

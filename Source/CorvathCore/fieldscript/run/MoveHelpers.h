@@ -9,6 +9,9 @@ struct SpriteObject;
 
 constexpr s32 kEighthTurn = 512;
 
+/// In 16.16. An actor's step for a tick is this divided by its speed.
+constexpr u32 kStepAtSpeedOne = 1024 << 16;
+
 /// Direction codes count eighths of a turn, twice round.
 constexpr u32 kTurnCodes = 16;
 
@@ -27,7 +30,8 @@ s32 absoluteViaSquareRoot(s32 value);
 /// Of the components' low 16 bits. None, and a fault, when the squares' sum passes 31 bits.
 std::optional<s32> vectorLength(FieldState& state, s32 x, s32 y, s32 z);
 
-/// Null, and a fault, when the current actor has no sprite.
+/// Null, and a fault, when the actor has no sprite.
+SpriteObject* requireActorSprite(FieldState& state, u32 actor);
 SpriteObject* requireCurrentActorSprite(FieldState& state);
 
 /// The standing direction of a code, which lies below `kTurnCodes`.
