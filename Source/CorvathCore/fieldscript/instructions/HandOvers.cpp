@@ -56,7 +56,7 @@ void exitToWorldMap(Instruction& in)
     if (isFieldBusy(state))
         return;
     GameState* const game = in.requireGameState();
-    if (!game || !requireStoredActors(state, *game) || !storePartyAndPlace(state))
+    if (!game || !requireStoredActors(state, *game) || !storePartyAndPlace(state).ok())
         return;
     state.control.exitArea = FieldControl::kControlOff;
     state.departures.worldMapExitPending = true;

@@ -3,11 +3,11 @@
 
 #include "field/actors/ActorPlacement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/map/Walkmesh.h"
 #include "field/party/PartySpriteFiles.h"
 #include "fielddraw/FieldSpriteInterface.h"
 #include "fieldscript/instructions/CameraSetUp.h"
 #include "fieldscript/run/MoveHelpers.h"
-#include "field/map/Walkmesh.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 

@@ -4,8 +4,8 @@
 #include "field/party/PartySpriteFiles.h"
 #include "fieldscript/instructions/PartyActors.h"
 #include "fieldscript/instructions/Variables.h"
-#include "fieldscript/run/MoveHelpers.h"
 #include "fieldscript/run/Interpreter.h"
+#include "fieldscript/run/MoveHelpers.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 
@@ -185,7 +185,7 @@ void partyAddWait(Instruction& in)
         return in.yield();
     if (!requirePartyRecords(in))
         return;
-    if (!loadPartySpriteFile(*state.links.partySpriteFiles, join.slot, static_cast<s32>(join.sprite)))
+    if (!loadPartySpriteFile(*state.links.partySpriteFiles, join.slot, static_cast<s32>(join.sprite)).ok())
         return in.fault(FieldFault::PartySpriteUnreadable, kFirstSpriteFile + join.sprite);
     markJoined(*state.links.gameState, join.character);
     if (state.run.initDone) {
@@ -311,18 +311,15 @@ void gearMode(Instruction& in)
     FieldState& state = in.state;
     state.map.mapNumber |= FieldMap::kGearMapBits;
     if (!preparePartySpriteFiles(*state.links.partySpriteFiles, true, *state.links.gameState,
-                                 state.party.partyCharacters))
+                                 state.party.partyCharacters).ok())
         return in.fault(FieldFault::PartySpriteUnreadable);
     state.party.partyGearMode = in.byte(0);
     in.next();
 }
 
 constexpr HandlerRow kRows[] = {
-    {Opcode::PartyAdd, partyAdd},
-    {Opcode::JoinParty, joinParty},
-    {Opcode::PartyAddWait, partyAddWait},
-    {Opcode::PartyRemove, partyRemove},
-    {Opcode::GearMode, gearMode},
+    {Opcode::PartyAdd, partyAdd},       {Opcode::JoinParty, joinParty}, {Opcode::PartyAddWait, partyAddWait},
+    {Opcode::PartyRemove, partyRemove}, {Opcode::GearMode, gearMode},
 };
 
 } // namespace

@@ -26,7 +26,7 @@ std::unique_ptr<Tim> readPicture(const Instruction& in, s32 file)
     FieldDiscFiles* const files = in.state.links.fileSource;
     Bytes bytes;
     if (files && files->readFile(kFieldDirectory, file, bytes)) {
-        if (Result<Tim> tim = readTim(bytes))
+        if (Result<Tim> tim = readTim(bytes); tim.ok())
             return std::make_unique<Tim>(std::move(*tim));
     }
     in.fault(FieldFault::ImageUnreadable, files ? file : 0);
@@ -196,11 +196,8 @@ void screenMarker(Instruction& in)
 }
 
 constexpr HandlerRow kRows[] = {
-    {Opcode::LoadTim, loadTim},
-    {Opcode::VramBackup, vramBackup},
-    {Opcode::ShowCockpitHud, showCockpitHud},
-    {Opcode::VramRowFade, vramRowFade},
-    {Opcode::ScreenMarker, screenMarker},
+    {Opcode::LoadTim, loadTim},         {Opcode::VramBackup, vramBackup},     {Opcode::ShowCockpitHud, showCockpitHud},
+    {Opcode::VramRowFade, vramRowFade}, {Opcode::ScreenMarker, screenMarker},
 };
 
 } // namespace

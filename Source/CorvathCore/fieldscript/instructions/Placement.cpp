@@ -89,14 +89,10 @@ void freeMoveBounds(Instruction& in)
 }
 
 constexpr HandlerRow kRows[] = {
-    {Opcode::SetPosition, setPosition},
-    {Opcode::SetPositionLayer, setPositionLayer},
-    {Opcode::SetWalkmeshLayer, setWalkmeshLayer},
-    {Opcode::SetHeight, setHeight},
-    {Opcode::SetPosition3D, setPosition3D},
-    {Opcode::FollowFloor, followFloor},
-    {Opcode::SetPositionXYZ, setPositionXYZ},
-    {Opcode::SetMoveBounds, setMoveBounds},
+    {Opcode::SetPosition, setPosition},           {Opcode::SetPositionLayer, setPositionLayer},
+    {Opcode::SetWalkmeshLayer, setWalkmeshLayer}, {Opcode::SetHeight, setHeight},
+    {Opcode::SetPosition3D, setPosition3D},       {Opcode::FollowFloor, followFloor},
+    {Opcode::SetPositionXYZ, setPositionXYZ},     {Opcode::SetMoveBounds, setMoveBounds},
     {Opcode::FreeMoveBounds, freeMoveBounds},
 };
 
