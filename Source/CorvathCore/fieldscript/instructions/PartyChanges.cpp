@@ -311,7 +311,8 @@ void gearMode(Instruction& in)
     FieldState& state = in.state;
     state.map.mapNumber |= FieldMap::kGearMapBits;
     if (!preparePartySpriteFiles(*state.links.partySpriteFiles, true, *state.links.gameState,
-                                 state.party.partyCharacters).ok())
+                                 state.party.partyCharacters)
+             .ok())
         return in.fault(FieldFault::PartySpriteUnreadable);
     state.party.partyGearMode = in.byte(0);
     in.next();
