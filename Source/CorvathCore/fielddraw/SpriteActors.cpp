@@ -276,7 +276,7 @@ void tickCockpitInstruments(FieldState& state)
     if (!instruments.on)
         return;
     const LongVector sight = (state.camera.target - state.camera.eye) >> 16;
-    instruments.heading = state.camera.cameraYaw & kAngleMask;
+    instruments.heading = state.camera.viewYaw & kAngleMask;
     if (const ArctangentTable* table = state.links.atanTable)
         instruments.pitch = ratan2(vectorLength2d(sight.x, sight.z), sight.y, *table) & kAngleMask;
     instruments.phase += instruments.ticks % kTicksPerBlink == 0;

@@ -37,7 +37,7 @@ Result<EffectParticle> emit(const FieldState& state, const EffectTrack& track, u
         return LongVector{rcos(angle) * length, 0, rsin(angle) * length} >> kFixedShift;
     };
 
-    const s32 octant = (owner->modelFacing + state.camera.cameraYaw) >> 9;
+    const s32 octant = (owner->modelFacing + state.camera.viewYaw) >> 9;
     const EffectTrack::FacingOffset offset = track.facingOffsets[(octant + 2) & 7];
     LongVector spread = outward(radius);
     if (track.flags & EffectTrack::kNoDepthSpread)
@@ -85,7 +85,7 @@ LongVector placeScaled(const FieldCamera& camera, const EmitterFrame& frame, con
 {
     const LongVector offset = applyMatrix(frame.rotation, toShortVector(scaled(position, frame.scale) >> kFixedShift));
     const Matrix towardCamera =
-        makeRotationMatrixZyx(toShortVector({camera.cameraPitch - kQuarterTurn, -camera.cameraYaw, 0}));
+        makeRotationMatrixZyx(toShortVector({camera.cameraPitch - kQuarterTurn, -camera.viewYaw, 0}));
     const LongVector height = applyMatrixLong(towardCamera, {0, offset.y, 0});
     return scaled(frame.origin + LongVector{offset.x, 0, offset.z} + height,
                   divide(kFixedOne * kFixedOne, frame.scale));

@@ -2,6 +2,7 @@
 
 #include "field/state/FieldCamera.h"
 #include "fielddraw/sprites/FieldFog.h"
+#include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/texture/TextureWords.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ void applyDepthCue(SpriteModelPrimitive& primitive, u32 colour)
 {
     primitive.colours.fill(Rgb::fromWord(colour));
     primitive.depthCued = true;
-    primitive.gpuCode &= ~kMdlRawTexture;
+    primitive.gpuCode &= ~gpu::kRawTexture;
 }
 
 void cull(SpriteModelPrimitive& primitive, const PrimitiveClass& classified, u16 depthLimit, FieldCulling culling)
