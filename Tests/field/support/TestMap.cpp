@@ -49,6 +49,13 @@ Walkmesh makeTestWalkmesh(const TestMap& map)
     return {{sample::makeWalkmeshLayer(map.floor), sample::makeWalkmeshLayer({everywhere})}, attributes};
 }
 
+MapPoint nearFirstCorner(const sample::FloorFace& face)
+{
+    const ShortVector corner = face.corners[0];
+    const ShortVector across = face.corners[1] + face.corners[2] - corner - corner;
+    return {wrap16(corner.x + across.x / 32), corner.y, wrap16(corner.z + across.z / 32)};
+}
+
 /// A sprite's script sets its speed, in eighths of a unit.
 sample::SpriteAnimationArt moving(s32 unitsPerTick)
 {
@@ -95,7 +102,8 @@ FieldArchive makeTestArchive(const TestMap& map)
     const AssembledScript script = assembleWhole(map.script);
 
     FieldArchive archive = sample::makeEmptyFieldArchive();
-    archive.actorDefinitions.assign(*script.actorCount, {SlotFlag::Sprite, {}, {}});
+    archive.actorDefinitions.assign(*script.actorCount, {{SlotFlag::Sprite, SlotFlag::Present}, {}, {}});
+    archive.actorDefinitions[0].position = nearFirstCorner(map.floor.front());
     for (const auto& [actor, place] : map.places)
         archive.actorDefinitions.at(actor).position = place;
     archive.section(MapSection::Scripts) = sample::require(buildScriptImage(script));

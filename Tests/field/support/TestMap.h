@@ -26,7 +26,7 @@ inline constexpr s32 kTestWalkSpeed = 4;
 struct TestMap {
     /// It needs no `actors` line, and any of an actor's scripts 0 to 3 that it leaves out just ends.
     std::string script = kLeaderScript;
-    /// Where actors start, by number; the others start at the origin.
+    /// Where actors start, by number. Otherwise actor 0 keeps to a corner, and the others start at the origin.
     std::map<u32, MapPoint> places{};
     u32 number = 1;
 

@@ -1,0 +1,152 @@
+#include "field/FieldProgram.h"
+#include "field/support/RunningField.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+/// Ends after one frame of three blanks.
+struct ShortMenu : Program {
+    s32 vblanksPerFrame() const override { return 3; }
+    Outcome runFrame(std::span<const PadSample>) override { return {}; }
+    ProgramStatus status() const override { return ProgramStatus::StartRequested; }
+};
+
+class FieldHost : public testing::Test, public MenuFactory {
+protected:
+    void start(u16 map = 1)
+    {
+        kernel.gameState.setPlaceMap(map);
+        program = sample::require(createFieldProgram(kernel));
+        sample::require(run(32));
+    }
+
+    Outcome run(int frames, PadButtons held = {})
+    {
+        for (int frame = 0; frame < frames && program->status() == ProgramStatus::KeepRunning; ++frame)
+            CORVATH_CHECK(program->runFrame(std::vector<PadSample>(program->vblanksPerFrame(), {held})));
+        return {};
+    }
+
+    Result<std::unique_ptr<Program>> createMenu(Kernel&, const MenuOrder& order) override
+    {
+        menuModes.push_back(order.mode);
+        kernel.gameState.entryMode = menuEnding;
+        return std::make_unique<ShortMenu>();
+    }
+
+    FieldState& state() { return static_cast<FieldProgram&>(*program).runner().state; }
+
+    static void addStagedBattle(FieldArchive& map)
+    {
+        map.section(MapSection::Battles).resize(528);
+        map.section(MapSection::Battles)[32 * 3 + 1] = 0x20;
+    }
+
+    BootedGame game{fieldDisc({{.edit = addStagedBattle},
+                               {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41}})};
+    Kernel& kernel = *game.kernel;
+    ProgramRequest& orders = kernel.request;
+    std::unique_ptr<Program> program;
+    std::vector<int> menuModes;
+    EntryMode menuEnding = EntryMode::Ordinary;
+};
+
+TEST_F(FieldHost, IsTheRunnersFieldProgram)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(40));
+    EXPECT_EQ(game.runner->fieldProgram()->speedRule(), SpeedRule::Exploration);
+    EXPECT_EQ(kernel.chapterCard.showingChapter, 1);
+    game.runner->fieldProgram()->runner().state.departures.worldMapExitPending = true;
+    EXPECT_THAT(game.runFrames(3).error(), testing::ContainsRegex("[wW]orld [mM]ap.*is not run yet"));
+}
+
+TEST_F(FieldHost, HandsOverToABattleAndComesBack)
+{
+    kernel.liveSettings().game.battleSpeed = BattleSpeed::Double;
+    start();
+    state().variables.at(0x500) = 77;
+    state().encounter.drawnGroup = 3;
+    state().departures.battlePending = true;
+    state().departures.pendingBattleKind = 5;
+    ASSERT_OK(run(2));
+    EXPECT_EQ(std::tuple(orders.nextProgram, orders.battleByte, orders.fieldCounter, orders.fieldHandOver.battleSetupIndex),
+              std::tuple(ProgramId::Battle, 5, 1u, 3));
+    EXPECT_EQ(kernel.settings().game.battleSpeed, BattleSpeed::Normal);
+    EXPECT_EQ(program->runFrame({}).error(), "the Field program has ended");
+
+    start();
+    EXPECT_EQ(state().variables.at(0x500), 77);
+    EXPECT_EQ(orders.fieldCounter, 0u);
+}
+
+TEST_F(FieldHost, HandsOverToTheArena)
+{
+    start();
+    state().departures.arenaPending = true;
+    state().departures.arenaSetup = {1, 2, 3, 4, 5, 6};
+    ASSERT_OK(run(2));
+    EXPECT_EQ(std::tuple(orders.nextProgram, orders.arenaSetup[5], orders.fieldCounter, orders.arenaReturnCount),
+              std::tuple(ProgramId::Arena, 6, 1u, 1u));
+    EXPECT_NE(orders.fieldHandOver.battleSnapshot, nullptr);
+}
+
+TEST_F(FieldHost, StartsANewGameBeforeAnotherProgram)
+{
+    start();
+    kernel.gameState.setMoney(123456);
+    state().departures.programPending = true;
+    state().departures.exitProgram = 0x86;
+    ASSERT_OK(run(2));
+    EXPECT_EQ(orders.nextProgram, ProgramId::Movie);
+    EXPECT_NE(kernel.gameState.money(), 123456u);
+}
+
+TEST_F(FieldHost, RunsTheMenuInsideItself)
+{
+    start();
+    EXPECT_EQ(run(40, kMenuKey).error(), "the Menu program (mode 0, parameter 0, the player's button) is not run yet");
+
+    kernel.menuFactory = this;
+    start();
+    state().menu.menuRequest = MenuRequest::Shop;
+    ASSERT_OK(run(80));
+    EXPECT_EQ(menuModes, std::vector{4});
+    EXPECT_FALSE(state().menu.requested());
+
+    menuEnding = EntryMode::SaveLoaded;
+    ASSERT_OK(run(40, kMenuKey));
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested) << "a loaded game starts its place's program";
+    EXPECT_EQ(orders.nextProgram, ProgramId::Field);
+}
+
+TEST_F(FieldHost, TheClosingLoopIsLeftByAPressAfterThreeSeconds)
+{
+    kernel.menuFactory = this;
+    start(41);
+    EXPECT_EQ(program->speedRule(), SpeedRule::Normal);
+    ASSERT_OK(run(100, kConfirmKey));
+    ASSERT_OK(run(1));
+    ASSERT_OK(run(30, kConfirmKey));
+    EXPECT_TRUE(menuModes.empty());
+    ASSERT_OK(run(1));
+    EXPECT_EQ(menuModes, std::vector{16});
+    EXPECT_EQ(kernel.gameState.startKind, StartKind::Cleared);
+    ASSERT_OK(run(1));
+    EXPECT_EQ(program->status(), ProgramStatus::RestartConsole);
+}
+
+TEST_F(FieldHost, TakesChangedSettingsAtOnce)
+{
+    start();
+    PlayerSettings settings;
+    settings.fix.field.swimStroke = false;
+    kernel.applySettings(settings);
+    ASSERT_OK(run(1));
+    EXPECT_FALSE(state().options.fixes.swimStroke);
+}
+
+} // namespace
+} // namespace corvath::test

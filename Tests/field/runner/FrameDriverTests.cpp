@@ -1,0 +1,251 @@
+#include "field/support/RunningField.h"
+#include "fielddraw/FieldSpriteSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+using enum FrameState;
+
+constexpr PadButtons kResetKeys{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start};
+
+/// Actor 0 counts its ticks in variable 400 and the returns from the Menu in 402.
+const std::string kCounting = kLeaderScript + R"(
+actor 0 script 1:
+    IncVar var[400]
+    End
+actor 0 script 3:
+    IncVar var[402]
+    End
+)";
+
+class FrameDriver : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_OK(field.start()); }
+
+    FieldRunner& runner() { return *field.runner; }
+    int framesUntil(FrameState wanted, PadButtons held = {}) { return sample::require(field.stepUntil(wanted, held)); }
+
+    void askForMovie(MovieMode mode, FieldMovieRequest request)
+    {
+        field.state().movie = {.moviePending = true, .movieRequest = request, .onlyFirstActor = mode};
+        framesUntil(MovieStart);
+        framesUntil(MovieStartSecond);
+        framesUntil(MovieWait);
+        EXPECT_EQ(runner().request.kind, FieldRequestKind::Movie);
+        EXPECT_EQ(runner().frameLength(), 1);
+        EXPECT_EQ(framesUntil(MoviePlaying), 1);
+    }
+
+    RunningField field{TestMap{.script = kCounting, .number = 240}};
+};
+
+TEST_F(FrameDriver, EntriesFadeInByTheirKind)
+{
+    ASSERT_OK(field.enter());
+    EXPECT_FALSE(field.state().departures.mapSettled);
+    EXPECT_EQ(framesUntil(Running), 32);
+    EXPECT_EQ(field.state().vramRequests.pictureHold.scale, 4096 + 32 * 32);
+    EXPECT_TRUE(field.state().departures.mapSettled);
+    EXPECT_FALSE(field.state().departures.transitionPicture) << "message windows may open";
+    EXPECT_FALSE(field.state().vramRequests.fade.active);
+
+    ASSERT_OK(field.enter({.entryLoadedFromSave = true}));
+    EXPECT_EQ(framesUntil(Running), 8);
+
+    ASSERT_OK(field.enter({.entryFade = true}));
+    EXPECT_EQ(runner().frameState, EntryFromPicture);
+    EXPECT_EQ(framesUntil(Running), 33);
+    EXPECT_EQ(field.state().vramRequests.fade.frames, 32);
+}
+
+TEST_F(FrameDriver, AfterASaveThePadIsIgnoredUntilItIsLetGo)
+{
+    ASSERT_OK(field.enter({.entryLoadedFromSave = true, .entryBlockInput = true}));
+    ASSERT_OK(field.step(119));
+    ASSERT_OK(field.step(30, kRunKey));
+    EXPECT_TRUE(field.state().input.padHeld.none());
+    ASSERT_OK(field.step());
+    ASSERT_OK(field.step(1, kRunKey));
+    EXPECT_TRUE(field.state().input.padHeld.has(kRunButton));
+}
+
+TEST_F(FrameDriver, RefusesAFrameOfAnotherLength)
+{
+    const std::vector<PadSample> three(3);
+    EXPECT_EQ(runFieldFrame(runner(), three, nullptr).error(), "the field's frame lasts 2 vertical blanks, not 3");
+    field.state().clock.extraFrameLength = 1;
+    EXPECT_OK(runFieldFrame(runner(), three, nullptr));
+}
+
+TEST_F(FrameDriver, APauseStopsTheWorldAndTheFrameCounter)
+{
+    ASSERT_OK(field.press(PadButton::Start));
+    ASSERT_EQ(runner().frameState, Paused);
+    const u16 ticks = field.variable(0x400);
+    const u32 counter = field.kernel.gameState.frameCounter;
+    ASSERT_OK(field.step(10));
+    EXPECT_EQ(field.variable(0x400), ticks);
+
+    ASSERT_OK(field.step(1, PadButton::Start));
+    EXPECT_EQ(runner().frameState, Running);
+    EXPECT_EQ(field.variable(0x400), ticks + 1);
+    EXPECT_EQ(field.kernel.gameState.frameCounter, counter);
+}
+
+TEST_F(FrameDriver, RunningOrAScriptForbidsThePause)
+{
+    ASSERT_OK(field.press({PadButton::Start, kRunKey}));
+    EXPECT_EQ(runner().frameState, Running);
+    field.state().control.pauseDisabled = true;
+    ASSERT_OK(field.press(PadButton::Start));
+    EXPECT_EQ(runner().frameState, Running);
+}
+
+TEST_F(FrameDriver, WaitsForAMissingController)
+{
+    field.kernel.pad.ports[0].connected = false;
+    ASSERT_OK(field.step(5));
+    EXPECT_EQ(runner().frameState, ControllerWait);
+    field.kernel.pad.ports[0].connected = true;
+    EXPECT_EQ(framesUntil(Running), 1);
+}
+
+TEST_F(FrameDriver, TheResetButtonsAskForARestartAndNothingRunsUntilItIsTaken)
+{
+    ASSERT_OK(field.step(1, kResetKeys));
+    EXPECT_EQ(runner().request.kind, FieldRequestKind::RestartConsole);
+    EXPECT_EQ(field.step().error(), "the field waits for its request (7) to be taken");
+    EXPECT_EQ(runner().resumeAfterMenu(EntryMode::Ordinary).error(), "the field has no menu to go on after");
+}
+
+TEST_F(FrameDriver, SelectShowsTheFloorPlanToAPartyThatHasIt)
+{
+    ASSERT_OK(field.press(PadButton::Select));
+    EXPECT_EQ(runner().frameState, Running);
+
+    field.kernel.gameState.inventoryItems(InventoryKind::Items)[9] = 97;
+    field.kernel.gameState.inventoryCounts(InventoryKind::Items)[9] = 1;
+    EXPECT_EQ(framesUntil(MapPictureIn, PadButton::Select), 1);
+    EXPECT_EQ(framesUntil(MapPictureShown), 16);
+    const ScenePicture& picture = field.state().vramRequests.mapPicture;
+    EXPECT_EQ(std::tuple(picture.file, picture.markerX, picture.markerY, picture.level), std::tuple(2047, 164, 123, 120));
+    ASSERT_OK(field.step(3));
+    EXPECT_EQ(framesUntil(MapPictureOut, PadButton::Select), 1);
+    EXPECT_EQ(framesUntil(Running), 16);
+}
+
+TEST_F(FrameDriver, TheMenuButtonFadesOutAndBack)
+{
+    field.state().menu.mainMenuArg = 3;
+    ASSERT_OK(field.step(1, kMenuKey));
+    framesUntil(MenuFadeOut);
+    EXPECT_EQ(runner().frameLength(), 1);
+    EXPECT_EQ(framesUntil(WaitingForHost), 32);
+    const MenuOrder order = runner().request.menu;
+    EXPECT_EQ(std::tuple(order.mode, order.parameter, order.byPlayersButton), std::tuple(0, 3, true));
+
+    ASSERT_OK(runner().resumeAfterMenu(EntryMode::Ordinary));
+    EXPECT_EQ(runner().frameState, MenuReturnFade);
+    EXPECT_EQ(framesUntil(Running), 35);
+    EXPECT_EQ(field.state().vramRequests.menuFade.level, 0);
+    EXPECT_EQ(field.variable(0x402), 1);
+    EXPECT_FALSE(field.state().menu.requested());
+}
+
+TEST_F(FrameDriver, L2MakesItMemberChangeOnlyWithTheSetting)
+{
+    for (const bool anywhere : {false, true}) {
+        field.settings.game.partyChangeAnywhere = anywhere;
+        ASSERT_OK(field.start());
+        framesUntil(WaitingForHost, {kMenuKey, PadButton::L2});
+        EXPECT_EQ(runner().request.menu.mode, anywhere ? 1 : 0);
+    }
+}
+
+TEST_F(FrameDriver, AScriptsMemberChangeEntersTheMapAnew)
+{
+    field.state().menu.menuRequest = MenuRequest::MemberChange;
+    field.state().departures.returnFade = true;
+    framesUntil(WaitingForHost);
+    field.kernel.gameState.setParty({0, kNoCharacter, 2});
+    ASSERT_OK(runner().resumeAfterMenu(EntryMode::Ordinary));
+    EXPECT_EQ(framesUntil(Running), 33);
+    EXPECT_EQ(field.state().vramRequests.menuFade.level, 63);
+    framesUntil(MapChangeIn);
+    EXPECT_EQ(field.state().party.partyCharacters, (PartySlots{0, 2, kNoCharacter}));
+}
+
+TEST_F(FrameDriver, AFullScreenMovieEndsAtItsLastFrameInACrossFade)
+{
+    askForMovie(MovieMode::FullScreen, {.c = 20});
+    const u16 ticks = field.variable(0x400);
+    runner().movieFrame = 19;
+    ASSERT_OK(field.step(4, kConfirmKey));
+    EXPECT_EQ(field.variable(0x400), ticks + 4) << "actor 0 runs on";
+
+    runner().movieFrame = 20;
+    EXPECT_EQ(framesUntil(Running), 1);
+    EXPECT_EQ(runner().request.kind, FieldRequestKind::None);
+    EXPECT_EQ(framesUntil(TransitionFall), 1);
+    EXPECT_EQ(framesUntil(Running), 32);
+}
+
+TEST_F(FrameDriver, ASkippedMovieTakesFiveBlanksToEnd)
+{
+    askForMovie(MovieMode::None, {.c = 20, .options = FieldMovieRequest::kSkippable});
+    EXPECT_EQ(framesUntil(MovieEnd, kConfirmKey), 1);
+    EXPECT_EQ(runner().frameLength(), 5);
+    EXPECT_EQ(framesUntil(Running), 1);
+}
+
+TEST_F(FrameDriver, ALoopingMovieInTheSceneRunsUntilAScriptStopsIt)
+{
+    askForMovie(MovieMode::InScene, {.c = 20, .stopAt254 = true});
+    runner().movieFrame = 30;
+    ASSERT_OK(field.step(3));
+    field.state().movie.movieStops = 1;
+    EXPECT_EQ(framesUntil(Running), 1);
+    EXPECT_EQ(field.state().departures.dissolveKind, DissolveKind::None);
+}
+
+TEST_F(FrameDriver, AHeldDissolveWaitsForItsSecondHalf)
+{
+    field.state().departures.dissolveKind = DissolveKind::Dissolve3;
+    field.state().departures.dissolveValue = 8;
+    EXPECT_EQ(framesUntil(TransitionRise), 1);
+    EXPECT_EQ(framesUntil(TransitionHold), 8);
+    field.state().departures.dissolveKind = DissolveKind::Dissolve2;
+    EXPECT_EQ(framesUntil(TransitionFall), 1);
+    EXPECT_EQ(framesUntil(Running), 8);
+}
+
+TEST_F(FrameDriver, SlowFadesRiseOnlyWithTheirFix)
+{
+    for (const bool fixed : {false, true}) {
+        field.settings.fix.field.slowFadesRiseFromBlack = fixed;
+        ASSERT_OK(field.start());
+        field.state().vramRequests.fadeOutToBlack(300);
+        ASSERT_OK(field.step(2));
+        EXPECT_EQ(field.state().vramRequests.fade.frames, fixed ? 298 : 0);
+    }
+}
+
+TEST_F(FrameDriver, PartySpritesFollowAChangedFileOnlyWithTheirFix)
+{
+    for (const bool fixed : {false, true}) {
+        field.settings.fix.field.partySpritesFollowTheirFile = fixed;
+        field.settings.fix.field.spriteFrames = fixed;
+        ASSERT_OK(field.start());
+        FieldSpriteInterface& sprites = *field.state().links.spriteSystem;
+        SpriteFile& file = field.partySprites.slots[0];
+        file.paletteSection += 4;
+        ASSERT_OK(field.step());
+        EXPECT_EQ(sprites.spriteObject(1)->view().palettes == file.paletteSection, fixed);
+        EXPECT_EQ(sprites.engine().trimCells, fixed);
+    }
+}
+
+} // namespace
+} // namespace corvath::test
