@@ -23,7 +23,8 @@ actor 2 script 1:
 /// Whether an actor is on a slope is worked out anew as he is put back on the floor.
 auto describe(const FieldActor& actor)
 {
-    return std::tuple(actor.position, actor.flags.without(ActorFlag::OnSlope), actor.facing, actor.threads, actor.layerTriangles, actor.speed);
+    return std::tuple(actor.position, actor.flags.without(ActorFlag::OnSlope), actor.facing, actor.threads,
+                      actor.layerTriangles, actor.speed);
 }
 
 /// Walks for a while, and then meets an encounter.

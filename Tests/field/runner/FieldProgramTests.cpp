@@ -44,8 +44,9 @@ protected:
         map.section(MapSection::Battles)[32 * 3 + 1] = 0x20;
     }
 
-    BootedGame game{fieldDisc({{.edit = addStagedBattle},
-                               {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41}})};
+    BootedGame game{
+        fieldDisc({{.edit = addStagedBattle},
+                   {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41}})};
     Kernel& kernel = *game.kernel;
     ProgramRequest& orders = kernel.request;
     std::unique_ptr<Program> program;
@@ -72,8 +73,9 @@ TEST_F(FieldHost, HandsOverToABattleAndComesBack)
     state().departures.battlePending = true;
     state().departures.pendingBattleKind = 5;
     ASSERT_OK(run(2));
-    EXPECT_EQ(std::tuple(orders.nextProgram, orders.battleByte, orders.fieldCounter, orders.fieldHandOver.battleSetupIndex),
-              std::tuple(ProgramId::Battle, 5, 1u, 3));
+    EXPECT_EQ(
+        std::tuple(orders.nextProgram, orders.battleByte, orders.fieldCounter, orders.fieldHandOver.battleSetupIndex),
+        std::tuple(ProgramId::Battle, 5, 1u, 3));
     EXPECT_EQ(kernel.settings().game.battleSpeed, BattleSpeed::Normal);
     EXPECT_EQ(program->runFrame({}).error(), "the Field program has ended");
 

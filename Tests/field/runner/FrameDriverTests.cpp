@@ -130,7 +130,8 @@ TEST_F(FrameDriver, SelectShowsTheFloorPlanToAPartyThatHasIt)
     EXPECT_EQ(framesUntil(MapPictureIn, PadButton::Select), 1);
     EXPECT_EQ(framesUntil(MapPictureShown), 16);
     const ScenePicture& picture = field.state().vramRequests.mapPicture;
-    EXPECT_EQ(std::tuple(picture.file, picture.markerX, picture.markerY, picture.level), std::tuple(2047, 164, 123, 120));
+    EXPECT_EQ(std::tuple(picture.file, picture.markerX, picture.markerY, picture.level),
+              std::tuple(2047, 164, 123, 120));
     ASSERT_OK(field.step(3));
     EXPECT_EQ(framesUntil(MapPictureOut, PadButton::Select), 1);
     EXPECT_EQ(framesUntil(Running), 16);

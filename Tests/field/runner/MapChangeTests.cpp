@@ -33,7 +33,7 @@ TEST_F(MapChange, EachTransitionTakesItsFramesBeforeAndAfterTheLoad)
         u32 captures;
         s16 fadeLeft;
     };
-    const Case cases[] = {{0, 10, 10, 0, 1, 10}, {1, 10, 10, 0, 1, 11}, {2, 10, 0, 10, 1, 0}, {3, 10, 0, 4, 1, 0},
+    const Case cases[] = {{0, 10, 10, 0, 1, 10}, {1, 10, 10, 0, 1, 11}, {2, 10, 0, 10, 1, 0},  {3, 10, 0, 4, 1, 0},
                           {4, 10, 0, 10, 0, 0},  {5, 10, 0, 4, 1, 0},   {6, 10, 10, 0, 0, 10}, {7, 10, 0, 4, 1, 0},
                           {0, 0, 0, 0, 1, 0},    {2, 0, 0, 0, 1, 0}};
     field.kernel.notices.strict = false;
@@ -62,7 +62,8 @@ TEST_F(MapChange, AStrictGameStopsAtAnUnknownTransition)
     ASSERT_OK(field.start());
     field.kernel.notices.strict = true;
     ask(7, 1);
-    EXPECT_EQ(field.step(2).error(), "field map 1 changes maps with transition 7, with which the original loads no map");
+    EXPECT_EQ(field.step(2).error(),
+              "field map 1 changes maps with transition 7, with which the original loads no map");
 }
 
 TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)

@@ -25,8 +25,8 @@ TEST(Talking, NeedsTheLeaderNearAndFacing)
         bool talks;
     };
     RunningField field(TestMap{.script = kListener});
-    for (const Case c : {Case{63, 0, true}, {64, 0, false}, {50, 699, true}, {50, 700, false}, {50, 3397, true},
-                         {50, 3396, false}}) {
+    for (const Case c :
+         {Case{63, 0, true}, {64, 0, false}, {50, 699, true}, {50, 700, false}, {50, 3397, true}, {50, 3396, false}}) {
         SCOPED_TRACE(concat(c.distance, " away, facing ", c.facing));
         ASSERT_OK(field.start());
         field.actor(2).position.x = c.distance << 16;
@@ -56,9 +56,8 @@ TEST(Touching, StartsWithinEightOfTheBodiesUnlessItIsOff)
 TEST(WalkingIntoADoor, OpensItOnceAndOnlyWithTheSetting)
 {
     // Up walks toward +z, where the floor ends at a door that is hinged 36 to the side.
-    RunningField field(TestMap{.script = kListener,
-                               .places = {{2, {-36, 0, 100}}},
-                               .floor = {sample::floorRectangle(-200, -100, 200, 100)}});
+    RunningField field(TestMap{
+        .script = kListener, .places = {{2, {-36, 0, 100}}}, .floor = {sample::floorRectangle(-200, -100, 200, 100)}});
     for (const bool setting : {false, true}) {
         field.settings.controls.walkIntoDoors = setting;
         ASSERT_OK(field.start());

@@ -15,24 +15,25 @@ bool leaderHasAny(const FieldState& state, ActorFlags flags)
     return leader && leader->flags.hasAny(flags);
 }
 
-} // namespace
-
-bool isFieldBusy(const FieldState& state)
+/// Something is being loaded or kept that a departure would cut off.
+bool isDepartureHeldUp(const FieldState& state)
 {
     return (state.links.music && state.links.music->isStartPending()) || state.run.extAnimLoading ||
            state.vramRequests.areaKept || state.party.partyChanging;
 }
 
+} // namespace
+
 bool isFieldIdle(const FieldState& state)
 {
     const FieldDepartures& asked = state.departures;
     return !asked.programPending && !asked.arenaPending && !asked.worldMapExitPending && !asked.battlePending &&
-           !asked.mapChangePending && !isFieldBusy(state);
+           !asked.mapChangePending && !isDepartureHeldUp(state);
 }
 
 bool isBattleDue(const FieldState& state)
 {
-    if (!state.departures.battlePending || isFieldBusy(state))
+    if (!state.departures.battlePending || isDepartureHeldUp(state))
         return false;
     if (!state.encounter.encounterDrawn)
         return state.clock.frameParity == 1;
@@ -42,7 +43,7 @@ bool isBattleDue(const FieldState& state)
 
 bool checkMapChangeDue(FieldState& state)
 {
-    if (!state.departures.mapChangePending || isFieldBusy(state))
+    if (!state.departures.mapChangePending || isDepartureHeldUp(state))
         return false;
     const s32 map = state.map.mapNumber & FieldMap::kNumberMask;
     return std::exchange(state.departures.mapChangeCheckMap, map) == map && state.vramRequests.fade.frames == 0;
@@ -50,7 +51,7 @@ bool checkMapChangeDue(FieldState& state)
 
 std::optional<FieldRequestKind> dueProgramExit(const FieldState& state)
 {
-    if (state.clock.frameParity != 1 || isFieldBusy(state))
+    if (state.clock.frameParity != 1 || isDepartureHeldUp(state))
         return std::nullopt;
     if (state.departures.worldMapExitPending)
         return FieldRequestKind::WorldMap;

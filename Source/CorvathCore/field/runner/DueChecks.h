@@ -9,8 +9,7 @@ namespace corvath {
 
 struct FieldState;
 
-/// Something is being loaded or kept that a departure would cut off.
-bool isFieldBusy(const FieldState& state);
+/// Nothing is pending, and nothing is being loaded.
 bool isFieldIdle(const FieldState& state);
 
 bool isBattleDue(const FieldState& state);
