@@ -27,11 +27,12 @@ std::optional<Matrix> modelTransform(const FieldState& state, const ActorSlot& s
     return composeMatrix(world, slot.base);
 }
 
-/// The plane of the polygon at the point, when it faces up and holds the point.
+/// The plane of the polygon at the point, when it faces up and holds the point. Like a floor triangle, one that faces
+/// up winds in (z, x).
 std::optional<FloorPlane> surfaceAt(const std::array<ShortVector, 4>& corners, bool quad, s32 x, s32 z)
 {
     const auto within = [&](size_t from, size_t to, s32 pointX, s32 pointZ) {
-        return normalClip(corners[from].x, corners[from].z, corners[to].x, corners[to].z, pointX, pointZ) >= 0;
+        return normalClip(corners[from].z, corners[from].x, corners[to].z, corners[to].x, pointZ, pointX) >= 0;
     };
     if (!within(0, 1, corners[2].x, corners[2].z) || !within(0, 1, x, z) || !within(2, 0, x, z))
         return std::nullopt;

@@ -1,0 +1,161 @@
+#include "SpriteStage.h"
+#include "fielddraw/FieldEffects.h"
+#include "fielddraw/particles/ParticleDraws.h"
+
+namespace corvath::test {
+namespace {
+
+/// The template is one particle that flies straight up from an actor at (100, 0, 0).
+struct Effects : testing::Test {
+    Effects()
+    {
+        state.links.randomSeed = &seed;
+        state.actors.resize(1);
+        state.actors[0].position.x = 100 << 16;
+        effects.initSlot(0);
+        track.count = 1;
+        track.speedSpread = 0;
+        track.emissionTime = 1;
+    }
+
+    std::string run(int ticks)
+    {
+        for (int tick = 0; tick < ticks; ++tick) {
+            effects.hideParticles();
+            if (const Outcome stepped = stepEffects(state); stepped.failed())
+                return stepped.error();
+        }
+        return "";
+    }
+
+    std::string restart(int ticks)
+    {
+        effects.freeAllSlots();
+        effects.allocateSlot(0);
+        return run(ticks);
+    }
+
+    const EffectParticle& particle(size_t index = 0) { return effects.slots[0].particles[0][index]; }
+
+    u32 seed = 1;
+    FieldState state;
+    FieldEffects& effects = *state.effects;
+    EffectTrack& track = effects.effectTemplate[0];
+};
+
+TEST_F(Effects, AParticleIsPlacedMovesDiesAndFreesItsSlot)
+{
+    restart(1);
+    EXPECT_EQ(particle().position, (LongVector{100 << 12, 0, 0}));
+    EXPECT_FALSE(particle().visible);
+    run(10);
+    EXPECT_NEAR(particle().position.y / 4096.0, -80, 1);
+    EXPECT_EQ(particle().size.x, 456 + 320);
+    EXPECT_EQ(particle().colour, (Rgb{88, 22, 0}));
+    run(17);
+    EXPECT_TRUE(particle().visible);
+    run(1);
+    EXPECT_FALSE(particle().visible);
+    EXPECT_TRUE(effects.slots[0].busy);
+    run(1);
+    EXPECT_FALSE(effects.slots[0].busy);
+}
+
+TEST_F(Effects, DrawsFollowTheGamesGenerator)
+{
+    // From seed 1 it gives 16838, 5758, 10113 and 17515: the roll, the radius, the angle and the extra speed.
+    track.flags = EffectTrack::kRandomRoll;
+    track.spreadRadius = 1000;
+    track.stagger = 5;
+    track.facingOffsets[2] = {7, 0};
+    restart(1);
+    EXPECT_EQ(particle().roll, 16838 & 0xFFF);
+    EXPECT_NEAR(particle().position.x, 7 - 63, 1) << "175 units at angle 1263";
+    EXPECT_NEAR(particle().position.z, 163, 1);
+    EXPECT_EQ(seed >> 16 & 0x7FFF, 17515u);
+}
+
+TEST_F(Effects, StaggerStopAndPause)
+{
+    track.count = 3;
+    track.stagger = 2;
+    track.emissionTime = EffectTrack::kEmitsForever;
+    restart(1);
+    EXPECT_EQ(particle(2).delay, 5);
+    run(500);
+    EXPECT_EQ(effects.slots[0].tracks[0].emissionTime, EffectTrack::kEmitsForever);
+
+    const LongVector before = particle().position;
+    state.vramRequests.areaKept = true;
+    run(3);
+    EXPECT_EQ(particle().position, before);
+    state.vramRequests.areaKept = false;
+
+    effects.stopOwnedBy(0, true);
+    run(4);
+    EXPECT_FALSE(effects.slots[0].busy);
+
+    for (size_t i = 0; i < kEffectSlotCount; ++i)
+        EXPECT_TRUE(effects.allocateSlot(0));
+    EXPECT_FALSE(effects.allocateSlot(0));
+}
+
+TEST_F(Effects, AnchorsOfModelsAndScaledActors)
+{
+    state.actorSlots.resize(1);
+    state.actorSlots[0].current = kIdentityMatrix;
+    state.actorSlots[0].current.t.z = 50;
+    track.origin.x = 10;
+    track.flags = 2 << 4;
+    restart(1);
+    EXPECT_EQ(particle().position >> 12, (LongVector{20, 0, 50})) << "a model's origin counts twice";
+
+    state.actors[0].scale.x = 2048;
+    track.flags = 3 << 4;
+    restart(1);
+    EXPECT_EQ(particle().position >> 12, (LongVector{210, 0, 0}));
+}
+
+TEST_F(Effects, Faults)
+{
+    track.aim = {30000, 30000, 10000};
+    EXPECT_EQ(restart(1), "");
+    track.aim = {27000, 27000, 27000};
+    EXPECT_EQ(restart(1), "particle effect 0: a heading's squares pass 31 bits, which stops the original");
+    track.flags = 2 << 4;
+    EXPECT_EQ(restart(1), "particle effect 0: its owner 0 is not an actor");
+    track.owner = 12;
+    EXPECT_EQ(restart(1), "particle effect 0: its owner 12 has no script state");
+}
+
+TEST_F(Effects, VisibleParticlesBecomeDraws)
+{
+    const std::array<ParticlePicture, kParticlePictureCount> pictures{};
+    std::vector<ParticleDraw> draws;
+    FieldCameraGeometry view = flatView();
+    const auto build = [&] { return buildParticleDraws(pictures, state, view, draws).error(); };
+
+    for (const auto& [depthClass, depth] : {std::pair{0, 1}, {1, 16}, {2, 32}, {3, 48}}) {
+        track.flags = static_cast<u16>(depthClass << 1);
+        restart(2);
+        EXPECT_EQ(build(), "");
+        EXPECT_EQ(draws.at(0).depth, depth);
+    }
+    EXPECT_EQ(draws[0].texturePage, 0x3F);
+    EXPECT_EQ(draws[0].clut, 0x3DD0);
+    EXPECT_EQ(draws[0].matrix.m[0][0], 488);
+    EXPECT_EQ(draws[0].matrix.t.x, 100);
+
+    track.flags = 1 << 1;
+    view.camera.t.z = 256;
+    restart(2);
+    build();
+    EXPECT_TRUE(draws.empty());
+
+    track.picture = -1;
+    restart(0);
+    EXPECT_EQ(build(), "particle effect 0 draws picture -1, past the table the field reads it from");
+}
+
+} // namespace
+} // namespace corvath::test
