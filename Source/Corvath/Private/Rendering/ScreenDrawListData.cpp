@@ -17,7 +17,7 @@ void Clear(auto&... lists)
 void FScreenDrawListData::Reset()
 {
     Clear(Objects, Colors, DynamicCorners, DynamicPolygons, TextureRefs, MovingPolygonCorners, BackdropPrimitives,
-          BackdropTextureRefs, Order, Passes, WaveGrid, WideWaveGrid, MovingSceneryObjects, TransformSlots,
+          BackdropTextureRefs, Order, Passes, Ranges, WaveGrid, WideWaveGrid, MovingSceneryObjects, TransformSlots,
           CornerPositions, CornerHasPosition);
     std::ranges::fill(StaticPolygonReplacements, kNone);
     FullTransformRows = std::numeric_limits<s32>::max();

@@ -6,6 +6,7 @@
 #include "Rendering/DrawPassKind.h"
 #include "Rendering/FieldScene.h"
 #include "field/camera/Backdrop.h"
+#include "graphics/texture/TexelClassCache.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <limits>
@@ -36,6 +37,28 @@ struct DrawListPass {
     DrawGroup Group = DrawGroup::Other;
 
     bool operator==(const DrawListPass&) const = default;
+};
+
+/// What a polygon is, as far as sorting goes.
+enum class PolygonRole : u8 {
+    Other,
+    Background, ///< Behind everything, whatever its depth.
+    Scenery,
+    Model,
+    DepthSprite, ///< Stands upright at its anchor's depth.
+    FlatSprite,  ///< Lies on the floor.
+};
+
+/// One entry of the game's drawing order, ready to be drawn.
+struct PolygonRange {
+    u32 FirstCorner = 0; ///< The static corners count first.
+    s32 CornerCount = 0;
+    bool Semi = false;
+    bool Textured = false;
+    PolygonRole Role = PolygonRole::Other;
+    corvath::BlendMode BlendMode = BlendMode::Average;
+    DrawGroup Group = DrawGroup::Other;
+    corvath::TexelClasses TexelClasses = kAllTexelClasses;
 };
 
 /// In pixels of the picture: where a corner of the wave's grid is drawn, and where it lies in the calm picture.
@@ -86,6 +109,7 @@ struct FScreenDrawListData {
     /// Corner numbers, three to a triangle.
     std::vector<u32> Order;
     std::vector<DrawListPass> Passes;
+    std::vector<PolygonRange> Ranges; ///< A builder's working list, kept for its storage.
 
     /// The picture is waved once `PassesBeforeWave` passes are drawn.
     bool WaveSplit = false;
