@@ -1,0 +1,261 @@
+#include "WalkingRig.h"
+#include "base/Random.h"
+#include "field/actors/ActorSprites.h"
+
+namespace corvath::test {
+namespace {
+
+/// From x = 100 to x = 200 it goes from height 0 to `height`.
+FloorFace ramp(s16 height, u8 attribute = 0)
+{
+    return {{{100, 0, -100}, {200, height, -100}, {200, height, 100}, {100, 0, 100}}, attribute};
+}
+
+const FloorFace kYard = floorRectangle(-100, -100, 100, 100);
+
+TEST(Walls, StopAMoveWithin128OfHeadOnAndTurnAGlancingOneAside)
+{
+    for (const auto& [direction, zStep] : {std::pair<u16, int>{0, 0}, {115, 0}, {3981, 0}, {141, -4}, {512, -4}, {3955, 4}}) {
+        WalkingRig rig({kYard});
+        const FieldActor& leader = rig.add(95, 0);
+        rig.walk(direction, 10);
+        EXPECT_EQ(leader.x(), 95) << direction;
+        EXPECT_NEAR(leader.z(), 10 * zStep, 1) << direction;
+    }
+}
+
+TEST(Slopes, AreClimbedAtTheSamePaceAndWalkedDownWithoutFalling)
+{
+    WalkingRig rig({kYard, ramp(-75), floorRectangle(200, -100, 400, 100, -75)});
+    const FieldActor& leader = rig.add(100, 0);
+    rig.walk(kEast, 20);
+    // Eighty units along a 3-4-5 slope.
+    EXPECT_NEAR(leader.x(), 164, 3);
+    EXPECT_NEAR(leader.y(), -48, 3);
+    rig.walk(kEast, 30);
+    EXPECT_EQ(leader.y(), -75);
+    for (int tick = 0; tick < 60; ++tick) {
+        rig.walk(kWest, 1);
+        ASSERT_FALSE(leader.flags.has(ActorFlag::Airborne));
+    }
+    EXPECT_EQ(leader.y(), 0);
+}
+
+TEST(Slopes, ASteepOneCannotBeClimbedAndIsSlidDownEitherWay)
+{
+    for (const s16 height : {-100, 100}) {
+        WalkingRig rig({kYard, ramp(height, 1), floorRectangle(200, -100, 400, 100, height)}, {{}, FloorFlag::Steep});
+        const FieldActor& leader = rig.add(150, 0);
+        rig.walk(kStandStill, 40);
+        EXPECT_TRUE(height < 0 ? leader.x() <= 100 : leader.x() >= 200) << leader.x();
+        rig.walk(height < 0 ? kEast : kWest, 30);
+        EXPECT_NEAR(leader.y(), height < 0 ? 0 : 100, 2);
+    }
+}
+
+TEST(Ledges, ADropOf64IsAFallThatGainsSpeed)
+{
+    WalkingRig rig({kYard, floorRectangle(100, -100, 400, 100, 64)});
+    const FieldActor& leader = rig.add(98, 0);
+    rig.walk(kEast, 5);
+    EXPECT_TRUE(leader.flags.has(ActorFlag::Airborne));
+    EXPECT_EQ(leader.y(), 0 + 1 + 2 + 3 + 4);
+    rig.walk(kEast, 10);
+    EXPECT_FALSE(leader.flags.has(ActorFlag::Airborne));
+    EXPECT_EQ(leader.wholePosition(), (LongVector{158, 64, 0}));
+}
+
+TEST(Jumping, RisesAndLandsAndEndsAtTheSpritesSignal)
+{
+    WalkingRig rig;
+    FieldActor& leader = rig.add(0, 0);
+    readFieldPad(rig.state, {.pressed = kActionButton});
+    ASSERT_TRUE(steerControlledActor(rig.state, 0));
+    SpriteObject& sprite = rig.sprites.objects[0];
+    sprite.gravityScale = 0x2000;
+    sprite.fallSpeed = -8 << 16;
+    rig.tick(8);
+    EXPECT_EQ(leader.currentAnimation, kJumpAnimation);
+    EXPECT_EQ(leader.y(), -36);
+    EXPECT_EQ(sprite.moveSpeed, 6 << 16);
+    rig.tick(10);
+    EXPECT_EQ(leader.y(), 0);
+    EXPECT_TRUE(leader.flags.has(ActorFlag::Action));
+    sprite.ownerValue = 1;
+    rig.tick(2);
+    EXPECT_EQ(leader.currentAnimation, 0);
+}
+
+TEST(Floors, BarPushAndSlowThoseOnThem)
+{
+    const auto conveyor = [](FloorWord kind) { return kind | FloorWord::fromBits(1 << 9 | 2 << 11); };
+    const std::pair<FloorWord, s16> cases[] = {
+        {{}, 138},
+        {FloorFlag::Blocking, 98},
+        {FloorWord::fromBits(4 << 5), 98},
+        {FloorWord::fromBits(1 << 5), 138},
+        {FloorFlag::HalfSpeed, 120},
+        {conveyor(FloorFlag::Pushes), 138 + 9 * 8},
+        {conveyor(FloorFlag::PushesInAir), 138},
+    };
+    for (const auto& [word, x] : cases) {
+        WalkingRig rig({kYard, floorRectangle(100, -100, 400, 100, 0, 1)}, {{}, word});
+        FieldActor& leader = rig.add(98, 0);
+        leader.flags.set(ActorFlag::PartyCharacter);
+        rig.walk(kEast, 10);
+        EXPECT_NEAR(leader.x(), x, 1) << word.bits();
+    }
+}
+
+TEST(Floors, ALadderIsClimbedInItsAnimationUnlessTheFixFindsNone)
+{
+    for (const bool fix : {false, true}) {
+        WalkingRig rig({floorRectangle(-100, -100, 100, 100, 0, 1)}, {{}, FloorFlag::Ladder});
+        rig.state.options.fixes.ladderOnlyWithItsAnimation = fix;
+        const FieldActor& leader = rig.add(0, 0);
+        rig.walk(kEast, 1);
+        EXPECT_EQ(leader.currentAnimation, fix ? kWalkAnimation : kFloorAnimation);
+    }
+}
+
+TEST(Floors, ALowCeilingAndMoveBoundsKeepAnActorOut)
+{
+    FloorFace low = floorRectangle(100, -100, 400, 100);
+    low.rise = -20;
+    WalkingRig rig({kYard, low});
+    FieldActor& leader = rig.add(50, 0);
+    rig.walk(kEast, 30);
+    EXPECT_LE(leader.x(), 100);
+    leader.collisionSizes.height = 80;
+    leader.moveBoundsOn = true;
+    leader.moveBounds = {{{0, -50}, {200, -50}, {200, 50}, {0, 50}}};
+    rig.walk(kEast, 60);
+    EXPECT_NEAR(leader.x(), 198, 2);
+}
+
+TEST(Layers, AnActorInTheAirLandsOnTheFirstFloorBelowItsFeet)
+{
+    WalkingRig rig;
+    rig.walkmesh.layers.insert(rig.walkmesh.layers.begin() + 1,
+                               sample::makeWalkmeshLayer({floorRectangle(-500, -500, 500, 500, -150)}));
+    const FieldActor& leader = rig.add(0, 0);
+    rig.walk(kEast, 5);
+    EXPECT_EQ(leader.walkmeshLayer, 0);
+    rig.leap(20);
+    rig.tick(40);
+    EXPECT_EQ(leader.walkmeshLayer, 1);
+    EXPECT_EQ(leader.y(), -150);
+}
+
+TEST(RandomWalk, NeverLeavesTheWalkmesh)
+{
+    WalkingRig rig({kYard, ramp(-40), floorRectangle(200, -100, 300, 100, -40),
+                    {{{-100, 0, 100}, {100, 0, 100}, {-37, 0, 290}}},
+                    {{{-100, 0, -100}, {-100, 0, 100}, {-260, 30, 13}, {-250, 30, -40}}}});
+    const FieldActor& leader = rig.add(0, 0);
+    u32 seed = 7;
+    std::vector<bool> visited(rig.walkmesh.layers[0].triangles.size());
+    for (int leg = 0; leg < 3000; ++leg) {
+        const auto direction = static_cast<u16>(nextRandom(seed) & 4095);
+        rig.sprites.objects[0].moveSpeed = (2 + leg % 11) << 16;
+        if (leg % 9 == 0 && !leader.flags.has(ActorFlag::Airborne))
+            rig.leap(8);
+        for (int tick = nextRandom(seed) % 30; tick > 0; --tick) {
+            rig.walk(direction, 1);
+            const auto floor = rig.walkmesh.layers[0].locate(leader.x(), leader.z());
+            ASSERT_TRUE(floor) << leg;
+            ASSERT_LE(leader.y(), floor->height + 1) << leg;
+            visited[leader.layerTriangles[0]] = true;
+        }
+    }
+    EXPECT_EQ(visited, std::vector(visited.size(), true));
+}
+
+TEST(Contacts, AnActorStopsTheLeaderAndOnlyAMovableOneGivesWay)
+{
+    for (const bool immovable : {true, false}) {
+        WalkingRig rig;
+        const FieldActor& leader = rig.add(0, 0);
+        FieldActor& other = rig.add(60, 0);
+        other.flags.set(ActorFlag::Immovable, immovable);
+        rig.walk(kEast, 20);
+        EXPECT_NEAR(leader.x(), 27, 1);
+        EXPECT_EQ(other.x(), 60);
+        EXPECT_TRUE(other.flags.has(ActorFlag::InContact));
+        rig.walk(kEast, 60);
+        EXPECT_EQ(other.x() == 60, immovable);
+    }
+}
+
+TEST(Contacts, TheLeaderStepsOntoALowBoxAndRidesIt)
+{
+    WalkingRig rig;
+    FieldActor& leader = rig.add(0, 0);
+    FieldActor& raft = rig.add(60, 0);
+    raft.flags.set(ActorFlag::Box);
+    raft.collisionSizes = {30, 15, 30, 0};
+    rig.walk(kEast, 15);
+    EXPECT_EQ(leader.y(), -15);
+    EXPECT_EQ(leader.standingOnActor, 1);
+    raft.requestedDirection = kNorth;
+    rig.walk(kStandStill, 20);
+    EXPECT_NEAR(leader.z(), 76, 1);
+    raft.requestedDirection = kStandStill;
+    rig.walk(kEast, 20);
+    EXPECT_EQ(leader.y(), 0);
+    EXPECT_EQ(leader.standingOnActor, kNoActor);
+}
+
+TEST(Followers, TrailByTenAndTwentyEntriesOrNoneWhenTight)
+{
+    WalkingRig rig;
+    for (u8 member = 0; member < 3; ++member) {
+        FieldActor& actor = rig.add(-400, 0);
+        actor.character = member;
+        actor.flags.set({ActorFlag::FollowsTrail, ActorFlag::NoContacts}, member > 0);
+    }
+    rig.state.party.partySlots = rig.state.party.partyCharacters = {0, 1, 2};
+    ASSERT_EQ(gatherPartyAtLeader(rig.state, false), std::nullopt);
+    rig.walk(kEast, 70);
+    // A follower takes the entry that is 10 or 20 behind the one to be written next.
+    const auto& actors = rig.state.actors;
+    EXPECT_NEAR(actors[0].x() - actors[1].x(), 4 * 9, 1);
+    EXPECT_NEAR(actors[0].x() - actors[2].x(), 4 * 19, 1);
+    EXPECT_EQ(actors[2].currentAnimation, kWalkAnimation);
+    rig.walk(kStandStill, 5);
+    EXPECT_GT(actors[0].x() - actors[1].x(), 28);
+    EXPECT_EQ(actors[2].currentAnimation, 0);
+
+    rig.state.party.followTight = true;
+    rig.tick();
+    EXPECT_EQ(actors[2].x(), actors[0].x());
+}
+
+TEST(Placing, SpritesSetHeightsAndMissingThingsAreFaults)
+{
+    WalkingRig rig;
+    FieldActor& actor = rig.add(0, 0);
+    ASSERT_TRUE(setActorSprite(rig.state, 0, SpriteSource::Party, 1, 0, 1, true));
+    EXPECT_EQ(actor.collisionSizes.height, 64);
+    EXPECT_FALSE(actor.flags.has(ActorFlag::NoAnimations));
+    ASSERT_TRUE(setActorSprite(rig.state, 0, SpriteSource::Map, 1, 0, 1, false));
+    EXPECT_EQ(actor.collisionSizes.height, 40);
+    EXPECT_TRUE(actor.flags.has(ActorFlag::NoAnimations));
+
+    actor.walkmeshLayer = 3;
+    EXPECT_TRUE(placeActor(rig.state, 0, 5, 5, true));
+    EXPECT_TRUE(moveActorFrame(rig.state, 0).error().starts_with("field map 0, moving actor 0: "));
+    EXPECT_FALSE(placeActor(rig.state, 0, 5, 5, false));
+    EXPECT_EQ(rig.state.faultCode, FieldFault::NoSuchLayer);
+}
+
+TEST(Turning, TakesTheShortWayAndStopsOnItsTarget)
+{
+    EXPECT_EQ(turnToward(4000, 600, 512), 416);
+    EXPECT_EQ(turnToward(416, 600, 512), 600);
+    EXPECT_EQ(turnToward(100, 3000, 512), 3684);
+    EXPECT_EQ(turnToward(700, 700, 512), 700);
+}
+
+} // namespace
+} // namespace corvath::test
