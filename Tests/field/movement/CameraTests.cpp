@@ -48,7 +48,8 @@ TEST_F(Camera, LooksDownAtItsActorAndUpOnThePadLeadsAway)
     readFieldPad(state, {.held = GameButton::Up});
     ASSERT_TRUE(steerControlledActor(state, 0));
     tick(20);
-    const ProjectedVertex moved = projectVertex({.rotation = camera.view.camera, .projection = 512}, {leader.x(), -32, leader.z()});
+    const ProjectedVertex moved =
+        projectVertex({.rotation = camera.view.camera, .projection = 512}, {leader.x(), -32, leader.z()});
     EXPECT_NEAR(moved.x, 0, 2);
     EXPECT_LT(moved.y, -15);
 }
@@ -89,8 +90,9 @@ TEST_F(Camera, ClosesAnEighthOfTheWayAndRestsWithinEight)
 TEST_F(Camera, StopsAtTheEdgeOfTheGroundThatItMayCross)
 {
     walkmesh.attributeWords.push_back(static_cast<u32>(FloorFlag::Blocking));
-    walkmesh.layers.back() = sample::makeWalkmeshLayer(
-        {floorRectangle(-100, -100, 100, 100, 0, 1), floorRectangle(100, -100, 200, 100, 0, 1), floorRectangle(200, -100, 500, 100)});
+    walkmesh.layers.back() =
+        sample::makeWalkmeshLayer({floorRectangle(-100, -100, 100, 100, 0, 1),
+                                   floorRectangle(100, -100, 200, 100, 0, 1), floorRectangle(200, -100, 500, 100)});
     camera.region = {};
     placeActor(state, 0, 150, 10, false);
     run(1);
@@ -143,7 +145,10 @@ struct Voices final : GameSoundService {
     };
 
     void stopEffectSlot(s32 slot) override { pairs[slot / 2] = {}; }
-    void playEffectInSlotWith(s32 effect, s32 slot, s32 volume, s32 pan) override { pairs[slot / 2] = {effect, volume, pan}; }
+    void playEffectInSlotWith(s32 effect, s32 slot, s32 volume, s32 pan) override
+    {
+        pairs[slot / 2] = {effect, volume, pan};
+    }
     void setSlotVolume(s32 slot, s32 volume) override { pairs[slot / 2].volume = volume; }
     void setSlotPan(s32 slot, s32 pan) override { pairs[slot / 2].pan = pan; }
     void fadeSlotVolume(s32, s32, s32) override {}

@@ -29,7 +29,8 @@ sample::SpriteArt figure(size_t frames = 1)
 sample::OpenedDisc spriteDisc()
 {
     sample::DiscBuilder disc;
-    for (const auto& [number, size] : {std::pair<u32, size_t>{0, 81920}, {1, 1000}, {2, 1000}, {3, 81928}, {16, 1000}}) {
+    for (const auto& [number, size] :
+         {std::pair<u32, size_t>{0, 81920}, {1, 1000}, {2, 1000}, {3, 81928}, {16, 1000}}) {
         Bytes file = sample::writeSpriteFile(figure());
         file.resize(size, static_cast<u8>(number + 1));
         disc.addFile(4, 5 + number, sample::packLzss(file));
@@ -112,7 +113,8 @@ TEST_F(Party, ItsPlaceIsStoredInTheGameStateAndTheVariables)
     EXPECT_EQ(game.placeMap(), 0x4021);
     EXPECT_EQ(game.party(), state.party.partyCharacters);
     EXPECT_EQ(game.variable(3), 4);
-    for (const auto& [address, value] : {std::pair{12, 0x0807}, {14, 9}, {30, -70}, {32, 90}, {42, 0}, {48, 0x21}, {52, 6}, {64, 7}})
+    for (const auto& [address, value] :
+         {std::pair{12, 0x0807}, {14, 9}, {30, -70}, {32, 90}, {42, 0}, {48, 0x21}, {52, 6}, {64, 7}})
         EXPECT_EQ(wrap16(state.variables.at(address)), value) << address;
 }
 
@@ -126,7 +128,8 @@ TEST(VelksSprite, IsCheckedCutOutAndGivenFifteenAnimations)
         return map;
     };
     EXPECT_EQ(takeVelkFieldSprite(mapWith(3, 55)).error(), "map 682 lacks Velk's field sprite");
-    EXPECT_EQ(takeVelkFieldSprite(mapWith(4, 54)).error(), "map 682's fourth sprite is not Velk's field sprite as Corvath knows it");
+    EXPECT_EQ(takeVelkFieldSprite(mapWith(4, 54)).error(),
+              "map 682's fourth sprite is not Velk's field sprite as Corvath knows it");
 
     const auto velk = takeVelkFieldSprite(mapWith(4, 55));
     ASSERT_OK(velk);

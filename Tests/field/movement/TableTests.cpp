@@ -85,7 +85,8 @@ TEST(Cockpit, ShowsItsValuesByShiftingAndMirroringTexels)
 TEST(Cockpit, RefusesOtherReleasesAndDamagedPrograms)
 {
     const Bytes program = cockpitProgram();
-    EXPECT_EQ(readCockpitLayout(program, DiscRelease::JpnDisc1).error(), "no cockpit instruments' layout is known for this release");
+    EXPECT_EQ(readCockpitLayout(program, DiscRelease::JpnDisc1).error(),
+              "no cockpit instruments' layout is known for this release");
     EXPECT_EQ(readCockpitLayout(ByteSpan(program).first(259975), DiscRelease::UsaDisc1).error(),
               "the Field program is too short to hold the cockpit instruments' layout");
     const auto read = [](const Bytes& damaged) {

@@ -29,7 +29,10 @@ public:
         requests.push_back(request);
         return request.file < 32 ? std::optional(AssignedSprite{20, true}) : std::nullopt;
     }
-    SpriteObject* spriteObject(s32 actor) override { return size_t(actor) < objects.size() ? &objects[actor] : nullptr; }
+    SpriteObject* spriteObject(s32 actor) override
+    {
+        return size_t(actor) < objects.size() ? &objects[actor] : nullptr;
+    }
     SpriteEngine& engine() override { return engine_; }
     void swapActorSprites(s32, s32) override { ++swaps; }
     bool loadAlternativeFile(s32, s32) override { return false; }

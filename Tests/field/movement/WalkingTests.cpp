@@ -15,7 +15,8 @@ const FloorFace kYard = floorRectangle(-100, -100, 100, 100);
 
 TEST(Walls, StopAMoveWithin128OfHeadOnAndTurnAGlancingOneAside)
 {
-    for (const auto& [direction, zStep] : {std::pair<u16, int>{0, 0}, {115, 0}, {3981, 0}, {141, -4}, {512, -4}, {3955, 4}}) {
+    for (const auto& [direction, zStep] :
+         {std::pair<u16, int>{0, 0}, {115, 0}, {3981, 0}, {141, -4}, {512, -4}, {3955, 4}}) {
         WalkingRig rig({kYard});
         const FieldActor& leader = rig.add(95, 0);
         rig.walk(direction, 10);
@@ -149,7 +150,9 @@ TEST(Layers, AnActorInTheAirLandsOnTheFirstFloorBelowItsFeet)
 
 TEST(RandomWalk, NeverLeavesTheWalkmesh)
 {
-    WalkingRig rig({kYard, ramp(-40), floorRectangle(200, -100, 300, 100, -40),
+    WalkingRig rig({kYard,
+                    ramp(-40),
+                    floorRectangle(200, -100, 300, 100, -40),
                     {{{-100, 0, 100}, {100, 0, 100}, {-37, 0, 290}}},
                     {{{-100, 0, -100}, {-100, 0, 100}, {-260, 30, 13}, {-250, 30, -40}}}});
     const FieldActor& leader = rig.add(0, 0);
