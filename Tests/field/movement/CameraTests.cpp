@@ -122,6 +122,21 @@ TEST_F(Camera, RunsAScriptsPathAndThenReturns)
     EXPECT_EQ(camera.mode, CameraMode::Follow);
 }
 
+TEST_F(Camera, TweensRunTheirFramesAndAShakeDiesDown)
+{
+    camera.flags = {CameraFlag::TiltTween, CameraFlag::DistanceTween};
+    camera.tiltTween = {4, 30 << 16, 5 << 16};
+    camera.distanceTween = {4, 512 << 16, -10 << 16};
+    camera.shake = {.shakeOn = true, .shakeEnd = true, .shakeFrames = 2, .steps = {3 << 16, -1 << 16, 0}};
+    run(1);
+    // The generator's first number from a seed of 1.
+    EXPECT_EQ(camera.shake.offsets, (LongVector{3 * 16838, 0, 0}));
+    run(9);
+    EXPECT_FALSE(camera.shake.shakeOn);
+    EXPECT_EQ(camera.tilt, 50);
+    EXPECT_EQ(camera.distance, 462);
+}
+
 TEST_F(Camera, ASceneThatTakesItIsACutUntilEightFramesOfPlay)
 {
     CameraCutLatch latch;

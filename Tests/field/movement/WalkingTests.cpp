@@ -252,6 +252,35 @@ TEST(Placing, SpritesSetHeightsAndMissingThingsAreFaults)
     EXPECT_EQ(rig.state.faultCode, FieldFault::NoSuchLayer);
 }
 
+TEST(Turning, ARiderSwingsRoundWithTheModelThatItStandsOn)
+{
+    WalkingRig rig;
+    rig.add(0, 0).flags.set({ActorFlag::SolidModel, ActorFlag::TurnsRiders});
+    FieldActor& rider = rig.add(100, 0);
+    rider.standingOnActor = 0;
+    rider.riding.distance = 100;
+    rig.state.actorSlots[0].rotation.y = 1024;
+    ASSERT_OK(moveActorFrame(rig.state, 1));
+    EXPECT_EQ((rider.position + rider.velocity) >> 16, (LongVector{0, 0, -100}));
+}
+
+TEST(Turning, TheShownFacingAndTheCompassFollowAtTheirOwnRates)
+{
+    WalkingRig rig;
+    FieldActor& leader = rig.add(0, 0);
+    leader.facing = 1500;
+    updateActorFacings(rig.state);
+    updateCompass(rig.state);
+    EXPECT_EQ(leader.modelFacing, 512);
+    EXPECT_EQ(rig.state.vramRequests.compassAngle, 4096 - 64);
+    rig.state.input.inputBlocked = 1;
+    updateActorFacings(rig.state);
+    updateCompass(rig.state);
+    EXPECT_EQ(leader.modelFacing, 1500);
+    EXPECT_EQ(rig.state.vramRequests.compassAngle, 2524);
+    EXPECT_FALSE(rig.state.vramRequests.compassShown);
+}
+
 TEST(Turning, TakesTheShortWayAndStopsOnItsTarget)
 {
     EXPECT_EQ(turnToward(4000, 600, 512), 416);
