@@ -1,0 +1,70 @@
+#include "sound/GameSound.h"
+
+#include "disc/DiscIdentity.h"
+#include "disc/DiscImage.h"
+#include "disc/ExeImage.h"
+#include "kernel/settings/SoundSettings.h"
+#include "sound/SoundCore.h"
+#include "sound/music/FieldSongPlayer.h"
+
+namespace corvath {
+
+namespace {
+
+OutputMode outputModeOf(SoundOutput output)
+{
+    switch (output) {
+    case SoundOutput::Mono: return OutputMode::Mono;
+    case SoundOutput::WideStereo: return OutputMode::RightInverted;
+    default: return OutputMode::Stereo;
+    }
+}
+
+} // namespace
+
+GameSound::GameSound(std::shared_ptr<SoundCore> core, DiscFileIndex fileIndex, ResidentSounds resident)
+    : core_(std::move(core)), fileIndex_(std::move(fileIndex)), resident_(std::move(resident))
+{
+}
+
+GameSound::~GameSound()
+{
+    const SoundDriverLock driver = lockSoundDriver(*core_);
+    if (driver->findEffectFile(resident_.effects.id()) == &resident_.effects)
+        driver->removeEffectFile(resident_.effects);
+}
+
+void GameSound::applySoundSettings(SoundOutput output, const SoundVolumes& volumes, const SoundDriverFixes& fixes,
+                                   bool silentStartOnlyForItsSong)
+{
+    songPlayer_->silentStartOnlyForItsSong = silentStartOnlyForItsSong;
+    core_->setVolumes(volumes);
+
+    const SoundDriverLock driver = lockSoundDriver(*core_);
+    driver->setFixes(fixes);
+    if (const OutputMode mode = outputModeOf(output); mode != driver->outputMode())
+        driver->setOutputMode(mode);
+}
+
+Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc)
+{
+    CORVATH_TRY(identity, identifyDisc(disc));
+    if (!isUsaRelease(identity.release))
+        return failure("playing requires a USA or supported undub disc");
+    CORVATH_TRY(executable, loadBootExecutable(disc));
+    CORVATH_TRY(fileIndex, readDiscFileIndex(executable, disc.knownDigests()));
+    CORVATH_TRY(tables, loadSoundDriver(executable));
+    CORVATH_TRY(songTable, readFieldSongTable(disc, fileIndex, tableReleaseOf(identity.release)));
+
+    const auto core = std::make_shared<SoundCore>(tables);
+    CORVATH_TRY(resident, loadResidentSounds(*core, disc, fileIndex));
+
+    std::unique_ptr<GameSound> sound(new GameSound(core, std::move(fileIndex), std::move(resident)));
+    sound->songPlayer_ =
+        std::make_unique<FieldSongPlayer>(*core, sound->resident_, disc, sound->fileIndex_, std::move(songTable));
+    sound->fieldMusic_ = makeFieldMusicService(*sound->songPlayer_, *core);
+    sound->gameSoundService_ = makeGameSoundService(*core, sound->resident_, disc, sound->fileIndex_);
+    return sound;
+}
+
+} // namespace corvath
