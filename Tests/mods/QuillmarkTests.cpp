@@ -157,9 +157,9 @@ TEST_F(Quillmark, ReadsItsVersionAndFindsItsSubtitles)
     EXPECT_FALSE(mod().discParts[0]) << "no movie has a file";
     const QuillmarkDiscPart part = mod().discParts[1].value();
     const auto fileOf = [&](s32 movie) {
-        return readQuillmarkSubtitleFile(part, *findMovieSubtitleEntry(part.movies, movie));
+        return quillmarkMovieSubtitles(part, *findMovieSubtitleEntry(part.movies, movie));
     };
-    EXPECT_EQ(asText(fileOf(3).value()), "fmv2/1205");
+    EXPECT_EQ(fileOf(3).error(), "a movie's subtitle file is too short for its colours") << "found and parsed";
     EXPECT_EQ(fileOf(4).error(), "Quillmark Build's subtitles of movie 4 cannot be read");
 
     std::filesystem::remove_all(folder / "gamefiles/bug_fix1");

@@ -175,6 +175,11 @@ Result<std::optional<FileReplacement>> DiscImage::modFileAtSector(u32 sector) co
     return modFiles->readFileAtSector(sector);
 }
 
+Result<std::optional<Bytes>> DiscImage::musicReplacement(u64 songKey) const
+{
+    return externalAssets ? externalAssets->readMusicReplacement(songKey) : std::nullopt;
+}
+
 std::shared_ptr<const TextOverrides> DiscImage::textOverrides() const
 {
     return externalAssets ? externalAssets->textOverrides() : nullptr;

@@ -70,6 +70,8 @@ struct DiscImage {
     Result<std::optional<FileReplacement>> overlayFile(const DiscFileRecord& record) const;
     Result<std::optional<FileReplacement>> modFileAtSector(u32 sector) const;
 
+    /// The WAVE file that the player has put in the place of a song.
+    Result<std::optional<Bytes>> musicReplacement(u64 songKey) const;
     std::shared_ptr<const TextOverrides> textOverrides() const;
     std::shared_ptr<const FontOverride> fontOverride() const;
 

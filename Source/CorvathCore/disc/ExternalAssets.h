@@ -21,6 +21,7 @@ public:
     /// Fills `buffer`, which has the image's sector size, and says whether it did.
     virtual Result<bool> readMovieReplacement(u32 sector, std::span<u8> buffer) = 0;
 
+    virtual Result<std::optional<Bytes>> readMusicReplacement(u64 songKey) const = 0;
     virtual std::shared_ptr<const TextOverrides> textOverrides() const = 0;
     virtual std::shared_ptr<const FontOverride> fontOverride() const = 0;
 };

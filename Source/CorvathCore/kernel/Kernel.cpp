@@ -2,6 +2,9 @@
 
 #include "disc/DiscFileIndex.h"
 #include "kernel/state/NewGame.h"
+#include "mods/QuillmarkFiles.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
 
 #include <algorithm>
 
@@ -99,6 +102,25 @@ SubtitleOrigin Kernel::subtitleSource() const
     return {.disc = disc};
 }
 
+Result<std::optional<MovieSubtitles>> Kernel::findMovieSubtitles(s32 movie) const
+{
+    const auto [disc, quillmark] = subtitleSource();
+    std::optional<MovieSubtitles> subtitles;
+    if (quillmark) {
+        if (const MovieSubtitleEntry* entry = findMovieSubtitleEntry(quillmark->movies, movie))
+            CORVATH_ASSIGN(subtitles, quillmarkMovieSubtitles(*quillmark, *entry));
+    } else if (disc) {
+        if (const MovieSubtitleEntry* entry = findMovieSubtitleEntry(disc.fileIndex->movies, movie))
+            CORVATH_ASSIGN(subtitles, loadDiscMovieSubtitles(*disc.image, disc.fileIndex->records, *entry));
+    }
+    return subtitles;
+}
+
+SoundCore* Kernel::soundCore() const
+{
+    return sound ? sound->core().get() : nullptr;
+}
+
 VoiceAndSubtitleChoices Kernel::voiceAndSubtitleChoices() const
 {
     const auto hasSubtitles = [](GameDisc disc) { return disc && !disc.fileIndex->movies.empty(); };
@@ -142,6 +164,14 @@ void Kernel::applySettings(const PlayerSettings& newSettings)
 {
     settings_ = newSettings;
     ++settingsGeneration_;
+    if (!sound)
+        return;
+    const SoundSettings& wanted = settings_.sound;
+    const SoundFixes& fixes = settings_.fix.sound;
+    sound->applySoundSettings(
+        wanted.output,
+        {wanted.masterVolume, wanted.musicVolume, wanted.effectsVolume, wanted.voicesVolume, wanted.moviesVolume},
+        {fixes.panSlidesEndOnTarget, fixes.highNotesStayHigh}, fixes.silentStartOnlyForItsSong);
 }
 
 void Kernel::setVblanksPerFrame(s32 vblanks)

@@ -24,6 +24,8 @@ constexpr GameButtons kResetButtons{GameButton::Start, GameButton::Select, GameB
 class GameSound;
 class MenuFactory;
 class MessageLog;
+class SoundCore;
+struct MovieSubtitles;
 struct QuillmarkDiscPart;
 
 /// A disc that the application owns and keeps for longer than the kernel. Empty when it was not given.
@@ -89,7 +91,12 @@ public:
     /// The content mod's subtitles, which the application owns; null for a disc that it has none for.
     void setQuillmarkFiles(const QuillmarkDiscPart* disc1, const QuillmarkDiscPart* disc2, bool subtitlesFirst);
     SubtitleOrigin subtitleSource() const;
+    /// From that source; none when it has none for the movie.
+    Result<std::optional<MovieSubtitles>> findMovieSubtitles(s32 movie) const;
     VoiceAndSubtitleChoices voiceAndSubtitleChoices() const;
+
+    /// Null when the game runs without sound.
+    SoundCore* soundCore() const;
 
     /// By the story variable; 0 before the first.
     s32 currentChapter() const;

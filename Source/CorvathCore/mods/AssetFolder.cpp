@@ -96,6 +96,11 @@ Result<bool> AssetFolder::readMovieReplacement(u32 sector, std::span<u8> buffer)
     return source != nullptr;
 }
 
+Result<std::optional<Bytes>> AssetFolder::readMusicReplacement(u64 songKey) const
+{
+    return external_ && music_ ? corvath::readMusicReplacement(*music_, songKey) : std::nullopt;
+}
+
 std::shared_ptr<const TextOverrides> AssetFolder::textOverrides() const
 {
     return external_ ? textOverrides_ : nullptr;

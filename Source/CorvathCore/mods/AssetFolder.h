@@ -5,6 +5,7 @@
 #include "disc/DiscImage.h"
 #include "disc/ExternalAssets.h"
 #include "mods/AssetManifest.h"
+#include "sound/music/MusicReplacements.h"
 
 #include <map>
 
@@ -23,11 +24,13 @@ public:
 
     /// Off when opened. A change forgets the movies opened so far, so that a replaced one is picked up.
     void setExternal(bool on);
+    void setMusicReplacements(std::shared_ptr<const MusicReplacementMap> music) { music_ = std::move(music); }
     void setTextOverrides(std::shared_ptr<const TextOverrides> overrides) { textOverrides_ = std::move(overrides); }
     void setFontOverride(std::shared_ptr<const FontOverride> font) { fontOverride_ = std::move(font); }
 
     Result<std::optional<Bytes>> readFile(const DiscFileRecord& record) const override;
     Result<bool> readMovieReplacement(u32 sector, std::span<u8> buffer) override;
+    Result<std::optional<Bytes>> readMusicReplacement(u64 songKey) const override;
     std::shared_ptr<const TextOverrides> textOverrides() const override;
     std::shared_ptr<const FontOverride> fontOverride() const override;
 
@@ -45,6 +48,7 @@ private:
     AssetManifest manifest_;
     std::map<u32, AssetRecord> movies_;
     bool external_ = false;
+    std::shared_ptr<const MusicReplacementMap> music_;
     std::shared_ptr<const TextOverrides> textOverrides_;
     std::shared_ptr<const FontOverride> fontOverride_;
 

@@ -81,13 +81,13 @@ std::optional<QuillmarkFiles> checkQuillmarkLayout(const fs::path& folder, const
     return mod;
 }
 
-Result<Bytes> readQuillmarkSubtitleFile(const QuillmarkDiscPart& part, const MovieSubtitleEntry& movie)
+Result<MovieSubtitles> quillmarkMovieSubtitles(const QuillmarkDiscPart& part, const MovieSubtitleEntry& movie)
 {
     const auto file = part.subtitleFiles.find(movie.fileNumber);
     std::optional<Bytes> bytes = file == part.subtitleFiles.end() ? std::nullopt : readIfReadable(file->second);
     if (!bytes)
         return failure("Quillmark Build's subtitles of movie ", movie.movieNumber, " cannot be read");
-    return std::move(*bytes);
+    return parseMovieSubtitles(*bytes, movie.segments);
 }
 
 } // namespace corvath

@@ -4,7 +4,7 @@
 
 #include "base/Result.h"
 #include "disc/KnownDigests.h"
-#include "disc/MovieTable.h"
+#include "sound/movie/MovieSubtitles.h"
 
 #include <filesystem>
 
@@ -46,7 +46,7 @@ std::optional<QuillmarkFiles> checkQuillmarkLayout(const std::filesystem::path& 
 /// The key of the digest that a file of one of the mod's folders should have.
 std::string quillmarkDigestKey(std::string_view folder, s32 file);
 
-/// The subtitle file of a movie of the part's table, whose `segments` say how to read it.
-Result<Bytes> readQuillmarkSubtitleFile(const QuillmarkDiscPart& part, const MovieSubtitleEntry& movie);
+/// For a movie of the part's own table.
+Result<MovieSubtitles> quillmarkMovieSubtitles(const QuillmarkDiscPart& part, const MovieSubtitleEntry& movie);
 
 } // namespace corvath

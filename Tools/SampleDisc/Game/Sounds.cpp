@@ -5,26 +5,14 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/DriverTableMaker.h"
 #include "sound/ResidentSounds.h"
+#include "sound/music/FieldSongTable.h"
 
 namespace sample {
 
 namespace {
 
-constexpr u32 kFieldProgram = 14;
-constexpr size_t kSongTableOffset = 255196;
-constexpr u8 kSongCount = 73;
-
-constexpr u32 kSongDirectory = 28;
-constexpr u32 kSharedBankFile = 3;
-constexpr u32 kFirstSongBankFile = 19;
-constexpr u32 kFirstSongFile = 20;
 constexpr u32 kFirstCueFile = 277;
 constexpr u16 kCueFileId = 1;
-
-struct SongEntry {
-    u8 bank = 0xFF;
-    bool pushesSharedBankOut = false;
-};
 
 } // namespace
 
@@ -48,14 +36,14 @@ void addSounds(DiscBuilder& disc)
                  writeEffectFile(0, effectBank, effects));
     disc.addFile(kSongDirectory, kFirstCueFile, writeEffectFile(kCueFileId, effectBank, effects));
 
-    // Banks and songs take turns in their directory.
-    disc.addFile(kSongDirectory, kFirstSongBankFile, bankUpTo(BankId::Morning, Instrument::Bass));
-    disc.addFile(kSongDirectory, kFirstSongBankFile + 2, bankUpTo(BankId::Road, Instrument::Shaker));
-    for (u8 song = 0; song < kSongCount; ++song)
-        disc.addFile(kSongDirectory, kFirstSongFile + 2 * song, writeSong(makeSong(song)));
+    disc.addFile(kSongDirectory, songBankFile(0), bankUpTo(BankId::Morning, Instrument::Bass));
+    disc.addFile(kSongDirectory, songBankFile(1), bankUpTo(BankId::Road, Instrument::Shaker));
+    for (u8 song = 0; song < kFieldSongCount; ++song)
+        disc.addFile(kSongDirectory, songSequenceFile(song), writeSong(makeSong(song)));
 
-    const std::array<SongEntry, kSongCount> table{{{.bank = 0}, {.bank = 1, .pushesSharedBankOut = true}}};
-    MemoryImage& field = disc.program(kFieldProgram);
+    const std::array<FieldSong, kFieldSongCount> table{
+        {{.bank = 0}, {.bank = 1, .sharedBank = SharedBankUse::NeedsItsRoom}}};
+    MemoryImage& field = disc.program(kSongTableFile);
     field.place("the song table", field.addressOf(kSongTableOffset), table);
 }
 

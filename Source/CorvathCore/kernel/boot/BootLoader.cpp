@@ -4,6 +4,7 @@
 #include "field/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/ArctangentReader.h"
+#include "sound/movie/program/MovieProgram.h"
 
 namespace corvath {
 
@@ -30,6 +31,7 @@ ProgramFactories gameProgramFactories()
 {
     ProgramFactories factories;
     factories[ProgramId::Field] = createFieldProgram;
+    factories[ProgramId::Movie] = createMovieProgram;
     return factories;
 }
 

@@ -18,7 +18,7 @@ MovieSubtitleImage convertPicture(ByteSpan strips, const SubtitleSegment& segmen
             const size_t pixel = stripRow * kSubtitleStripWidth + x % kSubtitleStripWidth;
             const SubtitleColour& colour = palette[loadAt<u8>(strips, pixel / 2) >> pixel % 2 * 4 & 0xF];
             const u32 alpha = std::min(colour.alpha, SubtitleColour::kOpaque);
-            for (const u32 value : {colour.blue, colour.green, colour.red, u8{255}})
+            for (const u32 value : {colour.red, colour.green, colour.blue, u8{255}})
                 image.pixels.push_back(static_cast<u8>((value * alpha + 64) >> 7));
         }
     }
@@ -38,8 +38,8 @@ Result<MovieSubtitles> parseMovieSubtitles(ByteSpan file, std::span<const Subtit
         // The table's offset is signed; a negative one arrives here as one far past the end.
         if (!spanHolds(file, segment.pictureOffset, u64{segment.width} * segment.height / 2))
             return failure("a movie's subtitle line lies past the end of its file");
-        subtitles.images.push_back(
-            std::make_shared<MovieSubtitleImage>(convertPicture(file.subspan(segment.pictureOffset), segment, palette)));
+        subtitles.images.push_back(std::make_shared<MovieSubtitleImage>(
+            convertPicture(file.subspan(segment.pictureOffset), segment, palette)));
     }
     return subtitles;
 }

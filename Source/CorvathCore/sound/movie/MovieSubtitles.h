@@ -17,9 +17,9 @@ struct DiscImage;
 struct SubtitleColour {
     static constexpr u8 kOpaque = 128;
 
-    u8 red = 0;
-    u8 green = 0;
     u8 blue = 0;
+    u8 green = 0;
+    u8 red = 0;
     u8 alpha = 0;
 };
 
@@ -32,7 +32,7 @@ struct MovieSubtitleImage {
     u32 width = 0;
     u32 height = 0;
 
-    /// Blue, green, red and alpha for each pixel, row by row. The colours are premultiplied.
+    /// Red, green, blue and alpha for each pixel, row by row. The colours are premultiplied.
     Bytes pixels;
 };
 

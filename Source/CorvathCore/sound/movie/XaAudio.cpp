@@ -43,7 +43,8 @@ void decodeUnit(const XaGroup& group, size_t unit, XaCoding coding, XaHistory& h
 
     for (size_t n = 0; n < kAdpcmBlockSamples; ++n) {
         const size_t word = kXaSampleOffset + kXaWordSize * n;
-        const s16 raw = wrap16(coding.eightBit ? group[word + unit] << 8 : group[word + unit / 2] >> unit % 2 * 4 << 12);
+        const s16 raw =
+            wrap16(coding.eightBit ? group[word + unit] << 8 : group[word + unit / 2] >> unit % 2 * 4 << 12);
         const size_t frame = unit / channels * kAdpcmBlockSamples + n;
         groupSamples[frame * channels + channel] = history[channel].add(raw >> shift, filter);
     }

@@ -32,9 +32,12 @@ struct AdpcmHistory {
     }
 
     /// Decodes the low four bits of `nibble`.
-    s16 decode(u32 nibble, u32 shift, u32 filter)
+    s16 decode(u32 nibble, u32 shift, u32 filter) { return add(wrap16(nibble << 12) >> shift, filter); }
+
+    /// The next sample, which lies `difference` from the prediction.
+    s16 add(s32 difference, u32 filter)
     {
-        s32 sample = (wrap16(nibble << 12) >> shift) + predict(filter);
+        s32 sample = difference + predict(filter);
         // A branch that is never taken keeps the clamp out of the chain from one sample to the next.
         if (sample != wrap16(sample)) [[unlikely]]
             sample = saturate<s16>(sample);
