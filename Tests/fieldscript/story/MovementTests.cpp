@@ -1,0 +1,153 @@
+#include "Scene.h"
+
+namespace corvath::test {
+
+namespace {
+
+void expectNear(const FieldActor& actor, s32 x, s32 z, s32 reach)
+{
+    EXPECT_NEAR(actor.x(), x, reach);
+    EXPECT_NEAR(actor.z(), z, reach);
+}
+
+/// Twice a step, and one more.
+constexpr s32 kWalkReach = 2 * kTestWalkSpeed + 1;
+
+} // namespace
+
+TEST(WalkInstructions, SteerTheActorUntilItArrives)
+{
+    const struct {
+        const char* line;
+        s32 x, z;
+    } cases[] = {
+        {"WalkTo #300 #-100", 300, -100},
+        {"WalkBy #0 #100\nWalkBy #100 #0", 300, 100},
+        {"WalkToTimed #1000 #0 #10", 200 + 10 * kTestWalkSpeed, 0},
+        {"WalkByTimed #0 #-1000 #10", 200, -10 * kTestWalkSpeed},
+        {"WalkDirectionTimed #1024 #20", 200, -20 * kTestWalkSpeed},
+        {"WalkToActor party0", 32 + kWalkReach, 0},
+        {"WalkToActorTimed party2 #5\nWalkBy #50 #0", 250, 0},
+    };
+    for (const auto& [line, x, z] : cases) {
+        SCOPED_TRACE(line);
+        Scene scene(line);
+        ASSERT_OK(scene.begin());
+        ASSERT_OK(scene.play());
+        expectNear(scene.player(), x, z, kWalkReach);
+        EXPECT_TRUE(scene.player().facing & kStandStill);
+    }
+}
+
+TEST(WalkInstructions, OnlySetOffWithNoFrames)
+{
+    Scene scene("WalkToTimed #200 #-1000 #0");
+    ASSERT_OK(scene.begin());
+    ASSERT_OK(scene.runScripts(1));
+    EXPECT_TRUE(scene.ended());
+    EXPECT_EQ(scene.player().requestedDirection, 1024);
+}
+
+TEST(MoveInstructions, FlyAtAnEvenStep)
+{
+    const struct {
+        const char* lines;
+        LongVector end;
+        int frames;
+    } cases[] = {
+        {"MoveTo 0 #200 #0 #-402\nMoveTo 1", {200, -402, 0}, 101},
+        {"MoveTo 0 #200 #0 #0\nMoveTo 1", {200, 0, 0}, 2},
+        {"MoveToTimed 0 #456 #0 #0\nMoveToTimed 1 #10", {240, 0, 0}, 11},
+        {"MoveToTimed 0 #456 #0 #0\nMoveToTimed 1 #0", {200, 0, 0}, 1},
+    };
+    for (const auto& [lines, end, frames] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        const Result<int> taken = scene.play();
+        ASSERT_OK(taken);
+        EXPECT_EQ(*taken, frames) << lines;
+        EXPECT_EQ(scene.player().wholePosition(), end) << lines;
+    }
+}
+
+TEST(PlacementInstructions, HoldAnActorOffTheFloorUntilItIsPutBack)
+{
+    const std::pair<const char*, LongVector> cases[] = {
+        {"SetPosition #-30 #40", {-30, 0, 40}},
+        {"SetPosition3D 10 20 -50", {10, -50, 20}},
+        {"SetHeight #-70", {200, -70, 0}},
+        {"SetHeight #-70\nFollowFloor", {200, 0, 0}},
+        {"SetPositionXYZ #3000 #5 #-60", {3000, -60, 5}},
+        {"SetPositionXYZ #3000 #5 #-60\nSetPositionLayer #70 #80 0", {70, 0, 80}},
+    };
+    for (const auto& [lines, place] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        ASSERT_OK(scene.step(60));
+        EXPECT_EQ(scene.player().wholePosition(), place) << lines;
+    }
+}
+
+TEST(PlacementInstructions, FenceAnActorIn)
+{
+    const std::string fence = "SetMoveBounds #100 #-100 #300 #-100 #300 #100 #100 #100\n";
+    Scene fenced(fence + "WalkToTimed #1000 #0 #60"), freed(fence + "FreeMoveBounds\nWalkToTimed #1000 #0 #60");
+    for (Scene* scene : {&fenced, &freed}) {
+        ASSERT_OK(scene->begin());
+        ASSERT_OK(scene->play());
+    }
+    EXPECT_NEAR(fenced.player().x(), 300, kWalkReach);
+    EXPECT_GT(freed.player().x(), 400);
+}
+
+TEST(MapChangeInstructions, WalkTheLeaderOrGiveUpAtAWall)
+{
+    Scene scene("WalkLeaderTo #0 #300\nSetVarTrue var[400]\nWalkLeaderTo #0 #3000");
+    ASSERT_OK(scene.begin());
+    for (int frame = 0; frame < 200 && !scene.variable(0x400); ++frame)
+        ASSERT_OK(scene.step());
+    expectNear(scene.leader(), 0, 300, 16);
+    ASSERT_OK(scene.play());
+    expectNear(scene.leader(), 0, kTestFloorReach, 20);
+    EXPECT_FALSE(scene.leader().flags.hasAny(kDoorWalkFlags | ActorFlag::NoContacts));
+}
+
+TEST(MapChangeInstructions, LeadToTheNextMapsEntrance)
+{
+    const TestMap next{.script = "entrances\nentrance x 0 z 0 layer 0 camera 0 facing 0\n"
+                                 "entrance x -120 z 48 layer 0 camera 1 facing keep\n" + kLeaderScript,
+                       .number = 7};
+    for (const char* line : {"ChangeMap #7 #1", "ChangeMapTransition #7 #1 #0 #8", "EnterDoor 0 #7 #1"}) {
+        SCOPED_TRACE(line);
+        // The door lies the way that the leader faces.
+        Scene scene(fieldDisc({Scene::mapOf(line, "", {.places = {{Scene::kPlayer, {0, 0, -400}}}}), next}));
+        ASSERT_OK(scene.begin());
+        scene.leader().setDirection(1024 | kStandStill);
+        const u16 changes = scene.state().variables[FieldVariable::MapChangeCount];
+        ASSERT_OK(scene.step(150));
+        ASSERT_EQ(scene.state().map.mapNumber12, 7);
+        expectNear(scene.leader(), -120, 48, 0);
+        EXPECT_EQ(scene.leader().facing, 1024 | kStandStill);
+        EXPECT_EQ(scene.state().camera.heading, 5 * 512);
+        EXPECT_EQ(scene.state().variables[FieldVariable::PreviousMap], 1);
+        EXPECT_EQ(scene.state().variables[FieldVariable::MapChangeCount], changes + 1);
+    }
+}
+
+TEST(MapChangeInstructions, WaitForAMovieOnlyWithTheFix)
+{
+    for (const bool fixed : {true, false}) {
+        // Read from its opcode on, the instruction's first two words are 0x8012 and 0x0080.
+        Scene scene("start:\nChangeMapTransition #128 var[000] #0 #0");
+        scene.settings.fix.field.mapChangeWaitsWhole = fixed;
+        ASSERT_OK(scene.begin());
+        scene.state().movie.moviePending = true;
+        const u16 start = scene.player().threads[0].savedPc;
+        ASSERT_OK(scene.runScripts(1));
+        EXPECT_FALSE(scene.state().departures.mapChangePending);
+        EXPECT_EQ(scene.player().pc - start, fixed ? 0 : 4);
+        EXPECT_EQ(static_cast<s32>(scene.state().departures.transitionA), fixed ? 2 : 0x12);
+    }
+}
+
+} // namespace corvath::test
