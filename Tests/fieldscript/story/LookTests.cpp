@@ -109,9 +109,10 @@ TEST(PictureInstructions, UploadTheFileThatTheNextInstructionNames)
     std::vector<std::tuple<VramRequestKind, s32, s32>> asked;
     for (const VramRequest& request : scene.state().vramRequests.requests)
         asked.emplace_back(request.kind, request.rect.x, request.rect.y);
-    EXPECT_THAT(asked, ElementsAre(FieldsAre(Upload, 0, 235), FieldsAre(Upload, 320, 16), FieldsAre(KeepArea, 960, 256),
-                                   FieldsAre(Upload, 16, 500), FieldsAre(Upload, 704, 256),
-                                   FieldsAre(RestoreArea, 960, 256), FieldsAre(Upload, 0, 232), FieldsAre(Upload, 896, 0)));
+    EXPECT_THAT(asked,
+                ElementsAre(FieldsAre(Upload, 0, 235), FieldsAre(Upload, 320, 16), FieldsAre(KeepArea, 960, 256),
+                            FieldsAre(Upload, 16, 500), FieldsAre(Upload, 704, 256), FieldsAre(RestoreArea, 960, 256),
+                            FieldsAre(Upload, 0, 232), FieldsAre(Upload, 896, 0)));
     EXPECT_EQ(scene.state().loadedTim, nullptr);
     EXPECT_TRUE(scene.state().cockpitHud.on);
 }

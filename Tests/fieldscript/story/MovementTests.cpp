@@ -115,7 +115,8 @@ TEST(MapChangeInstructions, WalkTheLeaderOrGiveUpAtAWall)
 TEST(MapChangeInstructions, LeadToTheNextMapsEntrance)
 {
     const TestMap next{.script = "entrances\nentrance x 0 z 0 layer 0 camera 0 facing 0\n"
-                                 "entrance x -120 z 48 layer 0 camera 1 facing keep\n" + kLeaderScript,
+                                 "entrance x -120 z 48 layer 0 camera 1 facing keep\n" +
+                                 kLeaderScript,
                        .number = 7};
     for (const char* line : {"ChangeMap #7 #1", "ChangeMapTransition #7 #1 #0 #8", "EnterDoor 0 #7 #1"}) {
         SCOPED_TRACE(line);

@@ -111,7 +111,8 @@ TEST(MoneyInstructions, StayWithinThePurse)
 
 TEST(MenuInstructions, WaitUntilTheMenuHasBeenServed)
 {
-    const std::tuple<std::string, u8, u8> cases[] = {{"OpenShop #0x107", 4, 7}, {"OpenNameEntry #2", 3, 2}, {"CdChangeMenu", 6, 1}};
+    const std::tuple<std::string, u8, u8> cases[] = {
+        {"OpenShop #0x107", 4, 7}, {"OpenNameEntry #2", 3, 2}, {"CdChangeMenu", 6, 1}};
     for (const auto& [line, mode, parameter] : cases) {
         Scene scene(line + "\nWaitMenu");
         ASSERT_OK(scene.begin());

@@ -19,7 +19,8 @@ Scene::Scene(const std::string& lines, const std::string& others, TestMap map)
 
 TestMap Scene::mapOf(const std::string& lines, const std::string& others, TestMap map)
 {
-    map.script = kLeaderScript + "actor 2 script 0:\nSetModel #0\nEnd\nactor 2 script 4:\n" + lines + "\nEnd\n" + others;
+    map.script =
+        kLeaderScript + "actor 2 script 0:\nSetModel #0\nEnd\nactor 2 script 4:\n" + lines + "\nEnd\n" + others;
     map.places.try_emplace(kPlayer, MapPoint{200, 0, 0});
     return map;
 }

@@ -106,7 +106,8 @@ actor 3 script 5:
 
 TEST(ThreadInstructions, WaitForAsMuchAsTheyAreToldTo)
 {
-    const std::pair<std::string, s16> cases[] = {{"StartScript", 0}, {"StartScriptWaitStart", 1}, {"StartScriptWaitEnd", 2}};
+    const std::pair<std::string, s16> cases[] = {
+        {"StartScript", 0}, {"StartScriptWaitStart", 1}, {"StartScriptWaitEnd", 2}};
     for (const auto& [instruction, seen] : cases) {
         // The first start takes thread 0, which the helper counts as having run already.
         Scene scene("StartScript actor3 script6@6\n" + instruction + " actor3 script5@2\nSetVar var[402] var[400]",
@@ -121,7 +122,8 @@ TEST(ThreadInstructions, WaitForAsMuchAsTheyAreToldTo)
 
 TEST(ThreadInstructions, StartNothingTwiceAndWaitForAFreeThread)
 {
-    Scene scene("StartScript actor3 script5@2\nStartScriptWaitEnd actor3 script5@2\nStartScript party2 script5@2", kHelper);
+    Scene scene("StartScript actor3 script5@2\nStartScriptWaitEnd actor3 script5@2\nStartScript party2 script5@2",
+                kHelper);
     ASSERT_OK(scene.begin());
     scene.actor(3).flags.set(ActorFlag::Paused);
     for (ThreadSlot& thread : scene.actor(3).threads)

@@ -173,7 +173,7 @@ void standAsParkedGear(Instruction& in, const GameState& game, u32 partySlot)
         return;
     syncCurrentActorSprite(state);
     in.slot().status.set(SlotFlag::Hidden, !visible);
-    if (static_cast<size_t>(place.layer) >= state.map.walkmesh->actorLayerCount())
+    if (static_cast<size_t>(place.layer) >= state.map.walkmesh->layers.size())
         in.actor.walkmeshLayer = 0;
     setSpriteKind(in.actor, ActorFlag::PartyCharacter);
     in.actor.flags.set(kMemberFlags | ActorFlag::NoShadow);
