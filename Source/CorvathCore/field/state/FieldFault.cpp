@@ -17,7 +17,7 @@ ByteSpan bytecodeOf(const FieldState& state)
 
 std::string describeMissingHandler(bool extended, u32 opcode, std::string_view when)
 {
-    return concat(extended ? "opcode FE " : "opcode ", hexUpper(opcode & 0xFF, 2), " is not ", "implemented", when);
+    return concat(extended ? "opcode FE " : "opcode ", hexUpper(opcode & 0xFF, 2), " is not implemented", when);
 }
 
 } // namespace
