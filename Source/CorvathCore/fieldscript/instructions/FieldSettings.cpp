@@ -24,7 +24,7 @@ void musicLoad(Instruction& in)
     music->setSilentStart(song, Silent);
     if (!in.state.run.initDone)
         music->changeSong(song);
-    else if (music->isLoading())
+    else if (music->isStartPending())
         return in.yield();
     else if (!music->requestSong(song))
         return in.fault(FieldFault::NoMusic, song);
