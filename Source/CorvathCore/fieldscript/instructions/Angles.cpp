@@ -57,12 +57,8 @@ void scaleRatio2(Instruction& in)
 }
 
 constexpr HandlerRow kRows[] = {
-    {Opcode::Sin, timesRadius<rsin>},
-    {Opcode::Cos, timesRadius<rcos>},
-    {Opcode::Atan2, arctangent},
-    {Opcode::TurnAngleToward, turnAngleToward},
-    {Opcode::Distance2D, distance<2>},
-    {Opcode::Distance3D, distance<3>},
+    {Opcode::Sin, timesRadius<rsin>},           {Opcode::Cos, timesRadius<rcos>},  {Opcode::Atan2, arctangent},
+    {Opcode::TurnAngleToward, turnAngleToward}, {Opcode::Distance2D, distance<2>}, {Opcode::Distance3D, distance<3>},
     {Opcode::ScaleRatio2, scaleRatio2},
 };
 

@@ -127,7 +127,8 @@ PathParts partsOf(FieldCamera& camera, bool isEye)
 {
     const auto& points = camera.pathPoints;
     if (isEye)
-        return {camera.eyePath, CameraPathFlag::Eye, points[kEyePathStart], points[kEyePathEnd], camera.eye, camera.eyeSpeed};
+        return {camera.eyePath,      CameraPathFlag::Eye, points[kEyePathStart],
+                points[kEyePathEnd], camera.eye,          camera.eyeSpeed};
     return {camera.targetPath,      CameraPathFlag::Target, points[kTargetPathStart],
             points[kTargetPathEnd], camera.target,          camera.targetSpeed};
 }

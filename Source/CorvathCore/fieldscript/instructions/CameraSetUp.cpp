@@ -47,9 +47,7 @@ void handCameraBack(const Instruction& in)
 void cameraFollowMode(Instruction& in)
 {
     switch (in.state.camera.mode) {
-    case CameraMode::Follow:
-        in.state.camera.flags.clear(CameraFlag::NoTurning);
-        return in.next();
+    case CameraMode::Follow: in.state.camera.flags.clear(CameraFlag::NoTurning); return in.next();
     case CameraMode::Scripted: return handCameraBack(in);
     case CameraMode::Returning: return;
     }

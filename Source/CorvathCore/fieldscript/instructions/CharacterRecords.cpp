@@ -122,7 +122,9 @@ void copyCharacter(const Instruction& in, GameState& game)
     if (!in.requireIndex(from, kCharacterCount) || !in.requireIndex(to, kCharacterCount))
         return;
     game.moveCharacterRecord(from, to);
-    game.setProgressFlags(game.progressFlags() | (to == 9 ? kProgressCopiedToNine : to == 10 ? kProgressCopiedToTen : 0));
+    game.setProgressFlags(game.progressFlags() | (to == 9    ? kProgressCopiedToNine
+                                                  : to == 10 ? kProgressCopiedToTen
+                                                             : 0));
 }
 
 void copyGear(const Instruction& in, GameState& game)

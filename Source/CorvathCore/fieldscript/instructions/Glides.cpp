@@ -50,7 +50,8 @@ std::optional<GlideGoal> alongDirection(Instruction& in)
     constexpr s32 kDistance = 32;
     in.actor.latchMoveStart(MoveKind::AlongDirection);
     const s32 direction = in.value(0);
-    const LongVector way{kDistance * rcos(direction) >> kFixedShift, in.value(1), -kDistance * rsin(direction) >> kFixedShift};
+    const LongVector way{kDistance * rcos(direction) >> kFixedShift, in.value(1),
+                         -kDistance * rsin(direction) >> kFixedShift};
     return GlideGoal{in.actor.moveStart + way};
 }
 

@@ -37,7 +37,8 @@ void relocate(Instruction& in)
     FieldActor& actor = in.actor;
     if (const Walkmesh* const walkmesh = in.state.map.walkmesh) {
         for (size_t layer = 0; layer < std::min(walkmesh->actorLayerCount(), actor.layerTriangles.size()); ++layer)
-            actor.layerTriangles[layer] = walkmesh->layers[layer].locate(actor.x(), actor.z()).value_or(LocatedFloor{}).triangle;
+            actor.layerTriangles[layer] =
+                walkmesh->layers[layer].locate(actor.x(), actor.z()).value_or(LocatedFloor{}).triangle;
     }
     endJump(actor);
     in.next();

@@ -112,7 +112,8 @@ bool averageNormals(GearCloth& cloth)
 
 } // namespace
 
-std::optional<GearCloth> makeCloth(const ClothDescription& description, const ClothMesh& mesh, const ModelVramPlace& place)
+std::optional<GearCloth> makeCloth(const ClothDescription& description, const ClothMesh& mesh,
+                                   const ModelVramPlace& place)
 {
     const s16 imageX = wrap16(place.imageX + description.imageX);
     const s16 imageY = wrap16(place.imageY + description.imageY);
@@ -124,9 +125,9 @@ std::optional<GearCloth> makeCloth(const ClothDescription& description, const Cl
 
     for (const ClothSphereDescription& sphere : description.spheres)
         cloth.spheres.push_back({.offset = sphere.offset, .bone = sphere.bone, .radius = wrap16(sphere.radius)});
-    cloth.textureWord = {
-        encodeTexturePage({imageX - imageX % kPageAlignment, imageY - imageY % kPageTexels, TexelDepth::Bits4, BlendMode::Add}),
-        encodeClutWord({place.paletteX + description.paletteX, place.paletteY})};
+    cloth.textureWord = {encodeTexturePage({imageX - imageX % kPageAlignment, imageY - imageY % kPageTexels,
+                                            TexelDepth::Bits4, BlendMode::Add}),
+                         encodeClutWord({place.paletteX + description.paletteX, place.paletteY})};
     return cloth;
 }
 
@@ -182,8 +183,8 @@ void GearCloth::draw(const GteContext& gte, const ClothDrawOptions& options, std
         for (size_t i = 0; i < 3; ++i) {
             const ClothPoint& point = points[triangle.points[i]];
             polygon.positions[i] = point.position;
-            polygon.colours[i] = Rgb::fromWord(shadeNormalColor(gte, toShortVector(front ? point.normal : -point.normal),
-                                                                (front ? frontColor : backColor).word()));
+            polygon.colours[i] = Rgb::fromWord(shadeNormalColor(
+                gte, toShortVector(front ? point.normal : -point.normal), (front ? frontColor : backColor).word()));
             polygon.keys[i] = u32{options.order.model} << 24 | options.order.cloth << 16 | triangle.points[i];
         }
     }

@@ -84,7 +84,8 @@ struct GearCloth {
 };
 
 /// None for a mesh that is empty, has neighbouring columns without a row, or disagrees with its own quad count.
-std::optional<GearCloth> makeCloth(const ClothDescription& description, const ClothMesh& mesh, const ModelVramPlace& place);
+std::optional<GearCloth> makeCloth(const ClothDescription& description, const ClothMesh& mesh,
+                                   const ModelVramPlace& place);
 
 /// None when any of them cannot be made.
 std::optional<std::vector<GearCloth>> buildModelCloths(const GearModelPack& pack, const ModelVramPlace& place);

@@ -31,7 +31,8 @@ struct PartBuild {
             return failure("the model has no such part");
         const MdlPart& part = parts[index];
         const GearLighting lighting = lights.value_or(GearLighting{});
-        const GteContext gte{.light = lighting.light, .colorMatrix = lighting.colorMatrix, .backColor = lighting.backColor};
+        const GteContext gte{
+            .light = lighting.light, .colorMatrix = lighting.colorMatrix, .backColor = lighting.backColor};
 
         BuiltModelPart built{static_cast<u16>(bone), static_cast<u16>(index)};
         CORVATH_ASSIGN(built.lit, lightMdlPart(part, lightingOn, gte));
@@ -56,8 +57,9 @@ TextureWordPair textureWordsInPlace(const MdlPrimitive& polygon, const OptionalV
         return {polygon.texturePage, polygon.clut};
     const u16 page = encodeTexturePage({place->imageX, place->imageY}) & kPagePosition;
     const u16 clut = encodeClutWord({place->paletteX, place->paletteY});
-    return {static_cast<u16>((polygon.texturePage & ~kPagePosition) | page | (place->inExtraRows() ? kExtraRowsBit : 0)),
-            static_cast<u16>((polygon.clut & kClutWithinGroup) | (clut & ~kClutWithinGroup))};
+    return {
+        static_cast<u16>((polygon.texturePage & ~kPagePosition) | page | (place->inExtraRows() ? kExtraRowsBit : 0)),
+        static_cast<u16>((polygon.clut & kClutWithinGroup) | (clut & ~kClutWithinGroup))};
 }
 
 Result<std::vector<BuiltModelPart>> buildModelParts(std::span<const MdlPart> parts, std::span<const ModelBone> bones,

@@ -12,8 +12,9 @@ namespace {
 
 TextureRef textureUse(TextureWordPair words, bool extended, std::span<const MdlTexel> corners)
 {
-    const TextureFlags flags = extended ? encodeTextureFlags(decodeTexturePageExtended(words.page), decodeClutWordExtended(words.clut))
-                                        : encodeTextureFlags(decodeTexturePage(words.page), decodeClutWord(words.clut));
+    const TextureFlags flags =
+        extended ? encodeTextureFlags(decodeTexturePageExtended(words.page), decodeClutWordExtended(words.clut))
+                 : encodeTextureFlags(decodeTexturePage(words.page), decodeClutWord(words.clut));
     const auto [left, right] = std::ranges::minmax(corners, {}, &MdlTexel::u);
     const auto [top, bottom] = std::ranges::minmax(corners, {}, &MdlTexel::v);
     return makeTextureRef(flags, left.u, top.v, right.u, bottom.v);
@@ -43,7 +44,8 @@ private:
                 const VramRect rect = texture.vramPosition(source.place);
                 if (position.y < rect.y || position.y >= rect.bottom())
                     continue;
-                for (s32 x = std::max<s32>(position.x, rect.x); x < std::min<s32>(position.x + size, rect.right()); ++x) {
+                for (s32 x = std::max<s32>(position.x, rect.x); x < std::min<s32>(position.x + size, rect.right());
+                     ++x) {
                     colours[x - position.x] = Colour15{texture.pixels[(position.y - rect.y) * rect.width + x - rect.x]};
                     known.set(x - position.x);
                 }
@@ -116,7 +118,8 @@ ModelTextureImages extractModelTextures(Vram& vram, const GearModelPack& pack, c
     placeModelTextures(vram, pack.textures, texturePlace);
     placeModelTextures(vram, extra.textures, extra.place);
     // Cloths count from the place even when the textures keep their own.
-    const std::vector<GearCloth> cloths = buildModelCloths(pack, place.value_or(ModelVramPlace{})).value_or(std::vector<GearCloth>{});
+    const std::vector<GearCloth> cloths =
+        buildModelCloths(pack, place.value_or(ModelVramPlace{})).value_or(std::vector<GearCloth>{});
     return cutModelTextureImages(pack, texturePlace, listModelTextureUses(pack.parts, cloths, texturePlace), extra);
 }
 

@@ -94,7 +94,8 @@ Outcome GearModule::loadModelIntoSlot(u32 slot, GearModelPack pack, MotionPack m
     return outcome();
 }
 
-Outcome GearModule::loadModelUnscripted(u32 slot, GearModelPack pack, MotionPack motionPack, const ModelVramPlace& place)
+Outcome GearModule::loadModelUnscripted(u32 slot, GearModelPack pack, MotionPack motionPack,
+                                        const ModelVramPlace& place)
 {
     if (canLoadInto(slot))
         buildModel(slot, std::move(pack), std::move(motionPack), place, {});

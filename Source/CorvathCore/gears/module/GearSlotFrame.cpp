@@ -88,7 +88,8 @@ void GearModule::stepCloth(GearSlotModel& model, GearCloth& cloth)
     };
     const Matrix pinning = transformOf(cloth.bone);
     for (size_t column = 0; column < cloth.fixedPoints.size(); ++column)
-        cloth.points[cloth.chainStarts[column]].position = toShortVector(rotateTranslate(pinning, cloth.fixedPoints[column]));
+        cloth.points[cloth.chainStarts[column]].position =
+            toShortVector(rotateTranslate(pinning, cloth.fixedPoints[column]));
     for (ClothSphere& sphere : cloth.spheres)
         sphere.centre = toShortVector(rotateTranslate(transformOf(sphere.bone), sphere.offset));
 

@@ -133,8 +133,13 @@ Result<std::vector<ModelTexture>> parseGearTextureList(ByteSpan file, u32 start)
         const u32 kind = in.read<u32>();
         if (kind != ModelTexture::kImageKind && kind != ModelTexture::kPaletteKind)
             break;
-        ModelTexture texture{kind == ModelTexture::kPaletteKind, in.read<s16>(), in.read<s16>(), in.read<s16>(),
-                             in.read<s16>(), in.read<s16>(), in.read<s16>()};
+        ModelTexture texture{kind == ModelTexture::kPaletteKind,
+                             in.read<s16>(),
+                             in.read<s16>(),
+                             in.read<s16>(),
+                             in.read<s16>(),
+                             in.read<s16>(),
+                             in.read<s16>()};
         texture.pixels = in.array<u16>(texture.vramPosition(std::nullopt).area());
         if (in.overran())
             return failure("a gear's texture block runs past its file");

@@ -9,8 +9,8 @@ namespace {
 class PoseTrackRuntime final : public ModelRuntime {
 public:
     PoseTrackRuntime(Skeleton skeleton, const MotionPack& pack)
-        : ModelRuntime("a gear's pose track"),
-          model_{.bones = makeBones(skeleton), .motionPack = std::make_shared<MotionPack>(pack)}
+        : ModelRuntime("a gear's pose track"), model_{.bones = makeBones(skeleton),
+                                                      .motionPack = std::make_shared<MotionPack>(pack)}
     {
         channels.reset(static_cast<u16>(kTrackCount * (model_.bones.size() + 1)), true);
     }
@@ -82,7 +82,8 @@ void samplePoseTrack(std::span<const BonePose> poses, s32 time, BonePose& out)
     const s64 period = kFixedOne * std::ssize(poses);
     const s64 within = (time % period + period) % period;
     const size_t key = static_cast<size_t>(within / kFixedOne);
-    BonePose::blend(poses[key], poses[(key + 1) % poses.size()], out, static_cast<float>(within % kFixedOne) / kFixedOne);
+    BonePose::blend(poses[key], poses[(key + 1) % poses.size()], out,
+                    static_cast<float>(within % kFixedOne) / kFixedOne);
 }
 
 } // namespace corvath

@@ -33,7 +33,8 @@ Quaternion matrixToQuaternion(const Matrix& matrix)
     const auto m = toFloatMatrix(matrix).m;
     if (const float trace = m[0][0] + m[1][1] + m[2][2]; trace > 0) {
         const float d = 2 * std::sqrt(trace + 1);
-        return Quaternion{{(m[2][1] - m[1][2]) / d, (m[0][2] - m[2][0]) / d, (m[1][0] - m[0][1]) / d}, d / 4}.normalised();
+        return Quaternion{{(m[2][1] - m[1][2]) / d, (m[0][2] - m[2][0]) / d, (m[1][0] - m[0][1]) / d}, d / 4}
+            .normalised();
     }
     // From the largest element of the diagonal, i, and the two axes that follow it.
     const size_t i = m[0][0] > m[1][1] && m[0][0] > m[2][2] ? 0 : m[1][1] > m[2][2] ? 1 : 2;

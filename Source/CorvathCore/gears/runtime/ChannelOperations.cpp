@@ -23,7 +23,8 @@ void forEachPosedBone(ModelRuntime& runtime, AnimatedModel& model, const Animati
         return present ? std::optional(runtime.readPackTriple(header.cursor, std::exchange(at, at + 6))) : std::nullopt;
     };
     for (size_t bone = 1; bone < model.bones.size() && !runtime.faulted(); ++bone)
-        visit(model.bones[bone], BonePoseEntry{take(bone <= header.rotationsInPose()), take(bone <= header.translationsInPose())});
+        visit(model.bones[bone],
+              BonePoseEntry{take(bone <= header.rotationsInPose()), take(bone <= header.translationsInPose())});
 }
 
 /// Calls `visit(bone)` for a bone and, when the operation asks for it, for those under it, each before its children.
@@ -65,7 +66,8 @@ AnimationChannel* ModelRuntime::allocateChannel(s32& track, const ChannelOrder& 
         track = channels.take();
     if (track == kNoChannel)
         return nullptr;
-    channels[track] = {.inUse = true, .repeat = order.repeat, .mode = order.mode, .owner = order.owner, .frames = order.frames};
+    channels[track] = {
+        .inUse = true, .repeat = order.repeat, .mode = order.mode, .owner = order.owner, .frames = order.frames};
     return &channels[track];
 }
 

@@ -63,18 +63,17 @@ LongVector interpolateChannel(ModelRuntime& runtime, AnimationChannel& channel, 
     switch (channel.kind()) {
     case ChannelKind::Linear:
         for (size_t axis = 0; axis < 3; ++axis)
-            value[axis] = channel.a[axis] + runtime.checkedDivide(channel.b[axis] * (channel.frame + 1), channel.frames).quotient;
+            value[axis] =
+                channel.a[axis] + runtime.checkedDivide(channel.b[axis] * (channel.frame + 1), channel.frames).quotient;
         return value;
     case ChannelKind::Approach: return approach(runtime, channel, track, value);
-    case ChannelKind::Accelerate:
-        channel.a = channel.a + channel.b;
-        return value + toLongVector(channel.a);
+    case ChannelKind::Accelerate: channel.a = channel.a + channel.b; return value + toLongVector(channel.a);
     default: return value;
     }
 }
 
-LongVector nextValue(ModelRuntime& runtime, AnimationChannel& channel, const AnimatedModel& model, const ModelBone& bone,
-                     BoneTrack track)
+LongVector nextValue(ModelRuntime& runtime, AnimationChannel& channel, const AnimatedModel& model,
+                     const ModelBone& bone, BoneTrack track)
 {
     if (!channel.readsKeys() || track == kScaleTrack)
         return interpolateChannel(runtime, channel, track, bone.value(track));
@@ -97,7 +96,8 @@ void turnTowardPoint(ModelRuntime& runtime, AnimationChannel& channel, ModelBone
     const s32 step = channel.a.y + runtime.checkedDivide(urge, channel.a.x).quotient;
     bone.angles.y = turnedToward(bone.angles.y, runtime.arctangent(-way.x, -way.z), step);
     if (channel.kind() == ChannelKind::TurnAndTilt)
-        bone.angles.x = turnedToward(bone.angles.x, runtime.arctangent(way.y, runtime.vectorLength({way.x, 0, way.z})), step);
+        bone.angles.x =
+            turnedToward(bone.angles.x, runtime.arctangent(way.y, runtime.vectorLength({way.x, 0, way.z})), step);
     if (channel.frame <= kLastSpeedUp)
         channel.frame += channel.frames;
 }
@@ -136,7 +136,8 @@ Flags<ChannelNews> stepTrack(ModelRuntime& runtime, const AnimatedModel& model, 
     AnimationChannel& channel = runtime.channels[bone.channels[track]];
     bone.moved = true;
     bone.turned = bone.turned || track != kTranslationTrack;
-    if (track == kRotationTrack && (channel.kind() == ChannelKind::TurnAndTilt || channel.kind() == ChannelKind::Turn)) {
+    if (track == kRotationTrack &&
+        (channel.kind() == ChannelKind::TurnAndTilt || channel.kind() == ChannelKind::Turn)) {
         turnTowardPoint(runtime, channel, bone);
         return {};
     }

@@ -18,7 +18,8 @@ void computeRoot(ModelBone& root, s16 scale)
 {
     root.world = rotationMatrixForOrder(root.angles, root.yxzOrder);
     root.world.t = root.translation;
-    root.local = timesDiagonal(root.world, LongVector{root.scale.x * scale, root.scale.y * scale, root.scale.z * scale} >> kFixedShift);
+    root.local = timesDiagonal(
+        root.world, LongVector{root.scale.x * scale, root.scale.y * scale, root.scale.z * scale} >> kFixedShift);
 }
 
 void composeWorld(ModelBone& bone, const ModelBone* parent)
@@ -82,7 +83,8 @@ Matrix rotationMatrixForOrder(const ShortVector& angles, bool yxzOrder)
 
 LongVector movementAlongAxes(const ModelBone& bone, const LongVector& step, s16 modelScale)
 {
-    const LongVector scaled = LongVector{step.x * bone.scale.x, step.y * bone.scale.y, step.z * bone.scale.z} >> kFixedShift;
+    const LongVector scaled =
+        LongVector{step.x * bone.scale.x, step.y * bone.scale.y, step.z * bone.scale.z} >> kFixedShift;
     const LongVector turned = applyMatrix(bone.world, toShortVector(scaled));
     return LongVector{turned.x * modelScale, turned.y * modelScale, turned.z * modelScale} >> kFixedShift;
 }

@@ -70,7 +70,8 @@ u16 ModelRuntime::readPackHalf(const MotionCursor& cursor, u32 at)
 
 ShortVector ModelRuntime::readPackTriple(const MotionCursor& cursor, u32 at)
 {
-    return {wrap16(readPackHalf(cursor, at)), wrap16(readPackHalf(cursor, at + 2)), wrap16(readPackHalf(cursor, at + 4))};
+    return {wrap16(readPackHalf(cursor, at)), wrap16(readPackHalf(cursor, at + 2)),
+            wrap16(readPackHalf(cursor, at + 4))};
 }
 
 void ModelRuntime::writePackHalf(const MotionCursor& cursor, u32 at, u16 value)

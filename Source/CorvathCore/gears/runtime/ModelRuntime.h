@@ -163,7 +163,8 @@ private:
     AnimationChannel* allocateChannel(s32& track, const ChannelOrder& order);
 
     void startKeyTracks(ModelBone& bone, const AnimationHeader& header, u32 index, ChannelOrder order);
-    void blendTrack(ModelBone& bone, BoneTrack track, const std::optional<ShortVector>& goal, const ChannelOrder& order);
+    void blendTrack(ModelBone& bone, BoneTrack track, const std::optional<ShortVector>& goal,
+                    const ChannelOrder& order);
 
     std::string_view name_;
 };

@@ -18,7 +18,8 @@ std::optional<AnimationHeader> findAnimationForScript(ModelRuntime& runtime, con
 {
     constexpr u8 kRecordsInBank = 64;
     const u8 record = namesTheDefault(code) ? model.defaultRecord & ~kSecondBank : code;
-    const std::optional<u32> offset = record < kRecordsInBank ? model.motionPack->tableEntryOffset(record) : std::nullopt;
+    const std::optional<u32> offset =
+        record < kRecordsInBank ? model.motionPack->tableEntryOffset(record) : std::nullopt;
     return offset ? runtime.readAnimationHeader({model.motionPack, *offset}) : std::nullopt;
 }
 
@@ -114,7 +115,8 @@ void animateBone(GearScriptStep& step, GearSlotModel& model)
     const auto [owner, repeat] = step.takeBytes();
     const ShortVector from = step.takeTriple();
     const ShortVector to = step.takeTriple();
-    const ChannelOrder order{static_cast<u8>(kind + static_cast<u8>(ChannelKind::Linear)), owner, repeat != 0, step.takeWord()};
+    const ChannelOrder order{static_cast<u8>(kind + static_cast<u8>(ChannelKind::Linear)), owner, repeat != 0,
+                             step.takeWord()};
     step.value = kFreshStart;
     step.module.animateBone(model, step.operand, {operation}, order, from, to);
 }

@@ -37,7 +37,8 @@ void waitForWraps(GearScriptStep& step, GearSlotModel& model)
         return step.waitUntil(false);
     if (step.operand != kAnyOwner)
         model.ownerTag = step.operand;
-    const bool wrapped = step.value.has(step.operand == kAnyOwner ? ChannelNews::AnyWrapped : ChannelNews::OwnedWrapped);
+    const bool wrapped =
+        step.value.has(step.operand == kAnyOwner ? ChannelNews::AnyWrapped : ChannelNews::OwnedWrapped);
     const bool done = wrapped && wrap16(++model.run.wrapCount) >= wraps;
     if (done)
         model.run.wrapCount = 0;
@@ -56,7 +57,8 @@ void waitForFrame(GearScriptStep& step, GearSlotModel& model)
     const ModelBone* const bone = step.module.boneOf(model, index);
     if (!bone)
         return;
-    const s32 channel = bone->channels[bone->channels[kRotationTrack] != kNoChannel ? kRotationTrack : kTranslationTrack];
+    const s32 channel =
+        bone->channels[bone->channels[kRotationTrack] != kNoChannel ? kRotationTrack : kTranslationTrack];
     const bool atFrame = channel != kNoChannel && step.module.channels[channel].frame == frame;
     step.waitUntil(atFrame && (distance / model.run.range < step.operand) == Near);
 }

@@ -20,7 +20,8 @@ GearScriptTable initGearScriptTable()
     GearScriptTable table;
     table.fill([](GearScriptStep& step, GearSlotModel&) { step.waitUntil(false); });
     std::fill(&table[1], &table[kLastGearOpcode + 1], [](GearScriptStep&, GearSlotModel&) {});
-    for (const auto family : {gearBoneInstructions(), gearFlowInstructions(), gearMotionInstructions(), gearSlotInstructions()}) {
+    for (const auto family :
+         {gearBoneInstructions(), gearFlowInstructions(), gearMotionInstructions(), gearSlotInstructions()}) {
         for (const auto& [opcode, handler] : family)
             table[static_cast<u8>(opcode)] = handler;
     }

@@ -92,7 +92,9 @@ void switchModel(GearScriptStep& step, GearSlotModel&)
 /// Where the rider stands now, along the axes of the host's bone.
 ShortVector measureSeat(GearModule& module, const GearSlotModel& rider, const ModelBone& bone, s16 scale)
 {
-    const auto column = [&](size_t j) { return LongVector{bone.world.m[0][j % 3], bone.world.m[1][j % 3], bone.world.m[2][j % 3]}; };
+    const auto column = [&](size_t j) {
+        return LongVector{bone.world.m[0][j % 3], bone.world.m[1][j % 3], bone.world.m[2][j % 3]};
+    };
     const LongVector apart = rider.root().translation - bone.world.t;
     ShortVector seat;
     for (size_t axis = 0; axis < 3; ++axis)
@@ -183,7 +185,8 @@ void setWindLift(GearScriptStep& step, GearSlotModel& model)
 
 void refuseClone(GearScriptStep& step, GearSlotModel&)
 {
-    step.module.raiseFault("a gear's script clones part of its model, whose clone shares scale channels its model frees");
+    step.module.raiseFault(
+        "a gear's script clones part of its model, whose clone shares scale channels its model frees");
 }
 
 void refuseSoundFade(GearScriptStep& step, GearSlotModel&)
