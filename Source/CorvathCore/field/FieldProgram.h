@@ -5,10 +5,14 @@
 #include "field/FieldRunner.h"
 #include "field/SelfLoop.h"
 #include "field/party/PartySpriteFiles.h"
+#include "field/program/FieldProgramSound.h"
+#include "fielddraw/MovieCues.h"
 #include "kernel/Program.h"
 #include "kernel/overlays/BootNotice.h"
 
 namespace corvath {
+
+class FieldMovie;
 
 class FieldProgram final : public Program {
 public:
@@ -24,6 +28,7 @@ public:
     const FieldRunner& runner() const { return runner_; }
     // Each is null unless it is up.
     Program* menu() const { return menu_.get(); }
+    const FieldMovie* movie() const { return movie_.get(); }
     const BootNotice* notice() const { return notice_.get(); }
 
 private:
@@ -33,6 +38,8 @@ private:
     void applySettings();
     Outcome startField();
     Outcome stepField(std::span<const PadSample> samples);
+    Outcome advanceMovie(s32 vblanks);
+    void retireMovie();
     void noteMapLoad();
     void stepChapterCard(s32 vblanks);
     Outcome showNotice();
@@ -42,16 +49,20 @@ private:
     Outcome takeRequest();
     Outcome handOver(const FieldRequest& request);
     Outcome handOverToBattle(const BattleOrder& order);
+    Outcome startMovie(const FieldMovieRequest& request);
     Outcome startMenu(const MenuOrder& order);
     Outcome stepMenu(std::span<const PadSample> samples);
     Outcome resumeAfterMenu();
     Outcome leaveSelfLoop();
 
     Kernel& kernel_;
+    FieldProgramSound sound_;
     PartySpriteFiles partySpriteFiles_;
     FieldRunner runner_;
     std::unique_ptr<BootNotice> notice_;
     std::unique_ptr<Program> menu_;
+    MovieCueSets movieCues_;
+    std::unique_ptr<FieldMovie> movie_;
 
     s32 settingsGeneration_ = 0;
     s32 recordMapSerial_ = 0;

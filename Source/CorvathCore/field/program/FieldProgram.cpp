@@ -2,6 +2,7 @@
 
 #include "field/ChapterTriggers.h"
 #include "field/FieldDiscFiles.h"
+#include "field/FieldMovie.h"
 #include "field/map/MapArchive.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/StoryRules.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr s32 kTitleMap = 490;
 constexpr u32 kFieldRunningVariable = static_cast<u32>(FieldVariable::FieldRunning) / 2;
+constexpr s32 kNoticeSong = 8;
 constexpr int kOctantShift = 9;
 
 } // namespace
@@ -28,7 +30,7 @@ Result<std::unique_ptr<Program>> createFieldProgram(Kernel& kernel)
 }
 
 FieldProgram::FieldProgram(Kernel& kernel, const GameDisc& disc)
-    : kernel_(kernel), partySpriteFiles_(*disc.image, *disc.fileIndex), runner_(kernel, disc, partySpriteFiles_, {})
+    : kernel_(kernel), sound_(kernel.sound), partySpriteFiles_(*disc.image, *disc.fileIndex), runner_(kernel, disc, partySpriteFiles_, sound_.links())
 {
 }
 
@@ -49,6 +51,7 @@ Outcome FieldProgram::startField()
     game.setVariable(kEntranceVariable, game.placeWord8992());
     if (!orders.fieldEntered)
         game.entryMode = EntryMode::Ordinary;
+    sound_.setRequestedSong(orders.fieldEntered ? std::optional(game.placeWord8994()) : std::nullopt);
     game.setVariable(kFieldRunningVariable, 1);
 
     const EntryFlags flags{.entryLoadedFromSave = game.entryMode == EntryMode::AtStart,
@@ -80,7 +83,7 @@ s32 FieldProgram::vblanksPerFrame() const
 SpeedRule FieldProgram::speedRule() const
 {
     const FramePhase phase = runner_.framePhase;
-    const bool interrupted = status_ != ProgramStatus::KeepRunning || menu_ || notice_ || selfLoop_.isLeaving();
+    const bool interrupted = status_ != ProgramStatus::KeepRunning || menu_ || movie_ || notice_ || selfLoop_.isLeaving();
     const bool halted = phase == FramePhase::Paused || phase == FramePhase::MapPicture || phase == FramePhase::MenuFade;
     const bool atEitherEnd = runner_.state.map.mapNumber12 == kTitleMap || isInScriptSelfLoop(runner_.state);
     return interrupted || halted || atEitherEnd ? SpeedRule::Normal : SpeedRule::Exploration;
@@ -107,12 +110,32 @@ Outcome FieldProgram::runFrame(std::span<const PadSample> samples)
 
 Outcome FieldProgram::stepField(std::span<const PadSample> samples)
 {
+    const s32 vblanks = static_cast<s32>(samples.size());
+    CORVATH_CHECK(advanceMovie(vblanks));
     CORVATH_CHECK(runFieldFrame(runner_, samples, nullptr));
     applyStartKindFourFixUp(kernel_.gameState);
     if (recordMapSerial_ != runner_.mapLoadSerial)
         noteMapLoad();
-    stepChapterCard(static_cast<s32>(samples.size()));
+    stepChapterCard(vblanks);
+    retireMovie();
     return {};
+}
+
+Outcome FieldProgram::advanceMovie(s32 vblanks)
+{
+    if (!movie_)
+        return {};
+    CORVATH_TRY(frame, advanceFieldMovie(*movie_, vblanks));
+    runner_.movieFrame = static_cast<s32>(frame);
+    return {};
+}
+
+void FieldProgram::retireMovie()
+{
+    if (movie_ && runner_.frameState == FrameState::MovieEnd)
+        movie_->requestStop();
+    else if (runner_.request.kind != FieldRequestKind::Movie)
+        movie_.reset();
 }
 
 void FieldProgram::stepChapterCard(s32 vblanks)
@@ -121,7 +144,7 @@ void FieldProgram::stepChapterCard(s32 vblanks)
     const s32 chapter = kernel_.chapters.chapterAt(state.variables[FieldVariable::Accumulator]);
     const FieldRequestKind asked = runner_.request.kind;
     const bool wanted =
-        kernel_.settings().game.chapterCards && state.departures.mapSettled && asked != FieldRequestKind::Movie;
+        kernel_.settings().game.chapterCards && state.departures.mapSettled && !movie_ && asked != FieldRequestKind::Movie;
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
     const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None;
@@ -131,6 +154,7 @@ void FieldProgram::stepChapterCard(s32 vblanks)
 Outcome FieldProgram::showNotice()
 {
     CORVATH_TRY(picture, readTranslationNotice(runner_.disc, runner_.fileIndex));
+    CORVATH_CHECK(sound_.restartSong(kNoticeSong));
     notice_ = std::make_unique<BootNotice>(std::move(picture));
     return {};
 }

@@ -1,4 +1,5 @@
 // What the Field program does with the requests that its field raises.
+#include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
 #include "kernel/Kernel.h"
 
@@ -19,6 +20,8 @@ Outcome FieldProgram::takeRequest()
         return handOver(request);
     if (request.kind == FieldRequestKind::Menu)
         return startMenu(request.menu);
+    if (request.kind == FieldRequestKind::Movie && !movie_)
+        return startMovie(request.movie);
     if (request.kind == FieldRequestKind::RestartConsole)
         status_ = ProgramStatus::RestartConsole;
     return {};
@@ -34,7 +37,7 @@ Outcome FieldProgram::handOver(const FieldRequest& request)
 
     switch (request.kind) {
     case FieldRequestKind::Battle: CORVATH_CHECK(handOverToBattle(request.battle)); break;
-    case FieldRequestKind::WorldMap: break;
+    case FieldRequestKind::WorldMap: CORVATH_CHECK(sound_.restoreSharedBank()); break;
     case FieldRequestKind::Arena:
         orders.arenaSetup = request.arenaSetup;
         orders.arenaToField = false;
@@ -42,11 +45,13 @@ Outcome FieldProgram::handOver(const FieldRequest& request)
         ++orders.arenaReturnCount;
         break;
     default:
+        sound_.stopSong();
         orders.fieldCounter = orders.arenaReturnCount = 0;
         if (request.newGame)
             CORVATH_CHECK(kernel_.startNewGame());
         break;
     }
+    sound_.releaseEffects();
     status_ = ProgramStatus::StartRequested;
     return {};
 }
@@ -62,6 +67,14 @@ Outcome FieldProgram::handOverToBattle(const BattleOrder& order)
         kernel_.liveSettings().game.battleSpeed = BattleSpeed::Normal;
     if (order.comesBack)
         ++orders.fieldCounter;
+    return order.ownSong ? sound_.interruptWith(order.song) : Outcome();
+}
+
+Outcome FieldProgram::startMovie(const FieldMovieRequest& request)
+{
+    if (request.value != FieldMovieRequest::kNoValue && movieCues_.sets.empty())
+        CORVATH_ASSIGN(movieCues_, readFieldMovieCues(runner_.disc, runner_.fileIndex, kernel_.release));
+    CORVATH_ASSIGN(movie_, startFieldMovie(kernel_, request, movieCues_));
     return {};
 }
 
