@@ -1,7 +1,14 @@
 #include "field/FieldProgram.h"
 #include "field/support/RunningField.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
+#include "sound/music/FieldSongPlayer.h"
 
 #include <gmock/gmock.h>
+
+namespace sample {
+void addSounds(DiscBuilder& disc);
+}
 
 namespace corvath::test {
 namespace {
@@ -138,6 +145,41 @@ TEST_F(FieldHost, TheClosingLoopIsLeftByAPressAfterThreeSeconds)
     EXPECT_EQ(kernel.gameState.startKind, StartKind::Cleared);
     ASSERT_OK(run(1));
     EXPECT_EQ(program->status(), ProgramStatus::RestartConsole);
+}
+
+TEST_F(FieldHost, AsksTheDiscForAScriptsMovie)
+{
+    start();
+    state().movie = {.moviePending = true, .movieRequest = {.movie = 3}};
+    EXPECT_EQ(run(8).error(), "the field's movie 3 is not among the disc's movies");
+}
+
+TEST(FieldHostSound, AnEncounterInterruptsTheFieldsSong)
+{
+    sample::DiscBuilder builder = fieldDisc({TestMap{}});
+    sample::addSounds(builder);
+    const sample::OpenedDisc disc = builder.open();
+    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(disc.image));
+    const auto hasEffects = [&] { return lockSoundDriver(*sound->core())->findEffectFile(0) != nullptr; };
+    BootedGame game(builder, sound.get());
+    ASSERT_OK(game.start(ProgramId::Field));
+    sound->fieldMusic()->requestSong(1);
+    ASSERT_OK(game.runFrames(32));
+    const SongPlayer* fieldSong = sound->songPlayer()->current();
+    ASSERT_NE(fieldSong, nullptr);
+    EXPECT_TRUE(hasEffects());
+
+    FieldState& state = game.runner->fieldProgram()->runner().state;
+    state.departures.battlePending = state.encounter.encounterDrawn = true;
+    ASSERT_OK(game.runner->program()->runFrame(std::vector<PadSample>(2)));
+    EXPECT_NE(sound->songPlayer()->current(), fieldSong);
+    EXPECT_EQ(game.kernel->gameState.placeWord8994(), 1);
+    EXPECT_FALSE(hasEffects());
+
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(1));
+    EXPECT_EQ(sound->songPlayer()->current(), fieldSong);
+    EXPECT_TRUE(hasEffects());
 }
 
 TEST_F(FieldHost, TakesChangedSettingsAtOnce)

@@ -30,7 +30,8 @@ Result<std::unique_ptr<Program>> createFieldProgram(Kernel& kernel)
 }
 
 FieldProgram::FieldProgram(Kernel& kernel, const GameDisc& disc)
-    : kernel_(kernel), sound_(kernel.sound), partySpriteFiles_(*disc.image, *disc.fileIndex), runner_(kernel, disc, partySpriteFiles_, sound_.links())
+    : kernel_(kernel), sound_(kernel.sound), partySpriteFiles_(*disc.image, *disc.fileIndex),
+      runner_(kernel, disc, partySpriteFiles_, sound_.links())
 {
 }
 
@@ -83,7 +84,8 @@ s32 FieldProgram::vblanksPerFrame() const
 SpeedRule FieldProgram::speedRule() const
 {
     const FramePhase phase = runner_.framePhase;
-    const bool interrupted = status_ != ProgramStatus::KeepRunning || menu_ || movie_ || notice_ || selfLoop_.isLeaving();
+    const bool interrupted =
+        status_ != ProgramStatus::KeepRunning || menu_ || movie_ || notice_ || selfLoop_.isLeaving();
     const bool halted = phase == FramePhase::Paused || phase == FramePhase::MapPicture || phase == FramePhase::MenuFade;
     const bool atEitherEnd = runner_.state.map.mapNumber12 == kTitleMap || isInScriptSelfLoop(runner_.state);
     return interrupted || halted || atEitherEnd ? SpeedRule::Normal : SpeedRule::Exploration;
@@ -143,8 +145,8 @@ void FieldProgram::stepChapterCard(s32 vblanks)
     const FieldState& state = runner_.state;
     const s32 chapter = kernel_.chapters.chapterAt(state.variables[FieldVariable::Accumulator]);
     const FieldRequestKind asked = runner_.request.kind;
-    const bool wanted =
-        kernel_.settings().game.chapterCards && state.departures.mapSettled && !movie_ && asked != FieldRequestKind::Movie;
+    const bool wanted = kernel_.settings().game.chapterCards && state.departures.mapSettled && !movie_ &&
+                        asked != FieldRequestKind::Movie;
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
     const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None;
