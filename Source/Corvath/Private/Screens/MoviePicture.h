@@ -1,0 +1,52 @@
+// Follows a playing movie onto the GPU, and makes the Movie program's pictures.
+#pragma once
+
+#include "Rendering/MovieRendering.h"
+#include "Rendering/ScreenPicture.h"
+
+namespace corvath {
+
+class MovieStream;
+
+/// The textures of a stream's current frame. The Movie program has one of these, and the Field another.
+class FMovieFrameState {
+public:
+    /// After each core frame.
+    void Update(const MovieStream& stream);
+    void Update(std::shared_ptr<const MdecPicture> frame, std::shared_ptr<const MovieSubtitleImage> subtitle);
+    void Reset() { *this = {}; }
+
+    /// Null until the stream has had a frame.
+    const std::shared_ptr<const FMovieFrameTextures>& Textures() const { return textures_; }
+
+private:
+    std::shared_ptr<const FMovieFrameTextures> textures_;
+    std::shared_ptr<const MdecPicture> frame_;
+    std::shared_ptr<const MovieSubtitleImage> subtitle_;
+    std::shared_ptr<const FMovieSubtitleTexture> subtitleTexture_;
+};
+
+struct FMoviePicture final : FScreenPicture {
+    /// Where the console shows a movie.
+    static constexpr platform::Rect kPlacement{0, 10, 320, 216};
+
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+    platform::Size GetSize() const override { return kFullScreenSize; }
+
+    std::shared_ptr<const FMovieFrameTextures> Frame; ///< Without one nothing is drawn.
+};
+
+class FMoviePictureSource {
+public:
+    /// When a program starts.
+    void Reset() { state_.Reset(); }
+    void Follow(const MovieStream& stream) { state_.Update(stream); }
+
+    FScreenPicturePtr MakePicture();
+
+private:
+    FMovieFrameState state_;
+    FPicturePool<FMoviePicture> pictures_;
+};
+
+} // namespace corvath
