@@ -37,8 +37,9 @@ std::vector<float> LumaValues(const MdecPicture& frame)
 std::vector<platform::Vec2> ChromaValues(const MdecPicture& frame)
 {
     std::vector<platform::Vec2> values(frame.cb.size());
-    std::ranges::transform(frame.cb, frame.cr, values.begin(),
-                           [](s16 cb, s16 cr) { return platform::Vec2{cb * kSampleUnit, cr * kSampleUnit}; });
+    std::ranges::transform(frame.cb, frame.cr, values.begin(), [](s16 cb, s16 cr) {
+        return platform::Vec2{cb * kSampleUnit, cr * kSampleUnit};
+    });
     return values;
 }
 
@@ -58,15 +59,17 @@ platform::Image SpreadOverFrame(const MovieSubtitleImage& picture, Size frameSiz
 } // namespace
 
 FMovieSubtitleTexture::FMovieSubtitleTexture(const MovieSubtitleImage& picture, Size frameSize)
-    : Texture(CreateMovieTexture("MovieSubtitle", frameSize, PixelFormat::Rgba8, SpreadOverFrame(picture, frameSize).rgba))
+    : Texture(
+          CreateMovieTexture("MovieSubtitle", frameSize, PixelFormat::Rgba8, SpreadOverFrame(picture, frameSize).rgba))
 {
 }
 
-FMovieFrameTextures::FMovieFrameTextures(const MdecPicture& frame, std::shared_ptr<const FMovieSubtitleTexture> subtitle)
+FMovieFrameTextures::FMovieFrameTextures(const MdecPicture& frame,
+                                         std::shared_ptr<const FMovieSubtitleTexture> subtitle)
     : FrameSize{wrap32(frame.width), wrap32(frame.height)}, SubtitleTexture(std::move(subtitle)),
       LumaTexture(CreateMovieTexture("MovieLuma", FrameSize, PixelFormat::R32Float, LumaValues(frame))),
-      ChromaTexture(CreateMovieTexture("MovieChroma", {FrameSize.width / 2, FrameSize.height / 2}, PixelFormat::Rg32Float,
-                                       ChromaValues(frame)))
+      ChromaTexture(CreateMovieTexture("MovieChroma", {FrameSize.width / 2, FrameSize.height / 2},
+                                       PixelFormat::Rg32Float, ChromaValues(frame)))
 {
 }
 
@@ -75,7 +78,9 @@ void DrawMovieFrame(platform::Gpu& gpu, const FMovieFrameTextures& frame, Textur
 {
     // Nothing ever draws into it, so it stays as transparent as it was made.
     const std::shared_ptr<Texture> noSubtitle = gpu.transientTexture({"TransparentBlack", {1, 1}});
-    const auto linear = [](const Texture& texture) { return platform::SampledTexture{&texture, FSamplerBilinearClamp}; };
+    const auto linear = [](const Texture& texture) {
+        return platform::SampledTexture{&texture, FSamplerBilinearClamp};
+    };
     gpu.run({.target = &target,
              .viewport = destination,
              .parameters = {{"Luma", linear(frame.LumaTexture)},

@@ -9,7 +9,8 @@ void FMovieFrameState::Update(const MovieStream& stream)
     Update(stream.picture(), stream.subtitle());
 }
 
-void FMovieFrameState::Update(std::shared_ptr<const MdecPicture> frame, std::shared_ptr<const MovieSubtitleImage> subtitle)
+void FMovieFrameState::Update(std::shared_ptr<const MdecPicture> frame,
+                              std::shared_ptr<const MovieSubtitleImage> subtitle)
 {
     if (!frame || frame == frame_)
         return;
