@@ -1,0 +1,108 @@
+// One frame of the field as the renderer takes it. The Field program fills two in turn, so that the picture can
+// move between them.
+#pragma once
+
+#include "field/camera/Backdrop.h"
+#include "fielddraw/FieldView.h"
+#include "fielddraw/particles/ParticleDraws.h"
+#include "fielddraw/scene/VramAreas.h"
+#include "fielddraw/scenery/SceneryFrame.h"
+#include "fielddraw/screen/ScreenWave.h"
+#include "fielddraw/sprites/SpriteModels.h"
+#include "graphics/glyphs/GlyphRequests.h"
+#include "graphics/screen/ScreenQuad.h"
+#include "graphics/sprite/SpriteTransforms.h"
+
+namespace corvath {
+
+/// The anchor of a sprite actor's quads, or of its shadow.
+struct FrameTransform {
+    static constexpr s32 kKeysPerActor = 8;
+    static constexpr s32 kShadowKey = 7;
+
+    s32 key = 0;               ///< `kKeysPerActor` times the actor, plus which of its pieces this is.
+    FloatVector translation{}; ///< In view space.
+    LongVector position{};     ///< In the world.
+    bool clipped = false;      ///< A shadow or a piece of a sprite, which keeps the depth that the game gave it.
+};
+
+/// Its `key` is its depth.
+struct PartQuad : SpritePartQuad {
+    u16 transformIndex = 0;
+};
+
+/// An object's run of `FieldFrameRecord::overrideVertices`.
+struct VertexOverride {
+    u32 object = 0;
+    u32 first = 0;
+    u32 count = 0;
+};
+
+struct TextureScrollOffset {
+    u32 object = 0;
+    u8 u = 0, v = 0;
+};
+
+struct GearPartEntry {
+    u8 subKind = 0;
+    u32 index = 0;
+    u16 depth = 0;
+};
+
+enum class DrawKind : u8 { Scenery, PartQuad, Particle, Backdrop, GearPart, SpriteModel };
+
+struct DrawOrderEntry {
+    u32 index = 0; ///< In the list of its kind; for a gear part, its entry's own `index`.
+    DrawKind kind = DrawKind::Scenery;
+    u8 subKind = 0;
+
+    bool operator==(const DrawOrderEntry&) const = default;
+};
+
+/// A captured picture that is laid over the frame.
+struct FrameFade {
+    bool active = false;
+    bool blended = false; ///< Added to the frame rather than covering it.
+    bool held = false;    ///< It is the renderer's own capture; otherwise quads draw what VRAM holds in its place.
+    u8 level = 128;
+    s32 scale = kFixedOne;
+    u32 captureSerial = 0; ///< When it changes, the frame before is captured. `VramArea::tag` names these.
+    u32 quadsBelow = 0;    ///< How many of the screen quads lie under it.
+};
+
+struct FieldFrameRecord {
+    s32 frameNumber = 0; ///< Counts from 0 on each map.
+    bool showsField = false;
+    Rgb clearColour{};
+    FieldView view;
+
+    // The scenery.
+    SceneryFrame scenery;
+    std::vector<LongVector> objectPositions;
+    std::vector<VertexOverride> vertexOverrides;
+    std::vector<ShortVector> overrideVertices;
+    std::vector<TextureScrollOffset> textureScrollOffsets;
+
+    // What is sorted into it.
+    std::vector<FrameTransform> transforms;
+    std::vector<PartQuad> partQuads;
+    std::vector<ParticleDraw> particles;
+    SpriteModelFrame spriteModels;
+    std::vector<GearPartEntry> gearParts;
+    Backdrop backdrop;
+    s32 backdropDepth = 0;
+    std::vector<DrawOrderEntry> drawOrder; ///< From the back to the front.
+
+    // The screen layer.
+    ScreenRect displayRect{};
+    bool waveOn = false;
+    WaveCells waveCells{};
+    std::vector<WaveCell> waveGrid;
+    std::vector<ScreenQuad> screenQuads;
+    std::vector<TextGlyphRequest> textSprites;
+    FrameFade fade;
+
+    std::vector<VramArea> vramAreas;
+};
+
+} // namespace corvath

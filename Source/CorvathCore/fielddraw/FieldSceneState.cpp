@@ -1,0 +1,75 @@
+#include "fielddraw/FieldSceneState.h"
+
+#include "field/FieldRunner.h"
+#include "field/map/MapArchive.h"
+#include "fielddraw/FieldSpriteSystem.h"
+#include "fielddraw/TextureScrolling.h"
+#include "fielddraw/sprites/MapTextureRefs.h"
+
+namespace corvath {
+
+FieldSceneState::FieldSceneState(const FieldDrawingTables& drawingTables, const DiscImage& disc,
+                                 const DiscFileIndex& fileIndex)
+    : FieldVram(drawingTables, disc, fileIndex), partySprites_(std::make_unique<PartySpriteSet>(disc, fileIndex))
+{
+}
+
+void FieldSceneState::setDetailedPilots(bool on)
+{
+    if (!on)
+        pilotSprites_.reset();
+    else if (!pilotSprites_)
+        pilotSprites_ = std::make_unique<PilotSpriteCache>(*disc_, *fileIndex_);
+}
+
+void FieldSceneState::uploadLaterImages(const FieldRunner& runner)
+{
+    const FieldState& state = runner.state;
+    runner.mapArchive->uploadLaterImages(vram, false);
+    if (state.options.fixes.moonGlow)
+        applyMoonGlowFix(state.map.mapNumber12, vram);
+    mapImageStamp_ = state.vramRequests.mapImageSerial;
+}
+
+void FieldSceneState::flushSpriteImages(FieldRunner& runner)
+{
+    const ScopedSourceKind kind(vram, SourceKind::Sprite);
+    runner.spriteSystem->engine().flushImages(vram);
+}
+
+Outcome FieldSceneState::buildScenery(FieldRunner& runner)
+{
+    const FieldState& state = runner.state;
+    const FieldVramRequests& screen = state.vramRequests;
+    const ScopedSourceKind kind(vram, SourceKind::Scenery);
+    beginMap();
+    runner.mapArchive->uploadFirstImages(vram);
+    applyVramRequests(screen, screen.requests);
+    uploadLaterImages(runner);
+    flushSpriteImages(runner);
+    applyVramRequests(screen, screen.copyRequests);
+
+    CORVATH_TRY(built, buildMapScenery(*runner.mapArchive).withContext("the map's scenery cannot be built"));
+    if (state.options.fixes.scenePictures)
+        markScenePictures(state.map.mapNumber12, built);
+    scenery = std::move(built);
+    spriteTextureRefs = listMapSpriteTextureRefs(*runner.mapArchive);
+    mapStamp = runner.mapLoadSerial;
+    frameCount_ = 0;
+
+    if (pilotSprites_)
+        pilotSprites_->resetSlots();
+    partySprites_->clear();
+    partyInView_ = {};
+    return {};
+}
+
+Result<FieldSceneState> buildFieldScene(const FieldDrawingTables& tables, const DiscImage& disc,
+                                        const DiscFileIndex& fileIndex)
+{
+    FieldSceneState scene(tables, disc, fileIndex);
+    CORVATH_CHECK(scene.uploadSystemImages());
+    return scene;
+}
+
+} // namespace corvath

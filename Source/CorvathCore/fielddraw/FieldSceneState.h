@@ -1,0 +1,100 @@
+// Everything that the field draws with and keeps between frames: its VRAM, the map's scenery, and the stand-ins for
+// the party's sprites. The Field program has one, and `drawField` runs each frame of the field inside it.
+#pragma once
+
+#include "fielddraw/FieldDrawingTables.h"
+#include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/SpriteDrawHooks.h"
+#include "fielddraw/scene/DrawOrder.h"
+#include "fielddraw/scene/FieldVram.h"
+#include "fielddraw/scenery/MapScenery.h"
+#include "fielddraw/screen/FieldScreenLayer.h"
+#include "fielddraw/sprites/PartyInView.h"
+#include "fielddraw/sprites/PilotSpriteCache.h"
+
+namespace corvath {
+
+class FieldRunner;
+class FieldViewCamera;
+struct PadSample;
+
+class FieldSceneState final : public FieldVram, private SpriteDrawHooks {
+public:
+    /// The disc and its index outlive the scene. See `buildFieldScene`.
+    FieldSceneState(const FieldDrawingTables& drawingTables, const DiscImage& disc, const DiscFileIndex& fileIndex);
+
+    void setDetailedPilots(bool on);
+
+    /// Writes the images of the runner's map and builds its scenery.
+    Outcome buildScenery(FieldRunner& runner);
+
+    // What the renderer reads between frames, beside `vram`.
+    std::optional<MapScenery> scenery;
+    std::vector<TextureRef> spriteTextureRefs;
+    /// The runner's `mapLoadSerial` that `scenery` belongs to.
+    s32 mapStamp = 0;
+    /// In the frame of a map load, the scenery of the map that was left.
+    std::optional<MapScenery> previousScenery;
+    /// A capture was asked for in the last frame; `mapStartVram` is VRAM as the captured frame needs it.
+    bool mapStartedThisFrame = false;
+    Vram mapStartVram;
+
+private:
+    friend Outcome drawField(FieldSceneState&, FieldRunner&, std::span<const PadSample>, FieldCulling, FieldFrameRecord&,
+                             FieldViewCamera*);
+
+    // scene/SpriteHooks.cpp
+    void drawSpriteActor(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement) override;
+    void drawSpriteModel(const SpriteModelDraw& model) override;
+    void updatePartySprites(const FieldState& state);
+    void addSpriteParts(s32 actor, const LongVector& position, const SpriteObject& drawn,
+                        const SpriteDrawPlacement& placement);
+
+    // scene/DrawField.cpp
+    Outcome runFrame(FieldRunner& runner, std::span<const PadSample> samples, FieldFrameRecord& record);
+    void keepOrRepeatSprites(FramePhase phase, FieldFrameRecord& record);
+    void followSameMap(const FieldRunner& runner);
+    Outcome followNewMap(FieldRunner& runner, FieldFrameRecord& record);
+    Outcome writeFrameImages(FieldRunner& runner);
+    Outcome drawScene(const FieldRunner& runner, FieldCulling culling, FieldFrameRecord& record);
+
+    // FieldSceneState.cpp
+    void uploadLaterImages(const FieldRunner& runner);
+    void flushSpriteImages(FieldRunner& runner);
+
+    s32 frameCount_ = 0;
+    u32 mapImageStamp_ = 0;
+
+    // Set only while the field's frame runs.
+    FieldFrameRecord* frameRecord_ = nullptr;
+    FieldRunner* runner_ = nullptr;
+    bool frameHookDone_ = false;
+    Outcome deferredError_;
+
+    std::unique_ptr<PartySpriteSet> partySprites_;
+    std::unique_ptr<PilotSpriteCache> pilotSprites_;
+    PartyInView partyInView_;
+    std::vector<SpritePartQuad> actorParts_;
+
+    SpriteModelCache spriteModelCache_;
+    s32 spriteModelCacheStamp_ = -1;
+    std::vector<SpriteModelRequest> spriteModelRequests_;
+
+    // The sprites of the last frame in which the world ticked, for those in which it does not.
+    std::vector<FrameTransform> keptTransforms_;
+    std::vector<PartQuad> keptPartQuads_;
+    std::vector<SpriteModelRequest> keptSpriteModelRequests_;
+
+    DrawOrderBuilder drawOrder_;
+    FieldScreenLayer screenLayer_;
+};
+
+/// A scene with the field's system images in its VRAM, and no map yet.
+Result<FieldSceneState> buildFieldScene(const FieldDrawingTables& tables, const DiscImage& disc,
+                                        const DiscFileIndex& fileIndex);
+
+/// Runs one frame of the field and fills `record` with its picture. Without a `camera` the game's own view is drawn.
+Outcome drawField(FieldSceneState& scene, FieldRunner& runner, std::span<const PadSample> samples, FieldCulling culling,
+                  FieldFrameRecord& record, FieldViewCamera* camera);
+
+} // namespace corvath

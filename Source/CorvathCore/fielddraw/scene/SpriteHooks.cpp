@@ -1,0 +1,74 @@
+// What the scene does with the sprites that the tick hands it.
+#include "field/FieldRunner.h"
+#include "fielddraw/FieldSceneState.h"
+#include "kernel/state/GameState.h"
+
+namespace corvath {
+
+void FieldSceneState::updatePartySprites(const FieldState& state)
+{
+    partyInView_.update(state);
+    const bool inScene = state.control.exitArea != 0;
+    if (const GameState* game = state.links.gameState)
+        partySprites_->update(state, game->partyOrder, game->characterForms, partyInView_.on && !inScene);
+}
+
+void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement)
+{
+    if (!frameRecord_)
+        return;
+    const FieldState& state = runner_->state;
+    if (!std::exchange(frameHookDone_, true))
+        updatePartySprites(state);
+
+    const LongVector position = toLongVector(object.wholePosition());
+    const PartyMirror mirror =
+        partySprites_->mirrorOf(state, runner_->spriteFiles, actor, object, pilotSprites_ != nullptr, frameCount_, vram);
+    const SpriteObject* detailed = pilotSprites_
+                                       ? pilotSprites_->pilotSprite(state, runner_->spriteFiles, actor, object, frameCount_,
+                                                                    vram, partySprites_->spriteFileOf(state, actor))
+                                       : nullptr;
+    if (detailed)
+        addSpriteParts(actor, position, *detailed, PilotSpriteCache::pilotPlacement(object, *detailed, placement));
+    else if (mirror.object)
+        addSpriteParts(actor, position, *mirror.object, mirrorTransformOne(object, *mirror.object, placement));
+    else
+        addSpriteParts(actor, position, object, placement);
+}
+
+void FieldSceneState::addSpriteParts(s32 actor, const LongVector& position, const SpriteObject& drawn,
+                                     const SpriteDrawPlacement& placement)
+{
+    const bool clipped = placement.partGroup != SpritePiece::Whole;
+    actorParts_.clear();
+    if (clipped)
+        emitSpritePartsClipped(drawn, placement.transform, placement.depth, placement.partGroup == SpritePiece::Upper,
+                               placement.partGroupHeight, actorParts_);
+    else
+        spritePartGroupTransform(drawn, placement.transform, placement.depth, &actorParts_);
+
+    std::vector<FrameTransform>& transforms = frameRecord_->transforms;
+    const bool sameActor = !transforms.empty() && transforms.back().key / FrameTransform::kKeysPerActor == actor;
+    const s32 key = sameActor ? transforms.back().key + 1 : actor * FrameTransform::kKeysPerActor;
+    for (const SpritePartQuad& part : actorParts_)
+        frameRecord_->partQuads.push_back({part, static_cast<u16>(transforms.size())});
+    transforms.push_back({key, toFloatVector(placement.transform.t), position, clipped});
+}
+
+void FieldSceneState::drawSpriteModel(const SpriteModelDraw& model)
+{
+    if (!frameRecord_ || deferredError_.failed())
+        return;
+    if (std::exchange(spriteModelCacheStamp_, runner_->mapLoadSerial) != runner_->mapLoadSerial) {
+        spriteModelRequests_.clear();
+        keptSpriteModelRequests_.clear();
+        spriteModelCache_.clear();
+    }
+    const Result<const SpriteModel*> found = findOrBuildSpriteModel(spriteModelCache_, model.key);
+    if (found.ok())
+        spriteModelRequests_.push_back({*found, model.transform, model.depthCued, model.id});
+    else
+        deferredError_ = failure(found.error());
+}
+
+} // namespace corvath
