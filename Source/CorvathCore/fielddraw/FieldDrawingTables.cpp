@@ -59,7 +59,8 @@ FieldCompassParts readCompassParts(ByteSpan program, const DrawingTablesLayout& 
         for (u32 i = 0; i < shape.corners.size(); ++i) {
             const auto entry = [&](u32 table, u32 group) { return loadAt<s16>(program, table + 2 * (4 * group + i)); };
             shape.corners[i] = {entry(layout.compassX, column), entry(layout.compassZ, row),
-                                saturate<u8>(entry(layout.compassU, column)), saturate<u8>(entry(layout.compassV, row))};
+                                saturate<u8>(entry(layout.compassU, column)),
+                                saturate<u8>(entry(layout.compassV, row))};
         }
         return shape;
     };

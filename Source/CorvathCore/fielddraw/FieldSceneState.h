@@ -40,8 +40,8 @@ public:
     Vram mapStartVram;
 
 private:
-    friend Outcome drawField(FieldSceneState&, FieldRunner&, std::span<const PadSample>, FieldCulling, FieldFrameRecord&,
-                             FieldViewCamera*);
+    friend Outcome drawField(FieldSceneState&, FieldRunner&, std::span<const PadSample>, FieldCulling,
+                             FieldFrameRecord&, FieldViewCamera*);
 
     // scene/SpriteHooks.cpp
     void drawSpriteActor(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement) override;

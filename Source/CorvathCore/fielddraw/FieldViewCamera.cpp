@@ -109,7 +109,8 @@ LongVector turnAbout(const LongVector& point, const LongVector& focus, double tu
 Pose rotatedView(const Pose& pose, const FreeViewAmounts& amounts)
 {
     const LongVector target = turnAbout(pose.target, pose.focus, amounts.turn);
-    return {orbit(turnAbout(pose.eye, pose.focus, amounts.turn), target, amounts.zoom, amounts.tilt), target, pose.focus};
+    return {orbit(turnAbout(pose.eye, pose.focus, amounts.turn), target, amounts.zoom, amounts.tilt), target,
+            pose.focus};
 }
 
 bool isCut(const LongVector& a, const LongVector& b)
@@ -142,7 +143,8 @@ float TurnLimits::approach(float from, float to, float most) const
 
 void FieldViewCamera::addInput(const FieldViewInput& input)
 {
-    input_ = {input_.turn + input.turn, input_.tilt + input.tilt, input_.zoom + input.zoom, input_.reset || input.reset};
+    input_ = {input_.turn + input.turn, input_.tilt + input.tilt, input_.zoom + input.zoom,
+              input_.reset || input.reset};
 }
 
 FreeViewAmounts FieldViewCamera::amountsAfterInput() const

@@ -101,8 +101,8 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         followDrawCamera(state.camera.view, record);
     record.backdrop = {};
     if (record.showsField && state.links.atanTable)
-        record.backdrop = makeFieldBackdrop(state.look.sky, state.look.backdropHidden, view.eye << 16, view.target << 16,
-                                            view.geometry, *state.links.atanTable);
+        record.backdrop = makeFieldBackdrop(state.look.sky, state.look.backdropHidden, view.eye << 16,
+                                            view.target << 16, view.geometry, *state.links.atanTable);
     drawActorShadows(state, record);
     projectSpriteModels(keptSpriteModelRequests_, view.geometry, state.look.fog, scenery->drawState.depthLimit, culling,
                         record.spriteModels);
@@ -134,7 +134,8 @@ Outcome drawField(FieldSceneState& scene, FieldRunner& runner, std::span<const P
     record.frameNumber = scene.frameCount_++;
     record.showsField = !screenOnly && !settling && showsScene(phase);
     record.clearColour = record.showsField ? state.look.clearColor : Rgb{};
-    record.view = camera ? camera->update(state, phase == FramePhase::Ordinary, mapLoaded) : FieldView::of(state.camera);
+    record.view =
+        camera ? camera->update(state, phase == FramePhase::Ordinary, mapLoaded) : FieldView::of(state.camera);
     CORVATH_CHECK(scene.drawScene(runner, culling, record));
 
     scene.trimVramAreas();

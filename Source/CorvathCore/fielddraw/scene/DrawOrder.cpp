@@ -53,11 +53,15 @@ void DrawOrderBuilder::buildDrawOrder(const MapScenery& scenery, FieldFrameRecor
     const size_t backLayerCount = addBackLayer(scenery, limit, record);
 
     auto& [gearParts, particles, partQuads, spriteModels, polygons] = lists_;
-    gather(record.gearParts, UINT16_MAX, [](const GearPartEntry& part) { return part.depth; }, gearParts);
-    gather(record.particles, limit, [](const ParticleDraw& particle) { return particle.depth; }, particles);
-    gather(record.partQuads, limit, [](const PartQuad& quad) { return quad.key; }, partQuads);
-    gather(record.spriteModels.primitives, limit,
-           [](const SpriteModelPrimitive& primitive) { return primitive.drawn ? primitive.depth : -1; }, spriteModels);
+    gather(
+        record.gearParts, UINT16_MAX, [](const GearPartEntry& part) { return part.depth; }, gearParts);
+    gather(
+        record.particles, limit, [](const ParticleDraw& particle) { return particle.depth; }, particles);
+    gather(
+        record.partQuads, limit, [](const PartQuad& quad) { return quad.key; }, partQuads);
+    gather(
+        record.spriteModels.primitives, limit,
+        [](const SpriteModelPrimitive& primitive) { return primitive.drawn ? primitive.depth : -1; }, spriteModels);
     polygons.clear();
     for (size_t i = record.scenery.drawOrder.size(); i-- > backLayerCount;) {
         const u32 index = record.scenery.drawOrder[i];

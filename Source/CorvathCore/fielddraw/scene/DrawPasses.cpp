@@ -149,12 +149,14 @@ void drawActorShadows(const FieldState& state, FieldFrameRecord& record)
             continue;
         const ShortVector place = toShortVector({slot.position().x, sprite->ground, slot.position().z});
         PartQuad quad{kShadowQuad, static_cast<u16>(record.transforms.size())};
-        quad.transform = scaleMatrix(multiplyMatrix(view.camera, groundBasis(actor.floorNormal)), shadowSize(state, actor));
+        quad.transform =
+            scaleMatrix(multiplyMatrix(view.camera, groundBasis(actor.floorNormal)), shadowSize(state, actor));
         quad.transform.t = rotateTranslate(view.camera, place);
         quad.key = shadowDepth(view, quad.transform);
         record.partQuads.push_back(quad);
-        record.transforms.push_back({static_cast<s32>(index) * FrameTransform::kKeysPerActor + FrameTransform::kShadowKey,
-                                     toFloatVector(quad.transform.t), toLongVector(place), true});
+        record.transforms.push_back(
+            {static_cast<s32>(index) * FrameTransform::kKeysPerActor + FrameTransform::kShadowKey,
+             toFloatVector(quad.transform.t), toLongVector(place), true});
     }
 }
 

@@ -27,7 +27,8 @@ VramImage cutOut(const VramImage& image, VramRect part)
     VramImage cut{part};
     for (int y = part.y; y < part.bottom(); ++y)
         for (int x = part.x; x < part.right(); ++x)
-            cut.pixels.push_back(x < image.rect.width && y < image.rect.height ? image.pixels[y * image.rect.width + x] : 0);
+            cut.pixels.push_back(x < image.rect.width && y < image.rect.height ? image.pixels[y * image.rect.width + x]
+                                                                               : 0);
     return cut;
 }
 
@@ -175,8 +176,8 @@ void drawMessageTextIntoVram(const FieldMessageWindows& windows, const FieldDraw
             strip.pixels.assign(strip.rect.area(), 0);
             for (const s32 plane : {0, 1})
                 for (const GlyphPlacement& glyph : text->line(first + plane).glyphs)
-                    drawGlyphPixels(windows.textContext.font, glyph.code, strip.pixels, strip.rect.width, glyph.x, plane,
-                                    glyph.stepRest);
+                    drawGlyphPixels(windows.textContext.font, glyph.code, strip.pixels, strip.rect.width, glyph.x,
+                                    plane, glyph.stepRest);
             vram.writeImage(strip);
         }
     }

@@ -30,7 +30,8 @@ Colour15 withBrightness(Colour15 colour, int brightness)
 VramImage requestedImage(const FieldVramRequests& screen, const VramRequest& request)
 {
     VramImage image = blankImage(limitSize(request.rect));
-    const std::span<const u16> given = std::span(screen.pixels).subspan(std::min<size_t>(request.firstPixel, screen.pixels.size()));
+    const std::span<const u16> given =
+        std::span(screen.pixels).subspan(std::min<size_t>(request.firstPixel, screen.pixels.size()));
     std::copy_n(given.begin(), std::min(given.size(), image.pixels.size()), image.pixels.begin());
     return image;
 }
@@ -90,22 +91,14 @@ void FieldVram::applyVramRequest(const FieldVramRequests& screen, const VramRequ
     VramRequest limited = request;
     limited.rect = limitSize(request.rect);
     switch (request.kind) {
-    case VramRequestKind::Copy:
-        return copyArea(screen, limited);
+    case VramRequestKind::Copy: return copyArea(screen, limited);
     case VramRequestKind::Clear:
         return vram.writeImageUntracked(blankImage(limitSize(request.rect, kVramWidth - 1, kVramHeight - 1)));
-    case VramRequestKind::Upload:
-        return vram.writeImage(requestedImage(screen, request));
-    case VramRequestKind::KeepArea:
-        storedImage_ = keepArea(limited.rect);
-        return;
-    case VramRequestKind::RestoreArea:
-        return vram.writeImage(storedImage_);
-    case VramRequestKind::KeepForRowFade:
-        fadeImage_ = fadeSource_ = keepArea(limited.rect);
-        return;
-    case VramRequestKind::FadeRow:
-        return fadeRow(request);
+    case VramRequestKind::Upload: return vram.writeImage(requestedImage(screen, request));
+    case VramRequestKind::KeepArea: storedImage_ = keepArea(limited.rect); return;
+    case VramRequestKind::RestoreArea: return vram.writeImage(storedImage_);
+    case VramRequestKind::KeepForRowFade: fadeImage_ = fadeSource_ = keepArea(limited.rect); return;
+    case VramRequestKind::FadeRow: return fadeRow(request);
     }
 }
 

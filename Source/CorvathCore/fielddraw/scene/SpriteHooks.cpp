@@ -22,12 +22,12 @@ void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, con
         updatePartySprites(state);
 
     const LongVector position = toLongVector(object.wholePosition());
-    const PartyMirror mirror =
-        partySprites_->mirrorOf(state, runner_->spriteFiles, actor, object, pilotSprites_ != nullptr, frameCount_, vram);
-    const SpriteObject* detailed = pilotSprites_
-                                       ? pilotSprites_->pilotSprite(state, runner_->spriteFiles, actor, object, frameCount_,
-                                                                    vram, partySprites_->spriteFileOf(state, actor))
-                                       : nullptr;
+    const PartyMirror mirror = partySprites_->mirrorOf(state, runner_->spriteFiles, actor, object,
+                                                       pilotSprites_ != nullptr, frameCount_, vram);
+    const SpriteObject* detailed =
+        pilotSprites_ ? pilotSprites_->pilotSprite(state, runner_->spriteFiles, actor, object, frameCount_, vram,
+                                                   partySprites_->spriteFileOf(state, actor))
+                      : nullptr;
     if (detailed)
         addSpriteParts(actor, position, *detailed, PilotSpriteCache::pilotPlacement(object, *detailed, placement));
     else if (mirror.object)

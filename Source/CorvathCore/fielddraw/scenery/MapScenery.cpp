@@ -159,7 +159,8 @@ void markScenePictures(s32 map, MapScenery& scenery)
     constexpr std::array<std::pair<s32, u16>, 8> kMapsAndActors{
         {{4, 14}, {39, 16}, {73, 6}, {81, 2}, {81, 3}, {81, 4}, {514, 26}, {514, 27}}};
     for (SceneryObject& object : scenery.objects)
-        if (std::ranges::count(kMapsAndActors, std::pair{map, object.actor}) && isFourByThreePanel(scenery.partOf(object)))
+        if (std::ranges::count(kMapsAndActors, std::pair{map, object.actor}) &&
+            isFourByThreePanel(scenery.partOf(object)))
             object.scenePicture = true;
 }
 

@@ -64,7 +64,8 @@ private:
     void classify(const MdlPrimitive& primitive, FieldCulling culling, SceneryPrimitiveFrame& out) const
     {
         // The draw kinds are numbered as the depth modes that they sort by.
-        const DepthMode mode = object_.fog && !out.fogged ? DepthMode::Average : static_cast<DepthMode>(object_.drawKind);
+        const DepthMode mode =
+            object_.fog && !out.fogged ? DepthMode::Average : static_cast<DepthMode>(object_.drawKind);
         const PrimitiveClass found = classifyProjectedPrimitive(primitive, vertices_, mode, context_, kFieldDepthShift,
                                                                 kFieldRowLimit, kFieldColumnLimit);
         const bool tooFar = found.depth > drawState_.depthLimit;

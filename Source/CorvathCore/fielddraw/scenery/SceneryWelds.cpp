@@ -26,7 +26,8 @@ WeldRecord makeRecord(const MapScenery& scenery, u16 number)
         if (!isNew)
             continue;
         const auto placed = [&](size_t axis) {
-            return static_cast<double>(rowTimes(object.transform.m[axis], vertex)) / kFixedOne + object.transform.t[axis];
+            return static_cast<double>(rowTimes(object.transform.m[axis], vertex)) / kFixedOne +
+                   object.transform.t[axis];
         };
         record.local.push_back({double(vertex.x), double(vertex.y), double(vertex.z)});
         record.world.push_back({placed(0), placed(1), placed(2)});
@@ -37,7 +38,8 @@ WeldRecord makeRecord(const MapScenery& scenery, u16 number)
 
 class WeldResolver {
 public:
-    WeldResolver(const MapScenery& scenery, const std::vector<WeldRecord>& records) : scenery_(scenery), records_(records)
+    WeldResolver(const MapScenery& scenery, const std::vector<WeldRecord>& records)
+        : scenery_(scenery), records_(records)
     {
         for (size_t record = 0; record < records.size(); ++record) {
             vertices_.emplace_back(records[record].local.size());
@@ -99,8 +101,10 @@ private:
     bool wouldMove(VertexName name, const ResolvedVertex& place) const
     {
         const WeldRecord& own = records_[name.record];
-        const bool sameSpace = scenery_.objects[own.object].transform == scenery_.objects[records_[place.record].object].transform;
-        return place.record != name.record && !(sameSpace && place.position.distanceTo(own.local[name.vertex]) < kSamePlace);
+        const bool sameSpace =
+            scenery_.objects[own.object].transform == scenery_.objects[records_[place.record].object].transform;
+        return place.record != name.record &&
+               !(sameSpace && place.position.distanceTo(own.local[name.vertex]) < kSamePlace);
     }
 
     /// A vertex that is met again on the way to its own target still counts as unmoved, which ends a cycle.
@@ -136,7 +140,8 @@ private:
         for (s64 x = centre[0] - 1; x <= centre[0] + 1; ++x) {
             for (s64 y = centre[1] - 1; y <= centre[1] + 1; ++y) {
                 const Cell last{x, y, centre[2] + 1};
-                for (auto entry = moved.lower_bound({x, y, centre[2] - 1}); entry != moved.end() && entry->first <= last; ++entry) {
+                for (auto entry = moved.lower_bound({x, y, centre[2] - 1});
+                     entry != moved.end() && entry->first <= last; ++entry) {
                     const VertexName other = entry->second;
                     const double distance = worldOf(name).distanceTo(worldOf(other));
                     if (other.record != name.record && distance < nearest && wouldMove(name, at(other).resolved)) {

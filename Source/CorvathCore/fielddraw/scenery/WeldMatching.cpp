@@ -78,7 +78,8 @@ std::optional<OpenEdge> measureEdge(const PolygonEdge& edge, const WeldRecord& r
         return std::nullopt;
     const WeldPoint boxMin{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)};
     const WeldPoint boxMax{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)};
-    return OpenEdge{recordNumber, edge.from, edge.to, start, end, direction, inward / inward.length(), length, boxMin, boxMax};
+    return OpenEdge{recordNumber, edge.from, edge.to, start, end, direction, inward / inward.length(),
+                    length,       boxMin,    boxMax};
 }
 
 std::vector<OpenEdge> listOpenEdges(const MapScenery& scenery, const std::vector<WeldRecord>& records)
@@ -101,8 +102,8 @@ std::vector<OpenEdge> listOpenEdges(const MapScenery& scenery, const std::vector
 
 bool boxesMeetInYAndZ(const OpenEdge& a, const OpenEdge& b)
 {
-    return b.boxMin.y <= a.boxMax.y + kReach && a.boxMin.y <= b.boxMax.y + kReach && b.boxMin.z <= a.boxMax.z + kReach &&
-           a.boxMin.z <= b.boxMax.z + kReach;
+    return b.boxMin.y <= a.boxMax.y + kReach && a.boxMin.y <= b.boxMax.y + kReach &&
+           b.boxMin.z <= a.boxMax.z + kReach && a.boxMin.z <= b.boxMax.z + kReach;
 }
 
 bool runsAlong(const OpenEdge& moving, const OpenEdge& target)
@@ -155,14 +156,16 @@ void chooseWeldTargets(const MapScenery& scenery, std::vector<WeldRecord>& recor
 
     // The smaller object gives way, and of two alike the later one.
     const auto givesWay = [&](const OpenEdge& a, const OpenEdge& b) {
-        return std::pair{records[a.record].primitiveCount, b.record} < std::pair{records[b.record].primitiveCount, a.record};
+        return std::pair{records[a.record].primitiveCount, b.record} <
+               std::pair{records[b.record].primitiveCount, a.record};
     };
     std::vector<std::vector<WeldCandidate>> candidates(records.size());
     for (auto first = edges.begin(); first != edges.end(); ++first) {
         for (auto second = first + 1; second != edges.end() && second->boxMin.x <= first->boxMax.x + kReach; ++second) {
             if (first->record == second->record || !boxesMeetInYAndZ(*first, *second))
                 continue;
-            const auto [moving, target] = givesWay(*first, *second) ? std::pair{first, second} : std::pair{second, first};
+            const auto [moving, target] =
+                givesWay(*first, *second) ? std::pair{first, second} : std::pair{second, first};
             if (runsAlong(*moving, *target)) {
                 proposeEdgeWeld(moving->a, moving->start, *target, candidates[moving->record]);
                 proposeEdgeWeld(moving->b, moving->end, *target, candidates[moving->record]);

@@ -2,6 +2,7 @@
 
 #include "field/camera/CameraGeometry.h"
 #include "field/state/FieldState.h"
+#include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/screen/OverlayQuads.h"
 #include "graphics/screen/PictureSize.h"
@@ -86,8 +87,8 @@ size_t FieldScreenLayer::buildFieldScreenQuads(const FieldState& state, const Fi
     return below;
 }
 
-void FieldScreenLayer::buildFieldScreenFrame(const FieldState& state, const FieldDrawingTables& tables, FramePhase phase,
-                                             bool screenOnly, FieldFrameRecord& record)
+void FieldScreenLayer::buildFieldScreenFrame(const FieldState& state, const FieldDrawingTables& tables,
+                                             FramePhase phase, bool screenOnly, FieldFrameRecord& record)
 {
     const SixValueTween& wave = state.vramRequests.screenWave;
     record.displayRect = state.look.drawClip;

@@ -61,8 +61,9 @@ void addOverlayLayoutQuads(const FieldDrawingTables& tables, const CockpitInstru
 {
     if (!instruments.on)
         return;
-    const auto pieces = buildCockpitPieces(tables.cockpit, {true, static_cast<u8>(instruments.phase), instruments.heading,
-                                                            instruments.pitch, instruments.previousTicks});
+    const auto pieces =
+        buildCockpitPieces(tables.cockpit, {true, static_cast<u8>(instruments.phase), instruments.heading,
+                                            instruments.pitch, instruments.previousTicks});
     for (const CockpitPiece& piece : pieces | std::views::reverse) {
         const TexturePage page{896, 0, TexelDepth::Bits4, static_cast<BlendMode>(piece.blendStage & 3)};
         if (piece.visible)
@@ -101,7 +102,8 @@ void addCaptureFadeQuads(const FrameFade& fade, std::vector<ScreenQuad>& quads)
         return;
     constexpr VramRect kArea = PictureHold::kArea;
     for (s32 x = kArea.width - kPageAlignment; x >= 0; x -= kPageAlignment) {
-        const TexturePage page{kArea.x + x, kArea.y, TexelDepth::Bits15, fade.blended ? BlendMode::Add : BlendMode::Average};
+        const TexturePage page{kArea.x + x, kArea.y, TexelDepth::Bits15,
+                               fade.blended ? BlendMode::Add : BlendMode::Average};
         ScreenQuad quad =
             ScreenQuad::fromCoords(x, 0, kPageAlignment, kArea.height - 1, {.page = page}, 0, 0, Rgb::grey(fade.level));
         if (fade.scale != kFixedOne) {

@@ -47,13 +47,17 @@ struct TextureWindow {
     {
     }
 
-    s32 runAt(s32 position, s32 total) const { return std::min(size - ((position + first) & (size - 1)), total - position); }
+    s32 runAt(s32 position, s32 total) const
+    {
+        return std::min(size - ((position + first) & (size - 1)), total - position);
+    }
     u8 texelAt(s32 position) const { return static_cast<u8>(((position + first) & ~mask) | (origin & mask)); }
 
     s32 mask, size, origin, first;
 };
 
-void addMarker(const WindowMarker& marker, s32 width, s32 height, const TexturePiece& piece, std::vector<ScreenQuad>& quads)
+void addMarker(const WindowMarker& marker, s32 width, s32 height, const TexturePiece& piece,
+               std::vector<ScreenQuad>& quads)
 {
     const PixelRect rect{marker.at.x, marker.at.y, width, height};
     if (marker.shown)
@@ -62,9 +66,9 @@ void addMarker(const WindowMarker& marker, s32 width, s32 height, const TextureP
 
 void addBackground(const ScreenRect& window, u32 key, std::vector<ScreenQuad>& quads)
 {
-    ScreenQuad& quad =
-        quads.emplace_back(ScreenQuad::fromRect(ScreenRect::of(window.x, window.y + 1, window.width, window.height - 2),
-                                                {kBackgroundShade, kBackgroundShade, kBackgroundShade, kBackgroundShade}));
+    ScreenQuad& quad = quads.emplace_back(
+        ScreenQuad::fromRect(ScreenRect::of(window.x, window.y + 1, window.width, window.height - 2),
+                             {kBackgroundShade, kBackgroundShade, kBackgroundShade, kBackgroundShade}));
     quad.semiTransparent = SemiTransparency::ByTexel;
     quad.blendMode = BlendMode::Subtract;
     quad.key = key;
@@ -75,13 +79,16 @@ void addFace(const WindowFace& face, const FieldDrawingTables& tables, u32 key, 
     const s32 place = face.placement & 7;
     const TablePoint origin = tables.faceOrigins[place];
     const QuadTexture texture{.page = {704, 256, TexelDepth::Bits8}, .clut = {0, 224 + place}};
-    ScreenQuad& quad = quads.emplace_back(ScreenQuad::fromCoords(
-        0, 0, 64, 64, texture, static_cast<u8>(origin.x + (face.right < face.left)), static_cast<u8>(origin.y), kNeutralColour));
-    quad.setCorners(face.left, face.top, static_cast<float>(face.right - face.left), static_cast<float>(face.bottom - face.top));
+    ScreenQuad& quad = quads.emplace_back(ScreenQuad::fromCoords(0, 0, 64, 64, texture,
+                                                                 static_cast<u8>(origin.x + (face.right < face.left)),
+                                                                 static_cast<u8>(origin.y), kNeutralColour));
+    quad.setCorners(face.left, face.top, static_cast<float>(face.right - face.left),
+                    static_cast<float>(face.bottom - face.top));
     quad.key = key;
 }
 
-void addFrame(const FieldMessageWindow& window, const FieldDrawingTables& tables, u32 keyBase, std::vector<ScreenQuad>& quads)
+void addFrame(const FieldMessageWindow& window, const FieldDrawingTables& tables, u32 keyBase,
+              std::vector<ScreenQuad>& quads)
 {
     for (u32 number = kFrameSpans.size(); number-- > 0;) {
         const TexturePiece& piece = tables.framePieces[number];
@@ -105,10 +112,11 @@ void drawTiledPiece(std::vector<ScreenQuad>& quads, PixelRect rect, PixelRect fu
     u32 count = 0;
     for (s32 y = 0; y < height; y += down.runAt(y, height)) {
         for (s32 x = 0; x < width; x += across.runAt(x, width)) {
-            ScreenQuad& quad = quads.emplace_back(ScreenQuad::fromCoords(
-                rect.x + std::min(rect.width, x), rect.y + std::min(rect.height, y),
-                std::clamp(rect.width - x, 0, across.runAt(x, width)), std::clamp(rect.height - y, 0, down.runAt(y, height)),
-                texture, across.texelAt(x), down.texelAt(y), kNeutralColour));
+            ScreenQuad& quad = quads.emplace_back(
+                ScreenQuad::fromCoords(rect.x + std::min(rect.width, x), rect.y + std::min(rect.height, y),
+                                       std::clamp(rect.width - x, 0, across.runAt(x, width)),
+                                       std::clamp(rect.height - y, 0, down.runAt(y, height)), texture,
+                                       across.texelAt(x), down.texelAt(y), kNeutralColour));
             quad.semiTransparent = semiTransparent;
             quad.key = keyBase != 0 ? keyBase | count++ : 0;
         }
@@ -127,13 +135,15 @@ void WindowQuads::updateWindowAnchors(const FieldState& state, const FieldView& 
         anchor = {{}, window.messageCount};
         if (view.gameViewShown || !state.findSlot(window.speaker))
             continue;
-        const ScreenPoint place = window.placeAt(actorScreenPointWith(state.actorSlots, static_cast<u32>(window.speaker),
-                                                                      view.geometry.camera, view.geometry.distance));
-        anchor.shift = {window.followsX ? place.x - window.target.x : 0, window.followsY ? place.y - 8 - window.target.y : 0};
+        const ScreenPoint place = window.placeAt(actorScreenPointWith(
+            state.actorSlots, static_cast<u32>(window.speaker), view.geometry.camera, view.geometry.distance));
+        anchor.shift = {window.followsX ? place.x - window.target.x : 0,
+                        window.followsY ? place.y - 8 - window.target.y : 0};
     }
 }
 
-void WindowQuads::addText(const FieldState& state, size_t slot, const FieldDrawingTables& tables, FieldFrameRecord& record)
+void WindowQuads::addText(const FieldState& state, size_t slot, const FieldDrawingTables& tables,
+                          FieldFrameRecord& record)
 {
     const FieldMessageWindow& window = state.messageWindows->windows[slot];
     const MessageWindow& text = *window.runtime;
