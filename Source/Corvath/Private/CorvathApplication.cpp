@@ -2,10 +2,12 @@
 
 #include "CorvathLog.h"
 #include "CorvathModule.h"
+#include "Platform/Audio/AudioOutput.h"
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Window/Window.h"
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CorvathGameMode.h"
+#include "Shell/GameInstance.h"
 #include "Shell/PlayerFolders.h"
 
 namespace corvath {
@@ -29,6 +31,8 @@ Result<std::unique_ptr<FCorvathApplication>> FCorvathApplication::Create(const F
 FCorvathApplication::FCorvathApplication(const FApplicationOptions& options)
     : logFile_(LogFilePath()), systemEvents_(options.Events ? nullptr : platform::makeSystemEventSource()),
       events_(options.Events ? *options.Events : *systemEvents_),
+      systemAudio_(options.Audio ? nullptr : platform::makeSystemAudioOutput()),
+      audio_(options.Audio ? *options.Audio : *systemAudio_),
       loop_(options.Clock ? *options.Clock : systemClock_, events_)
 {
 }
@@ -50,23 +54,29 @@ Outcome FCorvathApplication::Start(const FApplicationOptions& options)
             return failure(window.error());
         window_ = *std::move(window);
         gpu_ = std::make_unique<platform::Gpu>(*window_, std::move(shaderFolders));
-        viewport_ = std::make_unique<UCorvathViewportClient>(*window_, *gpu_);
     }
 
-    folders_ = std::make_unique<PlayerFolders>(options.RootFolder, options.CommandLine);
+    const FPlatformServices services{loop_, events_, audio_, window_.get()};
+    game_ = std::make_unique<FGameInstance>(services, options.RootFolder, options.CommandLine);
+    if (window_)
+        viewport_ = std::make_unique<UCorvathViewportClient>(*window_, *gpu_, *game_);
     const FBugReportFacts facts{logFile_.path(), ProjectVersionText(options.RootFolder)};
-    gameMode_ = std::make_unique<ACorvathGameMode>(*folders_, facts, viewport_.get());
+    gameMode_ = std::make_unique<ACorvathGameMode>(*game_, facts, viewport_.get());
     gameMode_->StartPlay();
     return {};
 }
 
 void FCorvathApplication::handleEvent(const platform::Event& event)
 {
+    game_->HandleEvent(event);
     if (viewport_)
         viewport_->HandleEvent(event);
 }
 
-void FCorvathApplication::tick(double) {}
+void FCorvathApplication::tick(double seconds)
+{
+    game_->Tick(seconds);
+}
 
 void FCorvathApplication::draw()
 {

@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace platform {
+class AudioOutput;
 class Gpu;
 class Window;
 } // namespace platform
@@ -20,8 +21,8 @@ class Window;
 namespace corvath {
 
 class ACorvathGameMode;
-class PlayerFolders;
 class UCorvathViewportClient;
+struct FGameInstance;
 
 /// What the application takes from outside.
 struct FApplicationOptions {
@@ -30,6 +31,7 @@ struct FApplicationOptions {
     /// These stand in for the system's own when they are given, and must outlive the application.
     platform::Clock* Clock = nullptr;
     platform::EventSource* Events = nullptr;
+    platform::AudioOutput* Audio = nullptr;
 };
 
 class FCorvathApplication final : private platform::FrameClient {
@@ -43,6 +45,7 @@ public:
     /// False once the player has quit.
     bool RunFrame() { return loop_.runFrame(*this); }
 
+    FGameInstance& Game() { return *game_; }
     ACorvathGameMode& GameMode() { return *gameMode_; }
     /// Both are null under "-nullrhi".
     platform::Window* Window() { return window_.get(); }
@@ -61,11 +64,13 @@ private:
     platform::SystemClock systemClock_;
     std::unique_ptr<platform::EventSource> systemEvents_;
     platform::EventSource& events_;
+    std::unique_ptr<platform::AudioOutput> systemAudio_;
+    platform::AudioOutput& audio_;
     platform::FrameLoop loop_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Gpu> gpu_;
 
-    std::unique_ptr<PlayerFolders> folders_;
+    std::unique_ptr<FGameInstance> game_;
     std::unique_ptr<UCorvathViewportClient> viewport_;
     std::unique_ptr<ACorvathGameMode> gameMode_;
 };

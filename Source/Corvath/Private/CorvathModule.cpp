@@ -3,7 +3,7 @@
 #include "CorvathLog.h"
 #include "Platform/Gpu/ShaderSource.h"
 #include "Platform/System/Folders.h"
-#include "base/PlainFiles.h"
+#include "Shell/TextFile.h"
 
 namespace corvath {
 
@@ -15,8 +15,8 @@ void FCorvathModule::StartupModule(const std::string& rootFolder, platform::Shad
 
 std::string ProjectVersionText(const std::string& rootFolder)
 {
-    const auto file = readFileIfPresent(platform::joinPath(rootFolder, "Revision.txt"));
-    const std::string_view revision = file.ok() && *file ? trim(withoutByteOrderMark(asText(**file))) : "";
+    const auto file = ReadTextFile(platform::joinPath(rootFolder, "Revision.txt"));
+    const std::string_view revision = file.ok() && *file ? trim(**file) : "";
     return revision.empty() ? CORVATH_PROJECT_VERSION : concat(CORVATH_PROJECT_VERSION, " (", revision, ')');
 }
 

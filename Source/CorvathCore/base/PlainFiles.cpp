@@ -50,13 +50,9 @@ bool syncToDisk(int descriptor)
     return ::fsync(descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
-bool writeAndSync(const fs::path& path, ByteSpan bytes)
+fs::path folderOf(const fs::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return false;
-    const bool written = writeAll(descriptor, bytes) && syncToDisk(descriptor);
-    return ::close(descriptor) == 0 && written;
+    return path.has_parent_path() ? path.parent_path() : ".";
 }
 
 /// Makes a rename in the folder last. The file is in place by now, so a failure here is not one of the write.
@@ -87,9 +83,27 @@ Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
     return bytes;
 }
 
+bool writeAndSync(const fs::path& path, ByteSpan bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    const bool written = writeAll(descriptor, bytes) && syncToDisk(descriptor);
+    return ::close(descriptor) == 0 && written;
+}
+
+std::error_code replaceFile(const fs::path& temporary, const fs::path& final)
+{
+    std::error_code error;
+    fs::rename(temporary, final, error);
+    if (!error)
+        syncFolder(folderOf(final));
+    return error;
+}
+
 Outcome writeFileAtomically(const fs::path& path, ByteSpan bytes)
 {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const fs::path folder = folderOf(path);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
@@ -99,10 +113,9 @@ Outcome writeFileAtomically(const fs::path& path, ByteSpan bytes)
     if (!writeAndSync(temporary, bytes))
         return failure("the file ", temporary, " cannot be written");
 
-    fs::rename(temporary, path, error);
+    error = replaceFile(temporary, path);
     if (error)
         return failure("the file ", path, " cannot be put in place: ", error.message());
-    syncFolder(folder);
     return {};
 }
 

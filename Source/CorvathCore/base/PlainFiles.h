@@ -17,6 +17,10 @@ Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path
 /// Whatever happens, the path holds the old file or the whole new one.
 Outcome writeFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
 
+/// The two halves of `writeFileAtomically`, for a caller that words its own failures. Neither makes a folder.
+bool writeAndSync(const std::filesystem::path& path, ByteSpan bytes);
+std::error_code replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& final);
+
 /// Moves a finished file to its final name unless that is taken, and says whether it did. Either way the
 /// temporary file is gone afterwards.
 Result<bool> publishFile(const std::filesystem::path& temporary, const std::filesystem::path& final);

@@ -153,7 +153,7 @@ void addAscii(std::map<GlyphCode, FontGlyph>& font)
         const std::vector<FontGlyph> glyphs = readGlyphArt(strip.art, kTopRow);
         for (size_t index = 0; index < glyphs.size(); ++index) {
             const char character = strip.characters.at(index);
-            const auto wide = fullTextCodec().codeOf(threeByteUtf8(character + kFullWidthDistance));
+            const auto wide = fullTextCodec().codeOf(encodeUtf8(character + kFullWidthDistance));
             const std::optional<GlyphCode> narrow = asciiToGlyph(character);
             if (narrow)
                 font[*narrow] = glyphs[index];

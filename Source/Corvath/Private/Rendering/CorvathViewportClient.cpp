@@ -3,7 +3,10 @@
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Image/Image.h"
 #include "Platform/Window/Window.h"
+#include "Rendering/FitGamePicture.h"
 #include "Rendering/RenderStates.h"
+#include "Screens/GameLoopScreen.h"
+#include "Shell/GameInstance.h"
 #include "Shell/NoticePanel.h"
 
 namespace corvath {
@@ -22,9 +25,23 @@ void UCorvathViewportClient::SetNotice(std::shared_ptr<FNoticePanel> notice)
 void UCorvathViewportClient::HandleEvent(const platform::Event& event)
 {
     if (std::holds_alternative<platform::FullScreenToggleEvent>(event))
-        window_.setFullScreen(!window_.isFullScreen());
+        ToggleFullScreen();
     else if (notice_)
         notice_->HandleEvent(event);
+}
+
+void UCorvathViewportClient::ToggleFullScreen()
+{
+    const bool fullScreen = !window_.isFullScreen();
+    window_.setFullScreen(fullScreen);
+    OnFullScreenToggled(fullScreen);
+}
+
+void UCorvathViewportClient::OnFullScreenToggled(bool fullScreen)
+{
+    PlayerSettings settings = game_.Settings.Settings();
+    settings.display.fullScreen = fullScreen;
+    game_.Settings.SetSettingsAndSave(settings);
 }
 
 void UCorvathViewportClient::Draw()
@@ -35,10 +52,17 @@ void UCorvathViewportClient::Draw()
     if (!target_ || target_->size() != size)
         target_.emplace(platform::TextureDesc{"GameViewport", size});
 
-    gpu_.clear(*target_, platform::kBlack);
+    DrawGameScreen(*target_);
     if (notice_)
         DrawNotice(*target_);
     gpu_.present(*target_);
+}
+
+void UCorvathViewportClient::DrawGameScreen(platform::Texture& target)
+{
+    FGameLoopScreen* screen = game_.Screen.Screen();
+    const FScreenPicturePtr picture = screen ? screen->MakePicture() : nullptr;
+    FitGamePicture(gpu_, target, target.bounds(), game_.Settings.Settings().display, picture.get(), false);
 }
 
 void UCorvathViewportClient::DrawNotice(platform::Texture& target)

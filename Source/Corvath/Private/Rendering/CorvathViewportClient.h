@@ -15,10 +15,11 @@ class Window;
 namespace corvath {
 
 class FNoticePanel;
+struct FGameInstance;
 
 class UCorvathViewportClient {
 public:
-    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu) : window_(window), gpu_(gpu) {}
+    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game) : window_(window), gpu_(gpu), game_(game) {}
 
     /// The notice lies over everything else. Null takes it away.
     void SetNotice(std::shared_ptr<FNoticePanel> notice);
@@ -30,10 +31,14 @@ public:
     platform::Image ReadPicture() const;
 
 private:
+    void ToggleFullScreen();
+    void OnFullScreenToggled(bool fullScreen);
+    void DrawGameScreen(platform::Texture& target);
     void DrawNotice(platform::Texture& target);
 
     platform::Window& window_;
     platform::Gpu& gpu_;
+    FGameInstance& game_;
     std::optional<platform::Texture> target_;
     std::shared_ptr<FNoticePanel> notice_;
     std::optional<platform::Texture> noticeTexture_;

@@ -1,40 +1,123 @@
 #include "Shell/CorvathGameMode.h"
 
 #include "CorvathLog.h"
+#include "Platform/Loop/FrameLoop.h"
 #include "Rendering/CorvathViewportClient.h"
+#include "Screens/GameLoopScreen.h"
+#include "Shell/DiscSearchText.h"
+#include "Shell/GameInstance.h"
 #include "Shell/NoticePanel.h"
-#include "Shell/PlayerFolders.h"
-#include "base/Strings.h"
 
 namespace corvath {
+namespace {
 
-ACorvathGameMode::ACorvathGameMode(const PlayerFolders& folders, FBugReportFacts facts,
-                                   UCorvathViewportClient* viewport)
-    : folders_(folders), facts_(std::move(facts)), viewport_(viewport)
+constexpr double kDiscSearchSeconds = 2;
+
+FQuillmarkSubtitles QuillmarkSubtitlesOf(const UGameModsSubsystem& mods)
+{
+    const QuillmarkSettings& choices = mods.Settings().quillmark;
+    const auto part = [&](size_t index) -> const QuillmarkDiscPart* {
+        if (!choices.enabled || !mods.Quillmark()->discParts[index])
+            return nullptr;
+        return &*mods.Quillmark()->discParts[index];
+    };
+    return {part(0), part(1), choices.script};
+}
+
+/// The player may have added the disc since the last look.
+const DiscImage* FindDiscAnew(FGameInstance& game, DiscRelease release)
+{
+    game.Discs.Rescan();
+    game.Assets.RefreshAssetFolders();
+    game.Mods.ApplyModsToDiscs();
+    return game.Discs.Discs().find(release);
+}
+
+} // namespace
+
+ACorvathGameMode::ACorvathGameMode(FGameInstance& game, FBugReportFacts facts, UCorvathViewportClient* viewport)
+    : game_(game), facts_(std::move(facts)), viewport_(viewport)
 {
 }
 
 void ACorvathGameMode::StartPlay()
 {
-    LogCorvath.error("No disc of the game is in %s", folders_.GamesFolder().c_str());
+    if (const DiscImage* disc = DiscToPlay()) {
+        StartGame(*disc);
+        return;
+    }
+    LogCorvath.error("No disc of the game is in %s", game_.Folders.GamesFolder().c_str());
     ShowDiscSearch();
 }
 
 void ACorvathGameMode::EndPlay()
 {
+    retryTimer_.stop();
     HideNotice();
+    settingsFollowHandle_.reset();
+    game_.Screen.ClearScreen();
+}
+
+const DiscImage* ACorvathGameMode::DiscToPlay() const
+{
+    const DiscSet& discs = game_.Discs.Discs();
+    const DiscImage* first = discs.findForDiscNumber(1);
+    return first ? first : discs.findForDiscNumber(2);
+}
+
+void ACorvathGameMode::StartGame(const DiscImage& disc)
+{
+    game_.Mods.ApplyModsToDiscs();
+    const DiscImage* second = game_.Discs.Discs().findForDiscNumber(2);
+    auto screen = FGameLoopScreen::Create(disc, MakeScreenServices(disc), game_.Settings.Settings(),
+                                          second == &disc ? nullptr : second);
+    if (screen.failed()) {
+        LogCorvath.error("The game cannot start: %s", screen.error().c_str());
+        ShowStopNotice(screen.error(), false);
+        return;
+    }
+    game_.Screen.SetScreen(*std::move(screen));
+    settingsFollowHandle_ = game_.Settings.OnSettingsChanged.Add(
+        [this] { game_.Screen.Screen()->ApplySettings(game_.Settings.Settings()); });
+}
+
+FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
+{
+    return {
+        .SoundStarter = [this, &disc] { return game_.Sound.StartSound(disc); },
+        .DiscProvider = [this](DiscRelease release) { return FindDiscAnew(game_, release); },
+        .QuillmarkFiles = QuillmarkSubtitlesOf(game_.Mods),
+        .HasWindow = viewport_ != nullptr,
+        .OnCameraSettings = [this](const CameraSettings& camera) { game_.Settings.KeepCameraSettings(camera); },
+        .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
+        .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
+    };
 }
 
 void ACorvathGameMode::ShowDiscSearch()
 {
-    ShowNotice(DiscSearchText(), false, {});
+    ShowNotice(SearchNoticeText(), false, {});
+    retryTimer_ = game_.Platform.Loop.timers().every(kDiscSearchSeconds, [this] { RetryDiscSearch(); });
 }
 
-std::string ACorvathGameMode::DiscSearchText() const
+void ACorvathGameMode::RetryDiscSearch()
 {
-    return concat("No Tessarine discs found.\n\n",
-                  "Put your disc images of the USA release (BIN/CUE, CHD, ISO or IMG) in this folder:\n",
-                  folders_.GamesFolder(), "\nThe game starts as soon as one is found.");
+    game_.Discs.Rescan();
+    const DiscImage* disc = DiscToPlay();
+    if (!disc) {
+        noticeBody_->Text = SearchNoticeText();
+        return;
+    }
+    retryTimer_.stop();
+    HideNotice();
+    // Before the boot, which reads the font and the names through the player's assets.
+    game_.Assets.RefreshAssetFolders();
+    StartGame(*disc);
+}
+
+std::string ACorvathGameMode::SearchNoticeText() const
+{
+    return DiscSearchText(game_.Folders.GamesFolder(), game_.Discs.Discs(), game_.Discs.Problems());
 }
 
 void ACorvathGameMode::ShowNotice(std::string text, bool translucent, const std::vector<FNoticeButton>& buttons)

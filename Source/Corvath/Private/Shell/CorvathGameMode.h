@@ -1,17 +1,22 @@
-// The start and the end of play, and the notices that are shown when there is no game to play.
+// The start and the end of play: it finds a disc, boots the game and connects it to the application's services, and
+// shows a notice when there is no game to play.
 #pragma once
 
+#include "Platform/Loop/Timers.h"
+#include "Shell/ChangeEvent.h"
 #include "Shell/GameNotice.h"
 
 namespace corvath {
 
-class PlayerFolders;
 class UCorvathViewportClient;
+struct DiscImage;
+struct FGameInstance;
+struct FScreenServices;
 
 class ACorvathGameMode {
 public:
     /// `viewport` is null when there is no window.
-    ACorvathGameMode(const PlayerFolders& folders, FBugReportFacts facts, UCorvathViewportClient* viewport);
+    ACorvathGameMode(FGameInstance& game, FBugReportFacts facts, UCorvathViewportClient* viewport);
 
     void StartPlay();
     void EndPlay();
@@ -26,12 +31,20 @@ public:
     std::string NoticeText() const { return noticeBody_ ? noticeBody_->Text : ""; }
 
 private:
-    void ShowDiscSearch();
-    std::string DiscSearchText() const;
+    /// Disc 1, else disc 2, else null.
+    const DiscImage* DiscToPlay() const;
+    void StartGame(const DiscImage& disc);
+    FScreenServices MakeScreenServices(const DiscImage& disc);
 
-    const PlayerFolders& folders_;
+    void ShowDiscSearch();
+    void RetryDiscSearch();
+    std::string SearchNoticeText() const;
+
+    FGameInstance& game_;
     FBugReportFacts facts_;
     UCorvathViewportClient* viewport_;
+    FChangeEvent::FHandle settingsFollowHandle_;
+    platform::Timers::Handle retryTimer_;
     std::shared_ptr<FNoticeTextBlock> noticeBody_;
 };
 

@@ -39,11 +39,11 @@ GameTextCodec makeFullCodec()
     GameTextCodec codec = basicTextCodec();
     for (GlyphCode index = 0; index < std::size(kSymbols); ++index) {
         if (kSymbols[index] != 0)
-            codec.set(kFirstSymbol + index, threeByteUtf8(kSymbols[index]));
+            codec.set(kFirstSymbol + index, encodeUtf8(kSymbols[index]));
     }
     for (const KanaRun& run : kKanaRuns) {
         for (char16_t kana = run.first; kana <= run.last; ++kana)
-            codec.set(run.firstGlyph + (kana - run.first), threeByteUtf8(kana));
+            codec.set(run.firstGlyph + (kana - run.first), encodeUtf8(kana));
     }
     return codec;
 }

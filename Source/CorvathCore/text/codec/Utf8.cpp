@@ -23,10 +23,17 @@ size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-std::string threeByteUtf8(char16_t character)
+std::string encodeUtf8(char32_t character)
 {
-    return {static_cast<char>(0xE0 | character >> 12), static_cast<char>(0x80 | (character >> 6 & 0x3F)),
-            static_cast<char>(0x80 | (character & 0x3F))};
+    if (character < 0x80)
+        return {static_cast<char>(character)};
+    const size_t length = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+    std::string text(length, 0);
+    for (size_t index = length - 1; index > 0; --index, character >>= 6)
+        text[index] = static_cast<char>(0x80 | (character & 0x3F));
+    // The first byte begins with as many ones as there are bytes.
+    text[0] = static_cast<char>(0xFF00 >> length | character);
+    return text;
 }
 
 } // namespace corvath

@@ -10,7 +10,6 @@ namespace corvath {
 /// forms and surrogates pass.
 size_t utf8SequenceLength(std::string_view text);
 
-/// A character from U+0800 to U+FFFF.
-std::string threeByteUtf8(char16_t character);
+std::string encodeUtf8(char32_t character);
 
 } // namespace corvath

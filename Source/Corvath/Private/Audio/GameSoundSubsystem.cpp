@@ -1,0 +1,81 @@
+#include "Audio/GameSoundSubsystem.h"
+
+#include "CorvathLog.h"
+#include "Platform/Audio/AudioOutput.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace corvath {
+
+using platform::kAudioSampleRate;
+
+void UGameSoundWave::OnGeneratePCMAudio(std::span<s16> samples) const
+{
+    Core->render(samples);
+}
+
+UGameSoundSubsystem::UGameSoundSubsystem(platform::AudioOutput& output) : output_(output) {}
+
+UGameSoundSubsystem::~UGameSoundSubsystem()
+{
+    StopSound();
+}
+
+GameSound* UGameSoundSubsystem::StartSound(const DiscImage& disc)
+{
+    StopSound();
+    auto started = startGameSound(disc);
+    if (started.failed()) {
+        LogCorvath.error("The game's sound cannot start: %s", started.error().c_str());
+        return nullptr;
+    }
+    sound_ = *std::move(started);
+    Connect(sound_->core());
+    return sound_.get();
+}
+
+void UGameSoundSubsystem::Connect(const std::shared_ptr<SoundCore>& core)
+{
+    const auto latency = output_.start(std::bind_front(&UGameSoundWave::OnGeneratePCMAudio, UGameSoundWave{core}));
+    if (!latency) {
+        LogCorvath.warning("The game is silent: %s", latency.error().c_str());
+        pump_.emplace(*core);
+        return;
+    }
+    const u32 frames = OutputLatencyFrames(*latency);
+    core->outputLatency = frames;
+    LogCorvath.log("The game's sound is heard %u ms after it is made, besides the device's own latency",
+                   frames * 1000 / kAudioSampleRate);
+}
+
+void UGameSoundSubsystem::StopSound()
+{
+    output_.stop();
+    pump_.reset();
+    sound_.reset();
+}
+
+void UGameSoundSubsystem::SetPaused(bool paused)
+{
+    if (std::exchange(paused_, paused) != paused)
+        output_.setPaused(paused);
+}
+
+void UGameSoundSubsystem::Tick(double seconds)
+{
+    if (pump_ && !paused_)
+        pump_->pump(seconds);
+}
+
+u32 OutputLatencyFrames(const platform::AudioLatency& latency)
+{
+    // On average a sample waits half a pull besides the full buffers ahead of it.
+    constexpr double kMarginFrames = 256;
+    const double buffers = std::max(2, latency.bufferCount) + 0.5;
+    return static_cast<u32>(latency.bufferFrames * buffers * kAudioSampleRate / latency.sampleRate + kMarginFrames);
+}
+
+} // namespace corvath

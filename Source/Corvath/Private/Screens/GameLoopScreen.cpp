@@ -1,0 +1,81 @@
+// The screen's making, the boot, and the settings that go to the core and come back from it.
+#include "Screens/GameLoopScreen.h"
+
+#include "Screens/ProgramPictures.h"
+#include "kernel/boot/BootLoader.h"
+
+namespace corvath {
+
+Result<std::unique_ptr<FGameLoopScreen>> FGameLoopScreen::Create(const DiscImage& disc, FScreenServices services,
+                                                                 const PlayerSettings& settings,
+                                                                 const DiscImage* otherDisc)
+{
+    CORVATH_TRY(discs, FPlayedDiscs::Open(disc, otherDisc, services.DiscProvider));
+    std::unique_ptr<FGameLoopScreen> screen(new FGameLoopScreen(std::move(discs), std::move(services), settings));
+    CORVATH_CHECK(screen->BootCore());
+    return screen;
+}
+
+FGameLoopScreen::FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenServices services,
+                                 const PlayerSettings& settings)
+    : services_(std::move(services)), settings_(settings), discs_(std::move(discs)),
+      pictures_(services_.HasWindow ? std::make_unique<FProgramPictures>() : nullptr)
+{
+}
+
+FGameLoopScreen::~FGameLoopScreen() = default;
+
+Outcome FGameLoopScreen::BootCore()
+{
+    // What was changed in play survives a restart.
+    WriteBackSettings();
+    if (kernel_)
+        settings_ = kernel_->settings();
+    runner_.reset();
+    kernel_.reset();
+
+    GameSound* sound = services_.SoundStarter();
+    if (!sound)
+        return failure("the game's sound cannot start");
+    CORVATH_TRY(kernel, discs_->BootKernel(*sound));
+    kernel->applySettings(settings_);
+    const FQuillmarkSubtitles& subtitles = services_.QuillmarkFiles;
+    kernel->setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
+    kernel->notices.strict = false;
+
+    CORVATH_ASSIGN(runner_, ProgramRunner::createWithBootNotice(*kernel, discs_->Executable(), gameProgramFactories()));
+    kernel_ = std::move(kernel);
+    port1_.ClearQueue();
+    port2_.ClearQueue();
+    lastProgramStarts_.reset();
+    if (pictures_)
+        pictures_->DropFollowers();
+    FollowPrograms(true);
+    return {};
+}
+
+void FGameLoopScreen::ApplySettings(const PlayerSettings& settings)
+{
+    settings_ = settings;
+    if (!kernel_)
+        return;
+    if (!settings.balance.explorationFastForward)
+        runner_->resetSpeedChoice();
+    kernel_->applySettings(settings);
+}
+
+void FGameLoopScreen::WriteBackSettings()
+{
+    if (!kernel_)
+        return;
+    const auto takeChange = [](auto& known, const auto& live) { return std::exchange(known, live) != live; };
+    const PlayerSettings& live = kernel_->settings();
+    if (takeChange(settings_.sound.voices, live.sound.voices))
+        discs_->LoadVoiceDiscs(*kernel_);
+    if (services_.OnCameraSettings && takeChange(settings_.camera, live.camera))
+        services_.OnCameraSettings(live.camera);
+    if (takeChange(settings_.game.battleSpeed, live.game.battleSpeed) && services_.OnBattleSpeed)
+        services_.OnBattleSpeed(live.game.battleSpeed);
+}
+
+} // namespace corvath

@@ -1,0 +1,102 @@
+// The owner of the running game. It boots the core, turns the application's frames into the console's vertical blanks
+// and core frames, and makes each frame's picture.
+#pragma once
+
+#include "Rendering/ScreenPicture.h"
+#include "Screens/PlayedDiscs.h"
+#include "Screens/PortSampler.h"
+#include "kernel/runner/FramePacer.h"
+#include "kernel/runner/ProgramRunner.h"
+
+namespace corvath {
+
+class FProgramPictures;
+
+/// The movie subtitles of the Quillmark Build that is in use; null for a disc that has none.
+struct FQuillmarkSubtitles {
+    const QuillmarkDiscPart* Disc1 = nullptr;
+    const QuillmarkDiscPart* Disc2 = nullptr;
+    bool ByDefault = false;
+};
+
+/// What the application lends to the game, for longer than the screen lives. Only the first must be set.
+struct FScreenServices {
+    /// Called at every boot, when nothing uses the last sound any more. Null when the sound cannot start.
+    std::function<GameSound*()> SoundStarter;
+    FDiscFinder DiscProvider{};
+    FQuillmarkSubtitles QuillmarkFiles{};
+    /// Without a window no picture is asked for, and none is prepared.
+    bool HasWindow = false;
+
+    // Settings that the player changes in play.
+    std::function<void(const CameraSettings&)> OnCameraSettings{};
+    std::function<void(BattleSpeed)> OnBattleSpeed{};
+
+    /// The game has stopped for good.
+    std::function<void(const Outcome&)> OnStop{};
+};
+
+/// The second controller port, with what the pad model is told of the devices.
+struct FPort2Input {
+    bool DevicePresent = true;
+    bool GamepadInUse = false;
+    /// Whether port 2 has a pad; without one `State` is ignored.
+    bool Active = false;
+    PadSample State{};
+};
+
+/// Whether each of the two motors runs.
+using FRumbleBits = std::array<bool, VibrationTimers::kMotorCount>;
+
+class FGameLoopScreen {
+public:
+    /// Boots the game from `disc`. `otherDisc` may be null.
+    static Result<std::unique_ptr<FGameLoopScreen>> Create(const DiscImage& disc, FScreenServices services,
+                                                           const PlayerSettings& settings, const DiscImage* otherDisc);
+    ~FGameLoopScreen();
+
+    void ApplySettings(const PlayerSettings& settings);
+
+    // Once a frame, in this order.
+    bool AllowsFastForward() const;
+    void SetPort2(const FPort2Input& input);
+    void Tick(const PadSample& port1, double seconds);
+    FRumbleBits RumbleBits() const;
+    /// Null when there is nothing to show.
+    FScreenPicturePtr MakePicture();
+
+    /// Both are replaced by a restart, and null after one that failed.
+    Kernel* GetKernel() const { return kernel_.get(); }
+    ProgramRunner* GetRunner() const { return runner_.get(); }
+
+private:
+    FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenServices services, const PlayerSettings& settings);
+
+    Outcome BootCore();
+    bool IsPlaying() const { return runner_ && runner_->state() != RunnerState::Stopped; }
+    void RunVblanks(double seconds);
+    void RunCoreFrame();
+    void RestartConsole();
+    void ReportStop(const Outcome& stop) const;
+    void WriteBackSettings();
+
+    void FollowPrograms(bool programStarted);
+
+    FScreenServices services_;
+    /// As the application last knew them. The kernel has a copy, which the game may change.
+    PlayerSettings settings_;
+    std::unique_ptr<FPlayedDiscs> discs_;
+    std::unique_ptr<Kernel> kernel_;
+    std::unique_ptr<ProgramRunner> runner_;
+
+    FramePacer pacer_;
+    FPortSampler port1_;
+    FPortSampler port2_;
+    /// The runner's count of started programs after the last core frame; none right after a boot.
+    std::optional<u32> lastProgramStarts_;
+
+    /// Null without a window.
+    std::unique_ptr<FProgramPictures> pictures_;
+};
+
+} // namespace corvath

@@ -1,0 +1,106 @@
+// The screen's work in each frame: console time, core frames, and the picture between two of them.
+#include "CorvathLog.h"
+#include "Rendering/Interpolation.h"
+#include "Screens/GameLoopScreen.h"
+#include "Screens/ProgramPictures.h"
+
+namespace corvath {
+
+bool FGameLoopScreen::AllowsFastForward() const
+{
+    return runner_ && allowsExplorationFastForward(*runner_, kernel_->settings());
+}
+
+void FGameLoopScreen::SetPort2(const FPort2Input& input)
+{
+    port2_.SetState(input.Active ? input.State : PadSample{});
+    if (!kernel_)
+        return;
+    auto& [first, second] = kernel_->pad.ports;
+    first.connected = input.DevicePresent;
+    first.portStatus = input.GamepadInUse;
+    second.connected = input.Active;
+    second.portStatus = input.Active;
+}
+
+FRumbleBits FGameLoopScreen::RumbleBits() const
+{
+    return IsPlaying() ? kernel_->vibration.running : FRumbleBits{};
+}
+
+void FGameLoopScreen::Tick(const PadSample& port1, double seconds)
+{
+    if (!IsPlaying())
+        return;
+    port1_.SetState(port1);
+    RunVblanks(seconds);
+    WriteBackSettings();
+}
+
+void FGameLoopScreen::RunVblanks(double seconds)
+{
+    const auto speedNow = [this] { return runner_->speedMultiplier(kernel_->settings()); };
+    const s32 speed = speedNow();
+    const u32 programStarts = runner_->programStarts();
+    kernel_->setVblanksPerFrame(speed);
+
+    for (s32 due = stepFramePacer(pacer_, seconds, speed); due > 0 && IsPlaying(); --due) {
+        port1_.QueueSample();
+        port2_.QueueSample();
+        if (std::ssize(port1_.Queued()) < runner_->vblanksPerFrame())
+            continue;
+        RunCoreFrame();
+        // Blanks that were due at the faster speed must not hurry what comes after it.
+        if (speed > 1 && runner_ && (runner_->programStarts() != programStarts || speedNow() == 1))
+            break;
+    }
+}
+
+void FGameLoopScreen::RunCoreFrame()
+{
+    kernel_->queuePadSamples(port2_.Queued());
+    port2_.ClearQueue();
+    if (const Outcome ran = runner_->runFrame(port1_.Queued()); ran.failed())
+        ReportStop(ran);
+    for (const std::string& notice : kernel_->notices.takePending())
+        LogCorvath.warning("The game carried on past a case no script reaches: %s", notice.c_str());
+    port1_.ClearQueue();
+
+    if (runner_->state() == RunnerState::RestartAsked) {
+        RestartConsole();
+        return;
+    }
+    const bool programStarted = std::exchange(lastProgramStarts_, runner_->programStarts()) != runner_->programStarts();
+    if (programStarted && runner_->state() == RunnerState::Running)
+        LogCorvath.log("Now running %s", std::string(programName(runner_->programId())).c_str());
+    FollowPrograms(programStarted);
+}
+
+void FGameLoopScreen::RestartConsole()
+{
+    LogCorvath.display("The console starts again");
+    if (const Outcome booted = BootCore(); booted.failed())
+        ReportStop(booted);
+}
+
+void FGameLoopScreen::ReportStop(const Outcome& stop) const
+{
+    LogCorvath.error("The game stopped: %s", stop.error().c_str());
+    if (services_.OnStop)
+        services_.OnStop(stop);
+}
+
+void FGameLoopScreen::FollowPrograms(bool programStarted)
+{
+    if (pictures_)
+        pictures_->FollowPrograms(*kernel_, *runner_, programStarted);
+}
+
+FScreenPicturePtr FGameLoopScreen::MakePicture()
+{
+    if (!pictures_ || !runner_)
+        return nullptr;
+    return pictures_->MakePicture(*kernel_, *runner_, InterpolationFraction(*runner_, pacer_, port1_.Queued().size()));
+}
+
+} // namespace corvath

@@ -1,0 +1,69 @@
+#include "Screens/ProgramPictures.h"
+
+#include "field/FieldProgram.h"
+#include "kernel/Kernel.h"
+#include "kernel/runner/ProgramRunner.h"
+#include "sound/movie/program/MovieProgram.h"
+
+namespace corvath {
+namespace {
+
+/// A follower lives for as long as its notice does.
+void FollowNotice(std::optional<ScreenFollower>& follower, const BootNotice* notice)
+{
+    if (!notice) {
+        follower.reset();
+        return;
+    }
+    if (!follower)
+        follower.emplace(*notice);
+    follower->Follow(*notice);
+}
+
+} // namespace
+
+void FProgramPictures::FollowPrograms(const Kernel&, const ProgramRunner& runner, bool programStarted)
+{
+    FollowNotice(bootNotice_, runner.bootNotice());
+
+    if (programStarted)
+        movie_.Reset();
+    if (const MovieProgram* movie = runner.movieProgram(); movie && movie->stream())
+        movie_.Follow(*movie->stream());
+
+    const FieldProgram* field = runner.fieldProgram();
+    FollowNotice(fieldNotice_, field ? field->notice() : nullptr);
+}
+
+void FProgramPictures::DropFollowers()
+{
+    bootNotice_.reset();
+    fieldNotice_.reset();
+}
+
+FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction)
+{
+    const FScreenPicturePtr picked = PickProgramPicture(kernel, runner, fraction);
+    currentPicture_ = picked ? picked : emptyPicture_;
+    return speedBadge_.Wrap(runner.speedIndex(kernel.settings()), kernel.textAssets.font, currentPicture_);
+}
+
+FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner, float fraction)
+{
+    if (runner.state() == RunnerState::BootNotice)
+        return bootNotice_ ? bootNotice_->MakePicture(fraction) : nullptr;
+    if (runner.movieProgram())
+        return movie_.MakePicture();
+    if (const FieldProgram* field = runner.fieldProgram())
+        return PickFieldPicture(kernel, *field, fraction);
+    return nullptr;
+}
+
+FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const FieldProgram& field, float fraction)
+{
+    if (field.notice() && fieldNotice_)
+        return fieldNotice_->MakePicture(fraction);
+    return chapterCard_.Wrap(kernel, emptyPicture_);
+}
+
+} // namespace corvath

@@ -1,0 +1,42 @@
+// The picture producers of a running game, and the choice among them: which one follows the core after a core frame,
+// whose picture is shown, and what is laid over it. It needs a live GPU.
+#pragma once
+
+#include "Screens/MoviePicture.h"
+#include "Screens/Overlays.h"
+#include "Screens/ScreenFollower.h"
+
+#include <optional>
+
+namespace corvath {
+
+class FieldProgram;
+class ProgramRunner;
+
+class FProgramPictures {
+public:
+    /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before.
+    void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted);
+    /// The screens that were followed have gone with their kernel.
+    void DropFollowers();
+
+    /// `fraction` is how far the display is from the last core frame to the next.
+    FScreenPicturePtr MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction);
+
+private:
+    /// Null when the running program has none.
+    FScreenPicturePtr PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner, float fraction);
+    FScreenPicturePtr PickFieldPicture(const Kernel& kernel, const FieldProgram& field, float fraction);
+
+    std::optional<ScreenFollower> bootNotice_;
+    std::optional<ScreenFollower> fieldNotice_;
+    FMoviePictureSource movie_;
+    FChapterCardOverlay chapterCard_;
+    FSpeedBadgeOverlay speedBadge_;
+
+    FScreenPicturePtr emptyPicture_ = std::make_shared<FEmptyPicture>();
+    /// The last program picture, with no overlay: what a program that starts may fade from.
+    FScreenPicturePtr currentPicture_ = emptyPicture_;
+};
+
+} // namespace corvath

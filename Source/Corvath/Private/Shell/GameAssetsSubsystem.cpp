@@ -1,0 +1,79 @@
+#include "Shell/GameAssetsSubsystem.h"
+
+#include "CorvathLog.h"
+#include "Shell/GameDiscsSubsystem.h"
+#include "Shell/PlayerFolders.h"
+#include "Shell/PlayerSettingsSubsystem.h"
+#include "Shell/TextModFiles.h"
+#include "disc/DiscFileIndex.h"
+
+namespace corvath {
+
+UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs,
+                                           UPlayerSettingsSubsystem& settings)
+    : folders_(folders), discs_(discs), settings_(settings),
+      settingsBinding_(settings.OnSettingsChanged.Add([this] { ApplySettings(); }))
+{
+    RefreshAssetFolders();
+}
+
+void UGameAssetsSubsystem::RefreshAssetFolders()
+{
+    for (const DiscRelease release : discs_.Discs().releases()) {
+        if (assetFolders_.contains(release))
+            continue;
+        if (const Outcome installed = InstallAssetFolder(release); installed.failed())
+            LogCorvath.error("Disc assets: %s", installed.error().c_str());
+    }
+    ApplySettings();
+}
+
+Outcome UGameAssetsSubsystem::InstallAssetFolder(DiscRelease release)
+{
+    DiscImage& disc = *discs_.Discs().find(release);
+    CORVATH_TRY(index, loadDiscFileIndex(disc));
+    CORVATH_TRY(folder, openAssetFolder(folders_.AssetsFolder(), releaseName(release), disc, index));
+    disc.externalAssets = folder;
+    assetFolders_[release] = folder;
+    return {};
+}
+
+void UGameAssetsSubsystem::ApplySettings()
+{
+    const bool external = settings_.Settings().assets.external;
+    if (external && !externalAssetsSeen_) {
+        LoadMusicReplacements();
+        LoadFontAndTextOverrides();
+    }
+    externalAssetsSeen_ = external;
+
+    for (const auto& [release, folder] : assetFolders_) {
+        folder->setMusicReplacements(musicReplacements_);
+        folder->setTextOverrides(textOverrides_);
+        folder->setFontOverride(font_);
+        folder->setExternal(external);
+    }
+}
+
+void UGameAssetsSubsystem::LoadMusicReplacements()
+{
+    const auto listed = listMusicReplacements(MusicFolder());
+    musicReplacements_ = listed.ok() ? *listed : nullptr;
+    if (listed.ok())
+        LogCorvath.log("Music replacements found: %d", int(musicReplacements_->size()));
+    else
+        LogCorvath.warning("Music replacements: %s", listed.error().c_str());
+}
+
+void UGameAssetsSubsystem::LoadFontAndTextOverrides()
+{
+    font_ = LoadFontSheet(FontFolder());
+    textOverrides_ = LoadTextOverrides(TextFolder(), font_.get());
+}
+
+std::string UGameAssetsSubsystem::FindAssetsChild(std::string_view name) const
+{
+    return folders_.FindChildFolder(folders_.AssetsFolder(), name);
+}
+
+} // namespace corvath

@@ -1,0 +1,47 @@
+// Lays the player's Assets folder over the discs: their own copies of the game's files, music, font and messages.
+#pragma once
+
+#include "Shell/ChangeEvent.h"
+#include "mods/AssetFolder.h"
+#include "disc/DiscRelease.h"
+#include "sound/music/MusicReplacements.h"
+
+namespace corvath {
+
+class PlayerFolders;
+class UGameDiscsSubsystem;
+class UPlayerSettingsSubsystem;
+
+class UGameAssetsSubsystem {
+public:
+    UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs, UPlayerSettingsSubsystem& settings);
+
+    /// Gives an asset folder to each disc that has none yet.
+    void RefreshAssetFolders();
+
+private:
+    Outcome InstallAssetFolder(DiscRelease release);
+    void ApplySettings();
+    void LoadMusicReplacements();
+    void LoadFontAndTextOverrides();
+
+    // Looked for anew at each use, since the player may make them while the game runs.
+    std::string MusicFolder() const { return FindAssetsChild("music"); }
+    std::string FontFolder() const { return FindAssetsChild("font"); }
+    std::string TextFolder() const { return FindAssetsChild("text"); }
+    std::string FindAssetsChild(std::string_view name) const;
+
+    const PlayerFolders& folders_;
+    UGameDiscsSubsystem& discs_;
+    const UPlayerSettingsSubsystem& settings_;
+
+    std::map<DiscRelease, std::shared_ptr<AssetFolder>> assetFolders_;
+    bool externalAssetsSeen_ = false;
+    // Read whenever external assets are switched on; null before that, and after a failure.
+    std::shared_ptr<const MusicReplacementMap> musicReplacements_;
+    std::shared_ptr<const FontOverride> font_;
+    std::shared_ptr<const TextOverrides> textOverrides_;
+    FChangeEvent::FHandle settingsBinding_;
+};
+
+} // namespace corvath

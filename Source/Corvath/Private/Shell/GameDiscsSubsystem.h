@@ -1,0 +1,34 @@
+// The discs in the games folder, held open for the whole run, and the images there that cannot be used.
+#pragma once
+
+#include "disc/DiscScan.h"
+#include "disc/KnownDigestFiles.h"
+
+namespace corvath {
+
+class UGameDiscsSubsystem {
+public:
+    UGameDiscsSubsystem(std::string gamesFolder, std::string contentFolder);
+
+    /// Adds the releases that have appeared. The set only grows, so a pointer to a disc stays good.
+    void Rescan();
+
+    DiscSet& Discs() { return scan_.discs; }
+    const DiscSet& Discs() const { return scan_.discs; }
+    /// Both are as the last scan found them.
+    const std::vector<DiscReportLine>& Problems() const { return scan_.report; }
+    const KnownDigests& Digests() const { return digests_.digests; }
+
+private:
+    void Scan();
+    void LogCount() const;
+    void LogProblems() const;
+    std::vector<std::string> ProblemLines() const;
+
+    std::string gamesFolder_;
+    std::string contentFolder_;
+    LoadedDigests digests_;
+    DiscScan scan_;
+};
+
+} // namespace corvath

@@ -1,0 +1,101 @@
+#include "Formats/DiscBuilder.h"
+#include "Playthrough/Harness/Playthrough.h"
+
+namespace corvath::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+using platform::LogLevel;
+
+class DiscSearch : public Test {
+protected:
+    void startWithNoDisc()
+    {
+        game.start();
+        EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(concat("No disc of the game is in ", games)));
+    }
+
+    Playthrough game{{.discs = {}, .window = false}};
+    const fs::path games = game.home / "Games";
+};
+
+TEST_F(DiscSearch, ADiscThatIsCopiedInStartsWithinTwoSeconds)
+{
+    startWithNoDisc();
+    game.runSeconds(2.1);
+    EXPECT_EQ(game.noticeText(),
+              concat("No Tessarine discs found.\n\nPut your disc images of the USA release (BIN/CUE, CHD, ISO or IMG) "
+                     "in this folder:\n", games, "\nThe game starts as soon as one is found."));
+    game.addSampleDisc(1);
+    EXPECT_TRUE(game.runUntil([&] { return game.noticeText().empty(); }, 2));
+    EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+}
+
+TEST_F(DiscSearch, TwelveUnusableImagesAreListedAndEachNewsIsLoggedOnce)
+{
+    startWithNoDisc();
+    for (char name = 'a'; name < 'a' + 13; ++name)
+        game.home.write(concat("Games/old/", name, ".iso"), "not a disc");
+    game.runSeconds(6.1);
+    const std::string text = game.noticeText();
+    const auto lines = splitLines(std::string_view(text).substr(text.find("Not used:")));
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_TRUE(lines[1].starts_with("old/a.iso: ")) << lines[1];
+    EXPECT_TRUE(lines[12].starts_with("old/l.iso: ")) << lines[12];
+    EXPECT_EQ(lines[13], "And 1 more.");
+    EXPECT_THAT(game.log.take(LogLevel::Warning), Contains(EndsWith(std::string(lines[1]))).Times(1));
+}
+
+TEST_F(DiscSearch, TheLogHasTheDigestThatMakesADiscKnown)
+{
+    game.addSampleDisc(1);
+    fs::remove(games / "KnownDigests.txt");
+    game.home.write("Games/KnownDigests.txt", "\nno digest here\n");
+    startWithNoDisc();
+    const std::vector<std::string> warnings = game.log.take(LogLevel::Warning);
+    ASSERT_THAT(warnings, ElementsAre(ContainsRegex("KnownDigests.txt.*2"), HasSubstr("A USA disc of Tessarine"),
+                                      ContainsRegex("release of it is not \\(executable [0-9a-f]{40}\\)$")));
+
+    const std::string digest = warnings.back().substr(warnings.back().size() - 41, 40);
+    game.home.write("Games/KnownDigests.txt", "executable.usa.disc1 = " + digest);
+    game.runSeconds(2.1);
+    EXPECT_EQ(game.noticeText(), "");
+}
+
+TEST_F(DiscSearch, TheOtherDiscIsFoundWhenTheGameAsksForIt)
+{
+    game.addSampleDisc(2);
+    game.start();
+    EXPECT_EQ(game.kernel().release, DiscRelease::UsaDisc2);
+    EXPECT_FALSE(game.kernel().requestDisc(0));
+    game.addSampleDisc(1);
+    EXPECT_TRUE(game.kernel().requestDisc(0));
+    EXPECT_EQ(game.kernel().firstDisc().image, game.game().Discs.Discs().find(DiscRelease::UsaDisc1));
+    EXPECT_THAT(game.log.take(LogLevel::Log), Contains("Disc 1 was found where the game asked for it"));
+}
+
+TEST_F(DiscSearch, WithBothDiscsTheFirstBootsAndHoldsTheSecond)
+{
+    game.addSampleDisc(1);
+    game.addSampleDisc(2);
+    game.start();
+    EXPECT_EQ(game.kernel().release, DiscRelease::UsaDisc1);
+    game.kernel().discProvider = nullptr;
+    EXPECT_TRUE(game.kernel().requestDisc(1));
+}
+
+TEST_F(DiscSearch, ADiscThatCannotBootEndsTheSearchWithANotice)
+{
+    startWithNoDisc();
+    const sample::DiscBuilder bare(1);
+    game.home.write("Games/bare.bin", bare.build().image);
+    game.home.write("Games/KnownDigests.txt", bare.build().digests.text());
+    game.runSeconds(6.1);
+    EXPECT_THAT(game.noticeText(), StartsWith("The game can't start.\n\nThe game's sound cannot start.\n\n"));
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("The game's sound cannot start: "),
+                                                            "The game cannot start: the game's sound cannot start"));
+}
+
+} // namespace
+} // namespace corvath::test

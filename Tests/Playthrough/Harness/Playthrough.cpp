@@ -1,0 +1,204 @@
+#include "Playthrough/Harness/Playthrough.h"
+
+#include "Platform/Image/ImageFile.h"
+#include "Rendering/CorvathViewportClient.h"
+#include "Shell/CorvathGameMode.h"
+#include "base/PlainFiles.h"
+
+#include <stdexcept>
+
+namespace corvath::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTapSeconds = 0.1;
+
+/// The real devices, and then the test's own events.
+class MergedEvents final : public platform::EventSource {
+public:
+    explicit MergedEvents(ScriptedEvents& scripted) : scripted_(scripted) {}
+
+    std::vector<platform::Event> poll() override
+    {
+        std::vector<platform::Event> events = system_->poll();
+        std::ranges::copy(scripted_.poll(), std::back_inserter(events));
+        return events;
+    }
+    std::string padName(platform::DeviceId device) const override { return system_->padName(device); }
+    void setRumble(platform::DeviceId device, platform::Rumble rumble) override { system_->setRumble(device, rumble); }
+
+private:
+    ScriptedEvents& scripted_;
+    std::unique_ptr<platform::EventSource> system_ = platform::makeSystemEventSource();
+};
+
+template <class T>
+T& existing(T* object)
+{
+    if (!object)
+        throw std::logic_error("no game is running");
+    return *object;
+}
+
+} // namespace
+
+Playthrough::Playthrough(PlaythroughOptions options) : options_(std::move(options))
+{
+    fs::create_directory(home / "Games");
+    for (const int discNumber : options_.discs)
+        addSampleDisc(discNumber);
+    if (options_.systemEvents)
+        mergedEvents_ = std::make_unique<MergedEvents>(events);
+}
+
+Playthrough::~Playthrough()
+{
+    quit();
+    EXPECT_THAT(log.take(platform::LogLevel::Error), testing::IsEmpty());
+}
+
+void Playthrough::addSampleDisc(int discNumber) const
+{
+    for (const fs::path& file : fs::directory_iterator(buildFolder() / "sample/Games")) {
+        const fs::path link = home / "Games" / file.filename();
+        const bool wanted = file.filename() == kKnownDigestsFileName ||
+                            file.filename().string().find(concat("Disc ", discNumber)) != std::string::npos;
+        if (wanted && !fs::exists(link))
+            fs::create_symlink(file, link);
+    }
+}
+
+void Playthrough::writeSettings(std::string_view text) const
+{
+    home.write(settingsPath(), text);
+}
+
+fs::path Playthrough::settingsPath() const
+{
+    return home / "config/Corvath/Settings.txt";
+}
+
+fs::path Playthrough::logPath() const
+{
+    return home / "data/Corvath/Logs/Corvath.log";
+}
+
+void Playthrough::start()
+{
+    std::vector<std::string> arguments{concat("-Games=", home / "Games")};
+    if (!options_.window)
+        arguments.push_back("-nullrhi");
+    auto created = FCorvathApplication::Create({.CommandLine = platform::CommandLine(arguments),
+                                                .Clock = &clock,
+                                                .Events = mergedEvents_ ? mergedEvents_.get() : &events,
+                                                .Audio = &audio});
+    if (created.failed())
+        throw std::runtime_error(created.error());
+    application_ = *std::move(created);
+
+    const DisplaySettings& display = game().Settings.Settings().display;
+    if (options_.window && !display.windowSize.isSet() && !display.fullScreen)
+        application_->Window()->setWindowedSize(options_.windowSize);
+}
+
+void Playthrough::runFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        const double before = clock.now();
+        if (!application_->RunFrame())
+            throw std::runtime_error("the application has quit");
+        audio.advance(clock.now() - before);
+    }
+}
+
+void Playthrough::runSeconds(double seconds)
+{
+    runUntil([] { return false; }, seconds);
+}
+
+bool Playthrough::runUntil(const std::function<bool()>& done, double mostSeconds)
+{
+    // A hair less, so that a sum of frames that should meet the end exactly does.
+    const double end = clock.now() + mostSeconds - 1e-6;
+    while (!done()) {
+        if (clock.now() >= end)
+            return false;
+        runFrames(1);
+    }
+    return true;
+}
+
+bool Playthrough::runUntilProgram(ProgramId program, double mostSeconds)
+{
+    const auto running = [&] { return runner().state() == RunnerState::Running && runner().programId() == program; };
+    runUntil([&] { return running() || runner().state() == RunnerState::Stopped; }, mostSeconds);
+    return running();
+}
+
+void Playthrough::press(platform::Key key, platform::DeviceId device)
+{
+    send(platform::KeyEvent{key, platform::KeyAction::Press, device});
+}
+
+void Playthrough::release(platform::Key key, platform::DeviceId device)
+{
+    send(platform::KeyEvent{key, platform::KeyAction::Release, device});
+}
+
+void Playthrough::hold(platform::Key key, double seconds, platform::DeviceId device)
+{
+    press(key, device);
+    runSeconds(seconds);
+    release(key, device);
+}
+
+void Playthrough::tap(platform::Key key, platform::DeviceId device)
+{
+    hold(key, kTapSeconds, device);
+    runSeconds(kTapSeconds);
+}
+
+platform::Image Playthrough::picture()
+{
+    return options_.window ? application_->Viewport()->ReadPicture() : platform::Image{};
+}
+
+fs::path Playthrough::savePicture(std::string_view name)
+{
+    const fs::path path = buildFolder() / "pictures" / concat(name, ".png");
+    const platform::Image image = picture();
+    const auto png = platform::encodePng(image.size, image.rgba);
+    if (!png || writeFileAtomically(path, *png).failed())
+        throw std::runtime_error(concat(path, " cannot be written"));
+    return path;
+}
+
+std::string Playthrough::noticeText()
+{
+    return application_->GameMode().NoticeText();
+}
+
+FGameLoopScreen& Playthrough::screen()
+{
+    return existing(game().Screen.Screen());
+}
+
+Kernel& Playthrough::kernel()
+{
+    return existing(screen().GetKernel());
+}
+
+ProgramRunner& Playthrough::runner()
+{
+    return existing(screen().GetRunner());
+}
+
+void Playthrough::changeSettings(const std::function<void(PlayerSettings&)>& change)
+{
+    PlayerSettings settings = game().Settings.Settings();
+    change(settings);
+    game().Settings.SetSettings(settings);
+}
+
+} // namespace corvath::test

@@ -1,0 +1,95 @@
+// The whole application in the test's process, on a stepped clock, with a home and a games folder of its own. Events
+// go in; the picture, the sound and the log come out. A test folder that uses it LINKS PlaythroughHarness.
+//
+//     Playthrough game;
+//     game.writeSettings("game.text_speed = instant");
+//     game.start();
+//     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+//     game.tap(platform::keys::Enter);
+//     game.runSeconds(1);
+//     game.savePicture("talk");
+#pragma once
+
+#include "CorvathApplication.h"
+#include "PlatformSupport/GpuTest.h"
+#include "PlatformSupport/StandIns.h"
+#include "Playthrough/Harness/CapturedAudio.h"
+#include "Screens/GameLoopScreen.h"
+#include "Shell/GameInstance.h"
+
+namespace corvath::test {
+
+struct PlaythroughOptions {
+    /// The sample discs that lie in the games folder.
+    std::vector<int> discs{1, 2};
+    /// Drawing is most of a frame's cost: a test that reads no picture does without a window.
+    bool window = true;
+    /// Used unless the settings name a size. The game's 320 x 240 fits it exactly.
+    platform::Size windowSize{320, 240};
+    /// The system's events, for a `VirtualPad`. What the test sends arrives either way.
+    bool systemEvents = false;
+};
+
+/// An error in the log that the test does not take fails it.
+class Playthrough {
+public:
+    explicit Playthrough(PlaythroughOptions options = {});
+    ~Playthrough();
+
+    // The player's files. `home` holds "Games", and is where "Mods" and "Assets" belong.
+    void addSampleDisc(int discNumber) const;
+    void writeSettings(std::string_view text) const;
+    std::filesystem::path settingsPath() const;
+    std::filesystem::path logPath() const;
+
+    /// Throws when the application does not start. It can be started again after `quit`.
+    void start();
+    void quit() { application_.reset(); }
+
+    // A frame lasts about a sixtieth of a second.
+    void runFrames(int count);
+    void runSeconds(double seconds);
+    /// False when the time is up first.
+    bool runUntil(const std::function<bool()>& done, double mostSeconds = 60);
+    bool runUntilProgram(ProgramId program, double mostSeconds = 60);
+
+    // The next frame receives these. Only `tap` and `hold` run frames.
+    void send(const platform::Event& event) { events.push(event); }
+    void press(platform::Key key, platform::DeviceId device = platform::kNoDevice);
+    void release(platform::Key key, platform::DeviceId device = platform::kNoDevice);
+    void hold(platform::Key key, double seconds, platform::DeviceId device = platform::kNoDevice);
+    /// Down, and then up, each for long enough that any program sees it.
+    void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
+
+    /// The frame that was presented last.
+    platform::Image picture();
+    /// Writes it to `build/<preset>/pictures/<name>.png`, for a person to look at.
+    std::filesystem::path savePicture(std::string_view name);
+
+    FCorvathApplication& application() { return *application_; }
+    FGameInstance& game() { return application_->Game(); }
+    std::string noticeText();
+    /// These three throw while no game runs. A restart replaces the kernel and the runner.
+    FGameLoopScreen& screen();
+    Kernel& kernel();
+    ProgramRunner& runner();
+
+    /// Changes the settings as the options do.
+    void changeSettings(const std::function<void(PlayerSettings&)>& change);
+
+    TemporaryFolder home;
+    CapturedLog log;
+    SteppedClock clock;
+    ScriptedEvents events;
+    CapturedAudio audio;
+
+private:
+    PlaythroughOptions options_;
+    ScopedVariable configHome_{"XDG_CONFIG_HOME", home / "config"};
+    ScopedVariable dataHome_{"XDG_DATA_HOME", home / "data"};
+    OffscreenVideo video_;
+    std::unique_ptr<platform::EventSource> mergedEvents_;
+    std::unique_ptr<FCorvathApplication> application_;
+};
+
+} // namespace corvath::test
