@@ -27,11 +27,8 @@ TEST(PortSampler, AMarkSurvivesOnlyWhenEveryPressCarriedIt)
     const PadSample marked{.buttons = Up, .stickButtons = Up, .extraButtons = Up};
     const PadSample plain{.buttons = Up};
     const std::pair<std::vector<PadSample>, PadSample> cases[] = {
-        {{marked}, marked},
-        {{marked, {}}, marked},
-        {{marked, plain}, plain},
-        {{plain, {}}, plain},
-        {{plain, marked}, plain},
+        {{marked}, marked},   {{marked, {}}, marked},   {{marked, plain}, plain},
+        {{plain, {}}, plain}, {{plain, marked}, plain},
     };
     for (const auto& [states, expected] : cases) {
         FPortSampler port;

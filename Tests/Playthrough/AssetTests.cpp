@@ -1,5 +1,5 @@
-#include "Playthrough/Harness/Playthrough.h"
 #include "Platform/Image/ImageFile.h"
+#include "Playthrough/Harness/Playthrough.h"
 #include "base/ByteWriter.h"
 #include "text/font/FontSheet.h"
 
@@ -31,8 +31,8 @@ TEST_F(Assets, TheTextAndTheFontTakeEffect)
     game.home.write("Assets/Text/mine.txt", "message chapters/1\n{\nDawn\n}\n");
     writeInkedFontSheet();
     game.start();
-    EXPECT_THAT(game.log.take(LogLevel::Log), IsSupersetOf({"Font sheet found: 300 glyphs drawn, 1x",
-                                                            "Text overrides found: 1 messages"}));
+    EXPECT_THAT(game.log.take(LogLevel::Log),
+                IsSupersetOf({"Font sheet found: 300 glyphs drawn, 1x", "Text overrides found: 1 messages"}));
     EXPECT_EQ(game.kernel().chapters.entries.at(0).title, "Dawn");
     EXPECT_THAT(game.kernel().textAssets.font.glyph(0x20), Optional(Each(Ge(0xFC00))));
 }

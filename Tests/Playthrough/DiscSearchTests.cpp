@@ -26,7 +26,8 @@ TEST_F(DiscSearch, ADiscThatIsCopiedInStartsWithinTwoSeconds)
     game.runSeconds(2.1);
     EXPECT_EQ(game.noticeText(),
               concat("No Tessarine discs found.\n\nPut your disc images of the USA release (BIN/CUE, CHD, ISO or IMG) "
-                     "in this folder:\n", games, "\nThe game starts as soon as one is found."));
+                     "in this folder:\n",
+                     games, "\nThe game starts as soon as one is found."));
     game.addSampleDisc(1);
     EXPECT_TRUE(game.runUntil([&] { return game.noticeText().empty(); }, 2));
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);

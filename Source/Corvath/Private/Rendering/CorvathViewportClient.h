@@ -19,7 +19,10 @@ struct FGameInstance;
 
 class UCorvathViewportClient {
 public:
-    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game) : window_(window), gpu_(gpu), game_(game) {}
+    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game)
+        : window_(window), gpu_(gpu), game_(game)
+    {
+    }
 
     /// The notice lies over everything else. Null takes it away.
     void SetNotice(std::shared_ptr<FNoticePanel> notice);

@@ -30,8 +30,8 @@ Result<std::unique_ptr<FPlayedDiscs>> FPlayedDiscs::Open(const DiscImage& disc, 
     const auto identity = identifyDisc(disc);
     if (executable.failed() || identity.failed())
         return failure("the disc's program cannot be read");
-    CORVATH_TRY(index,
-                readDiscFileIndex(*executable, disc.knownDigests()).withContext("the disc's file index cannot be read"));
+    CORVATH_TRY(
+        index, readDiscFileIndex(*executable, disc.knownDigests()).withContext("the disc's file index cannot be read"));
 
     std::unique_ptr<FPlayedDiscs> discs(
         new FPlayedDiscs({&disc, std::move(index)}, *std::move(executable), *identity, std::move(finder)));
@@ -50,8 +50,9 @@ Outcome FPlayedDiscs::CheckOtherDisc(const DiscImage& disc)
     const auto executable = loadBootExecutable(disc);
     if (executable.failed())
         return failure("the other disc's program cannot be read");
-    CORVATH_TRY(index, readDiscFileIndex(*executable, disc.knownDigests())
-                           .withContext("the other disc's file index cannot be read"));
+    CORVATH_TRY(
+        index,
+        readDiscFileIndex(*executable, disc.knownDigests()).withContext("the other disc's file index cannot be read"));
     otherDisc_ = {&disc, std::move(index)};
     return {};
 }

@@ -48,7 +48,8 @@ FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const Prog
     return speedBadge_.Wrap(runner.speedIndex(kernel.settings()), kernel.textAssets.font, currentPicture_);
 }
 
-FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner, float fraction)
+FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner,
+                                                       float fraction)
 {
     if (runner.state() == RunnerState::BootNotice)
         return bootNotice_ ? bootNotice_->MakePicture(fraction) : nullptr;

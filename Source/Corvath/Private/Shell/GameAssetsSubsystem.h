@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Shell/ChangeEvent.h"
-#include "mods/AssetFolder.h"
 #include "disc/DiscRelease.h"
+#include "mods/AssetFolder.h"
 #include "sound/music/MusicReplacements.h"
 
 namespace corvath {
