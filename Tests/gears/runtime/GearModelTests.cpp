@@ -1,0 +1,140 @@
+#include "Formats/DiscBuilder.h"
+#include "GearBench.h"
+#include "Support/Mutation.h"
+#include "gears/packs/FieldGearModel.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/geometry/GteContext.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+
+using testing::ElementsAre;
+
+TEST(GearModule, ANinthModelFaultsThoughTenSlotsExist)
+{
+    GearBench bench;
+    for (const u32 slot : {0, 1, 2, 3, 4, 5, 6, 7, 7, 10})
+        ASSERT_OK(bench.load({{}}, slot));
+    bench.module.freeModelSlot(3);
+    ASSERT_OK(bench.load({{}}, 9));
+    EXPECT_EQ(bench.load({{}}, 8).error(), "the gears' models: a ninth model's parts, where the original has eight tables");
+}
+
+TEST(GearModule, StepsOnceForTwoFramesAndAtMostThreeTimes)
+{
+    const std::pair<s32, std::vector<s32>> cases[] = {
+        {1, {1, 2, 3}}, {0, {0, 1, 1, 2}}, {10, {3, 6}}, {-2'145'602'432, {0, 3, 3, 6}}};
+    for (const auto& [extra, steps] : cases) {
+        GearBench bench;
+        ASSERT_OK(bench.load({GearScript().add(Op::Wait, 0, {1000})}));
+        for (const s32 total : steps) {
+            ASSERT_OK(bench.module.advance(extra));
+            EXPECT_EQ(bench.model().run.waitCount, total) << extra;
+        }
+    }
+}
+
+TEST(GearModule, TheShadowLiesOnTheFloorAndShrinksAsTheModelRises)
+{
+    GearBench bench;
+    ASSERT_OK(bench.load({GearScript().add(Op::SetGroundFree, 1).add(Op::SetPosition, 0, {7, -400, 9})}));
+    ASSERT_OK(bench.step());
+    const GearShadow shadow = bench.module.drawings[0].shadow.value();
+    EXPECT_EQ(shadow.ground, (LongVector{7, 0, 9}));
+    EXPECT_EQ(shadow.shadowSize, 3996);
+    EXPECT_EQ(shadow.shadowAngle, -1024);
+}
+
+TEST(GearTextures, GoToThePlaceAndAreKeyedByTheModelsOwnPalette)
+{
+    EXPECT_EQ(textureWordsInPlace({.texturePage = 0x0105, .clut = 0x7F21}, kTestPlace), (TextureWordPair{0x011A, 0x7811}));
+
+    GearModelPack pack = jointedModel();
+    pack.clothDescriptions.clear();
+    Vram vram;
+    const ModelTextureImages here = extractModelTextures(vram, pack, kTestPlace);
+    EXPECT_EQ(vram.pixel(641, 259), 0x3210);
+    EXPECT_EQ(vram.pixel(272, 480), 0x1234);
+    ASSERT_EQ(here.size(), 1U);
+    EXPECT_EQ(here[0].key, vram.textureKey(here[0].texture));
+    EXPECT_EQ(here[0].key, extractModelTextures(vram, pack, ModelVramPlace{64, 768, 0, 600}).at(0).key);
+
+    pack.textures[1].width = 8;
+    pack.textures[1].pixels.resize(8);
+    EXPECT_EQ(extractModelTextures(vram, pack, kTestPlace).at(0).key, 0U);
+}
+
+TEST(GearCloth, HangsAtItsRestLengthAboveTheFloorAndOutsideSpheres)
+{
+    const GearModelPack pack = jointedModel();
+    const auto firstColumn = [&](s16 floor, std::vector<ClothSphere> spheres) {
+        GearCloth cloth = buildModelCloths(pack, kTestPlace).value().at(0);
+        cloth.spheres = spheres;
+        EXPECT_TRUE(cloth.step({}, kFixedOne, floor));
+        return std::array{cloth.points[1].position, cloth.points[2].position};
+    };
+    EXPECT_THAT(firstColumn(0, {})[0], (ShortVector{0, -136, 0}));
+    EXPECT_THAT(firstColumn(-150, {})[0], (ShortVector{0, -150, 0}));
+    // Pushed to (0, -136, -48), which is 80 from the pin, and pulled back to 64.
+    EXPECT_THAT(firstColumn(0, {{.centre = {0, -136, 16}, .radius = 64}})[0], (ShortVector{0, -149, -38}));
+
+    ClothMesh mesh = pack.clothMeshes[0];
+    mesh.quadCount = 3;
+    EXPECT_FALSE(makeCloth(pack.clothDescriptions[0], mesh, kTestPlace));
+}
+
+TEST(GearCloth, EachSideHasItsOwnColour)
+{
+    GearBench bench;
+    ASSERT_OK(bench.load());
+    ASSERT_OK(bench.step(10));
+    std::vector<ClothPolygon> polygons;
+    for (const s32 yaw : {0, kHalfTurn}) {
+        GteContext gte{.rotation = makeRotationY(yaw), .projection = 256, .backColor = {4096, 4096, 4096}, .zScale3 = 341};
+        gte.rotation.t.z = 500;
+        bench.model().cloths[0].draw(gte, {.depthLimit = 1000, .order = {2, 1}}, polygons);
+    }
+    ASSERT_EQ(polygons.size(), 8U);
+    EXPECT_EQ(polygons[0].colours[0], (Rgb{0, 0, 200}));
+    EXPECT_EQ(polygons[4].colours[0], (Rgb{200, 0, 0}));
+    EXPECT_THAT(polygons[1].keys, ElementsAre(0x02010003, 0x02010004, 0x02010001));
+}
+
+TEST(GearPacks, AreFoundOnTheDiscAndSayWhatIsWrongWithThem)
+{
+    GearModelPack backwards = jointedModel();
+    backwards.skeleton[1].parent = 1;
+    sample::DiscBuilder builder;
+    for (const u32 model : {0, 1})
+        builder.addFile(4, 1722 + 2 * model, sample::writeMotionPack({nod()}, {}));
+    builder.addFile(4, 1723, sample::writeGearModelPack(jointedModel()));
+    builder.addFile(4, 1725, sample::writeGearModelPack(backwards));
+    const sample::OpenedDisc disc = builder.open();
+    const auto errorOf = [&](u32 model) { return loadFieldGearModel(disc.image, disc.index, model).error(); };
+    EXPECT_EQ(errorOf(0), "");
+    EXPECT_EQ(errorOf(1), "gear model 1: a gear's bone comes before its parent");
+    EXPECT_EQ(errorOf(71), "gear model 71's files are not on the disc");
+    EXPECT_EQ(errorOf(72), "there is no gear model 72");
+}
+
+TEST(GearPacks, DamagedOnesEndInASentenceOrPlay)
+{
+    GearModelPack model = jointedModel();
+    model.clothDescriptions[0].spheres = {{2, 30, {0, -150, 0}}};
+    const Bytes modelFile = sample::writeGearModelPack(model);
+    const Bytes motionFile = sample::writeMotionPack({nod()}, {GearScript().add(Op::Pose).add(Op::Play, 0, {pair(0, 1)}).add(Op::Halt)});
+    const auto plays = [](const Bytes& modelBytes, const Bytes& motionBytes) {
+        Result<GearModelPack> pack = parseGearModelPack(modelBytes);
+        Result<MotionPack> motion = parseMotionPack(motionBytes);
+        GearBench bench;
+        return pack.ok() && motion.ok() && bench.module.loadModelIntoSlot(0, *pack, *motion, kTestPlace, {}).ok() && bench.step(5).ok();
+    };
+    ASSERT_TRUE(plays(modelFile, motionFile));
+    EXPECT_GT(forEachMutation(modelFile, [&](const Bytes& bytes) { return plays(bytes, motionFile); }), 0);
+    EXPECT_GT(forEachMutation(modelFile, [&](const Bytes& bytes) { return plays(bytes, motionFile); },
+                              {.focusOffset = modelFile.size() - 160}), 0);
+    EXPECT_GT(forEachMutation(motionFile, [&](const Bytes& bytes) { return plays(modelFile, bytes); }), 0);
+}
+
+} // namespace corvath::test
