@@ -94,8 +94,10 @@ TEST(Channels, ATrackingTurnSpeedsUpUntilItFacesTheTarget)
 {
     // The target lies along -x, a heading of 1024. The step is 100 + (frame + 257) * 10 / 257.
     GearBench bench;
-    ASSERT_OK(bench.load({GearScript().add(Op::SetTarget, 0, {-256, 0, 0}).add(Op::TrackTargetLevel, 100, {pair(10, 255)})}));
-    EXPECT_THAT(bench.watch(9, [&] { return bench.bone(0).angles.y; }), ElementsAre(110, 229, 358, 497, 646, 805, 974, 1024, 1024));
+    ASSERT_OK(
+        bench.load({GearScript().add(Op::SetTarget, 0, {-256, 0, 0}).add(Op::TrackTargetLevel, 100, {pair(10, 255)})}));
+    EXPECT_THAT(bench.watch(9, [&] { return bench.bone(0).angles.y; }),
+                ElementsAre(110, 229, 358, 497, 646, 805, 974, 1024, 1024));
 
     GearBench tilting;
     ASSERT_OK(tilting.load({GearScript().add(Op::SetTarget, 0, {0, 256, -256}).add(Op::TrackTarget, 255, {0})}));
@@ -146,7 +148,8 @@ TEST(BonePose, PlacesBonesWhereTheirMatricesDo)
 TEST(BonePose, ATrackHasAPoseForEachFrameAndLoops)
 {
     const std::vector<SkeletonEntry> skeleton = jointedModel().skeleton;
-    const GearAnimation slide{.frames = 2, .bones = {{}, {.translationKeys = sample::absoluteKeys({{8}, {16}})}}, .travel = -70};
+    const GearAnimation slide{
+        .frames = 2, .bones = {{}, {.translationKeys = sample::absoluteKeys({{8}, {16}})}}, .travel = -70};
     const MotionPack pack = parseMotionPack(sample::writeMotionPack({slide}, {})).value();
     const PoseTrack track = computeAnimationPoseTrack(skeleton, pack, 0, -1).value();
     EXPECT_EQ(track.travel, 70U);

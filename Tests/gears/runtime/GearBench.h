@@ -5,7 +5,6 @@
 #include "Formats/GearPackWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "Support/Results.h"
-#include "base/ByteReader.h"
 #include "gears/module/GearModule.h"
 #include "kernel/geometry/Trigonometry.h"
 
@@ -22,19 +21,21 @@ inline constexpr ModelVramPlace kTestPlace{640, 256, 256, 480};
 inline GearModelPack jointedModel()
 {
     const sample::Surface skin{.texture = sample::SurfaceTexture{{}, {16, 0}, {0, 0, 7, 3}}};
-    return {.textures = {{.width = 2, .height = 4, .pixels = std::vector<u16>(8, 0x3210)},
-                         {.isPalette = true, .dx = 16, .width = 16, .height = 1, .pixels = std::vector<u16>(16, 0x1234)}},
-            .parts = {sample::MeshBuilder().box({-8, -8, -8}, {8, 8, 8}, skin, skin).part()},
-            .skeleton = {{0}, {0, 0}, {SkeletonEntry::kNone, 0}, {0, 1}},
-            .headerPair = {30, 50},
-            .trailCount = 1,
-            .textureAnimationCount = 1,
-            .clothDescriptions = {{.bone = 1, .yBias = 20, .scale = kFixedOne, .frontColor = {200, 0, 0}, .backColor = {0, 0, 200}}},
-            .clothMeshes = {{.points = {{0, -200, 0}, {40, -200, 0}},
-                             .columnCounts = {2, 2},
-                             .quadCount = 2,
-                             .links = {64, 64, 64, 64},
-                             .linkBiases = {0, 0, 0, 0}}}};
+    return {
+        .textures = {{.width = 2, .height = 4, .pixels = std::vector<u16>(8, 0x3210)},
+                     {.isPalette = true, .dx = 16, .width = 16, .height = 1, .pixels = std::vector<u16>(16, 0x1234)}},
+        .parts = {sample::MeshBuilder().box({-8, -8, -8}, {8, 8, 8}, skin, skin).part()},
+        .skeleton = {{0}, {0, 0}, {SkeletonEntry::kNone, 0}, {0, 1}},
+        .headerPair = {30, 50},
+        .trailCount = 1,
+        .textureAnimationCount = 1,
+        .clothDescriptions =
+            {{.bone = 1, .yBias = 20, .scale = kFixedOne, .frontColor = {200, 0, 0}, .backColor = {0, 0, 200}}},
+        .clothMeshes = {{.points = {{0, -200, 0}, {40, -200, 0}},
+                         .columnCounts = {2, 2},
+                         .quadCount = 2,
+                         .links = {64, 64, 64, 64},
+                         .linkBiases = {0, 0, 0, 0}}}};
 }
 
 /// Three frames in which the body turns by 10, 20 and 30.
@@ -54,13 +55,14 @@ public:
     }
 
     /// Through the files, as from a disc. Every script ends in a halt.
-    Outcome load(std::vector<GearScript> scripts = {{}}, u32 slot = 0, const std::vector<GearAnimation>& animations = {nod()},
-                 const GearModelPack& pack = jointedModel())
+    Outcome load(std::vector<GearScript> scripts = {{}}, u32 slot = 0,
+                 const std::vector<GearAnimation>& animations = {nod()}, const GearModelPack& pack = jointedModel())
     {
         for (GearScript& script : scripts)
             script.add(Op::Halt);
         return module.loadModelIntoSlot(slot, parseGearModelPack(sample::writeGearModelPack(pack)).value(),
-                                        parseMotionPack(sample::writeMotionPack(animations, scripts)).value(), kTestPlace, {});
+                                        parseMotionPack(sample::writeMotionPack(animations, scripts)).value(),
+                                        kTestPlace, {});
     }
 
     Outcome step(int steps = 1)
@@ -89,7 +91,7 @@ public:
     GearModule module;
 
 private:
-    ArctangentTable arctangents_ = loadAt<ArctangentTable>(sample::makeArctangentTable(), 0);
+    ArctangentTable arctangents_ = sample::makeArctangentTable();
 };
 
 } // namespace corvath::test

@@ -34,8 +34,12 @@ GearScript withEvent(u8 kind, u8 first, u8 second)
 TEST(GearScript, WaitsLoopsAndContinuations)
 {
     const GearScript cycle = GearScript().add(Op::Play, 0, {pair(0, 1)}).add(Op::SetScaledRange, 0, {1});
-    const GearScript falling = GearScript().add(Op::SetGroundFree, 1).add(Op::SetPosition, 0, {0, -25, 0}).add(Op::SetVelocity, 0, {0, 10, 0});
-    const GearScript nearing = GearScript().add(Op::SetScaledRange, 0, {20}).add(Op::SetTarget, 0, {0, 0, 48}).add(Op::SetVelocity, 0, {0, 0, 16});
+    const GearScript falling =
+        GearScript().add(Op::SetGroundFree, 1).add(Op::SetPosition, 0, {0, -25, 0}).add(Op::SetVelocity, 0, {0, 10, 0});
+    const GearScript nearing = GearScript()
+                                   .add(Op::SetScaledRange, 0, {20})
+                                   .add(Op::SetTarget, 0, {0, 0, 48})
+                                   .add(Op::SetVelocity, 0, {0, 0, 16});
     const std::pair<GearScript, std::vector<s32>> cases[] = {
         {GearScript().add(Op::Wait, 0, {3}), {1, 1, 101}},
         {GearScript().add(Op::LoopHead, 3, {9}).add(Op::AddRange, 0, {1}).add(Op::LoopEnd, 0, {-8}), {104}},
@@ -55,7 +59,12 @@ TEST(GearScript, WaitsLoopsAndContinuations)
         // From the seed 1 the first number is 16838, in the upper half, and the second 5758.
         {GearScript().add(Op::JumpAtRandom, 0, {6}).add(Op::Halt).add(Op::JumpAtRandom, 0, {-2}), {101}},
         {GearScript().add(Op::AddMeasureToRange, 249).add(Op::SetFlags, 0, {8}).add(Op::AddMeasureToRange, 0), {181}},
-        {GearScript().add(Op::SetSignal, 1).add(Op::WaitWhileSignal, 0, {0}).add(Op::AddRange, 0, {1}).add(Op::WaitWhileSignal, 0, {1}), {2}},
+        {GearScript()
+             .add(Op::SetSignal, 1)
+             .add(Op::WaitWhileSignal, 0, {0})
+             .add(Op::AddRange, 0, {1})
+             .add(Op::WaitWhileSignal, 0, {1}),
+         {2}},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(rangesOver(cases[i].second.size(), cases[i].first), cases[i].second) << "case " << i;
@@ -65,7 +74,12 @@ TEST(GearScript, MovesAndTurnsTheRoot)
 {
     const GearScript aimed = GearScript().add(Op::SetTarget, 0, {-256, 0, 0});
     const std::tuple<GearScript, LongVector, ShortVector> cases[] = {
-        {GearScript().add(Op::SetVelocity, 0, {1, 0, 0}).add(Op::AddVelocity, 0, {2, 0, 0}).add(Op::SetVelocityStep, 0, {0, 0, 5}), {6, 0, 15}, {}},
+        {GearScript()
+             .add(Op::SetVelocity, 0, {1, 0, 0})
+             .add(Op::AddVelocity, 0, {2, 0, 0})
+             .add(Op::SetVelocityStep, 0, {0, 0, 5}),
+         {6, 0, 15},
+         {}},
         {GearScript().add(Op::SetSpin, 0, {0, 80, 0}).add(Op::AddSpinStep, 0, {0, 8, 0}), {}, {0, 23, 0}},
         {GearScript().add(Op::SetSpin, 0, {0, 80, 0}).add(Op::StopMotion), {}, {}},
         {GearScript().add(Op::TurnTo, 1, {0, 100, 0}).add(Op::TurnBy, 4, {0, 4000, 0}), {}, {0, 52, 0}},
@@ -86,7 +100,8 @@ TEST(GearScript, MovesAndTurnsTheRoot)
 TEST(GearScript, HeldStartsWaitAndTheLastOfTooManyReplacesTheFourth)
 {
     GearBench bench;
-    const GearScript holder = GearScript().add(Op::HoldStarts, 1).add(Op::Wait, 0, {1}).add(Op::AcceptHeldStart, 3).add(Op::HoldStarts, 2);
+    const GearScript holder =
+        GearScript().add(Op::HoldStarts, 1).add(Op::Wait, 0, {1}).add(Op::AcceptHeldStart, 3).add(Op::HoldStarts, 2);
     ASSERT_OK(bench.load({holder, counting(1), counting(10), counting(100), counting(1000)}));
     for (const s32 script : {1, 1, 2, 3, 4})
         ASSERT_OK(bench.module.playAnimation(0, 0, script));
@@ -137,8 +152,10 @@ TEST(GearTimeline, EachEventIsPassedByItsOwnSizeAndTheListLoops)
         return parameters;
     };
     GearAnimation animation = nod();
-    animation.events = {event(0, 1, 20), event(0, 2, 6, {1}), event(0, 3, 28, {0, 1}), event(0, 4, 6), event(0, 5, 8),
-                        event(0, 6, 4),  event(0, 8, 10),     event(0, 9, 6), event(0, 7, 6, {0, 2, 0}), event(2, 7, 6, {0, 2, 1})};
+    animation.events = {event(0, 1, 20),          event(0, 2, 6, {1}), event(0, 3, 28, {0, 1}),
+                        event(0, 4, 6),           event(0, 5, 8),      event(0, 6, 4),
+                        event(0, 8, 10),          event(0, 9, 6),      event(0, 7, 6, {0, 2, 0}),
+                        event(2, 7, 6, {0, 2, 1})};
     GearBench bench;
     ASSERT_OK(bench.load({GearScript().add(Op::StartTimeline, 0, {1})}, 0, {animation}));
     EXPECT_THAT(bench.watch(4, [&] { return bench.bone(2).visible; }), ElementsAre(0, 0, 1, 0));
@@ -154,14 +171,18 @@ TEST(GearScript, WhatCannotBeDoneEndsInItsSentence)
         {GearScript().add(Op::StartScripts, 0, {pair(0, 2)}), "a gear plays animation 2, past its scripts"},
         {GearScript().add(Op::StartScripts, 0, {250}), "a gear's script names owner 10, past the models' slots"},
         {GearScript().add(Op::HoldStarts, 6), "a gear's script holds 5 starts, past the four it has room for"},
-        {GearScript().add(Op::SetBoneWord, 1, {-1}), "a model's script names bone -1, which its skeleton does not have"},
+        {GearScript().add(Op::SetBoneWord, 1, {-1}),
+         "a model's script names bone -1, which its skeleton does not have"},
         {GearScript().add(Op::SetBoneOrder, 1, {5}), "a model's script names bone 5, which its skeleton does not have"},
-        {GearScript().add(Op::Pose, 1), "a gear plays record 1, which is past its bank (or in a second bank no model has)"},
+        {GearScript().add(Op::Pose, 1),
+         "a gear plays record 1, which is past its bank (or in a second bank no model has)"},
         {GearScript().add(Op::SwitchModel, 250), "a gear's script switches to slot 10, past the models' slots"},
         {GearScript().add(Op::SetDown, 252), "a gear's script names its model's parent, which only a clone has"},
         {GearScript().add(Op::FadeSound), "a gear's script fades a sound effect, which the port's gears do not play"},
-        {GearScript().add(Op::AnimateBone, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}), "a model's arithmetic divides by zero, which stops the original"},
-        {GearScript().add(Op::Carry, 0, {pair(0, 9), 0, 0, 0}), "a gear is attached to bone 9, which its host does not have"},
+        {GearScript().add(Op::AnimateBone, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "a model's arithmetic divides by zero, which stops the original"},
+        {GearScript().add(Op::Carry, 0, {pair(0, 9), 0, 0, 0}),
+         "a gear is attached to bone 9, which its host does not have"},
         {withEvent(2, 2, 0), "a gear's timeline sets a point light, which the port does not light"},
         {withEvent(3, 1, 0), "a gear's timeline stops trail 1, which it does not have"},
         {withEvent(7, 0, 5), "a model's script names bone 5, which its skeleton does not have"},

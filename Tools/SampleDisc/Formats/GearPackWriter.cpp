@@ -73,8 +73,9 @@ Bytes writeClothMesh(const ClothMesh& mesh)
 Bytes writeHeaderContainer(const GearModelPack& pack)
 {
     ByteWriter header;
-    writeWords(header, {0, pack.headerWord, pack.headerPair[0], pack.headerPair[1], pack.scale, pack.defaultRecord,
-                        pack.flags.bits(), pack.trailCount, pack.textureAnimationCount, std::ssize(pack.clothDescriptions)});
+    writeWords(header,
+               {0, pack.headerWord, pack.headerPair[0], pack.headerPair[1], pack.scale, pack.defaultRecord,
+                pack.flags.bits(), pack.trailCount, pack.textureAnimationCount, std::ssize(pack.clothDescriptions)});
     for (const ClothDescription& cloth : pack.clothDescriptions)
         writeClothDescription(header, cloth);
     std::vector<Bytes> sections{header.take()};
@@ -122,8 +123,8 @@ Bytes writeAnimation(const GearAnimation& animation)
 
 Bytes writeGearModelPack(const GearModelPack& pack)
 {
-    return writeSectionedFile(
-        {writeTextureList(pack.textures), writeMdlModel({pack.parts}), writeSkeleton(pack), writeHeaderContainer(pack)});
+    return writeSectionedFile({writeTextureList(pack.textures), writeMdlModel({pack.parts}), writeSkeleton(pack),
+                               writeHeaderContainer(pack)});
 }
 
 KeyTrack absoluteKeys(const std::vector<ShortVector>& values)
