@@ -7,6 +7,8 @@
 
 namespace corvath {
 
+struct MapScenery;
+
 /// Stored as whole triangles.
 struct FFieldCorner {
     FloatVector Position{}; ///< In the space of `Object`.
@@ -50,29 +52,23 @@ static_assert(sizeof(FFieldPolygon) == 16);
 /// A colour word, 0xBBGGRR, for each corner number. The first one's top byte may carry the polygon's frame flags.
 using FFieldColors = std::array<u32, 4>;
 
-/// What the drawing order needs to know of a polygon of an actor's model.
-struct FModelPolygonFlags {
-    bool bSemiTransparent = false;
-    bool bTextured = false;
-    corvath::BlendMode BlendMode = BlendMode::Average;
-    bool bRoundShadow = false;
-};
-
 /// Shared by the pictures of one map, and never changed once it is built.
 struct FFieldStaticScene {
+    void BuildFromScenery(const MapScenery& scenery);
+
     std::vector<FFieldCorner> Corners;
-    /// The scenery's, then those of the actors' models.
     std::vector<FFieldPolygon> Polygons;
     /// One for each polygon, and then the number of corners.
     std::vector<s32> PartFirstCorners;
     /// The scenery polygons with a corner that is welded to another object's.
     std::vector<s32> RelitPolygons;
     s32 SceneryPolygonCount = 0;
-    s32 SceneryHash = 0;
-    /// Counts the identity transform behind the scenery's too, so it is the index of the first actor's.
+    /// Counts the identity transform behind the scenery's too, which is thus the last of them.
     s32 SceneryObjectCount = 1;
-    std::vector<FModelPolygonFlags> ModelPolygonFlags;
     std::vector<TextureRef> TextureKeys;
+
+private:
+    void BuildSceneryPolygons(const MapScenery& scenery);
 };
 
 } // namespace corvath

@@ -17,12 +17,12 @@ void Clear(auto&... lists)
 void FScreenDrawListData::Reset()
 {
     Clear(Objects, Colors, DynamicCorners, DynamicPolygons, TextureRefs, MovingPolygonCorners, BackdropPrimitives,
-          BackdropTextureRefs, Order, Passes, Ranges, WaveGrid, WideWaveGrid, MovingSceneryObjects, TransformSlots,
-          CornerPositions, CornerHasPosition);
+          BackdropTextureRefs, Order, Passes, Ranges, SpriteAnchors, WaveGrid, WideWaveGrid, MovingSceneryObjects,
+          TransformSlots, CornerPositions, CornerHasPosition);
     std::ranges::fill(StaticPolygonReplacements, kNone);
     FullTransformRows = std::numeric_limits<s32>::max();
-    FirstObjectCorner = FirstBackdropCorner = BackdropCornerCount = FirstShadowCorner = PassesBeforeWave = 0;
-    SceneMatches = WaveSplit = WideScene = false;
+    FirstObjectCorner = FirstBackdropCorner = BackdropCornerCount = PassesBeforeWave = 0;
+    WaveSplit = WideScene = false;
 }
 
 void FScreenDrawListData::TakeSettings(const FieldSettings& settings)

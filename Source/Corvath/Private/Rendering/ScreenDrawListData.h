@@ -6,6 +6,7 @@
 #include "Rendering/DrawPassKind.h"
 #include "Rendering/FieldScene.h"
 #include "field/camera/Backdrop.h"
+#include "graphics/screen/KeyIndex.h"
 #include "graphics/texture/TexelClassCache.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -72,6 +73,13 @@ struct WaveVertex {
 };
 static_assert(sizeof(WaveVertex) == 16 && sizeof(FloatTransform) == 3 * 16);
 
+/// Where the sprites of one anchor go in this frame.
+struct FSpriteAnchor {
+    u32 Object = 0;
+    FloatVector CornerOffset{}; ///< From the view's space into that of `Object`.
+    FloatVector Place{};        ///< Of the anchor itself, in that space.
+};
+
 struct FScreenDrawListData {
     static constexpr s32 kNone = -1;
     static constexpr s32 kRowsPerTransform = 3;
@@ -98,18 +106,13 @@ struct FScreenDrawListData {
     s32 BackdropCornerCount = 0;
     /// For each static polygon `kNone`, or the first corner of the one that is drawn in its place.
     std::vector<s32> StaticPolygonReplacements;
-    s32 FirstShadowCorner = 0; ///< This one counts the static corners too.
 
     std::vector<BackdropPrimitive> BackdropPrimitives;
     std::vector<TextureRef> BackdropTextureRefs;
 
-    /// The frame's actors are those whose models the static scene holds.
-    bool SceneMatches = false;
-
     /// Corner numbers, three to a triangle.
     std::vector<u32> Order;
     std::vector<DrawListPass> Passes;
-    std::vector<PolygonRange> Ranges; ///< A builder's working list, kept for its storage.
 
     /// The picture is waved once `PassesBeforeWave` passes are drawn.
     bool WaveSplit = false;
@@ -136,6 +139,11 @@ struct FScreenDrawListData {
     /// For each dynamic corner, where the thing that it belongs to stands, in the space of the corner's transform.
     std::vector<FloatVector> CornerPositions;
     std::vector<u8> CornerHasPosition;
+
+    // A builder's working lists, kept for their storage.
+    std::vector<PolygonRange> Ranges;
+    std::vector<FSpriteAnchor> SpriteAnchors;
+    KeyIndex PreviousKeys;
 };
 
 /// Blends each axis and keeps its length, so that what turns does not shrink on the way.
