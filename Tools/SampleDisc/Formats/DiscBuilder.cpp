@@ -25,6 +25,17 @@ Bytes writeSystemCnf(std::string_view executableName)
     return Bytes(text.begin(), text.end());
 }
 
+/// Packing a program takes longer than making the rest of a small disc, and tests make the same one many times.
+Bytes packProgram(ByteSpan program)
+{
+    thread_local std::vector<std::pair<Bytes, Bytes>> packed;
+    for (const auto& [plain, stream] : packed) {
+        if (std::ranges::equal(plain, program))
+            return stream;
+    }
+    return packed.emplace_back(Bytes(program.begin(), program.end()), packLzss(program)).second;
+}
+
 } // namespace
 
 DiscFileRecord DiscBuilder::Content::recordAt(u32 sector) const
@@ -110,7 +121,7 @@ void DiscBuilder::packPrograms()
     for (auto& [file, image] : programs_) {
         // At this length the packer adds nothing, so the digest is that of what the game unpacks.
         image.padTo(roundUp(image.bytes().size(), 8));
-        addFile(kProgramDirectory, file, packLzss(image.bytes()));
+        addFile(kProgramDirectory, file, packProgram(image.bytes()));
     }
     for (const auto& [key, file] : programKeys_)
         addDigest(key, programs_.at(file).bytes());
