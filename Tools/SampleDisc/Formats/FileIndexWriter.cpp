@@ -12,7 +12,6 @@ constexpr size_t recordAt(u32 address)
     return (address - kFileRecordsAddress) / kFileRecordSize;
 }
 
-constexpr size_t kFirstFreeRecord = recordAt(kRecordBaseAddress + sizeof(u32)) + 1;
 constexpr size_t kEndOfFreeRecords = recordAt(kMovieTableAddress) - 1;
 
 void placeRecords(MemoryImage& text, size_t first, std::span<const DiscFileRecord> records)

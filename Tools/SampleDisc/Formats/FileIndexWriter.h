@@ -8,6 +8,9 @@
 
 namespace sample {
 
+/// Where the first directory after the movies begins: behind the record base.
+constexpr size_t kFirstFreeRecord = (kRecordBaseAddress + sizeof(u32) - kFileRecordsAddress) / kFileRecordSize + 1;
+
 /// Each directory's records, from its file 1 on.
 using DirectoryRecords = std::map<u32, std::vector<DiscFileRecord>>;
 

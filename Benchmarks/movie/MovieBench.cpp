@@ -1,0 +1,55 @@
+// Decodes the sample game's opening, a 320 x 224 frame at a time, beside ffmpeg on one thread. The budget is three
+// times ffmpeg's processor time.
+#include "Game/Movies.h"
+#include "Support/TestFiles.h"
+#include "sound/movie/Mdec.h"
+#include "sound/movie/MovieBitstream.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace sample;
+
+/// Over many rounds of the movie, and by ffmpeg's own count, which leaves its start-up out.
+double ffmpegMicroseconds(const std::vector<XaSector>& movie)
+{
+    constexpr int kRounds = 30;
+    SectorWriter track;
+    for (int round = 0; round < kRounds; ++round)
+        for (const XaSector& sector : movie)
+            track.addSector(sector);
+    const test::TemporaryFolder folder;
+    folder.write("in.str", track.take());
+    const std::string log = folder.run("ffmpeg -benchmark -threads 1 -f psxstr -i in.str -an -f null - 2>&1");
+    return std::stod(log.substr(log.find("utime=") + 6)) * 1e6 / (kRounds * kOpeningFrames);
+}
+
+void decodeFrame(benchmark::State& state)
+{
+    static const std::vector<XaSector> movie = writeOpeningMovie();
+    static const double peer = ffmpegMicroseconds(movie);
+    std::vector<MovieFrameData> frames;
+    MovieFrameAssembler assembler;
+    for (const XaSector& sector : movie) {
+        Bytes data = sector.data;
+        data.resize(kSectorDataSize);
+        if (auto frame = assembler.addSector(data))
+            frames.push_back(std::move(*frame));
+    }
+
+    size_t next = 0;
+    for (auto _ : state) {
+        const MovieFrameData& frame = frames[next++ % frames.size()];
+        const auto codes = require(decodeMovieBitstream(frame.bytes, frame.width, frame.height));
+        benchmark::DoNotOptimize(require(decodeMdec(codes, frame.width, frame.height, defaultMdecTables())));
+    }
+    state.counters["ffmpeg_us"] = peer;
+    state.counters["budget_us"] = 3 * peer;
+}
+
+BENCHMARK(decodeFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

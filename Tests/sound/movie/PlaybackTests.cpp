@@ -1,0 +1,131 @@
+#include "Game/Movies.h"
+#include "Game/Sounds.h"
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "field/FieldMovie.h"
+#include "field/state/FieldDepartures.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
+#include "sound/movie/program/MovieProgram.h"
+
+namespace corvath::test {
+namespace {
+
+struct MoviePlayback : testing::Test {
+    static constexpr size_t kVblankFrames = 737;
+
+    void begin(int disc = 1) { program = createMovieProgram(*(disc == 1 ? game : other.emplace(2)).kernel).value(); }
+    const MovieStream& stream() const { return *static_cast<MovieProgram&>(*program).stream(); }
+    bool running() const { return program->status() == ProgramStatus::KeepRunning; }
+    void step(PadButtons held = {}) { ASSERT_OK(program->runFrame(std::array{PadSample{held}})); }
+
+    s16 renderPeak(size_t frames = kVblankFrames)
+    {
+        std::vector<s16> out(2 * frames);
+        sound->core()->render(out);
+        return *std::ranges::max_element(out);
+    }
+
+    sample::OpenedDisc disc = openSampleDisc();
+    std::unique_ptr<GameSound> sound = startGameSound(disc.image).value();
+    BootedGame game{disc, sound.get()};
+    std::optional<BootedGame> other;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(MoviePlayback, StaysInStepWithASlowAudioDeviceAndShowsItsSubtitle)
+{
+    sound->core()->outputLatency = 0;
+    begin();
+    s16 peak = 0;
+    for (int rendered = 700; running(); rendered += 700) {
+        peak = std::max(peak, renderPeak(700));
+        step();
+        const u32 frame = stream().frameNumber();
+        ASSERT_NEAR(frame, rendered / 2940 + 1, 1);
+        ASSERT_EQ(stream().subtitle() != nullptr, frame >= 16 && frame < 60) << frame;
+    }
+    EXPECT_GT(peak, 2000);
+    EXPECT_EQ(stream().frameNumber(), 66u);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(program->runFrame({}).error(), "the Movie program has ended");
+}
+
+TEST_F(MoviePlayback, ANewPressFadesTheSoundAndSkips)
+{
+    begin();
+    for (int n = 0; n < 60; ++n, renderPeak())
+        step(PadButton::Start);
+    step(PadButton::Circle);
+    const s16 loud = renderPeak();
+    for (int n = 0; n < 3; ++n, renderPeak())
+        step(PadButton::Cross);
+    EXPECT_LT(renderPeak(), loud / 20);
+    step();
+    EXPECT_TRUE(running());
+    step();
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+}
+
+TEST_F(MoviePlayback, FollowsTheRequest)
+{
+    begin(2);
+    step(PadButtons{PadButton::Start, PadButton::Select, PadButton::L1, PadButton::R1});
+    EXPECT_EQ(program->status(), ProgramStatus::RestartConsole);
+
+    ProgramRequest& request = game.kernel->request;
+    request.movieKind |= ProgramRequest::kMovieHasExtra;
+    request.movieExtra = 6;
+    request.movieFlag = 1;
+    begin();
+    for (int n = 0; running(); ++n)
+        step(n % 2 ? PadButtons(PadButton::Start) : PadButtons());
+    EXPECT_EQ(stream().frameNumber(), 6u);
+
+    request.movieNumber = 99;
+    begin();
+    EXPECT_FALSE(running());
+    request.movieKind = 3;
+    EXPECT_EQ(createMovieProgram(*game.kernel).error(),
+              "the Movie program: movie 99 of kind 3 is read from a layout of the disc the retail game does not have");
+}
+
+TEST_F(MoviePlayback, ADataOnlyImagePlaysSilently)
+{
+    Bytes raw;
+    const MovieExtent extent = disc.index.movieExtent(sample::kFieldMovie).value();
+    for (u32 n = 0; n < extent.sectorCount; ++n)
+        std::ranges::copy(*disc.image.readRawSector(extent.firstSector + n), std::back_inserter(raw));
+    const DiscImage iso = makeDiscImage(sample::makeMemorySource(sample::dataOnlyImage(raw)), 2048, 0);
+    MovieStream movie(iso, {0, extent.sectorCount}, {.lastFrame = 15}, sound->core().get());
+    int vblanks = 1;
+    for (; *movie.advance(); ++vblanks)
+        ASSERT_EQ(renderPeak(), 0);
+    EXPECT_EQ(vblanks, 56) << "14 frames of 3.99 vertical blanks";
+}
+
+TEST_F(MoviePlayback, AFieldMovieFiresItsCuesLoopsAndTellsOfAWaitPastItsEnd)
+{
+    const MovieCueSets cues{{{{2, static_cast<u8>(sample::Sound::Brook), 4}}}};
+    FieldMovieRequest request{.movie = sample::kFieldMovie, .b = 3, .c = 20, .value = 0};
+    auto movie = startFieldMovie(*game.kernel, request, cues).value();
+    EXPECT_EQ(*advanceFieldMovie(*movie, 4), 4u);
+    EXPECT_EQ(sound->gameSoundService()->effectVoices(), 0u);
+    EXPECT_EQ(*advanceFieldMovie(*movie, 4), 5u);
+    EXPECT_NE(sound->gameSoundService()->effectVoices(), 0u);
+    EXPECT_EQ(advanceFieldMovie(*movie, 60).error(),
+              "the field's movie 0 ends at frame 15, before the frame 20 the field waits for");
+    movie.reset();
+    EXPECT_EQ(sound->gameSoundService()->effectVoices(), 0u);
+
+    request.c = 5;
+    request.stopAt254 = true;
+    movie = startFieldMovie(*game.kernel, request, cues).value();
+    EXPECT_EQ(*advanceFieldMovie(*movie, 16), 4u);
+    movie->requestStop();
+    EXPECT_EQ(*advanceFieldMovie(*movie, 5), 4u);
+    EXPECT_TRUE(movie->stream().finished());
+}
+
+} // namespace
+} // namespace corvath::test
