@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -27,7 +29,7 @@ Bytes throughFfmpeg(ByteSpan sectors, std::string_view output)
 }
 
 /// Compares the luminance of the pictures with ffmpeg's of the same sectors.
-void expectFfmpegsLuminance(ByteSpan sectors, const std::vector<MdecPicture>& pictures)
+void expectFfmpegsLuminance(ByteSpan sectors, const std::vector<MdecPicture>& pictures, int tolerance)
 {
     const Bytes theirs = throughFfmpeg(sectors, "-an -fps_mode passthrough -f rawvideo");
     const size_t area = pictures.at(0).luma.size();
@@ -37,7 +39,7 @@ void expectFfmpegsLuminance(ByteSpan sectors, const std::vector<MdecPicture>& pi
         for (size_t n = 0; n < area; ++n)
             worst = std::max(worst, std::abs(saturate<u8>((pictures[frame].luma[n] + 2056) >> 4) -
                                              theirs[frame * area * 3 / 2 + n]));
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(worst, tolerance);
 }
 
 TEST(MovieDecoding, TheOpeningsSoundAndLuminanceAreFfmpegs)
@@ -61,7 +63,9 @@ TEST(MovieDecoding, TheOpeningsSoundAndLuminanceAreFfmpegs)
     while (const auto frame = *pumpMovieSectors(reader, resampled))
         pictures.push_back(*decode(*frame));
     EXPECT_EQ(resampled.size(), samples.size() / 6 * 7);
-    expectFfmpegsLuminance(sectors.data(), pictures);
+    // Each coefficient may be one apart, as ffmpeg truncates where the console first adds a half. In a busy block
+    // those add up.
+    expectFfmpegsLuminance(sectors.data(), pictures, 5);
 }
 
 TEST(MovieDecoding, EveryCodeAndTheEscapeMeanWhatTheyDoToFfmpeg)
@@ -69,7 +73,8 @@ TEST(MovieDecoding, EveryCodeAndTheEscapeMeanWhatTheyDoToFfmpeg)
     // One coefficient to a block, large enough for a level that is off by one to show.
     std::vector<u16> coefficients{makeMdecCode(0, 41), makeMdecCode(40, -2), makeMdecCode(62, 3)};
     for (const CoefficientCode& code : kCoefficientCodes)
-        coefficients.insert(coefficients.end(), {makeMdecCode(code.run, code.level), makeMdecCode(code.run, -code.level)});
+        coefficients.insert(coefficients.end(),
+                            {makeMdecCode(code.run, code.level), makeMdecCode(code.run, -code.level)});
     std::vector<u16> codes;
     for (size_t block = 0, next = 0; block < 64 * 6; ++block) {
         codes.push_back(makeMdecCode(8, 0));
@@ -83,7 +88,7 @@ TEST(MovieDecoding, EveryCodeAndTheEscapeMeanWhatTheyDoToFfmpeg)
     sample::SectorWriter track;
     for (const sample::XaSector& sector : sample::writeMovie({&frame, 1}))
         track.addSector(sector);
-    expectFfmpegsLuminance(track.take(), {*decode(frame)});
+    expectFfmpegsLuminance(track.take(), {*decode(frame)}, 1);
     EXPECT_GT(forEachMutation(frame.bytes, [](const Bytes& bytes) { return decode({1, 128, 128, bytes}).ok(); }), 0);
 }
 
@@ -102,7 +107,7 @@ TEST(MovieDecoding, DamageIsNamed)
     EXPECT_EQ(errorOf({0, 0, 0, 0x38, 1, 0, 3, 0}), "unsupported movie bitstream version 3");
     EXPECT_EQ(errorOf({0, 0, 0, 0x38, 1, 0, 2, 0, 0xC0, 0x7F}), "the frame's data ends after 0 blocks");
     EXPECT_EQ(errorOf({0, 0, 0, 0x38, 1, 0, 2, 0, 0x20, 0}), "invalid coefficient code in block 1");
-    EXPECT_EQ(errorOf({0, 0, 0, 0x38, 1, 0, 2, 0, 0x1D, 0}), "the frame's data ends inside block 0");
+    EXPECT_EQ(errorOf({0, 0, 0, 0x38, 1, 0, 2, 0, 0x11, 0}), "the frame's data ends inside block 0");
     EXPECT_EQ(decodeMdec(std::vector<u16>(12, 0xFC00), 32, 16, defaultMdecTables()).error(),
               "the codes end inside macroblock 1");
 }
@@ -135,7 +140,8 @@ TEST(MovieSubtitleFile, GivesPremultipliedLinesAndRefusesOnesOutsideIt)
 
     for (const s32 offset : {65, -8}) {
         line.pictureOffset = offset;
-        EXPECT_EQ(parseMovieSubtitles(file, {&line, 1}).error(), "a movie's subtitle line lies past the end of its file");
+        EXPECT_EQ(parseMovieSubtitles(file, {&line, 1}).error(),
+                  "a movie's subtitle line lies past the end of its file");
     }
 }
 

@@ -11,6 +11,8 @@
 #include "sound/music/FieldSongPlayer.h"
 #include "sound/music/WaveFile.h"
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -114,7 +116,8 @@ TEST_F(Music, TheExportWritesALoopAndSkipsWhatIsThere)
     for (s32 song = 1; song < 73; ++song)
         folder.write(nameOf(song), "mine");
     const auto job = startMusicExport(disc.image, disc.index, folder.path()).value();
-    while (!*job->exportNext(32'768)) {}
+    while (!*job->exportNext(32'768)) {
+    }
     EXPECT_EQ(job->progress().songsDone, 73);
     EXPECT_EQ(readText(folder / nameOf(1)), "mine");
 

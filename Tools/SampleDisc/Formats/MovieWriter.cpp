@@ -164,8 +164,8 @@ SubtitleSegment addSubtitleLine(Bytes& file, const IndexedPicture& line, u32 y, 
     // An even number of strips can be centred on the grid of strips.
     const int width = static_cast<int>(roundUp(line.width(), 2 * kSubtitleStripWidth));
     const int margin = (width - line.width()) / 2;
-    const SubtitleSegment segment{firstFrame, endFrame, u32(320 - width) / 2, y, u32(width), u32(line.height()),
-                                  u32(file.size())};
+    const SubtitleSegment segment{firstFrame, endFrame,           u32(320 - width) / 2, y,
+                                  u32(width), u32(line.height()), u32(file.size())};
     for (int left = -margin; left < width - margin; left += kSubtitleStripWidth)
         for (int row = 0; row < line.height(); ++row)
             for (int x = left; x < left + int{kSubtitleStripWidth}; x += 2)

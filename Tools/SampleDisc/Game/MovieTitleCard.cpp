@@ -76,8 +76,8 @@ public:
         const float reach = radius + 1;
         paint({std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach},
               {std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach}, colour, [&](float x, float y) {
-                  const float share = ramp((x - a.x) * along.x + (y - a.y) * along.y, 0,
-                                           along.x * along.x + along.y * along.y + 1e-6f);
+                  const float share =
+                      ramp((x - a.x) * along.x + (y - a.y) * along.y, 0, along.x * along.x + along.y * along.y + 1e-6f);
                   return strength * edge(radius - std::hypot(x - a.x - share * along.x, y - a.y - share * along.y));
               });
     }
@@ -168,9 +168,18 @@ void drawBoat(Canvas& canvas, float time)
 
 /// Pen strokes through points "xy" of a grid 4 wide and 6 high; a space lifts the pen.
 const std::map<char, std::string_view> kLetters{
-    {'A', "062046 1434"},     {'D', "00204244260600"}, {'E', "40000646 0333"},       {'G', "413010010516364543 2343"},
-    {'H', "0006 4046 0343"},  {'I', "2026 1030 1636"}, {'L', "000646"},              {'M', "0600244046"},
-    {'O', "103041453616050110"}, {'R', "06003041423303 2346"}, {'T', "0040 2026"},   {'W', "0016223640"},
+    {'A', "062046 1434"},
+    {'D', "00204244260600"},
+    {'E', "40000646 0333"},
+    {'G', "413010010516364543 2343"},
+    {'H', "0006 4046 0343"},
+    {'I', "2026 1030 1636"},
+    {'L', "000646"},
+    {'M', "0600244046"},
+    {'O', "103041453616050110"},
+    {'R', "06003041423303 2346"},
+    {'T', "0040 2026"},
+    {'W', "0016223640"},
     {' ', ""},
 };
 
