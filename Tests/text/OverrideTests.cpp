@@ -182,6 +182,7 @@ TEST_F(Overrides, SurviveDamagedFiles)
 struct PlayerAssets : ExternalAssets {
     Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
     Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
+    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
     std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
     std::shared_ptr<const FontOverride> fontOverride() const override { return font; }
 

@@ -198,6 +198,7 @@ TEST(MapArchive, KeepsTheDiscsMessagesBesideThePlayers)
     struct OwnText : ExternalAssets {
         Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
         Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
+        Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
         std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
         std::shared_ptr<const TextOverrides> textOverrides() const override
         {

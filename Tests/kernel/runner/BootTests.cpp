@@ -27,7 +27,8 @@ TEST(Boot, TheSampleDiscStartsAPartyOfThreeOnMap1)
     EXPECT_EQ(game.kernel->currentChapter(), 1);
     EXPECT_FALSE(game.kernel->pad.exchangeFaceButtons);
     EXPECT_TRUE(game.kernel->notices.strict);
-    EXPECT_EQ(game.kernel->voiceAndSubtitleChoices(), (VoiceAndSubtitleChoices{.englishVoices = true}));
+    EXPECT_EQ(game.kernel->voiceAndSubtitleChoices(),
+              (VoiceAndSubtitleChoices{.englishVoices = true, .englishDiscSubtitles = true}));
 }
 
 TEST(Boot, RefusesAJapaneseDiscBeforeItReadsAnything)
