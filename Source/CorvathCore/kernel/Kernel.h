@@ -25,6 +25,7 @@ class GameSound;
 class MenuFactory;
 class MessageLog;
 class SoundCore;
+struct FieldBootData;
 struct MovieSubtitles;
 struct QuillmarkDiscPart;
 
@@ -135,6 +136,7 @@ public:
     ProgramRequest request;
     ChapterCard chapterCard;
     NoticeSet notices;
+    std::shared_ptr<const FieldBootData> fieldData; ///< Set by the boot.
 
     // Set by the application.
     DiscProvider* discProvider = nullptr;

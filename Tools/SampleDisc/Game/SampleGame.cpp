@@ -20,6 +20,7 @@ void addBootData(DiscBuilder& disc)
     addNames(disc);
     addChapters(disc);
     addMovieCues(disc);
+    addFieldTables(disc);
     addNewGame(disc);
     addBootNotice(disc);
 }

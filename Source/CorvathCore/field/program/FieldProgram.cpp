@@ -4,6 +4,7 @@
 #include "field/FieldDiscFiles.h"
 #include "field/FieldMovie.h"
 #include "field/map/MapArchive.h"
+#include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/StoryRules.h"
 
@@ -23,15 +24,17 @@ constexpr int kOctantShift = 9;
 Result<std::unique_ptr<Program>> createFieldProgram(Kernel& kernel)
 {
     CORVATH_TRY(disc, kernel.currentDisc());
-    auto program = std::make_unique<FieldProgram>(kernel, disc);
+    CORVATH_TRY(scene, buildFieldScene(kernel.fieldData->drawingTables, *disc.image, *disc.fileIndex));
+    auto program = std::make_unique<FieldProgram>(kernel, disc, std::move(scene));
     program->applySettings();
     CORVATH_CHECK(program->startField());
     return program;
 }
 
-FieldProgram::FieldProgram(Kernel& kernel, const GameDisc& disc)
+FieldProgram::FieldProgram(Kernel& kernel, const GameDisc& disc, FieldSceneState scene)
     : kernel_(kernel), sound_(kernel.sound), partySpriteFiles_(*disc.image, *disc.fileIndex),
-      runner_(kernel, disc, partySpriteFiles_, sound_.links())
+      runner_(kernel, disc, partySpriteFiles_, sound_.links()), scene_(std::move(scene)),
+      view_(kernel.liveSettings().camera)
 {
 }
 
@@ -41,6 +44,8 @@ void FieldProgram::applySettings()
 {
     const PlayerSettings& settings = kernel_.settings();
     runner_.applySettings(settings);
+    culling_ = settings.field.culling;
+    scene_.setDetailedPilots(settings.field.detailedPilots);
     settingsGeneration_ = kernel_.settingsGeneration();
 }
 
@@ -61,6 +66,7 @@ Outcome FieldProgram::startField()
     CORVATH_CHECK(orders.fieldCounter != 0 ? runner_.enterMapResuming(game.placeMap(), orders.fieldHandOver, flags)
                                            : runner_.enterMapFresh(game.placeMap(), flags));
     orders.fieldCounter = orders.arenaReturnCount = 0;
+    CORVATH_CHECK(scene_.buildScenery(runner_));
     orders.fieldEntered = true;
     noteMapLoad();
     return {};
@@ -114,7 +120,7 @@ Outcome FieldProgram::stepField(std::span<const PadSample> samples)
 {
     const s32 vblanks = static_cast<s32>(samples.size());
     CORVATH_CHECK(advanceMovie(vblanks));
-    CORVATH_CHECK(runFieldFrame(runner_, samples, nullptr));
+    CORVATH_CHECK(drawFrame(samples));
     applyStartKindFourFixUp(kernel_.gameState);
     if (recordMapSerial_ != runner_.mapLoadSerial)
         noteMapLoad();
@@ -123,12 +129,45 @@ Outcome FieldProgram::stepField(std::span<const PadSample> samples)
     return {};
 }
 
+Outcome FieldProgram::drawFrame(std::span<const PadSample> samples)
+{
+    runner_.viewAngle = view_.turnAngle();
+    CORVATH_CHECK(drawField(scene_, runner_, samples, culling_, frameRecords_[framesDrawn_ % 2], &view_));
+    ++framesDrawn_;
+    previousValid_ = recordMapSerial_ == runner_.mapLoadSerial;
+    runner_.state.projection.viewBlock = view_.view().geometry.camera;
+    runner_.state.projection.viewReady = true;
+    return {};
+}
+
+void FieldProgram::addViewInput(const FieldViewInput& input)
+{
+    if (!menu_ && !movie_ && !notice_)
+        view_.addInput(input);
+}
+
+/// A movie that plays inside the scene is a texture of it, which has one place for even frames and one for odd.
+void FieldProgram::uploadMovieFrame()
+{
+    const FieldRequest& request = runner_.request;
+    const MdecPicture* picture = movie_->stream().picture();
+    const s32 frame = static_cast<s32>(movie_->stream().frameNumber());
+    if (request.movieMode != MovieMode::InScene || !picture || std::exchange(uploadedMovieFrame_, frame) == frame)
+        return;
+    const u16* place = &request.movie.placement[2 * (frame & 1)];
+    VramImage image{VramRect::of(place[0], place[1], picture->width, picture->height)};
+    image.pixels.resize(image.rect.area());
+    picture->toPixels15(image.pixels);
+    runner_.state.vramRequests.noteWrite(scene_.uploadMovieFrame(std::move(image), wrap16(request.movie.height)));
+}
+
 Outcome FieldProgram::advanceMovie(s32 vblanks)
 {
     if (!movie_)
         return {};
     CORVATH_TRY(frame, advanceFieldMovie(*movie_, vblanks));
     runner_.movieFrame = static_cast<s32>(frame);
+    uploadMovieFrame();
     return {};
 }
 

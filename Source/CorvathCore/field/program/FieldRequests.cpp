@@ -1,6 +1,7 @@
 // What the Field program does with the requests that its field raises.
 #include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
+#include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 
 namespace corvath {
@@ -72,9 +73,9 @@ Outcome FieldProgram::handOverToBattle(const BattleOrder& order)
 
 Outcome FieldProgram::startMovie(const FieldMovieRequest& request)
 {
-    if (request.value != FieldMovieRequest::kNoValue && movieCues_.sets.empty())
-        CORVATH_ASSIGN(movieCues_, readFieldMovieCues(runner_.disc, runner_.fileIndex, kernel_.release));
-    CORVATH_ASSIGN(movie_, startFieldMovie(kernel_, request, movieCues_));
+    CORVATH_ASSIGN(movie_, startFieldMovie(kernel_, request, kernel_.fieldData->movieCues));
+    uploadedMovieFrame_.reset();
+    uploadMovieFrame();
     return {};
 }
 

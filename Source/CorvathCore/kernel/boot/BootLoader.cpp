@@ -2,6 +2,7 @@
 
 #include "disc/DiscIdentity.h"
 #include "field/FieldProgram.h"
+#include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/ArctangentReader.h"
 #include "sound/movie/program/MovieProgram.h"
@@ -16,12 +17,15 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
 
     CORVATH_TRY(arctangents, readArctangentTable(executable));
     CORVATH_TRY(textAssets, buildTextAssets(image, fileIndex, executable));
+    CORVATH_TRY(drawingTables, readFieldDrawingTables(image, fileIndex, executable, identity.release));
+    CORVATH_TRY(movieCues, readFieldMovieCues(image, fileIndex, identity.release));
     CORVATH_TRY(chapters, readChapterTitles(image, fileIndex));
 
     auto kernel = std::make_unique<Kernel>(GameDisc{&image, &fileIndex}, identity.release, sound, std::move(textAssets),
                                            arctangents);
     kernel->request = ProgramRequest(discNumberOf(identity.release) - 1u);
     kernel->pad.exchangeFaceButtons = identity.japaneseCommands;
+    kernel->fieldData = std::make_shared<FieldBootData>(FieldBootData{std::move(drawingTables), std::move(movieCues)});
     kernel->chapters = std::move(chapters);
     CORVATH_CHECK(kernel->startNewGame());
     return kernel;
