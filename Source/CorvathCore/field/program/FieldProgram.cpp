@@ -150,7 +150,7 @@ void FieldProgram::addViewInput(const FieldViewInput& input)
 void FieldProgram::uploadMovieFrame()
 {
     const FieldRequest& request = runner_.request;
-    const MdecPicture* picture = movie_->stream().picture();
+    const MdecPicture* picture = movie_->stream().picture().get();
     const s32 frame = static_cast<s32>(movie_->stream().frameNumber());
     if (request.movieMode != MovieMode::InScene || !picture || std::exchange(uploadedMovieFrame_, frame) == frame)
         return;
