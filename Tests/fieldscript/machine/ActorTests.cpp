@@ -6,13 +6,16 @@ TEST(ActorInstructions, ReadAndWriteFlagsFacingsAndPlaces)
 {
     const std::string cleared = "SetStateFlags 4 0xFFFF\nSetStateFlags 5 0xFFFF\nSetStateFlags 6 0xFFFF\n";
     expectResults({
-        {cleared + "SetCollisionFlags #0x41\nSetWalkmeshMask 0x5F\nGetFlags0Lo var[400]\nGetFlags0Hi var[402]\nGetFlags1Lo var[404]",
+        {cleared + "SetCollisionFlags #0x41\nSetWalkmeshMask 0x5F\nGetFlags0Lo var[400]\nGetFlags0Hi "
+                   "var[402]\nGetFlags1Lo var[404]",
          {0x80, 0x800, 0b101111}},
         {"DisableTalk\n" + asking("IfActorFlags0Hi 2 self"), {1}},
         {"GetActorPosition actor3 var[400] var[402] var[404]\nGetLeaderCharacterId var[406]", {300, 400, 0, 0}},
-        {"Turn #11\nGetFacing var[400]\nGetFacingAngle var[402]\nTurnByNeg #2\nGetFacingAngle var[404]", {3, 512, 3584}},
+        {"Turn #11\nGetFacing var[400]\nGetFacingAngle var[402]\nTurnByNeg #2\nGetFacingAngle var[404]",
+         {3, 512, 3584}},
         {"SetFacingCode 4\nGetFacingAngle var[400]\nTurnActor actor3 #0\nGetActorFacing actor3 var[402]", {2560, 3072}},
-        {"FacePartyMember 0\nGetFacingAngle var[400]\nTurnToActor party0 self\nGetActorFacing party0 var[402]", {3584, 1536}},
+        {"FacePartyMember 0\nGetFacingAngle var[400]\nTurnToActor party0 self\nGetActorFacing party0 var[402]",
+         {3584, 1536}},
         {"GetActorDistance var[400] self party2\nGetActorDistance var[402] self party0", {0, 70}},
         {asking("IfActorWithinDistance actor3 #510"), {1}},
         {asking("IfActorWithinDistance actor3 #490"), {0}},
@@ -23,12 +26,13 @@ TEST(ActorInstructions, ReadAndWriteFlagsFacingsAndPlaces)
 TEST(ActorInstructions, ARemovedActorStaysHidden)
 {
     Stage stage;
-    stage.load("RemoveActor actor3\nShowActor actor3\nHideActor party0\nShowActor party0\nSetCollisionSize 0 5 0 0\nSetActorSound #0 #9");
+    stage.load("RemoveActor actor3\nShowActor actor3\nHideActor party0\nShowActor party0\nSetCollisionSize 0 5 0 "
+               "0\nSetActorSound #0 #9");
     ASSERT_OK(stage.run());
     EXPECT_TRUE(stage.state().actorSlots[3].isHidden());
     EXPECT_FALSE(stage.state().actorSlots[1].isHidden());
     EXPECT_EQ(stage.player().collisionSizes.halfDepth, 10);
-    EXPECT_EQ(stage.player().collisionSizes.height, 96);
+    EXPECT_EQ(stage.player().collisionSizes.halfWidth, 16);
     EXPECT_EQ(stage.player().actorSoundMode, kNoActorSound);
 }
 

@@ -6,12 +6,16 @@ TEST(CameraInstructions, PlaceAndMeasureOrbits)
 {
     expectResults({
         {"OrbitPoint #10 #20 #30 #0 #0 #100 var[400] var[402] var[404]", {10, 220, 30}},
-        {"CamEyeFrom #100 #200 #-5\nCopyCameraSlot 2 0\nCopyCameraSlot 1 7\nOrbitCameraSlot 0 #1024 #0 #8 var[400] var[402] var[404]",
+        {"CamEyeFrom #100 #200 #-5\nCopyCameraSlot 2 0\nCopyCameraSlot 1 7\nOrbitCameraSlot 0 #1024 #0 #8 var[400] "
+         "var[402] var[404]",
          {116, 200, -5}},
         {"CamTargetToActor party2\nGetCameraSlot 1 var[400] var[402] var[404]", {50, 50, 0}},
         {"CamTargetTo #0 #0 #0\nCameraSetEyeEnd #0 #256 #0\nGetCameraOrbit var[400] var[402] var[404]", {0, 1, 128}},
-        {"CameraSet #3 #20 #640\nCameraScriptMode\nCameraYawReg 0x400 0\nGetCameraParams var[402] var[402] var[404]", {3584, 20, 640}},
-        {"CameraRotate #2 #4\nWait #8\nGetCameraDirection var[400]\nCameraTurnStep #2\nWait #8\nGetCameraDirection var[402]", {2, 3}},
+        {"CameraSet #3 #20 #640\nCameraScriptMode\nCameraYawReg 0x400 0\nGetCameraParams var[402] var[402] var[404]",
+         {3584, 20, 640}},
+        {"CameraRotate #2 #4\nWait #8\nGetCameraDirection var[400]\nCameraTurnStep #2\nWait #8\nGetCameraDirection "
+         "var[402]",
+         {2, 3}},
         {"CameraScreenDistance #768 #4\nWaitCameraFlags 0x10\nGetCameraZoom var[400]", {768}},
         {"CameraScriptMode\nCameraFollowMode #0\nIncVar var[400]\nIncVar var[402]", {0, 1}},
     });

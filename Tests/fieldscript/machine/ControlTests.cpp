@@ -6,8 +6,9 @@ TEST(FlowInstructions, IfHasSixteenComparisons)
 {
     // Whether each holds for (1, 2), (2, 2), (6, 2) and (0, 0).
     const std::pair<const char*, std::string_view> tests[] = {
-        {"==", "0101"},     {"!=", "1010"},     {">", "0010"},      {"<", "1000"},     {">=", "0111"},  {"<=", "1101"},
-        {"&", "0110"},      {"test7", "1010"},  {"|", "1110"},      {"test9", "0110"}, {"~&", "1000"},  {"test11", "0000"},
+        {"==", "0101"},     {"!=", "1010"},     {">", "0010"},      {"<", "1000"},
+        {">=", "0111"},     {"<=", "1101"},     {"&", "0110"},      {"test7", "1010"},
+        {"|", "1110"},      {"test9", "0110"},  {"~&", "1000"},     {"test11", "0000"},
         {"test12", "0000"}, {"test13", "0000"}, {"test14", "0000"}, {"test15", "0000"},
     };
     Stage stage;
@@ -45,7 +46,7 @@ TEST(FlowInstructions, BranchAndCall)
         {asking("IfActorWalkmesh party2 #0"), {0}},
         {asking("IfActorFloorAttr self #1"), {0}},
         {asking("IfButtonsEqual 0"), {1}},
-        {asking("IfButtonHeld 0xFFFF"), {0}},
+        {asking("IfButtonHeld 0x20"), {0}},
     });
 }
 
@@ -71,7 +72,9 @@ TEST(AngleInstructions, ComputeAsTheConsoleDoes)
 TEST(PartyInstructions, ChangeTheCharactersRecords)
 {
     expectResults({
-        {"DamagePartyHP #30000\nGetPartyHP var[400] 0\nRecoverPartyHP #5 flags=1\nGetPartyHP var[402] 0\nGetPartyHP var[404] 1", {1, 6, 1}},
+        {"DamagePartyHP #30000\nGetPartyHP var[400] 0\nRecoverPartyHP #5 flags=1\nGetPartyHP var[402] 0\nGetPartyHP "
+         "var[404] 1",
+         {1, 6, 1}},
         {"DrainPartyEP #30000\nRecoverPartyEP #2\nGetPartyEP var[400] 0", {3}},
         {"SetCharacterGear #0 #10\nGetCharacterGear #253 var[400]\nGetCharacterGear #252 var[402]", {2, 255}},
         {"SetCharacterWeight #250 #0\nGetCharacterWeight var[400] #253\nGetOwnPartySlot var[402]", {250, 255}},
@@ -83,7 +86,8 @@ TEST(PartyInstructions, ChangeTheCharactersRecords)
     Stage stage;
     GameState& game = stage.kernel.gameState;
     stage.settings.fix.field.recoverPartyHpHealsHp = false;
-    stage.load("DamagePartyHP #30000\nDrainPartyEP #30000\nRecoverPartyHP #2\nSetCharacterGear #0 #3\nSubGearHP #30000 flags=1\n"
+    stage.load("DamagePartyHP #30000\nDrainPartyEP #30000\nRecoverPartyHP #2\nSetCharacterGear #0 #3\nSubGearHP #30000 "
+               "flags=1\n"
                "CopyCharacter #2 #9\nSetCharacterLocked 0 #4\nSetSlotInGear #9");
     ASSERT_OK(stage.run());
     EXPECT_EQ(game.characterStat(0, CharacterStat::Hp), 1);
@@ -97,7 +101,8 @@ TEST(PartyInstructions, ChangeTheCharactersRecords)
 TEST(SettingInstructions, StoreWhatTheFieldReads)
 {
     Stage stage;
-    stage.load("SetEncounterRate #600 #40\nSetWalkAttrByte 0 3 #255\nSetWalkAttrByte 0 0 #0x123\nSetMenuParam 0\nDisablePlayer");
+    stage.load("SetEncounterRate #600 #40\nSetWalkAttrByte 0 3 #255\nSetWalkAttrByte 0 0 #0x123\nSetMenuParam "
+               "0\nDisablePlayer");
     stage.state().departures.battlePending = true;
     ASSERT_OK(stage.run());
     EXPECT_EQ(stage.state().encounter.count, 32);

@@ -14,13 +14,16 @@ Bytes randomInstruction(const InstructionInfo& info, std::mt19937& random, bool 
 {
     Bytes bytes(opcodeLength(info.opcode), kExtendedPrefix);
     bytes.back() = opcodeByte(info.opcode);
-    const auto small = [&] { return wild && random() % 6 == 0 ? static_cast<u32>(random()) : static_cast<u32>(random() % 4); };
+    const auto small = [&] {
+        return wild && random() % 6 == 0 ? static_cast<u32>(random()) : static_cast<u32>(random() % 4);
+    };
     const u8 first = static_cast<u8>(small());
     for (const OperandDescriptor operand : layoutFor(info, first).operands()) {
         u32 value = operand.offset == 0 && info.hasAlternative() ? first : small();
         if (operand.kind == OperandKind::Value && random() % 4 != 0)
             value |= kValueLiteralBit;
-        if (operand.kind == OperandKind::Variable || (operand.kind == OperandKind::Value && !(value & kValueLiteralBit)))
+        if (operand.kind == OperandKind::Variable ||
+            (operand.kind == OperandKind::Value && !(value & kValueLiteralBit)))
             value = 0x400 + value % 16;
         if (operand.kind == OperandKind::Flags)
             value = wild ? random() | 0xFC : 0xFF;
@@ -74,7 +77,8 @@ TEST(ScriptMachine, AnInstructionThatFallsThroughAdvancesByItsLength)
                 others.insert(info->name);
         }
     }
-    EXPECT_THAT(others, testing::IsSubsetOf({"JumpTable"}));
+    // The last two pass over the PartyAddWait behind them when there is nobody to add.
+    EXPECT_THAT(others, testing::IsSubsetOf({"JumpTable", "PartyAdd", "JoinParty"}));
 }
 
 TEST(ScriptMachine, ATickRunsEightInstructionsOfTheBestThread)
@@ -119,7 +123,8 @@ TEST(ScriptMachine, AFaultSaysWhereAndWhy)
         {"IfLeaderInArea 1 @0", "pc 0001, opcode C9: zone 1 is past the map's 1 zones"},
         {"SetFacingScreenDir 8", "pc 0001, opcode AA: index 16 is past the table the instruction reads"},
         {"CopyCharacter #2 #12", "pc 0001, opcode FE D0: index 12 is past the table the instruction reads"},
-        {"Distance2D var[0] #0 #0 #-32768 #-32768", "pc 0001, opcode FE 73: the square root of 80000000 lies outside libgte's table"},
+        {"Distance2D var[0] #0 #0 #-32768 #-32768",
+         "pc 0001, opcode FE 73: the square root of 80000000 lies outside libgte's table"},
     };
     Stage stage;
     for (const auto& [lines, sentence] : cases) {

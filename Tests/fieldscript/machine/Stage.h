@@ -23,7 +23,8 @@ public:
     /// Enters the map afresh. The code follows an `End`, which is every other script; it is actor 2's thread 0.
     void load(ByteSpan code)
     {
-        EXPECT_OK(start());
+        kernel.gameState = newGame_;
+        sample::require(start());
         image = {};
         image.entries.resize(4);
         image.markUnsignedVariable(0x7FE);
@@ -65,6 +66,9 @@ public:
     }
 
     EventScriptImage image;
+
+private:
+    const GameState newGame_ = kernel.gameState;
 };
 
 /// Lines, and what they leave in the variables from var[400] on.

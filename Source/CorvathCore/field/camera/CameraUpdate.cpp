@@ -44,14 +44,17 @@ void stepPath(FieldCamera& camera, CameraPathFlag flag, CameraPath& path, LongVe
         camera.pathFlags.clear(flag);
 }
 
-/// A tween started at 0 frames runs for 65,536, but for that of the distance, which runs one frame more than it says.
+/// A tween started at 0 frames runs for 65,536, but for that of the distance.
 template <typename Value>
 void stepTween(FieldCamera& camera, CameraFlag flag, CameraTween& tween, Value& value)
 {
     if (!camera.flags.has(flag))
         return;
-    tween.value += tween.step;
-    value = static_cast<Value>(tween.value >> 16);
+    // The distance's tween outlives its frames by a tick, in which it stands still.
+    if (flag != CameraFlag::DistanceTween || tween.frames != 0) {
+        tween.value += tween.step;
+        value = static_cast<Value>(tween.value >> 16);
+    }
     --tween.frames;
     if (flag == CameraFlag::DistanceTween ? tween.frames < 0 : tween.frames == 0)
         camera.flags.clear(flag);

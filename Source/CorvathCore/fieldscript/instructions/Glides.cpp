@@ -1,5 +1,5 @@
 // Moving an actor in a straight line through the air. A glide is run again every tick until the actor arrives or
-// its frames are spent; each run only sets the tick's velocity, facing and height, and the field moves the actor.
+// its frames are spent; each run only sets the tick's push, facing and height, and the field moves the actor.
 #include "fieldscript/run/MoveHelpers.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -56,9 +56,9 @@ std::optional<GlideGoal> alongDirection(Instruction& in)
 }
 
 /// A move of less than a unit on both axes does not turn the actor; the game tests that without regard to sign.
-bool turnsTheActor(const LongVector& velocity)
+bool turnsTheActor(const LongVector& push)
 {
-    return static_cast<u32>(velocity.x) > UINT16_MAX || static_cast<u32>(velocity.z) > UINT16_MAX;
+    return static_cast<u32>(push.x) > UINT16_MAX || static_cast<u32>(push.z) > UINT16_MAX;
 }
 
 /// One tick of the glide; true when it is over.
@@ -76,14 +76,14 @@ bool glideStep(Instruction& in, const GlideGoal& goal, bool turnOnly)
 
     const LongVector unit = normalizeVector(away);
     const auto along = [&](s32 component) { return -(component * (step >> 8) >> 4); };
-    actor.velocity = {along(unit.x), 0, along(unit.z)};
+    actor.push = {along(unit.x), 0, along(unit.z)};
     actor.heightWord = wrap16((actor.position.y + along(unit.y)) >> 16);
     actor.flags.set(ActorFlag::Moved);
 
     ThreadSlot& thread = in.thread();
     const bool goesOn = thread.waitValue != 0 && *remaining > absoluteViaSquareRoot(step >> 15) + goal.radius + 1;
-    if (turnsTheActor(actor.velocity)) {
-        const u16 heading = facingFromVector(in.state, actor.velocity.x, actor.velocity.z) | kStandStill;
+    if (turnsTheActor(actor.push)) {
+        const u16 heading = facingFromVector(in.state, actor.push.x, actor.push.z) | kStandStill;
         actor.setDirection(goesOn || turnOnly ? heading : actor.facingWord(actor.flags));
     }
     if (!goesOn) {
