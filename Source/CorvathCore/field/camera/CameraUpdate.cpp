@@ -44,17 +44,15 @@ void stepPath(FieldCamera& camera, CameraPathFlag flag, CameraPath& path, LongVe
         camera.pathFlags.clear(flag);
 }
 
-/// A tween started at 0 frames runs for 65,536, but for that of the distance.
+/// A tween started at 0 frames runs for 65,536. That of the distance ends only when its frames run below 0, so it
+/// takes one step more than it was given and passes its goal by that step, as the released game does.
 template <typename Value>
 void stepTween(FieldCamera& camera, CameraFlag flag, CameraTween& tween, Value& value)
 {
     if (!camera.flags.has(flag))
         return;
-    // The distance's tween outlives its frames by a tick, in which it stands still.
-    if (flag != CameraFlag::DistanceTween || tween.frames != 0) {
-        tween.value += tween.step;
-        value = static_cast<Value>(tween.value >> 16);
-    }
+    tween.value += tween.step;
+    value = static_cast<Value>(tween.value >> 16);
     --tween.frames;
     if (flag == CameraFlag::DistanceTween ? tween.frames < 0 : tween.frames == 0)
         camera.flags.clear(flag);
