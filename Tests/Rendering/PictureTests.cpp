@@ -45,7 +45,7 @@ TEST_F(Pictures, ThePictureIsFittedByTheAspectAndScalingSettings)
             plain->covers = covers;
             gpu().clear(output, platform::kWhite);
             FitGamePicture(gpu(), output, output.bounds(),
-                           {.aspect = each.aspect, .integerScaling = each.integerScaling}, plain.get(), false);
+                           {.aspect = each.aspect, .integerScaling = each.integerScaling}, {}, plain.get(), false);
             return boundsOfInk(output.readImage());
         };
         EXPECT_EQ(fitted({0, 0, 320, 224}), each.screen);

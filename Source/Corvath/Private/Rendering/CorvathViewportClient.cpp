@@ -62,7 +62,8 @@ void UCorvathViewportClient::DrawGameScreen(platform::Texture& target)
 {
     FGameLoopScreen* screen = game_.Screen.Screen();
     const FScreenPicturePtr picture = screen ? screen->MakePicture() : nullptr;
-    FitGamePicture(gpu_, target, target.bounds(), game_.Settings.Settings().display, picture.get(), false);
+    const PlayerSettings& settings = game_.Settings.Settings();
+    FitGamePicture(gpu_, target, target.bounds(), settings.display, settings.crt, picture.get(), false);
 }
 
 void UCorvathViewportClient::DrawNotice(platform::Texture& target)

@@ -1,6 +1,8 @@
 #include "Rendering/FitGamePicture.h"
 
 #include "Platform/Gpu/Gpu.h"
+#include "Rendering/Crt/CrtPasses.h"
+#include "graphics/screen/CrtParameters.h"
 #include "graphics/screen/ScreenFit.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -29,7 +31,8 @@ void ClearBeside(platform::Gpu& gpu, platform::Texture& output, const platform::
 } // namespace
 
 void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platform::Rect& area,
-                    const DisplaySettings& display, const FScreenPicture* picture, bool bTouchOverlay)
+                    const DisplaySettings& display, const CrtSettings& crt, const FScreenPicture* picture,
+                    bool bTouchOverlay)
 {
     gpu.clear(output, platform::kBlack, area);
     if (!picture)
@@ -41,7 +44,8 @@ void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platfor
         return;
 
     const int height = DrawnHeight(fit, display, source);
-    if (height == destination.height) {
+    const bool crtOn = display.crtFilter != CrtFilter::Off;
+    if (height == destination.height && !crtOn) {
         picture->Render(gpu, output, {destination, fit.integerScale, bTouchOverlay});
         ClearBeside(gpu, output, area, destination);
         return;
@@ -49,7 +53,13 @@ void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platfor
 
     const auto drawn = gpu.transientTexture({"GamePicture", {destination.width, height}, output.desc().format});
     gpu.clear(*drawn, platform::kBlack);
-    picture->Render(gpu, *drawn, {drawn->bounds(), fit.integerScale, bTouchOverlay});
+    const FScreenPictureTarget drawnArea{drawn->bounds(), fit.integerScale, bTouchOverlay};
+    picture->Render(gpu, *drawn, drawnArea);
+    if (crtOn) {
+        const CrtParameters shape = makeCrtParameters(crtSlidersOf(display.crtFilter, crt));
+        AddCrtPasses(gpu, *drawn, output, drawnArea, {destination, fit.integerScale, bTouchOverlay}, shape, source);
+        return;
+    }
     gpu.stretch(*drawn, drawn->bounds(), output, destination, platform::Filter::Bilinear);
 }
 

@@ -5,10 +5,13 @@
 
 namespace corvath {
 
+struct CrtSettings;
 struct DisplaySettings;
 
-/// Whatever the picture leaves of `area` is black. `picture` may be null.
+/// Whatever the picture leaves of `area` is black. `picture` may be null. `crt` holds the sliders of the custom
+/// CRT filter.
 void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platform::Rect& area,
-                    const DisplaySettings& display, const FScreenPicture* picture, bool bTouchOverlay);
+                    const DisplaySettings& display, const CrtSettings& crt, const FScreenPicture* picture,
+                    bool bTouchOverlay);
 
 } // namespace corvath

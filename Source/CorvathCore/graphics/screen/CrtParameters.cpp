@@ -27,4 +27,13 @@ CrtParameters makeCrtParameters(const CrtSettings& crt)
     };
 }
 
+CrtSettings crtSlidersOf(CrtFilter filter, const CrtSettings& custom)
+{
+    switch (filter) {
+    case CrtFilter::Monitor: return {9, CrtMask::ApertureGrille, 4, CrtMaskSize::Fine, 10, 0, 1, 0, 0, 0};
+    case CrtFilter::Tv: return {7, CrtMask::SlotMask, 4, CrtMaskSize::Medium, 7, 3, 3, 3, 4, 4};
+    default: return custom;
+    }
+}
+
 } // namespace corvath

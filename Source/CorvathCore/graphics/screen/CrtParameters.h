@@ -7,6 +7,7 @@
 
 namespace corvath {
 
+enum class CrtFilter : u8;
 struct CrtSettings;
 
 struct CrtParameters {
@@ -32,5 +33,8 @@ struct CrtParameters {
 };
 
 CrtParameters makeCrtParameters(const CrtSettings& crt);
+
+/// The sliders that a filter stands for: its preset's, or for the custom filter the player's own.
+CrtSettings crtSlidersOf(CrtFilter filter, const CrtSettings& custom);
 
 } // namespace corvath
