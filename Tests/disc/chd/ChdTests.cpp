@@ -5,7 +5,10 @@
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
+#include "disc/DiscFileIndex.h"
 #include "disc/ImageFile.h"
+#include "disc/Iso9660.h"
+#include "disc/SmallDisc.h"
 #include "disc/chd/ChdFile.h"
 #include "disc/chd/ChdImage.h"
 #include "disc/codecs/Checksums.h"
@@ -122,6 +125,18 @@ TEST_F(Chdman, TheDataTrackOfACdComesBackWithEachCodec)
         EXPECT_EQ(disc->sectorSize, kRawSectorSize);
         EXPECT_TRUE(readAll(*disc->source) == track) << options;
     }
+}
+
+TEST_F(Chdman, AGamesDiscGivesTheSameFilesAsItsBin)
+{
+    folder.write("game.bin", smallDisc().build().image);
+    folder.write("game.cue", sample::writeCueSheet("game.bin"));
+    const DiscImage disc = readIso9660Index(openDiscImage(make("createcd -i game.cue")).value()).value();
+    const DiscFileIndex index = loadDiscFileIndex(disc).value();
+    EXPECT_EQ(disc.readFileExact(*index.find(4, 1)).value(), patternedBytes(3000));
+    EXPECT_EQ(disc.readFileExact(*index.find(4, 3)).value(), patternedBytes(20000, 7));
+    const u32 movie = index.movieExtent(0)->firstSector;
+    EXPECT_EQ(disc.sectorData(movie + 3).value(), patternedBytes(2324, 1));
 }
 
 TEST_F(Chdman, PlainDataComesBackWithEachCodec)
