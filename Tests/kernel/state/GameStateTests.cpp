@@ -76,7 +76,9 @@ TEST(GameState, RemovingTheLastItemFreesItsSlot)
     const auto counts = game.inventoryCounts(InventoryKind::Items);
     items[0] = items[1] = 7;
     counts[1] = 1;
+    counts[2] = 3;
     EXPECT_FALSE(game.isFreeSlot(InventoryKind::Items, 1));
+    EXPECT_TRUE(game.isFreeSlot(InventoryKind::Items, 2)) << "id 0 marks an empty slot too";
     EXPECT_TRUE(game.removeOneItem(InventoryKind::Items, 7));
     EXPECT_EQ(items[1], 255);
     EXPECT_TRUE(game.isFreeSlot(InventoryKind::Items, 1));

@@ -15,10 +15,12 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     if (!isUsaRelease(identity.release))
         return failure("playing requires a USA or supported undub disc");
 
+    // An undub disc's programs are the USA release's, and so are the places of their tables.
+    const DiscRelease tables = tableReleaseOf(identity.release);
     CORVATH_TRY(arctangents, readArctangentTable(executable));
     CORVATH_TRY(textAssets, buildTextAssets(image, fileIndex, executable));
-    CORVATH_TRY(drawingTables, readFieldDrawingTables(image, fileIndex, executable, identity.release));
-    CORVATH_TRY(movieCues, readFieldMovieCues(image, fileIndex, identity.release));
+    CORVATH_TRY(drawingTables, readFieldDrawingTables(image, fileIndex, executable, tables));
+    CORVATH_TRY(movieCues, readFieldMovieCues(image, fileIndex, tables));
     CORVATH_TRY(chapters, readChapterTitles(image, fileIndex));
 
     auto kernel = std::make_unique<Kernel>(GameDisc{&image, &fileIndex}, identity.release, sound, std::move(textAssets),

@@ -1,0 +1,40 @@
+#include "Playthrough/Harness/Playthrough.h"
+
+namespace corvath::test {
+namespace {
+
+using platform::LogLevel;
+
+/// A frame of the game's screen in which port 1 holds these.
+void tick(Playthrough& game, PadButtons held)
+{
+    game.screen().Tick({.buttons = held}, 1.0 / 60);
+}
+
+TEST(Boot, TheNoticeLeadsToTheOpeningMovieAndTheResetButtonsBootAfresh)
+{
+    Playthrough game({.discs = {1}, .window = false});
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 5));
+    // 143 counted frames of the notice and the one in which it starts, at 59.8173 to the second.
+    EXPECT_NEAR(game.clock.now(), 144 / 59.8173, 0.05);
+    EXPECT_EQ(game.kernel().request.movieNumber, 16);
+
+    const PadButtons reset{PadButton::Start, PadButton::Select, PadButton::L1, PadButton::R1};
+    for (int frame = 0; frame < 3 && game.runner().state() == RunnerState::Running; ++frame)
+        tick(game, reset);
+    EXPECT_THAT(game.log.take(LogLevel::Display), testing::Contains("The console starts again"));
+    ASSERT_EQ(game.runner().state(), RunnerState::BootNotice);
+    EXPECT_LT(game.kernel().gameState.frameCounter, 3u);
+
+    // While the buttons that asked for the restart are held, the notice waits.
+    for (int frame = 0; frame < 60; ++frame)
+        tick(game, reset);
+    EXPECT_EQ(game.runner().bootNotice()->count, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        tick(game, {});
+    EXPECT_GT(game.runner().bootNotice()->count, 50);
+}
+
+} // namespace
+} // namespace corvath::test
