@@ -139,6 +139,12 @@ TEST(SpriteFile, NamesWhatIsDamaged)
     fourSections[0] = 4;
     EXPECT_EQ(readSpriteFile(fourSections).error(), "not a sprite file: it does not start with its three sections");
     EXPECT_OK(readSpriteFileLenient(fourSections));
+
+    const Bytes shorterThanItsHeader(sound.begin(), sound.begin() + 19);
+    EXPECT_EQ(readSpriteFile(shorterThanItsHeader).error(),
+              "not a sprite file: it does not start with its three sections");
+    EXPECT_EQ(readSpriteFileLenient(shorterThanItsHeader).error(),
+              "not a sprite file: it does not start with at least three sections");
 }
 
 TEST(SpriteFile, ADamagedFileEndsInASentenceOrAFault)

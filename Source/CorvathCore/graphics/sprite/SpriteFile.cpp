@@ -112,14 +112,14 @@ Result<SpriteFile> parseSpriteFile(ByteSpan bytes)
 
 Result<SpriteFile> readSpriteFile(ByteSpan bytes)
 {
-    if (loadAt<FileHeader>(bytes, 0).sectionCount != kSectionCount)
+    if (bytes.size() < sizeof(FileHeader) || loadAt<FileHeader>(bytes, 0).sectionCount != kSectionCount)
         return failure("not a sprite file: it does not start with its three sections");
     return parseSpriteFile(bytes);
 }
 
 Result<SpriteFile> readSpriteFileLenient(ByteSpan bytes)
 {
-    if (loadAt<FileHeader>(bytes, 0).sectionCount < kSectionCount)
+    if (bytes.size() < sizeof(FileHeader) || loadAt<FileHeader>(bytes, 0).sectionCount < kSectionCount)
         return failure("not a sprite file: it does not start with at least three sections");
     return parseSpriteFile(bytes);
 }
