@@ -1,17 +1,23 @@
 # What ./run, ./test and ./bench share. Sourced, with `root` set to the checkout.
 
-# install_packages GROUP...: installs the packages of these groups that the machine lacks.
+# install_packages GROUP...: installs the packages of these groups that the machine lacks. Elsewhere than on
+# Debian it installs nothing, and names the packages whose files it cannot find.
 install_packages() {
-    local groups wanted missing=() package as_root=()
+    local groups wanted missing=() package probe as_root=()
     groups=$(IFS='|' && echo "$*")
-    mapfile -t wanted < <(awk -v groups="^($groups)\$" '$1 ~ groups { print $2 }' "$root/scripts/packages.txt")
+    mapfile -t wanted < <(awk -v groups="^($groups)\$" '$1 ~ groups { print $2 " " $3 }' "$root/scripts/packages.txt")
 
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
-        echo "This is not Debian, so nothing is installed. The build needs your system's equivalents of:" \
-            "${wanted[*]}" >&2
+        for package in "${wanted[@]}"; do
+            probe=${package#* }
+            has_probe "$probe" || missing+=("${package% *} (${probe/:/ })")
+        done
+        ((${#missing[@]})) || return 0
+        echo "This is not Debian, so nothing is installed. Install your system's equivalents of these" \
+            "Debian packages: ${missing[*]}" >&2
         return
     fi
-    for package in "${wanted[@]}"; do
+    for package in "${wanted[@]%% *}"; do
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
@@ -27,6 +33,23 @@ install_packages() {
     "${as_root[@]}" apt-get update -qq >&2
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >&2
+}
+
+# has_probe KIND:NAME: whether the machine has what a package of scripts/packages.txt gives.
+has_probe() {
+    local name=${1#*:} folder
+    case ${1%%:*} in
+    command) command -v "$name" >/dev/null ;;
+    pkg-config) command -v pkg-config >/dev/null && pkg-config --exists "$name" ;;
+    library) /sbin/ldconfig -p 2>/dev/null | grep -q "$name" ;;
+    font) [[ -n $(find /usr/share/fonts /usr/local/share/fonts -name "$name" -print -quit 2>/dev/null) ]] ;;
+    driver)
+        for folder in /usr/lib/*/dri /usr/lib64/dri /usr/lib/dri; do
+            [[ -e $folder/$name ]] && return 0
+        done
+        return 1
+        ;;
+    esac
 }
 
 # configure PRESET: writes the build files. It is quiet unless it fails.
