@@ -2,6 +2,7 @@
 
 #include "disc/DiscFileIndex.h"
 #include "disc/DiscImage.h"
+#include "gears/packs/FieldGearModel.h"
 
 namespace corvath {
 
@@ -16,6 +17,11 @@ bool FieldDiscFiles::readFile(u32 directory, s32 file, Bytes& buffer)
     if (bytes.ok())
         buffer = std::move(*bytes);
     return bytes.ok();
+}
+
+Result<LoadedGearModel> FieldDiscFiles::readGearModel(u32 model)
+{
+    return loadFieldGearModel(disc_, index_, model);
 }
 
 } // namespace corvath

@@ -2,6 +2,7 @@
 #include "base/Crc32.h"
 #include "base/Random.h"
 #include "field/FieldBattleSnapshot.h"
+#include "field/FieldDiscFiles.h"
 #include "field/FieldRunner.h"
 #include "field/actors/ActorPlacement.h"
 #include "field/camera/CameraGeometry.h"
@@ -103,7 +104,8 @@ void FieldRunner::linkState(s32 map)
                    .music = sound.music,
                    .soundService = sound.soundService,
                    .partySpriteFiles = &partySpriteFiles,
-                   .fileSource = fileReader.get()};
+                   .fileSource = fileReader.get(),
+                   .gearFileSource = fileReader.get()};
     state.input.viewTurn = viewAngle;
     state.input.inputBlocked = kSettleFrames;
 

@@ -4,6 +4,7 @@
 #include "field/state/FieldState.h"
 #include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/code/Opcode.h"
+#include "gears/module/GearModule.h"
 
 #include <utility>
 
@@ -50,6 +51,9 @@ std::string describeFieldFault(const FieldState& state, FieldFault code, u32 arg
         return concat("actor ", argument, " needs a sprite, and no actor model system is attached");
     case FieldFault::NoSuchSprite: return concat("there is no sprite for file or party slot ", argument);
     case FieldFault::NoGearModel:
+        // The module's own fault says more, where it has one.
+        if (state.gearModels.gearModule && state.gearModels.gearModule->faulted())
+            return *state.gearModels.gearModule->fault;
         return concat("actor ", argument,
                       "'s gear has no model loaded, where the original works on the gears' module's memory as it is");
     case FieldFault::GearSlotPastFour:

@@ -12,6 +12,7 @@ class EventScriptImage;
 class FieldDiscFiles;
 class FieldMusicService;
 class FieldSpriteInterface;
+class GearFileSource;
 class GameSoundService;
 class GameState;
 class NoticeSet;
@@ -30,6 +31,7 @@ struct FieldLinks {
     FieldSpriteInterface* spriteSystem = nullptr;
     PartySpriteFiles* partySpriteFiles = nullptr;
     FieldDiscFiles* fileSource = nullptr;
+    GearFileSource* gearFileSource = nullptr;
 };
 
 struct FieldMap {

@@ -2,6 +2,8 @@
 
 #include "fielddraw/FieldEffects.h"
 #include "fielddraw/FieldMessageWindows.h"
+#include "gears/module/GearModule.h"
+#include "gears/packs/FieldGearModel.h"
 #include "graphics/images/Tim.h"
 
 namespace corvath {
@@ -14,5 +16,15 @@ FieldState::FieldState()
 FieldState::FieldState(FieldState&&) noexcept = default;
 FieldState& FieldState::operator=(FieldState&&) noexcept = default;
 FieldState::~FieldState() = default;
+
+GearSlotModel* FieldState::gearModelOf(u32 slot) const
+{
+    return gearModels.gearModule ? gearModels.gearModule->modelIn(slot) : nullptr;
+}
+
+std::optional<Matrix> FieldState::gearJointTransform(u32 slot, s32 joint) const
+{
+    return gearModels.gearModule ? gearModels.gearModule->boneTransform(slot, joint) : std::nullopt;
+}
 
 } // namespace corvath

@@ -17,8 +17,12 @@
 
 namespace corvath {
 
+class GearModule;
 struct FieldEffects;
 struct FieldMessageWindows;
+struct GearLighting;
+struct GearSlotModel;
+struct LoadedGearModel;
 struct Tim;
 
 /// The interpreter's place, and what its handlers tell it.
@@ -77,6 +81,16 @@ struct FieldGearSlots {
     u32 gearChangeCount = 0;
 };
 
+/// The gear models that the map builds from its gear slots; unlike the slots, none of it outlives the map.
+struct FieldGearModels {
+    /// Null while the map shows no gears.
+    std::unique_ptr<GearModule> gearModule;
+    /// The files that `GearModel` has read for the model it builds next; null until then.
+    std::array<std::unique_ptr<LoadedGearModel>, FieldGearSlots::kCount> gearSlotFiles;
+    /// What the models are lit by as they are built; null for the module's own.
+    std::unique_ptr<GearLighting> gearLighting;
+};
+
 /// What scripts and windows project with, a tick behind the camera.
 struct ScreenProjection {
     Matrix cameraGte = kIdentityMatrix;
@@ -101,6 +115,11 @@ struct FieldState {
         return false;
     }
     bool hasFault() const { return faultCode != FieldFault::None; }
+
+    /// The gear module's model in slot 0 to 9, or null; null too without a module.
+    GearSlotModel* gearModelOf(u32 slot) const;
+    /// A joint's place in the world, where the module has that slot's model and joint.
+    std::optional<Matrix> gearJointTransform(u32 slot, s32 joint) const;
 
     /// The actor or slot of that number, or null; a negative number names none.
     FieldActor* findActor(s64 index) { return elementOf(actors, index); }
@@ -134,6 +153,7 @@ struct FieldState {
     FieldParty party;
     LeaderTrail trail;
     FieldGearSlots gears;
+    FieldGearModels gearModels;
 
     FieldInput input;
     FieldControl control;

@@ -1,0 +1,180 @@
+#include "Scene.h"
+#include "field/gears/GearFileSource.h"
+#include "gears/packs/FieldGearModel.h"
+#include "gears/runtime/GearBench.h"
+
+namespace corvath::test {
+
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+/// Gear models as a disc would give them, counting what is asked for.
+class TestGearFiles final : public GearFileSource {
+public:
+    Result<LoadedGearModel> readGearModel(u32 model) override
+    {
+        requested.push_back(model);
+        return LoadedGearModel{
+            parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+            parseMotionPack(sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), GearScript().add(Op::Halt)}))
+                .value()};
+    }
+
+    std::vector<u32> requested;
+};
+
+/// A scene whose map has a gears' module, and gear model files to fill it.
+class GearScene : public Scene {
+public:
+    explicit GearScene(const std::string& lines, bool withModule = true) : Scene(lines)
+    {
+        EXPECT_OK(begin());
+        state().links.gearFileSource = &files;
+        if (withModule) {
+            auto module = std::make_unique<GearModule>();
+            module->randomSeed = state().links.randomSeed;
+            module->arctangentTable = state().links.atanTable;
+            EXPECT_OK(module->makeChannelPool(32, false));
+            state().gearModels.gearModule = std::move(module);
+        }
+    }
+
+    GearModule& module() { return *state().gearModels.gearModule; }
+    std::string error() { return runScripts().error(); }
+    std::string faultText(FieldFault fault, s64 argument)
+    {
+        return describeFieldFault(state(), fault, static_cast<u32>(argument));
+    }
+
+    TestGearFiles files;
+};
+
+} // namespace
+
+TEST(GearInstructions, ReadAModelsFilesOnceAndBuildItWhereItsActorStands)
+{
+    GearScene scene("SetGearModel #0\nSetGearModel #0\nGearModel 1\nGearModel 2 #7\nSetVarTrue var[400]");
+    scene.player().position = {200 << 16, -30 << 16, 40 << 16};
+    ASSERT_OK(scene.runScripts());
+    EXPECT_THAT(scene.files.requested, ElementsAre(7));
+    EXPECT_EQ(scene.player().gearSlot, 1);
+    EXPECT_TRUE(scene.player().flags.has(ActorFlag::Gear));
+    EXPECT_THAT(scene.state().gears.gearSlotModel, ElementsAre(0, 14, 0, 0));
+    EXPECT_EQ(scene.state().gears.gearSlotStep[1], jointedModel().scale);
+    EXPECT_EQ(scene.state().gearModels.gearSlotFiles[1], nullptr);
+
+    const GearSlotModel& model = *scene.state().gearModelOf(1);
+    EXPECT_EQ(model.scale, 4096 * 5 / 64);
+    EXPECT_EQ(model.floorY, -30);
+    EXPECT_EQ(model.root().translation.x, 200);
+    EXPECT_EQ(model.root().translation.z, 40);
+    EXPECT_EQ(model.vramPlace.imageX, 512);
+    EXPECT_EQ(model.vramPlace.paletteY, 253);
+    EXPECT_EQ(scene.results(1), std::vector<s16>{1});
+}
+
+TEST(GearInstructions, StopAndFreeTheModelAndCountTheGearsDownToNone)
+{
+    GearScene scene("SetGearModel #0\nGearModel 1\nGearModel 2 #3\nGearModel 0\nSetVarTrue var[400]");
+    ASSERT_OK(scene.runScripts());
+    ASSERT_NE(scene.state().gearModelOf(0), nullptr);
+    EXPECT_FALSE(scene.state().gearModelOf(0)->shown);
+    EXPECT_FALSE(scene.player().flags.has(ActorFlag::Gear));
+
+    GearScene release("SetGearModel #0\nGearModel 1\nGearModel 2 #3\nGearRelease 1\nGearRelease 1");
+    EXPECT_THAT(release.error(), EndsWith(release.faultText(FieldFault::NoGearModel, Scene::kPlayer)));
+    EXPECT_EQ(release.state().gearModelOf(0), nullptr);
+    EXPECT_EQ(release.state().gears.gearCount, 0);
+}
+
+TEST(GearInstructions, PlayAnimationsOnceTheMapsInitHasRun)
+{
+    GearScene scene("SetGearModel #0\nGearModel 1\nGearModel 2 #3\nGearModelAnim #0 #1");
+    scene.state().run.initDone = false;
+    ASSERT_OK(scene.runScripts());
+    EXPECT_EQ(scene.state().gears.gearSlotAnimation[0], 0);
+
+    GearScene played("SetGearModel #0\nGearModel 1\nGearModel 2 #3\nGearModelAnim #0 #1");
+    ASSERT_OK(played.runScripts());
+    EXPECT_EQ(played.state().gears.gearSlotAnimation[0], 1);
+    EXPECT_EQ(played.module().playSlot, 0);
+}
+
+TEST(GearInstructions, StopWithTheirFaults)
+{
+    using enum FieldFault;
+    const struct {
+        std::string lines;
+        bool withModule;
+        FieldFault fault;
+        s64 argument;
+    } cases[] = {
+        {"GearModel 0", false, NoGearModel, Scene::kPlayer},
+        {"GearModel 1\nGearModel 2 #1", false, NoGearModel, Scene::kPlayer},
+        {"GearRelease 0", false, NoGearModel, Scene::kPlayer},
+        {"GearModelAnim #0 #0", false, NoGearModel, Scene::kPlayer},
+        {"GearModelAnim #4 #0", true, GearSlotPastFour, 4},
+        {"GetGearJointPoint #10 #0 #0 #0 #0 var[400] var[402] var[404]", true, JointSlotPastModule, 10},
+        {"GetGearJointPoint #0 #0 #0 #0 #0 var[400] var[900] var[404]", false, BadVariable, 0x900},
+        {"SetGearTextureSlot #4 #1", true, GearSlotPastFour, 4},
+        {"SetGearTextureSlot var[400] #1", true, GearSlotPastFour, -1},
+        {"SetPointLightColor #3 #0 #0 #0 #0 #0 #0 #100", true, IndexPastTable, 3},
+        {"SetPointLightPos var[400] #0 #0 #0 self", true, IndexPastTable, -1},
+    };
+    for (const auto& [lines, withModule, fault, argument] : cases) {
+        GearScene scene(lines, withModule);
+        scene.variable(0x400) = 0xFFFF;
+        EXPECT_THAT(scene.error(), EndsWith(scene.faultText(fault, argument))) << lines;
+    }
+}
+
+TEST(GearInstructions, NameTheFilesThatCannotBeReadOrWereNeverRead)
+{
+    GearScene unread("GearModel 2 #1");
+    EXPECT_THAT(unread.error(), EndsWith("the gears' models: gear slot 0 is loaded with no files read for it, where "
+                                         "the original loads the last ones it freed"));
+
+    GearScene noDisc("GearModel 1\nGearModel 2 #9");
+    noDisc.state().links.gearFileSource = nullptr;
+    EXPECT_THAT(noDisc.error(),
+                EndsWith("the gears' models: gear model 9's files cannot be read: no disc to read gears from"));
+}
+
+TEST(GearInstructions, ReadNoModelNumberPastTheBytecode)
+{
+    GearScene scene("data FE 5C 01");
+    EXPECT_THAT(scene.error(), EndsWith("pc 000A, opcode FE 5C: it reads the bytecode at 0010, past its end"));
+}
+
+TEST(GearInstructions, GiveAPointBackAsItIsOnAMapWithoutGears)
+{
+    GearScene scene("GetGearJointPoint #1 #2 #-5 #6 #7 var[400] var[402] var[404]", false);
+    ASSERT_OK(scene.runScripts());
+    EXPECT_EQ(scene.results(3), (std::vector<s16>{-5, 6, 7}));
+}
+
+TEST(GearInstructions, SetThePointLightsTheirJointsPoolAndBanks)
+{
+    GearScene scene(R"(SetPointLightColor #2 #1 #2 #3 #4 #5 #6 #-100
+                       SetPointLightPos #2 #10 #20 #30 self
+                       SetPointLightPos #1 #0 #0 #0 party2
+                       AttachToGearJoint #0x102 #0x1005
+                       SetGearPoolSize #90
+                       SetGearTextureSlot #3 #0x107)");
+    scene.state().party.partySlots[2] = kNoActor;
+    ASSERT_OK(scene.runScripts());
+    const PointLight& light = scene.state().look.pointLights[2];
+    EXPECT_THAT(light.nearColour, ElementsAre(1, 2, 3));
+    EXPECT_THAT(light.farColour, ElementsAre(4, 5, 6));
+    EXPECT_EQ(light.range, -100);
+    EXPECT_EQ(light.position, (ShortVector{10, 30, 20}));
+    EXPECT_EQ(light.actor, Scene::kPlayer);
+    EXPECT_EQ(scene.state().look.pointLights[1].actor, PointLight::kForNobody);
+    EXPECT_EQ(scene.player().jointLink, 0x3005);
+    EXPECT_EQ(scene.state().gears.gearPoolSize, 90);
+    EXPECT_EQ(scene.state().gears.gearSlotBank[3], 7);
+}
+
+} // namespace corvath::test
