@@ -8,6 +8,7 @@
 #include "field/camera/CameraUpdate.h"
 #include "field/control/FieldPad.h"
 #include "field/control/TalkAndTouch.h"
+#include "field/gears/FieldGears.h"
 #include "field/party/Followers.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/party/StoredPlace.h"
@@ -110,6 +111,7 @@ Outcome stepSightsAndSounds(FieldState& state, SpriteDrawHooks* scene)
     CORVATH_CHECK(stepEffects(state));
     tickCockpitInstruments(state);
     screen.screenWave.step();
+    CORVATH_CHECK(updatePointLights(state));
     tickMessageWindows(state, state.clock.extraFrameLength + 2);
     stepVramScrollers(screen, state.options.fixes.scrollersWrapWithinWidth);
     screen.rowFadeSteppedBefore = std::exchange(screen.rowFadeStepped, false);

@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
 #include "gears/packs/FieldGearModel.h"
 #include "gears/runtime/GearBench.h"
@@ -175,6 +176,109 @@ TEST(GearInstructions, SetThePointLightsTheirJointsPoolAndBanks)
     EXPECT_EQ(scene.player().jointLink, 0x3005);
     EXPECT_EQ(scene.state().gears.gearPoolSize, 90);
     EXPECT_EQ(scene.state().gears.gearSlotBank[3], 7);
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+namespace {
+
+/// A map whose init gives actor 3 gear model 3, with the model's files on the disc.
+sample::DiscBuilder gearDisc(const std::string& init)
+{
+    sample::DiscBuilder disc = fieldDisc({Scene::mapOf("", "actor 3 script 0:\nSetGearModel #3\n" + init + "\nEnd")});
+    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(3),
+                 sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), GearScript().add(Op::Halt)}));
+    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(3) + 1, sample::writeGearModelPack(jointedModel()));
+    return disc;
+}
+
+} // namespace
+
+TEST(FieldGears, AreBuiltAtMapEntryFromTheSlotsThatTheInitCounted)
+{
+    Scene scene(gearDisc("SetGearTextureSlot #0 #1"));
+    ASSERT_OK(scene.begin());
+    const GearSlotModel* const model = scene.state().gearModelOf(0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->vramPlace.imageX, 512);
+    EXPECT_EQ(model->vramPlace.imageY, 256);
+    EXPECT_EQ(model->vramPlace.paletteY, 252);
+    EXPECT_EQ(scene.state().gears.gearChangeCount, 1U);
+    EXPECT_EQ(scene.state().gears.gearSlotStep[0], jointedModel().scale);
+    EXPECT_OK(scene.step(3));
+    EXPECT_OK(replayGearAnimations(scene.state()));
+}
+
+TEST(FieldGears, GrowTheirChannelPoolAsTheFixSays)
+{
+    for (const bool grows : {true, false}) {
+        Scene scene(gearDisc("SetGearPoolSize #1"));
+        scene.settings.fix.field.gearChannelPoolGrows = grows;
+        ASSERT_OK(scene.begin());
+        ChannelPool& pool = scene.state().gearModels.gearModule->channels;
+        while (pool.take() != kNoChannel && pool.size() < 4) {
+        }
+        EXPECT_EQ(pool.size(), grows ? 4U : 1U);
+    }
+}
+
+TEST(FieldGears, StopWithoutADiscOrAModuleForTheirSlots)
+{
+    Scene scene(gearDisc(""));
+    ASSERT_OK(scene.begin());
+    FieldState& state = scene.state();
+    state.links.gearFileSource = nullptr;
+    EXPECT_EQ(setUpFieldGears(state, std::nullopt).error(),
+              "the field's gears: the map has gears, and no disc to read their files from");
+    freeFieldGears(state);
+    EXPECT_EQ(state.gearModels.gearModule, nullptr);
+    EXPECT_THAT(updatePointLights(state).error(),
+                testing::StartsWith("the field's gears: the field counts gears and holds no module"));
+    EXPECT_EQ(replayGearAnimations(state).error(),
+              "the field's gears: the gears' last animations are played again with no gears loaded");
+}
+
+TEST(FieldGears, ColourThePointLightsByTheirActorsDistance)
+{
+    const struct {
+        s32 range;
+        s16 distance;
+        std::array<s16, 3> colour;
+    } cases[] = {
+        {64, 64, {0, 0, 0}},
+        {64, 0, {50, -20, 0}},
+        {64, 32, {25, -10, 0}},
+        {-1, 0, {50, -20, 0}},
+        {-1, 1, {100, -40, 0}},
+    };
+    for (const auto& [range, distance, colour] : cases) {
+        GearScene scene("");
+        const FieldActor& player = scene.player();
+        scene.state().gears.gearCount = 1;
+        scene.state().look.pointLights[1] = {
+            .actor = Scene::kPlayer,
+            .nearColour = {60, 0, 7},
+            .farColour = {10, 20, 7},
+            .range = range,
+            .position = {static_cast<s16>(player.x() + distance), player.y(), player.z()}};
+        ASSERT_OK(updatePointLights(scene.state()));
+        EXPECT_EQ(scene.state().look.pointLightColour[1], colour) << range << " " << distance;
+    }
+
+    GearScene trap("");
+    trap.state().gears.gearCount = 1;
+    trap.state().look.pointLights[2] = {.actor = Scene::kPlayer, .nearColour = {1, 0, 0}};
+    EXPECT_EQ(updatePointLights(trap.state()).error(),
+              "the field's gears: point light 2's radius of 0 makes the original's division trap");
+    trap.state().look.pointLights[2] = {.actor = 40, .range = 5};
+    EXPECT_EQ(updatePointLights(trap.state()).error(),
+              "the field's gears: point light 2 follows actor 40, which has no script state (the original reads its "
+              "record's memory)");
+    trap.state().look.pointLights[2] = {.actor = Scene::kPlayer, .range = 5, .position = {-32768, -32768, -32768}};
+    EXPECT_EQ(updatePointLights(trap.state()).error(),
+              "the field's gears: point light 2's actor lies so far that libgte's square root reads outside its table");
 }
 
 } // namespace corvath::test

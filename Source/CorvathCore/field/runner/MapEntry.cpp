@@ -4,6 +4,7 @@
 #include "field/FieldTick.h"
 #include "field/actors/ActorPlacement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/gears/FieldGears.h"
 #include "field/map/MapScripts.h"
 #include "field/party/Followers.h"
 #include "field/party/StoredPlace.h"
@@ -86,6 +87,7 @@ Outcome FieldRunner::enterMap(s32 map, const FieldReturnRecord* record, EntryFla
     CORVATH_CHECK(loadMap(map, nullptr, record));
     state.movement.keepActorHeights = resume;
     CORVATH_CHECK(resume ? restoreAfterBattle(state, *battleSnapshot) : runActorInitScripts(state));
+    CORVATH_CHECK(setUpFieldGears(state, fieldGearLighting(lights)));
     CORVATH_CHECK(placeActors(map, resume));
     CORVATH_CHECK(checkSpriteFault());
 
