@@ -247,11 +247,8 @@ TEST(FieldGears, ColourThePointLightsByTheirActorsDistance)
         s16 distance;
         std::array<s16, 3> colour;
     } cases[] = {
-        {64, 64, {0, 0, 0}},
-        {64, 0, {50, -20, 0}},
-        {64, 32, {25, -10, 0}},
-        {-1, 0, {50, -20, 0}},
-        {-1, 1, {100, -40, 0}},
+        {64, 64, {0, 0, 0}},   {64, 0, {50, -20, 0}},  {64, 32, {25, -10, 0}},
+        {-1, 0, {50, -20, 0}}, {-1, 1, {100, -40, 0}},
     };
     for (const auto& [range, distance, colour] : cases) {
         GearScene scene("");
