@@ -5,6 +5,7 @@
 #include "Platform/Window/Window.h"
 #include "Rendering/FitGamePicture.h"
 #include "Rendering/RenderStates.h"
+#include "Rendering/TouchControlsPass.h"
 #include "Screens/GameLoopScreen.h"
 #include "Shell/GameInstance.h"
 #include "Shell/NoticePanel.h"
@@ -26,8 +27,15 @@ void UCorvathViewportClient::HandleEvent(const platform::Event& event)
 {
     if (std::holds_alternative<platform::FullScreenToggleEvent>(event))
         ToggleFullScreen();
+    else if (const auto* touch = std::get_if<platform::TouchEvent>(&event); touch && !notice_)
+        InputTouch(*touch);
     else if (notice_)
         notice_->HandleEvent(event);
+}
+
+void UCorvathViewportClient::InputTouch(const platform::TouchEvent& touch)
+{
+    game_.TouchControls.HandleTouch(touch, window_.size());
 }
 
 void UCorvathViewportClient::ToggleFullScreen()
@@ -62,8 +70,13 @@ void UCorvathViewportClient::DrawGameScreen(platform::Texture& target)
 {
     FGameLoopScreen* screen = game_.Screen.Screen();
     const FScreenPicturePtr picture = screen ? screen->MakePicture() : nullptr;
+    FTouchOverlay overlay;
+    game_.TouchControls.GetOverlay(overlay, target.size());
+    const bool touchShown = !overlay.Controls.empty() && overlay.Opacity > 0;
     const PlayerSettings& settings = game_.Settings.Settings();
-    FitGamePicture(gpu_, target, target.bounds(), settings.display, settings.crt, picture.get(), false);
+    FitGamePicture(gpu_, target, target.bounds(), settings.display, settings.crt, picture.get(), touchShown);
+    if (touchShown)
+        AddTouchControlsPass(gpu_, target, overlay);
 }
 
 void UCorvathViewportClient::DrawNotice(platform::Texture& target)

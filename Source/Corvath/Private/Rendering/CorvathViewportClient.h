@@ -34,6 +34,7 @@ public:
     platform::Image ReadPicture() const;
 
 private:
+    void InputTouch(const platform::TouchEvent& touch);
     void ToggleFullScreen();
     void OnFullScreenToggled(bool fullScreen);
     void DrawGameScreen(platform::Texture& target);

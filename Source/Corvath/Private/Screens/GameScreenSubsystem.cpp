@@ -17,6 +17,9 @@ void UGameScreenSubsystem::SetScreen(std::unique_ptr<FGameLoopScreen> screen)
 void UGameScreenSubsystem::ClearScreen()
 {
     screen_.reset();
+    game_.PadPorts.SetPort2Wanted(false);
+    game_.PadPorts.Rumble1 = false;
+    game_.PadPorts.Rumble2 = false;
 }
 
 void UGameScreenSubsystem::Tick(double seconds)
@@ -25,11 +28,50 @@ void UGameScreenSubsystem::Tick(double seconds)
         return;
     const bool paused = game_.Window.ShouldPauseInBackground();
     game_.Sound.SetPaused(paused);
-    if (paused)
+    // The camera's input and the port actions (save states and the message log) have no taker yet: they are left
+    // unread, and the chords' flags are dropped each frame.
+    game_.KeyListener.PortActionFlags = 0;
+    if (paused) {
+        game_.PadPorts.Rumble1 = false;
+        game_.PadPorts.Rumble2 = false;
         return;
+    }
 
-    screen_->SetPort2(FPort2Input{});
-    screen_->Tick(PadSample{}, seconds);
+    SetPort2();
+    screen_->Tick(ReadPort1(), seconds);
+
+    const FRumbleBits rumble = screen_->RumbleBits();
+    game_.PadPorts.Rumble1 = rumble[0];
+    game_.PadPorts.Rumble2 = rumble[1];
+}
+
+void UGameScreenSubsystem::SetPort2()
+{
+    // Only the arena, which is not built yet, wants port 2; until then no pad is claimed for it.
+    const UButtonGlyphSubsystem& glyphs = game_.ButtonGlyphs;
+    const FPadPort2& port2 = game_.PadPorts.Port2();
+    screen_->SetPort2({.DevicePresent = glyphs.DevicePresent,
+                       .GamepadInUse = glyphs.LastWasPad && glyphs.LastPadDevice >= 0,
+                       .Active = port2.Port2Device >= 0,
+                       .State = port2.ReadPad(game_.Settings.Settings().controls)});
+}
+
+PadSample UGameScreenSubsystem::ReadPort1() const
+{
+    const ACorvathPlayerController& player = game_.PlayerController;
+    PadSample port1 = player.PadActions ? player.PadActions->ReadPad(player.PlayerInput) : PadSample{};
+    const PadButtons touched = game_.TouchControls.PadState().buttons;
+    port1.buttons.set(touched);
+    port1.extraButtons = port1.extraButtons.without(touched);
+    const UButtonGlyphSubsystem& glyphs = game_.ButtonGlyphs;
+    port1.flags = glyphs.LastWasPad && glyphs.LastPadDevice >= 0 ? PadSampleFlag::Analogue : Flags<PadSampleFlag>{};
+
+    UKeyListenerSubsystem& keys = game_.KeyListener;
+    if (keys.Capturing)
+        keys.HoldNeutral = true;
+    else if (!keys.HoldNeutral || port1.buttons.none())
+        keys.HoldNeutral = false;
+    return keys.HoldNeutral ? PadSample{} : port1;
 }
 
 } // namespace corvath

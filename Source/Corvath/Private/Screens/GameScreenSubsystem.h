@@ -1,5 +1,8 @@
-// Holds the running game, and drives it once a frame with the time that has passed and what the player did.
+// Holds the running game, and drives it once a frame with the time that has passed and what the player did: the
+// pause, the sound's pause, both pad ports and the motors.
 #pragma once
+
+#include "kernel/pad/PadSample.h"
 
 #include <memory>
 
@@ -14,6 +17,7 @@ public:
     ~UGameScreenSubsystem();
 
     void SetScreen(std::unique_ptr<FGameLoopScreen> screen);
+    /// Also lets port 2 go and stops the motors.
     void ClearScreen();
     /// Null while no game runs.
     FGameLoopScreen* Screen() const { return screen_.get(); }
@@ -21,6 +25,9 @@ public:
     void Tick(double seconds);
 
 private:
+    PadSample ReadPort1() const;
+    void SetPort2();
+
     FGameInstance& game_;
     std::unique_ptr<FGameLoopScreen> screen_;
 };

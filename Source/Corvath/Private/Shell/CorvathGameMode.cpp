@@ -42,6 +42,7 @@ ACorvathGameMode::ACorvathGameMode(FGameInstance& game, FBugReportFacts facts, U
 
 void ACorvathGameMode::StartPlay()
 {
+    game_.PlayerController.BeginPlay();
     if (const DiscImage* disc = DiscToPlay()) {
         StartGame(*disc);
         return;
@@ -56,6 +57,7 @@ void ACorvathGameMode::EndPlay()
     HideNotice();
     settingsFollowHandle_.reset();
     game_.Screen.ClearScreen();
+    game_.PlayerController.EndPlay();
 }
 
 const DiscImage* ACorvathGameMode::DiscToPlay() const

@@ -1,5 +1,6 @@
 #include "Shell/GameInstance.h"
 
+#include "Platform/Input/EventSource.h"
 #include "Platform/System/CommandLine.h"
 #include "Platform/System/Folders.h"
 
@@ -8,18 +9,45 @@ namespace corvath {
 FGameInstance::FGameInstance(const FPlatformServices& services, const std::string& rootFolder,
                              const platform::CommandLine& commandLine)
     : Platform(services), Folders(rootFolder, commandLine), Settings(Folders.SettingsFolder()),
+      ButtonGlyphs(Settings, InputProcessors, [this](platform::DeviceId pad) { return Platform.Events.padName(pad); }),
+      KeyListener(Settings, ButtonGlyphs, InputProcessors),
+      PadPorts(ButtonGlyphs, KeyListener, InputProcessors, Platform.Events),
+      TouchControls(Settings, ButtonGlyphs, KeyListener),
       Window(Settings, Platform.Window, Platform.Audio, commandLine.hasSwitch("-unattended")),
       Discs(Folders.GamesFolder(), platform::contentFolder(rootFolder)), Assets(Folders, Discs, Settings),
-      Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), Screen(*this)
+      Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), Screen(*this),
+      PlayerController(Settings, PadPorts)
 {
+    PadPorts.FlushPort1Keys = [this] { PlayerController.PlayerInput.FlushPressedKeys(); };
 }
 
 void FGameInstance::HandleEvent(const platform::Event& event)
 {
-    if (const auto* focus = std::get_if<platform::FocusEvent>(&event))
+    if (const auto* connection = std::get_if<platform::PadConnectionEvent>(&event)) {
+        ButtonGlyphs.OnDeviceConnection(connection->device, connection->connected);
+        if (!connection->connected) {
+            KeyListener.ForgetDevice(connection->device);
+            PadPorts.OnDeviceConnection(connection->device, false);
+        }
+    }
+    if (const auto* focus = std::get_if<platform::FocusEvent>(&event)) {
         Window.SetFocus(focus->focused);
-    if (const auto* background = std::get_if<platform::BackgroundEvent>(&event); background && background->inBackground)
+        if (!focus->focused)
+            LoseInput();
+    }
+    if (const auto* background = std::get_if<platform::BackgroundEvent>(&event);
+        background && background->inBackground) {
         Settings.OnWillEnterBackground();
+        LoseInput();
+    }
+    if (!InputProcessors.Process(event))
+        PlayerController.InputKey(event);
+}
+
+void FGameInstance::LoseInput()
+{
+    KeyListener.ForgetHeldKeys();
+    PlayerController.PlayerInput.FlushPressedKeys();
 }
 
 void FGameInstance::Tick(double seconds)
@@ -27,6 +55,8 @@ void FGameInstance::Tick(double seconds)
     // First, so that a change made in this frame is not aged by the time before it.
     Settings.Tick(seconds);
     Screen.Tick(seconds);
+    PlayerController.UpdateForceFeedback();
+    PlayerController.EndFrame();
     Sound.Tick(seconds);
 }
 

@@ -3,6 +3,12 @@
 #pragma once
 
 #include "Audio/GameSoundSubsystem.h"
+#include "Input/ButtonGlyphSubsystem.h"
+#include "Input/CorvathPlayerController.h"
+#include "Input/InputProcessor.h"
+#include "Input/KeyListenerSubsystem.h"
+#include "Input/PadPortsSubsystem.h"
+#include "Input/TouchControlsSubsystem.h"
 #include "Platform/Input/Event.h"
 #include "Screens/GameScreenSubsystem.h"
 #include "Shell/GameAssetsSubsystem.h"
@@ -33,18 +39,29 @@ struct FGameInstance {
                   const platform::CommandLine& commandLine);
     FGameInstance(const FGameInstance&) = delete;
 
+    /// Touches go to the viewport, which knows where the touch controls lie.
     void HandleEvent(const platform::Event& event);
     void Tick(double seconds);
 
     const FPlatformServices Platform;
     const PlayerFolders Folders;
     UPlayerSettingsSubsystem Settings;
+    FInputProcessors InputProcessors;
+    UButtonGlyphSubsystem ButtonGlyphs;
+    UKeyListenerSubsystem KeyListener;
+    UPadPortsSubsystem PadPorts;
+    UTouchControlsSubsystem TouchControls;
     UGameWindowSubsystem Window;
     UGameDiscsSubsystem Discs;
     UGameAssetsSubsystem Assets;
     UGameModsSubsystem Mods;
     UGameSoundSubsystem Sound;
     UGameScreenSubsystem Screen;
+    ACorvathPlayerController PlayerController;
+
+private:
+    /// Nothing stays held once the application has lost the keyboard and the pads.
+    void LoseInput();
 };
 
 } // namespace corvath

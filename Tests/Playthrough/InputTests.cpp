@@ -1,0 +1,117 @@
+#include "Corvath/Ink.h"
+#include "PlatformSupport/VirtualPad.h"
+#include "Playthrough/Harness/Playthrough.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace testing;
+using namespace platform::keys;
+using enum GameButton;
+
+/// Long enough for any program's frame to take a held button in.
+constexpr int kHeldFrames = 10;
+
+class Input : public Test {
+protected:
+    /// The boot notice and the opening movie read the pad as the Field does, and take no button here for a skip.
+    void StartPlaying(PlaythroughOptions options = {.discs = {1}})
+    {
+        game.emplace(options);
+        game->start();
+        game->runFrames(1);
+    }
+    GameButtons HeldAfter(const std::function<void()>& act)
+    {
+        act();
+        game->runFrames(kHeldFrames);
+        return game->kernel().pad.held();
+    }
+
+    // Pads on the developer's desk stay out of it.
+    ScopedVariable onlyVirtualPads{"SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000"};
+    std::optional<Playthrough> game;
+};
+
+TEST_F(Input, TheKeyboardAndTheMouseReachThePadThroughTheBindings)
+{
+    StartPlaying();
+    EXPECT_EQ(HeldAfter([&] { game->press(*platform::findKey("D")); }), GameButtons{Right});
+    EXPECT_EQ(HeldAfter([&] { game->press(SpaceBar); }), (GameButtons{Right, Triangle}));
+    EXPECT_EQ(HeldAfter([&] {
+                  game->release(*platform::findKey("D"));
+                  game->release(SpaceBar);
+              }),
+              GameButtons{});
+
+    game->changeSettings(
+        [](PlayerSettings& settings) { settings.controls.keysOf(BindingAction::Triangle) = {"RightMouseButton"}; });
+    EXPECT_EQ(HeldAfter([&] {
+                  game->send(platform::MouseButtonEvent{RightMouseButton, true});
+              }),
+              GameButtons{Triangle});
+    EXPECT_EQ(HeldAfter([&] { game->send(platform::MouseButtonEvent{RightMouseButton, false}); }), GameButtons{});
+}
+
+TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
+{
+    StartPlaying({.discs = {1}, .systemEvents = true});
+    // A pad's state counts from the frame that finds it.
+    std::optional<VirtualPad> pad(std::in_place, "DualSense Wireless Controller");
+    game->runFrames(1);
+    EXPECT_EQ(HeldAfter([&] { pad->set(VirtualPad::Button::Top, true); }), GameButtons{Triangle});
+    EXPECT_EQ(game->game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::PlayStation);
+    EXPECT_TRUE(game->kernel().pad.ports[0].portStatus);
+
+    // Inside the dead zone a stick holds nothing; beyond it, a direction.
+    EXPECT_EQ(HeldAfter([&] { pad->set(VirtualPad::Axis::LeftX, -0.15f); }), GameButtons{Triangle});
+    EXPECT_EQ(HeldAfter([&] { pad->set(VirtualPad::Axis::LeftX, -0.9f); }), (GameButtons{Triangle, Left}));
+
+    game->kernel().vibration.setVibrationTimer(0, 120);
+    game->runFrames(3);
+    EXPECT_EQ(pad->rumble(), (platform::Rumble{0, 1}));
+    game->runSeconds(3);
+    EXPECT_EQ(pad->rumble(), platform::Rumble{});
+
+    // Unplugged, it lets go of everything; the keyboard takes the prompts back.
+    EXPECT_EQ(HeldAfter([&] { pad.reset(); }), GameButtons{});
+    game->tap(*platform::findKey("W"));
+    EXPECT_EQ(game->game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::KeyboardAndMouse);
+    EXPECT_FALSE(game->kernel().pad.ports[0].portStatus);
+}
+
+TEST_F(Input, TouchesPressThePadAndTheOverlayIsDrawnOverThePicture)
+{
+    StartPlaying({.discs = {1}, .windowSize = {640, 360}});
+    const Rgba before = pixelAt(game->picture(), 86, 252);
+
+    // The cross's upper arm: 0.24 and 0.7 - 0.12 screen heights.
+    const platform::Vec2 up{0.24f * 360, 0.58f * 360};
+    EXPECT_EQ(HeldAfter([&] {
+                  game->send(platform::TouchEvent{7, platform::TouchPhase::Began, up});
+              }),
+              GameButtons{Up});
+    game->savePicture("touch-overlay");
+    EXPECT_NE(pixelAt(game->picture(), 86, 252), before);
+    EXPECT_EQ(HeldAfter([&] { game->send(platform::TouchEvent{7, platform::TouchPhase::Ended, up}); }), GameButtons{});
+
+    // The keyboard takes over: the overlay goes.
+    game->tap(*platform::findKey("W"));
+    EXPECT_EQ(pixelAt(game->picture(), 86, 252), before);
+}
+
+TEST_F(Input, ATapWithinOneFrameIsSeenByTheGame)
+{
+    StartPlaying();
+    game->press(SpaceBar);
+    game->release(SpaceBar);
+    bool seen = false;
+    for (int frame = 0; frame < kHeldFrames; ++frame) {
+        game->runFrames(1);
+        seen |= game->kernel().pad.held().has(Triangle);
+    }
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+} // namespace corvath::test
