@@ -24,20 +24,20 @@ struct AdpcmHistory {
     s32 s1 = 0;
     s32 s2 = 0;
 
-    s32 predict(u32 filter) const
-    {
-        static constexpr std::array<s32, kAdpcmFilterCount> kPositive{0, 60, 115, 98, 122};
-        static constexpr std::array<s32, kAdpcmFilterCount> kNegative{0, 0, -52, -55, -60};
-        return (kPositive[filter] * s1 + kNegative[filter] * s2 + 32) >> 6;
-    }
+    static constexpr std::array<s32, kAdpcmFilterCount> kPositive{0, 60, 115, 98, 122};
+    static constexpr std::array<s32, kAdpcmFilterCount> kNegative{0, 0, -52, -55, -60};
+
+    s32 predict(u32 filter) const { return (kPositive[filter] * s1 + kNegative[filter] * s2 + 32) >> 6; }
 
     /// Decodes the low four bits of `nibble`.
     s16 decode(u32 nibble, u32 shift, u32 filter) { return add(wrap16(nibble << 12) >> shift, filter); }
 
-    /// The next sample, which lies `difference` from the prediction.
+    /// The next sample, `difference` plus the prediction. Added before the shift, as a whole number of 64ths, the
+    /// difference stays out of the chain from one sample to the next.
     s16 add(s32 difference, u32 filter)
     {
-        s32 sample = difference + predict(filter);
+        const s32 known = kNegative[filter] * s2 + 32 + difference * 64;
+        s32 sample = (kPositive[filter] * s1 + known) >> 6;
         // A branch that is never taken keeps the clamp out of the chain from one sample to the next.
         if (sample != wrap16(sample)) [[unlikely]]
             sample = saturate<s16>(sample);

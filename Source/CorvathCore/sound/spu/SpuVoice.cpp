@@ -94,9 +94,20 @@ void SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulati
     }
 }
 
-/// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame. This is the sound
-/// unit's inner loop, so what changes in it is held in locals.
+/// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame.
 size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
+{
+    if (modulation) [[unlikely]]
+        return noise ? renderRun<true, true>(noise, modulation, out, frame)
+                     : renderRun<false, true>(noise, modulation, out, frame);
+    return noise ? renderRun<true, false>(noise, modulation, out, frame)
+                 : renderRun<false, false>(noise, modulation, out, frame);
+}
+
+/// The sound unit's inner loop. What changes in it is held in locals, and what the voice does not use is compiled
+/// out.
+template <bool Noisy, bool Modulated>
+size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
 {
     const s32 lowestInPhase = phase_ == Phase::Decay ? target_ + 1 : -0x8000;
     const s32 highestInPhase = phase_ == Phase::Attack ? target_ - 1 : kFullLevel;
@@ -104,14 +115,22 @@ size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std:
     s32 level = level_;
     u32 counter = pitchCounter_;
     u32 step = std::min<u32>(pitch_, kHighestStep);
+
+    // A fixed step tells in advance the frame that leaves the block.
+    size_t end = out.size();
+    if (!Modulated && step > 0 && counter < kBlockLength)
+        end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
     do {
-        if (modulation) [[unlikely]]
+        if constexpr (Modulated)
             step = std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
-        const s32 source = noise ? noise[frame] : interpolate(counter);
-        out[frame++] = saturate<s16>(source * level >> 15);
+        const s32 source = Noisy ? noise[frame] : interpolate(counter);
+        // Any four weights sum to less than 0x8000, so neither the source nor its product with the level passes
+        // 16 bits.
+        out[frame++] = static_cast<s16>(source * level >> 15);
         level = envelope.tick(level);
         counter += step;
-    } while (frame < out.size() && counter < kBlockLength && level >= lowestInPhase && level <= highestInPhase);
+    } while (frame < end && (!Modulated || counter < kBlockLength) && level >= lowestInPhase &&
+             level <= highestInPhase);
     envelope_ = envelope;
     level_ = level;
     pitchCounter_ = counter;
@@ -122,9 +141,10 @@ inline s32 SpuVoice::interpolate(u32 counter) const
 {
     const size_t phase = (counter >> 4) & 0xFF;
     const s16* sample = &samples_[counter >> 12];
-    const auto& weight = kGaussianWeights;
-    return (weight[0xFF - phase] * sample[0] >> 15) + (weight[0x1FF - phase] * sample[1] >> 15) +
-           (weight[0x100 + phase] * sample[2] >> 15) + (weight[phase] * sample[3] >> 15);
+    const s32* falling = &kGaussianWeights[0xFF - phase];
+    const s32* rising = &kGaussianWeights[phase];
+    return (falling[0] * sample[0] >> 15) + (falling[0x100] * sample[1] >> 15) + (rising[0x100] * sample[2] >> 15) +
+           (rising[0] * sample[3] >> 15);
 }
 
 void SpuVoice::decodeBlock(const SoundRam& ram)

@@ -35,6 +35,8 @@ private:
     static constexpr size_t kCarriedSamples = 3;
 
     size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
+    template <bool Noisy, bool Modulated>
+    size_t renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
     s32 interpolate(u32 counter) const;
     void decodeBlock(const SoundRam& ram);
     void finishBlock(bool onNoise);
