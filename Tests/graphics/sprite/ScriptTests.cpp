@@ -100,15 +100,29 @@ SpriteArt walker()
 
 TEST(SpriteScript, TurningKeepsTheStrideAndTheWait)
 {
-    SpriteRig rig(walker());
-    rig.step(8 + 6);
-    const std::tuple<s32, u16, bool> facings[] = {
-        {0, 6, false}, {1024, 10, false}, {2048, 6, true}, {2560, 4, true}, {3072, 2, false}};
-    for (const auto& [angle, frame, mirrored] : facings) {
-        rig.engine.setFacing(rig.object, angle);
-        EXPECT_EQ(rig.object.frame, frame) << angle;
-        EXPECT_EQ(rig.object.flags.has(SpriteFlag::Mirrored), mirrored) << angle;
-        EXPECT_EQ(rig.object.variables.delay(), 3);
+    struct Facing {
+        s32 angle;
+        u16 frame;
+        bool mirrored;
+        u8 direction;
+    };
+    const std::pair<SpriteArt, std::vector<Facing>> turns[] = {
+        {walker(),
+         {{0, 6, false, 2}, {1024, 10, false, 4}, {2048, 6, true, 2}, {2560, 4, true, 1}, {3072, 2, false, 0}}},
+        // With four directions the back is the side list mirrored, yet a direction of its own.
+        {numberedFrames({SpriteAnimationArt::cycle({{1, 2}, {3, 4}, {5, 6}}, 4)}),
+         {{1024, 6, false, 2}, {2048, 4, true, 3}, {3072, 2, false, 0}, {0, 4, false, 1}}},
+    };
+    for (const auto& [art, facings] : turns) {
+        SpriteRig rig(art);
+        rig.step(8 + 6);
+        for (const auto& [angle, frame, mirrored, direction] : facings) {
+            rig.engine.setFacing(rig.object, angle);
+            EXPECT_EQ(rig.object.frame, frame) << angle;
+            EXPECT_EQ(rig.object.flags.has(SpriteFlag::Mirrored), mirrored) << angle;
+            EXPECT_EQ(rig.object.state.direction, direction) << angle;
+            EXPECT_EQ(rig.object.variables.delay(), 3);
+        }
     }
 }
 

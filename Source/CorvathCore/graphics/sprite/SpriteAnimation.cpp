@@ -15,18 +15,21 @@ constexpr SpriteTexturePlace kHostCellArea{768, 256};
 
 struct Direction {
     u8 list;
+    /// The sector of the turn. It is the list but where four directions show the side list mirrored.
+    u8 index;
     bool mirrored;
 };
 
 Direction directionOf(SpriteDirectionMode mode, s32 angle)
 {
     if (mode == SpriteDirectionMode::Two)
-        return {0, ((angle + kQuarterTurn) & kAngleMask) > kHalfTurn};
+        return {0, 0, ((angle + kQuarterTurn) & kAngleMask) > kHalfTurn};
     const s32 sectors = mode == SpriteDirectionMode::Four ? 4 : 8;
     const s32 width = kFullTurn / sectors;
     const s32 sector = ((angle + kQuarterTurn + width / 2) & kAngleMask) / width;
     const bool mirrored = sector > sectors / 2;
-    return {static_cast<u8>(mirrored ? sectors - sector : sector), mirrored};
+    const u8 list = static_cast<u8>(mirrored ? sectors - sector : sector);
+    return {list, static_cast<u8>(mode == SpriteDirectionMode::Four ? sector : list), mirrored};
 }
 
 void placeHostCells(SpriteObject& object, bool primary)
@@ -170,7 +173,7 @@ void SpriteEngine::setFacing(SpriteObject& object, s32 angle)
         object.directionList = SpriteAnimationHeader{object.animFile, object.animHeader}.directionList(direction.list);
         if (mode == SpriteDirectionMode::Two)
             object.directionBase = object.animHeader + SpriteAnimationHeader::kFixedSize + 2;
-        if (std::exchange(object.state.direction, direction.list) != direction.list) {
+        if (std::exchange(object.state.direction, direction.index) != direction.index) {
             object.state.listEntry = kListStart;
             replayScript(object);
         }
