@@ -1,0 +1,87 @@
+#include "Playthrough/Harness/Playthrough.h"
+#include "sound/SoundCore.h"
+#include "sound/driver/SoundDriverState.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace testing;
+
+/// The boot notice and the movie have a tune; by then it is well under way.
+constexpr double kTunePlays = 3;
+/// When the opening movie hands over to the Field.
+constexpr double kMovieEnds = 6.9;
+
+class Sound : public Test {
+protected:
+    void Start()
+    {
+        game.start();
+        game.runSeconds(kTunePlays);
+        game.audio.take();
+    }
+    int PlayFrames() { return game.kernel().playTime.seconds * 60 + game.kernel().playTime.frames; }
+    /// How far the game got in that time, and how loud it was.
+    std::pair<int, double> Run(double seconds)
+    {
+        const int before = PlayFrames();
+        game.runSeconds(seconds);
+        return {PlayFrames() - before, loudness(game.audio.take())};
+    }
+    void Focus(bool focused)
+    {
+        game.send(platform::FocusEvent{focused});
+        game.runFrames(1);
+        game.audio.take();
+    }
+
+    // Without a window nothing pauses: nobody can see it.
+    Playthrough game{{.discs = {1}}};
+};
+
+TEST_F(Sound, InTheBackgroundTheGameAndItsSoundPauseAsTheSettingsSay)
+{
+    Start();
+    const auto [framesInFront, loudInFront] = Run(0.5);
+    EXPECT_NEAR(framesInFront, 30, 2);
+    EXPECT_GT(loudInFront, 50);
+
+    Focus(false);
+    EXPECT_EQ(Run(0.5), std::pair(0, 0.0));
+    Focus(true);
+    EXPECT_NEAR(Run(0.5).first, 30, 2);
+
+    game.changeSettings([](PlayerSettings& settings) { settings.display.pauseInBackground = false; });
+    Focus(false);
+    const auto [framesBehind, loudBehind] = Run(0.5);
+    EXPECT_NEAR(framesBehind, 30, 2);
+    EXPECT_EQ(loudBehind, 0);
+    game.changeSettings([](PlayerSettings& settings) { settings.sound.inBackground = true; });
+    game.runFrames(1);
+    game.audio.take();
+    EXPECT_GT(Run(0.5).second, 50);
+}
+
+TEST_F(Sound, WithNoDeviceTheGameAndItsSoundKeepTime)
+{
+    game.audio.hasDevice = false;
+    game.start();
+    EXPECT_THAT(game.log.take(platform::LogLevel::Warning), Contains(HasSubstr("The game is silent")));
+    // The sound driver ticks 44,100 x 96 / 17,641 times a second, pumped by the frames.
+    const auto ticks = [&] { return lockSoundDriver(*game.kernel().soundCore())->state().tickCount; };
+    const u32 before = ticks();
+    game.runSeconds(2);
+    EXPECT_NEAR(ticks() - before, 2 * 44100.0 * 96 / 17641, 2);
+
+    const auto moviePlays = [&] {
+        return game.runner().state() == RunnerState::Stopped ||
+               (game.runner().state() == RunnerState::Running && game.runner().programId() != ProgramId::Movie &&
+                game.runner().programStarts() > 1);
+    };
+    ASSERT_TRUE(game.runUntil(moviePlays, 20));
+    EXPECT_NEAR(game.clock.now(), kMovieEnds, 0.2);
+    game.log.take(platform::LogLevel::Error);
+}
+
+} // namespace
+} // namespace corvath::test
