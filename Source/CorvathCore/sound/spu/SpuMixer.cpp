@@ -44,19 +44,31 @@ void forEachFrameInGroups(size_t frames, Step step)
     }
 }
 
-void scaleVoice(const Run& samples, size_t frames, SweptVolume& volume, s32 gain, RunSum& scaled)
+/// One side of a voice, scaled by its volume and gain, added to the dry sums and, when `wet` is given, to the
+/// reverb's.
+void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 gain, RunSum& dry, RunSum* wet)
 {
-    if (volume.sweeping) {
-        for (size_t frame = 0; frame < frames; ++frame) {
-            scaled[frame] = samples[frame] * volume.level >> 15;
-            volume.tick();
-        }
-    } else {
+    const auto add = [&](const auto& scaled) {
+        if (wet)
+            forEachFrameInGroups(frames, [&](size_t frame) {
+                const s32 sample = scaled(frame);
+                dry[frame] += sample;
+                (*wet)[frame] += sample;
+            });
+        else
+            forEachFrameInGroups(frames, [&](size_t frame) { dry[frame] += scaled(frame); });
+    };
+
+    if (!volume.sweeping && gain == kUnityGain) {
         const s16 level = volume.level;
-        forEachFrameInGroups(frames, [&](size_t frame) { scaled[frame] = samples[frame] * level >> 15; });
+        return add([&](size_t frame) { return samples[frame] * level >> 15; });
     }
-    if (gain != kUnityGain)
-        forEachFrameInGroups(frames, [&](size_t frame) { scaled[frame] = gain * scaled[frame] >> 15; });
+    RunSum scaled{};
+    for (size_t frame = 0; frame < frames; ++frame) {
+        scaled[frame] = gain * (samples[frame] * volume.level >> 15) >> 15;
+        volume.tick();
+    }
+    add([&](size_t frame) { return scaled[frame]; });
 }
 
 void mixVoices(SpuState& state, size_t frames, Buses& buses)
@@ -70,19 +82,16 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
 
     // When a voice starts, `samples` still holds those of the voice before it, which modulates it.
     Run samples{};
-    RunSum scaled{};
     for (u32 index = 0; index < kSpuVoiceCount; ++index) {
         SpuVoice& voice = state.voices[index];
         const bool modulated = index > 0 && state.maskHas(kPitchModulationEnable, index);
         voice.render(state.ram, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
                      modulated ? samples.data() : nullptr, std::span(samples).first(frames));
 
-        for (size_t side = 0; side < 2; ++side) {
-            scaleVoice(samples, frames, voice.volume[side], state.voiceGains[index], scaled);
-            forEachFrameInGroups(frames, [&](size_t frame) { buses.dry[side][frame] += scaled[frame]; });
-            if (state.maskHas(kReverbEnable, index))
-                forEachFrameInGroups(frames, [&](size_t frame) { buses.wet[side][frame] += scaled[frame]; });
-        }
+        const bool intoReverb = state.maskHas(kReverbEnable, index);
+        for (size_t side = 0; side < 2; ++side)
+            mixVoiceSide(samples, frames, voice.volume[side], state.voiceGains[index], buses.dry[side],
+                         intoReverb ? &buses.wet[side] : nullptr);
     }
     if (!kUnmute.of(control))
         buses = {};
