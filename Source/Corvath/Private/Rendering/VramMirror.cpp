@@ -45,8 +45,11 @@ void FVramMirror::SetKeepChanges(bool on)
     if (on == keepChanges_)
         return;
     keepChanges_ = forceFull_ = on;
-    if (!on)
+    if (!on) {
         edgesReady_ = false;
+        doubledTexels_ = {};
+        upscaledTexels_ = {};
+    }
 }
 
 } // namespace corvath

@@ -4,11 +4,23 @@
 #include "Platform/Gpu/Texture.h"
 #include "graphics/vram/ChangedCells.h"
 
+#include <array>
+#include <memory>
 #include <utility>
+
+namespace platform {
+class Gpu;
+}
 
 namespace corvath {
 
 class Vram;
+
+/// The console's rows of VRAM read as 4-bit and as 8-bit texels, each texel enlarged four times across and down.
+struct FUpscaledTexels {
+    const platform::Texture* FourBit = nullptr;
+    const platform::Texture* EightBit = nullptr;
+};
 
 /// Its producer shares it with every picture that samples it.
 class FVramMirror {
@@ -32,6 +44,9 @@ public:
     /// The cells that have changed since the last call.
     ChangedCells TakeChangedCells() { return std::exchange(changedCells_, {}); }
 
+    /// Enlarges the texels of what changed since the last call. Both null until the edges are kept.
+    FUpscaledTexels AddUpscalePasses(platform::Gpu& gpu);
+
     /// Where passes draw into `VramTexture`, so that the core's pixels are not what is shown.
     std::vector<VramRect> GpuDrawnAreas;
 
@@ -50,6 +65,10 @@ private:
     bool forceFull_ = false;
     bool edgesReady_ = false;
     ChangedCells changedCells_{};
+
+    // Kept between frames while the changes are kept; index 0 for 4-bit texels, 1 for 8-bit texels.
+    std::array<std::unique_ptr<platform::Texture>, 2> doubledTexels_;
+    std::array<std::unique_ptr<platform::Texture>, 2> upscaledTexels_;
 };
 
 } // namespace corvath
