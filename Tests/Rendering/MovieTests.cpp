@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "Screens/MoviePicture.h"
+#include "kernel/settings/PictureSettings.h"
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieSubtitles.h"
 
@@ -75,17 +76,17 @@ TEST_F(Movies, TexturesAreMadeOnceForEachFrameAndEachSubtitle)
     const auto frame = newFrame();
     const auto subtitle = std::make_shared<MovieSubtitleImage>();
     FMovieFrameState state;
-    state.Update(nullptr, nullptr);
+    state.Update(nullptr, nullptr, MovieFilter::Smooth);
     EXPECT_EQ(state.Textures(), nullptr);
 
-    state.Update(frame, subtitle);
+    state.Update(frame, subtitle, MovieFilter::Smooth);
     const auto first = state.Textures();
-    state.Update(frame, subtitle);
+    state.Update(frame, subtitle, MovieFilter::Smooth);
     EXPECT_EQ(state.Textures(), first);
-    state.Update(newFrame(), subtitle);
+    state.Update(newFrame(), subtitle, MovieFilter::Smooth);
     EXPECT_NE(state.Textures(), first);
     EXPECT_EQ(state.Textures()->SubtitleTexture, first->SubtitleTexture);
-    state.Update(newFrame(), nullptr);
+    state.Update(newFrame(), nullptr, MovieFilter::Smooth);
     EXPECT_EQ(state.Textures()->SubtitleTexture, nullptr);
 }
 

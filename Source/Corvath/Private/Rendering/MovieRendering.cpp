@@ -2,9 +2,12 @@
 
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Image/Image.h"
+#include "Platform/System/TaskPool.h"
 #include "Rendering/RenderStates.h"
 #include "Rendering/ShaderParameters.h"
+#include "Rendering/Upscale/MovieUpscaling.h"
 #include "base/Arithmetic.h"
+#include "graphics/movie/MovieSmoothing.h"
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieSubtitles.h"
 
@@ -27,6 +30,12 @@ Texture CreateMovieTexture(const char* name, Size size, PixelFormat format, cons
     return texture;
 }
 
+/// Its contents come later.
+Texture CreateSampleTexture(const char* name, Size size, PixelFormat format)
+{
+    return Texture({name, size.empty() ? Size{1, 1} : size, format});
+}
+
 std::vector<float> LumaValues(const MdecPicture& frame)
 {
     std::vector<float> values(frame.luma.size());
@@ -41,6 +50,22 @@ std::vector<platform::Vec2> ChromaValues(const MdecPicture& frame)
         return platform::Vec2{cb * kSampleUnit, cr * kSampleUnit};
     });
     return values;
+}
+
+FMovieSamples DeblockSamples(MoviePicturePlanes planes)
+{
+    smoothMoviePicture(planes);
+    FMovieSamples samples{std::move(planes.luma), std::vector<s16>(planes.cb.size() * 4)};
+    for (size_t i = 0; i < planes.cb.size(); ++i) {
+        samples.Chroma[4 * i] = planes.cb[i];
+        samples.Chroma[4 * i + 1] = planes.cr[i];
+    }
+    return samples;
+}
+
+Size HalfSize(Size size)
+{
+    return {size.width / 2, size.height / 2};
 }
 
 platform::Image SpreadOverFrame(const MovieSubtitleImage& picture, Size frameSize)
@@ -65,17 +90,39 @@ FMovieSubtitleTexture::FMovieSubtitleTexture(const MovieSubtitleImage& picture, 
 }
 
 FMovieFrameTextures::FMovieFrameTextures(const MdecPicture& frame,
-                                         std::shared_ptr<const FMovieSubtitleTexture> subtitle)
-    : FrameSize{wrap32(frame.width), wrap32(frame.height)}, SubtitleTexture(std::move(subtitle)),
-      LumaTexture(CreateMovieTexture("MovieLuma", FrameSize, PixelFormat::R32Float, LumaValues(frame))),
-      ChromaTexture(CreateMovieTexture("MovieChroma", {FrameSize.width / 2, FrameSize.height / 2},
-                                       PixelFormat::Rg32Float, ChromaValues(frame)))
+                                         std::shared_ptr<const FMovieSubtitleTexture> subtitle,
+                                         platform::TaskPool* deblocker)
+    : FrameSize{wrap32(frame.width), wrap32(frame.height)}, bUpscaled(deblocker != nullptr),
+      QuantiserScale(frame.largestScale), SubtitleTexture(std::move(subtitle)),
+      LumaTexture(bUpscaled ? CreateSampleTexture("MovieLumaSamples", FrameSize, PixelFormat::R16Int)
+                            : CreateMovieTexture("MovieLuma", FrameSize, PixelFormat::R32Float, LumaValues(frame))),
+      ChromaTexture(bUpscaled ? CreateSampleTexture("MovieChromaSamples", HalfSize(FrameSize), PixelFormat::Rgba16Int)
+                              : CreateMovieTexture("MovieChroma", HalfSize(FrameSize), PixelFormat::Rg32Float,
+                                                   ChromaValues(frame)))
 {
+    if (bUpscaled) {
+        FilterTask = deblocker->submit(
+            [planes = MoviePicturePlanes{FrameSize.width, FrameSize.height, frame.luma, frame.cb, frame.cr,
+                                         frame.largestScale}]() mutable { return DeblockSamples(std::move(planes)); });
+    }
+}
+
+void FMovieFrameTextures::UploadSamples() const
+{
+    if (!FilterTask.valid())
+        return;
+    const FMovieSamples samples = FilterTask.get();
+    if (!FrameSize.empty()) {
+        LumaTexture.upload(samples.Luma);
+        ChromaTexture.upload(samples.Chroma);
+    }
 }
 
 void DrawMovieFrame(platform::Gpu& gpu, const FMovieFrameTextures& frame, Texture& target,
                     const platform::Rect& destination, Size screenSize, const platform::Rect& placement)
 {
+    if (frame.bUpscaled)
+        return DrawUpscaledMovieFrame(gpu, frame, target, destination, screenSize, placement);
     // Nothing ever draws into it, so it stays as transparent as it was made.
     const std::shared_ptr<Texture> noSubtitle = gpu.transientTexture({"TransparentBlack", {1, 1}});
     const auto linear = [](const Texture& texture) {

@@ -1,18 +1,20 @@
 #include "Screens/MoviePicture.h"
 
+#include "kernel/settings/PictureSettings.h"
 #include "sound/movie/MovieStream.h"
 
 namespace corvath {
 
-void FMovieFrameState::Update(const MovieStream& stream)
+void FMovieFrameState::Update(const MovieStream& stream, MovieFilter filter)
 {
-    Update(stream.picture(), stream.subtitle());
+    Update(stream.picture(), stream.subtitle(), filter);
 }
 
 void FMovieFrameState::Update(std::shared_ptr<const MdecPicture> frame,
-                              std::shared_ptr<const MovieSubtitleImage> subtitle)
+                              std::shared_ptr<const MovieSubtitleImage> subtitle, MovieFilter filter)
 {
-    if (!frame || frame == frame_)
+    const bool upscaled = filter == MovieFilter::Upscaled;
+    if (!frame || (frame == frame_ && textures_ && textures_->bUpscaled == upscaled))
         return;
     frame_ = std::move(frame);
     if (subtitle != subtitle_) {
@@ -20,7 +22,15 @@ void FMovieFrameState::Update(std::shared_ptr<const MdecPicture> frame,
         const platform::Size size{wrap32(frame_->width), wrap32(frame_->height)};
         subtitleTexture_ = subtitle_ ? std::make_shared<FMovieSubtitleTexture>(*subtitle_, size) : nullptr;
     }
-    textures_ = std::make_shared<FMovieFrameTextures>(*frame_, subtitleTexture_);
+    textures_ = std::make_shared<FMovieFrameTextures>(*frame_, subtitleTexture_, upscaled ? &deblocker_ : nullptr);
+}
+
+void FMovieFrameState::Reset()
+{
+    textures_.reset();
+    frame_.reset();
+    subtitle_.reset();
+    subtitleTexture_.reset();
 }
 
 void FMoviePicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const

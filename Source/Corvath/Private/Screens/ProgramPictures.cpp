@@ -22,14 +22,14 @@ void FollowNotice(std::optional<ScreenFollower>& follower, const BootNotice* not
 
 } // namespace
 
-void FProgramPictures::FollowPrograms(const Kernel&, const ProgramRunner& runner, bool programStarted)
+void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted)
 {
     FollowNotice(bootNotice_, runner.bootNotice());
 
     if (programStarted)
         movie_.Reset();
     if (const MovieProgram* movie = runner.movieProgram(); movie && movie->stream())
-        movie_.Follow(*movie->stream());
+        movie_.Follow(*movie->stream(), kernel.settings().field.movieFilter);
 
     const FieldProgram* field = runner.fieldProgram();
     FollowNotice(fieldNotice_, field ? field->notice() : nullptr);
