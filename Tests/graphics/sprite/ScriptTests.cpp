@@ -91,6 +91,15 @@ TEST(SpriteScript, FaultsAreNamed)
         rig.engine.setFault(SpriteFault::TextureSlot, 1);
         EXPECT_EQ(rig.fault(), sentence);
     }
+
+    // A list's entries are not checked with the file, since the counter can reach any of 64.
+    auto rig = SpriteRig::playing({16, 128});
+    const u32 lastByte = static_cast<u32>(rig.file.bytes.size() - 1);
+    rig.object.directionList = lastByte - 2;
+    rig.object.state.listEntry = 0;
+    rig.step();
+    EXPECT_EQ(rig.fault(),
+              concat("sprite: a frame is taken from a direction list at ", lastByte, ", outside its file"));
 }
 
 SpriteArt walker()
