@@ -49,6 +49,8 @@ void UGameSoundSubsystem::Connect(const std::shared_ptr<SoundCore>& core)
     core->outputLatency = frames;
     LogCorvath.log("The game's sound is heard %u ms after it is made, besides the device's own latency",
                    frames * 1000 / kAudioSampleRate);
+    // A sound started in the background, as by a restart there, starts paused.
+    output_.setPaused(paused_);
 }
 
 void UGameSoundSubsystem::StopSound()
