@@ -34,7 +34,7 @@ protected:
     std::vector<CapturedKey> Captured()
     {
         std::vector<CapturedKey> keys;
-        while (const std::optional<CapturedKey> key = keyListener.PopKey())
+        while (const std::optional<CapturedKey> key = capture.nextCapturedKey())
             keys.push_back(*key);
         return keys;
     }
@@ -53,12 +53,14 @@ protected:
     UKeyListenerSubsystem keyListener{settings, glyphs, processors};
     UPadPortsSubsystem padPorts{glyphs, keyListener, processors, devices};
     UTouchControlsSubsystem touch{settings, glyphs, keyListener};
+    /// As the Controls page sees the key listener.
+    KeyCaptureSource& capture = keyListener;
     std::vector<platform::Event> reachedGame;
 };
 
 TEST_F(InputServices, ACaptureTakesKeysChordsSticksAndTheMouse)
 {
-    keyListener.SetCapture(true, true);
+    capture.setCapture(true, true);
     Key(Gamepad_LeftShoulder, true);
     Key(Gamepad_FaceButton_Bottom, true);
     Key(Gamepad_FaceButton_Bottom, false);
@@ -84,7 +86,7 @@ TEST_F(InputServices, ACaptureTakesKeysChordsSticksAndTheMouse)
     EXPECT_THAT(Captured(), ElementsAre(CapturedKey{"MouseX", 1}, CapturedKey{"MouseY", 1},
                                         CapturedKey{"MouseWheelAxis", -1}, CapturedKey{"W", 0}));
 
-    keyListener.SetCapture(true, false);
+    capture.setCapture(true, false);
     Key(Gamepad_DPad_Up, true);
     EXPECT_THAT(Captured(), ElementsAre(CapturedKey{"Gamepad_DPad_Up", 0}));
 }
@@ -138,11 +140,14 @@ TEST_F(InputServices, TheIconStyleFollowsTheDeviceUsedLast)
     }
     EXPECT_EQ(glyphs.LastPadDevice, 3);
 
+    EXPECT_EQ(capture.lastDevice(), CaptureDevice::Gamepad);
     const s32 before = glyphs.generation();
     Key(*platform::findKey("W"), true);
     Key(*platform::findKey("A"), true);
     EXPECT_EQ(glyphs.CurrentStyle(), ButtonIconStyle::KeyboardAndMouse);
     EXPECT_EQ(glyphs.generation(), before + 1);
+    EXPECT_EQ(capture.lastDevice(), CaptureDevice::KeyboardAndMouse);
+    EXPECT_EQ(capture.iconStyle(), ButtonIconStyle::Xbox);
 
     devices.padNames[3] = "DualSense Wireless Controller";
     Send(platform::AxisEvent{Gamepad_LeftX, 0.4f, 3});
@@ -161,7 +166,7 @@ TEST_F(InputServices, TheIconStyleFollowsTheDeviceUsedLast)
 
     Send(platform::TouchEvent{1, platform::TouchPhase::Began, {10, 10}});
     EXPECT_EQ(glyphs.CurrentStyle(), ButtonIconStyle::PlayStation);
-    EXPECT_EQ(keyListener.IconStyle(), ButtonIconStyle::PlayStation);
+    EXPECT_EQ(capture.iconStyle(), ButtonIconStyle::PlayStation);
 }
 
 TEST_F(InputServices, UnpluggingThePadUsedLastLeavesNoDevice)

@@ -92,7 +92,7 @@ TEST_F(PadActionsTest, AxesGetADeadZoneAndASignAndTheMouseScalesByItsSensitivity
                                                [](const FEnhancedActionKeyMapping& m) { return m.Action->Name; });
     ASSERT_NE(tiltMapping, actions->Context().Mappings.end());
     EXPECT_EQ(tiltMapping->Key, Gamepad_LeftY);
-    EXPECT_TRUE(tiltMapping->DeadZone && tiltMapping->bNegate);
+    EXPECT_TRUE(tiltMapping->DeadZone && tiltMapping->Negate);
     EXPECT_FLOAT_EQ(tiltMapping->DeadZone->LowerThreshold, 0.2f);
 
     ViewInput view;

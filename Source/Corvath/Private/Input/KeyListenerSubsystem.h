@@ -4,8 +4,8 @@
 
 #include "Input/InputProcessor.h"
 #include "Shell/ChangeEvent.h"
-#include "kernel/pad/ButtonGlyph.h"
 #include "kernel/pad/PadButtons.h"
+#include "options/KeyCaptureSource.h"
 
 #include <deque>
 #include <memory>
@@ -19,22 +19,21 @@ class UPlayerSettingsSubsystem;
 struct ControlSettings;
 struct TouchPad;
 
-/// A key captured for rebinding: a key's name, or two pad keys joined by "+".
-struct CapturedKey {
-    std::string Key;
-    /// 0 for a press; +1 or -1 for an axis or the mouse, positive to the right and up.
-    s32 Direction = 0;
-
-    bool operator==(const CapturedKey&) const = default;
-};
-
-class UKeyListenerSubsystem {
+class UKeyListenerSubsystem final : public KeyCaptureSource {
 public:
     UKeyListenerSubsystem(UPlayerSettingsSubsystem& settings, UButtonGlyphSubsystem& glyphs,
                           FInputProcessors& processors);
-    ~UKeyListenerSubsystem();
+    ~UKeyListenerSubsystem() override;
 
     // For the rebinding of keys.
+    void setCapture(bool on, bool allowChords) override { SetCapture(on, allowChords); }
+    std::optional<CapturedKey> nextCapturedKey() override { return PopKey(); }
+    CaptureDevice lastDevice() const override
+    {
+        return LastDeviceIsPad() ? CaptureDevice::Gamepad : CaptureDevice::KeyboardAndMouse;
+    }
+    ButtonIconStyle iconStyle() const override { return IconStyle(); }
+
     void SetCapture(bool on, bool allowChords);
     std::optional<CapturedKey> PopKey();
     bool LastDeviceIsPad() const;

@@ -92,7 +92,8 @@ void UPadActions::ApplyBindings(const ControlSettings& controls)
                 context_.MapKey(byMouse ? &MouseActions[index] : &Actions[index], *key);
             if (key->kind == platform::KeyKind::PadAxis)
                 mapping.DeadZone = UInputModifierDeadZone{};
-            mapping.bNegate = isInvertedKey(name);
+            if (isInvertedKey(name))
+                mapping.Negate = UInputModifierNegate{};
         }
     }
 }

@@ -113,7 +113,7 @@ float UEnhancedPlayerInput::GetActionValue(const UInputAction& action) const
         float value = KeyValue(mapping.Key);
         if (mapping.DeadZone)
             value = ApplyDeadZone(*mapping.DeadZone, value);
-        if (mapping.bNegate)
+        if (mapping.Negate)
             value = -value;
         if (std::fabs(value) > std::fabs(strongest))
             strongest = value;

@@ -25,12 +25,15 @@ struct UInputModifierDeadZone {
     float UpperThreshold = 1.0f;
 };
 
+/// Turns the value's sign over.
+struct UInputModifierNegate {};
+
+/// A key of the action, with the modifiers of its value in the order in which they apply.
 struct FEnhancedActionKeyMapping {
     const UInputAction* Action = nullptr;
     platform::Key Key;
     std::optional<UInputModifierDeadZone> DeadZone;
-    /// The value's sign is turned over.
-    bool bNegate = false;
+    std::optional<UInputModifierNegate> Negate;
 };
 
 /// A set of mappings, replaced as a whole when the bindings change.
