@@ -46,6 +46,7 @@ void UGameAssetsSubsystem::ApplySettings()
         LoadFontAndTextOverrides();
     }
     externalAssetsSeen_ = external;
+    ConfigureTexturePacks();
 
     for (const auto& [release, folder] : assetFolders_) {
         folder->setMusicReplacements(musicReplacements_);
@@ -53,6 +54,18 @@ void UGameAssetsSubsystem::ApplySettings()
         folder->setFontOverride(font_);
         folder->setExternal(external);
     }
+}
+
+void UGameAssetsSubsystem::ConfigureTexturePacks()
+{
+    const AssetSettings& assets = settings_.Settings().assets;
+    const PackSettings& packs = assets.packs;
+    const bool categories[] = {
+        true, packs.text, packs.portraits, packs.menusAndHud, packs.characters, packs.scenery, packs.modelsAndEffects};
+    u8 mask = 0;
+    for (size_t bit = 0; bit < std::size(categories); ++bit)
+        mask |= u8(categories[bit]) << bit;
+    texturePacks_.Configure({TexturesFolder(), assets.external, assets.captureTextures, mask});
 }
 
 void UGameAssetsSubsystem::LoadMusicReplacements()

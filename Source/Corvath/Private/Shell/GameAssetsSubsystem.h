@@ -1,6 +1,7 @@
 // Lays the player's Assets folder over the discs: their own copies of the game's files, music, font and messages.
 #pragma once
 
+#include "Rendering/TexturePacks/TexturePacks.h"
 #include "Shell/ChangeEvent.h"
 #include "disc/DiscRelease.h"
 #include "mods/AssetFolder.h"
@@ -19,16 +20,21 @@ public:
     /// Gives an asset folder to each disc that has none yet.
     void RefreshAssetFolders();
 
+    /// Replacement pictures and captures, as the settings ask.
+    FTexturePacks& TexturePacks() { return texturePacks_; }
+
 private:
     Outcome InstallAssetFolder(DiscRelease release);
     void ApplySettings();
     void LoadMusicReplacements();
     void LoadFontAndTextOverrides();
+    void ConfigureTexturePacks();
 
     // Looked for anew at each use, since the player may make them while the game runs.
     std::string MusicFolder() const { return FindAssetsChild("music"); }
     std::string FontFolder() const { return FindAssetsChild("font"); }
     std::string TextFolder() const { return FindAssetsChild("text"); }
+    std::string TexturesFolder() const { return FindAssetsChild("textures"); }
     std::string FindAssetsChild(std::string_view name) const;
 
     const PlayerFolders& folders_;
@@ -41,6 +47,7 @@ private:
     std::shared_ptr<const MusicReplacementMap> musicReplacements_;
     std::shared_ptr<const FontOverride> font_;
     std::shared_ptr<const TextOverrides> textOverrides_;
+    FTexturePacks texturePacks_;
     FChangeEvent::FHandle settingsBinding_;
 };
 

@@ -1,0 +1,179 @@
+#include "Rendering/TexturePacks/TexturePacks.h"
+
+#include "Platform/System/Ascii.h"
+#include "Rendering/TexturePacks/TexturePaths.h"
+#include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "base/Sha1.h"
+#include "graphics/texture/TextureDecoding.h"
+
+#include <chrono>
+
+namespace corvath {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsReady(const auto& future)
+{
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool SameSettings(const FTexturePackSettings& a, const FTexturePackSettings& b)
+{
+    return platform::equalsIgnoringCase(a.TexturesFolder.string(), b.TexturesFolder.string()) &&
+           a.bReplacementsOn == b.bReplacementsOn && a.bCaptureOn == b.bCaptureOn && a.CategoryMask == b.CategoryMask;
+}
+
+} // namespace
+
+FTexturePacks::FTexturePacks() = default;
+
+FTexturePacks::~FTexturePacks()
+{
+    WaitForTextureCaptureWrites();
+    WaitForTexturePackLoads(-1);
+}
+
+void FTexturePacks::Configure(const FTexturePackSettings& settings)
+{
+    if (configured_ && SameSettings(settings, settings_))
+        return;
+    WaitForTextureCaptureWrites();
+    WaitForTexturePackLoads(-1);
+    configured_ = true;
+    settings_ = settings;
+    canonicalFolder_ = WeaklyCanonicalPath(settings.TexturesFolder);
+    ++packGeneration_;
+    cache_.Clear();
+    if (settings.bReplacementsOn)
+        index_.Load(settings.TexturesFolder, canonicalFolder_, kOriginalFolder);
+    else
+        index_.Reset();
+    RefreshCapturedKeys();
+}
+
+FTexturePackLookup FTexturePacks::FindTexturePackPicture(TextureKey key, u32 drawnWidth, u32 drawnHeight,
+                                                         u64 pixelBudget)
+{
+    FTexturePackLookup lookup;
+    if (!settings_.bReplacementsOn || !index_.Holds(key) || cache_.LookUp(key, pixelBudget, lookup))
+        return lookup;
+    cache_.Prune();
+    StartTexturePackLoad(key, index_.SheetOf(key), *index_.MakeLoader(key, drawnWidth, drawnHeight, pixelBudget));
+    lookup.bPending = true;
+    return lookup;
+}
+
+void FTexturePacks::StartTexturePackLoad(TextureKey key, s32 sheetIndex, FTexturePackLoadJob job)
+{
+    cache_.Touch(key).bPending = true;
+
+    // One decode of a sheet serves every key of it that is asked for meanwhile.
+    if (sheetIndex != -1) {
+        const auto sameSheet = std::ranges::find(inFlightLoads_, sheetIndex, &FInFlightLoad::SheetIndex);
+        if (sameSheet != inFlightLoads_.end())
+            return sameSheet->Keys.push_back(key);
+    }
+    inFlightLoads_.push_back({loads_.submit(std::move(job)), {key}, sheetIndex});
+    ++packLoadsStarted_;
+}
+
+int FTexturePacks::CollectTexturePackLoads()
+{
+    for (auto load = inFlightLoads_.begin(); load != inFlightLoads_.end();) {
+        if (!IsReady(load->Result)) {
+            ++load;
+            continue;
+        }
+        FInFlightLoad done = std::move(*load);
+        load = inFlightLoads_.erase(load);
+        TakeLoadResult(done);
+    }
+    return static_cast<int>(inFlightLoads_.size());
+}
+
+void FTexturePacks::TakeLoadResult(FInFlightLoad& load)
+{
+    const FTexturePackLoadResult result = load.Result.get();
+    for (const auto& [key, picture] : result.ExtraPictures) {
+        // Only the keys that the index gives to this sheet: a lone picture or an earlier sheet keeps its own.
+        if (index_.SheetOf(key) != load.SheetIndex)
+            continue;
+        const FTexturePictureCache::FEntry* entry = cache_.Find(key);
+        if (!entry || !entry->HoldsPicture())
+            cache_.Store(key, picture);
+    }
+    if (result.Picture)
+        cache_.Store(result.Key, result.Picture);
+    for (const TextureKey key : load.Keys) {
+        FTexturePictureCache::FEntry& entry = cache_.Entry(key);
+        entry.bPending = false;
+        if (entry.HoldsPicture())
+            continue;
+        const bool own = key == result.Key;
+        entry.bFailed = own ? result.bFailed : true;
+        entry.Width = own ? result.Width : 0;
+        entry.Height = own ? result.Height : 0;
+    }
+}
+
+bool FTexturePacks::WaitForTexturePackLoads(double seconds)
+{
+    if (seconds < 0) {
+        for (FInFlightLoad& load : inFlightLoads_)
+            load.Result.wait();
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (FInFlightLoad& load : inFlightLoads_) {
+            if (std::chrono::steady_clock::now() >= deadline ||
+                load.Result.wait_until(deadline) == std::future_status::timeout)
+                break;
+        }
+    }
+    return CollectTexturePackLoads() == 0;
+}
+
+bool FTexturePacks::HasRoomForTextureCapture()
+{
+    std::erase_if(captureWrites_, [](const std::future<bool>& write) { return IsReady(write); });
+    return captureWrites_.size() < kCaptureWritesAtOnce;
+}
+
+fs::path FTexturePacks::CapturedPath(TextureKey key) const
+{
+    return settings_.TexturesFolder / kOriginalFolder / "captured" / (formatHexKey(key) + ".png");
+}
+
+void FTexturePacks::CaptureTexture(TextureKey key, const RgbaImage& image)
+{
+    if (!settings_.bCaptureOn || !capturedKeys_.insert(key).second)
+        return;
+    captureWrites_.push_back(
+        captures_.submit([path = CapturedPath(key), folder = canonicalFolder_, rgba = image.texels,
+                          size = platform::Size{static_cast<int>(image.width), static_cast<int>(image.height)}] {
+            return WriteTexturePng(path, folder, rgba, size, false);
+        }));
+}
+
+void FTexturePacks::WaitForTextureCaptureWrites()
+{
+    for (std::future<bool>& write : captureWrites_)
+        write.wait();
+    captureWrites_.clear();
+}
+
+void FTexturePacks::RefreshCapturedKeys()
+{
+    capturedKeys_.clear();
+    if (!settings_.bCaptureOn)
+        return;
+    std::error_code error;
+    const fs::path original = settings_.TexturesFolder / kOriginalFolder;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(original, error)) {
+        if (!entry.is_regular_file(error) || !HasExtension(entry.path(), "png"))
+            continue;
+        if (const std::optional<u64> key = parseHexKeySuffix(entry.path().stem().string()))
+            capturedKeys_.insert(*key);
+    }
+}
+
+} // namespace corvath

@@ -1,0 +1,100 @@
+#include "Rendering/TexturePacks/TexturePaths.h"
+
+#include "Platform/System/Ascii.h"
+
+#include <algorithm>
+
+namespace corvath {
+namespace fs = std::filesystem;
+
+fs::path WeaklyCanonicalPath(const fs::path& path)
+{
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::path() : canonical;
+}
+
+bool IsPathInsideFolder(const fs::path& path, const fs::path& folder)
+{
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error).lexically_normal();
+    if (error || folder.empty())
+        return false;
+    if (!absolute.has_filename())
+        absolute = absolute.parent_path();
+    if (WeaklyCanonicalPath(folder) != folder)
+        return false;
+    const fs::path canonical = WeaklyCanonicalPath(absolute);
+    const fs::path relative = canonical.lexically_relative(folder);
+    if (canonical.empty() || relative.empty() || relative.has_root_path() || *relative.begin() == "..")
+        return false;
+    if (relative == ".")
+        return true;
+
+    // The weakly canonical form has followed any link already, so each step down from the folder is asked itself.
+    fs::path step = absolute;
+    for (auto element = relative.begin(); element != relative.end(); ++element, step = step.parent_path()) {
+        const fs::file_status status = fs::symlink_status(step, error);
+        if (error && status.type() != fs::file_type::not_found)
+            return false;
+        if (fs::is_symlink(status))
+            return false;
+    }
+    return true;
+}
+
+bool HasExtension(const fs::path& file, std::string_view extension)
+{
+    const std::string actual = file.extension().string();
+    return actual.size() == extension.size() + 1 && platform::equalsIgnoringCase(actual.substr(1), extension);
+}
+
+namespace {
+
+bool IsHiddenBelow(const fs::path& file, const fs::path& folder)
+{
+    const std::string below = "/" + file.lexically_relative(folder).generic_string();
+    return below.find("/.") != std::string::npos;
+}
+
+bool LessIgnoringCase(const fs::path& a, const fs::path& b)
+{
+    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const std::string& left = a.native();
+    const std::string& right = b.native();
+    return std::ranges::lexicographical_compare(left, right, {}, lower, lower);
+}
+
+void AddMatching(const fs::path& file, std::string_view extension, std::vector<fs::path>& out)
+{
+    if (extension.empty() || HasExtension(file, extension))
+        out.push_back(file);
+}
+
+} // namespace
+
+std::vector<fs::path> FindTexturePackFiles(const fs::path& folder, std::string_view excluded,
+                                           std::string_view extension)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) {
+            AddMatching(entry.path(), extension, files);
+            continue;
+        }
+        if (!entry.is_directory(error) || platform::equalsIgnoringCase(entry.path().filename().string(), excluded))
+            continue;
+        constexpr auto kOptions =
+            fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
+        for (const fs::directory_entry& below : fs::recursive_directory_iterator(entry.path(), kOptions, error)) {
+            if (below.is_regular_file(error))
+                AddMatching(below.path(), extension, files);
+        }
+    }
+    std::erase_if(files, [&](const fs::path& file) { return IsHiddenBelow(file, folder); });
+    std::ranges::sort(files, LessIgnoringCase);
+    return files;
+}
+
+} // namespace corvath

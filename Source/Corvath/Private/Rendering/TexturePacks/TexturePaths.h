@@ -1,0 +1,26 @@
+// Where texture-pack files may be read and asset pictures written: inside the textures folder, and never through a
+// link below it. Every reader and writer of asset pictures checks its paths here.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace corvath {
+
+/// Links and "." and ".." resolved as far as the path exists; empty when that fails.
+std::filesystem::path WeaklyCanonicalPath(const std::filesystem::path& path);
+
+/// Whether `path` lies in `folder` (or is it), with no symbolic link on the way down from `folder`. `folder` must be
+/// canonical already. A path that does not exist yet, such as a file about to be written, may pass.
+bool IsPathInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+/// The files below `folder` whose extension is `extension` (any, when empty), ignoring letter case, outside its
+/// direct subfolder `excluded` and outside hidden files and folders; sorted by path, ignoring ASCII letter case.
+std::vector<std::filesystem::path> FindTexturePackFiles(const std::filesystem::path& folder, std::string_view excluded,
+                                                        std::string_view extension);
+
+/// Whether the file's extension is `extension` ("png"), ignoring letter case.
+bool HasExtension(const std::filesystem::path& file, std::string_view extension);
+
+} // namespace corvath

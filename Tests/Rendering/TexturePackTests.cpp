@@ -1,0 +1,212 @@
+#include "Platform/Image/ImageFile.h"
+#include "PlatformSupport/CapturedLog.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
+#include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "Support/TestFiles.h"
+#include "base/PlainFiles.h"
+#include "base/Strings.h"
+#include "graphics/texture/TextureDecoding.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr, testing::IsEmpty, testing::ElementsAre;
+
+constexpr TextureKey kKey = 0x0123456789abcdef;
+constexpr TextureKey kOtherKey = 0xfedcba9876543210;
+
+/// Every pixel is `red`, with a little green that tells the pixel's place.
+Bytes pngOf(platform::Size size, u8 red)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x)
+            rgba.insert(rgba.end(), {red, u8(x), u8(y), 255});
+    }
+    return *platform::encodePng(size, rgba);
+}
+
+struct TexturePackTest : testing::Test {
+    void configure(bool replacements = true, bool capture = false)
+    {
+        packs.Configure({folder.path(), replacements, capture, 255});
+    }
+
+    /// Waits for the load that the first lookup starts.
+    FTexturePackLookup find(TextureKey key, u32 width = 16, u32 height = 16, u64 budget = FTexturePacks::kPixelBudget)
+    {
+        const FTexturePackLookup first = packs.FindTexturePackPicture(key, width, height, budget);
+        if (!first.bPending)
+            return first;
+        EXPECT_TRUE(packs.WaitForTexturePackLoads(-1));
+        return packs.FindTexturePackPicture(key, width, height, budget);
+    }
+
+    std::vector<std::string> warnings() { return log.take(platform::LogLevel::Warning); }
+
+    CapturedLog log;
+    TemporaryFolder folder;
+    FTexturePacks packs;
+};
+
+TEST_F(TexturePackTest, PicturesAreNamedByTheLastSixteenHexDigitsAndTheFirstByPathWins)
+{
+    folder.write("a-0123456789ABCDEF.png", pngOf({16, 16}, 10));
+    folder.write("b/0123456789abcdef.png", pngOf({16, 16}, 20));
+    folder.write("x00123456789abcdef.png", pngOf({16, 16}, 30));
+    folder.write("Original/fedcba9876543210.png", pngOf({16, 16}, 40));
+    folder.write("c/.hidden/fedcba9876543210.png", pngOf({16, 16}, 50));
+    folder.write(".fedcba9876543210.png", pngOf({16, 16}, 60));
+    configure();
+    EXPECT_THAT(warnings(), ElementsAre("1 texture replacements repeat another's key; the first by path is used"));
+    EXPECT_EQ(packs.Index().Pictures.size(), 1u);
+    EXPECT_EQ(find(kKey).Picture->Rgba[0], 10);
+    EXPECT_EQ(find(kOtherKey).Picture, nullptr);
+
+    configure(false);
+    const FTexturePackLookup off = packs.FindTexturePackPicture(kKey, 16, 16, FTexturePacks::kPixelBudget);
+    EXPECT_EQ(off.Picture, nullptr);
+    EXPECT_FALSE(off.bPending);
+}
+
+TEST_F(TexturePackTest, APictureMayBeSixteenTimesItsTexturesSizeAndNoMore)
+{
+    folder.write("0123456789abcdef.png", pngOf({16 * 4, 16 * 2}, 1));
+    folder.write("fedcba9876543210.png", pngOf({16 * 4 + 1, 16}, 1));
+    configure();
+    EXPECT_EQ(find(kKey, 4, 2).Picture->Width, 64);
+    EXPECT_EQ(find(kOtherKey, 4, 2).Picture, nullptr);
+    EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Texture replacement must be at most 16 times 4 x 2 pixels: ")));
+    // A failed key is not tried again.
+    EXPECT_EQ(find(kOtherKey, 4, 2).Picture, nullptr);
+    EXPECT_THAT(warnings(), IsEmpty());
+}
+
+TEST_F(TexturePackTest, APictureOverTheBudgetIsNotDecodedUntilALookupAcceptsIt)
+{
+    folder.write("0123456789abcdef.png", pngOf({2001, 2000}, 1));
+    configure();
+    const FTexturePackLookup refused = find(kKey, 256, 256, 4000000);
+    EXPECT_EQ(refused.Picture, nullptr);
+    EXPECT_TRUE(refused.bOverBudget);
+    const u64 started = packs.PackLoadsStarted();
+    EXPECT_TRUE(packs.FindTexturePackPicture(kKey, 256, 256, 4000000).bOverBudget);
+    EXPECT_EQ(packs.PackLoadsStarted(), started);
+    EXPECT_EQ(find(kKey, 256, 256, 9000000).Picture->Width, 2001);
+    EXPECT_THAT(warnings(), IsEmpty());
+}
+
+TEST_F(TexturePackTest, ADamagedOrLinkedFileCostsOneWarningAndItsOwnReplacement)
+{
+    folder.write("0123456789abcdef.png", "not a picture");
+    TemporaryFolder elsewhere;
+    elsewhere.write("fedcba9876543210.png", pngOf({16, 16}, 1));
+    fs::create_directory_symlink(elsewhere.path(), folder / "linked");
+    folder.write("1111111111111111.png", pngOf({16, 16}, 1));
+    configure();
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(find(kKey).Picture, nullptr);
+        EXPECT_EQ(find(kOtherKey).Picture, nullptr);
+    }
+    EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Cannot read texture replacement: "),
+                                        HasSubstr("Texture replacement inside a linked folder, which is not read")));
+    EXPECT_NE(find(0x1111111111111111).Picture, nullptr);
+}
+
+/// A sheet described as 100 x 50 units, stored three times as large.
+void writeSheet(const TemporaryFolder& folder, const std::string& lines)
+{
+    folder.write("sheet.tsv", "sheet\t100\t50\n" + lines);
+    folder.write("sheet.png", pngOf({300, 150}, 7));
+}
+
+TEST_F(TexturePackTest, ASheetIsCutAtItsScaleAndOneDecodeServesAllItsKeys)
+{
+    writeSheet(folder, "0123456789abcdef\t10\t0\t5\t4\nfedcba9876543210\t99\t10\t1\t1\n");
+    configure();
+    ASSERT_TRUE(packs.FindTexturePackPicture(kKey, 5, 4, FTexturePacks::kPixelBudget).bPending);
+    EXPECT_TRUE(packs.FindTexturePackPicture(kOtherKey, 1, 1, FTexturePacks::kPixelBudget).bPending);
+    EXPECT_EQ(packs.PackLoadsStarted(), 1u);
+    const FTexturePicturePtr first = find(kKey, 5, 4).Picture;
+    EXPECT_EQ(first->Width, 15);
+    EXPECT_EQ(first->Height, 12);
+    EXPECT_EQ(first->Rgba[1], 30); // Its first pixel is the sheet's pixel 30.
+    const FTexturePicturePtr last = find(kOtherKey, 1, 1).Picture;
+    EXPECT_EQ(last->Width, 3);
+    EXPECT_EQ(last->Rgba[1], u8(297));
+    EXPECT_EQ(packs.PackLoadsStarted(), 1u);
+}
+
+TEST_F(TexturePackTest, ALonePictureKeepsItsKeyAgainstASheet)
+{
+    writeSheet(folder, "0123456789abcdef\t0\t0\t4\t4\nfedcba9876543210\t10\t0\t4\t4\n");
+    folder.write("0123456789abcdef.png", pngOf({4, 4}, 99));
+    configure();
+    EXPECT_THAT(warnings(), ElementsAre("1 texture replacements repeat another's key; the first by path is used"));
+    // The sheet's decode also cuts the lone picture's key, which must not take its place.
+    EXPECT_NE(find(kOtherKey, 4, 4).Picture, nullptr);
+    EXPECT_EQ(find(kKey, 4, 4).Picture->Rgba[0], 99);
+}
+
+TEST_F(TexturePackTest, ASheetLargerThanTheBudgetIsRefusedBeforeItIsDecoded)
+{
+    writeSheet(folder, "0123456789abcdef\t0\t0\t4\t4\n");
+    configure();
+    EXPECT_EQ(find(kKey, 4, 4, 300 * 150 - 1).Picture, nullptr);
+    EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Texture sheet must be at most 16 times 100 x 50 pixels: ")));
+}
+
+RgbaImage capturedImage()
+{
+    return {2, 1, {1, 2, 3, 255, 4, 5, 6, 0}};
+}
+
+TEST_F(TexturePackTest, ATextureIsCapturedOnceUnderItsKey)
+{
+    configure(false, true);
+    packs.CaptureTexture(kKey, capturedImage());
+    packs.WaitForTextureCaptureWrites();
+    const fs::path captured = folder / "original/captured/0123456789abcdef.png";
+    const auto file = readFileIfPresent(captured);
+    ASSERT_TRUE(file.ok() && *file);
+    EXPECT_EQ(platform::decodeImage(**file, 2)->rgba, capturedImage().texels);
+
+    fs::remove(captured);
+    packs.CaptureTexture(kKey, capturedImage());
+    packs.WaitForTextureCaptureWrites();
+    EXPECT_FALSE(fs::exists(captured));
+
+    // After a change of settings the key is known from the picture below `original`.
+    folder.write("original/exported/fedcba9876543210.png", pngOf({2, 1}, 1));
+    configure(true, true);
+    EXPECT_TRUE(packs.IsCaptured(kOtherKey));
+}
+
+TEST_F(TexturePackTest, ACaptureIsRefusedThroughALinkAndMakesNoFolderThere)
+{
+    TemporaryFolder elsewhere;
+    fs::create_directory_symlink(elsewhere.path(), folder / "original");
+    configure(false, true);
+    packs.CaptureTexture(kKey, capturedImage());
+    packs.WaitForTextureCaptureWrites();
+    EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Texture path contains a link or leaves its assets folder: ")));
+    EXPECT_FALSE(fs::exists(elsewhere / "captured"));
+}
+
+TEST_F(TexturePackTest, AWrittenPictureNeverReplacesAFinishedFile)
+{
+    const fs::path path = folder.write("picture.png", "finished");
+    const fs::path canonical = fs::weakly_canonical(folder.path());
+    EXPECT_TRUE(WriteTexturePng(path, canonical, capturedImage().texels, {2, 1}, false));
+    const ByteSpan finished = asBytes("finished");
+    EXPECT_EQ(**readFileIfPresent(path), Bytes(finished.begin(), finished.end()));
+    EXPECT_TRUE(WriteTexturePng(folder / "new/picture.png", canonical, capturedImage().texels, {2, 1}, false));
+    EXPECT_FALSE(fs::exists(folder / "new/picture.png.partial"));
+    EXPECT_FALSE(WriteTexturePng(folder / "wrong.png", canonical, capturedImage().texels, {3, 1}, false));
+}
+
+} // namespace
+} // namespace corvath::test
