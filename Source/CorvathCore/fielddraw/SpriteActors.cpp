@@ -1,6 +1,7 @@
 #include "fielddraw/SpriteActors.h"
 
 #include "field/camera/CameraGeometry.h"
+#include "field/gears/FieldGears.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/ActorFaultText.h"
 #include "fielddraw/FieldSpriteInterface.h"
@@ -219,8 +220,10 @@ Outcome drawActors(FieldState& state, const FieldCameraGeometry& geometry, Sprit
         if (!slot.isSprite())
             continue;
         slot.current.t = slot.position();
-        if (state.actors[i].flags.has(ActorFlag::Gear))
+        if (state.actors[i].flags.has(ActorFlag::Gear)) {
+            CORVATH_CHECK(lookupGearActorModel(state, static_cast<u32>(i), state.actors[i].gearSlot));
             continue;
+        }
         SpriteObject* object = state.links.spriteSystem->spriteObject(i);
         if (!object)
             return failure(actorFaultText(i, "a sprite actor without a sprite is drawn"));

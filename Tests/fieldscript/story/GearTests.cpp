@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "field/actors/ActorMovement.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
 #include "gears/packs/FieldGearModel.h"
@@ -276,6 +277,66 @@ TEST(FieldGears, ColourThePointLightsByTheirActorsDistance)
     trap.state().look.pointLights[2] = {.actor = Scene::kPlayer, .range = 5, .position = {-32768, -32768, -32768}};
     EXPECT_EQ(updatePointLights(trap.state()).error(),
               "the field's gears: point light 2's actor lies so far that libgte's square root reads outside its table");
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+TEST(GearActors, PlayTheGearsOwnAnimationsAndFaultWhereTheirSlotHasNoModel)
+{
+    Scene scene(gearDisc("SetGearTextureSlot #0 #0"));
+    ASSERT_OK(scene.begin());
+    FieldState& state = scene.state();
+    ASSERT_TRUE(scene.actor(3).flags.has(ActorFlag::Gear));
+    for (const auto& [requested, played] : {std::pair(0, 1), {17, 1}, {kNoAnimation, 1}}) {
+        state.gears.gearSlotAnimation[0] = 0;
+        playActorAnimation(state, 3, requested);
+        EXPECT_FALSE(state.hasFault()) << requested;
+        EXPECT_EQ(state.gears.gearSlotAnimation[0], played) << requested;
+    }
+    playActorAnimation(state, 3, 14);
+    EXPECT_THAT(takeFieldFault(state), EndsWith("a gear plays animation 8, past its scripts"));
+}
+
+TEST(GearActors, AreMovedByTheirModelsRootAndGiveItTheirPlace)
+{
+    Scene scene(gearDisc(""));
+    ASSERT_OK(scene.begin());
+    FieldState& state = scene.state();
+    GearSlotModel& model = *state.gearModelOf(0);
+    model.rootMoved = {-10, 0, 20};
+    for (const auto& [speed, moved] : {std::pair(256, LongVector{10 << 16, 0, -20 << 16}), {0, {-256, 0, 256}}}) {
+        state.gears.gearMotionIndex = 0;
+        scene.actor(3).speed = static_cast<u16>(speed);
+        EXPECT_EQ(takeGearRootMotion(state, 3), moved) << speed;
+    }
+    EXPECT_EQ(takeGearRootMotion(state, 3), std::nullopt);
+    EXPECT_EQ(takeFieldFault(state), describeFieldFault(state, FieldFault::NoGearModel, 3));
+
+    FieldActor& gear = scene.actor(3);
+    gear.position = {40 << 16, -8 << 16, -60 << 16};
+    gear.modelFacing = 1024;
+    gear.scale.x = 2048;
+    gear.flags.set(ActorFlag::Jumping);
+    ASSERT_OK(lookupGearActorModel(state, 3, 0));
+    EXPECT_EQ(model.root().translation.x, 40);
+    EXPECT_EQ(model.root().translation.z, -60);
+    EXPECT_EQ(model.floorY, -8);
+    EXPECT_EQ(model.root().angles.y, 0);
+    EXPECT_EQ(model.scale, jointedModel().scale / 2);
+    EXPECT_TRUE(model.flags.has(GearPackFlag::NoShadow));
+
+    gear.flags.clear(ActorFlag::Jumping);
+    gear.flags.set(ActorFlag::RootMotion);
+    model.root().angles.y = 3500;
+    ASSERT_OK(lookupGearActorModel(state, 3, 0));
+    EXPECT_EQ(gear.facing, 428);
+    EXPECT_EQ(gear.modelFacing, 428);
+    EXPECT_FALSE(model.flags.has(GearPackFlag::NoShadow));
+    EXPECT_EQ(lookupGearActorModel(state, 3, 2).error(),
+              "the field's gears: gear actor 3 is the gear actor 2 the drawing meets, and there is no model loaded for "
+              "it (the original writes into the module's memory)");
 }
 
 } // namespace corvath::test

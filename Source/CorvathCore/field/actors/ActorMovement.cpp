@@ -4,6 +4,7 @@
 #include "field/actors/ActorSprites.h"
 #include "field/actors/ActorWalk.h"
 #include "field/camera/CameraGeometry.h"
+#include "field/gears/FieldGears.h"
 #include "field/map/Walkmesh.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldSpriteInterface.h"
@@ -98,7 +99,10 @@ void setActorStep(FieldState& state, u32 index, u16 direction)
     } else if (!state.actorSlots[index].isSprite()) {
         setScaledStep(*sprite, actor, direction, kStepDividend);
     } else if (actor.flags.hasAll({ActorFlag::Gear, ActorFlag::RootMotion})) {
-        state.raiseFault(FieldFault::NoGearModel, index);
+        if (const std::optional<LongVector> step = gearRootStep(state, index)) {
+            sprite->stepX = step->x;
+            sprite->stepZ = step->z;
+        }
     } else if (actor.flags.has(ActorFlag::Gear)) {
         setScaledStep(*sprite, actor, direction, kGearStepDividend);
     } else if (actor.flags.has(ActorFlag::StepsByField)) {
@@ -123,7 +127,7 @@ void playActorAnimation(FieldState& state, u32 index, s32 animation)
         actor->flags.clear(ActorFlag::Action);
 
     if (actor->flags.has(ActorFlag::Gear))
-        state.raiseFault(FieldFault::NoGearModel, index);
+        playGearActorAnimation(state, index, animation);
     else if (!actor->flags.has(ActorFlag::NoAnimations))
         startSpriteAnimation(state, index, played);
 }

@@ -2,6 +2,7 @@
 
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/gears/FieldGears.h"
 #include "field/map/LayerResults.h"
 #include "field/state/FieldState.h"
 #include "graphics/sprite/SpriteObject.h"
@@ -102,8 +103,12 @@ bool applyPushes(FieldState& state, u32 index)
         if (ridden->flags.hasAll({ActorFlag::TurnsRiders, ActorFlag::SolidModel}))
             turnWithRidden(state, actor, *ridden, state.actorSlots[actor.standingOnActor]);
     }
-    if (actor.flags.hasAll({ActorFlag::Gear, ActorFlag::RootMotion}))
-        return state.raiseFault(FieldFault::NoGearModel, index);
+    if (actor.flags.hasAll({ActorFlag::Gear, ActorFlag::RootMotion})) {
+        const std::optional<LongVector> moved = takeGearRootMotion(state, index);
+        if (!moved)
+            return false;
+        actor.push += *moved;
+    }
     return true;
 }
 

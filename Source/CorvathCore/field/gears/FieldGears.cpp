@@ -6,6 +6,7 @@
 #include "gears/module/GearModule.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/SquareRoot.h"
+#include "kernel/geometry/Trigonometry.h"
 
 #include <limits>
 
@@ -65,6 +66,21 @@ Outcome colourPointLight(FieldState& state, s32 index)
             blendLightChannel(index, light.nearColour[channel], light.farColour[channel], light.range, reach));
     }
     return {};
+}
+
+/// The gears' own animations for the sprites' first sixteen; later ones are the gears' from 0.
+constexpr std::array<u8, 16> kGearAnimations{1, 2, 2, 2, 0, 0, 0, 6, 0, 0, 0, 0, 4, 0, 8, 0};
+constexpr s32 kLaterGearAnimations = 16;
+
+/// The root faces along its z, the actor along its x.
+constexpr s32 kRootHeadingOffset = 3072;
+
+/// A division by a speed of 0 gives the sign that the console's divider leaves.
+s32 perSpeed(s32 moved, u16 speed)
+{
+    const s32 shifted = wrap32(static_cast<s64>(moved) << 16);
+    const s32 quotient = speed == 0 ? (shifted >= 0 ? -1 : 1) : shifted / speed;
+    return wrap32(static_cast<s64>(quotient) << 8);
 }
 
 } // namespace
@@ -140,6 +156,69 @@ Outcome updatePointLights(FieldState& state)
     for (s32 light = 0; light < std::ssize(state.look.pointLights); ++light)
         CORVATH_CHECK(colourPointLight(state, light));
     return module->advance(1);
+}
+
+void playGearActorAnimation(FieldState& state, u32 index, s32 animation)
+{
+    if (animation < 0)
+        return (void)state.raiseFault(FieldFault::NoGearModel, index);
+    const s32 played = animation == kNoAnimation ? 0 : animation;
+    const s32 gearAnimation = played < kLaterGearAnimations ? kGearAnimations[played] : played - kLaterGearAnimations;
+    const u32 slot = state.actors[index].gearSlot;
+    GearModule* const module = state.gearModels.gearModule.get();
+    if (!module || module->playAnimation(static_cast<u16>(slot), 0, gearAnimation).failed())
+        return (void)state.raiseFault(FieldFault::NoGearModel, index);
+    if (slot >= FieldGearSlots::kCount)
+        return (void)state.raiseFault(FieldFault::GearSlotPastFour, slot);
+    state.gears.gearSlotAnimation[slot] = static_cast<u16>(gearAnimation);
+}
+
+std::optional<LongVector> takeGearRootMotion(FieldState& state, u32 index)
+{
+    const GearSlotModel* const model = state.gearModelOf(state.gears.gearMotionIndex);
+    if (!model) {
+        state.raiseFault(FieldFault::NoGearModel, index);
+        return std::nullopt;
+    }
+    ++state.gears.gearMotionIndex;
+    const u16 speed = state.actors[index].speed;
+    return LongVector{-perSpeed(model->rootMoved.x, speed), 0, -perSpeed(model->rootMoved.z, speed)};
+}
+
+std::optional<LongVector> gearRootStep(FieldState& state, u32 index)
+{
+    const GearSlotModel* const model = state.gearModelOf(state.actors[index].gearSlot);
+    if (!model) {
+        state.raiseFault(FieldFault::NoGearModel, index);
+        return std::nullopt;
+    }
+    return LongVector{wrap32(-(s64{model->rootMoved.x} << 16)), 0, wrap32(-(s64{model->rootMoved.z} << 16))};
+}
+
+Outcome lookupGearActorModel(FieldState& state, u32 index, u32 slot)
+{
+    GearSlotModel* const model = slot < FieldGearSlots::kCount ? state.gearModelOf(slot) : nullptr;
+    if (!model) {
+        return gearFailure("gear actor ", index, " is the gear actor ", slot,
+                           " the drawing meets, and there is no model loaded for it (the original writes into the "
+                           "module's memory)");
+    }
+    FieldActor& actor = state.actors[index];
+    const bool casts = !actor.flags.hasAny({ActorFlag::Jumping, ActorFlag::NoShadow}) &&
+                       !actor.floorWord.hasAny({FloorFlag::NoGearShadow, FloorFlag::Ladder});
+    model->flags = casts ? model->flags.without(GearPackFlag::NoShadow) : model->flags | GearPackFlag::NoShadow;
+
+    ShortVector& angles = model->root().angles;
+    if (actor.flags.has(ActorFlag::RootMotion))
+        actor.facing = actor.modelFacing = static_cast<u16>((angles.y - kRootHeadingOffset) & kAngleMask);
+    else
+        angles.y = static_cast<s16>((actor.modelFacing + kRootHeadingOffset) & kAngleMask);
+    model->scale = static_cast<s16>(actor.scale.x * state.gears.gearSlotStep[slot] >> kFixedShift);
+    model->floorY = actor.y();
+    model->root().translation.x = actor.x();
+    model->root().translation.z = actor.z();
+    actor.flags.clear(ActorFlag::OffScreen);
+    return {};
 }
 
 } // namespace corvath

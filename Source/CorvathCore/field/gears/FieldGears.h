@@ -27,4 +27,17 @@ Outcome replayGearAnimations(FieldState& state);
 /// Once per tick: the lights' colours by their actors' distances, then one frame of the module.
 Outcome updatePointLights(FieldState& state);
 
+// A gear actor's animations, steps and facing go to the model of its gear slot; each of these faults where that slot
+// has no model.
+
+/// A sprite actor's animation number becomes the gear's own by the gears' table.
+void playGearActorAnimation(FieldState& state, u32 actor, s32 animation);
+/// The move that the next gear's animation carries its actor by this tick, in 16.16, or none after a fault. Gears with
+/// root motion are met in slot order.
+std::optional<LongVector> takeGearRootMotion(FieldState& state, u32 actor);
+/// The step of a gear actor whose animation moves it, in 16.16; none after a fault.
+std::optional<LongVector> gearRootStep(FieldState& state, u32 actor);
+/// The drawing meets a gear actor: its model takes the actor's place and size, and the two share a facing.
+Outcome lookupGearActorModel(FieldState& state, u32 actor, u32 slot);
+
 } // namespace corvath
