@@ -100,6 +100,19 @@ TEST_F(Input, TouchesPressThePadAndTheOverlayIsDrawnOverThePicture)
     EXPECT_EQ(pixelAt(game->picture(), 86, 252), before);
 }
 
+TEST_F(Input, AKeyHeldThroughACaptureReachesTheGameOnlyOnceEveryButtonIsUp)
+{
+    StartPlaying();
+    KeyCaptureSource& capture = game->game().KeyListener;
+    capture.setCapture(true, false);
+    EXPECT_EQ(HeldAfter([&] { game->press(*platform::findKey("D")); }), GameButtons{});
+    EXPECT_EQ(capture.nextCapturedKey(), (CapturedKey{"D", 0}));
+    capture.setCapture(false, false);
+    EXPECT_EQ(HeldAfter([] {}), GameButtons{});
+    EXPECT_EQ(HeldAfter([&] { game->release(*platform::findKey("D")); }), GameButtons{});
+    EXPECT_EQ(HeldAfter([&] { game->press(*platform::findKey("D")); }), GameButtons{Right});
+}
+
 TEST_F(Input, ATapWithinOneFrameIsSeenByTheGame)
 {
     StartPlaying();
