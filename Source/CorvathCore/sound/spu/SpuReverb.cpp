@@ -31,10 +31,11 @@ StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEn
     StereoFrame out;
     for (u32 side = 0; side < 2; ++side) {
         put(inputs_[side], in[side]);
-        put(outputs_[side],
-            networkRuns ? runNetwork(side, saturate<s16>(filter(inputs_[side]) >> 15), ram, writeEnable) : s16{0});
+        const s16 output =
+            networkRuns ? runNetwork(side, saturate<s16>(filter(inputs_[side], in[side]) >> 15), ram, writeEnable) : 0;
+        put(outputs_[side], output);
         // Every other output is zero, which costs one bit.
-        out[side] = saturate<s16>(filter(outputs_[side]) >> 14);
+        out[side] = saturate<s16>(filter(outputs_[side], output) >> 14);
     }
     if (networkRuns)
         current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
@@ -42,12 +43,24 @@ StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEn
     return out;
 }
 
-inline s32 SpuReverb::filter(const Ring& ring) const
+/// The newest sample, just stored, is taken apart from the others: a wide load that covers a narrow store waits for
+/// the store to retire. The taps before it are four whole vectors, then the last seven behind a zero, as a vector
+/// that starts one sample early.
+inline s32 SpuReverb::filter(const Ring& ring, s16 newest) const
 {
+    static constexpr size_t kWide = 32;
+    static constexpr std::array<s16, 8> kTail = [] {
+        std::array<s16, 8> taps{};
+        for (size_t tap = 1; tap < taps.size(); ++tap)
+            taps[tap] = kHalfBand[kWide + tap - 1];
+        return taps;
+    }();
     const s16* window = &ring[index_ + kRingLength + 1 - kHalfBand.size()];
-    s32 sum = 0;
-    for (size_t tap = 0; tap < kHalfBand.size(); ++tap)
+    s32 sum = kHalfBand.back() * newest;
+    for (size_t tap = 0; tap < kWide; ++tap)
         sum += kHalfBand[tap] * window[tap];
+    for (size_t tap = 0; tap < kTail.size(); ++tap)
+        sum += kTail[tap] * window[kWide - 1 + tap];
     return sum;
 }
 

@@ -24,7 +24,7 @@ private:
     using Ring = std::array<s16, 2 * kRingLength>;
 
     void put(Ring& ring, s16 sample) const { ring[index_] = ring[index_ + kRingLength] = sample; }
-    s32 filter(const Ring& ring) const;
+    s32 filter(const Ring& ring, s16 newest) const;
 
     s32 volume(u32 index) const { return wrap16(registers_[index]); }
     u32 addressOf(s32 units, s32 bytes = 0) const;
