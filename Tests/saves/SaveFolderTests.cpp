@@ -1,0 +1,133 @@
+#include "Support/Results.h"
+#include "Support/TestFiles.h"
+#include "saves/data/SaveData.h"
+#include "saves/folder/SaveFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvath {
+namespace {
+
+using test::TemporaryFolder;
+
+SaveData saveFilledWith(u8 byte)
+{
+    SaveData save;
+    save.bytes.fill(byte);
+    return sealSaveData(save);
+}
+
+TEST(SaveFolder, NamesEightCardsOfFifteenSlots)
+{
+    const SaveFolder folder("/saves");
+    EXPECT_EQ(*folder.slotPath(0), "/saves/Card1/No01.sav");
+    EXPECT_EQ(*folder.slotPath(15), "/saves/Card2/No01.sav");
+    EXPECT_EQ(*folder.slotPath(119), "/saves/Card8/No15.sav");
+    EXPECT_EQ(folder.slotPath(120).error(), "there is no save slot 120");
+    EXPECT_EQ(folder.readSlot(120).error(), "there is no save slot 120");
+    EXPECT_EQ(folder.writeCardImage(8, {}).error(), "there is no save store 8");
+}
+
+TEST(SaveFolder, KeepsSavesAndTheLastSlot)
+{
+    const TemporaryFolder temporary;
+    const SaveFolder folder(temporary.path());
+    EXPECT_FALSE(*folder.readSlot(119));
+    EXPECT_OK(folder.saveToSlot(119, saveFilledWith(3)));
+    EXPECT_EQ(test::readBytes(temporary / "Card8/No15.sav").size(), 7936u);
+    EXPECT_EQ(**folder.readSlot(119), saveFilledWith(3));
+    EXPECT_EQ(test::readText(temporary / "LastSaved.txt"), "120");
+    EXPECT_EQ(folder.lastSavedSlot(), 119u);
+
+    temporary.write("LastSaved.txt", " 16");
+    EXPECT_EQ(folder.lastSavedSlot(), std::nullopt);
+    EXPECT_OK(folder.writeSlotFile(15, saveFilledWith(1).bytes));
+    EXPECT_EQ(folder.lastSavedSlot(), 15u);
+    for (const char* text : {"0", "121", "x"}) {
+        temporary.write("LastSaved.txt", text);
+        EXPECT_EQ(folder.lastSavedSlot(), std::nullopt) << text;
+    }
+
+    EXPECT_OK(folder.removeSlot(15));
+    EXPECT_OK(folder.removeSlot(15));
+    EXPECT_FALSE(*folder.readSlot(15));
+
+    const std::filesystem::path whole = temporary.write("Card1/No02.sav", Bytes(8192));
+    EXPECT_EQ(folder.readSlot(1).error(),
+              concat("the save ", whole.string(), " is damaged: a save's data is 7936 bytes, not 8192"));
+}
+
+TEST(SaveFolder, KeepsTheImportFolderAndCardImages)
+{
+    const TemporaryFolder temporary;
+    const SaveFolder folder(temporary.path());
+    EXPECT_EQ(folder.importFolder(), std::nullopt);
+    folder.setImportFolder("/media/cards\n");
+    EXPECT_EQ(folder.importFolder(), "/media/cards\n");
+    EXPECT_EQ(*folder.writeCardImage(7, Bytes(4, 1)), temporary / "Cards/Card 8.mcr");
+}
+
+/// Runs `write` in a child process, which may die on the way, and waits for it.
+template <typename Write>
+int inChild(Write write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)
+{
+    const TemporaryFolder temporary;
+    const SaveFolder folder(temporary.path());
+    ASSERT_OK(folder.saveToSlot(4, saveFilledWith(1)));
+
+    // Killed at any moment of the write.
+    for (int delay = 0; delay < 2000; delay += 250) {
+        inChild([&] {
+            const pid_t self = getpid();
+            if (fork() == 0) {
+                usleep(static_cast<useconds_t>(delay));
+                kill(self, SIGKILL);
+                _exit(0);
+            }
+            for (;;)
+                (void)folder.saveToSlot(4, saveFilledWith(static_cast<u8>(2 + delay % 7)));
+        });
+        const SaveData kept = **folder.readSlot(4);
+        EXPECT_TRUE(kept.bytes[0] == 1 || kept.bytes[0] == 2 + delay % 7) << delay;
+    }
+    ASSERT_OK(folder.saveToSlot(4, saveFilledWith(1)));
+
+    // A disc that fills up, which the child's file size limit stands for.
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const Outcome written = folder.saveToSlot(4, saveFilledWith(9));
+        _exit(written.failed() && written.error().find("cannot be written") != std::string::npos ? 0 : 1);
+    });
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disc was not reported";
+    EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
+
+    if (geteuid() != 0) {
+        std::filesystem::permissions(temporary / "Card1",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_TRUE(folder.saveToSlot(4, saveFilledWith(9)).failed());
+        std::filesystem::permissions(temporary / "Card1", std::filesystem::perms::owner_all);
+        EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
+    }
+}
+
+} // namespace
+} // namespace corvath
