@@ -120,13 +120,20 @@ TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disc was not reported";
     EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
 
-    if (geteuid() != 0) {
-        std::filesystem::permissions(temporary / "Card1",
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_TRUE(folder.saveToSlot(4, saveFilledWith(9)).failed());
-        std::filesystem::permissions(temporary / "Card1", std::filesystem::perms::owner_all);
-        EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
-    }
+    // A folder that the player may not write in; a test run as root gives up its rights for the try.
+    namespace fs = std::filesystem;
+    fs::permissions(temporary.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(temporary / "Card1",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int readOnly = inChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(2);
+        const Outcome written = folder.saveToSlot(4, saveFilledWith(9));
+        _exit(written.failed() && written.error().find("cannot be") != std::string::npos ? 0 : 1);
+    });
+    fs::permissions(temporary / "Card1", fs::perms::owner_all);
+    EXPECT_EQ(WEXITSTATUS(readOnly), 0) << "the read-only folder was not reported";
+    EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Turning the running game's state into save data.
 #pragma once
 
+#include "kernel/state/StoryRules.h"
 #include "saves/data/SaveData.h"
 
 #include <optional>
@@ -9,7 +10,6 @@ namespace corvath {
 
 class GameState;
 class KernelNameTables;
-struct StartPoint;
 
 /// Which save of its card a save is, 0 to 14, and the disc it is written on, from 0.
 struct SavePlace {
