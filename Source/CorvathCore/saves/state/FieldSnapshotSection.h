@@ -1,0 +1,28 @@
+// The field's snapshot of itself, the record it keeps across a battle, as one section of a state file: the
+// field's word, its actors at 500 bytes each, its walkmesh's words, its 1,024 script variables and 1,090 bytes of
+// its further values. The section is 3,150 + 500 x actors + 4 x words bytes.
+#pragma once
+
+#include "base/Result.h"
+
+namespace corvath {
+
+class ByteWriter;
+class StateReader;
+struct FieldBattleSnapshot;
+
+inline constexpr size_t kActorSaveSize = 500;
+inline constexpr size_t kFieldActorSize = 452;
+inline constexpr size_t kSnapshotValuesSize = 1090;
+inline constexpr size_t kSnapshotFixedSize = 3150;
+
+void writeFieldBattleSnapshot(ByteWriter& out, const FieldBattleSnapshot& snapshot);
+
+/// Fills a default snapshot. Running out of bytes only sets the reader's failed flag.
+void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot);
+
+/// The counts and indices that the field would use unchecked: its leader, each actor's threads, wait slot and
+/// call depth, the gear slots and the encounter marks.
+Outcome checkFieldBattleSnapshot(const FieldBattleSnapshot& snapshot);
+
+} // namespace corvath
