@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -104,8 +105,12 @@ TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)
             for (;;)
                 (void)folder.saveToSlot(4, saveFilledWith(static_cast<u8>(2 + delay % 7)));
         });
-        const SaveData kept = **folder.readSlot(4);
-        EXPECT_TRUE(kept.bytes[0] == 1 || kept.bytes[0] == 2 + delay % 7) << delay;
+        // Whole: its checksum holds, and every byte is of one write.
+        const Result<std::optional<SaveData>> kept = folder.readSlot(4);
+        ASSERT_OK(kept);
+        const SaveData& save = **kept;
+        EXPECT_TRUE(std::all_of(save.bytes.begin(), save.bytes.end() - 1, [&](u8 b) { return b == save.bytes[0]; }))
+            << delay;
     }
     ASSERT_OK(folder.saveToSlot(4, saveFilledWith(1)));
 

@@ -1,0 +1,90 @@
+#include "saves/state/StateCapture.h"
+
+#include "field/FieldBattleSnapshot.h"
+#include "field/FieldProgram.h"
+#include "field/party/StoredPlace.h"
+#include "fielddraw/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+#include "kernel/runner/ProgramRunner.h"
+
+namespace corvath {
+namespace {
+
+/// Bits 11 and 12 of the leader's first word: he is carried or rides, and his place is another's.
+constexpr u32 kLeaderNotSaveable = 0x1800;
+
+bool isScriptRequestPending(const FieldState& state)
+{
+    const FieldDepartures& d = state.departures;
+    return d.battlePending || d.mapChangePending || d.worldMapExitPending || d.programPending || d.arenaPending ||
+           d.transitionPending || state.movie.moviePending || state.menu.requested();
+}
+
+bool isFieldIdle(const FieldProgram& program)
+{
+    if (program.status() != ProgramStatus::KeepRunning || program.menu() || program.movie() || program.notice())
+        return false;
+    const FieldRunner& runner = program.runner();
+    if (runner.frameState != FrameState::Running || runner.request.kind != FieldRequestKind::None)
+        return false;
+    const FieldState& state = runner.state;
+    if (!state.departures.mapSettled || !state.control.controlledSteered || state.run.extAnimLoading ||
+        isScriptRequestPending(state) || state.messageWindows->openMask != 0)
+        return false;
+    const FieldActor* leader = state.findActor(state.party.leader);
+    return leader && (leader->flags0() & kLeaderNotSaveable) == 0;
+}
+
+Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel)
+{
+    const FieldRunner& runner = program.runner();
+    const FieldState& field = runner.state;
+    SaveState state{kernel.gameState, kernel.request, kernel.randomSeed, kernel.playTime};
+    ScriptVariables scratch = field.variables;
+    storePlaceForSave(field, *field.findActor(field.party.leader), scratch, state.game);
+
+    auto snapshot = std::make_shared<FieldBattleSnapshot>();
+    CORVATH_CHECK(runner.saveSnapshot(*snapshot));
+    ProgramRequest& request = state.request;
+    request.sharedRecord.reset();
+    request.fieldHandOver = runner.makeReturnRecord();
+    request.fieldHandOver.battleSnapshot = std::move(snapshot);
+    request.battleParameters = runner.lights.lightRecord;
+    request.nextProgram = ProgramId::Field;
+    request.fieldEntered = true;
+    request.fieldCounter = 1;
+    request.arenaReturnCount = 0;
+    request.fieldFlag = false;
+    return state;
+}
+
+} // namespace
+
+Result<std::optional<SaveState>> captureSaveState(const ProgramRunner& runner, const Kernel& kernel)
+{
+    if (runner.state() != RunnerState::Running)
+        return std::optional<SaveState>();
+    const FieldProgram* field = runner.fieldProgram();
+    if (!field || !isFieldIdle(*field))
+        return std::optional<SaveState>();
+    CORVATH_TRY(state, captureField(*field, kernel));
+    return std::optional<SaveState>(std::move(state));
+}
+
+Result<std::unique_ptr<ProgramRunner>> restoreSaveState(Kernel& kernel, const SaveState& state,
+                                                        ProgramFactories factories)
+{
+    const u32 disc = state.request.discIndex;
+    if (!kernel.requestDisc(disc))
+        return failure("the state was saved on disc ", disc + 1, ", which the game was not given");
+    kernel.gameState = state.game;
+    kernel.request = state.request;
+    kernel.request.sharedRecord.reset();
+    kernel.randomSeed = state.randomSeed;
+    kernel.playTime = state.playTime;
+    // The card of the chapter where the state stands has been shown already.
+    kernel.chapterCard = ChapterCard{.highestChapter = kernel.currentChapter()};
+    return ProgramRunner::createForSaveState(kernel, std::move(factories));
+}
+
+} // namespace corvath
