@@ -188,11 +188,11 @@ TEST_F(Overlays, TheMessageLogShowsItsTextWithThePlayersOwnButtons)
         }
     }
     FMessageLogView view;
-    EXPECT_EQ(view.Wrap(&keys, plain), plain);
-    view.Overlay.emplace(log, game.kernel->textAssets, Rgb{50, 60, 70});
+    EXPECT_EQ(view.Wrap(&keys, nullptr, plain), plain);
+    MessageLogOverlay overlay(log, game.kernel->textAssets, Rgb{50, 60, 70});
 
-    const Image console = render(*view.Wrap(nullptr, plain), {800, 448});
-    const Image own = render(*view.Wrap(&keys, plain), {800, 448});
+    const Image console = render(*view.Wrap(nullptr, &overlay, plain), {800, 448});
+    const Image own = render(*view.Wrap(&keys, &overlay, plain), {800, 448});
     EXPECT_EQ(pixelAt(own, 80, 0), (Rgba{20, 40, 60, 255}));
     EXPECT_GT(brightest(own), 200);
     EXPECT_FALSE(own == console);

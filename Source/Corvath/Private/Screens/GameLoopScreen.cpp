@@ -3,6 +3,8 @@
 
 #include "Screens/ProgramPictures.h"
 #include "kernel/boot/BootLoader.h"
+#include "kernel/overlays/MessageLogOverlay.h"
+#include "saves/state/StateCapture.h"
 
 namespace corvath {
 
@@ -25,7 +27,7 @@ FGameLoopScreen::FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenSer
 
 FGameLoopScreen::~FGameLoopScreen() = default;
 
-Outcome FGameLoopScreen::BootCore()
+Outcome FGameLoopScreen::BootCore(const SaveState* state)
 {
     // What was changed in play survives a restart.
     WriteBackSettings();
@@ -42,8 +44,13 @@ Outcome FGameLoopScreen::BootCore()
     const FQuillmarkSubtitles& subtitles = services_.QuillmarkFiles;
     kernel->setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
     kernel->notices.strict = false;
+    kernel->messageLog = &messageLogRecord_;
 
-    CORVATH_ASSIGN(runner_, ProgramRunner::createWithBootNotice(*kernel, discs_->Executable(), gameProgramFactories()));
+    if (state)
+        CORVATH_ASSIGN(runner_, restoreSaveState(*kernel, *state, gameProgramFactories()));
+    else
+        CORVATH_ASSIGN(runner_,
+                       ProgramRunner::createWithBootNotice(*kernel, discs_->Executable(), gameProgramFactories()));
     kernel_ = std::move(kernel);
     port1_.ClearQueue();
     port2_.ClearQueue();

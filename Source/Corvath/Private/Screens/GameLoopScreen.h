@@ -5,12 +5,18 @@
 #include "Rendering/ScreenPicture.h"
 #include "Screens/PlayedDiscs.h"
 #include "Screens/PortSampler.h"
+#include "kernel/pad/BindingAction.h"
 #include "kernel/runner/FramePacer.h"
 #include "kernel/runner/ProgramRunner.h"
+#include "text/window/MessageLog.h"
 
 namespace corvath {
 
 class FProgramPictures;
+class MessageLogOverlay;
+class SaveStateSlots;
+struct SaveState;
+struct SlotNotice;
 
 /// The movie subtitles of the Quillmark Build that is in use; null for a disc that has none.
 struct FQuillmarkSubtitles {
@@ -25,6 +31,8 @@ struct FScreenServices {
     std::function<GameSound*()> SoundStarter;
     FDiscFinder DiscProvider{};
     FQuillmarkSubtitles QuillmarkFiles{};
+    /// The quick-save slots; without them the state actions do nothing.
+    SaveStateSlots* StateSlots = nullptr;
     /// Without a window no picture is asked for, and none is prepared.
     bool HasWindow = false;
 
@@ -34,6 +42,8 @@ struct FScreenServices {
 
     /// The game has stopped for good.
     std::function<void(const Outcome&)> OnStop{};
+    /// A state was loaded after a stop: play goes on, and the stop notice must go.
+    std::function<void()> OnResume{};
 };
 
 /// The second controller port, with what the pad model is told of the devices.
@@ -65,6 +75,16 @@ public:
     /// Null when there is nothing to show.
     FScreenPicturePtr MakePicture();
 
+    /// The port's own actions: the save-state slots and the message log. Others are ignored.
+    void HandlePortAction(BindingAction action);
+    /// The core stands still meanwhile, and so should its sound.
+    bool IsMessageLogOpen() const { return messageLog_ != nullptr; }
+    void ToggleMessageLog();
+    void LoadState();
+    void ShowStateNotice(const SlotNotice& notice);
+    /// What the last notice said; it is shown for a while.
+    const std::string& StateNoticeText() const { return stateNotice_; }
+
     /// Both are replaced by a restart, and null after one that failed.
     Kernel* GetKernel() const { return kernel_.get(); }
     ProgramRunner* GetRunner() const { return runner_.get(); }
@@ -72,7 +92,8 @@ public:
 private:
     FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenServices services, const PlayerSettings& settings);
 
-    Outcome BootCore();
+    /// Boots afresh, into `state` when one is given.
+    Outcome BootCore(const SaveState* state = nullptr);
     bool IsPlaying() const { return runner_ && runner_->state() != RunnerState::Stopped; }
     void RunVblanks(double seconds);
     void RunCoreFrame();
@@ -81,6 +102,9 @@ private:
     void WriteBackSettings();
 
     void FollowPrograms(bool programStarted);
+    void StepMessageLog(const PadSample& port1, double seconds);
+    /// Takes away the buttons that are held since the log closed, and notes what is held now.
+    PadSample WithoutHeldButtons(const PadSample& port1);
 
     FScreenServices services_;
     /// As the application last knew them. The kernel has a copy, which the game may change.
@@ -94,6 +118,15 @@ private:
     FPortSampler port2_;
     /// The runner's count of started programs after the last core frame; none right after a boot.
     std::optional<u32> lastProgramStarts_;
+
+    /// Kept across boots, so that a reboot does not forget what was said.
+    MessageLog messageLogRecord_;
+    /// Null while the log is closed.
+    std::unique_ptr<MessageLogOverlay> messageLog_;
+    /// Buttons that closed the log, which the game does not see until they are let go.
+    PadButtons heldButtons_{};
+    PadButtons lastButtons_{};
+    std::string stateNotice_;
 
     /// Null without a window.
     std::unique_ptr<FProgramPictures> pictures_;

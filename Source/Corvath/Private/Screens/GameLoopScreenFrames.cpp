@@ -25,14 +25,20 @@ void FGameLoopScreen::SetPort2(const FPort2Input& input)
 
 FRumbleBits FGameLoopScreen::RumbleBits() const
 {
-    return IsPlaying() ? kernel_->vibration.running : FRumbleBits{};
+    return IsPlaying() && !messageLog_ ? kernel_->vibration.running : FRumbleBits{};
 }
 
 void FGameLoopScreen::Tick(const PadSample& port1, double seconds)
 {
+    if (pictures_)
+        pictures_->StateNotice().Advance(seconds);
+    if (messageLog_) {
+        StepMessageLog(port1, seconds);
+        return;
+    }
     if (!IsPlaying())
         return;
-    port1_.SetState(port1);
+    port1_.SetState(WithoutHeldButtons(port1));
     RunVblanks(seconds);
     WriteBackSettings();
 }
@@ -100,7 +106,8 @@ FScreenPicturePtr FGameLoopScreen::MakePicture()
 {
     if (!pictures_ || !runner_)
         return nullptr;
-    return pictures_->MakePicture(*kernel_, *runner_, InterpolationFraction(*runner_, pacer_, port1_.Queued().size()));
+    return pictures_->MakePicture(*kernel_, *runner_, InterpolationFraction(*runner_, pacer_, port1_.Queued().size()),
+                                  messageLog_.get());
 }
 
 } // namespace corvath

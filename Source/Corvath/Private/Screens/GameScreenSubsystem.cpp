@@ -27,22 +27,48 @@ void UGameScreenSubsystem::Tick(double seconds)
     if (!screen_)
         return;
     const bool paused = game_.Window.ShouldPauseInBackground();
-    game_.Sound.SetPaused(paused);
-    // The camera's input and the port actions (save states and the message log) have no taker yet: they are left
-    // unread, and the chords' flags are dropped each frame.
-    game_.KeyListener.PortActionFlags = 0;
+    // The open message log holds the game still, and its sound with it.
+    game_.Sound.SetPaused(paused || screen_->IsMessageLogOpen());
+    // Those pressed while paused are dropped.
+    const std::vector<BindingAction> chordActions = TakeChordActions();
     if (paused) {
         game_.PadPorts.Rumble1 = false;
         game_.PadPorts.Rumble2 = false;
         return;
     }
 
+    // The camera's input has no taker yet, and is left unread.
+    HandlePortActions(chordActions);
     SetPort2();
     screen_->Tick(ReadPort1(), seconds);
 
     const FRumbleBits rumble = screen_->RumbleBits();
     game_.PadPorts.Rumble1 = rumble[0];
     game_.PadPorts.Rumble2 = rumble[1];
+}
+
+std::vector<BindingAction> UGameScreenSubsystem::TakeChordActions()
+{
+    std::vector<BindingAction> actions;
+    const u8 flags = std::exchange(game_.KeyListener.PortActionFlags, 0);
+    for (u8 bit = 0; bit < 8; ++bit)
+        if (flags >> bit & 1)
+            actions.push_back(static_cast<BindingAction>(static_cast<u8>(BindingAction::SaveState) + bit));
+    return actions;
+}
+
+void UGameScreenSubsystem::HandlePortActions(const std::vector<BindingAction>& chordActions)
+{
+    ACorvathPlayerController& player = game_.PlayerController;
+    std::vector<BindingAction> actions =
+        player.PadActions ? player.PadActions->ReadPortActions(player.PlayerInput) : std::vector<BindingAction>{};
+    for (const BindingAction action : chordActions)
+        if (std::ranges::find(actions, action) == actions.end())
+            actions.push_back(action);
+    if (game_.KeyListener.Capturing)
+        return;
+    for (const BindingAction action : actions)
+        screen_->HandlePortAction(action);
 }
 
 void UGameScreenSubsystem::SetPort2()

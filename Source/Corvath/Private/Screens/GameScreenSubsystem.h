@@ -2,9 +2,11 @@
 // pause, the sound's pause, both pad ports and the motors.
 #pragma once
 
+#include "kernel/pad/BindingAction.h"
 #include "kernel/pad/PadSample.h"
 
 #include <memory>
+#include <vector>
 
 namespace corvath {
 
@@ -25,6 +27,9 @@ public:
     void Tick(double seconds);
 
 private:
+    /// The port actions that the key listener's chords gave since the last frame, which it then forgets.
+    std::vector<BindingAction> TakeChordActions();
+    void HandlePortActions(const std::vector<BindingAction>& chordActions);
     PadSample ReadPort1() const;
     void SetPort2();
 

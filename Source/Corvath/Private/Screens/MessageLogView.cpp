@@ -6,18 +6,19 @@ namespace corvath {
 
 FMessageLogView::FMessageLogView() : glyphs_(drawPromptGlyph) {}
 
-FScreenPicturePtr FMessageLogView::Wrap(const PromptGlyphSource* glyphSource, FScreenPicturePtr picture)
+FScreenPicturePtr FMessageLogView::Wrap(const PromptGlyphSource* glyphSource, MessageLogOverlay* overlay,
+                                        FScreenPicturePtr picture)
 {
-    if (!Overlay)
+    if (!overlay)
         return picture;
     const auto draw = [&](std::vector<ScreenQuad>& quads) {
-        Overlay->draw(quads, marks_);
+        overlay->draw(quads, marks_);
         if (glyphSource) {
             glyphs_.overlayButtonGlyphs(quads, marks_, *glyphSource);
             glyphMirror_->FollowVram(glyphs_.vram());
         }
     };
-    return pictures_.Wrap(std::move(picture), Overlay->vram(), draw, glyphMirror_);
+    return pictures_.Wrap(std::move(picture), overlay->vram(), draw, glyphMirror_);
 }
 
 } // namespace corvath

@@ -11,11 +11,9 @@ class FMessageLogView {
 public:
     FMessageLogView();
 
-    /// Without a `glyphSource` the messages show the console's buttons.
-    FScreenPicturePtr Wrap(const PromptGlyphSource* glyphSource, FScreenPicturePtr picture);
-
-    /// Empty while the log is closed.
-    std::optional<MessageLogOverlay> Overlay;
+    /// Without a `glyphSource` the messages show the console's buttons. The overlay is the screen's, and null
+    /// while the log is closed.
+    FScreenPicturePtr Wrap(const PromptGlyphSource* glyphSource, MessageLogOverlay* overlay, FScreenPicturePtr picture);
 
 private:
     PromptGlyphBank glyphs_;

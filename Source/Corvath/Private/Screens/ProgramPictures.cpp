@@ -41,11 +41,15 @@ void FProgramPictures::DropFollowers()
     fieldNotice_.reset();
 }
 
-FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction)
+FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction,
+                                                MessageLogOverlay* messageLog)
 {
     const FScreenPicturePtr picked = PickProgramPicture(kernel, runner, fraction);
     currentPicture_ = picked ? picked : emptyPicture_;
-    return speedBadge_.Wrap(runner.speedIndex(kernel.settings()), kernel.textAssets.font, currentPicture_);
+    const MessageFont& font = kernel.textAssets.font;
+    FScreenPicturePtr picture = speedBadge_.Wrap(runner.speedIndex(kernel.settings()), font, currentPicture_);
+    picture = stateNotice_.Wrap(font, std::move(picture));
+    return messageLog_.Wrap(nullptr, messageLog, std::move(picture));
 }
 
 FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner,

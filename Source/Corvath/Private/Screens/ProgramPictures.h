@@ -2,6 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
+#include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
 #include "Screens/Overlays.h"
 #include "Screens/ScreenFollower.h"
@@ -20,8 +21,12 @@ public:
     /// The screens that were followed have gone with their kernel.
     void DropFollowers();
 
-    /// `fraction` is how far the display is from the last core frame to the next.
-    FScreenPicturePtr MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction);
+    /// `fraction` is how far the display is from the last core frame to the next. The message log, when it is open,
+    /// lies over everything.
+    FScreenPicturePtr MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction,
+                                  MessageLogOverlay* messageLog);
+
+    FStateNotice& StateNotice() { return stateNotice_; }
 
 private:
     /// Null when the running program has none.
@@ -33,6 +38,8 @@ private:
     FMoviePictureSource movie_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;
+    FStateNotice stateNotice_;
+    FMessageLogView messageLog_;
 
     FScreenPicturePtr emptyPicture_ = std::make_shared<FEmptyPicture>();
     /// The last program picture, with no overlay: what a program that starts may fade from.

@@ -89,10 +89,12 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .SoundStarter = [this, &disc] { return game_.Sound.StartSound(disc); },
         .DiscProvider = [this](DiscRelease release) { return FindDiscAnew(game_, release); },
         .QuillmarkFiles = QuillmarkSubtitlesOf(game_.Mods),
+        .StateSlots = &*game_.SaveStore.States,
         .HasWindow = viewport_ != nullptr,
         .OnCameraSettings = [this](const CameraSettings& camera) { game_.Settings.KeepCameraSettings(camera); },
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
+        .OnResume = [this] { HideNotice(); },
     };
 }
 

@@ -15,8 +15,8 @@ FGameInstance::FGameInstance(const FPlatformServices& services, const std::strin
       TouchControls(Settings, ButtonGlyphs, KeyListener),
       Window(Settings, Platform.Window, Platform.Audio, commandLine.hasSwitch("-unattended")),
       Discs(Folders.GamesFolder(), platform::contentFolder(rootFolder)), Assets(Folders, Discs, Settings),
-      Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), Screen(*this),
-      PlayerController(Settings, PadPorts)
+      Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), SaveStore(Folders),
+      Screen(*this), PlayerController(Settings, PadPorts)
 {
     PadPorts.FlushPort1Keys = [this] { PlayerController.PlayerInput.FlushPressedKeys(); };
 }

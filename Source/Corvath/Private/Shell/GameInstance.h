@@ -17,6 +17,7 @@
 #include "Shell/GameWindowSubsystem.h"
 #include "Shell/PlayerFolders.h"
 #include "Shell/PlayerSettingsSubsystem.h"
+#include "Shell/SaveStoreSubsystem.h"
 
 namespace platform {
 class EventSource;
@@ -56,6 +57,7 @@ struct FGameInstance {
     UGameAssetsSubsystem Assets;
     UGameModsSubsystem Mods;
     UGameSoundSubsystem Sound;
+    USaveStoreSubsystem SaveStore;
     UGameScreenSubsystem Screen;
     ACorvathPlayerController PlayerController;
 

@@ -1,0 +1,108 @@
+// The port's own actions on the running game: quick-save states in their slots, and the message log, which holds the
+// core still while it is open.
+#include "CorvathLog.h"
+#include "Screens/GameLoopScreen.h"
+#include "Screens/ProgramPictures.h"
+#include "kernel/overlays/MessageLogOverlay.h"
+#include "saves/state/SaveStateSlots.h"
+
+namespace corvath {
+namespace {
+
+/// The window colour that the game keeps in bytes 0 to 2 of its options.
+Rgb windowColourOf(const Kernel& kernel)
+{
+    const u32 options = kernel.request.gameOptions;
+    return {static_cast<u8>(options), static_cast<u8>(options >> 8), static_cast<u8>(options >> 16)};
+}
+
+} // namespace
+
+void FGameLoopScreen::HandlePortAction(BindingAction action)
+{
+    if (action == BindingAction::MessageLog) {
+        ToggleMessageLog();
+        return;
+    }
+    SaveStateSlots* slots = services_.StateSlots;
+    if (!slots || !kernel_ || !runner_ || messageLog_)
+        return;
+    switch (action) {
+    case BindingAction::SaveState:
+        if (runner_->state() != RunnerState::Stopped)
+            ShowStateNotice(slots->saveSlot(*runner_, *kernel_));
+        return;
+    case BindingAction::LoadState: LoadState(); return;
+    case BindingAction::NextStateSlot: ShowStateNotice(slots->moveSlot(+1)); return;
+    case BindingAction::PreviousStateSlot: ShowStateNotice(slots->moveSlot(-1)); return;
+    default: return;
+    }
+}
+
+void FGameLoopScreen::ShowStateNotice(const SlotNotice& notice)
+{
+    if (!notice.detail.empty())
+        LogCorvath.warning("%s: %s", notice.text.c_str(), notice.detail.c_str());
+    stateNotice_ = notice.text;
+    if (pictures_)
+        pictures_->StateNotice().Show(notice.text);
+}
+
+void FGameLoopScreen::LoadState()
+{
+    SaveStateSlots& slots = *services_.StateSlots;
+    std::variant<SaveState, SlotNotice> read = slots.readSlot();
+    if (const SlotNotice* refused = std::get_if<SlotNotice>(&read)) {
+        ShowStateNotice(*refused);
+        return;
+    }
+    const SaveState state = std::get<SaveState>(std::move(read));
+    if (!kernel_->requestDisc(state.request.discIndex)) {
+        ShowStateNotice(slots.needsDiscNotice(state.request.discIndex));
+        return;
+    }
+    // Play goes on either way, and not under the notice of a stop before.
+    const bool wasStopped = runner_->state() == RunnerState::Stopped;
+    if (const Outcome booted = BootCore(&state); booted.failed()) {
+        ShowStateNotice(slots.needsFilesNotice(booted.error()));
+        if (const Outcome fresh = BootCore(); fresh.failed()) {
+            ReportStop(fresh);
+            return;
+        }
+    } else {
+        LogCorvath.log("Save state slot %d loaded", slots.currentSlot());
+        ShowStateNotice(slots.loadedNotice());
+    }
+    if (wasStopped && services_.OnResume)
+        services_.OnResume();
+}
+
+void FGameLoopScreen::ToggleMessageLog()
+{
+    if (messageLog_) {
+        messageLog_.reset();
+        heldButtons_ = lastButtons_;
+        return;
+    }
+    if (!kernel_ || !IsPlaying())
+        return;
+    messageLog_ = std::make_unique<MessageLogOverlay>(messageLogRecord_, kernel_->textAssets, windowColourOf(*kernel_));
+}
+
+void FGameLoopScreen::StepMessageLog(const PadSample& port1, double seconds)
+{
+    lastButtons_ = port1.buttons;
+    if (!messageLog_->step(port1.buttons, seconds))
+        ToggleMessageLog();
+}
+
+PadSample FGameLoopScreen::WithoutHeldButtons(const PadSample& port1)
+{
+    lastButtons_ = port1.buttons;
+    heldButtons_ = heldButtons_ & port1.buttons;
+    PadSample sample = port1;
+    sample.buttons = sample.buttons.without(heldButtons_);
+    return sample;
+}
+
+} // namespace corvath
