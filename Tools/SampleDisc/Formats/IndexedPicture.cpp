@@ -73,6 +73,16 @@ IndexedPicture IndexedPicture::mirrored() const
     return mirror;
 }
 
+IndexedPicture IndexedPicture::outlined(int index) const
+{
+    IndexedPicture picture = *this;
+    picture.paint({0, 0, width_, height_}, [&](int x, int y) {
+        const bool beside = at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1);
+        return at(x, y) == 0 && beside ? index : at(x, y);
+    });
+    return picture;
+}
+
 IndexedPicture IndexedPicture::enlarged(int factor) const
 {
     IndexedPicture large(width_ * factor, height_ * factor, palette);

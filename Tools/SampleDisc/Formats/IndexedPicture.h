@@ -54,6 +54,8 @@ public:
     IndexedPicture cropped(PixelRect rect) const;
     IndexedPicture mirrored() const;
     IndexedPicture enlarged(int factor) const;
+    /// Gives every shape a one-texel edge of `index` where it meets index 0.
+    IndexedPicture outlined(int index) const;
 
     TexelDepth depth() const { return palette.size() > 16 ? TexelDepth::Bits8 : TexelDepth::Bits4; }
 

@@ -34,17 +34,6 @@ int levelOf(double strength, int brightest)
     return static_cast<int>(std::lround(std::clamp(strength, 0.0, 1.0) * brightest));
 }
 
-/// Gives every shape of the picture a dark edge.
-IndexedPicture outlined(const IndexedPicture& shapes)
-{
-    IndexedPicture picture = shapes;
-    picture.paint({0, 0, shapes.width(), shapes.height()}, [&](int x, int y) -> int {
-        const bool beside = shapes.at(x - 1, y) || shapes.at(x + 1, y) || shapes.at(x, y - 1) || shapes.at(x, y + 1);
-        return shapes.at(x, y) == Clear && beside ? u8{Outline} : shapes.at(x, y);
-    });
-    return picture;
-}
-
 /// A glow, a star or a ring, which gets tighter from `variant` 0 to 6. Both coordinates run from -1 to 1.
 double particleStrength(int shape, int variant, double x, double y)
 {
@@ -126,7 +115,7 @@ IndexedPicture drawCompassMarks()
     marks.paint({64, 0, 16, 16}, [](int x, int y) {
         return std::abs(x - 7.5) * 2.5 + std::abs(y - 7.5) > 8 ? Clear : y < 8 ? Jewel : Shine;
     });
-    return outlined(marks);
+    return marks.outlined(Outline);
 }
 
 IndexedPicture drawCompassShade()
@@ -166,7 +155,7 @@ IndexedPicture drawPauseSign()
 {
     IndexedPicture sign(48, 16, brassPalette());
     sign.draw(drawLettering("PAUSE", Bright), 4, 2);
-    return outlined(sign);
+    return sign.outlined(Outline);
 }
 
 } // namespace sample

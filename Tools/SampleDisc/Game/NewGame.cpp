@@ -2,6 +2,7 @@
 #include "kernel/state/NewGame.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/MessageWriter.h"
+#include "Game/Maps.h"
 #include "Game/Names.h"
 #include "text/codec/GameText.h"
 #include "text/tables/KernelNameTables.h"
@@ -11,7 +12,7 @@
 namespace sample {
 namespace {
 
-constexpr u16 kFirstMap = 1;
+constexpr u16 kFirstMap = kSquareMap;
 
 struct Member {
     std::string_view name;

@@ -1,0 +1,153 @@
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+#include "field/support/HeardSong.h"
+#include "field/support/RunningField.h"
+#include "fielddraw/FieldMessageWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+/// The flags that the sample's scripts keep in game variable 0x1F0.
+constexpr u32 kStoryFlags = 0x1F0;
+constexpr u16 kChestOpened = 1 << 0;
+constexpr u16 kWellTold = 1 << 1;
+
+sample::DiscBuilder sampleGame()
+{
+    sample::DiscBuilder disc;
+    sample::addSampleGame(disc);
+    return disc;
+}
+
+class SampleGame : public testing::Test {
+protected:
+    void SetUp() override { field.sound.music = &music; }
+
+    /// Puts the leader just south of `actor`, facing it, and talks.
+    Outcome talkTo(u32 actor)
+    {
+        field.leader().position = field.actor(actor).position - LongVector{0, 0, 40 << 16};
+        field.leader().setDirection(kStandStill | 3072);
+        return field.press(kConfirmKey);
+    }
+
+    /// Waits for the window's question.
+    Outcome stepUntilAsked()
+    {
+        for (int frame = 0; frame < 200; ++frame) {
+            for (const FieldMessageWindow& window : field.state().messageWindows->windows)
+                if (window.choice.busy)
+                    return {};
+            CORVATH_CHECK(field.step());
+        }
+        return failure("no question is asked");
+    }
+
+    /// Pages through whatever is said until every window has closed.
+    Outcome hearItOut()
+    {
+        for (int frame = 0; frame < 400; ++frame) {
+            if (field.state().messageWindows->openMask == 0)
+                return field.step(4);
+            CORVATH_CHECK(field.press(kConfirmKey));
+        }
+        return failure("a window stays open");
+    }
+
+    /// Gives the frames that it took the party to reach the map, which it then waits to fade in.
+    Result<int> walkUntilMap(s32 map, PadButtons held)
+    {
+        const s32 loads = field.runner->mapLoadSerial;
+        for (int frame = 0; frame < 1000; ++frame) {
+            if (field.runner->mapLoadSerial != loads && field.state().map.mapNumber12 == map) {
+                CORVATH_CHECK(field.stepUntil(FrameState::Running));
+                return frame;
+            }
+            CORVATH_CHECK(field.step(1, held));
+        }
+        return failure("the party never reaches map ", map);
+    }
+
+    HeardSong music;
+    RunningField field{sampleGame(), sample::kSquareMap};
+};
+
+TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
+{
+    ASSERT_OK(field.start());
+    EXPECT_EQ(field.state().party.partyCharacters, (PartySlots{0, 1, 2}));
+    EXPECT_EQ(field.leader().x(), -60);
+    EXPECT_EQ(field.leader().z(), -300);
+    EXPECT_TRUE(field.state().menu.menuDisabled);
+    EXPECT_EQ(music.song, static_cast<s32>(sample::SongNumber::Morning));
+
+    const Result<int> frames = walkUntilMap(sample::kCottageMap, PadButton::Up);
+    ASSERT_OK(frames);
+    EXPECT_GT(*frames, 90);
+    EXPECT_EQ(field.leader().z(), -50);
+
+    ASSERT_OK(walkUntilMap(sample::kSquareMap, PadButton::Down));
+    EXPECT_NEAR(field.leader().z(), 340, 8);
+}
+
+TEST_F(SampleGame, TheStairsAndTheSlopeLeadUpAndALedgeDropsBack)
+{
+    ASSERT_OK(field.start());
+    // Up the stairs to the terrace, which stands 48 above the square.
+    field.leader().position = {300 << 16, 0, 100 << 16};
+    ASSERT_OK(field.step(60, PadButton::Up));
+    EXPECT_GT(field.leader().z(), 240);
+    EXPECT_EQ(field.leader().y(), -48);
+    // Off its west edge, down to the cobbles.
+    ASSERT_OK(field.step(60, PadButton::Left));
+    EXPECT_LT(field.leader().x(), 160);
+    EXPECT_EQ(field.leader().y(), 0);
+    // Up the slope onto the grass, 32 high.
+    field.leader().position = {-320 << 16, 0, -300 << 16};
+    ASSERT_OK(field.step(90, PadButton::Up));
+    EXPECT_GT(field.leader().z(), -40);
+    EXPECT_EQ(field.leader().y(), -32);
+}
+
+TEST_F(SampleGame, TheChestGivesItsTonicOnce)
+{
+    ASSERT_OK(field.start());
+    const u8 tonics = field.kernel.gameState.inventoryCounts(InventoryKind::Items)[0];
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_OK(talkTo(5));
+        ASSERT_OK(hearItOut());
+    }
+    EXPECT_EQ(field.kernel.gameState.inventoryCounts(InventoryKind::Items)[0], tonics + 1);
+    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kChestOpened, kChestOpened);
+}
+
+TEST_F(SampleGame, TheKeeperTellsOfTheWellOnlyWhenAsked)
+{
+    ASSERT_OK(field.start());
+    ASSERT_OK(walkUntilMap(sample::kCottageMap, PadButton::Up));
+    ASSERT_OK(talkTo(4));
+    ASSERT_OK(stepUntilAsked());
+    ASSERT_OK(field.press(PadButton::Down));
+    ASSERT_OK(field.press(kConfirmKey));
+    ASSERT_OK(hearItOut());
+    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kWellTold, 0);
+}
+
+TEST_F(SampleGame, TheKeeperOnceHeTellsOfTheWellAsksNoMore)
+{
+    ASSERT_OK(field.start());
+    ASSERT_OK(walkUntilMap(sample::kCottageMap, PadButton::Up));
+    ASSERT_OK(talkTo(4));
+    ASSERT_OK(stepUntilAsked());
+    ASSERT_OK(field.press(kConfirmKey));
+    ASSERT_OK(hearItOut());
+    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kWellTold, kWellTold);
+    ASSERT_OK(talkTo(4));
+    EXPECT_FALSE(stepUntilAsked().ok());
+    ASSERT_OK(hearItOut());
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,93 @@
+// Map 2, the cottage behind the square's north door: one plank-floored room with a table, where the old
+// keeper of the well waits with a question.
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+namespace sample {
+namespace {
+
+constexpr s16 kWidth = 160;
+constexpr s16 kDepth = 120;
+constexpr s16 kWallHeight = 120;
+
+enum Sprite : u32 { KeeperSprite, SpriteCount };
+
+const FloorPlan kPlan{
+    .xs = {-160, -40, 40, 100, 160}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
+        if (x0 == 40 && z0 == 40)
+            return {Cell::Shape::Hole};
+        return {Cell::Shape::Flat, 0, Material::Planks};
+    }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Planks);
+    const Surface plaster = surfaceOf(Material::Plaster), beam = surfaceOf(Material::Planks, 96);
+    buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
+    // The table, on four short legs.
+    mesh.box({40, -34, 40}, {100, -28, 120}, beam, surfaceOf(Material::Planks));
+    for (const s16 x : {44, 90})
+        for (const s16 z : {44, 110})
+            mesh.box({x, -28, z}, {static_cast<s16>(x + 6), 0, static_cast<s16>(z + 6)}, beam, beam);
+    return mesh.model();
+}
+
+std::string scripts()
+{
+    return R"(
+entrances
+entrance x 0 z -50 layer 0 camera keep facing 2
+)" + directorScript(static_cast<int>(SongNumber::Morning)) +
+           std::string(kPartyScripts) + R"(
+actor 4 script 0:
+    SetSprite #0 #0
+    End
+actor 4 script 2:
+    IfFlag 0x1F01 notYetTold
+    Message msg3 1
+    WaitMessageClosed
+    End
+notYetTold:
+    MessageAtActor party0 msg0 1
+    MessageChoice 0x12
+    WaitMessageClosed
+    If var[014] == #1 else declined
+    SetFlag 0x1F01
+    Message msg1 1
+    WaitMessageClosed
+    End
+declined:
+    Message msg2 1
+    WaitMessageClosed
+    End
+actor 5 script 2:
+    ChangeMap #1 #1
+    End
+actor 5 script 3:
+    ChangeMap #1 #1
+    End
+)";
+}
+
+} // namespace
+
+void addCottage(DiscBuilder& disc)
+{
+    std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
+    actors.push_back(figureAt({-90, 0, 70}));
+    actors.push_back(doorAt({0, 0, -116}));
+
+    MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    cottage.spriteFiles = {makeFigureSprite(kElderLook)};
+    cottage.spriteSlots = spriteSlotsFor(SpriteCount);
+    cottage.messages = {{"The well? Shall I tell you?\nYes, please.\nNo, thank you.", 0, 3},
+                        "They say it was dug by the first\nfolk of the valley, and never\nfound its bottom.",
+                        "Another time, then.",
+                        "Mind you don't fall in, now."};
+    addMap(disc, kCottageMap, cottage);
+}
+
+} // namespace sample

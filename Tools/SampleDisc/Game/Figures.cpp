@@ -1,0 +1,192 @@
+#include "Game/Figures.h"
+
+#include "field/state/FieldActor.h"
+
+namespace sample {
+namespace {
+
+enum Paint { Clear, Outline, Skin, Hair, Coat, CoatShade, Trim, Legs, Shoes, Eye };
+
+constexpr int kWidth = 24;
+constexpr int kHeight = 48;
+constexpr s8 kGravity = 24; // Three quarters of a unit in a tick.
+constexpr int kWalkSpeed = 3;
+constexpr int kRunSpeed = 6;
+
+enum class View { Front, Side, Back };
+/// A stride: standing, or the left or the right leg forward.
+enum class Pose { Stand, LeftStep, RightStep };
+
+std::vector<Colour15> paletteOf(const FigureLook& look)
+{
+    const auto darker = [](u32 rgb) { return rgb >> 1 & 0x7F7F7F; };
+    std::vector<Colour15> palette{kTransparentColour, colourOf(0x181018)};
+    for (const u32 rgb : {look.skin, look.hair, look.coat, darker(look.coat), look.trim, look.legs, look.shoes})
+        palette.push_back(colourOf(rgb));
+    palette.push_back(colourOf(0x201828));
+    return palette;
+}
+
+void drawLegs(IndexedPicture& figure, View view, Pose pose)
+{
+    const int lift = pose == Pose::Stand ? 0 : 2;
+    if (view == View::Side) {
+        const int reach = pose == Pose::Stand ? 0 : 3;
+        figure.fillRect({10 - reach, 31, 4, 13}, Legs);
+        figure.fillRect({10 + reach, 31, 4, 13 - lift}, Legs);
+        figure.fillRect({10 - reach, 44, 5, 2}, Shoes);
+        figure.fillRect({10 + reach, 44 - lift, 5, 2}, Shoes);
+        return;
+    }
+    const int left = pose == Pose::LeftStep ? lift : 0, right = pose == Pose::RightStep ? lift : 0;
+    figure.fillRect({7, 31, 4, 13 - left}, Legs);
+    figure.fillRect({13, 31, 4, 13 - right}, Legs);
+    figure.fillRect({7, 44 - left, 4, 2}, Shoes);
+    figure.fillRect({13, 44 - right, 4, 2}, Shoes);
+}
+
+void drawBody(IndexedPicture& figure, View view, Pose pose)
+{
+    const int swing = pose == Pose::LeftStep ? 1 : pose == Pose::RightStep ? -1 : 0;
+    if (view == View::Side) {
+        figure.fillRect({8, 16, 8, 16}, Coat);
+        figure.fillRect({8, 29, 8, 2}, Trim);
+        figure.fillRect({11 + 2 * swing, 17, 3, 11}, CoatShade);
+        figure.fillRect({11 + 3 * swing, 28, 3, 2}, Skin);
+        return;
+    }
+    figure.fillRect({6, 16, 12, 16}, Coat);
+    figure.fillRect({6, 29, 12, 2}, Trim);
+    if (view == View::Front)
+        figure.fillRect({11, 16, 2, 13}, Trim);
+    figure.fillRect({3, 17 + swing, 3, 11}, CoatShade);
+    figure.fillRect({18, 17 - swing, 3, 11}, CoatShade);
+    figure.fillRect({3, 28 + swing, 3, 2}, Skin);
+    figure.fillRect({18, 28 - swing, 3, 2}, Skin);
+}
+
+void drawHead(IndexedPicture& figure, const FigureLook& look, View view)
+{
+    figure.fillRect({10, 13, 4, 3}, Skin);
+    figure.fillEllipse({6, 2, 12, 12}, Skin);
+    figure.fillEllipse({5, 0, 14, 7}, Hair);
+    if (look.longHair)
+        figure.fillRect({5, 4, 14, view == View::Front ? 3 : 12}, Hair);
+    switch (view) {
+    case View::Front:
+        figure.fillRect({5, 4, 2, look.longHair ? 12 : 5}, Hair);
+        figure.fillRect({17, 4, 2, look.longHair ? 12 : 5}, Hair);
+        figure.fillRect({9, 8, 2, 2}, Eye);
+        figure.fillRect({13, 8, 2, 2}, Eye);
+        break;
+    case View::Side:
+        figure.fillRect({5, 3, 7, look.longHair ? 13 : 7}, Hair);
+        figure.fillRect({15, 8, 2, 2}, Eye);
+        figure.set(18, 10, Skin);
+        break;
+    case View::Back: figure.fillEllipse({5, 1, 14, 12}, Hair); break;
+    }
+}
+
+IndexedPicture drawFigure(const FigureLook& look, View view, Pose pose)
+{
+    IndexedPicture figure(kWidth, kHeight, paletteOf(look));
+    drawLegs(figure, view, pose);
+    drawBody(figure, view, pose);
+    drawHead(figure, look, view);
+    return figure.outlined(Outline);
+}
+
+/// Frames are numbered from 1, three poses to a view.
+u16 frameOf(View view, Pose pose)
+{
+    return static_cast<u16>(3 * static_cast<int>(view) + static_cast<int>(pose) + 1);
+}
+
+std::vector<std::vector<u16>> strides()
+{
+    std::vector<std::vector<u16>> lists;
+    for (const View view : {View::Front, View::Side, View::Back})
+        lists.push_back({frameOf(view, Pose::LeftStep), frameOf(view, Pose::Stand), frameOf(view, Pose::RightStep),
+                         frameOf(view, Pose::Stand)});
+    return lists;
+}
+
+/// A sprite's script sets its speed, in eighths of a unit.
+SpriteAnimationArt moving(int unitsPerTick, int unitsPerStep)
+{
+    return {.script = SpriteScript()
+                          .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
+                          .step(SpriteStep::NextInList, unitsPerStep)
+                          .op(SpriteOp::Restart),
+            .directions = strides()};
+}
+
+/// Every animation stands still in `standing` until it is given something better.
+SpriteArt standingArt(std::vector<SpriteFrameArt> frames, std::vector<Colour15> palette,
+                      std::vector<std::vector<u16>> standing)
+{
+    SpriteArt art;
+    art.frames = std::move(frames);
+    art.animations.assign(8, SpriteAnimationArt::cycle(std::move(standing), 8));
+    art.paletteSets = {std::move(palette)};
+    return art;
+}
+
+Bytes writeFalling(SpriteArt art)
+{
+    for (SpriteAnimationArt& animation : art.animations)
+        animation.gravity = kGravity;
+    return writeSpriteFile(art);
+}
+
+} // namespace
+
+SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions)
+{
+    return {.script = SpriteScript()
+                          .op(SpriteOp::SetFallSpeed, -96)
+                          .step(SpriteStep::NextInList, 1)
+                          .op(SpriteOp::WaitWhileRising)
+                          .op(SpriteOp::WaitUntilLanded)
+                          .op(SpriteOp::SetOwnerByte, 1)
+                          .step(SpriteStep::Wait, 4)
+                          .op(SpriteOp::Stop),
+            .directions = std::move(directions)};
+}
+
+Bytes makeFigureSprite(const FigureLook& look)
+{
+    std::vector<SpriteFrameArt> frames;
+    for (const View view : {View::Front, View::Side, View::Back})
+        for (const Pose pose : {Pose::Stand, Pose::LeftStep, Pose::RightStep})
+            frames.push_back(SpriteFrameArt::standing(drawFigure(look, view, pose)));
+    SpriteArt art = standingArt(
+        std::move(frames), paletteOf(look),
+        {{frameOf(View::Front, Pose::Stand)}, {frameOf(View::Side, Pose::Stand)}, {frameOf(View::Back, Pose::Stand)}});
+    art.animations[kWalkAnimation] = art.animations[kFloorAnimation] = moving(kWalkSpeed, 4);
+    art.animations[kRunAnimation] = moving(kRunSpeed, 2);
+    art.animations[kJumpAnimation] = jumpingAnimation({{frameOf(View::Front, Pose::LeftStep)},
+                                                       {frameOf(View::Side, Pose::LeftStep)},
+                                                       {frameOf(View::Back, Pose::LeftStep)}});
+    return writeFalling(std::move(art));
+}
+
+Bytes makeChestSprite()
+{
+    enum Wood { Empty, Edge, Plank, Grain, Band, Lock };
+    IndexedPicture chest(28, 22,
+                         {kTransparentColour, colourOf(0x201008), colourOf(0x9C6430), colourOf(0x70441C),
+                          colourOf(0xC8A040), colourOf(0xF8E8A0)});
+    chest.fillEllipse({1, 0, 26, 12}, Plank);
+    chest.fillRect({1, 6, 26, 15}, Plank);
+    for (const int y : {9, 14, 18})
+        chest.drawLine(2, y, 25, y, Grain);
+    chest.drawLine(1, 8, 26, 8, Edge);
+    for (const int x : {4, 22})
+        chest.fillRect({x, 1, 2, 20}, Band);
+    chest.fillRect({12, 7, 4, 5}, Lock);
+    return writeFalling(standingArt({SpriteFrameArt::standing(chest.outlined(Edge))}, chest.palette, {{1}}));
+}
+
+} // namespace sample

@@ -1,0 +1,36 @@
+// The people of the sample game as sprite files: the party's three and the folk of its maps.
+#pragma once
+
+#include "Formats/SpriteWriter.h"
+
+namespace sample {
+
+/// Colours as 0xRRGGBB.
+struct FigureLook {
+    u32 skin = 0xF0C098;
+    u32 hair = 0x603018;
+    u32 coat = 0x3060A0;
+    u32 trim = 0xE0C060;
+    u32 legs = 0x403830;
+    u32 shoes = 0x281810;
+    /// Hair down to the shoulders, or a cap.
+    bool longHair = false;
+};
+
+inline constexpr FigureLook kWrenLook{.hair = 0xA04818, .coat = 0x2E7858, .trim = 0xF0D070, .longHair = true};
+inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat = 0x8C3028, .legs = 0x505868};
+inline constexpr FigureLook kIsaLook{.hair = 0xE8D8A0, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
+inline constexpr FigureLook kElderLook{.hair = 0xD8D8D0, .coat = 0x786048, .trim = 0x383028, .legs = 0x584830};
+inline constexpr FigureLook kChildLook{.hair = 0xD8A040, .coat = 0xD87830, .trim = 0xF8F0E0, .legs = 0x3050A0};
+
+/// Rises and falls, and tells the field of its landing with the owner byte 1. The lists are as a
+/// `SpriteAnimationArt`'s.
+SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions);
+
+/// Stands, walks, runs and jumps in three views; the other half of the turn is the side view mirrored.
+Bytes makeFigureSprite(const FigureLook& look);
+
+/// A closed chest, the same from every side.
+Bytes makeChestSprite();
+
+} // namespace sample

@@ -1,0 +1,102 @@
+// What the sample game's maps are built of: the textures of one page, floors laid out on a grid of cells (the same
+// cells give the walkmesh and the scenery, so the two always agree), and the actors every map has.
+#pragma once
+
+#include "Formats/MapWriter.h"
+#include "Formats/MeshBuilder.h"
+
+namespace sample {
+
+/// Each is a 64 x 64 picture of 16 colours in the map's texture page.
+enum class Material : u8 { Cobbles, Grass, Stone, Brick, Planks, Roof, Water, Plaster, Door, Count };
+
+/// The pictures and palettes of every material.
+std::vector<VramImage> materialPictures();
+
+/// `shade` darkens a face that the sun does not reach: 128 leaves the texture as it is.
+Surface surfaceOf(Material material, u8 shade = 128);
+
+/// The floor of one cell of a map's grid, and what it is drawn with.
+struct Cell {
+    /// Stairs are walked as a slope and drawn as steps.
+    enum class Shape : u8 { Flat, RisesNorth, Stairs, Hole };
+
+    Shape shape = Shape::Flat;
+    /// Of a flat cell; a rising cell and stairs climb from 0 at the south edge to this at the north edge.
+    s16 y = 0;
+    Material material = Material::Cobbles;
+};
+
+/// A map's floor plan: lines across x and z, and a cell between each two neighbouring lines.
+struct FloorPlan {
+    std::vector<s16> xs, zs;
+    /// Says what lies between xs[i], xs[i + 1], zs[j] and zs[j + 1].
+    std::function<Cell(s16 x0, s16 z0, s16 x1, s16 z1)> cellAt;
+
+    /// Cells with neighbours on the same lines share whole edges, so the triangles link up.
+    std::vector<FloorFace> faces() const;
+
+    /// Every cell but the holes, tiled so that a texture covers at most `tile` units, with a side of `side` wherever
+    /// a cell stands above its neighbour.
+    void draw(MeshBuilder& mesh, s16 tile, Material side) const;
+
+private:
+    Cell cell(size_t i, size_t j) const { return cellAt(xs[i], zs[j], xs[i + 1], zs[j + 1]); }
+    /// South west, north west, north east and south east: clockwise from above.
+    std::array<ShortVector, 4> corners(size_t i, size_t j) const;
+    void drawSides(MeshBuilder& mesh, size_t i, size_t j, const Surface& side) const;
+};
+
+inline constexpr s16 kDefaultCameraReach = 2000;
+
+/// The map's own director (actor 0, which shows nothing) and the three of the party (actors 1 to 3), the leader
+/// standing at `start` facing `facing`.
+std::vector<ActorDefinition> partyActors(MapPoint start);
+
+/// A person or a thing that shows map sprite `sprite`'s figure.
+ActorDefinition figureAt(MapPoint place);
+
+/// A model of the map that stands at `place` with no scripts of its own.
+ActorDefinition sceneryAt(MapPoint place, u16 model);
+
+/// What the leader touches or talks to to go through a door: it shows nothing.
+ActorDefinition doorAt(MapPoint place);
+
+/// Walls of `height` on the west, north and east of the rectangle, and on the south one of `southHeight`, low enough
+/// for the camera to look over. They are 16 thick, outside it.
+struct Walls {
+    s16 west, south, east, north;
+    s16 height, southHeight;
+};
+void buildWalls(MeshBuilder& mesh, const Walls& walls, const Surface& sides, const Surface& top);
+
+/// A map of these scripts and actors, which stands on `plan` and shows `scenery` (its model 0, placed by one more
+/// actor after them) in the materials' textures. The sprite files and messages are left to the caller.
+MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script, std::vector<ActorDefinition> actors);
+
+/// What every map's director does first: the Menu and encounters stay off, and the song plays.
+std::string directorScript(int song);
+
+/// The party's scripts: the leader is steered by the pad and the others follow.
+inline constexpr std::string_view kPartyScripts = R"(
+actor 1 script 0:
+    SetPartyCharacter #0
+    End
+actor 1 script 1:
+    PlayerControl
+actor 2 script 0:
+    SetPartyCharacter #1
+    End
+actor 2 script 1:
+    PlayerControl
+actor 3 script 0:
+    SetPartyCharacter #2
+    End
+actor 3 script 1:
+    PlayerControl
+)";
+
+/// Each of the first `count` sprite files gets a block of VRAM of its own, beside the map's texture page.
+std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count);
+
+} // namespace sample

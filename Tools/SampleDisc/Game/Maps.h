@@ -1,0 +1,14 @@
+// The sample game's field maps, by number, and the entrances that lead between them.
+#pragma once
+
+#include "base/Types.h"
+
+namespace sample {
+
+using namespace corvath;
+
+/// The first map is the one the new game names.
+inline constexpr s32 kSquareMap = 1;
+inline constexpr s32 kCottageMap = 2;
+
+} // namespace sample

@@ -1,0 +1,108 @@
+// Map 1, the village square: cobbles within walls, a well in the middle, a grassy rise up a slope on the west, a
+// terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child
+// plays by the well.
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+namespace sample {
+namespace {
+
+constexpr s16 kEdge = 400;
+constexpr s16 kWallHeight = 96;
+constexpr s16 kRise = -32;    ///< The grassy rise in the west.
+constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are ledges.
+
+enum Sprite : u32 { ChildSprite, ChestSprite, SpriteCount };
+
+const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
+                      .zs = {-400, -240, -40, 40, 160, 240, 400},
+                      .cellAt = [](s16 x0, s16 z0, s16 x1, s16) -> Cell {
+                          if (x0 == -40 && z0 == -40)
+                              return {Cell::Shape::Hole};
+                          if (x1 == -240)
+                              return z0 == -240  ? Cell{Cell::Shape::RisesNorth, kRise, Material::Grass}
+                                     : z0 >= -40 ? Cell{Cell::Shape::Flat, kRise, Material::Grass}
+                                                 : Cell{};
+                          if (x0 >= 160 && z0 == 240)
+                              return {Cell::Shape::Flat, kTerrace, Material::Stone};
+                          if (x0 == 240 && z0 == 160)
+                              return {Cell::Shape::Stairs, kTerrace, Material::Stone};
+                          return {};
+                      }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Stone);
+    const Surface stone = surfaceOf(Material::Stone, 112);
+    buildWalls(mesh, {-kEdge, -kEdge, kEdge, kEdge, kWallHeight, 16}, surfaceOf(Material::Brick), stone);
+
+    // The cottage, its door and its roof.
+    mesh.box({-200, -150, kEdge + 16}, {80, 0, kEdge + 200}, surfaceOf(Material::Plaster), surfaceOf(Material::Roof));
+    mesh.quad({{{-84, -72, kEdge - 1}, {-36, -72, kEdge - 1}, {-84, 0, kEdge - 1}, {-36, 0, kEdge - 1}}},
+              surfaceOf(Material::Door));
+    mesh.quad({{{-220, -190, kEdge + 108}, {100, -190, kEdge + 108}, {-220, -140, kEdge - 8}, {100, -140, kEdge - 8}}},
+              surfaceOf(Material::Roof));
+
+    mesh.box({-40, -24, -40}, {40, 0, 40}, stone, surfaceOf(Material::Water));
+    return mesh.model();
+}
+
+std::string scripts()
+{
+    return R"(
+entrances
+entrance x -60 z -300 layer 0 camera keep facing 2
+entrance x -60 z 340 layer 0 camera keep facing 6
+)" + directorScript(static_cast<int>(SongNumber::Morning)) +
+           std::string(kPartyScripts) + R"(
+actor 4 script 0:
+    SetSprite #0 #0
+    End
+actor 4 script 2:
+    Message msg0 0
+    WaitMessageClosed
+    End
+actor 5 script 0:
+    SetSprite #1 #0
+    End
+actor 5 script 2:
+    IfFlag 0x1F00 closed
+    Message msg2 0
+    WaitMessageClosed
+    End
+closed:
+    SetFlag 0x1F00
+    GiveItem #1
+    Message msg1 0
+    WaitMessageClosed
+    End
+actor 6 script 2:
+    ChangeMap #2 #0
+    End
+actor 6 script 3:
+    ChangeMap #2 #0
+    End
+)";
+}
+
+} // namespace
+
+void addSquare(DiscBuilder& disc)
+{
+    std::vector<ActorDefinition> actors = partyActors({-60, 0, -300});
+    actors.push_back(figureAt({70, 0, -90}));
+    actors.push_back(figureAt({320, kTerrace, 330}));
+    actors.push_back(doorAt({-60, 0, 392}));
+
+    MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
+    square.spriteSlots = spriteSlotsFor(SpriteCount);
+    square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
+                       "The chest is empty."};
+    addMap(disc, kSquareMap, square);
+}
+
+} // namespace sample
