@@ -55,9 +55,9 @@ FTexturePackLookup FTexturePacks::FindTexturePackPicture(TextureKey key, u32 dra
                                                          u64 pixelBudget)
 {
     FTexturePackLookup lookup;
-    if (!settings_.bReplacementsOn || !index_.Holds(key) || cache_.LookUp(key, pixelBudget, lookup))
+    if (!settings_.bReplacementsOn || !index_.Holds(key) || cache_.LookUpLoadedPicture(key, pixelBudget, lookup))
         return lookup;
-    cache_.Prune();
+    cache_.PruneTexturePictureCache();
     StartTexturePackLoad(key, index_.SheetOf(key), *index_.MakeLoader(key, drawnWidth, drawnHeight, pixelBudget));
     lookup.bPending = true;
     return lookup;
@@ -100,10 +100,10 @@ void FTexturePacks::TakeLoadResult(FInFlightLoad& load)
             continue;
         const FTexturePictureCache::FEntry* entry = cache_.Find(key);
         if (!entry || !entry->HoldsPicture())
-            cache_.Store(key, picture);
+            cache_.StoreLoadedPicture(key, picture);
     }
     if (result.Picture)
-        cache_.Store(result.Key, result.Picture);
+        cache_.StoreLoadedPicture(result.Key, result.Picture);
     for (const TextureKey key : load.Keys) {
         FTexturePictureCache::FEntry& entry = cache_.Entry(key);
         entry.bPending = false;

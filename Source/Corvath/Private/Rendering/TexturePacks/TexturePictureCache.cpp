@@ -2,7 +2,7 @@
 
 namespace corvath {
 
-bool FTexturePictureCache::LookUp(TextureKey key, u64 pixelBudget, FTexturePackLookup& lookup)
+bool FTexturePictureCache::LookUpLoadedPicture(TextureKey key, u64 pixelBudget, FTexturePackLookup& lookup)
 {
     const auto found = entries_.find(key);
     if (found == entries_.end())
@@ -54,7 +54,7 @@ void FTexturePictureCache::DropStrongUntil(s64 bytes)
     }
 }
 
-void FTexturePictureCache::Store(TextureKey key, FTexturePicturePtr picture)
+void FTexturePictureCache::StoreLoadedPicture(TextureKey key, FTexturePicturePtr picture)
 {
     const auto bytes = static_cast<s64>(picture->Bytes());
     DropStrongUntil(bytes);
@@ -70,7 +70,7 @@ void FTexturePictureCache::Store(TextureKey key, FTexturePicturePtr picture)
     entry.LastUse = ++useCount_;
 }
 
-void FTexturePictureCache::Prune()
+void FTexturePictureCache::PruneTexturePictureCache()
 {
     if (entries_.size() < kPruneFrom)
         return;

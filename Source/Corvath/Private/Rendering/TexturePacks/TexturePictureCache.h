@@ -28,17 +28,17 @@ public:
     };
 
     /// Fills `lookup` and says whether the key is handled, so that the caller starts no load.
-    bool LookUp(TextureKey key, u64 pixelBudget, FTexturePackLookup& lookup);
+    bool LookUpLoadedPicture(TextureKey key, u64 pixelBudget, FTexturePackLookup& lookup);
 
     /// Drops the least recently used strong pictures until `picture` fits.
-    void Store(TextureKey key, FTexturePicturePtr picture);
+    void StoreLoadedPicture(TextureKey key, FTexturePicturePtr picture);
 
     FEntry& Entry(TextureKey key) { return entries_[key]; }
     /// The key's entry, made if need be, as used now.
     FEntry& Touch(TextureKey key);
     const FEntry* Find(TextureKey key) const;
 
-    void Prune();
+    void PruneTexturePictureCache();
     void Clear();
 
     size_t Size() const { return entries_.size(); }
