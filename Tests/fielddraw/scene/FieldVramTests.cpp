@@ -1,0 +1,125 @@
+#include "Formats/DiscBuilder.h"
+#include "field/state/FieldVramRequests.h"
+#include "fielddraw/scene/FieldVram.h"
+#include "graphics/colour/Colour15.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+struct VramStage {
+    VramStage() : disc(sample::DiscBuilder().open()), field(FieldDrawingTables{}, disc.image, disc.index) {}
+
+    void fill(VramRect rect, u16 pixel) { field.vram.writeImage({rect, std::vector<u16>(rect.area(), pixel)}); }
+    void apply(const VramRequest& request) { field.applyVramRequest(requests, request); }
+    u16 at(int x, int y) const { return field.vram.pixel(x, y); }
+
+    sample::OpenedDisc disc;
+    FieldVram field;
+    FieldVramRequests requests;
+};
+
+TEST(FieldVramRequests, ACopyScalesEachChannelByItsBrightnessAndKeepsTheSemiTransparentBit)
+{
+    struct Case {
+        u8 brightness;
+        Colour15 source, copied;
+    };
+    const Case cases[]{
+        {128, makeColour15(16, 31, 3) | kSemiTransparentBit, makeColour15(16, 31, 3) | kSemiTransparentBit},
+        {255, makeColour15(16, 31, 1), makeColour15(31, 31, 1)},
+        {0, makeColour15(31, 16, 9) | kSemiTransparentBit, kSemiTransparentBit},
+        {64, makeColour15(31, 16, 1), makeColour15(15, 8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.brightness});
+        VramStage stage;
+        stage.fill(VramRect::of(10, 20, 4, 2), c.source);
+        stage.apply({.kind = VramRequestKind::Copy,
+                     .rect = VramRect::of(10, 20, 4, 2),
+                     .destinationX = 600,
+                     .destinationY = 300,
+                     .brightness = c.brightness});
+        EXPECT_EQ(stage.at(603, 301), c.copied);
+        EXPECT_EQ(stage.at(604, 301), 0);
+        EXPECT_EQ(stage.at(603, 302), 0);
+        EXPECT_EQ(stage.at(13, 21), c.source);
+    }
+}
+
+TEST(FieldVramRequests, AClearCoversAtMost1023ColumnsAnd511Rows)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(0, 0, 1024, 512), 0x1234);
+    stage.apply({.kind = VramRequestKind::Clear, .rect = VramRect::of(0, 0, 1024, 512)});
+    EXPECT_EQ(stage.at(1022, 510), 0);
+    EXPECT_EQ(stage.at(1023, 0), 0x1234);
+    EXPECT_EQ(stage.at(0, 511), 0x1234);
+}
+
+// A script gives the sizes, and may ask for far more than VRAM holds.
+TEST(FieldVramRequests, SizesFromScriptsAreLimitedToVram)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(0, 0, 1024, 512), 0x0421);
+    const VramRect huge = VramRect::of(0, 0, 32767, 32767);
+    for (const VramRequestKind kind :
+         {VramRequestKind::Copy, VramRequestKind::KeepArea, VramRequestKind::KeepForRowFade, VramRequestKind::Upload}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        stage.apply({.kind = kind, .rect = huge});
+    }
+    stage.apply({.kind = VramRequestKind::RestoreArea});
+    EXPECT_EQ(stage.at(5, 5), 0x0421);
+    EXPECT_EQ(stage.at(1023, 511), 0x0421);
+}
+
+TEST(FieldVramRequests, AnUploadTakesWhatThePixelsHoldAndZerosForTheRest)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(100, 100, 4, 1), 0x7FFF);
+    stage.requests.pixels = {1, 2, 3, 4, 5};
+    stage.apply({.kind = VramRequestKind::Upload, .rect = VramRect::of(100, 100, 4, 1), .firstPixel = 3});
+    EXPECT_EQ(stage.at(100, 100), 4);
+    EXPECT_EQ(stage.at(101, 100), 5);
+    EXPECT_EQ(stage.at(102, 100), 0);
+    EXPECT_EQ(stage.at(103, 100), 0);
+}
+
+TEST(FieldVramRequests, AKeptAreaComesBackWhereItWas)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(50, 60, 8, 8), 0x2222);
+    stage.apply({.kind = VramRequestKind::KeepArea, .rect = VramRect::of(50, 60, 8, 8)});
+    stage.fill(VramRect::of(48, 58, 16, 16), 0x3333);
+    stage.apply({.kind = VramRequestKind::RestoreArea});
+    EXPECT_EQ(stage.at(50, 60), 0x2222);
+    EXPECT_EQ(stage.at(57, 67), 0x2222);
+    EXPECT_EQ(stage.at(49, 60), 0x3333);
+}
+
+TEST(FieldVramRequests, ARowFadeScalesOneRowOfTheKeptAreaAndNothingOutsideIt)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(0, 0, 4, 2), makeColour15(20, 20, 20));
+    stage.apply({.kind = VramRequestKind::KeepForRowFade, .rect = VramRect::of(0, 0, 4, 2)});
+    stage.apply({.kind = VramRequestKind::FadeRow, .row = 2, .factor = 0});
+    stage.apply({.kind = VramRequestKind::FadeRow, .row = 1, .factor = 16});
+    stage.field.uploadFadedRows(VramRect::of(200, 0, 4, 2));
+    EXPECT_EQ(stage.at(200, 0), makeColour15(20, 20, 20));
+    EXPECT_EQ(stage.at(203, 1), makeColour15(10, 10, 10));
+}
+
+TEST(FieldImages, AMovieFrameIsCutToItsHeightLimit)
+{
+    VramStage stage;
+    const VramRect frame = VramRect::of(0, 0, 16, 320);
+    const VramRect written = stage.field.uploadMovieFrame({frame, std::vector<u16>(frame.area(), 0x1111)}, 224);
+    EXPECT_EQ(written, VramRect::of(0, 0, 16, 224));
+    EXPECT_EQ(stage.at(15, 223), 0x1111);
+    EXPECT_EQ(stage.at(15, 224), 0);
+    EXPECT_EQ(stage.field.uploadMovieFrame({frame, std::vector<u16>(frame.area(), 1)}, -5).height, 0);
+}
+
+} // namespace
+} // namespace corvath
