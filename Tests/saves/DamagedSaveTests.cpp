@@ -3,10 +3,12 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "base/ByteWriter.h"
+#include "base/Crc32.h"
 #include "field/support/TestMap.h"
 #include "saves/card/MemoryCard.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/data/SaveDataLoad.h"
+#include "saves/state/StateCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,42 @@ TEST(DamagedSaves, AreRefusedOrPlayed)
     ASSERT_TRUE(read(Bytes(save.bytes.begin(), save.bytes.end())));
     ASSERT_EQ(ran, 1);
     test::forEachMutation(save.bytes, read, {.cases = 200});
+    EXPECT_GT(ran, 1);
+}
+
+TEST(DamagedStates, AreRefusedOrPlayed)
+{
+    const sample::DiscBuilder disc = test::fieldDisc({{}});
+    test::BootedGame game(disc);
+    game.kernel->gameState.setPlaceMap(1);
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(60));
+    const Bytes file = writeSaveState(**captureSaveState(*game.runner, *game.kernel));
+
+    int accepted = 0;
+    int ran = 0;
+    const auto read = [&](const Bytes& bytes) {
+        Bytes resealed = bytes;
+        if (resealed.size() >= 16)
+            storeAt<u32>(resealed, 12, crc32(ByteSpan(resealed).subspan(16)));
+        const auto state = readSaveState(resealed);
+        if (!std::holds_alternative<SaveState>(state))
+            return false;
+        // Only some are played, since each boots the game and loads the map.
+        if (accepted++ % 8 == 0) {
+            test::BootedGame fresh(disc);
+            Result<std::unique_ptr<ProgramRunner>> runner =
+                restoreSaveState(*fresh.kernel, std::get<SaveState>(state), gameProgramFactories());
+            if (runner.ok()) {
+                fresh.runner = std::move(*runner);
+                ran += fresh.runFrames(3).ok();
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(read(file));
+    ASSERT_EQ(ran, 1);
+    test::forEachMutation(file, read, {.cases = 150});
     EXPECT_GT(ran, 1);
 }
 

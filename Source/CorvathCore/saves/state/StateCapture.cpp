@@ -84,7 +84,11 @@ Result<std::unique_ptr<ProgramRunner>> restoreSaveState(Kernel& kernel, const Sa
     kernel.playTime = state.playTime;
     // The card of the chapter where the state stands has been shown already.
     kernel.chapterCard = ChapterCard{.highestChapter = kernel.currentChapter()};
-    return ProgramRunner::createForSaveState(kernel, std::move(factories));
+    CORVATH_TRY(runner, ProgramRunner::createForSaveState(kernel, std::move(factories)));
+    // Loading the map draws numbers for actors that the snapshot then replaces; the game goes on from the seed of the
+    // moment it was saved, as it would have without the load.
+    kernel.randomSeed = state.randomSeed;
+    return std::move(runner);
 }
 
 } // namespace corvath
