@@ -1,5 +1,6 @@
 // The save-state keys and the message log in the running sample game.
 #include "Playthrough/Harness/Playthrough.h"
+#include "field/FieldProgram.h"
 #include "kernel/PlayTime.h"
 #include "saves/state/SaveState.h"
 
@@ -22,6 +23,24 @@ protected:
 
     std::string notice() { return game.screen().StateNoticeText(); }
     std::filesystem::path statesFolder() const { return home / "data/Corvath/States"; }
+
+    /// On the sample's first map, after a key has told the game that there is a controller.
+    void reachTheField()
+    {
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        game.tap(platform::keys::Left);
+        game.runSeconds(1.5);
+    }
+    FieldState& field() { return game.runner().fieldProgram()->runner().state; }
+
+    /// A fault that the next frame reports, as a damaged map would.
+    void stopTheGame()
+    {
+        field().raiseFault(FieldFault::NoSuchActor, 99);
+        ASSERT_TRUE(game.runUntil([&] { return game.runner().state() == RunnerState::Stopped; }, 1));
+        game.log.take(LogLevel::Error);
+        ASSERT_NE(game.noticeText(), "");
+    }
 
     Playthrough game{{.window = false}};
     const TemporaryFolder& home = game.home;
@@ -67,36 +86,79 @@ TEST_F(StateSlots, TheMessageLogHoldsTheGameAndItsSoundStill)
     EXPECT_FALSE(game.audio.take().empty());
 }
 
+/// Where the leader stands and what the scripts hold, by the play time of each core frame.
+using Moments = std::map<u32, std::pair<LongVector, ScriptVariables>>;
+
+u32 framesOf(const PlayTime& time)
+{
+    return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 60u + time.frames;
+}
+
+TEST_F(StateSlots, AStateResumesTheSameMoment)
+{
+    reachTheField();
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    ASSERT_TRUE(std::filesystem::exists(statesFolder() / "Slot 1.state"));
+
+    // The game as it goes on without the player.
+    const auto watch = [&](Moments& moments) {
+        for (int frame = 0; frame < 90; ++frame) {
+            game.runFrames(1);
+            const FieldState& state = field();
+            moments[framesOf(game.kernel().playTime)] = {state.actors[state.party.leader].position, state.variables};
+        }
+    };
+    Moments unbroken;
+    watch(unbroken);
+
+    game.hold(platform::keys::Right, 1);
+    game.tap(kLoadKey);
+    EXPECT_EQ(notice(), "Loaded slot 1.");
+    Moments resumed;
+    watch(resumed);
+    size_t compared = 0;
+    for (const auto& [time, moment] : resumed) {
+        if (const auto same = unbroken.find(time); same != unbroken.end()) {
+            EXPECT_EQ(moment.first, same->second.first) << "at frame " << time;
+            EXPECT_EQ(moment.second, same->second.second) << "at frame " << time;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40u);
+
+    // And after quitting and starting again.
+    game.quit();
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie));
+    game.tap(kLoadKey);
+    EXPECT_EQ(notice(), "Loaded slot 1.");
+    EXPECT_EQ(game.runner().programId(), ProgramId::Field);
+}
+
 TEST_F(StateSlots, ALoadedStatePlaysOnWhereTheGameHadStopped)
 {
-    // The sample's first map is not on its disc yet, so the game stops when the movie hands over to the field.
-    ASSERT_TRUE(game.runUntil([&] { return game.runner().state() == RunnerState::Stopped; }));
-    game.log.take(LogLevel::Error);
-    ASSERT_NE(game.noticeText(), "");
+    reachTheField();
     game.tap(kSaveKey);
-    EXPECT_EQ(notice(), "");
-
-    // A state that asks for the opening movie again.
-    SaveState state;
-    state.request = ProgramRequest(0);
-    state.request.nextProgram = ProgramId::Movie;
-    state.game.frameCounter = 216000 + 3600 * 5;
-    home.write("data/Corvath/States/Slot 1.state", writeSaveState(state));
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    stopTheGame();
     game.tap(kNextKey);
+    game.tap(kSaveKey);
+    EXPECT_EQ(notice(), "Slot 2: empty");
+
     game.tap(kPreviousKey);
-    EXPECT_EQ(notice(), "Slot 1: 1:05");
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Loaded slot 1.");
     EXPECT_EQ(game.noticeText(), "");
     EXPECT_EQ(game.runner().state(), RunnerState::Running);
-    EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
+    EXPECT_EQ(game.runner().programId(), ProgramId::Field);
     EXPECT_THAT(game.log.take(LogLevel::Log), testing::Contains("Save state slot 1 loaded"));
 }
 
 TEST_F(StateSlots, AStateThatCannotStartRestartsTheGame)
 {
-    ASSERT_TRUE(game.runUntil([&] { return game.runner().state() == RunnerState::Stopped; }));
-    game.log.take(LogLevel::Error);
+    reachTheField();
+    stopTheGame();
     home.write("data/Corvath/States/Slot 1.state", writeSaveState(SaveState{}));
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Slot 1 needs other game files.");
