@@ -5,6 +5,9 @@
 #include "gears/packs/FieldGearModel.h"
 #include "gears/runtime/GearBench.h"
 
+#include <functional>
+#include <random>
+
 namespace corvath::test {
 
 namespace {
@@ -337,6 +340,48 @@ TEST(GearActors, AreMovedByTheirModelsRootAndGiveItTheirPlace)
     EXPECT_EQ(lookupGearActorModel(state, 3, 2).error(),
               "the field's gears: gear actor 3 is the gear actor 2 the drawing meets, and there is no model loaded for "
               "it (the original writes into the module's memory)");
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+TEST(GearInstructions, RandomOnesOnAMapWithGearsFaultOrKeepRunning)
+{
+    int survivors = 0;
+    for (u32 seed = 0; seed < 120; ++seed) {
+        std::mt19937 random(seed);
+        // var[410] holds -1.
+        const auto value = [&] {
+            return random() % 7 == 0 ? std::string("var[410]") : "#" + std::to_string(random() % 4);
+        };
+        const auto byte = [&] { return std::to_string(random() % 4); };
+        const std::vector<std::function<std::string()>> makers{
+            [&] { return "SetGearModel " + value(); },
+            [&] { return "GearModel 1\nGearModel 2 " + value(); },
+            [&] {
+                const std::string mode = byte();
+                return "GearModel " + mode + (mode == "2" ? " " + value() : "");
+            },
+            [&] { return "GearRelease " + byte(); },
+            [&] { return "GearModelAnim " + value() + " " + value(); },
+            [&] { return "GetGearJointPoint " + value() + " " + value() + " #99 #-9 #9 var[400] var[402] var[404]"; },
+            [&] { return "AttachToGearJoint " + value() + " " + value(); },
+            [&] { return "SetGearTextureSlot " + value() + " " + value(); },
+            [&] { return "SetPointLightColor " + value() + " #9 #8 #7 #1 #2 #3 " + value(); },
+            [&] { return "SetPointLightPos " + value() + " #0 #0 #0 " + (random() % 2 ? "self" : "actor3"); },
+            [&] { return std::string("Wait #1"); },
+        };
+        std::string lines = "SetVar var[410] #0\nSubVar var[410] #1\nSetGearModel #0\nGearModel 1\nGearModel 2 #0";
+        for (int line = 0; line < 16; ++line)
+            lines += "\n" + makers[random() % makers.size()]();
+        GearScene scene(lines);
+        scene.state().links.notices = nullptr;
+        // A mode that no GearModel has runs the instruction again and again: it keeps running.
+        const Result<int> played = scene.play();
+        survivors += played.ok() || played.error().starts_with("the scene is stuck");
+    }
+    EXPECT_GT(survivors, 10);
 }
 
 } // namespace corvath::test
