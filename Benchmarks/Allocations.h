@@ -1,13 +1,10 @@
-// Counts allocations by replacing `operator new`. Include it in exactly one file of a benchmark.
+// Counts allocations by replacing `operator new`. Include it in exactly one file of a benchmark, and
+// AllocationCount.h in the others that read the count.
 #pragma once
 
+#include "AllocationCount.h"
+
 #include <cstdlib>
-
-namespace bench {
-
-inline size_t allocations = 0;
-
-} // namespace bench
 
 [[gnu::noinline]] void* operator new(size_t size)
 {
