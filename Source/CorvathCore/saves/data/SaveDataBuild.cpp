@@ -75,8 +75,11 @@ void writeGears(SaveData& save, ByteSpan block)
     for (u32 g = 0; g < kGearCount; ++g) {
         const ByteSpan gear = block.subspan(gearRecordOffset(g), kRecordSize);
         const auto out = std::span(save.bytes).subspan(kGears + kSavedGearSize * g, kSavedGearSize);
-        for (const GearFieldCopy& copy : kSavedGearFields)
-            std::copy_n(gear.begin() + copy.gearOffset, copy.size, out.begin() + copy.saveOffset);
+        const auto copy = [&](const GearFieldCopy& field) {
+            std::copy_n(gear.begin() + field.gearOffset, field.size, out.begin() + field.saveOffset);
+        };
+        std::ranges::for_each(kSavedGearParts, copy);
+        std::ranges::for_each(kSavedGearState, copy);
     }
 }
 

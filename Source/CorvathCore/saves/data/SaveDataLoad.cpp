@@ -20,15 +20,21 @@ struct BlockCopy {
     size_t size;
 };
 
-constexpr std::array<BlockCopy, 4> kBlockCopies{{
-    {kCharacters, kCharacterBlockOffset, kCharacterBlockSize},
-    {kBlockTail, kBlockTailOffset, 5824 - kBlockTailOffset},
-    {4132, 6176, 6432 - 6176},
-    {4388, 6432, kStateBlockSize - 6432},
-}};
+/// The save holds the block's tail from 5,704 as it is, at kBlockTail.
+constexpr BlockCopy tailRange(size_t blockOffset, size_t blockEnd)
+{
+    return {kBlockTail + blockOffset - kBlockTailOffset, blockOffset, blockEnd - blockOffset};
+}
 
-/// Learned masks and the rest of the characters' second records.
-constexpr BlockCopy kSideRecords{3780, 5824, 6176 - 5824};
+constexpr BlockCopy kCharacterRecords{kCharacters, kCharacterBlockOffset, kCharacterBlockSize};
+/// Learned masks and the rest of the characters' second records, which go in with the characters.
+constexpr BlockCopy kSideRecords = tailRange(kSideRecordsOffset, kSideRecordsEnd);
+/// The rest of the tail, which goes in with the names.
+constexpr std::array<BlockCopy, 3> kTailRanges{{
+    tailRange(kBlockTailOffset, kSideRecordsOffset),
+    tailRange(kSideRecordsEnd, kLastNamedRange),
+    tailRange(kLastNamedRange, kStateBlockSize),
+}};
 
 /// The game would index its gear records with whatever number a character's record holds.
 Outcome checkGearNumbers(const SaveData& save)
@@ -57,16 +63,15 @@ void copyGearField(GameState& game, const SaveData& save, u32 gear, const GearFi
 
 Outcome loadGear(GameState& game, const SaveData& save, u32 gear, const SaveGearRules& rules, SaveLoadOptions options)
 {
-    const auto& fields = kSavedGearFields;
-    copyGearField(game, save, gear, fields[0]); // parts
-    copyGearField(game, save, gear, fields[1]);
+    for (const GearFieldCopy& copy : kSavedGearParts)
+        copyGearField(game, save, gear, copy);
     if (options.penaltyFromSavedTolerance)
-        copyGearField(game, save, gear, fields[6]);
+        copyGearField(game, save, gear, kSavedGearTolerance);
     const bool built = rules.applyFirstTablePart(game, gear) && rules.applySecondTablePart(game, gear) &&
                        rules.applyThirdTablePart(game, gear) && rules.recomputeForPilot(game, gear);
     if (!built)
         return failure("the save's gear ", gear, " is built of a part the game lacks");
-    for (const GearFieldCopy& copy : std::span(fields).subspan(2))
+    for (const GearFieldCopy& copy : kSavedGearState)
         copyGearField(game, save, gear, copy);
     return {};
 }
@@ -111,7 +116,7 @@ Result<GameState> gameStateFromSave(const SaveData& save, const GameState& base,
     GameState game = base;
     std::array<u8, kStateBlockSize> block;
     std::ranges::copy(game.block(), block.begin());
-    copyIntoBlock(block, data, kBlockCopies[0]);
+    copyIntoBlock(block, data, kCharacterRecords);
     copyIntoBlock(block, data, kSideRecords);
     game.setBlock(block);
 
@@ -122,7 +127,7 @@ Result<GameState> gameStateFromSave(const SaveData& save, const GameState& base,
 
     std::ranges::copy(game.block(), block.begin());
     std::copy_n(data.bytes.begin() + kNames, kNameCount * kNameSize, block.begin());
-    for (const BlockCopy& copy : std::span(kBlockCopies).subspan(1))
+    for (const BlockCopy& copy : kTailRanges)
         copyIntoBlock(block, data, copy);
     game.setBlock(block);
     game.frameCounter = playFramesOfSave(data);

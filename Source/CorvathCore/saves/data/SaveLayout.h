@@ -35,15 +35,23 @@ struct GearFieldCopy {
     size_t size;
 };
 
-/// The parts, current hit points, fuel and three bytes.
-inline constexpr std::array<GearFieldCopy, 7> kSavedGearFields{{
-    {0, 0, 40},
-    {40, 92, 4},
+/// What a gear is built of: its parts, weapons and ammunition. The values they give are looked up again on loading.
+inline constexpr std::array<GearFieldCopy, 2> kSavedGearParts{{{0, 0, 40}, {40, 92, 4}}};
+/// The byte that one repair of loading takes before the part checks.
+inline constexpr GearFieldCopy kSavedGearTolerance{58, 117, 1};
+/// What the gear has been through: current hit points, fuel, and three bytes, the tolerance the last.
+inline constexpr std::array<GearFieldCopy, 5> kSavedGearState{{
     {44, 96, 4},
     {52, 56, 2},
     {56, 153, 1},
     {57, 116, 1},
-    {58, 117, 1},
+    kSavedGearTolerance,
 }};
+
+/// The block's ranges that save data holds as they are, beside the characters: the tail from 5,704, split where the
+/// characters' second records lie, and those records.
+inline constexpr size_t kSideRecordsOffset = 5824;
+inline constexpr size_t kSideRecordsEnd = 6176;
+inline constexpr size_t kLastNamedRange = 6432; ///< Where the range that the save copies in its own step ends.
 
 } // namespace corvath
