@@ -92,6 +92,22 @@ TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
     EXPECT_NEAR(field.leader().z(), 340, 8);
 }
 
+TEST_F(SampleGame, NoOrdinaryKeyTakesThePartyOffTheSquare)
+{
+    ASSERT_OK(field.start());
+    // The Start button pauses, and is left out; the Menu is off, and there are no encounters.
+    for (const PadButton button : {PadButton::Select, PadButton::L2, PadButton::R2, PadButton::L1, PadButton::R1,
+                                   PadButton::Triangle, PadButton::Circle, PadButton::Cross, PadButton::Square}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        ASSERT_OK(field.step(1, button));
+        for (const PadButton direction : {PadButton::Left, PadButton::Down, PadButton::Right, PadButton::Up})
+            ASSERT_OK(field.step(20, PadButtons{direction} | button));
+        EXPECT_EQ(field.runner->frameState, FrameState::Running);
+        EXPECT_EQ(field.runner->request.kind, FieldRequestKind::None);
+        EXPECT_EQ(field.state().map.mapNumber12, sample::kSquareMap);
+    }
+}
+
 TEST_F(SampleGame, TheStairsAndTheSlopeLeadUpAndALedgeDropsBack)
 {
     ASSERT_OK(field.start());
