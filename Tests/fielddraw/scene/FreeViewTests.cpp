@@ -1,0 +1,116 @@
+#include "field/state/FieldState.h"
+#include "fielddraw/FieldViewCamera.h"
+#include "kernel/settings/PictureSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+/// The game's camera looks along z at the origin from 1,000 units away, facing direction 4.
+struct ViewStage {
+    ViewStage()
+    {
+        state.camera.eye = {0, 0, -1000 << 16};
+        state.camera.view.camera = kIdentityMatrix;
+        camera.update(state, true, true);
+    }
+
+    const FieldView& frame(const FieldViewInput& input = {})
+    {
+        camera.addInput(input);
+        return camera.update(state, true, false);
+    }
+
+    CameraSettings settings;
+    FieldState state;
+    FieldViewCamera camera{settings};
+};
+
+TEST(FreeView, ZoomAndTiltKeepToTheirRanges)
+{
+    struct Case {
+        FieldViewInput input;
+        float zoom, tilt;
+    };
+    const Case cases[]{
+        {{.zoom = 1}, 0.625f, 0},  {{.zoom = 3}, 0.5f, 0},      {{.zoom = -2}, 2, 0},
+        {{.tilt = 30}, 1.25f, 20}, {{.tilt = -30}, 1.25f, -10},
+    };
+    for (const Case& c : cases) {
+        ViewStage stage;
+        stage.frame(c.input);
+        EXPECT_FLOAT_EQ(stage.settings.zoom, c.zoom);
+        EXPECT_FLOAT_EQ(stage.settings.tilt, c.tilt);
+    }
+}
+
+TEST(FreeView, TurningWrapsUnlessTheCameraForbidsIt)
+{
+    ViewStage free;
+    free.settings.turn = 179;
+    free.frame({.turn = 2});
+    EXPECT_FLOAT_EQ(free.settings.turn, -179);
+
+    ViewStage blocked;
+    blocked.state.camera.sectorsBlocked = 1; // The direction it faces.
+    blocked.frame({.turn = 30});
+    EXPECT_FLOAT_EQ(blocked.settings.turn, 0);
+}
+
+TEST(FreeView, AResetKeepsTheTilt)
+{
+    ViewStage stage;
+    stage.settings = {.zoom = 0.5f, .tilt = 12, .turn = 90};
+    stage.frame({.zoom = 1, .reset = true});
+    EXPECT_FLOAT_EQ(stage.settings.zoom, 1.25f);
+    EXPECT_FLOAT_EQ(stage.settings.tilt, 12);
+    EXPECT_FLOAT_EQ(stage.settings.turn, 0);
+}
+
+TEST(FreeView, TheGamesOwnViewIsShownUnchangedWithoutAFreeView)
+{
+    ViewStage stage;
+    stage.settings.zoom = 1;
+    const FieldView& view = stage.frame();
+    EXPECT_TRUE(view.gameViewShown);
+    EXPECT_EQ(view.depthBias, 0);
+    EXPECT_EQ(view.geometry.camera, kIdentityMatrix);
+}
+
+// Twice as far away, the depth limit moves out by 0.1875 of the 1,000 units gained, rounded up from 187.5.
+TEST(FreeView, ZoomingOutMovesTheDepthLimitOut)
+{
+    ViewStage stage;
+    stage.settings.zoom = 2;
+    const FieldView& view = stage.frame();
+    EXPECT_FALSE(view.gameViewShown);
+    EXPECT_EQ(view.eye.z, -2000);
+    EXPECT_EQ(view.depthBias, 188);
+}
+
+// A scene that lasts more than 30 frames has the view back to the game's, and input meanwhile is lost.
+TEST(FreeView, ItYieldsToAScriptedSceneOverSixteenFramesAndDropsInputMeanwhile)
+{
+    ViewStage stage;
+    stage.settings.zoom = 2;
+    stage.state.control.exitArea = 1;
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_FLOAT_EQ(stage.frame().amounts.zoom, 2) << frame;
+    std::vector<float> zooms;
+    for (int frame = 0; frame < 16; ++frame)
+        zooms.push_back(stage.frame({.zoom = -1}).amounts.zoom);
+    EXPECT_GT(zooms[0], zooms[1]);
+    EXPECT_LT(zooms[14], 1.01f);
+    EXPECT_FLOAT_EQ(zooms[15], 1);
+    EXPECT_FLOAT_EQ(stage.settings.zoom, 2);
+
+    stage.state.control.exitArea = 0;
+    for (int frame = 0; frame < 15; ++frame)
+        stage.frame();
+    EXPECT_LT(stage.camera.view().amounts.zoom, 2);
+    EXPECT_FLOAT_EQ(stage.frame().amounts.zoom, 2);
+}
+
+} // namespace
+} // namespace corvath
