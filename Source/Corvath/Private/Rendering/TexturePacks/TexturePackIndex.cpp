@@ -76,17 +76,20 @@ void FTexturePackIndex::Reset()
     Sheets.clear();
     SheetPictures.clear();
     CanonicalFolder.clear();
+    BeetlePack.Reset(CanonicalFolder);
 }
 
 void FTexturePackIndex::Load(const fs::path& folder, const fs::path& canonicalFolder, std::string_view excluded)
 {
     Reset();
     CanonicalFolder = canonicalFolder;
+    BeetlePack.Reset(CanonicalFolder);
     const int duplicates = AddPictures(folder, excluded) + AddSheets(folder, excluded);
     LogCorvath.log("Texture replacements found in %s: %d, and %d on %d sheets", folder.string().c_str(),
                    int(Pictures.size()), int(SheetPictures.size()), int(Sheets.size()));
     if (duplicates > 0)
         LogCorvath.warning("%d texture replacements repeat another's key; the first by path is used", duplicates);
+    BeetlePack.Scan(folder, excluded);
 }
 
 int FTexturePackIndex::AddPictures(const fs::path& folder, std::string_view excluded)

@@ -3,6 +3,7 @@
 // on any thread.
 #pragma once
 
+#include "Rendering/TexturePacks/BeetleTexturePacks.h"
 #include "Rendering/TexturePacks/TexturePicture.h"
 #include "graphics/texture/PngSheet.h"
 
@@ -48,6 +49,7 @@ public:
     std::unordered_map<TextureKey, std::filesystem::path> Pictures;
     std::vector<std::shared_ptr<const FTextureSheet>> Sheets;
     std::unordered_map<TextureKey, FSheetPlace> SheetPictures;
+    FBeetleTexturePack BeetlePack;
 
 private:
     int AddPictures(const std::filesystem::path& folder, std::string_view excluded);

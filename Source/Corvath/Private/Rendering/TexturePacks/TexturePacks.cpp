@@ -44,6 +44,7 @@ void FTexturePacks::Configure(const FTexturePackSettings& settings)
     canonicalFolder_ = WeaklyCanonicalPath(settings.TexturesFolder);
     ++packGeneration_;
     cache_.Clear();
+    index_.BeetlePack.CategoryMask = settings.CategoryMask;
     if (settings.bReplacementsOn)
         index_.Load(settings.TexturesFolder, canonicalFolder_, kOriginalFolder);
     else
@@ -59,6 +60,30 @@ FTexturePackLookup FTexturePacks::FindTexturePackPicture(TextureKey key, u32 dra
         return lookup;
     cache_.PruneTexturePictureCache();
     StartTexturePackLoad(key, index_.SheetOf(key), *index_.MakeLoader(key, drawnWidth, drawnHeight, pixelBudget));
+    lookup.bPending = true;
+    return lookup;
+}
+
+FTexturePackLookup FTexturePacks::FindBeetlePackPicture(const Vram& vram, const TextureRef& texture, TextureKey key,
+                                                        u64 pixelBudget)
+{
+    FTexturePackLookup lookup;
+    if (!settings_.bReplacementsOn || index_.BeetlePack.Empty())
+        return lookup;
+    std::optional<FBeetleMatches> matched = index_.BeetlePack.Match(vram, texture, key);
+    if (!matched || cache_.LookUpLoadedPicture(matched->CompositeKey, pixelBudget, lookup))
+        return lookup;
+    cache_.PruneTexturePictureCache();
+    const TextureKey composite = matched->CompositeKey;
+    StartTexturePackLoad(composite, -1,
+                         [composite, job = MakeBeetleLoader(index_.BeetlePack, vram, texture,
+                                                            std::move(matched->Matches), pixelBudget)] {
+                             FTexturePackLoadResult result{.Key = composite, .Picture = ComposeBeetlePicture(job)};
+                             result.bFailed = !result.Picture;
+                             result.Width = result.Picture ? result.Picture->Width : 0;
+                             result.Height = result.Picture ? result.Picture->Height : 0;
+                             return result;
+                         });
     lookup.bPending = true;
     return lookup;
 }

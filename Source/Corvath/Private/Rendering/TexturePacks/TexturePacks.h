@@ -44,6 +44,17 @@ public:
     /// `drawnWidth` x `drawnHeight` is the texture's size as the game draws it.
     FTexturePackLookup FindTexturePackPicture(TextureKey key, u32 drawnWidth, u32 drawnHeight, u64 pixelBudget);
 
+    /// For a texture that the packs of keys have nothing for: a picture composed from the pack pictures over its
+    /// uploads.
+    FTexturePackLookup FindBeetlePackPicture(const Vram& vram, const TextureRef& texture, TextureKey key,
+                                             u64 pixelBudget);
+    /// The regions of a texture page that pack pictures replace.
+    void AppendReplacedRegions(const Vram& vram, const TextureRef& texture, std::vector<TextureRef>& regions) const
+    {
+        index_.BeetlePack.AppendReplacedRegions(vram, texture, regions);
+    }
+    bool HasBeetlePictures() const { return !index_.BeetlePack.Empty(); }
+
     /// Takes in the loads that are done, without waiting; gives the number still running.
     int CollectTexturePackLoads();
     /// Negative `seconds` waits for all. True when none is left.
