@@ -329,6 +329,28 @@ TEST_F(TouchControls, ResizingDropsTheTouchesAndAPadPressHidesTheOverlay)
     EXPECT_THAT(touch.Pad().touches, IsEmpty());
 }
 
+TEST_F(TouchControls, TwoTouchButtonsMakeAChordForAPortActionOrForACapture)
+{
+    ChangeControls([](ControlSettings& c) {
+        c.keysOf(BindingAction::SaveState) = {"Gamepad_FaceButton_Top+Gamepad_FaceButton_Bottom"};
+    });
+    const float width = 1920.0f / 1080;
+    const platform::Vec2 triangle = At(width - 0.24f, 0.58f);
+    const platform::Vec2 cross = At(width - 0.24f, 0.82f);
+    Touch(1, platform::TouchPhase::Began, triangle);
+    Touch(2, platform::TouchPhase::Began, cross);
+    EXPECT_EQ(keyListener.PortActionFlags, 0b1);
+    EXPECT_EQ(touch.PadState().buttons, PadButtons{Triangle});
+    Touch(2, platform::TouchPhase::Ended, cross);
+    Touch(1, platform::TouchPhase::Ended, triangle);
+    touch.PadState();
+
+    capture.setCapture(true, true);
+    Touch(3, platform::TouchPhase::Began, cross);
+    Touch(4, platform::TouchPhase::Began, triangle);
+    EXPECT_THAT(Captured(), ElementsAre(CapturedKey{"Gamepad_FaceButton_Bottom+Gamepad_FaceButton_Top", 0}));
+}
+
 TEST_F(TouchControls, ATapShorterThanAFrameStillCountsOnce)
 {
     Touch(1, platform::TouchPhase::Began, At(0.24f, 0.55f));
