@@ -25,8 +25,12 @@ protected:
     /// Runs a script in which `$CORVATH` is the real executable and `$DISPLAY` a server of its own.
     std::string runUnderXvfb(const std::string& script) const
     {
+        // A sanitized build's leak check at exit misreads the dynamic TLS that the GL driver's libraries set up, when
+        // the program ends while they start (a fault of the leak checker, which then stops with status 1); it need
+        // not follow that TLS, which holds nothing of ours.
         folder.write("script.sh", R"(
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+            export LSAN_OPTIONS="intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
             mkfifo display
             Xvfb -displayfd 3 -screen 0 1280x720x24 -noreset 3>display >/dev/null 2>&1 &
             trap "kill $!" EXIT
