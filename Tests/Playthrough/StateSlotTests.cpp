@@ -181,5 +181,37 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     game.log.take(LogLevel::Warning);
 }
 
+TEST_F(StateSlots, TheButtonThatClosesTheLogDoesNotReachTheGame)
+{
+    reachTheField();
+    game.tap(kLogKey);
+    ASSERT_TRUE(game.screen().IsMessageLogOpen());
+    game.press(platform::keys::Enter);
+    game.runSeconds(0.2);
+    EXPECT_FALSE(game.screen().IsMessageLogOpen());
+    game.runSeconds(0.3);
+    EXPECT_TRUE(game.kernel().pad.held().none());
+    game.release(platform::keys::Enter);
+    game.runSeconds(0.2);
+    game.press(platform::keys::Enter);
+    game.runSeconds(0.2);
+    EXPECT_FALSE(game.kernel().pad.held().none());
+    game.release(platform::keys::Enter);
+}
+
+TEST(StateSlotsWithOneDisc, AStateOfTheOtherDiscAsksForIt)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    SaveState state;
+    state.request.discIndex = 1;
+    game.home.write("data/Corvath/States/Slot 1.state", writeSaveState(state));
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie));
+    game.tap(kLoadKey);
+    EXPECT_EQ(game.screen().StateNoticeText(), "Slot 1 needs disc 2.");
+    EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
+    game.log.take(LogLevel::Warning);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -1,4 +1,4 @@
-// Saves and card images come from outside: damaged copies must be refused or played, never crash.
+// Saves, states and card images come from outside: damaged copies must be refused or played, never crash.
 #include "Support/BootedGame.h"
 #include "Support/Mutation.h"
 #include "Support/Results.h"
@@ -31,37 +31,49 @@ SaveData resealed(const Bytes& bytes)
     return sealSaveData(save);
 }
 
-TEST(DamagedSaves, AreRefusedOrPlayed)
-{
-    test::BootedGame game(test::fieldDisc({{}}));
-    game.kernel->gameState.setPlaceMap(1);
-    const KernelNameTables& names = game.kernel->textAssets.nameTables;
-    GameState live = game.kernel->gameState;
-    live.startKind = StartKind::Cleared;
-    const SaveData save = saveDataFromGameState(live, {}, names, kFirstLeadByte, std::nullopt);
-    const GameState base = game.kernel->gameState;
+/// Loads saves into a running field, and plays some of them for a few frames.
+struct SavePlayer {
+    SavePlayer() { game.kernel->gameState.setPlaceMap(1); }
 
-    int played = 0;
-    int ran = 0;
-    const auto read = [&](const Bytes& bytes) {
-        const Result<GameState> loaded = gameStateFromSave(resealed(bytes), base, AcceptingGears{}, names, {}, true);
+    /// A cleared game's save, which carries restore entries.
+    SaveData sampleSave() const
+    {
+        GameState live = base;
+        live.startKind = StartKind::Cleared;
+        return saveDataFromGameState(live, {}, names, kFirstLeadByte, std::nullopt);
+    }
+
+    bool load(const SaveData& save)
+    {
+        const Result<GameState> loaded = gameStateFromSave(save, base, AcceptingGears{}, names, {}, true);
         if (loaded.failed())
             return false;
         // Only a few of them are played, since each loads a map.
-        if (played++ % 10 == 0) {
+        if (loads++ % 10 == 0) {
             game.kernel->gameState = *loaded;
             game.kernel->request = ProgramRequest();
             const Outcome started = game.start(ProgramId::Field);
-            const Outcome frames = started.ok() ? game.runFrames(3) : started;
-            ran += frames.ok();
+            ran += (started.ok() ? game.runFrames(3) : started).ok();
         }
         return true;
-    };
+    }
+
+    test::BootedGame game{test::fieldDisc({{}})};
+    const KernelNameTables& names = game.kernel->textAssets.nameTables;
+    const GameState base = game.kernel->gameState;
+    int loads = 0;
+    int ran = 0;
+};
+
+TEST(DamagedSaves, AreRefusedOrPlayed)
+{
+    SavePlayer player;
+    const SaveData save = player.sampleSave();
     // The undamaged save plays.
-    ASSERT_TRUE(read(Bytes(save.bytes.begin(), save.bytes.end())));
-    ASSERT_EQ(ran, 1);
-    test::forEachMutation(save.bytes, read, {.cases = 200});
-    EXPECT_GT(ran, 1);
+    ASSERT_TRUE(player.load(save));
+    ASSERT_EQ(player.ran, 1);
+    test::forEachMutation(save.bytes, [&](const Bytes& bytes) { return player.load(resealed(bytes)); }, {.cases = 200});
+    EXPECT_GT(player.ran, 1);
 }
 
 TEST(DamagedStates, AreRefusedOrPlayed)
@@ -100,19 +112,37 @@ TEST(DamagedStates, AreRefusedOrPlayed)
     EXPECT_GT(ran, 1);
 }
 
-TEST(DamagedCardImages, AreReadWithoutHarm)
+TEST(DamagedCardImages, AreReadOrRefusedAndTheirSavesPlayed)
 {
-    Bytes block(kCardBlockSize, 0x5A);
-    const Bytes card = *writeMemoryCardImage({{"BASLUS-08152A", block}, {"BASLUS-08152B", Bytes(2 * kCardBlockSize)}});
-    const auto read = [](const Bytes& bytes) {
-        const Result<std::vector<CardSave>> saves = readMemoryCardImage(bytes);
+    SavePlayer player;
+    Bytes block(kSaveHeaderSize);
+    const SaveData save = player.sampleSave();
+    block.insert(block.end(), save.bytes.begin(), save.bytes.end());
+    const Bytes card = *writeMemoryCardImage({{"BASLUS-08152A", block}, {"OTHER", Bytes(2 * kCardBlockSize)}});
+
+    const auto read = [&](const Bytes& bytes) {
+        // The save's own checksum made right again; the card's frames are not checked on reading.
+        Bytes resealed = bytes;
+        constexpr size_t kData = kCardBlockSize + kSaveHeaderSize;
+        if (resealed.size() >= kData + kSaveDataSize) {
+            SaveData inside;
+            std::copy_n(resealed.begin() + kData, kSaveDataSize, inside.bytes.begin());
+            resealed[kData + kSaveDataSize - 1] = saveChecksum(inside);
+        }
+        const Result<std::vector<CardSave>> saves = readMemoryCardImage(resealed);
         if (saves.failed())
             return false;
-        for (const CardSave& save : *saves)
-            EXPECT_LE(save.bytes.size(), bytes.size());
+        for (const CardSave& found : *saves) {
+            EXPECT_LE(found.bytes.size(), bytes.size());
+            if (const Result<SaveData> data = readSaveBlock(found); data.ok())
+                player.load(*data);
+        }
         return true;
     };
-    test::forEachMutation(card, read, {.cases = 300, .focusLength = kCardBlockSize});
+    ASSERT_TRUE(read(card));
+    ASSERT_EQ(player.ran, 1);
+    test::forEachMutation(card, read, {.cases = 300, .focusLength = 2 * kCardBlockSize});
+    EXPECT_GT(player.loads, 1);
 }
 
 } // namespace
