@@ -1,6 +1,7 @@
 // The save-state keys and the message log in the running sample game.
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
+#include "fielddraw/FieldMessageWindows.h"
 #include "kernel/PlayTime.h"
 #include "saves/state/SaveState.h"
 
@@ -179,6 +180,38 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(game.runner().programStarts(), starts);
     EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
     game.log.take(LogLevel::Warning);
+}
+
+TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)
+{
+    reachTheField();
+    // To the villager near the start, who talks about the well.
+    for (int step = 0; step < 60; ++step) {
+        const FieldActor& leader = field().actors[field().party.leader];
+        const FieldActor& villager = field().actors[4];
+        const s32 dx = villager.x() - leader.x(), dz = villager.z() - leader.z();
+        if (std::abs(dx) + std::abs(dz) < 40)
+            break;
+        using namespace platform::keys;
+        game.hold(std::abs(dx) > std::abs(dz) ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
+    }
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1);
+    ASSERT_NE(field().messageWindows->openMask, 0);
+    game.tap(kSaveKey);
+    EXPECT_EQ(notice(), "Can't save here.");
+    EXPECT_FALSE(std::filesystem::exists(statesFolder()));
+
+    // The log outlives the boot that a loaded state makes.
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1);
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    game.tap(kLoadKey);
+    ASSERT_EQ(notice(), "Loaded slot 1.");
+    game.tap(kLogKey);
+    ASSERT_TRUE(game.screen().IsMessageLogOpen());
+    EXPECT_EQ(game.kernel().messageLog->entries().size(), 1u);
 }
 
 TEST_F(StateSlots, TheButtonThatClosesTheLogDoesNotReachTheGame)
