@@ -1,6 +1,8 @@
 // The field's snapshot of itself, the record it keeps across a battle, as one section of a state file: the
 // field's word, its actors at 500 bytes each, its walkmesh's words, its 1,024 script variables and 1,090 bytes of
-// its further values. The section is 3,150 + 500 x actors + 4 x words bytes.
+// its further values. The section is 3,150 + 500 x actors + 4 x words bytes. An actor's record and the further
+// values are written member by member, each at its own width, in the order of the field's records, and filled up
+// with zeros to their fixed sizes.
 #pragma once
 
 #include "base/Result.h"
