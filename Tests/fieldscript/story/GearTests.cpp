@@ -1,9 +1,13 @@
 #include "Scene.h"
 #include "field/actors/ActorMovement.h"
+#include "field/actors/ActorSprites.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
+#include "field/gears/PartyGears.h"
 #include "gears/packs/FieldGearModel.h"
 #include "gears/runtime/GearBench.h"
+#include "graphics/sprite/SpriteObject.h"
+#include "kernel/state/GameState.h"
 
 #include <functional>
 #include <random>
@@ -382,6 +386,87 @@ TEST(GearInstructions, RandomOnesOnAMapWithGearsFaultOrKeepRunning)
         survivors += played.ok() || played.error().starts_with("the scene is stuck");
     }
     EXPECT_GT(survivors, 10);
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+namespace {
+
+/// The lines' actor stands for the leader's gear, parked on this map; the lines have not run yet.
+void parkLeadersGear(Scene& scene)
+{
+    ASSERT_OK(scene.begin());
+    scene.gameState().setGearOfCharacter(0, 4);
+    scene.state().variables.parkedGear(0, FieldVariable::ParkedGearMap) = 1;
+}
+
+} // namespace
+
+TEST(PartyGears, AMemberBoardsHisParkedGearAndLeavesItWhereItStood)
+{
+    Scene scene("ParkedGear #0\nBoardGear\nSetVarTrue var[400]\nWait #1\nLeaveGear 0\nSetVarTrue var[402]");
+    parkLeadersGear(scene);
+    GameState& game = scene.gameState();
+    FieldState& state = scene.state();
+    const SpriteObject* const gearSprite = actorSpriteObject(state, Scene::kPlayer);
+    const SpriteObject* const pilotSprite = actorSpriteObject(state, 1);
+    scene.leader().position = {10 << 16, 0, 20 << 16};
+
+    ASSERT_OK(scene.runScripts(1));
+    ASSERT_EQ(state.party.parkedGearActors[0], Scene::kPlayer);
+    EXPECT_EQ(scene.results(1), std::vector<s16>{1});
+    EXPECT_EQ(game.partySlotInGear(0), 1);
+    EXPECT_EQ(actorSpriteObject(state, 1), gearSprite);
+    EXPECT_EQ(actorSpriteObject(state, Scene::kPlayer), pilotSprite);
+    EXPECT_TRUE(state.actorSlots[Scene::kPlayer].isHidden());
+    EXPECT_EQ(scene.player().spriteKind(), 2U);
+    EXPECT_EQ(state.variables.parkedGear(0, FieldVariable::ParkedGearX), 10);
+    EXPECT_EQ(state.variables.parkedGear(0, FieldVariable::ParkedGearZ), 20);
+
+    scene.player().position = {-80 << 16, 0, 5 << 16};
+    scene.player().facing = 1536;
+    ASSERT_OK(scene.runScripts());
+    EXPECT_EQ(scene.results(2), (std::vector<s16>{1, 1}));
+    EXPECT_EQ(game.partySlotInGear(0), 0);
+    EXPECT_EQ(actorSpriteObject(state, 1), pilotSprite);
+    EXPECT_FALSE(state.actorSlots[Scene::kPlayer].isHidden());
+    EXPECT_TRUE(state.actorSlots[Scene::kPlayer].isPresent());
+    EXPECT_EQ(scene.player().spriteKind(), 4U);
+    EXPECT_EQ(scene.leader().x(), -80);
+    EXPECT_EQ(scene.leader().z(), 5);
+    EXPECT_EQ(scene.leader().facing, 1536);
+    EXPECT_EQ(state.variables.parkedGear(0, FieldVariable::ParkedGearX), static_cast<u16>(-80));
+}
+
+TEST(PartyGears, TheBoardingChangesOnlyTheSlotsAskedForAndNamesTheSlotThatCannot)
+{
+    Scene scene("ParkedGear #0");
+    parkLeadersGear(scene);
+    GameState& game = scene.gameState();
+    FieldState& state = scene.state();
+    ASSERT_OK(scene.runScripts());
+    ASSERT_EQ(state.party.parkedGearActors[0], Scene::kPlayer);
+
+    ASSERT_OK(syncBoarding(state, {true, false, false}, true));
+    EXPECT_EQ(game.partySlotInGear(0), 0) << "while the party's gears do not stand by";
+    state.party.partyGearMode = 1;
+    ASSERT_OK(syncBoarding(state, {false, true, true}, true));
+    EXPECT_EQ(game.partySlotInGear(0), 0);
+    ASSERT_OK(syncBoarding(state, {true, false, false}, true));
+    EXPECT_EQ(game.partySlotInGear(0), 1);
+    ASSERT_OK(syncBoarding(state, {true, false, false}, false));
+    EXPECT_EQ(game.partySlotInGear(0), 1) << "the form the game state holds";
+    ASSERT_OK(syncBoarding(state, {true, false, false}, true));
+    EXPECT_EQ(game.partySlotInGear(0), 0);
+
+    state.party.parkedGearActors[0] = 40;
+    EXPECT_EQ(syncBoarding(state, {true, false, false}, true).error(),
+              "field map 1, the gears' boarding of party slot 0: actor 40 has no script state");
+    state.links.gameState = nullptr;
+    EXPECT_EQ(syncBoarding(state, {true, false, false}, true).error(),
+              "field map 1: the gears' boarding has no game state");
 }
 
 } // namespace corvath::test

@@ -1,6 +1,7 @@
 // A running frame: the tick, and around it the checks that may leave the running state.
 #include "field/FieldRunner.h"
 #include "field/ScreenTransition.h"
+#include "field/gears/PartyGears.h"
 #include "field/runner/DueChecks.h"
 #include "field/runner/GearBoarding.h"
 #include "field/runner/MapPicture.h"
@@ -93,7 +94,8 @@ Result<bool> FieldRunner::checkProgramExits()
         CORVATH_CHECK(endFrame());
         return false;
     }
-    checkGearBoarding(state, boardingLatch);
+    if (const std::optional<GearChanges> changes = checkGearBoarding(state, boardingLatch))
+        CORVATH_CHECK(syncBoarding(state, *changes, true));
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "field/actors/ActorPlacement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/gears/PartyGears.h"
 #include "field/map/Walkmesh.h"
 #include "field/party/PartySpriteFiles.h"
 #include "fielddraw/FieldSpriteInterface.h"
@@ -199,11 +200,20 @@ void parkedGear(Instruction& in)
         in.next();
 }
 
+/// The member climbs into the gear that is the current actor, if he is on foot.
 void boardGear(Instruction& in)
 {
     const PartySlots& parked = in.state.party.parkedGearActors;
-    if (std::ranges::count(parked, in.actorIndex()) == 0 || in.requireGameState())
-        in.next();
+    const auto found = std::ranges::find(parked, in.actorIndex());
+    if (found == parked.end())
+        return in.next();
+    const GameState* const game = in.requireGameState();
+    if (!game)
+        return;
+    const u32 partySlot = static_cast<u32>(found - parked.begin());
+    if (game->partySlotInGear(partySlot) == 0 && !corvath::boardGear(in.state, partySlot))
+        return;
+    in.next();
 }
 
 void leaveGear(Instruction& in)
@@ -211,8 +221,14 @@ void leaveGear(Instruction& in)
     const u8 partySlot = in.byte(0);
     if (!in.requireIndex(partySlot, kPartySize))
         return;
-    if (in.state.party.partyCharacters[partySlot] == kNoCharacter || in.requireGameState())
-        in.next();
+    if (in.state.party.partyCharacters[partySlot] == kNoCharacter)
+        return in.next();
+    const GameState* const game = in.requireGameState();
+    if (!game)
+        return;
+    if (game->partySlotInGear(partySlot) != 0 && !corvath::leaveGear(in.state, partySlot))
+        return;
+    in.next();
 }
 
 /// A signal of 1 stays; any other is read once.
