@@ -4,7 +4,6 @@
 #include "Platform/Image/ImageFile.h"
 #include "Platform/System/Ascii.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
-#include "base/PlainFiles.h"
 #include "base/Sha1.h"
 #include "graphics/texture/TextureDecoding.h"
 
@@ -15,7 +14,6 @@ namespace corvath {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr u64 kLargestPackFile = 128 << 20;
 constexpr int kLargestComposeFactor = 16;
 constexpr std::string_view kWholePageFolder = "-texture-replacements-pages/";
 
@@ -184,28 +182,13 @@ FTexturePicturePtr FBeetlePictureFileCache::Load(const fs::path& path)
 
 FTexturePicturePtr FBeetlePictureFileCache::Decode(const fs::path& path) const
 {
-    const std::string name = path.string();
-    if (!IsPathInsideFolder(path, canonicalFolder_)) {
-        LogCorvath.warning(
-            "Texture replacement inside a linked folder, which is not read (copy the folder instead): %s",
-            name.c_str());
+    const std::optional<Bytes> file = ReadTexturePackFile(path, canonicalFolder_);
+    if (!file)
         return nullptr;
-    }
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::optional<Bytes> file;
-    if (!error && size >= 1 && size <= kLargestPackFile) {
-        if (auto read = readFileIfPresent(path); read.ok())
-            file = std::move(*read);
-    }
-    if (!file) {
-        LogCorvath.warning("Cannot read texture replacement: %s", name.c_str());
-        return nullptr;
-    }
     // The size is checked from the header, so that a huge picture costs no memory.
     platform::Expected<platform::Image> image = platform::decodeImage(*file, kLargestFilePixels);
     if (!image || image->size.empty()) {
-        LogCorvath.warning("Cannot decode texture replacement: %s", name.c_str());
+        LogCorvath.warning("Cannot decode texture replacement: %s", path.string().c_str());
         return nullptr;
     }
     return std::make_shared<FTexturePicture>(

@@ -4,14 +4,11 @@
 #include "Platform/Image/ImageFile.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Shell/TextFile.h"
-#include "base/PlainFiles.h"
 #include "base/Sha1.h"
 
 namespace corvath {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr u64 kLargestPackFile = 128 << 20;
 
 /// The file's bytes with the size that its header gives, or none after one warning.
 struct FOpenedPng {
@@ -21,24 +18,12 @@ struct FOpenedPng {
 
 std::optional<FOpenedPng> OpenTexturePng(const fs::path& path, const fs::path& canonicalFolder)
 {
-    const std::string name = path.string();
-    if (!IsPathInsideFolder(path, canonicalFolder)) {
-        LogCorvath.warning(
-            "Texture replacement inside a linked folder, which is not read (copy the folder instead): %s",
-            name.c_str());
+    std::optional<Bytes> file = ReadTexturePackFile(path, canonicalFolder);
+    if (!file)
         return std::nullopt;
-    }
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::optional<Bytes> file;
-    if (!error && size >= 1 && size <= kLargestPackFile) {
-        if (auto read = readFileIfPresent(path); read.ok())
-            file = std::move(*read);
-    }
-    const auto header =
-        file ? platform::readImageHeader(*file) : platform::Expected<platform::ImageHeader>(platform::Error{});
-    if (!file || !header || header->format != platform::ImageFormat::Png) {
-        LogCorvath.warning("Cannot read texture replacement: %s", name.c_str());
+    const platform::Expected<platform::ImageHeader> header = platform::readImageHeader(*file);
+    if (!header || header->format != platform::ImageFormat::Png) {
+        LogCorvath.warning("Cannot read texture replacement: %s", path.string().c_str());
         return std::nullopt;
     }
     return FOpenedPng{std::move(*file), header->size};

@@ -1,11 +1,18 @@
 #include "Rendering/TexturePacks/TexturePaths.h"
 
+#include "CorvathLog.h"
 #include "Platform/System/Ascii.h"
+#include "base/PlainFiles.h"
 
 #include <algorithm>
 
 namespace corvath {
 namespace fs = std::filesystem;
+namespace {
+
+constexpr std::uintmax_t kLargestPackFile = 128 << 20;
+
+} // namespace
 
 fs::path WeaklyCanonicalPath(const fs::path& path)
 {
@@ -41,6 +48,25 @@ bool IsPathInsideFolder(const fs::path& path, const fs::path& folder)
             return false;
     }
     return true;
+}
+
+std::optional<Bytes> ReadTexturePackFile(const fs::path& path, const fs::path& canonicalFolder)
+{
+    const std::string name = path.string();
+    if (!IsPathInsideFolder(path, canonicalFolder)) {
+        LogCorvath.warning(
+            "Texture replacement inside a linked folder, which is not read (copy the folder instead): %s",
+            name.c_str());
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size >= 1 && size <= kLargestPackFile) {
+        if (Result<std::optional<Bytes>> read = readFileIfPresent(path); read.ok() && *read)
+            return std::move(**read);
+    }
+    LogCorvath.warning("Cannot read texture replacement: %s", name.c_str());
+    return std::nullopt;
 }
 
 bool HasExtension(const fs::path& file, std::string_view extension)

@@ -2,7 +2,10 @@
 // link below it. Every reader and writer of asset pictures checks its paths here.
 #pragma once
 
+#include "base/Types.h"
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,11 @@ bool IsPathInsideFolder(const std::filesystem::path& path, const std::filesystem
 /// direct subfolder `excluded` and outside hidden files and folders; sorted by path, ignoring ASCII letter case.
 std::vector<std::filesystem::path> FindTexturePackFiles(const std::filesystem::path& folder, std::string_view excluded,
                                                         std::string_view extension);
+
+/// The whole file, or none after one warning: when it is reached through a link below `canonicalFolder`, or is
+/// empty, larger than 128 MiB or unreadable.
+std::optional<Bytes> ReadTexturePackFile(const std::filesystem::path& path,
+                                         const std::filesystem::path& canonicalFolder);
 
 /// Whether the file's extension is `extension` ("png"), ignoring letter case.
 bool HasExtension(const std::filesystem::path& file, std::string_view extension);
