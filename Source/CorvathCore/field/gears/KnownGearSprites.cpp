@@ -1,0 +1,84 @@
+#include "field/gears/KnownGearSprites.h"
+
+#include "base/Sha1.h"
+#include "base/Strings.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace corvath {
+
+namespace {
+
+constexpr size_t kLengthWordAt = 16;
+constexpr size_t kShortestKeyed = kLengthWordAt + sizeof(u32);
+
+std::optional<u64> parseKey(std::string_view text)
+{
+    u64 key = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key, 16);
+    if (text.size() != 16 || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return key;
+}
+
+std::optional<std::array<u8, KnownGearSprite::kValueSize>> parseValues(std::string_view text)
+{
+    std::array<u8, KnownGearSprite::kValueSize> values{};
+    if (text.size() != 2 * values.size())
+        return std::nullopt;
+    for (size_t index = 0; index < values.size(); ++index) {
+        const char* const first = text.data() + 2 * index;
+        const auto [end, error] = std::from_chars(first, first + 2, values[index], 16);
+        if (error != std::errc() || end != first + 2)
+            return std::nullopt;
+    }
+    return values;
+}
+
+} // namespace
+
+u64 gearSpriteKey(ByteSpan entry)
+{
+    if (entry.size() < kShortestKeyed)
+        return 0;
+    const u32 length = static_cast<u32>(entry[kLengthWordAt] | entry[kLengthWordAt + 1] << 8 |
+                                        entry[kLengthWordAt + 2] << 16 | u32{entry[kLengthWordAt + 3]} << 24);
+    return sha1Key(entry.first(std::min<size_t>(length, entry.size())));
+}
+
+std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
+{
+    std::vector<std::string> problems;
+    size_t number = 0;
+    for (std::string_view line : splitLines(withoutByteOrderMark(text))) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> sides = split(line, '=');
+        const std::optional<u64> key = parseKey(trim(sides.front()));
+        const auto values = parseValues(trim(sides.back()));
+        if (sides.size() != 2 || !key || !values) {
+            problems.push_back(concat("line ", number, " is not a key of 16 hexadecimal digits, '=' and 80 more"));
+            continue;
+        }
+        const auto known = std::ranges::find(records_, *key, &KnownGearSprite::key);
+        if (known != records_.end())
+            known->values = *values;
+        else if (records_.size() == kMostRecords)
+            problems.push_back(concat("line ", number, " is past the ", kMostRecords, " gear sprites the game knows"));
+        else
+            records_.push_back({*key, *values});
+    }
+    return problems;
+}
+
+const KnownGearSprite* KnownGearSprites::find(ByteSpan entry) const
+{
+    const u64 key = gearSpriteKey(entry);
+    const auto known = std::ranges::find(records_, key, &KnownGearSprite::key);
+    return known != records_.end() ? &*known : nullptr;
+}
+
+} // namespace corvath
