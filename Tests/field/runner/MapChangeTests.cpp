@@ -103,10 +103,27 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     EXPECT_EQ(state.party.partyCharacters, field.kernel.gameState.party());
 }
 
+TEST(MapEntry, EachEntryDrawsNewRandomValuesForTheActors)
+{
+    RunningField field;
+    const auto wanderCounters = [&] {
+        std::vector<s16> counters;
+        for (const FieldActor& actor : field.state().actors)
+            counters.push_back(actor.wanderCounter);
+        return counters;
+    };
+    field.kernel.randomSeed = 1;
+    ASSERT_OK(field.enter());
+    // The game's generator from a seed of 1: 16838, then 5758.
+    EXPECT_EQ(wanderCounters(), (std::vector<s16>{16838, 5758}));
+    ASSERT_OK(field.enter());
+    EXPECT_NE(wanderCounters(), (std::vector<s16>{16838, 5758}));
+}
+
 TEST(MapEntry, NamesWhatIsWrongWithAMap)
 {
     const std::pair<std::function<void(FieldArchive&)>, std::string> cases[] = {
-        {[](FieldArchive& map) { map.actorDefinitions.pop_back(); }, "it has scripts for 2 actors and defines 1"},
+        {[](FieldArchive& map) { map.actorDefinitions.pop_back(); }, "it has scripts for 2 actors, but defines only 1"},
         {[](FieldArchive& map) { map.section(MapSection::Scripts).resize(8); },
          "its scripts, sprite files or messages cannot be read"},
         {[](FieldArchive& map) { map.section(MapSection::Sprites).assign(8, 0xFF); },
@@ -114,6 +131,12 @@ TEST(MapEntry, NamesWhatIsWrongWithAMap)
     };
     for (const auto& [damage, sentence] : cases)
         EXPECT_EQ(RunningField(TestMap{.edit = damage}).enter().error(), "field map 1: " + sentence);
+
+    // Actors 0 and 1 have slots, and the camera is sent to follow the next one.
+    const std::string followsTheThird = "actor 1 script 0:\n SetPartyCharacter #0\n SetCameraFollowActor actor2\n "
+                                        "End\nactor 1 script 1:\n PlayerControl\n";
+    EXPECT_EQ(RunningField(TestMap{.script = followsTheThird}).enter().error(),
+              "field map 1: its camera follows actor 2, which it does not have");
 }
 
 } // namespace

@@ -119,7 +119,7 @@ Outcome FieldRunner::createActors()
 {
     state.actorSlots = buildActorSlots(mapArchive->actorDefinitions);
     if (scriptImage->actorCount() > state.actorSlots.size())
-        return failure("it has scripts for ", scriptImage->actorCount(), " actors and defines ",
+        return failure("it has scripts for ", scriptImage->actorCount(), " actors, but defines only ",
                        state.actorSlots.size());
 
     state.actors.resize(scriptImage->actorCount());
