@@ -102,6 +102,15 @@ TEST_F(FieldHost, HandsOverToTheArena)
     EXPECT_NE(orders.fieldHandOver.battleSnapshot, nullptr);
 }
 
+TEST_F(FieldHost, LeavesForTheWorldMap)
+{
+    start();
+    state().departures.worldMapExitPending = true;
+    ASSERT_OK(run(2));
+    EXPECT_EQ(orders.nextProgram, ProgramId::WorldMap);
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+}
+
 TEST_F(FieldHost, StartsANewGameBeforeAnotherProgram)
 {
     start();
