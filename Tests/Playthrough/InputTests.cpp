@@ -1,6 +1,7 @@
 #include "Corvath/Ink.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/Playthrough.h"
+#include "kernel/settings/SettingsText.h"
 
 namespace corvath::test {
 namespace {
@@ -111,6 +112,30 @@ TEST_F(Input, AKeyHeldThroughACaptureReachesTheGameOnlyOnceEveryButtonIsUp)
     EXPECT_EQ(HeldAfter([] {}), GameButtons{});
     EXPECT_EQ(HeldAfter([&] { game->release(*platform::findKey("D")); }), GameButtons{});
     EXPECT_EQ(HeldAfter([&] { game->press(*platform::findKey("D")); }), GameButtons{Right});
+}
+
+TEST_F(Input, TheViewControlsTurnTheFieldsFreeViewWhichTheSettingsKeep)
+{
+    StartPlaying({.discs = {1}, .window = false});
+    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
+    game->runSeconds(1.5);
+    const auto camera = [&] { return game->kernel().settings().camera; };
+    ASSERT_EQ(camera().turn, 0);
+
+    // The mouse turns by its own sensitivity alone: 0.585 degrees a pixel in the middle.
+    game->send(platform::MouseMoveEvent{{}, {20, 0}});
+    game->runFrames(kHeldFrames);
+    EXPECT_NEAR(camera().turn, 20 * 0.585, 0.01);
+    // A stick turns 180 degrees a second; the dead zone takes a fifth of its travel.
+    const float turned = camera().turn;
+    game->send(platform::AxisEvent{Gamepad_RightX, 0.6f, 0});
+    game->runSeconds(0.25);
+    game->send(platform::AxisEvent{Gamepad_RightX, 0, 0});
+    game->runFrames(kHeldFrames);
+    EXPECT_NEAR(camera().turn - turned, 0.5 * 180 * 0.25, 3);
+
+    game->runSeconds(2.5);
+    EXPECT_FLOAT_EQ(parseSettingsText(readText(game->settingsPath())).camera.turn, camera().turn);
 }
 
 TEST_F(Input, ATapWithinOneFrameIsSeenByTheGame)

@@ -58,6 +58,8 @@ struct FPort2Input {
 /// Whether each of the two motors runs.
 using FRumbleBits = std::array<bool, VibrationTimers::kMotorCount>;
 
+struct ViewInput;
+
 class FGameLoopScreen {
 public:
     /// Boots the game from `disc`. `otherDisc` may be null.
@@ -69,6 +71,8 @@ public:
 
     // Once a frame, in this order.
     bool AllowsFastForward() const;
+    /// The view controls' input of this frame, for the running program's camera.
+    void PointerInput(const ViewInput& view);
     void SetPort2(const FPort2Input& input);
     void Tick(const PadSample& port1, double seconds);
     FRumbleBits RumbleBits() const;

@@ -1,14 +1,25 @@
 // The screen's work in each frame: console time, core frames, and the picture between two of them.
 #include "CorvathLog.h"
+#include "Input/PadActions.h"
 #include "Rendering/Interpolation.h"
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
+#include "field/FieldProgram.h"
 
 namespace corvath {
 
 bool FGameLoopScreen::AllowsFastForward() const
 {
     return runner_ && allowsExplorationFastForward(*runner_, kernel_->settings());
+}
+
+void FGameLoopScreen::PointerInput(const ViewInput& view)
+{
+    // The open message log takes no view input; the world map, which would, is not built yet.
+    if (messageLog_ || !IsPlaying())
+        return;
+    if (FieldProgram* field = runner_->fieldProgram())
+        field->addViewInput({.turn = view.Turn, .tilt = view.Tilt, .zoom = view.Zoom, .reset = view.ResetPressed});
 }
 
 void FGameLoopScreen::SetPort2(const FPort2Input& input)

@@ -37,7 +37,7 @@ void UGameScreenSubsystem::Tick(double seconds)
         return;
     }
 
-    // The camera's input has no taker yet, and is left unread.
+    ReadView(seconds);
     HandlePortActions(chordActions);
     SetPort2();
     screen_->Tick(ReadPort1(), seconds);
@@ -45,6 +45,17 @@ void UGameScreenSubsystem::Tick(double seconds)
     const FRumbleBits rumble = screen_->RumbleBits();
     game_.PadPorts.Rumble1 = rumble[0];
     game_.PadPorts.Rumble2 = rumble[1];
+}
+
+void UGameScreenSubsystem::ReadView(double seconds)
+{
+    ACorvathPlayerController& player = game_.PlayerController;
+    if (!player.PadActions)
+        return;
+    ViewInput view;
+    // While the game may be hurried along, the shoulders choose its speed and do not zoom.
+    player.PadActions->ReadView(view, player.PlayerInput, !screen_->AllowsFastForward(), float(seconds));
+    screen_->PointerInput(view);
 }
 
 std::vector<BindingAction> UGameScreenSubsystem::TakeChordActions()

@@ -27,6 +27,8 @@ public:
     void Tick(double seconds);
 
 private:
+    /// The camera's input from the view controls, for the running program.
+    void ReadView(double seconds);
     /// The port actions that the key listener's chords gave since the last frame, which it then forgets.
     std::vector<BindingAction> TakeChordActions();
     void HandlePortActions(const std::vector<BindingAction>& chordActions);
