@@ -5,6 +5,12 @@
 #include "graphics/texture/TextureRef.h"
 #include "kernel/geometry/FloatMatrix.h"
 
+#include <memory>
+
+namespace platform {
+class StorageBuffer;
+}
+
 namespace corvath {
 
 struct MapScenery;
@@ -66,6 +72,10 @@ struct FFieldStaticScene {
     /// Counts the identity transform behind the scenery's too, which is thus the last of them.
     s32 SceneryObjectCount = 1;
     std::vector<TextureRef> TextureKeys;
+
+    /// `Corners` and `Polygons` on the GPU, made by the first draw of the scene.
+    mutable std::shared_ptr<const platform::StorageBuffer> CornerBuffer;
+    mutable std::shared_ptr<const platform::StorageBuffer> PolygonBuffer;
 
 private:
     void BuildSceneryPolygons(const MapScenery& scenery);

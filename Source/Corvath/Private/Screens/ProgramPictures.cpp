@@ -33,6 +33,8 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
 
     const FieldProgram* field = runner.fieldProgram();
     FollowNotice(fieldNotice_, field ? field->notice() : nullptr);
+    if (field)
+        fieldScreen_.AfterCoreFrame(*field, programStarted);
 }
 
 void FProgramPictures::DropFollowers()
@@ -68,7 +70,8 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
 {
     if (field.notice() && fieldNotice_)
         return fieldNotice_->MakePicture(fraction);
-    return chapterCard_.Wrap(kernel, emptyPicture_);
+    const FScreenPicturePtr picture = fieldScreen_.MakePicture(kernel, field, fraction);
+    return chapterCard_.Wrap(kernel, picture ? picture : emptyPicture_);
 }
 
 } // namespace corvath

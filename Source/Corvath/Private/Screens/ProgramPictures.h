@@ -2,6 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
+#include "Rendering/FieldScreen.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
 #include "Screens/Overlays.h"
@@ -36,6 +37,7 @@ private:
     std::optional<ScreenFollower> bootNotice_;
     std::optional<ScreenFollower> fieldNotice_;
     FMoviePictureSource movie_;
+    FFieldScreen fieldScreen_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;
     FStateNotice stateNotice_;

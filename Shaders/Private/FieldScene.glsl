@@ -1,0 +1,229 @@
+// Draws the field's 3-D scene: scenery, sprites, particles, models and the backdrop, all as corners that name their
+// polygon, their transform and their texels. There are no vertex streams: the vertex shader walks `Order`.
+//
+// View space is the console's: x to the right, y down, z away from the eye. Depth is reversed, 1 nearest.
+
+#ifdef VERTEX_SHADER
+#define VARYING out
+#else
+#define VARYING in
+#endif
+
+struct FFieldCorner {
+    vec3 Position;
+    uint Polygon;
+    float U;
+    float V;
+    uint Object;
+    uint CornerNumber;
+};
+
+struct FFieldPolygon {
+    uint Texture;
+    uint Flags;
+    uint WindowMin;
+    uint WindowMax;
+};
+
+layout(std430) readonly buffer Polygons { FFieldPolygon polygons[]; };
+layout(std430) readonly buffer DynamicPolygons { FFieldPolygon dynamicPolygons[]; };
+uniform uint StaticPolygons;
+
+const uint kUntextured = 0xFFFFFFFFu;
+const uint kRawTexture = 1u << 0;
+const uint kSprite = 1u << 2;
+const uint kRepeatingWindow = 1u << 3;
+const int kDepthKeyShift = 8;
+
+FFieldPolygon PolygonAt(uint index)
+{
+    return index < StaticPolygons ? polygons[index] : dynamicPolygons[index - StaticPolygons];
+}
+
+#ifndef RESOLVE
+centroid VARYING vec2 TexCoord;
+VARYING vec3 Color;
+flat VARYING uint PolygonIndex;
+#endif
+
+#ifdef VERTEX_SHADER
+
+layout(std430) readonly buffer Corners { FFieldCorner corners[]; };
+layout(std430) readonly buffer DynamicCorners { FFieldCorner dynamicCorners[]; };
+layout(std430) readonly buffer Order { uint order[]; };
+layout(std430) readonly buffer Objects { vec4 objects[]; };
+layout(std430) readonly buffer Colors { uvec4 colors[]; };
+
+uniform uint StaticCorners;
+uniform uint FirstVertex;
+uniform vec2 ProjectionScale;
+uniform float NearPlane;
+// Moves the depth that a draw tests and writes nearer (below 0) or farther, in units of view space.
+uniform float EntryMargin;
+uniform uint SlopeMargin;
+uniform vec3 FloorUp;
+// How far what lies on the floor is lifted for the depth test, and the most depth that the lift may change.
+uniform vec2 ShadowHeights;
+
+// The console's ordering-table key counts four units of depth.
+const float kUnitsPerDepthKey = 4.0;
+// Scenery with a slope margin keeps its own depth a little behind the painter's order, so that what is drawn over it
+// at the same depth is not lost to rounding.
+const float kSlopeMarginUnits = 2.0;
+
+invariant gl_Position;
+
+FFieldCorner CornerAt(uint index)
+{
+    return index < StaticCorners ? corners[index] : dynamicCorners[index - StaticCorners];
+}
+
+vec3 ToView(FFieldCorner corner)
+{
+    vec4 place = vec4(corner.Position, 1.0);
+    uint row = corner.Object * 3u;
+    return vec3(dot(objects[row], place), dot(objects[row + 1u], place), dot(objects[row + 2u], place));
+}
+
+vec3 ColorOfWord(uint word)
+{
+    return vec3(uvec3(word, word >> 8, word >> 16) & 255u);
+}
+
+void MainVS()
+{
+    FFieldCorner corner = CornerAt(order[FirstVertex + uint(gl_VertexID)]);
+    FFieldPolygon polygon = PolygonAt(corner.Polygon);
+    vec3 view = ToView(corner);
+
+    // A sprite stands upright at the depth that the game gave it, whatever its corners' own.
+    uint depthKey = polygon.Flags >> kDepthKeyShift;
+    float depth = depthKey != 0u ? float(depthKey - 1u) * kUnitsPerDepthKey : view.z;
+    // What lies on the floor is tested as if lifted off it, so that the floor never cuts into it.
+    if (ShadowHeights.x > 0.0)
+        depth += clamp(FloorUp.z * ShadowHeights.x, -ShadowHeights.y, ShadowHeights.y);
+    depth += EntryMargin + (SlopeMargin != 0u ? kSlopeMarginUnits : 0.0);
+    depth = max(depth, NearPlane);
+
+    float w = max(view.z, 1e-6);
+    gl_Position = vec4(view.xy * ProjectionScale, NearPlane * w / depth, w);
+    TexCoord = vec2(corner.U, corner.V);
+    Color = ColorOfWord(colors[corner.Polygon][corner.CornerNumber] & 0xFFFFFFu);
+    PolygonIndex = corner.Polygon;
+}
+
+#elif !defined(RESOLVE)
+
+#include "ConsoleTexels.glsl"
+
+uniform usampler2D Vram;
+uniform uint DrawPass;
+uniform uint Filter;
+uniform uint SpriteFilter;
+uniform float ColorScale;
+uniform float OutputAlpha;
+
+out vec4 OutColor;
+
+const uint kNearest = 0u;
+const uint kCrisp = 1u;
+
+// A pixel's centre can fall on the very edge of a texel. This makes a polygon's two triangles agree on which it shows.
+const float kEdgeBias = 1.0 / 1024.0;
+
+ivec4 WindowOf(FFieldPolygon polygon)
+{
+    return ivec4(polygon.WindowMin & 255u, polygon.WindowMin >> 8 & 255u, polygon.WindowMax & 255u,
+                 polygon.WindowMax >> 8 & 255u);
+}
+
+// Never one of a neighbouring picture: texels outside the window are its edge, or wrap around it when it repeats.
+ivec2 InWindow(ivec2 texel, ivec4 window, bool repeats)
+{
+    if (repeats) {
+        ivec2 size = window.zw - window.xy + 1;
+        return window.xy + ((texel - window.xy) % size + size) % size;
+    }
+    return clamp(texel, window.xy, window.zw);
+}
+
+vec4 TexelAt(FFieldPolygon polygon, ivec2 texel)
+{
+    return TexelOfColour(PageColour(Vram, polygon.Texture, texel));
+}
+
+vec4 SampleNearest(FFieldPolygon polygon, ivec4 window, bool repeats)
+{
+    return TexelAt(polygon, InWindow(ivec2(floor(TexCoord + kEdgeBias)), window, repeats));
+}
+
+// Four texels blended; transparent ones give no colour, and the nearest decides the kind of texel. Crisp blends only
+// across the last pixel before a texel's edge, so that texels stay square however large they are drawn.
+vec4 SampleBlended(FFieldPolygon polygon, ivec4 window, bool repeats, bool crisp)
+{
+    vec2 place = TexCoord - 0.5;
+    vec2 base = floor(place);
+    vec2 fraction = place - base;
+    if (crisp) {
+        vec2 texelsPerPixel = max(fwidth(TexCoord), vec2(1e-4));
+        fraction = clamp((fraction - 0.5) / texelsPerPixel + 0.5, 0.0, 1.0);
+    }
+    ivec2 corner = ivec2(base);
+    vec4 a = TexelAt(polygon, InWindow(corner, window, repeats));
+    vec4 b = TexelAt(polygon, InWindow(corner + ivec2(1, 0), window, repeats));
+    vec4 c = TexelAt(polygon, InWindow(corner + ivec2(0, 1), window, repeats));
+    vec4 d = TexelAt(polygon, InWindow(corner + ivec2(1, 1), window, repeats));
+    vec4 weights = vec4((1.0 - fraction.x) * (1.0 - fraction.y), fraction.x * (1.0 - fraction.y),
+                        (1.0 - fraction.x) * fraction.y, fraction.x * fraction.y);
+    weights *= step(0.25, vec4(a.a, b.a, c.a, d.a));
+    float total = weights.x + weights.y + weights.z + weights.w;
+    vec4 nearest = SampleNearest(polygon, window, repeats);
+    if (total <= 0.0)
+        return nearest;
+    vec3 colour = (a.rgb * weights.x + b.rgb * weights.y + c.rgb * weights.z + d.rgb * weights.w) / total;
+    return vec4(colour, nearest.a);
+}
+
+vec4 SampleTexture(FFieldPolygon polygon)
+{
+    uint chosen = (polygon.Flags & kSprite) != 0u ? SpriteFilter : Filter;
+    ivec4 window = WindowOf(polygon);
+    bool repeats = (polygon.Flags & kRepeatingWindow) != 0u;
+    if (chosen == kNearest)
+        return SampleNearest(polygon, window, repeats);
+    return SampleBlended(polygon, window, repeats, chosen == kCrisp);
+}
+
+void MainPS()
+{
+    FFieldPolygon polygon = PolygonAt(PolygonIndex);
+    vec3 colour = Color / 255.0;
+    if (polygon.Texture != kUntextured) {
+        vec4 texel = SampleTexture(polygon);
+        if (!IsDrawnInPass(texel, DrawPass))
+            discard;
+        colour = (polygon.Flags & kRawTexture) != 0u ? texel.rgb : Modulate(texel.rgb, Color);
+    }
+    OutColor = vec4(colour * ColorScale, OutputAlpha);
+}
+
+#else
+
+uniform sampler2D Scene;
+uniform ivec2 AreaOrigin;
+uniform int Factor;
+
+out vec4 OutColor;
+
+// Copies the finished scene into the picture, taking the mean of each square of `Factor` x `Factor` texels.
+void ResolvePS()
+{
+    ivec2 first = (ivec2(gl_FragCoord.xy) - AreaOrigin) * Factor;
+    vec4 sum = vec4(0.0);
+    for (int y = 0; y < Factor; ++y)
+        for (int x = 0; x < Factor; ++x)
+            sum += texelFetch(Scene, first + ivec2(x, y), 0);
+    OutColor = vec4((sum / float(Factor * Factor)).rgb, 1.0);
+}
+
+#endif

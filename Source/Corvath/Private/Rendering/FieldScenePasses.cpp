@@ -1,0 +1,225 @@
+#include "Rendering/FieldScenePasses.h"
+
+#include "Platform/Gpu/Gpu.h"
+#include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/FieldSceneBuffers.h"
+#include "Rendering/ShaderParameters.h"
+#include "Rendering/VramMirror.h"
+#include "graphics/screen/PictureSize.h"
+
+#include <cmath>
+
+namespace corvath {
+namespace {
+
+constexpr std::string_view kShaderFile = "/Corvath/Private/FieldScene.glsl";
+constexpr platform::Shader FFieldSceneVS{kShaderFile, "MainVS", {}};
+constexpr platform::Shader FFieldScenePS{kShaderFile, "MainPS", {}};
+constexpr platform::Shader FFieldSceneResolvePS{kShaderFile, "ResolvePS", "RESOLVE"};
+
+constexpr float kNearPlane = 1.0f;
+constexpr s32 kMultisamples = 4;
+
+/// One draw of a pass: its depth and stencil, and how far its depth is moved.
+struct FSceneDraw {
+    DepthStencilState DepthStencil = FDepthOff;
+    u8 StencilReference = 0;
+    platform::Vec2 ShadowHeights{};
+};
+
+/// What a pass of the two-pass order draws with, by its depth mode and its group.
+std::vector<FSceneDraw> DrawsOf(const DrawListPass& pass, bool hasFloor)
+{
+    const int group = static_cast<int>(pass.Group);
+    const bool write = pass.DepthFlag;
+    switch (static_cast<int>(pass.DepthMode)) {
+    case 1:
+        if (group == 0)
+            return {{FStencilMark1DepthTestWrite, 1}};
+        if (group == 1)
+            return {{FStencilMark4DepthTestWrite, 4}};
+        if (group == 2)
+            return {{FDepthTestWrite}};
+        return {{FDepthOff}};
+    case 2: return {{FStencilEqual4DepthTestWrite}};
+    case 3: return {{FStencilEqual5DepthTestWrite}};
+    case 4:
+        if (group == 2)
+            return {{FDepthTest}};
+        return {{write ? FStencilEqual5DepthAlwaysWrite : FStencilEqual5DepthAlways},
+                {write ? FStencilNotEqual5DepthTestWrite : FStencilNotEqual5DepthTest}};
+    case 5:
+        if (group == 2)
+            return {{FStencilEqual4DepthTest}, {FStencilNotEqual4DepthAlways}};
+        return {{FStencilEqual1DepthAlways}, {write ? FStencilNotEqual1DepthTestWrite : FStencilNotEqual1DepthTest}};
+    case 6:
+        if (group == 2)
+            return {{FStencilEqual5DepthTest}, {FStencilEqual5DepthAlways, 4}};
+        return {{FStencilEqual1DepthAlways}};
+    case 7:
+        if (group == 1)
+            return {{FStencilNotEqual5DepthTest}};
+        return {{FStencilNotEqual5Mark2DepthTest, 2}};
+    case 8: return {{FStencilEqual2Clear2DepthAlwaysWrite, 2}};
+    case 9:
+        if (!hasFloor)
+            return {{FStencilEqual5DepthAlways}};
+        return {{FStencilEqual5DepthTest, 0, {64, 256}}, {FStencilEqual5DepthTest, 4, {16, 16}}};
+    default: return {{FDepthOff}};
+    }
+}
+
+/// In units of view space; below 0 is nearer.
+float EntryMarginOf(const DrawListPass& pass)
+{
+    const int mode = static_cast<int>(pass.DepthMode);
+    switch (pass.Group) {
+    case DrawGroup::Scenery: return mode >= 1 && mode <= 3 ? -4.0f : mode >= 4 && mode <= 6 ? -8.0f : 0.0f;
+    case DrawGroup::Model: return mode == 1 ? -8.0f : mode == 4 || mode == 7 ? -16.0f : 0.0f;
+    default: return mode == 1 || mode == 7 ? -128.0f : mode == 8 ? 128.0f : 0.0f;
+    }
+}
+
+BlendState BlendOf(const DrawListPass& pass)
+{
+    const int mode = static_cast<int>(pass.DepthMode);
+    if (mode == 1 || mode == 2 || mode == 3 || mode == 8)
+        return FBlendNoColor;
+    if (pass.Kind < DrawPassKind::SemiTransparentTexels)
+        return FBlendOpaque;
+    switch (pass.BlendMode) {
+    case BlendMode::Subtract: return FBlendSubtract;
+    case BlendMode::Average: return FBlendAlpha;
+    default: return FBlendAdd;
+    }
+}
+
+/// Upscaled texels are the picture's to make; without them a texture is drawn crisp.
+unsigned FilterValue(TextureFilter filter)
+{
+    return static_cast<unsigned>(filter == TextureFilter::Upscaled ? TextureFilter::Crisp : filter);
+}
+
+int RoundHalfUp(float value)
+{
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+std::shared_ptr<platform::Texture> SceneTexture(platform::Gpu& gpu, const char* name, platform::Size size, int samples,
+                                                platform::PixelFormat format = platform::PixelFormat::Rgba8)
+{
+    return gpu.transientTexture({.name = name, .size = size, .format = format, .samples = samples});
+}
+
+} // namespace
+
+std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data, platform::Size size)
+{
+    const float scale = static_cast<float>(size.height) / kPictureHeight;
+    const float offset = static_cast<float>(size.width) / 2 - kPictureCentreX * scale;
+    platform::Rect area = platform::Rect::covering(size);
+    if (data.AreaIsPartial) {
+        const auto mapX = [&](int x) { return std::clamp(RoundHalfUp(x * scale + offset), 0, size.width); };
+        const auto mapY = [&](int y) { return std::clamp(RoundHalfUp(y * scale), 0, size.height); };
+        const int left = mapX(data.Area.x), top = mapY(data.Area.y);
+        area = {left, top, mapX(data.Area.x + data.Area.width) - left, mapY(data.Area.y + data.Area.height) - top};
+    }
+    // Nothing is laid out for more than 21:9, so a scene that stretches is not drawn beyond it.
+    if (const int widest = RoundHalfUp(size.height * 7.0f / 3.0f); data.WideScene && widest < size.width) {
+        const int bandLeft = (size.width - widest) / 2;
+        const int left = std::max(area.x, bandLeft), right = std::min(area.x + area.width, bandLeft + widest);
+        area = {left, area.y, std::max(right - left, 0), area.height};
+    }
+    if (area == platform::Rect::covering(size))
+        return std::nullopt;
+    return area;
+}
+
+void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area)
+{
+    if (area.empty())
+        return;
+    const bool multisampled = data.SampleMode == AntiAliasing::Msaa;
+    const int factor = data.SampleMode == AntiAliasing::Supersampling ? 2 : 1;
+    const platform::Size size{area.width * factor, area.height * factor};
+
+    const FFieldSceneBuffers buffers = CreateFieldSceneBuffers(scene, data, size);
+    const std::optional<platform::Rect> scissor = FieldSceneScissor(data, size);
+    const std::shared_ptr<platform::Texture> colour =
+        SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);
+    const std::shared_ptr<platform::Texture> resolved =
+        multisampled ? SceneTexture(gpu, "FieldSceneResolved", size, 1) : nullptr;
+    AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), platform::Rect::covering(size),
+                          true, 0, data.Passes.size(), scissor);
+
+    gpu.run({.target = &target,
+             .viewport = area,
+             .parameters = {{"Scene", resolved ? resolved.get() : colour.get()},
+                            {"AreaOrigin", platform::Point{area.x, area.y}},
+                            {"Factor", factor}},
+             .draws = {{.pixelShader = FFieldSceneResolvePS}}});
+}
+
+void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                           const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                           platform::Texture& colour, platform::Texture* resolve, const platform::Rect& viewport,
+                           bool clear, size_t first, size_t end, const std::optional<platform::Rect>& scissor)
+{
+    std::shared_ptr<platform::Texture> depth;
+    if (data.TwoPassSprites)
+        depth = SceneTexture(gpu, "FieldSceneDepth", colour.size(), colour.desc().samples,
+                             platform::PixelFormat::DepthStencil);
+
+    const float height = static_cast<float>(viewport.height), width = static_cast<float>(viewport.width);
+    const float projection = 2 * data.ProjectionDistance / kPictureHeight;
+    platform::Pass pass{.target = &colour,
+                        .depthStencil = depth.get(),
+                        .resolve = colour.desc().samples >= 2 ? resolve : nullptr,
+                        .viewport = viewport,
+                        .scissor = scissor,
+                        .parameters = {{"Corners", buffers.Corners.get()},
+                                       {"DynamicCorners", buffers.DynamicCorners.get()},
+                                       {"Order", buffers.Order.get()},
+                                       {"Objects", buffers.Objects.get()},
+                                       {"Colors", buffers.Colors.get()},
+                                       {"Polygons", buffers.Polygons.get()},
+                                       {"DynamicPolygons", buffers.DynamicPolygons.get()},
+                                       {"StaticCorners", static_cast<unsigned>(scene.Corners.size())},
+                                       {"StaticPolygons", static_cast<unsigned>(scene.Polygons.size())},
+                                       {"ProjectionScale", platform::Vec2{projection * height / width, projection}},
+                                       {"NearPlane", kNearPlane},
+                                       {"FloorUp", platform::Vec3{data.FloorUp.x, data.FloorUp.y, data.FloorUp.z}},
+                                       {"Vram", &mirror.VramTexture()},
+                                       {"Filter", FilterValue(data.FilterMode)},
+                                       {"SpriteFilter", FilterValue(data.SpriteFilterMode)}}};
+    if (clear)
+        pass.clear = data.BackdropColor;
+
+    const bool hasFloor = data.FloorUp != FloatVector{};
+    for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
+        const DrawListPass& drawn = data.Passes[index];
+        const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
+        const std::vector<FSceneDraw> draws =
+            data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
+        for (const FSceneDraw& draw : draws)
+            pass.draws.push_back(
+                {.vertexShader = FFieldSceneVS,
+                 .pixelShader = FFieldScenePS,
+                 .parameters = {{"FirstVertex", drawn.First},
+                                {"EntryMargin", EntryMarginOf(drawn)},
+                                {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},
+                                {"ShadowHeights", draw.ShadowHeights},
+                                {"DrawPass", static_cast<unsigned>(drawn.Kind)},
+                                {"ColorScale", semi && drawn.BlendMode == BlendMode::AddQuarter ? 0.25f : 1.0f},
+                                {"OutputAlpha", semi && drawn.BlendMode == BlendMode::Average ? 0.5f : 1.0f}},
+                 .blend = BlendOf(drawn),
+                 .rasterizer = FRasterSolid,
+                 .depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff,
+                 .stencilReference = draw.StencilReference,
+                 .vertexCount = static_cast<int>(drawn.Count)});
+    }
+    gpu.run(pass);
+}
+
+} // namespace corvath

@@ -1,0 +1,33 @@
+// Draws a field frame's 3-D scene into a picture: its render targets, its raster passes, and the copy into place.
+#pragma once
+
+#include "Platform/Geometry.h"
+
+#include <optional>
+
+namespace platform {
+class Gpu;
+class Texture;
+} // namespace platform
+
+namespace corvath {
+
+class FVramMirror;
+struct FFieldSceneBuffers;
+struct FFieldStaticScene;
+struct FScreenDrawListData;
+
+/// Draws `data` into `target` within `area`, which shows the console's 224 lines from its top to its bottom.
+void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area);
+
+/// One raster pass of `data.Passes[first .. end - 1]`. `resolve` takes the colour of a multisampled `colour`.
+void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                           const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                           platform::Texture& colour, platform::Texture* resolve, const platform::Rect& viewport,
+                           bool clear, size_t first, size_t end, const std::optional<platform::Rect>& scissor);
+
+/// The part of a scene of `size` that is drawn, or none when that is all of it.
+std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data, platform::Size size);
+
+} // namespace corvath
