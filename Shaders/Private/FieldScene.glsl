@@ -43,7 +43,8 @@ FFieldPolygon PolygonAt(uint index)
 #ifndef RESOLVE
 centroid VARYING vec2 TexCoord;
 VARYING vec3 Color;
-flat VARYING uint PolygonIndex;
+// The polygon's own record, which every corner of it has.
+flat VARYING uvec4 Polygon;
 #endif
 
 #ifdef VERTEX_SHADER
@@ -109,7 +110,7 @@ void MainVS()
     gl_Position = vec4(view.xy * ProjectionScale, NearPlane * w / depth, w);
     TexCoord = vec2(corner.U, corner.V);
     Color = ColorOfWord(colors[corner.Polygon][corner.CornerNumber] & 0xFFFFFFu);
-    PolygonIndex = corner.Polygon;
+    Polygon = uvec4(polygon.Texture, polygon.Flags, polygon.WindowMin, polygon.WindowMax);
 }
 
 #elif !defined(RESOLVE)
@@ -196,7 +197,7 @@ vec4 SampleTexture(FFieldPolygon polygon)
 
 void MainPS()
 {
-    FFieldPolygon polygon = PolygonAt(PolygonIndex);
+    FFieldPolygon polygon = FFieldPolygon(Polygon.x, Polygon.y, Polygon.z, Polygon.w);
     vec3 colour = Color / 255.0;
     if (polygon.Texture != kUntextured) {
         vec4 texel = SampleTexture(polygon);

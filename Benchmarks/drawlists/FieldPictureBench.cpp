@@ -1,0 +1,32 @@
+// The whole application on the sample game's square, drawn in software. The budget is 30 frames a second at
+// 960 x 672 with the default settings (argument 0); 1 turns anti-aliasing off, and 2 draws in the game's own order too.
+#include "Playthrough/Harness/Playthrough.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using corvath::test::Playthrough;
+
+constexpr std::array<const char*, 3> kSettings{"", "field.anti_aliasing = none\n",
+                                               "field.anti_aliasing = none\nfield.sorting = painters_order\n"};
+
+void drawSampleSquare(benchmark::State& state)
+{
+    Playthrough game({.discs = {1}, .windowSize = {960, 672}});
+    game.writeSettings(kSettings.at(static_cast<size_t>(state.range(0))));
+    game.start();
+    if (!game.runUntilProgram(corvath::ProgramId::Field, 120)) {
+        state.SkipWithError("the sample game does not reach its square");
+        return;
+    }
+    // Past the chapter's card, which fades out over the square.
+    game.runSeconds(5);
+    for (auto _ : state)
+        game.runFrames(1);
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("budget: 30 frames a second with the defaults");
+}
+BENCHMARK(drawSampleSquare)->DenseRange(0, 2)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
