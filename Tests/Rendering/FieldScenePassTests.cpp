@@ -1,0 +1,140 @@
+#include "Pictures.h"
+#include "Rendering/FieldScenePasses.h"
+#include "Rendering/ScreenDrawListData.h"
+#include "graphics/colour/Colour15.h"
+#include "graphics/vram/Vram.h"
+
+namespace corvath::test {
+namespace {
+
+using platform::Image, platform::Size;
+
+constexpr Size kPicture{320, 224};
+constexpr Rgba kBackdrop{0, 0, 255, 255};
+/// A unit of view space 100 units away is a pixel of the console's picture.
+constexpr float kDistance = 100;
+
+/// Builds a scene of flat quads that face the eye at `kDistance`, in the view's own space.
+struct SceneBuilder {
+    SceneBuilder()
+    {
+        data.Objects.emplace_back();
+        data.ProjectionDistance = kDistance;
+        data.BackdropColor = {0, 0, 1, 1};
+    }
+
+    /// Its corners are (x0, y0) and (x1, y1) in pixels from the picture's centre, with texels 0 to `texels` across.
+    void addQuad(float x0, float y0, float x1, float y1, FFieldPolygon polygon, u32 colour, DrawListPass pass,
+                 float texels = 0)
+    {
+        const u32 number = static_cast<u32>(data.DynamicPolygons.size());
+        const auto corner = [&](float x, float y, float u, float v, u32 index) {
+            return FFieldCorner{{x, y, kDistance}, number, u, v, 0, index};
+        };
+        const std::array corners{corner(x0, y0, 0, 0, 0), corner(x1, y0, texels, 0, 1), corner(x0, y1, 0, texels, 2),
+                                 corner(x1, y1, texels, texels, 3)};
+        pass.First = static_cast<u32>(data.Order.size());
+        pass.Count = 6;
+        for (const u32 index : {0, 1, 2, 1, 3, 2}) {
+            data.Order.push_back(static_cast<u32>(data.DynamicCorners.size()));
+            data.DynamicCorners.push_back(corners[index]);
+        }
+        data.DynamicPolygons.push_back(polygon);
+        data.Colors.push_back({colour, colour, colour, colour});
+        data.Passes.push_back(pass);
+    }
+
+    FScreenDrawListData data;
+};
+
+struct FieldScenePass : GpuTest {
+    Image draw(const FScreenDrawListData& data, const Vram& vram = {})
+    {
+        FVramMirror mirror;
+        mirror.FollowVram(vram);
+        platform::Texture target({"Target", kPicture});
+        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture));
+        return target.readImage();
+    }
+
+    FFieldStaticScene scene;
+};
+
+constexpr u32 kRed = 0x0000FF;
+
+TEST_F(FieldScenePass, AQuadLandsWhereItIsProjectedWithEveryAntiAliasing)
+{
+    SceneBuilder builder;
+    builder.addQuad(-50, -50, 50, 50, {}, kRed, {});
+    for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        builder.data.SampleMode = mode;
+        const Image image = draw(builder.data);
+        EXPECT_THAT(pixelAt(image, 160, 112), isNear({255, 0, 0, 255}));
+        EXPECT_THAT(pixelAt(image, 111, 63), isNear({255, 0, 0, 255}));
+        EXPECT_THAT(pixelAt(image, 208, 160), isNear({255, 0, 0, 255}));
+        EXPECT_THAT(pixelAt(image, 108, 112), isNear(kBackdrop));
+        EXPECT_THAT(pixelAt(image, 160, 60), isNear(kBackdrop));
+        EXPECT_THAT(pixelAt(image, 211, 163), isNear(kBackdrop));
+    }
+}
+
+/// A 4 x 4 picture whose texel (u, v) has the colour `colourAt(u, v)`, in VRAM as 15-bit pixels or as 4-bit indices.
+Colour15 colourAt(int u, int v)
+{
+    return makeColour15(4 + 8 * u, 4 + 8 * v, 31 - 6 * u);
+}
+
+TEST_F(FieldScenePass, TexturesOfEveryDepthShowTheirTexels)
+{
+    Vram vram;
+    std::vector<u16> direct, indices(4), bytes(8), palette;
+    for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 4; ++u) {
+            direct.push_back(colourAt(u, v));
+            palette.push_back(colourAt(u, v));
+            indices[v] |= static_cast<u16>((v * 4 + u) << 4 * u);
+            bytes[v * 2 + u / 2] |= static_cast<u16>((v * 4 + u) << 8 * (u % 2));
+        }
+    vram.writeImage({VramRect::of(640, 0, 4, 4), direct});
+    vram.writeImage({VramRect::of(704, 0, 1, 4), indices});
+    vram.writeImage({VramRect::of(768, 0, 2, 4), bytes});
+    vram.writeImage({VramRect::of(0, 480, 16, 1), palette});
+
+    // 15-bit on the page at x 640; 4-bit on the one at 704 and 8-bit on the one at 768, with the palette at (0, 480).
+    for (const TextureFlags flags : {encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0)),
+                                     encodeTextureFlags(decodeTexturePage(0x00B), decodeClutWord(480 << 6)),
+                                     encodeTextureFlags(decodeTexturePage(0x08C), decodeClutWord(480 << 6))}) {
+        SceneBuilder builder;
+        FFieldPolygon polygon{flags};
+        polygon.SetWindow({0, 0, 3, 3});
+        builder.addQuad(-40, -40, 40, 40, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 4);
+        const Image image = draw(builder.data, vram);
+        for (int v = 0; v < 4; ++v)
+            for (int u = 0; u < 4; ++u) {
+                const Colour15 colour = colourAt(u, v);
+                const auto channel = [](int five) { return five << 3 | five >> 2; };
+                const Rgba expected{channel(colour & 31), channel(colour >> 5 & 31), channel(colour >> 10 & 31), 255};
+                EXPECT_THAT(pixelAt(image, 120 + 20 * u + 10, 72 + 20 * v + 10), isNear(expected))
+                    << "texel " << u << ", " << v;
+            }
+    }
+}
+
+TEST_F(FieldScenePass, SemiTransparencyBlendsInAllFourModes)
+{
+    // Over a grey of 128, a front of (200, 100, 40).
+    const Rgba results[]{{164, 114, 84, 255}, {255, 228, 168, 255}, {0, 28, 88, 255}, {178, 153, 138, 255}};
+    for (int mode = 0; mode < 4; ++mode) {
+        SceneBuilder builder;
+        builder.addQuad(-60, -60, 60, 60, {}, 0x808080, {});
+        builder.addQuad(-30, -30, 30, 30, {}, 0x2864C8,
+                        {.Kind = DrawPassKind::SemiTransparent, .BlendMode = static_cast<BlendMode>(mode)});
+        const Image image = draw(builder.data);
+        EXPECT_THAT(pixelAt(image, 160, 112), isNear(results[mode])) << "mode " << mode;
+        EXPECT_THAT(pixelAt(image, 105, 112), isNear({128, 128, 128, 255}));
+    }
+}
+
+} // namespace
+} // namespace corvath::test
