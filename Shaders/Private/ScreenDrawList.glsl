@@ -51,6 +51,7 @@ void MainVS()
 #else
 
 #include "ConsoleTexels.glsl"
+#include "TextureReplacement.glsl"
 
 uniform sampler2DArray Textures;
 uniform usampler2D Vram;
@@ -85,7 +86,11 @@ ivec2 NearestTexel()
 vec4 SampleTexture()
 {
 #ifdef VRAM_SOURCE
-    return TexelOfColour(PageColour(Vram, TextureKey, NearestTexel()));
+    ivec2 texel = NearestTexel();
+    vec4 replaced;
+    if (ReplacedTexel(Vram, TextureKey, texel, clamp(TexCoord + kEdgeBias, vec2(texel), vec2(texel) + 0.999), replaced))
+        return replaced;
+    return TexelOfColour(PageColour(Vram, TextureKey, texel));
 #else
     return texelFetch(Textures, ivec3(NearestTexel(), Layer), 0);
 #endif

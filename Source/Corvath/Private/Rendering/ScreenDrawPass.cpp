@@ -4,6 +4,7 @@
 #include "Platform/Gpu/StorageBuffer.h"
 #include "Rendering/ScreenDrawTextures.h"
 #include "Rendering/ShaderParameters.h"
+#include "Rendering/TextureReplacement/TextureReplacementParameters.h"
 #include "Rendering/VramMirror.h"
 
 namespace corvath {
@@ -58,6 +59,8 @@ void AddScreenDrawPass(platform::Gpu& gpu, const FScreenDrawTextures* pages, con
                        {"TargetSize", ToVec2(target.size())},
                        {"Textures", pages ? &pages->Texture() : nullptr},
                        {"Vram", mirror ? &mirror->VramTexture() : nullptr}}};
+    if (const FTextureReplacementTables* replacements = mirror ? mirror->ReplacementTables() : nullptr)
+        AddReplacementParameters(*replacements, pass.parameters);
     for (const ScreenDrawBatch& batch : geometry.Batches)
         pass.draws.push_back(DrawOf(batch, fromVram));
     gpu.run(pass);

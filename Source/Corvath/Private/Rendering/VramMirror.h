@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Gpu/Texture.h"
+#include "Rendering/TextureReplacement/TextureReplacementState.h"
 #include "graphics/vram/ChangedCells.h"
 
 #include <array>
@@ -14,7 +15,20 @@ class Gpu;
 
 namespace corvath {
 
+class FTexturePacks;
 class Vram;
+struct FFieldStaticScene;
+struct FScreenDrawListData;
+struct ScreenQuad;
+
+/// The textures that a frame's picture draws, for texture replacement to look up.
+struct FTextureUses {
+    const FFieldStaticScene* Scenery = nullptr;
+    std::span<const FScreenDrawListData* const> DrawLists;
+    std::span<const std::vector<ScreenQuad>* const> Quads;
+    std::span<const RegionTextureRef> ModelUses;
+    std::span<const TextureRef> Extra;
+};
 
 /// The console's rows of VRAM read as 4-bit and as 8-bit texels, each texel enlarged four times across and down.
 struct FUpscaledTexels {
@@ -44,6 +58,19 @@ public:
     /// The cells that have changed since the last call.
     ChangedCells TakeChangedCells() { return std::exchange(changedCells_, {}); }
 
+    /// When the packs replace or capture textures: looks up those that `uses` draw, and then follows `vram` as
+    /// `FollowVram` does. `maxTextureSize` bounds the tables. Does nothing at all otherwise; the producers follow the
+    /// VRAM after each core frame anyway.
+    bool FollowVramWithReplacements(FTexturePacks& packs, int maxTextureSize, const Vram& vram,
+                                    const FTextureUses& uses);
+    void FollowReplacements(FTexturePacks& packs, int maxTextureSize, const Vram& vram,
+                            std::span<const TextureRef> uses, std::span<const RegionTextureRef> modelUses);
+    /// Whether the texture reads what passes draw into VRAM; a screen use's palette counts too.
+    bool TouchesGpuDrawnArea(const TextureRef& use, bool modelUse) const;
+
+    /// Null until replacement has been on.
+    const FTextureReplacementTables* ReplacementTables() const { return replacementTables_.get(); }
+
     /// Enlarges the texels of what changed since the last call. Both null until the edges are kept.
     FUpscaledTexels AddUpscalePasses(platform::Gpu& gpu);
 
@@ -65,6 +92,14 @@ private:
     bool forceFull_ = false;
     bool edgesReady_ = false;
     ChangedCells changedCells_{};
+
+    FTextureReplacementState replacements_;
+    std::unique_ptr<FTextureReplacementTables> replacementTables_;
+    bool replacementsActive_ = false;
+    // Kept between frames, to spare the frames allocations.
+    std::vector<TextureRef> frameUses_;
+    std::vector<u32> useFlags_;
+    std::vector<u32> pageFlags_;
 
     // Kept between frames while the changes are kept; index 0 for 4-bit texels, 1 for 8-bit texels.
     std::array<std::unique_ptr<platform::Texture>, 2> doubledTexels_;
