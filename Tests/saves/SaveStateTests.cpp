@@ -98,22 +98,26 @@ TEST(SaveStates, ResumeTheFieldFromItsSnapshot)
 
 TEST(SaveStates, GoOnAsTheGameWouldHaveGoneOn)
 {
-    IdleField idle;
-    ASSERT_OK(idle.game.runFrames(5, PadButton::Right));
-    ASSERT_OK(idle.game.runFrames(3));
-    const Bytes file = writeSaveState(*idle.capture());
-    BootedGame fresh{test::fieldDisc({{.script = kWalkerScript, .places = {{1, {300, 0, 200}}}}})};
-    Result<std::unique_ptr<ProgramRunner>> runner =
-        restoreSaveState(*fresh.kernel, std::get<SaveState>(readSaveState(file)), gameProgramFactories());
-    ASSERT_OK(runner);
-    fresh.runner = std::move(*runner);
-    for (int frame = 0; frame < 45; ++frame) {
-        ASSERT_OK(idle.game.runFrames(1));
-        ASSERT_OK(fresh.runFrames(1));
-        const FieldState& resumed = fresh.runner->fieldProgram()->runner().state;
-        ASSERT_EQ(resumed.actors[1].position, idle.state().actors[1].position) << "frame " << frame;
-        ASSERT_EQ(resumed.variables, idle.state().variables) << "frame " << frame;
-        ASSERT_EQ(fresh.kernel->randomSeed, idle.game.kernel->randomSeed) << "frame " << frame;
+    // Taken after the leader came to rest, and in the middle of his walk.
+    for (const int restingFrames : {3, 0}) {
+        SCOPED_TRACE(restingFrames);
+        IdleField idle;
+        ASSERT_OK(idle.game.runFrames(5, PadButton::Right));
+        ASSERT_OK(idle.game.runFrames(restingFrames));
+        const Bytes file = writeSaveState(*idle.capture());
+        BootedGame fresh{test::fieldDisc({{.script = kWalkerScript, .places = {{1, {300, 0, 200}}}}})};
+        Result<std::unique_ptr<ProgramRunner>> runner =
+            restoreSaveState(*fresh.kernel, std::get<SaveState>(readSaveState(file)), gameProgramFactories());
+        ASSERT_OK(runner);
+        fresh.runner = std::move(*runner);
+        for (int frame = 0; frame < 45; ++frame) {
+            ASSERT_OK(idle.game.runFrames(1));
+            ASSERT_OK(fresh.runFrames(1));
+            const FieldState& resumed = fresh.runner->fieldProgram()->runner().state;
+            ASSERT_EQ(resumed.actors[1].position, idle.state().actors[1].position) << "frame " << frame;
+            ASSERT_EQ(resumed.variables, idle.state().variables) << "frame " << frame;
+            ASSERT_EQ(fresh.kernel->randomSeed, idle.game.kernel->randomSeed) << "frame " << frame;
+        }
     }
 }
 

@@ -35,6 +35,21 @@ bool isFieldIdle(const FieldProgram& program)
     return leader && (leader->flags0() & kLeaderNotSaveable) == 0;
 }
 
+/// Resuming settles the leader and the party on the walkmesh once more, and settling steps an actor by the velocity
+/// of the tick before. The next tick works that velocity out afresh for everyone it walks, so a state keeps it as
+/// zero for them: they resume where they stood, not one step on. A battle's return keeps the game's step.
+void dropLastSteps(const FieldState& field, FieldBattleSnapshot& snapshot)
+{
+    for (u32 index = 0; index < snapshot.actors.size(); ++index) {
+        FieldActor& actor = snapshot.actors[index].actor;
+        const bool gathered = index == field.party.leader || field.party.partySlotOf(actor.character) >= 1;
+        const bool walkedNext =
+            !actor.flags.hasAny({ActorFlag::Paused, ActorFlag::Jumping, ActorFlag::FollowsTrail}) && !actor.isDormant();
+        if (gathered && walkedNext)
+            actor.velocity.x = actor.velocity.z = 0;
+    }
+}
+
 Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel)
 {
     const FieldRunner& runner = program.runner();
@@ -45,6 +60,7 @@ Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel
 
     auto snapshot = std::make_shared<FieldBattleSnapshot>();
     CORVATH_CHECK(runner.saveSnapshot(*snapshot));
+    dropLastSteps(field, *snapshot);
     ProgramRequest& request = state.request;
     request.sharedRecord.reset();
     request.fieldHandOver = runner.makeReturnRecord();
