@@ -1,9 +1,13 @@
 // The save-state keys and the message log in the running sample game.
+#include "Formats/MessageWriter.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
 #include "kernel/PlayTime.h"
+#include "kernel/overlays/MessageLogOverlay.h"
 #include "saves/state/SaveState.h"
+#include "text/TextContext.h"
+#include "text/window/MessageWindow.h"
 
 namespace corvath::test {
 namespace {
@@ -85,6 +89,39 @@ TEST_F(StateSlots, TheMessageLogHoldsTheGameAndItsSoundStill)
     game.runSeconds(0.5);
     EXPECT_NE(game.kernel().playTime, time);
     EXPECT_FALSE(game.audio.take().empty());
+}
+
+TEST_F(StateSlots, TheWheelScrollsTheLogThreeRowsForEachWholeNotch)
+{
+    // Thirty messages, more than the log shows at once.
+    const TextContext context{.font = &game.kernel().textAssets.font, .textSpeed = TextSpeed::Instant};
+    MessageWindow window{79, 4};
+    for (int message = 0; message < 30; ++message) {
+        window.reset(79, 4);
+        window.queueMessage(sample::gameText(concat("Line ", message)));
+        for (int tick = 0; tick < 10; ++tick) {
+            window.tick(context);
+            game.kernel().messageLog->record(0, window);
+        }
+    }
+    game.tap(kLogKey);
+    const MessageLogOverlay* log = game.screen().MessageLogView();
+    ASSERT_TRUE(log);
+    MessageLogOverlay rowByRow(*game.kernel().messageLog, game.kernel().textAssets, {});
+    const auto scrollAfterRows = [&](s32 rows) {
+        rowByRow.scrollRows(rows);
+        return rowByRow.scroll();
+    };
+
+    const auto turn = [&](float notches) {
+        game.send(platform::WheelEvent{notches});
+        game.runFrames(1);
+        return log->scroll();
+    };
+    EXPECT_EQ(turn(0.5f), 0) << "half a notch waits for the other half";
+    EXPECT_EQ(turn(0.75f), scrollAfterRows(3));
+    EXPECT_EQ(turn(0.75f), scrollAfterRows(3)) << "the quarter left over counts in the next turn";
+    EXPECT_EQ(turn(-2), scrollAfterRows(-6));
 }
 
 /// Where the leader stands and what the scripts hold, by the play time of each core frame.

@@ -122,6 +122,7 @@ void UPadActions::ReadView(ViewInput& out, const UEnhancedPlayerInput& input, bo
     out.Tilt = tilt * kTiltDegreesPerSecond * StickScale * seconds + tiltByMouse * MouseScale;
     out.Zoom = zoom * seconds + zoomByMouse * kZoomPerWheelNotch;
     out.MouseZoom = zoomByMouse;
+    out.Wheel = input.WheelNotches();
     if (cameraButtons && Controls.cameraButtons == CameraButtons::Zoom) {
         const float towards =
             (IsHeld(input, BindingAction::R1) ? 1.0f : 0) - (IsHeld(input, BindingAction::L1) ? 1.0f : 0);

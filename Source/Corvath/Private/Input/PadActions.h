@@ -24,6 +24,8 @@ struct ViewInput {
     bool ResetPressed = false;
     /// The wheel's notches, as they came.
     float MouseZoom = 0;
+    /// The same, whatever the wheel is bound to.
+    float Wheel = 0;
 };
 
 /// The port actions (binding actions 18 to 22) pressed in one frame, in ascending order.

@@ -66,6 +66,8 @@ public:
     float GetRawKeyValue(platform::Key key) const;
     /// The strongest of its mappings, after their modifiers; 0 when nothing maps to it.
     float GetActionValue(const UInputAction& action) const;
+    /// The wheel's notches since the last frame, away from the player positive.
+    float WheelNotches() const { return wheel_; }
 
 private:
     float KeyValue(platform::Key key) const;

@@ -83,6 +83,8 @@ public:
     void HandlePortAction(BindingAction action);
     /// The core stands still meanwhile, and so should its sound.
     bool IsMessageLogOpen() const { return messageLog_ != nullptr; }
+    /// Null while the log is closed.
+    const MessageLogOverlay* MessageLogView() const { return messageLog_.get(); }
     void ToggleMessageLog();
     void LoadState();
     void ShowStateNotice(const SlotNotice& notice);
@@ -107,6 +109,8 @@ private:
 
     void FollowPrograms(bool programStarted);
     void StepMessageLog(const PadSample& port1, double seconds);
+    /// Three rows for each whole notch.
+    void ScrollMessageLog(double notches);
     /// Takes away the buttons that are held since the log closed, and notes what is held now.
     PadSample WithoutHeldButtons(const PadSample& port1);
 
@@ -130,6 +134,8 @@ private:
     /// Buttons that closed the log, which the game does not see until they are let go.
     PadButtons heldButtons_{};
     PadButtons lastButtons_{};
+    /// The part of a wheel notch that has not scrolled the log yet.
+    double wheelRemainder_ = 0;
     std::string stateNotice_;
 
     /// Null without a window.

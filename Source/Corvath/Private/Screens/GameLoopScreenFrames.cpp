@@ -15,8 +15,12 @@ bool FGameLoopScreen::AllowsFastForward() const
 
 void FGameLoopScreen::PointerInput(const ViewInput& view)
 {
-    // The open message log takes no view input; the world map, which would, is not built yet.
-    if (messageLog_ || !IsPlaying())
+    // The open message log takes only the wheel; the world map, which would take the rest, is not built yet.
+    if (messageLog_) {
+        ScrollMessageLog(view.Wheel);
+        return;
+    }
+    if (!IsPlaying())
         return;
     if (FieldProgram* field = runner_->fieldProgram())
         field->addViewInput({.turn = view.Turn, .tilt = view.Tilt, .zoom = view.Zoom, .reset = view.ResetPressed});

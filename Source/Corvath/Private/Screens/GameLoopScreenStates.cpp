@@ -6,6 +6,8 @@
 #include "kernel/overlays/MessageLogOverlay.h"
 #include "saves/state/SaveStateSlots.h"
 
+#include <cmath>
+
 namespace corvath {
 namespace {
 
@@ -87,6 +89,16 @@ void FGameLoopScreen::ToggleMessageLog()
     if (!kernel_ || !IsPlaying())
         return;
     messageLog_ = std::make_unique<MessageLogOverlay>(messageLogRecord_, kernel_->textAssets, windowColourOf(*kernel_));
+    wheelRemainder_ = 0;
+}
+
+void FGameLoopScreen::ScrollMessageLog(double notches)
+{
+    constexpr s32 kRowsPerNotch = 3;
+    wheelRemainder_ += notches;
+    const double whole = std::trunc(wheelRemainder_);
+    wheelRemainder_ -= whole;
+    messageLog_->scrollRows(static_cast<s32>(whole) * kRowsPerNotch);
 }
 
 void FGameLoopScreen::StepMessageLog(const PadSample& port1, double seconds)
