@@ -137,7 +137,10 @@ TEST(SaveStateFile, RefusesWhatIsNotAWholeStateOfThisVersion)
         other[100] ^= 1;
         EXPECT_EQ(faultOf(other), StateFault::OtherVersion);
     }
-    EXPECT_EQ(faultOf(ByteSpan(file).first(16)), StateFault::Damaged); // the CRC-32 of nothing is 0, and holds
+    // The CRC-32 of nothing is 0, so the check holds, and the reading runs out.
+    other.assign(file.begin(), file.begin() + 16);
+    storeAt<u32>(other, 12, 0);
+    EXPECT_EQ(faultOf(other), StateFault::Damaged);
     other = file;
     other[5000] ^= 0x40;
     EXPECT_EQ(faultOf(other), StateFault::Damaged);
