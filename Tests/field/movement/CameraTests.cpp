@@ -56,12 +56,16 @@ TEST_F(Camera, LooksDownAtItsActorAndUpOnThePadLeadsAway)
 
 TEST_F(Camera, Turns512InEightFramesAndKeepsOutOfBlockedSectors)
 {
+    // L1's turn moves from the next tick on, R1's at once.
     run(1, GameButton::L1);
-    run(6);
+    EXPECT_EQ(camera.heading, 2048);
+    run(7);
     EXPECT_EQ(camera.heading, 2048 - 7 * 64);
-    run(2);
+    run(1);
     EXPECT_EQ(camera.heading, 1536);
-    run(8, GameButton::R1);
+    run(1, GameButton::R1);
+    EXPECT_EQ(camera.heading, 1536 + 64);
+    run(7, GameButton::R1);
     EXPECT_EQ(camera.heading, 2048);
 
     camera.sectorsBlocked = facingBit(5);

@@ -1,6 +1,7 @@
 #include "WalkingRig.h"
 #include "base/Random.h"
 #include "field/actors/ActorSprites.h"
+#include "field/actors/FloorWalking.h"
 
 namespace corvath::test {
 namespace {
@@ -64,6 +65,22 @@ TEST(Ledges, ADropOf64IsAFallThatGainsSpeed)
     rig.walk(kEast, 10);
     EXPECT_FALSE(leader.flags.has(ActorFlag::Airborne));
     EXPECT_EQ(leader.wholePosition(), (LongVector{158, 64, 0}));
+}
+
+TEST(Glides, AScriptedHeightAboveTheFeetRefusesTheStep)
+{
+    WalkingRig rig;
+    FieldActor& actor = rig.add(0, 0);
+    actor.flags.set(ActorFlag::HeightByScript);
+    for (const auto& [height, walks] : {std::pair<s16, bool>{-20, false}, {0, true}, {20, true}}) {
+        actor.heightWord = height;
+        LongVector move{4 << 16, 0, 0};
+        FloorEdge edge;
+        EXPECT_EQ(walkActorLevel(rig.state, actor, move, kEast, edge), walks) << height;
+        if (walks) {
+            EXPECT_EQ(move, (LongVector{4 << 16, height << 16, 0})) << height;
+        }
+    }
 }
 
 TEST(Jumping, RisesAndLandsAndEndsAtTheSpritesSignal)

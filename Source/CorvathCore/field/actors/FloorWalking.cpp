@@ -145,9 +145,8 @@ bool walkActorLevel(const FieldState& state, FieldActor& actor, LongVector& move
     edge = probe.edge;
     if (!possible)
         return false;
-    if (actor.flags.has(ActorFlag::HeightByScript))
-        return endOnFloor(actor, fitted, actor.heightWord, move);
-    return probe.floorHeight << 16 >= actor.position.y && endOnFloor(actor, fitted, probe.floorHeight, move);
+    const s16 height = actor.flags.has(ActorFlag::HeightByScript) ? actor.heightWord : probe.floorHeight;
+    return height << 16 >= actor.position.y && endOnFloor(actor, fitted, height, move);
 }
 
 } // namespace corvath

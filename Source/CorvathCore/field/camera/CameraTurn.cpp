@@ -34,35 +34,42 @@ s32 towardNearerFreeSector(const FieldCamera& camera)
     return 1;
 }
 
+void advanceTurn(FieldCamera& camera)
+{
+    camera.headingTotal += camera.headingStep;
+    camera.heading = wrap16(--camera.turnFrames == 0 ? camera.headingTarget : camera.headingTotal >> 16);
+}
+
+/// A turn starts moving on the next tick, except that of R1, which takes its first step at once.
 void chooseTurn(FieldCamera& camera, GameButtons buttons)
 {
-    if (holdsSector(camera.sectorsBlocked, camera, 0))
-        return startTurn(camera, towardNearerFreeSector(camera), false);
     // The camera may pass through a forced sector but not rest in it.
     if (holdsSector(camera.sectorsForced, camera, 0))
         return startTurn(camera, camera.headingStep == -kTurnStep ? -1 : 1, false);
+    if (holdsSector(camera.sectorsBlocked, camera, 0))
+        return startTurn(camera, towardNearerFreeSector(camera), false);
     if (camera.flags.has(CameraFlag::NoTurning))
         return;
     if (buttons.has(GameButton::L1) && !holdsSector(camera.sectorsBlocked, camera, -1))
         return startTurn(camera, -1, true);
     if (!buttons.has(GameButton::R1))
         return;
-    if (holdsSector(camera.sectorsBlocked, camera, 1))
+    if (holdsSector(camera.sectorsBlocked, camera, 1)) {
         camera.heading = wrap16(camera.headingTarget);
-    else
-        startTurn(camera, 1, true);
+        return;
+    }
+    startTurn(camera, 1, true);
+    advanceTurn(camera);
 }
 
 } // namespace
 
 void cameraTurn(FieldCamera& camera, GameButtons buttons)
 {
-    if (camera.turnFrames == 0 && camera.sectorsForced != kNoCameraTurning && camera.sectorsBlocked != kNoCameraTurning)
+    if (camera.turnFrames != 0)
+        advanceTurn(camera);
+    else if (camera.sectorsForced != kNoCameraTurning && camera.sectorsBlocked != kNoCameraTurning)
         chooseTurn(camera, buttons);
-    if (camera.turnFrames == 0)
-        return;
-    camera.headingTotal += camera.headingStep;
-    camera.heading = wrap16(--camera.turnFrames == 0 ? camera.headingTarget : camera.headingTotal >> 16);
 }
 
 } // namespace corvath
