@@ -7,12 +7,47 @@
 #include "field/FieldProgram.h"
 #include "kernel/Kernel.h"
 
+#include <cmath>
+
 namespace corvath {
+
+namespace {
+
+/// The width of the area of that aspect centred in a window `height` high.
+int CompassAreaWidth(CompassPlace place, platform::Size window)
+{
+    switch (place) {
+    case CompassPlace::FourByThree: return window.height * 4 / 3;
+    case CompassPlace::SixteenByNine: return window.height * 16 / 9;
+    case CompassPlace::TwentyOneByNine: return window.height * 21 / 9;
+    default: return window.width;
+    }
+}
+
+} // namespace
+
+int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
+{
+    if (CompassMode == CompassPlace::Off || DrawList.AreaIsPartial || area.bTouchOverlay)
+        return 0;
+    const platform::Size window = area.Rect.size();
+    const int shown = std::min(CompassAreaWidth(CompassMode, window), window.width);
+    const int right = area.Rect.x + shown + (window.width - shown) / 2;
+    // A scene that stretches is laid out for no more than 21:9.
+    const platform::Rect picture = area.FitRect(GetSize());
+    const int widest = static_cast<int>(std::floor(picture.height * 2.3333333f + 0.5f));
+    const int limit = DrawList.WideScene && picture.width > widest ? picture.x + widest + (picture.width - widest) / 2
+                                                                   : picture.right();
+    return std::min(right, limit) - picture.right();
+}
 
 void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
     AddFieldScenePasses(gpu, *Scenery, *Mirror, DrawList, target, area.FitSpan(GetSize()));
-    ScreenQuadRun run{.Quads = Quads, .Fraction = Fraction};
+    ScreenQuadRun run{.Quads = Quads,
+                      .Fraction = Fraction,
+                      .Shift = CompassShift(area),
+                      .SkipShifted = CompassMode == CompassPlace::Off};
     if (bInterpolateQuads) {
         run.PreviousQuads = PreviousQuads;
         run.Matches = QuadMatches;
@@ -59,6 +94,7 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     picture->Scenery = Scenery;
     picture->Mirror = Mirror;
     picture->Fraction = fraction;
+    picture->CompassMode = kernel.settings().field.compass;
     picture->bInterpolateQuads = false;
     picture->PreviousQuads.clear();
     picture->QuadMatches.clear();

@@ -5,6 +5,7 @@
 #include "Rendering/ScreenDrawListData.h"
 #include "Rendering/ScreenPicture.h"
 #include "graphics/screen/ScreenQuad.h"
+#include "kernel/settings/PictureSettings.h"
 
 namespace corvath {
 
@@ -16,7 +17,11 @@ class FFieldScreenPicture final : public FScreenPicture {
 public:
     void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
 
+    /// How many target pixels the compass moves to the right, to the edge of the area that `CompassMode` names.
+    int CompassShift(const FScreenPictureTarget& area) const;
+
     FScreenDrawListData DrawList;
+    CompassPlace CompassMode = CompassPlace::SixteenByNine;
     std::vector<ScreenQuad> Quads;
     std::vector<ScreenQuad> PreviousQuads;
     std::vector<s32> QuadMatches;
