@@ -121,6 +121,9 @@ uniform usampler2D Vram;
 uniform uint DrawPass;
 uniform uint Filter;
 uniform uint SpriteFilter;
+// VRAM's 4-bit and 8-bit texel indices, four times enlarged across and down (TextureUpscale.glsl).
+uniform usampler2D UpscaledFourBit;
+uniform usampler2D UpscaledEightBit;
 uniform float ColorScale;
 uniform float OutputAlpha;
 
@@ -128,6 +131,8 @@ out vec4 OutColor;
 
 const uint kNearest = 0u;
 const uint kCrisp = 1u;
+const uint kUpscaled = 3u;
+const int kUpscale = 4;
 
 // A pixel's centre can fall on the very edge of a texel. This makes a polygon's two triangles agree on which it shows.
 const float kEdgeBias = 1.0 / 1024.0;
@@ -185,6 +190,21 @@ vec4 SampleBlended(FFieldPolygon polygon, ivec4 window, bool repeats, bool crisp
     return vec4(colour, nearest.a);
 }
 
+// The enlarged index of the texel's quarter that the pixel lies in, through the palette: the same window rules,
+// applied to whole texels.
+vec4 SampleUpscaled(FFieldPolygon polygon, ivec4 window, bool repeats)
+{
+    ivec2 fine = ivec2(floor((TexCoord + kEdgeBias / float(kUpscale)) * float(kUpscale)));
+    ivec2 texel = fine >> 2;
+    ivec2 inTexel = fine - texel * kUpscale;
+    ivec2 shown = InWindow(texel, window, repeats);
+    ivec2 origin = PageOrigin(polygon.Texture);
+    ivec2 place = (ivec2(origin.x << TexelShift(polygon.Texture), origin.y) + shown) * kUpscale + inTexel;
+    uint index = TexelShift(polygon.Texture) == 2 ? texelFetch(UpscaledFourBit, place, 0).r
+                                                  : texelFetch(UpscaledEightBit, place, 0).r;
+    return TexelOfColour(PaletteColour(Vram, polygon.Texture, index));
+}
+
 vec4 SampleTexture(FFieldPolygon polygon)
 {
     uint chosen = (polygon.Flags & kSprite) != 0u ? SpriteFilter : Filter;
@@ -192,6 +212,12 @@ vec4 SampleTexture(FFieldPolygon polygon)
     bool repeats = (polygon.Flags & kRepeatingWindow) != 0u;
     if (chosen == kNearest)
         return SampleNearest(polygon, window, repeats);
+    // Direct colour and the extra rows are not enlarged.
+    if (chosen == kUpscaled) {
+        if (TexelShift(polygon.Texture) != 0 && PageOrigin(polygon.Texture).y < 512)
+            return SampleUpscaled(polygon, window, repeats);
+        chosen = kCrisp;
+    }
     return SampleBlended(polygon, window, repeats, chosen == kCrisp);
 }
 

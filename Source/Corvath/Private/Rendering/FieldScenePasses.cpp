@@ -94,10 +94,11 @@ BlendState BlendOf(const DrawListPass& pass)
     }
 }
 
-/// Upscaled texels are the picture's to make; without them a texture is drawn crisp.
-unsigned FilterValue(TextureFilter filter)
+/// Without upscaled texels, which wait for the mirror to keep VRAM's edges, a texture is drawn crisp.
+unsigned FilterValue(TextureFilter filter, const FUpscaledTexels& upscaled)
 {
-    return static_cast<unsigned>(filter == TextureFilter::Upscaled ? TextureFilter::Crisp : filter);
+    const bool crisp = filter == TextureFilter::Upscaled && !upscaled.FourBit;
+    return static_cast<unsigned>(crisp ? TextureFilter::Crisp : filter);
 }
 
 int RoundHalfUp(float value)
@@ -171,6 +172,9 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
         depth = SceneTexture(gpu, "FieldSceneDepth", colour.size(), colour.desc().samples,
                              platform::PixelFormat::DepthStencil);
 
+    const bool upscales =
+        data.FilterMode == TextureFilter::Upscaled || data.SpriteFilterMode == TextureFilter::Upscaled;
+    const FUpscaledTexels upscaled = upscales ? mirror.AddUpscalePasses(gpu) : FUpscaledTexels{};
     const float height = static_cast<float>(viewport.height), width = static_cast<float>(viewport.width);
     const float projection = 2 * data.ProjectionDistance / kPictureHeight;
     platform::Pass pass{.target = &colour,
@@ -191,8 +195,10 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                                        {"NearPlane", kNearPlane},
                                        {"FloorUp", platform::Vec3{data.FloorUp.x, data.FloorUp.y, data.FloorUp.z}},
                                        {"Vram", &mirror.VramTexture()},
-                                       {"Filter", FilterValue(data.FilterMode)},
-                                       {"SpriteFilter", FilterValue(data.SpriteFilterMode)}}};
+                                       {"Filter", FilterValue(data.FilterMode, upscaled)},
+                                       {"SpriteFilter", FilterValue(data.SpriteFilterMode, upscaled)},
+                                       {"UpscaledFourBit", upscaled.FourBit},
+                                       {"UpscaledEightBit", upscaled.EightBit}}};
     if (clear)
         pass.clear = data.BackdropColor;
 

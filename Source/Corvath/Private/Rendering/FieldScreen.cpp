@@ -104,6 +104,10 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     const bool blended = BuildScreenDrawList(*scene.scenery, *newest, previous, *Scenery, kernel.settings().field,
                                              picture->DrawList, fraction, &Texels);
     RebaseToCamera(picture->DrawList, *newest, blended ? previous : nullptr, fraction);
+    // The upscaled filters need VRAM's edges, which the mirror keeps from the next core frame on.
+    const FieldSettings& filters = kernel.settings().field;
+    Mirror->SetKeepChanges(filters.sceneryFilter == TextureFilter::Upscaled ||
+                           filters.spriteFilter == TextureFilter::Upscaled);
 
     picture->Quads = newest->screenQuads;
     if (previous && QuadMatches.size() == newest->screenQuads.size()) {

@@ -71,8 +71,9 @@ public:
     /// Null until replacement has been on.
     const FTextureReplacementTables* ReplacementTables() const { return replacementTables_.get(); }
 
-    /// Enlarges the texels of what changed since the last call. Both null until the edges are kept.
-    FUpscaledTexels AddUpscalePasses(platform::Gpu& gpu);
+    /// Enlarges the texels of what changed since the last call. Both null until the edges are kept. The pictures call
+    /// it as they draw, through their shared, unchanging mirror, so what it keeps is its own.
+    FUpscaledTexels AddUpscalePasses(platform::Gpu& gpu) const;
 
     /// Where passes draw into `VramTexture`, so that the core's pixels are not what is shown.
     std::vector<VramRect> GpuDrawnAreas;
@@ -91,7 +92,7 @@ private:
     bool keepChanges_ = false;
     bool forceFull_ = false;
     bool edgesReady_ = false;
-    ChangedCells changedCells_{};
+    mutable ChangedCells changedCells_{};
 
     FTextureReplacementState replacements_;
     std::unique_ptr<FTextureReplacementTables> replacementTables_;
@@ -102,8 +103,8 @@ private:
     std::vector<u32> pageFlags_;
 
     // Kept between frames while the changes are kept; index 0 for 4-bit texels, 1 for 8-bit texels.
-    std::array<std::unique_ptr<platform::Texture>, 2> doubledTexels_;
-    std::array<std::unique_ptr<platform::Texture>, 2> upscaledTexels_;
+    mutable std::array<std::unique_ptr<platform::Texture>, 2> doubledTexels_;
+    mutable std::array<std::unique_ptr<platform::Texture>, 2> upscaledTexels_;
 };
 
 } // namespace corvath

@@ -47,14 +47,14 @@ void AddTextureDoublePass(platform::Gpu& gpu, const platform::Texture& vram, con
 
 } // namespace
 
-FUpscaledTexels FVramMirror::AddUpscalePasses(platform::Gpu& gpu)
+FUpscaledTexels FVramMirror::AddUpscalePasses(platform::Gpu& gpu) const
 {
     const platform::Texture* edges = EdgesTexture();
     if (!edges)
         return {};
     if (!upscaledTexels_[0])
         changedCells_.fill(~u64{0});
-    const std::vector<VramRect> rects = changedCellRects(TakeChangedCells());
+    const std::vector<VramRect> rects = changedCellRects(std::exchange(changedCells_, {}));
 
     for (size_t index = 0; index < kTexelKinds.size(); ++index) {
         const TexelKind& kind = kTexelKinds[index];
