@@ -5,6 +5,7 @@
 #include "Rendering/ScreenDrawPass.h"
 #include "Rendering/VramMirror.h"
 #include "field/FieldProgram.h"
+#include "fielddraw/FieldViewCamera.h"
 #include "kernel/Kernel.h"
 
 #include <cmath>
@@ -22,6 +23,18 @@ int CompassAreaWidth(CompassPlace place, platform::Size window)
     case CompassPlace::TwentyOneByNine: return window.height * 21 / 9;
     default: return window.width;
     }
+}
+
+/// The free view that the picture was made with, between the two frames' when it blends them.
+FreeViewAmounts PictureView(const FieldFrameRecord& newest, const FieldFrameRecord* previous, float fraction)
+{
+    const FreeViewAmounts& to = newest.view.amounts;
+    if (!previous)
+        return to;
+    const FreeViewAmounts& from = previous->view.amounts;
+    const float turned = std::remainder(to.turn - from.turn, 360.0f);
+    return {from.zoom + (to.zoom - from.zoom) * fraction, from.tilt + (to.tilt - from.tilt) * fraction,
+            to.turn - (1 - fraction) * turned};
 }
 
 } // namespace
@@ -108,6 +121,13 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     const FieldSettings& filters = kernel.settings().field;
     Mirror->SetKeepChanges(filters.sceneryFilter == TextureFilter::Upscaled ||
                            filters.spriteFilter == TextureFilter::Upscaled);
+
+    // The player's camera control moves the view between core frames too.
+    const FieldViewCamera& camera = field.viewCamera();
+    const FreeViewAmounts shown = PictureView(*newest, blended ? previous : nullptr, fraction);
+    if (const FreeViewAmounts wanted = camera.currentView(); wanted != shown)
+        RebaseFromTo(picture->DrawList, camera.viewTransform(shown).toMatrix(),
+                     camera.viewTransform(wanted).toMatrix());
 
     picture->Quads = newest->screenQuads;
     if (previous && QuadMatches.size() == newest->screenQuads.size()) {
