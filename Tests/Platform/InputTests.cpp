@@ -105,8 +105,10 @@ TEST_F(Input, PadsComeAndGoAndLeaveNothingHeld)
     first.reset();
     EXPECT_THAT(poll(), ElementsAre("-Gamepad_FaceButton_Bottom 0", "unplugged 0"));
     EXPECT_EQ(events->padName(0), "");
-    const VirtualPad third("Third Pad");
-    EXPECT_THAT(poll(), Contains("plugged 0"));
+    // What a pad holds when it is found counts as pressed then, and a trigger at rest holds nothing.
+    VirtualPad third("Third Pad");
+    third.set(VirtualPad::Button::Top, true);
+    EXPECT_THAT(poll(), ElementsAre("plugged 0", "+Gamepad_FaceButton_Top 0"));
 }
 
 TEST_F(Input, SticksPointUpAndActAsButtons)

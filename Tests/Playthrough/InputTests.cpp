@@ -57,9 +57,7 @@ TEST_F(Input, TheKeyboardAndTheMouseReachThePadThroughTheBindings)
 TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
 {
     StartPlaying({.discs = {1}, .systemEvents = true});
-    // A pad's state counts from the frame that finds it.
     std::optional<VirtualPad> pad(std::in_place, "DualSense Wireless Controller");
-    game->runFrames(1);
     EXPECT_EQ(HeldAfter([&] { pad->set(VirtualPad::Button::Top, true); }), GameButtons{Triangle});
     EXPECT_EQ(game->game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::PlayStation);
     EXPECT_TRUE(game->kernel().pad.ports[0].portStatus);
@@ -79,6 +77,13 @@ TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
     game->tap(*platform::findKey("W"));
     EXPECT_EQ(game->game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::KeyboardAndMouse);
     EXPECT_FALSE(game->kernel().pad.ports[0].portStatus);
+
+    // Another pad takes its place, with a button that it held when it came.
+    EXPECT_EQ(HeldAfter([&] {
+                  pad.emplace("Second");
+                  pad->set(VirtualPad::Button::Bottom, true);
+              }),
+              GameButtons{Cross});
 }
 
 TEST_F(Input, TouchesPressThePadAndTheOverlayIsDrawnOverThePicture)

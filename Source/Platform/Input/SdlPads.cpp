@@ -77,9 +77,10 @@ void SdlPads::connect(int joystickIndex, std::vector<Event>& out)
     DeviceId device = 0;
     while (pads_.contains(device))
         ++device;
-    pads_.emplace(device, Pad{{controller, SDL_GameControllerClose}, device});
+    Pad& pad = pads_.emplace(device, Pad{{controller, SDL_GameControllerClose}, device}).first->second;
     LogPlatform.log("Pad %d is %s", device, name(device).c_str());
     out.push_back(PadConnectionEvent{device, true});
+    pad.reportInitialState(out);
 }
 
 void SdlPads::disconnect(Pad& pad, std::vector<Event>& out)
@@ -100,6 +101,20 @@ SdlPads::Pad* SdlPads::findByInstance(SDL_JoystickID instance)
             return &pad;
     }
     return nullptr;
+}
+
+void SdlPads::Pad::reportInitialState(std::vector<Event>& out)
+{
+    // SDL tells only of changes, so what the pad held when it was found would stay unseen until it moved.
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        const std::optional<Key> key = padButtonKey(button);
+        if (key && SDL_GameControllerGetButton(controller.get(), SDL_GameControllerButton(button)))
+            setHeld(*key, true, out);
+    }
+    for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
+        if (const Sint16 position = SDL_GameControllerGetAxis(controller.get(), SDL_GameControllerAxis(axis)))
+            moveAxis(axis, position, out);
+    }
 }
 
 void SdlPads::Pad::setHeld(Key key, bool down, std::vector<Event>& out)

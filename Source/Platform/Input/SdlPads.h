@@ -26,6 +26,7 @@ private:
         std::set<Key> held{};
         std::set<Key> offCentre{};
 
+        void reportInitialState(std::vector<Event>& out);
         void setHeld(Key key, bool down, std::vector<Event>& out);
         void moveAxis(int axis, int position, std::vector<Event>& out);
     };
