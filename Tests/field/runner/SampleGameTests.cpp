@@ -2,7 +2,9 @@
 #include "Game/Sounds.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
+#include "fielddraw/FieldBootData.h"
 #include "fielddraw/FieldMessageWindows.h"
+#include "fielddraw/scene/FieldVram.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,22 @@ protected:
     HeardSong music;
     RunningField field{sampleGame(), sample::kSquareMap};
 };
+
+TEST_F(SampleGame, TheCommonPicturesLeaveThePartysSpriteCellsFree)
+{
+    FieldVram vram(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(vram.uploadSystemImages());
+    const auto written = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += vram.vram.pixel(x, y) != 0;
+        return count;
+    };
+    // The three members' cells, each 64 rows of the first and the second file; the compass's dial lies beside them.
+    EXPECT_EQ(written(640, 256, 704, 448), 0);
+    EXPECT_GT(written(512, 384, 544, 448), 500);
+}
 
 TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
 {
