@@ -1,3 +1,4 @@
+#include "field/runner/DueChecks.h"
 #include "field/support/RunningField.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,26 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     EXPECT_EQ(state.look.clearColor, Rgb{});
     EXPECT_EQ(std::pair(state.movie.movieRequest.movie, state.movie.movieRequest.value), std::pair(u16{4}, u16{255}));
     EXPECT_EQ(state.party.partyCharacters, field.kernel.gameState.party());
+}
+
+TEST(DueChecks, AKeptCornerOfVramHoldsDeparturesBackButNoMapChange)
+{
+    FieldState state;
+    state.map.mapNumber = 5;
+    state.departures.mapChangeCheckMap = 5;
+    state.departures.mapChangePending = state.departures.battlePending = true;
+    state.departures.worldMapExitPending = true;
+    state.clock.frameParity = 1;
+    state.vramRequests.areaKept = true;
+    EXPECT_FALSE(isBattleDue(state));
+    EXPECT_FALSE(dueProgramExit(state));
+    EXPECT_TRUE(checkMapChangeDue(state));
+
+    state.vramRequests.areaKept = false;
+    EXPECT_TRUE(isBattleDue(state));
+    EXPECT_EQ(dueProgramExit(state), FieldRequestKind::WorldMap);
+    state.run.extAnimLoading = true;
+    EXPECT_FALSE(checkMapChangeDue(state));
 }
 
 TEST(MapEntry, EachEntryDrawsNewRandomValuesForTheActors)
