@@ -1,4 +1,6 @@
 #include "Pictures.h"
+#include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/FieldSceneBuffers.h"
 #include "Rendering/FieldScenePasses.h"
 #include "Rendering/ScreenDrawListData.h"
 #include "graphics/colour/Colour15.h"
@@ -134,6 +136,45 @@ TEST_F(FieldScenePass, SemiTransparencyBlendsInAllFourModes)
         EXPECT_THAT(pixelAt(image, 160, 112), isNear(results[mode])) << "mode " << mode;
         EXPECT_THAT(pixelAt(image, 105, 112), isNear({128, 128, 128, 255}));
     }
+}
+
+// The 4 x 4 picture lies among texels of pure green, which no filter and no sample may show.
+TEST_F(FieldScenePass, NoTexelOfANeighbourShowsWithAnyFilterOrSampling)
+{
+    Vram vram;
+    const Colour15 green = makeColour15(0, 31, 0);
+    vram.writeImage({VramRect::of(638, 0, 8, 6), std::vector<u16>(48, green)});
+    vram.writeImage({VramRect::of(640, 1, 4, 4), std::vector<u16>(16, makeColour15(31, 0, 0))});
+    FFieldPolygon polygon{encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0))};
+    polygon.SetWindow({0, 1, 3, 4});
+    for (const TextureFilter filter : {TextureFilter::Nearest, TextureFilter::Crisp, TextureFilter::Bilinear}) {
+        for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
+            SCOPED_TRACE(testing::Message() << "filter " << int(filter) << ", sampling " << int(mode));
+            SceneBuilder builder;
+            builder.data.FilterMode = filter;
+            builder.data.SampleMode = mode;
+            // Off the grid of pixels, so that its edges cut through them.
+            builder.addQuad(-37.3f, -41.7f, 43.1f, 38.9f, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 4);
+            for (FFieldCorner& corner : builder.data.DynamicCorners)
+                corner.V += 1;
+            const Image image = draw(builder.data, vram);
+            for (int y = 0; y < kPicture.height; ++y)
+                for (int x = 0; x < kPicture.width; ++x)
+                    ASSERT_LT(pixelAt(image, x, y)[1], 8) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(FieldScenePass, TheStaticSceneIsUploadedOnceForAllItsDraws)
+{
+    FScreenDrawListData data;
+    const FFieldSceneBuffers first = CreateFieldSceneBuffers(scene, data, kPicture);
+    const FFieldSceneBuffers second = CreateFieldSceneBuffers(scene, data, {640, 448});
+    EXPECT_EQ(first.Corners, second.Corners);
+    EXPECT_EQ(first.Polygons, second.Polygons);
+    EXPECT_NE(first.Objects, second.Objects);
+    const FFieldStaticScene another;
+    EXPECT_NE(CreateFieldSceneBuffers(another, data, kPicture).Corners, first.Corners);
 }
 
 } // namespace
