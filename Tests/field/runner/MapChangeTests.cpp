@@ -104,7 +104,7 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     EXPECT_EQ(state.party.partyCharacters, field.kernel.gameState.party());
 }
 
-TEST(DueChecks, AKeptCornerOfVramHoldsDeparturesBackButNoMapChange)
+TEST(DueChecks, AKeptCornerOfVramHoldsBackBattlesExitsAndMapChanges)
 {
     FieldState state;
     state.map.mapNumber = 5;
@@ -115,13 +115,12 @@ TEST(DueChecks, AKeptCornerOfVramHoldsDeparturesBackButNoMapChange)
     state.vramRequests.areaKept = true;
     EXPECT_FALSE(isBattleDue(state));
     EXPECT_FALSE(dueProgramExit(state));
-    EXPECT_TRUE(checkMapChangeDue(state));
+    EXPECT_FALSE(checkMapChangeDue(state));
 
     state.vramRequests.areaKept = false;
     EXPECT_TRUE(isBattleDue(state));
     EXPECT_EQ(dueProgramExit(state), FieldRequestKind::WorldMap);
-    state.run.extAnimLoading = true;
-    EXPECT_FALSE(checkMapChangeDue(state));
+    EXPECT_TRUE(checkMapChangeDue(state));
 }
 
 TEST(MapEntry, EachEntryDrawsNewRandomValuesForTheActors)

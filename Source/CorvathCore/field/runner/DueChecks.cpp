@@ -15,17 +15,11 @@ bool leaderHasAny(const FieldState& state, ActorFlags flags)
     return leader && leader->flags.hasAny(flags);
 }
 
-/// Something is being loaded that a map change would cut off.
-bool isMapChangeHeldUp(const FieldState& state)
-{
-    return (state.links.music && state.links.music->isStartPending()) || state.run.extAnimLoading ||
-           state.party.partyChanging;
-}
-
-/// A departure also waits for a kept corner of VRAM, which a map change keeps itself.
+/// Something is being loaded or kept that a departure would cut off.
 bool isDepartureHeldUp(const FieldState& state)
 {
-    return isMapChangeHeldUp(state) || state.vramRequests.areaKept;
+    return (state.links.music && state.links.music->isStartPending()) || state.run.extAnimLoading ||
+           state.vramRequests.areaKept || state.party.partyChanging;
 }
 
 } // namespace
@@ -49,7 +43,7 @@ bool isBattleDue(const FieldState& state)
 
 bool checkMapChangeDue(FieldState& state)
 {
-    if (!state.departures.mapChangePending || isMapChangeHeldUp(state))
+    if (!state.departures.mapChangePending || isDepartureHeldUp(state))
         return false;
     const s32 map = state.map.mapNumber & FieldMap::kNumberMask;
     return std::exchange(state.departures.mapChangeCheckMap, map) == map && state.vramRequests.fade.frames == 0;
