@@ -67,12 +67,12 @@ protected:
     KnownDigests digests;
 };
 
-constexpr QuillmarkSettings kNothingChosen{.enabled = true,
-                                           .script = false,
-                                           .music = false,
-                                           .portraits = QuillmarkPortraits::Original,
-                                           .quennaCafe = false,
-                                           .titleScreen = false};
+const QuillmarkSettings kNothingChosen{.enabled = true,
+                                       .script = false,
+                                       .music = false,
+                                       .portraits = QuillmarkPortraits::Original,
+                                       .quennaCafe = false,
+                                       .titleScreen = false};
 
 TEST_F(Quillmark, TheSettingsChooseTheFolders)
 {

@@ -1,4 +1,5 @@
 // The settings file that a new player gets, whole: every key at its default, in its place.
+#include "kernel/settings/SettingKeys.h"
 #include "kernel/settings/SettingsText.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,48 @@ controls.message_log = L Gamepad_LeftThumbstick
 TEST(SettingsText, EveryKeyStartsAtItsDocumentedDefault)
 {
     EXPECT_EQ(writeSettingsText({}), kDefaultSettingsText);
+}
+
+struct DefaultCheck {
+    std::string_view key;
+
+    void operator()(const FlagSetting& flag) const { EXPECT_EQ(*flag.field, flag.initial) << key; }
+    void operator()(const WindowSizeKey& size) const { EXPECT_EQ(*size.field, size.initial) << key; }
+    void operator()(const TextSetting& text) const { EXPECT_EQ(*text.field, text.initial) << key; }
+    void operator()(const BindingSetting& binding) const
+    {
+        EXPECT_EQ(binding.controls->keysOf(binding.action), *binding.initial) << key;
+    }
+
+    template <typename Number>
+    void operator()(const RangedSetting<Number>& number) const
+    {
+        EXPECT_EQ(*number.field, number.initial) << key;
+        EXPECT_TRUE(number.low <= number.initial && number.initial <= number.high) << key;
+    }
+
+    void operator()(const EnumSetting& choice) const
+    {
+        EXPECT_EQ(*choice.field, choice.initial) << key;
+        EXPECT_LT(choice.initial, choice.names.size()) << key;
+    }
+};
+
+TEST(SettingKeys, ANewRecordHoldsTheTablesDefaultsAndEachLiesInItsRange)
+{
+    PlayerSettings settings;
+    const std::vector<SettingKey> keys = settingKeys(settings);
+    ASSERT_EQ(keys.size(), settingKeyTable().size());
+    for (size_t at = 0; at < keys.size(); ++at) {
+        EXPECT_EQ(keys[at].name, settingKeyTable()[at].name);
+        std::visit(DefaultCheck{keys[at].name}, keys[at].value);
+    }
+}
+
+TEST(SettingKeysDeathTest, AGroupNamingAKeyThatIsNotItsOwnEndsTheProgram)
+{
+    EXPECT_DEATH(settingDefault<bool>("fix.no_such_fix"), "fix.no_such_fix, which the table lacks");
+    EXPECT_DEATH(settingDefault<s32>("fix.moon_glow"), "fix.moon_glow, which holds another type");
 }
 
 } // namespace

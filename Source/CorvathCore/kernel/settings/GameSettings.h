@@ -1,7 +1,7 @@
 // The settings that change the game's pace and balance.
 #pragma once
 
-#include "base/Types.h"
+#include "kernel/settings/SettingDefault.h"
 
 namespace corvath {
 
@@ -10,11 +10,11 @@ enum class AutoAdvance : u8 { Off, Slow, Normal, Fast };
 enum class BattleSpeed : u8 { Normal, Double, Quadruple };
 
 struct GameSettings {
-    bool chapterCards = true;
-    TextSpeed textSpeed = TextSpeed::Double;
-    AutoAdvance autoAdvance = AutoAdvance::Off;
-    BattleSpeed battleSpeed = BattleSpeed::Normal;
-    bool partyChangeAnywhere = false;
+    bool chapterCards = settingDefault<bool>("game.chapter_cards");
+    TextSpeed textSpeed = settingDefault<TextSpeed>("game.text_speed");
+    AutoAdvance autoAdvance = settingDefault<AutoAdvance>("game.auto_advance");
+    BattleSpeed battleSpeed = settingDefault<BattleSpeed>("game.battle_speed");
+    bool partyChangeAnywhere = settingDefault<bool>("game.party_change_anywhere");
 
     bool operator==(const GameSettings&) const = default;
 };
@@ -23,10 +23,10 @@ enum class RewardRate : u8 { Original, OneAndAHalf, Double, Triple, Quadruple };
 enum class EncounterRate : u8 { None, Quarter, Half, Original, Double };
 
 struct BalanceSettings {
-    RewardRate experience = RewardRate::Original;
-    RewardRate gold = RewardRate::Original;
-    EncounterRate encounters = EncounterRate::Original;
-    bool explorationFastForward = false;
+    RewardRate experience = settingDefault<RewardRate>("balance.experience");
+    RewardRate gold = settingDefault<RewardRate>("balance.gold");
+    EncounterRate encounters = settingDefault<EncounterRate>("balance.encounters");
+    bool explorationFastForward = settingDefault<bool>("balance.exploration_fast_forward");
 
     bool operator==(const BalanceSettings&) const = default;
 };

@@ -2,26 +2,26 @@
 // the Disc 2 expansions.
 #pragma once
 
-#include "base/Types.h"
+#include "kernel/settings/SettingDefault.h"
 
 #include <string>
 
 namespace corvath {
 
 struct PackSettings {
-    bool text = true;
-    bool portraits = true;
-    bool menusAndHud = true;
-    bool characters = true;
-    bool scenery = true;
-    bool modelsAndEffects = true;
+    bool text = settingDefault<bool>("assets.packs.text");
+    bool portraits = settingDefault<bool>("assets.packs.portraits");
+    bool menusAndHud = settingDefault<bool>("assets.packs.menus_and_hud");
+    bool characters = settingDefault<bool>("assets.packs.characters");
+    bool scenery = settingDefault<bool>("assets.packs.scenery");
+    bool modelsAndEffects = settingDefault<bool>("assets.packs.models_and_effects");
 
     bool operator==(const PackSettings&) const = default;
 };
 
 struct AssetSettings {
-    bool external = false;
-    bool captureTextures = false;
+    bool external = settingDefault<bool>("assets.external");
+    bool captureTextures = settingDefault<bool>("assets.capture_textures");
     PackSettings packs{};
 
     bool operator==(const AssetSettings&) const = default;
@@ -31,17 +31,17 @@ enum class QuillmarkArena : u8 { Original, Basic, Expert };
 enum class QuillmarkPortraits : u8 { Original, Fixed, Resized };
 
 struct QuillmarkSettings {
-    bool enabled = false;
-    bool script = true;
-    bool storyMode = false;
-    bool music = true;
-    bool rebalancedParty = false;
-    bool rebalancedEnemies = false;
-    QuillmarkArena arena = QuillmarkArena::Original;
-    QuillmarkPortraits portraits = QuillmarkPortraits::Fixed;
-    bool tavielPortrait = false;
-    bool quennaCafe = true;
-    bool titleScreen = true;
+    bool enabled = settingDefault<bool>("mods.quillmark");
+    bool script = settingDefault<bool>("mods.quillmark.script");
+    bool storyMode = settingDefault<bool>("mods.quillmark.story_mode");
+    bool music = settingDefault<bool>("mods.quillmark.music");
+    bool rebalancedParty = settingDefault<bool>("mods.quillmark.rebalanced_party");
+    bool rebalancedEnemies = settingDefault<bool>("mods.quillmark.rebalanced_enemies");
+    QuillmarkArena arena = settingDefault<QuillmarkArena>("mods.quillmark.arena");
+    QuillmarkPortraits portraits = settingDefault<QuillmarkPortraits>("mods.quillmark.portraits");
+    bool tavielPortrait = settingDefault<bool>("mods.quillmark.taviel_portrait");
+    bool quennaCafe = settingDefault<bool>("mods.quillmark.quenna_cafe");
+    bool titleScreen = settingDefault<bool>("mods.quillmark.title_screen");
 
     bool operator==(const QuillmarkSettings&) const = default;
 };
@@ -49,10 +49,10 @@ struct QuillmarkSettings {
 enum class ItalianMovies : u8 { Original, English, Japanese };
 
 struct ItalianSettings {
-    bool enabled = false;
-    bool japaneseVoices = false;
-    bool japaneseCommands = false;
-    ItalianMovies movies = ItalianMovies::English;
+    bool enabled = settingDefault<bool>("mods.italian");
+    bool japaneseVoices = settingDefault<bool>("mods.italian.japanese_voices");
+    bool japaneseCommands = settingDefault<bool>("mods.italian.japanese_commands");
+    ItalianMovies movies = settingDefault<ItalianMovies>("mods.italian.movies");
 
     bool operator==(const ItalianSettings&) const = default;
 };
@@ -60,10 +60,10 @@ struct ItalianSettings {
 struct ModSettings {
     QuillmarkSettings quillmark{};
     ItalianSettings italian{};
-    bool disc2Expansions = true;
+    bool disc2Expansions = settingDefault<bool>("mods.disc2_expansions");
 
     /// The chosen expansion's name; empty for none.
-    std::string disc2Expansion{};
+    std::string disc2Expansion = settingDefault<std::string>("mods.disc2_expansion");
 
     bool operator==(const ModSettings&) const = default;
 };

@@ -1,7 +1,7 @@
 // The settings that decide how the game looks: the window, the CRT filter, the field's drawing and the cameras.
 #pragma once
 
-#include "base/Types.h"
+#include "kernel/settings/SettingDefault.h"
 
 namespace corvath {
 
@@ -18,12 +18,12 @@ struct WindowSizeSetting {
 };
 
 struct DisplaySettings {
-    bool fullScreen = false;
-    WindowSizeSetting windowSize{};
-    DisplayAspect aspect = DisplayAspect::Window;
-    bool integerScaling = false;
-    CrtFilter crtFilter = CrtFilter::Off;
-    bool pauseInBackground = true;
+    bool fullScreen = settingDefault<bool>("display.full_screen");
+    WindowSizeSetting windowSize = settingDefault<WindowSizeSetting>("display.window_size");
+    DisplayAspect aspect = settingDefault<DisplayAspect>("display.aspect");
+    bool integerScaling = settingDefault<bool>("display.integer_scaling");
+    CrtFilter crtFilter = settingDefault<CrtFilter>("display.crt_filter");
+    bool pauseInBackground = settingDefault<bool>("display.pause_in_background");
 
     bool operator==(const DisplaySettings&) const = default;
 };
@@ -33,16 +33,16 @@ enum class CrtMaskSize : u8 { Fine, Medium, Coarse };
 
 /// Strengths run from 0 to 10.
 struct CrtSettings {
-    s32 scanlines = 9;
-    CrtMask mask = CrtMask::ApertureGrille;
-    s32 maskStrength = 4;
-    CrtMaskSize maskSize = CrtMaskSize::Fine;
-    s32 sharpness = 10;
-    s32 colorBleed = 0;
-    s32 glow = 1;
-    s32 curvature = 0;
-    s32 corners = 0;
-    s32 vignette = 0;
+    s32 scanlines = settingDefault<s32>("crt.scanlines");
+    CrtMask mask = settingDefault<CrtMask>("crt.mask");
+    s32 maskStrength = settingDefault<s32>("crt.mask_strength");
+    CrtMaskSize maskSize = settingDefault<CrtMaskSize>("crt.mask_size");
+    s32 sharpness = settingDefault<s32>("crt.sharpness");
+    s32 colorBleed = settingDefault<s32>("crt.color_bleed");
+    s32 glow = settingDefault<s32>("crt.glow");
+    s32 curvature = settingDefault<s32>("crt.curvature");
+    s32 corners = settingDefault<s32>("crt.corners");
+    s32 vignette = settingDefault<s32>("crt.vignette");
 
     bool operator==(const CrtSettings&) const = default;
 };
@@ -57,30 +57,30 @@ enum class BattleFlashes : u8 { Original, Softer, Off };
 enum class CompassPlace : u8 { FourByThree, SixteenByNine, TwentyOneByNine, Screen, Off };
 
 struct FieldSettings {
-    FieldSorting sorting = FieldSorting::SceneryToo;
-    TextureFilter sceneryFilter = TextureFilter::Nearest;
-    TextureFilter spriteFilter = TextureFilter::Nearest;
-    MovieFilter movieFilter = MovieFilter::Smooth;
-    AntiAliasing antiAliasing = AntiAliasing::Msaa;
-    FieldCulling culling = FieldCulling::InRange;
-    bool detailedPilots = true;
-    GearModelUse gearModels = GearModelUse::OutsideCutscenes;
-    BattleFlashes battleFlashes = BattleFlashes::Original;
-    CompassPlace compass = CompassPlace::SixteenByNine;
+    FieldSorting sorting = settingDefault<FieldSorting>("field.sorting");
+    TextureFilter sceneryFilter = settingDefault<TextureFilter>("field.scenery_filter");
+    TextureFilter spriteFilter = settingDefault<TextureFilter>("field.sprite_filter");
+    MovieFilter movieFilter = settingDefault<MovieFilter>("field.movie_filter");
+    AntiAliasing antiAliasing = settingDefault<AntiAliasing>("field.anti_aliasing");
+    FieldCulling culling = settingDefault<FieldCulling>("field.culling");
+    bool detailedPilots = settingDefault<bool>("field.detailed_pilots");
+    GearModelUse gearModels = settingDefault<GearModelUse>("field.gear_models");
+    BattleFlashes battleFlashes = settingDefault<BattleFlashes>("field.battle_flashes");
+    CompassPlace compass = settingDefault<CompassPlace>("field.compass");
 
     bool operator==(const FieldSettings&) const = default;
 };
 
 /// Tilts and turns are in degrees; a turn lies above -180 and up to 180.
 struct CameraSettings {
-    float zoom = 1.25f;
-    float tilt = 0;
-    float turn = 0;
-    bool yieldsToScenes = true;
-    bool steadyFollow = true;
-    float worldMapZoom = 1;
-    float worldMapTilt = 0;
-    float worldMapTurn = 0;
+    float zoom = settingDefault<float>("camera.zoom");
+    float tilt = settingDefault<float>("camera.tilt");
+    float turn = settingDefault<float>("camera.turn");
+    bool yieldsToScenes = settingDefault<bool>("camera.yields_to_scenes");
+    bool steadyFollow = settingDefault<bool>("camera.steady_follow");
+    float worldMapZoom = settingDefault<float>("camera.world_map_zoom");
+    float worldMapTilt = settingDefault<float>("camera.world_map_tilt");
+    float worldMapTurn = settingDefault<float>("camera.world_map_turn");
 
     bool operator==(const CameraSettings&) const = default;
 };

@@ -1,5 +1,5 @@
-// Everything that the player can set, grouped as the keys of Settings.txt are. A new record holds the defaults, and
-// so does a new group on its own. Code that needs one group includes that group's header alone.
+// Everything that the player can set, grouped as the keys of Settings.txt are. A new record holds the defaults of the
+// key table, and so does a new group on its own. Code that needs one group includes that group's header alone.
 #pragma once
 
 #include "kernel/pad/ControlSettings.h"

@@ -36,10 +36,10 @@ std::optional<Number> parseNumber(std::string_view text)
     return number;
 }
 
-void readSetting(std::string_view text, bool* field)
+void readSetting(std::string_view text, const FlagSetting& setting)
 {
     if (text == "true" || text == "false")
-        *field = text == "true";
+        *setting.field = text == "true";
 }
 
 template <typename Number>
@@ -55,19 +55,19 @@ void readSetting(std::string_view text, const EnumSetting& setting)
         *setting.field = static_cast<u8>(name - setting.names.begin());
 }
 
-void readSetting(std::string_view text, WindowSizeSetting* field)
+void readSetting(std::string_view text, const WindowSizeKey& setting)
 {
     const std::vector<std::string_view> sides = split(text, 'x');
     if (sides.size() != 2)
         return;
     const WindowSizeSetting size{parseNumber<s32>(sides[0]).value_or(0), parseNumber<s32>(sides[1]).value_or(0)};
     if (size.isSet())
-        *field = size;
+        *setting.field = size;
 }
 
-void readSetting(std::string_view text, std::string* field)
+void readSetting(std::string_view text, const TextSetting& setting)
 {
-    *field = text;
+    *setting.field = text;
 }
 
 void readSetting(std::string_view text, const BindingSetting& setting)

@@ -7,9 +7,9 @@
 namespace corvath {
 namespace {
 
-std::string valueText(const bool* field)
+std::string valueText(const FlagSetting& setting)
 {
-    return *field ? "true" : "false";
+    return *setting.field ? "true" : "false";
 }
 
 /// The shortest text that reads back as the same number.
@@ -25,14 +25,15 @@ std::string valueText(const EnumSetting& setting)
     return std::string(setting.names[*setting.field]);
 }
 
-std::string valueText(const WindowSizeSetting* size)
+std::string valueText(const WindowSizeKey& setting)
 {
-    return size->isSet() ? concat(size->width, 'x', size->height) : "";
+    const WindowSizeSetting& size = *setting.field;
+    return size.isSet() ? concat(size.width, 'x', size.height) : "";
 }
 
-std::string valueText(const std::string* field)
+std::string valueText(const TextSetting& setting)
 {
-    return *field;
+    return *setting.field;
 }
 
 std::string valueText(const BindingSetting& setting)

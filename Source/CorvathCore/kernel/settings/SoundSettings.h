@@ -1,7 +1,7 @@
 // The player's volumes, and the choice of voices and subtitles.
 #pragma once
 
-#include "base/Types.h"
+#include "kernel/settings/SettingDefault.h"
 
 namespace corvath {
 
@@ -12,16 +12,16 @@ enum class SubtitleSource : u8 { Automatic, Undub, Quillmark };
 
 /// Volumes are in percent.
 struct SoundSettings {
-    s32 masterVolume = 100;
-    s32 musicVolume = 100;
-    s32 effectsVolume = 100;
-    s32 voicesVolume = 100;
-    s32 moviesVolume = 100;
-    SoundOutput output = SoundOutput::Stereo;
-    bool inBackground = false;
-    VoiceLanguage voices = VoiceLanguage::Automatic;
-    SubtitleUse subtitles = SubtitleUse::Automatic;
-    SubtitleSource subtitlesFrom = SubtitleSource::Automatic;
+    s32 masterVolume = settingDefault<s32>("sound.master_volume");
+    s32 musicVolume = settingDefault<s32>("sound.music_volume");
+    s32 effectsVolume = settingDefault<s32>("sound.effects_volume");
+    s32 voicesVolume = settingDefault<s32>("sound.voices_volume");
+    s32 moviesVolume = settingDefault<s32>("sound.movies_volume");
+    SoundOutput output = settingDefault<SoundOutput>("sound.output");
+    bool inBackground = settingDefault<bool>("sound.in_background");
+    VoiceLanguage voices = settingDefault<VoiceLanguage>("sound.voices");
+    SubtitleUse subtitles = settingDefault<SubtitleUse>("sound.subtitles");
+    SubtitleSource subtitlesFrom = settingDefault<SubtitleSource>("sound.subtitles_from");
 
     bool operator==(const SoundSettings&) const = default;
 };
