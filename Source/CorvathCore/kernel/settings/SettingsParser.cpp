@@ -36,26 +36,36 @@ std::optional<Number> parseNumber(std::string_view text)
     return number;
 }
 
-void readSetting(std::string_view text, const FlagSetting& setting)
+void readBoolSetting(std::string_view text, const FlagSetting& setting)
 {
     if (text == "true" || text == "false")
         *setting.field = text == "true";
 }
 
 template <typename Number>
-void readSetting(std::string_view text, const RangedSetting<Number>& setting)
+void readClampedNumber(std::string_view text, const RangedSetting<Number>& setting)
 {
     if (const std::optional<Number> number = parseNumber<Number>(text))
         *setting.field = std::clamp(*number, setting.low, setting.high);
 }
 
-void readSetting(std::string_view text, const EnumSetting& setting)
+void readClampedInt(std::string_view text, const RangedSetting<s32>& setting)
+{
+    readClampedNumber(text, setting);
+}
+
+void readClampedFloat(std::string_view text, const RangedSetting<float>& setting)
+{
+    readClampedNumber(text, setting);
+}
+
+void readEnumSetting(std::string_view text, const EnumSetting& setting)
 {
     if (const auto name = std::ranges::find(setting.names, text); name != setting.names.end())
         *setting.field = static_cast<u8>(name - setting.names.begin());
 }
 
-void readSetting(std::string_view text, const WindowSizeKey& setting)
+void readWindowSize(std::string_view text, const WindowSizeKey& setting)
 {
     const std::vector<std::string_view> sides = split(text, 'x');
     if (sides.size() != 2)
@@ -65,12 +75,12 @@ void readSetting(std::string_view text, const WindowSizeKey& setting)
         *setting.field = size;
 }
 
-void readSetting(std::string_view text, const TextSetting& setting)
+void readTextSetting(std::string_view text, const TextSetting& setting)
 {
     *setting.field = text;
 }
 
-void readSetting(std::string_view text, const BindingSetting& setting)
+void readBindingList(std::string_view text, const BindingSetting& setting)
 {
     KeyList names;
     for (const std::string_view stretch : split(text, ' ')) {
@@ -81,6 +91,19 @@ void readSetting(std::string_view text, const BindingSetting& setting)
     }
     setting.controls->setBindingList(setting.action, std::move(names));
 }
+
+/// Reads a key's value into its field.
+struct SettingReader {
+    std::string_view text;
+
+    void operator()(const FlagSetting& setting) const { readBoolSetting(text, setting); }
+    void operator()(const RangedSetting<s32>& setting) const { readClampedInt(text, setting); }
+    void operator()(const RangedSetting<float>& setting) const { readClampedFloat(text, setting); }
+    void operator()(const EnumSetting& setting) const { readEnumSetting(text, setting); }
+    void operator()(const WindowSizeKey& setting) const { readWindowSize(text, setting); }
+    void operator()(const TextSetting& setting) const { readTextSetting(text, setting); }
+    void operator()(const BindingSetting& setting) const { readBindingList(text, setting); }
+};
 
 /// Files from before the pause at doors had a length could only switch it off.
 void readLegacyKeys(const Entries& entries, PlayerSettings& settings)
@@ -104,7 +127,7 @@ PlayerSettings parseSettingsText(std::string_view text)
     readLegacyKeys(entries, settings);
     for (const SettingKey& key : settingKeys(settings)) {
         if (const auto entry = entries.find(key.name); entry != entries.end())
-            std::visit([&](const auto& setting) { readSetting(entry->second, setting); }, key.value);
+            std::visit(SettingReader{entry->second}, key.value);
     }
     normaliseTurn(settings.camera.turn);
     normaliseTurn(settings.camera.worldMapTurn);

@@ -13,8 +13,7 @@ std::string valueText(const FlagSetting& setting)
 }
 
 /// The shortest text that reads back as the same number.
-template <typename Number>
-std::string valueText(const RangedSetting<Number>& setting)
+std::string valueText(const RangedSetting<float>& setting)
 {
     char digits[32];
     return {digits, std::to_chars(std::begin(digits), std::end(digits), *setting.field).ptr};
@@ -49,14 +48,32 @@ void appendSettingLine(std::string& text, std::string_view key, std::string_view
     text += concat(key, value.empty() ? " =" : " = ", value, '\n');
 }
 
+void appendIntSetting(std::string& text, std::string_view key, s32 number)
+{
+    appendSettingLine(text, key, concat(number));
+}
+
+/// Appends a key's line.
+struct SettingWriter {
+    std::string& text;
+    std::string_view key;
+
+    void operator()(const RangedSetting<s32>& setting) const { appendIntSetting(text, key, *setting.field); }
+
+    template <typename Setting>
+    void operator()(const Setting& setting) const
+    {
+        appendSettingLine(text, key, valueText(setting));
+    }
+};
+
 } // namespace
 
 std::string writeSettingsText(PlayerSettings settings)
 {
     std::string text = "# The game's settings: one \"key = value\" a line. A key left out takes its default.\n";
     for (const SettingKey& key : settingKeys(settings))
-        appendSettingLine(text, key.name,
-                          std::visit([](const auto& setting) { return valueText(setting); }, key.value));
+        std::visit(SettingWriter{text, key.name}, key.value);
     return text;
 }
 
