@@ -116,6 +116,7 @@ void MainVS()
 #elif !defined(RESOLVE)
 
 #include "ConsoleTexels.glsl"
+#include "TextureReplacement.glsl"
 
 uniform usampler2D Vram;
 uniform uint DrawPass;
@@ -210,6 +211,11 @@ vec4 SampleTexture(FFieldPolygon polygon)
     uint chosen = (polygon.Flags & kSprite) != 0u ? SpriteFilter : Filter;
     ivec4 window = WindowOf(polygon);
     bool repeats = (polygon.Flags & kRepeatingWindow) != 0u;
+    // A replacement picture is drawn at its own resolution, whatever the filter.
+    ivec2 texel = InWindow(ivec2(floor(TexCoord + kEdgeBias)), window, repeats);
+    vec4 replaced;
+    if (ReplacedTexel(Vram, polygon.Texture, texel, vec2(texel) + fract(TexCoord + kEdgeBias), replaced))
+        return replaced;
     if (chosen == kNearest)
         return SampleNearest(polygon, window, repeats);
     // Direct colour and the extra rows are not enlarged.

@@ -90,6 +90,11 @@ void UCorvathViewportClient::DrawNotice(platform::Texture& target)
               .draws = {{.pixelShader = FNoticePS, .blend = FBlendPremultiplied}}});
 }
 
+int UCorvathViewportClient::MaxTextureSize() const
+{
+    return gpu_.maxTextureSize();
+}
+
 platform::Image UCorvathViewportClient::ReadPicture() const
 {
     return target_ ? target_->readImage() : platform::Image{};

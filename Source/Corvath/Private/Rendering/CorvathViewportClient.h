@@ -30,6 +30,9 @@ public:
     void HandleEvent(const platform::Event& event);
     void Draw();
 
+    /// The longest side of a texture that the pictures may make.
+    int MaxTextureSize() const;
+
     /// The frame that was presented last; empty before the first.
     platform::Image ReadPicture() const;
 

@@ -4,6 +4,7 @@
 #include "Platform/Gpu/StorageBuffer.h"
 #include "Rendering/FieldSceneBuffers.h"
 #include "Rendering/ShaderParameters.h"
+#include "Rendering/TextureReplacement/TextureReplacementParameters.h"
 #include "Rendering/VramMirror.h"
 #include "graphics/screen/PictureSize.h"
 
@@ -199,6 +200,8 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                                        {"SpriteFilter", FilterValue(data.SpriteFilterMode, upscaled)},
                                        {"UpscaledFourBit", upscaled.FourBit},
                                        {"UpscaledEightBit", upscaled.EightBit}}};
+    if (const FTextureReplacementTables* replacements = mirror.ReplacementTables())
+        AddReplacementParameters(*replacements, pass.parameters);
     if (clear)
         pass.clear = data.BackdropColor;
 

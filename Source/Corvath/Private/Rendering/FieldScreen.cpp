@@ -68,7 +68,10 @@ void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, 
     AddScreenDrawPasses(gpu, *Mirror, nullptr, run, target, area.FitRect(GetSize()), GetSize());
 }
 
-FFieldScreen::FFieldScreen() : Mirror(std::make_shared<FVramMirror>()) {}
+FFieldScreen::FFieldScreen(FTexturePacks* texturePacks, int maxTextureSize)
+    : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>())
+{
+}
 
 void FFieldScreen::AfterCoreFrame(const FieldProgram& field, bool programStarted)
 {
@@ -117,6 +120,12 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     const bool blended = BuildScreenDrawList(*scene.scenery, *newest, previous, *Scenery, kernel.settings().field,
                                              picture->DrawList, fraction, &Texels);
     RebaseToCamera(picture->DrawList, *newest, blended ? previous : nullptr, fraction);
+    if (TexturePacks) {
+        const FScreenDrawListData* drawLists[] = {&picture->DrawList};
+        const std::vector<ScreenQuad>* quads[] = {&newest->screenQuads};
+        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, scene.vram,
+                                           {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads});
+    }
     // The upscaled filters need VRAM's edges, which the mirror keeps from the next core frame on.
     const FieldSettings& filters = kernel.settings().field;
     Mirror->SetKeepChanges(filters.sceneryFilter == TextureFilter::Upscaled ||

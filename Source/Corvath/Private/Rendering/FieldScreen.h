@@ -10,6 +10,7 @@
 namespace corvath {
 
 class FieldProgram;
+class FTexturePacks;
 class FVramMirror;
 class Kernel;
 
@@ -33,7 +34,8 @@ public:
 
 class FFieldScreen {
 public:
-    FFieldScreen();
+    /// Without `texturePacks` no texture is replaced.
+    FFieldScreen(FTexturePacks* texturePacks, int maxTextureSize);
 
     /// After each core frame while the field runs. `programStarted` drops all that belonged to another program.
     void AfterCoreFrame(const FieldProgram& field, bool programStarted);
@@ -42,6 +44,8 @@ public:
     FScreenPicturePtr MakePicture(const Kernel& kernel, const FieldProgram& field, float fraction);
 
 private:
+    FTexturePacks* TexturePacks;
+    int MaxTextureSize;
     std::shared_ptr<FVramMirror> Mirror;
     std::shared_ptr<const FFieldStaticScene> Scenery;
     s32 SceneryId = -1; ///< The map load that `Scenery` was built for.

@@ -13,6 +13,7 @@
 namespace corvath {
 
 class FProgramPictures;
+class FTexturePacks;
 class MessageLogOverlay;
 class SaveStateSlots;
 struct SaveState;
@@ -35,6 +36,9 @@ struct FScreenServices {
     SaveStateSlots* StateSlots = nullptr;
     /// Without a window no picture is asked for, and none is prepared.
     bool HasWindow = false;
+    /// The pictures look their textures up there, when it is set; their tables stay within the GPU's largest texture.
+    FTexturePacks* TexturePacks = nullptr;
+    int MaxTextureSize = 0;
 
     // Settings that the player changes in play.
     std::function<void(const CameraSettings&)> OnCameraSettings{};

@@ -17,6 +17,9 @@ class ProgramRunner;
 
 class FProgramPictures {
 public:
+    /// Without `texturePacks` no texture is replaced.
+    FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize) : fieldScreen_(texturePacks, maxTextureSize) {}
+
     /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before.
     void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted);
     /// The screens that were followed have gone with their kernel.

@@ -91,6 +91,8 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .QuillmarkFiles = QuillmarkSubtitlesOf(game_.Mods),
         .StateSlots = &*game_.SaveStore.States,
         .HasWindow = viewport_ != nullptr,
+        .TexturePacks = &game_.Assets.TexturePacks(),
+        .MaxTextureSize = viewport_ ? viewport_->MaxTextureSize() : 0,
         .OnCameraSettings = [this](const CameraSettings& camera) { game_.Settings.KeepCameraSettings(camera); },
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
