@@ -1,6 +1,8 @@
 #include "field/FieldBattleSnapshot.h"
 
 #include "field/actors/ActorSprites.h"
+#include "field/gears/FieldGears.h"
+#include "field/gears/PartyGears.h"
 #include "field/map/MapScripts.h"
 #include "field/runner/SavedValues.h"
 #include "fielddraw/FieldSpriteInterface.h"
@@ -12,10 +14,15 @@ namespace corvath {
 
 namespace {
 
+std::string returnContext(const FieldState& state)
+{
+    return concat(mapName(state.map.mapNumber), " comes back from a battle");
+}
+
 template <typename... Pieces>
 Failure returnFailure(const FieldState& state, const Pieces&... reason)
 {
-    return failure(mapName(state.map.mapNumber), " comes back from a battle: ", reason...);
+    return failure(returnContext(state), ": ", reason...);
 }
 
 Outcome checkSameMap(const FieldState& state, const FieldBattleSnapshot& snapshot)
@@ -199,6 +206,11 @@ Outcome resumeAfterBattle(FieldState& state)
 {
     constexpr u8 kAfterBattleEntry = 2;
     CORVATH_CHECK(runFirstActorEntry(state, kAfterBattleEntry));
+    // Boarding as the game state says puts each member back in or beside his gear.
+    CORVATH_CHECK(syncBoarding(state, {true, true, true}, false));
+    // A map without gears has no module, and no animation to play again.
+    if (state.gears.gearCount != 0)
+        CORVATH_CHECK(replayGearAnimations(state).withContext(returnContext(state)));
 
     // Lifted a hair, so that he lands on what he stood on rather than inside it.
     constexpr s32 kLift = 8;

@@ -74,6 +74,16 @@ TEST(BattleReturn, RestoresEveryVariableAndActor)
     EXPECT_NE(field.leader().x(), actors[1].x());
 }
 
+TEST(BattleReturn, PlaysTheGearsLastAnimationsAgainOnlyOnAMapWithGears)
+{
+    RunningField field(kMeadow);
+    ASSERT_OK(field.start());
+    ASSERT_OK(resumeAfterBattle(field.state()));
+    field.state().gears.gearCount = 1;
+    EXPECT_EQ(resumeAfterBattle(field.state()).error(), "field map 1 comes back from a battle: the field's gears: the "
+                                                        "gears' last animations are played again with no gears loaded");
+}
+
 TEST(BattleReturn, RefusesAMapThatHasChanged)
 {
     RunningField field(kMeadow);
