@@ -8,7 +8,10 @@
 #include "Rendering/MovieRendering.h"
 #include "Rendering/ScreenDrawPass.h"
 #include "Rendering/TexturePacks/TexturePackIndex.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
+#include "Rendering/VramMirror.h"
 #include "graphics/screen/CrtParameters.h"
+#include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 #include "sound/movie/Mdec.h"
 
@@ -139,6 +142,31 @@ void indexTexturePack(benchmark::State& state)
     state.SetLabel("budget: 1 s for 10,000 files");
 }
 BENCHMARK(indexTexturePack)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A frame's gathering of 256 texture uses, with the packs off, and on over an empty folder.
+void gatherTextureUses(benchmark::State& state)
+{
+    OffscreenGpu& gpu = sharedGpu();
+    const bool on = state.range(0) != 0;
+    const auto folder = std::filesystem::temp_directory_path() / "corvath-empty-pack";
+    std::filesystem::create_directories(folder);
+    FTexturePacks packs;
+    packs.Configure({folder, on, false, 255});
+    Vram vram;
+    vram.writeImage({.rect = {64, 0, 256, 256}, .pixels = std::vector<u16>(256 * 256, 0x1234)});
+    std::vector<TextureRef> uses;
+    for (int i = 0; i < 256; ++i)
+        uses.push_back(makeTextureRef(encodeTextureFlags({64 * (1 + i % 4), 0, TexelDepth::Bits4}, {0, 480}),
+                                      u8(16 * (i / 4 % 16)), u8(16 * (i / 64)), u8(16 * (i / 4 % 16) + 15),
+                                      u8(16 * (i / 64) + 15)));
+    FVramMirror mirror;
+    mirror.FollowVram(vram);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            mirror.FollowVramWithReplacements(packs, gpu.gpu->maxTextureSize(), vram, {.Extra = uses}));
+    state.SetLabel(on ? "replacements on, empty pack" : "no pack and no capture: no work");
+}
+BENCHMARK(gatherTextureUses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace corvath
