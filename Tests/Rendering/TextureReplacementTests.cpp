@@ -115,6 +115,27 @@ TEST_F(TextureReplacement, WithNothingOnNothingIsDoneAndACaptureIsTheTexturesOwn
     EXPECT_EQ(platform::decodeImage(**file, 256)->rgba, decodeTexture(vram, use()).texels);
 }
 
+TEST_F(TextureReplacement, TexturesThatReadWhatTheGpuDrawsAreNeverReplaced)
+{
+    mirror().GpuDrawnAreas = {VramRect{1020, 0, 8, 8}, VramRect{0, 480, 16, 1}};
+    const auto use = [](s32 pageX, TexelDepth depth, ClutPosition clut) {
+        return makeTextureRef(encodeTextureFlags({pageX, 0, depth}, clut), 0, 0, 15, 7);
+    };
+    const struct {
+        TextureRef texture;
+        bool modelUse;
+        bool touches;
+    } cases[] = {
+        {use(0, TexelDepth::Bits15, {}), false, true}, // Across the right edge of VRAM.
+        {use(128, TexelDepth::Bits15, {}), false, false},
+        {use(128, TexelDepth::Bits4, {0, 480}), false, true}, // Its palette is drawn.
+        {use(128, TexelDepth::Bits4, {0, 480}), true, false}, // A model brings its own palette.
+        {use(128, TexelDepth::Bits8, {16, 481}), false, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(mirror().TouchesGpuDrawnArea(each.texture, each.modelUse), each.touches) << each.texture.flags;
+}
+
 /// `count` pictures of `size`, each over its own page and palette.
 std::vector<FTextureReplacement> replacementsOf(int count, Size size)
 {
