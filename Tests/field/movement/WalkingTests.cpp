@@ -2,6 +2,7 @@
 #include "base/Random.h"
 #include "field/actors/ActorSprites.h"
 #include "field/actors/FloorWalking.h"
+#include "gears/module/GearModule.h"
 
 namespace corvath::test {
 namespace {
@@ -296,6 +297,25 @@ TEST(Turning, TheShownFacingAndTheCompassFollowAtTheirOwnRates)
     EXPECT_EQ(leader.modelFacing, 1500);
     EXPECT_EQ(rig.state.vramRequests.compassAngle, 2524);
     EXPECT_FALSE(rig.state.vramRequests.compassShown);
+}
+
+TEST(Animations, AGearActorPlaysOnItsModelAndItsSpriteUnlessTheModelFails)
+{
+    WalkingRig rig;
+    FieldActor& gear = rig.add(0, 0);
+    gear.flags.set(ActorFlag::Gear);
+    const SpriteObject& sprite = rig.sprites.objects[0];
+    const u32 starts = sprite.animationStarts;
+    playActorAnimation(rig.state, 0, 1);
+    EXPECT_EQ(rig.state.faultCode, FieldFault::NoGearModel);
+    EXPECT_EQ(sprite.animationStarts, starts);
+
+    rig.state.faultCode = FieldFault::None;
+    rig.state.gearModels.gearModule = std::make_unique<GearModule>();
+    playActorAnimation(rig.state, 0, 1);
+    EXPECT_EQ(rig.state.faultCode, FieldFault::None);
+    EXPECT_EQ(rig.state.gears.gearSlotAnimation[0], 2);
+    EXPECT_EQ(sprite.animationStarts, starts + 1);
 }
 
 TEST(Turning, TakesTheShortWayAndStopsOnItsTarget)

@@ -126,9 +126,13 @@ void playActorAnimation(FieldState& state, u32 index, s32 animation)
     if ((animation != kJumpAnimation && action.actionMode == 0) || played != action.actionAnimation)
         actor->flags.clear(ActorFlag::Action);
 
-    if (actor->flags.has(ActorFlag::Gear))
+    if (actor->flags.has(ActorFlag::Gear)) {
         playGearActorAnimation(state, index, animation);
-    else if (!actor->flags.has(ActorFlag::NoAnimations))
+        if (state.hasFault())
+            return;
+    }
+    // A gear actor's sprite object follows the requested number too.
+    if (!actor->flags.has(ActorFlag::NoAnimations))
         startSpriteAnimation(state, index, played);
 }
 
