@@ -31,5 +31,17 @@ TEST(FieldPictures, TheSampleSquareIsDrawn)
     EXPECT_GT(coloursWithin(game.picture(), {0, 0, 960, 672}), 50u);
 }
 
+// The scene fills the whole width of a wide window, beyond the console's picture on either side.
+TEST(FieldPictures, AWideWindowShowsMoreOfTheSquare)
+{
+    Playthrough game({.discs = {1}, .windowSize = {1280, 720}});
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 120));
+    game.runSeconds(7);
+    game.savePicture("field-square-wide");
+    // The console's picture is 1028 wide from x = 126; the square's east wall runs on to the window's edge.
+    EXPECT_GT(coloursWithin(game.picture(), {1160, 0, 120, 720}), 50u);
+}
+
 } // namespace
 } // namespace corvath::test
