@@ -44,6 +44,18 @@ TEST_F(PadActionsTest, BoundKeysOfEveryDeviceHoldTheirButtons)
     EXPECT_EQ(actions->ReadPad(input).buttons, PadButtons{R1});
 }
 
+TEST_F(PadActionsTest, AnActionIsHeldFromTheSmallestValueThatItsThresholdAllows)
+{
+    // The mouse has no dead zone, so its travel reaches the action as it is.
+    Apply([](ControlSettings& c) { c.keysOf(BindingAction::Cross) = {"MouseX"}; });
+    const std::pair<float, bool> cases[] = {{1e-4f, true}, {-1e-4f, true}, {0.99e-4f, false}, {0, false}};
+    for (const auto& [travel, held] : cases) {
+        input.InputKey(platform::MouseMoveEvent{{}, {travel, 0}});
+        EXPECT_EQ(actions->ReadPad(input).buttons.has(Cross), held) << travel;
+        input.EndFrame();
+    }
+}
+
 TEST_F(PadActionsTest, TheStickBytesFollowTheStickThatTheDirectionsName)
 {
     Apply();

@@ -39,5 +39,16 @@ TEST(PortSampler, AMarkSurvivesOnlyWhenEveryPressCarriedIt)
     }
 }
 
+TEST(PortSampler, AHiddenButtonIsNotSeenAndNeitherIsItsStickMark)
+{
+    FPortSampler port;
+    port.SetState({.buttons = {Up, Cross}, .stickButtons = Up, .stickX = 40}, PadButtons{Up});
+    port.QueueSample();
+    port.SetState({.buttons = {Up, Cross}, .stickButtons = Up, .stickX = 40});
+    port.QueueSample();
+    EXPECT_THAT(port.Queued(), ElementsAre(PadSample{.buttons = Cross, .stickX = 40},
+                                           PadSample{.buttons = {Up, Cross}, .stickButtons = Up, .stickX = 40}));
+}
+
 } // namespace
 } // namespace corvath::test

@@ -26,8 +26,9 @@ constexpr std::array<std::string_view, 6> kRightStickKeys{"Gamepad_RightX",     
 constexpr u8 kFirstPortAction = static_cast<u8>(BindingAction::SaveState);
 constexpr u8 kPortActionCount = 5;
 
-/// The squared magnitude below which an action counts as let go.
-constexpr float kHeldThreshold = 1e-8f;
+/// An action is held while its value's squared magnitude, taken in double precision, reaches the square of this.
+constexpr float kHeldMagnitude = 1e-4f;
+constexpr double kHeldThreshold = kHeldMagnitude * kHeldMagnitude;
 /// The squared radius of the sticks' dead zone.
 constexpr float kStickDeadZone = 0.04f;
 constexpr float kTurnDegreesPerSecond = 180;
@@ -105,7 +106,7 @@ float UPadActions::ValueOf(const UEnhancedPlayerInput& input, const UInputAction
 
 bool UPadActions::IsHeld(const UEnhancedPlayerInput& input, BindingAction action) const
 {
-    const float value = input.GetActionValue(Action(action));
+    const double value = input.GetActionValue(Action(action));
     return value * value >= kHeldThreshold;
 }
 

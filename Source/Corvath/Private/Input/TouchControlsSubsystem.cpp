@@ -8,7 +8,7 @@ namespace corvath {
 namespace {
 
 /// The overlay's opacity setting is in tenths.
-constexpr float kOpacityStep = 0.1f;
+constexpr float kOpacitySteps = 10;
 
 /// The d-pad's up, right, down and left in the four low bits.
 s32 DirectionBits(PadButtons buttons)
@@ -121,7 +121,7 @@ void UTouchControlsSubsystem::GetOverlay(FTouchOverlay& out, platform::Size view
     if (!TouchInUse())
         return;
     EnsureLayout(viewport);
-    out.Opacity = float(settings_.Settings().controls.touchOpacity) * kOpacityStep;
+    out.Opacity = float(settings_.Settings().controls.touchOpacity) / kOpacitySteps;
     const float height = float(LayoutSize.height);
     for (size_t index = 0; index < Pad_.circles.size(); ++index) {
         const TouchCircle& circle = Pad_.circles[index];

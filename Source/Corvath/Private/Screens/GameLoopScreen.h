@@ -115,8 +115,8 @@ private:
     void StepMessageLog(const PadSample& port1, double seconds);
     /// Three rows for each whole notch.
     void ScrollMessageLog(double notches);
-    /// Takes away the buttons that are held since the log closed, and notes what is held now.
-    PadSample WithoutHeldButtons(const PadSample& port1);
+    /// The buttons held without a break since the log closed, which the game must not see; notes what is held now.
+    PadButtons ButtonsHeldSinceTheLog(const PadSample& port1);
 
     FScreenServices services_;
     /// As the application last knew them. The kernel has a copy, which the game may change.

@@ -53,7 +53,7 @@ void FGameLoopScreen::Tick(const PadSample& port1, double seconds)
     }
     if (!IsPlaying())
         return;
-    port1_.SetState(WithoutHeldButtons(port1));
+    port1_.SetState(port1, ButtonsHeldSinceTheLog(port1));
     RunVblanks(seconds);
     WriteBackSettings();
 }

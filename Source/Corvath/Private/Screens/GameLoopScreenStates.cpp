@@ -108,13 +108,11 @@ void FGameLoopScreen::StepMessageLog(const PadSample& port1, double seconds)
         ToggleMessageLog();
 }
 
-PadSample FGameLoopScreen::WithoutHeldButtons(const PadSample& port1)
+PadButtons FGameLoopScreen::ButtonsHeldSinceTheLog(const PadSample& port1)
 {
     lastButtons_ = port1.buttons;
     heldButtons_ = heldButtons_ & port1.buttons;
-    PadSample sample = port1;
-    sample.buttons = sample.buttons.without(heldButtons_);
-    return sample;
+    return heldButtons_;
 }
 
 } // namespace corvath

@@ -4,6 +4,12 @@
 #include "Shell/GameInstance.h"
 
 namespace corvath {
+namespace {
+
+/// Save state, load state, the next and the previous slot, and the message log.
+constexpr u8 kPortActionCount = 5;
+
+} // namespace
 
 UGameScreenSubsystem::UGameScreenSubsystem(FGameInstance& game) : game_(game) {}
 
@@ -62,7 +68,7 @@ std::vector<BindingAction> UGameScreenSubsystem::TakeChordActions()
 {
     std::vector<BindingAction> actions;
     const u8 flags = std::exchange(game_.KeyListener.PortActionFlags, 0);
-    for (u8 bit = 0; bit < 8; ++bit)
+    for (u8 bit = 0; bit < kPortActionCount; ++bit)
         if (flags >> bit & 1)
             actions.push_back(static_cast<BindingAction>(static_cast<u8>(BindingAction::SaveState) + bit));
     return actions;

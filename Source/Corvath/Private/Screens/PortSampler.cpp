@@ -21,13 +21,16 @@ FPortSampler::FPortSampler()
     queue_.reserve(kLongestFrame);
 }
 
-void FPortSampler::SetState(const PadSample& state)
+void FPortSampler::SetState(const PadSample& state, PadButtons hidden)
 {
-    const PadButtons presses = state.buttons.without(current_.buttons);
+    PadSample seen = state;
+    seen.buttons = state.buttons.without(hidden);
+    seen.stickButtons = state.stickButtons.without(hidden);
+    const PadButtons presses = seen.buttons.without(current_.buttons);
     latch_.buttons.set(presses);
-    latch_.stickButtons.set(presses & state.stickButtons);
-    latch_.extraButtons.set(presses & state.extraButtons);
-    current_ = state;
+    latch_.stickButtons.set(presses & seen.stickButtons);
+    latch_.extraButtons.set(presses & seen.extraButtons);
+    current_ = seen;
 }
 
 void FPortSampler::QueueSample()

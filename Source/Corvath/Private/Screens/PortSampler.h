@@ -13,7 +13,8 @@ class FPortSampler {
 public:
     FPortSampler();
 
-    void SetState(const PadSample& state);
+    /// The buttons in `hidden` are not seen, nor are their marks, however long they are held.
+    void SetState(const PadSample& state, PadButtons hidden = {});
     /// At a vertical blank.
     void QueueSample();
 
