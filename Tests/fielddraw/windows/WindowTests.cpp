@@ -54,6 +54,20 @@ TEST(FieldMessageWindows, AWindowGrowsToItsSizeOver8Frames)
     EXPECT_EQ(window.current, window.target);
 }
 
+// A saved game can hold an opening time of 0, which the windows take as 1.
+TEST(FieldMessageWindows, AnOpeningTimeOf0OpensAWindowAtOnce)
+{
+    RunningField field(talkingActors(1));
+    ASSERT_OK(field.enter());
+    field.state().messageWindows->openingFrames = 0;
+    const FieldMessageWindow& window = windowsOf(field).windows[0];
+    for (int frame = 0; frame < 60 && !window.open; ++frame)
+        ASSERT_OK(field.step());
+    ASSERT_TRUE(window.open);
+    ASSERT_OK(field.step());
+    EXPECT_EQ(window.current, window.target);
+}
+
 TEST(FieldMessageWindows, AFifthWindowClosesTheOldest)
 {
     RunningField field(talkingActors(5));
