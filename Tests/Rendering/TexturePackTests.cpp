@@ -156,7 +156,9 @@ TEST_F(TexturePackTest, ASheetLargerThanTheBudgetIsRefusedBeforeItIsDecoded)
     writeSheet(folder, "0123456789abcdef\t0\t0\t4\t4\n");
     configure();
     EXPECT_EQ(find(kKey, 4, 4, 300 * 150 - 1).Picture, nullptr);
-    EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Texture sheet must be at most 16 times 100 x 50 pixels: ")));
+    // The sheet is within sixteen times its description, so the warning names the budget.
+    EXPECT_THAT(warnings(),
+                ElementsAre(HasSubstr("Texture sheet is larger than the 44999 pixels that a sheet may have: ")));
 }
 
 RgbaImage capturedImage()

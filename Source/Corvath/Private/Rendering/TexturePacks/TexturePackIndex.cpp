@@ -177,10 +177,15 @@ FTexturePackLoadResult LoadSheetPicture(const FTextureSheet& sheet, const fs::pa
         return result;
     const s64 units = sheet.Description.width, rows = sheet.Description.height;
     const s64 width = png->Size.width, height = png->Size.height;
-    // The budget holds for the whole sheet as its header gives it, before anything is decoded.
-    if (!FitsScale(png->Size, units, rows) || png->Size.area() > pixelBudget) {
+    if (!FitsScale(png->Size, units, rows)) {
         LogCorvath.warning("Texture sheet must be at most %d times %d x %d pixels: %s", kLargestPictureScale,
                            int(units), int(rows), sheet.PngPath.string().c_str());
+        return result;
+    }
+    // The budget holds for the whole sheet as its header gives it, before anything is decoded.
+    if (png->Size.area() > pixelBudget) {
+        LogCorvath.warning("Texture sheet is larger than the %llu pixels that a sheet may have: %s",
+                           static_cast<unsigned long long>(pixelBudget), sheet.PngPath.string().c_str());
         return result;
     }
     const platform::Expected<platform::Image> image = platform::decodeImage(png->File, png->Size.area());
