@@ -212,9 +212,9 @@ Outcome resumeAfterBattle(FieldState& state)
     if (state.gears.gearCount != 0)
         CORVATH_CHECK(replayGearAnimations(state).withContext(returnContext(state)));
 
-    // Lifted a hair, so that he lands on what he stood on rather than inside it.
+    // A leader held at a gear's joint is lifted a hair, so that he is put back on it rather than inside it.
     constexpr s32 kLift = 8;
-    if (FieldActor* leader = state.findActor(state.party.leader); leader && leader->standingOnActor != kNoActor)
+    if (FieldActor* leader = state.findActor(state.party.leader); leader && leader->jointLink != kNoJointLink)
         leader->position.y -= kLift;
     repeatSceneryDrift(state);
     return {};

@@ -84,6 +84,22 @@ TEST(BattleReturn, PlaysTheGearsLastAnimationsAgainOnlyOnAMapWithGears)
                                                         "gears' last animations are played again with no gears loaded");
 }
 
+TEST(BattleReturn, LiftsOnlyALeaderHeldAtAGearsJoint)
+{
+    RunningField field(kMeadow);
+    ASSERT_OK(field.start());
+    FieldActor& leader = field.leader();
+    const s32 y = leader.position.y;
+    leader.standingOnActor = 2;
+    ASSERT_OK(resumeAfterBattle(field.state()));
+    EXPECT_EQ(leader.position.y, y);
+
+    leader.standingOnActor = kNoActor;
+    leader.jointLink = 0x1003;
+    ASSERT_OK(resumeAfterBattle(field.state()));
+    EXPECT_EQ(leader.position.y, y - 8);
+}
+
 TEST(BattleReturn, RefusesAMapThatHasChanged)
 {
     RunningField field(kMeadow);
