@@ -99,17 +99,19 @@ Outcome seatPartyInGears(FieldState& state)
     return {};
 }
 
+/// Every set is read before any is used, so that a set that cannot be read leaves every actor as it was.
 Outcome loadExtraAnimations(FieldState& state)
 {
     FieldSpriteInterface& sprites = *state.links.spriteSystem;
+    const auto hasSet = [&](s32 index) { return state.actors[index].extraAnimationFile != kNoExtraAnimationFile; };
     for (s32 index = 0; index < std::ssize(state.actors); ++index) {
         const u16 file = state.actors[index].extraAnimationFile;
-        if (file == kNoExtraAnimationFile)
-            continue;
-        if (!sprites.loadAlternativeFile(index, file))
+        if (hasSet(index) && !sprites.loadAlternativeFile(index, file))
             return returnFailure(state, "actor ", index, "'s extra animation set ", file, " cannot be read");
-        sprites.useAlternativeFile(index);
     }
+    for (s32 index = 0; index < std::ssize(state.actors); ++index)
+        if (hasSet(index))
+            sprites.useAlternativeFile(index);
     return {};
 }
 

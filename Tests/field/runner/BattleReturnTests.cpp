@@ -1,6 +1,10 @@
 #include "base/Random.h"
 #include "field/FieldBattleSnapshot.h"
+#include "field/actors/ActorSprites.h"
+#include "field/map/FieldArchive.h"
 #include "field/support/RunningField.h"
+
+#include "graphics/sprite/SpriteObject.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,29 @@ TEST(BattleReturn, LiftsOnlyALeaderHeldAtAGearsJoint)
     leader.jointLink = 0x1003;
     ASSERT_OK(resumeAfterBattle(field.state()));
     EXPECT_EQ(leader.position.y, y - 8);
+}
+
+TEST(BattleReturn, UsesNoExtraAnimationSetUntilEveryOneIsRead)
+{
+    constexpr u16 kReadable = 1920;
+    sample::DiscBuilder disc = fieldDisc({kMeadow});
+    disc.addFile(kFieldDirectory, kReadable, testSpriteFile());
+    RunningField field(disc, kMeadow.number);
+    ASSERT_OK(field.start());
+    FieldBattleSnapshot snapshot;
+    ASSERT_OK(saveForBattle(field.state(), snapshot));
+    const auto setInUse = [&](u32 actor) { return actorSpriteObject(field.state(), actor)->alternativeFile; };
+
+    field.actor(0).extraAnimationFile = kReadable;
+    field.actor(2).extraAnimationFile = kReadable + 1;
+    EXPECT_EQ(restoreActorSprites(field.state(), snapshot).error(),
+              "field map 1 comes back from a battle: actor 2's extra animation set 1921 cannot be read");
+    EXPECT_EQ(setInUse(0), nullptr);
+
+    field.actor(2).extraAnimationFile = kReadable;
+    ASSERT_OK(restoreActorSprites(field.state(), snapshot));
+    EXPECT_NE(setInUse(0), nullptr);
+    EXPECT_NE(setInUse(2), nullptr);
 }
 
 TEST(BattleReturn, RefusesAMapThatHasChanged)
