@@ -2,7 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 namespace corvath::test {
+namespace {
+
+/// The buttons and axes in the order of `VirtualPad::Button` and `VirtualPad::Axis`.
+constexpr const char* kLayout =
+    "a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,leftshoulder:b9,rightshoulder:b10,"
+    "dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5";
+
+} // namespace
 
 VirtualPad::VirtualPad(const char* name)
 {
@@ -18,6 +29,12 @@ VirtualPad::VirtualPad(const char* name)
         return 0;
     };
     joystick_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    // SDL reads a pad whose name it knows ("Xbox Wireless Controller") in that product's layout, where this pad's
+    // right stick would be a trigger; so the pad names its own. A mapping's GUID leaves out the name's checksum.
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), guid, sizeof guid);
+    std::fill(guid + 4, guid + 8, '0');
+    SDL_GameControllerAddMapping((std::string(guid) + "," + name + "," + kLayout).c_str());
     set(Axis::LeftTrigger, 0);
     set(Axis::RightTrigger, 0);
 }

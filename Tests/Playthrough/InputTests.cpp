@@ -1,6 +1,7 @@
 #include "Corvath/Ink.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/Playthrough.h"
+#include "field/FieldProgram.h"
 #include "kernel/settings/SettingsText.h"
 
 namespace corvath::test {
@@ -80,10 +81,58 @@ TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
 
     // Another pad takes its place, with a button that it held when it came.
     EXPECT_EQ(HeldAfter([&] {
-                  pad.emplace("Second");
+                  pad.emplace("Xbox Wireless Controller");
                   pad->set(VirtualPad::Button::Bottom, true);
               }),
               GameButtons{Cross});
+}
+
+TEST_F(Input, AChordOfPadButtonsStepsTheStateSlotOnceAndKeepsItsSecondButtonFromTheGame)
+{
+    StartPlaying({.discs = {1}, .systemEvents = true});
+    game->changeSettings([](PlayerSettings& settings) {
+        settings.controls.keysOf(BindingAction::NextStateSlot) = {"F7", "Gamepad_LeftShoulder+Gamepad_FaceButton_Top"};
+    });
+    VirtualPad pad("Xbox Wireless Controller");
+    EXPECT_EQ(HeldAfter([&] { pad.set(VirtualPad::Button::LeftShoulder, true); }), GameButtons{L1});
+    // Bound both ways and pressed both ways at once, the action still comes once.
+    EXPECT_EQ(HeldAfter([&] {
+                  pad.set(VirtualPad::Button::Top, true);
+                  game->press(*platform::findKey("F7"));
+              }),
+              GameButtons{L1});
+    EXPECT_EQ(game->screen().StateNoticeText(), "Slot 2: empty");
+    EXPECT_EQ(HeldAfter([&] { pad.set(VirtualPad::Button::Top, false); }), GameButtons{L1});
+    EXPECT_EQ(game->screen().StateNoticeText(), "Slot 2: empty");
+
+    // Pressed alone, the second button is the game's.
+    EXPECT_EQ(HeldAfter([&] { pad.set(VirtualPad::Button::LeftShoulder, false); }), GameButtons{});
+    EXPECT_EQ(HeldAfter([&] { pad.set(VirtualPad::Button::Top, true); }), GameButtons{Triangle});
+}
+
+TEST_F(Input, APadsStickAndItsDPadWalkThePartyAcrossTheSquare)
+{
+    StartPlaying({.discs = {1}, .window = false, .systemEvents = true});
+    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
+    VirtualPad pad("DualSense Wireless Controller");
+    game->runSeconds(1.5);
+    const auto leader = [&] {
+        const FieldState& field = game->runner().fieldProgram()->runner().state;
+        return field.actors.at(field.party.leader).z();
+    };
+
+    s16 start = leader();
+    pad.set(VirtualPad::Axis::LeftY, -1);
+    game->runSeconds(1);
+    pad.set(VirtualPad::Axis::LeftY, 0);
+    EXPECT_GT(leader() - start, 100);
+
+    game->runFrames(kHeldFrames);
+    start = leader();
+    pad.set(VirtualPad::Button::DPadDown, true);
+    game->runSeconds(1);
+    pad.set(VirtualPad::Button::DPadDown, false);
+    EXPECT_LT(leader() - start, -100);
 }
 
 TEST_F(Input, TouchesPressThePadAndTheOverlayIsDrawnOverThePicture)
