@@ -142,4 +142,20 @@ std::string_view withoutByteOrderMark(std::string_view text)
     return text.starts_with(kMark) ? text.substr(kMark.size()) : text;
 }
 
+std::vector<KeyValueLine> keyValueLines(std::string_view text)
+{
+    std::vector<KeyValueLine> lines;
+    size_t number = 0;
+    for (std::string_view line : splitLines(withoutByteOrderMark(text))) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> sides = split(line, '=');
+        const std::string_view key = trim(sides.front());
+        lines.push_back({number, key, trim(sides.back()), sides.size() == 2 && !key.empty()});
+    }
+    return lines;
+}
+
 } // namespace corvath

@@ -73,6 +73,19 @@ std::vector<std::string_view> splitLines(std::string_view text);
 
 std::string_view withoutByteOrderMark(std::string_view text);
 
+/// A line of a text of "key = value" lines.
+struct KeyValueLine {
+    size_t number = 0; ///< From 1.
+    std::string_view key;
+    std::string_view value;
+    /// It has one '=' and a key before it.
+    bool wellFormed = false;
+};
+
+/// The lines that say something, with their two sides trimmed; '#' starts a comment, and a byte order mark is passed
+/// over.
+std::vector<KeyValueLine> keyValueLines(std::string_view text);
+
 inline ByteSpan asBytes(std::string_view text)
 {
     return {reinterpret_cast<const u8*>(text.data()), text.size()};

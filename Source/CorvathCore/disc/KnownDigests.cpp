@@ -23,17 +23,9 @@ void KnownDigests::set(std::string_view key, const Sha1Digest& digest)
 std::vector<std::string> KnownDigests::addLines(std::string_view text)
 {
     std::vector<std::string> problems;
-    size_t number = 0;
-    for (std::string_view line : splitLines(withoutByteOrderMark(text))) {
-        ++number;
-        line = trim(line.substr(0, line.find('#')));
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> sides = split(line, '=');
-        const std::string_view key = trim(sides.front());
-        const std::string_view value = trim(sides.back());
+    for (const auto& [number, key, value, wellFormed] : keyValueLines(text)) {
         const std::optional<Sha1Digest> digest = parseSha1Hex(value);
-        if (sides.size() != 2 || key.empty() || (!value.empty() && !digest))
+        if (!wellFormed || (!value.empty() && !digest))
             problems.push_back(concat("line ", number, " is not a key, '=' and 40 hexadecimal digits"));
         else if (digest)
             set(key, *digest);

@@ -50,16 +50,11 @@ u64 gearSpriteKey(ByteSpan entry)
 std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
 {
     std::vector<std::string> problems;
-    size_t number = 0;
-    for (std::string_view line : splitLines(withoutByteOrderMark(text))) {
-        ++number;
-        line = trim(line.substr(0, line.find('#')));
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> sides = split(line, '=');
-        const std::optional<u64> key = parseKey(trim(sides.front()));
-        const auto values = parseValues(trim(sides.back()));
-        if (sides.size() != 2 || !key || !values) {
+    for (const KeyValueLine& line : keyValueLines(text)) {
+        const size_t number = line.number;
+        const std::optional<u64> key = parseKey(line.key);
+        const auto values = parseValues(line.value);
+        if (!line.wellFormed || !key || !values) {
             problems.push_back(concat("line ", number, " is not a key of 16 hexadecimal digits, '=' and 80 more"));
             continue;
         }
