@@ -38,15 +38,15 @@ TEST(KnownGearSprites, FindTheRecordOfASpriteTheyKnow)
     const Bytes first = spriteEntry(40, 40, 1);
     const Bytes second = spriteEntry(40, 40, 2);
     KnownGearSprites known;
-    EXPECT_EQ(known.find(first), nullptr);
+    EXPECT_EQ(findKnownGearSprite(known, first), nullptr);
     EXPECT_THAT(known.addLines("# none yet\n" + lineFor(gearSpriteKey(first), 3) + lineFor(gearSpriteKey(second), 4) +
                                lineFor(gearSpriteKey(first), 5)),
                 testing::IsEmpty());
     EXPECT_EQ(known.size(), 2U);
-    ASSERT_NE(known.find(first), nullptr);
-    EXPECT_EQ(known.find(first)->values.front(), 0x55);
-    EXPECT_EQ(known.find(second)->values.back(), 0x44);
-    EXPECT_EQ(known.find(spriteEntry(40, 40, 9)), nullptr);
+    ASSERT_NE(findKnownGearSprite(known, first), nullptr);
+    EXPECT_EQ(findKnownGearSprite(known, first)->values.front(), 0x55);
+    EXPECT_EQ(findKnownGearSprite(known, second)->values.back(), 0x44);
+    EXPECT_EQ(findKnownGearSprite(known, spriteEntry(40, 40, 9)), nullptr);
 }
 
 TEST(KnownGearSprites, SkipLinesTheyCannotReadAndMoreThanTheGameKnows)

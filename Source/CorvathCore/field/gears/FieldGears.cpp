@@ -119,7 +119,7 @@ Outcome setUpFieldGears(FieldState& state, const std::optional<GearLighting>& li
     module.arctangentTable = state.links.atanTable;
     module.randomSeed = state.links.randomSeed;
     CORVATH_CHECK(module.makeChannelPool(state.gears.gearPoolSize, state.options.fixes.gearChannelPoolGrows));
-    models.gearLighting = lighting ? std::make_unique<GearLighting>(*lighting) : nullptr;
+    models.gearModuleSettings = lighting ? std::make_unique<GearLighting>(*lighting) : nullptr;
     module.lights = lighting;
     return loadSlotModels(state, module);
 }

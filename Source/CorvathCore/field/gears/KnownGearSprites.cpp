@@ -69,11 +69,11 @@ std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
     return problems;
 }
 
-const KnownGearSprite* KnownGearSprites::find(ByteSpan entry) const
+const KnownGearSprite* findKnownGearSprite(const KnownGearSprites& known, ByteSpan entry)
 {
-    const u64 key = gearSpriteKey(entry);
-    const auto known = std::ranges::find(records_, key, &KnownGearSprite::key);
-    return known != records_.end() ? &*known : nullptr;
+    const std::span<const KnownGearSprite> records = known.records();
+    const auto found = std::ranges::find(records, gearSpriteKey(entry), &KnownGearSprite::key);
+    return found != records.end() ? &*found : nullptr;
 }
 
 } // namespace corvath

@@ -33,13 +33,14 @@ public:
     /// already known replaces it. Gives a sentence for each line that is skipped.
     std::vector<std::string> addLines(std::string_view text);
 
-    /// The record whose key is the entry's, or null.
-    const KnownGearSprite* find(ByteSpan entry) const;
-
+    std::span<const KnownGearSprite> records() const { return records_; }
     size_t size() const { return records_.size(); }
 
 private:
     std::vector<KnownGearSprite> records_;
 };
+
+/// The record whose key is the entry's, or null.
+const KnownGearSprite* findKnownGearSprite(const KnownGearSprites& known, ByteSpan entry);
 
 } // namespace corvath

@@ -88,7 +88,7 @@ struct FieldGearModels {
     /// The files that `GearModel` has read for the model it builds next; null until then.
     std::array<std::unique_ptr<LoadedGearModel>, FieldGearSlots::kCount> gearSlotFiles;
     /// What the models are lit by as they are built; null for the module's own.
-    std::unique_ptr<GearLighting> gearLighting;
+    std::unique_ptr<GearLighting> gearModuleSettings;
 };
 
 /// What scripts and windows project with, a tick behind the camera.
