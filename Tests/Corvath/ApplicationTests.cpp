@@ -3,6 +3,7 @@
 #include "Ink.h"
 #include "Platform/Image/ImageFile.h"
 #include "PlatformSupport/GpuTest.h"
+#include "PlatformSupport/RealWindow.h"
 #include "PlatformSupport/StandIns.h"
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CorvathGameMode.h"
@@ -22,22 +23,7 @@ protected:
             {.CommandLine = CommandLine(std::move(arguments)), .Clock = &clock, .Events = &events});
     }
 
-    /// Runs a script in which `$CORVATH` is the real executable and `$DISPLAY` a server of its own.
-    std::string runUnderXvfb(const std::string& script) const
-    {
-        // A sanitized build's leak check at exit misreads the dynamic TLS that the GL driver's libraries set up, when
-        // the program ends while they start (a fault of the leak checker, which then stops with status 1); it need
-        // not follow that TLS, which holds nothing of ours.
-        folder.write("script.sh", R"(
-            unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-            export LSAN_OPTIONS="intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-            mkfifo display
-            Xvfb -displayfd 3 -screen 0 1280x720x24 -noreset 3>display >/dev/null 2>&1 &
-            trap "kill $!" EXIT
-            export DISPLAY=:$(cat display)
-            )" + script);
-        return folder.run("CORVATH='" + (buildFolder() / "bin/Corvath").string() + "' timeout 300 sh script.sh");
-    }
+    std::string runUnderXvfb(const std::string& script) const { return test::runUnderXvfb(folder, script); }
 
     TemporaryFolder folder;
     ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
