@@ -1,0 +1,158 @@
+// Long play at random, and boots of the sample disc with damaged game files. CI plays them for seconds; to soak,
+// CORVATH_SOAK_SECONDS sets the game time of the random play and CORVATH_DAMAGED_BOOTS the number of boots.
+#include "Playthrough/Harness/RandomPlayer.h"
+#include "Support/Mutation.h"
+#include "Support/SampleDiscs.h"
+#include "saves/state/SaveState.h"
+#include "saves/state/SaveStateSlots.h"
+
+#include <cstdlib>
+#include <regex>
+
+namespace corvath::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+double fromEnvironment(const char* name, double otherwise)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atof(value) : otherwise;
+}
+
+/// The slot that a notice of the form "Saved to slot 3." names, or 0.
+s32 slotIn(const std::string& notice, const std::regex& form)
+{
+    std::smatch match;
+    return std::regex_match(notice, match, form) ? std::stoi(match[1]) : 0;
+}
+
+TEST(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
+{
+    Playthrough game;
+    game.start();
+    const fs::path states = game.home / "data/Corvath/States";
+    const std::regex saved("Saved to slot ([0-9]+)\\."), unreadable("Slot ([0-9]+) can't be read\\.");
+
+    // What each slot held when the game last said that it had saved there. The first save comes before the play.
+    std::map<s32, Bytes> kept;
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    ASSERT_TRUE(game.runUntil([&] {
+        game.tap(*platform::findKey("F5"));
+        return game.screen().StateNoticeText() == "Saved to slot 1.";
+    }));
+    kept[1] = readBytes(stateSlotPath(states, 1));
+
+    RandomPlayer player(game, 1);
+    double reported = 0;
+    player.play(fromEnvironment("CORVATH_SOAK_SECONDS", 10), [&] {
+        if (game.runner().state() == RunnerState::Stopped) {
+            ADD_FAILURE() << "The game stopped: " << game.noticeText();
+            return false;
+        }
+        if (game.clock.now() - reported >= 300) {
+            reported = game.clock.now();
+            std::fprintf(stderr, "Played %.0f minutes at random.\n", reported / 60);
+        }
+        const std::string& notice = game.screen().StateNoticeText();
+        if (const s32 slot = slotIn(notice, saved))
+            kept[slot] = readBytes(stateSlotPath(states, slot));
+        if (const s32 slot = slotIn(notice, unreadable); slot && kept.contains(slot)) {
+            ADD_FAILURE() << notice << " It was saved.";
+            return false;
+        }
+        return true;
+    });
+
+    for (const auto& [slot, bytes] : kept) {
+        EXPECT_EQ(readBytes(stateSlotPath(states, slot)), bytes) << "slot " << slot;
+        EXPECT_TRUE(std::holds_alternative<SaveState>(readSaveState(bytes))) << "slot " << slot;
+    }
+}
+
+/// Where each game file's bytes lie in the raw image, outside the movies.
+struct GameFile {
+    u32 firstSector = 0;
+    size_t size = 0;
+};
+
+class DamagedFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const sample::OpenedDisc disc = openSampleDisc(1);
+        ASSERT_TRUE(disc.image.hasRawSectors());
+        const SectorRange movies = movieSectorRange(disc.index.records);
+        for (const DiscFileRecord& record : disc.index.records) {
+            if (record.holdsFile() && (record.firstSector < movies.first || record.firstSector >= movies.end))
+                files.push_back({record.firstSector, static_cast<size_t>(record.size)});
+        }
+        std::ranges::sort(files, {}, &GameFile::firstSector);
+        const auto [first, last] = std::ranges::unique(files, {}, &GameFile::firstSector);
+        files.erase(first, last);
+        std::ranges::shuffle(files, std::mt19937(1));
+        ASSERT_EQ(fileBytes(files[0]), *disc.image.readFileExact({files[0].firstSector, s32(files[0].size)}));
+    }
+
+    static size_t dataOffset(u32 sector, size_t byte)
+    {
+        return (sector + byte / kSectorDataSize) * kRawSectorSize + kMode2DataOffset + byte % kSectorDataSize;
+    }
+
+    Bytes fileBytes(const GameFile& file) const
+    {
+        Bytes bytes(file.size);
+        for (size_t i = 0; i < file.size; ++i)
+            bytes[i] = image[dataOffset(file.firstSector, i)];
+        return bytes;
+    }
+
+    /// A copy cut short leaves zeros behind it.
+    Bytes imageWith(const GameFile& file, const Bytes& damaged) const
+    {
+        Bytes copy = image;
+        for (size_t i = 0; i < file.size; ++i)
+            copy[dataOffset(file.firstSector, i)] = i < damaged.size() ? damaged[i] : 0;
+        return copy;
+    }
+
+    /// Plays a while at random; a stop must show its sentence. False when the game stopped.
+    bool bootAndPlay(const Bytes& damagedImage, u32 seed)
+    {
+        Playthrough game{{.discs = {}, .window = false}};
+        for (const char* name : {"KnownDigests.txt", "Sample (Disc 1).cue"})
+            fs::copy_file(sampleGamesFolder() / name, game.home / "Games" / name);
+        game.home.write("Games/Sample (Disc 1).bin", damagedImage);
+        game.start();
+        bool stopped = false;
+        RandomPlayer(game, seed).play(12, [&] {
+            const FGameLoopScreen* screen = game.game().Screen.Screen();
+            stopped = !screen || game.runner().state() == RunnerState::Stopped;
+            return !stopped;
+        });
+        if (stopped) {
+            EXPECT_NE(game.noticeText(), "") << "case " << seed;
+        }
+        game.log.take(platform::LogLevel::Error);
+        return !stopped;
+    }
+
+    Bytes image = readBytes(sampleGamesFolder() / "Sample (Disc 1).bin");
+    std::vector<GameFile> files;
+};
+
+TEST_F(DamagedFiles, StopTheGameWithASentenceOrPlayOn)
+{
+    const int boots = static_cast<int>(fromEnvironment("CORVATH_DAMAGED_BOOTS", 3));
+    const size_t damagedFiles = std::min<size_t>(files.size(), boots);
+    for (size_t f = 0; f < damagedFiles; ++f) {
+        const GameFile& file = files[f];
+        const int cases = boots / static_cast<int>(damagedFiles) + (static_cast<int>(f) < boots % int(damagedFiles));
+        forEachMutation(fileBytes(file),
+                        [&](const Bytes& damaged) { return bootAndPlay(imageWith(file, damaged), f + 1); },
+                        {.cases = cases, .seed = static_cast<u32>(f + 1), .secondsPerCase = 600});
+    }
+}
+
+} // namespace
+} // namespace corvath::test
