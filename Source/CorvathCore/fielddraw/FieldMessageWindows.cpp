@@ -50,7 +50,7 @@ void FieldMessageWindows::closeAll()
 void FieldMessageWindows::reset()
 {
     windows = {};
-    openingFrames = kUsualOpeningFrames;
+    messageInterval = kUsualMessageInterval;
     openMask = 0;
     animationTicks = animationPhase = autoAdvanceTimer = 0;
     resetPortraits();

@@ -128,7 +128,7 @@ struct PortraitSlot {
 };
 
 struct FieldMessageWindows {
-    static constexpr s16 kUsualOpeningFrames = 8;
+    static constexpr s16 kUsualMessageInterval = 8;
     static constexpr s32 kAnimationPhases = 5;
 
     /// The first open window that the actor owns, or -1.
@@ -144,7 +144,7 @@ struct FieldMessageWindows {
     void expire();
 
     std::array<FieldMessageWindow, kFieldWindowCount> windows;
-    s16 openingFrames = kUsualOpeningFrames;
+    s16 messageInterval = kUsualMessageInterval; ///< The frames that a new window takes to open.
     u16 openMask = 0;
 
     std::array<PortraitSlot, kPortraitSlotCount> portraits{};

@@ -35,7 +35,7 @@ TEST(FieldMessageWindows, AWindowGrowsToItsSizeOver8Frames)
     for (int frame = 0; frame < 60 && !window.open; ++frame)
         ASSERT_OK(field.step());
     ASSERT_TRUE(window.open);
-    ASSERT_EQ(windowsOf(field).openingFrames, 8);
+    ASSERT_EQ(windowsOf(field).messageInterval, 8);
 
     // It shows a further eighth of its size in each frame, from the one it opens in, and never less than 16 pixels.
     std::vector<s32> widths{window.current.width}, heights{window.current.height};
@@ -59,7 +59,7 @@ TEST(FieldMessageWindows, AnOpeningTimeOf0OpensAWindowAtOnce)
 {
     RunningField field(talkingActors(1));
     ASSERT_OK(field.enter());
-    field.state().messageWindows->openingFrames = 0;
+    field.state().messageWindows->messageInterval = 0;
     const FieldMessageWindow& window = windowsOf(field).windows[0];
     for (int frame = 0; frame < 60 && !window.open; ++frame)
         ASSERT_OK(field.step());

@@ -60,7 +60,7 @@ TEST(MessageInstructions, KeepAFrameAtLeastOneBlankLong)
         Scene scene("SetVar var[400] #" + std::to_string(mode) + "\nSetFrameRate var[400]");
         ASSERT_OK(scene.run());
         EXPECT_EQ(scene.runner->frameLength(), blanks);
-        EXPECT_EQ(scene.state().messageWindows->openingFrames, opening);
+        EXPECT_EQ(scene.state().messageWindows->messageInterval, opening);
     }
 }
 

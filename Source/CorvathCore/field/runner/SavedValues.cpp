@@ -52,7 +52,7 @@ void pairValues(auto& state, auto& saved, auto&& pair)
     pair(state.departures.scriptBattleKind, saved.scriptBattleKind);
     pair(state.clock.extraFrameLength, saved.extraFrameLength);
     pair(state.messageWindows->openMask, saved.noTalkChecks);
-    pair(state.messageWindows->openingFrames, saved.messageInterval);
+    pair(state.messageWindows->messageInterval, saved.messageInterval);
     pair(state.party.leader, saved.leader);
     pair(state.party.partyCharacters, saved.partyCharacters);
     pair(state.party.partySlots, saved.partySlots);

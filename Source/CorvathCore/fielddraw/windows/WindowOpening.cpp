@@ -230,7 +230,7 @@ private:
         }
         runtime.itemNumber = static_cast<u16>(runtime.numbers.back());
         // At a lower frame rate the window opens in fewer frames and types twice as much in each.
-        runtime.speed = all_.openingFrames == FieldMessageWindows::kUsualOpeningFrames ? 1 : 2;
+        runtime.speed = all_.messageInterval == FieldMessageWindows::kUsualMessageInterval ? 1 : 2;
         runtime.flags.set(MessageWindowFlag::Frameless);
         window.text = all_.messageTable.message(number_);
     }
@@ -242,7 +242,7 @@ private:
                                   : mode_ == kWindowWideInPlace ? ScreenPoint{kPictureCentreX, layout.at.y + 24}
                                                                 : actorScreenPoint(state_, speaker_);
         // A saved game can hold an opening time of 0.
-        window.timer = options_.has(WindowOption::OpensAtOnce) ? s16{1} : std::max<s16>(all_.openingFrames, 1);
+        window.timer = options_.has(WindowOption::OpensAtOnce) ? s16{1} : std::max<s16>(all_.messageInterval, 1);
         window.motionOffset = {(start.x - centre.x) << 16, (start.y - centre.y) << 16};
         window.motionStep = {-window.motionOffset.x / window.timer, -window.motionOffset.y / window.timer};
     }

@@ -69,12 +69,12 @@ std::pair<s32, s32> growSide(s32 start, s32 fullLength, s32 shown, s32 frames)
     return {start + (fullLength - length) / 2 - missing / 2, length + missing};
 }
 
-void grow(FieldMessageWindow& window, s32 openingFrames)
+void grow(FieldMessageWindow& window, s32 messageInterval)
 {
     window.current = window.target;
     if (window.isFullyOpen())
         return;
-    const s32 frames = std::max<s32>(openingFrames, 1);
+    const s32 frames = std::max<s32>(messageInterval, 1);
     const auto [x, width] = growSide(window.target.x, window.target.width, frames - window.timer, frames);
     const auto [y, height] = growSide(window.target.y, window.target.height, frames - window.timer, frames);
     window.motionOffset.x += window.motionStep.x;
@@ -137,7 +137,7 @@ void stepMessageWindow(FieldState& state, size_t slot, const WindowInput& pad, b
         typeText(state, slot, pad.confirm && (withInput || window.isNewest()));
         window.ready = !withInput && window.runtime->pauseCode() != PauseCode::None && !window.choice.busy;
     }
-    grow(window, all.openingFrames);
+    grow(window, all.messageInterval);
     placeArrow(window, isProportional(all.textContext));
     placeFace(window);
     stepChoice(window, pad.choiceButtons, isProportional(all.textContext));

@@ -138,7 +138,7 @@ void setFrameRate(Instruction& in)
     const s32 mode = in.value(0);
     in.state.clock.extraFrameLength = std::max(mode, kOneBlankFrame);
     if (mode >= 0 && mode <= 2)
-        in.state.messageWindows->openingFrames = wrap16(FieldMessageWindows::kUsualOpeningFrames - 2 * mode);
+        in.state.messageWindows->messageInterval = wrap16(FieldMessageWindows::kUsualMessageInterval - 2 * mode);
     in.next();
 }
 
