@@ -43,7 +43,7 @@ struct SavedFieldValues {
     bool followersOff = false, followTight = false, followersStand = false;
     PlayerAction action;
     s16 floorPushAngle = 0;
-    s16 walkSpeedScale = MovementRules().walkSpeedScale;
+    u16 walkSpeedScale = MovementRules().walkSpeedScale;
     bool checksRan = false;
     SoundListener soundListener = SoundListener::Leader;
     s16 soundRange = FieldSounds().soundRange;
@@ -55,7 +55,7 @@ struct SavedFieldValues {
     u8 encounterBattleKind = 0;
     u8 scriptBattleKind = FieldDepartures().scriptBattleKind;
     u16 gearModeOverride = FieldParty().gearModeOverride;
-    s16 modelTurnSpeed = MovementRules().modelTurnSpeed;
+    u16 modelTurnSpeed = MovementRules().modelTurnSpeed;
     bool partyActorsPaused = false;
     u16 noTalkChecks = 0;
     s16 messageInterval = 8;

@@ -1,5 +1,6 @@
 #include "WalkingRig.h"
 #include "base/Random.h"
+#include "field/actors/ActorPushes.h"
 #include "field/actors/ActorSprites.h"
 #include "field/actors/FloorWalking.h"
 #include "gears/module/GearModule.h"
@@ -124,6 +125,13 @@ TEST(Floors, BarPushAndSlowThoseOnThem)
         rig.walk(kEast, 10);
         EXPECT_NEAR(leader.x(), x, 1) << word.bits();
     }
+}
+
+TEST(Floors, AConveyorScaledPastHalfTheWordPushesFasterNotBack)
+{
+    MovementRules rules;
+    rules.walkSpeedScale = 9 * 4096;
+    EXPECT_EQ(floorPushStep(rules, 8, 0), (LongVector{8 * 9 * 16 * 4096, 0, 0}));
 }
 
 TEST(Floors, ALadderIsClimbedInItsAnimationUnlessTheFixFindsNone)

@@ -81,8 +81,8 @@ struct TouchState {
 /// What holds for the movement of every actor.
 struct MovementRules {
     s16 floorPushAngle = 0;    ///< Added to every conveyor's direction.
-    s16 walkSpeedScale = 4096; ///< Of the conveyors.
-    s16 modelTurnSpeed = 128;  ///< Of gear actors.
+    u16 walkSpeedScale = 4096; ///< Of the conveyors.
+    u16 modelTurnSpeed = 128;  ///< Of gear actors.
     bool spriteFacingsFrozen = false;
     bool keepActorHeights = false; ///< A new sprite leaves its actor's height alone.
 };
