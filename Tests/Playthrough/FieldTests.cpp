@@ -11,8 +11,6 @@ TEST(Field, TheArrowKeysWalkThePartyAcrossTheSquareToItsTuneAndIntoTheCottage)
     Playthrough game{{.window = false}};
     game.start();
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-    // A key tells the game that there is a controller.
-    game.tap(platform::keys::Left);
     game.runSeconds(1.5);
     const auto field = [&]() -> FieldState& { return game.runner().fieldProgram()->runner().state; };
     const auto leader = [&]() -> FieldActor& { return field().actors.at(field().party.leader); };

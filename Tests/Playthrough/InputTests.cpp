@@ -55,6 +55,19 @@ TEST_F(Input, TheKeyboardAndTheMouseReachThePadThroughTheBindings)
     EXPECT_EQ(HeldAfter([&] { game->send(platform::MouseButtonEvent{RightMouseButton, false}); }), GameButtons{});
 }
 
+TEST_F(Input, TheKeyboardIsTheFirstPortsControllerBeforeAnyKeyIsPressed)
+{
+    StartPlaying({.discs = {1}, .window = false});
+    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
+    game->runSeconds(1.5);
+    EXPECT_TRUE(game->kernel().pad.ports[0].connected);
+    EXPECT_EQ(game->runner().fieldProgram()->runner().frameState, FrameState::Running) << "not waiting for a pad";
+    // The map has faded in; a wait for a pad would silence its song from here on.
+    game->audio.take();
+    game->runSeconds(1);
+    EXPECT_GT(loudness(game->audio.take()), 1000) << "the square's song";
+}
+
 TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
 {
     StartPlaying({.discs = {1}, .systemEvents = true});
@@ -75,8 +88,10 @@ TEST_F(Input, APadPluggedInPlayHasItsSticksMotorsAndIconsAndLetsGoWhenUnplugged)
 
     // Unplugged, it lets go of everything; the keyboard takes the prompts back.
     EXPECT_EQ(HeldAfter([&] { pad.reset(); }), GameButtons{});
+    EXPECT_FALSE(game->kernel().pad.ports[0].connected) << "the game waits for a controller";
     game->tap(*platform::findKey("W"));
     EXPECT_EQ(game->game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::KeyboardAndMouse);
+    EXPECT_TRUE(game->kernel().pad.ports[0].connected);
     EXPECT_FALSE(game->kernel().pad.ports[0].portStatus);
 
     // Another pad takes its place, with a button that it held when it came.

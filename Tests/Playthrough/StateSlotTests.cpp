@@ -29,11 +29,10 @@ protected:
     std::string notice() { return game.screen().StateNoticeText(); }
     std::filesystem::path statesFolder() const { return home / "data/Corvath/States"; }
 
-    /// On the sample's first map, after a key has told the game that there is a controller.
+    /// On the sample's first map, once it has faded in.
     void reachTheField()
     {
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.tap(platform::keys::Left);
         game.runSeconds(1.5);
     }
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }

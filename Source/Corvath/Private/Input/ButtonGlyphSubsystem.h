@@ -34,7 +34,9 @@ public:
     bool LastWasPad = false;
     bool LastWasTouch = false;
     platform::DeviceId LastPadDevice = 0;
-    bool DevicePresent = false;
+    /// Port 1's controller is there from the start, since the keyboard drives it; only unplugging the pad used last
+    /// takes it away, until the next input.
+    bool DevicePresent = true;
     /// That of the last pad used, whatever the settings say.
     ButtonIconStyle PadStyle = ButtonIconStyle::KeyboardAndMouse;
 
