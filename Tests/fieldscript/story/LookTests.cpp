@@ -58,7 +58,7 @@ TEST(BodyInstructions, GiveSpritesGearSlotsAndExtraAnimations)
     EXPECT_NE(sprite.alternativeFile, nullptr);
 }
 
-TEST(ParticleInstructions, ComposeAndSpawnAnEffectInOneTick)
+TEST(ParticleInstructions, ComposeAndSpawnAnEffect)
 {
     Scene scene(R"(
         ParticleBegin party0 #2 #1 #7
@@ -74,8 +74,8 @@ TEST(ParticleInstructions, ComposeAndSpawnAnEffectInOneTick)
         ParticleSize #1 #1 #1 #1
         ParticleSpawn
         ParticlePreset 1 #0 #39 #0)");
-    ASSERT_OK(scene.begin());
-    ASSERT_OK(scene.runScripts(1));
+    ASSERT_OK(scene.run());
+    ASSERT_TRUE(scene.ended());
     const EffectSlot& slot = scene.state().effects->slots[0];
     EXPECT_EQ(slot.owner, Scene::kPlayer);
     const EffectTrack& track = slot.tracks[1];
@@ -86,6 +86,19 @@ TEST(ParticleInstructions, ComposeAndSpawnAnEffectInOneTick)
     EXPECT_THAT(track.colourStep, ElementsAre(-1, -2, -3));
     EXPECT_THAT(track.facingOffsets[7], FieldsAre(7, 8));
     EXPECT_EQ(scene.state().effects->slots[1].tracks[0].joint, 32);
+}
+
+TEST(ParticleInstructions, CountAgainstTheRunLikeAnyOther)
+{
+    std::string lines;
+    for (int i = 0; i < 8; ++i)
+        lines += "ParticleStop 0\n";
+    Scene scene(lines + "SetVarTrue var[400]");
+    ASSERT_OK(scene.begin());
+    ASSERT_OK(scene.runScripts(1));
+    EXPECT_THAT(scene.results(1), ElementsAre(0));
+    ASSERT_OK(scene.runScripts(1));
+    EXPECT_THAT(scene.results(1), ElementsAre(1));
 }
 
 TEST(PictureInstructions, UploadTheFileThatTheNextInstructionNames)
