@@ -13,6 +13,8 @@ TEST(ActorInstructions, ReadAndWriteFlagsFacingsAndPlaces)
         {"GetActorPosition actor3 var[400] var[402] var[404]\nGetLeaderCharacterId var[406]", {300, 400, 0, 0}},
         {"Turn #11\nGetFacing var[400]\nGetFacingAngle var[402]\nTurnByNeg #2\nGetFacingAngle var[404]",
          {3, 512, 3584}},
+        {"Turn #6\nTurnBy #1\nGetFacingAngle var[400]", {2560}},
+        {cleared + "DisableTalk\nGetActorFlags0Hi var[402]", {0, 2}},
         {"SetFacingCode 4\nGetFacingAngle var[400]\nTurnActor actor3 #0\nGetActorFacing actor3 var[402]", {2560, 3072}},
         {"FacePartyMember 0\nGetFacingAngle var[400]\nTurnToActor party0 self\nGetActorFacing party0 var[402]",
          {3584, 1536}},

@@ -57,4 +57,22 @@ TEST(CameraInstructions, TheTwoFixesChangeTheShakeAndTheFirstTurn)
     }
 }
 
+TEST(CameraInstructions, ATiltTakesItsFramesFromTheFlagsAndBoundsTakeTheirSigns)
+{
+    Stage stage;
+    stage.load("CameraPitch #-10\nSetCameraBounds 10 -20 30 40\nCameraPitch #40 flags=0x05");
+    const FieldCamera& camera = stage.state().camera;
+    const s32 tilt = camera.tilt;
+    ASSERT_OK(stage.run(1));
+    EXPECT_EQ(camera.tiltTween.frames, 1);
+    EXPECT_EQ(camera.tiltTween.step, (-10 - tilt) << 16);
+    EXPECT_EQ(camera.snapFrames, 2);
+    ASSERT_OK(stage.run(1));
+    EXPECT_EQ(std::tuple(camera.region.x0, camera.region.z0, camera.region.width, camera.region.depth),
+              std::tuple(10, -20, 30, -40));
+    ASSERT_OK(stage.run(1));
+    EXPECT_EQ(camera.tiltTween.frames, 5);
+    EXPECT_EQ(camera.tiltTween.step, ((40 - tilt) << 16) / 5);
+}
+
 } // namespace corvath::test
