@@ -83,7 +83,8 @@ void addCottage(DiscBuilder& disc)
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};
     cottage.spriteSlots = spriteSlotsFor(SpriteCount);
-    cottage.messages = {{"The well? Shall I tell you?\nYes, please.\nNo, thank you.", 0, 3},
+    // The answers leave room before them for the choice hand, which stands 22 pixels into the window.
+    cottage.messages = {{"The well? Shall I tell you?\n   Yes, please.\n   No, thank you.", 0, 3},
                         "They say it was dug by the first\nfolk of the valley, and never\nfound its bottom.",
                         "Another time, then.",
                         "Mind you don't fall in, now."};
