@@ -112,12 +112,151 @@ TEST(SaveStateFile, ReadsBackWhatItWrote)
     EXPECT_EQ(snapshot.block.variables.words[1023], 42);
 }
 
+TEST(SaveStateFile, ASnapshotBringsBackTheValuesThatShareAWordOrHaveNoPlaceOfTheirOwn)
+{
+    FieldBattleSnapshot snapshot = sampleSnapshot(1, 0);
+    FieldActor& actor = snapshot.actors[0].actor;
+    actor.extraRotationAxis = RotationAxis::Z;
+    actor.doorMoving = actor.moveBoundsOn = true;
+    actor.callDepth = 4;
+    actor.gearSlot = 3;
+    actor.sprite = {.kind = SpriteSource::PartySecond,
+                    .number = 2,
+                    .source = 0x82,
+                    .palette = 15,
+                    .noAnimationCheck = true,
+                    .sheetMode = SheetMode::ImageAndColours,
+                    .imagePage = 15,
+                    .imageRow = 511,
+                    .colourPage = 9,
+                    .colourRow = 300};
+    actor.drawMode = 3;
+    actor.riding = {.mark = true, .rotation = {0, 1500, 0}, .distance = -40};
+    actor.talkOctant = 6;
+    actor.message.portraitSlot = 2;
+    actor.bumpCount = 31;
+    actor.interactOffset = {1, -2, 3};
+    snapshot.block.pointLightColour[2] = {-1, 2, -3};
+    snapshot.block.gears.gearMotionIndex = 2;
+    snapshot.block.gears.gearChangeCount = 5;
+
+    SaveState state = sampleState();
+    state.request.fieldHandOver.battleSnapshot = std::make_shared<FieldBattleSnapshot>(snapshot);
+    const SaveState read = std::get<SaveState>(readSaveState(writeSaveState(state)));
+    const FieldBattleSnapshot& back = *read.request.fieldHandOver.battleSnapshot;
+    const FieldActor& a = back.actors[0].actor;
+    EXPECT_EQ(a.extraRotationAxis, RotationAxis::Z);
+    EXPECT_TRUE(a.doorMoving && a.moveBoundsOn);
+    EXPECT_EQ(std::tuple(a.callDepth, a.gearSlot, a.drawMode, a.talkOctant, a.bumpCount), std::tuple(4, 3, 3, 6, 31));
+    const ActorSprite& sprite = a.sprite;
+    EXPECT_EQ(std::tuple(sprite.kind, sprite.number, sprite.source, sprite.palette, sprite.noAnimationCheck),
+              std::tuple(SpriteSource::PartySecond, 2, 0x82, 15, true));
+    EXPECT_EQ(std::tuple(sprite.sheetMode, sprite.imagePage, sprite.imageRow, sprite.colourPage, sprite.colourRow),
+              std::tuple(SheetMode::ImageAndColours, 15, 511, 9, 300));
+    EXPECT_EQ(std::tuple(a.riding.mark, a.riding.rotation.y, a.riding.distance), std::tuple(true, 1500, -40));
+    EXPECT_EQ(a.message.portraitSlot, 2);
+    EXPECT_EQ(a.interactOffset, (ShortVector{1, -2, 3}));
+    EXPECT_EQ(back.block.pointLightColour, snapshot.block.pointLightColour);
+    EXPECT_EQ(back.block.gears.gearMotionIndex, 2u);
+    EXPECT_EQ(back.block.gears.gearChangeCount, 5u);
+}
+
 TEST(SaveStateFile, ASnapshotSectionTakesItsSize)
 {
     for (const auto& [actors, words, size] : {std::tuple{0, 0, 3150}, {3, 2, 4658}, {1, 10, 3690}}) {
         ByteWriter out;
         writeFieldBattleSnapshot(out, sampleSnapshot(actors, words));
         EXPECT_EQ(out.size(), static_cast<size_t>(size));
+    }
+}
+
+TEST(SaveStateFile, ASnapshotKeepsThePlacesOfTheGameRecords)
+{
+    FieldBattleSnapshot snapshot = sampleSnapshot(2, 3);
+    ActorSave& save = snapshot.actors[1];
+    save.rotation = {0x111, 0x222, 0x333};
+    save.sprite.ownerFallSpeed = 0x12345678;
+    FieldActor& actor = save.actor;
+    actor.flags = ActorFlags::fromBits(0x0000'0800'0000'00B0);
+    actor.floorWord = FloorWord::fromBits(0xABCD);
+    actor.position = {0x10000, 0x20000, 0x30000};
+    actor.floorNormal = {1, 4096, 3};
+    actor.stuckCount = 5;
+    actor.speed = 300;
+    actor.message.messageOptions = 0x00070000;
+    actor.threads[2] = {.savedPc = 0x40, .counter = 6, .entry = 9, .waitValue = 0x0101, .priority = 3};
+    actor.pc = 0x1234;
+    actor.waitSlot = 7;
+    actor.doorStep = 4;
+    actor.fallSpeed = -2;
+    actor.turnSpeed = 640;
+    actor.callDepth = 3;
+    actor.gearSlot = 2;
+    actor.sprite.imageRow = 0x1FF;
+    actor.sprite.colourPage = 5;
+    actor.moveBounds[3].z = -9;
+    actor.partValues[0] = 4095;
+    SavedFieldValues& values = snapshot.block;
+    values.camera.eye = {0x50000, 0, 0};
+    values.camera.distance = 600;
+    values.camera.heading = 1024;
+    values.clearColor = {1, 2, 3};
+    values.encounterMarks[0] = -7;
+    values.gears.gearPoolSize = 96;
+    values.leader = 1;
+    values.pauseDisabled = true;
+    values.partySpriteNumbers = {4, 5, 6};
+    values.parkedGearActors = {8, 255, 255};
+
+    ByteWriter out;
+    writeFieldBattleSnapshot(out, snapshot);
+    const Bytes& section = out.data();
+    const size_t a = 8 + kActorSaveSize; // the second actor
+    const size_t r = a + 48;             // its FieldActor
+    const size_t v = 8 + 2 * kActorSaveSize + 4 + 3 * 4 + 2048;
+    // Offsets within the actor's save, its record and the values after the variables, as the format lists them.
+    const std::vector<std::tuple<size_t, size_t, u32>> places{
+        {a + 2, 2, 0x222},
+        {a + 30, 4, 0x12345678},
+        {r + 0, 4, 0xB0},
+        {r + 4, 4, 0x800},
+        {r + 20, 4, 0xABCD},
+        {r + 32, 4, 0x10000},
+        {r + 40, 4, 0x30000},
+        {r + 84, 4, 4096},
+        {r + 108, 2, 5},
+        {r + 118, 2, 300},
+        {r + 132, 4, 0x70000},
+        {r + 156, 2, 0x40},
+        {r + 158, 1, 6},
+        {r + 159, 1, 9},
+        {r + 160, 4, 0x000C0101},
+        {r + 204, 2, 0x1234},
+        {r + 207, 1, 7},
+        {r + 226, 1, 4},
+        {r + 240, 4, 0xFFFFFFFE},
+        {r + 278, 2, 640},
+        {r + 288, 4, 3 << 6 | 2 << 13},
+        {r + 292, 4, 0x1FF | 5 << 15},
+        {r + 322, 2, 0xFFF7},
+        {r + 324, 4, 4095},
+        {v + 0, 4, 0x50000},
+        {v + 152, 4, 600},
+        {v + 160, 2, 1024},
+        {v + 560, 1, 1},
+        {v + 562, 1, 3},
+        {v + 907, 2, 0xFFF9},
+        {v + 1036, 2, 96},
+        {v + 1057, 1, 1},
+        {v + 1065, 1, 1},
+        {v + 1074, 4, 6},
+        {v + 1084, 1, 8},
+    };
+    for (const auto& [offset, width, expected] : places) {
+        const u32 value = width == 1   ? section[offset]
+                          : width == 2 ? loadAt<u16>(section, offset)
+                                       : loadAt<u32>(section, offset);
+        EXPECT_EQ(value, expected) << "at " << offset;
     }
 }
 

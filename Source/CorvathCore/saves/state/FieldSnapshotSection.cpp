@@ -39,34 +39,113 @@ void codeThread(Coder& coder, Thread& thread)
     }
 }
 
+/// The record's controlling word: bits 0-1 the extra rotation axis, 5 a door moving, 6-8 the call depth, 12 the
+/// move bounds on, 13-15 the gear slot, 16-17 the sheet mode and 24-27 the image's texture page.
+u32 packControlWord(const FieldActor& a)
+{
+    return u32{static_cast<u8>(a.extraRotationAxis)} | u32{a.doorMoving} << 5 | u32{a.callDepth} << 6 |
+           u32{a.moveBoundsOn} << 12 | u32{a.gearSlot} << 13 | u32{static_cast<u8>(a.sprite.sheetMode)} << 16 |
+           u32{a.sprite.imagePage} << 24;
+}
+
+void unpackControlWord(FieldActor& a, u32 word)
+{
+    a.extraRotationAxis = static_cast<RotationAxis>(word & 3);
+    a.doorMoving = (word >> 5 & 1) != 0;
+    a.callDepth = static_cast<u8>(word >> 6 & 7);
+    a.moveBoundsOn = (word >> 12 & 1) != 0;
+    a.gearSlot = static_cast<u8>(word >> 13 & 7);
+    a.sprite.sheetMode = static_cast<SheetMode>(word >> 16 & 3);
+    a.sprite.imagePage = static_cast<u8>(word >> 24 & 15);
+}
+
+/// The texture word: bits 0-8 the image's row, 15-18 the colour table's page and 19-27 its row.
+u32 packTextureWord(const FieldActor& a)
+{
+    const ActorSprite& s = a.sprite;
+    return (u32{s.imageRow} & 0x1FF) | u32{s.colourPage} << 15 | (u32{s.colourRow} & 0x1FF) << 19;
+}
+
+void unpackTextureWord(FieldActor& a, u32 word)
+{
+    a.sprite.imageRow = static_cast<u16>(word & 0x1FF);
+    a.sprite.colourPage = static_cast<u8>(word >> 15 & 15);
+    a.sprite.colourRow = static_cast<u16>(word >> 19 & 0x1FF);
+}
+
+/// The draw byte: bits 5-6 the draw mode, 7 riding another actor.
+u8 packDrawByte(const FieldActor& a)
+{
+    return static_cast<u8>(a.drawMode << 5 | u32{a.riding.mark} << 7);
+}
+
+void unpackDrawByte(FieldActor& a, u8 byte)
+{
+    a.drawMode = static_cast<u8>(byte >> 5 & 3);
+    a.riding.mark = (byte >> 7 & 1) != 0;
+}
+
+/// Bits 9-11 of the octant word: the leader's side as of the last talk or touch.
+u16 packOctantWord(const FieldActor& a)
+{
+    return static_cast<u16>(a.talkOctant << 9);
+}
+
+void unpackOctantWord(FieldActor& a, u16 word)
+{
+    a.talkOctant = static_cast<u8>(word >> 9 & 7);
+}
+
+/// A vector that the record holds with a fourth, unused word.
+template <typename Coder, typename Vector>
+void codeWideVector(Coder& coder, Vector& v, size_t padding)
+{
+    code(coder, v);
+    coder.unkept(padding);
+}
+
+/// The 452 bytes of a `FieldActor`; the comments give the offsets within them.
 template <typename Coder, typename Actor>
 void codeFieldActor(Coder& coder, Actor& a)
 {
-    code(coder, a.flags, a.pc, a.currentThread, a.waitSlot, a.callDepth, a.returnStack);
-    for (auto& thread : a.threads)
-        codeThread(coder, thread);
-    code(coder, a.character, a.talkOctant);
-    auto& m = a.message;
-    code(coder, m.messageFace, m.choiceResult, m.windowWidth, m.windowLines, m.messageOptions, m.windowX, m.windowY,
-         m.portraitSlot);
-    code(coder, a.position, a.previousPosition, a.layerTriangles, a.walkmeshLayer, a.floorWord, a.floorNormal,
-         a.drawnHeight, a.heightWord);
+    code(coder, a.flags, a.layerTriangles, a.walkmeshLayer); // 0
+    coder.unkept(2);
+    code(coder, a.floorWord); // 20
     auto& sizes = a.collisionSizes;
     code(coder, sizes.halfWidth, sizes.height, sizes.halfDepth, sizes.radius);
-    code(coder, a.interactOffset, a.standingOnActor, a.attachedTo, a.jointLink);
-    code(coder, a.velocity, a.push, a.moveStart, a.fallSpeed, a.speed, a.requestedDirection, a.facing, a.modelFacing,
-         a.savedFacing, a.turnSpeed, a.stuckCount, a.wanderCounter, a.jumpFrames, a.bumpCount, a.doorMoving, a.doorStep,
-         a.moveBoundsOn);
-    code(coder, a.idleAnimation, a.currentAnimation, a.scriptAnimation, a.extraAnimationFile);
+    for (auto* vector : {&a.position, &a.velocity, &a.push, &a.floorNormal}) // 32
+        codeWideVector(coder, *vector, 4);
+    code(coder, a.interactOffset, a.previousPosition, a.stuckCount, a.extraRotationAngle, a.drawnHeight); // 96
+    codePacked<u16>(coder, a, packOctantWord, unpackOctantWord);
+    code(coder, a.standingOnActor, a.attachedTo, a.speed, a.returnStack); // 116
+    auto& m = a.message;
+    code(coder, m.messageFace, m.choiceResult, m.windowWidth, m.windowLines, m.messageOptions, m.windowX, m.windowY);
+    for (auto& thread : a.threads) // 140
+        codeThread(coder, thread);
+    code(coder, a.pc, a.currentThread, a.waitSlot, a.moveStart); // 204
+    codePacked<u8>(coder, a, packDrawByte, unpackDrawByte);      // 220
+    code(coder, m.portraitSlot);
+    coder.unkept(2);
+    code(coder, a.jumpFrames, a.doorStep, a.bumpCount); // 224
+    code(coder, a.character, a.idleAnimation, a.currentAnimation, a.scriptAnimation, a.heightWord, a.drawWord);
+    code(coder, a.fallSpeed); // 240
+    codeWideVector(coder, a.scale, 2);
+    code(coder, a.colour, a.wanderCounter, a.requestedDirection, a.facing, a.modelFacing, a.actorSound); // 252
+    code(coder, a.actorSoundVolume, a.actorSoundMode);
     auto& s = a.sprite;
-    code(coder, s.kind, s.number, s.source, s.palette, s.noAnimationCheck, s.sheetMode, s.imagePage, s.imageRow,
-         s.colourPage, s.colourRow);
-    code(coder, a.gearSlot, a.scale, a.colour, a.drawMode, a.drawWord, a.extraRotationAxis, a.extraRotationAngle,
-         a.actorSound, a.actorSoundVolume, a.actorSoundMode);
-    code(coder, a.riding.mark, a.riding.rotation, a.riding.distance);
-    for (auto& point : a.moveBounds)
+    code(coder, s.kind, s.palette, s.noAnimationCheck); // 270
+    coder.unkept(3);
+    code(coder, a.savedFacing, a.turnSpeed, a.extraAnimationFile, s.source, s.number, a.jointLink); // 276
+    coder.unkept(2);
+    codePacked<u32>(coder, a, packControlWord, unpackControlWord); // 288
+    codePacked<u32>(coder, a, packTextureWord, unpackTextureWord);
+    // The ridden slot's position, which this field does not keep: it swings the rider by the slot's angle alone.
+    coder.unkept(6);
+    code(coder, a.riding.rotation.y, a.riding.distance); // 302
+    coder.unkept(2);
+    for (auto& point : a.moveBounds) // 308
         code(coder, point.x, point.z);
-    code(coder, a.partValues);
+    code(coder, a.partValues); // 324
 }
 
 template <typename Coder, typename Sprite>
@@ -82,24 +161,36 @@ void codeCameraTween(Coder& coder, Tween& tween)
     code(coder, tween.frames, tween.value, tween.step);
 }
 
-template <typename Coder, typename Camera>
-void codeCamera(Coder& coder, Camera& c)
+/// The camera, at offsets 0 to 560 of the values after the variables. Its seventh matrix place, which this camera
+/// does not use, carries the values that the format has no place for.
+template <typename Coder, typename Values>
+void codeCamera(Coder& coder, Values& b)
 {
-    code(coder, c.mode, c.flags, c.cameraActor, c.eye, c.target, c.eyeGoal, c.targetGoal, c.eyeSpeed, c.targetSpeed,
-         c.snapFrames, c.followFrames, c.returnFrames, c.tilt, c.distance, c.distanceScale);
-    for (auto* tween : {&c.distanceScaleTween, &c.tiltTween, &c.distanceTween})
-        codeCameraTween(coder, *tween);
-    code(coder, c.heading, c.headingTotal, c.headingTarget, c.headingStep, c.turnFrames, c.turnByButton,
-         c.sectorsForced, c.sectorsBlocked);
-    code(coder, c.region.x0, c.region.z0, c.region.width, c.region.depth, c.keepTargetHeight, c.targetHeightSet);
-    code(coder, c.scriptHeading, c.scriptTilt, c.scriptDistance, c.orbitScale, c.pathPoints, c.pathFlags);
+    auto& c = b.camera;
+    code(coder, c.eye, c.target, c.eyeGoal, c.targetGoal, c.pathPoints, c.pathFlags); // 0
     for (auto* path : {&c.targetPath, &c.eyePath})
         code(coder, path->frames, path->position, path->step);
+    // The orientation's three angles; only the heading, the second, ever changes.
+    code(coder, c.tilt, c.distance, c.distanceScale);
+    coder.unkept(2);
+    code(coder, c.heading);
+    coder.unkept(2);
+    code(coder, c.headingTotal, c.headingTarget, c.headingStep, c.turnFrames, c.turnByButton, c.cameraActor); // 164
+    code(coder, c.extraAngles, c.viewAngles, c.lookAt, c.flags);
+    for (auto* tween : {&c.distanceScaleTween, &c.tiltTween, &c.distanceTween}) // 226
+        codeCameraTween(coder, *tween);
+    code(coder, c.snapFrames, c.sectorsForced, c.sectorsBlocked, c.mode, c.targetSpeed, c.eyeSpeed); // 256
+    code(coder, c.scriptHeading, c.scriptTilt, c.scriptDistance, c.orbitScale);                      // 272
+    code(coder, c.region.x0, c.region.z0, c.region.width, c.region.depth, c.keepTargetHeight, c.targetHeightSet);
+    code(coder, c.followFrames, c.returnFrames);
     auto& shake = c.shake;
-    code(coder, shake.shakeOn, shake.shakeEnd, shake.shakeFrames, shake.amplitudes, shake.steps, shake.offsets);
-    code(coder, c.extraAngles, c.viewAngles, c.viewYaw, c.cameraYaw, c.cameraPitch, c.lookAt, c.worldRotation);
+    code(coder, shake.shakeOn, shake.shakeFrames, shake.shakeEnd, shake.amplitudes, shake.steps, shake.offsets);
+    code(coder, c.viewYaw, c.cameraYaw, c.cameraPitch); // 340
     auto& v = c.view;
-    code(coder, v.camera, v.scenery, v.extraRotation, v.tiltOnly, v.unscaled, v.distance);
+    code(coder, c.worldRotation, v.unscaled, v.camera, v.scenery, v.tiltOnly, v.extraRotation); // 348
+    code(coder, b.pointLightColour, b.gears.gearMotionIndex, b.gears.gearChangeCount);          // 528
+    coder.unkept(4);
+    code(coder, v.distance); // 558
 }
 
 template <typename Coder, typename Tween>
@@ -108,64 +199,44 @@ void codeColourTween(Coder& coder, Tween& tween)
     code(coder, tween.colour, tween.steps, tween.mode, tween.active, tween.frames);
 }
 
+/// The screen's look, at offsets 560 to 895.
 template <typename Coder, typename Values>
 void codeLook(Coder& coder, Values& b)
 {
-    code(coder, b.clearColor, b.backdropDepth);
-    code(coder, b.fog.on, b.fog.baseColour, b.fog.farColour, b.fog.fogNear, b.fog.fogFar);
+    auto& fog = b.fog;
+    code(coder, b.clearColor, b.backdropDepth, fog.on, fog.baseColour, fog.farColour, fog.fogNear, fog.fogFar);
     auto& sky = b.sky;
-    code(coder, sky.enabled, sky.textureX, sky.textureY, sky.width, sky.height, sky.clutX, sky.clutY, sky.textureMode,
-         sky.scrollFactor, sky.horizon, sky.colours, sky.farHorizonFactor, sky.fadeRange, sky.fadeStart, sky.bandsOn);
-    code(coder, b.backdropHidden, b.lightMatrices, b.ambientColor);
+    code(coder, sky.enabled, sky.bandsOn, sky.textureX, sky.textureY, sky.width, sky.height, sky.clutX, sky.clutY,
+         sky.textureMode, sky.scrollFactor, sky.horizon, sky.colours, sky.farHorizonFactor, sky.fadeRange,
+         sky.fadeStart);
+    code(coder, b.backdropHidden, b.lightMatrices, b.ambientColor); // 621
     for (auto& light : b.pointLights)
         code(coder, light.actor, light.nearColour, light.farColour, light.range, light.position);
-    code(coder, b.pointLightColour, b.sceneryDrift, b.sceneryScroll, b.driftSum);
+    code(coder, b.sceneryDrift, b.sceneryScroll, b.driftSum); // 761
     codeColourTween(coder, b.fade);
     codeColourTween(coder, b.screenFade);
-    auto& wave = b.screenWave;
+    auto& wave = b.screenWave; // 838
     code(coder, wave.active, wave.returnToZero, wave.frames, wave.values, wave.steps, wave.accumulators, wave.stepped);
 }
 
-/// The values after the script variables, the camera first.
+/// The 1,090 bytes of values after the script variables.
 template <typename Coder, typename Values>
 void codeFieldValues(Coder& coder, Values& b)
 {
-    codeCamera(coder, b.camera);
+    codeCamera(coder, b);
     codeLook(coder, b);
-    code(coder, b.encounterPeriod, b.encounterCount, b.encounterCountdown, b.encounterMarks);
+    code(coder, b.encounterPeriod, b.encounterCount, b.encounterCountdown, b.encounterMarks); // 895
     code(coder, b.scriptPadMask, b.reverseControls, b.followersOff, b.followTight, b.followersStand);
-    code(coder, b.action.actionMode, b.action.actionAnimation, b.action.actionCooldownLength, b.action.actionCooldown);
-    code(coder, b.floorPushAngle, b.walkSpeedScale, b.checksRan, b.soundListener, b.soundRange, b.soundKeepMask);
+    auto& action = b.action; // 977
+    code(coder, action.actionAnimation, action.actionMode, action.actionCooldownLength, action.actionCooldown);
+    code(coder, b.floorPushAngle, b.walkSpeedScale, b.checksRan);
+    code(coder, b.soundListener, b.soundRange, b.soundKeepMask); // 990
     auto& g = b.gears;
-    code(coder, g.gearCount, g.gearSlotModel, g.gearSlotAnimation, g.gearSlotStep, g.gearSlotBank, g.gearPoolSize,
-         g.gearMotionIndex, g.gearChangeCount);
-    code(coder, b.exitArea, b.menuDisabled, b.compassHidden, b.pauseDisabled, b.encounterBattleKind, b.scriptBattleKind,
-         b.gearModeOverride, b.modelTurnSpeed, b.partyActorsPaused, b.noTalkChecks, b.messageInterval,
-         b.extraFrameLength);
-    code(coder, b.leader, b.partyGearMode, b.snapParty, b.savedLeaderFlags, b.partyCharacters, b.partySlots,
-         b.parkedGearActors, b.partySpriteNumbers, b.riding);
-}
-
-/// Writes what `codeRecord` lists, then zeros up to `size`.
-template <typename Record>
-void writeSized(ByteWriter& out, size_t size, Record&& codeRecord)
-{
-    StateWriter writer(out);
-    const size_t start = out.size();
-    codeRecord(writer);
-    if (out.size() - start > size)
-        std::abort(); // the static_assert above keeps the lists in step with the records
-    out.padTo(start + size);
-}
-
-/// Reads what `codeRecord` lists, and passes over the rest of `size`.
-template <typename Record>
-void readSized(StateReader& in, size_t size, Record&& codeRecord)
-{
-    const size_t start = in.position();
-    codeRecord(in);
-    const size_t used = in.position() - start;
-    in.bytes().skip(size > used ? size - used : 0);
+    code(coder, g.gearCount, g.gearSlotModel, g.gearSlotAnimation, g.gearSlotStep, g.gearSlotBank, g.gearPoolSize);
+    code(coder, b.exitArea, b.menuDisabled, b.compassHidden, b.encounterBattleKind, b.scriptBattleKind);
+    code(coder, b.gearModeOverride, b.modelTurnSpeed, b.partyActorsPaused, b.noTalkChecks, b.messageInterval); // 1044
+    code(coder, b.extraFrameLength, b.leader, b.partyGearMode, b.snapParty, b.savedLeaderFlags, b.pauseDisabled);
+    code(coder, b.partySpriteNumbers, b.partyCharacters, b.partySlots, b.parkedGearActors, b.riding); // 1066
 }
 
 } // namespace
@@ -178,13 +249,13 @@ void writeFieldBattleSnapshot(ByteWriter& out, const FieldBattleSnapshot& snapsh
     for (const ActorSave& save : snapshot.actors) {
         code(writer, save.rotation, save.status);
         codeSpriteState(writer, save.sprite);
-        writeSized(out, kFieldActorSize, [&](StateWriter& coder) { codeFieldActor(coder, save.actor); });
+        codeFieldActor(writer, save.actor);
     }
     writer.value(static_cast<u32>(snapshot.walkmeshAttributes.size()));
     for (const u32 word : snapshot.walkmeshAttributes)
         writer.value(word);
     writer.value(snapshot.block.variables.words);
-    writeSized(out, kSnapshotValuesSize, [&](StateWriter& coder) { codeFieldValues(coder, snapshot.block); });
+    codeFieldValues(writer, snapshot.block);
 }
 
 void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot)
@@ -194,13 +265,13 @@ void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot)
     for (ActorSave& save : snapshot.actors) {
         code(in, save.rotation, save.status);
         codeSpriteState(in, save.sprite);
-        readSized(in, kFieldActorSize, [&](StateReader& coder) { codeFieldActor(coder, save.actor); });
+        codeFieldActor(in, save.actor);
     }
     snapshot.walkmeshAttributes.resize(in.count());
     for (u32& word : snapshot.walkmeshAttributes)
         in.value(word);
     in.value(snapshot.block.variables.words);
-    readSized(in, kSnapshotValuesSize, [&](StateReader& coder) { codeFieldValues(coder, snapshot.block); });
+    codeFieldValues(in, snapshot.block);
 }
 
 Outcome checkFieldBattleSnapshot(const FieldBattleSnapshot& snapshot)

@@ -1,8 +1,9 @@
 // The field's snapshot of itself, the record it keeps across a battle, as one section of a state file: the
 // field's word, its actors at 500 bytes each, its walkmesh's words, its 1,024 script variables and 1,090 bytes of
 // its further values. The section is 3,150 + 500 x actors + 4 x words bytes. An actor's record and the further
-// values are written member by member, each at its own width, in the order of the field's records, and filled up
-// with zeros to their fixed sizes.
+// values keep the places and widths of the game's own records, packed words included, with the records' alignment
+// gaps left out. Places that the game's records have and this field keeps nothing in are written as zeros; the few
+// values of this field that the game's records have no place for ride in such places.
 #pragma once
 
 #include "base/Result.h"

@@ -52,6 +52,9 @@ public:
         value(matrix.t);
     }
 
+    /// A place that the format has and this system keeps nothing in: zeros.
+    void unkept(size_t length) { out_.fill(length); }
+
     size_t size() const { return out_.size(); }
     ByteWriter& bytes() { return out_; }
 
@@ -106,6 +109,9 @@ public:
         value(matrix.t);
     }
 
+    /// A place that the format has and this system keeps nothing in: passed over.
+    void unkept(size_t length) { in_.skip(length); }
+
     /// A count of records that follow. One that the bytes left cannot hold fails the read and reads as 0.
     u32 count()
     {
@@ -133,6 +139,19 @@ template <typename Coder, typename... Values>
 void code(Coder& coder, Values&... values)
 {
     (coder.value(values), ...);
+}
+
+/// A word that the format packs from several members of `record`: `pack` makes it, `unpack` sets them from it.
+template <typename Word, typename Coder, typename Record, typename Pack, typename Unpack>
+void codePacked(Coder& coder, Record& record, Pack pack, Unpack unpack)
+{
+    if constexpr (std::is_same_v<Coder, StateWriter>) {
+        coder.value(static_cast<Word>(pack(record)));
+    } else {
+        Word word{};
+        coder.value(word);
+        unpack(record, word);
+    }
 }
 
 } // namespace corvath
