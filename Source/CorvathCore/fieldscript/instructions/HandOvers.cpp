@@ -99,7 +99,7 @@ void waitTransition(Instruction& in)
 void getWorldMapPos(Instruction& in)
 {
     if (const GameState* const game = in.requireGameState()) {
-        const std::array<u16, 4> words = game->words6188();
+        const std::array<u16, 4> words = game->worldMapPos();
         for (size_t operand = 0; operand < words.size(); ++operand)
             in.store(operand, words[operand]);
     }
@@ -109,21 +109,21 @@ void getWorldMapPos(Instruction& in)
 void setWorldMapPos(Instruction& in)
 {
     if (GameState* const game = in.requireGameState())
-        game->setWords6188(in.values<4, u16>(0));
+        game->setWorldMapPos(in.values<4, u16>(0));
     in.next();
 }
 
 void getWorldMapFlags(Instruction& in)
 {
     if (const GameState* const game = in.requireGameState())
-        in.store(0, game->word6196());
+        in.store(0, game->worldMapFlags());
     in.next();
 }
 
 void setWorldMapFlags(Instruction& in)
 {
     if (GameState* const game = in.requireGameState())
-        game->setWord6196(in.bits(0));
+        game->setWorldMapFlags(in.bits(0));
     in.next();
 }
 
@@ -167,8 +167,8 @@ constexpr HandlerRow kRows[] = {
     {Opcode::SetWorldMapPos, setWorldMapPos},
     {Opcode::GetWorldMapFlags, getWorldMapFlags},
     {Opcode::SetWorldMapFlags, setWorldMapFlags},
-    {Opcode::GetWorldMapState, getBothHalves<&GameState::dword6212>},
-    {Opcode::GetWorldMapObjectPos, getBothHalves<&GameState::words6222And6226>},
+    {Opcode::GetWorldMapState, getBothHalves<&GameState::worldMapState>},
+    {Opcode::GetWorldMapObjectPos, getBothHalves<&GameState::worldMapObjectPos>},
     {Opcode::GetSkirrowResult, getSkirrowResult},
     {Opcode::GetDiscNumber, getDiscNumber},
     {Opcode::SetPauseDisabled, setPauseDisabled},

@@ -177,7 +177,7 @@ ProgramId GameState::programOfPlace() const
     return placeMap() & kWorldMapPlaceBits ? ProgramId::WorldMap : ProgramId::Field;
 }
 
-u32 GameState::words6222And6226() const
+u32 GameState::worldMapObjectPos() const
 {
     return block_.worldMapObjectPos[0] | u32{block_.worldMapObjectPos[2]} << 16;
 }

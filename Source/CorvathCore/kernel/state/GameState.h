@@ -116,27 +116,22 @@ public:
     u16 placeMap() const { return block_.place.map; }
     void setPlaceMap(u16 map) { block_.place.map = map; }
     u16 placeFacing() const { return block_.place.facing; }
-    /// The entrance.
-    u16 placeWord8992() const { return block_.place.entrance; }
-    void setPlaceWord8992(u16 entrance) { block_.place.entrance = entrance; }
-    /// The song.
-    u16 placeWord8994() const { return block_.place.song; }
-    void setPlaceWord8994(u16 song) { block_.place.song = song; }
+    u16 placeEntrance() const { return block_.place.entrance; }
+    void setPlaceEntrance(u16 entrance) { block_.place.entrance = entrance; }
+    u16 placeSong() const { return block_.place.song; }
+    void setPlaceSong(u16 song) { block_.place.song = song; }
     void storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song);
     void storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance);
     ProgramId programOfPlace() const;
 
     // What the world map and the arena keep.
-    /// The position on the world map.
-    std::array<u16, 4> words6188() const { return block_.worldMapPos; }
-    void setWords6188(const std::array<u16, 4>& words) { block_.worldMapPos = words; }
-    /// The world map's flags.
-    u16 word6196() const { return block_.worldMapFlags; }
-    void setWord6196(u16 flags) { block_.worldMapFlags = flags; }
-    /// The world map's state.
-    u32 dword6212() const { return block_.worldMapState; }
+    std::array<u16, 4> worldMapPos() const { return block_.worldMapPos; }
+    void setWorldMapPos(const std::array<u16, 4>& words) { block_.worldMapPos = words; }
+    u16 worldMapFlags() const { return block_.worldMapFlags; }
+    void setWorldMapFlags(u16 flags) { block_.worldMapFlags = flags; }
+    u32 worldMapState() const { return block_.worldMapState; }
     /// The position of the world map's object, in two halves.
-    u32 words6222And6226() const;
+    u32 worldMapObjectPos() const;
     u64 arenaRecord() const { return std::bit_cast<u64>(block_.arenaRecord); }
     void setArenaRecord(u64 record) { block_.arenaRecord = std::bit_cast<std::array<u32, 2>>(record); }
     u32 arenaFlags() const { return block_.arenaFlags; }
