@@ -13,9 +13,19 @@ TEST(FieldActor, AResetKeepsOnlyWhatOutlivesItsScripts)
     actor.threads[3].priority = 2;
     actor.message = {.messageFace = 4, .choiceResult = 2};
     actor.gearSlot = 3;
+    actor.pc = 0x40;
+    actor.speed = 3;
+    actor.scale.y = 1;
+    actor.colour[1].g = 7;
+    actor.threads[5].savedPc = 0x40;
     actor.reset(1234);
     EXPECT_EQ(actor.flags.bits(), 0x0000'0800'0000'00B0u);
-    EXPECT_TRUE(actor.threads[3].isFree());
+    EXPECT_EQ(std::tuple(actor.pc, actor.speed, actor.turnSpeed), std::tuple(0, 256, 512));
+    EXPECT_EQ(actor.scale, (ShortVector{4096, 4096, 4096}));
+    EXPECT_EQ(actor.colour[1], (Rgb{128, 128, 128}));
+    for (const ThreadSlot& thread : actor.threads)
+        EXPECT_EQ(thread, ThreadSlot{});
+    EXPECT_EQ(ThreadSlot{}.savedPc, 0xFFFF);
     EXPECT_EQ(actor.wanderCounter, 1234);
     EXPECT_EQ(actor.message.messageFace, 255);
     EXPECT_EQ(actor.message.choiceResult, 2);

@@ -75,10 +75,21 @@ TEST(ScriptLabels, FlowsAreComparedThroughJumpsAndMessageNumbers)
     const Compared others(chain + "End", "JumpTable #0\nJump @0\nJump @0\nJump @0\nEnd");
     EXPECT_EQ(others.edited.resolveJumps(0), 64);
     EXPECT_THAT(others.disc.nodes()[0].successors, ElementsAre(3, 3, 6, 9));
+    EXPECT_EQ(others.disc.nodes()[0].jumpTableEntries, 3);
+
+    // The table's length is part of what the instruction is; a byte other than Jump's ends it.
+    const Compared shorter("JumpTable #0\nJump @0\nJump @0\nEnd", "JumpTable #0\nJump @0\nJump @0\nJump @0\nEnd");
+    EXPECT_NE(shorter.edited.nodes()[0].fingerprint, shorter.disc.nodes()[0].fingerprint);
+    EXPECT_EQ(shorter.edited.nodes()[0].jumpTableEntries, 2);
 }
 
 TEST(ScriptMatch, ADetourNeedsThreeUnchangedBytesOrThePairBeforeItIsUndone)
 {
+    const Compared same("Wait #1\nIfFlag 4 @0\nEnd", "Wait #1\nIfFlag 4 @0\nEnd");
+    EXPECT_THAT(same.match().matchOf, ElementsAre(0, 1, 2));
+    EXPECT_THAT(same.match().detourOf, ElementsAre(-1, -1, -1));
+    EXPECT_EQ(firstFlowDifference(same.edited, 0, same.edited, 0), std::nullopt);
+
     const Compared roomy("Wait #1\nWait #7\nWait #8\nEnd", "Wait #1\nWait #2\nEnd");
     EXPECT_THAT(roomy.match().matchOf, ElementsAre(0, -1, -1, 2));
     EXPECT_THAT(roomy.match().detourOf, ElementsAre(-1, 1, -1));

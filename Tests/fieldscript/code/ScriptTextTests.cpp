@@ -112,6 +112,33 @@ TEST(Assembler, AFaultNamesItsLine)
         EXPECT_EQ(assembleFieldScript(text).error(), sentence);
 }
 
+TEST(Assembler, ReportsTheFaultOfTheEarliestPassOnTheLineThatCompletesIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"actor 0 script 1:\nentry 0 1 @0\nactor 0 script 1:", "line 3: a script given twice"},
+        {"entry 0 1 @0\nentry 0 1 @0", "line 2: a script given twice"},
+        {"define a b\nb:\nWait a\nJump a", "line 3: not what the instruction takes there: 'b'"},
+        {"Wait #0x", "line 1: not what the instruction takes there: '#0x'"},
+        {"Wait #1a", "line 1: not what the instruction takes there: '#1a'"},
+        {"Jump @-1", "line 1: not an offset: '@-1'"},
+        {"data 0A0", "line 1: data is bytes of two hexadecimal digits, not '0A0'"},
+        {"actors 257", "line 1: 'actors' takes the actor count, once"},
+        {"unsigned 1", "line 1: not a variable's address or a range of them: '1'"},
+        {"unsigned 800", "line 1: not a variable's address or a range of them: '800'"},
+    };
+    for (const auto& [text, sentence] : cases)
+        EXPECT_EQ(assembleFieldScript(text).error(), sentence);
+
+    EXPECT_EQ(assembleFieldScript("entrances", {.base = 1}).error(),
+              "line 1: 'entrances' stands alone, where the bytecode begins");
+    const AssembledScript script = assembleFieldScript("unsigned 0-1E 100 4\ndefine a b\nb:\nJump a\n"
+                                                       "Wait #-0X0\nWait #00012")
+                                       .value();
+    EXPECT_EQ(script.unsignedAddresses.size(), 18U);
+    EXPECT_EQ(std::ranges::count(script.unsignedAddresses, 4), 2);
+    EXPECT_EQ(script.bytecode, (Bytes{0x01, 0, 0, 0x26, 0, 0x80, 0x26, 12, 0x80}));
+}
+
 TEST(Disassembler, ListsEntrancesCodeAndData)
 {
     const EventScriptImage image = imageOf(R"(
@@ -135,6 +162,33 @@ TEST(Disassembler, ListsEntrancesCodeAndData)
                   line("    SetPadMask 0xFF", "0013 unreached") + line("    data FE FF 00 00", "0016") + "L001A:\n" +
                   line("    data FE FF 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", "001A") +
                   line("    data 10", "002A") + "actor 1 script 0:\n");
+}
+
+TEST(Disassembler, EndsTheEntranceTableAtItsFirstUnlikelyRecord)
+{
+    EXPECT_EQ(disassembleFieldScript(EventScriptImage{}), "actors 0\n");
+
+    EventScriptImage scattered;
+    for (u32 address = 0; address <= 0x30; address += 4)
+        scattered.markUnsignedVariable(address);
+    EXPECT_EQ(disassembleFieldScript(scattered),
+              "actors 0\nunsigned 000 004 008 00C 010 014 018 01C 020 024 028 02C\nunsigned 030\n");
+
+    const EventScriptImage image = imageOf(R"(
+        actors 1
+        entry 0 1 start
+        entrances
+        entrance x 1 z 2 layer 0 camera keep facing 3
+        entrance x 12288 z 0 layer 0 camera 0 facing 0
+        start:
+            Jump end
+        end:)");
+    const std::string listing = disassembleFieldScript(image);
+    EXPECT_TRUE(listing.starts_with("actors 1\nentrances\nentrance x 1 z 2 layer 0 camera keep facing 3\n    "))
+        << listing;
+    EXPECT_NE(listing.find("actor 0 script 1:\n    Jump L0012 "), std::string::npos) << listing;
+    EXPECT_TRUE(listing.ends_with("; 000F\nL0012:\n")) << listing;
+    EXPECT_TRUE(imageOf(listing) == image);
 }
 
 TEST(Disassembler, AListingOfEveryInstructionAssemblesBack)

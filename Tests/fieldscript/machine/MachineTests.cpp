@@ -112,6 +112,16 @@ TEST(ScriptMachine, ALoopingInitScriptIsCutOffWithoutAFault)
     EXPECT_TRUE(field.actor(2).flags.hasAll({ActorFlag::NoShadow, ActorFlag::NoTalkScript}));
 }
 
+TEST(ScriptMachine, AnActorLeftWithoutASpriteFaultsWhereItsInitEnded)
+{
+    // With no sprite files the default sprite is missing too. Actor 0's init is a lone End.
+    RunningField field(
+        {.edit = [](FieldArchive& archive) { archive.section(MapSection::Sprites).assign(sizeof(u32), 0); }});
+    EXPECT_THAT(field.enter().error(),
+                testing::MatchesRegex("field map 1, actor 0, pc [0-9A-F]{4}, opcode 00: there is no sprite for file "
+                                      "or party slot 0"));
+}
+
 TEST(ScriptMachine, AFaultSaysWhereAndWhy)
 {
     const std::pair<const char*, const char*> cases[] = {

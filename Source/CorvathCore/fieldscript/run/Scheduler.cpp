@@ -85,8 +85,10 @@ Outcome runInitScript(FieldState& state, u32 index)
     CORVATH_CHECK(runActorScript(state, kUnlimitedBudget));
     if (state.run.spritesAssigned != 0)
         return {};
-    if (!setActorSprite(state, index, SpriteSource::Map, 0, 0, ActorSprite::kChosenByScript, false))
-        return failure(takeFieldFault(state));
+    if (!setActorSprite(state, index, SpriteSource::Map, 0, 0, ActorSprite::kChosenByScript, false)) {
+        const FieldFault code = std::exchange(state.faultCode, FieldFault::None);
+        return failure(formatFieldFault(state, state.actors[index].pc, code, state.faultArgument));
+    }
     state.actors[index].flags.set(ActorFlag::NoShadow);
     return {};
 }
