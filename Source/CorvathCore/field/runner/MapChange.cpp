@@ -1,5 +1,6 @@
 // A change of map: the transition's first half, the load, and its second half.
 #include "field/FieldRunner.h"
+#include "field/gears/FieldGears.h"
 #include "field/party/StoredPlace.h"
 #include "field/runner/Departure.h"
 #include "fieldscript/run/Scheduler.h"
@@ -135,6 +136,7 @@ Outcome FieldRunner::finishMapChange()
     const s32 map = old.map.mapNumber;
     CORVATH_CHECK(loadMap(map, &old, nullptr));
     CORVATH_CHECK(runActorInitScripts(state));
+    CORVATH_CHECK(setUpFieldGears(state, fieldGearLighting(lights)));
     CORVATH_CHECK(placeActors(map, false));
     CORVATH_CHECK(checkSpriteFault());
 
