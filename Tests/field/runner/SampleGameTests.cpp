@@ -16,13 +16,6 @@ constexpr u32 kStoryFlags = 0x1F0;
 constexpr u16 kChestOpened = 1 << 0;
 constexpr u16 kWellTold = 1 << 1;
 
-sample::DiscBuilder sampleGame()
-{
-    sample::DiscBuilder disc;
-    sample::addSampleGame(disc);
-    return disc;
-}
-
 class SampleGame : public testing::Test {
 protected:
     void SetUp() override { field.sound.music = &music; }
@@ -73,7 +66,7 @@ protected:
     }
 
     HeardSong music;
-    RunningField field{sampleGame(), sample::kSquareMap};
+    RunningField field{sampleGameDisc(), sample::kSquareMap};
 };
 
 TEST_F(SampleGame, TheCommonPicturesLeaveThePartysSpriteCellsFree)

@@ -25,6 +25,14 @@ inline constexpr PadButton kConfirmKey = padKeyOf(kConfirmButton);
 inline constexpr PadButton kRunKey = padKeyOf(kRunButton);
 inline constexpr PadButton kActionKey = padKeyOf(kActionButton);
 
+/// The whole sample game, whose first map is the square.
+inline sample::DiscBuilder sampleGameDisc()
+{
+    sample::DiscBuilder disc;
+    sample::addSampleGame(disc);
+    return disc;
+}
+
 class RunningField {
 public:
     /// The first map is the one that is entered.

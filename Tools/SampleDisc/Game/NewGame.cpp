@@ -2,8 +2,10 @@
 #include "kernel/state/NewGame.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/MessageWriter.h"
+#include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "Game/Names.h"
+#include "field/state/ScriptVariables.h"
 #include "text/codec/GameText.h"
 #include "text/tables/KernelNameTables.h"
 
@@ -55,6 +57,20 @@ void addMember(GameState& game, u32 id, const Member& member)
     game.setJoinedCharacters(game.joinedCharacters() | 1 << id);
 }
 
+/// Wren owns the guardian, which stands parked in the square.
+void parkWrensGear(GameState& game)
+{
+    constexpr u32 kWren = 0;
+    constexpr u8 kGuardianRecord = 0;
+    game.setGearOfCharacter(kWren, kGuardianRecord);
+    const auto set = [&](FieldVariable name, s16 value) {
+        game.setVariable(static_cast<u32>(name) / 2, static_cast<u16>(value));
+    };
+    set(FieldVariable::ParkedGearMap, kSquareMap);
+    set(FieldVariable::ParkedGearX, kGuardianParking.x);
+    set(FieldVariable::ParkedGearZ, kGuardianParking.z);
+}
+
 GameState makeNewGame()
 {
     GameState game;
@@ -66,6 +82,7 @@ GameState makeNewGame()
         addMember(game, id, kParty[id]);
     game.setAvailableCharacters(game.joinedCharacters());
     game.setParty({0, 1, 2});
+    parkWrensGear(game);
 
     constexpr u8 kMintTonic = 1;
     game.inventoryItems(InventoryKind::Items)[0] = kMintTonic;

@@ -1,7 +1,8 @@
 // Map 1, the village square: cobbles within walls, a well in the middle, a grassy rise up a slope on the west, a
 // terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child
-// plays by the well.
+// plays by the well, and Wren's iron guardian stands parked in the south east with its lantern.
 #include "Game/Figures.h"
+#include "Game/Guardian.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -85,6 +86,31 @@ actor 6 script 2:
 actor 6 script 3:
     ChangeMap #2 #0
     End
+actor 7 script 0:
+    SetGearPoolSize #64
+    SetGearModel #0
+    ParkedGear #0
+    End
+actor 7 script 1:
+guardianWatch:
+    ClearButtonLatch
+    Wait #1
+    IfButtonLatched 0x10 guardianWatch
+    IfFlag 0x1F10 guardianBoard
+    ClearFlag 0x1F10
+    LeaveGear 0
+    Jump guardianWatch
+guardianBoard:
+    IfActorWithinDistance party0 #96 guardianWatch
+    GearModelAnim #0 #3
+    Message msg3 0
+    WaitMessageClosed
+    SetFlag 0x1F10
+    BoardGear
+    Jump guardianWatch
+actor 8 script 0:
+    SetGearModel #1
+    End
 )";
 }
 
@@ -96,12 +122,14 @@ void addSquare(DiscBuilder& disc)
     actors.push_back(figureAt({70, 0, -90}));
     actors.push_back(figureAt({320, kTerrace, 330}));
     actors.push_back(doorAt({-60, 0, 392}));
+    actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
+    actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
-                       "The chest is empty."};
+                       "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again."};
     addMap(disc, kSquareMap, square);
 }
 

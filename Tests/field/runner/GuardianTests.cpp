@@ -1,0 +1,95 @@
+#include "Game/Guardian.h"
+#include "Game/Maps.h"
+#include "field/support/HeardSong.h"
+#include "field/support/RunningField.h"
+#include "fielddraw/FieldMessageWindows.h"
+#include "gears/module/GearModule.h"
+#include "kernel/state/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace corvath::test {
+namespace {
+
+using sample::GuardianBone;
+
+constexpr u32 kGuardian = 7;
+constexpr PadButton kClimbKey = padKeyOf(GameButton::Square);
+
+class Guardian : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        field.sound.music = &music;
+        ASSERT_OK(field.start());
+    }
+
+    GearModule& module() { return *field.state().gearModels.gearModule; }
+    GearSlotModel& model(u32 slot = 0) { return *module().modelIn(slot); }
+    const ModelBone& bone(GuardianBone bone) { return model().bones.at(static_cast<size_t>(bone)); }
+
+    /// Beside it, Square climbs in; the guardian waves, and says how to climb out.
+    Outcome climbIn()
+    {
+        field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};
+        CORVATH_CHECK(field.press(kClimbKey));
+        for (int frame = 0; frame < 400 && field.state().messageWindows->openMask != 0; ++frame)
+            CORVATH_CHECK(field.press(kConfirmKey));
+        return field.step(4);
+    }
+
+    HeardSong music;
+    RunningField field{sampleGameDisc(), sample::kSquareMap};
+};
+
+TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
+{
+    ASSERT_EQ(field.state().gears.gearCount, 2);
+    EXPECT_EQ(field.actor(kGuardian).x(), sample::kGuardianParking.x);
+    EXPECT_EQ(field.actor(kGuardian).z(), sample::kGuardianParking.z);
+    EXPECT_EQ(model().root().translation.x, sample::kGuardianParking.x);
+    EXPECT_EQ(model().cloths.size(), 1U);
+
+    // The rest pose puts the head above the pelvis; the idle turns it from side to side.
+    EXPECT_EQ(bone(GuardianBone::Head).translation.y, -46);
+    std::vector<s16> headings;
+    for (int frame = 0; frame < 40; ++frame) {
+        ASSERT_OK(field.step(2));
+        headings.push_back(static_cast<s16>(bone(GuardianBone::Head).angles.y));
+    }
+    EXPECT_GT(std::ranges::max(headings), 100);
+    EXPECT_LT(std::ranges::min(headings), -100);
+
+    // The lantern hangs from the left hand, wherever the hand has gone.
+    const GearSlotModel& lantern = model(sample::kLanternSlot);
+    EXPECT_EQ(lantern.ride.hostSlot, 0);
+    EXPECT_EQ(lantern.ride.hostBone, static_cast<s16>(GuardianBone::LeftHand));
+    EXPECT_TRUE(module().drawings[0].shown);
+    EXPECT_FALSE(module().drawings[0].parts.empty());
+}
+
+TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
+{
+    GameState& game = field.kernel.gameState;
+    ASSERT_EQ(field.state().party.parkedGearActors[0], kGuardian);
+    ASSERT_OK(field.press(kClimbKey));
+    EXPECT_EQ(game.partySlotInGear(0), 0) << "from afar";
+
+    ASSERT_OK(climbIn());
+    EXPECT_EQ(game.partySlotInGear(0), 1);
+    EXPECT_TRUE(field.state().actorSlots[kGuardian].isHidden());
+
+    ASSERT_OK(field.step(30, PadButton::Right));
+    EXPECT_GT(field.leader().x(), sample::kGuardianParking.x);
+    ASSERT_OK(field.press(kClimbKey));
+    ASSERT_OK(field.step(2));
+    EXPECT_EQ(game.partySlotInGear(0), 0);
+    EXPECT_FALSE(field.state().actorSlots[kGuardian].isHidden());
+    EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x);
+    EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);
+}
+
+} // namespace
+} // namespace corvath::test

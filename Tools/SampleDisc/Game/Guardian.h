@@ -1,0 +1,49 @@
+// The sample game's gear: an iron guardian with a cape, and the lantern that it carries. It stands parked in the
+// square, where the leader may climb into it and out again.
+#pragma once
+
+#include "Formats/GearPackWriter.h"
+
+namespace sample {
+
+/// Gear model numbers, each of two files on the disc.
+inline constexpr u32 kGuardianModel = 0;
+inline constexpr u32 kLanternModel = 1;
+
+/// The guardian's scripts, as the field's gear instructions and its actors' animations name them.
+enum class GuardianScript : u8 { Load, Idle, Walk, Wave, Left = 6 };
+
+/// Its bones: the root, then one for each part.
+enum class GuardianBone : u8 {
+    Root,
+    Pelvis,
+    Torso,
+    Head,
+    LeftArm,
+    LeftHand,
+    RightArm,
+    RightHand,
+    LeftThigh,
+    LeftShin,
+    RightThigh,
+    RightShin,
+    Count
+};
+
+/// Where the guardian stands parked in the square when a game begins.
+struct GuardianParking {
+    s16 x;
+    s16 z;
+};
+inline constexpr GuardianParking kGuardianParking{220, -200};
+
+/// The gear slot that the lantern's actor takes, after the guardian's.
+inline constexpr u8 kLanternSlot = 1;
+
+GearModelPack guardianModel();
+std::vector<GearAnimation> guardianAnimations();
+std::vector<GearScript> guardianScripts();
+
+GearModelPack lanternModel();
+
+} // namespace sample
