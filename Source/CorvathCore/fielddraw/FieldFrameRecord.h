@@ -3,6 +3,7 @@
 #pragma once
 
 #include "field/camera/Backdrop.h"
+#include "field/gears/GearFrame.h"
 #include "fielddraw/FieldView.h"
 #include "fielddraw/particles/ParticleDraws.h"
 #include "fielddraw/scene/VramAreas.h"
@@ -88,7 +89,8 @@ struct FieldFrameRecord {
     std::vector<PartQuad> partQuads;
     std::vector<ParticleDraw> particles;
     SpriteModelFrame spriteModels;
-    std::vector<GearPartEntry> gearParts;
+    GearFrame gears;
+    std::vector<GearPartEntry> gearParts; ///< The gears' polygons that are drawn, by `GearPartKind`.
     Backdrop backdrop;
     s32 backdropDepth = 0;
     std::vector<DrawOrderEntry> drawOrder; ///< From the back to the front.

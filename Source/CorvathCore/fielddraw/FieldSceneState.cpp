@@ -5,6 +5,7 @@
 #include "fielddraw/FieldSpriteSystem.h"
 #include "fielddraw/TextureScrolling.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
+#include "gears/module/GearModule.h"
 
 namespace corvath {
 
@@ -35,6 +36,25 @@ void FieldSceneState::flushSpriteImages(FieldRunner& runner)
 {
     const ScopedSourceKind kind(vram, SourceKind::Sprite);
     runner.spriteSystem->engine().flushImages(vram);
+}
+
+void FieldSceneState::uploadGearTextures(FieldState& state)
+{
+    GearModule* const module = state.gearModels.gearModule.get();
+    if (!module)
+        return;
+    const ScopedSourceKind kind(vram, SourceKind::Model);
+    for (const VramImage& image : module->textureUploads)
+        vram.writeImage(image);
+    for (const GearVramMove& move : module->vramMoves) {
+        if (move.source.width < 1 || move.source.height < 1)
+            continue;
+        VramImage copy = vram.readImage(move.source);
+        copy.rect.x = move.destinationX;
+        copy.rect.y = move.destinationY;
+        vram.writeCopiedImage(copy, move.source);
+    }
+    module->clearVramUploads();
 }
 
 Outcome FieldSceneState::buildScenery(FieldRunner& runner)

@@ -60,6 +60,8 @@ private:
 
     // FieldSceneState.cpp
     void uploadLaterImages(const FieldRunner& runner);
+    /// Writes what the field's gears have queued into VRAM, and empties the queue.
+    void uploadGearTextures(FieldState& state);
     void flushSpriteImages(FieldRunner& runner);
 
     s32 frameCount_ = 0;

@@ -89,6 +89,7 @@ void FDrawListConverter::AppendGeometry()
     AppendSprites();
     AppendWorldQuads();
     AppendMovingPolygons();
+    AppendGearPolygons();
     AppendAnimatedScenery();
     AppendUnweldedScenery();
     AppendBackdrop();
@@ -186,18 +187,70 @@ void FDrawListConverter::AppendWorldQuads()
 
 void FDrawListConverter::AppendMovingPolygons()
 {
-    const FPreviousByKey before(Previous ? &Previous->spriteModels.primitives : nullptr, Data.PreviousKeys);
-    for (const SpriteModelPrimitive& primitive : Record.spriteModels.primitives) {
-        Data.MovingPolygonCorners.push_back(primitive.drawn ? NextCorner() : FScreenDrawListData::kNone);
+    AppendModelPrimitives(Record.spriteModels, Previous ? &Previous->spriteModels : nullptr, Data.MovingPolygonCorners);
+}
+
+/// The gears move between frames only while they keep the same models.
+void FDrawListConverter::AppendGearPolygons()
+{
+    const bool sameModels = Previous && Previous->gears.changeKey == Record.gears.changeKey;
+    AppendModelPrimitives(Record.gears.models, sameModels ? &Previous->gears.models : nullptr, Data.GearPolygonCorners);
+    AppendGearCloths();
+}
+
+void FDrawListConverter::AppendGearCloths()
+{
+    const auto keyOf = [](const ClothPolygon& polygon) {
+        return u32{polygon.order.model} << 24 | u32{polygon.order.cloth} << 16 | polygon.triangle;
+    };
+    const bool sameModels = Previous && Previous->gears.changeKey == Record.gears.changeKey;
+    const std::vector<ClothPolygon>* earlier = sameModels ? &Previous->gears.cloths : nullptr;
+    Data.ClothKeys.clear();
+    if (earlier)
+        std::ranges::transform(*earlier, std::back_inserter(Data.ClothKeys),
+                               [&](const ClothPolygon& polygon) { return FClothKey{keyOf(polygon)}; });
+    const FPreviousByKey before(earlier ? &Data.ClothKeys : nullptr, Data.PreviousKeys);
+
+    const FloatMatrix view = toFloatMatrix(Record.gears.clothView);
+    const FloatMatrix viewBefore = earlier ? toFloatMatrix(Previous->gears.clothView) : view;
+    for (const ClothPolygon& triangle : Record.gears.cloths) {
+        Data.GearClothCorners.push_back(NextCorner());
+        const FClothKey* const match = before.Find(keyOf(triangle));
+        const ClothPolygon& from = match ? (*earlier)[match - Data.ClothKeys.data()] : triangle;
+        FPolygonShape shape{.CornerCount = 3};
+        std::array<Rgb, 4> colours{};
+        for (size_t corner = 0; corner < 3; ++corner) {
+            shape.Corners[corner].Position =
+                lerp((match ? viewBefore : view).apply(toFloatVector(from.positions[corner])),
+                     view.apply(toFloatVector(triangle.positions[corner])), Fraction);
+            shape.Corners[corner].U = triangle.texels[corner].u;
+            shape.Corners[corner].V = triangle.texels[corner].v;
+            colours[corner] = triangle.colours[corner];
+        }
+        shape.ShadeSmoothly();
+        shape.SetObject(IdentityObject());
+        const FFieldPolygon polygon =
+            ModelPolygon(shape, kPolygonTextured | kPolygonGouraud, 0, decodeTexturePage(triangle.textureWord.page),
+                         decodeClutWord(triangle.textureWord.clut));
+        AppendPolygon(shape, polygon, PackColors(colours), toFloatVector(view.t));
+    }
+}
+
+void FDrawListConverter::AppendModelPrimitives(const SpriteModelFrame& frame, const SpriteModelFrame* earlier,
+                                               std::vector<s32>& corners)
+{
+    const FPreviousByKey before(earlier ? &earlier->primitives : nullptr, Data.PreviousKeys);
+    for (const SpriteModelPrimitive& primitive : frame.primitives) {
+        corners.push_back(primitive.drawn ? NextCorner() : FScreenDrawListData::kNone);
         if (!primitive.drawn)
             continue;
-        const SpriteModelTransform& model = Record.spriteModels.transforms[primitive.transform];
+        const SpriteModelTransform& model = frame.transforms[primitive.transform];
         const Positions to = Placed(model.view, primitive.vertices);
         Positions from = to;
         if (const SpriteModelPrimitive* match = before.Find(primitive.key); match && match->kind == primitive.kind) {
-            const SpriteModelTransform& earlier = Previous->spriteModels.transforms[match->transform];
-            if (IsWithin(earlier.world, model.world, kLongestBlendedMove))
-                from = Placed(earlier.view, match->vertices);
+            const SpriteModelTransform& previous = earlier->transforms[match->transform];
+            if (IsWithin(previous.world, model.world, kLongestBlendedMove))
+                from = Placed(previous.view, match->vertices);
         }
 
         FPolygonShape shape = ShapeOfPrimitive(primitive.kind, primitive.texels);

@@ -12,6 +12,7 @@ namespace corvath {
 struct DrawOrderEntry;
 struct FieldFrameRecord;
 struct MapScenery;
+struct SpriteModelFrame;
 
 /// What moves further in one frame has been put there, and is not blended.
 inline constexpr s32 kLongestBlendedMove = 256;
@@ -50,6 +51,11 @@ private:
     void AppendSprites();
     void AppendWorldQuads();
     void AppendMovingPolygons();
+    void AppendGearPolygons();
+    void AppendGearCloths();
+    /// Those with a match in `before` move from there; `corners` takes the first corner of each, or `kNone`.
+    void AppendModelPrimitives(const SpriteModelFrame& frame, const SpriteModelFrame* before,
+                               std::vector<s32>& corners);
     void AppendBackdrop();
     /// `place` is where the thing that it belongs to stands, if widening the scene should move it.
     void AppendPolygon(const FPolygonShape& shape, const FFieldPolygon& polygon, const FFieldColors& colors,
@@ -57,6 +63,8 @@ private:
 
     // DrawListOrder.cpp
     PolygonRange ResolveLayerEntry(const DrawOrderEntry& entry) const;
+    PolygonRange ResolveGearPart(const DrawOrderEntry& entry) const;
+    bool IsGearShadow(u32 polygon) const;
     bool IsBehindWave(const DrawOrderEntry& entry) const;
     void BuildWaveGrids();
 

@@ -116,8 +116,38 @@ PolygonRange FDrawListConverter::ResolveLayerEntry(const DrawOrderEntry& entry) 
             range.CornerCount = 0;
         return range;
     }
+    case DrawKind::GearPart: return ResolveGearPart(entry);
     default: return {};
     }
+}
+
+PolygonRange FDrawListConverter::ResolveGearPart(const DrawOrderEntry& entry) const
+{
+    const auto firstDynamic = static_cast<u32>(Scene.Corners.size());
+    if (entry.subKind == static_cast<u8>(GearPartKind::Cloth)) {
+        const ClothPolygon& triangle = Record.gears.cloths[entry.index];
+        return {.FirstCorner = firstDynamic + Data.GearClothCorners[entry.index],
+                .CornerCount = 3,
+                .Textured = true,
+                .Role = PolygonRole::Model,
+                .BlendMode = decodeTexturePage(triangle.textureWord.page).blendMode};
+    }
+    const SpriteModelPrimitive& primitive = Record.gears.models.primitives[entry.index];
+    const s32 first = Data.GearPolygonCorners[entry.index];
+    PolygonRange range = ModelRange(firstDynamic + first, primitive.kind, primitive.gpuCode, PolygonRole::Model,
+                                    decodeTexturePage(primitive.texturePage).blendMode);
+    if (first == FScreenDrawListData::kNone)
+        range.CornerCount = 0;
+    range.OwnBlendMode = IsGearShadow(entry.index);
+    return range;
+}
+
+/// A model's shadow darkens the ground, whatever was drawn before it.
+bool FDrawListConverter::IsGearShadow(u32 polygon) const
+{
+    const std::vector<GearTextureUse>& uses = Record.gears.textureUses;
+    const auto use = std::ranges::lower_bound(uses, polygon, {}, &GearTextureUse::firstPolygon);
+    return use != uses.end() && use->firstPolygon == polygon && !use->part;
 }
 
 bool FDrawListConverter::IsBehindWave(const DrawOrderEntry& entry) const
@@ -130,6 +160,10 @@ bool FDrawListConverter::IsBehindWave(const DrawOrderEntry& entry) const
     case DrawKind::PartQuad: return Record.partQuads[index].key >= kWaveDepth;
     case DrawKind::Particle: return Record.particles[index].depth >= kWaveDepth;
     case DrawKind::SpriteModel: return Record.spriteModels.primitives[index].depth >= kWaveDepth;
+    case DrawKind::GearPart:
+        return (entry.subKind == static_cast<u8>(GearPartKind::Cloth)
+                    ? Record.gears.cloths[index].depth
+                    : Record.gears.models.primitives[index].depth) >= kWaveDepth;
     default: return true;
     }
 }

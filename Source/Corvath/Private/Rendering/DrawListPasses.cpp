@@ -84,7 +84,7 @@ void ForEachWithHeldBlendMode(std::span<const PolygonRange> ranges, Add add)
         if (range.Textured)
             held = range.BlendMode;
         if (range.CornerCount > 0)
-            add(range, held);
+            add(range, range.OwnBlendMode ? range.BlendMode : held);
     }
 }
 

@@ -60,6 +60,8 @@ struct PolygonRange {
     corvath::BlendMode BlendMode = BlendMode::Average;
     DrawGroup Group = DrawGroup::Other;
     corvath::TexelClasses TexelClasses = kAllTexelClasses;
+    /// Untextured, but blended by a mode of its own rather than by that of the textured polygon before it.
+    bool OwnBlendMode = false;
 };
 
 /// In pixels of the picture: where a corner of the wave's grid is drawn, and where it lies in the calm picture.
@@ -72,6 +74,11 @@ struct WaveVertex {
     bool operator==(const WaveVertex&) const = default;
 };
 static_assert(sizeof(WaveVertex) == 16 && sizeof(FloatTransform) == 3 * 16);
+
+/// Names a triangle of a gear's cloth from frame to frame.
+struct FClothKey {
+    u32 key = 0;
+};
 
 /// Where the sprites of one anchor go in this frame.
 struct FSpriteAnchor {
@@ -102,6 +109,8 @@ struct FScreenDrawListData {
     // Where each kind of thing begins in `DynamicCorners`. The sprites come first.
     s32 FirstObjectCorner = 0;
     std::vector<s32> MovingPolygonCorners; ///< `kNone` for one that is not drawn.
+    std::vector<s32> GearPolygonCorners;   ///< Likewise, for each polygon of the gears.
+    std::vector<s32> GearClothCorners;     ///< For each triangle of the gears' cloths.
     s32 FirstBackdropCorner = 0;
     s32 BackdropCornerCount = 0;
     /// For each static polygon `kNone`, or the first corner of the one that is drawn in its place.
@@ -144,6 +153,7 @@ struct FScreenDrawListData {
     std::vector<PolygonRange> Ranges;
     std::vector<FSpriteAnchor> SpriteAnchors;
     KeyIndex PreviousKeys;
+    std::vector<FClothKey> ClothKeys;
 };
 
 /// Blends each axis and keeps its length, so that what turns does not shrink on the way.

@@ -1,5 +1,6 @@
 // One frame of the field: the frame driver runs, VRAM follows what it did, and the passes fill the frame record.
 #include "field/FieldRunner.h"
+#include "field/gears/GearDrawing.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/scene/DrawPasses.h"
@@ -106,6 +107,7 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
     drawActorShadows(state, record);
     projectSpriteModels(keptSpriteModelRequests_, view.geometry, state.look.fog, scenery->drawState.depthLimit, culling,
                         record.spriteModels);
+    CORVATH_CHECK(drawFieldGears(state, runner.lights, culling, record));
     CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, record.particles));
     drawOrder_.buildDrawOrder(*scenery, record);
     return {};
@@ -128,6 +130,7 @@ Outcome drawField(FieldSceneState& scene, FieldRunner& runner, std::span<const P
         CORVATH_CHECK(scene.followNewMap(runner, record));
     else
         scene.followSameMap(runner);
+    scene.uploadGearTextures(runner.state);
     CORVATH_CHECK(scene.writeFrameImages(runner));
 
     const bool screenOnly = mapLoaded && runner.frameState == FrameState::MapChangeIn;

@@ -40,27 +40,6 @@ Result<SpriteModel> buildSpriteModel(const SpriteModelKey& key)
     return SpriteModel{key, std::move(part), std::move(lights)};
 }
 
-SpriteModelPrimitive describePrimitive(const SpriteModel& model, size_t index,
-                                       std::span<const ProjectedVertex> projected)
-{
-    const MdlPrimitive& source = model.part.primitives[index];
-    SpriteModelPrimitive primitive;
-    primitive.kind = source.kind;
-    primitive.vertexCount = polygonKindInfo(source.kind).vertices;
-    for (size_t corner = 0; corner < primitive.vertexCount; ++corner) {
-        const u16 vertex = source.indices[corner];
-        primitive.vertices[corner] = model.part.vertices[vertex];
-        primitive.screenX[corner] = projected[vertex].x;
-        primitive.screenY[corner] = projected[vertex].y;
-    }
-    primitive.texels = source.texels;
-    primitive.texturePage = source.texturePage;
-    primitive.clut = source.clut;
-    primitive.gpuCode = model.lights[index].gpuCode;
-    primitive.colours = model.lights[index].colours;
-    return primitive;
-}
-
 /// Fog reaches only flat textured polygons.
 bool takesDepthCue(u8 kind)
 {
@@ -74,7 +53,31 @@ void applyDepthCue(SpriteModelPrimitive& primitive, u32 colour)
     primitive.gpuCode &= ~gpu::kRawTexture;
 }
 
-void cull(SpriteModelPrimitive& primitive, const PrimitiveClass& classified, u16 depthLimit, FieldCulling culling)
+} // namespace
+
+SpriteModelPrimitive describeModelPrimitive(const MdlPart& part, const MdlPrimitiveLight& light, size_t index,
+                                            std::span<const ProjectedVertex> projected)
+{
+    const MdlPrimitive& source = part.primitives[index];
+    SpriteModelPrimitive primitive;
+    primitive.kind = source.kind;
+    primitive.vertexCount = polygonKindInfo(source.kind).vertices;
+    for (size_t corner = 0; corner < primitive.vertexCount; ++corner) {
+        const u16 vertex = source.indices[corner];
+        primitive.vertices[corner] = part.vertices[vertex];
+        primitive.screenX[corner] = projected[vertex].x;
+        primitive.screenY[corner] = projected[vertex].y;
+    }
+    primitive.texels = source.texels;
+    primitive.texturePage = source.texturePage;
+    primitive.clut = source.clut;
+    primitive.gpuCode = light.gpuCode;
+    primitive.colours = light.colours;
+    return primitive;
+}
+
+void cullModelPrimitive(SpriteModelPrimitive& primitive, const PrimitiveClass& classified, u16 depthLimit,
+                        FieldCulling culling)
 {
     const bool tooFar = classified.depth > depthLimit;
     primitive.depth = classified.depth;
@@ -82,8 +85,6 @@ void cull(SpriteModelPrimitive& primitive, const PrimitiveClass& classified, u16
     primitive.cullFlags.set(CullFlag::TooFar, tooFar);
     primitive.drawn = culling == FieldCulling::InRange ? classified.inRange && !tooFar : primitive.cullFlags.none();
 }
-
-} // namespace
 
 Result<const SpriteModel*> findOrBuildSpriteModel(SpriteModelCache& cache, const SpriteModelKey& key)
 {
@@ -112,13 +113,14 @@ void projectSpriteModels(std::span<const SpriteModelRequest> requests, const Fie
 
         for (size_t i = 0; i < part.primitives.size(); ++i) {
             const MdlPrimitive& source = part.primitives[i];
-            auto& primitive = out.primitives.emplace_back(describePrimitive(*request.model, i, out.projected));
+            auto& primitive =
+                out.primitives.emplace_back(describeModelPrimitive(part, request.model->lights[i], i, out.projected));
             primitive.transform = static_cast<s32>(out.transforms.size() - 1);
             primitive.key = request.id << kPrimitiveKeyBits | static_cast<s32>(i);
-            cull(primitive,
-                 classifyProjectedPrimitive(source, out.projected, DepthMode::Average, gte, kFieldDepthShift,
-                                            kFieldRowLimit, kFieldColumnLimit),
-                 depthLimit, culling);
+            cullModelPrimitive(primitive,
+                               classifyProjectedPrimitive(source, out.projected, DepthMode::Average, gte,
+                                                          kFieldDepthShift, kFieldRowLimit, kFieldColumnLimit),
+                               depthLimit, culling);
             if (request.depthCued && takesDepthCue(source.kind)) {
                 const ProjectedVertex& last = out.projected[source.indices[primitive.vertexCount - 1]];
                 applyDepthCue(primitive, depthCueColor(gte, fog.baseColour.word(), last.depthCue));

@@ -57,6 +57,14 @@ struct SpriteModelFrame {
     std::vector<ProjectedVertex> projected; ///< Room to work in.
 };
 
+/// Primitive `index` of a model's part as `projected` has it, with the colours it was lit with.
+SpriteModelPrimitive describeModelPrimitive(const MdlPart& part, const MdlPrimitiveLight& light, size_t index,
+                                            std::span<const ProjectedVertex> projected);
+
+/// Keeps the primitive's depth and whether the game leaves it out; `culling` says which of them it is drawn by.
+void cullModelPrimitive(SpriteModelPrimitive& primitive, const PrimitiveClass& classified, u16 depthLimit,
+                        FieldCulling culling);
+
 Result<const SpriteModel*> findOrBuildSpriteModel(SpriteModelCache& cache, const SpriteModelKey& key);
 
 void projectSpriteModels(std::span<const SpriteModelRequest> requests, const FieldCameraGeometry& view,

@@ -48,6 +48,16 @@ struct PartBuild {
 
 } // namespace
 
+GearLighting defaultGearLighting()
+{
+    GearLighting lighting;
+    lighting.light.m[0] = {504, -4083, -504};
+    for (MatrixRow& row : lighting.colorMatrix.m)
+        row[0] = 2048;
+    lighting.backColor = {60, 60, 60};
+    return lighting;
+}
+
 TextureWordPair textureWordsInPlace(const MdlPrimitive& polygon, const OptionalVramPlace& place)
 {
     constexpr u16 kPagePosition = 0x001F;

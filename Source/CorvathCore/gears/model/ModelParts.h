@@ -14,6 +14,9 @@ struct GearLighting {
     std::array<s32, 3> backColor{};
 };
 
+/// What models are drawn with where their owner has no lights of its own: one grey light from above.
+GearLighting defaultGearLighting();
+
 struct BuiltModelPart {
     u16 bone = 0;
     u16 part = 0;

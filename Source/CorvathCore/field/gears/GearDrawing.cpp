@@ -1,0 +1,228 @@
+#include "field/gears/GearDrawing.h"
+
+#include "field/FieldLights.h"
+#include "field/gears/GearTextureUses.h"
+#include "field/state/FieldState.h"
+#include "fielddraw/FieldFrameRecord.h"
+#include "gears/module/GearModule.h"
+#include "graphics/primitives/GpuPrimitive.h"
+
+#include <algorithm>
+
+namespace corvath {
+
+namespace {
+
+/// A grey quad that darkens the ground it lies on.
+constexpr u8 kShadowGrey = 0x40;
+constexpr u8 kShadowKind = kPolygonQuad | kPolygonUnlit;
+constexpr u16 kSubtractingPage = 2 << 5;
+
+/// One model of the module, drawn into its runs of the frame's polygons.
+class ModelDrawing {
+public:
+    ModelDrawing(const GearDrawOptions& options, GearFrame& frame, std::vector<GearPartEntry>& order)
+        : options_(options), frame_(frame), order_(order), gte_(makeFieldGteContext(*options.view))
+    {
+        gte_.light = options.light.value_or(options.colours.light);
+        gte_.colorMatrix = options.colours.colorMatrix;
+        gte_.backColor = options.colours.backColor;
+    }
+
+    Outcome draw(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses)
+    {
+        const GearTextureUse& shadowUse = uses.front();
+        tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
+        if (!drawing.filled || !drawing.shown)
+            return {};
+        if (options_.shadows && drawing.shadow)
+            drawShadow(*drawing.shadow, shadowUse);
+        for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part)
+            drawPart(drawing, drawing.attachments[part], drawing.builtParts[part], uses[part + 1]);
+        return drawCloths(drawing, shadowUse.model);
+    }
+
+private:
+    void drawShadow(const GearShadow& shadow, const GearTextureUse& use)
+    {
+        const s16 sizeX = use.shadowHalfSizes[0], sizeZ = use.shadowHalfSizes[1];
+        Matrix place = makeRotationMatrix({0, shadow.shadowAngle, 0});
+        place = scaleMatrix(place, {shadow.shadowSize, shadow.shadowSize, shadow.shadowSize});
+        place.t = shadow.ground;
+        gte_.rotation = composeMatrix(options_.view->camera, place);
+        SpriteModelTransform& transform = transformOf(use);
+        transform = {gte_.rotation, shadow.ground};
+
+        SpriteModelPrimitive& polygon = frame_.models.primitives[use.firstPolygon];
+        polygon.transform = static_cast<s32>(&transform - frame_.models.transforms.data());
+        polygon.key = static_cast<s32>(use.firstPolygon);
+        polygon.kind = kShadowKind;
+        polygon.vertexCount = 4;
+        polygon.vertices = {{{static_cast<s16>(-sizeX), 0, sizeZ},
+                             {sizeX, 0, sizeZ},
+                             {static_cast<s16>(-sizeX), 0, static_cast<s16>(-sizeZ)},
+                             {sizeX, 0, static_cast<s16>(-sizeZ)}}};
+        u32 nearest = UINT16_MAX;
+        for (size_t corner = 0; corner < 4; ++corner) {
+            const ProjectedVertex projected = projectVertex(gte_, polygon.vertices[corner]);
+            polygon.screenX[corner] = projected.x;
+            polygon.screenY[corner] = projected.y;
+            nearest = std::min<u32>(nearest, projected.z);
+        }
+        polygon.gpuCode = gpu::kSemiTransparent;
+        polygon.texturePage = kSubtractingPage;
+        polygon.colours.fill(Rgb::grey(kShadowGrey));
+        polygon.depth = static_cast<u16>(nearest / 4 >> kFieldDepthShift);
+        polygon.cullFlags.set(CullFlag::TooFar, polygon.depth > options_.depthLimit);
+        polygon.drawn = !polygon.cullFlags.has(CullFlag::TooFar);
+        if (polygon.drawn)
+            order_.push_back({static_cast<u8>(GearPartKind::Polygon), use.firstPolygon, polygon.depth});
+    }
+
+    void drawPart(const GearSlotDrawing& drawing, const GearAttachment& attachment, const BuiltModelPart& built,
+                  const GearTextureUse& use)
+    {
+        const MdlPart& part = drawing.parts[built.part];
+        const Matrix world = composeMatrix(drawing.rootLocal, attachment.world);
+        gte_.rotation = composeMatrix(options_.view->camera, world);
+        SpriteModelTransform& transform = transformOf(use);
+        transform = {gte_.rotation, world.t};
+        if (!attachment.visible)
+            return;
+
+        std::vector<ProjectedVertex>& projected = frame_.models.projected;
+        projected.clear();
+        for (const ShortVector& vertex : part.vertices)
+            projected.push_back(projectVertex(gte_, vertex));
+        for (size_t i = 0; i < part.primitives.size(); ++i) {
+            const MdlPrimitive& source = part.primitives[i];
+            MdlPrimitiveLight light = built.lit[i];
+            if (light.lightKind != MdlLightKind::Never)
+                light.compute(source, part, gte_);
+
+            const u32 index = use.firstPolygon + static_cast<u32>(i);
+            SpriteModelPrimitive& polygon = frame_.models.primitives[index];
+            polygon = describeModelPrimitive(part, light, i, projected);
+            polygon.transform = static_cast<s32>(&transform - frame_.models.transforms.data());
+            polygon.key = static_cast<s32>(index);
+            polygon.texturePage = built.textureWords[i].page;
+            polygon.clut = built.textureWords[i].clut;
+            for (Rgb& colour : polygon.colours)
+                colour = tintColour(colour, tint_);
+            cullModelPrimitive(polygon,
+                               classifyProjectedPrimitive(source, projected, DepthMode::Average, gte_, kFieldDepthShift,
+                                                          kFieldRowLimit, kFieldColumnLimit),
+                               options_.depthLimit, options_.culling);
+            if (polygon.drawn)
+                order_.push_back({static_cast<u8>(GearPartKind::Polygon), index, polygon.depth});
+        }
+    }
+
+    Outcome drawCloths(const GearSlotDrawing& drawing, s32 model)
+    {
+        gte_.rotation = options_.view->camera;
+        frame_.clothView = options_.view->camera;
+        for (size_t cloth = 0; cloth < drawing.cloths.size(); ++cloth) {
+            if (drawing.cloths[cloth].bone < 0)
+                continue;
+            if (!options_.light) {
+                return failure("the gears' drawing: a cloth is lit by the light matrix the drawing before the gears "
+                               "left, which is not known");
+            }
+            const size_t first = frame_.cloths.size();
+            drawing.cloths[cloth].draw(gte_,
+                                       {.depthShift = kFieldDepthShift,
+                                        .depthLimit = options_.depthLimit,
+                                        .order = {static_cast<u8>(model), static_cast<u8>(cloth)}},
+                                       frame_.cloths);
+            for (size_t index = first; index < frame_.cloths.size(); ++index) {
+                ClothPolygon& polygon = frame_.cloths[index];
+                for (Rgb& colour : polygon.colours)
+                    colour = tintColour(colour, tint_);
+                order_.push_back({static_cast<u8>(GearPartKind::Cloth), static_cast<u32>(index), polygon.depth});
+            }
+        }
+        return {};
+    }
+
+    SpriteModelTransform& transformOf(const GearTextureUse& use)
+    {
+        return frame_.models.transforms[static_cast<size_t>(&use - frame_.textureUses.data())];
+    }
+
+    const GearDrawOptions& options_;
+    GearFrame& frame_;
+    std::vector<GearPartEntry>& order_;
+    GteContext gte_;
+    Rgb tint_ = kNoTint;
+};
+
+} // namespace
+
+Rgb tintColour(Rgb colour, Rgb tint)
+{
+    if (tint == kNoTint)
+        return colour;
+    const auto channel = [](u8 c, u8 t) { return static_cast<u8>(std::min((c * t) >> 7, 255)); };
+    return {channel(colour.r, tint.r), channel(colour.g, tint.g), channel(colour.b, tint.b)};
+}
+
+Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions& options, GearFrame& frame,
+                       std::vector<GearPartEntry>& order)
+{
+    const size_t firstUse = frame.textureUses.size();
+    const u32 firstPolygon = static_cast<u32>(frame.models.primitives.size());
+    for (GearTextureUse use : listGearTextureUses(module, base)) {
+        use.firstPolygon += firstPolygon;
+        frame.textureUses.push_back(use);
+    }
+    if (frame.textureUses.size() == firstUse)
+        return {};
+    const GearTextureUse& last = frame.textureUses.back();
+    frame.models.transforms.resize(frame.textureUses.size());
+    frame.models.primitives.resize(last.firstPolygon + last.polygonCount);
+
+    ModelDrawing drawing(options, frame, order);
+    const std::span<const GearTextureUse> uses = std::span(frame.textureUses).subspan(firstUse);
+    for (size_t first = 0; first < uses.size();) {
+        size_t end = first + 1;
+        while (end < uses.size() && uses[end].part)
+            ++end;
+        const u32 slot = static_cast<u32>(uses[first].model - base);
+        CORVATH_CHECK(drawing.draw(module.drawings[slot], uses.subspan(first, end - first)));
+        first = end;
+    }
+    return {};
+}
+
+Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, FieldCulling culling,
+                       FieldFrameRecord& record)
+{
+    GearFrame& frame = record.gears;
+    frame.textureUses.clear();
+    frame.models.transforms.clear();
+    frame.models.primitives.clear();
+    frame.cloths.clear();
+    record.gearParts.clear();
+    frame.changeKey = gearChangeKey(state);
+    const GearModule* const module = state.gearModels.gearModule.get();
+    if (!module)
+        return {};
+
+    GearDrawOptions options{.view = &record.view.geometry,
+                            .depthLimit = saturate<u16>(s64{state.look.backdropDepth} + record.view.depthBias),
+                            .culling = culling};
+    if (lights.lightValid)
+        options.light = lights.lightRecord;
+    if (lights.gearLightValid)
+        options.colours = {lights.lightRecord, lights.gearLight.colourMatrix, lights.gearLight.backColour};
+    return drawGearModule(*module, 0, options, frame, record.gearParts);
+}
+
+u32 gearChangeKey(const FieldState& state)
+{
+    const GearModule* const module = state.gearModels.gearModule.get();
+    return state.gears.gearChangeCount << 16 | (module ? module->changeCounter : 0);
+}
+
+} // namespace corvath

@@ -1,0 +1,167 @@
+#include "Support/JointedGear.h"
+#include "field/gears/GearDrawing.h"
+#include "field/gears/GearTextureUses.h"
+#include "field/state/FieldState.h"
+#include "fielddraw/FieldFrameRecord.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+using testing::Each, testing::ElementsAre, testing::IsEmpty, testing::SizeIs;
+
+/// The eye looks along z at the gear from 1,600 away, and sees 400 units of it at that distance as 100 pixels.
+struct GearDrawingTest : testing::Test {
+    GearDrawingTest()
+    {
+        view.camera = kIdentityMatrix;
+        view.camera.t.z = 1600;
+        view.distance = 400;
+        options.view = &view;
+        options.depthLimit = 1000;
+    }
+
+    Outcome draw()
+    {
+        frame = {};
+        order.clear();
+        return drawGearModule(*gear.module, 0, options, frame, order);
+    }
+
+    const SpriteModelPrimitive& polygon(size_t index) const { return frame.models.primitives.at(index); }
+
+    JointedGear gear;
+    FieldCameraGeometry view;
+    GearDrawOptions options;
+    GearFrame frame;
+    std::vector<GearPartEntry> order;
+};
+
+constexpr u8 kPolygon = static_cast<u8>(GearPartKind::Polygon);
+constexpr u8 kCloth = static_cast<u8>(GearPartKind::Cloth);
+
+auto entry(u8 kind, u32 index, u16 depth)
+{
+    return testing::AllOf(testing::Field(&GearPartEntry::subKind, kind), testing::Field(&GearPartEntry::index, index),
+                          testing::Field(&GearPartEntry::depth, depth));
+}
+
+TEST_F(GearDrawingTest, EachModelOwnsARunOfPolygonsWithItsShadowFirst)
+{
+    ASSERT_OK(gear.load(0));
+    ASSERT_OK(gear.load(3));
+    // Its scale, 4,096, is at least 512.
+    using Use = GearTextureUse;
+    const auto runs = [](s32 model, u32 first) {
+        return std::vector<Use>{{model, {}, kGearShadowHalfSizes, first, 1, true},
+                                {model, 0, {}, first + 1, 1, true},
+                                {model, 1, {}, first + 2, 1, true},
+                                {model, 2, {}, first + 3, 1, true}};
+    };
+    std::vector<Use> expected = runs(10, 0);
+    std::ranges::copy(runs(13, 4), std::back_inserter(expected));
+    EXPECT_EQ(listGearTextureUses(*gear.module, 10), expected);
+    EXPECT_THAT(listGearTextureUses(*JointedGear().module, 0), IsEmpty());
+}
+
+TEST_F(GearDrawingTest, PartsAreProjectedOnTheirJointsAndSortedAtAboutASixteenthOfTheirDistance)
+{
+    ASSERT_OK(gear.load());
+    ASSERT_OK(draw());
+    ASSERT_THAT(frame.models.primitives, SizeIs(4));
+    // The squares stand 1,600 away: 1600 / 16. The shadow's nearest corner is 40 nearer: 1560 / 4 >> 2.
+    EXPECT_THAT(order, ElementsAre(entry(kPolygon, 0, 97), entry(kPolygon, 1, 100), entry(kPolygon, 2, 100),
+                                   entry(kPolygon, 3, 100)));
+    // A quarter of the units across: the body from 152 to 168, the limbs 20 and 40 pixels to its right.
+    EXPECT_THAT(polygon(1).screenX, ElementsAre(152, 168, 152, 168));
+    EXPECT_THAT(polygon(1).screenY, ElementsAre(104, 104, 120, 120));
+    EXPECT_THAT(polygon(2).screenX, ElementsAre(172, 188, 172, 188));
+    EXPECT_THAT(polygon(3).screenX, ElementsAre(192, 208, 192, 208));
+    EXPECT_EQ(polygon(1).colours[0], kGearBodyColour);
+    EXPECT_EQ(polygon(2).colours[0], kGearLimbColour);
+
+    const SpriteModelPrimitive& shadow = polygon(0);
+    EXPECT_TRUE(shadow.drawn);
+    EXPECT_THAT(shadow.colours, Each(Rgb::grey(0x40)));
+    EXPECT_TRUE(shadow.gpuCode & gpu::kSemiTransparent);
+    EXPECT_EQ(decodeTexturePage(shadow.texturePage).blendMode, BlendMode::Subtract);
+}
+
+TEST_F(GearDrawingTest, WhatLiesBeyondTheDepthLimitIsMarkedAndLeftOut)
+{
+    ASSERT_OK(gear.load());
+    for (const auto& [limit, drawn] : {std::pair{100, 4}, {99, 1}, {96, 0}}) {
+        options.depthLimit = static_cast<u16>(limit);
+        ASSERT_OK(draw());
+        EXPECT_THAT(order, SizeIs(drawn)) << limit;
+        EXPECT_EQ(polygon(0).cullFlags.has(CullFlag::TooFar), limit < 97);
+        EXPECT_EQ(polygon(1).cullFlags.has(CullFlag::TooFar), limit < 100);
+        EXPECT_EQ(polygon(1).drawn, limit >= 100);
+    }
+}
+
+TEST_F(GearDrawingTest, ALitPartTakesTheLightsThatTheDrawingWasLeft)
+{
+    ASSERT_OK(gear.load(0, jointedGearPack(true)));
+    // One light straight at the squares' fronts, of half strength.
+    GearLighting lights;
+    lights.light.m[0] = {0, 0, -kFixedOne};
+    for (MatrixRow& row : lights.colorMatrix.m)
+        row[0] = kFixedOne / 2;
+    options.light = lights.light;
+    options.colours = lights;
+    ASSERT_OK(draw());
+    EXPECT_EQ(polygon(3).colours[0], (Rgb{100, 50, 20}));
+    EXPECT_EQ(polygon(1).colours[0], kGearBodyColour);
+}
+
+TEST_F(GearDrawingTest, ATintScalesEveryChannelAndStopsAtWhite)
+{
+    EXPECT_EQ(tintColour({100, 200, 7}, {255, 255, 128}), (Rgb{199, 255, 7}));
+    EXPECT_EQ(tintColour({100, 200, 7}, kNoTint), (Rgb{100, 200, 7}));
+    EXPECT_EQ(tintColour({100, 200, 7}, {0, 64, 128}), (Rgb{0, 100, 7}));
+
+    ASSERT_OK(gear.load(1));
+    const std::array tints{kNoTint, Rgb{64, 64, 64}};
+    options.tints = tints;
+    ASSERT_OK(draw());
+    EXPECT_EQ(polygon(1).colours[0], (Rgb{100, 0, 0}));
+}
+
+TEST_F(GearDrawingTest, AClothIsDrawnOnlyByALightMatrixThatIsKnown)
+{
+    ASSERT_OK(gear.load(0, jointedGearPack(false, true)));
+    EXPECT_EQ(draw().error(), "the gears' drawing: a cloth is lit by the light matrix the drawing before the gears "
+                              "left, which is not known");
+
+    options.light = defaultGearLighting().light;
+    ASSERT_OK(draw());
+    ASSERT_THAT(frame.cloths, SizeIs(4));
+    EXPECT_EQ(frame.clothView, view.camera);
+    EXPECT_EQ(order.back().subKind, kCloth);
+    EXPECT_EQ(order.back().index, 3U);
+}
+
+TEST_F(GearDrawingTest, AHiddenModelKeepsItsPolygonsPlacesButDrawsNone)
+{
+    ASSERT_OK(gear.load());
+    gear.module->modelIn(0)->shown = false;
+    ASSERT_OK(gear.module->advance(1));
+    ASSERT_OK(draw());
+    EXPECT_THAT(frame.models.primitives, SizeIs(4));
+    EXPECT_THAT(order, IsEmpty());
+}
+
+TEST(GearChangeKey, FollowsTheFieldsModulesAndTheirModels)
+{
+    FieldState state;
+    state.gears.gearChangeCount = 3;
+    EXPECT_EQ(gearChangeKey(state), 0x30000U);
+    state.gearModels.gearModule = std::make_unique<GearModule>();
+    state.gearModels.gearModule->changeCounter = 0x12345;
+    EXPECT_EQ(gearChangeKey(state), 0x32345U);
+}
+
+} // namespace
+} // namespace corvath::test
