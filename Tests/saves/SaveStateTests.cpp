@@ -3,6 +3,7 @@
 #include "Support/TestFiles.h"
 #include "field/FieldBattleSnapshot.h"
 #include "field/FieldProgram.h"
+#include "field/actors/ActorSprites.h"
 #include "field/support/TestMap.h"
 #include "fielddraw/FieldMessageWindows.h"
 #include "saves/state/SaveStateSlots.h"
@@ -119,6 +120,51 @@ TEST(SaveStates, GoOnAsTheGameWouldHaveGoneOn)
             ASSERT_EQ(fresh.kernel->randomSeed, idle.game.kernel->randomSeed) << "frame " << frame;
         }
     }
+}
+
+TEST(SaveStates, GatherTheFollowersOnTheLeaderAsTheFieldDoesAfterABattle)
+{
+    const std::string script = test::kLeaderScript + R"(
+actor 2 script 0:
+    SetPartyCharacter #1
+    End
+actor 2 script 1:
+    PlayerControl
+)";
+    const auto disc = [&] { return test::fieldDisc({{.script = script, .places = {{2, {300, 0, 200}}}}}); };
+    BootedGame game(disc());
+    game.kernel->gameState.setParty({0, 1, 255});
+    game.kernel->gameState.setPlaceMap(1);
+    sample::require(game.start(ProgramId::Field));
+    const auto field = [](BootedGame& booted) -> const FieldState& {
+        return booted.runner->fieldProgram()->runner().state;
+    };
+    ASSERT_OK(game.runFrames(60));
+    ASSERT_OK(game.runFrames(30, PadButton::Right));
+    ASSERT_OK(game.runFrames(3));
+    ASSERT_TRUE(field(game).actors[2].flags.has(ActorFlag::FollowsTrail));
+    ASSERT_NE(field(game).actorSlots[2].position(), field(game).actorSlots[1].position());
+
+    BootedGame fresh(disc());
+    const Bytes file = writeSaveState(**captureSaveState(*game.runner, *game.kernel));
+    Result<std::unique_ptr<ProgramRunner>> runner =
+        restoreSaveState(*fresh.kernel, std::get<SaveState>(readSaveState(file)), gameProgramFactories());
+    ASSERT_OK(runner);
+    fresh.runner = std::move(*runner);
+    // The state keeps no trail: the party stands on the leader, and falls in behind him once he walks on.
+    for (int frame = 0; frame < 40; ++frame) {
+        const PadButtons held = frame < 10 ? PadButtons{} : PadButtons{PadButton::Right};
+        ASSERT_OK(game.runFrames(1, held));
+        ASSERT_OK(fresh.runFrames(1, held));
+        const FieldState& resumed = field(fresh);
+        ASSERT_EQ(resumed.actors[1].position, field(game).actors[1].position) << "frame " << frame;
+        if (frame < 10) {
+            ASSERT_EQ(actorSpriteObject(resumed, 2)->position(), actorSpriteObject(resumed, 1)->position());
+            ASSERT_EQ(resumed.actorSlots[2].position(), resumed.actorSlots[1].position());
+        }
+    }
+    EXPECT_LT(actorSpriteObject(field(fresh), 2)->position().x, actorSpriteObject(field(fresh), 1)->position().x - 20);
+    EXPECT_EQ(field(fresh).variables, field(game).variables);
 }
 
 TEST(SaveStates, NeedTheirDisc)
