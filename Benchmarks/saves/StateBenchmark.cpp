@@ -1,7 +1,9 @@
 // How long the player waits on a quick save and a quick load. Saving must fit in one frame, the file's sync apart;
 // loading, which boots the game afresh and enters the map again, in a fifth of a second.
 #include "Support/BootedGame.h"
+#include "Support/TestFiles.h"
 #include "field/support/TestMap.h"
+#include "saves/state/SaveStateSlots.h"
 #include "saves/state/StateCapture.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +52,22 @@ void saveState(benchmark::State& measure)
     measure.counters["budget_us"] = kFrameMicroseconds;
 }
 
+/// The whole of F5, the file's sync included: the figure to hold beside the frame when the disc is slow.
+void saveStateToSlot(benchmark::State& measure)
+{
+    RunningGame running;
+    if (!running.ready)
+        return measure.SkipWithError("the field does not start");
+    const test::TemporaryFolder folder;
+    const SaveStateSlots slots(folder.path());
+    for (auto _ : measure) {
+        const SlotNotice notice = slots.saveSlot(*running.game.runner, *running.game.kernel);
+        if (notice.text != "Saved to slot 1.")
+            return measure.SkipWithError(notice.text.c_str());
+    }
+    measure.counters["budget_us"] = kFrameMicroseconds;
+}
+
 void loadState(benchmark::State& measure)
 {
     RunningGame running;
@@ -70,6 +88,7 @@ void loadState(benchmark::State& measure)
 }
 
 BENCHMARK(saveState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveStateToSlot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadState)->Unit(benchmark::kMillisecond);
 
 } // namespace
