@@ -61,6 +61,30 @@ TEST(StoryInstructions, StopTheFieldWithTheirFaults)
     }
 }
 
+TEST(StoryInstructions, StopTheFieldWhenAServiceTheyNeedIsMissing)
+{
+    using enum FieldFault;
+    const struct {
+        const char* lines;
+        void (*cut)(FieldLinks&);
+        FieldFault fault;
+        u32 argument;
+    } cases[] = {
+        {"GetItemCount #1 var[400]", [](FieldLinks& links) { links.gameState = nullptr; }, NoGameState, 0},
+        {"SetModel #0", [](FieldLinks& links) { links.spriteSystem = nullptr; }, NoSpriteSystem, Scene::kPlayer},
+        {"SetTextureSlots #0 #0", [](FieldLinks& links) { links.spriteSystem = nullptr; }, ActorWithoutSprite,
+         Scene::kPlayer},
+        {"PartyAdd 5", [](FieldLinks& links) { links.partySpriteFiles = nullptr; }, NoPartySpriteFiles, 0},
+    };
+    for (const auto& [lines, cut, fault, argument] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        cut(scene.state().links);
+        EXPECT_THAT(scene.runScripts().error(), testing::EndsWith(describeFieldFault(scene.state(), fault, argument)))
+            << lines;
+    }
+}
+
 TEST(StoryInstructions, ReadNothingOutsideTheBytecode)
 {
     // The first looks nine bytes back for its target, the second ahead for its file.

@@ -84,6 +84,21 @@ TEST(SoundEffectInstructions, WorkOnTheirChannelsVoicePair)
     EXPECT_TRUE(scene.ended());
 }
 
+TEST(SoundEffectInstructions, StopTheFieldWhenTheBankCannotBeReadOrLoaded)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"LoadSoundBank 0 #3 #0x85", "sound bank file 45/36 cannot be read"},
+        {"LoadSoundBank 1", "no sound bank was read for the upload, or it does not fit in sound RAM"},
+    };
+    for (const auto& [lines, sentence] : cases) {
+        Scene scene(lines);
+        ASSERT_OK(scene.begin());
+        testing::NiceMock<MockEffects> effects;
+        scene.state().links.soundService = &effects;
+        EXPECT_THAT(scene.runScripts().error(), testing::EndsWith(sentence)) << lines;
+    }
+}
+
 TEST(MusicInstructions, WaitForASongThatIsStillToCome)
 {
     Scene scene("MusicVolume #1 #1\nMusicVolume #90 #30\nMusicPitch #-2 #4\nMusicTempo #5 #6\nMusicPan #-7 #8\n"
