@@ -67,6 +67,7 @@ TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
     EXPECT_EQ(lantern.ride.hostSlot, 0);
     EXPECT_EQ(lantern.ride.hostBone, static_cast<s16>(GuardianBone::LeftHand));
     EXPECT_TRUE(module().drawings[0].shown);
+    EXPECT_TRUE(field.runner->lights.gearLightValid) << "the lamp post leaves the lights that the gears take";
     EXPECT_FALSE(module().drawings[0].parts.empty());
 }
 

@@ -47,7 +47,7 @@ IndexedPicture paintGuardian()
                   [&](int x, int y) { return index((x + y) % 8 < 4 ? Paint::PlateDark : Paint::Trim); });
     // Rows 48-63: the cape, red with a dark fold and a golden hem.
     picture.paint({0, 48, 64, 16}, [&](int x, int) { return index(x % 16 < 12 ? Paint::Cape : Paint::CapeDark); });
-    picture.fillRect({0, 61, 64, 3}, index(Paint::Gold));
+    picture.fillRect({0, 57, 64, 7}, index(Paint::Gold));
     return picture;
 }
 
@@ -144,19 +144,19 @@ std::vector<SkeletonEntry> guardianSkeleton()
 void addCape(GearModelPack& pack)
 {
     constexpr int kColumns = 4;
-    constexpr int kLinks = 4;
+    constexpr int kLinks = 5;
     ClothMesh mesh;
     for (int column = 0; column < kColumns; ++column) {
-        mesh.points.push_back({static_cast<s16>(-24 + 16 * column), -44, -15});
+        mesh.points.push_back({static_cast<s16>(-24 + 16 * column), -44, -16});
         mesh.columnCounts.push_back(kLinks);
     }
     mesh.links.assign(kColumns * kLinks, 13);
-    mesh.linkBiases.assign(kColumns * kLinks, 6);
+    mesh.linkBiases.assign(kColumns * kLinks, 40);
     mesh.quadCount = (kColumns - 1) * kLinks;
     pack.clothMeshes.push_back(std::move(mesh));
     pack.clothDescriptions.push_back(
         {.bone = static_cast<s16>(Torso),
-         .yBias = 2,
+         .yBias = 8,
          .scale = kFixedOne,
          .imageX = 0,
          .imageY = 48,
@@ -164,8 +164,8 @@ void addCape(GearModelPack& pack)
          .textureHeight = 15,
          .frontColor = {150, 140, 140},
          .backColor = {110, 96, 96},
-         .spheres = {{.bone = static_cast<u16>(Pelvis), .radius = 20, .offset = {0, 0, -4}},
-                     {.bone = static_cast<u16>(Torso), .radius = 18, .offset = {0, -20, 0}}}});
+         .spheres = {{.bone = static_cast<u16>(Pelvis), .radius = 22, .offset = {0, 6, -6}},
+                     {.bone = static_cast<u16>(Torso), .radius = 20, .offset = {0, -22, -2}}}});
 }
 
 /// Of the angle `amplitude` × sin(phase), a turn being 4096.

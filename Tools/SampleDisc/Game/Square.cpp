@@ -51,6 +51,19 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
+/// A lamp post beside the guardian's place. The camera's lights light it, and the gears are lit as it is.
+MdlModel buildLampPost()
+{
+    Surface post = surfaceOf(Material::Stone, 96);
+    post.lit = true;
+    const Surface lamp{.colour = {255, 224, 140}};
+    MeshBuilder mesh;
+    mesh.box({-5, -92, -5}, {5, 0, 5}, post, post)
+        .box({-9, -108, -9}, {9, -92, 9}, lamp, lamp)
+        .box({-12, -114, -12}, {12, -108, 12}, post, post);
+    return mesh.model();
+}
+
 std::string scripts()
 {
     return R"(
@@ -125,7 +138,18 @@ void addSquare(DiscBuilder& disc)
     actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
     actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
 
+    constexpr u16 kLampPostModel = 1;
+    constexpr u16 kRelitInEveryFrame = 2 << 2; // Light mode 2.
+    actors.push_back({SlotFlags::fromBits(static_cast<u16>(SlotFlag::Present) | kRelitInEveryFrame),
+                      {},
+                      {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
+                      kLampPostModel});
+
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    square.models.push_back(buildLampPost());
+    // A warm morning sun from the south east, a cool fill from the north west, and the sky's light all round.
+    square.lights = {
+        {{-1800, 3000, 1400}, {1900, 1750, 1500}, {1600, 1200, -2000}, {600, 650, 800}, {1000, 1000, 1100}}};
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
