@@ -1,5 +1,7 @@
 // The instructions that speak to the player, change the game state or ask the frame driver for something.
 #include "Scene.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "fielddraw/FieldMessageWindows.h"
 
 #include <algorithm>
@@ -153,6 +155,40 @@ TEST(HandOverInstructions, ReachTheHost)
     EXPECT_THAT(world.results(4), ElementsAre(1, 2, 3, -4));
     EXPECT_EQ(world.gameState().placeMap(), 1024);
     EXPECT_EQ(world.gameState().placeFacing(), world.state().camera.heading ^ 2048);
+}
+
+TEST(HandOverInstructions, ReadWhatTheOtherProgramsKeep)
+{
+    Scene scene("GetWorldMapState var[400] var[402]\nGetWorldMapObjectPos var[404] var[406]\n"
+                "SetWorldMapFlags #-2\nGetWorldMapFlags var[408]\nGetSkirrowResult var[40A]\nGetDiscNumber var[40C]");
+    ASSERT_OK(scene.begin());
+    std::array<u8, kStateBlockSize> block;
+    std::ranges::copy(scene.gameState().block(), block.begin());
+    storeAt<u32>(block, 6212, 0x8765'4321);
+    storeAt<u16>(block, 6222, 0x1111);
+    storeAt<u16>(block, 6224, 0x2222);
+    storeAt<u16>(block, 6226, 0x3333);
+    scene.gameState().setBlock(block);
+    scene.state().departures.skirrowResult = 7;
+    ASSERT_OK(scene.runScripts());
+    EXPECT_THAT(scene.results(7), ElementsAre(0x4321, wrap16(0x8765), 0x1111, 0x3333, -2, 7, 1));
+    EXPECT_EQ(loadAt<u16>(scene.gameState().block(), 6196), 0xFFFE);
+}
+
+TEST(HandOverInstructions, WaitUntilTheFieldHasActedOnTheirRequest)
+{
+    Scene scene("Battle #3\nWaitTransition\nSetVarTrue var[400]");
+    ASSERT_OK(scene.run());
+    EXPECT_TRUE(scene.state().departures.battlePending);
+    EXPECT_EQ(scene.variable(0x400), 0);
+    // As the field leaves for the battle and comes back to the same moment.
+    FieldDepartures& departures = scene.state().departures;
+    departures.battlePending = departures.stopPending0 = false;
+    ASSERT_OK(scene.runScripts(1));
+    EXPECT_EQ(scene.variable(0x400), 0);
+    departures.transitionPending = false;
+    ASSERT_OK(scene.runScripts());
+    EXPECT_EQ(scene.variable(0x400), 1);
 }
 
 TEST(MovieInstructions, FillInTheRequest)
