@@ -177,5 +177,57 @@ TEST_F(FieldScenePass, TheStaticSceneIsUploadedOnceForAllItsDraws)
     EXPECT_NE(CreateFieldSceneBuffers(another, data, kPicture).Corners, first.Corners);
 }
 
+/// One cell over the whole picture, every corner drawn `shift` pixels right of where it samples.
+std::vector<WaveVertex> shiftedGrid(float shift)
+{
+    const auto corner = [&](float u, float v) { return WaveVertex{u + shift, v, u, v}; };
+    return {corner(0, 0), corner(320, 0), corner(0, 224), corner(320, 0), corner(320, 224), corner(0, 224)};
+}
+
+TEST_F(FieldScenePass, TheWaveBendsWhatLiesBehindItAndNothingDrawnAfter)
+{
+    constexpr u32 kGreen = 0x00FF00;
+    SceneBuilder builder;
+    builder.addQuad(-50, -50, 50, 50, {}, kRed, {});
+    builder.addQuad(-150, 60, -110, 100, {}, kGreen, {});
+    builder.data.WaveSplit = true;
+    builder.data.PassesBeforeWave = 1;
+    builder.data.WaveGrid = shiftedGrid(16);
+    for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        builder.data.SampleMode = mode;
+        const Image image = draw(builder.data);
+        // The red quad, calm from x 110 to 210, is moved 16 pixels right; the green one is not.
+        EXPECT_THAT(pixelAt(image, 115, 112), isNear(kBackdrop));
+        EXPECT_THAT(pixelAt(image, 220, 112), isNear({255, 0, 0, 255}));
+        EXPECT_THAT(pixelAt(image, 12, 200), isNear({0, 255, 0, 255}));
+        EXPECT_THAT(pixelAt(image, 52, 200), isNear(kBackdrop));
+        // Left of the shifted grid the calm picture shows.
+        EXPECT_THAT(pixelAt(image, 8, 112), isNear(kBackdrop));
+    }
+}
+
+TEST_F(FieldScenePass, AWideSceneTakesTheWideGridAndCalmsItTowardsItsEdges)
+{
+    FScreenDrawListData data;
+    data.WaveGrid = shiftedGrid(4);
+    data.WideWaveGrid = shiftedGrid(8);
+    // Exactly 320 : 224 the normal grid is drawn as it is, over the calm picture.
+    std::vector<platform::Vec4> vertices = WaveVertices(data, {320, 224});
+    ASSERT_EQ(vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(vertices[0].x, 0);
+    EXPECT_FLOAT_EQ(vertices[7].x, 324);
+    EXPECT_FLOAT_EQ(vertices[7].z, 320);
+    // 360 wide, the scene spans picture x -20 to 340: the wide grid, whose corners 20 pixels from an edge keep
+    // 20 / 32 of their shift.
+    vertices = WaveVertices(data, {360, 224});
+    ASSERT_EQ(vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(vertices[0].x, -20);
+    EXPECT_FLOAT_EQ(vertices[1].x, 340);
+    EXPECT_FLOAT_EQ(vertices[6].x, 5);
+    EXPECT_FLOAT_EQ(vertices[7].x, 325);
+    EXPECT_FLOAT_EQ(vertices[7].z, 320);
+}
+
 } // namespace
 } // namespace corvath::test

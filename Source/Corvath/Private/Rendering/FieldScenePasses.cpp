@@ -2,7 +2,9 @@
 
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/FieldPicturePass.h"
 #include "Rendering/FieldSceneBuffers.h"
+#include "Rendering/ScreenDrawListData.h"
 #include "Rendering/ShaderParameters.h"
 #include "Rendering/TextureReplacement/TextureReplacementParameters.h"
 #include "Rendering/VramMirror.h"
@@ -115,6 +117,30 @@ std::shared_ptr<platform::Texture> SceneTexture(platform::Gpu& gpu, const char* 
 
 } // namespace
 
+std::vector<platform::Vec4> WaveVertices(const FScreenDrawListData& data, platform::Size size)
+{
+    const float k = size.height / static_cast<float>(kPictureHeight);
+    const float o = size.width / 2.0f - kPictureCentreX * k;
+    const float left = -o / k, right = (size.width - o) / k, bottom = kPictureHeight;
+    // The calm picture across the whole scene, for whatever the grid leaves uncovered.
+    std::vector<platform::Vec4> vertices{
+        {left, 0, left, 0},   {right, 0, right, 0},           {left, bottom, left, bottom},
+        {right, 0, right, 0}, {right, bottom, right, bottom}, {left, bottom, left, bottom}};
+    const bool wide = !data.WideWaveGrid.empty() && left < -0.5f / k;
+    const std::vector<WaveVertex>& grid = wide ? data.WideWaveGrid : data.WaveGrid;
+    vertices.reserve(vertices.size() + grid.size());
+    for (const WaveVertex& corner : grid) {
+        float x = corner.X;
+        // Beyond the console's picture the wave dies away towards the scene's edges, which nothing holds still.
+        if (wide) {
+            const float calm = std::clamp(std::min(corner.U - left, right - corner.U) / 32.0f, 0.0f, 1.0f);
+            x = corner.U + calm * (corner.X - corner.U);
+        }
+        vertices.push_back({x, corner.Y, corner.U, corner.V});
+    }
+    return vertices;
+}
+
 std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data, platform::Size size)
 {
     const float scale = static_cast<float>(size.height) / kPictureHeight;
@@ -152,8 +178,30 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
         SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);
     const std::shared_ptr<platform::Texture> resolved =
         multisampled ? SceneTexture(gpu, "FieldSceneResolved", size, 1) : nullptr;
-    AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), platform::Rect::covering(size),
-                          true, 0, data.Passes.size(), scissor);
+    const platform::Rect whole = platform::Rect::covering(size);
+    if (!data.WaveSplit) {
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, true, 0,
+                              data.Passes.size(), scissor);
+    } else {
+        // What lies behind the wave is drawn calm, then waved into the scene, and the rest is drawn over it.
+        const std::shared_ptr<platform::Texture> waved = SceneTexture(gpu, "FieldSceneWaved", size, 1);
+        const std::shared_ptr<platform::Texture> beforeWave =
+            multisampled ? SceneTexture(gpu, "FieldSceneBeforeWave", size, kMultisamples) : nullptr;
+        const size_t split = static_cast<size_t>(data.PassesBeforeWave);
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, beforeWave ? *beforeWave : *waved, waved.get(), whole,
+                              true, 0, split, scissor);
+        const float k = size.height / static_cast<float>(kPictureHeight);
+        const float o = size.width / 2.0f - kPictureCentreX * k;
+        const std::vector<platform::Vec4> vertices = WaveVertices(data, size);
+        AddFieldPicturePass(gpu, *waved, *colour,
+                            {.Vertices = vertices,
+                             .Placement = {k, k, o, 0},
+                             .SourcePlacement = {k / size.width, k / size.height, o / size.width, 0},
+                             .bClear = true,
+                             .ScissorRect = scissor});
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, false, split,
+                              data.Passes.size(), scissor);
+    }
 
     gpu.run({.target = &target,
              .viewport = area,

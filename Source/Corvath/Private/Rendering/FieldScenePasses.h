@@ -4,6 +4,7 @@
 #include "Platform/Geometry.h"
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Gpu;
@@ -26,6 +27,10 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                            const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
                            platform::Texture& colour, platform::Texture* resolve, const platform::Rect& viewport,
                            bool clear, size_t first, size_t end, const std::optional<platform::Rect>& scissor);
+
+/// The triangles that wave a scene of `size`: in pixels of the picture, where each corner is drawn and where it
+/// samples.
+std::vector<platform::Vec4> WaveVertices(const FScreenDrawListData& data, platform::Size size);
 
 /// The part of a scene of `size` that is drawn, or none when that is all of it.
 std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data, platform::Size size);
