@@ -1,5 +1,6 @@
 // Talking in the sample game as a player meets it: the child in the square says his piece, and the keeper behind
-// the door asks a question, whose cursor stands beside the answers and whose answer he remembers.
+// the door asks a question, whose cursor stands beside the answers and whose answer he remembers. While he tells,
+// the room sways; then it dissolves back into itself.
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
@@ -56,6 +57,18 @@ void expectTheHandBeside(const platform::Image& picture, const Ink& answer)
     EXPECT_LT(hand.right, answer.left) << "the hand covers the answer";
 }
 
+/// The share of the pixels below the message windows that differ between the two pictures by more than a step.
+double changedBelowWindows(const platform::Image& one, const platform::Image& other)
+{
+    int changed = 0, all = 0;
+    for (int y = one.size.height / 2; y < one.size.height; ++y)
+        for (int x = 0; x < one.size.width; ++x, ++all) {
+            const std::uint8_t *a = one.pixel(x, y), *b = other.pixel(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        }
+    return double(changed) / all;
+}
+
 class Talk : public testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +80,8 @@ protected:
         game.runSeconds(1.5);
     }
 
-    FieldState& field() { return game.runner().fieldProgram()->runner().state; }
+    FieldRunner& fieldRunner() { return game.runner().fieldProgram()->runner(); }
+    FieldState& field() { return fieldRunner().state; }
 
     /// Walks the leader up to the actor, the last step toward him, so that he faces him.
     void walkUpTo(s32 actor)
@@ -110,6 +124,15 @@ protected:
         ASSERT_EQ(field().messageWindows->openMask, 0);
     }
 
+    void enterTheCottage()
+    {
+        game.hold(platform::keys::Up, 1);
+        game.press(platform::keys::Up);
+        ASSERT_TRUE(game.runUntil([&] { return field().map.mapNumber12 == 2; }, 20));
+        game.release(platform::keys::Up);
+        game.runSeconds(1);
+    }
+
     Playthrough game;
 };
 
@@ -126,11 +149,7 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 
 TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 {
-    game.hold(platform::keys::Up, 1);
-    game.press(platform::keys::Up);
-    ASSERT_TRUE(game.runUntil([&] { return field().map.mapNumber12 == 2; }, 20));
-    game.release(platform::keys::Up);
-    game.runSeconds(1);
+    enterTheCottage();
     walkUpTo(kKeeper);
 
     // His question, with the hand at the first answer and beside it.
@@ -164,6 +183,39 @@ TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
     EXPECT_EQ(inkIn(game.picture(), isHighlight).count, 0);
     game.savePicture("talk-keeper-remembers");
     readToTheEnd();
+}
+
+TEST_F(Talk, TheRoomSwaysWhileTheKeeperTellsAndDissolvesBackWhenHeIsDone)
+{
+    enterTheCottage();
+    walkUpTo(kKeeper);
+    ASSERT_NE(talk(), nullptr);
+    const platform::Image calm = game.picture();
+
+    // Yes: the room sways under his story, and keeps swaying while it is told.
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    ASSERT_TRUE(field().vramRequests.screenWave.active);
+    game.savePicture("talk-keeper-wave");
+    const platform::Image swaying = game.picture();
+    EXPECT_GT(changedBelowWindows(calm, swaying), 0.05);
+    game.runSeconds(0.3);
+    EXPECT_GT(changedBelowWindows(swaying, game.picture()), 0.05);
+
+    // Closing the story dies the wave down and dissolves the last swaying picture into the still room.
+    game.tap(platform::keys::Enter);
+    ASSERT_TRUE(game.runUntil([&] { return fieldRunner().frameState == FrameState::TransitionFall; }, 5));
+    game.runFrames(16);
+    game.savePicture("talk-keeper-dissolve");
+    const platform::Image dissolving = game.picture();
+    ASSERT_TRUE(game.runUntil([&] { return fieldRunner().frameState == FrameState::Running; }, 5));
+    game.runSeconds(1);
+    game.savePicture("talk-keeper-after");
+    const platform::Image after = game.picture();
+    EXPECT_FALSE(field().vramRequests.screenWave.active);
+    EXPECT_GT(changedBelowWindows(dissolving, after), 0.05);
+    game.runSeconds(0.5);
+    EXPECT_LT(changedBelowWindows(after, game.picture()), 0.001);
 }
 
 } // namespace

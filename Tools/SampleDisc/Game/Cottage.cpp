@@ -1,5 +1,6 @@
 // Map 2, the cottage behind the square's north door: one plank-floored room with a table, where the old
-// keeper of the well waits with a question.
+// keeper of the well waits with a question. While he tells of the well the room sways, and it dissolves back
+// into itself when he is done.
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
@@ -56,8 +57,11 @@ notYetTold:
     WaitMessageClosed
     If var[014] == #1 else declined
     SetFlag 0x1F01
+    ScreenWave #6 #4 #600 #500 #120 #90 #30
     Message msg1 1
     WaitMessageClosed
+    ScreenWaveControl 0 #20
+    ScreenDissolve1 #40
     End
 declined:
     Message msg2 1

@@ -1,12 +1,18 @@
 #include "Rendering/FieldScreen.h"
 
+#include "Rendering/CachedPictures.h"
+#include "Rendering/FieldPicturePass.h"
 #include "Rendering/FieldScenePasses.h"
+#include "Rendering/FieldScreenUnits.h"
 #include "Rendering/ScreenDrawList.h"
 #include "Rendering/ScreenDrawPass.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
+#include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "kernel/Kernel.h"
+#include "options/glyphs/PromptGlyphs.h"
 
 #include <cmath>
 
@@ -37,11 +43,29 @@ FreeViewAmounts PictureView(const FieldFrameRecord& newest, const FieldFrameReco
             to.turn - (1 - fraction) * turned};
 }
 
+bool UpscalesTextures(const FieldSettings& settings)
+{
+    return settings.sceneryFilter == TextureFilter::Upscaled || settings.spriteFilter == TextureFilter::Upscaled;
+}
+
+/// What a movie on the field shows: in place of the scene, with the field's windows over it, or nothing, since it
+/// plays inside the scene's own textures.
+enum class FieldMovieShows : u8 { InPlaceOfScene, FillsScreen, Nothing };
+
+FieldMovieShows FieldMovieShowsFor(const FieldProgram& field)
+{
+    switch (field.runner().state.movie.onlyFirstActor) {
+    case MovieMode::FullScreen: return FieldMovieShows::FillsScreen;
+    case MovieMode::InScene: return FieldMovieShows::Nothing;
+    default: return FieldMovieShows::InPlaceOfScene;
+    }
+}
+
 } // namespace
 
 int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
 {
-    if (CompassMode == CompassPlace::Off || DrawList.AreaIsPartial || area.bTouchOverlay)
+    if (CompassMode == CompassPlace::Off || Movie || DrawList.AreaIsPartial || area.bTouchOverlay)
         return 0;
     const platform::Size window = area.Rect.size();
     const int shown = std::min(CompassAreaWidth(CompassMode, window), window.width);
@@ -56,34 +80,125 @@ int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
 
 void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
-    AddFieldScenePasses(gpu, *Scenery, *Mirror, DrawList, target, area.FitSpan(GetSize()));
+    Mirror->RunEnqueuedDraws(gpu);
+    const platform::Texture* cover = nullptr;
+    if (ScreenCopy.active && ScreenCopy.held && Cover)
+        cover = Cover->Draw(gpu, {platform::Rect::covering(area.Rect.size()), area.Scale, area.bTouchOverlay});
+
+    const platform::Rect picture = area.FitRect(GetSize());
+    if (Movie)
+        DrawMovieFrame(gpu, *Movie, target, picture, GetSize(), platform::Rect::covering(GetSize()));
+    else
+        AddFieldScenePasses(gpu, *Scenery, *Mirror, DrawList, target, area.FitSpan(GetSize()));
+
+    const size_t beneath = std::min<size_t>(Quads.size(), ScreenCopy.quadsBelow);
+    AddQuadPasses(gpu, target, area, 0, beneath);
+    if (cover) {
+        // The held picture grows about the centre as the console's quads of it would.
+        const float scale = static_cast<float>(ScreenCopy.scale) / kFixedOne;
+        const float width = picture.width * scale, height = picture.height * scale;
+        AddFieldPicturePass(gpu, *cover, target,
+                            {.Vertices = UnitQuadVertices(),
+                             .Placement = {width, height, picture.x + (picture.width - width) / 2,
+                                           picture.y + (picture.height - height) / 2},
+                             .SourcePlacement = {float(picture.width) / cover->size().width,
+                                                 float(picture.height) / cover->size().height,
+                                                 float(picture.x - area.Rect.x) / cover->size().width,
+                                                 float(picture.y - area.Rect.y) / cover->size().height},
+                             .ColorScale = ScreenCopy.level / 128.0f,
+                             .Mode = ScreenCopy.blended ? FieldPictureMode::Add : FieldPictureMode::ReplaceButBlack,
+                             .ScissorRect = picture});
+    }
+    AddQuadPasses(gpu, target, area, beneath, Quads.size());
+}
+
+void FFieldScreenPicture::AddQuadPasses(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area,
+                                        size_t first, size_t end) const
+{
+    if (first >= end)
+        return;
     ScreenQuadRun run{.Quads = Quads,
                       .Fraction = Fraction,
+                      .First = first,
+                      .End = end,
                       .Shift = CompassShift(area),
                       .SkipShifted = CompassMode == CompassPlace::Off};
     if (bInterpolateQuads) {
         run.PreviousQuads = PreviousQuads;
         run.Matches = QuadMatches;
     }
-    AddScreenDrawPasses(gpu, *Mirror, nullptr, run, target, area.FitRect(GetSize()), GetSize());
+    AddScreenDrawPasses(gpu, *Mirror, GlyphMirror.get(), run, target, area.FitRect(GetSize()), GetSize());
 }
 
-FFieldScreen::FFieldScreen(FTexturePacks* texturePacks, int maxTextureSize)
-    : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>())
+void WriteFieldScreensIntoVram(const std::shared_ptr<FVramMirror>& mirror, std::span<const VramArea> copies,
+                               const FFieldFramePictures& framePictures)
+{
+    std::vector<VramRect> drawn;
+    for (const VramArea& copy : copies)
+        drawn.push_back(copy.rect);
+    // Texture replacement leaves alone what these areas show.
+    if (drawn != mirror->GpuDrawnAreas)
+        mirror->GpuDrawnAreas = std::move(drawn);
+
+    struct Entry {
+        FFieldScreenUnitsDraw Draw;
+        std::shared_ptr<const FCoverPicture> Picture;
+    };
+    std::vector<Entry> entries;
+    for (const VramArea& copy : copies) {
+        const auto found = framePictures.find(copy.tag);
+        entries.push_back({{.X0 = copy.rect.x,
+                            .Y0 = copy.rect.y,
+                            .X1 = copy.rect.x + copy.rect.width,
+                            .Y1 = copy.rect.y + copy.rect.height,
+                            .ScreenOffset = {copy.sourceX, copy.sourceY},
+                            .Brightness = copy.brightness},
+                           found != framePictures.end() ? found->second : nullptr});
+    }
+    if (entries.empty())
+        return;
+    mirror->EnqueueDraw([entries = std::move(entries)](platform::Gpu& gpu, platform::Texture& vram) {
+        for (const Entry& entry : entries) {
+            const platform::Texture* picture =
+                entry.Picture ? entry.Picture->Draw(gpu, {platform::Rect::covering(kGameScreenSize)}) : nullptr;
+            AddFieldScreenUnitsPass(gpu, picture, vram, entry.Draw);
+        }
+    });
+}
+
+FFieldScreen::FFieldScreen(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
+    : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
+      GlyphSource(glyphSource), Glyphs(drawPromptGlyph), GlyphMirror(std::make_shared<FVramMirror>())
 {
 }
 
-void FFieldScreen::AfterCoreFrame(const FieldProgram& field, bool programStarted)
+FFieldScreen::~FFieldScreen() = default;
+
+void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& field, bool programStarted,
+                                  FScreenPicturePtr lastPicture)
 {
     if (programStarted) {
+        StartCover = std::move(lastPicture);
         Scenery.reset();
         SceneryId = -1;
+        Movie.Reset();
+        ShownMovie.reset();
+        PreviousPicture.reset();
+        CapturedPicture.reset();
+        PictureSerial.reset();
+        FramePictures.clear();
+        ScreenCopies.clear();
         Pictures.Empty();
     }
     const FieldSceneState& scene = field.scene();
     const FieldFrameRecord* newest = field.currentFrameRecord();
     if (!newest || !scene.scenery)
         return;
+    // Before the scene is rebuilt, so that the last frame of the map before is drawn with that map's scene.
+    if (PictureSerial != newest->fade.captureSerial) {
+        PictureSerial = newest->fade.captureSerial;
+        BeginFieldPicture(kernel, field, *PictureSerial);
+    }
     if (!Scenery || SceneryId != scene.mapStamp) {
         auto built = std::make_shared<FFieldStaticScene>();
         built->BuildFromScenery(*scene.scenery);
@@ -92,10 +207,142 @@ void FFieldScreen::AfterCoreFrame(const FieldProgram& field, bool programStarted
         // Their pictures hold the scene of the map before.
         Pictures.Empty();
     }
-    Mirror->FollowVram(scene.vram);
+
+    Mirror->SetKeepChanges(UpscalesTextures(kernel.settings().field));
+    // An upload undoes what was drawn into VRAM, so the copies are drawn again after every one.
+    if (Mirror->FollowVram(scene.vram) || newest->vramAreas != ScreenCopies) {
+        ScreenCopies = newest->vramAreas;
+        WriteFieldScreensIntoVram(Mirror, ScreenCopies, FramePictures);
+    }
+    std::erase_if(FramePictures, [&](const auto& entry) {
+        return entry.first != *PictureSerial &&
+               std::ranges::none_of(ScreenCopies, [&](const VramArea& copy) { return copy.tag == entry.first; });
+    });
+
     QuadMatches.clear();
     if (const FieldFrameRecord* previous = field.previousFrameRecord())
         matchQuadsWithPrevious(previous->screenQuads, newest->screenQuads, QuadMatches, QuadKeys);
+    FollowFieldMovie(kernel, field);
+}
+
+void FFieldScreen::BeginFieldPicture(const Kernel& kernel, const FieldProgram& field, u32 captureSerial)
+{
+    const FieldFrameRecord* older = field.lastFrameRecord();
+    const FieldSceneState& scene = field.scene();
+    if (!older || !Scenery) {
+        PreviousPicture = std::make_shared<FCoverPicture>(StartCover);
+        CapturedPicture.reset();
+    } else {
+        StartCover.reset();
+        const FieldSettings& settings = kernel.settings().field;
+        // In the frame that starts a map, VRAM has already taken the new map's images; the older frame needs it
+        // as it was before them, and the scenery of the map that was left.
+        const Vram& vram = scene.mapStartedThisFrame ? scene.mapStartVram : scene.vram;
+        const MapScenery& scenery = scene.previousScenery ? *scene.previousScenery : *scene.scenery;
+        auto mirror = std::make_shared<FVramMirror>();
+        mirror->SetKeepChanges(UpscalesTextures(settings));
+        mirror->FollowVram(vram);
+        WriteFieldScreensIntoVram(mirror, older->vramAreas, FramePictures);
+
+        auto picture = std::make_shared<FFieldScreenPicture>();
+        picture->Mirror = mirror;
+        picture->Scenery = Scenery;
+        PrepareFieldPicture(settings, *picture, scenery, vram, *older, nullptr, 1, nullptr);
+        if (TexturePacks) {
+            const FScreenDrawListData* drawLists[] = {&picture->DrawList};
+            const std::vector<ScreenQuad>* quads[] = {&older->screenQuads};
+            mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, vram,
+                                               {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads});
+        }
+        // A capture that shows the one before it would otherwise hold every capture of the game; the one before
+        // has been drawn by now, and keeps its texture.
+        if (CapturedPicture)
+            CapturedPicture->Cover.reset();
+        CapturedPicture = picture;
+        PreviousPicture = std::make_shared<FCoverPicture>(std::move(picture));
+    }
+    FramePictures[captureSerial] = PreviousPicture;
+}
+
+bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScreenPicture& picture,
+                                       const MapScenery& scenery, const Vram& vram, const FieldFrameRecord& record,
+                                       const FieldFrameRecord* previous, float fraction,
+                                       const std::vector<s32>* matches)
+{
+    // A picture comes back from the pool as its last user left it.
+    picture.Movie = ShownMovie;
+    picture.CompassMode = settings.compass;
+    picture.Fraction = fraction;
+    picture.ScreenCopy = {};
+    picture.Cover.reset();
+    picture.GlyphMirror.reset();
+    picture.bInterpolateQuads = false;
+    picture.PreviousQuads.clear();
+    picture.QuadMatches.clear();
+    picture.Quads.clear();
+
+    if (ShownMovie) {
+        if (bMovieFillsScreen) {
+            picture.Quads = record.screenQuads;
+            AddPromptGlyphs(picture, record);
+        }
+        picture.Fraction = 1;
+        return false;
+    }
+
+    // The texel classes are those of the core's VRAM only while nothing else is drawn into it.
+    const bool replaces = TexturePacks && TexturePacks->ReplacementsOn();
+    TexelClassCache* texels = nullptr;
+    if (!replaces && record.vramAreas.empty()) {
+        Texels.bindVram(vram);
+        texels = &Texels;
+    }
+    const bool blended =
+        BuildScreenDrawList(scenery, record, previous, *Scenery, settings, picture.DrawList, fraction, texels);
+
+    picture.Quads = record.screenQuads;
+    if (previous && matches) {
+        picture.bInterpolateQuads = true;
+        picture.PreviousQuads = previous->screenQuads;
+        picture.QuadMatches = *matches;
+    }
+    picture.ScreenCopy = record.fade;
+    AddPromptGlyphs(picture, record);
+    if (picture.ScreenCopy.active && picture.ScreenCopy.held)
+        picture.Cover = PreviousPicture;
+    return blended;
+}
+
+void FFieldScreen::AddPromptGlyphs(FFieldScreenPicture& picture, const FieldFrameRecord& record)
+{
+    if (record.textSprites.empty() || !GlyphSource)
+        return;
+    const size_t before = picture.Quads.size();
+    Glyphs.overlayButtonGlyphs(picture.Quads, record.textSprites, *GlyphSource,
+                               picture.bInterpolateQuads ? &picture.QuadMatches : nullptr,
+                               &picture.ScreenCopy.quadsBelow);
+    if (picture.Quads.size() == before)
+        return;
+    GlyphMirror->FollowVram(Glyphs.vram());
+    picture.GlyphMirror = GlyphMirror;
+}
+
+void FFieldScreen::FollowFieldMovie(const Kernel& kernel, const FieldProgram& field)
+{
+    const FieldMovie* movie = field.movie();
+    if (!movie) {
+        Movie.Reset();
+        ShownMovie.reset();
+        return;
+    }
+    Movie.Update(movie->stream(), kernel.settings().field.movieFilter);
+    const FieldMovieShows shows = FieldMovieShowsFor(field);
+    if (shows != FieldMovieShows::Nothing && Movie.Textures()) {
+        ShownMovie = Movie.Textures();
+        bMovieFillsScreen = shows == FieldMovieShows::FillsScreen;
+    } else {
+        ShownMovie.reset();
+    }
 }
 
 FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldProgram& field, float fraction)
@@ -105,31 +352,17 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     if (!newest || !Scenery || !scene.scenery)
         return nullptr;
 
-    // A picture comes back from the pool as its last user left it.
     const std::shared_ptr<FFieldScreenPicture> picture = Pictures.Acquire();
     picture->Scenery = Scenery;
     picture->Mirror = Mirror;
-    picture->Fraction = fraction;
-    picture->CompassMode = kernel.settings().field.compass;
-    picture->bInterpolateQuads = false;
-    picture->PreviousQuads.clear();
-    picture->QuadMatches.clear();
-
+    const FieldSettings& settings = kernel.settings().field;
     const FieldFrameRecord* previous = field.previousFrameRecord();
-    Texels.bindVram(scene.vram);
-    const bool blended = BuildScreenDrawList(*scene.scenery, *newest, previous, *Scenery, kernel.settings().field,
-                                             picture->DrawList, fraction, &Texels);
+    const bool matched = previous && QuadMatches.size() == newest->screenQuads.size();
+    const bool blended = PrepareFieldPicture(settings, *picture, *scene.scenery, scene.vram, *newest, previous,
+                                             fraction, matched ? &QuadMatches : nullptr);
+    if (picture->Movie)
+        return picture;
     RebaseToCamera(picture->DrawList, *newest, blended ? previous : nullptr, fraction);
-    if (TexturePacks) {
-        const FScreenDrawListData* drawLists[] = {&picture->DrawList};
-        const std::vector<ScreenQuad>* quads[] = {&newest->screenQuads};
-        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, scene.vram,
-                                           {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads});
-    }
-    // The upscaled filters need VRAM's edges, which the mirror keeps from the next core frame on.
-    const FieldSettings& filters = kernel.settings().field;
-    Mirror->SetKeepChanges(filters.sceneryFilter == TextureFilter::Upscaled ||
-                           filters.spriteFilter == TextureFilter::Upscaled);
 
     // The player's camera control moves the view between core frames too.
     const FieldViewCamera& camera = field.viewCamera();
@@ -138,11 +371,11 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
         RebaseFromTo(picture->DrawList, camera.viewTransform(shown).toMatrix(),
                      camera.viewTransform(wanted).toMatrix());
 
-    picture->Quads = newest->screenQuads;
-    if (previous && QuadMatches.size() == newest->screenQuads.size()) {
-        picture->bInterpolateQuads = true;
-        picture->PreviousQuads = previous->screenQuads;
-        picture->QuadMatches = QuadMatches;
+    if (TexturePacks) {
+        const FScreenDrawListData* drawLists[] = {&picture->DrawList};
+        const std::vector<ScreenQuad>* quads[] = {&newest->screenQuads};
+        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, scene.vram,
+                                           {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads});
     }
     return picture;
 }

@@ -52,4 +52,15 @@ void FVramMirror::SetKeepChanges(bool on)
     }
 }
 
+void FVramMirror::EnqueueDraw(std::function<void(platform::Gpu& gpu, platform::Texture& vram)> draw)
+{
+    enqueuedDraws_.push_back([draw = std::move(draw), vram = &vramTexture_](platform::Gpu& gpu) { draw(gpu, *vram); });
+}
+
+void FVramMirror::RunEnqueuedDraws(platform::Gpu& gpu) const
+{
+    for (const std::function<void(platform::Gpu&)>& draw : std::exchange(enqueuedDraws_, {}))
+        draw(gpu);
+}
+
 } // namespace corvath

@@ -6,6 +6,7 @@
 #include "graphics/vram/ChangedCells.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,11 @@ public:
     /// Where passes draw into `VramTexture`, so that the core's pixels are not what is shown.
     std::vector<VramRect> GpuDrawnAreas;
 
+    /// A draw into `VramTexture` that waits for the next picture that samples it. Draws run in the order given.
+    void EnqueueDraw(std::function<void(platform::Gpu& gpu, platform::Texture& vram)> draw);
+    /// Every picture that samples the mirror runs them first.
+    void RunEnqueuedDraws(platform::Gpu& gpu) const;
+
 private:
     void NoteChangedCells(const Vram& vram, bool everything);
 
@@ -105,6 +111,8 @@ private:
     // Kept between frames while the changes are kept; index 0 for 4-bit texels, 1 for 8-bit texels.
     mutable std::array<std::unique_ptr<platform::Texture>, 2> doubledTexels_;
     mutable std::array<std::unique_ptr<platform::Texture>, 2> upscaledTexels_;
+
+    mutable std::vector<std::function<void(platform::Gpu&)>> enqueuedDraws_;
 };
 
 } // namespace corvath

@@ -21,9 +21,9 @@ Result<std::unique_ptr<FGameLoopScreen>> FGameLoopScreen::Create(const DiscImage
 FGameLoopScreen::FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenServices services,
                                  const PlayerSettings& settings)
     : services_(std::move(services)), settings_(settings), discs_(std::move(discs)),
-      pictures_(services_.HasWindow
-                    ? std::make_unique<FProgramPictures>(services_.TexturePacks, services_.MaxTextureSize)
-                    : nullptr)
+      pictures_(services_.HasWindow ? std::make_unique<FProgramPictures>(
+                                          services_.TexturePacks, services_.MaxTextureSize, services_.GlyphSource)
+                                    : nullptr)
 {
 }
 

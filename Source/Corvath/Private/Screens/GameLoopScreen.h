@@ -15,6 +15,7 @@ namespace corvath {
 class FProgramPictures;
 class FTexturePacks;
 class MessageLogOverlay;
+class PromptGlyphSource;
 class SaveStateSlots;
 struct SaveState;
 struct SlotNotice;
@@ -39,6 +40,8 @@ struct FScreenServices {
     /// The pictures look their textures up there, when it is set; their tables stay within the GPU's largest texture.
     FTexturePacks* TexturePacks = nullptr;
     int MaxTextureSize = 0;
+    /// Prompts show the player's own controls from it, when it is set.
+    const PromptGlyphSource* GlyphSource = nullptr;
 
     // Settings that the player changes in play.
     std::function<void(const CameraSettings&)> OnCameraSettings{};

@@ -34,7 +34,7 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
     const FieldProgram* field = runner.fieldProgram();
     FollowNotice(fieldNotice_, field ? field->notice() : nullptr);
     if (field)
-        fieldScreen_.AfterCoreFrame(*field, programStarted);
+        fieldScreen_.AfterCoreFrame(kernel, *field, programStarted, currentPicture_);
 }
 
 void FProgramPictures::DropFollowers()

@@ -17,8 +17,11 @@ class ProgramRunner;
 
 class FProgramPictures {
 public:
-    /// Without `texturePacks` no texture is replaced.
-    FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize) : fieldScreen_(texturePacks, maxTextureSize) {}
+    /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
+    FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
+        : fieldScreen_(texturePacks, maxTextureSize, glyphSource)
+    {
+    }
 
     /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before.
     void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted);

@@ -93,6 +93,7 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .HasWindow = viewport_ != nullptr,
         .TexturePacks = &game_.Assets.TexturePacks(),
         .MaxTextureSize = viewport_ ? viewport_->MaxTextureSize() : 0,
+        .GlyphSource = &game_.ButtonGlyphs,
         .OnCameraSettings = [this](const CameraSettings& camera) { game_.Settings.KeepCameraSettings(camera); },
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },

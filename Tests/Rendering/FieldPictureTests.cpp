@@ -1,0 +1,170 @@
+// The field's earlier pictures: drawn over a target in each of their modes, written into VRAM as the console's
+// words, and the pooled pictures of the field producer.
+#include "Pictures.h"
+#include "Rendering/CachedPictures.h"
+#include "Rendering/FieldPicturePass.h"
+#include "Rendering/FieldScreen.h"
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "field/FieldMovie.h"
+#include "field/FieldProgram.h"
+#include "graphics/vram/Vram.h"
+#include "sound/GameSound.h"
+
+namespace corvath::test {
+namespace {
+
+using platform::Image, platform::Texture;
+
+constexpr Rgba kTargetPixel{40, 60, 80, 255};
+
+struct FieldPicturePass : GpuTest {
+    /// Four texels across: two of (200, 100, 40) and then two black.
+    void SetUp() override
+    {
+        GpuTest::SetUp();
+        const std::uint8_t lit[] = {200, 100, 40, 255}, black[] = {0, 0, 0, 255};
+        std::vector<std::uint8_t> texels;
+        for (int texel = 0; texel < 16; ++texel)
+            texels.insert(texels.end(), std::begin(texel % 4 < 2 ? lit : black), std::end(texel % 4 < 2 ? lit : black));
+        source.emplace(platform::TextureDesc{"Source", {4, 4}}).upload(texels);
+    }
+
+    /// Over an 8 x 8 target of `kTargetPixel`.
+    Image draw(FFieldPictureDraw draw)
+    {
+        Texture target({"Target", {8, 8}});
+        gpu().clear(target, {40 / 255.0f, 60 / 255.0f, 80 / 255.0f, 1});
+        draw.Placement = {8, 8, 0, 0};
+        AddFieldPicturePass(gpu(), *source, target, draw);
+        return target.readImage();
+    }
+
+    std::optional<Texture> source;
+};
+
+TEST_F(FieldPicturePass, EachModeMeetsTheTargetAsItsNameSays)
+{
+    struct Case {
+        FieldPictureMode mode;
+        Rgba lit, black;
+    };
+    const Case cases[]{{FieldPictureMode::Replace, {200, 100, 40, 255}, {0, 0, 0, 255}},
+                       {FieldPictureMode::ReplaceButBlack, {200, 100, 40, 255}, kTargetPixel},
+                       {FieldPictureMode::Add, {240, 160, 120, 255}, kTargetPixel},
+                       {FieldPictureMode::Average, {120, 80, 60, 255}, {20, 30, 40, 255}},
+                       {static_cast<FieldPictureMode>(7), {200, 100, 40, 255}, {0, 0, 0, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const Image image = draw({.Vertices = UnitQuadVertices(), .Mode = c.mode});
+        EXPECT_THAT(pixelAt(image, 0, 4), isNear(c.lit));
+        EXPECT_THAT(pixelAt(image, 7, 4), isNear(c.black));
+    }
+}
+
+TEST_F(FieldPicturePass, ShadesAndTheColourScaleDimThePicture)
+{
+    const std::vector<float> halves(6, 0.5f), tooFew(3, 0.5f);
+    EXPECT_THAT(pixelAt(draw({.Vertices = UnitQuadVertices(), .Shades = halves}), 0, 4), isNear({100, 50, 20, 255}));
+    EXPECT_THAT(pixelAt(draw({.Vertices = UnitQuadVertices(), .Shades = tooFew}), 0, 4), isNear({200, 100, 40, 255}));
+    EXPECT_THAT(pixelAt(draw({.Vertices = UnitQuadVertices(), .ColorScale = 0.5f}), 0, 4), isNear({100, 50, 20, 255}));
+
+    // No corners draw nothing, and a corner short of a triangle is left out.
+    EXPECT_THAT(pixelAt(draw({}), 0, 4), isNear(kTargetPixel));
+    const std::span<const platform::Vec4> quad = UnitQuadVertices();
+    const Image half = draw({.Vertices = quad.first(5)});
+    EXPECT_THAT(pixelAt(half, 0, 0), isNear({200, 100, 40, 255}));
+    EXPECT_THAT(pixelAt(half, 1, 7), isNear(kTargetPixel));
+}
+
+TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
+{
+    constexpr u16 kWhite = 0x7FFF;
+    Vram vram;
+    vram.writeImage({VramRect::of(0, 0, 64, 64), std::vector<u16>(64 * 64, kWhite)});
+    const auto mirror = std::make_shared<FVramMirror>();
+    mirror->FollowVram(vram);
+
+    // The picture is (120, 160, 200) in its first 100 columns and black beyond.
+    auto earlier = std::make_shared<PlainPicture>();
+    earlier->covers = {0, 0, 100, 224};
+    const FFieldFramePictures pictures{{5, std::make_shared<FCoverPicture>(earlier)}};
+    const std::vector<VramArea> copies{{.rect = VramRect::of(8, 4, 20, 2), .sourceX = 90, .tag = 5},
+                                       {.rect = VramRect::of(8, 10, 4, 1), .brightness = 64, .tag = 5},
+                                       {.rect = VramRect::of(40, 10, 4, 1), .tag = 9}};
+    WriteFieldScreensIntoVram(mirror, copies, pictures);
+    EXPECT_EQ(mirror->GpuDrawnAreas, (std::vector{copies[0].rect, copies[1].rect, copies[2].rect}));
+    mirror->RunEnqueuedDraws(gpu());
+
+    const std::vector<u16> words = mirror->VramTexture().read<u16>();
+    const auto at = [&](int x, int y) { return words[y * 1024 + x]; };
+    // 15, 19 and 24 of 31, and at brightness 64 half that: 7, 10 and 12.
+    constexpr u16 kLit = 15 | 19 << 5 | 24 << 10, kHalf = 7 | 10 << 5 | 12 << 10;
+    EXPECT_EQ(at(8, 4), kLit);
+    EXPECT_EQ(at(17, 5), kLit);
+    EXPECT_EQ(at(18, 4), 0) << "past the picture's lit columns";
+    EXPECT_EQ(at(27, 5), 0);
+    EXPECT_EQ(at(9, 10), kHalf);
+    EXPECT_EQ(at(41, 10), 0) << "a copy of a picture that is not kept writes black";
+    EXPECT_EQ(at(7, 4), kWhite);
+    EXPECT_EQ(at(28, 4), kWhite);
+    EXPECT_EQ(at(8, 3), kWhite);
+    EXPECT_EQ(at(8, 6), kWhite);
+    EXPECT_EQ(at(40, 11), kWhite);
+}
+
+/// The sample game's field, with a producer that follows it after each core frame.
+struct FieldScreenTest : PictureTest {
+    Outcome runFrame()
+    {
+        CORVATH_CHECK(game.runFrames(1));
+        screen->AfterCoreFrame(*game.kernel, field(), std::exchange(started, false), nullptr);
+        return {};
+    }
+
+    std::shared_ptr<const FFieldScreenPicture> makePicture(float fraction = 0.5f)
+    {
+        return std::static_pointer_cast<const FFieldScreenPicture>(
+            screen->MakePicture(*game.kernel, field(), fraction));
+    }
+
+    FieldProgram& field() { return *game.runner->fieldProgram(); }
+
+    const sample::OpenedDisc disc = openSampleDisc();
+    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(disc.image));
+    BootedGame game{openSampleDisc(), sound.get()};
+    std::optional<FFieldScreen> screen;
+    bool started = true;
+};
+
+// A movie on the field is drawn in place of its scene, and a picture that the pool hands out again for it must
+// not blend the field's quads with those that it held before.
+TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    screen.emplace(nullptr, gpu().maxTextureSize());
+    for (int frame = 0; frame < 40; ++frame)
+        ASSERT_OK(runFrame());
+    ASSERT_TRUE(makePicture()->bInterpolateQuads) << "the field's quads move between its frames";
+    const Image scene = render(*makePicture(), kGameScreenSize);
+
+    FieldState& state = field().runner().state;
+    state.movie = {.moviePending = true, .movieRequest = {.movie = 0}, .onlyFirstActor = MovieMode::FullScreen};
+    for (int frame = 0; frame < 60 && !(field().movie() && field().movie()->stream().picture()); ++frame)
+        ASSERT_OK(runFrame());
+    ASSERT_OK(runFrame());
+    const std::shared_ptr<const FFieldScreenPicture> movie = makePicture();
+    ASSERT_NE(movie->Movie, nullptr);
+    EXPECT_FALSE(movie->bInterpolateQuads);
+    // The compass and the windows stay over a movie that fills the screen.
+    EXPECT_FALSE(movie->Quads.empty());
+    const Image shown = render(*movie, kGameScreenSize);
+    int differing = 0;
+    for (size_t byte = 0; byte < shown.rgba.size(); byte += 4)
+        differing += std::abs(shown.rgba[byte] - scene.rgba[byte]) > 32;
+    EXPECT_GT(differing, int(shown.rgba.size() / 4 / 2)) << "most of the picture shows the movie";
+}
+
+} // namespace
+} // namespace corvath::test
