@@ -9,6 +9,7 @@
 #include "Support/SampleDiscs.h"
 #include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
+#include "field/support/TestMap.h"
 #include "graphics/vram/Vram.h"
 #include "sound/GameSound.h"
 
@@ -164,6 +165,35 @@ TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
     for (size_t byte = 0; byte < shown.rgba.size(); byte += 4)
         differing += std::abs(shown.rgba[byte] - scene.rgba[byte]) > 32;
     EXPECT_GT(differing, int(shown.rgba.size() / 4 / 2)) << "most of the picture shows the movie";
+}
+
+TEST_F(PictureTest, TheFieldsPromptsShowThePlayersOwnButtons)
+{
+    struct Keys : PromptGlyphSource {
+        ButtonGlyph glyphFor(u8) const override { return {ButtonIconStyle::KeyboardAndMouse, "E", "E"}; }
+        s32 generation() const override { return 1; }
+    } keys;
+    BootedGame game{fieldDisc({{.script = kLeaderScript + "actor 0 script 0:\n    Message msg0 1\n    End\n",
+                                .messages = {"Press {Cross} to go on."}}})};
+    ASSERT_OK(game.start(ProgramId::Field));
+    FFieldScreen own(nullptr, gpu().maxTextureSize(), &keys), console(nullptr, gpu().maxTextureSize());
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_OK(game.runFrames(1));
+        own.AfterCoreFrame(*game.kernel, *game.runner->fieldProgram(), frame == 0, nullptr);
+        console.AfterCoreFrame(*game.kernel, *game.runner->fieldProgram(), frame == 0, nullptr);
+    }
+    const auto withKeys = std::static_pointer_cast<const FFieldScreenPicture>(
+        own.MakePicture(*game.kernel, *game.runner->fieldProgram(), 1));
+    const auto asTheConsole = std::static_pointer_cast<const FFieldScreenPicture>(
+        console.MakePicture(*game.kernel, *game.runner->fieldProgram(), 1));
+    ASSERT_FALSE(game.runner->fieldProgram()->currentFrameRecord()->textSprites.empty()) << "no window shows the mark";
+    ASSERT_NE(withKeys->GlyphMirror, nullptr);
+    EXPECT_EQ(asTheConsole->GlyphMirror, nullptr);
+    const auto showsGlyph = [](const ScreenQuad& quad) {
+        return quad.texture && quad.texture->source == QuadTextureSource::GlyphBank;
+    };
+    EXPECT_TRUE(std::ranges::any_of(withKeys->Quads, showsGlyph));
+    EXPECT_NE(render(*withKeys, kGameScreenSize).rgba, render(*asTheConsole, kGameScreenSize).rgba);
 }
 
 } // namespace
