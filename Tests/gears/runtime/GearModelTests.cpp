@@ -1,4 +1,5 @@
 #include "Formats/DiscBuilder.h"
+#include "Game/Guardian.h"
 #include "GearBench.h"
 #include "Support/Mutation.h"
 #include "gears/packs/FieldGearModel.h"
@@ -6,6 +7,8 @@
 #include "kernel/geometry/GteContext.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace corvath::test {
 
@@ -121,6 +124,32 @@ TEST(GearPacks, AreFoundOnTheDiscAndSayWhatIsWrongWithThem)
     EXPECT_EQ(errorOf(72), "there is no gear model 72");
 }
 
+namespace {
+
+/// Whether the two files parse, load and play a few steps without a fault.
+bool plays(const Bytes& modelFile, const Bytes& motionFile)
+{
+    Result<GearModelPack> pack = parseGearModelPack(modelFile);
+    Result<MotionPack> motion = parseMotionPack(motionFile);
+    GearBench bench;
+    return pack.ok() && motion.ok() && bench.module.loadModelIntoSlot(0, *pack, *motion, kTestPlace, {}).ok() &&
+           bench.step(5).ok();
+}
+
+/// Damaged copies of each file, beside a whole copy of the other.
+void damageEach(const Bytes& modelFile, const Bytes& motionFile, const MutationOptions& options = {})
+{
+    ASSERT_TRUE(plays(modelFile, motionFile));
+    EXPECT_GT(forEachMutation(
+                  modelFile, [&](const Bytes& bytes) { return plays(bytes, motionFile); }, options),
+              0);
+    EXPECT_GT(forEachMutation(
+                  motionFile, [&](const Bytes& bytes) { return plays(modelFile, bytes); }, options),
+              0);
+}
+
+} // namespace
+
 TEST(GearPacks, DamagedOnesEndInASentenceOrPlay)
 {
     GearModelPack model = jointedModel();
@@ -128,19 +157,32 @@ TEST(GearPacks, DamagedOnesEndInASentenceOrPlay)
     const Bytes modelFile = sample::writeGearModelPack(model);
     const Bytes motionFile =
         sample::writeMotionPack({nod()}, {GearScript().add(Op::Pose).add(Op::Play, 0, {pair(0, 1)}).add(Op::Halt)});
-    const auto plays = [](const Bytes& modelBytes, const Bytes& motionBytes) {
-        Result<GearModelPack> pack = parseGearModelPack(modelBytes);
-        Result<MotionPack> motion = parseMotionPack(motionBytes);
-        GearBench bench;
-        return pack.ok() && motion.ok() && bench.module.loadModelIntoSlot(0, *pack, *motion, kTestPlace, {}).ok() &&
-               bench.step(5).ok();
-    };
-    ASSERT_TRUE(plays(modelFile, motionFile));
-    EXPECT_GT(forEachMutation(modelFile, [&](const Bytes& bytes) { return plays(bytes, motionFile); }), 0);
+    damageEach(modelFile, motionFile);
     EXPECT_GT(forEachMutation(modelFile, [&](const Bytes& bytes) { return plays(bytes, motionFile); },
                               {.focusOffset = modelFile.size() - 160}),
               0);
-    EXPECT_GT(forEachMutation(motionFile, [&](const Bytes& bytes) { return plays(modelFile, bytes); }), 0);
+    // The sample's guardian has more of everything: cloth spheres on two bones, four animations, nine scripts.
+    damageEach(sample::writeGearModelPack(sample::guardianModel()),
+               sample::writeMotionPack(sample::guardianAnimations(), sample::guardianScripts()), {.cases = 150});
+}
+
+TEST(GearPacks, DamagedRandomScriptsEndInASentenceOrPlay)
+{
+    const Bytes modelFile = sample::writeGearModelPack(jointedModel());
+    for (u32 seed = 0; seed < 8; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<GearScript> scripts(3);
+        for (GearScript& script : scripts) {
+            for (int words = 0; words < 10; ++words)
+                script.add(Op(random() % (kLastGearOpcode + 1)), static_cast<u8>(random() % 6));
+            script.add(Op::Halt);
+        }
+        const Bytes motionFile = sample::writeMotionPack({nod()}, scripts);
+        // A random script may fault by itself; the damage must still end in a sentence or in play, never worse.
+        (void)plays(modelFile, motionFile);
+        forEachMutation(motionFile, [&](const Bytes& bytes) { return plays(modelFile, bytes); },
+                        {.cases = 60, .seed = seed + 1});
+    }
 }
 
 } // namespace corvath::test

@@ -45,6 +45,8 @@ TEST(GearScript, WaitsLoopsAndContinuations)
         {GearScript().add(Op::LoopHead, 3, {9}).add(Op::AddRange, 0, {1}).add(Op::LoopEnd, 0, {-8}), {104}},
         {GearScript().add(Op::Jump, 0, {8}).add(Op::AddRange, 0, {1}).add(Op::SkipWord51, 0, {0}).add(Op(106)), {101}},
         {GearScript().add(Op(113)), {1, 1}},
+        {GearScript().add(Op::SkipWord52, 0, {9}).add(Op::SkipWord59, 0, {9}), {101}},
+        {GearScript().add(Op::AddScaledRange, 0, {10}), {111}},
         {GearScript(cycle).add(Op::WaitForWraps, 255, {2}), {1, 1, 1, 1, 1, 101}},
         {GearScript(cycle).add(Op::WaitForFrameWhenNear, 1, {pair(1, 2)}), {1, 101}},
         {GearScript(cycle).add(Op::WaitForFrameWhenFar, 1, {pair(1, 2)}), {1, 1, 1}},
@@ -82,6 +84,9 @@ TEST(GearScript, MovesAndTurnsTheRoot)
          {}},
         {GearScript().add(Op::SetSpin, 0, {0, 80, 0}).add(Op::AddSpinStep, 0, {0, 8, 0}), {}, {0, 23, 0}},
         {GearScript().add(Op::SetSpin, 0, {0, 80, 0}).add(Op::StopMotion), {}, {}},
+        {GearScript().add(Op::SetSpin, 0, {0, 80, 0}).add(Op::AddSpin, 0, {0, 8, 0}), {}, {0, 22, 0}},
+        {GearScript().add(Op::SetSpinStep, 0, {0, 8, 0}).add(Op::SetSpin, 0, {0, 80, 0}), {}, {0, 23, 0}},
+        {GearScript().add(Op::SetVelocity, 0, {3, 0, 0}).add(Op::AddVelocityStep, 0, {0, 0, 5}), {6, 0, 15}, {}},
         {GearScript().add(Op::TurnTo, 1, {0, 100, 0}).add(Op::TurnBy, 4, {0, 4000, 0}), {}, {0, 52, 0}},
         {GearScript(aimed).add(Op::FaceTargetLevel, 2), {}, {0, 1024, 0}},
         {GearScript().add(Op::SetTarget, 0, {0, 256, -256}).add(Op::FaceTarget, 0), {}, {512, 0, 0}},
@@ -95,6 +100,65 @@ TEST(GearScript, MovesAndTurnsTheRoot)
         EXPECT_EQ(bench.bone(0).translation, translation);
         EXPECT_EQ(bench.bone(0).angles, angles);
     }
+}
+
+TEST(GearScript, TheOperationsWithoutARunLeaveTheScriptGoingOn)
+{
+    constexpr u8 kNoOperations[] = {2,  3,  4,  5,  6,  7,  9,  15, 18, 27,  28,  44,  45,  47,  58,  62,
+                                    63, 81, 82, 83, 88, 89, 90, 96, 97, 101, 102, 103, 104, 105, 106, 108};
+    for (const u8 opcode : kNoOperations)
+        EXPECT_EQ(rangesOver(1, GearScript().add(Op(opcode), 7)), std::vector<s32>{101}) << int{opcode};
+}
+
+TEST(GearScript, ReleasesChannelsByModelBoneAndTrack)
+{
+    const GearScript turning = GearScript()
+                                   .add(Op::Play, 0, {pair(0, 1)})
+                                   .add(Op::AnimateBone, 1, {pair(1, 0), 0, 0, 0, 0, 9, 0, 0, 4})
+                                   .add(Op::AnimateBone, 2, {0, pair(kProtectedOwner, 0), 0, 0, 0, 40, 0, 0, 4});
+    const auto channelsAfter = [&](Op release, u8 operand = 0) {
+        GearBench bench;
+        GearScript script(turning);
+        if (release == Op::Wait)
+            script.add(release, 0, {1});
+        else
+            script.add(release, operand);
+        EXPECT_OK(bench.load({script}));
+        const auto running = [&](size_t bone, BoneTrack track) {
+            return bench.bone(bone).channels[track] != kNoChannel;
+        };
+        return std::vector<bool>{running(1, kRotationTrack), running(1, kTranslationTrack), running(2, kRotationTrack)};
+    };
+    EXPECT_EQ(channelsAfter(Op::Wait), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(channelsAfter(Op::ReleaseChannels), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(channelsAfter(Op::ReleaseRotation, 1), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(channelsAfter(Op::ReleaseTranslation, 1), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(channelsAfter(Op::ReleaseBone, 2), (std::vector<bool>{true, true, false}));
+}
+
+TEST(GearScript, SetsBonesAndShowsThem)
+{
+    GearBench bench;
+    ASSERT_OK(bench.load({GearScript()
+                              .add(Op::SetPosition, 0, {9, 0, 0})
+                              .add(Op::SetBone, 1, {1, 5, 6, 7})
+                              .add(Op::ComputeMatrices)
+                              .add(Op::ShowBone, 0x80, {1})
+                              .add(Op::ShowBone, 1, {4})
+                              .add(Op::SetWindLift, 0, {-12})
+                              .add(Op::Wait, 0, {1})
+                              .add(Op::SetBone, 0, {1, 100, 200, 300})
+                              .add(Op::ResetPose)}));
+    // The matrices are made at once, so the limb that hangs from the body already stands where the body does.
+    EXPECT_EQ(bench.bone(2).world.t, (LongVector{5, 6, 7}));
+    EXPECT_THAT(
+        (std::array{bench.bone(1).visible, bench.bone(2).visible, bench.bone(3).visible, bench.bone(4).visible}),
+        ElementsAre(0, 0, 0, 1));
+    EXPECT_EQ(bench.model().windLift, -12);
+    ASSERT_OK(bench.step());
+    EXPECT_EQ(bench.bone(1).angles, ShortVector{});
+    EXPECT_EQ(bench.bone(1).translation, LongVector{});
+    EXPECT_EQ(bench.bone(0).translation.x, 9);
 }
 
 TEST(GearScript, HeldStartsWaitAndTheLastOfTooManyReplacesTheFourth)
@@ -179,6 +243,12 @@ TEST(GearScript, WhatCannotBeDoneEndsInItsSentence)
         {GearScript().add(Op::SwitchModel, 250), "a gear's script switches to slot 10, past the models' slots"},
         {GearScript().add(Op::SetDown, 252), "a gear's script names its model's parent, which only a clone has"},
         {GearScript().add(Op::FadeSound), "a gear's script fades a sound effect, which the port's gears do not play"},
+        {GearScript().add(Op::Clone),
+         "a gear's script clones part of its model, whose clone shares scale channels its model frees"},
+        {GearScript().add(Op::CloneOther),
+         "a gear's script clones part of its model, whose clone shares scale channels its model frees"},
+        {GearScript().add(Op::SetScaledBones, 1).add(Op::SetBone, 2, {1, 0, 0, 0}).add(Op::ComputeMatrices),
+         "a gear's scaled bones divide by a parent's scale of 0"},
         {GearScript().add(Op::AnimateBone, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}),
          "a model's arithmetic divides by zero, which stops the original"},
         {GearScript().add(Op::Carry, 0, {pair(0, 9), 0, 0, 0}),
