@@ -16,13 +16,19 @@ TEST(SampleScripts, EveryMapsListingAssemblesBackIntoItsOwnBytes)
     sample::DiscBuilder builder;
     sample::addSampleGame(builder);
     const sample::OpenedDisc disc = builder.open();
-    for (const s32 map : {sample::kSquareMap, sample::kCottageMap}) {
-        const MapArchive archive = readFieldMap(disc.image, disc.index, static_cast<u32>(map)).value();
-        const EventScriptImage image = parseEventScriptSection(archive.scriptBytes).value();
+    std::vector<u32> maps;
+    for (u32 map = 0; map < kFieldMapCount; ++map) {
+        const Result<MapArchive> archive = readFieldMap(disc.image, disc.index, map);
+        if (archive.failed())
+            continue;
+        maps.push_back(map);
+        const EventScriptImage image = parseEventScriptSection(archive->scriptBytes).value();
         const Result<AssembledScript> listed = assembleFieldScript(disassembleFieldScript(image));
         ASSERT_TRUE(listed.ok()) << map << ": " << listed.error();
         EXPECT_TRUE(parseEventScriptSection(buildScriptImage(*listed).value()).value() == image) << map;
     }
+    EXPECT_THAT(maps,
+                testing::IsSupersetOf({static_cast<u32>(sample::kSquareMap), static_cast<u32>(sample::kCottageMap)}));
 }
 
 } // namespace corvath::test
