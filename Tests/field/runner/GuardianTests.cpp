@@ -30,14 +30,17 @@ protected:
     GearSlotModel& model(u32 slot = 0) { return *module().modelIn(slot); }
     const ModelBone& bone(GuardianBone bone) { return model().bones.at(static_cast<size_t>(bone)); }
 
-    /// Beside it, Square climbs in; the guardian waves, and says how to climb out.
-    Outcome climbIn()
+    /// Beside it, Square climbs in; the guardian waves, and says how to climb out. Gives the right arm's lift.
+    Result<s16> climbIn()
     {
         field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};
         CORVATH_CHECK(field.press(kClimbKey));
+        CORVATH_CHECK(field.step(24));
+        const s16 lift = static_cast<s16>(bone(GuardianBone::RightArm).angles.z);
         for (int frame = 0; frame < 400 && field.state().messageWindows->openMask != 0; ++frame)
             CORVATH_CHECK(field.press(kConfirmKey));
-        return field.step(4);
+        CORVATH_CHECK(field.step(4));
+        return lift;
     }
 
     HeardSong music;
@@ -78,7 +81,9 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
     ASSERT_OK(field.press(kClimbKey));
     EXPECT_EQ(game.partySlotInGear(0), 0) << "from afar";
 
-    ASSERT_OK(climbIn());
+    const Result<s16> lift = climbIn();
+    ASSERT_OK(lift);
+    EXPECT_LT(*lift, -1000) << "the arm is raised in the wave";
     EXPECT_EQ(game.partySlotInGear(0), 1);
     EXPECT_TRUE(field.state().actorSlots[kGuardian].isHidden());
 

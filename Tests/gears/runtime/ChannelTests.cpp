@@ -69,6 +69,9 @@ TEST(Channels, InterpolationsRunAsTheGameRoundsThem)
         {kTranslationTrack, 1, 0, 10, {2, 4, 5, 6, 7, 10, 10}},
         {kScaleTrack, 1, 100, 110, {102, 104, 105, 106, 107, 110}},
         {kRotationTrack, 2, 1, 2, {3, 8, 15, 24, 24}},
+        // Kind 6, and those above 9, run their frames and change nothing.
+        {kRotationTrack, 3, 5, 9, {0, 0, 0, 0, 0}},
+        {kTranslationTrack, 10, 5, 9, {0, 0, 0, 0, 0}},
     };
     for (const auto& [track, kind, from, to, values] : cases) {
         GearBench bench;
