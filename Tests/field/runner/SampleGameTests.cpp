@@ -80,9 +80,11 @@ TEST_F(SampleGame, TheCommonPicturesLeaveThePartysSpriteCellsFree)
                 count += vram.vram.pixel(x, y) != 0;
         return count;
     };
-    // The three members' cells, each 64 rows of the first and the second file; the compass's dial lies beside them.
+    // The three members' cells, each 64 rows of the first and the second file; the compass's dial lies above the
+    // rectangle that a map change of transition 5 copies the held picture into.
     EXPECT_EQ(written(640, 256, 704, 448), 0);
-    EXPECT_GT(written(512, 384, 544, 448), 500);
+    EXPECT_EQ(written(320, 255, 640, 510), 0);
+    EXPECT_GT(written(512, 128, 544, 192), 500);
 }
 
 TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)

@@ -1,6 +1,6 @@
 // Map 2, the cottage behind the square's north door: one plank-floored room with a table, where the old
 // keeper of the well waits with a question. While he tells of the well the room sways, and it dissolves back
-// into itself when he is done.
+// into itself when he is done. A door in its north wall opens on his garden.
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
@@ -28,6 +28,8 @@ MdlModel buildScenery()
     kPlan.draw(mesh, 80, Material::Planks);
     const Surface plaster = surfaceOf(Material::Plaster), beam = surfaceOf(Material::Planks, 96);
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
+    mesh.quad({{{-24, -72, kDepth - 1}, {24, -72, kDepth - 1}, {-24, 0, kDepth - 1}, {24, 0, kDepth - 1}}},
+              surfaceOf(Material::Door));
     // The table, on four short legs.
     mesh.box({40, -34, 40}, {100, -28, 120}, beam, surfaceOf(Material::Planks));
     for (const s16 x : {44, 90})
@@ -41,6 +43,7 @@ std::string scripts()
     return R"(
 entrances
 entrance x 0 z -50 layer 0 camera keep facing 2
+entrance x 0 z 50 layer 0 camera keep facing 6
 )" + directorScript(static_cast<int>(SongNumber::Morning)) +
            std::string(kPartyScripts) + R"(
 actor 4 script 0:
@@ -73,6 +76,12 @@ actor 5 script 2:
 actor 5 script 3:
     ChangeMap #1 #1
     End
+actor 6 script 2:
+    ChangeMapTransition #239 #0 var[3F0] #32
+    End
+actor 6 script 3:
+    ChangeMapTransition #239 #0 var[3F0] #32
+    End
 )";
 }
 
@@ -83,6 +92,7 @@ void addCottage(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
     actors.push_back(figureAt({-90, 0, 70}));
     actors.push_back(doorAt({0, 0, -116}));
+    actors.push_back(doorAt({0, 0, 116}));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};

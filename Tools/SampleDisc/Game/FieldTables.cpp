@@ -1,6 +1,7 @@
 // The Field program's drawing tables and the system images that they describe. Together they take VRAM's lower
-// right (x from 640, y from 448, and from 704 above it), the dial at (512, 384), the corner at (896, 0), and the
-// palette rows 224 to 251 left of x 288. The party's sprite cells hold x 640 to 703 from y 256 to 447.
+// right (x from 640, y from 448, and from 704 above it), the dial at (512, 128), the corner at (896, 0), and the
+// palette rows 224 to 251 left of x 288. The party's sprite cells hold x 640 to 703 from y 256 to 447. Nothing lies
+// in x 320 to 639 from row 255 down, where a map change that copies the held picture inside VRAM writes.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/TimWriter.h"
@@ -31,8 +32,9 @@ void placeTable(DiscBuilder& disc, std::string_view name, size_t offset, const T
     program.place(name, program.addressOf(offset), table);
 }
 
-/// The x of the dial's 8-bit page, at y 256 and left of the party's sprite cells; the dial takes its rows 128 to 191.
+/// The dial's 8-bit page, right of the maps' sprite blocks; the dial takes its rows 128 to 191.
 constexpr s16 kDialPageX = 512;
+constexpr s16 kDialPageY = 0;
 
 /// At a texel of the 4-bit page that the windows, the shadow and the compass share.
 FieldImagePlace inCommonPage(int u, int v, s16 clutY)
@@ -46,7 +48,8 @@ void addSystemImages(DiscBuilder& disc)
         {drawWindowFrame(), inCommonPage(16, 192, 244)},
         {drawWindowMarkers(), inCommonPage(64, 192, 246)},
         {drawShadow(), inCommonPage(0, 224, 243)},
-        {drawCompassDial(), {kDialPageX, 384, kCompassPalette.x, kCompassPalette.y, kCompassSectorColours, 1}},
+        {drawCompassDial(),
+         {kDialPageX, kDialPageY + 128, kCompassPalette.x, kCompassPalette.y, kCompassSectorColours, 1}},
         {drawCompassMarks(), inCommonPage(160, 192, 245)},
         {drawCompassShade(), inCommonPage(160, 224, 242)},
         {drawParticles(), {960, 320, 256, 247}},
@@ -115,7 +118,7 @@ void addCompassTables(DiscBuilder& disc)
     placeTable(disc, "the compass's u", kLayout.compassU, u);
     placeTable(disc, "the compass's v", kLayout.compassV, v);
     placeTable(disc, "the compass's textures", kLayout.compassWords,
-               Words{1, 0, kDialPageX, 256, 0, 251, 0, 0, 640, 256, 256, 245});
+               Words{1, 0, kDialPageX, kDialPageY, 0, 251, 0, 0, 640, 256, 256, 245});
     placeTable(disc, "the compass's marks", kLayout.compassOffsets,
                Words{0, kMarks, kMarks, 0, 0, -kMarks, -kMarks, 0});
     placeTable(disc, "the compass's sectors", kLayout.sectorMasks, Words{1, 2, 4, 8, 16, 32, 64, 128});

@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kTextureSize = 64;
 constexpr int kTexturesInARow = 4;
-/// The map's texture page, of 4-bit texels; the sprite files' blocks lie right of it.
-constexpr TexturePage kMapPage{320, 256, TexelDepth::Bits4};
+/// The map's texture page, of 4-bit texels; the sprite files' blocks lie right of it. Both stay above row 255, where
+/// a map change that copies the held picture inside VRAM (transition 5) writes.
+constexpr TexturePage kMapPage{320, 0, TexelDepth::Bits4};
 constexpr ClutPosition kFirstMaterialPalette{0, 480};
 constexpr s32 kFirstSpriteBlockX = 384;
 constexpr s32 kSpriteBlockSize = 64;
@@ -306,10 +307,10 @@ MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script,
             .pictures = materialPictures()};
 }
 
-std::string directorScript(int song)
+std::string directorScript(int song, std::string_view more)
 {
-    return concat("actor 0 script 0:\n    DisableMenu\n    SetEncounterRate #0 #0\n    MusicLoad #", song,
-                  "\n    End\n");
+    return concat("actor 0 script 0:\n    DisableMenu\n    SetEncounterRate #0 #0\n    MusicLoad #", song, "\n", more,
+                  "    End\n");
 }
 
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count)

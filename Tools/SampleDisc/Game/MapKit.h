@@ -74,8 +74,9 @@ void buildWalls(MeshBuilder& mesh, const Walls& walls, const Surface& sides, con
 /// actor after them) in the materials' textures. The sprite files and messages are left to the caller.
 MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script, std::vector<ActorDefinition> actors);
 
-/// What every map's director does first: the Menu and encounters stay off, and the song plays.
-std::string directorScript(int song);
+/// What every map's director does first: the Menu and encounters stay off, and the song plays. `more` is script
+/// text that it runs after that.
+std::string directorScript(int song, std::string_view more = {});
 
 /// The party's scripts: the leader is steered by the pad and the others follow.
 inline constexpr std::string_view kPartyScripts = R"(

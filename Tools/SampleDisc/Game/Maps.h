@@ -10,5 +10,7 @@ using namespace corvath;
 /// The first map is the one the new game names.
 inline constexpr s32 kSquareMap = 1;
 inline constexpr s32 kCottageMap = 2;
+/// The garden behind the cottage takes a number whose plan the map button shows.
+inline constexpr s32 kGardenMap = 239;
 
 } // namespace sample

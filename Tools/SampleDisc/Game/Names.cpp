@@ -22,12 +22,26 @@ std::vector<GlyphCode> makeGlyphMap()
     return map;
 }
 
+namespace {
+
+/// The keeper's plan takes the number of the item that shows the garden's plan.
+std::vector<Message> itemNames()
+{
+    constexpr size_t kGardenPlanItem = 97;
+    std::vector<Message> names{"", "Mint Tonic", "Honey Cake", "Lamp Oil", "Brass Key"};
+    names.resize(kGardenPlanItem, "");
+    names.push_back("Valley Plan");
+    return names;
+}
+
+} // namespace
+
 void addNames(DiscBuilder& disc)
 {
     // Item 0 of every kind is "no item".
     const std::map<s32, std::vector<Message>> tables = {
         {kAccessoryNameTable, {"", "Wool Scarf", "Copper Ring", "Lucky Pebble"}},
-        {kItemNameTable, {"", "Mint Tonic", "Honey Cake", "Lamp Oil", "Brass Key"}},
+        {kItemNameTable, itemNames()},
         {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling"}},
         {kFallbackNameTable, {"Nobody"}},
         {kButtonNameTable, {"{Cross}", "{Circle}", "{Square}", "{Triangle}", "L1", "R1", "L2", "R2"}},

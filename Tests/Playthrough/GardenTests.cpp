@@ -1,0 +1,160 @@
+// The keeper's garden as a player meets it: through the cottage's north door, where the hero speaks with his face
+// beside his words, the gardener hands over the plan that the map button shows, and the gate opens another way on
+// every visit.
+#include "Playthrough/Harness/Playthrough.h"
+#include "field/FieldProgram.h"
+#include "fielddraw/FieldMessageWindows.h"
+
+namespace corvath::test {
+namespace {
+
+constexpr s32 kCottage = 2, kGarden = 239;
+constexpr s32 kGardener = 4, kGlass = 5;
+constexpr s32 kNear = 48;
+const platform::Key kSelect{"BackSpace"};
+/// The garden's count of its visits, which chooses the way its gate and the cottage's north door open.
+constexpr u32 kWaysVariable = 0x3F0;
+
+/// The sky behind the hero's face is a blue that nothing else in the garden shows.
+bool isFaceSky(const std::uint8_t* rgb)
+{
+    return rgb[2] > 120 && rgb[2] > rgb[0] + 50 && rgb[1] > 80 && rgb[1] < 180;
+}
+
+int countIn(const platform::Image& picture, bool (*isInk)(const std::uint8_t*))
+{
+    int count = 0;
+    for (int y = 0; y < picture.size.height; ++y)
+        for (int x = 0; x < picture.size.width; ++x)
+            count += isInk(picture.pixel(x, y));
+    return count;
+}
+
+class Garden : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.start();
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        game.tap(platform::keys::Left);
+        game.runSeconds(1.5);
+    }
+
+    FieldState& field() { return game.runner().fieldProgram()->runner().state; }
+    s32 map() { return field().map.mapNumber12; }
+
+    /// Holds `key` until the field shows `next`.
+    void walkInto(platform::Key key, s32 next)
+    {
+        game.press(key);
+        ASSERT_TRUE(game.runUntil([&] { return map() == next; }, 20)) << "map " << next << " is not reached";
+        game.release(key);
+    }
+
+    /// Walks the leader up to the actor from the south or the north.
+    void walkUpTo(s32 actor)
+    {
+        using namespace platform::keys;
+        for (int step = 0; step < 80; ++step) {
+            const FieldActor& leader = field().actors.at(field().party.leader);
+            const FieldActor& other = field().actors.at(actor);
+            const s32 dx = other.x() - leader.x(), dz = other.z() - leader.z();
+            if (dx * dx + dz * dz < kNear * kNear)
+                return;
+            // Across first, so that the last steps face the actor.
+            game.hold(std::abs(dx) > 12 ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
+        }
+        const FieldActor& leader = field().actors.at(field().party.leader);
+        FAIL() << "the leader does not reach actor " << actor << " from " << leader.x() << ", " << leader.z();
+    }
+
+    const FieldMessageWindow* newestWindow()
+    {
+        for (const FieldMessageWindow& window : field().messageWindows->windows)
+            if (window.open && window.order == 0)
+                return &window;
+        return nullptr;
+    }
+
+    void readToTheEnd()
+    {
+        for (int page = 0; page < 5 && field().messageWindows->openMask != 0; ++page) {
+            game.tap(platform::keys::Enter);
+            game.runSeconds(1);
+        }
+        ASSERT_EQ(field().messageWindows->openMask, 0);
+    }
+
+    void enterTheGarden()
+    {
+        walkInto(platform::keys::Up, kCottage);
+        game.runSeconds(1);
+        walkInto(platform::keys::Up, kGarden);
+        game.runSeconds(2);
+    }
+
+    Playthrough game;
+};
+
+TEST_F(Garden, TheHeroSpeaksWithHisFaceAndAsksHimselfWithIt)
+{
+    enterTheGarden();
+    const FieldMessageWindow* remark = newestWindow();
+    ASSERT_NE(remark, nullptr);
+    EXPECT_TRUE(remark->face.shown);
+    game.savePicture("garden-face");
+    EXPECT_GT(countIn(game.picture(), isFaceSky), 1200) << "no face in the window";
+    readToTheEnd();
+
+    walkUpTo(kGlass);
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    const FieldMessageWindow* question = newestWindow();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->choice.busy);
+    EXPECT_TRUE(question->face.shown);
+    game.savePicture("garden-face-choice");
+    readToTheEnd();
+}
+
+TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
+{
+    enterTheGarden();
+    readToTheEnd();
+    game.tap(kSelect);
+    game.runSeconds(1);
+    EXPECT_FALSE(field().vramRequests.mapPicture.shown);
+
+    walkUpTo(kGardener);
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    readToTheEnd();
+    game.savePicture("garden-brazier");
+    game.tap(kSelect);
+    game.runSeconds(1);
+    game.savePicture("garden-plan");
+    EXPECT_TRUE(field().vramRequests.mapPicture.shown);
+    game.tap(kSelect);
+    game.runSeconds(1);
+}
+
+TEST_F(Garden, TheGateOpensEachOfTheSevenWaysInTurn)
+{
+    std::vector<int> ways;
+    for (int visit = 0; visit < 7; ++visit) {
+        enterTheGarden();
+        readToTheEnd();
+        ways.push_back(field().variables.words[kWaysVariable / 2]);
+        walkInto(platform::keys::Down, kCottage);
+        // Half way through the way out, for a person to look at.
+        game.runFrames(20);
+        game.savePicture("garden-way-" + std::to_string(ways.back()));
+        game.runSeconds(1);
+        game.hold(platform::keys::Down, 0.3);
+    }
+    // The way in is the count before the visit, and the way out the count after it.
+    EXPECT_EQ(ways, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,164 @@
+// Map 239, the keeper's garden behind the cottage's north door: a lawn within a low stone fence, open to the evening
+// sky. The keeper's granddaughter tends it and hands out his plan of the valley; a brazier smokes by the basin, and an
+// old glass on a post shows pictures when it is wiped. The gate back into the cottage never opens the same way twice.
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+namespace sample {
+namespace {
+
+constexpr s16 kWidth = 200;
+constexpr s16 kDepth = 160;
+constexpr s16 kFenceHeight = 28;
+
+enum Sprite : u32 { GardenerSprite, SpriteCount };
+
+constexpr FigureLook kGardenerLook{.hair = 0x502818, .coat = 0x5C7C30, .trim = 0xF0E0A0, .longHair = true};
+
+const FloorPlan kPlan{
+    .xs = {-200, -120, -40, 40, 120, 200}, .zs = {-160, -80, 0, 80, 160}, .cellAt = [](s16, s16, s16, s16) -> Cell {
+        return {Cell::Shape::Flat, 0, Material::Grass};
+    }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Grass);
+    const Surface stone = surfaceOf(Material::Stone), shaded = surfaceOf(Material::Stone, 96);
+    buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kFenceHeight, kFenceHeight}, shaded, stone);
+    // The gate in the south fence.
+    mesh.quad({{{-24, -40, -kDepth - 1}, {24, -40, -kDepth - 1}, {-24, 0, -kDepth - 1}, {24, 0, -kDepth - 1}}},
+              surfaceOf(Material::Door));
+    // The basin, and the brazier beside it.
+    mesh.box({80, -16, 40}, {160, 0, 120}, shaded, surfaceOf(Material::Water));
+    mesh.box({40, -24, 80}, {64, 0, 104}, surfaceOf(Material::Brick, 96), surfaceOf(Material::Brick, 64));
+    // The post with its glass, facing south.
+    mesh.box({-124, -48, 96}, {-116, 0, 104}, surfaceOf(Material::Planks, 96), surfaceOf(Material::Planks));
+    mesh.quad({{{-144, -96, 95}, {-96, -96, 95}, {-144, -48, 95}, {-96, -48, 95}}}, surfaceOf(Material::Planks, 80));
+    return mesh.model();
+}
+
+/// Each visit to the garden chooses the next of the seven ways in which a map gives way to another.
+constexpr std::string_view kCountTheVisit = R"(    IncVar var[3F0]
+    If var[3F0] < #7 else firstWay
+    Jump counted
+firstWay:
+    SetVar var[3F0] #0
+counted:
+)";
+
+// The brazier's fire is four streams, one in each way of blending: flames that add their light, smoke that lies half
+// over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot.
+std::string scripts()
+{
+    return R"(
+entrances
+entrance x 0 z -90 layer 0 camera keep facing 2
+)" + directorScript(static_cast<int>(SongNumber::Morning), kCountTheVisit) +
+           std::string(kPartyScripts) + R"(
+actor 0 script 1:
+    IfFlag 0x1F02 firstVisit
+    End
+firstVisit:
+    SetFlag 0x1F02
+    SetMessageFace #0
+    MessageAtActor party0 msg0 1
+    WaitMessageClosed
+    End
+actor 4 script 0:
+    SetSprite #0 #0
+    End
+actor 4 script 2:
+    IfFlag 0x1F03 notGiven
+    Message msg2 1
+    WaitMessageClosed
+    End
+notGiven:
+    SetFlag 0x1F03
+    GiveItem #97
+    Message msg1 1
+    WaitMessageClosed
+    End
+actor 5 script 0:
+    SetMessageFace #0
+    End
+actor 5 script 2:
+    Message msg3 1
+    MessageChoice 0x23
+    WaitMessageClosed
+    If var[014] == #2 else leftAlone
+    Message msg4 1
+    WaitMessageClosed
+    End
+leftAlone:
+    Message msg5 1
+    WaitMessageClosed
+    End
+actor 7 script 0:
+    ParticleBegin self #0 #0 #0
+    ParticleEmitter #0 #14 #0 #32767
+    ParticlePosition #0 #-26 #0 #0 #-1000 #0
+    ParticleMotion #6000 #0 #-40 #0 #7 #160
+    ParticleLife #2 #18 #8 #1 #0
+    ParticleSize #1600 #2000 #-60 #-80
+    ParticleColor #240 #150 #40 #-4 #-7 #-2
+    ParticleBlend #1 #1 #0
+    ParticleEmitter #1 #10 #6 #32767
+    ParticlePosition #0 #-40 #0 #60 #-1000 #0
+    ParticleMotion #3000 #0 #-8 #0 #10 #120
+    ParticleLife #4 #40 #1 #1 #0
+    ParticleSize #1400 #1400 #40 #40
+    ParticleColor #110 #110 #110 #-2 #-2 #-2
+    ParticleBlend #1 #0 #0
+    ParticleEmitter #2 #8 #0 #32767
+    ParticlePosition #0 #-28 #0 #0 #-1000 #0
+    ParticleMotion #9000 #0 #-60 #0 #12 #400
+    ParticleLife #5 #24 #14 #1 #0
+    ParticleSize #600 #600 #-16 #-16
+    ParticleColor #255 #220 #120 #0 #-6 #-4
+    ParticleBlend #1 #3 #0
+    ParticleEmitter #3 #6 #0 #32767
+    ParticlePosition #0 #-4 #0 #0 #-1000 #0
+    ParticleMotion #500 #0 #0 #0 #22 #0
+    ParticleLife #6 #30 #1 #1 #0
+    ParticleSize #2400 #1400 #0 #0
+    ParticleColor #60 #60 #60 #-2 #-2 #-2
+    ParticleBlend #1 #2 #0
+    ParticleSpawn
+    End
+actor 6 script 2:
+    ChangeMapTransition #2 #1 var[3F0] #32
+    End
+actor 6 script 3:
+    ChangeMapTransition #2 #1 var[3F0] #32
+    End
+)";
+}
+
+} // namespace
+
+void addGarden(DiscBuilder& disc)
+{
+    std::vector<ActorDefinition> actors = partyActors({0, 0, -90});
+    actors.push_back(figureAt({100, 0, 10}));
+    actors.push_back(doorAt({-120, 0, 76}));
+    actors.push_back(doorAt({0, 0, -156}));
+    actors.push_back(doorAt({52, 0, 92}));
+
+    MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    garden.spriteFiles = {makeFigureSprite(kGardenerLook)};
+    garden.spriteSlots = spriteSlotsFor(SpriteCount);
+    // The face takes 68 pixels of a window at most 296 wide, which leaves 212 for the text.
+    // With a face beside them, the answers stand as far into the text as without one.
+    garden.messages = {"The keeper's garden. It\nsmells of wet earth and\nwoodsmoke.",
+                       "Grandfather drew this plan of the\nvalley. Take it: the map button\nshows you where you stand.",
+                       "Mind the glass on the post. It is\nolder than the cottage.",
+                       {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
+                       "For a moment the glass\nshowed something... and\nthen only me.",
+                       "Better leave it to the\nkeeper."};
+    addMap(disc, kGardenMap, garden);
+}
+
+} // namespace sample
