@@ -1,9 +1,12 @@
 // How long the gears' module takes to animate a frame of eight gears of fifty bones each, and to place their parts
-// for the drawing.
+// for the drawing; and how long the field then takes to light and project their polygons.
 #include "Allocations.h"
 #include "Formats/ArctangentMaker.h"
 #include "Formats/GearPackWriter.h"
 #include "Formats/MeshBuilder.h"
+#include "field/gears/GearDrawing.h"
+#include "field/state/FieldCamera.h"
+#include "fielddraw/FieldFrameRecord.h"
 #include "gears/module/GearModule.h"
 
 #include <benchmark/benchmark.h>
@@ -40,40 +43,85 @@ sample::GearAnimation swing()
     return animation;
 }
 
+/// Eight of the chains, side by side.
+class EightGears {
+public:
+    Outcome load()
+    {
+        module.arctangentTable = &arctangents_;
+        module.randomSeed = &seed_;
+        module.lights = GearLighting{};
+        CORVATH_CHECK(module.makeChannelPool(64, true));
+        const Bytes model = sample::writeGearModelPack(chainModel());
+        const Bytes motion = sample::writeMotionPack(
+            {swing()},
+            {sample::GearScript().add(GearOpcode::Play, 0, {sample::GearScript::pair(0, 1)}).add(GearOpcode::Halt)});
+        for (u32 slot = 0; slot < kGears; ++slot) {
+            CORVATH_CHECK(module.loadModelIntoSlot(slot, parseGearModelPack(model).value(),
+                                                   parseMotionPack(motion).value(), {640, 256, 0, 480},
+                                                   {static_cast<s16>(200 * slot - 700), 0, 0}));
+        }
+        return {};
+    }
+
+    GearModule module;
+
+private:
+    ArctangentTable arctangents_ = sample::makeArctangentTable();
+    u32 seed_ = 1;
+};
+
 void eightGears(benchmark::State& measure)
 {
-    const ArctangentTable arctangents = sample::makeArctangentTable();
-    u32 seed = 1;
-    GearModule module;
-    module.arctangentTable = &arctangents;
-    module.randomSeed = &seed;
-    module.lights = GearLighting{};
-    if (const Outcome pool = module.makeChannelPool(64, true); pool.failed())
-        return measure.SkipWithError(pool.error().c_str());
-    const Bytes model = sample::writeGearModelPack(chainModel());
-    const Bytes motion = sample::writeMotionPack(
-        {swing()},
-        {sample::GearScript().add(GearOpcode::Play, 0, {sample::GearScript::pair(0, 1)}).add(GearOpcode::Halt)});
-    for (u32 slot = 0; slot < kGears; ++slot) {
-        const Outcome loaded = module.loadModelIntoSlot(slot, parseGearModelPack(model).value(),
-                                                        parseMotionPack(motion).value(), {640, 256, 0, 480}, {});
-        if (loaded.failed())
-            return measure.SkipWithError(loaded.error().c_str());
-    }
+    EightGears gears;
+    if (const Outcome loaded = gears.load(); loaded.failed())
+        return measure.SkipWithError(loaded.error().c_str());
 
     size_t allocations = 0;
     for (auto _ : measure) {
         const size_t before = bench::allocations;
-        benchmark::DoNotOptimize(module.advance(1).ok());
+        benchmark::DoNotOptimize(gears.module.advance(1).ok());
         allocations += bench::allocations - before;
     }
-    if (module.faulted())
-        return measure.SkipWithError(module.fault->c_str());
+    if (gears.module.faulted())
+        return measure.SkipWithError(gears.module.fault->c_str());
     measure.counters["budget_us"] = 1000;
     measure.counters["allocations"] = static_cast<double>(allocations);
 }
 
+/// The frame's whole work for the gears: the step, then every part lit, projected and sorted into the order.
+void eightGearsAnimatedAndDrawn(benchmark::State& measure)
+{
+    EightGears gears;
+    if (const Outcome loaded = gears.load(); loaded.failed())
+        return measure.SkipWithError(loaded.error().c_str());
+    FieldCameraGeometry view;
+    view.camera = kIdentityMatrix;
+    view.camera.t = {0, 400, 2400};
+    view.distance = 300;
+    const GearDrawOptions options{.view = &view, .light = defaultGearLighting().light, .depthLimit = 4000};
+    GearFrame frame;
+    std::vector<GearPartEntry> order;
+
+    size_t polygons = 0;
+    for (auto _ : measure) {
+        benchmark::DoNotOptimize(gears.module.advance(1).ok());
+        frame.textureUses.clear();
+        frame.models.transforms.clear();
+        frame.models.primitives.clear();
+        frame.cloths.clear();
+        order.clear();
+        benchmark::DoNotOptimize(drawGearModule(gears.module, 0, options, frame, order).ok());
+        polygons = order.size();
+    }
+    if (gears.module.faulted())
+        return measure.SkipWithError(gears.module.fault->c_str());
+    measure.counters["budget_us"] = 1000;
+    measure.counters["polygons_drawn"] = static_cast<double>(polygons);
+}
+
 BENCHMARK(eightGears)->Unit(benchmark::kMicrosecond);
+BENCHMARK(eightGearsAnimatedAndDrawn)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -50,7 +50,7 @@ struct GearScene : GpuTest {
     {
         if (gear.module)
             state.gearModels.gearModule = std::move(gear.module);
-        ASSERT_OK(drawFieldGears(state, lights, FieldCulling::Original, record));
+        ASSERT_OK(drawFieldGears(state, lights, {}, FieldCulling::Original, record));
         DrawOrderBuilder().buildDrawOrder(scenery, record);
         BuildScreenDrawList(scenery, record, previous, scene, settings, data, fraction, nullptr);
     }

@@ -1,4 +1,5 @@
 #include "Support/JointedGear.h"
+#include "field/FieldLights.h"
 #include "field/gears/GearDrawing.h"
 #include "field/gears/GearTextureUses.h"
 #include "field/state/FieldState.h"
@@ -151,6 +152,31 @@ TEST_F(GearDrawingTest, AHiddenModelKeepsItsPolygonsPlacesButDrawsNone)
     ASSERT_OK(draw());
     EXPECT_THAT(frame.models.primitives, SizeIs(4));
     EXPECT_THAT(order, IsEmpty());
+}
+
+TEST_F(GearDrawingTest, TheFieldLightsItsGearsInTheColoursOfTheMapUnlessAModelLeftItsOwn)
+{
+    ASSERT_OK(gear.load(0, jointedGearPack(true)));
+    FieldState state;
+    state.look.backdropDepth = 1000;
+    state.gearModels.gearModule = std::move(gear.module);
+    FieldFrameRecord record;
+    record.view.geometry = view;
+    FieldLights lights;
+    lights.lightRecord.m[0] = {0, 0, -kFixedOne};
+    lights.lightValid = true;
+    // The map's first light, half white; the model's, a quarter.
+    MapLightVectors mapLights{};
+    mapLights[1] = {2048, 2048, 2048};
+    lights.gearLight.colourMatrix.m = {{{1024, 0, 0}, {1024, 0, 0}, {1024, 0, 0}}};
+
+    ASSERT_OK(drawFieldGears(state, lights, mapLights, FieldCulling::Original, record));
+    EXPECT_EQ(record.gears.models.primitives.at(3).colours[0], (Rgb{100, 50, 20}));
+    EXPECT_EQ(record.gearParts.size(), 4U);
+    lights.gearLightValid = true;
+    ASSERT_OK(drawFieldGears(state, lights, mapLights, FieldCulling::Original, record));
+    EXPECT_EQ(record.gears.models.primitives.at(3).colours[0], (Rgb{50, 25, 10}));
+    EXPECT_EQ(record.gearParts.size(), 4U);
 }
 
 TEST(GearChangeKey, FollowsTheFieldsModulesAndTheirModels)

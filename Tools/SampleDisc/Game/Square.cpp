@@ -103,6 +103,7 @@ actor 7 script 0:
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
+    SetNoFloorAlign #0
     End
 actor 7 script 1:
 guardianWatch:

@@ -2,6 +2,7 @@
 
 #include "field/FieldLights.h"
 #include "field/gears/GearTextureUses.h"
+#include "field/map/MapLights.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "gears/module/GearModule.h"
@@ -195,8 +196,8 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
     return {};
 }
 
-Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, FieldCulling culling,
-                       FieldFrameRecord& record)
+Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const MapLightVectors& mapLights,
+                       FieldCulling culling, FieldFrameRecord& record)
 {
     GearFrame& frame = record.gears;
     frame.textureUses.clear();
@@ -212,10 +213,15 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, Field
     GearDrawOptions options{.view = &record.view.geometry,
                             .depthLimit = saturate<u16>(s64{state.look.backdropDepth} + record.view.depthBias),
                             .culling = culling};
-    if (lights.lightValid)
-        options.light = lights.lightRecord;
-    if (lights.gearLightValid)
+    if (!lights.lightValid)
+        return drawGearModule(*module, 0, options, frame, record.gearParts);
+    options.light = lights.lightRecord;
+    if (lights.gearLightValid) {
         options.colours = {lights.lightRecord, lights.gearLight.colourMatrix, lights.gearLight.backColour};
+    } else {
+        const FlatLights map = readMapLights(mapLights);
+        options.colours = {lights.lightRecord, map.colourMatrix, map.ambient};
+    }
     return drawGearModule(*module, 0, options, frame, record.gearParts);
 }
 

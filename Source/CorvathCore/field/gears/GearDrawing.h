@@ -3,6 +3,7 @@
 #pragma once
 
 #include "field/gears/GearFrame.h"
+#include "field/map/FieldArchive.h"
 #include "gears/model/ModelParts.h"
 
 namespace corvath {
@@ -33,9 +34,10 @@ struct GearDrawOptions {
 Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions& options, GearFrame& frame,
                        std::vector<GearPartEntry>& order);
 
-/// The field's gears, in the view of the frame `record` holds, with the lights that the field's models left.
-Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, FieldCulling culling,
-                       FieldFrameRecord& record);
+/// The field's gears, in the view of the frame `record` holds. They are lit by the light record that the field's
+/// models left, in the colours of the last model that the camera lights, or else in those of the map's lights.
+Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const MapLightVectors& mapLights,
+                       FieldCulling culling, FieldFrameRecord& record);
 
 /// Changes whenever the field makes a new module, or its module builds, replaces or frees a model.
 u32 gearChangeKey(const FieldState& state);

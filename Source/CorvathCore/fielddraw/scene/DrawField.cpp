@@ -1,6 +1,7 @@
 // One frame of the field: the frame driver runs, VRAM follows what it did, and the passes fill the frame record.
 #include "field/FieldRunner.h"
 #include "field/gears/GearDrawing.h"
+#include "field/map/MapArchive.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/scene/DrawPasses.h"
@@ -107,7 +108,7 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
     drawActorShadows(state, record);
     projectSpriteModels(keptSpriteModelRequests_, view.geometry, state.look.fog, scenery->drawState.depthLimit, culling,
                         record.spriteModels);
-    CORVATH_CHECK(drawFieldGears(state, runner.lights, culling, record));
+    CORVATH_CHECK(drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record));
     CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, record.particles));
     drawOrder_.buildDrawOrder(*scenery, record);
     return {};
