@@ -94,20 +94,22 @@ void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, 
     const size_t beneath = std::min<size_t>(Quads.size(), ScreenCopy.quadsBelow);
     AddQuadPasses(gpu, target, area, 0, beneath);
     if (cover) {
-        // The held picture grows about the centre as the console's quads of it would.
+        // Across the whole width that the scene took, and growing about the centre as the console's quads of the
+        // held picture would.
+        const platform::Rect span = area.FitSpan(GetSize());
         const float scale = static_cast<float>(ScreenCopy.scale) / kFixedOne;
-        const float width = picture.width * scale, height = picture.height * scale;
-        AddFieldPicturePass(gpu, *cover, target,
-                            {.Vertices = UnitQuadVertices(),
-                             .Placement = {width, height, picture.x + (picture.width - width) / 2,
-                                           picture.y + (picture.height - height) / 2},
-                             .SourcePlacement = {float(picture.width) / cover->size().width,
-                                                 float(picture.height) / cover->size().height,
-                                                 float(picture.x - area.Rect.x) / cover->size().width,
-                                                 float(picture.y - area.Rect.y) / cover->size().height},
-                             .ColorScale = ScreenCopy.level / 128.0f,
-                             .Mode = ScreenCopy.blended ? FieldPictureMode::Add : FieldPictureMode::ReplaceButBlack,
-                             .ScissorRect = picture});
+        const float width = span.width * scale, height = span.height * scale;
+        const float coverWidth = static_cast<float>(cover->size().width);
+        const float coverHeight = static_cast<float>(cover->size().height);
+        AddFieldPicturePass(
+            gpu, *cover, target,
+            {.Vertices = UnitQuadVertices(),
+             .Placement = {width, height, span.x + (span.width - width) / 2, span.y + (span.height - height) / 2},
+             .SourcePlacement = {span.width / coverWidth, span.height / coverHeight,
+                                 (span.x - area.Rect.x) / coverWidth, (span.y - area.Rect.y) / coverHeight},
+             .ColorScale = ScreenCopy.level / 128.0f,
+             .Mode = ScreenCopy.blended ? FieldPictureMode::Add : FieldPictureMode::ReplaceButBlack,
+             .ScissorRect = span});
     }
     AddQuadPasses(gpu, target, area, beneath, Quads.size());
 }
