@@ -19,7 +19,7 @@ constexpr u8 kShadowGrey = 0x40;
 constexpr u8 kShadowKind = kPolygonQuad | kPolygonUnlit;
 constexpr u16 kSubtractingPage = 2 << 5;
 
-/// One model of the module, drawn into its runs of the frame's polygons.
+/// Draws a module's models, each into its own runs of the frame's polygons.
 class ModelDrawing {
 public:
     ModelDrawing(const GearDrawOptions& options, GearFrame& frame, std::vector<GearPartEntry>& order)
@@ -30,7 +30,7 @@ public:
         gte_.backColor = options.colours.backColor;
     }
 
-    Outcome draw(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses)
+    Outcome drawGearModel(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses)
     {
         const GearTextureUse& shadowUse = uses.front();
         tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
@@ -190,7 +190,7 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
         while (end < uses.size() && uses[end].part)
             ++end;
         const u32 slot = static_cast<u32>(uses[first].model - base);
-        CORVATH_CHECK(drawing.draw(module.drawings[slot], uses.subspan(first, end - first)));
+        CORVATH_CHECK(drawing.drawGearModel(module.drawings[slot], uses.subspan(first, end - first)));
         first = end;
     }
     return {};
