@@ -68,6 +68,8 @@ TEST(Assembler, APatchStandsAtItsBase)
         assembleFieldScript("top:\nJump top\nJump Back", {.base = 0x1200, .definitions = {{"Back", "@0x10"}}}).value();
     EXPECT_EQ(patch.bytecode, (Bytes{1, 0, 0x12, 1, 0x10, 0}));
     EXPECT_EQ(patch.findLabel("top"), 0x1200);
+    EXPECT_EQ(assembleFieldScript("entrances", {.base = 1}).error(),
+              "line 1: 'entrances' stands alone, where the bytecode begins");
     EXPECT_EQ(buildScriptImage(patch).error(), "a script section needs its actor count and bytecode from offset 0");
     EXPECT_EQ(buildScriptImage(assembleFieldScript("actors 2\nactor 2 script 0:").value()).error(),
               "a script of actor 2 among 2 actors");
@@ -107,14 +109,6 @@ TEST(Assembler, AFaultNamesItsLine)
         {"entry 0 0 nowhere", "line 1: no label is named 'nowhere'"},
         {"Jump @65536", "line 1: not an offset: '@65536'"},
         {"entry 0 1 @0\nactor 0 script 1:", "line 1: a script given twice"},
-    };
-    for (const auto& [text, sentence] : cases)
-        EXPECT_EQ(assembleFieldScript(text).error(), sentence);
-}
-
-TEST(Assembler, ReportsTheFaultOfTheEarliestPassOnTheLineThatCompletesIt)
-{
-    const std::pair<const char*, const char*> cases[] = {
         {"actor 0 script 1:\nentry 0 1 @0\nactor 0 script 1:", "line 3: a script given twice"},
         {"entry 0 1 @0\nentry 0 1 @0", "line 2: a script given twice"},
         {"define a b\nb:\nWait a\nJump a", "line 3: not what the instruction takes there: 'b'"},
@@ -128,9 +122,10 @@ TEST(Assembler, ReportsTheFaultOfTheEarliestPassOnTheLineThatCompletesIt)
     };
     for (const auto& [text, sentence] : cases)
         EXPECT_EQ(assembleFieldScript(text).error(), sentence);
+}
 
-    EXPECT_EQ(assembleFieldScript("entrances", {.base = 1}).error(),
-              "line 1: 'entrances' stands alone, where the bytecode begins");
+TEST(Assembler, KeepsRepeatsAndResolvesADefinedLabelLate)
+{
     const AssembledScript script = assembleFieldScript("unsigned 0-1E 100 4\ndefine a b\nb:\nJump a\n"
                                                        "Wait #-0X0\nWait #00012")
                                        .value();
