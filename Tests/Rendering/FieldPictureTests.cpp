@@ -13,6 +13,8 @@
 #include "graphics/vram/Vram.h"
 #include "sound/GameSound.h"
 
+#include <set>
+
 namespace corvath::test {
 namespace {
 
@@ -165,6 +167,28 @@ TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
     for (size_t byte = 0; byte < shown.rgba.size(); byte += 4)
         differing += std::abs(shown.rgba[byte] - scene.rgba[byte]) > 32;
     EXPECT_GT(differing, int(shown.rgba.size() / 4 / 2)) << "most of the picture shows the movie";
+}
+
+TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
+{
+    BootedGame game{
+        fieldDisc({{.script = kLeaderScript + "actor 0 script 1:\n    Wait #30\n    ChangeMap #1 #0\n    End\n"}})};
+    ASSERT_OK(game.start(ProgramId::Field));
+    FFieldScreen screen(nullptr, gpu().maxTextureSize());
+    const FieldProgram& field = *game.runner->fieldProgram();
+    std::set<const FFieldStaticScene*> scenes;
+    std::set<s32> loads;
+    for (int frame = 0; frame < 200; ++frame) {
+        ASSERT_OK(game.runFrames(1));
+        screen.AfterCoreFrame(*game.kernel, field, frame == 0, nullptr);
+        if (const auto picture =
+                std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1))) {
+            scenes.insert(picture->Scenery.get());
+            loads.insert(field.scene().mapStamp);
+        }
+    }
+    EXPECT_GE(loads.size(), 2u) << "the map is not entered again";
+    EXPECT_EQ(scenes.size(), 1u);
 }
 
 TEST_F(PictureTest, TheFieldsPromptsShowThePlayersOwnButtons)

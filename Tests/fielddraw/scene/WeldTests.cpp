@@ -1,4 +1,5 @@
 #include "fielddraw/scenery/MapScenery.h"
+#include "fielddraw/scenery/SceneryHash.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,36 @@ TEST(SceneryWelds, EdgesWithinOneAndAHalfUnitsWeldAndFartherOnesDoNot)
 TEST(SceneryWelds, EdgesThatAlreadyMeetStayWhereTheyAre)
 {
     EXPECT_TRUE(buildSceneryWelds(twoQuads(100, 200, 4096, 0)).empty());
+}
+
+// What changes from frame to frame leaves the digest alone; anything that the static scene is built from does not.
+TEST(SceneryHash, ChangesWithWhatTheStaticSceneIsBuiltFromAlone)
+{
+    const MapScenery built = twoQuads(101, 201, 4096, 0);
+    MapScenery moved = built;
+    moved.objects[1].transform.t.x = 500;
+    moved.objects[0].hidden = true;
+    EXPECT_EQ(sceneryHash(moved), sceneryHash(built));
+
+    struct Case {
+        const char* change;
+        void (*apply)(MapScenery&);
+    };
+    const Case cases[]{
+        {"a vertex", [](MapScenery& s) { s.models[1].parts[0].vertices[2].z = 99; }},
+        {"a texel", [](MapScenery& s) { s.models[0].parts[0].primitives[0].texels[3].u = 7; }},
+        {"a polygon's page", [](MapScenery& s) { s.primitiveRefs[1].page.x = 640; }},
+        {"an object's model", [](MapScenery& s) { s.objects[1].model = 0; }},
+        {"a weld",
+         [](MapScenery& s) {
+             s.vertexEntries.push_back({1, 0, 0, {100, 0, 0}});
+         }},
+    };
+    for (const Case& c : cases) {
+        MapScenery changed = built;
+        c.apply(changed);
+        EXPECT_NE(sceneryHash(changed), sceneryHash(built)) << c.change;
+    }
 }
 
 } // namespace

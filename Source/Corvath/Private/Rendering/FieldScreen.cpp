@@ -11,6 +11,7 @@
 #include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldViewCamera.h"
+#include "fielddraw/scenery/SceneryHash.h"
 #include "kernel/Kernel.h"
 #include "options/glyphs/PromptGlyphs.h"
 
@@ -202,12 +203,16 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
         BeginFieldPicture(kernel, field, *PictureSerial);
     }
     if (!Scenery || SceneryId != scene.mapStamp) {
-        auto built = std::make_shared<FFieldStaticScene>();
-        built->BuildFromScenery(*scene.scenery);
-        Scenery = std::move(built);
         SceneryId = scene.mapStamp;
-        // Their pictures hold the scene of the map before.
-        Pictures.Empty();
+        // A map whose scenery is as it was keeps its scene, and its pictures.
+        if (const Sha1Digest hash = sceneryHash(*scene.scenery); !Scenery || hash != SceneryHash) {
+            auto built = std::make_shared<FFieldStaticScene>();
+            built->BuildFromScenery(*scene.scenery);
+            Scenery = std::move(built);
+            SceneryHash = hash;
+            // Their pictures hold the scene of the map before.
+            Pictures.Empty();
+        }
     }
 
     Mirror->SetKeepChanges(UpscalesTextures(kernel.settings().field));

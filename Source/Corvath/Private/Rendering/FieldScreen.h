@@ -6,6 +6,7 @@
 #include "Rendering/ScreenDrawListData.h"
 #include "Rendering/ScreenPicture.h"
 #include "Screens/MoviePicture.h"
+#include "base/Sha1.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/screen/ScreenQuad.h"
@@ -94,7 +95,8 @@ private:
     std::shared_ptr<FVramMirror> GlyphMirror;
 
     std::shared_ptr<const FFieldStaticScene> Scenery;
-    s32 SceneryId = -1; ///< The map load that `Scenery` was built for.
+    s32 SceneryId = -1;       ///< The map load that was seen last.
+    Sha1Digest SceneryHash{}; ///< Of the scenery that `Scenery` was built from.
     std::vector<s32> QuadMatches;
     KeyIndex QuadKeys;
 
