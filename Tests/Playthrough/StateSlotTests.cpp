@@ -268,6 +268,33 @@ TEST_F(StateSlots, TheButtonThatClosesTheLogDoesNotReachTheGame)
     game.release(platform::keys::Enter);
 }
 
+TEST(StateSlotsInTheBackground, KeysPressedWhileTheGamePausesInTheBackgroundDoNothingWhenItComesBack)
+{
+    Playthrough game;
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    game.runSeconds(1.5);
+    game.send(platform::FocusEvent{false});
+    game.runFrames(1);
+    // Each of them is held down behind the paused game, one after the other.
+    for (const Key key : {kSaveKey, kNextKey}) {
+        game.press(key);
+        game.runFrames(1);
+    }
+    game.send(platform::FocusEvent{true});
+    game.runFrames(2);
+    EXPECT_EQ(game.screen().StateNoticeText(), "");
+    EXPECT_FALSE(std::filesystem::exists(game.home / "data/Corvath/States/Slot 1.state"));
+
+    // Pressed again, they act.
+    for (const Key key : {kSaveKey, kNextKey}) {
+        game.release(key);
+        game.runFrames(1);
+    }
+    game.tap(kSaveKey);
+    EXPECT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+}
+
 TEST(StateSlotsWithOneDisc, AStateOfTheOtherDiscAsksForIt)
 {
     Playthrough game{{.discs = {1}, .window = false}};

@@ -35,8 +35,8 @@ void UGameScreenSubsystem::Tick(double seconds)
     const bool paused = game_.Window.ShouldPauseInBackground();
     // The open message log holds the game still, and its sound with it.
     game_.Sound.SetPaused(paused || screen_->IsMessageLogOpen());
-    // Those pressed while paused are dropped.
-    const std::vector<BindingAction> chordActions = TakeChordActions();
+    // Those pressed while paused are dropped: a key still down when the game comes back does not act on it.
+    const std::vector<BindingAction> portActions = TakePortActions();
     if (paused) {
         game_.PadPorts.Rumble1 = false;
         game_.PadPorts.Rumble2 = false;
@@ -44,7 +44,7 @@ void UGameScreenSubsystem::Tick(double seconds)
     }
 
     ReadView(seconds);
-    HandlePortActions(chordActions);
+    HandlePortActions(portActions);
     SetPort2();
     screen_->Tick(ReadPort1(), seconds);
 
@@ -64,24 +64,22 @@ void UGameScreenSubsystem::ReadView(double seconds)
     screen_->PointerInput(view);
 }
 
-std::vector<BindingAction> UGameScreenSubsystem::TakeChordActions()
-{
-    std::vector<BindingAction> actions;
-    const u8 flags = std::exchange(game_.KeyListener.PortActionFlags, 0);
-    for (u8 bit = 0; bit < kPortActionCount; ++bit)
-        if (flags >> bit & 1)
-            actions.push_back(static_cast<BindingAction>(static_cast<u8>(BindingAction::SaveState) + bit));
-    return actions;
-}
-
-void UGameScreenSubsystem::HandlePortActions(const std::vector<BindingAction>& chordActions)
+std::vector<BindingAction> UGameScreenSubsystem::TakePortActions()
 {
     ACorvathPlayerController& player = game_.PlayerController;
     std::vector<BindingAction> actions =
         player.PadActions ? player.PadActions->ReadPortActions(player.PlayerInput) : std::vector<BindingAction>{};
-    for (const BindingAction action : chordActions)
-        if (std::ranges::find(actions, action) == actions.end())
+    const u8 chords = std::exchange(game_.KeyListener.PortActionFlags, 0);
+    for (u8 bit = 0; bit < kPortActionCount; ++bit) {
+        const auto action = static_cast<BindingAction>(static_cast<u8>(BindingAction::SaveState) + bit);
+        if (chords >> bit & 1 && std::ranges::find(actions, action) == actions.end())
             actions.push_back(action);
+    }
+    return actions;
+}
+
+void UGameScreenSubsystem::HandlePortActions(const std::vector<BindingAction>& actions)
+{
     if (game_.KeyListener.Capturing)
         return;
     for (const BindingAction action : actions)

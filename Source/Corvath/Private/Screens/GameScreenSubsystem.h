@@ -29,9 +29,10 @@ public:
 private:
     /// The camera's input from the view controls, for the running program.
     void ReadView(double seconds);
-    /// The port actions that the key listener's chords gave since the last frame, which it then forgets.
-    std::vector<BindingAction> TakeChordActions();
-    void HandlePortActions(const std::vector<BindingAction>& chordActions);
+    /// The state slots' and the message log's actions that began since the last tick, by their keys or by the key
+    /// listener's chords, which it then forgets.
+    std::vector<BindingAction> TakePortActions();
+    void HandlePortActions(const std::vector<BindingAction>& actions);
     PadSample ReadPort1() const;
     void SetPort2();
 
