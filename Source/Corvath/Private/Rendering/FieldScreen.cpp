@@ -12,6 +12,7 @@
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/scenery/SceneryHash.h"
+#include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 #include "options/glyphs/PromptGlyphs.h"
 
@@ -352,6 +353,16 @@ void FFieldScreen::FollowFieldMovie(const Kernel& kernel, const FieldProgram& fi
     }
 }
 
+void FFieldScreen::ListGearTextures(const FieldProgram& field)
+{
+    GearTextures.clear();
+    const GearModule* const module = field.runner().state.gearModels.gearModule.get();
+    for (u32 slot = 0; module && slot < GearModule::kSlotCount; ++slot) {
+        if (const GearSlotModel* const model = module->modelIn(slot); model && model->textureImages)
+            GearTextures.insert(GearTextures.end(), model->textureImages->begin(), model->textureImages->end());
+    }
+}
+
 FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldProgram& field, float fraction)
 {
     const FieldFrameRecord* newest = field.currentFrameRecord();
@@ -381,8 +392,10 @@ FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldPro
     if (TexturePacks) {
         const FScreenDrawListData* drawLists[] = {&picture->DrawList};
         const std::vector<ScreenQuad>* quads[] = {&newest->screenQuads};
-        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, scene.vram,
-                                           {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads});
+        ListGearTextures(field);
+        Mirror->FollowVramWithReplacements(
+            *TexturePacks, MaxTextureSize, scene.vram,
+            {.Scenery = Scenery.get(), .DrawLists = drawLists, .Quads = quads, .ModelUses = GearTextures});
     }
     return picture;
 }

@@ -85,6 +85,7 @@ private:
                              float fraction, const std::vector<s32>* matches);
     void AddPromptGlyphs(FFieldScreenPicture& picture, const FieldFrameRecord& record);
     void FollowFieldMovie(const Kernel& kernel, const FieldProgram& field);
+    void ListGearTextures(const FieldProgram& field);
 
     FTexturePacks* TexturePacks;
     int MaxTextureSize;
@@ -118,6 +119,8 @@ private:
 
     FPicturePool<FFieldScreenPicture> Pictures;
     TexelClassCache Texels;
+    /// The keyed pictures of the field's gears, by which texture packs know them wherever they lie in VRAM.
+    std::vector<RegionTextureRef> GearTextures;
 };
 
 } // namespace corvath
