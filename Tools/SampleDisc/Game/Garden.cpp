@@ -2,6 +2,7 @@
 // sky. The keeper's granddaughter tends it and hands out his plan of the valley; a brazier smokes by the basin, and an
 // old glass on a post shows pictures when it is wiped. The gate back into the cottage never opens the same way twice.
 #include "Game/Figures.h"
+#include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -36,12 +37,27 @@ MdlModel buildScenery()
     mesh.box({40, -24, 80}, {64, 0, 104}, surfaceOf(Material::Brick, 96), surfaceOf(Material::Brick, 64));
     // The post with its glass, facing south.
     mesh.box({-124, -48, 96}, {-116, 0, 104}, surfaceOf(Material::Planks, 96), surfaceOf(Material::Planks));
-    mesh.quad({{{-144, -96, 95}, {-96, -96, 95}, {-144, -48, 95}, {-96, -48, 95}}}, surfaceOf(Material::Planks, 80));
+    mesh.box({-148, -100, 96}, {-92, -96, 100}, surfaceOf(Material::Planks, 80), surfaceOf(Material::Planks));
+    mesh.quad({{{-144, -96, 95}, {-96, -96, 95}, {-144, -48, 95}, {-96, -48, 95}}}, glassSurface());
+    // The sign by the gate, on two legs.
+    for (const s16 x : {52, 108})
+        mesh.box({x, -40, -132}, {static_cast<s16>(x + 4), 0, -128}, surfaceOf(Material::Planks, 96),
+                 surfaceOf(Material::Planks, 96));
+    mesh.quad({{{48, -100, -133}, {116, -100, -133}, {48, -36, -133}, {116, -36, -133}}}, signSurface());
     return mesh.model();
 }
 
-/// Each visit to the garden chooses the next of the seven ways in which a map gives way to another.
-constexpr std::string_view kCountTheVisit = R"(    IncVar var[3F0]
+/// An evening: hills against a sky that glows at the horizon, a mist that greys what lies far off, and the basin's
+/// water running in bands that go different ways. Each visit to the garden then chooses the next of the seven ways in
+/// which a map gives way to another.
+constexpr std::string_view kEvening = R"(    SkyboxParams 352 224 128 32 482 0 1
+    SkyboxHorizon #0 #6000 #3000
+    SkyboxColors #40 #56 #104 #232 #148 #96 #36 #44 #28 #200 #0 #0
+    SetFog #128 #128 #128 #150 #150 #176 #700 #2600
+    CreateLineScroll 336 128 16 64 4 352 64 3
+    SetLineScrollSpeed #0 #1 254
+    SetLineScrollSpeed #0 #3 253
+    IncVar var[3F0]
     If var[3F0] < #7 else firstWay
     Jump counted
 firstWay:
@@ -50,13 +66,14 @@ counted:
 )";
 
 // The brazier's fire is four streams, one in each way of blending: flames that add their light, smoke that lies half
-// over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot.
+// over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot. A stream's
+// blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages.
 std::string scripts()
 {
     return R"(
 entrances
 entrance x 0 z -90 layer 0 camera keep facing 2
-)" + directorScript(static_cast<int>(SongNumber::Morning), kCountTheVisit) +
+)" + directorScript(static_cast<int>(SongNumber::Morning), kEvening) +
            std::string(kPartyScripts) + R"(
 actor 0 script 1:
     IfFlag 0x1F02 firstVisit
@@ -104,28 +121,28 @@ actor 7 script 0:
     ParticleLife #2 #18 #8 #1 #0
     ParticleSize #1600 #2000 #-60 #-80
     ParticleColor #240 #150 #40 #-4 #-7 #-2
-    ParticleBlend #1 #1 #0
+    ParticleBlend #1 #0 #0
     ParticleEmitter #1 #10 #6 #32767
     ParticlePosition #0 #-40 #0 #60 #-1000 #0
     ParticleMotion #3000 #0 #-8 #0 #10 #120
     ParticleLife #4 #40 #1 #1 #0
     ParticleSize #1400 #1400 #40 #40
     ParticleColor #110 #110 #110 #-2 #-2 #-2
-    ParticleBlend #1 #0 #0
+    ParticleBlend #1 #3 #0
     ParticleEmitter #2 #8 #0 #32767
     ParticlePosition #0 #-28 #0 #0 #-1000 #0
     ParticleMotion #9000 #0 #-60 #0 #12 #400
     ParticleLife #5 #24 #14 #1 #0
     ParticleSize #600 #600 #-16 #-16
     ParticleColor #255 #220 #120 #0 #-6 #-4
-    ParticleBlend #1 #3 #0
+    ParticleBlend #1 #2 #0
     ParticleEmitter #3 #6 #0 #32767
     ParticlePosition #0 #-4 #0 #0 #-1000 #0
     ParticleMotion #500 #0 #0 #0 #22 #0
     ParticleLife #6 #30 #1 #1 #0
     ParticleSize #2400 #1400 #0 #0
     ParticleColor #60 #60 #60 #-2 #-2 #-2
-    ParticleBlend #1 #2 #0
+    ParticleBlend #1 #1 #0
     ParticleSpawn
     End
 actor 6 script 2:
@@ -148,6 +165,8 @@ void addGarden(DiscBuilder& disc)
     actors.push_back(doorAt({52, 0, 92}));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    for (VramImage& picture : gardenPictures())
+        garden.pictures.push_back(std::move(picture));
     garden.spriteFiles = {makeFigureSprite(kGardenerLook)};
     garden.spriteSlots = spriteSlotsFor(SpriteCount);
     // The face takes 68 pixels of a window at most 296 wide, which leaves 212 for the text.
