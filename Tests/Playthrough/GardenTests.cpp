@@ -117,6 +117,42 @@ TEST_F(Garden, TheHeroSpeaksWithHisFaceAndAsksHimselfWithIt)
     readToTheEnd();
 }
 
+/// The brazier's flames add their light to what lies behind them until red saturates; nothing else in the garden's
+/// evening is that red.
+bool isFlame(const std::uint8_t* rgb)
+{
+    return rgb[0] >= 250 && rgb[1] >= 120 && rgb[2] < 190;
+}
+
+TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
+{
+    enterTheGarden();
+    readToTheEnd();
+    game.runSeconds(1);
+    const platform::Image evening = game.picture();
+    game.savePicture("garden-evening");
+
+    // The sky's top band is the colour the director gives it; the game's picture starts 8 rows down.
+    const std::uint8_t* sky = evening.pixel(160, 12);
+    EXPECT_NEAR(sky[0], 40, 8);
+    EXPECT_NEAR(sky[1], 56, 8);
+    EXPECT_NEAR(sky[2], 104, 8);
+    EXPECT_GT(countIn(evening, isFlame), 20) << "no flames in the brazier";
+    EXPECT_TRUE(field().look.fog.on);
+
+    // Each band of the basin's water moves on by its own step in sixteenths of a word: 3 a tick, and the second band
+    // 2 back. Positions go round within the texture's 16 words.
+    ASSERT_EQ(field().vramRequests.lineScrollers.size(), 1u);
+    const auto before = field().vramRequests.lineScrollers.front().positions;
+    game.runFrames(8);
+    const auto after = field().vramRequests.lineScrollers.front().positions;
+    ASSERT_EQ(after.size(), 4u);
+    const auto moved = [&](size_t band) { return (after[band] - before[band] + 256) % 256; };
+    EXPECT_GT(moved(0), 0);
+    EXPECT_EQ(moved(0) % 3, 0);
+    EXPECT_EQ(moved(1), (256 - moved(0) / 3 * 2) % 256);
+}
+
 TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
 {
     enterTheGarden();
