@@ -10,9 +10,11 @@
 #include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
 #include "field/support/TestMap.h"
+#include "fielddraw/FieldFrameRecord.h"
 #include "graphics/vram/Vram.h"
 #include "sound/GameSound.h"
 
+#include <algorithm>
 #include <set>
 
 namespace corvath::test {
@@ -167,6 +169,27 @@ TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
     for (size_t byte = 0; byte < shown.rgba.size(); byte += 4)
         differing += std::abs(shown.rgba[byte] - scene.rgba[byte]) > 32;
     EXPECT_GT(differing, int(shown.rgba.size() / 4 / 2)) << "most of the picture shows the movie";
+}
+
+TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    screen.emplace(nullptr, gpu().maxTextureSize());
+    for (int frame = 0; frame < 40; ++frame)
+        ASSERT_OK(runFrame());
+    const FieldFrameRecord& record = *field().currentFrameRecord();
+    const auto drawn = [&](GearPartKind kind) {
+        return std::ranges::count_if(record.drawOrder, [&](const DrawOrderEntry& entry) {
+            return entry.kind == DrawKind::GearPart && entry.subKind == static_cast<u8>(kind);
+        });
+    };
+    EXPECT_GT(drawn(GearPartKind::Polygon), 20);
+    EXPECT_GT(drawn(GearPartKind::Cloth), 0);
+    EXPECT_TRUE(record.gears.models.primitives.at(0).drawn) << "the guardian's shadow";
+
+    const std::shared_ptr<const FFieldScreenPicture> picture = makePicture();
+    EXPECT_EQ(picture->DrawList.GearPolygonCorners.size(), record.gears.models.primitives.size());
+    EXPECT_EQ(picture->DrawList.GearClothCorners.size(), record.gears.cloths.size());
 }
 
 TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
