@@ -64,8 +64,17 @@ TEST(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
         return true;
     });
 
+    // A difference names the moments of the two states, by their play time.
+    const auto frameCounterOf = [](const Bytes& bytes) {
+        const auto state = readSaveState(bytes);
+        return std::holds_alternative<SaveState>(state) ? std::to_string(std::get<SaveState>(state).game.frameCounter)
+                                                        : std::string("no state");
+    };
     for (const auto& [slot, bytes] : kept) {
-        EXPECT_EQ(readBytes(stateSlotPath(states, slot)), bytes) << "slot " << slot;
+        const Bytes now = readBytes(stateSlotPath(states, slot));
+        EXPECT_TRUE(now == bytes) << "slot " << slot << " holds the state of frame " << frameCounterOf(now)
+                                  << ", and the game last said that it saved there the state of frame "
+                                  << frameCounterOf(bytes);
         EXPECT_TRUE(std::holds_alternative<SaveState>(readSaveState(bytes))) << "slot " << slot;
     }
 }
