@@ -121,10 +121,11 @@ TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
 
 /// The sample game's field, with a producer that follows it after each core frame.
 struct FieldScreenTest : PictureTest {
-    Outcome runFrame()
+    /// `before` is what was shown before the field started.
+    Outcome runFrame(FScreenPicturePtr before = nullptr)
     {
         CORVATH_CHECK(game.runFrames(1));
-        screen->AfterCoreFrame(*game.kernel, field(), std::exchange(started, false), nullptr);
+        screen->AfterCoreFrame(*game.kernel, field(), std::exchange(started, false), std::move(before));
         return {};
     }
 
@@ -142,6 +143,30 @@ struct FieldScreenTest : PictureTest {
     std::optional<FFieldScreen> screen;
     bool started = true;
 };
+
+// The field's first frames hold what the program before showed, and fade it out over the map.
+TEST_F(FieldScreenTest, TheFieldFadesFromThePictureBeforeIt)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    screen.emplace(nullptr, gpu().maxTextureSize());
+    auto before = std::make_shared<PlainPicture>();
+    ASSERT_OK(runFrame(before));
+    ASSERT_OK(runFrame());
+    std::shared_ptr<const FFieldScreenPicture> picture = makePicture(1);
+    ASSERT_TRUE(picture->ScreenCopy.active && picture->ScreenCopy.held);
+    ASSERT_NE(picture->Cover, nullptr);
+    const Image held = render(*picture, kGameScreenSize);
+    EXPECT_GE(before->renders, 1);
+
+    // The same frame without its cover is darker wherever the plain picture was added.
+    auto bare = std::make_shared<FFieldScreenPicture>(*picture);
+    bare->Cover.reset();
+    const Image scene = render(*bare, kGameScreenSize);
+    int brighter = 0;
+    for (size_t byte = 0; byte < held.rgba.size(); byte += 4)
+        brighter += held.rgba[byte + 2] > scene.rgba[byte + 2] + 16;
+    EXPECT_GT(brighter, int(held.rgba.size() / 4 / 2));
+}
 
 // A movie on the field is drawn in place of its scene, and a picture that the pool hands out again for it must
 // not blend the field's quads with those that it held before.
