@@ -89,9 +89,11 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
 
     ASSERT_OK(field.step(30, PadButton::Right));
     EXPECT_GT(field.leader().x(), sample::kGuardianParking.x);
-    ASSERT_OK(field.press(kClimbKey));
+    // Held down, the key climbs out once, and not back in.
+    ASSERT_OK(field.step(20, kClimbKey));
     ASSERT_OK(field.step(2));
     EXPECT_EQ(game.partySlotInGear(0), 0);
+    EXPECT_EQ(field.state().messageWindows->openMask, 0);
     EXPECT_FALSE(field.state().actorSlots[kGuardian].isHidden());
     EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x);
     EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);

@@ -113,7 +113,10 @@ guardianWatch:
     IfFlag 0x1F10 guardianBoard
     ClearFlag 0x1F10
     LeaveGear 0
-    Jump guardianWatch
+guardianLetGo:
+    Wait #1
+    IfButtonHeld 0x10 guardianWatch
+    Jump guardianLetGo
 guardianBoard:
     IfActorWithinDistance party0 #96 guardianWatch
     GearModelAnim #0 #3
@@ -121,7 +124,7 @@ guardianBoard:
     WaitMessageClosed
     SetFlag 0x1F10
     BoardGear
-    Jump guardianWatch
+    Jump guardianLetGo
 actor 8 script 0:
     SetGearModel #1
     End
