@@ -316,7 +316,8 @@ GearModelPack guardianModel()
         .parts = guardianParts(),
         .skeleton = guardianSkeleton(),
         .headerPair = {48, 48},
-        .scale = kFixedOne,
+        // A quarter as large again as it is drawn, so that the figures of a map look up at it.
+        .scale = kFixedOne * 5 / 4,
     };
     addCape(pack);
     return pack;

@@ -104,6 +104,7 @@ actor 7 script 0:
     SetGearModel #0
     ParkedGear #0
     SetNoFloorAlign #0
+    SetFacingCode 0
     End
 actor 7 script 1:
 guardianWatch:
@@ -152,8 +153,7 @@ void addSquare(DiscBuilder& disc)
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
     // A warm morning sun from the south east, a cool fill from the north west, and the sky's light all round.
-    square.lights = {
-        {{-1800, 3000, 1400}, {1900, 1750, 1500}, {1600, 1200, -2000}, {600, 650, 800}, {1000, 1000, 1100}}};
+    square.lights = {{{-1800, 3000, 1400}, {1500, 1400, 1200}, {1600, 1200, -2000}, {450, 480, 600}, {700, 700, 780}}};
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
