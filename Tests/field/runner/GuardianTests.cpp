@@ -65,6 +65,18 @@ TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
     EXPECT_GT(std::ranges::max(headings), 100);
     EXPECT_LT(std::ranges::min(headings), -100);
 
+    // The walk swings the legs forward and back against each other.
+    ASSERT_OK(module().playAnimation(0, 0, static_cast<s32>(sample::GuardianScript::Walk)));
+    std::vector<s16> strides;
+    for (int frame = 0; frame < 32; ++frame) {
+        ASSERT_OK(field.step(1));
+        const s16 left = static_cast<s16>(bone(GuardianBone::LeftThigh).angles.x);
+        EXPECT_EQ(static_cast<s16>(bone(GuardianBone::RightThigh).angles.x), -left);
+        strides.push_back(left);
+    }
+    EXPECT_GT(std::ranges::max(strides), 300);
+    EXPECT_LT(std::ranges::min(strides), -300);
+
     // The lantern hangs from the left hand, wherever the hand has gone.
     const GearSlotModel& lantern = model(sample::kLanternSlot);
     EXPECT_EQ(lantern.ride.hostSlot, 0);
