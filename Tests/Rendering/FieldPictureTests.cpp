@@ -239,6 +239,36 @@ TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
     EXPECT_EQ(scenes.size(), 1u);
 }
 
+// A script that copies the held picture elsewhere in VRAM shows it there, in the VRAM texture that the field's
+// pictures sample.
+TEST_F(PictureTest, AScriptsCopyOfTheHeldPictureShowsItInVram)
+{
+    BootedGame game{
+        fieldDisc({{.script = kLeaderScript + "actor 0 script 1:\n    Wait #10\n"
+                                              "    VramCopyOrClear #704 #256 #64 #32 #512 #300\n    End\n"}})};
+    ASSERT_OK(game.start(ProgramId::Field));
+    FFieldScreen screen(nullptr, gpu().maxTextureSize());
+    const FieldProgram& field = *game.runner->fieldProgram();
+    const auto before = std::make_shared<PlainPicture>();
+    const auto next = [&](int frame) {
+        ASSERT_OK(game.runFrames(1));
+        screen.AfterCoreFrame(*game.kernel, field, frame == 0, before);
+    };
+    const auto copied = [&] { return field.currentFrameRecord() && !field.currentFrameRecord()->vramAreas.empty(); };
+    for (int frame = 0; frame < 60 && !copied(); ++frame)
+        next(frame);
+    ASSERT_EQ(field.currentFrameRecord()->vramAreas.size(), 1u);
+    const auto picture =
+        std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1));
+    render(*picture, kGameScreenSize);
+    const FVramMirror& mirror = *picture->Mirror;
+    EXPECT_EQ(mirror.GpuDrawnAreas, std::vector{VramRect::of(512, 300, 64, 32)});
+    const auto wordAt = [&](int x, int y) { return mirror.VramTexture().read<u16>()[y * 1024 + x]; };
+    constexpr u16 kLit = 15 | 19 << 5 | 24 << 10;
+    EXPECT_EQ(wordAt(512, 300), kLit);
+    EXPECT_EQ(wordAt(575, 331), kLit);
+}
+
 TEST_F(PictureTest, TheFieldsPromptsShowThePlayersOwnButtons)
 {
     struct Keys : PromptGlyphSource {
