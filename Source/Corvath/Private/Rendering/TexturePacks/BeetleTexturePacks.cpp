@@ -2,9 +2,9 @@
 
 #include "CorvathLog.h"
 #include "Platform/Image/ImageFile.h"
-#include "Platform/System/Ascii.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "base/Sha1.h"
+#include "base/Strings.h"
 #include "graphics/texture/TextureDecoding.h"
 
 #include <algorithm>
@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kLargestComposeFactor = 16;
 constexpr std::string_view kWholePageFolder = "-texture-replacements-pages/";
-
-std::string LowerCase(std::string text)
-{
-    std::ranges::transform(text, text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
 
 bool HasAnyExtension(const fs::path& file, std::initializer_list<std::string_view> extensions)
 {
@@ -70,7 +64,7 @@ void FBeetleTexturePack::Scan(const fs::path& folder, std::string_view excluded)
         if (!HasAnyExtension(file, {"png", "jpg", "jpeg", "bmp", "tga"}))
             continue;
         const std::string below = file.lexically_relative(folder).generic_string();
-        if (LowerCase(below).find(kWholePageFolder) != std::string::npos) {
+        if (toLowerAscii(below).find(kWholePageFolder) != std::string::npos) {
             ++wholePages;
             continue;
         }
@@ -154,7 +148,7 @@ void FBeetleTexturePack::AppendReplacedRegions(const Vram& vram, const TextureRe
 
 FTexturePicturePtr FBeetlePictureFileCache::Load(const fs::path& path)
 {
-    const std::string name = LowerCase(path.string());
+    const std::string name = toLowerAscii(path.string());
     std::shared_ptr<FEntry> entry;
     {
         const std::lock_guard lock(lock_);

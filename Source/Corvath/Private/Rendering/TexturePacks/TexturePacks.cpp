@@ -1,9 +1,9 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 
-#include "Platform/System/Ascii.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
 #include "base/Sha1.h"
+#include "base/Strings.h"
 #include "graphics/texture/TextureDecoding.h"
 
 #include <chrono>
@@ -19,7 +19,7 @@ bool IsReady(const auto& future)
 
 bool SameSettings(const FTexturePackSettings& a, const FTexturePackSettings& b)
 {
-    return platform::equalsIgnoringCase(a.TexturesFolder.string(), b.TexturesFolder.string()) &&
+    return equalsIgnoringCase(a.TexturesFolder.string(), b.TexturesFolder.string()) &&
            a.bReplacementsOn == b.bReplacementsOn && a.bCaptureOn == b.bCaptureOn && a.CategoryMask == b.CategoryMask;
 }
 

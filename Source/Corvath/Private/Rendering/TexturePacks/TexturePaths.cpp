@@ -1,8 +1,8 @@
 #include "Rendering/TexturePacks/TexturePaths.h"
 
 #include "CorvathLog.h"
-#include "Platform/System/Ascii.h"
 #include "base/PlainFiles.h"
+#include "base/Strings.h"
 
 #include <algorithm>
 
@@ -72,7 +72,7 @@ std::optional<Bytes> ReadTexturePackFile(const fs::path& path, const fs::path& c
 bool HasExtension(const fs::path& file, std::string_view extension)
 {
     const std::string actual = file.extension().string();
-    return actual.size() == extension.size() + 1 && platform::equalsIgnoringCase(actual.substr(1), extension);
+    return actual.size() == extension.size() + 1 && equalsIgnoringCase(actual.substr(1), extension);
 }
 
 namespace {
@@ -109,7 +109,7 @@ std::vector<fs::path> FindTexturePackFiles(const fs::path& folder, std::string_v
             AddMatching(entry.path(), extension, files);
             continue;
         }
-        if (!entry.is_directory(error) || platform::equalsIgnoringCase(entry.path().filename().string(), excluded))
+        if (!entry.is_directory(error) || equalsIgnoringCase(entry.path().filename().string(), excluded))
             continue;
         constexpr auto kOptions =
             fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
