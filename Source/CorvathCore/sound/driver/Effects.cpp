@@ -91,8 +91,8 @@ void startEffect(SoundDriverState& driver, u32 pair, PriorityClass priorityClass
 {
     if (!driver.effectsEnabled || effect < 0 || pair > kLastPair)
         return;
-    const EffectFile* file = driver.findEffectFile(static_cast<u16>(effect >> 16));
-    const size_t number = effect & 0xFFFF;
+    const EffectFile* file = driver.findEffectFile(effectFileId(effect));
+    const size_t number = effectNumber(effect);
     if (!file || number >= file->volumes.size())
         return;
 
@@ -226,7 +226,9 @@ void SoundDriver::stopEffectSlot(s32 slot)
 
 void SoundDriver::stopEffectsOfFile(const EffectFile& file)
 {
-    const auto fromFile = [&](const SoundChannel& channel) { return channel.effect >> 16 == file.id(); };
+    const auto fromFile = [&](const SoundChannel& channel) {
+        return channel.effect >= 0 && effectFileId(channel.effect) == file.id();
+    };
     stopChannels(*state_, activeEffectChannels(*state_, fromFile));
 }
 

@@ -125,8 +125,8 @@ EffectReference namedEffect(const Command& c)
 void jumpToEffect(const Command& c)
 {
     const EffectFile* file = nullptr;
-    if (c.channel.effect > 0xFFFF)
-        file = c.driver.findEffectFile(static_cast<u16>(c.channel.effect >> 16));
+    if (c.channel.effect >= 0 && effectFileId(c.channel.effect) != 0)
+        file = c.driver.findEffectFile(effectFileId(c.channel.effect));
     else if (c.channel.effect >= 0 && !c.driver.effectFiles.empty())
         file = c.driver.effectFiles.front();
 

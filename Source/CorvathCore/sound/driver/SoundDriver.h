@@ -44,6 +44,16 @@ constexpr EffectReference effectReference(u16 fileId, u16 effect)
     return static_cast<EffectReference>(u32{fileId} << 16 | effect);
 }
 
+constexpr u16 effectFileId(EffectReference effect)
+{
+    return static_cast<u16>(effect >> 16);
+}
+
+constexpr u16 effectNumber(EffectReference effect)
+{
+    return static_cast<u16>(effect);
+}
+
 class SoundDriver {
 public:
     SoundDriver(SoundDriver&&) noexcept;
