@@ -331,7 +331,7 @@ std::vector<GearAnimation> guardianAnimations()
 std::vector<GearScript> guardianScripts()
 {
     using enum GearOpcode;
-    std::vector<GearScript> scripts(static_cast<size_t>(GuardianScript::Left) + 1, playing(Record::Idle));
+    std::vector<GearScript> scripts(static_cast<size_t>(GuardianScript::Count), playing(Record::Idle));
     // The rest pose puts every joint in place; the animations only turn them.
     GearScript load;
     load.add(Pose, static_cast<u8>(Record::Rest));
@@ -342,7 +342,6 @@ std::vector<GearScript> guardianScripts()
     play(wave, Record::Wave, false).add(WaitForChannels);
     play(wave, Record::Idle, true).add(Halt);
     scripts[static_cast<size_t>(GuardianScript::Wave)] = wave;
-    scripts[static_cast<size_t>(GuardianScript::Left)] = wave;
     return scripts;
 }
 

@@ -10,8 +10,9 @@ namespace sample {
 inline constexpr u32 kGuardianModel = 0;
 inline constexpr u32 kLanternModel = 1;
 
-/// The guardian's scripts, as the field's gear instructions and its actors' animations name them.
-enum class GuardianScript : u8 { Load, Idle, Walk, Wave, Left = 6 };
+/// The guardian's scripts, as the field's gear instructions and its actors' animations name them. The actors'
+/// animations name scripts up to 8; those not named here idle.
+enum class GuardianScript : u8 { Load, Idle, Walk, Wave, Count = 9 };
 
 /// Its bones: the root, then one for each part.
 enum class GuardianBone : u8 {
