@@ -2,7 +2,6 @@
 
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
-#include "Game/Maps.h"
 #include "Game/SampleGame.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/Trigonometry.h"
