@@ -119,7 +119,7 @@ guardianLetGo:
     IfButtonHeld 0x10 guardianWatch
     Jump guardianLetGo
 guardianBoard:
-    IfActorWithinDistance party0 #96 guardianWatch
+    IfActorWithinDistance party0 #128 guardianWatch
     GearModelAnim #0 #3
     Message msg3 0
     WaitMessageClosed
