@@ -134,9 +134,9 @@ TEST_F(Overrides, FieldWindowsGrowUpToTheScreen)
     EXPECT_EQ(windowFor({"AAA\n\n", 10, 4}, "A\n\n\n"), "6 x 5");
     EXPECT_EQ(windowFor({"AAA\n\n", 10, 2}, "AAAA\n\n\n\n"), "12 x 2");
     EXPECT_EQ(windowFor({"A", 80, 1}, "B"), "80 x 1");
-    EXPECT_EQ(windowFor("A", std::string(35, 'A') + std::string(12, '\n')), "70 x 13");
-    EXPECT_EQ(windowFor("A", std::string(36, 'A')), "0 x 0");
-    EXPECT_EQ(windowFor("A", std::string(13, '\n')), "0 x 0");
+    EXPECT_EQ(windowFor({"A", 2, 1}, std::string(35, 'A') + std::string(12, '\n')), "70 x 13");
+    EXPECT_EQ(windowFor({"A", 2, 1}, std::string(36, 'A')), "0 x 0");
+    EXPECT_EQ(windowFor({"A", 2, 1}, std::string(13, '\n')), "0 x 0");
     EXPECT_THAT(warnings,
                 ElementsAre(kAbout + "needs a window of 0 x 14, larger than the field draws (70 x 13) and the "
                                      "disc's (2 x 1): the disc's text is kept"));

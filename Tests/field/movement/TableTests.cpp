@@ -96,18 +96,29 @@ TEST(Cockpit, RefusesOtherReleasesAndDamagedPrograms)
     EXPECT_GT(forEachMutation(program, read, {.focusOffset = 258168}), 0);
 }
 
-TEST(Compass, TurnsByItsAngleAndBlanksBlockedSectors)
+TEST(Compass, TheDialTurnsWithTheViewAndTheNeedleByTheCompassAngle)
 {
     FieldCompassParts parts;
     parts.markOffsets[0] = {0, 100};
+    parts.marks[4].corners[0] = {0, 100, 0, 0};
     parts.sectorMasks[1] = 0x20;
     FieldVramRequests screen;
     screen.compassShown = true;
-    screen.compassAngle = 1024;
     std::vector<CompassQuad> quads;
-    drawCompass(screen, parts, {.point = {0, 0, 400}, .distance = 200}, quads);
-    ASSERT_EQ(quads.size(), 25u);
-    EXPECT_EQ(quads[20].corners[0].x, 210);
+    // Seen edge on from 400 away at a distance of 200, a point a quarter turn round from the north mark's 100 lies
+    // 50 right of the middle.
+    struct Case {
+        u16 heading, compassAngle;
+        s16 northX, needleX;
+    };
+    for (const auto [heading, compassAngle, northX, needleX] :
+         {Case{0, 0, 160, 160}, {0, 1024, 160, 210}, {1024, 0, 210, 160}, {1024, 1024, 210, 210}}) {
+        screen.compassAngle = compassAngle;
+        drawCompass(screen, parts, {.point = {0, 0, 400}, .distance = 200, .heading = heading}, quads);
+        ASSERT_EQ(quads.size(), 25u);
+        EXPECT_EQ(quads[20].corners[0].x, northX) << heading << " " << compassAngle;
+        EXPECT_EQ(quads[24].corners[0].x, needleX) << heading << " " << compassAngle;
+    }
 
     std::array<Colour15, 16> palette;
     palette.fill(0x7FFF);

@@ -92,5 +92,22 @@ TEST(FieldMessageWindows, AFifthWindowClosesTheOldest)
     EXPECT_EQ(windows.windows[1].order, 3);
 }
 
+// A window that is sized to its text keeps room for the "more" arrow after the text's longest line, inside the frame.
+TEST(FieldMessageWindows, TheArrowAfterTheLongestLineStandsInsideTheFrame)
+{
+    constexpr s32 kFrame = 8, kArrowWidth = 8;
+    TestMap map = talkingActors(1);
+    for (const char* message : {"Mind you don't fall in, now.", "A short line,\nand a longer one after it."}) {
+        map.messages = {message};
+        RunningField field(map);
+        ASSERT_OK(field.enter());
+        const FieldMessageWindow& window = windowsOf(field).windows[0];
+        for (int frame = 0; frame < 600 && !window.arrow.shown; ++frame)
+            ASSERT_OK(field.step());
+        ASSERT_TRUE(window.arrow.shown) << message;
+        EXPECT_LE(window.arrow.at.x + kArrowWidth, window.target.right() - kFrame) << message;
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -29,10 +29,16 @@ AssembledScript assembleMapScript(const std::string& text)
 
 Walkmesh withCameraLayer(std::vector<WalkmeshLayer> layers, std::vector<u32> attributeWords, s16 reach)
 {
+    return withCameraLayer(std::move(layers), std::move(attributeWords), wrap16(-reach), wrap16(-reach), reach, reach);
+}
+
+Walkmesh withCameraLayer(std::vector<WalkmeshLayer> layers, std::vector<u32> attributeWords, s16 west, s16 south,
+                         s16 east, s16 north)
+{
     // The camera follows the leader only over triangles that have this attribute.
     attributeWords.push_back(static_cast<u32>(FloorFlag::Blocking));
     const u8 attribute = static_cast<u8>(attributeWords.size() - 1);
-    layers.push_back(makeWalkmeshLayer({floorRectangle(wrap16(-reach), wrap16(-reach), reach, reach, 0, attribute)}));
+    layers.push_back(makeWalkmeshLayer({floorRectangle(west, south, east, north, 0, attribute)}));
     return {std::move(layers), std::move(attributeWords)};
 }
 

@@ -21,6 +21,9 @@ AssembledScript assembleMapScript(const std::string& text);
 /// Adds the camera's layer after the actors' layers: one wide face whose attribute word lets the camera follow
 /// the leader anywhere within `reach` of the middle.
 Walkmesh withCameraLayer(std::vector<WalkmeshLayer> layers, std::vector<u32> attributeWords, s16 reach);
+/// The same over the rectangle from (`west`, `south`) to (`east`, `north`), where the camera stops short of it.
+Walkmesh withCameraLayer(std::vector<WalkmeshLayer> layers, std::vector<u32> attributeWords, s16 west, s16 south,
+                         s16 east, s16 north);
 
 struct MapArt {
     std::string script;

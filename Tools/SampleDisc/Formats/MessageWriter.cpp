@@ -11,6 +11,8 @@ namespace {
 
 /// The game reads tables up to number 52.
 constexpr s32 kNameTableCount = 53;
+/// A window sized to its text keeps room after the text for the "more" arrow, which is 8 pixels (two units) wide.
+constexpr s32 kArrowRoom = 2;
 
 Bytes writeGlyphMap(const std::vector<GlyphCode>& glyphMap)
 {
@@ -36,7 +38,8 @@ Bytes writeMessageTable(const std::vector<Message>& messages)
     std::vector<MessageEntry> entries;
     for (const Message& message : messages) {
         Bytes text = gameText(message.text);
-        const TextSize size = measureGameText(text);
+        TextSize size = measureGameText(text);
+        size.width += kArrowRoom;
         if (!std::in_range<u8>(size.width) || !std::in_range<u8>(size.lines))
             refuse("no window holds \"", message.text, '"');
         entries.push_back({std::move(text), message.width != 0 ? message.width : static_cast<u8>(size.width),

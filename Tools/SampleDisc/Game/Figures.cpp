@@ -2,6 +2,9 @@
 
 #include "field/state/FieldActor.h"
 
+#include <array>
+#include <functional>
+
 namespace sample {
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int kWalkSpeed = 3;
 constexpr int kRunSpeed = 6;
 
 enum class View { Front, Side, Back };
+/// The order of a four-way animation's direction lists: the first is shown while the figure walks away from the
+/// camera, the second while it walks to the right (and, mirrored, to the left), the third while it comes closer.
+constexpr std::array kListedViews{View::Back, View::Side, View::Front};
 /// A stride: standing, or the left or the right leg forward.
 enum class Pose { Stand, LeftStep, RightStep };
 
@@ -70,8 +76,11 @@ void drawHead(IndexedPicture& figure, const FigureLook& look, View view)
     figure.fillRect({10, 13, 4, 3}, Skin);
     figure.fillEllipse({6, 2, 12, 12}, Skin);
     figure.fillEllipse({5, 0, 14, 7}, Hair);
-    if (look.longHair)
-        figure.fillRect({5, 4, 14, view == View::Front ? 3 : 12}, Hair);
+    // Long hair falls behind the head: over the whole back, but only down the nape of a head seen from the side.
+    if (look.longHair && view == View::Back)
+        figure.fillRect({5, 4, 14, 12}, Hair);
+    else if (look.longHair)
+        figure.fillRect({5, 4, view == View::Front ? 14 : 7, 3}, Hair);
     switch (view) {
     case View::Front:
         figure.fillRect({5, 4, 2, look.longHair ? 12 : 5}, Hair);
@@ -103,13 +112,21 @@ u16 frameOf(View view, Pose pose)
     return static_cast<u16>(3 * static_cast<int>(view) + static_cast<int>(pose) + 1);
 }
 
-std::vector<std::vector<u16>> strides()
+/// A direction list for each view: `listOf` gives the list's frames.
+std::vector<std::vector<u16>> directionLists(const std::function<std::vector<u16>(View)>& listOf)
 {
     std::vector<std::vector<u16>> lists;
-    for (const View view : {View::Front, View::Side, View::Back})
-        lists.push_back({frameOf(view, Pose::LeftStep), frameOf(view, Pose::Stand), frameOf(view, Pose::RightStep),
-                         frameOf(view, Pose::Stand)});
+    for (const View view : kListedViews)
+        lists.push_back(listOf(view));
     return lists;
+}
+
+std::vector<std::vector<u16>> strides()
+{
+    return directionLists([](View view) {
+        return std::vector{frameOf(view, Pose::LeftStep), frameOf(view, Pose::Stand), frameOf(view, Pose::RightStep),
+                           frameOf(view, Pose::Stand)};
+    });
 }
 
 /// A sprite's script sets its speed, in eighths of a unit.
@@ -161,14 +178,12 @@ Bytes makeFigureSprite(const FigureLook& look)
     for (const View view : {View::Front, View::Side, View::Back})
         for (const Pose pose : {Pose::Stand, Pose::LeftStep, Pose::RightStep})
             frames.push_back(SpriteFrameArt::standing(drawFigure(look, view, pose)));
-    SpriteArt art = standingArt(
-        std::move(frames), paletteOf(look),
-        {{frameOf(View::Front, Pose::Stand)}, {frameOf(View::Side, Pose::Stand)}, {frameOf(View::Back, Pose::Stand)}});
+    SpriteArt art = standingArt(std::move(frames), paletteOf(look),
+                                directionLists([](View view) { return std::vector{frameOf(view, Pose::Stand)}; }));
     art.animations[kWalkAnimation] = art.animations[kFloorAnimation] = moving(kWalkSpeed, 4);
     art.animations[kRunAnimation] = moving(kRunSpeed, 2);
-    art.animations[kJumpAnimation] = jumpingAnimation({{frameOf(View::Front, Pose::LeftStep)},
-                                                       {frameOf(View::Side, Pose::LeftStep)},
-                                                       {frameOf(View::Back, Pose::LeftStep)}});
+    art.animations[kJumpAnimation] =
+        jumpingAnimation(directionLists([](View view) { return std::vector{frameOf(view, Pose::LeftStep)}; }));
     return writeFalling(std::move(art));
 }
 

@@ -14,6 +14,8 @@ constexpr s16 kEdge = 400;
 constexpr s16 kWallHeight = 96;
 constexpr s16 kRise = -32;    ///< The grassy rise in the west.
 constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are ledges.
+constexpr s16 kDoorDepth = 8;
+constexpr s16 kGreenTile = 128;
 
 enum Sprite : u32 { ChildSprite, ChestSprite, SpriteCount };
 
@@ -39,11 +41,14 @@ MdlModel buildScenery()
     kPlan.draw(mesh, 80, Material::Stone);
     const Surface stone = surfaceOf(Material::Stone, 112);
     buildWalls(mesh, {-kEdge, -kEdge, kEdge, kEdge, kWallHeight, 16}, surfaceOf(Material::Brick), stone);
+    // A green under and beyond the low south wall, which the camera looks over.
+    mesh.grid({-5 * kGreenTile, 0, -kEdge}, {kGreenTile, 0, 0}, {0, 0, -kGreenTile}, 10, 3, surfaceOf(Material::Grass));
 
     // The cottage, its door and its roof.
     mesh.box({-200, -150, kEdge + 16}, {80, 0, kEdge + 200}, surfaceOf(Material::Plaster), surfaceOf(Material::Roof));
-    mesh.quad({{{-84, -72, kEdge - 1}, {-36, -72, kEdge - 1}, {-84, 0, kEdge - 1}, {-36, 0, kEdge - 1}}},
-              surfaceOf(Material::Door));
+    // The door stands proud of the wall in a frame of its own: laid flat a unit before the wall, it was lost in it
+    // when the scene was drawn.
+    mesh.box({-84, -72, kEdge - kDoorDepth}, {-36, 0, kEdge}, surfaceOf(Material::Door), stone);
     mesh.quad({{{-220, -190, kEdge + 108}, {100, -190, kEdge + 108}, {-220, -140, kEdge - 8}, {100, -140, kEdge - 8}}},
               surfaceOf(Material::Roof));
 
@@ -154,6 +159,8 @@ void addSquare(DiscBuilder& disc)
     square.models.push_back(buildLampPost());
     // A warm morning sun from the south east, a cool fill from the north west, and the sky's light all round.
     square.lights = {{{-1800, 3000, 1400}, {1500, 1400, 1200}, {1600, 1200, -2000}, {450, 480, 600}, {700, 700, 780}}};
+    // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
+    square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",

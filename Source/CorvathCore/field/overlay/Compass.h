@@ -1,4 +1,5 @@
-// The compass: a dial lying flat in a space of its own, with four direction marks and a needle.
+// The compass: a dial lying flat in a space of its own, with four direction marks and a needle. The dial keeps to
+// the world as the camera sees it, and the needle shows where the camera's actor faces.
 #pragma once
 
 #include "graphics/colour/Colour15.h"
@@ -41,11 +42,13 @@ struct FieldCompassParts {
     CompassTexture pointerTexture{{640, 256}, {256, 242}};
 };
 
-/// How it is looked at: `matrix` turns it, and it then stands at `point`.
+/// How it is looked at: `matrix` tilts it, and it then stands at `point`.
 struct CompassView {
     Matrix matrix = kIdentityMatrix;
     LongVector point{};
     u16 distance = 0;
+    /// The camera's heading, less a quarter turn, as the compass angle counts it: north is up while it is 0.
+    u16 heading = 0;
 };
 
 struct CompassQuad {
@@ -54,7 +57,8 @@ struct CompassQuad {
     bool pointer = false; ///< One of the four pointer shapes.
 };
 
-/// Refills `quads`: with nothing while the compass is not shown, or else with 25.
+/// Refills `quads`: with nothing while the compass is not shown, or else with 25. The shade, the tiles and the
+/// marks turn with the view's heading; the needle turns by the compass angle, so the two agree on where north is.
 void drawCompass(const FieldVramRequests& screen, const FieldCompassParts& parts, const CompassView& view,
                  std::vector<CompassQuad>& quads);
 
