@@ -165,6 +165,55 @@ TEST_F(FieldScenePass, NoTexelOfANeighbourShowsWithAnyFilterOrSampling)
     }
 }
 
+// Two texels, red and green, drawn 40 pixels wide each: once as scenery on the left and once as a sprite on the right.
+// A filter that blends shows colours between the two; the sprite filter decides for the sprite alone.
+TEST_F(FieldScenePass, TheSpriteFilterSmoothsSpritesAndTheSceneryFilterTheRest)
+{
+    Vram vram;
+    vram.writeImage({VramRect::of(640, 0, 2, 2),
+                     {makeColour15(31, 0, 0), makeColour15(0, 31, 0), makeColour15(31, 0, 0), makeColour15(0, 31, 0)}});
+    FFieldPolygon scenery{encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0))};
+    scenery.SetWindow({0, 0, 1, 1});
+    FFieldPolygon sprite = scenery;
+    sprite.Flags |= FFieldPolygon::kSprite;
+    // Pixels of the row through the middle that are neither of the two colours.
+    const auto blendedIn = [](const Image& image, int left) {
+        int blended = 0;
+        for (int x = left; x < left + 80; ++x) {
+            const Rgba pixel = pixelAt(image, x, 112);
+            blended += pixel[0] > 16 && pixel[1] > 16;
+        }
+        return blended;
+    };
+    struct Case {
+        TextureFilter scenery, sprites;
+        bool sceneryBlends, spriteBlends;
+    };
+    for (const auto [sceneryFilter, spriteFilter, sceneryBlends, spriteBlends] :
+         {Case{TextureFilter::Nearest, TextureFilter::Nearest, false, false},
+          {TextureFilter::Nearest, TextureFilter::Bilinear, false, true},
+          {TextureFilter::Bilinear, TextureFilter::Nearest, true, false},
+          {TextureFilter::Nearest, TextureFilter::Crisp, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "filters " << int(sceneryFilter) << ", " << int(spriteFilter));
+        SceneBuilder builder;
+        builder.data.FilterMode = sceneryFilter;
+        builder.data.SpriteFilterMode = spriteFilter;
+        builder.addQuad(-120, -40, -40, 40, scenery, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 2);
+        // Half a pixel off the grid, so that the texels' edge cuts through a pixel.
+        builder.addQuad(40.5f, -40, 120.5f, 40, sprite, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 2);
+        const Image image = draw(builder.data, vram);
+        EXPECT_EQ(blendedIn(image, 40) > 0, sceneryBlends);
+        EXPECT_EQ(blendedIn(image, 200) > 0, spriteBlends);
+        // Crisp blends only within the pixel at a texel's edge, bilinear across the whole texel.
+        if (spriteFilter == TextureFilter::Crisp) {
+            EXPECT_LE(blendedIn(image, 200), 2);
+            EXPECT_GE(blendedIn(image, 200), 1);
+        } else if (spriteFilter == TextureFilter::Bilinear) {
+            EXPECT_GE(blendedIn(image, 200), 30);
+        }
+    }
+}
+
 TEST_F(FieldScenePass, TheStaticSceneIsUploadedOnceForAllItsDraws)
 {
     FScreenDrawListData data;
