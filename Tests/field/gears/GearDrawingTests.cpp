@@ -1,5 +1,6 @@
 #include "Support/JointedGear.h"
 #include "field/FieldLights.h"
+#include "field/gears/FieldGears.h"
 #include "field/gears/GearDrawing.h"
 #include "field/gears/GearTextureUses.h"
 #include "field/state/FieldState.h"
@@ -177,6 +178,29 @@ TEST_F(GearDrawingTest, TheFieldLightsItsGearsInTheColoursOfTheMapUnlessAModelLe
     ASSERT_OK(drawFieldGears(state, lights, mapLights, FieldCulling::Original, record));
     EXPECT_EQ(record.gears.models.primitives.at(3).colours[0], (Rgb{50, 25, 10}));
     EXPECT_EQ(record.gearParts.size(), 4U);
+}
+
+TEST_F(GearDrawingTest, AGearWhoseActorIsHiddenIsNotDrawn)
+{
+    ASSERT_OK(gear.load());
+    FieldState state;
+    state.actors.resize(1);
+    state.actorSlots.resize(1);
+    state.gears.gearSlotStep[0] = kFixedOne;
+    state.gearModels.gearModule = std::move(gear.module);
+    const auto drawnAfterLookup = [&](bool hidden) {
+        state.actorSlots[0].status.set(SlotFlag::Hidden, hidden);
+        EXPECT_OK(lookupGearActorModel(state, 0, 0));
+        options.hiddenSlots = state.gearModels.hiddenGearSlots;
+        frame = {};
+        order.clear();
+        EXPECT_OK(drawGearModule(*state.gearModels.gearModule, 0, options, frame, order));
+        return order.size();
+    };
+    EXPECT_EQ(drawnAfterLookup(true), 0U);
+    EXPECT_EQ(state.gearModels.hiddenGearSlots, 1U);
+    EXPECT_THAT(frame.models.primitives, SizeIs(4));
+    EXPECT_EQ(drawnAfterLookup(false), 4U);
 }
 
 TEST(GearChangeKey, FollowsTheFieldsModulesAndTheirModels)

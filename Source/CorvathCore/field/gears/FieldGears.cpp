@@ -207,6 +207,8 @@ Outcome lookupGearActorModel(FieldState& state, u32 index, u32 slot)
     const bool casts = !actor.flags.hasAny({ActorFlag::Jumping, ActorFlag::NoShadow}) &&
                        !actor.floorWord.hasAny({FloorFlag::NoGearShadow, FloorFlag::Ladder});
     model->flags = casts ? model->flags.without(GearPackFlag::NoShadow) : model->flags | GearPackFlag::NoShadow;
+    u16& hidden = state.gearModels.hiddenGearSlots;
+    hidden = static_cast<u16>(state.actorSlots[index].isHidden() ? hidden | 1u << slot : hidden & ~(1u << slot));
 
     ShortVector& angles = model->root().angles;
     if (actor.flags.has(ActorFlag::RootMotion))

@@ -190,7 +190,8 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
         while (end < uses.size() && uses[end].part)
             ++end;
         const u32 slot = static_cast<u32>(uses[first].model - base);
-        CORVATH_CHECK(drawing.drawGearModel(module.drawings[slot], uses.subspan(first, end - first)));
+        if ((options.hiddenSlots >> slot & 1) == 0)
+            CORVATH_CHECK(drawing.drawGearModel(module.drawings[slot], uses.subspan(first, end - first)));
         first = end;
     }
     return {};
@@ -212,7 +213,8 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
 
     GearDrawOptions options{.view = &record.view.geometry,
                             .depthLimit = saturate<u16>(s64{state.look.backdropDepth} + record.view.depthBias),
-                            .culling = culling};
+                            .culling = culling,
+                            .hiddenSlots = state.gearModels.hiddenGearSlots};
     if (!lights.lightValid)
         return drawGearModule(*module, 0, options, frame, record.gearParts);
     options.light = lights.lightRecord;

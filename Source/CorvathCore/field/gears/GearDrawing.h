@@ -26,6 +26,8 @@ struct GearDrawOptions {
     u16 depthLimit = 0;
     FieldCulling culling = FieldCulling::Original;
     bool shadows = true;
+    /// By bit, the slots whose models are not drawn, though they are shown.
+    u16 hiddenSlots = 0;
     /// By model number; a model past the end is not tinted.
     std::span<const Rgb> tints;
 };

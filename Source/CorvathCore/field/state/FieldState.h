@@ -89,6 +89,9 @@ struct FieldGearModels {
     std::array<std::unique_ptr<LoadedGearModel>, FieldGearSlots::kCount> gearSlotFiles;
     /// What the models are lit by as they are built; null for the module's own.
     std::unique_ptr<GearLighting> gearModuleSettings;
+    /// By bit, the slots whose gear actors the drawing last met hidden: a boarded gear, say. Their models are not
+    /// drawn.
+    u16 hiddenGearSlots = 0;
 };
 
 /// What scripts and windows project with, a tick behind the camera.
