@@ -153,6 +153,34 @@ TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
     EXPECT_EQ(moved(1), (256 - moved(0) / 3 * 2) % 256);
 }
 
+TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
+{
+    enterTheGarden();
+    readToTheEnd();
+    walkUpTo(kGlass);
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    game.tap(platform::keys::Enter);
+    const FieldProgram& program = *game.runner().fieldProgram();
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() != nullptr; }, 5)) << "no movie";
+    game.runFrames(12);
+    game.savePicture("garden-glass-movie");
+
+    // Once the movie is over its last picture dissolves into the garden, and lingers once more when he has spoken.
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow() != nullptr; }, 10));
+    game.runSeconds(1);
+    game.savePicture("garden-glass-after");
+    bool melts = false;
+    for (int page = 0; page < 5 && !melts; ++page) {
+        game.tap(platform::keys::Enter);
+        melts = game.runUntil([&] { return program.runner().frameState == FrameState::TransitionFall; }, 1);
+    }
+    ASSERT_TRUE(melts);
+    game.runFrames(6);
+    game.savePicture("garden-glass-melting");
+    EXPECT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 5));
+}
+
 TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
 {
     enterTheGarden();

@@ -1,6 +1,7 @@
 // Map 239, the keeper's garden behind the cottage's north door: a lawn within a low stone fence, open to the evening
 // sky. The keeper's granddaughter tends it and hands out his plan of the valley; a brazier smokes by the basin, and an
-// old glass on a post shows pictures when it is wiped. The gate back into the cottage never opens the same way twice.
+// old glass on a post shows pictures when it is wiped, whose last one lingers once more before it melts away. The gate
+// back into the cottage never opens the same way twice.
 #include "Game/Figures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
@@ -67,7 +68,9 @@ counted:
 
 // The brazier's fire is four streams, one in each way of blending: flames that add their light, smoke that lies half
 // over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot. A stream's
-// blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages.
+// blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages. A movie
+// puts every fire of the field out, so the brazier lights itself again whenever the map's own variable says that it
+// is out.
 std::string scripts()
 {
     return R"(
@@ -106,14 +109,21 @@ actor 5 script 2:
     MessageChoice 0x23
     WaitMessageClosed
     If var[014] == #2 else leftAlone
+    PlayMovie #0 #0 #15 #0
+    WaitMovieDone
+    SetVar var[404] #0
+    Wait #40
     Message msg4 1
     WaitMessageClosed
+    ScreenDissolve2 #30
     End
 leftAlone:
     Message msg5 1
     WaitMessageClosed
     End
-actor 7 script 0:
+actor 7 script 1:
+    If var[404] == #0 else burning
+    SetVar var[404] #1
     ParticleBegin self #0 #0 #0
     ParticleEmitter #0 #14 #0 #32767
     ParticlePosition #0 #-26 #0 #0 #-1000 #0
@@ -144,6 +154,7 @@ actor 7 script 0:
     ParticleColor #60 #60 #60 #-2 #-2 #-2
     ParticleBlend #1 #1 #0
     ParticleSpawn
+burning:
     End
 actor 6 script 2:
     ChangeMapTransition #2 #1 var[3F0] #32
