@@ -237,8 +237,9 @@ void FFieldScreen::BeginFieldPicture(const Kernel& kernel, const FieldProgram& f
 {
     const FieldFrameRecord* older = field.lastFrameRecord();
     const FieldSceneState& scene = field.scene();
+    FScreenPicturePtr earlier;
     if (!older || !Scenery) {
-        PreviousPicture = std::make_shared<FCoverPicture>(StartCover);
+        earlier = StartCover;
         CapturedPicture.reset();
     } else {
         StartCover.reset();
@@ -267,9 +268,11 @@ void FFieldScreen::BeginFieldPicture(const Kernel& kernel, const FieldProgram& f
         if (CapturedPicture)
             CapturedPicture->Cover.reset();
         CapturedPicture = picture;
-        PreviousPicture = std::make_shared<FCoverPicture>(std::move(picture));
+        earlier = std::move(picture);
     }
-    FramePictures[captureSerial] = PreviousPicture;
+    PreviousPicture = std::make_shared<FCoverPicture>(earlier);
+    // Copies into VRAM draw it at the console's size and covers at the window's, so each keeps a texture of its own.
+    FramePictures[captureSerial] = std::make_shared<FCoverPicture>(std::move(earlier));
 }
 
 bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScreenPicture& picture,
