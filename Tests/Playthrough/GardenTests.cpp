@@ -117,6 +117,19 @@ TEST_F(Garden, TheHeroSpeaksWithHisFaceAndAsksHimselfWithIt)
     readToTheEnd();
 }
 
+/// The plan is drawn on parchment, whose shades lie between these.
+bool isParchment(const std::uint8_t* rgb)
+{
+    return rgb[0] > 170 && rgb[0] < 240 && rgb[1] > 150 && rgb[1] < 220 && rgb[2] > 110 && rgb[2] < 180 &&
+           rgb[0] > rgb[2] + 40;
+}
+
+/// The evening sky above the garden's hills.
+bool isGardenSky(const std::uint8_t* rgb)
+{
+    return std::abs(rgb[0] - 40) < 6 && std::abs(rgb[1] - 56) < 6 && std::abs(rgb[2] - 104) < 6;
+}
+
 /// The brazier's flames add their light to what lies behind them until red saturates; nothing else in the garden's
 /// evening is that red.
 bool isFlame(const std::uint8_t* rgb)
@@ -165,6 +178,8 @@ TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
     ASSERT_TRUE(game.runUntil([&] { return program.movie() != nullptr; }, 5)) << "no movie";
     game.runFrames(12);
     game.savePicture("garden-glass-movie");
+    // The movie takes the place of the whole scene, its sky and all.
+    EXPECT_LT(countIn(game.picture(), isGardenSky), 100);
 
     // Once the movie is over its last picture dissolves into the garden, and lingers once more when he has spoken.
     ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow() != nullptr; }, 10));
@@ -198,6 +213,7 @@ TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
     game.runSeconds(1);
     game.savePicture("garden-plan");
     EXPECT_TRUE(field().vramRequests.mapPicture.shown);
+    EXPECT_GT(countIn(game.picture(), isParchment), 320 * 224 / 2) << "the plan does not fill the picture";
     game.tap(kSelect);
     game.runSeconds(1);
 }
