@@ -1,53 +1,23 @@
-// Talking in the sample game as a player meets it: the child in the square says his piece, and the keeper behind
-// the door asks a question, whose cursor stands beside the answers and whose answer he remembers. While he tells,
-// the room sways; then it dissolves back into itself.
+// Talking in the sample game as a player meets it: the greeter by the way in tells the keys, the child in the square
+// says his piece, and the keeper behind the door asks a question, whose cursor stands beside the answers and whose
+// answer he remembers. While he tells, the room sways; then it dissolves back into itself.
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/window/MessageLog.h"
+
+#include <fstream>
+#include <regex>
 
 namespace corvath::test {
 namespace {
 
 constexpr s32 kChild = 4, kKeeper = 4; ///< Actor 4 of the square, and of the cottage.
-/// Near enough to talk: the two bodies keep further apart than this.
-constexpr s32 kNear = 48;
-
-/// Where pixels of one kind lie in a part of the picture.
-struct Ink {
-    int count = 0;
-    int left = std::numeric_limits<int>::max(), right = -1, top = std::numeric_limits<int>::max(), bottom = -1;
-};
-
-using InkKind = bool (*)(const std::uint8_t* rgb);
-
-Ink inkIn(const platform::Image& picture, InkKind isInk, platform::Rect area = {0, 0, 1 << 16, 1 << 16})
-{
-    Ink ink;
-    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, picture.size.height); ++y)
-        for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, picture.size.width); ++x)
-            if (isInk(picture.pixel(x, y))) {
-                ++ink.count;
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-            }
-    return ink;
-}
-
-// The sample's colours: its text, its chosen answer and its pointing hand.
-bool isText(const std::uint8_t* rgb)
-{
-    return rgb[0] > 240 && rgb[1] > 240 && rgb[2] > 235 && rgb[2] < 250;
-}
-bool isHighlight(const std::uint8_t* rgb)
-{
-    return rgb[0] > 200 && rgb[1] < 100 && rgb[2] > 200;
-}
-bool isHand(const std::uint8_t* rgb)
-{
-    return rgb[0] > 230 && rgb[1] > 190 && rgb[2] > 90 && rgb[0] - rgb[2] > 20;
-}
+constexpr s32 kGreeter = 10;
 
 /// The hand beside the chosen answer must not reach into it.
 void expectTheHandBeside(const platform::Image& picture, const Ink& answer)
@@ -83,21 +53,6 @@ protected:
     FieldRunner& fieldRunner() { return game.runner().fieldProgram()->runner(); }
     FieldState& field() { return fieldRunner().state; }
 
-    /// Walks the leader up to the actor, the last step toward him, so that he faces him.
-    void walkUpTo(s32 actor)
-    {
-        using namespace platform::keys;
-        for (int step = 0; step < 80; ++step) {
-            const FieldActor& leader = field().actors.at(field().party.leader);
-            const FieldActor& other = field().actors.at(actor);
-            const s32 dx = other.x() - leader.x(), dz = other.z() - leader.z();
-            if (dx * dx + dz * dz < kNear * kNear)
-                return;
-            game.hold(std::abs(dx) > std::abs(dz) ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
-        }
-        FAIL() << "the leader does not reach actor " << actor;
-    }
-
     /// Talks, and gives the window that opens once it has typed its text.
     const FieldMessageWindow* talk()
     {
@@ -117,7 +72,7 @@ protected:
     /// Closes every window that the last talk opened.
     void readToTheEnd()
     {
-        for (int page = 0; page < 5 && field().messageWindows->openMask != 0; ++page) {
+        for (int page = 0; page < 10 && field().messageWindows->openMask != 0; ++page) {
             game.tap(platform::keys::Enter);
             game.runSeconds(1);
         }
@@ -136,9 +91,59 @@ protected:
     Playthrough game;
 };
 
+/// The words of the log's last entry, its lines joined by spaces.
+std::string lastLogged(const Kernel& kernel)
+{
+    std::string text;
+    for (const auto& line : kernel.messageLog->entries().back().lines) {
+        text += ' ';
+        for (const GlyphPlacement& glyph : line)
+            text += basicTextCodec().characterOf(glyph.code);
+    }
+    return text;
+}
+
+/// The keyboard's keys that a settings file binds to an action: no pad's, no mouse's.
+std::vector<std::string> keyboardKeys(const std::filesystem::path& settings, std::string_view action)
+{
+    std::ifstream in{settings};
+    const std::regex binding{concat("controls\\.", action, " = (.*)")};
+    std::smatch match;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, match, binding)) {
+            std::vector<std::string> keys;
+            std::istringstream names{match[1]};
+            for (std::string key; names >> key;)
+                if (!key.starts_with("Gamepad_") && !key.starts_with("Mouse") && !key.ends_with("MouseButton"))
+                    keys.push_back(key);
+            return keys;
+        }
+    return {};
+}
+
+TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
+{
+    ASSERT_TRUE(walkUpTo(game, kGreeter));
+    ASSERT_NE(talk(), nullptr);
+    game.savePicture("talk-greeter");
+    readToTheEnd();
+
+    const std::string words = lastLogged(game.kernel());
+    for (const std::string_view way : {"up", "left", "down", "right"}) {
+        const std::vector<std::string> keys = keyboardKeys(game.settingsPath(), way);
+        ASSERT_EQ(keys.size(), 2u) << way;
+        EXPECT_THAT(words, testing::HasSubstr(concat(" ", keys[0], " "))) << way;
+    }
+    EXPECT_THAT(words, testing::HasSubstr("or the arrow keys walk"));
+    for (const std::string_view action :
+         {"cross", "save_state", "load_state", "previous_state_slot", "next_state_slot", "message_log", "r1", "l1"})
+        for (const std::string& key : keyboardKeys(game.settingsPath(), action))
+            EXPECT_THAT(words, testing::ContainsRegex(concat("[ ,.]", key, "[ ,.]"))) << action;
+}
+
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 {
-    walkUpTo(kChild);
+    ASSERT_TRUE(walkUpTo(game, kChild));
     const int textBefore = inkIn(game.picture(), isText).count;
     ASSERT_NE(talk(), nullptr);
     game.savePicture("talk-child");
@@ -150,7 +155,7 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 {
     enterTheCottage();
-    walkUpTo(kKeeper);
+    ASSERT_TRUE(walkUpTo(game, kKeeper));
 
     // His question, with the hand at the first answer and beside it.
     const FieldMessageWindow* question = talk();
@@ -188,7 +193,7 @@ TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 TEST_F(Talk, TheRoomSwaysWhileTheKeeperTellsAndDissolvesBackWhenHeIsDone)
 {
     enterTheCottage();
-    walkUpTo(kKeeper);
+    ASSERT_TRUE(walkUpTo(game, kKeeper));
     ASSERT_NE(talk(), nullptr);
     const platform::Image calm = game.picture();
 

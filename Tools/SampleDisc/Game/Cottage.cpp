@@ -30,6 +30,8 @@ MdlModel buildScenery()
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
     mesh.quad({{{-24, -72, kDepth - 1}, {24, -72, kDepth - 1}, {-24, 0, kDepth - 1}, {24, 0, kDepth - 1}}},
               surfaceOf(Material::Door));
+    // A mat before the way out, in the low south wall that the camera looks over.
+    mesh.quad({{{-28, -1, -96}, {28, -1, -96}, {-28, -1, -kDepth}, {28, -1, -kDepth}}}, surfaceOf(Material::Door));
     // The table, on four short legs.
     mesh.box({40, -34, 40}, {100, -28, 120}, beam, surfaceOf(Material::Planks));
     for (const s16 x : {44, 90})

@@ -22,6 +22,7 @@ inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat
 inline constexpr FigureLook kIsaLook{.hair = 0xE8D8A0, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
 inline constexpr FigureLook kElderLook{.hair = 0xD8D8D0, .coat = 0x786048, .trim = 0x383028, .legs = 0x584830};
 inline constexpr FigureLook kChildLook{.hair = 0xD8A040, .coat = 0xD87830, .trim = 0xF8F0E0, .legs = 0x3050A0};
+inline constexpr FigureLook kGreeterLook{.skin = 0xE0A878, .hair = 0x302418, .coat = 0x687828, .trim = 0xE8E0C8};
 
 /// Rises and falls, and tells the field of its landing with the owner byte 1. The lists are as a
 /// `SpriteAnimationArt`'s.

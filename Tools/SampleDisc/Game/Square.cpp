@@ -1,8 +1,10 @@
 // Map 1, the village square: cobbles within walls, a well in the middle, a grassy rise up a slope on the west, a
 // terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child
-// plays by the well, and Wren's iron guardian stands parked in the south east with its lantern.
+// plays by the well, Wren's iron guardian stands parked in the south east with its lantern, and a greeter beside the
+// way in tells a newcomer the keys.
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
+#include "Game/KeysGuide.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -17,7 +19,7 @@ constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are l
 constexpr s16 kDoorDepth = 8;
 constexpr s16 kGreenTile = 128;
 
-enum Sprite : u32 { ChildSprite, ChestSprite, SpriteCount };
+enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, SpriteCount };
 
 const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
                       .zs = {-400, -240, -40, 40, 160, 240, 400},
@@ -112,12 +114,13 @@ actor 7 script 0:
     SetFacingCode 0
     End
 actor 7 script 1:
+; Wren is aboard while flag 0x1F02 is set. The chest's flag and the keeper's share its word.
 guardianWatch:
     ClearButtonLatch
     Wait #1
     IfButtonLatched 0x10 guardianWatch
-    IfFlag 0x1F10 guardianBoard
-    ClearFlag 0x1F10
+    IfFlag 0x1F02 guardianBoard
+    ClearFlag 0x1F02
     LeaveGear 0
 guardianLetGo:
     Wait #1
@@ -128,11 +131,18 @@ guardianBoard:
     GearModelAnim #0 #3
     Message msg3 0
     WaitMessageClosed
-    SetFlag 0x1F10
+    SetFlag 0x1F02
     BoardGear
     Jump guardianLetGo
 actor 8 script 0:
     SetGearModel #1
+    End
+actor 10 script 0:
+    SetSprite #2 #0
+    End
+actor 10 script 2:
+    Message msg4 0
+    WaitMessageClosed
     End
 )";
 }
@@ -154,6 +164,7 @@ void addSquare(DiscBuilder& disc)
                       {},
                       {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
                       kLampPostModel});
+    actors.push_back(figureAt({-150, 0, -270}));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
@@ -161,10 +172,11 @@ void addSquare(DiscBuilder& disc)
     square.lights = {{{-1800, 3000, 1400}, {1500, 1400, 1200}, {1600, 1200, -2000}, {450, 480, 600}, {700, 700, 780}}};
     // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
     square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
-    square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite()};
+    square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook)};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
-                       "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again."};
+                       "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again.",
+                       keysGuideText()};
     addMap(disc, kSquareMap, square);
 }
 

@@ -1,0 +1,233 @@
+// The sample game walked from the boot notice to a loaded quick save, as a new player meets it: the opening movie,
+// the square and its tune, the chest, the door, the keeper's question, the guardian, fast forward, the message log, a
+// save, a restart and the load. The story, the picture and the sound are looked at along the way.
+//
+// The state saved at the end is kept as build/<preset>/playthrough/walk.state. The game's arithmetic must replay
+// bit for bit, so the release and sanitizer builds write the same bytes there; `./test --sanitize` compares them.
+#include "Game/Guardian.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/PictureInk.h"
+#include "base/PlainFiles.h"
+#include "fielddraw/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+#include "saves/state/SaveState.h"
+#include "text/window/MessageLog.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+constexpr platform::Key kSaveKey{"F5"}, kLoadKey{"F9"}, kLogKey{"L"}, kFaster{"R"}, kSlower{"Tab"}, kClimb{"F"};
+
+// The sample's actors.
+constexpr s32 kChest = 5, kKeeper = 4, kGuardian = 7;
+// Its story: the chest's flag and the keeper's, in script variable 0x1F0, and the tonic in the chest.
+constexpr u32 kStoryVariable = 0x1F0;
+constexpr u16 kChestOpened = 1 << 0, kKeeperTold = 1 << 1;
+constexpr u8 kMintTonic = 1;
+
+constexpr double kSongLoudness = 1000;
+
+class Walk : public testing::Test {
+protected:
+    FieldState& field() { return fieldOf(game); }
+    s32 map() { return field().map.mapNumber12; }
+    u16 story() { return field().variables.at(kStoryVariable); }
+    bool windowOpen() { return field().messageWindows->openMask != 0; }
+    int textInk() { return inkIn(game.picture(), isText).count; }
+
+    /// Confirms until every window is closed.
+    void readToTheEnd()
+    {
+        for (int page = 0; page < 10 && windowOpen(); ++page) {
+            game.tap(Enter);
+            game.runSeconds(1);
+        }
+        ASSERT_FALSE(windowOpen());
+    }
+
+    /// Holds the direction until the map changes.
+    void goThroughTheDoor(platform::Key way, s32 toMap)
+    {
+        game.press(way);
+        ASSERT_TRUE(game.runUntil([&] { return map() == toMap; }, 20)) << "no way through to map " << toMap;
+        game.release(way);
+        game.runSeconds(1.5);
+    }
+
+    void bootToTheField()
+    {
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 5));
+        game.runSeconds(1);
+        EXPECT_GT(inkIn(game.picture(), [](const std::uint8_t* rgb) { return rgb[0] + rgb[1] + rgb[2] > 150; }).count,
+                  5000)
+            << "the movie shows nothing";
+        game.savePicture("walk-movie");
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        game.runSeconds(1.5);
+        // A key tells the game that there is a controller.
+        game.tap(Left);
+        game.runSeconds(1);
+    }
+
+    void openTheChest()
+    {
+        // Round the well, up the stair in the east, and up to the chest on the terrace.
+        ASSERT_TRUE(walkTo(game, 320, 60));
+        ASSERT_TRUE(walkTo(game, 320, 260));
+        ASSERT_TRUE(walkUpTo(game, kChest));
+        const int before = textInk();
+        game.tap(Enter);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(windowOpen());
+        EXPECT_GT(textInk(), before + 300) << "the chest's words are not on the screen";
+        game.savePicture("walk-chest");
+        readToTheEnd();
+        EXPECT_EQ(story() & kChestOpened, kChestOpened);
+        EXPECT_TRUE(game.kernel().gameState.findItem(InventoryKind::Items, kMintTonic));
+
+        // A second look finds it empty, and gives nothing more.
+        const u8 tonics = game.kernel().gameState.inventoryCounts(InventoryKind::Items)[0];
+        game.tap(Enter);
+        game.runSeconds(1.5);
+        readToTheEnd();
+        EXPECT_EQ(game.kernel().gameState.inventoryCounts(InventoryKind::Items)[0], tonics);
+    }
+
+    void answerTheKeeper()
+    {
+        ASSERT_TRUE(walkTo(game, -60, 60));
+        goThroughTheDoor(Up, 2);
+        ASSERT_TRUE(walkUpTo(game, kKeeper));
+        game.tap(Enter);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(windowOpen());
+        EXPECT_GT(inkIn(game.picture(), isHighlight).count, 50) << "no answer is chosen";
+        game.savePicture("walk-keeper");
+        readToTheEnd();
+        EXPECT_EQ(story() & kKeeperTold, kKeeperTold);
+    }
+
+    void goBackToTheSquare()
+    {
+        ASSERT_TRUE(walkTo(game, 0, -60));
+        goThroughTheDoor(Down, 1);
+        game.audio.take();
+        game.runSeconds(1);
+        EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song is not heard again";
+    }
+
+    void rideTheGuardian()
+    {
+        const sample::GuardianParking parked = sample::kGuardianParking;
+        // From the south, facing it.
+        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
+        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(windowOpen()) << "the guardian does not say how to climb out";
+        game.savePicture("walk-guardian");
+        readToTheEnd();
+        game.runSeconds(0.5);
+        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
+        EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
+
+        // Aboard, the arrow keys walk the guardian; Square lets him out where it stands.
+        game.hold(Right, 0.5);
+        EXPECT_GT(leaderOf(game).x(), parked.x);
+        game.tap(kClimb);
+        game.runSeconds(0.5);
+        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+        EXPECT_FALSE(windowOpen());
+        EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
+        EXPECT_EQ(leaderOf(game).x(), parked.x);
+    }
+
+    void hurry()
+    {
+        const auto distanceIn = [&](double seconds) {
+            const s32 start = leaderOf(game).x();
+            game.hold(Left, seconds);
+            return std::abs(leaderOf(game).x() - start);
+        };
+        // South past the well, then east, where there is room to walk west.
+        ASSERT_TRUE(walkTo(game, -60, -200));
+        ASSERT_TRUE(walkTo(game, 150, -200));
+        const s32 steady = distanceIn(0.5);
+        game.tap(Right);
+        game.tap(kFaster);
+        EXPECT_EQ(game.runner().speedMultiplier(game.kernel().settings()), 2);
+        EXPECT_GT(inkIn(game.picture(), isText, {240, 0, 80, 40}).count, 20) << "no 2x badge";
+        game.savePicture("walk-fast");
+        EXPECT_GT(distanceIn(0.5), steady * 3 / 2) << "twice the speed walks no further";
+        game.tap(kSlower);
+        EXPECT_EQ(game.runner().speedMultiplier(game.kernel().settings()), 1);
+    }
+
+    void readTheLog()
+    {
+        game.tap(kLogKey);
+        ASSERT_TRUE(game.screen().IsMessageLogOpen());
+        // The chest twice, the keeper's question and his answer, and the guardian. The greeter and the child are not
+        // met on this walk.
+        EXPECT_EQ(game.kernel().messageLog->entries().size(), 5u);
+        game.audio.take();
+        game.runSeconds(0.5);
+        EXPECT_LT(loudness(game.audio.take()), 1) << "the log holds the sound still";
+        game.savePicture("walk-log");
+        game.tap(kLogKey);
+        ASSERT_FALSE(game.screen().IsMessageLogOpen());
+    }
+
+    Bytes saveAndKeep()
+    {
+        game.tap(kSaveKey);
+        EXPECT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+        const Bytes state = readBytes(game.home / "data/Corvath/States/Slot 1.state");
+        const std::filesystem::path kept = buildFolder() / "playthrough/walk.state";
+        std::filesystem::create_directories(kept.parent_path());
+        EXPECT_FALSE(writeFileAtomically(kept, state).failed());
+        return state;
+    }
+
+    Playthrough game;
+};
+
+TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
+{
+    game.writeSettings("balance.exploration_fast_forward = true\n");
+    game.start();
+    ASSERT_NO_FATAL_FAILURE(bootToTheField());
+    ASSERT_EQ(map(), 1);
+    EXPECT_EQ(story(), 0);
+    EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song";
+
+    ASSERT_NO_FATAL_FAILURE(openTheChest());
+    ASSERT_NO_FATAL_FAILURE(answerTheKeeper());
+    ASSERT_NO_FATAL_FAILURE(goBackToTheSquare());
+    ASSERT_NO_FATAL_FAILURE(rideTheGuardian());
+    EXPECT_EQ(story(), kChestOpened | kKeeperTold) << "the guardian's flag is not its own";
+    ASSERT_NO_FATAL_FAILURE(hurry());
+    ASSERT_NO_FATAL_FAILURE(readTheLog());
+    EXPECT_EQ(story(), kChestOpened | kKeeperTold);
+    const Bytes saved = saveAndKeep();
+    const auto state = readSaveState(saved);
+    ASSERT_TRUE(std::holds_alternative<SaveState>(state));
+    EXPECT_EQ(std::get<SaveState>(state).request.nextProgram, ProgramId::Field);
+
+    game.quit();
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 5));
+    game.tap(kLoadKey);
+    EXPECT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 5));
+    game.runSeconds(1.5);
+    EXPECT_EQ(map(), 1);
+    EXPECT_EQ(story(), kChestOpened | kKeeperTold);
+    EXPECT_TRUE(game.kernel().gameState.findItem(InventoryKind::Items, kMintTonic));
+    EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the song after the load";
+    game.savePicture("walk-loaded");
+}
+
+} // namespace
+} // namespace corvath::test
