@@ -115,6 +115,12 @@ void MainVS()
 
 #elif !defined(RESOLVE)
 
+// A draw that writes neither depth nor stencil tests them before its pixels are shaded: what it discards then changes
+// nothing, and what is hidden costs nothing.
+#ifdef EARLY_TESTS
+layout(early_fragment_tests) in;
+#endif
+
 #include "ConsoleTexels.glsl"
 #include "TextureReplacement.glsl"
 

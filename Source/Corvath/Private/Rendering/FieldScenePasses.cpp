@@ -18,6 +18,7 @@ namespace {
 constexpr std::string_view kShaderFile = "/Corvath/Private/FieldScene.glsl";
 constexpr platform::Shader FFieldSceneVS{kShaderFile, "MainVS", {}};
 constexpr platform::Shader FFieldScenePS{kShaderFile, "MainPS", {}};
+constexpr platform::Shader FFieldSceneEarlyTestsPS{kShaderFile, "MainPS", "EARLY_TESTS"};
 constexpr platform::Shader FFieldSceneResolvePS{kShaderFile, "ResolvePS", "RESOLVE"};
 
 constexpr float kNearPlane = 1.0f;
@@ -70,6 +71,12 @@ std::vector<FSceneDraw> DrawsOf(const DrawListPass& pass, bool hasFloor)
         return {{FStencilEqual5DepthTest, 0, {64, 256}}, {FStencilEqual5DepthTest, 4, {16, 16}}};
     default: return {{FDepthOff}};
     }
+}
+
+/// A draw that leaves the depth and the stencil as they are may test them before it shades.
+bool WritesDepthOrStencil(const DepthStencilState& state)
+{
+    return state.depthWrite || (state.stencil.onPass != platform::StencilOp::Keep && state.stencil.writeMask != 0);
 }
 
 /// In units of view space; below 0 is nearer.
@@ -259,10 +266,11 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
         const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
         const std::vector<FSceneDraw> draws =
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
-        for (const FSceneDraw& draw : draws)
+        for (const FSceneDraw& draw : draws) {
+            const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
-                 .pixelShader = FFieldScenePS,
+                 .pixelShader = WritesDepthOrStencil(depthStencil) ? FFieldScenePS : FFieldSceneEarlyTestsPS,
                  .parameters = {{"FirstVertex", drawn.First},
                                 {"EntryMargin", EntryMarginOf(drawn)},
                                 {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},
@@ -272,9 +280,10 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                                 {"OutputAlpha", semi && drawn.BlendMode == BlendMode::Average ? 0.5f : 1.0f}},
                  .blend = BlendOf(drawn),
                  .rasterizer = FRasterSolid,
-                 .depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff,
+                 .depthStencil = depthStencil,
                  .stencilReference = draw.StencilReference,
                  .vertexCount = static_cast<int>(drawn.Count)});
+        }
     }
     gpu.run(pass);
 }
