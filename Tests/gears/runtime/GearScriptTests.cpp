@@ -265,6 +265,23 @@ TEST(GearScript, WhatCannotBeDoneEndsInItsSentence)
     }
 }
 
+TEST(GearTimeline, AStartOnThePlayMasksModelsEndsInItsSentenceOnlyWithItsWord)
+{
+    // Kind 8 with its third parameter set, from a script started with play flags that name slot 0.
+    const auto started = [](u16 flags, u8 third) {
+        GearBench bench;
+        EXPECT_OK(bench.load({{},
+                              GearScript().add(Op::InlineTimeline, 1,
+                                               {32, 0, pair(8, 0), pair(0, third), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
+        EXPECT_OK(bench.module.playAnimation(0, flags, 1));
+        return bench.step().error();
+    };
+    EXPECT_EQ(started(1, 1), "the gears' models: a gear's timeline starts animations on the play mask's models, "
+                             "choosing how by a word the original never writes");
+    EXPECT_EQ(started(1, 0), "");
+    EXPECT_EQ(started(2, 1), "") << "slot 1 holds no model";
+}
+
 TEST(GearScript, RandomScriptsFaultOrKeepRunning)
 {
     GearModelPack plain = jointedModel();
