@@ -122,6 +122,7 @@ guardianWatch:
     IfFlag 0x1F02 guardianBoard
     ClearFlag 0x1F02
     LeaveGear 0
+    ShowActor actor8
 guardianLetGo:
     Wait #1
     IfButtonHeld 0x10 guardianWatch
@@ -133,6 +134,7 @@ guardianBoard:
     WaitMessageClosed
     SetFlag 0x1F02
     BoardGear
+    HideActor actor8
     Jump guardianLetGo
 actor 8 script 0:
     SetGearModel #1
