@@ -64,7 +64,7 @@ private:
     /// Where the view is on its way to `scroll_`.
     float shown_ = 0;
     /// All at first, so that what was held when it opened is no press.
-    PadButtons lastButtons_ = PadButtons::fromBits(0xFFFF);
+    PadButtons lastButtons_ = kEveryPadButton;
     /// In rows, as `scrollRows` takes them.
     s32 heldDirection_ = 0;
     double repeatTimer_ = 0;

@@ -104,7 +104,7 @@ private:
     u32 programStarts_ = 0;
     u8 speedChoice_ = 0;
     /// All at first, so that nothing held from the start counts as a press.
-    PadButtons previousButtons_ = PadButtons::fromBits(0xFFFF);
+    PadButtons previousButtons_ = kEveryPadButton;
     std::vector<PadSample> speedSamples_;
     std::optional<std::string> error_;
 };

@@ -62,7 +62,7 @@ private:
 
     private:
         /// All at first, so that nothing held from before the movie is a press.
-        PadButtons previous_ = PadButtons::fromBits(0xFFFF);
+        PadButtons previous_ = kEveryPadButton;
         s32 count_ = 0;
         s32 limit_ = 0;
     };
