@@ -2,6 +2,7 @@
 
 #include "Platform/Gpu/Gpu.h"
 #include "Rendering/RenderStates.h"
+#include "Rendering/ShaderParameters.h"
 
 namespace corvath {
 namespace {
@@ -27,7 +28,7 @@ void AddScreenBlurPass(platform::Gpu& gpu, const platform::Texture& source, plat
     gpu.run({.target = &target,
              .viewport = area,
              .parameters = {{"Source", platform::SampledTexture{&source, FSamplerBilinearClamp}},
-                            {"SourceSize", platform::Vec2{float(extent.width), float(extent.height)}},
+                            {"SourceSize", ToVec2(extent)},
                             {"AreaUv", AreaUv(area, extent)},
                             {"Step", step}},
              .draws = {{.pixelShader = FScreenBlurPS}}});

@@ -2,6 +2,7 @@
 
 #include "Platform/Gpu/Gpu.h"
 #include "Rendering/RenderStates.h"
+#include "Rendering/ShaderParameters.h"
 #include "graphics/screen/CrtParameters.h"
 #include "graphics/screen/ScreenFit.h"
 
@@ -10,7 +11,7 @@
 namespace corvath {
 namespace {
 
-using platform::Point, platform::Size, platform::Texture, platform::Vec2;
+using platform::Size, platform::Texture, platform::Vec2;
 
 constexpr platform::Shader FCrtLinesPS{"/Corvath/Private/Crt.glsl", "LinesPS", {}};
 constexpr platform::Shader FCrtSignalPS{"/Corvath/Private/Crt.glsl", "SignalPS", {}};
@@ -81,14 +82,14 @@ void AddCrtPasses(platform::Gpu& gpu, const Texture& picture, Texture& output, c
     const auto lineTexture = LineTexture(gpu, "CrtLines", lines);
     RunPass(gpu, *lineTexture, platform::Rect::covering(lines), FCrtLinesPS,
             {{"Picture", &picture},
-             {"SourceSize", Point{pictureArea.Rect.width, pictureArea.Rect.height}},
+             {"SourceSize", ToPoint(pictureArea.Rect.size())},
              {"SourceLinePitch", pitch},
              {"FirstSourceLineTop", static_cast<float>(geometry->FirstLineTop)}});
 
     const auto signal = LineTexture(gpu, "CrtSignal", lines);
     RunPass(gpu, *signal, platform::Rect::covering(lines), FCrtSignalPS,
             {{"Lines", Linear(*lineTexture)},
-             {"LinesSize", Point{lines.width, lines.height}},
+             {"LinesSize", ToPoint(lines)},
              {"LumaSigma", shape.LumaSigma * pitch},
              {"ChromaSigma", shape.ChromaSigma * pitch},
              {"TubeGamma", shape.TubeGamma}});
@@ -98,22 +99,20 @@ void AddCrtPasses(platform::Gpu& gpu, const Texture& picture, Texture& output, c
         const auto across = LineTexture(gpu, "CrtGlowAcross", glow);
         RunPass(gpu, *across, platform::Rect::covering(glow), FCrtGlowAcrossPS,
                 {{"Signal", Linear(*signal)},
-                 {"SignalSize", Point{lines.width, lines.height}},
+                 {"SignalSize", ToPoint(lines)},
                  {"SourceLinePitch", pitch},
                  {"GlowSigma", shape.GlowSigma}});
         glowTexture = LineTexture(gpu, "CrtGlow", glow);
         RunPass(gpu, *glowTexture, platform::Rect::covering(glow), FCrtGlowDownPS,
-                {{"GlowAcross", across.get()},
-                 {"GlowSize", Point{glow.width, glow.height}},
-                 {"GlowSigma", shape.GlowSigma}});
+                {{"GlowAcross", across.get()}, {"GlowSize", ToPoint(glow)}, {"GlowSigma", shape.GlowSigma}});
     }
 
     const platform::Rect& area = outputArea.Rect;
     RunPass(gpu, output, area, FCrtScreenPS,
             {{"Signal", Linear(*signal)},
              {"Glow", Linear(glowTexture ? *glowTexture : *signal)},
-             {"OutputSize", Point{area.width, area.height}},
-             {"GlowSize", Point{glow.width, glow.height}},
+             {"OutputSize", ToPoint(area.size())},
+             {"GlowSize", ToPoint(glow)},
              {"AreaMin", Vec2{static_cast<float>(area.x), static_cast<float>(area.y)}},
              {"SourceLinePitch", pitch},
              {"LinePitch", pitch * geometry->Stretch},

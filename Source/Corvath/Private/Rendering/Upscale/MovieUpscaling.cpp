@@ -20,11 +20,6 @@ constexpr platform::Shader FMovieBlurPS{"/Corvath/Private/MovieUpscale.glsl", "B
 constexpr platform::Shader FMovieWarpPS{"/Corvath/Private/MovieUpscale.glsl", "WarpPS", {}};
 constexpr platform::Shader FMovieDisplayPS{"/Corvath/Private/MovieUpscale.glsl", "DisplayPS", "DISPLAY_PASS"};
 
-Point ToPoint(Size size)
-{
-    return {size.width, size.height};
-}
-
 Size Doubled(Size size)
 {
     return {size.width * 2, size.height * 2};
