@@ -218,22 +218,63 @@ TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
     game.runSeconds(1);
 }
 
+/// The garden's sky, also where it is blended over another picture; the cottage has no blue.
+bool isBluish(const std::uint8_t* rgb)
+{
+    return rgb[2] > rgb[0] + 30 && rgb[2] > 60;
+}
+
+/// The mean of every channel of every pixel.
+double brightnessOf(const platform::Image& picture)
+{
+    double sum = 0;
+    for (int y = 0; y < picture.size.height; ++y)
+        for (int x = 0; x < picture.size.width; ++x)
+            sum += picture.pixel(x, y)[0] + picture.pixel(x, y)[1] + picture.pixel(x, y)[2];
+    return sum / (3.0 * picture.size.width * picture.size.height);
+}
+
 TEST_F(Garden, TheGateOpensEachOfTheSevenWaysInTurn)
 {
-    std::vector<int> ways;
+    struct Way {
+        int number;
+        double midway, settled;
+        int bluishMidway;
+    };
+    std::vector<Way> ways;
     for (int visit = 0; visit < 7; ++visit) {
         enterTheGarden();
         readToTheEnd();
-        ways.push_back(field().variables.words[kWaysVariable / 2]);
+        Way& way = ways.emplace_back(Way{field().variables.words[kWaysVariable / 2], 0, 0, 0});
         walkInto(platform::keys::Down, kCottage);
-        // Half way through the way out, for a person to look at.
         game.runFrames(20);
-        game.savePicture("garden-way-" + std::to_string(ways.back()));
+        game.savePicture("garden-way-" + std::to_string(way.number));
+        way.midway = brightnessOf(game.picture());
+        way.bluishMidway = countIn(game.picture(), isBluish);
         game.runSeconds(1);
+        way.settled = brightnessOf(game.picture());
         game.hold(platform::keys::Down, 0.3);
     }
     // The way in is the count before the visit, and the way out the count after it.
-    EXPECT_EQ(ways, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+    std::vector<int> numbers;
+    for (const Way& way : ways)
+        numbers.push_back(way.number);
+    ASSERT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+
+    // Twenty frames into the way out of the garden: 0 and 6 are still rising from black and 1 from white; 2 shows the
+    // garden's picture growing over the cottage; 3 and 5 have held theirs for 4 frames only, and the cottage shows.
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.number);
+        switch (way.number) {
+        case 0:
+        case 6: EXPECT_LT(way.midway, way.settled / 2); break;
+        case 1: EXPECT_GT(way.midway, way.settled * 2); break;
+        case 2: EXPECT_GT(way.bluishMidway, 2000); break;
+        case 3:
+        case 5: EXPECT_NEAR(way.midway, way.settled, way.settled / 8); break;
+        default: break;
+        }
+    }
 }
 
 } // namespace
