@@ -79,10 +79,10 @@ entrance x 0 z -90 layer 0 camera keep facing 2
 )" + directorScript(static_cast<int>(SongNumber::Morning), kEvening) +
            std::string(kPartyScripts) + R"(
 actor 0 script 1:
-    IfFlag 0x1F02 firstVisit
+    IfFlag 0x1F08 firstVisit
     End
 firstVisit:
-    SetFlag 0x1F02
+    SetFlag 0x1F08
     SetMessageFace #0
     MessageAtActor party0 msg0 1
     WaitMessageClosed
@@ -91,12 +91,12 @@ actor 4 script 0:
     SetSprite #0 #0
     End
 actor 4 script 2:
-    IfFlag 0x1F03 notGiven
+    IfFlag 0x1F09 notGiven
     Message msg2 1
     WaitMessageClosed
     End
 notGiven:
-    SetFlag 0x1F03
+    SetFlag 0x1F09
     GiveItem #97
     Message msg1 1
     WaitMessageClosed
