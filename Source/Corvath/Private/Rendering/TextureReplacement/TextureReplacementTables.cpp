@@ -1,6 +1,7 @@
 #include "Rendering/TextureReplacement/TextureReplacementTables.h"
 
 #include "CorvathLog.h"
+#include "base/Arithmetic.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,19 +22,14 @@ bool LessReplacement(const FTextureReplacement& a, const FTextureReplacement& b)
     return std::tie(a.Texture, a.Picture, a.Palette) < std::tie(b.Texture, b.Picture, b.Palette);
 }
 
-int CeilDivide(int value, int by)
-{
-    return (value + by - 1) / by;
-}
-
 int BlocksAcross(const FTexturePicture& picture)
 {
-    return std::max(CeilDivide(picture.Width, FTextureReplacementTables::kBlockSize), 1);
+    return std::max(static_cast<int>(divideRoundingUp(picture.Width, FTextureReplacementTables::kBlockSize)), 1);
 }
 
 int BlocksDown(const FTexturePicture& picture)
 {
-    return std::max(CeilDivide(picture.Height, FTextureReplacementTables::kBlockSize), 1);
+    return std::max(static_cast<int>(divideRoundingUp(picture.Height, FTextureReplacementTables::kBlockSize)), 1);
 }
 
 u32 HashFlags(u32 h)
@@ -51,7 +47,7 @@ template <class Element>
 std::unique_ptr<Texture> CreateTableTexture(const char* name, int rowWidth, PixelFormat format,
                                             std::vector<Element> elements)
 {
-    const int rows = std::max(CeilDivide(static_cast<int>(elements.size()), rowWidth), 1);
+    const int rows = std::max(static_cast<int>(divideRoundingUp(elements.size(), rowWidth)), 1);
     elements.resize(size_t(rows) * rowWidth);
     auto texture = std::make_unique<Texture>(platform::TextureDesc{name, {rowWidth, rows}, format});
     texture->upload(elements);
@@ -326,7 +322,7 @@ bool FTextureReplacementTables::BuildRegionMap(TextureFlags flags, const std::ve
         }
     }
 
-    const int needed = CeilDivide(mapsMade_, kMapsAcross);
+    const int needed = static_cast<int>(divideRoundingUp(mapsMade_, kMapsAcross));
     if (mapRows_ < needed)
         MakeMaps(std::min(std::max(needed, 2 * mapRows_), maxTextureSize_ / kMapSide));
     else
