@@ -32,6 +32,28 @@ int BlocksDown(const FTexturePicture& picture)
     return std::max(static_cast<int>(divideRoundingUp(picture.Height, FTextureReplacementTables::kBlockSize)), 1);
 }
 
+/// A view's window on its texture page, which its third region word keeps as four bytes from the lowest: u, v,
+/// width less one and height less one.
+struct FTextureWindow {
+    int U = 0;
+    int V = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+u32 PackTextureWindow(const TextureRef& texture)
+{
+    return u32(texture.u) | u32(texture.v) << 8 | u32(texture.width - 1) << 16 | u32(texture.height - 1) << 24;
+}
+
+FTextureWindow UnpackTextureWindow(u32 word)
+{
+    return {.U = int(word & 255),
+            .V = int(word >> 8 & 255),
+            .Width = int((word >> 16 & 255) + 1),
+            .Height = int((word >> 24) + 1)};
+}
+
 u32 HashFlags(u32 h)
 {
     h ^= h >> 16;
@@ -270,9 +292,7 @@ std::optional<std::pair<int, bool>> FTextureReplacementTables::PlaceView(const F
     const u32 drawnWidth = wide ? u16(texture.wholeWidth) : texture.width;
     const u32 drawnHeight = wide ? u16(texture.wholeHeight) : texture.height;
     regionWords_[2 * size_t(index)] = {u32(placement.FirstBlock), u32(picture.Width) | u32(picture.Height) << 16,
-                                       u32(texture.u) | u32(texture.v) << 8 | u32(texture.width - 1) << 16 |
-                                           u32(texture.height - 1) << 24,
-                                       replacement.Palette ? u32(index) : kEmptySlot};
+                                       PackTextureWindow(texture), replacement.Palette ? u32(index) : kEmptySlot};
     regionWords_[2 * size_t(index) + 1] = {originX | originY << 16, drawnWidth | drawnHeight << 16,
                                            picture.bComposed ? 1u : 0u, 0};
     if (replacement.Palette) {
@@ -310,11 +330,9 @@ bool FTextureReplacementTables::BuildRegionMap(TextureFlags flags, const std::ve
     map.Views = views;
     map.Values.assign(kMapValues, 0);
     for (const int view : views) {
-        const u32 window = regionWords_[2 * size_t(view)][2];
-        const int u = window & 255, v = window >> 8 & 255;
-        const int width = (window >> 16 & 255) + 1, height = (window >> 24) + 1;
-        for (int y = v; y < std::min(v + height, kMapSide); ++y) {
-            for (int x = u; x < std::min(u + width, kMapSide); ++x) {
+        const FTextureWindow window = UnpackTextureWindow(regionWords_[2 * size_t(view)][2]);
+        for (int y = window.V; y < std::min(window.V + window.Height, kMapSide); ++y) {
+            for (int x = window.U; x < std::min(window.U + window.Width, kMapSide); ++x) {
                 u16& value = map.Values[size_t(y) * kMapSide + x];
                 if (value == 0)
                     value = static_cast<u16>(view + 1);
