@@ -1,6 +1,7 @@
 // The keeper's garden as a player meets it: through the cottage's north door, where the hero speaks with his face
 // beside his words, the gardener hands over the plan that the map button shows, and the gate opens another way on
 // every visit.
+#include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
@@ -21,13 +22,9 @@ bool isFaceSky(const std::uint8_t* rgb)
     return rgb[2] > 120 && rgb[2] > rgb[0] + 50 && rgb[1] > 80 && rgb[1] < 180;
 }
 
-int countIn(const platform::Image& picture, bool (*isInk)(const std::uint8_t*))
+int countIn(const platform::Image& picture, InkKind isInk)
 {
-    int count = 0;
-    for (int y = 0; y < picture.size.height; ++y)
-        for (int x = 0; x < picture.size.width; ++x)
-            count += isInk(picture.pixel(x, y));
-    return count;
+    return inkIn(picture, isInk).count;
 }
 
 class Garden : public testing::Test {
