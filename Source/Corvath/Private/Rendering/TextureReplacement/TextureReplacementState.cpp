@@ -24,7 +24,7 @@ u32 ClutGeneration(const Vram& vram, TextureFlags flags)
     return vram.lastWriteIn(VramRect::of(clut.x, clut.y, paletteSize(page.depth), 1));
 }
 
-FReplacementPalette CopyClut(const Vram& vram, TextureFlags flags)
+SharedPalette CopyClut(const Vram& vram, TextureFlags flags)
 {
     ClutColours room;
     const std::span<const Colour15> colours = vram.readClut(flags, room);

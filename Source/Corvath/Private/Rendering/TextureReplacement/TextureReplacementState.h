@@ -46,7 +46,7 @@ private:
         bool bCaptureWanted = false;
         bool bPending = false;
         FTexturePicturePtr Picture;
-        FReplacementPalette Palette;
+        SharedPalette Palette;
     };
     using FUseKey = std::pair<u32, TextureRef>;
 
@@ -66,7 +66,7 @@ private:
     std::map<FUseKey, FEntry> modelUses_;
     std::vector<RegionTextureRef> regionUses_;
     std::optional<std::pair<u32, u32>> regionUsesOf_; ///< The `Vram`'s serial and generation.
-    std::unordered_map<u64, std::pair<FTexturePicturePtr, FReplacementPalette>> paletteVariants_;
+    std::unordered_map<u64, std::pair<FTexturePicturePtr, SharedPalette>> paletteVariants_;
     s64 generation_ = 0;
     std::vector<FTextureReplacement> replacements_;
     std::vector<FTextureReplacement> newReplacements_;

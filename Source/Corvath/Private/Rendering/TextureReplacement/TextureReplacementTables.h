@@ -14,14 +14,12 @@
 
 namespace corvath {
 
-using FReplacementPalette = SharedPalette;
-
 /// One texture use that a picture replaces.
 struct FTextureReplacement {
     TextureRef Texture;
     FTexturePicturePtr Picture;
     /// The palette colours that the picture was found for; null for direct colour.
-    FReplacementPalette Palette;
+    SharedPalette Palette;
 
     /// The same picture and palette objects, not equal contents.
     friend bool operator==(const FTextureReplacement&, const FTextureReplacement&) = default;
