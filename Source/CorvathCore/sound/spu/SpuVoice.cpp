@@ -6,7 +6,12 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kBlockLength = kAdpcmBlockSamples << 12;
+/// The pitch counter counts 4096ths of a sample. The top eight bits of its fraction are the phase between two
+/// samples, which picks the four weights of the interpolation from the two halves of their table.
+constexpr u32 kCounterFractionBits = 12;
+constexpr u32 kPhaseShift = kCounterFractionBits - 8;
+constexpr size_t kPhases = 256;
+constexpr u32 kBlockLength = kAdpcmBlockSamples << kCounterFractionBits;
 constexpr u32 kHighestStep = 0x4000;
 constexpr s32 kFullLevel = 0x7FFF;
 constexpr u32 kStandingReleaseShift = 31;
@@ -139,11 +144,11 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
 
 inline s32 SpuVoice::interpolate(u32 counter) const
 {
-    const size_t phase = (counter >> 4) & 0xFF;
-    const s16* sample = &samples_[counter >> 12];
-    const s32* falling = &kGaussianWeights[0xFF - phase];
+    const size_t phase = (counter >> kPhaseShift) & (kPhases - 1);
+    const s16* sample = &samples_[counter >> kCounterFractionBits];
+    const s32* falling = &kGaussianWeights[kPhases - 1 - phase];
     const s32* rising = &kGaussianWeights[phase];
-    return (falling[0] * sample[0] >> 15) + (falling[0x100] * sample[1] >> 15) + (rising[0x100] * sample[2] >> 15) +
+    return (falling[0] * sample[0] >> 15) + (falling[kPhases] * sample[1] >> 15) + (rising[kPhases] * sample[2] >> 15) +
            (rising[0] * sample[3] >> 15);
 }
 
