@@ -11,8 +11,9 @@ s32 LfoRandom::next()
 
 void Lfo::setForm(u8 form)
 {
+    constexpr u8 kWaveformBits = 0x0F;
     constexpr u8 kRunsAcrossNotes = 0x10;
-    waveform = static_cast<LfoWaveform>(form & 0xF);
+    waveform = static_cast<LfoWaveform>(form & kWaveformBits);
     restartsOnNote = (form & kRunsAcrossNotes) == 0;
 }
 
