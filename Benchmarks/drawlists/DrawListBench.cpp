@@ -22,6 +22,7 @@ void measureSteadyFrames(benchmark::State& state, Frame frame)
         allocated += bench::allocations - before;
     }
     state.counters["allocations"] = double(allocated);
+    state.SetLabel("target: 0 allocations");
 }
 
 void drawAndConvert1000Sprites(benchmark::State& state)

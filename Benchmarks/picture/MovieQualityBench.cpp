@@ -102,7 +102,8 @@ void movieQuality(benchmark::State& state)
     }
     state.counters["mean_error"] = total.error;
     state.counters["block_steps"] = total.blockSteps;
-    const char* labels[] = {"bilinear", "smooth", "upscaled"};
+    const char* labels[] = {"bilinear: reported, no target", "smooth: reported, no target",
+                            "upscaled: reported, no target"};
     state.SetLabel(labels[filter]);
 }
 BENCHMARK(movieQuality)->Arg(Bilinear)->Arg(Smooth)->Arg(Upscaled)->Iterations(1)->Unit(benchmark::kMillisecond);

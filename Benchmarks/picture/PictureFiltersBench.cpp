@@ -75,7 +75,8 @@ void fitPicture(benchmark::State& state)
         FitGamePicture(*gpu.gpu, output, output.bounds(), {.crtFilter = filter}, {}, &picture, false);
         gpu.finish(output);
     }
-    const char* labels[] = {"plain picture, 1440 x 1080", "CRT monitor preset", "CRT tv preset"};
+    const char* labels[] = {"plain picture, 1440 x 1080", "CRT monitor preset: reported beside the plain picture",
+                            "CRT tv preset: reported beside the plain picture"};
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(fitPicture)
@@ -115,8 +116,9 @@ void drawMovieFrame(benchmark::State& state)
                        {0, 10, 320, 216});
         gpu.finish(output);
     }
-    const char* labels[] = {"smooth, a new 320 x 224 frame each time", "upscaled, a new frame each time",
-                            "upscaled, the same frame again"};
+    const char* labels[] = {"smooth, a new 320 x 224 frame each time: the plain movie",
+                            "upscaled, a new frame each time: reported beside the plain movie",
+                            "upscaled, the same frame again: reported beside the plain movie"};
     state.SetLabel(labels[draw]);
 }
 BENCHMARK(drawMovieFrame)
