@@ -1,3 +1,4 @@
+#include "QuadScenery.h"
 #include "Rendering/ScreenDrawList.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
@@ -23,18 +24,7 @@ Matrix movedBy(s32 x, s32 y, s32 z)
 /// Two objects of one textured quad each; the second's first vertex is welded to the first object.
 MapScenery twoQuads()
 {
-    MdlPart part;
-    part.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
-    part.primitives = {{.kind = kPolygonQuad | kPolygonTextured | kPolygonGouraud,
-                        .indices = {0, 1, 2, 3},
-                        .texels = {{{8, 16}, {23, 16}, {8, 31}, {23, 31}}}}};
-    MapScenery scenery;
-    scenery.models = {{{part}}};
-    for (u16 object = 0; object < 2; ++object) {
-        scenery.objects.emplace_back().firstPrimitive = object;
-        scenery.objects.back().primitiveCount = 1;
-        scenery.primitiveRefs.push_back({object, 0, {}, decodeTexturePage(kAddingPage), decodeClutWord(kClut)});
-    }
+    MapScenery scenery = quadScenery(2, kAddingPage, kClut, kPolygonQuad | kPolygonTextured | kPolygonGouraud);
     scenery.vertexEntries = {{1, 0, 0, {10.5f, 0, 0}}};
     return scenery;
 }
@@ -44,13 +34,7 @@ struct DrawList : testing::Test {
     DrawList()
     {
         scene.BuildFromScenery(scenery);
-        now.showsField = true;
-        now.displayRect = {0, 0, 320, 224};
-        now.view.geometry.camera = kIdentityMatrix;
-        now.view.geometry.distance = 512;
-        now.scenery.objectFrames.assign(2, {.floatTransform = {}, .atRest = true});
-        now.scenery.primitiveFrames.resize(2);
-        now.objectPositions.resize(2);
+        now = quadFrame(2);
         now.drawOrder = {{1}, {0}};
         nextFrame();
     }

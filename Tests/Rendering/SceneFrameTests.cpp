@@ -1,0 +1,105 @@
+// Frames of scenery drawn by the GPU as the field shows them: between two core frames of one shot the scene is blended,
+// across a camera cut the picture is the new shot's alone, and each way of sorting decides what lies in front.
+#include "PlatformSupport/GpuTest.h"
+#include "QuadScenery.h"
+#include "Rendering/FieldScenePasses.h"
+#include "Rendering/ScreenDrawList.h"
+#include "Rendering/ScreenDrawListData.h"
+#include "Rendering/VramMirror.h"
+#include "fielddraw/FieldFrameRecord.h"
+#include "graphics/vram/Vram.h"
+
+namespace corvath::test {
+namespace {
+
+constexpr platform::Size kPicture{320, 224};
+constexpr u16 kPage = 3;        ///< 4-bit texels at x 192.
+constexpr u16 kClut = 480 << 6; ///< At (0, 480).
+constexpr float kDepth = 512;   ///< In front of the eye: a unit is a pixel.
+constexpr float kMoved = 40;    ///< From one frame to the next.
+
+/// Quad 0 at `first` in the view's space in the colour `firstColour`, quad 1 at `second` in `secondColour`.
+FieldFrameRecord frameOf(FloatVector first, Rgb firstColour, FloatVector second = {0, 300, kDepth},
+                         Rgb secondColour = Rgb::grey(128))
+{
+    FieldFrameRecord frame = quadFrame(2);
+    const std::array places{first, second};
+    const std::array colours{firstColour, secondColour};
+    for (size_t quad = 0; quad < 2; ++quad) {
+        frame.scenery.objectFrames[quad].floatTransform.t = places[quad];
+        frame.scenery.primitiveFrames[quad].colours.fill(colours[quad]);
+        frame.objectPositions[quad] = {static_cast<s32>(places[quad].x), static_cast<s32>(places[quad].y),
+                                       static_cast<s32>(places[quad].z)};
+        frame.scenery.primitiveFrames[quad].depth = static_cast<u16>(places[quad].z / 16);
+    }
+    frame.drawOrder = {{0}, {1}};
+    return frame;
+}
+
+FieldFrameRecord frameWithTheQuadAt(float x)
+{
+    return frameOf({x, 0, kDepth}, Rgb::grey(128));
+}
+
+struct SceneFrames : GpuTest {
+    SceneFrames()
+    {
+        scene.BuildFromScenery(scenery);
+        // Every texel of the page is index 1, which the palette makes white; the quads' colours tint it.
+        vram.writeImage({VramRect::of(192, 0, 16, 64), std::vector<u16>(16 * 64, 0x1111)});
+        std::vector<u16> palette(16);
+        palette[1] = makeColour15(31, 31, 31);
+        vram.writeImage({VramRect::of(0, 480, 16, 1), palette});
+    }
+
+    platform::Image draw(const FieldFrameRecord& now, const FieldFrameRecord* before, float fraction)
+    {
+        FScreenDrawListData data;
+        BuildScreenDrawList(scenery, now, before, scene, settings, data, fraction, nullptr);
+        FVramMirror mirror;
+        mirror.FollowVram(vram);
+        platform::Texture target({"Target", kPicture});
+        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture));
+        return target.readImage();
+    }
+
+    MapScenery scenery = quadScenery(2, kPage, kClut, kPolygonQuad | kPolygonTextured);
+    FFieldStaticScene scene;
+    Vram vram;
+    FieldSettings settings;
+};
+
+TEST_F(SceneFrames, ACutShowsTheNewShotAloneAndTheSameShotIsBlended)
+{
+    const FieldFrameRecord before = frameWithTheQuadAt(0);
+    FieldFrameRecord now = frameWithTheQuadAt(kMoved);
+    now.frameNumber = before.frameNumber + 1;
+    const platform::Image alone = draw(now, nullptr, 1);
+    ASSERT_THAT(pixelAt(alone, 160 + int(kMoved) + 5, 112 + 5), isNear({255, 255, 255, 255})) << "the quad, moved";
+
+    const platform::Image blended = draw(now, &before, 0.5f);
+    EXPECT_NE(blended.rgba, alone.rgba) << "half way, the quad stands between its two places";
+
+    // The eye jumps further than a shot's camera moves in a frame.
+    now.view.eye.y = 1025;
+    const FieldFrameRecord cutAlone = now;
+    EXPECT_EQ(draw(now, &before, 0.5f).rgba, draw(cutAlone, nullptr, 1).rgba);
+}
+
+// A red quad, and after it in the game's order a green one behind it that it partly hides.
+TEST_F(SceneFrames, OnlySortingTheSceneryTooPutsTheNearerSceneryInFront)
+{
+    const FieldFrameRecord frame = frameOf({-5, -5, kDepth}, {255, 0, 0}, {0, 0, kDepth + 100}, {0, 255, 0});
+    for (const auto& [sorting, nearerInFront] : {std::pair{FieldSorting::PaintersOrder, false},
+                                                 {FieldSorting::PerPixel, false},
+                                                 {FieldSorting::SceneryToo, true}}) {
+        SCOPED_TRACE(static_cast<int>(sorting));
+        settings.sorting = sorting;
+        const platform::Image image = draw(frame, nullptr, 1);
+        EXPECT_THAT(pixelAt(image, 157, 109), isNear({255, 0, 0, 255})) << "the red quad alone";
+        EXPECT_THAT(pixelAt(image, 162, 114), isNear(nearerInFront ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}));
+    }
+}
+
+} // namespace
+} // namespace corvath::test
