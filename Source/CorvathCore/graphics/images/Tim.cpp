@@ -113,7 +113,7 @@ void Tim::filterIndexedPixels()
         return;
     const size_t colours = std::min(size_t{1} << bitsPerPixel, clut->pixels.size());
     const std::span indices(reinterpret_cast<u8*>(image.pixels.data()), image.pixels.size() * sizeof(u16));
-    filterIndexedColours(indices, image.rect.width * 16 / bitsPerPixel, image.rect.height, bitsPerPixel,
+    filterIndexedColours(indices, pixelWidth(), image.rect.height, bitsPerPixel,
                          std::span(clut->pixels).first(colours));
 }
 

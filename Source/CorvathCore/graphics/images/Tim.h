@@ -26,6 +26,9 @@ struct Tim {
     /// How much of the file the picture takes.
     u64 byteLength = 0;
 
+    /// The picture's width in its own pixels, where its rectangle counts 16-bit units.
+    s32 pixelWidth() const { return image.rect.width * 16 / bitsPerPixel; }
+
     /// Gives an indexed portrait the alternate colours. The image's `ImagePalette` stays as it was read.
     void filterIndexedPixels();
 };

@@ -31,11 +31,6 @@ QuadTexture noticeTexture(TexelDepth depth, s32 firstTexel)
     return {.page = {kPixelsX + (firstTexel >> texelShift(depth)), 0, depth}, .clut = kPalettePlace};
 }
 
-s32 pixelWidth(const Tim& picture)
-{
-    return picture.image.rect.width * 16 / picture.bitsPerPixel;
-}
-
 Result<Tim> decodeNoticePicture(ByteSpan packed, Vram& vram)
 {
     CORVATH_TRY(file, decodeLzss(packed));
@@ -104,7 +99,7 @@ Result<BootNotice> readBootNotice(const ExeImage& executable, const DiscImage& i
     BootNotice notice;
     const u32 toEndOfText = executable.textAddress + executable.textSize - kBootNoticeAddress;
     CORVATH_TRY(picture, decodeNoticePicture(executable.bytesAt(kBootNoticeAddress, toEndOfText), notice.vram));
-    if (pixelWidth(picture) != kBootNoticeWidth || picture.image.rect.height != kBootNoticeHeight)
+    if (picture.pixelWidth() != kBootNoticeWidth || picture.image.rect.height != kBootNoticeHeight)
         return failure("the boot notice's picture is not 256 x 48");
 
     notice.parts = {{{32, 88, kBootNoticeWidth, kBootNoticeHeight}, noticeTexture(TexelDepth::Bits4, 0)}};
@@ -121,7 +116,7 @@ Result<BootNotice> readTranslationPicture(const DiscImage& image, const DiscFile
     BootNotice notice;
     CORVATH_TRY(packed, image.readFile(fileIndex.records[record]));
     CORVATH_TRY(picture, decodeNoticePicture(packed, notice.vram));
-    if (pixelWidth(picture) != kPictureWidth || picture.image.rect.height != kPictureHeight ||
+    if (picture.pixelWidth() != kPictureWidth || picture.image.rect.height != kPictureHeight ||
         std::ssize(picture.clut->pixels) != paletteSize(TexelDepth::Bits8))
         return failure("the translation's picture ", number, " is not an 8-bit 320 x 224");
 
