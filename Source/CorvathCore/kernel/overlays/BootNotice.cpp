@@ -23,6 +23,10 @@ constexpr s32 kFadeFrames = 16;
 constexpr s32 kLevelStep = 8;
 constexpr GameButtons kSkipButtons{GameButton::Start, GameButton::Cross};
 
+/// The notice stands in the middle of the picture.
+constexpr s32 kBootNoticeLeft = (kPictureWidth - kBootNoticeWidth) / 2;
+constexpr s32 kBootNoticeTop = (kPictureHeight - kBootNoticeHeight) / 2;
+
 constexpr s32 kPixelsX = 640;
 constexpr ClutPosition kPalettePlace{0, 240};
 
@@ -102,7 +106,8 @@ Result<BootNotice> readBootNotice(const ExeImage& executable, const DiscImage& i
     if (picture.pixelWidth() != kBootNoticeWidth || picture.image.rect.height != kBootNoticeHeight)
         return failure("the boot notice's picture is not 256 x 48");
 
-    notice.parts = {{{32, 88, kBootNoticeWidth, kBootNoticeHeight}, noticeTexture(TexelDepth::Bits4, 0)}};
+    notice.parts = {
+        {{kBootNoticeLeft, kBootNoticeTop, kBootNoticeWidth, kBootNoticeHeight}, noticeTexture(TexelDepth::Bits4, 0)}};
     notice.endCount = kBootNoticeFrames;
     return notice;
 }
