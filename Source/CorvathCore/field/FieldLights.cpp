@@ -50,6 +50,8 @@ void FieldLights::enterMap(const MapLightVectors& lights)
     lightValid = true;
 }
 
+// The game remakes the light from the last gear model while gears are in use; how is not known, so the gears keep
+// what the models left.
 void FieldLights::followModels(const FieldState& state, const MapLightVectors& lights)
 {
     for (size_t index = state.actorSlots.size(); index-- > 0;) {

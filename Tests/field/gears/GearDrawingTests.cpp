@@ -180,6 +180,37 @@ TEST_F(GearDrawingTest, TheFieldLightsItsGearsInTheColoursOfTheMapUnlessAModelLe
     EXPECT_EQ(record.gearParts.size(), 4U);
 }
 
+// The camera draws the world three times over and a model that it lights is lit at half its transform, so the light
+// that such a model leaves to the gears is half as strong again as the map's. Worked by hand:
+//   light record row 0 = (0, 0, -4096) x 1.5 = (0, 0, -6144); the lit hand faces (0, 0, -4096), so its light is
+//   6144 from the first light and 0 from the other two, which stand across it;
+//   the sums, >> 12: red (320 x 4096 + 1024 x 6144) >> 12 = 1856, green 160 + 3072 = 3232, blue 0 + 768 = 768;
+//   times the hand's own colour (200, 100, 40), >> 12: (90, 78, 7).
+TEST_F(GearDrawingTest, AGearIsLitByTheLightThatACameraLitModelLeavesAtOneAndAHalfTimesTheMapsStrength)
+{
+    ASSERT_OK(gear.load(0, jointedGearPack(true)));
+    FieldState state;
+    state.look.backdropDepth = 1000;
+    state.camera.view.scenery = scaleMatrix(kIdentityMatrix, {3 * kFixedOne, 3 * kFixedOne, 3 * kFixedOne});
+    state.actorSlots.resize(1);
+    state.actorSlots[0].drawKind = ModelDrawKind::CameraLit;
+    state.actorSlots[0].base = kIdentityMatrix;
+    state.gearModels.gearModule = std::move(gear.module);
+    // The first light shines along z onto the hand's face; the second, repeated as the third, along x.
+    const MapLightVectors mapLights{
+        {{0, 0, kFixedOne}, {1024, 2048, 512}, {kFixedOne, 0, 0}, {2048, 2048, 2048}, {0x014F, 0x00A0, 0x000F}}};
+    FieldLights lights;
+    lights.followModels(state, mapLights);
+    ASSERT_TRUE(lights.gearLightValid);
+    EXPECT_EQ(lights.lightRecord.m[0], (MatrixRow{0, 0, -6144}));
+    EXPECT_EQ(lights.gearLight.backColour, (std::array<s32, 3>{320, 160, 0}));
+
+    FieldFrameRecord record;
+    record.view.geometry = view;
+    ASSERT_OK(drawFieldGears(state, lights, mapLights, FieldCulling::Original, record));
+    EXPECT_EQ(record.gears.models.primitives.at(3).colours[0], (Rgb{90, 78, 7}));
+}
+
 TEST_F(GearDrawingTest, AGearWhoseActorIsHiddenIsNotDrawn)
 {
     ASSERT_OK(gear.load());

@@ -170,8 +170,11 @@ void addSquare(DiscBuilder& disc)
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
-    // A warm morning sun from the south east, a cool fill from the north west, and the sky's light all round.
-    square.lights = {{{-1800, 3000, 1400}, {1500, 1400, 1200}, {1600, 1200, -2000}, {450, 480, 600}, {700, 700, 780}}};
+    // A warm morning sun from the south east, a cool fill from the north west, and the sky's light all round. The
+    // lamp post, and the guardian after it, take the lights half as strong again as these colours say (the world is
+    // drawn three times over and a model lit by the camera at half of that), and the fill comes twice, as the third
+    // light too: so the colours are two thirds of what the plates should show, and the fill's are halved again.
+    square.lights = {{{-1800, 3000, 1400}, {1000, 933, 800}, {1600, 1200, -2000}, {150, 160, 200}, {700, 700, 780}}};
     // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
     square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook)};
