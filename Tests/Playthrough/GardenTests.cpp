@@ -87,7 +87,8 @@ protected:
         walkInto(platform::keys::Up, kCottage);
         game.runSeconds(1);
         walkInto(platform::keys::Up, kGarden);
-        game.runSeconds(2);
+        // On the first visit the hero's remark waits for the garden to be held behind it.
+        game.runSeconds(3);
     }
 
     Playthrough game;
@@ -132,6 +133,58 @@ bool isGardenSky(const std::uint8_t* rgb)
 bool isFlame(const std::uint8_t* rgb)
 {
     return rgb[0] >= 250 && rgb[1] >= 120 && rgb[2] < 190;
+}
+
+/// The part of the picture above the message windows.
+std::vector<std::uint8_t> rowsAboveTheWindows(const platform::Image& picture)
+{
+    const std::uint8_t* first = picture.pixel(0, 0);
+    return {first, picture.pixel(0, picture.size.height / 2)};
+}
+
+/// A picture held over twenty frames rises in steps of 128 / 20 and stops one step short of full brightness: 115 and
+/// 121 of 128 by frame parity. The evening sky at those levels.
+bool isHeldGardenSky(const std::uint8_t* rgb)
+{
+    return rgb[0] >= 33 && rgb[0] <= 40 && rgb[1] >= 47 && rgb[1] <= 56 && rgb[2] >= 89 && rgb[2] <= 100;
+}
+
+TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
+{
+    walkInto(platform::keys::Up, kCottage);
+    game.runSeconds(1);
+    walkInto(platform::keys::Up, kGarden);
+    const FieldProgram& program = *game.runner().fieldProgram();
+    ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::TransitionHold; }, 5));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow() != nullptr; }, 2));
+    game.runSeconds(0.5);
+
+    // The scene beneath has faded to black, and the garden held over it is the garden as it was, sky, brazier and
+    // all, standing still.
+    const FieldVramRequests& screen = field().vramRequests;
+    EXPECT_TRUE(screen.fadedOut);
+    const auto levels = std::minmax(screen.pictureHold.alpha[0], screen.pictureHold.alpha[1]);
+    EXPECT_EQ(levels.first, 115);
+    EXPECT_EQ(levels.second, 121);
+    const platform::Image held = game.picture();
+    const u8 heldLevel = program.currentFrameRecord()->fade.level;
+    game.savePicture("garden-held");
+    EXPECT_GT(countIn(held, isHeldGardenSky), 800) << "the held picture is not the garden";
+    EXPECT_GT(countIn(held, isFlame), 20) << "the held picture has no brazier";
+    game.runFrames(10);
+    ASSERT_TRUE(game.runUntil([&] { return program.currentFrameRecord()->fade.level == heldLevel; }, 1));
+    EXPECT_EQ(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(held)) << "the held garden moves";
+
+    // When he is done the garden moves again.
+    readToTheEnd();
+    ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 3));
+    game.runSeconds(0.5);
+    EXPECT_FALSE(screen.fadedOut);
+    const platform::Image moving = game.picture();
+    game.savePicture("garden-moving-again");
+    EXPECT_GT(countIn(moving, isGardenSky), 800);
+    game.runFrames(10);
+    EXPECT_NE(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(moving)) << "the garden stands still";
 }
 
 TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)

@@ -1,7 +1,9 @@
 // Map 239, the keeper's garden behind the cottage's north door: a lawn within a low stone fence, open to the evening
 // sky. The keeper's granddaughter tends it and hands out his plan of the valley; a brazier smokes by the basin, and an
 // old glass on a post shows pictures when it is wiped, whose last one lingers once more before it melts away. The gate
-// back into the cottage never opens the same way twice.
+// back into the cottage never opens the same way twice. On the first visit the garden stands still while the hero
+// takes it in, and moves again when he is done. It is held only after the 32 frames of the way in, since a picture
+// held sooner would keep their dark.
 #include "Game/Figures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
@@ -83,9 +85,14 @@ actor 0 script 1:
     End
 firstVisit:
     SetFlag 0x1F08
+    Wait #40
+    ScreenDissolve1 #2
+    Wait #6
+    ScreenDissolve3 #20
     SetMessageFace #0
     MessageAtActor party0 msg0 1
     WaitMessageClosed
+    ScreenDissolve2 #20
     End
 actor 4 script 0:
     SetSprite #0 #0
