@@ -210,6 +210,20 @@ TEST_F(ScreenDraw, QuadsAreClippedShiftedAndBlendedWithTheirMatch)
     EXPECT_EQ(inkOf({run.Quads, previous, matches, 0.25f}), (Rect{0, 10, 136, 64}));
 }
 
+TEST_F(ScreenDraw, AWindowAfterTheCompassDrawsOverItWhereverTheCompassMoves)
+{
+    // The field's order: the compass, then a window's darkening background, then its opaque frame and text.
+    std::vector<ScreenQuad> quads{flatQuad({20, 8, 8, 8}, {200, 100, 20}), flatQuad({16, 4, 24, 16}, {40, 40, 40}),
+                                  flatQuad({24, 10, 2, 2}, {255, 255, 255})};
+    quads[0].shifted = true;
+    quads[1].semiTransparent = SemiTransparency::ByTexel;
+    quads[1].blendMode = BlendMode::Subtract;
+    const Image image = draw({.Quads = quads, .Shift = 4}, kScreen, Rect::covering(kScreen));
+    EXPECT_EQ(pixelAt(image, 25, 11), (Rgba{255, 255, 255, 255})) << "the text wins over the moved compass";
+    EXPECT_EQ(pixelAt(image, 30, 12), (Rgba{160, 60, 0, 255})) << "the background darkens the compass";
+    EXPECT_EQ(pixelAt(image, 21, 12), (Rgba{60, 140, 0, 255})) << "where the compass was, only the background";
+}
+
 TEST_F(ScreenDraw, LikeQuadsShareADrawAndUnknownPagesAreLeftOut)
 {
     const QuadTexture texture{.page = {.blendMode = BlendMode::Subtract}};
