@@ -1,4 +1,5 @@
 #include "SpriteStage.h"
+#include "Support/JointedGear.h"
 #include "fielddraw/FieldEffects.h"
 #include "fielddraw/particles/ParticleDraws.h"
 
@@ -116,6 +117,34 @@ TEST_F(Effects, AnchorsOfModelsAndScaledActors)
     EXPECT_EQ(particle().position >> 12, (LongVector{210, 0, 0}));
 }
 
+TEST_F(Effects, AGearJointCarriesItsParticles)
+{
+    // The gear's hand is its last bone, two limbs of 80 to the right of its root at the origin. As on a model, the
+    // stream's origin counts twice: once for the emitter, and once for the particle's start from it.
+    JointedGear gear;
+    ASSERT_OK(gear.load(2));
+    state.gearModels.gearModule = std::move(gear.module);
+    track.flags = 1 << 4;
+    track.gearSlot = 2;
+    track.joint = 3;
+    track.origin = {10, -20, 0};
+    restart(1);
+    EXPECT_EQ(particle().position >> 12, (LongVector{2 * kGearLimbStep + 20, -40, 0}));
+    EXPECT_FALSE(particle().hidden);
+    run(1);
+    EXPECT_TRUE(particle().visible);
+
+    track.joint = 9;
+    EXPECT_EQ(restart(1), "");
+    EXPECT_EQ(particle().position >> 12, (LongVector{20, -40, 0})) << "where the joint is not, it stands at the origin";
+    EXPECT_TRUE(particle().hidden);
+    run(1);
+    EXPECT_FALSE(particle().visible);
+
+    state.gearModels.gearModule->raiseFault("a bone is past the end");
+    EXPECT_EQ(restart(1), "the gears' models: a bone is past the end");
+}
+
 TEST_F(Effects, Faults)
 {
     track.aim = {30000, 30000, 10000};
@@ -126,6 +155,17 @@ TEST_F(Effects, Faults)
     EXPECT_EQ(restart(1), "particle effect 0: its owner 0 is not an actor");
     track.owner = 12;
     EXPECT_EQ(restart(1), "particle effect 0: its owner 12 has no script state");
+
+    track.owner = 0;
+    track.flags = 1 << 4;
+    constexpr std::string_view kNoJoint = "particle effect 0: an emitter on the joint of a gear slot the module does "
+                                          "not have, or on a map whose load loaded no gears";
+    EXPECT_EQ(restart(1), kNoJoint);
+    state.gearModels.gearModule = std::make_unique<GearModule>();
+    for (const s16 slot : {-1, 10}) {
+        track.gearSlot = slot;
+        EXPECT_EQ(restart(1), kNoJoint) << slot;
+    }
 }
 
 TEST_F(Effects, VisibleParticlesBecomeDraws)

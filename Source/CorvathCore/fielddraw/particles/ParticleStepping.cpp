@@ -2,6 +2,7 @@
 #include "base/Random.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldEffects.h"
+#include "gears/module/GearModule.h"
 #include "kernel/geometry/Trigonometry.h"
 
 namespace corvath {
@@ -61,19 +62,41 @@ struct EmitterFrame {
     Matrix rotation; ///< Its translation does not count.
     LongVector origin;
     s16 scale = kFixedOne;
+    bool hidden = false; ///< Its joint has no place, so its particles are not drawn.
 };
+
+EmitterFrame frameOfMatrix(const Matrix& matrix, const EffectTrack& track)
+{
+    return {matrix, rotateTranslate(matrix, track.origin)};
+}
+
+Result<EmitterFrame> findJointFrame(const FieldState& state, const EffectTrack& track)
+{
+    const GearModule* const module = state.gearModels.gearModule.get();
+    const auto slot = static_cast<u16>(track.gearSlot);
+    if (!module || slot >= GearModule::kSlotCount)
+        return failure("an emitter on the joint of a gear slot the module does not have, or on a map whose load "
+                       "loaded no gears");
+    const std::optional<Matrix> joint = state.gearJointTransform(slot, track.joint);
+    CORVATH_CHECK(module->outcome());
+    if (!joint) {
+        EmitterFrame frame = frameOfMatrix(kIdentityMatrix, track);
+        frame.hidden = true;
+        return frame;
+    }
+    return frameOfMatrix(*joint, track);
+}
 
 Result<EmitterFrame> findEmitterFrame(const FieldState& state, const EffectTrack& track)
 {
     const EffectOwnerKind kind = track.ownerKind();
     if (kind == EffectOwnerKind::GearJoint)
-        return failure("an emitter on the joint of a gear slot the module does not have, or on a map whose load "
-                       "loaded no gears");
+        return findJointFrame(state, track);
     if (kind == EffectOwnerKind::ActorModel) {
         const ActorSlot* slot = state.findSlot(track.owner);
         if (!slot)
             return failure("its owner ", track.owner, " is not an actor");
-        return EmitterFrame{slot->current, rotateTranslate(slot->current, track.origin)};
+        return frameOfMatrix(slot->current, track);
     }
     CORVATH_TRY(owner, owningActor(state, track));
     return EmitterFrame{makeRotationMatrix({0, wrap16(owner->modelFacing), 0}), owner->wholePosition(),
@@ -95,6 +118,7 @@ Outcome place(const FieldState& state, EffectTrack& track, EffectParticle& parti
 {
     CORVATH_TRY(frame, findEmitterFrame(state, track));
     track.scale = frame.scale;
+    particle.hidden = frame.hidden;
 
     const LongVector heading =
         toLongVector(toShortVector(applyMatrix(frame.rotation, toShortVector(particle.velocity))));
@@ -162,6 +186,13 @@ Result<bool> stepSlot(const FieldState& state, EffectSlot& slot, u32& seed)
     return stirring;
 }
 
+/// The gears' module speaks for itself: its fault goes on without the effect's name before it.
+bool isGearModuleFault(const FieldState& state, const std::string& sentence)
+{
+    const GearModule* const module = state.gearModels.gearModule.get();
+    return module && module->faulted() && module->outcome().error() == sentence;
+}
+
 } // namespace
 
 Outcome stepEffects(FieldState& state)
@@ -176,7 +207,8 @@ Outcome stepEffects(FieldState& state)
             continue;
         const Result<bool> stirring = stepSlot(state, effects.slots[i], seed);
         if (stirring.failed())
-            return failure(effectFaultText(i, stirring.error()));
+            return failure(isGearModuleFault(state, stirring.error()) ? stirring.error()
+                                                                      : effectFaultText(i, stirring.error()));
         if (!*stirring)
             effects.freeSlot(i);
     }
