@@ -129,8 +129,8 @@ uniform uint DrawPass;
 uniform uint Filter;
 uniform uint SpriteFilter;
 // VRAM's 4-bit and 8-bit texel indices, four times enlarged across and down (TextureUpscale.glsl).
-uniform usampler2D UpscaledFourBit;
-uniform usampler2D UpscaledEightBit;
+uniform usampler2D Upscaled4;
+uniform usampler2D Upscaled8;
 uniform float ColorScale;
 uniform float OutputAlpha;
 
@@ -207,8 +207,8 @@ vec4 SampleUpscaled(FFieldPolygon polygon, ivec4 window, bool repeats)
     ivec2 shown = InWindow(texel, window, repeats);
     ivec2 origin = PageOrigin(polygon.Texture);
     ivec2 place = (ivec2(origin.x << TexelShift(polygon.Texture), origin.y) + shown) * kUpscale + inTexel;
-    uint index = TexelShift(polygon.Texture) == 2 ? texelFetch(UpscaledFourBit, place, 0).r
-                                                  : texelFetch(UpscaledEightBit, place, 0).r;
+    uint index = TexelShift(polygon.Texture) == 2 ? texelFetch(Upscaled4, place, 0).r
+                                                  : texelFetch(Upscaled8, place, 0).r;
     return TexelOfColour(PaletteColour(Vram, polygon.Texture, index));
 }
 

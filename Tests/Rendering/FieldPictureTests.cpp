@@ -11,6 +11,7 @@
 #include "field/FieldProgram.h"
 #include "field/support/TestMap.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/scenery/MapScenery.h"
 #include "graphics/vram/Vram.h"
 #include "sound/GameSound.h"
 
@@ -83,6 +84,20 @@ TEST_F(FieldPicturePass, ShadesAndTheColourScaleDimThePicture)
     EXPECT_THAT(pixelAt(half, 1, 7), isNear(kTargetPixel));
 }
 
+TEST_F(FieldPicturePass, TheScissorKeepsTheDrawingInsideItAndAClearEmptiesTheWholeTarget)
+{
+    const FFieldPictureDraw top{.Vertices = UnitQuadVertices(), .bScissor = true, .ScissorRect = {0, 0, 8, 4}};
+    const Image cut = draw(top);
+    EXPECT_THAT(pixelAt(cut, 0, 3), isNear({200, 100, 40, 255}));
+    EXPECT_THAT(pixelAt(cut, 0, 4), isNear(kTargetPixel));
+
+    FFieldPictureDraw cleared = top;
+    cleared.bClear = true;
+    const Image image = draw(cleared);
+    EXPECT_THAT(pixelAt(image, 0, 3), isNear({200, 100, 40, 255}));
+    EXPECT_THAT(pixelAt(image, 0, 4), isNear({0, 0, 0, 255}));
+}
+
 TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
 {
     constexpr u16 kWhite = 0x7FFF;
@@ -117,6 +132,51 @@ TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
     EXPECT_EQ(at(8, 3), kWhite);
     EXPECT_EQ(at(8, 6), kWhite);
     EXPECT_EQ(at(40, 11), kWhite);
+}
+
+// A held picture goes over the scene by the frame's mode and brightness, grown about the middle by its scale, and
+// the screen quads that the frame puts beneath it are covered where it shows.
+TEST_F(PictureTest, AHeldPictureCoversTheSceneByItsModeBrightnessAndScale)
+{
+    auto scenery = std::make_shared<FFieldStaticScene>();
+    scenery->BuildFromScenery(MapScenery{});
+    FFieldScreenPicture picture;
+    picture.Scenery = scenery;
+    picture.Mirror = std::make_shared<FVramMirror>();
+    picture.DrawList.BackdropColor = {40 / 255.0f, 60 / 255.0f, 80 / 255.0f};
+    constexpr Rgba kScene{40, 60, 80, 255};
+    // Lit from x = 120 to 160, black elsewhere.
+    auto earlier = std::make_shared<PlainPicture>();
+    earlier->covers = {120, 0, 40, kPictureHeight};
+    picture.Cover = std::make_shared<FCoverPicture>(earlier);
+    picture.Quads = {flatQuad({0, 200, 320, 24}, {255, 0, 0}), flatQuad({0, 0, 200, 10}, {0, 255, 0})};
+
+    struct Case {
+        bool blended;
+        s32 scale;
+        Rgba at90, at130, at170, beneath130;
+    };
+    // At brightness 64 the picture's (120, 160, 200) is halved; twice as large, x = 90 shows its x = 125.
+    constexpr Rgba kHalf{60, 80, 100, 255};
+    const Case cases[]{{false, kFixedOne, kScene, kHalf, kScene, kHalf},
+                       {true, kFixedOne, kScene, {100, 140, 180, 255}, kScene, {255, 80, 100, 255}},
+                       {false, 2 * kFixedOne, kHalf, kHalf, kScene, kHalf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blended);
+        picture.ScreenCopy = {.active = true, .blended = c.blended, .held = true, .level = 64, .scale = c.scale};
+        picture.ScreenCopy.quadsBeneath = 1;
+        const Image image = render(picture, kGameScreenSize);
+        EXPECT_THAT(pixelAt(image, 90, 100), isNear(c.at90));
+        EXPECT_THAT(pixelAt(image, 130, 100), isNear(c.at130));
+        EXPECT_THAT(pixelAt(image, 170, 100), isNear(c.at170));
+        EXPECT_THAT(pixelAt(image, 130, 5), isNear({0, 255, 0, 255})) << "a quad over the picture";
+        EXPECT_THAT(pixelAt(image, 300, 210), isNear({255, 0, 0, 255})) << "a quad beneath its black";
+        EXPECT_THAT(pixelAt(image, 130, 210), isNear(c.beneath130)) << "a quad beneath what it shows";
+    }
+
+    // Without the frame's asking, the picture is not shown.
+    picture.ScreenCopy.held = false;
+    EXPECT_THAT(pixelAt(render(picture, kGameScreenSize), 130, 100), isNear(kScene));
 }
 
 /// The sample game's field, with a producer that follows it after each core frame.

@@ -68,7 +68,7 @@ struct FrameFade {
     u8 level = 128;
     s32 scale = kFixedOne;
     u32 captureSerial = 0; ///< When it changes, the frame before is captured. `VramArea::tag` names these.
-    u32 quadsBelow = 0;    ///< How many of the screen quads lie under it.
+    u32 quadsBeneath = 0;  ///< How many of the screen quads lie under it.
 };
 
 struct FieldFrameRecord {

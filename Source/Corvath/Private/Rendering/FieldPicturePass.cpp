@@ -52,7 +52,7 @@ void AddFieldPicturePass(platform::Gpu& gpu, const platform::Texture& source, pl
     const FModeStates states = StatesOf(draw.Mode);
     gpu.run({.target = &target,
              .clear = draw.bClear ? std::optional(platform::kBlack) : std::nullopt,
-             .scissor = draw.ScissorRect,
+             .scissor = draw.bScissor ? std::optional(draw.ScissorRect) : std::nullopt,
              .parameters = {{"Vertices", &vertices},
                             {"Placement", ToVec4(draw.Placement)},
                             {"SourcePlacement", ToVec4(draw.SourcePlacement)},

@@ -5,7 +5,6 @@
 #include "Platform/Geometry.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace platform {
@@ -40,7 +39,9 @@ struct FFieldPictureDraw {
     FieldPictureMode Mode = FieldPictureMode::Replace;
     /// Clears the target to black first; otherwise the picture is drawn over what it holds.
     bool bClear = false;
-    std::optional<platform::Rect> ScissorRect;
+    /// Drawing is kept within `ScissorRect`.
+    bool bScissor = false;
+    platform::Rect ScissorRect{};
 };
 
 /// Draws the whole triangles of `draw`; with no corners it does nothing at all.

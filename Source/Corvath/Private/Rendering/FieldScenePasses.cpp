@@ -205,7 +205,8 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
                              .Placement = {k, k, o, 0},
                              .SourcePlacement = {k / size.width, k / size.height, o / size.width, 0},
                              .bClear = true,
-                             .ScissorRect = scissor});
+                             .bScissor = scissor.has_value(),
+                             .ScissorRect = scissor.value_or(platform::Rect{})});
         AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, false, split,
                               data.Passes.size(), scissor);
     }
@@ -253,8 +254,8 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                                        {"Vram", &mirror.VramTexture()},
                                        {"Filter", FilterValue(data.FilterMode, upscaled)},
                                        {"SpriteFilter", FilterValue(data.SpriteFilterMode, upscaled)},
-                                       {"UpscaledFourBit", upscaled.FourBit},
-                                       {"UpscaledEightBit", upscaled.EightBit}}};
+                                       {"Upscaled4", upscaled.FourBit},
+                                       {"Upscaled8", upscaled.EightBit}}};
     if (const FTextureReplacementTables* replacements = mirror.ReplacementTables())
         AddReplacementParameters(*replacements, pass.parameters);
     if (clear)

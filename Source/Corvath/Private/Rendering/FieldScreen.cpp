@@ -72,11 +72,12 @@ int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
     const platform::Size window = area.Rect.size();
     const int shown = std::min(CompassAreaWidth(CompassMode, window), window.width);
     const int right = area.Rect.x + shown + (window.width - shown) / 2;
-    // A scene that stretches is laid out for no more than 21:9.
+    // A scene that stretches across a wide window is laid out for no more than 21:9, which the compass keeps to.
     const platform::Rect picture = area.FitRect(GetSize());
-    const int widest = static_cast<int>(std::floor(picture.height * 2.3333333f + 0.5f));
-    const int limit = DrawList.WideScene && picture.width > widest ? picture.x + widest + (picture.width - widest) / 2
-                                                                   : picture.right();
+    const platform::Rect scene = area.FitSpan(GetSize());
+    const int widest = static_cast<int>(std::floor(scene.height * 2.3333333f + 0.5f));
+    const int limit =
+        DrawList.WideScene && scene.width > widest ? scene.x + widest + (scene.width - widest) / 2 : scene.right();
     return std::min(right, limit) - picture.right();
 }
 
@@ -93,7 +94,7 @@ void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, 
     else
         AddFieldScenePasses(gpu, *Scenery, *Mirror, DrawList, target, area.FitSpan(GetSize()));
 
-    const size_t beneath = std::min<size_t>(Quads.size(), ScreenCopy.quadsBelow);
+    const size_t beneath = std::min<size_t>(Quads.size(), ScreenCopy.quadsBeneath);
     AddQuadPasses(gpu, target, area, 0, beneath);
     if (cover) {
         // Across the whole width that the scene took, and growing about the centre as the console's quads of the
@@ -111,6 +112,7 @@ void FFieldScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target, 
                                  (span.x - area.Rect.x) / coverWidth, (span.y - area.Rect.y) / coverHeight},
              .ColorScale = ScreenCopy.level / 128.0f,
              .Mode = ScreenCopy.blended ? FieldPictureMode::Add : FieldPictureMode::ReplaceButBlack,
+             .bScissor = true,
              .ScissorRect = span});
     }
     AddQuadPasses(gpu, target, area, beneath, Quads.size());
@@ -189,7 +191,7 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
         ShownMovie.reset();
         PreviousPicture.reset();
         CapturedPicture.reset();
-        PictureSerial.reset();
+        PictureFrame.reset();
         FramePictures.clear();
         ScreenCopies.clear();
         Pictures.Empty();
@@ -199,9 +201,9 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
     if (!newest || !scene.scenery)
         return;
     // Before the scene is rebuilt, so that the last frame of the map before is drawn with that map's scene.
-    if (PictureSerial != newest->fade.captureSerial) {
-        PictureSerial = newest->fade.captureSerial;
-        BeginFieldPicture(kernel, field, *PictureSerial);
+    if (PictureFrame != newest->fade.captureSerial) {
+        PictureFrame = newest->fade.captureSerial;
+        BeginFieldPicture(kernel, field, *PictureFrame);
     }
     if (!Scenery || SceneryId != scene.mapStamp) {
         SceneryId = scene.mapStamp;
@@ -223,7 +225,7 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
         WriteFieldScreensIntoVram(Mirror, ScreenCopies, FramePictures);
     }
     std::erase_if(FramePictures, [&](const auto& entry) {
-        return entry.first != *PictureSerial &&
+        return entry.first != *PictureFrame &&
                std::ranges::none_of(ScreenCopies, [&](const VramArea& copy) { return copy.tag == entry.first; });
     });
 
@@ -331,7 +333,7 @@ void FFieldScreen::AddPromptGlyphs(FFieldScreenPicture& picture, const FieldFram
     const size_t before = picture.Quads.size();
     Glyphs.overlayButtonGlyphs(picture.Quads, record.textSprites, *GlyphSource,
                                picture.bInterpolateQuads ? &picture.QuadMatches : nullptr,
-                               &picture.ScreenCopy.quadsBelow);
+                               &picture.ScreenCopy.quadsBeneath);
     if (picture.Quads.size() == before)
         return;
     GlyphMirror->FollowVram(Glyphs.vram());

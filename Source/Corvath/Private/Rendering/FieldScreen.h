@@ -40,7 +40,7 @@ public:
     std::vector<s32> QuadMatches;
     bool bInterpolateQuads = false; ///< The quads move from `PreviousQuads` by `QuadMatches`.
     float Fraction = 1;
-    /// The frame's held picture; `quadsBelow` of `Quads` are drawn beneath it.
+    /// The frame's held picture; `quadsBeneath` of `Quads` are drawn beneath it.
     FrameFade ScreenCopy;
     /// The earlier picture that is held, when the frame shows it.
     std::shared_ptr<const FCoverPicture> Cover;
@@ -109,8 +109,9 @@ private:
     std::shared_ptr<const FCoverPicture> PreviousPicture;
     /// The picture inside `PreviousPicture`, when the field drew it.
     std::shared_ptr<FFieldScreenPicture> CapturedPicture;
-    /// The capture serial of the newest frame seen.
-    std::optional<u32> PictureSerial;
+    /// The capture serial of the newest frame seen, which names the pictures that frames ask for again. Empty
+    /// until the program's first frame, whatever serial that has.
+    std::optional<u32> PictureFrame;
     /// What the program before showed last.
     FScreenPicturePtr StartCover;
     FFieldFramePictures FramePictures;

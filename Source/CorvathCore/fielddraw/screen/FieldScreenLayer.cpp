@@ -116,7 +116,7 @@ void FieldScreenLayer::buildFieldScreenFrame(const FieldState& state, const Fiel
     if (screenOnly)
         return addCaptureFadeQuads(record.fade, record.screenQuads);
     windows_.updateWindowAnchors(state, record.view);
-    record.fade.quadsBelow = static_cast<u32>(buildFieldScreenQuads(state, tables, phase, record));
+    record.fade.quadsBeneath = static_cast<u32>(buildFieldScreenQuads(state, tables, phase, record));
 }
 
 } // namespace corvath
