@@ -3,10 +3,10 @@
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
-#include "disc/ByteSource.h"
-#include "disc/DiscIdentity.h"
-#include "disc/ImageFile.h"
-#include "disc/Iso9660.h"
+#include "disc/files/Iso9660.h"
+#include "disc/identity/DiscIdentity.h"
+#include "disc/image/ByteSource.h"
+#include "disc/image/ImageFile.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Building the field's draw list, which happens once for every frame that the window shows.
 #include "Allocations.h"
-#include "Rendering/ScreenDrawList.h"
+#include "Rendering/DrawList/ScreenDrawList.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
 #include "graphics/vram/Vram.h"

@@ -6,7 +6,7 @@
 #include "Rendering/Crt/CrtPasses.h"
 #include "Rendering/FitGamePicture.h"
 #include "Rendering/MovieRendering.h"
-#include "Rendering/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenDrawPass.h"
 #include "Rendering/TexturePacks/TexturePackIndex.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"

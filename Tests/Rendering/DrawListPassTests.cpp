@@ -1,4 +1,4 @@
-#include "Rendering/DrawListPasses.h"
+#include "Rendering/DrawList/DrawListPasses.h"
 
 #include <gmock/gmock.h>
 

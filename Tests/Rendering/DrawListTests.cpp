@@ -1,5 +1,5 @@
 #include "QuadScenery.h"
-#include "Rendering/ScreenDrawList.h"
+#include "Rendering/DrawList/ScreenDrawList.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
 

@@ -2,8 +2,8 @@
 // words, and the pooled pictures of the field producer.
 #include "Pictures.h"
 #include "Rendering/CachedPictures.h"
-#include "Rendering/FieldPicturePass.h"
-#include "Rendering/FieldScreen.h"
+#include "Rendering/Field/FieldPicturePass.h"
+#include "Rendering/Field/FieldScreen.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"

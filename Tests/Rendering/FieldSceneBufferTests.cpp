@@ -1,5 +1,5 @@
-#include "Rendering/FieldSceneBuffers.h"
-#include "Rendering/FieldScenePasses.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/Field/FieldScenePasses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Pictures.h"
 #include "Platform/Gpu/StorageBuffer.h"
-#include "Rendering/FieldSceneBuffers.h"
-#include "Rendering/FieldScenePasses.h"
-#include "Rendering/ScreenDrawListData.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/Field/FieldScenePasses.h"
 #include "graphics/colour/Colour15.h"
 #include "graphics/vram/Vram.h"
 

@@ -1,4 +1,4 @@
-#include "Rendering/FieldScreen.h"
+#include "Rendering/Field/FieldScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The gears' polygons on their way from the field's drawing to the pixels of the 3-D scene.
 #include "PlatformSupport/GpuTest.h"
-#include "Rendering/FieldScenePasses.h"
-#include "Rendering/ScreenDrawList.h"
+#include "Rendering/DrawList/ScreenDrawList.h"
+#include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/VramMirror.h"
 #include "Support/JointedGear.h"
 #include "field/FieldLights.h"

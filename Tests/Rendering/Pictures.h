@@ -2,7 +2,7 @@
 #pragma once
 
 #include "PlatformSupport/GpuTest.h"
-#include "Rendering/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenDrawPass.h"
 #include "Rendering/ScreenPicture.h"
 #include "Rendering/VramMirror.h"
 

@@ -2,9 +2,9 @@
 // across a camera cut the picture is the new shot's alone, and each way of sorting decides what lies in front.
 #include "PlatformSupport/GpuTest.h"
 #include "QuadScenery.h"
-#include "Rendering/FieldScenePasses.h"
-#include "Rendering/ScreenDrawList.h"
-#include "Rendering/ScreenDrawListData.h"
+#include "Rendering/DrawList/ScreenDrawList.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/VramMirror.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "graphics/vram/Vram.h"

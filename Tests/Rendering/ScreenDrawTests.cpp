@@ -1,5 +1,5 @@
 #include "Pictures.h"
-#include "Rendering/ScreenDrawTextures.h"
+#include "Rendering/ScreenDraw/ScreenDrawTextures.h"
 #include "graphics/vram/Vram.h"
 
 #include <random>

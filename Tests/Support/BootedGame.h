@@ -12,7 +12,7 @@
 
 #include "Game/SampleGame.h"
 #include "Support/SampleDiscs.h"
-#include "disc/DiscIdentity.h"
+#include "disc/identity/DiscIdentity.h"
 #include "kernel/Kernel.h"
 #include "kernel/boot/BootLoader.h"
 #include "kernel/runner/ProgramRunner.h"

@@ -3,9 +3,9 @@
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
-#include "disc/DiscIdentity.h"
-#include "disc/KnownDigestFiles.h"
 #include "disc/SmallDisc.h"
+#include "disc/identity/DiscIdentity.h"
+#include "disc/identity/KnownDigestFiles.h"
 
 #include <gmock/gmock.h>
 

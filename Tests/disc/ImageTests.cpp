@@ -2,11 +2,11 @@
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
-#include "disc/CueSheet.h"
-#include "disc/FileSource.h"
-#include "disc/ImageFile.h"
-#include "disc/Iso9660.h"
 #include "disc/SmallDisc.h"
+#include "disc/files/Iso9660.h"
+#include "disc/image/CueSheet.h"
+#include "disc/image/FileSource.h"
+#include "disc/image/ImageFile.h"
 
 #include <gmock/gmock.h>
 

@@ -2,8 +2,8 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
-#include "disc/MoviePatch.h"
 #include "disc/SmallDisc.h"
+#include "disc/overlays/MoviePatch.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
-#include "disc/DiscScan.h"
-#include "disc/KnownDigestFiles.h"
 #include "disc/SmallDisc.h"
+#include "disc/identity/DiscScan.h"
+#include "disc/identity/KnownDigestFiles.h"
 
 #include <gmock/gmock.h>
 

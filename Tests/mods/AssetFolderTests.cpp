@@ -2,8 +2,8 @@
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
-#include "disc/ModFiles.h"
 #include "disc/SmallDisc.h"
+#include "disc/overlays/ModFiles.h"
 #include "mods/AssetFolder.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 #include "Formats/FontWriter.h"
 #include "Formats/LzssPacker.h"
 #include "TextFixtures.h"
-#include "disc/ExternalAssets.h"
+#include "disc/overlays/ExternalAssets.h"
 #include "text/font/FontOverride.h"
 #include "text/overrides/MessageTextFile.h"
 #include "text/overrides/OverriddenTable.h"

@@ -1,7 +1,7 @@
 #include "field/FieldDiscFiles.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "gears/packs/FieldGearModel.h"
 
 namespace corvath {

@@ -2,9 +2,9 @@
 
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
-#include "disc/ExeImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/ExeImage.h"
+#include "disc/image/DiscImage.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The tables that the field draws with, which lie inside the game's own programs and are read once at boot.
 #pragma once
 
-#include "disc/DiscRelease.h"
+#include "disc/identity/DiscRelease.h"
 #include "field/overlay/Cockpit.h"
 #include "field/overlay/Compass.h"
 #include "fielddraw/particles/ParticleDraws.h"

@@ -3,8 +3,8 @@
 #include "base/Arithmetic.h"
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 
 namespace corvath {
 namespace {

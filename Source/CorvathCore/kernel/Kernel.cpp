@@ -1,6 +1,6 @@
 #include "kernel/Kernel.h"
 
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 #include "kernel/state/NewGame.h"
 #include "mods/QuillmarkFiles.h"
 #include "sound/GameSound.h"

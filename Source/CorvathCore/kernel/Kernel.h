@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/NoticeSet.h"
-#include "disc/DiscRelease.h"
+#include "disc/identity/DiscRelease.h"
 #include "kernel/PlayTime.h"
 #include "kernel/ProgramRequest.h"
 #include "kernel/chapters/ChapterCard.h"

@@ -1,7 +1,7 @@
 #include "mods/AssetFolder.h"
 
-#include "disc/FileSource.h"
-#include "disc/ModFiles.h"
+#include "disc/image/FileSource.h"
+#include "disc/overlays/ModFiles.h"
 #include "mods/AssetPaths.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // `assets.external` is on, an edited copy there is read in place of the disc's file. Game thread only.
 #pragma once
 
-#include "disc/DiscImage.h"
-#include "disc/ExternalAssets.h"
+#include "disc/image/DiscImage.h"
+#include "disc/overlays/ExternalAssets.h"
 #include "mods/AssetManifest.h"
 #include "sound/music/MusicReplacements.h"
 

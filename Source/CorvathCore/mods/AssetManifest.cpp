@@ -3,8 +3,8 @@
 #include "base/Arithmetic.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "mods/AssetPaths.h"
 
 #include <map>

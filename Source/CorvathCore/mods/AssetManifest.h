@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "disc/DiscFileRecord.h"
+#include "disc/files/DiscFileRecord.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 #include "mods/DiscSetAssembly.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscIdentity.h"
-#include "disc/DiscSet.h"
-#include "disc/ExeImage.h"
-#include "disc/MoviePatch.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/ExeImage.h"
+#include "disc/identity/DiscIdentity.h"
+#include "disc/identity/DiscSet.h"
+#include "disc/overlays/MoviePatch.h"
 #include "mods/ModList.h"
 #include "mods/QuillmarkPlan.h"
 

@@ -1,9 +1,9 @@
 #include "mods/ItalianTranslation.h"
 
 #include "base/ByteReader.h"
-#include "disc/FileSource.h"
-#include "disc/ImageFile.h"
-#include "disc/MoviePatch.h"
+#include "disc/image/FileSource.h"
+#include "disc/image/ImageFile.h"
+#include "disc/overlays/MoviePatch.h"
 #include "kernel/settings/ModSettings.h"
 #include "mods/ModFolderListing.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Flags.h"
-#include "disc/ModFiles.h"
+#include "disc/overlays/ModFiles.h"
 
 #include <array>
 

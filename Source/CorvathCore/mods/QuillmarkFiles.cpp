@@ -1,7 +1,7 @@
 #include "mods/QuillmarkFiles.h"
 
-#include "disc/ExeImage.h"
-#include "disc/ModFiles.h"
+#include "disc/files/ExeImage.h"
+#include "disc/overlays/ModFiles.h"
 #include "mods/ModFolderListing.h"
 
 namespace corvath {

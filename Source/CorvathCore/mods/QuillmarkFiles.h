@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "disc/KnownDigests.h"
+#include "disc/identity/KnownDigests.h"
 #include "sound/movie/MovieSubtitles.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Which of the Quillmark mod's files a disc gets for the player's choice of options.
 #pragma once
 
-#include "disc/ModFiles.h"
+#include "disc/overlays/ModFiles.h"
 #include "kernel/settings/ModSettings.h"
 #include "mods/QuillmarkFiles.h"
 

@@ -1,8 +1,8 @@
 #include "sound/GameSound.h"
 
-#include "disc/DiscIdentity.h"
-#include "disc/DiscImage.h"
-#include "disc/ExeImage.h"
+#include "disc/files/ExeImage.h"
+#include "disc/identity/DiscIdentity.h"
+#include "disc/image/DiscImage.h"
 #include "kernel/settings/SoundSettings.h"
 #include "sound/SoundCore.h"
 #include "sound/music/FieldSongPlayer.h"

@@ -2,7 +2,7 @@
 // the objects through which the programs play. The disc must outlive it.
 #pragma once
 
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 #include "sound/ResidentSounds.h"
 #include "sound/SoundServices.h"
 

@@ -1,7 +1,7 @@
 #include "sound/SoundFiles.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "sound/music/MusicReplacements.h"
 #include "sound/music/WaveFile.h"
 

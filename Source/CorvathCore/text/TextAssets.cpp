@@ -4,9 +4,9 @@
 #include "base/ByteWriter.h"
 #include "base/Lzss.h"
 #include "base/Sha1.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
-#include "disc/ExeImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/ExeImage.h"
+#include "disc/image/DiscImage.h"
 #include "text/font/FontOverride.h"
 #include "text/overrides/OverriddenTable.h"
 

@@ -5,13 +5,13 @@
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/ImageFile.h"
-#include "disc/Iso9660.h"
 #include "disc/SmallDisc.h"
 #include "disc/chd/ChdFile.h"
 #include "disc/chd/ChdImage.h"
 #include "disc/codecs/Checksums.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/Iso9660.h"
+#include "disc/image/ImageFile.h"
 
 #include <algorithm>
 

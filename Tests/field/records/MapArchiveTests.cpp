@@ -6,7 +6,7 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "base/ByteWriter.h"
-#include "disc/ExternalAssets.h"
+#include "disc/overlays/ExternalAssets.h"
 #include "field/map/MapArchive.h"
 #include "graphics/model/MdlFormat.h"
 #include "graphics/vram/Vram.h"

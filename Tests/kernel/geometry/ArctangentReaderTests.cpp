@@ -1,6 +1,6 @@
 #include "Formats/ArctangentMaker.h"
 #include "Formats/MemoryImage.h"
-#include "disc/ExeImage.h"
+#include "disc/files/ExeImage.h"
 #include "kernel/geometry/ArctangentReader.h"
 
 #include "Support/Mutation.h"

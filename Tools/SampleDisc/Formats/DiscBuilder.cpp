@@ -4,7 +4,7 @@
 #include "Formats/IsoWriter.h"
 #include "Formats/LzssPacker.h"
 #include "base/Arithmetic.h"
-#include "disc/DiscIdentity.h"
+#include "disc/identity/DiscIdentity.h"
 
 #include <algorithm>
 

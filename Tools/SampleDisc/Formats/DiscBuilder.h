@@ -13,7 +13,7 @@
 #include "Formats/MemoryImage.h"
 #include "Formats/OpenedDisc.h"
 #include "Formats/SectorWriter.h"
-#include "disc/KnownDigests.h"
+#include "disc/identity/KnownDigests.h"
 
 #include <map>
 

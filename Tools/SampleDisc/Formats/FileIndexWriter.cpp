@@ -1,7 +1,7 @@
 #include "Formats/FileIndexWriter.h"
 
 #include "base/ByteWriter.h"
-#include "disc/ModFiles.h"
+#include "disc/overlays/ModFiles.h"
 
 namespace sample {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Formats/MemoryImage.h"
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 
 #include <map>
 

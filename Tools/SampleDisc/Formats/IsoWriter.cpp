@@ -1,7 +1,7 @@
 #include "Formats/IsoWriter.h"
 
 #include "base/ByteWriter.h"
-#include "disc/Iso9660.h"
+#include "disc/files/Iso9660.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Formats/BuildError.h"
-#include "disc/DiscImage.h"
+#include "disc/image/DiscImage.h"
 
 namespace sample {
 

@@ -2,8 +2,8 @@
 
 #include "base/Arithmetic.h"
 #include "base/ByteWriter.h"
-#include "disc/CdSector.h"
-#include "disc/ExeImage.h"
+#include "disc/files/ExeImage.h"
+#include "disc/image/CdSector.h"
 
 #include <algorithm>
 

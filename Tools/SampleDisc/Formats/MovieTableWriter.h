@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Formats/MemoryImage.h"
-#include "disc/MovieTable.h"
+#include "disc/overlays/MovieTable.h"
 
 namespace sample {
 

@@ -1,9 +1,9 @@
 #include "Formats/OpenedDisc.h"
 
-#include "disc/ByteSource.h"
-#include "disc/DiscScan.h"
-#include "disc/Iso9660.h"
-#include "disc/KnownDigestFiles.h"
+#include "disc/files/Iso9660.h"
+#include "disc/identity/DiscScan.h"
+#include "disc/identity/KnownDigestFiles.h"
+#include "disc/image/ByteSource.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Formats/BuildError.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
-#include "disc/ExeImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/ExeImage.h"
+#include "disc/image/DiscImage.h"
 
 namespace sample {
 

@@ -1,7 +1,7 @@
 #include "Formats/SectorWriter.h"
 
 #include "base/ByteWriter.h"
-#include "disc/CdSectorEcc.h"
+#include "disc/image/CdSectorEcc.h"
 
 #include <algorithm>
 

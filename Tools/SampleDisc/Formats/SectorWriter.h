@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Formats/BuildError.h"
-#include "disc/CdSector.h"
+#include "disc/image/CdSector.h"
 
 namespace sample {
 

@@ -1,6 +1,6 @@
 #include "Screens/OverlayPicture.h"
 
-#include "Rendering/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenDrawPass.h"
 
 namespace corvath {
 

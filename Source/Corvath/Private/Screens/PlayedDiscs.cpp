@@ -1,7 +1,7 @@
 #include "Screens/PlayedDiscs.h"
 
 #include "CorvathLog.h"
-#include "disc/DiscImage.h"
+#include "disc/image/DiscImage.h"
 #include "kernel/boot/BootLoader.h"
 
 namespace corvath {

@@ -2,9 +2,9 @@
 // the player may choose. It outlasts the kernels that point into it, so a restart reads none of this again.
 #pragma once
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscIdentity.h"
-#include "disc/ExeImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/files/ExeImage.h"
+#include "disc/identity/DiscIdentity.h"
 #include "kernel/Kernel.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
-#include "Rendering/FieldScreen.h"
+#include "Rendering/Field/FieldScreen.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
 #include "Screens/Overlays.h"

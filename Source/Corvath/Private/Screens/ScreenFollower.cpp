@@ -1,7 +1,7 @@
 #include "Screens/ScreenFollower.h"
 
-#include "Rendering/ScreenDrawPass.h"
-#include "Rendering/ScreenDrawTextures.h"
+#include "Rendering/ScreenDraw/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenDrawTextures.h"
 #include "kernel/overlays/BootNotice.h"
 
 namespace corvath {

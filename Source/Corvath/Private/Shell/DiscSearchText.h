@@ -1,7 +1,7 @@
 // What the window says while the games folder holds no disc to play.
 #pragma once
 
-#include "disc/DiscScan.h"
+#include "disc/identity/DiscScan.h"
 
 namespace corvath {
 

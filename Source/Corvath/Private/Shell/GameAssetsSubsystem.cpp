@@ -5,7 +5,7 @@
 #include "Shell/PlayerFolders.h"
 #include "Shell/PlayerSettingsSubsystem.h"
 #include "Shell/TextModFiles.h"
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 
 namespace corvath {
 

@@ -3,7 +3,7 @@
 
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Shell/ChangeEvent.h"
-#include "disc/DiscRelease.h"
+#include "disc/identity/DiscRelease.h"
 #include "mods/AssetFolder.h"
 #include "sound/music/MusicReplacements.h"
 

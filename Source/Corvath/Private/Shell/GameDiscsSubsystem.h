@@ -1,8 +1,8 @@
 // The discs in the games folder, held open for the whole run, and the images there that cannot be used.
 #pragma once
 
-#include "disc/DiscScan.h"
-#include "disc/KnownDigestFiles.h"
+#include "disc/identity/DiscScan.h"
+#include "disc/identity/KnownDigestFiles.h"
 
 namespace corvath {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Sha1.h"
-#include "disc/ByteSource.h"
+#include "disc/image/ByteSource.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
 #include "disc/chd/ChdHunkDecoder.h"
 
-#include "disc/CdSectorEcc.h"
+#include "disc/image/CdSectorEcc.h"
 
 namespace corvath {
 

@@ -1,8 +1,8 @@
 #include "disc/chd/ChdImage.h"
 
 #include "base/Arithmetic.h"
-#include "disc/CdSector.h"
 #include "disc/chd/ChdFile.h"
+#include "disc/image/CdSector.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "base/Arithmetic.h"
 #include "base/ByteReader.h"
 #include "base/Strings.h"
-#include "disc/CdSector.h"
-#include "disc/CueSheet.h"
+#include "disc/image/CdSector.h"
+#include "disc/image/CueSheet.h"
 
 #include <algorithm>
 

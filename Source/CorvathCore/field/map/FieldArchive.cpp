@@ -2,7 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 
 namespace corvath {
 namespace {

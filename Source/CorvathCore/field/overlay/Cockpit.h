@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "disc/DiscRelease.h"
+#include "disc/identity/DiscRelease.h"
 #include "graphics/primitives/GpuPrimitive.h"
 
 namespace corvath {

@@ -1,8 +1,8 @@
 #include "field/party/PartySpriteFiles.h"
 
 #include "base/Lzss.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "field/map/FieldArchive.h"
 #include "kernel/state/GameState.h"
 

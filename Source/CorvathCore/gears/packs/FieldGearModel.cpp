@@ -1,7 +1,7 @@
 #include "gears/packs/FieldGearModel.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 
 namespace corvath {
 

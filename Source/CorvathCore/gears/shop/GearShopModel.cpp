@@ -1,7 +1,7 @@
 #include "gears/shop/GearShopModel.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/Trigonometry.h"
 

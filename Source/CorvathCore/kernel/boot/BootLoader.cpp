@@ -1,6 +1,6 @@
 #include "kernel/boot/BootLoader.h"
 
-#include "disc/DiscIdentity.h"
+#include "disc/identity/DiscIdentity.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"

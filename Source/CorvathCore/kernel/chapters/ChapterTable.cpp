@@ -1,7 +1,7 @@
 #include "kernel/chapters/ChapterTable.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/overrides/TextOverrides.h"
 

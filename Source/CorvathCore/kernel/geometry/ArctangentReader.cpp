@@ -1,7 +1,7 @@
 #include "kernel/geometry/ArctangentReader.h"
 
 #include "base/ByteReader.h"
-#include "disc/ExeImage.h"
+#include "disc/files/ExeImage.h"
 
 namespace corvath {
 

@@ -1,7 +1,7 @@
 #include "kernel/state/NewGame.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "text/tables/KernelNameTables.h"
 
 namespace corvath {

@@ -3,8 +3,8 @@
 // recorded.
 #pragma once
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "sound/movie/MovieSectors.h"
 
 #include "base/ByteReader.h"
-#include "disc/DiscImage.h"
+#include "disc/image/DiscImage.h"
 
 namespace corvath {
 

@@ -2,7 +2,7 @@
 // the sound goes to the sound unit's CD input. Game thread only.
 #pragma once
 
-#include "disc/DiscFileIndex.h"
+#include "disc/files/DiscFileIndex.h"
 #include "kernel/pad/PadButtons.h"
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieClock.h"

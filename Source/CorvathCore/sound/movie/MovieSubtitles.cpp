@@ -1,7 +1,7 @@
 #include "sound/movie/MovieSubtitles.h"
 
 #include "base/ByteReader.h"
-#include "disc/DiscImage.h"
+#include "disc/image/DiscImage.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/Result.h"
-#include "disc/DiscFileRecord.h"
-#include "disc/MovieTable.h"
+#include "disc/files/DiscFileRecord.h"
+#include "disc/overlays/MovieTable.h"
 
 #include <array>
 #include <memory>

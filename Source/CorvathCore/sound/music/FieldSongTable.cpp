@@ -2,8 +2,8 @@
 
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 
 namespace corvath {
 

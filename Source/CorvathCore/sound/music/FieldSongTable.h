@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "disc/DiscRelease.h"
+#include "disc/identity/DiscRelease.h"
 
 namespace corvath {
 

@@ -2,7 +2,7 @@
 
 #include "base/Folders.h"
 #include "base/Sha1.h"
-#include "disc/FileSource.h"
+#include "disc/image/FileSource.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "text/faces/VelkFaces.h"
 
-#include "disc/DiscFileIndex.h"
-#include "disc/DiscImage.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
 #include "text/codec/GameTextCodec.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "text/overrides/OverriddenTable.h"
 
-#include "disc/DiscImage.h"
+#include "disc/image/DiscImage.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/overrides/TextOverrides.h"
 #include "text/overrides/TextShape.h"

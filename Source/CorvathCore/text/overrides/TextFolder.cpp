@@ -1,7 +1,7 @@
 #include "text/overrides/TextFolder.h"
 
 #include "base/Folders.h"
-#include "disc/FileSource.h"
+#include "disc/image/FileSource.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Gathers the textures that a frame draws and keeps their replacements in the mirror's tables.
-#include "Rendering/FieldScene.h"
-#include "Rendering/ScreenDrawListData.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldScene.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "graphics/screen/ScreenQuad.h"

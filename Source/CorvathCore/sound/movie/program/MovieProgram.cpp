@@ -1,8 +1,8 @@
 #include "sound/movie/program/MovieProgram.h"
 
 #include "base/Lzss.h"
-#include "disc/DiscImage.h"
-#include "disc/KnownDigests.h"
+#include "disc/identity/KnownDigests.h"
+#include "disc/image/DiscImage.h"
 #include "kernel/Kernel.h"
 #include "sound/SoundCore.h"
 

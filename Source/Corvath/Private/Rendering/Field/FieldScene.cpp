@@ -1,0 +1,42 @@
+#include "Rendering/Field/FieldScene.h"
+
+#include "Rendering/Field/FieldPolygons.h"
+#include "fielddraw/scenery/MapScenery.h"
+
+namespace corvath {
+
+void FFieldStaticScene::BuildFromScenery(const MapScenery& scenery)
+{
+    *this = {};
+    BuildSceneryPolygons(scenery);
+    PartFirstCorners.push_back(static_cast<s32>(Corners.size()));
+    TextureKeys = scenery.listTextureRefs();
+}
+
+void FFieldStaticScene::BuildSceneryPolygons(const MapScenery& scenery)
+{
+    SceneryPolygonCount = static_cast<s32>(scenery.primitiveRefs.size());
+    SceneryObjectCount = static_cast<s32>(scenery.objects.size()) + 1;
+    for (const SceneryPrimitiveRef& ref : scenery.primitiveRefs) {
+        const MdlPrimitive& primitive = scenery.primitiveOf(ref);
+        const std::vector<ShortVector>& vertices = scenery.partOf(scenery.objects[ref.object]).vertices;
+        FPolygonShape shape = ShapeOfPrimitive(primitive.kind, primitive.texels);
+        bool welded = false;
+        for (size_t corner = 0; corner < shape.CornerCount; ++corner) {
+            const u16 vertex = primitive.indices[corner];
+            const SceneryVertexEntry* weld = scenery.findVertexEntry(ref.object, vertex);
+            shape.Corners[corner].Position = weld ? weld->position : toFloatVector(vertices[vertex]);
+            shape.Corners[corner].Object = weld ? weld->targetObject : ref.object;
+            welded |= weld != nullptr;
+        }
+
+        const auto number = static_cast<s32>(Polygons.size());
+        if (welded)
+            RelitPolygons.push_back(number);
+        PartFirstCorners.push_back(static_cast<s32>(Corners.size()));
+        shape.AppendTriangles(number, Corners);
+        Polygons.push_back(ModelPolygon(shape, primitive.kind, primitive.gpuCode, ref.page, ref.clut));
+    }
+}
+
+} // namespace corvath

@@ -1,0 +1,292 @@
+#include "Rendering/Field/FieldScenePasses.h"
+
+#include "Platform/Gpu/Gpu.h"
+#include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldPicturePass.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/ShaderParameters.h"
+#include "Rendering/TextureReplacement/TextureReplacementParameters.h"
+#include "Rendering/VramMirror.h"
+#include "graphics/screen/PictureSize.h"
+
+#include <cmath>
+
+namespace corvath {
+namespace {
+
+constexpr std::string_view kShaderFile = "/Corvath/Private/FieldScene.glsl";
+constexpr platform::Shader FFieldSceneVS{kShaderFile, "MainVS", {}};
+constexpr platform::Shader FFieldScenePS{kShaderFile, "MainPS", {}};
+constexpr platform::Shader FFieldSceneEarlyTestsPS{kShaderFile, "MainPS", "EARLY_TESTS"};
+constexpr platform::Shader FFieldSceneResolvePS{kShaderFile, "ResolvePS", "RESOLVE"};
+
+constexpr float kNearPlane = 1.0f;
+constexpr s32 kMultisamples = 4;
+
+/// One draw of a pass: its depth and stencil, and how far its depth is moved.
+struct FSceneDraw {
+    DepthStencilState DepthStencil = FDepthOff;
+    u8 StencilReference = 0;
+    platform::Vec2 ShadowHeights{};
+};
+
+/// What a pass of the two-pass order draws with, by its depth mode and its group.
+std::vector<FSceneDraw> DrawsOf(const DrawListPass& pass, bool hasFloor)
+{
+    const int group = static_cast<int>(pass.Group);
+    const bool write = pass.DepthFlag;
+    switch (static_cast<int>(pass.DepthMode)) {
+    case 1:
+        if (group == 0)
+            return {{FStencilMark1DepthTestWrite, 1}};
+        if (group == 1)
+            return {{FStencilMark4DepthTestWrite, 4}};
+        if (group == 2)
+            return {{FDepthTestWrite}};
+        return {{FDepthOff}};
+    case 2: return {{FStencilEqual4DepthTestWrite}};
+    case 3: return {{FStencilEqual5DepthTestWrite}};
+    case 4:
+        if (group == 2)
+            return {{FDepthTest}};
+        return {{write ? FStencilEqual5DepthAlwaysWrite : FStencilEqual5DepthAlways},
+                {write ? FStencilNotEqual5DepthTestWrite : FStencilNotEqual5DepthTest}};
+    case 5:
+        if (group == 2)
+            return {{FStencilEqual4DepthTest}, {FStencilNotEqual4DepthAlways}};
+        return {{FStencilEqual1DepthAlways}, {write ? FStencilNotEqual1DepthTestWrite : FStencilNotEqual1DepthTest}};
+    case 6:
+        if (group == 2)
+            return {{FStencilEqual5DepthTest}, {FStencilEqual5DepthAlways, 4}};
+        return {{FStencilEqual1DepthAlways}};
+    case 7:
+        if (group == 1)
+            return {{FStencilNotEqual5DepthTest}};
+        return {{FStencilNotEqual5Mark2DepthTest, 2}};
+    case 8: return {{FStencilEqual2Clear2DepthAlwaysWrite, 2}};
+    case 9:
+        if (!hasFloor)
+            return {{FStencilEqual5DepthAlways}};
+        return {{FStencilEqual5DepthTest, 0, {64, 256}}, {FStencilEqual5DepthTest, 4, {16, 16}}};
+    default: return {{FDepthOff}};
+    }
+}
+
+/// A draw that leaves the depth and the stencil as they are may test them before it shades.
+bool WritesDepthOrStencil(const DepthStencilState& state)
+{
+    return state.depthWrite || (state.stencil.onPass != platform::StencilOp::Keep && state.stencil.writeMask != 0);
+}
+
+/// In units of view space; below 0 is nearer.
+float EntryMarginOf(const DrawListPass& pass)
+{
+    const int mode = static_cast<int>(pass.DepthMode);
+    switch (pass.Group) {
+    case DrawGroup::Scenery: return mode >= 1 && mode <= 3 ? -4.0f : mode >= 4 && mode <= 6 ? -8.0f : 0.0f;
+    case DrawGroup::Model: return mode == 1 ? -8.0f : mode == 4 || mode == 7 ? -16.0f : 0.0f;
+    default: return mode == 1 || mode == 7 ? -128.0f : mode == 8 ? 128.0f : 0.0f;
+    }
+}
+
+BlendState BlendOf(const DrawListPass& pass)
+{
+    const int mode = static_cast<int>(pass.DepthMode);
+    if (mode == 1 || mode == 2 || mode == 3 || mode == 8)
+        return FBlendNoColor;
+    if (pass.Kind < DrawPassKind::SemiTransparentTexels)
+        return FBlendOpaque;
+    switch (pass.BlendMode) {
+    case BlendMode::Subtract: return FBlendSubtract;
+    case BlendMode::Average: return FBlendAlpha;
+    default: return FBlendAdd;
+    }
+}
+
+/// Without upscaled texels, which wait for the mirror to keep VRAM's edges, a texture is drawn crisp.
+unsigned FilterValue(TextureFilter filter, const FUpscaledTexels& upscaled)
+{
+    const bool crisp = filter == TextureFilter::Upscaled && !upscaled.FourBit;
+    return static_cast<unsigned>(crisp ? TextureFilter::Crisp : filter);
+}
+
+int RoundHalfUp(float value)
+{
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+std::shared_ptr<platform::Texture> SceneTexture(platform::Gpu& gpu, const char* name, platform::Size size, int samples,
+                                                platform::PixelFormat format = platform::PixelFormat::Rgba8)
+{
+    return gpu.transientTexture({.name = name, .size = size, .format = format, .samples = samples});
+}
+
+} // namespace
+
+std::vector<platform::Vec4> WaveVertices(const FScreenDrawListData& data, platform::Size size)
+{
+    const float k = size.height / static_cast<float>(kPictureHeight);
+    const float o = size.width / 2.0f - kPictureCentreX * k;
+    const float left = -o / k, right = (size.width - o) / k, bottom = kPictureHeight;
+    // The calm picture across the whole scene, for whatever the grid leaves uncovered.
+    std::vector<platform::Vec4> vertices{
+        {left, 0, left, 0},   {right, 0, right, 0},           {left, bottom, left, bottom},
+        {right, 0, right, 0}, {right, bottom, right, bottom}, {left, bottom, left, bottom}};
+    const bool wide = !data.WideWaveGrid.empty() && left < -0.5f / k;
+    const std::vector<WaveVertex>& grid = wide ? data.WideWaveGrid : data.WaveGrid;
+    vertices.reserve(vertices.size() + grid.size());
+    for (const WaveVertex& corner : grid) {
+        float x = corner.X;
+        // Beyond the console's picture the wave dies away towards the scene's edges, which nothing holds still.
+        if (wide) {
+            const float calm = std::clamp(std::min(corner.U - left, right - corner.U) / 32.0f, 0.0f, 1.0f);
+            x = corner.U + calm * (corner.X - corner.U);
+        }
+        vertices.push_back({x, corner.Y, corner.U, corner.V});
+    }
+    return vertices;
+}
+
+std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data, platform::Size size)
+{
+    const float scale = static_cast<float>(size.height) / kPictureHeight;
+    const float offset = static_cast<float>(size.width) / 2 - kPictureCentreX * scale;
+    platform::Rect area = platform::Rect::covering(size);
+    if (data.AreaIsPartial) {
+        const auto mapX = [&](int x) { return std::clamp(RoundHalfUp(x * scale + offset), 0, size.width); };
+        const auto mapY = [&](int y) { return std::clamp(RoundHalfUp(y * scale), 0, size.height); };
+        const int left = mapX(data.Area.x), top = mapY(data.Area.y);
+        area = {left, top, mapX(data.Area.x + data.Area.width) - left, mapY(data.Area.y + data.Area.height) - top};
+    }
+    // Nothing is laid out for more than 21:9, so a scene that stretches is not drawn beyond it.
+    if (const int widest = RoundHalfUp(size.height * 7.0f / 3.0f); data.WideScene && widest < size.width) {
+        const int bandLeft = (size.width - widest) / 2;
+        const int left = std::max(area.x, bandLeft), right = std::min(area.x + area.width, bandLeft + widest);
+        area = {left, area.y, std::max(right - left, 0), area.height};
+    }
+    if (area == platform::Rect::covering(size))
+        return std::nullopt;
+    return area;
+}
+
+void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area)
+{
+    if (area.empty())
+        return;
+    const bool multisampled = data.SampleMode == AntiAliasing::Msaa;
+    const int factor = data.SampleMode == AntiAliasing::Supersampling ? 2 : 1;
+    const platform::Size size{area.width * factor, area.height * factor};
+
+    const FFieldSceneBuffers buffers = CreateFieldSceneBuffers(scene, data, size);
+    const std::optional<platform::Rect> scissor = FieldSceneScissor(data, size);
+    const std::shared_ptr<platform::Texture> colour =
+        SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);
+    const std::shared_ptr<platform::Texture> resolved =
+        multisampled ? SceneTexture(gpu, "FieldSceneResolved", size, 1) : nullptr;
+    const platform::Rect whole = platform::Rect::covering(size);
+    if (!data.WaveSplit) {
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, true, 0,
+                              data.Passes.size(), scissor);
+    } else {
+        // What lies behind the wave is drawn calm, then waved into the scene, and the rest is drawn over it.
+        const std::shared_ptr<platform::Texture> waved = SceneTexture(gpu, "FieldSceneWaved", size, 1);
+        const std::shared_ptr<platform::Texture> beforeWave =
+            multisampled ? SceneTexture(gpu, "FieldSceneBeforeWave", size, kMultisamples) : nullptr;
+        const size_t split = static_cast<size_t>(data.PassesBeforeWave);
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, beforeWave ? *beforeWave : *waved, waved.get(), whole,
+                              true, 0, split, scissor);
+        const float k = size.height / static_cast<float>(kPictureHeight);
+        const float o = size.width / 2.0f - kPictureCentreX * k;
+        const std::vector<platform::Vec4> vertices = WaveVertices(data, size);
+        AddFieldPicturePass(gpu, *waved, *colour,
+                            {.Vertices = vertices,
+                             .Placement = {k, k, o, 0},
+                             .SourcePlacement = {k / size.width, k / size.height, o / size.width, 0},
+                             .bClear = true,
+                             .bScissor = scissor.has_value(),
+                             .ScissorRect = scissor.value_or(platform::Rect{})});
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, false, split,
+                              data.Passes.size(), scissor);
+    }
+
+    gpu.run({.target = &target,
+             .viewport = area,
+             .parameters = {{"Scene", resolved ? resolved.get() : colour.get()},
+                            {"AreaOrigin", platform::Point{area.x, area.y}},
+                            {"Factor", factor}},
+             .draws = {{.pixelShader = FFieldSceneResolvePS}}});
+}
+
+void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
+                           const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                           platform::Texture& colour, platform::Texture* resolve, const platform::Rect& viewport,
+                           bool clear, size_t first, size_t end, const std::optional<platform::Rect>& scissor)
+{
+    std::shared_ptr<platform::Texture> depth;
+    if (data.TwoPassSprites)
+        depth = SceneTexture(gpu, "FieldSceneDepth", colour.size(), colour.desc().samples,
+                             platform::PixelFormat::DepthStencil);
+
+    const bool upscales =
+        data.FilterMode == TextureFilter::Upscaled || data.SpriteFilterMode == TextureFilter::Upscaled;
+    const FUpscaledTexels upscaled = upscales ? mirror.AddUpscalePasses(gpu) : FUpscaledTexels{};
+    const float height = static_cast<float>(viewport.height), width = static_cast<float>(viewport.width);
+    const float projection = 2 * data.ProjectionDistance / kPictureHeight;
+    platform::Pass pass{.target = &colour,
+                        .depthStencil = depth.get(),
+                        .resolve = colour.desc().samples >= 2 ? resolve : nullptr,
+                        .viewport = viewport,
+                        .scissor = scissor,
+                        .parameters = {{"Corners", buffers.Corners.get()},
+                                       {"DynamicCorners", buffers.DynamicCorners.get()},
+                                       {"Order", buffers.Order.get()},
+                                       {"Objects", buffers.Objects.get()},
+                                       {"Colors", buffers.Colors.get()},
+                                       {"Polygons", buffers.Polygons.get()},
+                                       {"DynamicPolygons", buffers.DynamicPolygons.get()},
+                                       {"StaticCorners", static_cast<unsigned>(scene.Corners.size())},
+                                       {"StaticPolygons", static_cast<unsigned>(scene.Polygons.size())},
+                                       {"ProjectionScale", platform::Vec2{projection * height / width, projection}},
+                                       {"NearPlane", kNearPlane},
+                                       {"FloorUp", platform::Vec3{data.FloorUp.x, data.FloorUp.y, data.FloorUp.z}},
+                                       {"Vram", &mirror.VramTexture()},
+                                       {"Filter", FilterValue(data.FilterMode, upscaled)},
+                                       {"SpriteFilter", FilterValue(data.SpriteFilterMode, upscaled)},
+                                       {"Upscaled4", upscaled.FourBit},
+                                       {"Upscaled8", upscaled.EightBit}}};
+    if (const FTextureReplacementTables* replacements = mirror.ReplacementTables())
+        AddReplacementParameters(*replacements, pass.parameters);
+    if (clear)
+        pass.clear = data.BackdropColor;
+
+    const bool hasFloor = data.FloorUp != FloatVector{};
+    for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
+        const DrawListPass& drawn = data.Passes[index];
+        const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
+        const std::vector<FSceneDraw> draws =
+            data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
+        for (const FSceneDraw& draw : draws) {
+            const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
+            pass.draws.push_back(
+                {.vertexShader = FFieldSceneVS,
+                 .pixelShader = WritesDepthOrStencil(depthStencil) ? FFieldScenePS : FFieldSceneEarlyTestsPS,
+                 .parameters = {{"FirstVertex", drawn.First},
+                                {"EntryMargin", EntryMarginOf(drawn)},
+                                {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},
+                                {"ShadowHeights", draw.ShadowHeights},
+                                {"DrawPass", static_cast<unsigned>(drawn.Kind)},
+                                {"ColorScale", semi && drawn.BlendMode == BlendMode::AddQuarter ? 0.25f : 1.0f},
+                                {"OutputAlpha", semi && drawn.BlendMode == BlendMode::Average ? 0.5f : 1.0f}},
+                 .blend = BlendOf(drawn),
+                 .rasterizer = FRasterSolid,
+                 .depthStencil = depthStencil,
+                 .stencilReference = draw.StencilReference,
+                 .vertexCount = static_cast<int>(drawn.Count)});
+        }
+    }
+    gpu.run(pass);
+}
+
+} // namespace corvath

@@ -1,0 +1,21 @@
+// Reads the known digests from their two files.
+#pragma once
+
+#include "disc/identity/KnownDigests.h"
+
+#include <filesystem>
+
+namespace corvath {
+
+struct LoadedDigests {
+    KnownDigests digests;
+
+    /// For the log: each names the file, and the number of a malformed line.
+    std::vector<std::string> problems;
+};
+
+/// The shipped file, then the games folder's over it. Either may be missing. Call it before each scan, so that a
+/// line added while the game waits for a disc is picked up.
+LoadedDigests loadKnownDigests(const std::filesystem::path& contentFolder, const std::filesystem::path& gamesFolder);
+
+} // namespace corvath

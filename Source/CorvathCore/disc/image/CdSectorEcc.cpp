@@ -1,0 +1,103 @@
+#include "disc/image/CdSectorEcc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvath {
+
+namespace {
+
+// The protected bytes, from the header on, are a matrix. P checks its columns and is itself two more rows; Q
+// checks the diagonals of all that, which step by one row and one 16-bit word.
+constexpr size_t kHeaderBytes = 4;
+constexpr size_t kColumns = 86;
+constexpr size_t kDataRows = 24;
+constexpr size_t kRows = kDataRows + 2;
+constexpr size_t kDiagonals = 2 * kRows;
+
+/// In GF(2^8) with the polynomial 0x11D.
+constexpr u8 timesTwo(u8 value)
+{
+    return static_cast<u8>(value << 1 ^ (value & 0x80 ? 0x1D : 0));
+}
+
+constexpr auto kDividedByThree = [] {
+    std::array<u8, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i ^ timesTwo(static_cast<u8>(i))] = static_cast<u8>(i);
+    return table;
+}();
+
+/// The parity of `Count` byte sequences at once, in rows padded to a length that the compiler vectorises.
+template <size_t Count>
+class Parity {
+public:
+    using Row = std::array<u8, (Count + 15) / 16 * 16>;
+
+    /// The next byte of each sequence.
+    void add(const Row& row)
+    {
+        for (size_t i = 0; i < row.size(); ++i) {
+            sum_[i] ^= row[i];
+            weighted_[i] = timesTwo(weighted_[i] ^ row[i]);
+        }
+    }
+
+    /// Every sequence's first parity byte, then every second.
+    void write(u8* to) const
+    {
+        for (size_t i = 0; i < Count; ++i) {
+            to[i] = kDividedByThree[timesTwo(weighted_[i]) ^ sum_[i]];
+            to[Count + i] = to[i] ^ sum_[i];
+        }
+    }
+
+private:
+    Row sum_{};
+    Row weighted_{};
+};
+
+void writeColumnParity(u8* matrix)
+{
+    Parity<kColumns> parity;
+    Parity<kColumns>::Row row{};
+    for (size_t y = 0; y < kDataRows; ++y) {
+        std::memcpy(row.data(), matrix + y * kColumns, kColumns);
+        parity.add(row);
+    }
+    parity.write(matrix + kDataRows * kColumns);
+}
+
+void writeDiagonalParity(u8* matrix)
+{
+    Parity<kDiagonals> parity;
+    for (size_t x = 0; x < kColumns; x += 2) {
+        // The column twice over, so that the diagonals' bytes, which wrap round, are one run in it.
+        std::array<u8, 2 * kDiagonals + 16> column{};
+#pragma GCC unroll 26
+        for (size_t y = 0; y < kRows; ++y) {
+            std::memcpy(&column[2 * y], matrix + y * kColumns + x, 2);
+            std::memcpy(&column[2 * y + kDiagonals], matrix + y * kColumns + x, 2);
+        }
+        Parity<kDiagonals>::Row row;
+        std::memcpy(row.data(), &column[x % kDiagonals], row.size());
+        parity.add(row);
+    }
+    parity.write(matrix + kRows * kColumns);
+}
+
+} // namespace
+
+void rebuildCdSectorEcc(std::span<u8, kRawSectorSize> sector)
+{
+    u8* const matrix = std::copy(kSectorSync.begin(), kSectorSync.end(), sector.data());
+    std::array<u8, kHeaderBytes> header;
+    std::copy_n(matrix, kHeaderBytes, header.begin());
+    if (sector[kSectorModeOffset] == 2)
+        std::fill_n(matrix, kHeaderBytes, 0);
+    writeColumnParity(matrix);
+    writeDiagonalParity(matrix);
+    std::ranges::copy(header, matrix);
+}
+
+} // namespace corvath
