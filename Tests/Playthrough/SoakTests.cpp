@@ -1,8 +1,13 @@
 // Long play at random, and boots of the sample disc with damaged game files. CI plays them for seconds; to soak,
-// CORVATH_SOAK_SECONDS sets the game time of the random play and CORVATH_DAMAGED_BOOTS the number of boots.
+// CORVATH_SOAK_SECONDS sets the game time of each start's random play and CORVATH_DAMAGED_BOOTS the number of boots.
+#include "Game/Guardian.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/RandomPlayer.h"
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
+#include "field/FieldProgram.h"
+#include "fielddraw/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/SaveStateSlots.h"
 
@@ -13,6 +18,10 @@ namespace corvath::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace platform::keys;
+
+constexpr s32 kCottage = 2, kGarden = 239;
+const platform::Key kClimb{"F"};
 
 double fromEnvironment(const char* name, double otherwise)
 {
@@ -27,32 +36,118 @@ s32 slotIn(const std::string& notice, const std::regex& form)
     return std::regex_match(notice, match, form) ? std::stoi(match[1]) : 0;
 }
 
-TEST(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
+/// Where a run of random play begins. A random walk from where the game begins seldom climbs into the guardian and
+/// never finds the garden behind the cottage, so two runs are walked there first.
+enum class SoakStart { Square, Guardian, Garden };
+
+std::string nameOf(const testing::TestParamInfo<SoakStart>& start)
+{
+    constexpr std::array names{"Square", "Guardian", "Garden"};
+    return names[static_cast<size_t>(start.param)];
+}
+
+FieldState* fieldOrNull(Playthrough& game)
+{
+    FieldProgram* field = game.game().Screen.Screen() ? game.runner().fieldProgram() : nullptr;
+    return field ? &field->runner().state : nullptr;
+}
+
+/// Confirms until every window is closed.
+void readToTheEnd(Playthrough& game)
+{
+    for (int page = 0; page < 10 && fieldOf(game).messageWindows->openMask != 0; ++page) {
+        game.tap(Enter);
+        game.runSeconds(1);
+    }
+    ASSERT_EQ(fieldOf(game).messageWindows->openMask, 0);
+}
+
+/// Holds the direction until the field shows that map.
+void walkInto(Playthrough& game, platform::Key way, s32 map)
+{
+    game.press(way);
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == map; }, 20)) << "map " << map;
+    game.release(way);
+    game.runSeconds(1.5);
+}
+
+void walkToTheStart(Playthrough& game, SoakStart start)
+{
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    game.runSeconds(1.5);
+    game.tap(Left);
+    game.runSeconds(1);
+    if (start == SoakStart::Guardian) {
+        const sample::GuardianParking parked = sample::kGuardianParking;
+        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
+        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_NO_FATAL_FAILURE(readToTheEnd(game));
+        ASSERT_NE(game.kernel().gameState.partySlotInGear(0), 0) << "Wren is not aboard";
+    }
+    if (start == SoakStart::Garden) {
+        ASSERT_NO_FATAL_FAILURE(walkInto(game, Up, kCottage));
+        ASSERT_NO_FATAL_FAILURE(walkInto(game, Up, kGarden));
+    }
+}
+
+/// The seconds of play spent aboard the guardian and in the garden, which say whether the play reached them.
+struct PlaceTimes {
+    double aboard = 0;
+    double inTheGarden = 0;
+
+    void count(Playthrough& game, double seconds)
+    {
+        const FieldState* field = fieldOrNull(game);
+        if (!field)
+            return;
+        aboard += game.kernel().gameState.partySlotInGear(0) != 0 ? seconds : 0;
+        inTheGarden += field->map.mapNumber12 == kGarden ? seconds : 0;
+    }
+
+    void report(double played) const
+    {
+        std::fprintf(stderr, "Played %.0f minutes at random: %.0f seconds aboard the guardian, %.0f in the garden.\n",
+                     played / 60, aboard, inTheGarden);
+    }
+};
+
+class Soak : public testing::TestWithParam<SoakStart> {};
+
+INSTANTIATE_TEST_SUITE_P(, Soak, testing::Values(SoakStart::Square, SoakStart::Guardian, SoakStart::Garden), nameOf);
+
+TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
 {
     Playthrough game;
     game.start();
     const fs::path states = game.home / "data/Corvath/States";
     const std::regex saved("Saved to slot ([0-9]+)\\."), unreadable("Slot ([0-9]+) can't be read\\.");
 
-    // What each slot held when the game last said that it had saved there. The first save comes before the play.
+    // What each slot held when the game last said that it had saved there. The first save comes before the play, at
+    // the start, so that loading it brings the play back there.
     std::map<s32, Bytes> kept;
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    ASSERT_NO_FATAL_FAILURE(walkToTheStart(game, GetParam()));
     ASSERT_TRUE(game.runUntil([&] {
         game.tap(*platform::findKey("F5"));
         return game.screen().StateNoticeText() == "Saved to slot 1.";
     }));
     kept[1] = readBytes(stateSlotPath(states, 1));
 
-    RandomPlayer player(game, 1);
-    double reported = 0;
+    RandomPlayer player(game, 1 + static_cast<u32>(GetParam()));
+    const double began = game.clock.now();
+    double reported = began, lastFrame = began;
+    PlaceTimes times;
     player.play(fromEnvironment("CORVATH_SOAK_SECONDS", 10), [&] {
         if (game.runner().state() == RunnerState::Stopped) {
             ADD_FAILURE() << "The game stopped: " << game.noticeText();
             return false;
         }
-        if (game.clock.now() - reported >= 300) {
-            reported = game.clock.now();
-            std::fprintf(stderr, "Played %.0f minutes at random.\n", reported / 60);
+        times.count(game, game.clock.now() - lastFrame);
+        lastFrame = game.clock.now();
+        if (lastFrame - reported >= 300) {
+            reported = lastFrame;
+            times.report(reported - began);
         }
         const std::string& notice = game.screen().StateNoticeText();
         if (const s32 slot = slotIn(notice, saved))
@@ -63,6 +158,7 @@ TEST(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
         }
         return true;
     });
+    times.report(game.clock.now() - began);
 
     // A difference names the moments of the two states, by their play time.
     const auto frameCounterOf = [](const Bytes& bytes) {
