@@ -25,9 +25,12 @@ uniform sampler2D Source;
 
 out uint OutWord;
 
+// A channel of the picture as the console's five bits, dimmed or brightened as the console's own copies inside VRAM
+// are: by brightness / 128, in whole steps, and at most 31.
 uint Channel(float value)
 {
-    return uint(clamp(floor(value * 31.0 + 0.5), 0.0, 31.0));
+    uint steps = uint(clamp(floor(value * 31.0 + 0.5), 0.0, 31.0));
+    return min(steps * Brightness >> 7, 31u);
 }
 
 void MainPS()
@@ -36,7 +39,7 @@ void MainPS()
     ivec2 size = textureSize(Source, 0);
     vec3 colour = vec3(0.0);
     if (bHasSource != 0u && all(greaterThanEqual(at, ivec2(0))) && all(lessThan(at, size)))
-        colour = texelFetch(Source, at, 0).rgb * (float(Brightness) / 128.0);
+        colour = texelFetch(Source, at, 0).rgb;
     OutWord = Channel(colour.r) | Channel(colour.g) << 5 | Channel(colour.b) << 10;
 }
 

@@ -112,20 +112,23 @@ TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
     const FFieldFramePictures pictures{{5, std::make_shared<FCoverPicture>(earlier)}};
     const std::vector<VramArea> copies{{.rect = VramRect::of(8, 4, 20, 2), .sourceX = 90, .tag = 5},
                                        {.rect = VramRect::of(8, 10, 4, 1), .brightness = 64, .tag = 5},
-                                       {.rect = VramRect::of(40, 10, 4, 1), .tag = 9}};
+                                       {.rect = VramRect::of(40, 10, 4, 1), .tag = 9},
+                                       {.rect = VramRect::of(50, 10, 4, 1), .brightness = 255, .tag = 5}};
     WriteFieldScreensIntoVram(mirror, copies, pictures);
-    EXPECT_EQ(mirror->GpuDrawnAreas, (std::vector{copies[0].rect, copies[1].rect, copies[2].rect}));
+    EXPECT_EQ(mirror->GpuDrawnAreas, (std::vector{copies[0].rect, copies[1].rect, copies[2].rect, copies[3].rect}));
     mirror->RunEnqueuedDraws(gpu());
 
     const std::vector<u16> words = mirror->VramTexture().read<u16>();
     const auto at = [&](int x, int y) { return words[y * 1024 + x]; };
-    // 15, 19 and 24 of 31, and at brightness 64 half that: 7, 10 and 12.
-    constexpr u16 kLit = 15 | 19 << 5 | 24 << 10, kHalf = 7 | 10 << 5 | 12 << 10;
+    // 15, 19 and 24 of 31, and at brightness 64 each times 64 / 128 in whole steps, as the console's own copies in
+    // VRAM dim them: 7, 9 and 12.
+    constexpr u16 kLit = 15 | 19 << 5 | 24 << 10, kHalf = 7 | 9 << 5 | 12 << 10;
     EXPECT_EQ(at(8, 4), kLit);
     EXPECT_EQ(at(17, 5), kLit);
     EXPECT_EQ(at(18, 4), 0) << "past the picture's lit columns";
     EXPECT_EQ(at(27, 5), 0);
     EXPECT_EQ(at(9, 10), kHalf);
+    EXPECT_EQ(at(51, 10), 29 | 31 << 5 | 31 << 10) << "brightened, and no channel past its 31";
     EXPECT_EQ(at(41, 10), 0) << "a copy of a picture that is not kept writes black";
     EXPECT_EQ(at(7, 4), kWhite);
     EXPECT_EQ(at(28, 4), kWhite);
