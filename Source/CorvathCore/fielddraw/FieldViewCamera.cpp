@@ -46,12 +46,20 @@ bool isBlocked(u8 mask, s32 direction)
     return (mask >> ((direction & 7) ^ 4) & 1) != 0;
 }
 
-float freeTurnToward(u8 mask, s32 facing, s32 step)
+/// How many directions, one step further each, lie open before the first blocked one: at most 7.
+s32 freeSteps(u8 mask, s32 start, s32 step)
 {
     s32 steps = 0;
-    while (steps < 7 && !isBlocked(mask, facing + (steps + 1) * step))
+    while (steps < 7 && !isBlocked(mask, start + (steps + 1) * step))
         ++steps;
-    return static_cast<float>(step * 45 * std::min(steps, 4));
+    return steps;
+}
+
+/// More than half a turn open is as good as all of it.
+float turnLimitToward(u8 mask, s32 facing, s32 step)
+{
+    const s32 steps = freeSteps(mask, facing, step);
+    return static_cast<float>(step * (steps > 4 ? 180 : 45 * steps));
 }
 
 TurnLimits turnLimitsOf(const FieldCamera& camera)
@@ -62,7 +70,7 @@ TurnLimits turnLimitsOf(const FieldCamera& camera)
         return {};
     if (mask == 0)
         return {-180, 180, true};
-    return {freeTurnToward(mask, facing, -1), freeTurnToward(mask, facing, 1), false};
+    return {turnLimitToward(mask, facing, -1), turnLimitToward(mask, facing, 1), false};
 }
 
 bool isMovedByScript(const FieldCamera& camera)
@@ -131,36 +139,38 @@ s32 trail(s32 from, s32 to)
 
 float TurnLimits::confine(float turn) const
 {
-    return free ? wrapDegrees(turn) : std::clamp(turn, lowest, highest);
+    return freeTurn ? wrapDegrees(turn) : std::clamp(turn, turnMin, turnMax);
 }
 
 float TurnLimits::approach(float from, float to, float most) const
 {
-    if (free)
+    if (freeTurn)
         return wrapDegrees(from + std::clamp(wrapDegrees(to - from), -most, most));
     return std::clamp(to, from - most, from + most);
 }
 
 void FieldViewCamera::addInput(const FieldViewInput& input)
 {
-    input_ = {input_.turn + input.turn, input_.tilt + input.tilt, input_.zoom + input.zoom,
-              input_.reset || input.reset};
+    turnInput_ += input.turn;
+    tiltInput_ += input.tilt;
+    zoomInput_ += input.zoom;
+    resetRequest_ = resetRequest_ || input.reset;
 }
 
 FreeViewAmounts FieldViewCamera::amountsAfterInput() const
 {
     float turn = settings_->turn;
-    if (input_.turn != 0)
-        turn = turnLimits_.confine(turnLimits_.confine(wrapDegrees(turn)) + input_.turn);
-    return {std::clamp(settings_->zoom * std::exp2(-input_.zoom), kLeastZoom, kMostZoom),
-            std::clamp(settings_->tilt + input_.tilt, kLeastTilt, kMostTilt), turn};
+    if (turnInput_ != 0)
+        turn = turnLimits_.confine(turnLimits_.confine(wrapDegrees(turn)) + turnInput_);
+    return {std::clamp(settings_->zoom * std::exp2(-zoomInput_), kLeastZoom, kMostZoom),
+            std::clamp(settings_->tilt + tiltInput_, kLeastTilt, kMostTilt), turn};
 }
 
 /// Gives how far the player has turned.
 float FieldViewCamera::takeInput()
 {
-    float turned = 0;
-    if (input_.reset) {
+    float turnInputTotal = 0;
+    if (resetRequest_) {
         settings_->zoom = CameraSettings{}.zoom;
         settings_->turn = 0;
     } else if (!yielding_) {
@@ -168,13 +178,14 @@ float FieldViewCamera::takeInput()
         settings_->zoom = amounts.zoom;
         settings_->tilt = amounts.tilt;
         settings_->turn = amounts.turn;
-        turned = std::abs(input_.turn);
+        turnInputTotal = std::abs(turnInput_);
     }
-    input_ = {};
-    return turned;
+    turnInput_ = tiltInput_ = zoomInput_ = 0;
+    resetRequest_ = false;
+    return turnInputTotal;
 }
 
-void FieldViewCamera::smoothWeightAndTurn(bool snap, bool normalFrame, float turnInput)
+void FieldViewCamera::smoothWeightAndTurn(bool snap, bool normalFrame, float turnInputTotal)
 {
     const float goal = yielding_ ? 0.0f : 1.0f;
     const float turn = turnLimits_.confine(settings_->turn);
@@ -185,7 +196,7 @@ void FieldViewCamera::smoothWeightAndTurn(bool snap, bool normalFrame, float tur
     }
     if (normalFrame)
         weight_ = std::clamp(goal, weight_ - kWeightStep, weight_ + kWeightStep);
-    shownTurn_ = turnLimits_.approach(shownTurn_, turn, turnInput + (normalFrame ? kTurnStep : 0));
+    shownTurn_ = turnLimits_.approach(shownTurn_, turn, turnInputTotal + (normalFrame ? kTurnStep : 0));
 }
 
 /// The game's camera moves in steps that the free view would magnify; this follows its goal smoothly instead.
@@ -294,11 +305,11 @@ void FieldViewCamera::buildView(const FreeViewAmounts& amounts)
 
 FreeViewAmounts FieldViewCamera::currentView() const
 {
-    const bool anyInput = input_.turn != 0 || input_.tilt != 0 || input_.zoom != 0;
-    if (!initialized_ || yielding_ || input_.reset || !anyInput)
+    const bool anyInput = turnInput_ != 0 || tiltInput_ != 0 || zoomInput_ != 0;
+    if (!initialized_ || yielding_ || resetRequest_ || !anyInput)
         return view_.amounts;
     FreeViewAmounts amounts = amountsAfterInput();
-    amounts.turn = turnLimits_.approach(shownTurn_, turnLimits_.confine(amounts.turn), std::abs(input_.turn));
+    amounts.turn = turnLimits_.approach(shownTurn_, turnLimits_.confine(amounts.turn), std::abs(turnInput_));
     return weighted(amounts);
 }
 

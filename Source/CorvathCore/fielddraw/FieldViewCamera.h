@@ -39,8 +39,8 @@ public:
     };
 
     struct TurnLimits {
-        float lowest = 0, highest = 0;
-        bool free = false; ///< The turn wraps around.
+        float turnMin = 0, turnMax = 0;
+        bool freeTurn = false; ///< The turn wraps around.
 
         float confine(float turn) const;
         float approach(float from, float to, float most) const;
@@ -49,7 +49,7 @@ public:
 private:
     FreeViewAmounts amountsAfterInput() const;
     float takeInput();
-    void smoothWeightAndTurn(bool snap, bool normalFrame, float turnInput);
+    void smoothWeightAndTurn(bool snap, bool normalFrame, float turnInputTotal);
     Pose followSteadily(const FieldCamera& camera, bool snap, bool normalFrame);
     Pose blendWithHistory(const Pose& pose, bool snap, bool normalFrame);
     float strength() const;
@@ -58,7 +58,9 @@ private:
     void buildView(const FreeViewAmounts& amounts);
 
     CameraSettings* settings_;
-    FieldViewInput input_;
+    // Gathered since the last update: degrees, degrees and powers of two.
+    float turnInput_ = 0, tiltInput_ = 0, zoomInput_ = 0;
+    bool resetRequest_ = false;
     bool initialized_ = false;
     bool settling_ = false;
     bool yielding_ = false;

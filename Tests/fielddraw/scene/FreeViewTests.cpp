@@ -58,6 +58,22 @@ TEST(FreeView, TurningWrapsUnlessTheCameraForbidsIt)
     EXPECT_FLOAT_EQ(blocked.settings.turn, 0);
 }
 
+// Each open direction gives 45 degrees of turn, and more than four open directions give half a turn.
+TEST(FreeView, ABlockedDirectionLimitsTheTurnOnItsSide)
+{
+    struct Case {
+        float input, turn;
+    };
+    for (const Case c : {Case{60, 45}, Case{-170, -170}, Case{-200, -180}}) {
+        SCOPED_TRACE(c.input);
+        ViewStage stage;
+        stage.state.camera.heading = 0;
+        stage.state.camera.sectorsBlocked = 1 << (2 ^ 4); // Two directions to the right of the one it faces.
+        stage.frame({.turn = c.input});
+        EXPECT_FLOAT_EQ(stage.settings.turn, c.turn);
+    }
+}
+
 TEST(FreeView, AResetKeepsTheTilt)
 {
     ViewStage stage;
