@@ -49,10 +49,10 @@ void FieldSceneState::uploadGearTextures(FieldState& state)
     for (const GearVramMove& move : module->vramMoves) {
         if (move.source.width < 1 || move.source.height < 1)
             continue;
-        VramImage copy = vram.readImage(move.source);
-        copy.rect.x = move.destinationX;
-        copy.rect.y = move.destinationY;
-        vram.writeCopiedImage(copy, move.source);
+        readVramRect(move.source, scratchImage_);
+        scratchImage_.rect.x = move.destinationX;
+        scratchImage_.rect.y = move.destinationY;
+        vram.writeCopiedImage(scratchImage_, move.source);
     }
     module->clearVramUploads();
 }
@@ -65,6 +65,7 @@ Outcome FieldSceneState::buildScenery(FieldRunner& runner)
     beginMap();
     runner.mapArchive->uploadFirstImages(vram);
     applyVramRequests(screen, screen.requests);
+    uploadGearTextures(runner.state);
     uploadLaterImages(runner);
     flushSpriteImages(runner);
     applyVramRequests(screen, screen.copyRequests);
@@ -80,6 +81,7 @@ Outcome FieldSceneState::buildScenery(FieldRunner& runner)
     if (pilotSprites_)
         pilotSprites_->resetSlots();
     partySprites_->clear();
+    sceneActivity_ = {};
     partyInView_ = {};
     return {};
 }

@@ -46,6 +46,7 @@ private:
     // scene/SpriteHooks.cpp
     void drawSpriteActor(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement) override;
     void drawSpriteModel(const SpriteModelDraw& model) override;
+    void updateSceneActivity(const FieldState& state);
     void updatePartySprites(const FieldState& state);
     void addSpriteParts(s32 actor, const LongVector& position, const SpriteObject& drawn,
                         const SpriteDrawPlacement& placement);
@@ -53,7 +54,7 @@ private:
     // scene/DrawField.cpp
     Outcome runFrame(FieldRunner& runner, std::span<const PadSample> samples, FieldFrameRecord& record);
     void keepOrRepeatSprites(FramePhase phase, FieldFrameRecord& record);
-    void followSameMap(const FieldRunner& runner);
+    void followSameMap(FieldRunner& runner);
     Outcome followNewMap(FieldRunner& runner, FieldFrameRecord& record);
     Outcome writeFrameImages(FieldRunner& runner);
     Outcome drawScene(const FieldRunner& runner, FieldCulling culling, FieldFrameRecord& record);
@@ -72,6 +73,12 @@ private:
     FieldRunner* runner_ = nullptr;
     bool frameHookDone_ = false;
     Outcome deferredError_;
+
+    /// What the sprites' drawing knows of the field's scripts, taken once a frame.
+    struct SceneActivity {
+        bool sceneRunning = false; ///< The party follows no player: a script is acting a scene.
+    };
+    SceneActivity sceneActivity_;
 
     std::unique_ptr<PartySpriteSet> partySprites_;
     std::unique_ptr<PilotSpriteCache> pilotSprites_;

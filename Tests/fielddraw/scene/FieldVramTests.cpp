@@ -48,6 +48,31 @@ TEST(FieldVramRequests, ACopyScalesEachChannelByItsBrightnessAndKeepsTheSemiTran
     }
 }
 
+// The console's VRAM is 1024 x 512: a copy past its corner reads from its other edges, never from the rows that the
+// system keeps below it.
+TEST(FieldVramRequests, ACopyWrapsAtTheConsolesVramAndNotAtTheSystemsRows)
+{
+    VramStage stage;
+    stage.fill(VramRect::of(1022, 510, 2, 2), 0x1111);
+    stage.fill(VramRect::of(0, 0, 2, 2), 0x2222);
+    const VramRect systemRows = VramRect::of(0, 512, 1024, 2);
+    stage.field.vram.writeExtraRows({systemRows, std::vector<u16>(systemRows.area(), 0x3333)});
+    stage.apply({.kind = VramRequestKind::Copy,
+                 .rect = VramRect::of(1022, 510, 4, 4),
+                 .destinationX = 100,
+                 .destinationY = 100,
+                 .brightness = 128});
+    EXPECT_EQ(stage.at(101, 101), 0x1111);
+    EXPECT_EQ(stage.at(102, 102), 0x2222);
+    EXPECT_EQ(stage.at(103, 103), 0x2222);
+    EXPECT_EQ(stage.at(100, 102), 0);
+    EXPECT_EQ(stage.at(102, 100), 0);
+
+    VramImage image{VramRect::of(0, 0, 1, 1), {7}};
+    stage.field.readVramRect(VramRect::of(5, 5, -3, 2), image);
+    EXPECT_TRUE(image.pixels.empty());
+}
+
 TEST(FieldVramRequests, AClearCoversAtMost1023ColumnsAnd511Rows)
 {
     VramStage stage;

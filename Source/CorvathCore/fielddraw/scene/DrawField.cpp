@@ -21,12 +21,13 @@ Outcome FieldSceneState::runFrame(FieldRunner& runner, std::span<const PadSample
 {
     const FieldVramRequests& screen = runner.state.vramRequests;
     const u32 captureBefore = screen.pictureHold.captureSerial;
-    if (screen.mapImageSerial != mapImageStamp_)
-        uploadLaterImages(runner);
     record.transforms.clear();
     record.partQuads.clear();
-    spriteModelRequests_.clear();
     previousScenery.reset();
+    uploadGearTextures(runner.state);
+    if (screen.mapImageSerial != mapImageStamp_)
+        uploadLaterImages(runner);
+    spriteModelRequests_.clear();
     deferredError_ = {};
     frameHookDone_ = false;
 
@@ -49,17 +50,17 @@ void FieldSceneState::keepOrRepeatSprites(FramePhase phase, FieldFrameRecord& re
     if (phase == FramePhase::Ordinary) {
         keptTransforms_ = record.transforms;
         keptPartQuads_ = record.partQuads;
-        std::swap(keptSpriteModelRequests_, spriteModelRequests_);
     } else {
         record.transforms = keptTransforms_;
         record.partQuads = keptPartQuads_;
     }
 }
 
-void FieldSceneState::followSameMap(const FieldRunner& runner)
+void FieldSceneState::followSameMap(FieldRunner& runner)
 {
     const FieldVramRequests& screen = runner.state.vramRequests;
     applyVramRequests(screen, screen.requests);
+    uploadGearTextures(runner.state);
     if (screen.mapImageSerial != mapImageStamp_)
         uploadLaterImages(runner);
     applyVramRequests(screen, screen.copyRequests);
@@ -106,6 +107,9 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         record.backdrop = makeFieldBackdrop(state.look.sky, state.look.backdropHidden, view.eye << 16,
                                             view.target << 16, view.geometry, *state.links.atanTable);
     drawActorShadows(state, record);
+    // A frame in which the world stands still draws the models of the last frame in which it moved.
+    if (runner.framePhase == FramePhase::Ordinary)
+        std::swap(keptSpriteModelRequests_, spriteModelRequests_);
     projectSpriteModels(keptSpriteModelRequests_, view.geometry, state.look.fog, scenery->drawState.depthLimit, culling,
                         record.spriteModels);
     CORVATH_CHECK(drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record));
@@ -131,7 +135,6 @@ Outcome drawField(FieldSceneState& scene, FieldRunner& runner, std::span<const P
         CORVATH_CHECK(scene.followNewMap(runner, record));
     else
         scene.followSameMap(runner);
-    scene.uploadGearTextures(runner.state);
     CORVATH_CHECK(scene.writeFrameImages(runner));
 
     const bool screenOnly = mapLoaded && runner.frameState == FrameState::MapChangeIn;

@@ -130,7 +130,7 @@ Outcome FieldVram::showScenePicture(const ScenePicture& picture)
         vram.writeImage(scenePictureBackup_);
         return {};
     }
-    scenePictureBackup_ = keepArea(kScenePictureArea);
+    keepArea(kScenePictureArea, scenePictureBackup_);
     CORVATH_CHECK(uploadFieldImage(static_cast<s32>(picture.file), kScenePicturePlace));
     return picture.floor != 0 ? drawMapRegions(picture.floor) : Outcome();
 }

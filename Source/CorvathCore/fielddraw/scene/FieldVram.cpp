@@ -56,25 +56,35 @@ void FieldVram::beginMap()
 void FieldVram::copyArea(const FieldVramRequests& screen, const VramRequest& request)
 {
     trimVramAreas();
-    std::vector<VramArea> moved;
-    copyVramAreas(vramAreas, request, screen.pictureHold, moved);
+    movedVramAreas_.clear();
+    copyVramAreas(vramAreas, request, screen.pictureHold, movedVramAreas_);
 
-    VramImage image = vram.readImage(request.rect);
+    readVramRect(request.rect, scratchImage_);
     if (request.brightness != VramRequest{}.brightness)
-        for (u16& pixel : image.pixels)
+        for (u16& pixel : scratchImage_.pixels)
             pixel = withBrightness(pixel, request.brightness);
-    image.rect.x = request.destinationX;
-    image.rect.y = request.destinationY;
-    vram.writeCopiedImage(image, request.rect);
+    scratchImage_.rect.x = request.destinationX;
+    scratchImage_.rect.y = request.destinationY;
+    vram.writeCopiedImage(scratchImage_, request.rect);
 
     trimVramAreas();
-    vramAreas.insert(vramAreas.end(), moved.begin(), moved.end());
+    vramAreas.insert(vramAreas.end(), movedVramAreas_.begin(), movedVramAreas_.end());
 }
 
-VramImage FieldVram::keepArea(VramRect rect)
+void FieldVram::keepArea(VramRect rect, VramImage& kept)
 {
     vram.rememberRectOrigins(rect);
-    return vram.readImage(rect);
+    readVramRect(rect, kept);
+}
+
+void FieldVram::readVramRect(VramRect rect, VramImage& image) const
+{
+    image.rect = rect;
+    image.pixels.resize(rect.area());
+    auto pixel = image.pixels.begin();
+    for (int row = 0; row < rect.height; ++row)
+        for (int column = 0; column < rect.width; ++column)
+            *pixel++ = vram.pixel((rect.x + column) & (kVramWidth - 1), (rect.y + row) & (kVramHeight - 1));
 }
 
 void FieldVram::fadeRow(const VramRequest& request)
@@ -95,9 +105,12 @@ void FieldVram::applyVramRequest(const FieldVramRequests& screen, const VramRequ
     case VramRequestKind::Clear:
         return vram.writeImageUntracked(blankImage(limitSize(request.rect, kVramWidth - 1, kVramHeight - 1)));
     case VramRequestKind::Upload: return vram.writeImage(requestedImage(screen, request));
-    case VramRequestKind::KeepArea: storedImage_ = keepArea(limited.rect); return;
+    case VramRequestKind::KeepArea: return keepArea(limited.rect, storedImage_);
     case VramRequestKind::RestoreArea: return vram.writeImage(storedImage_);
-    case VramRequestKind::KeepForRowFade: fadeImage_ = fadeSource_ = keepArea(limited.rect); return;
+    case VramRequestKind::KeepForRowFade:
+        keepArea(limited.rect, fadeSource_);
+        fadeImage_ = fadeSource_;
+        return;
     case VramRequestKind::FadeRow: return fadeRow(request);
     }
 }

@@ -48,6 +48,9 @@ public:
     void uploadFadedRows(VramRect area);
     /// Cuts all that has been written since the last call out of `vramAreas`.
     void trimVramAreas();
+    /// Copies the rectangle out of the console's 1024 x 512 pixels into `image`, whose storage it reuses; both
+    /// coordinates wrap there, so the system's own rows below 512 are never read.
+    void readVramRect(VramRect rect, VramImage& image) const;
 
     FieldDrawingTables tables;
     Vram vram;
@@ -58,13 +61,17 @@ protected:
 
     const DiscImage* disc_;
     const DiscFileIndex* fileIndex_;
+    /// Work image of the copies and moves, kept to keep its storage.
+    VramImage scratchImage_;
 
 private:
     void copyArea(const FieldVramRequests& screen, const VramRequest& request);
-    VramImage keepArea(VramRect rect);
+    void keepArea(VramRect rect, VramImage& kept);
     void fadeRow(const VramRequest& request);
     Outcome drawMapRegions(u8 mask);
 
+    /// Work list of a copy: the tracked areas that it moves.
+    std::vector<VramArea> movedVramAreas_;
     VramImage storedImage_;
     VramImage fadeSource_, fadeImage_;
     VramImage scenePictureBackup_;

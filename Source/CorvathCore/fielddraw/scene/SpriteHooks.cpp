@@ -5,12 +5,17 @@
 
 namespace corvath {
 
+void FieldSceneState::updateSceneActivity(const FieldState& state)
+{
+    sceneActivity_.sceneRunning = state.control.exitArea != 0;
+}
+
 void FieldSceneState::updatePartySprites(const FieldState& state)
 {
     partyInView_.update(state);
-    const bool inScene = state.control.exitArea != 0;
     if (const GameState* game = state.links.gameState)
-        partySprites_->update(state, game->partyOrder, game->characterForms, partyInView_.on && !inScene);
+        partySprites_->update(state, game->partyOrder, game->characterForms,
+                              partyInView_.on && !sceneActivity_.sceneRunning);
 }
 
 void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement)
@@ -18,8 +23,10 @@ void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, con
     if (!frameRecord_)
         return;
     const FieldState& state = runner_->state;
-    if (!std::exchange(frameHookDone_, true))
+    if (!std::exchange(frameHookDone_, true)) {
+        updateSceneActivity(state);
         updatePartySprites(state);
+    }
 
     const LongVector position = toLongVector(object.wholePosition());
     const PartyMirror mirror = partySprites_->mirrorOf(state, runner_->spriteFiles, actor, object,
