@@ -87,7 +87,7 @@ size_t FieldScreenLayer::buildFieldScreenQuads(const FieldState& state, const Fi
     if (phase == FramePhase::MapChange)
         addTint(screen.screenFade, kUpperTintKey, quads);
     if (phase == FramePhase::Paused)
-        addPausePictureQuad(tables, state.clock.frameParity, quads);
+        addFieldMovieFrameQuad(tables, state.clock.frameParity, quads);
     fitToDisplay(state, quads);
     return below;
 }

@@ -118,7 +118,7 @@ void addCaptureFadeQuads(const FrameFade& fade, std::vector<ScreenQuad>& quads)
     }
 }
 
-void addPausePictureQuad(const FieldDrawingTables& tables, u8 parity, std::vector<ScreenQuad>& quads)
+void addFieldMovieFrameQuad(const FieldDrawingTables& tables, u8 parity, std::vector<ScreenQuad>& quads)
 {
     const VramRect& rect = tables.pausePicture.rect;
     const s32 x = rect.x + kPausePicturePlace.x, y = rect.y + kPausePicturePlace.y;

@@ -22,7 +22,9 @@ void addSceneOverlayQuads(std::span<const CompassQuad> compass, std::vector<Scre
 void addStillPictureStrips(std::vector<ScreenQuad>& quads);
 void addIconMarkQuads(const FieldVramRequests& screen, std::vector<ScreenQuad>& quads);
 void addCaptureFadeQuads(const FrameFade& fade, std::vector<ScreenQuad>& quads);
-void addPausePictureQuad(const FieldDrawingTables& tables, u8 parity, std::vector<ScreenQuad>& quads);
+/// The paused frame's picture, which `drawField` writes into the display page that the frame shows; the game draws it
+/// as it draws a movie's frame.
+void addFieldMovieFrameQuad(const FieldDrawingTables& tables, u8 parity, std::vector<ScreenQuad>& quads);
 void addScenePictureQuads(const ScenePicture& picture, std::vector<ScreenQuad>& quads);
 
 } // namespace corvath

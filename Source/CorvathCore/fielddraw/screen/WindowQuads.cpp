@@ -127,7 +127,7 @@ void WindowQuads::updateWindowAnchors(const FieldState& state, const FieldView& 
 {
     for (size_t slot = 0; slot < kFieldWindowCount; ++slot) {
         const FieldMessageWindow& window = state.messageWindows->windows[slot];
-        Anchor& anchor = anchors_[slot];
+        Anchor& anchor = windowAnchors_[slot];
         if (!window.open)
             anchor = {};
         if (!window.open || anchor.messageCount == window.messageCount)
@@ -195,8 +195,8 @@ void WindowQuads::addQuads(const FieldState& state, const FieldDrawingTables& ta
 
         for (ScreenQuad& quad : std::span(quads).subspan(first)) {
             for (ScreenVertex& vertex : quad.vertices) {
-                vertex.x += static_cast<float>(anchors_[slot].shift.x);
-                vertex.y += static_cast<float>(anchors_[slot].shift.y);
+                vertex.x += static_cast<float>(windowAnchors_[slot].shift.x);
+                vertex.y += static_cast<float>(windowAnchors_[slot].shift.y);
             }
         }
     }

@@ -27,7 +27,7 @@ private:
 
     void addText(const FieldState& state, size_t slot, const FieldDrawingTables& tables, FieldFrameRecord& record);
 
-    std::array<Anchor, kFieldWindowCount> anchors_{};
+    std::array<Anchor, kFieldWindowCount> windowAnchors_{};
     GlyphRunLayout layout_;
 };
 

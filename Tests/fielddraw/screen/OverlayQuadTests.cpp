@@ -1,0 +1,98 @@
+#include "field/state/FieldVramRequests.h"
+#include "fielddraw/FieldDrawingTables.h"
+#include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/screen/OverlayQuads.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+struct Corners {
+    float left, top, right, bottom;
+};
+
+Corners cornersOf(const ScreenQuad& quad)
+{
+    return {quad.vertices[0].x, quad.vertices[0].y, quad.vertices[3].x, quad.vertices[3].y};
+}
+
+void expectCorners(const ScreenQuad& quad, Corners expected)
+{
+    const Corners corners = cornersOf(quad);
+    EXPECT_FLOAT_EQ(corners.left, expected.left);
+    EXPECT_FLOAT_EQ(corners.top, expected.top);
+    EXPECT_FLOAT_EQ(corners.right, expected.right);
+    EXPECT_FLOAT_EQ(corners.bottom, expected.bottom);
+}
+
+// The paused frame's picture stands 136 right and 100 down of its place, in the display page of the tick.
+TEST(FieldScreenLayer, TheMovieFrameQuadTakesItsPageFromTheTicksParity)
+{
+    FieldDrawingTables tables;
+    tables.pausePicture.rect = VramRect::of(10, 20, 100, 50);
+    for (const u8 parity : {0, 1}) {
+        SCOPED_TRACE(int{parity});
+        std::vector<ScreenQuad> quads;
+        addFieldMovieFrameQuad(tables, parity, quads);
+        ASSERT_EQ(quads.size(), 1u);
+        const ScreenQuad& quad = quads[0];
+        expectCorners(quad, {146, 120, 246, 170});
+        ASSERT_TRUE(quad.texture);
+        EXPECT_EQ(quad.texture->page, (TexturePage{128, parity == 0 ? 256 : 0, TexelDepth::Bits15}));
+        EXPECT_FLOAT_EQ(quad.vertices[0].u, 146 & 0x3F);
+        EXPECT_FLOAT_EQ(quad.vertices[0].v, 120);
+    }
+}
+
+// The five strips of the captured picture, at full size and at half size, where the console's projection of twice
+// their coordinates puts them.
+TEST(FieldScreenLayer, TheCaptureFadeDrawsFiveStripsScaledAboutTheMiddle)
+{
+    std::vector<ScreenQuad> quads;
+    addCaptureFadeQuads({.active = true, .level = 100}, quads);
+    ASSERT_EQ(quads.size(), 5u);
+    for (s32 k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        expectCorners(quads[k], {256.0f - 64 * k, 0, 320.0f - 64 * k, 223});
+        EXPECT_EQ(quads[k].texture->page, (TexturePage{960 - 64 * k, 256, TexelDepth::Bits15}));
+        EXPECT_EQ(quads[k].vertices[0].colour, Rgb::grey(100));
+    }
+
+    quads.clear();
+    addCaptureFadeQuads({.active = true, .scale = 2048}, quads);
+    ASSERT_EQ(quads.size(), 5u);
+    // Strip 0 runs from 48 to 80 and from -56 to 56 before scaling: ((c x 2048 >> 12) x 0x1FFFF + centre << 16) >> 16.
+    expectCorners(quads[0], {207, 56, 239, 167});
+    // Strip 4 runs from -80 to -48.
+    expectCorners(quads[4], {80, 56, 112, 167});
+
+    for (const FrameFade fade : {FrameFade{}, FrameFade{.active = true, .held = true}}) {
+        quads.clear();
+        addCaptureFadeQuads(fade, quads);
+        EXPECT_TRUE(quads.empty());
+    }
+}
+
+TEST(FieldScreenLayer, IconMarksAreDrawnFromTheLastInTheirKindsColourAndSize)
+{
+    FieldVramRequests screen;
+    screen.markerColours[0] = {10, 20, 30};
+    screen.markerColours[2] = {40, 50, 60};
+    screen.markerList = {{0, 5, 6}, {2, 70, 80}};
+    std::vector<ScreenQuad> quads;
+    addIconMarkQuads(screen, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    expectCorners(quads[0], {70, 80, 78, 88});
+    EXPECT_EQ(quads[0].vertices[0].colour, (Rgb{40, 50, 60}));
+    EXPECT_FLOAT_EQ(quads[0].vertices[0].v, 96);
+    expectCorners(quads[1], {5, 6, 21, 22});
+    EXPECT_EQ(quads[1].vertices[0].colour, (Rgb{10, 20, 30}));
+    EXPECT_FLOAT_EQ(quads[1].vertices[0].u, 224);
+    EXPECT_FLOAT_EQ(quads[1].vertices[0].v, 112);
+    EXPECT_EQ(quads[1].texture->page, (TexturePage{960, 256, TexelDepth::Bits4}));
+    EXPECT_EQ(quads[1].texture->clut, (ClutPosition{256, 247}));
+}
+
+} // namespace
+} // namespace corvath
