@@ -1,0 +1,114 @@
+#include "field/support/RunningField.h"
+#include "fielddraw/FieldBootData.h"
+#include "fielddraw/FieldSceneState.h"
+#include "kernel/Kernel.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+std::vector<s32> keysOf(std::span<const FrameTransform> transforms)
+{
+    std::vector<s32> keys;
+    for (const FrameTransform& transform : transforms)
+        keys.push_back(transform.key);
+    return keys;
+}
+
+/// A running field that is drawn too, frame by frame, with the game's own view.
+class DrawnField : public testing::Test {
+protected:
+    Outcome start()
+    {
+        CORVATH_CHECK(field.start());
+        CORVATH_TRY(built, buildFieldScene(field.kernel.fieldData->drawingTables, field.game.disc.image,
+                                           field.game.disc.index));
+        scene.emplace(std::move(built));
+        return scene->buildScenery(*field.runner);
+    }
+
+    Outcome draw(PadButtons held = {})
+    {
+        const std::vector<PadSample> samples(field.runner->frameLength(), PadSample{held});
+        return drawField(*scene, *field.runner, samples, FieldCulling::Original, record, nullptr);
+    }
+
+    /// To map 2, fading out over 10 frames before the load.
+    void changeMap()
+    {
+        FieldState& state = field.state();
+        state.map.mapNumber = 2;
+        state.departures.mapChangePending = true;
+        state.departures.transitionA = static_cast<MapTransition>(0);
+        state.departures.transitionB = 10;
+    }
+
+    RunningField field{std::vector<TestMap>{{}, {.number = 2}}};
+    std::optional<FieldSceneState> scene;
+    FieldFrameRecord record;
+};
+
+TEST_F(DrawnField, NothingIsDrawnBeforeAMapsSceneryIsBuilt)
+{
+    ASSERT_OK(field.start());
+    Result<FieldSceneState> built =
+        buildFieldScene(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(built);
+    scene.emplace(std::move(*built));
+    EXPECT_EQ(draw().error(), "the field's drawing has no map");
+}
+
+// The scenery of the new map is built in the frame that loads it, and the old map's stays beside it for that frame.
+// Neither that frame nor the three after it, while the field settles, show the field, its colour or its backdrop.
+TEST_F(DrawnField, AMapLoadedInAFrameIsBuiltInItAndShownAfterTheFieldSettles)
+{
+    ASSERT_OK(start());
+    ASSERT_OK(draw());
+    ASSERT_TRUE(record.showsField);
+    const size_t oldObjects = scene->scenery->objects.size();
+
+    changeMap();
+    const s32 loads = field.runner->mapLoadSerial;
+    for (int frame = 0; frame < 20 && field.runner->mapLoadSerial == loads; ++frame)
+        ASSERT_OK(draw());
+    ASSERT_NE(field.runner->mapLoadSerial, loads);
+    ASSERT_TRUE(scene->previousScenery);
+    EXPECT_EQ(scene->previousScenery->objects.size(), oldObjects);
+    EXPECT_EQ(scene->mapStamp, field.runner->mapLoadSerial);
+    EXPECT_EQ(record.frameNumber, 0);
+
+    std::vector<bool> shown{record.showsField};
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_OK(draw());
+        EXPECT_FALSE(scene->previousScenery);
+        EXPECT_EQ(record.frameNumber, frame + 1);
+        shown.push_back(record.showsField);
+        if (!record.showsField) {
+            EXPECT_EQ(record.clearColour, Rgb{});
+            EXPECT_FALSE(record.backdrop.valid);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true, true, true}));
+}
+
+// While the field is paused the sprites are not drawn again; the frame shows those of the last frame that moved.
+TEST_F(DrawnField, APausedFrameShowsTheSpritesOfTheLastFrameThatMoved)
+{
+    ASSERT_OK(start());
+    ASSERT_OK(draw());
+    ASSERT_OK(draw());
+    ASSERT_FALSE(record.transforms.empty());
+    const std::vector<s32> moving = keysOf(record.transforms);
+    const size_t parts = record.partQuads.size();
+
+    ASSERT_OK(draw(PadButton::Start));
+    ASSERT_OK(draw());
+    ASSERT_EQ(field.runner->frameState, FrameState::Paused);
+    ASSERT_OK(draw());
+    EXPECT_EQ(keysOf(record.transforms), moving);
+    EXPECT_EQ(record.partQuads.size(), parts);
+}
+
+} // namespace
+} // namespace corvath::test
