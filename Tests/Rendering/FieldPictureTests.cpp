@@ -135,6 +135,16 @@ TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
     EXPECT_EQ(at(8, 3), kWhite);
     EXPECT_EQ(at(8, 6), kWhite);
     EXPECT_EQ(at(40, 11), kWhite);
+
+    // Copies that no picture has drawn yet give way to the next frame's, also when it has none: the core has written
+    // over them, and the upload of that has to stay.
+    WriteFieldScreensIntoVram(mirror, copies, pictures);
+    vram.writeImage({VramRect::of(0, 0, 64, 64), std::vector<u16>(64 * 64, kWhite - 1)});
+    mirror->FollowVram(vram);
+    WriteFieldScreensIntoVram(mirror, {}, pictures);
+    mirror->RunEnqueuedDraws(gpu());
+    EXPECT_EQ(mirror->VramTexture().read<u16>()[4 * 1024 + 8], kWhite - 1);
+    EXPECT_TRUE(mirror->GpuDrawnAreas.empty());
 }
 
 // A held picture goes over the scene by the frame's mode and brightness, grown about the middle by its scale, and

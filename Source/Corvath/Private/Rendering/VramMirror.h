@@ -83,6 +83,8 @@ public:
     void EnqueueDraw(std::function<void(platform::Gpu& gpu, platform::Texture& vram)> draw);
     /// Every picture that samples the mirror runs them first.
     void RunEnqueuedDraws(platform::Gpu& gpu) const;
+    /// Forgets the draws that no picture has run yet, for a set that takes their place.
+    void DropEnqueuedDraws() { enqueuedDraws_.clear(); }
 
 private:
     void NoteChangedCells(const Vram& vram, bool everything);

@@ -145,6 +145,9 @@ void WriteFieldScreensIntoVram(const std::shared_ptr<FVramMirror>& mirror, std::
     // Texture replacement leaves alone what these areas show.
     if (drawn != mirror->GpuDrawnAreas)
         mirror->GpuDrawnAreas = std::move(drawn);
+    // The copies are the frame's whole set. Those of an earlier frame that no picture has drawn yet would otherwise
+    // pile up while nothing is drawn, and write over an upload made since, which the core wrote over them.
+    mirror->DropEnqueuedDraws();
 
     struct Entry {
         FFieldScreenUnitsDraw Draw;
