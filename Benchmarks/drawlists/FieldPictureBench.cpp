@@ -1,5 +1,7 @@
 // The whole application on the sample game's square, drawn in software. The budget is 30 frames a second at
 // 960 x 672 with the default settings (argument 0); 1 turns anti-aliasing off, and 2 draws in the game's own order too.
+// The CPU time is the whole process's, the software rasteriser's threads with it: the work of a frame, which the
+// machine's other loads change far less than they change the frame rate.
 #include "Playthrough/Harness/Playthrough.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +29,11 @@ void drawSampleSquare(benchmark::State& state)
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel("budget: 30 frames a second with the defaults");
 }
-BENCHMARK(drawSampleSquare)->DenseRange(0, 2)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSampleSquare)
+    ->DenseRange(0, 2)
+    ->Iterations(300)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

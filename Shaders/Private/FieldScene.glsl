@@ -136,6 +136,24 @@ uniform float OutputAlpha;
 
 out vec4 OutColor;
 
+// A pass is compiled with only the ways of sampling that its filters and its replacement pictures can take. A software
+// rasteriser runs every side of a branch that it cannot rule out, so a way that no polygon takes would cost each pixel.
+#ifdef BLENDED_TEXELS
+const bool kMayBlend = true;
+#else
+const bool kMayBlend = false;
+#endif
+#ifdef UPSCALED_TEXELS
+const bool kMayUpscale = true;
+#else
+const bool kMayUpscale = false;
+#endif
+#ifdef REPLACED_TEXELS
+const bool kMayReplace = true;
+#else
+const bool kMayReplace = false;
+#endif
+
 const uint kNearest = 0u;
 const uint kCrisp = 1u;
 const uint kUpscaled = 3u;
@@ -218,14 +236,16 @@ vec4 SampleTexture(FFieldPolygon polygon)
     ivec4 window = WindowOf(polygon);
     bool repeats = (polygon.Flags & kRepeatingWindow) != 0u;
     // A replacement picture is drawn at its own resolution, whatever the filter.
-    ivec2 texel = InWindow(ivec2(floor(TexCoord + kEdgeBias)), window, repeats);
-    vec4 replaced;
-    if (ReplacedTexel(Vram, polygon.Texture, texel, vec2(texel) + fract(TexCoord + kEdgeBias), replaced))
-        return replaced;
-    if (chosen == kNearest)
+    if (kMayReplace) {
+        ivec2 texel = InWindow(ivec2(floor(TexCoord + kEdgeBias)), window, repeats);
+        vec4 replaced;
+        if (ReplacedTexel(Vram, polygon.Texture, texel, vec2(texel) + fract(TexCoord + kEdgeBias), replaced))
+            return replaced;
+    }
+    if (!(kMayBlend || kMayUpscale) || chosen == kNearest)
         return SampleNearest(polygon, window, repeats);
     // Direct colour and the extra rows are not enlarged.
-    if (chosen == kUpscaled) {
+    if (kMayUpscale && chosen == kUpscaled) {
         if (TexelShift(polygon.Texture) != 0 && PageOrigin(polygon.Texture).y < 512)
             return SampleUpscaled(polygon, window, repeats);
         chosen = kCrisp;

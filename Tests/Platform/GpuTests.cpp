@@ -27,6 +27,9 @@ void MainPS()
 #else
     OutColor = Tint;
 #endif
+#ifdef HALVED
+    OutColor *= 0.5;
+#endif
 }
 #endif
 )";
@@ -140,6 +143,15 @@ TEST_F(Passes, NothingCarriesOverFromAnEarlierDraw)
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), kRedPixel);
     gpu().run({.target = &target, .draws = {{.pixelShader = shader("MainPS")}}});
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), Rgba{});
+}
+
+TEST_F(Passes, APermutationDefinesEachOfItsMacros)
+{
+    Texture target({"Target", {1, 1}});
+    gpu().run(
+        {.target = &target,
+         .draws = {{.pixelShader = shader("MainPS", "SWAPPED HALVED"), .parameters = {{"Tint", Vec4{0, 0, 1, 1}}}}}});
+    EXPECT_EQ(pixelAt(target.readImage(), 0, 0), (Rgba{128, 0, 0, 128}));
 }
 
 TEST_F(Passes, AreasAreClearedCopiedAndStretched)

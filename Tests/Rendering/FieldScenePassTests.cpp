@@ -50,9 +50,11 @@ struct SceneBuilder {
 };
 
 struct FieldScenePass : GpuTest {
-    Image draw(const FScreenDrawListData& data, const Vram& vram = {})
+    /// `upscales` keeps VRAM's edges, without which nothing is enlarged.
+    Image draw(const FScreenDrawListData& data, const Vram& vram = {}, bool upscales = false)
     {
         FVramMirror mirror;
+        mirror.SetKeepChanges(upscales);
         mirror.FollowVram(vram);
         platform::Texture target({"Target", kPicture});
         AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture));
@@ -212,6 +214,40 @@ TEST_F(FieldScenePass, TheSpriteFilterSmoothsSpritesAndTheSceneryFilterTheRest)
             EXPECT_GE(blendedIn(image, 200), 30);
         }
     }
+}
+
+// A diagonal between red and green in 4-bit texels twelve pixels wide: the upscaled filter steps it in quarter texels,
+// and blends no colour of its own.
+TEST_F(FieldScenePass, TheUpscaledFilterDrawsTheEnlargedTexels)
+{
+    Vram vram;
+    VramImage texels{.rect = VramRect::of(704, 0, 4, 16), .markEdges = true};
+    for (int v = 0; v < 16; ++v)
+        for (int unit = 0; unit < 4; ++unit) {
+            u16 word = 0;
+            for (int u = unit * 4; u < unit * 4 + 4; ++u)
+                word |= static_cast<u16>((u + v < 16 ? 1 : 2) << 4 * (u % 4));
+            texels.pixels.push_back(word);
+        }
+    vram.writeImage(texels);
+    vram.writeImage({VramRect::of(0, 480, 3, 1), {0, makeColour15(31, 0, 0), makeColour15(0, 31, 0)}});
+    FFieldPolygon polygon{encodeTextureFlags(decodeTexturePage(0x00B), decodeClutWord(480 << 6))};
+    polygon.SetWindow({0, 0, 15, 15});
+    const auto drawWith = [&](TextureFilter filter) {
+        SceneBuilder builder;
+        builder.data.FilterMode = filter;
+        builder.addQuad(-96, -96, 96, 96, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 16);
+        return draw(builder.data, vram, true);
+    };
+    const Image nearest = drawWith(TextureFilter::Nearest), upscaled = drawWith(TextureFilter::Upscaled);
+    int moved = 0;
+    for (int y = 16; y < 208; ++y)
+        for (int x = 64; x < 256; ++x) {
+            const Rgba pixel = pixelAt(upscaled, x, y);
+            ASSERT_TRUE(pixel == (Rgba{255, 0, 0, 255}) || pixel == (Rgba{0, 255, 0, 255})) << "at " << x << ", " << y;
+            moved += pixel != pixelAt(nearest, x, y);
+        }
+    EXPECT_GT(moved, 100);
 }
 
 TEST_F(FieldScenePass, TheStaticSceneIsUploadedOnceForAllItsDraws)

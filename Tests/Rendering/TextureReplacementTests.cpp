@@ -1,5 +1,7 @@
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
@@ -73,6 +75,33 @@ struct TextureReplacement : GpuTest {
         return target.readImage();
     }
 
+    /// The texture on a quad of the field's scene, ten pixels to a texel, about the middle of a 320 x 224 picture.
+    Image drawScene()
+    {
+        constexpr float kDistance = 100, kHalf = 80;
+        FScreenDrawListData data;
+        data.Objects.emplace_back();
+        data.ProjectionDistance = kDistance;
+        FFieldPolygon polygon{use().flags};
+        polygon.SetWindow({0, 0, 15, 15});
+        data.DynamicPolygons.push_back(polygon);
+        data.Colors.push_back({0x808080, 0x808080, 0x808080, 0x808080});
+        for (const int corner : {0, 1, 2, 1, 3, 2}) {
+            const float right = corner & 1, bottom = corner >> 1;
+            data.Order.push_back(static_cast<u32>(data.Order.size()));
+            data.DynamicCorners.push_back({{(2 * right - 1) * kHalf, (2 * bottom - 1) * kHalf, kDistance},
+                                           0,
+                                           16 * right,
+                                           16 * bottom,
+                                           0,
+                                           static_cast<u32>(corner)});
+        }
+        data.Passes.push_back({.Count = 6, .Kind = DrawPassKind::OpaqueTexels});
+        platform::Texture target({"Target", {320, 224}});
+        AddFieldScenePasses(gpu(), FFieldStaticScene{}, mirror(), data, target, target.bounds());
+        return target.readImage();
+    }
+
     FVramMirror& mirror() { return *mirror_; }
 
     TemporaryFolder folder;
@@ -99,6 +128,19 @@ TEST_F(TextureReplacement, APictureIsDrawnAtItsOwnSizeOverItsTextureAndFollowsIt
     writePalette(vram, kBlue);
     followTwice();
     EXPECT_THAT(pixelAt(draw(), 0, 0), isNear({0, 0, 255, 255}));
+}
+
+TEST_F(TextureReplacement, TheFieldSceneDrawsThePictureInPlaceOfItsTexture)
+{
+    folder.write(formatHexKey(vram.textureKey(use())) + ".png", replacementPicture());
+    mirror().FollowVram(vram);
+    EXPECT_EQ(pixelAt(drawScene(), 155, 112), (Rgba{255, 0, 0, 255}));
+
+    packs.Configure({folder.path(), true, false, 255});
+    followTwice();
+    const Image replaced = drawScene();
+    EXPECT_EQ(pixelAt(replaced, 155, 112), kLeftColour);
+    EXPECT_EQ(pixelAt(replaced, 165, 112), kRightColour);
 }
 
 TEST_F(TextureReplacement, WithNothingOnNothingIsDoneAndACaptureIsTheTexturesOwnTexels)

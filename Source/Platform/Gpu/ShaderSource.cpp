@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <ranges>
 #include <sstream>
 
 namespace platform {
@@ -77,8 +78,10 @@ Expected<ShaderSource> ShaderSource::assemble(const ShaderFolders& folders, cons
     source.addLine("#version 450 core", kTopOfFile);
     source.addLine(stage == ShaderStage::Vertex ? "#define VERTEX_SHADER 1" : "#define PIXEL_SHADER 1", kTopOfFile);
     source.addLine("#define " + std::string(shader.entryPoint) + " main", kTopOfFile);
-    if (!shader.permutation.empty())
-        source.addLine("#define " + std::string(shader.permutation) + " 1", kTopOfFile);
+    for (const auto macro : std::views::split(shader.permutation, ' ')) {
+        if (!macro.empty())
+            source.addLine("#define " + std::string(macro.begin(), macro.end()) + " 1", kTopOfFile);
+    }
     if (std::optional<Error> error = source.addFile(folders, std::string(shader.path)))
         return *error;
     return source;

@@ -17,7 +17,7 @@ namespace platform {
 struct Shader {
     std::string_view path;        ///< Under a virtual folder: "/Corvath/Private/Crt.glsl".
     std::string_view entryPoint;  ///< "MainPS"
-    std::string_view permutation; ///< A macro to define, if any.
+    std::string_view permutation; ///< Macros to define, if any, apart by spaces: "EARLY_TESTS BLENDED_TEXELS".
 
     auto operator<=>(const Shader&) const = default;
 };

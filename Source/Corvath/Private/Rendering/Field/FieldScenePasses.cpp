@@ -10,15 +10,16 @@
 #include "Rendering/VramMirror.h"
 #include "graphics/screen/PictureSize.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace corvath {
 namespace {
 
 constexpr std::string_view kShaderFile = "/Corvath/Private/FieldScene.glsl";
 constexpr platform::Shader FFieldSceneVS{kShaderFile, "MainVS", {}};
-constexpr platform::Shader FFieldScenePS{kShaderFile, "MainPS", {}};
-constexpr platform::Shader FFieldSceneEarlyTestsPS{kShaderFile, "MainPS", "EARLY_TESTS"};
 constexpr platform::Shader FFieldSceneResolvePS{kShaderFile, "ResolvePS", "RESOLVE"};
 
 constexpr float kNearPlane = 1.0f;
@@ -79,6 +80,32 @@ bool WritesDepthOrStencil(const DepthStencilState& state)
     return state.depthWrite || (state.stencil.onPass != platform::StencilOp::Keep && state.stencil.writeMask != 0);
 }
 
+/// The pixel shader compiled with only the ways of sampling that a pass may take; the shader file says why.
+struct FScenePixelShader {
+    bool EarlyTests = false;
+    bool Blends = false;
+    bool Upscales = false;
+    bool Replaces = false;
+
+    platform::Shader Shader() const
+    {
+        static const std::array<std::string, 16> macros = [] {
+            std::array<std::string, 16> all;
+            for (size_t index = 0; index < all.size(); ++index) {
+                for (const auto& [bit, macro] : {std::pair{1u, "EARLY_TESTS "},
+                                                 {2u, "BLENDED_TEXELS "},
+                                                 {4u, "UPSCALED_TEXELS "},
+                                                 {8u, "REPLACED_TEXELS "}}) {
+                    if (index & bit)
+                        all[index] += macro;
+                }
+            }
+            return all;
+        }();
+        return {kShaderFile, "MainPS", macros[EarlyTests | Blends << 1 | Upscales << 2 | Replaces << 3]};
+    }
+};
+
 /// In units of view space; below 0 is nearer.
 float EntryMarginOf(const DrawListPass& pass)
 {
@@ -105,10 +132,9 @@ BlendState BlendOf(const DrawListPass& pass)
 }
 
 /// Without upscaled texels, which wait for the mirror to keep VRAM's edges, a texture is drawn crisp.
-unsigned FilterValue(TextureFilter filter, const FUpscaledTexels& upscaled)
+TextureFilter FilterDrawn(TextureFilter filter, const FUpscaledTexels& upscaled)
 {
-    const bool crisp = filter == TextureFilter::Upscaled && !upscaled.FourBit;
-    return static_cast<unsigned>(crisp ? TextureFilter::Crisp : filter);
+    return filter == TextureFilter::Upscaled && !upscaled.FourBit ? TextureFilter::Crisp : filter;
 }
 
 int RoundHalfUp(float value)
@@ -232,6 +258,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     const bool upscales =
         data.FilterMode == TextureFilter::Upscaled || data.SpriteFilterMode == TextureFilter::Upscaled;
     const FUpscaledTexels upscaled = upscales ? mirror.AddUpscalePasses(gpu) : FUpscaledTexels{};
+    const std::array filters{FilterDrawn(data.FilterMode, upscaled), FilterDrawn(data.SpriteFilterMode, upscaled)};
     const float height = static_cast<float>(viewport.height), width = static_cast<float>(viewport.width);
     const float projection = 2 * data.ProjectionDistance / kPictureHeight;
     platform::Pass pass{.target = &colour,
@@ -252,12 +279,17 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                                        {"NearPlane", kNearPlane},
                                        {"FloorUp", platform::Vec3{data.FloorUp.x, data.FloorUp.y, data.FloorUp.z}},
                                        {"Vram", &mirror.VramTexture()},
-                                       {"Filter", FilterValue(data.FilterMode, upscaled)},
-                                       {"SpriteFilter", FilterValue(data.SpriteFilterMode, upscaled)},
+                                       {"Filter", static_cast<unsigned>(filters[0])},
+                                       {"SpriteFilter", static_cast<unsigned>(filters[1])},
                                        {"Upscaled4", upscaled.FourBit},
                                        {"Upscaled8", upscaled.EightBit}}};
-    if (const FTextureReplacementTables* replacements = mirror.ReplacementTables())
+    const FTextureReplacementTables* replacements = mirror.ReplacementTables();
+    if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
+    const auto takes = [&](TextureFilter filter) { return std::ranges::count(filters, filter) > 0; };
+    FScenePixelShader pixelShader{.Blends = takes(TextureFilter::Crisp) || takes(TextureFilter::Bilinear),
+                                  .Upscales = takes(TextureFilter::Upscaled),
+                                  .Replaces = replacements && replacements->ReplacementCount() > 0};
     if (clear)
         pass.clear = data.BackdropColor;
 
@@ -269,9 +301,10 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
         for (const FSceneDraw& draw : draws) {
             const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
+            pixelShader.EarlyTests = !WritesDepthOrStencil(depthStencil);
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
-                 .pixelShader = WritesDepthOrStencil(depthStencil) ? FFieldScenePS : FFieldSceneEarlyTestsPS,
+                 .pixelShader = pixelShader.Shader(),
                  .parameters = {{"FirstVertex", drawn.First},
                                 {"EntryMargin", EntryMarginOf(drawn)},
                                 {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},
