@@ -11,7 +11,9 @@
 #include "field/FieldProgram.h"
 #include "field/support/TestMap.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/FieldSceneState.h"
 #include "fielddraw/scenery/MapScenery.h"
+#include "gears/module/GearModule.h"
 #include "graphics/vram/Vram.h"
 #include "sound/GameSound.h"
 
@@ -273,8 +275,16 @@ TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape
 {
     ASSERT_OK(game.start(ProgramId::Field));
     screen.emplace(nullptr, gpu().maxTextureSize());
+    // The map is entered, and the guardian built, before the first frame, which drops the textures that it queued:
+    // the scene has written them by then.
+    const GearModule& gears = *field().runner().state.gearModels.gearModule;
+    ASSERT_FALSE(gears.textureUploads.empty());
+    const VramImage texture = gears.textureUploads.front();
     for (int frame = 0; frame < 40; ++frame)
         ASSERT_OK(runFrame());
+    EXPECT_TRUE(gears.textureUploads.empty());
+    EXPECT_EQ(field().scene().vram.readImage(texture.rect).pixels, texture.pixels);
+
     const FieldFrameRecord& record = *field().currentFrameRecord();
     const auto drawn = [&](GearPartKind kind) {
         return std::ranges::count_if(record.drawOrder, [&](const DrawOrderEntry& entry) {

@@ -1,6 +1,7 @@
 #include "fielddraw/FieldSceneState.h"
 
 #include "field/FieldRunner.h"
+#include "field/gears/GearDrawing.h"
 #include "field/map/MapArchive.h"
 #include "fielddraw/FieldSpriteSystem.h"
 #include "fielddraw/TextureScrolling.h"
@@ -38,9 +39,10 @@ void FieldSceneState::flushSpriteImages(FieldRunner& runner)
     runner.spriteSystem->engine().flushImages(vram);
 }
 
-void FieldSceneState::uploadGearTextures(FieldState& state)
+void FieldSceneState::uploadGearTextures(const FieldState& state)
 {
-    GearModule* const module = state.gearModels.gearModule.get();
+    gearTextureStamp_ = gearChangeKey(state);
+    const GearModule* const module = state.gearModels.gearModule.get();
     if (!module)
         return;
     const ScopedSourceKind kind(vram, SourceKind::Model);
@@ -54,7 +56,6 @@ void FieldSceneState::uploadGearTextures(FieldState& state)
         scratchImage_.rect.y = move.destinationY;
         vram.writeCopiedImage(scratchImage_, move.source);
     }
-    module->clearVramUploads();
 }
 
 Outcome FieldSceneState::buildScenery(FieldRunner& runner)

@@ -61,12 +61,14 @@ private:
 
     // FieldSceneState.cpp
     void uploadLaterImages(const FieldRunner& runner);
-    /// Writes what the field's gears have queued into VRAM, and empties the queue.
-    void uploadGearTextures(FieldState& state);
+    /// Writes what the field's gears have queued into VRAM; the field empties the queue as its next frame begins.
+    void uploadGearTextures(const FieldState& state);
     void flushSpriteImages(FieldRunner& runner);
 
     s32 frameCount_ = 0;
     u32 mapImageStamp_ = 0;
+    /// The gears' change key as their textures were last written.
+    u32 gearTextureStamp_ = 0;
 
     // Set only while the field's frame runs.
     FieldFrameRecord* frameRecord_ = nullptr;

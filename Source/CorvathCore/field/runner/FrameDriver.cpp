@@ -5,6 +5,7 @@
 #include "field/ScreenTransition.h"
 #include "field/map/MapArchive.h"
 #include "fielddraw/FieldSpriteSystem.h"
+#include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 #include "sound/FieldMusicService.h"
 #include "sound/GameSoundService.h"
@@ -57,6 +58,9 @@ Outcome runFieldFrame(FieldRunner& runner, std::span<const PadSample> samples, S
 
     FieldVramRequests& screen = runner.state.vramRequests;
     screen.resetFrame();
+    // The scene wrote the gears' textures as the last frame ended.
+    if (GearModule* const gears = runner.state.gearModels.gearModule.get())
+        gears->clearVramUploads();
     if (!isMovieState(runner.frameState))
         runner.feedSamples(samples);
     runner.framePhase = FramePhase::Ordinary;

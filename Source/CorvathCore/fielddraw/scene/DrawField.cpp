@@ -24,7 +24,9 @@ Outcome FieldSceneState::runFrame(FieldRunner& runner, std::span<const PadSample
     record.transforms.clear();
     record.partQuads.clear();
     previousScenery.reset();
-    uploadGearTextures(runner.state);
+    // Gears built since the last frame, as a map is entered outside one, before the frame drops their textures.
+    if (gearChangeKey(runner.state) != gearTextureStamp_)
+        uploadGearTextures(runner.state);
     if (screen.mapImageSerial != mapImageStamp_)
         uploadLaterImages(runner);
     spriteModelRequests_.clear();
