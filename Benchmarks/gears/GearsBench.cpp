@@ -106,10 +106,7 @@ void eightGearsAnimatedAndDrawn(benchmark::State& measure)
     size_t polygons = 0;
     for (auto _ : measure) {
         benchmark::DoNotOptimize(gears.module.advance(1).ok());
-        frame.textureUses.clear();
-        frame.models.transforms.clear();
-        frame.models.primitives.clear();
-        frame.cloths.clear();
+        frame.clear();
         order.clear();
         benchmark::DoNotOptimize(drawGearModule(gears.module, 0, options, frame, order).ok());
         polygons = order.size();

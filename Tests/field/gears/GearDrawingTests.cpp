@@ -53,18 +53,71 @@ TEST_F(GearDrawingTest, EachModelOwnsARunOfPolygonsWithItsShadowFirst)
 {
     ASSERT_OK(gear.load(0));
     ASSERT_OK(gear.load(3));
-    // Its scale, 4,096, is at least 512.
     using Use = GearTextureUse;
-    const auto runs = [](s32 model, u32 first) {
-        return std::vector<Use>{{model, {}, kGearShadowHalfSizes, first, 1, true},
-                                {model, 0, {}, first + 1, 1, true},
-                                {model, 1, {}, first + 2, 1, true},
-                                {model, 2, {}, first + 3, 1, true}};
+    const auto runs = [&](u32 slot, u32 first) {
+        const GearSlotModel& model = *gear.module->modelIn(slot);
+        const std::vector<MdlPart>& parts = *model.parts;
+        const std::vector<BuiltModelPart>& built = model.builtParts;
+        const s32 number = static_cast<s32>(slot) + 10;
+        return std::vector<Use>{{number, nullptr, nullptr, kGearShadowHalfSizes, first, 1},
+                                {number, &built[0], &parts[built[0].part], {}, first + 1, 1},
+                                {number, &built[1], &parts[built[1].part], {}, first + 2, 1},
+                                {number, &built[2], &parts[built[2].part], {}, first + 3, 1}};
     };
-    std::vector<Use> expected = runs(10, 0);
-    std::ranges::copy(runs(13, 4), std::back_inserter(expected));
+    std::vector<Use> expected = runs(0, 0);
+    std::ranges::copy(runs(3, 4), std::back_inserter(expected));
     EXPECT_EQ(listGearTextureUses(*gear.module, 10), expected);
     EXPECT_THAT(listGearTextureUses(*JointedGear().module, 0), IsEmpty());
+}
+
+// The size that decides is the one that the pack's flags have the model measured by, whatever its scale.
+TEST_F(GearDrawingTest, AModelIsLargeWhenItsMeasuredSizeIsAtLeast512)
+{
+    struct Case {
+        std::array<s16, 2> sizes;
+        bool measuredAcross;
+        bool large;
+    };
+    for (const Case& c : {Case{{40, 20}, false, false},
+                          {{20, 512}, false, true},
+                          {{600, 511}, false, false},
+                          {{512, 20}, true, true},
+                          {{511, 600}, true, false}}) {
+        JointedGear sized;
+        GearModelPack pack = jointedGearPack();
+        pack.headerPair = c.sizes;
+        pack.flags.set(GearPackFlag::MeasuredAcross, c.measuredAcross);
+        ASSERT_OK(sized.load(0, pack));
+        const std::vector<GearTextureUse> uses = listGearTextureUses(*sized.module, 0);
+        EXPECT_THAT(uses, Each(testing::Field(&GearTextureUse::large, c.large))) << c.sizes[0] << " " << c.sizes[1];
+    }
+}
+
+TEST_F(GearDrawingTest, TheFrameHasATransformForEachPartAndTheModelsTexturesForPacksToReplace)
+{
+    ASSERT_OK(gear.load(0, jointedGearPack(false, true)));
+    ASSERT_OK(gear.load(2, jointedGearPack(false, true)));
+    options.light = defaultGearLighting().light;
+    ASSERT_OK(draw());
+    EXPECT_THAT(frame.models.transforms, SizeIs(6));
+    // The shadows stand in the world, under each model's root, turned a quarter by the heading of a model that faces
+    // along z; the parts stand on their models' transforms.
+    EXPECT_EQ(polygon(0).transform, SpriteModelPrimitive::kInWorld);
+    EXPECT_EQ(polygon(4).transform, SpriteModelPrimitive::kInWorld);
+    EXPECT_THAT(polygon(0).vertices, ElementsAre(ShortVector{-20, 0, -40}, ShortVector{-20, 0, 40},
+                                                 ShortVector{20, 0, -40}, ShortVector{20, 0, 40}));
+    EXPECT_EQ(polygon(3).transform, 2);
+    EXPECT_EQ(polygon(5).transform, 3);
+    EXPECT_EQ(frame.models.transforms[1].world, (LongVector{kGearLimbStep, 0, 0}));
+
+    const ModelTextureImages& images = *gear.module->modelIn(0)->textureImages;
+    ASSERT_THAT(images, testing::Not(IsEmpty()));
+    EXPECT_EQ(frame.resources.size(), 2 * images.size());
+    EXPECT_EQ(frame.resources.front().key, images.front().key);
+
+    std::vector<RegionTextureRef> listed;
+    listModuleTextures(*gear.module, listed);
+    EXPECT_EQ(listed.size(), frame.resources.size());
 }
 
 TEST_F(GearDrawingTest, PartsAreProjectedOnTheirJointsAndSortedAtAboutASixteenthOfTheirDistance)
@@ -140,7 +193,7 @@ TEST_F(GearDrawingTest, AClothIsDrawnOnlyByALightMatrixThatIsKnown)
     options.light = defaultGearLighting().light;
     ASSERT_OK(draw());
     ASSERT_THAT(frame.cloths, SizeIs(4));
-    EXPECT_EQ(frame.clothView, view.camera);
+    EXPECT_EQ(frame.worldView, view.camera);
     EXPECT_EQ(order.back().subKind, kCloth);
     EXPECT_EQ(order.back().index, 3U);
 }

@@ -109,6 +109,13 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
     EXPECT_FALSE(field.state().actorSlots[kGuardian].isHidden());
     EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x);
     EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);
+
+    // Out again, its lantern shows, and the guardian takes him aboard once more.
+    EXPECT_FALSE(field.state().actorSlots[8].isHidden());
+    ASSERT_OK(field.step(10));
+    ASSERT_OK(climbIn());
+    EXPECT_EQ(game.partySlotInGear(0), 1);
+    EXPECT_TRUE(field.state().actorSlots[8].isHidden());
 }
 
 } // namespace

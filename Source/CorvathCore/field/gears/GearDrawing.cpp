@@ -30,7 +30,8 @@ public:
         gte_.backColor = options.colours.backColor;
     }
 
-    Outcome drawGearModel(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses)
+    /// `uses` are the model's shadow and then its parts, whose transforms follow from `firstTransform` on.
+    Outcome drawGearModel(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses, size_t firstTransform)
     {
         const GearTextureUse& shadowUse = uses.front();
         tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
@@ -38,8 +39,11 @@ public:
             return {};
         if (options_.shadows && drawing.shadow)
             drawShadow(*drawing.shadow, shadowUse);
-        for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part)
-            drawPart(drawing, drawing.attachments[part], drawing.builtParts[part], uses[part + 1]);
+        for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part) {
+            const size_t transform = firstTransform + part;
+            drawPart(drawing.rootLocal, drawing.attachments[part], uses[part + 1], frame_.models.transforms[transform],
+                     static_cast<s32>(transform));
+        }
         return drawCloths(drawing, shadowUse.model);
     }
 
@@ -51,24 +55,23 @@ private:
         place = scaleMatrix(place, {shadow.shadowSize, shadow.shadowSize, shadow.shadowSize});
         place.t = shadow.ground;
         gte_.rotation = composeMatrix(options_.view->camera, place);
-        SpriteModelTransform& transform = transformOf(use);
-        transform = {gte_.rotation, shadow.ground};
 
         SpriteModelPrimitive& polygon = frame_.models.primitives[use.firstPolygon];
-        polygon.transform = static_cast<s32>(&transform - frame_.models.transforms.data());
+        polygon.transform = SpriteModelPrimitive::kInWorld;
         polygon.key = static_cast<s32>(use.firstPolygon);
         polygon.kind = kShadowKind;
         polygon.vertexCount = 4;
-        polygon.vertices = {{{static_cast<s16>(-sizeX), 0, sizeZ},
-                             {sizeX, 0, sizeZ},
-                             {static_cast<s16>(-sizeX), 0, static_cast<s16>(-sizeZ)},
-                             {sizeX, 0, static_cast<s16>(-sizeZ)}}};
+        const std::array<ShortVector, 4> corners{{{static_cast<s16>(-sizeX), 0, sizeZ},
+                                                  {sizeX, 0, sizeZ},
+                                                  {static_cast<s16>(-sizeX), 0, static_cast<s16>(-sizeZ)},
+                                                  {sizeX, 0, static_cast<s16>(-sizeZ)}}};
         u32 nearest = UINT16_MAX;
         for (size_t corner = 0; corner < 4; ++corner) {
-            const ProjectedVertex projected = projectVertex(gte_, polygon.vertices[corner]);
+            const ProjectedVertex projected = projectVertex(gte_, corners[corner]);
             polygon.screenX[corner] = projected.x;
             polygon.screenY[corner] = projected.y;
             nearest = std::min<u32>(nearest, projected.z);
+            polygon.vertices[corner] = rotateTranslateShort(place, corners[corner]);
         }
         polygon.gpuCode = gpu::kSemiTransparent;
         polygon.texturePage = kSubtractingPage;
@@ -80,13 +83,13 @@ private:
             order_.push_back({static_cast<u8>(GearPartKind::Polygon), use.firstPolygon, polygon.depth});
     }
 
-    void drawPart(const GearSlotDrawing& drawing, const GearAttachment& attachment, const BuiltModelPart& built,
-                  const GearTextureUse& use)
+    void drawPart(const Matrix& rootLocal, const GearAttachment& attachment, const GearTextureUse& use,
+                  SpriteModelTransform& transform, s32 transformIndex)
     {
-        const MdlPart& part = drawing.parts[built.part];
-        const Matrix world = composeMatrix(drawing.rootLocal, attachment.world);
+        const MdlPart& part = *use.part;
+        const BuiltModelPart& built = *use.textureUse;
+        const Matrix world = composeMatrix(rootLocal, attachment.world);
         gte_.rotation = composeMatrix(options_.view->camera, world);
-        SpriteModelTransform& transform = transformOf(use);
         transform = {gte_.rotation, world.t};
         if (!attachment.visible)
             return;
@@ -104,7 +107,7 @@ private:
             const u32 index = use.firstPolygon + static_cast<u32>(i);
             SpriteModelPrimitive& polygon = frame_.models.primitives[index];
             polygon = describeModelPrimitive(part, light, i, projected);
-            polygon.transform = static_cast<s32>(&transform - frame_.models.transforms.data());
+            polygon.transform = transformIndex;
             polygon.key = static_cast<s32>(index);
             polygon.texturePage = built.textureWords[i].page;
             polygon.clut = built.textureWords[i].clut;
@@ -119,10 +122,12 @@ private:
         }
     }
 
+    /// The slot's step hangs a cloth's points where its bone is once the root has placed the model, which is where
+    /// a part's matrix would take the part's own points: so the cloth's matrix is the view's alone, and a part's
+    /// would place it twice.
     Outcome drawCloths(const GearSlotDrawing& drawing, s32 model)
     {
         gte_.rotation = options_.view->camera;
-        frame_.clothView = options_.view->camera;
         for (size_t cloth = 0; cloth < drawing.cloths.size(); ++cloth) {
             if (drawing.cloths[cloth].bone < 0)
                 continue;
@@ -144,11 +149,6 @@ private:
             }
         }
         return {};
-    }
-
-    SpriteModelTransform& transformOf(const GearTextureUse& use)
-    {
-        return frame_.models.transforms[static_cast<size_t>(&use - frame_.textureUses.data())];
     }
 
     const GearDrawOptions& options_;
@@ -179,19 +179,24 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
     }
     if (frame.textureUses.size() == firstUse)
         return {};
-    const GearTextureUse& last = frame.textureUses.back();
-    frame.models.transforms.resize(frame.textureUses.size());
+    const std::span<const GearTextureUse> uses = std::span(frame.textureUses).subspan(firstUse);
+    appendModelTextures(module, uses, base, frame.resources);
+    const GearTextureUse& last = uses.back();
     frame.models.primitives.resize(last.firstPolygon + last.polygonCount);
+    size_t transform = frame.models.transforms.size();
+    frame.models.transforms.resize(transform + static_cast<size_t>(std::ranges::count_if(
+                                                   uses, [](const GearTextureUse& use) { return !use.isShadow(); })));
 
     ModelDrawing drawing(options, frame, order);
-    const std::span<const GearTextureUse> uses = std::span(frame.textureUses).subspan(firstUse);
+    frame.worldView = options.view->camera;
     for (size_t first = 0; first < uses.size();) {
         size_t end = first + 1;
-        while (end < uses.size() && uses[end].part)
+        while (end < uses.size() && !uses[end].isShadow())
             ++end;
         const u32 slot = static_cast<u32>(uses[first].model - base);
         if ((options.hiddenSlots >> slot & 1) == 0)
-            CORVATH_CHECK(drawing.drawGearModel(module.drawings[slot], uses.subspan(first, end - first)));
+            CORVATH_CHECK(drawing.drawGearModel(module.drawings[slot], uses.subspan(first, end - first), transform));
+        transform += end - first - 1;
         first = end;
     }
     return {};
@@ -201,10 +206,7 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
                        FieldCulling culling, FieldFrameRecord& record)
 {
     GearFrame& frame = record.gears;
-    frame.textureUses.clear();
-    frame.models.transforms.clear();
-    frame.models.primitives.clear();
-    frame.cloths.clear();
+    frame.clear();
     record.gearParts.clear();
     frame.changeKey = gearChangeKey(state);
     const GearModule* const module = state.gearModels.gearModule.get();

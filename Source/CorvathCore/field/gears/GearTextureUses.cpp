@@ -1,5 +1,6 @@
 #include "field/gears/GearTextureUses.h"
 
+#include "field/state/FieldState.h"
 #include "gears/module/GearModule.h"
 
 namespace corvath {
@@ -35,17 +36,42 @@ std::vector<GearTextureUse> listGearTextureUses(const GearModule& module, s32 ba
         if (!model)
             continue;
         const s32 number = base + static_cast<s32>(slot);
-        const bool large = model->scale >= kLargeModelSize;
+        const bool large = model->measuredSize() >= kLargeModelSize;
         add({.model = number, .shadowHalfSizes = model->headerPair, .polygonCount = 1, .large = large});
         const std::span<const MdlPart> parts = partsOf(*model);
         for (const BuiltModelPart& built : builtPartsOf(*model)) {
+            const MdlPart& part = parts[built.part];
             add({.model = number,
-                 .part = built.part,
-                 .polygonCount = static_cast<u32>(parts[built.part].primitives.size()),
+                 .textureUse = &built,
+                 .part = &part,
+                 .polygonCount = static_cast<u32>(part.primitives.size()),
                  .large = large});
         }
     }
     return uses;
+}
+
+void appendModelTextures(const GearModule& module, std::span<const GearTextureUse> uses, s32 base,
+                         std::vector<RegionTextureRef>& out)
+{
+    for (const GearTextureUse& use : uses) {
+        if (!use.isShadow())
+            continue;
+        const GearSlotModel* const model = module.modelIn(static_cast<u32>(use.model - base));
+        if (model && model->textureImages)
+            out.insert(out.end(), model->textureImages->begin(), model->textureImages->end());
+    }
+}
+
+void listModuleTextures(const GearModule& module, std::vector<RegionTextureRef>& out)
+{
+    appendModelTextures(module, listGearTextureUses(module, 0), 0, out);
+}
+
+void listFieldGearTextures(const FieldState& state, std::vector<RegionTextureRef>& out)
+{
+    if (const GearModule* const module = state.gearModels.gearModule.get())
+        listModuleTextures(*module, out);
 }
 
 } // namespace corvath

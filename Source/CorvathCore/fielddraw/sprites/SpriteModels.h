@@ -35,7 +35,10 @@ struct SpriteModelTransform {
 };
 
 struct SpriteModelPrimitive {
-    s32 transform = 0; ///< In the frame's list.
+    /// Vertices already placed in the world's space, which the frame's owner takes into the view's.
+    static constexpr s32 kInWorld = -1;
+
+    s32 transform = 0; ///< In the frame's list, or `kInWorld`.
     s32 key = 0;       ///< The same from frame to frame.
     u8 kind = 0;
     u8 vertexCount = 0;

@@ -126,6 +126,8 @@ struct GearSlotModel : AnimatedModel {
 
     /// A length along the model's own z, in the world's units.
     s32 scaleAlongZ() const { return scale * root().scale.z >> kFixedShift; }
+    /// The one of its two sizes that its pack flags choose: across it, or along it.
+    s16 measuredSize() const { return headerPair[flags.has(GearPackFlag::MeasuredAcross) ? 0 : 1]; }
 };
 
 /// A built part where its bone has put it, in the model's space.

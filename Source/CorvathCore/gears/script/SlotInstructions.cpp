@@ -127,7 +127,7 @@ s32 measureSlot(const GearSlotModel& model)
 {
     const bool across = model.flags.has(GearPackFlag::MeasuredAcross);
     const s32 scale = across ? model.root().scale.x * model.scale >> kFixedShift : model.scaleAlongZ();
-    return model.headerPair[across ? 0 : 1] * scale >> kFixedShift;
+    return model.measuredSize() * scale >> kFixedShift;
 }
 
 void addMeasureToRange(GearScriptStep& step, GearSlotModel& model)

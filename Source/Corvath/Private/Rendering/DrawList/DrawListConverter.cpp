@@ -187,14 +187,17 @@ void FDrawListConverter::AppendWorldQuads()
 
 void FDrawListConverter::AppendMovingPolygons()
 {
-    AppendModelPrimitives(Record.spriteModels, Previous ? &Previous->spriteModels : nullptr, Data.MovingPolygonCorners);
+    AppendModelPrimitives({&Record.spriteModels}, {Previous ? &Previous->spriteModels : nullptr},
+                          Data.MovingPolygonCorners);
 }
 
 /// The gears move between frames only while they keep the same models.
 void FDrawListConverter::AppendGearPolygons()
 {
     const bool sameModels = Previous && Previous->gears.changeKey == Record.gears.changeKey;
-    AppendModelPrimitives(Record.gears.models, sameModels ? &Previous->gears.models : nullptr, Data.GearPolygonCorners);
+    AppendModelPrimitives({&Record.gears.models, Record.gears.worldView},
+                          sameModels ? FModelFrame{&Previous->gears.models, Previous->gears.worldView} : FModelFrame{},
+                          Data.GearPolygonCorners);
     AppendGearCloths();
 }
 
@@ -211,8 +214,8 @@ void FDrawListConverter::AppendGearCloths()
                                [&](const ClothPolygon& polygon) { return FClothKey{keyOf(polygon)}; });
     const FPreviousByKey before(earlier ? &Data.ClothKeys : nullptr, Data.PreviousKeys);
 
-    const FloatMatrix view = toFloatMatrix(Record.gears.clothView);
-    const FloatMatrix viewBefore = earlier ? toFloatMatrix(Previous->gears.clothView) : view;
+    const FloatMatrix view = toFloatMatrix(Record.gears.worldView);
+    const FloatMatrix viewBefore = earlier ? toFloatMatrix(Previous->gears.worldView) : view;
     for (const ClothPolygon& triangle : Record.gears.cloths) {
         Data.GearClothCorners.push_back(NextCorner());
         const FClothKey* const match = before.Find(keyOf(triangle));
@@ -236,21 +239,39 @@ void FDrawListConverter::AppendGearCloths()
     }
 }
 
-void FDrawListConverter::AppendModelPrimitives(const SpriteModelFrame& frame, const SpriteModelFrame* earlier,
+namespace {
+
+/// Where a primitive is seen from, and where the world has it for telling a move from a jump.
+struct FPrimitivePlace {
+    const Matrix& View;
+    LongVector World;
+};
+
+FPrimitivePlace PlaceOf(const SpriteModelPrimitive& primitive, const SpriteModelFrame& models, const Matrix& worldView)
+{
+    if (primitive.transform == SpriteModelPrimitive::kInWorld)
+        return {worldView, toLongVector(primitive.vertices[0])};
+    const SpriteModelTransform& transform = models.transforms[static_cast<size_t>(primitive.transform)];
+    return {transform.view, transform.world};
+}
+
+} // namespace
+
+void FDrawListConverter::AppendModelPrimitives(const FModelFrame& frame, const FModelFrame& earlier,
                                                std::vector<s32>& corners)
 {
-    const FPreviousByKey before(earlier ? &earlier->primitives : nullptr, Data.PreviousKeys);
-    for (const SpriteModelPrimitive& primitive : frame.primitives) {
+    const FPreviousByKey before(earlier.Models ? &earlier.Models->primitives : nullptr, Data.PreviousKeys);
+    for (const SpriteModelPrimitive& primitive : frame.Models->primitives) {
         corners.push_back(primitive.drawn ? NextCorner() : FScreenDrawListData::kNone);
         if (!primitive.drawn)
             continue;
-        const SpriteModelTransform& model = frame.transforms[primitive.transform];
-        const Positions to = Placed(model.view, primitive.vertices);
+        const FPrimitivePlace place = PlaceOf(primitive, *frame.Models, frame.WorldView);
+        const Positions to = Placed(place.View, primitive.vertices);
         Positions from = to;
         if (const SpriteModelPrimitive* match = before.Find(primitive.key); match && match->kind == primitive.kind) {
-            const SpriteModelTransform& previous = earlier->transforms[match->transform];
-            if (IsWithin(previous.world, model.world, kLongestBlendedMove))
-                from = Placed(previous.view, match->vertices);
+            const FPrimitivePlace previous = PlaceOf(*match, *earlier.Models, earlier.WorldView);
+            if (IsWithin(previous.World, place.World, kLongestBlendedMove))
+                from = Placed(previous.View, match->vertices);
         }
 
         FPolygonShape shape = ShapeOfPrimitive(primitive.kind, primitive.texels);
@@ -259,8 +280,11 @@ void FDrawListConverter::AppendModelPrimitives(const SpriteModelFrame& frame, co
         const FFieldPolygon polygon =
             ModelPolygon(shape, primitive.kind, primitive.gpuCode, decodeTexturePage(primitive.texturePage),
                          decodeClutWord(primitive.clut));
-        AppendPolygon(shape, polygon, PackColors(primitive.colours, primitive.cullFlags.bits()),
-                      toFloatVector(model.view.t));
+        // A primitive in the world stands where its middle is; a part stands where its model's origin is.
+        const FloatVector stands = primitive.transform == SpriteModelPrimitive::kInWorld
+                                       ? (to[0] + to[primitive.vertexCount - 1]) * 0.5f
+                                       : toFloatVector(place.View.t);
+        AppendPolygon(shape, polygon, PackColors(primitive.colours, primitive.cullFlags.bits()), stands);
     }
 }
 

@@ -53,9 +53,13 @@ private:
     void AppendMovingPolygons();
     void AppendGearPolygons();
     void AppendGearCloths();
+    /// A frame's models, and the view that its primitives placed in the world are seen by.
+    struct FModelFrame {
+        const SpriteModelFrame* Models = nullptr;
+        Matrix WorldView = kIdentityMatrix;
+    };
     /// Those with a match in `before` move from there; `corners` takes the first corner of each, or `kNone`.
-    void AppendModelPrimitives(const SpriteModelFrame& frame, const SpriteModelFrame* before,
-                               std::vector<s32>& corners);
+    void AppendModelPrimitives(const FModelFrame& frame, const FModelFrame& before, std::vector<s32>& corners);
     void AppendBackdrop();
     /// `place` is where the thing that it belongs to stands, if widening the scene should move it.
     void AppendPolygon(const FPolygonShape& shape, const FFieldPolygon& polygon, const FFieldColors& colors,

@@ -147,7 +147,7 @@ bool FDrawListConverter::IsGearShadow(u32 polygon) const
 {
     const std::vector<GearTextureUse>& uses = Record.gears.textureUses;
     const auto use = std::ranges::lower_bound(uses, polygon, {}, &GearTextureUse::firstPolygon);
-    return use != uses.end() && use->firstPolygon == polygon && !use->part;
+    return use != uses.end() && use->firstPolygon == polygon && use->isShadow();
 }
 
 bool FDrawListConverter::IsBehindWave(const DrawOrderEntry& entry) const

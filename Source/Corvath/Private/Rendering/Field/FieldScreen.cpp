@@ -10,9 +10,9 @@
 #include "Rendering/VramMirror.h"
 #include "field/FieldMovie.h"
 #include "field/FieldProgram.h"
+#include "field/gears/GearTextureUses.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/scenery/SceneryHash.h"
-#include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 #include "options/glyphs/PromptGlyphs.h"
 
@@ -364,11 +364,7 @@ void FFieldScreen::FollowFieldMovie(const Kernel& kernel, const FieldProgram& fi
 void FFieldScreen::ListGearTextures(const FieldProgram& field)
 {
     GearTextures.clear();
-    const GearModule* const module = field.runner().state.gearModels.gearModule.get();
-    for (u32 slot = 0; module && slot < GearModule::kSlotCount; ++slot) {
-        if (const GearSlotModel* const model = module->modelIn(slot); model && model->textureImages)
-            GearTextures.insert(GearTextures.end(), model->textureImages->begin(), model->textureImages->end());
-    }
+    listFieldGearTextures(field.runner().state, GearTextures);
 }
 
 FScreenPicturePtr FFieldScreen::MakePicture(const Kernel& kernel, const FieldProgram& field, float fraction)
