@@ -8,6 +8,7 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "base/PlainFiles.h"
+#include "fielddraw/FieldEffects.h"
 #include "fielddraw/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "saves/state/SaveState.h"
@@ -117,11 +118,39 @@ protected:
         EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song is not heard again";
     }
 
+    /// Whether an effect of the guardian's still streams from its lantern's joint.
+    bool lanternGlows()
+    {
+        return std::ranges::any_of(field().effects->slots, [](const EffectSlot& slot) {
+            return slot.busy && slot.owner == kGuardian && slot.tracks[0].ownerKind() == EffectOwnerKind::GearJoint &&
+                   slot.tracks[0].emissionTime != 0;
+        });
+    }
+
+    /// The particles drawn within `reach` of the lantern's joint.
+    int particlesAtTheLantern(s32 reach)
+    {
+        const std::optional<Matrix> joint = field().gearJointTransform(sample::kLanternSlot, 0);
+        int count = 0;
+        for (const EffectSlot& slot : field().effects->slots)
+            for (const std::vector<EffectParticle>& particles : slot.particles)
+                for (const EffectParticle& particle : particles) {
+                    const LongVector offset = (particle.position >> 12) - joint.value().t;
+                    count += particle.visible &&
+                             std::max({std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)}) <= reach;
+                }
+        return count;
+    }
+
     void rideTheGuardian()
     {
         const sample::GuardianParking parked = sample::kGuardianParking;
         // From the south, facing it.
         ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
+        // Its lantern glows in its hand, wherever the hand swings it.
+        EXPECT_TRUE(lanternGlows());
+        EXPECT_GT(particlesAtTheLantern(48), 0);
+        game.savePicture("walk-lantern");
         ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
         game.tap(kClimb);
         game.runSeconds(1.5);
@@ -131,6 +160,7 @@ protected:
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
         EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
+        EXPECT_FALSE(lanternGlows()) << "boarding puts the lantern out";
 
         // Aboard, the arrow keys walk the guardian; Square lets him out where it stands.
         game.hold(Right, 0.5);
@@ -141,6 +171,7 @@ protected:
         EXPECT_FALSE(windowOpen());
         EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
         EXPECT_EQ(leaderOf(game).x(), parked.x);
+        EXPECT_TRUE(lanternGlows()) << "the lantern is not lit again";
     }
 
     void hurry()

@@ -115,6 +115,7 @@ actor 7 script 0:
     End
 actor 7 script 1:
 ; Wren is aboard while flag 0x1F02 is set. The chest's flag and the keeper's share its word.
+    Call lightLantern
 guardianWatch:
     ClearButtonLatch
     Wait #1
@@ -123,6 +124,7 @@ guardianWatch:
     ClearFlag 0x1F02
     LeaveGear 0
     ShowActor actor8
+    Call lightLantern
 guardianLetGo:
     Wait #1
     IfButtonHeld 0x10 guardianWatch
@@ -136,6 +138,31 @@ guardianBoard:
     BoardGear
     HideActor actor8
     Jump guardianLetGo
+; The lantern glows while nobody is aboard: a halo that flickers on its pane, and motes that rise from it. Boarding
+; puts it out, and the motes in the air live out their lives.
+lightLantern:
+    IfFlag 0x1F02 lanternLit
+    Return
+lanternLit:
+    ParticleBegin self #1 #)" +
+           std::to_string(kLanternSlot) +
+           R"( #0
+    ParticleEmitter #0 #2 #0 #32767
+    ParticlePosition #0 #5 #0 #0 #-1000 #0
+    ParticleMotion #0 #0 #0 #0 #0 #0
+    ParticleLife #10 #20 #1 #1 #1
+    ParticleSize #1400 #1400 #10 #10
+    ParticleColor #110 #86 #40 #-4 #-3 #-1
+    ParticleBlend #1 #0 #0
+    ParticleEmitter #1 #5 #4 #32767
+    ParticlePosition #0 #6 #0 #0 #-1000 #0
+    ParticleMotion #3500 #0 #0 #0 #6 #300
+    ParticleLife #9 #34 #4 #1 #1
+    ParticleSize #900 #900 #-14 #-14
+    ParticleColor #255 #200 #90 #-6 #-5 #-3
+    ParticleBlend #1 #0 #0
+    ParticleSpawn
+    Return
 actor 8 script 0:
     SetGearModel #1
     End
