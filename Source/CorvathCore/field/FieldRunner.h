@@ -160,7 +160,7 @@ private:
     void linkState(s32 map);
     Outcome createActors();
     Outcome loadPartySprites(const FieldReturnRecord* record);
-    void createSpriteSystem(const std::array<u32, 2>& keptValues);
+    void makeFieldSpriteSystem(const std::array<u32, 2>& keptValues);
     std::array<u32, 2> spriteKeptValues() const;
     void applyOptions();
 

@@ -65,7 +65,7 @@ Outcome FieldRunner::loadMap(s32 map, FieldState* oldState, const FieldReturnRec
     CORVATH_CHECK(createActors().withContext(mapName(map)));
     CORVATH_CHECK(loadPartySprites(record).withContext(mapName(map)));
     state.camera.view.camera = state.projection.cameraGte = makeLookAtTransform({}, {});
-    createSpriteSystem(keptValues);
+    makeFieldSpriteSystem(keptValues);
     applyOptions();
     lights.enterMap(mapArchive->lightVectors);
     ++mapLoadSerial;
@@ -139,7 +139,7 @@ Outcome FieldRunner::loadPartySprites(const FieldReturnRecord* record)
                                    state.party.partyCharacters);
 }
 
-void FieldRunner::createSpriteSystem(const std::array<u32, 2>& keptValues)
+void FieldRunner::makeFieldSpriteSystem(const std::array<u32, 2>& keptValues)
 {
     spriteSystem = std::make_unique<FieldSpriteSystem>(spriteFiles, mapArchive->spriteSlots, partySpriteFiles, disc,
                                                        state.actors, fileIndex);

@@ -43,13 +43,12 @@ public:
     virtual void colourChanged(SpriteObject& object) = 0;
 };
 
-/// Told when an object's script ends, stops, restarts, or takes a jump that asks for it.
-class SpriteScriptCallback {
+/// The owner of sprite objects, told when an object's script signals it: when the script ends, stops or restarts,
+/// or takes a jump that asks for it.
+class SpriteSignalSink {
 public:
-    static constexpr u8 kEnded = 0, kStopped = 1, kRestarted = 2;
-
-    virtual ~SpriteScriptCallback() = default;
-    virtual void scriptEvent(SpriteObject& object, u8 code) = 0;
+    virtual ~SpriteSignalSink() = default;
+    virtual void signal(SpriteObject& object) = 0;
 };
 
 /// Takes the images that sprites have waiting.

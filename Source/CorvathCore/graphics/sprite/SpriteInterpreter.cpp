@@ -65,10 +65,10 @@ private:
         return Next::Continue;
     }
 
-    void notify(u8 event)
+    void signalOwner()
     {
-        if (object_.scriptCallback)
-            object_.scriptCallback->scriptEvent(object_, event);
+        if (object_.signalSink)
+            object_.signalSink->signal(object_);
     }
 
     void countStep() { object_.state.stepCount += object_.state.stepCount < kSixBits; }
@@ -112,7 +112,7 @@ private:
         case SpriteOp::Indirect: return indirect();
         case SpriteOp::JumpAndNotify:
             jump(operands_.signedWord());
-            notify(operands_.bytes[0]);
+            signalOwner();
             return Next::Continue;
         case SpriteOp::Jump: return jump(operands_.signedWord());
         case SpriteOp::Call: return call();
@@ -141,8 +141,8 @@ private:
     Next end()
     {
         object_.state.endState = SpriteEndState::Ended;
-        if (object_.scriptCallback) {
-            notify(SpriteScriptCallback::kEnded);
+        if (object_.signalSink) {
+            signalOwner();
         } else if (object_.chainedAnimation >= 0) {
             engine_.playAnimation(object_, object_.chainedAnimation);
             object_.state.endState = SpriteEndState::Ended;
@@ -152,7 +152,7 @@ private:
 
     Next stop()
     {
-        notify(SpriteScriptCallback::kStopped);
+        signalOwner();
         object_.state.endState = SpriteEndState::Stopped;
         return Next::EndRun;
     }
@@ -160,7 +160,7 @@ private:
     /// The same run goes on from the top, so a script that does nothing but restart uses up its budget.
     Next restart()
     {
-        notify(SpriteScriptCallback::kRestarted);
+        signalOwner();
         const s32 fallSpeed = object_.fallSpeed;
         engine_.playAnimation(object_, object_.animation);
         object_.fallSpeed = fallSpeed;
