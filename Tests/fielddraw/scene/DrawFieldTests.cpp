@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -44,7 +46,10 @@ protected:
         state.departures.transitionB = 10;
     }
 
-    RunningField field{std::vector<TestMap>{{}, {.number = 2}}};
+    RunningField field{
+        std::vector<TestMap>{{.script = kLeaderScript + "actor 2 script 0:\n SetPartyCharacter #1\n End\n",
+                              .places = {{1, {0, 0, 0}}, {2, {100, 0, 0}}}},
+                             {.number = 2}}};
     std::optional<FieldSceneState> scene;
     FieldFrameRecord record;
 };
@@ -108,6 +113,26 @@ TEST_F(DrawnField, APausedFrameShowsTheSpritesOfTheLastFrameThatMoved)
     ASSERT_OK(draw());
     EXPECT_EQ(keysOf(record.transforms), moving);
     EXPECT_EQ(record.partQuads.size(), parts);
+}
+
+// An actor drawn in two pieces has two transforms, numbered 0 and 1 after its own key; the next actor's start at 0.
+TEST_F(DrawnField, EachTransformOfAnActorTakesTheNextNumberAfterItsKey)
+{
+    ASSERT_OK(start());
+    field.actor(1).drawMode = 1 | 2; // Both part groups on their own.
+    field.actor(1).drawWord = 20;
+    ASSERT_OK(draw());
+    const std::vector<s32> keys = keysOf(record.transforms);
+    const auto of = [&](s32 actor) {
+        std::vector<s32> own;
+        std::ranges::copy_if(keys, std::back_inserter(own), [&](s32 key) {
+            return key / FrameTransform::kKeysPerActor == actor &&
+                   key % FrameTransform::kKeysPerActor != FrameTransform::kShadowKey;
+        });
+        return own;
+    };
+    EXPECT_EQ(of(1), (std::vector<s32>{8, 9}));
+    EXPECT_EQ(of(2), (std::vector<s32>{16}));
 }
 
 } // namespace
