@@ -100,31 +100,48 @@ TEST_F(FieldPicturePass, TheScissorKeepsTheDrawingInsideItAndAClearEmptiesTheWho
     EXPECT_THAT(pixelAt(image, 0, 4), isNear({0, 0, 0, 255}));
 }
 
-TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
+/// A mirror of a VRAM of `vram`'s pixels, and a kept picture, capture 5, that is (120, 160, 200) in its first 100
+/// columns and black beyond.
+struct ScreenCopies : PictureTest {
+    static constexpr u16 kLit = 15 | 19 << 5 | 24 << 10; ///< The picture's colour as the console's five-bit channels.
+
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        mirror = std::make_shared<FVramMirror>();
+        auto earlier = std::make_shared<PlainPicture>();
+        earlier->covers = {0, 0, 100, 224};
+        pictures.emplace(5, std::make_shared<FCoverPicture>(earlier));
+    }
+
+    /// The words of the VRAM texture once the copies are drawn.
+    std::vector<u16> write(std::span<const VramArea> copies)
+    {
+        mirror->FollowVram(vram);
+        WriteFieldScreensIntoVram(mirror, copies, pictures);
+        mirror->RunEnqueuedDraws(gpu());
+        return mirror->VramTexture().read<u16>();
+    }
+
+    Vram vram;
+    std::shared_ptr<FVramMirror> mirror;
+    FFieldFramePictures pictures;
+};
+
+TEST_F(ScreenCopies, WriteTheirPicturesIntoVramAsTheConsolesWords)
 {
     constexpr u16 kWhite = 0x7FFF;
-    Vram vram;
     vram.writeImage({VramRect::of(0, 0, 64, 64), std::vector<u16>(64 * 64, kWhite)});
-    const auto mirror = std::make_shared<FVramMirror>();
-    mirror->FollowVram(vram);
-
-    // The picture is (120, 160, 200) in its first 100 columns and black beyond.
-    auto earlier = std::make_shared<PlainPicture>();
-    earlier->covers = {0, 0, 100, 224};
-    const FFieldFramePictures pictures{{5, std::make_shared<FCoverPicture>(earlier)}};
     const std::vector<VramArea> copies{{.rect = VramRect::of(8, 4, 20, 2), .sourceX = 90, .tag = 5},
                                        {.rect = VramRect::of(8, 10, 4, 1), .brightness = 64, .tag = 5},
                                        {.rect = VramRect::of(40, 10, 4, 1), .tag = 9},
                                        {.rect = VramRect::of(50, 10, 4, 1), .brightness = 255, .tag = 5}};
-    WriteFieldScreensIntoVram(mirror, copies, pictures);
+    const std::vector<u16> words = write(copies);
     EXPECT_EQ(mirror->GpuDrawnAreas, (std::vector{copies[0].rect, copies[1].rect, copies[2].rect, copies[3].rect}));
-    mirror->RunEnqueuedDraws(gpu());
 
-    const std::vector<u16> words = mirror->VramTexture().read<u16>();
     const auto at = [&](int x, int y) { return words[y * 1024 + x]; };
-    // 15, 19 and 24 of 31, and at brightness 64 each times 64 / 128 in whole steps, as the console's own copies in
-    // VRAM dim them: 7, 9 and 12.
-    constexpr u16 kLit = 15 | 19 << 5 | 24 << 10, kHalf = 7 | 9 << 5 | 12 << 10;
+    // At brightness 64 each channel times 64 / 128 in whole steps, as the console's own copies in VRAM dim them.
+    constexpr u16 kHalf = 7 | 9 << 5 | 12 << 10;
     EXPECT_EQ(at(8, 4), kLit);
     EXPECT_EQ(at(17, 5), kLit);
     EXPECT_EQ(at(18, 4), 0) << "past the picture's lit columns";
@@ -142,11 +159,29 @@ TEST_F(PictureTest, ScreenCopiesWriteTheirPicturesIntoVramAsTheConsolesWords)
     // over them, and the upload of that has to stay.
     WriteFieldScreensIntoVram(mirror, copies, pictures);
     vram.writeImage({VramRect::of(0, 0, 64, 64), std::vector<u16>(64 * 64, kWhite - 1)});
-    mirror->FollowVram(vram);
-    WriteFieldScreensIntoVram(mirror, {}, pictures);
-    mirror->RunEnqueuedDraws(gpu());
-    EXPECT_EQ(mirror->VramTexture().read<u16>()[4 * 1024 + 8], kWhite - 1);
+    EXPECT_EQ(write({})[4 * 1024 + 8], kWhite - 1);
     EXPECT_TRUE(mirror->GpuDrawnAreas.empty());
+}
+
+// A copy that runs past VRAM's right and bottom edges goes on at its left and top, as the console's VRAM wraps, and
+// leaves alone the rows below, which are the system's own.
+TEST_F(ScreenCopies, PastTheEdgesOfVramWrapAsTheConsolesDo)
+{
+    constexpr u16 kOwnRow = 0x1234;
+    vram.writeExtraRows({VramRect::of(1008, 512, 16, 8), std::vector<u16>(16 * 8, kOwnRow)});
+    // Columns 98 and 99 of the picture land at x = 0 and 1.
+    const std::vector<u16> words =
+        write(std::vector<VramArea>{{.rect = VramRect::of(1016, 508, 16, 8), .sourceX = 90, .tag = 5}});
+    EXPECT_EQ(mirror->GpuDrawnAreas, (std::vector{VramRect::of(1016, 508, 8, 4), VramRect::of(0, 508, 8, 4),
+                                                  VramRect::of(1016, 0, 8, 4), VramRect::of(0, 0, 8, 4)}));
+
+    const auto at = [&](int x, int y) { return words[y * 1024 + x]; };
+    for (const auto& [x, y] : {std::pair(1016, 508), {1023, 511}, {0, 508}, {1, 511}, {1016, 0}, {1, 3}})
+        EXPECT_EQ(at(x, y), kLit) << x << ", " << y;
+    EXPECT_EQ(at(2, 508), 0) << "the picture's column 100";
+    EXPECT_EQ(at(0, 4), 0) << "below the copy";
+    EXPECT_EQ(at(1016, 512), kOwnRow);
+    EXPECT_EQ(at(1023, 515), kOwnRow);
 }
 
 // A held picture goes over the scene by the frame's mode and brightness, grown about the middle by its scale, and

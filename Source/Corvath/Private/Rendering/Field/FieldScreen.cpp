@@ -63,6 +63,30 @@ FieldMovieShows FieldMovieShowsFor(const FieldProgram& field)
     }
 }
 
+/// A copy as the console's VRAM holds it: what runs past the right or the bottom edge goes on at the left or the top,
+/// and never into the rows below, which are the system's own.
+void AppendWrappedPieces(const VramArea& copy, std::vector<VramArea>& pieces)
+{
+    const VramRect rect = copy.rect.wrapped();
+    const int width = std::min<int>(rect.width, kVramWidth), height = std::min<int>(rect.height, kVramHeight);
+    const int inside = std::min(width, kVramWidth - rect.x), above = std::min(height, kVramHeight - rect.y);
+    struct Piece {
+        int x, y, width, height, offsetX, offsetY;
+    };
+    const Piece cut[]{{rect.x, rect.y, inside, above, 0, 0},
+                      {0, rect.y, width - inside, above, inside, 0},
+                      {rect.x, 0, inside, height - above, 0, above},
+                      {0, 0, width - inside, height - above, inside, above}};
+    for (const Piece& piece : cut) {
+        if (piece.width <= 0 || piece.height <= 0)
+            continue;
+        VramArea& part = pieces.emplace_back(copy);
+        part.rect = VramRect::of(piece.x, piece.y, piece.width, piece.height);
+        part.sourceX = static_cast<s16>(copy.sourceX + piece.offsetX);
+        part.sourceY = static_cast<s16>(copy.sourceY + piece.offsetY);
+    }
+}
+
 } // namespace
 
 int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
@@ -139,9 +163,12 @@ void FFieldScreenPicture::AddQuadPasses(platform::Gpu& gpu, platform::Texture& t
 void WriteFieldScreensIntoVram(const std::shared_ptr<FVramMirror>& mirror, std::span<const VramArea> copies,
                                const FFieldFramePictures& framePictures)
 {
-    std::vector<VramRect> drawn;
+    std::vector<VramArea> pieces;
     for (const VramArea& copy : copies)
-        drawn.push_back(copy.rect);
+        AppendWrappedPieces(copy, pieces);
+    std::vector<VramRect> drawn;
+    for (const VramArea& piece : pieces)
+        drawn.push_back(piece.rect);
     // Texture replacement leaves alone what these areas show.
     if (drawn != mirror->GpuDrawnAreas)
         mirror->GpuDrawnAreas = std::move(drawn);
@@ -154,7 +181,7 @@ void WriteFieldScreensIntoVram(const std::shared_ptr<FVramMirror>& mirror, std::
         std::shared_ptr<const FCoverPicture> Picture;
     };
     std::vector<Entry> entries;
-    for (const VramArea& copy : copies) {
+    for (const VramArea& copy : pieces) {
         const auto found = framePictures.find(copy.tag);
         entries.push_back({{.X0 = copy.rect.x,
                             .Y0 = copy.rect.y,
