@@ -1,6 +1,7 @@
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
 #include "fielddraw/FieldSceneState.h"
+#include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,25 @@ TEST_F(DrawnField, APausedFrameShowsTheSpritesOfTheLastFrameThatMoved)
     ASSERT_OK(draw());
     EXPECT_EQ(keysOf(record.transforms), moving);
     EXPECT_EQ(record.partQuads.size(), parts);
+}
+
+// What the field's gears' module has queued for VRAM is written when a map's scenery is built, its moves after its
+// pictures.
+TEST_F(DrawnField, TheGearsQueuedTexturesAreWrittenWithTheMap)
+{
+    ASSERT_OK(field.start());
+    FieldState& state = field.state();
+    state.gearModels.gearModule = std::make_unique<GearModule>();
+    GearModule& gears = *state.gearModels.gearModule;
+    gears.textureUploads.push_back({VramRect::of(640, 300, 2, 1), {0x1234, 0x5678}});
+    gears.vramMoves.push_back({VramRect::of(640, 300, 2, 1), 700, 310});
+    Result<FieldSceneState> built =
+        buildFieldScene(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(built);
+    scene.emplace(std::move(*built));
+    ASSERT_OK(scene->buildScenery(*field.runner));
+    EXPECT_EQ(scene->vram.pixel(641, 300), 0x5678);
+    EXPECT_EQ(scene->vram.pixel(701, 310), 0x5678);
 }
 
 // An actor drawn in two pieces has two transforms, numbered 0 and 1 after its own key; the next actor's start at 0.
