@@ -25,7 +25,7 @@ public:
     /// The level one output frame later.
     s32 tick(s32 level)
     {
-        const Pace& pace = level > kSlowAbove ? high_ : low_;
+        const Pace& pace = paceAt(level);
         counter_ += pace.increment;
         if (counter_ < kCounterPeriod)
             return level;
@@ -33,6 +33,16 @@ public:
         const s32 delta = proportional_ ? pace.delta * level >> 15 : pace.delta;
         return std::min(std::max(level + delta, lowest_), highest_);
     }
+
+    /// How many ticks from now leave `level` where it is: the counter does not reach its period before then.
+    u32 steadyTicks(s32 level) const
+    {
+        const s32 increment = paceAt(level).increment;
+        return increment > 0 ? static_cast<u32>((kCounterPeriod - 1 - counter_) / increment) : ~u32{0};
+    }
+
+    /// As `ticks` calls of `tick` would, where `steadyTicks` allows that many.
+    void skipSteady(s32 level, u32 ticks) { counter_ += paceAt(level).increment * static_cast<s32>(ticks); }
 
 private:
     /// An exponential rise is a linear one that slows down above this level.
@@ -43,6 +53,8 @@ private:
         s32 delta;
         s32 increment;
     };
+
+    const Pace& paceAt(s32 level) const { return level > kSlowAbove ? high_ : low_; }
 
     Pace low_;
     Pace high_;

@@ -27,6 +27,7 @@ void store(SoundRam& ram, u32 address, s16 sample)
 
 StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEnable)
 {
+    static_assert(kHalfBand[kHalfBand.size() - 1 - kMiddleTapAge] == 1 << 14);
     const bool networkRuns = index_ % 2 == 1;
     StereoFrame out;
     for (u32 side = 0; side < 2; ++side) {
@@ -34,8 +35,9 @@ StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEn
         const s16 output =
             networkRuns ? runNetwork(side, saturate<s16>(filter(inputs_[side], in[side]) >> 15), ram, writeEnable) : 0;
         put(outputs_[side], output);
-        // Every other output is zero, which costs one bit.
-        out[side] = saturate<s16>(filter(outputs_[side], output) >> 14);
+        // Every other output is zero, which costs one bit. Between the network's runs the zeros meet every tap but
+        // the middle one, whose weight is that bit: the output passes through as it stands.
+        out[side] = networkRuns ? saturate<s16>(filter(outputs_[side], output) >> 14) : middleOf(outputs_[side]);
     }
     if (networkRuns)
         current_ = std::max(start_, (current_ + 2) % kSoundRamSize);

@@ -19,12 +19,16 @@ public:
 
 private:
     static constexpr size_t kRingLength = 64;
+    /// How many samples before the newest the half-band filter's middle tap lies.
+    static constexpr size_t kMiddleTapAge = 19;
 
     /// Every entry is stored twice, so that any window of the ring is contiguous.
     using Ring = std::array<s16, 2 * kRingLength>;
 
     void put(Ring& ring, s16 sample) const { ring[index_] = ring[index_ + kRingLength] = sample; }
     s32 filter(const Ring& ring, s16 newest) const;
+    /// The sample under the half-band filter's middle tap.
+    s16 middleOf(const Ring& ring) const { return ring[index_ + kRingLength - kMiddleTapAge]; }
 
     s32 volume(u32 index) const { return wrap16(registers_[index]); }
     u32 addressOf(s32 units, s32 bytes = 0) const;

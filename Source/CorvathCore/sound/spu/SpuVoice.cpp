@@ -110,7 +110,8 @@ size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std:
 }
 
 /// The sound unit's inner loop. What changes in it is held in locals, and what the voice does not use is compiled
-/// out.
+/// out. Without modulation the step is fixed, and the frames over which the envelope stands still are a loop of
+/// their own.
 template <bool Noisy, bool Modulated>
 size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
 {
@@ -121,21 +122,38 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     u32 counter = pitchCounter_;
     u32 step = std::min<u32>(pitch_, kHighestStep);
 
-    // A fixed step tells in advance the frame that leaves the block.
-    size_t end = out.size();
-    if (!Modulated && step > 0 && counter < kBlockLength)
-        end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
-    do {
-        if constexpr (Modulated)
-            step = std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
-        const s32 source = Noisy ? noise[frame] : interpolate(counter);
-        // Any four weights sum to less than 0x8000, so neither the source nor its product with the level passes
-        // 16 bits.
-        out[frame++] = static_cast<s16>(source * level >> 15);
-        level = envelope.tick(level);
+    // Any four weights sum to less than 0x8000, so neither the source nor its product with the level passes 16 bits.
+    const auto sampleAt = [&](size_t at) {
+        const s32 source = Noisy ? noise[at] : interpolate(counter);
+        out[at] = static_cast<s16>(source * level >> 15);
         counter += step;
-    } while (frame < end && (!Modulated || counter < kBlockLength) && level >= lowestInPhase &&
-             level <= highestInPhase);
+    };
+    const auto inPhase = [&] { return level >= lowestInPhase && level <= highestInPhase; };
+
+    if constexpr (Modulated) {
+        do {
+            step = std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
+            sampleAt(frame++);
+            level = envelope.tick(level);
+        } while (frame < out.size() && counter < kBlockLength && inPhase());
+    } else {
+        // A fixed step tells in advance the frame that leaves the block.
+        size_t end = out.size();
+        if (step > 0 && counter < kBlockLength)
+            end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
+        sampleAt(frame++);
+        level = envelope.tick(level);
+        while (frame < end && inPhase()) {
+            const size_t steadyEnd = frame + std::min<size_t>(end - frame, envelope.steadyTicks(level));
+            envelope.skipSteady(level, static_cast<u32>(steadyEnd - frame));
+            while (frame < steadyEnd)
+                sampleAt(frame++);
+            if (frame == end)
+                break;
+            sampleAt(frame++);
+            level = envelope.tick(level);
+        }
+    }
     envelope_ = envelope;
     level_ = level;
     pitchCounter_ = counter;
