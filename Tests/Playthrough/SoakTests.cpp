@@ -1,5 +1,7 @@
 // Long play at random, and boots of the sample disc with damaged game files. CI plays them for seconds; to soak,
 // CORVATH_SOAK_SECONDS sets the game time of each start's random play and CORVATH_DAMAGED_BOOTS the number of boots.
+// Drawing is most of the cost of a frame in software: CORVATH_SOAK_WINDOW=0 plays without a window, and so without
+// resizes, many times faster.
 #include "Game/Guardian.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/RandomPlayer.h"
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(, Soak, testing::Values(SoakStart::Square, SoakStart::G
 
 TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
 {
-    Playthrough game;
+    Playthrough game({.window = fromEnvironment("CORVATH_SOAK_WINDOW", 1) != 0});
     game.start();
     const fs::path states = game.home / "data/Corvath/States";
     const std::regex saved("Saved to slot ([0-9]+)\\."), unreadable("Slot ([0-9]+) can't be read\\.");
