@@ -74,6 +74,31 @@ TEST(FreeView, ABlockedDirectionLimitsTheTurnOnItsSide)
     }
 }
 
+// The eye keeps its distance from the target and rises by the tilt, to a pitch of at most 85 degrees; a pitch already
+// above that is not raised.
+TEST(FreeView, TiltingRaisesTheEyeUpTo85Degrees)
+{
+    struct Case {
+        s32 eyeY, eyeZ;
+        float tilt;
+        s32 shownY, shownZ;
+    };
+    const Case cases[]{
+        {0, -1000, 20, -342, -940},   {-500, -500, 20, -641, -299},  {-1000, -176, 20, -1012, -89},
+        {-1000, -50, 20, -1000, -50}, {-1000, -50, -10, -976, -223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.eyeY << " " << c.eyeZ << " " << c.tilt);
+        ViewStage stage;
+        stage.settings.zoom = 1;
+        stage.state.camera.eye = {0, c.eyeY << 16, c.eyeZ << 16};
+        const FieldView& view = stage.frame({.tilt = c.tilt});
+        EXPECT_NEAR(view.eye.x, 0, 1);
+        EXPECT_NEAR(view.eye.y, c.shownY, 1);
+        EXPECT_NEAR(view.eye.z, c.shownZ, 1);
+    }
+}
+
 TEST(FreeView, AResetKeepsTheTilt)
 {
     ViewStage stage;
