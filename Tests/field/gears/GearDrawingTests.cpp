@@ -118,6 +118,15 @@ TEST_F(GearDrawingTest, TheFrameHasATransformForEachPartAndTheModelsTexturesForP
     std::vector<RegionTextureRef> listed;
     listModuleTextures(*gear.module, listed);
     EXPECT_EQ(listed.size(), frame.resources.size());
+
+    FieldState state;
+    std::vector<RegionTextureRef> ofTheField;
+    listFieldGearTextures(state, ofTheField);
+    EXPECT_THAT(ofTheField, IsEmpty()) << "a field without gears";
+    state.gearModels.gearModule = std::move(gear.module);
+    listFieldGearTextures(state, ofTheField);
+    ASSERT_EQ(ofTheField.size(), frame.resources.size());
+    EXPECT_EQ(ofTheField.back().key, frame.resources.back().key);
 }
 
 TEST_F(GearDrawingTest, PartsAreProjectedOnTheirJointsAndSortedAtAboutASixteenthOfTheirDistance)
