@@ -73,6 +73,7 @@ EmitterFrame frameOfMatrix(const Matrix& matrix, const EffectTrack& track)
 Result<EmitterFrame> findJointFrame(const FieldState& state, const EffectTrack& track)
 {
     const GearModule* const module = state.gearModels.gearModule.get();
+    // A negative slot lies as far past the module's slots as slot 10 does.
     const auto slot = static_cast<u16>(track.gearSlot);
     if (!module || slot >= GearModule::kSlotCount)
         return failure("an emitter on the joint of a gear slot the module does not have, or on a map whose load "
@@ -190,7 +191,7 @@ Result<bool> stepSlot(const FieldState& state, EffectSlot& slot, u32& seed)
 bool isGearModuleFault(const FieldState& state, const std::string& sentence)
 {
     const GearModule* const module = state.gearModels.gearModule.get();
-    return module && module->faulted() && module->outcome().error() == sentence;
+    return module && module->fault == sentence;
 }
 
 } // namespace
