@@ -247,6 +247,17 @@ struct FieldScreenTest : PictureTest {
 
     FieldProgram& field() { return *game.runner->fieldProgram(); }
 
+    /// Starts the field's first movie, 40 frames into the square, and runs until it shows its first picture.
+    Outcome playMovie(MovieMode mode)
+    {
+        for (int frame = 0; frame < 40; ++frame)
+            CORVATH_CHECK(runFrame());
+        field().runner().state.movie = {.moviePending = true, .movieRequest = {.movie = 0}, .onlyFirstActor = mode};
+        for (int frame = 0; frame < 60 && !(field().movie() && field().movie()->stream().picture()); ++frame)
+            CORVATH_CHECK(runFrame());
+        return runFrame();
+    }
+
     const sample::OpenedDisc disc = openSampleDisc();
     const std::unique_ptr<GameSound> sound = sample::require(startGameSound(disc.image));
     BootedGame game{openSampleDisc(), sound.get()};
@@ -304,6 +315,18 @@ TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
     for (size_t byte = 0; byte < shown.rgba.size(); byte += 4)
         differing += std::abs(shown.rgba[byte] - scene.rgba[byte]) > 32;
     EXPECT_GT(differing, int(shown.rgba.size() / 4 / 2)) << "most of the picture shows the movie";
+}
+
+// A movie that the field plays by itself, with its scripts held, takes the scene's place with nothing over it.
+TEST_F(FieldScreenTest, AMovieOfItsOwnTakesTheScenesPlaceWithNothingOverIt)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    screen.emplace(nullptr, gpu().maxTextureSize());
+    ASSERT_OK(playMovie(MovieMode::None));
+    ASSERT_NE(field().movie(), nullptr);
+    const std::shared_ptr<const FFieldScreenPicture> alone = makePicture();
+    EXPECT_NE(alone->Movie, nullptr);
+    EXPECT_TRUE(alone->Quads.empty());
 }
 
 TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape)
