@@ -138,8 +138,9 @@ guardianBoard:
     BoardGear
     HideActor actor8
     Jump guardianLetGo
-; The lantern glows while nobody is aboard: a halo that flickers on its pane, and motes that rise from it. Boarding
-; puts it out, and the motes in the air live out their lives.
+; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
+; blooms over what stands near, and motes that rise from it among the rest at their own depth. Boarding puts it out,
+; and the motes in the air live out their lives.
 lightLantern:
     IfFlag 0x1F02 lanternLit
     Return
@@ -157,7 +158,7 @@ lanternLit:
     ParticleEmitter #1 #5 #4 #32767
     ParticlePosition #0 #6 #0 #0 #-1000 #0
     ParticleMotion #3500 #0 #0 #0 #6 #300
-    ParticleLife #9 #34 #4 #1 #1
+    ParticleLife #9 #34 #4 #1 #2
     ParticleSize #900 #900 #-14 #-14
     ParticleColor #255 #200 #90 #-6 #-5 #-3
     ParticleBlend #1 #0 #0
