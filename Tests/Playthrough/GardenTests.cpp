@@ -1,8 +1,8 @@
 // The keeper's garden as a player meets it: through the cottage's north door, where the hero speaks with his face
 // beside his words, the gardener hands over the plan that the map button shows, and the gate opens another way on
 // every visit.
+#include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
-#include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
 
@@ -11,7 +11,6 @@ namespace {
 
 constexpr s32 kCottage = 2, kGarden = 239;
 constexpr s32 kGardener = 4, kGlass = 5;
-constexpr s32 kNear = 48;
 const platform::Key kSelect{"BackSpace"};
 /// The garden's count of its visits, which chooses the way its gate and the cottage's north door open.
 constexpr u32 kWaysVariable = 0x3F0;
@@ -37,56 +36,13 @@ protected:
         game.runSeconds(1.5);
     }
 
-    FieldState& field() { return game.runner().fieldProgram()->runner().state; }
-    s32 map() { return field().map.mapNumber12; }
-
-    /// Holds `key` until the field shows `next`.
-    void walkInto(platform::Key key, s32 next)
-    {
-        game.press(key);
-        ASSERT_TRUE(game.runUntil([&] { return map() == next; }, 20)) << "map " << next << " is not reached";
-        game.release(key);
-    }
-
-    /// Walks the leader up to the actor from the south or the north.
-    void walkUpTo(s32 actor)
-    {
-        using namespace platform::keys;
-        for (int step = 0; step < 80; ++step) {
-            const FieldActor& leader = field().actors.at(field().party.leader);
-            const FieldActor& other = field().actors.at(actor);
-            const s32 dx = other.x() - leader.x(), dz = other.z() - leader.z();
-            if (dx * dx + dz * dz < kNear * kNear)
-                return;
-            // Across first, so that the last steps face the actor.
-            game.hold(std::abs(dx) > 12 ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
-        }
-        const FieldActor& leader = field().actors.at(field().party.leader);
-        FAIL() << "the leader does not reach actor " << actor << " from " << leader.x() << ", " << leader.z();
-    }
-
-    const FieldMessageWindow* newestWindow()
-    {
-        for (const FieldMessageWindow& window : field().messageWindows->windows)
-            if (window.open && window.order == 0)
-                return &window;
-        return nullptr;
-    }
-
-    void readToTheEnd()
-    {
-        for (int page = 0; page < 5 && field().messageWindows->openMask != 0; ++page) {
-            game.tap(platform::keys::Enter);
-            game.runSeconds(1);
-        }
-        ASSERT_EQ(field().messageWindows->openMask, 0);
-    }
+    FieldState& field() { return fieldOf(game); }
 
     void enterTheGarden()
     {
-        walkInto(platform::keys::Up, kCottage);
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
         game.runSeconds(1);
-        walkInto(platform::keys::Up, kGarden);
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
         // On the first visit the hero's remark waits for the garden to be held behind it.
         game.runSeconds(3);
     }
@@ -97,22 +53,22 @@ protected:
 TEST_F(Garden, TheHeroSpeaksWithHisFaceAndAsksHimselfWithIt)
 {
     enterTheGarden();
-    const FieldMessageWindow* remark = newestWindow();
+    const FieldMessageWindow* remark = newestWindow(game);
     ASSERT_NE(remark, nullptr);
     EXPECT_TRUE(remark->face.shown);
     game.savePicture("garden-face");
     EXPECT_GT(countIn(game.picture(), isFaceSky), 1200) << "no face in the window";
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
 
-    walkUpTo(kGlass);
+    ASSERT_TRUE(walkUpTo(game, kGlass));
     game.tap(platform::keys::Enter);
     game.runSeconds(1.5);
-    const FieldMessageWindow* question = newestWindow();
+    const FieldMessageWindow* question = newestWindow(game);
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->choice.busy);
     EXPECT_TRUE(question->face.shown);
     game.savePicture("garden-face-choice");
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
 }
 
 /// The plan is drawn on parchment, whose shades lie between these.
@@ -151,12 +107,12 @@ bool isHeldGardenSky(const std::uint8_t* rgb)
 
 TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
 {
-    walkInto(platform::keys::Up, kCottage);
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
     game.runSeconds(1);
-    walkInto(platform::keys::Up, kGarden);
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
     const FieldProgram& program = *game.runner().fieldProgram();
     ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::TransitionHold; }, 5));
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow() != nullptr; }, 2));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 2));
     game.runSeconds(0.5);
 
     // The scene beneath has faded to black, and the garden held over it is the garden as it was, sky, brazier and
@@ -176,7 +132,7 @@ TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
     EXPECT_EQ(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(held)) << "the held garden moves";
 
     // When he is done the garden moves again.
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 3));
     game.runSeconds(0.5);
     EXPECT_FALSE(screen.fadedOut);
@@ -190,7 +146,7 @@ TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
 TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
 {
     enterTheGarden();
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     game.runSeconds(1);
     const platform::Image evening = game.picture();
     game.savePicture("garden-evening");
@@ -219,8 +175,8 @@ TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
 TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
 {
     enterTheGarden();
-    readToTheEnd();
-    walkUpTo(kGlass);
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkUpTo(game, kGlass));
     game.tap(platform::keys::Enter);
     game.runSeconds(1.5);
     game.tap(platform::keys::Enter);
@@ -232,7 +188,7 @@ TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
     EXPECT_LT(countIn(game.picture(), isGardenSky), 100);
 
     // Once the movie is over its last picture dissolves into the garden, and lingers once more when he has spoken.
-    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow() != nullptr; }, 10));
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow(game) != nullptr; }, 10));
     game.runSeconds(1);
     game.savePicture("garden-glass-after");
     bool melts = false;
@@ -249,15 +205,15 @@ TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
 TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
 {
     enterTheGarden();
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     game.tap(kSelect);
     game.runSeconds(1);
     EXPECT_FALSE(field().vramRequests.mapPicture.shown);
 
-    walkUpTo(kGardener);
+    ASSERT_TRUE(walkUpTo(game, kGardener));
     game.tap(platform::keys::Enter);
     game.runSeconds(1.5);
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     game.savePicture("garden-brazier");
     game.tap(kSelect);
     game.runSeconds(1);
@@ -294,9 +250,9 @@ TEST_F(Garden, TheGateOpensEachOfTheSevenWaysInTurn)
     std::vector<Way> ways;
     for (int visit = 0; visit < 7; ++visit) {
         enterTheGarden();
-        readToTheEnd();
+        ASSERT_TRUE(readToTheEnd(game));
         Way& way = ways.emplace_back(Way{field().variables.words[kWaysVariable / 2], 0, 0, 0});
-        walkInto(platform::keys::Down, kCottage);
+        ASSERT_TRUE(walkInto(game, platform::keys::Down, kCottage));
         game.runFrames(20);
         game.savePicture("garden-way-" + std::to_string(way.number));
         way.midway = brightnessOf(game.picture());

@@ -8,7 +8,6 @@
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
 #include "field/FieldProgram.h"
-#include "fielddraw/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/SaveStateSlots.h"
@@ -54,25 +53,6 @@ FieldState* fieldOrNull(Playthrough& game)
     return field ? &field->runner().state : nullptr;
 }
 
-/// Confirms until every window is closed.
-void readToTheEnd(Playthrough& game)
-{
-    for (int page = 0; page < 10 && fieldOf(game).messageWindows->openMask != 0; ++page) {
-        game.tap(Enter);
-        game.runSeconds(1);
-    }
-    ASSERT_EQ(fieldOf(game).messageWindows->openMask, 0);
-}
-
-/// Holds the direction until the field shows that map.
-void walkInto(Playthrough& game, platform::Key way, s32 map)
-{
-    game.press(way);
-    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == map; }, 20)) << "map " << map;
-    game.release(way);
-    game.runSeconds(1.5);
-}
-
 void walkToTheStart(Playthrough& game, SoakStart start)
 {
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
@@ -85,12 +65,14 @@ void walkToTheStart(Playthrough& game, SoakStart start)
         ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
         game.tap(kClimb);
         game.runSeconds(1.5);
-        ASSERT_NO_FATAL_FAILURE(readToTheEnd(game));
+        ASSERT_TRUE(readToTheEnd(game));
         ASSERT_NE(game.kernel().gameState.partySlotInGear(0), 0) << "Wren is not aboard";
     }
     if (start == SoakStart::Garden) {
-        ASSERT_NO_FATAL_FAILURE(walkInto(game, Up, kCottage));
-        ASSERT_NO_FATAL_FAILURE(walkInto(game, Up, kGarden));
+        ASSERT_TRUE(walkInto(game, Up, kCottage));
+        game.runSeconds(1.5);
+        ASSERT_TRUE(walkInto(game, Up, kGarden));
+        game.runSeconds(1.5);
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr s32 kChild = 4, kKeeper = 4; ///< Actor 4 of the square, and of the cottage.
 constexpr s32 kGreeter = 10;
+constexpr s32 kCottage = 2;
 
 /// The hand beside the chosen answer must not reach into it.
 void expectTheHandBeside(const platform::Image& picture, const Ink& answer)
@@ -51,40 +52,19 @@ protected:
     }
 
     FieldRunner& fieldRunner() { return game.runner().fieldProgram()->runner(); }
-    FieldState& field() { return fieldRunner().state; }
+    FieldState& field() { return fieldOf(game); }
 
     /// Talks, and gives the window that opens once it has typed its text.
     const FieldMessageWindow* talk()
     {
         game.tap(platform::keys::Enter);
         game.runSeconds(1.5);
-        return newestWindow();
-    }
-
-    const FieldMessageWindow* newestWindow()
-    {
-        for (const FieldMessageWindow& window : field().messageWindows->windows)
-            if (window.open && window.order == 0)
-                return &window;
-        return nullptr;
-    }
-
-    /// Closes every window that the last talk opened.
-    void readToTheEnd()
-    {
-        for (int page = 0; page < 10 && field().messageWindows->openMask != 0; ++page) {
-            game.tap(platform::keys::Enter);
-            game.runSeconds(1);
-        }
-        ASSERT_EQ(field().messageWindows->openMask, 0);
+        return newestWindow(game);
     }
 
     void enterTheCottage()
     {
-        game.hold(platform::keys::Up, 1);
-        game.press(platform::keys::Up);
-        ASSERT_TRUE(game.runUntil([&] { return field().map.mapNumber12 == 2; }, 20));
-        game.release(platform::keys::Up);
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
         game.runSeconds(1);
     }
 
@@ -126,7 +106,7 @@ TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
     ASSERT_TRUE(walkUpTo(game, kGreeter));
     ASSERT_NE(talk(), nullptr);
     game.savePicture("talk-greeter");
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
 
     const std::string words = lastLogged(game.kernel());
     for (const std::string_view way : {"up", "left", "down", "right"}) {
@@ -149,7 +129,7 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
     game.savePicture("talk-child");
     // Two lines of text, typed to the end.
     EXPECT_GT(inkIn(game.picture(), isText).count, textBefore + 400);
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
 }
 
 TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
@@ -175,19 +155,19 @@ TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
     expectTheHandBeside(game.picture(), no);
 
     // No: he asks again the next time.
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     question = talk();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->choice.busy);
 
     // Yes: he tells, and after that he only warns.
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
     const FieldMessageWindow* warning = talk();
     ASSERT_NE(warning, nullptr);
     EXPECT_FALSE(warning->choice.busy);
     EXPECT_EQ(inkIn(game.picture(), isHighlight).count, 0);
     game.savePicture("talk-keeper-remembers");
-    readToTheEnd();
+    ASSERT_TRUE(readToTheEnd(game));
 }
 
 TEST_F(Talk, TheRoomSwaysWhileTheKeeperTellsAndDissolvesBackWhenHeIsDone)

@@ -37,22 +37,10 @@ protected:
     bool windowOpen() { return field().messageWindows->openMask != 0; }
     int textInk() { return inkIn(game.picture(), isText).count; }
 
-    /// Confirms until every window is closed.
-    void readToTheEnd()
-    {
-        for (int page = 0; page < 10 && windowOpen(); ++page) {
-            game.tap(Enter);
-            game.runSeconds(1);
-        }
-        ASSERT_FALSE(windowOpen());
-    }
-
-    /// Holds the direction until the map changes.
+    /// Through the door, and on until the next map has settled.
     void goThroughTheDoor(platform::Key way, s32 toMap)
     {
-        game.press(way);
-        ASSERT_TRUE(game.runUntil([&] { return map() == toMap; }, 20)) << "no way through to map " << toMap;
-        game.release(way);
+        ASSERT_TRUE(walkInto(game, way, toMap));
         game.runSeconds(1.5);
     }
 
@@ -83,7 +71,7 @@ protected:
         ASSERT_TRUE(windowOpen());
         EXPECT_GT(textInk(), before + 300) << "the chest's words are not on the screen";
         game.savePicture("walk-chest");
-        readToTheEnd();
+        ASSERT_TRUE(readToTheEnd(game));
         EXPECT_EQ(story() & kChestOpened, kChestOpened);
         EXPECT_TRUE(game.kernel().gameState.findItem(InventoryKind::Items, kMintTonic));
 
@@ -91,7 +79,7 @@ protected:
         const u8 tonics = game.kernel().gameState.inventoryCounts(InventoryKind::Items)[0];
         game.tap(Enter);
         game.runSeconds(1.5);
-        readToTheEnd();
+        ASSERT_TRUE(readToTheEnd(game));
         EXPECT_EQ(game.kernel().gameState.inventoryCounts(InventoryKind::Items)[0], tonics);
     }
 
@@ -105,7 +93,7 @@ protected:
         ASSERT_TRUE(windowOpen());
         EXPECT_GT(inkIn(game.picture(), isHighlight).count, 50) << "no answer is chosen";
         game.savePicture("walk-keeper");
-        readToTheEnd();
+        ASSERT_TRUE(readToTheEnd(game));
         EXPECT_EQ(story() & kKeeperTold, kKeeperTold);
     }
 
@@ -156,7 +144,7 @@ protected:
         game.runSeconds(1.5);
         ASSERT_TRUE(windowOpen()) << "the guardian does not say how to climb out";
         game.savePicture("walk-guardian");
-        readToTheEnd();
+        ASSERT_TRUE(readToTheEnd(game));
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
         EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());

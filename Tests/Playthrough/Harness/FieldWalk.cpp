@@ -1,10 +1,17 @@
 #include "Playthrough/Harness/FieldWalk.h"
 
 #include "field/FieldProgram.h"
+#include "fielddraw/FieldMessageWindows.h"
 
 #include <stdexcept>
 
 namespace corvath::test {
+namespace {
+
+/// As near as a step of a tenth of a second comes to a line.
+constexpr s32 kLinedUp = 12;
+
+} // namespace
 
 FieldState& fieldOf(Playthrough& game)
 {
@@ -36,8 +43,46 @@ testing::AssertionResult walkTo(Playthrough& game, s32 x, s32 z, s32 near)
 
 testing::AssertionResult walkUpTo(Playthrough& game, s32 actor)
 {
+    // Lined up with it first, so that he comes up to it face on.
     const FieldActor& other = fieldOf(game).actors.at(actor);
+    const FieldActor& leader = leaderOf(game);
+    const bool closeInAlongZ = std::abs(other.z() - leader.z()) > std::abs(other.x() - leader.x());
+    const testing::AssertionResult linedUp =
+        closeInAlongZ ? walkTo(game, other.x(), leader.z(), kLinedUp) : walkTo(game, leader.x(), other.z(), kLinedUp);
+    if (!linedUp)
+        return linedUp;
     return walkTo(game, other.x(), other.z(), kTalkingDistance);
+}
+
+testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map)
+{
+    game.press(way);
+    const bool reached = game.runUntil([&] { return fieldOf(game).map.mapNumber12 == map; }, 20);
+    game.release(way);
+    if (!reached)
+        return testing::AssertionFailure()
+               << "map " << map << " is not reached; the field shows map " << fieldOf(game).map.mapNumber12;
+    return testing::AssertionSuccess();
+}
+
+const FieldMessageWindow* newestWindow(Playthrough& game)
+{
+    for (const FieldMessageWindow& window : fieldOf(game).messageWindows->windows)
+        if (window.open && window.isNewest())
+            return &window;
+    return nullptr;
+}
+
+testing::AssertionResult readToTheEnd(Playthrough& game)
+{
+    const auto anyOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
+    for (int page = 0; page < 10 && anyOpen(); ++page) {
+        game.tap(platform::keys::Enter);
+        game.runSeconds(1);
+    }
+    if (anyOpen())
+        return testing::AssertionFailure() << "a window is still open after ten pages";
+    return testing::AssertionSuccess();
 }
 
 } // namespace corvath::test

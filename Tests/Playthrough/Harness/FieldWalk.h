@@ -1,9 +1,13 @@
 // Walking the party about the sample's maps with the arrow keys, as a player would: along one axis at a time, the
-// longer first, in short steps.
+// longer first, in short steps; and reading what is said to him there.
 #pragma once
 
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/state/FieldState.h"
+
+namespace corvath {
+struct FieldMessageWindow;
+}
 
 namespace corvath::test {
 
@@ -17,6 +21,14 @@ FieldActor& leaderOf(Playthrough& game);
 /// Fails, saying where he stopped, when the leader does not come within `near` of the point in 200 steps. The last
 /// step is toward it, so he faces it.
 [[nodiscard]] testing::AssertionResult walkTo(Playthrough& game, s32 x, s32 z, s32 near = 16);
+/// Lines up with the actor across the longer way to it, and then walks up to it, facing it.
 [[nodiscard]] testing::AssertionResult walkUpTo(Playthrough& game, s32 actor);
+/// Holds `way` until the field shows map `map`, for at most 20 seconds.
+[[nodiscard]] testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map);
+
+/// The window that opened last, or null while none is open.
+const FieldMessageWindow* newestWindow(Playthrough& game);
+/// Confirms page after page, a second apart, until every window is closed; fails when ten pages leave one open.
+[[nodiscard]] testing::AssertionResult readToTheEnd(Playthrough& game);
 
 } // namespace corvath::test

@@ -42,13 +42,9 @@ MdlModel buildScenery()
 
 std::string scripts()
 {
-    return R"(
-entrances
-entrance x 0 z -50 layer 0 camera keep facing 2
-entrance x 0 z 50 layer 0 camera keep facing 6
-)" + directorScript(static_cast<int>(SongNumber::Morning)) +
-           std::string(kPartyScripts) + R"(
-actor 4 script 0:
+    return scriptText({.waysIn = {{0, -50, 2}, {0, 50, 6}},
+                       .song = SongNumber::Morning,
+                       .actors = concat(R"(actor 4 script 0:
     SetSprite #0 #0
     End
 actor 4 script 2:
@@ -72,19 +68,9 @@ declined:
     Message msg2 1
     WaitMessageClosed
     End
-actor 5 script 2:
-    ChangeMap #1 #1
-    End
-actor 5 script 3:
-    ChangeMap #1 #1
-    End
-actor 6 script 2:
-    ChangeMapTransition #239 #0 var[3F0] #32
-    End
-actor 6 script 3:
-    ChangeMapTransition #239 #0 var[3F0] #32
-    End
-)";
+)",
+                                        doorScripts(5, "ChangeMap #1 #1"),
+                                        doorScripts(6, "ChangeMapTransition #239 #0 var[3F0] #32"))});
 }
 
 } // namespace

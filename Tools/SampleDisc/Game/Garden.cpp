@@ -75,12 +75,10 @@ counted:
 // is out.
 std::string scripts()
 {
-    return R"(
-entrances
-entrance x 0 z -90 layer 0 camera keep facing 2
-)" + directorScript(static_cast<int>(SongNumber::Morning), kEvening) +
-           std::string(kPartyScripts) + R"(
-actor 0 script 1:
+    return scriptText({.waysIn = {{0, -90, 2}},
+                       .song = SongNumber::Morning,
+                       .director = kEvening,
+                       .actors = concat(R"(actor 0 script 1:
     IfFlag 0x1F08 firstVisit
     End
 firstVisit:
@@ -163,13 +161,8 @@ actor 7 script 1:
     ParticleSpawn
 burning:
     End
-actor 6 script 2:
-    ChangeMapTransition #2 #1 var[3F0] #32
-    End
-actor 6 script 3:
-    ChangeMapTransition #2 #1 var[3F0] #32
-    End
-)";
+)",
+                                        doorScripts(6, "ChangeMapTransition #2 #1 var[3F0] #32"))});
 }
 
 } // namespace

@@ -307,10 +307,21 @@ MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script,
             .pictures = materialPictures()};
 }
 
-std::string directorScript(int song, std::string_view more)
+std::string scriptText(const MapScripts& scripts)
 {
-    return concat("actor 0 script 0:\n    DisableMenu\n    SetEncounterRate #0 #0\n    MusicLoad #", song, "\n", more,
-                  "    End\n");
+    std::string text = "entrances\n";
+    for (const WayIn& way : scripts.waysIn)
+        text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera keep facing ", way.facing, "\n");
+    return concat(text, "actor 0 script 0:\n    DisableMenu\n    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song,
+                  "\n", scripts.director, "    End\n", kPartyScripts, scripts.actors);
+}
+
+std::string doorScripts(int actor, std::string_view way)
+{
+    std::string text;
+    for (const int script : {2, 3})
+        text += concat("actor ", actor, " script ", script, ":\n    ", way, "\n    End\n");
+    return text;
 }
 
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count)

@@ -7,6 +7,8 @@
 
 namespace sample {
 
+enum class SongNumber : u8;
+
 /// Each is a 64 x 64 picture of 16 colours in the map's texture page.
 enum class Material : u8 { Cobbles, Grass, Stone, Brick, Planks, Roof, Water, Plaster, Door, Count };
 
@@ -74,9 +76,27 @@ void buildWalls(MeshBuilder& mesh, const Walls& walls, const Surface& sides, con
 /// actor after them) in the materials' textures. The sprite files and messages are left to the caller.
 MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script, std::vector<ActorDefinition> actors);
 
-/// What every map's director does first: the Menu and encounters stay off, and the song plays. `more` is script
-/// text that it runs after that.
-std::string directorScript(int song, std::string_view more = {});
+/// A way into a map, on its floor, with the camera left as it was. `facing` is the octant that the leader faces as
+/// he comes in: 2 is north and 6 south.
+struct WayIn {
+    s16 x, z;
+    u8 facing;
+};
+
+/// What a map's script text is made of. Every map's director (actor 0) first turns the Menu and encounters off and
+/// plays the map's song, and the party's scripts (actors 1 to 3) are the same on every map.
+struct MapScripts {
+    std::vector<WayIn> waysIn;
+    SongNumber song;
+    /// Script text that the director runs once the song plays.
+    std::string_view director = {};
+    /// The scripts of the map's own actors, from actor 4 on.
+    std::string actors;
+};
+std::string scriptText(const MapScripts& scripts);
+
+/// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
+std::string doorScripts(int actor, std::string_view way);
 
 /// The party's scripts: the leader is steered by the pad and the others follow.
 inline constexpr std::string_view kPartyScripts = R"(

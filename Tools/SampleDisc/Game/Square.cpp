@@ -73,13 +73,9 @@ MdlModel buildLampPost()
 
 std::string scripts()
 {
-    return R"(
-entrances
-entrance x -60 z -300 layer 0 camera keep facing 2
-entrance x -60 z 340 layer 0 camera keep facing 6
-)" + directorScript(static_cast<int>(SongNumber::Morning)) +
-           std::string(kPartyScripts) + R"(
-actor 4 script 0:
+    return scriptText({.waysIn = {{-60, -300, 2}, {-60, 340, 6}},
+                       .song = SongNumber::Morning,
+                       .actors = concat(R"(actor 4 script 0:
     SetSprite #0 #0
     End
 actor 4 script 2:
@@ -100,13 +96,8 @@ closed:
     Message msg1 0
     WaitMessageClosed
     End
-actor 6 script 2:
-    ChangeMap #2 #0
-    End
-actor 6 script 3:
-    ChangeMap #2 #0
-    End
-actor 7 script 0:
+)",
+                                        doorScripts(6, "ChangeMap #2 #0"), R"(actor 7 script 0:
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
@@ -145,9 +136,8 @@ lightLantern:
     IfFlag 0x1F02 lanternLit
     Return
 lanternLit:
-    ParticleBegin self #1 #)" +
-           std::to_string(kLanternSlot) +
-           R"( #0
+    ParticleBegin self #1 #)",
+                                        kLanternSlot, R"( #0
     ParticleEmitter #0 #2 #0 #32767
     ParticlePosition #0 #5 #0 #0 #-1000 #0
     ParticleMotion #0 #0 #0 #0 #0 #0
@@ -174,7 +164,7 @@ actor 10 script 2:
     Message msg4 0
     WaitMessageClosed
     End
-)";
+)")});
 }
 
 } // namespace
