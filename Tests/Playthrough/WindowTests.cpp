@@ -55,6 +55,20 @@ TEST(Window, FullScreenIsSavedAtOnceAndGivesWayToThreeQuartersOfTheDesktop)
     EXPECT_EQ(game.picture().size, (Size{desktop.width * 3 / 4, desktop.height * 3 / 4}));
 }
 
+TEST(Window, ThePointerShowsOverANoticeAndHidesOverTheGame)
+{
+    Playthrough game({.discs = {}});
+    game.start();
+    game.runFrames(1);
+    EXPECT_THAT(game.log.take(platform::LogLevel::Error), SizeIs(1)) << "no disc";
+    ASSERT_FALSE(game.noticeText().empty());
+    EXPECT_TRUE(game.application().Window()->pointerShown()) << "the notice's buttons want the pointer";
+
+    game.addSampleDisc(1);
+    ASSERT_TRUE(game.runUntil([&] { return game.noticeText().empty(); }, 3));
+    EXPECT_FALSE(game.application().Window()->pointerShown());
+}
+
 TEST(Window, TheSizesOnOfferFitTheDesktopAndAreInOrder)
 {
     EXPECT_THAT(UsableWindowSizes({{2560, 1440}, {1920, 1080}, {1280, 720}, {0, 0}, {1280, 720}}, {1920, 1080}),

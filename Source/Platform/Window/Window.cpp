@@ -108,6 +108,16 @@ void Window::setMouseCaptured(bool captured)
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
 }
 
+void Window::setPointerShown(bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool Window::pointerShown() const
+{
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
 int Window::display() const
 {
     return window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;

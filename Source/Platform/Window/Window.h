@@ -31,6 +31,9 @@ public:
 
     /// Hides the pointer and keeps it in the window, so that the mouse can move without end.
     void setMouseCaptured(bool captured);
+    /// Whether the pointer shows while it is over the window; elsewhere the desktop's own pointer is untouched.
+    void setPointerShown(bool shown);
+    bool pointerShown() const;
 
     Size desktopSize() const;
     /// The display's modes as it lists them: a size appears once for each refresh rate.

@@ -17,10 +17,17 @@ constexpr platform::Shader FNoticePS{"/Corvath/Private/Notice.glsl", "MainPS"};
 
 } // namespace
 
+UCorvathViewportClient::UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game)
+    : window_(window), gpu_(gpu), game_(game)
+{
+    window_.setPointerShown(false);
+}
+
 void UCorvathViewportClient::SetNotice(std::shared_ptr<FNoticePanel> notice)
 {
     notice_ = std::move(notice);
     noticeTexture_.reset();
+    window_.setPointerShown(notice_ != nullptr);
 }
 
 void UCorvathViewportClient::HandleEvent(const platform::Event& event)

@@ -19,12 +19,10 @@ struct FGameInstance;
 
 class UCorvathViewportClient {
 public:
-    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game)
-        : window_(window), gpu_(gpu), game_(game)
-    {
-    }
+    /// The pointer is hidden over the game, as a console's picture has none.
+    UCorvathViewportClient(platform::Window& window, platform::Gpu& gpu, FGameInstance& game);
 
-    /// The notice lies over everything else. Null takes it away.
+    /// The notice lies over everything else, and shows the pointer for its buttons. Null takes it away.
     void SetNotice(std::shared_ptr<FNoticePanel> notice);
 
     void HandleEvent(const platform::Event& event);
