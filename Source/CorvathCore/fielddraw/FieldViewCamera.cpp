@@ -256,10 +256,12 @@ const FieldView& FieldViewCamera::update(const FieldState& state, bool normalFra
         sceneFrames_ = inScene ? sceneFrames_ + 1 : 0;
     yielding_ = scripted || (inScene && isMovedByScript(camera)) ||
                 (settings_->yieldsToScenes && sceneFrames_ > kBriefSceneFrames);
+    // The input turns within the limits of the frame before; the turn shown keeps to this frame's.
+    const float turnInputTotal = takeInput();
     turnLimits_ = turnLimitsOf(camera);
     settling_ = state.input.inputBlocked != 0;
     const bool snap = settling_ || mapLoaded || !initialized_;
-    smoothWeightAndTurn(snap, normalFrame, takeInput());
+    smoothWeightAndTurn(snap, normalFrame, turnInputTotal);
 
     latest_ = blendWithHistory(followSteadily(camera, snap, normalFrame), snap, normalFrame);
     latest_.eye += camera.shake.offsets;

@@ -54,8 +54,21 @@ TEST(FreeView, TurningWrapsUnlessTheCameraForbidsIt)
 
     ViewStage blocked;
     blocked.state.camera.sectorsBlocked = 1; // The direction it faces.
+    blocked.frame();
     blocked.frame({.turn = 30});
     EXPECT_FLOAT_EQ(blocked.settings.turn, 0);
+}
+
+// Input turns within the limits that the frame before found, and the turn shown keeps to those of its own frame.
+TEST(FreeView, InputTurnsWithinTheLimitsOfTheFrameBefore)
+{
+    ViewStage stage;
+    stage.state.camera.sectorsBlocked = 1; // From now on the direction it faces.
+    EXPECT_FLOAT_EQ(stage.frame({.turn = 30}).amounts.turn, 0);
+    EXPECT_FLOAT_EQ(stage.settings.turn, 30);
+
+    EXPECT_FLOAT_EQ(stage.frame({.turn = 10}).amounts.turn, 0);
+    EXPECT_FLOAT_EQ(stage.settings.turn, 0);
 }
 
 // Each open direction gives 45 degrees of turn, and more than four open directions give half a turn.
@@ -69,6 +82,7 @@ TEST(FreeView, ABlockedDirectionLimitsTheTurnOnItsSide)
         ViewStage stage;
         stage.state.camera.heading = 0;
         stage.state.camera.sectorsBlocked = 1 << (2 ^ 4); // Two directions to the right of the one it faces.
+        stage.frame();
         stage.frame({.turn = c.input});
         EXPECT_FLOAT_EQ(stage.settings.turn, c.turn);
     }
