@@ -3,7 +3,7 @@
 
 #include "field/state/FieldDepartures.h"
 #include "kernel/MenuFactory.h"
-#include "kernel/ProgramId.h"
+#include "kernel/state/ProgramId.h"
 
 namespace corvath {
 

@@ -2,8 +2,8 @@
 // which orders.
 #pragma once
 
-#include "kernel/ProgramId.h"
 #include "kernel/geometry/Matrix.h"
+#include "kernel/state/ProgramId.h"
 
 #include <array>
 #include <memory>

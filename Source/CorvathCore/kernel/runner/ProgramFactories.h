@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/Program.h"
-#include "kernel/ProgramId.h"
+#include "kernel/state/ProgramId.h"
 
 #include <functional>
 #include <map>

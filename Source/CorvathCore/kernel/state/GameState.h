@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/Result.h"
-#include "kernel/ProgramId.h"
 #include "kernel/state/CharacterForms.h"
 #include "kernel/state/PartyOrder.h"
+#include "kernel/state/ProgramId.h"
 #include "kernel/state/StateBlock.h"
 
 #include <optional>

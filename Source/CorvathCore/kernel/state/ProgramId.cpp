@@ -1,4 +1,4 @@
-#include "kernel/ProgramId.h"
+#include "kernel/state/ProgramId.h"
 
 namespace corvath {
 
