@@ -41,7 +41,7 @@ TEST_F(Pictures, ThePictureIsFittedByTheAspectAndScalingSettings)
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.window.width << " x " << each.window.height);
         platform::Texture output({"Output", each.window});
-        const auto fitted = [&](ScreenRect covers) {
+        const auto fitted = [&](VramRect covers) {
             plain->covers = covers;
             gpu().clear(output, platform::kWhite);
             FitGamePicture(gpu(), output, output.bounds(),

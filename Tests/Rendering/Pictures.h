@@ -10,7 +10,7 @@ namespace corvath::test {
 
 constexpr Rgba kBlackPixel{0, 0, 0, 255};
 
-inline ScreenQuad flatQuad(ScreenRect rect, Rgb colour)
+inline ScreenQuad flatQuad(VramRect rect, Rgb colour)
 {
     return ScreenQuad::fromRect(rect, {colour, colour, colour, colour});
 }
@@ -42,7 +42,7 @@ struct PlainPicture : FScreenPicture {
         AddScreenDrawPass(gpu, nullptr, nullptr, {quads}, target, area.FitRect(GetSize()), GetSize());
     }
 
-    ScreenRect covers{0, 0, kPictureWidth, kPictureHeight};
+    VramRect covers{0, 0, kPictureWidth, kPictureHeight};
     mutable int renders = 0;
 };
 

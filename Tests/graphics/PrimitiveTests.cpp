@@ -77,7 +77,7 @@ TEST_F(Converter, ADrawModeGovernsTheRectanglesAfterIt)
     EXPECT_EQ(texelsOf(quads[1]), box(250, 6, 266, 14));
     EXPECT_FALSE(quads[1].modulate);
     EXPECT_EQ(quads[1].semiTransparent, SemiTransparency::ByTexel);
-    EXPECT_EQ(quads[1].clip, (ScreenRect{0, 0, 320, 224}));
+    EXPECT_EQ(quads[1].clip, (VramRect{0, 0, 320, 224}));
 }
 
 TEST_F(Converter, APolygonSlidesOnlyFromATrueMatch)

@@ -96,7 +96,7 @@ struct FieldFrameRecord {
     std::vector<DrawOrderEntry> drawOrder; ///< From the back to the front.
 
     // The screen layer.
-    ScreenRect displayRect{};
+    VramRect displayRect{};
     bool waveOn = false;
     WaveCells waveCells{};
     std::vector<WaveCell> waveGrid;

@@ -101,13 +101,13 @@ struct FieldMessageWindow {
     bool frameless = false;
     bool followsX = false; ///< The speaker gave this coordinate, not the script.
     bool followsY = false;
-    ScreenRect target{};
+    VramRect target{};
     ScreenPoint textAt;
 
     s16 timer = 0;            ///< Opening frames left.
     ScreenPoint motionOffset; ///< 16.16, as is the step.
     ScreenPoint motionStep;
-    ScreenRect current{};
+    VramRect current{};
 
     WindowChoice choice;
     WindowFace face;

@@ -42,7 +42,7 @@ CompassView compassViewOf(const FieldState& state, const FieldView& view)
 void fitToDisplay(const FieldState& state, std::vector<ScreenQuad>& quads)
 {
     const bool halved = state.vramRequests.hiResStill;
-    const bool clipped = state.look.drawClip != ScreenRect::of(0, 0, (halved ? 2 : 1) * kPictureWidth, kPictureHeight);
+    const bool clipped = state.look.drawClip != VramRect::of(0, 0, (halved ? 2 : 1) * kPictureWidth, kPictureHeight);
     for (ScreenQuad& quad : quads) {
         if (clipped)
             quad.clip = state.look.drawClip;
@@ -50,7 +50,7 @@ void fitToDisplay(const FieldState& state, std::vector<ScreenQuad>& quads)
             continue;
         for (ScreenVertex& vertex : quad.vertices)
             vertex.x /= 2;
-        quad.clip = ScreenRect::of(quad.clip.x / 2, quad.clip.y, (quad.clip.width + 1) / 2, quad.clip.height);
+        quad.clip = VramRect::of(quad.clip.x / 2, quad.clip.y, (quad.clip.width + 1) / 2, quad.clip.height);
     }
 }
 

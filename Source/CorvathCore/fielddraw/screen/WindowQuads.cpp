@@ -64,10 +64,10 @@ void addMarker(const WindowMarker& marker, s32 width, s32 height, const TextureP
         drawTiledPiece(quads, rect, rect, piece, kMarkerTexture, SemiTransparency::Opaque, 0);
 }
 
-void addBackground(const ScreenRect& window, u32 key, std::vector<ScreenQuad>& quads)
+void addBackground(const VramRect& window, u32 key, std::vector<ScreenQuad>& quads)
 {
     ScreenQuad& quad = quads.emplace_back(
-        ScreenQuad::fromRect(ScreenRect::of(window.x, window.y + 1, window.width, window.height - 2),
+        ScreenQuad::fromRect(VramRect::of(window.x, window.y + 1, window.width, window.height - 2),
                              {kBackgroundShade, kBackgroundShade, kBackgroundShade, kBackgroundShade}));
     quad.semiTransparent = SemiTransparency::ByTexel;
     quad.blendMode = BlendMode::Subtract;
@@ -92,7 +92,7 @@ void addFrame(const FieldMessageWindow& window, const FieldDrawingTables& tables
 {
     for (u32 number = kFrameSpans.size(); number-- > 0;) {
         const TexturePiece& piece = tables.framePieces[number];
-        const auto rectIn = [&](const ScreenRect& rect) {
+        const auto rectIn = [&](const VramRect& rect) {
             const auto& [across, down] = kFrameSpans[number];
             return PixelRect{across.start(rect.x, rect.width), down.start(rect.y, rect.height),
                              across.length(rect.width, piece.width), down.length(rect.height, piece.height)};

@@ -260,8 +260,8 @@ private:
         if (hasFace())
             window.face = {true, actor_.message.messageFace,
                            static_cast<u8>(2 * actor_.message.portraitSlot + !window.faceOnTheRight)};
-        window.target = ScreenRect::of(layout.at.x, layout.at.y - kBorder, 4 * layout.width + 2 * kBorder,
-                                       kWindowLinePitch * layout.lines + 2 * kBorder);
+        window.target = VramRect::of(layout.at.x, layout.at.y - kBorder, 4 * layout.width + 2 * kBorder,
+                                     kWindowLinePitch * layout.lines + 2 * kBorder);
         const bool besideFace = hasFace() && !window.faceOnTheRight;
         window.textAt = {layout.at.x + kBorder + (besideFace ? 4 * kFaceUnits : 0), layout.at.y};
         setUpTyping(window);

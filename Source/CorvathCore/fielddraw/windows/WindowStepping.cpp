@@ -79,8 +79,7 @@ void grow(FieldMessageWindow& window, s32 messageInterval)
     const auto [y, height] = growSide(window.target.y, window.target.height, frames - window.timer, frames);
     window.motionOffset.x += window.motionStep.x;
     window.motionOffset.y += window.motionStep.y;
-    window.current =
-        ScreenRect::of(x + (window.motionOffset.x >> 16), y + (window.motionOffset.y >> 16), width, height);
+    window.current = VramRect::of(x + (window.motionOffset.x >> 16), y + (window.motionOffset.y >> 16), width, height);
 }
 
 void placeArrow(FieldMessageWindow& window, bool proportional)
@@ -100,7 +99,7 @@ void placeArrow(FieldMessageWindow& window, bool proportional)
 
 void placeFace(FieldMessageWindow& window)
 {
-    const ScreenRect& rect = window.current;
+    const VramRect& rect = window.current;
     const s32 width = std::min(rect.width - 8, kFaceSize);
     WindowFace& face = window.face;
     face.left = wrap16(window.faceOnTheRight ? rect.right() - 4 : rect.x + 3);

@@ -17,7 +17,7 @@ struct Moment {
     float t;
 };
 
-ScreenQuad startQuad(const GpuPrimitive& primitive, const TexturePage& drawMode, ScreenRect clip)
+ScreenQuad startQuad(const GpuPrimitive& primitive, const TexturePage& drawMode, VramRect clip)
 {
     ScreenQuad quad;
     quad.setColour(primitive.vertices[0].colour);
@@ -188,7 +188,7 @@ void PrimitiveQuadConverter::convert(const GpuPrimitiveList& list, const GpuPrim
     if (previous)
         previousKeys_.rebuild(previous->primitives);
     const Moment moment{cameraTransformAt(previous ? previous->camera : list.camera, list.camera, t), t};
-    const ScreenRect clip = unboundedClip ? kUnboundedClip : ScreenRect::of(0, 0, clipWidth, clipHeight);
+    const VramRect clip = unboundedClip ? kUnboundedClip : VramRect::of(0, 0, clipWidth, clipHeight);
 
     TexturePage drawMode;
     for (const GpuPrimitive& primitive : list.primitives) {

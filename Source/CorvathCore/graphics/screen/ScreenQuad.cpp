@@ -2,7 +2,7 @@
 
 namespace corvath {
 
-ScreenQuad ScreenQuad::fromRect(ScreenRect rect, const std::array<Rgb, 4>& colours)
+ScreenQuad ScreenQuad::fromRect(VramRect rect, const std::array<Rgb, 4>& colours)
 {
     ScreenQuad quad;
     quad.setCorners(rect.x, rect.y, rect.width, rect.height);

@@ -11,13 +11,11 @@
 
 namespace corvath {
 
-/// In pixels of the picture. The console draws into VRAM, so its screen rectangles are VRAM's.
-using ScreenRect = VramRect;
-
-constexpr ScreenRect kDefaultClip{0, 0, kVramWidth, kVramHeight};
+/// Screen rectangles are in pixels of the picture, and VRAM's: the console draws into VRAM.
+constexpr VramRect kDefaultClip{0, 0, kVramWidth, kVramHeight};
 
 /// Reaches far past the picture on every side, however wide the window.
-constexpr ScreenRect kUnboundedClip{-8192, -8192, 16704, 16608};
+constexpr VramRect kUnboundedClip{-8192, -8192, 16704, 16608};
 
 struct ScreenVertex {
     float x = 0;
@@ -59,7 +57,7 @@ struct ScreenQuad {
 
     /// For an untextured quad; a textured one blends as its page says.
     BlendMode blendMode = BlendMode::Average;
-    ScreenRect clip = kDefaultClip;
+    VramRect clip = kDefaultClip;
 
     /// The renderer stretches it over the picture's full extent.
     bool wholePicture = false;
@@ -70,7 +68,7 @@ struct ScreenQuad {
     /// Finds it again in the next frame; 0 never matches.
     u32 key = 0;
 
-    static ScreenQuad fromRect(ScreenRect rect, const std::array<Rgb, 4>& colours);
+    static ScreenQuad fromRect(VramRect rect, const std::array<Rgb, 4>& colours);
 
     /// One texel to a pixel.
     static ScreenQuad fromCoords(s32 x, s32 y, s32 width, s32 height, const QuadTexture& texture, u8 u, u8 v,

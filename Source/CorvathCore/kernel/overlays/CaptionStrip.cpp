@@ -46,7 +46,7 @@ s32 CaptionStrip::setText(std::string_view text, const MessageFont& font)
     return width_;
 }
 
-void CaptionStrip::draw(s32 x, s32 y, s32 level, ScreenRect area, std::vector<ScreenQuad>& list) const
+void CaptionStrip::draw(s32 x, s32 y, s32 level, VramRect area, std::vector<ScreenQuad>& list) const
 {
     const Rgb colour = Rgb::grey(saturate<u8>(level));
     for (const Layer& layer : {kOutlineLayer, kInkLayer}) {

@@ -17,7 +17,7 @@ public:
     s32 setText(std::string_view text, const MessageFont& font);
 
     /// Appends quads that sample `vram`. `level` runs from 0 to 255.
-    void draw(s32 x, s32 y, s32 level, ScreenRect area, std::vector<ScreenQuad>& list) const;
+    void draw(s32 x, s32 y, s32 level, VramRect area, std::vector<ScreenQuad>& list) const;
 
     /// Replaces the list with our name and version, as the title screen shows them.
     void drawVersion(std::string_view version, s32 level, const MessageFont& font, std::vector<ScreenQuad>& list);

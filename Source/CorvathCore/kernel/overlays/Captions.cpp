@@ -10,7 +10,7 @@ namespace {
 
 constexpr s32 kFullLevel = 255;
 
-constexpr ScreenRect kCardClip{kUnboundedClip.x, 0, kUnboundedClip.width, kPictureHeight};
+constexpr VramRect kCardClip{kUnboundedClip.x, 0, kUnboundedClip.width, kPictureHeight};
 constexpr s32 kBandTop = 92;
 constexpr s32 kBandEdgeHeight = 12;
 constexpr s32 kBandMiddleHeight = 16;
@@ -27,7 +27,7 @@ void drawBand(Rgb darkness, std::vector<ScreenQuad>& list)
     s32 y = kBandTop;
     const auto addStripe = [&](s32 height, Rgb top, Rgb bottom) {
         list.push_back(
-            blendedQuad(ScreenRect::of(kCardClip.x, y, kCardClip.width, height), top, bottom, BlendMode::Subtract));
+            blendedQuad(VramRect::of(kCardClip.x, y, kCardClip.width, height), top, bottom, BlendMode::Subtract));
         list.back().clip = kCardClip;
         y += height;
     };

@@ -8,7 +8,7 @@
 namespace corvath {
 namespace {
 
-constexpr ScreenRect kView{16, 12, 288, 200};
+constexpr VramRect kView{16, 12, 288, 200};
 constexpr s32 kLineHeight = 14;
 constexpr s32 kGapHeight = 7;
 
@@ -30,7 +30,7 @@ constexpr s32 kGlyphXLimit = 312;
 constexpr Rgb kSpeakerColour{140, 126, 84};
 constexpr size_t kLongestSpeakerName = 24;
 
-constexpr ScreenRect kTrack{306, kView.y, 2, kView.height};
+constexpr VramRect kTrack{306, kView.y, 2, kView.height};
 constexpr Rgb kTrackColour{24, 24, 28};
 constexpr Rgb kThumbColour{112, 112, 120};
 constexpr s32 kShortestThumb = 8;

@@ -9,7 +9,7 @@
 
 namespace corvath {
 
-constexpr ScreenRect kPictureArea{0, 0, kPictureWidth, kPictureHeight};
+constexpr VramRect kPictureArea{0, 0, kPictureWidth, kPictureHeight};
 
 inline GlyphCode glyphOrSpace(char character)
 {
@@ -34,7 +34,7 @@ void forEachGlyphCell(const GlyphRaster& raster, Visit visit)
 }
 
 /// An untextured quad that blends with what lies behind it, shading from its top to its bottom.
-inline ScreenQuad blendedQuad(ScreenRect rect, Rgb top, Rgb bottom, BlendMode mode)
+inline ScreenQuad blendedQuad(VramRect rect, Rgb top, Rgb bottom, BlendMode mode)
 {
     ScreenQuad quad = ScreenQuad::fromRect(rect, {top, top, bottom, bottom});
     quad.semiTransparent = SemiTransparency::ByTexel;
