@@ -117,7 +117,7 @@ void voice(FieldState& state, const Candidate& candidate)
         service->setSlotPan(pair, pan);
     } else {
         service->stopEffectSlot(pair);
-        service->playEffectInSlotWith(static_cast<u16>(candidate.source.sound), pair, volume, pan);
+        service->playEffectInSlotWith(pair, static_cast<u16>(candidate.source.sound), volume, pan);
     }
 }
 

@@ -11,7 +11,7 @@ public:
     virtual ~GameSoundService() = default;
 
     virtual void stopEffectSlot(s32 slot) = 0;
-    virtual void playEffectInSlotWith(s32 effect, s32 slot, s32 volume, s32 pan) = 0;
+    virtual void playEffectInSlotWith(s32 slot, s32 effect, s32 volume, s32 pan) = 0;
     virtual void setSlotVolume(s32 slot, s32 volume) = 0;
     virtual void setSlotPan(s32 slot, s32 pan) = 0;
     virtual void fadeSlotVolume(s32 slot, s32 volume, s32 ticks) = 0;

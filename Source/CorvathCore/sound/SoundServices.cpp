@@ -59,7 +59,7 @@ public:
     void pause() override { driver()->pause(); }
     void resume() override { driver()->resume(); }
 
-    void playEffectInSlotWith(s32 effect, s32 slot, s32 volume, s32 pan) override
+    void playEffectInSlotWith(s32 slot, s32 effect, s32 volume, s32 pan) override
     {
         driver()->playEffectInSlotWith(slot, effect, volume, pan);
     }

@@ -164,7 +164,7 @@ struct Voices final : GameSoundService {
     };
 
     void stopEffectSlot(s32 slot) override { pairs[slot / 2] = {}; }
-    void playEffectInSlotWith(s32 effect, s32 slot, s32 volume, s32 pan) override
+    void playEffectInSlotWith(s32 slot, s32 effect, s32 volume, s32 pan) override
     {
         pairs[slot / 2] = {effect, volume, pan};
     }

@@ -66,9 +66,9 @@ TEST(SoundEffectInstructions, WorkOnTheirChannelsVoicePair)
     const testing::InSequence inOrder;
     EXPECT_CALL(effects, stopEffectSlot(6));
     EXPECT_CALL(effects, stopEffectSlot(4));
-    EXPECT_CALL(effects, playEffectInSlotWith(9, 4, 127, 64));
+    EXPECT_CALL(effects, playEffectInSlotWith(4, 9, 127, 64));
     EXPECT_CALL(effects, stopEffectSlot(14));
-    EXPECT_CALL(effects, playEffectInSlotWith(0, 14, 100, 20));
+    EXPECT_CALL(effects, playEffectInSlotWith(14, 0, 100, 20));
     EXPECT_CALL(effects, setSlotVolume(2, 50));
     EXPECT_CALL(effects, setSlotPan(0, 10));
     EXPECT_CALL(effects, fadeSlotVolume(10, 0, 30));

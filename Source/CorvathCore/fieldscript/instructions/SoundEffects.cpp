@@ -42,7 +42,7 @@ void playSoundPanned(Instruction& in)
     const s32 pair = voicePairOf(NamesChannel ? in.value(3) : kScriptChannel);
     if (GameSoundService* const service = in.state.links.soundService) {
         service->stopEffectSlot(pair);
-        service->playEffectInSlotWith(sound, pair, volume, pan);
+        service->playEffectInSlotWith(pair, sound, volume, pan);
     }
     in.next();
 }
@@ -172,7 +172,7 @@ void playEffectOnChannel(FieldState& state, s32 sound, s32 channel)
         return;
     service->stopEffectSlot(voicePairOf(channel));
     if (sound != 0)
-        service->playEffectInSlotWith(sound, voicePairOf(channel), kFullVolume, kCentrePan);
+        service->playEffectInSlotWith(voicePairOf(channel), sound, kFullVolume, kCentrePan);
 }
 
 HandlerRows soundEffectInstructions()
