@@ -38,7 +38,7 @@ struct SavedFieldValues {
     s32 encounterPeriod = 0, encounterCount = 0, encounterCountdown = 0;
     std::array<s16, EncounterSchedule::kMaxCount> encounterMarks{};
 
-    GameButtons scriptPadMask = FieldInput::kEveryButton;
+    GameButtons scriptPadMask = kEveryGameButton;
     bool reverseControls = false;
     bool followersOff = false, followTight = false, followersStand = false;
     PlayerAction action;

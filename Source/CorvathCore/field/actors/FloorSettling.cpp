@@ -212,7 +212,7 @@ void Settling::bumpHead()
 void Settling::restoreActorPlace()
 {
     if (isLeader_)
-        state_.input.mapPadMask = FieldInput::kEveryButton.without(kGameDirections);
+        state_.input.mapPadMask = kEveryGameButton.without(kGameDirections);
     actor_.position.y += sprite_.fallSpeed;
     undoStep();
     if (actor_.y() < sprite_.ground)
@@ -238,7 +238,7 @@ bool locateActorOnWalkmesh(FieldState& state, u32 index, std::optional<s32> floo
         return false;
     const bool isLeader = index == state.party.leader;
     if (isLeader)
-        state.input.mapPadMask = FieldInput::kEveryButton;
+        state.input.mapPadMask = kEveryGameButton;
     if (actor->flags.hasAny({ActorFlag::Jumping, ActorFlag::FollowsTrail, ActorFlag::OffFloor}))
         return true;
 

@@ -18,8 +18,6 @@ inline constexpr u16 kNormalPace = 256;
 
 /// The buttons are those that both masks let through.
 struct FieldInput {
-    static constexpr GameButtons kEveryButton = GameButtons::fromBits(0xFFFF);
-
     GameButtons pressed() const { return padEdges[0]; }
     GameButtons pressedOrRepeated() const { return padEdges[1]; }
 
@@ -27,8 +25,8 @@ struct FieldInput {
     GameButtons padHeldGathered; ///< Everything held since a script cleared it.
     std::array<GameButtons, 2> padEdges{};
     GameButtons padSecond; ///< The extra buttons, which work the port's own controls.
-    GameButtons scriptPadMask = kEveryButton;
-    GameButtons mapPadMask = kEveryButton; ///< Without the directions while the leader is on forbidden floor.
+    GameButtons scriptPadMask = kEveryGameButton;
+    GameButtons mapPadMask = kEveryGameButton; ///< Without the directions while the leader is on forbidden floor.
     bool runButtonEnabled = false;
     bool reverseControls = false;
     bool stickValid = false;

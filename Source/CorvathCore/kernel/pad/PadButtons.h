@@ -54,6 +54,8 @@ using GameButtons = Flags<GameButton>;
 constexpr u8 kPadBitCount = 16;
 /// Every button, as the buttons before the first sample: nothing held from the start is then a press.
 constexpr PadButtons kEveryPadButton = PadButtons::fromBits(0xFFFF);
+/// Every button in the game's order, as a mask that lets all of them through.
+constexpr GameButtons kEveryGameButton = GameButtons::fromBits(0xFFFF);
 constexpr PadButtons kPadDirections{PadButton::Up, PadButton::Right, PadButton::Down, PadButton::Left};
 constexpr GameButtons kGameDirections{GameButton::Up, GameButton::Right, GameButton::Down, GameButton::Left};
 
