@@ -1,6 +1,7 @@
 #include "fielddraw/scene/DrawPasses.h"
 
 #include "field/actors/ActorSprites.h"
+#include "field/map/FloorWord.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr ActorFlags kShadowlessFlags{ActorFlag::OffScreen, ActorFlag::NoShadow, ActorFlag::Gear, ActorFlag::Removed,
                                       ActorFlag::Jumping};
 /// The floors that take no shadow.
-constexpr u32 kShadowlessFloorBits = 0x200002;
+constexpr FloorWord kShadowlessFloor{FloorFlag::NoGearShadow, FloorFlag::Ladder};
 
 /// A soft disc among the system images, subtracted from the floor.
 const SpritePartQuad kShadowQuad{
@@ -60,7 +61,7 @@ void prepareObject(const FieldState& state, u32 index, MapScenery& scenery, Fiel
 bool castsShadow(const FieldActor& actor, const ActorSlot& slot)
 {
     return slot.isSprite() && !slot.isHidden() && !actor.flags.hasAny(kShadowlessFlags) &&
-           (actor.floorWord.bits() & kShadowlessFloorBits) == 0;
+           !actor.floorWord.hasAny(kShadowlessFloor);
 }
 
 Matrix groundBasis(const LongVector& normal)
