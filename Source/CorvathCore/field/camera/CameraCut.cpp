@@ -1,6 +1,7 @@
 #include "field/camera/CameraCut.h"
 
 #include "field/state/FieldState.h"
+#include "graphics/colour/Rgb.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ constexpr s32 kFramesToForgetCut = 7;
 
 bool hidesPicture(const ColourTween& fade)
 {
-    return fade.active && fade.mode == ColourTween::kDarkens && packFixedColour(fade.colour) == 0xFFFFFF;
+    return fade.active && fade.mode == ColourTween::kDarkens && packFixedColour(fade.colour) == Rgb::grey(255).word();
 }
 
 bool isPadControlled(const FieldActor& actor)

@@ -1,6 +1,7 @@
 #include "field/state/ColourTween.h"
 
 #include "base/Arithmetic.h"
+#include "graphics/colour/Rgb.h"
 
 namespace corvath {
 
@@ -23,8 +24,10 @@ void ColourTween::reset()
 
 u32 packFixedColour(const std::array<s32, 3>& colour)
 {
-    const auto whole = [&](size_t channel) { return bitField(static_cast<u32>(colour[channel]), 8, 8); };
-    return whole(0) | whole(1) << 8 | whole(2) << 16;
+    const auto whole = [&](size_t channel) {
+        return static_cast<u8>(bitField(static_cast<u32>(colour[channel]), 8, 8));
+    };
+    return Rgb{whole(0), whole(1), whole(2)}.word();
 }
 
 } // namespace corvath

@@ -5,6 +5,7 @@
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
+#include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/sprite/SpriteObject.h"
 
 namespace corvath {
@@ -25,7 +26,7 @@ const SpritePartQuad kShadowQuad{
     .fullVRange = {224, 240},
     .texturePage = encodeTexturePage({640, 256, TexelDepth::Bits4, BlendMode::Subtract}),
     .clut = encodeClutWord({256, 243}),
-    .colour = 0x2E808080,
+    .colour = u32{gpu::kTexturedQuad | gpu::kSemiTransparent} << 24 | kNeutralColour.word(),
     .key = 0,
 };
 
