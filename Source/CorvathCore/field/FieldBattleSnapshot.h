@@ -51,7 +51,9 @@ struct SavedFieldValues {
     FieldGearSlots gears;
 
     s16 exitArea = 0;
-    bool menuDisabled = false, compassHidden = false, pauseDisabled = false;
+    bool menuDisabled = false;
+    u8 compassHidden = 0;
+    bool pauseDisabled = false;
     u8 encounterBattleKind = 0;
     u8 scriptBattleKind = FieldDepartures().scriptBattleKind;
     u16 gearModeOverride = FieldParty().gearModeOverride;

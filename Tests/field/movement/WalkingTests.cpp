@@ -307,6 +307,17 @@ TEST(Turning, TheShownFacingAndTheCompassFollowAtTheirOwnRates)
     EXPECT_FALSE(rig.state.vramRequests.compassShown);
 }
 
+TEST(Turning, AnOddCompassWordHidesTheCompassAndAnEvenOneShowsIt)
+{
+    WalkingRig rig;
+    rig.add(0, 0);
+    for (const auto& [word, shown] : {std::pair<u8, bool>{0, true}, {1, false}, {2, true}, {3, false}}) {
+        rig.state.control.compassHidden = word;
+        updateCompass(rig.state);
+        EXPECT_EQ(rig.state.vramRequests.compassShown, shown) << int{word};
+    }
+}
+
 TEST(Animations, AGearActorPlaysOnItsModelAndItsSpriteUnlessTheModelFails)
 {
     WalkingRig rig;

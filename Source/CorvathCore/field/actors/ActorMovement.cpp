@@ -169,7 +169,7 @@ void updateCompass(FieldState& state)
 {
     FieldVramRequests& screen = state.vramRequests;
     const bool blocked = state.input.inputBlocked != 0;
-    screen.compassShown = !state.control.compassHidden && !blocked;
+    screen.compassShown = (state.control.compassHidden & 1) == 0 && !blocked;
     const FieldActor* actor = state.findActor(state.camera.cameraActor);
     if (!actor)
         return;

@@ -61,7 +61,7 @@ struct FieldControl {
     std::array<PaceSlot, 3> paceSlots{};
     PlayerAction action;
     bool pauseDisabled = false;
-    bool compassHidden = false;
+    u8 compassHidden = 0; ///< The compass is hidden while it is odd.
 };
 
 /// What the talk and touch checks remember.

@@ -98,14 +98,14 @@ void allowMenu(Instruction& in)
 template <bool Shown>
 void showFieldHud(Instruction& in)
 {
-    in.state.control.compassHidden = !Shown;
+    in.state.control.compassHidden = Shown ? 0 : 1;
     in.next();
 }
 
 void takeControlFromPlayer(FieldState& state, bool taken)
 {
     state.control.exitArea = taken ? FieldControl::kControlOff : 0;
-    state.control.compassHidden = taken;
+    state.control.compassHidden = taken ? 1 : 0;
     state.menu.menuDisabled = taken;
     state.camera.flags.set({CameraFlag::NoGroundClamp, CameraFlag::NoTurning}, taken);
 }
