@@ -135,5 +135,22 @@ TEST_F(PartyTest, ThePartyIsBackInViewOnTheEighthFrame)
     EXPECT_TRUE(inView.on);
 }
 
+TEST_F(PartyTest, ThePartyIsInViewOnlyWhileTheCameraFollowsTheLeader)
+{
+    state.actors[0].flags.set(ActorFlag::PadControlled);
+    state.actors[1].flags.set(ActorFlag::FollowsTrail);
+    PartyInView elsewhere;
+    state.camera.cameraActor = 1;
+    elsewhere.update(state);
+    EXPECT_FALSE(elsewhere.on);
+
+    // The leader is not the first member's actor, and the others stand; the camera still follows him.
+    state.camera.cameraActor = 0;
+    state.party.followersStand = true;
+    PartyInView onLeader;
+    onLeader.update(state);
+    EXPECT_TRUE(onLeader.on);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -19,7 +19,7 @@ bool isFollowing(const FieldState& state, u8 actor)
 bool isPartyTogether(const FieldState& state)
 {
     const FieldActor* leader = state.findActor(state.party.leader);
-    if (!leader || !leader->flags.has(ActorFlag::PadControlled) || state.party.followersStand)
+    if (!leader || !leader->flags.has(ActorFlag::PadControlled) || state.camera.cameraActor != state.party.leader)
         return false;
     for (size_t slot = 0; slot < kPartySize; ++slot) {
         const u8 actor = state.party.partySlots[slot];
