@@ -83,6 +83,33 @@ TEST_F(FieldScenePass, AQuadLandsWhereItIsProjectedWithEveryAntiAliasing)
     }
 }
 
+// A red quad's left edge cuts pixel column 109 at 0.7, right of the pixel's centre; a green quad shares the red one's
+// right edge, off the grid at picture x 170.37.
+TEST_F(FieldScenePass, SamplingSoftensEdgesAndQuadsThatShareAnEdgeLeaveNoSeam)
+{
+    constexpr u32 kGreen = 0x00FF00;
+    SceneBuilder builder;
+    builder.addQuad(-50.3f, -40, 10.37f, 40, {}, kRed, {});
+    builder.addQuad(10.37f, -40, 50, 40, {}, kGreen, {});
+    for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        builder.data.SampleMode = mode;
+        const Image image = draw(builder.data);
+        const Rgba edge = pixelAt(image, 109, 112);
+        if (mode == AntiAliasing::None) {
+            EXPECT_EQ(edge, (Rgba{0, 0, 255, 255})) << "the pixel's centre lies outside";
+        } else {
+            // A quarter of four samples, or one of the two columns of supersampling.
+            EXPECT_GE(edge[0], 48);
+            EXPECT_LE(edge[0], 144);
+            EXPECT_NEAR(edge[0] + edge[2], 255, 1);
+        }
+        for (int y = 73; y < 152; ++y)
+            for (int x = 110; x < 209; ++x)
+                ASSERT_LT(pixelAt(image, x, y)[2], 2) << "the backdrop at " << x << ", " << y;
+    }
+}
+
 /// A 4 x 4 picture whose texel (u, v) has the colour `colourAt(u, v)`, in VRAM as 15-bit pixels or as 4-bit indices.
 Colour15 colourAt(int u, int v)
 {
