@@ -101,5 +101,36 @@ TEST_F(SceneFrames, OnlySortingTheSceneryTooPutsTheNearerSceneryInFront)
     }
 }
 
+/// A red sprite at `kDepth`, and after it in the game's order a green wall at `wallDepth`.
+FieldFrameRecord spriteBeforeWall(float wallDepth)
+{
+    FieldFrameRecord frame = frameOf({-5, -20, wallDepth}, {0, 255, 0});
+    Matrix anchor = kIdentityMatrix;
+    anchor.t = {0, 0, s32(kDepth)};
+    const std::array<ShortVector, 4> corners{{{-8, -32, 0}, {8, -32, 0}, {-8, 0, 0}, {8, 0, 0}}};
+    frame.partQuads.push_back(
+        {{anchor, corners, {0, 16}, {32, 64}, {32, 64}, kPage, kClut, 0x2C0000FF, s32(kDepth / 4)}, 0});
+    frame.transforms.push_back({8, {0, 0, kDepth}, {0, 0, 0}, false});
+    frame.drawOrder.insert(frame.drawOrder.begin(), {0, DrawKind::PartQuad});
+    return frame;
+}
+
+// The console paints the wall over the sprite even where it stands well behind it; either way of sorting by the pixel
+// keeps the nearer of the two in front.
+TEST_F(SceneFrames, SortingByThePixelPutsASpriteInFrontOfSceneryBehindItAndNotOfSceneryBefore)
+{
+    const FieldFrameRecord behind = spriteBeforeWall(kDepth + 300), before = spriteBeforeWall(kDepth - 300);
+    for (const auto& [sorting, spriteInFront] : {std::pair{FieldSorting::PaintersOrder, false},
+                                                 {FieldSorting::PerPixel, true},
+                                                 {FieldSorting::SceneryToo, true}}) {
+        SCOPED_TRACE(static_cast<int>(sorting));
+        settings.sorting = sorting;
+        const platform::Image image = draw(behind, nullptr, 1);
+        EXPECT_THAT(pixelAt(image, 160, 108), isNear({255, 0, 0, 255})) << "the sprite alone";
+        EXPECT_THAT(pixelAt(image, 160, 102), isNear(spriteInFront ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}));
+        EXPECT_THAT(pixelAt(draw(before, nullptr, 1), 160, 85), isNear({0, 255, 0, 255})) << "the wall in front";
+    }
+}
+
 } // namespace
 } // namespace corvath::test
