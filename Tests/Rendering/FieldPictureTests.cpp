@@ -358,6 +358,51 @@ TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape
     EXPECT_EQ(picture->DrawList.GearClothCorners.size(), record.gears.cloths.size());
 }
 
+// Between two core frames of the walking party the picture stands between them: the frames are numbered one after
+// the other, each piece keeps its key, and so what moved is drawn half way at half a frame.
+TEST_F(FieldScreenTest, ThePictureBetweenTwoFramesOfAWalkShowsWhatMovedHalfWay)
+{
+    ASSERT_OK(game.start(ProgramId::Field));
+    screen.emplace(nullptr, gpu().maxTextureSize());
+    for (int frame = 0; frame < 40; ++frame)
+        ASSERT_OK(runFrame());
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_OK(game.runFrames(1, PadButton::Left));
+        screen->AfterCoreFrame(*game.kernel, field(), false, nullptr);
+    }
+    const FieldFrameRecord &now = *field().currentFrameRecord(), &before = *field().previousFrameRecord();
+    ASSERT_EQ(now.frameNumber, before.frameNumber + 1);
+    const auto moved = std::ranges::count_if(now.transforms, [&](const FrameTransform& piece) {
+        return std::ranges::any_of(before.transforms, [&](const FrameTransform& earlier) {
+            return earlier.key == piece.key && earlier.position != piece.position;
+        });
+    });
+    EXPECT_GT(moved, 0) << "the walker's pieces keep their keys";
+
+    // In the view's space, as drawn.
+    const auto cornersAt = [&](float fraction) {
+        const FScreenDrawListData& drawn = makePicture(fraction)->DrawList;
+        std::vector<FloatVector> corners;
+        for (const FFieldCorner& corner : drawn.DynamicCorners)
+            corners.push_back(drawn.Objects.at(corner.Object).apply(corner.Position));
+        return corners;
+    };
+    const std::vector<FloatVector> first = cornersAt(0), half = cornersAt(0.5f), last = cornersAt(1);
+    ASSERT_EQ(first.size(), last.size());
+    ASSERT_EQ(half.size(), last.size());
+    int moving = 0, halfWay = 0;
+    for (size_t corner = 0; corner < first.size(); ++corner) {
+        const FloatVector step = last[corner] - first[corner];
+        if (length(step) < 0.5f)
+            continue;
+        ++moving;
+        const FloatVector middle = first[corner] + step * 0.5f;
+        halfWay += length(half[corner] - middle) < length(step) * 0.1f;
+    }
+    EXPECT_GT(moving, 4) << "a sprite's quad at the least";
+    EXPECT_EQ(halfWay, moving);
+}
+
 TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
 {
     BootedGame game{
