@@ -143,6 +143,26 @@ TEST_F(Passes, NothingCarriesOverFromAnEarlierDraw)
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), kRedPixel);
     gpu().run({.target = &target, .draws = {{.pixelShader = shader("MainPS")}}});
     EXPECT_EQ(pixelAt(target.readImage(), 1, 0), Rgba{});
+
+    // Depth and stencil are cleared whole after a draw that writes neither, inside a scissor.
+    Texture depth({.name = "Depth", .size = {2, 1}, .format = PixelFormat::DepthStencil});
+    Draw marks = fill({1, 1, 1, 1});
+    marks.depthStencil = {true, Compare::Always, {.onPass = StencilOp::Replace}};
+    marks.stencilReference = 7;
+    Draw writesNothing = marks;
+    writesNothing.depthStencil = {false, Compare::Always, {.onPass = StencilOp::Replace, .writeMask = 0}};
+    gpu().run({.target = &target, .depthStencil = &depth, .draws = {marks}});
+    gpu().run({.target = &target,
+               .depthStencil = &depth,
+               .clearDepthStencil = false,
+               .scissor = Rect{0, 0, 1, 1},
+               .draws = {writesNothing}});
+    ASSERT_EQ(depth.read<DepthStencilTexel>()[1].stencil, 7u);
+    gpu().run({.target = &target, .depthStencil = &depth});
+    for (const DepthStencilTexel& texel : depth.read<DepthStencilTexel>()) {
+        EXPECT_EQ(texel.depth, 0.0f);
+        EXPECT_EQ(texel.stencil, 0u);
+    }
 }
 
 TEST_F(Passes, APermutationDefinesEachOfItsMacros)
