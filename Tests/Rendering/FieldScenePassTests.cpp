@@ -260,11 +260,14 @@ TEST_F(FieldScenePass, TheUpscaledFilterDrawsTheEnlargedTexels)
     vram.writeImage({VramRect::of(0, 480, 3, 1), {0, makeColour15(31, 0, 0), makeColour15(0, 31, 0)}});
     FFieldPolygon polygon{encodeTextureFlags(decodeTexturePage(0x00B), decodeClutWord(480 << 6))};
     polygon.SetWindow({0, 0, 15, 15});
-    const auto drawWith = [&](TextureFilter filter) {
+    const auto drawWith = [&](TextureFilter filter, bool sprite = false, bool upscales = true) {
         SceneBuilder builder;
-        builder.data.FilterMode = filter;
-        builder.addQuad(-96, -96, 96, 96, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 16);
-        return draw(builder.data, vram, true);
+        FFieldPolygon drawn = polygon;
+        if (sprite)
+            drawn.Flags |= FFieldPolygon::kSprite;
+        (sprite ? builder.data.SpriteFilterMode : builder.data.FilterMode) = filter;
+        builder.addQuad(-96, -96, 96, 96, drawn, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 16);
+        return draw(builder.data, vram, upscales);
     };
     const Image nearest = drawWith(TextureFilter::Nearest), upscaled = drawWith(TextureFilter::Upscaled);
     int moved = 0;
@@ -275,6 +278,9 @@ TEST_F(FieldScenePass, TheUpscaledFilterDrawsTheEnlargedTexels)
             moved += pixel != pixelAt(nearest, x, y);
         }
     EXPECT_GT(moved, 100);
+    EXPECT_EQ(drawWith(TextureFilter::Upscaled, true).rgba, upscaled.rgba) << "the sprite filter";
+    // Where VRAM keeps no edges there is nothing enlarged, and the filter is crisp.
+    EXPECT_EQ(drawWith(TextureFilter::Upscaled, false, false).rgba, drawWith(TextureFilter::Crisp).rgba);
 }
 
 TEST_F(FieldScenePass, TheStaticSceneIsUploadedOnceForAllItsDraws)
