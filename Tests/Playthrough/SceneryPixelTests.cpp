@@ -1,6 +1,7 @@
 // The sample's square and garden read back from the window, each pixel worked from the texels that they are drawn
 // with: the square's cobbles are 4-bit texels drawn as they are, and a figure's shadow is subtracted from them; the
-// garden's sign is of 8-bit texels, in the colour of the evening's mist.
+// garden's sign is of 8-bit texels in the colour of the evening's mist, and its glass of 15-bit ones, averaged with the
+// sky behind it.
 #include "Game/FieldPictures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
@@ -49,6 +50,15 @@ std::set<Rgb8> shadowedCobbleColours()
     return colours;
 }
 
+/// Each channel of `texel` modulated by the same channel of `colour`, of which 128 leaves it as it is.
+Rgb8 modulated(Rgb8 texel, Rgb8 colour)
+{
+    Rgb8 drawn{};
+    for (size_t channel = 0; channel < 3; ++channel)
+        drawn[channel] = std::min((texel[channel] * colour[channel] + 64) / 128, 255);
+    return drawn;
+}
+
 /// The colours of the sign by the garden's gate, each of its texels modulated by `mist`, of which 128 leaves it as it
 /// is.
 std::set<Rgb8> mistySignColours(Rgb8 mist)
@@ -56,14 +66,37 @@ std::set<Rgb8> mistySignColours(Rgb8 mist)
     // The sign's texels and then its palette come first.
     const VramImage palette = sample::gardenPictures().at(1);
     std::set<Rgb8> colours;
-    for (size_t index = 1; index < palette.pixels.size(); ++index) {
-        const Rgb8 texel = widened(palette.pixels[index]);
-        Rgb8 drawn{};
-        for (size_t channel = 0; channel < 3; ++channel)
-            drawn[channel] = std::min((texel[channel] * mist[channel] + 64) / 128, 255);
-        colours.insert(drawn);
-    }
+    for (size_t index = 1; index < palette.pixels.size(); ++index)
+        colours.insert(modulated(widened(palette.pixels[index]), mist));
     return colours;
+}
+
+/// The colours of the glass on the garden's post, 15-bit texels modulated by `mist`.
+std::set<Rgb8> mistyGlassColours(Rgb8 mist)
+{
+    // After the sign's texels and palette.
+    const VramImage glass = sample::gardenPictures().at(2);
+    std::set<Rgb8> colours;
+    for (const u16 texel : glass.pixels)
+        colours.insert(modulated(widened(texel & 0x7FFF), mist));
+    return colours;
+}
+
+Rgb8 rgbAt(const platform::Image& picture, int x, int y)
+{
+    const std::uint8_t* rgb = &picture.rgba[static_cast<size_t>(y * picture.size.width + x) * 4];
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+/// Within a unit in each channel of one of `colours`.
+bool isNearOneOf(Rgb8 colour, const std::set<Rgb8>& colours)
+{
+    for (int red = -1; red <= 1; ++red)
+        for (int green = -1; green <= 1; ++green)
+            for (int blue = -1; blue <= 1; ++blue)
+                if (colours.contains({colour[0] + red, colour[1] + green, colour[2] + blue}))
+                    return true;
+    return false;
 }
 
 /// How many pixels of the rectangle have one of `colours`.
@@ -71,10 +104,8 @@ int countOf(const platform::Image& picture, platform::Rect area, const std::set<
 {
     int count = 0;
     for (int y = area.y; y < area.bottom(); ++y)
-        for (int x = area.x; x < area.right(); ++x) {
-            const std::uint8_t* rgb = &picture.rgba[static_cast<size_t>(y * picture.size.width + x) * 4];
-            count += colours.contains({rgb[0], rgb[1], rgb[2]});
-        }
+        for (int x = area.x; x < area.right(); ++x)
+            count += colours.contains(rgbAt(picture, x, y));
     return count;
 }
 
@@ -117,7 +148,7 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
 }
 
-TEST_F(SceneryPixels, TheGardensSignShowsItsOwnTexelsInTheColourOfTheMist)
+TEST_F(SceneryPixels, TheGardensSignAndGlassShowTheirOwnTexelsInTheColourOfTheMist)
 {
     constexpr s32 kCottage = 2, kGarden = 239;
     walkInto(platform::keys::Up, kCottage);
@@ -140,6 +171,22 @@ TEST_F(SceneryPixels, TheGardensSignShowsItsOwnTexelsInTheColourOfTheMist)
     EXPECT_GE(countOf(picture, sign, mistySignColours(mist)), sign.width * sign.height * 85 / 100);
     // Drawn as they are, without the mist, the texels would be darker.
     EXPECT_LT(countOf(picture, sign, mistySignColours({128, 128, 128})), sign.width * sign.height / 10);
+
+    // The glass's pane lies half over the sky's bands, which are the same on either side of it: twice each pixel, less
+    // the sky beside it on its row, is one of the glass's own texels in the mist.
+    const std::set<Rgb8> glass = mistyGlassColours(mist);
+    int pixels = 0, averaged = 0;
+    for (int y = 133; y < 154; ++y) {
+        const Rgb8 sky = rgbAt(picture, 206, y);
+        if (sky != rgbAt(picture, 254, y))
+            continue;
+        for (int x = 217; x < 250; ++x, ++pixels) {
+            const Rgb8 shown = rgbAt(picture, x, y);
+            averaged += isNearOneOf({2 * shown[0] - sky[0], 2 * shown[1] - sky[1], 2 * shown[2] - sky[2]}, glass);
+        }
+    }
+    EXPECT_GE(pixels, 500);
+    EXPECT_GE(averaged, pixels * 8 / 10);
 }
 
 } // namespace
