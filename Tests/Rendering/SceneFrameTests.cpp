@@ -101,8 +101,8 @@ TEST_F(SceneFrames, OnlySortingTheSceneryTooPutsTheNearerSceneryInFront)
     }
 }
 
-/// A red sprite at `kDepth`, and after it in the game's order a green wall at `wallDepth`.
-FieldFrameRecord spriteBeforeWall(float wallDepth)
+/// A red sprite at `kDepth` and a green wall at `wallDepth`, which the game draws first or after the sprite.
+FieldFrameRecord spriteAndWall(float wallDepth, bool wallFirst)
 {
     FieldFrameRecord frame = frameOf({-5, -20, wallDepth}, {0, 255, 0});
     Matrix anchor = kIdentityMatrix;
@@ -111,25 +111,37 @@ FieldFrameRecord spriteBeforeWall(float wallDepth)
     frame.partQuads.push_back(
         {{anchor, corners, {0, 16}, {32, 64}, {32, 64}, kPage, kClut, 0x2C0000FF, s32(kDepth / 4)}, 0});
     frame.transforms.push_back({8, {0, 0, kDepth}, {0, 0, 0}, false});
-    frame.drawOrder.insert(frame.drawOrder.begin(), {0, DrawKind::PartQuad});
+    frame.drawOrder.insert(wallFirst ? frame.drawOrder.end() - 1 : frame.drawOrder.begin(), {0, DrawKind::PartQuad});
     return frame;
 }
 
-// The console paints the wall over the sprite even where it stands well behind it; either way of sorting by the pixel
-// keeps the nearer of the two in front.
-TEST_F(SceneFrames, SortingByThePixelPutsASpriteInFrontOfSceneryBehindItAndNotOfSceneryBefore)
+// The console paints whatever it draws later over what it drew before. Sorting by the pixel puts the nearer in front
+// where the two lie well apart, and keeps a sprite whole over scenery just before it, such as the floor it stands on.
+TEST_F(SceneFrames, SortingByThePixelPutsTheNearerOfASpriteAndSceneryInFront)
 {
-    const FieldFrameRecord behind = spriteBeforeWall(kDepth + 300), before = spriteBeforeWall(kDepth - 300);
-    for (const auto& [sorting, spriteInFront] : {std::pair{FieldSorting::PaintersOrder, false},
-                                                 {FieldSorting::PerPixel, true},
-                                                 {FieldSorting::SceneryToo, true}}) {
-        SCOPED_TRACE(static_cast<int>(sorting));
-        settings.sorting = sorting;
-        const platform::Image image = draw(behind, nullptr, 1);
-        EXPECT_THAT(pixelAt(image, 160, 108), isNear({255, 0, 0, 255})) << "the sprite alone";
-        EXPECT_THAT(pixelAt(image, 160, 102), isNear(spriteInFront ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}));
-        EXPECT_THAT(pixelAt(draw(before, nullptr, 1), 160, 85), isNear({0, 255, 0, 255})) << "the wall in front";
-    }
+    constexpr Rgba kSprite{255, 0, 0, 255}, kWall{0, 255, 0, 255};
+    struct Case {
+        const char* name;
+        float wallDepth;
+        bool wallFirst;
+        int y; ///< Where the two overlap.
+        Rgba painted, sorted;
+    };
+    const Case cases[]{
+        {"a wall well behind, drawn after", kDepth + 300, false, 102, kWall, kSprite},
+        {"a wall well before, drawn first", kDepth - 300, true, 85, kSprite, kWall},
+        {"a wall just before, drawn first", kDepth - 50, true, 95, kSprite, kSprite},
+    };
+    for (const Case& c : cases)
+        for (const FieldSorting sorting :
+             {FieldSorting::PaintersOrder, FieldSorting::PerPixel, FieldSorting::SceneryToo}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", sorting " << int(sorting));
+            settings.sorting = sorting;
+            const platform::Image image = draw(spriteAndWall(c.wallDepth, c.wallFirst), nullptr, 1);
+            EXPECT_THAT(pixelAt(image, 160, 108), isNear(kSprite)) << "the sprite alone";
+            EXPECT_THAT(pixelAt(image, 160, c.y),
+                        isNear(sorting == FieldSorting::PaintersOrder ? c.painted : c.sorted));
+        }
 }
 
 } // namespace
