@@ -165,6 +165,13 @@ TEST(FreeView, ItYieldsToAScriptedSceneOverSixteenFramesAndDropsInputMeanwhile)
         stage.frame();
     EXPECT_LT(stage.camera.view().amounts.zoom, 2);
     EXPECT_FLOAT_EQ(stage.frame().amounts.zoom, 2);
+
+    // Unless the player asks for the free view to stay.
+    ViewStage kept;
+    kept.settings = {.zoom = 2, .yieldsToScenes = false};
+    kept.state.control.exitArea = 1;
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_FLOAT_EQ(kept.frame().amounts.zoom, 2) << frame;
 }
 
 } // namespace
