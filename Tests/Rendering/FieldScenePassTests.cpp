@@ -167,31 +167,50 @@ TEST_F(FieldScenePass, SemiTransparencyBlendsInAllFourModes)
     }
 }
 
-// The 4 x 4 picture lies among texels of pure green, which no filter and no sample may show.
+// A 4 x 4 picture lies among texels of pure green, which no filter and no sample may show: in 15-bit texels, and in
+// 4-bit ones that the upscaled filter enlarges too.
 TEST_F(FieldScenePass, NoTexelOfANeighbourShowsWithAnyFilterOrSampling)
 {
+    const Colour15 red = makeColour15(31, 0, 0), green = makeColour15(0, 31, 0);
     Vram vram;
-    const Colour15 green = makeColour15(0, 31, 0);
     vram.writeImage({VramRect::of(638, 0, 8, 6), std::vector<u16>(48, green)});
-    vram.writeImage({VramRect::of(640, 1, 4, 4), std::vector<u16>(16, makeColour15(31, 0, 0))});
-    FFieldPolygon polygon{encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0))};
-    polygon.SetWindow({0, 1, 3, 4});
-    for (const TextureFilter filter : {TextureFilter::Nearest, TextureFilter::Crisp, TextureFilter::Bilinear}) {
-        for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
-            SCOPED_TRACE(testing::Message() << "filter " << int(filter) << ", sampling " << int(mode));
-            SceneBuilder builder;
-            builder.data.FilterMode = filter;
-            builder.data.SampleMode = mode;
-            // Off the grid of pixels, so that its edges cut through them.
-            builder.addQuad(-37.3f, -41.7f, 43.1f, 38.9f, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 4);
-            for (FFieldCorner& corner : builder.data.DynamicCorners)
-                corner.V += 1;
-            const Image image = draw(builder.data, vram);
-            for (int y = 0; y < kPicture.height; ++y)
-                for (int x = 0; x < kPicture.width; ++x)
-                    ASSERT_LT(pixelAt(image, x, y)[1], 8) << "at " << x << ", " << y;
-        }
-    }
+    vram.writeImage({VramRect::of(640, 1, 4, 4), std::vector<u16>(16, red)});
+    FFieldPolygon direct{encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0))};
+    direct.SetWindow({0, 1, 3, 4});
+
+    // A picture of index 1 at texels 4 to 7 across and down, among pictures of index 2; each keeps its edges.
+    vram.writeImage({.rect = VramRect::of(704, 0, 4, 16), .pixels = std::vector<u16>(64, 0x2222), .markEdges = true});
+    vram.writeImage({.rect = VramRect::of(705, 4, 1, 4), .pixels = std::vector<u16>(4, 0x1111), .markEdges = true});
+    vram.writeImage({VramRect::of(0, 480, 3, 1), {0, red, green}});
+    FFieldPolygon indexed{encodeTextureFlags(decodeTexturePage(0x00B), decodeClutWord(480 << 6))};
+    indexed.SetWindow({4, 4, 7, 7});
+
+    struct Case {
+        FFieldPolygon polygon;
+        float u, v; ///< Of the picture's top left corner.
+    };
+    for (const auto& [polygon, u, v] : {Case{direct, 0, 1}, Case{indexed, 4, 4}})
+        for (const TextureFilter filter :
+             {TextureFilter::Nearest, TextureFilter::Crisp, TextureFilter::Bilinear, TextureFilter::Upscaled})
+            for (const AntiAliasing mode : {AntiAliasing::None, AntiAliasing::Msaa, AntiAliasing::Supersampling}) {
+                SCOPED_TRACE(testing::Message() << "texture " << polygon.Texture << ", filter " << int(filter)
+                                                << ", sampling " << int(mode));
+                SceneBuilder builder;
+                builder.data.FilterMode = filter;
+                builder.data.SampleMode = mode;
+                // Off the grid of pixels, so that its edges cut through them.
+                builder.addQuad(-37.3f, -41.7f, 43.1f, 38.9f, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels},
+                                4);
+                for (FFieldCorner& corner : builder.data.DynamicCorners) {
+                    corner.U += u;
+                    corner.V += v;
+                }
+                const Image image = draw(builder.data, vram, filter == TextureFilter::Upscaled);
+                for (int y = 0; y < kPicture.height; ++y)
+                    for (int x = 0; x < kPicture.width; ++x)
+                        ASSERT_LT(pixelAt(image, x, y)[1], 8) << "at " << x << ", " << y;
+                EXPECT_THAT(pixelAt(image, 163, 110), isNear({255, 0, 0, 255}));
+            }
 }
 
 // Two texels, red and green, drawn 40 pixels wide each: once as scenery on the left and once as a sprite on the right.
