@@ -81,8 +81,8 @@ bool WritesDepthOrStencil(const DepthStencilState& state)
     return state.depthWrite || (state.stencil.onPass != platform::StencilOp::Keep && state.stencil.writeMask != 0);
 }
 
-/// The pixel shader compiled with only the ways of sampling that a pass may take; the shader file says why.
-struct FScenePixelShader {
+/// The scene's pixel shader, compiled with only the ways of sampling that a pass may take; the shader file says why.
+struct FFieldScenePS {
     bool EarlyTests = false;
     bool Blends = false;
     bool Upscales = false;
@@ -286,9 +286,9 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
     const auto takes = [&](TextureFilter filter) { return std::ranges::count(filters, filter) > 0; };
-    FScenePixelShader pixelShader{.Blends = takes(TextureFilter::Crisp) || takes(TextureFilter::Bilinear),
-                                  .Upscales = takes(TextureFilter::Upscaled),
-                                  .Replaces = replacements && replacements->ReplacementCount() > 0};
+    FFieldScenePS pixelShader{.Blends = takes(TextureFilter::Crisp) || takes(TextureFilter::Bilinear),
+                              .Upscales = takes(TextureFilter::Upscaled),
+                              .Replaces = replacements && replacements->ReplacementCount() > 0};
     if (clear)
         pass.clear = data.BackdropColor;
 
