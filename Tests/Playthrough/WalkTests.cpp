@@ -4,6 +4,7 @@
 //
 // The state saved at the end is kept as build/<preset>/playthrough/walk.state. The game's arithmetic must replay
 // bit for bit, so the release and sanitizer builds write the same bytes there; `./test --sanitize` compares them.
+#include "Game/Figures.h"
 #include "Game/Guardian.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
@@ -36,6 +37,8 @@ protected:
     u16 story() { return field().variables.at(kStoryVariable); }
     bool windowOpen() { return field().messageWindows->openMask != 0; }
     int textInk() { return inkIn(game.picture(), isText).count; }
+
+    bool chestShowsOpen() { return field().actors.at(kChest).currentAnimation == sample::kOpenChestAnimation; }
 
     /// Through the door, and on until the next map has settled.
     void goThroughTheDoor(platform::Key way, s32 toMap)
@@ -81,6 +84,11 @@ protected:
         game.runSeconds(1.5);
         ASSERT_TRUE(readToTheEnd(game));
         EXPECT_EQ(game.kernel().gameState.inventoryCounts(InventoryKind::Items)[0], tonics);
+
+        // Stepping aside, where the party no longer hides it.
+        game.hold(Left, 1.2);
+        EXPECT_TRUE(chestShowsOpen()) << "the opened chest looks closed";
+        game.savePicture("walk-chest-open");
     }
 
     void answerTheKeeper()
@@ -104,6 +112,7 @@ protected:
         game.audio.take();
         game.runSeconds(1);
         EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song is not heard again";
+        EXPECT_TRUE(chestShowsOpen()) << "the chest is closed again";
     }
 
     /// Whether an effect of the guardian's still streams from its lantern's joint.

@@ -190,18 +190,37 @@ Bytes makeFigureSprite(const FigureLook& look)
 Bytes makeChestSprite()
 {
     enum Wood { Empty, Edge, Plank, Grain, Band, Lock };
-    IndexedPicture chest(28, 22,
-                         {kTransparentColour, colourOf(0x201008), colourOf(0x9C6430), colourOf(0x70441C),
-                          colourOf(0xC8A040), colourOf(0xF8E8A0)});
-    chest.fillEllipse({1, 0, 26, 12}, Plank);
-    chest.fillRect({1, 6, 26, 15}, Plank);
+    const std::vector<Colour15> palette{kTransparentColour, colourOf(0x201008), colourOf(0x9C6430),
+                                        colourOf(0x70441C), colourOf(0xC8A040), colourOf(0xF8E8A0)};
+    IndexedPicture closed(28, 22, palette);
+    closed.fillEllipse({1, 0, 26, 12}, Plank);
+    closed.fillRect({1, 6, 26, 15}, Plank);
     for (const int y : {9, 14, 18})
-        chest.drawLine(2, y, 25, y, Grain);
-    chest.drawLine(1, 8, 26, 8, Edge);
+        closed.drawLine(2, y, 25, y, Grain);
+    closed.drawLine(1, 8, 26, 8, Edge);
     for (const int x : {4, 22})
-        chest.fillRect({x, 1, 2, 20}, Band);
-    chest.fillRect({12, 7, 4, 5}, Lock);
-    return writeFalling(standingArt({SpriteFrameArt::standing(chest.outlined(Edge))}, chest.palette, {{1}}));
+        closed.fillRect({x, 1, 2, 20}, Band);
+    closed.fillRect({12, 7, 4, 5}, Lock);
+
+    // The lid stands back on its hinges behind the dark mouth of the chest, its lock turned up.
+    IndexedPicture open(28, 22, palette);
+    open.fillRect({1, 0, 26, 7}, Grain);
+    open.drawLine(2, 3, 25, 3, Plank);
+    for (const int x : {4, 22})
+        open.fillRect({x, 0, 2, 7}, Band);
+    open.fillRect({12, 1, 4, 3}, Lock);
+    open.fillEllipse({1, 6, 26, 7}, Edge);
+    open.fillRect({1, 10, 26, 11}, Plank);
+    for (const int y : {14, 18})
+        open.drawLine(2, y, 25, y, Grain);
+    for (const int x : {4, 22})
+        open.fillRect({x, 9, 2, 12}, Band);
+
+    SpriteArt art =
+        standingArt({SpriteFrameArt::standing(closed.outlined(Edge)), SpriteFrameArt::standing(open.outlined(Edge))},
+                    palette, {{1}});
+    art.animations[kOpenChestAnimation] = SpriteAnimationArt::cycle({{2}}, 8);
+    return writeFalling(std::move(art));
 }
 
 } // namespace sample

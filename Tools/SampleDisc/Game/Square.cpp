@@ -84,6 +84,10 @@ actor 4 script 2:
     End
 actor 5 script 0:
     SetSprite #1 #0
+    IfFlag 0x1F00 stillClosed
+    SetIdleAnimation )",
+                                        kOpenChestAnimation, R"(
+stillClosed:
     End
 actor 5 script 2:
     IfFlag 0x1F00 closed
@@ -92,6 +96,8 @@ actor 5 script 2:
     End
 closed:
     SetFlag 0x1F00
+    SetIdleAnimation )",
+                                        kOpenChestAnimation, R"(
     GiveItem #1
     Message msg1 0
     WaitMessageClosed
