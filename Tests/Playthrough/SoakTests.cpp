@@ -142,7 +142,8 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
         }
         return true;
     });
-    times.report(game.clock.now() - began);
+    if (reported != lastFrame)
+        times.report(lastFrame - began);
 
     // A difference names the moments of the two states, by their play time.
     const auto frameCounterOf = [](const Bytes& bytes) {
