@@ -81,6 +81,19 @@ constexpr size_t kPartSums64 = 64, kPartSums66 = 66, kPartSums68 = 68, kTypeNine
 constexpr size_t kTypeFourFlags = 110, kWeightBase = 117, kTypeOneFlags = 126, kTypeTwoFlags = 130;
 constexpr size_t kTypeThreeFlags = 134, kFlagCounts = 136;
 constexpr size_t kFirstCount = 79, kSecondCount = 86, kThirdCount = 87;
+/// Named by their offsets: where a part's single bytes add up, the three counts among them.
+constexpr size_t kByteSums = 76, kByteSumsSize = 12;
+constexpr size_t kSum76 = 76, kSum77 = 77, kSums80 = 80, kSum84 = 84;
+constexpr size_t kFlagCountsSize = 16;
+/// Where the first table's bytes 20 to 23, the third table's bytes and the second table's two words go.
+constexpr std::array<size_t, 4> kFirstTableBytes{152, 158, 157, 159};
+constexpr size_t kThirdTableBytes = 60, kSecondTableWords = 112;
+/// The main item's word, where an item of value 100 keeps the type-three flags that it gives.
+constexpr size_t kMainItemWord = 16;
+/// Where each item's first byte goes, its word just before it and its other two bytes after it.
+constexpr std::array<size_t, 3> kItemValues{18, 26, 34};
+/// The main item's bytes 0 to 3; the extra items each replace one of them.
+constexpr size_t kItemBytes = 92;
 } // namespace gearbyte
 
 constexpr size_t kPilotGearByte = 160;
@@ -106,10 +119,8 @@ T fieldOf(ByteSpan entry, size_t offset)
 /// The first table's values that both ways of applying it copy.
 void copyFirstTableBytes(BlockBytes& block, size_t record, ByteSpan entry)
 {
-    block.put<u8>(record + 152, entry[20]);
-    block.put<u8>(record + 158, entry[21]);
-    block.put<u8>(record + 157, entry[22]);
-    block.put<u8>(record + 159, entry[23]);
+    for (size_t index = 0; index < gearbyte::kFirstTableBytes.size(); ++index)
+        block.put<u8>(record + gearbyte::kFirstTableBytes[index], entry[20 + index]);
 }
 
 /// The part that the record's byte names, from its table, into the record; false when the table lacks it.
@@ -178,21 +189,23 @@ void addPartSums(BlockBytes& block, size_t record, ByteSpan part, bool withByte2
     block.add<u16>(record + kPartSums64, part[13]);
     block.add<u16>(record + kPartSums66, part[14]);
     for (size_t index = 0; index < 4; ++index)
-        block.add<u8>(record + 80 + index, part[16 + index]);
-    block.add<u8>(record + 77, part[20]);
-    block.add<u8>(record + 76, part[24]);
+        block.add<u8>(record + kSums80 + index, part[16 + index]);
+    block.add<u8>(record + kSum77, part[20]);
+    block.add<u8>(record + kSum76, part[24]);
     if (withByte27)
-        block.add<u8>(record + 84, part[27]);
+        block.add<u8>(record + kSum84, part[27]);
 }
 
 void clearTotals(BlockBytes& block, size_t record)
 {
-    for (const size_t word : {64, 66, 68, 72, 110, 126, 130})
+    using namespace gearbyte;
+    for (const size_t word :
+         {kPartSums64, kPartSums66, kPartSums68, kTypeNineFlags, kTypeFourFlags, kTypeOneFlags, kTypeTwoFlags})
         block.put<u16>(record + word, 0);
-    block.zero(record + 76, 12);
-    block.put<u8>(record + 134, 0);
-    block.put<u8>(record + 135, block.get<u8>(record + 135) & 0xF0);
-    block.zero(record + 136, 16);
+    block.zero(record + kByteSums, kByteSumsSize);
+    // The high four bits of the type-three flags are the main item's, and stay.
+    block.put<u16>(record + kTypeThreeFlags, block.get<u16>(record + kTypeThreeFlags) & 0xF000);
+    block.zero(record + kFlagCounts, kFlagCountsSize);
 }
 
 /// An item's four values into the record's four bytes from `first`, its word at `first` - 2.
@@ -281,8 +294,8 @@ bool applyGearSecondTablePart(GameState& game, u32 gear, const GearPartTables& t
 {
     return applyPart(game, gear, gearbyte::kSecondPart, tables, &GearPartTables::secondTableEntry,
                      [](BlockBytes& block, size_t record, ByteSpan entry) {
-                         block.put<u16>(record + 112, fieldOf<u16>(entry, 8));
-                         block.put<u16>(record + 114, fieldOf<u16>(entry, 10));
+                         block.put<u16>(record + gearbyte::kSecondTableWords, fieldOf<u16>(entry, 8));
+                         block.put<u16>(record + gearbyte::kSecondTableWords + 2, fieldOf<u16>(entry, 10));
                      });
 }
 
@@ -292,10 +305,11 @@ bool applyGearThirdTablePart(GameState& game, u32 gear, const GearPartTables& ta
                      [](BlockBytes& block, size_t record, ByteSpan entry) {
                          const u16 maxFuel = fieldOf<u16>(entry, 6);
                          block.put<u16>(record + gearbyte::kMaxFuel, maxFuel);
-                         block.put<u8>(record + 60, entry[12]);
-                         block.put<u8>(record + 61, entry[13]);
-                         block.put<u8>(record + 62, entry[14]);
-                         block.put<u8>(record + 63, entry[14]);
+                         const size_t bytes = record + gearbyte::kThirdTableBytes;
+                         block.put<u8>(bytes, entry[12]);
+                         block.put<u8>(bytes + 1, entry[13]);
+                         block.put<u8>(bytes + 2, entry[14]);
+                         block.put<u8>(bytes + 3, entry[14]);
                          if (maxFuel < block.get<u16>(record + gearbyte::kFuel))
                              block.put<u16>(record + gearbyte::kFuel, maxFuel);
                      });
@@ -365,21 +379,21 @@ bool applyGearItemEntries(GameState& game, u32 gear, ByteSpan itemTable)
     if (!main || (fourItems && std::ranges::any_of(extras, [](const auto& item) { return !item; })))
         return false;
 
-    copyItem(block, record, 18, *main);
+    using namespace gearbyte;
+    copyItem(block, record, kItemValues[0], *main);
     for (size_t index = 0; index < 4; ++index)
-        block.put<u8>(record + 92 + index, (*main)[index]);
+        block.put<u8>(record + kItemBytes + index, (*main)[index]);
     if ((*main)[14] == 100) {
-        const u16 word = block.get<u16>(record + 16);
-        block.setBits<u8>(record + 134, word & 0xFF);
-        block.put<u8>(record + 135, static_cast<u8>((word >> 8 & 0xF0) | (block.get<u8>(record + 135) & 0x0F)));
+        const u16 word = block.get<u16>(record + kMainItemWord);
+        const size_t flagsHigh = record + kTypeThreeFlags + 1;
+        block.setBits<u8>(record + kTypeThreeFlags, word & 0xFF);
+        block.put<u8>(flagsHigh, static_cast<u8>((word >> 8 & 0xF0) | (block.get<u8>(flagsHigh) & 0x0F)));
     }
     if (fourItems) {
-        copyItem(block, record, 18, *extras[0]);
-        block.put<u8>(record + 93, (*extras[0])[1]);
-        copyItem(block, record, 26, *extras[1]);
-        block.put<u8>(record + 94, (*extras[1])[2]);
-        copyItem(block, record, 34, *extras[2]);
-        block.put<u8>(record + 95, (*extras[2])[3]);
+        for (size_t index = 0; index < extras.size(); ++index) {
+            copyItem(block, record, kItemValues[index], *extras[index]);
+            block.put<u8>(record + kItemBytes + 1 + index, (*extras[index])[1 + index]);
+        }
     }
     block.commit();
     return true;
