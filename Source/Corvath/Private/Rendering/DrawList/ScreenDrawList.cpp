@@ -4,6 +4,7 @@
 #include "Rendering/Interpolation.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/scenery/MapScenery.h"
+#include "graphics/colour/Colour15.h"
 #include "graphics/screen/PictureSize.h"
 
 namespace corvath {
@@ -26,10 +27,10 @@ FloatMatrix CameraOf(const FieldFrameRecord& record)
     return toFloatMatrix(record.view.geometry.camera);
 }
 
-/// The console clears to 15-bit colour.
+/// The console clears to 15-bit colour, whose five bits a channel keeps.
 float ClearChannel(u8 level)
 {
-    return static_cast<float>((level & 0xF8) | level >> 5) / 255;
+    return static_cast<float>(widenChannel(level >> 3)) / 255;
 }
 
 void SetFrameValues(const FieldFrameRecord& record, FScreenDrawListData& data)
