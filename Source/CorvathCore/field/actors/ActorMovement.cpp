@@ -57,7 +57,7 @@ void turnShownFacing(const FieldState& state, FieldActor& actor)
     s32 target = actor.facing;
     s32 rate = actor.flags.has(ActorFlag::Gear) ? state.movement.modelTurnSpeed : actor.turnSpeed;
     if (!actor.flags.hasAny(kInTheAirFlags) && actor.floorWord.has(FloorFlag::Ladder)) {
-        target = (static_cast<s32>(floorOctant(actor.floorWord)) * (kFullTurn / 8) - kQuarterTurn) & kAngleMask;
+        target = (static_cast<s32>(floorOctant(actor.floorWord)) * kEighthTurn - kQuarterTurn) & kAngleMask;
         rate = kLadderTurnSpeed;
     }
     actor.modelFacing =

@@ -1,26 +1,26 @@
 #include "field/camera/CameraTurn.h"
 
 #include "field/state/FieldCamera.h"
+#include "kernel/geometry/Trigonometry.h"
 
 namespace corvath {
 
 namespace {
 
-constexpr s32 kSectorAngle = 512;
 constexpr s32 kSectorCount = 8;
 constexpr s16 kTurnFrames = 8;
-constexpr s32 kTurnStep = (kSectorAngle / kTurnFrames) << 16;
+constexpr s32 kTurnStep = (kEighthTurn / kTurnFrames) << 16;
 
 /// Whether the sector that lies `offset` from the camera's own is in the mask.
 bool holdsSector(u8 mask, const FieldCamera& camera, s32 offset)
 {
-    return mask & facingBit((camera.heading >> 9) + offset);
+    return mask & facingBit((camera.heading >> kOctantShift) + offset);
 }
 
 void startTurn(FieldCamera& camera, s32 direction, bool byButton)
 {
     camera.headingStep = direction * kTurnStep;
-    camera.headingTarget += direction * kSectorAngle;
+    camera.headingTarget += direction * kEighthTurn;
     camera.turnFrames = kTurnFrames;
     camera.turnByButton = byButton;
 }

@@ -23,7 +23,6 @@ constexpr s32 kBoxReach = 16;
 
 /// To either side of where the leader faces.
 constexpr s32 kTalkAngle = 700;
-constexpr int kOctantShift = 9;
 
 /// What one tick's pass shares among the actors.
 struct Pass {

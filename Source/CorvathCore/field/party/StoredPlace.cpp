@@ -2,6 +2,7 @@
 
 #include "field/state/FieldState.h"
 #include "fieldscript/run/FieldTimer.h"
+#include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
 #include "sound/FieldMusicService.h"
 
@@ -70,12 +71,12 @@ void storePlaceForSave(const FieldState& state, const FieldActor& leader, Script
 {
     const auto map = static_cast<u16>(state.map.mapNumber);
     const u16 song = state.links.music ? static_cast<u16>(state.links.music->requestedSong()) : kNoSong;
-    game.storeFieldPlace(map, static_cast<u16>(game.variable(kCameraOctantVariable) * 512),
+    game.storeFieldPlace(map, static_cast<u16>(game.variable(kCameraOctantVariable) * kEighthTurn),
                          game.variable(kEntranceVariable), song);
 
     variables[FieldVariable::HeaderWord] = game.headerWord;
     variables[FieldVariable::EntryMode] = static_cast<u16>(game.entryMode);
-    variables[FieldVariable::LeaderOctant] = (((leader.facing + 256) >> 9) + 2) & 7;
+    variables[FieldVariable::LeaderOctant] = (nearestOctant(leader.facing) + 2) & 7;
     variables[FieldVariable::CameraOctant] = state.camera.octant();
     variables[FieldVariable::CameraTilt] = static_cast<u16>(state.camera.tilt);
     variables[FieldVariable::Map] = map;

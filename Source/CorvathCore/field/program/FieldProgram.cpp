@@ -6,6 +6,7 @@
 #include "field/map/MapArchive.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
+#include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/StoryRules.h"
 
 #include <utility>
@@ -17,7 +18,6 @@ namespace {
 constexpr s32 kTitleMap = 490;
 constexpr u32 kFieldRunningVariable = static_cast<u32>(FieldVariable::FieldRunning) / 2;
 constexpr s32 kNoticeSong = 8;
-constexpr int kOctantShift = 9;
 
 } // namespace
 

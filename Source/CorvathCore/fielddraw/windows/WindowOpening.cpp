@@ -3,6 +3,7 @@
 #include "fielddraw/FieldMessageWindows.h"
 #include "fieldscript/code/EventScriptImage.h"
 #include "graphics/screen/PictureSize.h"
+#include "kernel/geometry/Trigonometry.h"
 #include "text/overrides/OverriddenTable.h"
 
 #include "base/ByteReader.h"
@@ -148,7 +149,7 @@ private:
                 return false;
             anyOpen |= window.open;
         }
-        const s32 sector = (actor_.talkOctant + ((state_.camera.cameraYaw + 256) >> 9)) & 7;
+        const s32 sector = (actor_.talkOctant + nearestOctant(state_.camera.cameraYaw)) & 7;
         return (sector > 4) == anyOpen;
     }
 

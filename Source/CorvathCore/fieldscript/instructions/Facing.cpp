@@ -18,11 +18,6 @@ void turnTo(const Instruction& in, FieldActor& actor, s32 direction)
     in.next();
 }
 
-s32 nearestOctant(u16 facing)
-{
-    return (facing + kEighthTurn / 2) / kEighthTurn % kOctants;
-}
-
 /// What a direction code is counted from.
 enum class Frame { World, Screen };
 

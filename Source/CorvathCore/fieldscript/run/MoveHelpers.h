@@ -2,12 +2,11 @@
 #pragma once
 
 #include "fieldscript/run/Instruction.h"
+#include "kernel/geometry/Trigonometry.h"
 
 namespace corvath {
 
 struct SpriteObject;
-
-constexpr s32 kEighthTurn = 512;
 
 /// In 16.16. An actor's step for a tick is this divided by its speed.
 constexpr u32 kStepAtSpeedOne = 1024 << 16;

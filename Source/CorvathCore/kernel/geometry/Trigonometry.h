@@ -12,6 +12,16 @@ constexpr s32 kHalfTurn = kFullTurn / 2;
 constexpr s32 kQuarterTurn = kFullTurn / 4;
 constexpr s32 kAngleMask = kFullTurn - 1;
 
+/// Actors and the camera turn by eighths of a turn, which an angle's bits from `kOctantShift` up count.
+constexpr s32 kEighthTurn = kFullTurn / 8;
+constexpr int kOctantShift = 9;
+
+/// The eighth of a turn nearest `angle`, from 0 to 7, for any angle.
+constexpr s32 nearestOctant(s32 angle)
+{
+    return (angle + kEighthTurn / 2) >> kOctantShift & 7;
+}
+
 /// In 4.12 fixed point, for any angle.
 s32 rsin(s32 angle);
 s32 rcos(s32 angle);
