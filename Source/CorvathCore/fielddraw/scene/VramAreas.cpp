@@ -1,19 +1,13 @@
 #include "fielddraw/scene/VramAreas.h"
 
 #include "field/state/FieldVramRequests.h"
+#include "graphics/vram/VramRectParts.h"
 
 #include <algorithm>
 
 namespace corvath {
 
 namespace {
-
-VramRect intersection(VramRect a, VramRect b)
-{
-    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-    return VramRect::of(x, y, std::max(std::min(a.right(), b.right()) - x, 0),
-                        std::max(std::min(a.bottom(), b.bottom()) - y, 0));
-}
 
 VramArea partOf(const VramArea& area, VramRect part)
 {
@@ -27,15 +21,12 @@ void subtractPiece(std::vector<VramArea>& areas, VramRect piece)
         return;
     std::vector<VramArea> kept;
     for (const VramArea& area : areas) {
-        const VramRect whole = area.rect, hole = intersection(whole, piece);
+        const VramRect hole = intersection(area.rect, piece);
         if (hole.empty()) {
             kept.push_back(area);
             continue;
         }
-        for (const VramRect part : {VramRect::of(whole.x, whole.y, whole.width, hole.y - whole.y),
-                                    VramRect::of(whole.x, hole.bottom(), whole.width, whole.bottom() - hole.bottom()),
-                                    VramRect::of(whole.x, hole.y, hole.x - whole.x, hole.height),
-                                    VramRect::of(hole.right(), hole.y, whole.right() - hole.right(), hole.height)})
+        for (const VramRect part : partsAround(area.rect, hole))
             if (!part.empty())
                 kept.push_back(partOf(area, part));
     }

@@ -1,19 +1,12 @@
 #include "graphics/vram/VramOriginMap.h"
 
 #include "base/Crc32.h"
+#include "graphics/vram/VramRectParts.h"
 
 #include <algorithm>
 
 namespace corvath {
 namespace {
-
-/// Without wrapping; empty when they do not meet.
-VramRect intersection(VramRect a, VramRect b)
-{
-    const int left = std::max(a.x, b.x), right = std::min(a.right(), b.right());
-    const int top = std::max(a.y, b.y), bottom = std::min(a.bottom(), b.bottom());
-    return left < right && top < bottom ? VramRect::of(left, top, right - left, bottom - top) : VramRect{};
-}
 
 VramOriginEntry pieceOf(const VramOriginEntry& entry, VramRect part)
 {
@@ -101,12 +94,7 @@ void VramOriginMap::cutRect(VramRect cut)
     for (const VramOriginEntry& entry : entries_) {
         if (!isHit(entry))
             continue;
-        const VramRect whole = entry.rect, hole = intersection(whole, cut);
-        const VramRect above = VramRect::of(whole.x, whole.y, whole.width, hole.y - whole.y);
-        const VramRect below = VramRect::of(whole.x, hole.bottom(), whole.width, whole.bottom() - hole.bottom());
-        const VramRect left = VramRect::of(whole.x, hole.y, hole.x - whole.x, hole.height);
-        const VramRect right = VramRect::of(hole.right(), hole.y, whole.right() - hole.right(), hole.height);
-        for (const VramRect part : {above, below, left, right})
+        for (const VramRect part : partsAround(entry.rect, intersection(entry.rect, cut)))
             if (!part.empty())
                 remnants_.push_back(pieceOf(entry, part));
     }
