@@ -1,6 +1,7 @@
 #include "field/PositionalSounds.h"
 
 #include "field/state/FieldState.h"
+#include "graphics/screen/PictureSize.h"
 #include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "sound/GameSoundService.h"
@@ -11,7 +12,6 @@ namespace corvath {
 
 namespace {
 
-constexpr s32 kScreenWidth = 320;
 constexpr s32 kFullLevel = 127;
 constexpr s32 kVoicePairsReset = 4;
 
@@ -89,10 +89,10 @@ s32 panOf(const FieldState& state, const ActorSlot& slot)
 {
     GteContext geometry;
     geometry.rotation = composeMatrix(state.camera.view.camera, slot.current);
-    geometry.offsetX = kScreenWidth / 2 << 16;
+    geometry.offsetX = kPictureCentreX << 16;
     geometry.projection = static_cast<u16>(state.projection.projectionDistance);
     const s32 x = projectVertex(geometry, {}).x;
-    return x > kScreenWidth ? kFullLevel : std::max(x, 0) * 26214 >> 16;
+    return x > kPictureWidth ? kFullLevel : std::max(x, 0) * 26214 >> 16;
 }
 
 void voice(FieldState& state, const Candidate& candidate)

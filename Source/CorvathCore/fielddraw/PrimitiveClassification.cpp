@@ -2,6 +2,7 @@
 
 #include "field/state/FieldCamera.h"
 #include "graphics/model/MdlModel.h"
+#include "graphics/screen/PictureSize.h"
 
 #include <algorithm>
 
@@ -73,8 +74,8 @@ PrimitiveClass classifyProjectedPrimitive(const MdlPrimitive& primitive, std::sp
 
 GteContext makeFieldGteContext(const FieldCameraGeometry& view)
 {
-    return {.offsetX = 160 << 16,
-            .offsetY = 112 << 16,
+    return {.offsetX = kPictureCentreX << 16,
+            .offsetY = kPictureCentreY << 16,
             .projection = view.distance,
             .depthA = -4194,
             .depthB = 20'971'520,

@@ -1,6 +1,7 @@
 #include "field/camera/Backdrop.h"
 
 #include "field/state/FieldCamera.h"
+#include "graphics/screen/PictureSize.h"
 #include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -167,8 +168,10 @@ Backdrop makeFieldBackdrop(const Skybox& description, bool off, const LongVector
 {
     if (off || !description.enabled)
         return {};
-    const GteContext geometry{
-        .rotation = view.camera, .offsetX = 160 << 16, .offsetY = 112 << 16, .projection = view.distance};
+    const GteContext geometry{.rotation = view.camera,
+                              .offsetX = kPictureCentreX << 16,
+                              .offsetY = kPictureCentreY << 16,
+                              .projection = view.distance};
     return placeBackdrop(description, toShortVector(eye >> 16), toShortVector(target >> 16), geometry, arctangent);
 }
 

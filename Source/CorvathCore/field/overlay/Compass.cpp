@@ -1,6 +1,7 @@
 #include "field/overlay/Compass.h"
 
 #include "field/state/FieldVramRequests.h"
+#include "graphics/screen/PictureSize.h"
 #include "kernel/geometry/GteContext.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ void drawCompass(const FieldVramRequests& screen, const FieldCompassParts& parts
 
 std::array<GpuVertex, 4> projectCompassQuad(const Matrix& matrix, u16 distance, const CompassShape& shape)
 {
-    const GteContext geometry{.rotation = matrix, .offsetX = 160 << 16, .offsetY = 112 << 16, .projection = distance};
+    const GteContext geometry{
+        .rotation = matrix, .offsetX = kPictureCentreX << 16, .offsetY = kPictureCentreY << 16, .projection = distance};
     std::array<GpuVertex, 4> vertices;
     std::ranges::transform(shape.corners, vertices.begin(), [&](const CompassShape::Corner& corner) {
         const ProjectedVertex point = projectVertex(geometry, {corner.x, 0, corner.z});
