@@ -95,7 +95,7 @@ void FieldSpriteSystem::standUp(SpriteObject& object, const SpriteRequest& reque
     engine_.startAnimation(object, 0);
     engine_.setMoveDirection(object, 0);
     object.ownerTag = wrap16(request.actor);
-    object.signalSink = this;
+    object.scriptCallback = this;
 }
 
 SpriteObject* FieldSpriteSystem::spriteObject(s32 actor)

@@ -12,7 +12,7 @@ namespace corvath {
 
 class PartySpriteFiles;
 
-class FieldSpriteSystem final : public FieldSpriteInterface, private SpriteSignalSink {
+class FieldSpriteSystem final : public FieldSpriteInterface, private SpriteScriptCallback {
 public:
     /// Only the placements are copied; all else must stay where it is while the system lives.
     FieldSpriteSystem(std::span<const SpriteFile> mapFiles,
@@ -39,7 +39,7 @@ private:
         s32 palette;
     };
 
-    void signal(SpriteObject& object) override { signalActor(object); }
+    void scriptEvent(SpriteObject& object, u8) override { signalActor(object); }
     bool hasActor(s32 actor) const { return static_cast<u32>(actor) < actors_.size(); }
     std::optional<ChosenFile> chooseFile(const SpriteRequest& request) const;
     void standUp(SpriteObject& object, const SpriteRequest& request);

@@ -68,6 +68,31 @@ TEST(SpriteScript, InstructionsHaveTheirEffects)
     }
 }
 
+TEST(SpriteScript, TheOwnerIsToldWhichWayTheScriptEnded)
+{
+    struct Recorder final : SpriteScriptCallback {
+        std::vector<u8> codes;
+        void scriptEvent(SpriteObject&, u8 code) override { codes.push_back(code); }
+    };
+    // An end tells 0, a stop 1, a restart 2, and a jump that asks for it the low byte of its distance.
+    const std::pair<Bytes, std::vector<u8>> cases[] = {
+        {{128}, {0}},
+        {{129}, {1}},
+        {{212, 3, 0, 128}, {3, 0}},
+        {{130}, {2}},
+    };
+    for (const auto& [script, codes] : cases) {
+        SCOPED_TRACE(testing::PrintToString(script));
+        auto rig = SpriteRig::playing(script);
+        Recorder recorder;
+        rig.object.scriptCallback = &recorder;
+        rig.step();
+        ASSERT_GE(recorder.codes.size(), codes.size());
+        recorder.codes.resize(codes.size());
+        EXPECT_EQ(recorder.codes, codes);
+    }
+}
+
 TEST(SpriteScript, FaultsAreNamed)
 {
     // The script starts at 32.

@@ -41,7 +41,7 @@ const SpriteObject* SpriteMirrorSet::mirror(size_t index, const SpriteObject& so
         return nullptr;
 
     SpriteObject& object = slot.object;
-    object.signalSink = this;
+    object.scriptCallback = this;
     object.setPosition(source.position());
     object.fallSpeed = source.fallSpeed;
     object.ground = source.ground;

@@ -31,7 +31,7 @@ struct MirrorRequest {
     const ArctangentTable* arctangent = nullptr;
 };
 
-class SpriteMirrorSet final : private SpriteSignalSink {
+class SpriteMirrorSet final : private SpriteScriptCallback {
 public:
     SpriteMirrorSet(size_t slotCount, const SpriteMirrorPlaces& places) : places_(places), slots_(slotCount) {}
 
@@ -51,7 +51,7 @@ private:
     };
 
     /// Nobody waits on a mirror, but like its source it must not chain to another animation by itself.
-    void signal(SpriteObject&) override {}
+    void scriptEvent(SpriteObject&, u8) override {}
     void setupSlot(size_t index, const MirrorRequest& request, Vram& vram);
     void syncSlot(Slot& slot, const SpriteObject& source, const MirrorRequest& request, bool changed, Vram& vram);
 

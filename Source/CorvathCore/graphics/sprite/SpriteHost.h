@@ -43,12 +43,13 @@ public:
     virtual void colourChanged(SpriteObject& object) = 0;
 };
 
-/// The owner of sprite objects, told when an object's script signals it: when the script ends, stops or restarts,
-/// or takes a jump that asks for it.
-class SpriteSignalSink {
+/// Told when an object's script ends, stops, restarts, or takes a jump that asks for it.
+class SpriteScriptCallback {
 public:
-    virtual ~SpriteSignalSink() = default;
-    virtual void signal(SpriteObject& object) = 0;
+    static constexpr u8 kEnded = 0, kStopped = 1, kRestarted = 2;
+
+    virtual ~SpriteScriptCallback() = default;
+    virtual void scriptEvent(SpriteObject& object, u8 code) = 0;
 };
 
 /// Takes the images that sprites have waiting.

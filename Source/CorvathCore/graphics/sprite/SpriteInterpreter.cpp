@@ -65,10 +65,10 @@ private:
         return Next::Continue;
     }
 
-    void signalOwner()
+    void notify(u8 event)
     {
-        if (object_.signalSink)
-            object_.signalSink->signal(object_);
+        if (object_.scriptCallback)
+            object_.scriptCallback->scriptEvent(object_, event);
     }
 
     void countStep() { object_.state.stepCount += object_.state.stepCount < kSixBits; }
@@ -112,7 +112,7 @@ private:
         case SpriteOp::Indirect: return indirect();
         case SpriteOp::JumpAndNotify:
             jump(operands_.signedWord());
-            signalOwner();
+            notify(operands_.bytes[0]);
             return Next::Continue;
         case SpriteOp::Jump: return jump(operands_.signedWord());
         case SpriteOp::Call: return call();
@@ -141,8 +141,8 @@ private:
     Next end()
     {
         object_.state.endState = SpriteEndState::Ended;
-        if (object_.signalSink) {
-            signalOwner();
+        if (object_.scriptCallback) {
+            notify(SpriteScriptCallback::kEnded);
         } else if (object_.chainedAnimation >= 0) {
             engine_.playAnimation(object_, object_.chainedAnimation);
             object_.state.endState = SpriteEndState::Ended;
@@ -152,7 +152,7 @@ private:
 
     Next stop()
     {
-        signalOwner();
+        notify(SpriteScriptCallback::kStopped);
         object_.state.endState = SpriteEndState::Stopped;
         return Next::EndRun;
     }
@@ -160,7 +160,7 @@ private:
     /// The same run goes on from the top, so a script that does nothing but restart uses up its budget.
     Next restart()
     {
-        signalOwner();
+        notify(SpriteScriptCallback::kRestarted);
         const s32 fallSpeed = object_.fallSpeed;
         engine_.playAnimation(object_, object_.animation);
         object_.fallSpeed = fallSpeed;

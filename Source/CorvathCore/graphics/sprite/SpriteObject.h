@@ -9,7 +9,7 @@
 
 namespace corvath {
 
-class SpriteSignalSink;
+class SpriteScriptCallback;
 struct SpriteNode;
 
 constexpr s32 kMaxSpriteParts = 63;
@@ -107,8 +107,8 @@ struct SpriteObject {
     s8 animation = 0;
     s8 chainedAnimation = 0; ///< Played when the script ends and nobody listens; negative for none.
     s32 animationStarts = 0;
-    s16 counter = 0;                        ///< Scripts add to it for the owner to read.
-    SpriteSignalSink* signalSink = nullptr; ///< Null: nobody is told.
+    s16 counter = 0; ///< Scripts add to it for the owner to read.
+    SpriteScriptCallback* scriptCallback = nullptr;
 
     SpriteNode* node = nullptr; ///< None for an object that its owner keeps outside the pool.
     bool released = false;      ///< It takes no more children, and its task no longer names it.
