@@ -44,7 +44,7 @@ struct SavedFieldValues {
     PlayerAction action;
     s16 floorPushAngle = 0;
     u16 walkSpeedScale = MovementRules().walkSpeedScale;
-    bool settleAllowed = false;
+    bool checksRan = false;
     SoundListener soundListener = SoundListener::Leader;
     s16 soundRange = FieldSounds().soundRange;
     u16 soundKeepMask = 0;

@@ -92,7 +92,7 @@ Outcome updateParty(FieldState& state)
     const bool playerInControl = state.control.exitArea == 0 && !state.party.partyActorsPaused;
     if (playerInControl && !runTalkAndTouchChecks(state))
         return describeTickStop("the talk and touch checks have no leader");
-    state.touch.settleAllowed = true;
+    state.touch.checksRan = true;
     if (!updateFollowers(state))
         return describeTickStop("a follower has no sprite");
     return {};

@@ -59,7 +59,7 @@ struct WalkingRig {
         state.links.atanTable = &arctangent;
         state.links.randomSeed = &seed;
         state.links.spriteSystem = &sprites;
-        state.touch.settleAllowed = true;
+        state.touch.checksRan = true;
         state.actors.reserve(8);
         sprites.objects.reserve(8);
     }

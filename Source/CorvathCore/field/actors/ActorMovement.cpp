@@ -138,7 +138,7 @@ void playActorAnimation(FieldState& state, u32 index, s32 animation)
 
 bool canSettle(const FieldState& state, const FieldActor& actor)
 {
-    if (actor.floorWord.hasAny(kSlidingFloor) || actor.velocity != LongVector{} || !state.touch.settleAllowed ||
+    if (actor.floorWord.hasAny(kSlidingFloor) || actor.velocity != LongVector{} || !state.touch.checksRan ||
         actor.standingOnActor != kNoActor || actor.flags.hasAny(kInTheAirFlags | ActorFlag::Moved))
         return false;
     const auto layer = static_cast<u32>(actor.walkmeshLayer);

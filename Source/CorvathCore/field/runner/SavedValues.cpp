@@ -42,7 +42,7 @@ void pairValues(auto& state, auto& saved, auto&& pair)
     pair(state.movement.floorPushAngle, saved.floorPushAngle);
     pair(state.movement.walkSpeedScale, saved.walkSpeedScale);
     pair(state.movement.modelTurnSpeed, saved.modelTurnSpeed);
-    pair(state.touch.settleAllowed, saved.settleAllowed);
+    pair(state.touch.checksRan, saved.checksRan);
     pair(state.sounds.soundListener, saved.soundListener);
     pair(state.sounds.soundRange, saved.soundRange);
     pair(state.sounds.soundKeepMask, saved.soundKeepMask);

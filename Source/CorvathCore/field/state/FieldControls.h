@@ -72,7 +72,7 @@ struct TouchState {
     s16 touchCandidate = -1; ///< Not touched again while the leader keeps `touchDirection`.
     u16 touchDirection = 0;
     bool talkLatch = false;
-    bool settleAllowed = false; ///< The talk and touch checks have run; until then no actor may settle.
+    bool checksRan = false; ///< The talk and touch checks have run; until then no actor may settle.
     bool leaderOnActor = false;
 };
 

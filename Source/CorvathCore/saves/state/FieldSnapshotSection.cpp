@@ -229,7 +229,7 @@ void codeFieldValues(Coder& coder, Values& b)
     code(coder, b.scriptPadMask, b.reverseControls, b.followersOff, b.followTight, b.followersStand);
     auto& action = b.action; // 977
     code(coder, action.actionAnimation, action.actionMode, action.actionCooldownLength, action.actionCooldown);
-    code(coder, b.floorPushAngle, b.walkSpeedScale, b.settleAllowed);
+    code(coder, b.floorPushAngle, b.walkSpeedScale, b.checksRan);
     code(coder, b.soundListener, b.soundRange, b.soundKeepMask); // 990
     auto& g = b.gears;
     code(coder, g.gearCount, g.gearSlotModel, g.gearSlotAnimation, g.gearSlotStep, g.gearSlotBank, g.gearPoolSize);
