@@ -141,6 +141,13 @@ TEST_F(Effects, AGearJointCarriesItsParticles)
     run(1);
     EXPECT_FALSE(particle().visible);
 
+    // Only slots from 10 up are past the module; a negative one names no model, so its joint has no place either.
+    track.joint = 3;
+    track.gearSlot = -1;
+    EXPECT_EQ(restart(1), "");
+    EXPECT_EQ(particle().position >> 12, (LongVector{20, -40, 0}));
+    EXPECT_TRUE(particle().hidden);
+
     state.gearModels.gearModule->raiseFault("a bone is past the end");
     EXPECT_EQ(restart(1), "the gears' models: a bone is past the end");
 }
@@ -162,10 +169,8 @@ TEST_F(Effects, Faults)
                                           "not have, or on a map whose load loaded no gears";
     EXPECT_EQ(restart(1), kNoJoint);
     state.gearModels.gearModule = std::make_unique<GearModule>();
-    for (const s16 slot : {-1, 10}) {
-        track.gearSlot = slot;
-        EXPECT_EQ(restart(1), kNoJoint) << slot;
-    }
+    track.gearSlot = 10;
+    EXPECT_EQ(restart(1), kNoJoint);
 }
 
 TEST_F(Effects, VisibleParticlesBecomeDraws)

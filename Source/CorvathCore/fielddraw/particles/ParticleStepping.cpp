@@ -73,12 +73,11 @@ EmitterFrame frameOfMatrix(const Matrix& matrix, const EffectTrack& track)
 Result<EmitterFrame> findJointFrame(const FieldState& state, const EffectTrack& track)
 {
     const GearModule* const module = state.gearModels.gearModule.get();
-    // A negative slot lies as far past the module's slots as slot 10 does.
-    const auto slot = static_cast<u16>(track.gearSlot);
-    if (!module || slot >= GearModule::kSlotCount)
+    if (!module || track.gearSlot >= s16{GearModule::kSlotCount})
         return failure("an emitter on the joint of a gear slot the module does not have, or on a map whose load "
                        "loaded no gears");
-    const std::optional<Matrix> joint = state.gearJointTransform(slot, track.joint);
+    // A negative slot is let through, and holds no model: the joint has no place.
+    const std::optional<Matrix> joint = state.gearJointTransform(static_cast<u32>(track.gearSlot), track.joint);
     CORVATH_CHECK(module->outcome());
     if (!joint) {
         EmitterFrame frame = frameOfMatrix(kIdentityMatrix, track);
