@@ -268,35 +268,21 @@ void MainPS()
 
 #else
 
-#ifdef MULTISAMPLED
-uniform sampler2DMS Scene;
-#else
 uniform sampler2D Scene;
-#endif
 uniform ivec2 AreaOrigin;
 uniform int Factor;
 
 out vec4 OutColor;
 
 // Copies the finished scene into the picture, taking the mean of each square of `Factor` x `Factor` texels.
-//
-// A multisampled scene is resolved here, not copied into a texture of its own first: the mean of a pixel's samples,
-// summed in their order and then scaled, as the driver resolves them.
 void ResolvePS()
 {
     ivec2 first = (ivec2(gl_FragCoord.xy) - AreaOrigin) * Factor;
     vec4 sum = vec4(0.0);
-#ifdef MULTISAMPLED
-    int samples = textureSamples(Scene);
-    for (int i = 0; i < samples; ++i)
-        sum += texelFetch(Scene, first, i);
-    OutColor = vec4((sum * (1.0 / float(samples))).rgb, 1.0);
-#else
     for (int y = 0; y < Factor; ++y)
         for (int x = 0; x < Factor; ++x)
             sum += texelFetch(Scene, first + ivec2(x, y), 0);
     OutColor = vec4((sum / float(Factor * Factor)).rgb, 1.0);
-#endif
 }
 
 #endif

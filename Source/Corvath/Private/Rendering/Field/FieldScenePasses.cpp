@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kShaderFile = "/Corvath/Private/FieldScene.glsl";
 constexpr platform::Shader FFieldSceneVS{kShaderFile, "MainVS", {}};
 constexpr platform::Shader FFieldSceneResolvePS{kShaderFile, "ResolvePS", "RESOLVE"};
-constexpr platform::Shader FFieldSceneResolveSamplesPS{kShaderFile, "ResolvePS", "RESOLVE MULTISAMPLED"};
 
 constexpr float kNearPlane = 1.0f;
 constexpr s32 kMultisamples = 4;
@@ -210,10 +209,12 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
     const std::optional<platform::Rect> scissor = FieldSceneScissor(data, size);
     const std::shared_ptr<platform::Texture> colour =
         SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);
+    const std::shared_ptr<platform::Texture> resolved =
+        multisampled ? SceneTexture(gpu, "FieldSceneResolved", size, 1) : nullptr;
     const platform::Rect whole = platform::Rect::covering(size);
     if (!data.WaveSplit) {
-        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, nullptr, whole, true, 0, data.Passes.size(),
-                              scissor);
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, true, 0,
+                              data.Passes.size(), scissor);
     } else {
         // What lies behind the wave is drawn calm, then waved into the scene, and the rest is drawn over it.
         const std::shared_ptr<platform::Texture> waved = SceneTexture(gpu, "FieldSceneWaved", size, 1);
@@ -232,16 +233,16 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
                              .bClear = true,
                              .bScissor = scissor.has_value(),
                              .ScissorRect = scissor.value_or(platform::Rect{})});
-        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, nullptr, whole, false, split,
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, false, split,
                               data.Passes.size(), scissor);
     }
 
-    // The resolve reads the samples itself, which spares the whole scene a copy on the way.
-    gpu.run(
-        {.target = &target,
-         .viewport = area,
-         .parameters = {{"Scene", colour.get()}, {"AreaOrigin", platform::Point{area.x, area.y}}, {"Factor", factor}},
-         .draws = {{.pixelShader = multisampled ? FFieldSceneResolveSamplesPS : FFieldSceneResolvePS}}});
+    gpu.run({.target = &target,
+             .viewport = area,
+             .parameters = {{"Scene", resolved ? resolved.get() : colour.get()},
+                            {"AreaOrigin", platform::Point{area.x, area.y}},
+                            {"Factor", factor}},
+             .draws = {{.pixelShader = FFieldSceneResolvePS}}});
 }
 
 void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
