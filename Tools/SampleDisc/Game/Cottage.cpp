@@ -42,7 +42,7 @@ MdlModel buildScenery()
 
 std::string scripts()
 {
-    return scriptText({.waysIn = {{0, -50, 2}, {0, 50, 6}},
+    return scriptText({.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
                        .song = SongNumber::Morning,
                        .actors = concat(R"(actor 4 script 0:
     SetSprite #0 #0

@@ -75,7 +75,7 @@ counted:
 // is out.
 std::string scripts()
 {
-    return scriptText({.waysIn = {{0, -90, 2}},
+    return scriptText({.waysIn = {{0, -90, Facing::North}},
                        .song = SongNumber::Morning,
                        .director = kEvening,
                        .actors = concat(R"(actor 0 script 1:

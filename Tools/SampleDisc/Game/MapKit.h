@@ -76,11 +76,14 @@ void buildWalls(MeshBuilder& mesh, const Walls& walls, const Surface& sides, con
 /// actor after them) in the materials' textures. The sprite files and messages are left to the caller.
 MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script, std::vector<ActorDefinition> actors);
 
-/// A way into a map, on its floor, with the camera left as it was. `facing` is the octant that the leader faces as
-/// he comes in: 2 is north and 6 south.
+/// The turn codes of the ways that the leader can face, as the field's scripts count them.
+enum class Facing : u8 { North = 0, East = 2, South = 4, West = 6 };
+
+/// A way into a map, on its floor, with the camera left as it was: where the leader stands as he comes in, facing on
+/// into the map.
 struct WayIn {
     s16 x, z;
-    u8 facing;
+    Facing facing;
 };
 
 /// What a map's script text is made of. Every map's director (actor 0) first turns the Menu and encounters off and

@@ -73,7 +73,7 @@ MdlModel buildLampPost()
 
 std::string scripts()
 {
-    return scriptText({.waysIn = {{-60, -300, 2}, {-60, 340, 6}},
+    return scriptText({.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}},
                        .song = SongNumber::Morning,
                        .actors = concat(R"(actor 4 script 0:
     SetSprite #0 #0
