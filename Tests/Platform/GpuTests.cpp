@@ -1,6 +1,10 @@
 #include "Platform/Gpu/StorageBuffer.h"
 #include "PlatformSupport/GpuTest.h"
 
+#include <set>
+
+#include <link.h>
+
 namespace platform {
 namespace {
 
@@ -225,6 +229,32 @@ TEST_F(Passes, TransientTexturesAreReusedOnlyWhenFreeAndExpire)
     for (int frame = 0; frame < 20; ++frame)
         gpu().present(*held);
     EXPECT_TRUE(dropped.expired());
+}
+
+std::set<std::string> loadedLibraries()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// A process that opens one window after another, as the tests do, keeps the driver that the first one loaded: its
+// threads may still be running its code when the last window closes.
+TEST(Windows, TheGraphicsDriverStaysLoadedAfterTheLastWindowCloses)
+{
+    const OffscreenVideo video;
+    std::set<std::string> withWindow;
+    {
+        auto window = Window::open("Test", {64, 48});
+        ASSERT_TRUE(window) << window.error();
+        withWindow = loadedLibraries();
+    }
+    EXPECT_THAT(loadedLibraries(), IsSupersetOf(withWindow));
 }
 
 } // namespace

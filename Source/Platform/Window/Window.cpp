@@ -3,6 +3,11 @@
 #include "Platform/System/SdlSubsystem.h"
 
 #include <cstdlib>
+#include <set>
+#include <string>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #ifdef __SANITIZE_ADDRESS__
 // Graphics drivers keep memory in their globals, and the leak check would blame us for it once SDL had unloaded them.
@@ -42,6 +47,28 @@ void askForOpenGl45()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
+std::set<std::string> loadedLibraries()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+/// The graphics driver that a window's OpenGL brought in stays loaded until the process ends. Unloaded with the last
+/// window, it would take its code from under the threads that it leaves to finish on their own.
+void keepLoadedSince(const std::set<std::string>& before)
+{
+    for (const std::string& name : loadedLibraries())
+        if (!before.contains(name))
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 Window::Window() : video_(startVideo()) {}
@@ -63,6 +90,7 @@ Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size si
     if (const Size desktop = window->desktopSize(); !desktop.empty())
         size = {std::min(size.width, desktop.width), std::min(size.height, desktop.height)};
     askForOpenGl45();
+    const std::set<std::string> before = loadedLibraries();
     window->window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -71,6 +99,7 @@ Expected<std::unique_ptr<Window>> Window::open(const std::string& title, Size si
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_)
         return Error{"the graphics driver does not offer OpenGL 4.5"};
+    keepLoadedSince(before);
 
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     // Keys are buttons here; an input method must not swallow them.
