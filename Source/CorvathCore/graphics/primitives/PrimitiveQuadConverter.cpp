@@ -13,7 +13,7 @@ constexpr float kProjectionDistance = 512;
 
 /// Where a frame's polygons are placed from.
 struct Moment {
-    CameraTransform camera;
+    FloatMatrix camera;
     float t;
 };
 
@@ -76,7 +76,7 @@ FloatVector pointOf(const GpuPrimitive& polygon, size_t k)
     return toFloatVector(ShortVector{polygon.vertices[k].x, polygon.vertices[k].y, 0});
 }
 
-FloatVector project(const FloatVector& point, TransformKind kind, const CameraTransform& camera)
+FloatVector project(const FloatVector& point, TransformKind kind, const FloatMatrix& camera)
 {
     if (kind == TransformKind::Final)
         return point;
@@ -160,7 +160,7 @@ bool hasJumped(const GpuPrimitive& from, const GpuPrimitive& to, float distance)
 
 } // namespace
 
-CameraTransform cameraTransformAt(const PrimitiveCamera& previous, const PrimitiveCamera& current, float t)
+FloatMatrix cameraTransformAt(const PrimitiveCamera& previous, const PrimitiveCamera& current, float t)
 {
     const auto sineAndCosine = [t](s16 from, s16 to) {
         const float angle = from + static_cast<float>(signExtend(to - from, 12)) * t;
@@ -171,7 +171,7 @@ CameraTransform cameraTransformAt(const PrimitiveCamera& previous, const Primiti
     const auto [sy, cy] = sineAndCosine(previous.angles.y, current.angles.y);
     const auto [sz, cz] = sineAndCosine(previous.angles.z, current.angles.z);
 
-    CameraTransform camera;
+    FloatMatrix camera;
     camera.m[0] = {cy * cz, -cy * sz, sy};
     camera.m[1] = {sx * sy * cz + cx * sz, cx * cz - sx * sy * sz, -sx * cy};
     camera.m[2] = {sx * sz - cx * sy * cz, sx * cz + cx * sy * sz, cx * cy};

@@ -9,10 +9,8 @@
 
 namespace corvath {
 
-using CameraTransform = FloatMatrix;
-
 /// Each angle turns the shorter way.
-CameraTransform cameraTransformAt(const PrimitiveCamera& previous, const PrimitiveCamera& current, float t);
+FloatMatrix cameraTransformAt(const PrimitiveCamera& previous, const PrimitiveCamera& current, float t);
 
 /// Kept from frame to frame, so that a steady frame allocates nothing.
 class PrimitiveQuadConverter {
