@@ -7,7 +7,6 @@ namespace corvath {
 
 namespace {
 
-constexpr s32 kSectorCount = 8;
 constexpr s16 kTurnFrames = 8;
 constexpr s32 kTurnStep = (kEighthTurn / kTurnFrames) << 16;
 
@@ -27,7 +26,7 @@ void startTurn(FieldCamera& camera, s32 direction, bool byButton)
 
 s32 towardNearerFreeSector(const FieldCamera& camera)
 {
-    for (s32 distance = 1; distance < kSectorCount; ++distance)
+    for (s32 distance = 1; distance < kOctants; ++distance)
         for (const s32 direction : {1, -1})
             if (!holdsSector(camera.sectorsBlocked, camera, direction * distance))
                 return direction;

@@ -4,6 +4,7 @@
 
 #include "base/Flags.h"
 #include "kernel/geometry/Matrix.h"
+#include "kernel/geometry/Trigonometry.h"
 
 #include <array>
 
@@ -67,8 +68,8 @@ struct FieldCameraGeometry {
 struct FieldCamera {
     /// The three angles that place the eye; only the heading ever changes.
     ShortVector orientation() const { return {0, heading, 0}; }
-    /// The eighth of a turn that the camera looks from, as scripts count it.
-    u16 octant() const { return ~(cameraYaw + 0xF00) >> 9 & 7; }
+    /// The eighth of a turn that the camera looks from, as scripts count it: the other way round from the yaw.
+    u16 octant() const { return static_cast<u16>(nearestOctant(~cameraYaw)); }
 
     CameraMode mode = CameraMode::Follow;
     Flags<CameraFlag> flags;

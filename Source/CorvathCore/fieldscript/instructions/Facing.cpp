@@ -7,8 +7,6 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kOctants = 8;
-
 /// During the init scripts the shown facing is set too, so that the actor is drawn turned from the first frame.
 void turnTo(const Instruction& in, FieldActor& actor, s32 direction)
 {

@@ -15,6 +15,7 @@ constexpr s32 kAngleMask = kFullTurn - 1;
 /// Actors and the camera turn by eighths of a turn, which an angle's bits from `kOctantShift` up count.
 constexpr s32 kEighthTurn = kFullTurn / 8;
 constexpr int kOctantShift = 9;
+constexpr s32 kOctants = kFullTurn / kEighthTurn;
 
 /// The eighth of a turn nearest `angle`, from 0 to 7, for any angle.
 constexpr s32 nearestOctant(s32 angle)
