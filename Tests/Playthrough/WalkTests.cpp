@@ -9,8 +9,12 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "base/PlainFiles.h"
+#include "field/FieldProgram.h"
+#include "field/actors/ActorSprites.h"
 #include "fielddraw/FieldEffects.h"
+#include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/FieldMessageWindows.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
 #include "saves/state/SaveState.h"
 #include "text/window/MessageLog.h"
@@ -139,6 +143,43 @@ protected:
         return count;
     }
 
+    /// Where the last frame drew each actor's sprite, and each actor's shadow, on the ground.
+    struct DrawnFigures {
+        std::map<s32, std::pair<s32, s32>> sprites, shadows;
+    };
+
+    DrawnFigures drawnFigures()
+    {
+        const FieldFrameRecord& frame = *game.runner().fieldProgram()->currentFrameRecord();
+        DrawnFigures drawn;
+        for (const PartQuad& quad : frame.partQuads) {
+            const FrameTransform& anchor = frame.transforms.at(quad.transformIndex);
+            const bool shadow = anchor.key % FrameTransform::kKeysPerActor == FrameTransform::kShadowKey;
+            (shadow ? drawn.shadows : drawn.sprites)[anchor.key / FrameTransform::kKeysPerActor] = {anchor.position.x,
+                                                                                                    anchor.position.z};
+        }
+        return drawn;
+    }
+
+    /// The leader shows the guardian's own sprite, or his own, where he stands; and each shadow lies under its figure,
+    /// so none is left behind where he stood.
+    void expectRiderDrawn(bool aboard)
+    {
+        const u32 rider = field().party.leader;
+        const SpriteObject* const sprite = actorSpriteObject(field(), rider);
+        ASSERT_TRUE(sprite && sprite->primaryFile);
+        EXPECT_EQ(sprite->primaryFile->bytes == sample::makeGuardianSprite(), aboard)
+            << (aboard ? "the rider does not show the guardian" : "the guardian's sprite stays with its rider");
+        const DrawnFigures drawn = drawnFigures();
+        const std::pair<s32, s32> place{leaderOf(game).x(), leaderOf(game).z()};
+        ASSERT_TRUE(drawn.sprites.contains(static_cast<s32>(rider))) << "nothing is drawn for the rider";
+        EXPECT_EQ(drawn.sprites.at(static_cast<s32>(rider)), place) << "the rider is drawn away from where he is";
+        EXPECT_EQ(drawn.shadows.at(static_cast<s32>(rider)), place) << "the rider's shadow is not under him";
+        EXPECT_FALSE(drawn.sprites.contains(kGuardian)) << "the parked guardian is drawn as a sprite";
+        for (const auto& [actor, shadow] : drawn.shadows)
+            EXPECT_EQ(drawn.sprites.at(actor), shadow) << "actor " << actor << "'s shadow lies where it does not stand";
+    }
+
     void rideTheGuardian()
     {
         const sample::GuardianParking parked = sample::kGuardianParking;
@@ -158,10 +199,17 @@ protected:
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
         EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
         EXPECT_FALSE(lanternGlows()) << "boarding puts the lantern out";
+        const std::pair<s32, s32> boarded{leaderOf(game).x(), leaderOf(game).z()};
+        ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
 
         // Aboard, the arrow keys walk the guardian; Square lets him out where it stands.
         game.hold(Right, 0.5);
         EXPECT_GT(leaderOf(game).x(), parked.x);
+        ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
+        for (const auto& [actor, shadow] : drawnFigures().shadows)
+            EXPECT_GT(std::abs(shadow.first - boarded.first) + std::abs(shadow.second - boarded.second), 16)
+                << "actor " << actor << "'s shadow is left where Wren boarded";
+        game.savePicture("walk-riding");
         game.tap(kClimb);
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
@@ -169,6 +217,8 @@ protected:
         EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
         EXPECT_EQ(leaderOf(game).x(), parked.x);
         EXPECT_TRUE(lanternGlows()) << "the lantern is not lit again";
+        game.runFrames(1);
+        ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(false));
     }
 
     void hurry()

@@ -59,6 +59,24 @@ TEST(SpriteFrames, AReplacedFrameLeavesItsGroupsAndAFlippedCellIsTrimmed)
     EXPECT_EQ(rig.fault(), "sprite: a frame has more parts than the sprite has records for");
 }
 
+TEST(SpriteFrames, APictureTallerThanItsCellAreaStandsInBandsSideBySide)
+{
+    IndexedPicture picture(8, 100);
+    picture.set(0, 0, 3);
+    picture.set(0, 99, 5);
+    SpriteRig rig(stillArt({SpriteFrameArt::standing(picture)}));
+    rig.show(1);
+    ASSERT_EQ(rig.object.partCount, 2);
+    for (const auto& [index, top] : {std::pair(0, -100), {1, -50}}) {
+        const SpritePartRecord& part = rig.object.parts[index];
+        EXPECT_EQ((std::array<int, 4>{part.x, part.y, part.width, part.height}), (std::array{-4, top, 8, 50}));
+    }
+    Vram vram;
+    rig.engine.flushImages(vram);
+    EXPECT_EQ(vram.pixel(640, 256) & 15, 3);
+    EXPECT_EQ(vram.pixel(642, 256 + 49) & 15, 5);
+}
+
 TEST(SpriteFrames, SharedCellsGoRoundThreeRows)
 {
     SpriteRig rig(stillArt({{{{IndexedPicture(120, 1)}}}}));

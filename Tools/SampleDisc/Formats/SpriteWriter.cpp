@@ -182,7 +182,14 @@ SpriteScript& SpriteScript::op(SpriteOp code, s32 operand)
 SpriteFrameArt SpriteFrameArt::standing(const IndexedPicture& picture)
 {
     const int width = picture.width(), height = picture.height();
-    return {{{picture, wrap16(-width / 2), wrap16(-height)}}, u8(height), u8(height / 2), u8(width)};
+    const int bands = (height + kAreaHeight - 1) / kAreaHeight;
+    const int bandHeight = (height + bands - 1) / bands;
+    SpriteFrameArt frame{{}, u8(height), u8(height / 2), u8(width)};
+    for (int top = 0; top < height; top += bandHeight) {
+        const int rows = std::min(bandHeight, height - top);
+        frame.parts.push_back({picture.cropped({0, top, width, rows}), wrap16(-width / 2), wrap16(top - height)});
+    }
+    return frame;
 }
 
 SpriteAnimationArt SpriteAnimationArt::cycle(std::vector<std::vector<u16>> directions, int units)

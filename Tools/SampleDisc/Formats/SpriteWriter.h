@@ -44,7 +44,8 @@ struct SpriteFrameArt {
     std::vector<SpritePartArt> parts;
     u8 heightA = 0, heightB = 0, width = 0;
 
-    /// One picture, standing on the middle of its bottom edge.
+    /// One picture, standing on the middle of its bottom edge. One taller than a frame's cell area is cut into
+    /// bands, which lie side by side there and one above another on the screen.
     static SpriteFrameArt standing(const IndexedPicture& picture);
 };
 

@@ -1,5 +1,7 @@
 #include "Game/Figures.h"
 
+#include "Game/Guardian.h"
+
 #include "field/state/FieldActor.h"
 
 #include <array>
@@ -157,6 +159,170 @@ Bytes writeFalling(SpriteArt art)
     return writeSpriteFile(art);
 }
 
+/// The guardian as a figure twice a person's height: a helmet with a glowing visor, broad shoulders, a breastplate
+/// with its sun, and the red cape down its back, in the paints of its own texture.
+class GuardianFigure {
+public:
+    GuardianFigure(View view, Pose pose) : view_(view), pose_(pose) {}
+
+    IndexedPicture draw()
+    {
+        switch (view_) {
+        case View::Front:
+            drawCape();
+            drawLegs();
+            drawBody();
+            drawHead();
+            drawArms(0);
+            break;
+        case View::Side:
+            drawLegs();
+            drawCape();
+            drawArms(-1);
+            drawBody();
+            drawHead();
+            drawArms(1);
+            break;
+        case View::Back:
+            drawLegs();
+            drawBody();
+            drawHead();
+            drawCape();
+            drawArms(0);
+            break;
+        }
+        return picture_.outlined(index(Seam));
+    }
+
+private:
+    using enum GuardianPaint;
+    static constexpr int kWidth = 64, kHeight = 88;
+
+    static int index(GuardianPaint paint) { return static_cast<int>(paint); }
+    int swing() const { return pose_ == Pose::LeftStep ? 2 : pose_ == Pose::RightStep ? -2 : 0; }
+    void fill(PixelRect rect, GuardianPaint paint) { picture_.fillRect(rect, index(paint)); }
+    void ellipse(PixelRect box, GuardianPaint paint) { picture_.fillEllipse(box, index(paint)); }
+
+    void drawLeg(int x, int lift, int reach)
+    {
+        fill({x + reach, 57, 10, 13 - lift}, Plate);
+        fill({x + reach, 70 - lift, 10, 10}, Joint);
+        for (int row = 71 - lift; row < 80 - lift; row += 3)
+            picture_.drawLine(x + reach, row, x + reach + 9, row, index(Seam));
+        fill({x + reach - 2, 80 - lift, 14, 7}, PlateDark);
+        picture_.paint({x + reach - 2, 82 - lift, 14, 3},
+                       [&](int across, int) { return index(across % 4 < 2 ? PlateDark : Trim); });
+    }
+
+    void drawLegs()
+    {
+        const int lift = pose_ == Pose::Stand ? 0 : 3;
+        if (view_ == View::Side) {
+            const int reach = pose_ == Pose::Stand ? 0 : 5;
+            drawLeg(27, lift, reach);
+            drawLeg(27, 0, -reach);
+            return;
+        }
+        drawLeg(20, pose_ == Pose::LeftStep ? lift : 0, 0);
+        drawLeg(34, pose_ == Pose::RightStep ? lift : 0, 0);
+    }
+
+    /// An arm with its shoulder plate, the hand lowered by `shift` as it swings.
+    void drawArm(int x, int shift)
+    {
+        fill({x, 30 + shift, 8, 22}, Joint);
+        fill({x - 1, 52 + shift, 10, 9}, PlateDark);
+        ellipse({x - 4, 20, 16, 14}, PlateDark);
+        picture_.set(x + 3, 24, index(Rivet));
+    }
+
+    /// Both arms of the front or back view; with `side` -1 the far arm, and 1 the near arm, of the side view.
+    void drawArms(int side)
+    {
+        if (side != 0)
+            return drawArm(29, side * 3 * swing() / 2);
+        drawArm(10, swing());
+        drawArm(46, -swing());
+    }
+
+    void drawBody()
+    {
+        const bool side = view_ == View::Side;
+        const int left = side ? 23 : 18, width = side ? 18 : 28;
+        fill({left, 21, width, 30}, Plate);
+        fill({left, 21, width, 2}, Trim);
+        fill({left, 48, width, 2}, Trim);
+        fill({left + 2, 50, width - 4, 8}, PlateDark);
+        if (view_ == View::Front) {
+            fill({22, 26, 20, 17}, Plate);
+            picture_.drawLine(22, 43, 41, 43, index(Seam));
+            ellipse({27, 29, 10, 10}, Gold);
+            for (const int x : {21, 42})
+                for (const int y : {25, 45})
+                    picture_.set(x, y, index(Rivet));
+        } else if (side) {
+            fill({38, 26, 4, 17}, Plate);
+            picture_.drawLine(38, 26, 38, 42, index(Seam));
+        }
+    }
+
+    void drawHead()
+    {
+        fill({28, 17, 8, 5}, Joint);
+        const int left = view_ == View::Side ? 25 : 24;
+        fill({left, 2, 16, 17}, Plate);
+        fill({left + 8, 2, 8, 17}, PlateDark);
+        fill({left, 2, 16, 2}, Trim);
+        switch (view_) {
+        case View::Front:
+            fill({26, 8, 12, 6}, Visor);
+            fill({27, 10, 10, 2}, VisorGlow);
+            break;
+        case View::Side:
+            fill({35, 8, 6, 6}, Visor);
+            fill({37, 10, 4, 2}, VisorGlow);
+            break;
+        case View::Back: picture_.drawLine(32, 4, 32, 18, index(Seam)); break;
+        }
+    }
+
+    /// Seen from the front only its edges show past the shoulders; from the side it falls behind the back; from
+    /// behind it covers the body down to the knees.
+    void drawCape()
+    {
+        const auto folds = [&](PixelRect rect) {
+            picture_.paint(rect, [&](int x, int) { return index(x % 8 < 6 ? Cape : CapeDark); });
+            fill({rect.x, rect.y + rect.height - 4, rect.width, 4}, Gold);
+        };
+        switch (view_) {
+        case View::Front: folds({14, 24, 36, 40}); break;
+        case View::Side: folds({15, 22, 10, 46}); break;
+        case View::Back: folds({15, 22, 34, 46}); break;
+        }
+    }
+
+    View view_;
+    Pose pose_;
+    IndexedPicture picture_{kWidth, kHeight, guardianColours()};
+};
+
+/// Stands, walks, runs and jumps in the three views that `draw` paints; a walk's stride shows each pose for
+/// `strideUnits`, and a run's for half as long.
+Bytes writeWalker(const std::function<IndexedPicture(View, Pose)>& draw, std::vector<Colour15> palette, int strideUnits)
+{
+    std::vector<SpriteFrameArt> frames;
+    for (const View view : {View::Front, View::Side, View::Back})
+        for (const Pose pose : {Pose::Stand, Pose::LeftStep, Pose::RightStep})
+            frames.push_back(SpriteFrameArt::standing(draw(view, pose)));
+    SpriteArt art = standingArt(std::move(frames), std::move(palette),
+                                directionLists([](View view) { return std::vector{frameOf(view, Pose::Stand)}; }));
+    art.animations[kWalkAnimation] = art.animations[kFloorAnimation] = moving(kWalkSpeed, strideUnits);
+    art.animations[kRunAnimation] = moving(kRunSpeed, strideUnits / 2);
+    art.animations[kJumpAnimation] =
+        jumpingAnimation(directionLists([](View view) { return std::vector{frameOf(view, Pose::LeftStep)}; }));
+    return writeFalling(std::move(art));
+}
+
 } // namespace
 
 SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions)
@@ -174,17 +340,13 @@ SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions)
 
 Bytes makeFigureSprite(const FigureLook& look)
 {
-    std::vector<SpriteFrameArt> frames;
-    for (const View view : {View::Front, View::Side, View::Back})
-        for (const Pose pose : {Pose::Stand, Pose::LeftStep, Pose::RightStep})
-            frames.push_back(SpriteFrameArt::standing(drawFigure(look, view, pose)));
-    SpriteArt art = standingArt(std::move(frames), paletteOf(look),
-                                directionLists([](View view) { return std::vector{frameOf(view, Pose::Stand)}; }));
-    art.animations[kWalkAnimation] = art.animations[kFloorAnimation] = moving(kWalkSpeed, 4);
-    art.animations[kRunAnimation] = moving(kRunSpeed, 2);
-    art.animations[kJumpAnimation] =
-        jumpingAnimation(directionLists([](View view) { return std::vector{frameOf(view, Pose::LeftStep)}; }));
-    return writeFalling(std::move(art));
+    return writeWalker([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
+}
+
+Bytes makeGuardianSprite()
+{
+    // Its strides are long and slow, though it keeps its rider's pace.
+    return writeWalker([](View view, Pose pose) { return GuardianFigure(view, pose).draw(); }, guardianColours(), 6);
 }
 
 Bytes makeChestSprite()

@@ -31,6 +31,9 @@ SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions);
 /// Stands, walks, runs and jumps in three views; the other half of the turn is the side view mirrored.
 Bytes makeFigureSprite(const FigureLook& look);
 
+/// Wren's guardian, as its rider walks it: the figure's views, stands and strides, twice as tall.
+Bytes makeGuardianSprite();
+
 /// A chest, the same from every side: closed, and, as this idle animation, open and empty.
 inline constexpr int kOpenChestAnimation = 4;
 Bytes makeChestSprite();

@@ -12,17 +12,12 @@ namespace {
 
 using enum GuardianBone;
 
-/// The guardian's texture: 64 texels square, in four bands of 16 rows.
-enum class Paint : u8 { Clear, Plate, PlateDark, Rivet, Seam, Visor, VisorGlow, Joint, Trim, Cape, CapeDark, Gold };
+using Paint = GuardianPaint;
 
+/// The guardian's texture: 64 texels square, in four bands of 16 rows.
 IndexedPicture paintGuardian()
 {
-    const std::vector<Colour15> colours{
-        kTransparentColour, colourOf(0xA8B0B8), colourOf(0x687078), colourOf(0xE0E4E8),
-        colourOf(0x40464C), colourOf(0x182028), colourOf(0x60E8F0), colourOf(0x303030),
-        colourOf(0xC8A040), colourOf(0x9C2820), colourOf(0x601810), colourOf(0xF0D060),
-    };
-    IndexedPicture picture(64, 64, colours);
+    IndexedPicture picture(64, 64, guardianColours());
     const auto index = [](Paint paint) { return static_cast<int>(paint); };
     // Rows 0-15: plates, light on the left and dark on the right, each with a seam and rivets at its corners.
     for (const auto& [x, paint] : {std::pair(0, Paint::Plate), {32, Paint::PlateDark}}) {
@@ -298,6 +293,15 @@ std::vector<GearScript> lanternScripts()
 }
 
 } // namespace
+
+std::vector<Colour15> guardianColours()
+{
+    return {
+        kTransparentColour, colourOf(0xA8B0B8), colourOf(0x687078), colourOf(0xE0E4E8),
+        colourOf(0x40464C), colourOf(0x182028), colourOf(0x60E8F0), colourOf(0x303030),
+        colourOf(0xC8A040), colourOf(0x9C2820), colourOf(0x601810), colourOf(0xF0D060),
+    };
+}
 
 GearModelPack guardianModel()
 {

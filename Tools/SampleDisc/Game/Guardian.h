@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Formats/GearPackWriter.h"
+#include "Formats/IndexedPicture.h"
 
 namespace sample {
 
@@ -40,6 +41,25 @@ inline constexpr GuardianParking kGuardianParking{220, -200};
 
 /// The gear slot that the lantern's actor takes, after the guardian's.
 inline constexpr u8 kLanternSlot = 1;
+
+/// The guardian's paints, as its texture and its sprite use them.
+enum class GuardianPaint : u8 {
+    Clear,
+    Plate,
+    PlateDark,
+    Rivet,
+    Seam,
+    Visor,
+    VisorGlow,
+    Joint,
+    Trim,
+    Cape,
+    CapeDark,
+    Gold
+};
+
+/// A colour for each paint, in order.
+std::vector<Colour15> guardianColours();
 
 GearModelPack guardianModel();
 std::vector<GearAnimation> guardianAnimations();

@@ -19,7 +19,7 @@ constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are l
 constexpr s16 kDoorDepth = 8;
 constexpr s16 kGreenTile = 128;
 
-enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, SpriteCount };
+enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, SpriteCount };
 
 const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
                       .zs = {-400, -240, -40, 40, 160, 240, 400},
@@ -107,11 +107,19 @@ closed:
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
+; The party's own sprite stood for the guardian: it takes its own, which its rider shows while aboard. Taking a
+; sprite makes an actor one to bump into, and the guardian's rider climbs out where it stands: it keeps a new actor's
+; collisions, without contacts.
+    SetSprite #)",
+                                        GuardianSprite, R"( #0
+    SetCollisionFlags #0x0D
     SetNoFloorAlign #0
     SetFacingCode 0
     End
 actor 7 script 1:
-; Wren is aboard while flag 0x1F02 is set. The chest's flag and the keeper's share its word.
+; Wren is aboard while flag 0x1F02 is set. The chest's flag and the keeper's share its word. Boarding brings the
+; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
+; wait out of his way where it was parked, and he climbs out beside it there.
     Call lightLantern
 guardianWatch:
     ClearButtonLatch
@@ -132,7 +140,11 @@ guardianBoard:
     Message msg3 0
     WaitMessageClosed
     SetFlag 0x1F02
+    GetActorPosition self var[410] var[412] var[414]
+    GetActorPosition party0 var[408] var[40A] var[40C]
+    SetPosition var[408] var[40A]
     BoardGear
+    SetPosition var[410] var[412]
     HideActor actor8
     Jump guardianLetGo
 ; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
@@ -201,7 +213,8 @@ void addSquare(DiscBuilder& disc)
     square.lights = {{{-1800, 3000, 1400}, {1000, 933, 800}, {1600, 1200, -2000}, {150, 160, 200}, {700, 700, 780}}};
     // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
     square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
-    square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook)};
+    square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
+                          makeGuardianSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
                        "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again.",
