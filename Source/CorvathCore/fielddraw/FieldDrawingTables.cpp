@@ -5,6 +5,7 @@
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
 #include "disc/image/DiscImage.h"
+#include "graphics/texture/TextureWords.h"
 
 #include <algorithm>
 
@@ -46,9 +47,12 @@ ParticlePicture convertParticlePicture(const StoredParticlePicture& stored)
     return picture;
 }
 
+/// The tables give a place in VRAM; the texture is the page that holds it, at the depth they give.
 CompassTexture convertCompassTexture(const StoredCompassTexture& stored)
 {
-    return {{stored.x & 0x3C0, stored.y & 0x100, texelDepthOf(stored.depth)}, {stored.clutX, stored.clutY}};
+    TexturePage page = decodeTexturePage(encodeTexturePage({stored.x, stored.y}));
+    page.depth = texelDepthOf(stored.depth);
+    return {page, {stored.clutX, stored.clutY}};
 }
 
 FieldCompassParts readCompassParts(ByteSpan program, const DrawingTablesLayout& layout)
