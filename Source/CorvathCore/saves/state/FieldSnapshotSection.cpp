@@ -11,90 +11,47 @@ static_assert(sizeof(FieldActor) == 464 && sizeof(SavedFieldValues) == 3228 && s
               "a snapshot record has changed: bring its list in the state file up to date");
 
 /// A thread's last five members, packed as the game packs them.
-u32 packThreadState(const ThreadSlot& thread)
-{
-    return u32{thread.waitValue} | u32{static_cast<u8>(thread.waitPhase)} << 16 | u32{thread.priority} << 18 |
-           u32{thread.blocked} << 22 | u32{static_cast<u8>(thread.moveKind)} << 23;
-}
-
-void unpackThreadState(ThreadSlot& thread, u32 word)
-{
-    thread.waitValue = static_cast<u16>(word);
-    thread.waitPhase = static_cast<WaitPhase>(word >> 16 & 3);
-    thread.priority = static_cast<u8>(word >> 18 & 15);
-    thread.blocked = (word >> 22 & 1) != 0;
-    thread.moveKind = static_cast<MoveKind>(word >> 23 & 3);
-}
+constexpr auto kThreadStateFields = [](auto& thread, auto field) {
+    field(thread.waitValue, 0, 16);
+    field(thread.waitPhase, 16, 2);
+    field(thread.priority, 18, 4);
+    field(thread.blocked, 22, 1);
+    field(thread.moveKind, 23, 2);
+};
 
 template <typename Coder, typename Thread>
 void codeThread(Coder& coder, Thread& thread)
 {
     code(coder, thread.savedPc, thread.counter, thread.entry);
-    if constexpr (std::is_same_v<Coder, StateWriter>) {
-        coder.value(packThreadState(thread));
-    } else {
-        u32 word = 0;
-        coder.value(word);
-        unpackThreadState(thread, word);
-    }
+    codeBitFields<u32>(coder, thread, kThreadStateFields);
 }
 
-/// The record's controlling word: bits 0-1 the extra rotation axis, 5 a door moving, 6-8 the call depth, 12 the
-/// move bounds on, 13-15 the gear slot, 16-17 the sheet mode and 24-27 the image's texture page.
-u32 packControlWord(const FieldActor& a)
-{
-    return u32{static_cast<u8>(a.extraRotationAxis)} | u32{a.doorMoving} << 5 | u32{a.callDepth} << 6 |
-           u32{a.moveBoundsOn} << 12 | u32{a.gearSlot} << 13 | u32{static_cast<u8>(a.sprite.sheetMode)} << 16 |
-           u32{a.sprite.imagePage} << 24;
-}
+/// The record's controlling word.
+constexpr auto kControlWordFields = [](auto& a, auto field) {
+    field(a.extraRotationAxis, 0, 2);
+    field(a.doorMoving, 5, 1);
+    field(a.callDepth, 6, 3);
+    field(a.moveBoundsOn, 12, 1);
+    field(a.gearSlot, 13, 3);
+    field(a.sprite.sheetMode, 16, 2);
+    field(a.sprite.imagePage, 24, 4);
+};
 
-void unpackControlWord(FieldActor& a, u32 word)
-{
-    a.extraRotationAxis = static_cast<RotationAxis>(word & 3);
-    a.doorMoving = (word >> 5 & 1) != 0;
-    a.callDepth = static_cast<u8>(word >> 6 & 7);
-    a.moveBoundsOn = (word >> 12 & 1) != 0;
-    a.gearSlot = static_cast<u8>(word >> 13 & 7);
-    a.sprite.sheetMode = static_cast<SheetMode>(word >> 16 & 3);
-    a.sprite.imagePage = static_cast<u8>(word >> 24 & 15);
-}
+/// The texture word: the image's row, and the colour table's page and row.
+constexpr auto kTextureWordFields = [](auto& a, auto field) {
+    field(a.sprite.imageRow, 0, 9);
+    field(a.sprite.colourPage, 15, 4);
+    field(a.sprite.colourRow, 19, 9);
+};
 
-/// The texture word: bits 0-8 the image's row, 15-18 the colour table's page and 19-27 its row.
-u32 packTextureWord(const FieldActor& a)
-{
-    const ActorSprite& s = a.sprite;
-    return (u32{s.imageRow} & 0x1FF) | u32{s.colourPage} << 15 | (u32{s.colourRow} & 0x1FF) << 19;
-}
+/// The draw byte: the draw mode, and whether the actor rides another.
+constexpr auto kDrawByteFields = [](auto& a, auto field) {
+    field(a.drawMode, 5, 2);
+    field(a.riding.mark, 7, 1);
+};
 
-void unpackTextureWord(FieldActor& a, u32 word)
-{
-    a.sprite.imageRow = static_cast<u16>(word & 0x1FF);
-    a.sprite.colourPage = static_cast<u8>(word >> 15 & 15);
-    a.sprite.colourRow = static_cast<u16>(word >> 19 & 0x1FF);
-}
-
-/// The draw byte: bits 5-6 the draw mode, 7 riding another actor.
-u8 packDrawByte(const FieldActor& a)
-{
-    return static_cast<u8>(a.drawMode << 5 | u32{a.riding.mark} << 7);
-}
-
-void unpackDrawByte(FieldActor& a, u8 byte)
-{
-    a.drawMode = static_cast<u8>(byte >> 5 & 3);
-    a.riding.mark = (byte >> 7 & 1) != 0;
-}
-
-/// Bits 9-11 of the octant word: the leader's side as of the last talk or touch.
-u16 packOctantWord(const FieldActor& a)
-{
-    return static_cast<u16>(a.talkOctant << 9);
-}
-
-void unpackOctantWord(FieldActor& a, u16 word)
-{
-    a.talkOctant = static_cast<u8>(word >> 9 & 7);
-}
+/// The octant word: the leader's side as of the last talk or touch.
+constexpr auto kOctantWordFields = [](auto& a, auto field) { field(a.talkOctant, 9, 3); };
 
 /// A vector that the record holds with a fourth, unused word.
 template <typename Coder, typename Vector>
@@ -116,14 +73,14 @@ void codeFieldActor(Coder& coder, Actor& a)
     for (auto* vector : {&a.position, &a.velocity, &a.push, &a.floorNormal}) // 32
         codeWideVector(coder, *vector, 4);
     code(coder, a.interactOffset, a.previousPosition, a.stuckCount, a.extraRotationAngle, a.drawnHeight); // 96
-    codePacked<u16>(coder, a, packOctantWord, unpackOctantWord);
+    codeBitFields<u16>(coder, a, kOctantWordFields);
     code(coder, a.standingOnActor, a.attachedTo, a.speed, a.returnStack); // 116
     auto& m = a.message;
     code(coder, m.messageFace, m.choiceResult, m.windowWidth, m.windowLines, m.messageOptions, m.windowX, m.windowY);
     for (auto& thread : a.threads) // 140
         codeThread(coder, thread);
     code(coder, a.pc, a.currentThread, a.waitSlot, a.moveStart); // 204
-    codePacked<u8>(coder, a, packDrawByte, unpackDrawByte);      // 220
+    codeBitFields<u8>(coder, a, kDrawByteFields);                // 220
     code(coder, m.portraitSlot);
     coder.unkept(2);
     code(coder, a.jumpFrames, a.doorStep, a.bumpCount); // 224
@@ -137,8 +94,8 @@ void codeFieldActor(Coder& coder, Actor& a)
     coder.unkept(3);
     code(coder, a.savedFacing, a.turnSpeed, a.extraAnimationFile, s.source, s.number, a.jointLink); // 276
     coder.unkept(2);
-    codePacked<u32>(coder, a, packControlWord, unpackControlWord); // 288
-    codePacked<u32>(coder, a, packTextureWord, unpackTextureWord);
+    codeBitFields<u32>(coder, a, kControlWordFields); // 288
+    codeBitFields<u32>(coder, a, kTextureWordFields);
     // The ridden slot's position, which this field does not keep: it swings the rider by the slot's angle alone.
     coder.unkept(6);
     code(coder, a.riding.rotation.y, a.riding.distance); // 302

@@ -3,6 +3,7 @@
 // one byte, read as 1 whenever it is not zero.
 #pragma once
 
+#include "base/Arithmetic.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Flags.h"
@@ -141,16 +142,23 @@ void code(Coder& coder, Values&... values)
     (coder.value(values), ...);
 }
 
-/// A word that the format packs from several members of `record`: `pack` makes it, `unpack` sets them from it.
-template <typename Word, typename Coder, typename Record, typename Pack, typename Unpack>
-void codePacked(Coder& coder, Record& record, Pack pack, Unpack unpack)
+/// Codes a word that the format packs from several members of `record`. `fields` (record, field) calls
+/// field (member, first bit, width) for each of them, so that both directions read the one list.
+template <typename Word, typename Coder, typename Record, typename Fields>
+void codeBitFields(Coder& coder, Record& record, Fields fields)
 {
     if constexpr (std::is_same_v<Coder, StateWriter>) {
-        coder.value(static_cast<Word>(pack(record)));
+        u32 word = 0;
+        fields(record, [&word](const auto& member, int first, int width) {
+            word = withBitField(word, first, width, static_cast<u32>(member));
+        });
+        coder.value(static_cast<Word>(word));
     } else {
         Word word{};
         coder.value(word);
-        unpack(record, word);
+        fields(record, [word](auto& member, int first, int width) {
+            member = static_cast<std::remove_cvref_t<decltype(member)>>(bitField(word, first, width));
+        });
     }
 }
 
