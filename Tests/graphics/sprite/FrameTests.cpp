@@ -41,6 +41,16 @@ TEST(SpriteFrames, AFrameBringsItsCellsAndItsPaletteSet)
     EXPECT_EQ(rig.file.paletteSetCount(), 2u);
 }
 
+TEST(SpriteFrames, TheLastFrameShownBeforeAFlushIsTheOneInVram)
+{
+    auto rig = SpriteRig::playing({128});
+    rig.show(7);
+    rig.show(5);
+    Vram vram;
+    rig.engine.flushImages(vram);
+    EXPECT_EQ(vram.pixel(640, 256), 5);
+}
+
 TEST(SpriteFrames, AReplacedFrameLeavesItsGroupsAndAFlippedCellIsTrimmed)
 {
     IndexedPicture picture(16, 1);

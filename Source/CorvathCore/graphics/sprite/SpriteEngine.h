@@ -187,6 +187,8 @@ public:
     void refreshFrame(SpriteObject& object);
     void cancelFrameChange(const SpriteObject& object);
     void flushFrameChanges();
+    /// Forgets pending cells and clears of an earlier frame that a new frame's cell area covers.
+    void dropSupersededCells(VramRect area);
     void composeFrame(SpriteObject& object, u32 number);
     /// Takes a frame's group settings and builds nothing.
     void replayFramePrefixes(SpriteObject& object, u32 number);

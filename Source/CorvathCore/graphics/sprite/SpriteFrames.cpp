@@ -1,5 +1,6 @@
 // Changing an object's frame, and building the frame's parts.
 #include "graphics/sprite/SpriteEngine.h"
+#include "graphics/vram/VramRectParts.h"
 
 #include <algorithm>
 
@@ -267,6 +268,15 @@ SpriteTexturePlace SpriteEngine::takeSharedCellArea(u32 width)
     return {u16(kSharedArea.x + column), u16(kSharedArea.y + kSharedRowHeight * cellRow_)};
 }
 
+void SpriteEngine::dropSupersededCells(VramRect area)
+{
+    // The cells and clears still pending are written from the last queued to the first, so an earlier frame's would
+    // land over this one's.
+    std::erase_if(pendingImages, [&](const SpriteImageUpload& upload) {
+        return !upload.fromScript && !intersection(upload.rect, area).empty();
+    });
+}
+
 void SpriteEngine::composeFrame(SpriteObject& object, u32 number)
 {
     object.mode.clear({SpriteMode::FrameChangeListed, SpriteMode::NoGroupReplay});
@@ -278,6 +288,8 @@ void SpriteEngine::composeFrame(SpriteObject& object, u32 number)
     const SpriteFrameHeader frame = view.frameTable().frame(number);
     const bool shared = !frame.compact && object.kind == SpriteKind::SharedCells;
     const auto area = shared ? takeSharedCellArea(frame.areaWidth()) : SpriteTexturePlace{view.cellAtX, view.cellAtY};
+    if (!frame.compact)
+        dropSupersededCells(VramRect::of(area.x, area.y, frame.areaWidth(), frame.areaHeight()));
     const u32 partCount = frame.partCount();
     if (s32(partCount) > object.partLimit)
         return setFault(SpriteFault::TooManyParts, number);
