@@ -126,6 +126,7 @@ TEST(ScriptMachine, AFaultSaysWhereAndWhy)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"IfActorWalkmesh actor40 #0 @0", "pc 0001, opcode FE 05: actor 40 has no script state"},
+        // Bytes that the game itself has no instruction for stop the field in the game's own words.
         {"data FE E3", "pc 0001, opcode FE E3: opcode FE E3 is not implemented"},
         {"Invalid78", "pc 0002, opcode 78: opcode 78 is not implemented"},
         {"Jump @0x40", "pc 0040: the pc 0040 is outside the 5-byte bytecode"},

@@ -16,6 +16,8 @@ ByteSpan bytecodeOf(const FieldState& state)
     return state.map.scriptImage ? state.map.scriptImage->bytecode() : ByteSpan{};
 }
 
+/// The game's own words for a byte that no instruction of its own answers to. The released game leaves 17 opcodes
+/// without a handler, so a map's bytecode that holds one stops the field with this sentence, exactly as there.
 std::string describeMissingHandler(bool extended, u32 opcode, std::string_view when)
 {
     return concat(extended ? "opcode FE " : "opcode ", hexUpper(opcode & 0xFF, 2), " is not implemented", when);
