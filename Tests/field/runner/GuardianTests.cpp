@@ -86,6 +86,22 @@ TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
     EXPECT_FALSE(module().drawings[0].parts.empty());
 }
 
+TEST_F(Guardian, IsPutAwayForAMovieAndBuiltAgainAfterIt)
+{
+    const u32 changes = field.state().gears.gearChangeCount;
+    field.state().movie = {.moviePending = true, .movieRequest = {.c = 20}, .onlyFirstActor = MovieMode::None};
+    ASSERT_OK(field.stepUntil(FrameState::MoviePlaying));
+    EXPECT_EQ(field.state().gearModels.gearModule, nullptr) << "the movie plays over the gears' textures";
+
+    field.runner->movieFrame = 20;
+    ASSERT_OK(field.stepUntil(FrameState::Running));
+    ASSERT_NE(field.state().gearModels.gearModule, nullptr);
+    EXPECT_EQ(field.state().gears.gearChangeCount, changes + 1);
+    EXPECT_NE(module().modelIn(0), nullptr);
+    EXPECT_NE(module().modelIn(sample::kLanternSlot), nullptr);
+    ASSERT_OK(field.step(4)) << "the point lights find their module again";
+}
+
 TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
 {
     GameState& game = field.kernel.gameState;

@@ -1,6 +1,7 @@
 // The field's side of a movie. The host plays it for as long as the runner's request names it.
 #include "field/FieldRunner.h"
 #include "field/FieldTick.h"
+#include "field/gears/FieldGears.h"
 #include "fielddraw/FieldEffects.h"
 #include "fieldscript/run/Scheduler.h"
 
@@ -29,6 +30,8 @@ Outcome FieldRunner::stepMovieStart()
         frameState = FrameState::MovieStartSecond;
         return {};
     }
+    // The movie plays over the gears' textures and memory; they are built again when it ends.
+    freeFieldGears(state);
     state.effects->freeAllSlots();
     movieFrame = 0;
     state.movie.movieFrame = 0;
@@ -90,6 +93,7 @@ Outcome FieldRunner::runDuringMovie(std::span<const PadSample> samples)
 
 Outcome FieldRunner::endMovie()
 {
+    CORVATH_CHECK(setUpFieldGears(state, fieldGearLighting(lights)));
     FieldVramRequests& screen = state.vramRequests;
     if (state.movie.onlyFirstActor != MovieMode::InScene) {
         // The movie has played over the map's textures.
