@@ -13,6 +13,7 @@
 #include "field/gears/GearTextureUses.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/scenery/SceneryHash.h"
+#include "graphics/screen/ScreenFit.h"
 #include "kernel/Kernel.h"
 #include "options/glyphs/PromptGlyphs.h"
 
@@ -22,14 +23,14 @@ namespace corvath {
 
 namespace {
 
-/// The width of the area of that aspect centred in a window `height` high.
-int CompassAreaWidth(CompassPlace place, platform::Size window)
+/// The area whose right edge the compass keeps to.
+AreaAspect CompassArea(CompassPlace place)
 {
     switch (place) {
-    case CompassPlace::FourByThree: return window.height * 4 / 3;
-    case CompassPlace::SixteenByNine: return window.height * 16 / 9;
-    case CompassPlace::TwentyOneByNine: return window.height * 21 / 9;
-    default: return window.width;
+    case CompassPlace::FourByThree: return AreaAspect::FourByThree;
+    case CompassPlace::SixteenByNine: return AreaAspect::SixteenByNine;
+    case CompassPlace::TwentyOneByNine: return AreaAspect::TwentyOneByNine;
+    default: return AreaAspect::WholeWidth;
     }
 }
 
@@ -94,8 +95,7 @@ int FFieldScreenPicture::CompassShift(const FScreenPictureTarget& area) const
     if (CompassMode == CompassPlace::Off || Movie || DrawList.AreaIsPartial || area.bTouchOverlay)
         return 0;
     const platform::Size window = area.Rect.size();
-    const int shown = std::min(CompassAreaWidth(CompassMode, window), window.width);
-    const int right = area.Rect.x + shown + (window.width - shown) / 2;
+    const int right = area.Rect.x + aspectAreaRightEdge(window.width, window.height, CompassArea(CompassMode));
     // A scene that stretches across a wide window is laid out for no more than 21:9, which the compass keeps to.
     const platform::Rect picture = area.FitRect(GetSize());
     const platform::Rect scene = area.FitSpan(GetSize());
