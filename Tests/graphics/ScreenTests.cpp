@@ -55,6 +55,8 @@ TEST(CrtParameters, SlidersAreClamped)
                      crt.GlowSigma, crt.GlowAmount, crt.Curve[0], crt.Curve[1], crt.CornerRadius, crt.Vignette}),
         testing::Pointwise(testing::FloatNear(1e-6f),
                            {1.f, 0.f, 360.f, .03f, .23f, 1.75f, .04f, .06f, .09f, .03f, .4f}));
+    EXPECT_EQ(makeCrtParameters({.maskSize = CrtMaskSize::Fine}).MaskLines, 480);
+    EXPECT_EQ(makeCrtParameters({.maskSize = CrtMaskSize::Coarse}).MaskLines, 270);
 }
 
 TEST(ScreenQuad, OnlyTheFirstPreviousQuadOfAKeyCanMatch)
