@@ -119,10 +119,10 @@ protected:
         EXPECT_TRUE(chestShowsOpen()) << "the chest is closed again";
     }
 
-    /// Whether an effect of the guardian's still streams from its lantern's joint.
-    bool lanternGlows()
+    /// The guardian's effects that still stream from its lantern's joint: one while it glows.
+    long lanternsLit()
     {
-        return std::ranges::any_of(field().effects->slots, [](const EffectSlot& slot) {
+        return std::ranges::count_if(field().effects->slots, [](const EffectSlot& slot) {
             return slot.busy && slot.owner == kGuardian && slot.tracks[0].ownerKind() == EffectOwnerKind::GearJoint &&
                    slot.tracks[0].emissionTime != 0;
         });
@@ -180,25 +180,31 @@ protected:
             EXPECT_EQ(drawn.sprites.at(actor), shadow) << "actor " << actor << "'s shadow lies where it does not stand";
     }
 
+    /// Up to the parked guardian from the south, and into it; it says how to climb out.
+    void boardTheGuardian()
+    {
+        ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x, sample::kGuardianParking.z - 60, 12));
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(windowOpen()) << "the guardian does not say how to climb out";
+    }
+
     void rideTheGuardian()
     {
         const sample::GuardianParking parked = sample::kGuardianParking;
         // From the south, facing it.
         ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
         // Its lantern glows in its hand, wherever the hand swings it.
-        EXPECT_TRUE(lanternGlows());
+        EXPECT_EQ(lanternsLit(), 1);
         EXPECT_GT(particlesAtTheLantern(48), 0);
         game.savePicture("walk-lantern");
-        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
-        game.tap(kClimb);
-        game.runSeconds(1.5);
-        ASSERT_TRUE(windowOpen()) << "the guardian does not say how to climb out";
+        ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
         game.savePicture("walk-guardian");
         ASSERT_TRUE(readToTheEnd(game));
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
         EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
-        EXPECT_FALSE(lanternGlows()) << "boarding puts the lantern out";
+        EXPECT_EQ(lanternsLit(), 0) << "boarding puts the lantern out";
         const std::pair<s32, s32> boarded{leaderOf(game).x(), leaderOf(game).z()};
         ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
 
@@ -216,7 +222,7 @@ protected:
         EXPECT_FALSE(windowOpen());
         EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
         EXPECT_EQ(leaderOf(game).x(), parked.x);
-        EXPECT_TRUE(lanternGlows()) << "the lantern is not lit again";
+        EXPECT_EQ(lanternsLit(), 1) << "the lantern is not lit again";
         game.runFrames(1);
         ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(false));
     }
@@ -268,6 +274,17 @@ protected:
         return state;
     }
 
+    /// A state saved where the party stands and loaded at once, and the square settled again.
+    void saveAndLoad()
+    {
+        game.tap(kSaveKey);
+        ASSERT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+        game.tap(kLoadKey);
+        ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 5));
+        game.runSeconds(1.5);
+    }
+
     Playthrough game;
 };
 
@@ -304,7 +321,32 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     EXPECT_EQ(story(), kChestOpened | kKeeperTold);
     EXPECT_TRUE(game.kernel().gameState.findItem(InventoryKind::Items, kMintTonic));
     EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the song after the load";
+    EXPECT_EQ(lanternsLit(), 1) << "the lantern after the load";
     game.savePicture("walk-loaded");
+}
+
+// A loaded state has none of the effects that were alight when it was saved: the square's own scripts light the lantern
+// again, unless Wren is aboard.
+TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainUnlessSomeoneIsAboard)
+{
+    game.start();
+    ASSERT_NO_FATAL_FAILURE(bootToTheField());
+    ASSERT_EQ(lanternsLit(), 1);
+    ASSERT_NO_FATAL_FAILURE(saveAndLoad());
+    EXPECT_EQ(lanternsLit(), 1) << "the loaded square's lantern is dark";
+    EXPECT_TRUE(game.runUntil([&] { return particlesAtTheLantern(48) > 0; }, 2)) << "no glow shows at the lantern";
+    game.savePicture("walk-lantern-loaded");
+
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(saveAndLoad());
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is no longer aboard";
+    EXPECT_EQ(lanternsLit(), 0) << "the lantern glows with Wren aboard";
+    game.tap(kClimb);
+    game.runSeconds(0.5);
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+    EXPECT_EQ(lanternsLit(), 1) << "the loaded guardian's lantern is not lit when Wren climbs out";
 }
 
 } // namespace

@@ -312,8 +312,12 @@ std::string scriptText(const MapScripts& scripts)
     std::string text = "entrances\n";
     for (const WayIn& way : scripts.waysIn)
         text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera keep facing ", way.facing, "\n");
-    return concat(text, "actor 0 script 0:\n    DisableMenu\n    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song,
-                  "\n", scripts.director, "    End\n", kPartyScripts, scripts.actors);
+    const bool resumes = !scripts.resumed.empty();
+    text = concat(text, "actor 0 script 0:\n    DisableMenu\n", resumes ? "    DisableTalk\n" : "",
+                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director, "    End\n");
+    if (resumes)
+        text = concat(text, "actor 0 script 2:\n", scripts.resumed, "    End\n");
+    return concat(text, kPartyScripts, scripts.actors);
 }
 
 std::string doorScripts(int actor, std::string_view way)

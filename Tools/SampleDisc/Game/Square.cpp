@@ -75,6 +75,7 @@ std::string scripts()
 {
     return scriptText({.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}},
                        .song = SongNumber::Morning,
+                       .resumed = "    StartScript actor7 script4@6\n",
                        .actors = concat(R"(actor 4 script 0:
     SetSprite #0 #0
     End
@@ -172,6 +173,11 @@ lanternLit:
     ParticleBlend #1 #0 #0
     ParticleSpawn
     Return
+; Back from a saved state the guardian's watch goes on where it was, past its first light: the director has it light
+; the lantern again, ahead of the watch.
+actor 7 script 4:
+    Call lightLantern
+    End
 actor 8 script 0:
     SetGearModel #1
     End
