@@ -268,6 +268,29 @@ TEST_F(StateSlots, TheButtonThatClosesTheLogDoesNotReachTheGame)
     game.release(platform::keys::Enter);
 }
 
+// The frame's state keys are taken before its log key, and all of them before the pad that the log reads: a save
+// pressed in the frame that closes the log finds it open and does nothing, says nothing, and the next frame's press
+// saves.
+TEST_F(StateSlots, ASaveInTheFrameThatClosesTheLogIsNotTaken)
+{
+    reachTheField();
+    for (const Key close : {kLogKey, Key{"Escape"}}) {
+        game.tap(kLogKey);
+        ASSERT_TRUE(game.screen().IsMessageLogOpen());
+        game.press(close);
+        game.press(kSaveKey);
+        game.runFrames(1);
+        EXPECT_FALSE(game.screen().IsMessageLogOpen());
+        EXPECT_EQ(notice(), "");
+        EXPECT_FALSE(std::filesystem::exists(statesFolder()));
+        game.release(close);
+        game.release(kSaveKey);
+        game.runFrames(1);
+    }
+    game.tap(kSaveKey);
+    EXPECT_EQ(notice(), "Saved to slot 1.");
+}
+
 TEST(StateSlotsInTheBackground, KeysPressedWhileTheGamePausesInTheBackgroundDoNothingWhenItComesBack)
 {
     Playthrough game;
