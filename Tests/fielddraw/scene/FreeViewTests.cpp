@@ -174,5 +174,22 @@ TEST(FreeView, ItYieldsToAScriptedSceneOverSixteenFramesAndDropsInputMeanwhile)
         ASSERT_FLOAT_EQ(kept.frame().amounts.zoom, 2) << frame;
 }
 
+TEST(FreeView, ASteadyFollowLeadsTowardTheCamerasGoalOnlyWhenItIsOn)
+{
+    for (const bool steady : {true, false}) {
+        SCOPED_TRACE(steady);
+        ViewStage stage;
+        stage.settings.steadyFollow = steady;
+        stage.state.camera.targetGoal = {300 << 16, 0, 0};
+        for (int frame = 0; frame < 20; ++frame)
+            stage.frame();
+        // The game's own camera has not moved; the steady follow has gone most of the way to its goal.
+        if (steady)
+            EXPECT_GT(stage.camera.view().target.x, 250);
+        else
+            EXPECT_EQ(stage.camera.view().target.x, 0);
+    }
+}
+
 } // namespace
 } // namespace corvath
