@@ -94,11 +94,12 @@ TEST_F(PadActionsTest, ADirectionIsStickMadeOnlyWhileNoOtherKeyOfItIsDown)
     EXPECT_EQ(pad.stickButtons, PadButtons{});
 }
 
-TEST_F(PadActionsTest, AxesGetADeadZoneAndASignAndTheMouseScalesByItsSensitivityAlone)
+TEST_F(PadActionsTest, AxesGetADeadZoneAndASignAndEachScalesByItsOwnSensitivity)
 {
     Apply([](ControlSettings& c) {
         c.keysOf(BindingAction::ViewTilt) = {"-Gamepad_LeftY"};
         c.mouseSensitivity = 9;
+        c.stickSensitivity = 9;
     });
     const auto tiltMapping = std::ranges::find(actions->Context().Mappings, "ViewTilt",
                                                [](const FEnhancedActionKeyMapping& m) { return m.Action->Name; });
@@ -111,8 +112,9 @@ TEST_F(PadActionsTest, AxesGetADeadZoneAndASignAndTheMouseScalesByItsSensitivity
     Move(Gamepad_LeftY, 0.6f);
     input.InputKey(platform::MouseMoveEvent{{}, {10, 0}});
     actions->ReadView(view, input, true, 0.5f);
-    // The dead zone stretches 0.6 to 0.5; the sign turns it over; 60 degrees a second for half a second.
-    EXPECT_FLOAT_EQ(view.Tilt, -0.5f * 60 * 0.5f);
+    // The dead zone stretches 0.6 to 0.5; the sign turns it over; 60 degrees a second for half a second, twice as
+    // fast at stick sensitivity 9 (2 to the power (9 - 5) / 4).
+    EXPECT_FLOAT_EQ(view.Tilt, -0.5f * 60 * 0.5f * 2);
     // MouseX goes to the mouse's twin of ViewTurn: 0.585 x 3 at sensitivity 9, whatever the frame's length.
     EXPECT_FLOAT_EQ(view.Turn, 10 * 0.585f * 3);
     input.EndFrame();
