@@ -165,6 +165,28 @@ TEST_F(FrameDriver, L2MakesItMemberChangeOnlyWithTheSetting)
     }
 }
 
+TEST_F(FrameDriver, ADirectionHeldThroughADoorWaitsOutTheDoorPause)
+{
+    for (const s32 pause : {0, 5, 10}) {
+        SCOPED_TRACE(pause);
+        field.settings.controls.doorPause = pause;
+        ASSERT_OK(field.enter());
+        const s32 startZ = field.leader().z();
+        int vblanks = 0;
+        while (field.leader().z() == startZ && vblanks < 200) {
+            vblanks += runner().frameLength();
+            ASSERT_OK(field.step(1, PadButton::Up));
+        }
+        // Each step of the setting is 6 vertical blanks in which the directions do nothing; then the leader walks.
+        if (pause == 0) {
+            EXPECT_LT(vblanks, 5 * 6);
+        } else {
+            EXPECT_GT(vblanks, pause * 6);
+            EXPECT_LE(vblanks, pause * 6 + 2 * runner().frameLength());
+        }
+    }
+}
+
 TEST_F(FrameDriver, AScriptsMemberChangeEntersTheMapAnew)
 {
     field.state().menu.menuRequest = MenuRequest::MemberChange;
