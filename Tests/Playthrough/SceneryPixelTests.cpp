@@ -137,14 +137,14 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     const platform::Image picture = game.picture();
     game.savePicture("square-scenery");
 
-    // Open cobbles south of the well, between the child and the guardian. Only where two of the floor's quads meet
-    // do a pixel's samples mix two texels.
+    // Open cobbles south of the well, left of the guardian. Only where two of the floor's quads meet do a pixel's
+    // samples mix two texels.
     const platform::Rect cobbles{330, 250, 90, 50};
     EXPECT_GE(countOf(picture, cobbles, cobbleColours()), cobbles.width * cobbles.height * 9 / 10);
     EXPECT_EQ(countOf(picture, cobbles, shadowedCobbleColours()), 0);
 
-    // The child by the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
-    const platform::Rect child{375, 212, 36, 24};
+    // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
+    const platform::Rect child{400, 154, 28, 12};
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
 }
 

@@ -1,6 +1,6 @@
 // The save-state keys and the message log in the running sample game.
 #include "Formats/MessageWriter.h"
-#include "Playthrough/Harness/Playthrough.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
 #include "kernel/PlayTime.h"
@@ -221,16 +221,8 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
 TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)
 {
     reachTheField();
-    // To the villager near the start, who talks about the well.
-    for (int step = 0; step < 60; ++step) {
-        const FieldActor& leader = field().actors[field().party.leader];
-        const FieldActor& villager = field().actors[4];
-        const s32 dx = villager.x() - leader.x(), dz = villager.z() - leader.z();
-        if (std::abs(dx) + std::abs(dz) < 40)
-            break;
-        using namespace platform::keys;
-        game.hold(std::abs(dx) > std::abs(dz) ? (dx > 0 ? Right : Left) : (dz > 0 ? Up : Down), 0.1);
-    }
+    // To the child beyond the well, who talks about it.
+    ASSERT_TRUE(walkUpTo(game, 4));
     game.tap(platform::keys::Enter);
     game.runSeconds(1);
     ASSERT_NE(field().messageWindows->openMask, 0);

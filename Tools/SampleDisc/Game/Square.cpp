@@ -1,6 +1,6 @@
 // Map 1, the village square: cobbles within walls, a well in the middle, a grassy rise up a slope on the west, a
-// terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child
-// plays by the well, Wren's iron guardian stands parked in the south east with its lantern, and a greeter beside the
+// terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child plays
+// beyond the well, Wren's iron guardian stands parked in the south east with its lantern, and a greeter beside the
 // way in tells a newcomer the keys.
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
@@ -196,7 +196,9 @@ actor 10 script 2:
 void addSquare(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({-60, 0, -300});
-    actors.push_back(figureAt({70, 0, -90}));
+    // A figure stops whoever walks into it dead, with no sliding round it: the child stands well clear of the well and
+    // of the ways across the square, so that there is room to walk on between them.
+    actors.push_back(figureAt({110, 0, 110}));
     actors.push_back(figureAt({320, kTerrace, 330}));
     actors.push_back(doorAt({-60, 0, 392}));
     actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
