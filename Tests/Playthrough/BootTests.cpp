@@ -36,5 +36,22 @@ TEST(Boot, TheNoticeLeadsToTheOpeningMovieAndTheResetButtonsBootAfresh)
     EXPECT_GT(game.runner().bootNotice()->count, 50);
 }
 
+TEST(Boot, AWindowThatDrawsSlowlySlowsTheGameDownRatherThanLetItRaceToCatchUp)
+{
+    Playthrough game({.discs = {1}, .window = false});
+    game.start();
+    // At 7.5 frames a second eight blanks come due in each frame; four are run, and the rest are dropped.
+    constexpr double kSlowFrame = 2.0 / 15;
+    int frames = 0;
+    for (; frames < 100 && game.runner().programId() != ProgramId::Movie; ++frames) {
+        const double frameStart = game.clock.now();
+        game.runFrames(1);
+        game.clock.sleep(kSlowFrame - (game.clock.now() - frameStart));
+    }
+    // The first frame, which has no time behind it, and then the notice's 144 blanks four at a time: twice as long
+    // as at full speed.
+    EXPECT_EQ(frames, 1 + 144 / 4);
+}
+
 } // namespace
 } // namespace corvath::test
