@@ -26,7 +26,7 @@ using namespace platform::keys;
 constexpr platform::Key kSaveKey{"F5"}, kLoadKey{"F9"}, kLogKey{"L"}, kFaster{"R"}, kSlower{"Tab"}, kClimb{"F"};
 
 // The sample's actors.
-constexpr s32 kChest = 5, kKeeper = 4, kGuardian = 7;
+constexpr s32 kChest = 5, kKeeper = 4, kGuardian = 7, kGuardianModel = 8;
 // Its story: the chest's flag and the keeper's, in script variable 0x1F0, and the tonic in the chest.
 constexpr u32 kStoryVariable = 0x1F0;
 constexpr u16 kChestOpened = 1 << 0, kKeeperTold = 1 << 1;
@@ -180,6 +180,32 @@ protected:
             EXPECT_EQ(drawn.sprites.at(actor), shadow) << "actor " << actor << "'s shadow lies where it does not stand";
     }
 
+    /// Each follower is drawn in his own sprite, never the guardian's.
+    void expectFollowersShowThemselves()
+    {
+        const DrawnFigures drawn = drawnFigures();
+        for (const u32 follower : {field().party.partySlots[1], field().party.partySlots[2]}) {
+            const SpriteObject* const sprite = actorSpriteObject(field(), follower);
+            ASSERT_TRUE(sprite && sprite->primaryFile);
+            EXPECT_FALSE(sprite->primaryFile->bytes == sample::makeGuardianSprite())
+                << "follower " << follower << " shows the guardian";
+            EXPECT_TRUE(drawn.sprites.contains(static_cast<s32>(follower)))
+                << "follower " << follower << " is not drawn";
+        }
+    }
+
+    /// Wren rides the guardian as boarding leaves him: the game state says so, the parked guardian and its model are
+    /// hidden and its lantern is out, he shows its sprite with his shadow under it, and his followers their own.
+    void expectAboard()
+    {
+        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
+        EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
+        EXPECT_TRUE(field().actorSlots[kGuardianModel].isHidden()) << "the guardian's model stands where it waited";
+        EXPECT_EQ(lanternsLit(), 0) << "the lantern glows with Wren aboard";
+        ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
+        ASSERT_NO_FATAL_FAILURE(expectFollowersShowThemselves());
+    }
+
     /// Up to the parked guardian from the south, and into it; it says how to climb out.
     void boardTheGuardian()
     {
@@ -202,11 +228,8 @@ protected:
         game.savePicture("walk-guardian");
         ASSERT_TRUE(readToTheEnd(game));
         game.runSeconds(0.5);
-        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
-        EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
-        EXPECT_EQ(lanternsLit(), 0) << "boarding puts the lantern out";
+        ASSERT_NO_FATAL_FAILURE(expectAboard());
         const std::pair<s32, s32> boarded{leaderOf(game).x(), leaderOf(game).z()};
-        ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
 
         // Aboard, the arrow keys walk the guardian; Square lets him out where it stands.
         game.hold(Right, 0.5);
@@ -325,9 +348,9 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     game.savePicture("walk-loaded");
 }
 
-// A loaded state has none of the effects that were alight when it was saved: the square's own scripts light the lantern
-// again, unless Wren is aboard.
-TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainUnlessSomeoneIsAboard)
+// A loaded state has none of the effects that were alight when it was saved, and keeps Wren aboard only in the game
+// state: the square's own scripts light the lantern again, or seat Wren in the guardian where he stands.
+TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)
 {
     game.start();
     ASSERT_NO_FATAL_FAILURE(bootToTheField());
@@ -340,13 +363,33 @@ TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainUnlessSomeoneIsAboard)
     ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
     ASSERT_TRUE(readToTheEnd(game));
     game.runSeconds(0.5);
+    // Away from where he boarded, and from where the guardian waits.
+    game.hold(Right, 0.5);
+    const std::pair<s32, s32> saved{leaderOf(game).x(), leaderOf(game).z()};
     ASSERT_NO_FATAL_FAILURE(saveAndLoad());
-    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is no longer aboard";
-    EXPECT_EQ(lanternsLit(), 0) << "the lantern glows with Wren aboard";
+    ASSERT_NO_FATAL_FAILURE(expectAboard());
+    EXPECT_EQ((std::pair<s32, s32>{leaderOf(game).x(), leaderOf(game).z()}), saved)
+        << "Wren is seated away from where he was";
+    game.savePicture("walk-aboard-loaded");
+
+    // He walks it as he did, and his followers come out behind him.
+    game.hold(Right, 0.5);
+    ASSERT_NO_FATAL_FAILURE(expectAboard());
+    const DrawnFigures drawn = drawnFigures();
+    for (const u32 follower : {field().party.partySlots[1], field().party.partySlots[2]})
+        EXPECT_LT(drawn.sprites.at(static_cast<s32>(follower)).first, leaderOf(game).x() - 16)
+            << "follower " << follower << " is not behind the guardian";
+
     game.tap(kClimb);
     game.runSeconds(0.5);
     EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+    EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
+    EXPECT_FALSE(field().actorSlots[kGuardianModel].isHidden());
+    EXPECT_EQ(leaderOf(game).x(), sample::kGuardianParking.x) << "Wren does not climb out where the guardian waits";
     EXPECT_EQ(lanternsLit(), 1) << "the loaded guardian's lantern is not lit when Wren climbs out";
+    game.runFrames(1);
+    ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(false));
+    ASSERT_NO_FATAL_FAILURE(expectFollowersShowThemselves());
 }
 
 } // namespace

@@ -141,13 +141,16 @@ guardianBoard:
     Message msg3 0
     WaitMessageClosed
     SetFlag 0x1F02
+    Call seatRider
+    Jump guardianLetGo
+seatRider:
     GetActorPosition self var[410] var[412] var[414]
     GetActorPosition party0 var[408] var[40A] var[40C]
     SetPosition var[408] var[40A]
     BoardGear
     SetPosition var[410] var[412]
     HideActor actor8
-    Jump guardianLetGo
+    Return
 ; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
 ; blooms over what stands near, and motes that rise from it among the rest at their own depth. Boarding puts it out,
 ; and the motes in the air live out their lives.
@@ -174,9 +177,14 @@ lanternLit:
     ParticleSpawn
     Return
 ; Back from a saved state the guardian's watch goes on where it was, past its first light: the director has it light
-; the lantern again, ahead of the watch.
+; the lantern again, ahead of the watch. The state keeps Wren aboard but not in the guardian's sprite, which only a
+; map in gear mode puts back: he is set on foot and climbs in again where he stands, as he did.
 actor 7 script 4:
     Call lightLantern
+    IfFlag 0x1F02 resumedEmpty
+    ClearSlotInGear #0
+    Call seatRider
+resumedEmpty:
     End
 actor 8 script 0:
     SetGearModel #1
