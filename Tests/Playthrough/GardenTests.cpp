@@ -143,6 +143,43 @@ TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
     EXPECT_NE(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(moving)) << "the garden stands still";
 }
 
+/// Holds the way to the gate for long enough to reach it, and reads what is said: the player cannot walk out of a
+/// picture that a script holds until it lets go, and the garden moves again after it.
+testing::AssertionResult walkAwayWhileHeld(Playthrough& game)
+{
+    const FieldActor& leader = leaderOf(game);
+    const std::pair<s32, s32> before{leader.x(), leader.z()};
+    game.hold(platform::keys::Down, 2);
+    const std::pair<s32, s32> after{leader.x(), leader.z()};
+    if (fieldOf(game).map.mapNumber12 != kGarden || fieldOf(game).departures.mapChangePending)
+        return testing::AssertionFailure() << "the hero walked out of the held garden";
+    if (after != before)
+        return testing::AssertionFailure() << "the hero walked while the garden was held";
+    if (const testing::AssertionResult read = readToTheEnd(game); !read)
+        return read;
+    const FieldProgram& program = *game.runner().fieldProgram();
+    if (!game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 3))
+        return testing::AssertionFailure() << "the garden stays held";
+    return testing::AssertionSuccess();
+}
+
+TEST_F(Garden, TheHeroStandsStillWhileTheGardenIsHeld)
+{
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
+    game.runSeconds(1);
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
+    EXPECT_TRUE(walkAwayWhileHeld(game));
+
+    ASSERT_TRUE(walkUpTo(game, kGlass));
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    game.tap(platform::keys::Enter);
+    const FieldProgram& program = *game.runner().fieldProgram();
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow(game) != nullptr; }, 15));
+    EXPECT_TRUE(walkAwayWhileHeld(game));
+}
+
 TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
 {
     enterTheGarden();

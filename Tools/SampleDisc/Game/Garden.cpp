@@ -81,8 +81,11 @@ std::string scripts()
                        .actors = concat(R"(actor 0 script 1:
     IfFlag 0x1F08 firstVisit
     End
+; The hero stands while the garden is held: a door walked into meanwhile would stop this script before it lets
+; the picture go, and the map change would wait for the picture for ever.
 firstVisit:
     SetFlag 0x1F08
+    DisableControls
     Wait #40
     ScreenDissolve1 #2
     Wait #6
@@ -91,6 +94,7 @@ firstVisit:
     MessageAtActor party0 msg0 1
     WaitMessageClosed
     ScreenDissolve2 #20
+    EnableControls
     End
 actor 4 script 0:
     SetSprite #0 #0
@@ -114,6 +118,7 @@ actor 5 script 2:
     MessageChoice 0x23
     WaitMessageClosed
     If var[014] == #2 else leftAlone
+    DisableControls
     PlayMovie #0 #0 #15 #0
     WaitMovieDone
     SetVar var[404] #0
@@ -121,6 +126,7 @@ actor 5 script 2:
     Message msg4 1
     WaitMessageClosed
     ScreenDissolve2 #30
+    EnableControls
     End
 leftAlone:
     Message msg5 1
