@@ -26,16 +26,21 @@ Rgb8 widened(u16 colour)
     return channels;
 }
 
-/// The colours of the cobbles' palette but its transparent first one. The floor's colour is 128 everywhere, which
-/// leaves a texel as it is.
-std::set<Rgb8> cobbleColours()
+/// The colours of a material's palette but its transparent first one.
+std::set<Rgb8> materialColours(sample::Material material)
 {
     const std::vector<VramImage> pictures = sample::materialPictures();
-    const VramImage& palette = pictures.at(2 * static_cast<size_t>(sample::Material::Cobbles) + 1);
+    const VramImage& palette = pictures.at(2 * static_cast<size_t>(material) + 1);
     std::set<Rgb8> colours;
     for (size_t index = 1; index < palette.pixels.size(); ++index)
         colours.insert(widened(palette.pixels[index]));
     return colours;
+}
+
+/// The floor's colour is 128 everywhere, which leaves a texel as it is.
+std::set<Rgb8> cobbleColours()
+{
+    return materialColours(sample::Material::Cobbles);
 }
 
 /// The cobbles under the middle of a shadow: its disc's darkest grey, at the shadow's colour of 128, subtracted from
@@ -146,6 +151,25 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
     const platform::Rect child{400, 154, 28, 12};
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
+}
+
+TEST_F(SceneryPixels, TheCottagesGardenDoorAndTheFloorUnderItsTableShow)
+{
+    walkInto(platform::keys::Up, 2);
+    game.runSeconds(1.5);
+    const platform::Image picture = game.picture();
+    game.savePicture("cottage-scenery");
+
+    // The door in the middle of the north wall, above the leader's head, unlit as the rest of the room is.
+    const platform::Rect door{306, 156, 28, 24};
+    EXPECT_GE(countOf(picture, door, materialColours(sample::Material::Door)), door.width * door.height / 2);
+    // Between the table's legs lies its floor in shade, not the dark where the floor is not drawn.
+    const platform::Rect underTheTable{356, 208, 32, 16};
+    int dark = 0;
+    for (int y = underTheTable.y; y < underTheTable.bottom(); ++y)
+        for (int x = underTheTable.x; x < underTheTable.right(); ++x)
+            dark += std::ranges::max(rgbAt(picture, x, y)) < 16;
+    EXPECT_EQ(dark, 0);
 }
 
 TEST_F(SceneryPixels, TheGardensSignAndGlassShowTheirOwnTexelsInTheColourOfTheMist)

@@ -12,6 +12,7 @@ namespace {
 constexpr s16 kWidth = 160;
 constexpr s16 kDepth = 120;
 constexpr s16 kWallHeight = 120;
+constexpr s16 kDoorDepth = 8;
 
 enum Sprite : u32 { KeeperSprite, SpriteCount };
 
@@ -28,11 +29,14 @@ MdlModel buildScenery()
     kPlan.draw(mesh, 80, Material::Planks);
     const Surface plaster = surfaceOf(Material::Plaster), beam = surfaceOf(Material::Planks, 96);
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kWallHeight, 20}, plaster, beam);
-    mesh.quad({{{-24, -72, kDepth - 1}, {24, -72, kDepth - 1}, {-24, 0, kDepth - 1}, {24, 0, kDepth - 1}}},
-              surfaceOf(Material::Door));
+    // The garden's door stands proud of the north wall in a frame of its own, as the square's does: laid flat a unit
+    // before the wall, it was lost in it.
+    mesh.box({-24, -72, kDepth - kDoorDepth}, {24, 0, kDepth}, surfaceOf(Material::Door), beam);
     // A mat before the way out, in the low south wall that the camera looks over.
     mesh.quad({{{-28, -1, -96}, {28, -1, -96}, {-28, -1, -kDepth}, {28, -1, -kDepth}}}, surfaceOf(Material::Door));
-    // The table, on four short legs.
+    // The table, on four short legs, over a floor in its shade: the walkmesh has a hole where it stands, which
+    // the floor's plan leaves undrawn.
+    mesh.quad({{{40, 0, 120}, {100, 0, 120}, {40, 0, 40}, {100, 0, 40}}}, surfaceOf(Material::Planks, 64));
     mesh.box({40, -34, 40}, {100, -28, 120}, beam, surfaceOf(Material::Planks));
     for (const s16 x : {44, 90})
         for (const s16 z : {44, 110})
