@@ -148,7 +148,10 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     EXPECT_GE(countOf(picture, cobbles, cobbleColours()), cobbles.width * cobbles.height * 9 / 10);
     EXPECT_EQ(countOf(picture, cobbles, shadowedCobbleColours()), 0);
 
-    // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
+    // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet. The
+    // rectangle is where this picture shows the child's feet, at (110, 110) on the square's floor, under the camera
+    // that has settled on the leader at his way in: it is read off the picture, not worked out, and moves with the
+    // child or the camera. What the test holds is the colour there, which is worked from the texels.
     const platform::Rect child{400, 154, 28, 12};
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
 }
