@@ -177,11 +177,12 @@ TEST_F(FrameDriver, ADirectionHeldThroughADoorWaitsOutTheDoorPause)
             vblanks += runner().frameLength();
             ASSERT_OK(field.step(1, PadButton::Up));
         }
-        // Each step of the setting is 6 vertical blanks in which the directions do nothing; then the leader walks.
+        // Each step of the setting is 6 vertical blanks in which the directions do nothing; then the leader walks
+        // within two frames. The frame that feeds the pause's last blank is the first whose tick sees the direction.
         if (pause == 0) {
             EXPECT_LT(vblanks, 5 * 6);
         } else {
-            EXPECT_GT(vblanks, pause * 6);
+            EXPECT_GE(vblanks, pause * 6);
             EXPECT_LE(vblanks, pause * 6 + 2 * runner().frameLength());
         }
     }
