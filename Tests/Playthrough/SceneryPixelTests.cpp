@@ -7,6 +7,11 @@
 #include "Game/MapKit.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
+#include "fielddraw/PrimitiveClassification.h"
+#include "graphics/screen/PictureSize.h"
+#include "graphics/screen/ScreenFit.h"
+#include "kernel/geometry/GteContext.h"
+#include "kernel/settings/PictureSettings.h"
 
 #include <set>
 
@@ -14,6 +19,8 @@ namespace corvath::test {
 namespace {
 
 using Rgb8 = std::array<int, 3>;
+
+constexpr u32 kChild = 4;
 
 /// A 15-bit colour as the renderer shows it: each channel of five bits widened to eight.
 Rgb8 widened(u16 colour)
@@ -134,7 +141,32 @@ protected:
 
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }
 
-    Playthrough game{{.windowSize = {640, 480}}};
+    /// Where the actor's feet are in the console's picture, projected through the view the frame was drawn with.
+    std::pair<s32, s32> feetOnScreen(u32 actor)
+    {
+        const FieldView& view = game.runner().fieldProgram()->viewCamera().view();
+        GteContext context = makeFieldGteContext(view.geometry);
+        context.rotation = view.geometry.camera;
+        const FieldActor& figure = field().actors.at(actor);
+        const ProjectedVertex feet = projectVertex(
+            context, {static_cast<s16>(figure.x()), static_cast<s16>(figure.y()), static_cast<s16>(figure.z())});
+        return {feet.x, feet.y};
+    }
+
+    /// The window's rectangle over the picture's pixels within `halfWidth` and `halfHeight` of `centre`.
+    static platform::Rect around(std::pair<s32, s32> centre, s16 halfWidth, s16 halfHeight)
+    {
+        const ScreenFit fit =
+            fitScreen(kWindow.width, kWindow.height, DisplaySettings{}, kPictureWidth, kPictureHeight);
+        const PixelRect rect =
+            makeScreenTransform(fit, kPictureWidth, kPictureHeight)
+                .mapRect({static_cast<s16>(centre.first - halfWidth), static_cast<s16>(centre.second - halfHeight),
+                          static_cast<s16>(2 * halfWidth), static_cast<s16>(2 * halfHeight)});
+        return {fit.x + rect.x, fit.y + rect.y, rect.width, rect.height};
+    }
+
+    static constexpr platform::Size kWindow{640, 480};
+    Playthrough game{{.windowSize = kWindow}};
 };
 
 TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedFromThem)
@@ -148,11 +180,8 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     EXPECT_GE(countOf(picture, cobbles, cobbleColours()), cobbles.width * cobbles.height * 9 / 10);
     EXPECT_EQ(countOf(picture, cobbles, shadowedCobbleColours()), 0);
 
-    // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet. The
-    // rectangle is where this picture shows the child's feet, at (110, 110) on the square's floor, under the camera
-    // that has settled on the leader at his way in: it is read off the picture, not worked out, and moves with the
-    // child or the camera. What the test holds is the colour there, which is worked from the texels.
-    const platform::Rect child{400, 154, 28, 12};
+    // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
+    const platform::Rect child = around(feetOnScreen(kChild), 7, 3);
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
 }
 
