@@ -1,6 +1,7 @@
 #include "fielddraw/FieldViewCamera.h"
 
 #include "field/camera/CameraGeometry.h"
+#include "field/camera/CameraTurn.h"
 #include "field/state/FieldState.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/settings/PictureSettings.h"
@@ -43,14 +44,14 @@ s32 roundToWord(double value)
 
 bool isBlocked(u8 mask, s32 direction)
 {
-    return (mask >> ((direction & 7) ^ 4) & 1) != 0;
+    return (mask & facingBit(direction)) != 0;
 }
 
 /// How many directions, one step further each, lie open before the first blocked one: at most 7.
 s32 freeSteps(u8 mask, s32 start, s32 step)
 {
     s32 steps = 0;
-    while (steps < 7 && !isBlocked(mask, start + (steps + 1) * step))
+    while (steps < kOctants - 1 && !isBlocked(mask, start + (steps + 1) * step))
         ++steps;
     return steps;
 }
@@ -65,7 +66,7 @@ float turnLimitToward(u8 mask, s32 facing, s32 step)
 TurnLimits turnLimitsOf(const FieldCamera& camera)
 {
     const u8 mask = camera.sectorsForced | camera.sectorsBlocked;
-    const s32 facing = camera.heading >> 9;
+    const s32 facing = camera.heading >> kOctantShift;
     if (camera.flags.has(CameraFlag::NoTurning) || isBlocked(mask, facing))
         return {};
     if (mask == 0)

@@ -137,7 +137,7 @@ private:
     {
         if (!actor_.floorWord.has(FloorFlag::Ladder))
             return std::nullopt;
-        const s32 viewOctant = (state_.camera.cameraYaw + state_.input.viewTurn + 0xF00) >> 9 ^ 7;
+        const s32 viewOctant = nearestOctant(~(state_.camera.cameraYaw + state_.input.viewTurn));
         const s32 seenFrom = viewOctant - static_cast<s32>(floorOctant(actor_.floorWord)) - 6;
         if ((seenFrom & 3) == 0)
             return std::nullopt;

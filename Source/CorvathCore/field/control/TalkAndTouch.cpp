@@ -123,7 +123,7 @@ private:
             state_.touch.touchCandidate = state_.touch.touchTarget;
             state_.touch.touchDirection = leader_.requestedDirection;
         }
-        actor_.talkOctant = (-angle() >> kOctantShift) & 7;
+        actor_.talkOctant = (-angle() >> kOctantShift) & kOctantMask;
         entry_ = kTalkEntry;
         pass_.talked = true;
     }
@@ -132,7 +132,7 @@ private:
     {
         if (actor_.flags.hasAny(kNoTouchFlags))
             return false;
-        actor_.talkOctant = -(angle() >> kOctantShift) & 7;
+        actor_.talkOctant = -(angle() >> kOctantShift) & kOctantMask;
         entry_ = kTouchEntry;
         return true;
     }

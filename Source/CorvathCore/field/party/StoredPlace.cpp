@@ -76,7 +76,7 @@ void storePlaceForSave(const FieldState& state, const FieldActor& leader, Script
 
     variables[FieldVariable::HeaderWord] = game.headerWord;
     variables[FieldVariable::EntryMode] = static_cast<u16>(game.entryMode);
-    variables[FieldVariable::LeaderOctant] = (nearestOctant(leader.facing) + 2) & 7;
+    variables[FieldVariable::LeaderOctant] = turnCodeOfFacing(leader.facing);
     variables[FieldVariable::CameraOctant] = state.camera.octant();
     variables[FieldVariable::CameraTilt] = static_cast<u16>(state.camera.tilt);
     variables[FieldVariable::Map] = map;

@@ -6,6 +6,7 @@
 #include "field/state/ActorFlags.h"
 #include "field/state/ThreadSlot.h"
 #include "graphics/colour/Rgb.h"
+#include "kernel/geometry/Trigonometry.h"
 #include "kernel/geometry/Vector.h"
 
 #include <array>
@@ -19,6 +20,21 @@ struct Walkmesh;
 inline constexpr u8 kNoActor = 255;
 /// Bit 15 of a direction: the actor stands still, facing the angle in the low 12 bits.
 inline constexpr u16 kStandStill = 0x8000;
+
+/// Direction codes count eighths of a turn, twice round.
+inline constexpr u32 kTurnCodes = 16;
+
+/// The standing direction of a code, which lies below `kTurnCodes`.
+constexpr u16 facingOfTurnCode(s32 code)
+{
+    return static_cast<u16>((code + 6) % kOctants * kEighthTurn | kStandStill);
+}
+
+/// The code from 0 to 7 of the eighth nearest `facing`: the one that turns an actor back to it.
+constexpr s32 turnCodeOfFacing(u16 facing)
+{
+    return (nearestOctant(facing) + 2) & kOctantMask;
+}
 inline constexpr s16 kNoAnimation = 255;
 inline constexpr u8 kNoFace = 255;
 inline constexpr u8 kNoActorSound = 255;

@@ -38,8 +38,8 @@ Result<EffectParticle> emit(const FieldState& state, const EffectTrack& track, u
         return LongVector{rcos(angle) * length, 0, rsin(angle) * length} >> kFixedShift;
     };
 
-    const s32 octant = (owner->modelFacing + state.camera.viewYaw) >> 9;
-    const EffectTrack::FacingOffset offset = track.facingOffsets[(octant + 2) & 7];
+    const s32 octant = (owner->modelFacing + state.camera.viewYaw) >> kOctantShift;
+    const EffectTrack::FacingOffset offset = track.facingOffsets[(octant + 2) & kOctantMask];
     LongVector spread = outward(radius);
     if (track.flags & EffectTrack::kNoDepthSpread)
         spread.z = 0;

@@ -149,7 +149,7 @@ private:
                 return false;
             anyOpen |= window.open;
         }
-        const s32 sector = (actor_.talkOctant + nearestOctant(state_.camera.cameraYaw)) & 7;
+        const s32 sector = (actor_.talkOctant + nearestOctant(state_.camera.cameraYaw)) & kOctantMask;
         return (sector > 4) == anyOpen;
     }
 
@@ -157,7 +157,7 @@ private:
     {
         if (options_.hasAny({WindowOption::FaceRight, WindowOption::FaceLeft}))
             return options_.has(WindowOption::FaceRight);
-        const s32 octantOnScreen = state_.actors[speaker_].facing / 512 - state_.camera.octant();
+        const s32 octantOnScreen = (state_.actors[speaker_].facing >> kOctantShift) - state_.camera.octant();
         return ((octantOnScreen + 1) & 4) != 0;
     }
 

@@ -51,11 +51,12 @@ void cameraRotate(Instruction& in)
     }
     if (camera.turnFrames != 0)
         return;
-    // The game looks the way up in a table of eight by eight.
+    // The game looks the way up in a table that has a row of eight codes for each of the camera's octants.
+    constexpr s32 kTurnTableSize = kOctants * kOctants;
     const s32 code = in.value(0);
-    if (!in.requireIndex(code + 8 * camera.octant(), 64))
+    if (!in.requireIndex(code + kOctants * camera.octant(), kTurnTableSize))
         return;
-    startTurn(camera, ((code - camera.octant() + 3) & 7) - 3, in.value(1));
+    startTurn(camera, ((code - camera.octant() + 3) & kOctantMask) - 3, in.value(1));
     camera.headingTarget = headingOfCode(code);
     in.next();
 }

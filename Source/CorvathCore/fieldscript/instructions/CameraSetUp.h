@@ -19,7 +19,7 @@ inline s32 framesOrSnap(FieldCamera& camera, s32 frames)
 
 constexpr s16 headingOfCode(s32 code)
 {
-    return static_cast<s16>(((code & 7) ^ 4) * kEighthTurn);
+    return static_cast<s16>(oppositeOctant(code) * kEighthTurn);
 }
 
 } // namespace corvath

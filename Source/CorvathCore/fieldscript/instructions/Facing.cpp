@@ -119,10 +119,9 @@ void wander(Instruction& in)
     in.next();
 }
 
-/// As the code that `Turn` takes.
 void getFacing(Instruction& in)
 {
-    in.store(0, (nearestOctant(in.actor.facing) + 2) % kOctants);
+    in.store(0, turnCodeOfFacing(in.actor.facing));
     in.next();
 }
 

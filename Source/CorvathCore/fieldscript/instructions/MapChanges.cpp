@@ -152,7 +152,7 @@ void noteMapChangeOrigin(FieldState& state)
     const FieldActor* const leader = state.requireActor(state.party.leader);
     if (!leader)
         return;
-    variables[FieldVariable::LeaderOctant] = ((leader->facing + kEighthTurn / 2) / kEighthTurn + 2) % 8;
+    variables[FieldVariable::LeaderOctant] = turnCodeOfFacing(leader->facing);
     variables[FieldVariable::CameraOctant] = state.camera.octant();
     ++variables[FieldVariable::MapChangeCount];
 }

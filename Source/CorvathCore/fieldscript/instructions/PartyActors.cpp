@@ -86,7 +86,7 @@ bool placeAtEntrance(const Instruction& in)
     camera.heading = headingOfCode(octant(entrance->cameraOctant, FieldVariable::CameraOctant));
     camera.headingTarget = camera.heading;
     camera.headingTotal = camera.heading << 16;
-    in.actor.setDirection(facingOfTurnCode(octant(entrance->facingOctant, FieldVariable::LeaderOctant) % 8));
+    in.actor.setDirection(facingOfTurnCode(octant(entrance->facingOctant, FieldVariable::LeaderOctant) % kOctants));
     in.actor.modelFacing = in.actor.facing;
     return true;
 }

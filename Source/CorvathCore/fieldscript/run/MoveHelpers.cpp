@@ -50,11 +50,6 @@ SpriteObject* requireCurrentActorSprite(FieldState& state)
     return requireActorSprite(state, state.run.currentActorIndex);
 }
 
-u16 facingOfTurnCode(s32 code)
-{
-    return static_cast<u16>((code + 6) % 8 * kEighthTurn | kStandStill);
-}
-
 u32 facingFromCode(FieldState& state, s32 code)
 {
     if (static_cast<u32>(code) >= kTurnCodes)

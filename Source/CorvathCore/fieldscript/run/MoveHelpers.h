@@ -11,9 +11,6 @@ struct SpriteObject;
 /// In 16.16. An actor's step for a tick is this divided by its speed.
 constexpr u32 kStepAtSpeedOne = 1024 << 16;
 
-/// Direction codes count eighths of a turn, twice round.
-constexpr u32 kTurnCodes = 16;
-
 /// Reads a timed move's frames into the thread's wait value, on the move's first run only.
 void latchWaitOperand(Instruction& in, size_t operand);
 
@@ -33,10 +30,7 @@ std::optional<s32> vectorLength(FieldState& state, s32 x, s32 y, s32 z);
 SpriteObject* requireActorSprite(FieldState& state, u32 actor);
 SpriteObject* requireCurrentActorSprite(FieldState& state);
 
-/// The standing direction of a code, which lies below `kTurnCodes`.
-u16 facingOfTurnCode(s32 code);
-
-/// The same with bit 16 set as well; 0, and a fault, for any other code.
+/// The standing direction of a code, with bit 16 set as well; 0, and a fault, for a code not below `kTurnCodes`.
 u32 facingFromCode(FieldState& state, s32 code);
 
 } // namespace corvath

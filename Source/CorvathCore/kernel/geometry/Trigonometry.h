@@ -16,11 +16,18 @@ constexpr s32 kAngleMask = kFullTurn - 1;
 constexpr s32 kEighthTurn = kFullTurn / 8;
 constexpr int kOctantShift = 9;
 constexpr s32 kOctants = kFullTurn / kEighthTurn;
+constexpr s32 kOctantMask = kOctants - 1;
 
 /// The eighth of a turn nearest `angle`, from 0 to 7, for any angle.
 constexpr s32 nearestOctant(s32 angle)
 {
-    return (angle + kEighthTurn / 2) >> kOctantShift & 7;
+    return (angle + kEighthTurn / 2) >> kOctantShift & kOctantMask;
+}
+
+/// The eighth half a turn from `octant`, from 0 to 7, for any count of eighths.
+constexpr s32 oppositeOctant(s32 octant)
+{
+    return (octant & kOctantMask) ^ (kOctants / 2);
 }
 
 /// In 4.12 fixed point, for any angle.
