@@ -52,6 +52,16 @@ constexpr u32 withBitField(u32 word, int first, int width, u32 value)
     return (word & ~mask) | ((value << first) & mask);
 }
 
+/// A field that a format packs into a word: `width` bits from bit `first` up.
+struct BitRange {
+    int first;
+    int width;
+
+    constexpr u32 mask() const { return withBitField(0, first, width, ~0u); }
+    constexpr u32 of(u32 word) const { return bitField(word, first, width); }
+    constexpr u32 with(u32 word, u32 value) const { return withBitField(word, first, width, value); }
+};
+
 /// The processor takes a shift count modulo 32.
 constexpr s32 shiftLeft(s32 value, s32 count)
 {

@@ -6,8 +6,8 @@ using namespace spu;
 
 namespace {
 
-constexpr Field kWholeRelease{0, 6};
-constexpr Field kSustainMode{13, 3};
+constexpr BitRange kWholeRelease{0, 6};
+constexpr BitRange kSustainMode{13, 3};
 
 bool isExponential(u8 mode)
 {

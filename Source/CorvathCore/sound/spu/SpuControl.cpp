@@ -26,7 +26,7 @@ void SpuControl::write(u32 offset, s32 value)
     spu_.writeSpuRegister(offset, static_cast<u16>(value));
 }
 
-void SpuControl::writeField(u32 offset, Field field, u32 value)
+void SpuControl::writeField(u32 offset, BitRange field, u32 value)
 {
     write(offset, field.with(spu_.readSpuRegister(offset), value));
 }

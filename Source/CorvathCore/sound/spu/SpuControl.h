@@ -73,7 +73,7 @@ public:
     u16 voiceEnvelopeLevel(u32 voice) const;
 
     void write(u32 offset, s32 value);
-    void writeField(u32 offset, spu::Field field, u32 value);
+    void writeField(u32 offset, BitRange field, u32 value);
     void writeVoiceMask(spu::Register mask, u32 voices);
 
 private:

@@ -89,46 +89,37 @@ enum ReverbRegister : u32 {
     kReverbRegisterCount = 32,
 };
 
-/// Some bits of a 16-bit register.
-struct Field {
-    int first;
-    int width;
-
-    constexpr u32 of(u16 word) const { return bitField(word, first, width); }
-    constexpr u16 with(u16 word, u32 value) const { return static_cast<u16>(withBitField(word, first, width, value)); }
-};
-
 // The control word.
-constexpr Field kCdInputOn{0, 1};
-constexpr Field kCdIntoReverb{2, 1};
-constexpr Field kTransferMode{4, 2};
-constexpr Field kStatusBits{0, 6};
-constexpr Field kInterruptEnable{6, 1};
-constexpr Field kReverbWrites{7, 1};
-constexpr Field kNoiseStep{8, 2};
-constexpr Field kNoiseShift{10, 4};
-constexpr Field kNoiseClock{8, 6};
-constexpr Field kUnmute{14, 1};
+constexpr BitRange kCdInputOn{0, 1};
+constexpr BitRange kCdIntoReverb{2, 1};
+constexpr BitRange kTransferMode{4, 2};
+constexpr BitRange kStatusBits{0, 6};
+constexpr BitRange kInterruptEnable{6, 1};
+constexpr BitRange kReverbWrites{7, 1};
+constexpr BitRange kNoiseStep{8, 2};
+constexpr BitRange kNoiseShift{10, 4};
+constexpr BitRange kNoiseClock{8, 6};
+constexpr BitRange kUnmute{14, 1};
 
 // The low ADSR word.
-constexpr Field kSustainLevel{0, 4};
-constexpr Field kDecayShift{4, 4};
-constexpr Field kAttackRate{8, 7};
-constexpr Field kAttackExponential{15, 1};
+constexpr BitRange kSustainLevel{0, 4};
+constexpr BitRange kDecayShift{4, 4};
+constexpr BitRange kAttackRate{8, 7};
+constexpr BitRange kAttackExponential{15, 1};
 
 // The high ADSR word.
-constexpr Field kReleaseShift{0, 5};
-constexpr Field kReleaseExponential{5, 1};
-constexpr Field kSustainRate{6, 7};
-constexpr Field kSustainDecreasing{14, 1};
-constexpr Field kSustainExponential{15, 1};
+constexpr BitRange kReleaseShift{0, 5};
+constexpr BitRange kReleaseExponential{5, 1};
+constexpr BitRange kSustainRate{6, 7};
+constexpr BitRange kSustainDecreasing{14, 1};
+constexpr BitRange kSustainExponential{15, 1};
 
 // A volume register.
-constexpr Field kSweepRate{0, 7};
-constexpr Field kSweepNegativePhase{12, 1};
-constexpr Field kSweepDecreasing{13, 1};
-constexpr Field kSweepExponential{14, 1};
-constexpr Field kSweeping{15, 1};
+constexpr BitRange kSweepRate{0, 7};
+constexpr BitRange kSweepNegativePhase{12, 1};
+constexpr BitRange kSweepDecreasing{13, 1};
+constexpr BitRange kSweepExponential{14, 1};
+constexpr BitRange kSweeping{15, 1};
 
 } // namespace spu
 
