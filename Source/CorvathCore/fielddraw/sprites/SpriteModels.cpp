@@ -10,8 +10,6 @@
 namespace corvath {
 namespace {
 
-/// The bits of a page word that say where the page is.
-constexpr int kPagePlaceBits = 5;
 constexpr int kPrimitiveKeyBits = 12;
 
 bool nameSameModel(const SpriteModelKey& a, const SpriteModelKey& b)
@@ -35,7 +33,7 @@ Result<SpriteModel> buildSpriteModel(const SpriteModelKey& key)
         if (primitive.usesDefaultPage || primitive.usesDefaultClut)
             return failure(name, " takes its first page or CLUT from the model built before it");
         if (key.kind == SpriteModelKey::kPlaced)
-            primitive.texturePage = static_cast<u16>(withBitField(primitive.texturePage, 0, kPagePlaceBits, imagePage));
+            primitive.texturePage = static_cast<u16>(pageword::kPlace.with(primitive.texturePage, imagePage));
     }
     return SpriteModel{key, std::move(part), std::move(lights)};
 }

@@ -1,5 +1,6 @@
 #include "gears/model/ModelParts.h"
 
+#include "graphics/texture/TextureWords.h"
 #include "kernel/geometry/GteContext.h"
 
 namespace corvath {
@@ -60,16 +61,13 @@ GearLighting defaultGearLighting()
 
 TextureWordPair textureWordsInPlace(const MdlPrimitive& polygon, const OptionalVramPlace& place)
 {
-    constexpr u16 kPagePosition = 0x001F;
-    constexpr u16 kExtraRowsBit = 0x0800;
-    constexpr u16 kClutWithinGroup = 0x000F;
     if (!place)
         return {polygon.texturePage, polygon.clut};
-    const u16 page = encodeTexturePage({place->imageX, place->imageY}) & kPagePosition;
+    const u16 page = encodeTexturePage({place->imageX, place->imageY});
     const u16 clut = encodeClutWord({place->paletteX, place->paletteY});
-    return {
-        static_cast<u16>((polygon.texturePage & ~kPagePosition) | page | (place->inExtraRows() ? kExtraRowsBit : 0)),
-        static_cast<u16>((polygon.clut & kClutWithinGroup) | (clut & ~kClutWithinGroup))};
+    const u32 extraRows = place->inExtraRows() ? pageword::kExtraRows.mask() : 0;
+    return {static_cast<u16>(pageword::kPlace.with(polygon.texturePage, page) | extraRows),
+            static_cast<u16>(clutword::kXInGroup.with(clut, polygon.clut))};
 }
 
 Result<std::vector<BuiltModelPart>> buildModelParts(std::span<const MdlPart> parts, std::span<const ModelBone> bones,

@@ -60,69 +60,111 @@ struct TexelBounds {
     friend constexpr bool operator==(TexelBounds, TexelBounds) = default;
 };
 
-/// Bits 0-3 page x / 64, bit 4 page y / 256, bits 5-6 depth, bit 7 the extra rows, bits 8-13 CLUT x / 16 and
-/// bits 14-23 CLUT y. The shaders read the same bits.
+/// The fields of the GPU's texture-page word.
+namespace pageword {
+constexpr BitRange kX{0, 4};   ///< The page's x / 64.
+constexpr BitRange kRow{4, 1}; ///< The page's y / 256.
+/// Both of them: where the page lies in the first 512 rows.
+constexpr BitRange kPlace{0, 5};
+constexpr BitRange kBlendMode{5, 2};
+constexpr BitRange kDepth{7, 2};
+/// The page's y is 512 more; only the extended words have it.
+constexpr BitRange kExtraRows{11, 1};
+} // namespace pageword
+
+/// The fields of the GPU's CLUT word.
+namespace clutword {
+constexpr BitRange kX{0, 6}; ///< The palette's x / 16.
+/// The palette's x within its group of 256 units.
+constexpr BitRange kXInGroup{0, 4};
+constexpr BitRange kRow{6, 9};
+/// The extended word's rows go on into the extra rows, up to 1023.
+constexpr BitRange kExtendedRow{6, 10};
+} // namespace clutword
+
+/// Our own descriptor of a texture's page and palette. The shaders read the same bits.
 using TextureFlags = u32;
+
+namespace textureflags {
+constexpr BitRange kPageX{0, 4};   ///< The page's x / 64.
+constexpr BitRange kPageRow{4, 1}; ///< The page's y / 256, its lowest bit.
+constexpr BitRange kDepth{5, 2};
+constexpr BitRange kExtraRows{7, 1}; ///< The page lies at y 512 or more.
+constexpr BitRange kClutX{8, 6};     ///< The palette's x / 16.
+constexpr BitRange kClutRow{14, 10};
+} // namespace textureflags
 
 /// Names a texture by its content, wherever it lies.
 using TextureKey = u64;
 
 constexpr TexturePage decodeTexturePage(u32 word)
 {
-    return {static_cast<s32>(bitField(word, 0, 4)) * kPageAlignment,
-            static_cast<s32>(bitField(word, 4, 1)) * kPageTexels, texelDepthOf(bitField(word, 7, 2)),
-            static_cast<BlendMode>(bitField(word, 5, 2))};
+    return {static_cast<s32>(pageword::kX.of(word)) * kPageAlignment,
+            static_cast<s32>(pageword::kRow.of(word)) * kPageTexels, texelDepthOf(pageword::kDepth.of(word)),
+            static_cast<BlendMode>(pageword::kBlendMode.of(word))};
 }
 
-/// Bit 11 puts the page in the extra rows.
 constexpr TexturePage decodeTexturePageExtended(u32 word)
 {
     TexturePage page = decodeTexturePage(word);
-    page.y += static_cast<s32>(bitField(word, 11, 1)) * 2 * kPageTexels;
+    page.y += static_cast<s32>(pageword::kExtraRows.of(word)) * 2 * kPageTexels;
     return page;
 }
 
 /// The word that `decodeTexturePageExtended` reads as the page holding (x, y).
 constexpr u16 encodeTexturePage(TexturePage page)
 {
+    using namespace pageword;
     const u32 x = static_cast<u32>(page.x), y = static_cast<u32>(page.y);
-    return static_cast<u16>(bitField(x, 6, 4) | bitField(y, 8, 1) << 4 | (static_cast<u32>(page.blendMode) & 3) << 5 |
-                            (static_cast<u32>(page.depth) & 3) << 7 | bitField(y, 9, 1) << 11);
+    u32 word = kX.with(0, x / kPageAlignment);
+    word = kRow.with(word, y / kPageTexels);
+    word = kBlendMode.with(word, static_cast<u32>(page.blendMode));
+    word = kDepth.with(word, static_cast<u32>(page.depth));
+    return static_cast<u16>(kExtraRows.with(word, y / (2 * kPageTexels)));
 }
 
+/// Every bit from the row's first up is the row.
 constexpr ClutPosition decodeClutWordExtended(u32 word)
 {
-    return {static_cast<s32>(bitField(word, 0, 6)) * kClutAlignment, static_cast<s32>(word >> 6)};
+    return {static_cast<s32>(clutword::kX.of(word)) * kClutAlignment, static_cast<s32>(word >> clutword::kRow.first)};
 }
 
 constexpr ClutPosition decodeClutWord(u32 word)
 {
-    return decodeClutWordExtended(bitField(word, 0, 15));
+    return {static_cast<s32>(clutword::kX.of(word)) * kClutAlignment, static_cast<s32>(clutword::kRow.of(word))};
 }
 
+/// The extended word.
 constexpr u16 encodeClutWord(ClutPosition clut)
 {
-    return static_cast<u16>(clut.y << 6 | ((clut.x >> 4) & 63));
+    const u32 word = clutword::kX.with(0, static_cast<u32>(clut.x) / kClutAlignment);
+    return static_cast<u16>(clutword::kExtendedRow.with(word, static_cast<u32>(clut.y)));
 }
 
 constexpr TextureFlags encodeTextureFlags(TexturePage page, ClutPosition clut)
 {
-    return static_cast<TextureFlags>(((page.x / kPageAlignment) & 15) | ((page.y / kPageTexels) & 1) << 4 |
-                                     static_cast<int>(page.depth) << 5 | (page.y >= 2 * kPageTexels) << 7 |
-                                     ((clut.x / kClutAlignment) & 63) << 8 | (clut.y & 1023) << 14);
+    using namespace textureflags;
+    TextureFlags flags = kPageX.with(0, static_cast<u32>(page.x / kPageAlignment));
+    flags = kPageRow.with(flags, static_cast<u32>(page.y / kPageTexels));
+    flags = kDepth.with(flags, static_cast<u32>(page.depth));
+    flags = kExtraRows.with(flags, page.y >= 2 * kPageTexels);
+    flags = kClutX.with(flags, static_cast<u32>(clut.x / kClutAlignment));
+    return kClutRow.with(flags, static_cast<u32>(clut.y));
 }
 
 /// The flags hold no blend mode.
 constexpr TexturePage decodeTextureFlagsPage(TextureFlags flags)
 {
-    return {static_cast<s32>(bitField(flags, 0, 4)) * kPageAlignment,
-            static_cast<s32>(bitField(flags, 4, 1) + 2 * bitField(flags, 7, 1)) * kPageTexels,
-            texelDepthOf(bitField(flags, 5, 2))};
+    using namespace textureflags;
+    return {static_cast<s32>(kPageX.of(flags)) * kPageAlignment,
+            static_cast<s32>(kPageRow.of(flags) + 2 * kExtraRows.of(flags)) * kPageTexels,
+            texelDepthOf(kDepth.of(flags))};
 }
 
 constexpr ClutPosition decodeTextureFlagsClut(TextureFlags flags)
 {
-    return decodeClutWordExtended(bitField(flags, 8, 16));
+    using namespace textureflags;
+    return {static_cast<s32>(kClutX.of(flags)) * kClutAlignment, static_cast<s32>(kClutRow.of(flags))};
 }
 
 } // namespace corvath
