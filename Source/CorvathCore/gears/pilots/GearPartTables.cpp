@@ -77,13 +77,16 @@ constexpr size_t kFirstPart = 2, kThirdPart = 3, kSecondPart = 8, kFourthParts =
 constexpr std::array<size_t, 3> kExtraItems{4, 5, 7};
 constexpr size_t kFuel = 56, kMaxFuel = 58;
 constexpr size_t kHp = 96, kMaxHp = 100, kHpWord = 104;
-constexpr size_t kPartSums64 = 64, kPartSums66 = 66, kPartSums68 = 68, kTypeNineFlags = 72, kWeightHalf = 74;
-constexpr size_t kTypeFourFlags = 110, kWeightBase = 117, kTypeOneFlags = 126, kTypeTwoFlags = 130;
+constexpr size_t kTypeNineFlags = 72, kTypeFourFlags = 110, kTypeOneFlags = 126, kTypeTwoFlags = 130;
 constexpr size_t kTypeThreeFlags = 134, kFlagCounts = 136;
 constexpr size_t kFirstCount = 79, kSecondCount = 86, kThirdCount = 87;
-/// Named by their offsets: where a part's single bytes add up, the three counts among them.
-constexpr size_t kByteSums = 76, kByteSumsSize = 12;
-constexpr size_t kSum76 = 76, kSum77 = 77, kSums80 = 80, kSum84 = 84;
+/// What the totals mean is not known: each is named for the fourth-table field that its parts add up in it.
+constexpr size_t kTotalOfByte13 = 64, kTotalOfByte14 = 66, kTotalOfWord6 = 68;
+constexpr size_t kTotalOfByte24 = 76, kTotalOfByte20 = 77, kTotalsOfBytes16To19 = 80, kTotalOfByte27 = 84;
+/// The bytes that hold the byte totals and the three counts.
+constexpr size_t kByteTotals = 76, kByteTotalsSize = 12;
+/// Named for their use: half of how far the word-6 total's 120ths pass the byte at `kExcessBase`.
+constexpr size_t kHalfExcess = 74, kExcessBase = 117;
 constexpr size_t kFlagCountsSize = 16;
 /// Where the first table's bytes 20 to 23, the third table's bytes and the second table's two words go.
 constexpr std::array<size_t, 4> kFirstTableBytes{152, 158, 157, 159};
@@ -140,7 +143,7 @@ bool applyPart(GameState& game, u32 gear, size_t partByte, const GearPartTables&
     return true;
 }
 
-/// What the part types give beyond their sums; the counts run over the three parts.
+/// What the part types give beyond their totals; the counts run over the three parts.
 struct PartCounts {
     u8 first = 0, second = 0, third = 0;
 };
@@ -182,27 +185,27 @@ void applyPartType(BlockBytes& block, size_t record, size_t pilotFlags, ByteSpan
     }
 }
 
-void addPartSums(BlockBytes& block, size_t record, ByteSpan part, bool withByte27)
+void addPartTotals(BlockBytes& block, size_t record, ByteSpan part, bool withByte27)
 {
     using namespace gearbyte;
-    block.add<u16>(record + kPartSums68, fieldOf<s16>(part, 6));
-    block.add<u16>(record + kPartSums64, part[13]);
-    block.add<u16>(record + kPartSums66, part[14]);
+    block.add<u16>(record + kTotalOfWord6, fieldOf<s16>(part, 6));
+    block.add<u16>(record + kTotalOfByte13, part[13]);
+    block.add<u16>(record + kTotalOfByte14, part[14]);
     for (size_t index = 0; index < 4; ++index)
-        block.add<u8>(record + kSums80 + index, part[16 + index]);
-    block.add<u8>(record + kSum77, part[20]);
-    block.add<u8>(record + kSum76, part[24]);
+        block.add<u8>(record + kTotalsOfBytes16To19 + index, part[16 + index]);
+    block.add<u8>(record + kTotalOfByte20, part[20]);
+    block.add<u8>(record + kTotalOfByte24, part[24]);
     if (withByte27)
-        block.add<u8>(record + kSum84, part[27]);
+        block.add<u8>(record + kTotalOfByte27, part[27]);
 }
 
 void clearTotals(BlockBytes& block, size_t record)
 {
     using namespace gearbyte;
     for (const size_t word :
-         {kPartSums64, kPartSums66, kPartSums68, kTypeNineFlags, kTypeFourFlags, kTypeOneFlags, kTypeTwoFlags})
+         {kTotalOfByte13, kTotalOfByte14, kTotalOfWord6, kTypeNineFlags, kTypeFourFlags, kTypeOneFlags, kTypeTwoFlags})
         block.put<u16>(record + word, 0);
-    block.zero(record + kByteSums, kByteSumsSize);
+    block.zero(record + kByteTotals, kByteTotalsSize);
     // The high four bits of the type-three flags are the main item's, and stay.
     block.put<u16>(record + kTypeThreeFlags, block.get<u16>(record + kTypeThreeFlags) & 0xF000);
     block.zero(record + kFlagCounts, kFlagCountsSize);
@@ -335,13 +338,13 @@ bool recomputeGearStats(GameState& game, u32 gear, const GearPartTables& tables,
     block.put<u16>(pilotFlags, block.get<u16>(pilotFlags) & (shopFlag != 0 ? 0xDB7F : 0xFB6F));
     PartCounts counts;
     for (const ByteSpan part : parts) {
-        addPartSums(block, record, part, shopFlag == 0);
+        addPartTotals(block, record, part, shopFlag == 0);
         applyPartType(block, record, pilotFlags, part, counts);
     }
 
-    const s32 difference =
-        block.get<u16>(record + gearbyte::kPartSums68) / 120 - block.get<u8>(record + gearbyte::kWeightBase);
-    block.put<u8>(record + gearbyte::kWeightHalf, static_cast<u8>(difference < -1 ? 0 : difference / 2));
+    const s32 excess =
+        block.get<u16>(record + gearbyte::kTotalOfWord6) / 120 - block.get<u8>(record + gearbyte::kExcessBase);
+    block.put<u8>(record + gearbyte::kHalfExcess, static_cast<u8>(excess < -1 ? 0 : excess / 2));
 
     const size_t countWord = pilotFlags + kPilotCountWord;
     if (counts.first != 0)
