@@ -52,10 +52,13 @@ has_probe() {
     esac
 }
 
-# configure PRESET: writes the build files. It is quiet unless it fails.
+# configure PRESET: writes the build files. It is quiet unless it fails. With CI=true a warning fails the build,
+# and the folder keeps that: a later configure without CI leaves the setting, so ./run, ./test and CI never undo
+# each other's and rebuild everything for it.
 configure() {
-    local output
-    output=$(cd "$root" && cmake --preset "$1" 2>&1) || { echo "$output" >&2 && exit 1; }
+    local output options=()
+    [[ ${CI:-} == true ]] && options+=(-DCORVATH_WARNINGS_AS_ERRORS=ON)
+    output=$(cd "$root" && cmake --preset "$1" "${options[@]}" 2>&1) || { echo "$output" >&2 && exit 1; }
 }
 
 # build PRESET [TARGET...]: builds the targets, or everything. Standard output is left to what is run afterwards.
