@@ -8,6 +8,7 @@
 #include "fielddraw/FieldSpriteInterface.h"
 #include "fieldscript/instructions/Appearance.h"
 #include "fieldscript/run/Scheduler.h"
+#include "graphics/texture/TextureWords.h"
 #include "kernel/state/GameState.h"
 
 namespace corvath {
@@ -54,13 +55,12 @@ void restoreActors(FieldState& state, const FieldBattleSnapshot& snapshot)
 /// Where a script had placed the sprite's image and colours.
 void restoreTextureSlots(SpriteObject& object, const ActorSprite& sprite)
 {
-    constexpr u16 kPageWidth = 64;
     if (!(sprite.source & ActorSprite::kChosenByScript) || sprite.sheetMode == SheetMode::Own)
         return;
     object.resetImagePlacement(static_cast<s32>(sprite.sheetMode) + 1);
-    object.textureSlots[1] = {static_cast<u16>(sprite.imagePage * kPageWidth), sprite.imageRow};
+    object.textureSlots[1] = {static_cast<u16>(sprite.imagePage * kPageAlignment), sprite.imageRow};
     if (sprite.sheetMode == SheetMode::ImageAndColours)
-        object.textureSlots[2] = {static_cast<u16>(sprite.colourPage * kPageWidth), sprite.colourRow};
+        object.textureSlots[2] = {static_cast<u16>(sprite.colourPage * kPageAlignment), sprite.colourRow};
 }
 
 bool giveSpritesAgain(FieldState& state, const FieldBattleSnapshot& snapshot)

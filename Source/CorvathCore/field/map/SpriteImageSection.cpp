@@ -3,15 +3,13 @@
 #include "base/ByteReader.h"
 #include "field/map/FieldArchive.h"
 #include "graphics/images/Tim.h"
+#include "graphics/texture/TextureWords.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace corvath {
 namespace {
-
-/// The images of a set lie a texture page apart.
-constexpr s32 kPageWidth = 64;
 
 Outcome readImageSet(ByteSpan set, const SpritePlacement& place, std::vector<VramImage>& images)
 {
@@ -27,7 +25,7 @@ Outcome readImageSet(ByteSpan set, const SpritePlacement& place, std::vector<Vra
         images.push_back({.rect = rect, .pixels = in.array<u16>(rect.area())});
         if (width < 0 || height < 0 || in.overran())
             return failure("sprite image runs past its section");
-        x += kPageWidth;
+        x += kPageAlignment; // the images of a set lie a texture page apart
     }
     return {};
 }
