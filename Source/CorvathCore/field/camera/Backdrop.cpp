@@ -36,7 +36,7 @@ PageColumn locateColumn(const Skybox& picture, s32 column)
 {
     const TexelDepth depth = texelDepthOf(picture.textureMode);
     const s32 pageTexels = kPageAlignment << texelShift(depth);
-    const s32 texel = ((picture.textureX & 0x3FF) << texelShift(depth)) + column;
+    const s32 texel = ((picture.textureX & (kVramWidth - 1)) << texelShift(depth)) + column;
     const s32 u = texel % pageTexels;
     return {{texel / pageTexels * kPageAlignment, picture.textureY & kPageTexels, depth}, u, pageTexels - u};
 }
@@ -81,7 +81,7 @@ private:
             const s32 right = corner & 1, lower = corner >> 1;
             strip.corners[corner] = {wrap16(x + right * pixels), wrap16(backdrop_.nearHorizon - (1 - lower) * height),
                                      saturate<u8>(place.u + right * texels),
-                                     saturate<u8>((picture_.textureY & 0xFF) + lower * picture_.height),
+                                     saturate<u8>((picture_.textureY & (kPageTexels - 1)) + lower * picture_.height),
                                      kNeutralColour};
         }
     }
@@ -198,7 +198,7 @@ Backdrop interpolateBackdrop(const Backdrop& previous, const Backdrop& current, 
 std::vector<TextureRef> listImageTextureRegions(const Skybox& image)
 {
     std::vector<TextureRef> regions;
-    const s32 top = image.textureY & 0xFF;
+    const s32 top = image.textureY & (kPageTexels - 1);
     for (s32 column = 0; column < image.width && image.height > 0;) {
         const PageColumn place = locateColumn(image, column);
         const s32 texels = std::min(place.texelsLeft, image.width - column);
