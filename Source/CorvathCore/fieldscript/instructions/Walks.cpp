@@ -100,10 +100,11 @@ constexpr s32 kFullFormLength = 9;
 /// Of the full form that begins `start` bytes from the pc, in 16.16.
 LongVector moveTarget(const Instruction& in, s32 start)
 {
+    constexpr u8 kXIsConstant = 0x80, kZIsConstant = 0x40, kYIsConstant = 0x20;
     const u8 flags = in.byteAt(start + 8);
-    const s32 x = in.flagSelectedAt(start + 2, flags & 0x80);
-    const s32 z = in.flagSelectedAt(start + 4, flags & 0x40);
-    return LongVector{x, in.flagSelectedAt(start + 6, flags & 0x20), z} << 16;
+    const s32 x = in.flagSelectedAt(start + 2, flags & kXIsConstant);
+    const s32 z = in.flagSelectedAt(start + 4, flags & kZIsConstant);
+    return LongVector{x, in.flagSelectedAt(start + 6, flags & kYIsConstant), z} << 16;
 }
 
 void moveSetup(Instruction& in, s32 unitsPerTick)
