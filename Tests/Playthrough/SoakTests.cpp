@@ -72,7 +72,9 @@ void walkToTheStart(Playthrough& game, SoakStart start)
         ASSERT_TRUE(walkInto(game, Up, kCottage));
         game.runSeconds(1.5);
         ASSERT_TRUE(walkInto(game, Up, kGarden));
-        game.runSeconds(1.5);
+        // The hero takes the garden in, standing, before the play can save.
+        game.runSeconds(3);
+        ASSERT_TRUE(readToTheEnd(game));
     }
 }
 
