@@ -47,6 +47,15 @@ protected:
         game.runSeconds(3);
     }
 
+    /// Asks to wipe the glass on the post, and takes the first answer.
+    void wipeTheGlass()
+    {
+        ASSERT_TRUE(walkUpTo(game, kGlass));
+        game.tap(platform::keys::Enter);
+        game.runSeconds(1.5);
+        game.tap(platform::keys::Enter);
+    }
+
     Playthrough game;
 };
 
@@ -171,10 +180,7 @@ TEST_F(Garden, TheHeroStandsStillWhileTheGardenIsHeld)
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
     EXPECT_TRUE(walkAwayWhileHeld(game));
 
-    ASSERT_TRUE(walkUpTo(game, kGlass));
-    game.tap(platform::keys::Enter);
-    game.runSeconds(1.5);
-    game.tap(platform::keys::Enter);
+    wipeTheGlass();
     const FieldProgram& program = *game.runner().fieldProgram();
     ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow(game) != nullptr; }, 15));
     EXPECT_TRUE(walkAwayWhileHeld(game));
@@ -213,10 +219,7 @@ TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)
 {
     enterTheGarden();
     ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(walkUpTo(game, kGlass));
-    game.tap(platform::keys::Enter);
-    game.runSeconds(1.5);
-    game.tap(platform::keys::Enter);
+    wipeTheGlass();
     const FieldProgram& program = *game.runner().fieldProgram();
     ASSERT_TRUE(game.runUntil([&] { return program.movie() != nullptr; }, 5)) << "no movie";
     game.runFrames(12);
