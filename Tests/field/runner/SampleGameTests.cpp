@@ -140,6 +140,21 @@ TEST_F(SampleGame, TheStairsAndTheSlopeLeadUpAndALedgeDropsBack)
     EXPECT_EQ(field.leader().y(), -32);
 }
 
+TEST_F(SampleGame, TheTerracesLedgeAndTheRisesSideCannotBeClimbed)
+{
+    ASSERT_OK(field.start());
+    // North onto the terrace's south ledge, 48 high, west of the stairs.
+    field.leader().position = {200 << 16, 0, 200 << 16};
+    ASSERT_OK(field.step(60, PadButton::Up));
+    EXPECT_LT(field.leader().z(), 240);
+    EXPECT_EQ(field.leader().y(), 0);
+    // West onto the grassy rise's side, 32 high, north of its slope.
+    field.leader().position = {-200 << 16, 0, 200 << 16};
+    ASSERT_OK(field.step(60, PadButton::Left));
+    EXPECT_GT(field.leader().x(), -240);
+    EXPECT_EQ(field.leader().y(), 0);
+}
+
 TEST_F(SampleGame, TheChestGivesItsTonicOnce)
 {
     ASSERT_OK(field.start());

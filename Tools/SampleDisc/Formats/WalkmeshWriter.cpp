@@ -25,23 +25,38 @@ void addTriangle(WalkmeshLayer& layer, const FloorFace& face, ShortVector a, Sho
                                .rise = face.rise});
 }
 
-/// Two triangles that wind alike run along their shared edge in opposite directions.
+/// Whether the edge `from` to `to` lies higher anywhere than the same edge of the triangle across it, which runs
+/// from `to` to `from` there. y grows downward.
+bool standsAbove(ShortVector from, ShortVector to, ShortVector otherFrom, ShortVector otherTo)
+{
+    return from.y < otherTo.y || to.y < otherFrom.y;
+}
+
+/// Two triangles that wind alike run along their shared edge in opposite directions. Across a ledge only the higher
+/// one is linked to the lower, so that the party can step down from it but not up onto it.
 void linkNeighbours(WalkmeshLayer& layer)
 {
     struct Side {
         s16 triangle;
         size_t edge;
+        ShortVector from, to;
     };
     std::map<std::array<s16, 4>, Side> sides;
     for (s16 triangle = 0; triangle < std::ssize(layer.triangles); ++triangle) {
         const auto corners = layer.corners(triangle);
         for (size_t edge = 0; edge < 3; ++edge) {
             const ShortVector from = corners[edge], to = corners[(edge + 1) % 3];
-            sides[{from.x, from.z, to.x, to.z}] = {triangle, edge};
-            if (const auto other = sides.find({to.x, to.z, from.x, from.z}); other != sides.end()) {
-                layer.triangles[triangle].neighbours[edge] = other->second.triangle;
-                layer.triangles[other->second.triangle].neighbours[other->second.edge] = triangle;
-            }
+            sides[{from.x, from.z, to.x, to.z}] = {triangle, edge, from, to};
+            const auto found = sides.find({to.x, to.z, from.x, from.z});
+            if (found == sides.end())
+                continue;
+            const Side& other = found->second;
+            const bool above = standsAbove(from, to, other.from, other.to);
+            const bool below = standsAbove(other.from, other.to, from, to);
+            if (above || !below)
+                layer.triangles[triangle].neighbours[edge] = other.triangle;
+            if (below || !above)
+                layer.triangles[other.triangle].neighbours[other.edge] = triangle;
         }
     }
 }

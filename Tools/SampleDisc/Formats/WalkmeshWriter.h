@@ -18,7 +18,7 @@ struct FloorFace {
 FloorFace floorRectangle(s16 x0, s16 z0, s16 x1, s16 z1, s16 y = 0, u8 attribute = 0);
 
 /// Triangles keep the order of their faces. Edges are matched on the ground plan, so a ledge is
-/// linked to the floor below it.
+/// linked to the floor below it; the floor below is not linked back, and so cannot be climbed from.
 WalkmeshLayer makeWalkmeshLayer(const std::vector<FloorFace>& faces);
 
 Bytes writeWalkmesh(const Walkmesh& walkmesh);
