@@ -2,6 +2,9 @@
 #include "sound/SoundCore.h"
 #include "sound/driver/SoundDriverState.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace corvath::test {
 namespace {
 
@@ -81,6 +84,35 @@ TEST_F(Sound, WithNoDeviceTheGameAndItsSoundKeepTime)
     ASSERT_TRUE(game.runUntil(moviePlays, 20));
     EXPECT_NEAR(game.clock.now(), kMovieEnds, 0.2);
     game.log.take(platform::LogLevel::Error);
+}
+
+/// The largest step between two neighbouring samples of either side.
+int largestStep(std::span<const s16> samples)
+{
+    int largest = 0;
+    for (size_t n = 2; n < samples.size(); ++n)
+        largest = std::max(largest, std::abs(samples[n] - samples[n - 2]));
+    return largest;
+}
+
+TEST(SoundOfTheSquare, ItsTuneGoesRoundWithoutAClick)
+{
+    // A key-on starts a voice's envelope again from 0. A flute note that is keyed on while the last one still
+    // sounds near its held level steps the wave by up to 7,273 in one sample; the steepest of the tune's own waves,
+    // its bright bells and harps among them, steps by about half of that.
+    constexpr int kClick = 5000;
+    // Sixteen bars of three beats at 96 a minute.
+    constexpr double kOneRound = 16 * 3 * 60.0 / 96;
+
+    Playthrough game{{.window = false}};
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    game.runSeconds(1);
+    game.audio.take();
+    game.runSeconds(kOneRound);
+    const std::vector<s16> tune = game.audio.take();
+    EXPECT_GT(loudness(tune), 1000);
+    EXPECT_LT(largestStep(tune), kClick);
 }
 
 } // namespace

@@ -30,9 +30,15 @@ struct Harmonic {
     double steady;
 };
 
-InstrumentEnvelope held(u8 attack, u8 release)
+/// The driver keys a note off one tick of its song before the next note on the same voice, and that key-on starts
+/// the envelope again from 0: what is left of the old note by then is heard as a click. A linear fall at this rate
+/// takes a held note's level to 0 in 416 samples, within a tick at any tempo up to 130 (48 ticks a quarter).
+constexpr u8 kFallWithinATick = 8;
+
+/// A note that holds its level while the key is down, and stops within a tick of letting go.
+InstrumentEnvelope held(u8 attack)
 {
-    return {kLinear, kLinear, kExponentialFall, attack, 13, kNever, release, 12};
+    return {kLinear, kLinear, kLinear, attack, 13, kNever, kFallWithinATick, 12};
 }
 
 InstrumentEnvelope dying(u8 fall, u8 release)
@@ -78,7 +84,8 @@ BankInstrument struck(double seconds, double hertz, double noise)
         wave[n] = std::lerp(std::sin(phase), hiss - 0.6 * lastHiss, noise) * std::pow(left, 3);
         lastHiss = hiss;
     }
-    return {.samples = normalised(wave), .envelope = held(0, 10)};
+    // The sample dies away by itself, before the next stroke.
+    return {.samples = normalised(wave), .envelope = {kLinear, kLinear, kExponentialFall, 0, 13, kNever, 10, 12}};
 }
 
 } // namespace
@@ -87,12 +94,12 @@ std::vector<BankInstrument> makeInstruments()
 {
     return {
         pitched(120, dying(54, 13), {{1, 1, 1}, {3, 0.3, 0.04}, {4, 0.6, 0.1}, {7, 0.25, 0}, {10, 0.15, 0}}),
-        pitched(40, held(38, 11), {{1, 0.8, 1}, {2, 0.5, 0.28}, {3, 0.25, 0.1}, {4, 0.1, 0.03}}),
+        pitched(40, held(38), {{1, 0.8, 1}, {2, 0.5, 0.28}, {3, 0.25, 0.1}, {4, 0.1, 0.03}}),
         pitched(70, dying(54, 12), {{1, 1, 1}, {2, 0.7, 0.25}, {3, 0.45, 0.08}, {4, 0.3, 0.02}, {6, 0.15, 0}}),
-        pitched(30, held(50, 13),
+        pitched(30, held(50),
                 {{1, 1, 1}, {2, 0.3, 0.5}, {3, 0.1, 0.3}, {4, 0, 0.2}, {5, 0, 0.13}, {6, 0, 0.08}, {8, 0, 0.04}}),
         pitched(24, dying(58, 10), {{1, 1, 1}, {2, 0.8, 0.45}, {3, 0.5, 0.15}, {4, 0.3, 0.05}, {5, 0.2, 0}}),
-        pitched(30, held(34, 11), {{1, 1, 1}, {2, 0.1, 0.08}, {3, 0.7, 0.5}, {5, 0.4, 0.22}, {7, 0.2, 0.07}}),
+        pitched(30, held(34), {{1, 1, 1}, {2, 0.1, 0.08}, {3, 0.7, 0.5}, {5, 0.4, 0.22}, {7, 0.2, 0.07}}),
         struck(0.22, 120, 0.02),
         struck(0.18, 360, 0.65),
         struck(0.07, 0, 1),
