@@ -1,5 +1,6 @@
 // Long play at random, and boots of the sample disc with damaged game files. CI plays them for seconds; to soak,
 // CORVATH_SOAK_SECONDS sets the game time of each start's random play and CORVATH_DAMAGED_BOOTS the number of boots.
+// CORVATH_SOAK_SEED (1 unless set) picks other random games and other damage, so that one soak need not replay another.
 // Drawing is most of the cost of a frame in software: CORVATH_SOAK_WINDOW=0 plays without a window, and so without
 // resizes, many times faster.
 #include "Game/Guardian.h"
@@ -28,6 +29,12 @@ double fromEnvironment(const char* name, double otherwise)
 {
     const char* value = std::getenv(name);
     return value ? std::atof(value) : otherwise;
+}
+
+/// Seed N moves every seed of the soak by (N - 1) × 100000, past all that another N uses.
+u32 seedBase()
+{
+    return (static_cast<u32>(fromEnvironment("CORVATH_SOAK_SEED", 1)) - 1) * 100000;
 }
 
 /// The slot that a notice of the form "Saved to slot 3." names, or 0.
@@ -120,7 +127,7 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
     }));
     kept[1] = readBytes(stateSlotPath(states, 1));
 
-    RandomPlayer player(game, 1 + static_cast<u32>(GetParam()));
+    RandomPlayer player(game, seedBase() + 1 + static_cast<u32>(GetParam()));
     const double began = game.clock.now();
     double reported = began, lastFrame = began;
     PlaceTimes times;
@@ -182,7 +189,7 @@ protected:
         std::ranges::sort(files, {}, &GameFile::firstSector);
         const auto [first, last] = std::ranges::unique(files, {}, &GameFile::firstSector);
         files.erase(first, last);
-        std::ranges::shuffle(files, std::mt19937(1));
+        std::ranges::shuffle(files, std::mt19937(seedBase() + 1));
         ASSERT_EQ(fileBytes(files[0]), *disc.image.readFileExact({files[0].firstSector, s32(files[0].size)}));
     }
 
@@ -240,9 +247,10 @@ TEST_F(DamagedFiles, StopTheGameWithASentenceOrPlayOn)
     for (size_t f = 0; f < damagedFiles; ++f) {
         const GameFile& file = files[f];
         const int cases = boots / static_cast<int>(damagedFiles) + (static_cast<int>(f) < boots % int(damagedFiles));
+        const u32 seed = seedBase() + static_cast<u32>(f + 1);
         forEachMutation(fileBytes(file),
-                        [&](const Bytes& damaged) { return bootAndPlay(imageWith(file, damaged), f + 1); },
-                        {.cases = cases, .seed = static_cast<u32>(f + 1), .secondsPerCase = 600});
+                        [&](const Bytes& damaged) { return bootAndPlay(imageWith(file, damaged), seed); },
+                        {.cases = cases, .seed = seed, .secondsPerCase = 600});
     }
 }
 
