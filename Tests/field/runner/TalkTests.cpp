@@ -53,6 +53,19 @@ TEST(Touching, StartsWithinEightOfTheBodiesUnlessItIsOff)
     EXPECT_GT(field.variable(0x402), 0);
 }
 
+TEST(Touching, PassesOverTheActorTheLeaderIsAttachedToButNotOneHeStandsOn)
+{
+    RunningField field(TestMap{.script = kListener, .places = {{2, {40, 0, 0}}}});
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "attached" : "standing on it");
+        ASSERT_OK(field.start());
+        (attached ? field.leader().attachedTo : field.leader().standingOnActor) = 2;
+        field.actor(2).position.x = 39 << 16;
+        ASSERT_OK(field.step(3));
+        EXPECT_EQ(field.variable(0x402) > 0, !attached);
+    }
+}
+
 TEST(WalkingIntoADoor, OpensItOnceAndOnlyWithTheSetting)
 {
     // Up walks toward +z, where the floor ends at a door that is hinged 36 to the side.

@@ -165,7 +165,7 @@ bool runTalkAndTouchChecks(FieldState& state)
 
     Pass pass{state, *leader, updateTouchTarget(state, *leader)};
     for (s32 index = 0; index < std::ssize(state.actors); ++index)
-        if (!state.actors[index].flags.has(ActorFlag::Paused) && index != leader->standingOnActor)
+        if (!state.actors[index].flags.has(ActorFlag::Paused) && index != leader->attachedTo)
             Meeting(pass, index).run();
     return true;
 }
