@@ -96,28 +96,27 @@ TEST(Cockpit, RefusesOtherReleasesAndDamagedPrograms)
     EXPECT_GT(forEachMutation(program, read, {.focusOffset = 258168}), 0);
 }
 
-TEST(Compass, TheDialTurnsWithTheViewAndTheNeedleByTheCompassAngle)
+TEST(Compass, DialTicksMarksAndNeedleAllTurnByTheCompassAngle)
 {
     FieldCompassParts parts;
+    parts.pointerShapes[0].corners[0] = {0, 100, 0, 0};
+    parts.dialTiles[0].corners[0] = {0, 100, 0, 0};
     parts.markOffsets[0] = {0, 100};
     parts.marks[4].corners[0] = {0, 100, 0, 0};
     parts.sectorMasks[1] = 0x20;
     FieldVramRequests screen;
     screen.compassShown = true;
     std::vector<CompassQuad> quads;
-    // Seen edge on from 400 away at a distance of 200, a point a quarter turn round from the north mark's 100 lies
-    // 50 right of the middle.
-    struct Case {
-        u16 heading, compassAngle;
-        s16 northX, needleX;
-    };
-    for (const auto [heading, compassAngle, northX, needleX] :
-         {Case{0, 0, 160, 160}, {0, 1024, 160, 210}, {1024, 0, 210, 160}, {1024, 1024, 210, 210}}) {
+    // Seen edge on from 400 away at a distance of 200, a point a quarter turn round from 100 north of the middle
+    // lies 50 right of the middle. The needle takes the dial's turn without the marks' offset.
+    for (const auto& [compassAngle, turnedX] : {std::pair<u16, s16>{0, 160}, {1024, 210}}) {
         screen.compassAngle = compassAngle;
-        drawCompass(screen, parts, {.point = {0, 0, 400}, .distance = 200, .heading = heading}, quads);
+        drawCompass(screen, parts, {.point = {0, 0, 400}, .distance = 200}, quads);
         ASSERT_EQ(quads.size(), 25u);
-        EXPECT_EQ(quads[20].corners[0].x, northX) << heading << " " << compassAngle;
-        EXPECT_EQ(quads[24].corners[0].x, needleX) << heading << " " << compassAngle;
+        for (const size_t quad : {0u, 4u, 20u, 24u})
+            EXPECT_EQ(quads[quad].corners[0].x, turnedX) << "quad " << quad << " at " << compassAngle;
+        EXPECT_TRUE(quads[0].pointer);
+        EXPECT_FALSE(quads[4].pointer);
     }
 
     std::array<Colour15, 16> palette;

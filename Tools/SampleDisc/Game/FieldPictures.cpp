@@ -109,9 +109,17 @@ IndexedPicture drawCompassDial()
 
 IndexedPicture drawCompassMarks()
 {
+    // The dial turns with the leader, as the camera sees him, so its marks name no quarter of the world: the one
+    // that the needle's red end keeps to is an arrowhead pointing out of the dial, and the other three are studs.
     IndexedPicture marks(80, 16, brassPalette());
-    for (int mark = 0; mark < 4; ++mark)
-        marks.draw(drawLettering(std::string_view("NESW").substr(mark, 1), Shine), 16 * mark + 4, 2);
+    marks.paint({0, 0, 16, 16}, [](int x, int y) {
+        return y < 4 || y > 12 || std::abs(x - 7.5) > (y - 3) * 0.5 ? Clear : x < 8 ? Shine : Jewel;
+    });
+    for (int stud = 1; stud < 4; ++stud) {
+        marks.fillEllipse({16 * stud + 4, 4, 8, 8}, Middle);
+        marks.fillEllipse({16 * stud + 5, 5, 5, 5}, Bright);
+        marks.fillRect({16 * stud + 6, 6, 2, 2}, Shine);
+    }
     marks.paint({64, 0, 16, 16}, [](int x, int y) {
         return std::abs(x - 7.5) * 2.5 + std::abs(y - 7.5) > 8 ? Clear : y < 8 ? Jewel : Shine;
     });

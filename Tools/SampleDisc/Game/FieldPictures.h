@@ -12,7 +12,7 @@ IndexedPicture drawWindowMarkers();
 IndexedPicture drawShadow();
 /// 64 x 64. Each eighth of the ring has 16 palette entries of its own.
 IndexedPicture drawCompassDial();
-/// The four letters and the needle, 16 x 16 each.
+/// The four marks, the front one first, and the needle, 16 x 16 each.
 IndexedPicture drawCompassMarks();
 /// The top left quarter of the shade under the dial.
 IndexedPicture drawCompassShade();

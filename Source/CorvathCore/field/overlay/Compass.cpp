@@ -14,12 +14,8 @@ void drawCompass(const FieldVramRequests& screen, const FieldCompassParts& parts
     quads.clear();
     if (!screen.compassShown)
         return;
-    const auto turned = [&](u16 angle) {
-        Matrix matrix = multiplyMatrix(view.matrix, makeRotationY(angle));
-        matrix.t = view.point;
-        return matrix;
-    };
-    const Matrix dial = turned(view.heading), needle = turned(screen.compassAngle);
+    Matrix dial = multiplyMatrix(view.matrix, makeRotationY(screen.compassAngle));
+    dial.t = view.point;
     const auto add = [&](const Matrix& matrix, const CompassShape& shape, const CompassTexture& texture, bool pointer) {
         quads.push_back({projectCompassQuad(matrix, view.distance, shape), texture, pointer});
     };
@@ -33,7 +29,7 @@ void drawCompass(const FieldVramRequests& screen, const FieldCompassParts& parts
         offset.t = {parts.markOffsets[mark].x, 0, parts.markOffsets[mark].z};
         add(composeMatrix(dial, offset), parts.marks[mark], parts.markTexture, false);
     }
-    add(needle, parts.marks.back(), parts.markTexture, false);
+    add(dial, parts.marks.back(), parts.markTexture, false);
 }
 
 std::array<GpuVertex, 4> projectCompassQuad(const Matrix& matrix, u16 distance, const CompassShape& shape)

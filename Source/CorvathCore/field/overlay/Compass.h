@@ -1,5 +1,5 @@
-// The compass: a dial lying flat in a space of its own, with four direction marks and a needle. The dial keeps to
-// the world as the camera sees it, and the needle shows where the camera's actor faces.
+// The compass: a dial lying flat in a space of its own, with four direction marks and a needle, turned as one to
+// show where the camera's actor faces as the camera sees it.
 #pragma once
 
 #include "graphics/colour/Colour15.h"
@@ -47,8 +47,6 @@ struct CompassView {
     Matrix matrix = kIdentityMatrix;
     LongVector point{};
     u16 distance = 0;
-    /// The camera's heading, less a quarter turn, as the compass angle counts it: north is up while it is 0.
-    u16 heading = 0;
 };
 
 struct CompassQuad {
@@ -57,8 +55,8 @@ struct CompassQuad {
     bool pointer = false; ///< One of the four pointer shapes.
 };
 
-/// Refills `quads`: with nothing while the compass is not shown, or else with 25. The shade, the tiles and the
-/// marks turn with the view's heading; the needle turns by the compass angle, so the two agree on where north is.
+/// Refills `quads`: with nothing while the compass is not shown, or else with 25. All of it turns by the compass
+/// angle, which follows the camera's actor as the camera sees it; the needle stands at the dial's middle.
 void drawCompass(const FieldVramRequests& screen, const FieldCompassParts& parts, const CompassView& view,
                  std::vector<CompassQuad>& quads);
 

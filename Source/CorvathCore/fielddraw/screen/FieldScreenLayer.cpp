@@ -6,7 +6,6 @@
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/screen/OverlayQuads.h"
 #include "graphics/screen/PictureSize.h"
-#include "kernel/geometry/Trigonometry.h"
 
 namespace corvath {
 
@@ -28,14 +27,12 @@ void addTint(const ColourTween& tint, u32 key, std::vector<ScreenQuad>& quads)
 }
 
 /// The compass is seen at the view's own tilt, from far enough away to keep its shape.
-CompassView compassViewOf(const FieldState& state, const FieldView& view)
+CompassView compassViewOf(const FieldView& view)
 {
     constexpr s32 kUnscaled = kFixedOne / kWorldScale;
-    const auto heading = static_cast<u16>((state.camera.viewYaw + state.input.viewTurn) & kAngleMask);
     return {.matrix = {scaleMatrix(view.geometry.tiltOnly, {kUnscaled, kUnscaled, kUnscaled}).m},
             .point = {0, 0, 4096},
-            .distance = 128,
-            .heading = heading};
+            .distance = 128};
 }
 
 /// Clips the quads to the display rectangle, and halves a layout that is 640 wide.
@@ -70,7 +67,7 @@ size_t FieldScreenLayer::buildFieldScreenQuads(const FieldState& state, const Fi
         addTint(screen.fade, kLowerTintKey, quads);
     } else {
         addOverlayLayoutQuads(tables, state.cockpitHud, quads);
-        drawCompass(screen, tables.compass, compassViewOf(state, record.view), compassQuads_);
+        drawCompass(screen, tables.compass, compassViewOf(record.view), compassQuads_);
         addSceneOverlayQuads(compassQuads_, quads);
         addTint(screen.fade, kLowerTintKey, quads);
         windows_.addQuads(state, tables, record);
