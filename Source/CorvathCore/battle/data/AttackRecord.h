@@ -1,0 +1,69 @@
+// One of a battle's 440 attack records, as the battle data file stores them and the kernel copies them in.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+#include <cstddef>
+
+namespace corvath {
+
+inline constexpr u32 kAttackRecordCount = 440;
+inline constexpr u32 kAttackRecordSize = 36;
+
+/// Bits of `AttackRecord::flags`. The attack kinds read further bits by their own names.
+enum class AttackFlag : u16 {
+    ActionCodeFromRecord = 0x0001, ///< On foot, the action code is `actionCode`.
+    ClearsStatuses = 0x0004,
+    GearResolution = 0x0010, ///< Resolved in the gear form even on foot.
+    AlsoOnActor = 0x0080,    ///< Under the alternative rules the status also lands on the actor.
+    Ether = 0x0100,
+    WeaponStatus = 0x0800,
+    NoCounter = 0x2000,
+    InflictsStatus = 0x4000,
+};
+
+struct AttackRecord {
+    u16 availability; ///< 1 usable; 0x2000 sealed by a status; 0x4000 sealed under the alternative rules.
+    u16 actionCode;
+    std::array<u8, 4> carried4;
+    u16 word8; ///< Bit 0 marks a record that a standing-in character's performance replaces.
+    u16 flags; ///< AttackFlag.
+    std::array<u8, 3> carried12;
+    u8 cost; ///< EP or fuel; halved and doubled by the user's statuses at setup.
+    u8 specialChance;
+    u8 carried17;
+    u8 kind; ///< 0 to 7 on foot, 0 to 10 in a gear.
+    std::array<u8, 9> carried19;
+    std::array<u8, 4> effectWord; ///< Byte 2 (record byte 30) carries the element in its low 6 bits.
+    u16 word32;                   ///< The fuel cost of a gear's attack; a gear's special takes its figure here.
+    u16 word34; ///< Read with `word32` as one 32-bit figure where a gear's fuel per charge comes from it.
+
+    u32 wideWord32() const { return word32 | u32{word34} << 16; }
+};
+
+static_assert(sizeof(AttackRecord) == kAttackRecordSize);
+static_assert(offsetof(AttackRecord, word8) == 8 && offsetof(AttackRecord, flags) == 10);
+static_assert(offsetof(AttackRecord, cost) == 15 && offsetof(AttackRecord, specialChance) == 16);
+static_assert(offsetof(AttackRecord, kind) == 18 && offsetof(AttackRecord, effectWord) == 28);
+static_assert(offsetof(AttackRecord, word32) == 32);
+
+/// Where a fighter's attack records begin: 38 for each party slot on foot, 42 for each in a gear, then the
+/// enemies' shared moves.
+constexpr u32 partyAttackRecord(u32 slot, u32 action)
+{
+    return 38 * slot + action;
+}
+constexpr u32 gearAttackRecord(u32 slot, u32 action)
+{
+    return 114 + 42 * slot + action;
+}
+constexpr u32 enemyAttackRecord(u32 move)
+{
+    return 240 + move;
+}
+inline constexpr u32 kPartyAttackCount = 38;
+inline constexpr u32 kGearAttackCount = 41;
+inline constexpr u32 kEnemyMoveCount = 98;
+
+} // namespace corvath

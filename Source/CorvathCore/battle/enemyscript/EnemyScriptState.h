@@ -1,0 +1,41 @@
+// What the enemies' scripts keep in the kernel: their banks, their output and the paths they walk.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+
+namespace corvath {
+
+/// An enemy's script bank: where its entries start in the scene's script bytes, and its variables.
+struct EnemyScriptBank {
+    std::array<u32, 4> entries;
+    std::array<u8, 48> variables;
+};
+static_assert(sizeof(EnemyScriptBank) == 64);
+
+/// The walk from one fighter's place to another's: the start, up to seven steps, and the end mark.
+struct PathRecord {
+    static constexpr u32 kNoStep = 0xFFFFFFFF;
+    struct Entry {
+        u32 position;
+        u8 flag;
+        u8 spare;
+    };
+    std::array<Entry, 9> entries;
+};
+
+struct EnemyScriptState {
+    std::array<u8, 8> hasEntry2;
+    std::array<u8, 8> hasEntry3;
+    std::array<u8, 8> cleared;
+    ByteSpan scriptBytes;
+    std::array<EnemyScriptBank, 8> banks;
+    std::array<u8, 256> output;
+    std::array<u8, 2> working;
+    std::array<u8, 8> kindPlusOne; ///< 128 for an empty slot.
+    PathRecord path;
+    u8 stepCursor;
+};
+
+} // namespace corvath

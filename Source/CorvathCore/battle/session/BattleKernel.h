@@ -1,0 +1,136 @@
+// The one record that holds the whole rules state of a running battle. The session owns it; every rule works
+// on it, and the presentation reads it and answers through the few operations named here. It is never copied.
+#pragma once
+
+#include "battle/actions/ActionRegisters.h"
+#include "battle/actions/GearTurnFigures.h"
+#include "battle/data/AttackRecord.h"
+#include "battle/data/BattleSetupFields.h"
+#include "battle/data/StageLayout.h"
+#include "battle/enemyscript/EnemyScriptState.h"
+#include "battle/events/ScriptMachineState.h"
+#include "battle/session/BattleOptions.h"
+#include "battle/session/Combatant.h"
+#include "battle/session/CommandInputState.h"
+#include "battle/session/RulesFault.h"
+#include "battle/session/TurnClock.h"
+
+namespace corvath {
+
+class BattleStage;
+class GameState;
+class NoticeSet;
+struct ArctangentTable;
+struct BattleProgramTables;
+
+inline constexpr u32 kBattleItemCount = 48;
+
+/// What the kernel points at; nothing of it is owned.
+struct BattleKernelLinks {
+    GameState* game = nullptr;
+    u32* randomSeed = nullptr; ///< Shared with the other programs.
+    NoticeSet* warnings = nullptr;
+    BattleStage* stage = nullptr;
+    const BattleProgramTables* tables = nullptr;
+    ByteSpan growthTable;
+    const ArctangentTable* arctangent = nullptr;
+};
+
+struct PartyHeader {
+    u8 fixedCompanions;
+    u8 eventBattle;
+    u8 requestExtra;
+    u8 startedByBattle;           ///< The launch's constant 1.
+    std::array<u8, 3> characters; ///< kNoEnemy (127) for an empty slot.
+    u8 presentCount;
+};
+
+struct BattleItems {
+    std::array<std::array<u8, 10>, kBattleItemCount> table;
+    std::array<u8, kBattleItemCount> ammunitionElements;
+    std::array<u8, kBattleItemCount> ids; ///< 1 to 47.
+    std::array<u8, kBattleItemCount> counts;
+    std::array<u8, kBattleItemCount> idsCopy;
+    std::array<u8, kBattleItemCount> secondIds; ///< 50 to 72.
+    std::array<u8, kBattleItemCount> secondCounts;
+};
+
+/// The kernel bytes that the presentation sets.
+struct PresentationBytes {
+    u16 keepStandingMask; ///< A fallen enemy whose bit is set still counts as standing.
+    u8 hudReady;
+    u8 frameReady;
+};
+
+class BattleKernel {
+public:
+    BattleKernel() = default;
+    ~BattleKernel();
+    BattleKernel(const BattleKernel&) = delete;
+    BattleKernel& operator=(const BattleKernel&) = delete;
+
+    // The error byte.
+    bool failed() const { return fault != RulesFault::None; }
+    /// Keeps the first fault only.
+    void fail(RulesFault code);
+
+    // The shared random numbers, in the game's order of draws.
+    s32 draw();
+    /// One draw reduced to 0 to 99.
+    u8 rollPercent();
+    u8 randomInRange(u8 low, u8 high);
+
+    // Accessors of the command input and the HUD.
+    u32 characterSwitches() const;
+    u8 partyCharacter(u32 combatant) const;
+    bool isSpecialCommandUnlocked(u32 slot, u32 command) const;
+    u16 maskByLearnedCount(u8 character, u16 mask) const;
+
+    // Applying what an action did.
+    void commitOutcome(u32 record);
+    void applyAmounts(u32 record);
+    void clearShownAmounts();
+    void applyTurnEndStatus(u32 combatant);
+
+    // The presentation's answers.
+    void signalScriptContext(u8 context);
+    void clearPendingPerformance(u8 context);
+
+    bool inGear(u32 combatant) const { return places[combatant].inGear != 0; }
+
+    BattleKernelLinks links;
+    BattleSetupFields setup{};
+    StageLayout stageLayout{};
+    PartyHeader party{};
+    std::array<Combatant, kCombatantCount> combatants{};
+    std::array<CombatantPlace, kCombatantCount> places{};
+    std::array<u8, kCombatantCount> present{};
+    std::array<CombatantState, kCombatantCount> states{};
+    PlaceOccupancy occupancy{};
+    std::array<MemberBaseStats, kPartySlotCount> baseStats{};
+    std::array<u16, kPartySlotCount> savedCommandFlags{};
+    EnemyScriptState enemyScripts{};
+    ScriptMachineState script{};
+    EndRequests endRequests{};
+    BattleOptions options{};
+    CommandInputState input{};
+    std::array<AttackRecord, kAttackRecordCount> attacks{};
+    std::array<PerformanceRemap, kPartySlotCount> remaps{};
+    BattleItems items{};
+    TurnClock clock{};
+    ActionRegisters action{};
+    ShownTotals shown{};
+    std::array<u8, kCombatantCount> affected{};
+    u8 itemRecovery = 0; ///< While an item's result is committed: a recovery heals the rider in a gear.
+    u8 currentUser = 0;
+    std::array<PerformanceRecord, kActionQueueSize> queue{};
+    u32 queueCount = 0;
+    GearTurnFigures gearTurn{};
+    u16 standingMask = 0;
+    PresentationBytes presentation{};
+    u8 battleOver = 0;
+    u8 endCode = 0; ///< 0 while the battle goes on; 1 won, 64 escaped, 129 lost.
+    RulesFault fault = RulesFault::None;
+};
+
+} // namespace corvath

@@ -1,0 +1,50 @@
+// The party's command input as the kernel keeps it between frames: whose turn it is, the ring and menus, the
+// combo inputs, the task stack and the automatic action.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+
+namespace corvath {
+
+inline constexpr u8 kNoInput = 255;
+
+/// A party member's sixteen command words: each bit a command the ring offers.
+using CommandWords = std::array<u16, 16>;
+
+struct CommandTask {
+    u8 kind;
+    u8 state;
+    u8 spare;
+};
+
+struct CommandInputState {
+    u8 turnRunning;
+    u8 closingState, closingEndKind, closingSavedEndCode, closingRunning;
+    u8 attackKind; ///< The combo's attack kind.
+    std::array<u8, 11> firstTargets;
+    u8 menuKind;
+    u8 lastMenuKind = 255;
+    u8 menuSounds;
+    u8 actionPointsSpent;
+    std::array<u8, 7> comboInputs;
+    u8 comboCount;
+    u8 inputCode = kNoInput; ///< 0 to 14.
+    u8 inputMode;            ///< 0, 1 or 2.
+    u8 frameOpen;
+    u8 previousDirection = kNoInput, lastDirection = kNoInput;
+    std::array<CommandWords, 3> commandWords;
+    std::array<CommandTask, 4> tasks;
+    u8 taskCount;
+    u8 partySlot; ///< The member being served.
+    u8 targetLocked, actionDone, inputBlocked, firstHit;
+    u8 chosenEntry;
+    // The automatic action.
+    enum AutoActionMode : u8 { Guard = 0, Attack = 1, Vidiz = 2, GearCall = 4 };
+    u8 autoActionMode, autoActionChoice, autoActionTarget, autoActionFlag;
+    /// A word from the game state for each party slot, taken when the battle starts.
+    std::array<u32, 3> startWords;
+};
+
+} // namespace corvath

@@ -1,0 +1,89 @@
+// The battle's objects world: one record, held inside the stage, that owns everything a battle draws and
+// animates (the sprite engine, the battle slots, camera, screen effects, VRAM, the show, the 32 object slots
+// and their models, the draw data) and the first reason why the presentation stopped. Its parts reach it back
+// through the three service tables it implements.
+#pragma once
+
+#include "battleview/BattleServices.h"
+#include "battleview/objects/ObjectSlot.h"
+#include "gears/runtime/ModelRuntime.h"
+#include "graphics/sprite/SpriteEngine.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/geometry/GteContext.h"
+
+namespace corvath {
+
+class BattleKernel;
+class HudBridge;
+class SoundBridge;
+
+/// The presentation's reasons to stop, which the Battle program turns into its sentence.
+enum class StopCode : u8 {
+    None = 0,
+    SpriteFault = 1,
+    BattleFileMissing = 2,
+    SceneEntryUnplaced = 3,
+    WrongEffectPhase = 4,
+    ImageListUnplaced = 5,
+    ObjectsFault = 6,
+    MissingSlotObject = 7,
+    ShowFault = 8,
+    EventSpriteUnloaded = 9,
+    SpriteScaleZero = 10,
+    DrawingRefused = 11,
+    NoEventEffects = 12,
+    EventMusic = 13,
+    TransitionPastTable = 14,
+    NoStageEffectSet = 15,
+    HudFault = 16, ///< Never latched: the stage reports it for the HUD.
+};
+
+/// The battle's objects: a model runtime over the 32 object slots, named for the faults it raises.
+class BattleObjects final : public ModelRuntime {
+public:
+    BattleObjects() : ModelRuntime("the battle's objects") {}
+    bool isMotionPackLoaded(const MotionPack& pack) const override;
+
+    std::array<ObjectSlot, kObjectSlotCount> slots;
+};
+
+class BattleMachine : public BattleServices, public ObjectSetHost, public StageLookHost {
+public:
+    /// The screen wave's count while it does not run.
+    static constexpr s32 kWaveIdle = 334;
+    /// One byte each: trails blend, unlit models take the stage's light, tints keep the stage's palettes, and
+    /// the settings byte after them.
+    static constexpr u32 kDefaultFixFlags = 0x01010101;
+
+    BattleMachine() = default;
+    ~BattleMachine() override = default;
+    BattleMachine(const BattleMachine&) = delete;
+    BattleMachine& operator=(const BattleMachine&) = delete;
+
+    /// Keeps the first stop code and its message; the plain form clears the message.
+    void latchFirstError(StopCode code, const char* message);
+    void latchStopCode(StopCode code) { latchFirstError(code, nullptr); }
+    StopCode stopCode() const { return stopCode_; }
+    const char* stopMessage() const { return stopMessage_; }
+
+    SpriteEngine sprites;
+    GteContext gte{};
+    u32 fixFlags = kDefaultFixFlags;
+    Vram vram;
+    BattleObjects objects;
+    BattleKernel* kernel = nullptr;
+    SoundBridge* sound = nullptr;
+    HudBridge* hud = nullptr;
+    u8 primitiveSelection = 1; ///< The `field.culling` setting.
+    s32 extraSteps = 0, reportedExtraSteps = 0, pendingExtraSteps = 0;
+    s32 waveCount = kWaveIdle;
+    u8 waveStarted = 0;
+    s32 effectPhase = 0;
+    u8 ready = 0;
+
+private:
+    StopCode stopCode_ = StopCode::None;
+    const char* stopMessage_ = nullptr;
+};
+
+} // namespace corvath

@@ -1,0 +1,103 @@
+// The objects world's three service tables: the battle slots call the first, the object slots the second and
+// the level fade the third. The objects world implements all three; each forwards to what it owns and turns a
+// failure into its first stop code.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+
+namespace corvath {
+
+struct LongVector;
+struct ShortVector;
+struct SpriteObject;
+struct VramImage;
+
+/// A rectangle of VRAM as the battle's scripts give it.
+struct BattleVramRect {
+    u16 x, y;
+    s16 width, height;
+};
+
+/// A section of a battle sprite file: its kind and where its bytes lie.
+struct BattleFileSection {
+    u32 kind;
+    u32 offset;
+    u32 size;
+};
+
+/// The words a sound request passes through to the sound bridge.
+using SoundWords = std::array<s32, 5>;
+
+class BattleServices {
+public:
+    virtual ~BattleServices() = default;
+
+    virtual bool holdsSlotCodes() = 0;
+    virtual bool objectSlotPosition(u32 slot, LongVector& out) = 0;
+    virtual bool bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) = 0;
+    virtual void reactObject(u32 slot, u16 targetMask, s32 sequence) = 0;
+    virtual void setObjectSetRider(u8 value) = 0;
+    virtual void readSpecialModelFiles(s32 model, s32 first, s32 second, s32 third) = 0;
+    virtual void makeSpecialModel(s32 model, s32 slotMask) = 0;
+    virtual void freeSpecialModel() = 0;
+    virtual bool refreshObjectColours(SpriteObject& object) = 0;
+    virtual void runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) = 0;
+    virtual void copyVramRect(const BattleVramRect& source, s32 x, s32 y) = 0;
+    virtual bool placeImageList(const Bytes& block, u32 offset) = 0;
+    virtual void placeEffectImages() = 0;
+    virtual void playEffect(const SoundWords& words) = 0;
+    virtual void playEffectOnLastSlot(const SoundWords& words) = 0;
+    virtual void stopEffect(const SoundWords& words) = 0;
+    virtual void playEffectInSlot(const SoundWords& words) = 0;
+    virtual s32 setSongVolume(s32 volume, s32 ticks) = 0;
+    virtual void addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32 word) = 0;
+    virtual void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) = 0;
+};
+
+/// What the object slots and their sequences ask of the battle around them.
+class ObjectSetHost {
+public:
+    virtual ~ObjectSetHost() = default;
+
+    virtual s32 currentRecordNumber() = 0; ///< 1-based; 0 none.
+    virtual void showActionNumbers() = 0;
+    virtual bool otherTasksPending() = 0;
+    virtual void clearPendingTasks() = 0;
+    virtual void signalScriptContext(u8 context) = 0;
+    virtual void countPlaybackStep() = 0;
+    virtual void setActorAndTarget(s32 actor, s32 target) = 0;
+    virtual bool spawnSlotSprite(const void* spawn, s32 first, s32 second) = 0;
+    virtual void swapObjectSlots(s32 a, s32 b) = 0;
+    virtual void requestShowStep(s16 value) = 0;
+    virtual bool isShowRequestDone() = 0;
+    virtual bool countSpecialFrames() = 0;
+    virtual void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) = 0;
+    virtual bool hasEffectSet(u16 id) = 0;
+    virtual void addEffectSet(const SoundWords& words) = 0;
+    virtual void removeEffectSet(const SoundWords& words) = 0;
+    virtual u32 slotsSoundSet() = 0;
+    virtual u32 eventSoundSet() = 0;
+    virtual void playEffect(const SoundWords& words) = 0; ///< The same as the battle slots'.
+    virtual void setEffectVolume(const SoundWords& words) = 0;
+    virtual void fadeEffectVolume(const SoundWords& words) = 0;
+    virtual bool writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) = 0;
+    virtual bool writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) = 0;
+    virtual void copyVramRect(const BattleVramRect& source, s32 x, s32 y) = 0; ///< The same as the battle slots'.
+    virtual void readVramRect(const BattleVramRect& rect, std::span<u16> destination) = 0;
+    virtual bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) = 0;
+    virtual void ignoreRequest(const SoundWords& words) = 0;
+    virtual SpriteObject* ensureSlotObject(s32 slot) = 0;
+};
+
+/// The level fade's hold on the stage's look.
+class StageLookHost {
+public:
+    virtual ~StageLookHost() = default;
+
+    virtual u8 saveStageLook() = 0;
+    virtual u16 restoreStageLook() = 0;
+};
+
+} // namespace corvath
