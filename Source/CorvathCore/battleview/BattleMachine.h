@@ -66,6 +66,60 @@ public:
     StopCode stopCode() const { return stopCode_; }
     const char* stopMessage() const { return stopMessage_; }
 
+    // The battle slots' services.
+    bool holdsSlotCodes() override;
+    bool objectSlotPosition(u32 slot, LongVector& out) override;
+    bool bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) override;
+    void reactObject(u32 slot, u16 targetMask, s32 sequence) override;
+    void setObjectSetRider(u8 value) override;
+    void readSpecialModelFiles(s32 model, s32 first, s32 second, s32 third) override;
+    void makeSpecialModel(s32 model, s32 slotMask) override;
+    void freeSpecialModel() override;
+    bool refreshObjectColours(SpriteObject& object) override;
+    void runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) override;
+    void copyVramRect(const BattleVramRect& source, s32 x, s32 y) override;
+    bool placeImageList(const Bytes& block, u32 offset) override;
+    void placeEffectImages() override;
+    void playEffect(const SoundWords& words) override;
+    void playEffectOnLastSlot(const SoundWords& words) override;
+    void stopEffect(const SoundWords& words) override;
+    void playEffectInSlot(const SoundWords& words) override;
+    s32 setSongVolume(s32 volume, s32 ticks) override;
+    void addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32 word) override;
+    void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) override;
+
+    // The object slots' host; `playEffect` and `copyVramRect` answer both tables.
+    s32 currentRecordNumber() override;
+    void showActionNumbers() override;
+    bool otherTasksPending() override;
+    void clearPendingTasks() override;
+    void signalScriptContext(u8 context) override;
+    void countPlaybackStep() override;
+    void setActorAndTarget(s32 actor, s32 target) override;
+    bool spawnSlotSprite(const void* spawn, s32 first, s32 second) override;
+    void swapObjectSlots(s32 a, s32 b) override;
+    void requestShowStep(s16 value) override;
+    bool isShowRequestDone() override;
+    bool countSpecialFrames() override;
+    void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) override;
+    bool hasEffectSet(u16 id) override;
+    void addEffectSet(const SoundWords& words) override;
+    void removeEffectSet(const SoundWords& words) override;
+    u32 slotsSoundSet() override;
+    u32 eventSoundSet() override;
+    void setEffectVolume(const SoundWords& words) override;
+    void fadeEffectVolume(const SoundWords& words) override;
+    bool writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) override;
+    bool writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) override;
+    void readVramRect(const BattleVramRect& rect, std::span<u16> destination) override;
+    bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) override;
+    void ignoreRequest(const SoundWords& words) override;
+    SpriteObject* ensureSlotObject(s32 slot) override;
+
+    // The level fade's.
+    u8 saveStageLook() override;
+    u16 restoreStageLook() override;
+
     SpriteEngine sprites;
     GteContext gte{};
     u32 fixFlags = kDefaultFixFlags;

@@ -18,11 +18,14 @@ struct StatusLosses {
     s32 fuel;
 };
 
-/// A battle event's operation as the script machine hands it on: its number and its operands.
-struct BattleEventOp {
+/// One operation of a battle event's script as the machine hands it on. Operations 26, 27 and 29 to 31 go to
+/// the HUD, the others to the show.
+struct HudEventOp {
     u8 operation;
-    std::array<s16, 5> operands;
+    u8 spare;
+    std::array<u16, 5> operands;
 };
+static_assert(sizeof(HudEventOp) == 12);
 
 /// What an operation hands back to the script that asked for it.
 struct EventOpResult {
@@ -36,7 +39,7 @@ public:
 
     /// The camera frames the live fighters of `mask`; its state word.
     virtual u16 frameSlots(u16 mask) = 0;
-    virtual s32 messageText(u8 message, u8 table) = 0;
+    virtual void messageText(u8 line, u8 message) = 0;
     virtual void showMessage(u8 message) = 0;
     /// A playback of performance `b` for actor `c` on target `d`; `a` says how it walks.
     virtual void startShowPerformance(u8 a, u32 b, u8 c, u8 d) = 0;
@@ -48,10 +51,11 @@ public:
     virtual void pushObjectWith(u8 value, const StatusLosses& losses) = 0;
     virtual void attachEventObjects() = 0;
     virtual void loadExtraSoundBank() = 0;
-    virtual EventOpResult runEventOp(const BattleEventOp& op, s32 first, s32 second) = 0;
+    virtual EventOpResult runEventOp(const HudEventOp& op) = 0;
     virtual bool isShowRunning() = 0;
     virtual s32 hudControl(u8 kind, s32 value) = 0;
-    virtual s32 hudCommand(u8 command, u8 x, u8 y, s32 first = 0, s32 second = 0) = 0;
+    /// One of the HUD's 56 commands; the rules use no answer of it.
+    virtual void hudCommand(u8 command, u8 a, u8 b) = 0;
     virtual void showControl(u8 kind, s32 value) = 0;
     virtual void setKernel(BattleKernel& kernel) = 0;
     /// 0 prepares the start with a transition kind, 1 opens the HUD, 2 builds the objects world (value: event
@@ -71,9 +75,6 @@ public:
     virtual void setPaused(bool paused) = 0;
     /// The presentation or the HUD has stopped; the session then stops the rules with their fault 28.
     virtual bool hasStopped() = 0;
-
-    /// Why the presentation stopped (1 to 16), 0 while it runs.
-    virtual u8 stopCode() const = 0;
 };
 
 } // namespace corvath

@@ -1,0 +1,89 @@
+// The presentation's side of the stage: the one object through which the battle's rules reach what the player
+// sees and hears. It holds the objects world and the two bridges, and adds the battle-start sounds, the stage
+// record and scene graphics, the once-per-battle extra sound bank and the stop-code check.
+#pragma once
+
+#include "battle/session/BattleStage.h"
+#include "battleview/BattleMachine.h"
+
+#include <memory>
+#include <optional>
+
+namespace corvath {
+
+struct ArctangentTable;
+struct BattleHudSheet;
+struct DiscFileIndex;
+struct DiscImage;
+
+/// Six rows, one for each battle-start transition kind 0 to 5, of three sound effects; 255 means none.
+using BattleStartSounds = std::array<std::array<u8, 3>, 6>;
+
+/// What the stage is made from besides its bridges: the disc, and the parts of the battle data it draws with.
+/// The records that their own files define are lent as opaque references until those files exist.
+struct BattleStageInputs {
+    const DiscImage* disc = nullptr;
+    const DiscFileIndex* index = nullptr;
+    const ArctangentTable* arctangent = nullptr;
+    const BattleHudSheet* hudSheet = nullptr;
+    const Bytes* eventObjects = nullptr; ///< The battle events' effect set.
+    const BattleStartSounds* startSounds = nullptr;
+};
+
+class BattleStageView final : public BattleStage {
+public:
+    /// The built flag is clear until stage control 2 has set the objects world up.
+    BattleStageView(const BattleStageInputs& inputs, SoundBridge* sound, HudBridge* hud);
+    ~BattleStageView() override;
+
+    u16 frameSlots(u16 mask) override;
+    void messageText(u8 line, u8 message) override;
+    void showMessage(u8 message) override;
+    void startShowPerformance(u8 a, u32 b, u8 c, u8 d) override;
+    void stopShowPerformance() override;
+    void markSlots(u16 mask) override;
+    void playStageEffect(u8 effect) override;
+    void pushObject(u32 value) override;
+    void pushObjectWith(u8 value, const StatusLosses& losses) override;
+    void attachEventObjects() override;
+    void loadExtraSoundBank() override;
+    EventOpResult runEventOp(const HudEventOp& op) override;
+    bool isShowRunning() override;
+    s32 hudControl(u8 kind, s32 value) override;
+    void hudCommand(u8 command, u8 a, u8 b) override;
+    void showControl(u8 kind, s32 value) override;
+    void setKernel(BattleKernel& kernel) override;
+    void stageControl(u8 kind, s32 value) override;
+    void update() override;
+    bool isScreenWaveRunning() override;
+    void stepScreenWave() override;
+    s32 screenWaveValue() override;
+    bool isEvenFrame() override;
+    u8 stepShow() override;
+    bool runShow() override;
+    bool isReady() override;
+    void hudLayout(u8 kind) override;
+    void setPaused(bool paused) override;
+    bool hasStopped() override;
+
+    /// The latched stop code; else 16 when the HUD holds a fault; else 0.
+    u8 stopCode() const;
+
+    BattleMachine& machine() { return machine_; }
+
+private:
+    BattleMachine machine_;
+    BattleStageInputs inputs_;
+    SoundBridge* sound_;
+    HudBridge* hud_;
+    BattleKernel* kernel_ = nullptr;
+    u8 transitionKind_ = 0;
+    Bytes effectSet_; ///< Directory 12 file 2, kept while the sound driver holds it.
+    u8 built_ = 0;
+    u8 paused_ = 0;
+};
+
+/// The stage a Battle program drives.
+std::unique_ptr<BattleStageView> makeBattleStage(const BattleStageInputs& inputs, SoundBridge* sound, HudBridge* hud);
+
+} // namespace corvath
