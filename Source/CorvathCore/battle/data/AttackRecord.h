@@ -37,16 +37,18 @@ struct AttackRecord {
     std::array<u8, 9> carried19;
     std::array<u8, 4> effectWord; ///< Byte 2 (record byte 30) carries the element in its low 6 bits.
     u16 word32;                   ///< The fuel cost of a gear's attack; a gear's special takes its figure here.
-    u16 word34; ///< Read with `word32` as one 32-bit figure where a gear's fuel per charge comes from it.
+    s8 delayCost;                 ///< Taken off the agility that sets the fighter's next turn.
+    u8 carried35;
 
-    u32 wideWord32() const { return word32 | u32{word34} << 16; }
+    /// Bytes 32 to 35 as one figure, where a gear's fuel per charge comes from it.
+    u32 wideWord32() const { return word32 | u32{static_cast<u8>(delayCost)} << 16 | u32{carried35} << 24; }
 };
 
 static_assert(sizeof(AttackRecord) == kAttackRecordSize);
 static_assert(offsetof(AttackRecord, word8) == 8 && offsetof(AttackRecord, flags) == 10);
 static_assert(offsetof(AttackRecord, cost) == 15 && offsetof(AttackRecord, specialChance) == 16);
 static_assert(offsetof(AttackRecord, kind) == 18 && offsetof(AttackRecord, effectWord) == 28);
-static_assert(offsetof(AttackRecord, word32) == 32);
+static_assert(offsetof(AttackRecord, word32) == 32 && offsetof(AttackRecord, delayCost) == 34);
 
 /// Where a fighter's attack records begin: 38 for each party slot on foot, 42 for each in a gear, then the
 /// enemies' shared moves.

@@ -28,7 +28,7 @@ struct PathRecord {
 struct EnemyScriptState {
     std::array<u8, 8> hasEntry2;
     std::array<u8, 8> hasEntry3;
-    std::array<u8, 8> cleared;
+    std::array<u8, 8> standsAside; ///< Set: the enemy does not count as standing.
     ByteSpan scriptBytes;
     std::array<EnemyScriptBank, 8> banks;
     std::array<u8, 256> output;

@@ -1,0 +1,39 @@
+// The command tables that the Battle program holds: combos, the turn delay table, attack numbers, the command
+// masks, the show's and the effects' tables and the voice sets, as one 1,008-byte record.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+#include <cstddef>
+
+namespace corvath {
+
+struct BattleProgramTables {
+    std::array<std::array<u8, 7>, 13> combos;
+    std::array<std::array<u8, 23>, 16> comboDaravuvads; ///< One row for each character number.
+    std::array<std::array<u8, 8>, 8> turnDelays;
+    std::array<std::array<u8, 3>, 8> nextAttacks;
+    std::array<u8, 15> gearAttacks;
+    std::array<u16, 16> commandMasks;
+    std::array<s16, 24> showTable;
+    std::array<u16, 160> effectsTable;
+    std::array<u8, 44> voiceSetBytes; ///< Eleven 32-bit words, not aligned in the record.
+    u8 knownVersion;                  ///< 1 when the program is one of the known releases.
+    u8 carried1007;
+
+    u32 voiceSet(u32 character) const;
+};
+
+static_assert(sizeof(BattleProgramTables) == 1008);
+static_assert(offsetof(BattleProgramTables, comboDaravuvads) == 91);
+static_assert(offsetof(BattleProgramTables, turnDelays) == 459);
+static_assert(offsetof(BattleProgramTables, nextAttacks) == 523);
+static_assert(offsetof(BattleProgramTables, gearAttacks) == 547);
+static_assert(offsetof(BattleProgramTables, commandMasks) == 562);
+static_assert(offsetof(BattleProgramTables, showTable) == 594);
+static_assert(offsetof(BattleProgramTables, effectsTable) == 642);
+static_assert(offsetof(BattleProgramTables, voiceSetBytes) == 962);
+static_assert(offsetof(BattleProgramTables, knownVersion) == 1006);
+
+} // namespace corvath
