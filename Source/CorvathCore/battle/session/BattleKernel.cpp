@@ -16,6 +16,7 @@ constexpr u32 kGearWithSpecialCommand = 15;
 
 } // namespace
 
+BattleKernel::BattleKernel() = default;
 BattleKernel::~BattleKernel() = default;
 
 void BattleKernel::fail(RulesFault code)

@@ -64,7 +64,7 @@ struct PresentationBytes {
 
 class BattleKernel {
 public:
-    BattleKernel() = default;
+    BattleKernel();
     ~BattleKernel();
     BattleKernel(const BattleKernel&) = delete;
     BattleKernel& operator=(const BattleKernel&) = delete;

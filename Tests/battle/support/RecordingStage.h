@@ -1,0 +1,58 @@
+// A stage that shows nothing and remembers what the rules asked of it, in order.
+#pragma once
+
+#include "battle/session/BattleStage.h"
+
+#include <string>
+#include <vector>
+
+namespace corvath::testing {
+
+class RecordingStage final : public BattleStage {
+public:
+    struct Pushed {
+        u8 value;
+        StatusLosses losses;
+    };
+    struct Performance {
+        u8 a;
+        u32 b;
+        u8 c, d;
+    };
+
+    std::vector<std::array<u8, 3>> hudCommands;
+    std::vector<Pushed> pushedWith;
+    std::vector<Performance> performances;
+
+    u16 frameSlots(u16) override { return 0; }
+    void messageText(u8, u8) override {}
+    void showMessage(u8) override {}
+    void startShowPerformance(u8 a, u32 b, u8 c, u8 d) override { performances.push_back({a, b, c, d}); }
+    void stopShowPerformance() override {}
+    void markSlots(u16) override {}
+    void playStageEffect(u8) override {}
+    void pushObject(u32) override {}
+    void pushObjectWith(u8 value, const StatusLosses& losses) override { pushedWith.push_back({value, losses}); }
+    void attachEventObjects() override {}
+    void loadExtraSoundBank() override {}
+    EventOpResult runEventOp(const HudEventOp&) override { return {}; }
+    bool isShowRunning() override { return false; }
+    s32 hudControl(u8, s32) override { return 0; }
+    void hudCommand(u8 command, u8 a, u8 b) override { hudCommands.push_back({command, a, b}); }
+    void showControl(u8, s32) override {}
+    void setKernel(BattleKernel&) override {}
+    void stageControl(u8, s32) override {}
+    void update() override {}
+    bool isScreenWaveRunning() override { return false; }
+    void stepScreenWave() override {}
+    s32 screenWaveValue() override { return 0; }
+    bool isEvenFrame() override { return false; }
+    u8 stepShow() override { return 1; }
+    bool runShow() override { return true; }
+    bool isReady() override { return true; }
+    void hudLayout(u8) override {}
+    void setPaused(bool) override {}
+    bool hasStopped() override { return false; }
+};
+
+} // namespace corvath::testing
