@@ -64,5 +64,18 @@ TEST(Audio, NoDeviceIsAFailureThatLeavesTheOutputUsable)
     output->stop();
 }
 
+TEST(Audio, ALibraryThatCannotOpenTheDeviceKeepsItsStepsOutOfTheTerminal)
+{
+    // With an empty configuration ALSA knows no device at all, whatever the machine has.
+    const TemporaryFolder folder;
+    const ScopedVariable driver("SDL_AUDIODRIVER", "alsa");
+    const ScopedVariable configuration("ALSA_CONFIG_PATH", folder.write("asound.conf", "").string());
+    const std::unique_ptr<AudioOutput> output = makeSystemAudioOutput();
+    testing::internal::CaptureStderr();
+    const Expected<AudioLatency> started = output->start([](auto) {});
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::IsEmpty());
+    EXPECT_FALSE(started);
+}
+
 } // namespace
 } // namespace platform

@@ -86,6 +86,22 @@ TEST_F(Sound, WithNoDeviceTheGameAndItsSoundKeepTime)
     game.log.take(platform::LogLevel::Error);
 }
 
+TEST_F(Sound, WithNoDeviceAQuickLoadDoesNotSaySoAgain)
+{
+    game.audio.hasDevice = false;
+    game.start();
+    EXPECT_THAT(game.log.take(platform::LogLevel::Warning), Contains(HasSubstr("The game is silent")));
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 20));
+    const platform::Key save{"F5"}, load{"F9"};
+    ASSERT_TRUE(game.runUntil([&] {
+        game.tap(save);
+        return game.screen().StateNoticeText() == "Saved to slot 1.";
+    }));
+    game.tap(load);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+    EXPECT_THAT(game.log.take(platform::LogLevel::Warning), Not(Contains(HasSubstr("The game is silent"))));
+}
+
 /// The largest step between two neighbouring samples of either side.
 int largestStep(std::span<const s16> samples)
 {

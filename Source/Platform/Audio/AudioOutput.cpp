@@ -6,12 +6,32 @@
 #include <atomic>
 #include <utility>
 
+#include <dlfcn.h>
+
 namespace platform {
 namespace {
 
 constexpr int kFramesPerPull = 512;
 /// SDL fills one buffer while the device plays another.
 constexpr int kBufferCount = 2;
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA's library prints each step of a failure to standard error, ahead of the one line that SDL makes of it and
+/// hands on. SDL loads the library by this name, so the handler set here is the one it meets. The library stays
+/// loaded, and the handler with it.
+void quietenAlsa()
+{
+    [[maybe_unused]] static const bool quietened = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        void* setHandler = library ? dlsym(library, "snd_lib_error_set_handler") : nullptr;
+        if (setHandler)
+            reinterpret_cast<int (*)(AlsaErrorHandler)>(setHandler)(ignoreAlsaError);
+        return setHandler != nullptr;
+    }();
+}
 
 class SystemAudioOutput final : public AudioOutput {
 public:
@@ -20,6 +40,7 @@ public:
     Expected<AudioLatency> start(AudioSource source) override
     {
         stop();
+        quietenAlsa();
         if (!sdl_.emplace(SDL_INIT_AUDIO).started())
             return Error{std::string("there is no audio device (") + SDL_GetError() + ")"};
 

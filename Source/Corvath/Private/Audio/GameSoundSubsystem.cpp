@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace corvath {
 
@@ -41,7 +42,9 @@ void UGameSoundSubsystem::Connect(const std::shared_ptr<SoundCore>& core)
 {
     const auto latency = output_.start(std::bind_front(&UGameSoundWave::OnGeneratePCMAudio, UGameSoundWave{core}));
     if (!latency) {
-        LogCorvath.warning("The game is silent: %s", latency.error().c_str());
+        // Every boot starts the sound again, so the player would be told at each quick load.
+        if (!std::exchange(toldSilent_, true))
+            LogCorvath.warning("The game is silent: %s", latency.error().c_str());
         pump_.emplace(*core);
         return;
     }

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<GameSound> sound_;
     std::optional<AudioPump> pump_;
     bool paused_ = false;
+    bool toldSilent_ = false;
 };
 
 /// The frames, at the game's rate, between a sample's making and its reaching the device.
