@@ -200,7 +200,7 @@ TEST_F(StateSlots, AStateThatCannotStartRestartsTheGame)
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Slot 1 needs other game files.");
     EXPECT_THAT(game.log.take(LogLevel::Warning),
-                testing::Contains(testing::StartsWith("Slot 1 needs other game files.: the kernel's debug menu")));
+                testing::Contains(testing::StartsWith("Slot 1 needs other game files: the kernel's debug menu")));
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
     EXPECT_EQ(game.noticeText(), "");
 }
@@ -215,7 +215,9 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(notice(), "Slot 1 can't be read.");
     EXPECT_EQ(game.runner().programStarts(), starts);
     EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
-    game.log.take(LogLevel::Warning);
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                testing::ElementsAre(
+                    concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state", " is damaged")));
 }
 
 TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)

@@ -59,16 +59,32 @@ bool isSheet(const fs::path& path)
     return lowerExtension(path) == ".cue";
 }
 
-std::string describeUnknownDisc(const DiscImage& disc)
+struct UnknownDisc {
+    std::string message;
+    /// Whether the identifier's sentence adds to it: for a disc of the game it holds the digest to give a key. For
+    /// any other disc it says the message again in other words.
+    bool keepsDetail = false;
+};
+
+UnknownDisc describeUnknownDisc(const DiscImage& disc)
 {
     const Result<std::string> name = readBootExecutableName(disc);
     if (name.failed())
-        return "Not a PlayStation disc.";
+        return {"Not a PlayStation disc."};
     if (*name == kUsaDisc1Executable || *name == kUsaDisc2Executable)
-        return "A USA disc of Tessarine, but changed (patched, or damaged in the rip).";
+        return {"A USA disc of Tessarine, but changed (patched, or damaged in the rip).", true};
     if (*name == kJpnDisc1Executable || *name == kJpnDisc2Executable)
-        return "A Japanese disc of Tessarine: the game plays the USA release.";
-    return concat("Not a disc of Tessarine' USA release (its program is ", *name, ").");
+        return {"A Japanese disc of Tessarine: the game plays the USA release.", true};
+    return {concat("Not a disc of Tessarine' USA release (its program is ", *name, ").")};
+}
+
+/// The report's line names the file already, so the sentence need not begin with it again.
+std::string_view withoutOwnPath(std::string_view sentence, const fs::path& path)
+{
+    const std::string prefix = concat(path, ": ");
+    if (sentence.starts_with(prefix))
+        sentence.remove_prefix(prefix.size());
+    return sentence;
 }
 
 /// Whether the image reaches the end of the last file that the disc lists.
@@ -155,14 +171,16 @@ private:
     {
         Result<DiscImage> image = openDiscImage(path);
         if (image.failed())
-            return refuse(path, concat("Cannot be read: ", image.error(), "."));
+            return refuse(path, concat("Cannot be read: ", withoutOwnPath(image.error(), path), "."));
         Result<DiscImage> disc = readIso9660Index(std::move(*image));
         if (disc.failed())
             return refuse(path, "Not a CD's image the game can read.", disc.error());
         disc->digests = digests_;
         const Result<DiscIdentity> identity = identifyDisc(*disc);
-        if (identity.failed())
-            return refuse(path, describeUnknownDisc(*disc), identity.error());
+        if (identity.failed()) {
+            UnknownDisc unknown = describeUnknownDisc(*disc);
+            return refuse(path, std::move(unknown.message), unknown.keepsDetail ? identity.error() : "");
+        }
 
         if (const DiscSetEntry* earlier = scan_.discs.entry(identity->release)) {
             if (earlier->patchedCopy == identity->patchedCopy)
