@@ -33,6 +33,20 @@ TEST_F(DiscSearch, ADiscThatIsCopiedInStartsWithinTwoSeconds)
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
 }
 
+TEST_F(DiscSearch, AFolderThatDoesNotExistIsSaidToBeMissingUntilItIsMade)
+{
+    fs::remove_all(games);
+    startWithNoDisc();
+    EXPECT_THAT(game.noticeText(), EndsWith(concat(games, "\nThe game starts as soon as one is found.\n\n"
+                                                          "There is no such folder. Make it, or start the game with "
+                                                          "-Games= and the full path of another: a relative path is "
+                                                          "taken from the game's own folder, and the shell does not "
+                                                          "expand ~ after the =.")));
+    fs::create_directories(games);
+    game.runSeconds(2.1);
+    EXPECT_THAT(game.noticeText(), EndsWith("\nThe game starts as soon as one is found."));
+}
+
 TEST_F(DiscSearch, TwelveUnusableImagesAreListedAndEachNewsIsLoggedOnce)
 {
     startWithNoDisc();

@@ -5,6 +5,11 @@ namespace {
 
 constexpr size_t kMostProblemsListed = 12;
 
+/// A games folder that was mistyped, or named with a `~` or a relative path, is most often why nothing is found.
+constexpr std::string_view kNoSuchFolder =
+    "There is no such folder. Make it, or start the game with -Games= and the full path of another: a relative path "
+    "is taken from the game's own folder, and the shell does not expand ~ after the =.";
+
 void appendParagraph(std::string& text, std::string_view paragraph)
 {
     if (!text.empty() && !paragraph.empty())
@@ -49,6 +54,8 @@ std::string DiscSearchText(const std::string& gamesFolder, const DiscSet& discs,
     std::string text = "No Tessarine discs found.";
     appendParagraph(text, concat("Put your disc images of the USA release (BIN/CUE, CHD, ISO or IMG) in this folder:\n",
                                  gamesFolder, "\nThe game starts as soon as one is found."));
+    if (std::error_code error; !std::filesystem::is_directory(gamesFolder, error))
+        appendParagraph(text, kNoSuchFolder);
     appendParagraph(text, DiscListText(gamesFolder, discs, problems));
     return text;
 }
