@@ -65,6 +65,16 @@ constexpr u32 enemyAttackRecord(u32 move)
     return 240 + move;
 }
 inline constexpr u32 kPartyAttackCount = 38;
+
+/// Whether a number names an attack record: a gear's block holds 41 of its 42 numbers, and 338 to 439 none.
+constexpr bool isValidAttackIndex(u32 index)
+{
+    if (index < 114)
+        return true;
+    if (index < 240)
+        return (index - 114) % 42 <= 40;
+    return index < 338;
+}
 inline constexpr u32 kGearAttackCount = 41;
 inline constexpr u32 kEnemyMoveCount = 98;
 

@@ -43,6 +43,7 @@ struct PartyHeader {
     u8 startedByBattle;           ///< The launch's constant 1.
     std::array<u8, 3> characters; ///< kNoEnemy (127) for an empty slot.
     u8 presentCount;
+    u8 reordered; ///< Phase 0 put the party in the player's order.
 };
 
 struct BattleItems {
@@ -92,6 +93,16 @@ public:
     void clearShownAmounts();
     void applyTurnEndStatus(u32 combatant);
 
+    // The turn clock and the first targets.
+    /// The counter for `slot`'s next turn: its agility less the action's cost, less a draw of 0 to 7.
+    u16 turnDelay(u32 slot);
+    void startTurnCounters();
+    bool canTarget(u32 actor, u32 target) const;
+    /// The fighters of the other side that `slot` can aim at, those on its own position first and the weakest
+    /// of them in front; the first of them, or 255.
+    u8 buildTargetList(u32 slot);
+    void chooseFirstTarget(u32 slot);
+
     // The presentation's answers.
     void signalScriptContext(u8 context);
     void clearPendingPerformance(u8 context);
@@ -118,6 +129,7 @@ public:
     std::array<PerformanceRemap, kPartySlotCount> remaps{};
     BattleItems items{};
     TurnClock clock{};
+    TargetList targets{};
     ActionRegisters action{};
     ShownTotals shown{};
     std::array<u8, kCombatantCount> affected{};
