@@ -1,0 +1,42 @@
+// The play that the field's replay was recorded from.
+#include "Game/Maps.h"
+#include "Playthrough/ReplayRoutes.h"
+#include "fielddraw/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+
+namespace corvath::test {
+namespace {
+
+constexpr int kSecond = 60;
+constexpr s32 kChest = 5, kGreeter = 10;
+constexpr u32 kStoryVariable = 0x1F0;
+constexpr u16 kChestOpened = 1 << 0;
+
+} // namespace
+
+void playTheField(ReplayPilot& pilot)
+{
+    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
+    pilot.wait(3 * kSecond / 2);
+    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kSquareMap);
+
+    ASSERT_TRUE(pilot.walkUpTo(kGreeter));
+    ASSERT_TRUE(pilot.talk());
+
+    // Round the well, up the stair in the east, and up to the chest on the terrace.
+    ASSERT_TRUE(pilot.walkTo(-60, -200));
+    ASSERT_TRUE(pilot.walkTo(150, -200));
+    ASSERT_TRUE(pilot.walkTo(320, 60));
+    ASSERT_TRUE(pilot.walkTo(320, 260));
+    ASSERT_TRUE(pilot.walkUpTo(kChest));
+    ASSERT_TRUE(pilot.talk());
+    EXPECT_EQ(pilot.field().variables.at(kStoryVariable) & kChestOpened, kChestOpened);
+
+    ASSERT_TRUE(pilot.walkTo(-60, 60));
+    ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
+    ASSERT_TRUE(pilot.walkTo(0, -60));
+    ASSERT_TRUE(pilot.walkInto(PadButton::Down, sample::kSquareMap));
+    pilot.wait(kSecond);
+}
+
+} // namespace corvath::test

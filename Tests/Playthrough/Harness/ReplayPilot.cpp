@@ -1,0 +1,121 @@
+#include "Playthrough/Harness/ReplayPilot.h"
+
+#include "field/FieldProgram.h"
+#include "fielddraw/FieldMessageWindows.h"
+
+#include <stdexcept>
+
+namespace corvath::test {
+namespace {
+
+/// About a tenth of a second.
+constexpr int kStepBlanks = 6;
+constexpr int kSecondBlanks = 60;
+/// As near as a step comes to a line.
+constexpr s32 kLinedUp = 12;
+/// Near enough to talk: two bodies keep further apart than this.
+constexpr s32 kTalkingDistance = 48;
+/// The field's confirm button.
+constexpr PadButton kConfirm = PadButton::Cross;
+
+} // namespace
+
+void ReplayPilot::hold(PadButtons buttons, int blanks)
+{
+    for (int blank = 0; blank < blanks; ++blank)
+        if (const Outcome ran = core_.blank({.first = {.buttons = buttons}}); ran.failed())
+            throw std::runtime_error(ran.error());
+}
+
+void ReplayPilot::tap(PadButtons buttons)
+{
+    hold(buttons, kStepBlanks);
+    wait(kStepBlanks);
+}
+
+bool ReplayPilot::runUntil(const std::function<bool()>& done, int mostBlanks, PadButtons held)
+{
+    for (int blank = 0; !done(); ++blank) {
+        if (blank == mostBlanks)
+            return false;
+        hold(held, 1);
+    }
+    return true;
+}
+
+bool ReplayPilot::runUntilProgram(ProgramId program, int mostBlanks)
+{
+    const ProgramRunner& runner = core_.runner();
+    return runUntil([&] { return runner.state() == RunnerState::Running && runner.programId() == program; },
+                    mostBlanks);
+}
+
+FieldState& ReplayPilot::field()
+{
+    FieldProgram* field = core_.runner().fieldProgram();
+    if (!field)
+        throw std::logic_error("the field is not running");
+    return field->runner().state;
+}
+
+FieldActor& ReplayPilot::leader()
+{
+    return field().actors.at(field().party.leader);
+}
+
+testing::AssertionResult ReplayPilot::walkTo(s32 x, s32 z, s32 near)
+{
+    for (int step = 0; step < 200; ++step) {
+        const s32 dx = x - leader().x(), dz = z - leader().z();
+        if (dx * dx + dz * dz < near * near)
+            return testing::AssertionSuccess();
+        const PadButton way = std::abs(dx) > std::abs(dz) ? (dx > 0 ? PadButton::Right : PadButton::Left)
+                                                          : (dz > 0 ? PadButton::Up : PadButton::Down);
+        hold(way, kStepBlanks);
+    }
+    return testing::AssertionFailure() << "the leader stops at (" << leader().x() << ", " << leader().z()
+                                       << "), short of (" << x << ", " << z << ")";
+}
+
+testing::AssertionResult ReplayPilot::walkUpTo(s32 actor)
+{
+    const FieldActor& other = field().actors.at(actor);
+    const bool closeInAlongZ = std::abs(other.z() - leader().z()) > std::abs(other.x() - leader().x());
+    const testing::AssertionResult linedUp =
+        closeInAlongZ ? walkTo(other.x(), leader().z(), kLinedUp) : walkTo(leader().x(), other.z(), kLinedUp);
+    if (!linedUp)
+        return linedUp;
+    return walkTo(other.x(), other.z(), kTalkingDistance);
+}
+
+testing::AssertionResult ReplayPilot::walkInto(PadButton way, s32 map)
+{
+    if (!runUntil([&] { return field().map.mapNumber12 == map; }, 20 * kSecondBlanks, way))
+        return testing::AssertionFailure()
+               << "map " << map << " is not reached; the field shows map " << field().map.mapNumber12;
+    wait(3 * kSecondBlanks / 2);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ReplayPilot::talk()
+{
+    tap(kConfirm);
+    if (!runUntil([&] { return field().messageWindows->openMask != 0; }, 2 * kSecondBlanks))
+        return testing::AssertionFailure() << "nothing is said";
+    wait(kSecondBlanks);
+    return readToTheEnd();
+}
+
+testing::AssertionResult ReplayPilot::readToTheEnd()
+{
+    const auto anyOpen = [&] { return field().messageWindows->openMask != 0; };
+    for (int page = 0; page < 10 && anyOpen(); ++page) {
+        tap(kConfirm);
+        wait(kSecondBlanks - 2 * kStepBlanks);
+    }
+    if (anyOpen())
+        return testing::AssertionFailure() << "a window is still open after ten pages";
+    return testing::AssertionSuccess();
+}
+
+} // namespace corvath::test

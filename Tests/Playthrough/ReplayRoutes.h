@@ -1,0 +1,23 @@
+// The plays that the replays in Replays/ were recorded from, by name: Replays/<name>.replay holds what each fed the
+// game. A program's replay is added with a line in the table and a function that plays it.
+#pragma once
+
+#include "Playthrough/Harness/ReplayPilot.h"
+
+#include <span>
+
+namespace corvath::test {
+
+struct ReplayRoute {
+    std::string_view name;
+    /// Heads the file.
+    std::vector<std::string> notes;
+    /// From the boot notice. Fails the test where the game no longer goes as it should.
+    void (*play)(ReplayPilot& pilot);
+};
+
+std::span<const ReplayRoute> replayRoutes();
+
+void playTheField(ReplayPilot& pilot);
+
+} // namespace corvath::test
