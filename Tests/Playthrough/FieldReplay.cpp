@@ -1,5 +1,7 @@
 // The play that the field's replay was recorded from.
+#include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/ReplayRoutes.h"
 #include "fielddraw/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
@@ -8,9 +10,6 @@ namespace corvath::test {
 namespace {
 
 constexpr int kSecond = 60;
-constexpr s32 kChest = 5, kGreeter = 10;
-constexpr u32 kStoryVariable = 0x1F0;
-constexpr u16 kChestOpened = 1 << 0;
 
 } // namespace
 
@@ -20,7 +19,7 @@ void playTheField(ReplayPilot& pilot)
     pilot.wait(3 * kSecond / 2);
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kSquareMap);
 
-    ASSERT_TRUE(pilot.walkUpTo(kGreeter));
+    ASSERT_TRUE(pilot.walkUpTo(sample::square::Greeter));
     ASSERT_TRUE(pilot.talk());
 
     // Round the well, up the stair in the east, and up to the chest on the terrace.
@@ -28,9 +27,9 @@ void playTheField(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.walkTo(150, -200));
     ASSERT_TRUE(pilot.walkTo(320, 60));
     ASSERT_TRUE(pilot.walkTo(320, 260));
-    ASSERT_TRUE(pilot.walkUpTo(kChest));
+    ASSERT_TRUE(pilot.walkUpTo(sample::square::Chest));
     ASSERT_TRUE(pilot.talk());
-    EXPECT_EQ(pilot.field().variables.at(kStoryVariable) & kChestOpened, kChestOpened);
+    EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::ChestOpened));
 
     ASSERT_TRUE(pilot.walkTo(-60, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));

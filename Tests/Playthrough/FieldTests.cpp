@@ -1,5 +1,7 @@
 // The sample's field as a player meets it: the arrow keys walk the party across the square to its tune, and
 // through the cottage's door; and nobody standing in the square hems him in.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
@@ -19,7 +21,7 @@ TEST(Field, TheArrowKeysWalkThePartyAcrossTheSquareToItsTuneAndIntoTheCottage)
     game.runSeconds(1.5);
     const auto field = [&]() -> FieldState& { return game.runner().fieldProgram()->runner().state; };
     const auto leader = [&]() -> FieldActor& { return field().actors.at(field().party.leader); };
-    ASSERT_EQ(field().map.mapNumber12, 1);
+    ASSERT_EQ(field().map.mapNumber12, sample::kSquareMap);
 
     game.audio.take();
     const s32 start = leader().z();
@@ -28,7 +30,7 @@ TEST(Field, TheArrowKeysWalkThePartyAcrossTheSquareToItsTuneAndIntoTheCottage)
     EXPECT_GT(loudness(game.audio.take()), 1000) << "the square's song";
 
     game.press(Up);
-    EXPECT_TRUE(game.runUntil([&] { return field().map.mapNumber12 == 2; }, 20));
+    EXPECT_TRUE(game.runUntil([&] { return field().map.mapNumber12 == sample::kCottageMap; }, 20));
     game.release(Up);
 }
 
@@ -36,7 +38,6 @@ TEST(Field, TheArrowKeysWalkThePartyAcrossTheSquareToItsTuneAndIntoTheCottage)
 constexpr s32 kWellReach = 40;
 /// Two bodies of the default radius, 16, stop this far apart.
 constexpr s32 kBodiesApart = 32;
-constexpr s32 kChild = 4;
 
 class Hemmed : public testing::Test {
 protected:
@@ -89,7 +90,7 @@ TEST_F(Hemmed, SouthOfTheWellsCornerTheWayOnToTheStairIsOpen)
 
 TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
 {
-    const FieldActor& child = fieldOf(game).actors.at(kChild);
+    const FieldActor& child = fieldOf(game).actors.at(sample::square::Child);
     const s32 cornerX = child.x() < 0 ? -kWellReach : kWellReach, cornerZ = child.z() < 0 ? -kWellReach : kWellReach;
     const s32 acrossX = child.x() - cornerX, acrossZ = child.z() - cornerZ;
     ASSERT_GT(std::hypot(acrossX, acrossZ), 3 * kBodiesApart) << "no room for the leader between them";

@@ -1,6 +1,8 @@
 // The keeper's garden as a player meets it: through the cottage's north door, where the hero speaks with his face
 // beside his words, the gardener hands over the plan that the map button shows, and the gate opens another way on
 // every visit.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "field/FieldProgram.h"
@@ -9,8 +11,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr s32 kCottage = 2, kGarden = 239;
-constexpr s32 kGardener = 4, kGlass = 5;
 const platform::Key kSelect{"BackSpace"};
 /// The garden's count of its visits, which chooses the way its gate and the cottage's north door open.
 constexpr u32 kWaysVariable = 0x3F0;
@@ -40,9 +40,9 @@ protected:
 
     void enterTheGarden()
     {
-        ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
         game.runSeconds(1);
-        ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
         // On the first visit the hero's remark waits for the garden to be held behind it.
         game.runSeconds(3);
     }
@@ -50,7 +50,7 @@ protected:
     /// Asks to wipe the glass on the post, and takes the first answer.
     void wipeTheGlass()
     {
-        ASSERT_TRUE(walkUpTo(game, kGlass));
+        ASSERT_TRUE(walkUpTo(game, sample::garden::Glass));
         game.tap(platform::keys::Enter);
         game.runSeconds(1.5);
         game.tap(platform::keys::Enter);
@@ -69,7 +69,7 @@ TEST_F(Garden, TheHeroSpeaksWithHisFaceAndAsksHimselfWithIt)
     EXPECT_GT(countIn(game.picture(), isFaceSky), 1200) << "no face in the window";
     ASSERT_TRUE(readToTheEnd(game));
 
-    ASSERT_TRUE(walkUpTo(game, kGlass));
+    ASSERT_TRUE(walkUpTo(game, sample::garden::Glass));
     game.tap(platform::keys::Enter);
     game.runSeconds(1.5);
     const FieldMessageWindow* question = newestWindow(game);
@@ -116,9 +116,9 @@ bool isHeldGardenSky(const std::uint8_t* rgb)
 
 TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
 {
-    ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
     game.runSeconds(1);
-    ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
     const FieldProgram& program = *game.runner().fieldProgram();
     ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::TransitionHold; }, 5));
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 2));
@@ -160,7 +160,7 @@ testing::AssertionResult walkAwayWhileHeld(Playthrough& game)
     const std::pair<s32, s32> before{leader.x(), leader.z()};
     game.hold(platform::keys::Down, 2);
     const std::pair<s32, s32> after{leader.x(), leader.z()};
-    if (fieldOf(game).map.mapNumber12 != kGarden || fieldOf(game).departures.mapChangePending)
+    if (fieldOf(game).map.mapNumber12 != sample::kGardenMap || fieldOf(game).departures.mapChangePending)
         return testing::AssertionFailure() << "the hero walked out of the held garden";
     if (after != before)
         return testing::AssertionFailure() << "the hero walked while the garden was held";
@@ -174,9 +174,9 @@ testing::AssertionResult walkAwayWhileHeld(Playthrough& game)
 
 TEST_F(Garden, TheHeroStandsStillWhileTheGardenIsHeld)
 {
-    ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
     game.runSeconds(1);
-    ASSERT_TRUE(walkInto(game, platform::keys::Up, kGarden));
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
     EXPECT_TRUE(walkAwayWhileHeld(game));
 
@@ -250,7 +250,7 @@ TEST_F(Garden, ThePlanShowsOnTheMapButtonOnceTheGardenerHasGivenIt)
     game.runSeconds(1);
     EXPECT_FALSE(field().vramRequests.mapPicture.shown);
 
-    ASSERT_TRUE(walkUpTo(game, kGardener));
+    ASSERT_TRUE(walkUpTo(game, sample::garden::Gardener));
     game.tap(platform::keys::Enter);
     game.runSeconds(1.5);
     ASSERT_TRUE(readToTheEnd(game));
@@ -292,7 +292,7 @@ TEST_F(Garden, TheGateOpensEachOfTheSevenWaysInTurn)
         enterTheGarden();
         ASSERT_TRUE(readToTheEnd(game));
         Way& way = ways.emplace_back(Way{field().variables.words[kWaysVariable / 2], 0, 0, 0});
-        ASSERT_TRUE(walkInto(game, platform::keys::Down, kCottage));
+        ASSERT_TRUE(walkInto(game, platform::keys::Down, sample::kCottageMap));
         game.runFrames(20);
         game.savePicture("garden-way-" + std::to_string(way.number));
         way.midway = brightnessOf(game.picture());

@@ -2,9 +2,11 @@
 // with: the square's cobbles are 4-bit texels drawn as they are, and a figure's shadow is subtracted from them; the
 // garden's sign is of 8-bit texels in the colour of the evening's mist, and its glass of 15-bit ones, averaged with the
 // sky behind it.
+#include "Game/Actors.h"
 #include "Game/FieldPictures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/PrimitiveClassification.h"
@@ -19,8 +21,6 @@ namespace corvath::test {
 namespace {
 
 using Rgb8 = std::array<int, 3>;
-
-constexpr u32 kChild = 4;
 
 /// A 15-bit colour as the renderer shows it: each channel of five bits widened to eight.
 Rgb8 widened(u16 colour)
@@ -181,13 +181,13 @@ TEST_F(SceneryPixels, TheSquaresCobblesShowTheirOwnTexelsAndAShadowIsSubtractedF
     EXPECT_EQ(countOf(picture, cobbles, shadowedCobbleColours()), 0);
 
     // The child beyond the well stands on the middle of its shadow, whose darkest grey is wider than its feet.
-    const platform::Rect child = around(feetOnScreen(kChild), 7, 3);
+    const platform::Rect child = around(feetOnScreen(sample::square::Child), 7, 3);
     EXPECT_GE(countOf(picture, child, shadowedCobbleColours()), 40);
 }
 
 TEST_F(SceneryPixels, TheCottagesGardenDoorAndTheFloorUnderItsTableShow)
 {
-    walkInto(platform::keys::Up, 2);
+    walkInto(platform::keys::Up, sample::kCottageMap);
     game.runSeconds(1.5);
     const platform::Image picture = game.picture();
     game.savePicture("cottage-scenery");
@@ -206,10 +206,9 @@ TEST_F(SceneryPixels, TheCottagesGardenDoorAndTheFloorUnderItsTableShow)
 
 TEST_F(SceneryPixels, TheGardensSignAndGlassShowTheirOwnTexelsInTheColourOfTheMist)
 {
-    constexpr s32 kCottage = 2, kGarden = 239;
-    walkInto(platform::keys::Up, kCottage);
+    walkInto(platform::keys::Up, sample::kCottageMap);
     game.runSeconds(1);
-    walkInto(platform::keys::Up, kGarden);
+    walkInto(platform::keys::Up, sample::kGardenMap);
     // Past the hero's first words and the garden's dissolve back.
     game.runSeconds(3);
     for (int page = 0; page < 5 && field().messageWindows->openMask != 0; ++page) {

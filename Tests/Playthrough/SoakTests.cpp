@@ -4,6 +4,7 @@
 // Drawing is most of the cost of a frame in software: CORVATH_SOAK_WINDOW=0 plays without a window, and so without
 // resizes, many times faster.
 #include "Game/Guardian.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/RandomPlayer.h"
 #include "Support/Mutation.h"
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::keys;
 
-constexpr s32 kCottage = 2, kGarden = 239;
 const platform::Key kClimb{"F"};
 
 double fromEnvironment(const char* name, double otherwise)
@@ -76,9 +76,9 @@ void walkToTheStart(Playthrough& game, SoakStart start)
         ASSERT_NE(game.kernel().gameState.partySlotInGear(0), 0) << "Wren is not aboard";
     }
     if (start == SoakStart::Garden) {
-        ASSERT_TRUE(walkInto(game, Up, kCottage));
+        ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
         game.runSeconds(1.5);
-        ASSERT_TRUE(walkInto(game, Up, kGarden));
+        ASSERT_TRUE(walkInto(game, Up, sample::kGardenMap));
         // The hero takes the garden in, standing, before the play can save.
         game.runSeconds(3);
         ASSERT_TRUE(readToTheEnd(game));
@@ -96,7 +96,7 @@ struct PlaceTimes {
         if (!field)
             return;
         aboard += game.kernel().gameState.partySlotInGear(0) != 0 ? seconds : 0;
-        inTheGarden += field->map.mapNumber12 == kGarden ? seconds : 0;
+        inTheGarden += field->map.mapNumber12 == sample::kGardenMap ? seconds : 0;
     }
 
     void report(double played) const

@@ -1,5 +1,6 @@
 // The save-state keys and the message log in the running sample game.
 #include "Formats/MessageWriter.h"
+#include "Game/Actors.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "field/FieldProgram.h"
 #include "fielddraw/FieldMessageWindows.h"
@@ -224,7 +225,7 @@ TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)
 {
     reachTheField();
     // To the child beyond the well, who talks about it.
-    ASSERT_TRUE(walkUpTo(game, 4));
+    ASSERT_TRUE(walkUpTo(game, sample::square::Child));
     game.tap(platform::keys::Enter);
     game.runSeconds(1);
     ASSERT_NE(field().messageWindows->openMask, 0);

@@ -1,6 +1,8 @@
 // Talking in the sample game as a player meets it: the greeter by the way in tells the keys, the child in the square
 // says his piece, and the keeper behind the door asks a question, whose cursor stands beside the answers and whose
 // answer he remembers. While he tells, the room sways; then it dissolves back into itself.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/Playthrough.h"
@@ -15,10 +17,6 @@
 
 namespace corvath::test {
 namespace {
-
-constexpr s32 kChild = 4, kKeeper = 4; ///< Actor 4 of the square, and of the cottage.
-constexpr s32 kGreeter = 10;
-constexpr s32 kCottage = 2;
 
 /// The hand beside the chosen answer must not reach into it.
 void expectTheHandBeside(const platform::Image& picture, const Ink& answer)
@@ -64,7 +62,7 @@ protected:
 
     void enterTheCottage()
     {
-        ASSERT_TRUE(walkInto(game, platform::keys::Up, kCottage));
+        ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
         game.runSeconds(1);
     }
 
@@ -103,7 +101,7 @@ std::vector<std::string> keyboardKeys(const std::filesystem::path& settings, std
 
 TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
 {
-    ASSERT_TRUE(walkUpTo(game, kGreeter));
+    ASSERT_TRUE(walkUpTo(game, sample::square::Greeter));
     ASSERT_NE(talk(), nullptr);
     game.savePicture("talk-greeter");
     ASSERT_TRUE(readToTheEnd(game));
@@ -123,7 +121,7 @@ TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
 
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 {
-    ASSERT_TRUE(walkUpTo(game, kChild));
+    ASSERT_TRUE(walkUpTo(game, sample::square::Child));
     const int textBefore = inkIn(game.picture(), isText).count;
     ASSERT_NE(talk(), nullptr);
     game.savePicture("talk-child");
@@ -135,7 +133,7 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 {
     enterTheCottage();
-    ASSERT_TRUE(walkUpTo(game, kKeeper));
+    ASSERT_TRUE(walkUpTo(game, sample::cottage::Keeper));
 
     // His question, with the hand at the first answer and beside it.
     const FieldMessageWindow* question = talk();
@@ -173,7 +171,7 @@ TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 TEST_F(Talk, TheRoomSwaysWhileTheKeeperTellsAndDissolvesBackWhenHeIsDone)
 {
     enterTheCottage();
-    ASSERT_TRUE(walkUpTo(game, kKeeper));
+    ASSERT_TRUE(walkUpTo(game, sample::cottage::Keeper));
     ASSERT_NE(talk(), nullptr);
     const platform::Image calm = game.picture();
 

@@ -4,8 +4,11 @@
 //
 // The state saved at the end is kept as build/<preset>/playthrough/walk.state. The game's arithmetic must replay
 // bit for bit, so the release and sanitizer builds write the same bytes there; `./test --sanitize` compares them.
+#include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
+#include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "base/PlainFiles.h"
@@ -25,11 +28,10 @@ namespace {
 using namespace platform::keys;
 constexpr platform::Key kSaveKey{"F5"}, kLoadKey{"F9"}, kLogKey{"L"}, kFaster{"R"}, kSlower{"Tab"}, kClimb{"F"};
 
-// The sample's actors.
-constexpr s32 kChest = 5, kKeeper = 4, kGuardian = 7, kGuardianModel = 8;
-// Its story: the chest's flag and the keeper's, in script variable 0x1F0, and the tonic in the chest.
-constexpr u32 kStoryVariable = 0x1F0;
-constexpr u16 kChestOpened = 1 << 0, kKeeperTold = 1 << 1;
+using sample::StoryFlag;
+// The chest's flag and the keeper's share a script variable; the chest holds a tonic.
+constexpr u16 kChestOpened = sample::storyBit(StoryFlag::ChestOpened);
+constexpr u16 kKeeperTold = sample::storyBit(StoryFlag::KeeperTold);
 constexpr u8 kMintTonic = 1;
 
 constexpr double kSongLoudness = 1000;
@@ -38,11 +40,14 @@ class Walk : public testing::Test {
 protected:
     FieldState& field() { return fieldOf(game); }
     s32 map() { return field().map.mapNumber12; }
-    u16 story() { return field().variables.at(kStoryVariable); }
+    u16 story() { return field().variables.at(sample::storyVariable(StoryFlag::ChestOpened)); }
     bool windowOpen() { return field().messageWindows->openMask != 0; }
     int textInk() { return inkIn(game.picture(), isText).count; }
 
-    bool chestShowsOpen() { return field().actors.at(kChest).currentAnimation == sample::kOpenChestAnimation; }
+    bool chestShowsOpen()
+    {
+        return field().actors.at(sample::square::Chest).currentAnimation == sample::kOpenChestAnimation;
+    }
 
     /// Through the door, and on until the next map has settled.
     void goThroughTheDoor(platform::Key way, s32 toMap)
@@ -71,7 +76,7 @@ protected:
         // Round the well, up the stair in the east, and up to the chest on the terrace.
         ASSERT_TRUE(walkTo(game, 320, 60));
         ASSERT_TRUE(walkTo(game, 320, 260));
-        ASSERT_TRUE(walkUpTo(game, kChest));
+        ASSERT_TRUE(walkUpTo(game, sample::square::Chest));
         const int before = textInk();
         game.tap(Enter);
         game.runSeconds(1.5);
@@ -98,8 +103,8 @@ protected:
     void answerTheKeeper()
     {
         ASSERT_TRUE(walkTo(game, -60, 60));
-        goThroughTheDoor(Up, 2);
-        ASSERT_TRUE(walkUpTo(game, kKeeper));
+        goThroughTheDoor(Up, sample::kCottageMap);
+        ASSERT_TRUE(walkUpTo(game, sample::cottage::Keeper));
         game.tap(Enter);
         game.runSeconds(1.5);
         ASSERT_TRUE(windowOpen());
@@ -112,7 +117,7 @@ protected:
     void goBackToTheSquare()
     {
         ASSERT_TRUE(walkTo(game, 0, -60));
-        goThroughTheDoor(Down, 1);
+        goThroughTheDoor(Down, sample::kSquareMap);
         game.audio.take();
         game.runSeconds(1);
         EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song is not heard again";
@@ -123,8 +128,8 @@ protected:
     long lanternsLit()
     {
         return std::ranges::count_if(field().effects->slots, [](const EffectSlot& slot) {
-            return slot.busy && slot.owner == kGuardian && slot.tracks[0].ownerKind() == EffectOwnerKind::GearJoint &&
-                   slot.tracks[0].emissionTime != 0;
+            return slot.busy && slot.owner == sample::square::Guardian &&
+                   slot.tracks[0].ownerKind() == EffectOwnerKind::GearJoint && slot.tracks[0].emissionTime != 0;
         });
     }
 
@@ -175,7 +180,7 @@ protected:
         ASSERT_TRUE(drawn.sprites.contains(static_cast<s32>(rider))) << "nothing is drawn for the rider";
         EXPECT_EQ(drawn.sprites.at(static_cast<s32>(rider)), place) << "the rider is drawn away from where he is";
         EXPECT_EQ(drawn.shadows.at(static_cast<s32>(rider)), place) << "the rider's shadow is not under him";
-        EXPECT_FALSE(drawn.sprites.contains(kGuardian)) << "the parked guardian is drawn as a sprite";
+        EXPECT_FALSE(drawn.sprites.contains(sample::square::Guardian)) << "the parked guardian is drawn as a sprite";
         for (const auto& [actor, shadow] : drawn.shadows)
             EXPECT_EQ(drawn.sprites.at(actor), shadow) << "actor " << actor << "'s shadow lies where it does not stand";
     }
@@ -199,8 +204,9 @@ protected:
     void expectAboard()
     {
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1) << "Wren is not aboard";
-        EXPECT_TRUE(field().actorSlots[kGuardian].isHidden());
-        EXPECT_TRUE(field().actorSlots[kGuardianModel].isHidden()) << "the guardian's model stands where it waited";
+        EXPECT_TRUE(field().actorSlots[sample::square::Guardian].isHidden());
+        EXPECT_TRUE(field().actorSlots[sample::square::Lantern].isHidden())
+            << "the guardian's lantern stands where it waited";
         EXPECT_EQ(lanternsLit(), 0) << "the lantern glows with Wren aboard";
         ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
         ASSERT_NO_FATAL_FAILURE(expectFollowersShowThemselves());
@@ -243,7 +249,7 @@ protected:
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
         EXPECT_FALSE(windowOpen());
-        EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
+        EXPECT_FALSE(field().actorSlots[sample::square::Guardian].isHidden());
         EXPECT_EQ(leaderOf(game).x(), parked.x);
         EXPECT_EQ(lanternsLit(), 1) << "the lantern is not lit again";
         game.runFrames(1);
@@ -316,7 +322,7 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     game.writeSettings("balance.exploration_fast_forward = true\n");
     game.start();
     ASSERT_NO_FATAL_FAILURE(bootToTheField());
-    ASSERT_EQ(map(), 1);
+    ASSERT_EQ(map(), sample::kSquareMap);
     EXPECT_EQ(story(), 0);
     EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the square's song";
 
@@ -340,7 +346,7 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     EXPECT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 5));
     game.runSeconds(1.5);
-    EXPECT_EQ(map(), 1);
+    EXPECT_EQ(map(), sample::kSquareMap);
     EXPECT_EQ(story(), kChestOpened | kKeeperTold);
     EXPECT_TRUE(game.kernel().gameState.findItem(InventoryKind::Items, kMintTonic));
     EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the song after the load";
@@ -383,8 +389,8 @@ TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)
     game.tap(kClimb);
     game.runSeconds(0.5);
     EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
-    EXPECT_FALSE(field().actorSlots[kGuardian].isHidden());
-    EXPECT_FALSE(field().actorSlots[kGuardianModel].isHidden());
+    EXPECT_FALSE(field().actorSlots[sample::square::Guardian].isHidden());
+    EXPECT_FALSE(field().actorSlots[sample::square::Lantern].isHidden());
     EXPECT_EQ(leaderOf(game).x(), sample::kGuardianParking.x) << "Wren does not climb out where the guardian waits";
     EXPECT_EQ(lanternsLit(), 1) << "the loaded guardian's lantern is not lit when Wren climbs out";
     game.runFrames(1);

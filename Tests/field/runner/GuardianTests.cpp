@@ -1,3 +1,4 @@
+#include "Game/Actors.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "field/support/HeardSong.h"
@@ -15,7 +16,7 @@ namespace {
 
 using sample::GuardianBone;
 
-constexpr u32 kGuardian = 7;
+constexpr u32 kGuardian = sample::square::Guardian;
 constexpr PadButton kClimbKey = padKeyOf(GameButton::Square);
 
 class Guardian : public testing::Test {
@@ -127,11 +128,11 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
     EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);
 
     // Out again, its lantern shows, and the guardian takes him aboard once more.
-    EXPECT_FALSE(field.state().actorSlots[8].isHidden());
+    EXPECT_FALSE(field.state().actorSlots[sample::square::Lantern].isHidden());
     ASSERT_OK(field.step(10));
     ASSERT_OK(climbIn());
     EXPECT_EQ(game.partySlotInGear(0), 1);
-    EXPECT_TRUE(field.state().actorSlots[8].isHidden());
+    EXPECT_TRUE(field.state().actorSlots[sample::square::Lantern].isHidden());
 }
 
 } // namespace

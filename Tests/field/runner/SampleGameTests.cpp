@@ -1,5 +1,7 @@
+#include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
@@ -11,10 +13,8 @@
 namespace corvath::test {
 namespace {
 
-/// The flags that the sample's scripts keep in game variable 0x1F0.
-constexpr u32 kStoryFlags = 0x1F0;
-constexpr u16 kChestOpened = 1 << 0;
-constexpr u16 kWellTold = 1 << 1;
+using sample::hasStoryFlag;
+using sample::StoryFlag;
 
 class SampleGame : public testing::Test {
 protected:
@@ -160,35 +160,35 @@ TEST_F(SampleGame, TheChestGivesItsTonicOnce)
     ASSERT_OK(field.start());
     const u8 tonics = field.kernel.gameState.inventoryCounts(InventoryKind::Items)[0];
     for (int opening = 0; opening < 2; ++opening) {
-        ASSERT_OK(talkTo(5));
+        ASSERT_OK(talkTo(sample::square::Chest));
         ASSERT_OK(hearItOut());
     }
     EXPECT_EQ(field.kernel.gameState.inventoryCounts(InventoryKind::Items)[0], tonics + 1);
-    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kChestOpened, kChestOpened);
+    EXPECT_TRUE(hasStoryFlag(field.state().variables, StoryFlag::ChestOpened));
 }
 
 TEST_F(SampleGame, TheKeeperTellsOfTheWellOnlyWhenAsked)
 {
     ASSERT_OK(field.start());
     ASSERT_OK(walkUntilMap(sample::kCottageMap, PadButton::Up));
-    ASSERT_OK(talkTo(4));
+    ASSERT_OK(talkTo(sample::cottage::Keeper));
     ASSERT_OK(stepUntilAsked());
     ASSERT_OK(field.press(PadButton::Down));
     ASSERT_OK(field.press(kConfirmKey));
     ASSERT_OK(hearItOut());
-    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kWellTold, 0);
+    EXPECT_FALSE(hasStoryFlag(field.state().variables, StoryFlag::KeeperTold));
 }
 
 TEST_F(SampleGame, TheKeeperOnceHeTellsOfTheWellAsksNoMore)
 {
     ASSERT_OK(field.start());
     ASSERT_OK(walkUntilMap(sample::kCottageMap, PadButton::Up));
-    ASSERT_OK(talkTo(4));
+    ASSERT_OK(talkTo(sample::cottage::Keeper));
     ASSERT_OK(stepUntilAsked());
     ASSERT_OK(field.press(kConfirmKey));
     ASSERT_OK(hearItOut());
-    EXPECT_EQ(field.state().variables.at(kStoryFlags) & kWellTold, kWellTold);
-    ASSERT_OK(talkTo(4));
+    EXPECT_TRUE(hasStoryFlag(field.state().variables, StoryFlag::KeeperTold));
+    ASSERT_OK(talkTo(sample::cottage::Keeper));
     EXPECT_FALSE(stepUntilAsked().ok());
     ASSERT_OK(hearItOut());
 }

@@ -1,13 +1,17 @@
 // Map 2, the cottage behind the square's north door: one plank-floored room with a table, where the old
 // keeper of the well waits with a question. While he tells of the well the room sways, and it dissolves back
 // into itself when he is done. A door in its north wall opens on his garden.
+#include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 namespace sample {
 namespace {
+
+using namespace cottage;
 
 constexpr s16 kWidth = 160;
 constexpr s16 kDepth = 120;
@@ -46,13 +50,16 @@ MdlModel buildScenery()
 
 std::string scripts()
 {
-    return scriptText({.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
-                       .song = SongNumber::Morning,
-                       .actors = concat(R"(actor 4 script 0:
+    return scriptText(
+        {.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
+         .song = SongNumber::Morning,
+         .actors = concat(scriptOf(Keeper, 0), R"(
     SetSprite #0 #0
     End
-actor 4 script 2:
-    IfFlag 0x1F01 notYetTold
+)",
+                          scriptOf(Keeper, 2), R"(
+    IfFlag )",
+                          flagText(StoryFlag::KeeperTold), R"( notYetTold
     Message msg3 1
     WaitMessageClosed
     End
@@ -61,7 +68,8 @@ notYetTold:
     MessageChoice 0x12
     WaitMessageClosed
     If var[014] == #1 else declined
-    SetFlag 0x1F01
+    SetFlag )",
+                          flagText(StoryFlag::KeeperTold), R"(
     ScreenWave #6 #4 #600 #500 #120 #90 #30
     Message msg1 1
     WaitMessageClosed
@@ -73,8 +81,8 @@ declined:
     WaitMessageClosed
     End
 )",
-                                        doorScripts(5, "ChangeMap #1 #1"),
-                                        doorScripts(6, "ChangeMapTransition #239 #0 var[3F0] #32"))});
+                          doorScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
+                          doorScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")))});
 }
 
 } // namespace
@@ -82,9 +90,9 @@ declined:
 void addCottage(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
-    actors.push_back(figureAt({-90, 0, 70}));
-    actors.push_back(doorAt({0, 0, -116}));
-    actors.push_back(doorAt({0, 0, 116}));
+    placeActor(actors, Keeper, figureAt({-90, 0, 70}));
+    placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
+    placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};

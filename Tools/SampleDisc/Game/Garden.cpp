@@ -4,14 +4,18 @@
 // back into the cottage never opens the same way twice. On the first visit the garden stands still while the hero
 // takes it in, and moves again when he is done. It is held only after the 32 frames of the way in, since a picture
 // held sooner would keep their dark.
+#include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 namespace sample {
 namespace {
+
+using namespace garden;
 
 constexpr s16 kWidth = 200;
 constexpr s16 kDepth = 160;
@@ -75,16 +79,19 @@ counted:
 // is out.
 std::string scripts()
 {
-    return scriptText({.waysIn = {{0, -90, Facing::North}},
-                       .song = SongNumber::Morning,
-                       .director = kEvening,
-                       .actors = concat(R"(actor 0 script 1:
-    IfFlag 0x1F08 firstVisit
+    return scriptText(
+        {.waysIn = {{0, -90, Facing::North}},
+         .song = SongNumber::Morning,
+         .director = kEvening,
+         .actors = concat(scriptOf(Director, 1), R"(
+    IfFlag )",
+                          flagText(StoryFlag::GardenSeen), R"( firstVisit
     End
 ; The hero stands while the garden is held: a door walked into meanwhile would stop this script before it lets
 ; the picture go, and the map change would wait for the picture for ever.
 firstVisit:
-    SetFlag 0x1F08
+    SetFlag )",
+                          flagText(StoryFlag::GardenSeen), R"(
     DisableControls
     Wait #40
     ScreenDissolve1 #2
@@ -96,24 +103,30 @@ firstVisit:
     ScreenDissolve2 #20
     EnableControls
     End
-actor 4 script 0:
+)",
+                          scriptOf(Gardener, 0), R"(
     SetSprite #0 #0
     End
-actor 4 script 2:
-    IfFlag 0x1F09 notGiven
+)",
+                          scriptOf(Gardener, 2), R"(
+    IfFlag )",
+                          flagText(StoryFlag::PlanGiven), R"( notGiven
     Message msg2 1
     WaitMessageClosed
     End
 notGiven:
-    SetFlag 0x1F09
+    SetFlag )",
+                          flagText(StoryFlag::PlanGiven), R"(
     GiveItem #97
     Message msg1 1
     WaitMessageClosed
     End
-actor 5 script 0:
+)",
+                          scriptOf(Glass, 0), R"(
     SetMessageFace #0
     End
-actor 5 script 2:
+)",
+                          scriptOf(Glass, 2), R"(
     Message msg3 1
     MessageChoice 0x23
     WaitMessageClosed
@@ -132,7 +145,8 @@ leftAlone:
     Message msg5 1
     WaitMessageClosed
     End
-actor 7 script 1:
+)",
+                          scriptOf(Brazier, 1), R"(
     If var[404] == #0 else burning
     SetVar var[404] #1
     ParticleBegin self #0 #0 #0
@@ -168,7 +182,7 @@ actor 7 script 1:
 burning:
     End
 )",
-                                        doorScripts(6, "ChangeMapTransition #2 #1 var[3F0] #32"))});
+                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")))});
 }
 
 } // namespace
@@ -176,10 +190,10 @@ burning:
 void addGarden(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -90});
-    actors.push_back(figureAt({100, 0, 10}));
-    actors.push_back(doorAt({-120, 0, 76}));
-    actors.push_back(doorAt({0, 0, -156}));
-    actors.push_back(doorAt({52, 0, 92}));
+    placeActor(actors, Gardener, figureAt({100, 0, 10}));
+    placeActor(actors, Glass, doorAt({-120, 0, 76}));
+    placeActor(actors, Gate, doorAt({0, 0, -156}));
+    placeActor(actors, Brazier, doorAt({52, 0, 92}));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())

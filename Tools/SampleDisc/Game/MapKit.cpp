@@ -1,6 +1,8 @@
 #include "Game/MapKit.h"
 
+#include "Formats/BuildError.h"
 #include "Formats/IndexedPicture.h"
+#include "Game/Actors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +277,13 @@ ActorDefinition figureAt(MapPoint place)
     return {{SlotFlag::Sprite, SlotFlag::Present}, {}, place, 0};
 }
 
+void placeActor(std::vector<ActorDefinition>& actors, u8 number, ActorDefinition actor)
+{
+    if (actors.size() != number)
+        refuse("actor ", number, " is placed as actor ", actors.size());
+    actors.push_back(actor);
+}
+
 ActorDefinition sceneryAt(MapPoint place, u16 model)
 {
     return {SlotFlag::Present, {}, place, model};
@@ -320,11 +329,11 @@ std::string scriptText(const MapScripts& scripts)
     return concat(text, kPartyScripts, scripts.actors);
 }
 
-std::string doorScripts(int actor, std::string_view way)
+std::string doorScripts(u8 actor, std::string_view way)
 {
     std::string text;
     for (const int script : {2, 3})
-        text += concat("actor ", actor, " script ", script, ":\n    ", way, "\n    End\n");
+        text += concat(scriptOf(actor, script), "\n    ", way, "\n    End\n");
     return text;
 }
 

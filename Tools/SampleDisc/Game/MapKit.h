@@ -64,6 +64,9 @@ ActorDefinition sceneryAt(MapPoint place, u16 model);
 /// What the leader touches or talks to to go through a door: it shows nothing.
 ActorDefinition doorAt(MapPoint place);
 
+/// Adds the map's actor `number`, which must come next.
+void placeActor(std::vector<ActorDefinition>& actors, u8 number, ActorDefinition actor);
+
 /// Walls of `height` on the west, north and east of the rectangle, and on the south one of `southHeight`, low enough
 /// for the camera to look over. They are 16 thick, outside it.
 struct Walls {
@@ -103,7 +106,7 @@ struct MapScripts {
 std::string scriptText(const MapScripts& scripts);
 
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
-std::string doorScripts(int actor, std::string_view way);
+std::string doorScripts(u8 actor, std::string_view way);
 
 /// The party's scripts: the leader is steered by the pad and the others follow.
 inline constexpr std::string_view kPartyScripts = R"(

@@ -2,15 +2,19 @@
 // terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child plays
 // beyond the well, Wren's iron guardian stands parked in the south east with its lantern, and a greeter beside the
 // way in tells a newcomer the keys.
+#include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
 #include "Game/KeysGuide.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 namespace sample {
 namespace {
+
+using namespace square;
 
 constexpr s16 kEdge = 400;
 constexpr s16 kWallHeight = 96;
@@ -75,28 +79,34 @@ std::string scripts()
 {
     return scriptText({.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}},
                        .song = SongNumber::Morning,
-                       .resumed = "    StartScript actor7 script4@6\n",
-                       .actors = concat(R"(actor 4 script 0:
+                       .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
+                       .actors = concat(scriptOf(Child, 0), R"(
     SetSprite #0 #0
     End
-actor 4 script 2:
+)",
+                                        scriptOf(Child, 2), R"(
     Message msg0 0
     WaitMessageClosed
     End
-actor 5 script 0:
+)",
+                                        scriptOf(Chest, 0), R"(
     SetSprite #1 #0
-    IfFlag 0x1F00 stillClosed
+    IfFlag )",
+                                        flagText(StoryFlag::ChestOpened), R"( stillClosed
     SetIdleAnimation )",
                                         kOpenChestAnimation, R"(
 stillClosed:
     End
-actor 5 script 2:
-    IfFlag 0x1F00 closed
+)",
+                                        scriptOf(Chest, 2), R"(
+    IfFlag )",
+                                        flagText(StoryFlag::ChestOpened), R"( closed
     Message msg2 0
     WaitMessageClosed
     End
 closed:
-    SetFlag 0x1F00
+    SetFlag )",
+                                        flagText(StoryFlag::ChestOpened), R"(
     SetIdleAnimation )",
                                         kOpenChestAnimation, R"(
     GiveItem #1
@@ -104,7 +114,8 @@ closed:
     WaitMessageClosed
     End
 )",
-                                        doorScripts(6, "ChangeMap #2 #0"), R"(actor 7 script 0:
+                                        doorScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")),
+                                        scriptOf(Guardian, 0), R"(
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
@@ -117,8 +128,9 @@ closed:
     SetNoFloorAlign #0
     SetFacingCode 0
     End
-actor 7 script 1:
-; Wren is aboard while flag 0x1F02 is set. The chest's flag and the keeper's share its word. Boarding brings the
+)",
+                                        scriptOf(Guardian, 1), R"(
+; Wren is aboard while its flag is set. The chest's flag and the keeper's share its word. Boarding brings the
 ; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
 ; wait out of his way where it was parked, and he climbs out beside it there.
     Call lightLantern
@@ -126,10 +138,13 @@ guardianWatch:
     ClearButtonLatch
     Wait #1
     IfButtonLatched 0x10 guardianWatch
-    IfFlag 0x1F02 guardianBoard
-    ClearFlag 0x1F02
+    IfFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"( guardianBoard
+    ClearFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"(
     LeaveGear 0
-    ShowActor actor8
+    ShowActor )",
+                                        actorName(Lantern), R"(
     Call lightLantern
 guardianLetGo:
     Wait #1
@@ -140,7 +155,8 @@ guardianBoard:
     GearModelAnim #0 #3
     Message msg3 0
     WaitMessageClosed
-    SetFlag 0x1F02
+    SetFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
     Jump guardianLetGo
 seatRider:
@@ -149,13 +165,15 @@ seatRider:
     SetPosition var[408] var[40A]
     BoardGear
     SetPosition var[410] var[412]
-    HideActor actor8
+    HideActor )",
+                                        actorName(Lantern), R"(
     Return
 ; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
 ; blooms over what stands near, and motes that rise from it among the rest at their own depth. Boarding puts it out,
 ; and the motes in the air live out their lives.
 lightLantern:
-    IfFlag 0x1F02 lanternLit
+    IfFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"( lanternLit
     Return
 lanternLit:
     ParticleBegin self #1 #)",
@@ -179,20 +197,25 @@ lanternLit:
 ; Back from a saved state the guardian's watch goes on where it was, past its first light: the director has it light
 ; the lantern again, ahead of the watch. The state keeps Wren aboard but not in the guardian's sprite, which only a
 ; map in gear mode puts back: he is set on foot and climbs in again where he stands, as he did.
-actor 7 script 4:
+)",
+                                        scriptOf(Guardian, 4), R"(
     Call lightLantern
-    IfFlag 0x1F02 resumedEmpty
+    IfFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"( resumedEmpty
     ClearSlotInGear #0
     Call seatRider
 resumedEmpty:
     End
-actor 8 script 0:
+)",
+                                        scriptOf(Lantern, 0), R"(
     SetGearModel #1
     End
-actor 10 script 0:
+)",
+                                        scriptOf(Greeter, 0), R"(
     SetSprite #2 #0
     End
-actor 10 script 2:
+)",
+                                        scriptOf(Greeter, 2), R"(
     Message msg4 0
     WaitMessageClosed
     End
@@ -206,19 +229,20 @@ void addSquare(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({-60, 0, -300});
     // A figure stops whoever walks into it dead, with no sliding round it: the child stands well clear of the well and
     // of the ways across the square, so that there is room to walk on between them.
-    actors.push_back(figureAt({110, 0, 110}));
-    actors.push_back(figureAt({320, kTerrace, 330}));
-    actors.push_back(doorAt({-60, 0, 392}));
-    actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
-    actors.push_back(figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
+    placeActor(actors, Child, figureAt({110, 0, 110}));
+    placeActor(actors, Chest, figureAt({320, kTerrace, 330}));
+    placeActor(actors, CottageDoor, doorAt({-60, 0, 392}));
+    placeActor(actors, Guardian, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
+    placeActor(actors, Lantern, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
 
     constexpr u16 kLampPostModel = 1;
     constexpr u16 kRelitInEveryFrame = 2 << 2; // Light mode 2.
-    actors.push_back({SlotFlags::fromBits(static_cast<u16>(SlotFlag::Present) | kRelitInEveryFrame),
-                      {},
-                      {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
-                      kLampPostModel});
-    actors.push_back(figureAt({-150, 0, -270}));
+    placeActor(actors, LampPost,
+               {SlotFlags::fromBits(static_cast<u16>(SlotFlag::Present) | kRelitInEveryFrame),
+                {},
+                {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
+                kLampPostModel});
+    placeActor(actors, Greeter, figureAt({-150, 0, -270}));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());

@@ -1,0 +1,33 @@
+// The actors of the sample game's maps, by the numbers that their scripts and the field give them. Every map begins
+// with the same four, and its own follow in the order in which the map places them; its scenery comes last.
+#pragma once
+
+#include "base/Types.h"
+
+#include <string>
+
+namespace sample {
+
+using namespace corvath;
+
+/// On every map: the director, which shows nothing, and the party's three, the leader first.
+enum CommonActor : u8 { Director, Leader, SecondMember, ThirdMember, FirstOwnActor };
+
+namespace square {
+enum Actor : u8 { Child = FirstOwnActor, Chest, CottageDoor, Guardian, Lantern, LampPost, Greeter };
+}
+
+namespace cottage {
+enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor };
+}
+
+namespace garden {
+enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier };
+}
+
+/// As script text names an actor's script: "actor 5 script 2:".
+std::string scriptOf(u8 actor, int script);
+/// As script text names an actor: "actor8".
+std::string actorName(u8 actor);
+
+} // namespace sample

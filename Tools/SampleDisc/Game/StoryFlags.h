@@ -1,0 +1,41 @@
+// The sample game's story, as flags that its scripts set and test. A flag F is bit F & 15 of script variable F >> 4,
+// so the first sixteen share variable 0x1F0.
+#pragma once
+
+#include "base/Types.h"
+
+#include <string>
+
+namespace sample {
+
+using namespace corvath;
+
+enum class StoryFlag : u16 {
+    ChestOpened = 0x1F00,
+    KeeperTold = 0x1F01, ///< He told of the well.
+    WrenAboard = 0x1F02, ///< Wren rides the guardian.
+    GardenSeen = 0x1F08, ///< The hero has taken the garden in.
+    PlanGiven = 0x1F09,  ///< The gardener has given the keeper's plan of the valley.
+};
+
+constexpr u32 storyVariable(StoryFlag flag)
+{
+    return static_cast<u16>(flag) >> 4;
+}
+
+constexpr u16 storyBit(StoryFlag flag)
+{
+    return static_cast<u16>(1u << (static_cast<u16>(flag) & 15));
+}
+
+/// Whether the flag is set among a map's script variables, as `FieldState::variables`.
+template <typename Variables>
+bool hasStoryFlag(const Variables& variables, StoryFlag flag)
+{
+    return (variables.at(storyVariable(flag)) & storyBit(flag)) != 0;
+}
+
+/// As script text gives it: "0x1F00".
+std::string flagText(StoryFlag flag);
+
+} // namespace sample
