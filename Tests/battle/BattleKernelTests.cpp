@@ -69,5 +69,19 @@ TEST(BattleKernel, RandomNumbersFollowTheSharedSeed)
     EXPECT_EQ(f.kernel.rollPercent(), 68);
 }
 
+TEST(BattleKernel, ThePresentationAnswersTheScripts)
+{
+    KernelFixture f;
+    f.kernel.script.contexts[15].signal = BattleScriptContext::Waiting;
+    f.kernel.script.performancePending.fill(1);
+    f.kernel.signalScriptContext(15);
+    f.kernel.signalScriptContext(16);
+    f.kernel.clearPendingPerformance(4);
+    f.kernel.clearPendingPerformance(200);
+    EXPECT_EQ(f.kernel.script.contexts[15].signal, BattleScriptContext::Signalled);
+    EXPECT_EQ(f.kernel.script.performancePending[4], 0);
+    EXPECT_EQ(f.kernel.script.performancePending[3], 1);
+}
+
 } // namespace
 } // namespace corvath

@@ -4,6 +4,7 @@
 // through the three service tables it implements.
 #pragma once
 
+#include "battle/session/BattleStage.h"
 #include "battleview/BattleServices.h"
 #include "battleview/objects/ObjectSlot.h"
 #include "gears/runtime/ModelRuntime.h"
@@ -16,6 +17,32 @@ namespace corvath {
 class BattleKernel;
 class HudBridge;
 class SoundBridge;
+struct ArctangentTable;
+struct BattleHudSheet;
+struct BattleSpriteSources;
+struct BattleStageData;
+struct GearModelFiles;
+struct MarkerModel;
+struct SceneGraphics;
+struct VelkBattleSprite;
+
+/// What the stage hands the objects world when a battle begins; nothing of it is owned.
+struct BattleMachineSetup {
+    BattleKernel* kernel = nullptr;
+    const ArctangentTable* arctangents = nullptr;
+    const BattleSpriteSources* spriteSources = nullptr;
+    const BattleStageData* stage = nullptr;
+    const BattleHudSheet* hudSheet = nullptr;
+    const MarkerModel* markerModel = nullptr;
+    const SceneGraphics* sceneGraphics = nullptr;
+    const VelkBattleSprite* velkSprite = nullptr; ///< None when the battle has no such sprite.
+    const GearModelFiles* modelFiles = nullptr;
+    const Bytes* eventObjects = nullptr; ///< The battle event's objects for the show; may be none.
+    u8 objectSetByte = 0;
+    u8 keepScreen = 0; ///< No second, black fade at the start.
+    SoundBridge* soundBridge = nullptr;
+    HudBridge* hudBridge = nullptr;
+};
 
 /// The presentation's reasons to stop, which the Battle program turns into its sentence.
 enum class StopCode : u8 {
@@ -59,6 +86,35 @@ public:
     ~BattleMachine() override = default;
     BattleMachine(const BattleMachine&) = delete;
     BattleMachine& operator=(const BattleMachine&) = delete;
+
+    // What the stage drives; a failure becomes the first stop code.
+    void beginBattle(const BattleMachineSetup& setup);
+    void endBattle();
+    /// One frame: camera, objects, stage and tasks step, and the frame's draw data is built.
+    void update();
+    /// Sorts the built frame into draw order and swaps it with the published one.
+    void publishFrame();
+    /// Publishes the frame, then runs the show's main routines once; true when they have ended.
+    bool stepShow();
+    bool runShow();
+    void stepScreenWave();
+    u16 aimCamera(u16 slotMask);
+    void checkChannelPhase();
+    void startShowPlayback(u8 a, u32 b, u8 c, u8 d);
+    void stopShowPlayback();
+    void setActingSlot(u16 mask);
+    void pushShowRoutine9(s32 value);
+    void pushShowRoutine10();
+    void pushShowRoutine16(u8 value, const StatusLosses& losses);
+    void pushShowRoutine17();
+    void pushShowRoutine18(s32 value);
+    void pushShowRoutine25(u32 value);
+    void setShowEventObjects();
+    EventOpResult runEventOp(const HudEventOp& op);
+    void resetSongVolume();
+    bool placePendingImages();
+    void ensureSecondSoundBank();
+    void playStageEffect(u8 effect);
 
     /// Keeps the first stop code and its message; the plain form clears the message.
     void latchFirstError(StopCode code, const char* message);

@@ -82,4 +82,16 @@ u16 BattleKernel::maskByLearnedCount(u8 character, u16 mask) const
     return mask & listMask;
 }
 
+void BattleKernel::signalScriptContext(u8 context)
+{
+    if (context < kScriptContextCount)
+        script.contexts[context].signal = BattleScriptContext::Signalled;
+}
+
+void BattleKernel::clearPendingPerformance(u8 slot)
+{
+    if (slot < kScriptContextCount)
+        script.performancePending[slot] = 0;
+}
+
 } // namespace corvath
