@@ -134,7 +134,6 @@ public:
     ShownTotals shown{};
     std::array<u8, kCombatantCount> affected{};
     u8 itemRecovery = 0; ///< While an item's result is committed: a recovery heals the rider in a gear.
-    u8 currentUser = 0;
     std::array<PerformanceRecord, kActionQueueSize> queue{};
     u32 queueCount = 0;
     GearTurnFigures gearTurn{};

@@ -2,6 +2,9 @@
 // pieces it carries, a sequence's clones, the special model and the stage.
 #pragma once
 
+#include "gears/model/ModelParts.h"
+#include "gears/model/ModelTextures.h"
+#include "gears/packs/GearModelPack.h"
 #include "gears/packs/MotionPack.h"
 #include "gears/runtime/ModelBone.h"
 
@@ -10,7 +13,7 @@
 
 namespace corvath {
 
-struct GearModelPack;
+struct PairedPerformer;
 struct SequencePack;
 
 inline constexpr u32 kObjectSlotCount = 32;
@@ -37,12 +40,6 @@ enum class ObjectFlag : u16 {
     SequenceBit4 = 0x0010,
     SequenceBit5 = 0x0020,
     NoBoundsTest = 0x0040,
-};
-
-/// Where a made object's textures and palettes lie; texture x is -1 when it has none.
-struct ObjectVramPlace {
-    s16 textureX = -1, textureY = 0;
-    s16 paletteX = 0, paletteY = 0;
 };
 
 struct ObjectSlot {
@@ -97,13 +94,21 @@ struct ObjectSlot {
     ShortVector spin{}, spinChange{};
     ShortVector velocity{}, velocityChange{};
     s16 speed = 1;
-    ObjectVramPlace vramPlace;
+    /// Where the object's textures and palettes lie; only making an object stores it.
+    ModelVramPlace vramPlace{.imageX = -1};
     s16 keyFrame = -1; ///< -1: key events off.
     s16 keyLoopFrame = -1;
     s16 keyDoneCount = 0, keyEventCount = 0;
     MotionCursor keyCursor, keyStreamStart;
     u16 marks = 0; ///< The machine's slot mark word when the sequence started.
+    std::vector<GearCloth> cloths;
     std::shared_ptr<const GearModelPack> model;
+    std::shared_ptr<const std::vector<BuiltModelPart>> builtParts;
+    std::shared_ptr<const ModelTextureImages> cutTextures;
+    std::shared_ptr<PairedPerformer> overlay; ///< None when the model has no overlay.
+    std::vector<ModelBone> overlayBones;      ///< Filled when the overlay is drawn.
+
+    // The trail emitters and the CLUT animations join the slot with their own records.
 
     /// Every field back to its initial value; the lists keep their storage.
     void reset();
