@@ -84,9 +84,9 @@ TEST(CombatantSetup, MembersWhoHaveLeftAreSkippedAndTheOthersMoveUp)
     EXPECT_THAT(f.kernel.party.characters, ElementsAre(5, 1, 127));
     EXPECT_EQ(f.kernel.combatants[0].hp, 105);
     EXPECT_EQ(f.kernel.combatants[1].hp, 101);
-    EXPECT_EQ(f.kernel.attacks[partyAttackRecord(0, 0)].availability & 0xFF, 0xC5) << "his own attacks";
-    EXPECT_EQ(f.kernel.attacks[partyAttackRecord(1, 0)].availability & 0xFF, 0xC1);
-    EXPECT_EQ(f.kernel.attacks[enemyAttackRecord(0)].availability, 0xEEEE);
+    EXPECT_EQ(f.kernel.attacks[attackRecordIndex(0, false, 0)].availability & 0xFF, 0xC5) << "his own attacks";
+    EXPECT_EQ(f.kernel.attacks[attackRecordIndex(1, false, 0)].availability & 0xFF, 0xC1);
+    EXPECT_EQ(f.kernel.attacks[attackRecordIndex(kFirstEnemySlot, false, 0)].availability, 0xEEEE);
     EXPECT_EQ(f.kernel.items.table[47][9], 0x11);
     EXPECT_EQ(f.kernel.items.ammunitionElements[0], 0x22);
 }
@@ -111,10 +111,10 @@ TEST(CombatantSetup, AMemberWithoutAGearFightsWithGearZerosFields)
     f.phase(0);
     EXPECT_EQ(f.kernel.combatants[0].gearNumber, kNoGear);
     EXPECT_EQ(f.kernel.combatants[0].gearMaxHp, 777u);
-    EXPECT_EQ(f.kernel.attacks[gearAttackRecord(0, 0)].availability & 0xFF, 0x60);
+    EXPECT_EQ(f.kernel.attacks[attackRecordIndex(0, true, 0)].availability & 0xFF, 0x60);
     EXPECT_EQ(f.kernel.combatants[1].gearNumber, 4);
     EXPECT_EQ(f.kernel.combatants[1].gearMaxHp, 444u);
-    EXPECT_EQ(f.kernel.attacks[gearAttackRecord(1, 0)].availability & 0xFF, 0x64);
+    EXPECT_EQ(f.kernel.attacks[attackRecordIndex(1, true, 0)].availability & 0xFF, 0x64);
 }
 
 TEST(CombatantSetup, BadCharactersAndGearsStopTheRules)

@@ -123,9 +123,9 @@ TEST(TurnHelpers, GearFiguresOfTheTurn)
     m.gearStatus = 0x0100 | 0x0010;
     m.gearAgility = 12;
     for (u32 i = 0; i < 15; ++i)
-        f.kernel.attacks[gearAttackRecord(1, i)].word32 = static_cast<u16>(10 * i);
-    f.kernel.attacks[gearAttackRecord(1, 0)].delayCost = 0;
-    f.kernel.attacks[gearAttackRecord(1, 0)].word32 = 25;
+        f.kernel.attacks[attackRecordIndex(1, true, i)].word32 = static_cast<u16>(10 * i);
+    f.kernel.attacks[attackRecordIndex(1, true, 0)].delayCost = 0;
+    f.kernel.attacks[attackRecordIndex(1, true, 0)].word32 = 25;
     prepareGearTurn(f.kernel, 1);
     const GearTurnFigures& g = f.kernel.gearTurn;
     EXPECT_EQ(g.fuelCosts[3], 30);

@@ -50,19 +50,13 @@ static_assert(offsetof(AttackRecord, cost) == 15 && offsetof(AttackRecord, speci
 static_assert(offsetof(AttackRecord, kind) == 18 && offsetof(AttackRecord, effectWord) == 28);
 static_assert(offsetof(AttackRecord, word32) == 32 && offsetof(AttackRecord, delayCost) == 34);
 
-/// Where a fighter's attack records begin: 38 for each party slot on foot, 42 for each in a gear, then the
-/// enemies' shared moves.
-constexpr u32 partyAttackRecord(u32 slot, u32 action)
+/// The number of a fighter's attack record for action `action`: 38 for each party slot on foot, 42 for each in a
+/// gear, and the enemies' shared moves from 240.
+constexpr u32 attackRecordIndex(u32 combatant, bool inGear, u32 action)
 {
-    return 38 * slot + action;
-}
-constexpr u32 gearAttackRecord(u32 slot, u32 action)
-{
-    return 114 + 42 * slot + action;
-}
-constexpr u32 enemyAttackRecord(u32 move)
-{
-    return 240 + move;
+    if (combatant >= 3)
+        return 240 + action;
+    return (inGear ? 114 + 42 * combatant : 38 * combatant) + action;
 }
 inline constexpr u32 kPartyAttackCount = 38;
 

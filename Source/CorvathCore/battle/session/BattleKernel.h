@@ -37,7 +37,7 @@ struct BattleKernelLinks {
 };
 
 struct PartyHeader {
-    u8 fixedCompanions;
+    u8 fixedCompanionBattle;
     u8 eventBattle;
     u8 requestExtra;
     u8 startedByBattle;           ///< The launch's constant 1.

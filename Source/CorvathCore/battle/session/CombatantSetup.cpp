@@ -94,7 +94,7 @@ PartySlots partyBytes(const BattleKernel& kernel, bool& reordered)
 
 std::array<u8, 3> fightingCharacters(const BattleKernel& kernel, const PartySlots& bytes)
 {
-    if (kernel.party.fixedCompanions)
+    if (kernel.party.fixedCompanionBattle)
         return {static_cast<u8>(bytes[0] & 0x7F), kCompanion, kCompanion};
     const GameState& game = *kernel.links.game;
     const u32 allowed = game.joinedCharacters() & game.availableCharacters() & 0x7FF;
@@ -121,16 +121,16 @@ void setUpMember(BattleKernel& kernel, u32 slot, u8 character, const BattleDataF
         kernel.fail(RulesFault::CharacterOrGearPastTable);
         return;
     }
-    if (kernel.party.fixedCompanions && slot != 0) {
+    if (kernel.party.fixedCompanionBattle && slot != 0) {
         gear = kCompanionGear;
         fighter.character.gear = kCompanionGear;
     }
     fighter.gear = game.gear(gear);
     kernel.combatants[slot] = unpackCombatant(fighter);
-    copyAttacks(kernel, partyAttackRecord(slot, 0), data.characterAttacks,
+    copyAttacks(kernel, attackRecordIndex(slot, false, 0), data.characterAttacks,
                 character * u64{BattleDataFile::kCharacterRecordsSize}, kPartyAttackBytes);
-    copyAttacks(kernel, gearAttackRecord(slot, 0), data.gearAttacks, gear * u64{BattleDataFile::kGearRecordsSize},
-                kGearAttackBytes);
+    copyAttacks(kernel, attackRecordIndex(slot, true, 0), data.gearAttacks,
+                gear * u64{BattleDataFile::kGearRecordsSize}, kGearAttackBytes);
     buildPerformanceRemap(kernel, slot, character, data);
 }
 
@@ -138,7 +138,7 @@ void setUpParty(BattleKernel& kernel, const BattleDataFile& data)
 {
     bool reordered = false;
     const PartySlots bytes = partyBytes(kernel, reordered);
-    kernel.party.fixedCompanions = kernel.setup.flags.has(BattleFlag::FixedCompanions);
+    kernel.party.fixedCompanionBattle = kernel.setup.flags.has(BattleFlag::FixedCompanions);
     kernel.party.characters = fightingCharacters(kernel, bytes);
     kernel.party.reordered = reordered;
     for (u32 slot = 0; slot < kPartySlotCount && !kernel.failed(); ++slot)
@@ -146,7 +146,7 @@ void setUpParty(BattleKernel& kernel, const BattleDataFile& data)
             setUpMember(kernel, slot, kernel.party.characters[slot], data);
     if (kernel.failed())
         return;
-    copyAttacks(kernel, enemyAttackRecord(0), data.enemyAttacks, 0, kEnemyMoveBytes);
+    copyAttacks(kernel, attackRecordIndex(kFirstEnemySlot, false, 0), data.enemyAttacks, 0, kEnemyMoveBytes);
     for (u32 i = 0; i < kBattleItemCount; ++i)
         if (spanHolds(data.items, u64{i} * kItemRecordSize, kItemRecordSize))
             std::memcpy(kernel.items.table[i].data(), data.items.data() + i * kItemRecordSize, kItemRecordSize);
@@ -172,7 +172,7 @@ void setUpRiding(BattleKernel& kernel)
         CombatantPlace& place = kernel.places[i];
         place.hidden = 0;
         place.enemyFlag = 0;
-        if (kernel.party.fixedCompanions)
+        if (kernel.party.fixedCompanionBattle)
             place.inGear = 1;
         else if (isPartySlot(i))
             place.inGear = kernel.links.game->partySlotInGear(gameSlotOf(kernel, i));
@@ -514,18 +514,18 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
     if (ratio != 0 && c.gearNumber != kLastGear) {
         u32 t = ((c.gearMaxHp / 10) * ratio * 2) / 9;
         t &= ~1u;
-        kernel.attacks[gearAttackRecord(s, 37)].word32 = static_cast<u16>(t / 10 * 10);
+        kernel.attacks[attackRecordIndex(s, true, 37)].word32 = static_cast<u16>(t / 10 * 10);
     }
     CharacterSideRecord& side = game.sideRecord(character);
     c.attackLevelMax = gearAttackLevelMaximum(side.learnedMasks[2]);
     c.gearAttackBytes[2] = static_cast<u8>(c.gearByte250 + c.gearByte280);
     c.gearAttackBytes[3] = c.gearAttackBytes[2];
     for (u32 k = 0; k < kPartyAttackCount; ++k) {
-        AttackRecord& record = kernel.attacks[partyAttackRecord(s, k)];
+        AttackRecord& record = kernel.attacks[attackRecordIndex(s, false, k)];
         record.cost = adjustStatByStatus(record.cost, c.innate7, c.reactionFlags);
     }
     for (u32 k = 0; k < 42; ++k) {
-        AttackRecord& record = kernel.attacks[gearAttackRecord(s, k)];
+        AttackRecord& record = kernel.attacks[attackRecordIndex(s, true, k)];
         record.cost = adjustStatByStatus(record.cost, c.innate7, c.reactionFlags);
     }
     if (c.level >= 50)
@@ -535,7 +535,7 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
     if (c.gearNumber == 15) {
         side.flagWord = static_cast<u16>((side.flagWord & 0x00FF) | (side.flagWord & 0x8F00));
         if (kernel.isSpecialCommandUnlocked(s, 1))
-            kernel.attacks[gearAttackRecord(s, 38)].word32 = 0;
+            kernel.attacks[attackRecordIndex(s, true, 38)].word32 = 0;
     }
     if (c.gearNumber == kLastGear) {
         c.commandFlags = 0x0238;
@@ -578,7 +578,7 @@ void setFixedCompanions(BattleKernel& kernel)
 void finishCombatantSetup(BattleKernel& kernel)
 {
     deriveMemberStats(kernel);
-    if (kernel.party.fixedCompanions)
+    if (kernel.party.fixedCompanionBattle)
         setFixedCompanions(kernel);
     for (u32 i = 0; i < kCombatantCount; ++i) {
         const bool rides = kernel.places[i].id != kEmpty && kernel.places[i].inGear != 0;

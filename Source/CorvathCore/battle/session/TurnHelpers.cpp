@@ -180,7 +180,7 @@ void prepareGearTurn(BattleKernel& kernel, u32 slot)
 {
     if (kernel.failed())
         return;
-    const u32 first = gearAttackRecord(slot, 0);
+    const u32 first = attackRecordIndex(slot, true, 0);
     Combatant& member = kernel.combatants[slot];
     GearTurnFigures& figures = kernel.gearTurn;
     for (u32 i = 0; i < figures.fuelCosts.size(); ++i)

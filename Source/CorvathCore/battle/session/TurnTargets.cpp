@@ -37,7 +37,7 @@ void repairParty(BattleKernel& kernel)
 /// The cost that the fighter's current action takes off its agility.
 s32 actionDelayCost(BattleKernel& kernel, u32 slot, bool inGear)
 {
-    const u32 index = (inGear ? gearAttackRecord(slot, 0) : partyAttackRecord(slot, 0)) + kernel.action.actionNumber;
+    const u32 index = attackRecordIndex(slot, inGear, kernel.action.actionNumber);
     kernel.action.attackRecord = static_cast<u16>(index);
     if (isValidAttackIndex(index))
         return kernel.attacks[index].delayCost;
