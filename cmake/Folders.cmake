@@ -37,8 +37,6 @@ function(corvath_core_library name)
     target_include_directories(core_${name} PUBLIC "${PROJECT_SOURCE_DIR}/Source/CorvathCore")
     target_compile_options(core_${name} PRIVATE -fno-exceptions)
     target_link_libraries(core_${name} PUBLIC ${arg_USES} Threads::Threads)
-    # The field, its scripts and its drawing call one another.
-    set_target_properties(core_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     target_link_libraries(CorvathCore INTERFACE core_${name})
 endfunction()
 

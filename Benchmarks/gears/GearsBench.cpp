@@ -4,9 +4,9 @@
 #include "Formats/ArctangentMaker.h"
 #include "Formats/GearPackWriter.h"
 #include "Formats/MeshBuilder.h"
-#include "field/gears/GearDrawing.h"
 #include "field/state/FieldCamera.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/gears/GearDrawing.h"
 #include "gears/module/GearModule.h"
 
 #include <benchmark/benchmark.h>

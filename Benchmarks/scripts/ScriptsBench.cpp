@@ -1,7 +1,7 @@
 // How fast the field's scheduler and interpreter run simple instructions.
 #include "Allocations.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/run/Scheduler.h"
 #include "fieldscript/text/Assembler.h"
 

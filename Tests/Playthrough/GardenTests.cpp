@@ -5,8 +5,8 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
-#include "field/FieldProgram.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/program/FieldProgram.h"
+#include "field/windows/FieldMessageWindows.h"
 
 namespace corvath::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "Corvath/Ink.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/Playthrough.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "kernel/settings/SettingsText.h"
 
 namespace corvath::test {

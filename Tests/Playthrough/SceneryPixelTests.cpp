@@ -8,7 +8,7 @@
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/Playthrough.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "fielddraw/PrimitiveClassification.h"
 #include "graphics/screen/PictureSize.h"
 #include "graphics/screen/ScreenFit.h"

@@ -9,7 +9,7 @@
 #include "Playthrough/Harness/RandomPlayer.h"
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/SaveStateSlots.h"

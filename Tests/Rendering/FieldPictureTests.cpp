@@ -8,7 +8,7 @@
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "field/FieldMovie.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "field/support/TestMap.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/FieldSceneState.h"

@@ -1,8 +1,8 @@
 #include "field/ChapterTriggers.h"
 
 #include "base/ByteReader.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "kernel/chapters/ChapterCard.h"
 
 #include <algorithm>

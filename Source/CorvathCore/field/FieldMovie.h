@@ -2,7 +2,7 @@
 // its own sound it may fire a set of cues: sound effects that start as their frames are reached.
 #pragma once
 
-#include "fielddraw/MovieCues.h"
+#include "field/MovieCues.h"
 #include "sound/driver/EffectFile.h"
 #include "sound/movie/MovieStream.h"
 

@@ -1,7 +1,7 @@
 #include "field/SelfLoop.h"
 
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 // What the boot gathers for the Field program, and the kernel keeps.
 #pragma once
 
+#include "field/MovieCues.h"
 #include "fielddraw/FieldDrawingTables.h"
-#include "fielddraw/MovieCues.h"
 
 namespace corvath {
 

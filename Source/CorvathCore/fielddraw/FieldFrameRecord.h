@@ -3,8 +3,8 @@
 #pragma once
 
 #include "field/camera/Backdrop.h"
-#include "field/gears/GearFrame.h"
 #include "fielddraw/FieldView.h"
+#include "fielddraw/gears/GearFrame.h"
 #include "fielddraw/particles/ParticleDraws.h"
 #include "fielddraw/scene/VramAreas.h"
 #include "fielddraw/scenery/SceneryFrame.h"

@@ -1,10 +1,10 @@
 #include "fielddraw/FieldSceneState.h"
 
-#include "field/FieldRunner.h"
-#include "field/gears/GearDrawing.h"
+#include "field/effects/TextureScrolling.h"
 #include "field/map/MapArchive.h"
-#include "fielddraw/FieldSpriteSystem.h"
-#include "fielddraw/TextureScrolling.h"
+#include "field/runner/FieldRunner.h"
+#include "field/sprites/FieldSpriteSystem.h"
+#include "fielddraw/gears/GearDrawing.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
 #include "gears/module/GearModule.h"
 

@@ -2,9 +2,9 @@
 // the party's sprites. The Field program has one, and `drawField` runs each frame of the field inside it.
 #pragma once
 
+#include "field/sprites/SpriteDrawHooks.h"
 #include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/FieldFrameRecord.h"
-#include "fielddraw/SpriteDrawHooks.h"
 #include "fielddraw/scene/DrawOrder.h"
 #include "fielddraw/scene/FieldVram.h"
 #include "fielddraw/scenery/MapScenery.h"

@@ -1,8 +1,6 @@
 #include "fielddraw/PrimitiveClassification.h"
 
-#include "field/state/FieldCamera.h"
 #include "graphics/model/MdlModel.h"
-#include "graphics/screen/PictureSize.h"
 
 #include <algorithm>
 
@@ -70,17 +68,6 @@ PrimitiveClass classifyProjectedPrimitive(const MdlPrimitive& primitive, std::sp
     result.inRange = (!offScreen || across.allBeyondOneEdge || down.allBeyondOneEdge) &&
                      isTripleProductPositive(a.view, b.view, c.view);
     return result;
-}
-
-GteContext makeFieldGteContext(const FieldCameraGeometry& view)
-{
-    return {.offsetX = kPictureCentreX << 16,
-            .offsetY = kPictureCentreY << 16,
-            .projection = view.distance,
-            .depthA = -4194,
-            .depthB = 20'971'520,
-            .zScale3 = 341,
-            .zScale4 = 256};
 }
 
 } // namespace corvath

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "base/Flags.h"
+#include "field/camera/CameraGeometry.h"
 #include "kernel/geometry/GteContext.h"
 
 namespace corvath {
 
-struct FieldCameraGeometry;
 struct MdlPrimitive;
 
 /// Which depth stands for a polygon. With `AverageKeepingFlat`, a plain lit triangle at depth 0 is not culled.
@@ -32,8 +32,5 @@ inline constexpr u32 kFieldDepthShift = 2;
 PrimitiveClass classifyProjectedPrimitive(const MdlPrimitive& primitive, std::span<const ProjectedVertex> vertices,
                                           DepthMode mode, const GteContext& context, u32 shift, s32 rowLimit,
                                           s32 columnLimit);
-
-/// The field's projection, with no transform and no lights yet.
-GteContext makeFieldGteContext(const FieldCameraGeometry& view);
 
 } // namespace corvath

@@ -1,10 +1,10 @@
 #include "Support/JointedGear.h"
 #include "field/FieldLights.h"
 #include "field/gears/FieldGears.h"
-#include "field/gears/GearDrawing.h"
-#include "field/gears/GearTextureUses.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/gears/GearDrawing.h"
+#include "fielddraw/gears/GearTextureUses.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "base/ByteWriter.h"
+#include "field/map/EventScriptImage.h"
 #include "field/map/MapFixes.h"
 #include "field/overlay/Cockpit.h"
 #include "field/overlay/Compass.h"
 #include "field/state/FieldVramRequests.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "kernel/settings/FixSettings.h"
 
 #include <algorithm>

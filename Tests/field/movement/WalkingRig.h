@@ -10,8 +10,8 @@
 #include "field/actors/LeaderContacts.h"
 #include "field/control/FieldPad.h"
 #include "field/party/Followers.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldSpriteInterface.h"
 #include "graphics/sprite/SpriteEngine.h"
 
 namespace corvath::test {

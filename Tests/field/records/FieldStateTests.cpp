@@ -1,5 +1,5 @@
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "base/Random.h"
-#include "field/FieldBattleSnapshot.h"
 #include "field/actors/ActorSprites.h"
 #include "field/map/FieldArchive.h"
+#include "field/runner/FieldBattleSnapshot.h"
 #include "field/support/RunningField.h"
 
 #include "graphics/sprite/SpriteObject.h"

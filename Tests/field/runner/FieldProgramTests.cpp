@@ -1,4 +1,4 @@
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "field/support/RunningField.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"

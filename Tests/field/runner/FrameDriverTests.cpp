@@ -1,5 +1,5 @@
+#include "field/sprites/FieldSpriteSystem.h"
 #include "field/support/RunningField.h"
-#include "fielddraw/FieldSpriteSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Game/Maps.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "gears/module/GearModule.h"
 #include "kernel/state/GameState.h"
 

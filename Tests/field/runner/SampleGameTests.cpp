@@ -4,8 +4,8 @@
 #include "Game/StoryFlags.h"
 #include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/FieldBootData.h"
-#include "fielddraw/FieldMessageWindows.h"
 #include "fielddraw/scene/FieldVram.h"
 
 #include <gtest/gtest.h>

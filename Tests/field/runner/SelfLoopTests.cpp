@@ -1,7 +1,7 @@
 // The closing map's endless loop, told by the first actor's scripts.
 #include "field/SelfLoop.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 
 #include <gtest/gtest.h>
 

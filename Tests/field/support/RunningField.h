@@ -9,8 +9,8 @@
 
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
-#include "field/FieldRunner.h"
 #include "field/party/PartySpriteFiles.h"
+#include "field/runner/FieldRunner.h"
 #include "field/support/TestMap.h"
 
 namespace corvath::test {

@@ -1,6 +1,6 @@
 #include "SpriteStage.h"
 #include "Support/JointedGear.h"
-#include "fielddraw/FieldEffects.h"
+#include "field/effects/FieldEffects.h"
 #include "fielddraw/particles/ParticleDraws.h"
 
 namespace corvath::test {

@@ -1,5 +1,5 @@
 #include "SpriteStage.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/sprites/PartyInView.h"
 #include "fielddraw/sprites/PilotSpriteCache.h"
 #include "graphics/vram/Vram.h"

@@ -1,8 +1,8 @@
 #include "Formats/MdlWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "SpriteStage.h"
-#include "fielddraw/AttachedModels.h"
-#include "fielddraw/ModelTop.h"
+#include "field/actors/AttachedModels.h"
+#include "field/actors/ModelTop.h"
 #include "fielddraw/sprites/SpriteModels.h"
 
 namespace corvath::test {

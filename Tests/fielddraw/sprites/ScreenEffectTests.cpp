@@ -1,9 +1,9 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "field/MovieCues.h"
+#include "field/effects/TextureScrolling.h"
 #include "field/state/FieldVramRequests.h"
-#include "fielddraw/MovieCues.h"
-#include "fielddraw/TextureScrolling.h"
 #include "graphics/vram/Vram.h"
 
 namespace corvath::test {

@@ -6,8 +6,8 @@
 #include "Formats/SpriteWriter.h"
 #include "Support/Results.h"
 #include "field/party/PartySpriteFiles.h"
+#include "field/sprites/FieldSpriteSystem.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldSpriteSystem.h"
 
 namespace corvath::test {
 

@@ -1,9 +1,9 @@
 #include "SpriteStage.h"
 #include "Support/Mutation.h"
 #include "field/map/MapArchive.h"
-#include "fielddraw/SpriteActors.h"
-#include "fielddraw/SpriteDrawHooks.h"
-#include "fielddraw/SpriteSection.h"
+#include "field/sprites/SpriteActors.h"
+#include "field/sprites/SpriteDrawHooks.h"
+#include "field/sprites/SpriteSection.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
 #include "fieldscript/text/Assembler.h"
 

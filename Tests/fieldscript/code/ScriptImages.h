@@ -1,7 +1,7 @@
 // Script images from text, for tests.
 #pragma once
 
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "fieldscript/text/Assembler.h"
 
 namespace corvath::test {

@@ -2,8 +2,8 @@
 // leader, at (50, 50); actor 2 runs the scripts, at the origin; actor 3 stands at (300, 400). There is one zone.
 #pragma once
 
+#include "field/map/EventScriptImage.h"
 #include "field/support/RunningField.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/run/Interpreter.h"
 #include "fieldscript/text/Assembler.h"
 

@@ -4,7 +4,7 @@
 #include "Formats/TimWriter.h"
 #include "Scene.h"
 #include "field/actors/ActorSprites.h"
-#include "fielddraw/FieldEffects.h"
+#include "field/effects/FieldEffects.h"
 #include "graphics/sprite/SpriteObject.h"
 
 namespace corvath::test {

@@ -2,7 +2,7 @@
 #include "Scene.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include "Formats/OpenedDisc.h"
 #include "Game/Maps.h"
 #include "Game/SampleGame.h"
+#include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/text/Assembler.h"
 #include "fieldscript/text/Disassembler.h"
 

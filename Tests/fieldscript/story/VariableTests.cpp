@@ -1,5 +1,5 @@
 #include "Scene.h"
-#include "fieldscript/run/FieldTimer.h"
+#include "field/state/FieldTimer.h"
 
 namespace corvath::test {
 

@@ -3,8 +3,8 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "field/ChapterTriggers.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "text/overrides/TextOverrides.h"
 
 #include <gmock/gmock.h>

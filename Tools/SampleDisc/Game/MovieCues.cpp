@@ -1,6 +1,6 @@
 // The sound cues of movies that play inside the field. Only the first set has any, and its effects are those of the
 // one cue file on the disc.
-#include "fielddraw/MovieCues.h"
+#include "field/MovieCues.h"
 
 #include "Formats/DiscBuilder.h"
 

@@ -4,7 +4,7 @@
 #include "Rendering/Interpolation.h"
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 
 namespace corvath {
 

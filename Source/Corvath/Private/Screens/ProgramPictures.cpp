@@ -1,6 +1,6 @@
 #include "Screens/ProgramPictures.h"
 
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
 #include "sound/movie/program/MovieProgram.h"

@@ -6,8 +6,8 @@
 #include "field/camera/CameraGeometry.h"
 #include "field/gears/FieldGears.h"
 #include "field/map/Walkmesh.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldSpriteInterface.h"
 #include "graphics/sprite/SpriteEngine.h"
 
 #include <algorithm>

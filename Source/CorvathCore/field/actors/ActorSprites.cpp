@@ -1,7 +1,7 @@
 #include "field/actors/ActorSprites.h"
 
+#include "field/sprites/FieldSpriteInterface.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldSpriteInterface.h"
 #include "graphics/sprite/SpriteObject.h"
 
 namespace corvath {

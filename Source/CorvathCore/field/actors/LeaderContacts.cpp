@@ -3,9 +3,9 @@
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
 #include "field/actors/FloorSettling.h"
+#include "field/actors/ModelTop.h"
 #include "field/map/LayerResults.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/ModelTop.h"
 #include "graphics/sprite/SpriteObject.h"
 
 #include <algorithm>

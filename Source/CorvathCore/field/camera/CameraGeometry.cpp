@@ -1,6 +1,7 @@
 #include "field/camera/CameraGeometry.h"
 
 #include "field/state/FieldActor.h"
+#include "graphics/screen/PictureSize.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "kernel/geometry/Trigonometry.h"
 
@@ -108,6 +109,17 @@ FloatTransform makeFloatViewTransform(const FieldCamera& camera, const LongVecto
         transform.rows[row][3] = static_cast<float>(translation);
     }
     return transform;
+}
+
+GteContext makeFieldGteContext(const FieldCameraGeometry& view)
+{
+    return {.offsetX = kPictureCentreX << 16,
+            .offsetY = kPictureCentreY << 16,
+            .projection = view.distance,
+            .depthA = -4194,
+            .depthB = 20'971'520,
+            .zScale3 = 341,
+            .zScale4 = 256};
 }
 
 } // namespace corvath

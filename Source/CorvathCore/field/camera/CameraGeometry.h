@@ -3,6 +3,7 @@
 
 #include "field/state/FieldCamera.h"
 #include "kernel/geometry/FloatMatrix.h"
+#include "kernel/geometry/GteContext.h"
 
 namespace corvath {
 
@@ -24,5 +25,8 @@ FieldCameraGeometry makeCameraGeometry(const FieldCamera& camera, const Matrix& 
 
 /// The camera matrix without the console's rounding.
 FloatTransform makeFloatViewTransform(const FieldCamera& camera, const LongVector& eye, const LongVector& target);
+
+/// The field's projection, with no transform and no lights yet.
+GteContext makeFieldGteContext(const FieldCameraGeometry& view);
 
 } // namespace corvath

@@ -3,7 +3,7 @@
 #include "field/actors/ActorSprites.h"
 #include "field/control/Encounters.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/pad/AnalogStick.h"

@@ -2,9 +2,9 @@
 
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/effects/FieldEffects.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldEffects.h"
-#include "fielddraw/FieldSpriteInterface.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 

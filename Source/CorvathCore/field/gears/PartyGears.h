@@ -3,11 +3,14 @@
 #pragma once
 
 #include "base/Result.h"
-#include "field/runner/GearBoarding.h"
+#include "kernel/state/StateBlock.h"
 
 namespace corvath {
 
 struct FieldState;
+
+/// For each party slot, whether its member changes between foot and gear.
+using GearChanges = std::array<bool, kPartySize>;
 
 /// Each gives false, with a fault raised, where party slot `slot` has no whole pair of member and gear.
 bool boardGear(FieldState& state, u32 slot);

@@ -1,6 +1,6 @@
 #include "field/map/MapFixes.h"
 
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "kernel/settings/FixSettings.h"
 
 #include <algorithm>

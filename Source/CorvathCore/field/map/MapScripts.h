@@ -1,8 +1,8 @@
 // The scripts that a map is played with: the disc's own, with the fixes that the player has on.
 #pragma once
 
+#include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
-#include "fieldscript/code/EventScriptImage.h"
 
 namespace corvath {
 

@@ -2,7 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "field/map/MapArchive.h"
-#include "fielddraw/SpriteSection.h"
+#include "field/sprites/SpriteSection.h"
 #include "graphics/sprite/SpriteLayout.h"
 #include "graphics/vram/Vram.h"
 

@@ -2,8 +2,8 @@
 
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldSpriteInterface.h"
 #include "kernel/state/GameState.h"
 
 namespace corvath {

@@ -1,7 +1,7 @@
 #include "field/party/StoredPlace.h"
 
 #include "field/state/FieldState.h"
-#include "fieldscript/run/FieldTimer.h"
+#include "field/state/FieldTimer.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
 #include "sound/FieldMusicService.h"

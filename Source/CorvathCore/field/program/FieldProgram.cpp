@@ -1,4 +1,4 @@
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 
 #include "field/ChapterTriggers.h"
 #include "field/FieldDiscFiles.h"

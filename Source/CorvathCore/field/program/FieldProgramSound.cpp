@@ -1,6 +1,6 @@
 #include "field/program/FieldProgramSound.h"
 
-#include "field/FieldRunner.h"
+#include "field/runner/FieldRunner.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
 #include "sound/music/FieldSongPlayer.h"

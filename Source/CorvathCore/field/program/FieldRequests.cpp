@@ -1,6 +1,6 @@
 // What the Field program does with the requests that its field raises.
 #include "field/FieldMovie.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 

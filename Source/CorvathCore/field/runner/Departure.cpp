@@ -2,11 +2,11 @@
 
 #include "field/FieldRequest.h"
 #include "field/PositionalSounds.h"
+#include "field/effects/FieldEffects.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/party/StoredPlace.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldEffects.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/state/GameState.h"
 #include "sound/FieldMusicService.h"
 

@@ -1,7 +1,7 @@
 // How the runner passes a frame's pad samples through the kernel, and what of them it lets the field see.
-#include "field/FieldRunner.h"
-#include "field/FieldTick.h"
 #include "field/control/FieldPad.h"
+#include "field/runner/FieldRunner.h"
+#include "field/runner/FieldTick.h"
 #include "kernel/Kernel.h"
 
 namespace corvath {

@@ -1,11 +1,11 @@
 // A running frame: the tick, and around it the checks that may leave the running state.
-#include "field/FieldRunner.h"
-#include "field/ScreenTransition.h"
 #include "field/gears/PartyGears.h"
 #include "field/runner/DueChecks.h"
+#include "field/runner/FieldRunner.h"
 #include "field/runner/GearBoarding.h"
 #include "field/runner/MapPicture.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/runner/ScreenTransition.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 
 namespace corvath {

@@ -1,16 +1,13 @@
 // When the player may have the party board its gears, or leave them.
 #pragma once
 
-#include "kernel/state/StateBlock.h"
+#include "field/gears/PartyGears.h"
 
 #include <optional>
 
 namespace corvath {
 
 struct FieldState;
-
-/// For each party slot, whether its member changes between foot and gear.
-using GearChanges = std::array<bool, kPartySize>;
 
 /// Works out `leaderGearForm`, which is set where nobody may do either.
 void updateLeaderGearForm(FieldState& state);

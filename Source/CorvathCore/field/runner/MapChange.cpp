@@ -1,8 +1,8 @@
 // A change of map: the transition's first half, the load, and its second half.
-#include "field/FieldRunner.h"
 #include "field/gears/FieldGears.h"
 #include "field/party/StoredPlace.h"
 #include "field/runner/Departure.h"
+#include "field/runner/FieldRunner.h"
 #include "fieldscript/run/Scheduler.h"
 #include "kernel/Kernel.h"
 

@@ -1,6 +1,6 @@
 #include "field/runner/MapPicture.h"
 
-#include "field/FieldRunner.h"
+#include "field/runner/FieldRunner.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The field's side of the Menu: the fade out to it, the fade back, and catching up with what the player did there.
-#include "field/FieldRunner.h"
 #include "field/party/PartySpriteFiles.h"
+#include "field/runner/FieldRunner.h"
 #include "field/runner/GearBoarding.h"
 #include "fieldscript/run/Scheduler.h"
 #include "kernel/Kernel.h"

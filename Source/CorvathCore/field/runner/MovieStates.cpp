@@ -1,8 +1,8 @@
 // The field's side of a movie. The host plays it for as long as the runner's request names it.
-#include "field/FieldRunner.h"
-#include "field/FieldTick.h"
+#include "field/effects/FieldEffects.h"
 #include "field/gears/FieldGears.h"
-#include "fielddraw/FieldEffects.h"
+#include "field/runner/FieldRunner.h"
+#include "field/runner/FieldTick.h"
 #include "fieldscript/run/Scheduler.h"
 
 namespace corvath {

@@ -1,8 +1,8 @@
 #include "field/runner/SavedValues.h"
 
-#include "field/FieldBattleSnapshot.h"
 #include "field/party/PartySpriteFiles.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/runner/FieldBattleSnapshot.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/state/GameState.h"
 
 namespace corvath {

@@ -1,9 +1,8 @@
 #include "field/state/FieldFault.h"
 
 #include "base/Strings.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
-#include "fieldscript/code/Opcode.h"
 #include "gears/module/GearModule.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "field/state/FieldState.h"
 
-#include "fielddraw/FieldEffects.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/effects/FieldEffects.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "gears/module/GearModule.h"
 #include "gears/packs/FieldGearModel.h"
 #include "graphics/images/Tim.h"

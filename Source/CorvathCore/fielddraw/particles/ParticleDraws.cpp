@@ -1,7 +1,7 @@
 #include "fielddraw/particles/ParticleDraws.h"
 
+#include "field/effects/FieldEffects.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldEffects.h"
 #include "fielddraw/PrimitiveClassification.h"
 #include "graphics/texture/TextureWords.h"
 

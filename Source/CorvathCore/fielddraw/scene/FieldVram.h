@@ -2,8 +2,8 @@
 // message text, and what scripts ask for.
 #pragma once
 
+#include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/FieldDrawingTables.h"
-#include "fielddraw/FieldMessageWindows.h"
 #include "fielddraw/scene/VramAreas.h"
 #include "graphics/vram/Vram.h"
 

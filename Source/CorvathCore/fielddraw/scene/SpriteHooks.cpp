@@ -1,5 +1,5 @@
 // What the scene does with the sprites that the tick hands it.
-#include "field/FieldRunner.h"
+#include "field/runner/FieldRunner.h"
 #include "fielddraw/FieldSceneState.h"
 #include "kernel/state/GameState.h"
 

@@ -1,8 +1,8 @@
 #include "fielddraw/scenery/SceneryFrame.h"
 
+#include "field/sprites/FieldFog.h"
 #include "fielddraw/FieldView.h"
 #include "fielddraw/scenery/MapScenery.h"
-#include "fielddraw/sprites/FieldFog.h"
 #include "graphics/screen/PictureSize.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The message windows as screen quads: background, face, frame, markers and lines of text.
 #pragma once
 
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "text/drawing/GlyphRunLayout.h"
 
 namespace corvath {

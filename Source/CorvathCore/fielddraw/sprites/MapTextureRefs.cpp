@@ -2,9 +2,9 @@
 
 #include "base/ByteReader.h"
 #include "field/camera/Backdrop.h"
+#include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
-#include "fielddraw/SpriteSection.h"
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/sprites/SpriteSection.h"
 #include "fieldscript/code/Opcode.h"
 #include "fieldscript/code/ScriptFlow.h"
 #include "graphics/sprite/SpritePartRecord.h"

@@ -1,7 +1,7 @@
 #include "fielddraw/sprites/PartyFileCache.h"
 
 #include "field/map/FieldArchive.h"
-#include "fielddraw/SpriteSection.h"
+#include "field/sprites/SpriteSection.h"
 #include "graphics/colour/AlternateColours.h"
 
 namespace corvath {

@@ -1,7 +1,7 @@
 #include "fielddraw/sprites/PartyInView.h"
 
 #include "field/state/FieldState.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "fielddraw/sprites/SpriteMirrorSet.h"
 
+#include "field/sprites/FieldSpriteStyle.h"
 #include "field/state/FieldActor.h"
-#include "fielddraw/sprites/FieldSpriteStyle.h"
 #include "graphics/vram/Vram.h"
 
 namespace corvath {

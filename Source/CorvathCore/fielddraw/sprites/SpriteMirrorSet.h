@@ -2,7 +2,7 @@
 // another file, and keeps them in VRAM's extra rows.
 #pragma once
 
-#include "fielddraw/SpriteDrawHooks.h"
+#include "field/sprites/SpriteDrawHooks.h"
 #include "graphics/sprite/SpriteEngine.h"
 
 namespace corvath {

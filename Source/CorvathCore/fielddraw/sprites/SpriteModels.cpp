@@ -1,7 +1,7 @@
 #include "fielddraw/sprites/SpriteModels.h"
 
+#include "field/sprites/FieldFog.h"
 #include "field/state/FieldCamera.h"
-#include "fielddraw/sprites/FieldFog.h"
 #include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/texture/TextureWords.h"
 

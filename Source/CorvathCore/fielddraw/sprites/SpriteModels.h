@@ -2,8 +2,8 @@
 // in which a sprite shows it.
 #pragma once
 
+#include "field/sprites/SpriteDrawHooks.h"
 #include "fielddraw/PrimitiveClassification.h"
-#include "fielddraw/SpriteDrawHooks.h"
 #include "graphics/colour/Rgb.h"
 #include "graphics/model/MdlLighting.h"
 #include "kernel/settings/PictureSettings.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "field/map/EventScriptImage.h"
 
 namespace corvath {
 
@@ -11,7 +12,6 @@ enum class Opcode : u16 {
 #undef CORVATH_INSTRUCTION
 };
 
-constexpr u8 kExtendedPrefix = 0xFE;
 constexpr size_t kExtendedOpcodeCount = 227;
 
 constexpr Opcode extendedOpcode(u8 secondByte)

@@ -1,7 +1,7 @@
 #include "fieldscript/code/ScriptLabels.h"
 
 #include "base/ByteWriter.h"
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "fieldscript/code/InstructionSet.h"
 #include "fieldscript/code/ScriptFlow.h"
 

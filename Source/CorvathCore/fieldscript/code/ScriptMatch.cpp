@@ -1,6 +1,6 @@
 #include "fieldscript/code/ScriptMatch.h"
 
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "fieldscript/code/InstructionSet.h"
 #include "fieldscript/code/SequenceMatch.h"
 

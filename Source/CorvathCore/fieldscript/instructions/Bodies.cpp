@@ -1,6 +1,6 @@
 // What the current actor is shown as: a sprite of the map or a gear, with its place in VRAM and its extra animations.
 #include "field/actors/ActorSprites.h"
-#include "fielddraw/FieldSpriteInterface.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "fieldscript/run/MoveHelpers.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "graphics/texture/TextureWords.h"

@@ -1,5 +1,5 @@
 // Opening message windows, waiting for them, asking questions in them and laying them out.
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "fieldscript/run/Instruction.h"
 
 #include <algorithm>

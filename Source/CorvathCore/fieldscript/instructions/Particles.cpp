@@ -1,5 +1,5 @@
 // Composing a particle effect in the template, a track at a time, and starting it.
-#include "fielddraw/FieldEffects.h"
+#include "field/effects/FieldEffects.h"
 #include "fieldscript/run/Instruction.h"
 
 namespace corvath {

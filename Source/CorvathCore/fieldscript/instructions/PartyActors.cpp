@@ -6,7 +6,7 @@
 #include "field/gears/PartyGears.h"
 #include "field/map/Walkmesh.h"
 #include "field/party/PartySpriteFiles.h"
-#include "fielddraw/FieldSpriteInterface.h"
+#include "field/sprites/FieldSpriteInterface.h"
 #include "fieldscript/instructions/CameraSetUp.h"
 #include "fieldscript/run/MoveHelpers.h"
 #include "graphics/sprite/SpriteObject.h"

@@ -1,7 +1,7 @@
 // Pictures read into VRAM, the fade that goes row by row, and the screen markers. VRAM itself is left to drawing.
 #include "field/FieldDiscFiles.h"
 #include "field/map/FieldArchive.h"
-#include "fielddraw/SpriteActors.h"
+#include "field/sprites/SpriteActors.h"
 #include "fieldscript/run/Instruction.h"
 #include "graphics/images/Tim.h"
 

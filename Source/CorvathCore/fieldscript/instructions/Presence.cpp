@@ -1,7 +1,7 @@
 // Stopping, freezing, showing and removing actors, and their animations and sounds.
 #include "field/PositionalSounds.h"
 #include "field/actors/ActorSprites.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "fieldscript/run/Instruction.h"
 #include "graphics/sprite/SpriteObject.h"
 

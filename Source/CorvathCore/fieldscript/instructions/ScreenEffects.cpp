@@ -1,5 +1,5 @@
 // Fades, the screen wave, copies within VRAM and textures that scroll.
-#include "fielddraw/AttachedModels.h"
+#include "field/actors/AttachedModels.h"
 #include "fieldscript/run/Instruction.h"
 #include "graphics/model/MdlModel.h"
 

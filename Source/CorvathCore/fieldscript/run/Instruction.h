@@ -5,8 +5,8 @@
 // first byte, also for an extended one, and a handler that leaves it there is run again.
 #pragma once
 
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/code/InstructionSet.h"
 
 namespace corvath {

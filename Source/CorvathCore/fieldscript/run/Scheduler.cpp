@@ -1,8 +1,8 @@
 #include "fieldscript/run/Scheduler.h"
 
 #include "field/actors/ActorSprites.h"
+#include "field/map/EventScriptImage.h"
 #include "field/state/FieldState.h"
-#include "fieldscript/code/EventScriptImage.h"
 #include "fieldscript/code/Opcode.h"
 #include "fieldscript/run/Interpreter.h"
 

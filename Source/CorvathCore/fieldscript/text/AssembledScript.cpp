@@ -1,7 +1,7 @@
 #include "fieldscript/text/AssembledScript.h"
 
 #include "base/ByteWriter.h"
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 
 namespace corvath {
 

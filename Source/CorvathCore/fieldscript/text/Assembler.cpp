@@ -1,7 +1,7 @@
 #include "fieldscript/text/Assembler.h"
 
 #include "base/ByteWriter.h"
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "fieldscript/text/InstructionText.h"
 
 #include <algorithm>

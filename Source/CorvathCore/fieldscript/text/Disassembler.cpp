@@ -1,6 +1,6 @@
 #include "fieldscript/text/Disassembler.h"
 
-#include "fieldscript/code/EventScriptImage.h"
+#include "field/map/EventScriptImage.h"
 #include "fieldscript/code/ScriptFlow.h"
 #include "fieldscript/text/InstructionText.h"
 #include "fieldscript/text/OperandText.h"

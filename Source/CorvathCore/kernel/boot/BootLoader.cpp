@@ -1,7 +1,7 @@
 #include "kernel/boot/BootLoader.h"
 
 #include "disc/identity/DiscIdentity.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/ArctangentReader.h"

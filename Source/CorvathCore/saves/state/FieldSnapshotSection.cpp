@@ -1,6 +1,6 @@
 #include "saves/state/FieldSnapshotSection.h"
 
-#include "field/FieldBattleSnapshot.h"
+#include "field/runner/FieldBattleSnapshot.h"
 #include "saves/state/StateCoding.h"
 
 namespace corvath {

@@ -1,7 +1,7 @@
 #include "saves/state/SaveState.h"
 
 #include "base/Crc32.h"
-#include "field/FieldBattleSnapshot.h"
+#include "field/runner/FieldBattleSnapshot.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "saves/state/StateCoding.h"
 

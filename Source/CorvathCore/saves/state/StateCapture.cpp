@@ -1,9 +1,9 @@
 #include "saves/state/StateCapture.h"
 
-#include "field/FieldBattleSnapshot.h"
-#include "field/FieldProgram.h"
 #include "field/party/StoredPlace.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/program/FieldProgram.h"
+#include "field/runner/FieldBattleSnapshot.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
 
