@@ -15,6 +15,8 @@ constexpr u8 kNoCharacterHere = 127;
 constexpr u8 kMessageGuardInBooster = 61;
 constexpr u8 kGunner = 4;
 constexpr u8 kEverGearedCharacter = 7;
+constexpr u8 kLastWrittenGear = 16;
+constexpr u8 kUnwrittenGear = 7; ///< The game writes this gear back no more than those past 16.
 constexpr u8 kBoosterItem = 49; ///< Its count's bit 0x40 lets the booster start.
 constexpr u8 kBoosterItemBit = 0x40;
 constexpr u8 kBoosterLevel = 4;
@@ -56,7 +58,7 @@ void storeMember(BattleKernel& kernel, u32 slot)
         record->stat(CharacterStat::Hp) = 1;
 
     const u8 gear = member.gearNumber;
-    if (gear > 16 || gear == kEverGearedCharacter)
+    if (gear > kLastWrittenGear || gear == kUnwrittenGear)
         return;
     GearRecord& gearRecord = kernel.links.game->gear(gear);
     gearRecord.fuel = std::min(member.fuel, gearRecord.maxFuel);
