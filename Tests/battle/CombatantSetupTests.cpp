@@ -1,3 +1,4 @@
+#include "Support/Mutation.h"
 #include "battle/data/BattleDataFile.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/BattleScene.h"
@@ -383,6 +384,36 @@ TEST(CombatantSetup, FirstTargetsAreTheWeakestWithinReach)
     EXPECT_EQ(f.kernel.input.firstTargets[0], 5) << "the weakest on his own position";
     EXPECT_EQ(f.kernel.input.firstTargets[3], 0);
     EXPECT_EQ(f.kernel.targets.count, 1);
+}
+
+TEST(CombatantSetup, DamagedSetupsAndScenesStopOrPlayOn)
+{
+    // A request's 32 setup bytes, the game's party and their gears' bytes, and one enemy kind's 368 bytes.
+    Bytes sound = {0, 0, 0, 0, 1, 2, 3, 0, 0, 1, 2, 127, 127, 127, 127, 127, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 5};
+    sound.resize(32, 0);
+    for (const u8 byte : {0, 1, 2, 255, 3, 255})
+        sound.push_back(byte);
+    Bytes enemy(kGameCombatantSize, 0);
+    enemy[76] = 50;
+    enemy[90] = 9;
+    sound.insert(sound.end(), enemy.begin(), enemy.end());
+    const auto read = [](const Bytes& bytes) {
+        SetupFixture f;
+        Bytes padded = bytes;
+        padded.resize(32 + 6 + kGameCombatantSize, 0);
+        std::array<u8, 32> request;
+        std::copy_n(padded.begin(), 32, request.begin());
+        f.kernel.setup = BattleSetupFields::fromRequest(request);
+        f.party({padded[32], padded[33], padded[34]});
+        for (u32 s = 0; s < 3; ++s)
+            f.game.character(s).gear = padded[35 + s];
+        const Combatant kind = unpackCombatant(ByteSpan(padded).subspan(38));
+        f.scene.enemies.fill(kind);
+        f.allPhases();
+        return !f.kernel.failed();
+    };
+    ASSERT_TRUE(read(sound));
+    test::forEachMutation(sound, read);
 }
 
 } // namespace
