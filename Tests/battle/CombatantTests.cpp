@@ -77,5 +77,21 @@ TEST(Combatant, AShortLayoutLeavesTheMissingFieldsZero)
     EXPECT_EQ(c.gearNumber, 0);
 }
 
+TEST(Combatant, APlaceReadsAsTheGamesSlotRecord)
+{
+    const CombatantPlace place{.position = 3,
+                               .occupant = 1,
+                               .id = 7,
+                               .hidden = 0x80,
+                               .inGear = 1,
+                               .enemyFlag = 1,
+                               .facing = 1,
+                               .spare = 9,
+                               .placement = 0xFEDC1234};
+    const u8 expected[kSlotRecordGameSize] = {3, 1, 7, 0x80, 1, 1, 1, 0, 0, 0, 0x34, 0x12, 0xDC, 0xFE};
+    for (u32 n = 0; n < kSlotRecordGameSize; ++n)
+        EXPECT_EQ(place.gameByte(n), expected[n]) << n;
+}
+
 } // namespace
 } // namespace corvath

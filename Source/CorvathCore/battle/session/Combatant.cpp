@@ -151,4 +151,14 @@ std::optional<u8> Combatant::layoutByte(u32 offset) const
     return byte;
 }
 
+u8 CombatantPlace::gameByte(u32 n) const
+{
+    const std::array<u8, 7> leading{position, occupant, id, hidden, inGear, enemyFlag, facing};
+    if (n < leading.size())
+        return leading[n];
+    if (n >= 10 && n < 14)
+        return static_cast<u8>(placement >> (8 * (n - 10)));
+    return 0;
+}
+
 } // namespace corvath

@@ -145,7 +145,12 @@ struct CombatantPlace {
     u8 facing;
     u8 spare;
     u32 placement; ///< A word of the stage layout: x in its low half, z in its high half.
+
+    /// Byte `n` (0 to 27) of the game's 28-byte slot record, where this one keeps it: the first seven bytes,
+    /// then x and z at 10 to 13. The rest, the place's y among them, is not kept and reads 0.
+    u8 gameByte(u32 n) const;
 };
+inline constexpr u32 kSlotRecordGameSize = 28;
 
 /// Who stands at each position: a count and a bit for each occupant number.
 struct PlaceOccupancy {
