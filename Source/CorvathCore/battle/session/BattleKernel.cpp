@@ -17,7 +17,11 @@ constexpr u32 kGearWithSpecialCommand = 15;
 } // namespace
 
 BattleKernel::BattleKernel() = default;
-BattleKernel::~BattleKernel() = default;
+BattleKernel::~BattleKernel()
+{
+    // The scripts' message window goes before the records it was typing from.
+    script.window.reset();
+}
 
 void BattleKernel::fail(RulesFault code)
 {
