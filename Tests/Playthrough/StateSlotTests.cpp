@@ -2,6 +2,9 @@
 #include "Formats/MessageWriter.h"
 #include "Game/Actors.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Crc32.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/PlayTime.h"
@@ -219,6 +222,42 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_THAT(game.log.take(LogLevel::Warning),
                 testing::ElementsAre(
                     concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state", " is damaged")));
+}
+
+/// Where the field's snapshot keeps its frame length: 1,053 bytes into its values after the script variables.
+size_t extraFrameLengthOffset(ByteSpan file)
+{
+    const size_t snapshot = 9105 + loadAt<u32>(file, 9101) + 606;
+    const u32 actors = loadAt<u32>(file, snapshot + 4);
+    const u32 words = loadAt<u32>(file, snapshot + 8 + 500 * actors);
+    return snapshot + 12 + 500 * actors + 4 * words + 2048 + 1053;
+}
+
+TEST_F(StateSlots, AStateWhoseFramesWouldNeverEndIsRefusedAndTheGameGoesOn)
+{
+    reachTheField();
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    const std::filesystem::path path = statesFolder() / "Slot 1.state";
+    Bytes file = readBytes(path);
+    const size_t offset = extraFrameLengthOffset(file);
+    ASSERT_EQ(loadAt<s32>(file, offset), 0);
+    // A frame of nearly a billion vertical blanks, with the CRC-32 made to hold again.
+    storeAt<s32>(file, offset, 989855744);
+    storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
+    home.write("data/Corvath/States/Slot 1.state", file);
+
+    const u32 frames = game.kernel().gameState.frameCounter;
+    const PlayTime time = game.kernel().playTime;
+    game.tap(kLoadKey);
+    EXPECT_EQ(notice(), "Slot 1 can't be read.");
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                testing::Contains(testing::HasSubstr("the state " + path.string() + " is damaged")));
+    game.runSeconds(0.5);
+    EXPECT_GT(game.kernel().gameState.frameCounter, frames + 10);
+    EXPECT_NE(game.kernel().playTime, time);
+    game.tap(kSaveKey);
+    EXPECT_EQ(notice(), "Saved to slot 1.");
 }
 
 TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)

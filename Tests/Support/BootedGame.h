@@ -14,6 +14,7 @@
 #include "Support/SampleDiscs.h"
 #include "disc/identity/DiscIdentity.h"
 #include "kernel/Kernel.h"
+#include "kernel/Program.h"
 #include "kernel/boot/BootLoader.h"
 #include "kernel/runner/ProgramRunner.h"
 
@@ -25,6 +26,15 @@ inline sample::DiscBuilder bootableDisc(int discNumber = 1)
     sample::DiscBuilder disc(discNumber);
     sample::addBootData(disc);
     return disc;
+}
+
+/// A frame's pad samples, each `held`. A game value sizes them, so a length that no program asks for is refused
+/// rather than allocated.
+inline Result<std::vector<PadSample>> padSamplesFor(s32 vblanks, PadSample held = {})
+{
+    if (vblanks < 1 || vblanks > kLongestFrame)
+        return failure("the game's frame lasts ", vblanks, " vertical blanks, which no program asks for");
+    return std::vector<PadSample>(static_cast<size_t>(vblanks), held);
 }
 
 /// A disc that does not boot throws its sentence, which fails the test.
@@ -63,8 +73,10 @@ struct BootedGame {
     /// Frames of whatever length the running program asks for.
     Outcome runFrames(int count, PadButtons held = {})
     {
-        for (int frame = 0; frame < count; ++frame)
-            CORVATH_CHECK(runner->runFrame(std::vector<PadSample>(runner->vblanksPerFrame(), {held})));
+        for (int frame = 0; frame < count; ++frame) {
+            CORVATH_TRY(samples, padSamplesFor(runner->vblanksPerFrame(), {held}));
+            CORVATH_CHECK(runner->runFrame(samples));
+        }
         return {};
     }
 

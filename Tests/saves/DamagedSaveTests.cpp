@@ -10,7 +10,7 @@
 #include "saves/data/SaveDataLoad.h"
 #include "saves/state/StateCapture.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace corvath {
 namespace {
@@ -29,6 +29,21 @@ SaveData resealed(const Bytes& bytes)
     SaveData save;
     std::copy_n(bytes.begin(), std::min(bytes.size(), kSaveDataSize), save.bytes.begin());
     return sealSaveData(save);
+}
+
+/// Plays a few frames of what a damaged file put back. The game may stop on a fault, but while it runs its frames
+/// end: the frame counter advances and the play time moves, unless the clock has stopped for good.
+bool playsOn(test::BootedGame& game)
+{
+    const u32 frames = game.kernel->gameState.frameCounter;
+    const PlayTime time = game.kernel->playTime;
+    const Outcome ran = game.runFrames(3);
+    EXPECT_THAT(ran.ok() ? "" : ran.error(), testing::Not(testing::HasSubstr("which no program asks for")));
+    if (ran.failed())
+        return false;
+    EXPECT_GT(game.kernel->gameState.frameCounter, frames);
+    EXPECT_TRUE(game.kernel->playTime != time || time.stopped);
+    return true;
 }
 
 /// Loads saves into a running field, and plays some of them for a few frames.
@@ -53,7 +68,7 @@ struct SavePlayer {
             game.kernel->gameState = *loaded;
             game.kernel->request = ProgramRequest();
             const Outcome started = game.start(ProgramId::Field);
-            ran += (started.ok() ? game.runFrames(3) : started).ok();
+            ran += started.ok() && playsOn(game);
         }
         return true;
     }
@@ -101,7 +116,7 @@ TEST(DamagedStates, AreRefusedOrPlayed)
                 restoreSaveState(*fresh.kernel, std::get<SaveState>(state), gameProgramFactories());
             if (runner.ok()) {
                 fresh.runner = std::move(*runner);
-                ran += fresh.runFrames(3).ok();
+                ran += playsOn(fresh);
             }
         }
         return true;

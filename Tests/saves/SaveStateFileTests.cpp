@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace corvath {
 namespace {
 
@@ -43,7 +45,7 @@ SaveState sampleState()
     state.request.fieldCounter = 1;
     state.request.gameOptions = 0x01020304;
     state.randomSeed = 0xDEADBEEF;
-    state.playTime = {1, 2, 3, 4, true};
+    state.playTime = {0, 0, 0, 100, true};
     return state;
 }
 
@@ -312,22 +314,105 @@ TEST(SaveStateFile, IllFormedValuesReadAsTheFormatSays)
     EXPECT_EQ(writeSaveState(read)[x + 606], 1);
 }
 
-TEST(SaveStateFile, RefusesASnapshotWhoseIndicesTheFieldWouldFollow)
+/// Each value at the edge of what the running game holds reads, and one step past it makes the state damaged.
+TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
 {
-    const auto withSnapshot = [](auto edit) {
+    using Edit = std::function<void(SaveState&, FieldBattleSnapshot&)>;
+    struct Case {
+        const char* what;
+        Edit within, past;
+    };
+    const auto actor = [](FieldBattleSnapshot& s) -> FieldActor& { return s.actors[1].actor; };
+    const auto& block = [](FieldBattleSnapshot& s) -> SavedFieldValues& { return s.block; };
+    const Case cases[] = {
+        {"the frame length's longest", [&](auto&, auto& s) { block(s).extraFrameLength = 0xFFFF; },
+         [&](auto&, auto& s) { block(s).extraFrameLength = 0x10000; }},
+        {"the frame length's shortest", [&](auto&, auto& s) { block(s).extraFrameLength = -1; },
+         [&](auto&, auto& s) { block(s).extraFrameLength = -2; }},
+        {"the leader", [&](auto&, auto& s) { block(s).leader = 1; }, [&](auto&, auto& s) { block(s).leader = 2; }},
+        {"the running thread", [&](auto&, auto& s) { actor(s).currentThread = 7; },
+         [&](auto&, auto& s) { actor(s).currentThread = 8; }},
+        {"the thread waited on", [&](auto&, auto& s) { actor(s).waitSlot = 7; },
+         [&](auto&, auto& s) { actor(s).waitSlot = 200; }},
+        {"the call depth", [&](auto&, auto& s) { actor(s).callDepth = 4; },
+         [&](auto&, auto& s) { actor(s).callDepth = 5; }},
+        {"a thread's wait phase", [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase::AwaitingEnd; },
+         [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase{3}; }},
+        {"the actor stood on", [&](auto&, auto& s) { actor(s).standingOnActor = 0; },
+         [&](auto&, auto& s) { actor(s).standingOnActor = 2; }},
+        {"the actor carried by", [&](auto&, auto& s) { actor(s).attachedTo = 1; },
+         [&](auto&, auto& s) { actor(s).attachedTo = 254; }},
+        {"the gear joint held at", [&](auto&, auto& s) { actor(s).jointLink = 3 << 12 | 9; },
+         [&](auto&, auto& s) { actor(s).jointLink = 4 << 12; }},
+        {"the sprite's kind", [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource::PartySecond; },
+         [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource{3}; }},
+        {"the sprite's sheet mode", [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode::ImageAndColours; },
+         [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode{3}; }},
+        {"the portrait slot", [&](auto&, auto& s) { actor(s).message.portraitSlot = 2; },
+         [&](auto&, auto& s) { actor(s).message.portraitSlot = 3; }},
+        {"a party slot's actor", [&](auto&, auto& s) { block(s).partySlots[2] = 1; },
+         [&](auto&, auto& s) { block(s).partySlots[2] = 2; }},
+        {"a party slot's gear actor", [&](auto&, auto& s) { block(s).parkedGearActors[0] = 1; },
+         [&](auto&, auto& s) { block(s).parkedGearActors[0] = 3; }},
+        {"a party slot's character", [&](auto&, auto& s) { block(s).partyCharacters[1] = 10; },
+         [&](auto&, auto& s) { block(s).partyCharacters[1] = 11; }},
+        {"the camera's actor", [&](auto&, auto& s) { block(s).camera.cameraActor = 1; },
+         [&](auto&, auto& s) { block(s).camera.cameraActor = 255; }},
+        {"the camera's mode", [&](auto&, auto& s) { block(s).camera.mode = CameraMode::Returning; },
+         [&](auto&, auto& s) { block(s).camera.mode = CameraMode{3}; }},
+        {"a point light's actor", [&](auto&, auto& s) { block(s).pointLights[2].actor = 1; },
+         [&](auto&, auto& s) { block(s).pointLights[2].actor = 2; }},
+        {"the gear slots", [&](auto&, auto& s) { block(s).gears.gearCount = 4; },
+         [&](auto&, auto& s) { block(s).gears.gearCount = 5; }},
+        {"the encounter marks", [&](auto&, auto& s) { block(s).encounterCount = 32; },
+         [&](auto&, auto& s) { block(s).encounterCount = 33; }},
+        {"the open message windows", [&](auto&, auto& s) { block(s).noTalkChecks = 0xF; },
+         [&](auto&, auto& s) { block(s).noTalkChecks = 0x10; }},
+        {"a character's gear", [](auto& state, auto&) { state.game.character(10).gear = 19; },
+         [](auto& state, auto&) { state.game.character(10).gear = 20; }},
+        {"the entry mode", [](auto& state, auto&) { state.game.entryMode = EntryMode::SaveLoaded; },
+         [](auto& state, auto&) { state.game.entryMode = EntryMode{3}; }},
+        {"the expansion mode", [](auto& state, auto&) { state.game.expansionMode = ExpansionMode::Expansion; },
+         [](auto& state, auto&) { state.game.expansionMode = ExpansionMode{3}; }},
+        {"the start kind", [](auto& state, auto&) { state.game.startKind = StartKind::NewGamePlusExtended; },
+         [](auto& state, auto&) { state.game.startKind = StartKind{2}; }},
+        {"the disc", [](auto& state, auto&) { state.request.discIndex = 1; },
+         [](auto& state, auto&) { state.request.discIndex = 2; }},
+        {"the battle that follows", [](auto& state, auto&) { state.request.chainedBattle = 16; },
+         [](auto& state, auto&) { state.request.chainedBattle = 17; }},
+        {"the play time's minutes",
+         [](auto& state, auto&) {
+             state.playTime = {59, 59, 59, 99, false};
+         },
+         [](auto& state, auto&) {
+             state.playTime = {0, 0, 60, 99, false};
+         }},
+        {"the play time's hours",
+         [](auto& state, auto&) {
+             state.playTime = {0, 0, 0, 100, true};
+         },
+         [](auto& state, auto&) {
+             state.playTime = {0, 0, 0, 101, true};
+         }},
+        {"the stopped clock",
+         [](auto& state, auto&) {
+             state.playTime = {0, 0, 0, 100, true};
+         },
+         [](auto& state, auto&) {
+             state.playTime = {0, 0, 0, 4, true};
+         }},
+    };
+    const auto faultWith = [](const Edit& edit) {
         SaveState state = sampleState();
         FieldBattleSnapshot snapshot = sampleSnapshot(2, 1);
-        edit(snapshot);
+        edit(state, snapshot);
         state.request.fieldHandOver.battleSnapshot = std::make_shared<FieldBattleSnapshot>(snapshot);
         return faultOf(writeSaveState(state));
     };
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot&) {}), StateFault{255});
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.block.leader = 2; }), StateFault::Damaged);
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.actors[1].actor.currentThread = 8; }), StateFault::Damaged);
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.actors[0].actor.waitSlot = 200; }), StateFault::Damaged);
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.actors[0].actor.callDepth = 5; }), StateFault::Damaged);
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.block.gears.gearCount = 5; }), StateFault::Damaged);
-    EXPECT_EQ(withSnapshot([](FieldBattleSnapshot& s) { s.block.encounterCount = 33; }), StateFault::Damaged);
+    for (const Case& each : cases) {
+        EXPECT_EQ(faultWith(each.within), StateFault{255}) << each.what;
+        EXPECT_EQ(faultWith(each.past), StateFault::Damaged) << each.what;
+    }
 }
 
 } // namespace

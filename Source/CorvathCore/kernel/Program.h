@@ -23,6 +23,9 @@ enum class SpeedRule : u8 {
     Battle,      ///< A battle is under way.
 };
 
+/// No program asks for a longer frame, in vertical blanks: the field's lasts 2 more than a script's 16-bit value.
+inline constexpr s32 kLongestFrame = 2 + 0xFFFF;
+
 class Program {
 public:
     Program() = default;

@@ -31,8 +31,10 @@ protected:
 
     Outcome run(int frames, PadButtons held = {})
     {
-        for (int frame = 0; frame < frames && program->status() == ProgramStatus::KeepRunning; ++frame)
-            CORVATH_CHECK(program->runFrame(std::vector<PadSample>(program->vblanksPerFrame(), {held})));
+        for (int frame = 0; frame < frames && program->status() == ProgramStatus::KeepRunning; ++frame) {
+            CORVATH_TRY(samples, padSamplesFor(program->vblanksPerFrame(), {held}));
+            CORVATH_CHECK(program->runFrame(samples));
+        }
         return {};
     }
 

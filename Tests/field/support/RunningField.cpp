@@ -34,8 +34,10 @@ Outcome RunningField::comeBack(const FieldReturnRecord& record)
 
 Outcome RunningField::step(int frames, const PadSample& sample)
 {
-    for (int frame = 0; frame < frames; ++frame)
-        CORVATH_CHECK(runFieldFrame(*runner, std::vector(runner->frameLength(), sample), nullptr));
+    for (int frame = 0; frame < frames; ++frame) {
+        CORVATH_TRY(samples, padSamplesFor(runner->frameLength(), sample));
+        CORVATH_CHECK(runFieldFrame(*runner, samples, nullptr));
+    }
     return {};
 }
 

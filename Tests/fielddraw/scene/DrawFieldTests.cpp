@@ -33,7 +33,7 @@ protected:
 
     Outcome draw(PadButtons held = {})
     {
-        const std::vector<PadSample> samples(field.runner->frameLength(), PadSample{held});
+        CORVATH_TRY(samples, test::padSamplesFor(field.runner->frameLength(), PadSample{held}));
         return drawField(*scene, *field.runner, samples, FieldCulling::Original, record, nullptr);
     }
 

@@ -15,6 +15,7 @@ namespace corvath {
 namespace {
 
 constexpr s32 kFieldFrameLength = 2;
+static_assert(kFieldFrameLength + FieldClock::kMostExtraBlanks == kLongestFrame);
 /// In which a skipped movie's sound fades out.
 constexpr s32 kMovieEndLength = 5;
 

@@ -42,6 +42,9 @@ struct ScriptRun {
 struct FieldClock {
     static constexpr u8 kTimerCountsDown = 0x04; ///< Bits of `timerMode`.
     static constexpr u8 kTimerStopped = 0x80;
+    /// What SetFrameRate can set: a variable's 16 bits, but never a frame shorter than one vertical blank.
+    static constexpr s32 kFewestExtraBlanks = -1;
+    static constexpr s32 kMostExtraBlanks = 0xFFFF;
 
     u8 frameParity = 0;       ///< 0 or 1; flips every tick.
     s32 extraFrameLength = 0; ///< A frame lasts 2 + this many vertical blanks.

@@ -134,9 +134,8 @@ void setWindowLayoutVar(Instruction& in)
 /// Windows open in fewer frames when the frames are longer.
 void setFrameRate(Instruction& in)
 {
-    constexpr s32 kOneBlankFrame = -1;
     const s32 mode = in.value(0);
-    in.state.clock.extraFrameLength = std::max(mode, kOneBlankFrame);
+    in.state.clock.extraFrameLength = std::max(mode, FieldClock::kFewestExtraBlanks);
     if (mode >= 0 && mode <= 2)
         in.state.messageWindows->messageInterval = wrap16(FieldMessageWindows::kUsualMessageInterval - 2 * mode);
     in.next();

@@ -231,24 +231,4 @@ void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot)
     codeFieldValues(in, snapshot.block);
 }
 
-Outcome checkFieldBattleSnapshot(const FieldBattleSnapshot& snapshot)
-{
-    const SavedFieldValues& values = snapshot.block;
-    if (values.leader >= snapshot.actors.size())
-        return failure("its leader is actor ", values.leader, " of ", snapshot.actors.size());
-    for (size_t index = 0; index < snapshot.actors.size(); ++index) {
-        const FieldActor& actor = snapshot.actors[index].actor;
-        if (actor.currentThread >= FieldActor::kThreadCount || actor.waitSlot >= FieldActor::kThreadCount)
-            return failure("actor ", index, " runs thread ", actor.currentThread, " and waits on thread ",
-                           actor.waitSlot, " of ", FieldActor::kThreadCount);
-        if (actor.callDepth > FieldActor::kMaxCallDepth)
-            return failure("actor ", index, "'s calls are ", actor.callDepth, " deep");
-    }
-    if (values.gears.gearCount < 0 || values.gears.gearCount > FieldGearSlots::kCount)
-        return failure("it has ", values.gears.gearCount, " gear slots");
-    if (values.encounterCount < 0 || values.encounterCount > EncounterSchedule::kMaxCount)
-        return failure("it has ", values.encounterCount, " encounter marks");
-    return {};
-}
-
 } // namespace corvath

@@ -24,8 +24,4 @@ void writeFieldBattleSnapshot(ByteWriter& out, const FieldBattleSnapshot& snapsh
 /// Fills a default snapshot. Running out of bytes only sets the reader's failed flag.
 void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot);
 
-/// The counts and indices that the field would use unchecked: its leader, each actor's threads, wait slot and
-/// call depth, the gear slots and the encounter marks.
-Outcome checkFieldBattleSnapshot(const FieldBattleSnapshot& snapshot);
-
 } // namespace corvath

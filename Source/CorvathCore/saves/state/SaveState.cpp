@@ -4,6 +4,7 @@
 #include "field/runner/FieldBattleSnapshot.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "saves/state/StateCoding.h"
+#include "saves/state/StateRanges.h"
 
 #include <algorithm>
 
@@ -120,14 +121,12 @@ std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes)
     if (hasSnapshot) {
         auto snapshot = std::make_shared<FieldBattleSnapshot>();
         readFieldBattleSnapshot(in, *snapshot);
-        if (checkFieldBattleSnapshot(*snapshot).failed())
-            in.fail();
         handOver.battleSnapshot = std::move(snapshot);
     }
     codeRequestClosing(in, state.request);
     code(in, state.randomSeed);
     codePlayTime(in, state.playTime);
-    if (in.failed() || in.remaining() != 0)
+    if (in.failed() || in.remaining() != 0 || checkStateRanges(state).failed())
         return StateFault::Damaged;
     return state;
 }

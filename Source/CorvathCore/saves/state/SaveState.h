@@ -29,7 +29,7 @@ enum class StateFault : u8 { NotAState, OtherVersion, Damaged };
 
 Bytes writeSaveState(const SaveState& state);
 
-/// Reports only the fault; the caller words the message.
+/// Reports only the fault; the caller words the message. A value that the running game never holds is damage.
 std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes);
 
 } // namespace corvath

@@ -1,0 +1,63 @@
+#include "saves/state/StateRanges.h"
+
+#include "saves/state/SaveState.h"
+
+namespace corvath {
+namespace {
+
+bool isStartKind(StartKind kind)
+{
+    using enum StartKind;
+    return kind == Ordinary || kind == Cleared || kind == NewGamePlus || kind == NewGamePlusExtended;
+}
+
+Outcome checkGameState(const GameState& game)
+{
+    if (game.entryMode > EntryMode::SaveLoaded)
+        return failure("its entry mode is ", static_cast<u32>(game.entryMode));
+    if (game.expansionMode > ExpansionMode::Expansion)
+        return failure("its expansion mode is ", static_cast<u32>(game.expansionMode));
+    if (!isStartKind(game.startKind))
+        return failure("its start kind is ", static_cast<u32>(game.startKind));
+    // The game would index its gear records with whatever number a character's record holds.
+    for (u32 character = 0; character < kCharacterCount; ++character)
+        if (const u8 gear = game.character(character).gear; gear >= kGearCount && gear != kNoGear)
+            return failure("its character ", character, " has gear ", u32{gear}, " of ", kGearCount);
+    return {};
+}
+
+Outcome checkRequest(const ProgramRequest& request)
+{
+    if (request.discIndex > 1)
+        return failure("it was saved on disc ", request.discIndex + 1);
+    if (request.chainedBattle > kBattleSetupCount)
+        return failure("a battle follows with setup ", request.chainedBattle - 1, " of ", kBattleSetupCount);
+    return {};
+}
+
+/// The clock counts each unit up to 60 and stops for good at 100 hours.
+Outcome checkPlayTime(const PlayTime& time)
+{
+    constexpr u8 kPerUnit = 60;
+    constexpr u8 kLastHour = 100;
+    const bool counted = time.frames < kPerUnit && time.seconds < kPerUnit && time.minutes < kPerUnit;
+    const bool atTheEnd = time.hours == kLastHour && time.frames == 0 && time.seconds == 0 && time.minutes == 0;
+    if (!counted || time.hours > kLastHour || time.stopped != atTheEnd)
+        return failure("its play time is ", u32{time.hours}, ":", u32{time.minutes}, ":", u32{time.seconds}, ".",
+                       u32{time.frames}, time.stopped ? ", stopped" : "");
+    return {};
+}
+
+} // namespace
+
+Outcome checkStateRanges(const SaveState& state)
+{
+    CORVATH_CHECK(checkGameState(state.game));
+    CORVATH_CHECK(checkRequest(state.request));
+    CORVATH_CHECK(checkPlayTime(state.playTime));
+    if (const auto& snapshot = state.request.fieldHandOver.battleSnapshot)
+        CORVATH_CHECK(checkFieldBattleSnapshot(*snapshot));
+    return {};
+}
+
+} // namespace corvath
