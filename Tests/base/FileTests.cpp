@@ -49,8 +49,10 @@ TEST(PlainFiles, AWriteThatRunsOutOfRoomLeavesTheOldFile)
     const Outcome outcome = writeFileAtomically(path, Bytes(1000));
     ::setrlimit(RLIMIT_FSIZE, &before);
 
-    EXPECT_EQ(outcome.error(), concat("the file ", path, ".new cannot be written"));
+    EXPECT_EQ(outcome.error(),
+              concat("the file ", path, ".new cannot be written: File too large; the earlier ", path, " is kept"));
     EXPECT_EQ(readText(path), "old");
+    EXPECT_FALSE(fs::exists(concat(path, ".new")));
 }
 
 TEST(PlainFiles, PublishingNeverReplaces)

@@ -1,3 +1,4 @@
+#include "Support/FullDisk.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "saves/data/SaveData.h"
@@ -120,9 +121,11 @@ TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         const Outcome written = folder.saveToSlot(4, saveFilledWith(9));
-        _exit(written.failed() && written.error().find("cannot be written") != std::string::npos ? 0 : 1);
+        _exit(written.failed() && written.error().find("cannot be written: File too large") != std::string::npos ? 0
+                                                                                                                 : 1);
     });
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disc was not reported";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disc was not reported with its reason";
+    EXPECT_FALSE(std::filesystem::exists(*folder.slotPath(4) += ".new"));
     EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
 
     // A folder that the player may not write in; a test run as root gives up its rights for the try.
@@ -139,6 +142,27 @@ TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)
     fs::permissions(temporary / "Card1", fs::perms::owner_all);
     EXPECT_EQ(WEXITSTATUS(readOnly), 0) << "the read-only folder was not reported";
     EXPECT_EQ((*folder.readSlot(4))->bytes[0], 1);
+}
+
+TEST(SaveFolder, AFullDiskIsNamedAndLeavesNoPartOfTheNewSave)
+{
+    const TemporaryFolder temporary;
+    const SaveFolder folder(temporary / "Saves");
+    const std::filesystem::path slot = *folder.slotPath(4);
+    const std::optional<std::string> said = test::onFullDisk(
+        temporary / "Saves", [&] { (void)folder.saveToSlot(4, saveFilledWith(1)); },
+        [&] {
+            const Outcome written = folder.saveToSlot(4, saveFilledWith(9));
+            const Result<std::optional<SaveData>> kept = folder.readSlot(4);
+            return concat(written.ok() ? "saved" : written.error(),
+                          " | part left: ", std::filesystem::exists(std::filesystem::path(slot) += ".new"),
+                          " | kept: ", kept.ok() && *kept && (**kept).bytes[0] == 1);
+        });
+    if (!said)
+        GTEST_SKIP() << "this system lends no file system of a test's own";
+    EXPECT_EQ(*said, concat("the file ", std::filesystem::path(slot) += ".new",
+                            " cannot be written: No space left on device; the earlier ", slot,
+                            " is kept | part left: 0 | kept: 1"));
 }
 
 } // namespace

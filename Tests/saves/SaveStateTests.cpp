@@ -1,4 +1,5 @@
 #include "Support/BootedGame.h"
+#include "Support/FullDisk.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "field/actors/ActorSprites.h"
@@ -227,6 +228,21 @@ TEST(SaveStateSlots, SaveWhereTheyMayAndKeepTheEarlierFile)
     EXPECT_EQ(failed.text, "Slot 7 couldn't be saved.");
     EXPECT_NE(failed.detail.find("cannot be"), std::string::npos) << failed.detail;
     EXPECT_EQ(test::readBytes(folder / "States/Slot 7.state"), saved);
+    std::filesystem::remove_all(folder / "States/Slot 7.state.new");
+
+    // A full disk, which the log names, and which leaves no part of the new state behind.
+    const std::filesystem::path slot = folder / "States/Slot 7.state";
+    const std::optional<std::string> said = test::onFullDisk(
+        folder / "States", [&] { (void)slots.saveSlot(*idle.game.runner, *idle.game.kernel); },
+        [&] {
+            const SlotNotice notice = slots.saveSlot(*idle.game.runner, *idle.game.kernel);
+            return concat(notice.text, ": ", notice.detail,
+                          " | part left: ", std::filesystem::exists(folder / "States/Slot 7.state.new"));
+        });
+    if (said)
+        EXPECT_EQ(*said,
+                  concat("Slot 7 couldn't be saved.: the file ", folder / "States/Slot 7.state.new",
+                         " cannot be written: No space left on device; the earlier ", slot, " is kept | part left: 0"));
 }
 
 } // namespace

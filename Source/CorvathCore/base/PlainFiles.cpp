@@ -38,10 +38,18 @@ bool writeAll(int descriptor, ByteSpan bytes)
         const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
         if (count > 0)
             bytes = bytes.subspan(static_cast<size_t>(count));
-        else if (count == 0 || errno != EINTR)
+        else if (count == 0 || errno != EINTR) {
+            if (count == 0)
+                errno = EIO;
             return false;
+        }
     }
     return true;
+}
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
 }
 
 /// Some file systems offer no sync; there, written is as safe as it gets.
@@ -65,6 +73,31 @@ void syncFolder(const fs::path& folder)
     ::close(descriptor);
 }
 
+/// Says why the file could not be written: a full disk, a folder without leave to write, and so on.
+std::error_code writeAndSyncFile(const fs::path& path, ByteSpan bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return lastError();
+    std::error_code error;
+    if (!writeAll(descriptor, bytes) || !syncToDisk(descriptor))
+        error = lastError();
+    if (::close(descriptor) != 0 && !error)
+        error = lastError();
+    return error;
+}
+
+/// Nothing of a write that failed is left behind, and what stood at the path before still does.
+Failure failedWrite(const fs::path& temporary, const fs::path& path, const std::string& reason)
+{
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(temporary, error)))
+        fs::remove(temporary, error);
+    if (fs::is_regular_file(fs::status(path, error)))
+        return failure(reason, "; the earlier ", path, " is kept");
+    return failure(reason);
+}
+
 } // namespace
 
 Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
@@ -85,11 +118,7 @@ Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
 
 bool writeAndSync(const fs::path& path, ByteSpan bytes)
 {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return false;
-    const bool written = writeAll(descriptor, bytes) && syncToDisk(descriptor);
-    return ::close(descriptor) == 0 && written;
+    return !writeAndSyncFile(path, bytes);
 }
 
 std::error_code replaceFile(const fs::path& temporary, const fs::path& final)
@@ -110,12 +139,10 @@ Outcome writeFileAtomically(const fs::path& path, ByteSpan bytes)
         return failure("the folder ", folder, " cannot be made: ", error.message());
 
     const fs::path temporary = concat(path, ".new");
-    if (!writeAndSync(temporary, bytes))
-        return failure("the file ", temporary, " cannot be written");
-
-    error = replaceFile(temporary, path);
-    if (error)
-        return failure("the file ", path, " cannot be put in place: ", error.message());
+    if (const std::error_code written = writeAndSyncFile(temporary, bytes))
+        return failedWrite(temporary, path, concat("the file ", temporary, " cannot be written: ", written.message()));
+    if (const std::error_code replaced = replaceFile(temporary, path))
+        return failedWrite(temporary, path, concat("the file ", path, " cannot be put in place: ", replaced.message()));
     return {};
 }
 

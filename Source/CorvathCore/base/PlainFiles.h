@@ -14,7 +14,8 @@ namespace corvath {
 Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path);
 
 /// Writes the path with ".new" appended, syncs it and renames it over the path, making folders as needed.
-/// Whatever happens, the path holds the old file or the whole new one.
+/// Whatever happens, the path holds the old file or the whole new one. A failure names the system's reason and
+/// whether the old file is kept, and leaves no part of the new one behind.
 Outcome writeFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
 
 /// The two halves of `writeFileAtomically`, for a caller that words its own failures. Neither makes a folder.
