@@ -3,7 +3,7 @@
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/ReplayRoutes.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 
 namespace corvath::test {

@@ -2,8 +2,8 @@
 
 #include "base/ByteWriter.h"
 #include "base/Sha1.h"
-#include "field/FieldBattleSnapshot.h"
-#include "field/FieldProgram.h"
+#include "field/program/FieldProgram.h"
+#include "field/runner/FieldBattleSnapshot.h"
 #include "kernel/runner/FramePacer.h"
 #include "saves/state/FieldSnapshotSection.h"
 

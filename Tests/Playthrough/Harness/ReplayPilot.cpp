@@ -1,7 +1,7 @@
 #include "Playthrough/Harness/ReplayPilot.h"
 
-#include "field/FieldProgram.h"
-#include "fielddraw/FieldMessageWindows.h"
+#include "field/program/FieldProgram.h"
+#include "field/windows/FieldMessageWindows.h"
 
 #include <stdexcept>
 
