@@ -1,0 +1,106 @@
+#include "battle/session/AutoAction.h"
+#include "battle/support/KernelFixture.h"
+#include "kernel/state/GameState.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::KernelFixture;
+using Mode = CommandInputState::AutoActionMode;
+
+// Seeds and the percent rolls they give first, worked out from seed x 1103515245 + 12345:
+constexpr u32 kRolls38And58Then13And15 = 1;
+constexpr u32 kRoll9 = 103;
+constexpr u32 kRolls10And71Then84 = 974;
+constexpr u32 kRolls47And7ThenDraw10365 = 3;
+
+/// Member 0 of character `character` on foot, facing one enemy.
+struct AutoFixture : KernelFixture {
+    explicit AutoFixture(u8 character, u32 seedValue)
+    {
+        kernel.links.game = &game;
+        seed = seedValue;
+        standing(0, 50).character = character;
+        standing(4, 50);
+    }
+    GameState game;
+};
+
+TEST(AutoAction, OnlyTheEighthGuardsWhenNothingElseComesUp)
+{
+    for (const u8 character : {8, 1}) {
+        AutoFixture f(character, kRolls38And58Then13And15);
+        f.kernel.combatants[0].presence.set(Presence::Guarding);
+        ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+        const CommandInputState& input = f.kernel.input;
+        EXPECT_EQ(input.autoActionMode, character == 8 ? Mode::Guard : Mode::Attack) << character;
+        EXPECT_EQ(input.autoActionChoice, 0);
+        EXPECT_EQ(input.targetLocked, 1);
+        EXPECT_FALSE(f.kernel.combatants[0].presence.has(Presence::Guarding));
+        if (character == 1)
+            EXPECT_EQ(input.autoActionTarget, 4);
+    }
+}
+
+TEST(AutoAction, AGearCallRollOfNineCallsTheGear)
+{
+    {
+        AutoFixture f(1, kRoll9);
+        ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+        EXPECT_EQ(f.kernel.input.autoActionMode, Mode::GearCall);
+    }
+    {
+        AutoFixture f(1, kRoll9);
+        f.kernel.input.commandWords[0][7] = 0x80;
+        ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+        EXPECT_EQ(f.kernel.input.autoActionMode, Mode::Attack) << "command word 7 holds it back";
+    }
+    {
+        AutoFixture f(1, kRolls10And71Then84);
+        ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+        EXPECT_EQ(f.kernel.input.autoActionMode, Mode::Attack);
+        EXPECT_EQ(f.kernel.input.autoActionChoice, 2) << "a roll of 80 or more takes the third button";
+    }
+}
+
+TEST(AutoAction, AVidizNeedsToBeLearned)
+{
+    for (const bool learned : {true, false}) {
+        AutoFixture f(1, kRolls47And7ThenDraw10365);
+        f.game.sideRecord(1).learnedMasks[1] = learned ? 0x4000 : 0x8000;
+        ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+        // Character 1 may cast four: 10365 mod 4 is Vidiz 1, bit 0x4000.
+        EXPECT_EQ(f.kernel.input.autoActionMode, learned ? Mode::Vidiz : Mode::Attack) << learned;
+        if (learned)
+            EXPECT_EQ(f.kernel.input.autoActionChoice, 1);
+        EXPECT_EQ(f.kernel.input.autoActionTarget, 4);
+    }
+}
+
+TEST(AutoAction, AGearNeitherCallsNorCasts)
+{
+    AutoFixture f(1, kRoll9);
+    f.kernel.combatants[0].presence.set(Presence::InGear);
+    ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
+    EXPECT_EQ(f.kernel.input.autoActionMode, Mode::Attack);
+}
+
+TEST(AutoAction, WithNobodyElseToAimAtTheRulesStop)
+{
+    AutoFixture f(1, kRolls38And58Then13And15);
+    f.kernel.present[4] = 0;
+    EXPECT_FALSE(chooseAutoAction(f.kernel, 0));
+    EXPECT_EQ(f.kernel.fault, RulesFault::NoAutomaticTarget);
+}
+
+TEST(AutoAction, ACharacterPastTheTableStopsTheRules)
+{
+    AutoFixture f(11, kRolls38And58Then13And15);
+    EXPECT_FALSE(chooseAutoAction(f.kernel, 0));
+    EXPECT_EQ(f.kernel.fault, RulesFault::StackFullOrBadField);
+}
+
+} // namespace
+} // namespace corvath
