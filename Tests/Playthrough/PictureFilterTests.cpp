@@ -84,9 +84,9 @@ TEST(PictureFilters, CapturedTexturesPaintedIntoThePackShowOnTheField)
     }
     EXPECT_GT(painted, 10);
 
+    // The pack is listed in the background, and its pictures decoded there.
     game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
-    game.runFrames(3);
-    EXPECT_GT(magentaPixels(game.picture()), 640 * 480 / 4);
+    EXPECT_TRUE(game.runUntil([&] { return magentaPixels(game.picture()) > 640 * 480 / 4; }, 2));
     game.savePicture("field-painted-pack");
 }
 

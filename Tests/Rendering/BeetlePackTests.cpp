@@ -31,7 +31,11 @@ struct BeetlePackTest : testing::Test {
         vram.writeImage(palette);
     }
 
-    void configure(u8 categories = 255) { packs.Configure({folder.path(), true, false, categories}); }
+    void configure(u8 categories = 255)
+    {
+        packs.Configure({folder.path(), true, false, categories});
+        packs.WaitForTexturePackIndex();
+    }
 
     /// A 4-bit upload of `units` x `rows` at unit 64, whose picture in the pack is named as it should be.
     std::string uploadNamed(s16 units, s16 rows, SourceKind kind = SourceKind::Unspecified)

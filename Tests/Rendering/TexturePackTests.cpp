@@ -1,6 +1,7 @@
 #include "Platform/Image/ImageFile.h"
 #include "PlatformSupport/CapturedLog.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
+#include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
@@ -33,6 +34,7 @@ struct TexturePackTest : testing::Test {
     void configure(bool replacements = true, bool capture = false)
     {
         packs.Configure({folder.path(), replacements, capture, 255});
+        packs.WaitForTexturePackIndex();
     }
 
     /// Waits for the load that the first lookup starts.
@@ -116,6 +118,26 @@ TEST_F(TexturePackTest, ADamagedOrLinkedFileCostsOneWarningAndItsOwnReplacement)
     EXPECT_NE(find(0x1111111111111111).Picture, nullptr);
 }
 
+TEST_F(TexturePackTest, TheFolderIsListedInTheBackgroundAndTakenInByALaterFrame)
+{
+    folder.write("0123456789abcdef.png", pngOf({16, 16}, 1));
+    packs.Configure({folder.path(), true, false, 255});
+    const u64 generation = packs.PackGeneration();
+    EXPECT_THAT(packs.Index().Pictures, IsEmpty());
+    EXPECT_FALSE(packs.FindTexturePackPicture(kKey, 16, 16, FTexturePacks::kPixelBudget).bPending);
+
+    packs.WaitForTexturePackIndex();
+    EXPECT_EQ(packs.PackGeneration(), generation + 1);
+    EXPECT_NE(find(kKey).Picture, nullptr);
+}
+
+TEST_F(TexturePackTest, AFolderLinkedBackUpIsNotListedAgainBelowItself)
+{
+    const fs::path picture = folder.write("a/0123456789abcdef.png", pngOf({16, 16}, 1));
+    fs::create_directory_symlink("..", folder / "a/back");
+    EXPECT_THAT(FindTexturePackFiles(folder.path(), "original", "png"), ElementsAre(picture));
+}
+
 /// A sheet described as 100 x 50 units, stored three times as large.
 void writeSheet(const TemporaryFolder& folder, const std::string& lines)
 {
@@ -196,6 +218,25 @@ TEST_F(TexturePackTest, ACaptureIsRefusedThroughALinkAndMakesNoFolderThere)
     packs.WaitForTextureCaptureWrites();
     EXPECT_THAT(warnings(), ElementsAre(HasSubstr("Texture path contains a link or leaves its assets folder: ")));
     EXPECT_FALSE(fs::exists(elsewhere / "captured"));
+}
+
+TEST_F(TexturePackTest, ACaptureIsRefusedWhenTheTexturesOrAssetsFolderIsALink)
+{
+    for (const fs::path link : {"Assets/textures", "Assets"}) {
+        const TemporaryFolder player, elsewhere;
+        fs::create_directories(player / link.parent_path());
+        fs::create_directories(elsewhere / "textures");
+        fs::create_directory_symlink(link == "Assets" ? elsewhere.path() : elsewhere / "textures", player / link);
+        FTexturePacks capturing;
+        capturing.Configure({player / "Assets/textures", false, true, 255});
+        capturing.CaptureTexture(kKey, capturedImage());
+        capturing.CaptureTexture(kOtherKey, capturedImage());
+        capturing.WaitForTextureCaptureWrites();
+        EXPECT_THAT(warnings(), ElementsAre(concat("Texture path contains a link or leaves its assets folder: ",
+                                                   player / "Assets/textures")))
+            << link;
+        EXPECT_FALSE(fs::exists(elsewhere / "textures/original")) << link;
+    }
 }
 
 TEST_F(TexturePackTest, AWrittenPictureNeverReplacesAFinishedFile)

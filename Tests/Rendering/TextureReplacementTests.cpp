@@ -119,6 +119,7 @@ TEST_F(TextureReplacement, APictureIsDrawnAtItsOwnSizeOverItsTextureAndFollowsIt
     EXPECT_EQ(pixelAt(draw(), 0, 0), (Rgba{255, 0, 0, 255}));
 
     packs.Configure({folder.path(), true, false, 255});
+    packs.WaitForTexturePackIndex();
     followTwice();
     const Image replaced = draw();
     EXPECT_EQ(pixelAt(replaced, 15, 0), kLeftColour);
@@ -137,6 +138,7 @@ TEST_F(TextureReplacement, TheFieldSceneDrawsThePictureInPlaceOfItsTexture)
     EXPECT_EQ(pixelAt(drawScene(), 155, 112), (Rgba{255, 0, 0, 255}));
 
     packs.Configure({folder.path(), true, false, 255});
+    packs.WaitForTexturePackIndex();
     followTwice();
     const Image replaced = drawScene();
     EXPECT_EQ(pixelAt(replaced, 155, 112), kLeftColour);

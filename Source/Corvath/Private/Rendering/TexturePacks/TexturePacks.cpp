@@ -1,5 +1,6 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 
+#include "CorvathLog.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
 #include "base/Sha1.h"
@@ -7,6 +8,7 @@
 #include "graphics/texture/TextureDecoding.h"
 
 #include <chrono>
+#include <utility>
 
 namespace corvath {
 namespace fs = std::filesystem;
@@ -21,6 +23,17 @@ bool SameSettings(const FTexturePackSettings& a, const FTexturePackSettings& b)
 {
     return equalsIgnoringCase(a.TexturesFolder.string(), b.TexturesFolder.string()) &&
            a.bReplacementsOn == b.bReplacementsOn && a.bCaptureOn == b.bCaptureOn && a.CategoryMask == b.CategoryMask;
+}
+
+/// Captures are written below the textures folder, which the write is checked against once its links are resolved;
+/// so neither it nor the Assets folder that holds it may be a link, or the pictures would land wherever it leads.
+bool IsLinkedAssetFolder(fs::path texturesFolder)
+{
+    if (!texturesFolder.has_filename())
+        texturesFolder = texturesFolder.parent_path();
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(texturesFolder, error)) ||
+           fs::is_symlink(fs::symlink_status(texturesFolder.parent_path(), error));
 }
 
 } // namespace
@@ -43,13 +56,37 @@ void FTexturePacks::Configure(const FTexturePackSettings& settings)
     settings_ = settings;
     canonicalFolder_ = WeaklyCanonicalPath(settings.TexturesFolder);
     ++packGeneration_;
+    toldOfLinkedFolder_ = false;
     cache_.Clear();
+    index_.Reset();
     index_.BeetlePack.CategoryMask = settings.CategoryMask;
-    if (settings.bReplacementsOn)
-        index_.Load(settings.TexturesFolder, canonicalFolder_, kOriginalFolder);
-    else
-        index_.Reset();
+    // A listing of earlier settings that is still under way is dropped: its index is nobody's.
+    listedIndex_ = {};
+    if (settings.bReplacementsOn) {
+        listedIndex_ = listings_.submit([settings, canonical = canonicalFolder_] {
+            FTexturePackIndex index;
+            index.Load(settings.TexturesFolder, canonical, kOriginalFolder);
+            index.BeetlePack.CategoryMask = settings.CategoryMask;
+            return index;
+        });
+    }
     RefreshCapturedKeys();
+}
+
+void FTexturePacks::WaitForTexturePackIndex()
+{
+    if (listedIndex_.valid())
+        listedIndex_.wait();
+    TakeListedIndex();
+}
+
+void FTexturePacks::TakeListedIndex()
+{
+    if (!platform::isReady(listedIndex_))
+        return;
+    // Nothing was loaded from the empty index that this replaces, so the cache holds nothing of it.
+    index_ = listedIndex_.get();
+    ++packGeneration_;
 }
 
 FTexturePackLookup FTexturePacks::FindTexturePackPicture(TextureKey key, u32 drawnWidth, u32 drawnHeight,
@@ -104,6 +141,7 @@ void FTexturePacks::StartTexturePackLoad(TextureKey key, s32 sheetIndex, FTextur
 
 int FTexturePacks::CollectTexturePackLoads()
 {
+    TakeListedIndex();
     for (auto load = inFlightLoads_.begin(); load != inFlightLoads_.end();) {
         if (!IsReady(load->Result)) {
             ++load;
@@ -172,6 +210,13 @@ void FTexturePacks::CaptureTexture(TextureKey key, const RgbaImage& image)
 {
     if (!settings_.bCaptureOn || !capturedKeys_.insert(key).second)
         return;
+    // The folder is asked at every capture, since it is not watched; a linked one is told of once.
+    if (IsLinkedAssetFolder(settings_.TexturesFolder)) {
+        if (!std::exchange(toldOfLinkedFolder_, true))
+            LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s",
+                               settings_.TexturesFolder.string().c_str());
+        return;
+    }
     captureWrites_.push_back(
         captures_.submit([path = CapturedPath(key), folder = canonicalFolder_, rgba = image.texels,
                           size = platform::Size{static_cast<int>(image.width), static_cast<int>(image.height)}] {

@@ -38,8 +38,12 @@ public:
     /// Waits for every load and capture.
     ~FTexturePacks();
 
-    /// Reads the folder afresh, unless nothing changed. Waits for the work of the previous settings first.
+    /// Reads the folder afresh, unless nothing changed. Waits for the loads and captures of the previous settings
+    /// first. The folder is listed in the background: until a later frame's `CollectTexturePackLoads` takes the
+    /// list in, which raises the generation, every texture keeps the game's own texels.
     void Configure(const FTexturePackSettings& settings);
+    /// Waits until the folder is listed, and takes the list in.
+    void WaitForTexturePackIndex();
 
     /// `drawnWidth` x `drawnHeight` is the texture's size as the game draws it.
     FTexturePackLookup FindTexturePackPicture(TextureKey key, u32 drawnWidth, u32 drawnHeight, u64 pixelBudget);
@@ -55,7 +59,8 @@ public:
     }
     bool HasBeetlePictures() const { return !index_.BeetlePack.Empty(); }
 
-    /// Takes in the loads that are done, without waiting; gives the number still running.
+    /// Takes in the loads that are done, and the folder's list once it is made, without waiting; gives the number of
+    /// loads still running.
     int CollectTexturePackLoads();
     /// Negative `seconds` waits for all. True when none is left.
     bool WaitForTexturePackLoads(double seconds);
@@ -83,6 +88,7 @@ private:
     };
 
     void StartTexturePackLoad(TextureKey key, s32 sheetIndex, FTexturePackLoadJob job);
+    void TakeListedIndex();
     void TakeLoadResult(FInFlightLoad& load);
     void RefreshCapturedKeys();
     std::filesystem::path CapturedPath(TextureKey key) const;
@@ -94,14 +100,19 @@ private:
     u64 packLoadsStarted_ = 0;
 
     FTexturePackIndex index_;
+    /// The folder as it is being listed; not valid once taken in, or while replacements are off.
+    std::future<FTexturePackIndex> listedIndex_;
     FTexturePictureCache cache_;
     std::vector<FInFlightLoad> inFlightLoads_;
     std::vector<std::future<bool>> captureWrites_;
     std::unordered_set<TextureKey> capturedKeys_;
+    bool toldOfLinkedFolder_ = false;
 
     // Last, so that they finish their tasks while everything above still lives.
     platform::TaskPool loads_;
     platform::TaskPool captures_{1};
+    /// A folder of many files takes a while to list, and must hold up neither the window nor a load.
+    platform::TaskPool listings_{1};
 };
 
 } // namespace corvath

@@ -111,8 +111,9 @@ std::vector<fs::path> FindTexturePackFiles(const fs::path& folder, std::string_v
         }
         if (!entry.is_directory(error) || equalsIgnoringCase(entry.path().filename().string(), excluded))
             continue;
-        constexpr auto kOptions =
-            fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied;
+        // Links to folders below are not followed: one that leads back up would list the pack again at every
+        // depth, and the files behind a link are refused when they are read anyway.
+        constexpr auto kOptions = fs::directory_options::skip_permission_denied;
         for (const fs::directory_entry& below : fs::recursive_directory_iterator(entry.path(), kOptions, error)) {
             if (below.is_regular_file(error))
                 AddMatching(below.path(), extension, files);

@@ -19,7 +19,8 @@ std::filesystem::path WeaklyCanonicalPath(const std::filesystem::path& path);
 bool IsPathInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 /// The files below `folder` whose extension is `extension` (any, when empty), ignoring letter case, outside its
-/// direct subfolder `excluded` and outside hidden files and folders; sorted by path, ignoring ASCII letter case.
+/// direct subfolder `excluded` and outside hidden files and folders; sorted by path, ignoring ASCII letter case. Of
+/// links to folders, only those directly in `folder` are entered.
 std::vector<std::filesystem::path> FindTexturePackFiles(const std::filesystem::path& folder, std::string_view excluded,
                                                         std::string_view extension);
 
