@@ -1,6 +1,7 @@
 #include "Platform/Image/ImageFile.h"
 #include "PlatformSupport/CapturedLog.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
+#include "Support/Mutation.h"
 #include "Support/TestFiles.h"
 #include "base/Sha1.h"
 #include "graphics/vram/Vram.h"
@@ -84,6 +85,25 @@ TEST_F(BeetlePackTest, PicturesAreNamedByTwoHexNumbersAndTheShallowestWins)
     EXPECT_THAT(log.take(platform::LogLevel::Log),
                 testing::Contains("Texture pack pictures found: 2, and 1 more of the same names in folders farther in, "
                                   "not used"));
+}
+
+TEST_F(BeetlePackTest, DamagedNamesAreReadOrLeftOut)
+{
+    const std::string name = uploadNamed(64, 256);
+    const auto scan = [&](ByteSpan bytes) {
+        fs::remove_all(folder / "pack");
+        const std::optional<std::string> damaged = fileNameOf(bytes);
+        if (!damaged)
+            return false;
+        folder.write(fs::path("pack") / *damaged, pngOf({64, 64}, {200, 100, 50, 255}));
+        configure();
+        const FTexturePicturePtr composed = find().Picture;
+        EXPECT_TRUE(!composed || composed->Rgba.size() <= FTexturePacks::kPixelBudget * 4);
+        return !packs.Index().BeetlePack.Empty();
+    };
+    ASSERT_TRUE(scan(asBytes(name)));
+    forEachMutation(asBytes(name), scan, {.cases = 200, .seed = 9});
+    warnings();
 }
 
 TEST_F(BeetlePackTest, APictureOverAnUploadComposesAtItsScaleWithinTheBudget)

@@ -3,6 +3,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "Support/Mutation.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
 #include "base/Strings.h"
@@ -160,6 +161,40 @@ TEST_F(TexturePackTest, ASheetIsCutAtItsScaleAndOneDecodeServesAllItsKeys)
     EXPECT_EQ(last->Width, 3);
     EXPECT_EQ(last->Rgba[1], u8(297));
     EXPECT_EQ(packs.PackLoadsStarted(), 1u);
+}
+
+TEST_F(TexturePackTest, DamagedSheetLayoutsAndPictureNamesAreReadOrLeftOut)
+{
+    const std::string layout = "sheet\t100\t50\n0123456789abcdef\t10\t0\t5\t4\nfedcba9876543210\t99\t10\t1\t1\n";
+    folder.write("sheet.png", pngOf({300, 150}, 7));
+    folder.write("0123456789abcdef.png", pngOf({16, 16}, 1));
+    const fs::path lone = folder / "0123456789abcdef.png";
+    const auto index = [&](ByteSpan bytes) {
+        folder.write("sheet.tsv", bytes);
+        configure();
+        const FTexturePackLookup sheet = find(kOtherKey, 1, 1);
+        EXPECT_TRUE(!sheet.Picture || sheet.Picture->Rgba.size() <= FTexturePacks::kPixelBudget * 4);
+        return packs.Index().SheetOf(kOtherKey) >= 0;
+    };
+    ASSERT_TRUE(index(asBytes(layout)));
+    forEachMutation(asBytes(layout), index, {.cases = 150, .seed = 7});
+
+    // A lone picture's name, which holds its key at its end.
+    const auto named = [&](ByteSpan bytes) {
+        fs::remove_all(folder / "pictures");
+        const std::optional<std::string> name = fileNameOf(bytes);
+        if (!name)
+            return false;
+        folder.write(fs::path("pictures") / *name, pngOf({16, 16}, 2));
+        configure();
+        for (const auto& [key, path] : packs.Index().Pictures)
+            (void)find(key);
+        return !packs.Index().Pictures.empty();
+    };
+    fs::remove(lone);
+    ASSERT_TRUE(named(asBytes("a-0123456789abcdef.png")));
+    forEachMutation(asBytes("a-0123456789abcdef.png"), named, {.cases = 150, .seed = 8});
+    warnings();
 }
 
 TEST_F(TexturePackTest, ALonePictureKeepsItsKeyAgainstASheet)

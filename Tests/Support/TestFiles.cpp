@@ -71,4 +71,13 @@ fs::path buildFolder()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
 }
 
+std::optional<std::string> fileNameOf(ByteSpan damaged)
+{
+    std::string name(asText(damaged));
+    std::erase_if(name, [](char c) { return c == '/' || c == '\0'; });
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    return name;
+}
+
 } // namespace corvath::test

@@ -4,6 +4,7 @@
 #include "base/Types.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ private:
 /// A file that is missing fails the test.
 Bytes readBytes(const std::filesystem::path& path);
 std::string readText(const std::filesystem::path& path);
+
+/// Damaged bytes as a file's name: without the marks that no name may hold, and none when nothing is left.
+std::optional<std::string> fileNameOf(ByteSpan damaged);
 
 /// `build/<preset>`, which holds `bin` and `sample`.
 std::filesystem::path buildFolder();

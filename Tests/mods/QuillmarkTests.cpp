@@ -1,4 +1,5 @@
 #include "Formats/MovieTableWriter.h"
+#include "Support/Mutation.h"
 #include "Support/TestFiles.h"
 #include "mods/QuillmarkPlan.h"
 
@@ -164,6 +165,33 @@ TEST_F(Quillmark, ReadsItsVersionAndFindsItsSubtitles)
 
     std::filesystem::remove_all(folder / "gamefiles/bug_fix1");
     EXPECT_FALSE(checkQuillmarkLayout(folder.path(), digests));
+}
+
+TEST_F(Quillmark, ADamagedReadmeOrMovieTableIsReadOrLeftOut)
+{
+    const SubtitleSegment line{0, 9, 0, 0, 16, 1, 64};
+    sample::MemoryImage text(sample::kExecutableAddress);
+    sample::placeMovieTable(text, {{3, 1200, {line}}, {4, 1201, {line}}}, 1200, 0x80019000);
+    const Bytes executable = sample::writeExecutable(text);
+    digests.set("quillmark.movie_table", sha1(Bytes(680)));
+    put("fmv1/1200", "not subtitles");
+    put("fmv1/1201");
+    const auto withFiles = [&](std::string_view readme, ByteSpan exe) {
+        folder.write("README.md", readme);
+        folder.write("gamefiles/sub_executable/disc1/a.exe", exe);
+        const std::optional<QuillmarkFiles> read = checkQuillmarkLayout(folder.path(), digests);
+        if (!read || !read->discParts[0])
+            return false;
+        for (const MovieSubtitleEntry& movie : read->discParts[0]->movies)
+            (void)quillmarkMovieSubtitles(*read->discParts[0], movie);
+        return true;
+    };
+    const std::string readme = "# Quillmark\r\n### Version 1.2 beta  \r\n";
+    ASSERT_TRUE(withFiles(readme, executable));
+    forEachMutation(asBytes(readme), [&](ByteSpan damaged) { return withFiles(asText(damaged), executable); },
+                    {.cases = 150, .seed = 12});
+    forEachMutation(executable, [&](ByteSpan damaged) { return withFiles(readme, damaged); },
+                    {.cases = 300, .seed = 13});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -114,6 +115,55 @@ TEST(MemoryCard, ReadsEveryKindOfImage)
 
     EXPECT_EQ(readMemoryCardImage(Bytes(8192)).error(), "not a memory card image");
     EXPECT_EQ(readMemoryCardImage(behind("PSV", 255)).error(), "not a memory card image");
+}
+
+TEST(MemoryCard, DamagedImagesOfEveryKindAreReadOrRefused)
+{
+    const Bytes raw = *writeMemoryCardImage({saveOf("BASLUS-08152B", 1, 9), saveOf("BASLUS-08152C", 2, 3)});
+    const auto behind = [](std::string_view magic, size_t header, const Bytes& body) {
+        Bytes file(header);
+        std::copy(magic.begin(), magic.end(), file.begin());
+        file.insert(file.end(), body.begin(), body.end());
+        return file;
+    };
+    Bytes frame(128);
+    frame[0] = 0x51;
+    const std::string_view name = "BASLUS-08152CANDMORE";
+    std::copy(name.begin(), name.end(), frame.begin() + 10);
+    Bytes save(8192, 7);
+    save[0] = 'S';
+    save[1] = 'C';
+    const struct {
+        const char* kind;
+        Bytes file;
+        size_t header;
+    } kinds[] = {
+        {"a card behind its tool's 3,904 bytes", behind("123-456-STD", 3904, raw), 3904},
+        {"a card behind 3,904 blank bytes", behind("", 3904, raw), 3904},
+        {"a card behind a 64-byte header", behind("VgsM", 64, raw), 64},
+        {"a card behind a 256-byte header", behind("PSV", 256, raw), 256},
+        {"a save behind its directory frame",
+         behind({}, 0,
+                [&] {
+                    Bytes file = frame;
+                    file.insert(file.end(), save.begin(), save.end());
+                    return file;
+                }()),
+         128},
+        {"a save behind a short header", behind("X", 54, save), 54},
+    };
+    for (const auto& [kind, file, header] : kinds) {
+        ASSERT_OK(readMemoryCardImage(file)) << kind;
+        const auto read = [&](const Bytes& bytes) {
+            const Result<std::vector<CardSave>> saves = readMemoryCardImage(bytes);
+            if (saves.ok())
+                for (const CardSave& found : *saves)
+                    EXPECT_LE(found.bytes.size(), bytes.size()) << kind;
+            return saves.ok();
+        };
+        test::forEachMutation(file, read,
+                              {.cases = 200, .seed = static_cast<u32>(header), .focusLength = header + 2 * 128});
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Support/FullDisk.h"
+#include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "saves/data/SaveData.h"
@@ -86,6 +87,30 @@ int inChild(Write write)
     int status = 0;
     waitpid(child, &status, 0);
     return status;
+}
+
+TEST(SaveFolder, DamagedNotesOfTheLastSaveAndTheImportFolderAreReadOrLeftOut)
+{
+    const TemporaryFolder temporary;
+    const SaveFolder folder(temporary.path());
+    ASSERT_OK(folder.saveToSlot(15, saveFilledWith(3)));
+    const auto lastSaved = [&](ByteSpan bytes) {
+        temporary.write("LastSaved.txt", bytes);
+        const std::optional<u32> slot = folder.lastSavedSlot();
+        EXPECT_TRUE(!slot || *slot == 15) << asText(bytes);
+        return slot.has_value();
+    };
+    ASSERT_TRUE(lastSaved(asBytes("16")));
+    test::forEachMutation(asBytes("16\n"), lastSaved, {.cases = 150, .seed = 31});
+
+    const auto importFolder = [&](ByteSpan bytes) {
+        temporary.write("ImportFolder.txt", bytes);
+        const std::optional<std::string> text = folder.importFolder();
+        EXPECT_TRUE(!text || *text == asText(bytes));
+        return text.has_value();
+    };
+    ASSERT_TRUE(importFolder(asBytes("/media/cards\n")));
+    test::forEachMutation(asBytes("/media/cards\n"), importFolder, {.cases = 150, .seed = 32});
 }
 
 TEST(SaveFolder, AFailedWriteLeavesTheEarlierSaveWhole)

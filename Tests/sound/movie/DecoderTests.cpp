@@ -6,6 +6,7 @@
 #include "sound/movie/CoefficientCodes.h"
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieBitstream.h"
+#include "sound/movie/MovieSectors.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,38 @@ TEST(MovieDecoding, TheOpeningsSoundAndLuminanceAreFfmpegs)
     // Each coefficient may be one apart, as ffmpeg truncates where the console first adds a half. In a busy block
     // those add up.
     expectFfmpegsLuminance(sectors.data(), pictures, 5);
+}
+
+TEST(MovieDecoding, DamagedSectorsAreAssembledDecodedAndResampledOrRefused)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const MovieExtent extent = disc.index.movieExtent(16).value();
+    // The opening's first sectors, pictures and sound together, as an image of their own.
+    ByteWriter sectors;
+    for (u32 sector = extent.firstSector; sector < extent.firstSector + std::min(extent.sectorCount, 60u); ++sector)
+        sectors.bytes(*disc.image.readRawSector(sector));
+
+    size_t frames = 0;
+    std::vector<s16> sound;
+    const auto play = [&](const Bytes& bytes) {
+        const DiscImage image = makeDiscImage(sample::makeMemorySource(bytes), kRawSectorSize, 0);
+        MovieSectorReader reader{&image, 0, image.sectorCount};
+        frames = 0;
+        sound.clear();
+        for (;; ++frames) {
+            const Result<std::optional<MovieFrameData>> frame = pumpMovieSectors(reader, sound);
+            EXPECT_EQ(sound.size() % 2, 0u);
+            if (frame.failed())
+                return false;
+            if (!*frame)
+                return true;
+            (void)decode(**frame);
+        }
+    };
+    ASSERT_TRUE(play(sectors.data()));
+    ASSERT_GT(frames, 2u);
+    ASSERT_FALSE(sound.empty());
+    EXPECT_GT(forEachMutation(sectors.data(), play, {.cases = 400, .seed = 16}), 0);
 }
 
 TEST(MovieDecoding, EveryCodeAndTheEscapeMeanWhatTheyDoToFfmpeg)

@@ -9,6 +9,7 @@
 #include "sound/export/MusicExport.h"
 #include "sound/export/SongRecorder.h"
 #include "sound/music/FieldSongPlayer.h"
+#include "sound/music/MusicReplacements.h"
 #include "sound/music/WaveFile.h"
 
 #include <algorithm>
@@ -150,6 +151,28 @@ TEST(WaveFile, DamageIsNamed)
         EXPECT_EQ(readWave(changed).error(), sentence);
     }
     forEachMutation(file, [](const Bytes& bytes) { return readWave(bytes).ok(); });
+}
+
+TEST(MusicReplacements, DamagedNamesAreListedOrLeftOut)
+{
+    const TemporaryFolder folder;
+    const Bytes wave = *writeWave({44'100, 1, std::vector<s16>(8), 0, 0, false});
+    const auto list = [&](ByteSpan bytes) {
+        std::filesystem::remove_all(folder / "music");
+        const std::optional<std::string> name = fileNameOf(bytes);
+        if (!name)
+            return false;
+        folder.write(std::filesystem::path("music/b") / *name, wave);
+        const Result<std::shared_ptr<const MusicReplacementMap>> listed = listMusicReplacements(folder / "music");
+        if (listed.failed())
+            return false;
+        for (const auto& [key, path] : **listed)
+            EXPECT_OK(readMusicReplacement(**listed, key)) << path;
+        return !(*listed)->empty();
+    };
+    const std::string name = "song-01-0123456789abcdef.wav";
+    ASSERT_TRUE(list(asBytes(name)));
+    EXPECT_GT(forEachMutation(asBytes(name), list, {.cases = 200, .seed = 21}), 0);
 }
 
 } // namespace
