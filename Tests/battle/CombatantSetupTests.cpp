@@ -71,8 +71,8 @@ struct SetupFixture : KernelFixture {
     }
 
     GameState game;
-    BattleDataFile data;
-    BattleScene scene;
+    BattleDataFile data{};
+    BattleScene scene{};
     BattleProgramTables tables{};
 };
 

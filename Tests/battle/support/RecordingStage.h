@@ -23,23 +23,32 @@ public:
     std::vector<std::array<u8, 3>> hudCommands;
     std::vector<Pushed> pushedWith;
     std::vector<Performance> performances;
+    std::vector<std::array<s32, 2>> showControls;
+    std::vector<std::array<s32, 2>> hudControls;
+    std::vector<u8> stageEffects;
+    std::vector<u8> messages;
+    bool showRunning = false;
 
     u16 frameSlots(u16) override { return 0; }
     void messageText(u8, u8) override {}
-    void showMessage(u8) override {}
+    void showMessage(u8 message) override { messages.push_back(message); }
     void startShowPerformance(u8 a, u32 b, u8 c, u8 d) override { performances.push_back({a, b, c, d}); }
     void stopShowPerformance() override {}
     void markSlots(u16) override {}
-    void playStageEffect(u8) override {}
+    void playStageEffect(u8 effect) override { stageEffects.push_back(effect); }
     void pushObject(u32) override {}
     void pushObjectWith(u8 value, const StatusLosses& losses) override { pushedWith.push_back({value, losses}); }
     void attachEventObjects() override {}
     void loadExtraSoundBank() override {}
     EventOpResult runEventOp(const HudEventOp&) override { return {}; }
-    bool isShowRunning() override { return false; }
-    s32 hudControl(u8, s32) override { return 0; }
+    bool isShowRunning() override { return showRunning; }
+    s32 hudControl(u8 kind, s32 value) override
+    {
+        hudControls.push_back({kind, value});
+        return 0;
+    }
     void hudCommand(u8 command, u8 a, u8 b) override { hudCommands.push_back({command, a, b}); }
-    void showControl(u8, s32) override {}
+    void showControl(u8 kind, s32 value) override { showControls.push_back({kind, value}); }
     void setKernel(BattleKernel&) override {}
     void stageControl(u8, s32) override {}
     void update() override {}

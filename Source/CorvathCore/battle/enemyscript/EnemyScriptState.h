@@ -29,6 +29,7 @@ struct EnemyScriptState {
     std::array<u8, 8> hasEntry2;
     std::array<u8, 8> hasEntry3;
     std::array<u8, 8> standsAside; ///< Set: the enemy does not count as standing.
+    std::array<u8, 8> hitThisTurn; ///< The party's action of this turn aimed at the enemy.
     ByteSpan scriptBytes;          ///< The scene file's bytes, from which the scripts' offsets count.
     std::array<EnemyScriptBank, 8> banks;
     std::array<u8, 256> output;

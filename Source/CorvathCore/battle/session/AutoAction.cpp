@@ -1,6 +1,9 @@
 #include "battle/session/AutoAction.h"
 
 #include "battle/session/BattleKernel.h"
+#include "battle/session/BattleStage.h"
+#include "battle/session/CommandInput.h"
+#include "battle/session/Places.h"
 #include "battle/session/TurnHelpers.h"
 #include "kernel/state/GameState.h"
 
@@ -94,7 +97,128 @@ bool chooseTarget(BattleKernel& kernel, u32 slot)
     return true;
 }
 
+constexpr u8 kGunner = 4;
+constexpr u8 kComboOpening = 253;
+constexpr u32 kFirstVidizRecord = 22;
+
+bool stageBusy(const BattleKernel& kernel)
+{
+    return kernel.links.stage && kernel.links.stage->isShowRunning();
+}
+
+/// The member walks up to his target, and the record that opens his attack is placed.
+void startAutoAttack(BattleKernel& kernel, u8 slot)
+{
+    CommandInputState& input = kernel.input;
+    const u8 target = input.autoActionTarget;
+    input.firstHit = 0;
+    if (kernel.party.characters[slot] != kGunner) {
+        openActionQueue(kernel, slot);
+        kernel.queue[0].performance = kComboOpening;
+        kernel.queue[0].targetMask = combatantBit(kernel, target);
+    }
+    input.attackKind = kernel.states[slot].gearState != CombatantState::OnFoot ? input.autoActionChoice : 0;
+    const u8 walk = computePath(kernel, slot, target) ? 1 : 0;
+    const u8 next = lowestTurnCounter(kernel, slot).combatant;
+    if (kernel.links.stage)
+        kernel.links.stage->startShowPerformance(walk, slot, target, next);
+}
+
+void guardInstead(BattleKernel& kernel, u8 slot)
+{
+    guardCombatant(kernel, slot);
+    kernel.input.targetLocked = 0;
+    kernel.input.actionDone = 1;
+}
+
+/// Casting the chosen Vidiz, when the member has the EP for it; false when he guards instead.
+bool castAutoVidiz(BattleKernel& kernel, u8 slot)
+{
+    CommandInputState& input = kernel.input;
+    u32 record = attackRecordIndex(slot, false, kFirstVidizRecord + input.autoActionChoice);
+    if (!isValidAttackIndex(record)) {
+        kernel.fail(RulesFault::InvalidAttackRecord);
+        record = 0;
+    }
+    const u8 cost = kernel.attacks[record].cost;
+    Combatant& member = kernel.combatants[slot];
+    if (member.ep < cost)
+        return false;
+    member.ep = static_cast<u16>(member.ep - cost);
+    input.chosenEntry = input.autoActionChoice;
+    return true;
+}
+
+TaskStep carryOutChoice(BattleKernel& kernel, CommandTask& task, u8 slot)
+{
+    CommandInputState& input = kernel.input;
+    input.autoActionFlag = 1;
+    task.state = 5;
+    switch (input.autoActionMode) {
+    case Mode::Attack:
+        startAutoAttack(kernel, slot);
+        task.state = 3;
+        break;
+    case Mode::GearCall:
+        // The gear's call is its command task's, which is not run yet.
+        task.state = 4;
+        break;
+    case Mode::Vidiz:
+        if (castAutoVidiz(kernel, slot))
+            return pushTask(kernel, TaskKind::CarryOutVidiz);
+        guardInstead(kernel, slot);
+        break;
+    default: guardInstead(kernel, slot); break;
+    }
+    return TaskStep::Finished;
+}
+
 } // namespace
+
+TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task)
+{
+    CommandInputState& input = kernel.input;
+    const u8 slot = input.partySlot;
+    for (;;) {
+        switch (task.state) {
+        case 0: task.state = 1; return TaskStep::Wait;
+        case 1:
+            if (!chooseAutoAction(kernel, slot))
+                return TaskStep::Wait;
+            resetActionQueue(kernel, slot, input.autoActionTarget);
+            input.firstTargets[slot] = input.autoActionTarget;
+            if (kernel.links.stage)
+                kernel.links.stage->frameSlots(
+                    static_cast<u16>(combatantBit(kernel, slot) | combatantBit(kernel, input.autoActionTarget)));
+            task.state = 2;
+            return TaskStep::Wait;
+        case 2:
+            if (carryOutChoice(kernel, task, slot) == TaskStep::Pushed)
+                return TaskStep::Pushed;
+            continue;
+        case 3:
+            if (stageBusy(kernel))
+                return TaskStep::Wait;
+            // The hit itself is the attack input's, which is not run yet.
+            if (!kernel.failed())
+                closeInput(kernel, slot);
+            task.state = 5;
+            continue;
+        case 4:
+            if (kernel.failed() || stageBusy(kernel))
+                return TaskStep::Wait;
+            input.actionDone = 1;
+            task.state = 5;
+            continue;
+        case 5:
+            if (!(input.actionDone || kernel.endCode != 0 || input.inputBlocked == 1))
+                return TaskStep::Wait;
+            input.autoActionFlag = 0;
+            return TaskStep::Finished;
+        default: return TaskStep::Finished;
+        }
+    }
+}
 
 bool chooseAutoAction(BattleKernel& kernel, u32 slot)
 {

@@ -14,6 +14,7 @@
 #include "battle/session/CommandInputState.h"
 #include "battle/session/RulesFault.h"
 #include "battle/session/TurnClock.h"
+#include "battle/session/TurnSteps.h"
 
 namespace corvath {
 
@@ -103,6 +104,26 @@ public:
     u8 buildTargetList(u32 slot);
     void chooseFirstTarget(u32 slot);
 
+    // The turns.
+    /// The forced actor, or the first ready fighter in the random order from the rotating start.
+    void pickNextActor();
+    /// One frame of the turn counters, while no turn runs.
+    void tickTurnCounters();
+    /// True while the turn goes on.
+    bool stepTurn(u8 inputCode);
+    void rearmActor();
+    /// The party members whom the action brought back get their armed counters again.
+    void rearmFlaggedMembers();
+    /// The nearest entry of the target list from `current` in direction `direction` (0 right, 1 down, 2 left,
+    /// 3 up), or `current` itself.
+    u8 targetInDirection(u8 current, u8 direction);
+    /// Pushes the target choice onto the command tasks.
+    void startTargetSelection(u16 flags, u8 actingSlot, u8 listMode);
+
+    // Around a party member's show routine, for the show.
+    bool prepareShowRoutine();
+    void finishShowRoutine();
+
     // The presentation's answers.
     void signalScriptContext(u8 context);
     void clearPendingPerformance(u8 context);
@@ -130,6 +151,8 @@ public:
     BattleItems items{};
     TurnClock clock{};
     TargetList targets{};
+    TargetSelection targetChoice{};
+    TurnSteps turn{};
     ActionRegisters action{};
     ShownTotals shown{};
     std::array<u8, kCombatantCount> affected{};

@@ -24,8 +24,8 @@ struct CommandInputState {
     u8 closingState, closingEndKind, closingSavedEndCode, closingRunning;
     u8 attackKind; ///< The combo's attack kind.
     std::array<u8, 11> firstTargets;
-    u8 menuKind;
-    u8 lastMenuKind = 255;
+    u8 menuKind;           ///< The ring command the cursor is on.
+    u8 lastMenuKind = 255; ///< The ring command last shown; 255 shows the ring again.
     u8 menuSounds;
     u8 actionPointsSpent;
     std::array<u8, 7> comboInputs;
@@ -43,6 +43,20 @@ struct CommandInputState {
     // The automatic action.
     enum AutoActionMode : u8 { Guard = 0, Attack = 1, Vidiz = 2, GearCall = 4 };
     u8 autoActionMode, autoActionChoice, autoActionTarget, autoActionFlag;
+    // The ring and the attack input.
+    u8 ringArmed; ///< A locked direction was pressed once; a second press takes its alternate.
+    u8 bankAp;    ///< The turn's points left over go to the saved points.
+    u8 comboFinished, comboArmed, daravuvadCounter;
+    u8 attackInputKind; ///< 8: one hit a press; 4, 6 or 7: every point at once.
+    u8 actionKind;
+    u8 attackPoints, attackPointsStart;
+    u8 gearHits;
+    u8 gunnerList, gunnerPanel;
+    u8 listMode; ///< What the HUD's list shows, 0 to 5.
+    u8 targetCursor;
+    std::array<u8, 3> hudReadiness; ///< 3 as the input opens; the HUD makes it 1 once the slot's panel stands.
+    std::array<u8, 3> charged;
+    std::array<u8, 3> acted;
     /// A word from the game state for each party slot, taken when the battle starts.
     std::array<u32, 3> startWords;
 };

@@ -29,4 +29,19 @@ struct TargetList {
     u8 count;
 };
 
+/// The target choice of a command: whom the list offers, whom the cursor is on, and how it ended.
+struct TargetSelection {
+    enum Result : u8 { Running = 0, Cancelled = 1, Confirmed = 2 };
+
+    u16 flags; ///< 0x8000 the fallen, 0x4000 oneself, 0x2000 both sides, 0x1000 the enemies; low four bits: the group.
+    u8 actingSlot;
+    u8 listMode; ///< 1: the enemies the actor can aim at.
+    u8 current;
+    u16 mask;
+    u16 highlighted;
+    Result result;
+    u8 lastInput;
+    u8 chosen; ///< What the command tasks read: 1 confirmed, 0 cancelled.
+};
+
 } // namespace corvath

@@ -1,0 +1,78 @@
+// The party's command input: a stack of up to four tasks that a member's turn steps once a frame. The bottom
+// task runs the command ring; confirming a command pushes its task, which waits, finishes or pushes another.
+#pragma once
+
+#include "base/Types.h"
+
+namespace corvath {
+
+class BattleKernel;
+struct CommandTask;
+
+/// What a task answers.
+enum class TaskStep : u8 {
+    Wait = 0,     ///< Again next frame.
+    Finished = 1, ///< Popped; the task below goes on in the same frame.
+    Pushed = 2,   ///< The new top runs at once.
+};
+
+/// The kinds of command task.
+enum class TaskKind : u8 {
+    CommandFlow = 1,
+    AutoAction = 2,
+    ComboInput = 3,
+    GearAttack = 4,
+    ItemList = 5,
+    VidizList = 6,
+    GearSpecials = 7,
+    DaravuvadChain = 8,
+    TargetChoice = 9,
+    CarryOutVidiz = 10,
+    CarryOutItem = 11,
+    GunnerPanelOn = 12,
+    GunnerPanelOff = 13,
+    AttackTarget = 14,
+    CallGear = 15,
+    Wait = 16,
+};
+
+/// The frame's menu input codes.
+namespace MenuCode {
+inline constexpr u8 Right = 0, Down = 1, Left = 2, Up = 3;
+inline constexpr u8 Circle = 4, Cross = 5, Square = 6, Triangle = 7;
+inline constexpr u8 None = 8, L2 = 12, Select = 13, Start = 14;
+inline constexpr u8 Blocked = 255;
+} // namespace MenuCode
+
+/// The battle's menu sounds.
+namespace MenuSound {
+inline constexpr u8 Cursor = 76, Confirm = 77, Cancel = 78, Locked = 79, RingOpens = 90;
+} // namespace MenuSound
+
+void startCommandInput(BattleKernel& kernel, u32 slot);
+void startAutoAction(BattleKernel& kernel, u32 slot);
+/// True while no fault is set and a task is left.
+bool stepCommandInput(BattleKernel& kernel, u8 inputCode);
+void runCommandTasks(BattleKernel& kernel);
+/// The menu sound of a code the pad gave, and the code the menus see.
+u8 filterMenuInput(BattleKernel& kernel, u8 code);
+
+TaskStep pushTask(BattleKernel& kernel, TaskKind kind);
+TaskStep pushWait(BattleKernel& kernel, u8 frames);
+/// 1 << i for fighters 0 to 15, 0x8000 >> (i - 16) for 16 to 31, 0 for 255; anything else is fault 17.
+u16 combatantBit(BattleKernel& kernel, u32 combatant);
+void menuSound(BattleKernel& kernel, u8 sound);
+/// One of the HUD's commands, when there is a stage.
+void hudCommand(BattleKernel& kernel, u8 command, u8 a = 0, u8 b = 0);
+void playStageSound(BattleKernel& kernel, u8 sound);
+
+/// The record at the queue's count closes the member's input.
+void closeInput(BattleKernel& kernel, u32 slot);
+/// Every record of the queue is made ready for `actor` against `target`.
+void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target);
+
+TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task);
+TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task);
+TaskStep runTargetSelection(BattleKernel& kernel, CommandTask& task);
+
+} // namespace corvath

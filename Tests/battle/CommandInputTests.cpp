@@ -1,0 +1,199 @@
+#include "battle/support/CommandFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::CommandFixture;
+
+// Seeds and the first percent roll they give, from seed x 1103515245 + 12345.
+constexpr u32 kRoll47 = 3;
+constexpr u32 kRoll50 = 27;
+
+/// The command the ring rests on after these presses, from command 1.
+u8 ringAfter(std::initializer_list<u8> presses, std::initializer_list<u32> locked = {})
+{
+    CommandFixture f;
+    for (const u32 word : locked)
+        f.lock(word);
+    f.openRing();
+    for (const u8 code : presses)
+        f.press(code);
+    return f.kernel.input.menuKind;
+}
+
+TEST(CommandRing, DirectionsFollowTheRingAndItsLocks)
+{
+    using namespace MenuCode;
+    EXPECT_EQ(ringAfter({}), 1);
+    EXPECT_EQ(ringAfter({Right}), 7);
+    EXPECT_EQ(ringAfter({Right}, {5}), 1) << "rule 2 refuses a locked command";
+    EXPECT_EQ(ringAfter({Left}), 3);
+    EXPECT_EQ(ringAfter({Left, Left}), 9) << "the escape, behind the guard";
+    EXPECT_EQ(ringAfter({Up}), 4);
+    EXPECT_EQ(ringAfter({Up}, {10}), 1) << "rule 3's first press on a locked command only arms";
+    EXPECT_EQ(ringAfter({Up, Up}, {10}), 10) << "and the second takes the alternate";
+    EXPECT_EQ(ringAfter({Up, Up}, {10, 7}), 1) << "unless the alternate is locked too";
+    EXPECT_EQ(ringAfter({Up, Down}), 2);
+    EXPECT_EQ(ringAfter({Down, Right}), 1) << "rule 3 moves freely while unlocked";
+    EXPECT_EQ(ringAfter({Left, Right}, {9}), 3) << "command 3's right is rule 3 on word 9";
+}
+
+TEST(CommandRing, ALockedPressBuzzesOnce)
+{
+    CommandFixture f;
+    f.lock(10);
+    f.openRing();
+    f.stage.stageEffects.clear();
+    f.press(MenuCode::Up);
+    EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Cursor, MenuSound::Locked));
+}
+
+TEST(CommandRing, AnIdleFrameKeepsTheRingAndABlockedOneEndsIt)
+{
+    CommandFixture f;
+    f.openRing();
+    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_EQ(f.kernel.input.menuKind, 1);
+    EXPECT_FALSE(stepCommandInput(f.kernel, MenuCode::Blocked));
+    EXPECT_EQ(f.kernel.input.hudReadiness[0], 0);
+}
+
+TEST(CommandRing, TheEscapeWritesThePartyBackWhenItSucceeds)
+{
+    for (const u32 seed : {kRoll47, kRoll50}) {
+        CommandFixture f;
+        f.openRing();
+        f.press(MenuCode::Left);
+        f.press(MenuCode::Left);
+        ASSERT_EQ(f.kernel.input.menuKind, 9);
+        f.seed = seed;
+        EXPECT_FALSE(f.press(MenuCode::Circle)) << "the input ends either way";
+        EXPECT_EQ(f.kernel.input.actionDone, 1);
+        const bool escaped = seed == kRoll47;
+        EXPECT_EQ(f.kernel.endCode, escaped ? 64 : 0) << seed;
+        EXPECT_EQ(f.game.character(CommandFixture::kCharacter).stat(CharacterStat::Hp), escaped ? 321 : 0)
+            << "the hit points are written back with the escape";
+    }
+}
+
+TEST(CommandRing, GuardingBanksTheTurnsPointsUpTo28UnderTheAlternativeRules)
+{
+    for (const bool alternative : {false, true}) {
+        CommandFixture f;
+        f.kernel.options.alternativeRules = alternative;
+        f.kernel.states[0].actionPoints = 26;
+        f.openRing();
+        f.press(MenuCode::Left);
+        EXPECT_FALSE(f.press(MenuCode::Circle));
+        EXPECT_TRUE(f.kernel.combatants[0].presence.has(Presence::Guarding));
+        EXPECT_EQ(f.kernel.states[0].actionPoints, alternative ? 28 : 26);
+    }
+}
+
+TEST(CommandRing, EveryConfirmedCommandDoesItsWork)
+{
+    struct Case {
+        u8 command;
+        TaskKind pushed; ///< Wait: none.
+    };
+    const Case cases[] = {
+        {1, TaskKind::AttackTarget},  {16, TaskKind::AttackTarget}, {7, TaskKind::DaravuvadChain},
+        {2, TaskKind::ItemList},      {8, TaskKind::ItemList},      {17, TaskKind::ItemList},
+        {22, TaskKind::ItemList},     {4, TaskKind::VidizList},     {19, TaskKind::VidizList},
+        {24, TaskKind::GearSpecials}, {10, TaskKind::CallGear},     {3, TaskKind::Wait},
+        {18, TaskKind::Wait},         {21, TaskKind::Wait},         {9, TaskKind::Wait},
+        {23, TaskKind::Wait},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        f.seed = kRoll50;
+        f.kernel.input.firstTargets[0] = CommandFixture::kEnemy;
+        f.openRing();
+        f.kernel.input.menuKind = c.command;
+        f.kernel.input.tasks[1] = {};
+        f.kernel.gearTurn.fuelPerCharge = 40;
+        f.kernel.combatants[0].fuel = 100;
+        f.kernel.combatants[0].maxFuel = 120;
+        const bool goesOn = f.press(MenuCode::Circle);
+        if (c.pushed != TaskKind::Wait) {
+            // The pushed task has run and gone; its entry is still in the stack's storage.
+            EXPECT_EQ(f.kernel.input.tasks[1].kind, static_cast<u8>(c.pushed)) << u32{c.command};
+            EXPECT_TRUE(goesOn) << u32{c.command};
+            continue;
+        }
+        EXPECT_FALSE(goesOn) << u32{c.command};
+        EXPECT_EQ(f.kernel.input.actionDone, 1) << u32{c.command};
+        const Combatant& member = f.kernel.combatants[0];
+        if (c.command == 3 || c.command == 18)
+            EXPECT_TRUE(member.presence.has(Presence::Guarding)) << u32{c.command};
+        if (c.command == 18) {
+            EXPECT_EQ(member.fuel, 120) << "charged up to the maximum";
+            EXPECT_EQ(f.kernel.input.charged[0], 1);
+        }
+        if (c.command == 21) {
+            EXPECT_EQ(member.gearStatus2 & 0x8000, 0x8000);
+            EXPECT_EQ(member.status5 & 0x8000, 0x8000) << "the third status word follows the booster";
+        }
+    }
+}
+
+TEST(CommandRing, AnAttackWithoutATargetBuzzes)
+{
+    CommandFixture f;
+    f.openRing();
+    f.kernel.input.firstTargets[0] = 255;
+    f.stage.stageEffects.clear();
+    EXPECT_TRUE(f.press(MenuCode::Circle));
+    EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Confirm, MenuSound::Locked));
+}
+
+TEST(CommandTasks, AFifthTaskIsFault17AndAWaitOfNoFramesEndsAtOnce)
+{
+    CommandFixture f;
+    for (int i = 0; i < 4; ++i)
+        pushTask(f.kernel, TaskKind::Wait);
+    EXPECT_FALSE(f.kernel.failed());
+    pushTask(f.kernel, TaskKind::Wait);
+    EXPECT_EQ(f.kernel.fault, RulesFault::StackFullOrBadField);
+
+    CommandFixture g;
+    pushWait(g.kernel, 0);
+    runCommandTasks(g.kernel);
+    EXPECT_EQ(g.kernel.input.taskCount, 0);
+    pushWait(g.kernel, 2);
+    runCommandTasks(g.kernel);
+    runCommandTasks(g.kernel);
+    EXPECT_EQ(g.kernel.input.taskCount, 1);
+    runCommandTasks(g.kernel);
+    EXPECT_EQ(g.kernel.input.taskCount, 0);
+}
+
+TEST(CommandTasks, TheFilterSoundsAndBlocks)
+{
+    CommandFixture f;
+    f.kernel.input.menuSounds = 1;
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Down), MenuCode::Down);
+    EXPECT_EQ(f.kernel.input.lastDirection, MenuCode::Down);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Cross), MenuCode::Cross);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Select), MenuCode::Select);
+    EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Cursor, MenuSound::Cancel));
+    f.kernel.input.inputBlocked = 1;
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Circle), MenuCode::Blocked);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::None), MenuCode::None);
+}
+
+TEST(CommandTasks, CombatantBits)
+{
+    CommandFixture f;
+    EXPECT_EQ(combatantBit(f.kernel, 3), 0x0008);
+    EXPECT_EQ(combatantBit(f.kernel, 17), 0x4000);
+    EXPECT_EQ(combatantBit(f.kernel, 255), 0);
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(combatantBit(f.kernel, 40), 0);
+    EXPECT_EQ(f.kernel.fault, RulesFault::StackFullOrBadField);
+}
+
+} // namespace
+} // namespace corvath
