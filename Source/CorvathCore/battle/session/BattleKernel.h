@@ -9,6 +9,9 @@
 #include "battle/data/StageLayout.h"
 #include "battle/enemyscript/EnemyScriptState.h"
 #include "battle/events/ScriptMachineState.h"
+#include "battle/results/BattleRewards.h"
+#include "battle/results/OutcomeRecord.h"
+#include "battle/results/ResultSteps.h"
 #include "battle/session/BattleOptions.h"
 #include "battle/session/Combatant.h"
 #include "battle/session/CommandInputState.h"
@@ -124,6 +127,20 @@ public:
     bool prepareShowRoutine();
     void finishShowRoutine();
 
+    /// The 16-bit word at byte `k` of character `character`'s second record in the game state; 0 and fault 12
+    /// past the state block.
+    u16 secondRecordWord(u32 character, u32 k);
+
+    // The results.
+    void prepareResults();
+    /// One frame of the tally; true when it moved.
+    bool tallyStep();
+    void finishTally();
+    void playFanfareOnce();
+    void writeBackBattleItems();
+    void applyDrops();
+    OutcomeRecord outcomeRecord() const;
+
     // The presentation's answers.
     void signalScriptContext(u8 context);
     void clearPendingPerformance(u8 context);
@@ -160,6 +177,8 @@ public:
     std::array<PerformanceRecord, kActionQueueSize> queue{};
     u32 queueCount = 0;
     GearTurnFigures gearTurn{};
+    BattleRewards rewards{};
+    ResultSteps results{};
     u16 standingMask = 0;
     PresentationBytes presentation{};
     u8 battleOver = 0;
