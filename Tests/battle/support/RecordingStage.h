@@ -27,7 +27,9 @@ public:
     std::vector<std::array<s32, 2>> hudControls;
     std::vector<u8> stageEffects;
     std::vector<u8> messages;
+    std::vector<bool> pauses;
     bool showRunning = false;
+    bool ready = true;
 
     u16 frameSlots(u16) override { return 0; }
     void messageText(u8, u8) override {}
@@ -58,9 +60,9 @@ public:
     bool isEvenFrame() override { return false; }
     u8 stepShow() override { return 1; }
     bool runShow() override { return true; }
-    bool isReady() override { return true; }
+    bool isReady() override { return ready; }
     void hudLayout(u8) override {}
-    void setPaused(bool) override {}
+    void setPaused(bool paused) override { pauses.push_back(paused); }
     bool hasStopped() override { return false; }
 };
 

@@ -1,0 +1,156 @@
+#include "battle/session/FrameInput.h"
+
+#include "battle/session/BattleKernel.h"
+#include "battle/session/BattleStage.h"
+#include "battle/session/CommandInput.h"
+#include "kernel/pad/Pad.h"
+
+#include <utility>
+
+namespace corvath {
+
+namespace {
+
+/// The input mode byte: 0 the results and messages, 1 the turns, 2 the event scripts.
+constexpr u8 kModeMessages = 0, kModeTurns = 1, kModeScripts = 2;
+
+/// The presses the turns read, in the order they are looked for, and the codes they give.
+constexpr std::pair<GameButton, u8> kMenuPresses[] = {
+    {GameButton::Right, MenuCode::Right},   {GameButton::Down, MenuCode::Down},
+    {GameButton::Left, MenuCode::Left},     {GameButton::Up, MenuCode::Up},
+    {GameButton::Circle, MenuCode::Circle}, {GameButton::Cross, MenuCode::Cross},
+    {GameButton::Square, MenuCode::Square}, {GameButton::Triangle, MenuCode::Triangle},
+};
+constexpr std::pair<GameButton, u8> kUnfilteredPresses[] = {
+    {GameButton::R2, MenuCode::None},
+    {GameButton::L2, MenuCode::L2},
+    {GameButton::Select, MenuCode::Select},
+};
+
+bool battleOver(const BattleKernel& kernel)
+{
+    return kernel.endCode != 0;
+}
+
+/// The code of the first press of the sample that the turns read, or 255.
+u8 turnCode(BattleKernel& kernel, GameButtons pressed)
+{
+    for (const auto& [button, code] : kMenuPresses)
+        if (pressed.has(button))
+            return filterMenuInput(kernel, code);
+    for (const auto& [button, code] : kUnfilteredPresses)
+        if (pressed.has(button))
+            return code;
+    return kNoInput;
+}
+
+} // namespace
+
+bool FrameInput::firstPass(BattleKernel& kernel, Pad& pad, BattleStage& stage)
+{
+    return start(kernel, pad, stage, true);
+}
+
+bool FrameInput::furtherPass(BattleKernel& kernel, Pad& pad, BattleStage& stage)
+{
+    if (kernel.input.inputMode != kModeTurns)
+        return start(kernel, pad, stage, false);
+    if (stage.isReady())
+        kernel.tickTurnCounters();
+    stage.hudLayout(1);
+    // The command input's work of each frame (a list's scroll) belongs to its lists, which are not run yet.
+    return true;
+}
+
+bool FrameInput::continuePass(BattleKernel& kernel, Pad& pad, BattleStage& stage)
+{
+    return phase_ == Phase::Done || advance(kernel, pad, stage);
+}
+
+bool FrameInput::start(BattleKernel& kernel, Pad& pad, BattleStage& stage, bool tick)
+{
+    mode_ = kernel.input.inputMode;
+    if (mode_ > kModeScripts)
+        return true;
+    if (tick && mode_ == kModeTurns && stage.isReady())
+        kernel.tickTurnCounters();
+    code_ = MenuCode::None;
+    phase_ = Phase::PadCheck;
+    return advance(kernel, pad, stage);
+}
+
+bool FrameInput::advance(BattleKernel& kernel, Pad& pad, BattleStage& stage)
+{
+    if (phase_ == Phase::PadCheck) {
+        if (!pad.ports[0].connected) {
+            if (!held_) {
+                held_ = true;
+                stage.setPaused(true);
+            }
+            return false;
+        }
+        if (held_) {
+            held_ = false;
+            stage.setPaused(false);
+        }
+        if (mode_ == kModeMessages && !kernel.script.confirmWait)
+            kernel.input.inputCode = kNoInput;
+        if (mode_ == kModeScripts)
+            stage.hudLayout(2); // The scripts' own frame of input is the event machine's, which is not run yet.
+        phase_ = Phase::PadReading;
+    }
+    if (phase_ == Phase::PadReading) {
+        if (!readPad(kernel, pad, stage))
+            return false;
+        phase_ = Phase::Done;
+        if (mode_ == kModeMessages && kernel.tallyStep()) {
+            stage.hudCommand(48, 0, 0);
+            stage.hudCommand(49, 0, 0);
+        } else if (mode_ == kModeTurns) {
+            stage.hudLayout(1);
+        }
+    }
+    return true;
+}
+
+void FrameInput::togglePause(BattleStage& stage)
+{
+    paused_ = !paused_;
+    stage.setPaused(paused_);
+}
+
+bool FrameInput::readPad(BattleKernel& kernel, Pad& pad, BattleStage& stage)
+{
+    u8 found = kNoInput;
+    const bool blocked = battleOver(kernel) || kernel.input.inputBlocked == 1;
+    if (pad.overflow()) {
+        pad.clearQueue();
+    } else {
+        while (const std::optional<PadReading> sample = pad.popSample()) {
+            if (sample->pressed.has(GameButton::Start) && (mode_ == kModeMessages || stage.isReady())) {
+                togglePause(stage);
+                continue;
+            }
+            if (paused_)
+                continue;
+            if (mode_ != kModeTurns) {
+                if (sample->pressed.has(GameButton::Circle))
+                    kernel.input.inputCode = MenuCode::Circle;
+                continue;
+            }
+            if (blocked)
+                continue;
+            found = turnCode(kernel, sample->pressed);
+            if (found != kNoInput)
+                break;
+        }
+    }
+    if (paused_)
+        return false;
+    if (mode_ == kModeTurns)
+        kernel.input.inputCode = blocked ? MenuCode::Blocked : found == kNoInput ? MenuCode::None : found;
+    code_ = found;
+    return true;
+}
+
+} // namespace corvath

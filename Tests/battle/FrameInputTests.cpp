@@ -1,0 +1,104 @@
+#include "battle/session/FrameInput.h"
+#include "battle/support/CommandFixture.h"
+#include "kernel/pad/Pad.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::CommandFixture;
+
+struct InputFixture : CommandFixture {
+    explicit InputFixture(u8 mode) { kernel.input.inputMode = mode; }
+
+    /// One vertical blank of the pad holding these buttons.
+    void hold(PadButtons buttons) { pad.pushSamples({.buttons = buttons}, ++vblank); }
+    /// A press: held for a vertical blank, then let go.
+    void tap(PadButton button)
+    {
+        hold(PadButtons{button});
+        hold({});
+    }
+    bool frame() { return input.firstPass(kernel, pad, stage); }
+
+    Pad pad;
+    FrameInput input;
+    u32 vblank = 0;
+};
+
+TEST(FrameInput, TheTurnsTakeTheFirstPressOfASample)
+{
+    struct Case {
+        PadButton button;
+        u8 code;
+    };
+    const Case cases[] = {
+        {PadButton::Right, 0},  {PadButton::Down, 1},  {PadButton::Left, 2},    {PadButton::Up, 3},
+        {PadButton::Circle, 4}, {PadButton::Cross, 5}, {PadButton::Square, 6},  {PadButton::Triangle, 7},
+        {PadButton::R2, 8},     {PadButton::L2, 12},   {PadButton::Select, 13},
+    };
+    for (const Case& c : cases) {
+        InputFixture f(1);
+        f.tap(c.button);
+        EXPECT_TRUE(f.frame());
+        EXPECT_EQ(f.kernel.input.inputCode, c.code) << u32{c.code};
+    }
+    InputFixture f(1);
+    EXPECT_TRUE(f.frame());
+    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::None) << "no press";
+    f.kernel.input.inputBlocked = 1;
+    f.tap(PadButton::Circle);
+    EXPECT_TRUE(f.frame());
+    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::Blocked) << "while the show plays";
+}
+
+TEST(FrameInput, TheClockTicksInTheTurnsOnceTheStageIsReady)
+{
+    for (const bool ready : {true, false}) {
+        InputFixture f(1);
+        f.stage.ready = ready;
+        f.kernel.clock.turnFinished = 1;
+        f.kernel.clock.counters[4] = 30;
+        f.frame();
+        f.input.furtherPass(f.kernel, f.pad, f.stage);
+        EXPECT_EQ(f.kernel.clock.counters[4], ready ? 28 : 30);
+    }
+}
+
+TEST(FrameInput, StartPausesAndAMissingPadHolds)
+{
+    InputFixture f(1);
+    f.tap(PadButton::Start);
+    EXPECT_FALSE(f.frame()) << "not complete while paused";
+    EXPECT_TRUE(f.input.stopsPlayTime());
+    f.tap(PadButton::Circle);
+    EXPECT_FALSE(f.input.continuePass(f.kernel, f.pad, f.stage)) << "presses are read until start comes again";
+    f.tap(PadButton::Start);
+    EXPECT_TRUE(f.input.continuePass(f.kernel, f.pad, f.stage));
+    EXPECT_FALSE(f.input.stopsPlayTime());
+
+    f.pad.ports[0].connected = false;
+    EXPECT_FALSE(f.frame());
+    EXPECT_FALSE(f.input.continuePass(f.kernel, f.pad, f.stage));
+    EXPECT_TRUE(f.input.held());
+    f.pad.ports[0].connected = true;
+    EXPECT_TRUE(f.input.continuePass(f.kernel, f.pad, f.stage));
+    EXPECT_FALSE(f.input.held());
+    EXPECT_THAT(f.stage.pauses, ::testing::ElementsAre(true, false, true, false));
+}
+
+TEST(FrameInput, MessagesWaitForTheConfirmButton)
+{
+    InputFixture f(0);
+    f.kernel.input.inputCode = 4;
+    EXPECT_TRUE(f.frame());
+    EXPECT_EQ(f.kernel.input.inputCode, kNoInput) << "nothing waits: the code is cleared";
+    f.kernel.script.confirmWait = 1;
+    f.tap(PadButton::Circle);
+    EXPECT_TRUE(f.frame());
+    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::Circle);
+}
+
+} // namespace
+} // namespace corvath
