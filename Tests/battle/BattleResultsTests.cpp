@@ -68,7 +68,7 @@ TEST(BattleResults, TheDisplayAnnouncesLevelsThenDaravuvadsThenEthersWithOneFanf
     k.rewards.levelsGained[0] = {1, 0};
     f.setExperience(CommandFixture::kCharacter, 1030, 520);
     k.baseStats[0].words60 = {1000, 500};
-    k.results.learnedAtStart[0] = {0x8000, 0x0000};
+    k.input.startWords[0] = 0x8000; // He knew daravuvad 0 and no ether.
     f.game.sideRecord(CommandFixture::kCharacter).learnedMasks[0] = 0x8000 | 0x4000 | 0x1000;
     f.game.sideRecord(CommandFixture::kCharacter).learnedMasks[1] = 0x0800;
     k.rewards.dropItems[0] = 7;

@@ -30,6 +30,7 @@ public:
     std::vector<bool> pauses;
     bool showRunning = false;
     bool ready = true;
+    bool stopped = false;
 
     u16 frameSlots(u16) override { return 0; }
     void messageText(u8, u8) override {}
@@ -63,7 +64,7 @@ public:
     bool isReady() override { return ready; }
     void hudLayout(u8) override {}
     void setPaused(bool paused) override { pauses.push_back(paused); }
-    bool hasStopped() override { return false; }
+    bool hasStopped() override { return stopped; }
 };
 
 } // namespace corvath::testing

@@ -72,7 +72,8 @@ u16 newlyLearned(BattleKernel& kernel, u32 slot, u32 word)
     const u8 character = kernel.party.characters[slot];
     if (character > kLastCharacterRecord)
         return 0;
-    return static_cast<u16>(kernel.secondRecordWord(character, 2 * word) & ~kernel.results.learnedAtStart[slot][word]);
+    const u16 atStart = static_cast<u16>(kernel.input.startWords[slot] >> (16 * word));
+    return static_cast<u16>(kernel.secondRecordWord(character, 2 * word) & ~atStart);
 }
 
 /// Whether the state block rewards the battle; the rewards themselves are the growth rules', which are not run
@@ -324,9 +325,7 @@ bool runResultSteps(BattleKernel& kernel, ByteSpan, u8 headerByte)
 
 void BattleKernel::prepareResults()
 {
-    const auto learned = results.learnedAtStart;
     results = {};
-    results.learnedAtStart = learned;
     results.running = 1;
     input.inputMode = 0;
     if (links.stage)

@@ -31,8 +31,6 @@ struct ResultSteps {
     u8 fanfare;
     u8 savedEndCode;
     std::array<MergedDrop, 8> drops;
-    /// Each party slot's learned daravuvads and ethers as the battle began.
-    std::array<std::array<u16, 2>, 3> learnedAtStart;
 };
 
 } // namespace corvath

@@ -57,7 +57,8 @@ struct CommandInputState {
     std::array<u8, 3> hudReadiness; ///< 3 as the input opens; the HUD makes it 1 once the slot's panel stands.
     std::array<u8, 3> charged;
     std::array<u8, 3> acted;
-    /// A word from the game state for each party slot, taken when the battle starts.
+    /// The first word of each party slot's second record as the battle started: the daravuvads he had learned
+    /// in its low half, the ethers in its high half.
     std::array<u32, 3> startWords;
 };
 

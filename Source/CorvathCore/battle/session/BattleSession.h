@@ -1,0 +1,88 @@
+// The rules' side of a running battle: it advances the kernel once a battle frame through eleven states, from
+// the start transition to the outcome, and lets the presentation play what the rules asked for between the
+// rules' steps while the pad is read.
+#pragma once
+
+#include "battle/results/OutcomeRecord.h"
+#include "battle/session/FrameInput.h"
+
+#include <memory>
+
+namespace corvath {
+
+class BattleKernel;
+class BattleStage;
+class Pad;
+
+enum class SessionState : u8 {
+    Transition = 0,
+    Opening = 1,
+    EventStart = 2,
+    EventOpening = 3,
+    BattleStart = 4,
+    Turns = 5,
+    Turn = 6,
+    ClosingEvents = 7,
+    Results = 8,
+    Outcome = 9,
+    Ended = 10,
+};
+
+class BattleSession {
+public:
+    /// What the session runs with; nothing of it is owned but the kernel.
+    struct Links {
+        Pad* pad = nullptr;
+        BattleStage* stage = nullptr;
+        ByteSpan growthTable;
+        u8 transitionKind = 0;
+    };
+
+    /// Takes a kernel whose fighters are set up; the session begins in the start transition.
+    BattleSession(std::unique_ptr<BattleKernel> kernel, const Links& links);
+    ~BattleSession();
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+    /// One battle frame.
+    void tick();
+    /// The start transition has ended: the stage opens and the rules start.
+    void finishTransition();
+
+    bool isUnderWay() const;
+    s32 vblanksPerFrame() const { return state_ == SessionState::Transition ? 2 : 1; }
+
+    SessionState state() const { return state_; }
+    bool restartAsked() const { return restart_; }
+    /// The outcome, once state 9 has taken it.
+    const OutcomeRecord* outcome() const { return outcomePresent_ ? &outcome_ : nullptr; }
+    BattleKernel& kernel() { return *kernel_; }
+    const BattleKernel& kernel() const { return *kernel_; }
+
+private:
+    enum class WaitMode : u8 { None = 0, ScreenWave = 1, FirstPass = 2, PassesPending = 3 };
+
+    void step();
+    /// False when nothing more happens this frame; true when a presentation wait follows.
+    bool runRulesStep();
+    bool runState();
+    void startPresentationWait();
+    void runPresentationWait();
+    void drainPasses();
+    bool softResetHeld() const;
+    bool endOnSoftReset();
+    void recordStartWords();
+
+    std::unique_ptr<BattleKernel> kernel_;
+    Links links_;
+    FrameInput frameInput_;
+    WaitMode waitMode_ = WaitMode::None;
+    s32 inputPasses_ = 0;
+    SessionState state_ = SessionState::Transition;
+    bool rulesMayRun_ = true;
+    bool restart_ = false;
+    OutcomeRecord outcome_{};
+    bool outcomePresent_ = false;
+};
+
+} // namespace corvath
