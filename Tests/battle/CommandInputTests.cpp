@@ -197,3 +197,37 @@ TEST(CommandTasks, CombatantBits)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(AttackTarget, TheMemberWalksUpAndTheRingTakesTheAttacksInput)
+{
+    using testing::CommandFixture;
+    CommandFixture f;
+    f.kernel.input.firstTargets[0] = CommandFixture::kEnemy;
+    f.openRing();
+    f.stage.showRunning = true;
+    EXPECT_TRUE(f.press(MenuCode::Circle));
+    ASSERT_EQ(f.stage.performances.size(), 1u);
+    EXPECT_EQ(f.stage.performances[0].b, 0u);
+    EXPECT_EQ(f.stage.performances[0].c, CommandFixture::kEnemy);
+    EXPECT_EQ(f.kernel.queue[31].targetMask, 1u << CommandFixture::kEnemy) << "the whole queue is made ready";
+    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_EQ(f.kernel.input.menuKind, 1) << "the approach plays first";
+    f.stage.showRunning = false;
+    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_EQ(f.kernel.input.menuKind, 5);
+    EXPECT_EQ(f.kernel.input.targetCursor, CommandFixture::kEnemy);
+    EXPECT_THAT(f.stage.hudCommands, ::testing::Contains(std::array<u8, 3>{8, 0, 0}));
+
+    lockTarget(f.kernel, 0);
+    EXPECT_EQ(f.kernel.queue[0].performance, 253);
+    EXPECT_EQ(f.kernel.queue[0].targetMask, 1u << CommandFixture::kEnemy);
+    f.kernel.queue[0].performance = 0;
+    lockTarget(f.kernel, 0);
+    EXPECT_EQ(f.kernel.queue[0].performance, 0) << "once an input";
+}
+
+} // namespace
+} // namespace corvath

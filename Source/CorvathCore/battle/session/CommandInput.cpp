@@ -61,6 +61,7 @@ TaskStep runTask(BattleKernel& kernel, CommandTask& task)
     case TaskKind::CommandFlow: return runCommandFlow(kernel, task);
     case TaskKind::AutoAction: return runAutoAction(kernel, task);
     case TaskKind::TargetChoice: return runTargetSelection(kernel, task);
+    case TaskKind::AttackTarget: return runAttackTarget(kernel, task);
     case TaskKind::GunnerPanelOn: return runGunnerPanelOn(kernel, task);
     case TaskKind::GunnerPanelOff: return runGunnerPanelOff(kernel, task);
     case TaskKind::Wait: return runWait(kernel, task);

@@ -71,7 +71,11 @@ void closeInput(BattleKernel& kernel, u32 slot);
 /// Every record of the queue is made ready for `actor` against `target`.
 void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target);
 
+/// Once an input: the member's target becomes the cursor's, and the record that opens his attack is placed.
+void lockTarget(BattleKernel& kernel, u32 slot);
+
 TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task);
+TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task);
 TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task);
 TaskStep runTargetSelection(BattleKernel& kernel, CommandTask& task);
 
