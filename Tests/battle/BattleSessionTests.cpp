@@ -34,7 +34,7 @@ struct SessionFixture : CommandFixture {
             k().input.hudReadiness[0] = 1;
         if (k().turn.state == TurnStep::AwaitReaction)
             k().prepareShowRoutine();
-        session->tick();
+        tickBattleSession(*session);
         seen.insert(session->state());
     }
 

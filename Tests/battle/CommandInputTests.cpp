@@ -25,7 +25,7 @@ u8 ringAfter(std::initializer_list<u8> presses, std::initializer_list<u32> locke
 
 TEST(CommandRing, DirectionsFollowTheRingAndItsLocks)
 {
-    using namespace MenuCode;
+    using namespace MenuInput;
     EXPECT_EQ(ringAfter({}), 1);
     EXPECT_EQ(ringAfter({Right}), 7);
     EXPECT_EQ(ringAfter({Right}, {5}), 1) << "rule 2 refuses a locked command";
@@ -46,7 +46,7 @@ TEST(CommandRing, ALockedPressBuzzesOnce)
     f.lock(10);
     f.openRing();
     f.stage.stageEffects.clear();
-    f.press(MenuCode::Up);
+    f.press(MenuInput::Up);
     EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Cursor, MenuSound::Locked));
 }
 
@@ -54,9 +54,9 @@ TEST(CommandRing, AnIdleFrameKeepsTheRingAndABlockedOneEndsIt)
 {
     CommandFixture f;
     f.openRing();
-    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_TRUE(f.press(MenuInput::None));
     EXPECT_EQ(f.kernel.input.menuKind, 1);
-    EXPECT_FALSE(stepCommandInput(f.kernel, MenuCode::Blocked));
+    EXPECT_FALSE(stepCommandInput(f.kernel, MenuInput::Blocked));
     EXPECT_EQ(f.kernel.input.hudReadiness[0], 0);
 }
 
@@ -65,11 +65,11 @@ TEST(CommandRing, TheEscapeWritesThePartyBackWhenItSucceeds)
     for (const u32 seed : {kRoll47, kRoll50}) {
         CommandFixture f;
         f.openRing();
-        f.press(MenuCode::Left);
-        f.press(MenuCode::Left);
+        f.press(MenuInput::Left);
+        f.press(MenuInput::Left);
         ASSERT_EQ(f.kernel.input.menuKind, 9);
         f.seed = seed;
-        EXPECT_FALSE(f.press(MenuCode::Circle)) << "the input ends either way";
+        EXPECT_FALSE(f.press(MenuInput::Circle)) << "the input ends either way";
         EXPECT_EQ(f.kernel.input.actionDone, 1);
         const bool escaped = seed == kRoll47;
         EXPECT_EQ(f.kernel.endCode, escaped ? 64 : 0) << seed;
@@ -85,8 +85,8 @@ TEST(CommandRing, GuardingBanksTheTurnsPointsUpTo28UnderTheAlternativeRules)
         f.kernel.options.alternativeRules = alternative;
         f.kernel.states[0].actionPoints = 26;
         f.openRing();
-        f.press(MenuCode::Left);
-        EXPECT_FALSE(f.press(MenuCode::Circle));
+        f.press(MenuInput::Left);
+        EXPECT_FALSE(f.press(MenuInput::Circle));
         EXPECT_TRUE(f.kernel.combatants[0].presence.has(Presence::Guarding));
         EXPECT_EQ(f.kernel.states[0].actionPoints, alternative ? 28 : 26);
     }
@@ -116,7 +116,7 @@ TEST(CommandRing, EveryConfirmedCommandDoesItsWork)
         f.kernel.gearTurn.fuelPerCharge = 40;
         f.kernel.combatants[0].fuel = 100;
         f.kernel.combatants[0].maxFuel = 120;
-        const bool goesOn = f.press(MenuCode::Circle);
+        const bool goesOn = f.press(MenuInput::Circle);
         if (c.pushed != TaskKind::Wait) {
             // The pushed task has run and gone; its entry is still in the stack's storage.
             EXPECT_EQ(f.kernel.input.tasks[1].kind, static_cast<u8>(c.pushed)) << u32{c.command};
@@ -145,7 +145,7 @@ TEST(CommandRing, AnAttackWithoutATargetBuzzes)
     f.openRing();
     f.kernel.input.firstTargets[0] = 255;
     f.stage.stageEffects.clear();
-    EXPECT_TRUE(f.press(MenuCode::Circle));
+    EXPECT_TRUE(f.press(MenuInput::Circle));
     EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Confirm, MenuSound::Locked));
 }
 
@@ -174,14 +174,14 @@ TEST(CommandTasks, TheFilterSoundsAndBlocks)
 {
     CommandFixture f;
     f.kernel.input.menuSounds = 1;
-    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Down), MenuCode::Down);
-    EXPECT_EQ(f.kernel.input.lastDirection, MenuCode::Down);
-    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Cross), MenuCode::Cross);
-    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Select), MenuCode::Select);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuInput::Down), MenuInput::Down);
+    EXPECT_EQ(f.kernel.input.lastDirection, MenuInput::Down);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuInput::Cross), MenuInput::Cross);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuInput::Select), MenuInput::Select);
     EXPECT_THAT(f.stage.stageEffects, ::testing::ElementsAre(MenuSound::Cursor, MenuSound::Cancel));
     f.kernel.input.inputBlocked = 1;
-    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::Circle), MenuCode::Blocked);
-    EXPECT_EQ(filterMenuInput(f.kernel, MenuCode::None), MenuCode::None);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuInput::Circle), MenuInput::Blocked);
+    EXPECT_EQ(filterMenuInput(f.kernel, MenuInput::None), MenuInput::None);
 }
 
 TEST(CommandTasks, CombatantBits)
@@ -208,15 +208,15 @@ TEST(AttackTarget, TheMemberWalksUpAndTheRingTakesTheAttacksInput)
     f.kernel.input.firstTargets[0] = CommandFixture::kEnemy;
     f.openRing();
     f.stage.showRunning = true;
-    EXPECT_TRUE(f.press(MenuCode::Circle));
+    EXPECT_TRUE(f.press(MenuInput::Circle));
     ASSERT_EQ(f.stage.performances.size(), 1u);
     EXPECT_EQ(f.stage.performances[0].b, 0u);
     EXPECT_EQ(f.stage.performances[0].c, CommandFixture::kEnemy);
     EXPECT_EQ(f.kernel.queue[31].targetMask, 1u << CommandFixture::kEnemy) << "the whole queue is made ready";
-    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_TRUE(f.press(MenuInput::None));
     EXPECT_EQ(f.kernel.input.menuKind, 1) << "the approach plays first";
     f.stage.showRunning = false;
-    EXPECT_TRUE(f.press(MenuCode::None));
+    EXPECT_TRUE(f.press(MenuInput::None));
     EXPECT_EQ(f.kernel.input.menuKind, 5);
     EXPECT_EQ(f.kernel.input.targetCursor, CommandFixture::kEnemy);
     EXPECT_THAT(f.stage.hudCommands, ::testing::Contains(std::array<u8, 3>{8, 0, 0}));

@@ -46,11 +46,11 @@ TEST(FrameInput, TheTurnsTakeTheFirstPressOfASample)
     }
     InputFixture f(1);
     EXPECT_TRUE(f.frame());
-    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::None) << "no press";
+    EXPECT_EQ(f.kernel.input.inputCode, MenuInput::None) << "no press";
     f.kernel.input.inputBlocked = 1;
     f.tap(PadButton::Circle);
     EXPECT_TRUE(f.frame());
-    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::Blocked) << "while the show plays";
+    EXPECT_EQ(f.kernel.input.inputCode, MenuInput::Blocked) << "while the show plays";
 }
 
 TEST(FrameInput, TheClockTicksInTheTurnsOnceTheStageIsReady)
@@ -97,7 +97,7 @@ TEST(FrameInput, MessagesWaitForTheConfirmButton)
     f.kernel.script.confirmWait = 1;
     f.tap(PadButton::Circle);
     EXPECT_TRUE(f.frame());
-    EXPECT_EQ(f.kernel.input.inputCode, MenuCode::Circle);
+    EXPECT_EQ(f.kernel.input.inputCode, MenuInput::Circle);
 }
 
 } // namespace

@@ -118,14 +118,14 @@ TEST(TurnSteps, APartyMemberGuardsAndHisTurnEnds)
     EXPECT_EQ(k.input.turnRunning, 1);
     EXPECT_TRUE(hasHud(f.stage.hudCommands, {37, 0, 1}));
     k.input.hudReadiness[0] = 1;
-    EXPECT_TRUE(k.stepTurn(MenuCode::None));
-    EXPECT_TRUE(k.stepTurn(filterMenuInput(k, MenuCode::Left)));
+    EXPECT_TRUE(k.stepTurn(MenuInput::None));
+    EXPECT_TRUE(k.stepTurn(filterMenuInput(k, MenuInput::Left)));
     EXPECT_EQ(k.input.menuKind, 3);
-    EXPECT_TRUE(k.stepTurn(filterMenuInput(k, MenuCode::Circle))) << "one frame's wait after the action";
+    EXPECT_TRUE(k.stepTurn(filterMenuInput(k, MenuInput::Circle))) << "one frame's wait after the action";
     EXPECT_EQ(k.turn.state, TurnStep::OneFramePop);
     EXPECT_TRUE(k.combatants[0].presence.has(Presence::Guarding));
     // The reactions and the affected bytes' copy, the next actor and the statuses, the end.
-    EXPECT_EQ(runTurn(k, MenuCode::None), 3u);
+    EXPECT_EQ(runTurn(k, MenuInput::None), 3u);
     EXPECT_EQ(k.turn.state, TurnStep::Idle);
     EXPECT_EQ(k.input.turnRunning, 0);
     EXPECT_EQ(k.clock.turnFinished, 1);
@@ -152,7 +152,7 @@ TEST(TurnSteps, AMemberWhoCannotActShowsHisMessageUntilAPress)
         k.clock.ready[0] = 1;
         beginTurn(k, 0);
         EXPECT_EQ(k.turn.state, TurnStep::OneFramePop) << "no message: straight to the script points";
-        EXPECT_EQ(runTurn(k, MenuCode::None), 3u);
+        EXPECT_EQ(runTurn(k, MenuInput::None), 3u);
         EXPECT_EQ(f.game.headerWord, 0) << "only an action counts the turn";
 
         ClockFixture g;
@@ -162,17 +162,17 @@ TEST(TurnSteps, AMemberWhoCannotActShowsHisMessageUntilAPress)
         beginTurn(m, 0);
         m.action.messageCode = 12; // As a status's countdown leaves it.
         m.turn.state = TurnStep::PartyActed;
-        EXPECT_TRUE(m.stepTurn(MenuCode::None));
+        EXPECT_TRUE(m.stepTurn(MenuInput::None));
         EXPECT_EQ(m.turn.state, TurnStep::MessageCountdown);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(m.stepTurn(MenuCode::None));
-        EXPECT_TRUE(m.stepTurn(MenuCode::None));
+            EXPECT_TRUE(m.stepTurn(MenuInput::None));
+        EXPECT_TRUE(m.stepTurn(MenuInput::None));
         EXPECT_EQ(m.turn.state, TurnStep::MessageShown);
         EXPECT_EQ(m.input.inputBlocked, 0);
         const u32 frames = pressed ? 1 : 58;
         for (u32 i = 1; i < frames; ++i)
-            EXPECT_TRUE(m.stepTurn(MenuCode::None));
-        EXPECT_TRUE(m.stepTurn(pressed ? MenuCode::Circle : MenuCode::None));
+            EXPECT_TRUE(m.stepTurn(MenuInput::None));
+        EXPECT_TRUE(m.stepTurn(pressed ? MenuInput::Circle : MenuInput::None));
         EXPECT_EQ(m.turn.state, TurnStep::MessagePop) << pressed;
         EXPECT_EQ(m.input.inputBlocked, 1);
         EXPECT_THAT(g.stage.hudControls, ::testing::Contains(std::array<s32, 2>{0, 12}));
@@ -192,14 +192,14 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         EXPECT_EQ(k.turn.actingEnemy, CommandFixture::kEnemy);
         EXPECT_EQ(k.turn.state, TurnStep::ShowRequests);
         f.stage.showRunning = true;
-        EXPECT_TRUE(k.stepTurn(MenuCode::None));
+        EXPECT_TRUE(k.stepTurn(MenuInput::None));
         EXPECT_EQ(k.turn.state, TurnStep::AwaitShow);
         f.stage.showRunning = false;
-        EXPECT_TRUE(k.stepTurn(MenuCode::None));
+        EXPECT_TRUE(k.stepTurn(MenuInput::None));
         EXPECT_EQ(k.turn.state, TurnStep::AwaitReaction);
-        EXPECT_TRUE(k.stepTurn(MenuCode::None)) << "until the show took the enemy's actions";
+        EXPECT_TRUE(k.stepTurn(MenuInput::None)) << "until the show took the enemy's actions";
         EXPECT_FALSE(k.prepareShowRoutine()) << "the show blocks the input as it plays them";
-        EXPECT_EQ(runTurn(k, MenuCode::None), 5u);
+        EXPECT_EQ(runTurn(k, MenuInput::None), 5u);
         EXPECT_EQ(k.clock.turnFinished, 1);
         EXPECT_EQ(k.input.turnRunning, 0);
     }
@@ -212,7 +212,7 @@ TEST(TurnSteps, AReturnStackOfFourIsFull)
     k.turn.state = TurnStep::AfterAction;
     k.turn.depth = 4;
     k.input.turnRunning = 1;
-    EXPECT_FALSE(k.stepTurn(MenuCode::None));
+    EXPECT_FALSE(k.stepTurn(MenuInput::None));
     EXPECT_EQ(k.fault, RulesFault::StackFullOrBadField);
 }
 

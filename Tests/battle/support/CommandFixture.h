@@ -38,8 +38,8 @@ struct CommandFixture : KernelFixture {
     {
         startCommandInput(kernel, 0);
         kernel.input.hudReadiness[0] = 1; // What the HUD does once the panel stands.
-        stepCommandInput(kernel, MenuCode::None);
-        stepCommandInput(kernel, MenuCode::None);
+        stepCommandInput(kernel, MenuInput::None);
+        stepCommandInput(kernel, MenuInput::None);
     }
 
     /// One frame with a press, through the pad's filter; whether the input goes on.

@@ -30,14 +30,14 @@ BattleSession::BattleSession(std::unique_ptr<BattleKernel> kernel, const Links& 
 
 BattleSession::~BattleSession() = default;
 
-void BattleSession::tick()
+void tickBattleSession(BattleSession& session)
 {
-    if (state_ == SessionState::Ended)
+    if (session.state_ == SessionState::Ended)
         return;
-    step();
-    if (state_ != SessionState::Ended && links_.stage->hasStopped()) {
-        kernel_->fail(RulesFault::PresentationStopped);
-        state_ = SessionState::Ended;
+    session.step();
+    if (session.state_ != SessionState::Ended && session.links_.stage->hasStopped()) {
+        session.kernel_->fail(RulesFault::PresentationStopped);
+        session.state_ = SessionState::Ended;
     }
 }
 

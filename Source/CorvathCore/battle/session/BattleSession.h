@@ -44,8 +44,6 @@ public:
     BattleSession(const BattleSession&) = delete;
     BattleSession& operator=(const BattleSession&) = delete;
 
-    /// One battle frame.
-    void tick();
     /// The start transition has ended: the stage opens and the rules start.
     void finishTransition();
 
@@ -60,6 +58,7 @@ public:
     const BattleKernel& kernel() const { return *kernel_; }
 
 private:
+    friend void tickBattleSession(BattleSession& session);
     enum class WaitMode : u8 { None = 0, ScreenWave = 1, FirstPass = 2, PassesPending = 3 };
 
     void step();
@@ -84,5 +83,8 @@ private:
     OutcomeRecord outcome_{};
     bool outcomePresent_ = false;
 };
+
+/// One battle frame: a presentation wait or the rules' steps, then the stage's stop becomes the rules' fault.
+void tickBattleSession(BattleSession& session);
 
 } // namespace corvath

@@ -118,17 +118,17 @@ void runCommandTasks(BattleKernel& kernel)
 u8 filterMenuInput(BattleKernel& kernel, u8 code)
 {
     CommandInputState& input = kernel.input;
-    if (code == MenuCode::None)
+    if (code == MenuInput::None)
         return code;
     if (battleOver(kernel) || input.inputBlocked)
-        return MenuCode::Blocked;
-    if (code > MenuCode::Triangle)
+        return MenuInput::Blocked;
+    if (code > MenuInput::Triangle)
         return code;
-    if (code <= MenuCode::Up) {
+    if (code <= MenuInput::Up) {
         menuSound(kernel, MenuSound::Cursor);
         input.previousDirection = input.lastDirection;
         input.lastDirection = code;
-    } else if (code == MenuCode::Cross) {
+    } else if (code == MenuInput::Cross) {
         menuSound(kernel, MenuSound::Cancel);
     } else {
         menuSound(kernel, MenuSound::Confirm);

@@ -37,12 +37,12 @@ enum class TaskKind : u8 {
 };
 
 /// The frame's menu input codes.
-namespace MenuCode {
+namespace MenuInput {
 inline constexpr u8 Right = 0, Down = 1, Left = 2, Up = 3;
 inline constexpr u8 Circle = 4, Cross = 5, Square = 6, Triangle = 7;
 inline constexpr u8 None = 8, L2 = 12, Select = 13, Start = 14;
 inline constexpr u8 Blocked = 255;
-} // namespace MenuCode
+} // namespace MenuInput
 
 /// The battle's menu sounds.
 namespace MenuSound {

@@ -220,9 +220,9 @@ TaskStep handleRing(BattleKernel& kernel, u32 slot, u8 code)
         return pushTask(kernel,
                         input.menuKind == 5 || input.menuKind == 100 ? TaskKind::ComboInput : TaskKind::GearAttack);
     }
-    if (code <= MenuCode::Up)
+    if (code <= MenuInput::Up)
         moveOnRing(kernel, slot, code);
-    else if (code == MenuCode::Circle || code == MenuCode::Square || code == MenuCode::Triangle)
+    else if (code == MenuInput::Circle || code == MenuInput::Square || code == MenuInput::Triangle)
         return confirmCommand(kernel, slot);
     return TaskStep::Finished;
 }
@@ -396,7 +396,7 @@ TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task)
                 input.lastMenuKind = input.menuKind;
                 hudCommand(kernel, Hud::RingCommand, static_cast<u8>(slot), input.menuKind);
             }
-            if (input.inputCode == MenuCode::Blocked) {
+            if (input.inputCode == MenuInput::Blocked) {
                 task.state = 6;
                 continue;
             }

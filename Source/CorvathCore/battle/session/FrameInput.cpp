@@ -16,15 +16,15 @@ constexpr u8 kModeMessages = 0, kModeTurns = 1, kModeScripts = 2;
 
 /// The presses the turns read, in the order they are looked for, and the codes they give.
 constexpr std::pair<GameButton, u8> kMenuPresses[] = {
-    {GameButton::Right, MenuCode::Right},   {GameButton::Down, MenuCode::Down},
-    {GameButton::Left, MenuCode::Left},     {GameButton::Up, MenuCode::Up},
-    {GameButton::Circle, MenuCode::Circle}, {GameButton::Cross, MenuCode::Cross},
-    {GameButton::Square, MenuCode::Square}, {GameButton::Triangle, MenuCode::Triangle},
+    {GameButton::Right, MenuInput::Right},   {GameButton::Down, MenuInput::Down},
+    {GameButton::Left, MenuInput::Left},     {GameButton::Up, MenuInput::Up},
+    {GameButton::Circle, MenuInput::Circle}, {GameButton::Cross, MenuInput::Cross},
+    {GameButton::Square, MenuInput::Square}, {GameButton::Triangle, MenuInput::Triangle},
 };
 constexpr std::pair<GameButton, u8> kUnfilteredPresses[] = {
-    {GameButton::R2, MenuCode::None},
-    {GameButton::L2, MenuCode::L2},
-    {GameButton::Select, MenuCode::Select},
+    {GameButton::R2, MenuInput::None},
+    {GameButton::L2, MenuInput::L2},
+    {GameButton::Select, MenuInput::Select},
 };
 
 bool battleOver(const BattleKernel& kernel)
@@ -74,7 +74,7 @@ bool FrameInput::start(BattleKernel& kernel, Pad& pad, BattleStage& stage, bool 
         return true;
     if (tick && mode_ == kModeTurns && stage.isReady())
         kernel.tickTurnCounters();
-    code_ = MenuCode::None;
+    code_ = MenuInput::None;
     phase_ = Phase::PadCheck;
     return advance(kernel, pad, stage);
 }
@@ -135,7 +135,7 @@ bool FrameInput::readPad(BattleKernel& kernel, Pad& pad, BattleStage& stage)
                 continue;
             if (mode_ != kModeTurns) {
                 if (sample->pressed.has(GameButton::Circle))
-                    kernel.input.inputCode = MenuCode::Circle;
+                    kernel.input.inputCode = MenuInput::Circle;
                 continue;
             }
             if (blocked)
@@ -148,7 +148,7 @@ bool FrameInput::readPad(BattleKernel& kernel, Pad& pad, BattleStage& stage)
     if (paused_)
         return false;
     if (mode_ == kModeTurns)
-        kernel.input.inputCode = blocked ? MenuCode::Blocked : found == kNoInput ? MenuCode::None : found;
+        kernel.input.inputCode = blocked ? MenuInput::Blocked : found == kNoInput ? MenuInput::None : found;
     code_ = found;
     return true;
 }

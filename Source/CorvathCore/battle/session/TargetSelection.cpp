@@ -216,14 +216,14 @@ TaskStep runTargetSelection(BattleKernel& kernel, CommandTask& task)
         stage->frameSlots(choice.highlighted);
     }
     const u8 code = kernel.input.inputCode;
-    if (code <= MenuCode::Up) {
+    if (code <= MenuInput::Up) {
         const u8 t = kernel.targetInDirection(choice.current, code);
         if (t < 16 && (choice.mask & 1u << t))
             choice.current = t;
-    } else if (code == MenuCode::Circle) {
+    } else if (code == MenuInput::Circle) {
         choice.result = TargetSelection::Confirmed;
         choice.mask = choice.highlighted;
-    } else if (code == MenuCode::Cross) {
+    } else if (code == MenuInput::Cross) {
         choice.result = TargetSelection::Cancelled;
     }
     if (code != choice.lastInput) {

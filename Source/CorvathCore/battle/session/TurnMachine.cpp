@@ -268,7 +268,7 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
         }
         return true;
     case Step::MessageShown:
-        if (inputCode == MenuCode::None && --turn.countdown != 0)
+        if (inputCode == MenuInput::None && --turn.countdown != 0)
             return true;
         kernel.input.inputBlocked = 1;
         hudControl(kernel, Control::MessageWait, 0);
