@@ -231,3 +231,33 @@ TEST(AttackTarget, TheMemberWalksUpAndTheRingTakesTheAttacksInput)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(CommandRing, TheRingOpensOnTheCommandTheMemberCanUse)
+{
+    using testing::CommandFixture;
+    struct Case {
+        bool inGear, escapeLocked, marked;
+        u8 first;
+    };
+    const Case cases[] = {
+        {false, false, false, 1}, {false, true, false, 4},  {false, false, true, 2},
+        {false, true, true, 2},   {true, false, false, 16}, {true, true, false, 19},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        if (c.inGear)
+            f.kernel.combatants[0].presence.set(Presence::InGear);
+        if (c.escapeLocked)
+            f.lock(9);
+        if (c.marked)
+            f.kernel.combatants[0].status0 = 0x0002;
+        f.openRing();
+        EXPECT_EQ(f.kernel.input.menuKind, c.first) << c.inGear << c.escapeLocked << c.marked;
+    }
+}
+
+} // namespace
+} // namespace corvath

@@ -288,7 +288,8 @@ void openRing(BattleKernel& kernel, u32 slot)
         prepareGearTurn(kernel, slot);
         hudCommand(kernel, Hud::GearRing, static_cast<u8>(slot));
     } else {
-        input.menuKind = isLocked(kernel, slot, 9) ? 4 : (member.status0 & 0x0002) ? 2 : 1;
+        // The later rule wins: a member whose own commands a status took opens on the items.
+        input.menuKind = (member.status0 & 0x0002) ? 2 : isLocked(kernel, slot, 9) ? 4 : 1;
         hudCommand(kernel, Hud::Ring, static_cast<u8>(slot));
     }
 }
