@@ -199,7 +199,7 @@ TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task)
         case 3:
             if (stageBusy(kernel))
                 return TaskStep::Wait;
-            // The hit itself is the attack input's, which is not run yet.
+            queueHit(kernel, slot, static_cast<u8>(input.autoActionChoice + 1), false);
             if (!kernel.failed())
                 closeInput(kernel, slot);
             task.state = 5;

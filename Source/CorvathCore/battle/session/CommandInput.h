@@ -2,6 +2,7 @@
 // task runs the command ring; confirming a command pushes its task, which waits, finishes or pushes another.
 #pragma once
 
+#include "base/Flags.h"
 #include "base/Types.h"
 
 namespace corvath {
@@ -70,6 +71,13 @@ void playStageSound(BattleKernel& kernel, u8 sound);
 void closeInput(BattleKernel& kernel, u32 slot);
 /// Every record of the queue is made ready for `actor` against `target`.
 void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target);
+
+/// What a hit tells the input.
+enum class HitFlag : u8 {
+    Daravuvad = 0x01,
+};
+/// One hit of `cost` points (a level in a gear) on the member's target, resolved and queued for the show.
+Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce);
 
 /// Once an input: the member's target becomes the cursor's, and the record that opens his attack is placed.
 void lockTarget(BattleKernel& kernel, u32 slot);

@@ -22,7 +22,8 @@ struct CommandTask {
 struct CommandInputState {
     u8 turnRunning;
     u8 closingState, closingEndKind, closingSavedEndCode, closingRunning;
-    u8 attackKind; ///< The combo's attack kind.
+    /// The attack the next hit uses: 1 to 7 on foot, 8 + d for daravuvad d, a level in a gear.
+    u8 attackKind;
     std::array<u8, 11> firstTargets;
     u8 menuKind;           ///< The ring command the cursor is on.
     u8 lastMenuKind = 255; ///< The ring command last shown; 255 shows the ring again.
@@ -48,7 +49,6 @@ struct CommandInputState {
     u8 bankAp;    ///< The turn's points left over go to the saved points.
     u8 comboFinished, comboArmed, daravuvadCounter;
     u8 attackInputKind; ///< 8: one hit a press; 4, 6 or 7: every point at once.
-    u8 actionKind;
     u8 attackPoints, attackPointsStart;
     u8 gearHits;
     u8 gunnerList, gunnerPanel;

@@ -302,7 +302,7 @@ void startFlow(BattleKernel& kernel, u32 slot)
     input.lastMenuKind = kNone;
     input.actionDone = input.comboFinished = input.bankAp = input.daravuvadCounter = 0;
     input.attackInputKind = 8;
-    input.actionKind = 0;
+    input.attackKind = 0;
     input.attackPoints = input.attackPointsStart = kernel.states[slot].attackPointsPerTurn;
     input.hudReadiness[slot] = 3;
     input.gearHits = 0;

@@ -1,5 +1,6 @@
 #include "battle/session/TurnMachine.h"
 
+#include "battle/actions/StatusEffects.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
@@ -323,7 +324,7 @@ void beginTurn(BattleKernel& kernel, u8 startArgument)
         return;
     }
     clearActionRegisters(kernel);
-    // The statuses' countdowns of each turn are the status rules', which are not run yet.
+    tickStatusCountdowns(kernel, slot);
     kernel.input.turnRunning = 1;
     if (isPartySlot(slot)) {
         beginPartyTurn(kernel, slot);

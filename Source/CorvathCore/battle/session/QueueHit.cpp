@@ -1,0 +1,90 @@
+// One hit of the party's attack input: which attack it is, its resolution, and its record in the queue.
+#include "battle/actions/ActionResolution.h"
+#include "battle/data/BattleProgramTables.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/session/CommandInput.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr u8 kLastFootAttack = 7;
+constexpr u8 kFirstDaravuvad = 8;
+constexpr u8 kPastDaravuvads = 24;
+constexpr u8 kReveal = 243;
+constexpr u16 kHiddenUntilRevealed = 0x0800;
+
+bool learnedDaravuvad(BattleKernel& kernel, u32 slot, u8 kind)
+{
+    const u32 d = kind - kFirstDaravuvad;
+    return (kernel.secondRecordWord(kernel.combatants[slot].character, 0) & (0x8000u >> d)) != 0;
+}
+
+/// The number of the attack this hit uses, from the input's attack kind and the button's cost.
+u8 hitAttack(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
+{
+    CommandInputState& input = kernel.input;
+    if (kernel.combatants[slot].presence.has(Presence::InGear))
+        return static_cast<u8>(input.attackKind + 1);
+    if (input.attackKind > kLastFootAttack &&
+        !(input.attackKind < kPastDaravuvads && (allAtOnce || learnedDaravuvad(kernel, slot, input.attackKind))))
+        input.attackKind = kLastFootAttack;
+    if (input.attackKind <= kLastFootAttack) {
+        if (cost == 0 || cost > 3) {
+            kernel.fail(RulesFault::StackFullOrBadField);
+            return 1;
+        }
+        input.attackKind = kernel.links.tables->nextAttacks[input.attackKind][cost - 1];
+    }
+    return input.attackKind;
+}
+
+/// A record that makes a hidden enemy shown before the hit lands on it.
+void queueReveal(BattleKernel& kernel, u8 actor, u8 target)
+{
+    if (!(kernel.combatants[target].guardFlags & kHiddenUntilRevealed))
+        return;
+    if (kernel.queueCount >= kActionQueueSize) {
+        kernel.fail(RulesFault::ActionQueueFull);
+        return;
+    }
+    PerformanceRecord& record = kernel.queue[kernel.queueCount++];
+    record.performance = kReveal;
+    record.actor = actor;
+    record.targetMask = combatantBit(kernel, target);
+    record.parameter = record.targetMask;
+}
+
+} // namespace
+
+/// The member's turning to his target on the first hit, and an enemy's reaction to the hit, are the action's
+/// and the enemy scripts' rules, which are not run yet.
+Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
+{
+    const u8 target = kernel.input.firstTargets[slot];
+    if (target >= kCombatantCount) {
+        kernel.fail(RulesFault::CombatantOutOfRange);
+        return {};
+    }
+    if (kernel.queueCount >= kActionQueueSize) {
+        kernel.fail(RulesFault::ActionQueueFull);
+        return {};
+    }
+    const u8 attack = hitAttack(kernel, slot, cost, allAtOnce);
+    queueReveal(kernel, static_cast<u8>(slot), target);
+    if (kernel.failed() || kernel.queueCount >= kActionQueueSize) {
+        kernel.fail(RulesFault::ActionQueueFull);
+        return {};
+    }
+    beginAction(kernel, static_cast<u8>(slot), static_cast<u8>(attack - 1), combatantBit(kernel, target), 0);
+    const u32 index = kernel.queueCount;
+    PerformanceRecord& record = kernel.queue[index];
+    record.actor = static_cast<u8>(slot);
+    record.targetMask = kernel.action.targetMask;
+    record.performance = static_cast<u8>(kernel.action.actionCode);
+    kernel.commitOutcome(index);
+    ++kernel.queueCount;
+    return {};
+}
+
+} // namespace corvath
