@@ -69,7 +69,7 @@ TEST(AutoAction, AVidizNeedsToBeLearned)
 {
     for (const bool learned : {true, false}) {
         AutoFixture f(1, kRolls47And7ThenDraw10365);
-        f.game.sideRecord(1).learnedMasks[1] = learned ? 0x4000 : 0x8000;
+        f.game.sideRecord(1).learned(Learned::Ethers) = learned ? 0x4000 : 0x8000;
         ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
         // Character 1 may cast four: 10365 mod 4 is Vidiz 1, bit 0x4000.
         EXPECT_EQ(f.kernel.input.autoActionMode, learned ? Mode::Vidiz : Mode::Attack) << learned;

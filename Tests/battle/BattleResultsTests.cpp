@@ -32,8 +32,8 @@ struct ResultsFixture : CommandFixture {
     void setExperience(u8 character, u32 experience, u32 ether)
     {
         CharacterRecord& record = game.character(character);
-        std::memcpy(record.carried52.data() + 8, &experience, 4); // Record bytes 60 and 64.
-        std::memcpy(record.carried52.data() + 12, &ether, 4);
+        record.experience = experience;
+        record.etherExperience = ether;
     }
 
     u8 headerByte = 0;
@@ -69,8 +69,8 @@ TEST(BattleResults, TheDisplayAnnouncesLevelsThenDaravuvadsThenEthersWithOneFanf
     f.setExperience(CommandFixture::kCharacter, 1030, 520);
     k.baseStats[0].words60 = {1000, 500};
     k.input.startWords[0] = 0x8000; // He knew daravuvad 0 and no ether.
-    f.game.sideRecord(CommandFixture::kCharacter).learnedMasks[0] = 0x8000 | 0x4000 | 0x1000;
-    f.game.sideRecord(CommandFixture::kCharacter).learnedMasks[1] = 0x0800;
+    f.game.sideRecord(CommandFixture::kCharacter).learned(Learned::Daravuvads) = 0x8000 | 0x4000 | 0x1000;
+    f.game.sideRecord(CommandFixture::kCharacter).learned(Learned::Ethers) = 0x0800;
     k.rewards.dropItems[0] = 7;
     k.rewards.dropKinds[0] = 2;
 

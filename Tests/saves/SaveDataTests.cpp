@@ -48,7 +48,7 @@ GameState namedGame()
     game.setAvailableCharacters(0b101);
     game.frameCounter = 1234567;
     for (u32 k = 0; k < kCharacterCount; ++k)
-        game.character(k).gear = kNoGearRecord;
+        game.character(k).gear = kNoGear;
     game.character(2).stat(CharacterStat::Hp) = 321;
     game.gear(3).hp = 5000;
     game.extraVariables[15] = 0xBEEF;
@@ -59,18 +59,17 @@ TEST(SaveData, HoldsTheSummaryRecordsAndNamesWhereTheGameLooks)
 {
     GameState game = namedGame();
     const SaveData save = saveDataFromGameState(game, {7, 1}, nameTables(), kLeadByte, std::nullopt);
-    EXPECT_EQ(loadAt<u32>(save.bytes, 0), 1234567u);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 4), 321);
-    EXPECT_EQ(save.bytes[28], 2);
-    EXPECT_EQ(save.bytes[29], 0);
-    EXPECT_EQ(save.bytes[30], 255);
-    EXPECT_EQ(save.bytes[35], 7);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 36), 1);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 38), 3);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 40), 2);
-    EXPECT_EQ(loadAt<u32>(save.bytes, 2460 + 60 * 3 + 44), 5000u);
+    const SaveImage image = saveImageOf(save);
+    EXPECT_EQ(image.summary.frameCounter, 1234567u);
+    EXPECT_EQ(image.summary.hp[0], 321);
+    EXPECT_EQ(image.summary.shown, (PartySlots{2, 0, 255}));
+    EXPECT_EQ(image.summary.slot, 7);
+    EXPECT_EQ(image.names[0][0], 1);
+    EXPECT_EQ(image.names[0][1], 3);
+    EXPECT_EQ(image.names[0][2], 2);
+    EXPECT_EQ(image.gears[3].hp, 5000u);
     // The battle words and the disc go into the block, and so into the save's tail.
-    EXPECT_EQ(loadAt<u16>(save.bytes, 3660 + 8996 - 5704 + 30), 0xBEEF);
+    EXPECT_EQ(image.blockTail.battleWords[15], 0xBEEF);
     EXPECT_EQ(game.byte6612(), 1);
     EXPECT_TRUE(std::ranges::all_of(std::span(save.bytes).subspan(7004, 931), [](u8 b) { return b == 0; }));
 
@@ -91,10 +90,11 @@ TEST(SaveData, AClearedGameReloadsExactly)
     game.partyOrder = {{2, 0, 1}, 3};
     game.characterForms.oneRecoloured = true;
     const SaveData save = saveDataFromGameState(game, {0, 0}, nameTables(), kLeadByte, std::nullopt);
-    EXPECT_EQ(asText(std::span(save.bytes).subspan(7004, 4)), "CRVH");
-    EXPECT_GT(save.bytes[7009], 0);
+    const SaveImage image = saveImageOf(save);
+    EXPECT_EQ(std::string_view(image.extension.tag.data(), 4), "CRVH");
+    EXPECT_GT(image.extension.restoreCount, 0);
     // The game as released sees a party without character 1.
-    EXPECT_EQ(save.bytes[3660 + 7476 - 5704 + 1], 2);
+    EXPECT_EQ(image.blockTail.party[1], 2);
 
     GameState base;
     const Result<GameState> loaded = gameStateFromSave(save, base, AcceptingGears{}, nameTables(), {}, true);
@@ -127,18 +127,19 @@ TEST(SaveData, RestoreEntriesJoinCloseDifferences)
 
 TEST(SaveData, MalformedRestoreEntriesLeaveTheSaveAsWritten)
 {
-    SaveData save;
-    std::ranges::copy(std::string_view("CRVH"), save.bytes.begin() + 7004);
-    save.bytes[7930] = 1;
-    save.bytes[7009] = 1;
-    storeAt<u16>(save.bytes, 7010, 7000);
-    save.bytes[7012] = 5; // past the game's part
-    EXPECT_EQ(restoreSaveData(save, true), save);
-    save.bytes[7012] = 4;
-    save.bytes[7013] = 9;
-    EXPECT_EQ(restoreSaveData(save, true).bytes[7000], 9);
-    save.bytes[7930] = 0; // an ordinary game has nothing to restore
-    EXPECT_EQ(restoreSaveData(save, true), save);
+    SaveImage image{};
+    std::ranges::copy(std::string_view("CRVH"), image.extension.tag.begin());
+    image.extension.startKind = 1;
+    image.extension.restoreCount = 1;
+    std::span<u8> entry = image.extension.restoreEntries;
+    storeAt<u16>(entry, 0, 7000);
+    entry[2] = 5; // past the game's part
+    EXPECT_EQ(restoreSaveData(saveDataOf(image), true), saveDataOf(image));
+    entry[2] = 4;
+    entry[3] = 9;
+    EXPECT_EQ(restoreSaveData(saveDataOf(image), true).bytes[7000], 9);
+    image.extension.startKind = 0; // an ordinary game has nothing to restore
+    EXPECT_EQ(restoreSaveData(saveDataOf(image), true), saveDataOf(image));
 }
 
 TEST(SaveData, TheExpansionIsKeptOnlyWhenItIsAtHand)
@@ -148,7 +149,7 @@ TEST(SaveData, TheExpansionIsKeptOnlyWhenItIsAtHand)
     game.expansionName = std::string(64, 'x');
     SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, StartPoint{5, 6, 7});
     EXPECT_EQ(expansionNameOfSave(save), game.expansionName);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 3660 + 6448 - 5704), 7); // the story value as the game resumes it
+    EXPECT_EQ(saveImageOf(save).blockTail.variables[kStoryVariable], 7); // the story value as the game resumes it
 
     Result<GameState> loaded = gameStateFromSave(save, {}, AcceptingGears{}, nameTables(), {}, true);
     EXPECT_EQ(loaded->variable(kStoryVariable), 0);
@@ -158,8 +159,9 @@ TEST(SaveData, TheExpansionIsKeptOnlyWhenItIsAtHand)
     EXPECT_EQ(loaded->expansionName, "");
     EXPECT_EQ(loaded->variable(kStoryVariable), 7);
 
-    std::fill_n(save.bytes.begin() + 7861, 64, u8{0});
-    EXPECT_EQ(expansionNameOfSave(save), "Disc 2 examples");
+    SaveImage unnamed = saveImageOf(save);
+    unnamed.extension.expansionName = {};
+    EXPECT_EQ(expansionNameOfSave(saveDataOf(unnamed)), "Disc 2 examples");
 }
 
 TEST(SaveData, ANameEndsBeforeACharacterThatTheGlyphMapLacks)
@@ -168,8 +170,8 @@ TEST(SaveData, ANameEndsBeforeACharacterThatTheGlyphMapLacks)
     const std::array<u8, 4> name{0x41, 0x77, 0x42, 0};
     std::ranges::copy(name, game.name(0).begin());
     const SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, std::nullopt);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 36), 1);
-    EXPECT_EQ(loadAt<u16>(save.bytes, 38), 0);
+    EXPECT_EQ(saveImageOf(save).names[0][0], 1);
+    EXPECT_EQ(saveImageOf(save).names[0][1], 0);
     const Result<GameState> loaded = gameStateFromSave(save, {}, AcceptingGears{}, nameTables(), {}, true);
     ASSERT_OK(loaded);
     GameState named = *loaded;
@@ -181,13 +183,13 @@ TEST(SaveData, LoadingRefusesWhatTheGameCannotHold)
 {
     GameState game = namedGame();
     SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, std::nullopt);
-    SaveData badGear = save;
-    badGear.bytes[656 + 164 * 4 + 160] = 20;
-    EXPECT_EQ(gameStateFromSave(badGear, {}, AcceptingGears{}, nameTables(), {}, true).error(),
+    SaveImage badGear = saveImageOf(save);
+    badGear.characters[4].gear = 20;
+    EXPECT_EQ(gameStateFromSave(saveDataOf(badGear), {}, AcceptingGears{}, nameTables(), {}, true).error(),
               "the save's character 4 has gear 20, which the game lacks");
-    SaveData badName = save;
-    storeAt<u16>(badName.bytes, 36, 0x8000);
-    EXPECT_EQ(gameStateFromSave(badName, {}, AcceptingGears{}, nameTables(), {}, true).error(),
+    SaveImage badName = saveImageOf(save);
+    badName.names[0][0] = 0x8000;
+    EXPECT_EQ(gameStateFromSave(saveDataOf(badName), {}, AcceptingGears{}, nameTables(), {}, true).error(),
               "a name uses glyph 32768, which the glyph map lacks");
     AcceptingGears lacking;
     lacking.missingPartGear = 6;

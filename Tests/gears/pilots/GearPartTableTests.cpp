@@ -5,65 +5,46 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
+#include <bit>
 #include <functional>
 
 namespace corvath::test {
 
 namespace {
 
-constexpr size_t kGear = 2424 + 164 * 3;
-constexpr size_t kPilot = 5828 + 32 * 4;
-constexpr size_t kPilotCharacter = 620 + 164 * 4;
-
-/// A game state whose block a test reads and writes by the offsets that the Menu's code uses.
-class Block {
-public:
-    template <typename T>
-    T get(size_t offset) const
-    {
-        T value;
-        std::memcpy(&value, game.block().data() + offset, sizeof(T));
-        return value;
-    }
-    template <typename T>
-    void put(size_t offset, std::type_identity_t<T> value)
-    {
-        std::array<u8, kStateBlockSize> bytes;
-        std::ranges::copy(game.block(), bytes.begin());
-        std::memcpy(bytes.data() + offset, &value, sizeof(T));
-        game.setBlock(bytes);
-    }
-
-    GameState game;
-};
+constexpr u32 kGear = 3;
+constexpr u32 kPilot = 4;
 
 /// Three fourth-table parts for gear 3, entries 0 to 2, each filled by `fill`.
-GearPartTables fourthParts(std::initializer_list<std::function<void(Bytes&)>> fills)
+GearPartTables fourthParts(std::initializer_list<std::function<void(FourthTablePart&)>> fills)
 {
     GearPartTables tables;
     for (const auto& fill : fills) {
-        Bytes part(28);
+        FourthTablePart part{};
         fill(part);
-        tables.fourthTable.insert(tables.fourthTable.end(), part.begin(), part.end());
+        const auto bytes = std::bit_cast<std::array<u8, sizeof part>>(part);
+        tables.fourthTable.insert(tables.fourthTable.end(), bytes.begin(), bytes.end());
     }
     return tables;
 }
 
-void typeAndFlags(Bytes& part, u8 type, u16 flags)
+template <typename Record>
+Bytes tableOf(std::initializer_list<Record> records)
 {
-    part[21] = type;
-    part[22] = static_cast<u8>(flags);
-    part[23] = static_cast<u8>(flags >> 8);
+    Bytes table;
+    for (const Record& record : records) {
+        const auto bytes = std::bit_cast<std::array<u8, sizeof record>>(record);
+        table.insert(table.end(), bytes.begin(), bytes.end());
+    }
+    return table;
 }
 
-/// Gear 3 with parts 0, 1 and 2 and pilot 4.
-Block gearWithParts()
+/// Gear 3 with parts 0, 1 and 2.
+GameState gearWithParts()
 {
-    Block block;
-    for (u8 index = 0; index < 3; ++index)
-        block.put<u8>(kGear + 9 + index, index);
-    return block;
+    GameState game;
+    game.gear(kGear).fourthParts = {0, 1, 2};
+    return game;
 }
 
 } // namespace
@@ -77,11 +58,11 @@ TEST(GearPartTables, AreReadFromTheMenusDataAndItsPilotList)
     Bytes program(149'532, 0);
     program[149'512 + 19] = 50;
     const GearPartTables tables = readGearPartTables(data, program).value();
-    EXPECT_EQ(tables.firstTableEntry(1)->size(), 24U);
+    EXPECT_EQ(tables.firstTableEntry(1)->hp, 0x01010101U);
     EXPECT_FALSE(tables.firstTableEntry(2));
-    EXPECT_EQ(tables.secondTableEntry(1)->front(), 2);
+    EXPECT_EQ(tables.secondTableEntry(1)->carried0[0], 2);
     EXPECT_FALSE(tables.thirdTableEntry(2));
-    EXPECT_EQ(tables.fourthTableEntry(1)->back(), 4);
+    EXPECT_EQ(tables.fourthTableEntry(1)->byte27, 4);
     EXPECT_EQ(tables.pilots[19], 50);
 
     program[149'512 + 7] = 51;
@@ -99,124 +80,156 @@ TEST(GearPartTables, AreReadFromTheMenusDataAndItsPilotList)
 TEST(GearPartTables, FillOrKeepTheHitPointsAndLowerTheFuel)
 {
     GearPartTables tables;
-    tables.firstTable = Bytes(48);
-    tables.firstTable[24 + 4] = 200;
-    tables.firstTable[24 + 8] = 9;
-    tables.firstTable[24 + 20] = 20;
-    tables.firstTable[24 + 21] = 21;
-    tables.thirdTable = Bytes(16);
-    tables.thirdTable[6] = 30;
-    tables.thirdTable[14] = 14;
-    tables.secondTable = Bytes(20);
-    tables.secondTable[8] = 8;
-    tables.secondTable[11] = 1;
+    tables.firstTable = tableOf<FirstTablePart>({{}, {.hp = 200, .word = 9, .agility = 20, .byte21 = 21}});
+    tables.thirdTable = tableOf<ThirdTablePart>({{.maxFuel = 30, .bytes = {0, 0, 14}}});
+    tables.secondTable = tableOf<SecondTablePart>({{.defence = 8, .armour = 256}});
 
     for (const auto& [keep, current, expected] :
          {std::tuple(false, 500u, 200u), {true, 500u, 200u}, {true, 90u, 90u}}) {
-        Block block;
-        block.put<u8>(kGear + 2, 1);
-        block.put<u32>(kGear + 96, current);
-        ASSERT_TRUE(keep ? applyGearFirstTablePartKeepingHp(block.game, 3, tables)
-                         : applyGearFirstTablePart(block.game, 3, tables));
-        EXPECT_EQ(block.get<u32>(kGear + 96), expected);
-        EXPECT_EQ(block.get<u32>(kGear + 100), 200U);
-        EXPECT_EQ(block.get<u16>(kGear + 104), keep ? 9 : 0);
-        EXPECT_EQ(block.get<u8>(kGear + 152), 20);
-        EXPECT_EQ(block.get<u8>(kGear + 158), 21);
+        GameState game;
+        GearRecord& gear = game.gear(kGear);
+        gear.firstPart = 1;
+        gear.hp = current;
+        ASSERT_TRUE(keep ? applyGearFirstTablePartKeepingHp(game, kGear, tables)
+                         : applyGearFirstTablePart(game, kGear, tables));
+        EXPECT_EQ(gear.hp, expected);
+        EXPECT_EQ(gear.maxHp, 200U);
+        EXPECT_EQ(gear.firstPartWord, keep ? 9 : 0);
+        EXPECT_EQ(gear.agility, 20);
+        EXPECT_EQ(gear.firstPartByte21, 21);
     }
 
-    Block block;
-    block.put<u16>(kGear + 56, 50);
-    ASSERT_TRUE(applyGearThirdTablePart(block.game, 3, tables));
-    ASSERT_TRUE(applyGearSecondTablePart(block.game, 3, tables));
-    EXPECT_EQ(block.get<u16>(kGear + 56), 30);
-    EXPECT_EQ(block.get<u16>(kGear + 58), 30);
-    EXPECT_EQ(block.get<u16>(kGear + 62), 14 | 14 << 8);
-    EXPECT_EQ(block.get<u32>(kGear + 112), 8U | 256U << 16);
+    GameState game;
+    GearRecord& gear = game.gear(kGear);
+    gear.fuel = 50;
+    ASSERT_TRUE(applyGearThirdTablePart(game, kGear, tables));
+    ASSERT_TRUE(applyGearSecondTablePart(game, kGear, tables));
+    EXPECT_EQ(gear.fuel, 30);
+    EXPECT_EQ(gear.maxFuel, 30);
+    EXPECT_EQ(gear.thirdPartBytes, (std::array<u8, 4>{0, 0, 14, 14}));
+    EXPECT_EQ(gear.defence, 8);
+    EXPECT_EQ(gear.armour, 256);
 
-    block.put<u8>(kGear + 2, 2);
-    block.put<u8>(kGear + 3, 1);
-    block.put<u8>(kGear + 8, 1);
-    const GameState before = block.game;
-    EXPECT_FALSE(applyGearFirstTablePart(block.game, 3, tables));
-    EXPECT_FALSE(applyGearThirdTablePart(block.game, 3, tables));
-    EXPECT_FALSE(applyGearSecondTablePart(block.game, 3, tables));
-    EXPECT_FALSE(applyGearFirstTablePart(block.game, 20, tables));
-    EXPECT_TRUE(std::ranges::equal(block.game.block(), before.block()));
+    gear.firstPart = 2;
+    gear.thirdPart = 1;
+    gear.secondPart = 1;
+    const GameState before = game;
+    EXPECT_FALSE(applyGearFirstTablePart(game, kGear, tables));
+    EXPECT_FALSE(applyGearThirdTablePart(game, kGear, tables));
+    EXPECT_FALSE(applyGearSecondTablePart(game, kGear, tables));
+    EXPECT_FALSE(applyGearFirstTablePart(game, 20, tables));
+    EXPECT_TRUE(std::ranges::equal(game.block(), before.block()));
 }
 
 TEST(GearPartTables, EachPartTypeChangesTheRecordInItsOwnWay)
 {
+    using Expect = std::function<void(GearRecord&)>;
     const struct {
         u8 type;
         u16 flags;
         u16 pilotFlags;
-        std::vector<std::pair<size_t, u16>> words;
+        Expect expect;
         u16 pilotAfter;
     } cases[] = {
-        {1, 0x0102, 0, {{126, 0x0102}}, 0}, {2, 0x0304, 0, {{130, 0x0304}}, 0},
-        {3, 0x0506, 0, {{134, 0x0506}}, 0}, {4, 0x8001, 0, {{110, 0x8001}, {136, 7}, {150, 7 << 8}}, 0},
-        {5, 0x0003, 0, {{78, 3 << 8}}, 0},  {6, 0, 0x1800, {}, 0x1C00},
-        {6, 0, 0x1000, {}, 0x1000},         {7, 0, 0x0300, {}, 0x0380},
-        {8, 0, 0x0060, {}, 0x0070},         {9, 0x0102, 0, {{72, 0x0102}, {86, 2}}, 0},
-        {10, 0x0004, 0, {{86, 4}}, 0},      {11, 0x0005, 0, {{86, 5 << 8}}, 0},
+        {1, 0x0102, 0, [](GearRecord& gear) { gear.status[0].fromParts = 0x0102; }, 0},
+        {2, 0x0304, 0, [](GearRecord& gear) { gear.status[1].fromParts = 0x0304; }, 0},
+        {3, 0x0506, 0, [](GearRecord& gear) { gear.status[2].fromParts = 0x0506; }, 0},
+        {4, 0x8001, 0,
+         [](GearRecord& gear) {
+             gear.typeFourFlags = 0x8001;
+             gear.flagCounts[0] = gear.flagCounts[15] = 7;
+         },
+         0},
+        {5, 0x0003, 0, [](GearRecord& gear) { gear.firstCount = 3; }, 0},
+        {6, 0, 0x1800, [](GearRecord&) {}, 0x1C00},
+        {6, 0, 0x1000, [](GearRecord&) {}, 0x1000},
+        {7, 0, 0x0300, [](GearRecord&) {}, 0x0380},
+        {8, 0, 0x0060, [](GearRecord&) {}, 0x0070},
+        {9, 0x0102, 0,
+         [](GearRecord& gear) {
+             gear.typeNineFlags = 0x0102;
+             gear.secondCount = 2;
+         },
+         0},
+        {10, 0x0004, 0, [](GearRecord& gear) { gear.secondCount = 4; }, 0},
+        {11, 0x0005, 0, [](GearRecord& gear) { gear.thirdCount = 5; }, 0},
     };
-    for (const auto& [type, flags, pilotFlags, words, pilotAfter] : cases) {
-        const GearPartTables tables = fourthParts({[&](Bytes& part) {
-                                                       typeAndFlags(part, type, flags);
-                                                       part[26] = 7;
+    for (const auto& [type, flags, pilotFlags, expect, pilotAfter] : cases) {
+        const GearPartTables tables = fourthParts({[&](FourthTablePart& part) {
+                                                       part.type = type;
+                                                       part.flags = flags;
+                                                       part.flagAmount = 7;
                                                    },
-                                                   [](Bytes&) {}, [](Bytes&) {}});
-        Block block = gearWithParts();
-        block.put<u16>(kPilot, pilotFlags);
-        ASSERT_TRUE(recomputeGearStats(block.game, 3, tables, 4, 0)) << int{type};
-        for (const auto& [offset, word] : words)
-            EXPECT_EQ(block.get<u16>(kGear + offset), word) << int{type} << " at " << offset;
-        EXPECT_EQ(block.get<u16>(kPilot), pilotAfter) << int{type};
-        EXPECT_EQ(block.get<u16>(kPilot + 22) >> 15, type == 5) << int{type};
+                                                   [](FourthTablePart&) {}, [](FourthTablePart&) {}});
+        GameState game = gearWithParts();
+        game.sideRecord(kPilot).learned(Learned::GearAttacks) = pilotFlags;
+        GearRecord expected = game.gear(kGear);
+        expect(expected);
+        ASSERT_TRUE(recomputeGearStats(game, kGear, tables, kPilot, 0)) << int{type};
+        using RecordBytes = std::array<u8, sizeof(GearRecord)>;
+        EXPECT_EQ(std::bit_cast<RecordBytes>(game.gear(kGear)), std::bit_cast<RecordBytes>(expected)) << int{type};
+        EXPECT_EQ(game.sideRecord(kPilot).learned(Learned::GearAttacks), pilotAfter) << int{type};
+        EXPECT_EQ(game.sideRecord(kPilot).flagWord >> 15, type == 5) << int{type};
     }
 }
 
 TEST(GearPartTables, AddUpThePartsAndHalveTheWeightsLead)
 {
-    const GearPartTables tables = fourthParts({[](Bytes& part) {
-                                                   part[6] = 0x68; // 360
-                                                   part[7] = 0x01;
-                                                   part[13] = 2;
-                                                   part[16] = 3;
-                                                   part[27] = 4;
-                                               },
-                                               [](Bytes& part) { part[13] = 5; }, [](Bytes&) {}});
-    for (const auto& [base, half] : {std::pair(7, 0), {1, 1}}) {
-        Block block = gearWithParts();
-        block.put<u16>(kGear + 126, 0xFFFF);
-        block.put<u8>(kGear + 117, static_cast<u8>(base));
-        block.put<u16>(kPilot, 0xFFFF);
-        ASSERT_TRUE(recomputeGearStats(block.game, 3, tables, 4, 0));
-        EXPECT_EQ(block.get<u16>(kGear + 68), 360);
-        EXPECT_EQ(block.get<u16>(kGear + 64), 7);
-        EXPECT_EQ(block.get<u8>(kGear + 80), 3);
-        EXPECT_EQ(block.get<u8>(kGear + 84), 4);
-        EXPECT_EQ(block.get<u16>(kGear + 126), 0);
-        EXPECT_EQ(block.get<u8>(kGear + 74), half);
-        EXPECT_EQ(block.get<u16>(kPilot), 0xFB6F);
+    const GearPartTables tables =
+        fourthParts({[](FourthTablePart& part) {
+                         part.word6 = 360;
+                         part.byte13 = 2;
+                         part.bytes16To19[0] = 3;
+                         part.byte27 = 4;
+                     },
+                     [](FourthTablePart& part) { part.byte13 = 5; }, [](FourthTablePart&) {}});
+    for (const auto& [tolerance, penalty] : {std::pair(7, 0), {1, 1}}) {
+        GameState game = gearWithParts();
+        GearRecord& gear = game.gear(kGear);
+        gear.status[0].fromParts = 0xFFFF;
+        gear.tolerance = static_cast<u8>(tolerance);
+        game.sideRecord(kPilot).learned(Learned::GearAttacks) = 0xFFFF;
+        ASSERT_TRUE(recomputeGearStats(game, kGear, tables, kPilot, 0));
+        EXPECT_EQ(gear.totalOfWord6, 360);
+        EXPECT_EQ(gear.totalOfByte13, 7);
+        EXPECT_EQ(gear.totalsOfBytes16To19[0], 3);
+        EXPECT_EQ(gear.totalOfByte27, 4);
+        EXPECT_EQ(gear.status[0].fromParts, 0);
+        EXPECT_EQ(gear.penalty, penalty);
+        EXPECT_EQ(game.sideRecord(kPilot).learned(Learned::GearAttacks), 0xFB6F);
     }
 
-    Block shop = gearWithParts();
-    shop.put<u16>(kPilot, 0xFFFF);
-    shop.put<u8>(kPilotCharacter + 160, 3);
-    shop.put<u16>(kPilot + 22, 0xFFFF);
-    ASSERT_TRUE(recomputeGearStats(shop.game, 3, tables, 4, 1));
-    EXPECT_EQ(shop.get<u8>(kGear + 84), 0);
-    EXPECT_EQ(shop.get<u16>(kPilot), 0xDB7F);
-    EXPECT_EQ(shop.get<u16>(kPilot + 22), 0x7FFF);
+    GameState shop = gearWithParts();
+    shop.sideRecord(kPilot).learned(Learned::GearAttacks) = 0xFFFF;
+    shop.character(kPilot).gear = kGear;
+    shop.sideRecord(kPilot).flagWord = 0xFFFF;
+    ASSERT_TRUE(recomputeGearStats(shop, kGear, tables, kPilot, 1));
+    EXPECT_EQ(shop.gear(kGear).totalOfByte27, 0);
+    EXPECT_EQ(shop.sideRecord(kPilot).learned(Learned::GearAttacks), 0xDB7F);
+    EXPECT_EQ(shop.sideRecord(kPilot).flagWord, 0x7FFF);
 
-    Block missing = gearWithParts();
-    missing.put<u8>(kGear + 11, 3);
-    const GameState before = missing.game;
-    EXPECT_FALSE(recomputeGearStats(missing.game, 3, tables, 4, 0));
-    EXPECT_FALSE(recomputeGearStats(missing.game, 3, tables, 51, 0));
-    EXPECT_TRUE(std::ranges::equal(missing.game.block(), before.block()));
+    GameState missing = gearWithParts();
+    missing.gear(kGear).fourthParts[2] = 3;
+    const GameState before = missing;
+    EXPECT_FALSE(recomputeGearStats(missing, kGear, tables, kPilot, 0));
+    EXPECT_FALSE(recomputeGearStats(missing, kGear, tables, 51, 0));
+    EXPECT_TRUE(std::ranges::equal(missing.block(), before.block()));
+}
+
+TEST(GearPartTables, PilotsPastTheEleventhAreTheBytesThatFollowTheSideRecords)
+{
+    // Pilot 50's record starts 32 x 50 bytes after the first side record, in the game variables.
+    constexpr size_t kPilotFlags = 5824 + 32 * 50 + 4;
+    const GearPartTables tables = fourthParts({[](FourthTablePart& part) {
+                                                   part.type = 5;
+                                                   part.flags = 1;
+                                               },
+                                               [](FourthTablePart&) {}, [](FourthTablePart&) {}});
+    GameState game = gearWithParts();
+    game.setVariable((kPilotFlags - 6448) / 2, 0xFFFF);
+    ASSERT_TRUE(recomputeGearStats(game, kGear, tables, 50, 0));
+    EXPECT_EQ(game.variable((kPilotFlags - 6448) / 2), 0xFB6F);
+    EXPECT_EQ(game.variable((kPilotFlags + 22 - 6448) / 2), 0x8000);
 }
 
 TEST(GearPartTables, CopyTheGearsItemsAndAllFourOfTheTwoGearsThatHaveThem)
@@ -228,30 +241,30 @@ TEST(GearPartTables, CopyTheGearsItemsAndAllFourOfTheTwoGearsThatHaveThem)
     }
     items[20 * 2 + 14] = 100;
 
-    Block block;
-    block.put<u8>(2424 + 164 * 2 + 12, 2);
-    ASSERT_TRUE(applyGearItemEntries(block.game, 2, items));
-    const size_t gear2 = 2424 + 164 * 2;
-    EXPECT_EQ(block.get<u8>(gear2 + 18), 100);
-    EXPECT_EQ(block.get<u16>(gear2 + 16), (32 + 18) | (32 + 19) << 8);
-    EXPECT_EQ(block.get<u32>(gear2 + 92), 0x23222120U);
-    EXPECT_EQ(block.get<u8>(gear2 + 134), 32 + 18);
-    EXPECT_EQ(block.get<u8>(gear2 + 135), (32 + 19) & 0xF0);
+    GameState game;
+    GearRecord& gear2 = game.gear(2);
+    gear2.mainItem = 2;
+    ASSERT_TRUE(applyGearItemEntries(game, 2, items));
+    EXPECT_EQ(gear2.mainItemValues.attackPart, 100);
+    EXPECT_EQ(gear2.mainItemValues.word, (32 + 18) | (32 + 19) << 8);
+    EXPECT_EQ(gear2.mainItemValues.bytes, (std::array<u8, 2>{32 + 16, 32 + 17}));
+    EXPECT_EQ(gear2.itemBytes, (std::array<u8, 4>{0x20, 0x21, 0x22, 0x23}));
+    EXPECT_EQ(gear2.status[2].fromParts, (32 + 18) | ((32 + 19) & 0xF0) << 8);
 
-    const size_t gear5 = 2424 + 164 * 5;
-    block.put<u8>(gear5 + 12, 0);
-    block.put<u8>(gear5 + 4, 1);
-    block.put<u8>(gear5 + 5, 3);
-    block.put<u8>(gear5 + 7, 4);
-    const GameState before = block.game;
-    EXPECT_FALSE(applyGearItemEntries(block.game, 5, items));
-    EXPECT_TRUE(std::ranges::equal(block.game.block(), before.block()));
-    block.put<u8>(gear5 + 7, 0);
-    ASSERT_TRUE(applyGearItemEntries(block.game, 5, items));
-    EXPECT_EQ(block.get<u8>(gear5 + 18), 16 + 14);
-    EXPECT_EQ(block.get<u8>(gear5 + 26), 48 + 14);
-    EXPECT_EQ(block.get<u8>(gear5 + 34), 14);
-    EXPECT_EQ(block.get<u32>(gear5 + 92), 0x03321100U);
+    GearRecord& gear5 = game.gear(5);
+    gear5.mainItem = 0;
+    gear5.extraItemA = 1;
+    gear5.extraItemB = 3;
+    gear5.extraItemC = 4;
+    const GameState before = game;
+    EXPECT_FALSE(applyGearItemEntries(game, 5, items));
+    EXPECT_TRUE(std::ranges::equal(game.block(), before.block()));
+    gear5.extraItemC = 0;
+    ASSERT_TRUE(applyGearItemEntries(game, 5, items));
+    EXPECT_EQ(gear5.mainItemValues.attackPart, 16 + 14);
+    EXPECT_EQ(gear5.itemBValues.attackPart, 48 + 14);
+    EXPECT_EQ(gear5.itemCValues.attackPart, 14);
+    EXPECT_EQ(gear5.itemBytes, (std::array<u8, 4>{0x00, 0x11, 0x32, 0x03}));
 }
 
 } // namespace corvath::test

@@ -7,7 +7,6 @@
 #include "kernel/state/GameState.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace corvath {
 
@@ -42,10 +41,7 @@ void showControl(BattleKernel& kernel, u8 kind, s32 value = 0)
 /// A character's experience (track 0) or ether experience (track 1) in his record.
 u32 recordedExperience(const CharacterRecord& record, u32 track)
 {
-    constexpr u32 kExperienceAt = 8; ///< Within the record's bytes 52 to 75.
-    u32 value;
-    std::memcpy(&value, record.carried52.data() + kExperienceAt + 4 * track, sizeof(value));
-    return value;
+    return track == 0 ? record.experience : record.etherExperience;
 }
 
 u8& confirmWait(BattleKernel& kernel)

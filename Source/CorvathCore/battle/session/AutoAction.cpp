@@ -49,7 +49,8 @@ bool chooseOnFoot(BattleKernel& kernel, u32 slot)
         const AutoVidizes& allowed = kAutoVidizes[member.character];
         const u32 k = static_cast<u32>(kernel.draw()) % allowed.count;
         const u16 bit = static_cast<u16>(0x8000u >> k);
-        const u16 learned = kernel.links.game ? kernel.links.game->sideRecord(member.character).learnedMasks[1] : 0;
+        const u16 learned =
+            kernel.links.game ? kernel.links.game->sideRecord(member.character).learned(Learned::Ethers) : 0;
         if ((allowed.mask & bit) && (learned & bit)) {
             input.autoActionChoice = static_cast<u8>(k);
             return true;

@@ -390,7 +390,7 @@ void setUpItemsAndOrder(BattleKernel& kernel)
         const u8 character = kernel.party.characters[s];
         if (character > kLastCharacter)
             continue;
-        kernel.states[s].attackPointsPerTurn = kernel.links.game->sideRecord(character).skillLevel;
+        kernel.states[s].attackPointsPerTurn = kernel.links.game->sideRecord(character).attackPointsPerTurn;
         kernel.chooseFirstTarget(s);
         giveCommandWords(kernel, s);
     }
@@ -517,7 +517,7 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
         kernel.attacks[attackRecordIndex(s, true, 37)].word32 = static_cast<u16>(t / 10 * 10);
     }
     CharacterSideRecord& side = game.sideRecord(character);
-    c.attackLevelMax = gearAttackLevelMaximum(side.learnedMasks[2]);
+    c.attackLevelMax = gearAttackLevelMaximum(side.learned(Learned::GearAttacks));
     c.gearAttackBytes[2] = static_cast<u8>(c.gearByte250 + c.gearByte280);
     c.gearAttackBytes[3] = c.gearAttackBytes[2];
     for (u32 k = 0; k < kPartyAttackCount; ++k) {
@@ -529,7 +529,7 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
         record.cost = adjustStatByStatus(record.cost, c.innate7, c.reactionFlags);
     }
     if (c.level >= 50)
-        side.learnedMasks[2] |= 0x0008;
+        side.learned(Learned::GearAttacks) |= 0x0008;
     if (character == 7)
         makeOwnGear(c);
     if (c.gearNumber == 15) {

@@ -5,7 +5,6 @@
 #include "kernel/state/GameState.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace corvath {
 
@@ -53,7 +52,7 @@ void storeMember(BattleKernel& kernel, u32 slot)
     record->stat(CharacterStat::Hp) = std::min(member.hp, record->stat(CharacterStat::MaxHp));
     record->stat(CharacterStat::Ep) = std::min(member.ep, record->stat(CharacterStat::MaxEp));
     record->commandProgress = member.actionUses;
-    std::memcpy(&record->carried52[6], &member.finishingBlows, sizeof(member.finishingBlows));
+    record->finishingBlows = member.finishingBlows;
     if (!stands(member.status0))
         record->stat(CharacterStat::Hp) = 1;
 

@@ -1,72 +1,67 @@
 #include "gears/pilots/GearPartTables.h"
 
+#include "base/ByteReader.h"
 #include "base/Lzss.h"
-#include "gears/pilots/GearRecordBytes.h"
+#include "kernel/state/GameState.h"
 
 #include <algorithm>
 
 namespace corvath {
-
-using namespace gearrecord;
-
 namespace {
 
 constexpr u32 kFirstTableSection = 17;
-constexpr size_t kFirstEntrySize = 24;
-constexpr size_t kSecondEntrySize = 20;
-constexpr size_t kThirdEntrySize = 16;
-constexpr size_t kFourthEntrySize = 28;
 constexpr size_t kPilotListOffset = 149'512;
 
-std::optional<ByteSpan> entryOf(const Bytes& table, size_t size, u32 entry)
+template <typename Entry>
+std::optional<Entry> entryOf(const Bytes& table, u32 entry)
 {
-    const size_t first = size_t{entry} * size;
-    if (first + size > table.size())
+    const size_t first = size_t{entry} * sizeof(Entry);
+    if (first + sizeof(Entry) > table.size())
         return std::nullopt;
-    return ByteSpan(table).subspan(first, size);
+    return loadAt<Entry>(table, first);
 }
 
 /// The first table's values that both ways of applying it copy.
-void copyFirstTableBytes(BlockBytes& block, size_t record, ByteSpan entry)
+void copyFirstTableBytes(GearRecord& gear, const FirstTablePart& part)
 {
-    for (size_t index = 0; index < gearbyte::kFirstTableBytes.size(); ++index)
-        block.put<u8>(record + gearbyte::kFirstTableBytes[index], entry[20 + index]);
+    gear.agility = part.agility;
+    gear.firstPartByte21 = part.byte21;
+    gear.firstPartByte22 = part.byte22;
+    gear.firstPartByte23 = part.byte23;
 }
 
 /// The part that the record's byte names, from its table, into the record; false when the table lacks it.
-template <typename Apply>
-bool applyPart(GameState& game, u32 gear, size_t partByte, const GearPartTables& tables,
-               std::optional<ByteSpan> (GearPartTables::*entryOf)(u32) const, Apply apply)
+template <typename Part, typename Apply>
+bool applyPart(GameState& game, u32 gear, u8 GearRecord::*partByte, const GearPartTables& tables,
+               std::optional<Part> (GearPartTables::*entryOf)(u32) const, Apply apply)
 {
     if (gear >= kGearCount)
         return false;
-    BlockBytes block(game);
-    const size_t record = gearRecordAt(gear);
-    const std::optional<ByteSpan> entry = (tables.*entryOf)(block.get<u8>(record + partByte));
+    GearRecord& record = game.gear(gear);
+    const std::optional<Part> entry = (tables.*entryOf)(record.*partByte);
     if (!entry)
         return false;
-    apply(block, record, *entry);
-    block.commit();
+    apply(record, *entry);
     return true;
 }
 
 } // namespace
 
-std::optional<ByteSpan> GearPartTables::firstTableEntry(u32 entry) const
+std::optional<FirstTablePart> GearPartTables::firstTableEntry(u32 entry) const
 {
-    return entryOf(firstTable, kFirstEntrySize, entry);
+    return entryOf<FirstTablePart>(firstTable, entry);
 }
-std::optional<ByteSpan> GearPartTables::secondTableEntry(u32 entry) const
+std::optional<SecondTablePart> GearPartTables::secondTableEntry(u32 entry) const
 {
-    return entryOf(secondTable, kSecondEntrySize, entry);
+    return entryOf<SecondTablePart>(secondTable, entry);
 }
-std::optional<ByteSpan> GearPartTables::thirdTableEntry(u32 entry) const
+std::optional<ThirdTablePart> GearPartTables::thirdTableEntry(u32 entry) const
 {
-    return entryOf(thirdTable, kThirdEntrySize, entry);
+    return entryOf<ThirdTablePart>(thirdTable, entry);
 }
-std::optional<ByteSpan> GearPartTables::fourthTableEntry(u32 entry) const
+std::optional<FourthTablePart> GearPartTables::fourthTableEntry(u32 entry) const
 {
-    return entryOf(fourthTable, kFourthEntrySize, entry);
+    return entryOf<FourthTablePart>(fourthTable, entry);
 }
 
 bool GearPartTables::setPilot(u32 gear, u32 pilot)
@@ -102,49 +97,41 @@ Result<GearPartTables> makeGearPartTables(Bytes first, Bytes second, Bytes third
 
 bool applyGearFirstTablePart(GameState& game, u32 gear, const GearPartTables& tables)
 {
-    return applyPart(game, gear, gearbyte::kFirstPart, tables, &GearPartTables::firstTableEntry,
-                     [](BlockBytes& block, size_t record, ByteSpan entry) {
-                         block.put<u32>(record + gearbyte::kHp, fieldOf<u32>(entry, 4));
-                         block.put<u32>(record + gearbyte::kMaxHp, fieldOf<u32>(entry, 4));
-                         copyFirstTableBytes(block, record, entry);
+    return applyPart(game, gear, &GearRecord::firstPart, tables, &GearPartTables::firstTableEntry,
+                     [](GearRecord& record, const FirstTablePart& part) {
+                         record.hp = part.hp;
+                         record.maxHp = part.hp;
+                         copyFirstTableBytes(record, part);
                      });
 }
 
 bool applyGearFirstTablePartKeepingHp(GameState& game, u32 gear, const GearPartTables& tables)
 {
-    return applyPart(game, gear, gearbyte::kFirstPart, tables, &GearPartTables::firstTableEntry,
-                     [](BlockBytes& block, size_t record, ByteSpan entry) {
-                         const u32 maxHp = fieldOf<u32>(entry, 4);
-                         block.put<u32>(record + gearbyte::kMaxHp, maxHp);
-                         block.put<u16>(record + gearbyte::kHpWord, fieldOf<u16>(entry, 8));
-                         copyFirstTableBytes(block, record, entry);
-                         if (maxHp < block.get<u32>(record + gearbyte::kHp))
-                             block.put<u32>(record + gearbyte::kHp, maxHp);
+    return applyPart(game, gear, &GearRecord::firstPart, tables, &GearPartTables::firstTableEntry,
+                     [](GearRecord& record, const FirstTablePart& part) {
+                         record.maxHp = part.hp;
+                         record.firstPartWord = part.word;
+                         copyFirstTableBytes(record, part);
+                         record.hp = std::min(record.hp, record.maxHp);
                      });
 }
 
 bool applyGearSecondTablePart(GameState& game, u32 gear, const GearPartTables& tables)
 {
-    return applyPart(game, gear, gearbyte::kSecondPart, tables, &GearPartTables::secondTableEntry,
-                     [](BlockBytes& block, size_t record, ByteSpan entry) {
-                         block.put<u16>(record + gearbyte::kSecondTableWords, fieldOf<u16>(entry, 8));
-                         block.put<u16>(record + gearbyte::kSecondTableWords + 2, fieldOf<u16>(entry, 10));
+    return applyPart(game, gear, &GearRecord::secondPart, tables, &GearPartTables::secondTableEntry,
+                     [](GearRecord& record, const SecondTablePart& part) {
+                         record.defence = part.defence;
+                         record.armour = part.armour;
                      });
 }
 
 bool applyGearThirdTablePart(GameState& game, u32 gear, const GearPartTables& tables)
 {
-    return applyPart(game, gear, gearbyte::kThirdPart, tables, &GearPartTables::thirdTableEntry,
-                     [](BlockBytes& block, size_t record, ByteSpan entry) {
-                         const u16 maxFuel = fieldOf<u16>(entry, 6);
-                         block.put<u16>(record + gearbyte::kMaxFuel, maxFuel);
-                         const size_t bytes = record + gearbyte::kThirdTableBytes;
-                         block.put<u8>(bytes, entry[12]);
-                         block.put<u8>(bytes + 1, entry[13]);
-                         block.put<u8>(bytes + 2, entry[14]);
-                         block.put<u8>(bytes + 3, entry[14]);
-                         if (maxFuel < block.get<u16>(record + gearbyte::kFuel))
-                             block.put<u16>(record + gearbyte::kFuel, maxFuel);
+    return applyPart(game, gear, &GearRecord::thirdPart, tables, &GearPartTables::thirdTableEntry,
+                     [](GearRecord& record, const ThirdTablePart& part) {
+                         record.maxFuel = part.maxFuel;
+                         record.thirdPartBytes = {part.bytes[0], part.bytes[1], part.bytes[2], part.bytes[2]};
+                         record.fuel = std::min(record.fuel, record.maxFuel);
                      });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "gears/pilots/GearPartRecords.h"
 
 #include <array>
 
@@ -26,10 +27,10 @@ struct GearPartTables {
     std::array<u8, kPilotCount> pilots{};
 
     /// Each none when the entry does not lie wholly in its table.
-    std::optional<ByteSpan> firstTableEntry(u32 entry) const;
-    std::optional<ByteSpan> secondTableEntry(u32 entry) const;
-    std::optional<ByteSpan> thirdTableEntry(u32 entry) const;
-    std::optional<ByteSpan> fourthTableEntry(u32 entry) const;
+    std::optional<FirstTablePart> firstTableEntry(u32 entry) const;
+    std::optional<SecondTablePart> secondTableEntry(u32 entry) const;
+    std::optional<ThirdTablePart> thirdTableEntry(u32 entry) const;
+    std::optional<FourthTablePart> fourthTableEntry(u32 entry) const;
 
     /// False, and no change, for a gear or pilot past the last.
     bool setPilot(u32 gear, u32 pilot);

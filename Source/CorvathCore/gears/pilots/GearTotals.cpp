@@ -1,118 +1,118 @@
 // Adding up a gear record's totals from its three fitted parts, and what they give its pilot.
 #include "gears/pilots/GearPartTables.h"
 
-#include "gears/pilots/GearRecordBytes.h"
+#include "kernel/state/GameState.h"
 
 namespace corvath {
-
-using namespace gearrecord;
-
 namespace {
 
-/// What the part types give beyond their totals; the counts run over the three parts.
-struct PartCounts {
-    u8 first = 0, second = 0, third = 0;
-};
+/// The gear-attack bits that the pilot keeps through a recount, in the gear shop and elsewhere.
+constexpr u16 kPilotBitsKeptByShop = 0xDB7F;
+constexpr u16 kPilotBitsKept = 0xFB6F;
+/// Set in the pilot's flag word while his gear has a part of type 5.
+constexpr u16 kTypeFiveFlag = 0x8000;
+/// Of the type-three flags, the bits that the main item gives and a recount leaves.
+constexpr u16 kItemStatusBits = 0xF000;
 
-/// Types 6 to 8 give the pilot a bit once he has both of the type's others.
-void givePilotBit(BlockBytes& block, size_t pilotFlags, u16 mask, u16 bit)
+template <typename Total>
+void addTo(Total& total, s32 amount)
 {
-    if ((block.get<u16>(pilotFlags) & mask) == mask)
-        block.setBits<u16>(pilotFlags, bit);
+    total = static_cast<Total>(total + amount);
 }
 
-void applyPartType(BlockBytes& block, size_t record, size_t pilotFlags, ByteSpan part, PartCounts& counts)
+/// Types 6 to 8 give the pilot a bit once he has both of the type's others.
+void givePilotBit(u16& pilotFlags, u16 mask, u16 bit)
 {
-    using namespace gearbyte;
-    const u16 flags = fieldOf<u16>(part, 22);
+    if ((pilotFlags & mask) == mask)
+        pilotFlags |= bit;
+}
+
+void applyPartType(GearRecord& gear, u16& pilotFlags, const FourthTablePart& part)
+{
+    const u16 flags = part.flags;
     const u8 count = static_cast<u8>(flags);
-    switch (part[21]) {
-    case 1: block.setBits<u16>(record + kTypeOneFlags, flags); break;
-    case 2: block.setBits<u16>(record + kTypeTwoFlags, flags); break;
-    case 3: block.setBits<u16>(record + kTypeThreeFlags, flags); break;
+    switch (part.type) {
+    case 1: gear.status[0].fromParts |= flags; break;
+    case 2: gear.status[1].fromParts |= flags; break;
+    case 3: gear.status[2].fromParts |= flags; break;
     case 4:
-        block.setBits<u16>(record + kTypeFourFlags, flags);
+        gear.typeFourFlags |= flags;
         for (u32 bit = 16; bit-- > 0;) {
             if (flags >> bit & 1)
-                block.add<u8>(record + kFlagCounts + (15 - bit), part[26]);
+                addTo(gear.flagCounts[15 - bit], part.flagAmount);
         }
         break;
-    case 5: block.put<u8>(record + kFirstCount, counts.first += count); break;
-    case 6: givePilotBit(block, pilotFlags, 0x1800, 0x0400); break;
-    case 7: givePilotBit(block, pilotFlags, 0x0300, 0x0080); break;
-    case 8: givePilotBit(block, pilotFlags, 0x0060, 0x0010); break;
+    case 5: addTo(gear.firstCount, count); break;
+    case 6: givePilotBit(pilotFlags, 0x1800, 0x0400); break;
+    case 7: givePilotBit(pilotFlags, 0x0300, 0x0080); break;
+    case 8: givePilotBit(pilotFlags, 0x0060, 0x0010); break;
     case 9:
-        block.setBits<u16>(record + kTypeNineFlags, flags);
-        block.put<u8>(record + kSecondCount, counts.second += count);
+        gear.typeNineFlags |= flags;
+        addTo(gear.secondCount, count);
         break;
-    case 10: block.put<u8>(record + kSecondCount, counts.second += count); break;
-    case 11: block.put<u8>(record + kThirdCount, counts.third += count); break;
+    case 10: addTo(gear.secondCount, count); break;
+    case 11: addTo(gear.thirdCount, count); break;
     default: break;
     }
 }
 
-void addPartTotals(BlockBytes& block, size_t record, ByteSpan part, bool withByte27)
+void addPartTotals(GearRecord& gear, const FourthTablePart& part, bool withByte27)
 {
-    using namespace gearbyte;
-    block.add<u16>(record + kTotalOfWord6, fieldOf<s16>(part, 6));
-    block.add<u16>(record + kTotalOfByte13, part[13]);
-    block.add<u16>(record + kTotalOfByte14, part[14]);
-    for (size_t index = 0; index < 4; ++index)
-        block.add<u8>(record + kTotalsOfBytes16To19 + index, part[16 + index]);
-    block.add<u8>(record + kTotalOfByte20, part[20]);
-    block.add<u8>(record + kTotalOfByte24, part[24]);
+    addTo(gear.totalOfWord6, part.word6);
+    addTo(gear.totalOfByte13, part.byte13);
+    addTo(gear.totalOfByte14, part.byte14);
+    for (size_t index = 0; index < part.bytes16To19.size(); ++index)
+        addTo(gear.totalsOfBytes16To19[index], part.bytes16To19[index]);
+    addTo(gear.totalOfByte20, part.byte20);
+    addTo(gear.totalOfByte24, part.byte24);
     if (withByte27)
-        block.add<u8>(record + kTotalOfByte27, part[27]);
+        addTo(gear.totalOfByte27, part.byte27);
 }
 
-void clearTotals(BlockBytes& block, size_t record)
+void clearTotals(GearRecord& gear)
 {
-    using namespace gearbyte;
-    for (const size_t word :
-         {kTotalOfByte13, kTotalOfByte14, kTotalOfWord6, kTypeNineFlags, kTypeFourFlags, kTypeOneFlags, kTypeTwoFlags})
-        block.put<u16>(record + word, 0);
-    block.zero(record + kByteTotals, kByteTotalsSize);
-    // The high four bits of the type-three flags are the main item's, and stay.
-    block.put<u16>(record + kTypeThreeFlags, block.get<u16>(record + kTypeThreeFlags) & 0xF000);
-    block.zero(record + kFlagCounts, kFlagCountsSize);
+    gear.totalOfByte13 = gear.totalOfByte14 = gear.totalOfWord6 = 0;
+    gear.typeNineFlags = gear.typeFourFlags = 0;
+    gear.status[0].fromParts = gear.status[1].fromParts = 0;
+    gear.totalOfByte24 = gear.totalOfByte20 = gear.clearedByte78 = gear.firstCount = 0;
+    gear.totalsOfBytes16To19 = {};
+    gear.totalOfByte27 = gear.clearedByte85 = gear.secondCount = gear.thirdCount = 0;
+    gear.status[2].fromParts &= kItemStatusBits;
+    gear.flagCounts = {};
 }
 
 } // namespace
 
 bool recomputeGearStats(GameState& game, u32 gear, const GearPartTables& tables, u32 pilot, u8 shopFlag)
 {
-    if (gear >= kGearCount || pilot > GearPartTables::kLastPilot)
+    std::optional<CharacterSideRecord> side = game.addressedSideRecord(pilot);
+    if (gear >= kGearCount || !side)
         return false;
-    BlockBytes block(game);
-    const size_t record = gearRecordAt(gear);
-    std::array<ByteSpan, 3> parts;
+    GearRecord& record = game.gear(gear);
+    std::array<FourthTablePart, 3> parts;
     for (size_t index = 0; index < parts.size(); ++index) {
-        const std::optional<ByteSpan> part =
-            tables.fourthTableEntry(block.get<u8>(record + gearbyte::kFourthParts + index));
+        const std::optional<FourthTablePart> part = tables.fourthTableEntry(record.fourthParts[index]);
         if (!part)
             return false;
         parts[index] = *part;
     }
 
-    clearTotals(block, record);
-    const size_t pilotFlags = pilotRecordAt(pilot);
-    block.put<u16>(pilotFlags, block.get<u16>(pilotFlags) & (shopFlag != 0 ? 0xDB7F : 0xFB6F));
-    PartCounts counts;
-    for (const ByteSpan part : parts) {
-        addPartTotals(block, record, part, shopFlag == 0);
-        applyPartType(block, record, pilotFlags, part, counts);
+    clearTotals(record);
+    u16& pilotFlags = side->learned(Learned::GearAttacks);
+    pilotFlags &= shopFlag != 0 ? kPilotBitsKeptByShop : kPilotBitsKept;
+    for (const FourthTablePart& part : parts) {
+        addPartTotals(record, part, shopFlag == 0);
+        applyPartType(record, pilotFlags, part);
     }
 
-    const s32 excess =
-        block.get<u16>(record + gearbyte::kTotalOfWord6) / 120 - block.get<u8>(record + gearbyte::kExcessBase);
-    block.put<u8>(record + gearbyte::kHalfExcess, static_cast<u8>(excess < -1 ? 0 : excess / 2));
+    const s32 excess = record.totalOfWord6 / 120 - record.tolerance;
+    record.penalty = static_cast<u8>(excess < -1 ? 0 : excess / 2);
 
-    const size_t countWord = pilotFlags + kPilotCountWord;
-    if (counts.first != 0)
-        block.setBits<u16>(countWord, kPilotCountBit);
-    else if (block.get<u8>(characterRecordAt(pilot) + kPilotGearByte) == gear)
-        block.put<u16>(countWord, block.get<u16>(countWord) & ~kPilotCountBit);
-    block.commit();
+    if (record.firstCount != 0)
+        side->flagWord |= kTypeFiveFlag;
+    else if (game.gearOfCharacter(pilot) == gear)
+        side->flagWord &= ~kTypeFiveFlag;
+    game.setAddressedSideRecord(pilot, *side);
     return true;
 }
 

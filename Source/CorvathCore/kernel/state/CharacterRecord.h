@@ -1,8 +1,9 @@
-// The game's records of a character and of a gear, laid out as it keeps them in memory and on a
-// memory card. Bytes that no rule of ours reads yet are carried along as `carried` runs.
+// The game's records of a character, laid out as it keeps them in memory and on a memory card. Bytes that no rule
+// of ours reads yet are carried along as `carried` runs.
 #pragma once
 
 #include "base/Types.h"
+#include "kernel/state/GearRecord.h"
 
 #include <array>
 #include <cstddef>
@@ -10,9 +11,10 @@
 namespace corvath {
 
 inline constexpr u32 kCharacterCount = 11;
-inline constexpr u32 kGearCount = 20;
 inline constexpr u8 kNoCharacter = 255;
-inline constexpr u8 kNoGear = 255;
+/// The game's scripts and the gears' pilot list address character records up to this one, past the eleventh: such
+/// a record is the bytes of the block that follow, and the same goes for the side records.
+inline constexpr u32 kLastAddressedCharacter = 50;
 
 enum class CharacterStat : u8 { Hp, MaxHp, Ep, MaxEp };
 
@@ -47,8 +49,11 @@ struct CharacterRecord {
     AttributeBonuses bonuses;
     std::array<u8, 2> effectAmounts; ///< The first sums the accessories' effects 8 and 9.
     u16 reactionFlags;
-    std::array<u8, 24> carried52;
-    std::array<u16, 4> stats; ///< By CharacterStat.
+    u16 guardFlags, hitReactionFlags, elementFlags;
+    u16 finishingBlows;
+    u32 experience, etherExperience;
+    u32 toNextLevel, toNextEtherLevel; ///< The experience still needed.
+    std::array<u16, 4> stats;          ///< By CharacterStat.
     u8 carried84;
     u8 raisedToTwelve; ///< Meaning unknown; items raise it to at most 12.
     u8 kind;
@@ -56,7 +61,12 @@ struct CharacterRecord {
     u8 attack, defence, agility, ether, etherDefence;
     u8 carried93;
     u8 hit, evade;
-    std::array<u8, 10> carried96;
+    u8 statusSkill;
+    u8 carried97;
+    u8 level, etherLevel;
+    std::array<u8, 2> carried100;
+    std::array<u8, 2> loadedAmmunition; ///< Of the first two actions.
+    std::array<u8, 2> carried104;
     u8 weaponIndex;
     std::array<u8, 4> carried107;
     u8 firstPairedWeaponIndex;
@@ -65,7 +75,8 @@ struct CharacterRecord {
     u8 carried115;
     std::array<u8, 3> accessoryIndices;
     u8 baseWeight, addedWeight;
-    std::array<u8, 3> carried121;
+    u8 carried121;
+    u16 commandFlags; ///< A bit for each command word.
     std::array<StatusWords, 5> status;
     std::array<u16, 7> commandProgress;
     std::array<u8, 2> carried158;
@@ -77,31 +88,38 @@ struct CharacterRecord {
     u16 stat(CharacterStat which) const { return stats[static_cast<size_t>(which)]; }
 };
 
+/// The words of a side record that hold a bit for each thing learned.
+enum class Learned : u8 { Daravuvads, Ethers, GearAttacks, GearEthers };
+
 /// What a character has learned; it moves with his record.
 struct CharacterSideRecord {
+    /// By Learned; a daravuvad or ether n is bit 15 - n. Parts of type 6 to 8 give gear attacks.
     std::array<u16, 4> learnedMasks;
     std::array<u8, 15> carried8;
-    u8 skillLevel;
+    u8 attackPointsPerTurn;
     u16 carried24;
+    /// What his gear's specials give him; bit 15 while the gear he pilots has a part of type 5.
     u16 flagWord;
     std::array<u8, 4> carried28;
+
+    u16& learned(Learned which) { return learnedMasks[static_cast<size_t>(which)]; }
+    u16 learned(Learned which) const { return learnedMasks[static_cast<size_t>(which)]; }
 };
 
-struct GearRecord {
-    std::array<u8, 56> carried0;
-    u16 fuel, maxFuel;
-    std::array<u8, 36> carried60;
-    u32 hp, maxHp;
-    std::array<u8, 60> carried104;
-};
-
-static_assert(sizeof(CharacterRecord) == 164 && sizeof(GearRecord) == 164);
-static_assert(offsetof(CharacterRecord, bonuses) == 40 && offsetof(CharacterRecord, stats) == 76);
-static_assert(offsetof(CharacterRecord, attack) == 88 && offsetof(CharacterRecord, hit) == 94);
-static_assert(offsetof(CharacterRecord, weaponIndex) == 106);
-static_assert(offsetof(CharacterRecord, accessoryIndices) == 116);
-static_assert(offsetof(CharacterRecord, status) == 124 && offsetof(CharacterRecord, gear) == 160);
-static_assert(sizeof(CharacterSideRecord) == 32 && offsetof(CharacterSideRecord, flagWord) == 26);
-static_assert(offsetof(GearRecord, hp) == 96);
+static_assert(sizeof(CharacterRecord) == 164);
+static_assert(offsetof(CharacterRecord, secondWeapon) == 24 && offsetof(CharacterRecord, bonuses) == 40);
+static_assert(offsetof(CharacterRecord, effectAmounts) == 48 && offsetof(CharacterRecord, reactionFlags) == 50);
+static_assert(offsetof(CharacterRecord, finishingBlows) == 58 && offsetof(CharacterRecord, experience) == 60);
+static_assert(offsetof(CharacterRecord, toNextLevel) == 68 && offsetof(CharacterRecord, stats) == 76);
+static_assert(offsetof(CharacterRecord, kind) == 86 && offsetof(CharacterRecord, attack) == 88);
+static_assert(offsetof(CharacterRecord, hit) == 94 && offsetof(CharacterRecord, level) == 98);
+static_assert(offsetof(CharacterRecord, loadedAmmunition) == 102 && offsetof(CharacterRecord, weaponIndex) == 106);
+static_assert(offsetof(CharacterRecord, firstPairedWeaponIndex) == 111);
+static_assert(offsetof(CharacterRecord, secondPairedWeaponIndex) == 114);
+static_assert(offsetof(CharacterRecord, accessoryIndices) == 116 && offsetof(CharacterRecord, baseWeight) == 119);
+static_assert(offsetof(CharacterRecord, commandFlags) == 122 && offsetof(CharacterRecord, status) == 124);
+static_assert(offsetof(CharacterRecord, commandProgress) == 144 && offsetof(CharacterRecord, gear) == 160);
+static_assert(sizeof(CharacterSideRecord) == 32 && offsetof(CharacterSideRecord, attackPointsPerTurn) == 23);
+static_assert(offsetof(CharacterSideRecord, flagWord) == 26);
 
 } // namespace corvath

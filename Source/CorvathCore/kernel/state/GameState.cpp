@@ -1,18 +1,25 @@
 #include "kernel/state/GameState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace corvath {
 namespace {
 
-constexpr u32 kLastAddressedCharacter = 50;
 constexpr u16 kWorldMapPlaceBits = 0x3C00;
 
-size_t gearByteOffset(u32 id)
+/// Where the block keeps record `id` of a run of records from the eleventh characters' on.
+template <typename Record>
+constexpr size_t addressedRecordAt(u32 id)
 {
-    return offsetof(StateBlock, characters) + id * sizeof(CharacterRecord) + offsetof(CharacterRecord, gear);
+    if constexpr (std::is_same_v<Record, CharacterRecord>)
+        return offsetof(StateBlock, characters) + size_t{id} * sizeof(CharacterRecord);
+    else
+        return offsetof(StateBlock, tail) + offsetof(StateBlockTail, sideRecords) +
+               size_t{id} * sizeof(CharacterSideRecord);
 }
+static_assert(addressedRecordAt<CharacterSideRecord>(kLastAddressedCharacter + 1) <= kStateBlockSize);
 
 /// The counts and the item ids of one kind, as spans of the block's own constness.
 template <typename Span, typename Block>
@@ -50,7 +57,7 @@ std::optional<u16> GameState::characterFlagWord(u32 id) const
 {
     if (id >= kCharacterCount)
         return std::nullopt;
-    return block_.sideRecords[id].flagWord;
+    return block_.tail.sideRecords[id].flagWord;
 }
 
 bool GameState::setCharacterFlagWord(u32 id, u16 flags)
@@ -61,19 +68,43 @@ bool GameState::setCharacterFlagWord(u32 id, u16 flags)
     return true;
 }
 
-std::optional<u8> GameState::gearOfCharacter(u32 id) const
+template <typename Record, typename Field>
+std::optional<Field> GameState::addressed(u32 id, size_t field) const
 {
     if (id > kLastAddressedCharacter)
         return std::nullopt;
-    return block()[gearByteOffset(id)];
+    Field value;
+    std::memcpy(&value, block().data() + addressedRecordAt<Record>(id) + field, sizeof value);
+    return value;
+}
+
+template <typename Record, typename Field>
+bool GameState::setAddressed(u32 id, const Field& value, size_t field)
+{
+    if (id > kLastAddressedCharacter)
+        return false;
+    std::memcpy(writableBlock().data() + addressedRecordAt<Record>(id) + field, &value, sizeof value);
+    return true;
+}
+
+std::optional<u8> GameState::gearOfCharacter(u32 id) const
+{
+    return addressed<CharacterRecord, u8>(id, offsetof(CharacterRecord, gear));
 }
 
 bool GameState::setGearOfCharacter(u32 id, u8 gear)
 {
-    if (id > kLastAddressedCharacter)
-        return false;
-    writableBlock()[gearByteOffset(id)] = gear;
-    return true;
+    return setAddressed<CharacterRecord>(id, gear, offsetof(CharacterRecord, gear));
+}
+
+std::optional<CharacterSideRecord> GameState::addressedSideRecord(u32 id) const
+{
+    return addressed<CharacterSideRecord>(id);
+}
+
+bool GameState::setAddressedSideRecord(u32 id, const CharacterSideRecord& record)
+{
+    return setAddressed<CharacterSideRecord>(id, record);
 }
 
 bool GameState::moveCharacterRecord(u32 from, u32 to)
@@ -121,22 +152,22 @@ bool GameState::moveGearRecord(u32 from, u32 to)
 
 std::span<u8> GameState::inventoryCounts(InventoryKind kind)
 {
-    return inventoryOf<std::span<u8>>(block_, kind).first;
+    return inventoryOf<std::span<u8>>(block_.tail, kind).first;
 }
 
 ByteSpan GameState::inventoryCounts(InventoryKind kind) const
 {
-    return inventoryOf<ByteSpan>(block_, kind).first;
+    return inventoryOf<ByteSpan>(block_.tail, kind).first;
 }
 
 std::span<u8> GameState::inventoryItems(InventoryKind kind)
 {
-    return inventoryOf<std::span<u8>>(block_, kind).second;
+    return inventoryOf<std::span<u8>>(block_.tail, kind).second;
 }
 
 ByteSpan GameState::inventoryItems(InventoryKind kind) const
 {
-    return inventoryOf<ByteSpan>(block_, kind).second;
+    return inventoryOf<ByteSpan>(block_.tail, kind).second;
 }
 
 bool GameState::isFreeSlot(InventoryKind kind, size_t slot) const
@@ -147,7 +178,7 @@ bool GameState::isFreeSlot(InventoryKind kind, size_t slot) const
 
 std::optional<size_t> GameState::findItem(InventoryKind kind, u8 item) const
 {
-    const auto [counts, items] = inventoryOf<ByteSpan>(block_, kind);
+    const auto [counts, items] = inventoryOf<ByteSpan>(block_.tail, kind);
     for (size_t slot = 0; slot < items.size(); ++slot)
         if (items[slot] == item && counts[slot] != 0)
             return slot;
@@ -164,12 +195,12 @@ bool GameState::removeOneItem(InventoryKind kind, u8 item)
 
 void GameState::storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song)
 {
-    block_.place = {map, facing, block_.place.word8990, entrance, song};
+    block_.tail.place = {map, facing, block_.tail.place.word8990, entrance, song};
 }
 
 void GameState::storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance)
 {
-    block_.place = {map, facing, word8990, entrance, block_.place.song};
+    block_.tail.place = {map, facing, word8990, entrance, block_.tail.place.song};
 }
 
 ProgramId GameState::programOfPlace() const
@@ -179,7 +210,7 @@ ProgramId GameState::programOfPlace() const
 
 u32 GameState::worldMapObjectPos() const
 {
-    return block_.worldMapObjectPos[0] | u32{block_.worldMapObjectPos[2]} << 16;
+    return block_.tail.worldMapObjectPos[0] | u32{block_.tail.worldMapObjectPos[2]} << 16;
 }
 
 } // namespace corvath

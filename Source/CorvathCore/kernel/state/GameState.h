@@ -48,34 +48,41 @@ public:
     std::span<const u8, kStateBlockSize> block() const;
     void setBlock(std::span<const u8, kStateBlockSize> bytes);
 
+    /// The block from 5,704 on, which a save holds as it is.
+    StateBlockTail& blockTail() { return block_.tail; }
+    const StateBlockTail& blockTail() const { return block_.tail; }
+
     std::span<u8, kNameSize> name(u32 index) { return block_.names[index]; }
 
-    u16 variable(u32 index) const { return block_.variables[index]; }
-    void setVariable(u32 index, u16 value) { block_.variables[index] = value; }
+    u16 variable(u32 index) const { return block_.tail.variables[index]; }
+    void setVariable(u32 index, u16 value) { block_.tail.variables[index] = value; }
     /// The disc that this state plays, from 0.
     u8 byte6612() const { return static_cast<u8>(variable(kDiscIndexVariable)); }
-    u16 progressFlags() const { return block_.progressFlags; }
-    void setProgressFlags(u16 flags) { block_.progressFlags = flags; }
+    u16 progressFlags() const { return block_.tail.progressFlags; }
+    void setProgressFlags(u16 flags) { block_.tail.progressFlags = flags; }
 
     // The party. The three sets hold a bit for each character.
-    PartySlots party() const { return block_.party; }
-    void setParty(const PartySlots& characters) { block_.party = characters; }
+    PartySlots party() const { return block_.tail.party; }
+    void setParty(const PartySlots& characters) { block_.tail.party = characters; }
     /// 1 while the slot's member rides his gear.
-    u8 partySlotInGear(u32 slot) const { return block_.inGear[slot]; }
-    void setPartySlotInGear(u32 slot, u8 riding) { block_.inGear[slot] = riding; }
-    u16 joinedCharacters() const { return block_.joined; }
-    void setJoinedCharacters(u16 set) { block_.joined = set; }
-    u16 availableCharacters() const { return block_.available; }
-    void setAvailableCharacters(u16 set) { block_.available = set; }
-    u16 lockedCharacters() const { return block_.locked; }
-    void setLockedCharacters(u16 set) { block_.locked = set; }
+    u8 partySlotInGear(u32 slot) const { return block_.tail.inGear[slot]; }
+    void setPartySlotInGear(u32 slot, u8 riding) { block_.tail.inGear[slot] = riding; }
+    u16 joinedCharacters() const { return block_.tail.joined; }
+    void setJoinedCharacters(u16 set) { block_.tail.joined = set; }
+    u16 availableCharacters() const { return block_.tail.available; }
+    void setAvailableCharacters(u16 set) { block_.tail.available = set; }
+    u16 lockedCharacters() const { return block_.tail.locked; }
+    void setLockedCharacters(u16 set) { block_.tail.locked = set; }
     /// The first character but 1 who may enter the party and is not in `slots`, or kNoCharacter.
     u8 firstEligibleMember(const PartySlots& slots) const;
 
     // Characters.
     CharacterRecord& character(u32 id) { return block_.characters[id]; }
     const CharacterRecord& character(u32 id) const { return block_.characters[id]; }
-    CharacterSideRecord& sideRecord(u32 id) { return block_.sideRecords[id]; }
+    CharacterSideRecord& sideRecord(u32 id) { return block_.tail.sideRecords[id]; }
+    /// Up to id kLastAddressedCharacter, as the gears' pilots address them; none past it.
+    std::optional<CharacterSideRecord> addressedSideRecord(u32 id) const;
+    bool setAddressedSideRecord(u32 id, const CharacterSideRecord& record);
     u16 characterStat(u32 id, CharacterStat stat) const { return character(id).stat(stat); }
     void setCharacterStat(u32 id, CharacterStat stat, u16 value) { character(id).stat(stat) = value; }
     /// The two bytes that scripts add up to a character's weight.
@@ -100,8 +107,8 @@ public:
     bool moveGearRecord(u32 from, u32 to);
 
     // Belongings.
-    u32 money() const { return block_.money; }
-    void setMoney(u32 amount) { block_.money = amount; }
+    u32 money() const { return block_.tail.money; }
+    void setMoney(u32 amount) { block_.tail.money = amount; }
     std::span<u8> inventoryCounts(InventoryKind kind);
     ByteSpan inventoryCounts(InventoryKind kind) const;
     std::span<u8> inventoryItems(InventoryKind kind);
@@ -113,29 +120,29 @@ public:
     bool removeOneItem(InventoryKind kind, u8 item);
 
     // The place to resume at.
-    u16 placeMap() const { return block_.place.map; }
-    void setPlaceMap(u16 map) { block_.place.map = map; }
-    u16 placeFacing() const { return block_.place.facing; }
-    u16 placeEntrance() const { return block_.place.entrance; }
-    void setPlaceEntrance(u16 entrance) { block_.place.entrance = entrance; }
-    u16 placeSong() const { return block_.place.song; }
-    void setPlaceSong(u16 song) { block_.place.song = song; }
+    u16 placeMap() const { return block_.tail.place.map; }
+    void setPlaceMap(u16 map) { block_.tail.place.map = map; }
+    u16 placeFacing() const { return block_.tail.place.facing; }
+    u16 placeEntrance() const { return block_.tail.place.entrance; }
+    void setPlaceEntrance(u16 entrance) { block_.tail.place.entrance = entrance; }
+    u16 placeSong() const { return block_.tail.place.song; }
+    void setPlaceSong(u16 song) { block_.tail.place.song = song; }
     void storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song);
     void storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance);
     ProgramId programOfPlace() const;
 
     // What the world map and the arena keep.
-    std::array<u16, 4> worldMapPos() const { return block_.worldMapPos; }
-    void setWorldMapPos(const std::array<u16, 4>& words) { block_.worldMapPos = words; }
-    u16 worldMapFlags() const { return block_.worldMapFlags; }
-    void setWorldMapFlags(u16 flags) { block_.worldMapFlags = flags; }
-    u32 worldMapState() const { return block_.worldMapState; }
+    std::array<u16, 4> worldMapPos() const { return block_.tail.worldMapPos; }
+    void setWorldMapPos(const std::array<u16, 4>& words) { block_.tail.worldMapPos = words; }
+    u16 worldMapFlags() const { return block_.tail.worldMapFlags; }
+    void setWorldMapFlags(u16 flags) { block_.tail.worldMapFlags = flags; }
+    u32 worldMapState() const { return block_.tail.worldMapState; }
     /// The position of the world map's object, in two halves.
     u32 worldMapObjectPos() const;
-    u64 arenaRecord() const { return std::bit_cast<u64>(block_.arenaRecord); }
-    void setArenaRecord(u64 record) { block_.arenaRecord = std::bit_cast<std::array<u32, 2>>(record); }
-    u32 arenaFlags() const { return block_.arenaFlags; }
-    void setArenaFlags(u32 flags) { block_.arenaFlags = flags; }
+    u64 arenaRecord() const { return std::bit_cast<u64>(block_.tail.arenaRecord); }
+    void setArenaRecord(u64 record) { block_.tail.arenaRecord = std::bit_cast<std::array<u32, 2>>(record); }
+    u32 arenaFlags() const { return block_.tail.arenaFlags; }
+    void setArenaFlags(u32 flags) { block_.tail.arenaFlags = flags; }
 
     /// Puts a cleared game at the point where it goes on.
     void applyStoryRestart();
@@ -155,6 +162,10 @@ public:
 
 private:
     std::span<u8, kStateBlockSize> writableBlock();
+    template <typename Record, typename Field = Record>
+    std::optional<Field> addressed(u32 id, size_t field = 0) const;
+    template <typename Record, typename Field = Record>
+    bool setAddressed(u32 id, const Field& value, size_t field = 0);
 
     StateBlock block_{};
 };

@@ -12,7 +12,7 @@ ByteSpan GameStateNames::nameText(u32 index) const
 
 u8 GameStateNames::stateByte(u32 position) const
 {
-    const size_t offset = offsetof(StateBlock, party) - kFirstPartySlot + position;
+    const size_t offset = offsetof(StateBlock, tail) + offsetof(StateBlockTail, party) - kFirstPartySlot + position;
     return position >= kFirstPartySlot && offset < kStateBlockSize ? game_->block()[offset] : kEmptySlot;
 }
 

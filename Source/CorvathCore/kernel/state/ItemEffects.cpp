@@ -121,7 +121,7 @@ void grantEverySkill(GameState& game)
     for (u32 id = 0; id < kCharacterCount; ++id) {
         CharacterSideRecord& side = game.sideRecord(id);
         side.learnedMasks = std::bit_cast<std::array<u16, 4>>(kFullSkills[id].learnedMasks);
-        side.skillLevel = 7;
+        side.attackPointsPerTurn = 7;
         side.flagWord = kFullSkills[id].flagWord;
     }
 }

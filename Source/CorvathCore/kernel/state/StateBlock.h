@@ -5,6 +5,7 @@
 #include "kernel/state/CharacterRecord.h"
 
 #include <bit>
+#include <cstddef>
 #include <type_traits>
 
 namespace corvath {
@@ -18,20 +19,19 @@ inline constexpr u32 kPartySize = 3;
 /// A byte for each party slot, slot 0 first; 255 marks an empty slot.
 using PartySlots = std::array<u8, kPartySize>;
 
-struct StateBlock {
+/// The block from the 120 bytes before the characters' side records on, which a save holds as it is.
+struct StateBlockTail {
     template <size_t Size>
     struct Inventory {
         std::array<u8, Size> counts;
         std::array<u8, Size> items;
     };
 
+    /// Where the game is to resume.
     struct Place {
         u16 map, facing, word8990, entrance, song;
     };
 
-    std::array<std::array<u8, kNameSize>, kNameCount> names;
-    std::array<CharacterRecord, kCharacterCount> characters;
-    std::array<GearRecord, kGearCount> gears;
     std::array<u8, 120> carried5704;
     std::array<CharacterSideRecord, kCharacterCount> sideRecords;
     std::array<u8, 12> carried6176;
@@ -60,14 +60,33 @@ struct StateBlock {
     std::array<u8, 96> carried8888;
     u16 locked;
     Place place;
-    std::array<u8, 32> carried8996;
+    /// The battle's sixteen script words, which the game keeps here while a save is written and read.
+    std::array<u16, 16> battleWords;
     std::array<u32, 2> arenaRecord;
     u32 arenaFlags;
     std::array<u8, 8> carried9040;
 };
 
+struct StateBlock {
+    std::array<std::array<u8, kNameSize>, kNameCount> names;
+    std::array<CharacterRecord, kCharacterCount> characters;
+    std::array<GearRecord, kGearCount> gears;
+    StateBlockTail tail;
+};
+
 static_assert(std::endian::native == std::endian::little);
 static_assert(std::has_unique_object_representations_v<StateBlock>, "no padding");
 static_assert(sizeof(StateBlock) == kStateBlockSize);
+static_assert(offsetof(StateBlock, characters) == 620 && offsetof(StateBlock, gears) == 2424);
+static_assert(offsetof(StateBlock, tail) == 5704 && offsetof(StateBlockTail, sideRecords) == 5824 - 5704);
+static_assert(offsetof(StateBlockTail, worldMapPos) == 6188 - 5704 && offsetof(StateBlockTail, money) == 6436 - 5704);
+static_assert(offsetof(StateBlockTail, variables) == 6448 - 5704 && offsetof(StateBlockTail, party) == 7476 - 5704);
+static_assert(offsetof(StateBlockTail, weapons) == 7480 - 5704 && offsetof(StateBlockTail, items) == 8080 - 5704);
+static_assert(offsetof(StateBlockTail, gearParts) == 8580 - 5704 && offsetof(StateBlockTail, inGear) == 8881 - 5704);
+static_assert(offsetof(StateBlockTail, progressFlags) == 8886 - 5704 &&
+              offsetof(StateBlockTail, locked) == 8984 - 5704);
+static_assert(offsetof(StateBlockTail, place) == 8986 - 5704 && offsetof(StateBlockTail, battleWords) == 8996 - 5704);
+static_assert(offsetof(StateBlockTail, arenaRecord) == 9028 - 5704 &&
+              offsetof(StateBlockTail, arenaFlags) == 9036 - 5704);
 
 } // namespace corvath

@@ -2,13 +2,12 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "saves/data/SaveLayout.h"
 
 #include <algorithm>
 
 namespace corvath {
 namespace {
-
-using namespace save_offset;
 
 constexpr size_t kEntryHead = 3;
 constexpr size_t kLongestEntry = 255;
@@ -22,12 +21,12 @@ std::optional<Bytes> restoreEntriesBetween(const SaveData& exact, const SaveData
     const auto differs = [&](size_t index) { return exact.bytes[index] != resumable.bytes[index]; };
     ByteWriter entries;
     size_t entryCount = 0;
-    for (size_t index = 0; index < kExtension; ++index) {
+    for (size_t index = 0; index < kSaveExtensionAt; ++index) {
         if (!differs(index))
             continue;
         const size_t start = index;
         size_t end = start;
-        for (size_t next = start + 1; next < kExtension && next - start < kLongestEntry; ++next) {
+        for (size_t next = start + 1; next < kSaveExtensionAt && next - start < kLongestEntry; ++next) {
             if (differs(next))
                 end = next;
             else if (next - end >= kEqualBytesThatSplit)
@@ -39,7 +38,7 @@ std::optional<Bytes> restoreEntriesBetween(const SaveData& exact, const SaveData
         ++entryCount;
         index = end;
     }
-    if (entryCount > 255 || entries.size() > kRestoreEnd - kRestoreEntries)
+    if (entryCount > 255 || entries.size() > kRestoreEntriesEnd - kRestoreEntriesAt)
         return std::nullopt;
     count = static_cast<u8>(entryCount);
     return entries.take();
@@ -48,14 +47,14 @@ std::optional<Bytes> restoreEntriesBetween(const SaveData& exact, const SaveData
 SaveData applyRestoreEntries(const SaveData& save)
 {
     SaveData patched = save;
-    ByteReader entries(std::span(save.bytes).first(kRestoreEnd), kRestoreEntries);
-    for (u32 entry = 0; entry < save.bytes[kRestoreCount]; ++entry) {
-        if (entries.position() + kEntryHead > kRestoreEnd)
+    ByteReader entries(std::span(save.bytes).first(kRestoreEntriesEnd), kRestoreEntriesAt);
+    for (u32 entry = 0; entry < saveImageOf(save).extension.restoreCount; ++entry) {
+        if (entries.position() + kEntryHead > kRestoreEntriesEnd)
             return save;
         const u16 offset = entries.read<u16>();
         const u8 length = entries.read<u8>();
         const ByteSpan bytes = entries.bytes(length);
-        if (offset + length > kExtension || entries.overran())
+        if (offset + length > kSaveExtensionAt || entries.overran())
             return save;
         std::ranges::copy(bytes, patched.bytes.begin() + offset);
     }

@@ -1,24 +1,22 @@
 #include "saves/data/SaveData.h"
 
-#include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
 #include "saves/card/CardSave.h"
+#include "saves/data/SaveLayout.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace corvath {
 
-using namespace save_offset;
-
 u8 saveChecksum(const SaveData& save)
 {
-    return static_cast<u8>(std::accumulate(save.bytes.begin(), save.bytes.begin() + kChecksum, u32{0}));
+    return static_cast<u8>(std::accumulate(save.bytes.begin(), save.bytes.begin() + kSaveChecksumAt, u32{0}));
 }
 
 SaveData sealSaveData(SaveData save)
 {
-    save.bytes[kChecksum] = saveChecksum(save);
+    save.bytes[kSaveChecksumAt] = saveChecksum(save);
     return save;
 }
 
@@ -28,7 +26,7 @@ Result<SaveData> checkSaveData(ByteSpan bytes)
         return failure("a save's data is ", kSaveDataSize, " bytes, not ", bytes.size());
     SaveData save;
     std::ranges::copy(bytes, save.bytes.begin());
-    if (saveChecksum(save) != save.bytes[kChecksum])
+    if (saveChecksum(save) != save.bytes[kSaveChecksumAt])
         return failure("its checksum does not hold");
     return save;
 }
@@ -45,22 +43,22 @@ Result<SaveData> readSaveBlock(const CardSave& save)
 
 u32 playFramesOfSave(const SaveData& save)
 {
-    return loadAt<u32>(save.bytes, kFrameCounter);
+    return saveImageOf(save).summary.frameCounter;
 }
 
 u8 slotNumberOfSave(const SaveData& save)
 {
-    return save.bytes[kSlot];
+    return saveImageOf(save).summary.slot;
 }
 
 bool hasExtensionBlock(const SaveData& save)
 {
-    return std::ranges::equal(std::span(save.bytes).subspan(kExtension, kExtensionTag.size()), asBytes(kExtensionTag));
+    return std::ranges::equal(saveImageOf(save).extension.tag, kExtensionTag);
 }
 
 ExpansionMode expansionModeOfSave(const SaveData& save)
 {
-    const u8 mode = hasExtensionBlock(save) ? save.bytes[kExpansionMode] : 0;
+    const u8 mode = hasExtensionBlock(save) ? saveImageOf(save).extension.expansionMode : 0;
     return mode == 1 || mode == 2 ? static_cast<ExpansionMode>(mode) : ExpansionMode::NotChosen;
 }
 
@@ -68,7 +66,7 @@ StartKind readSaveStartKind(const SaveData& save)
 {
     if (!hasExtensionBlock(save))
         return StartKind::Ordinary;
-    switch (save.bytes[kStartKind]) {
+    switch (saveImageOf(save).extension.startKind) {
     case 1:
     case 2: return StartKind::Cleared;
     case 3: return StartKind::NewGamePlus;
@@ -79,10 +77,11 @@ StartKind readSaveStartKind(const SaveData& save)
 
 std::string expansionNameOfSave(const SaveData& save)
 {
-    if (!hasExtensionBlock(save) || save.bytes[kExpansionMode] != 2)
+    const SaveExtension extension = saveImageOf(save).extension;
+    if (!hasExtensionBlock(save) || extension.expansionMode != static_cast<u8>(ExpansionMode::Expansion))
         return {};
-    const auto field = std::span(save.bytes).subspan(kExpansionName, kSaveExpansionNameLength);
-    std::string name(field.begin(), std::ranges::find(field, u8{0}));
+    const auto& field = extension.expansionName;
+    std::string name(field.begin(), std::ranges::find(field, '\0'));
     return name.empty() ? std::string(kExampleExpansionName) : name;
 }
 
@@ -90,12 +89,12 @@ PartyOrder partyOrderOfSave(const SaveData& save)
 {
     if (!hasExtensionBlock(save))
         return {};
-    return parsePartyOrder(std::span(save.bytes).subspan(kPartyOrder, 4));
+    return parsePartyOrder(saveImageOf(save).extension.partyOrder);
 }
 
 CharacterForms characterFormsOfSave(const SaveData& save)
 {
-    return hasExtensionBlock(save) ? CharacterForms::unpack(save.bytes[kForms]) : CharacterForms{};
+    return hasExtensionBlock(save) ? CharacterForms::unpack(saveImageOf(save).extension.forms) : CharacterForms{};
 }
 
 } // namespace corvath

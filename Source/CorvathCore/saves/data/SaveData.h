@@ -23,33 +23,6 @@ inline constexpr size_t kSaveHeaderSize = 256;
 /// The first twelve characters of a card directory name that holds one of this game's saves.
 inline constexpr std::string_view kGameSaveNamePrefix = "BASLUS-08152";
 
-/// Where the parts of save data lie.
-namespace save_offset {
-inline constexpr size_t kFrameCounter = 0;
-inline constexpr size_t kMemberCurrentHp = 4; ///< Three u16, then the other member fields, three bytes each.
-inline constexpr size_t kMemberMaxHp = 10;
-inline constexpr size_t kMemberByte80 = 16;
-inline constexpr size_t kMemberByte82 = 19;
-inline constexpr size_t kMemberByte98 = 22;
-inline constexpr size_t kMemberByte99 = 25;
-inline constexpr size_t kMemberShown = 28; ///< The character as shown, 255 for none.
-inline constexpr size_t kSlot = 35;
-inline constexpr size_t kNames = 36;
-inline constexpr size_t kCharacters = 656;
-inline constexpr size_t kGears = 2460;
-inline constexpr size_t kBlockTail = 3660; ///< Block bytes 5,704 to the end.
-inline constexpr size_t kExtension = 7004; ///< The end of the game's own part, and Corvath's tag.
-inline constexpr size_t kExpansionMode = 7008;
-inline constexpr size_t kRestoreCount = 7009;
-inline constexpr size_t kRestoreEntries = 7010;
-inline constexpr size_t kRestoreEnd = 7861; ///< One past the last byte that entries may take.
-inline constexpr size_t kExpansionName = 7861;
-inline constexpr size_t kPartyOrder = 7925;
-inline constexpr size_t kForms = 7929;
-inline constexpr size_t kStartKind = 7930;
-inline constexpr size_t kChecksum = 7935;
-} // namespace save_offset
-
 inline constexpr size_t kSaveExpansionNameLength = 64;
 inline constexpr std::string_view kExtensionTag = "CRVH";
 /// The folder name of the example expansion, which a save in expansion mode 2 with no name plays.

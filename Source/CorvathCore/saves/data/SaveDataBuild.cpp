@@ -1,7 +1,5 @@
 #include "saves/data/SaveDataBuild.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "kernel/state/GameState.h"
 #include "kernel/state/StoryRules.h"
 #include "saves/data/RestoreEntries.h"
@@ -9,11 +7,10 @@
 #include "text/tables/KernelNameTables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvath {
 namespace {
-
-using namespace save_offset;
 
 /// The character in each place of the display order, kNoCharacter where none counts.
 PartySlots shownMembers(const GameState& game)
@@ -33,75 +30,70 @@ PartySlots shownMembers(const GameState& game)
     return members;
 }
 
-void writeSummary(SaveData& save, const GameState& game, ByteSpan block, u8 slot)
+void writeSummary(SaveImage& save, const GameState& game, u8 slot)
 {
-    std::span<u8> bytes = save.bytes;
-    storeAt<u32>(bytes, kFrameCounter, game.frameCounter);
+    SaveSummary& summary = save.summary;
+    summary.frameCounter = game.frameCounter;
     const PartySlots members = shownMembers(game);
     for (size_t k = 0; k < kPartySize; ++k) {
         const u8 character = members[k];
-        if (character == kNoCharacter) {
-            bytes[kMemberShown + k] = kNoCharacter;
+        summary.shown[k] = kNoCharacter;
+        if (character == kNoCharacter)
             continue;
-        }
-        const ByteSpan record = block.subspan(characterRecordOffset(character), kRecordSize);
-        storeAt<u16>(bytes, kMemberCurrentHp + 2 * k, loadAt<u16>(record, 76));
-        storeAt<u16>(bytes, kMemberMaxHp + 2 * k, loadAt<u16>(record, 78));
-        bytes[kMemberByte80 + k] = record[80];
-        bytes[kMemberByte82 + k] = record[82];
-        bytes[kMemberByte98 + k] = record[98];
-        bytes[kMemberByte99 + k] = record[99];
-        bytes[kMemberShown + k] = game.characterForms.baseCharacter(character);
+        const CharacterRecord& record = game.character(character);
+        summary.hp[k] = record.stat(CharacterStat::Hp);
+        summary.maxHp[k] = record.stat(CharacterStat::MaxHp);
+        summary.ep[k] = static_cast<u8>(record.stat(CharacterStat::Ep));
+        summary.maxEp[k] = static_cast<u8>(record.stat(CharacterStat::MaxEp));
+        summary.level[k] = record.level;
+        summary.etherLevel[k] = record.etherLevel;
+        summary.shown[k] = game.characterForms.baseCharacter(character);
     }
-    bytes[kSlot] = slot;
+    summary.slot = slot;
 }
 
 /// Names go into the save as glyph indices. A character that the glyph map lacks ends the name there: the game
 /// would store a marker that no load can read back.
-void writeNames(SaveData& save, GameState& game, const KernelNameTables& names, u8 leadByte)
+void writeNames(SaveImage& save, GameState& game, const KernelNameTables& names, u8 leadByte)
 {
     for (u32 i = 0; i < kNameCount; ++i) {
-        NameIndices indices = gameTextToName(game.name(i), leadByte, names);
+        NameIndices& indices = save.names[i];
+        indices = gameTextToName(game.name(i), leadByte, names);
         std::fill(std::ranges::find(indices, kUnmappedNameGlyph), indices.end(), u16{0});
-        for (size_t k = 0; k < kNameLength; ++k)
-            storeAt<u16>(save.bytes, kNames + i * kNameSize + 2 * k, indices[k]);
         if (const Result<NameText> text = nameToGameText(indices, 0, names); text.ok())
             std::ranges::copy(*text, game.name(i).begin());
     }
 }
 
-void writeGears(SaveData& save, ByteSpan block)
+SavedGear savedGear(const GearRecord& gear)
 {
-    for (u32 g = 0; g < kGearCount; ++g) {
-        const ByteSpan gear = block.subspan(gearRecordOffset(g), kRecordSize);
-        const auto out = std::span(save.bytes).subspan(kGears + kSavedGearSize * g, kSavedGearSize);
-        const auto copy = [&](const GearFieldCopy& field) {
-            std::copy_n(gear.begin() + field.gearOffset, field.size, out.begin() + field.saveOffset);
-        };
-        std::ranges::for_each(kSavedGearParts, copy);
-        std::ranges::for_each(kSavedGearState, copy);
-    }
+    SavedGear saved{};
+    std::memcpy(saved.build.data(), &gear, kGearBuildSize);
+    saved.itemBytes = gear.itemBytes;
+    saved.hp = gear.hp;
+    saved.fuel = gear.fuel;
+    saved.wearPercent = gear.wearPercent;
+    saved.byte116 = gear.byte116;
+    saved.tolerance = gear.tolerance;
+    return saved;
 }
 
 } // namespace
 
 SaveData buildSaveData(GameState& game, SavePlace place, const KernelNameTables& names, u8 leadByte)
 {
-    std::array<u8, kStateBlockSize> block;
-    std::ranges::copy(game.block(), block.begin());
-    for (size_t k = 0; k < game.extraVariables.size(); ++k)
-        storeAt<u16>(block, kBattleWordsOffset + 2 * k, game.extraVariables[k]);
-    game.setBlock(block);
+    game.blockTail().battleWords = game.extraVariables;
     game.setVariable(kDiscIndexVariable, place.disc);
-    std::ranges::copy(game.block(), block.begin());
 
-    SaveData save;
-    writeSummary(save, game, block, place.slot);
-    std::copy_n(block.begin() + kCharacterBlockOffset, kCharacterBlockSize, save.bytes.begin() + kCharacters);
-    std::copy(block.begin() + kBlockTailOffset, block.end(), save.bytes.begin() + kBlockTail);
+    SaveImage save{};
+    writeSummary(save, game, place.slot);
+    for (u32 k = 0; k < kCharacterCount; ++k)
+        save.characters[k] = game.character(k);
+    save.blockTail = game.blockTail();
     writeNames(save, game, names, leadByte);
-    writeGears(save, block);
-    return save;
+    for (u32 g = 0; g < kGearCount; ++g)
+        save.gears[g] = savedGear(game.gear(g));
+    return saveDataOf(save);
 }
 
 namespace {
@@ -117,17 +109,16 @@ bool hasExtensionFields(const GameState& game)
            game.characterForms.pack() != 0 || game.startKind != StartKind::Ordinary;
 }
 
-void writeExtensionBlock(SaveData& save, const GameState& game)
+void writeExtensionBlock(SaveExtension& extension, const GameState& game)
 {
-    std::span<u8> bytes = save.bytes;
-    std::ranges::copy(kExtensionTag, bytes.begin() + kExtension);
-    bytes[kExpansionMode] = static_cast<u8>(game.expansionMode);
+    std::ranges::copy(kExtensionTag, extension.tag.begin());
+    extension.expansionMode = static_cast<u8>(game.expansionMode);
     if (game.expansionMode == ExpansionMode::Expansion)
-        std::copy_n(game.expansionName.begin(), std::min(game.expansionName.size(), kSaveExpansionNameLength),
-                    bytes.begin() + kExpansionName);
-    storeAt<u32>(bytes, kPartyOrder, packPartyOrder(game.partyOrder));
-    bytes[kForms] = game.characterForms.pack();
-    bytes[kStartKind] = static_cast<u8>(game.startKind);
+        std::copy_n(game.expansionName.begin(), std::min(game.expansionName.size(), extension.expansionName.size()),
+                    extension.expansionName.begin());
+    extension.partyOrder = std::bit_cast<std::array<u8, 4>>(packPartyOrder(game.partyOrder));
+    extension.forms = game.characterForms.pack();
+    extension.startKind = static_cast<u8>(game.startKind);
 }
 
 } // namespace
@@ -145,13 +136,17 @@ SaveData saveDataFromGameState(GameState& game, SavePlace place, const KernelNam
         SaveData released = buildSaveData(resumable, place, names, leadByte);
         u8 count = 0;
         if (const std::optional<Bytes> entries = restoreEntriesBetween(save, released, count)) {
-            released.bytes[kRestoreCount] = count;
-            std::ranges::copy(*entries, released.bytes.begin() + kRestoreEntries);
-            save = released;
+            SaveImage image = saveImageOf(released);
+            image.extension.restoreCount = count;
+            std::ranges::copy(*entries, image.extension.restoreEntries.begin());
+            save = saveDataOf(image);
         }
     }
-    if (hasExtensionFields(game))
-        writeExtensionBlock(save, game);
+    if (hasExtensionFields(game)) {
+        SaveImage image = saveImageOf(save);
+        writeExtensionBlock(image.extension, game);
+        save = saveDataOf(image);
+    }
     return sealSaveData(save);
 }
 
