@@ -1,0 +1,102 @@
+#include "battle/support/CommandFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::CommandFixture;
+
+/// A member of five attack points whose ring has opened his attack on the enemy.
+struct ComboFixture : CommandFixture {
+    ComboFixture()
+    {
+        kernel.input.firstTargets[0] = kEnemy;
+        tables.nextAttacks[0] = {1, 2, 3};
+        tables.nextAttacks[1] = {4, 5, 6};
+        tables.nextAttacks[4] = {1, 2, 3};
+        tables.turnDelays[5][4] = 14;
+        tables.combos[0] = {2, 0, 255, 255, 255, 255, 255}; // Square, circle.
+        tables.comboDaravuvads[kCharacter][0] = 1;
+        openRing();
+        press(MenuInput::Circle);
+        press(MenuInput::None); // The approach has played.
+        press(MenuInput::None); // The ring hands over to the attack's input.
+    }
+};
+
+TEST(ComboInput, APressIsOneHitAndSetsTheNextTurn)
+{
+    ComboFixture f;
+    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].kind, static_cast<u8>(TaskKind::ComboInput));
+    f.press(MenuInput::Square);
+    f.press(MenuInput::None);
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.attackPoints, 4);
+    EXPECT_EQ(f.kernel.queueCount, 1u);
+    EXPECT_EQ(f.kernel.queue[0].targetMask, 1u << CommandFixture::kEnemy);
+    // 14 x 1,872,500 >> 20.
+    EXPECT_EQ(f.kernel.clock.armedCounters[0], 25);
+    EXPECT_EQ(f.kernel.input.bankAp, 1);
+}
+
+TEST(ComboInput, CancelBeforeAHitGoesBackToTheRingAndAfterOneEndsTheInput)
+{
+    ComboFixture f;
+    f.press(MenuInput::Cross);
+    EXPECT_EQ(f.kernel.input.menuKind, 1);
+    EXPECT_EQ(f.kernel.input.comboFinished, 0);
+
+    ComboFixture g;
+    g.press(MenuInput::Square);
+    g.press(MenuInput::None);
+    g.press(MenuInput::None);
+    g.press(MenuInput::None);
+    g.press(MenuInput::Cross);
+    EXPECT_EQ(g.kernel.input.comboFinished, 1);
+    EXPECT_EQ(g.kernel.queue[g.kernel.queueCount].performance, 254);
+}
+
+TEST(ComboInput, ALockedButtonBuzzesAndCancels)
+{
+    ComboFixture f;
+    f.kernel.input.commandWords[0][0] = 1; // Square's word.
+    f.stage.stageEffects.clear();
+    f.press(MenuInput::Square);
+    EXPECT_THAT(f.stage.stageEffects, ::testing::Contains(MenuSound::Locked));
+    EXPECT_EQ(f.kernel.input.menuKind, 1);
+    EXPECT_EQ(f.kernel.queueCount, 0u);
+}
+
+TEST(ComboInput, AComboEndsInTheDaravuvadOnlyWhenItIsLearned)
+{
+    for (const bool learned : {true, false}) {
+        ComboFixture f;
+        f.game.sideRecord(CommandFixture::kCharacter).learnedMasks[0] = learned ? 0x4000 : 0;
+        f.press(MenuInput::Square);
+        f.press(MenuInput::None);
+        f.press(MenuInput::None);
+        f.press(MenuInput::None);
+        f.press(MenuInput::Circle);
+        EXPECT_EQ(f.kernel.input.attackKind, learned ? 9 : 1) << learned;
+        EXPECT_EQ(f.kernel.input.daravuvadCounter, learned ? 1 : 0);
+        f.press(MenuInput::None);
+        EXPECT_EQ(f.kernel.input.attackPoints, 1);
+        EXPECT_EQ(f.kernel.input.attackKind, learned ? 9 : 6) << "an ordinary circle after a square";
+        EXPECT_FALSE(f.kernel.failed());
+    }
+}
+
+TEST(ComboInput, TooFewPointsBuzz)
+{
+    ComboFixture f;
+    f.kernel.input.attackPoints = 2;
+    f.stage.stageEffects.clear();
+    f.press(MenuInput::Circle);
+    EXPECT_THAT(f.stage.stageEffects, ::testing::Contains(MenuSound::Locked));
+    EXPECT_EQ(f.kernel.input.comboFinished, 0);
+    EXPECT_EQ(f.kernel.queueCount, 0u);
+}
+
+} // namespace
+} // namespace corvath
