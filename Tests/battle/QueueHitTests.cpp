@@ -79,3 +79,29 @@ TEST(AutoAction, AMemberActingByHimselfHitsHisTarget)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(AutoAction, AMemberActingByHimselfCastsHisVidizOnHisTarget)
+{
+    testing::CommandFixture f;
+    f.seed = 3; // Rolls 47 and 7, then the draw 10365: character 1's Vidiz 1.
+    f.game.sideRecord(testing::CommandFixture::kCharacter).learnedMasks[1] = 0x4000;
+    f.kernel.combatants[0].ep = 30;
+    f.kernel.attacks[attackRecordIndex(0, false, 23)].cost = 12;
+    startAutoAction(f.kernel, 0);
+    for (int frame = 0; frame < 10 && stepCommandInput(f.kernel, MenuInput::None); ++frame)
+        if (f.kernel.input.tasks[f.kernel.input.taskCount - 1].state == 2)
+            f.kernel.prepareShowRoutine(); // The show plays the cast.
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.taskCount, 0);
+    EXPECT_EQ(f.kernel.combatants[0].ep, 18);
+    EXPECT_EQ(f.kernel.input.attackKind, 24) << "Vidiz 1 on foot";
+    ASSERT_EQ(f.kernel.queueCount, 1u);
+    EXPECT_EQ(f.kernel.queue[0].targetMask, 1u << testing::CommandFixture::kEnemy);
+    EXPECT_EQ(f.kernel.queue[1].performance, 254);
+}
+
+} // namespace
+} // namespace corvath

@@ -63,6 +63,7 @@ TaskStep runTask(BattleKernel& kernel, CommandTask& task)
     case TaskKind::TargetChoice: return runTargetSelection(kernel, task);
     case TaskKind::AttackTarget: return runAttackTarget(kernel, task);
     case TaskKind::ComboInput: return runComboInput(kernel, task);
+    case TaskKind::CarryOutVidiz: return runCarryOutVidiz(kernel, task);
     case TaskKind::GunnerPanelOn: return runGunnerPanelOn(kernel, task);
     case TaskKind::GunnerPanelOff: return runGunnerPanelOff(kernel, task);
     case TaskKind::Wait: return runWait(kernel, task);

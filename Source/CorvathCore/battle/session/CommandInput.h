@@ -85,6 +85,7 @@ void lockTarget(BattleKernel& kernel, u32 slot);
 TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task);
 TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task);
 TaskStep runComboInput(BattleKernel& kernel, CommandTask& task);
+TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task);
 TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task);
 TaskStep runTargetSelection(BattleKernel& kernel, CommandTask& task);
 
