@@ -22,4 +22,12 @@ struct BattleRewards {
     std::array<std::array<u8, 7>, 3> statsAfter;
 };
 
+class BattleKernel;
+
+/// What a won battle leaves for good: the defeated enemies' experience and money, shared among the party and the
+/// characters who did not fight, the levels and stats that follow, what the fighters learn, their battle state
+/// written back and the enemies' drops. Stores them in the game state and their figures in the kernel's
+/// `BattleRewards`; whether the results are to be shown.
+bool computeBattleRewards(BattleKernel& kernel, ByteSpan growthTable);
+
 } // namespace corvath

@@ -173,7 +173,7 @@ bool tryEscape(BattleKernel& kernel)
 void storePartyToGameState(BattleKernel& kernel)
 {
     for (u32 slot = 0; slot < kPartySlotCount && !kernel.failed(); ++slot)
-        if (kernel.party.characters[slot] != kNoCharacterHere)
+        if (kernel.party.characters[slot] != kNoCharacterHere && kernel.party.characters[slot] != kNoCharacter)
             storeMember(kernel, slot);
 }
 

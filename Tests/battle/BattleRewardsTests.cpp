@@ -1,0 +1,147 @@
+#include "battle/results/BattleRewards.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/support/KernelFixture.h"
+#include "kernel/state/GameState.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::KernelFixture;
+
+constexpr u32 kGrowthSize = 2992 + 4 * 100;
+constexpr u8 kEnemy = 3;
+constexpr s32 kFarOff = 1'000'000;
+
+/// A won battle against one fallen enemy; every character stays far from his next level unless a test says.
+struct RewardFixture : KernelFixture {
+    RewardFixture() : growth(kGrowthSize, 0)
+    {
+        kernel.links.game = &game;
+        kernel.party.characters = {127, 127, 127};
+        for (u32 c = 0; c < kCharacterCount; ++c) {
+            game.character(c).toNextLevel = kFarOff;
+            game.character(c).toNextEtherLevel = kFarOff;
+        }
+        for (u32 level = 1; level < 100; ++level)
+            setToNext(level, 100);
+        Combatant& enemy = standing(kEnemy, 0);
+        enemy.status0 = 0x8000;
+    }
+
+    void member(u32 slot, u8 character)
+    {
+        standing(slot, 50).character = character;
+        kernel.party.characters[slot] = character;
+        kernel.places[slot].id = character;
+    }
+    void setToNext(u32 level, u32 amount)
+    {
+        for (u32 i = 0; i < 4; ++i)
+            growth[2988 + 4 * level + i] = static_cast<u8>(amount >> (8 * i));
+    }
+    bool rewards() { return computeBattleRewards(kernel, growth); }
+
+    GameState game;
+    std::vector<u8> growth;
+};
+
+TEST(BattleRewards, TwoFightersShareTheTotalAndTheOthersTakeThreeQuartersOfAThird)
+{
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "each track takes the whole share" : "the share split between the tracks");
+        RewardFixture f;
+        f.member(0, 0);
+        f.member(1, 1);
+        f.kernel.combatants[kEnemy].word332 = 100;
+        f.game.setProgressFlags(whole ? 0x8000 : 0);
+        EXPECT_TRUE(f.rewards());
+        // 100 / 2 = 50 for each fighter, halved by weights of 1 and 1; (100 / 3) x 3 / 4 = 24 for the rest.
+        const u32 track = whole ? 50 : 25;
+        for (const u32 c : {0u, 1u}) {
+            EXPECT_EQ(f.game.character(c).experience, track);
+            EXPECT_EQ(f.game.character(c).etherExperience, track);
+            EXPECT_EQ(f.kernel.rewards.experienceGained[c], track);
+        }
+        for (const u32 c : {2u, 10u}) {
+            EXPECT_EQ(f.game.character(c).experience, 24u);
+            EXPECT_EQ(f.game.character(c).etherExperience, 24u);
+        }
+        EXPECT_EQ(f.kernel.rewards.experienceTotal, 100u);
+    }
+}
+
+TEST(BattleRewards, MoneyStopsAt9999999)
+{
+    RewardFixture f;
+    f.member(0, 0);
+    f.kernel.combatants[kEnemy].word342 = 50;
+    f.kernel.options.gold = 2; // doubles it
+    f.game.setMoney(9'999'900);
+    f.rewards();
+    EXPECT_EQ(f.kernel.rewards.moneyGained, 100u);
+    EXPECT_EQ(f.game.money(), 9'999'999u);
+}
+
+TEST(BattleRewards, AFallenPartyIsPaidButGainsNothing)
+{
+    RewardFixture f;
+    f.member(0, 0);
+    f.kernel.combatants[0].status0 = 0x8000;
+    f.kernel.combatants[1].status0 = 0x8000;
+    f.kernel.combatants[2].status0 = 0x8000;
+    f.kernel.combatants[kEnemy].word332 = 100;
+    f.kernel.combatants[kEnemy].word342 = 7;
+    f.rewards();
+    EXPECT_EQ(f.game.money(), 7u);
+    EXPECT_EQ(f.game.character(0).experience, 0u);
+    EXPECT_EQ(f.seed, 1u) << "no drop is rolled";
+}
+
+TEST(BattleRewards, ALevelUpFollowsTheGrowthTable)
+{
+    RewardFixture f;
+    f.member(0, 0);
+    f.kernel.combatants[kEnemy].word332 = 20; // 10 to each track
+    CharacterRecord& record = f.game.character(0);
+    record.level = 1;
+    f.kernel.combatants[0].level = 1;
+    record.toNextLevel = 10;
+    record.stat(CharacterStat::MaxHp) = 100;
+    record.attack = record.defence = record.hit = record.evade = 10;
+    const auto put = [&](u32 offset, u8 value) { f.growth[offset] = value; };
+    put(184, 500 & 0xFF);
+    put(185, 500 >> 8);
+    put(188, 100);
+    put(190, 50);
+    put(192, 80);
+    put(194, 10);
+    f.rewards();
+    // Five rolls from seed 1: 38, 58, 13, 15, 51. Hit points gain (497 x 38) / 9800 + 2; a stat grows when its
+    // share of the way, (T - v) x 100 / 98, plus the roll is at least 100.
+    EXPECT_EQ(record.level, 2);
+    EXPECT_EQ(record.toNextLevel, 100);
+    EXPECT_EQ(record.stat(CharacterStat::MaxHp), 103);
+    EXPECT_EQ(record.attack, 11);
+    EXPECT_EQ(record.defence, 10);
+    EXPECT_EQ(record.hit, 10);
+    EXPECT_EQ(record.evade, 10);
+    EXPECT_EQ(f.kernel.rewards.levelsGained[0][0], 1);
+}
+
+TEST(BattleRewards, ALevelThatNeedsNothingStopsTheRewardsWithAFault)
+{
+    RewardFixture f;
+    f.member(0, 0);
+    f.kernel.combatants[kEnemy].word332 = 20;
+    f.game.character(0).toNextLevel = 5;
+    f.setToNext(1, 0);
+    f.game.character(0).level = 0;
+    f.rewards();
+    EXPECT_EQ(f.kernel.fault, RulesFault::ReadPastTable);
+    EXPECT_EQ(f.game.character(0).level, 1);
+}
+
+} // namespace
+} // namespace corvath
