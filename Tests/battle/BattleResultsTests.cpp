@@ -172,3 +172,37 @@ TEST(BattleResults, TheBattlesItemsGoBackAndTheOutcomeIsPacked)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(BattleResults, AWonBattlePaysAndShowsWhatItGave)
+{
+    testing::CommandFixture f;
+    BattleKernel& k = f.kernel;
+    f.kernel.places[1].id = f.kernel.places[2].id = 127;
+    std::vector<u8> growth(2992 + 4 * 100, 0);
+    for (u32 c = 0; c < kCharacterCount; ++c)
+        f.game.character(c).toNextLevel = f.game.character(c).toNextEtherLevel = 1'000'000;
+    k.combatants[testing::CommandFixture::kEnemy].status0 = 0x8000;
+    k.combatants[testing::CommandFixture::kEnemy].word332 = 100;
+    k.endCode = 1;
+    k.prepareResults();
+    u32 frames = 0;
+    while (frames < 400) {
+        ++frames;
+        k.input.inputCode = k.script.confirmWait ? 4 : 255;
+        if (!runResultSteps(k, growth, 0))
+            break;
+    }
+    EXPECT_LT(frames, 400u);
+    EXPECT_FALSE(k.failed());
+    EXPECT_THAT(f.stage.hudCommands, ::testing::Contains(Hud{43, 0, 0})) << "the results opened";
+    // The one fighter takes the whole 100, split between his two tracks.
+    EXPECT_EQ(f.game.character(testing::CommandFixture::kCharacter).experience, 50u);
+    EXPECT_EQ(k.baseStats[0].words60[0], 50u) << "the tally shows it";
+    EXPECT_EQ(k.endCode, 1);
+}
+
+} // namespace
+} // namespace corvath

@@ -1,6 +1,7 @@
 #include "battle/results/BattleResults.h"
 
 #include "base/ByteReader.h"
+#include "battle/results/BattleRewards.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
@@ -72,15 +73,14 @@ u16 newlyLearned(BattleKernel& kernel, u32 slot, u32 word)
     return static_cast<u16>(kernel.secondRecordWord(character, 2 * word) & ~atStart);
 }
 
-/// Whether the state block rewards the battle; the rewards themselves are the growth rules', which are not run
-/// yet, so a won battle shows nothing.
-bool rewardsBattle(BattleKernel& kernel, u8 headerByte)
+/// A battle won outright is rewarded; whether the rewards are to be shown.
+bool rewardBattle(BattleKernel& kernel, ByteSpan growthTable, u8 headerByte)
 {
     if (kernel.endCode >= 0x40 || kernel.endCode == 0x21 || headerByte == 3 || kernel.endRequests.requests[2] != 0)
         return false;
     if (kernel.links.stage)
         kernel.links.stage->loadExtraSoundBank();
-    return false;
+    return computeBattleRewards(kernel, growthTable);
 }
 
 enum class Next : u8 { Continue, Frame };
@@ -164,7 +164,7 @@ Next closePanels(BattleKernel& kernel)
 }
 
 /// One state of the display.
-Next runState(BattleKernel& kernel, u8 headerByte)
+Next runState(BattleKernel& kernel, ByteSpan growthTable, u8 headerByte)
 {
     ResultSteps& r = kernel.results;
     const auto go = [&](u8 state, Next next) {
@@ -176,7 +176,7 @@ Next runState(BattleKernel& kernel, u8 headerByte)
     case 2:
         hudCommand(kernel, 42);
         kernel.writeBackBattleItems();
-        r.showResults = rewardsBattle(kernel, headerByte);
+        r.showResults = rewardBattle(kernel, growthTable, headerByte);
         return go(r.showResults ? 3 : 33, Next::Continue);
     case 3:
         confirmWait(kernel) = 0;
@@ -305,7 +305,7 @@ void addDrop(GameState& game, InventoryKind kind, u8 item, u8 count)
 
 } // namespace
 
-bool runResultSteps(BattleKernel& kernel, ByteSpan, u8 headerByte)
+bool runResultSteps(BattleKernel& kernel, ByteSpan growthTable, u8 headerByte)
 {
     ResultSteps& r = kernel.results;
     while (r.running == 1 && !kernel.failed()) {
@@ -313,7 +313,7 @@ bool runResultSteps(BattleKernel& kernel, ByteSpan, u8 headerByte)
             r.running = 0;
             return false;
         }
-        if (runState(kernel, headerByte) == Next::Frame)
+        if (runState(kernel, growthTable, headerByte) == Next::Frame)
             return r.running == 1;
     }
     return false;
