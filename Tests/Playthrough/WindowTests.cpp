@@ -55,6 +55,32 @@ TEST(Window, FullScreenIsSavedAtOnceAndGivesWayToThreeQuartersOfTheDesktop)
     EXPECT_EQ(game.picture().size, (Size{desktop.width * 3 / 4, desktop.height * 3 / 4}));
 }
 
+TEST(Window, FullScreenAndBackGivesTheWindowTheSizeItLeft)
+{
+    Playthrough game({.discs = {1}});
+    game.start();
+    game.runFrames(1);
+    const Size windowed = game.picture().size;
+    const Size desktop = game.application().Window()->desktopSize();
+    ASSERT_NE(windowed, (Size{desktop.width * 3 / 4, desktop.height * 3 / 4}));
+
+    game.send(platform::FullScreenToggleEvent{});
+    game.runFrames(1);
+    EXPECT_EQ(game.picture().size, desktop);
+    game.send(platform::FullScreenToggleEvent{});
+    game.runFrames(1);
+    EXPECT_EQ(game.picture().size, windowed);
+}
+
+TEST(Window, ASizeLargerThanTheDisplayIsFittedToIt)
+{
+    Playthrough game({.discs = {1}});
+    game.writeSettings("display.window_size = 99999x99999\n");
+    game.start();
+    game.runFrames(1);
+    EXPECT_EQ(game.picture().size, game.application().Window()->desktopSize());
+}
+
 TEST(Window, ThePointerShowsOverANoticeAndHidesOverTheGame)
 {
     Playthrough game({.discs = {}});

@@ -45,11 +45,10 @@ void UCorvathViewportClient::InputTouch(const platform::TouchEvent& touch)
     game_.TouchControls.HandleTouch(touch, window_.size());
 }
 
+/// The window follows the setting, so that it comes back from full screen at the size it had.
 void UCorvathViewportClient::ToggleFullScreen()
 {
-    const bool fullScreen = !window_.isFullScreen();
-    window_.setFullScreen(fullScreen);
-    OnFullScreenToggled(fullScreen);
+    OnFullScreenToggled(!window_.isFullScreen());
 }
 
 void UCorvathViewportClient::OnFullScreenToggled(bool fullScreen)

@@ -4,13 +4,18 @@
 #include "Platform/Window/Window.h"
 #include "Shell/PlayerSettingsSubsystem.h"
 
+#include <algorithm>
+
 namespace corvath {
 namespace {
 
-platform::Size WindowedSize(WindowSizeSetting setting, platform::Size desktop)
+/// A size larger than the display would put the window off the screen and ask the GPU for more than it has.
+platform::Size WindowedSize(WindowSizeSetting setting, platform::Size beforeFullScreen, platform::Size desktop)
 {
     if (setting.isSet())
-        return {setting.width, setting.height};
+        return {std::min(setting.width, desktop.width), std::min(setting.height, desktop.height)};
+    if (!beforeFullScreen.empty())
+        return beforeFullScreen;
     return {desktop.width * 3 / 4, desktop.height * 3 / 4};
 }
 
@@ -22,6 +27,8 @@ UGameWindowSubsystem::UGameWindowSubsystem(UPlayerSettingsSubsystem& settings, p
       settingsBinding_(settings.OnSettingsChanged.Add([this] { ApplyWindowSettings(); }))
 {
     ApplyWindowSettings();
+    // The size that the window opened with before a full screen at start was never the player's.
+    sizeBeforeFullScreen_ = {};
 }
 
 void UGameWindowSubsystem::SetFocus(bool focused)
@@ -50,9 +57,12 @@ void UGameWindowSubsystem::ApplyWindowSettings()
     appliedSize_ = display.windowSize;
     appliedFullScreen_ = display.fullScreen;
 
-    if (window_->isFullScreen() != display.fullScreen)
+    if (window_->isFullScreen() != display.fullScreen) {
+        if (display.fullScreen)
+            sizeBeforeFullScreen_ = window_->size();
         window_->setFullScreen(display.fullScreen);
-    const platform::Size size = WindowedSize(display.windowSize, window_->desktopSize());
+    }
+    const platform::Size size = WindowedSize(display.windowSize, sizeBeforeFullScreen_, window_->desktopSize());
     if (!display.fullScreen && window_->size() != size)
         window_->setWindowedSize(size);
 }

@@ -37,6 +37,8 @@ private:
     /// Only a change is applied, so a window that the player has dragged to another size keeps it.
     WindowSizeSetting appliedSize_;
     bool appliedFullScreen_ = false;
+    /// What the window comes back to from full screen while the settings name no size; empty until then.
+    platform::Size sizeBeforeFullScreen_;
     FChangeEvent::FHandle settingsBinding_;
 };
 
