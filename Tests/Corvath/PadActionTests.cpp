@@ -44,6 +44,25 @@ TEST_F(PadActionsTest, BoundKeysOfEveryDeviceHoldTheirButtons)
     EXPECT_EQ(actions->ReadPad(input).buttons, PadButtons{R1});
 }
 
+TEST_F(PadActionsTest, AConsoleButtonLeftWithNoKeyThereIsKeepsItsDefaultKeys)
+{
+    CapturedLog log;
+    Apply([](ControlSettings& c) {
+        c.setBindingList(BindingAction::Up, {"NoSuchKey", "Gamepad_Nothing"});
+        c.keysOf(BindingAction::Cross).clear();
+        // The system's own controls may go unbound.
+        c.keysOf(BindingAction::MessageLog).clear();
+    });
+    Press(*platform::findKey("W"));
+    Press(Enter);
+    Press(*platform::findKey("L"));
+    EXPECT_EQ(actions->ReadPad(input).buttons, (PadButtons{Up, Cross}));
+    EXPECT_THAT(actions->ReadPortActions(input), testing::IsEmpty());
+    EXPECT_THAT(log.take(platform::LogLevel::Warning),
+                testing::IsSupersetOf({"controls.up names no key there is, so it keeps its default keys",
+                                       "controls.cross names no key there is, so it keeps its default keys"}));
+}
+
 TEST_F(PadActionsTest, AnActionIsHeldFromTheSmallestValueThatItsThresholdAllows)
 {
     // The mouse has no dead zone, so its travel reaches the action as it is.

@@ -2,6 +2,8 @@
 
 #include "CorvathLog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace corvath {
@@ -51,6 +53,27 @@ u8 StickByte(float offset)
     return static_cast<u8>(std::clamp(std::floor(128 + 128 * offset), 0.0f, 255.0f));
 }
 
+bool IsKeyThereIs(const std::string& name)
+{
+    return !splitKeyChord(name) && platform::findKey(stripKeySign(name));
+}
+
+/// A console button that no key there is holds would lock the player out (none could talk or walk): such a button
+/// keeps its default keys. Those may take a key from a button already looked at, hence a second look.
+void KeepConsoleButtonsBound(ControlSettings& controls)
+{
+    const ControlSettings defaults = fillDefaultControls(controls.buttonLayout);
+    for (int look = 0; look < 2; ++look)
+        for (const BindingAction action : kBindingActions) {
+            if (!padBitOfAction(action) || std::ranges::any_of(controls.keysOf(action), IsKeyThereIs))
+                continue;
+            controls.setBindingList(action, defaults.keysOf(action));
+            std::string key = kActionNames[static_cast<size_t>(action)];
+            std::ranges::transform(key, key.begin(), [](char c) { return std::tolower(c); });
+            LogCorvath.warning("controls.%s names no key there is, so it keeps its default keys", key.c_str());
+        }
+}
+
 } // namespace
 
 std::unique_ptr<UPadActions> UPadActions::Create()
@@ -74,6 +97,7 @@ void UPadActions::ApplyBindings(const ControlSettings& controls)
     context_.UnmapAll();
     if (&controls != &Controls)
         Controls = controls;
+    KeepConsoleButtonsBound(Controls);
     Stick = DirectionStick(Controls);
     MouseScale = sensitivityScale(Controls.mouseSensitivity);
     StickScale = stickSensitivityScale(Controls.stickSensitivity);
