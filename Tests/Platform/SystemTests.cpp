@@ -53,6 +53,22 @@ TEST(LogFile, HoldsEachLineAtOnceAndKeepsEarlierLogsForAFewDays)
     EXPECT_TRUE(fs::exists(folder / "Other.log"));
 }
 
+TEST(Log, ALineThatComesAgainAtOnceIsWrittenOnceWithItsCount)
+{
+    constexpr LogCategory category{"LogTest"};
+    const TemporaryFolder folder;
+    const LogFile log(folder / "Game.log");
+    for (int time = 0; time < 1000; ++time)
+        category.error("The picture could not be drawn");
+    category.warning("The picture could not be drawn");
+    category.warning("Something else");
+    const std::string text = readText(log.path());
+    EXPECT_THAT(text, ContainsRegex("LogTest: Error: The picture could not be drawn\n"
+                                    "[^\n]*LogTest: Error: The line above came 999 more times\n"
+                                    "[^\n]*LogTest: Warning: The picture could not be drawn\n"
+                                    "[^\n]*LogTest: Warning: Something else\n$"));
+}
+
 TEST(TaskPool, RunsEveryIndexOnceEvenFromItsOnlyWorker)
 {
     TaskPool pool(1);

@@ -9,9 +9,24 @@
 namespace platform {
 namespace {
 
+/// A line that comes again and again at once (a fault met in every frame) is written once, and then how often it
+/// came, when another line follows.
+struct Repeats {
+    const char* category = nullptr;
+    LogLevel level = LogLevel::Log;
+    std::string message;
+    int count = 0;
+
+    bool same(const LogCategory& other, const LogLine& line) const
+    {
+        return category == other.name && level == line.level && message == line.message;
+    }
+};
+
 struct Listeners {
     std::mutex mutex;
     std::vector<const std::function<void(const LogLine&)>*> callbacks;
+    Repeats repeats;
 };
 
 Listeners& listeners()
@@ -49,17 +64,38 @@ std::string formatted(const char* format, std::va_list arguments)
     return text;
 }
 
+LogLine makeLine(const char* category, LogLevel level, std::string message)
+{
+    LogLine line{level, std::move(message), {}};
+    line.text = timeStamp() + category + ": " + levelPrefix(level) + line.message + '\n';
+    return line;
+}
+
+/// Under the lock.
+void emit(const LogLine& line)
+{
+    std::fputs(line.text.c_str(), stderr);
+    for (const auto* callback : listeners().callbacks)
+        (*callback)(line);
+}
+
 void write(const LogCategory& category, LogLevel level, const char* format, std::va_list arguments)
 {
     if (!category.allows(level))
         return;
-    LogLine line{level, formatted(format, arguments), {}};
-    line.text = timeStamp() + category.name + ": " + levelPrefix(level) + line.message + '\n';
+    const LogLine line = makeLine(category.name, level, formatted(format, arguments));
 
     const std::lock_guard lock(listeners().mutex);
-    std::fputs(line.text.c_str(), stderr);
-    for (const auto* callback : listeners().callbacks)
-        (*callback)(line);
+    Repeats& repeats = listeners().repeats;
+    if (repeats.same(category, line)) {
+        ++repeats.count;
+        return;
+    }
+    if (repeats.count > 0)
+        emit(makeLine(repeats.category, repeats.level,
+                      "The line above came " + std::to_string(repeats.count) + " more times"));
+    repeats = {category.name, level, line.message, 0};
+    emit(line);
 }
 
 } // namespace
