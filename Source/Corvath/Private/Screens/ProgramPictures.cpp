@@ -41,6 +41,8 @@ void FProgramPictures::DropFollowers()
 {
     bootNotice_.reset();
     fieldNotice_.reset();
+    // A new boot, a loaded state's among them, is a cut: what the game showed before it is nothing to fade from.
+    currentPicture_ = emptyPicture_;
 }
 
 FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const ProgramRunner& runner, float fraction,

@@ -25,7 +25,7 @@ public:
 
     /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before.
     void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted);
-    /// The screens that were followed have gone with their kernel.
+    /// The screens that were followed have gone with their kernel, and no program fades from their last picture.
     void DropFollowers();
 
     /// `fraction` is how far the display is from the last core frame to the next. The message log, when it is open,
