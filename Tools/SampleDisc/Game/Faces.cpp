@@ -1,4 +1,5 @@
-// The hero's face, as the dialogue windows show it.
+// The hero's face, as the dialogue windows show it: Wren as his figure shows him, with long red-brown hair, a green
+// coat and a gold scarf.
 #include "Formats/DiscBuilder.h"
 #include "Formats/TimWriter.h"
 #include "text/faces/VelkFaces.h"
@@ -15,11 +16,17 @@ std::vector<Colour15> makePalette()
 {
     std::vector<Colour15> palette{kTransparentColour};
     for (const u32 rgb :
-         {0xF0C098, 0xD09870, 0x783820, 0xA86030, 0x301818, 0xF8F8F0, 0x287860, 0xB05848, 0x304878, 0xE0A830, 0xB07820})
+         {0xF0C098, 0xD09870, 0xA04818, 0xC87038, 0x301818, 0xF8F8F0, 0x287860, 0xB05848, 0x2E7858, 0xF0D070, 0xC0A048})
         palette.push_back(colourOf(rgb));
     for (u32 shade = 0; shade < kSkyShades; ++shade)
         palette.push_back(colourOf(0x385880 + shade * 0x060604));
     return palette;
+}
+
+/// Behind the shoulders and the head, down to the coat.
+void drawLongHair(IndexedPicture& face)
+{
+    face.fillEllipse({9, 3, 47, 56}, Hair);
 }
 
 void drawShoulders(IndexedPicture& face)
@@ -68,6 +75,7 @@ void addFaces(DiscBuilder& disc)
 {
     IndexedPicture face(kSize, kSize, makePalette());
     face.paint({0, 0, kSize, kSize}, [](int, int y) { return FirstSky + y * kSkyShades / kSize; });
+    drawLongHair(face);
     drawShoulders(face);
     drawHead(face);
     drawFeatures(face);

@@ -7,6 +7,7 @@
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/GardenPictures.h"
+#include "Game/KeysGuide.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -88,11 +89,13 @@ std::string scripts()
                           flagText(StoryFlag::GardenSeen), R"( firstVisit
     End
 ; The hero stands while the garden is held: a door walked into meanwhile would stop this script before it lets
-; the picture go, and the map change would wait for the picture for ever.
+; the picture go, and the map change would wait for the picture for ever. The held picture lies over his words, so
+; the compass is put away before it is taken; else the compass in it would show over them.
 firstVisit:
     SetFlag )",
                           flagText(StoryFlag::GardenSeen), R"(
     DisableControls
+    HideFieldHud
     Wait #40
     ScreenDissolve1 #2
     Wait #6
@@ -101,6 +104,7 @@ firstVisit:
     MessageAtActor party0 msg0 1
     WaitMessageClosed
     ScreenDissolve2 #20
+    ShowFieldHud
     EnableControls
     End
 )",
@@ -132,6 +136,8 @@ notGiven:
     WaitMessageClosed
     If var[014] == #2 else leftAlone
     DisableControls
+; The compass would show over a movie that fills the screen, and in the picture that melts away after it.
+    HideFieldHud
     PlayMovie #0 #0 #15 #0
     WaitMovieDone
     SetVar var[404] #0
@@ -139,6 +145,7 @@ notGiven:
     Message msg4 1
     WaitMessageClosed
     ScreenDissolve2 #30
+    ShowFieldHud
     EnableControls
     End
 leftAlone:
@@ -191,7 +198,8 @@ void addGarden(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -90});
     placeActor(actors, Gardener, figureAt({100, 0, 10}));
-    placeActor(actors, Glass, doorAt({-120, 0, 76}));
+    // The glass is talked to where it hangs, so that a hero who stands against it faces it.
+    placeActor(actors, Glass, doorAt({-120, 0, 96}));
     placeActor(actors, Gate, doorAt({0, 0, -156}));
     placeActor(actors, Brazier, doorAt({52, 0, 92}));
 
@@ -202,12 +210,14 @@ void addGarden(DiscBuilder& disc)
     garden.spriteSlots = spriteSlotsFor(SpriteCount);
     // The face takes 68 pixels of a window at most 296 wide, which leaves 212 for the text.
     // With a face beside them, the answers stand as far into the text as without one.
-    garden.messages = {"The keeper's garden. It\nsmells of wet earth and\nwoodsmoke.",
-                       "Grandfather drew this plan of the\nvalley. Take it: the map button\nshows you where you stand.",
-                       "Mind the glass on the post. It is\nolder than the cottage.",
-                       {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
-                       "For a moment the glass\nshowed something... and\nthen only me.",
-                       "Better leave it to the\nkeeper."};
+    garden.messages = {
+        "The keeper's garden. It\nsmells of wet earth and\nwoodsmoke.",
+        concat("Grandfather drew this plan of the\nvalley. Take it: ", keyboardKeysOf(corvath::BindingAction::Select),
+               " shows\nyou where you stand, and puts it\naway again."),
+        "Mind the glass on the post. It is\nolder than the cottage.",
+        {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
+        "For a moment the glass\nshowed something... and\nthen only me.",
+        "Better leave it to the\nkeeper."};
     addMap(disc, kGardenMap, garden);
 }
 

@@ -1,4 +1,4 @@
-// The keeper's plan of the valley, which the map button shows in his garden. The field lays the plan out with the
+// The keeper's plan of the valley, which Select shows in his garden. The field lays the plan out with the
 // world's north to the right and its east upward, the garden at the middle, 25 world units to a pixel.
 #include "Formats/DiscBuilder.h"
 #include "Formats/TimWriter.h"

@@ -32,15 +32,6 @@ std::vector<std::string> keyboardKeys(BindingAction action)
     return keys;
 }
 
-/// "E or Enter".
-std::string keysOf(BindingAction action)
-{
-    std::string text;
-    for (const std::string& key : keyboardKeys(action))
-        text += text.empty() ? key : concat(" or ", key);
-    return text;
-}
-
 /// "W A S D or the arrow keys": the first key of each way, then the second, which needs no spelling out when each
 /// is named after its way.
 std::string walkingKeys()
@@ -62,16 +53,25 @@ std::string walkingKeys()
 
 } // namespace
 
+std::string keyboardKeysOf(BindingAction action)
+{
+    std::string text;
+    for (const std::string& key : keyboardKeys(action))
+        text += text.empty() ? key : concat(" or ", key);
+    return text;
+}
+
 std::string keysGuideText()
 {
     using enum BindingAction;
+    const auto keysOf = keyboardKeysOf;
     return concat("You're new here? Then hear the\nkeys. ", walkingKeys(), "\nwalk you about.{page}\n", keysOf(Cross),
                   " talks, and opens\nchests and doors, ", keysOf(Square),
                   " climbs into\nWren's guardian, and out again.{page}\n", keysOf(SaveState),
                   " keeps this very moment,\nand ", keysOf(LoadState), " brings it back. ", keysOf(PreviousStateSlot),
                   " and ", keysOf(NextStateSlot), "\nchoose one of ten slots.{page}\n", keysOf(MessageLog),
                   " shows what folk have said.\nIf the settings let you hurry,\n", keysOf(R1), " and ", keysOf(L1),
-                  " change the pace.");
+                  " change the pace.{page}\n", keysOf(Select), " shows the map, once you\nhave one, and puts it away.");
 }
 
 } // namespace sample

@@ -2,9 +2,14 @@
 // fresh settings file gets, so that he never tells of a key that has moved.
 #pragma once
 
+#include "kernel/pad/BindingAction.h"
+
 #include <string>
 
 namespace sample {
+
+/// "E or Enter": the keyboard's default keys of an action, as a person says them.
+std::string keyboardKeysOf(corvath::BindingAction action);
 
 /// One message of several pages, each of at most three lines that fit the widest window.
 std::string keysGuideText();
