@@ -26,7 +26,7 @@ inline bool IsWithin(const LongVector& a, const LongVector& b, s32 distance)
 
 struct FDrawListConverter {
     void AppendGeometry();
-    void AppendDrawOrder(FieldSorting sorting, TexelClassCache* texels);
+    void AppendDrawOrder(TexelClassCache* texels);
 
     const MapScenery& Scenery;
     const FFieldStaticScene& Scene;

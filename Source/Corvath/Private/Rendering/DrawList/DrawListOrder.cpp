@@ -47,7 +47,7 @@ PolygonRange ModelRange(u32 firstCorner, u8 kind, u8 gpuCode, PolygonRole role, 
 
 } // namespace
 
-void FDrawListConverter::AppendDrawOrder(FieldSorting sorting, TexelClassCache* texels)
+void FDrawListConverter::AppendDrawOrder(TexelClassCache* texels)
 {
     const auto add = [&](std::span<const DrawOrderEntry> entries) {
         Data.Ranges.clear();
@@ -56,7 +56,7 @@ void FDrawListConverter::AppendDrawOrder(FieldSorting sorting, TexelClassCache* 
             range.TexelClasses = ClassifyRange(Data, Scene, range, texels);
         }
         if (Data.TwoPassSprites)
-            AddTwoPassRanges(Data, Data.Ranges, sorting == FieldSorting::SceneryToo);
+            AddTwoPassRanges(Data, Data.Ranges, Data.SceneryInDepth);
         else
             AddPlainRanges(Data, Data.Ranges);
     };

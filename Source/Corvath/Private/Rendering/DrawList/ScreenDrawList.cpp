@@ -86,7 +86,7 @@ bool BuildScreenDrawList(const MapScenery& scenery, const FieldFrameRecord& reco
 
     FDrawListConverter converter{scenery, scene, record, previous, fraction, data};
     converter.AppendGeometry();
-    converter.AppendDrawOrder(settings.sorting, texels);
+    converter.AppendDrawOrder(texels);
     return previous != nullptr;
 }
 

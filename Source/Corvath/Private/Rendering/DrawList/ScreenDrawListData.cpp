@@ -31,6 +31,7 @@ void FScreenDrawListData::TakeSettings(const FieldSettings& settings)
     SpriteFilterMode = settings.spriteFilter;
     SampleMode = settings.antiAliasing;
     TwoPassSprites = settings.sorting != FieldSorting::PaintersOrder;
+    SceneryInDepth = settings.sorting == FieldSorting::SceneryToo;
 }
 
 void AppendTransform(FScreenDrawListData& data, const FloatMatrix& from, const FloatMatrix& to, float fraction)

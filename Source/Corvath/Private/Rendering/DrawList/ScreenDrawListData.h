@@ -138,7 +138,9 @@ struct FScreenDrawListData {
     TextureFilter FilterMode = TextureFilter::Nearest;
     TextureFilter SpriteFilterMode = TextureFilter::Nearest;
     AntiAliasing SampleMode = AntiAliasing::None;
+    /// `field.sorting`: the sprites and gears are drawn in depth order, and with `SceneryInDepth` the scenery too.
     bool TwoPassSprites = false;
+    bool SceneryInDepth = false;
 
     /// Some scenery stretches with a wide window. What follows is filled only then.
     bool WideScene = false;
