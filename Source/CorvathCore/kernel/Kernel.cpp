@@ -190,10 +190,14 @@ void Kernel::queuePadSamples(std::span<const PadSample> samples)
     std::ranges::copy(samples.first(queuedCount_), queuedSamples_.begin());
 }
 
-void Kernel::stepVblank(const PadSample& sample)
+void Kernel::stepVblank(const PadSample& first)
 {
-    stepVblankWithPorts(sample,
-                        queuedCount_ > 0 ? queuedSamples_[std::min(queueCursor_++, queuedCount_ - 1)] : PadSample{});
+    stepVblank(first, queuedCount_ > 0 ? queuedSamples_[std::min(queueCursor_++, queuedCount_ - 1)] : PadSample{});
+}
+
+void Kernel::stepVblank(const PadSample& first, const PadSample& second)
+{
+    stepVblankWithPorts(first, second);
     vibration.step();
 }
 

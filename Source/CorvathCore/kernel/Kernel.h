@@ -115,11 +115,15 @@ public:
     /// game's speed, which keeps those three in real time.
     void setVblanksPerFrame(s32 vblanks);
     s32 vblanksPerFrame() const { return vblanksPerFrame_; }
-    /// The second port's samples for the coming frame. The last one repeats once they are used up.
+    /// The second port's samples for the coming frame, which the runner queues from its `runFrame`. The last one
+    /// repeats once they are used up.
     void queuePadSamples(std::span<const PadSample> samples);
-    void stepVblank(const PadSample& sample);
-    /// Without the queue and the vibration timers.
-    void stepVblankWithPorts(const PadSample& first, const PadSample& second);
+    /// One vertical blank: the pad takes the first port's sample and the second port's next queued one, the frame
+    /// counter and the play time go on at a frame's last blank, and the vibration timers count down.
+    void stepVblank(const PadSample& first);
+    /// The same with the second port's sample given in place of the queued one: the field and the world map give a
+    /// neutral one.
+    void stepVblank(const PadSample& first, const PadSample& second);
 
     const DiscRelease release;
     GameSound* const sound;
@@ -149,6 +153,8 @@ private:
     VoiceLanguage bootLanguage() const;
     /// The voice disc of the language in force, or else the plain disc.
     GameDisc voicedDisc(u32 index) const;
+    /// Without the vibration timers.
+    void stepVblankWithPorts(const PadSample& first, const PadSample& second);
 
     GameDisc bootDisc_;
     DiscPair discs_{};

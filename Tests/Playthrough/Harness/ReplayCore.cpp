@@ -43,8 +43,7 @@ Outcome ReplayCore::blank(const ReplayBlank& blank)
     second_.push_back(blank.second);
     if (std::ssize(first_) < runner().vblanksPerFrame())
         return {};
-    kernel().queuePadSamples(second_);
-    const Outcome ran = runner().runFrame(first_);
+    const Outcome ran = runner().runFrame(first_, second_);
     first_.clear();
     second_.clear();
     return ran;

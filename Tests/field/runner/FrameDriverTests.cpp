@@ -71,6 +71,17 @@ TEST_F(FrameDriver, AfterASaveThePadIsIgnoredUntilItIsLetGo)
     EXPECT_TRUE(field.state().input.padHeld.has(kRunButton));
 }
 
+TEST_F(FrameDriver, ReadsTheFirstPortAloneAndCountsTheVibrationDown)
+{
+    const PadSample second[] = {{PadButton::Cross}, {PadButton::Cross}};
+    field.kernel.queuePadSamples(second);
+    field.kernel.vibration.setVibrationTimer(1, 5);
+    ASSERT_OK(field.step(1, PadButton::Up));
+    EXPECT_EQ(field.kernel.pad.ports[0].previous, GameButton::Up);
+    EXPECT_EQ(field.kernel.pad.ports[1].previous, GameButtons{}) << "the field hands the pad a neutral second port";
+    EXPECT_EQ(field.kernel.vibration.countdowns[1], 3) << "a blank for each of the frame's two samples";
+}
+
 TEST_F(FrameDriver, RefusesAFrameOfAnotherLength)
 {
     const std::vector<PadSample> three(3);

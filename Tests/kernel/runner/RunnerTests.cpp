@@ -140,6 +140,22 @@ TEST(Runner, RunsNothingAfterAFailureOrARestartRequest)
     EXPECT_EQ(game.kernel->gameState.frameCounter, 4u);
 }
 
+TEST(Runner, HandsTheSecondPortsSamplesToTheFramesVerticalBlanks)
+{
+    BootedGame game;
+    ASSERT_OK(game.start(ProgramId::Field, kScripted));
+    const PadSample first[] = {{Up}, {Up}};
+    const PadSample second[] = {{Cross}, {Circle}};
+    const auto secondPortHeld = [&] { return game.kernel->pad.popEntry().value()[1].held; };
+    ASSERT_OK(game.runner->runFrame(first, second));
+    EXPECT_EQ(secondPortHeld(), GameButton::Cross);
+    EXPECT_EQ(secondPortHeld(), GameButton::Circle);
+    // A frame that brings none finds the second port neutral.
+    ASSERT_OK(game.runner->runFrame(first));
+    EXPECT_EQ(secondPortHeld(), GameButtons{});
+    EXPECT_EQ(secondPortHeld(), GameButtons{});
+}
+
 struct GameSpeed : testing::Test {
     void SetUp() override
     {

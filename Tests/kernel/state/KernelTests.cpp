@@ -194,6 +194,19 @@ TEST(Kernel, RepeatsTheSecondPortsLastSampleAndKeepsTimeReal)
     EXPECT_EQ(kernel.playTime.frames, 2);
 }
 
+TEST(Kernel, TakesAGivenSecondSampleInPlaceOfTheQueuedOne)
+{
+    Kernel kernel = makeKernel();
+    const PadSample queued[] = {{PadButton::Up}, {PadButton::Down}};
+    kernel.queuePadSamples(queued);
+    kernel.vibration.setVibrationTimer(0, 2);
+    kernel.stepVblank({}, {PadButton::Start});
+    EXPECT_EQ(kernel.pad.popEntry().value()[1].held, GameButton::Start);
+    EXPECT_EQ(kernel.vibration.countdowns[0], 1) << "the vibration timers count that blank too";
+    kernel.stepVblank({});
+    EXPECT_EQ(kernel.pad.popEntry().value()[1].held, GameButton::Up) << "the queue stays where it was";
+}
+
 TEST(PlayTime, StopsAtAHundredHours)
 {
     PlayTime time{59, 59, 59, 99};

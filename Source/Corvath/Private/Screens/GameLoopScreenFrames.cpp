@@ -79,9 +79,9 @@ void FGameLoopScreen::RunVblanks(double seconds)
 
 void FGameLoopScreen::RunCoreFrame()
 {
-    kernel_->queuePadSamples(port2_.Queued());
+    const Outcome ran = runner_->runFrame(port1_.Queued(), port2_.Queued());
     port2_.ClearQueue();
-    if (const Outcome ran = runner_->runFrame(port1_.Queued()); ran.failed())
+    if (ran.failed())
         ReportStop(ran);
     for (const std::string& notice : kernel_->notices.takePending())
         LogCorvath.warning("The game carried on past a case no script reaches: %s", notice.c_str());

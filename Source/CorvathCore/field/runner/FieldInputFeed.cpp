@@ -9,13 +9,13 @@ namespace corvath {
 void FieldRunner::feedSamples(std::span<const PadSample> samples)
 {
     for (const PadSample& sample : samples) {
-        kernel.stepVblankWithPorts(sample, {});
+        // The field reads the first port alone.
+        kernel.stepVblank(sample, {});
         doorPauseLeft = std::max(doorPauseLeft - 1, 0);
         if (inputHold > 0)
             --inputHold;
         else if (sample.buttons.none())
             inputBlockedUntilRelease = false;
-        kernel.vibration.step();
     }
 }
 

@@ -28,14 +28,15 @@ s32 ProgramRunner::vblanksPerFrame() const
     return state_ == RunnerState::Running ? program_->vblanksPerFrame() : 1;
 }
 
-Outcome ProgramRunner::runFrame(std::span<const PadSample> samples)
+Outcome ProgramRunner::runFrame(std::span<const PadSample> first, std::span<const PadSample> second)
 {
-    if (const s32 length = vblanksPerFrame(); length != std::ssize(samples))
-        return failure("the game's frame lasts ", length, " vertical blanks, not ", samples.size());
+    kernel_.queuePadSamples(second);
+    if (const s32 length = vblanksPerFrame(); length != std::ssize(first))
+        return failure("the game's frame lasts ", length, " vertical blanks, not ", first.size());
     if (state_ == RunnerState::BootNotice)
-        return stepBootNotice(samples.front());
+        return stepBootNotice(first.front());
     if (state_ == RunnerState::Running)
-        return stepProgram(samples);
+        return stepProgram(first);
     return {};
 }
 

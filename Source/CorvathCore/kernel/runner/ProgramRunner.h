@@ -28,8 +28,9 @@ public:
 
     /// How many samples the next `runFrame` needs.
     s32 vblanksPerFrame() const;
-    /// One frame, on the first port's samples. The second port's go to `Kernel::queuePadSamples` beforehand.
-    Outcome runFrame(std::span<const PadSample> samples);
+    /// One frame, on both ports' samples of its vertical blanks. The program runs on the first port's, and finds the
+    /// second port's queued in the kernel.
+    Outcome runFrame(std::span<const PadSample> first, std::span<const PadSample> second = {});
     /// Ends play, and hands the sentence back as a failure.
     Outcome stop(std::string sentence);
 
