@@ -87,6 +87,12 @@ bool GameState::setAddressed(u32 id, const Field& value, size_t field)
     return true;
 }
 
+bool GameState::setCharacterToNext(u32 id, u32 toNextLevel, u32 toNextEtherLevel)
+{
+    return setAddressed<CharacterRecord>(id, toNextLevel, offsetof(CharacterRecord, toNextLevel)) &&
+           setAddressed<CharacterRecord>(id, toNextEtherLevel, offsetof(CharacterRecord, toNextEtherLevel));
+}
+
 std::optional<u8> GameState::gearOfCharacter(u32 id) const
 {
     return addressed<CharacterRecord, u8>(id, offsetof(CharacterRecord, gear));

@@ -95,6 +95,8 @@ public:
     std::optional<u8> gearOfCharacter(u32 id) const;
     bool setGearOfCharacter(u32 id, u8 gear);
     bool moveCharacterRecord(u32 from, u32 to);
+    /// The experience each of a character's levels still needs, up to id 50.
+    bool setCharacterToNext(u32 id, u32 toNextLevel, u32 toNextEtherLevel);
 
     // Gears.
     GearRecord& gear(u32 index) { return block_.gears[index]; }
