@@ -177,6 +177,9 @@ public:
     std::array<PerformanceRecord, kActionQueueSize> queue{};
     u32 queueCount = 0;
     GearTurnFigures gearTurn{};
+    /// Taken off a member's gear agility at the battle's start, each against one of his gear's part bytes. No
+    /// rule of the game sets them, so they stay 0.
+    std::array<u8, 4> gearAgilityParts{};
     BattleRewards rewards{};
     ResultSteps results{};
     u16 standingMask = 0;

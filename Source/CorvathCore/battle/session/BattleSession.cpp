@@ -3,6 +3,7 @@
 #include "battle/results/BattleResults.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
+#include "battle/session/BattleStart.h"
 #include "battle/session/TurnHelpers.h"
 #include "battle/session/TurnMachine.h"
 #include "kernel/pad/Pad.h"
@@ -187,7 +188,7 @@ bool BattleSession::runState()
     case SessionState::BattleStart:
         if (k.endRequests.requests[2] == 0)
             k.input.inputMode = 1;
-        // The battle start's settling of the party is the battle start's own rule, which is not run yet.
+        prepareBattleStart(k);
         recordStartWords();
         state_ = SessionState::Turns;
         return false;
