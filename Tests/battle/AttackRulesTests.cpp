@@ -1,0 +1,164 @@
+#include "battle/actions/ActionResolution.h"
+#include "battle/actions/AttackKinds.h"
+#include "battle/actions/AttackRules.h"
+#include "battle/actions/StatusEffects.h"
+#include "battle/results/Experience.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/support/KernelFixture.h"
+#include "kernel/state/GameState.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::KernelFixture;
+
+constexpr u8 kTarget = 3;
+
+/// Party slot 0 aims its record 0 at enemy slot 3.
+struct RulesFixture : KernelFixture {
+    RulesFixture()
+    {
+        standing(0, 100);
+        standing(kTarget, 100);
+        ActionRegisters& r = kernel.action;
+        r.actor = r.user = r.gearUser = 0;
+        r.target = r.targetIndex = r.gearTarget = r.markTarget = kTarget;
+        r.attackRecord = 0;
+    }
+    AttackRecord& record() { return kernel.attacks[0]; }
+    Combatant& target() { return kernel.combatants[kTarget]; }
+};
+
+TEST(AttackRules, DefenceUpAndDownOnFootFollowTheirFixes)
+{
+    struct Case {
+        const char* name;
+        u16 status0, status5;
+        bool defUp, defDown;
+        u16 defence;
+    };
+    const Case cases[] = {
+        {"defence up read from its own bit", 0, 0x4000, true, false, 60},
+        {"defence up read from 0x0100 without the fix", 0, 0x4000, false, false, 40},
+        {"defence down by a third", 0x0100, 0, false, true, 40 * 43692 / 65536},
+        {"defence down not at all without the fix", 0x0100, 0, false, false, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        f.target().defence = 40;
+        f.target().status0 = c.status0;
+        f.target().status5 = c.status5;
+        f.kernel.options.defUpOnFoot = c.defUp;
+        f.kernel.options.defDownOnFoot = c.defDown;
+        EXPECT_EQ(defencePower(f.kernel), c.defence);
+    }
+}
+
+TEST(AttackRules, DefenceDownHasItsMessageOnlyWithTheFix)
+{
+    for (const bool fix : {false, true}) {
+        RulesFixture f;
+        f.kernel.options.defDownOnFoot = fix;
+        statusMessage(f.kernel, 0, 0x0100);
+        EXPECT_EQ(f.kernel.action.messageCode, fix ? 6 : 0);
+    }
+}
+
+TEST(AttackRules, AGearThatLostPowerHitsWeakerOnlyWithTheFix)
+{
+    for (const bool fix : {false, true}) {
+        RulesFixture f;
+        Combatant& g = f.riding(0, 1000, 1000);
+        g.gearAttackBytes[0] = 3;  // multiplier
+        g.gearAttackBytes[3] = 10; // addend
+        g.gearStatus = 0x0004;
+        f.kernel.options.gearPowerLoss = fix;
+        EXPECT_EQ(attackPower(f.kernel), fix ? 24 : 30);
+    }
+}
+
+TEST(AttackRules, AGunnersLoadedEtherGivesItsElementOnlyWithTheFix)
+{
+    for (const bool fix : {false, true}) {
+        RulesFixture f;
+        Combatant& gunner = f.kernel.combatants[0];
+        gunner.character = 4;
+        gunner.equipment[0].attackValue = 0x02; // attack value B
+        gunner.loadedItems[0] = 60;
+        f.kernel.items.ammunitionElements[10] = 0x08;
+        f.kernel.options.etherAmmunitionElement = fix;
+        beginAction(f.kernel, 0, 4, 0, 0);
+        EXPECT_EQ(f.kernel.attacks[4].element(), fix ? 0x08 : 0x02);
+    }
+}
+
+TEST(AttackRules, AFailedStatusStartsItsCountdownUnlessTheFixKeepsIt)
+{
+    for (const bool fix : {false, true}) {
+        RulesFixture f;
+        f.record().statusChance = 0; // the first roll from seed 1 is 38
+        f.record().statusClass = 5;
+        f.record().statusBits = 0x8000;
+        f.record().flags = static_cast<u16>(AttackFlag::InflictsStatus);
+        f.kernel.options.failedStatusKeepsCount = fix;
+        statusKind(f.kernel);
+        EXPECT_EQ(f.target().status5, 0);
+        EXPECT_EQ(f.target().statusCountdown[4], fix ? 0 : 5);
+    }
+}
+
+TEST(AttackRules, AnElementResistedTwiceOverKeepsATenthOfTheAttack)
+{
+    RulesFixture f;
+    f.record().flags = static_cast<u16>(AttackFlag::Ether);
+    f.record().element() = 0x01;
+    f.target().status9 = 0x0106; // resists element 1, weakly not, and a second step
+    ElementSides sides{100, 50, HitResult::Hit};
+    applyElement(f.kernel, sides);
+    EXPECT_EQ(sides.attack, 10);
+    EXPECT_EQ(sides.hit, HitResult::Hit);
+    f.target().status9 = 0x0108; // absorbs
+    sides = {100, 50, HitResult::Hit};
+    applyElement(f.kernel, sides);
+    EXPECT_EQ(sides.hit, HitResult::Absorbed);
+}
+
+TEST(AttackRules, AGearResistanceOf20CancelsTheBlow)
+{
+    for (const u8 resistance : {u8{0}, u8{20}}) {
+        RulesFixture f;
+        f.riding(0, 1000, 1000);
+        f.riding(kTarget, 1000, 1000).gearStats300[0] = resistance;
+        f.record().word8 = 0x8000; // the first resistance
+        f.record().flags = static_cast<u16>(KindFlag::AlwaysHits);
+        f.record().power = 20;
+        f.record().powerFlags = 0x80;
+        f.kernel.combatants[0].gearEntries[0].attackPart = 200;
+        gearStrikeKind(f.kernel);
+        EXPECT_EQ(f.kernel.action.outcomes[kTarget], ActionOutcome::HpDamage);
+        EXPECT_EQ(f.kernel.action.amounts[kTarget] == 0, resistance == 20);
+    }
+}
+
+TEST(AttackRules, EpGrowsAtTheLastEtherLevelOnlyWithTheFix)
+{
+    for (const bool fix : {false, true}) {
+        KernelFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        std::vector<u8> growth(3400, 0);
+        growth[200] = 99; // the EP target of character 0
+        CharacterRecord& record = game.character(0);
+        record.etherLevel = 99;
+        record.stat(CharacterStat::MaxEp) = 50;
+        f.kernel.options.epGrowsAtLastLevel = fix;
+        growEtherStats(f.kernel, GrowthTable(f.kernel, growth), 0);
+        EXPECT_EQ(record.stat(CharacterStat::MaxEp), fix ? 51 : 50);
+    }
+}
+
+} // namespace
+} // namespace corvath
