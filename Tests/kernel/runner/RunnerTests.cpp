@@ -216,8 +216,9 @@ TEST_F(GameSpeed, TheChoiceRestsWhileItMayNotApply)
     EXPECT_EQ(press(R1), 1);
     EXPECT_EQ(game.runner->speedChoice(), 0);
 
+    // The harness refuses a frame length that no program asks for, so this one is handed its empty frame itself.
     field(game).frameLength = 0;
-    EXPECT_OK(game.runFrames(1)) << "a frame without samples has no last one";
+    EXPECT_OK(game.runner->runFrame({})) << "a frame without samples has no last one";
 }
 
 TEST_F(GameSpeed, FastForwardLeavesThePlayTimeReal)
