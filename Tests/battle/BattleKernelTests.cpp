@@ -85,3 +85,28 @@ TEST(BattleKernel, ThePresentationAnswersTheScripts)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(BattleKernel, AWordInARangeDrawsOnlyWhenThereIsAChoice)
+{
+    struct Case {
+        u16 low, high;
+        u16 result;
+        bool draws;
+    };
+    // The first draw from seed 1 is 16838.
+    const Case cases[] = {
+        {7, 7, 7, false},        {0xFFFF, 3, 0xFFFF, false}, {5, 0, 0, false}, {10, 20, 10 + 16838 % 11, true},
+        {0, 65535, 16838, true},
+    };
+    for (const Case& c : cases) {
+        testing::KernelFixture f;
+        EXPECT_EQ(f.kernel.randomWordInRange(c.low, c.high), c.result) << c.low << ".." << c.high;
+        EXPECT_EQ(f.seed != 1, c.draws);
+    }
+}
+
+} // namespace
+} // namespace corvath

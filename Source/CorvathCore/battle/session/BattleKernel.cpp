@@ -44,6 +44,18 @@ u8 BattleKernel::randomInRange(u8 low, u8 high)
     return corvath::randomInRange(*links.randomSeed, low, high);
 }
 
+u16 BattleKernel::randomWordInRange(u16 low, u16 high)
+{
+    if (low == high || low == 0xFFFF)
+        return low;
+    if (high == 0)
+        return 0;
+    const s32 value = draw();
+    if (high - low > 65534)
+        return static_cast<u16>(value);
+    return static_cast<u16>(low + value % (high - low + 1));
+}
+
 u32 BattleKernel::characterSwitches() const
 {
     if (!links.game)

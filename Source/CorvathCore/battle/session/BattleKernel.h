@@ -84,6 +84,9 @@ public:
     /// One draw reduced to 0 to 99.
     u8 rollPercent();
     u8 randomInRange(u8 low, u8 high);
+    /// A 16-bit draw from `low` to `high`: no draw when they are equal, `low` is 0xFFFF or `high` is 0, and the
+    /// whole draw when the range is wider than it.
+    u16 randomWordInRange(u16 low, u16 high);
 
     // Accessors of the command input and the HUD.
     u32 characterSwitches() const;
