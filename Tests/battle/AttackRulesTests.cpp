@@ -131,7 +131,7 @@ TEST(AttackRules, AGearResistanceOf20CancelsTheBlow)
     for (const u8 resistance : {u8{0}, u8{20}}) {
         RulesFixture f;
         f.riding(0, 1000, 1000);
-        f.riding(kTarget, 1000, 1000).gearStats300[0] = resistance;
+        f.riding(kTarget, 1000, 1000).gearResist[0] = resistance;
         f.record().word8 = 0x8000; // the first resistance
         f.record().flags = static_cast<u16>(KindFlag::AlwaysHits);
         f.record().power = 20;

@@ -108,7 +108,7 @@ TEST(ItemUse, ImmunityItemsGuardOnlyWithTheFix)
         f.kernel.options.immunityItemsWork = fix;
         f.item(0x00C0, 0, 0);
         f.use();
-        EXPECT_EQ(f.target().innate0, fix ? 0xFFFE : 0);
+        EXPECT_EQ(f.target().immune0, fix ? 0xFFFE : 0);
     }
 }
 

@@ -83,7 +83,7 @@ u32 partyBonuses(BattleKernel& kernel, const Combatant& u, const Combatant& t, c
             value += value / 4;
     }
     if (isEtherRecord(record) && u.character == 8 && !fightsInGear(kernel, kernel.action.actor))
-        value = value * u.gearBytes320[2] / 4;
+        value = value * u.etherAmp / 4;
     if (u.character == 10)
         value += value / 5;
     if ((record.element() & 0x10) && (t.elementFlags & 0x10)) {
@@ -179,7 +179,7 @@ HitResult gearHitCheck(BattleKernel& kernel)
     if (!ammo)
         return HitResult::Miss;
     const u8 n = *ammo;
-    const s8 accuracy = static_cast<s8>(o.gearBytes320[3]);
+    const s8 accuracy = o.gearAccuracy;
     s32 ev = t.evade + accuracy / 2;
     if (u.character == kGunner) {
         if ((record.powerFlags & 0x80) && n == 0)
@@ -187,7 +187,7 @@ HitResult gearHitCheck(BattleKernel& kernel)
         if ((record.powerFlags & 0x20) && lacksItem(kernel, 48u + g.gearAmmoB))
             return HitResult::Miss;
     }
-    s32 hitValue = u.hit + (n == 0 ? static_cast<s8>(g.gearBytes320[3]) : 0);
+    s32 hitValue = u.hit + (n == 0 ? g.gearAccuracy : 0);
     if (anyOf(g.gearStatus2, g.gearInnate2, 0x0800))
         hitValue += hitValue / 2;
     s32 b = 0;

@@ -68,14 +68,14 @@ void markTarget(BattleKernel& kernel, const AttackRecord& record, const Combatan
                 u32 hpFeed)
 {
     if (record.element() & 0x10) {
-        if (!(t.innate2 & 0x0040))
+        if (!(t.immune2 & 0x0040))
             t.status2 |= 0x0040;
         if (feedWord & 0x4000)
             setOutcome(kernel, kernel.action.actor, ActionOutcome::EpRecovery, (u.maxEp / 10u) * 2);
         if (feedWord & 0x1000)
             setOutcome(kernel, kernel.action.actor, ActionOutcome::HpRecovery, hpFeed);
     }
-    if ((record.element() & 0x20) && !(t.innate2 & 0x0080))
+    if ((record.element() & 0x20) && !(t.immune2 & 0x0080))
         t.status2 |= 0x0080;
 }
 

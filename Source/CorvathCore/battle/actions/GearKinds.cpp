@@ -141,7 +141,7 @@ u16 gearSteps(u16 word, u32 value, std::array<u16, 4> bits)
 
 u16 etherAmplified(const BattleKernel& kernel, const Combatant& g, u16 a)
 {
-    u32 v = g.gearBytes320[2];
+    u32 v = g.etherAmp;
     if (kernel.options.alternativeRules) {
         if (g.gearStatus & 0x0100)
             v /= 2;
@@ -158,7 +158,7 @@ s32 resisted(const AttackRecord& record, const Combatant& o, s32 t)
 {
     if (record.word8 == 0)
         return t;
-    const u32 r = o.gearStats300[std::countl_zero(record.word8)];
+    const u32 r = o.gearResist[std::countl_zero(record.word8)];
     if (r == 0)
         return t;
     return r >= 20 ? 0 : t * static_cast<s32>(20 - r) / 20;
@@ -189,7 +189,7 @@ void gearStrikeKind(BattleKernel& kernel)
     const u16 theirs = alternative ? o.gearStatus2 : o.gearStatus2 | o.gearInnate2;
     sides.defence = gearSteps(theirs, sides.defence, {0x0004, 0x0001, 0x0008, u16(alternative ? 0x0020 : 0x0002)});
     if (record.element() & 0x10) {
-        if (!(t.innate2 & 0x0040))
+        if (!(t.immune2 & 0x0040))
             t.status2 |= 0x0040;
         const u16 feed = g.gearElementWord | g.gearElementGuard;
         if (feed & 0x4000)
@@ -197,7 +197,7 @@ void gearStrikeKind(BattleKernel& kernel)
         if (feed & 0x1000)
             setOutcome(kernel, r.actor, ActionOutcome::HpRecovery, (g.gearMaxHp / 10) * 2);
     }
-    if ((record.element() & 0x20) && !(t.innate2 & 0x0080))
+    if ((record.element() & 0x20) && !(t.immune2 & 0x0080))
         t.status2 |= 0x0080;
     if (t.status2 & 0x0040) {
         sides.defence = addTenth(sides.defence, 4, false);
@@ -217,7 +217,7 @@ void gearStrikeKind(BattleKernel& kernel)
     case HitResult::Hit: r.outcomes[r.targetIndex] = ActionOutcome::HpDamage; break;
     case HitResult::Guarded:
         r.outcomes[r.targetIndex] = ActionOutcome::Guarded;
-        total = total * (10 - std::min<s32>(o.gearBytes320[0], 9)) / 20;
+        total = total * (10 - std::min<s32>(o.gearGuard, 9)) / 20;
         break;
     case HitResult::Miss:
         r.outcomes[r.targetIndex] = ActionOutcome::Miss;

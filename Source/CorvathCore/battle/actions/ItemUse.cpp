@@ -62,9 +62,9 @@ void guard(const BattleKernel& kernel, Combatant& t, const ItemRecord& item)
             f |= static_cast<u16>(ItemEffect::GuardsAll);
     }
     if (f & static_cast<u16>(ItemEffect::GuardsStatuses))
-        t.innate0 |= 0x3F7C;
+        t.immune0 |= 0x3F7C;
     if (f & static_cast<u16>(ItemEffect::GuardsAll))
-        t.innate0 |= 0xFFFE;
+        t.immune0 |= 0xFFFE;
 }
 
 bool clearStatusGroup(BattleKernel& kernel, Combatant& t, const ItemRecord& item)
@@ -106,13 +106,13 @@ void applySubKind(BattleKernel& kernel, Combatant& t, u8 i, const ItemRecord& it
     switch (item.amount) {
     case 10: t.elementFlags = item.value; break;
     case 11:
-        if (!(t.innate0 & item.value)) {
+        if (!(t.immune0 & item.value)) {
             t.status0 |= item.value;
             startStatusCountdown(kernel, i, 0, item.value, item.turns);
         }
         break;
     case 12:
-        if (!(t.innate2 & item.value)) {
+        if (!(t.immune2 & item.value)) {
             t.status2 |= item.value;
             startStatusCountdown(kernel, i, 2, item.value, item.turns);
         }

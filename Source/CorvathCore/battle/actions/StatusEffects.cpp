@@ -194,26 +194,26 @@ bool applyStatus(BattleKernel& kernel, u8 chance, u8 statusClass, u16 bits)
     Combatant& t = registerFighter(kernel, kernel.action.target);
     switch (statusClass) {
     case 0:
-        if (bits & t.innate0 & ~kTakesCommands)
+        if (bits & t.immune0 & ~kTakesCommands)
             return false;
         inflictClassZero(kernel, t, bits);
         break;
     case 2:
-        if (bits & t.innate2)
+        if (bits & t.immune2)
             return false;
         t.status2 |= bits;
         if (bits & 0x0800)
             t.commandFlags |= 0x0020;
         break;
     case 5:
-        if ((t.status0 | t.innate0) & 0x0001)
+        if ((t.status0 | t.immune0) & 0x0001)
             return false;
         if (bits & 0x8000)
             t.status0 &= ~0x1000;
         t.status5 |= bits;
         break;
     case 7:
-        if ((t.status2 | t.innate2) & 0x0001)
+        if ((t.status2 | t.immune2) & 0x0001)
             return false;
         if (bits & 0x000F) {
             if (const auto cancelled = cancelledSteps(t, bits))

@@ -62,9 +62,9 @@ void forEachLayoutField(Record& c, Visit&& visit)
     visit(112, c.loadedItems);
     visit(122, c.commandFlags);
     visit(124, c.status0);
-    visit(126, c.innate0);
+    visit(126, c.immune0);
     visit(128, c.status2);
-    visit(130, c.innate2);
+    visit(130, c.immune2);
     visit(132, c.status5);
     visit(134, c.innate5);
     visit(136, c.status7);
@@ -107,10 +107,13 @@ void forEachLayoutField(Record& c, Visit&& visit)
     visit(294, c.gearInnate2);
     visit(296, c.gearElementWord);
     visit(298, c.gearElementGuard);
-    visit(300, c.gearStats300);
+    visit(300, c.gearResist);
     visit(316, c.gearAgility);
     visit(317, c.gearWear);
-    visit(320, c.gearBytes320);
+    visit(320, c.gearGuard);
+    visit(321, c.gearByte321);
+    visit(322, c.etherAmp);
+    visit(323, c.gearAccuracy);
     visit(328, c.attackLevel);
     visit(329, c.attackLevelMax);
     visit(332, c.word332);

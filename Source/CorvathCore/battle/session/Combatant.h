@@ -93,7 +93,7 @@ struct Combatant {
     u8 ammoItemA, ammoItemB;       ///< A gunner's ammunition; a count of 0 locks the attack.
     std::array<u8, 2> loadedItems; ///< The items loaded for a gunner's actions 4 and 5.
     u16 commandFlags;
-    u16 status0, innate0, status2, innate2, status5, innate5, status7, innate7, status9, innate9;
+    u16 status0, immune0, status2, immune2, status5, innate5, status7, innate7, status9, innate9;
     std::array<u16, 7> actionUses;
     u8 gearNumber; ///< kNoGear when he has none.
     u8 learnGainB;
@@ -114,9 +114,12 @@ struct Combatant {
     u16 gearDefence, gearArmour;
     u8 gearByte280, gearByte281;
     u16 gearStatus, gearImmune, gearStatus2, gearInnate2, gearElementWord, gearElementGuard;
-    std::array<u8, 16> gearStats300;
+    std::array<u8, 16> gearResist; ///< 0 to 19 lessen a blow that picks one, 20 and more cancel it.
     u8 gearAgility, gearWear;
-    std::array<u8, 4> gearBytes320;
+    u8 gearGuard; ///< Lessens guarded blows on the gear.
+    u8 gearByte321;
+    u8 etherAmp;     ///< In quarters: the gear's ethers, and one character's on foot.
+    s8 gearAccuracy; ///< Half of it is the gear's evasion.
     u8 attackLevel, attackLevelMax;
     u32 word332;
     std::array<u8, 6> battleBytes336;

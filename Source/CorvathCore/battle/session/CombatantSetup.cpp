@@ -449,10 +449,10 @@ void addGearParts(Combatant& c)
     c.gearDefence = static_cast<u16>(c.gearDefence + c.gearPartBonuses[0]);
     c.gearArmour = static_cast<u16>(c.gearArmour + c.gearPartBonuses[1]);
     c.gearWord268 = static_cast<u16>(c.gearWord268 + c.gearPartBonuses[2] + c.gearPartBonuses[3]);
-    c.gearBytes320[0] = static_cast<u8>(c.gearBytes320[0] + c.gearPartBytes[0]);
-    c.gearBytes320[3] = static_cast<u8>(c.gearBytes320[3] + c.gearPartBytes[1]);
+    c.gearGuard = static_cast<u8>(c.gearGuard + c.gearPartBytes[0]);
+    c.gearAccuracy = static_cast<s8>(c.gearAccuracy + c.gearPartBytes[1]);
     c.gearAgility = static_cast<u8>(c.gearAgility + c.gearPartBytes[2] - c.gearPartByte238);
-    c.gearBytes320[2] = static_cast<u8>(c.gearBytes320[2] + c.gearPartBytes[8]);
+    c.etherAmp = static_cast<u8>(c.etherAmp + c.gearPartBytes[8]);
 }
 
 u8 gearAttackLevelMaximum(u16 gearAttacks)
@@ -475,7 +475,7 @@ void makeOwnGear(Combatant& c)
     c.gearDefence = static_cast<u16>(c.defence * 12);
     c.gearArmour = static_cast<u16>(c.etherDefence * 6);
     c.gearAgility = c.agility;
-    c.gearImmune |= (c.innate2 & 0x2000) ? 0x13C4 : 0x03C4;
+    c.gearImmune |= (c.immune2 & 0x2000) ? 0x13C4 : 0x03C4;
 }
 
 bool nineRaised(const GameState& game)

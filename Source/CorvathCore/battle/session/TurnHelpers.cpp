@@ -345,9 +345,9 @@ u16 statusWordAt(const BattleKernel& kernel, u32 combatant, u32 offset)
     switch (offset) {
     case 122: return c.commandFlags;
     case 124: return c.status0;
-    case 126: return c.innate0;
+    case 126: return c.immune0;
     case 128: return c.status2;
-    case 130: return c.innate2;
+    case 130: return c.immune2;
     case 132: return c.status5;
     case 134: return c.innate5;
     case 136: return c.status7;
