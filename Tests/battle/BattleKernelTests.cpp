@@ -110,3 +110,33 @@ TEST(BattleKernel, AWordInARangeDrawsOnlyWhenThereIsAChoice)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(BattleKernel, ATurnWaitsNineTicksAPointOfAgilityLessTheActionsCostAndADraw)
+{
+    struct Case {
+        const char* name;
+        u8 agility;
+        s8 cost;
+        u16 delay;
+    };
+    // 169 - 9 x (agility - cost), less the first draw from seed 1 (16838) & 7 = 6.
+    const Case cases[] = {
+        {"agility 16 at cost 0", 16, 0, 25 - 6},
+        {"agility 1", 1, 0, 160 - 6},
+        {"a cost of 4", 16, 4, 169 - 9 * 12 - 6},
+        {"a cost above the agility waits as agility 1", 3, 5, 160 - 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::KernelFixture f;
+        f.standing(0, 100).agility = c.agility;
+        f.kernel.attacks[0].delayCost = c.cost;
+        EXPECT_EQ(f.kernel.turnDelay(0), c.delay);
+    }
+}
+
+} // namespace
+} // namespace corvath
