@@ -156,6 +156,17 @@ TEST(ActionResolution, ACounterCutsAGroupAttackShortUnlessTheFixKeepsIt)
     }
 }
 
+TEST(ActionResolution, CharacterZeroCountersOnARollOfAtMost60)
+{
+    // The first roll is 60 from seed 14 and 61 from seed 162.
+    for (const auto [start, counters] : {std::pair<u32, bool>{14, true}, {162, false}}) {
+        CounterFixture f;
+        f.seed = start;
+        beginAction(f.kernel, CounterFixture::kAttacker, 0, 0b001, 0);
+        EXPECT_EQ(f.kernel.action.outcomes[0] == ActionOutcome::Countered, counters) << "seed " << start;
+    }
+}
+
 TEST(ActionResolution, FaultsStopTheActionWithTheirCode)
 {
     struct Case {
