@@ -93,6 +93,27 @@ TEST(ActionResolution, HealingTurnedToDamageTurnsAGuardedHitIntoRecovery)
     EXPECT_EQ(f.kernel.action.outcomes[kEnemy], ActionOutcome::HpRecovery);
 }
 
+TEST(ActionResolution, ATargetThatHalvesBlowsDoesSoBelowARollOf80)
+{
+    struct Case {
+        u32 seed;
+        u32 amount;
+    };
+    // The blow is 345 + the third draw mod 36; the fourth draw's roll is 79 from seed 105 and 80 from seed 155.
+    const Case cases[] = {{105, 351 / 2}, {155, 374 + 374 / 2}};
+    for (const Case& c : cases) {
+        StrikeFixture f;
+        f.seed = c.seed;
+        f.user().attackA = 50;
+        f.user().attack = 30;
+        f.target().bonuses.defenceBase = 20;
+        f.target().defence = 10;
+        f.target().reactionFlags = 0x0080;
+        f.strike();
+        EXPECT_EQ(f.kernel.action.amounts[kEnemy], c.amount) << "seed " << c.seed;
+    }
+}
+
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
 {
     for (const u16 before : {u16{64999}, u16{65000}}) {
