@@ -1,4 +1,5 @@
 #include "battle/results/BattleRewards.h"
+#include "battle/results/Experience.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/support/KernelFixture.h"
 #include "kernel/state/GameState.h"
@@ -10,7 +11,7 @@ namespace {
 
 using testing::KernelFixture;
 
-constexpr u32 kGrowthSize = 2992 + 4 * 100;
+constexpr u32 kGrowthSize = 2988 + 4 * 256;
 constexpr u8 kEnemy = 3;
 constexpr s32 kFarOff = 1'000'000;
 
@@ -128,6 +129,28 @@ TEST(BattleRewards, ALevelUpFollowsTheGrowthTable)
     EXPECT_EQ(record.hit, 10);
     EXPECT_EQ(record.evade, 10);
     EXPECT_EQ(f.kernel.rewards.levelsGained[0][0], 1);
+}
+
+TEST(BattleRewards, HeldAt99AGainStillStepsTheStatsForEachAmountItCovers)
+{
+    for (const bool held : {false, true}) {
+        RewardFixture f;
+        f.game.setProgressFlags(held ? 0x8000 : 0);
+        f.setToNext(100, 100);
+        f.setToNext(101, 100);
+        CharacterRecord& record = f.game.character(0);
+        record.level = 97;
+        record.toNextLevel = 10;
+        addExperience(f.kernel, GrowthTable(f.kernel, f.growth), 0, ExperienceTrack::Level, 10 + 3 * 100);
+        // Four amounts covered, of five rolls each.
+        EXPECT_EQ(record.level, held ? 99 : 101);
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(record.toNextLevel, 100u);
+        u32 expected = 1;
+        for (u32 i = 0; i < 20; ++i)
+            expected = expected * 1103515245u + 12345u;
+        EXPECT_EQ(f.seed, expected);
+    }
 }
 
 TEST(BattleRewards, ALevelThatNeedsNothingStopsTheRewardsWithAFault)
