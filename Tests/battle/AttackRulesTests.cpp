@@ -31,6 +31,31 @@ struct RulesFixture : KernelFixture {
     Combatant& target() { return kernel.combatants[kTarget]; }
 };
 
+TEST(AttackRules, TheDrawAddedToABlowGrowsWithIt)
+{
+    struct Case {
+        const char* name;
+        s32 total, smallLimit, smallModulus, step;
+        s32 result;
+        bool draws;
+    };
+    // The first draw from seed 1 is 16838: 0 mod 2, 2 mod 3.
+    const Case cases[] = {
+        {"on foot, 9 adds 0 or 1", 9, 9, 2, 10, 9, true},
+        {"on foot, 10 adds 0 to 2", 10, 9, 2, 10, 12, true},
+        {"in a gear, 14 adds 0 to 2", 14, 14, 3, 15, 16, true},
+        {"in a gear, 15 adds 0 to 2 as well", 15, 14, 3, 15, 17, true},
+        {"nothing is nothing, with no draw", 0, 9, 2, 10, 0, false},
+        {"below nothing is nothing", -5, 9, 2, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KernelFixture f;
+        EXPECT_EQ(addDrawModifier(f.kernel, c.total, c.smallLimit, c.smallModulus, c.step), c.result);
+        EXPECT_EQ(f.seed != 1, c.draws);
+    }
+}
+
 TEST(AttackRules, DefenceUpAndDownOnFootFollowTheirFixes)
 {
     struct Case {
