@@ -1,0 +1,43 @@
+# Checks one core library's include path; `data` names its headers and sources, and the headers it must not see.
+include("${data}")
+list(TRANSFORM includes PREPEND "-I")
+file(MAKE_DIRECTORY "${work}")
+
+# Runs only the preprocessor, which is all that finding the headers takes.
+function(preprocess text)
+    file(WRITE "${work}/probe.cpp" "${text}")
+    execute_process(COMMAND "${compiler}" -std=c++20 -E -o /dev/null ${includes} "${work}/probe.cpp"
+                    RESULT_VARIABLE code ERROR_VARIABLE errors)
+    set(code ${code} PARENT_SCOPE)
+    set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
+set(text "")
+foreach(header IN LISTS own)
+    string(APPEND text "#include \"${header}\"\n")
+endforeach()
+preprocess("${text}")
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the library's headers are not found on its include path:\n${errors}")
+endif()
+
+foreach(header IN LISTS foreign)
+    preprocess("#include \"${header}\"\n")
+    if(code EQUAL 0)
+        message(FATAL_ERROR "${header} is found, though its library is not one that this library uses")
+    elseif(NOT errors MATCHES "${header}: No such file or directory")
+        message(FATAL_ERROR "${header} fails for another reason than that it is not found:\n${errors}")
+    endif()
+endforeach()
+
+list(TRANSFORM own PREPEND "${root}/")
+foreach(file IN LISTS own sources)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    cmake_path(GET file PARENT_PATH beside)
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+        if(EXISTS "${beside}/${included}")
+            message(FATAL_ERROR "${file} finds ${included} beside itself, where its include path would not")
+        endif()
+    endforeach()
+endforeach()
