@@ -153,6 +153,34 @@ TEST(BattleRewards, HeldAt99AGainStillStepsTheStatsForEachAmountItCovers)
     }
 }
 
+TEST(BattleRewards, OneDaravuvadIsLearnedAndTheScanStopsAtOneOutOfReach)
+{
+    struct Case {
+        const char* name;
+        u16 learnedBefore;
+        u8 levelOfSecond;
+        u16 learnedAfter;
+        u8 shown;
+    };
+    // Every threshold is 0, so each entry's counters are met; entry i needs the level at row byte 256 + i.
+    const Case cases[] = {
+        {"daravuvad 0 is learned but not shown", 0x0000, 0, 0x8000, 0},
+        {"the next one is learned and shown", 0x8000, 0, 0xC000, 1},
+        {"one out of reach stops the scan", 0x8000, 50, 0x8000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewardFixture f;
+        f.member(0, 0);
+        f.game.character(0).level = 1;
+        f.game.sideRecord(0).learned(Learned::Daravuvads) = c.learnedBefore;
+        f.growth[256 + 1] = c.levelOfSecond;
+        f.rewards();
+        EXPECT_EQ(f.game.sideRecord(0).learned(Learned::Daravuvads), c.learnedAfter);
+        EXPECT_EQ(f.kernel.rewards.learnedDaravuvad[0], c.shown);
+    }
+}
+
 TEST(BattleRewards, ALevelThatNeedsNothingStopsTheRewardsWithAFault)
 {
     RewardFixture f;

@@ -232,7 +232,8 @@ void learn(BattleKernel& kernel, const GrowthTable& table)
     for (u32 s = 0; s < kPartySlotCount && !kernel.failed(); ++s) {
         const Combatant& member = kernel.combatants[s];
         const u8 n = member.character;
-        if ((member.status0 & kDown) || n >= kCharacterCount)
+        // An empty slot's record is all zeros, which would teach character 0 again.
+        if (kernel.party.characters[s] == kNoMember || (member.status0 & kDown) || n >= kCharacterCount)
             continue;
         CharacterSideRecord& side = game.sideRecord(n);
         if (n != kGearingCharacter && n != kNoDaravuvads)
