@@ -186,8 +186,12 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         ClockFixture f;
         BattleKernel& k = f.kernel;
         k.party.eventBattle = eventBattle;
+        static constexpr std::array<u8, 4> kScript{0xFF, 0, 0, 0};
+        k.enemyScripts.scriptBytes = kScript;
         k.clock.currentActor = CommandFixture::kEnemy + 1;
         beginTurn(k, 0);
+        EXPECT_FALSE(k.failed());
+        EXPECT_EQ(k.queue[0].performance, 0xFE) << "its script asked for nothing";
         EXPECT_THAT(f.stage.messages, ::testing::ElementsAre(3)) << "the enemy's kind plus one names it";
         EXPECT_EQ(k.turn.actingEnemy, CommandFixture::kEnemy);
         EXPECT_EQ(k.turn.state, TurnStep::ShowRequests);

@@ -25,4 +25,19 @@ constexpr u8 randomInRange(u32& seed, u8 low, u8 high)
     return static_cast<u8>(low + (span == 0 ? byte : byte % span));
 }
 
+/// A word from `low` to `high`, one draw of 0 to 32767 reduced to the range. The seed is not stepped when the
+/// bounds leave no choice.
+constexpr u16 randomWordInRange(u32& seed, u16 low, u16 high)
+{
+    if (low == high || low == 0xFFFF)
+        return low;
+    if (high == 0)
+        return 0;
+    const s32 draw = nextRandom(seed);
+    const s32 span = s32{high} - low + 1;
+    if (span > 65535 || span == 0)
+        return static_cast<u16>(draw);
+    return static_cast<u16>(low + draw % span);
+}
+
 } // namespace corvath

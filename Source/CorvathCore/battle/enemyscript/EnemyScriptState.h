@@ -7,6 +7,9 @@
 
 namespace corvath {
 
+inline constexpr u32 kRequestBufferSize = 256;
+inline constexpr u32 kRequestSize = 8;
+
 /// An enemy's script bank: where its entries start in the scene's script bytes, and its variables.
 struct EnemyScriptBank {
     std::array<u32, 4> entries;
@@ -32,11 +35,19 @@ struct EnemyScriptState {
     std::array<u8, 8> hitThisTurn; ///< The party's action of this turn aimed at the enemy.
     ByteSpan scriptBytes;          ///< The scene file's bytes, from which the scripts' offsets count.
     std::array<EnemyScriptBank, 8> banks;
-    std::array<u8, 256> output;
+    /// The requests a run writes: 32 of 8 bytes (kind, A, B, C, a word W, a target mask T).
+    std::array<u8, kRequestBufferSize> requests;
     std::array<u8, 2> working;
     std::array<u8, 8> kindPlusOne; ///< 128 for an empty slot.
     PathRecord path;
     u8 stepCursor;
+    std::array<u8, 8> stepEnabled; ///< With entry 3 present, the enemy runs its step script.
+    u8 keepCameraRequest;
+    /// Bytes the scripts may set while the table is enabled.
+    std::array<u8, 32> scriptTable;
+    u8 scriptTableEnabled;
+    u8 messageCount;   ///< The battle messages the requests prepared this turn, at most 9.
+    u8 bootCameraFlag; ///< The battle data's flag that keeps the camera as a request asks.
 };
 
 } // namespace corvath

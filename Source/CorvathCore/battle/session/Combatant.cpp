@@ -154,6 +154,18 @@ std::optional<u8> Combatant::layoutByte(u32 offset) const
     return byte;
 }
 
+bool Combatant::setLayoutByte(u32 offset, u8 value)
+{
+    bool kept = false;
+    forEachLayoutField(*this, [&](u32 start, auto& field) {
+        if (offset >= start && offset - start < sizeof(field)) {
+            reinterpret_cast<u8*>(&field)[offset - start] = value;
+            kept = true;
+        }
+    });
+    return kept;
+}
+
 u8 CombatantPlace::gameByte(u32 n) const
 {
     const std::array<u8, 7> leading{position, occupant, id, hidden, inGear, enemyFlag, facing};

@@ -130,6 +130,8 @@ struct Combatant {
 
     /// Byte `offset` of the game's layout, where this record keeps it.
     std::optional<u8> layoutByte(u32 offset) const;
+    /// Sets byte `offset` of the game's layout; false where this record does not keep it.
+    bool setLayoutByte(u32 offset, u8 value);
 };
 
 /// The fields of a game layout; the bytes no rule reads are dropped.

@@ -281,6 +281,7 @@ void setUpPlacesAndEnemies(BattleKernel& kernel, const BattleScene& scene)
     if (kernel.failed())
         return;
     kernel.clock.working = {};
+    kernel.enemyScripts.scriptBytes = scene.bytes; // The scene outlives the battle, as the scripts read it.
     for (u32 k = 0; k < kEnemySlotCount && !kernel.failed(); ++k)
         setUpEnemy(kernel, k, scene);
     if (!kernel.failed())

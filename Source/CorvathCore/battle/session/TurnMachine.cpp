@@ -1,6 +1,8 @@
 #include "battle/session/TurnMachine.h"
 
 #include "battle/actions/StatusEffects.h"
+#include "battle/enemyscript/EnemyRequests.h"
+#include "battle/enemyscript/EnemyScript.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
@@ -137,10 +139,14 @@ void beginPartyTurn(BattleKernel& kernel, u8 slot)
     turn.state = kernel.input.taskCount != 0 ? Step::CommandTasks : Step::PartyActed;
 }
 
-/// The enemy's turn entry of its script is the enemy script machine's, which is not run yet.
+/// At the turn's start the enemy's script decides what it does; its requests are carried out in step 22.
 void beginEnemyTurn(BattleKernel& kernel, u8 slot)
 {
     TurnSteps& turn = kernel.turn;
+    if (turn.startArgument == 0) {
+        openActionQueue(kernel, slot);
+        runEnemyTurnScript(kernel, slot);
+    }
     const CombatantPlace& place = kernel.places[slot];
     if (turn.startArgument == 0 && !place.hidden && !(place.enemyFlag & kNameNotShownFlag) && kernel.links.stage)
         kernel.links.stage->showMessage(static_cast<u8>(place.id + 1));
@@ -151,6 +157,29 @@ void beginEnemyTurn(BattleKernel& kernel, u8 slot)
     }
     turn.actingEnemy = slot;
     call(kernel, Step::EnemyActed, Step::StartRequests);
+}
+
+/// From the reaction loop's index on, the first enemy that the action reached whose reaction script carried
+/// out requests.
+bool findReaction(BattleKernel& kernel, u8 actor)
+{
+    TurnSteps& turn = kernel.turn;
+    for (; turn.enemyIndex < kEnemySlotCount; ++turn.enemyIndex) {
+        const u32 k = turn.enemyIndex;
+        const u8 enemy = static_cast<u8>(kFirstEnemySlot + k);
+        if (!kernel.enemyScripts.hitThisTurn[k] || !kernel.present[enemy] || !kernel.enemyScripts.hasEntry2[k])
+            continue;
+        prepareReactionVariables(kernel, actor, enemy);
+        openActionQueue(kernel, enemy);
+        runEnemyReactionScript(kernel, enemy);
+        if (kernel.failed())
+            return false;
+        if (kernel.queueCount != 0) {
+            turn.actingEnemy = enemy;
+            return true;
+        }
+    }
+    return false;
 }
 
 void endOfTurnStatus(BattleKernel& kernel, u8 actor)
@@ -207,8 +236,12 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
         turn.state = Step::FindReaction;
         return false;
     case Step::FindReaction:
-        // The enemies' reactions are their script machine's, which is not run yet: none is found.
-        turn.state = Step::CopyAffected;
+        if (findReaction(kernel, actor)) {
+            kernel.input.inputBlocked = 0;
+            call(kernel, Step::ReactionScriptPoint, Step::StartRequests);
+        } else {
+            turn.state = Step::CopyAffected;
+        }
         return false;
     case Step::ReactionScriptPoint: scriptPoint(kernel, Step::NextReaction); return false;
     case Step::NextReaction:
@@ -278,7 +311,9 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
     case Step::MessagePop:
     case Step::OneFramePop: pop(kernel); return false;
     case Step::StartRequests:
-        // The acting enemy's requests are its script machine's, which is not run yet.
+        // A reaction's requests were carried out as it was found; an enemy's own turn carries out its turn's.
+        if (turn.actingEnemy == actor)
+            performTurnRequests(kernel, actor);
         turn.state = Step::ShowRequests;
         return true;
     case Step::ShowRequests: call(kernel, Step::FinishRequests, Step::AwaitShow); return false;

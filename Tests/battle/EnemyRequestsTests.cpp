@@ -1,0 +1,280 @@
+#include "battle/enemyscript/EnemyRequests.h"
+#include "battle/enemyscript/EnemyScript.h"
+#include "battle/support/KernelFixture.h"
+#include "kernel/state/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace corvath {
+namespace {
+
+using testing::KernelFixture;
+
+constexpr u32 kEnemy = 3; ///< The running enemy: bank 0.
+
+/// Enemy 3 with three party members and a second enemy, all on foot at place 0.
+struct QueryFixture : KernelFixture {
+    QueryFixture()
+    {
+        kernel.links.game = &game;
+        for (u32 s : {0u, 1u, 2u, kEnemy, 4u})
+            standing(s, 100);
+    }
+
+    /// Runs one instruction as enemy 3's.
+    void query(u8 opcode, u8 b1, u8 b2 = 0, u8 b3 = 0)
+    {
+        EnemyScriptRun run{kernel, 0, 0};
+        execEnemyScriptOp(run, {opcode, b1, b2, b3});
+    }
+    EnemyScriptRun vars() { return {kernel, 0, 0}; }
+
+    GameState game;
+};
+
+TEST(EnemyQueries, ARetryPickWithNothingFittingDrawsUntilEverySlotWasTried)
+{
+    QueryFixture f;
+    for (u32 s = 0; s < 3; ++s)
+        f.kernel.combatants[s].status0 = 0x8000;
+    f.vars().setWord(1, 0xFFFF);
+    f.query(0x40, 1, 0);
+    EXPECT_EQ(f.vars().word(1), 0);
+    EXPECT_EQ(f.seed, 3655513600u) << "seven draws from seed 1 before slots 0, 1 and 2 had all come up";
+}
+
+TEST(EnemyQueries, LowestScansKeepTheLaterFighterAndSkipTheRunningEnemy)
+{
+    QueryFixture f;
+    f.kernel.combatants[1].hp = 50;
+    f.kernel.combatants[2].hp = 50;
+    f.query(0x47, 1, 0);
+    EXPECT_EQ(f.vars().word(1), 1u << 2);
+
+    f.kernel.clock.counters[kEnemy] = 0;
+    f.kernel.clock.counters[4] = 9;
+    f.query(0x46, 2, 0);
+    EXPECT_EQ(f.vars().word(2), 1u << 4) << "never the running enemy itself";
+
+    f.kernel.clock.counters = {300, 40, 40};
+    f.query(0x45, 3, 0);
+    EXPECT_EQ(f.vars().word(3), 1u << 2);
+}
+
+TEST(EnemyQueries, AListPickOfOneMakesNoDraw)
+{
+    QueryFixture f;
+    f.kernel.present[4] = 0;
+    f.query(0x42, 1, 0);
+    EXPECT_EQ(f.vars().word(1), 1u << kEnemy);
+    EXPECT_EQ(f.seed, 1u);
+}
+
+TEST(EnemyQueries, CountsMasksAndLookUps)
+{
+    QueryFixture f;
+    f.kernel.places[1].position = 2;
+    f.kernel.places[2].inGear = 1;
+    f.kernel.combatants[4].status0 = 0x4000;
+    f.kernel.items.ids[5] = 12;
+    f.kernel.items.counts[5] = 7;
+    f.game.setMoney(70000);
+    f.kernel.action.outcomes[kEnemy] = ActionOutcome::Guarded;
+    f.kernel.combatants[1].character = 6;
+    f.vars().setWord(9, 1u << 1); // names party member 1, at place 2
+    struct Case {
+        const char* name;
+        std::array<u8, 4> op;
+        bool word;
+        u32 variable, expected;
+    };
+    const Case cases[] = {
+        {"party on place 0", {0x4C, 1, 0, 0}, false, 1, 2},
+        {"enemies on place 0", {0x4D, 1, 0, 0}, false, 1, 1},
+        {"party on member 1's place", {0x4F, 1, 9, 0}, false, 1, 1},
+        {"party standing", {0x58, 1, 0, 0}, false, 1, 3},
+        {"enemies standing", {0x59, 1, 0, 0}, false, 1, 1},
+        {"item 12", {0x51, 1, 12, 0}, false, 1, 7},
+        {"item 13 is not listed", {0x51, 1, 13, 0}, false, 1, 0},
+        {"its outcome", {0x55, 1, 0, 0}, false, 1, 5},
+        {"its own bit", {0x64, 1, 0, 0}, true, 1, 1u << kEnemy},
+        {"party in gears", {0x65, 1, 1, 0}, true, 1, 1u << 2},
+        {"party on foot", {0x65, 1, 2, 0}, true, 1, 0b011},
+        {"standing enemies", {0x66, 1, 0, 0}, true, 1, 1u << kEnemy},
+        {"party on member 1's place", {0x67, 1, 9, 0}, true, 1, 1u << 1},
+        {"character 6", {0x54, 1, 6, 0}, true, 1, 1u << 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.query(c.op[0], c.op[1], c.op[2], c.op[3]);
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(c.word ? f.vars().word(c.variable) : f.vars().byte(c.variable), c.expected);
+    }
+    f.query(0x53, 0);
+    EXPECT_EQ(f.vars().dword(0), 70000u);
+}
+
+TEST(EnemyQueries, APlaceOutsideTheFightersIsAFault)
+{
+    QueryFixture f;
+    f.query(0x4E, 1, 9); // word 9 is 0: no fighter
+    EXPECT_EQ(f.kernel.fault, RulesFault::CombatantOutOfRange);
+    QueryFixture g;
+    g.kernel.places[0].position = 8;
+    g.vars().setWord(9, 1);
+    g.query(0x4E, 1, 9);
+    EXPECT_EQ(g.kernel.fault, RulesFault::PlacePastStage);
+}
+
+/// Requests written straight into the buffer, performed for enemy 3.
+struct RequestFixture : QueryFixture {
+    void request(u32 n, u8 kind, u8 a = 0, u8 b = 0, u8 c = 0, u16 word = 0, u16 target = 0)
+    {
+        u8* at = kernel.enemyScripts.requests.data() + 8 * n;
+        const std::array<u8, 4> head{kind, a, b, c};
+        std::memcpy(at, head.data(), 4);
+        std::memcpy(at + 4, &word, 2);
+        std::memcpy(at + 6, &target, 2);
+    }
+    std::vector<u8> performances() const
+    {
+        std::vector<u8> list;
+        for (u32 i = 0; i < kernel.queueCount; ++i)
+            list.push_back(kernel.queue[i].performance);
+        return list;
+    }
+};
+
+TEST(EnemyRequests, ARequestListWithoutAnEndIsAFaultAfterAllThirtyTwo)
+{
+    RequestFixture f;
+    for (u32 n = 0; n < 32; ++n)
+        f.request(n, 3, 0, 0, 0, static_cast<u16>(n));
+    performTurnRequests(f.kernel, kEnemy);
+    EXPECT_EQ(f.kernel.fault, RulesFault::RequestsWithoutEnd);
+    EXPECT_EQ(f.kernel.queueCount, 32u);
+    EXPECT_EQ(f.kernel.queue[31].parameter, 31);
+}
+
+TEST(EnemyRequests, AnEnemysAttackIsResolvedAndDoesItsDamage)
+{
+    RequestFixture f;
+    f.kernel.combatants[kEnemy].attack = 40;
+    f.kernel.combatants[kEnemy].hit = 100;
+    f.kernel.attacks[240].powerFlags = 0x80;
+    f.kernel.attacks[240].power = 20;
+    f.kernel.combatants[0].hp = 999;
+    f.request(0, 1, 0, 7, 0, 0x1234, 1u << 0);
+    performTurnRequests(f.kernel, kEnemy);
+    ASSERT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.performances(), (std::vector<u8>{7}));
+    const PerformanceRecord& record = f.kernel.queue[0];
+    EXPECT_EQ(record.actor, kEnemy);
+    EXPECT_EQ(record.parameter, 0x1234);
+    EXPECT_EQ(record.targetMask, 1u);
+    ASSERT_EQ(record.outcomes[0], ActionOutcome::HpDamage);
+    EXPECT_GT(record.amounts[0], 0);
+    EXPECT_EQ(f.kernel.combatants[0].hp, 999 - record.amounts[0]) << "the outcome is committed";
+    EXPECT_EQ(f.kernel.queue[1].performance, Performance::EndOfRequests);
+    EXPECT_EQ(f.kernel.queueCount, 1u) << "the closing record is not counted";
+}
+
+TEST(EnemyRequests, MessagesTakeNineSlotsAtMost)
+{
+    RequestFixture f;
+    for (u32 n = 0; n < 10; ++n)
+        f.request(n, 12, 0, 0, static_cast<u8>(20 + n));
+    f.request(10, 16);
+    performTurnRequests(f.kernel, kEnemy);
+    EXPECT_FALSE(f.kernel.failed());
+    std::vector<u8> expected(9, Performance::MessagePrepared);
+    expected.push_back(Performance::MessageShown);
+    EXPECT_EQ(f.performances(), expected);
+    EXPECT_EQ(f.kernel.queue[9].parameter, 8);
+
+    RequestFixture speech;
+    speech.request(0, 13, 0, 0, 5, 44);
+    performTurnRequests(speech.kernel, kEnemy);
+    EXPECT_EQ(speech.performances(), (std::vector<u8>{Performance::MessagePrepared, Performance::Pause,
+                                                      Performance::MessageShown, Performance::Speech}));
+    EXPECT_EQ(speech.kernel.queue[1].parameter, 30);
+    EXPECT_EQ(speech.kernel.queue[3].parameter, 44);
+}
+
+TEST(EnemyRequests, EveryKindLeavesItsRecord)
+{
+    RequestFixture f;
+    f.standing(5, 40);
+    f.kernel.places[kEnemy].inGear = 1;
+    f.request(0, 2, 0, 0, 0, 1, 1u << 0); // a move that does not walk
+    f.request(1, 3, 0, 0, 0, 9);
+    f.request(2, 4, 0, 0, 0, 0x0133);
+    f.request(3, 5, 0, 0, 0, 0, 0x0042);
+    f.request(4, 8, 5, 0, 0, 70);  // defence = 70
+    f.request(5, 9, 5, 0, 0, 200); // wraps to 14
+    f.request(6, 10, 1, 0, 0, 999);
+    f.request(7, 11, 1, 0, 0, 1);
+    f.request(8, 14, 0, 0, 0, 0x0212);
+    f.request(9, 15, 0, 0, 0, 3, 0x0007);
+    performTurnRequests(f.kernel, kEnemy);
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.performances(), (std::vector<u8>{Performance::Move, Performance::Pose, 0x33, Performance::Pause,
+                                                 Performance::Effect, Performance::InGearAtEnd}));
+    EXPECT_EQ(f.kernel.queue[0].targetMask, 1u);
+    EXPECT_EQ(f.kernel.queue[3].parameter, 0x12);
+    EXPECT_EQ(f.kernel.queue[4].targetMask, 7u);
+    EXPECT_EQ(f.kernel.clock.enemyRequestWord, 0x42);
+    EXPECT_EQ(f.kernel.combatants[kEnemy].defence, 14);
+    EXPECT_EQ(f.kernel.combatants[kEnemy].hp, 1000);
+    EXPECT_EQ(f.kernel.queue[6].performance, Performance::EndOfRequests);
+}
+
+TEST(EnemyRequests, EscapeTransformAndTheRest)
+{
+    RequestFixture f;
+    f.kernel.combatants[kEnemy].status0 = 0x8011;
+    f.request(0, 6);
+    performTurnRequests(f.kernel, kEnemy);
+    EXPECT_EQ(f.performances(), (std::vector<u8>{Performance::Escape}));
+    EXPECT_EQ(f.kernel.clock.ready[kEnemy], 255);
+    EXPECT_EQ(f.kernel.combatants[kEnemy].status0, 0x8000);
+    EXPECT_EQ(f.kernel.enemyScripts.standsAside[0], 1);
+
+    RequestFixture t;
+    t.kernel.combatants[4].maxHp = 777;
+    t.kernel.enemyScripts.banks[1].entries = {1, 2, 3, 4};
+    t.kernel.enemyScripts.hasEntry2[1] = 1;
+    t.request(0, 7, 0, 0, 0, 0, 1u << 4);
+    performTurnRequests(t.kernel, kEnemy);
+    EXPECT_EQ(t.performances(), (std::vector<u8>{Performance::Transform}));
+    EXPECT_EQ(t.kernel.queue[0].parameter, 4);
+    EXPECT_EQ(t.kernel.combatants[kEnemy].maxHp, 777);
+    EXPECT_EQ(t.kernel.enemyScripts.banks[0].entries, (std::array<u32, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(t.kernel.enemyScripts.hasEntry2[0], 1);
+
+    RequestFixture party;
+    party.request(0, 7, 0, 0, 0, 0, 1u << 1);
+    performTurnRequests(party.kernel, kEnemy);
+    EXPECT_EQ(party.kernel.fault, RulesFault::CombatantOutOfRange);
+
+    RequestFixture clear;
+    clear.request(0, 3);
+    clear.request(1, 17);
+    performTurnRequests(clear.kernel, kEnemy);
+    EXPECT_EQ(clear.kernel.queue[0].performance, 255) << "a kind above 16 clears every performance";
+}
+
+TEST(EnemyRequests, AFullQueueIsAFault)
+{
+    RequestFixture f;
+    f.kernel.queueCount = 32;
+    f.request(0, 3);
+    performTurnRequests(f.kernel, kEnemy);
+    EXPECT_EQ(f.kernel.fault, RulesFault::ActionQueueFull);
+}
+
+} // namespace
+} // namespace corvath
