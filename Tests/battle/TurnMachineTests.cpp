@@ -209,6 +209,21 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
     }
 }
 
+TEST(TurnSteps, AnEnemysPendingChangeLastsUntilItsRequestsAreShown)
+{
+    ClockFixture f;
+    BattleKernel& k = f.kernel;
+    // Request 0 is a pending change of mask 0x42.
+    static constexpr std::array<u8, 12> kScript{0x3D, 6, 0x42, 0, 0x01, 0, 5, 0, 0xFF, 0, 0, 0};
+    k.enemyScripts.scriptBytes = kScript;
+    k.clock.currentActor = CommandFixture::kEnemy + 1;
+    beginTurn(k, 0);
+    EXPECT_EQ(k.clock.enemyRequestWord, 0x42);
+    EXPECT_TRUE(k.stepTurn(MenuInput::None));
+    EXPECT_EQ(k.clock.enemyRequestWord, 0);
+    EXPECT_FALSE(k.failed());
+}
+
 TEST(TurnSteps, AReturnStackOfFourIsFull)
 {
     ClockFixture f;

@@ -317,7 +317,11 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
         turn.state = Step::ShowRequests;
         return true;
     case Step::ShowRequests: call(kernel, Step::FinishRequests, Step::AwaitShow); return false;
-    case Step::FinishRequests: turn.state = Step::AwaitReaction; return false;
+    case Step::FinishRequests:
+        // A change the requests left pending was the show's to play; the next turn may start.
+        kernel.clock.enemyRequestWord = 0;
+        turn.state = Step::AwaitReaction;
+        return false;
     case Step::AwaitReaction:
         if (kernel.input.inputBlocked != 1)
             return true;
