@@ -2,9 +2,12 @@
 // kernel's 36-byte form, the battle's items and the ammunition elements. Setup copies a battle's share of it.
 #pragma once
 
-#include "base/Types.h"
+#include "base/Result.h"
 
 namespace corvath {
+
+struct DiscImage;
+struct DiscFileIndex;
 
 inline constexpr u32 kItemRecordSize = 10;
 inline constexpr u32 kAmmunitionElementCount = 48;
@@ -19,5 +22,11 @@ struct BattleDataFile {
     Bytes items;            ///< 48 records of kItemRecordSize.
     Bytes ammunitionElements;
 };
+
+/// File 3 of directory 12, its records cut down to the kernel's forms.
+Result<BattleDataFile> loadBattleDataFile(const DiscImage& disc, const DiscFileIndex& index);
+
+/// The same from the sectioned file's bytes.
+Result<BattleDataFile> parseBattleDataFile(ByteSpan file);
 
 } // namespace corvath

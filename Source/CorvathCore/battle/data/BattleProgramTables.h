@@ -2,12 +2,16 @@
 // masks, the show's and the effects' tables and the voice sets, as one 1,008-byte record.
 #pragma once
 
-#include "base/Types.h"
+#include "base/Result.h"
 
 #include <array>
 #include <cstddef>
 
 namespace corvath {
+
+class KnownDigests;
+struct DiscImage;
+struct DiscFileIndex;
 
 struct BattleProgramTables {
     std::array<std::array<u8, 7>, 13> combos;
@@ -35,5 +39,17 @@ static_assert(offsetof(BattleProgramTables, showTable) == 594);
 static_assert(offsetof(BattleProgramTables, effectsTable) == 642);
 static_assert(offsetof(BattleProgramTables, voiceSetBytes) == 962);
 static_assert(offsetof(BattleProgramTables, knownVersion) == 1006);
+
+/// The Battle program's memory image: file 16 of directory 1, unpacked.
+Result<Bytes> readBattleProgram(const DiscImage& disc, const DiscFileIndex& index);
+
+/// The tables out of the program's image; the version flag is set when `digests` knows the whole image.
+Result<BattleProgramTables> readCommandTables(ByteSpan program, const KnownDigests& digests);
+
+Result<BattleProgramTables> loadBattleProgram(const DiscImage& disc, const DiscFileIndex& index);
+
+/// Eleven 272-byte character records: stat rows, the learned lists at 256 and the amounts to the next level.
+inline constexpr u32 kGrowthTableMinimumSize = 2992;
+Result<Bytes> loadGrowthTable(const DiscImage& disc, const DiscFileIndex& index);
 
 } // namespace corvath

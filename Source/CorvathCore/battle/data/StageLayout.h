@@ -1,12 +1,15 @@
 // Where the fighters of a battle stand: a stage's 836-byte layout, as its file holds it behind 4 bytes.
 #pragma once
 
-#include "base/Types.h"
+#include "base/Result.h"
 
 #include <array>
 #include <cstddef>
 
 namespace corvath {
+
+struct DiscImage;
+struct DiscFileIndex;
 
 inline constexpr u32 kStagePositionCount = 8;
 inline constexpr u32 kStageLayoutSize = 836;
@@ -48,5 +51,16 @@ struct StageLayout {
 static_assert(sizeof(StageLayout) == kStageLayoutSize);
 static_assert(offsetof(StageLayout, gearPositions) == 256 && offsetof(StageLayout, paths) == 320);
 static_assert(offsetof(StageLayout, further832) == 832);
+
+/// The stages' directory. Its file 5 heads their group and holds minus the group's file count, two to a stage.
+inline constexpr u32 kStageDirectory = 15;
+inline constexpr s32 kStageGroupHead = 5;
+/// Stage N's layout is file 2N + 7; the layout stands behind the file's first 4 bytes.
+inline constexpr u32 kStageLayoutFileOffset = 4;
+
+Result<StageLayout> loadStageLayout(const DiscImage& disc, const DiscFileIndex& index, u32 stage);
+
+/// The layout inside a stage's layout file.
+Result<StageLayout> parseStageLayout(ByteSpan file);
 
 } // namespace corvath

@@ -1,0 +1,133 @@
+// The battle's scene files, stage layouts and program tables, read from small hand-made files.
+#include "Support/Mutation.h"
+#include "Support/Results.h"
+#include "base/Sha1.h"
+#include "battle/data/BattleProgramTables.h"
+#include "battle/data/BattleScene.h"
+#include "battle/data/StageLayout.h"
+#include "disc/identity/KnownDigests.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+void putWord(Bytes& bytes, size_t at, u32 value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        bytes[at + i] = static_cast<u8>(value >> (8 * i));
+}
+
+/// A scene file of `size` bytes whose enemy kinds' scripts all start at `scriptsAt`.
+Bytes sceneFile(size_t size, u16 scriptsAt)
+{
+    Bytes file(size, 0);
+    for (size_t k = 0; k < 8; ++k)
+        putWord(file, 2 * k, scriptsAt, 2);
+    return file;
+}
+
+TEST(BattleScene, TheSmallestSceneParsesAndGivesItsScriptHeaders)
+{
+    Bytes file = sceneFile(2994, 2986);
+    putWord(file, 2986 + 2, 0x1234, 2);
+    file[50 + 368 * 3 + 4] = 77; // kind 3's attack, 4 bytes into its record
+    Result<BattleScene> scene = parseBattleScene(file);
+    ASSERT_OK(scene);
+    EXPECT_EQ(scene->enemyWord(5, 1), 0x1234);
+    EXPECT_EQ(scene->enemies[3].attackA, 77);
+    EXPECT_EQ(scene->bytes.size(), 2994u);
+}
+
+TEST(BattleScene, ShortFilesAndScriptsPastTheEndAreRefused)
+{
+    EXPECT_EQ(parseBattleScene(sceneFile(2993, 0)).error(),
+              "a battle scene's file is too short for its eight enemy records");
+    Bytes file = sceneFile(2994, 100);
+    putWord(file, 2 * 6, 2987, 2);
+    putWord(file, 2 * 3, 2990, 2);
+    EXPECT_EQ(parseBattleScene(file).error(), "a battle scene's enemy type 3 has its scripts past the file's end");
+}
+
+TEST(BattleScene, DamagedScenesEndInASentence)
+{
+    test::forEachMutation(sceneFile(3100, 2994), [](const Bytes& copy) { return parseBattleScene(copy).ok(); });
+}
+
+TEST(StageLayout, TheLayoutStandsBehindTheFilesFirstFourBytes)
+{
+    Bytes file(840, 0);
+    putWord(file, 4 + 32 * 2 + 4 * 2, 0xAABBCCDD, 4); // position 2, second party member
+    putWord(file, 4 + 32 * 7 + 4 * 6, 0x01020304, 4); // position 7, third enemy
+    putWord(file, 4 + 256 + 8 * 5 + 4, 0x55, 4);      // position 5, enemy in a gear
+    file[4 + 320 + 64 * 1 + 8 * 6 + 3] = 9;           // pair (1, 6), byte 3
+    Result<StageLayout> layout = parseStageLayout(file);
+    ASSERT_OK(layout);
+    EXPECT_EQ(layout->placement(2, 1), 0xAABBCCDDu);
+    EXPECT_EQ(layout->placementB(7, 2), 0x01020304u);
+    EXPECT_EQ(layout->gearPlacementB(5), 0x55u);
+    EXPECT_EQ(layout->cellBytes(1, 6, 3), 9);
+    EXPECT_EQ(parseStageLayout(Bytes(839, 0)).error(), "a battle stage's layout file is too short");
+}
+
+constexpr u32 kLoad = 0x8006FAF0;
+constexpr size_t kProgramSize = 0x53F78;
+
+/// A program image whose rows all live in one spot, and whose tables are filled with their offsets' low bytes.
+Bytes programImage(size_t size = kProgramSize)
+{
+    Bytes program(size);
+    for (size_t i = 0; i < size; ++i)
+        program[i] = static_cast<u8>(i * 7 + 3);
+    for (size_t r = 0; r < 13; ++r)
+        putWord(program, 0x53670 + 4 * r, kLoad + 0x1000 + 7 * static_cast<u32>(r), 4);
+    for (size_t r = 0; r < 16; ++r)
+        putWord(program, 0x536BC + 4 * r, kLoad + 0x2000 + 23 * static_cast<u32>(r), 4);
+    return program;
+}
+
+TEST(BattleProgramTables, RowsComeThroughTheirAddressesAndTablesFromTheirOffsets)
+{
+    const Bytes program = programImage();
+    Result<BattleProgramTables> tables = readCommandTables(program, KnownDigests{});
+    ASSERT_OK(tables);
+    EXPECT_EQ(tables->combos[12][6], program[0x1000 + 7 * 12 + 6]);
+    EXPECT_EQ(tables->comboDaravuvads[15][22], program[0x2000 + 23 * 15 + 22]);
+    // The turn delays begin inside the rows' addresses.
+    EXPECT_EQ(tables->turnDelays[0][0], program[0x536E4]);
+    EXPECT_EQ(tables->nextAttacks[7][2], program[0x539C4 + 23]);
+    EXPECT_EQ(tables->gearAttacks[14], program[0x539DC + 14]);
+    EXPECT_EQ(tables->commandMasks[15], program[0x53744 + 30] | program[0x53744 + 31] << 8);
+    EXPECT_EQ(tables->showTable[0], static_cast<s16>(program[0x53B40] | program[0x53B41] << 8));
+    EXPECT_EQ(tables->effectsTable[159], program[0x53CF8 + 636] | program[0x53CF8 + 637] << 8);
+    EXPECT_EQ(tables->voiceSet(10), static_cast<u32>(program[0x53AEC + 40] | program[0x53AEC + 41] << 8 |
+                                                     program[0x53AEC + 42] << 16 | program[0x53AEC + 43] << 24));
+    EXPECT_EQ(tables->knownVersion, 0);
+}
+
+TEST(BattleProgramTables, EveryRowAndTableMustLieInsideTheProgram)
+{
+    const std::string tooShort = "the Battle program is too short to hold its command tables";
+    EXPECT_EQ(readCommandTables(programImage(kProgramSize - 1), KnownDigests{}).error(), tooShort);
+    Bytes below = programImage();
+    putWord(below, 0x53670 + 4 * 4, kLoad - 1, 4);
+    EXPECT_EQ(readCommandTables(below, KnownDigests{}).error(), tooShort);
+    Bytes atEnd = programImage();
+    putWord(atEnd, 0x536BC, kLoad + kProgramSize - 23, 4);
+    EXPECT_OK(readCommandTables(atEnd, KnownDigests{}));
+    putWord(atEnd, 0x536BC, kLoad + kProgramSize - 22, 4);
+    EXPECT_EQ(readCommandTables(atEnd, KnownDigests{}).error(), tooShort);
+}
+
+TEST(BattleProgramTables, AKnownProgramSetsTheVersionFlagAndOneChangedByteClearsIt)
+{
+    Bytes program = programImage();
+    KnownDigests digests;
+    digests.set("program.battle.2", sha1(program));
+    EXPECT_EQ(readCommandTables(program, digests)->knownVersion, 1);
+    program[5] ^= 1;
+    EXPECT_EQ(readCommandTables(program, digests)->knownVersion, 0);
+}
+
+} // namespace
+} // namespace corvath
