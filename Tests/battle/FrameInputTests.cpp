@@ -100,5 +100,17 @@ TEST(FrameInput, MessagesWaitForTheConfirmButton)
     EXPECT_EQ(f.kernel.input.inputCode, MenuInput::Circle);
 }
 
+TEST(FrameInput, APauseHoldsTheConfirmOnlyOfTheScripts)
+{
+    for (const u8 mode : {0, 2}) {
+        InputFixture f(mode);
+        f.kernel.script.confirmWait = 1;
+        f.tap(PadButton::Start);
+        f.tap(PadButton::Circle);
+        EXPECT_FALSE(f.frame()) << "paused";
+        EXPECT_EQ(f.kernel.input.inputCode, mode == 0 ? MenuInput::Circle : kNoInput) << u32{mode};
+    }
+}
+
 } // namespace
 } // namespace corvath

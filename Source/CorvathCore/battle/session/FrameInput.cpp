@@ -131,14 +131,13 @@ bool FrameInput::readPad(BattleKernel& kernel, Pad& pad, BattleStage& stage)
                 togglePause(stage);
                 continue;
             }
-            if (paused_)
-                continue;
+            // A pause holds the scripts' confirm back, but not the results' and messages'.
             if (mode_ != kModeTurns) {
-                if (sample->pressed.has(GameButton::Circle))
+                if (sample->pressed.has(GameButton::Circle) && !(paused_ && mode_ == kModeScripts))
                     kernel.input.inputCode = MenuInput::Circle;
                 continue;
             }
-            if (blocked)
+            if (paused_ || blocked)
                 continue;
             found = turnCode(kernel, sample->pressed);
             if (found != kNoInput)
