@@ -28,6 +28,19 @@ TEST(GameNoticeText, WordsAStopAndAFailureToStart)
     EXPECT_THAT(GameNoticeText("", false, true, facts), StartsWith("The game can't start.\n\n\n\nDetails"));
 }
 
+TEST(GameNoticeText, SaysThatADamagedDiscImageIsNotMendedByRestarting)
+{
+    const FBugReportFacts facts{"/logs/Corvath.log", "1.4.2"};
+    const std::string stopped = GameNoticeText("wds file: not an instrument bank", true, false, facts, 600);
+    EXPECT_THAT(stopped, StartsWith("The game has stopped.\n\nWds file: not an instrument bank.\n\n"
+                                    "The disc image looks damaged: 600 sectors that the game read from it did not hold "
+                                    "what their check codes say. Restarting will not mend this: make the image again "
+                                    "from the disc.\n\nDetails are in the log file:\n/logs/Corvath.log\n"));
+    EXPECT_THAT(stopped, EndsWith("\n\nYour saves are safe.\n\nCorvath 1.4.2"));
+    EXPECT_THAT(GameNoticeText("it ends", false, false, facts, 1),
+                AllOf(HasSubstr("looks damaged: 1 sector that"), Not(HasSubstr("saves"))));
+}
+
 TEST(GameNotice, WrapsInsideItsPaddingAtAnySize)
 {
     const FGameNoticeWidgets notice = MakeGameNotice(repeated("word ", 30) + repeated("x", 130), false, {});

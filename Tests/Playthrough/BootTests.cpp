@@ -34,6 +34,8 @@ TEST(Boot, TheNoticeLeadsToTheOpeningMovieAndTheResetButtonsBootAfresh)
     for (int frame = 0; frame < 60; ++frame)
         tick(game, {});
     EXPECT_GT(game.runner().bootNotice()->count, 50);
+    // Every sector that the sample has been read from holds what its check code says.
+    EXPECT_EQ(game.kernel().firstDisc().image->damagedSectors->count, 0u);
 }
 
 TEST(Boot, AWindowThatDrawsSlowlySlowsTheGameDownRatherThanLetItRaceToCatchUp)
@@ -51,6 +53,29 @@ TEST(Boot, AWindowThatDrawsSlowlySlowsTheGameDownRatherThanLetItRaceToCatchUp)
     // The first frame, which has no time behind it, and then the notice's 144 blanks four at a time: twice as long
     // as at full speed.
     EXPECT_EQ(frames, 1 + 144 / 4);
+}
+
+TEST(Boot, ADiscImageDamagedSinceItWasMadeIsSaidToBeAtFault)
+{
+    Playthrough game({.discs = {}, .window = false});
+    const std::filesystem::path sample = buildFolder() / "sample/Games";
+    Bytes image = readBytes(sample / "Sample (Disc 1).bin");
+    for (size_t sector = 700; sector < 1300; ++sector) {
+        for (size_t at = 24; at < 2072; at += 97)
+            image[sector * 2352 + at] ^= 0x5A;
+    }
+    game.home.write("Games/Sample (Disc 1).bin", image);
+    game.home.write("Games/Sample (Disc 1).cue", readBytes(sample / "Sample (Disc 1).cue"));
+    game.home.write("Games/KnownDigests.txt", readBytes(sample / "KnownDigests.txt"));
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.runner().state() == RunnerState::Stopped; }, 30));
+    EXPECT_THAT(game.noticeText(), testing::AllOf(testing::StartsWith("The game has stopped.\n\n"),
+                                                  testing::HasSubstr("\n\nThe disc image looks damaged: "),
+                                                  testing::HasSubstr("Your saves are safe.\n\nCorvath "),
+                                                  testing::Not(testing::HasSubstr("Restart the game"))));
+    EXPECT_THAT(game.log.take(LogLevel::Error),
+                testing::ElementsAre(testing::StartsWith("The game stopped: "),
+                                     testing::HasSubstr("Sample (Disc 1).cue looks damaged: ")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/SmallDisc.h"
+#include "disc/image/CdSectorEcc.h"
 
 #include <gmock/gmock.h>
 
@@ -26,14 +27,14 @@ bool isCodeWord(const Bytes& symbols)
 
 TEST(SectorWriter, WritesTrueAddressesCheckCodesAndParity)
 {
-    EXPECT_EQ(sample::sectorCheckCode(asBytes("123456789")), 0x6EC2EDC4u); // The catalogue's CRC-32/CD-ROM-EDC.
+    EXPECT_EQ(cdSectorCheckCode(asBytes("123456789")), 0x6EC2EDC4u); // The catalogue's CRC-32/CD-ROM-EDC.
 
     sample::SectorWriter track;
     track.addFile(patternedBytes(88 * 2048));
     Bytes sector = track.take();
     sector.erase(sector.begin(), sector.end() - 2352);
     EXPECT_THAT(std::span(sector).subspan(12, 12), ElementsAre(0x00, 0x03, 0x12, 2, 0, 0, 0x89, 0, 0, 0, 0x89, 0));
-    EXPECT_EQ(sample::sectorCheckCode(ByteSpan(sector).subspan(16, 8 + 2048 + 4)), 0u);
+    EXPECT_EQ(cdSectorCheckCode(ByteSpan(sector).subspan(16, 8 + 2048 + 4)), 0u);
 
     std::fill_n(&sector[12], 4, 0);
     for (const size_t plane : {0, 1}) {

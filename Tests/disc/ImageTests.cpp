@@ -3,6 +3,7 @@
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
 #include "disc/SmallDisc.h"
+#include "disc/files/DiscFileIndex.h"
 #include "disc/files/Iso9660.h"
 #include "disc/image/CueSheet.h"
 #include "disc/image/FileSource.h"
@@ -92,6 +93,35 @@ TEST(DiscImage, StreamsSectorsByTheirModeAndForm)
     EXPECT_EQ(plain.readSectors(0, 10).value(), patternedBytes(10, 0x20));
     EXPECT_EQ(plain.sectorHeader(0).value(), (SectorHeader{1, 0, 0, Submode::Data, 0}));
     EXPECT_EQ(plain.sectorHeader(1).error(), "cannot read sector 1");
+}
+
+TEST(DiscImage, CountsTheSectorsReadThatTheirCheckCodesFindDamaged)
+{
+    Bytes raw = smallDisc().build().image;
+    const auto open = [](const Bytes& image, u32 sectorSize) {
+        return readIso9660Index(makeDiscImage(sample::makeMemorySource(image), sectorSize, 0)).value();
+    };
+    const DiscImage intact = open(raw, 2352);
+    const DiscFileIndex index = loadDiscFileIndex(intact).value();
+    const u32 file = index.find(4, 3)->firstSector;
+    const u32 sound = index.movieExtent(0)->firstSector + 1;
+    EXPECT_OK(intact.readFile(*index.find(4, 3)));
+    EXPECT_OK(intact.sectorData(sound));
+    EXPECT_EQ(intact.damagedSectors->count, 0u);
+
+    raw[(file + 2) * 2352 + 24 + 100] ^= 1;
+    raw[sound * 2352 + 24 + 100] ^= 1;
+    const DiscImage damaged = open(raw, 2352);
+    const DiscImage copy = damaged;
+    EXPECT_EQ(copy.readFileExact(*index.find(4, 3))->at(2 * 2048 + 100), patternedBytes(20000, 7)[2 * 2048 + 100] ^ 1);
+    EXPECT_OK(copy.sectorData(sound));
+    EXPECT_EQ(damaged.damagedSectors->count, 2u);
+    EXPECT_EQ(damaged.damagedSectors->first, file + 2);
+
+    // An image of the data alone has no codes to go by.
+    const DiscImage data = open(sample::dataOnlyImage(raw), 2048);
+    EXPECT_OK(data.readFile(*index.find(4, 3)));
+    EXPECT_EQ(data.damagedSectors->count, 0u);
 }
 
 TEST(DiscImage, NamesTheFirstSectorThatIsMissing)

@@ -12,17 +12,6 @@ namespace {
 /// Addresses count from the start of the pause before the first track.
 constexpr u32 kPregapSectors = 2 * kSectorsPerSecond;
 
-constexpr std::array<u32, 256> kCheckCodeTable = [] {
-    std::array<u32, 256> table{};
-    for (u32 byte = 0; byte < 256; ++byte) {
-        u32 code = byte;
-        for (int bit = 0; bit < 8; ++bit)
-            code = code >> 1 ^ (code & 1 ? 0xD8018001 : 0);
-        table[byte] = code;
-    }
-    return table;
-}();
-
 void writeAddress(ByteWriter& out, u32 sector)
 {
     const u32 frames = sector + kPregapSectors;
@@ -32,14 +21,6 @@ void writeAddress(ByteWriter& out, u32 sector)
 }
 
 } // namespace
-
-u32 sectorCheckCode(ByteSpan bytes)
-{
-    u32 code = 0;
-    for (const u8 byte : bytes)
-        code = code >> 8 ^ kCheckCodeTable[(code ^ byte) & 0xFF];
-    return code;
-}
 
 void SectorWriter::addSector(const XaSector& sector)
 {
@@ -57,7 +38,7 @@ void SectorWriter::addSector(const XaSector& sector)
     out.bytes(subheader);
     out.bytes(sector.data);
     out.padTo(kMode2DataOffset + dataSize);
-    out.write<u32>(sectorCheckCode(ByteSpan(out.data()).subspan(kSubheaderOffset)));
+    out.write<u32>(cdSectorCheckCode(ByteSpan(out.data()).subspan(kSubheaderOffset)));
     out.padTo(kRawSectorSize);
 
     image_.insert(image_.end(), out.data().begin(), out.data().end());

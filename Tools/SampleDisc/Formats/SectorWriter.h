@@ -30,9 +30,6 @@ private:
     Bytes image_;
 };
 
-/// The error detection code of ECMA-130.
-u32 sectorCheckCode(ByteSpan bytes);
-
 /// The track as an ".iso" holds it: the first 2,048 bytes of each sector's data.
 Bytes dataOnlyImage(ByteSpan rawImage);
 

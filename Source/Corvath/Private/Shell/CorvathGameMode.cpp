@@ -33,6 +33,22 @@ const DiscImage* FindDiscAnew(FGameInstance& game, DiscRelease release)
     return game.Discs.Discs().find(release);
 }
 
+/// What the check codes of the sectors read so far said of each disc; each damaged one is logged.
+u32 CountDamagedSectorsRead(const DiscSet& discs)
+{
+    u32 total = 0;
+    for (const DiscRelease release : discs.releases()) {
+        const DamagedSectorsRead& damaged = *discs.find(release)->damagedSectors;
+        if (damaged.count == 0)
+            continue;
+        LogCorvath.error("The disc image %s looks damaged: %u of the sectors read from it do not match their check "
+                         "codes, the first of them sector %u",
+                         discs.pathOf(release).c_str(), damaged.count.load(), damaged.first.load());
+        total += damaged.count;
+    }
+    return total;
+}
+
 } // namespace
 
 ACorvathGameMode::ACorvathGameMode(FGameInstance& game, FBugReportFacts facts, UCorvathViewportClient* viewport)
@@ -146,7 +162,8 @@ void ACorvathGameMode::HideNotice()
 
 void ACorvathGameMode::ShowStopNotice(const std::string& sentence, bool stopped)
 {
-    ShowNotice(GameNoticeText(sentence, stopped, false, facts_), stopped, {});
+    ShowNotice(GameNoticeText(sentence, stopped, false, facts_, CountDamagedSectorsRead(game_.Discs.Discs())), stopped,
+               {});
 }
 
 } // namespace corvath

@@ -27,6 +27,14 @@ std::string DetailsParagraph(bool canSaveLog, const std::string& logPath)
                   "folder under a name with the date, for a few days.");
 }
 
+/// The game read the damage as the disc's own data, and will read it so again.
+std::string DamagedDiscParagraph(u32 damagedSectors)
+{
+    return concat("The disc image looks damaged: ", damagedSectors, damagedSectors == 1 ? " sector" : " sectors",
+                  " that the game read from it did not hold what their check codes say. Restarting will not mend "
+                  "this: make the image again from the disc.");
+}
+
 } // namespace
 
 FGameNoticeWidgets MakeGameNotice(std::string text, bool translucent, const std::vector<FNoticeButton>& buttons)
@@ -50,11 +58,17 @@ std::shared_ptr<FNoticeTextBlock> MakeNoticeTextBlock(FNoticeFont font, std::str
     return std::make_shared<FNoticeTextBlock>(FNoticeTextBlock{font, std::move(text)});
 }
 
-std::string GameNoticeText(std::string sentence, bool stopped, bool canSaveLog, const FBugReportFacts& facts)
+std::string GameNoticeText(std::string sentence, bool stopped, bool canSaveLog, const FBugReportFacts& facts,
+                           u32 damagedSectors)
 {
     std::string text = concat(stopped ? "The game has stopped." : "The game can't start.", "\n\n",
-                              AsFullSentence(std::move(sentence)), "\n\n", DetailsParagraph(canSaveLog, facts.LogPath));
-    if (stopped)
+                              AsFullSentence(std::move(sentence)), "\n\n");
+    if (damagedSectors > 0)
+        text += DamagedDiscParagraph(damagedSectors) + "\n\n";
+    text += DetailsParagraph(canSaveLog, facts.LogPath);
+    if (stopped && damagedSectors > 0)
+        text += "\n\nYour saves are safe.";
+    else if (stopped)
         text += "\n\nYour saves are safe. Restart the game to continue from your last save.";
     return concat(text, "\n\nCorvath ", facts.Version);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Shell/NoticeWidgets.h"
+#include "base/Types.h"
 
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ struct FBugReportFacts {
 };
 
 /// The notice about one of the core's sentences: of a game that `stopped` in play, or else of one that cannot start.
-std::string GameNoticeText(std::string sentence, bool stopped, bool canSaveLog, const FBugReportFacts& facts);
+/// With `damagedSectors`, the sectors read that their check codes find damaged, it says that the disc image is at
+/// fault, and that starting again will not help.
+std::string GameNoticeText(std::string sentence, bool stopped, bool canSaveLog, const FBugReportFacts& facts,
+                           u32 damagedSectors = 0);
 
 } // namespace corvath

@@ -21,6 +21,23 @@ constexpr u8 timesTwo(u8 value)
     return static_cast<u8>(value << 1 ^ (value & 0x80 ? 0x1D : 0));
 }
 
+constexpr auto kCheckCodeTable = [] {
+    std::array<u32, 256> table{};
+    for (u32 byte = 0; byte < 256; ++byte) {
+        u32 code = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            code = code >> 1 ^ (code & 1 ? 0xD8018001 : 0);
+        table[byte] = code;
+    }
+    return table;
+}();
+
+/// Where each kind of sector keeps its code, and the bytes that the code covers: from the start, or from the
+/// subheader in Mode 2.
+constexpr size_t kMode1CodeOffset = kMode1DataOffset + kSectorDataSize;
+constexpr size_t kForm1CodeOffset = kMode2DataOffset + kSectorDataSize;
+constexpr size_t kForm2CodeOffset = kMode2DataOffset + kForm2DataSize;
+
 constexpr auto kDividedByThree = [] {
     std::array<u8, 256> table{};
     for (size_t i = 0; i < table.size(); ++i)
@@ -98,6 +115,33 @@ void rebuildCdSectorEcc(std::span<u8, kRawSectorSize> sector)
     writeColumnParity(matrix);
     writeDiagonalParity(matrix);
     std::ranges::copy(header, matrix);
+}
+
+u32 cdSectorCheckCode(ByteSpan bytes)
+{
+    u32 code = 0;
+    for (const u8 byte : bytes)
+        code = code >> 8 ^ kCheckCodeTable[(code ^ byte) & 0xFF];
+    return code;
+}
+
+bool cdSectorChecksOut(std::span<const u8, kRawSectorSize> sector)
+{
+    const auto storedAt = [&](size_t offset) {
+        return u32(sector[offset]) | u32(sector[offset + 1]) << 8 | u32(sector[offset + 2]) << 16 |
+               u32(sector[offset + 3]) << 24;
+    };
+    const u8 mode = sector[kSectorModeOffset];
+    if (mode == 1)
+        return cdSectorCheckCode(sector.first(kMode1CodeOffset)) == storedAt(kMode1CodeOffset);
+    if (mode != 2)
+        return true;
+    const auto submode = Flags<Submode>::fromBits(sector[kSubheaderOffset + 2]);
+    const size_t codeOffset = submode.has(Submode::Form2) ? kForm2CodeOffset : kForm1CodeOffset;
+    const u32 stored = storedAt(codeOffset);
+    if (stored == 0 && submode.has(Submode::Form2))
+        return true;
+    return cdSectorCheckCode(sector.subspan(kSubheaderOffset, codeOffset - kSubheaderOffset)) == stored;
 }
 
 } // namespace corvath

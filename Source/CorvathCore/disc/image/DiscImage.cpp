@@ -3,6 +3,7 @@
 #include "base/Arithmetic.h"
 #include "disc/identity/KnownDigests.h"
 #include "disc/image/ByteSource.h"
+#include "disc/image/CdSectorEcc.h"
 #include "disc/overlays/ExternalAssets.h"
 #include "disc/overlays/ModFiles.h"
 #include "disc/overlays/MoviePatch.h"
@@ -28,18 +29,29 @@ SectorHeader parseSectorHeader(const u8* rawSector)
     return {mode, subheader[0], subheader[1], Flags<Submode>::fromBits(subheader[2]), subheader[3]};
 }
 
+/// Only a whole raw sector, as the image stores it, carries its own check.
+void checkSector(const DiscImage& disc, u32 sector, std::span<const u8> bytes)
+{
+    if (disc.hasRawSectors() && bytes.size() >= kRawSectorSize && !cdSectorChecksOut(bytes.first<kRawSectorSize>()) &&
+        disc.damagedSectors)
+        disc.damagedSectors->note(sector);
+}
+
 bool readStored(const DiscImage& disc, u32 first, std::span<u8> buffer)
 {
     return disc.source->readAt(disc.dataOffset + u64{first} * disc.sectorSize, buffer);
 }
 
-/// As much of the sector's front as the buffer holds.
+/// As much of the sector's front as the buffer holds. A patched sector is checked before it is patched: a patch
+/// need not mend the code.
 Outcome readPatched(const DiscImage& disc, u32 sector, std::span<u8> buffer)
 {
     const bool patched =
         disc.moviePatch && disc.hasRawSectors() && sector >= disc.moviePatchFirst && sector < disc.moviePatchEnd;
-    if (sector >= disc.sectorCount || !readStored(disc, sector, buffer) ||
-        (patched && !disc.moviePatch->readSector(sector, buffer)))
+    if (sector >= disc.sectorCount || !readStored(disc, sector, buffer))
+        return failure("cannot read sector ", sector);
+    checkSector(disc, sector, buffer);
+    if (patched && !disc.moviePatch->readSector(sector, buffer))
         return failure("cannot read sector ", sector);
     return {};
 }
@@ -65,6 +77,13 @@ Outcome checkHoldsFile(const DiscFileRecord& record)
 }
 
 } // namespace
+
+void DamagedSectorsRead::note(u32 sector)
+{
+    ++count;
+    for (u32 earliest = first; sector < earliest && !first.compare_exchange_weak(earliest, sector);) {
+    }
+}
 
 DiscImage makeDiscImage(std::shared_ptr<const ByteSource> source, u32 sectorSize, u64 dataOffset)
 {
@@ -117,6 +136,7 @@ Result<Bytes> DiscImage::readSectors(u32 first, size_t length) const
         return failure("cannot read sectors ", first, " to ", first + count - 1);
     if (hasRawSectors()) {
         for (size_t i = 0; i < count; ++i) {
+            checkSector(*this, static_cast<u32>(first + i), std::span(bytes).subspan(i * kRawSectorSize));
             const u8* sector = &bytes[i * kRawSectorSize];
             std::memmove(&bytes[i * kSectorDataSize], sector + userDataOffset(sector), kSectorDataSize);
         }

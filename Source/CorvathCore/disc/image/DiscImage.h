@@ -6,6 +6,7 @@
 #include "disc/files/DiscFileRecord.h"
 #include "disc/image/CdSector.h"
 
+#include <atomic>
 #include <memory>
 
 namespace corvath {
@@ -27,6 +28,15 @@ struct IsoFileEntry {
     u16 xaAttributes = 0;
 };
 
+/// The sectors read whose data is not what their error detection code says: a rip damaged since it was made, or made
+/// badly. Only an image of raw sectors has the codes.
+struct DamagedSectorsRead {
+    std::atomic<u32> count = 0;
+    std::atomic<u32> first = UINT32_MAX;
+
+    void note(u32 sector);
+};
+
 struct DiscImage {
     std::shared_ptr<const ByteSource> source;
     u32 sectorSize = kSectorDataSize; ///< 2048 (user data alone) or 2352.
@@ -44,6 +54,9 @@ struct DiscImage {
 
     /// The digests that the disc was recognised by, kept so that its loaders can tell their files' versions apart.
     std::shared_ptr<const KnownDigests> digests;
+
+    /// Kept by the reads of files and streams, any copy's; the reads give the sectors as they are all the same.
+    std::shared_ptr<DamagedSectorsRead> damagedSectors = std::make_shared<DamagedSectorsRead>();
 
     /// `digests`, or none at all.
     const KnownDigests& knownDigests() const;
