@@ -117,6 +117,11 @@ Result<Bytes> loadGrowthTable(const DiscImage& disc, const DiscFileIndex& index)
     if (!record)
         return failure("the disc lacks the growth table's file");
     CORVATH_TRY(file, disc.readFile(*record));
+    return parseGrowthTable(file);
+}
+
+Result<Bytes> parseGrowthTable(ByteSpan file)
+{
     CORVATH_TRY(table, decodeLzssSection(file, 1));
     if (table.size() < kGrowthTableMinimumSize)
         return failure("the growth table is too short");

@@ -51,5 +51,7 @@ Result<BattleProgramTables> loadBattleProgram(const DiscImage& disc, const DiscF
 /// Eleven 272-byte character records: stat rows, the learned lists at 256 and the amounts to the next level.
 inline constexpr u32 kGrowthTableMinimumSize = 2992;
 Result<Bytes> loadGrowthTable(const DiscImage& disc, const DiscFileIndex& index);
+/// The same from the file's bytes.
+Result<Bytes> parseGrowthTable(ByteSpan file);
 
 } // namespace corvath

@@ -1,0 +1,192 @@
+// What the battles share: the Battle program's command tables, the attack, item and weapon records, the growth
+// table, the battle events' files, and the first encounter: two field rats and a mole that fight on foot.
+#include "Formats/BattleWriters.h"
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "battle/data/AttackRecord.h"
+#include "battle/data/ItemRecord.h"
+#include "battle/session/Combatant.h"
+
+#include <bit>
+#include <cstring>
+
+namespace sample {
+
+using namespace corvath;
+
+namespace {
+
+constexpr u32 kBattleProgramFile = 16;
+/// Where the Battle program keeps its command tables, as the console addresses them.
+constexpr u32 kComboRows = 0x80073000;
+constexpr u32 kDaravuvadRows = 0x80073100;
+constexpr u32 kComboAddresses = 0x800C3160;
+constexpr u32 kDaravuvadAddresses = 0x800C31AC;
+constexpr u32 kTurnDelays = 0x800C31D4;
+constexpr u32 kCommandMasks = 0x800C3234;
+constexpr u32 kNextAttacks = 0x800C34B4;
+constexpr u32 kGearAttacks = 0x800C34CC;
+constexpr u32 kVoiceSets = 0x800C35DC;
+constexpr u32 kShowTable = 0x800C3630;
+constexpr u32 kEffectsTable = 0x800C37E8;
+
+void addCommandTables(DiscBuilder& disc)
+{
+    MemoryImage& program = disc.program(kBattleProgramFile);
+    // Square, triangle, circle: 1, 2 and 3; each combo is a run of presses ended by 0.
+    std::array<std::array<u8, 7>, 13> combos{};
+    for (size_t c = 0; c < combos.size(); ++c)
+        combos[c] = {1, static_cast<u8>(1 + c % 3), static_cast<u8>(1 + (c + 1) % 3), 0, 0, 0, 0};
+    program.place("the combos", kComboRows, combos);
+    std::array<std::array<u8, 23>, 16> daravuvads{};
+    for (size_t row = 0; row < daravuvads.size(); ++row)
+        for (size_t c = 0; c < 13; ++c)
+            daravuvads[row][c] = static_cast<u8>(c + 1);
+    program.place("the combos' daravuvads", kDaravuvadRows, daravuvads);
+    std::array<u32, 13> comboAddresses{};
+    for (u32 c = 0; c < comboAddresses.size(); ++c)
+        comboAddresses[c] = kComboRows + 7 * c;
+    program.place("the combos' addresses", kComboAddresses, comboAddresses);
+    std::array<u32, 16> daravuvadAddresses{};
+    for (u32 row = 0; row < daravuvadAddresses.size(); ++row)
+        daravuvadAddresses[row] = kDaravuvadRows + 23 * row;
+    program.place("the daravuvad rows' addresses", kDaravuvadAddresses, daravuvadAddresses);
+    // The turn delays open inside the last six row addresses, and the game reads those bytes as delays.
+    std::array<u8, 64> delays{};
+    std::memcpy(delays.data(), daravuvadAddresses.data() + 10, 24);
+    for (size_t i = 24; i < delays.size(); ++i)
+        delays[i] = static_cast<u8>(8 + i % 8);
+    program.place("the turn delays", kTurnDelays, delays, Overlap::Declared);
+    program.place("the next attacks", kNextAttacks, std::array<u8, 24>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    program.place("the gear attacks", kGearAttacks, std::array<u8, 15>{1, 2, 3, 4, 5});
+    std::array<u16, 16> masks{};
+    masks.fill(0x00FF);
+    program.place("the command masks", kCommandMasks, masks);
+    std::array<u32, 11> voiceSets{};
+    for (u32 c = 0; c < voiceSets.size(); ++c)
+        voiceSets[c] = 1 + 3 * c;
+    program.place("the voice sets", kVoiceSets, voiceSets);
+    program.place("the show's table", kShowTable, std::array<s16, 24>{0, -8, 16, -24});
+    std::array<u32, 160> effects{};
+    for (u32 i = 0; i < effects.size(); ++i)
+        effects[i] = 0xABCD0000 | i;
+    program.place("the effects' table", kEffectsTable, effects);
+    disc.addProgramDigest("program.battle.1", kBattleProgramFile);
+}
+
+Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost)
+{
+    AttackRecord record{};
+    record.availability = 1;
+    record.actionCode = actionCode;
+    record.powerFlags = 0x80;
+    record.power = power;
+    record.cost = cost;
+    record.accuracy = 100;
+    record.kind = kind;
+    const auto bytes = std::bit_cast<std::array<u8, kAttackRecordSize>>(record);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void append(Bytes& to, const Bytes& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+void addBattleDataFile(DiscBuilder& disc)
+{
+    BattleDataContent content;
+    for (u16 c = 0; c < content.characterAttacks.size(); ++c)
+        for (u8 a = 0; a < 3; ++a)
+            append(content.characterAttacks[c], attackRecord(static_cast<u16>(100 * c + a), 0, 20 + 5 * a, 0));
+    append(content.enemyAttacks, attackRecord(1, 0, 20, 0)); // a bite
+    append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
+    append(content.enemyAttacks, attackRecord(3, 3, 10, 4)); // a mending song
+    ItemRecord tonic{};
+    tonic.targeting = 1;
+    tonic.amount = 2;
+    tonic.flags = 0x8000;
+    tonic.actionCode = 7;
+    const auto item = std::bit_cast<std::array<u8, kItemRecordSize>>(tonic);
+    content.items.assign(item.begin(), item.end());
+    for (size_t i = 0; i < content.ammunitionElements.size(); ++i)
+        content.ammunitionElements[i] = static_cast<u8>(i % 6);
+    disc.addFile(12, 3, writeBattleDataFile(content));
+}
+
+/// Every character grows alike; level L needs 40 + 30L more experience.
+void addGrowthTable(DiscBuilder& disc)
+{
+    Bytes table(11 * 272, 0);
+    for (size_t c = 0; c < 11; ++c) {
+        for (size_t i = 0; i < 256; ++i)
+            table[272 * c + i] = static_cast<u8>(1 + i % 3);
+        std::fill_n(table.begin() + 272 * c + 256, 13, u8{255});
+    }
+    table.resize(2988 + 4 * 100, 0);
+    for (u32 level = 1; level < 100; ++level) {
+        const u32 amount = 40 + 30 * level;
+        std::memcpy(table.data() + 2988 + 4 * level, &amount, 4);
+    }
+    disc.addFile(16, 15, writeGrowthTableFile(table));
+}
+
+void addBattleEventFiles(DiscBuilder& disc)
+{
+    Bytes eventProgram(19472, 0);
+    for (size_t p = 0; p < 90; ++p)
+        eventProgram[19292 + 2 * p] = eventProgram[19292 + 2 * p + 1] = static_cast<u8>(p % 4);
+    disc.addFile(32, 1, eventProgram);
+    // Event 0's script ends at once; its one line is for the story battles to come.
+    disc.addFile(32, 2, writeBattleEventArchive({{Bytes(8, 0), Bytes{1, 0, 4, 0, 0, 0, 0, 0}}}));
+    Bytes objects{1, 0, 0, 0, 8, 0, 0, 0};
+    append(objects, packLzss(Bytes(16, 0)));
+    disc.addFile(32, 3, objects);
+    disc.addFile(32, 4, Bytes(16, 0));
+}
+
+Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility)
+{
+    GameCombatant enemy{};
+    enemy.character.stats = {hp, hp, 20, 20};
+    enemy.character.attack = attack;
+    enemy.character.defence = defence;
+    enemy.character.agility = agility;
+    enemy.character.level = 2;
+    return Bytes(enemy.bytes().begin(), enemy.bytes().end());
+}
+
+/// Four entry offsets from the script's start, the last two absent, then a script that does nothing yet.
+Bytes idleScript()
+{
+    return Bytes{8, 0, 9, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
+}
+
+void addFirstEncounter(DiscBuilder& disc)
+{
+    disc.addFile(13, 4,
+                 writeBattleSceneFile(
+                     {{enemyRecord(60, 12, 6, 10), idleScript()}, {enemyRecord(90, 15, 9, 7), idleScript()}}, {}));
+    disc.addCount(15, 5, 2);
+    Bytes layout(836, 0);
+    for (size_t p = 0; p < 8; ++p)
+        for (size_t w = 0; w < 8; ++w) {
+            const u32 word = static_cast<u32>(p << 16 | w);
+            std::memcpy(layout.data() + 32 * p + 4 * w, &word, 4);
+        }
+    std::fill(layout.begin() + 320, layout.begin() + 832, u8{255});
+    disc.addFile(15, 7, writeStageLayoutFile(layout));
+}
+
+} // namespace
+
+void addBattles(DiscBuilder& disc)
+{
+    addCommandTables(disc);
+    addBattleDataFile(disc);
+    addGrowthTable(disc);
+    addBattleEventFiles(disc);
+    addFirstEncounter(disc);
+}
+
+} // namespace sample
