@@ -207,6 +207,19 @@ TEST_F(Input, TheViewControlsTurnTheFieldsFreeViewWhichTheSettingsKeep)
     EXPECT_FLOAT_EQ(parseSettingsText(readText(game->settingsPath())).camera.turn, camera().turn);
 }
 
+TEST_F(Input, TheFreeViewTurnsNoFurtherThanTheMapLetsItsCameraTurn)
+{
+    StartPlaying({.discs = {1}, .window = false});
+    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
+    game->runSeconds(1.5);
+    // A sweep across the window would turn the camera to stand beyond the square's side walls.
+    for (const float sweep : {1280.0f, -2560.0f}) {
+        game->send(platform::MouseMoveEvent{{}, {sweep, 0}});
+        game->runFrames(kHeldFrames);
+        EXPECT_EQ(game->kernel().settings().camera.turn, sweep > 0 ? 45 : -45);
+    }
+}
+
 TEST_F(Input, ATapWithinOneFrameIsSeenByTheGame)
 {
     StartPlaying();
