@@ -1,0 +1,36 @@
+// Everything a battle needs that does not change from one battle to the next, gathered once at boot so that a
+// damaged or missing battle file stops the game at start with its sentence, never in the middle of a battle.
+#pragma once
+
+#include "base/Result.h"
+#include "battle/data/BattleDataFile.h"
+#include "battle/data/BattleEventObjects.h"
+#include "battle/data/BattleProgramTables.h"
+#include "battle/events/BattleEventArchive.h"
+#include "graphics/sprite/BattleHudSheet.h"
+
+#include <memory>
+
+namespace corvath {
+
+struct DiscImage;
+struct DiscFileIndex;
+struct ExeImage;
+
+struct BattleData {
+    BattleDataFile dataFile;
+    BattleProgramTables programTables;
+    Bytes growthTable;
+    BattleEventArchive eventArchive;
+    BattleHudSheet hudSheet;
+    BattleEventObjects eventObjects;
+};
+
+/// The first loader that fails ends the gathering with its own sentence, and nothing of it is kept.
+Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const DiscFileIndex& index,
+                                                   const ExeImage& executable);
+
+/// The Battle program's voice set table, as the events' objects take it.
+std::array<u32, kVoiceSetCount> voiceSetTable(const BattleProgramTables& tables);
+
+} // namespace corvath

@@ -1,0 +1,29 @@
+#include "battleprogram/BattleData.h"
+
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+TEST(BattleData, TheSampleDiscsBattleFilesAreGatheredWhole)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<std::unique_ptr<BattleData>> data = loadBattleData(disc.image, disc.index, disc.executable);
+    ASSERT_OK(data);
+    EXPECT_EQ((*data)->programTables.knownVersion, 1);
+    EXPECT_EQ((*data)->eventObjects.voiceSets[10], 31u);
+    EXPECT_EQ((*data)->eventArchive.scripts.size(), 1u);
+}
+
+TEST(BattleData, TheFirstMissingFileEndsTheGathering)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    EXPECT_EQ(loadBattleData(disc.image, DiscFileIndex{}, disc.executable).error(),
+              "the disc lacks the battle's data file");
+}
+
+} // namespace
+} // namespace corvath
