@@ -47,6 +47,11 @@ bool isStanding(const BattleKernel& k, u32 s)
     return k.present[s] && !k.places[s].hidden && k.combatants[s].status0 < kOutOfFight;
 }
 
+bool isInGear(const BattleKernel& k, u32 s)
+{
+    return k.inGear(s);
+}
+
 u16 bit(u32 s)
 {
     return static_cast<u16>(1u << s);
@@ -159,7 +164,7 @@ void pickMember(EnemyScriptRun& r, const EnemyInstruction& in)
     const u8 place = ownPlace(r);
     setChoice(r, in.b1, retryPick(k, [&](u32 s) {
                   const bool samePlace = k.places[s].position == place;
-                  return isSelectable(k, s, in.b2) && k.inGear(s) == kInGear &&
+                  return isSelectable(k, s, in.b2) && isInGear(k, s) == kInGear &&
                          (kPlace == PlaceTest::Any || samePlace == (kPlace == PlaceTest::Same));
               }));
 }
@@ -173,7 +178,7 @@ void pickEnemy(EnemyScriptRun& r, const EnemyInstruction& in)
     const u8 place = ownPlace(r);
     setChoice(r, in.b1, listPick(k, Side::Enemies, [&](u32 s) {
                   const bool samePlace = k.places[s].position == place;
-                  return isSelectable(k, s, in.b2) && samePlace == (kPlace == PlaceTest::Same) && !k.inGear(s);
+                  return isSelectable(k, s, in.b2) && samePlace == (kPlace == PlaceTest::Same) && !isInGear(k, s);
               }));
 }
 
@@ -198,7 +203,7 @@ void weakest(EnemyScriptRun& r, const EnemyInstruction& in)
 {
     r.setWord(in.b1, 0);
     BattleKernel& k = r.kernel;
-    const auto fits = [&](u32 s) { return isSelectable(k, s, in.b2) && (!kGearOnly || k.inGear(s)); };
+    const auto fits = [&](u32 s) { return isSelectable(k, s, in.b2) && (!kGearOnly || isInGear(k, s)); };
     const bool byGearHp = kSide == Side::Party && kGearOnly;
     setChoice(r, in.b1, lowest(k, kSide, 0xFFFFFFFF, 0, fits, [&](u32 s) {
                   return byGearHp ? k.combatants[s].gearHp : u32{k.combatants[s].hp};
@@ -209,7 +214,7 @@ void pickEnemyInGear(EnemyScriptRun& r, const EnemyInstruction& in)
 {
     r.setWord(in.b1, 0);
     BattleKernel& k = r.kernel;
-    setChoice(r, in.b1, listPick(k, Side::Enemies, [&](u32 s) { return isSelectable(k, s, in.b2) && k.inGear(s); }));
+    setChoice(r, in.b1, listPick(k, Side::Enemies, [&](u32 s) { return isSelectable(k, s, in.b2) && isInGear(k, s); }));
 }
 
 template <Side kSide>
@@ -285,7 +290,7 @@ void pickByField(EnemyScriptRun& r, const EnemyInstruction& in)
     BattleKernel& k = r.kernel;
     const u16 wanted = r.word(in.b3);
     setChoice(r, in.b2, listPick(k, kSide, [&](u32 s) {
-                  return isSelectable(k, s, kAllow) && (!kInGear || k.inGear(s)) &&
+                  return isSelectable(k, s, kAllow) && (!kInGear || isInGear(k, s)) &&
                          (combatantWordField(k, s, in.b1) & wanted) != 0;
               }));
 }
@@ -296,7 +301,7 @@ void standingMask(EnemyScriptRun& r, const EnemyInstruction& in)
     BattleKernel& k = r.kernel;
     r.setWord(in.b1, 0);
     r.setWord(in.b1, mask(kSide, [&](u32 s) {
-                  const bool gear = k.inGear(s);
+                  const bool gear = isInGear(k, s);
                   return isStanding(k, s) && (in.b2 != 1 || gear) && (in.b2 != 2 || !gear);
               }));
 }

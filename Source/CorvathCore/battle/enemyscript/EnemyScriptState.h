@@ -9,6 +9,8 @@ namespace corvath {
 
 inline constexpr u32 kRequestBufferSize = 256;
 inline constexpr u32 kRequestSize = 8;
+/// The requests a run writes: 32 of 8 bytes (kind, A, B, C, a word W, a target mask T).
+using RequestBuffer = std::array<u8, kRequestBufferSize>;
 
 /// An enemy's script bank: where its entries start in the scene's script bytes, and its variables.
 struct EnemyScriptBank {
@@ -35,8 +37,7 @@ struct EnemyScriptState {
     std::array<u8, 8> hitThisTurn; ///< The party's action of this turn aimed at the enemy.
     ByteSpan scriptBytes;          ///< The scene file's bytes, from which the scripts' offsets count.
     std::array<EnemyScriptBank, 8> banks;
-    /// The requests a run writes: 32 of 8 bytes (kind, A, B, C, a word W, a target mask T).
-    std::array<u8, kRequestBufferSize> requests;
+    RequestBuffer requests;
     std::array<u8, 2> working;
     std::array<u8, 8> kindPlusOne; ///< 128 for an empty slot.
     PathRecord path;
