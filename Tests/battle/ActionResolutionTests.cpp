@@ -131,7 +131,7 @@ TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
 
 TEST(ActionResolution, UseCountersGrowByTheTwoGainsUntil64999)
 {
-    for (const auto [before, after] : {std::pair<u16, u16>{64999, 65004}, {65000, 65000}}) {
+    for (const auto& [before, after] : {std::pair<u16, u16>{64999, 65004}, {65000, 65000}}) {
         StrikeFixture f;
         f.user().learnGainA = 2;
         f.user().learnGainB = 3;
@@ -180,7 +180,7 @@ TEST(ActionResolution, ACounterCutsAGroupAttackShortUnlessTheFixKeepsIt)
 TEST(ActionResolution, CharacterZeroCountersOnARollOfAtMost60)
 {
     // The first roll is 60 from seed 14 and 61 from seed 162.
-    for (const auto [start, counters] : {std::pair<u32, bool>{14, true}, {162, false}}) {
+    for (const auto& [start, counters] : {std::pair<u32, bool>{14, true}, {162, false}}) {
         CounterFixture f;
         f.seed = start;
         beginAction(f.kernel, CounterFixture::kAttacker, 0, 0b001, 0);

@@ -39,8 +39,9 @@ TEST(AutoAction, OnlyTheEighthGuardsWhenNothingElseComesUp)
         EXPECT_EQ(input.autoActionChoice, 0);
         EXPECT_EQ(input.targetLocked, 1);
         EXPECT_FALSE(f.kernel.combatants[0].presence.has(Presence::Guarding));
-        if (character == 1)
+        if (character == 1) {
             EXPECT_EQ(input.autoActionTarget, 4);
+        }
     }
 }
 
@@ -73,8 +74,9 @@ TEST(AutoAction, AVidizNeedsToBeLearned)
         ASSERT_TRUE(chooseAutoAction(f.kernel, 0));
         // Character 1 may cast four: 10365 mod 4 is Vidiz 1, bit 0x4000.
         EXPECT_EQ(f.kernel.input.autoActionMode, learned ? Mode::Vidiz : Mode::Attack) << learned;
-        if (learned)
+        if (learned) {
             EXPECT_EQ(f.kernel.input.autoActionChoice, 1);
+        }
         EXPECT_EQ(f.kernel.input.autoActionTarget, 4);
     }
 }

@@ -126,8 +126,9 @@ TEST(CommandRing, EveryConfirmedCommandDoesItsWork)
         EXPECT_FALSE(goesOn) << u32{c.command};
         EXPECT_EQ(f.kernel.input.actionDone, 1) << u32{c.command};
         const Combatant& member = f.kernel.combatants[0];
-        if (c.command == 3 || c.command == 18)
+        if (c.command == 3 || c.command == 18) {
             EXPECT_TRUE(member.presence.has(Presence::Guarding)) << u32{c.command};
+        }
         if (c.command == 18) {
             EXPECT_EQ(member.fuel, 120) << "charged up to the maximum";
             EXPECT_EQ(f.kernel.input.charged[0], 1);

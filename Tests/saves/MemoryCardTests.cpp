@@ -156,9 +156,10 @@ TEST(MemoryCard, DamagedImagesOfEveryKindAreReadOrRefused)
         ASSERT_OK(readMemoryCardImage(file)) << kind;
         const auto read = [&](const Bytes& bytes) {
             const Result<std::vector<CardSave>> saves = readMemoryCardImage(bytes);
-            if (saves.ok())
+            if (saves.ok()) {
                 for (const CardSave& found : *saves)
                     EXPECT_LE(found.bytes.size(), bytes.size()) << kind;
+            }
             return saves.ok();
         };
         test::forEachMutation(file, read,

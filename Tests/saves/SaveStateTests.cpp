@@ -239,10 +239,11 @@ TEST(SaveStateSlots, SaveWhereTheyMayAndKeepTheEarlierFile)
             return concat(notice.text, ": ", notice.detail,
                           " | part left: ", std::filesystem::exists(folder / "States/Slot 7.state.new"));
         });
-    if (said)
+    if (said) {
         EXPECT_EQ(*said,
                   concat("Slot 7 couldn't be saved.: the file ", folder / "States/Slot 7.state.new",
                          " cannot be written: No space left on device; the earlier ", slot, " is kept | part left: 0"));
+    }
 }
 
 } // namespace

@@ -43,7 +43,7 @@ void editGameState(BattleKernel& kernel)
     constexpr std::pair<u32, u8> kByte116[] = {{11, 9}, {12, 9}, {13, 8}, {14, 12}, {15, 12}};
     game.gear(0).byte116 = first;
     game.gear(1).byte116 = first;
-    for (const auto [gear, value] : kByte116)
+    for (const auto& [gear, value] : kByte116)
         game.gear(gear).byte116 = value;
     game.gear(13).firstPart = 88;
     game.gear(7).thirdPart = 0;
