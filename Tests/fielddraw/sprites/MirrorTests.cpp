@@ -95,6 +95,10 @@ TEST_F(PartyTest, PilotsAreDrawnFromTheirFullSprites)
     };
 
     object.animation = 2;
+    // An object that shows nothing, its mode byte 3 or less with no part built, is left as it is.
+    const u8 parts = std::exchange(object.partCount, 0);
+    EXPECT_FALSE(pilot());
+    object.partCount = parts;
     const SpriteObject* detailed = pilot();
     ASSERT_TRUE(detailed);
     EXPECT_EQ(detailed->animation, 2);

@@ -39,6 +39,8 @@ const SpriteObject* PilotSpriteCache::pilotSprite(const FieldState& state, std::
                                                   const ShownSprite& shown)
 {
     const FieldActor* record = state.findActor(actor);
+    // The game asks for the low byte of the object's mode word above 3; bits 0 and 1 of it are flags, so that is
+    // whether any part is built.
     if (object.partCount == 0 || !record || !record->flags.has(ActorFlag::PartyCharacter))
         return nullptr;
     const SpriteFile* ownFile = findPilotFile(state, mapFiles, record->character);
