@@ -378,8 +378,9 @@ TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)
         << "Wren is seated away from where he was";
     game.savePicture("walk-aboard-loaded");
 
-    // He walks it as he did, and his followers come out behind him.
-    game.hold(Right, 0.5);
+    // He walks it as he did, and his followers come out behind him. Not so far that he leaves the 4:3 picture, past
+    // whose edge an actor is off the screen and casts no shadow.
+    game.hold(Right, 0.25);
     ASSERT_NO_FATAL_FAILURE(expectAboard());
     const DrawnFigures drawn = drawnFigures();
     for (const u32 follower : {field().party.partySlots[1], field().party.partySlots[2]})

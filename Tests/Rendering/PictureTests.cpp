@@ -50,6 +50,8 @@ TEST_F(Pictures, ThePictureIsFittedByTheAspectAndScalingSettings)
         };
         EXPECT_EQ(fitted({0, 0, 320, 224}), each.screen);
         EXPECT_EQ(fitted(kUnboundedClip), each.wide);
+        EXPECT_EQ(ShowsWiderThanTheScreen(each.window, {.aspect = each.aspect, .integerScaling = each.integerScaling}),
+                  each.wide.width > each.screen.width);
     }
 }
 

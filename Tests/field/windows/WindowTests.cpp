@@ -16,7 +16,8 @@ TestMap talkingActors(u32 count)
         const std::string name = "actor " + std::to_string(actor);
         map.script += name + " script 0:\n    SetModel #0\n    End\n" + name +
                       " script 1:\n    MessageCentered msg0 0\n    Hang\n";
-        map.places[actor] = {static_cast<s16>(100 * actor), 0, 0};
+        // Near enough to one another that all stand on a 4:3 screen, off which an actor stands still.
+        map.places[actor] = {static_cast<s16>(50 * actor), 0, 0};
     }
     map.messages = {"Good morning to you.\nAnd to you."};
     return map;

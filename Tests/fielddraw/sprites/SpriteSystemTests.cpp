@@ -118,14 +118,22 @@ TEST(SpriteActors, MarksActorsOffTheScreen)
 {
     SpriteStage stage;
     stage.show(0);
-    const std::tuple<s32, bool, bool> cases[] = {{-39, false, false}, {-40, false, true},  {359, false, false},
-                                                 {360, false, true},  {-305, true, false}, {-306, true, true},
-                                                 {625, true, false},  {626, true, true}};
-    for (const auto& [screenX, wide, off] : cases) {
-        stage.state.options.fixes.actorsRunInWideView = wide;
+    // The wider margins count only where the picture is wide and the fix asks for them.
+    struct Case {
+        s32 screenX;
+        bool fix, wideView, off;
+    };
+    const Case cases[] = {{-39, false, false, false}, {-40, false, false, true}, {359, false, false, false},
+                          {360, false, false, true},  {-305, true, true, false}, {-306, true, true, true},
+                          {625, true, true, false},   {626, true, true, true},   {-305, true, false, true},
+                          {625, true, false, true},   {-305, false, true, true}};
+    for (const auto& [screenX, fix, wideView, off] : cases) {
+        stage.state.options.fixes.actorsRunInWideView = fix;
+        stage.state.projection.wideView = wideView;
         stage.state.actorSlots[0].position().x = screenX - 160;
         draw(stage);
-        EXPECT_EQ(stage.state.actors[0].flags.has(ActorFlag::OffScreen), off) << screenX;
+        EXPECT_EQ(stage.state.actors[0].flags.has(ActorFlag::OffScreen), off)
+            << screenX << (fix ? " with the fix" : "") << (wideView ? " in the wide view" : "");
     }
 }
 

@@ -75,11 +75,13 @@ void UCorvathViewportClient::Draw()
 void UCorvathViewportClient::DrawGameScreen(platform::Texture& target)
 {
     FGameLoopScreen* screen = game_.Screen.Screen();
+    const PlayerSettings& settings = game_.Settings.Settings();
+    if (screen)
+        screen->SetWideView(ShowsWiderThanTheScreen(target.size(), settings.display));
     const FScreenPicturePtr picture = screen ? screen->MakePicture() : nullptr;
     FTouchOverlay overlay;
     game_.TouchControls.GetOverlay(overlay, target.size());
     const bool touchShown = !overlay.Controls.empty() && overlay.Opacity > 0;
-    const PlayerSettings& settings = game_.Settings.Settings();
     FitGamePicture(gpu_, target, target.bounds(), settings.display, settings.crt, picture.get(), touchShown);
     if (touchShown)
         AddTouchControlsPass(gpu_, target, overlay);

@@ -3,6 +3,7 @@
 #include "Platform/Gpu/Gpu.h"
 #include "Rendering/Crt/CrtPasses.h"
 #include "graphics/screen/CrtParameters.h"
+#include "graphics/screen/PictureSize.h"
 #include "graphics/screen/ScreenFit.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -61,6 +62,12 @@ void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platfor
         return;
     }
     gpu.stretch(*drawn, drawn->bounds(), output, destination, platform::Filter::Bilinear);
+}
+
+bool ShowsWiderThanTheScreen(platform::Size area, const DisplaySettings& display)
+{
+    const ScreenFit fit = fitScreen(area.width, area.height, display, kPictureWidth, kPictureHeight);
+    return s64{fit.width} * kPictureHeight > s64{fit.height} * kPictureWidth;
 }
 
 } // namespace corvath

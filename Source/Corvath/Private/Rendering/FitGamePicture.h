@@ -14,4 +14,8 @@ void FitGamePicture(platform::Gpu& gpu, platform::Texture& output, const platfor
                     const DisplaySettings& display, const CrtSettings& crt, const FScreenPicture* picture,
                     bool bTouchOverlay);
 
+/// Whether a picture fitted into `area` leaves room beside the console's 320 x 224 screen, which a scene that widens
+/// fills.
+bool ShowsWiderThanTheScreen(platform::Size area, const DisplaySettings& display);
+
 } // namespace corvath

@@ -85,6 +85,8 @@ public:
     FRumbleBits RumbleBits() const;
     /// Null when there is nothing to show.
     FScreenPicturePtr MakePicture();
+    /// Whether the pictures are shown wider than the console's screen; the core frames that follow are told.
+    void SetWideView(bool wide) { wideView_ = wide; }
 
     /// The port's own actions: the save-state slots and the message log. Others are ignored.
     void HandlePortAction(BindingAction action);
@@ -144,6 +146,7 @@ private:
     /// The part of a wheel notch that has not scrolled the log yet.
     double wheelRemainder_ = 0;
     std::string stateNotice_;
+    bool wideView_ = false;
 
     /// Null without a window.
     std::unique_ptr<FProgramPictures> pictures_;

@@ -79,6 +79,8 @@ void FGameLoopScreen::RunVblanks(double seconds)
 
 void FGameLoopScreen::RunCoreFrame()
 {
+    if (FieldProgram* field = runner_->fieldProgram())
+        field->setWideView(wideView_);
     const Outcome ran = runner_->runFrame(port1_.Queued(), port2_.Queued());
     port2_.ClearQueue();
     if (ran.failed())

@@ -132,6 +132,7 @@ Outcome FieldProgram::stepField(std::span<const PadSample> samples)
 Outcome FieldProgram::drawFrame(std::span<const PadSample> samples)
 {
     runner_.viewAngle = view_.turnAngle();
+    runner_.state.projection.wideView = wideView_;
     CORVATH_CHECK(drawField(scene_, runner_, samples, culling_, frameRecords_[framesDrawn_ % 2], &view_));
     ++framesDrawn_;
     previousValid_ = recordMapSerial_ == runner_.mapLoadSerial;

@@ -31,6 +31,8 @@ public:
     const FieldViewCamera& viewCamera() const { return view_; }
     /// Ignored while the Menu, a movie or the notice is up.
     void addViewInput(const FieldViewInput& input);
+    /// Whether the picture shows the field wider than the console's screen, for the frames that follow.
+    void setWideView(bool wide) { wideView_ = wide; }
 
     // The frame drawn last, and the one before it: of the same map, or of any. Each is null until there is one.
     const FieldFrameRecord* currentFrameRecord() const { return framesDrawn_ > 0 ? &record(1) : nullptr; }
@@ -88,6 +90,7 @@ private:
     s32 recordMapSerial_ = 0;
     SelfLoopWatch selfLoop_;
     bool restartAfterMenu_ = false;
+    bool wideView_ = false;
     ProgramStatus status_ = ProgramStatus::KeepRunning;
 };
 

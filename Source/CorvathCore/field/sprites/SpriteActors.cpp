@@ -125,7 +125,7 @@ private:
 
     bool isInWideView()
     {
-        if (!state_.options.fixes.actorsRunInWideView)
+        if (!state_.options.fixes.actorsRunInWideView || !state_.projection.wideView)
             return false;
         const Matrix& camera = state_.projection.viewReady ? state_.projection.viewBlock : view_.camera;
         return kWideMargins.holds(project(composeMatrix(camera, slot_.current), anchorHeight_));

@@ -103,6 +103,7 @@ struct ScreenProjection {
     s16 projectionDistance = 512;
     Matrix viewBlock{}; ///< The camera matrix of the view that was last shown.
     bool viewReady = false;
+    bool wideView = false; ///< The picture shows the field wider than the console's screen.
 };
 
 struct FieldState {
