@@ -114,6 +114,18 @@ TEST(SpriteModels, OnlyPlacedKeysTellPlacesApart)
     EXPECT_EQ(cache.size(), 4u);
 }
 
+TEST(SpriteModels, APageByteOfAnyValueButOnlyAPaletteByteOfOneLeansOnTheModelBefore)
+{
+    struct Case {
+        u8 page, clut;
+        bool leans;
+    };
+    for (const Case c : {Case{0, 0, false}, {1, 0, true}, {2, 0, true}, {0, 1, true}, {0, 2, false}}) {
+        const MdlPrimitive primitive{.kind = kPolygonTextured, .usesDefaultPage = c.page, .usesDefaultClut = c.clut};
+        EXPECT_EQ(takesWordsFromBefore(primitive), c.leans) << int{c.page} << " " << int{c.clut};
+    }
+}
+
 TEST(SpriteModels, CullingAndFog)
 {
     const Bytes file = texturedWall();

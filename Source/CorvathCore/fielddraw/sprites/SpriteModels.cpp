@@ -30,7 +30,7 @@ Result<SpriteModel> buildSpriteModel(const SpriteModelKey& key)
     for (MdlPrimitive& primitive : part.primitives) {
         if (!polygonKindInfo(primitive.kind).textured)
             continue;
-        if (primitive.usesDefaultPage || primitive.usesDefaultClut)
+        if (takesWordsFromBefore(primitive))
             return failure(name, " takes its first page or CLUT from the model built before it");
         if (key.kind == SpriteModelKey::kPlaced)
             primitive.texturePage = static_cast<u16>(pageword::kPlace.with(primitive.texturePage, imagePage));
@@ -52,6 +52,11 @@ void applyDepthCue(SpriteModelPrimitive& primitive, u32 colour)
 }
 
 } // namespace
+
+bool takesWordsFromBefore(const MdlPrimitive& primitive)
+{
+    return primitive.usesDefaultPage != 0 || primitive.usesDefaultClut == 1;
+}
 
 SpriteModelPrimitive describeModelPrimitive(const MdlPart& part, const MdlPrimitiveLight& light, size_t index,
                                             std::span<const ProjectedVertex> projected)

@@ -60,6 +60,10 @@ struct SpriteModelFrame {
     std::vector<ProjectedVertex> projected; ///< Room to work in.
 };
 
+/// Whether a textured primitive of a sprite's model leans on the page or the palette of a model built before it. The
+/// game takes any page byte but only a palette byte of 1 for that.
+bool takesWordsFromBefore(const MdlPrimitive& primitive);
+
 /// Primitive `index` of a model's part as `projected` has it, with the colours it was lit with.
 SpriteModelPrimitive describeModelPrimitive(const MdlPart& part, const MdlPrimitiveLight& light, size_t index,
                                             std::span<const ProjectedVertex> projected);

@@ -50,9 +50,10 @@ struct MdlPrimitive {
     u8 gpuCode = 0;
     u8 red = 0, green = 0, blue = 0;
 
-    /// The part has named no page, or no palette, before this primitive: it takes the one that is in force.
-    bool usesDefaultPage = false;
-    bool usesDefaultClut = false;
+    /// 1 when the part has named no page, or no palette, before this primitive, which then takes the one in force.
+    /// They are bytes, as the game keeps them; the reader writes only 0 or 1.
+    u8 usesDefaultPage = 0;
+    u8 usesDefaultClut = 0;
 
     /// A triangle's fourth index is whatever the file had, and is not checked.
     std::array<u16, 4> indices{};
