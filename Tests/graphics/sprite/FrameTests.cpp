@@ -124,6 +124,22 @@ TEST(SpriteFrames, AScriptLoadsImages)
     EXPECT_EQ(vram.pixel(642, 259), 0x1234);
 }
 
+TEST(SpriteFrames, ScriptImagesRunPastTheirCountToTheFirstOtherTag)
+{
+    // A count of 0, one image at the cells and one at an origin of (500, 300), and then a tag of neither kind.
+    auto rig = SpriteRig::playing({252, 4,    0, 0, 128,  0, 0,    0, 0,                                  //
+                                   0,   0x11, 0, 0, 9,    9, 9,    9, 2, 0, 3, 0, 1, 0, 1, 0, 0x34, 0x12, //
+                                   1,   0x11, 0, 0, 0xF4, 1, 0x2C, 1, 5, 0, 6, 0, 1, 0, 1, 0, 0x78, 0x56, //
+                                   2,   0x11, 0, 0, 0,    0, 0,    0, 7, 0, 7, 0, 1, 0, 1, 0, 0xBC, 0x9A});
+    rig.step();
+    Vram vram;
+    rig.engine.flushImages(vram);
+    EXPECT_EQ(vram.pixel(642, 259), 0x1234);
+    EXPECT_EQ(vram.pixel(505, 306), 0x5678);
+    EXPECT_EQ(vram.pixel(7, 7), 0);
+    EXPECT_EQ(rig.fault(), "");
+}
+
 TEST(SpriteTransforms, PartsAreMirroredHiddenAndClipped)
 {
     SpriteObject object{.flags = SpriteFlag::Mirrored, .partCount = 1};

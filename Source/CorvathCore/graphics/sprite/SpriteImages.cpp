@@ -88,9 +88,10 @@ void SpriteEngine::setObjectBlendMode(SpriteObject& object, u32 blend)
 void SpriteEngine::loadImages(SpriteObject& object, u32 position)
 {
     const SpriteBytes bytes(object.animFile);
+    // The count only says where the records begin: they run on to the first tag that is neither kind.
     const u32 count = bytes.longWord(position);
     u64 record = position + 4 + 4 * u64{count};
-    for (u32 index = 0; index < count; ++index) {
+    for (;;) {
         const ScriptImageHeader header = readScriptImageHeader(bytes, record);
         if (header.tag != ScriptImageHeader::kAtCells && header.tag != ScriptImageHeader::kAtOrigin)
             return;
