@@ -58,8 +58,10 @@ TEST(MessageFont, RefusesABrokenHeader)
     EXPECT_EQ(parseMessageFont(smallFont(), Bytes(21)).error(), "the message font is too short");
     EXPECT_EQ(errorWith(2, 103), "");
     EXPECT_EQ(errorWith(2, 104), "the message font's glyphs lie outside it");
-    EXPECT_EQ(errorWith(12, 256), "");
-    EXPECT_EQ(errorWith(12, 257), "the message font's first code is above 256");
+    // The widths of the codes below the first fill a table of the pixel widths' size, which bounds the first code.
+    constexpr u16 kWidthTable = std::tuple_size_v<MessageFont::PixelWidths>;
+    EXPECT_EQ(errorWith(12, kWidthTable), "");
+    EXPECT_EQ(errorWith(12, kWidthTable + 1), "the message font's first code is above 256");
 
     forEachMutation(smallFont(),
                     [](const Bytes& bytes) {

@@ -40,7 +40,9 @@ Result<MessageFont> parseMessageFont(ByteSpan file, ByteSpan extraGlyph)
     font.header_ = loadAt<FontHeader>(file, 0);
     if (font.header_.headerSize > file.size())
         return failure("the message font's glyphs lie outside it");
-    if (font.header_.firstCode > kCodesPerLeadByte)
+    // A check of our own, which the game does not make: pixel mode copies the widths of the codes below the first one
+    // into a table of 256, which a first code past that would overrun.
+    if (font.header_.firstCode > std::tuple_size_v<MessageFont::PixelWidths>)
         return failure("the message font's first code is above 256");
     font.file_.assign(file.begin(), file.end());
     std::ranges::copy(extraGlyph.first(kGlyphSize), font.extraGlyph_.begin());
