@@ -19,6 +19,7 @@ TEST(Boot, TheNoticeLeadsToTheOpeningMovieAndTheResetButtonsBootAfresh)
     // 143 counted frames of the notice and the one in which it starts, at 59.8173 to the second.
     EXPECT_NEAR(game.clock.now(), 144 / 59.8173, 0.05);
     EXPECT_EQ(game.kernel().request.movieNumber, 16);
+    EXPECT_EQ(game.kernel().saveStore, &*game.game().SaveStore.Saves);
 
     const PadButtons reset{PadButton::Start, PadButton::Select, PadButton::L1, PadButton::R1};
     for (int frame = 0; frame < 3 && game.runner().state() == RunnerState::Running; ++frame)
@@ -26,6 +27,7 @@ TEST(Boot, TheNoticeLeadsToTheOpeningMovieAndTheResetButtonsBootAfresh)
     EXPECT_THAT(game.log.take(LogLevel::Display), testing::Contains("The console starts again"));
     ASSERT_EQ(game.runner().state(), RunnerState::BootNotice);
     EXPECT_LT(game.kernel().gameState.frameCounter, 3u);
+    EXPECT_EQ(game.kernel().saveStore, &*game.game().SaveStore.Saves) << "the new kernel has the saves too";
 
     // While the buttons that asked for the restart are held, the notice waits.
     for (int frame = 0; frame < 60; ++frame)

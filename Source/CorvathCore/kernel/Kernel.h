@@ -24,6 +24,7 @@ constexpr GameButtons kResetButtons{GameButton::Start, GameButton::Select, GameB
 class GameSound;
 class MenuFactory;
 class MessageLog;
+class SaveFolder;
 class SoundCore;
 struct FieldBootData;
 struct MovieSubtitles;
@@ -146,6 +147,7 @@ public:
     DiscProvider* discProvider = nullptr;
     MenuFactory* menuFactory = nullptr;
     MessageLog* messageLog = nullptr;
+    SaveFolder* saveStore = nullptr; ///< The memory-card saves that the Menu saves into and loads from.
 
 private:
     using DiscPair = std::array<GameDisc, kDiscCount>;

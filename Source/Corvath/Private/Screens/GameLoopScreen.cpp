@@ -47,6 +47,7 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     kernel->setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
     kernel->notices.strict = false;
     kernel->messageLog = &messageLogRecord_;
+    kernel->saveStore = services_.SaveStore;
 
     if (state)
         CORVATH_ASSIGN(runner_, restoreSaveState(*kernel, *state, gameProgramFactories()));

@@ -16,6 +16,7 @@ class FProgramPictures;
 class FTexturePacks;
 class MessageLogOverlay;
 class PromptGlyphSource;
+class SaveFolder;
 class SaveStateSlots;
 struct SaveState;
 struct SlotNotice;
@@ -33,6 +34,8 @@ struct FScreenServices {
     std::function<GameSound*()> SoundStarter;
     FDiscFinder DiscProvider{};
     FQuillmarkSubtitles QuillmarkFiles{};
+    /// The memory-card saves, which every boot hands to the kernel.
+    SaveFolder* SaveStore = nullptr;
     /// The quick-save slots; without them the state actions do nothing.
     SaveStateSlots* StateSlots = nullptr;
     /// Without a window no picture is asked for, and none is prepared.

@@ -105,6 +105,7 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .SoundStarter = [this, &disc] { return game_.Sound.StartSound(disc); },
         .DiscProvider = [this](DiscRelease release) { return FindDiscAnew(game_, release); },
         .QuillmarkFiles = QuillmarkSubtitlesOf(game_.Mods),
+        .SaveStore = &*game_.SaveStore.Saves,
         .StateSlots = &*game_.SaveStore.States,
         .HasWindow = viewport_ != nullptr,
         .TexturePacks = &game_.Assets.TexturePacks(),
