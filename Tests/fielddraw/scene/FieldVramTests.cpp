@@ -135,6 +135,24 @@ TEST(FieldVramRequests, ARowFadeScalesOneRowOfTheKeptAreaAndNothingOutsideIt)
     EXPECT_EQ(stage.at(203, 1), makeColour15(10, 10, 10));
 }
 
+TEST(FieldImages, GlyphsAreOredIntoTheirStripAndKeptToItsRow)
+{
+    // A box with ink in its last column, and an empty one two words on, which overlaps it; then one in the last word
+    // of the row, of which only its first four pixels fit.
+    GlyphRaster inked{};
+    inked[0][8] = kGlyphInk;
+    inked[1][0] = kGlyphOutline;
+    const GlyphRaster empty{};
+    VramImage strip{VramRect::of(0, 0, 5, kGlyphBoxRows)};
+    strip.pixels.assign(strip.rect.area(), 0);
+    orGlyphIntoStrip(inked, 0, 0, strip);
+    orGlyphIntoStrip(empty, 2, 0, strip);
+    EXPECT_EQ(strip.pixels[2], 0x0001) << "the later box clears what the earlier left";
+    orGlyphIntoStrip(inked, 4, 1, strip);
+    EXPECT_EQ(strip.pixels[5 + 4], 0x0008);
+    EXPECT_EQ(strip.pixels[5 + 1], 0x0000) << "the box at the row's end runs on into the next row";
+}
+
 TEST(FieldImages, AMovieFrameIsCutToItsHeightLimit)
 {
     VramStage stage;

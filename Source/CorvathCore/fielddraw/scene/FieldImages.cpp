@@ -32,6 +32,15 @@ VramImage cutOut(const VramImage& image, VramRect part)
     return cut;
 }
 
+/// Pixel mode draws as every text does; otherwise the field ORs each glyph's box into the strip.
+void drawStripGlyph(const MessageFont* font, const GlyphPlacement& glyph, s32 plane, VramImage& strip)
+{
+    if (font && font->pixelMode())
+        drawGlyphPixels(font, glyph.code, strip.pixels, strip.rect.width, glyph.x, plane, glyph.stepRest);
+    else if (font && glyph.x < strip.rect.width)
+        orGlyphIntoStrip(rasterizeGlyph(*font, glyph.code), glyph.x, plane, strip);
+}
+
 } // namespace
 
 Outcome FieldVram::placeFieldImage(const Tim& tim, const FieldImagePlace& place)
@@ -164,6 +173,20 @@ VramRect FieldVram::uploadMovieFrame(VramImage picture, s32 heightLimit)
     return picture.rect;
 }
 
+void orGlyphIntoStrip(const GlyphRaster& raster, s32 x, s32 plane, VramImage& strip)
+{
+    constexpr s32 kWords = kGlyphColumns / kPixelsPerTextUnit, kPlaneBits = 2;
+    const s32 width = strip.rect.width;
+    for (s32 row = 0; row < kGlyphBoxRows && row < strip.rect.height; ++row) {
+        for (s32 word = std::max(0, -x); word < kWords && x + word < width; ++word) {
+            u16 pixels = 0;
+            for (s32 pixel = 0; pixel < kPixelsPerTextUnit; ++pixel)
+                pixels |= raster[row][word * kPixelsPerTextUnit + pixel] << (4 * pixel + kPlaneBits * plane);
+            strip.pixels[row * width + x + word] |= pixels;
+        }
+    }
+}
+
 void drawMessageTextIntoVram(const FieldMessageWindows& windows, const FieldDrawingTables& tables, Vram& vram)
 {
     const ScopedSourceKind kind(vram, SourceKind::Text);
@@ -176,8 +199,7 @@ void drawMessageTextIntoVram(const FieldMessageWindows& windows, const FieldDraw
             strip.pixels.assign(strip.rect.area(), 0);
             for (const s32 plane : {0, 1})
                 for (const GlyphPlacement& glyph : text->line(first + plane).glyphs)
-                    drawGlyphPixels(windows.textContext.font, glyph.code, strip.pixels, strip.rect.width, glyph.x,
-                                    plane, glyph.stepRest);
+                    drawStripGlyph(windows.textContext.font, glyph, plane, strip);
             vram.writeImage(strip);
         }
     }

@@ -6,6 +6,7 @@
 #include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/scene/VramAreas.h"
 #include "graphics/vram/Vram.h"
+#include "text/font/GlyphDrawing.h"
 
 namespace corvath {
 
@@ -82,5 +83,9 @@ private:
 
 /// Writes the open windows' lines, two to a strip of 4-bit pixels.
 void drawMessageTextIntoVram(const FieldMessageWindows& windows, const FieldDrawingTables& tables, Vram& vram);
+
+/// ORs a glyph's box into plane 0 or 1 of a strip at word `x`, so that it keeps what the glyph before it left where
+/// the two boxes overlap. Only the words that lie within the strip's row are written.
+void orGlyphIntoStrip(const GlyphRaster& raster, s32 x, s32 plane, VramImage& strip);
 
 } // namespace corvath
