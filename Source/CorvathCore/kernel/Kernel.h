@@ -26,6 +26,7 @@ class MenuFactory;
 class MessageLog;
 class SaveFolder;
 class SoundCore;
+struct BattleData;
 struct FieldBootData;
 struct MovieSubtitles;
 struct QuillmarkDiscPart;
@@ -142,6 +143,7 @@ public:
     ChapterCard chapterCard;
     NoticeSet notices;
     std::shared_ptr<const FieldBootData> fieldData; ///< Set by the boot.
+    std::shared_ptr<const BattleData> battleData;   ///< Set by the boot.
 
     // Set by the application.
     DiscProvider* discProvider = nullptr;

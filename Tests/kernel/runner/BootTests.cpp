@@ -42,8 +42,10 @@ TEST(Boot, RefusesAJapaneseDiscBeforeItReadsAnything)
 TEST(Boot, HandsOnTheSentenceOfWhatIsMissing)
 {
     const sample::OpenedDisc whole = bootableDisc().open();
-    for (const auto& [directory, sentence] :
-         {std::pair{17, "the disc lacks the chapters' titles"}, {16, "the disc lacks the new-game file"}}) {
+    for (const auto& [directory, sentence] : {std::pair{17, "the disc lacks the chapters' titles"},
+                                              {16, "the disc lacks the growth table's file"},
+                                              {12, "the disc lacks the battle's data file"},
+                                              {32, "the disc lacks the battle events' archive"}}) {
         sample::OpenedDisc disc = whole;
         disc.index.directoryStarts[directory] = 0;
         EXPECT_EQ(boot(disc, {}).error(), sentence);

@@ -23,6 +23,7 @@ void addBootData(DiscBuilder& disc)
     addFieldTables(disc);
     addNewGame(disc);
     addBootNotice(disc);
+    addBattles(disc);
 }
 
 } // namespace sample

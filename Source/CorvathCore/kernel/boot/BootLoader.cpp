@@ -1,5 +1,6 @@
 #include "kernel/boot/BootLoader.h"
 
+#include "battleprogram/BattleData.h"
 #include "disc/identity/DiscIdentity.h"
 #include "field/program/FieldProgram.h"
 #include "fielddraw/FieldBootData.h"
@@ -21,6 +22,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     CORVATH_TRY(textAssets, buildTextAssets(image, fileIndex, executable));
     CORVATH_TRY(drawingTables, readFieldDrawingTables(image, fileIndex, executable, tables));
     CORVATH_TRY(movieCues, readFieldMovieCues(image, fileIndex, tables));
+    CORVATH_TRY(battleData, loadBattleData(image, fileIndex, executable));
     CORVATH_TRY(chapters, readChapterTitles(image, fileIndex));
 
     auto kernel = std::make_unique<Kernel>(GameDisc{&image, &fileIndex}, identity.release, sound, std::move(textAssets),
@@ -28,6 +30,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     kernel->request = ProgramRequest(discNumberOf(identity.release) - 1u);
     kernel->pad.exchangeFaceButtons = identity.japaneseCommands;
     kernel->fieldData = std::make_shared<FieldBootData>(FieldBootData{std::move(drawingTables), std::move(movieCues)});
+    kernel->battleData = std::move(battleData);
     kernel->chapters = std::move(chapters);
     CORVATH_CHECK(kernel->startNewGame());
     return kernel;
