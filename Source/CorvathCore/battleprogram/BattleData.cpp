@@ -20,7 +20,7 @@ Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const 
     CORVATH_ASSIGN(data->eventArchive, loadBattleEventArchive(disc, index));
     CORVATH_ASSIGN(data->hudSheet, loadBattleHudSheet(disc, index));
     CORVATH_ASSIGN(data->eventObjects, loadBattleEventObjects(disc, index, voiceSetTable(data->programTables)));
-    return std::move(data);
+    return data;
 }
 
 } // namespace corvath
