@@ -1,5 +1,6 @@
 #include "field/FieldMovie.h"
 
+#include "disc/files/GameDirectories.h"
 #include "field/state/FieldDepartures.h"
 #include "kernel/Kernel.h"
 #include "sound/SoundCore.h"

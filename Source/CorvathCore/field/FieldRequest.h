@@ -12,7 +12,7 @@ enum class FieldRequestKind : u8 { None, Battle, WorldMap, Arena, Program, Menu,
 struct BattleOrder {
     bool comesBack = false; ///< The field resumes from its snapshot afterwards.
     u8 setupIndex = 0;
-    u8 battleByte = 0;
+    u8 battleByte = 0; ///< The kind of transition that the battle opens with.
     bool ownSong = false;
     u16 song = 0;
 };

@@ -4,12 +4,11 @@
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 
 namespace corvath {
 namespace {
-
-constexpr u32 kProgramDirectory = 1;
 
 /// Laid out as in the program.
 struct CueEntry {

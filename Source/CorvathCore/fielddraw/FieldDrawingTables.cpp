@@ -4,6 +4,7 @@
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "graphics/texture/TextureWords.h"
 
@@ -12,8 +13,6 @@
 namespace corvath {
 
 namespace {
-
-constexpr u32 kProgramDirectory = 1;
 
 struct StoredParticlePicture {
     s16 halfWidth, halfHeight, centreX, centreY;

@@ -58,7 +58,7 @@ struct ProgramRequest {
     u32 discIndex = 0;  ///< 0 on disc 1.
 
     Matrix battleParameters{}; ///< The field's light record.
-    u8 battleByte = 0;
+    u8 battleByte = 0;         ///< The kind of transition that the battle opens with.
     bool noBattlePrepared = false;
     u8 chainedBattle = 0; ///< 1 + the setup of a battle that follows this one.
     bool battleOneShot = false;
@@ -73,6 +73,8 @@ struct ProgramRequest {
     u8 menuMode = 0;
     bool arenaToField = false;
     std::array<u8, 6> arenaSetup{};
+    /// What the Menu's mode is opened for: a shop's number, a name's slot; in the main Menu, not 0 where the party may
+    /// save.
     u8 menuParameter = 0;
     std::shared_ptr<void> sharedRecord; ///< What the world map keeps between its runs.
     u32 gameOptions = 0;                ///< Bytes 0 to 2 are the windows' red, green and blue.

@@ -1,5 +1,6 @@
 #include "sound/ResidentSounds.h"
 
+#include "disc/files/GameDirectories.h"
 #include "sound/SoundCore.h"
 
 namespace corvath {
@@ -10,8 +11,8 @@ Result<ResidentSounds> loadResidentSounds(SoundCore& core, const DiscImage& disc
     Set sounds;
     std::array<InstrumentBank, sounds.banks.size()> banks;
     for (s32 n = 0; n < std::ssize(banks); ++n)
-        CORVATH_ASSIGN(banks[n], readSongBank(disc, index, Set::kBankDirectory, Set::kFirstBankFile + n));
-    CORVATH_ASSIGN(sounds.effects, readEffectFile(disc, index, Set::kEffectDirectory, Set::kEffectFile));
+        CORVATH_ASSIGN(banks[n], readSongBank(disc, index, kProgramDirectory, Set::kFirstBankFile + n));
+    CORVATH_ASSIGN(sounds.effects, readEffectFile(disc, index, kFieldDirectory, Set::kEffectFile));
 
     const SoundDriverLock lock = lockSoundDriver(core);
     for (s32 n = 0; n < std::ssize(banks); ++n) {

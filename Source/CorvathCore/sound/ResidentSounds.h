@@ -9,9 +9,7 @@ class SoundCore;
 struct BankSlot;
 
 struct ResidentSounds {
-    static constexpr u32 kBankDirectory = 1;
     static constexpr s32 kFirstBankFile = 2;
-    static constexpr u32 kEffectDirectory = 4;
     static constexpr s32 kEffectFile = 168;
 
     /// The bank that some field songs push out, and the one that event scripts swap.

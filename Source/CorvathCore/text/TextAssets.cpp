@@ -6,6 +6,7 @@
 #include "base/Sha1.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "text/font/FontOverride.h"
 #include "text/overrides/OverriddenTable.h"
@@ -67,7 +68,7 @@ void readPixelWidths(MessageFont& font, const ExeImage& executable)
 
 Result<Bytes> readPackedDirectory1File(const DiscImage& disc, const DiscFileIndex& index, s32 file)
 {
-    CORVATH_TRY(packed, readDiscFileOrFail(disc, index, 1, file));
+    CORVATH_TRY(packed, readDiscFileOrFail(disc, index, kProgramDirectory, file));
     return decodeLzss(packed);
 }
 

@@ -1,4 +1,5 @@
 #include "base/Random.h"
+#include "disc/files/GameDirectories.h"
 #include "field/actors/ActorSprites.h"
 #include "field/map/FieldArchive.h"
 #include "field/runner/FieldBattleSnapshot.h"

@@ -8,6 +8,7 @@
 #include "Formats/TimWriter.h"
 #include "Game/Figures.h"
 #include "Game/SampleGame.h"
+#include "disc/files/GameDirectories.h"
 #include "field/state/FieldActor.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "disc/files/GameDirectories.h"
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
 #include "field/gears/FieldGears.h"
@@ -196,9 +197,9 @@ namespace {
 sample::DiscBuilder gearDisc(const std::string& init)
 {
     sample::DiscBuilder disc = fieldDisc({Scene::mapOf("", "actor 3 script 0:\nSetGearModel #3\n" + init + "\nEnd")});
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(3),
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(3),
                  sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), GearScript().add(Op::Halt)}));
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(3) + 1, sample::writeGearModelPack(jointedModel()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(3) + 1, sample::writeGearModelPack(jointedModel()));
     return disc;
 }
 

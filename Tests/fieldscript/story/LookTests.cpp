@@ -3,6 +3,7 @@
 #include "Formats/MeshBuilder.h"
 #include "Formats/TimWriter.h"
 #include "Scene.h"
+#include "disc/files/GameDirectories.h"
 #include "field/actors/ActorSprites.h"
 #include "field/effects/FieldEffects.h"
 #include "graphics/sprite/SpriteObject.h"

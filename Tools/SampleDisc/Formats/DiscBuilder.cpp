@@ -4,6 +4,7 @@
 #include "Formats/IsoWriter.h"
 #include "Formats/LzssPacker.h"
 #include "base/Arithmetic.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/identity/DiscIdentity.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace sample {
 
 namespace {
-
-constexpr u32 kProgramDirectory = 1;
 
 u32 sectorsFor(size_t bytes)
 {

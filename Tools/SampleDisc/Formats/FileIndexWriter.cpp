@@ -1,6 +1,7 @@
 #include "Formats/FileIndexWriter.h"
 
 #include "base/ByteWriter.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/overlays/ModFiles.h"
 
 namespace sample {

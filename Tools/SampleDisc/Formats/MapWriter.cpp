@@ -4,6 +4,7 @@
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
 #include "Formats/TimWriter.h"
+#include "disc/files/GameDirectories.h"
 #include "fieldscript/text/Assembler.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The sample story's chapters: one line for each value of the story variable, from 0.
 #include "Formats/ChapterWriter.h"
 #include "Formats/DiscBuilder.h"
+#include "disc/files/GameDirectories.h"
 #include "kernel/chapters/ChapterTable.h"
 
 namespace sample {

@@ -2,6 +2,7 @@
 // coat and a gold scarf.
 #include "Formats/DiscBuilder.h"
 #include "Formats/TimWriter.h"
+#include "disc/files/GameDirectories.h"
 #include "text/faces/VelkFaces.h"
 
 namespace sample {
@@ -79,7 +80,7 @@ void addFaces(DiscBuilder& disc)
     drawShoulders(face);
     drawHead(face);
     drawFeatures(face);
-    disc.addFile(kVelkFaceDirectory, kVelkFaceFile, writeTim(face, 0, 0, {}));
+    disc.addFile(kFieldDirectory, kVelkFaceFile, writeTim(face, 0, 0, {}));
 }
 
 } // namespace sample

@@ -7,6 +7,7 @@
 #include "Formats/TimWriter.h"
 #include "Game/FieldPictures.h"
 #include "base/ByteWriter.h"
+#include "disc/files/GameDirectories.h"
 #include "field/map/FieldArchive.h"
 #include "fielddraw/scene/FieldVram.h"
 #include "text/faces/VelkFaces.h"

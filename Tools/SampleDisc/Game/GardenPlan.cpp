@@ -2,6 +2,7 @@
 // world's north to the right and its east upward, the garden at the middle, 25 world units to a pixel.
 #include "Formats/DiscBuilder.h"
 #include "Formats/TimWriter.h"
+#include "disc/files/GameDirectories.h"
 #include "field/map/FieldArchive.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/SampleGame.h"
+#include "disc/files/GameDirectories.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/Trigonometry.h"
 
@@ -362,12 +363,12 @@ GearModelPack lanternModel()
 
 void addGuardian(DiscBuilder& disc)
 {
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(kGuardianModel),
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kGuardianModel),
                  writeMotionPack(guardianAnimations(), guardianScripts()));
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(kGuardianModel) + 1, writeGearModelPack(guardianModel()));
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(kLanternModel),
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kGuardianModel) + 1, writeGearModelPack(guardianModel()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLanternModel),
                  writeMotionPack({GearAnimation{.bones = {{}}}}, lanternScripts()));
-    disc.addFile(kFieldGearDirectory, fieldGearMotionFile(kLanternModel) + 1, writeGearModelPack(lanternModel()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLanternModel) + 1, writeGearModelPack(lanternModel()));
 }
 
 } // namespace sample

@@ -5,6 +5,7 @@
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "Game/Names.h"
+#include "disc/files/GameDirectories.h"
 #include "field/state/ScriptVariables.h"
 #include "text/codec/GameText.h"
 #include "text/tables/KernelNameTables.h"
@@ -97,7 +98,7 @@ GameState makeNewGame()
 void addNewGame(DiscBuilder& disc)
 {
     const GameState game = makeNewGame();
-    disc.addFile(kNewGameDirectory, kNewGameFile, Bytes(game.block().begin(), game.block().end()));
+    disc.addFile(kMenuDirectory, kNewGameFile, Bytes(game.block().begin(), game.block().end()));
 }
 
 } // namespace sample

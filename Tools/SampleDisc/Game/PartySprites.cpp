@@ -2,6 +2,7 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Game/Figures.h"
+#include "disc/files/GameDirectories.h"
 #include "field/map/FieldArchive.h"
 
 namespace sample {

@@ -4,6 +4,7 @@
 
 #include "Formats/DiscBuilder.h"
 #include "Formats/DriverTableMaker.h"
+#include "disc/files/GameDirectories.h"
 #include "sound/ResidentSounds.h"
 #include "sound/music/FieldSongTable.h"
 
@@ -27,13 +28,12 @@ void addSounds(DiscBuilder& disc)
     const std::array resident{bankUpTo(BankId::Effects, Instrument::Shaker), bankUpTo(BankId::Shared, Instrument::Reed),
                               bankUpTo(BankId::Spare, Instrument::Bell), bankUpTo(BankId::Extra, Instrument::Bell)};
     for (u32 n = 0; n < resident.size(); ++n)
-        disc.addFile(ResidentSounds::kBankDirectory, ResidentSounds::kFirstBankFile + n, resident[n]);
+        disc.addFile(kProgramDirectory, ResidentSounds::kFirstBankFile + n, resident[n]);
     disc.addFile(kSongDirectory, kSharedBankFile, resident[ResidentSounds::kSharedBank]);
 
     const std::vector<Effect> effects = makeEffects();
     const u16 effectBank = static_cast<u16>(BankId::Effects);
-    disc.addFile(ResidentSounds::kEffectDirectory, ResidentSounds::kEffectFile,
-                 writeEffectFile(0, effectBank, effects));
+    disc.addFile(kFieldDirectory, ResidentSounds::kEffectFile, writeEffectFile(0, effectBank, effects));
     disc.addFile(kSongDirectory, kFirstCueFile, writeEffectFile(kCueFileId, effectBank, effects));
 
     disc.addFile(kSongDirectory, songBankFile(0), bankUpTo(BankId::Morning, Instrument::Bass));

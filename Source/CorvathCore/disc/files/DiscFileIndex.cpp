@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "disc/files/ExeImage.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
 #include "disc/image/DiscImage.h"
 

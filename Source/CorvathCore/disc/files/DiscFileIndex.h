@@ -19,9 +19,6 @@ constexpr u32 kEndOfRecordsSector = 0xFFFFFF;
 constexpr u32 kDirectoryTableAddress = 0x80018004;
 constexpr u32 kDirectoryCount = 61;
 
-/// Its file 1 holds minus the number of movies; movie m is its file m + 2.
-constexpr u32 kMovieDirectory = 25;
-
 struct DiscFileName {
     u8 directory = 0;
     u32 file = 0;

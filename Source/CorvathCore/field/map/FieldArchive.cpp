@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 
 namespace corvath {
 namespace {

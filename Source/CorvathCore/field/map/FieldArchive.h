@@ -11,7 +11,6 @@ namespace corvath {
 struct DiscFileIndex;
 struct DiscImage;
 
-inline constexpr u32 kFieldDirectory = 4;
 inline constexpr u32 kFieldMapCount = 730;
 inline constexpr size_t kSpriteSlotCount = 32;
 inline constexpr size_t kMapSectionCount = 9;

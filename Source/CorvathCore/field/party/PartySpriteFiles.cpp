@@ -2,6 +2,7 @@
 
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "field/map/FieldArchive.h"
 #include "kernel/state/GameState.h"

@@ -1,5 +1,6 @@
 #include "field/sprites/FieldSpriteSystem.h"
 
+#include "disc/files/GameDirectories.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/sprites/FieldSpriteStyle.h"
 #include "field/sprites/SpriteSection.h"

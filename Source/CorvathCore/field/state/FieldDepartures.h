@@ -40,7 +40,7 @@ struct FieldDepartures {
     bool stopsScripts() const { return stopPending0 || worldMapExitPending || mapChangePending; }
 
     bool battlePending = false;
-    bool stopPending0 = false; ///< The battle is a script's.
+    bool stopPending0 = false; ///< A script has asked for a battle, which stops the tick's scripts.
     bool battleThenMap = false;
     u8 encounterBattleKind = 0;
     u8 scriptBattleKind = 5;

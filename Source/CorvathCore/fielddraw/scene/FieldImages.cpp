@@ -1,6 +1,7 @@
 // The pictures that the field writes into its VRAM by itself.
 #include "base/ByteReader.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "field/camera/Backdrop.h"
 #include "field/map/FieldArchive.h"

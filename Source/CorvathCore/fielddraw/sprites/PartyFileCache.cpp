@@ -1,5 +1,6 @@
 #include "fielddraw/sprites/PartyFileCache.h"
 
+#include "disc/files/GameDirectories.h"
 #include "field/map/FieldArchive.h"
 #include "field/sprites/SpriteSection.h"
 #include "graphics/colour/AlternateColours.h"

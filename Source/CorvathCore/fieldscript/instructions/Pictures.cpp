@@ -1,4 +1,5 @@
 // Pictures read into VRAM, the fade that goes row by row, and the screen markers. VRAM itself is left to drawing.
+#include "disc/files/GameDirectories.h"
 #include "field/FieldDiscFiles.h"
 #include "field/map/FieldArchive.h"
 #include "field/sprites/SpriteActors.h"

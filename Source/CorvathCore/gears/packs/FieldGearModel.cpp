@@ -1,6 +1,7 @@
 #include "gears/packs/FieldGearModel.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 
 namespace corvath {
@@ -10,8 +11,8 @@ Result<LoadedGearModel> loadFieldGearModel(const DiscImage& disc, const DiscFile
     if (model >= kFieldGearModelCount)
         return failure("there is no gear model ", model);
     const std::string name = concat("gear model ", model);
-    const DiscFileRecord* const motionRecord = index.find(kFieldGearDirectory, fieldGearMotionFile(model));
-    const DiscFileRecord* const modelRecord = index.find(kFieldGearDirectory, fieldGearMotionFile(model) + 1);
+    const DiscFileRecord* const motionRecord = index.find(kFieldDirectory, fieldGearMotionFile(model));
+    const DiscFileRecord* const modelRecord = index.find(kFieldDirectory, fieldGearMotionFile(model) + 1);
     if (!motionRecord || !modelRecord)
         return failure(name, "'s files are not on the disc");
 

@@ -10,7 +10,6 @@ struct DiscFileIndex;
 struct DiscImage;
 
 constexpr u32 kFieldGearModelCount = 72;
-constexpr u32 kFieldGearDirectory = 4;
 
 /// The model pack is the file behind it.
 constexpr s32 fieldGearMotionFile(u32 model)

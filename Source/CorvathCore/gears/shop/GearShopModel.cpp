@@ -1,6 +1,7 @@
 #include "gears/shop/GearShopModel.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -11,7 +12,6 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kShopDirectory = 16;
 constexpr s32 kShopCodeFile = 10;
 constexpr size_t kShopCodeLength = 73'210;
 
@@ -53,7 +53,7 @@ std::optional<s32> modelOfFile(u16 file)
 
 Result<GearShopTable> readGearShopTable(const DiscImage& disc, const DiscFileIndex& index)
 {
-    const DiscFileRecord* const record = index.find(kShopDirectory, kShopCodeFile);
+    const DiscFileRecord* const record = index.find(kMenuDirectory, kShopCodeFile);
     if (!record)
         return failure("the gear shop's code is not on the disc");
     CORVATH_TRY(code, disc.readFileExact(*record));

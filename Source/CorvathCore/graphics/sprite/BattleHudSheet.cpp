@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "graphics/texture/TextureWords.h"
 
@@ -12,7 +13,7 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kBattleDirectory = 12, kBattleDataFile = 3, kSheetSection = 1;
+constexpr u32 kBattleDataFile = 3, kSheetSection = 1;
 
 /// Of the sheet and of each frame: a count, and two bytes that mean nothing.
 constexpr size_t kHeaderSize = 4;

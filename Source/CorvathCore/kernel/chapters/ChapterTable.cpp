@@ -1,6 +1,7 @@
 #include "kernel/chapters/ChapterTable.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/overrides/TextOverrides.h"

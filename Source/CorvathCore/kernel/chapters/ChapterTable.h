@@ -10,7 +10,6 @@ struct DiscFileIndex;
 struct DiscImage;
 struct TextOverrides;
 
-constexpr u32 kChaptersDirectory = 17;
 constexpr s32 kChaptersFile = 1;
 
 struct ChapterEntry {

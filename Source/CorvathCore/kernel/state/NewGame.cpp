@@ -1,6 +1,7 @@
 #include "kernel/state/NewGame.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "text/tables/KernelNameTables.h"
 
@@ -22,7 +23,7 @@ Result<GameState> GameState::fromNewGameFile(ByteSpan file, const KernelNameTabl
 
 Result<GameState> readNewGameState(const DiscImage& disc, const DiscFileIndex& index, const KernelNameTables& names)
 {
-    const DiscFileRecord* record = index.find(kNewGameDirectory, kNewGameFile);
+    const DiscFileRecord* record = index.find(kMenuDirectory, kNewGameFile);
     if (!record)
         return failure("the disc lacks the new-game file");
     CORVATH_TRY(file, disc.readFile(*record));

@@ -8,7 +8,6 @@ namespace corvath {
 struct DiscFileIndex;
 struct DiscImage;
 
-inline constexpr u32 kNewGameDirectory = 16;
 inline constexpr s32 kNewGameFile = 3;
 /// The file spells names as indices into the glyph map, ended by this one.
 inline constexpr u16 kNewGameNameEnd = 15;

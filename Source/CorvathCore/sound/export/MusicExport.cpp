@@ -1,6 +1,7 @@
 #include "sound/export/MusicExport.h"
 
 #include "base/Sha1.h"
+#include "disc/files/GameDirectories.h"
 #include "mods/AssetFolder.h"
 #include "sound/GameSound.h"
 #include "sound/export/SongRecorder.h"

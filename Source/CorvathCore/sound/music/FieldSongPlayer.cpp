@@ -1,5 +1,6 @@
 #include "sound/music/FieldSongPlayer.h"
 
+#include "disc/files/GameDirectories.h"
 #include "sound/ResidentSounds.h"
 #include "sound/SoundCore.h"
 

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 
 namespace corvath {
@@ -12,7 +13,7 @@ Result<std::vector<FieldSong>> readFieldSongTable(const DiscImage& disc, const D
 {
     if (tableRelease != DiscRelease::UsaDisc1 && tableRelease != DiscRelease::UsaDisc2)
         return failure("no song table is known for this release");
-    const DiscFileRecord* record = index.find(1, kSongTableFile);
+    const DiscFileRecord* record = index.find(kProgramDirectory, kSongTableFile);
     if (!record || !record->holdsFile())
         return failure("the disc lacks the Field program");
     CORVATH_TRY(packed, disc.readFile(*record));

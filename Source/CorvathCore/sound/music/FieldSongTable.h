@@ -24,7 +24,6 @@ constexpr u32 kSongTableFile = 14;           ///< Of directory 1: the Field prog
 constexpr size_t kSongTableOffset = 255'196; ///< In the unpacked file.
 constexpr size_t kFieldSongCount = 73;
 
-constexpr u32 kSongDirectory = 28;
 constexpr s32 kSharedBankFile = 3;
 
 // Banks and sequences take turns in their directory.

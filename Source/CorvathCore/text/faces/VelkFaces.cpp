@@ -1,6 +1,7 @@
 #include "text/faces/VelkFaces.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/image/DiscImage.h"
 #include "text/codec/GameTextCodec.h"
 
@@ -166,7 +167,7 @@ Result<Tim> makeFace(ByteSpan file, const Cutout& cutout)
 
 Result<Bytes> readVelkDialogueFace(const DiscImage& disc, const DiscFileIndex& index)
 {
-    const DiscFileRecord* record = index.find(kVelkFaceDirectory, kVelkFaceFile);
+    const DiscFileRecord* record = index.find(kFieldDirectory, kVelkFaceFile);
     if (!record || !record->holdsFile())
         return failure("the disc lacks Velk's dialogue face");
     return disc.readFileExact(*record);

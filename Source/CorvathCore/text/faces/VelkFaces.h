@@ -9,7 +9,6 @@ namespace corvath {
 struct DiscFileIndex;
 struct DiscImage;
 
-constexpr u32 kVelkFaceDirectory = 4;
 constexpr s32 kVelkFaceFile = 99;
 
 Result<Bytes> readVelkDialogueFace(const DiscImage& disc, const DiscFileIndex& index);

@@ -1,6 +1,7 @@
 #include "sound/movie/program/MovieProgram.h"
 
 #include "base/Lzss.h"
+#include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
 #include "disc/image/DiscImage.h"
 #include "kernel/Kernel.h"
@@ -16,7 +17,7 @@ constexpr s32 kDefaultLastFrame = 233;
 Result<bool> circleConfirms(const Kernel& kernel)
 {
     CORVATH_TRY(disc, kernel.currentDisc());
-    const DiscFileRecord* record = disc.fileIndex->find(1, kMovieProgramFile);
+    const DiscFileRecord* record = disc.fileIndex->find(kProgramDirectory, kMovieProgramFile);
     if (!record || !record->holdsFile())
         return failure("the disc lacks the Movie program");
     CORVATH_TRY(packed, disc.image->readFile(*record));
