@@ -143,6 +143,32 @@ TEST(VelksSprite, IsCheckedCutOutAndGivenFifteenAnimations)
     EXPECT_EQ(jump.bytes.word(jump.directionList(2)), 13);
     EXPECT_EQ(jump.bytes.word(jump.directionList(2) + 2), 8 + 4);
     EXPECT_EQ(jump.bytes.byte(jump.script() + 1), 0x17);
+
+    // The released game's scripts for the fifteen animations.
+    const std::vector<Bytes> scripts{
+        {0x13, 0x81},
+        {0x15, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x82},
+        {0x12, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x82},
+        {0x13, 0x17, 0x86, 0x87, 0x13, 0x80},
+        {0x15, 0x15, 0x15, 0x15, 0x15, 0x81},
+        {0x13, 0x81},
+        {0x16, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x82},
+        {0x13, 0x81},
+        {0x13, 0x81},
+        {0x13, 0x17, 0x86, 0x87, 0x13, 0x80},
+        {0x13, 0x81},
+        {0x13, 0x81},
+        {0x15, 0x15, 0x15, 0x81},
+        {0x13, 0x81},
+        {0x13, 0x81},
+    };
+    for (u32 number = 0; number < scripts.size(); ++number) {
+        const SpriteAnimationHeader animation{&velk->sprite, table.header(number)};
+        Bytes script;
+        for (size_t index = 0; index < scripts[number].size(); ++index)
+            script.push_back(animation.bytes.byte(animation.script() + index));
+        EXPECT_EQ(script, scripts[number]) << number;
+    }
 }
 
 } // namespace

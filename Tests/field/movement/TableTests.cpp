@@ -6,6 +6,7 @@
 #include "field/overlay/Cockpit.h"
 #include "field/overlay/Compass.h"
 #include "field/state/FieldVramRequests.h"
+#include "fieldscript/text/Assembler.h"
 #include "kernel/settings/FixSettings.h"
 
 #include <algorithm>
@@ -58,6 +59,35 @@ TEST(MapFixes, MendTheirOwnMapAndObeyTheirSetting)
     moved.entries[1][4] = 410;
     applyMapScriptFixes(84, moved, {});
     EXPECT_EQ(moved.bytecode()[903], 0xB4);
+}
+
+TEST(MapFixes, WriteTheInstructionsTheScriptsMeant)
+{
+    const struct {
+        u32 map;
+        std::vector<std::pair<size_t, Bytes>> guard;
+        u16 offset;
+        const char* released;
+        const char* mended;
+    } cases[] = {
+        {75,
+         {{2197, {0, 0x85, 0x3A, 0x80, 0xA4, 8}}},
+         2162,
+         "IfCharacterInParty 3 @0x0899",
+         "IfCharacterInParty 3 @0x0895"},
+        {84, {}, 338, "If var[002] == #0 else @0x0164", "If var[002] == #0 else @0x0166"},
+        {84, {}, 898, "Jump @0x01A1\nEnd\nJump @0x01B4\nEnd", "Jump @0x0199\nEnd\nJump @0x01AC\nEnd"},
+        {618, {{651, {1, 0x74, 2, 0x23, 0}}}, 628, "If var[402] > #0 else @0x0287", "If var[402] > #0 else @0x028E"},
+    };
+    for (const auto& [map, guard, offset, released, mended] : cases) {
+        const Bytes before = assembleFieldScript(released, {.base = offset}).value().bytecode;
+        const Bytes after = assembleFieldScript(mended, {.base = offset}).value().bytecode;
+        std::vector<std::pair<size_t, Bytes>> runs = guard;
+        runs.emplace_back(offset, before);
+        EventScriptImage image = imageWith(runs);
+        applyMapScriptFixes(map, image, {});
+        EXPECT_TRUE(std::ranges::equal(image.bytecode().subspan(offset, after.size()), after)) << released;
+    }
 }
 
 Bytes cockpitProgram()

@@ -32,7 +32,7 @@ MapPoint nearFirstCorner(const sample::FloorFace& face)
 /// A sprite's script sets its speed, in eighths of a unit.
 sample::SpriteAnimationArt moving(s32 unitsPerTick)
 {
-    return {.script = sample::SpriteScript()
+    return {.script = SpriteScript()
                           .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
                           .step(SpriteStep::NextInList, 4)
                           .op(SpriteOp::Restart)};

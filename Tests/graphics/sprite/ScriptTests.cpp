@@ -1,9 +1,21 @@
 #include "SpriteRig.h"
+#include "graphics/sprite/SpriteScript.h"
 
 namespace corvath::test {
 namespace {
 
 constexpr s32 kUnit = 65536;
+
+TEST(SpriteScript, IsWrittenAStepAndAnInstructionAtATime)
+{
+    const SpriteScript script = SpriteScript()
+                                    .step(SpriteStep::NextInList, 16)
+                                    .op(SpriteOp::Restart)
+                                    .step(SpriteStep::Wait, 17)
+                                    .op(SpriteOp::Stop);
+    EXPECT_EQ(script.bytes, (Bytes{0x1F, 0x82, 0x81}));
+    EXPECT_EQ(script.refusedWait, 17);
+}
 
 TEST(SpriteScript, AStepShowsTheNextFrameForItsUnits)
 {

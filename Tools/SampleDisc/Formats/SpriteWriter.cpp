@@ -37,6 +37,8 @@ void writeAnimation(ByteWriter& out, const SpriteAnimationArt& animation)
         link += 2;
     };
     linkHere();
+    if (animation.script.refusedWait)
+        refuse("a sprite's step cannot wait ", *animation.script.refusedWait, " units");
     out.bytes(animation.script.bytes);
     out.alignTo(2);
     for (const std::vector<u16>& list : animation.directions) {
@@ -162,22 +164,6 @@ Bytes writePalettes(const std::vector<std::vector<Colour15>>& sets)
 }
 
 } // namespace
-
-SpriteScript& SpriteScript::step(SpriteStep kind, int units)
-{
-    if (units < 1 || units > 16)
-        refuse("a sprite's step cannot wait ", units, " units");
-    bytes.push_back(static_cast<u8>(u8(kind) + units - 1));
-    return *this;
-}
-
-SpriteScript& SpriteScript::op(SpriteOp code, s32 operand)
-{
-    bytes.push_back(u8(code));
-    for (u32 index = 1; index < spriteInstructionLength(u8(code)); ++index, operand >>= 8)
-        bytes.push_back(static_cast<u8>(operand));
-    return *this;
-}
 
 SpriteFrameArt SpriteFrameArt::standing(const IndexedPicture& picture)
 {

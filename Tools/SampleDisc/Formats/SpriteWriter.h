@@ -4,22 +4,11 @@
 #include "Formats/IndexedPicture.h"
 #include "graphics/sprite/SpriteLayout.h"
 #include "graphics/sprite/SpriteOpcode.h"
+#include "graphics/sprite/SpriteScript.h"
 
 #include <variant>
 
 namespace sample {
-
-/// `SpriteScript().step(SpriteStep::NextInList, 4).op(SpriteOp::Restart)`. A looping animation should restart, not
-/// jump back: a figure that turns finds its frame again by going over the script without following jumps.
-struct SpriteScript {
-    Bytes bytes;
-
-    /// Waits 1 to 16 units.
-    SpriteScript& step(SpriteStep kind, int units);
-
-    /// `operand` fills the operand bytes that the instruction has, low byte first.
-    SpriteScript& op(SpriteOp code, s32 operand = 0);
-};
 
 /// Texture that is in VRAM already, counted from the sprite's place there.
 struct SpriteTexels {

@@ -4,6 +4,7 @@
 #include "field/map/MapArchive.h"
 #include "field/sprites/SpriteSection.h"
 #include "graphics/sprite/SpriteLayout.h"
+#include "graphics/sprite/SpriteScript.h"
 #include "graphics/vram/Vram.h"
 
 #include <algorithm>
@@ -28,23 +29,55 @@ struct NewAnimation {
     Bytes script;
 };
 
+/// Each pose in turn for `units`, then the last pose held.
+Bytes onceThrough(size_t poses, int units)
+{
+    SpriteScript script;
+    for (size_t pose = 0; pose < poses; ++pose)
+        script.step(SpriteStep::NextInList, units);
+    return script.op(SpriteOp::Stop).bytes;
+}
+
+/// The stride and the seven frames after it, `units` each, over and over.
+Bytes strideCycle(int units)
+{
+    SpriteScript script;
+    script.step(SpriteStep::NextInList, units);
+    for (int frame = 0; frame < 7; ++frame)
+        script.step(SpriteStep::NextFrame, units);
+    return script.op(SpriteOp::Restart).bytes;
+}
+
+/// Crouches, leaps and crouches again once he has landed.
+Bytes leap()
+{
+    return SpriteScript()
+        .step(SpriteStep::NextInList, 4)
+        .step(SpriteStep::NextInList, 8)
+        .op(SpriteOp::WaitWhileRising)
+        .op(SpriteOp::WaitUntilLanded)
+        .step(SpriteStep::NextInList, 4)
+        .op(SpriteOp::End)
+        .bytes;
+}
+
 std::vector<NewAnimation> newAnimations()
 {
-    const NewAnimation stand{{kStand}, {0x13, 0x81}};
-    const NewAnimation jump{{kOwnThird, kOtherStride, kOwnThird}, {0x13, 0x17, 0x86, 0x87, 0x13, 0x80}};
+    const NewAnimation stand{{kStand}, onceThrough(1, 4)};
+    const NewAnimation jump{{kOwnThird, kOtherStride, kOwnThird}, leap()};
     return {stand,
-            {{kStride}, {0x15, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x05, 0x82}},
-            {{kStride}, {0x12, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x82}},
+            {{kStride}, strideCycle(6)},
+            {{kStride}, strideCycle(3)},
             jump,
-            {{kStand, kOwnThird, kOwnThird, kOwnThird, kStand}, {0x15, 0x15, 0x15, 0x15, 0x15, 0x81}},
+            {{kStand, kOwnThird, kOwnThird, kOwnThird, kStand}, onceThrough(5, 6)},
             stand,
-            {{kStride}, {0x16, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x82}},
+            {{kStride}, strideCycle(7)},
             stand,
             stand,
             jump,
             {{kOwnFourth}, stand.script},
             {{kOwnThird}, stand.script},
-            {{kStand, kOwnThird, kOwnThird}, {0x15, 0x15, 0x15, 0x81}},
+            {{kStand, kOwnThird, kOwnThird}, onceThrough(3, 6)},
             stand,
             stand};
 }
