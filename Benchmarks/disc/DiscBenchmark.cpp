@@ -1,5 +1,6 @@
-// `./bench disc IMAGE` reads all of an image's sectors. With no image it makes its own: CHDs of each CD codec, read
-// beside `chdman extractcd`, and a full-sized disc to open and identify.
+// `./bench disc --image=IMAGE` reads all of an image's sectors. With no image it makes its own: CHDs of each CD codec,
+// read beside `chdman extractcd`, and a full-sized disc to open and identify. `--benchmark_filter=REGEX` runs only the
+// parts whose names it finds, as in the other benchmarks; their other flags are left to them.
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
@@ -8,11 +9,13 @@
 #include "disc/image/ByteSource.h"
 #include "disc/image/ImageFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <regex>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -22,6 +25,29 @@ namespace {
 using namespace corvath;
 using sample::require;
 namespace fs = std::filesystem;
+
+/// What the command line asks for. `./bench` hands every benchmark the same arguments, so the flags meant for the
+/// others pass unread.
+struct Options {
+    std::optional<fs::path> image;
+    std::regex filter{""};
+
+    bool runs(const char* part) const { return std::regex_search(part, filter); }
+};
+
+Options readOptions(std::span<char*> arguments)
+{
+    Options options;
+    for (const std::string_view argument : arguments) {
+        if (argument.starts_with("--image="))
+            options.image = argument.substr(8);
+        else if (argument.starts_with("--benchmark_filter="))
+            options.filter = std::regex(std::string(argument.substr(19)));
+        else if (!argument.starts_with("--benchmark_"))
+            sample::refuse("the disc benchmark takes --image=IMAGE and --benchmark_filter=REGEX, not ", argument);
+    }
+    return options;
+}
 
 template <typename Work>
 double secondsOf(Work work)
@@ -75,15 +101,20 @@ Bytes makePayload(size_t size)
     return bytes;
 }
 
-void compareWithChdman(const fs::path& folder)
+void compareWithChdman(const fs::path& folder, const Options& options)
 {
+    constexpr std::array kCodecs{"cdlz", "cdzl", "cdfl"};
+    if (std::ranges::none_of(kCodecs, [&](const char* codec) { return options.runs(codec); }))
+        return;
     sample::SectorWriter sectors;
     sectors.addFile(makePayload(100 << 20));
     require(writeFileAtomically(folder / "data.bin", sectors.take()));
     require(writeFileAtomically(folder / "data.cue", asBytes(sample::writeCueSheet("data.bin"))));
     const Sha1Digest expected = readWhole(folder / "data.cue").digest;
 
-    for (const char* codec : {"cdlz", "cdzl", "cdfl"}) {
+    for (const char* codec : kCodecs) {
+        if (!options.runs(codec))
+            continue;
         const fs::path chd = folder / "data.chd";
         chdman(concat("createcd -i '", folder / "data.cue", "' -o '", chd, "' -c ", codec));
         const Reading ours = readWhole(chd);
@@ -125,14 +156,17 @@ void timeOpening(const fs::path& folder)
 
 int main(int argc, char** argv)
 try {
-    if (argc > 1) {
-        const Reading reading = readWhole(argv[1]);
+    const Options options = readOptions(std::span(argv + 1, static_cast<size_t>(argc - 1)));
+    if (options.image) {
+        const Reading reading = readWhole(*options.image);
         std::printf("sha1 %s seconds %.4f\n", sha1Hex(reading.digest).c_str(), reading.seconds);
         return 0;
     }
     const fs::path folder = fs::temp_directory_path() / concat("corvath-disc-bench-", ::getpid());
-    timeOpening(folder);
-    compareWithChdman(folder);
+    fs::create_directories(folder);
+    if (options.runs("opening"))
+        timeOpening(folder);
+    compareWithChdman(folder, options);
     fs::remove_all(folder);
 } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
