@@ -1,6 +1,11 @@
 #include "battleview/BattleMachine.h"
 
+#include "battleview/show/PartySpriteLoader.h"
+
 namespace corvath {
+
+BattleMachine::BattleMachine() = default;
+BattleMachine::~BattleMachine() = default;
 
 void BattleMachine::latchFirstError(StopCode code, const char* message)
 {

@@ -6,16 +6,34 @@
 
 #include "battle/session/BattleStage.h"
 #include "battleview/BattleServices.h"
-#include "battleview/objects/ObjectSlot.h"
-#include "gears/runtime/ModelRuntime.h"
+#include "battleview/camera/BattleCamera.h"
+#include "battleview/drawing/BattleSpriteDrawer.h"
+#include "battleview/drawing/SpritePerformerDrawer.h"
+#include "battleview/effects/BattleScreenWave.h"
+#include "battleview/effects/ColourFadeTask.h"
+#include "battleview/effects/LevelFadeTask.h"
+#include "battleview/effects/ObjectTaskPool.h"
+#include "battleview/effects/ShakeTask.h"
+#include "battleview/frame/BattleFrameData.h"
+#include "battleview/objects/BattleObjects.h"
+#include "battleview/show/BattleNumbers.h"
+#include "battleview/show/BattleShow.h"
+#include "battleview/show/TargetMarkers.h"
+#include "battleview/slots/BattleSlots.h"
+#include "battleview/stage/StageFloor.h"
+#include "battleview/stage/StageLook.h"
 #include "graphics/sprite/SpriteEngine.h"
+#include "graphics/sprite/SpriteFile.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/geometry/GteContext.h"
+
+#include <memory>
 
 namespace corvath {
 
 class BattleKernel;
 class HudBridge;
+class PartySpriteLoader;
 class SoundBridge;
 struct ArctangentTable;
 struct BattleHudSheet;
@@ -37,7 +55,7 @@ struct BattleMachineSetup {
     const SceneGraphics* sceneGraphics = nullptr;
     const VelkBattleSprite* velkSprite = nullptr; ///< None when the battle has no such sprite.
     const GearModelFiles* modelFiles = nullptr;
-    const Bytes* eventObjects = nullptr; ///< The battle event's objects for the show; may be none.
+    const Bytes* eventObjects = nullptr; ///< The battle events' effect set for the show; may be none.
     u8 objectSetByte = 0;
     u8 keepScreen = 0; ///< No second, black fade at the start.
     SoundBridge* soundBridge = nullptr;
@@ -65,25 +83,22 @@ enum class StopCode : u8 {
     HudFault = 16, ///< Never latched: the stage reports it for the HUD.
 };
 
-/// The battle's objects: a model runtime over the 32 object slots, named for the faults it raises.
-class BattleObjects final : public ModelRuntime {
-public:
-    BattleObjects() : ModelRuntime("the battle's objects") {}
-    bool isMotionPackLoaded(const MotionPack& pack) const override;
-
-    std::array<ObjectSlot, kObjectSlotCount> slots;
+/// A sprite file that a sequence extension brought, kept while scripts run from it.
+struct ExtensionSpriteFile {
+    SpriteFile file;
+    ByteSpan bytes;
+    u32 start = 0, end = 0;
 };
 
 class BattleMachine : public BattleServices, public ObjectSetHost, public StageLookHost {
 public:
     /// The screen wave's count while it does not run.
     static constexpr s32 kWaveIdle = 334;
-    /// One byte each: trails blend, unlit models take the stage's light, tints keep the stage's palettes, and
-    /// the settings byte after them.
+    /// One byte each, all set until the Battle program writes its settings.
     static constexpr u32 kDefaultFixFlags = 0x01010101;
 
-    BattleMachine() = default;
-    ~BattleMachine() override = default;
+    BattleMachine();
+    ~BattleMachine() override;
     BattleMachine(const BattleMachine&) = delete;
     BattleMachine& operator=(const BattleMachine&) = delete;
 
@@ -112,15 +127,23 @@ public:
     void setShowEventObjects();
     EventOpResult runEventOp(const HudEventOp& op);
     void resetSongVolume();
-    bool placePendingImages();
-    void ensureSecondSoundBank();
+    void releaseSecondBank();
+    /// The second sound bank from `file` (directory 44 file 5), unless it is in already.
+    void ensureSecondSoundBank(const Bytes& file);
     void playStageEffect(u8 effect);
+
+    /// The stage texture rectangle's pixels kept, and written back.
+    void captureStagePalette(const BattleVramRect& rect);
+    void restoreStagePalette();
 
     /// Keeps the first stop code and its message; the plain form clears the message.
     void latchFirstError(StopCode code, const char* message);
     void latchStopCode(StopCode code) { latchFirstError(code, nullptr); }
     StopCode stopCode() const { return stopCode_; }
     const char* stopMessage() const { return stopMessage_; }
+
+    /// The published frame, which the renderer reads between core frames.
+    const BattleFrameData& publishedFrame() const { return published_; }
 
     // The battle slots' services.
     bool holdsSlotCodes() override;
@@ -152,15 +175,15 @@ public:
     void signalScriptContext(u8 context) override;
     void countPlaybackStep() override;
     void setActorAndTarget(s32 actor, s32 target) override;
-    bool spawnSlotSprite(const void* spawn, s32 first, s32 second) override;
+    bool spawnSlotSprite(const SlotSpriteSpawn& spawn) override;
     void swapObjectSlots(s32 a, s32 b) override;
     void requestShowStep(s16 value) override;
     bool isShowRequestDone() override;
     bool countSpecialFrames() override;
     void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) override;
     bool hasEffectSet(u16 id) override;
-    void addEffectSet(const SoundWords& words) override;
-    void removeEffectSet(const SoundWords& words) override;
+    void addEffectSet(const u8* bytes, u32 size) override;
+    void removeEffectSet(const u8* bytes) override;
     u32 slotsSoundSet() override;
     u32 eventSoundSet() override;
     void setEffectVolume(const SoundWords& words) override;
@@ -177,21 +200,63 @@ public:
     u16 restoreStageLook() override;
 
     SpriteEngine sprites;
+    BattleSlots slots;
+    BattleCamera camera;
+    StageFloor floor;
+    ColourFadeTask colourFade;
+    ShakeTask screenShake;
+    LevelFadeTask levelFade;
+    BattleNumbers numbers;
+    TargetMarkers markers;
+    /// Screen offset (160, 164) and projection distance 512 once a battle begins. Its light matrix is the
+    /// hand-over record's block, which the Battle program copies in and back.
     GteContext gte{};
+    /// The four render-state bytes, lowest first; the Battle program writes its settings into them.
     u32 fixFlags = kDefaultFixFlags;
     Vram vram;
+    BattleShow show;
     BattleObjects objects;
+    ObjectTaskPool objectTasks;
+    SpritePerformerDrawer modelDrawer;
+    BattleSpriteDrawer channelRenderer;
+    std::vector<BattleDrawQuad> spriteQuads; ///< The channel renderer's and the sprite transforms' scratch list.
+
+    // The stage's look.
+    StageTintState stageTint;
+    StageTintLayers tintLayers;
+    StagePaletteCopy stagePalette;
+
+    BattleMachineSetup setup;
     BattleKernel* kernel = nullptr;
     SoundBridge* sound = nullptr;
     HudBridge* hud = nullptr;
-    u8 primitiveSelection = 1; ///< The `field.culling` setting.
-    s32 extraSteps = 0, reportedExtraSteps = 0, pendingExtraSteps = 0;
+    std::unique_ptr<PartySpriteLoader> spriteLoader;
+    std::vector<std::unique_ptr<ExtensionSpriteFile>> extensionSprites;
+
+    // The frame.
+    s32 frameCounter = 0;
+    u8 frameParity = 0;
+    s32 stepCount = 0;         ///< Object steps this frame.
+    s32 extraSteps = 0;        ///< Extra task passes this frame, which the stage reports.
+    s32 pendingExtraSteps = 0; ///< Asked for by the screen capture, taken at the next publish.
+    u8 oneFrameBackground = 0; ///< Bit 0: the next published frame has a plain black background.
+    s32 channelPhase = 0;      ///< The sprite engine's step length at the last publish.
+    u16 actingSlots = 0;       ///< The mask the markers were last given.
+
+    // The closing capture's own wave.
+    BattleScreenWave wave;
     s32 waveCount = kWaveIdle;
     u8 waveStarted = 0;
-    s32 effectPhase = 0;
-    u8 ready = 0;
+
+    u8 ready = 0; ///< Set once the fighters' sprites are in.
 
 private:
+    void buildOrderOfRecords(u32 splitIndex);
+
+    BattleFrameData building_;
+    BattleFrameData published_;
+    std::vector<BattleDrawEntry> unsortedOrder_;
+    VramImage scratchImage_;
     StopCode stopCode_ = StopCode::None;
     const char* stopMessage_ = nullptr;
 };

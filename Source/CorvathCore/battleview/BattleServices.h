@@ -6,13 +6,14 @@
 #include "base/Types.h"
 
 #include <array>
+#include <span>
 
 namespace corvath {
 
 struct LongVector;
 struct ShortVector;
+struct SlotSpriteSpawn;
 struct SpriteObject;
-struct VramImage;
 
 /// A rectangle of VRAM as the battle's scripts give it.
 struct BattleVramRect {
@@ -27,7 +28,7 @@ struct BattleFileSection {
     u32 size;
 };
 
-/// The words a sound request passes through to the sound bridge.
+/// The words a sound request passes on; the sound bridge takes the leading ones it needs.
 using SoundWords = std::array<s32, 5>;
 
 class BattleServices {
@@ -68,15 +69,16 @@ public:
     virtual void signalScriptContext(u8 context) = 0;
     virtual void countPlaybackStep() = 0;
     virtual void setActorAndTarget(s32 actor, s32 target) = 0;
-    virtual bool spawnSlotSprite(const void* spawn, s32 first, s32 second) = 0;
+    virtual bool spawnSlotSprite(const SlotSpriteSpawn& spawn) = 0;
     virtual void swapObjectSlots(s32 a, s32 b) = 0;
     virtual void requestShowStep(s16 value) = 0;
     virtual bool isShowRequestDone() = 0;
     virtual bool countSpecialFrames() = 0;
     virtual void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) = 0;
     virtual bool hasEffectSet(u16 id) = 0;
-    virtual void addEffectSet(const SoundWords& words) = 0;
-    virtual void removeEffectSet(const SoundWords& words) = 0;
+    /// Keyed by the address of `bytes`, which must outlive the set.
+    virtual void addEffectSet(const u8* bytes, u32 size) = 0;
+    virtual void removeEffectSet(const u8* bytes) = 0;
     virtual u32 slotsSoundSet() = 0;
     virtual u32 eventSoundSet() = 0;
     virtual void playEffect(const SoundWords& words) = 0; ///< The same as the battle slots'.

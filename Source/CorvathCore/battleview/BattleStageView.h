@@ -3,6 +3,7 @@
 // record and scene graphics, the once-per-battle extra sound bank and the stop-code check.
 #pragma once
 
+#include "base/Result.h"
 #include "battle/session/BattleStage.h"
 #include "battleview/BattleMachine.h"
 
@@ -13,19 +14,29 @@ namespace corvath {
 
 struct ArctangentTable;
 struct BattleHudSheet;
+struct BattleSpriteSources;
 struct DiscFileIndex;
 struct DiscImage;
+struct ExeImage;
+struct GearModelFiles;
+struct MarkerModel;
 
 /// Six rows, one for each battle-start transition kind 0 to 5, of three sound effects; 255 means none.
 using BattleStartSounds = std::array<std::array<u8, 3>, 6>;
 
+/// The 18 bytes of the game's executable that hold the start sounds.
+Result<BattleStartSounds> readBattleStartSounds(const ExeImage& executable);
+
 /// What the stage is made from besides its bridges: the disc, and the parts of the battle data it draws with.
-/// The records that their own files define are lent as opaque references until those files exist.
+/// Nothing of it is owned; all of it outlives the stage.
 struct BattleStageInputs {
     const DiscImage* disc = nullptr;
     const DiscFileIndex* index = nullptr;
     const ArctangentTable* arctangent = nullptr;
+    const BattleSpriteSources* spriteSources = nullptr;
     const BattleHudSheet* hudSheet = nullptr;
+    const MarkerModel* markerModel = nullptr;
+    const GearModelFiles* modelFiles = nullptr;
     const Bytes* eventObjects = nullptr; ///< The battle events' effect set.
     const BattleStartSounds* startSounds = nullptr;
 };
@@ -79,6 +90,7 @@ private:
     BattleKernel* kernel_ = nullptr;
     u8 transitionKind_ = 0;
     Bytes effectSet_; ///< Directory 12 file 2, kept while the sound driver holds it.
+    // The stage record, the scene's graphics and the special sprite set join here with their loaders.
     u8 built_ = 0;
     u8 paused_ = 0;
 };
