@@ -1,4 +1,5 @@
 #include "battle/session/AutoAction.h"
+#include "battle/session/CommandInput.h"
 #include "battle/support/KernelFixture.h"
 #include "kernel/state/GameState.h"
 
@@ -64,6 +65,25 @@ TEST(AutoAction, AGearCallRollOfNineCallsTheGear)
         EXPECT_EQ(f.kernel.input.autoActionMode, Mode::Attack);
         EXPECT_EQ(f.kernel.input.autoActionChoice, 2) << "a roll of 80 or more takes the third button";
     }
+}
+
+TEST(AutoAction, TheGearCallItChoosesIsCarriedOutOnceTheGearHasCome)
+{
+    AutoFixture f(1, kRoll9);
+    startAutoAction(f.kernel, 0);
+    stepCommandInput(f.kernel, MenuInput::None); // The choice.
+    f.stage.showRunning = true;
+    stepCommandInput(f.kernel, MenuInput::None);
+    EXPECT_EQ(f.kernel.input.autoActionFlag, 1);
+    EXPECT_EQ(f.kernel.occupancy.entries[16].count, 1) << "the first free gear position is taken";
+    EXPECT_EQ(f.kernel.input.actionDone, 0);
+    f.stage.showRunning = false;
+    EXPECT_FALSE(stepCommandInput(f.kernel, MenuInput::None));
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.actionDone, 1);
+    EXPECT_EQ(f.kernel.input.autoActionFlag, 0);
+    EXPECT_TRUE(f.kernel.combatants[0].presence.has(Presence::InGear));
+    EXPECT_EQ(f.game.partySlotInGear(0), 1);
 }
 
 TEST(AutoAction, AVidizNeedsToBeLearned)

@@ -161,7 +161,7 @@ TaskStep carryOutChoice(BattleKernel& kernel, CommandTask& task, u8 slot)
         task.state = 3;
         break;
     case Mode::GearCall:
-        // The gear's call is its command task's, which is not run yet.
+        startGearCall(kernel, slot);
         task.state = 4;
         break;
     case Mode::Vidiz:
@@ -208,6 +208,7 @@ TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task)
         case 4:
             if (kernel.failed() || stageBusy(kernel))
                 return TaskStep::Wait;
+            finishGearCall(kernel, slot);
             input.actionDone = 1;
             task.state = 5;
             continue;

@@ -109,6 +109,8 @@ public:
     /// of them in front; the first of them, or 255.
     u8 buildTargetList(u32 slot);
     void chooseFirstTarget(u32 slot);
+    /// The fighter turns toward `target`: he faces left when it stands left of him (a missing target stands at 12).
+    void faceTarget(u32 slot, u8 target);
 
     // The turns.
     /// The forced actor, or the first ready fighter in the random order from the rotating start.

@@ -1,6 +1,7 @@
 // Casting the chosen Vidiz, or a gear's chosen special: resolved on its target or its group at once, and
 // queued for the show once the stage has played the member's performance.
 #include "battle/actions/ActionResolution.h"
+#include "battle/enemyscript/EnemyScript.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
@@ -11,32 +12,13 @@ namespace corvath {
 namespace {
 
 constexpr u8 kFirstVidizAction = 22;
-constexpr u8 kReveal = 243;
 constexpr u8 kGroupTargets = 0x07; ///< Of the record's first byte: the Vidiz takes the chosen group.
-constexpr u16 kHiddenUntilRevealed = 0x0800;
 
 u16 vidizTargets(BattleKernel& kernel, u32 slot, u8 action)
 {
     const u32 record = attackRecordIndex(slot, kernel.combatants[slot].presence.has(Presence::InGear), action);
     const bool group = isValidAttackIndex(record) && (kernel.attacks[record].availability & kGroupTargets) != 0;
     return group ? kernel.targetChoice.mask : combatantBit(kernel, kernel.input.firstTargets[slot]);
-}
-
-void revealTargets(BattleKernel& kernel, u8 actor, u16 mask)
-{
-    for (u32 t = kFirstEnemySlot; t < kCombatantCount; ++t) {
-        if (!(mask & 1u << t) || !(kernel.combatants[t].guardFlags & kHiddenUntilRevealed))
-            continue;
-        if (kernel.queueCount >= kActionQueueSize) {
-            kernel.fail(RulesFault::ActionQueueFull);
-            return;
-        }
-        PerformanceRecord& record = kernel.queue[kernel.queueCount++];
-        record.performance = kReveal;
-        record.actor = actor;
-        record.targetMask = static_cast<u16>(1u << t);
-        record.parameter = record.targetMask;
-    }
 }
 
 void cast(BattleKernel& kernel, u8 slot)
@@ -60,7 +42,6 @@ void cast(BattleKernel& kernel, u8 slot)
 
 } // namespace
 
-/// The enemies' reaction to the Vidiz is their script machine's, which is not run yet.
 TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task)
 {
     CommandInputState& input = kernel.input;
@@ -84,6 +65,9 @@ TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task)
         record.targetMask = kernel.action.targetMask;
         kernel.commitOutcome(index);
         ++kernel.queueCount;
+        for (u32 t = kFirstEnemySlot; t < kCombatantCount; ++t)
+            if (kernel.action.targetMask & 1u << t)
+                prepareReactionVariables(kernel, slot, t);
         closeInput(kernel, slot);
         task.state = 2;
     }

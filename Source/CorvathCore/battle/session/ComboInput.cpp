@@ -6,6 +6,7 @@
 #include "battle/session/CommandInput.h"
 
 #include <algorithm>
+#include <span>
 
 namespace corvath {
 
@@ -18,6 +19,10 @@ constexpr u8 kFirstDaravuvad = 8;
 constexpr u8 kLastDaravuvad = 15;
 constexpr u8 kDaravuvadPoints = 3;
 constexpr u32 kTurnDelayScale = 1872500; ///< About 25/14 in 20-bit fixed point.
+constexpr u8 kAllPointsCharacter = 0;
+constexpr u32 kAllPointsSwitch = 1u << 24; ///< Of the character switches: his other form spends every point at once.
+constexpr u8 kCircleLock = 2;
+constexpr u8 kOneHitAPress = 8; ///< The attack-input kind of a press a hit; every point at once takes the button.
 
 namespace Hud {
 constexpr u8 AttackOpens = 5, AttackTurn = 6, CancelAttack = 7, TargetLocked = 9, TargetArrows = 10, ButtonShown = 11,
@@ -81,6 +86,18 @@ std::optional<u8> learnedComboDaravuvad(BattleKernel& kernel, u32 slot, u32 k)
     return d;
 }
 
+/// False, with fault 17, past the seventh.
+bool addComboInput(BattleKernel& kernel, u8 comboInput)
+{
+    CommandInputState& input = kernel.input;
+    if (input.comboCount >= input.comboInputs.size()) {
+        kernel.fail(RulesFault::StackFullOrBadField);
+        return false;
+    }
+    input.comboInputs[input.comboCount++] = comboInput;
+    return true;
+}
+
 void finishCombo(BattleKernel& kernel, u32 slot)
 {
     closeInput(kernel, slot);
@@ -109,8 +126,9 @@ TaskStep cancel(BattleKernel& kernel, u32 slot)
     return TaskStep::Finished;
 }
 
-/// Unless the target is locked, the cursor's target is shown with the directions that would move it. The
-/// gunner's panel, which depends on the battle's gear mode, is not run yet.
+} // namespace
+
+/// The gunner's panel, which the battle's gear mode decides, is not run yet.
 void showTargetChoices(BattleKernel& kernel, u32 slot)
 {
     CommandInputState& input = kernel.input;
@@ -128,7 +146,6 @@ void showTargetChoices(BattleKernel& kernel, u32 slot)
     hudCommand(kernel, Hud::TargetArrows, static_cast<u8>(slot), arrows);
 }
 
-/// While the target is free, a direction moves it.
 void moveTarget(BattleKernel& kernel, u32 slot, u8 code)
 {
     CommandInputState& input = kernel.input;
@@ -143,6 +160,16 @@ void moveTarget(BattleKernel& kernel, u32 slot, u8 code)
     input.firstTargets[slot] = next;
     resetActionQueue(kernel, static_cast<u8>(slot), next);
     playStageSound(kernel, MenuSound::Cursor);
+}
+
+namespace {
+
+/// The member who spends every point with one press.
+bool spendsAllAtOnce(BattleKernel& kernel, u32 slot)
+{
+    const Combatant& member = kernel.combatants[slot];
+    return slot < kPartySlotCount && !member.presence.has(Presence::InGear) &&
+           member.character == kAllPointsCharacter && (kernel.characterSwitches() & kAllPointsSwitch) != 0;
 }
 
 TaskStep press(BattleKernel& kernel, CommandTask& task, u32 slot)
@@ -162,42 +189,127 @@ TaskStep press(BattleKernel& kernel, CommandTask& task, u32 slot)
     if (!button || kernel.failed())
         return TaskStep::Wait;
 
-    if (button->code == MenuInput::Circle && input.comboCount != 0)
-        if (const std::optional<u32> k = matchCombo(kernel, button->input))
-            if (learnedComboDaravuvad(kernel, slot, *k) && input.attackPoints >= kDaravuvadPoints)
-                ++input.daravuvadCounter;
-    if (input.attackPoints < button->cost) {
-        playStageSound(kernel, MenuSound::Locked);
-        if (input.attackPoints == 0 || input.attackKind >= kFirstDaravuvad)
-            finishCombo(kernel, slot);
-        return TaskStep::Finished;
+    const bool allAtOnce = spendsAllAtOnce(kernel, slot);
+    const u8 cost = allAtOnce ? input.attackPoints : button->cost;
+    if (allAtOnce) {
+        input.attackInputKind = button->code;
+    } else {
+        if (button->code == MenuInput::Circle && input.comboCount != 0)
+            if (const std::optional<u32> k = matchCombo(kernel, button->input))
+                if (learnedComboDaravuvad(kernel, slot, *k) && input.attackPoints >= kDaravuvadPoints)
+                    ++input.daravuvadCounter;
+        if (input.attackPoints < cost) {
+            playStageSound(kernel, MenuSound::Locked);
+            if (input.attackPoints == 0 || input.attackKind >= kFirstDaravuvad)
+                finishCombo(kernel, slot);
+            return TaskStep::Finished;
+        }
     }
 
     playStageSound(kernel, MenuSound::Confirm);
     lockTarget(kernel, slot);
     input.menuKind = kFootAttackInput;
-    input.attackPoints = static_cast<u8>(input.attackPoints - button->cost);
+    input.attackPoints = static_cast<u8>(input.attackPoints - cost);
     hudCommand(kernel, Hud::AttackOpens, static_cast<u8>(slot));
-    const std::optional<u32> combo = matchCombo(kernel, button->input);
-    if (input.comboCount >= input.comboInputs.size()) {
-        kernel.fail(RulesFault::StackFullOrBadField);
+    task.spare = cost;
+    task.state = 3;
+    // Every point at once spells its combo with the hits it makes.
+    if (allAtOnce)
         return TaskStep::Wait;
-    }
-    input.comboInputs[input.comboCount++] = button->input;
-    if (input.daravuvadCounter != 0 && combo && !isLocked(kernel, slot, 2))
+    const std::optional<u32> combo = matchCombo(kernel, button->input);
+    if (!addComboInput(kernel, button->input))
+        return TaskStep::Wait;
+    if (input.daravuvadCounter != 0 && combo && !isLocked(kernel, slot, kCircleLock))
         if (const std::optional<u8> d = learnedComboDaravuvad(kernel, slot, *combo))
             input.attackKind = static_cast<u8>(*d + kFirstDaravuvad);
-    hudCommand(kernel, Hud::ButtonShown, static_cast<u8>(slot));
-    task.spare = button->cost;
-    task.state = 3;
     return TaskStep::Wait;
+}
+
+/// The hits that every point at once makes, by button and points (3 to 7), as their buttons.
+constexpr u8 S = MenuInput::Square, T = MenuInput::Triangle, C = MenuInput::Circle;
+struct HitRun {
+    u8 count;
+    std::array<u8, 5> buttons;
+};
+constexpr std::array<std::array<HitRun, 5>, 3> kAllAtOnceHits = {{
+    {{{3, {S, S, S}}, {2, {S, C}}, {3, {S, S, C}}, {4, {S, S, S, C}}, {5, {S, S, S, S, C}}}},
+    {{{2, {T, S}}, {2, {S, C}}, {2, {T, C}}, {3, {T, S, C}}, {3, {T, T, C}}}},
+    {{{1, {C}}, {2, {S, C}}, {2, {T, C}}, {2, {C, C}}, {3, {C, S, C}}}},
+}};
+/// The performance that plays a folded run, by button.
+constexpr u8 kFoldedPerformance[] = {29, 30, 31};
+
+u32 buttonIndex(u8 code)
+{
+    return code == MenuInput::Square ? 0 : code == MenuInput::Triangle ? 1 : 2;
+}
+
+bool showsSecondValue(ShownKind kind)
+{
+    return kind == ShownKind::Damage || kind == ShownKind::Recovery || kind == ShownKind::GuardedDamage;
+}
+
+bool counts(ActionOutcome outcome)
+{
+    return outcome != ActionOutcome::Miss && outcome != ActionOutcome::NoEffect && outcome != ActionOutcome::Untouched;
+}
+
+/// The run's records become one at the place of its first: the amounts summed, the last hit's second half.
+void foldHits(BattleKernel& kernel, std::span<const u32> records, u8 button)
+{
+    PerformanceRecord folded = kernel.queue[records.back()];
+    for (u32 i = 0; i < kCombatantCount; ++i) {
+        u32 sum = 0;
+        ActionOutcome outcome = ActionOutcome::Untouched;
+        for (const u32 r : records)
+            if (counts(kernel.queue[r].outcomes[i])) {
+                sum += kernel.queue[r].wholeAmounts[i];
+                outcome = kernel.queue[r].outcomes[i];
+            }
+        folded.wholeAmounts[i] = sum;
+        folded.outcomes[i] = outcome;
+        folded.amounts[i] = showsSecondValue(folded.shownKinds[i]) ? folded.shownAmounts[i] : static_cast<u16>(sum);
+    }
+    folded.targetMask = 0;
+    for (const u32 r : records)
+        folded.targetMask |= kernel.queue[r].targetMask;
+    folded.performance = kFoldedPerformance[buttonIndex(button)];
+    kernel.queue[records.front()] = folded;
+    kernel.queueCount = records.front() + 1;
+}
+
+/// Every point at once: the run of hits the button and the points give, the last circle ending in the combo's
+/// daravuvad when the member knows it.
+Flags<HitFlag> hitAllAtOnce(BattleKernel& kernel, u32 slot, u8 points)
+{
+    CommandInputState& input = kernel.input;
+    const u8 button = input.attackInputKind;
+    const HitRun& run = kAllAtOnceHits[buttonIndex(button)][std::clamp<u8>(points, 3, 7) - 3];
+    std::array<u32, 5> records{};
+    Flags<HitFlag> flags;
+    for (u32 h = 0; h < run.count && !kernel.failed(); ++h) {
+        const AttackButton& hitButton = *buttonOf(run.buttons[h]);
+        const bool last = h + 1 == run.count;
+        const std::optional<u32> combo = matchCombo(kernel, hitButton.input);
+        if (!addComboInput(kernel, hitButton.input))
+            return flags;
+        if (last && hitButton.code == MenuInput::Circle && combo && !isLocked(kernel, slot, kCircleLock))
+            if (const std::optional<u8> d = learnedComboDaravuvad(kernel, slot, *combo))
+                input.attackKind = static_cast<u8>(*d + kFirstDaravuvad);
+        flags = flags | queueHit(kernel, slot, hitButton.cost, true);
+        records[h] = kernel.queueCount - 1;
+    }
+    if (!kernel.failed())
+        foldHits(kernel, std::span(records).first(run.count), button);
+    return flags;
 }
 
 /// The hit, and the member's next turn by the points he spent.
 TaskStep hit(BattleKernel& kernel, CommandTask& task, u32 slot)
 {
     CommandInputState& input = kernel.input;
-    const Flags<HitFlag> flags = queueHit(kernel, slot, task.spare, false);
+    const Flags<HitFlag> flags = input.attackInputKind == kOneHitAPress ? queueHit(kernel, slot, task.spare, false)
+                                                                        : hitAllAtOnce(kernel, slot, task.spare);
     const u8 start = input.attackPointsStart, left = input.attackPoints;
     u32 delay = 0;
     if (start >= 8 || left >= 8)
@@ -213,8 +325,6 @@ TaskStep hit(BattleKernel& kernel, CommandTask& task, u32 slot)
 
 } // namespace
 
-/// Every point at once, which one character's other form may use, and the member's turn toward a new target
-/// are not run yet; every press is one hit.
 TaskStep runComboInput(BattleKernel& kernel, CommandTask& task)
 {
     CommandInputState& input = kernel.input;

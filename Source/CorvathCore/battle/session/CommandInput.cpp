@@ -53,8 +53,7 @@ TaskStep runWait(BattleKernel&, CommandTask& task)
     return TaskStep::Wait;
 }
 
-/// The task of a kind. The tasks of the attack input, the lists and the gear call are not run yet: they end
-/// as soon as they start, as a task of no known kind does.
+/// The task of a kind; one of no known kind ends as soon as it starts.
 TaskStep runTask(BattleKernel& kernel, CommandTask& task)
 {
     switch (static_cast<TaskKind>(task.kind)) {
@@ -63,6 +62,13 @@ TaskStep runTask(BattleKernel& kernel, CommandTask& task)
     case TaskKind::TargetChoice: return runTargetSelection(kernel, task);
     case TaskKind::AttackTarget: return runAttackTarget(kernel, task);
     case TaskKind::ComboInput: return runComboInput(kernel, task);
+    case TaskKind::GearAttack: return runGearAttack(kernel, task);
+    case TaskKind::ItemList: return runItemList(kernel, task);
+    case TaskKind::VidizList: return runVidizList(kernel, task);
+    case TaskKind::GearSpecials: return runGearSpecials(kernel, task);
+    case TaskKind::DaravuvadChain: return runDaravuvadChain(kernel, task);
+    case TaskKind::CarryOutItem: return runCarryOutItem(kernel, task);
+    case TaskKind::CallGear: return runCallGear(kernel, task);
     case TaskKind::CarryOutVidiz: return runCarryOutVidiz(kernel, task);
     case TaskKind::GunnerPanelOn: return runGunnerPanelOn(kernel, task);
     case TaskKind::GunnerPanelOff: return runGunnerPanelOff(kernel, task);
@@ -205,6 +211,25 @@ void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target)
         record.further = 0xFF;
         record.actor = actor;
         record.targetMask = mask;
+    }
+}
+
+void revealTargets(BattleKernel& kernel, u8 actor, u16 mask)
+{
+    constexpr u8 kReveal = 243;
+    constexpr u16 kHiddenUntilRevealed = 0x0800;
+    for (u32 t = kFirstEnemySlot; t < kCombatantCount; ++t) {
+        if (!(mask & 1u << t) || !(kernel.combatants[t].guardFlags & kHiddenUntilRevealed))
+            continue;
+        if (kernel.queueCount >= kActionQueueSize) {
+            kernel.fail(RulesFault::ActionQueueFull);
+            return;
+        }
+        PerformanceRecord& record = kernel.queue[kernel.queueCount++];
+        record.performance = kReveal;
+        record.actor = actor;
+        record.targetMask = static_cast<u16>(1u << t);
+        record.parameter = record.targetMask;
     }
 }
 

@@ -69,6 +69,8 @@ void playStageSound(BattleKernel& kernel, u8 sound);
 
 /// The record at the queue's count closes the member's input.
 void closeInput(BattleKernel& kernel, u32 slot);
+/// Each hidden enemy of `mask` gets a record that shows it before the action lands.
+void revealTargets(BattleKernel& kernel, u8 actor, u16 mask);
 /// Every record of the queue is made ready for `actor` against `target`.
 void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target);
 
@@ -81,6 +83,15 @@ Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
 
 /// Once an input: the member's target becomes the cursor's, and the record that opens his attack is placed.
 void lockTarget(BattleKernel& kernel, u32 slot);
+/// Unless the target is locked, the cursor's target is shown with the directions that would move it.
+void showTargetChoices(BattleKernel& kernel, u32 slot);
+/// While the target is free, a direction moves it.
+void moveTarget(BattleKernel& kernel, u32 slot, u8 code);
+
+/// The member takes a free gear position and his gear is pushed onto the stage.
+void startGearCall(BattleKernel& kernel, u32 slot);
+/// Once the stage has played the gear's arrival: the member fights in it, and his turn is done.
+void finishGearCall(BattleKernel& kernel, u32 slot);
 
 TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task);
 TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task);
@@ -88,5 +99,12 @@ TaskStep runComboInput(BattleKernel& kernel, CommandTask& task);
 TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task);
 TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task);
 TaskStep runTargetSelection(BattleKernel& kernel, CommandTask& task);
+TaskStep runGearAttack(BattleKernel& kernel, CommandTask& task);
+TaskStep runItemList(BattleKernel& kernel, CommandTask& task);
+TaskStep runVidizList(BattleKernel& kernel, CommandTask& task);
+TaskStep runGearSpecials(BattleKernel& kernel, CommandTask& task);
+TaskStep runDaravuvadChain(BattleKernel& kernel, CommandTask& task);
+TaskStep runCarryOutItem(BattleKernel& kernel, CommandTask& task);
+TaskStep runCallGear(BattleKernel& kernel, CommandTask& task);
 
 } // namespace corvath

@@ -13,6 +13,20 @@ inline constexpr u8 kNoInput = 255;
 /// A party member's sixteen command words: each bit a command the ring offers.
 using CommandWords = std::array<u16, 16>;
 
+/// Where a list's cursor stands, and its scroll between rows.
+struct CommandListState {
+    u8 entry;           ///< The entry under the cursor.
+    u8 firstRow;        ///< The first row shown.
+    u8 scrollDirection; ///< 0 none; 1 right and 3 down past the last row shown, 2 left and 4 up past the first.
+    s8 scrollOffset;    ///< Units moved toward the next row.
+    u8 pendingEntry;    ///< Where the cursor goes once the list has scrolled a row.
+    u8 rowUnits;        ///< How far the list scrolls for a row.
+    u8 chosenRow, chosenColumn;
+    std::array<u8, 7> chain; ///< The daravuvads of a chain, in the order chosen.
+    u8 chainCount;
+    u8 budget; ///< The saved points the chain has left.
+};
+
 struct CommandTask {
     u8 kind;
     u8 state;
@@ -54,6 +68,7 @@ struct CommandInputState {
     u8 gunnerList, gunnerPanel;
     u8 listMode; ///< What the HUD's list shows, 0 to 5.
     u8 targetCursor;
+    CommandListState list;
     std::array<u8, 3> hudReadiness; ///< 3 as the input opens; the HUD makes it 1 once the slot's panel stands.
     std::array<u8, 3> charged;
     std::array<u8, 3> acted;

@@ -3,6 +3,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/CommandLists.h"
 #include "kernel/pad/Pad.h"
 
 #include <utility>
@@ -58,7 +59,7 @@ bool FrameInput::furtherPass(BattleKernel& kernel, Pad& pad, BattleStage& stage)
     if (stage.isReady())
         kernel.tickTurnCounters();
     stage.hudLayout(1);
-    // The command input's work of each frame (a list's scroll) belongs to its lists, which are not run yet.
+    stepListScroll(kernel);
     return true;
 }
 

@@ -1,13 +1,16 @@
 // One hit of the party's attack input: which attack it is, its resolution, and its record in the queue.
 #include "battle/actions/ActionResolution.h"
 #include "battle/data/BattleProgramTables.h"
+#include "battle/enemyscript/EnemyScript.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/Places.h"
 
 namespace corvath {
 
 namespace {
 
+constexpr u8 kGunner = 4;
 constexpr u8 kLastFootAttack = 7;
 constexpr u8 kFirstDaravuvad = 8;
 constexpr u8 kPastDaravuvads = 24;
@@ -55,10 +58,23 @@ void queueReveal(BattleKernel& kernel, u8 actor, u8 target)
     record.parameter = record.targetMask;
 }
 
+/// On the first hit of an input the member on foot turns to his target (the gunner shoots as he stands) and a
+/// gear takes its place by it.
+void approachOnFirstHit(BattleKernel& kernel, u32 slot, u8 target)
+{
+    CommandInputState& input = kernel.input;
+    if (input.firstHit != 0)
+        return;
+    input.firstHit = 1;
+    if (kernel.combatants[slot].presence.has(Presence::InGear))
+        moveToPlaceAs(kernel, slot, target);
+    else if (kernel.combatants[slot].character != kGunner)
+        kernel.faceTarget(slot, target);
+}
+
 } // namespace
 
-/// The member's turning to his target on the first hit, and an enemy's reaction to the hit, are the action's
-/// and the enemy scripts' rules, which are not run yet.
+/// The enemy's counter check after the hit is not run yet: no rule names it.
 Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
 {
     const u8 target = kernel.input.firstTargets[slot];
@@ -70,7 +86,9 @@ Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
         kernel.fail(RulesFault::ActionQueueFull);
         return {};
     }
+    approachOnFirstHit(kernel, slot, target);
     const u8 attack = hitAttack(kernel, slot, cost, allAtOnce);
+    const bool daravuvad = !kernel.combatants[slot].presence.has(Presence::InGear) && attack >= kFirstDaravuvad;
     queueReveal(kernel, static_cast<u8>(slot), target);
     if (kernel.failed() || kernel.queueCount >= kActionQueueSize) {
         kernel.fail(RulesFault::ActionQueueFull);
@@ -84,7 +102,12 @@ Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
     record.performance = static_cast<u8>(kernel.action.actionCode);
     kernel.commitOutcome(index);
     ++kernel.queueCount;
-    return {};
+    if (!isPartySlot(target))
+        prepareReactionVariables(kernel, slot, target);
+    Flags<HitFlag> flags;
+    if (daravuvad)
+        flags.set(HitFlag::Daravuvad);
+    return flags;
 }
 
 } // namespace corvath

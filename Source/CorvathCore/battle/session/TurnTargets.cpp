@@ -119,6 +119,11 @@ void BattleKernel::chooseFirstTarget(u32 slot)
 {
     const u8 target = buildTargetList(slot);
     input.firstTargets[slot] = target;
+    faceTarget(slot, target);
+}
+
+void BattleKernel::faceTarget(u32 slot, u8 target)
+{
     const s16 theirs = target < kCombatantCount ? static_cast<s16>(places[target].placement) : 12;
     places[slot].facing = theirs < static_cast<s16>(places[slot].placement) ? 1 : 0;
 }
