@@ -260,6 +260,22 @@ TEST_F(StateSlots, AStateWhoseFramesWouldNeverEndIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(notice(), "Saved to slot 1.");
 }
 
+TEST_F(StateSlots, AStateWhoseCameraFollowsAnActorTheMapLacksIsReadAndRestartsTheGame)
+{
+    reachTheField();
+    // SetCameraFollowActor takes a number past the actors unchecked, and a camera that scripts drive never looks.
+    field().camera.mode = CameraMode::Scripted;
+    field().camera.cameraActor = 254;
+    game.runSeconds(0.2);
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    game.tap(kLoadKey);
+    EXPECT_EQ(notice(), "Slot 1 needs other game files.");
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                testing::Contains(testing::HasSubstr(": its camera follows actor 254, which it does not have")));
+    EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+}
+
 TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)
 {
     reachTheField();

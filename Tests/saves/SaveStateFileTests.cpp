@@ -333,17 +333,13 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
         {"the running thread", [&](auto&, auto& s) { actor(s).currentThread = 7; },
          [&](auto&, auto& s) { actor(s).currentThread = 8; }},
         {"the thread waited on", [&](auto&, auto& s) { actor(s).waitSlot = 7; },
-         [&](auto&, auto& s) { actor(s).waitSlot = 200; }},
+         [&](auto&, auto& s) { actor(s).waitSlot = 8; }},
         {"the call depth", [&](auto&, auto& s) { actor(s).callDepth = 4; },
          [&](auto&, auto& s) { actor(s).callDepth = 5; }},
         {"a thread's wait phase", [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase::AwaitingEnd; },
          [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase{3}; }},
         {"the actor stood on", [&](auto&, auto& s) { actor(s).standingOnActor = 0; },
          [&](auto&, auto& s) { actor(s).standingOnActor = 2; }},
-        {"the actor carried by", [&](auto&, auto& s) { actor(s).attachedTo = 1; },
-         [&](auto&, auto& s) { actor(s).attachedTo = 254; }},
-        {"the gear joint held at", [&](auto&, auto& s) { actor(s).jointLink = 3 << 12 | 9; },
-         [&](auto&, auto& s) { actor(s).jointLink = 4 << 12; }},
         {"the sprite's kind", [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource::PartySecond; },
          [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource{3}; }},
         {"the sprite's sheet mode", [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode::ImageAndColours; },
@@ -353,23 +349,19 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
         {"a party slot's actor", [&](auto&, auto& s) { block(s).partySlots[2] = 1; },
          [&](auto&, auto& s) { block(s).partySlots[2] = 2; }},
         {"a party slot's gear actor", [&](auto&, auto& s) { block(s).parkedGearActors[0] = 1; },
-         [&](auto&, auto& s) { block(s).parkedGearActors[0] = 3; }},
-        {"a party slot's character", [&](auto&, auto& s) { block(s).partyCharacters[1] = 10; },
-         [&](auto&, auto& s) { block(s).partyCharacters[1] = 11; }},
-        {"the camera's actor", [&](auto&, auto& s) { block(s).camera.cameraActor = 1; },
-         [&](auto&, auto& s) { block(s).camera.cameraActor = 255; }},
+         [&](auto&, auto& s) { block(s).parkedGearActors[0] = 2; }},
         {"the camera's mode", [&](auto&, auto& s) { block(s).camera.mode = CameraMode::Returning; },
          [&](auto&, auto& s) { block(s).camera.mode = CameraMode{3}; }},
-        {"a point light's actor", [&](auto&, auto& s) { block(s).pointLights[2].actor = 1; },
-         [&](auto&, auto& s) { block(s).pointLights[2].actor = 2; }},
+        {"a point light's actor", [&](auto&, auto& s) { block(s).pointLights[2].actor = 254; },
+         [&](auto&, auto& s) { block(s).pointLights[2].actor = 255; }},
         {"the gear slots", [&](auto&, auto& s) { block(s).gears.gearCount = 4; },
          [&](auto&, auto& s) { block(s).gears.gearCount = 5; }},
         {"the encounter marks", [&](auto&, auto& s) { block(s).encounterCount = 32; },
          [&](auto&, auto& s) { block(s).encounterCount = 33; }},
+        {"the encounter marks below none", [&](auto&, auto& s) { block(s).encounterCount = -32768; },
+         [&](auto&, auto& s) { block(s).encounterCount = -32769; }},
         {"the open message windows", [&](auto&, auto& s) { block(s).noTalkChecks = 0xF; },
          [&](auto&, auto& s) { block(s).noTalkChecks = 0x10; }},
-        {"a character's gear", [](auto& state, auto&) { state.game.character(10).gear = 19; },
-         [](auto& state, auto&) { state.game.character(10).gear = 20; }},
         {"the entry mode", [](auto& state, auto&) { state.game.entryMode = EntryMode::SaveLoaded; },
          [](auto& state, auto&) { state.game.entryMode = EntryMode{3}; }},
         {"the expansion mode", [](auto& state, auto&) { state.game.expansionMode = ExpansionMode::Expansion; },
@@ -378,8 +370,6 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
          [](auto& state, auto&) { state.game.startKind = StartKind{2}; }},
         {"the disc", [](auto& state, auto&) { state.request.discIndex = 1; },
          [](auto& state, auto&) { state.request.discIndex = 2; }},
-        {"the battle that follows", [](auto& state, auto&) { state.request.chainedBattle = 16; },
-         [](auto& state, auto&) { state.request.chainedBattle = 17; }},
         {"the play time's minutes",
          [](auto& state, auto&) {
              state.playTime = {59, 59, 59, 99, false};
@@ -413,6 +403,24 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
         EXPECT_EQ(faultWith(each.within), StateFault{255}) << each.what;
         EXPECT_EQ(faultWith(each.past), StateFault::Damaged) << each.what;
     }
+}
+
+/// What a script may set to anything, and its readers take as it comes: a state that holds it is no forgery.
+TEST(SaveStateFile, ReadsWhatScriptsSetWithoutACheck)
+{
+    SaveState state = sampleState();
+    // SetCharacterGear's low byte, and setResultWord's (a + 1) AND 0xFF.
+    state.game.character(10).gear = 254;
+    state.request.chainedBattle = 255;
+    FieldBattleSnapshot snapshot = sampleSnapshot(2, 1);
+    // AttachToActor and SetCameraFollowActor take any actor number; AttachToGearJoint an unmasked joint.
+    snapshot.actors[1].actor.attachedTo = 254;
+    snapshot.actors[1].actor.jointLink = 0xFFFE;
+    snapshot.block.camera.cameraActor = 254;
+    // PartyAdd takes a byte for the character.
+    snapshot.block.partyCharacters[1] = 254;
+    state.request.fieldHandOver.battleSnapshot = std::make_shared<FieldBattleSnapshot>(snapshot);
+    EXPECT_EQ(faultOf(writeSaveState(state)), StateFault{255});
 }
 
 } // namespace

@@ -2,8 +2,13 @@
 #include "field/windows/FieldMessageWindows.h"
 #include "saves/state/StateRanges.h"
 
+#include <limits>
+
 namespace corvath {
 namespace {
+
+/// A map has at most 256 actors, and an actor operand names 255 as nobody.
+constexpr u16 kLastActorNumber = 254;
 
 /// An actor number of the snapshot's map, or the mark of none.
 bool namesActor(u32 actor, u32 none, size_t actors)
@@ -24,13 +29,12 @@ Outcome checkThreads(const FieldActor& actor)
     return {};
 }
 
-Outcome checkLinks(const FieldActor& actor, size_t actors)
+/// Only the leader's contacts make an actor stand on another. AttachToActor and AttachToGearJoint take what the
+/// script names, unchecked, so the actor that carries one and the joint that holds it may be any.
+Outcome checkFloor(const FieldActor& actor, size_t actors)
 {
-    if (!namesActor(actor.standingOnActor, kNoActor, actors) || !namesActor(actor.attachedTo, kNoActor, actors))
-        return failure("it stands on actor ", u32{actor.standingOnActor}, " and is carried by actor ",
-                       u32{actor.attachedTo}, " of ", actors);
-    if (actor.jointLink != kNoJointLink && actor.jointLink >> 12 >= FieldGearSlots::kCount)
-        return failure("it is held at a joint of gear slot ", actor.jointLink >> 12);
+    if (!namesActor(actor.standingOnActor, kNoActor, actors))
+        return failure("it stands on actor ", u32{actor.standingOnActor}, " of ", actors);
     return {};
 }
 
@@ -47,7 +51,7 @@ Outcome checkLook(const FieldActor& actor)
 Outcome checkActor(const FieldActor& actor, size_t actors)
 {
     CORVATH_CHECK(checkThreads(actor));
-    CORVATH_CHECK(checkLinks(actor, actors));
+    CORVATH_CHECK(checkFloor(actor, actors));
     return checkLook(actor);
 }
 
@@ -60,21 +64,19 @@ Outcome checkParty(const SavedFieldValues& values, size_t actors)
             !namesActor(values.parkedGearActors[slot], kNoActor, actors))
             return failure("party slot ", slot, " is actor ", u32{values.partySlots[slot]}, " with gear actor ",
                            u32{values.parkedGearActors[slot]}, " of ", actors);
-        if (!namesActor(values.partyCharacters[slot], kNoCharacter, kCharacterCount))
-            return failure("party slot ", slot, " is character ", u32{values.partyCharacters[slot]});
     }
     return {};
 }
 
-Outcome checkCameraAndLights(const SavedFieldValues& values, size_t actors)
+/// SetCameraFollowActor and SetPointLightPos take any actor number a script names; the map's entry refuses a
+/// camera actor that it lacks, and a light that follows one stops the field when it is coloured.
+Outcome checkCameraAndLights(const SavedFieldValues& values)
 {
-    if (values.camera.cameraActor >= actors)
-        return failure("its camera follows actor ", u32{values.camera.cameraActor}, " of ", actors);
     if (values.camera.mode > CameraMode::Returning)
         return failure("its camera is in mode ", static_cast<u32>(values.camera.mode));
     for (const PointLight& light : values.pointLights)
-        if (!namesActor(light.actor, PointLight::kForNobody, actors))
-            return failure("a point light follows actor ", light.actor, " of ", actors);
+        if (light.actor > kLastActorNumber && light.actor != PointLight::kForNobody)
+            return failure("a point light follows actor ", light.actor);
     return {};
 }
 
@@ -86,7 +88,8 @@ Outcome checkCounts(const SavedFieldValues& values)
         return failure("its frames last ", extra, " vertical blanks more than 2");
     if (values.gears.gearCount < 0 || values.gears.gearCount > FieldGearSlots::kCount)
         return failure("it has ", values.gears.gearCount, " gear slots");
-    if (values.encounterCount < 0 || values.encounterCount > EncounterSchedule::kMaxCount)
+    // SetEncounterRate takes at most 32 of a variable's signed value, and a count below 1 draws no marks.
+    if (values.encounterCount < std::numeric_limits<s16>::min() || values.encounterCount > EncounterSchedule::kMaxCount)
         return failure("it has ", values.encounterCount, " encounter marks");
     if (values.noTalkChecks >> kFieldWindowCount != 0)
         return failure("its open message windows are ", values.noTalkChecks);
@@ -101,7 +104,7 @@ Outcome checkFieldBattleSnapshot(const FieldBattleSnapshot& snapshot)
     for (size_t index = 0; index < actors; ++index)
         CORVATH_CHECK(checkActor(snapshot.actors[index].actor, actors).withContext(concat("actor ", index)));
     CORVATH_CHECK(checkParty(snapshot.block, actors));
-    CORVATH_CHECK(checkCameraAndLights(snapshot.block, actors));
+    CORVATH_CHECK(checkCameraAndLights(snapshot.block));
     return checkCounts(snapshot.block);
 }
 

@@ -19,10 +19,6 @@ Outcome checkGameState(const GameState& game)
         return failure("its expansion mode is ", static_cast<u32>(game.expansionMode));
     if (!isStartKind(game.startKind))
         return failure("its start kind is ", static_cast<u32>(game.startKind));
-    // The game would index its gear records with whatever number a character's record holds.
-    for (u32 character = 0; character < kCharacterCount; ++character)
-        if (const u8 gear = game.character(character).gear; gear >= kGearCount && gear != kNoGear)
-            return failure("its character ", character, " has gear ", u32{gear}, " of ", kGearCount);
     return {};
 }
 
@@ -30,8 +26,6 @@ Outcome checkRequest(const ProgramRequest& request)
 {
     if (request.discIndex > 1)
         return failure("it was saved on disc ", request.discIndex + 1);
-    if (request.chainedBattle > kBattleSetupCount)
-        return failure("a battle follows with setup ", request.chainedBattle - 1, " of ", kBattleSetupCount);
     return {};
 }
 
