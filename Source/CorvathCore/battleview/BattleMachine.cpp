@@ -1,10 +1,57 @@
 #include "battleview/BattleMachine.h"
 
+#include "battle/session/BattleKernel.h"
+#include "battleview/HudBridge.h"
 #include "battleview/show/PartySpriteLoader.h"
+#include "battleview/sound/SoundBridge.h"
+
+#include <algorithm>
 
 namespace corvath {
 
-BattleMachine::BattleMachine() = default;
+namespace {
+
+/// Half the enemies present on the battle's first frames, less one: a crowd steps its objects more often.
+s32 stepCountFromEnemies(const BattleKernel& kernel)
+{
+    s32 count = 0;
+    for (u32 slot = kFirstEnemySlot; slot < kCombatantCount; ++slot)
+        if (kernel.present[slot] != 0 && kernel.places[slot].id < 17)
+            ++count;
+    return std::max(count / 2 - 1, 0);
+}
+
+} // namespace
+
+BattleMachine::BattleMachine()
+{
+    slots.engine = &sprites;
+    slots.screenState = &gte;
+    slots.camera = &camera;
+    slots.stageFloor = &floor;
+    slots.colourFade = &colourFade;
+    slots.screenShake = &screenShake;
+    slots.levelFade = &levelFade;
+    slots.numbers = &numbers;
+    slots.service = this;
+    colourFade.engine = &sprites;
+    screenShake.engine = &sprites;
+    levelFade.engine = &sprites;
+    levelFade.look = this;
+    numbers.engine = &sprites;
+    markers.engine = &sprites;
+    objectTasks.engine = &sprites;
+    show.machine = this;
+    modelDrawer.geometry = &gte;
+    modelDrawer.view = &camera.view;
+    modelDrawer.frame = &building_;
+    modelDrawer.order = &unsortedOrder_;
+    channelRenderer.geometry = &gte;
+    channelRenderer.camera = &camera.view;
+    channelRenderer.quads = &spriteQuads;
+    vram.defaultSourceKind = SourceKind::Model;
+}
+
 BattleMachine::~BattleMachine() = default;
 
 void BattleMachine::latchFirstError(StopCode code, const char* message)
@@ -13,6 +60,147 @@ void BattleMachine::latchFirstError(StopCode code, const char* message)
         return;
     stopCode_ = code;
     stopMessage_ = message;
+}
+
+void BattleMachine::beginBattle(const BattleMachineSetup& battle)
+{
+    setup = battle;
+    kernel = battle.kernel;
+    sound = battle.soundBridge;
+    hud = battle.hudBridge;
+    // The show's reset joins here with the show.
+    extensionSprites.clear();
+    frameCounter = 0;
+    published_ = BattleFrameData{};
+
+    u32* seed = kernel ? kernel->links.randomSeed : nullptr;
+    sprites.clearFault();
+    sprites.seed = seed;
+    sprites.arctangent = battle.arctangents;
+    slots.randomSeed = seed;
+    slots.arctangents = battle.arctangents;
+    slots.kernel = kernel;
+    numbers.randomSeed = seed;
+    numbers.hudSheet = battle.hudSheet;
+    // The numbers' cells are reserved here once they are built.
+
+    objects.kernel = kernel;
+    objects.camera = &camera;
+    objects.floor = &floor;
+    objects.modelFiles = battle.modelFiles;
+    objects.gte = &gte;
+    objects.host = this;
+    objects.renderState = &fixFlags;
+    objects.sprites = &sprites;
+    objects.randomSeed = seed;
+    objects.arctangentTable = battle.arctangents;
+    objects.setupByte = battle.objectSetByte;
+    objectTasks.randomSeed = seed;
+    objectTasks.arctangents = battle.arctangents;
+    // The object task pool's reset joins here with the pool.
+
+    gte.offsetX = 160 << 16;
+    gte.offsetY = 164 << 16;
+    gte.projection = 512;
+    gte.zScale3 = 341;
+    gte.zScale4 = 256;
+    // The model drawer's reset joins here with the drawer.
+
+    // The stage (its record, model, panels, floor and background) joins here with the stage's files.
+    tintLayers = {};
+
+    stepCount = kernel ? stepCountFromEnemies(*kernel) : 0;
+    extraSteps = 0;
+    pendingExtraSteps = 0;
+    waveCount = kWaveIdle;
+    oneFrameBackground = 0;
+    slots.drawBuffer = 1;
+    frameParity = 1;
+    ready = 0;
+
+    // The battle slots' own start joins here with the slots.
+    slots.actorObject = nullptr;
+    slots.selectedObject = nullptr;
+    slots.actionNumber = 0;
+    slots.targets = {};
+    slots.targetCount = 0;
+    slots.targetMask = 0;
+    slots.scriptsEnded = 0;
+    slots.lastPicked = nullptr;
+    slots.loopFlag = 0;
+    slots.voiceGate = 0;
+    slots.voiceMask = 0;
+    slots.soundPreset = 0;
+    slots.slotMark = 0;
+    slots.effectMark = 0;
+    numbers.enabled = false;
+    // The total's stop and the markers' reset join here with the numbers and markers.
+    numbers.totalValue = 0;
+    numbers.lastTotalShown = 0;
+    camera.pitch = 192;
+    // The camera's reset, the party sprite loader, the opening fades and the start shot join here with theirs.
+
+    if (sound)
+        sound->releaseSongBank();
+    if (objects.faulted())
+        latchStopCode(StopCode::ObjectsFault);
+}
+
+void BattleMachine::endBattle()
+{
+    // The battle slots' end joins here with the slots.
+    spriteLoader.reset();
+    kernel = nullptr;
+    setup.kernel = nullptr;
+}
+
+u16 BattleMachine::aimCamera(u16)
+{
+    // The camera's aim at the slots joins here with the camera; until then it answers its last shot.
+    return camera.shotValue;
+}
+
+void BattleMachine::setActingSlot(u16 mask)
+{
+    // The markers' selection joins here with the markers.
+    actingSlots = mask;
+    objects.ownColourSlots = mask;
+}
+
+void BattleMachine::startShowPlayback(u8, u32, u8, u8)
+{
+    // The show's playback start joins here with the show.
+}
+
+void BattleMachine::stopShowPlayback()
+{
+    // The show's playback stop joins here with the show.
+}
+
+void BattleMachine::pushShowRoutine9(s32)
+{
+    // Each push of a show routine joins here with the show.
+}
+
+void BattleMachine::pushShowRoutine10() {}
+void BattleMachine::pushShowRoutine16(u8, const StatusLosses&) {}
+void BattleMachine::pushShowRoutine17() {}
+void BattleMachine::pushShowRoutine18(s32) {}
+void BattleMachine::pushShowRoutine25(u32) {}
+
+void BattleMachine::setShowEventObjects()
+{
+    if (!setup.eventObjects) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    // The show's taking of the event objects joins here with the show.
+}
+
+EventOpResult BattleMachine::runEventOp(const HudEventOp&)
+{
+    // The show's event operations join here with the show.
+    return {};
 }
 
 } // namespace corvath

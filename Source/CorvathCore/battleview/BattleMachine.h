@@ -144,6 +144,9 @@ public:
 
     /// The published frame, which the renderer reads between core frames.
     const BattleFrameData& publishedFrame() const { return published_; }
+    /// The frame being built and its unsorted order list, which the emitters write into.
+    BattleFrameData& buildingFrame() { return building_; }
+    std::vector<BattleDrawEntry>& drawOrder() { return unsortedOrder_; }
 
     // The battle slots' services.
     bool holdsSlotCodes() override;

@@ -83,6 +83,10 @@ public:
     BattleMachine& machine() { return machine_; }
 
 private:
+    void prepareBattleStart(u8 transitionKind);
+    void releaseEffectSet(bool stopSounds);
+    void buildObjectsWorld(bool eventBattle);
+
     BattleMachine machine_;
     BattleStageInputs inputs_;
     SoundBridge* sound_;

@@ -3,12 +3,24 @@
 // program to take after the frame. No operation fails here.
 #pragma once
 
-#include "base/Types.h"
+#include "base/ByteReader.h"
 
 #include <optional>
 #include <string>
 
 namespace corvath {
+
+/// A "seds" effect set's id: its 16-bit value at byte 20, or 0 when it is shorter than 22 bytes.
+inline u16 effectSetIdOf(ByteSpan set)
+{
+    return set.size() >= 22 ? loadAt<u16>(set, 20) : u16{0};
+}
+
+/// A "wds " sound bank's id: its 16-bit value at byte 32, or 0 when it is shorter than 34 bytes.
+inline u16 soundBankIdOf(ByteSpan bank)
+{
+    return bank.size() >= 34 ? loadAt<u16>(bank, 32) : u16{0};
+}
 
 class SoundBridge {
 public:

@@ -1,0 +1,120 @@
+// The battle frame's order: what one update steps and emits, and how the built frame is published.
+#include "battleview/BattleMachine.h"
+
+#include "battleview/HudBridge.h"
+#include "battleview/frame/BattleDrawOrder.h"
+
+namespace corvath {
+
+void BattleMachine::update()
+{
+    slots.drawBuffer ^= 1;
+    frameParity = static_cast<u8>(slots.drawBuffer & 1);
+    modelDrawer.frameParity = frameParity;
+    if (hud)
+        hud->toggleShown();
+    building_.frameNumber = ++frameCounter;
+    building_.clearLists();
+    unsortedOrder_.clear();
+
+    // The camera's look from the slots, its move and its look-at join here with the camera.
+    const bool stageShown = slots.stageHidden == 0;
+    // The objects' step and the stage's tints join here with the sequences and the panels.
+    const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
+    // The stage's panels are drawn here with the panels; a hidden stage leaves its block empty.
+    building_.view = camera.view;
+    building_.eye = camera.eye;
+    building_.target = camera.target;
+    building_.stageShown = stageShown ? 1 : 0;
+    buildOrderOfRecords(splitIndex);
+
+    sprites.flushFrameChanges();
+    building_.screenOffset = {gte.offsetX >> 16, gte.offsetY >> 16};
+    building_.projectionDistance = gte.projection;
+    // The walk of the sprite engine's tasks for their drawings joins here with the emitters.
+    sprites.runTasks();
+    for (s32 pass = 0; pass < extraSteps; ++pass)
+        sprites.runTasks();
+
+    if (sprites.faulted())
+        latchStopCode(StopCode::SpriteFault);
+    if (objects.faulted())
+        latchStopCode(StopCode::ObjectsFault);
+    if (hud) {
+        hud->update(building_.hud, static_cast<u8>(slots.soundPreset >> 8));
+        unsortedOrder_.push_back({BattleDrawKind::Hud, 0, kHudDepth});
+    }
+}
+
+/// The stage stands after the object records that were written before its turn.
+void BattleMachine::buildOrderOfRecords(u32 splitIndex)
+{
+    const auto& records = building_.objectPackets.order;
+    const bool stageShown = building_.stageShown != 0;
+    for (u32 i = 0; i < records.size(); ++i) {
+        if (i == splitIndex && stageShown)
+            unsortedOrder_.push_back({BattleDrawKind::Stage, 0, kStageDepth});
+        unsortedOrder_.push_back({BattleDrawKind::ObjectRecord, static_cast<s32>(i), records[i].depth});
+    }
+    if (splitIndex == records.size() && stageShown)
+        unsortedOrder_.push_back({BattleDrawKind::Stage, 0, kStageDepth});
+}
+
+void BattleMachine::publishFrame()
+{
+    waveCount = kWaveIdle;
+    stepCount = pendingExtraSteps;
+    extraSteps = pendingExtraSteps;
+    pendingExtraSteps = 0;
+    {
+        const ScopedSourceKind kind(vram, SourceKind::Sprite);
+        sprites.flushImages(vram);
+    }
+    building_.vram = &vram;
+    building_.vramGeneration = vram.generation();
+    const BattleBackgroundColour& background = slots.backgroundColour;
+    building_.backgroundMode = background.flag != 0 ? 1 : oneFrameBackground;
+    building_.backgroundColour = (oneFrameBackground & 1) != 0 ? std::array<u8, 3>{} : background.colour;
+    oneFrameBackground = 0;
+    sortDrawOrder(unsortedOrder_, building_.order);
+    // The objects' light data of the frame joins here with the object drawing.
+    std::swap(building_, published_);
+    // The model drawer's scratch list is emptied here with the drawer.
+    checkChannelPhase();
+}
+
+void BattleMachine::checkChannelPhase()
+{
+    // The step length against the noted phase is checked here once the object task pool can say whether a task
+    // is active; the phase is noted from the sprite engine's bound script with it.
+}
+
+bool BattleMachine::stepShow()
+{
+    publishFrame();
+    // The show's main routines run here with the show; with none pushed the stack is empty and has ended.
+    const bool ended = show.mainStack.count == 0;
+    if (objects.faulted())
+        latchStopCode(StopCode::ObjectsFault);
+    return ended;
+}
+
+bool BattleMachine::runShow()
+{
+    // The show's request routines run here with the show; with none pushed the stack is empty.
+    const bool ended = show.requestStack.count == 0;
+    if (objects.faulted())
+        latchStopCode(StopCode::ObjectsFault);
+    return ended;
+}
+
+void BattleMachine::stepScreenWave()
+{
+    if (waveCount > 333)
+        return;
+    ++waveCount;
+    // On the odd counts up to 327 the wave itself steps here, in phase ((count + 1) >> 1) & 1, with the
+    // transitions.
+}
+
+} // namespace corvath

@@ -1,0 +1,223 @@
+// The objects world's services to the battle slots, the object slots and the level fade, other than sound and
+// VRAM: each forwards to what the machine owns and turns a failure into the first stop code.
+#include "battleview/BattleMachine.h"
+
+#include "battle/session/BattleKernel.h"
+#include "kernel/geometry/Matrix.h"
+
+namespace corvath {
+
+namespace {
+
+/// A slot that holds a model object.
+const ObjectSlot* modelObject(const BattleObjects& objects, u32 slot)
+{
+    if (slot >= kObjectSlotCount)
+        return nullptr;
+    const ObjectSlot& object = objects.slots[slot];
+    return object.inUse == 1 && !object.bones.empty() ? &object : nullptr;
+}
+
+} // namespace
+
+bool BattleMachine::holdsSlotCodes()
+{
+    return false;
+}
+
+bool BattleMachine::objectSlotPosition(u32 slot, LongVector& out)
+{
+    const ObjectSlot* object = modelObject(objects, slot);
+    if (!object)
+        return false;
+    out = object->bones.front().translation;
+    return true;
+}
+
+bool BattleMachine::bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out)
+{
+    const ObjectSlot* object = modelObject(objects, slot);
+    if (!object || bone < 0 || static_cast<size_t>(bone) >= object->bones.size())
+        return false;
+    const Matrix& base = object->bones.front().world;
+    const Matrix transform = bone == 0 ? base : composeMatrix(base, object->bones[static_cast<size_t>(bone)].world);
+    const LongVector world = rotateTranslate(transform, point);
+    out = {world.x, useGround ? s32{object->floorHeight} : world.y, world.z};
+    return true;
+}
+
+void BattleMachine::reactObject(u32 slot, u16 targetMask, s32)
+{
+    const u16 earlierSlot = objects.reactionSlot;
+    const u16 earlierMask = objects.reactionMask;
+    objects.reactionSlot = static_cast<u16>(slot);
+    objects.reactionMask = targetMask;
+    if (slot >= kObjectSlotCount || objects.slots[slot].inUse == 0) {
+        objects.raiseFault("an empty slot ", slot, " reacts");
+        return;
+    }
+    // The reaction's sequence starts here with the sequence machine, unless the slot performs now.
+    objects.reactionSlot = earlierSlot;
+    objects.reactionMask = earlierMask;
+}
+
+void BattleMachine::setObjectSetRider(u8 value)
+{
+    objects.objectsDrawn = value;
+}
+
+void BattleMachine::readSpecialModelFiles(s32, s32, s32, s32)
+{
+    // The special model's files are read here with the gear, special and extension models.
+}
+
+void BattleMachine::makeSpecialModel(s32, s32)
+{
+    // The special model is made here with the gear, special and extension models.
+}
+
+void BattleMachine::freeSpecialModel()
+{
+    // The special model's slot is freed here with the gear, special and extension models.
+}
+
+bool BattleMachine::refreshObjectColours(SpriteObject&)
+{
+    // The model drawer recomputes the object's colours here with the sprite performers.
+    return true;
+}
+
+void BattleMachine::runChannel(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32)
+{
+    s32 phase = 6;
+    switch (channel) {
+    case 25: phase = 2; break;
+    case 29: phase = 3; break;
+    case 36: phase = 4; break;
+    case 37: phase = 5; break;
+    default: break;
+    }
+    if (channelPhase != phase) {
+        latchStopCode(StopCode::WrongEffectPhase);
+        return;
+    }
+    // The channel's task (the wave, the model pieces, the scroll) or the screen capture of channel 84 starts here
+    // with the object task pool and the emitters.
+}
+
+s32 BattleMachine::currentRecordNumber()
+{
+    return slots.actionNumber;
+}
+
+void BattleMachine::showActionNumbers()
+{
+    // While the show plays back, the battle slots show the current record's numbers here with the numbers.
+}
+
+bool BattleMachine::otherTasksPending()
+{
+    // The numbers' own pending count answers here with the numbers; none is pending without them.
+    return false;
+}
+
+void BattleMachine::clearPendingTasks()
+{
+    sprites.markedTasks = 0;
+    sprites.taskMark = false;
+}
+
+void BattleMachine::signalScriptContext(u8 context)
+{
+    if (kernel)
+        kernel->signalScriptContext(context);
+}
+
+void BattleMachine::countPlaybackStep()
+{
+    if (show.playbackActive)
+        ++show.pendingSteps;
+}
+
+void BattleMachine::setActorAndTarget(s32 actor, s32 target)
+{
+    sprites.markedTasks = 0;
+    sprites.taskMark = true;
+    if (actor > 10 || target > 10) {
+        latchFirstError(StopCode::ShowFault, "a battle event's performance names a slot past the battle's");
+        return;
+    }
+    SpriteObject* actorObject = actor >= 0 ? slots.slotObjects[static_cast<size_t>(actor)] : nullptr;
+    SpriteObject* targetObject = target >= 0 ? slots.slotObjects[static_cast<size_t>(target)] : nullptr;
+    if (actorObject) {
+        slots.targetMask = static_cast<u16>(1u << (target & 15));
+        slots.actorObject = actorObject;
+        actorObject->target = targetObject;
+        slots.targets[0] = targetObject;
+        slots.targets[1] = nullptr;
+    }
+    slots.actionNumber = 1;
+}
+
+bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn&)
+{
+    // The battle slots spawn the sprite here with the slot sprites on bones; nothing is spawned without them.
+    return false;
+}
+
+void BattleMachine::swapObjectSlots(s32, s32)
+{
+    // The battle slots swap their attachments here with the slot sprites on bones.
+}
+
+void BattleMachine::requestShowStep(s16 value)
+{
+    show.pendingRequest = value;
+    show.requestDone = false;
+}
+
+bool BattleMachine::isShowRequestDone()
+{
+    return show.requestDone;
+}
+
+bool BattleMachine::countSpecialFrames()
+{
+    ++slots.specialFrameCredit;
+    ++slots.specialFrameCount;
+    return slots.specialFrameCount == 2;
+}
+
+void BattleMachine::addExtensionSprites(ByteSpan bytes, u32 start, u32 end)
+{
+    const ByteSpan file = start <= end && end <= bytes.size() ? bytes.subspan(start, end - start) : ByteSpan{};
+    Result<SpriteFile> parsed = readSpriteFile(file);
+    if (parsed.failed()) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    auto& entry = *extensionSprites.emplace_back(
+        std::make_unique<ExtensionSpriteFile>(ExtensionSpriteFile{std::move(*parsed), bytes, start, end}));
+    slots.writableFiles.push_back(&entry.file);
+    sprites.makeScriptRef(slots.otherScript, entry.file, 896, 256, 0, 464);
+}
+
+SpriteObject* BattleMachine::ensureSlotObject(s32)
+{
+    // The battle slots' object of the slot's size is made here with the battle slots.
+    return nullptr;
+}
+
+u8 BattleMachine::saveStageLook()
+{
+    // The stage's colours are saved here with the stage panels.
+    return 0;
+}
+
+u16 BattleMachine::restoreStageLook()
+{
+    // The stage's colours are written back here with the stage panels.
+    return 0;
+}
+
+} // namespace corvath

@@ -1,0 +1,97 @@
+// The objects world's VRAM services: every write goes through the scratch image, so that a write allocates
+// nothing once the image has grown.
+#include "battleview/BattleMachine.h"
+
+#include <algorithm>
+
+namespace corvath {
+
+namespace {
+
+VramRect vramRectOf(const BattleVramRect& rect)
+{
+    return VramRect::of(rect.x, rect.y, rect.width, rect.height);
+}
+
+bool isEmpty(const BattleVramRect& rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+} // namespace
+
+void BattleMachine::copyVramRect(const BattleVramRect& source, s32 x, s32 y)
+{
+    const VramRect from = vramRectOf(source);
+    scratchImage_.rect = VramRect::of(x, y, isEmpty(source) ? 0 : source.width, isEmpty(source) ? 0 : source.height);
+    scratchImage_.pixels.clear();
+    if (!isEmpty(source))
+        for (s32 row = 0; row < from.height; ++row)
+            for (s32 column = 0; column < from.width; ++column)
+                scratchImage_.pixels.push_back(vram.pixel(from.x + column, from.y + row));
+    vram.writeCopiedImage(scratchImage_, from);
+}
+
+bool BattleMachine::placeImageList(const Bytes&, u32)
+{
+    // The image list's placement joins here with the VRAM rectangles; until then nothing is placed.
+    latchStopCode(StopCode::ImageListUnplaced);
+    return false;
+}
+
+void BattleMachine::placeEffectImages()
+{
+    // The effect strips' return to their places joins here with the VRAM rectangles.
+}
+
+bool BattleMachine::writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)
+{
+    scratchImage_.rect = VramRect::of(x, y, rect.width, rect.height);
+    scratchImage_.pixels.assign(pixels.begin(), pixels.end());
+    scratchImage_.pixels.resize(scratchImage_.rect.area());
+    vram.writeImage(scratchImage_);
+    return true;
+}
+
+bool BattleMachine::writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)
+{
+    scratchImage_.rect = VramRect::of(x, y, rect.width, rect.height);
+    scratchImage_.pixels.assign(pixels.begin(), pixels.end());
+    scratchImage_.pixels.resize(scratchImage_.rect.area());
+    vram.writeExtraRows(scratchImage_);
+    return true;
+}
+
+void BattleMachine::readVramRect(const BattleVramRect& rect, std::span<u16> destination)
+{
+    vram.rememberRectOrigins(vramRectOf(rect));
+    size_t written = 0;
+    for (s32 row = 0; row < rect.height && written < destination.size(); ++row)
+        for (s32 column = 0; column < rect.width && written < destination.size(); ++column)
+            destination[written++] = vram.pixel((rect.x + column) % 1024, (rect.y + row) % 512);
+}
+
+bool BattleMachine::writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels)
+{
+    return writeVramImage(rect, pixels, rect.x, rect.y);
+}
+
+void BattleMachine::captureStagePalette(const BattleVramRect& rect)
+{
+    stageTint.x = static_cast<s16>(rect.x);
+    stageTint.y = static_cast<s16>(rect.y);
+    stageTint.width = rect.width;
+    stageTint.height = rect.height;
+    stagePalette.capturedPixels.resize(isEmpty(rect) ? 0 : size_t(rect.width) * size_t(rect.height));
+    readVramRect(rect, stagePalette.capturedPixels);
+    stagePalette.captured = 1;
+}
+
+void BattleMachine::restoreStagePalette()
+{
+    const BattleVramRect rect{static_cast<u16>(stageTint.x), static_cast<u16>(stageTint.y), stageTint.width,
+                              stageTint.height};
+    writeVramPixels(rect, stagePalette.capturedPixels);
+}
+
+} // namespace corvath

@@ -1,0 +1,147 @@
+#include "battleview/BattleMachine.h"
+#include "battleview/frame/BattleDrawOrder.h"
+#include "graphics/sprite/BattleHudSheet.h"
+
+#include "BridgeRecorders.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::ElementsAre;
+
+BattleDrawEntry quadAt(s32 index, s32 depth)
+{
+    return {BattleDrawKind::Quad, index, depth};
+}
+
+TEST(BattleDrawOrder, DeeperEntriesComeFirstAndEqualDepthsInReverse)
+{
+    const std::vector<BattleDrawEntry> unsorted = {quadAt(0, 10),   quadAt(1, 300), quadAt(2, 10),
+                                                   quadAt(3, 4095), quadAt(4, 10),  quadAt(5, 0)};
+    std::vector<BattleDrawEntry> order;
+    sortDrawOrder(unsorted, order);
+    EXPECT_THAT(
+        order, ElementsAre(quadAt(3, 4095), quadAt(1, 300), quadAt(4, 10), quadAt(2, 10), quadAt(0, 10), quadAt(5, 0)));
+}
+
+TEST(BattleDrawOrder, AnObjectWithoutQuadsLeavesNoHeader)
+{
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> order;
+    emitDrawObject(frame, order, {.id = 7}, {});
+    emitPictureCells(frame, order, {.id = 8}, kIdentityMatrix, {}, 0);
+    EXPECT_TRUE(frame.objects.empty());
+    const std::array<BattleDrawQuad, 2> quads = {BattleDrawQuad{.depth = 40}, BattleDrawQuad{.depth = 40}};
+    emitDrawObject(frame, order, {.id = 9}, quads);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].id, 9u);
+    EXPECT_THAT(order, ElementsAre(quadAt(0, 40), quadAt(1, 40)));
+    EXPECT_EQ(frame.quads[1].object, 0);
+}
+
+TEST(BattleDrawOrder, APictureCellBecomesAFlatQuadWhoseTextureWrapsItsByte)
+{
+    const SpriteCell cell{
+        .x = -16, .y = 4, .u = 240, .v = 10, .width = 24, .height = 8, .texturePage = 0x1C, .clut = 0x7A40};
+    const BattleDrawQuad quad = pictureQuad(cell, kIdentityMatrix, 0x2C808080);
+    EXPECT_EQ(quad.corners[0], (BattleDrawVertex{-16, 4, 0}));
+    EXPECT_EQ(quad.corners[3], (BattleDrawVertex{8, 12, 0}));
+    EXPECT_EQ(quad.left, 240);
+    EXPECT_EQ(quad.right, 8);
+    EXPECT_EQ(quad.top, 10);
+    EXPECT_EQ(quad.bottom, 18);
+    EXPECT_EQ(quad.texture, 0x7A40001Cu);
+    EXPECT_EQ(quad.depth, 0);
+}
+
+struct FrameFixture : testing::Test {
+    BattleMachine machine;
+    test::HudRecorder hud;
+
+    FrameFixture() { machine.beginBattle({.hudBridge = &hud}); }
+
+    std::vector<BattleDrawEntry> publishedOrder()
+    {
+        machine.publishFrame();
+        return machine.publishedFrame().order;
+    }
+};
+
+TEST_F(FrameFixture, TheStageStandsAtTheFarDepthAfterTheObjectsRecordsAndTheHudNearest)
+{
+    auto& records = machine.buildingFrame().objectPackets.order;
+    records = {{ObjectDrawKind::Primitive, 0, 900}, {ObjectDrawKind::Shadow, 0, 4095}};
+    machine.update();
+    machine.drawOrder().push_back({BattleDrawKind::Fade, 0, kFadeDepth});
+    machine.drawOrder().push_back(quadAt(0, 0));
+    machine.drawOrder().push_back(quadAt(1, 4095));
+    EXPECT_THAT(publishedOrder(), ElementsAre(quadAt(1, 4095), BattleDrawEntry{BattleDrawKind::Stage, 0, 4095},
+                                              BattleDrawEntry{BattleDrawKind::ObjectRecord, 1, 4095},
+                                              BattleDrawEntry{BattleDrawKind::ObjectRecord, 0, 900},
+                                              BattleDrawEntry{BattleDrawKind::Fade, 0, 2},
+                                              BattleDrawEntry{BattleDrawKind::Hud, 0, 1}, quadAt(0, 0)));
+}
+
+TEST_F(FrameFixture, AHiddenStageHasNoEntryAndAnEmptyBlock)
+{
+    machine.slots.stageHidden = 1;
+    machine.buildingFrame().stageDraw.items.resize(3);
+    machine.update();
+    EXPECT_THAT(publishedOrder(), ElementsAre(BattleDrawEntry{BattleDrawKind::Hud, 0, 1}));
+    EXPECT_EQ(machine.publishedFrame().stageShown, 0);
+    EXPECT_TRUE(machine.publishedFrame().stageDraw.items.empty());
+}
+
+TEST_F(FrameFixture, EachFrameFlipsTheParityCountsAndLetsTheHudDraw)
+{
+    for (int frame = 1; frame <= 3; ++frame) {
+        machine.update();
+        EXPECT_EQ(machine.frameParity, frame % 2 == 1 ? 0 : 1);
+        EXPECT_EQ(machine.buildingFrame().frameNumber, frame);
+    }
+    EXPECT_THAT(hud.calls,
+                ElementsAre("toggleShown", "update 0", "toggleShown", "update 0", "toggleShown", "update 0"));
+}
+
+TEST_F(FrameFixture, TheHudIsSuspendedByTheHighByteOfTheSoundPreset)
+{
+    machine.slots.soundPreset = 256;
+    machine.update();
+    EXPECT_EQ(hud.calls.back(), "update 1");
+}
+
+TEST_F(FrameFixture, AOneFrameBackgroundIsBlackOnceThenTheStagesColourReturns)
+{
+    machine.slots.backgroundColour = {.flag = 0, .colour = {40, 50, 60}};
+    machine.oneFrameBackground = 1;
+    machine.update();
+    machine.publishFrame();
+    EXPECT_EQ(machine.publishedFrame().backgroundMode, 1);
+    EXPECT_THAT(machine.publishedFrame().backgroundColour, ElementsAre(0, 0, 0));
+    machine.update();
+    machine.publishFrame();
+    EXPECT_EQ(machine.publishedFrame().backgroundMode, 0);
+    EXPECT_THAT(machine.publishedFrame().backgroundColour, ElementsAre(40, 50, 60));
+}
+
+TEST_F(FrameFixture, PublishingSwapsTheRecordsWholeAndTakesThePendingPasses)
+{
+    machine.update();
+    machine.pendingExtraSteps = 4;
+    const BattleDrawQuad* built = nullptr;
+    const std::array<BattleDrawQuad, 1> quads{};
+    emitDrawObject(machine.buildingFrame(), machine.drawOrder(), {}, quads);
+    built = machine.buildingFrame().quads.data();
+    machine.publishFrame();
+    EXPECT_EQ(machine.publishedFrame().quads.data(), built);
+    EXPECT_EQ(machine.publishedFrame().vram, &machine.vram);
+    EXPECT_EQ(machine.stepCount, 4);
+    EXPECT_EQ(machine.extraSteps, 4);
+    EXPECT_EQ(machine.pendingExtraSteps, 0);
+    EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
+}
+
+} // namespace
+} // namespace corvath
