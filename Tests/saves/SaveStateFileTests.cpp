@@ -295,6 +295,37 @@ TEST(SaveStateFile, RefusesWhatIsNotAWholeStateOfThisVersion)
     EXPECT_EQ(faultOf(resealed(other)), StateFault::Damaged);
 }
 
+TEST(SaveStateFile, ACountOfMoreRecordsThanTheBytesLeftHoldMakesNoList)
+{
+    ByteWriter out;
+    writeFieldBattleSnapshot(out, sampleSnapshot(2, 3));
+    Bytes section = out.take();
+    const size_t afterActors = 8 + 2 * kActorSaveSize;
+    // Each count fits the bytes left, but not their records: 500 bytes for an actor, 4 for a word.
+    const auto readForged = [&](size_t place, u32 count) {
+        Bytes forged = section;
+        storeAt<u32>(forged, place, count);
+        EXPECT_LE(count, forged.size() - place - 4);
+        StateReader in(forged);
+        FieldBattleSnapshot snapshot;
+        readFieldBattleSnapshot(in, snapshot);
+        EXPECT_TRUE(in.failed());
+        return snapshot;
+    };
+    EXPECT_TRUE(readForged(4, 10).actors.empty());
+    const FieldBattleSnapshot words = readForged(afterActors, 2000);
+    EXPECT_EQ(words.actors.size(), 2u);
+    EXPECT_TRUE(words.walkmeshAttributes.empty());
+    // Exactly as many as the bytes left hold still read.
+    Bytes exact = section;
+    exact.resize(afterActors + 4 + 3 * 4);
+    StateReader in(exact);
+    FieldBattleSnapshot snapshot;
+    readFieldBattleSnapshot(in, snapshot);
+    EXPECT_EQ(snapshot.actors.size(), 2u);
+    EXPECT_EQ(snapshot.walkmeshAttributes.size(), 3u);
+}
+
 TEST(SaveStateFile, IllFormedValuesReadAsTheFormatSays)
 {
     SaveState state = sampleState();

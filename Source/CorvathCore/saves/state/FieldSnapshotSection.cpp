@@ -218,13 +218,13 @@ void writeFieldBattleSnapshot(ByteWriter& out, const FieldBattleSnapshot& snapsh
 void readFieldBattleSnapshot(StateReader& in, FieldBattleSnapshot& snapshot)
 {
     in.value(snapshot.scriptCrc);
-    snapshot.actors.resize(in.count());
+    snapshot.actors.resize(in.count(kActorSaveSize));
     for (ActorSave& save : snapshot.actors) {
         code(in, save.rotation, save.status);
         codeSpriteState(in, save.sprite);
         codeFieldActor(in, save.actor);
     }
-    snapshot.walkmeshAttributes.resize(in.count());
+    snapshot.walkmeshAttributes.resize(in.count(sizeof(u32)));
     for (u32& word : snapshot.walkmeshAttributes)
         in.value(word);
     in.value(snapshot.block.variables.words);

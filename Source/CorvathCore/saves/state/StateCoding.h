@@ -113,11 +113,13 @@ public:
     /// A place that the format has and this system keeps nothing in: passed over.
     void unkept(size_t length) { in_.skip(length); }
 
-    /// A count of records that follow. One that the bytes left cannot hold fails the read and reads as 0.
-    u32 count()
+    /// A count of records of `recordSize` bytes each that follow. One that the bytes left cannot hold fails the
+    /// read and reads as 0, before anything is sized by it: a forged count would otherwise ask for hundreds of times
+    /// the file's size in memory.
+    u32 count(size_t recordSize = 1)
     {
         const u32 count = in_.read<u32>();
-        if (count > remaining()) {
+        if (count > remaining() / recordSize) {
             fail();
             return 0;
         }
