@@ -68,9 +68,10 @@ void BattleSession::step()
         runPresentationWait();
         return;
     }
-    // The start transition is the presentation's: it calls `finishTransition` when it has played.
-    if (state_ == SessionState::Transition)
+    if (state_ == SessionState::Transition) {
+        stepTransition();
         return;
+    }
     if (rulesMayRun_ && links_.stage->runShow() && !runRulesStep())
         return;
     if (!endOnSoftReset())

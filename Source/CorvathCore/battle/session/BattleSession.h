@@ -3,10 +3,15 @@
 // rules' steps while the pad is read.
 #pragma once
 
+#include "base/Result.h"
+#include "battle/data/BattleScene.h"
+#include "battle/data/StageLayout.h"
 #include "battle/results/OutcomeRecord.h"
+#include "battle/session/BattleLaunch.h"
 #include "battle/session/FrameInput.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvath {
 
@@ -46,6 +51,10 @@ public:
 
     /// The start transition has ended: the stage opens and the rules start.
     void finishTransition();
+    /// One frame of the start transition, which also sets the fighters up on its first frames.
+    void stepTransition();
+    /// 0 or 1, flipped on every frame of the screen wave.
+    s32 transitionParity() const { return parity_; }
 
     bool isUnderWay() const;
     s32 vblanksPerFrame() const { return state_ == SessionState::Transition ? 2 : 1; }
@@ -59,6 +68,8 @@ public:
 
 private:
     friend void tickBattleSession(BattleSession& session);
+    friend Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch,
+                                                               const BattleContext& context);
     enum class WaitMode : u8 { None = 0, ScreenWave = 1, FirstPass = 2, PassesPending = 3 };
 
     void step();
@@ -82,7 +93,20 @@ private:
     bool restart_ = false;
     OutcomeRecord outcome_{};
     bool outcomePresent_ = false;
+
+    // What `createBattle` built the battle from; a session made from a set-up kernel has none of it.
+    BattleContext context_{};
+    std::optional<BattleScene> scene_;
+    StageLayout stageLayout_{};
+    s32 waveCountdown_ = 0;
+    s32 transitionStep_ = 1;
+    s32 parity_ = 0;
+    s32 frameCounter_ = 0;
 };
+
+/// Loads the scene and the stage, checks the event, and creates the kernel with the first transition frame run.
+/// Its error byte may already be set: the program then fails to start.
+Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch, const BattleContext& context);
 
 /// One battle frame: a presentation wait or the rules' steps, then the stage's stop becomes the rules' fault.
 void tickBattleSession(BattleSession& session);

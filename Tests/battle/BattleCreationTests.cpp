@@ -1,0 +1,95 @@
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "battle/data/BattleDataFile.h"
+#include "battle/data/BattleProgramTables.h"
+#include "battle/events/BattleEventArchive.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/session/BattleSession.h"
+#include "battle/support/RecordingStage.h"
+#include "kernel/pad/Pad.h"
+#include "kernel/state/GameState.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+/// The sample disc's battle data, a game state and a stage that shows nothing, from which battles are created.
+struct CreationFixture {
+    CreationFixture()
+    {
+        dataFile = std::move(*loadBattleDataFile(disc.image, disc.index));
+        tables = *loadBattleProgram(disc.image, disc.index);
+        archive = std::move(*loadBattleEventArchive(disc.image, disc.index));
+        context = {&disc.image, &disc.index, &game, nullptr,  &seed,   &pad, &stage,
+                   &dataFile,   &tables,     {},    &archive, nullptr, false};
+    }
+
+    Result<std::unique_ptr<BattleSession>> create(u8 scene, u8 flags, u8 stageNumber, u8 event = 0)
+    {
+        BattleLaunch launch;
+        launch.setup[0] = scene;
+        launch.setup[1] = flags;
+        launch.setup[2] = stageNumber;
+        launch.setup[3] = event;
+        for (u32 e = 0; e < 8; ++e)
+            launch.setup[8 + e] = e == 0 ? 0 : kNoEnemy; // The first enemy kind of the scene.
+        launch.transitionKind = 2;
+        return createBattle(launch, context);
+    }
+
+    sample::OpenedDisc disc = test::openSampleDisc();
+    BattleDataFile dataFile;
+    BattleProgramTables tables{};
+    BattleEventArchive archive;
+    GameState game;
+    u32 seed = 7;
+    Pad pad;
+    testing::RecordingStage stage;
+    BattleContext context;
+};
+
+TEST(BattleCreation, TheTransitionSetsTheFightersUpAndEndsAfterItsEightyTwoFrames)
+{
+    CreationFixture f;
+    Result<std::unique_ptr<BattleSession>> created = f.create(1, 0, 0);
+    ASSERT_OK(created);
+    std::unique_ptr<BattleSession> session = std::move(*created);
+    ASSERT_FALSE(session->kernel().failed());
+    EXPECT_EQ(session->state(), SessionState::Transition);
+    EXPECT_EQ(session->vblanksPerFrame(), 2);
+    EXPECT_EQ(session->transitionParity(), 1) << "the first frame ran inside the creation";
+    s32 frames = 1;
+    while (session->state() == SessionState::Transition && frames < 200) {
+        tickBattleSession(*session);
+        ++frames;
+    }
+    EXPECT_FALSE(session->kernel().failed());
+    EXPECT_EQ(frames, 83) << "the frame after the 82nd countdown frame";
+    EXPECT_NE(session->state(), SessionState::Transition);
+    EXPECT_EQ(session->kernel().present[3], 1) << "the scene's first enemy";
+}
+
+TEST(BattleCreation, AMissingEventScriptOrSceneStopsTheCreation)
+{
+    CreationFixture f;
+    EXPECT_EQ(f.create(1, 0x20, 0, 1).error(), "the battle's event script 1 is past the event archive's");
+    EXPECT_OK(f.create(1, 0x00, 0, 1)) << "a battle without events never checks the number";
+    EXPECT_FALSE(f.create(40, 0, 0).ok());
+}
+
+TEST(BattleCreation, TheSoftResetDuringTheTransitionAsksForARestart)
+{
+    CreationFixture f;
+    Result<std::unique_ptr<BattleSession>> created = f.create(1, 0, 0);
+    ASSERT_OK(created);
+    std::unique_ptr<BattleSession> session = std::move(*created);
+    f.pad.pushSamples({.buttons = PadButtons{PadButton::Select, PadButton::Start, PadButton::L1, PadButton::R1}}, 1);
+    tickBattleSession(*session);
+    EXPECT_TRUE(session->restartAsked());
+    EXPECT_EQ(session->state(), SessionState::Ended);
+    EXPECT_FALSE(session->kernel().failed());
+}
+
+} // namespace
+} // namespace corvath
