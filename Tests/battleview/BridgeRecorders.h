@@ -6,6 +6,8 @@
 #include "battleview/HudBridge.h"
 #include "battleview/sound/SoundBridge.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ public:
     std::set<u16> knownBanks;
     std::vector<const u8*> sectionPointers;
     s32 songVolumeAnswer = 0;
+    /// The ids of the registered effect sets, by the address they were registered from.
+    std::map<const u8*, u16> registered;
 
     void playEffect(u32 effect) override { note("playEffect", effect); }
     void playEffectOnLastSlot(u32 effect) override { note("playEffectOnLastSlot", effect); }
@@ -39,11 +43,20 @@ public:
     {
         sectionPointers.push_back(bytes);
         note("addEffectSet", size);
+        if (bytes)
+            registered[bytes] = effectSetIdOf(ByteSpan(bytes, size));
     }
-    void removeEffectSet(const u8*) override { note("removeEffectSet"); }
+    void removeEffectSet(const u8* bytes) override
+    {
+        note("removeEffectSet");
+        registered.erase(bytes);
+    }
     void stopAllEffects() override { note("stopAllEffects"); }
     void stopEffectsOfSet(const u8*, u32 size) override { note("stopEffectsOfSet", size); }
-    bool hasEffectSet(u16) override { return false; }
+    bool hasEffectSet(u16 id) override
+    {
+        return std::ranges::any_of(registered, [&](const auto& set) { return set.second == id; });
+    }
     void releaseSongBank() override { note("releaseSongBank"); }
     void releaseSecondBank() override { note("releaseSecondBank"); }
     void loadSecondBank(const u8* bytes, u32 size) override { load("loadSecondBank", bytes, size); }

@@ -9,7 +9,7 @@ TEST(ObjectSlot, AResetSlotTakesItsInitialValuesAndKeepsItsStorage)
 {
     ObjectSlot slot;
     slot.inUse = 1;
-    slot.animationTag = 4;
+    slot.ownerTag = 4;
     slot.hostSlot = 3;
     slot.loudness = 12;
     slot.speed = 9;
@@ -20,7 +20,7 @@ TEST(ObjectSlot, AResetSlotTakesItsInitialValuesAndKeepsItsStorage)
     const size_t capacity = slot.bones.capacity();
     slot.reset();
     EXPECT_EQ(slot.inUse, 0);
-    EXPECT_EQ(slot.animationTag, -1);
+    EXPECT_EQ(slot.ownerTag, AnimatedModel::kNoOwnerTag);
     EXPECT_EQ(slot.floorTriangle, -1);
     EXPECT_EQ(slot.hostSlot, 255);
     EXPECT_EQ(slot.loudness, 107);

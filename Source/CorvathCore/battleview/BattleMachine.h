@@ -132,6 +132,15 @@ public:
     void ensureSecondSoundBank(const Bytes& file);
     void playStageEffect(u8 effect);
 
+    // The object slots.
+    /// Makes an object of `model` in an empty slot; `flags` are `MakeObjectFlag` bits. Failures are faults.
+    void makeObject(s32 slot, u8 flags, SequencePack* pack, std::shared_ptr<const GearModelPack> model,
+                    const ModelVramPlace& place);
+    /// A party slot frees its first two sub-objects with it, in use or not.
+    void freeObjectSlot(s32 slot);
+    /// Moves the subtree of `bone` into the first free clone slot, which then runs `sequence` unless it is 255.
+    void cloneObject(s32 source, s32 bone, s32 sequence);
+
     /// The stage texture rectangle's pixels kept, and written back.
     void captureStagePalette(const BattleVramRect& rect);
     void restoreStagePalette();

@@ -57,6 +57,8 @@ public:
     u16 slotMarks = 0;
     s16 highlightValue = 0;
     u32 depthShift = 2;
+    /// The stage record's scale word, by which made objects are scaled; binding the stage sets it.
+    s16 stageScale = kFixedOne;
 
     /// The reaction in progress: its slot and target mask.
     u16 reactionSlot = 0, reactionMask = 0;

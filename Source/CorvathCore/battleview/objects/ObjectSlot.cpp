@@ -25,4 +25,30 @@ void ObjectSlot::reset()
     overlayBones = std::move(keptOverlayBones);
 }
 
+void ObjectSlot::resetForModel(SequencePack* pack)
+{
+    ownerTag = kNoOwnerTag;
+    hostSlot = kNoHost;
+    loudness = 107;
+    ownPack = pack;
+    extensionPack = nullptr;
+    extensionReady = 0;
+    pc = {};
+    queueCount = 0;
+    keyFrame = -1;
+    followCode = 0;
+    rememberedMarks = 0xFFFF;
+    target = {};
+    spin = {};
+    spinChange = {};
+    velocity = {};
+    velocityChange = {};
+    speed = 1;
+    signalled = 0;
+    keepsOwnHeight = 0;
+    scaledBonesWithoutParentScale = 0;
+    busy = 0;
+    floorTriangle = -1;
+}
+
 } // namespace corvath

@@ -7,6 +7,7 @@
 #include "gears/packs/GearModelPack.h"
 #include "gears/packs/MotionPack.h"
 #include "gears/runtime/ModelBone.h"
+#include "gears/runtime/ModelRuntime.h"
 
 #include <memory>
 #include <vector>
@@ -42,12 +43,21 @@ enum class ObjectFlag : u16 {
     NoBoundsTest = 0x0040,
 };
 
-struct ObjectSlot {
+/// Bits of the flags `BattleMachine::makeObject` takes.
+enum class MakeObjectFlag : u8 {
+    SharesVramPlace = 0x01, ///< Writes no textures and stores no placement: an earlier object placed them.
+    GroupMember = 0x02,     ///< Read by the making of objects from packs.
+    NoSounds = 0x04,        ///< Registers no sound effects and does not own the pack.
+    Unsequenced = 0x40,     ///< No placement, the pack's own scale, parts built unlit, and no sequence.
+    NotOwner = 0x80,        ///< Does not own the pack.
+};
+
+/// The animated model's bones (bone 0 is the root), its scale (4096 is 1.0, 0 until made), the tag of its current
+/// animation (`ownerTag`, none at reset) and its target point are the model runtime's own fields.
+struct ObjectSlot : AnimatedModel {
+    ObjectSlot() { scale = 0; }
+
     u8 inUse = 0;
-    std::vector<ModelBone> bones; ///< Bone 0 is the root.
-    s16 scale = 0;                ///< 4096 is 1.0.
-    s16 animationTag = -1;
-    ShortVector targetPoint{};
     SequencePack* ownPack = nullptr;
     u8 ownsPack = 0; ///< The pack is queued for release when the slot is freed.
     u8 ownAnimations = 0;
@@ -112,6 +122,8 @@ struct ObjectSlot {
 
     /// Every field back to its initial value; the lists keep their storage.
     void reset();
+    /// The sequence state a freshly made model starts from, running from `pack`. The resume points stay.
+    void resetForModel(SequencePack* pack);
 };
 
 } // namespace corvath

@@ -1,0 +1,255 @@
+#include "battleview/BattleMachine.h"
+
+#include "battle/session/BattleKernel.h"
+
+#include "BridgeRecorders.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::ElementsAre;
+
+struct MachineFixture : testing::Test {
+    BattleKernel kernel;
+    u32 seed = 1;
+    test::SoundRecorder sound;
+    BattleMachine machine;
+    std::array<SpriteObject, kBattleSlotCount> slotSprites{};
+
+    MachineFixture()
+    {
+        kernel.links.randomSeed = &seed;
+        machine.beginBattle({.kernel = &kernel, .soundBridge = &sound});
+        sound.calls.clear();
+        for (u32 slot = 0; slot < kBattleSlotCount; ++slot)
+            machine.slots.slotObjects[slot] = &slotSprites[slot];
+    }
+};
+
+TEST_F(MachineFixture, TheFirstStopCodeAndItsMessageStay)
+{
+    machine.latchFirstError(StopCode::ShowFault, "the show's routines nest past their room");
+    machine.latchFirstError(StopCode::WrongEffectPhase, "later");
+    machine.latchStopCode(StopCode::SpriteFault);
+    EXPECT_EQ(machine.stopCode(), StopCode::ShowFault);
+    EXPECT_STREQ(machine.stopMessage(), "the show's routines nest past their room");
+
+    BattleMachine plain;
+    plain.latchStopCode(StopCode::EventMusic);
+    plain.latchFirstError(StopCode::ShowFault, "dropped");
+    EXPECT_EQ(plain.stopCode(), StopCode::EventMusic);
+    EXPECT_EQ(plain.stopMessage(), nullptr);
+}
+
+TEST_F(MachineFixture, TheStopCodesAreTheSixteenOfTheBattleProgram)
+{
+    for (u8 code = 1; code <= 16; ++code) {
+        BattleMachine fresh;
+        fresh.latchStopCode(static_cast<StopCode>(code));
+        EXPECT_EQ(static_cast<u8>(fresh.stopCode()), code);
+    }
+    EXPECT_EQ(static_cast<u8>(StopCode::HudFault), 16);
+    EXPECT_EQ(static_cast<u8>(StopCode::NoStageEffectSet), 15);
+}
+
+TEST_F(MachineFixture, APerformancePastTheBattlesSlotsStopsTheShowAndChangesNothingElse)
+{
+    for (const auto& [actor, target] : {std::pair{11, 0}, std::pair{3, 12}}) {
+        BattleMachine fresh;
+        SpriteObject sprite;
+        fresh.slots.slotObjects[3] = &sprite;
+        fresh.sprites.markedTasks = 5;
+        fresh.setActorAndTarget(actor, target);
+        EXPECT_EQ(fresh.stopCode(), StopCode::ShowFault);
+        EXPECT_STREQ(fresh.stopMessage(), "a battle event's performance names a slot past the battle's");
+        EXPECT_EQ(fresh.sprites.markedTasks, 0);
+        EXPECT_TRUE(fresh.sprites.taskMark);
+        EXPECT_EQ(fresh.slots.actorObject, nullptr);
+        EXPECT_EQ(fresh.currentRecordNumber(), 0);
+    }
+}
+
+TEST_F(MachineFixture, AnActorIsPointedAtItsTarget)
+{
+    machine.setActorAndTarget(3, 1);
+    EXPECT_EQ(machine.slots.actorObject, &slotSprites[3]);
+    EXPECT_EQ(slotSprites[3].target, &slotSprites[1]);
+    EXPECT_EQ(machine.slots.targets[0], &slotSprites[1]);
+    EXPECT_EQ(machine.slots.targetMask, 0b10);
+    EXPECT_EQ(machine.currentRecordNumber(), 1);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+}
+
+TEST_F(MachineFixture, TheEventsSoundSetNeedsTheEventsObjects)
+{
+    EXPECT_EQ(machine.eventSoundSet(), 0u);
+    EXPECT_EQ(machine.stopCode(), StopCode::NoEventEffects);
+
+    BattleMachine fresh;
+    const Bytes short21(21, 0xFF);
+    fresh.show.eventObjects = &short21;
+    EXPECT_EQ(fresh.eventSoundSet(), 0u);
+    EXPECT_EQ(fresh.stopCode(), StopCode::None);
+    Bytes full(22, 0);
+    full[20] = 0x34, full[21] = 0x12;
+    fresh.show.eventObjects = &full;
+    EXPECT_EQ(fresh.eventSoundSet(), 0x12340000u);
+}
+
+TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
+{
+    struct Case {
+        s32 channel, phase;
+        bool stops;
+    };
+    for (const Case& c : {Case{25, 2, false}, Case{25, 3, true}, Case{29, 3, false}, Case{36, 4, false},
+                          Case{37, 5, false}, Case{84, 6, false}, Case{84, 2, true}, Case{50, 6, false}}) {
+        BattleMachine fresh;
+        SpriteObject sprite;
+        fresh.channelPhase = c.phase;
+        fresh.runChannel(c.channel, sprite, {}, 0);
+        EXPECT_EQ(fresh.stopCode() == StopCode::WrongEffectPhase, c.stops) << c.channel << " in " << c.phase;
+    }
+}
+
+TEST_F(MachineFixture, WithoutASoundBridgeEverySoundServiceAnswersNothing)
+{
+    BattleMachine silent;
+    silent.playEffect({1, 2, 3, 4, 5});
+    silent.addEffectSet(nullptr, 0);
+    EXPECT_EQ(silent.setSongVolume(96, 120), 0);
+    EXPECT_FALSE(silent.hasEffectSet(3));
+    silent.loadBankFromSection(Bytes(4), 2, {0, 0, 4});
+    EXPECT_EQ(silent.stopCode(), StopCode::None);
+}
+
+TEST_F(MachineFixture, ASectionPastItsFileReachesTheBridgeAsNoBytesWithItsSize)
+{
+    const Bytes file(16, 0);
+    machine.loadBankFromSection(file, 1, {.kind = 3, .offset = 16, .size = 40});
+    machine.loadBankFromSection(file, 2, {.kind = 3, .offset = 4, .size = 8});
+    machine.addEffectSetFromSection(file, {.kind = 2, .offset = 99, .size = 12}, 0);
+    EXPECT_THAT(sound.calls, ElementsAre("releaseSecondBank", "loadSecondBankAtOwnAddress 40", "releaseSecondBank",
+                                         "loadSongBank 8", "addEffectSet 12"));
+    EXPECT_THAT(sound.sectionPointers, ElementsAre(nullptr, file.data() + 4, nullptr));
+}
+
+TEST_F(MachineFixture, TheSoundWordsPassOnWhatTheBridgeTakes)
+{
+    machine.playEffectOnLastSlot({0x30005, 0, 0, 0, 0});
+    machine.playEffectInSlot({7, 2, 0, 0, 0});
+    machine.fadeEffectVolume({7, 96, 120, 0, 0});
+    machine.slots.soundBank = 4;
+    EXPECT_EQ(machine.slotsSoundSet(), 0x40000u);
+    EXPECT_THAT(sound.calls,
+                ElementsAre("playEffectOnLastSlot 196613", "playEffectInSlot 7 2", "fadeEffectVolume 7 96 120"));
+}
+
+TEST_F(MachineFixture, ABonePointGoesThroughTheObjectsTransform)
+{
+    ObjectSlot& slot = machine.objects.slots[4];
+    slot.inUse = 1;
+    slot.floorHeight = -300;
+    slot.bones.resize(2);
+    slot.bones[0].world = kIdentityMatrix;
+    slot.bones[0].world.t = {100, 200, 300};
+    slot.bones[0].translation = {100, 200, 300};
+    slot.bones[1].world = kIdentityMatrix;
+    slot.bones[1].world.t = {10, 0, 0};
+    LongVector out{};
+    ASSERT_TRUE(machine.bonePointWorld(4, 0, {1, 2, 3}, false, out));
+    EXPECT_EQ(out, (LongVector{101, 202, 303}));
+    ASSERT_TRUE(machine.bonePointWorld(4, 1, {1, 2, 3}, true, out));
+    EXPECT_EQ(out, (LongVector{111, -300, 303}));
+    EXPECT_FALSE(machine.bonePointWorld(4, 2, {}, false, out));
+    EXPECT_FALSE(machine.bonePointWorld(4, -1, {}, false, out));
+    EXPECT_FALSE(machine.bonePointWorld(5, 0, {}, false, out));
+    EXPECT_FALSE(machine.bonePointWorld(32, 0, {}, false, out));
+    ASSERT_TRUE(machine.objectSlotPosition(4, out));
+    EXPECT_EQ(out, (LongVector{100, 200, 300}));
+    EXPECT_FALSE(machine.objectSlotPosition(33, out));
+}
+
+TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
+{
+    machine.reactObject(6, 0x10, 3);
+    EXPECT_EQ(machine.objects.fault, "the battle's objects: an empty slot 6 reacts");
+    EXPECT_EQ(machine.objects.reactionSlot, 6);
+    EXPECT_EQ(machine.objects.reactionMask, 0x10);
+    machine.update();
+    EXPECT_EQ(machine.stopCode(), StopCode::ObjectsFault);
+}
+
+TEST_F(MachineFixture, TheSecondSpecialFrameIsCounted)
+{
+    EXPECT_FALSE(machine.countSpecialFrames());
+    EXPECT_TRUE(machine.countSpecialFrames());
+    EXPECT_FALSE(machine.countSpecialFrames());
+    EXPECT_EQ(machine.slots.specialFrameCredit, 3);
+}
+
+TEST_F(MachineFixture, TheFirstFramesStepOnceMoreForEveryTwoEnemiesPastTwo)
+{
+    for (const auto& [enemies, steps] : {std::pair{8, 3}, std::pair{1, 0}, std::pair{5, 1}, std::pair{0, 0}}) {
+        BattleKernel crowd;
+        for (u32 slot = kFirstEnemySlot; slot < kFirstEnemySlot + static_cast<u32>(enemies); ++slot) {
+            crowd.present[slot] = 1;
+            crowd.places[slot].id = 16;
+        }
+        crowd.present[0] = 1;
+        BattleMachine fresh;
+        fresh.beginBattle({.kernel = &crowd});
+        EXPECT_EQ(fresh.stepCount, steps) << enemies;
+    }
+    BattleKernel unlike;
+    for (u32 slot = kFirstEnemySlot; slot < kCombatantCount; ++slot) {
+        unlike.present[slot] = 1;
+        unlike.places[slot].id = 17;
+    }
+    BattleMachine fresh;
+    fresh.beginBattle({.kernel = &unlike});
+    EXPECT_EQ(fresh.stepCount, 0);
+}
+
+TEST_F(MachineFixture, ABattleStartsTheGeometryAndTheWaveAtRest)
+{
+    EXPECT_EQ(machine.gte.offsetX, 160 << 16);
+    EXPECT_EQ(machine.gte.offsetY, 164 << 16);
+    EXPECT_EQ(machine.gte.projection, 512);
+    EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
+    EXPECT_EQ(machine.camera.pitch, 192);
+    EXPECT_EQ(machine.slots.drawBuffer, 1);
+    EXPECT_EQ(machine.objects.host, &machine);
+    EXPECT_EQ(machine.ready, 0);
+}
+
+TEST_F(MachineFixture, TheClosingWaveCounts334StepsThenRests)
+{
+    machine.waveCount = 0;
+    int steps = 0;
+    while (machine.waveCount < BattleMachine::kWaveIdle && steps < 1000) {
+        machine.stepScreenWave();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 334);
+    machine.stepScreenWave();
+    EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
+}
+
+TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)
+{
+    const std::array<u16, 4> pixels = {1, 2, 3, 4};
+    machine.writeVramPixels({10, 20, 2, 2}, pixels);
+    machine.copyVramRect({10, 20, 2, 2}, 100, 30);
+    std::array<u16, 4> read{};
+    machine.readVramRect({100, 30, 2, 2}, read);
+    EXPECT_THAT(read, ElementsAre(1, 2, 3, 4));
+    std::array<u16, 3> room{};
+    machine.readVramRect({1020, 30, 8, 1}, room);
+    EXPECT_THAT(room, ElementsAre(0, 0, 0));
+}
+
+} // namespace
+} // namespace corvath
