@@ -143,5 +143,16 @@ TEST_F(FrameFixture, PublishingSwapsTheRecordsWholeAndTakesThePendingPasses)
     EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
 }
 
+TEST_F(FrameFixture, EachPublishNotesTheStepLengthThatChannelsRunIn)
+{
+    machine.sprites.fileParameter = 2;
+    machine.publishFrame();
+    SpriteObject sprite;
+    machine.runChannel(25, sprite, {}, 0);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    machine.runChannel(29, sprite, {}, 0);
+    EXPECT_EQ(machine.stopCode(), StopCode::WrongEffectPhase);
+}
+
 } // namespace
 } // namespace corvath

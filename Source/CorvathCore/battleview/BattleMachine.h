@@ -252,7 +252,7 @@ public:
     s32 extraSteps = 0;        ///< Extra task passes this frame, which the stage reports.
     s32 pendingExtraSteps = 0; ///< Asked for by the screen capture, taken at the next publish.
     u8 oneFrameBackground = 0; ///< Bit 0: the next published frame has a plain black background.
-    s32 channelPhase = 0;      ///< The sprite engine's step length at the last publish.
+    s32 channelPhase = 0;      ///< The sprite engine's file parameter (its step length) at the last publish.
     u16 actingSlots = 0;       ///< The mask the markers were last given.
 
     // The closing capture's own wave.

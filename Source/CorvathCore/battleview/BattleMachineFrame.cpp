@@ -85,8 +85,9 @@ void BattleMachine::publishFrame()
 
 void BattleMachine::checkChannelPhase()
 {
-    // The step length against the noted phase is checked here once the object task pool can say whether a task
-    // is active; the phase is noted from the sprite engine's bound script with it.
+    // A change of the step length while an object task is active stops with code 4 here, once the object task
+    // pool can say whether one is.
+    channelPhase = static_cast<s32>(sprites.fileParameter);
 }
 
 bool BattleMachine::stepShow()
