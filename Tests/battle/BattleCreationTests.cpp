@@ -2,6 +2,8 @@
 #include "Support/SampleDiscs.h"
 #include "battle/data/BattleDataFile.h"
 #include "battle/data/BattleProgramTables.h"
+#include "battle/enemyscript/EnemyRequests.h"
+#include "battle/enemyscript/EnemyScript.h"
 #include "battle/events/BattleEventArchive.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
@@ -89,6 +91,44 @@ TEST(BattleCreation, TheSoftResetDuringTheTransitionAsksForARestart)
     EXPECT_TRUE(session->restartAsked());
     EXPECT_EQ(session->state(), SessionState::Ended);
     EXPECT_FALSE(session->kernel().failed());
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(SampleBattles, TheFirstEncountersEnemiesWriteTheirRequestsOnTheirTurns)
+{
+    struct Case {
+        u8 kind;
+        u8 move;
+        u16 targets; ///< The sides the move may aim at.
+    };
+    for (const Case c : {Case{0, 0, 0x0007}, Case{1, 2, 0x07F8}}) {
+        CreationFixture f;
+        f.game.setParty({0, 255, 255});
+        f.game.setJoinedCharacters(1);
+        f.game.setAvailableCharacters(1);
+        f.game.character(0).stat(CharacterStat::Hp) = f.game.character(0).stat(CharacterStat::MaxHp) = 120;
+        BattleLaunch launch;
+        launch.setup = {1,      0,        0,        0,        0,        0,        0,        0,
+                        c.kind, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy};
+        Result<std::unique_ptr<BattleSession>> created = createBattle(launch, f.context);
+        ASSERT_OK(created);
+        BattleKernel& k = (*created)->kernel();
+        while ((*created)->state() == SessionState::Transition)
+            tickBattleSession(**created);
+        runEnemyTurnScript(k, kFirstEnemySlot);
+        EXPECT_FALSE(k.failed()) << "kind " << u32{c.kind} << ": fault " << u32{static_cast<u8>(k.fault)};
+        const RequestBuffer& requests = k.enemyScripts.requests;
+        EXPECT_EQ(requests[0], static_cast<u8>(RequestKind::Attack)) << u32{c.kind};
+        EXPECT_EQ(requests[1], c.move);
+        const u16 mask = static_cast<u16>(requests[6] | requests[7] << 8);
+        EXPECT_NE(mask & c.targets, 0) << u32{c.kind};
+        EXPECT_EQ(requests[8], 0) << "the next request ends the run";
+    }
 }
 
 } // namespace

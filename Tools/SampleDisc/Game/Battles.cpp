@@ -2,6 +2,7 @@
 // table, the battle events' files, and the first encounter: two field rats and a mole that fight on foot.
 #include "Formats/BattleWriters.h"
 #include "Formats/DiscBuilder.h"
+#include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/ItemRecord.h"
@@ -156,17 +157,21 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility)
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
 }
 
-/// Four entry offsets from the script's start, the last two absent, then a script that does nothing yet.
-Bytes idleScript()
+/// The rat bites a party member; the mole sings the weakest of its side back to health.
+Bytes ratScript()
 {
-    return Bytes{8, 0, 9, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
+    return writeEnemyScript({attackPartyMember(0, 1)});
+}
+Bytes moleScript()
+{
+    return writeEnemyScript({tendWeakestEnemy(2, 3)});
 }
 
 void addFirstEncounter(DiscBuilder& disc)
 {
     disc.addFile(13, 4,
                  writeBattleSceneFile(
-                     {{enemyRecord(60, 12, 6, 10), idleScript()}, {enemyRecord(90, 15, 9, 7), idleScript()}}, {}));
+                     {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}}, {}));
     disc.addCount(15, 5, 2);
     Bytes layout(836, 0);
     for (size_t p = 0; p < 8; ++p)

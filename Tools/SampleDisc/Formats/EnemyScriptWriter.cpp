@@ -1,0 +1,90 @@
+#include "EnemyScriptWriter.h"
+
+#include "BuildError.h"
+
+#include <cstring>
+
+namespace sample {
+
+namespace {
+
+using Does = EnemyStep::Does;
+
+/// The writer's own table: what each named step is in the game's instruction set.
+struct Encoding {
+    Does does;
+    u8 opcode;
+};
+constexpr Encoding kEncodings[] = {
+    {Does::SetRequestByte, 0x01},   {Does::RequestTarget, 0x52}, {Does::PickPartyMember, 0x40},
+    {Does::PickWeakestEnemy, 0x48}, {Does::Always, 0x80},        {Does::End, 0xFF},
+};
+
+u8 opcodeOf(Does does)
+{
+    for (const Encoding& encoding : kEncodings)
+        if (encoding.does == does)
+            return encoding.opcode;
+    throw BuildError("an enemy script step has no instruction");
+}
+
+void appendSteps(Bytes& out, const std::vector<EnemyStep>& steps)
+{
+    for (const EnemyStep& step : steps) {
+        const u8 instruction[] = {opcodeOf(step.does), step.a, step.b, step.c};
+        out.insert(out.end(), std::begin(instruction), std::end(instruction));
+    }
+    if (steps.empty() || steps.back().does != Does::End)
+        throw BuildError("an enemy script entry runs on past its end");
+}
+
+void putOffset(Bytes& out, size_t entry, size_t offset)
+{
+    const corvath::u16 word = static_cast<corvath::u16>(offset);
+    std::memcpy(out.data() + 2 * entry, &word, 2);
+}
+
+/// The request's bytes: its kind, the move, the performance; the target mask at 6.
+constexpr u8 kKind = 0, kMove = 1, kPerformance = 2, kTargetMask = 6;
+constexpr u8 kAttackRequest = 1;
+constexpr u8 kTargetWord = 0;
+
+std::vector<EnemyStep> useMoveOn(Does pick, u8 move, u8 performance)
+{
+    return {
+        {pick, kTargetWord},
+        {Does::RequestTarget, kTargetMask, kTargetWord},
+        {Does::SetRequestByte, kMove, move},
+        {Does::SetRequestByte, kPerformance, performance},
+        {Does::SetRequestByte, kKind, kAttackRequest},
+        {Does::End},
+    };
+}
+
+} // namespace
+
+Bytes writeEnemyScript(const EnemyScriptEntries& entries)
+{
+    Bytes out(8, 0xFF);
+    const size_t turn = out.size();
+    appendSteps(out, entries.turn);
+    putOffset(out, 0, turn);
+    putOffset(out, 1, turn);
+    if (entries.reaction) {
+        putOffset(out, 2, out.size());
+        appendSteps(out, *entries.reaction);
+    }
+    return out;
+}
+
+std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance)
+{
+    return useMoveOn(Does::PickPartyMember, move, performance);
+}
+
+std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)
+{
+    return useMoveOn(Does::PickWeakestEnemy, move, performance);
+}
+
+} // namespace sample

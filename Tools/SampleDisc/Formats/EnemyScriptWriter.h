@@ -1,0 +1,43 @@
+// Enemy scripts for the sample's battle scenes, spelled by what each instruction does and written as the game's
+// whole four-byte instructions behind the four entry offsets.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace sample {
+
+using corvath::Bytes;
+using corvath::u8;
+
+/// One instruction: its name in the writer's table, then its three operand bytes.
+struct EnemyStep {
+    enum class Does : u8 {
+        SetRequestByte,   ///< Byte `a` of the request being written = `b`; byte 0 goes on to the next request.
+        RequestTarget,    ///< The request's target mask = word variable `b`.
+        PickPartyMember,  ///< Word variable `a` = the bit of a party member drawn at random.
+        PickWeakestEnemy, ///< Word variable `a` = the bit of the enemy with the fewest hit points.
+        Always,           ///< A condition that holds.
+        End,
+    };
+    Does does;
+    u8 a = 0, b = 0, c = 0;
+};
+
+/// Entries 0 (the turn) and 1, and the reaction (entry 2) and the step (entry 3) when there are any.
+struct EnemyScriptEntries {
+    std::vector<EnemyStep> turn;
+    std::optional<std::vector<EnemyStep>> reaction;
+};
+
+Bytes writeEnemyScript(const EnemyScriptEntries& entries);
+
+/// The turn of an enemy that uses its move `move` (performance `performance`) on a party member.
+std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
+/// The turn of an enemy that uses its move `move` on the weakest of its own side.
+std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
+
+} // namespace sample
