@@ -111,6 +111,24 @@ TEST_F(Music, ASongThatEndsIsRecordedForTwoSecondsMore)
     EXPECT_FALSE(recorder->audio().hasLoop);
 }
 
+// The digests were recorded from the sound unit's frame-by-frame mixer before its loops were restructured for speed,
+// so they stand outside that rewrite: each song, to the end of its loop or two seconds past its end, sample for
+// sample.
+TEST_F(Music, EachSongKeepsItsSamples)
+{
+    const std::array<const char*, 3> digests{"6944a479833fc1ba47ff2cf0a0d2efb6d4271d6b",
+                                             "b019d37e4f5770495599cd20831e862427312d33",
+                                             "9434f2aee2d33905b1a08b0be6b9b45ff002a9fc"};
+    for (s32 song = 0; song < 3; ++song) {
+        const auto recorder = SongRecorder::start(*sound, song).value();
+        while (!*recorder->record(32'768)) {
+        }
+        const std::vector<s16>& samples = recorder->audio().samples;
+        const ByteSpan bytes(reinterpret_cast<const u8*>(samples.data()), samples.size() * sizeof(s16));
+        EXPECT_EQ(sha1Hex(sha1(bytes)), digests[song]) << song << ": " << samples.size();
+    }
+}
+
 TEST_F(Music, TheExportWritesALoopAndSkipsWhatIsThere)
 {
     const auto nameOf = [&](s32 song) { return formatText("original/song-%02d-%s.wav", song, keyOf(song).c_str()); };
