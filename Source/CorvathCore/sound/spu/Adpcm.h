@@ -24,6 +24,8 @@ struct AdpcmHistory {
     s32 s1 = 0;
     s32 s2 = 0;
 
+    bool operator==(const AdpcmHistory&) const = default;
+
     static constexpr std::array<s32, kAdpcmFilterCount> kPositive{0, 60, 115, 98, 122};
     static constexpr std::array<s32, kAdpcmFilterCount> kNegative{0, 0, -52, -55, -60};
 

@@ -44,6 +44,12 @@ public:
     /// As `ticks` calls of `tick` would, where `steadyTicks` allows that many.
     void skipSteady(s32 level, u32 ticks) { counter_ += paceAt(level).increment * static_cast<s32>(ticks); }
 
+    /// Whether a level of 0 stays 0: a fall that stops there.
+    bool holdsAtZero() const { return lowest_ == 0 && low_.delta <= 0; }
+
+    /// As `ticks` calls of `tick` at level 0 would, where `holdsAtZero`: only the counter moves.
+    void skipAtZero(u32 ticks);
+
 private:
     /// An exponential rise is a linear one that slows down above this level.
     static constexpr s32 kSlowAbove = 0x6000;

@@ -71,6 +71,13 @@ void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 ga
     add([&](size_t frame) { return scaled[frame]; });
 }
 
+/// A silent voice adds nothing, but its volume goes on sweeping.
+void sweepSilentSide(size_t frames, SweptVolume& volume)
+{
+    for (size_t frame = 0; frame < frames && volume.sweeping; ++frame)
+        volume.tick();
+}
+
 void mixVoices(SpuState& state, size_t frames, Buses& buses)
 {
     const u16 control = state.written(kControl);
@@ -85,13 +92,17 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
     for (u32 index = 0; index < kSpuVoiceCount; ++index) {
         SpuVoice& voice = state.voices[index];
         const bool modulated = index > 0 && state.maskHas(kPitchModulationEnable, index);
-        voice.render(state.ram, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
-                     modulated ? samples.data() : nullptr, std::span(samples).first(frames));
+        const bool silent = voice.render(state.ram, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
+                                         modulated ? samples.data() : nullptr, std::span(samples).first(frames));
 
         const bool intoReverb = state.maskHas(kReverbEnable, index);
-        for (size_t side = 0; side < 2; ++side)
-            mixVoiceSide(samples, frames, voice.volume[side], state.voiceGains[index], buses.dry[side],
-                         intoReverb ? &buses.wet[side] : nullptr);
+        for (size_t side = 0; side < 2; ++side) {
+            if (silent)
+                sweepSilentSide(frames, voice.volume[side]);
+            else
+                mixVoiceSide(samples, frames, voice.volume[side], state.voiceGains[index], buses.dry[side],
+                             intoReverb ? &buses.wet[side] : nullptr);
+        }
     }
     if (!kUnmute.of(control))
         buses = {};

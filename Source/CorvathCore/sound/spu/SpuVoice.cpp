@@ -41,6 +41,7 @@ void SpuVoice::keyOn()
     blockFlags_ = {};
     samples_ = {};
     history_ = {};
+    decodedBlockKept_ = false;
     level_ = 0;
     enter(Phase::Attack);
 }
@@ -83,11 +84,13 @@ void SpuVoice::enter(Phase phase)
     }
 }
 
-void SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out)
+bool SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out)
 {
+    bool silentThroughout = true;
     for (size_t frame = 0; frame < out.size();) {
         if (!decoded_)
             decodeBlock(ram);
+        silentThroughout = silentThroughout && silent();
         frame = renderWithinBlock(noise, modulation, out, frame);
 
         if (phase_ == Phase::Attack && level_ >= target_)
@@ -97,11 +100,20 @@ void SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulati
         if (pitchCounter_ >= kBlockLength)
             finishBlock(noise != nullptr);
     }
+    return silentThroughout;
+}
+
+bool SpuVoice::silent() const
+{
+    return level_ == 0 && (phase_ == Phase::Sustain || phase_ == Phase::Release) && envelope_.holdsAtZero();
 }
 
 /// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame.
 size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
 {
+    if (silent())
+        return modulation ? renderSilentRun<true>(modulation, out, frame)
+                          : renderSilentRun<false>(modulation, out, frame);
     if (modulation) [[unlikely]]
         return noise ? renderRun<true, true>(noise, modulation, out, frame)
                      : renderRun<false, true>(noise, modulation, out, frame);
@@ -160,6 +172,32 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     return frame;
 }
 
+/// As `renderRun` would, where every sample is 0 and the envelope counts at level 0.
+template <bool Modulated>
+size_t SpuVoice::renderSilentRun(const s16* modulation, std::span<s16> out, size_t frame)
+{
+    const size_t first = frame;
+    u32 counter = pitchCounter_;
+    if constexpr (Modulated) {
+        do {
+            counter +=
+                std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
+            ++frame;
+        } while (frame < out.size() && counter < kBlockLength);
+    } else {
+        const u32 step = std::min<u32>(pitch_, kHighestStep);
+        size_t end = out.size();
+        if (step > 0)
+            end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
+        counter += step * static_cast<u32>(end - frame);
+        frame = end;
+    }
+    std::fill(out.begin() + static_cast<ptrdiff_t>(first), out.begin() + static_cast<ptrdiff_t>(frame), s16{0});
+    envelope_.skipAtZero(static_cast<u32>(frame - first));
+    pitchCounter_ = counter;
+    return frame;
+}
+
 inline s32 SpuVoice::interpolate(u32 counter) const
 {
     const size_t phase = (counter >> kPhaseShift) & (kPhases - 1);
@@ -173,7 +211,7 @@ inline s32 SpuVoice::interpolate(u32 counter) const
 void SpuVoice::decodeBlock(const SoundRam& ram)
 {
     // A block at the last address continues at the first.
-    std::array<u8, kAdpcmBlockSize> block;
+    Block block;
     for (u16 unit = 0; unit < kAdpcmBlockSize / kSoundRamUnit; ++unit) {
         const u16 address = currentAddress_ + unit;
         std::copy_n(&ram[address * kSoundRamUnit], kSoundRamUnit, &block[unit * kSoundRamUnit]);
@@ -183,8 +221,17 @@ void SpuVoice::decodeBlock(const SoundRam& ram)
     if (blockFlags_.has(AdpcmFlag::LoopStart))
         repeatAddress_ = currentAddress_;
     std::copy(samples_.end() - kCarriedSamples, samples_.end(), samples_.begin());
-    decodeAdpcmBlock(block, history_, std::span(samples_).subspan<kCarriedSamples>());
     decoded_ = true;
+    // The samples of the block kept are still in place: only key on clears them, and it forgets the block.
+    if (decodedBlockKept_ && block == decodedBlock_ && history_ == historyBefore_) {
+        history_ = historyAfter_;
+        return;
+    }
+    decodedBlock_ = block;
+    historyBefore_ = history_;
+    decodeAdpcmBlock(block, history_, std::span(samples_).subspan<kCarriedSamples>());
+    historyAfter_ = history_;
+    decodedBlockKept_ = true;
 }
 
 void SpuVoice::finishBlock(bool onNoise)

@@ -25,8 +25,9 @@ public:
     void keyOff();
 
     /// Fills `out` with a sample for each frame. `noise` replaces the voice's own samples and `modulation` bends its
-    /// pitch; each is null or has a value for every frame, and `modulation` may be `out` itself.
-    void render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out);
+    /// pitch; each is null or has a value for every frame, and `modulation` may be `out` itself. Gives whether the
+    /// voice was silent throughout, which leaves `out` all zeros.
+    bool render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out);
 
 private:
     enum class Phase : u8 { Attack, Decay, Sustain, Release };
@@ -34,9 +35,16 @@ private:
     /// Samples of the previous block that the interpolation still reaches.
     static constexpr size_t kCarriedSamples = 3;
 
+    using Block = std::array<u8, kAdpcmBlockSize>;
+
     size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
     template <bool Noisy, bool Modulated>
     size_t renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
+    template <bool Modulated>
+    size_t renderSilentRun(const s16* modulation, std::span<s16> out, size_t frame);
+    /// Whether the voice's level is 0 and stays there until it is keyed on or its level is written: its samples are
+    /// not heard, and only its place in sound RAM and its envelope's counter move.
+    bool silent() const;
     s32 interpolate(u32 counter) const;
     void decodeBlock(const SoundRam& ram);
     void finishBlock(bool onNoise);
@@ -56,6 +64,13 @@ private:
     Flags<AdpcmFlag> blockFlags_;
     std::array<s16, kCarriedSamples + kAdpcmBlockSamples> samples_{};
     AdpcmHistory history_;
+
+    /// The last block decoded and the history it started from and left. A voice that loops one block, as an unused
+    /// voice does, decodes it once.
+    Block decodedBlock_{};
+    AdpcmHistory historyBefore_;
+    AdpcmHistory historyAfter_;
+    bool decodedBlockKept_ = false;
 
     Phase phase_ = Phase::Release;
     Envelope envelope_;
