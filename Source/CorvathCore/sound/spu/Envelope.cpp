@@ -31,14 +31,13 @@ Envelope::Envelope(Shape shape, u32 rate, bool standing)
 void Envelope::skipAtZero(u32 ticks)
 {
     const s64 increment = low_.increment;
-    if (increment == 0)
-        return;
-    // The counter climbs to its period, starts again from 0, and climbs in the same steps each time.
-    const s64 toFirstReset = (kCounterPeriod - counter_ + increment - 1) / increment;
-    if (ticks < toFirstReset) {
-        counter_ += static_cast<s32>(ticks * increment);
+    const s64 climbed = counter_ + ticks * increment;
+    if (climbed < kCounterPeriod) {
+        counter_ = static_cast<s32>(climbed);
         return;
     }
+    // The counter climbs to its period, starts again from 0, and climbs in the same steps each time.
+    const s64 toFirstReset = (kCounterPeriod - counter_ + increment - 1) / increment;
     const s64 period = (kCounterPeriod + increment - 1) / increment;
     counter_ = static_cast<s32>((ticks - toFirstReset) % period * increment);
 }

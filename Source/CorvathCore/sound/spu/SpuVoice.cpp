@@ -86,11 +86,10 @@ void SpuVoice::enter(Phase phase)
 
 bool SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out)
 {
-    bool silentThroughout = true;
-    for (size_t frame = 0; frame < out.size();) {
+    size_t frame = 0;
+    while (frame < out.size() && !silent()) {
         if (!decoded_)
             decodeBlock(ram);
-        silentThroughout = silentThroughout && silent();
         frame = renderWithinBlock(noise, modulation, out, frame);
 
         if (phase_ == Phase::Attack && level_ >= target_)
@@ -100,7 +99,12 @@ bool SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulati
         if (pitchCounter_ >= kBlockLength)
             finishBlock(noise != nullptr);
     }
-    return silentThroughout;
+    // Registers do not change within a run, so a voice that falls silent stays silent to its end.
+    if (frame < out.size()) {
+        walkSilently(ram, noise != nullptr, modulation, frame, out.size());
+        std::fill(out.begin() + static_cast<ptrdiff_t>(frame), out.end(), s16{0});
+    }
+    return frame == 0;
 }
 
 bool SpuVoice::silent() const
@@ -108,12 +112,82 @@ bool SpuVoice::silent() const
     return level_ == 0 && (phase_ == Phase::Sustain || phase_ == Phase::Release) && envelope_.holdsAtZero();
 }
 
+/// As the frames from `frame` to `end` would go by with every sample 0 and the envelope counting at level 0.
+void SpuVoice::walkSilently(const SoundRam& ram, bool onNoise, const s16* modulation, size_t frame, size_t end)
+{
+    u32 ticks = 0;
+    while (frame < end) {
+        if (!decoded_)
+            decodeBlock(ram);
+        if (!modulation && loopsInPlace(ram))
+            return idle(static_cast<u32>(end - frame), ticks);
+        const size_t next = modulation ? walkModulated(modulation, frame, end) : walkFixed(frame, end);
+        ticks += static_cast<u32>(next - frame);
+        frame = next;
+        if (pitchCounter_ < kBlockLength)
+            continue;
+        // An end block that does not repeat starts the release afresh.
+        if (blockFlags_.has(AdpcmFlag::End) && !blockFlags_.has(AdpcmFlag::Repeat)) {
+            envelope_.skipAtZero(ticks);
+            ticks = 0;
+        }
+        finishBlock(onNoise);
+    }
+    envelope_.skipAtZero(ticks);
+}
+
+size_t SpuVoice::walkFixed(size_t frame, size_t end)
+{
+    const u32 step = std::min<u32>(pitch_, kHighestStep);
+    if (step > 0)
+        end = std::min<size_t>(end, frame + (kBlockLength - pitchCounter_ + step - 1) / step);
+    pitchCounter_ += step * static_cast<u32>(end - frame);
+    return end;
+}
+
+size_t SpuVoice::walkModulated(const s16* modulation, size_t frame, size_t end)
+{
+    do {
+        pitchCounter_ +=
+            std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
+        ++frame;
+    } while (frame < end && pitchCounter_ < kBlockLength);
+    return frame;
+}
+
+/// Whether the decoded block repeats itself and decodes to the same samples each time, as an unused voice's does:
+/// then every block to come is this one.
+bool SpuVoice::loopsInPlace(const SoundRam& ram) const
+{
+    return blockFlags_.has(AdpcmFlag::End) && blockFlags_.has(AdpcmFlag::Repeat) && repeatAddress_ == currentAddress_ &&
+           decodedBlockKept_ && history_ == historyBefore_ && historyAfter_ == historyBefore_ &&
+           readBlock(ram) == decodedBlock_;
+}
+
+/// `frames` of a voice that `loopsInPlace`, at once. Each block it finishes ends and comes round to itself, and each
+/// decoding of it carries the same samples forward.
+void SpuVoice::idle(u32 frames, u32 ticks)
+{
+    const u32 step = std::min<u32>(pitch_, kHighestStep);
+    const u64 reached = pitchCounter_ + u64{step} * frames;
+    envelope_.skipAtZero(ticks + frames);
+    if (reached < kBlockLength) {
+        pitchCounter_ = static_cast<u32>(reached);
+        return;
+    }
+    ended_ = true;
+    pitchCounter_ = static_cast<u32>(reached % kBlockLength);
+    // The block is decoded again, which carries its last samples forward, unless the last frame finished it; then
+    // the next decoding carries them.
+    if (pitchCounter_ >= step)
+        std::copy(samples_.end() - kCarriedSamples, samples_.end(), samples_.begin());
+    else
+        decoded_ = false;
+}
+
 /// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame.
 size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
 {
-    if (silent())
-        return modulation ? renderSilentRun<true>(modulation, out, frame)
-                          : renderSilentRun<false>(modulation, out, frame);
     if (modulation) [[unlikely]]
         return noise ? renderRun<true, true>(noise, modulation, out, frame)
                      : renderRun<false, true>(noise, modulation, out, frame);
@@ -172,32 +246,6 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     return frame;
 }
 
-/// As `renderRun` would, where every sample is 0 and the envelope counts at level 0.
-template <bool Modulated>
-size_t SpuVoice::renderSilentRun(const s16* modulation, std::span<s16> out, size_t frame)
-{
-    const size_t first = frame;
-    u32 counter = pitchCounter_;
-    if constexpr (Modulated) {
-        do {
-            counter +=
-                std::min<u32>(static_cast<u16>(wrap16(pitch_) * (modulation[frame] + 0x8000) >> 15), kHighestStep);
-            ++frame;
-        } while (frame < out.size() && counter < kBlockLength);
-    } else {
-        const u32 step = std::min<u32>(pitch_, kHighestStep);
-        size_t end = out.size();
-        if (step > 0)
-            end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
-        counter += step * static_cast<u32>(end - frame);
-        frame = end;
-    }
-    std::fill(out.begin() + static_cast<ptrdiff_t>(first), out.begin() + static_cast<ptrdiff_t>(frame), s16{0});
-    envelope_.skipAtZero(static_cast<u32>(frame - first));
-    pitchCounter_ = counter;
-    return frame;
-}
-
 inline s32 SpuVoice::interpolate(u32 counter) const
 {
     const size_t phase = (counter >> kPhaseShift) & (kPhases - 1);
@@ -208,14 +256,25 @@ inline s32 SpuVoice::interpolate(u32 counter) const
            (rising[0] * sample[3] >> 15);
 }
 
-void SpuVoice::decodeBlock(const SoundRam& ram)
+SpuVoice::Block SpuVoice::readBlock(const SoundRam& ram) const
 {
-    // A block at the last address continues at the first.
     Block block;
+    const size_t at = currentAddress_ * size_t{kSoundRamUnit};
+    if (at + kAdpcmBlockSize <= ram.size()) [[likely]] {
+        std::copy_n(&ram[at], kAdpcmBlockSize, block.begin());
+        return block;
+    }
+    // A block at the last address continues at the first.
     for (u16 unit = 0; unit < kAdpcmBlockSize / kSoundRamUnit; ++unit) {
         const u16 address = currentAddress_ + unit;
         std::copy_n(&ram[address * kSoundRamUnit], kSoundRamUnit, &block[unit * kSoundRamUnit]);
     }
+    return block;
+}
+
+void SpuVoice::decodeBlock(const SoundRam& ram)
+{
+    const Block block = readBlock(ram);
 
     blockFlags_ = Flags<AdpcmFlag>::fromBits(block[1]);
     if (blockFlags_.has(AdpcmFlag::LoopStart))

@@ -40,12 +40,16 @@ private:
     size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
     template <bool Noisy, bool Modulated>
     size_t renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
-    template <bool Modulated>
-    size_t renderSilentRun(const s16* modulation, std::span<s16> out, size_t frame);
+    void walkSilently(const SoundRam& ram, bool onNoise, const s16* modulation, size_t frame, size_t end);
+    size_t walkFixed(size_t frame, size_t end);
+    size_t walkModulated(const s16* modulation, size_t frame, size_t end);
+    bool loopsInPlace(const SoundRam& ram) const;
+    void idle(u32 frames, u32 ticks);
     /// Whether the voice's level is 0 and stays there until it is keyed on or its level is written: its samples are
     /// not heard, and only its place in sound RAM and its envelope's counter move.
     bool silent() const;
     s32 interpolate(u32 counter) const;
+    Block readBlock(const SoundRam& ram) const;
     void decodeBlock(const SoundRam& ram);
     void finishBlock(bool onNoise);
     void enter(Phase phase);
