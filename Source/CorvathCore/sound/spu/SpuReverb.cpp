@@ -66,14 +66,27 @@ inline s32 SpuReverb::filter(const Ring& ring, s16 newest) const
     return sum;
 }
 
-inline u32 SpuReverb::addressOf(s32 units, s32 bytes) const
+void SpuReverb::placeRegisters()
 {
     const s32 size = static_cast<s32>(kSoundRamSize - start_);
-    s32 offset = units * s32{kSoundRamUnit} + static_cast<s32>(current_ - start_) + bytes;
+    const auto place = [&](s32 units) { return (units * s32{kSoundRamUnit} % size + size) % size; };
+    for (u32 index = 0; index < places_.size(); ++index)
+        places_[index] = place(registers_[index]);
+    for (u32 side = 0; side < 2; ++side) {
+        using namespace spu;
+        allPassPlaces_[0][side] = place(registers_[kAllPass1Pair + side] - registers_[kAllPass1Offset]);
+        allPassPlaces_[1][side] = place(registers_[kAllPass2Pair + side] - registers_[kAllPass2Offset]);
+    }
+}
+
+inline u32 SpuReverb::addressOf(s32 place, s32 bytes) const
+{
+    const s32 size = static_cast<s32>(kSoundRamSize - start_);
+    s32 offset = place + static_cast<s32>(current_ - start_) + bytes;
     if (offset >= size)
         offset -= size;
-    if (offset < 0 || offset >= size) [[unlikely]]
-        offset = (offset % size + size) % size;
+    else if (offset < 0)
+        offset += size;
     return start_ + static_cast<u32>(offset);
 }
 
@@ -87,31 +100,28 @@ s16 SpuReverb::runNetwork(u32 side, s16 in, SoundRam& ram, bool writeEnable) con
     }
 
     // Four full-scale products do not fit 32 bits.
-    const auto comb = [&](u32 gain, u32 pair) {
-        return s64{volume(gain) * load(ram, addressOf(registers_[pair + side]))};
-    };
+    const auto comb = [&](u32 gain, u32 pair) { return s64{volume(gain) * load(ram, addressOfRegister(pair + side))}; };
     s16 out = saturate<s16>((comb(kComb1Volume, kComb1Pair) + comb(kComb2Volume, kComb2Pair) +
                              comb(kComb3Volume, kComb3Pair) + comb(kComb4Volume, kComb4Pair)) >>
                             15);
-    out = allPass(kAllPass1Pair + side, kAllPass1Offset, volume(kAllPass1Volume), out, ram, writeEnable);
-    return allPass(kAllPass2Pair + side, kAllPass2Offset, volume(kAllPass2Volume), out, ram, writeEnable);
+    out = allPass(kAllPass1Pair + side, allPassPlaces_[0][side], volume(kAllPass1Volume), out, ram, writeEnable);
+    return allPass(kAllPass2Pair + side, allPassPlaces_[1][side], volume(kAllPass2Volume), out, ram, writeEnable);
 }
 
 inline void SpuReverb::reflect(u32 target, u32 source, s32 in, SoundRam& ram) const
 {
-    const s32 previous = load(ram, addressOf(registers_[target], -2));
-    const s32 arriving =
-        saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, addressOf(registers_[source])) >> 15));
+    const s32 previous = load(ram, addressOfRegister(target, -2));
+    const s32 arriving = saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, addressOfRegister(source)) >> 15));
     const s32 change = saturate<s16>(arriving - previous) * volume(spu::kReflectionVolume) >> 15;
-    store(ram, addressOf(registers_[target]), saturate<s16>(previous + change));
+    store(ram, addressOfRegister(target), saturate<s16>(previous + change));
 }
 
-inline s16 SpuReverb::allPass(u32 target, u32 offset, s32 gain, s16 in, SoundRam& ram, bool writeEnable) const
+inline s16 SpuReverb::allPass(u32 target, s32 delayedPlace, s32 gain, s16 in, SoundRam& ram, bool writeEnable) const
 {
-    const s32 delayed = load(ram, addressOf(registers_[target] - registers_[offset]));
+    const s32 delayed = load(ram, addressOf(delayedPlace));
     const s16 fed = saturate<s16>(in - (delayed * gain >> 15));
     if (writeEnable)
-        store(ram, addressOf(registers_[target]), fed);
+        store(ram, addressOfRegister(target), fed);
     return saturate<s16>(delayed + (fed * gain >> 15));
 }
 
