@@ -1,8 +1,8 @@
 // The square's waltz as the field plays it: the sample disc's own bank and sequence, loaded and started through the
 // field's music service, rendered in the audio device's chunks. It is the case a running game pays for, with the
 // voices its tracks take, their envelopes and the reverb.
-#include "AllocationCount.h"
 #include "Game/SampleGame.h"
+#include "RenderTimed.h"
 #include "sound/FieldMusicService.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
@@ -27,17 +27,7 @@ void playSquareSong(benchmark::State& state)
         return;
     }
 
-    std::array<s16, 2 * 1024> buffer;
-    size_t allocated = 0;
-    for (auto _ : state) {
-        const size_t before = bench::allocations;
-        sound->core()->render(buffer);
-        allocated += bench::allocations - before;
-    }
-    const double seconds = double(state.iterations()) * (buffer.size() / 2) / kSoundSampleRate;
-    state.counters["times_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-    state.counters["budget"] = 100;
-    state.counters["allocations"] = double(allocated);
+    bench::renderTimed(state, *sound->core());
 }
 
 BENCHMARK(playSquareSong)->Unit(benchmark::kMicrosecond);

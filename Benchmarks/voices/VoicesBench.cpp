@@ -3,6 +3,7 @@
 #include "Allocations.h"
 #include "Formats/DriverTableMaker.h"
 #include "Formats/SoundWriters.h"
+#include "RenderTimed.h"
 #include "sound/SoundCore.h"
 
 #include <benchmark/benchmark.h>
@@ -42,17 +43,7 @@ void renderAllVoices(benchmark::State& state)
         driver->playSong(*driver->addSong(song), 127, 0);
     }
 
-    std::array<s16, 2 * 1024> buffer;
-    size_t allocated = 0;
-    for (auto _ : state) {
-        const size_t before = bench::allocations;
-        core.render(buffer);
-        allocated += bench::allocations - before;
-    }
-    const double seconds = double(state.iterations()) * (buffer.size() / 2) / kSoundSampleRate;
-    state.counters["times_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-    state.counters["budget"] = 100;
-    state.counters["allocations"] = double(allocated);
+    bench::renderTimed(state, core);
 }
 
 BENCHMARK(renderAllVoices)->Unit(benchmark::kMicrosecond);
