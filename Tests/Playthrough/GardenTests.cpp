@@ -7,6 +7,7 @@
 #include "Playthrough/Harness/PictureInk.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fielddraw/FieldFrameRecord.h"
 
 namespace corvath::test {
 namespace {
@@ -213,6 +214,54 @@ TEST_F(Garden, TheEveningSkyTheBrazierAndTheRunningWaterShow)
     EXPECT_GT(moved(0), 0);
     EXPECT_EQ(moved(0) % 3, 0);
     EXPECT_EQ(moved(1), (256 - moved(0) / 3 * 2) % 256);
+}
+
+/// Where the brazier's fire and the leader's figure come in the order the frame draws them.
+struct FireAndLeader {
+    std::vector<size_t> flames, leader;
+};
+
+FireAndLeader fireAndLeaderOf(Playthrough& game)
+{
+    const FieldFrameRecord& frame = *game.runner().fieldProgram()->currentFrameRecord();
+    const auto leaderKey = static_cast<s32>(fieldOf(game).party.leader) * FrameTransform::kKeysPerActor;
+    FireAndLeader drawn;
+    for (size_t place = 0; place < frame.drawOrder.size(); ++place) {
+        const DrawOrderEntry& entry = frame.drawOrder[place];
+        if (entry.kind == DrawKind::Particle)
+            drawn.flames.push_back(place);
+        if (entry.kind == DrawKind::PartQuad &&
+            frame.transforms.at(frame.partQuads.at(entry.index).transformIndex).key == leaderKey)
+            drawn.leader.push_back(place);
+    }
+    return drawn;
+}
+
+// The brazier and the basin stand on the lawn: the party walks round them, not into them, and the fire burns behind
+// whoever stands before it.
+TEST_F(Garden, ThePartyWalksRoundTheBrazierAndItsFireBurnsBehindThem)
+{
+    enterTheGarden();
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkTo(game, 52, 20, 6));
+    game.hold(platform::keys::Up, 1.5);
+    EXPECT_LT(leaderOf(game).z(), 80) << "the leader walks into the brazier";
+    EXPECT_EQ(leaderOf(game).y(), 0);
+    ASSERT_TRUE(walkTo(game, 52, 30, 6));
+    game.runFrames(2);
+    game.savePicture("garden-before-the-brazier");
+    const FireAndLeader drawn = fireAndLeaderOf(game);
+    ASSERT_FALSE(drawn.flames.empty());
+    ASSERT_FALSE(drawn.leader.empty());
+    EXPECT_LT(drawn.flames.back(), drawn.leader.front()) << "the fire is drawn over the leader before it";
+
+    // Round the gardener to the basin's east side.
+    ASSERT_TRUE(walkTo(game, 52, -30, 6));
+    ASSERT_TRUE(walkTo(game, 180, -30, 6));
+    ASSERT_TRUE(walkTo(game, 180, 80, 6));
+    game.hold(platform::keys::Left, 1.5);
+    EXPECT_GT(leaderOf(game).x(), 160) << "the leader walks into the basin";
+    EXPECT_EQ(leaderOf(game).y(), 0);
 }
 
 TEST_F(Garden, TheWipedGlassShowsAMovieWhoseLastPictureMeltsAway)

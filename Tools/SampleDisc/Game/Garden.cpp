@@ -26,23 +26,47 @@ enum Sprite : u32 { GardenerSprite, SpriteCount };
 
 constexpr FigureLook kGardenerLook{.hair = 0x502818, .coat = 0x5C7C30, .trim = 0xF0E0A0, .longHair = true};
 
-const FloorPlan kPlan{
+/// What stands on the lawn, from its ground plan up to its top.
+struct Block {
+    s16 west, south, east, north, top;
+};
+constexpr Block kBasin{80, 40, 160, 120, -16};
+constexpr Block kBrazier{40, 80, 64, 104, -24};
+
+/// The lawn as it is drawn: each of its tiles shows the grass at one size.
+const FloorPlan kLawn{
     .xs = {-200, -120, -40, 40, 120, 200}, .zs = {-160, -80, 0, 80, 160}, .cellAt = [](s16, s16, s16, s16) -> Cell {
         return {Cell::Shape::Flat, 0, Material::Grass};
     }};
 
+/// The lawn as it is walked: the basin's and the brazier's tops are ledges of their own, which nobody climbs, so the
+/// party walks round them rather than through them.
+const FloorPlan kPlan{.xs = {-200, -120, -40, 40, 64, 80, 120, 160, 200},
+                      .zs = {-160, -80, 0, 40, 80, 104, 120, 160},
+                      .cellAt = [](s16 x0, s16 z0, s16 x1, s16 z1) -> Cell {
+                          for (const Block& block : {kBasin, kBrazier})
+                              if (x0 >= block.west && x1 <= block.east && z0 >= block.south && z1 <= block.north)
+                                  return {Cell::Shape::Flat, block.top, Material::Grass};
+                          return {Cell::Shape::Flat, 0, Material::Grass};
+                      }};
+
+void addBlock(MeshBuilder& mesh, const Block& block, const Surface& sides, const Surface& top)
+{
+    mesh.box({block.west, block.top, block.south}, {block.east, 0, block.north}, sides, top);
+}
+
 MdlModel buildScenery()
 {
     MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Grass);
+    kLawn.draw(mesh, 80, Material::Grass);
     const Surface stone = surfaceOf(Material::Stone), shaded = surfaceOf(Material::Stone, 96);
     buildWalls(mesh, {-kWidth, -kDepth, kWidth, kDepth, kFenceHeight, kFenceHeight}, shaded, stone);
     // The gate in the south fence.
     mesh.quad({{{-24, -40, -kDepth - 1}, {24, -40, -kDepth - 1}, {-24, 0, -kDepth - 1}, {24, 0, -kDepth - 1}}},
               surfaceOf(Material::Door));
     // The basin, and the brazier beside it.
-    mesh.box({80, -16, 40}, {160, 0, 120}, shaded, surfaceOf(Material::Water));
-    mesh.box({40, -24, 80}, {64, 0, 104}, surfaceOf(Material::Brick, 96), surfaceOf(Material::Brick, 64));
+    addBlock(mesh, kBasin, shaded, surfaceOf(Material::Water));
+    addBlock(mesh, kBrazier, surfaceOf(Material::Brick, 96), surfaceOf(Material::Brick, 64));
     // The post with its glass, facing south.
     mesh.box({-124, -48, 96}, {-116, 0, 104}, surfaceOf(Material::Planks, 96), surfaceOf(Material::Planks));
     mesh.box({-148, -100, 96}, {-92, -96, 100}, surfaceOf(Material::Planks, 80), surfaceOf(Material::Planks));
@@ -77,7 +101,7 @@ counted:
 // over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot. A stream's
 // blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages. A movie
 // puts every fire of the field out, so the brazier lights itself again whenever the map's own variable says that it
-// is out.
+// is out. The brazier's actor stands on its top, where the fire burns.
 std::string scripts()
 {
     return scriptText(
@@ -158,30 +182,30 @@ leftAlone:
     SetVar var[404] #1
     ParticleBegin self #0 #0 #0
     ParticleEmitter #0 #14 #0 #32767
-    ParticlePosition #0 #-26 #0 #0 #-1000 #0
+    ParticlePosition #0 #-2 #0 #0 #-1000 #0
     ParticleMotion #6000 #0 #-40 #0 #7 #160
-    ParticleLife #2 #18 #8 #1 #0
+    ParticleLife #2 #18 #8 #1 #2
     ParticleSize #1600 #2000 #-60 #-80
     ParticleColor #240 #150 #40 #-4 #-7 #-2
     ParticleBlend #1 #0 #0
     ParticleEmitter #1 #10 #6 #32767
-    ParticlePosition #0 #-40 #0 #60 #-1000 #0
+    ParticlePosition #0 #-16 #0 #60 #-1000 #0
     ParticleMotion #3000 #0 #-8 #0 #10 #120
-    ParticleLife #4 #40 #1 #1 #0
+    ParticleLife #4 #40 #1 #1 #2
     ParticleSize #1400 #1400 #40 #40
     ParticleColor #110 #110 #110 #-2 #-2 #-2
     ParticleBlend #1 #3 #0
     ParticleEmitter #2 #8 #0 #32767
-    ParticlePosition #0 #-28 #0 #0 #-1000 #0
+    ParticlePosition #0 #-4 #0 #0 #-1000 #0
     ParticleMotion #9000 #0 #-60 #0 #12 #400
-    ParticleLife #5 #24 #14 #1 #0
+    ParticleLife #5 #24 #14 #1 #2
     ParticleSize #600 #600 #-16 #-16
     ParticleColor #255 #220 #120 #0 #-6 #-4
     ParticleBlend #1 #2 #0
     ParticleEmitter #3 #6 #0 #32767
-    ParticlePosition #0 #-4 #0 #0 #-1000 #0
+    ParticlePosition #0 #20 #0 #0 #-1000 #0
     ParticleMotion #500 #0 #0 #0 #22 #0
-    ParticleLife #6 #30 #1 #1 #0
+    ParticleLife #6 #30 #1 #1 #2
     ParticleSize #2400 #1400 #0 #0
     ParticleColor #60 #60 #60 #-2 #-2 #-2
     ParticleBlend #1 #1 #0
@@ -201,7 +225,9 @@ void addGarden(DiscBuilder& disc)
     // The glass is talked to where it hangs, so that a hero who stands against it faces it.
     placeActor(actors, Glass, doorAt({-120, 0, 96}));
     placeActor(actors, Gate, doorAt({0, 0, -156}));
-    placeActor(actors, Brazier, doorAt({52, 0, 92}));
+    placeActor(actors, Brazier,
+               doorAt({static_cast<s16>((kBrazier.west + kBrazier.east) / 2), kBrazier.top,
+                       static_cast<s16>((kBrazier.south + kBrazier.north) / 2)}));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())
