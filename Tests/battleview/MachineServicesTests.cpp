@@ -251,5 +251,18 @@ TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)
     EXPECT_THAT(room, ElementsAre(0, 0, 0));
 }
 
+TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
+{
+    const std::array<u16, 3> colours = {0x7FFF, 0x001F, 0x03E0};
+    machine.writeVramPixels({256, 480, 3, 1}, colours);
+    machine.captureStagePalette({256, 480, 3, 1});
+    EXPECT_EQ(machine.stagePalette.captured, 1);
+    machine.writeVramPixels({256, 480, 3, 1}, std::array<u16, 3>{});
+    machine.restoreStagePalette();
+    std::array<u16, 3> read{};
+    machine.readVramRect({256, 480, 3, 1}, read);
+    EXPECT_EQ(read, colours);
+}
+
 } // namespace
 } // namespace corvath

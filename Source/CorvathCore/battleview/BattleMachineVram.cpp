@@ -78,10 +78,10 @@ bool BattleMachine::writeVramPixels(const BattleVramRect& rect, std::span<const 
 
 void BattleMachine::captureStagePalette(const BattleVramRect& rect)
 {
-    stageTint.x = static_cast<s16>(rect.x);
-    stageTint.y = static_cast<s16>(rect.y);
-    stageTint.width = rect.width;
-    stageTint.height = rect.height;
+    stagePalette.x = static_cast<s16>(rect.x);
+    stagePalette.y = static_cast<s16>(rect.y);
+    stagePalette.width = rect.width;
+    stagePalette.height = rect.height;
     stagePalette.capturedPixels.resize(isEmpty(rect) ? 0 : size_t(rect.width) * size_t(rect.height));
     readVramRect(rect, stagePalette.capturedPixels);
     stagePalette.captured = 1;
@@ -89,8 +89,8 @@ void BattleMachine::captureStagePalette(const BattleVramRect& rect)
 
 void BattleMachine::restoreStagePalette()
 {
-    const BattleVramRect rect{static_cast<u16>(stageTint.x), static_cast<u16>(stageTint.y), stageTint.width,
-                              stageTint.height};
+    const BattleVramRect rect{static_cast<u16>(stagePalette.x), static_cast<u16>(stagePalette.y), stagePalette.width,
+                              stagePalette.height};
     writeVramPixels(rect, stagePalette.capturedPixels);
 }
 

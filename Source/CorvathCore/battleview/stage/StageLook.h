@@ -29,6 +29,7 @@ struct StageTintLayers {
 
 /// The stage texture rectangle's pixels, captured at a fade's start and written back at its end.
 struct StagePaletteCopy {
+    s16 x = 0, y = 0, width = 0, height = 0; ///< The rectangle captured.
     u8 captured = 0;
     u8 changed = 0;
     std::vector<u16> capturedPixels;
