@@ -7,6 +7,9 @@
 
 namespace corvath {
 
+class GameState;
+struct ProgramRequest;
+
 struct OutcomeRecord {
     u8 endCode;
     u8 chainedBattle; ///< The battle that follows, plus 1.
@@ -23,6 +26,10 @@ struct OutcomeRecord {
     u8 songFade; ///< The results' fanfare played.
 
     bool operator==(const OutcomeRecord&) const = default;
+
+    /// The chain, the movie, the counter, the request's byte and the song fade into the request, then the program
+    /// that follows: the Battle program's, which defines it.
+    void applyTo(ProgramRequest& request, GameState& game) const;
 };
 static_assert(sizeof(OutcomeRecord) == 16);
 static_assert(offsetof(OutcomeRecord, movieWord) == 8 && offsetof(OutcomeRecord, songFade) == 15);

@@ -1,0 +1,50 @@
+// The Battle program: it takes the battle to fight from the request, runs its session frame by frame through its
+// presentation, turns a stopped part into the sentence that stops the game, and hands the outcome back.
+#pragma once
+
+#include "battle/session/BattleLaunch.h"
+#include "battleprogram/BattlePresentation.h"
+#include "kernel/Program.h"
+#include "kernel/pad/PadSample.h"
+
+#include <memory>
+#include <string>
+
+namespace corvath {
+
+class BattleSession;
+class Kernel;
+
+class BattleProgram final : public Program {
+public:
+    /// Builds the battle that the request names; no program is left behind a failure.
+    static Result<std::unique_ptr<BattleProgram>> start(Kernel& kernel,
+                                                        const BattlePresentationMaker& makePresentation);
+    ~BattleProgram() override;
+
+    s32 vblanksPerFrame() const override;
+    Outcome runFrame(std::span<const PadSample> samples) override;
+    ProgramStatus status() const override { return status_; }
+
+    BattleSession& session() { return *session_; }
+    /// The sentence of the rules' error byte, or of the presentation's stop for error 28.
+    std::string faultSentence() const;
+
+private:
+    explicit BattleProgram(Kernel& kernel);
+    void stepSpeed(const PadSample& sample);
+
+    Kernel& kernel_;
+    BattlePresentation presentation_;
+    std::unique_ptr<BattleSession> session_;
+    PadSample lastSample_;
+    ProgramStatus status_ = ProgramStatus::KeepRunning;
+};
+
+/// The launch of the battle at `setup`, from the request and the settings as they stand.
+BattleLaunch makeBattleLaunch(const Kernel& kernel, const std::array<u8, 32>& setup);
+
+/// "the battle's rules stopped (their fault E)", or for E of 28 the presentation's sentence.
+std::string battleFaultSentence(u8 errorByte, const StageStopReport& report);
+
+} // namespace corvath

@@ -1,0 +1,213 @@
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "battle/results/OutcomeRecord.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/session/BattleSession.h"
+#include "battle/session/TurnSteps.h"
+#include "battle/support/RecordingStage.h"
+#include "battleprogram/BattleProgram.h"
+#include "kernel/state/GameState.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using test::BootedGame;
+
+/// The sample's first encounter: scene 1 on stage 0, a rat.
+BattleSetup firstEncounter()
+{
+    BattleSetup setup{};
+    setup[0] = 1;
+    for (u32 e = 0; e < 8; ++e)
+        setup[8 + e] = e == 0 ? 0 : kNoEnemy;
+    return setup;
+}
+
+/// The booted sample game, asked for a battle, with a stage that shows nothing.
+struct ProgramFixture {
+    ProgramFixture()
+    {
+        ProgramRequest& request = game.kernel->request;
+        request.battleSetups[3] = firstEncounter();
+        request.fieldHandOver.battleSetupIndex = 3;
+        request.noBattlePrepared = false;
+        request.battleByte = 2;
+        request.fieldFlag = true;
+        game.kernel->randomSeed = 11;
+    }
+
+    Result<std::unique_ptr<BattleProgram>> start()
+    {
+        return BattleProgram::start(*game.kernel, [this](Kernel&, const BattleData&) -> Result<BattlePresentation> {
+            BattlePresentation presentation;
+            auto stage = std::make_unique<testing::RecordingStage>();
+            this->stage = stage.get();
+            presentation.stage = std::move(stage);
+            presentation.stopReport = [this] { return report; };
+            return presentation;
+        });
+    }
+
+    /// One frame of the program holding `buttons`, standing in for the HUD that readies the member's panel and
+    /// for the show that blocks the input while an enemy's turn plays.
+    Outcome frame(BattleProgram& program, PadButtons buttons = {})
+    {
+        BattleKernel& k = program.session().kernel();
+        for (u8& readiness : k.input.hudReadiness)
+            if (readiness == 3)
+                readiness = 1;
+        if (k.turn.state == TurnStep::AwaitReaction)
+            k.prepareShowRoutine();
+        const std::vector<PadSample> samples(static_cast<size_t>(program.vblanksPerFrame()), {buttons});
+        return program.runFrame(samples);
+    }
+
+    /// Escapes on every turn of the party until the program hands over; the frames it took.
+    u32 fleeUntilTheEnd(BattleProgram& program, u32 frames = 4000)
+    {
+        for (u32 n = 0; n < frames; ++n) {
+            if (program.status() != ProgramStatus::KeepRunning)
+                return n;
+            BattleKernel& k = program.session().kernel();
+            const bool onTheRing = k.turn.state == TurnStep::CommandTasks && k.input.tasks[0].state == 4;
+            for (const PadButton press : {PadButton::Left, PadButton::Left, PadButton::Circle}) {
+                if (!onTheRing)
+                    break;
+                EXPECT_OK(frame(program, PadButtons{press}));
+                EXPECT_OK(frame(program));
+            }
+            if (!onTheRing) {
+                EXPECT_OK(frame(program));
+            }
+        }
+        return frames;
+    }
+
+    BootedGame game;
+    testing::RecordingStage* stage = nullptr;
+    StageStopReport report;
+};
+
+TEST(BattleProgram, ARequestWithoutABattleOrPastTheTableIsRefused)
+{
+    ProgramFixture f;
+    f.game.kernel->request.noBattlePrepared = true;
+    EXPECT_EQ(f.start().error(), "the Battle program's scene select, which the debug menu reaches, is not run");
+
+    ProgramFixture g;
+    g.game.kernel->request.fieldHandOver.battleSetupIndex = 16;
+    EXPECT_EQ(g.start().error(), "the battle's formation 16 is past the kernel's table");
+
+    ProgramFixture h;
+    h.game.kernel->request.chainedBattle = 17;
+    EXPECT_EQ(h.start().error(), "the battle's formation 16 is past the kernel's table") << "the chain's, less 1";
+    EXPECT_EQ(h.game.kernel->request.chainedBattle, 0) << "the chain is taken at once";
+}
+
+TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    EXPECT_FALSE(f.game.kernel->request.fieldFlag) << "cleared at the start";
+    EXPECT_EQ(program.vblanksPerFrame(), 2) << "the transition's frames";
+    EXPECT_LT(f.fleeUntilTheEnd(program), 4000u);
+    EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
+    ASSERT_NE(program.session().outcome(), nullptr);
+    EXPECT_EQ(program.session().outcome()->endCode, 64);
+    EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_TRUE(f.game.kernel->request.noBattlePrepared) << "no battle chained";
+    EXPECT_EQ(program.runFrame({}).error(), "the Battle program has ended");
+}
+
+TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    EXPECT_OK(f.frame(**started, PadButtons{PadButton::Select, PadButton::Start, PadButton::L1, PadButton::R1}));
+    EXPECT_EQ((*started)->status(), ProgramStatus::RestartConsole);
+}
+
+TEST(BattleProgram, AStoppedPartIsTheFramesSentence)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    f.stage->stopped = true;
+    f.report.code = 9;
+    f.report.message = "a playback begins while one plays";
+    EXPECT_EQ(f.frame(**started).error(), "the battle's show stopped (its fault 9: a playback begins while one plays)");
+}
+
+TEST(BattleProgram, TheFaultSentences)
+{
+    struct Case {
+        u8 error;
+        StageStopReport report;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {24, {}, "the battle's rules stopped (their fault 24)"},
+        {28, {1, 0, "", "", ""}, "the battle's show stopped at a sprite"},
+        {28, {1, 0, "sprite 4's frame 9", "", ""}, "the battle's show stopped at a sprite 4's frame 9"},
+        {28, {6, 0, "", "", ""}, "the battle's 3D objects stopped: no reason kept"},
+        {28, {13, 0, "", "", ""}, "the battle's event plays music of its own, which no script of the game does"},
+        {28, {0, 3, "", "", ""}, "the battle's HUD stopped (its fault 3)"},
+        {28, {8, 0, "", "", ""}, "the battle's show stopped (its fault 8)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(battleFaultSentence(c.error, c.report), c.sentence);
+}
+
+TEST(OutcomeRecord, TheOutcomeOrdersTheRequestAndNamesTheNextProgram)
+{
+    ProgramRequest request;
+    GameState game;
+    OutcomeRecord outcome{};
+    outcome.endCode = 1;
+    outcome.chainFlag = 1;
+    outcome.chainedBattle = 4;
+    outcome.chainedTransition = 3;
+    outcome.counterReset = 1;
+    outcome.requestFlag = 1;
+    outcome.requestValue = 1;
+    outcome.songFade = 1;
+    request.fieldCounter = 9;
+    outcome.applyTo(request, game);
+    EXPECT_EQ(request.chainedBattle, 4);
+    EXPECT_EQ(request.battleByte, 3);
+    EXPECT_EQ(request.fieldCounter, 0u);
+    EXPECT_TRUE(request.fieldFlag);
+    EXPECT_TRUE(request.battleOneShot);
+    EXPECT_EQ(request.nextProgram, ProgramId::Battle) << "the chained battle";
+    EXPECT_FALSE(request.noBattlePrepared);
+
+    ProgramRequest movie;
+    OutcomeRecord withMovie{};
+    withMovie.endCode = 33;
+    withMovie.movieFlag = 1;
+    withMovie.movieBytes = {0x81, 12, 1};
+    withMovie.movieWord = 300;
+    withMovie.applyTo(movie, game);
+    EXPECT_EQ(movie.nextProgram, ProgramId::Movie);
+    EXPECT_EQ(movie.movieKind, 0x81);
+    EXPECT_EQ(movie.movieNumber, 12);
+    EXPECT_EQ(movie.afterMovie, ProgramId::Field);
+    EXPECT_EQ(movie.movieFlag, 1);
+    EXPECT_EQ(movie.movieExtra, 300);
+    EXPECT_TRUE(movie.noBattlePrepared);
+
+    ProgramRequest lost;
+    OutcomeRecord defeat{};
+    defeat.endCode = 129;
+    defeat.applyTo(lost, game);
+    EXPECT_EQ(lost.nextProgram, ProgramId::Field);
+    EXPECT_EQ(game.placeMap(), 490);
+}
+
+} // namespace
+} // namespace corvath
