@@ -89,7 +89,7 @@ Outcome FieldRunner::saveSnapshot(FieldBattleSnapshot& snapshot) const
     return saveForBattle(state, snapshot);
 }
 
-FieldReturnRecord FieldRunner::makeReturnRecord() const
+FieldReturnRecord FieldRunner::returnRecord() const
 {
     return {.groupWeights = state.encounter.groupWeights,
             .battleSetupIndex = state.encounter.drawnGroup,

@@ -56,14 +56,14 @@ Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel
     const FieldState& field = runner.state;
     SaveState state{kernel.gameState, kernel.request, kernel.randomSeed, kernel.playTime};
     ScriptVariables scratch = field.variables;
-    storePlaceForSave(field, *field.findActor(field.party.leader), scratch, state.game);
+    storePlaceInCopy(field, *field.findActor(field.party.leader), scratch, state.game);
 
     auto snapshot = std::make_shared<FieldBattleSnapshot>();
     CORVATH_CHECK(runner.saveSnapshot(*snapshot));
     dropLastSteps(field, *snapshot);
     ProgramRequest& request = state.request;
     request.sharedRecord.reset();
-    request.fieldHandOver = runner.makeReturnRecord();
+    request.fieldHandOver = runner.returnRecord();
     request.fieldHandOver.battleSnapshot = std::move(snapshot);
     request.battleParameters = runner.lights.lightRecord;
     request.nextProgram = ProgramId::Field;
