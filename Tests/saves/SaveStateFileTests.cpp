@@ -395,6 +395,8 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
          [&](auto&, auto& s) { block(s).noTalkChecks = 0x10; }},
         {"the entry mode", [](auto& state, auto&) { state.game.entryMode = EntryMode::SaveLoaded; },
          [](auto& state, auto&) { state.game.entryMode = EntryMode{3}; }},
+        {"the Menu's cursor", [](auto& state, auto&) { state.game.headerKind = 6; },
+         [](auto& state, auto&) { state.game.headerKind = 7; }},
         {"the expansion mode", [](auto& state, auto&) { state.game.expansionMode = ExpansionMode::Expansion; },
          [](auto& state, auto&) { state.game.expansionMode = ExpansionMode{3}; }},
         {"the start kind", [](auto& state, auto&) { state.game.startKind = StartKind::NewGamePlusExtended; },

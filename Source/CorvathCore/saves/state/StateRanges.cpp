@@ -13,8 +13,12 @@ bool isStartKind(StartKind kind)
 
 Outcome checkGameState(const GameState& game)
 {
+    // The main Menu keeps its cursor only when it stands on one of its first seven commands.
+    constexpr u8 kLastRememberedCursor = 6;
     if (game.entryMode > EntryMode::SaveLoaded)
         return failure("its entry mode is ", static_cast<u32>(game.entryMode));
+    if (game.headerKind > kLastRememberedCursor)
+        return failure("its Menu's cursor is ", u32{game.headerKind});
     if (game.expansionMode > ExpansionMode::Expansion)
         return failure("its expansion mode is ", static_cast<u32>(game.expansionMode));
     if (!isStartKind(game.startKind))
