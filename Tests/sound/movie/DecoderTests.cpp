@@ -3,6 +3,7 @@
 #include "Support/SampleDiscs.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Sha1.h"
 #include "sound/movie/CoefficientCodes.h"
 #include "sound/movie/Mdec.h"
 #include "sound/movie/MovieBitstream.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace corvath::test {
 namespace {
@@ -123,6 +125,43 @@ TEST(MovieDecoding, EveryCodeAndTheEscapeMeanWhatTheyDoToFfmpeg)
         track.addSector(sector);
     expectFfmpegsLuminance(track.take(), {*decode(frame)}, 1);
     EXPECT_GT(forEachMutation(frame.bytes, [](const Bytes& bytes) { return decode({1, 128, 128, bytes}).ok(); }), 0);
+}
+
+std::string digestOf(const MdecPicture& picture)
+{
+    Sha1 digest;
+    for (const std::vector<s16>* plane : {&picture.luma, &picture.cb, &picture.cr})
+        digest.update({reinterpret_cast<const u8*>(plane->data()), plane->size() * sizeof(s16)});
+    return sha1Hex(digest.finish());
+}
+
+// The digests were recorded from the decoder as it stood before its transform was rewritten for speed, so they stand
+// outside that rewrite: every sample of the opening, and of blocks full of large levels at every scale, which clamp
+// before and after the transform.
+TEST(MovieDecoding, PicturesKeepTheirSamples)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const MovieExtent extent = disc.index.movieExtent(16).value();
+    MovieSectorReader reader{&disc.image, extent.firstSector, extent.firstSector + extent.sectorCount};
+    std::vector<s16> sound;
+    Sha1 opening;
+    while (const auto frame = *pumpMovieSectors(reader, sound))
+        opening.update(asBytes(digestOf(*decode(*frame))));
+    EXPECT_EQ(sha1Hex(opening.finish()), "b61ddb21525d16fb3c38f7f4defe33a0e4c5c031");
+
+    std::mt19937 random(5);
+    std::vector<u16> codes;
+    for (size_t block = 0; block < 20 * 6; ++block) {
+        codes.push_back(makeMdecCode(block % 64, static_cast<s32>(random() % 1024) - 512));
+        for (u32 index = 0; index < 63;) {
+            const u32 run = random() % 4 == 0 ? random() % 8 : 0;
+            index += run + 1;
+            codes.push_back(makeMdecCode(run, static_cast<s32>(random() % 1024) - 512));
+        }
+        if (random() % 2)
+            codes.push_back(kMdecEndCode);
+    }
+    EXPECT_EQ(digestOf(*decodeMdec(codes, 64, 80, defaultMdecTables())), "5c64c9c1d1f1a1f5ed3935b2b875d2de7b9d09fb");
 }
 
 TEST(MovieDecoding, ColoursReachVram)
