@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvath {
 
 namespace {
 
 constexpr size_t kSide = kMdecBlockSide;
+
+/// Two doubles, which the processor multiplies and adds in one step.
+using DoublePair = double __attribute__((vector_size(16)));
 
 /// MPEG-1's intra matrix, but for the first entry.
 constexpr MdecTables::Quantisers kDefaultQuantisers{2,  16, 16, 19, 16, 19, 22, 22, 22, 22, 22, 22, 26, 24, 26, 27,
@@ -31,10 +38,15 @@ constexpr MdecTables kDefaultTables{kDefaultQuantisers, kDefaultQuantisers, {
 /// Takes blocks from the codes one after the other. Most of a block's coefficients are zeros, so each one that is
 /// there goes through the transform's first product as it is read, and the second product skips the empty rows.
 class BlockDecoder {
+    using Row = std::array<DoublePair, kSide / 2>;
+
 public:
-    BlockDecoder(std::span<const u16> codes, const MdecTables& tables)
-        : next_(codes.begin()), end_(codes.end()), transform_(tables.transform)
+    BlockDecoder(std::span<const u16> codes, const MdecTables& tables) : next_(codes.begin()), end_(codes.end())
     {
+        std::ranges::copy(tables.transform, cosines_.begin());
+        for (size_t row = 0; row < kSide; ++row)
+            for (size_t x = 0; x < kSide / 2; ++x)
+                cosinePairs_[row][x] = DoublePair{cosines_[row * kSide + 2 * x], cosines_[row * kSide + 2 * x + 1]};
     }
 
     /// False when the codes run out.
@@ -42,8 +54,7 @@ public:
     {
         if (!readCoefficients(quantisers))
             return false;
-        for (size_t y = 0; y < kSide; ++y)
-            writeRow(y, corner + y * stride);
+        writeRows(corner, stride);
         return true;
     }
 
@@ -58,7 +69,8 @@ private:
         const u16 first = *next_++;
         const s32 scale = mdecRun(first);
         largestScale_ = std::max(largestScale_, scale);
-        rows_ = {};
+        for (u32 left = usedRows_; left != 0; left &= left - 1)
+            rows_[std::countr_zero(left)] = {};
         usedRows_ = 0;
         add(0, mdecLevel(first) * (scale == 0 ? 2 : quantisers[0]));
 
@@ -75,35 +87,73 @@ private:
         return true;
     }
 
+    /// The first product in doubles too: its sums are whole numbers below 2^28.
     void add(size_t place, s32 value)
     {
-        const s16 coefficient = wrap16(std::clamp(value, -1024, 1023));
-        const s16* cosines = &transform_[place % kSide * kSide];
-        for (size_t x = 0; x < kSide; ++x)
-            rows_[place / kSide][x] += coefficient * cosines[x];
+        const double coefficient = std::clamp(value, -1024, 1023);
+        Row& row = rows_[place / kSide];
+        const Row& cosines = cosinePairs_[place % kSide];
+#pragma GCC unroll 4
+        for (size_t x = 0; x < kSide / 2; ++x)
+            row[x] += coefficient * cosines[x];
         usedRows_ |= 1u << place / kSide;
     }
 
-    void writeRow(size_t y, s16* out) const
+    /// The second product, in doubles, which hold its sums exactly: each is a whole number below 2^47. The sums
+    /// start high enough to stay positive, so that dropping the fraction rounds down.
+    void writeRows(s16* corner, size_t stride) const
     {
-        std::array<s64, kSide> sums;
-        sums.fill(1 << 27);
-        for (u32 left = usedRows_; left != 0; left &= left - 1) {
+        constexpr double kRaised = 0x1p20;
+        constexpr double kStart = kRaised * 0x1p28 + 0x1p27;
+        std::array<const Row*, kSide> rows;
+        std::array<const double*, kSide> cosines;
+        size_t count = 0;
+        for (u32 left = usedRows_; left != 0; left &= left - 1, ++count) {
             const size_t row = std::countr_zero(left);
-            const s64 cosine = transform_[row * kSide + y];
-#pragma GCC unroll 8
-            for (size_t x = 0; x < kSide; ++x)
-                sums[x] += cosine * rows_[row][x];
+            rows[count] = &rows_[row];
+            cosines[count] = &cosines_[row * kSide];
         }
-#pragma GCC unroll 8
+        // Two rows of the output at a time share the loads of the products.
+        for (size_t y = 0; y < kSide; y += 2) {
+            Row upper;
+            Row lower;
+            upper.fill(DoublePair{kStart, kStart});
+            lower.fill(DoublePair{kStart, kStart});
+            for (size_t n = 0; n < count; ++n) {
+                const double upperCosine = cosines[n][y];
+                const double lowerCosine = cosines[n][y + 1];
+#pragma GCC unroll 4
+                for (size_t x = 0; x < kSide / 2; ++x) {
+                    upper[x] += upperCosine * (*rows[n])[x];
+                    lower[x] += lowerCosine * (*rows[n])[x];
+                }
+            }
+            writeRow(upper, corner + y * stride);
+            writeRow(lower, corner + (y + 1) * stride);
+        }
+    }
+
+    /// Takes the sums to 16 bits: less the start, less the fraction, and clamped.
+    static void writeRow(const Row& sums, s16* out)
+    {
+#if defined(__SSE2__)
+        const auto whole = [&](size_t pair) {
+            const __m128i low = _mm_cvttpd_epi32(sums[pair] * 0x1p-28);
+            const __m128i high = _mm_cvttpd_epi32(sums[pair + 1] * 0x1p-28);
+            return _mm_sub_epi32(_mm_unpacklo_epi64(low, high), _mm_set1_epi32(1 << 20));
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(whole(0), whole(2)));
+#else
         for (size_t x = 0; x < kSide; ++x)
-            out[x] = saturate<s16>(sums[x] >> 28);
+            out[x] = saturate<s16>(static_cast<s32>(sums[x / 2][x % 2] * 0x1p-28) - (1 << 20));
+#endif
     }
 
     std::span<const u16>::iterator next_;
     std::span<const u16>::iterator end_;
-    std::array<s16, kMdecBlockSize> transform_;
-    std::array<std::array<s32, kSide>, kSide> rows_{};
+    std::array<double, kMdecBlockSize> cosines_;
+    std::array<Row, kSide> cosinePairs_;
+    std::array<Row, kSide> rows_{};
     u32 usedRows_ = 0;
     s32 largestScale_ = 0;
 };
