@@ -47,7 +47,7 @@ constexpr CodeTables kCodeTables = [] {
     return tables;
 }();
 
-/// Past the end it gives zeros.
+/// Past the end it gives zeros. The next bit is the window's highest, and at least 16 are held after a look.
 class WordBits {
 public:
     explicit WordBits(ByteSpan bytes) : bytes_(bytes) {}
@@ -55,16 +55,18 @@ public:
     /// At most 16 bits.
     u32 peek(u32 count)
     {
-        if (held_ < 16) {
-            window_ = window_ << 16 | loadAt<u16>(bytes_, offset_);
-            offset_ += sizeof(u16);
-            held_ += 16;
-        }
-        return bitField(window_, held_ - count, count);
+        if (held_ < 16)
+            refill();
+        return static_cast<u32>(window_ >> (64 - count));
     }
 
     /// No more than were last peeked at.
-    void drop(u32 count) { held_ -= count; }
+    void drop(u32 count)
+    {
+        window_ <<= count;
+        held_ -= count;
+        used_ += count;
+    }
 
     u32 read(u32 count)
     {
@@ -73,13 +75,34 @@ public:
         return bits;
     }
 
-    bool overran() const { return 8 * offset_ - held_ > 8 * bytes_.size(); }
+    bool overran() const { return used_ > 8 * bytes_.size(); }
 
 private:
+    static constexpr size_t kRefillWords = 3;
+
+    /// Three more words behind those held.
+    void refill()
+    {
+        u64 words = 0;
+        for (size_t word = 0; word < kRefillWords; ++word)
+            words = words << 16 | wordAt(offset_ + 2 * word);
+        window_ |= words << (16 - held_);
+        held_ += 16 * kRefillWords;
+        offset_ += 2 * kRefillWords;
+    }
+
+    u16 wordAt(size_t offset) const
+    {
+        if (offset + 2 > bytes_.size())
+            return 0;
+        return static_cast<u16>(bytes_[offset] | bytes_[offset + 1] << 8);
+    }
+
     ByteSpan bytes_;
     size_t offset_ = 0;
-    u32 window_ = 0;
+    u64 window_ = 0;
     u32 held_ = 0;
+    u64 used_ = 0;
 };
 
 /// Up to and with the block's end. False at bits that are no code.
