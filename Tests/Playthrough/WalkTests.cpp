@@ -22,6 +22,8 @@
 #include "saves/state/SaveState.h"
 #include "text/window/MessageLog.h"
 
+#include <cmath>
+
 namespace corvath::test {
 namespace {
 
@@ -352,6 +354,55 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
     EXPECT_GT(loudness(game.audio.take()), kSongLoudness) << "the song after the load";
     EXPECT_EQ(lanternsLit(), 1) << "the lantern after the load";
     game.savePicture("walk-loaded");
+}
+
+// Whoever walks up to the parked guardian stops against it, from whichever side he comes, and there it takes him
+// aboard; behind it, where it stands between him and the camera, as well as before it.
+TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
+{
+    struct Side {
+        const char* name;
+        int east, north;
+    };
+    constexpr Side kSides[] = {{"north", 0, 1},  {"north-east", 1, 1},   {"east", 1, 0},  {"south-east", 1, -1},
+                               {"south", 0, -1}, {"south-west", -1, -1}, {"west", -1, 0}, {"north-west", -1, 1}};
+    constexpr double kStartAway = 160;
+    Playthrough game({.window = false});
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    game.tap(Left);
+    game.runSeconds(1.5);
+    const auto windowOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
+    const sample::GuardianParking parked = sample::kGuardianParking;
+    for (const Side& side : kSides) {
+        SCOPED_TRACE(side.name);
+        const double along = kStartAway / std::hypot(side.east, side.north);
+        ASSERT_TRUE(walkTo(game, parked.x + static_cast<s32>(side.east * along),
+                           parked.z + static_cast<s32>(side.north * along), 12));
+        std::vector<platform::Key> toward;
+        if (side.east != 0)
+            toward.push_back(side.east > 0 ? Left : Right);
+        if (side.north != 0)
+            toward.push_back(side.north > 0 ? Down : Up);
+        for (const platform::Key key : toward)
+            game.press(key);
+        game.runSeconds(1.5);
+        for (const platform::Key key : toward)
+            game.release(key);
+        const s32 east = leaderOf(game).x() - parked.x, north = leaderOf(game).z() - parked.z;
+        EXPECT_GT(east * side.east + north * side.north, 0) << "the leader walks through the guardian";
+        EXPECT_LT(std::hypot(east, north), 64) << "the leader stops short of the guardian";
+
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        ASSERT_TRUE(windowOpen()) << "the guardian does not take Wren aboard";
+        ASSERT_TRUE(readToTheEnd(game));
+        game.runSeconds(0.5);
+        EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1);
+        game.tap(kClimb);
+        game.runSeconds(0.5);
+        ASSERT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+    }
 }
 
 // A loaded state has none of the effects that were alight when it was saved, and keeps Wren aboard only in the game

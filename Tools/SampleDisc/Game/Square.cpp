@@ -22,6 +22,13 @@ constexpr s16 kRise = -32;    ///< The grassy rise in the west.
 constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are ledges.
 constexpr s16 kDoorDepth = 8;
 constexpr s16 kGreenTile = 128;
+/// How near the leader must stand for the guardian to take him aboard, from its middle to his.
+constexpr int kBoardingReach = 128;
+/// The parked guardian's body and a figure's, whose radii keep them apart: whoever walks up to it stops within its
+/// reach, from whichever side he comes.
+constexpr int kGuardianBodyRadius = 40;
+constexpr int kFigureRadius = 16;
+static_assert(kGuardianBodyRadius + kFigureRadius < kBoardingReach);
 
 enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, SpriteCount };
 
@@ -120,11 +127,14 @@ closed:
     SetGearModel #0
     ParkedGear #0
 ; The party's own sprite stood for the guardian: it takes its own, which its rider shows while aboard. Taking a
-; sprite makes an actor one to bump into, and the guardian's rider climbs out where it stands: it keeps a new actor's
-; collisions, without contacts.
+; sprite makes an actor one to bump into, but the guardian's rider climbs out where it stands, inside its body: it
+; keeps a new actor's collisions, without contacts, until its watch finds nobody aboard and the leader clear of it.
+; Then it stops whoever walks into it, within its reach on every side.
     SetSprite #)",
                                         GuardianSprite, R"( #0
     SetCollisionFlags #0x0D
+    SetCollisionSize 0 0 0 )",
+                                        kGuardianBodyRadius / 2, R"(
     SetNoFloorAlign #0
     SetFacingCode 0
     End
@@ -136,6 +146,7 @@ closed:
     Call lightLantern
 guardianWatch:
     ClearButtonLatch
+    Call standFirm
     Wait #1
     IfButtonLatched 0x10 guardianWatch
     IfFlag )",
@@ -151,7 +162,8 @@ guardianLetGo:
     IfButtonHeld 0x10 guardianWatch
     Jump guardianLetGo
 guardianBoard:
-    IfActorWithinDistance party0 #128 guardianWatch
+    IfActorWithinDistance party0 #)",
+                                        kBoardingReach, R"( guardianWatch
     GearModelAnim #0 #3
     Message msg3 0
     WaitMessageClosed
@@ -159,7 +171,20 @@ guardianBoard:
                                         flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
     Jump guardianLetGo
+standFirm:
+    IfFlag )",
+                                        flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
+    Return
+standFirmEmpty:
+    IfActorWithinDistance party0 #)",
+                                        kGuardianBodyRadius + kFigureRadius, R"( standFirmClear
+    Return
+standFirmClear:
+    SetCollisionFlags #0x0C
+    Return
+; Wren steps into it where he stands, which lies within its body: it lets him through until he is clear of it again.
 seatRider:
+    SetCollisionFlags #0x0D
     GetActorPosition self var[410] var[412] var[414]
     GetActorPosition party0 var[408] var[40A] var[40C]
     SetPosition var[408] var[40A]
