@@ -110,5 +110,33 @@ TEST(FieldMessageWindows, TheArrowAfterTheLongestLineStandsInsideTheFrame)
     }
 }
 
+// Only a window that its script places itself closes at once for a speaker off the screen: every other takes the
+// flag that keeps it open.
+TEST(FieldMessageWindows, OnlyAScriptPlacedWindowClosesAtOnceForASpeakerOffTheScreen)
+{
+    constexpr u32 kSpeaker = 2, kFarAway = 3;
+    const struct {
+        const char* flags;
+        bool closedAtOnce;
+    } cases[]{{"0", false}, {"0x10", false}, {"0x30", true}, {"0x31", false}};
+    for (const auto& [flags, closedAtOnce] : cases) {
+        TestMap map;
+        map.script = std::string("actor 2 script 0:\n    SetModel #0\n    End\n"
+                                 "actor 2 script 1:\n    SetWindowLayout 20 30 10 2\n    MessageAtActor actor3 msg0 ") +
+                     flags + "\n    Hang\nactor 3 script 0:\n    SetModel #0\n    End\n";
+        map.places[kSpeaker] = {0, 0, 0};
+        map.places[kFarAway] = {static_cast<s16>(kTestFloorReach - 100), 0, static_cast<s16>(kTestFloorReach - 100)};
+        RunningField field(map);
+        ASSERT_OK(field.enter());
+        const FieldMessageWindow& window = windowsOf(field).windows[0];
+        for (int frame = 0; frame < 60 && window.messageCount == 0; ++frame)
+            ASSERT_OK(field.step());
+        ASSERT_EQ(window.messageCount, 1) << flags;
+        ASSERT_TRUE(field.state().actors[kFarAway].flags.has(ActorFlag::OffScreen)) << flags;
+        ASSERT_OK(field.step());
+        EXPECT_EQ(window.open, !closedAtOnce) << flags;
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -273,8 +273,10 @@ private:
         window.speaker = wrap16(speaker_);
         window.input = options_.has(WindowOption::TakesInput);
         ++window.messageCount;
-        window.closeRequested =
-            state_.actors[speaker_].flags.has(ActorFlag::OffScreen) && !options_.has(WindowOption::StaysOffScreen);
+        // A window that chooses its half of the screen always carries the option that keeps it open, so only one that
+        // the script places itself closes at once while its speaker is off the screen.
+        const bool stays = options_.has(WindowOption::StaysOffScreen) || !isPlacedByScript();
+        window.closeRequested = state_.actors[speaker_].flags.has(ActorFlag::OffScreen) && !stays;
     }
 
     FieldState& state_;
