@@ -163,7 +163,7 @@ bool isSceneryObjectOffScreen(const SceneryObject& object, const Matrix& transfo
 void MapScenery::projectFrame(const FieldView& view, FieldCulling culling, SceneryFrame& frame) const
 {
     GteContext context = makeFieldGteContext(view.geometry);
-    loadFog(context, drawState.fog);
+    loadSceneryFog(context, drawState.fog);
 
     size_t vertexCount = 0;
     for (const SceneryObject& object : objects)
