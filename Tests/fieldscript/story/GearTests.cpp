@@ -2,6 +2,7 @@
 #include "disc/files/GameDirectories.h"
 #include "field/actors/ActorMovement.h"
 #include "field/actors/ActorSprites.h"
+#include "field/actors/AttachedModels.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
 #include "field/gears/PartyGears.h"
@@ -247,6 +248,39 @@ TEST(FieldGears, StopWithoutADiscOrAModuleForTheirSlots)
                 testing::StartsWith("the field's gears: the field counts gears and holds no module"));
     EXPECT_EQ(replayGearAnimations(state).error(),
               "the field's gears: the gears' last animations are played again with no gears loaded");
+}
+
+// A model on a gear joint stands where the joint puts it; a joint without a place leaves it at its own, still held.
+TEST(FieldGears, CarryAModelOnAJointOfTheirSlots)
+{
+    Scene scene(gearDisc(""));
+    ASSERT_OK(scene.begin());
+    FieldState& state = scene.state();
+    constexpr u32 kRider = Scene::kPlayer;
+    ActorSlot& slot = state.actorSlots[kRider];
+    const auto placeOn = [&](u16 jointLink) {
+        slot.status.clear(SlotFlag::Sprite);
+        slot.base = kIdentityMatrix;
+        state.actors[kRider].jointLink = jointLink;
+        return placeAttachedModels(state);
+    };
+    const std::optional<Matrix> joint = state.gearJointTransform(0, 1);
+    ASSERT_TRUE(joint);
+    ASSERT_NE(*joint, kIdentityMatrix);
+    ASSERT_OK(placeOn(0x0001));
+    EXPECT_TRUE(slot.attached);
+    EXPECT_EQ(slot.attachment, *joint);
+    EXPECT_EQ(slot.current, *joint);
+
+    ASSERT_OK(placeOn(0x0FFF));
+    EXPECT_TRUE(slot.attached);
+    EXPECT_EQ(slot.attachment, kIdentityMatrix);
+    EXPECT_EQ(slot.current, kIdentityMatrix);
+
+    EXPECT_EQ(placeOn(0xA000).error(), "field actor 2: a model rides the joint of a gear slot the module does not "
+                                       "have, or on a map whose load loaded no gears");
+    state.gearModels.gearModule.reset();
+    EXPECT_THAT(placeOn(0x0001).error(), EndsWith("on a map whose load loaded no gears"));
 }
 
 TEST(FieldGears, ColourThePointLightsByTheirActorsDistance)

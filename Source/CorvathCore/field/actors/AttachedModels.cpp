@@ -2,6 +2,7 @@
 
 #include "field/actors/ActorFaultText.h"
 #include "field/state/FieldState.h"
+#include "gears/module/GearModule.h"
 #include "graphics/model/MdlModel.h"
 
 namespace corvath {
@@ -23,9 +24,26 @@ void attachTo(ActorSlot& slot, const Matrix& carrier)
     slot.current = composeMatrix(slot.attachment, slot.base);
 }
 
-/// Drift moves the base, so it shows a tick later.
-Outcome attachOrDrift(FieldState& state, ActorSlot& slot, const FieldActor* actor)
+/// A joint without a place holds the model at its own. A fault of the gears' module is given as the module words it.
+Outcome attachToJoint(const FieldState& state, ActorSlot& slot, size_t actor, u16 jointLink)
 {
+    constexpr u32 kJointBits = 12;
+    const GearModule* const module = state.gearModels.gearModule.get();
+    const u32 gearSlot = jointLink >> kJointBits;
+    if (!module || gearSlot >= GearModule::kSlotCount)
+        return failure(actorFaultText(actor, "a model rides the joint of a gear slot the module does not have, or "
+                                             "on a map whose load loaded no gears"));
+    const std::optional<Matrix> joint =
+        state.gearJointTransform(gearSlot, static_cast<s32>(jointLink & ((1u << kJointBits) - 1)));
+    CORVATH_CHECK(module->outcome());
+    attachTo(slot, joint.value_or(Matrix{kIdentityMatrix.m, {}}));
+    return {};
+}
+
+/// Drift moves the base, so it shows a tick later.
+Outcome attachOrDrift(FieldState& state, ActorSlot& slot, size_t index)
+{
+    const FieldActor* actor = state.findActor(index);
     const DriftMode mode = state.look.driftMode();
     const LongVector drift = toLongVector(state.look.sceneryScroll);
     if (!actor) {
@@ -37,12 +55,11 @@ Outcome attachOrDrift(FieldState& state, ActorSlot& slot, const FieldActor* acto
         return {};
 
     if (actor->jointLink != kNoJointLink)
-        return failure("a model rides the joint of a gear slot the module does not have, or on a map whose load "
-                       "loaded no gears");
+        return attachToJoint(state, slot, index, actor->jointLink);
     if (actor->attachedTo != kNoActor) {
         const ActorSlot* carrier = state.findSlot(actor->attachedTo);
         if (!carrier)
-            return failure("a model is attached to an actor the map does not have");
+            return failure(actorFaultText(index, "a model is attached to an actor the map does not have"));
         attachTo(slot, carrier->current);
     } else if (mode == DriftMode::SceneryAndFreeActors) {
         slot.position() += drift;
@@ -103,10 +120,8 @@ Outcome placeAttachedModels(FieldState& state)
         slot.attached = false;
         if (slot.isSprite())
             continue;
-        const FieldActor* actor = state.findActor(i);
-        if (const Outcome placed = attachOrDrift(state, slot, actor); placed.failed())
-            return failure(actorFaultText(i, placed.error()));
-        handOverVertices(state, slot, actor);
+        CORVATH_CHECK(attachOrDrift(state, slot, i));
+        handOverVertices(state, slot, state.findActor(i));
     }
     return {};
 }
