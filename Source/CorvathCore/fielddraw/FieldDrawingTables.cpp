@@ -151,6 +151,8 @@ Result<VramImage> readFirstImageOfList(ByteSpan list)
     VramImage image{.rect = in.read<VramRect>()};
     if (in.overran() || kind != kListedImageKind)
         return failure("an image list does not start with an image");
+    // A negative side covers nothing, so there are no pixels even where both sides are negative and their product
+    // would count some: they would have no place in VRAM.
     image.pixels = in.array<u16>(image.rect.area());
     if (in.overran())
         return failure("an image list's pixels are cut short");
