@@ -17,7 +17,8 @@ constexpr ActorFlags kShadowlessFlags{ActorFlag::OffScreen, ActorFlag::NoShadow,
 /// The floors that take no shadow.
 constexpr FloorWord kShadowlessFloor{FloorFlag::NoGearShadow, FloorFlag::Ladder};
 
-/// A soft disc among the system images, subtracted from the floor.
+/// A soft disc among the system images, subtracted from the floor. Its texels are the 16 by 16 square from row 224,
+/// as square as the quad.
 const SpritePartQuad kShadowQuad{
     .transform = {},
     .corners = {{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}},
