@@ -1,8 +1,10 @@
+#include "Game/BattleScenes.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "battle/results/OutcomeRecord.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/CommandInput.h"
 #include "battle/session/TurnSteps.h"
 #include "battle/support/RecordingStage.h"
 #include "battleprogram/BattleProgram.h"
@@ -64,6 +66,42 @@ struct ProgramFixture {
         return program.runFrame(samples);
     }
 
+    /// What the player does on the ring: a press of each button in turn, a frame each.
+    void onTheRing(BattleProgram& program, std::initializer_list<PadButton> presses)
+    {
+        for (const PadButton press : presses) {
+            EXPECT_OK(frame(program, PadButtons{press}));
+            EXPECT_OK(frame(program));
+        }
+    }
+
+    /// Fights until the program hands over: the ring's command by `ringPresses`, then square after square until
+    /// the turn's points run out; the frames it took.
+    u32 fightUntilTheEnd(BattleProgram& program, std::initializer_list<PadButton> ringPresses, u32 frames = 20000)
+    {
+        for (u32 n = 0; n < frames; ++n) {
+            if (program.status() != ProgramStatus::KeepRunning)
+                return n;
+            BattleKernel& k = program.session().kernel();
+            // The show plays the member's attack, which blocks the input until the turn is over.
+            if (k.input.comboFinished && !k.input.inputBlocked)
+                k.prepareShowRoutine();
+            const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
+            const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
+            // The attack's input opens from the ring by itself.
+            const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
+            if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
+                onTheRing(program, ringPresses);
+            else if (commanding && top->kind == static_cast<u8>(TaskKind::ComboInput) && top->state == 1)
+                onTheRing(program, {PadButton::Square});
+            else if (program.session().state() == SessionState::Results && n % 8 == 0)
+                onTheRing(program, {PadButton::Circle}); // Past the counting and each announcement.
+            else
+                EXPECT_OK(frame(program));
+        }
+        return frames;
+    }
+
     /// Escapes on every turn of the party until the program hands over; the frames it took.
     u32 fleeUntilTheEnd(BattleProgram& program, u32 frames = 4000)
     {
@@ -121,6 +159,40 @@ TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
     EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
     EXPECT_TRUE(f.game.kernel->request.noBattlePrepared) << "no battle chained";
     EXPECT_EQ(program.runFrame({}).error(), "the Battle program has ended");
+}
+
+TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
+{
+    struct Case {
+        const char* name;
+        BattleSetup setup;
+        std::initializer_list<PadButton> ringPresses;
+        u8 endCode;
+        ProgramId next;
+    };
+    const Case cases[] = {
+        {"the field rats", sample::fieldRatsBattle(), {PadButton::Circle}, 1, ProgramId::Field},
+        {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Field},
+        {"the warden", sample::wardenBattle(), {PadButton::Left, PadButton::Circle}, 129, ProgramId::Field},
+    };
+    for (const Case& c : cases) {
+        ProgramFixture f;
+        f.game.kernel->request.battleSetups[3] = c.setup;
+        Result<std::unique_ptr<BattleProgram>> started = f.start();
+        ASSERT_OK(started) << c.name;
+        BattleProgram& program = **started;
+        const u32 money = f.game.kernel->gameState.money();
+        EXPECT_LT(f.fightUntilTheEnd(program, c.ringPresses), 20000u) << c.name;
+        EXPECT_FALSE(program.session().kernel().failed()) << c.name << ": " << program.faultSentence();
+        ASSERT_NE(program.session().outcome(), nullptr) << c.name;
+        EXPECT_EQ(program.session().outcome()->endCode, c.endCode) << c.name;
+        EXPECT_EQ(f.game.kernel->request.nextProgram, c.next) << c.name;
+        if (c.endCode == 1) {
+            EXPECT_GT(f.game.kernel->gameState.money(), money) << c.name << " pays";
+        } else {
+            EXPECT_EQ(f.game.kernel->gameState.placeMap(), 490) << "a lost battle goes to the field's map 490";
+        }
+    }
 }
 
 TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)

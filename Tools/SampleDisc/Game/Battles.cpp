@@ -1,9 +1,11 @@
 // What the battles share: the Battle program's command tables, the attack, item and weapon records, the growth
-// table, the battle events' files, and the first encounter: two field rats and a mole that fight on foot.
+// table, the battle events' files, and the scenes: two field rats and a mole that fight on foot, a bandit met in the
+// story, and the warden whom nobody beats.
 #include "Formats/BattleWriters.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
+#include "Game/BattleScenes.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/ItemRecord.h"
 #include "battle/session/Combatant.h"
@@ -60,8 +62,10 @@ void addCommandTables(DiscBuilder& disc)
     program.place("the turn delays", kTurnDelays, delays, Overlap::Declared);
     program.place("the next attacks", kNextAttacks, std::array<u8, 24>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     program.place("the gear attacks", kGearAttacks, std::array<u8, 15>{1, 2, 3, 4, 5});
+    // Each command word has a flag of its own, so that a member's flags lock the commands they name and no other.
     std::array<u16, 16> masks{};
-    masks.fill(0x00FF);
+    for (u32 j = 0; j < masks.size(); ++j)
+        masks[j] = static_cast<u16>(1u << j);
     program.place("the command masks", kCommandMasks, masks);
     std::array<u32, 11> voiceSets{};
     for (u32 c = 0; c < voiceSets.size(); ++c)
@@ -146,7 +150,8 @@ void addBattleEventFiles(DiscBuilder& disc)
     disc.addFile(32, 4, Bytes(16, 0));
 }
 
-Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility)
+/// An enemy on foot, with the experience and money that beating it gives.
+Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12, u16 money = 8)
 {
     GameCombatant enemy{};
     enemy.character.stats = {hp, hp, 20, 20};
@@ -154,6 +159,8 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility)
     enemy.character.defence = defence;
     enemy.character.agility = agility;
     enemy.character.level = 2;
+    std::memcpy(enemy.battle.data() + 4, &experience, 4); // Layout 332.
+    std::memcpy(enemy.battle.data() + 14, &money, 2);     // Layout 342.
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
 }
 
@@ -167,11 +174,26 @@ Bytes moleScript()
     return writeEnemyScript({tendWeakestEnemy(2, 3)});
 }
 
+/// Scene N is file 2N + 2 of the scenes' directory.
+void addScene(DiscBuilder& disc, u8 scene, const std::vector<SceneEnemy>& enemies)
+{
+    disc.addFile(13, 2 * scene + 2, writeBattleSceneFile(enemies, {}));
+}
+
+void addScenes(DiscBuilder& disc)
+{
+    addScene(disc, kFieldRatsScene,
+             {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}});
+    // The story battle: a lone bandit, whose battle has its events.
+    addScene(disc, kBanditScene, {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, 2)})}});
+    // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
+    addScene(disc, kWardenScene,
+             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, 2)})}});
+}
+
 void addFirstEncounter(DiscBuilder& disc)
 {
-    disc.addFile(13, 4,
-                 writeBattleSceneFile(
-                     {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}}, {}));
+    addScenes(disc);
     disc.addCount(15, 5, 2);
     Bytes layout(836, 0);
     for (size_t p = 0; p < 8; ++p)
@@ -179,7 +201,13 @@ void addFirstEncounter(DiscBuilder& disc)
             const u32 word = static_cast<u32>(p << 16 | w);
             std::memcpy(layout.data() + 32 * p + 4 * w, &word, 4);
         }
+    // Every position reaches every other (the pair's first byte 0) in one step, straight to it.
     std::fill(layout.begin() + 320, layout.begin() + 832, u8{255});
+    for (size_t a = 0; a < 8; ++a)
+        for (size_t b = 0; b < 8; ++b) {
+            layout[320 + 64 * a + 8 * b] = 0;
+            layout[320 + 64 * a + 8 * b + 1] = static_cast<u8>(b);
+        }
     disc.addFile(15, 7, writeStageLayoutFile(layout));
 }
 

@@ -21,14 +21,15 @@ struct Member {
     std::string_view name;
     u16 hp, ep;
     u8 attack, defence, agility, ether;
-    u8 weapon; ///< In the weapons' name table.
+    u8 weapon;       ///< In the weapons' name table.
+    u8 attackPoints; ///< A battle turn's points for the attack buttons.
 };
 
 /// Characters 0 to 2.
 constexpr std::array<Member, kPartySize> kParty{{
-    {"Wren", 60, 12, 11, 9, 10, 8, 1},
-    {"Tobin", 84, 6, 14, 12, 7, 4, 2},
-    {"Isa", 46, 20, 7, 7, 13, 14, 3},
+    {"Wren", 60, 12, 11, 9, 10, 8, 1, 4},
+    {"Tobin", 84, 6, 14, 12, 7, 4, 2, 3},
+    {"Isa", 46, 20, 7, 7, 13, 14, 3, 5},
 }};
 
 /// The file spells a name in indices of the glyph map.
@@ -55,6 +56,7 @@ void addMember(GameState& game, u32 id, const Member& member)
     record.hit = 90;
     record.evade = 10;
     record.weaponIndex = member.weapon;
+    game.sideRecord(id).attackPointsPerTurn = member.attackPoints;
     game.setJoinedCharacters(game.joinedCharacters() | 1 << id);
 }
 

@@ -1,0 +1,44 @@
+// The sample game's battles: their scenes, and the setups that ask for them, for the maps and the tests.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+
+namespace sample {
+
+using namespace corvath;
+
+inline constexpr u8 kFieldRatsScene = 1;
+inline constexpr u8 kBanditScene = 2;
+inline constexpr u8 kWardenScene = 3;
+inline constexpr u8 kFirstStage = 0;
+inline constexpr u8 kEventBattle = 0x20;
+inline constexpr u8 kBanditEvent = 0;
+
+/// A battle's 32 bytes: its scene on the first stage, with the scene's enemy kinds in the first slots.
+inline std::array<u8, 32> sampleBattleSetup(u8 scene, std::array<u8, 8> kinds, u8 flags = 0, u8 event = 0)
+{
+    std::array<u8, 32> setup{scene, flags, kFirstStage, event};
+    for (u32 e = 0; e < kinds.size(); ++e)
+        setup[8 + e] = kinds[e];
+    return setup;
+}
+
+inline constexpr u8 kNone = 127;
+/// Two rats and the mole.
+inline std::array<u8, 32> fieldRatsBattle()
+{
+    return sampleBattleSetup(kFieldRatsScene, {0, 0, 1, kNone, kNone, kNone, kNone, kNone});
+}
+inline std::array<u8, 32> banditBattle()
+{
+    return sampleBattleSetup(kBanditScene, {0, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, kEventBattle,
+                             kBanditEvent);
+}
+inline std::array<u8, 32> wardenBattle()
+{
+    return sampleBattleSetup(kWardenScene, {0, kNone, kNone, kNone, kNone, kNone, kNone, kNone});
+}
+
+} // namespace sample
