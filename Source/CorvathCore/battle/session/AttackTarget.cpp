@@ -68,7 +68,7 @@ TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task)
         task.state = 1;
         return TaskStep::Wait;
     }
-    if (kernel.links.stage && kernel.links.stage->isShowRunning())
+    if (kernel.isStageBusy())
         return TaskStep::Wait;
     input.menuSounds = 1;
     input.firstHit = 0;

@@ -102,11 +102,6 @@ constexpr u8 kGunner = 4;
 constexpr u8 kComboOpening = 253;
 constexpr u32 kFirstVidizRecord = 22;
 
-bool stageBusy(const BattleKernel& kernel)
-{
-    return kernel.links.stage && kernel.links.stage->isShowRunning();
-}
-
 /// The member walks up to his target, and the record that opens his attack is placed.
 void startAutoAttack(BattleKernel& kernel, u8 slot)
 {
@@ -198,7 +193,7 @@ TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task)
                 return TaskStep::Pushed;
             continue;
         case 3:
-            if (stageBusy(kernel))
+            if (kernel.isStageBusy())
                 return TaskStep::Wait;
             queueHit(kernel, slot, static_cast<u8>(input.autoActionChoice + 1), false);
             if (!kernel.failed())
@@ -206,7 +201,7 @@ TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task)
             task.state = 5;
             continue;
         case 4:
-            if (kernel.failed() || stageBusy(kernel))
+            if (kernel.failed() || kernel.isStageBusy())
                 return TaskStep::Wait;
             finishGearCall(kernel, slot);
             input.actionDone = 1;

@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Random.h"
+#include "battle/session/BattleStage.h"
 #include "kernel/state/GameState.h"
 #include "text/window/MessageWindow.h"
 
@@ -108,6 +109,11 @@ void BattleKernel::clearPendingPerformance(u8 slot)
 {
     if (slot < kScriptContextCount)
         script.performancePending[slot] = 0;
+}
+
+bool BattleKernel::isStageBusy() const
+{
+    return links.stage && links.stage->isShowRunning();
 }
 
 } // namespace corvath

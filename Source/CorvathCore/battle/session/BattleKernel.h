@@ -151,6 +151,8 @@ public:
     void clearPendingPerformance(u8 context);
 
     bool inGear(u32 combatant) const { return places[combatant].inGear != 0; }
+    /// The stage still plays what the rules asked of it.
+    bool isStageBusy() const;
 
     BattleKernelLinks links;
     BattleSetupFields setup{};

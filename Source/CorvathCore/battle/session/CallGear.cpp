@@ -90,7 +90,7 @@ TaskStep runCallGear(BattleKernel& kernel, CommandTask& task)
         task.state = 1;
         return TaskStep::Wait;
     }
-    if (kernel.links.stage && kernel.links.stage->isShowRunning())
+    if (kernel.isStageBusy())
         return TaskStep::Wait;
     finishGearCall(kernel, slot);
     return TaskStep::Finished;

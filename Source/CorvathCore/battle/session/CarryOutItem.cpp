@@ -85,7 +85,7 @@ TaskStep runCarryOutItem(BattleKernel& kernel, CommandTask& task)
         return TaskStep::Wait;
     }
     if (task.state == 1) {
-        if (kernel.links.stage && kernel.links.stage->isShowRunning())
+        if (kernel.isStageBusy())
             return TaskStep::Wait;
         useChosenItem(kernel, slot);
         task.state = 2;

@@ -52,7 +52,7 @@ TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task)
         return TaskStep::Wait;
     }
     if (task.state == 1) {
-        if (kernel.links.stage && kernel.links.stage->isShowRunning())
+        if (kernel.isStageBusy())
             return TaskStep::Wait;
         if (kernel.queueCount >= kActionQueueSize) {
             kernel.fail(RulesFault::ActionQueueFull);

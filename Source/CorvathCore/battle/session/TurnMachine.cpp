@@ -330,7 +330,7 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
     case Step::AwaitScripts: pop(kernel); return false;
     case Step::OneFrame: turn.state = Step::OneFramePop; return true;
     case Step::AwaitShow:
-        if (kernel.links.stage && kernel.links.stage->isShowRunning())
+        if (kernel.isStageBusy())
             return true;
         pop(kernel);
         return false;
