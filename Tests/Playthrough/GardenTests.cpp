@@ -372,5 +372,33 @@ TEST_F(Garden, TheGateOpensEachOfTheSevenWaysInTurn)
     }
 }
 
+// A loaded state is a cut. Loading takes long enough that the frame which loads it also runs the loaded field's first
+// frames before it draws: the square, which comes in from a picture that its way in holds, does not show the garden
+// that was on the screen before the load.
+TEST_F(Garden, AQuickLoadDoesNotComeInFromThePictureBeforeIt)
+{
+    const platform::Key saveKey{"F5"}, loadKey{"F9"};
+    game.tap(saveKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+    enterTheGarden();
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(1);
+    const int gardenSky = countIn(game.picture(), isBluish);
+    ASSERT_GT(gardenSky, 10000);
+
+    game.press(loadKey);
+    game.clock.sleep(0.1);
+    game.runFrames(1);
+    game.release(loadKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+    ASSERT_EQ(field().map.mapNumber12, sample::kSquareMap);
+    ASSERT_TRUE(game.runner().fieldProgram()->currentFrameRecord()->fade.held) << "the square comes in another way";
+    int mostSky = 0;
+    for (int frame = 0; frame < 10; ++frame, game.runFrames(1))
+        mostSky = std::max(mostSky, countIn(game.picture(), isBluish));
+    EXPECT_LT(mostSky, gardenSky / 20) << "the garden from before the load shows through the square";
+    game.savePicture("garden-loaded-square");
+}
+
 } // namespace
 } // namespace corvath::test
