@@ -148,6 +148,7 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
         if (sound)
             sound->setSongVolume(kChainedSongVolume, kChainedSongTicks);
     }
+    // The active Disc 2 expansion, whose battle event texts the session would lay over the event's, is not run yet.
     // The stage's settings (culling, the field's light block, the trails, lighting and tint word, the sprite
     // frames fix) are the presentation's stage's, which is not run yet.
     CORVATH_TRY(disc, kernel.currentDisc());
@@ -163,7 +164,7 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
                                 data.growthTable,
                                 &data.eventArchive,
                                 &kernel.arctangentTable,
-                                false};
+                                kernel.gameState.expansionMode == ExpansionMode::Expansion};
     CORVATH_TRY(session, createBattle(launch, context));
     program->session_ = std::move(session);
     if (sound)
