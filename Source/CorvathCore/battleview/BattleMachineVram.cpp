@@ -2,6 +2,8 @@
 // nothing once the image has grown.
 #include "battleview/BattleMachine.h"
 
+#include "battleview/effects/VramRectangles.h"
+
 #include <algorithm>
 
 namespace corvath {
@@ -32,9 +34,10 @@ void BattleMachine::copyVramRect(const BattleVramRect& source, s32 x, s32 y)
     vram.writeCopiedImage(scratchImage_, from);
 }
 
-bool BattleMachine::placeImageList(const Bytes&, u32)
+bool BattleMachine::placeImageList(const Bytes& block, u32 offset)
 {
-    // The image list's placement joins here with the VRAM rectangles; until then nothing is placed.
+    if (writeImageList(vram, block, offset))
+        return true;
     latchStopCode(StopCode::ImageListUnplaced);
     return false;
 }

@@ -3,9 +3,13 @@
 // objects' sequences move the same record through the model camera.
 #pragma once
 
+#include "battleview/camera/SlotSnapshot.h"
 #include "kernel/geometry/Matrix.h"
 
 namespace corvath {
+
+struct ArctangentTable;
+struct GteContext;
 
 /// Told when the camera's mode changes.
 class BattleCameraListener {
@@ -14,16 +18,28 @@ public:
     virtual void cameraModeChanged(s32 mode) = 0;
 };
 
+namespace CameraMode {
+constexpr s32 Still = 0;
+constexpr s32 Framing = 1;
+constexpr s32 Guided = 2;
+constexpr s32 Frozen = 4;
+} // namespace CameraMode
+
 class BattleCamera {
 public:
+    /// The move mode in which the current points ease toward the goals; any other leaves them.
+    static constexpr s32 kEasing = 1;
+    static constexpr s32 kHeld = 5;
+
     ShortVector eye{};
     ShortVector target{};
     ShortVector goalEye{};
     ShortVector goalTarget{};
-    s32 mode = 0; ///< 0 still, 1 framing slots, 2 following the guides, 4 frozen.
-    s32 moveMode = 1;
+    s32 mode = CameraMode::Still;
+    s32 moveMode = kEasing;
     s32 ease = 512; ///< 4.12.
     s32 shotSlots = -1;
+    s32 returnMode = CameraMode::Framing; ///< What the camera goes back to when its last guide dies.
     s16 pitch = 0;
     bool ignoreTops = false;
     bool held = false; ///< Shots and mode changes that honour the hold are ignored; the model camera starts none.
@@ -36,6 +52,23 @@ public:
     BattleCameraListener* listener = nullptr;
 
     void reset();
+    void setMode(s32 newMode);
+    /// A shot of the slots in `mask`, unless held; answers the framing distance's low 16 bits.
+    u16 aim(s32 mask, const SlotSnapshot& slots, const GteContext& geometry);
+    /// Frames the slots in `mask` by setting the goals, held or not.
+    void aimAt(s32 mask, const SlotSnapshot& slots, const GteContext& geometry);
+    void freeze();
+    void resume();
+    /// Once a frame, and once for each extra pass: goals follow the mode, the current points ease toward them.
+    void step(const SlotSnapshot& slots, const GteContext& geometry, const ArctangentTable& arctangents);
+    /// The frame's view from the current points, moved by the shake's offsets.
+    void updateView(const ShortVector& shake);
+
+private:
+    void tell(s32 newMode);
 };
+
+/// Rows along the sideways, up and forward directions; the translation takes `eye` to the origin.
+Matrix lookAtMatrix(const ShortVector& eye, const ShortVector& target, const LongVector& up);
 
 } // namespace corvath
