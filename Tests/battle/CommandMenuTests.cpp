@@ -301,11 +301,11 @@ struct GearAttackFixture : MenuFixture {
 
 TEST(GearAttack, TheTurnsLevelsBoundThePressAndFuelPaysForIt)
 {
-    GearAttackFixture f(1);
+    GearAttackFixture f(0);
     ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::GearAttack));
     f.stage.stageEffects.clear();
     f.press(MenuInput::Triangle);
-    EXPECT_THAT(f.stage.stageEffects, Contains(MenuSound::Locked)) << "level 1 past a count of 1";
+    EXPECT_THAT(f.stage.stageEffects, Contains(MenuSound::Locked)) << "level 1 past a turn's level of 0";
     EXPECT_EQ(f.kernel.input.gearHits, 0);
 
     f.press(MenuInput::None);
@@ -320,7 +320,7 @@ TEST(GearAttack, TheTurnsLevelsBoundThePressAndFuelPaysForIt)
 
 TEST(GearAttack, ALearnedContinuationMakesTheSecondLevelItsDaravuvad)
 {
-    GearAttackFixture f(3);
+    GearAttackFixture f(2);
     f.game.sideRecord(CommandFixture::kCharacter).learned(Learned::GearAttacks) = 0x8000 >> 4;
     f.press(MenuInput::Square);
     EXPECT_EQ(f.kernel.input.comboFinished, 0) << "entry 4 goes on from level 0";

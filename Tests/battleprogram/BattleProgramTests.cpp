@@ -76,7 +76,7 @@ struct ProgramFixture {
     }
 
     /// Fights until the program hands over: the ring's command by `ringPresses`, then square after square until
-    /// the turn's points run out; the frames it took.
+    /// the turn's points run out (in a gear, the first level); the frames it took.
     u32 fightUntilTheEnd(BattleProgram& program, std::initializer_list<PadButton> ringPresses, u32 frames = 20000)
     {
         for (u32 n = 0; n < frames; ++n) {
@@ -92,9 +92,12 @@ struct ProgramFixture {
             const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
             if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
                 onTheRing(program, ringPresses);
-            else if (commanding && top->kind == static_cast<u8>(TaskKind::ComboInput) && top->state == 1)
+            else if (commanding &&
+                     (top->kind == static_cast<u8>(TaskKind::ComboInput) ||
+                      top->kind == static_cast<u8>(TaskKind::GearAttack)) &&
+                     top->state == 1) {
                 onTheRing(program, {PadButton::Square});
-            else if (program.session().state() == SessionState::Results && n % 8 == 0)
+            } else if (program.session().state() == SessionState::Results && n % 8 == 0)
                 onTheRing(program, {PadButton::Circle}); // Past the counting and each announcement.
             else
                 EXPECT_OK(frame(program));
@@ -169,15 +172,18 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
         std::initializer_list<PadButton> ringPresses;
         u8 endCode;
         ProgramId next;
+        bool wrenRides = false;
     };
     const Case cases[] = {
         {"the field rats", sample::fieldRatsBattle(), {PadButton::Circle}, 1, ProgramId::Field},
         {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Field},
         {"the warden", sample::wardenBattle(), {PadButton::Left, PadButton::Circle}, 129, ProgramId::Field},
+        {"the iron hound", sample::ironHoundBattle(), {PadButton::Circle}, 1, ProgramId::Field, true},
     };
     for (const Case& c : cases) {
         ProgramFixture f;
         f.game.kernel->request.battleSetups[3] = c.setup;
+        f.game.kernel->gameState.setPartySlotInGear(0, c.wrenRides);
         Result<std::unique_ptr<BattleProgram>> started = f.start();
         ASSERT_OK(started) << c.name;
         BattleProgram& program = **started;

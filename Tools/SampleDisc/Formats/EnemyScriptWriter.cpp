@@ -18,6 +18,7 @@ struct Encoding {
 constexpr Encoding kEncodings[] = {
     {Does::SetRequestByte, 0x01},   {Does::RequestTarget, 0x52}, {Does::PickPartyMember, 0x40},
     {Does::PickWeakestEnemy, 0x48}, {Does::Always, 0x80},        {Does::End, 0xFF},
+    {Does::PickPartyGear, 0x4A},
 };
 
 u8 opcodeOf(Does does)
@@ -80,6 +81,11 @@ Bytes writeEnemyScript(const EnemyScriptEntries& entries)
 std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance)
 {
     return useMoveOn(Does::PickPartyMember, move, performance);
+}
+
+std::vector<EnemyStep> attackPartyGear(u8 move, u8 performance)
+{
+    return useMoveOn(Does::PickPartyGear, move, performance);
 }
 
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)

@@ -18,7 +18,8 @@ struct EnemyStep {
     enum class Does : u8 {
         SetRequestByte,   ///< Byte `a` of the request being written = `b`; byte 0 goes on to the next request.
         RequestTarget,    ///< The request's target mask = word variable `b`.
-        PickPartyMember,  ///< Word variable `a` = the bit of a party member drawn at random.
+        PickPartyMember,  ///< Word variable `a` = the bit of a party member on foot drawn at random.
+        PickPartyGear,    ///< Word variable `a` = the bit of a party member in a gear drawn at random.
         PickWeakestEnemy, ///< Word variable `a` = the bit of the enemy with the fewest hit points.
         Always,           ///< A condition that holds.
         End,
@@ -37,6 +38,8 @@ Bytes writeEnemyScript(const EnemyScriptEntries& entries);
 
 /// The turn of an enemy that uses its move `move` (performance `performance`) on a party member.
 std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
+/// The turn of an enemy that uses its move `move` (performance `performance`) on a party member's gear.
+std::vector<EnemyStep> attackPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
 

@@ -12,6 +12,8 @@ using namespace corvath;
 inline constexpr u8 kFieldRatsScene = 1;
 inline constexpr u8 kBanditScene = 2;
 inline constexpr u8 kWardenScene = 3;
+inline constexpr u8 kIronHoundScene = 4;
+inline constexpr u8 kInGear = 0x80; ///< Of an enemy kind in a setup.
 inline constexpr u8 kFirstStage = 0;
 inline constexpr u8 kEventBattle = 0x20;
 inline constexpr u8 kBanditEvent = 0;
@@ -35,6 +37,11 @@ inline std::array<u8, 32> banditBattle()
 {
     return sampleBattleSetup(kBanditScene, {0, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, kEventBattle,
                              kBanditEvent);
+}
+/// Fought in gears: the iron hound, and whoever rides.
+inline std::array<u8, 32> ironHoundBattle()
+{
+    return sampleBattleSetup(kIronHoundScene, {kInGear | 0, kNone, kNone, kNone, kNone, kNone, kNone, kNone});
 }
 inline std::array<u8, 32> wardenBattle()
 {

@@ -104,6 +104,10 @@ void addBattleDataFile(DiscBuilder& disc)
     for (u16 c = 0; c < content.characterAttacks.size(); ++c)
         for (u8 a = 0; a < 3; ++a)
             append(content.characterAttacks[c], attackRecord(static_cast<u16>(100 * c + a), 0, 20 + 5 * a, 0));
+    // The guardian's three attack levels, and its further moves alike.
+    for (u16 a = 0; a < kGearAttackCount; ++a)
+        append(content.gearAttacks[0],
+               attackRecord(static_cast<u16>(50 + a), 0, static_cast<u8>(20 + 10 * (a % 3)), 0));
     append(content.enemyAttacks, attackRecord(1, 0, 20, 0)); // a bite
     append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
     append(content.enemyAttacks, attackRecord(3, 3, 10, 4)); // a mending song
@@ -174,6 +178,20 @@ Bytes moleScript()
     return writeEnemyScript({tendWeakestEnemy(2, 3)});
 }
 
+/// An enemy that fights in a gear of `gearHp` hit points, its on-foot figures those of its pilot.
+Bytes gearEnemyRecord(u32 gearHp, u8 attack, u8 defence, u8 agility)
+{
+    Bytes bytes = enemyRecord(120, attack, defence, agility, 90, 150);
+    GameCombatant enemy{};
+    std::memcpy(static_cast<void*>(&enemy), bytes.data(), sizeof(enemy));
+    enemy.gear.hp = enemy.gear.maxHp = gearHp;
+    enemy.gear.defence = enemy.gear.armour = defence;
+    enemy.gear.agility = agility;
+    enemy.gear.mainItemValues.attackPart = attack;
+    enemy.gear.thirdPartBytes = {2, 0, 0, 8};
+    return Bytes(enemy.bytes().begin(), enemy.bytes().end());
+}
+
 /// Scene N is file 2N + 2 of the scenes' directory.
 void addScene(DiscBuilder& disc, u8 scene, const std::vector<SceneEnemy>& enemies)
 {
@@ -187,6 +205,8 @@ void addScenes(DiscBuilder& disc)
     // The story battle: a lone bandit, whose battle has its events.
     addScene(disc, kBanditScene, {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, 2)})}});
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
+    // The iron hound is as big as a gear, and is fought in one.
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({attackPartyGear(0, 1)})}});
     addScene(disc, kWardenScene,
              {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, 2)})}});
 }

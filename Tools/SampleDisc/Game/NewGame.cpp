@@ -66,6 +66,13 @@ void parkWrensGear(GameState& game)
     constexpr u32 kWren = 0;
     constexpr u8 kGuardianRecord = 0;
     game.setGearOfCharacter(kWren, kGuardianRecord);
+    GearRecord& guardian = game.gear(kGuardianRecord);
+    guardian.hp = guardian.maxHp = 900;
+    guardian.fuel = guardian.maxFuel = 240;
+    guardian.defence = guardian.armour = 14;
+    guardian.agility = 9;
+    guardian.mainItemValues.attackPart = 40;
+    guardian.thirdPartBytes = {2, 0, 0, 10}; // Its attack figure: 10 x 2.
     const auto set = [&](FieldVariable name, s16 value) {
         game.setVariable(static_cast<u32>(name) / 2, static_cast<u16>(value));
     };

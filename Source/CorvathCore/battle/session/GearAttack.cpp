@@ -83,12 +83,13 @@ TaskStep cancel(BattleKernel& kernel, u32 slot)
     return TaskStep::Finished;
 }
 
-/// A level below the turn's count; any level while the booster runs. A later press is held to the count
-/// alone, since the continuations of a first level are its triangle and circle.
+/// A level up to the turn's attack level, which starts a battle at 0 and so always allows the first; any level
+/// while the booster runs. A later press is held to the same bound alone, since the continuations of a first
+/// level are its triangle and circle.
 bool levelAllowed(const BattleKernel& kernel, u8 level)
 {
-    const u8 count = kernel.gearTurn.attackLevel;
-    return count == kUnbounded || level < count;
+    const u8 turnLevel = kernel.gearTurn.attackLevel;
+    return turnLevel == kUnbounded || level <= turnLevel;
 }
 
 struct LevelStep {
