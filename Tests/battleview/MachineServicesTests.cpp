@@ -225,8 +225,9 @@ TEST_F(MachineFixture, ABattleStartsTheGeometryAndTheWaveAtRest)
     EXPECT_EQ(machine.ready, 0);
 }
 
-TEST_F(MachineFixture, TheClosingWaveCounts334StepsThenRests)
+TEST_F(MachineFixture, TheClosingWaveCounts334FramesAndStepsOnEverySecondOfThem)
 {
+    machine.wave.reset(4);
     machine.waveCount = 0;
     int steps = 0;
     while (machine.waveCount < BattleMachine::kWaveIdle && steps < 1000) {
@@ -234,8 +235,10 @@ TEST_F(MachineFixture, TheClosingWaveCounts334StepsThenRests)
         ++steps;
     }
     EXPECT_EQ(steps, 334);
+    EXPECT_EQ(machine.wave.steps, 164);
     machine.stepScreenWave();
     EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
+    EXPECT_EQ(machine.wave.steps, 164);
 }
 
 TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)

@@ -138,7 +138,8 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     numbers.totalValue = 0;
     numbers.lastTotalShown = 0;
     camera.pitch = 192;
-    // The camera's reset, the party sprite loader, the opening fades and the start shot join here with theirs.
+    camera.reset();
+    // The party sprite loader, the opening fades and the start shot join here with theirs.
 
     if (sound)
         sound->releaseSongBank();

@@ -17,7 +17,9 @@ void BattleMachine::update()
     building_.clearLists();
     unsortedOrder_.clear();
 
-    // The camera's look from the slots, its move and its look-at join here with the camera.
+    // The camera's look from the battle slots and its move join here with the slots; the shake's offsets with
+    // the shake task.
+    camera.updateView({});
     const bool stageShown = slots.stageHidden == 0;
     // The objects' step and the stage's tints join here with the sequences and the panels.
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
@@ -113,9 +115,10 @@ void BattleMachine::stepScreenWave()
 {
     if (waveCount > 333)
         return;
-    ++waveCount;
-    // On the odd counts up to 327 the wave itself steps here, in phase ((count + 1) >> 1) & 1, with the
-    // transitions.
+    const s32 count = waveCount++;
+    if (count > 328 || count % 2 == 0)
+        return;
+    wave.step(static_cast<u8>(((count + 1) >> 1) & 1));
 }
 
 } // namespace corvath
