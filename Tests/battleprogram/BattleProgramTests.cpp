@@ -1,13 +1,7 @@
 #include "Game/BattleScenes.h"
-#include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "battle/results/OutcomeRecord.h"
-#include "battle/session/BattleKernel.h"
-#include "battle/session/BattleSession.h"
-#include "battle/session/CommandInput.h"
-#include "battle/session/TurnSteps.h"
-#include "battle/support/RecordingStage.h"
-#include "battleprogram/BattleProgram.h"
+#include "battleprogram/support/SampleBattleDriver.h"
 #include "kernel/state/GameState.h"
 
 #include <gmock/gmock.h>
@@ -15,120 +9,17 @@
 namespace corvath {
 namespace {
 
-using test::BootedGame;
+using testing::SampleBattleDriver;
 
 /// The sample's first encounter: scene 1 on stage 0, a rat.
 BattleSetup firstEncounter()
 {
-    BattleSetup setup{};
-    setup[0] = 1;
-    for (u32 e = 0; e < 8; ++e)
-        setup[8 + e] = e == 0 ? 0 : kNoEnemy;
-    return setup;
+    return sample::sampleBattleSetup(sample::kFieldRatsScene, {0, 127, 127, 127, 127, 127, 127, 127});
 }
 
-/// The booted sample game, asked for a battle, with a stage that shows nothing.
-struct ProgramFixture {
-    ProgramFixture()
-    {
-        ProgramRequest& request = game.kernel->request;
-        request.battleSetups[3] = firstEncounter();
-        request.fieldHandOver.battleSetupIndex = 3;
-        request.noBattlePrepared = false;
-        request.battleByte = 2;
-        request.fieldFlag = true;
-        game.kernel->randomSeed = 11;
-    }
-
-    Result<std::unique_ptr<BattleProgram>> start()
-    {
-        return BattleProgram::start(*game.kernel, [this](Kernel&, const BattleData&) -> Result<BattlePresentation> {
-            BattlePresentation presentation;
-            auto stage = std::make_unique<testing::RecordingStage>();
-            this->stage = stage.get();
-            presentation.stage = std::move(stage);
-            presentation.stopReport = [this] { return report; };
-            return presentation;
-        });
-    }
-
-    /// One frame of the program holding `buttons`, standing in for the HUD that readies the member's panel and
-    /// for the show that blocks the input while an enemy's turn plays.
-    Outcome frame(BattleProgram& program, PadButtons buttons = {})
-    {
-        BattleKernel& k = program.session().kernel();
-        for (u8& readiness : k.input.hudReadiness)
-            if (readiness == 3)
-                readiness = 1;
-        if (k.turn.state == TurnStep::AwaitReaction)
-            k.prepareShowRoutine();
-        const std::vector<PadSample> samples(static_cast<size_t>(program.vblanksPerFrame()), {buttons});
-        return program.runFrame(samples);
-    }
-
-    /// What the player does on the ring: a press of each button in turn, a frame each.
-    void onTheRing(BattleProgram& program, std::initializer_list<PadButton> presses)
-    {
-        for (const PadButton press : presses) {
-            EXPECT_OK(frame(program, PadButtons{press}));
-            EXPECT_OK(frame(program));
-        }
-    }
-
-    /// Fights until the program hands over: the ring's command by `ringPresses`, then square after square until
-    /// the turn's points run out (in a gear, the first level); the frames it took.
-    u32 fightUntilTheEnd(BattleProgram& program, std::initializer_list<PadButton> ringPresses, u32 frames = 20000)
-    {
-        for (u32 n = 0; n < frames; ++n) {
-            if (program.status() != ProgramStatus::KeepRunning)
-                return n;
-            BattleKernel& k = program.session().kernel();
-            // The show plays the member's attack, which blocks the input until the turn is over.
-            if (k.input.comboFinished && !k.input.inputBlocked)
-                k.prepareShowRoutine();
-            const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
-            const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
-            // The attack's input opens from the ring by itself.
-            const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
-            if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
-                onTheRing(program, ringPresses);
-            else if (commanding &&
-                     (top->kind == static_cast<u8>(TaskKind::ComboInput) ||
-                      top->kind == static_cast<u8>(TaskKind::GearAttack)) &&
-                     top->state == 1) {
-                onTheRing(program, {PadButton::Square});
-            } else if (program.session().state() == SessionState::Results && n % 8 == 0)
-                onTheRing(program, {PadButton::Circle}); // Past the counting and each announcement.
-            else
-                EXPECT_OK(frame(program));
-        }
-        return frames;
-    }
-
-    /// Escapes on every turn of the party until the program hands over; the frames it took.
-    u32 fleeUntilTheEnd(BattleProgram& program, u32 frames = 4000)
-    {
-        for (u32 n = 0; n < frames; ++n) {
-            if (program.status() != ProgramStatus::KeepRunning)
-                return n;
-            BattleKernel& k = program.session().kernel();
-            const bool onTheRing = k.turn.state == TurnStep::CommandTasks && k.input.tasks[0].state == 4;
-            for (const PadButton press : {PadButton::Left, PadButton::Left, PadButton::Circle}) {
-                if (!onTheRing)
-                    break;
-                EXPECT_OK(frame(program, PadButtons{press}));
-                EXPECT_OK(frame(program));
-            }
-            if (!onTheRing) {
-                EXPECT_OK(frame(program));
-            }
-        }
-        return frames;
-    }
-
-    BootedGame game;
-    testing::RecordingStage* stage = nullptr;
-    StageStopReport report;
+/// A driver of the first encounter.
+struct ProgramFixture : SampleBattleDriver {
+    ProgramFixture() : SampleBattleDriver(firstEncounter()) {}
 };
 
 TEST(BattleProgram, ARequestWithoutABattleOrPastTheTableIsRefused)
@@ -155,7 +46,9 @@ TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
     BattleProgram& program = **started;
     EXPECT_FALSE(f.game.kernel->request.fieldFlag) << "cleared at the start";
     EXPECT_EQ(program.vblanksPerFrame(), 2) << "the transition's frames";
-    EXPECT_LT(f.fleeUntilTheEnd(program), 4000u);
+    Result<u32> frames = f.fleeUntilTheEnd(program);
+    ASSERT_OK(frames);
+    EXPECT_LT(*frames, 4000u);
     EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
     ASSERT_NE(program.session().outcome(), nullptr);
     EXPECT_EQ(program.session().outcome()->endCode, 64);
@@ -188,7 +81,9 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
         ASSERT_OK(started) << c.name;
         BattleProgram& program = **started;
         const u32 money = f.game.kernel->gameState.money();
-        EXPECT_LT(f.fightUntilTheEnd(program, c.ringPresses), 20000u) << c.name;
+        Result<u32> frames = f.fightUntilTheEnd(program, c.ringPresses);
+        ASSERT_OK(frames) << c.name;
+        EXPECT_LT(*frames, 20000u) << c.name;
         EXPECT_FALSE(program.session().kernel().failed()) << c.name << ": " << program.faultSentence();
         ASSERT_NE(program.session().outcome(), nullptr) << c.name;
         EXPECT_EQ(program.session().outcome()->endCode, c.endCode) << c.name;
@@ -199,6 +94,23 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
             EXPECT_EQ(f.game.kernel->gameState.placeMap(), 490) << "a lost battle goes to the field's map 490";
         }
     }
+}
+
+TEST(SampleBattles, TheSameSeedAndPressesFightTheSameBattle)
+{
+    std::vector<std::pair<OutcomeRecord, std::vector<u8>>> fought;
+    for (int run = 0; run < 2; ++run) {
+        ProgramFixture f;
+        f.game.kernel->request.battleSetups[3] = sample::fieldRatsBattle();
+        Result<std::unique_ptr<BattleProgram>> started = f.start();
+        ASSERT_OK(started);
+        ASSERT_OK(f.fightUntilTheEnd(**started, {PadButton::Circle}));
+        ASSERT_NE((*started)->session().outcome(), nullptr);
+        const auto block = f.game.kernel->gameState.block();
+        fought.emplace_back(*(*started)->session().outcome(), std::vector<u8>(block.begin(), block.end()));
+    }
+    EXPECT_EQ(fought[0].first, fought[1].first);
+    EXPECT_TRUE(fought[0].second == fought[1].second) << "the game state block, byte for byte";
 }
 
 TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)
