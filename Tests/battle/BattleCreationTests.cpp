@@ -128,6 +128,14 @@ TEST(SampleBattles, TheFirstEncountersEnemiesWriteTheirRequestsOnTheirTurns)
         const u16 mask = static_cast<u16>(requests[6] | requests[7] << 8);
         EXPECT_NE(mask & c.targets, 0) << u32{c.kind};
         EXPECT_EQ(requests[8], 0) << "the next request ends the run";
+        if (c.kind != 1)
+            continue;
+        // The mole sings the weakest of its side (itself, alone) back to health.
+        k.combatants[kFirstEnemySlot].hp = 10;
+        EXPECT_TRUE(performRequest(k, kFirstEnemySlot, 0));
+        EXPECT_FALSE(k.failed());
+        EXPECT_EQ(k.action.outcomes[kFirstEnemySlot], ActionOutcome::HpRecovery);
+        EXPECT_GT(k.combatants[kFirstEnemySlot].hp, 10) << "committed";
     }
 }
 

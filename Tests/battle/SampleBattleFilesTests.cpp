@@ -52,7 +52,8 @@ TEST(SampleBattleFiles, TheLoadersReadWhatTheSampleWrote)
     const auto song = recordAt<AttackRecord>(data->enemyAttacks, 2);
     EXPECT_EQ(song.actionCode, 3);
     EXPECT_EQ(song.cost, 4);
-    EXPECT_EQ(song.kind, 3);
+    EXPECT_EQ(song.kind, 1);
+    EXPECT_TRUE(song.has(AttackFlag::Ether));
     EXPECT_EQ(recordAt<AttackRecord>(data->characterAttacks, 10 * 38 + 1).actionCode, 1001);
     EXPECT_EQ(recordAt<ItemRecord>(data->items, 0).flags, 0x8000);
     EXPECT_EQ(data->ammunitionElements[47], 47 % 6);

@@ -79,10 +79,11 @@ void addCommandTables(DiscBuilder& disc)
     disc.addProgramDigest("program.battle.1", kBattleProgramFile);
 }
 
-Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost)
+Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost, u16 flags = 0)
 {
     AttackRecord record{};
     record.availability = 1;
+    record.flags = flags;
     record.actionCode = actionCode;
     record.powerFlags = 0x80;
     record.power = power;
@@ -110,7 +111,8 @@ void addBattleDataFile(DiscBuilder& disc)
                attackRecord(static_cast<u16>(50 + a), 0, static_cast<u8>(20 + 10 * (a % 3)), 0));
     append(content.enemyAttacks, attackRecord(1, 0, 20, 0)); // a bite
     append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
-    append(content.enemyAttacks, attackRecord(3, 3, 10, 4)); // a mending song
+    // A mending song, cast: an ether that gives back hit points by the singer's ether skill.
+    append(content.enemyAttacks, attackRecord(3, 1, 10, 4, static_cast<u16>(AttackFlag::Ether)));
     ItemRecord tonic{};
     tonic.targeting = 1;
     tonic.amount = 2;
@@ -163,6 +165,7 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12
     enemy.character.defence = defence;
     enemy.character.agility = agility;
     enemy.character.level = 2;
+    enemy.character.ether = enemy.character.etherDefence = 12;
     std::memcpy(enemy.battle.data() + 4, &experience, 4); // Layout 332.
     std::memcpy(enemy.battle.data() + 14, &money, 2);     // Layout 342.
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
