@@ -27,7 +27,7 @@ BattleMachine::BattleMachine()
 {
     slots.engine = &sprites;
     slots.screenState = &gte;
-    slots.camera = &camera;
+    slots.battleCamera = &camera;
     slots.stageFloor = &floor;
     slots.colourFade = &colourFade;
     slots.screenShake = &screenShake;
@@ -38,6 +38,7 @@ BattleMachine::BattleMachine()
     screenShake.engine = &sprites;
     levelFade.engine = &sprites;
     levelFade.look = this;
+    levelFade.layers = &tintLayers;
     numbers.engine = &sprites;
     markers.engine = &sprites;
     objectTasks.engine = &sprites;
@@ -118,7 +119,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     frameParity = 1;
     ready = 0;
 
-    // The battle slots' own start joins here with the slots.
+    slots.beginBattle();
     slots.actorObject = nullptr;
     slots.selectedObject = nullptr;
     slots.actionNumber = 0;
@@ -149,7 +150,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
 
 void BattleMachine::endBattle()
 {
-    // The battle slots' end joins here with the slots.
+    slots.endBattle();
     spriteLoader.reset();
     kernel = nullptr;
     setup.kernel = nullptr;

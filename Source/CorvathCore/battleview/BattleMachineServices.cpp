@@ -112,7 +112,8 @@ s32 BattleMachine::currentRecordNumber()
 
 void BattleMachine::showActionNumbers()
 {
-    // While the show plays back, the battle slots show the current record's numbers here with the numbers.
+    if (show.playbackActive)
+        slots.showActionNumbers();
 }
 
 bool BattleMachine::otherTasksPending()
@@ -159,15 +160,14 @@ void BattleMachine::setActorAndTarget(s32 actor, s32 target)
     slots.actionNumber = 1;
 }
 
-bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn&)
+bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn& spawn)
 {
-    // The battle slots spawn the sprite here with the slot sprites on bones; nothing is spawned without them.
-    return false;
+    return slots.spawnSlotSprite(spawn, 0, 0);
 }
 
-void BattleMachine::swapObjectSlots(s32, s32)
+void BattleMachine::swapObjectSlots(s32 a, s32 b)
 {
-    // The battle slots swap their attachments here with the slot sprites on bones.
+    slots.swapAttachmentSlots(a, b);
 }
 
 void BattleMachine::requestShowStep(s16 value)

@@ -2,17 +2,22 @@
 // It runs as a task of the battle's sprite engine until its tween ends.
 #pragma once
 
-#include "kernel/geometry/Vector.h"
+#include "battleview/effects/ShakeTween.h"
+#include "graphics/sprite/SpriteTask.h"
 
 namespace corvath {
 
 class SpriteEngine;
 
-class ShakeTask {
+class ShakeTask : public SpriteTaskCallback {
 public:
     SpriteEngine* engine = nullptr;
+    ShakeTween tween;
 
     void start(const ShortVector& target, s32 frames);
+
+    void run() override;
+    void removed() override {}
 };
 
 } // namespace corvath

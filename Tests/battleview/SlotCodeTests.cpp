@@ -1,0 +1,225 @@
+// The battle's script machine: its steps, its own instructions and the slot codes, read back from the objects.
+#include "SlotRig.h"
+
+#include "Support/Mutation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace corvath::test {
+namespace {
+
+TEST(SlotCodeMachine, KnowsItsFortyOneInstructionsAndTheSlotCodesOneTo107)
+{
+    const std::span<const u8> instructions = battleInstructionNumbers();
+    const std::set<u8> distinct(instructions.begin(), instructions.end());
+    EXPECT_EQ(distinct.size(), 41u);
+    EXPECT_EQ(*distinct.begin(), 128);
+    for (const u8 number : {130, 139, 195, 232, 236, 243, 248, 249, 251})
+        EXPECT_TRUE(distinct.contains(number)) << int(number);
+
+    const std::span<const u8> codes = slotCodeNumbers();
+    ASSERT_EQ(codes.size(), 107u);
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(codes[i], i + 1);
+}
+
+TEST(SlotCodeMachine, StepsChangeTheFrameAndWaitByTheStepLength)
+{
+    SlotRig rig({0x0F, 0x30});
+    SpriteObject& object = rig.object();
+    object.type = SpriteType::Parts;
+    const u16 frame = object.frame;
+    rig.run(object);
+    EXPECT_EQ(object.frame, frame + 1);
+    EXPECT_EQ(object.variables.delay(), 16);
+
+    object.variables.setDelay(0);
+    object.pace = 0;
+    rig.run(object);
+    EXPECT_EQ(object.frame, frame + 1);
+    EXPECT_EQ(object.variables.delay(), 1);
+    EXPECT_EQ(rig.fault(), "");
+}
+
+TEST(SlotCodeMachine, AWaitWithItsTopBitSkipsFrames)
+{
+    SlotRig rig({167, 0x83, 0x30});
+    SpriteObject& object = rig.object();
+    const u32 start = object.pc;
+    rig.run(object);
+    EXPECT_EQ(rig.engine.skipFrames, 4);
+    EXPECT_EQ(object.variables.delay(), 1);
+    EXPECT_EQ(object.pc, start + 2);
+}
+
+TEST(SlotCodeMachine, TheNegatedTargetWalkAdvancesPastTheLastTargetAndJumps)
+{
+    // 248 with distance 6 and test 7 negated; the jump lands on the second wait.
+    SlotRig rig({248, 6, 0, 0x87, 0x31, 0x00, 0x32});
+    SpriteObject& object = rig.object();
+    SpriteObject& other = rig.object();
+    rig.slots.targets = {&other};
+    rig.slots.targetCount = 1;
+    object.target = &other;
+    const u32 start = object.pc;
+    rig.run(object);
+    EXPECT_EQ(object.target, nullptr);
+    EXPECT_EQ(rig.slots.lastResult, 1);
+    EXPECT_EQ(object.pc, start + 7);
+    EXPECT_EQ(object.variables.delay(), 3);
+}
+
+TEST(SlotCodeMachine, SpeedCodesScaleTheirOperandByTheMotionScale)
+{
+    SlotRig rig;
+    SpriteObject& object = rig.object();
+    ASSERT_EQ(object.gravityScale, 8192);
+    rig.code(object, 33, 1);
+    EXPECT_EQ(object.stepZ, 131072);
+    rig.code(object, 40, 1);
+    EXPECT_EQ(object.stepX, 8192);
+    rig.code(object, 52, 1);
+    EXPECT_EQ(object.gravity, 128);
+    rig.engine.speedUp = 1;
+    rig.code(object, 52, 1);
+    EXPECT_EQ(object.gravity, 512);
+}
+
+TEST(SlotCodeMachine, ABlockCodeNeedsOperandsFromTheScript)
+{
+    // 232 reads its operands from variable 0 and carries out code 29 with them.
+    SlotRig rig({232, 29, 0, 0x30});
+    SpriteObject& object = rig.object();
+    rig.run(object);
+    EXPECT_EQ(rig.fault(), "sprite script: instruction 49949 is not supported");
+    EXPECT_TRUE(rig.services.calls.empty());
+}
+
+TEST(SlotCodeMachine, CodesOutsideTheTableDoNothing)
+{
+    SlotRig rig;
+    SpriteObject& object = rig.object();
+    const SpriteObject before = object;
+    for (const u8 number : {0, 108, 200, 255})
+        rig.code(object, number, 1, 2, 3);
+    EXPECT_EQ(object.position(), before.position());
+    EXPECT_EQ(object.velocity(), before.velocity());
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_TRUE(rig.services.calls.empty());
+}
+
+TEST(SlotCodeMachine, TheSpecialFrameWaitRunsAgainUntilTheModelSignals)
+{
+    // 195 with code 80, then a wait.
+    SlotRig rig({195, 80, 0x30});
+    SpriteObject& object = rig.object();
+    const u32 start = object.pc;
+    rig.run(object);
+    EXPECT_EQ(object.pc, start);
+    EXPECT_EQ(object.variables.delay(), 1);
+
+    rig.slots.specialFrameCredit = 1;
+    object.variables.setDelay(0);
+    rig.run(object);
+    EXPECT_EQ(rig.slots.specialFrameCredit, 0);
+    EXPECT_EQ(object.pc, start + 2);
+}
+
+TEST(SlotCodeMachine, ScriptsThatNeverWaitAreStoppedWithASentence)
+{
+    const std::vector<Bytes> endless = {
+        {225, 0, 0},                       // a jump to itself
+        {226, 6, 0, 225, 0xFD, 0xFF, 133}, // a call whose return jumps back to the call
+        {130},                             // a restart of an animation that restarts
+    };
+    for (const Bytes& script : endless) {
+        SlotRig rig(script);
+        SpriteObject& object = rig.object();
+        rig.run(object);
+        EXPECT_NE(rig.fault(), "") << int(script[0]);
+    }
+}
+
+TEST(SlotCodeMachine, TheFadeAndShakeInstructionsStartTheirScreenTasks)
+{
+    // 202 and 203 point at the same block: its bytes 1 to 3 the colour, byte 4 the frames, byte 5 the kind + 1.
+    SlotRig rig({202, 7, 0, 203, 4, 0, 0x30, 0, 200, 100, 50, 20, 3});
+    SpriteObject& object = rig.object();
+    rig.run(object);
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_TRUE(rig.fade.running());
+    EXPECT_EQ(rig.fade.fade.kind, 2);
+    EXPECT_EQ(rig.fade.fade.target, (FadeColour{200, 100, 50}));
+    EXPECT_TRUE(rig.shake.tween.active);
+    EXPECT_EQ(rig.shake.tween.target, (ShortVector{200, 100, 50}));
+    EXPECT_TRUE(rig.engine.hasTask(rig.fade));
+    EXPECT_TRUE(rig.engine.hasTask(rig.shake));
+}
+
+TEST(SlotCodeMachine, AFadeToBlackAtOnceLeavesNoTask)
+{
+    SlotRig rig;
+    rig.fade.start(0, 1, 0, 0, 0, 0);
+    EXPECT_FALSE(rig.engine.hasTask(rig.fade));
+}
+
+TEST(SlotCodeMachine, SoundCodesTakeTheObjectsBankOrTheBattles)
+{
+    SlotRig rig;
+    SpriteObject& object = rig.object();
+    rig.code(object, 77, 5);
+    EXPECT_TRUE(rig.services.calls.empty()) << "a negative bank plays nothing";
+    rig.slots.extrasOf(object).soundBank = 2;
+    rig.slots.soundBank = 3;
+    rig.code(object, 77, 5);
+    rig.code(object, 78, 6);
+    rig.code(object, 82, 7, 9);
+    rig.code(object, 106);
+    EXPECT_EQ(rig.services.calls,
+              (std::vector<std::string>{"stop 131077", "stop 196614", "playIn 131079 9", "song 0 120"}));
+    EXPECT_EQ(rig.slots.soundPreset, 256);
+}
+
+/// Random scripts of battle instructions and slot codes run on, or stop with the engine's sentence.
+TEST(SlotCodeMachine, RandomScriptsEndInASentenceOrPlayOn)
+{
+    std::mt19937 random(26);
+    for (int round = 0; round < 400; ++round) {
+        Bytes script(48);
+        for (u8& byte : script)
+            byte = static_cast<u8>(random());
+        for (size_t at = 0; at + 4 < script.size(); at += 5) {
+            script[at] = static_cast<u8>(random() % 2 ? 195 : 128 + random() % 128);
+            script[at + 1] = static_cast<u8>(random() % 110);
+        }
+        SlotRig rig(script);
+        SpriteObject& object = rig.object();
+        SpriteObject& other = rig.object();
+        object.target = &other;
+        rig.slots.targets = {&other};
+        rig.slots.targetCount = 1;
+        rig.slots.actionNumber = 1;
+        for (int frame = 0; frame < 30 && !rig.engine.faulted(); ++frame)
+            rig.engine.runTasks();
+        SUCCEED();
+    }
+}
+
+TEST(SlotCodeMachine, DamagedScriptsThroughTheMutationDriverStopOrPlayOn)
+{
+    const Bytes sound = {195, 33, 1,    195, 40,   1,    202, 12, 0, 248, 6,  0,  7,
+                         167, 2,  0x31, 225, 0xF0, 0xFF, 0,   0,  0, 0,   10, 20, 30};
+    forEachMutation(sound, [](const Bytes& script) {
+        SlotRig rig(script);
+        rig.object();
+        for (int frame = 0; frame < 20 && !rig.engine.faulted(); ++frame)
+            rig.engine.runTasks();
+        return !rig.engine.faulted();
+    });
+}
+
+} // namespace
+} // namespace corvath::test

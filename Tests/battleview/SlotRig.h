@@ -1,0 +1,156 @@
+// The battle slots on a sprite engine of their own, with services that write down what they are asked, and one
+// pooled object playing a script of the test's bytes.
+#pragma once
+
+#include "Formats/ArctangentMaker.h"
+#include "Formats/SpriteWriter.h"
+#include "battle/session/BattleKernel.h"
+#include "battleview/BattleServices.h"
+#include "battleview/effects/ColourFadeTask.h"
+#include "battleview/effects/LevelFadeTask.h"
+#include "battleview/effects/ShakeTask.h"
+#include "battleview/slots/BattleSlots.h"
+#include "battleview/slots/SlotCodeMachine.h"
+#include "battleview/stage/StageLook.h"
+#include "graphics/sprite/SpriteEngine.h"
+#include "graphics/sprite/SpriteFile.h"
+#include "kernel/geometry/GteContext.h"
+#include "kernel/geometry/Vector.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvath::test {
+
+class ServicesRecorder final : public BattleServices {
+public:
+    std::vector<std::string> calls;
+    bool holds = false;
+    bool slotPositionKnown = true;
+    LongVector slotPosition{};
+    bool boneKnown = true;
+    LongVector bonePoint{};
+
+    bool holdsSlotCodes() override { return holds; }
+    bool objectSlotPosition(u32, LongVector& out) override
+    {
+        out = slotPosition;
+        return slotPositionKnown;
+    }
+    bool bonePointWorld(u32 slot, s32 bone, const ShortVector&, bool, LongVector& out) override
+    {
+        calls.push_back("bone " + std::to_string(slot) + " " + std::to_string(bone));
+        out = bonePoint;
+        return boneKnown;
+    }
+    void reactObject(u32 slot, u16 mask, s32 sequence) override { note("react", s32(slot), mask, sequence); }
+    void setObjectSetRider(u8 value) override { note("rider", value); }
+    void readSpecialModelFiles(s32 model, s32, s32, s32) override { note("readSpecial", model); }
+    void makeSpecialModel(s32 model, s32 mask) override { note("makeSpecial", model, mask); }
+    void freeSpecialModel() override { note("freeSpecial"); }
+    bool refreshObjectColours(SpriteObject&) override { return true; }
+    void runChannel(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32) override { note("channel", channel); }
+    void copyVramRect(const BattleVramRect& r, s32 x, s32 y) override
+    {
+        note("copy", r.x, r.y, r.width, r.height, x, y);
+    }
+    bool placeImageList(const Bytes&, u32 offset) override
+    {
+        note("imageList", s32(offset));
+        return true;
+    }
+    void placeEffectImages() override { note("effectImages"); }
+    void playEffect(const SoundWords& w) override { note("play", w[0]); }
+    void playEffectOnLastSlot(const SoundWords& w) override { note("playLast", w[0]); }
+    void stopEffect(const SoundWords& w) override { note("stop", w[0]); }
+    void playEffectInSlot(const SoundWords& w) override { note("playIn", w[0], w[1]); }
+    s32 setSongVolume(s32 volume, s32 ticks) override
+    {
+        note("song", volume, ticks);
+        return 0;
+    }
+    void addEffectSetFromSection(const Bytes&, const BattleFileSection&, s32) override { note("effectSet"); }
+    void loadBankFromSection(const Bytes&, u8, const BattleFileSection&) override { note("bank"); }
+
+private:
+    template <typename... Values>
+    void note(const char* name, Values... values)
+    {
+        std::string line = name;
+        ((line += " " + std::to_string(values)), ...);
+        calls.push_back(line);
+    }
+};
+
+/// A sprite file whose animation 0 plays `script`, and which scripts may write.
+inline SpriteFile scriptFile(Bytes script)
+{
+    using namespace sample;
+    SpriteArt art{{{SpriteScript{std::move(script)}}}, {}, {{0, 0x11}}, {}};
+    IndexedPicture picture(8, 2);
+    picture.set(0, 0, 1);
+    art.frames.push_back(SpriteFrameArt::standing(picture));
+    return readSpriteFile(writeSpriteFile(art)).value();
+}
+
+struct SlotRig {
+    explicit SlotRig(Bytes script = {0x30}) : file(scriptFile(std::move(script)))
+    {
+        kernel->places = {};
+        slots.engine = &engine;
+        slots.randomSeed = &seed;
+        slots.arctangents = &arctangents;
+        slots.screenState = &gte;
+        slots.kernel = kernel.get();
+        slots.battleCamera = &camera;
+        slots.colourFade = &fade;
+        slots.screenShake = &shake;
+        slots.levelFade = &level;
+        slots.service = &services;
+        fade.engine = &engine;
+        shake.engine = &engine;
+        level.engine = &engine;
+        level.layers = &layers;
+        engine.seed = &seed;
+        engine.arctangent = &arctangents;
+        slots.beginBattle();
+        slots.writableFiles.push_back(&file);
+    }
+
+    /// A battle object at the origin whose script stands at its first byte and runs when asked.
+    SpriteObject& object()
+    {
+        SpriteObject& made = slots.makeFreeObject(file, {0, 0, 0});
+        engine.playAnimation(made, 0);
+        made.variables.setDelay(0);
+        return made;
+    }
+
+    /// Where the script of `made` starts.
+    u32 scriptStart(SpriteObject& made) const { return made.pc; }
+
+    void run(SpriteObject& made, s32 start = 0) { runSlotCodes(slots, made, start); }
+    void code(SpriteObject& made, u8 number, u8 op1 = 0, u8 op2 = 0, u8 op3 = 0, bool fromScript = true)
+    {
+        execSlotCode(slots, made, number, {op1, op2, op3, fromScript, made.pc});
+    }
+
+    std::string fault() const { return describeSpriteFault(engine).value_or(""); }
+
+    u32 seed = 1;
+    ArctangentTable arctangents = sample::makeArctangentTable();
+    SpriteFile file;
+    SpriteEngine engine;
+    GteContext gte;
+    BattleCamera camera;
+    std::unique_ptr<BattleKernel> kernel = std::make_unique<BattleKernel>();
+    StageTintLayers layers;
+    ColourFadeTask fade;
+    ShakeTask shake;
+    LevelFadeTask level;
+    ServicesRecorder services;
+    BattleSlots slots;
+};
+
+} // namespace corvath::test
