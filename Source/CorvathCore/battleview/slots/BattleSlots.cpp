@@ -27,14 +27,6 @@ enum class SlotPoint : u8 {
 
 constexpr s16 kBattleObjectScale = 8192;
 
-/// The console's quotient of a division by zero.
-s32 divideOrConsole(s32 sum, s32 count)
-{
-    if (count == 0)
-        return sum >= 0 ? -1 : 1;
-    return sum / count;
-}
-
 ShortVector wholeOf(const LongVector& point)
 {
     return toShortVector(point >> 16);
@@ -116,7 +108,7 @@ std::optional<ShortVector> BattleSlots::locate(u8 code, SpriteObject& object)
             sum = sum + object.position();
             ++count;
         }
-        return wholeOf({divideOrConsole(sum.x, count), divideOrConsole(sum.y, count), divideOrConsole(sum.z, count)});
+        return wholeOf({divide(sum.x, count), divide(sum.y, count), divide(sum.z, count)});
     };
     switch (SlotPoint(code)) {
     case SlotPoint::TargetsMean: return mean(false);

@@ -75,14 +75,6 @@ s32 faceAngle(const SpriteObject& from, const SpriteObject& to, const Arctangent
     return -ratan2((to.z >> 16) - (from.z >> 16), (to.x >> 16) - (from.x >> 16), arctangents) & 4095;
 }
 
-/// Shot value over a distance, with the console's quotient where the distance is 0.
-s32 consoleQuotient(s32 dividend, s32 divisor)
-{
-    if (divisor == 0)
-        return dividend < 0 ? 1 : -1;
-    return dividend / divisor;
-}
-
 Next end(const Run& in)
 {
     in.object.state.endState = SpriteEndState::Ended;
@@ -218,7 +210,7 @@ Next placeBeforeCamera(const Run& in)
     const bool alongObject = in.code == 154;
     const ShortVector angles = alongObject ? in.object.angles : ShortVector{camera.pitchAngle, camera.yawAngle, 0};
     const s32 distance = alongObject ? static_cast<s16>(camera.eyeDistance)
-                                     : consoleQuotient(static_cast<s16>(camera.shotValue) * 4096, in.object.scale);
+                                     : divide(static_cast<s16>(camera.shotValue) * 4096, in.object.scale);
     const LongVector v = applyMatrix(makeRotationMatrix(angles), ShortVector{static_cast<s16>(distance), 0, 0});
     const auto place = [&](const LongVector& base, s32 sign) {
         return LongVector{base.x + sign * (v.x << 16), base.y + sign * ((v.y << 16) & ~0xFFFF),
@@ -234,7 +226,7 @@ Next placeBeforeCamera(const Run& in)
 Next scaleByShot(const Run& in)
 {
     const BattleCamera& camera = in.camera();
-    in.object.scale = static_cast<s16>(consoleQuotient(static_cast<s16>(camera.shotValue) * 4096, camera.eyeDistance));
+    in.object.scale = static_cast<s16>(divide(static_cast<s16>(camera.shotValue) * 4096, camera.eyeDistance));
     return in.pass(1);
 }
 
