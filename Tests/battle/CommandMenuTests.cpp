@@ -396,6 +396,14 @@ TEST(QueueHit, AHitOnAnEnemyPreparesItsReactionAndTellsOfADaravuvad)
     f.kernel.input.attackKind = 9;
     f.game.sideRecord(CommandFixture::kCharacter).learned(Learned::Daravuvads) = 0x4000;
     EXPECT_TRUE(queueHit(f.kernel, 0, 1, false).has(HitFlag::Daravuvad));
+
+    // A growth row that lists one daravuvad leaves the second unlearned: the hit is an ordinary attack.
+    Bytes growth(11 * 272, 0);
+    std::fill_n(growth.begin() + 272 * CommandFixture::kCharacter + 256, 13, u8{255});
+    growth[272 * CommandFixture::kCharacter + 256] = 8;
+    f.kernel.links.growthTable = growth;
+    f.kernel.input.attackKind = 9;
+    EXPECT_FALSE(queueHit(f.kernel, 0, 1, false).has(HitFlag::Daravuvad));
 }
 
 } // namespace

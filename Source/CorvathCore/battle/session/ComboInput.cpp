@@ -81,7 +81,7 @@ std::optional<u8> learnedComboDaravuvad(BattleKernel& kernel, u32 slot, u32 k)
     if (character >= rows.size())
         return std::nullopt;
     const u8 d = rows[character][k];
-    if (d > kLastDaravuvad || !(kernel.secondRecordWord(character, 0) & (0x8000u >> d)))
+    if (d > kLastDaravuvad || !(secondRecordWordOf(kernel, character, 0) & (0x8000u >> d)))
         return std::nullopt;
     return d;
 }

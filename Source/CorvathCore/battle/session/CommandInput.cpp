@@ -214,6 +214,12 @@ void resetActionQueue(BattleKernel& kernel, u8 actor, u8 target)
     }
 }
 
+u16 secondRecordWordOf(BattleKernel& kernel, u8 character, u32 k)
+{
+    const u16 word = kernel.secondRecordWord(character, k);
+    return k == 0 ? kernel.maskByLearnedCount(character, word) : word;
+}
+
 void revealTargets(BattleKernel& kernel, u8 actor, u16 mask)
 {
     constexpr u8 kReveal = 243;

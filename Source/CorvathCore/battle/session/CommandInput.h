@@ -69,6 +69,9 @@ void playStageSound(BattleKernel& kernel, u8 sound);
 
 /// The record at the queue's count closes the member's input.
 void closeInput(BattleKernel& kernel, u32 slot);
+/// The 16-bit word at byte `k` of the character's second record, as the menus read it: the learned daravuvads
+/// (byte 0) only as many as his growth row lists.
+u16 secondRecordWordOf(BattleKernel& kernel, u8 character, u32 k);
 /// Each hidden enemy of `mask` gets a record that shows it before the action lands.
 void revealTargets(BattleKernel& kernel, u8 actor, u16 mask);
 /// Every record of the queue is made ready for `actor` against `target`.

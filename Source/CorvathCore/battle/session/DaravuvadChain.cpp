@@ -37,7 +37,7 @@ u8 chainCost(const BattleKernel& kernel, u32 slot, u8 k)
 
 bool learned(BattleKernel& kernel, u32 slot, u8 k)
 {
-    return (kernel.secondRecordWord(kernel.combatants[slot].character, 0) & (0x8000u >> k)) != 0;
+    return (secondRecordWordOf(kernel, kernel.combatants[slot].character, 0) & (0x8000u >> k)) != 0;
 }
 
 void buzz(BattleKernel& kernel)

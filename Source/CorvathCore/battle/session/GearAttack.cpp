@@ -63,7 +63,8 @@ std::optional<u8> gearAttackEntry(BattleKernel& kernel, u32 index)
 bool learnedGearDaravuvad(BattleKernel& kernel, u32 slot, u8 n)
 {
     return n <= kLastGearDaravuvad &&
-           (kernel.secondRecordWord(kernel.combatants[slot].character, kLearnedGearDaravuvads) & (0x8000u >> n)) != 0;
+           (secondRecordWordOf(kernel, kernel.combatants[slot].character, kLearnedGearDaravuvads) & (0x8000u >> n)) !=
+               0;
 }
 
 TaskStep cancel(BattleKernel& kernel, u32 slot)

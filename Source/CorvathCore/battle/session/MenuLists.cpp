@@ -119,7 +119,7 @@ std::optional<u16> acceptVidiz(BattleKernel& kernel, u32 slot, u8 entry)
 {
     const AttackRecord& record = vidizRecord(kernel, slot, entry);
     const Combatant& member = kernel.combatants[slot];
-    const u16 learned = kernel.secondRecordWord(member.character, inGear(kernel, slot) ? 6 : 2);
+    const u16 learned = secondRecordWordOf(kernel, member.character, inGear(kernel, slot) ? 6 : 2);
     if (member.ep < record.cost || !(learned & (0x8000u >> entry)))
         return std::nullopt;
     return record.availability;
@@ -149,7 +149,7 @@ std::optional<u16> acceptSpecial(BattleKernel& kernel, u32 slot, u8 entry)
 {
     const AttackRecord& record = specialRecord(kernel, slot, entry);
     const Combatant& member = kernel.combatants[slot];
-    const bool known = (kernel.secondRecordWord(member.character, 26) & (0x8000u >> entry)) != 0 ||
+    const bool known = (secondRecordWordOf(kernel, member.character, 26) & (0x8000u >> entry)) != 0 ||
                        kernel.isSpecialCommandUnlocked(slot, entry);
     const u16 needs = kernel.links.tables->commandMasks[kSpecialMasks[entry]];
     if (member.fuel < record.word32 || !known || (needs & member.commandFlags) != 0)

@@ -20,7 +20,7 @@ constexpr u16 kHiddenUntilRevealed = 0x0800;
 bool learnedDaravuvad(BattleKernel& kernel, u32 slot, u8 kind)
 {
     const u32 d = kind - kFirstDaravuvad;
-    return (kernel.secondRecordWord(kernel.combatants[slot].character, 0) & (0x8000u >> d)) != 0;
+    return (secondRecordWordOf(kernel, kernel.combatants[slot].character, 0) & (0x8000u >> d)) != 0;
 }
 
 /// The number of the attack this hit uses, from the input's attack kind and the button's cost.
