@@ -113,6 +113,26 @@ TEST(SampleBattles, TheSameSeedAndPressesFightTheSameBattle)
     EXPECT_TRUE(fought[0].second == fought[1].second) << "the game state block, byte for byte";
 }
 
+TEST(BattleProgram, R1AndL1StepTheBattleSpeedWhileTheBattleIsUnderWay)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleSpeed& speed = f.game.kernel->settings().game.battleSpeed;
+    ASSERT_EQ(speed, BattleSpeed::Normal);
+    EXPECT_OK(f.frame(program, PadButtons{PadButton::R1}));
+    EXPECT_EQ(speed, BattleSpeed::Normal) << "held from the field into the battle";
+    EXPECT_OK(f.frame(program));
+    const PadButton presses[] = {PadButton::R1, PadButton::R1, PadButton::R1, PadButton::L1};
+    const BattleSpeed after[] = {BattleSpeed::Double, BattleSpeed::Quadruple, BattleSpeed::Quadruple,
+                                 BattleSpeed::Double};
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        EXPECT_OK(f.press(program, {presses[i]}));
+        EXPECT_EQ(speed, after[i]) << i;
+    }
+}
+
 TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)
 {
     ProgramFixture f;
