@@ -2,7 +2,9 @@
 
 #include "Formats/DiscBuilder.h"
 #include "battle/session/BattleKernel.h"
+#include "battleview/files/BattleSpriteSources.h"
 
+#include "BattleFileFixtures.h"
 #include "BridgeRecorders.h"
 
 #include <gmock/gmock.h>
@@ -30,11 +32,17 @@ Bytes soundBank()
     return bytes;
 }
 
-sample::OpenedDisc discWith(size_t effectSetSize)
+/// The start's effect set, the common effects' bank and stage 0.
+sample::OpenedDisc discWith(size_t effectSetSize, bool withStage = true)
 {
     sample::DiscBuilder disc;
     disc.addFile(12, 2, effectSet(effectSetSize));
     disc.addFile(44, 5, soundBank());
+    if (withStage) {
+        disc.addCount(15, 5, 2);
+        disc.addFile(15, 6, sample::writeStageModelFile(test::smallStagePack(), {{0, 0, 0, 0}}));
+        disc.addFile(15, 7, sample::writeStageRecordFile(test::smallStage()));
+    }
     return disc.open();
 }
 
@@ -47,14 +55,16 @@ struct StageFixture : testing::Test {
     u32 seed = 1;
     test::SoundRecorder sound;
     test::HudRecorder hud;
+    BattleSpriteSources sources{.disc = &disc.image, .index = &disc.index};
     std::unique_ptr<BattleStageView> stage = makeStage(&sound, &hud);
 
     StageFixture() { kernel.links.randomSeed = &seed; }
 
     std::unique_ptr<BattleStageView> makeStage(SoundBridge* withSound, HudBridge* withHud)
     {
-        auto made = makeBattleStage({.disc = &disc.image, .index = &disc.index, .startSounds = &kStartSounds},
-                                    withSound, withHud);
+        auto made = makeBattleStage(
+            {.disc = &disc.image, .index = &disc.index, .spriteSources = &sources, .startSounds = &kStartSounds},
+            withSound, withHud);
         made->setKernel(kernel);
         return made;
     }
@@ -207,6 +217,27 @@ TEST_F(StageFixture, TheExtraSoundBankIsLoadedOnceAndAskedForAgainWhileTheDriver
     silent->stageControl(2, 0);
     silent->loadExtraSoundBank();
     EXPECT_EQ(silent->machine().slots.effectMark, 1);
+}
+
+TEST_F(StageFixture, AStageThatCannotBeLoadedLeavesTheObjectsWorldUnbuilt)
+{
+    disc = discWith(22, false);
+    stage = makeStage(&sound, &hud);
+    stage->stageControl(2, 0);
+    EXPECT_EQ(stage->stopCode(), 2);
+    stage->update();
+    EXPECT_THAT(hud.calls, IsEmpty());
+    EXPECT_FALSE(stage->isEvenFrame());
+}
+
+TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)
+{
+    build();
+    const BattleMachine& machine = stage->machine();
+    EXPECT_EQ(machine.objects.stageScale, 3000);
+    EXPECT_EQ(machine.camera.eye, (ShortVector{0, -600, -1800}));
+    EXPECT_EQ(machine.camera.goalTarget, (ShortVector{0, -100, 0}));
+    EXPECT_FALSE(machine.floor.triangles.empty());
 }
 
 TEST_F(StageFixture, AStoredStopCodeWinsOverTheHudsFault)

@@ -267,5 +267,29 @@ TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
     EXPECT_EQ(read, colours);
 }
 
+TEST_F(MachineFixture, OnlyAPartySlotWithACharacterReadsAnAttackFile)
+{
+    EXPECT_EQ(machine.readAttackFile(11).error(), "a party slot without a character reads an attack file");
+    EXPECT_EQ(machine.readAttackFile(255).error(), "a party slot without a character reads an attack file");
+    EXPECT_EQ(machine.readAttackFile(0x10A).error(), "the battle has no sprite sources");
+}
+
+TEST_F(MachineFixture, TheCommonEffectsImagesNeedTheirFile)
+{
+    EXPECT_FALSE(machine.placePendingImages());
+    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing);
+}
+
+TEST_F(MachineFixture, AFilesEffectSetsAreRemovedFromTheBridge)
+{
+    BattleSpriteFile file;
+    file.sprite.bytes.assign(64, 0);
+    file.sections = {{BattleSpriteSectionKind::EffectSet, 16, 30},
+                     {BattleSpriteSectionKind::SoundBank, 20, 4},
+                     {BattleSpriteSectionKind::EffectSet, 80, 4}};
+    machine.removeFileEffectSets(file);
+    EXPECT_THAT(sound.calls, ElementsAre("removeEffectSet", "removeEffectSet"));
+}
+
 } // namespace
 } // namespace corvath

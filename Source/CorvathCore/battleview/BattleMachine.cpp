@@ -2,6 +2,9 @@
 
 #include "battle/session/BattleKernel.h"
 #include "battleview/HudBridge.h"
+#include "battleview/effects/VramRectangles.h"
+#include "battleview/files/BattleSpriteSources.h"
+#include "battleview/files/BattleStageData.h"
 #include "battleview/show/PartySpriteLoader.h"
 #include "battleview/sound/SoundBridge.h"
 
@@ -107,7 +110,8 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     gte.zScale4 = 256;
     // The model drawer's reset joins here with the drawer.
 
-    // The stage (its record, model, panels, floor and background) joins here with the stage's files.
+    if (battle.stage)
+        setUpStage(*battle.stage);
     tintLayers = {};
 
     stepCount = kernel ? stepCountFromEnemies(*kernel) : 0;
@@ -140,12 +144,64 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     numbers.lastTotalShown = 0;
     camera.pitch = 192;
     camera.reset();
-    // The party sprite loader, the opening fades and the start shot join here with theirs.
+    // The party sprite loader joins here with its task.
 
     if (sound)
         sound->releaseSongBank();
+    if (const std::optional<StageCameraPreset> preset =
+            battle.stage ? battle.stage->record.cameraPreset(0) : std::nullopt) {
+        camera.eye = camera.goalEye = preset->eye;
+        camera.target = camera.goalTarget = preset->target;
+    }
+    // The opening fades and the camera's start shot join here with the colour fade task and the battle slots.
     if (objects.faulted())
         latchStopCode(StopCode::ObjectsFault);
+}
+
+/// The stage's record, floor and background; its model, panels and texture rectangle join with theirs.
+void BattleMachine::setUpStage(const BattleStageData& stage)
+{
+    const StageRecord& record = stage.record;
+    objects.stageRecord = &record;
+    objects.stageScale = static_cast<s16>(record.modelScale());
+    floor.assign(record.corners, record.triangles);
+    const bool filled = record.usesFillColour();
+    const u32 colour = filled ? record.fillColour() : 0;
+    slots.backgroundColour = {
+        .flag = static_cast<u8>(filled ? 1 : 0),
+        .colour = {static_cast<u8>(colour), static_cast<u8>(colour >> 8), static_cast<u8>(colour >> 16)}};
+}
+
+Result<Bytes> BattleMachine::readCommonFile(u32 file) const
+{
+    if (!setup.spriteSources)
+        return failure("the battle has no sprite sources");
+    switch (file) {
+    case 5: return setup.spriteSources->commonFile5();
+    case 7: return setup.spriteSources->commonFile7();
+    default: return setup.spriteSources->commonFile3();
+    }
+}
+
+bool BattleMachine::placePendingImages()
+{
+    Result<Bytes> list =
+        setup.spriteSources ? setup.spriteSources->commonEffectImages() : failure("the battle has no sprite sources");
+    if (list.failed() || !writeImageList(vram, *list, 0)) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return false;
+    }
+    return true;
+}
+
+Result<BattleSpriteFile> BattleMachine::readAttackFile(u32 character) const
+{
+    const u32 number = character & 0xFF;
+    if (number > 10)
+        return failure("a party slot without a character reads an attack file");
+    if (!setup.spriteSources)
+        return failure("the battle has no sprite sources");
+    return setup.spriteSources->characterAttacks(number);
 }
 
 void BattleMachine::endBattle()

@@ -14,6 +14,7 @@
 #include "battleview/effects/LevelFadeTask.h"
 #include "battleview/effects/ObjectTaskPool.h"
 #include "battleview/effects/ShakeTask.h"
+#include "battleview/files/BattleSpriteFile.h"
 #include "battleview/frame/BattleFrameData.h"
 #include "battleview/objects/BattleObjects.h"
 #include "battleview/show/BattleNumbers.h"
@@ -128,9 +129,16 @@ public:
     EventOpResult runEventOp(const HudEventOp& op);
     void resetSongVolume();
     void releaseSecondBank();
-    /// The second sound bank from `file` (directory 44 file 5), unless it is in already.
-    void ensureSecondSoundBank(const Bytes& file);
+    /// The common effects' second sound bank, unless it is in already or the driver holds its id.
+    void ensureSecondSoundBank();
+    void loadAlternateSecondBank();
+    void restoreSongBank();
     void playStageEffect(u8 effect);
+    /// The common effects' image list into VRAM; false, with stop code 2, when it cannot be read or placed.
+    bool placePendingImages();
+    /// The attack file of the character that a party slot holds (its low byte up to 10).
+    Result<BattleSpriteFile> readAttackFile(u32 character) const;
+    void removeFileEffectSets(const BattleSpriteFile& file);
 
     // The object slots.
     /// Makes an object of `model` in an empty slot; `flags` are `MakeObjectFlag` bits. Failures are faults.
@@ -264,6 +272,9 @@ public:
 
 private:
     void buildOrderOfRecords(u32 splitIndex);
+    void setUpStage(const BattleStageData& stage);
+    /// File `file` of the common effects' directory; a failure without the battle's sprite sources too.
+    Result<Bytes> readCommonFile(u32 file) const;
 
     BattleFrameData building_;
     BattleFrameData published_;

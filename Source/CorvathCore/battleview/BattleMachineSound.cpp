@@ -1,6 +1,7 @@
 // The objects world's sound services: each forwards to the sound bridge and does nothing without one.
 #include "battleview/BattleMachine.h"
 
+#include "battleview/files/BattleSpriteSources.h"
 #include "battleview/sound/SoundBridge.h"
 
 namespace corvath {
@@ -125,18 +126,58 @@ void BattleMachine::releaseSecondBank()
         sound->releaseSecondBank();
 }
 
-void BattleMachine::ensureSecondSoundBank(const Bytes& file)
+void BattleMachine::ensureSecondSoundBank()
 {
     if (slots.effectMark != 0)
         return;
+    Result<Bytes> file = readCommonFile(5);
+    if (file.failed()) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
     if (sound) {
-        if (sound->hasBank(soundBankIdOf(file)))
+        if (sound->hasBank(soundBankIdOf(*file)))
             return;
         sound->releaseSecondBank();
-        sound->loadSecondBank(file.data(), static_cast<u32>(file.size()));
+        sound->loadSecondBank(file->data(), static_cast<u32>(file->size()));
     }
     slots.effectMark = 1;
     slots.voiceGate = 0;
+}
+
+void BattleMachine::loadAlternateSecondBank()
+{
+    Result<Bytes> file = readCommonFile(7);
+    if (file.failed()) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    if (!sound)
+        return;
+    sound->releaseSecondBank();
+    sound->loadSecondBankAtOwnAddress(file->data(), static_cast<u32>(file->size()));
+}
+
+void BattleMachine::restoreSongBank()
+{
+    releaseSecondBank();
+    Result<Bytes> file = readCommonFile(5);
+    if (file.failed()) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    if (sound)
+        sound->loadSongBank(file->data(), static_cast<u32>(file->size()));
+}
+
+void BattleMachine::removeFileEffectSets(const BattleSpriteFile& file)
+{
+    if (!sound)
+        return;
+    const Bytes& bytes = file.sprite.bytes;
+    for (const BattleSpriteSection& section : file.sections)
+        if (section.kind == BattleSpriteSectionKind::EffectSet)
+            sound->removeEffectSet(section.offset < bytes.size() ? bytes.data() + section.offset : nullptr);
 }
 
 void BattleMachine::playStageEffect(u8 effect)

@@ -104,16 +104,7 @@ void BattleStageView::attachEventObjects()
 
 void BattleStageView::loadExtraSoundBank()
 {
-    if (machine_.slots.effectMark != 0)
-        return;
-    Result<Bytes> bank = inputs_.disc && inputs_.index
-                             ? readDiscFileOrFail(*inputs_.disc, *inputs_.index, 44, 5, FileLength::Exact)
-                             : Result<Bytes>(failure("the stage has no disc"));
-    if (bank.failed()) {
-        machine_.latchStopCode(StopCode::BattleFileMissing);
-        return;
-    }
-    machine_.ensureSecondSoundBank(*bank);
+    machine_.ensureSecondSoundBank();
 }
 
 EventOpResult BattleStageView::runEventOp(const HudEventOp& op)
@@ -243,10 +234,21 @@ void BattleStageView::releaseEffectSet(bool stopSounds)
 
 void BattleStageView::buildObjectsWorld(bool eventBattle)
 {
-    // The stage record and the scene's graphics are loaded here with their files, a failure being stop code 2;
-    // Velk's special sprite set joins them.
+    if (!inputs_.disc || !inputs_.index || !kernel_) {
+        machine_.latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    Result<BattleStageData> stage = loadBattleStage(*inputs_.disc, *inputs_.index, kernel_->setup.stage);
+    // The scene's graphics are loaded here beside the stage with their reader, and Velk's special sprite set.
+    if (stage.failed()) {
+        machine_.latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    stage_ = std::move(*stage);
+
     BattleMachineSetup setup;
     setup.kernel = kernel_;
+    setup.stage = &*stage_;
     setup.arctangents = inputs_.arctangent;
     setup.spriteSources = inputs_.spriteSources;
     setup.hudSheet = inputs_.hudSheet;

@@ -6,6 +6,7 @@
 #include "base/Result.h"
 #include "battle/session/BattleStage.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/files/BattleStageData.h"
 
 #include <memory>
 #include <optional>
@@ -94,7 +95,8 @@ private:
     BattleKernel* kernel_ = nullptr;
     u8 transitionKind_ = 0;
     Bytes effectSet_; ///< Directory 12 file 2, kept while the sound driver holds it.
-    // The stage record, the scene's graphics and the special sprite set join here with their loaders.
+    std::optional<BattleStageData> stage_;
+    // The scene's graphics and the special sprite set join the stage here with their loaders.
     u8 built_ = 0;
     u8 paused_ = 0;
 };
