@@ -58,7 +58,7 @@ struct MenuFixture : CommandFixture {
 TEST(CommandLists, TheCursorMovesInTwoColumnsAndScrollsARowInThirteenUnits)
 {
     CommandFixture f;
-    const ListShape items{47, 2, 8, 13};
+    const ListShape items{47, 45, 2, 8, 13};
     openList(f.kernel, items);
     EXPECT_FALSE(moveListCursor(f.kernel, items, MenuInput::Left)) << "nothing left of the first";
     EXPECT_TRUE(moveListCursor(f.kernel, items, MenuInput::Right));
@@ -78,10 +78,13 @@ TEST(CommandLists, TheCursorMovesInTwoColumnsAndScrollsARowInThirteenUnits)
     EXPECT_EQ(f.kernel.input.list.firstRow, 1);
     EXPECT_EQ(f.kernel.input.list.entry, 17);
 
-    f.kernel.input.list.entry = 46;
+    f.kernel.input.list.entry = 43;
     f.kernel.input.list.firstRow = 16;
+    EXPECT_TRUE(moveListCursor(f.kernel, items, MenuInput::Down));
     EXPECT_FALSE(moveListCursor(f.kernel, items, MenuInput::Down)) << "down stops at 45";
     EXPECT_TRUE(moveListCursor(f.kernel, items, MenuInput::Right));
+    EXPECT_TRUE(moveListCursor(f.kernel, items, MenuInput::Right));
+    EXPECT_EQ(f.kernel.input.list.entry, 47);
     EXPECT_FALSE(moveListCursor(f.kernel, items, MenuInput::Right)) << "right stops at 47";
 }
 

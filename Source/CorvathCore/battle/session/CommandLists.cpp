@@ -25,7 +25,7 @@ std::optional<u8> reached(const ListShape& shape, u8 entry, u8 code)
             return std::nullopt;
         return static_cast<u8>(entry + across);
     case MenuInput::Down:
-        if (entry + row > shape.last)
+        if (entry + row > shape.lastByDown)
             return std::nullopt;
         return static_cast<u8>(entry + row);
     case MenuInput::Left:

@@ -11,6 +11,7 @@ class BattleKernel;
 /// How a list's cursor moves.
 struct ListShape {
     u8 last;        ///< The last entry.
+    u8 lastByDown;  ///< The last entry that a press down reaches.
     u8 columns;     ///< 2, or 1 for a list that only moves up and down.
     u8 visibleRows; ///< Rows shown at once.
     u8 rowUnits;    ///< How far the list scrolls for a row.

@@ -18,7 +18,7 @@ constexpr u8 kDone = 7;              ///< The entry past the seven daravuvads th
 constexpr u32 kFirstChainRecord = 7; ///< A member's daravuvad k is his attack record 7 + k.
 constexpr u8 kFirstDaravuvadKind = 8;
 constexpr u16 kEnemiesOnly = 0x1000;
-constexpr ListShape kChainShape{kDone, 2, 4, 16};
+constexpr ListShape kChainShape{kDone, kDone, 2, 4, 16};
 
 namespace State {
 constexpr u8 SecondRow = 1, Opened = 2, Browse = 3, AwaitTarget = 4, Close = 5, Finished = 6;

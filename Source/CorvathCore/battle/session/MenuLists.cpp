@@ -35,10 +35,15 @@ constexpr u8 kItemRows[] = {0, 1};
 constexpr u8 kVidizRows[] = {16, 17, 18, 19};
 constexpr u8 kSpecialRows[] = {32, 33, 34};
 
-constexpr ListKind kItems{
-    {kBattleItemCount - 1, 2, 8, 13}, kItemRows, Hud::TargetsListed, 2, 0, 2, TaskKind::CarryOutItem};
-constexpr ListKind kVidizes{{15, 2, 8, 16}, kVidizRows, Hud::VidizOpen, 1, 1, 4, TaskKind::CarryOutVidiz};
-constexpr ListKind kSpecials{{3, 1, 4, 16}, kSpecialRows, Hud::SpecialsOpen, 4, 2, 3, TaskKind::CarryOutVidiz};
+constexpr ListKind kItems{{kBattleItemCount - 1, kBattleItemCount - 3, 2, 8, 13},
+                          kItemRows,
+                          Hud::TargetsListed,
+                          2,
+                          0,
+                          2,
+                          TaskKind::CarryOutItem};
+constexpr ListKind kVidizes{{15, 13, 2, 8, 16}, kVidizRows, Hud::VidizOpen, 1, 1, 4, TaskKind::CarryOutVidiz};
+constexpr ListKind kSpecials{{3, 3, 1, 4, 16}, kSpecialRows, Hud::SpecialsOpen, 4, 2, 3, TaskKind::CarryOutVidiz};
 
 constexpr u32 kFirstVidizOnFoot = 22, kFirstVidizInGear = 21, kFirstSpecial = 37;
 constexpr u8 kSpecialEntries = 16; ///< A special's chosen entry is its index past the Vidizes.
