@@ -1,5 +1,7 @@
+#include "battle/events/ScriptMachine.h"
 #include "battle/session/TurnMachine.h"
 #include "battle/support/CommandFixture.h"
+#include "battle/support/ScriptImage.h"
 
 #include <gmock/gmock.h>
 
@@ -186,6 +188,11 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         ClockFixture f;
         BattleKernel& k = f.kernel;
         k.party.eventBattle = eventBattle;
+        // The event's one context counts the script points in variable 0 and ends each run after its pass.
+        const Bytes image = testing::scriptImage({{}}, {13, 0, 0, 34, 0});
+        k.startEventScripts(image, {}, 0, nullptr);
+        while (runBattleScripts(k)) {
+        }
         static constexpr std::array<u8, 4> kScript{0xFF, 0, 0, 0};
         k.enemyScripts.scriptBytes = kScript;
         k.clock.currentActor = CommandFixture::kEnemy + 1;
@@ -203,7 +210,8 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         EXPECT_EQ(k.turn.state, TurnStep::AwaitReaction);
         EXPECT_TRUE(k.stepTurn(MenuInput::None)) << "until the show took the enemy's actions";
         EXPECT_FALSE(k.prepareShowRoutine()) << "the show blocks the input as it plays them";
-        EXPECT_EQ(runTurn(k, MenuInput::None), 5u);
+        EXPECT_EQ(runTurn(k, MenuInput::None), eventBattle ? 6u : 5u) << "a run takes a frame to pick";
+        EXPECT_EQ(k.script.variables[0], eventBattle ? 1 : 0) << "the script point after the enemy's actions";
         EXPECT_EQ(k.clock.turnFinished, 1);
         EXPECT_EQ(k.input.turnRunning, 0);
     }

@@ -28,6 +28,11 @@ public:
     std::vector<u8> stageEffects;
     std::vector<u8> messages;
     std::vector<bool> pauses;
+    std::vector<HudEventOp> eventOps;
+    std::vector<u32> pushedObjects;
+    std::vector<u16> markedSlots;
+    u32 eventObjectsAttached = 0;
+    u32 extraBanksLoaded = 0;
     bool showRunning = false;
     bool ready = true;
     bool stopped = false;
@@ -37,13 +42,17 @@ public:
     void showMessage(u8 message) override { messages.push_back(message); }
     void startShowPerformance(u8 a, u32 b, u8 c, u8 d) override { performances.push_back({a, b, c, d}); }
     void stopShowPerformance() override {}
-    void markSlots(u16) override {}
+    void markSlots(u16 mask) override { markedSlots.push_back(mask); }
     void playStageEffect(u8 effect) override { stageEffects.push_back(effect); }
-    void pushObject(u32) override {}
+    void pushObject(u32 value) override { pushedObjects.push_back(value); }
     void pushObjectWith(u8 value, const StatusLosses& losses) override { pushedWith.push_back({value, losses}); }
-    void attachEventObjects() override {}
-    void loadExtraSoundBank() override {}
-    EventOpResult runEventOp(const HudEventOp&) override { return {}; }
+    void attachEventObjects() override { ++eventObjectsAttached; }
+    void loadExtraSoundBank() override { ++extraBanksLoaded; }
+    EventOpResult runEventOp(const HudEventOp& op) override
+    {
+        eventOps.push_back(op);
+        return {};
+    }
     bool isShowRunning() override { return showRunning; }
     s32 hudControl(u8 kind, s32 value) override
     {

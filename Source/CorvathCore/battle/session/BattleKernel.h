@@ -25,6 +25,8 @@ class BattleStage;
 class GameState;
 class NoticeSet;
 struct ArctangentTable;
+struct BattleScriptContext;
+struct OverriddenTable;
 struct BattleProgramTables;
 
 inline constexpr u32 kBattleItemCount = 48;
@@ -150,6 +152,37 @@ public:
     void signalScriptContext(u8 context);
     void clearPendingPerformance(u8 context);
 
+    // The battle-event scripts: `runBattleScripts` advances the mode these start.
+    /// Keeps the image and its messages for the loads to come, and asks for a load.
+    void startEventScripts(ByteSpan image, ByteSpan messages, u8 textMode, const OverriddenTable* overrides);
+    void startScriptRun();
+    void startScriptClose();
+    /// Once a battle frame: the scripts' timers and the confirm of their messages.
+    void tickScriptFrame(bool confirm);
+    /// The closing events: `runClosingEvents` goes on every frame until it answers false.
+    void beginClosingEvents();
+    bool runClosingEvents();
+
+    // What the scripts' instructions share.
+    /// Byte or word `k` past `pc` of the code; 0 and fault 21 past the image.
+    u8 scriptByte(u32 pc, u32 k);
+    u16 scriptWord(u32 pc, u32 k);
+    /// Decodes the `n` operand words after the opcode at `pc` into `script.operands`.
+    void readScriptOperands(u32 pc, u32 n);
+    /// The fighter an actor id names: 16 and up an enemy, below it the party slot of that character, else 0.
+    u8 actorSlot(u16 id) const;
+    /// False, with fault 11, past the eleven fighters.
+    bool checkCombatant(u32 slot);
+    void sendEventOp(u8 op, std::span<const u16> arguments);
+    s32 startScriptEntry(u32 caller, u32 pc);
+    s32 awaitScriptEntry(u32 caller, u32 pc, bool untilEnded);
+    s32 showEventMessage(u16 message, u8 speaker, u8 flags);
+    void moveContextFirst(u32 context);
+    void placeConfirmCursor();
+    /// The leader goes back onto the stage in his gear, and then stands in it.
+    void reenterLeader();
+    void settleLeader();
+
     bool inGear(u32 combatant) const { return places[combatant].inGear != 0; }
     /// The stage still plays what the rules asked of it.
     bool isStageBusy() const;
@@ -167,6 +200,7 @@ public:
     std::array<u16, kPartySlotCount> savedCommandFlags{};
     EnemyScriptState enemyScripts{};
     ScriptMachineState script{};
+    ClosingDriver closing{};
     EndRequests endRequests{};
     BattleOptions options{};
     CommandInputState input{};

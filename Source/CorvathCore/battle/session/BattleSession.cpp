@@ -1,5 +1,7 @@
 #include "battle/session/BattleSession.h"
 
+#include "battle/events/BattleEventArchive.h"
+#include "battle/events/ScriptMachine.h"
 #include "battle/results/BattleResults.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
@@ -7,6 +9,7 @@
 #include "battle/session/TurnHelpers.h"
 #include "battle/session/TurnMachine.h"
 #include "kernel/pad/Pad.h"
+#include "kernel/state/GameState.h"
 
 namespace corvath {
 
@@ -21,6 +24,12 @@ constexpr u8 kWaveWithoutRelease = 4;
 namespace Control {
 constexpr u8 OpenHud = 1, BuildObjects = 2, RebuildPanels = 3, ReleaseStartEffects = 4;
 } // namespace Control
+
+/// The game state's first header byte, in which the closing events left how the battle ended.
+u8 headerByte(const BattleKernel& kernel)
+{
+    return kernel.links.game ? static_cast<u8>(kernel.links.game->entryMode) : 0;
+}
 
 } // namespace
 
@@ -166,14 +175,31 @@ void BattleSession::recordStartWords()
     }
 }
 
+bool BattleSession::eventBattle() const
+{
+    return kernel_->party.eventBattle != 0;
+}
+
+/// The event's script and messages go to the kernel, which loads them on the next runs. A Disc 2 expansion's
+/// patch of the event's texts is not run yet, so the archive's tables are the ones read.
+void BattleSession::startEventScripts()
+{
+    const BattleEventArchive* events = links_.events;
+    const u8 event = kernel_->setup.event;
+    if (!events || event >= events->scripts.size())
+        return;
+    const OverriddenTable* overrides =
+        event < events->overrides.size() && !events->discMessages[event].empty() ? &events->overrides[event] : nullptr;
+    const ByteSpan messages = event < events->messages.size() ? ByteSpan(events->messages[event]) : ByteSpan{};
+    kernel_->startEventScripts(events->scripts[event], messages, static_cast<u8>(events->textMode), overrides);
+}
+
 /// One state of the rules; true when a presentation wait follows, false with the state moved on to go on at
 /// once, or with it unchanged when the frame is over.
 bool BattleSession::runState()
 {
     BattleKernel& k = *kernel_;
     BattleStage& stage = *links_.stage;
-    // The battle-event scripts of states 2 to 4 and 7 are the event machine's, which is not run yet; an
-    // event battle plays as if its scripts yielded nothing.
     switch (state_) {
     case SessionState::Opening:
         stage.stageControl(Control::RebuildPanels, 0);
@@ -183,10 +209,21 @@ bool BattleSession::runState()
         if (!stage.isReady())
             return true;
         stage.stageControl(Control::ReleaseStartEffects, links_.transitionKind != kWaveWithoutRelease);
+        if (eventBattle())
+            startEventScripts();
         state_ = SessionState::EventOpening;
         return false;
-    case SessionState::EventOpening: state_ = SessionState::BattleStart; return false;
+    case SessionState::EventOpening:
+        if (eventBattle()) {
+            if (runBattleScripts(k))
+                return true;
+            k.startScriptRun();
+        }
+        state_ = SessionState::BattleStart;
+        return false;
     case SessionState::BattleStart:
+        if (eventBattle() && runBattleScripts(k))
+            return true;
         if (k.endRequests.requests[2] == 0)
             k.input.inputMode = 1;
         prepareBattleStart(k);
@@ -195,6 +232,7 @@ bool BattleSession::runState()
         return false;
     case SessionState::Turns:
         if (k.endCode != 0 || k.endRequests.requests[2] == 1) {
+            k.beginClosingEvents();
             state_ = SessionState::ClosingEvents;
             return false;
         }
@@ -219,12 +257,13 @@ bool BattleSession::runState()
             state_ = SessionState::Turns;
         return true;
     case SessionState::ClosingEvents:
+        if (k.runClosingEvents())
+            return true;
         k.prepareResults();
         state_ = SessionState::Results;
         return true;
     case SessionState::Results:
-        // The closing events, which write how the battle ended into the game state, are not run yet.
-        if (runResultSteps(k, links_.growthTable, 0))
+        if (runResultSteps(k, links_.growthTable, headerByte(k)))
             return true;
         state_ = SessionState::Outcome;
         return stage.isEvenFrame();

@@ -18,6 +18,7 @@ namespace corvath {
 class BattleKernel;
 class BattleStage;
 class Pad;
+struct BattleEventArchive;
 
 enum class SessionState : u8 {
     Transition = 0,
@@ -41,6 +42,8 @@ public:
         BattleStage* stage = nullptr;
         ByteSpan growthTable;
         u8 transitionKind = 0;
+        /// The event battles' scripts and messages.
+        const BattleEventArchive* events = nullptr;
     };
 
     /// Takes a kernel whose fighters are set up; the session begins in the start transition.
@@ -82,6 +85,8 @@ private:
     bool softResetHeld() const;
     bool endOnSoftReset();
     void recordStartWords();
+    void startEventScripts();
+    bool eventBattle() const;
 
     std::unique_ptr<BattleKernel> kernel_;
     Links links_;

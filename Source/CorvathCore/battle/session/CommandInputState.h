@@ -35,7 +35,6 @@ struct CommandTask {
 
 struct CommandInputState {
     u8 turnRunning;
-    u8 closingState, closingEndKind, closingSavedEndCode, closingRunning;
     /// The attack the next hit uses: 1 to 7 on foot, 8 + d for daravuvad d, a level in a gear.
     u8 attackKind;
     std::array<u8, 11> firstTargets;

@@ -96,8 +96,10 @@ bool FrameInput::advance(BattleKernel& kernel, Pad& pad, BattleStage& stage)
         }
         if (mode_ == kModeMessages && !kernel.script.confirmWait)
             kernel.input.inputCode = kNoInput;
-        if (mode_ == kModeScripts)
-            stage.hudLayout(2); // The scripts' own frame of input is the event machine's, which is not run yet.
+        if (mode_ == kModeScripts) {
+            stage.hudLayout(2);
+            kernel.tickScriptFrame(false);
+        }
         phase_ = Phase::PadReading;
     }
     if (phase_ == Phase::PadReading) {

@@ -4,6 +4,8 @@
 
 #include "base/Types.h"
 
+#include <string>
+
 namespace corvath {
 
 enum class RulesFault : u8 {
@@ -37,5 +39,8 @@ enum class RulesFault : u8 {
     TurnDuringEnemyRequest = 27,
     PresentationStopped = 28,
 };
+
+/// "the battle's rules stopped (their fault N)", N in decimal.
+std::string rulesFaultSentence(RulesFault code);
 
 } // namespace corvath

@@ -3,6 +3,7 @@
 #include "battle/actions/StatusEffects.h"
 #include "battle/enemyscript/EnemyRequests.h"
 #include "battle/enemyscript/EnemyScript.h"
+#include "battle/events/ScriptMachine.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
@@ -91,14 +92,15 @@ void showMessageThen(BattleKernel& kernel, Step resume)
     call(kernel, resume, Step::MessageCountdown);
 }
 
-/// A script point of the turn: an event battle's scripts run there. The battle-event machine is not run yet,
-/// so the wait ends at once.
+/// A script point of the turn: an event battle's scripts run there until they end their run.
 void scriptPoint(BattleKernel& kernel, Step resume)
 {
-    if (isEventBattle(kernel))
+    if (isEventBattle(kernel)) {
+        kernel.startScriptRun();
         call(kernel, resume, Step::AwaitScripts);
-    else
+    } else {
         kernel.turn.state = resume;
+    }
 }
 
 void copyAffected(BattleKernel& kernel)
@@ -327,7 +329,11 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
             return true;
         pop(kernel);
         return false;
-    case Step::AwaitScripts: pop(kernel); return false;
+    case Step::AwaitScripts:
+        if (runBattleScripts(kernel))
+            return true;
+        pop(kernel);
+        return false;
     case Step::OneFrame: turn.state = Step::OneFramePop; return true;
     case Step::AwaitShow:
         if (kernel.isStageBusy())
