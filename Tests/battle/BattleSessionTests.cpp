@@ -1,7 +1,13 @@
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "battle/data/BattleProgramTables.h"
+#include "battle/events/BattleEventArchive.h"
 #include "battle/session/BattleSession.h"
 #include "battle/session/TurnSteps.h"
 #include "battle/support/CommandFixture.h"
 #include "kernel/pad/Pad.h"
+#include "text/TextContext.h"
+#include "text/window/MessageWindow.h"
 
 #include <gmock/gmock.h>
 #include <set>
@@ -14,14 +20,16 @@ using testing::CommandFixture;
 /// A battle of one member against one enemy, fought frame by frame with the pad. The test stands in for the
 /// HUD, which readies the member's panel, and for the show, which blocks the input as it plays an enemy's turn.
 struct SessionFixture : CommandFixture {
-    explicit SessionFixture(u32 seedValue)
+    explicit SessionFixture(u32 seedValue, const BattleEventArchive* events = nullptr, ByteSpan growth = {})
     {
+        kernel.party.eventBattle = events != nullptr;
         seed = seedValue;
         kernel.combatants[0].agility = 16;
         kernel.combatants[kEnemy].agility = 2;
         kernel.clock.randomOrder = {0, 4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 0};
         kernel.startTurnCounters();
-        session = std::make_unique<BattleSession>(std::move(owned), BattleSession::Links{&pad, &stage, {}, 0});
+        session =
+            std::make_unique<BattleSession>(std::move(owned), BattleSession::Links{&pad, &stage, growth, 0, events});
     }
 
     BattleKernel& k() { return session->kernel(); }
@@ -84,7 +92,7 @@ TEST(BattleSession, AnEscapedBattleRunsThroughItsStatesToItsOutcome)
     ASSERT_NE(f.session->outcome(), nullptr);
     EXPECT_EQ(f.session->outcome()->endCode, 64);
     EXPECT_FALSE(f.session->isUnderWay());
-    EXPECT_FALSE(f.k().failed());
+    EXPECT_FALSE(f.k().failed()) << static_cast<int>(f.k().fault);
     EXPECT_EQ(f.game.character(CommandFixture::kCharacter).stat(CharacterStat::Hp), 321);
 }
 
@@ -122,7 +130,7 @@ TEST(BattleSession, TheSoftResetButtonsEndTheBattleWithARestart)
     f.frame(PadButtons{PadButton::Select, PadButton::Start, PadButton::L1, PadButton::R1});
     EXPECT_EQ(f.session->state(), SessionState::Ended);
     EXPECT_TRUE(f.session->restartAsked());
-    EXPECT_FALSE(f.k().failed());
+    EXPECT_FALSE(f.k().failed()) << static_cast<int>(f.k().fault);
     EXPECT_EQ(f.session->outcome(), nullptr);
 
     SessionFixture g(1);
@@ -148,6 +156,41 @@ TEST(BattleSession, ATurnDuringAnEnemyRequestAndAStoppedStageAreFaults)
     g.frame();
     EXPECT_EQ(g.k().fault, RulesFault::PresentationStopped);
     EXPECT_EQ(g.session->state(), SessionState::Ended);
+}
+
+TEST(BattleSession, AnEventBattlesScriptsOpenItAndCloseIt)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<BattleEventArchive> archive = loadBattleEventArchive(disc.image, disc.index);
+    ASSERT_OK(archive);
+    const Result<Bytes> growth = loadGrowthTable(disc.image, disc.index);
+    ASSERT_OK(growth);
+    SessionFixture f(3, &*archive, *growth);
+    f.session->finishTransition();
+    const TextContext text;
+    bool won = false;
+    for (u32 n = 0; n < 3000 && f.session->state() != SessionState::Ended; ++n) {
+        // The HUD opens the frames and types the lines; the player reads each page and confirms it.
+        f.k().presentation.frameReady = 1;
+        if (f.k().script.window)
+            for (int tick = 0; tick < 8; ++tick)
+                f.k().script.window->tick(text);
+        if (f.session->state() == SessionState::Turns && !won) {
+            f.k().endCode = 1; // The enemies have fallen.
+            won = true;
+        }
+        if (f.k().script.confirmWait || f.session->state() == SessionState::Results)
+            f.tap(PadButton::Circle);
+        else
+            f.frame();
+    }
+    EXPECT_FALSE(f.k().failed()) << static_cast<int>(f.k().fault);
+    EXPECT_THAT(f.seen, ::testing::IsSupersetOf({SessionState::EventOpening, SessionState::BattleStart,
+                                                 SessionState::ClosingEvents, SessionState::Ended}));
+    EXPECT_EQ(std::ranges::count(f.stage.hudCommands, std::array<u8, 3>{39, 0, 0}), 3) << "two lines, and one after";
+    ASSERT_NE(f.session->outcome(), nullptr);
+    EXPECT_EQ(f.session->outcome()->endCode, 1);
+    EXPECT_EQ(f.game.entryMode, EntryMode::Ordinary) << "won";
 }
 
 } // namespace

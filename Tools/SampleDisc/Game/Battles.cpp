@@ -1,10 +1,12 @@
 // What the battles share: the Battle program's command tables, the attack, item and weapon records, the growth
 // table, the battle events' files, and the scenes: two field rats and a mole that fight on foot, a bandit met in the
 // story, and the warden whom nobody beats.
+#include "Formats/BattleEventWriter.h"
 #include "Formats/BattleWriters.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
 #include "Game/BattleScenes.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/ItemRecord.h"
@@ -142,14 +144,38 @@ void addGrowthTable(DiscBuilder& disc)
     disc.addFile(16, 15, writeGrowthTableFile(table));
 }
 
+/// The bandit's battle event: Wren speaks as it opens and once it is won. Its one context opens at `opening`; every
+/// later run, at the turns' script points and at the end, starts at `later`, where variable 0 tells the end.
+constexpr std::string_view kStoryEvent = R"(
+context opening later
+opening:
+    setInputModeTwo         ; the messages take the confirm button
+    setSpeaker 243          ; the leader, whose face shows beside his lines
+    say 0 0
+    say 1 0
+    setInputModeOne
+    endRunAfterPass
+    end
+later:
+    testOrJump v0 #255 equal turns
+    setInputModeTwo
+    say 2 0
+turns:
+    endRunAfterPass
+    end
+)";
+
 void addBattleEventFiles(DiscBuilder& disc)
 {
     Bytes eventProgram(19472, 0);
     for (size_t p = 0; p < 90; ++p)
         eventProgram[19292 + 2 * p] = eventProgram[19292 + 2 * p + 1] = static_cast<u8>(p % 4);
     disc.addFile(32, 1, eventProgram);
-    // Event 0's script ends at once; its one line is for the story battles to come.
-    disc.addFile(32, 2, writeBattleEventArchive({{Bytes(8, 0), Bytes{1, 0, 4, 0, 0, 0, 0, 0}}}));
+    const Bytes storyLines =
+        writeMessageTable({"Someone stands in the\nroad with a club.", "Let us pass, or I'll\nmake you.",
+                           "He ran off. The road\nis clear again."});
+    static_assert(kBanditEvent == 0, "the bandit's event is the archive's first");
+    disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(kStoryEvent), storyLines}}));
     Bytes objects{1, 0, 0, 0, 8, 0, 0, 0};
     append(objects, packLzss(Bytes(16, 0)));
     disc.addFile(32, 3, objects);
