@@ -39,7 +39,7 @@ void clearRunRegisters(ScriptMachineState& script)
 void clearMachine(BattleKernel& kernel)
 {
     ScriptMachineState& script = kernel.script;
-    const ByteSpan image = script.image;
+    const ScriptImage image = script.image;
     const MessageTable messages = script.messages;
     const u8 textMode = script.textMode;
     const OverriddenTable* overrides = script.overrides;
@@ -310,7 +310,8 @@ u16 scriptEntryOffset(BattleKernel& kernel, u32 context, u32 entry)
     return static_cast<u16>(image[at] | image[at + 1] << 8);
 }
 
-void BattleKernel::startEventScripts(ByteSpan image, ByteSpan messages, u8 textMode, const OverriddenTable* overrides)
+void BattleKernel::startEventScripts(ScriptImage image, ByteSpan messages, u8 textMode,
+                                     const OverriddenTable* overrides)
 {
     script.image = image;
     Result<MessageTable> table = parseMessageTable(messages);

@@ -10,8 +10,8 @@ namespace corvath {
 class BattleKernel;
 struct BattleScriptContext;
 
-/// The image: 64 bytes the machine does not read, the context count, eight entry offsets for each context,
-/// then the code, which every program counter and entry offset counts from.
+/// Where a script image keeps its context count and entry records; the code after them is what every program
+/// counter and entry offset counts from.
 inline constexpr u32 kContextCountOffset = 64;
 inline constexpr u32 kEntryRecordsOffset = 68;
 inline constexpr u32 kEntryRecordSize = 16;

@@ -13,6 +13,10 @@ class MessageWindow;
 struct OverriddenTable;
 
 inline constexpr u32 kBattleVariableCount = 512;
+
+/// One event's script as the events' archive holds it: 64 bytes the machine does not read, the context count,
+/// eight entry offsets for each context, then the code.
+using ScriptImage = ByteSpan;
 inline constexpr u8 kNoSpeaker = 0xFF;
 
 /// What the machine is doing: `runBattleScripts` advances it.
@@ -60,7 +64,7 @@ struct ScriptMachineState {
     /// Set once a load has run, cleared by a new image: other rules write the variables only while it is set.
     u8 variablesLive;
     std::array<s16, kBattleVariableCount> variables;
-    ByteSpan image;
+    ScriptImage image;
     MessageTable messages;
     const OverriddenTable* overrides = nullptr; ///< The event's text overrides, or none.
     u8 textMode;                                ///< 0 the disc's, 1 a mod's, 2 the translation's.

@@ -154,7 +154,7 @@ public:
 
     // The battle-event scripts: `runBattleScripts` advances the mode these start.
     /// Keeps the image and its messages for the loads to come, and asks for a load.
-    void startEventScripts(ByteSpan image, ByteSpan messages, u8 textMode, const OverriddenTable* overrides);
+    void startEventScripts(ScriptImage image, ByteSpan messages, u8 textMode, const OverriddenTable* overrides);
     void startScriptRun();
     void startScriptClose();
     /// Once a battle frame: the scripts' timers and the confirm of their messages.
