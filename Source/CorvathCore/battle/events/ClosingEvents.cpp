@@ -28,10 +28,6 @@ namespace HeaderEnd {
 constexpr u8 Won = 0, Lost = 1, Escaped = 2, LostInEvent = 3;
 } // namespace HeaderEnd
 
-namespace Request {
-constexpr u32 EndEvents = 0, MarkClosing = 1, Win = 2, AllowDefeat = 3;
-} // namespace Request
-
 namespace ShowControl {
 constexpr u8 Begin = 0, PlayEnd = 1, PartyPose = 2, FadeSong = 3;
 } // namespace ShowControl
@@ -62,7 +58,7 @@ void showControl(BattleKernel& kernel, u8 kind, s32 value)
 void setUpClosingRun(BattleKernel& kernel)
 {
     const EndRequests& ends = kernel.endRequests;
-    if (ends.requests[Request::Win] && !ends.requests[Request::EndEvents])
+    if (ends.requests[EndRequests::kWin] && !ends.requests[EndRequests::kEndEvents])
         return;
     kernel.script.stop = 0;
     kernel.closing.savedEndCode = kernel.endCode;
@@ -82,7 +78,7 @@ void beginLost(BattleKernel& kernel)
     if (!hasEventScripts(kernel)) {
         closing.endKind = EndKind::Lost;
         writeHeader(kernel, HeaderEnd::Lost);
-    } else if (kernel.endRequests.requests[Request::AllowDefeat]) {
+    } else if (kernel.endRequests.requests[EndRequests::kAllowDefeat]) {
         writeHeader(kernel, HeaderEnd::LostInEvent);
         kernel.endCode = kWonCode;
         closing.endKind = EndKind::LostInEvent;
@@ -130,7 +126,7 @@ bool BattleKernel::runClosingEvents()
             break;
         case DriverState::Begin:
             showControl(*this, ShowControl::Begin, 0);
-            if (endRequests.requests[Request::MarkClosing])
+            if (endRequests.requests[EndRequests::kSkipDisplay])
                 closing.showArgument = 1;
             closing.state = DriverState::PlayEnd;
             if (isStageBusy())

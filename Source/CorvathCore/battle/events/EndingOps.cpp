@@ -18,10 +18,6 @@ namespace Hud {
 constexpr u8 BoardingFirst = 33, BoardingSecond = 34, Boarded = 38;
 } // namespace Hud
 
-namespace Request {
-constexpr u32 EndEvents = 0, MarkClosing = 1, Win = 2, AllowDefeat = 3;
-} // namespace Request
-
 constexpr u8 kLoudVolume = 0x7F;
 constexpr u8 kMovieBit = 0x80;
 constexpr u8 kWon = 1;
@@ -52,8 +48,7 @@ s32 request(ScriptCall& call, u32 which)
 /// Starts the event's music at a volume, after stopping one that already plays.
 s32 playMusic(ScriptCall& call, u8 volume)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     ScriptMachineState& script = call.kernel.script;
     if (call.stage == 0) {
@@ -129,30 +124,29 @@ namespace script_ops {
 s32 endEvents(ScriptCall& call)
 {
     call.kernel.script.stop = 1;
-    return request(call, Request::EndEvents);
+    return request(call, EndRequests::kEndEvents);
 }
 
 s32 markClosing(ScriptCall& call)
 {
-    return request(call, Request::MarkClosing);
+    return request(call, EndRequests::kSkipDisplay);
 }
 
 s32 allowDefeat(ScriptCall& call)
 {
-    return request(call, Request::AllowDefeat);
+    return request(call, EndRequests::kAllowDefeat);
 }
 
 s32 winBattle(ScriptCall& call)
 {
     call.kernel.endCode = kWon;
     call.kernel.script.stop = 1;
-    return request(call, Request::Win);
+    return request(call, EndRequests::kWin);
 }
 
 s32 setResultWord(ScriptCall& call)
 {
-    call.operands(2);
-    if (call.kernel.failed())
+    if (!call.read(2))
         return kStay;
     EndRequests& ends = call.kernel.endRequests;
     ends.chainedBattle = static_cast<u8>(call.operand(0) + 1);
@@ -163,8 +157,7 @@ s32 setResultWord(ScriptCall& call)
 
 s32 setReturnPlace(ScriptCall& call)
 {
-    call.operands(4);
-    if (call.kernel.failed())
+    if (!call.read(4))
         return kStay;
     if (GameState* game = call.kernel.links.game)
         game->storeScriptPlace(call.operand(0), call.operand(2), call.operand(1), call.operand(3));
@@ -174,8 +167,7 @@ s32 setReturnPlace(ScriptCall& call)
 
 s32 setResultRecord(ScriptCall& call)
 {
-    call.operands(4);
-    if (call.kernel.failed())
+    if (!call.read(4))
         return kStay;
     EndRequests& ends = call.kernel.endRequests;
     ends.movieBytes = {static_cast<u8>(call.operand(0) | kMovieBit), static_cast<u8>(call.operand(1)),
@@ -187,8 +179,7 @@ s32 setResultRecord(ScriptCall& call)
 
 s32 setResultByte(ScriptCall& call)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     call.kernel.endRequests.requestValue = static_cast<u8>(call.operand(0));
     call.kernel.endRequests.requestFlag = 1;

@@ -265,8 +265,7 @@ s32 sayAs(ScriptCall& call)
 
 s32 setMessageLayout(ScriptCall& call)
 {
-    call.operands(5);
-    if (call.kernel.failed())
+    if (!call.read(5))
         return kStay;
     MessagePlacement& place = call.kernel.script.placement;
     const auto orDefault = [&](u32 i, u16 fallback) { return call.operand(i) != 0 ? call.operand(i) : fallback; };

@@ -125,8 +125,7 @@ void clearActionRecord(BattleKernel& kernel)
 
 s32 eventOpZeroAll(ScriptCall& call)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     send(call, Op::Show, {call.operand(0), 2, kBothShown, kBothShown, kBothShown});
     return call.done();
@@ -134,8 +133,7 @@ s32 eventOpZeroAll(ScriptCall& call)
 
 s32 eventOpZeroNone(ScriptCall& call)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     send(call, Op::Show, {call.operand(0), 2, 0, 0, 0});
     return call.done();
@@ -154,8 +152,7 @@ s32 eventOpZeroBytes(ScriptCall& call)
 
 s32 eventOpOne(ScriptCall& call)
 {
-    call.operands(4);
-    if (call.kernel.failed())
+    if (!call.read(4))
         return kStay;
     send(call, Op::ShowOne, {call.operand(0), call.operand(1), call.operand(2), call.operand(3)});
     return call.done();
@@ -163,8 +160,7 @@ s32 eventOpOne(ScriptCall& call)
 
 s32 performAndWait(ScriptCall& call)
 {
-    call.operands(3);
-    if (call.kernel.failed())
+    if (!call.read(3))
         return kStay;
     const u16 slot = static_cast<u16>(call.operand(0) - kFirstSlotValue);
     if (slot >= kScriptContextCount) {
@@ -196,8 +192,7 @@ s32 performAndWait(ScriptCall& call)
 
 s32 perform(ScriptCall& call)
 {
-    call.operands(3);
-    if (call.kernel.failed())
+    if (!call.read(3))
         return kStay;
     const u16 slot = static_cast<u16>(call.operand(0) - kFirstSlotValue);
     const u16 mask = targetMask(call.kernel, call.operand(1));
@@ -255,8 +250,7 @@ s32 closeEventSpriteAndReset(ScriptCall& call)
 
 s32 wait(ScriptCall& call)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     BattleScriptContext& record = call.record;
     if (!record.waitTimerRunning) {
@@ -271,8 +265,7 @@ s32 wait(ScriptCall& call)
 
 s32 setSongVolume(ScriptCall& call)
 {
-    call.operands(2);
-    if (call.kernel.failed())
+    if (!call.read(2))
         return kStay;
     call.kernel.script.keptVolume = static_cast<u8>(call.operand(0));
     send(call, Op::SongVolume, {call.operand(0), call.operand(1)});
@@ -281,8 +274,7 @@ s32 setSongVolume(ScriptCall& call)
 
 s32 muteOrRestoreSong(ScriptCall& call)
 {
-    call.operands(1);
-    if (call.kernel.failed())
+    if (!call.read(1))
         return kStay;
     send(call, Op::SongVolume, {static_cast<u16>(call.operand(0) == 0 ? call.kernel.script.keptVolume : 0), 0});
     return call.done();
@@ -290,8 +282,7 @@ s32 muteOrRestoreSong(ScriptCall& call)
 
 s32 eventOpFourteen(ScriptCall& call)
 {
-    call.operands(4);
-    if (call.kernel.failed())
+    if (!call.read(4))
         return kStay;
     send(call, Op::Fourteen, {call.operand(0), call.operand(1), call.operand(2), u16{call.operand(3) != 0}});
     return call.done();
@@ -299,8 +290,7 @@ s32 eventOpFourteen(ScriptCall& call)
 
 s32 eventOpFifteen(ScriptCall& call)
 {
-    call.operands(3);
-    if (call.kernel.failed())
+    if (!call.read(3))
         return kStay;
     send(call, Op::Fifteen, {call.operand(0), call.operand(1), u16{call.operand(2) != 0}});
     return call.done();
@@ -358,8 +348,7 @@ s32 actionOnTarget(ScriptCall& call)
 
 s32 actionAndWait(ScriptCall& call)
 {
-    call.operands(3);
-    if (call.kernel.failed())
+    if (!call.read(3))
         return kStay;
     return sendAndWait(call, [&] {
         clearActionRecord(call.kernel);
@@ -382,8 +371,7 @@ s32 stageOpTwentyFour(ScriptCall& call)
 
 s32 stageOpTwentyFive(ScriptCall& call)
 {
-    call.operands(2);
-    if (call.kernel.failed())
+    if (!call.read(2))
         return kStay;
     return sendAndWait(call, [&] {
         send(call, Op::StageTwentyFive, {call.operand(0), call.operand(1)});

@@ -111,6 +111,12 @@ u16 ScriptCall::operands(u32 n) const
     return kernel.script.operands[0];
 }
 
+bool ScriptCall::read(u32 n) const
+{
+    operands(n);
+    return !kernel.failed();
+}
+
 u16 ScriptCall::operand(u32 i) const
 {
     return kernel.script.operands[i];

@@ -24,6 +24,8 @@ struct ScriptCall {
     u16 word(u32 k) const;
     /// Decodes `n` operand words into the kernel's operand slots and gives the first.
     u16 operands(u32 n) const;
+    /// The same; false once the rules have stopped.
+    bool read(u32 n) const;
     u16 operand(u32 i) const;
 };
 

@@ -106,7 +106,9 @@ struct ClosingDriver {
 
 /// What the scripts ask of the battle's end, which the outcome record packs.
 struct EndRequests {
-    /// A ends the events, B skips the results' display, C wins the battle, D lets it be lost.
+    /// Which of `requests`: the events end, the results' display is skipped, the battle is won, it may be lost.
+    static constexpr u32 kEndEvents = 0, kSkipDisplay = 1, kWin = 2, kAllowDefeat = 3;
+
     std::array<u8, 4> requests;
     u8 chainedBattle; ///< The battle that follows, plus 1.
     u8 chainedTransition;

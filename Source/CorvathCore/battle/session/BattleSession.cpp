@@ -224,14 +224,14 @@ bool BattleSession::runState()
     case SessionState::BattleStart:
         if (eventBattle() && runBattleScripts(k))
             return true;
-        if (k.endRequests.requests[2] == 0)
+        if (k.endRequests.requests[EndRequests::kWin] == 0)
             k.input.inputMode = 1;
         prepareBattleStart(k);
         recordStartWords();
         state_ = SessionState::Turns;
         return false;
     case SessionState::Turns:
-        if (k.endCode != 0 || k.endRequests.requests[2] == 1) {
+        if (k.endCode != 0 || k.endRequests.requests[EndRequests::kWin] == 1) {
             k.beginClosingEvents();
             state_ = SessionState::ClosingEvents;
             return false;
