@@ -1,6 +1,7 @@
 // The booted sample game asked for one of its battles, fought through the Battle program with a stage that shows
-// nothing. The driver stands in for the HUD, which readies a member's panel, and for the show, which blocks the
-// input while a turn plays, and presses the pad as a player would. A test and the battle benchmark share it; it
+// nothing. The driver stands in for the HUD, which readies a member's panel, opens the events' message frames and
+// types their lines, and for the show, which blocks the input while a turn plays, and presses the pad as a player
+// would. A test and the battle benchmark share it; it
 // links core_battleprogram, core_boot and SampleGame, and needs SampleGames.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "battle/session/TurnSteps.h"
 #include "battle/support/RecordingStage.h"
 #include "battleprogram/BattleProgram.h"
+#include "text/TextContext.h"
+#include "text/window/MessageWindow.h"
 
 #include <initializer_list>
 
@@ -49,6 +52,10 @@ struct SampleBattleDriver {
         for (u8& readiness : k.input.hudReadiness)
             if (readiness == 3)
                 readiness = 1;
+        k.presentation.frameReady = 1;
+        if (k.script.window)
+            for (int tick = 0; tick < 8; ++tick)
+                k.script.window->tick(text);
         if (k.turn.state == TurnStep::AwaitReaction)
             k.prepareShowRoutine();
         samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {buttons});
@@ -67,7 +74,8 @@ struct SampleBattleDriver {
     }
 
     /// Fights until the program hands over: the ring's command by `ringPresses`, then square after square until
-    /// the turn's points run out (in a gear, the first level), and a confirm now and then through the results.
+    /// the turn's points run out (in a gear, the first level), a confirm for each line of the events and now and
+    /// then through the results.
     /// The driver's steps it took, or the sentence that stopped it.
     Result<u32> fightUntilTheEnd(BattleProgram& program, std::initializer_list<PadButton> ringPresses,
                                  u32 frames = 20000)
@@ -92,6 +100,7 @@ struct SampleBattleDriver {
     test::BootedGame game;
     RecordingStage* stage = nullptr;
     StageStopReport report;
+    TextContext text;
     std::vector<PadSample> samples;
     u64 vblanksRun = 0; ///< The console's time that the frames took.
 
@@ -108,7 +117,7 @@ private:
                                        top->kind == static_cast<u8>(TaskKind::GearAttack));
         if (commanding && attacking && top->state == 1)
             return press(program, {PadButton::Square});
-        if (program.session().state() == SessionState::Results && n % 8 == 0)
+        if ((program.session().state() == SessionState::Results && n % 8 == 0) || k.script.confirmWait)
             return press(program, {PadButton::Circle});
         return frame(program);
     }

@@ -48,9 +48,9 @@ Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch, 
     BattleKernel& k = *kernel;
     linkKernel(k, launch, context);
     BattleStage& stage = *context.stage;
-    auto session = std::make_unique<BattleSession>(
-        std::move(kernel),
-        BattleSession::Links{context.pad, context.stage, context.growthTable, launch.transitionKind});
+    auto session = std::make_unique<BattleSession>(std::move(kernel),
+                                                   BattleSession::Links{context.pad, context.stage, context.growthTable,
+                                                                        launch.transitionKind, context.eventArchive});
     session->context_ = context;
     session->scene_ = std::move(scene);
     session->stageLayout_ = layout;
