@@ -86,7 +86,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     slots.kernel = kernel;
     numbers.randomSeed = seed;
     numbers.hudSheet = battle.hudSheet;
-    // The numbers' cells are reserved here once they are built.
+    numbers.reserveCells();
 
     objects.kernel = kernel;
     objects.camera = &camera;
@@ -139,7 +139,8 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     slots.slotMark = 0;
     slots.effectMark = 0;
     numbers.enabled = false;
-    // The total's stop and the markers' reset join here with the numbers and markers.
+    numbers.stopTotal();
+    // The markers' reset joins here with the markers.
     numbers.totalValue = 0;
     numbers.lastTotalShown = 0;
     camera.pitch = 192;

@@ -118,8 +118,7 @@ void BattleMachine::showActionNumbers()
 
 bool BattleMachine::otherTasksPending()
 {
-    // The numbers' own pending count answers here with the numbers; none is pending without them.
-    return false;
+    return numbers.ownPending() != 0;
 }
 
 void BattleMachine::clearPendingTasks()

@@ -3,6 +3,7 @@
 #include "battleview/BattleServices.h"
 #include "battleview/effects/ColourFadeTask.h"
 #include "battleview/effects/LevelFadeTask.h"
+#include "battleview/show/BattleNumbers.h"
 #include "battleview/slots/BattleSlots.h"
 #include "battleview/slots/SlotCodeMachine.h"
 #include "graphics/sprite/SpriteEngine.h"
@@ -568,9 +569,12 @@ void jumpBesideTarget(const Code& c)
 
 void showSlotNumber(const Code& c)
 {
-    if (!c.require(c.slots.actionNumber >= 1))
+    BattleSlots& s = c.slots;
+    if (!c.require(s.actionNumber >= 1) || !s.numbers || !s.kernel ||
+        size_t(s.actionNumber - 1) >= s.kernel->queue.size())
         return;
-    // The number over one slot joins here with the battle numbers.
+    const u32 slot = BattleSlots::slotOf(c.object);
+    s.numbers->showSlotNumber(s.kernel->queue[size_t(s.actionNumber - 1)], slot, s.slotObject(slot));
 }
 
 void paceFromShot(const Code& c)

@@ -1,7 +1,9 @@
 // TMD models that 3-D sprite objects take out of their script files, and the numbers of an action.
 #include "battleview/slots/SlotModels.h"
 
+#include "battle/session/BattleKernel.h"
 #include "battleview/files/TmdObject.h"
+#include "battleview/show/BattleNumbers.h"
 #include "battleview/slots/BattleSlots.h"
 #include "graphics/sprite/SpriteEngine.h"
 #include "graphics/sprite/SpriteFile.h"
@@ -90,7 +92,8 @@ void BattleSlots::showActionNumbers()
 {
     if (actionNumber < 1)
         return engine->setFault(SpriteFault::Unsupported, kNumbersInstruction);
-    // The numbers over every slot but the actor's join here with the battle numbers.
+    if (numbers && kernel && size_t(actionNumber - 1) < kernel->queue.size())
+        numbers->showAllSlotNumbers(kernel->queue[size_t(actionNumber - 1)], slotObjects, actorObject);
 }
 
 } // namespace corvath

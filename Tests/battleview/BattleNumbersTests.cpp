@@ -1,0 +1,167 @@
+// The numbers over the battle slots: their characters, where they stand, how they drift and fade, and the total.
+#include "base/ByteWriter.h"
+#include "battle/actions/PerformanceRecord.h"
+#include "battleview/show/BattleNumbers.h"
+#include "graphics/sprite/SpriteEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+/// A HUD sheet of 160 frames, each one cell at the origin whose u names the frame.
+BattleHudSheet numberedSheet()
+{
+    constexpr int frames = 160;
+    constexpr int header = 4, partSize = 28, frameSize = header + partSize;
+    ByteWriter out;
+    out.write<u16>(frames);
+    out.write<u16>(0);
+    for (int frame = 0; frame < frames; ++frame)
+        out.write<u16>(static_cast<u16>(header + 2 * frames + frame * frameSize));
+    for (int frame = 0; frame < frames; ++frame) {
+        out.write<s16>(1);
+        out.write<s16>(0);
+        out.write<s16>(static_cast<s16>(frame)); // u
+        out.write<s16>(0);                       // v
+        out.write<u8>(8), out.write<u8>(0);      // width
+        out.write<u8>(12), out.write<u8>(0);     // height
+        out.write<s16>(0), out.write<s16>(0);    // x, y
+        for (int rest = 12; rest < partSize; ++rest)
+            out.write<u8>(0);
+    }
+    return readBattleHudSheet(out.data()).value();
+}
+
+struct NumbersRig {
+    NumbersRig()
+    {
+        numbers.engine = &engine;
+        numbers.randomSeed = &seed;
+        numbers.hudSheet = &sheet;
+        numbers.enabled = true;
+        numbers.reserveCells();
+    }
+
+    /// (frame, x, y) of each cell.
+    static std::vector<std::array<int, 3>> placed(const std::vector<SpriteCell>& cells)
+    {
+        std::vector<std::array<int, 3>> out;
+        for (const SpriteCell& cell : cells)
+            out.push_back({cell.u, cell.x, cell.y});
+        return out;
+    }
+
+    u32 seed = 7;
+    BattleHudSheet sheet = numberedSheet();
+    SpriteEngine engine;
+    BattleNumbers numbers;
+    SpriteObject object;
+};
+
+TEST(BattleNumbers, CharactersStartByTheirCountTenApart)
+{
+    NumbersRig rig;
+    rig.numbers.showNumber(rig.object, 1234, 0);
+    const NumberPopup& popup = rig.numbers.popups[0];
+    ASSERT_TRUE(popup.active);
+    EXPECT_EQ(NumbersRig::placed(popup.cells),
+              (std::vector<std::array<int, 3>>{{115, -16, -16}, {116, -6, -16}, {117, 4, -16}, {118, 14, -16}}));
+
+    EXPECT_EQ(numberCharacterFrames(-5), (std::vector<s32>{159, 119}));
+    EXPECT_EQ(numberStartX(2), -8);
+    EXPECT_EQ(numberCharacterFrames(70'000).size(), 5u);
+    EXPECT_EQ(numberCharacterFrames(0), (std::vector<s32>{114}));
+    EXPECT_EQ(numberCharacterFrames(1'234'567).size(), 7u);
+    EXPECT_EQ(numberCharacterFrames(-1'234'567).size(), 7u) << "a negative value is taken modulo 1,000,000";
+    EXPECT_EQ(numberStartX(7), 0);
+}
+
+TEST(BattleNumbers, APopupDriftsTwelveOverNineFramesThenHoldsAndFades)
+{
+    NumbersRig rig;
+    rig.object.x = 50 << 16;
+    rig.numbers.showNumber(rig.object, 1234, 0);
+    NumberPopup& popup = rig.numbers.popups[0];
+    for (int frame = 0; frame < 9; ++frame)
+        popup.run();
+    EXPECT_EQ(popup.x, (50 - 9 * 12) << 16);
+    EXPECT_EQ(popup.phase, 1);
+    popup.run();
+    EXPECT_EQ(popup.x, (50 - 9 * 12) << 16);
+    for (int frame = 0; frame < 16; ++frame)
+        popup.run();
+    EXPECT_EQ(popup.phase, 2);
+    EXPECT_EQ(popup.colour.code & 3, 2);
+    int frames = 0;
+    while (popup.active && frames < 100)
+        popup.run(), ++frames;
+    EXPECT_FALSE(popup.active);
+    EXPECT_FALSE(rig.engine.hasTask(popup));
+}
+
+TEST(BattleNumbers, KindsColourTheirNumbersAndAMissFadesWithoutDigits)
+{
+    NumbersRig rig;
+    rig.numbers.showNumber(rig.object, 9, 2);
+    EXPECT_EQ(rig.numbers.popups[0].colour.green, 128);
+    EXPECT_EQ(rig.numbers.popups[0].colour.code, 0x2C);
+
+    SpriteObject other;
+    rig.numbers.showNumber(other, 40, 1);
+    EXPECT_EQ(NumbersRig::placed(rig.numbers.popups[1].cells),
+              (std::vector<std::array<int, 3>>{{128, -8, -16}, {118, 24, -16}, {114, 34, -16}}));
+
+    rig.numbers.showNumber(rig.object, 77, 4);
+    EXPECT_FALSE(rig.numbers.popups[2].active) << "a second number replaces the first at once";
+    NumberPopup& miss = rig.numbers.popups[0];
+    ASSERT_TRUE(miss.active);
+    EXPECT_EQ(NumbersRig::placed(miss.cells), (std::vector<std::array<int, 3>>{{124, -20, -16}}));
+    int frames = 0;
+    while (miss.active)
+        miss.run(), ++frames;
+    EXPECT_EQ(frames, 65);
+}
+
+TEST(BattleNumbers, TheTotalEchoesEachNewValue)
+{
+    NumbersRig rig;
+    rig.numbers.totalValue = 30;
+    rig.numbers.totalKind = 11;
+    rig.numbers.showNumber(rig.object, 30, 0);
+    EXPECT_TRUE(rig.engine.hasTask(rig.numbers.total));
+    rig.numbers.popups[0].run();
+    EXPECT_EQ(rig.numbers.lastTotalShown, 30);
+    EXPECT_EQ(NumbersRig::placed(rig.numbers.total.cells),
+              (std::vector<std::array<int, 3>>{{117, -8, -8}, {114, 2, -8}}));
+    EXPECT_EQ(rig.numbers.total.colour.blue, 128);
+    const NumberEcho& echo = rig.numbers.echoes[0];
+    ASSERT_TRUE(echo.active);
+    EXPECT_EQ(echo.cells[0].width, 7);
+    EXPECT_NE(rig.seed, 7u);
+
+    rig.numbers.stopTotal();
+    EXPECT_FALSE(rig.engine.hasTask(rig.numbers.total));
+}
+
+TEST(BattleNumbers, AResultRecordShowsEachSlotOnce)
+{
+    NumbersRig rig;
+    PerformanceRecord record{};
+    record.shownKinds.fill(static_cast<ShownKind>(0xFF));
+    record.amounts.fill(0xFFFF);
+    record.amounts[4] = 250;
+    record.shownKinds[4] = ShownKind::Damage;
+    record.shownAmounts[4] = 900;
+    std::array<SpriteObject*, 11> objects{};
+    objects[4] = &rig.object;
+    rig.numbers.showAllSlotNumbers(record, objects, nullptr);
+    EXPECT_TRUE(rig.numbers.popups[0].active);
+    EXPECT_EQ(rig.numbers.totalValue, 900);
+    EXPECT_EQ(record.amounts[4], 0xFFFF);
+    rig.numbers.showAllSlotNumbers(record, objects, nullptr);
+    EXPECT_FALSE(rig.numbers.popups[1].active);
+}
+
+} // namespace
+} // namespace corvath::test
