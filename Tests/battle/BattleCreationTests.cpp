@@ -7,7 +7,9 @@
 #include "battle/events/BattleEventArchive.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/StartTransition.h"
 #include "battle/support/RecordingStage.h"
+#include "kernel/geometry/Trigonometry.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 
@@ -49,6 +51,7 @@ struct CreationFixture {
     Pad pad;
     testing::RecordingStage stage;
     BattleContext context;
+    ArctangentTable arctangent{};
 };
 
 TEST(BattleCreation, TheTransitionSetsTheFightersUpAndEndsAfterItsEightyTwoFrames)
@@ -70,6 +73,58 @@ TEST(BattleCreation, TheTransitionSetsTheFightersUpAndEndsAfterItsEightyTwoFrame
     EXPECT_EQ(frames, 83) << "the frame after the 82nd countdown frame";
     EXPECT_NE(session->state(), SessionState::Transition);
     EXPECT_EQ(session->kernel().present[3], 1) << "the scene's first enemy";
+}
+
+/// A transition that shows nothing: a shatter of `shatterSteps` steps, counting what the session asks of it.
+struct CountingTransition final : StartTransition {
+    void startWave(u8 kind) override { waveKind = kind; }
+    void startShatter(u32&, const ArctangentTable&) override { shattered = true; }
+    s32 stepShatter() override
+    {
+        ++shatterSteps;
+        return shatterSteps <= 4 ? shatterSteps : 0;
+    }
+    bool isShatterFinished() const override { return shatterSteps >= 30; }
+    void stepWave(u8) override { ++waveSteps; }
+
+    int waveKind = -1;
+    bool shattered = false;
+    s32 shatterSteps = 0, waveSteps = 0;
+};
+
+TEST(BattleCreation, KindsOneToFourWaveThePictureAwayAndTheOthersShatterIt)
+{
+    struct Case {
+        u8 kind;
+        int waveKind; ///< -1: a shatter.
+    };
+    for (const Case c : {Case{0, -1}, Case{1, 0}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{5, -1}, Case{9, -1}}) {
+        CreationFixture f;
+        CountingTransition transition;
+        f.context.transition = &transition;
+        f.context.arctangent = &f.arctangent;
+        BattleLaunch launch;
+        launch.setup = {1, 0,        0,        0,        0,        0,        0,        0,
+                        0, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy, kNoEnemy};
+        launch.transitionKind = c.kind;
+        Result<std::unique_ptr<BattleSession>> created = createBattle(launch, f.context);
+        ASSERT_OK(created);
+        BattleSession& session = **created;
+        EXPECT_EQ(transition.waveKind, c.waveKind) << u32{c.kind};
+        EXPECT_EQ(transition.shattered, c.waveKind < 0) << u32{c.kind};
+        s32 frames = 1;
+        while (session.state() == SessionState::Transition && frames < 200) {
+            tickBattleSession(session);
+            ++frames;
+        }
+        EXPECT_FALSE(session.kernel().failed());
+        EXPECT_EQ(session.kernel().present[3], 1) << "the fighters are set up on the first steps";
+        if (c.waveKind < 0) {
+            EXPECT_EQ(frames, 31) << "until the pieces have come to rest";
+        } else {
+            EXPECT_EQ(transition.waveSteps, 82) << "the wave steps on each of its 82 frames, and ends on the next";
+        }
+    }
 }
 
 TEST(BattleCreation, AMissingEventScriptOrSceneStopsTheCreation)

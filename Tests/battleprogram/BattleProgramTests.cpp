@@ -46,6 +46,7 @@ TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
     BattleProgram& program = **started;
     EXPECT_FALSE(f.game.kernel->request.fieldFlag) << "cleared at the start";
     EXPECT_EQ(program.vblanksPerFrame(), 2) << "the transition's frames";
+    ASSERT_NE(program.screenWave(), nullptr) << "kind 2 waves the picture away";
     Result<u32> frames = f.fleeUntilTheEnd(program);
     ASSERT_OK(frames);
     EXPECT_LT(*frames, 4000u);
@@ -131,6 +132,28 @@ TEST(BattleProgram, R1AndL1StepTheBattleSpeedWhileTheBattleIsUnderWay)
         EXPECT_OK(f.press(program, {presses[i]}));
         EXPECT_EQ(speed, after[i]) << i;
     }
+}
+
+TEST(BattleProgram, TheShatteredPictureIsDrawnOnlyThroughTheStart)
+{
+    ProgramFixture f;
+    f.game.kernel->request.battleByte = 0;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    ASSERT_NE(program.shatter(), nullptr);
+    EXPECT_EQ(program.screenWave(), nullptr);
+    u32 frames = 1;
+    while (program.session().state() == SessionState::Transition && frames < 400) {
+        ASSERT_OK(f.frame(program));
+        ++frames;
+    }
+    EXPECT_GT(frames, 5u);
+    EXPECT_LT(frames, 400u);
+    EXPECT_EQ(program.shatter(), nullptr) << "none once the start is over";
+    Result<u32> fled = f.fleeUntilTheEnd(program);
+    ASSERT_OK(fled);
+    EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
 }
 
 TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)

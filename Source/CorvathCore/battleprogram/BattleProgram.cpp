@@ -5,6 +5,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
 #include "battleprogram/BattleData.h"
+#include "battleprogram/BattleTransitions.h"
 #include "battleview/HudBridge.h"
 #include "battleview/sound/SoundBridge.h"
 #include "disc/image/DiscImage.h"
@@ -110,7 +111,7 @@ std::string battleFaultSentence(u8 errorByte, const StageStopReport& report)
     }
 }
 
-BattleProgram::BattleProgram(Kernel& kernel) : kernel_(kernel)
+BattleProgram::BattleProgram(Kernel& kernel) : kernel_(kernel), transitions_(std::make_unique<BattleTransitions>())
 {
     lastSample_.buttons = PadButtons::fromBits(0xFFFF);
 }
@@ -118,6 +119,7 @@ BattleProgram::BattleProgram(Kernel& kernel) : kernel_(kernel)
 BattleProgram::~BattleProgram()
 {
     session_.reset();
+    transitions_.reset();
     presentation_.stage.reset();
     presentation_.hud.reset();
     presentation_.sound.reset();
@@ -164,7 +166,8 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
                                 data.growthTable,
                                 &data.eventArchive,
                                 &kernel.arctangentTable,
-                                kernel.gameState.expansionMode == ExpansionMode::Expansion};
+                                kernel.gameState.expansionMode == ExpansionMode::Expansion,
+                                program->transitions_.get()};
     CORVATH_TRY(session, createBattle(launch, context));
     program->session_ = std::move(session);
     if (sound)
@@ -214,6 +217,23 @@ Outcome BattleProgram::runFrame(std::span<const PadSample> samples)
         status_ = ProgramStatus::StartRequested;
     }
     return {};
+}
+
+const ScreenShatter* BattleProgram::shatter() const
+{
+    return session_->state() == SessionState::Transition ? transitions_->shatter() : nullptr;
+}
+
+const BattleScreenWave* BattleProgram::screenWave() const
+{
+    return session_->state() == SessionState::Transition ? transitions_->screenWave() : nullptr;
+}
+
+s32 BattleProgram::transitionParity() const
+{
+    if (const ScreenShatter* pieces = shatter())
+        return pieces->buffer;
+    return session_->transitionParity();
 }
 
 std::string BattleProgram::faultSentence() const

@@ -13,7 +13,10 @@
 namespace corvath {
 
 class BattleSession;
+class BattleTransitions;
 class Kernel;
+class BattleScreenWave;
+struct ScreenShatter;
 
 class BattleProgram final : public Program {
 public:
@@ -27,6 +30,11 @@ public:
     ProgramStatus status() const override { return status_; }
 
     BattleSession& session() { return *session_; }
+    // For the engine layer's drawing of the start transition: each only while the session is in its start.
+    const ScreenShatter* shatter() const;
+    const BattleScreenWave* screenWave() const;
+    /// The shatter's own parity with a shatter, else the session's.
+    s32 transitionParity() const;
     /// The sentence of the rules' error byte, or of the presentation's stop for error 28.
     std::string faultSentence() const;
 
@@ -36,6 +44,7 @@ private:
 
     Kernel& kernel_;
     BattlePresentation presentation_;
+    std::unique_ptr<BattleTransitions> transitions_;
     std::unique_ptr<BattleSession> session_;
     PadSample lastSample_;
     ProgramStatus status_ = ProgramStatus::KeepRunning;

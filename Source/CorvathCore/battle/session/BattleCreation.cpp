@@ -9,6 +9,7 @@
 #include "battle/session/BattleStage.h"
 #include "battle/session/BattleStart.h"
 #include "battle/session/CombatantSetup.h"
+#include "battle/session/StartTransition.h"
 
 namespace corvath {
 
@@ -33,7 +34,33 @@ void linkKernel(BattleKernel& kernel, const BattleLaunch& launch, const BattleCo
     kernel.options = launch.options;
 }
 
+/// The wave kind of transition kinds 1 to 4.
+constexpr u8 kWaveKinds[] = {0, 2, 3, 1};
+
+bool isScreenWave(u8 kind)
+{
+    return kind >= 1 && kind <= 4;
+}
+
 } // namespace
+
+void startTransition(BattleSession& session, u8 kind, const BattleContext& context)
+{
+    StartTransition* transition = context.transition;
+    if (isScreenWave(kind)) {
+        session.waveCountdown_ = kWaveFrames;
+        if (transition)
+            transition->startWave(kWaveKinds[kind - 1]);
+        return;
+    }
+    // Without a presentation to shatter the picture, the session keeps the wave's timing.
+    if (!transition || !context.randomSeed || !context.arctangent) {
+        session.waveCountdown_ = kWaveFrames;
+        return;
+    }
+    session.shattered_ = true;
+    transition->startShatter(*context.randomSeed, *context.arctangent);
+}
 
 Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch, const BattleContext& context)
 {
@@ -58,9 +85,7 @@ Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch, 
     resetBattleKernel(k, setup, session->scene_->bytes);
     k.links.growthTable = context.growthTable;
     stage.stageControl(kPrepareStart, launch.transitionKind);
-    // The screen wave and the shattered screen are drawn by the presentation, whose transitions are not run yet;
-    // the session keeps the wave's timing for both.
-    session->waveCountdown_ = kWaveFrames;
+    startTransition(*session, launch.transitionKind, context);
     session->stepTransition();
     if (stage.hasStopped()) {
         k.fail(RulesFault::PresentationStopped);
@@ -69,18 +94,36 @@ Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch, 
     return session;
 }
 
-void BattleSession::stepTransition()
+/// The step whose setup this frame runs; none when the transition has ended.
+std::optional<s32> BattleSession::advanceTransition()
 {
-    if (waveCountdown_ > 0) {
-        --waveCountdown_;
-    } else if (transitionStep_ == kLastSetupStep) {
-        finishTransition();
-        return;
+    StartTransition* transition = context_.transition;
+    if (shattered_) {
+        if (transition->isShatterFinished())
+            return std::nullopt;
+        return transition->stepShatter();
     }
+    if (waveCountdown_ > 0)
+        --waveCountdown_;
+    else if (transitionStep_ == kLastSetupStep)
+        return std::nullopt;
     parity_ ^= 1;
+    if (transition)
+        transition->stepWave(static_cast<u8>(parity_));
     const s32 step = transitionStep_;
     if (transitionStep_ < kLastSetupStep)
         ++transitionStep_;
+    return step;
+}
+
+void BattleSession::stepTransition()
+{
+    const std::optional<s32> advanced = advanceTransition();
+    if (!advanced) {
+        finishTransition();
+        return;
+    }
+    const s32 step = *advanced;
     ++frameCounter_;
     if (scene_ && context_.dataFile) {
         switch (step) {

@@ -13,6 +13,7 @@ class BattleStage;
 class GameState;
 class NoticeSet;
 class Pad;
+class StartTransition;
 struct ArctangentTable;
 struct BattleDataFile;
 struct BattleEventArchive;
@@ -47,6 +48,8 @@ struct BattleContext {
     const ArctangentTable* arctangent = nullptr;
     /// The game state's expansion mode is 2.
     bool expansionMode2 = false;
+    /// What the presentation draws the start transition with; without it the session keeps the wave's timing.
+    StartTransition* transition = nullptr;
 };
 
 } // namespace corvath

@@ -58,6 +58,8 @@ public:
     void stepTransition();
     /// 0 or 1, flipped on every frame of the screen wave.
     s32 transitionParity() const { return parity_; }
+    /// The start transition shatters the picture (rather than waving it away).
+    bool isShattered() const { return shattered_; }
 
     bool isUnderWay() const;
     s32 vblanksPerFrame() const { return state_ == SessionState::Transition ? 2 : 1; }
@@ -73,6 +75,8 @@ private:
     friend void tickBattleSession(BattleSession& session);
     friend Result<std::unique_ptr<BattleSession>> createBattle(const BattleLaunch& launch,
                                                                const BattleContext& context);
+    friend void startTransition(BattleSession& session, u8 kind, const BattleContext& context);
+    std::optional<s32> advanceTransition();
     enum class WaitMode : u8 { None = 0, ScreenWave = 1, FirstPass = 2, PassesPending = 3 };
 
     void step();
@@ -103,6 +107,7 @@ private:
     BattleContext context_{};
     std::optional<BattleScene> scene_;
     StageLayout stageLayout_{};
+    bool shattered_ = false; ///< The transition is a shatter, which counts its own steps.
     s32 waveCountdown_ = 0;
     s32 transitionStep_ = 1;
     s32 parity_ = 0;
