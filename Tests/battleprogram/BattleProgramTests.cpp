@@ -38,6 +38,13 @@ TEST(BattleProgram, ARequestWithoutABattleOrPastTheTableIsRefused)
     EXPECT_EQ(h.game.kernel->request.chainedBattle, 0) << "the chain is taken at once";
 }
 
+TEST(BattleProgram, AFaultInThePartysSetupStopsTheStart)
+{
+    ProgramFixture f;
+    f.game.kernel->gameState.character(0).gear = 200; // Past the gears' table.
+    EXPECT_EQ(f.start().error(), "the battle's rules stopped (their fault 10)");
+}
+
 TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
 {
     ProgramFixture f;
