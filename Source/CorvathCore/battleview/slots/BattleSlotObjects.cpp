@@ -229,9 +229,7 @@ void BattleSlots::stepWith(SlotHandlerKind kind, SpriteObject& object)
     case SlotHandlerKind::Slot: return stepSlot(object);
     case SlotHandlerKind::Guide: return stepGuide(object);
     case SlotHandlerKind::Path: return followBone(object);
-    case SlotHandlerKind::Orbit:
-        // The orbit about the owner joins here with the effect tasks; until then the owner steps as a plain one.
-        return stepPlain(object);
+    case SlotHandlerKind::Orbit: return stepOrbit(*this, object);
     }
 }
 

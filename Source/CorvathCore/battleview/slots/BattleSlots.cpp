@@ -4,6 +4,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleServices.h"
 #include "battleview/slots/SlotCodeMachine.h"
+#include "battleview/stage/StageFloor.h"
 #include "graphics/sprite/SpriteEngine.h"
 #include "graphics/sprite/SpriteFile.h"
 #include "kernel/geometry/GteContext.h"
@@ -26,6 +27,13 @@ enum class SlotPoint : u8 {
 };
 
 constexpr s16 kBattleObjectScale = 8192;
+
+template <typename Task>
+void makePool(BattleSlots& slots, std::vector<std::unique_ptr<Task>>& pool, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        pool.push_back(std::make_unique<Task>(slots));
+}
 
 ShortVector wholeOf(const LongVector& point)
 {
@@ -58,7 +66,14 @@ void BattleSlots::beginBattle()
     slotObjectsB = {};
     cameraGuides = {};
     guideCount = 0;
-    // The effect task pools (32 approach, 16 attach, 8 trail and the shatters) are made here with the effect tasks.
+    approachTasks.clear();
+    attachTasks.clear();
+    trailTasks.clear();
+    trailSnapshot = {};
+    shatterTasks.clear();
+    makePool(*this, approachTasks, 32);
+    makePool(*this, attachTasks, 16);
+    makePool(*this, trailTasks, 8);
 }
 
 void BattleSlots::endBattle()
@@ -78,9 +93,15 @@ void BattleSlots::runScript(SpriteObject& object)
     runSlotCodes(*this, object, 0);
 }
 
-void BattleSlots::updateGround(SpriteObject&)
+void BattleSlots::updateGround(SpriteObject& object)
 {
-    // The floor's triangle search and height join here with the stage floor; until then the ground stays.
+    if (!stageFloor)
+        return;
+    ShortVector point = object.wholePosition();
+    const s32 triangle = stageFloor->findCell(point, object.hostGround);
+    stageFloor->heightAt(point, triangle);
+    object.hostGround = triangle;
+    object.ground = point.y;
 }
 
 SpriteScriptFile& BattleSlots::makeModelView(SpriteKind kind, const SpriteFile*)

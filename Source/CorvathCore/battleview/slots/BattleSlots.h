@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battleview/camera/BattleCamera.h"
+#include "battleview/effects/EffectTasks.h"
 #include "battleview/slots/BattleObjectExtras.h"
 #include "graphics/sprite/SpriteHost.h"
 #include "graphics/sprite/SpriteTask.h"
@@ -16,14 +17,19 @@
 
 namespace corvath {
 
+class ApproachTask;
+class ArrivalTask;
+class AttachTask;
 class BattleKernel;
 class BattleNumbers;
 class BattleServices;
 class ColourFadeTask;
 class LevelFadeTask;
 class ShakeTask;
+class ShatterTask;
 class SpriteEngine;
 class StageFloor;
+class TrailTask;
 struct ArctangentTable;
 struct GteContext;
 struct SlotSpriteSpawn;
@@ -130,6 +136,13 @@ public:
     s32 modelSerial = 0;
     std::vector<BoneAttachment> attachments;
     s32 lastResult = 0;
+    std::vector<std::unique_ptr<ApproachTask>> approachTasks;
+    std::vector<std::unique_ptr<AttachTask>> attachTasks;
+    std::vector<std::unique_ptr<TrailTask>> trailTasks;
+    TrailSnapshot trailSnapshot;
+    std::vector<std::unique_ptr<ShatterTask>> shatterTasks;
+    std::vector<std::unique_ptr<ArrivalTask>> distanceTasks;
+    u16 trailColour = 0;                                        ///< The colour word of the last trail drawn.
     std::array<SpriteObject*, kBattleSlotCount> slotObjectsB{}; ///< The list that the slot accessors read.
 
     BattleSlots();

@@ -125,11 +125,22 @@ Next waitUntilLanded(const Run& in)
     return in.aboveGround() ? in.stay() : in.pass(1);
 }
 
-Next unbuiltMotion(const Run& in)
+Next leap(const Run& in)
 {
-    // The leap, the jump and the approach watch join here with the effect tasks; until then a script that asks
-    // for them stops as unsupported.
-    return in.fault();
+    leapToGoal(in.slots, in.object);
+    return in.pass(1);
+}
+
+Next jumpToTheGoal(const Run& in)
+{
+    jumpToGoal(in.slots, in.object);
+    return in.pass(1);
+}
+
+Next watchTheApproach(const Run& in)
+{
+    watchApproach(in.slots, in.object, 2 * in.op(3), static_cast<u32>(static_cast<s64>(in.pc) + in.offset()));
+    return in.pass(4);
 }
 
 Next showAllNumbers(const Run& in)
@@ -299,9 +310,16 @@ Next showFrame(const Run& in)
 
 Next jumpBesideTarget(const Run& in)
 {
-    if (!in.object.target)
+    SpriteObject& object = in.object;
+    const SpriteObject* target = object.target;
+    if (!target)
         return in.fault();
-    return unbuiltMotion(in);
+    object.y = (object.ground << 16) - 65536;
+    const s32 d = static_cast<s8>(in.op(1)) * object.scale / 4096;
+    const s32 x = (target->x >> 16) + (object.mirroredByDirection() ? d : -d);
+    object.variables.setTargetPoint({static_cast<s16>(x), 0, static_cast<s16>(target->z >> 16)});
+    jumpToGoal(in.slots, object);
+    return in.pass(2);
 }
 
 Next slotCodeInline(const Run& in)
@@ -454,8 +472,8 @@ constexpr BattleInstruction kInstructions[] = {
     {133, 0, returnFromCall},
     {134, 1, waitWhileRising},
     {135, 1, waitUntilLanded},
-    {136, 1, unbuiltMotion},
-    {137, 1, unbuiltMotion},
+    {136, 1, leap},
+    {137, 1, jumpToTheGoal},
     {139, 1, showAllNumbers},
     {142, 0, finish},
     {143, 0, endAllScripts},
@@ -488,7 +506,7 @@ constexpr BattleInstruction kInstructions[] = {
     {248, 4, testAndBranch},
     {249, 4, slotCodeInline},
     {250, 4, jumpIfSet},
-    {251, 4, unbuiltMotion},
+    {251, 4, watchTheApproach},
 };
 
 constexpr auto kInstructionNumbers = [] {

@@ -81,15 +81,27 @@ void startTrailAfterAnchors(const Code& c)
         extras.anchorTable = 1;
         extras.anchors = {};
     }
-    // The trail tasks join here with the effect tasks; until then a trail stops the script as unsupported.
-    c.fault();
+    startTrail(c.slots, c.object, c.in.op1);
 }
 
-void unbuiltEffect(const Code& c)
+void stopTrail(const Code& c)
 {
-    // The approach, attach, shatter, arc and orbit tasks join here with the effect tasks; until then a script
-    // that asks for them stops as unsupported.
-    c.fault();
+    endTrail(c.slots, c.object);
+}
+
+void attach(const Code& c)
+{
+    startAttach(c.slots, c.object, c.in.op1 & 15, c.in.op1 >> 4);
+}
+
+void stopAttaches(const Code& c)
+{
+    endAttaches(c.slots);
+}
+
+void arc(const Code& c)
+{
+    aimArc(c.slots, c.object, c.in.op1);
 }
 
 void setOwnerDisplay(const Code& c)
@@ -235,7 +247,8 @@ void shatterScreen(const Code& c)
 {
     if (c.slots.service)
         c.slots.service->copyVramRect({0, 0, 320, 224}, 704, 256);
-    unbuiltEffect(c);
+    // The pieces fly as a task of their own; the frame has no list to draw them from, so they show nothing.
+    startShatter(c.slots);
 }
 
 void channelWave(const Code& c)
@@ -562,9 +575,18 @@ void slotMark(const Code& c)
 
 void jumpBesideTarget(const Code& c)
 {
-    if (!c.require(c.object.target != nullptr))
+    SpriteObject& object = c.object;
+    const SpriteObject* target = object.target;
+    if (!c.require(target != nullptr))
         return;
-    unbuiltEffect(c);
+    object.y = (object.ground << 16) - 65536;
+    const s32 d = c.op1() * object.scale / 4096;
+    const s32 home = c.slots.homeOf(BattleSlots::slotOf(*target)).x;
+    const s32 targetX = target->x >> 16;
+    const bool before = (targetX == home && !object.mirroredByDirection()) || targetX < home;
+    const s32 x = targetX + (before ? -d : d);
+    object.variables.setTargetPoint({static_cast<s16>(x), 0, static_cast<s16>(target->z >> 16)});
+    jumpToGoal(c.slots, object);
 }
 
 void showSlotNumber(const Code& c)
@@ -632,9 +654,9 @@ void effectImagesBack(const Code& c)
 
 constexpr SlotCodeEntry kSlotCodes[] = {
     {1, false, startTrailAfterAnchors},
-    {2, false, unbuiltEffect},
-    {3, false, unbuiltEffect},
-    {4, false, unbuiltEffect},
+    {2, false, stopTrail},
+    {3, false, attach},
+    {4, false, stopAttaches},
     {5, false, setOwnerDisplay},
     {6, false, cameraShot},
     {7, false, cameraShot},
@@ -694,7 +716,7 @@ constexpr SlotCodeEntry kSlotCodes[] = {
     {61, false, grabPalette},
     {62, false, nextTarget},
     {63, false, setDrawModeBit},
-    {64, false, unbuiltEffect},
+    {64, false, arc},
     {65, false, cameraShot},
     {66, false, clearChildrenDie},
     {67, false, setDrawModeBit},
