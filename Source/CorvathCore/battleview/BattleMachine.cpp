@@ -101,7 +101,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     objects.setupByte = battle.objectSetByte;
     objectTasks.randomSeed = seed;
     objectTasks.arctangents = battle.arctangents;
-    // The object task pool's reset joins here with the pool.
+    objectTasks.reset();
 
     gte.offsetX = 160 << 16;
     gte.offsetY = 164 << 16;

@@ -87,7 +87,7 @@ bool BattleMachine::refreshObjectColours(SpriteObject&)
     return true;
 }
 
-void BattleMachine::runChannel(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32)
+void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32)
 {
     s32 phase = 6;
     switch (channel) {
@@ -101,8 +101,16 @@ void BattleMachine::runChannel(s32 channel, SpriteObject&, const std::array<u8, 
         latchStopCode(StopCode::WrongEffectPhase);
         return;
     }
-    // The channel's task (the wave, the model pieces, the scroll) or the screen capture of channel 84 starts here
-    // with the object task pool and the emitters.
+    switch (channel) {
+    case 25: return objectTasks.startWave(object, unpackWave(parameters));
+    case 29:
+        // The flung model's pieces start here with the model drawer, which fills their look.
+        return;
+    case 84:
+        // The screen capture of channel 84 starts here with the emitters.
+        return;
+    default: return objectTasks.startScroll(object, phase);
+    }
 }
 
 s32 BattleMachine::currentRecordNumber()

@@ -1,6 +1,7 @@
 // The 107 slot codes that battle scripts carry out through instructions 195, 232, 236 and 249.
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleServices.h"
+#include "battleview/effects/ChannelRecords.h"
 #include "battleview/effects/ColourFadeTask.h"
 #include "battleview/effects/LevelFadeTask.h"
 #include "battleview/show/BattleNumbers.h"
@@ -63,15 +64,6 @@ struct SlotCodeEntry {
 s32 towardZero(s64 value, s32 divisor)
 {
     return static_cast<s32>(value / divisor);
-}
-
-template <size_t N>
-void putWords(std::array<u8, 16>& record, size_t at, const std::array<s32, N>& words, size_t width)
-{
-    for (const s32 word : words) {
-        for (size_t byte = 0; byte < width && at < record.size(); ++byte)
-            record[at++] = static_cast<u8>(word >> (8 * byte));
-    }
 }
 
 void startTrailAfterAnchors(const Code& c)
@@ -253,12 +245,10 @@ void shatterScreen(const Code& c)
 
 void channelWave(const Code& c)
 {
-    std::array<u8, 16> record{};
-    putWords<6>(record, 0,
-                {c.d(0) << 4, c.d(1), static_cast<s8>(c.d(2)) * 8, c.d(3) << 3, static_cast<s8>(c.d(4)) * 8, c.d(5)},
-                2);
+    const WaveParameters wave{
+        c.d(0) << 4, c.d(1), static_cast<s8>(c.d(2)) * 8, c.d(3) << 3, static_cast<s8>(c.d(4)) * 8, c.d(5)};
     if (c.slots.service)
-        c.slots.service->runChannel(25, c.object, record, 0);
+        c.slots.service->runChannel(25, c.object, packWave(wave), 0);
 }
 
 void destroyChildren(const Code& c)
@@ -297,11 +287,9 @@ void channelSweep(const Code& c)
         b = static_cast<s32>((c.d(2) * pace * 64) & 0x3FFF0000);
         cc = static_cast<s32>((c.d(3) * pace * 64) & 0x3FFF0000);
     }
-    std::array<u8, 16> record{};
-    putWords<3>(record, 0, {a, b, cc}, 4);
-    putWords<2>(record, 12, {c.d(4) << 4, c.d(5) * 4}, 2);
+    const ModelPieceParameters pieces{a, b, cc, c.d(4) << 4, c.d(5) * 4};
     if (c.slots.service)
-        c.slots.service->runChannel(29, c.object, record, 0);
+        c.slots.service->runChannel(29, c.object, packModelPieces(pieces), 0);
     BattleObjectExtras& extras = c.extras();
     extras.modelFile = nullptr;
     extras.modelEntry = 0;
