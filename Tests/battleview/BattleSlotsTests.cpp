@@ -3,6 +3,7 @@
 #include "SlotRig.h"
 
 #include "Support/Results.h"
+#include "battleview/files/BattleSpriteFile.h"
 #include "battleview/slots/SlotModels.h"
 #include "battleview/slots/SlotSpriteSpawn.h"
 
@@ -227,6 +228,38 @@ TEST(BattleSlots, AModelOnAFlatObjectIsRefused)
     object.transformable = false;
     attachTmdModel(rig.slots, object, 0, 8);
     EXPECT_EQ(rig.fault(), "sprite script: instruction 243 is not supported");
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+TEST(BattleSlots, AnEffectFileInstallsItsSectionsInOrder)
+{
+    SlotRig rig;
+    BattleSpriteFile file;
+    file.sprite.bytes.assign(200, 0);
+    file.sprite.bytes[40 + 20] = 7;
+    file.sprite.bytes[100 + 20] = 0x34, file.sprite.bytes[100 + 21] = 0x12;
+    file.sections = {{BattleSpriteSectionKind::EffectSet, 40, 30},
+                     {BattleSpriteSectionKind::SoundBank, 80, 10},
+                     {BattleSpriteSectionKind::EffectSet, 100, 30}};
+    file.sectionSprites.resize(3);
+    rig.slots.effectMark = 1;
+    rig.slots.voiceGate = 1;
+    EXPECT_EQ(installEffectFile(rig.slots, file), 0x1234);
+    EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"effectSet", "bank", "effectSet"}));
+    EXPECT_EQ(rig.slots.effectMark, 0);
+    EXPECT_EQ(rig.slots.voiceGate, 0);
+
+    SlotRig spriteless;
+    file.sections.insert(file.sections.begin() + 1, {BattleSpriteSectionKind::Sprite, 0, 0});
+    file.sectionSprites.resize(4);
+    EXPECT_EQ(installEffectFile(spriteless.slots, file), 7);
+    EXPECT_EQ(spriteless.fault(), "sprite script: instruction 49402 is not supported");
+    EXPECT_EQ(spriteless.services.calls, (std::vector<std::string>{"effectSet"}));
 }
 
 } // namespace
