@@ -178,6 +178,9 @@ TEST_F(StageFixture, HudAndShowControlsForwardTheirValues)
     stage->showControl(3, 0);
     stage->showControl(4, 7);
     stage->showControl(5, 0);
+    stage->showControl(2, 0);
+    EXPECT_THAT(stage->machine().colourFade.fade.target, ElementsAre(64, 64, 64));
+    EXPECT_EQ(stage->machine().colourFade.fade.totalFrames, 128);
     stage->setPaused(true);
     stage->setPaused(false);
     EXPECT_THAT(sound.calls,

@@ -60,7 +60,12 @@ struct FrameFixture : testing::Test {
     BattleMachine machine;
     test::HudRecorder hud;
 
-    FrameFixture() { machine.beginBattle({.hudBridge = &hud}); }
+    /// The opening fade is cut short: black at once ends its task.
+    FrameFixture()
+    {
+        machine.beginBattle({.hudBridge = &hud});
+        machine.colourFade.start(0, 2, 0, 0, 0, 0);
+    }
 
     std::vector<BattleDrawEntry> publishedOrder()
     {
@@ -141,6 +146,35 @@ TEST_F(FrameFixture, PublishingSwapsTheRecordsWholeAndTakesThePendingPasses)
     EXPECT_EQ(machine.extraSteps, 4);
     EXPECT_EQ(machine.pendingExtraSteps, 0);
     EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
+}
+
+TEST(BattleOpening, WhiteFadesToBlackOverFortyFramesUnlessTheScreenIsKept)
+{
+    BattleMachine machine;
+    machine.beginBattle({});
+    int faded = 0;
+    std::array<u8, 3> last{255, 255, 255};
+    for (int frame = 0; frame < 60; ++frame) {
+        machine.update();
+        machine.publishFrame();
+        const BattleFrameData& published = machine.publishedFrame();
+        if (!published.fade.shown)
+            continue;
+        ++faded;
+        EXPECT_EQ(published.fade.kind, 2);
+        EXPECT_LE(published.fade.colour[0], last[0]);
+        last = published.fade.colour;
+        EXPECT_THAT(published.order, testing::Contains(BattleDrawEntry{BattleDrawKind::Fade, 0, kFadeDepth}));
+    }
+    EXPECT_EQ(faded, 40);
+
+    BattleMachine kept;
+    kept.beginBattle({.keepScreen = 1});
+    for (int frame = 0; frame < 60; ++frame)
+        kept.update();
+    kept.publishFrame();
+    EXPECT_TRUE(kept.publishedFrame().fade.shown);
+    EXPECT_THAT(kept.publishedFrame().fade.colour, ElementsAre(255, 255, 255));
 }
 
 TEST_F(FrameFixture, EachPublishNotesTheStepLengthThatChannelsRunIn)

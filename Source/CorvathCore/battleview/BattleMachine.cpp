@@ -154,7 +154,10 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
         camera.eye = camera.goalEye = preset->eye;
         camera.target = camera.goalTarget = preset->target;
     }
-    // The opening fades and the camera's start shot join here with the colour fade task and the battle slots.
+    colourFade.start(0, 2, 255, 255, 255, 0);
+    if (battle.keepScreen == 0)
+        colourFade.start(20, 2, 0, 0, 0, 0);
+    // The camera's start shot of the kernel joins here with the battle slots.
     if (objects.faulted())
         latchStopCode(StopCode::ObjectsFault);
 }
@@ -213,10 +216,9 @@ void BattleMachine::endBattle()
     setup.kernel = nullptr;
 }
 
-u16 BattleMachine::aimCamera(u16)
+u16 BattleMachine::aimCamera(u16 slotMask)
 {
-    // The camera's aim at the slots joins here with the camera; until then it answers its last shot.
-    return camera.shotValue;
+    return camera.aim(slotMask, slots.snapshotSlots(), gte);
 }
 
 void BattleMachine::setActingSlot(u16 mask)

@@ -271,6 +271,8 @@ public:
     u8 ready = 0; ///< Set once the fighters' sprites are in.
 
 private:
+    void stepCamera();
+    void buildStageDrawList();
     void buildOrderOfRecords(u32 splitIndex);
     void setUpStage(const BattleStageData& stage);
     /// File `file` of the common effects' directory; a failure without the battle's sprite sources too.

@@ -17,9 +17,8 @@ void BattleMachine::update()
     building_.clearLists();
     unsortedOrder_.clear();
 
-    // The camera's look from the battle slots and its move join here with the slots; the shake's offsets with
-    // the shake task.
-    camera.updateView({});
+    stepCamera();
+    camera.updateView(screenShake.tween.output);
     const bool stageShown = slots.stageHidden == 0;
     // The objects' step and the stage's tints join here with the sequences and the panels.
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
@@ -33,10 +32,12 @@ void BattleMachine::update()
     sprites.flushFrameChanges();
     building_.screenOffset = {gte.offsetX >> 16, gte.offsetY >> 16};
     building_.projectionDistance = gte.projection;
-    // The walk of the sprite engine's tasks for their drawings joins here with the emitters.
+    buildStageDrawList();
     sprites.runTasks();
-    for (s32 pass = 0; pass < extraSteps; ++pass)
+    for (s32 pass = 0; pass < extraSteps; ++pass) {
+        stepCamera();
         sprites.runTasks();
+    }
 
     if (sprites.faulted())
         latchStopCode(StopCode::SpriteFault);
@@ -45,6 +46,29 @@ void BattleMachine::update()
     if (hud) {
         hud->update(building_.hud, static_cast<u8>(slots.soundPreset >> 8));
         unsortedOrder_.push_back({BattleDrawKind::Hud, 0, kHudDepth});
+    }
+}
+
+/// The camera moves toward what the battle slots show it.
+void BattleMachine::stepCamera()
+{
+    if (setup.arctangents)
+        camera.step(slots.snapshotSlots(), gte, *setup.arctangents);
+}
+
+/// Every task's drawing, in the order the sprite engine runs them.
+void BattleMachine::buildStageDrawList()
+{
+    for (const SpriteTask& task : sprites.tasks) {
+        if (task.callback == &colourFade) {
+            const ColourFade& fade = colourFade.fade;
+            building_.fade = {.kind = fade.kind, .colour = fade.current, .extra = fade.extra, .shown = true};
+            unsortedOrder_.push_back({BattleDrawKind::Fade, 0, kFadeDepth});
+        } else if (task.callback == &levelFade) {
+            levelFade.tween.writeLook(tintLayers);
+        }
+        // The sprite dispatcher, the running total, the markers' model, the effects' trails, the object tasks'
+        // drawings and the number popups draw here with their emitters.
     }
 }
 

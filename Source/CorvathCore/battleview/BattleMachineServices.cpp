@@ -209,10 +209,14 @@ void BattleMachine::addExtensionSprites(ByteSpan bytes, u32 start, u32 end)
     sprites.makeScriptRef(slots.otherScript, entry.file, 896, 256, 0, 464);
 }
 
-SpriteObject* BattleMachine::ensureSlotObject(s32)
+SpriteObject* BattleMachine::ensureSlotObject(s32 slot)
 {
-    // The battle slots' object of the slot's size is made here with the battle slots.
-    return nullptr;
+    s32 size = 0;
+    if (const ObjectSlot* object = slot >= 0 ? modelObject(objects, static_cast<u32>(slot)) : nullptr) {
+        const s32 sized = (s32{object->bones.front().scale.y} * object->height) >> 12;
+        size = (s32{object->scale} * sized) >> 12;
+    }
+    return slots.slotObjectOrNew(slot, size);
 }
 
 u8 BattleMachine::saveStageLook()

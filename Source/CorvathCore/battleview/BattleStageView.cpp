@@ -154,9 +154,7 @@ void BattleStageView::showControl(u8 kind, s32 value)
     switch (kind) {
     case 0: machine_.pushShowRoutine10(); break;
     case 1: machine_.pushShowRoutine18(value); break;
-    case 2:
-        // The screen fade to 64, 64, 64 over two steps starts here with the colour fade.
-        break;
+    case 2: machine_.colourFade.start(64, 2, 64, 64, 64, 0); break;
     case 3:
         if (sound_)
             sound_->setSongVolume(0, 240);
