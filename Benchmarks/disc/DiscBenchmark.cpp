@@ -1,6 +1,8 @@
-// `./bench disc --image=IMAGE` reads all of an image's sectors. With no image it makes its own: CHDs of each CD codec,
-// read beside `chdman extractcd`, and a full-sized disc to open and identify. `--benchmark_filter=REGEX` runs only the
-// parts whose names it finds, as in the other benchmarks; their other flags are left to them.
+// `./bench disc --image=IMAGE` reads all of an image's sectors and gives their SHA-1, or with `--out=FILE` writes them
+// to a file, as `chdman extractcd` does. With no image it makes its own: CHDs of each CD codec, and chdman's default
+// mix of them, read beside `chdman extractcd` on one core and as whole processes with their threads; and a
+// full-sized disc to open and identify. `--benchmark_filter=REGEX` runs only the parts whose names it finds, as in
+// the other benchmarks; their other flags are left to them.
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
@@ -30,6 +32,7 @@ namespace fs = std::filesystem;
 /// others pass unread.
 struct Options {
     std::optional<fs::path> image;
+    std::optional<fs::path> out;
     std::regex filter{""};
 
     bool runs(const char* part) const { return std::regex_search(part, filter); }
@@ -41,10 +44,13 @@ Options readOptions(std::span<char*> arguments)
     for (const std::string_view argument : arguments) {
         if (argument.starts_with("--image="))
             options.image = argument.substr(8);
+        else if (argument.starts_with("--out="))
+            options.out = argument.substr(6);
         else if (argument.starts_with("--benchmark_filter="))
             options.filter = std::regex(std::string(argument.substr(19)));
         else if (!argument.starts_with("--benchmark_"))
-            sample::refuse("the disc benchmark takes --image=IMAGE and --benchmark_filter=REGEX, not ", argument);
+            sample::refuse("the disc benchmark takes --image=IMAGE, --out=FILE and --benchmark_filter=REGEX, not ",
+                           argument);
     }
     return options;
 }
@@ -62,12 +68,16 @@ struct Reading {
     double seconds = 0;
 };
 
-Reading readWhole(const fs::path& path)
+/// With `out`, the sectors go to that file in place of the digest.
+Reading readWhole(const fs::path& path, const std::optional<fs::path>& out = std::nullopt)
 {
     constexpr u32 kRunSectors = 8192;
     const DiscImage disc = require(openDiscImage(path));
     Reading reading;
     Sha1 sha;
+    std::FILE* file = out ? std::fopen(out->c_str(), "wb") : nullptr;
+    if (out && !file)
+        sample::refuse("cannot write ", *out);
     Bytes buffer(kRunSectors * disc.sectorSize);
     for (u32 first = 0; first < disc.sectorCount; first += kRunSectors) {
         const std::span run =
@@ -76,16 +86,43 @@ Reading readWhole(const fs::path& path)
             if (!disc.source->readAt(disc.dataOffset + u64{first} * disc.sectorSize, run))
                 sample::refuse("cannot read the sectors from ", first);
         });
-        sha.update(run);
+        if (file)
+            std::fwrite(run.data(), 1, run.size(), file);
+        else
+            sha.update(run);
     }
+    if (file && std::fclose(file) != 0)
+        sample::refuse("cannot write ", *out);
     reading.digest = sha.finish();
     return reading;
 }
 
-void chdman(const std::string& arguments)
+void run(const std::string& command)
 {
-    if (std::system(concat("chdman ", arguments, " -f >/dev/null 2>&1").c_str()) != 0)
-        sample::refuse("chdman ", arguments, " failed");
+    if (std::system(concat(command, " >/dev/null 2>&1").c_str()) != 0)
+        sample::refuse(command, " failed");
+}
+
+std::string output(const std::string& command)
+{
+    std::string text;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 256> chunk;
+    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe))
+        text += chunk.data();
+    if (!pipe || ::pclose(pipe) != 0)
+        sample::refuse(command, " failed");
+    return text;
+}
+
+/// The best of a few runs, as the machine's other loads only ever slow one down.
+template <typename Work>
+double bestSeconds(Work work)
+{
+    double best = work();
+    for (int round = 1; round < 3; ++round)
+        best = std::min(best, work());
+    return best;
 }
 
 /// Packs to about half with every codec, as a game's disc does, and repeats no hunk.
@@ -101,10 +138,20 @@ Bytes makePayload(size_t size)
     return bytes;
 }
 
+struct Codec {
+    const char* name;
+    const char* option;
+};
+
+/// Without a codec chdman tries all three CD codecs on each hunk and keeps the smallest.
+constexpr std::array kCodecs{Codec{"default", ""}, Codec{"cdlz", " -c cdlz"}, Codec{"cdzl", " -c cdzl"},
+                             Codec{"cdfl", " -c cdfl"}};
+
+/// On one core, the reading alone against chdman's whole run, which also writes its file; then the two whole
+/// processes, each with its threads, and each writing the sectors to a file.
 void compareWithChdman(const fs::path& folder, const Options& options)
 {
-    constexpr std::array kCodecs{"cdlz", "cdzl", "cdfl"};
-    if (std::ranges::none_of(kCodecs, [&](const char* codec) { return options.runs(codec); }))
+    if (std::ranges::none_of(kCodecs, [&](const Codec& codec) { return options.runs(codec.name); }))
         return;
     sample::SectorWriter sectors;
     sectors.addFile(makePayload(100 << 20));
@@ -112,18 +159,31 @@ void compareWithChdman(const fs::path& folder, const Options& options)
     require(writeFileAtomically(folder / "data.cue", asBytes(sample::writeCueSheet("data.bin"))));
     const Sha1Digest expected = readWhole(folder / "data.cue").digest;
 
-    for (const char* codec : kCodecs) {
-        if (!options.runs(codec))
+    const std::string self = fs::read_symlink("/proc/self/exe");
+    const std::string pinned = concat("taskset -c ", std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)) - 1, " ");
+    const fs::path chd = folder / "data.chd";
+    const std::string extract = concat("chdman extractcd -f -i '", chd, "' -o '", folder / "out.cue", "'");
+    const std::string ours = concat("'", self, "' --image='", chd, "'");
+    for (const Codec& codec : kCodecs) {
+        if (!options.runs(codec.name))
             continue;
-        const fs::path chd = folder / "data.chd";
-        chdman(concat("createcd -i '", folder / "data.cue", "' -o '", chd, "' -c ", codec));
-        const Reading ours = readWhole(chd);
-        const double theirs =
-            secondsOf([&] { chdman(concat("extractcd -i '", chd, "' -o '", folder / "out.cue", "'")); });
-        if (ours.digest != expected)
-            sample::refuse(codec, " read other bytes than were packed");
-        std::printf("%s: %.3f s, chdman extractcd %.3f s: %.1f times as fast (target: 2.5)\n", codec, ours.seconds,
-                    theirs, theirs / ours.seconds);
+        run(concat("chdman createcd -f -i '", folder / "data.cue", "' -o '", chd, "'", codec.option));
+        const double oursOnOneCore = bestSeconds([&] {
+            const std::string said = output(pinned + ours);
+            if (said.substr(5, 40) != sha1Hex(expected))
+                sample::refuse(codec.name, " read other bytes than were packed");
+            return std::stod(said.substr(said.find("seconds ") + 8));
+        });
+        const double theirsOnOneCore = bestSeconds([&] { return secondsOf([&] { run(pinned + extract); }); });
+        const double oursWhole =
+            bestSeconds([&] { return secondsOf([&] { run(concat(ours, " --out='", folder / "ours.bin", "'")); }); });
+        const double theirsWhole = bestSeconds([&] { return secondsOf([&] { run(extract); }); });
+        if (readWhole(folder / "out.cue").digest != expected)
+            sample::refuse("chdman extracted other bytes than were packed");
+        std::printf("%s: on one core %.3f s, chdman %.3f s: %.2f times as fast (goal: 2); as whole processes %.3f s, "
+                    "chdman %.3f s: %.2f times as fast (goal: 4)\n",
+                    codec.name, oursOnOneCore, theirsOnOneCore, theirsOnOneCore / oursOnOneCore, oursWhole, theirsWhole,
+                    theirsWhole / oursWhole);
     }
 }
 
@@ -158,7 +218,7 @@ int main(int argc, char** argv)
 try {
     const Options options = readOptions(std::span(argv + 1, static_cast<size_t>(argc - 1)));
     if (options.image) {
-        const Reading reading = readWhole(*options.image);
+        const Reading reading = readWhole(*options.image, options.out);
         std::printf("sha1 %s seconds %.4f\n", sha1Hex(reading.digest).c_str(), reading.seconds);
         return 0;
     }
