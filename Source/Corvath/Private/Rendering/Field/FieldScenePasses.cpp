@@ -209,9 +209,21 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
     const std::optional<platform::Rect> scissor = FieldSceneScissor(data, size);
     const std::shared_ptr<platform::Texture> colour =
         SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);
+    const platform::Rect whole = platform::Rect::covering(size);
+    // A scene of the area's own size, drawn in one go, goes into the picture as it stands: its alpha is the clear's,
+    // which is opaque, as every draw writes colour alone. The driver's copy or resolve costs far less than a pass
+    // that draws the same texels, which a software rasteriser shades one by one.
+    if (factor == 1 && !data.WaveSplit) {
+        AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, nullptr, whole, true, 0, data.Passes.size(),
+                              scissor);
+        if (multisampled)
+            gpu.stretch(*colour, whole, target, area, platform::Filter::Nearest);
+        else
+            gpu.copy(*colour, whole, target, {area.x, area.y});
+        return;
+    }
     const std::shared_ptr<platform::Texture> resolved =
         multisampled ? SceneTexture(gpu, "FieldSceneResolved", size, 1) : nullptr;
-    const platform::Rect whole = platform::Rect::covering(size);
     if (!data.WaveSplit) {
         AddFieldSceneDrawPass(gpu, scene, mirror, data, buffers, *colour, resolved.get(), whole, true, 0,
                               data.Passes.size(), scissor);
