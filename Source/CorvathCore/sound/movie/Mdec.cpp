@@ -44,6 +44,8 @@ public:
     BlockDecoder(std::span<const u16> codes, const MdecTables& tables) : next_(codes.begin()), end_(codes.end())
     {
         std::ranges::copy(tables.transform, cosines_.begin());
+        flatLowestRow_ = std::all_of(cosines_.begin(), cosines_.begin() + kSide,
+                                     [&](double cosine) { return cosine == cosines_[0]; });
         for (size_t row = 0; row < kSide; ++row)
             for (size_t x = 0; x < kSide / 2; ++x)
                 cosinePairs_[row][x] = DoublePair{cosines_[row * kSide + 2 * x], cosines_[row * kSide + 2 * x + 1]};
@@ -105,6 +107,16 @@ private:
     {
         constexpr double kRaised = 0x1p20;
         constexpr double kStart = kRaised * 0x1p28 + 0x1p27;
+        // With only the lowest vertical frequency, every row of the block is the same.
+        if (usedRows_ == 1 && flatLowestRow_) {
+            Row sums;
+            for (size_t x = 0; x < kSide / 2; ++x)
+                sums[x] = kStart + cosines_[0] * rows_[0][x];
+            writeRow(sums, corner);
+            for (size_t y = 1; y < kSide; ++y)
+                std::copy_n(corner, kSide, corner + y * stride);
+            return;
+        }
         std::array<const Row*, kSide> rows;
         std::array<const double*, kSide> cosines;
         size_t count = 0;
@@ -156,6 +168,7 @@ private:
     std::array<Row, kSide> rows_{};
     u32 usedRows_ = 0;
     s32 largestScale_ = 0;
+    bool flatLowestRow_ = false;
 };
 
 bool decodeMacroblock(BlockDecoder& blocks, const MdecTables& tables, MdecPicture& picture, size_t x, size_t y)
