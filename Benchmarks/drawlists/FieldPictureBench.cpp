@@ -1,5 +1,6 @@
 // The whole application on the sample game's square, drawn in software. The budget is 30 frames a second at
-// 960 x 672 with the default settings (argument 0); 1 turns anti-aliasing off, and 2 draws in the game's own order too.
+// 960 x 672 with the default settings (first argument 0); 1 turns anti-aliasing off, and 2 draws in the game's own
+// order too. The second argument 1 draws in a window of 1920 x 1080.
 // The CPU time is the whole process's, the software rasteriser's threads with it: the work of a frame, which the
 // machine's other loads change far less than they change the frame rate.
 #include "Playthrough/Harness/Playthrough.h"
@@ -12,10 +13,11 @@ using corvath::test::Playthrough;
 
 constexpr std::array<const char*, 3> kSettings{"", "field.anti_aliasing = none\n",
                                                "field.anti_aliasing = none\nfield.sorting = painters_order\n"};
+constexpr std::array<platform::Size, 2> kWindowSizes{{{960, 672}, {1920, 1080}}};
 
 void drawSampleSquare(benchmark::State& state)
 {
-    Playthrough game({.discs = {1}, .windowSize = {960, 672}});
+    Playthrough game({.discs = {1}, .windowSize = kWindowSizes.at(static_cast<size_t>(state.range(1)))});
     game.writeSettings(kSettings.at(static_cast<size_t>(state.range(0))));
     game.start();
     if (!game.runUntilProgram(corvath::ProgramId::Field, 120)) {
@@ -30,7 +32,10 @@ void drawSampleSquare(benchmark::State& state)
     state.SetLabel("budget: 30 frames a second with the defaults");
 }
 BENCHMARK(drawSampleSquare)
-    ->DenseRange(0, 2)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
     ->Iterations(300)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
