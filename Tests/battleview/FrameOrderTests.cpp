@@ -177,6 +177,20 @@ TEST(BattleOpening, WhiteFadesToBlackOverFortyFramesUnlessTheScreenIsKept)
     EXPECT_THAT(kept.publishedFrame().fade.colour, ElementsAre(255, 255, 255));
 }
 
+TEST_F(FrameFixture, TheStepLengthMayNotChangeWhileAnObjectTaskRuns)
+{
+    machine.sprites.fileParameter = 4;
+    machine.publishFrame();
+    SpriteObject& sprite = machine.sprites.newObject();
+    machine.runChannel(36, sprite, {}, 0);
+    ASSERT_TRUE(machine.objectTasks.anyActive());
+    machine.publishFrame();
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    machine.sprites.fileParameter = 5;
+    machine.publishFrame();
+    EXPECT_EQ(machine.stopCode(), StopCode::WrongEffectPhase);
+}
+
 TEST_F(FrameFixture, EachPublishNotesTheStepLengthThatChannelsRunIn)
 {
     machine.sprites.fileParameter = 2;

@@ -111,9 +111,10 @@ void BattleMachine::publishFrame()
 
 void BattleMachine::checkChannelPhase()
 {
-    // A change of the step length while an object task is active stops with code 4 here, once the object task
-    // pool can say whether one is.
-    channelPhase = static_cast<s32>(sprites.fileParameter);
+    const s32 stepLength = static_cast<s32>(sprites.fileParameter);
+    if (stepLength != channelPhase && objectTasks.anyActive())
+        latchStopCode(StopCode::WrongEffectPhase);
+    channelPhase = stepLength;
 }
 
 bool BattleMachine::stepShow()
