@@ -44,6 +44,7 @@ BattleMachine::BattleMachine()
     levelFade.layers = &tintLayers;
     numbers.engine = &sprites;
     markers.engine = &sprites;
+    markers.slots = &slots;
     objectTasks.engine = &sprites;
     show.machine = this;
     modelDrawer.geometry = &gte;
@@ -140,7 +141,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     slots.effectMark = 0;
     numbers.enabled = false;
     numbers.stopTotal();
-    // The markers' reset joins here with the markers.
+    markers.reset();
     numbers.totalValue = 0;
     numbers.lastTotalShown = 0;
     camera.pitch = 192;
@@ -223,7 +224,7 @@ u16 BattleMachine::aimCamera(u16 slotMask)
 
 void BattleMachine::setActingSlot(u16 mask)
 {
-    // The markers' selection joins here with the markers.
+    markers.select(mask, kernel ? kernel->input.partySlot : u8{255}, slots.slotObjects);
     actingSlots = mask;
     objects.ownColourSlots = mask;
 }
