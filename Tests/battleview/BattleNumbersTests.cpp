@@ -2,7 +2,9 @@
 #include "base/ByteWriter.h"
 #include "battle/actions/PerformanceRecord.h"
 #include "battleview/show/BattleNumbers.h"
+#include "battleview/show/NumberPictures.h"
 #include "graphics/sprite/SpriteEngine.h"
+#include "kernel/geometry/GteContext.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,36 @@ TEST(BattleNumbers, AResultRecordShowsEachSlotOnce)
     EXPECT_EQ(record.amounts[4], 0xFFFF);
     rig.numbers.showAllSlotNumbers(record, objects, nullptr);
     EXPECT_FALSE(rig.numbers.popups[1].active);
+}
+
+TEST(BattleNumbers, PopupsEchoesAndTheTotalAreDrawnAsTaggedPictures)
+{
+    NumbersRig rig;
+    rig.numbers.totalValue = 1234;
+    rig.numbers.showNumber(rig.object, 1234, 0);
+    rig.numbers.popups[0].run();
+    GteContext screen;
+    screen.offsetX = 160 << 16, screen.offsetY = 112 << 16, screen.projection = 512;
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> order;
+    emitPopupPicture(rig.numbers.popups[0], screen, frame, order);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].id, BattleDrawTag::Popup + rig.numbers.popups[0].serial);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Popup);
+    EXPECT_EQ(frame.quads.size(), 4u);
+
+    emitEchoPictures(rig.numbers.echoes[0], screen, frame, order);
+    EXPECT_EQ(frame.objects.size(), 7u) << "six copies of the echo";
+    EXPECT_EQ(frame.objects.back().kind, BattleObjectKind::Echo);
+
+    EXPECT_TRUE(emitTotalPicture(rig.numbers, screen, frame, order));
+    EXPECT_EQ(frame.objects.back().id, BattleDrawTag::TotalDigits);
+    EXPECT_EQ(frame.objects[frame.objects.size() - 2].id, BattleDrawTag::TotalLabel);
+    EXPECT_EQ(frame.quads.size(), 4u + 6 * 4 + 1 + 4);
+
+    BattleHudSheet short_sheet;
+    rig.numbers.hudSheet = &short_sheet;
+    EXPECT_FALSE(emitTotalPicture(rig.numbers, screen, frame, order));
 }
 
 } // namespace
