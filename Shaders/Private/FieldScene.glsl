@@ -66,8 +66,9 @@ uniform vec3 FloorUp;
 // How far what lies on the floor is lifted for the depth test, and the most depth that the lift may change.
 uniform vec2 ShadowHeights;
 
-// The console's ordering-table key counts four units of depth.
-const float kUnitsPerDepthKey = 4.0;
+// The field keys a sprite's or a particle's depth as the console's ordering table does: a key counts sixteen units of
+// view space.
+const float kUnitsPerDepthKey = 16.0;
 // Scenery with a slope margin keeps its own depth a little behind the painter's order, so that what is drawn over it
 // at the same depth is not lost to rounding.
 const float kSlopeMarginUnits = 2.0;

@@ -108,8 +108,9 @@ FieldFrameRecord spriteAndWall(float wallDepth, bool wallFirst)
     Matrix anchor = kIdentityMatrix;
     anchor.t = {0, 0, s32(kDepth)};
     const std::array<ShortVector, 4> corners{{{-8, -32, 0}, {8, -32, 0}, {-8, 0, 0}, {8, 0, 0}}};
+    // A key counts sixteen units of depth, for a sprite as for a scenery primitive.
     frame.partQuads.push_back(
-        {{anchor, corners, {0, 16}, {32, 64}, {32, 64}, kPage, kClut, 0x2C0000FF, s32(kDepth / 4)}, 0});
+        {{anchor, corners, {0, 16}, {32, 64}, {32, 64}, kPage, kClut, 0x2C0000FF, s32(kDepth / 16)}, 0});
     frame.transforms.push_back({8, {0, 0, kDepth}, {0, 0, 0}, false});
     frame.drawOrder.insert(wallFirst ? frame.drawOrder.end() - 1 : frame.drawOrder.begin(), {0, DrawKind::PartQuad});
     return frame;
