@@ -176,8 +176,8 @@ TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
 {
     machine.reactObject(6, 0x10, 3);
     EXPECT_EQ(machine.objects.fault, "the battle's objects: an empty slot 6 reacts");
-    EXPECT_EQ(machine.objects.reactionSlot, 6);
-    EXPECT_EQ(machine.objects.reactionMask, 0x10);
+    EXPECT_EQ(machine.objects.chosenSlot, 6);
+    EXPECT_EQ(machine.objects.slotMarks, 0x10);
     machine.update();
     EXPECT_EQ(machine.stopCode(), StopCode::ObjectsFault);
 }

@@ -24,11 +24,15 @@ std::shared_ptr<const GearModelPack> smallModel(s16 scale = kFixedOne)
     return model;
 }
 
-/// A pack whose sound container starts at 8 and ends with the pack, holding set `id` at its byte 20.
-SequencePack soundPack(size_t size, u16 id)
+/// A pack whose sound container starts at 8 and ends with the pack, holding set `id` at its byte 20. Its
+/// sequence table lies at 0, with sequence 0 at 4, an end that parks; `lists` takes it in, which loads it.
+SequencePack soundPack(size_t size, u16 id, BattleObjects* lists = nullptr)
 {
     auto pack = std::make_shared<MotionPack>();
-    pack->bytes.assign(size, 0);
+    pack->bytes.assign(std::max<size_t>(size, 12), 0);
+    pack->bytes[0] = 2;
+    pack->bytes[8] = 4;
+    pack->scriptTableCount = 2;
     pack->hasSounds = true;
     pack->soundStart = 8;
     pack->soundEnd = static_cast<u32>(size);
@@ -36,6 +40,8 @@ SequencePack soundPack(size_t size, u16 id)
         pack->bytes[28] = static_cast<u8>(id);
         pack->bytes[29] = static_cast<u8>(id >> 8);
     }
+    if (lists)
+        lists->addModel({pack});
     return {pack};
 }
 
@@ -53,6 +59,21 @@ struct SlotFixture : testing::Test {
     }
 
     const ObjectSlot& slot(u32 n) const { return machine.objects.slots[n]; }
+
+    /// A loaded pack without sounds, whose sequence 0 parks at once.
+    SequencePack* parked()
+    {
+        if (!parked_) {
+            auto pack = std::make_shared<MotionPack>();
+            pack->bytes = {2, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0};
+            pack->scriptTableCount = 2;
+            parked_ = &machine.objects.addModel({pack});
+        }
+        return parked_;
+    }
+
+private:
+    SequencePack* parked_ = nullptr;
 };
 
 TEST_F(SlotFixture, TheThirtyTwoSlotsAreLaidOutByUse)
@@ -73,7 +94,7 @@ TEST_F(SlotFixture, TheThirtyTwoSlotsAreLaidOutByUse)
 
 TEST_F(SlotFixture, AnObjectIsMadeOnlyInAFreeSlotOfTheThirtyTwo)
 {
-    machine.makeObject(3, 0, nullptr, smallModel(), {});
+    machine.makeObject(3, 0, parked(), smallModel(), {});
     ASSERT_EQ(slot(3).inUse, 1);
     EXPECT_EQ(slot(3).bones.size(), 4u);
     EXPECT_EQ(slot(3).ownSlot, 3);
@@ -82,33 +103,33 @@ TEST_F(SlotFixture, AnObjectIsMadeOnlyInAFreeSlotOfTheThirtyTwo)
     EXPECT_EQ(slot(3).shadowHalfDepth, 30);
 
     machine.objects.slots[3].speed = 9;
-    machine.makeObject(3, 0, nullptr, smallModel(), {});
+    machine.makeObject(3, 0, parked(), smallModel(), {});
     EXPECT_EQ(slot(3).speed, 9);
-    machine.makeObject(32, 0, nullptr, smallModel(), {});
+    machine.makeObject(32, 0, parked(), smallModel(), {});
     EXPECT_FALSE(machine.objects.faulted());
-    machine.makeObject(-1, 0, nullptr, smallModel(), {});
+    machine.makeObject(-1, 0, parked(), smallModel(), {});
     EXPECT_EQ(machine.objects.fault, "the battle's objects: an object is made in slot -1");
-    machine.makeObject(4, 0, nullptr, smallModel(), {});
+    machine.makeObject(4, 0, parked(), smallModel(), {});
     EXPECT_EQ(slot(4).inUse, 0);
 }
 
 TEST_F(SlotFixture, TheSoundContainerMustHoldTheSetsTwentyTwoBytes)
 {
-    SequencePack fits = soundPack(30, 0x0501);
+    SequencePack fits = soundPack(30, 0x0501, &machine.objects);
     machine.makeObject(5, 0, &fits, smallModel(), {});
     EXPECT_THAT(sound.calls, ElementsAre("addEffectSet 22"));
     EXPECT_EQ(slot(5).ownEffectSetRegistered, 1);
     EXPECT_EQ(slot(5).ownsPack, 1);
 
-    SequencePack short29 = soundPack(29, 0x0502);
+    SequencePack short29 = soundPack(29, 0x0502, &machine.objects);
     machine.makeObject(6, 0, &short29, smallModel(), {});
     EXPECT_EQ(machine.objects.fault, "the battle's objects: object 6's sound effects lie past its archive");
 }
 
 TEST_F(SlotFixture, ASharedEffectSetIsRegisteredAndRemovedByItsFirstObjectOnly)
 {
-    SequencePack first = soundPack(30, 0x0777);
-    SequencePack second = soundPack(30, 0x0777);
+    SequencePack first = soundPack(30, 0x0777, &machine.objects);
+    SequencePack second = soundPack(30, 0x0777, &machine.objects);
     machine.makeObject(3, 0, &first, smallModel(), {});
     machine.makeObject(4, 0, &second, smallModel(), {});
     EXPECT_EQ(slot(4).ownEffectSetRegistered, 0);
@@ -122,7 +143,7 @@ TEST_F(SlotFixture, ASharedEffectSetIsRegisteredAndRemovedByItsFirstObjectOnly)
 TEST_F(SlotFixture, FlagsChooseThePacksOwnershipScaleAndPlacement)
 {
     machine.objects.stageScale = 2048;
-    SequencePack pack = soundPack(30, 1);
+    SequencePack pack = soundPack(30, 1, &machine.objects);
     machine.makeObject(3, static_cast<u8>(MakeObjectFlag::NoSounds), &pack, smallModel(4096), {64, 256, 0, 480});
     EXPECT_THAT(sound.calls, ElementsAre());
     EXPECT_EQ(slot(3).ownsPack, 0);
@@ -141,8 +162,8 @@ TEST_F(SlotFixture, FlagsChooseThePacksOwnershipScaleAndPlacement)
 TEST_F(SlotFixture, AHiddenFightersObjectStartsInactive)
 {
     kernel.places[2].hidden = 0x80;
-    machine.makeObject(2, 0, nullptr, smallModel(), {});
-    machine.makeObject(13, 0, nullptr, smallModel(), {});
+    machine.makeObject(2, 0, parked(), smallModel(), {});
+    machine.makeObject(13, 0, parked(), smallModel(), {});
     EXPECT_EQ(slot(2).active, 0);
     EXPECT_EQ(slot(13).active, 1);
 }
@@ -150,7 +171,7 @@ TEST_F(SlotFixture, AHiddenFightersObjectStartsInactive)
 TEST_F(SlotFixture, APartySlotFreesItsFirstTwoSubObjectsEvenWhenItIsFree)
 {
     for (const u32 n : {15u, 16u, 17u})
-        machine.makeObject(static_cast<s32>(n), 0, nullptr, smallModel(), {});
+        machine.makeObject(static_cast<s32>(n), 0, parked(), smallModel(), {});
     machine.freeObjectSlot(1);
     EXPECT_EQ(slot(15).inUse, 0);
     EXPECT_EQ(slot(16).inUse, 0);
@@ -161,9 +182,9 @@ TEST_F(SlotFixture, APartySlotFreesItsFirstTwoSubObjectsEvenWhenItIsFree)
 
 TEST_F(SlotFixture, ACloneTakesTheFirstFreeCloneSlotAndFaultsWhenNoneIsLeft)
 {
-    machine.makeObject(3, 0, nullptr, smallModel(), {});
+    machine.makeObject(3, 0, parked(), smallModel(), {});
     for (s32 n = 19; n <= 29; ++n)
-        machine.makeObject(n, 0, nullptr, smallModel(), {});
+        machine.makeObject(n, 0, parked(), smallModel(), {});
     machine.cloneObject(3, 1, 255);
     ASSERT_EQ(slot(30).inUse, 1);
     EXPECT_EQ(slot(30).ownSlot, 30);
@@ -175,7 +196,7 @@ TEST_F(SlotFixture, ACloneTakesTheFirstFreeCloneSlotAndFaultsWhenNoneIsLeft)
 
 TEST_F(SlotFixture, ACloneTakesTheBonesUnderItsBone)
 {
-    machine.makeObject(3, 0, nullptr, smallModel(), {});
+    machine.makeObject(3, 0, parked(), smallModel(), {});
     machine.objects.slots[3].bones[1].parent = 0;
     machine.objects.slots[3].bones[3].parent = 0;
     machine.cloneObject(3, 1, 255);
@@ -199,7 +220,7 @@ TEST_F(SlotFixture, ACloneTakesTheBonesUnderItsBone)
 
 TEST_F(SlotFixture, BonesWithScaleTracksAreNotCloned)
 {
-    machine.makeObject(3, 0, nullptr, smallModel(), {});
+    machine.makeObject(3, 0, parked(), smallModel(), {});
     machine.objects.slots[3].bones[2].channels[kScaleTrack] = 5;
     machine.cloneObject(3, 1, 255);
     EXPECT_EQ(machine.objects.fault, "the battle's objects: a sequence clones an object whose bones have scale "
@@ -216,7 +237,7 @@ TEST_F(SlotFixture, AModelsTexturesGoToItsPlaceUnlessItKeepsItsOwn)
     texture.pixels = {0x1234, 0x5678};
     model->textures = {texture};
     const ModelVramPlace place{320, 0, 0, 480};
-    machine.makeObject(3, 0, nullptr, model, place);
+    machine.makeObject(3, 0, parked(), model, place);
     const VramRect at = texture.vramPosition(place);
     EXPECT_EQ(machine.vram.pixel(at.x, at.y), 0x1234);
     EXPECT_EQ(machine.vram.pixel(at.x + 1, at.y), 0x5678);

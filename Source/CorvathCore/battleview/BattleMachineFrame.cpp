@@ -3,6 +3,7 @@
 
 #include "battleview/HudBridge.h"
 #include "battleview/frame/BattleDrawOrder.h"
+#include "battleview/objects/ObjectOperations.h"
 
 namespace corvath {
 
@@ -20,7 +21,8 @@ void BattleMachine::update()
     stepCamera();
     camera.updateView(screenShake.tween.output);
     const bool stageShown = slots.stageHidden == 0;
-    // The objects' step and the stage's tints join here with the sequences and the panels.
+    updateObjects(*this, camera.view, extraSteps, frameParity);
+    // The stage's tints join here with the panels.
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
     // The stage's panels are drawn here with the panels; a hidden stage leaves its block empty.
     building_.view = camera.view;

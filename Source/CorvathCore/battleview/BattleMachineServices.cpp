@@ -3,6 +3,7 @@
 #include "battleview/BattleMachine.h"
 
 #include "battle/session/BattleKernel.h"
+#include "battleview/objects/ObjectOperations.h"
 #include "kernel/geometry/Matrix.h"
 
 namespace corvath {
@@ -46,19 +47,9 @@ bool BattleMachine::bonePointWorld(u32 slot, s32 bone, const ShortVector& point,
     return true;
 }
 
-void BattleMachine::reactObject(u32 slot, u16 targetMask, s32)
+void BattleMachine::reactObject(u32 slot, u16 targetMask, s32 sequence)
 {
-    const u16 earlierSlot = objects.reactionSlot;
-    const u16 earlierMask = objects.reactionMask;
-    objects.reactionSlot = static_cast<u16>(slot);
-    objects.reactionMask = targetMask;
-    if (slot >= kObjectSlotCount || objects.slots[slot].inUse == 0) {
-        objects.raiseFault("an empty slot ", slot, " reacts");
-        return;
-    }
-    // The reaction's sequence starts here with the sequence machine, unless the slot performs now.
-    objects.reactionSlot = earlierSlot;
-    objects.reactionMask = earlierMask;
+    startReaction(*this, static_cast<s32>(std::min<u32>(slot, kObjectSlotCount)), targetMask, sequence);
 }
 
 void BattleMachine::setObjectSetRider(u8 value)
@@ -71,14 +62,14 @@ void BattleMachine::readSpecialModelFiles(s32, s32, s32, s32)
     // The special model's files are read here with the gear, special and extension models.
 }
 
-void BattleMachine::makeSpecialModel(s32, s32)
+void BattleMachine::makeSpecialModel(s32 sequence, s32 marks)
 {
-    // The special model is made here with the gear, special and extension models.
+    corvath::makeSpecialModel(*this, sequence, static_cast<u16>(marks));
 }
 
 void BattleMachine::freeSpecialModel()
 {
-    // The special model's slot is freed here with the gear, special and extension models.
+    freeObjectSlot(static_cast<s32>(kSpecialModelSlot));
 }
 
 bool BattleMachine::refreshObjectColours(SpriteObject&)

@@ -9,6 +9,7 @@
 #include "gears/runtime/ModelRuntime.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvath {
 
@@ -17,6 +18,7 @@ class BattleKernel;
 class ObjectSetHost;
 class SpriteEngine;
 class StageFloor;
+struct GearModelData;
 struct GearModelFiles;
 struct GteContext;
 struct StageRecord;
@@ -25,8 +27,16 @@ class BattleObjects final : public ModelRuntime {
 public:
     BattleObjects() : ModelRuntime("the battle's objects") {}
 
-    /// Whether one of the model lists still holds the pack.
+    /// Whether the model lists still hold the pack: an extension's always, an own pack until it is queued for
+    /// release.
     bool isMotionPackLoaded(const MotionPack& pack) const override;
+    bool isPackLoaded(const SequencePack* pack) const;
+
+    /// Takes the pack into the end of its list, its index counted across both lists.
+    SequencePack& addModel(SequencePack pack);
+    SequencePack& addExtensionModel(SequencePack pack);
+    /// Queues the pack for release, unless it is none; answers it.
+    SequencePack* queueModelRelease(SequencePack* pack);
 
     // Links, set when a battle begins; none is owned.
     BattleKernel* kernel = nullptr;
@@ -60,6 +70,18 @@ public:
     /// The stage record's scale word, by which made objects are scaled; binding the stage sets it.
     s16 stageScale = kFixedOne;
 
+    /// Sequences started from inside a running one, which a sequence that restarts itself would deepen for ever.
+    u32 sequenceDepth = 0;
+    /// The model camera's byte: the sequences drive the camera while it is set.
+    u8 modelCamera = 0;
+    u8 watchedCameraTag = 255; ///< The tag a sequence waits on; 255 none.
+    u8 cameraCut = 0;          ///< The next camera step starts its aims at their goals.
+    u8 cameraStatus = 0;       ///< Bit 0: a track with the watched tag ran in the last camera step.
+
+    /// The stage's own palette animation: the collector that gathers the stage's palette writes while its tint
+    /// is on.
+    ClutAnimation collector;
+
     /// The reaction in progress: its slot and target mask.
     u16 reactionSlot = 0, reactionMask = 0;
 
@@ -76,9 +98,28 @@ public:
 
     std::array<ObjectSlot, kObjectSlotCount> slots;
 
+    /// A party member's gear models, read and waiting for their object: the main model, and a form's second model
+    /// or a performer overlay.
+    struct PartyGearModel {
+        std::shared_ptr<const GearModelData> main;
+        std::shared_ptr<const GearModelData> extra;
+        u8 extraModel = 0;
+        u8 gearByte = 0;
+        u8 overlay = 0; ///< 0: a form's second model; 1: a performer overlay.
+    };
+    std::array<std::optional<PartyGearModel>, 3> partyGearModels;
+    std::shared_ptr<const GearModelData> specialModelFiles;
+    /// The model the next object made from packs may share, and the motion pack made last with the bytes it was
+    /// made from.
+    std::shared_ptr<const GearModelPack> lastMadeModel;
+    SequencePack* lastMotionPack = nullptr;
+    const u8* lastMotionBytes = nullptr;
+    u32 lastMotionLength = 0;
+
     /// The packs the sequences run from: the objects' own, and the extensions'.
     std::vector<std::unique_ptr<SequencePack>> ownPacks;
     std::vector<std::unique_ptr<SequencePack>> extensionPacks;
+    std::vector<SequencePack*> releaseQueue;
 
     ObjectPackets packets;
 };

@@ -19,7 +19,11 @@ void ObjectSlot::reset()
     std::vector<ModelBone> keptBones = emptied(bones);
     std::vector<GearCloth> keptCloths = emptied(cloths);
     std::vector<ModelBone> keptOverlayBones = emptied(overlayBones);
+    std::vector<TrailEmitter> keptTrails = emptied(trails);
+    std::vector<ClutAnimation> keptCluts = emptied(clutAnimations);
     *this = ObjectSlot{};
+    trails = std::move(keptTrails);
+    clutAnimations = std::move(keptCluts);
     bones = std::move(keptBones);
     cloths = std::move(keptCloths);
     overlayBones = std::move(keptOverlayBones);

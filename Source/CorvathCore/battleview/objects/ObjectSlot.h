@@ -2,6 +2,8 @@
 // pieces it carries, a sequence's clones, the special model and the stage.
 #pragma once
 
+#include "battleview/objects/ClutAnimation.h"
+#include "battleview/objects/TrailEmitter.h"
 #include "gears/model/ModelParts.h"
 #include "gears/model/ModelTextures.h"
 #include "gears/packs/GearModelPack.h"
@@ -118,7 +120,8 @@ struct ObjectSlot : AnimatedModel {
     std::shared_ptr<PairedPerformer> overlay; ///< None when the model has no overlay.
     std::vector<ModelBone> overlayBones;      ///< Filled when the overlay is drawn.
 
-    // The trail emitters and the CLUT animations join the slot with their own records.
+    std::vector<TrailEmitter> trails;           ///< As many as its model has.
+    std::vector<ClutAnimation> clutAnimations; ///< As many as its model has.
 
     /// Every field back to its initial value; the lists keep their storage.
     void reset();

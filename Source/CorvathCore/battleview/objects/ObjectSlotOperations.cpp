@@ -1,6 +1,8 @@
 // Filling, cloning and emptying the object slots.
 #include "battleview/BattleMachine.h"
 
+#include "battleview/objects/ObjectOperations.h"
+
 #include "battle/session/BattleKernel.h"
 #include "battleview/sound/SoundBridge.h"
 #include "gears/model/ModelTextures.h"
@@ -87,7 +89,8 @@ void BattleMachine::makeObject(s32 n, u8 flags, SequencePack* pack, std::shared_
         slot.vramPlace = place;
     slot.ownsPack = pack && !has(flags, MakeObjectFlag::NoSounds) && !has(flags, MakeObjectFlag::NotOwner) ? 1 : 0;
     slot.scale = unsequenced ? model->scale : static_cast<s16>((s32{model->scale} * objects.stageScale) >> 12);
-    // The trail emitters and the CLUT animations are filled here with their records.
+    slot.trails.assign(model->trailCount, TrailEmitter{});
+    slot.clutAnimations.assign(model->textureAnimationCount, ClutAnimation{});
 
     std::optional<std::vector<GearCloth>> cloths = buildModelCloths(*model, place);
     if (!cloths) {
@@ -105,7 +108,9 @@ void BattleMachine::makeObject(s32 n, u8 flags, SequencePack* pack, std::shared_
     if (!unsequenced) {
         slot.ownAnimations = 1;
         slot.resetForModel(pack);
-        // Sequence 0 starts on the object here, and it settles on the floor, with the sequence machine.
+        startSequence(*this, n, n, 0);
+        if (slot.inUse != 0)
+            settleOnFloor(*this, slot);
     }
 }
 
@@ -120,10 +125,14 @@ void BattleMachine::freeObjectSlot(s32 n)
         const MotionPack* sounds = slot.ownPack && slot.ownPack->pack ? slot.ownPack->pack.get() : nullptr;
         if (slot.ownEffectSetRegistered != 0 && sounds && sounds->soundStart < sounds->bytes.size())
             removeEffectSet(soundSetBytes(*sounds).data());
-        // An owned pack joins the release queue here with the objects' model lists.
+        if (slot.ownsPack != 0)
+            objects.queueModelRelease(slot.ownPack);
         objects.releaseModelChannels(slot);
         objects.releaseModelChannelsOf(slot, 255);
-        // The extension is unloaded (slots below 19 and 31) and the CLUT animations stop here with theirs.
+        if (n < static_cast<s32>(kFirstCloneSlot) || n == static_cast<s32>(kStageModelSlot))
+            unloadExtension(*this, slot);
+        for (ClutAnimation& animation : slot.clutAnimations)
+            stopClutAnimation(*this, animation);
         slot.inUse = 0;
     }
     if (n <= 2) {
@@ -132,7 +141,7 @@ void BattleMachine::freeObjectSlot(s32 n)
     }
 }
 
-void BattleMachine::cloneObject(s32 source, s32 bone, s32 /*sequence*/)
+void BattleMachine::cloneObject(s32 source, s32 bone, s32 sequence)
 {
     if (source < 0 || source >= static_cast<s32>(kObjectSlotCount) || objects.faulted())
         return;
@@ -157,11 +166,17 @@ void BattleMachine::cloneObject(s32 source, s32 bone, s32 /*sequence*/)
     const u8 cloneNumber = static_cast<u8>(free - objects.slots.begin());
     std::vector<GearCloth> keptCloths = std::move(clone.cloths);
     std::vector<ModelBone> keptOverlayBones = std::move(clone.overlayBones);
+    std::vector<TrailEmitter> keptTrails = std::move(clone.trails);
+    std::vector<ClutAnimation> keptCluts = std::move(clone.clutAnimations);
     clone = original;
     keptCloths.clear();
     keptOverlayBones.clear();
+    keptTrails.assign(original.trails.size(), TrailEmitter{});
+    keptCluts.clear();
     clone.cloths = std::move(keptCloths);
     clone.overlayBones = std::move(keptOverlayBones);
+    clone.trails = std::move(keptTrails);
+    clone.clutAnimations = std::move(keptCluts);
     for (ModelBone& copied : clone.bones) {
         copied.visible = false;
         copied.channels.fill(kNoChannel);
@@ -197,7 +212,8 @@ void BattleMachine::cloneObject(s32 source, s32 bone, s32 /*sequence*/)
             if (original.bones[static_cast<size_t>(child)].parent == moved)
                 work.push_back(child);
     }
-    // Unless the sequence is 255, the clone starts it on itself here with the sequence machine.
+    if (sequence != 255)
+        startSequence(*this, cloneNumber, cloneNumber, sequence);
 }
 
 } // namespace corvath

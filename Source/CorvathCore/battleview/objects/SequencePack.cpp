@@ -16,3 +16,12 @@ u32 SequencePack::effectSetWord() const
 }
 
 } // namespace corvath
+
+namespace corvath {
+
+u32 SequencePack::sequenceCount() const
+{
+    return pack && pack->scriptTableCount >= 2 ? pack->scriptTableCount - 2 : 0;
+}
+
+} // namespace corvath

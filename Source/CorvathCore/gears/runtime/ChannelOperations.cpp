@@ -143,6 +143,40 @@ void ModelRuntime::playAnimation(AnimatedModel& model, const AnimationHeader& he
         startKeyTracks(model.bones[bone], header, bone, order);
 }
 
+void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const AnimationHeader& header, bool repeat,
+                                            u8 owner)
+{
+    constexpr u16 kNoKeys = 0xFFFF;
+    if (header.isStatic) {
+        releaseModelChannels(model);
+        return applyStaticPose(model, header);
+    }
+    ChannelOrder order{.owner = owner, .repeat = repeat, .frames = wrap16(header.frames - 1 + repeat)};
+    const size_t count = std::min<size_t>(header.boneCount + 1, model.bones.size());
+    for (u32 bone = 0; bone < count && !faulted(); ++bone) {
+        const u32 entry = AnimationHeader::kSize + AnimationHeader::kTrackEntrySize * bone;
+        for (const BoneTrack track : {kRotationTrack, kTranslationTrack}) {
+            s32& number = model.bones[bone].channels[track];
+            const u16 keys = readPackHalf(header.cursor, entry + 2 * track);
+            if (keys == kNoKeys || isProtected(number))
+                continue;
+            order.mode = readPackByte(header.cursor, entry + 4 + track);
+            if (AnimationChannel* const channel = allocateChannel(number, order))
+                channel->start = channel->cursor = header.cursor + (header.keysOffset() + keys);
+        }
+    }
+    forEachPosedBone(*this, model, header, [](ModelBone& bone, const BonePoseEntry& pose) {
+        if (pose.angles) {
+            bone.angles = *pose.angles;
+            bone.moved = bone.turned = true;
+        }
+        if (pose.translation) {
+            bone.translation = toLongVector(*pose.translation);
+            bone.moved = true;
+        }
+    });
+}
+
 void ModelRuntime::applyStaticPose(AnimatedModel& model, const AnimationHeader& header)
 {
     forEachPosedBone(*this, model, header, [this](ModelBone& bone, const BonePoseEntry& pose) {

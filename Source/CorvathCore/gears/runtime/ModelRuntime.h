@@ -143,6 +143,9 @@ public:
     void releaseBoneChannels(AnimatedModel& model, s32 bone, u32 trackMask);
 
     void playAnimation(AnimatedModel& model, const AnimationHeader& header, bool repeat, u8 owner);
+    /// As `playAnimation`, but the tracks that a script holds and those the animation has no keys for are left
+    /// as they are, and every bone after the root starts from the animation's base pose.
+    void playAnimationOnFreeBones(AnimatedModel& model, const AnimationHeader& header, bool repeat, u8 owner);
     void applyStaticPose(AnimatedModel& model, const AnimationHeader& header);
     /// Moves the bones to the animation's base pose. The order's kind is linear or approach.
     void blendIntoAnimation(AnimatedModel& model, const AnimationHeader& header, ChannelOrder order);

@@ -1,0 +1,166 @@
+// The models the objects world makes besides the fighters' own: objects from pack bytes, the party's gears in
+// their three VRAM places, the special model, and the sequence extensions with their images and sounds.
+#include "battleview/BattleMachine.h"
+#include "base/ByteReader.h"
+#include "battleview/objects/ObjectOperations.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr u8 kSharesLastModel = 0x01;
+constexpr u8 kKeepsModel = 0x02;
+constexpr u8 kSharesLastMotion = 0x04;
+constexpr u32 kGearPlaceCount = 3;
+
+/// Where an extension's images go: pictures beside the sprites, palettes on the extra rows.
+constexpr s32 kExtensionImageX = 896, kExtensionImageY = 256, kExtensionPaletteY = 464;
+
+ByteSpan sectionBytes(const SequencePack& pack, const PackSection& section)
+{
+    const ByteSpan bytes = pack.pack->bytes;
+    const size_t start = std::min<size_t>(section.start, bytes.size());
+    const size_t end = std::clamp<size_t>(section.end, start, bytes.size());
+    return bytes.subspan(start, end - start);
+}
+
+std::shared_ptr<const GearModelPack> modelFor(BattleMachine& machine, s32 slot, u8 flags, ByteSpan bytes)
+{
+    if ((flags & kSharesLastModel) != 0) {
+        if (!machine.objects.lastMadeModel)
+            machine.objects.raiseFault("slot ", slot, " shares a model the last object made let go");
+        return machine.objects.lastMadeModel;
+    }
+    Result<GearModelPack> model = parseGearModelPack(bytes);
+    if (model.failed()) {
+        machine.objects.raiseFault("slot ", slot, "'s model: ", model.error());
+        return nullptr;
+    }
+    return std::make_shared<const GearModelPack>(std::move(*model));
+}
+
+SequencePack* motionFor(BattleMachine& machine, s32 slot, u8 flags, ByteSpan bytes)
+{
+    BattleObjects& objects = machine.objects;
+    if ((flags & kSharesLastMotion) != 0 && objects.lastMotionPack && objects.lastMotionBytes == bytes.data())
+        return objects.lastMotionPack;
+    Result<MotionPack> motion = parseMotionPack(Bytes(bytes.begin(), bytes.end()));
+    if (motion.failed()) {
+        objects.raiseFault("slot ", slot, "'s sequences: ", motion.error());
+        return nullptr;
+    }
+    SequencePack& pack = objects.addModel({std::make_shared<MotionPack>(std::move(*motion))});
+    objects.lastMotionPack = &pack;
+    objects.lastMotionBytes = bytes.data();
+    objects.lastMotionLength = static_cast<u32>(bytes.size());
+    return &pack;
+}
+
+} // namespace
+
+void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model,
+                         s16 textureX, s16 textureY, s16 paletteRow)
+{
+    if (machine.objects.faulted())
+        return;
+    std::shared_ptr<const GearModelPack> shared = modelFor(machine, slot, flags, model);
+    if (!shared)
+        return;
+    SequencePack* pack = motionFor(machine, slot, flags, motion);
+    if (!pack)
+        return;
+    machine.objects.lastMadeModel = (flags & kKeepsModel) != 0 ? shared : nullptr;
+    machine.makeObject(slot, flags, pack, std::move(shared),
+                       {.imageX = textureX, .imageY = textureY, .paletteX = 0, .paletteY = paletteRow});
+}
+
+void placeGearModel(BattleMachine& machine, u32 slot)
+{
+    BattleObjects& objects = machine.objects;
+    if (slot > 2 || !objects.partyGearModels[slot]) {
+        objects.raiseFault("a gear model is made for slot ", slot, " without its files read");
+        return;
+    }
+    u32 place = 0;
+    while (place < kGearPlaceCount && (objects.usedGearPlaces >> place & 1) != 0)
+        ++place;
+    if (place == kGearPlaceCount) {
+        objects.raiseFault("a fourth gear model takes a VRAM place past the three");
+        return;
+    }
+    objects.usedGearPlaces = static_cast<u16>(objects.usedGearPlaces | 1u << place);
+    objects.partyGearModels[slot].reset();
+    // The slot is filled from the gear's model files in the chosen place here with the gear model files.
+    --objects.partyGearModelsRead;
+    machine.ensureSlotObject(static_cast<s32>(slot));
+    if (--objects.gearLoadsPending == 0)
+        objects.gearPlaced = 1;
+}
+
+void makeSpecialModel(BattleMachine& machine, s32 sequence, u16 marks)
+{
+    if (sequence == 2) {
+        if (!machine.objects.specialModelFiles) {
+            machine.objects.raiseFault("a special model is made without its files read");
+            return;
+        }
+        machine.objects.specialModelFiles.reset();
+        // The special model is filled from its files at (768, 256), palette row 475, here with the model files.
+    }
+    playSequence(machine, static_cast<s32>(kSpecialModelSlot), marks, sequence);
+}
+
+void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot)
+{
+    SequencePack* extension = slot.extensionPack;
+    if (!extension || !extension->pack)
+        return;
+    BattleObjects& objects = machine.objects;
+    if (extension->images.present()) {
+        Result<std::vector<ModelTexture>> textures = parseGearTextureList(extension->pack->bytes, extension->images.start);
+        if (textures.failed()) {
+            objects.raiseFault("an extension's images: ", textures.error());
+            return;
+        }
+        for (const ModelTexture& texture : *textures)
+            machine.writeVramImage({0, 0, texture.width, texture.height}, texture.pixels,
+                                   texture.x + (texture.isPalette ? 0 : kExtensionImageX),
+                                   texture.y + (texture.isPalette ? kExtensionPaletteY : kExtensionImageY));
+    }
+    slot.extensionEffectSetRegistered = 0;
+    slot.extensionEffectSetKnown = 0;
+    const ByteSpan sounds = sectionBytes(*extension, extension->sounds);
+    if (u64{extension->sounds.start} + 22 <= extension->pack->bytes.size()) {
+        slot.extensionEffectSet = static_cast<s16>(loadAt<u16>(extension->pack->bytes, extension->sounds.start + 20));
+        slot.extensionEffectSetKnown = 1;
+    }
+    if (extension->sounds.present()) {
+        if (slot.extensionEffectSetKnown == 0) {
+            objects.raiseFault("an extension's sound effects lie past it");
+            return;
+        }
+        if (!machine.hasEffectSet(static_cast<u16>(slot.extensionEffectSet))) {
+            machine.addEffectSet(sounds.data(), static_cast<u32>(sounds.size()));
+            slot.extensionEffectSetRegistered = 1;
+        }
+    }
+    slot.extensionReady = 1;
+    if (extension->sprites.present())
+        machine.addExtensionSprites(extension->pack->bytes, extension->sprites.start, extension->sprites.end);
+}
+
+void unloadExtension(BattleMachine& machine, ObjectSlot& slot)
+{
+    SequencePack* extension = slot.extensionPack;
+    if (!extension)
+        return;
+    if (slot.extensionEffectSetRegistered != 0 && slot.extensionEffectSetKnown != 0 && extension->pack) {
+        machine.removeEffectSet(sectionBytes(*extension, extension->sounds).data());
+        slot.extensionEffectSetRegistered = 0;
+    }
+    machine.objects.queueModelRelease(extension);
+    slot.extensionPack = nullptr;
+    slot.extensionReady = 0;
+}
+
+} // namespace corvath
