@@ -151,14 +151,22 @@ Bytes GearScript::bytes() const
 
 Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<GearScript>& scripts)
 {
+    std::vector<Bytes> written;
+    for (const GearScript& script : scripts)
+        written.push_back(script.bytes());
+    return writeMotionPack(animations, written, {});
+}
+
+Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts,
+                      const Bytes& sounds)
+{
     std::vector<Bytes> bank;
     for (const GearAnimation& animation : animations)
         bank.push_back(writeAnimation(animation));
     std::vector<Bytes> table{writeSectionedFile(bank)};
-    for (const GearScript& script : scripts)
-        table.push_back(script.bytes());
-    // Three empty sections say that it has no sounds.
-    return writeSectionedFile({writeSectionedFile(table), writeSectionedFile(std::vector<Bytes>(3))});
+    table.insert(table.end(), scripts.begin(), scripts.end());
+    // Three empty sections say that it has no sounds; the sounds are the second one.
+    return writeSectionedFile({writeSectionedFile(table), writeSectionedFile({{}, sounds, {}})});
 }
 
 } // namespace sample

@@ -96,6 +96,7 @@ void playAnimationOnFreeBones(Machine& m, Step& s, Slot& o)
 
 void blendIntoAnimation(Machine& m, Step& s, Slot& o)
 {
+    s.next = s.pc + 6;
     s.eventBits = -1;
     const u16 first = half(m, s, 1), second = half(m, s, 2);
     if (const std::optional<AnimationHeader> header = findAnimation(m, o, static_cast<u8>(first), true)) {

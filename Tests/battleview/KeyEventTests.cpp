@@ -1,0 +1,153 @@
+#include "SequenceFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using sample::BattleSequence;
+using test::kObjectsPrefix;
+using testing::ElementsAre;
+
+/// A key event record of `size` bytes at frame `frame`: kind, then the bytes from offset 3.
+Bytes keyEvent(u16 frame, u8 kind, std::initializer_list<u8> rest, size_t size)
+{
+    Bytes event{static_cast<u8>(frame), static_cast<u8>(frame >> 8), kind};
+    event.insert(event.end(), rest);
+    event.resize(size, 0);
+    return event;
+}
+
+void putHalf(Bytes& bytes, size_t at, s16 value)
+{
+    bytes[at] = static_cast<u8>(value);
+    bytes[at + 1] = static_cast<u8>(value >> 8);
+}
+
+struct KeyEvents : test::SequenceFixture {
+    /// Runs `events` inline from the object's sequence, then one step of them.
+    ObjectSlot& runInline(const std::vector<Bytes>& events)
+    {
+        Bytes stream;
+        for (const Bytes& event : events)
+            stream.insert(stream.end(), event.begin(), event.end());
+        ObjectSlot& object = make({BattleSequence()
+                                       .add(99, static_cast<u8>(events.size()), {4 + static_cast<s32>(stream.size())})
+                                       .raw(stream)
+                                       .add(0)});
+        startSequence(machine, 3, 3, 1);
+        start = object.keyCursor.offset;
+        updateObjectEffects(machine, 3);
+        return object;
+    }
+    u32 start = 0;
+};
+
+TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
+{
+    Bytes trail = keyEvent(0, 3, {1, 1, 2, 9, 3, 255, 128, 64, 0, 0, 0}, 28);
+    putHalf(trail, 14, 10);
+    putHalf(trail, 24, -20);
+    Bytes light = keyEvent(0, 2, {0, 1, 0, 2, 16, 32, 48}, 18);
+    putHalf(light, 16, 300);
+    const std::vector<Bytes> events = {
+        keyEvent(0, 1, {0, 0, 1}, 20),        // a sprite effect, spawned by the slot sprites
+        light,                                // point light 0 follows the object's bone 2
+        trail,                                // emitter 1 on bone 2
+        keyEvent(0, 4, {0, 0}, 6),            // emitter 0 stops
+        keyEvent(0, 5, {7, 0, 4, 9, 0}, 8),   // two effects of set word 3
+        keyEvent(0, 6, {}, 4),                // the attack's effect
+        keyEvent(0, 7, {0, 1, 0}, 6),         // bone 1 hidden
+        keyEvent(0, 8, {0, 0, 1, 1, 1, 1, 1}, 10), // no marked targets react
+        keyEvent(0, 9, {0, 0}, 6),            // palette animation 0 stops
+    };
+    ObjectSlot& object = runInline(events);
+    ASSERT_EQ(fault(), "");
+    EXPECT_EQ(object.keyCursor.offset - start, 20u + 18 + 28 + 6 + 8 + 4 + 6 + 10 + 6);
+    EXPECT_EQ(object.keyDoneCount, 9);
+    EXPECT_EQ(object.keyFrame, 1);
+
+    EXPECT_EQ(machine.objects.pointLights[0].followedSlot, 3);
+    EXPECT_EQ(machine.objects.pointLights[0].followedBone, 2);
+    EXPECT_EQ(machine.objects.pointLights[0].strength, 300);
+    EXPECT_EQ(machine.objects.colourMatrix.m[0][1], 16 << 4);
+    EXPECT_EQ(machine.objects.colourMatrix.m[2][1], 48 << 4);
+
+    const TrailEmitter& emitter = object.trails[1];
+    EXPECT_EQ(emitter.bone, 2);
+    EXPECT_EQ(emitter.mode, 0);
+    EXPECT_EQ(emitter.interval, 7);
+    EXPECT_EQ(emitter.life, 3);
+    EXPECT_EQ(emitter.pointA.x, 10);
+    EXPECT_EQ(emitter.pointB.z, -20);
+    EXPECT_THAT(emitter.colour, ElementsAre(255 << 6, 128 << 6, 64 << 6));
+    EXPECT_THAT(emitter.fade, ElementsAre(5440, 2730, 1365));
+    EXPECT_EQ(emitter.counter, TrailEmitter::kRecordOnly);
+    EXPECT_EQ(object.trails[0].bone, -1);
+
+    EXPECT_THAT(sound.calls, ElementsAre("playEffect 10", "setEffectVolume 10 107", "playEffect 12",
+                                         "setEffectVolume 12 107"));
+    EXPECT_FALSE(object.bones[1].visible);
+}
+
+TEST_F(KeyEvents, EventsPastTheirRecordsAreSkippedOrFaultAsTheirKindSays)
+{
+    ObjectSlot& object = runInline({keyEvent(0, 3, {5, 0}, 6), keyEvent(0, 3, {5, 1, 0, 0, 3}, 28),
+                                    keyEvent(0, 2, {2, 1}, 18), keyEvent(0, 9, {4, 1}, 28)});
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(object.keyCursor.offset - start, 6u + 28 + 18 + 28);
+}
+
+TEST_F(KeyEvents, PuttingOutALightPastTheTwoFaults)
+{
+    runInline({keyEvent(0, 2, {2, 0}, 6)});
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "key event 2 puts out point light 2, past the two");
+}
+
+TEST_F(KeyEvents, ATrailWithoutLifeFaults)
+{
+    runInline({keyEvent(0, 3, {0, 1, 0, 0, 0}, 28)});
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a trail starts with no life, which its fade divides by");
+}
+
+TEST_F(KeyEvents, AnUnknownKindHoldsTheCursorWhileItsCountRunsOut)
+{
+    ObjectSlot& object = runInline({keyEvent(0, 12, {}, 4), keyEvent(0, 6, {}, 4)});
+    EXPECT_EQ(object.keyCursor.offset, start);
+    EXPECT_EQ(object.keyDoneCount, 2);
+    EXPECT_EQ(fault(), "");
+}
+
+TEST_F(KeyEvents, AnEventForALaterFrameWaitsAndAPassedOneBlocksTheRest)
+{
+    ObjectSlot& object = runInline({keyEvent(0, 6, {}, 4), keyEvent(2, 7, {0, 1, 0}, 6), keyEvent(1, 6, {}, 4)});
+    EXPECT_EQ(object.keyDoneCount, 1);
+    updateObjectEffects(machine, 3);
+    EXPECT_EQ(object.keyDoneCount, 1);
+    updateObjectEffects(machine, 3);
+    EXPECT_EQ(object.keyDoneCount, 2);
+    EXPECT_FALSE(object.bones[1].visible);
+    for (int step = 0; step < 4; ++step)
+        updateObjectEffects(machine, 3);
+    EXPECT_EQ(object.keyDoneCount, 2);
+}
+
+TEST_F(KeyEvents, ABoneThatTheObjectLacksFaults)
+{
+    runInline({keyEvent(0, 7, {0, 9, 1}, 6)});
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "key event 7 shows bone 9, which its object does not have");
+}
+
+TEST_F(KeyEvents, ReactionsStartTheMarkedTargetsSequencesByTheirResults)
+{
+    make({BattleSequence().add(0), BattleSequence().add(0)}, 4);
+    machine.objects.slotMarks = 0x10;
+    kernel.queue[0].outcomes[4] = ActionOutcome::Miss;
+    machine.slots.actionNumber = 1;
+    runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.objects.slots[4].pc.offset, machine.objects.slots[4].ownPack->pack->scriptOffset(2));
+}
+
+} // namespace
+} // namespace corvath
