@@ -51,15 +51,15 @@ TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
     Bytes light = keyEvent(0, 2, {0, 1, 0, 2, 16, 32, 48}, 18);
     putHalf(light, 16, 300);
     const std::vector<Bytes> events = {
-        keyEvent(0, 1, {0, 0, 1}, 20),        // a sprite effect, spawned by the slot sprites
-        light,                                // point light 0 follows the object's bone 2
-        trail,                                // emitter 1 on bone 2
-        keyEvent(0, 4, {0, 0}, 6),            // emitter 0 stops
-        keyEvent(0, 5, {7, 0, 4, 9, 0}, 8),   // two effects of set word 3
-        keyEvent(0, 6, {}, 4),                // the attack's effect
-        keyEvent(0, 7, {0, 1, 0}, 6),         // bone 1 hidden
+        keyEvent(0, 1, {0, 0, 1}, 20),             // a sprite effect, spawned by the slot sprites
+        light,                                     // point light 0 follows the object's bone 2
+        trail,                                     // emitter 1 on bone 2
+        keyEvent(0, 4, {0, 0}, 6),                 // emitter 0 stops
+        keyEvent(0, 5, {7, 0, 4, 9, 0}, 8),        // two effects of set word 3
+        keyEvent(0, 6, {}, 4),                     // the attack's effect
+        keyEvent(0, 7, {0, 1, 0}, 6),              // bone 1 hidden
         keyEvent(0, 8, {0, 0, 1, 1, 1, 1, 1}, 10), // no marked targets react
-        keyEvent(0, 9, {0, 0}, 6),            // palette animation 0 stops
+        keyEvent(0, 9, {0, 0}, 6),                 // palette animation 0 stops
     };
     ObjectSlot& object = runInline(events);
     ASSERT_EQ(fault(), "");
@@ -85,8 +85,8 @@ TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
     EXPECT_EQ(emitter.counter, TrailEmitter::kRecordOnly);
     EXPECT_EQ(object.trails[0].bone, -1);
 
-    EXPECT_THAT(sound.calls, ElementsAre("playEffect 10", "setEffectVolume 10 107", "playEffect 12",
-                                         "setEffectVolume 12 107"));
+    EXPECT_THAT(sound.calls,
+                ElementsAre("playEffect 10", "setEffectVolume 10 107", "playEffect 12", "setEffectVolume 12 107"));
     EXPECT_FALSE(object.bones[1].visible);
 }
 

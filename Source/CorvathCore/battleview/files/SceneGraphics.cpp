@@ -55,7 +55,8 @@ Result<SceneGraphics> loadSceneGraphics(const DiscImage& disc, const DiscFileInd
     const DiscFileRecord* record = scene < 0 ? nullptr : index.find(kBattleSceneDirectory, graphicsFileOf(scene));
     if (!record || record->size < 1)
         return failure("the disc lacks scene ", scene, "'s graphics");
-    CORVATH_TRY(bytes, readDiscFileOrFail(disc, index, kBattleSceneDirectory, graphicsFileOf(scene), FileLength::Exact));
+    CORVATH_TRY(bytes,
+                readDiscFileOrFail(disc, index, kBattleSceneDirectory, graphicsFileOf(scene), FileLength::Exact));
     return parseSceneGraphics(std::move(bytes));
 }
 
@@ -142,9 +143,8 @@ u32 PlacedImageSets::place(const SceneGraphics& scene, const SceneGraphicsEntry&
         return 0;
     for (u32 i = 0; i < images->size(); ++i) {
         const ImageSetImage& image = (*images)[i];
-        VramImage written{VramRect::of(static_cast<s32>(x + kImageStride * i), kSceneImageRow, image.width,
-                                       image.height),
-                          {}};
+        VramImage written{
+            VramRect::of(static_cast<s32>(x + kImageStride * i), kSceneImageRow, image.width, image.height), {}};
         written.pixels.resize(written.rect.area());
         for (size_t p = 0; p < written.pixels.size(); ++p)
             written.pixels[p] = loadAt<u16>(scene.bytes, image.pixels + 2 * p);
@@ -184,7 +184,8 @@ std::optional<SceneEnemiesMade> makeSceneEntryEnemies(BattleMachine& machine, co
         const ByteSpan motion = bytes.subspan(entry.second);
         const u32 slot = k + 3;
         makeObjectFromPacks(machine, static_cast<s32>(slot), groupFlags(made.count, count), motion, model,
-                            static_cast<s16>(x), kSceneImageRow, static_cast<s16>(kEnemyPaletteRow + slot - made.count));
+                            static_cast<s16>(x), kSceneImageRow,
+                            static_cast<s16>(kEnemyPaletteRow + slot - made.count));
         made.slots[made.count++] = static_cast<u8>(slot);
     }
     return made;

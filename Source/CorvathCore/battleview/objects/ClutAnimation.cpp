@@ -43,8 +43,8 @@ void fillFromVram(BattleMachine& machine, std::vector<u16>& source, u32 mode, co
     if (mode == kFillFromVram)
         machine.readVramRect(vramRectOf(animation, parameters[0], parameters[1]), source);
     else if (mode == kFillWithColour)
-        std::ranges::fill(source, static_cast<u16>(parameters[2] << 10 | (parameters[1] & 31) << 5 |
-                                                   (parameters[0] & 31)));
+        std::ranges::fill(source,
+                          static_cast<u16>(parameters[2] << 10 | (parameters[1] & 31) << 5 | (parameters[0] & 31)));
 }
 
 void writeBack(BattleMachine& machine, const ClutAnimation& animation, const std::vector<u16>& colours)
@@ -61,12 +61,8 @@ std::optional<s16> curveValue(BattleMachine& machine, ClutAnimation& animation)
     case 0:
         t = wrap16(animation.start + q(rcos(animation.phase) + 4096));
         return t < 0 ? std::nullopt : std::optional(t);
-    case 1:
-        t = wrap16(animation.start + q(animation.phase));
-        return t >= 33 || t < 0 ? std::nullopt : std::optional(t);
-    case 2:
-        t = wrap16(animation.start - q(animation.phase));
-        return t < 0 ? std::nullopt : std::optional(t);
+    case 1: t = wrap16(animation.start + q(animation.phase)); return t >= 33 || t < 0 ? std::nullopt : std::optional(t);
+    case 2: t = wrap16(animation.start - q(animation.phase)); return t < 0 ? std::nullopt : std::optional(t);
     default:
         t = std::max(wrap16(32 - q(animation.phase)), animation.start);
         return t < 0 ? std::nullopt : std::optional(t);
@@ -86,8 +82,7 @@ bool produceColours(BattleMachine& machine, ClutAnimation& animation, s16 t)
         if (animation.kind == 0)
             scalePixelColors(std::span(animation.first).first(count), t, output);
         else
-            blendPixels(std::span(animation.second).first(count), std::span(animation.first).first(count), t,
-                        output);
+            blendPixels(std::span(animation.second).first(count), std::span(animation.first).first(count), t, output);
         if (animation.target == kClutToVram)
             writeBack(machine, animation, animation.output);
         return true;
@@ -103,8 +98,8 @@ bool produceColours(BattleMachine& machine, ClutAnimation& animation, s16 t)
                 return true;
             const s32 first = k < animation.first.size() ? animation.first[k] : 0;
             const s32 second = k < animation.second.size() ? animation.second[k] : 0;
-            matrixElement(machine, e) = animation.kind == 4 ? wrap16((first * t) >> 5)
-                                                            : wrap16(second + (first - second) * t / 32);
+            matrixElement(machine, e) =
+                animation.kind == 4 ? wrap16((first * t) >> 5) : wrap16(second + (first - second) * t / 32);
         }
     return true;
 }
@@ -153,11 +148,11 @@ void feed(BattleMachine& machine, std::span<ClutAnimation> list, const ClutAnima
         return;
     for (s32 i = 0; i < height; ++i)
         for (s32 j = 0; j < width; ++j) {
-            const size_t to = static_cast<size_t>(target->rect.width * (rows.targetColumn + i) +
-                                                  columns.targetColumn + j);
+            const size_t to =
+                static_cast<size_t>(target->rect.width * (rows.targetColumn + i) + columns.targetColumn + j);
             if (!targetIsMatrix) {
-                const size_t from = static_cast<size_t>(source.rect.width * (rows.sourceColumn + i) +
-                                                        columns.sourceColumn + j);
+                const size_t from =
+                    static_cast<size_t>(source.rect.width * (rows.sourceColumn + i) + columns.sourceColumn + j);
                 target->first[to] = from < source.output.size() ? source.output[from] : 0;
                 continue;
             }

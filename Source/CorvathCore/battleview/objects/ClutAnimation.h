@@ -38,9 +38,9 @@ struct ClutAnimationSpec {
     bool matrixSource = false; ///< Its colours live in the colour matrix.
     std::array<u16, 3> firstSource{};
     std::array<u16, 3> secondSource{};
-    s16 x = 0, y = 0;         ///< VRAM units, or matrix columns and rows for the matrix kinds.
-    s16 width = 0, rows = 0;  ///< 0 stands for 256.
-    s16 rate = 0;             ///< Phase added per frame.
+    s16 x = 0, y = 0;        ///< VRAM units, or matrix columns and rows for the matrix kinds.
+    s16 width = 0, rows = 0; ///< 0 stands for 256.
+    s16 rate = 0;            ///< Phase added per frame.
     s16 divisor = 0;
     s16 start = 0;
     u8 curve = 0; ///< `ClutCurve`; above 3 falls to a floor as 3 does.

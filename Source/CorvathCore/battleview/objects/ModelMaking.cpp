@@ -1,7 +1,7 @@
 // The models the objects world makes besides the fighters' own: objects from pack bytes, the party's gears in
 // their three VRAM places, the special model, and the sequence extensions with their images and sounds.
-#include "battleview/BattleMachine.h"
 #include "base/ByteReader.h"
+#include "battleview/BattleMachine.h"
 #include "battleview/objects/ObjectOperations.h"
 
 namespace corvath {
@@ -58,8 +58,8 @@ SequencePack* motionFor(BattleMachine& machine, s32 slot, u8 flags, ByteSpan byt
 
 } // namespace
 
-void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model,
-                         s16 textureX, s16 textureY, s16 paletteRow)
+void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model, s16 textureX,
+                         s16 textureY, s16 paletteRow)
 {
     if (machine.objects.faulted())
         return;
@@ -117,7 +117,8 @@ void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot)
         return;
     BattleObjects& objects = machine.objects;
     if (extension->images.present()) {
-        Result<std::vector<ModelTexture>> textures = parseGearTextureList(extension->pack->bytes, extension->images.start);
+        Result<std::vector<ModelTexture>> textures =
+            parseGearTextureList(extension->pack->bytes, extension->images.start);
         if (textures.failed()) {
             objects.raiseFault("an extension's images: ", textures.error());
             return;

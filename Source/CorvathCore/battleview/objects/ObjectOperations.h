@@ -60,8 +60,8 @@ void updateObjectEffects(BattleMachine& machine, u32 slot);
 
 /// Makes an object from a model pack's and a motion pack's bytes; `flags` bit 0 shares the last made model,
 /// bit 1 keeps this one for the next, bit 2 takes the last motion pack again for the same bytes.
-void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model,
-                         s16 textureX, s16 textureY, s16 paletteRow);
+void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model, s16 textureX,
+                         s16 textureY, s16 paletteRow);
 /// Makes party slot `slot`'s object from the gear models read for it, in the first free of three VRAM places.
 void placeGearModel(BattleMachine& machine, u32 slot);
 /// Makes the special model when `sequence` is 2, then plays the sequence on slot 11.

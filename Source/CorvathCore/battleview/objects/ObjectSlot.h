@@ -120,7 +120,7 @@ struct ObjectSlot : AnimatedModel {
     std::shared_ptr<PairedPerformer> overlay; ///< None when the model has no overlay.
     std::vector<ModelBone> overlayBones;      ///< Filled when the overlay is drawn.
 
-    std::vector<TrailEmitter> trails;           ///< As many as its model has.
+    std::vector<TrailEmitter> trails;          ///< As many as its model has.
     std::vector<ClutAnimation> clutAnimations; ///< As many as its model has.
 
     /// Every field back to its initial value; the lists keep their storage.

@@ -171,8 +171,7 @@ void followTarget(BattleMachine& machine, ObjectSlot& slot)
     if (slot.followBone != 0) {
         // A negative bone would be read before the bone list.
         if (slot.followBone < 0 || static_cast<size_t>(slot.followBone) >= host.bones.size()) {
-            objects.raiseFault("an object's target follows bone ", slot.followBone,
-                               ", which its object does not have");
+            objects.raiseFault("an object's target follows bone ", slot.followBone, ", which its object does not have");
             return;
         }
         placement = composeMatrix(placement, host.bones[static_cast<size_t>(slot.followBone)].world);

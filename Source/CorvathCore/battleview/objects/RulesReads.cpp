@@ -22,7 +22,8 @@ constexpr std::array<std::pair<u16, u16>, 25> kKeptLayoutBytes{{
 
 bool isKeptLayoutByte(u32 l)
 {
-    return std::ranges::any_of(kKeptLayoutBytes, [&](const auto& range) { return l >= range.first && l <= range.second; });
+    return std::ranges::any_of(kKeptLayoutBytes,
+                               [&](const auto& range) { return l >= range.first && l <= range.second; });
 }
 
 const ObjectSlot* slotInUse(const BattleMachine& machine, u32 slot)
@@ -138,9 +139,9 @@ std::optional<u8> readAttackResult(BattleMachine& machine, u32 slot)
 {
     const s64 record = s64{machine.currentRecordNumber()} - 1;
     const s64 n = 72 * record + 332 + slot;
-    const std::optional<u8> result =
-        n >= 0 && n < kRulesRecordsSize && machine.kernel ? readRulesByte(*machine.kernel, static_cast<u32>(n))
-                                                          : std::nullopt;
+    const std::optional<u8> result = n >= 0 && n < kRulesRecordsSize && machine.kernel
+                                         ? readRulesByte(*machine.kernel, static_cast<u32>(n))
+                                         : std::nullopt;
     if (!result)
         machine.objects.raiseFault("the objects read the result of record ", record, ", past the records");
     return result;
@@ -200,7 +201,8 @@ std::optional<u8> readKeyEventByte(BattleMachine& machine, u32 slot, s32 byte)
         return std::nullopt;
     const std::optional<u8> value = isKeptLayoutByte(l) ? combatant->layoutByte(l) : std::nullopt;
     if (!value)
-        machine.objects.raiseFault("key event 1 reads byte ", l, " of a combatant's record, which the port does not "
+        machine.objects.raiseFault("key event 1 reads byte ", l,
+                                   " of a combatant's record, which the port does not "
                                    "keep");
     return value;
 }

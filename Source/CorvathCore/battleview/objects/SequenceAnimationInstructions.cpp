@@ -102,8 +102,7 @@ void blendIntoAnimation(Machine& m, Step& s, Slot& o)
     if (const std::optional<AnimationHeader> header = findAnimation(m, o, static_cast<u8>(first), true)) {
         const u8 kind = static_cast<u8>(ChannelKind::Linear) + (s.operand & 1);
         const s16 frames = std::max<s16>(1, static_cast<s16>(second >> 8));
-        m.objects.blendIntoAnimation(o, *header,
-                                     {kind, static_cast<u8>(first >> 8), (second & 1) != 0, frames});
+        m.objects.blendIntoAnimation(o, *header, {kind, static_cast<u8>(first >> 8), (second & 1) != 0, frames});
     }
     o.keyFrame = -1;
 }
@@ -150,7 +149,7 @@ void startPaletteAnimation(Machine& m, Step& s, Slot& o)
     ClutAnimationSpec spec{.kind = kind,
                            .mode = static_cast<u32>((h[2] & 0xFF) | 0x700),
                            .target = source == 255 || source >= o.clutAnimations.size() ? kClutToVram
-                                                                                         : static_cast<s16>(source),
+                                                                                        : static_cast<s16>(source),
                            .matrixSource = kind > 3,
                            .firstSource = {h[3], h[4], h[5]},
                            .secondSource = {h[6], h[7], h[8]},

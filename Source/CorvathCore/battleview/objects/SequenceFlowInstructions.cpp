@@ -138,8 +138,8 @@ void waitForLoops(Machine& m, Step& s, Slot& o)
     if (s.eventBits == -1)
         return s.wait();
     s.next = s.pc + 4;
-    const bool wrapped = s.operand == 255 ? (s.eventBits & 0x400) != 0
-                                          : o.ownerTag == s.operand && (s.eventBits & 4) != 0;
+    const bool wrapped =
+        s.operand == 255 ? (s.eventBits & 0x400) != 0 : o.ownerTag == s.operand && (s.eventBits & 4) != 0;
     if (!wrapped)
         return s.wait();
     const u16 count = static_cast<u16>(o.loopWraps + 1);

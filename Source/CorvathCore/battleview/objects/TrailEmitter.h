@@ -21,8 +21,8 @@ struct TrailEmitter {
     std::array<std::array<LongVector, 8>, 2> positions{};
     u16 ringIndex = 0;
     u16 counter = kRecordOnly;
-    u16 interval = 0; ///< Frames per segment, at most 7.
-    u16 life = 0;     ///< Of each segment, in steps.
+    u16 interval = 0;            ///< Frames per segment, at most 7.
+    u16 life = 0;                ///< Of each segment, in steps.
     std::array<u16, 3> colour{}; ///< 10.6 fixed point.
     std::array<s16, 3> fade{};   ///< Taken off the colour at each step.
 };

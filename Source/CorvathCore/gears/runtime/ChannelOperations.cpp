@@ -143,8 +143,7 @@ void ModelRuntime::playAnimation(AnimatedModel& model, const AnimationHeader& he
         startKeyTracks(model.bones[bone], header, bone, order);
 }
 
-void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const AnimationHeader& header, bool repeat,
-                                            u8 owner)
+void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const AnimationHeader& header, bool repeat, u8 owner)
 {
     constexpr u16 kNoKeys = 0xFFFF;
     if (header.isStatic) {
