@@ -10,6 +10,7 @@ namespace corvath {
 
 class BattleMachine;
 struct Matrix;
+struct ShortVector;
 struct ObjectSlot;
 struct SequenceStep;
 struct SequencePack;
@@ -49,6 +50,9 @@ void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 par
 /// The object steps `updateObjects` takes for `extra`, carrying the remainder over.
 s32 takeObjectSteps(BattleMachine& machine, s32 extra);
 void settleOnFloor(BattleMachine& machine, ObjectSlot& slot);
+/// The floor's height under `point`, searched from the triangle `hint`, which keeps the triangle found. Where no
+/// triangle lies under it the point's own height stands.
+s16 floorHeightAt(BattleMachine& machine, s16& hint, ShortVector point);
 void pushOut(BattleMachine& machine, u32 slot, s32 x, s32 z, s32 radius);
 void followTarget(BattleMachine& machine, ObjectSlot& slot);
 void rideHost(BattleMachine& machine, ObjectSlot& slot);

@@ -4,6 +4,7 @@
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 
+#include "battleview/files/StageRecord.h"
 #include "kernel/geometry/Trigonometry.h"
 
 #include <bit>
@@ -23,7 +24,17 @@ void stepHighlight(BattleObjects& objects, s32 steps)
     objects.windStrength = static_cast<s16>((rcos(objects.highlightPhase) + 4096) / 800 + 4);
     objects.pulsePhase = wrap16(objects.pulsePhase + 128);
     objects.pulseAmount = static_cast<s16>((rcos(objects.pulsePhase) + 4096) >> 5);
-    // The highlight colour, the stage's ambient colour raised by the pulse, joins here with the stage record.
+}
+
+/// The stage's ambient colour, raised by the pulse.
+void takeHighlightColour(BattleObjects& objects)
+{
+    if (!objects.stageRecord)
+        return;
+    const u32 ambient = objects.stageRecord->backColour();
+    const s32 lift = objects.pulseAmount * 32 / 256;
+    for (u32 channel = 0; channel < 3; ++channel)
+        objects.highlightColour[channel] = static_cast<u8>(std::min<s32>((ambient >> (8 * channel) & 0xFF) + lift, 255));
 }
 
 void pushChosenOut(BattleMachine& machine)
@@ -43,7 +54,12 @@ void pushChosenOut(BattleMachine& machine)
             pushOut(machine, p, other.root().translation.x, other.root().translation.z,
                     objectRadius(machine, i) + objectRadius(machine, p));
     }
-    // The stage record's fixed obstacles push the chosen slot out here with the stage record.
+    if (!objects.stageRecord)
+        return;
+    // An obstacle's three values are its place's x and z, then its radius.
+    for (const StageObstacle& obstacle : objects.stageRecord->obstacles)
+        if (!objects.faulted())
+            pushOut(machine, p, obstacle.x, obstacle.y, obstacle.z + objectRadius(machine, p));
 }
 
 /// Settles, poses and steps one active object; false when its bones cannot be posed.
@@ -109,6 +125,7 @@ void updateObjects(BattleMachine& machine, const Matrix& /*view*/, s32 extra, u8
     const s32 steps = takeObjectSteps(machine, extra);
     machine.stepCount = steps;
     stepHighlight(objects, steps);
+    takeHighlightColour(objects);
     pushChosenOut(machine);
     for (u32 n = 0; n < kObjectSlotCount && !objects.faulted(); ++n) {
         ObjectSlot& slot = objects.slots[n];
@@ -127,10 +144,23 @@ void updateObjects(BattleMachine& machine, const Matrix& /*view*/, s32 extra, u8
     // The point lights, the objects' drawing with the view and the trails join here with the object drawing.
 }
 
-void settleOnFloor(BattleMachine& /*machine*/, ObjectSlot& /*slot*/)
+s16 floorHeightAt(BattleMachine& machine, s16& hint, ShortVector point)
 {
-    // The floor's triangle and height under the root join here with the stage floor; until then the root keeps
-    // its height.
+    StageFloor& floor = *machine.objects.floor;
+    const s32 triangle = floor.findCell(point, hint);
+    hint = static_cast<s16>(triangle);
+    floor.heightAt(point, triangle);
+    return point.y;
+}
+
+void settleOnFloor(BattleMachine& machine, ObjectSlot& slot)
+{
+    if (!machine.objects.floor || slot.bones.empty())
+        return;
+    const LongVector& root = slot.root().translation;
+    slot.floorHeight = floorHeightAt(machine, slot.floorTriangle, {wrap16(root.x), wrap16(root.y), wrap16(root.z)});
+    if (slot.keepsOwnHeight == 0)
+        slot.root().translation.y = slot.floorHeight;
 }
 
 void pushOut(BattleMachine& machine, u32 n, s32 x, s32 z, s32 radius)

@@ -69,8 +69,15 @@ MotionCursor continuation(BattleMachine& machine, ObjectSlot& slot, s32 steps)
     if (slot.arrivalResume.isSet() && targetDistance(machine, slot) <= slot.arrivalLimit)
         return std::exchange(slot.arrivalResume, {});
     if (slot.landingResume.isSet()) {
-        // The floor's height under the root joins here with the stage floor; until then nothing lands.
-        return slot.pc;
+        const LongVector& root = slot.root().translation;
+        const s16 floor =
+            machine.objects.floor ? floorHeightAt(machine, slot.floorTriangle, {wrap16(root.x), 0, wrap16(root.z)})
+                                  : wrap16(root.y);
+        // Heights grow downwards: a root lower than the floor has landed.
+        if (root.y <= floor)
+            return slot.pc;
+        slot.root().translation.y = floor;
+        return std::exchange(slot.landingResume, {});
     }
     if (slot.countResume.isSet()) {
         slot.countPoints = static_cast<u16>(slot.countPoints + steps);

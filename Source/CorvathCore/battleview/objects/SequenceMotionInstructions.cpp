@@ -1,5 +1,7 @@
 // The instructions that move and turn objects, carry riders, aim at targets and set speeds.
+#include "base/ByteReader.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/files/StageRecord.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 #include "battleview/objects/SequenceStep.h"
@@ -177,9 +179,13 @@ void follow(Machine& m, Step& s, Slot& o)
         followTarget(m, o);
 }
 
-void targetOntoFloor(Machine&, Step&, Slot&)
+void targetOntoFloor(Machine& m, Step&, Slot& o)
 {
-    // The floor's height under the target joins here with the stage floor.
+    if (!m.objects.floor)
+        return;
+    ShortVector point = o.target;
+    m.objects.floor->heightAt(point, m.objects.floor->findCellLinear(point));
+    o.target.y = point.y;
 }
 
 void setSpeed(Machine& m, Step& s, Slot& o)
@@ -219,17 +225,34 @@ void followSlot(Machine& m, Step& s, Slot& o)
         followTarget(m, o);
 }
 
-void targetCameraPreset(Machine&, Step&, Slot& o)
+/// A preset's first point is its eye, its second its target.
+void targetCameraPreset(Machine& m, Step& s, Slot& o, bool second)
 {
     o.followCode = 0;
-    // The stage record's camera preset becomes the target here with the stage record.
+    if (!m.objects.stageRecord)
+        return;
+    const std::optional<StageCameraPreset> preset = m.objects.stageRecord->cameraPreset(s.operand);
+    if (!preset) {
+        m.objects.raiseFault("a sequence reads camera preset ", s.operand, ", past the stage's record");
+        return;
+    }
+    o.target = second ? preset->target : preset->eye;
 }
 
+/// The stage record keeps a rectangle for each group from its byte 256: x0, z0, x1, z1.
 void targetGearPlace(Machine& m, Step&, Slot& o)
 {
-    if (!readSlotGroup(m, o.ownSlot))
+    const std::optional<u8> group = readSlotGroup(m, o.ownSlot);
+    if (!group || !m.objects.stageRecord)
         return;
-    // The group's gear place in the stage record becomes the target here with the stage record.
+    const ByteSpan bytes = m.objects.stageRecord->bytes;
+    const u32 at = 256 + 8 * u32{*group};
+    if (bytes.size() < at + 8) {
+        m.objects.raiseFault("a sequence reads gear place ", *group, ", past the stage's record");
+        return;
+    }
+    const auto half = [&](u32 k) { return s32{loadAt<u16>(bytes, at + 2 * k)}; };
+    o.target = {wrap16((half(0) + half(2)) >> 1), 0, wrap16((half(1) + half(3)) >> 1)};
 }
 
 } // namespace
@@ -266,8 +289,8 @@ void registerMotionInstructions(SequenceOpTable& table)
     table[86] = addRawSpeed;
     table[87] = addSlotRadius;
     table[88] = followSlot;
-    table[89] = targetCameraPreset;
-    table[90] = targetCameraPreset;
+    table[89] = [](Machine& m, Step& s, Slot& o) { targetCameraPreset(m, s, o, true); };
+    table[90] = [](Machine& m, Step& s, Slot& o) { targetCameraPreset(m, s, o, false); };
     table[96] = targetGearPlace;
 }
 
