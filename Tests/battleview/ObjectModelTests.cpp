@@ -1,0 +1,174 @@
+#include "battleview/objects/RulesReads.h"
+
+#include "SequenceFixture.h"
+#include "Support/Mutation.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace corvath {
+namespace {
+
+using sample::BattleSequence;
+using test::kObjectsPrefix;
+
+struct ObjectModels : test::SequenceFixture {};
+
+TEST_F(ObjectModels, AFourthPartyGearFaultsEvenAfterAnEarlierOneIsFreed)
+{
+    machine.objects.gearLoadsPending = 4;
+    for (u32 slot = 0; slot < 3; ++slot) {
+        machine.objects.partyGearModels[slot].emplace();
+        ++machine.objects.partyGearModelsRead;
+        placeGearModel(machine, slot);
+    }
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.objects.usedGearPlaces, 7);
+    machine.freeObjectSlot(1);
+    machine.objects.partyGearModels[1].emplace();
+    placeGearModel(machine, 1);
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a fourth gear model takes a VRAM place past the three");
+}
+
+TEST_F(ObjectModels, TheLastPendingGearSetsThePlacedFlag)
+{
+    machine.objects.gearLoadsPending = 1;
+    machine.objects.partyGearModels[2].emplace();
+    placeGearModel(machine, 2);
+    EXPECT_TRUE(takeGearPlacedFlag(machine));
+    EXPECT_FALSE(takeGearPlacedFlag(machine));
+    placeGearModel(machine, 0);
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a gear model is made for slot 0 without its files read");
+}
+
+TEST_F(ObjectModels, AModelSharedAfterOneMadeWithoutKeepingItFaults)
+{
+    const Bytes motion = sample::writeBattleMotionPack(test::objectAnimations(), {BattleSequence().add(0)});
+    makeObjectFromPacks(machine, 3, 0, motion, modelBytes, 0, 256, 448);
+    makeObjectFromPacks(machine, 4, 1, motion, modelBytes, 0, 256, 448);
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "slot 4 shares a model the last object made let go");
+}
+
+TEST_F(ObjectModels, DamagedPacksFaultWithTheirReadersSentence)
+{
+    makeObjectFromPacks(machine, 3, 0, {}, Bytes(8, 0), 0, 256, 448);
+    EXPECT_THAT(fault(), testing::StartsWith(std::string(kObjectsPrefix) + "slot 3's model: "));
+    test::SequenceWorld other;
+    makeObjectFromPacks(other.machine, 3, 0, Bytes(8, 0), other.modelBytes, 0, 256, 448);
+    EXPECT_THAT(other.fault(), testing::StartsWith(std::string(kObjectsPrefix) + "slot 3's sequences: "));
+}
+
+TEST_F(ObjectModels, TheSpecialModelIsMadeOnlyForSequenceTwo)
+{
+    makeSpecialModel(machine, 1, 0);
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a sequence is performed by the empty slot 11");
+    test::SequenceWorld other;
+    makeSpecialModel(other.machine, 2, 0);
+    EXPECT_EQ(other.fault(), std::string(kObjectsPrefix) + "a special model is made without its files read");
+}
+
+struct RulesReads : test::SequenceFixture {};
+
+TEST_F(RulesReads, SlotPlacesReadOnIntoThePerformanceRecordsUntilTheLast)
+{
+    kernel.places[2].placement = 0x00C8'FF9C;
+    EXPECT_EQ(readSlotPlace(machine, 2), (ShortVector{-100, 0, 200}));
+    EXPECT_TRUE(readSlotPlace(machine, 11));
+    EXPECT_EQ(fault(), "");
+    EXPECT_FALSE(readSlotPlace(machine, 93));
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "the objects read the place of slot 93, past the performance "
+                                                     "records after the slot records");
+}
+
+TEST_F(RulesReads, WithoutACurrentRecordAResultReadsTheNinthSlotRecord)
+{
+    // Game byte 260 + 2 is byte 10 of slot record 9: the low byte of its place's x.
+    kernel.places[9].placement = 5;
+    EXPECT_EQ(readAttackResult(machine, 2), 5);
+    EXPECT_TRUE(attackResultMatches(machine, 2, 0));
+    EXPECT_FALSE(attackResultMatches(machine, 2, 0x02));
+    EXPECT_EQ(readAttackResult(machine, 1), 0);
+}
+
+TEST_F(RulesReads, KeyEventBytesCountFromTheFightersByte257AndRefuseWhatThePortDoesNotKeep)
+{
+    EXPECT_EQ(readKeyEventByte(machine, 0, 111), kernel.combatants[1].layoutByte(0));
+    EXPECT_FALSE(readKeyEventByte(machine, 0, 32 - 257 + 368));
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "key event 1 reads byte 32 of a combatant's record, which the "
+                                                     "port does not keep");
+}
+
+TEST_F(RulesReads, SlotCodesNameSlotsFromTheObject)
+{
+    ObjectSlot& object = make({});
+    object.ownerSlot = 7;
+    machine.objects.chosenSlot = 5;
+    machine.objects.slotMarks = 0x0100;
+    const std::vector<std::pair<u8, u8>> codes = {{247, 20}, {248, 19}, {249, 3}, {250, 31}, {252, 7},
+                                                  {253, 3},  {254, 5},  {255, 8}, {12, 12}};
+    for (const auto& [code, slot] : codes)
+        EXPECT_EQ(resolveSlotCode(machine, object, code), slot) << int{code};
+    machine.objects.slotMarks = 0x2000;
+    EXPECT_EQ(firstMarkedSlot(machine), kNoMarkedSlot);
+}
+
+TEST_F(RulesReads, APackQueuedForReleaseIsNoLongerLoadedUnlessItIsAnExtension)
+{
+    SequencePack& own = machine.objects.addModel({std::make_shared<MotionPack>()});
+    SequencePack& extension = machine.objects.addExtensionModel({std::make_shared<MotionPack>()});
+    EXPECT_EQ(extension.modelIndex, 1);
+    machine.objects.queueModelRelease(&own);
+    machine.objects.queueModelRelease(&extension);
+    EXPECT_FALSE(machine.objects.isPackLoaded(&own));
+    EXPECT_TRUE(machine.objects.isPackLoaded(&extension));
+}
+
+/// Random instructions, their operands random too, run on an object for a few frames.
+Bytes randomSequence(std::mt19937& random)
+{
+    BattleSequence sequence;
+    std::uniform_int_distribution<int> byte(0, 255), opcode(0, 119);
+    for (int i = 0; i < 24; ++i) {
+        sequence.add(static_cast<u8>(opcode(random)), static_cast<u8>(byte(random)));
+        for (int k = 0; k < 4; ++k)
+            sequence.add(static_cast<u8>(byte(random) % 16), static_cast<u8>(byte(random) % 4));
+    }
+    return sequence.bytes();
+}
+
+TEST(SequenceFuzz, RandomSequencesEndInAFaultOrPlayOn)
+{
+    std::mt19937 random(25);
+    for (int round = 0; round < 200; ++round) {
+        test::SequenceWorld world;
+        world.make({}, 4);
+        BattleSequence sequence;
+        sequence.raw(randomSequence(random));
+        ObjectSlot& object = world.make({sequence});
+        object.marks = 0x18;
+        startSequence(world.machine, 3, 3, 1);
+        for (int frame = 0; frame < 8; ++frame)
+            updateObjects(world.machine, {}, frame % 3, 0);
+        if (world.machine.objects.faulted())
+            EXPECT_THAT(world.fault(), testing::StartsWith(std::string(kObjectsPrefix)));
+    }
+}
+
+TEST(SequenceFuzz, DamagedMotionPacksAreRefusedOrRun)
+{
+    const Bytes motion = sample::writeBattleMotionPack(
+        test::objectAnimations({}),
+        {BattleSequence().add(17, 1, {0x0101}).add(34, 255, {3}).add(0), BattleSequence().add(1, 0, {2}).add(0)},
+        sample::writeEffectSetStub(0x0302));
+    test::forEachMutation(motion, [&](const Bytes& damaged) {
+        test::SequenceWorld world;
+        makeObjectFromPacks(world.machine, 3, 0, damaged, world.modelBytes, 0, 256, 448);
+        for (int frame = 0; frame < 6; ++frame)
+            updateObjects(world.machine, {}, 1, 0);
+        return !world.machine.objects.faulted();
+    });
+}
+
+} // namespace
+} // namespace corvath
