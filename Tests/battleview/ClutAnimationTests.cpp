@@ -132,8 +132,16 @@ TEST_F(ClutAnimations, MatrixAnimationsScaleTheColourMatrixAndFaultPastItsNineEl
     ClutAnimation animation;
     std::array<ClutAnimation, 1> list{};
     startClutAnimation(machine, animation,
-                       {.kind = 4, .mode = kHoldAll | 1, .matrixSource = true, .x = 0, .y = 0, .width = 1, .rows = 1,
-                        .rate = 16, .divisor = 1, .curve = 1});
+                       {.kind = 4,
+                        .mode = kHoldAll | 1,
+                        .matrixSource = true,
+                        .x = 0,
+                        .y = 0,
+                        .width = 1,
+                        .rows = 1,
+                        .rate = 16,
+                        .divisor = 1,
+                        .curve = 1});
     stepClutAnimation(machine, list, animation, 0);
     EXPECT_EQ(machine.objects.colourMatrix.m[0][0], 160);
 
@@ -152,8 +160,9 @@ TEST_F(ClutAnimations, SourcesWithoutRoomAndBlendsWithoutColoursFault)
     BattleMachine other;
     ClutAnimation blend;
     std::array<ClutAnimation, 1> list{};
-    startClutAnimation(other, blend, {.kind = 1, .mode = ClutMode::kHoldsFirst, .width = 2, .rows = 1, .rate = 1,
-                                      .divisor = 1, .curve = 1});
+    startClutAnimation(
+        other, blend,
+        {.kind = 1, .mode = ClutMode::kHoldsFirst, .width = 2, .rows = 1, .rate = 1, .divisor = 1, .curve = 1});
     stepClutAnimation(other, list, blend, 0);
     EXPECT_EQ(other.objects.fault, "the battle's objects: a CLUT animation steps without the colours it blends");
 }

@@ -34,7 +34,8 @@ void takeHighlightColour(BattleObjects& objects)
     const u32 ambient = objects.stageRecord->backColour();
     const s32 lift = objects.pulseAmount * 32 / 256;
     for (u32 channel = 0; channel < 3; ++channel)
-        objects.highlightColour[channel] = static_cast<u8>(std::min<s32>((ambient >> (8 * channel) & 0xFF) + lift, 255));
+        objects.highlightColour[channel] =
+            static_cast<u8>(std::min<s32>((ambient >> (8 * channel) & 0xFF) + lift, 255));
 }
 
 void pushChosenOut(BattleMachine& machine)

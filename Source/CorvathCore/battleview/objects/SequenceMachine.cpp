@@ -70,9 +70,9 @@ MotionCursor continuation(BattleMachine& machine, ObjectSlot& slot, s32 steps)
         return std::exchange(slot.arrivalResume, {});
     if (slot.landingResume.isSet()) {
         const LongVector& root = slot.root().translation;
-        const s16 floor =
-            machine.objects.floor ? floorHeightAt(machine, slot.floorTriangle, {wrap16(root.x), 0, wrap16(root.z)})
-                                  : wrap16(root.y);
+        const s16 floor = machine.objects.floor
+                              ? floorHeightAt(machine, slot.floorTriangle, {wrap16(root.x), 0, wrap16(root.z)})
+                              : wrap16(root.y);
         // Heights grow downwards: a root lower than the floor has landed.
         if (root.y <= floor)
             return slot.pc;
