@@ -150,8 +150,9 @@ TEST(SequenceFuzz, RandomSequencesEndInAFaultOrPlayOn)
         startSequence(world.machine, 3, 3, 1);
         for (int frame = 0; frame < 8; ++frame)
             updateObjects(world.machine, {}, frame % 3, 0);
-        if (world.machine.objects.faulted())
+        if (world.machine.objects.faulted()) {
             EXPECT_THAT(world.fault(), testing::StartsWith(std::string(kObjectsPrefix)));
+        }
     }
 }
 
