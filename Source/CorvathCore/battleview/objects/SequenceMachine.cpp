@@ -191,17 +191,13 @@ void playSignalledSequence(BattleMachine& machine, s32 slot, u16 marks, s32 sequ
 
 void startReaction(BattleMachine& machine, s32 slot, u16 marks, s32 sequence)
 {
+    // An empty slot faults and leaves the chosen slot and the marks changed.
     const u16 keptChosen = machine.objects.chosenSlot;
     const u16 keptMarks = machine.objects.slotMarks;
-    machine.objects.chosenSlot = static_cast<u16>(slot);
-    machine.objects.slotMarks = marks;
-    if (!isInUse(machine, slot)) {
-        machine.objects.raiseFault("an empty slot ", slot, " reacts");
+    const bool present = isInUse(machine, slot);
+    startReactionOf(machine, slot, slot, marks, sequence);
+    if (!present)
         return;
-    }
-    slotAt(machine, slot).signalled = 0;
-    if (slot != firstMarkedSlot(machine))
-        startSequence(machine, slot, slot, sequence);
     machine.objects.chosenSlot = keptChosen;
     machine.objects.slotMarks = keptMarks;
 }
