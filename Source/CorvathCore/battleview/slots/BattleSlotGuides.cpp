@@ -129,7 +129,7 @@ bool BattleSlots::spawnSlotSprite(const SlotSpriteSpawn& spawn, s32, s32)
                            .useGround = spawn.useGround,
                            .previousStep = stepHookOf(*sprite)});
     if (sprite->node) {
-        sprite->node->stepHook = handlers_[size_t(SlotHandlerKind::Path)].step.get();
+        sprite->node->stepHook = handler(SlotHandlerKind::Path).step.get();
     }
     return true;
 }

@@ -52,7 +52,7 @@ SlotDrawClass BattleSlots::handlerClassOf(const SpriteObject& object) const
     const SpriteHook* hook = stepHookOf(object);
     if (!hook)
         return SlotDrawClass::Scripted;
-    const auto is = [&](SlotHandlerKind kind) { return hook == handlers_[size_t(kind)].step.get(); };
+    const auto is = [&](SlotHandlerKind kind) { return hook == handler(kind).step.get(); };
     if (is(SlotHandlerKind::Slot))
         return SlotDrawClass::SlotModel;
     // Sprites pinned to a bone and orbiting sprites move by their own handlers but are drawn as plain ones: the
@@ -66,8 +66,8 @@ void BattleSlots::installHandler(SpriteObject& object, SlotHandlerKind kind)
 {
     if (!object.node)
         return;
-    object.node->stepHook = handlers_[size_t(kind)].step.get();
-    object.node->destroyHook = handlers_[size_t(kind)].destroy.get();
+    object.node->stepHook = handler(kind).step.get();
+    object.node->destroyHook = handler(kind).destroy.get();
 }
 
 void BattleSlots::destroySlotObject(u32 slot)

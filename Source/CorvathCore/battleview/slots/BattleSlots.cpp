@@ -10,6 +10,7 @@
 #include "kernel/geometry/GteContext.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvath {
 
@@ -43,13 +44,30 @@ ShortVector wholeOf(const LongVector& point)
 } // namespace
 
 BattleSlots::BattleSlots() = default;
+
+SlotHandler& BattleSlots::handler(SlotHandlerKind kind)
+{
+    return const_cast<SlotHandler&>(std::as_const(*this).handler(kind));
+}
+
+const SlotHandler& BattleSlots::handler(SlotHandlerKind kind) const
+{
+    switch (kind) {
+    case SlotHandlerKind::Plain: return plainHandler;
+    case SlotHandlerKind::Slot: return slotHandler;
+    case SlotHandlerKind::Guide: return guideHandler;
+    case SlotHandlerKind::Orbit: return orbitHandler;
+    case SlotHandlerKind::Path: return pathHandler;
+    }
+    return plainHandler;
+}
 BattleSlots::~BattleSlots() = default;
 
 void BattleSlots::beginBattle()
 {
     for (size_t kind = 0; kind < kSlotHandlerKinds; ++kind) {
-        handlers_[kind].step = std::make_unique<SlotHook>(*this, SlotHandlerKind(kind), false);
-        handlers_[kind].destroy = std::make_unique<SlotHook>(*this, SlotHandlerKind(kind), true);
+        handler(SlotHandlerKind(kind)).step = std::make_unique<SlotHook>(*this, SlotHandlerKind(kind), false);
+        handler(SlotHandlerKind(kind)).destroy = std::make_unique<SlotHook>(*this, SlotHandlerKind(kind), true);
     }
     attachments.clear();
     extras_.clear();

@@ -219,7 +219,10 @@ private:
     void destroyGuide(SpriteObject& object);
     SpriteHook* stepHookOf(const SpriteObject& object) const;
 
-    std::array<SlotHandler, kSlotHandlerKinds> handlers_;
+    SlotHandler& handler(SlotHandlerKind kind);
+    const SlotHandler& handler(SlotHandlerKind kind) const;
+
+    SlotHandler plainHandler, slotHandler, guideHandler, orbitHandler, pathHandler;
     std::unordered_map<const SpriteObject*, BattleObjectExtras> extras_;
 };
 
