@@ -26,6 +26,36 @@ TEST(SlotCodeMachine, KnowsItsFortyOneInstructionsAndTheSlotCodesOneTo107)
         EXPECT_EQ(codes[i], i + 1);
 }
 
+/// Every slot code on a 3-D parts object that has all the links the codes ask for: only the codes that need what
+/// such an object lacks (a model's extra vectors, a palette slot) stop the script.
+TEST(SlotCodeMachine, EveryCodeRunsAndOnlyTheTableFaults)
+{
+    std::set<int> faulting;
+    for (int code = 1; code <= 107; ++code) {
+        SlotRig rig;
+        SpriteObject& object = rig.object();
+        SpriteObject& target = rig.object();
+        object.released = false;
+        object.type = SpriteType::Parts;
+        object.target = &target;
+        object.parent = &target;
+        object.anchorParent = &target;
+        rig.slots.actorObject = &object;
+        rig.slots.targets = {&target};
+        rig.slots.targetCount = 1;
+        rig.slots.actionNumber = 1;
+        rig.slots.slotObjects[2] = rig.slots.slotObjectsB[2] = &target;
+        rig.slots.extrasOf(object).anchorTable = 1;
+        rig.slots.extrasOf(object).soundBank = 2;
+        rig.code(object, static_cast<u8>(code), 1, 2, 3);
+        if (rig.engine.faulted()) {
+            faulting.insert(code);
+            EXPECT_EQ(rig.fault(), "sprite script: instruction " + std::to_string(0xC300 + code) + " is not supported");
+        }
+    }
+    EXPECT_EQ(faulting, (std::set<int>{61, 91, 92, 93, 94}));
+}
+
 TEST(SlotCodeMachine, StepsChangeTheFrameAndWaitByTheStepLength)
 {
     SlotRig rig({0x0F, 0x30});
