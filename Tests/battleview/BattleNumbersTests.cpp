@@ -6,34 +6,12 @@
 #include "graphics/sprite/SpriteEngine.h"
 #include "kernel/geometry/GteContext.h"
 
+#include "HudSheetFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace corvath::test {
 namespace {
-
-/// A HUD sheet of 160 frames, each one cell at the origin whose u names the frame.
-BattleHudSheet numberedSheet()
-{
-    constexpr int frames = 160;
-    constexpr int header = 4, partSize = 28, frameSize = header + partSize;
-    ByteWriter out;
-    out.write<u16>(frames);
-    out.write<u16>(0);
-    for (int frame = 0; frame < frames; ++frame)
-        out.write<u16>(static_cast<u16>(header + 2 * frames + frame * frameSize));
-    for (int frame = 0; frame < frames; ++frame) {
-        out.write<s16>(1);
-        out.write<s16>(0);
-        out.write<s16>(static_cast<s16>(frame)); // u
-        out.write<s16>(0);                       // v
-        out.write<u8>(8), out.write<u8>(0);      // width
-        out.write<u8>(12), out.write<u8>(0);     // height
-        out.write<s16>(0), out.write<s16>(0);    // x, y
-        for (int rest = 12; rest < partSize; ++rest)
-            out.write<u8>(0);
-    }
-    return readBattleHudSheet(out.data()).value();
-}
 
 struct NumbersRig {
     NumbersRig()

@@ -3,6 +3,7 @@
 #include "graphics/sprite/BattleHudSheet.h"
 
 #include "BridgeRecorders.h"
+#include "HudSheetFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -175,6 +176,24 @@ TEST(BattleOpening, WhiteFadesToBlackOverFortyFramesUnlessTheScreenIsKept)
     kept.publishFrame();
     EXPECT_TRUE(kept.publishedFrame().fade.shown);
     EXPECT_THAT(kept.publishedFrame().fade.colour, ElementsAre(255, 255, 255));
+}
+
+TEST(BattleFrame, APoppedUpNumberIsDrawnAsItsTaggedPicture)
+{
+    const BattleHudSheet sheet = test::numberedSheet();
+    BattleMachine machine;
+    machine.beginBattle({.hudSheet = &sheet, .keepScreen = 1});
+    machine.colourFade.start(0, 2, 0, 0, 0, 0);
+    machine.numbers.enabled = true;
+    SpriteObject& fighter = machine.sprites.newObject();
+    machine.numbers.showNumber(fighter, 1234, 0);
+    machine.update();
+    machine.publishFrame();
+    const BattleFrameData& frame = machine.publishedFrame();
+    ASSERT_FALSE(frame.objects.empty());
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Popup);
+    EXPECT_EQ(frame.objects[0].id & 0xF0000000, BattleDrawTag::Popup);
+    EXPECT_FALSE(frame.quads.empty());
 }
 
 TEST_F(FrameFixture, TheStepLengthMayNotChangeWhileAnObjectTaskRuns)

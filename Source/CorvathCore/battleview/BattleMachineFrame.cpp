@@ -4,6 +4,7 @@
 #include "battleview/HudBridge.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "battleview/show/NumberPictures.h"
 
 namespace corvath {
 
@@ -21,7 +22,8 @@ void BattleMachine::update()
     stepCamera();
     camera.updateView(screenShake.tween.output);
     const bool stageShown = slots.stageHidden == 0;
-    updateObjects(*this, camera.view, extraSteps, frameParity);
+    if (stageShown)
+        updateObjects(*this, camera.view, stepCount, frameParity);
     // The stage's tints join here with the panels.
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
     // The stage's panels are drawn here with the panels; a hidden stage leaves its block empty.
@@ -58,9 +60,24 @@ void BattleMachine::stepCamera()
         camera.step(slots.snapshotSlots(), gte, *setup.arctangents);
 }
 
+namespace {
+
+template <typename Task, size_t Count>
+const Task* taskAmong(const std::array<Task, Count>& tasks, const SpriteTaskCallback* callback)
+{
+    for (const Task& task : tasks)
+        if (&task == callback)
+            return &task;
+    return nullptr;
+}
+
+} // namespace
+
 /// Every task's drawing, in the order the sprite engine runs them.
 void BattleMachine::buildStageDrawList()
 {
+    GteContext screen = gte;
+    screen.rotation = camera.view;
     for (const SpriteTask& task : sprites.tasks) {
         if (task.callback == &colourFade) {
             const ColourFade& fade = colourFade.fade;
@@ -68,9 +85,16 @@ void BattleMachine::buildStageDrawList()
             unsortedOrder_.push_back({BattleDrawKind::Fade, 0, kFadeDepth});
         } else if (task.callback == &levelFade) {
             levelFade.tween.writeLook(tintLayers);
+        } else if (task.callback == &numbers.total) {
+            if (!emitTotalPicture(numbers, screen, building_, unsortedOrder_))
+                latchStopCode(StopCode::BattleFileMissing);
+        } else if (const NumberPopup* popup = taskAmong(numbers.popups, task.callback)) {
+            emitPopupPicture(*popup, screen, building_, unsortedOrder_);
+        } else if (const NumberEcho* echo = taskAmong(numbers.echoes, task.callback)) {
+            emitEchoPictures(*echo, screen, building_, unsortedOrder_);
         }
-        // The sprite dispatcher, the running total, the markers' model, the effects' trails, the object tasks'
-        // drawings and the number popups draw here with their emitters.
+        // The sprite dispatcher, the markers' model, the effects' trails and the object tasks' drawings draw here
+        // with their emitters.
     }
 }
 
