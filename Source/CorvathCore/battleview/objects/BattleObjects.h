@@ -82,9 +82,6 @@ public:
     /// is on.
     ClutAnimation collector;
 
-    /// The reaction in progress: its slot and target mask.
-    u16 reactionSlot = 0, reactionMask = 0;
-
     // Lights.
     std::array<PointLight, 2> pointLights{};
     Matrix lightMatrix{};
