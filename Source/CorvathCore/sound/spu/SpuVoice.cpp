@@ -2,6 +2,12 @@
 
 #include "sound/spu/GaussianWeights.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvath {
 
 namespace {
@@ -15,6 +21,17 @@ constexpr u32 kBlockLength = kAdpcmBlockSamples << kCounterFractionBits;
 constexpr u32 kHighestStep = 0x4000;
 constexpr s32 kFullLevel = 0x7FFF;
 constexpr u32 kStandingReleaseShift = 31;
+
+/// The four weights of each phase side by side, oldest sample's first. Each fits 16 bits.
+constexpr std::array<std::array<s16, 4>, kPhases> kPhaseWeights = [] {
+    std::array<std::array<s16, 4>, kPhases> weights{};
+    for (size_t phase = 0; phase < kPhases; ++phase)
+        weights[phase] = {static_cast<s16>(kGaussianWeights[kPhases - 1 - phase]),
+                          static_cast<s16>(kGaussianWeights[2 * kPhases - 1 - phase]),
+                          static_cast<s16>(kGaussianWeights[kPhases + phase]),
+                          static_cast<s16>(kGaussianWeights[phase])};
+    return weights;
+}();
 
 } // namespace
 
@@ -232,6 +249,8 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
         while (frame < end && inPhase()) {
             const size_t steadyEnd = frame + std::min<size_t>(end - frame, envelope.steadyTicks(level));
             envelope.skipSteady(level, static_cast<u32>(steadyEnd - frame));
+            if constexpr (!Noisy)
+                frame = renderSteadyPairs(out, frame, steadyEnd, counter, step, level);
             while (frame < steadyEnd)
                 sampleAt(frame++);
             if (frame == end)
@@ -243,6 +262,40 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     envelope_ = envelope;
     level_ = level;
     pitchCounter_ = counter;
+    return frame;
+}
+
+/// Two frames at a time over a run whose level and step stay, for as many whole pairs as it has; gives the frame after
+/// them. Each weight's product with its sample, shifted down by 15, fits 16 bits, so the processor forms eight of
+/// them at once from the high and low halves of the full products, exactly as `interpolate` rounds them.
+size_t SpuVoice::renderSteadyPairs(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
+                                   s32 level) const
+{
+#if defined(__SSE2__)
+    const auto halfOf = [&](u32 at, __m128i& weights, __m128i& samples) {
+        u64 packed;
+        std::memcpy(&packed, &kPhaseWeights[(at >> kPhaseShift) & (kPhases - 1)], sizeof packed);
+        weights = _mm_cvtsi64_si128(static_cast<s64>(packed));
+        std::memcpy(&packed, &samples_[at >> kCounterFractionBits], sizeof packed);
+        samples = _mm_cvtsi64_si128(static_cast<s64>(packed));
+    };
+    const __m128i ones = _mm_set1_epi16(1);
+    for (; frame + 2 <= end; frame += 2) {
+        __m128i firstWeights, firstSamples, secondWeights, secondSamples;
+        halfOf(counter, firstWeights, firstSamples);
+        halfOf(counter + step, secondWeights, secondSamples);
+        counter += 2 * step;
+        const __m128i weights = _mm_unpacklo_epi64(firstWeights, secondWeights);
+        const __m128i samples = _mm_unpacklo_epi64(firstSamples, secondSamples);
+        const __m128i shifted = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(weights, samples), 1),
+                                             _mm_srli_epi16(_mm_mullo_epi16(weights, samples), 15));
+        const __m128i pairs = _mm_madd_epi16(shifted, ones);
+        const __m128i sums = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+        out[frame] = static_cast<s16>(_mm_cvtsi128_si32(sums) * level >> 15);
+        out[frame + 1] =
+            static_cast<s16>(_mm_cvtsi128_si32(_mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2))) * level >> 15);
+    }
+#endif
     return frame;
 }
 
