@@ -213,6 +213,18 @@ TEST(SlotCodeMachine, SoundCodesTakeTheObjectsBankOrTheBattles)
     EXPECT_EQ(rig.slots.soundPreset, 256);
 }
 
+TEST(SlotCodeMachine, SoundInstructionsPlayFromTheObjectsBankOrWithTheBattlesOne)
+{
+    // 176 through the engine to the host with the object's bank, 177 with the battle's, then a wait.
+    SlotRig rig({176, 4, 177, 5, 0x30});
+    SpriteObject& object = rig.object();
+    rig.slots.extrasOf(object).soundBank = 1;
+    rig.slots.soundBank = 6;
+    rig.run(object);
+    EXPECT_EQ(rig.fault(), "");
+    EXPECT_EQ(rig.services.calls, (std::vector<std::string>{"play 65540", "play 393221"}));
+}
+
 /// Random scripts of battle instructions and slot codes run on, or stop with the engine's sentence.
 TEST(SlotCodeMachine, RandomScriptsEndInASentenceOrPlayOn)
 {
