@@ -3,6 +3,7 @@
 // lights, the gear loading counters, the lists of packs the sequences run from and the frame's draw packets.
 #pragma once
 
+#include "battleview/drawing/ObjectDrawState.h"
 #include "battleview/drawing/ObjectPackets.h"
 #include "battleview/objects/ObjectSlot.h"
 #include "battleview/objects/SequencePack.h"
@@ -119,6 +120,8 @@ public:
     std::vector<SequencePack*> releaseQueue;
 
     ObjectPackets packets;
+    /// The trail pool and the scratch vertices of the drawing.
+    ObjectDrawState drawing;
 };
 
 } // namespace corvath

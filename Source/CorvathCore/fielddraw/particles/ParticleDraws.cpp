@@ -1,8 +1,9 @@
 #include "fielddraw/particles/ParticleDraws.h"
 
+#include "field/camera/CameraGeometry.h"
 #include "field/effects/FieldEffects.h"
 #include "field/state/FieldState.h"
-#include "fielddraw/PrimitiveClassification.h"
+#include "graphics/model/PrimitiveClassification.h"
 #include "graphics/texture/TextureWords.h"
 
 namespace corvath {

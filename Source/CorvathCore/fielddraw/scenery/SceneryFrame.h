@@ -2,8 +2,9 @@
 // which the console would paint them.
 #pragma once
 
-#include "fielddraw/PrimitiveClassification.h"
+#include "field/camera/CameraGeometry.h"
 #include "graphics/colour/Rgb.h"
+#include "graphics/model/PrimitiveClassification.h"
 #include "graphics/texture/TextureWords.h"
 #include "kernel/geometry/FloatMatrix.h"
 

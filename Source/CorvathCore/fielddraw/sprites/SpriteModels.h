@@ -2,10 +2,11 @@
 // in which a sprite shows it.
 #pragma once
 
+#include "field/camera/CameraGeometry.h"
 #include "field/sprites/SpriteDrawHooks.h"
-#include "fielddraw/PrimitiveClassification.h"
 #include "graphics/colour/Rgb.h"
 #include "graphics/model/MdlLighting.h"
+#include "graphics/model/PrimitiveClassification.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <memory>

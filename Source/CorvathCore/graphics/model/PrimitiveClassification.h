@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/Flags.h"
-#include "field/camera/CameraGeometry.h"
 #include "kernel/geometry/GteContext.h"
+#include "kernel/geometry/Vector.h"
 
 namespace corvath {
 

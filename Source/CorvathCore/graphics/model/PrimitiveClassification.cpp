@@ -1,4 +1,4 @@
-#include "fielddraw/PrimitiveClassification.h"
+#include "graphics/model/PrimitiveClassification.h"
 
 #include "graphics/model/MdlModel.h"
 
