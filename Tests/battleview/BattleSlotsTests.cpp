@@ -221,6 +221,20 @@ TEST(BattleSlots, VerticesAreScaledOnceAndOnlyInsideTheFile)
     EXPECT_FALSE(scaleTmdVertices(readOnly.slots, &kept, entry));
 }
 
+TEST(BattleSlots, ANewBattleForgetsTheLastOnesFilesAndObjects)
+{
+    SlotRig rig;
+    ASSERT_FALSE(rig.slots.writableFiles.empty());
+    rig.slots.slotObjectOrNew(2, 100);
+    rig.slots.beginBattle();
+    EXPECT_TRUE(rig.slots.writableFiles.empty());
+    EXPECT_EQ(rig.slots.slotObject(2), nullptr);
+    EXPECT_EQ(rig.engine.host, &rig.slots);
+    rig.slots.endBattle();
+    EXPECT_EQ(rig.engine.host, nullptr);
+    EXPECT_EQ(rig.camera.listener, nullptr);
+}
+
 TEST(BattleSlots, AModelOnAFlatObjectIsRefused)
 {
     SlotRig rig;

@@ -71,6 +71,8 @@ void BattleSlots::beginBattle()
     }
     attachments.clear();
     extras_.clear();
+    // The files scripts may write are the battle's own, freed with it.
+    writableFiles.clear();
     engine->clear();
     engine->host = this;
     if (battleCamera)
