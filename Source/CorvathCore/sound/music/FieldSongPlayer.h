@@ -57,6 +57,9 @@ public:
     /// The driver's player of the song, to be used under its lock. Null when none plays.
     SongPlayer* current() const { return current_.player; }
 
+    /// The playing song's own bank, which another program may release and replace while the song plays on.
+    BankSlot*& songBank() { return songBank_; }
+
     bool silentStartOnlyForItsSong = true;
 
     /// Called under the lock before a song's bank is loaded, so that another program's bank can make room.
