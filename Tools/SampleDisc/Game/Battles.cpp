@@ -7,6 +7,7 @@
 #include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
+#include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/ItemRecord.h"
@@ -257,7 +258,7 @@ void addFirstEncounter(DiscBuilder& disc)
             layout[320 + 64 * a + 8 * b] = 0;
             layout[320 + 64 * a + 8 * b + 1] = static_cast<u8>(b);
         }
-    disc.addFile(15, 7, writeStageLayoutFile(layout));
+    addBattleStage(disc, layout);
 }
 
 } // namespace
@@ -269,6 +270,7 @@ void addBattles(DiscBuilder& disc)
     addGrowthTable(disc);
     addBattleEventFiles(disc);
     addFirstEncounter(disc);
+    addBattleFiles(disc);
 }
 
 } // namespace sample

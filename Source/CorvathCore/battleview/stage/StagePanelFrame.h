@@ -3,7 +3,7 @@
 // hidden.
 #pragma once
 
-#include "base/Types.h"
+#include "graphics/scene/Backdrop.h"
 
 #include <array>
 #include <vector>
@@ -31,7 +31,8 @@ struct StageDrawItem {
 
 struct StagePanelFrame {
     std::vector<StageDrawItem> items;
-    // The two backdrop placements join here with the panels' drawing.
+    /// One for each backdrop slot; a slot without a backdrop has the empty placement.
+    std::array<Backdrop, 2> placements{};
 };
 
 } // namespace corvath

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphics/colour/Rgb.h"
+#include "graphics/scene/Backdrop.h"
 #include "graphics/vram/VramRect.h"
 #include "kernel/geometry/Matrix.h"
 
@@ -15,21 +16,6 @@ struct FieldFogSettings {
     Rgb farColour{255, 255, 255};
     s16 fogNear = 5600;
     s16 fogFar = 12300;
-};
-
-/// The description of the distant picture behind the scene.
-struct Skybox {
-    bool enabled = false;
-    s16 textureX = 0, textureY = 0;
-    s16 width = 320, height = 0;
-    s16 clutX = 0, clutY = 0;
-    u16 textureMode = 0; ///< 0: 4 bits a pixel, 1: 8, 2: 16.
-    s16 scrollFactor = 0;
-    LongVector horizon{0, 0, 4096}; ///< y is its height in the world, z its distance.
-    std::array<Rgb, 3> colours{};   ///< Above the picture, at the horizon, far below.
-    s16 farHorizonFactor = 0;       ///< In 256ths.
-    s16 fadeRange = 0, fadeStart = 0;
-    bool bandsOn = true;
 };
 
 /// Colours the gears by an actor's distance from a point.

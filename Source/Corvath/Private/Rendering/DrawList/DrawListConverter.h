@@ -4,6 +4,7 @@
 
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldPolygons.h"
+#include "kernel/geometry/Matrix.h"
 
 #include <cstdlib>
 
