@@ -75,18 +75,39 @@ struct FrameFixture : testing::Test {
     }
 };
 
-TEST_F(FrameFixture, TheStageStandsAtTheFarDepthAfterTheObjectsRecordsAndTheHudNearest)
+TEST(BattleDrawOrder, TheStageStandsAtTheFarDepthAfterTheObjectsRecordsBeforeItsTurn)
 {
-    auto& records = machine.buildingFrame().objectPackets.order;
-    records = {{ObjectDrawKind::Primitive, 0, 900}, {ObjectDrawKind::Shadow, 0, 4095}};
+    const std::vector<DrawOrderEntry> records = {{ObjectDrawKind::Primitive, 0, 900},
+                                                 {ObjectDrawKind::Shadow, 0, 4095}};
+    std::vector<BattleDrawEntry> unsorted;
+    appendObjectRecords(unsorted, records, 2, true);
+    unsorted.push_back({BattleDrawKind::Hud, 0, kHudDepth});
+    unsorted.push_back({BattleDrawKind::Fade, 0, kFadeDepth});
+    unsorted.push_back(quadAt(0, 0));
+    unsorted.push_back(quadAt(1, 4095));
+    std::vector<BattleDrawEntry> order;
+    sortDrawOrder(unsorted, order);
+    EXPECT_THAT(order, ElementsAre(quadAt(1, 4095), BattleDrawEntry{BattleDrawKind::Stage, 0, 4095},
+                                   BattleDrawEntry{BattleDrawKind::ObjectRecord, 1, 4095},
+                                   BattleDrawEntry{BattleDrawKind::ObjectRecord, 0, 900},
+                                   BattleDrawEntry{BattleDrawKind::Fade, 0, 2},
+                                   BattleDrawEntry{BattleDrawKind::Hud, 0, 1}, quadAt(0, 0)));
+
+    std::vector<BattleDrawEntry> early;
+    appendObjectRecords(early, records, 1, true);
+    EXPECT_THAT(early, ElementsAre(BattleDrawEntry{BattleDrawKind::ObjectRecord, 0, 900},
+                                   BattleDrawEntry{BattleDrawKind::Stage, 0, 4095},
+                                   BattleDrawEntry{BattleDrawKind::ObjectRecord, 1, 4095}));
+    std::vector<BattleDrawEntry> hidden;
+    appendObjectRecords(hidden, records, 2, false);
+    EXPECT_EQ(hidden.size(), 2u);
+}
+
+TEST_F(FrameFixture, AFrameOfEmptyGroupsDrawsTheStageFarthestAndTheHudNearest)
+{
     machine.update();
-    machine.drawOrder().push_back({BattleDrawKind::Fade, 0, kFadeDepth});
     machine.drawOrder().push_back(quadAt(0, 0));
-    machine.drawOrder().push_back(quadAt(1, 4095));
-    EXPECT_THAT(publishedOrder(), ElementsAre(quadAt(1, 4095), BattleDrawEntry{BattleDrawKind::Stage, 0, 4095},
-                                              BattleDrawEntry{BattleDrawKind::ObjectRecord, 1, 4095},
-                                              BattleDrawEntry{BattleDrawKind::ObjectRecord, 0, 900},
-                                              BattleDrawEntry{BattleDrawKind::Fade, 0, 2},
+    EXPECT_THAT(publishedOrder(), ElementsAre(BattleDrawEntry{BattleDrawKind::Stage, 0, 4095},
                                               BattleDrawEntry{BattleDrawKind::Hud, 0, 1}, quadAt(0, 0)));
 }
 

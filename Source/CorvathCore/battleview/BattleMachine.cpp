@@ -2,6 +2,7 @@
 
 #include "battle/session/BattleKernel.h"
 #include "battleview/HudBridge.h"
+#include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/effects/VramRectangles.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/BattleStageData.h"
@@ -167,8 +168,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
 void BattleMachine::setUpStage(const BattleStageData& stage)
 {
     const StageRecord& record = stage.record;
-    objects.stageRecord = &record;
-    objects.stageScale = static_cast<s16>(record.modelScale());
+    attachStage(objects, record);
     floor.assign(record.corners, record.triangles);
     const bool filled = record.usesFillColour();
     const u32 colour = filled ? record.fillColour() : 0;

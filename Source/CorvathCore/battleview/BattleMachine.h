@@ -273,7 +273,6 @@ public:
 private:
     void stepCamera();
     void buildStageDrawList();
-    void buildOrderOfRecords(u32 splitIndex);
     void setUpStage(const BattleStageData& stage);
     /// File `file` of the common effects' directory; a failure without the battle's sprite sources too.
     Result<Bytes> readCommonFile(u32 file) const;

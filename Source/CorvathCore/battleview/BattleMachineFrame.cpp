@@ -2,6 +2,7 @@
 #include "battleview/BattleMachine.h"
 
 #include "battleview/HudBridge.h"
+#include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/show/NumberPictures.h"
@@ -22,16 +23,18 @@ void BattleMachine::update()
     stepCamera();
     camera.updateView(screenShake.tween.output);
     const bool stageShown = slots.stageHidden == 0;
+    beginObjectPackets(objects, camera.view, stageShown);
     if (stageShown)
         updateObjects(*this, camera.view, stepCount, frameParity);
     // The stage's tints join here with the panels.
+    takeObjectPackets(objects, building_.objectPackets);
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
     // The stage's panels are drawn here with the panels; a hidden stage leaves its block empty.
     building_.view = camera.view;
     building_.eye = camera.eye;
     building_.target = camera.target;
     building_.stageShown = stageShown ? 1 : 0;
-    buildOrderOfRecords(splitIndex);
+    appendObjectRecords(unsortedOrder_, building_.objectPackets.order, splitIndex, stageShown);
 
     sprites.flushFrameChanges();
     building_.screenOffset = {gte.offsetX >> 16, gte.offsetY >> 16};
@@ -96,20 +99,6 @@ void BattleMachine::buildStageDrawList()
         // The sprite dispatcher, the markers' model, the effects' trails and the object tasks' drawings draw here
         // with their emitters.
     }
-}
-
-/// The stage stands after the object records that were written before its turn.
-void BattleMachine::buildOrderOfRecords(u32 splitIndex)
-{
-    const auto& records = building_.objectPackets.order;
-    const bool stageShown = building_.stageShown != 0;
-    for (u32 i = 0; i < records.size(); ++i) {
-        if (i == splitIndex && stageShown)
-            unsortedOrder_.push_back({BattleDrawKind::Stage, 0, kStageDepth});
-        unsortedOrder_.push_back({BattleDrawKind::ObjectRecord, static_cast<s32>(i), records[i].depth});
-    }
-    if (splitIndex == records.size() && stageShown)
-        unsortedOrder_.push_back({BattleDrawKind::Stage, 0, kStageDepth});
 }
 
 void BattleMachine::publishFrame()

@@ -59,6 +59,18 @@ void emitPictureCells(BattleFrameData& frame, std::vector<BattleDrawEntry>& orde
         appendQuad(frame, order, pictureQuad(cell, transform, colour), object);
 }
 
+void appendObjectRecords(std::vector<BattleDrawEntry>& order, std::span<const DrawOrderEntry> records, u32 split,
+                         bool stageShown)
+{
+    for (u32 i = 0; i < records.size(); ++i) {
+        if (i == split && stageShown)
+            order.push_back({BattleDrawKind::Stage, 0, kStageDepth});
+        order.push_back({BattleDrawKind::ObjectRecord, static_cast<s32>(i), records[i].depth});
+    }
+    if (split == records.size() && stageShown)
+        order.push_back({BattleDrawKind::Stage, 0, kStageDepth});
+}
+
 void sortDrawOrder(std::span<const BattleDrawEntry> unsorted, std::vector<BattleDrawEntry>& order)
 {
     order.assign(unsorted.begin(), unsorted.end());
