@@ -1,4 +1,6 @@
 #include "Playthrough/Harness/Playthrough.h"
+#include "Support/SampleDiscs.h"
+#include "disc/files/GameDirectories.h"
 
 namespace corvath::test {
 namespace {
@@ -62,7 +64,11 @@ TEST(Boot, ADiscImageDamagedSinceItWasMadeIsSaidToBeAtFault)
     Playthrough game({.discs = {}, .window = false});
     const std::filesystem::path sample = buildFolder() / "sample/Games";
     Bytes image = readBytes(sample / "Sample (Disc 1).bin");
-    for (size_t sector = 700; sector < 1300; ++sector) {
+    // The end of the opening movie and the first songs behind it, the first of which the Field program reads as
+    // it starts, measured from the songs so that files added to earlier directories do not move them away.
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    const size_t songs = disc.index.find(kSongDirectory, 3)->firstSector;
+    for (size_t sector = songs - 583; sector < songs + 17; ++sector) {
         for (size_t at = 24; at < 2072; at += 97)
             image[sector * 2352 + at] ^= 0x5A;
     }
