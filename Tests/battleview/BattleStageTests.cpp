@@ -1,5 +1,6 @@
 #include "battleview/BattleStageView.h"
 
+#include "Formats/ArctangentMaker.h"
 #include "Formats/DiscBuilder.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/files/BattleSpriteSources.h"
@@ -241,6 +242,31 @@ TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)
     EXPECT_EQ(machine.camera.eye, (ShortVector{0, -600, -1800}));
     EXPECT_EQ(machine.camera.goalTarget, (ShortVector{0, -100, 0}));
     EXPECT_FALSE(machine.floor.triangles.empty());
+}
+
+TEST_F(StageFixture, TheStagesPanelsAreDrawnEveryFrameUnlessTheStageIsHidden)
+{
+    const ArctangentTable arctangents = sample::makeArctangentTable();
+    auto drawn = makeBattleStage({.disc = &disc.image,
+                                  .index = &disc.index,
+                                  .arctangent = &arctangents,
+                                  .spriteSources = &sources,
+                                  .startSounds = &kStartSounds},
+                                 &sound, &hud);
+    drawn->setKernel(kernel);
+    drawn->stageControl(2, 0);
+    drawn->update();
+    drawn->stepShow();
+    const auto placed = [&] {
+        const StagePanelFrame& block = drawn->machine().publishedFrame().stageDraw;
+        return !block.items.empty() || block.placements[0].valid || block.placements[1].valid;
+    };
+    EXPECT_TRUE(placed());
+    drawn->machine().slots.stageHidden = 1;
+    drawn->update();
+    drawn->stepShow();
+    EXPECT_FALSE(placed());
+    EXPECT_FALSE(drawn->hasStopped());
 }
 
 TEST_F(StageFixture, AStoredStopCodeWinsOverTheHudsFault)

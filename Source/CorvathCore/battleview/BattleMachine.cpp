@@ -169,6 +169,13 @@ void BattleMachine::setUpStage(const BattleStageData& stage)
 {
     const StageRecord& record = stage.record;
     attachStage(objects, record);
+    const VramRect textures = stageTextureRect(stage.model.pack);
+    stageTint.x = textures.x;
+    stageTint.y = textures.y;
+    stageTint.width = textures.width;
+    stageTint.height = textures.height;
+    stagePanels = buildStagePanels(record);
+    // The stage's model is made in slot 31 here with the gear, special and extension models.
     floor.assign(record.corners, record.triangles);
     const bool filled = record.usesFillColour();
     const u32 colour = filled ? record.fillColour() : 0;

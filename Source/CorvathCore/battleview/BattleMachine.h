@@ -23,6 +23,7 @@
 #include "battleview/slots/BattleSlots.h"
 #include "battleview/stage/StageFloor.h"
 #include "battleview/stage/StageLook.h"
+#include "battleview/stage/StagePanels.h"
 #include "graphics/sprite/SpriteEngine.h"
 #include "graphics/sprite/SpriteFile.h"
 #include "graphics/vram/Vram.h"
@@ -242,6 +243,7 @@ public:
     std::vector<BattleDrawQuad> spriteQuads; ///< The channel renderer's and the sprite transforms' scratch list.
 
     // The stage's look.
+    StagePanels stagePanels;
     StageTintState stageTint;
     StageTintLayers tintLayers;
     StagePaletteCopy stagePalette;

@@ -24,12 +24,16 @@ void BattleMachine::update()
     camera.updateView(screenShake.tween.output);
     const bool stageShown = slots.stageHidden == 0;
     beginObjectPackets(objects, camera.view, stageShown);
-    if (stageShown)
+    if (stageShown) {
         updateObjects(*this, camera.view, stepCount, frameParity);
-    // The stage's tints join here with the panels.
+        applyStageTints(stageTint, tintLayers, *this, stagePanels, slots.backgroundColour.colour);
+    }
     takeObjectPackets(objects, building_.objectPackets);
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
-    // The stage's panels are drawn here with the panels; a hidden stage leaves its block empty.
+    if (stageShown && setup.arctangents)
+        drawStagePanels(stagePanels, camera.eye, camera.target, gte, *setup.arctangents, building_.stageDraw);
+    else
+        building_.stageDraw.placements = {};
     building_.view = camera.view;
     building_.eye = camera.eye;
     building_.target = camera.target;

@@ -212,14 +212,14 @@ SpriteObject* BattleMachine::ensureSlotObject(s32 slot)
 
 u8 BattleMachine::saveStageLook()
 {
-    // The stage's colours are saved here with the stage panels.
-    return 0;
+    saveStageColours(stageTint, tintLayers, *this, stagePanels, slots.backgroundColour.colour);
+    return slots.backgroundColour.colour[0];
 }
 
 u16 BattleMachine::restoreStageLook()
 {
-    // The stage's colours are written back here with the stage panels.
-    return 0;
+    restoreStageColours(stageTint, *this, stagePanels, slots.backgroundColour.colour);
+    return slots.backgroundColour.colour[0];
 }
 
 } // namespace corvath
