@@ -1,6 +1,7 @@
 #include "battleview/BattleStageView.h"
 
 #include "Formats/ArctangentMaker.h"
+#include "Formats/BattleSequenceWriter.h"
 #include "Formats/DiscBuilder.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/files/BattleSpriteSources.h"
@@ -33,8 +34,8 @@ Bytes soundBank()
     return bytes;
 }
 
-/// The start's effect set, the common effects' bank and stage 0.
-sample::OpenedDisc discWith(size_t effectSetSize, bool withStage = true)
+/// The start's effect set, the common effects' bank, and stage 0 with scene 0's graphics.
+sample::OpenedDisc discWith(size_t effectSetSize, bool withStage = true, bool withScene = true)
 {
     sample::DiscBuilder disc;
     disc.addFile(12, 2, effectSet(effectSetSize));
@@ -44,6 +45,8 @@ sample::OpenedDisc discWith(size_t effectSetSize, bool withStage = true)
         disc.addFile(15, 6, sample::writeStageModelFile(test::smallStagePack(), {{0, 0, 0, 0}}));
         disc.addFile(15, 7, sample::writeStageRecordFile(test::smallStage()));
     }
+    if (withScene)
+        disc.addFile(13, 3, sample::writeSceneGraphics({}));
     return disc.open();
 }
 
@@ -223,15 +226,17 @@ TEST_F(StageFixture, TheExtraSoundBankIsLoadedOnceAndAskedForAgainWhileTheDriver
     EXPECT_EQ(silent->machine().slots.effectMark, 1);
 }
 
-TEST_F(StageFixture, AStageThatCannotBeLoadedLeavesTheObjectsWorldUnbuilt)
+TEST_F(StageFixture, AStageOrSceneThatCannotBeLoadedLeavesTheObjectsWorldUnbuilt)
 {
-    disc = discWith(22, false);
-    stage = makeStage(&sound, &hud);
-    stage->stageControl(2, 0);
-    EXPECT_EQ(stage->stopCode(), 2);
-    stage->update();
-    EXPECT_THAT(hud.calls, IsEmpty());
-    EXPECT_FALSE(stage->isEvenFrame());
+    for (const auto& [withStage, withScene] : {std::pair{false, true}, std::pair{true, false}}) {
+        disc = discWith(22, withStage, withScene);
+        stage = makeStage(&sound, &hud);
+        stage->stageControl(2, 0);
+        EXPECT_EQ(stage->stopCode(), 2);
+        stage->update();
+        EXPECT_THAT(hud.calls, IsEmpty());
+        EXPECT_FALSE(stage->isEvenFrame());
+    }
 }
 
 TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)

@@ -237,16 +237,19 @@ void BattleStageView::buildObjectsWorld(bool eventBattle)
         return;
     }
     Result<BattleStageData> stage = loadBattleStage(*inputs_.disc, *inputs_.index, kernel_->setup.stage);
-    // The scene's graphics are loaded here beside the stage with their reader, and Velk's special sprite set.
-    if (stage.failed()) {
+    Result<SceneGraphics> scene = loadSceneGraphics(*inputs_.disc, *inputs_.index, kernel_->setup.scene);
+    if (stage.failed() || scene.failed()) {
         machine_.latchStopCode(StopCode::BattleFileMissing);
         return;
     }
     stage_ = std::move(*stage);
+    sceneGraphics_ = std::move(*scene);
+    // Velk's special sprite set joins them here with its reader.
 
     BattleMachineSetup setup;
     setup.kernel = kernel_;
     setup.stage = &*stage_;
+    setup.sceneGraphics = &*sceneGraphics_;
     setup.arctangents = inputs_.arctangent;
     setup.spriteSources = inputs_.spriteSources;
     setup.hudSheet = inputs_.hudSheet;

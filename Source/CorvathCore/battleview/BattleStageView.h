@@ -7,6 +7,7 @@
 #include "battle/session/BattleStage.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/files/BattleStageData.h"
+#include "battleview/files/SceneGraphics.h"
 
 #include <memory>
 #include <optional>
@@ -96,7 +97,8 @@ private:
     u8 transitionKind_ = 0;
     Bytes effectSet_; ///< Directory 12 file 2, kept while the sound driver holds it.
     std::optional<BattleStageData> stage_;
-    // The scene's graphics and the special sprite set join the stage here with their loaders.
+    std::optional<SceneGraphics> sceneGraphics_;
+    // The special sprite set joins them here with its reader.
     u8 built_ = 0;
     u8 paused_ = 0;
 };
