@@ -110,7 +110,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     gte.projection = 512;
     gte.zScale3 = 341;
     gte.zScale4 = 256;
-    // The model drawer's reset joins here with the drawer.
+    modelDrawer.reset();
 
     if (battle.stage)
         setUpStage(*battle.stage);
