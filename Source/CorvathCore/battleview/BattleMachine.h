@@ -16,6 +16,7 @@
 #include "battleview/effects/ShakeTask.h"
 #include "battleview/files/BattleSpriteFile.h"
 #include "battleview/frame/BattleFrameData.h"
+#include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/BattleObjects.h"
 #include "battleview/show/BattleNumbers.h"
 #include "battleview/show/BattleShow.h"
@@ -241,6 +242,7 @@ public:
     SpritePerformerDrawer modelDrawer;
     BattleSpriteDrawer channelRenderer;
     std::vector<BattleDrawQuad> spriteQuads; ///< The channel renderer's and the sprite transforms' scratch list.
+    SpriteDrawEmitter spriteEmitter;         ///< The sprite tasks' emitters and the depth keys they keep.
 
     // The stage's look.
     StagePanels stagePanels;

@@ -4,6 +4,7 @@
 #include "battleview/HudBridge.h"
 #include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/frame/BattleDrawOrder.h"
+#include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/show/NumberPictures.h"
 
@@ -85,8 +86,15 @@ void BattleMachine::buildStageDrawList()
 {
     GteContext screen = gte;
     screen.rotation = camera.view;
+    const SpriteEmitTarget target{screen, building_, unsortedOrder_};
+    const auto latchIfStopped = [this](StopCode code) {
+        if (code != StopCode::None)
+            latchStopCode(code);
+    };
     for (const SpriteTask& task : sprites.tasks) {
-        if (task.callback == &colourFade) {
+        if (task.node) {
+            latchIfStopped(spriteEmitter.emitSprite(target, slots, task.node->object));
+        } else if (task.callback == &colourFade) {
             const ColourFade& fade = colourFade.fade;
             building_.fade = {.kind = fade.kind, .colour = fade.current, .extra = fade.extra, .shown = true};
             unsortedOrder_.push_back({BattleDrawKind::Fade, 0, kFadeDepth});
@@ -95,13 +103,14 @@ void BattleMachine::buildStageDrawList()
         } else if (task.callback == &numbers.total) {
             if (!emitTotalPicture(numbers, screen, building_, unsortedOrder_))
                 latchStopCode(StopCode::BattleFileMissing);
+        } else if (const SlotMarker* marker = markers.findMarker(task.callback)) {
+            latchIfStopped(spriteEmitter.emitMarker(target, setup.markerModel, *marker));
         } else if (const NumberPopup* popup = taskAmong(numbers.popups, task.callback)) {
             emitPopupPicture(*popup, screen, building_, unsortedOrder_);
         } else if (const NumberEcho* echo = taskAmong(numbers.echoes, task.callback)) {
             emitEchoPictures(*echo, screen, building_, unsortedOrder_);
         }
-        // The sprite dispatcher, the markers' model, the effects' trails and the object tasks' drawings draw here
-        // with their emitters.
+        // The effects' trails and the object tasks' drawings draw here with their emitters.
     }
 }
 

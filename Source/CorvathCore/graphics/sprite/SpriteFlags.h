@@ -35,9 +35,10 @@ enum class SpriteFlag : u32 {
     UpsideDown = 1u << 4,
     ThroughCamera = 1u << 24, ///< It lives in screen space: the points it is placed at pass through the camera.
     AtTheBack = 1u << 25,
-    FreeVertical = 1u << 26, ///< No ground stops it.
-    KeyByGroup = 1u << 27,   ///< A part's sort key is lowered by its group.
-    TransformChanged = 1u << 28,
+    FreeVertical = 1u << 26,     ///< No ground stops it.
+    KeyByGroup = 1u << 27,       ///< A part's sort key is lowered by its group.
+    TransformChanged = 1u << 28, ///< Cleared whenever the object is drawn.
+    TakesParentDepth = 1u << 29, ///< In a 3-D scene it sorts at its parent's depth key.
     PalettePending = 1u << 30,
 };
 

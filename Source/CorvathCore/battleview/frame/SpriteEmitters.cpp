@@ -1,0 +1,236 @@
+// The sprite dispatcher, the point and model emitters and the target markers' model.
+#include "battleview/frame/SpriteEmitters.h"
+
+#include "battleview/BattleMachine.h"
+#include "battleview/files/MarkerModel.h"
+#include "battleview/frame/BattleDrawOrder.h"
+#include "battleview/show/TargetMarkers.h"
+#include "battleview/slots/BattleSlots.h"
+
+namespace corvath {
+
+namespace {
+
+bool drawnDepth(s32 depth)
+{
+    return depth >= kNearestSpriteDepth && depth <= kFarthestSpriteDepth;
+}
+
+bool hidden(const SpriteObject& object)
+{
+    return object.node && !object.node->visible;
+}
+
+/// The overflow that drops a marker triangle: the geometry unit's bit 14.
+constexpr u32 kMarkerOverflow = 1u << 14;
+constexpr s32 kMarkerFarDepth = 16384;
+constexpr s32 kMarkerNearestDepth = 5;
+
+} // namespace
+
+BattleDrawQuad frameQuadOf(const SpritePartQuad& part)
+{
+    BattleDrawQuad quad;
+    quad.transform = part.transform;
+    for (size_t i = 0; i < 4; ++i)
+        quad.corners[i] = {part.corners[i].x, part.corners[i].y, part.corners[i].z};
+    quad.left = part.uRange[0];
+    quad.right = part.uRange[1];
+    quad.top = part.drawnVRange[0];
+    quad.bottom = part.drawnVRange[1];
+    quad.top2 = part.fullVRange[0];
+    quad.bottom2 = part.fullVRange[1];
+    quad.texture = u32{part.texturePage} | u32{part.clut} << 16;
+    quad.colour = part.colour;
+    quad.depth = part.key;
+    return quad;
+}
+
+s32 SpriteDrawEmitter::keptDepth(const SpriteObject& object) const
+{
+    const auto found = keptDepths_.find(&object);
+    return found == keptDepths_.end() ? 0 : found->second;
+}
+
+/// Where the camera sees the object's anchor, as a depth key; 0 behind the eye. The battle's sprites keep no depth
+/// bias of their own, so the key is the projected depth alone.
+s32 SpriteDrawEmitter::anchorDepth(const SpriteEmitTarget& target, const SpriteObject& object)
+{
+    const ProjectedVertex point = projectVertex(target.camera, object.wholePosition());
+    const s32 depth = point.view.z <= 0 ? 0 : point.z / 16;
+    keptDepths_[&object] = depth;
+    return depth;
+}
+
+void SpriteDrawEmitter::emitPartQuads(const SpriteEmitTarget& target, const BattleDrawObject& header)
+{
+    quads_.clear();
+    for (const SpritePartQuad& part : scratch_)
+        quads_.push_back(frameQuadOf(part));
+    emitDrawObject(target.frame, target.order, header, quads_);
+}
+
+void SpriteDrawEmitter::emitParts(const SpriteEmitTarget& target, SpriteObject& object, s32 depth)
+{
+    object.flags.clear(SpriteFlag::TransformChanged);
+    const Matrix& view = target.camera.rotation;
+    const Matrix screen = spriteScreenTransform(object, spriteBaseTransform(object), view);
+    const ShortVector at = object.wholePosition();
+    scratch_.clear();
+    spritePartGroupTransform(object, screen, depth, &scratch_);
+    emitPartQuads(target, {BattleDrawTag::Sprite + object.ownerId(), BattleObjectKind::SpriteParts, at.x, at.y, at.z});
+    if (!object.flags.has(SpriteFlag::CastsShadow))
+        return;
+    scratch_.clear();
+    emitSpriteParts3d(object, view, depth, scratch_);
+    emitPartQuads(target,
+                  {BattleDrawTag::SpritePartSet + object.ownerId(), BattleObjectKind::SpritePartSet, at.x, at.y, at.z});
+}
+
+void SpriteDrawEmitter::emitPoint(const SpriteEmitTarget& target, const SpriteObject& object, s32 depth)
+{
+    const bool plain = object.kind == SpriteKind::Point;
+    const ShortVector at = object.wholePosition();
+    const u16 header = static_cast<u16>(target.frame.objects.size());
+    target.frame.objects.push_back(
+        {BattleDrawTag::Sprite + object.ownerId(), BattleObjectKind::Point, at.x, at.y, at.z});
+    target.order.push_back({BattleDrawKind::Point, static_cast<s32>(target.frame.points.size()), depth});
+    target.frame.points.push_back({.x = at.x,
+                                   .y = at.y,
+                                   .z = at.z,
+                                   .size = plain ? s16{0} : object.heightA,
+                                   .plain = u8{plain},
+                                   .colour = object.colourWord(),
+                                   .blend = static_cast<u8>(object.blend & 3),
+                                   .object = header});
+}
+
+/// A model shown in place of parts. The model drawer of the objects world does not draw sprite objects' models
+/// yet, so the object is only marked as drawn.
+StopCode SpriteDrawEmitter::drawModel(SpriteObject& object)
+{
+    object.flags.clear(SpriteFlag::TransformChanged);
+    return StopCode::None;
+}
+
+StopCode SpriteDrawEmitter::emitSprite(const SpriteEmitTarget& target, const BattleSlots& slots, SpriteObject& object)
+{
+    switch (slots.handlerClassOf(object)) {
+    case SlotDrawClass::Foreign: return StopCode::None;
+    case SlotDrawClass::SlotModel:
+        // The object slot set draws the slot's model; the sprite only keeps its depth.
+        anchorDepth(target, object);
+        return StopCode::None;
+    case SlotDrawClass::Plain:
+        if (slots.paused == 0)
+            if (const s32 depth = anchorDepth(target, object); drawnDepth(depth))
+                emitParts(target, object, depth);
+        return StopCode::None;
+    case SlotDrawClass::Scripted: break;
+    }
+    return emitByDrawMode(target, object);
+}
+
+StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, SpriteObject& object)
+{
+    switch (object.kind) {
+    case SpriteKind::Sprite:
+    case SpriteKind::HostSprite:
+    case SpriteKind::SecondHostSprite:
+    case SpriteKind::SharedCells: {
+        s32 depth = anchorDepth(target, object);
+        if (object.flags.has(SpriteFlag::ThroughCamera)) {
+            object.flags.clear(SpriteFlag::TransformChanged);
+            depth = object.flags.has(SpriteFlag::AtTheBack) ? kFarthestSpriteDepth : 0;
+            keptDepths_[&object] = depth;
+            if (!drawnDepth(depth))
+                return StopCode::None;
+            const Matrix placed = composeMatrix(target.camera.rotation, spriteBaseTransform(object));
+            const ShortVector at = object.wholePosition();
+            scratch_.clear();
+            spritePartGroupTransform(object, placed, depth, &scratch_);
+            emitPartQuads(target,
+                          {BattleDrawTag::Sprite + object.ownerId(), BattleObjectKind::SpriteParts, at.x, at.y, at.z});
+            return StopCode::None;
+        }
+        if (object.flags.has(SpriteFlag::TakesParentDepth)) {
+            if (!object.parent)
+                return StopCode::MissingSlotObject;
+            depth = keptDepth(*object.parent);
+            keptDepths_[&object] = depth;
+        }
+        if (drawnDepth(depth))
+            emitParts(target, object, depth);
+        return StopCode::None;
+    }
+    case SpriteKind::Model:
+    case SpriteKind::CountedModel:
+        object.flags.clear(SpriteFlag::TransformChanged);
+        return object.anchorModelFile ? StopCode::DrawingRefused : StopCode::None;
+    case SpriteKind::Point:
+    case SpriteKind::Rectangle:
+        if (!hidden(object)) {
+            const ProjectedVertex point = projectVertex(target.camera, object.wholePosition());
+            emitPoint(target, object, point.z >> 4);
+        }
+        return StopCode::None;
+    case SpriteKind::ColouredModel: return drawModel(object);
+    default: return StopCode::None;
+    }
+}
+
+StopCode SpriteDrawEmitter::emitMarker(const SpriteEmitTarget& target, const MarkerModel* model,
+                                       const SlotMarker& marker)
+{
+    if (!model)
+        return StopCode::BattleFileMissing;
+    const Matrix& view = target.camera.rotation;
+    const ShortVector at{static_cast<s16>(marker.x), static_cast<s16>(marker.y), static_cast<s16>(marker.z)};
+    Matrix placed = multiplyMatrix(view, makeRotationY(marker.spin));
+    placed.t = view.t + applyMatrix(view, at);
+    const s64 distance = s64{target.camera.projection} * 4096;
+    const s64 c = placed.t.z != 0 ? distance / placed.t.z : distance;
+    if (c == 0)
+        return StopCode::SpriteScaleZero;
+    const s32 factor = static_cast<s32>((0x1000000 / c) / 2);
+    placed = scaleMatrix(placed, {factor, factor, factor});
+    GteContext geometry = target.camera;
+    geometry.rotation = placed;
+
+    const u16 header = static_cast<u16>(target.frame.objects.size());
+    target.frame.objects.push_back({BattleDrawTag::Marker + marker.serial, BattleObjectKind::Marker, at.x, at.y, at.z});
+    for (const MarkerTriangle& triangle : model->triangles) {
+        std::array<BattleDrawVertex, 3> vertices{};
+        std::array<ProjectedVertex, 3> projected{};
+        bool overflowed = false;
+        for (size_t i = 0; i < 3; ++i) {
+            const u16 index = triangle.vertices[i];
+            if (index >= model->vertices.size())
+                return StopCode::None;
+            const auto& v = model->vertices[index];
+            vertices[i] = {v[0], v[1], v[2]};
+            projected[i] = projectVertex(geometry, {v[0], v[1], v[2]});
+            overflowed = overflowed || (projected[i].flags & kMarkerOverflow) != 0;
+        }
+        if (overflowed)
+            continue;
+        if (normalClip(projected[0].x, projected[0].y, projected[1].x, projected[1].y, projected[2].x, projected[2].y) <
+            1)
+            continue;
+        const s32 average = averageZ3(geometry, projected[0].z, projected[1].z, projected[2].z);
+        if (average >= kMarkerFarDepth)
+            continue;
+        const s32 depth = average >> 2 < 6 ? kMarkerNearestDepth : average >> 2;
+        BattleDrawTriangle drawn{.transform = placed, .vertices = vertices, .object = header};
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& rgb = triangle.colours[i];
+            drawn.colours[i] = u32{rgb[0]} | u32{rgb[1]} << 8 | u32{rgb[2]} << 16;
+        }
+        drawn.colours[0] |= u32(triangle.mode | 1) << 24;
+        target.order.push_back({BattleDrawKind::Triangle, static_cast<s32>(target.frame.triangles.size()), depth});
+        target.frame.triangles.push_back(drawn);
+    }
+    return StopCode::None;
+}
+
+} // namespace corvath

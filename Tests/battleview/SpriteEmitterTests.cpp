@@ -1,0 +1,225 @@
+#include "battleview/BattleMachine.h"
+#include "battleview/files/MarkerModel.h"
+#include "battleview/frame/SpriteEmitters.h"
+#include "battleview/show/TargetMarkers.h"
+#include "battleview/slots/BattleSlots.h"
+#include "graphics/sprite/SpriteEngine.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using testing::ElementsAre;
+
+/// A camera at the origin looking down +z, the screen's centre at 0, 0.
+struct EmitterFixture : testing::Test {
+    SpriteEngine engine;
+    BattleSlots slots;
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> order;
+    SpriteDrawEmitter emitter;
+    GteContext camera{.rotation = kIdentityMatrix, .projection = 256, .zScale3 = 1365};
+
+    SpriteEmitTarget target() { return {camera, frame, order}; }
+
+    SpriteObject& sprite(SpriteKind kind, ShortVector at, u8 parts = 1)
+    {
+        SpriteObject& made = engine.newObject();
+        made.kind = kind;
+        made.setWholePosition(at);
+        made.partCount = parts;
+        for (u8 i = 0; i < parts; ++i)
+            made.parts[i] = {.x = -8, .y = -16, .width = 16, .height = 16, .texturePage = 0x1C, .clut = 0x7A40};
+        return made;
+    }
+
+    StopCode emit(SpriteObject& object) { return emitter.emitSprite(target(), slots, object); }
+};
+
+TEST_F(EmitterFixture, PointsAreWrittenWithTheirDepthSizeAndBlend)
+{
+    SpriteObject& plain = sprite(SpriteKind::Point, {10, 20, 1600}, 0);
+    plain.colour = {1, 2, 3};
+    plain.blend = 3;
+    SpriteObject& sized = sprite(SpriteKind::Rectangle, {0, 0, 320}, 0);
+    sized.heightA = 3;
+    EXPECT_EQ(emit(plain), StopCode::None);
+    EXPECT_EQ(emit(sized), StopCode::None);
+    sized.node->visible = false;
+    EXPECT_EQ(emit(sized), StopCode::None);
+
+    ASSERT_EQ(frame.points.size(), 2u);
+    EXPECT_THAT(order, ElementsAre(BattleDrawEntry{BattleDrawKind::Point, 0, 100},
+                                   BattleDrawEntry{BattleDrawKind::Point, 1, 20}));
+    const BattleDrawPoint& first = frame.points[0];
+    EXPECT_EQ(first.x, 10);
+    EXPECT_EQ(first.z, 1600);
+    EXPECT_EQ(first.size, 0);
+    EXPECT_EQ(first.plain, 1);
+    EXPECT_EQ(first.colour & 0xFFFFFF, 0x030201u);
+    EXPECT_EQ(first.blend, 3);
+    EXPECT_EQ(frame.points[1].size, 3);
+    EXPECT_EQ(frame.points[1].plain, 0);
+    EXPECT_EQ(frame.points[1].object, 1);
+    EXPECT_EQ(frame.objects[1].kind, BattleObjectKind::Point);
+    EXPECT_EQ(frame.objects[1].id, sized.ownerId());
+}
+
+TEST_F(EmitterFixture, ASpritesPartsTakeItsAnchorsDepthAndItsShadowASecondHeader)
+{
+    SpriteObject& fighter = sprite(SpriteKind::Sprite, {0, 0, 1600}, 2);
+    fighter.flags.set(SpriteFlag::CastsShadow);
+    EXPECT_EQ(emit(fighter), StopCode::None);
+    EXPECT_FALSE(fighter.flags.has(SpriteFlag::TransformChanged));
+    ASSERT_EQ(frame.objects.size(), 2u);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::SpriteParts);
+    EXPECT_EQ(frame.objects[0].id, fighter.ownerId());
+    EXPECT_EQ(frame.objects[1].kind, BattleObjectKind::SpritePartSet);
+    EXPECT_EQ(frame.objects[1].id, BattleDrawTag::SpritePartSet + fighter.ownerId());
+    ASSERT_EQ(frame.quads.size(), 4u);
+    EXPECT_EQ(frame.quads[0].depth, 100);
+    EXPECT_EQ(frame.quads[0].texture, 0x7A40001Cu);
+    EXPECT_EQ(frame.quads[3].object, 1);
+    EXPECT_EQ(order[0], (BattleDrawEntry{BattleDrawKind::Quad, 0, 100}));
+    EXPECT_EQ(emitter.keptDepth(fighter), 100);
+}
+
+TEST_F(EmitterFixture, SpritesOutsideTheDepthRangeLeaveNoHeader)
+{
+    SpriteObject& behind = sprite(SpriteKind::Sprite, {0, 0, -200});
+    SpriteObject& near = sprite(SpriteKind::Sprite, {0, 0, 8}); // a key of 0
+    SpriteObject& placed = sprite(SpriteKind::Sprite, {0, 0, 1600});
+    placed.flags.set(SpriteFlag::ThroughCamera); // placed in 3-D, without a far depth: its key is its bias, 0
+    EXPECT_EQ(emit(behind), StopCode::None);
+    EXPECT_EQ(emit(near), StopCode::None);
+    EXPECT_EQ(emit(placed), StopCode::None);
+    EXPECT_TRUE(frame.objects.empty());
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(EmitterFixture, AFixedFarSpriteIsDrawnAtTheStagesDepthEveryFrame)
+{
+    SpriteObject& sky = sprite(SpriteKind::Sprite, {0, 0, 100});
+    sky.flags.set(SpriteFlag::ThroughCamera);
+    sky.flags.set(SpriteFlag::AtTheBack);
+    for (int pass = 0; pass < 2; ++pass) {
+        sky.flags.set(SpriteFlag::TransformChanged);
+        EXPECT_EQ(emit(sky), StopCode::None);
+        EXPECT_FALSE(sky.flags.has(SpriteFlag::TransformChanged));
+        EXPECT_TRUE(sky.flags.has(SpriteFlag::ThroughCamera));
+    }
+    EXPECT_THAT(order, ElementsAre(BattleDrawEntry{BattleDrawKind::Quad, 0, 4095},
+                                   BattleDrawEntry{BattleDrawKind::Quad, 1, 4095}));
+}
+
+TEST_F(EmitterFixture, AChildTakesItsParentsDepthOrStopsWithoutOne)
+{
+    SpriteObject& parent = sprite(SpriteKind::Sprite, {0, 0, 1600});
+    SpriteObject& child = sprite(SpriteKind::Sprite, {0, 0, 3200});
+    child.flags.set(SpriteFlag::TakesParentDepth);
+    EXPECT_EQ(emit(child), StopCode::MissingSlotObject);
+    EXPECT_TRUE(frame.objects.empty());
+    child.parent = &parent;
+    emit(parent);
+    EXPECT_EQ(emit(child), StopCode::None);
+    ASSERT_EQ(frame.quads.size(), 2u);
+    EXPECT_EQ(frame.quads[1].depth, 100);
+}
+
+TEST_F(EmitterFixture, ModelKindsAreOnlyMarkedAndAnAttachedModelIsRefused)
+{
+    SpriteObject& model = sprite(SpriteKind::Model, {0, 0, 1600});
+    model.flags.set(SpriteFlag::TransformChanged);
+    EXPECT_EQ(emit(model), StopCode::None);
+    EXPECT_FALSE(model.flags.has(SpriteFlag::TransformChanged));
+    const SpriteFile file;
+    model.anchorModelFile = &file;
+    EXPECT_EQ(emit(model), StopCode::DrawingRefused);
+    EXPECT_TRUE(frame.objects.empty());
+}
+
+TEST_F(EmitterFixture, ABattleSlotsObjectKeepsItsDepthButDrawsNothing)
+{
+    slots.engine = &engine;
+    slots.beginBattle();
+    SpriteObject& held = sprite(SpriteKind::Sprite, {0, 0, 1600});
+    slots.installHandler(held, SlotHandlerKind::Slot);
+    EXPECT_EQ(emit(held), StopCode::None);
+    EXPECT_TRUE(frame.objects.empty());
+    EXPECT_EQ(emitter.keptDepth(held), 100);
+
+    SpriteObject& pinned = sprite(SpriteKind::Point, {0, 0, 1600});
+    slots.installHandler(pinned, SlotHandlerKind::Path); // drawn as a plain sprite: parts, not a point
+    slots.paused = 1;
+    emit(pinned);
+    EXPECT_TRUE(frame.objects.empty());
+    slots.paused = 0;
+    emit(pinned);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::SpriteParts);
+}
+
+struct MarkerFixture : EmitterFixture {
+    MarkerModel model;
+    SlotMarker marker;
+
+    MarkerFixture()
+    {
+        model.vertices = {{0, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+        MarkerTriangle facing{
+            .vertices = {0, 1, 2}, .colours = {{{200, 150, 0}, {200, 150, 0}, {200, 150, 0}}}, .mode = 0x20};
+        MarkerTriangle away = facing;
+        away.vertices = {0, 2, 1};
+        model.triangles = {facing, away};
+        marker.serial = 3;
+        marker.z = 1000;
+    }
+
+    StopCode emit() { return emitter.emitMarker(target(), &model, marker); }
+};
+
+TEST_F(MarkerFixture, OnlyTheTrianglesFacingTheEyeAreDrawnAtTheirAverageDepth)
+{
+    EXPECT_EQ(emit(), StopCode::None);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].id, BattleDrawTag::Marker + 3);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Marker);
+    EXPECT_EQ(frame.objects[0].z, 1000);
+    ASSERT_EQ(frame.triangles.size(), 1u);
+    // Three depths of 1,000 by 1,365 / 4,096 make 999, a quarter of it 249.
+    EXPECT_THAT(order, ElementsAre(BattleDrawEntry{BattleDrawKind::Triangle, 0, 249}));
+    EXPECT_EQ(frame.triangles[0].colours[0], 0x21009600u | 200);
+    EXPECT_EQ(frame.triangles[0].colours[1], 0x009600u | 200);
+    // 256 x 4,096 / 1,000 = 1,048; half of 2^24 / 1,048 scales the model 8,004 / 4,096.
+    EXPECT_EQ(frame.triangles[0].transform.m[0][0], 8004);
+    EXPECT_EQ(frame.triangles[0].transform.t.z, 1000);
+}
+
+TEST_F(MarkerFixture, FarTrianglesAreDroppedAndAMissingModelOrScaleStops)
+{
+    camera.zScale3 = 4096 * 6; // 3 x 1,000 x 6: past 16,383
+    EXPECT_EQ(emit(), StopCode::None);
+    EXPECT_TRUE(frame.triangles.empty());
+    EXPECT_EQ(emitter.emitMarker(target(), nullptr, marker), StopCode::BattleFileMissing);
+    camera.projection = 0;
+    EXPECT_EQ(emit(), StopCode::SpriteScaleZero);
+}
+
+TEST(BattleFrame, ASpriteTasksObjectIsDrawnIntoTheFrame)
+{
+    BattleMachine machine;
+    machine.beginBattle({.keepScreen = 1});
+    machine.colourFade.start(0, 2, 0, 0, 0, 0);
+    SpriteObject& spark = machine.sprites.newObject();
+    spark.kind = SpriteKind::Point;
+    machine.update();
+    machine.publishFrame();
+    const BattleFrameData& frame = machine.publishedFrame();
+    ASSERT_EQ(frame.points.size(), 1u);
+    EXPECT_EQ(frame.objects[frame.points[0].object].id, spark.ownerId());
+    EXPECT_THAT(frame.order, testing::Contains(testing::Field(&BattleDrawEntry::kind, BattleDrawKind::Point)));
+}
+
+} // namespace
+} // namespace corvath
