@@ -1,4 +1,6 @@
+#include "Formats/ArctangentMaker.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/effects/EffectTasks.h"
 #include "battleview/files/MarkerModel.h"
 #include "battleview/frame/SpriteEmitters.h"
 #include "battleview/show/TargetMarkers.h"
@@ -204,6 +206,65 @@ TEST_F(MarkerFixture, FarTrianglesAreDroppedAndAMissingModelOrScaleStops)
     EXPECT_EQ(emitter.emitMarker(target(), nullptr, marker), StopCode::BattleFileMissing);
     camera.projection = 0;
     EXPECT_EQ(emit(), StopCode::SpriteScaleZero);
+}
+
+struct TrailFixture : EmitterFixture {
+    ArctangentTable arctangents = sample::makeArctangentTable();
+    std::array<u16, 160> weights{};
+    TrailDrawRecord trail;
+
+    /// Every weight 1.0: each curve point is the mean of its four control points.
+    TrailFixture()
+    {
+        weights.fill(4096);
+        SpriteObject& blade = sprite(SpriteKind::Sprite, {0, 0, 1000});
+        emit(blade); // its depth, 62
+        frame = {};
+        order.clear();
+        trail = {.object = &blade,
+                 .points = {{{0, 0, 0}, {40, 0, 0}, {80, 0, 0}, {120, 0, 0}, {160, 0, 0}}},
+                 .scale = 16,
+                 .blend = 2,
+                 .valid = true};
+    }
+
+    void emit(u8 renderState = 1) { emitter.emitTrail(target(), trail, weights, arctangents, renderState); }
+    using EmitterFixture::emit;
+};
+
+TEST_F(TrailFixture, ACurveOfEqualPointsDrawsOnlyItsSteps)
+{
+    emit();
+    // 60 (the front mean) seven more times, 100 (the back mean) eight times, then the last point: two steps.
+    ASSERT_EQ(frame.trails.size(), 2u);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Trail);
+    EXPECT_EQ(frame.objects[0].id, BattleDrawTag::Channel);
+    EXPECT_THAT(order, ElementsAre(BattleDrawEntry{BattleDrawKind::Trail, 0, 64},
+                                   BattleDrawEntry{BattleDrawKind::Trail, 1, 64}));
+    const BattleDrawTrailSegment& first = frame.trails[0];
+    const BattleDrawTrailSegment& second = frame.trails[1];
+    // A step along x turns a quarter: the edge stands upright, half the width either side.
+    EXPECT_EQ(first.previousEdge[1], -8);
+    EXPECT_EQ(first.previousEdge[3], 8);
+    EXPECT_EQ(first.previousEdge[0], first.previousEdge[2]);
+    EXPECT_EQ(second.previousEdge, first.newEdge);
+    EXPECT_GT(second.newEdge[0], first.newEdge[0]);
+    EXPECT_EQ(first.u0, 192);
+    EXPECT_EQ(second.u0, 193);
+    EXPECT_EQ(second.u1, 194);
+    EXPECT_EQ(first.clut, 0x3F);
+    EXPECT_EQ(first.colour, 0x2FF0F0F0u);
+    EXPECT_EQ(first.previousDepth, 1000u);
+}
+
+TEST_F(TrailFixture, ATrailWhosePointsCoincideWritesNothing)
+{
+    trail.points.fill({30, 30, 0});
+    emit();
+    EXPECT_TRUE(frame.objects.empty());
+    EXPECT_TRUE(frame.trails.empty());
+    EXPECT_TRUE(order.empty());
 }
 
 TEST(BattleFrame, ASpriteTasksObjectIsDrawnIntoTheFrame)

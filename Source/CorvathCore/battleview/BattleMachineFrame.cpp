@@ -1,8 +1,11 @@
 // The battle frame's order: what one update steps and emits, and how the built frame is published.
 #include "battleview/BattleMachine.h"
 
+#include "battle/data/BattleProgramTables.h"
+#include "battle/session/BattleKernel.h"
 #include "battleview/HudBridge.h"
 #include "battleview/drawing/ObjectDrawing.h"
+#include "battleview/effects/EffectTasks.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/ObjectOperations.h"
@@ -94,6 +97,8 @@ void BattleMachine::buildStageDrawList()
     for (const SpriteTask& task : sprites.tasks) {
         if (task.node) {
             latchIfStopped(spriteEmitter.emitSprite(target, slots, task.node->object));
+        } else if (!task.callback) {
+            continue;
         } else if (task.callback == &colourFade) {
             const ColourFade& fade = colourFade.fade;
             building_.fade = {.kind = fade.kind, .colour = fade.current, .extra = fade.extra, .shown = true};
@@ -105,12 +110,19 @@ void BattleMachine::buildStageDrawList()
                 latchStopCode(StopCode::BattleFileMissing);
         } else if (const SlotMarker* marker = markers.findMarker(task.callback)) {
             latchIfStopped(spriteEmitter.emitMarker(target, setup.markerModel, *marker));
+        } else if (const TrailDrawRecord trail = trailDrawRecord(slots, *task.callback); trail.valid) {
+            if (const BattleProgramTables* tables = kernel ? kernel->links.tables : nullptr;
+                tables && setup.arctangents)
+                spriteEmitter.emitTrail(target, trail, tables->effectsTable, *setup.arctangents,
+                                        static_cast<u8>(fixFlags & 0xFF));
+        } else if (const ModelPiecesTask* pieces = objectTasks.findModelTask(task.callback)) {
+            modelDrawer.drawPieceObject({pieces->baseTransform, pieces->serial, pieces->pieces});
         } else if (const NumberPopup* popup = taskAmong(numbers.popups, task.callback)) {
             emitPopupPicture(*popup, screen, building_, unsortedOrder_);
         } else if (const NumberEcho* echo = taskAmong(numbers.echoes, task.callback)) {
             emitEchoPictures(*echo, screen, building_, unsortedOrder_);
         }
-        // The effects' trails and the object tasks' drawings draw here with their emitters.
+        // The wave and scroll tasks' drawings join here with the channel renderer's strips.
     }
 }
 

@@ -2,10 +2,14 @@
 #include "battleview/frame/SpriteEmitters.h"
 
 #include "battleview/BattleMachine.h"
+#include "battleview/effects/EffectTasks.h"
 #include "battleview/files/MarkerModel.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/show/TargetMarkers.h"
 #include "battleview/slots/BattleSlots.h"
+#include "kernel/geometry/Trigonometry.h"
+
+#include <optional>
 
 namespace corvath {
 
@@ -25,6 +29,32 @@ bool hidden(const SpriteObject& object)
 constexpr u32 kMarkerOverflow = 1u << 14;
 constexpr s32 kMarkerFarDepth = 16384;
 constexpr s32 kMarkerNearestDepth = 5;
+
+/// The program's weights: the first point's four, seven rows over the first four points and eight over the last.
+constexpr size_t kFirstWeights = 0;
+constexpr size_t kFrontRows = 4;  // entry 325
+constexpr size_t kBackRows = 128; // entry 449
+constexpr s32 kTrailFarthest = 4093;
+constexpr s32 kTrailNearest = -1;
+
+s32 weightedTerm(s32 q, s16 w)
+{
+    const s32 product = q * w;
+    const s32 term = product >= 0x7FFF000 ? 32767 : product >> 12;
+    return term < -32767 ? -32768 : term;
+}
+
+ShortVector weightedPoint(std::span<const ShortVector> q, std::span<const u16, 160> weights, size_t first)
+{
+    const auto axis = [&](auto pick) {
+        s32 sum = 0;
+        for (size_t i = 0; i < 4; ++i)
+            sum += weightedTerm(pick(q[i]), static_cast<s16>(weights[first + i]));
+        return static_cast<s16>(sum >> 2);
+    };
+    return {axis([](const ShortVector& v) { return s32{v.x}; }), axis([](const ShortVector& v) { return s32{v.y}; }),
+            axis([](const ShortVector& v) { return s32{v.z}; })};
+}
 
 } // namespace
 
@@ -176,6 +206,68 @@ StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, Sprit
         return StopCode::None;
     case SpriteKind::ColouredModel: return drawModel(object);
     default: return StopCode::None;
+    }
+}
+
+void SpriteDrawEmitter::emitTrail(const SpriteEmitTarget& target, const TrailDrawRecord& trail,
+                                  std::span<const u16, 160> weights, const ArctangentTable& arctangents, u8 renderState)
+{
+    if (!trail.object)
+        return;
+    const SpriteObject& object = *trail.object;
+    const_cast<SpriteObject&>(object).flags.clear(SpriteFlag::TransformChanged);
+    GteContext geometry = target.camera;
+    geometry.rotation = spriteScreenTransform(object, target.camera.rotation, target.camera.rotation);
+
+    std::array<ShortVector, 17> points{};
+    const std::span<const ShortVector> control = trail.points;
+    points[0] = weightedPoint(control, weights, kFirstWeights);
+    for (size_t i = 0; i < 7; ++i)
+        points[1 + i] = weightedPoint(control, weights, kFrontRows + 4 * i);
+    for (size_t i = 0; i < 8; ++i)
+        points[8 + i] = weightedPoint(control.subspan(1), weights, kBackRows + 4 * i);
+    points[16] = control[4];
+
+    const u16 clut = trail.blend == 0 ? u16{0x1F} : static_cast<u16>((((trail.blend << 5) + 0x60) & 0x60) | 0x1F);
+    const u32 colour = 0x2DF0F0F0u | u32(renderState & 0x7F) << 25;
+    const s32 depth = keptDepth(object);
+    const ShortVector at = object.wholePosition();
+    std::optional<u16> header;
+    std::array<s16, 4> previousEdge{};
+    u32 segment = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (points[i] == points[i - 1])
+            continue;
+        const ProjectedVertex from = projectVertex(geometry, points[i - 1]);
+        const ProjectedVertex to = projectVertex(geometry, points[i]);
+        if (depth < kTrailNearest || depth > kTrailFarthest)
+            continue;
+        const s32 angle = ratan2(to.y - from.y, to.x - from.x, arctangents) + 1024;
+        const s32 j = rcos(angle) * trail.scale / 8192, k = rsin(angle) * trail.scale / 8192;
+        const auto edge = [&](const ProjectedVertex& p) {
+            return std::array<s16, 4>{static_cast<s16>(p.x - j), static_cast<s16>(p.y - k), static_cast<s16>(p.x + j),
+                                      static_cast<s16>(p.y + k)};
+        };
+        if (!header) {
+            header = static_cast<u16>(target.frame.objects.size());
+            const u32 parent = object.parent ? object.parent->ownerId() : 0;
+            target.frame.objects.push_back(
+                {BattleDrawTag::Channel + parent, BattleObjectKind::Trail, at.x, at.y, at.z});
+            previousEdge = edge(from);
+        }
+        const std::array<s16, 4> newEdge = edge(to);
+        target.order.push_back({BattleDrawKind::Trail, static_cast<s32>(target.frame.trails.size()), depth + 2});
+        target.frame.trails.push_back({.previousEdge = previousEdge,
+                                       .newEdge = newEdge,
+                                       .previousDepth = from.z,
+                                       .newDepth = to.z,
+                                       .u0 = static_cast<u8>(192 + (segment & 7)),
+                                       .u1 = static_cast<u8>(193 + (segment & 7)),
+                                       .clut = clut,
+                                       .colour = colour,
+                                       .object = *header});
+        previousEdge = newEdge;
+        ++segment;
     }
 }
 

@@ -7,11 +7,14 @@
 #include "graphics/sprite/SpriteTransforms.h"
 #include "kernel/geometry/GteContext.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace corvath {
 
 class BattleSlots;
+struct ArctangentTable;
+struct TrailDrawRecord;
 class SlotMarker;
 struct MarkerModel;
 enum class StopCode : u8;
@@ -34,6 +37,12 @@ public:
 
     /// A target marker's model over its slot.
     StopCode emitMarker(const SpriteEmitTarget& target, const MarkerModel* model, const SlotMarker& marker);
+
+    /// The sixteen segments of a battle slot effect's trail, curved through its five points by the Battle program's
+    /// weights (160 of them, the first being the program's entry 321). `renderState` is the machine's first
+    /// render-state byte.
+    void emitTrail(const SpriteEmitTarget& target, const TrailDrawRecord& trail, std::span<const u16, 160> weights,
+                   const ArctangentTable& arctangents, u8 renderState);
 
     /// The depth key that each object was last drawn at, which its children may take.
     s32 keptDepth(const SpriteObject& object) const;
