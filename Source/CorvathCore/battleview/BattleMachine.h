@@ -216,6 +216,10 @@ public:
     bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) override;
     void ignoreRequest(const SoundWords& words) override;
     SpriteObject* ensureSlotObject(s32 slot) override;
+    Result<GearModelData> loadGearModel(s32 gear, s32 variant) override;
+    Result<GearModelData> loadSpecialModel(s32 model) override;
+    Result<SequenceExtension> loadExtension(s32 file) override;
+    Result<GearModelData> loadSceneModel(s32 scene, s32 entry) override;
 
     // The level fade's.
     u8 saveStageLook() override;

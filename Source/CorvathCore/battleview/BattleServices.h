@@ -3,6 +3,7 @@
 // failure into its first stop code.
 #pragma once
 
+#include "base/Result.h"
 #include "base/Types.h"
 
 #include <array>
@@ -10,7 +11,9 @@
 
 namespace corvath {
 
+struct GearModelData;
 struct LongVector;
+struct SequenceExtension;
 struct ShortVector;
 struct SlotSpriteSpawn;
 struct SpriteObject;
@@ -91,6 +94,12 @@ public:
     virtual bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) = 0;
     virtual void ignoreRequest(const SoundWords& words) = 0;
     virtual SpriteObject* ensureSlotObject(s32 slot) = 0;
+
+    // The model files, read from the disc at each call.
+    virtual Result<GearModelData> loadGearModel(s32 gear, s32 variant) = 0;
+    virtual Result<GearModelData> loadSpecialModel(s32 model) = 0;
+    virtual Result<SequenceExtension> loadExtension(s32 file) = 0;
+    virtual Result<GearModelData> loadSceneModel(s32 scene, s32 entry) = 0;
 };
 
 /// The level fade's hold on the stage's look.

@@ -1,7 +1,6 @@
 #include "battleview/files/SceneGraphics.h"
 
 #include "base/ByteReader.h"
-#include "battle/data/BattleScene.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "disc/files/DiscFileIndex.h"
@@ -14,12 +13,6 @@ namespace {
 constexpr u32 kFirstImageX = 320;
 constexpr u32 kImageStride = 64;
 constexpr u32 kImageWrap = 705;
-
-/// Of an entry's file number: scene N's graphics are file 2N + 3.
-s32 graphicsFileOf(s64 scene)
-{
-    return static_cast<s32>(2 * scene + 3);
-}
 
 /// The flags of the `index`th of `count` enemies made from one entry: the later ones share the first's model.
 u8 groupFlags(u32 index, u32 count)
@@ -38,58 +31,16 @@ std::vector<u32> listBattleScenes(const DiscFileIndex& index)
 {
     std::vector<u32> scenes;
     for (u32 scene = 0;; ++scene) {
-        const DiscFileRecord* record = index.find(kBattleSceneDirectory, graphicsFileOf(scene));
+        const DiscFileRecord* record = index.find(kSceneGraphicsDirectory, sceneGraphicsFile(scene));
         if (!record)
             break;
         const std::optional<DiscFileName> name = index.locate(static_cast<size_t>(record - index.records.data()));
-        if (!name || name->directory != kBattleSceneDirectory)
+        if (!name || name->directory != kSceneGraphicsDirectory)
             break;
         if (record->size > 0)
             scenes.push_back(scene);
     }
     return scenes;
-}
-
-Result<SceneGraphics> loadSceneGraphics(const DiscImage& disc, const DiscFileIndex& index, s32 scene)
-{
-    const DiscFileRecord* record = scene < 0 ? nullptr : index.find(kBattleSceneDirectory, graphicsFileOf(scene));
-    if (!record || record->size < 1)
-        return failure("the disc lacks scene ", scene, "'s graphics");
-    CORVATH_TRY(bytes,
-                readDiscFileOrFail(disc, index, kBattleSceneDirectory, graphicsFileOf(scene), FileLength::Exact));
-    return parseSceneGraphics(std::move(bytes));
-}
-
-Result<SceneGraphics> parseSceneGraphics(Bytes bytes)
-{
-    if (bytes.size() < SceneGraphics::kHeaderSize)
-        return failure("a scene's graphics file is shorter than its header");
-    ByteReader in(bytes);
-    const u8 count = in.read<u8>();
-    const u8 firstColumn = in.read<u8>();
-    in.skip(2);
-    const u32 kept = in.read<u32>();
-    const u64 entriesEnd = u64{SceneGraphics::kHeaderSize} + u64{SceneGraphicsEntry::kSize} * count;
-    if (bytes.size() < entriesEnd || kept < entriesEnd || kept > bytes.size())
-        return failure("a scene's graphics entries or kept data run past the file");
-
-    SceneGraphics scene{.firstColumn = firstColumn, .keptData = kept};
-    for (u32 i = 0; i < count; ++i) {
-        SceneGraphicsEntry entry;
-        entry.first = in.read<u32>();
-        entry.second = in.read<u32>();
-        entry.kind = in.read<u8>();
-        in.skip(2);
-        entry.spriteByte = in.read<u8>();
-        const bool firstOutside =
-            entry.first >= SceneGraphicsEntry::kFirstOffset && (entry.first >= kept || entry.first < entriesEnd);
-        const bool secondOutside = entry.second >= SceneGraphicsEntry::kFirstOffset && entry.second >= bytes.size();
-        if (firstOutside || secondOutside)
-            return failure("a scene's graphics entry ", i, " points past the file");
-        scene.entries.push_back(entry);
-    }
-    scene.bytes = std::move(bytes);
-    return scene;
 }
 
 Result<std::vector<ImageSetImage>> readImageSet(ByteSpan bytes, u32 offset)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "gears/packs/SceneGraphicsFile.h"
 
 #include <array>
 #include <optional>
@@ -11,32 +12,8 @@
 namespace corvath {
 
 class BattleMachine;
-class DiscImage;
 class Vram;
 struct DiscFileIndex;
-
-struct SceneGraphicsEntry {
-    static constexpr u32 kSize = 12;
-    /// Offsets below this name no bytes: a first offset is none, a second the index of an earlier entry.
-    static constexpr u32 kFirstOffset = 8;
-
-    u32 first = 0;  ///< The model pack, or the sprite file.
-    u32 second = 0; ///< The motion pack, or the image set; below 8 an earlier entry whose it shares.
-    u8 kind = 0;    ///< 0 a sprite entry, else a model entry.
-    u8 spriteByte = 0;
-
-    bool isModel() const { return kind != 0; }
-    bool shares() const { return second < kFirstOffset; }
-};
-
-struct SceneGraphics {
-    static constexpr u32 kHeaderSize = 8;
-
-    Bytes bytes;
-    u8 firstColumn = 0; ///< Image sets start at VRAM x 320 + 64 times it.
-    u32 keptData = 0;   ///< Where the motion packs and image sets begin.
-    std::vector<SceneGraphicsEntry> entries;
-};
 
 /// One image of an image set: its size in 16-bit pixels and where its pixels lie in the file.
 struct ImageSetImage {
@@ -50,8 +27,6 @@ inline constexpr u32 kEnemyPaletteRow = 448;
 
 /// The scenes whose graphics the disc holds, in order.
 std::vector<u32> listBattleScenes(const DiscFileIndex& index);
-Result<SceneGraphics> loadSceneGraphics(const DiscImage& disc, const DiscFileIndex& index, s32 scene);
-Result<SceneGraphics> parseSceneGraphics(Bytes bytes);
 Result<std::vector<ImageSetImage>> readImageSet(ByteSpan bytes, u32 offset);
 /// Each entry's VRAM x; none when a sprite entry's image set cannot be read.
 std::optional<std::vector<u32>> layoutSceneImageSets(const SceneGraphics& scene);
