@@ -201,3 +201,43 @@ TEST(StagePanels, TintsLeaveTheSavedColoursWhenNoLayerIsActive)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(StagePanels, ABattleOnAStageDrawsItsPanelsEachFrame)
+{
+    const auto arctangents = sample::makeArctangentTable();
+    sample::StageRecordArt art = test::smallStage();
+    art.panels = {grid(), {.kind = 2, .pictureX = 640, .scrollOrTile = 256, .carriedOrHeight = 64}};
+    art.gridShape = {512, 0, 3, 5};
+    BattleStageData stage;
+    stage.record = parseStageRecord(sample::writeStageRecordFile(art)).value();
+    stage.model.pack = test::smallStagePack();
+    stage.model.pack.textures = {{.isPalette = true, .x = 32, .y = 500, .width = 16, .height = 1}};
+    auto machine = std::make_unique<BattleMachine>();
+    BattleMachineSetup setup;
+    setup.arctangents = &arctangents;
+    setup.stage = &stage;
+    machine->beginBattle(setup);
+    EXPECT_TRUE(machine->stagePanels.grid.has_value());
+    EXPECT_EQ(machine->stageTint.x, 32);
+    EXPECT_EQ(machine->stageTint.width, 16);
+    machine->update();
+    const StagePanelFrame& block = machine->buildingFrame().stageDraw;
+    ASSERT_FALSE(block.items.empty());
+    EXPECT_EQ(block.items.front().window[2], 32);
+    EXPECT_TRUE(block.placements[0].valid);
+    EXPECT_FALSE(block.placements[1].valid);
+    EXPECT_EQ(machine->stagePanels.grid->scroll[0], 3);
+    // The panels are seen through the frame's view, as everything else of the stage is.
+    GteContext view = machine->gte;
+    view.rotation = machine->camera.view;
+    const Backdrop expected = placeBackdrop(*machine->stagePanels.backdrops[0], machine->camera.eye,
+                                            machine->camera.target, view, arctangents);
+    EXPECT_EQ(block.placements[0].nearHorizon, expected.nearHorizon);
+    EXPECT_EQ(block.placements[0].scroll, expected.scroll);
+}
+
+} // namespace
+} // namespace corvath

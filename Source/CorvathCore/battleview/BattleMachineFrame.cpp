@@ -34,10 +34,14 @@ void BattleMachine::update()
     }
     takeObjectPackets(objects, building_.objectPackets);
     const u32 splitIndex = static_cast<u32>(building_.objectPackets.order.size());
-    if (stageShown && setup.arctangents)
-        drawStagePanels(stagePanels, camera.eye, camera.target, gte, *setup.arctangents, building_.stageDraw);
-    else
+    if (stageShown && setup.arctangents) {
+        // The panels are seen through the frame's view, as the rest of the stage is.
+        GteContext view = gte;
+        view.rotation = camera.view;
+        drawStagePanels(stagePanels, camera.eye, camera.target, view, *setup.arctangents, building_.stageDraw);
+    } else {
         building_.stageDraw.placements = {};
+    }
     building_.view = camera.view;
     building_.eye = camera.eye;
     building_.target = camera.target;
