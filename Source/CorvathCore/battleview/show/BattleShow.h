@@ -4,8 +4,11 @@
 #pragma once
 
 #include "battle/session/BattleStage.h"
+#include "battleview/files/BattleSpriteFile.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace corvath {
 
@@ -38,6 +41,16 @@ public:
     /// The battle events' effect set of the current event; not owned.
     const Bytes* eventObjects = nullptr;
 
+    /// The file the current performer's attacks and effects come from, and whose it is.
+    std::unique_ptr<BattleSpriteFile> attackFile;
+    s32 attackFileSlot = -1;
+    bool attackFileReady = false;
+    bool attackEffectsRegistered = false;
+    /// An effect file read before its images are placed.
+    std::unique_ptr<BattleSpriteFile> pendingAttackFile;
+    /// Files no longer current that sprites may still show.
+    std::vector<std::unique_ptr<BattleSpriteFile>> retiredAttackFiles;
+
     /// The event effect set's id, the 16-bit value at its byte 20; 0 without one of 22 bytes or more.
     u16 eventSoundSetId() const;
 
@@ -57,6 +70,18 @@ public:
     void changeForm(u32 value);
     void setEventObjects(const Bytes* objects);
     EventOpResult runEventOp(const HudEventOp& op);
+
+    // The attack and effect files.
+    /// The battle slots' scripts or any sprite object still refer to the file or one of its section sprites.
+    bool isFileInUse(const BattleSpriteFile& file) const;
+    /// The attack file's sections go to the battle slots and the sound bridge; the last effect set's id, or -1.
+    s32 registerAttackEffects();
+    /// The acting performer takes the attack file's effect: true when it plays the effect itself, false when an
+    /// effect object spawned from it does (or nothing could be bound).
+    bool bindAttackEffect();
+    void retireAttackFile();
+    /// Destroys the retired files that nothing uses any more, keeping the others in order.
+    void purgeRetiredFiles();
 };
 
 } // namespace corvath
