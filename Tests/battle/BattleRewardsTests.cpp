@@ -181,6 +181,25 @@ TEST(BattleRewards, OneDaravuvadIsLearnedAndTheScanStopsAtOneOutOfReach)
     }
 }
 
+TEST(BattleRewards, FixedCompanionsLearnAndOpenGearLevelsThoughTheyTakeNoShare)
+{
+    RewardFixture f;
+    f.kernel.party.fixedCompanionBattle = 1;
+    f.member(0, 0);
+    f.member(1, 10);
+    f.member(2, 10);
+    f.kernel.combatants[kEnemy].word332 = 100;
+    f.game.character(10).level = 55;
+    f.rewards();
+    // Their party bytes are cleared, so they count out of the share and take the reserve's (100 / 3) x 3 / 4.
+    EXPECT_EQ(f.game.character(10).experience, 24u);
+    // Learning and the level bits go by the fighter's own character byte, slot by slot: every threshold is 0 and
+    // no level is needed, so each companion slot learns the next daravuvad (0, then 1); above level 49 bit 3 of the
+    // gear-attack word opens.
+    EXPECT_EQ(f.game.sideRecord(10).learned(Learned::Daravuvads), 0xC000);
+    EXPECT_EQ(f.game.sideRecord(10).learned(Learned::GearAttacks) & 0x0008, 0x0008);
+}
+
 TEST(BattleRewards, ALevelThatNeedsNothingStopsTheRewardsWithAFault)
 {
     RewardFixture f;

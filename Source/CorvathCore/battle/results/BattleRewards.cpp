@@ -232,8 +232,9 @@ void learn(BattleKernel& kernel, const GrowthTable& table)
     for (u32 s = 0; s < kPartySlotCount && !kernel.failed(); ++s) {
         const Combatant& member = kernel.combatants[s];
         const u8 n = member.character;
-        // An empty slot's record is all zeros, which would teach character 0 again.
-        if (kernel.party.characters[s] == kNoMember || (member.status0 & kDown) || n >= kCharacterCount)
+        // An empty slot's record is all zeros, which would teach character 0 again; a fixed companion, whose
+        // party byte the rewards have already cleared, still learns.
+        if (!kernel.present[s] || (member.status0 & kDown) || n >= kCharacterCount)
             continue;
         CharacterSideRecord& side = game.sideRecord(n);
         if (n != kGearingCharacter && n != kNoDaravuvads)
@@ -275,7 +276,7 @@ void unlockGearLevels(BattleKernel& kernel)
     GameState& game = *kernel.links.game;
     for (u32 s = 0; s < kPartySlotCount; ++s) {
         const u8 n = kernel.combatants[s].character;
-        if (kernel.party.characters[s] == kNoMember || n >= kCharacterCount)
+        if (!kernel.present[s] || n >= kCharacterCount)
             continue;
         const u8 level = game.character(n).level;
         u16& word = game.sideRecord(n).learnedMasks[2];
