@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Formats/BattleSpriteWriter.h"
+#include "Formats/DiscBuilder.h"
 #include "Formats/GearPackWriter.h"
 #include "Formats/SpriteWriter.h"
 #include "Formats/StageWriter.h"
@@ -45,6 +46,39 @@ inline sample::StageRecordArt smallStage()
     stage.obstacles = {{1, 2, 3}, {4, 5, 6}};
     stage.sequences = {Bytes{0x10, 0x20}, Bytes{0x30, 0x40, 0x50}};
     return stage;
+}
+
+/// A section that only its tag tells apart.
+inline Bytes tagged(std::string_view tag, size_t size)
+{
+    Bytes bytes(tag.begin(), tag.end());
+    bytes.resize(size, 7);
+    return bytes;
+}
+
+/// A disc with the setup program's tables, three characters' files, two effects and the common effects.
+inline sample::OpenedDisc battleFilesDisc(u32 effectRecordCount = 2 * 2 + 32, s32 imagelessSize = 16)
+{
+    sample::DiscBuilder disc;
+    sample::BattleSetupTables tables;
+    tables.characterFiles[0] = {20, 21};
+    tables.characterFiles[2] = {22, 23};
+    tables.imageWidths = {8, 9, 10};
+    tables.imagesX = 128;
+    disc.addFile(12, 4, sample::writeBattleSetupProgram(tables));
+    disc.addFile(12, 2, Bytes(30, 1));
+    disc.addFile(45, 20, sample::writeBattleSpriteFile(smallSpriteFile()));
+    disc.addFile(45, 21, sample::writeBattleSpriteFile(smallSpriteFile(), {tagged("seds", 8)}));
+    disc.addFile(45, 22, Bytes(5000, 0));
+    disc.addCount(14, 1, effectRecordCount);
+    disc.addFile(14, 34, sample::writeBattleSpriteFile(smallSpriteFile()));
+    disc.addFile(14, 35, Bytes(size_t(imagelessSize), 9));
+    Bytes placeholder{'I', 't', '\'', 's', ' ', 'C', 'D', 'M', 'A', 'K', 'E', ' ', 'D', 'u', 'm', 'm', 'y', ' ', '!'};
+    disc.addFile(14, 36, placeholder);
+    disc.addFile(14, 37, Bytes(17, 9));
+    disc.addFile(44, 1, Bytes{0, 0, 0, 0});
+    disc.addFile(44, 2, sample::writeBattleSpriteFile(smallSpriteFile()));
+    return disc.open();
 }
 
 } // namespace corvath::test
