@@ -27,6 +27,9 @@ inline std::array<u8, 32> sampleBattleSetup(u8 scene, std::array<u8, 8> kinds, u
     return setup;
 }
 
+/// The field rats' scene graphics: the rat's model and motion in entry 0, the mole's in entry 1.
+Bytes writeFieldRatsGraphics();
+
 inline constexpr u8 kNone = 127;
 /// Two rats and the mole.
 inline std::array<u8, 32> fieldRatsBattle()

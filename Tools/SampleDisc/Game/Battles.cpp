@@ -232,6 +232,8 @@ void addScenes(DiscBuilder& disc)
 {
     addScene(disc, kFieldRatsScene,
              {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}});
+    // Scene N's graphics are file 2N + 3.
+    disc.addFile(13, 2 * kFieldRatsScene + 3, writeFieldRatsGraphics());
     // The story battle: a lone bandit, whose battle has its events.
     addScene(disc, kBanditScene, {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, 2)})}});
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
