@@ -1,5 +1,6 @@
 // The sample disc's field rats in battle: their scene's graphics are read from the disc, and the two rats and the
 // mole are made from its two model entries and breathe in their idle cycle.
+#include "battleview/files/BattleStageData.h"
 #include "battleview/files/SceneGraphics.h"
 
 #include "Game/BattleScenes.h"
@@ -7,6 +8,10 @@
 #include "Support/SampleDiscs.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "base/ByteWriter.h"
 
 namespace corvath {
 namespace {
@@ -68,6 +73,48 @@ TEST_F(SampleFigures, ALungeCarriesTheRatForwardAndBack)
     EXPECT_EQ(*std::ranges::min_element(travel), -24 * 8);
     EXPECT_EQ(travel[15], 0);
     EXPECT_EQ(travel[17], 0);
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+struct StageModel : test::SequenceFixture {};
+
+TEST_F(StageModel, TheStageModelStandsInSlotThirtyOneRunningItsRecordsSequence)
+{
+    // A record whose archive follows its fixed part: the animation bank and sequence 0, which turns the stage.
+    BattleStageData stage;
+    stage.model.pack = test::objectModel();
+    stage.model.bonePlaces = {{10, 20, 30, 5}, {40, 50, 60, 6}};
+    ByteWriter record;
+    record.fill(sizeof(StageRecordHead));
+    record.writeAt<u32>(offsetof(StageRecordHead, archiveOffset), static_cast<u32>(record.size()));
+    const sample::BattleSequence sequence = sample::BattleSequence().add(68, 0, {0, 8, 0}).add(1, 0, {100});
+    record.array<u32>(std::vector<u32>{2, 0, 12});
+    record.bytes(sequence.bytes());
+    stage.record.bytes = record.take();
+
+    makeStageModel(machine, stage);
+    EXPECT_EQ(fault(), "");
+    const ObjectSlot& slot = machine.objects.slots[kStageModelSlot];
+    ASSERT_EQ(slot.inUse, 1);
+    EXPECT_EQ(slot.spin.y, 8);
+    EXPECT_EQ(slot.bones[1].translation, (LongVector{10, 20, 30}));
+    EXPECT_EQ(slot.bones[2].drawWord, 6);
+    EXPECT_EQ(slot.vramPlace.imageX, 0);
+}
+
+TEST_F(StageModel, ARecordWithoutRoomForItsArchiveFaults)
+{
+    BattleStageData stage;
+    stage.record.bytes.assign(sizeof(StageRecordHead), 0);
+    const u32 past = static_cast<u32>(stage.record.bytes.size() - 3);
+    std::memcpy(stage.record.bytes.data() + offsetof(StageRecordHead, archiveOffset), &past, sizeof(past));
+    makeStageModel(machine, stage);
+    EXPECT_EQ(fault(), std::string(test::kObjectsPrefix) + "the stage record's sequence archive lies past the record");
 }
 
 } // namespace

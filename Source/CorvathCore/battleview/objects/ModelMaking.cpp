@@ -2,6 +2,7 @@
 // their three VRAM places, the special model, and the sequence extensions with their images and sounds.
 #include "base/ByteReader.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/files/BattleStageData.h"
 #include "battleview/objects/ObjectOperations.h"
 
 namespace corvath {
@@ -57,6 +58,41 @@ SequencePack* motionFor(BattleMachine& machine, s32 slot, u8 flags, ByteSpan byt
 }
 
 } // namespace
+
+void makeStageModel(BattleMachine& machine, const BattleStageData& stage)
+{
+    BattleObjects& objects = machine.objects;
+    objects.gearLoadsPending = objects.partyGearModelsRead = 0;
+    objects.usedGearPlaces = 0;
+    objects.gearPlaced = 0;
+    constexpr u8 kStageFlags = 0xC4;
+    machine.makeObject(static_cast<s32>(kStageModelSlot), kStageFlags, nullptr,
+                       std::make_shared<const GearModelPack>(stage.model.pack), {});
+    ObjectSlot& slot = objects.slots[kStageModelSlot];
+    if (slot.inUse == 0 || objects.faulted())
+        return;
+    // The stage's panels join its built parts here with the stage panels.
+    for (size_t bone = 1; bone < slot.bones.size() && bone - 1 < stage.model.bonePlaces.size(); ++bone) {
+        const BonePlace& place = stage.model.bonePlaces[bone - 1];
+        slot.bones[bone].translation = {place.x, place.y, place.z};
+        slot.bones[bone].drawWord = static_cast<u16>(place.w);
+        slot.bones[bone].moved = true;
+    }
+    const u32 archive = stage.record.sequenceArchiveOffset();
+    if (u64{archive} + 4 > stage.record.bytes.size()) {
+        objects.raiseFault("the stage record's sequence archive lies past the record");
+        return;
+    }
+    auto pack = std::make_shared<MotionPack>();
+    pack->bytes = stage.record.bytes;
+    pack->scriptTableOffset = archive;
+    pack->scriptTableCount = loadAt<u32>(pack->bytes, archive);
+    SequencePack& sequences = objects.addModel({pack});
+    slot.resetForModel(&sequences);
+    startSequence(machine, static_cast<s32>(kStageModelSlot), static_cast<s32>(kStageModelSlot), 0);
+    if (slot.inUse != 0)
+        computeBoneMatrices(slot.bones, slot.scale);
+}
 
 void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model, s16 textureX,
                          s16 textureY, s16 paletteRow)

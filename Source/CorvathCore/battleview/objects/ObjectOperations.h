@@ -9,6 +9,7 @@
 namespace corvath {
 
 class BattleMachine;
+struct BattleStageData;
 struct Matrix;
 struct ShortVector;
 struct ObjectSlot;
@@ -62,6 +63,8 @@ void updateObjectEffects(BattleMachine& machine, u32 slot);
 
 // Models.
 
+/// The stage's model in slot 31, its bones placed by the stage, running the record's sequence 0.
+void makeStageModel(BattleMachine& machine, const BattleStageData& stage);
 /// Makes an object from a model pack's and a motion pack's bytes; `flags` bit 0 shares the last made model,
 /// bit 1 keeps this one for the next, bit 2 takes the last motion pack again for the same bytes.
 void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan motion, ByteSpan model, s16 textureX,
