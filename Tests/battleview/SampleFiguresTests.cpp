@@ -81,9 +81,9 @@ TEST_F(SampleFigures, ALungeCarriesTheRatForwardAndBack)
 namespace corvath {
 namespace {
 
-struct StageModel : test::SequenceFixture {};
+struct StageModelObject : test::SequenceFixture {};
 
-TEST_F(StageModel, TheStageModelStandsInSlotThirtyOneRunningItsRecordsSequence)
+TEST_F(StageModelObject, TheStageModelStandsInSlotThirtyOneRunningItsRecordsSequence)
 {
     // A record whose archive follows its fixed part: the animation bank and sequence 0, which turns the stage.
     BattleStageData stage;
@@ -107,7 +107,7 @@ TEST_F(StageModel, TheStageModelStandsInSlotThirtyOneRunningItsRecordsSequence)
     EXPECT_EQ(slot.vramPlace.imageX, 0);
 }
 
-TEST_F(StageModel, ARecordWithoutRoomForItsArchiveFaults)
+TEST_F(StageModelObject, ARecordWithoutRoomForItsArchiveFaults)
 {
     BattleStageData stage;
     stage.record.bytes.assign(sizeof(StageRecordHead), 0);
