@@ -119,3 +119,24 @@ TEST_F(StageModelObject, ARecordWithoutRoomForItsArchiveFaults)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+struct SampleMeadow : test::SequenceFixture {};
+
+TEST_F(SampleMeadow, TheMeadowsModelRunsItsRecordsSequenceZero)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    const Result<BattleStageData> stage = loadBattleStage(disc.image, disc.index, 0);
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    makeStageModel(machine, *stage);
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.objects.slots[kStageModelSlot].inUse, 1);
+    for (int frame = 0; frame < 4; ++frame)
+        updateObjects(machine, {}, 1, 0);
+    EXPECT_EQ(fault(), "");
+}
+
+} // namespace
+} // namespace corvath

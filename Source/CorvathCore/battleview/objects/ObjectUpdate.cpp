@@ -4,7 +4,9 @@
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 
+#include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/files/StageRecord.h"
+#include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/Trigonometry.h"
 
 #include <bit>
@@ -102,6 +104,21 @@ u32 followedSlot(const BattleMachine& machine, const ObjectSlot& slot)
     }
 }
 
+/// The point lights placed, the colour matrix handed to the drawing, then every object but the stage and the trails.
+void drawObjects(BattleObjects& objects, const Matrix& view, s32 extra, s32 steps)
+{
+    if (objects.faulted())
+        return;
+    placePointLights(objects);
+    if (objects.gte)
+        objects.gte->colorMatrix = objects.colourMatrix;
+    for (u32 n = 0; n < kStageModelSlot && objects.objectsDrawn == 1 && !objects.faulted(); ++n)
+        if (objects.slots[n].inUse != 0)
+            drawObject(objects, n, view, extra);
+    if (!objects.faulted())
+        drawTrails(objects, view, steps);
+}
+
 } // namespace
 
 s32 takeObjectSteps(BattleMachine& machine, s32 extra)
@@ -118,13 +135,12 @@ s32 takeObjectSteps(BattleMachine& machine, s32 extra)
     return d / 2 + 1;
 }
 
-void updateObjects(BattleMachine& machine, const Matrix& /*view*/, s32 extra, u8 /*parity*/)
+void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 /*parity*/)
 {
     BattleObjects& objects = machine.objects;
     if (objects.faulted())
         return;
     const s32 steps = takeObjectSteps(machine, extra);
-    machine.stepCount = steps;
     stepHighlight(objects, steps);
     takeHighlightColour(objects);
     pushChosenOut(machine);
@@ -142,7 +158,7 @@ void updateObjects(BattleMachine& machine, const Matrix& /*view*/, s32 extra, u8
     for (u32 n = 0; n < kObjectSlotCount && !objects.faulted(); ++n)
         if (objects.slots[n].inUse != 0 && objects.slots[n].hostSlot != kNoHost)
             rideHost(machine, objects.slots[n]);
-    // The point lights, the objects' drawing with the view and the trails join here with the object drawing.
+    drawObjects(objects, view, extra, steps);
 }
 
 s16 floorHeightAt(BattleMachine& machine, s16& hint, ShortVector point)
