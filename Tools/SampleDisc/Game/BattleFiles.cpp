@@ -1,5 +1,6 @@
 #include "Game/BattleFiles.h"
 
+#include "Formats/BattleSequenceWriter.h"
 #include "Formats/BattleSpriteWriter.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/IndexedPicture.h"
@@ -127,6 +128,8 @@ StageRecordArt meadowRecord(ByteSpan layout)
     stage.cameraPresets = {{{{0, -1800, -4600}, {0, -400, 0}}}, {{{-3600, -1600, -2400}, {0, -400, 0}}}};
     stage.floor = StageFloorArt::grid(-3000, -3000, 1000, 6, 6, 0);
     stage.obstacles = {{-2600, 0, 2400}, {2500, 0, 2600}, {-2800, 0, -2200}, {2700, 0, -2500}};
+    // Sequence 0, which the stage's model runs when the battle begins, only stands.
+    stage.sequences = {BattleSequence().add(0).bytes()};
     return stage;
 }
 
