@@ -58,6 +58,31 @@ TEST(StatusEffects, AnEtherBuffClearsTheElementFieldUnlessTheFixSetsItDirectly)
     }
 }
 
+TEST(StatusEffects, TheAlternativeRulesWordTwoStatusesTheirOwnWayAndLeaveTheRest)
+{
+    struct Case {
+        u8 statusClass;
+        u16 bits;
+        u8 normal, alternative;
+    };
+    // Class 0 bits 0x0040 has no row (the message stays 0); the others are the table's rows.
+    const Case cases[] = {
+        {0, 0x0040, 0, 40},
+        {2, 0x0800, 11, 13},
+        {2, 0x2000, 9, 9},
+        {5, 0x1800, 19, 19},
+    };
+    for (const Case& c : cases)
+        for (const bool alternative : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "class " << int{c.statusClass} << " bits " << c.bits
+                                              << (alternative ? " alternative" : " normal"));
+            StatusFixture f;
+            f.kernel.options.alternativeRules = alternative;
+            statusMessage(f.kernel, c.statusClass, c.bits);
+            EXPECT_EQ(f.kernel.action.messageCode, alternative ? c.alternative : c.normal);
+        }
+}
+
 TEST(StatusEffects, APermanentElementRefusesWithItsMessage)
 {
     StatusFixture f;

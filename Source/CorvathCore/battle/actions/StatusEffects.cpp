@@ -235,14 +235,16 @@ bool applyStatus(BattleKernel& kernel, u8 chance, u8 statusClass, u16 bits)
 
 void statusMessage(BattleKernel& kernel, u8 statusClass, u16 bits)
 {
+    // The alternative rules word two statuses their own way; every other one keeps its usual message.
     if (kernel.options.alternativeRules) {
-        if (statusClass == 0 && bits == 0x0040)
+        if (statusClass == 0 && bits == 0x0040) {
             kernel.action.messageCode = 40;
-        else if (statusClass == 2 && bits == 0x0800)
-            kernel.action.messageCode = 13;
-        else
             return;
-        return;
+        }
+        if (statusClass == 2 && bits == 0x0800) {
+            kernel.action.messageCode = 13;
+            return;
+        }
     }
     if (statusClass == 0 && bits == 0x0100 && kernel.options.defDownOnFoot) {
         kernel.action.messageCode = 6;
