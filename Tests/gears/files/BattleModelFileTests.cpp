@@ -4,6 +4,7 @@
 #include "Formats/GearPackWriter.h"
 #include "Support/JointedGear.h"
 #include "gears/packs/SceneGraphicsFile.h"
+#include "gears/scene/GearModelEntries.h"
 
 #include <gmock/gmock.h>
 
@@ -285,6 +286,47 @@ TEST_F(ModelFiles, ASceneModelNamesItsScene)
     EXPECT_EQ(files.loadSceneModel(4, 1).error(),
               "scene 4: a scene's graphics entry 1 is not a model with its own archives");
     EXPECT_EQ(files.loadSceneModel(5, 0).error(), "the disc lacks scene 5's graphics");
+}
+
+TEST_F(ModelFiles, ASceneShowsAModelOnlyWhenItsFirstScriptReachesItsEnd)
+{
+    const sample::GearAnimation pose{.bones = {{}, {}, {}, {}}};
+    disc.addFile(41, kBase + 11, modelPack());
+    disc.addFile(41, kBase + 12,
+                 sample::writeMotionPack({pose}, {sample::GearScript().add(static_cast<GearOpcode>(97))}));
+    opened = disc.open();
+    GearModelEntries models{.disc = &opened->image, .index = &opened->index};
+
+    GearModelEntry& ending = models.findModelEntry(GearModelKind::BattleGear, 17, 0);
+    EXPECT_FALSE(ending.failed);
+    EXPECT_TRUE(ending.boneFlagLists.reachesEnd);
+    EXPECT_EQ(ending.vramBank, -1);
+    EXPECT_EQ(&models.findModelEntry(GearModelKind::BattleGear, 17, 0), &ending);
+
+    // Gear 18's script halts at once: the model loads, and stays a sprite with the reason kept.
+    const GearModelEntry& halting = models.findModelEntry(GearModelKind::BattleGear, 18, 0);
+    EXPECT_TRUE(halting.failed);
+    EXPECT_FALSE(halting.modelPack.skeleton.empty());
+    EXPECT_EQ(halting.failure, "its first script does not reach its end within 64 instructions");
+
+    EXPECT_EQ(models.findModelEntry(GearModelKind::BattleGear, 19, 0).failure,
+              "gear 19 is past the Battle program's table of gear models");
+    EXPECT_EQ(models.findModelEntry(GearModelKind::SceneEntry, 5, 0).failure, "the disc lacks scene 5's graphics");
+    EXPECT_EQ(models.entries.size(), 4u);
+}
+
+TEST(GearPerformerDefaults, RowsStopAtGearSixteen)
+{
+    const GearPerformerDefaults eleven = gearPerformerDefaults(11).value();
+    EXPECT_EQ(eleven.idleMotion, 4);
+    EXPECT_EQ(eleven.blendWeight, 0.3f);
+    EXPECT_EQ(eleven.gait, 0);
+    EXPECT_THAT(eleven.keepBones, ElementsAre(6, 16));
+    EXPECT_EQ(gearPerformerDefaults(7)->gait, 2);
+    EXPECT_EQ(gearPerformerDefaults(10)->idleMotion, 6);
+    EXPECT_EQ(gearPerformerDefaults(16)->blendWeight, 0.5f);
+    EXPECT_FALSE(gearPerformerDefaults(17));
+    EXPECT_FALSE(gearPerformerDefaults(-1));
 }
 
 } // namespace
