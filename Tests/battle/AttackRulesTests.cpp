@@ -168,6 +168,54 @@ TEST(AttackRules, AGearResistanceOf20CancelsTheBlow)
     }
 }
 
+TEST(AttackRules, KindsAtTheirEdges)
+{
+    // A chance of 100 always holds; the first roll from seed 1 is 38, above a chance of 0.
+    {
+        SCOPED_TRACE("a ratio of power 0 takes every bit");
+        RulesFixture f;
+        f.record().chanceSource = 1;
+        f.record().statusChance = 100;
+        f.record().powerMode = 0;
+        f.record().power = 0;
+        ratioKind(f.kernel);
+        EXPECT_EQ(f.kernel.action.outcomes[kTarget], ActionOutcome::HpDamage);
+        EXPECT_EQ(f.kernel.action.amounts[kTarget], 0xFFFFFFFFu);
+    }
+    {
+        SCOPED_TRACE("draining a target with no hit points gives 65535 to both");
+        RulesFixture f;
+        f.record().chanceSource = 1;
+        f.record().statusChance = 100;
+        f.record().powerMode = 5;
+        f.target().hp = 0;
+        drainKind(f.kernel);
+        EXPECT_EQ(f.kernel.action.outcomes[kTarget], ActionOutcome::HpDamage);
+        EXPECT_EQ(f.kernel.action.amounts[kTarget], 65535u);
+        EXPECT_EQ(f.kernel.action.outcomes[0], ActionOutcome::HpRecovery);
+        EXPECT_EQ(f.kernel.action.amounts[0], 65535u);
+    }
+    {
+        SCOPED_TRACE("a failed drain has no effect");
+        RulesFixture f;
+        f.record().chanceSource = 1;
+        f.record().statusChance = 0;
+        drainKind(f.kernel);
+        EXPECT_EQ(f.kernel.action.outcomes[kTarget], ActionOutcome::NoEffect);
+    }
+    {
+        SCOPED_TRACE("a target immune to blows takes 0 without a draw");
+        RulesFixture f;
+        f.target().guardFlags = 0x8000;
+        f.record().powerFlags = 0x80;
+        f.record().power = 20;
+        strikeKind(f.kernel);
+        EXPECT_EQ(f.kernel.action.outcomes[kTarget], ActionOutcome::HpDamage);
+        EXPECT_EQ(f.kernel.action.amounts[kTarget], 0u);
+        EXPECT_EQ(f.seed, 1u);
+    }
+}
+
 TEST(AttackRules, EpGrowsAtTheLastEtherLevelOnlyWithTheFix)
 {
     for (const bool fix : {false, true}) {
