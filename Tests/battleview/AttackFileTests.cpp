@@ -114,3 +114,66 @@ TEST_F(AttackFileFixture, RetiredFilesLiveWhileASpriteShowsThem)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+struct EventRig {
+    test::SoundRecorder sound;
+    BattleMachine machine;
+    Bytes program = Bytes(24, 0);
+
+    EventRig()
+    {
+        program[20] = 0x21, program[21] = 0x43;
+        machine.beginBattle({.eventObjects = &program, .keepScreen = 1, .soundBridge = &sound});
+    }
+
+    void run(u8 operation, std::array<u16, 5> operands = {}) { machine.runEventOp({operation, 0, operands}); }
+};
+
+struct EventOpFixture : EventRig, testing::Test {};
+
+TEST_F(EventOpFixture, EffectsOfTheEventsSetCarryItsIdInTheirHighHalf)
+{
+    machine.slots.effectMark = 1; // the second bank is in
+    machine.setShowEventObjects();
+    EXPECT_THAT(sound.calls, testing::Contains("addEffectSet 24"));
+    EXPECT_TRUE(machine.show.eventSoundSetActive);
+    sound.calls.clear();
+    run(14, {7, u16(-20), 64, 0, 0});
+    run(15, {7, 90, 0, 0, 0});
+    EXPECT_THAT(sound.calls, ElementsAre("playEffectWith " + std::to_string(0x43210007) + " -20 64",
+                                         "setEffectVolume " + std::to_string(0x43210007) + " 90"));
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+
+    run(32);
+    EXPECT_FALSE(machine.show.eventSoundSetActive);
+    sound.calls.clear();
+    run(14, {7, 0, 0, 0, 0});
+    EXPECT_EQ(machine.stopCode(), StopCode::NoEventEffects);
+    EXPECT_THAT(sound.calls, ElementsAre("playEffectWith 0 0 0"));
+}
+
+TEST_F(EventOpFixture, TheSlotsBankMustBeRegisteredAndMusicOperationsStop)
+{
+    machine.slots.soundBank = -1;
+    run(14, {7, 0, 0, 1, 0});
+    EXPECT_EQ(machine.stopCode(), StopCode::NoStageEffectSet);
+
+    EventRig other;
+    other.machine.slots.soundBank = 5;
+    other.sound.calls.clear();
+    other.run(15, {3, 50, 1, 0, 0});
+    other.run(13, {96, 120, 0, 0, 0});
+    EXPECT_THAT(other.sound.calls,
+                ElementsAre("setEffectVolume " + std::to_string(0x50003) + " 50", "setSongVolume 96 120"));
+    for (u8 operation : {9, 12}) {
+        EventRig music;
+        music.run(operation);
+        EXPECT_EQ(music.machine.stopCode(), StopCode::EventMusic) << int(operation);
+    }
+}
+
+} // namespace
+} // namespace corvath

@@ -263,13 +263,12 @@ void BattleMachine::setShowEventObjects()
         latchStopCode(StopCode::BattleFileMissing);
         return;
     }
-    // The show's taking of the event objects joins here with the show.
+    show.setEventObjects(setup.eventObjects);
 }
 
-EventOpResult BattleMachine::runEventOp(const HudEventOp&)
+EventOpResult BattleMachine::runEventOp(const HudEventOp& op)
 {
-    // The show's event operations join here with the show.
-    return {};
+    return show.runEventOp(op);
 }
 
 } // namespace corvath

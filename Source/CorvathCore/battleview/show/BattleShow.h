@@ -40,6 +40,7 @@ public:
     bool requestDone = false;
     /// The battle events' effect set of the current event; not owned.
     const Bytes* eventObjects = nullptr;
+    bool eventSoundSetActive = false;
 
     /// The file the current performer's attacks and effects come from, and whose it is.
     std::unique_ptr<BattleSpriteFile> attackFile;
@@ -70,6 +71,7 @@ public:
     void changeForm(u32 value);
     void setEventObjects(const Bytes* objects);
     EventOpResult runEventOp(const HudEventOp& op);
+    u32 eventEffectId(u16 effect, bool slotsBank);
 
     // The attack and effect files.
     /// The battle slots' scripts or any sprite object still refer to the file or one of its section sprites.
