@@ -155,6 +155,18 @@ TEST_F(EventOpFixture, EffectsOfTheEventsSetCarryItsIdInTheirHighHalf)
     EXPECT_THAT(sound.calls, ElementsAre("playEffectWith 0 0 0"));
 }
 
+TEST_F(EventOpFixture, TheCameraIsHeldAndANamedSlotMustHaveASprite)
+{
+    machine.camera.returnMode = 3;
+    run(8);
+    EXPECT_EQ(machine.camera.returnMode, 0);
+    EXPECT_EQ(machine.camera.mode, 0);
+    EXPECT_TRUE(machine.camera.held);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    run(17, {4, 0, 0, 0, 0});
+    EXPECT_EQ(machine.stopCode(), StopCode::MissingSlotObject);
+}
+
 TEST_F(EventOpFixture, TheSlotsBankMustBeRegisteredAndMusicOperationsStop)
 {
     machine.slots.soundBank = -1;

@@ -9,11 +9,13 @@ namespace {
 enum EventOperation : u8 {
     StartColourFade = 0,
     StartShake = 1,
+    HoldCamera = 8,
     FirstMusicOperation = 9,
     LastMusicOperation = 12,
     SongVolume = 13,
     PlayEffect = 14,
     EffectVolume = 15,
+    RestartAnimation = 17,
     DropEventSounds = 32,
 };
 
@@ -54,6 +56,17 @@ EventOpResult BattleShow::runEventOp(const HudEventOp& op)
     case StartColourFade: machine->colourFade.start(a, static_cast<u8>(b), low(c), low(d), low(e), 0); break;
     case StartShake:
         machine->screenShake.start({static_cast<s16>(a), static_cast<s16>(b), static_cast<s16>(c)}, d);
+        break;
+    case HoldCamera:
+        machine->camera.returnMode = 0;
+        machine->camera.setMode(0);
+        machine->camera.held = true;
+        break;
+    case RestartAnimation:
+        if (SpriteObject* sprite = machine->slots.slotObject(a))
+            machine->sprites.startAnimation(*sprite, sprite->animation);
+        else
+            machine->latchStopCode(StopCode::MissingSlotObject);
         break;
     case SongVolume:
         if (sound)
