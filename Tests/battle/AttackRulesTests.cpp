@@ -157,7 +157,7 @@ TEST(AttackRules, AGearResistanceOf20CancelsTheBlow)
         RulesFixture f;
         f.riding(0, 1000, 1000);
         f.riding(kTarget, 1000, 1000).gearResist[0] = resistance;
-        f.record().word8 = 0x8000; // the first resistance
+        f.record().resistSelector = 0x8000; // the first resistance
         f.record().flags = static_cast<u16>(KindFlag::AlwaysHits);
         f.record().power = 20;
         f.record().powerFlags = 0x80;

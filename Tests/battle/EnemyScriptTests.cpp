@@ -267,7 +267,7 @@ TEST(EnemyScript, NoFighterKeepsItsGearHitPointsInAttackRecordThree)
     f.run({{0x2F, 0, 1, 0}, {0x2F, 0, 0, 0}, {0x2E, 1, 1, 0}, kEnd}); // word 0 is 0: no fighter
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.kernel.attacks[3].carried4[0] | f.kernel.attacks[3].carried4[1] << 8, 4321);
-    EXPECT_EQ(f.kernel.attacks[3].word8, 4321);
+    EXPECT_EQ(f.kernel.attacks[3].resistSelector, 4321);
     EXPECT_EQ(f.vars().dword(1), 4321u);
 }
 

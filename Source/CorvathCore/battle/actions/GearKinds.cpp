@@ -156,9 +156,9 @@ u16 etherAmplified(const BattleKernel& kernel, const Combatant& g, u16 a)
 
 s32 resisted(const AttackRecord& record, const Combatant& o, s32 t)
 {
-    if (record.word8 == 0)
+    if (record.resistSelector == 0)
         return t;
-    const u32 r = o.gearResist[std::countl_zero(record.word8)];
+    const u32 r = o.gearResist[std::countl_zero(record.resistSelector)];
     if (r == 0)
         return t;
     return r >= 20 ? 0 : t * static_cast<s32>(20 - r) / 20;

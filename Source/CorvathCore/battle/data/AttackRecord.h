@@ -29,7 +29,7 @@ struct AttackRecord {
     std::array<u8, 4> carried4;
     /// Bit 0 marks a record that a standing-in character's performance replaces; in a gear's strike the highest
     /// set bit picks one of the gear target's sixteen resistances.
-    u16 word8;
+    u16 resistSelector;
     u16 flags;      ///< AttackFlag.
     u8 powerFlags;  ///< Which attack values are summed: 0x80 A, 0x40 B, 0x20 C, 0x10 D.
     u8 power;       ///< In twentieths, a divisor or turns, by kind.
@@ -60,7 +60,7 @@ struct AttackRecord {
 };
 
 static_assert(sizeof(AttackRecord) == kAttackRecordSize);
-static_assert(offsetof(AttackRecord, word8) == 8 && offsetof(AttackRecord, flags) == 10);
+static_assert(offsetof(AttackRecord, resistSelector) == 8 && offsetof(AttackRecord, flags) == 10);
 static_assert(offsetof(AttackRecord, cost) == 15 && offsetof(AttackRecord, specialChance) == 16);
 static_assert(offsetof(AttackRecord, powerFlags) == 12 && offsetof(AttackRecord, accuracy) == 17);
 static_assert(offsetof(AttackRecord, kind) == 18 && offsetof(AttackRecord, chanceSource) == 20);

@@ -56,7 +56,7 @@ const AttackRecord* fileAttack(const Bytes& source, u64 offset)
 
 bool replacesPerformance(const AttackRecord* record)
 {
-    return record && (record->word8 & 1);
+    return record && (record->resistSelector & 1);
 }
 
 /// A standing-in character plays the performances of the one he stands for.
