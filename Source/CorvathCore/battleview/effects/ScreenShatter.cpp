@@ -9,7 +9,7 @@
 
 namespace corvath {
 
-const std::array<std::array<ShatterCorner, 3>, kShatterSets> kShatterCorners{{
+const ShatterCorners kShatterCorners{{
     {{{-160, -160, 0}, {352, -160, 0}, {-160, 352, 0}}},
     {{{160, -352, 0}, {160, 160, 0}, {-352, 160, 0}}},
 }};

@@ -39,7 +39,9 @@ constexpr s32 kShatterCountdown = 86;
 
 /// A triangle's corners about its reference point, in 1/32 pixel.
 using ShatterCorner = std::array<s16, 3>;
-extern const std::array<std::array<ShatterCorner, 3>, kShatterSets> kShatterCorners;
+/// The three corners of each set's triangle.
+using ShatterCorners = std::array<std::array<ShatterCorner, 3>, kShatterSets>;
+extern const ShatterCorners kShatterCorners;
 
 struct ShatterPieces {
     std::array<ShatterPiece, kShatterSets * kShatterPiecesPerSet> pieces{}; ///< Set 0's rows first, then set 1's.

@@ -23,7 +23,7 @@ constexpr u16 Grid = 3;
 } // namespace PanelKind
 
 /// A panel entry's fields, by their offsets in its 40 bytes.
-struct PanelEntry {
+struct StagePanelEntry {
     ByteSpan bytes;
 
     s16 word(size_t at) const { return loadAt<s16>(bytes, at); }
@@ -45,7 +45,7 @@ Rgb rgbOf(const PanelColour& colour)
     return {colour[0], colour[1], colour[2]};
 }
 
-Skybox backdropOf(const PanelEntry& entry, const StageRecord& record)
+Skybox backdropOf(const StagePanelEntry& entry, const StageRecord& record)
 {
     const bool banded = entry.kind() == PanelKind::BandedPicture;
     Skybox picture;
@@ -71,7 +71,7 @@ Skybox backdropOf(const PanelEntry& entry, const StageRecord& record)
     return picture;
 }
 
-StageGrid gridOf(const PanelEntry& entry, const StageRecord& record)
+StageGrid gridOf(const StagePanelEntry& entry, const StageRecord& record)
 {
     const std::array<u16, 4> shape = record.gridShape();
     StageGrid grid;
@@ -216,7 +216,7 @@ StagePanels buildStagePanels(const StageRecord& record)
     size_t backdrops = 0;
     for (size_t index = 0; index < kStagePanelCount; ++index) {
         const std::array<u8, kStagePanelSize> bytes = record.panelEntry(index);
-        const PanelEntry entry{bytes};
+        const StagePanelEntry entry{bytes};
         const u16 kind = entry.kind();
         if ((kind == PanelKind::Picture || kind == PanelKind::BandedPicture) && backdrops < panels.backdrops.size())
             panels.backdrops[backdrops++] = backdropOf(entry, record);
