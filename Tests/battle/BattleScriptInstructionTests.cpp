@@ -594,7 +594,7 @@ TEST(BattleScriptInstructions, TheEndRequestsAreWhatTheOutcomeRecordCarries)
     EXPECT_EQ(f.game.placeMap(), 100);
     EXPECT_EQ(f.game.placeFacing(), 2);
     EXPECT_EQ(f.game.blockTail().place.word8990, 3);
-    EXPECT_EQ(f.game.placeEntrance(), 4);
+    EXPECT_EQ(f.game.placeWord8992(), 4);
 }
 
 TEST(BattleScriptInstructions, TheLeadersBoosterAndAMarkedFighter)

@@ -184,7 +184,7 @@ TEST(FieldHostSound, AnEncounterInterruptsTheFieldsSong)
     state.departures.battlePending = state.encounter.encounterDrawn = true;
     ASSERT_OK(game.runner->program()->runFrame(std::vector<PadSample>(2)));
     EXPECT_NE(sound->songPlayer()->current(), fieldSong);
-    EXPECT_EQ(game.kernel->gameState.placeSong(), 1);
+    EXPECT_EQ(game.kernel->gameState.placeWord8994(), 1);
     EXPECT_FALSE(hasEffects());
 
     ASSERT_OK(game.start(ProgramId::Field));

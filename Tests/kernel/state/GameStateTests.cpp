@@ -35,12 +35,12 @@ TEST(GameState, AccessorsReadTheStoredOffsets)
     EXPECT_EQ(game.gearMaxHp(19), loadAt<u32>(bytes, 2424 + 19 * 164 + 100));
     EXPECT_EQ(game.placeMap(), word(8986));
     EXPECT_EQ(game.placeFacing(), word(8988));
-    EXPECT_EQ(game.placeEntrance(), word(8992));
-    EXPECT_EQ(game.placeSong(), word(8994));
-    EXPECT_EQ(game.worldMapPos()[3], word(6194));
-    EXPECT_EQ(game.worldMapFlags(), word(6196));
-    EXPECT_EQ(game.worldMapState(), loadAt<u32>(bytes, 6212));
-    EXPECT_EQ(game.worldMapObjectPos(), word(6222) | u32{word(6226)} << 16);
+    EXPECT_EQ(game.placeWord8992(), word(8992));
+    EXPECT_EQ(game.placeWord8994(), word(8994));
+    EXPECT_EQ(game.words6188(), loadAt<u64>(bytes, 6188));
+    EXPECT_EQ(game.word6196(), word(6196));
+    EXPECT_EQ(game.dword6212(), loadAt<u32>(bytes, 6212));
+    EXPECT_EQ(game.words6222And6226(), word(6222) | u32{word(6226)} << 16);
     EXPECT_EQ(game.arenaRecord(), loadAt<u64>(bytes, 9028));
     EXPECT_EQ(game.arenaFlags(), loadAt<u32>(bytes, 9036));
 
@@ -93,6 +93,14 @@ TEST(GameState, EachWayToStoreThePlaceLeavesOneWord)
     EXPECT_EQ((peek<std::array<u16, 5>>(game, 8986)), (std::array<u16, 5>{5, 6, 2, 7, 8}));
     game.storeScriptPlace(1, 9, 3, 4);
     EXPECT_EQ((peek<std::array<u16, 5>>(game, 8986)), (std::array<u16, 5>{1, 3, 9, 4, 8}));
+}
+
+TEST(GameState, TheFourWordsAt6188AreOneValueFirstWordLowest)
+{
+    GameState game;
+    game.setWords6188(1, 2, 3, 4);
+    EXPECT_EQ(game.words6188(), 0x0004'0003'0002'0001u);
+    EXPECT_EQ((peek<std::array<u16, 4>>(game, 6188)), (std::array<u16, 4>{1, 2, 3, 4}));
 }
 
 TEST(PartyOrder, OrdersOnlyThePartyItWasMadeFor)

@@ -161,8 +161,9 @@ void noteGains(BattleKernel& kernel)
                                static_cast<u8>(r.etherLevel - out.startLevels[s][1])};
         const u8 attack = n == 4 ? static_cast<u8>(r.weapon.power + r.secondWeapon.power)
                                  : static_cast<u8>(r.attack + r.weapon.power);
-        out.statsAfter[s] = {attack,         r.hit,    static_cast<u8>(r.defence + r.bonuses.armour), r.evade, r.ether,
-                             r.etherDefence, r.agility};
+        out.statsAfter[s] = {attack,   r.hit,   static_cast<u8>(r.defence + r.bonuses.defenceBase),
+                             r.evade,  r.ether, r.etherDefence,
+                             r.agility};
     }
 }
 

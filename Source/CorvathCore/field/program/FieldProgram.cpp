@@ -54,10 +54,10 @@ Outcome FieldProgram::startField()
     GameState& game = kernel_.gameState;
     ProgramRequest& orders = kernel_.request;
     game.setVariable(kCameraOctantVariable, game.placeFacing() >> kOctantShift);
-    game.setVariable(kEntranceVariable, game.placeEntrance());
+    game.setVariable(kEntranceVariable, game.placeWord8992());
     if (!orders.fieldEntered)
         game.entryMode = EntryMode::Ordinary;
-    sound_.setRequestedSong(orders.fieldEntered ? std::optional(game.placeSong()) : std::nullopt);
+    sound_.setRequestedSong(orders.fieldEntered ? std::optional(game.placeWord8994()) : std::nullopt);
     game.setVariable(kFieldRunningVariable, 1);
 
     const EntryFlags flags{.entryLoadedFromSave = game.entryMode == EntryMode::AtStart,

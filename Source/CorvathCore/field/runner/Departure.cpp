@@ -24,8 +24,8 @@ constexpr u32 kNewGameBit = 0x80;
 void storeSongAndEntrance(const FieldState& state)
 {
     GameState& game = *state.links.gameState;
-    game.setPlaceSong(static_cast<u16>(state.links.music ? state.links.music->requestedSong() : kNoSong));
-    game.setPlaceEntrance(game.variable(kEntranceVariable));
+    game.setPlaceWord8994(static_cast<u16>(state.links.music ? state.links.music->requestedSong() : kNoSong));
+    game.setPlaceWord8992(game.variable(kEntranceVariable));
 }
 
 Outcome prepareBattle(FieldState& state, FieldRequest& request)

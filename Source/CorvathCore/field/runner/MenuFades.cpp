@@ -41,11 +41,11 @@ void returnFromMenu(FieldState& state, u8 menuMode, EntryMode gameMode)
         const u16 map = game.placeMap() & kPlaceNumberMask;
         holdPlace(map);
         if (map < kFirstWorldMapPlace)
-            game.setPlaceEntrance(game.variable(kSaveEntranceVariable));
+            game.setPlaceWord8992(game.variable(kSaveEntranceVariable));
     } else if (gameMode == EntryMode::Ordinary && menuMode == static_cast<u8>(MenuRequest::LoadGame)) {
         holdPlace(kNothingLoadedMap);
         state.map.mapNumber = kNothingLoadedMap;
-        game.setPlaceEntrance(0);
+        game.setPlaceWord8992(0);
         game.setPlaceMap(kNothingLoadedMap);
         game.setVariable(kEntranceVariable, 0);
     }

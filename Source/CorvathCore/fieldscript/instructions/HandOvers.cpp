@@ -99,31 +99,33 @@ void waitTransition(Instruction& in)
 void getWorldMapPos(Instruction& in)
 {
     if (const GameState* const game = in.requireGameState()) {
-        const std::array<u16, 4> words = game->worldMapPos();
-        for (size_t operand = 0; operand < words.size(); ++operand)
-            in.store(operand, words[operand]);
+        const u64 words = game->words6188();
+        for (size_t operand = 0; operand < 4; ++operand)
+            in.store(operand, static_cast<u16>(words >> 16 * operand));
     }
     in.next();
 }
 
 void setWorldMapPos(Instruction& in)
 {
-    if (GameState* const game = in.requireGameState())
-        game->setWorldMapPos(in.values<4, u16>(0));
+    if (GameState* const game = in.requireGameState()) {
+        const std::array<u16, 4> words = in.values<4, u16>(0);
+        game->setWords6188(words[0], words[1], words[2], words[3]);
+    }
     in.next();
 }
 
 void getWorldMapFlags(Instruction& in)
 {
     if (const GameState* const game = in.requireGameState())
-        in.store(0, game->worldMapFlags());
+        in.store(0, game->word6196());
     in.next();
 }
 
 void setWorldMapFlags(Instruction& in)
 {
     if (GameState* const game = in.requireGameState())
-        game->setWorldMapFlags(in.bits(0));
+        game->setWord6196(in.bits(0));
     in.next();
 }
 
@@ -167,8 +169,8 @@ constexpr HandlerRow kRows[] = {
     {Opcode::SetWorldMapPos, setWorldMapPos},
     {Opcode::GetWorldMapFlags, getWorldMapFlags},
     {Opcode::SetWorldMapFlags, setWorldMapFlags},
-    {Opcode::GetWorldMapState, getBothHalves<&GameState::worldMapState>},
-    {Opcode::GetWorldMapObjectPos, getBothHalves<&GameState::worldMapObjectPos>},
+    {Opcode::GetWorldMapState, getBothHalves<&GameState::dword6212>},
+    {Opcode::GetWorldMapObjectPos, getBothHalves<&GameState::words6222And6226>},
     {Opcode::GetSkirrowResult, getSkirrowResult},
     {Opcode::GetDiscNumber, getDiscNumber},
     {Opcode::SetPauseDisabled, setPauseDisabled},

@@ -135,7 +135,7 @@ void openMemberChange(Instruction& in)
     const u16 entrance = in.bits(0);
     in.state.variables[FieldVariable::Entrance] = entrance;
     game->setVariable(kEntranceVariable, entrance);
-    game->setPlaceEntrance(entrance);
+    game->setPlaceWord8992(entrance);
     openMenu<MenuRequest::MemberChange>(in);
 }
 

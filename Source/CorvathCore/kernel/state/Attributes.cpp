@@ -46,7 +46,7 @@ CharacterAttributes computeCharacterAttributes(const GameState& game, u32 charac
     return {
         .attack = capped(attackOf(record), 250),
         .hit = capped(bonus.hit + record.hit, 99),
-        .defence = capped(bonus.armour + record.defence + bonus.defence, 250),
+        .defence = capped(bonus.defenceBase + record.defence + bonus.defence, 250),
         .evade = capped(bonus.evade + record.evade, 99),
         .ether = capped(bonus.ether + record.ether, 250),
         .etherDefence = capped(bonus.etherDefence + record.etherDefence, 250),

@@ -29,7 +29,7 @@ struct WeaponValues {
 
 /// What the accessories add to the attributes.
 struct AttributeBonuses {
-    u8 attack, defence, agility, ether, etherDefence, armour, hit, evade;
+    u8 attack, defence, agility, ether, etherDefence, defenceBase, hit, evade;
 };
 
 /// One class of status bits: those in force, and those that equipment lends for good.

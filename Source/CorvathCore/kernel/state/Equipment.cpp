@@ -28,8 +28,9 @@ enum class AccessoryEffect : u8 {
 
 /// The bonus that each of the flags' bits raises, from bit 15 down to bit 8.
 constexpr u8 AttributeBonuses::*kFlaggedBonuses[] = {
-    &AttributeBonuses::attack,       &AttributeBonuses::defence, &AttributeBonuses::agility, &AttributeBonuses::ether,
-    &AttributeBonuses::etherDefence, &AttributeBonuses::hit,     &AttributeBonuses::evade,   &AttributeBonuses::armour,
+    &AttributeBonuses::attack, &AttributeBonuses::defence,      &AttributeBonuses::agility,
+    &AttributeBonuses::ether,  &AttributeBonuses::etherDefence, &AttributeBonuses::hit,
+    &AttributeBonuses::evade,  &AttributeBonuses::defenceBase,
 };
 
 ByteSpan recordOf(ByteSpan table, u32 index)
@@ -63,7 +64,7 @@ void applyAccessoryEffect(CharacterRecord& record, AccessoryEffect effect, u16 v
 void applyAccessory(CharacterRecord& record, ByteSpan accessory)
 {
     ByteReader in = valuesOf(accessory);
-    record.bonuses.armour += in.read<u8>();
+    record.bonuses.defenceBase += in.read<u8>();
     const auto effect = static_cast<AccessoryEffect>(in.read<u8>());
     applyAccessoryEffect(record, effect, in.read<u16>());
 

@@ -199,14 +199,14 @@ bool GameState::removeOneItem(InventoryKind kind, u8 item)
     return slot.has_value();
 }
 
-void GameState::storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song)
+void GameState::storeFieldPlace(u16 map, u16 facing, u16 word8992, u16 word8994)
 {
-    block_.tail.place = {map, facing, block_.tail.place.word8990, entrance, song};
+    block_.tail.place = {map, facing, block_.tail.place.word8990, word8992, word8994};
 }
 
-void GameState::storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance)
+void GameState::storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 word8992)
 {
-    block_.tail.place = {map, facing, word8990, entrance, block_.tail.place.song};
+    block_.tail.place = {map, facing, word8990, word8992, block_.tail.place.song};
 }
 
 ProgramId GameState::programOfPlace() const
@@ -214,7 +214,7 @@ ProgramId GameState::programOfPlace() const
     return placeMap() & kWorldMapPlaceBits ? ProgramId::WorldMap : ProgramId::Field;
 }
 
-u32 GameState::worldMapObjectPos() const
+u32 GameState::words6222And6226() const
 {
     return block_.tail.worldMapObjectPos[0] | u32{block_.tail.worldMapObjectPos[2]} << 16;
 }

@@ -125,22 +125,26 @@ public:
     u16 placeMap() const { return block_.tail.place.map; }
     void setPlaceMap(u16 map) { block_.tail.place.map = map; }
     u16 placeFacing() const { return block_.tail.place.facing; }
-    u16 placeEntrance() const { return block_.tail.place.entrance; }
-    void setPlaceEntrance(u16 entrance) { block_.tail.place.entrance = entrance; }
-    u16 placeSong() const { return block_.tail.place.song; }
-    void setPlaceSong(u16 song) { block_.tail.place.song = song; }
-    void storeFieldPlace(u16 map, u16 facing, u16 entrance, u16 song);
-    void storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 entrance);
+    u16 placeWord8992() const { return block_.tail.place.entrance; }
+    void setPlaceWord8992(u16 entrance) { block_.tail.place.entrance = entrance; }
+    u16 placeWord8994() const { return block_.tail.place.song; }
+    void setPlaceWord8994(u16 song) { block_.tail.place.song = song; }
+    void storeFieldPlace(u16 map, u16 facing, u16 word8992, u16 word8994);
+    void storeScriptPlace(u16 map, u16 word8990, u16 facing, u16 word8992);
     ProgramId programOfPlace() const;
 
     // What the world map and the arena keep.
-    std::array<u16, 4> worldMapPos() const { return block_.tail.worldMapPos; }
-    void setWorldMapPos(const std::array<u16, 4>& words) { block_.tail.worldMapPos = words; }
-    u16 worldMapFlags() const { return block_.tail.worldMapFlags; }
-    void setWorldMapFlags(u16 flags) { block_.tail.worldMapFlags = flags; }
-    u32 worldMapState() const { return block_.tail.worldMapState; }
-    /// The position of the world map's object, in two halves.
-    u32 worldMapObjectPos() const;
+    /// The four words at 6188 as one value, the first word lowest.
+    u64 words6188() const { return std::bit_cast<u64>(block_.tail.worldMapPos); }
+    void setWords6188(u16 first, u16 second, u16 third, u16 fourth)
+    {
+        block_.tail.worldMapPos = {first, second, third, fourth};
+    }
+    u16 word6196() const { return block_.tail.worldMapFlags; }
+    void setWord6196(u16 word) { block_.tail.worldMapFlags = word; }
+    u32 dword6212() const { return block_.tail.worldMapState; }
+    /// The word at 6222 in the low half, the one at 6226 in the high half.
+    u32 words6222And6226() const;
     u64 arenaRecord() const { return std::bit_cast<u64>(block_.tail.arenaRecord); }
     void setArenaRecord(u64 record) { block_.tail.arenaRecord = std::bit_cast<std::array<u32, 2>>(record); }
     u32 arenaFlags() const { return block_.tail.arenaFlags; }

@@ -55,7 +55,7 @@ void seatParty(GameState& game, const PartySlots& characters, const PartySlots& 
 void StartPoint::apply(GameState& game) const
 {
     game.setPlaceMap(map);
-    game.setPlaceEntrance(entrance);
+    game.setPlaceWord8992(entrance);
     game.setVariable(kEntranceVariable, entrance);
     game.setVariable(kStoryVariable, story);
 }
@@ -84,7 +84,7 @@ u8 GameState::firstEligibleMember(const PartySlots& slots) const
 void GameState::applyStoryRestart()
 {
     kClearedStart.apply(*this);
-    setPlaceSong(kClearedSong);
+    setPlaceWord8994(kClearedSong);
     for (const VariableChange& change : kClearedVariables)
         setVariable(change.index, (variable(change.index) & change.kept) | change.set);
     removeOneItem(InventoryKind::Items, kLastDungeonMapItem);
