@@ -85,9 +85,11 @@ u16 commandProgressPercent(const GameState& game, u32 character, u32 command, By
 
 s32 scaleStatProduct(s32 a, s32 b, u16 status, u16 flags)
 {
-    s32 product = a * b;
+    // The product wraps at 32 bits, as the game's does.
+    u32 wrapped = static_cast<u32>(a) * static_cast<u32>(b);
     if (status & kStatusDoubles)
-        product *= 2;
+        wrapped *= 2;
+    s32 product = static_cast<s32>(wrapped);
     if (flags & kFlagWeakens)
         product = 7 * static_cast<s16>(product) / 10;
     if (flags & kFlagStrengthens)
