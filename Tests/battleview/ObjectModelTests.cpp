@@ -173,3 +173,18 @@ TEST(SequenceFuzz, DamagedMotionPacksAreRefusedOrRun)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+struct SpecialModelFiles : test::SequenceFixture {};
+
+TEST_F(SpecialModelFiles, ALoadThatFailsIsTheObjectsFaultAndKeepsNoFiles)
+{
+    machine.readSpecialModelFiles(3, 0, 0, 0);
+    EXPECT_EQ(fault(), std::string(test::kObjectsPrefix) + "the battle has no model files to read from");
+    EXPECT_EQ(machine.objects.specialModelFiles, nullptr);
+}
+
+} // namespace
+} // namespace corvath

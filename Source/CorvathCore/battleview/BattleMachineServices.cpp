@@ -4,6 +4,7 @@
 
 #include "battle/session/BattleKernel.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "gears/packs/BattleModelFiles.h"
 #include "kernel/geometry/Matrix.h"
 
 namespace corvath {
@@ -57,9 +58,14 @@ void BattleMachine::setObjectSetRider(u8 value)
     objects.objectsDrawn = value;
 }
 
-void BattleMachine::readSpecialModelFiles(s32, s32, s32, s32)
+void BattleMachine::readSpecialModelFiles(s32 model, s32, s32, s32)
 {
-    // The special model's files are read here with the gear, special and extension models.
+    Result<GearModelData> files = loadSpecialModel(model);
+    if (files.failed()) {
+        objects.raiseFault(files.error());
+        return;
+    }
+    objects.specialModelFiles = std::make_shared<const GearModelData>(std::move(*files));
 }
 
 void BattleMachine::makeSpecialModel(s32 sequence, s32 marks)
