@@ -1,5 +1,7 @@
 #include "Corvath/Ink.h"
+#include "Game/Maps.h"
 #include "PlatformSupport/VirtualPad.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/settings/SettingsText.h"
@@ -28,6 +30,16 @@ protected:
         act();
         game->runFrames(kHeldFrames);
         return game->kernel().pad.held();
+    }
+
+    /// Through the cottage, where the camera may not turn, into the garden, where it may, past the hero's remark.
+    void enterTheGarden()
+    {
+        ASSERT_TRUE(walkInto(*game, platform::keys::Up, sample::kCottageMap));
+        game->runSeconds(1);
+        ASSERT_TRUE(walkInto(*game, platform::keys::Up, sample::kGardenMap));
+        game->runSeconds(3);
+        ASSERT_TRUE(readToTheEnd(*game));
     }
 
     // Pads on the developer's desk stay out of it.
@@ -188,6 +200,7 @@ TEST_F(Input, TheViewControlsTurnTheFieldsFreeViewWhichTheSettingsKeep)
     StartPlaying({.discs = {1}, .window = false});
     ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
     game->runSeconds(1.5);
+    ASSERT_NO_FATAL_FAILURE(enterTheGarden());
     const auto camera = [&] { return game->kernel().settings().camera; };
     ASSERT_EQ(camera().turn, 0);
 
@@ -212,12 +225,18 @@ TEST_F(Input, TheFreeViewTurnsNoFurtherThanTheMapLetsItsCameraTurn)
     StartPlaying({.discs = {1}, .window = false});
     ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
     game->runSeconds(1.5);
-    // A sweep across the window would turn the camera to stand beyond the square's side walls.
-    for (const float sweep : {1280.0f, -2560.0f}) {
-        game->send(platform::MouseMoveEvent{{}, {sweep, 0}});
-        game->runFrames(kHeldFrames);
-        EXPECT_EQ(game->kernel().settings().camera.turn, sweep > 0 ? 45 : -45);
-    }
+    // Turned at all, the camera would stand beyond the square's side walls: it stays as the game has it. The garden,
+    // fenced low, lets it turn an eighth of a turn either way.
+    const auto sweepBothWays = [&](float limit) {
+        for (const float sweep : {1280.0f, -2560.0f}) {
+            game->send(platform::MouseMoveEvent{{}, {sweep, 0}});
+            game->runFrames(kHeldFrames);
+            EXPECT_EQ(game->kernel().settings().camera.turn, sweep > 0 ? limit : -limit);
+        }
+    };
+    sweepBothWays(0);
+    ASSERT_NO_FATAL_FAILURE(enterTheGarden());
+    sweepBothWays(45);
 }
 
 TEST_F(Input, ATapWithinOneFrameIsSeenByTheGame)

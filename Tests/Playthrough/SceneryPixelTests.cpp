@@ -1,14 +1,12 @@
 // The sample's square and garden read back from the window, each pixel worked from the texels that they are drawn
 // with: the square's cobbles are 4-bit texels drawn as they are, and a figure's shadow is subtracted from them; the
 // garden's sign is of 8-bit texels in the colour of the evening's mist, and its glass of 15-bit ones, averaged with the
-// sky behind it. A turned view shows the cottage's wall before the party that stands behind it.
+// sky behind it.
 #include "Game/Actors.h"
 #include "Game/FieldPictures.h"
-#include "Game/Figures.h"
 #include "Game/GardenPictures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
-#include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/camera/CameraGeometry.h"
 #include "field/program/FieldProgram.h"
@@ -245,44 +243,6 @@ TEST_F(SceneryPixels, TheGardensSignAndGlassShowTheirOwnTexelsInTheColourOfTheMi
     }
     EXPECT_GE(pixels, 500);
     EXPECT_GE(averaged, pixels * 8 / 10);
-}
-
-/// Near one of the party's three coats.
-bool isPartyCoat(Rgb8 colour)
-{
-    for (const sample::FigureLook& look : {sample::kWrenLook, sample::kTobinLook, sample::kIsaLook}) {
-        const Rgb8 coat{static_cast<int>(look.coat >> 16 & 0xFF), static_cast<int>(look.coat >> 8 & 0xFF),
-                        static_cast<int>(look.coat & 0xFF)};
-        if (std::ranges::all_of(std::array{0, 1, 2}, [&](int c) { return std::abs(colour[c] - coat[c]) <= 24; }))
-            return true;
-    }
-    return false;
-}
-
-int partyCoatsIn(const platform::Image& picture)
-{
-    int count = 0;
-    for (int y = 0; y < picture.size.height; ++y)
-        for (int x = 0; x < picture.size.width; ++x)
-            count += isPartyCoat(rgbAt(picture, x, y));
-    return count;
-}
-
-// The view turned an eighth of a turn stands beyond the cottage's west wall, with the party against its inside: the
-// wall stands before them, and hides them.
-TEST_F(SceneryPixels, TheCottagesWallHidesThePartyBehindItWhenTheViewIsTurned)
-{
-    walkInto(platform::keys::Up, sample::kCottageMap);
-    game.runSeconds(1.5);
-    ASSERT_TRUE(walkTo(game, -130, -60));
-    ASSERT_TRUE(walkTo(game, -140, 90));
-    game.runSeconds(0.5);
-    const int inView = partyCoatsIn(game.picture());
-
-    game.changeSettings([](PlayerSettings& settings) { settings.camera.turn = 45; });
-    game.runSeconds(1.5);
-    game.savePicture("cottage-turned");
-    EXPECT_LT(partyCoatsIn(game.picture()), inView / 10) << "the party is drawn over the wall before them";
 }
 
 } // namespace

@@ -213,7 +213,9 @@ leftAlone:
 burning:
     End
 )",
-                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")))});
+                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32"))),
+         // Fenced low all round, the garden lets the camera turn an eighth either way.
+         .cameraLock = kCameraTurnsAnEighth});
 }
 
 } // namespace

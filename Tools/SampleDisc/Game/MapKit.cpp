@@ -316,19 +316,15 @@ MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script,
             .pictures = materialPictures()};
 }
 
-/// The camera looks north over each map's low south wall. Turned further than an eighth of a turn either way, it
-/// would stand beyond the high walls at the sides and look at nothing: the directions past those are locked, for
-/// the game's camera and for the free view alike.
-constexpr std::string_view kCameraTurns = "    SetCameraLockMask #0x7C\n";
-
 std::string scriptText(const MapScripts& scripts)
 {
     std::string text = "entrances\n";
     for (const WayIn& way : scripts.waysIn)
         text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera keep facing ", way.facing, "\n");
     const bool resumes = !scripts.resumed.empty();
-    text = concat(text, "actor 0 script 0:\n    DisableMenu\n", kCameraTurns, resumes ? "    DisableTalk\n" : "",
-                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director, "    End\n");
+    text = concat(text, "actor 0 script 0:\n    DisableMenu\n    SetCameraLockMask #", int{scripts.cameraLock}, "\n",
+                  resumes ? "    DisableTalk\n" : "", "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n",
+                  scripts.director, "    End\n");
     if (resumes)
         text = concat(text, "actor 0 script 2:\n", scripts.resumed, "    End\n");
     return concat(text, kPartyScripts, scripts.actors);

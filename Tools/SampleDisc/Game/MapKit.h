@@ -89,6 +89,10 @@ struct WayIn {
     Facing facing;
 };
 
+inline constexpr u8 kNoCameraTurns = 0xFF;
+/// All but the eighths of a turn either side of the camera's own way.
+inline constexpr u8 kCameraTurnsAnEighth = 0x7C;
+
 /// What a map's script text is made of. Every map's director (actor 0) first turns the Menu and encounters off and
 /// plays the map's song, and the party's scripts (actors 1 to 3) are the same on every map.
 struct MapScripts {
@@ -102,6 +106,11 @@ struct MapScripts {
     std::string_view resumed = {};
     /// The scripts of the map's own actors, from actor 4 on.
     std::string actors;
+    /// The ways the camera may not turn to, a bit for each eighth of a turn. The camera stands far behind the leader,
+    /// and looks north over the low south wall: turned even an eighth of a turn either way, it stands beyond the high
+    /// wall at one side, wherever the party is, and looks at nothing. So no map with high walls lets it turn; a map
+    /// fenced low all round may let it turn an eighth either way.
+    u8 cameraLock = kNoCameraTurns;
 };
 std::string scriptText(const MapScripts& scripts);
 
