@@ -300,7 +300,7 @@ TEST(CombatantSetup, TheBattlesItemsAreTheInventorysUpTo47)
         counts[i] = held[i].second;
     }
     f.game.inventoryItems(InventoryKind::Weapons)[3] = 60;
-    f.game.inventoryCounts(InventoryKind::Weapons)[3] = 7;
+    f.game.inventoryCounts(InventoryKind::Weapons)[3] = 120;
     f.party({1, 255, 255});
     f.allPhases();
     EXPECT_EQ(counts[0], 99);
@@ -309,7 +309,8 @@ TEST(CombatantSetup, TheBattlesItemsAreTheInventorysUpTo47)
     EXPECT_THAT(std::span(f.kernel.items.counts).first(3), ElementsAre(99, 2, 4));
     EXPECT_EQ(f.kernel.items.idsCopy, f.kernel.items.ids);
     EXPECT_EQ(f.kernel.items.secondIds[0], 60);
-    EXPECT_EQ(f.kernel.items.secondCounts[0], 7);
+    EXPECT_EQ(f.kernel.items.secondCounts[0], 120) << "only the first kind's counts stop at 99";
+    EXPECT_EQ(f.game.inventoryCounts(InventoryKind::Weapons)[3], 120);
 }
 
 TEST(CombatantSetup, EveryoneIsDrawnOnceIntoTheRandomOrder)

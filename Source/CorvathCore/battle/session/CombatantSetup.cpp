@@ -303,13 +303,14 @@ u32 takeItems(ByteSpan ids, ByteSpan counts, u8 first, u8 last, std::array<u8, S
     return taken;
 }
 
-void capInventory(GameState& game, InventoryKind kind, bool clearEmpty)
+/// Only the first kind's counts are held to 99; the second kind keeps its own.
+void capItems(GameState& game)
 {
-    std::span<u8> counts = game.inventoryCounts(kind);
-    std::span<u8> ids = game.inventoryItems(kind);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::Items);
+    std::span<u8> ids = game.inventoryItems(InventoryKind::Items);
     for (size_t i = 0; i < counts.size(); ++i) {
         counts[i] = std::min(counts[i], kInventoryCountCap);
-        if (clearEmpty && counts[i] == 0)
+        if (counts[i] == 0)
             ids[i] = kNoItem;
     }
 }
@@ -318,8 +319,7 @@ void setUpItems(BattleKernel& kernel)
 {
     GameState& game = *kernel.links.game;
     BattleItems& items = kernel.items;
-    capInventory(game, InventoryKind::Items, true);
-    capInventory(game, InventoryKind::Weapons, false);
+    capItems(game);
     items.ids.fill(0);
     items.counts.fill(0);
     items.secondIds.fill(0);
