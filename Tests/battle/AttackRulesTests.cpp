@@ -97,8 +97,8 @@ TEST(AttackRules, AGearThatLostPowerHitsWeakerOnlyWithTheFix)
     for (const bool fix : {false, true}) {
         RulesFixture f;
         Combatant& g = f.riding(0, 1000, 1000);
-        g.gearAttackBytes[0] = 3;  // multiplier
-        g.gearAttackBytes[3] = 10; // addend
+        g.gearPowerMul = 3;
+        g.gearPowerAdd = 10;
         g.gearStatus = 0x0004;
         f.kernel.options.gearPowerLoss = fix;
         EXPECT_EQ(attackPower(f.kernel), fix ? 24 : 30);

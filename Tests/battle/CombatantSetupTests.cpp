@@ -220,7 +220,7 @@ TEST(CombatantSetup, EnemiesComeFromTheScene)
     EXPECT_EQ(f.kernel.present[4], 0);
     EXPECT_EQ(f.kernel.enemyScripts.kindPlusOne[0], 4);
     EXPECT_EQ(f.kernel.enemyScripts.kindPlusOne[1], 128);
-    const EnemyScriptBank& bank = f.kernel.enemyScripts.banks[0];
+    const ScriptBank& bank = f.kernel.enemyScripts.banks[0];
     EXPECT_EQ(bank.entries[0], 3048u + 8);
     EXPECT_EQ(bank.entries[1], 3048u + 20);
     EXPECT_EQ(bank.entries[3], 3048u + 30);

@@ -116,7 +116,8 @@ TEST(TurnHelpers, GearFiguresOfTheTurn)
     Combatant& m = f.riding(1, 100, 100);
     m.chargeFuel = 3;
     m.attackLevel = 2;
-    m.gearAttackBytes = {4, 0, 0, 5};
+    m.gearPowerMul = 4;
+    m.gearPowerAdd = 5;
     m.gearEntries[0].attackPart = 7;
     m.fuel = 10;
     m.maxFuel = 100;

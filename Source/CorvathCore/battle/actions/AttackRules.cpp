@@ -56,8 +56,8 @@ AttackValues attackValues(BattleKernel& kernel, const Combatant& u, bool gearBat
         return {{u.attackA, u.equipment[0].attackValue, u.equipment[1].attackValue, u.equipment[2].attackValue},
                 u.attack};
     const Combatant& g = registerFighter(kernel, kernel.action.gearUser);
-    const s32 mul = g.gearAttackBytes[0];
-    s32 w = ((anyOf(g.gearStatus2, g.gearInnate2, 0x1000) ? 2 : 0) + g.gearAttackBytes[3]) * mul;
+    const s32 mul = g.gearPowerMul;
+    s32 w = ((anyOf(g.gearStatus2, g.gearInnate2, 0x1000) ? 2 : 0) + g.gearPowerAdd) * mul;
     if (kernel.options.gearPowerLoss && (g.gearStatus & 0x0004))
         w = std::max(0, w - 2 * mul);
     return {{g.gearEntries[0].attackPart, g.gearEntries[1].attackPart, g.gearEntries[2].attackPart, 0}, w};

@@ -9,7 +9,7 @@ namespace corvath {
 
 namespace {
 
-constexpr u32 kBankSize = sizeof(EnemyScriptBank);
+constexpr u32 kBankSize = sizeof(ScriptBank);
 constexpr u32 kBankAreaSize = kBankSize * kEnemySlotCount;
 constexpr u32 kEntriesSize = 16; ///< A bank's entry offsets, which no variable reaches.
 static_assert(sizeof(EnemyScriptState::banks) == kBankAreaSize);

@@ -13,11 +13,11 @@ inline constexpr u32 kRequestSize = 8;
 using RequestBuffer = std::array<u8, kRequestBufferSize>;
 
 /// An enemy's script bank: where its entries start in the scene's script bytes, and its variables.
-struct EnemyScriptBank {
+struct ScriptBank {
     std::array<u32, 4> entries;
     std::array<u8, 48> variables;
 };
-static_assert(sizeof(EnemyScriptBank) == 64);
+static_assert(sizeof(ScriptBank) == 64);
 
 /// The walk from one fighter's place to another's: the start, up to seven steps, and the end mark.
 struct PathRecord {
@@ -36,7 +36,7 @@ struct EnemyScriptState {
     std::array<u8, 8> standsAside; ///< Set: the enemy does not count as standing.
     std::array<u8, 8> hitThisTurn; ///< The party's action of this turn aimed at the enemy.
     ByteSpan scriptBytes;          ///< The scene file's bytes, from which the scripts' offsets count.
-    std::array<EnemyScriptBank, 8> banks;
+    std::array<ScriptBank, 8> banks;
     RequestBuffer requests;
     std::array<u8, 2> working;
     std::array<u8, 8> kindPlusOne; ///< 128 for an empty slot.

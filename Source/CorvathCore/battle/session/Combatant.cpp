@@ -86,7 +86,10 @@ void forEachLayoutField(Record& c, Visit&& visit)
     }
     visit(220, c.fuel);
     visit(222, c.maxFuel);
-    visit(224, c.gearAttackBytes);
+    visit(224, c.gearPowerMul);
+    visit(225, c.gearByte225);
+    visit(226, c.gearByte226);
+    visit(227, c.gearPowerAdd);
     visit(228, c.gearPartBonuses);
     visit(238, c.gearPartByte238);
     visit(240, c.gearPartBytes);

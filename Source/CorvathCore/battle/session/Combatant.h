@@ -101,7 +101,9 @@ struct Combatant {
     u8 gearAmmoA, gearAmmoB;
     std::array<GearEntry, 3> gearEntries;
     u16 fuel, maxFuel;
-    std::array<u8, 4> gearAttackBytes; ///< The first and the last are attack parts.
+    u8 gearPowerMul; ///< Multiplier of the gear's attack base.
+    u8 gearByte225, gearByte226;
+    u8 gearPowerAdd; ///< Addend of the gear's attack base.
     std::array<u16, 4> gearPartBonuses;
     u8 gearPartByte238;
     std::array<u8, 9> gearPartBytes; ///< Layout 240 to 248; the fourth scales the gear's special (its gear ratio).

@@ -250,7 +250,7 @@ void setUpEnemy(BattleKernel& kernel, u32 k, const BattleScene& scene)
         return;
     }
     kernel.combatants[slot] = scene.enemies[kind];
-    EnemyScriptBank& bank = scripts.banks[k];
+    ScriptBank& bank = scripts.banks[k];
     for (u32 j = 0; j < 4; ++j) {
         const u16 word = scene.enemyWord(kind, j);
         if (j < 2 || word != 0xFFFF)
@@ -472,7 +472,7 @@ void makeOwnGear(Combatant& c)
 {
     c.gearHp = u32{c.hp} * 50;
     c.gearMaxHp = u32{c.maxHp} * 50;
-    c.gearAttackBytes[0] = c.attack;
+    c.gearPowerMul = c.attack;
     c.gearDefence = static_cast<u16>(c.defence * 12);
     c.gearArmour = static_cast<u16>(c.etherDefence * 6);
     c.gearAgility = c.agility;
@@ -519,8 +519,8 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
     }
     CharacterSideRecord& side = game.sideRecord(character);
     c.attackLevelMax = gearAttackLevelMaximum(side.learned(Learned::GearAttacks));
-    c.gearAttackBytes[2] = static_cast<u8>(c.gearByte250 + c.gearByte280);
-    c.gearAttackBytes[3] = c.gearAttackBytes[2];
+    c.gearByte226 = static_cast<u8>(c.gearByte250 + c.gearByte280);
+    c.gearPowerAdd = c.gearByte226;
     for (u32 k = 0; k < kPartyAttackCount; ++k) {
         AttackRecord& record = kernel.attacks[attackRecordIndex(s, false, k)];
         record.cost = adjustStatByStatus(record.cost, c.innate7, c.reactionFlags);

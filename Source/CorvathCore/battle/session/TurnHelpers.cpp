@@ -188,7 +188,7 @@ void prepareGearTurn(BattleKernel& kernel, u32 slot)
         figures.fuelCosts[i] = kernel.attacks[first + i].word32;
     figures.fuelPerCharge = fuelPerCharge(kernel, member, first);
     figures.attackFigure =
-        static_cast<u16>(member.gearAttackBytes[3] * member.gearAttackBytes[0] + member.gearEntries[0].attackPart +
+        static_cast<u16>(member.gearPowerAdd * member.gearPowerMul + member.gearEntries[0].attackPart +
                          (member.character == kGunner ? member.gearEntries[2].attackPart : 0));
     figures.agility = member.gearAgility;
     figures.wear = member.gearWear;
