@@ -37,9 +37,9 @@ std::unique_ptr<BattleKernel> elevenFighters(GameState& game, u32& seed)
         kernel->present[slot] = 1;
         c.hp = c.maxHp = 9999;
         c.attackA = 40;
-        c.attack = 30;
-        c.hit = 90;
-        c.evade = 20;
+        c.attackBase = 30;
+        c.hitValue = 90;
+        c.evadeValue = 20;
         c.defence = 10;
         c.bonuses.defenceBase = 20;
         c.character = slot < kPartySlotCount ? static_cast<u8>(slot) : 0;

@@ -25,7 +25,7 @@ struct StrikeFixture : KernelFixture {
     {
         seed = 12345;
         Combatant& u = standing(0, 500);
-        u.hit = 100;
+        u.hitValue = 100;
         standing(kEnemy, 999);
         AttackRecord& record = kernel.attacks[0];
         record.powerFlags = 0x80;
@@ -61,7 +61,7 @@ TEST(ActionResolution, APhysicalBlowIsFourAttacksLessThreeDefencesInTwentiethsOf
         SCOPED_TRACE(c.name);
         StrikeFixture f;
         f.user().attackA = c.attackA;
-        f.user().attack = c.attackBase;
+        f.user().attackBase = c.attackBase;
         f.target().bonuses.defenceBase = c.defenceBase;
         f.target().defence = c.defence;
         f.target().presence.set(Presence::Guarding, c.guarding);
@@ -105,7 +105,7 @@ TEST(ActionResolution, ATargetThatHalvesBlowsDoesSoBelowARollOf80)
         StrikeFixture f;
         f.seed = c.seed;
         f.user().attackA = 50;
-        f.user().attack = 30;
+        f.user().attackBase = 30;
         f.target().bonuses.defenceBase = 20;
         f.target().defence = 10;
         f.target().reactionFlags = 0x0080;
@@ -121,7 +121,7 @@ TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
         f.user().finishingBlows = before;
         f.target().hp = 358; // exactly the blow of the first case above
         f.user().attackA = 50;
-        f.user().attack = 30;
+        f.user().attackBase = 30;
         f.target().bonuses.defenceBase = 20;
         f.target().defence = 10;
         f.strike();
@@ -149,9 +149,9 @@ struct CounterFixture : KernelFixture {
     CounterFixture()
     {
         for (u32 s = 0; s < 3; ++s)
-            standing(s, 500).hit = 100;
+            standing(s, 500).hitValue = 100;
         kernel.combatants[0].status7 = 0x1000;
-        standing(kAttacker, 999).hit = 100;
+        standing(kAttacker, 999).hitValue = 100;
         kernel.attacks[240].power = 20;
         kernel.attacks[20].power = 20;
     }

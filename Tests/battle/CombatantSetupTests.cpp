@@ -267,9 +267,9 @@ TEST(CombatantSetup, MembersTakeTheirBonusesOnce)
     f.phase(1);
     const Combatant& c = f.kernel.combatants[0];
     EXPECT_EQ(f.kernel.baseStats[0].attack, 37) << "attack and weapon, before the bonus";
-    EXPECT_EQ(c.attack, 35);
+    EXPECT_EQ(c.attackBase, 35);
     EXPECT_EQ(c.agility, 16) << "at most 16 in battle";
-    EXPECT_EQ(c.hit, 42);
+    EXPECT_EQ(c.hitValue, 42);
     EXPECT_EQ(c.hp, 530);
     EXPECT_EQ(c.maxHp, 550);
     EXPECT_EQ(c.ep, 99) << "EP stop at 99";

@@ -162,8 +162,8 @@ TEST(EnemyRequests, ARequestListWithoutAnEndIsAFaultAfterAllThirtyTwo)
 TEST(EnemyRequests, AnEnemysAttackIsResolvedAndDoesItsDamage)
 {
     RequestFixture f;
-    f.kernel.combatants[kEnemy].attack = 40;
-    f.kernel.combatants[kEnemy].hit = 100;
+    f.kernel.combatants[kEnemy].attackBase = 40;
+    f.kernel.combatants[kEnemy].hitValue = 100;
     f.kernel.attacks[240].powerFlags = 0x80;
     f.kernel.attacks[240].power = 20;
     f.kernel.combatants[0].hp = 999;

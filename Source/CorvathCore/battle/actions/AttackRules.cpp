@@ -54,7 +54,7 @@ AttackValues attackValues(BattleKernel& kernel, const Combatant& u, bool gearBat
 {
     if (!gearBattle)
         return {{u.attackA, u.equipment[0].attackValue, u.equipment[1].attackValue, u.equipment[2].attackValue},
-                u.attack};
+                u.attackBase};
     const Combatant& g = registerFighter(kernel, kernel.action.gearUser);
     const s32 mul = g.gearPowerMul;
     s32 w = ((anyOf(g.gearStatus2, g.gearInnate2, 0x1000) ? 2 : 0) + g.gearPowerAdd) * mul;
@@ -148,7 +148,7 @@ HitResult hitCheck(BattleKernel& kernel)
     const s32 b = ((u.status0 & 0x0400) ? -50 : 0) + (anyOf(u.status5, u.innate5, 0x1000) ? 30 : 0);
     if (r.targetIndex < kCombatantCount && kernel.combatants[r.targetIndex].presence.has(Presence::Guarding))
         return guardedRoll(kernel);
-    const s32 a = u.hit + record.accuracy - t.evade;
+    const s32 a = u.hitValue + record.accuracy - t.evadeValue;
     if (anyOf(t.status5, t.innate5, 0x0020))
         return kernel.rollPercent() - a >= 50 ? HitResult::Miss : HitResult::Hit;
     const s16 d = static_cast<s16>(kernel.rollPercent() - a);
@@ -180,14 +180,14 @@ HitResult gearHitCheck(BattleKernel& kernel)
         return HitResult::Miss;
     const u8 n = *ammo;
     const s8 accuracy = o.gearAccuracy;
-    s32 ev = t.evade + accuracy / 2;
+    s32 ev = t.evadeValue + accuracy / 2;
     if (u.character == kGunner) {
         if ((record.powerFlags & 0x80) && n == 0)
             return HitResult::Miss;
         if ((record.powerFlags & 0x20) && lacksItem(kernel, 48u + g.gearAmmoB))
             return HitResult::Miss;
     }
-    s32 hitValue = u.hit + (n == 0 ? g.gearAccuracy : 0);
+    s32 hitValue = u.hitValue + (n == 0 ? g.gearAccuracy : 0);
     if (anyOf(g.gearStatus2, g.gearInnate2, 0x0800))
         hitValue += hitValue / 2;
     s32 b = 0;

@@ -223,7 +223,7 @@ void growCharacterSevensGear(BattleKernel& kernel, const Combatant& member)
 {
     GearRecord& gear = kernel.links.game->gear(kGearingCharacter);
     gear.maxHp = u32{member.maxHp} * 200;
-    gear.thirdPartBytes[0] = static_cast<u8>(member.attack / 5 + 1);
+    gear.thirdPartBytes[0] = static_cast<u8>(member.attackBase / 5 + 1);
     gear.defence = gear.armour = static_cast<u16>(member.maxHp * 10);
 }
 

@@ -42,14 +42,14 @@ void forEachLayoutField(Record& c, Visit&& visit)
     visit(85, c.learnGainA);
     visit(86, c.character);
     visit(87, c.stat87);
-    visit(88, c.attack);
+    visit(88, c.attackBase);
     visit(89, c.defence);
     visit(90, c.agility);
     visit(91, c.etherSkill);
     visit(92, c.etherDefence);
     visit(93, c.stat93);
-    visit(94, c.hit);
-    visit(95, c.evade);
+    visit(94, c.hitValue);
+    visit(95, c.evadeValue);
     visit(96, c.statusSkill);
     visit(97, c.stat97);
     visit(98, c.level);

@@ -83,9 +83,9 @@ struct Combatant {
     u8 attackLevelGain, learnGainA;
     u8 character; ///< Party: the character's number; enemies: the kind.
     u8 stat87;
-    u8 attack, defence, agility, etherSkill, etherDefence;
+    u8 attackBase, defence, agility, etherSkill, etherDefence;
     u8 stat93;
-    u8 hit, evade, statusSkill;
+    u8 hitValue, evadeValue, statusSkill;
     u8 stat97;
     u8 level, level99; ///< Saved as one word into the combatant's state at setup.
     u8 stat100, stat101;

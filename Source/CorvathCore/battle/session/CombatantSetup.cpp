@@ -407,10 +407,10 @@ MemberBaseStats baseStatsOf(const Combatant& c, u8 character)
     base.words60 = {c.words60[0], c.words60[1]};
     base.maxHp = c.maxHp;
     base.maxEp = c.maxEp;
-    base.attack = static_cast<u8>(character == 4 ? c.attackA + c.equipment[2].attackValue : c.attack + c.attackA);
-    base.hit = c.hit;
+    base.attack = static_cast<u8>(character == 4 ? c.attackA + c.equipment[2].attackValue : c.attackBase + c.attackA);
+    base.hit = c.hitValue;
     base.defence = static_cast<u8>(c.defence + c.bonuses.defenceBase);
-    base.evade = c.evade;
+    base.evade = c.evadeValue;
     base.etherSkill = c.etherSkill;
     base.etherDefence = c.etherDefence;
     base.agility = c.agility;
@@ -420,18 +420,18 @@ MemberBaseStats baseStatsOf(const Combatant& c, u8 character)
 void addBonuses(Combatant& c, bool alternative)
 {
     const auto add = [](u8& stat, u32 bonus) { stat = static_cast<u8>(stat + bonus); };
-    add(c.attack, c.bonuses.attack + (alternative ? c.alternativeBonuses[0] : 0));
+    add(c.attackBase, c.bonuses.attack + (alternative ? c.alternativeBonuses[0] : 0));
     add(c.defence, c.bonuses.defence + (alternative ? c.alternativeBonuses[1] : 0));
     add(c.agility, c.bonuses.agility + (alternative ? c.alternativeAgilityBonus : 0));
     add(c.etherSkill, c.bonuses.ether + (alternative ? c.alternativeBonuses[2] : 0));
     add(c.etherDefence, c.bonuses.etherDefence + (alternative ? c.alternativeBonuses[3] : 0));
-    add(c.hit, c.bonuses.hit);
-    add(c.evade, c.bonuses.evade);
+    add(c.hitValue, c.bonuses.hit);
+    add(c.evadeValue, c.bonuses.evade);
     c.guardFlags = 0;
     c.agility = std::min<u8>(c.agility, 16);
     if (c.reactionFlags & 0x0100) {
-        add(c.hit, c.hit / 4);
-        add(c.evade, c.evade / 4);
+        add(c.hitValue, c.hitValue / 4);
+        add(c.evadeValue, c.evadeValue / 4);
     }
 }
 
@@ -472,7 +472,7 @@ void makeOwnGear(Combatant& c)
 {
     c.gearHp = u32{c.hp} * 50;
     c.gearMaxHp = u32{c.maxHp} * 50;
-    c.gearPowerMul = c.attack;
+    c.gearPowerMul = c.attackBase;
     c.gearDefence = static_cast<u16>(c.defence * 12);
     c.gearArmour = static_cast<u16>(c.etherDefence * 6);
     c.gearAgility = c.agility;
@@ -569,8 +569,8 @@ void setFixedCompanions(BattleKernel& kernel)
         Combatant& c = kernel.combatants[s];
         c.hp = 100;
         c.maxHp = 100;
-        c.hit = 20;
-        c.evade = 15;
+        c.hitValue = 20;
+        c.evadeValue = 15;
         c.commandFlags = 0x1FBF;
         c.attackLevelMax = 0;
     }
