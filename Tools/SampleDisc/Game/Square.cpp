@@ -66,6 +66,14 @@ MdlModel buildScenery()
               surfaceOf(Material::Roof));
 
     mesh.box({-40, -24, -40}, {40, 0, 40}, stone, surfaceOf(Material::Water));
+
+    // The rise's east edge and the terrace's west and south ones are ledges, walked down and never up: a coping
+    // juts out under each edge's lip, pale on top and dark in front, so that each reads as a drop and not as a step.
+    constexpr s16 kLip = 8, kCopingDepth = 8;
+    const Surface copingTop = surfaceOf(Material::Stone, 176), copingFront = surfaceOf(Material::Stone, 72);
+    mesh.box({-240, kRise, -40}, {-240 + kLip, kRise + kCopingDepth, kEdge}, copingFront, copingTop);
+    mesh.box({160 - kLip, kTerrace, 240}, {160, kTerrace + kCopingDepth, kEdge}, copingFront, copingTop);
+    mesh.box({160 - kLip, kTerrace, 240 - kLip}, {240, kTerrace + kCopingDepth, 240}, copingFront, copingTop);
     return mesh.model();
 }
 
