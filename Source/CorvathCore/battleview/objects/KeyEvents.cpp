@@ -185,7 +185,7 @@ Length reactions(const KeyEvent& event, ObjectSlot& slot)
     return objects.faulted() ? std::nullopt : length;
 }
 
-/// The spec read as the record lays it out: positions, sizes and rate, the mode, the first source's place, then
+/// The palette animation's description, read as the record lays it out: positions, sizes and rate, the mode, the first source's place, then
 /// divisor and start.
 ClutAnimationSpec paletteSpec(const KeyEvent& event, const ObjectSlot& slot)
 {
