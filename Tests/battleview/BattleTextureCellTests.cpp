@@ -38,7 +38,8 @@ TEST(BattleTextureCells, APlaceholderEffectHasNoCells)
     CellLog log;
     EXPECT_OK(exportEffectCells(*sources, 1, log.visitor()));
     EXPECT_TRUE(log.names.empty());
-    EXPECT_OK(exportEffectCells(*sources, 0, log.visitor())); // its image file holds no images, so its cells are cut from an empty VRAM
+    // Effect 0's image file holds no images, so its cells are cut from an empty VRAM.
+    EXPECT_OK(exportEffectCells(*sources, 0, log.visitor()));
     EXPECT_THAT(log.names, testing::ElementsAre("cells-0"));
     EXPECT_EQ(exportEffectCells(*sources, 2, log.visitor()).error(), "the disc has no battle effect 2");
 }

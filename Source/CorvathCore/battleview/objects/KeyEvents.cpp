@@ -185,8 +185,8 @@ Length reactions(const KeyEvent& event, ObjectSlot& slot)
     return objects.faulted() ? std::nullopt : length;
 }
 
-/// The palette animation's description, read as the record lays it out: positions, sizes and rate, the mode, the first source's place, then
-/// divisor and start.
+/// The palette animation's description, read as the record lays it out: positions, sizes and rate, the mode, the
+/// first source's place, then divisor and start.
 ClutAnimationSpec paletteSpec(const KeyEvent& event, const ObjectSlot& slot)
 {
     const u8 kind = event.byte(6) & 0x7F;
