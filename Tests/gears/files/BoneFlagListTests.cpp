@@ -28,16 +28,16 @@ TEST(BoneFlagLists, TakeTheShowAndWordInstructionsUpToTheEnd)
         .add(GearOpcode::PlaceAtRange)
         .add(kEnd)
         .add(GearOpcode::ShowBone, 0x01, {6});
-    const BoneFlagLists lists = readBoneFlagLists(packWith(script));
+    const BoneFlagLists lists = scanBoneFlagScript(packWith(script));
     EXPECT_TRUE(lists.reachesEnd);
-    ASSERT_EQ(lists.shown.size(), 2u);
-    EXPECT_EQ(lists.shown[0].bone, 3);
-    EXPECT_TRUE(lists.shown[0].lowBit && lists.shown[0].highBit);
-    EXPECT_EQ(lists.shown[1].bone, -1);
-    EXPECT_FALSE(lists.shown[1].lowBit || lists.shown[1].highBit);
-    ASSERT_EQ(lists.words.size(), 1u);
-    EXPECT_EQ(lists.words[0].bone, 2);
-    EXPECT_EQ(lists.words[0].value, 5);
+    ASSERT_EQ(lists.visibility.size(), 2u);
+    EXPECT_EQ(lists.visibility[0].bone, 3);
+    EXPECT_TRUE(lists.visibility[0].visible && lists.visibility[0].recursive);
+    EXPECT_EQ(lists.visibility[1].bone, -1);
+    EXPECT_FALSE(lists.visibility[1].visible || lists.visibility[1].recursive);
+    ASSERT_EQ(lists.drawingModes.size(), 1u);
+    EXPECT_EQ(lists.drawingModes[0].bone, 2);
+    EXPECT_EQ(lists.drawingModes[0].value, 5);
 }
 
 TEST(BoneFlagLists, TheEndMustComeWithinSixtyFourInstructions)
@@ -47,10 +47,27 @@ TEST(BoneFlagLists, TheEndMustComeWithinSixtyFourInstructions)
         for (int n = 0; n < before; ++n)
             script.add(GearOpcode::StopMotion);
         script.add(kEnd);
-        EXPECT_EQ(readBoneFlagLists(packWith(script)).reachesEnd, before == 63) << before;
+        EXPECT_EQ(scanBoneFlagScript(packWith(script)).reachesEnd, before == 63) << before;
     }
     // Any other instruction ends the walk short of the end.
-    EXPECT_FALSE(readBoneFlagLists(packWith(GearScript().add(GearOpcode::Halt).add(kEnd))).reachesEnd);
+    EXPECT_FALSE(scanBoneFlagScript(packWith(GearScript().add(GearOpcode::Halt).add(kEnd))).reachesEnd);
+}
+
+TEST(BoneFlagLists, ShowBonesWithWhatHangsFromThemAndThenSetDrawingModes)
+{
+    // Bone 2 hangs from 1, 3 from 2, and 4 from the root.
+    const std::vector<SkeletonEntry> skeleton{{0, SkeletonEntry::kNone}, {1, 0}, {2, 1}, {3, SkeletonEntry::kNone}};
+    std::vector<ModelBone> bones = makeBones(skeleton);
+    BoneFlagLists lists;
+    lists.visibility = {{1, false, true}, {3, true, false}, {-1, false, true}, {9, false, false}};
+    lists.drawingModes = {{4, 6}, {-2, 5}, {5, 7}};
+    applyBoneFlags(lists, bones);
+    EXPECT_FALSE(bones[1].visible);
+    EXPECT_FALSE(bones[2].visible);
+    EXPECT_TRUE(bones[3].visible);
+    EXPECT_TRUE(bones[4].visible);
+    EXPECT_EQ(bones[4].drawWord, 6);
+    EXPECT_EQ(bones[0].drawWord, 0);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ GearModelEntry& GearModelEntries::findModelEntry(GearModelKind kind, u16 id, s16
         made.failure = data.error();
         return made;
     }
-    made.boneFlagLists = readBoneFlagLists(data->motionPack);
+    made.boneFlagLists = scanBoneFlagScript(data->motionPack);
     made.modelPack = std::move(data->modelPack);
     made.motionPack = std::move(data->motionPack);
     made.failed = !made.boneFlagLists.reachesEnd;

@@ -26,9 +26,31 @@ u32 lengthOf(u8 opcode)
     }
 }
 
+/// Only later bones are searched for children: a skeleton lists a parent before what hangs from it.
+void setBoneVisibility(std::span<ModelBone> bones, s32 bone, bool visible, bool recursive)
+{
+    if (bone < 0 || bone >= std::ssize(bones))
+        return;
+    bones[static_cast<size_t>(bone)].visible = visible;
+    if (!recursive)
+        return;
+    for (s32 j = bone + 1; j < std::ssize(bones); ++j)
+        if (bones[static_cast<size_t>(j)].parent == bone)
+            setBoneVisibility(bones, j, visible, recursive);
+}
+
 } // namespace
 
-BoneFlagLists readBoneFlagLists(const MotionPack& pack)
+void applyBoneFlags(const BoneFlagLists& lists, std::span<ModelBone> bones)
+{
+    for (const BoneVisibilityEntry& entry : lists.visibility)
+        setBoneVisibility(bones, entry.bone, entry.visible, entry.recursive);
+    for (const BoneDrawingModeEntry& entry : lists.drawingModes)
+        if (entry.bone >= 0 && entry.bone < std::ssize(bones))
+            bones[static_cast<size_t>(entry.bone)].drawWord = entry.value;
+}
+
+BoneFlagLists scanBoneFlagScript(const MotionPack& pack)
 {
     BoneFlagLists lists;
     const std::optional<u32> start = pack.scriptOffset(0);
@@ -51,9 +73,9 @@ BoneFlagLists readBoneFlagLists(const MotionPack& pack)
         if (in.overran())
             return lists;
         if (opcode == kShowBone)
-            lists.shown.push_back({word, (operand & 0x01) != 0, (operand & 0x80) != 0});
+            lists.visibility.push_back({word, (operand & 0x01) != 0, (operand & 0x80) != 0});
         else if (opcode == kSetBoneWord)
-            lists.words.push_back({word, operand});
+            lists.drawingModes.push_back({word, operand});
     }
     return lists;
 }

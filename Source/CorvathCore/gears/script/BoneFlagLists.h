@@ -3,35 +3,40 @@
 #pragma once
 
 #include "gears/packs/MotionPack.h"
+#include "gears/runtime/ModelBone.h"
 
 #include <vector>
 
 namespace corvath {
 
-/// An instruction 35 of the walk: the bone and two bits of its operand.
-struct BoneShowFlag {
+/// An instruction 35 of the walk: the bone, and bits 0 and 7 of its operand.
+struct BoneVisibilityEntry {
     s16 bone = 0;
-    bool lowBit = false;  ///< Bit 0.
-    bool highBit = false; ///< Bit 7.
+    bool visible = false;
+    /// The bones that hang from it take the same.
+    bool recursive = false;
 };
 
-/// An instruction 93 of the walk: the bone and the byte it sets.
-struct BoneWordFlag {
+/// An instruction 93 of the walk: the bone and the drawing mode it sets.
+struct BoneDrawingModeEntry {
     s16 bone = 0;
-    u8 value = 0;
+    u16 value = 0;
 };
 
 struct BoneFlagLists {
     static constexpr u32 kInstructionLimit = 64;
 
-    std::vector<BoneShowFlag> shown;
-    std::vector<BoneWordFlag> words;
+    std::vector<BoneVisibilityEntry> visibility;
+    std::vector<BoneDrawingModeEntry> drawingModes;
     /// Whether the walk ended on instruction 97 within the limit.
     bool reachesEnd = false;
 };
 
 /// Walks script 0 of the pack up to its first instruction that is neither a bone flag nor one of the few
 /// instructions that may come before them.
-BoneFlagLists readBoneFlagLists(const MotionPack& pack);
+BoneFlagLists scanBoneFlagScript(const MotionPack& pack);
+
+/// The visibility entries in order, then the drawing modes. Bones the model lacks are passed over.
+void applyBoneFlags(const BoneFlagLists& lists, std::span<ModelBone> bones);
 
 } // namespace corvath

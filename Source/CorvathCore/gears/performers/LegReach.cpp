@@ -1,4 +1,4 @@
-#include "battleview/performers/LegReach.h"
+#include "gears/performers/LegReach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +27,9 @@ Vector3d operator*(const Vector3d& v, double f)
     return {v[0] * f, v[1] * f, v[2] * f};
 }
 
-namespace {
-
 double dot(const Vector3d& a, const Vector3d& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vector3d cross(const Vector3d& a, const Vector3d& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 double length(const Vector3d& v)
@@ -44,15 +37,27 @@ double length(const Vector3d& v)
     return std::sqrt(dot(v, v));
 }
 
+Rotation3d transposed(const Rotation3d& r)
+{
+    return {{{r[0][0], r[1][0], r[2][0]}, {r[0][1], r[1][1], r[2][1]}, {r[0][2], r[1][2], r[2][2]}}};
+}
+
+Rotation3d identityRotation()
+{
+    return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+}
+
+namespace {
+
+Vector3d cross(const Vector3d& a, const Vector3d& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
 Vector3d normalised(const Vector3d& v)
 {
     const double l = length(v);
     return l > 0 ? v * (1 / l) : v;
-}
-
-Rotation3d identity()
-{
-    return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 }
 
 } // namespace
@@ -75,7 +80,7 @@ Rotation3d rotationBetween(const Vector3d& from, const Vector3d& to)
 {
     const Vector3d f = normalised(from), t = normalised(to);
     const double c = dot(f, t);
-    Rotation3d out = identity();
+    Rotation3d out = identityRotation();
     if (c < kOpposite) {
         const Vector3d w = normalised(cross(f, std::abs(f[0]) < 0.9 ? Vector3d{1, 0, 0} : Vector3d{0, 1, 0}));
         for (size_t i = 0; i < 3; ++i)

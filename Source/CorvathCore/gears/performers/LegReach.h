@@ -21,6 +21,11 @@ Vector3d operator*(const Vector3d& v, double factor);
 Vector3d operator*(const Rotation3d& rotation, const Vector3d& v);
 Rotation3d operator*(const Rotation3d& a, const Rotation3d& b);
 
+double dot(const Vector3d& a, const Vector3d& b);
+double length(const Vector3d& v);
+Rotation3d transposed(const Rotation3d& rotation);
+Rotation3d identityRotation();
+
 struct LegBend {
     Vector3d knee{};
     /// Turns the thigh's bones, and then the shin's and foot's.

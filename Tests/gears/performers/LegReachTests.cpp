@@ -1,4 +1,4 @@
-#include "battleview/performers/LegReach.h"
+#include "gears/performers/LegReach.h"
 
 #include <gtest/gtest.h>
 
