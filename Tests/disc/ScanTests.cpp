@@ -77,16 +77,17 @@ TEST_F(Scan, SaysWhyEachFileIsNotPlayed)
     folder.write("j.bin", cut);
     folder.write("k.bin", image("executable.jpn.disc2", "SLPS_093.41"));
 
-    EXPECT_THAT(report(), ElementsAre("a.RAR: An archive: take the disc image out of it.",
-                                      "b.cue: The file it names, gone.bin, is not beside it.",
-                                      "c.cue: Cannot be read: malformed TRACK on line 1.",
-                                      "d.iso: Not a CD's image the game can read.", "e.iso: Not a PlayStation disc.",
-                                      "f.bin: Not a disc of Tessarine' USA release (its program is OTHER.EXE).",
-                                      "g.bin: A USA disc of Tessarine, but changed (patched, or damaged in the rip).",
-                                      "h.bin: A Japanese disc of Tessarine: the game plays the USA release.",
-                                      "i.bin: Ends too soon: still being copied, or a rip cut short.",
-                                      "j.bin: Ends too soon: still being copied, or a rip cut short.",
-                                      StartsWith("k.bin: A Japanese disc: available for asset extraction.")));
+    EXPECT_THAT(report(),
+                ElementsAre("a.RAR: An archive: take the disc image out of it.",
+                            "b.cue: The file it names, gone.bin, is not beside it.",
+                            concat("c.cue: Cannot be read: ", folder / "c.cue", ": malformed TRACK on line 1."),
+                            "d.iso: Not a CD's image the game can read.", "e.iso: Not a PlayStation disc.",
+                            "f.bin: Not a disc of Tessarine' USA release (its program is OTHER.EXE).",
+                            "g.bin: A USA disc of Tessarine, but changed (patched, or damaged in the rip).",
+                            "h.bin: A Japanese disc of Tessarine: the game plays the USA release.",
+                            "i.bin: Ends too soon: still being copied, or a rip cut short.",
+                            "j.bin: Ends too soon: still being copied, or a rip cut short.",
+                            StartsWith("k.bin: A Japanese disc: available for asset extraction.")));
     EXPECT_THAT(scan.discs.releases(), ElementsAre(JpnDisc2));
     EXPECT_EQ(scan.discs.findForDiscNumber(2), nullptr);
 

@@ -78,15 +78,6 @@ UnknownDisc describeUnknownDisc(const DiscImage& disc)
     return {concat("Not a disc of Tessarine' USA release (its program is ", *name, ").")};
 }
 
-/// The report's line names the file already, so the sentence need not begin with it again.
-std::string_view withoutOwnPath(std::string_view sentence, const fs::path& path)
-{
-    const std::string prefix = concat(path, ": ");
-    if (sentence.starts_with(prefix))
-        sentence.remove_prefix(prefix.size());
-    return sentence;
-}
-
 /// Whether the image reaches the end of the last file that the disc lists.
 bool isWhole(const DiscImage& disc)
 {
@@ -171,7 +162,7 @@ private:
     {
         Result<DiscImage> image = openDiscImage(path);
         if (image.failed())
-            return refuse(path, concat("Cannot be read: ", withoutOwnPath(image.error(), path), "."));
+            return refuse(path, concat("Cannot be read: ", image.error(), "."));
         Result<DiscImage> disc = readIso9660Index(std::move(*image));
         if (disc.failed())
             return refuse(path, "Not a CD's image the game can read.", disc.error());
