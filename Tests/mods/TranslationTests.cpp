@@ -155,6 +155,18 @@ TEST_F(Translation, PatchesTheMoviesThatTheSettingAsksFor)
     EXPECT_FALSE(discs.find(UsaDisc2)->modFiles);
 }
 
+TEST_F(Translation, KnowsAMoviePatchByItsDescriptionAlone)
+{
+    folder.write("it/a.xpt", writePack({{22, kEveryVariant, executable}}));
+    Bytes patch = sample::writePpf({{}, "Tessarine: Traduzione filmati CD2"});
+    patch[4] = '1';
+    const auto path = folder.write("it/a.ppf", patch);
+    EXPECT_EQ(scanItalianPatches(folder.path())->movies[2].path, path);
+    EXPECT_EQ(assemble().error(), concat("not a PPF 3.0 patch: ", path));
+    folder.write("it/a.ppf", ByteSpan(patch).first(55));
+    EXPECT_OK(assemble());
+}
+
 TEST_F(Translation, NeedsAnExecutableWithAFileIndex)
 {
     folder.write("it/a.xpt", writePack({{22, kEveryVariant - 8, executable}}));

@@ -47,12 +47,13 @@ size_t movieSlot(int discNumber, bool japaneseAudio)
     return (discNumber >= 2 ? 2 : 0) + japaneseAudio;
 }
 
-/// A movie patch is known by its description alone.
+/// A movie patch is known by its description alone: one whose header is damaged still takes its slot, so that
+/// choosing it says what is wrong with it instead of leaving the movies as they are.
 std::optional<size_t> movieSlotOf(const fs::path& patch)
 {
     std::array<u8, kPpfMagic.size() + kPpfDescriptionSize> header;
     const auto file = openFileSource(patch);
-    if (file.failed() || !(*file)->readAt(0, header) || !asText(header).starts_with(kPpfMagic))
+    if (file.failed() || !(*file)->readAt(0, header))
         return std::nullopt;
     std::string_view description = asText(header).substr(kPpfMagic.size());
     while (description.ends_with(' ') || description.ends_with('\0'))
