@@ -30,6 +30,9 @@ public:
     ProgramStatus status() const override { return status_; }
 
     BattleSession& session() { return *session_; }
+    const BattleSession& session() const { return *session_; }
+    /// What the battle is shown through, for the engine layer to draw.
+    const BattleStage* stage() const { return presentation_.stage.get(); }
     // For the engine layer's drawing of the start transition: each only while the session is in its start.
     const ScreenShatter* shatter() const;
     const BattleScreenWave* screenWave() const;

@@ -83,6 +83,7 @@ public:
     u8 stopCode() const;
 
     BattleMachine& machine() { return machine_; }
+    const BattleMachine& machine() const { return machine_; }
 
 private:
     void prepareBattleStart(u8 transitionKind);

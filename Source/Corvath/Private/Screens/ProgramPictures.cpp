@@ -1,5 +1,6 @@
 #include "Screens/ProgramPictures.h"
 
+#include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
@@ -35,6 +36,8 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
     FollowNotice(fieldNotice_, field ? field->notice() : nullptr);
     if (field)
         fieldScreen_.AfterCoreFrame(kernel, *field, programStarted, currentPicture_);
+    if (const BattleProgram* battle = runner.battleProgram())
+        FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
 }
 
 void FProgramPictures::DropFollowers()
@@ -65,6 +68,8 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         return movie_.MakePicture();
     if (const FieldProgram* field = runner.fieldProgram())
         return PickFieldPicture(kernel, *field, fraction);
+    if (const BattleProgram* battle = runner.battleProgram())
+        return MakeBattlePicture(*battleScreen_, kernel, *battle, fraction);
     return nullptr;
 }
 

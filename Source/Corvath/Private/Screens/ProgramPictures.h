@@ -2,6 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
+#include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
@@ -19,7 +20,8 @@ class FProgramPictures {
 public:
     /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
-        : fieldScreen_(texturePacks, maxTextureSize, glyphSource)
+        : fieldScreen_(texturePacks, maxTextureSize, glyphSource),
+          battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize))
     {
     }
 
@@ -44,6 +46,7 @@ private:
     std::optional<ScreenFollower> fieldNotice_;
     FMoviePictureSource movie_;
     FFieldScreen fieldScreen_;
+    std::shared_ptr<FBattleScreen> battleScreen_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;
     FStateNotice stateNotice_;

@@ -58,6 +58,8 @@ public:
     void stepTransition();
     /// 0 or 1, flipped on every frame of the screen wave.
     s32 transitionParity() const { return parity_; }
+    /// Counts the frames of the start transition.
+    s32 frameCounter() const { return frameCounter_; }
     /// The start transition shatters the picture (rather than waving it away).
     bool isShattered() const { return shattered_; }
 

@@ -17,11 +17,15 @@ namespace corvath {
 /// How a pass uses depth and stencil. Without `TwoPassSprites` none does.
 enum class DrawDepthMode : u8 {
     Off = 0,
-    PrePass = 1,     ///< Lays down depth, and marks the pixels as a sprite's or a model's. No colour.
-    Sorted = 4,      ///< In the game's order, but behind what the pre-pass found nearer.
-    Visible = 7,     ///< The colour of what took part in the pre-pass, where it is the nearest.
-    SpriteDepth = 8, ///< Settles the depth of the sprite that was just drawn. No colour.
-    Flat = 9,        ///< For what lies on the floor.
+    PrePass = 1,         ///< Lays down depth, and marks the pixels as a sprite's or a model's. No colour.
+    SceneryPrePass = 2,  ///< Lays down the depth of scenery drawn as primitives. No colour.
+    FloorPrePass = 3,    ///< The same for what of it is floor.
+    Sorted = 4,          ///< In the game's order, but behind what the pre-pass found nearer.
+    SortedPrimitive = 5, ///< As `Sorted`, for the primitives that scenery's depth may hide.
+    Floor = 6,           ///< For what faces up from the floor.
+    Visible = 7,         ///< The colour of what took part in the pre-pass, where it is the nearest.
+    SpriteDepth = 8,     ///< Settles the depth of the sprite that was just drawn. No colour.
+    Flat = 9,            ///< For what lies on the floor.
 };
 
 /// Whose depth margins a pass is drawn with.

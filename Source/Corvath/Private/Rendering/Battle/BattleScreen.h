@@ -1,0 +1,114 @@
+// The pictures of the Battle program: the picture that was on screen when the battle began, broken up by the start's
+// shatter or wave; the same picture under the opening wave while the opening runs; and then the battle's own scene
+// between its last two frames, with the HUD's quads over it.
+#pragma once
+
+#include "Rendering/Battle/BattleDrawList.h"
+#include "Rendering/Battle/BattleScreenWavePass.h"
+#include "Rendering/ScreenPicture.h"
+#include "battleview/frame/BattleFrameCapture.h"
+#include "graphics/primitives/PrimitiveQuadConverter.h"
+
+namespace corvath {
+
+class BattleProgram;
+class FCoverPicture;
+class FTexturePacks;
+class FVramMirror;
+struct FieldSettings;
+
+/// What the producer reads of a running battle.
+struct FBattleProgramView {
+    /// The fighters are in, and the frame is worth drawing.
+    bool Ready = false;
+    /// The opening wave's count; above `kOpeningDone` it is not running.
+    s32 OpeningCount = 334;
+    const BattleFrameData* Frame = nullptr;
+    const corvath::Vram* Vram = nullptr;
+    // The start's effects, each only while they run.
+    const ScreenShatter* Shatter = nullptr;
+    const BattleScreenWave* StartWave = nullptr;
+    s32 StartCounter = 0;
+    bool StartEffectsOver = true;
+
+    static constexpr s32 kOpeningDone = 333;
+};
+
+/// Nothing but the start's effects when the program shows its battle through something other than the battle's
+/// own stage.
+FBattleProgramView ViewOfBattle(const BattleProgram& program);
+
+class FBattleStartPicture final : public FScreenPicture {
+public:
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+
+    FFieldPictureGeometry Geometry;
+    std::shared_ptr<const FCoverPicture> Cover;
+};
+
+class FBattleWavePicture final : public FScreenPicture {
+public:
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+
+    float Progress = 0;
+    bool bLate = false; ///< The opening is at its last counts.
+    std::shared_ptr<const FCoverPicture> Cover;
+    std::shared_ptr<FBattleWaveState> WaveState;
+};
+
+class FBattleScenePicture final : public FScreenPicture {
+public:
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+
+    FBattleLayers Layers;
+    std::shared_ptr<const FFieldStaticScene> StaticScene;
+    std::shared_ptr<const FVramMirror> Mirror;
+    std::shared_ptr<const FVramMirror> GlyphMirror;
+};
+
+class FBattleScreen {
+public:
+    /// Without `texturePacks` no texture is replaced.
+    FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize);
+    ~FBattleScreen();
+
+    /// After each core frame while the battle runs. `programStarted` drops all that belonged to the battle before,
+    /// and keeps `lastPicture` for the start to break up.
+    void AfterCoreFrame(const FieldSettings& settings, const FBattleProgramView& battle, bool programStarted,
+                        FScreenPicturePtr lastPicture);
+
+    /// Null while the battle has nothing to show.
+    FScreenPicturePtr MakePicture(const FieldSettings& settings, const FBattleProgramView& battle, float fraction);
+
+private:
+    FScreenPicturePtr MakeStartPicture(const FBattleProgramView& battle, float fraction);
+    bool HasCurrentCapture(const BattleFrameData& frame) const;
+
+    FTexturePacks* TexturePacks;
+    int MaxTextureSize;
+    std::shared_ptr<FVramMirror> Mirror;
+
+    /// The newest first, each with the HUD's primitives of its frame.
+    std::array<BattleFrameCapture, 2> Captures;
+    std::array<GpuPrimitiveList, 2> HudLists;
+    bool bHasCurrent = false;
+    bool bHasPrevious = false;
+    BattleFrameBlend Blended;
+    BattleBlendScratch BlendScratch;
+
+    /// The battle's scene has no static half.
+    std::shared_ptr<const FFieldStaticScene> StaticScene;
+    PrimitiveQuadConverter Converter;
+    FPicturePool<FBattleScenePicture> ScenePictures;
+    TexelClassCache Texels;
+
+    std::shared_ptr<const FCoverPicture> StartCover;
+    FFieldPictureMesh StartMesh;
+    FPicturePool<FBattleStartPicture> StartPictures;
+
+    std::shared_ptr<const FCoverPicture> WaveCover;
+    std::shared_ptr<FBattleWaveState> WaveState;
+    FPicturePool<FBattleWavePicture> WavePictures;
+};
+
+} // namespace corvath

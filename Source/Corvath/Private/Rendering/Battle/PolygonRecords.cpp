@@ -1,0 +1,159 @@
+#include "Rendering/Battle/PolygonRecords.h"
+
+#include "Rendering/DrawList/DrawListPasses.h"
+
+namespace corvath {
+namespace {
+
+using enum DrawPassKind;
+using enum DrawDepthMode;
+
+bool HasOpaqueTexels(const PolygonRecord& record)
+{
+    return record.TexelClasses & kOpaqueTexels;
+}
+
+bool HasBlendedTexels(const PolygonRecord& record)
+{
+    return record.TexelClasses & kSemiTransparentTexels;
+}
+
+/// Textured, semi-transparent and with texels of that kind: such a record is drawn twice.
+bool BlendsTexels(const PolygonRecord& record)
+{
+    return record.Textured && record.Semi && HasBlendedTexels(record);
+}
+
+/// The same corners once more, with another state.
+void RepeatLastPass(FScreenDrawListData& data, DrawListPass state)
+{
+    state.First = data.Passes.back().First;
+    state.Count = data.Passes.back().Count;
+    data.Passes.push_back(state);
+}
+
+DrawGroup PrePassGroup(const PolygonRecord& record)
+{
+    return record.Model ? DrawGroup::Model : record.Scenery ? DrawGroup::Scenery : DrawGroup::Other;
+}
+
+/// The depth of what opaquely covers its pixels.
+void AddDepthPrePass(FScreenDrawListData& data, const PolygonRecord& record, DrawDepthMode depthMode, DrawGroup group)
+{
+    if (record.Textured && HasOpaqueTexels(record)) {
+        const DrawPassKind kind = record.Semi && HasBlendedTexels(record) ? OpaqueTexels : Opaque;
+        AppendRecordPass(data, record, kind, BlendMode::Average, depthMode, true, true, group);
+    } else if (!record.Textured && !record.Semi) {
+        AppendRecordPass(data, record, Opaque, BlendMode::Average, depthMode, true, true, group);
+    }
+}
+
+void AddDepthSpriteColour(FScreenDrawListData& data, const PolygonRecord& record)
+{
+    if (record.Semi && (!record.Textured || !HasOpaqueTexels(record))) {
+        AppendRecordPass(data, record, SemiTransparentTexels, record.BlendMode, Sorted, false, false, DrawGroup::Other);
+        return;
+    }
+    const DrawPassKind kind = BlendsTexels(record) ? OpaqueTexels : Opaque;
+    AppendRecordPass(data, record, kind, BlendMode::Average, Visible, false, false, DrawGroup::Other);
+    if (BlendsTexels(record))
+        RepeatLastPass(data, {.Kind = SemiTransparentTexels, .BlendMode = record.BlendMode, .DepthMode = Sorted});
+    RepeatLastPass(data, {.Kind = kind, .DepthMode = SpriteDepth, .DepthFlag = true});
+}
+
+void AddModelColour(FScreenDrawListData& data, const PolygonRecord& record, BlendMode current)
+{
+    if (record.Textured && record.Semi && !HasOpaqueTexels(record)) {
+        AppendRecordPass(data, record, SemiTransparentTexels, current, Sorted, false, true, DrawGroup::Model);
+        return;
+    }
+    const bool semiTexels = record.Textured && HasOpaqueTexels(record) ? BlendsTexels(record) : record.Semi;
+    AppendRecordPass(data, record, semiTexels ? OpaqueTexels : Opaque, BlendMode::Average, Visible, false,
+                     !(record.Semi && HasBlendedTexels(record)), DrawGroup::Model);
+    if (record.Semi && !(record.Textured && !HasBlendedTexels(record)))
+        RepeatLastPass(data, {.Kind = SemiTransparentTexels,
+                              .BlendMode = record.BlendMode,
+                              .DepthMode = Sorted,
+                              .Group = DrawGroup::Model});
+}
+
+DrawDepthMode ColourDepthMode(const PolygonRecord& record)
+{
+    if (record.FlatSprite)
+        return Flat;
+    if (record.Background || record.NoDepth)
+        return Off;
+    if (record.Floor)
+        return Floor;
+    return record.Primitive ? SortedPrimitive : Sorted;
+}
+
+void AddColour(FScreenDrawListData& data, const PolygonRecord& record, BlendMode current)
+{
+    if (record.DepthSprite)
+        return AddDepthSpriteColour(data, record);
+    const bool untexturedSemiModel = record.Model && record.Semi && !record.Textured;
+    if (record.Model && !untexturedSemiModel)
+        return AddModelColour(data, record, current);
+    const DrawGroup group = untexturedSemiModel ? DrawGroup::Model
+                            : record.Scenery    ? DrawGroup::Scenery
+                                                : DrawGroup::Other;
+    AddRecordPasses(data, record, current, ColourDepthMode(record), true, group);
+}
+
+} // namespace
+
+void ResetPolygonRecords(std::span<PolygonRecord> records)
+{
+    std::ranges::fill(records, PolygonRecord{});
+}
+
+u32 AppendRecordPass(FScreenDrawListData& data, const PolygonRecord& record, DrawPassKind kind, BlendMode blend,
+                     DrawDepthMode depthMode, bool depthFlag, bool mergeable, DrawGroup group)
+{
+    const auto first = static_cast<u32>(data.Order.size());
+    AppendPass(
+        data,
+        {.FirstCorner = static_cast<u32>(record.FirstCorner), .CornerCount = static_cast<s32>(record.CornerCount)},
+        {.Kind = kind, .BlendMode = blend, .DepthMode = depthMode, .DepthFlag = depthFlag, .Group = group}, mergeable);
+    return first;
+}
+
+void AddRecordPasses(FScreenDrawListData& data, const PolygonRecord& record, BlendMode blend, DrawDepthMode depthMode,
+                     bool depthFlag, DrawGroup group)
+{
+    if (!record.Semi) {
+        AppendRecordPass(data, record, Opaque, BlendMode::Average, depthMode, depthFlag, true, group);
+    } else if (!record.Textured) {
+        AppendRecordPass(data, record, SemiTransparent, blend, depthMode, false, true, group);
+    } else if (HasOpaqueTexels(record) && HasBlendedTexels(record)) {
+        AppendRecordPass(data, record, OpaqueTexels, BlendMode::Average, depthMode, depthFlag, false, group);
+        RepeatLastPass(
+            data,
+            {.Kind = SemiTransparentTexels, .BlendMode = record.BlendMode, .DepthMode = depthMode, .Group = group});
+    } else if (HasBlendedTexels(record)) {
+        AppendRecordPass(data, record, SemiTransparentTexels, record.BlendMode, depthMode, false, true, group);
+    } else if (HasOpaqueTexels(record)) {
+        AppendRecordPass(data, record, Opaque, BlendMode::Average, depthMode, depthFlag, true, group);
+    }
+}
+
+void AddTwoPassRecords(FScreenDrawListData& data, std::span<const PolygonRecord> records)
+{
+    for (const PolygonRecord& record : records) {
+        if (record.DepthSprite || record.Model || (record.Scenery && !record.Primitive))
+            AddDepthPrePass(data, record, PrePass, PrePassGroup(record));
+    }
+    for (const PolygonRecord& record : records) {
+        if (record.Scenery && record.Primitive)
+            AddDepthPrePass(data, record, record.Floor ? FloorPrePass : SceneryPrePass, DrawGroup::Scenery);
+    }
+    BlendMode current = BlendMode::Average;
+    for (const PolygonRecord& record : records) {
+        if (record.Textured || record.OwnBlendMode)
+            current = record.BlendMode;
+        AddColour(data, record, current);
+    }
+}
+
+} // namespace corvath

@@ -1,0 +1,237 @@
+#include "Rendering/Battle/BattleDrawList.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/settings/PictureSettings.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+using testing::ElementsAre, testing::FloatEq, testing::SizeIs;
+
+/// First, Count, Kind, BlendMode, DepthMode, DepthFlag, Group.
+using Row = std::array<int, 7>;
+
+std::vector<Row> rowsOf(const FScreenDrawListData& data)
+{
+    std::vector<Row> rows;
+    for (const DrawListPass& pass : data.Passes)
+        rows.push_back({int(pass.First), int(pass.Count), int(pass.Kind), int(pass.BlendMode), int(pass.DepthMode),
+                        pass.DepthFlag, int(pass.Group)});
+    return rows;
+}
+
+constexpr u32 kSemi = 1u << 25;
+
+/// A frame seen from the origin, 100 units to a pixel, centred on the screen.
+struct BattleFrame {
+    BattleFrame()
+    {
+        frame.view = kIdentityMatrix;
+        frame.projectionDistance = 100;
+        frame.screenOffset = {160, 112};
+        settings.sorting = FieldSorting::PaintersOrder;
+    }
+
+    /// An untextured triangle `depth` units away, of `colour`.
+    BattleDrawEntry triangle(s32 depth, u32 colour = 0x0000FF)
+    {
+        BattleDrawTriangle& added = frame.triangles.emplace_back();
+        added.transform = kIdentityMatrix;
+        added.transform.t = {0, 0, depth};
+        added.vertices = {{{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}}};
+        added.colours = {colour, colour, colour};
+        return {BattleDrawKind::Triangle, static_cast<s32>(frame.triangles.size() - 1), depth};
+    }
+
+    /// A textured quad of a sprite's parts, 200 units away; `flat` lies on the floor.
+    BattleDrawEntry quad(u32 colour, u16 page = 0, bool flat = false)
+    {
+        frame.objects.push_back({.kind = flat ? BattleObjectKind::SpritePartSet : BattleObjectKind::SpriteParts});
+        BattleDrawQuad& added = frame.quads.emplace_back();
+        added.transform = kIdentityMatrix;
+        added.transform.t = {0, 0, 200};
+        added.corners = {{{-10, -10, -50}, {10, -10, 50}, {-10, 10, -50}, {10, 10, 50}}};
+        added.left = 0, added.right = 16, added.top = 0, added.bottom = 16;
+        added.texture = page;
+        added.colour = colour;
+        added.depth = 5;
+        added.object = static_cast<u16>(frame.objects.size() - 1);
+        return {BattleDrawKind::Quad, static_cast<s32>(frame.quads.size() - 1), 5};
+    }
+
+    FBattleLayers split(TexelClassCache* texels = nullptr)
+    {
+        FBattleLayers layers;
+        SplitBattleLayers(frame, nullptr, settings, texels, layers);
+        return layers;
+    }
+
+    BattleFrameData frame;
+    FieldSettings settings;
+};
+
+TEST(BattleLayers, TheOrderIsCutAtTheFirstFadeOrHudAndAfterTheFirstHud)
+{
+    BattleFrame battle;
+    const BattleDrawEntry fade{BattleDrawKind::Fade, 0, kFadeDepth}, hud{BattleDrawKind::Hud, 0, kHudDepth};
+    const BattleDrawEntry a = battle.triangle(300), b = battle.triangle(200), c = battle.triangle(100);
+    struct Case {
+        std::vector<BattleDrawEntry> order;
+        size_t back, middle, front;
+    };
+    const Case cases[] = {
+        {{a, b, c}, 3, 0, 0}, {{a, hud, b, c}, 1, 0, 2}, {{a, fade, b, hud, c}, 1, 1, 1}, {{fade, a, b}, 0, 2, 0}};
+    for (const Case& test : cases) {
+        battle.frame.order = test.order;
+        const FBattleLayers layers = battle.split();
+        EXPECT_THAT(layers.Back.DynamicPolygons, SizeIs(test.back));
+        EXPECT_THAT(layers.Middle.DynamicPolygons, SizeIs(test.middle));
+        EXPECT_THAT(layers.Front.DynamicPolygons, SizeIs(test.front));
+    }
+}
+
+TEST(BattleLayers, TheStageIsBehindTheFadeAndThePictureQuadsAreInFrontOfTheHud)
+{
+    BattleFrame battle;
+    const std::vector<BattleDrawEntry> unsorted{{BattleDrawKind::Hud, 0, kHudDepth},
+                                                battle.triangle(0),
+                                                {BattleDrawKind::Stage, 0, kStageDepth},
+                                                battle.triangle(10),
+                                                {BattleDrawKind::Fade, 0, kFadeDepth}};
+    sortDrawOrder(unsorted, battle.frame.order);
+    battle.frame.fade.shown = true;
+    const FBattleLayers layers = battle.split();
+    // The stage without a backdrop draws nothing, so the back holds the triangle at depth 10 alone.
+    EXPECT_THAT(layers.Back.DynamicPolygons, SizeIs(1));
+    EXPECT_THAT(layers.FlashQuads, SizeIs(1));
+    EXPECT_THAT(layers.Middle.DynamicPolygons, SizeIs(0));
+    EXPECT_THAT(layers.Front.DynamicPolygons, SizeIs(1));
+}
+
+TEST(BattleLayers, EachFadeMakesAFlashAndAdditiveFlashesFollowTheSetting)
+{
+    BattleFrame battle;
+    battle.frame.order = {{BattleDrawKind::Fade, 0, 2}, {BattleDrawKind::Fade, 0, 2}};
+    battle.frame.fade = {.kind = 1, .colour = {200, 101, 3}, .shown = true};
+    struct Case {
+        u8 kind;
+        BattleFlashes setting;
+        Rgb colour;
+    };
+    const Case cases[] = {{1, BattleFlashes::Original, {200, 101, 3}},
+                          {1, BattleFlashes::Softer, {50, 25, 1}},
+                          {3, BattleFlashes::Off, {0, 0, 0}},
+                          {0, BattleFlashes::Off, {200, 101, 3}},
+                          {2, BattleFlashes::Softer, {200, 101, 3}}};
+    for (const Case& test : cases) {
+        battle.frame.fade.kind = test.kind;
+        battle.settings.battleFlashes = test.setting;
+        const FBattleLayers layers = battle.split();
+        ASSERT_THAT(layers.FlashQuads, SizeIs(2));
+        const ScreenQuad& flash = layers.FlashQuads[0];
+        EXPECT_EQ(flash.vertices[3].colour, test.colour) << int(test.kind);
+        EXPECT_EQ(flash.blendMode, static_cast<BlendMode>(test.kind));
+        EXPECT_EQ(flash.semiTransparent, SemiTransparency::Whole);
+        EXPECT_FALSE(flash.gouraud);
+        EXPECT_THAT(flash.vertices[0].x, FloatEq(-32));
+        EXPECT_THAT(flash.vertices[3].x, FloatEq(320));
+        EXPECT_THAT(flash.vertices[3].y, FloatEq(240));
+    }
+    battle.frame.order.clear();
+    EXPECT_THAT(battle.split().FlashQuads, SizeIs(0));
+}
+
+TEST(BattleDrawList, TheBackgroundIsBlackUnlessTheFrameAsksForItsColour)
+{
+    BattleFrame battle;
+    battle.frame.backgroundColour = {0x12, 0xFF, 0x80};
+    const auto colour = [&] {
+        const platform::Colour c = battle.split().Back.BackdropColor;
+        return std::array{c.red, c.green, c.blue, c.alpha};
+    };
+    EXPECT_EQ(colour(), (std::array<float, 4>{0, 0, 0, 1}));
+    battle.frame.backgroundMode = 1;
+    EXPECT_EQ(colour(), (std::array<float, 4>{0x10 / 255.0f, 1, 0x84 / 255.0f, 1}));
+}
+
+TEST(BattleDrawList, ASpritePartStandsAtItsDepthAndOneOnTheFloorKeepsItsRowsLevel)
+{
+    BattleFrame battle;
+    battle.frame.order = {battle.quad(0x2C808080), battle.quad(0x2D808080 | kSemi, 0x40, true)};
+    const FScreenDrawListData data = battle.split().Back;
+    ASSERT_THAT(data.DynamicCorners, SizeIs(12));
+    ASSERT_THAT(data.DynamicPolygons, SizeIs(2));
+    const auto at = [&](size_t corner) { return data.DynamicCorners[corner].Position; };
+    // Written 0, 1, 2, 1, 3, 2.
+    EXPECT_EQ(at(0), (FloatVector{-10, -10, 150}));
+    EXPECT_EQ(at(1), (FloatVector{10, -10, 250}));
+    EXPECT_EQ(at(4), (FloatVector{10, 10, 250}));
+    EXPECT_EQ(data.DynamicCorners[4].U, 16);
+    EXPECT_EQ(data.DynamicPolygons[0].Flags, FFieldPolygon::kSprite | 6u << 8);
+    EXPECT_EQ(data.DynamicPolygons[0].Window(), (TexelBounds{0, 0, 15, 15}));
+    // On the screen the top corners were 10 * 100 / 150 and 10 * 100 / 250 pixels above the centre; both now lie
+    // at their mean.
+    const float level = -(10 * 100 / 150.0f + 10 * 100 / 250.0f) / 2;
+    EXPECT_THAT(at(6).y, FloatEq(150 * level / 100));
+    EXPECT_THAT(at(7).y, FloatEq(250 * level / 100));
+    EXPECT_EQ(data.DynamicPolygons[1].Flags,
+              FFieldPolygon::kSprite | FFieldPolygon::kRoundShadow | FFieldPolygon::kRawTexture);
+    // The frame's screen offset lies in object 0.
+    ASSERT_THAT(data.Objects, SizeIs(1));
+    EXPECT_EQ(data.Objects[0].rows[0][2], 0);
+}
+
+TEST(BattleDrawList, PointsLinesAndTrailsBehindTheEyeAreLeftOut)
+{
+    BattleFrame battle;
+    battle.frame.points = {{.x = 0, .y = 0, .z = 0, .plain = 1}, {.x = 0, .y = 0, .z = 100, .plain = 1}};
+    battle.frame.lines = {{.transform = kIdentityMatrix, .first = {0, 0, -5}, .second = {10, 0, 100}}};
+    battle.frame.trails = {{.previousDepth = 0, .newDepth = 40}, {.previousDepth = 40, .newDepth = 40}};
+    battle.frame.order = {{BattleDrawKind::Point, 0, 0},
+                          {BattleDrawKind::Line, 0, 0},
+                          {BattleDrawKind::Trail, 0, 0},
+                          {BattleDrawKind::Point, 1, 0},
+                          {BattleDrawKind::Trail, 1, 0}};
+    const FScreenDrawListData data = battle.split().Back;
+    ASSERT_THAT(data.DynamicPolygons, SizeIs(2));
+    // A point one pixel across, 100 units away.
+    EXPECT_EQ(data.DynamicCorners[0].Position, (FloatVector{0, 0, 100}));
+    EXPECT_EQ(data.DynamicCorners[4].Position, (FloatVector{1, 1, 100}));
+}
+
+TEST(BattleDrawList, PaintersOrderMergesOpaqueRecordsAndHoldsTheLastBlendMode)
+{
+    BattleFrame battle;
+    // A page word of blend mode 2.
+    battle.frame.order = {battle.triangle(100), battle.triangle(100), battle.quad(0x2C808080 | kSemi, 2 << 5),
+                          battle.triangle(100, 0x0000FF | kSemi)};
+    EXPECT_THAT(rowsOf(battle.split().Back),
+                ElementsAre(Row{0, 6, 0, 0, 0, 0, 0},
+                            // Both kinds of texel: the same corners twice.
+                            Row{6, 6, 1, 0, 0, 0, 0}, Row{6, 6, 2, 2, 0, 0, 0}, Row{12, 3, 3, 2, 0, 0, 0}));
+}
+
+TEST(BattleDrawList, ASemiTransparentTextureWithNoTexelShowingDrawsNothing)
+{
+    BattleFrame battle;
+    const Vram vram;
+    TexelClassCache texels;
+    texels.bindVram(vram);
+    battle.frame.order = {battle.quad(0x2C808080 | kSemi)};
+    EXPECT_THAT(battle.split(&texels).Back.Passes, SizeIs(0));
+}
+
+TEST(BattleDrawList, DepthSortingDrawsASpriteIntoTheDepthFirstAndSettlesItAfterwards)
+{
+    BattleFrame battle;
+    battle.settings.sorting = FieldSorting::PerPixel;
+    battle.frame.order = {battle.quad(0x2C808080), battle.quad(0x2C808080 | kSemi, 1 << 5)};
+    EXPECT_THAT(rowsOf(battle.split().Back),
+                ElementsAre(Row{0, 6, 0, 0, 1, 1, 0}, Row{6, 6, 1, 0, 1, 1, 0},   // both into the depth
+                            Row{12, 6, 0, 0, 7, 0, 0}, Row{12, 6, 0, 0, 8, 1, 0}, // visible, then settled
+                            Row{18, 6, 1, 0, 7, 0, 0}, Row{18, 6, 2, 1, 4, 0, 0}, Row{18, 6, 1, 0, 8, 1, 0}));
+}
+
+} // namespace
+} // namespace corvath::test

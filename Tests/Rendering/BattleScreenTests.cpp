@@ -1,0 +1,204 @@
+#include "Formats/ArctangentMaker.h"
+#include "Pictures.h"
+#include "Rendering/Battle/BattleScreen.h"
+#include "Rendering/CachedPictures.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/settings/PictureSettings.h"
+
+namespace corvath::test {
+namespace {
+
+using platform::Image, platform::Size, testing::FloatEq;
+
+constexpr Size kPicture{320, 224};
+constexpr u32 kRed = 0x0000FF, kGreen = 0x00FF00;
+
+/// A battle seen from the origin, 100 units to a pixel, centred on the screen, past its opening.
+struct BattleOnScreen {
+    BattleOnScreen()
+    {
+        frame.view = kIdentityMatrix;
+        frame.projectionDistance = 100;
+        frame.screenOffset = {160, 112};
+        frame.frameNumber = 1;
+        settings.sorting = FieldSorting::PaintersOrder;
+        view = {.Ready = true, .Frame = &frame, .Vram = &vram};
+    }
+
+    /// A triangle around the screen's centre, drawn as one of the frame's markers' triangles.
+    /// Its corners lie `reach` pixels up, down and to the sides.
+    BattleDrawEntry triangle(s32 depth, u32 colour, s16 reach = 100)
+    {
+        BattleDrawTriangle& added = frame.triangles.emplace_back();
+        added.transform = kIdentityMatrix;
+        added.transform.t = {0, 0, depth};
+        const auto units = static_cast<s16>(reach * depth / 100);
+        added.vertices = {{{static_cast<s16>(-units), static_cast<s16>(-units), 0},
+                           {units, static_cast<s16>(-units), 0},
+                           {0, units, 0}}};
+        added.colours = {colour, colour, colour};
+        return {BattleDrawKind::Triangle, static_cast<s32>(frame.triangles.size() - 1), depth};
+    }
+
+    FScreenPicturePtr picture(FBattleScreen& screen, bool started = false, float fraction = 1)
+    {
+        screen.AfterCoreFrame(settings, view, started, lastPicture);
+        return screen.MakePicture(settings, view, fraction);
+    }
+
+    BattleFrameData frame;
+    Vram vram;
+    FieldSettings settings;
+    FBattleProgramView view;
+    FScreenPicturePtr lastPicture = std::make_shared<PlainPicture>();
+};
+
+struct BattleScreenTest : PictureTest {
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        made = std::make_unique<FBattleScreen>(nullptr, 4096);
+    }
+    void TearDown() override
+    {
+        made.reset();
+        PictureTest::TearDown();
+    }
+
+    std::unique_ptr<FBattleScreen> made;
+    BattleOnScreen battle;
+};
+
+TEST_F(BattleScreenTest, TheFrameIsDrawnFarthestFirstWithTiesInReverseAndTheFlashOverTheBack)
+{
+    const std::vector<BattleDrawEntry> unsorted{battle.triangle(100, kGreen),
+                                                battle.triangle(300, kRed, 200),
+                                                {BattleDrawKind::Fade, 0, kFadeDepth},
+                                                {BattleDrawKind::Hud, 0, kHudDepth}};
+    sortDrawOrder(unsorted, battle.frame.order);
+    battle.frame.fade = {.kind = 1, .colour = {200, 0, 0}, .shown = true};
+    battle.settings.battleFlashes = BattleFlashes::Softer;
+    const Image image = render(*battle.picture(*made, true), kPicture);
+    // The nearer green over the red, and a quarter of the flash added to both and to the black around them.
+    EXPECT_THAT(pixelAt(image, 160, 112), isNear({50, 255, 0, 255}));
+    EXPECT_THAT(pixelAt(image, 160, 5), isNear({255, 0, 0, 255}));
+    EXPECT_THAT(pixelAt(image, 2, 220), isNear({50, 0, 0, 255}));
+
+    // Entries of equal depth are drawn in the reverse of the order they were added in.
+    const std::vector<BattleDrawEntry> ties{battle.triangle(100, kRed), battle.triangle(100, kGreen)};
+    sortDrawOrder(ties, battle.frame.order);
+    battle.frame.frameNumber = 2;
+    EXPECT_THAT(pixelAt(render(*battle.picture(*made), kPicture), 160, 112), isNear({255, 0, 0, 255}));
+}
+
+TEST_F(BattleScreenTest, TheStageWidensWithAWideWindow)
+{
+    StageDrawItem band{.corners = {{{0, 0}, {320, 0}, {0, 224}, {320, 224}}}};
+    band.colours.fill({0, 0, 255});
+    battle.frame.stageDraw.items = {band};
+    battle.frame.order = {{BattleDrawKind::Stage, 0, kStageDepth}, battle.triangle(100, kRed)};
+    const Image image = render(*battle.picture(*made, true), {398, 224});
+    EXPECT_THAT(pixelAt(image, 1, 112), isNear({0, 0, 255, 255}));
+    EXPECT_THAT(pixelAt(image, 396, 112), isNear({0, 0, 255, 255}));
+    EXPECT_THAT(pixelAt(image, 199, 112), isNear({255, 0, 0, 255}));
+}
+
+TEST_F(BattleScreenTest, TheOpeningWaveRunsUntilItsCountPasses333AndItsProgressIsCapped)
+{
+    battle.view.OpeningCount = 2;
+    const auto wave = [&](float fraction) {
+        return std::dynamic_pointer_cast<const FBattleWavePicture>(battle.picture(*made, false, fraction));
+    };
+    battle.picture(*made, true);
+    ASSERT_TRUE(wave(0));
+    EXPECT_THAT(wave(0)->Progress, FloatEq(0));
+    battle.view.OpeningCount = 100;
+    EXPECT_THAT(wave(0.5f)->Progress, FloatEq(49.25f));
+    EXPECT_FALSE(wave(0.5f)->bLate);
+    battle.view.OpeningCount = 330;
+    EXPECT_THAT(wave(0)->Progress, FloatEq(164));
+    battle.view.OpeningCount = 332;
+    EXPECT_TRUE(wave(0)->bLate);
+    battle.view.OpeningCount = 334;
+    EXPECT_TRUE(std::dynamic_pointer_cast<const FBattleScenePicture>(battle.picture(*made)));
+    // A battle that is ready only once its count has passed never shows the wave.
+    EXPECT_TRUE(std::dynamic_pointer_cast<const FBattleScenePicture>(battle.picture(*made, true)));
+}
+
+TEST_F(BattleScreenTest, ABattleLeftInItsOpeningLeavesTheNextOneItsOwnWave)
+{
+    battle.view.OpeningCount = 100;
+    battle.picture(*made, true);
+    const auto first = std::dynamic_pointer_cast<const FBattleWavePicture>(battle.picture(*made));
+    ASSERT_TRUE(first);
+    first->WaveState->Elapsed = 49;
+    const std::shared_ptr<FBattleWaveState> left = first->WaveState;
+
+    battle.view.OpeningCount = 10;
+    const auto next = std::dynamic_pointer_cast<const FBattleWavePicture>(battle.picture(*made, true));
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->WaveState, left);
+    EXPECT_THAT(next->WaveState->Elapsed, FloatEq(0));
+    EXPECT_NE(next->Cover, first->Cover);
+}
+
+TEST_F(BattleScreenTest, ThePictureOfTheStartIsShatteredFromTheLastOne)
+{
+    ScreenShatter shatter;
+    u32 seed = 1;
+    shatter.start(seed, sample::makeArctangentTable());
+    battle.view.Shatter = &shatter;
+    battle.view.StartEffectsOver = false;
+    const auto picture = std::dynamic_pointer_cast<const FBattleStartPicture>(battle.picture(*made, true));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Geometry.Vertices.size(), 3u * 1400u);
+    // Before its pieces move the picture is whole, and as bright as their colour of 255 makes it: 120 * 255 / 128.
+    EXPECT_THAT(pixelAt(render(*picture, kPicture), 100, 100), isNear({239, 255, 255, 255}, 2));
+}
+
+struct BattleWavePass : PictureTest {
+    /// The wave over `source`, or over nothing, into a black picture.
+    Image draw(const platform::Texture* source, float progress, bool late = false)
+    {
+        return draw(state, source, progress, late);
+    }
+    Image draw(FBattleWaveState& wave, const platform::Texture* source, float progress, bool late = false)
+    {
+        platform::Texture target({"Target", kPicture});
+        gpu().clear(target, {0, 1, 0, 1});
+        AddBattleScreenWavePasses(wave, gpu(), source, progress, late, target, platform::Rect::covering(kPicture));
+        return target.readImage();
+    }
+
+    const platform::Texture* source() { return cover.Draw(gpu(), {platform::Rect::covering(kPicture)}); }
+
+    FBattleWaveState state;
+    FCoverPicture cover{std::make_shared<PlainPicture>()};
+};
+
+TEST_F(BattleWavePass, AtFirstItShowsThePictureWholeAndLateOnlyBlack)
+{
+    EXPECT_THAT(pixelAt(draw(source(), 0), 160, 112), isNear(PlainPicture::kPixel, 3));
+    EXPECT_THAT(pixelAt(draw(source(), 0, true), 160, 112), isNear(kBlackPixel));
+    FBattleWaveState sourceless;
+    EXPECT_THAT(pixelAt(draw(sourceless, nullptr, 3.5f), 160, 112), isNear(kBlackPixel));
+    EXPECT_EQ(sourceless.Wave.steps, 4);
+}
+
+TEST_F(BattleWavePass, EveryWholeStepIsDrawnOnceAndProgressNeverGoesBack)
+{
+    draw(source(), 5.5f);
+    EXPECT_EQ(state.StepsDrawn, 5);
+    EXPECT_EQ(state.Wave.steps, 6);
+    draw(source(), 3);
+    EXPECT_THAT(state.Elapsed, FloatEq(5.5f));
+    EXPECT_EQ(state.StepsDrawn, 5);
+    // A target of another size remakes the trails and plays the wave again up to where it was.
+    platform::Texture wide({"Wide", {398, 224}});
+    AddBattleScreenWavePasses(state, gpu(), source(), 5.5f, false, wide, platform::Rect::covering({398, 224}));
+    EXPECT_EQ(state.StepsDrawn, 5);
+    EXPECT_EQ(state.Wave.steps, 6);
+}
+
+} // namespace
+} // namespace corvath::test
