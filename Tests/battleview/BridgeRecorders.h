@@ -116,6 +116,7 @@ public:
     }
     bool isBusy() const override { return fault != 0; }
     u8 faultCode() const override { return fault; }
+    std::span<const TextureRef> sheetTextureRegions() const override { return {}; }
 };
 
 } // namespace corvath::test

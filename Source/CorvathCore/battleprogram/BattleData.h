@@ -7,6 +7,7 @@
 #include "battle/data/BattleEventObjects.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/events/BattleEventArchive.h"
+#include "battlehud/resources/HudResources.h"
 #include "graphics/sprite/BattleHudSheet.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ struct BattleData {
     BattleEventArchive eventArchive;
     BattleHudSheet hudSheet;
     BattleEventObjects eventObjects;
+    HudResources hudResources;
 };
 
 /// The first loader that fails ends the gathering with its own sentence, and nothing of it is kept.

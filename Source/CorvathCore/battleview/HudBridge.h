@@ -4,12 +4,15 @@
 
 #include "base/Types.h"
 
+#include <span>
+
 namespace corvath {
 
 class BattleKernel;
 class Vram;
 struct GpuPrimitiveList;
 struct HudEventOp;
+struct TextureRef;
 
 class HudBridge {
 public:
@@ -36,6 +39,8 @@ public:
     virtual bool isBusy() const = 0;
     /// Why the HUD stopped, 0 while it runs.
     virtual u8 faultCode() const = 0;
+    /// The texture regions of the sheet the HUD draws from now, for the battle's picture; none before it opens.
+    virtual std::span<const TextureRef> sheetTextureRegions() const = 0;
 };
 
 } // namespace corvath

@@ -15,6 +15,7 @@
 #include "battle/session/BattleOptions.h"
 #include "battle/session/Combatant.h"
 #include "battle/session/CommandInputState.h"
+#include "battle/session/HudKernelBytes.h"
 #include "battle/session/RulesFault.h"
 #include "battle/session/TurnClock.h"
 #include "battle/session/TurnSteps.h"
@@ -225,6 +226,7 @@ public:
     ResultSteps results{};
     u16 standingMask = 0;
     PresentationBytes presentation{};
+    HudKernelBytes hudBytes{};
     u8 battleOver = 0;
     u8 endCode = 0; ///< 0 while the battle goes on; 1 won, 64 escaped, 129 lost.
     RulesFault fault = RulesFault::None;

@@ -1,0 +1,45 @@
+// The bytes through which the rules and the HUD speak without a command: which displays the HUD shows, which
+// member's figures changed, the counts that two commands receive, and the HUD's answer that window 0 stands.
+#pragma once
+
+#include "base/Types.h"
+
+#include <array>
+
+namespace corvath {
+
+enum class HudMode : u8 {
+    /// No party displays: set when the battle's results begin.
+    None = 0,
+    /// Every battle display, from the battle's start and by a script's instruction.
+    Full = 1,
+    /// The reduced displays of a battle event.
+    Reduced = 2,
+};
+
+/// What a member's panel shows besides his combatant's values.
+struct HudFigureRecord {
+    /// Shown under the hit points while the member fights on foot.
+    u8 footFigure;
+    u8 inGear;
+    u8 spare;
+    /// The two level bytes of the result rows.
+    std::array<u8, 2> levels;
+};
+static_assert(sizeof(HudFigureRecord) == 5);
+
+struct HudKernelBytes {
+    HudMode mode = HudMode::Full;
+    /// The HUD sets it once window 0 has grown to its size; the rules read and clear it.
+    u8 windowZeroOpened = 0;
+    /// The rules set a slot's byte when his hit points or figures change; the HUD clears it once laid out.
+    std::array<u8, 3> figuresChanged{};
+    /// What commands 2 and 5 receive.
+    u8 countCurrent = 0;
+    u8 countTotal = 0;
+    /// Not 0: party slots 1 and 2 show face 11.
+    u8 fixedFaces = 0;
+    std::array<HudFigureRecord, 3> figures{};
+};
+
+} // namespace corvath

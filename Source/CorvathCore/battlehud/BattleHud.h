@@ -1,0 +1,228 @@
+// The battle's head-up display: every element it can show, built ahead of time as pairs of primitives by the HUD
+// commands and kept from frame to frame; once a frame it runs the builders of the kernel's HUD mode and copies what
+// is shown into the frame's primitive list. It also writes the HUD's pictures into the battle's VRAM.
+#pragma once
+
+#include "battle/session/HudKernelBytes.h"
+#include "battlehud/ComboRow.h"
+#include "battlehud/CommandRing.h"
+#include "battlehud/EventTextBox.h"
+#include "battlehud/HudMenus.h"
+#include "battlehud/HudMessageLine.h"
+#include "battlehud/HudOptions.h"
+#include "battlehud/HudWindow.h"
+#include "battlehud/MemberPanel.h"
+#include "battlehud/ResultScreen.h"
+#include "battlehud/TargetDisplay.h"
+#include "graphics/sheet/SpriteSheet.h"
+#include "graphics/vram/VramImage.h"
+#include "text/window/MessageWindow.h"
+
+namespace corvath {
+
+class BattleKernel;
+class Vram;
+struct GpuPrimitiveList;
+struct HudResources;
+struct Tim;
+struct TextContext;
+
+/// Why the HUD stopped. A failing operation writes its own code, so the byte holds the latest.
+enum class HudFault : u8 {
+    None = 0,
+    PairsFull = 1, ///< A run of pairs, a frame's parts or a list outgrew its room.
+    FlightWithoutSteps = 2,
+    OutOfRange = 3, ///< A slot, window, line, row, face or table entry past its end.
+    WindowNotPrepared = 4,
+    TextMissing = 5,
+    TurnPanelsNotReady = 6,
+    NoMenuOpen = 7,
+    NoPictureDescription = 8,
+    ResultNotBuilt = 10,
+    StatsAllZero = 11,
+    SpoilsKindPastEnd = 12,
+};
+
+/// How a sheet frame's button picture is replaced by the player's own glyph.
+struct ButtonGlyphTag {
+    u8 kind = 0;
+    u16 buttons = 0;
+
+    friend bool operator==(const ButtonGlyphTag&, const ButtonGlyphTag&) = default;
+};
+
+/// The pad button that a sheet frame pictures; `layout` not 0 exchanges the face buttons.
+ButtonGlyphTag buttonGlyphTag(int frame, u8 layout);
+
+/// Where a sheet frame's first part takes its texture from.
+struct TextureRecord {
+    s32 depth = 0;
+    s32 clutX = 0, clutY = 0;
+    s32 textureX = 0, textureY = 0;
+};
+
+TextureRecord textureRecordOf(const SpriteSheet& sheet, int frame);
+
+/// The three panels' figures and the fourth bar.
+inline constexpr u8 kHudPanelCount = 3;
+inline constexpr size_t kPaletteRowCount = 4;
+inline constexpr size_t kPaletteRowColours = 198;
+inline constexpr size_t kLineImageCount = 4;
+inline constexpr size_t kDigitCount = 10;
+
+class BattleHud {
+public:
+    BattleHud(const HudResources& resources, const TextContext* textContext, Vram& vram);
+    ~BattleHud();
+    BattleHud(const BattleHud&) = delete;
+    BattleHud& operator=(const BattleHud&) = delete;
+
+    void init(BattleKernel& kernel, const HudOptions& options);
+    /// Empties `list` and fills it with this frame's primitives.
+    void update(GpuPrimitiveList& list);
+
+    /// One of the rules' 56 commands; a number past them does nothing.
+    void runCommand(u8 command, u8 a, u8 b);
+    /// Hides the target display and the combo row until command 0 prepares the turn panels again.
+    void hideTurnPanels();
+
+    // The animation step, and the palette cycle that every second call moves.
+    void animate();
+    void paletteCycle();
+
+    // The windows.
+    void openWindow(u8 window, s16 x, s16 y, u16 width, u16 height, bool grow);
+    void closeWindow(u8 window);
+    /// A window 7 or more is fault 3.
+    void setWindowShown(u8 window, bool shown);
+    void stepWindows();
+    void emitFramePass();
+
+    // The message lines.
+    void resetPanels();
+    void setLineText(u8 line, ByteSpan text);
+    void showLine(u8 line);
+    void hideLine(u8 line);
+    void hideLines();
+    void showLabel(ByteSpan text);
+    void emitLines();
+
+    // The member panels' fixed pieces and figures.
+    void preparePanelPieces();
+    void buildPanelLabels();
+    void prepareHighlightBox();
+    void refreshPanelNumbers();
+    PanelDigits hitPointDigits(u8 slot) const;
+
+    // The pictures.
+    void loadPartyFaces(ByteSpan faceBlock, int frameBase);
+    void renderDigitImages();
+    void buildPaletteRows();
+
+    // The drawing kit of every builder.
+    void emitPrimitive(const GpuPrimitive& primitive, u32 key);
+    void emitPrimitiveRun(std::span<const HudPrimPair> pairs, s32 capacity, s32 count, u8 parity, u32 keyBase);
+    /// Writes the frame's parts into the current-parity halves from `start` on; gives the frame's part count.
+    s32 composeSheetFrame(int frame, std::span<HudPrimPair> pairs, s32 capacity, s32 start, s16 x, s16 y, s32 scale);
+    void uploadImage(const VramImage& image, SourceKind kind);
+
+    void setFault(HudFault code) { fault = code; }
+    const SpriteSheet& currentSheet() const { return *sheet; }
+    bool sheetIsHudSheet() const;
+    HudMode mode() const;
+
+    const HudResources* resources;
+    const SpriteSheet* sheet;
+    const TextContext* textContext;
+    Vram* vram;
+    Rgb windowColour{};
+    u8 windowBlend = 0;
+    u8 daravuvadNameOption = 0;
+    u8 buttonLayout = 0;
+    BattleKernel* kernel = nullptr;
+    GpuPrimitiveList* frameList = nullptr;
+    HudFault fault = HudFault::None;
+    u8 parity = 0;
+    u8 suspended = 0;
+    /// The occupied party slots less one, 255 for none.
+    u8 lastPartyIndex = 255;
+    std::array<MemberPanel, kHudPanelCount> memberPanels{};
+    std::array<u8, 2> labelParities{};
+    /// The vertical gauge at the lower left.
+    HudPrimPair cornerBar{};
+    u8 cornerBarShown = 0;
+    /// Up to six marks at the left edge.
+    std::array<HudPrimPair, 6> pips{};
+    u32 pipCount = 0;
+    u8 pipParity = 0;
+    /// Current over total in sheet digits at the bottom left.
+    std::array<HudPrimPair, 8> fraction{};
+    u32 fractionPrimCount = 0;
+    u8 fractionParity = 0;
+    u8 fractionShown = 0;
+    std::array<FrameSubstitution, kHudPanelCount> frameSubstitutions{};
+    CommandRing commandRing{};
+    DirectionArrows arrows{};
+    ComboRow comboRow{};
+    TargetDisplay target{};
+    /// Types the menus' texts.
+    MessageWindow menuTextWindow{27, 1};
+    HudMenus menus{};
+    /// Types the lists' rows.
+    MessageWindow listTextWindow{27, 1};
+    HudPairRun<10> memberMarker{};
+    MarkerFlight markerFlight{};
+    // The highlight box over one panel.
+    u8 animPhase = 0;
+    u8 animStep = 0;
+    HudPrimPair highlightBox{};
+    HudPrimPair highlightDrawMode{};
+    s32 highlightBrightness = 0;
+    u8 highlightFalling = 0;
+    u8 highlightPosition = 0;
+    u8 highlightParity = 0;
+    u8 highlightShown = 0;
+    /// The first sets the sheet's page and texture window, the second the page alone.
+    std::array<HudPrimPair, 2> drawModePairs{};
+    VramRect windowTextureRect{};
+    std::array<VramRect, kPaletteRowCount> paletteRowRects{};
+    /// Each row's colours four times over, so that every window of them is one straight run.
+    std::array<std::vector<u16>, kPaletteRowCount> savedPaletteRows{};
+    u8 paletteCycleCounter = 0;
+    s32 paletteCyclePhase = 0;
+    TextureRecord frame92Record{};
+    /// Top, bottom, left and right.
+    std::array<TextureRecord, kWindowEdgeCount> edgeRecords{};
+    /// One, zero, three and two VRAM rows above frame 92's palette.
+    std::array<u16, kPaletteRowCount> cycledClutWords{};
+    /// Plane 0 and plane 1 of the two-bit text pictures.
+    std::array<u16, 2> textClutWords{};
+    std::array<HudWindow, kHudWindowCount> windows{};
+    std::array<HudMessageLine, kHudLineCount> lines{};
+    std::array<VramImage, kLineImageCount> lineImages{};
+    std::array<VramImage, kDigitCount> digitImages{};
+    /// Types the message lines.
+    MessageWindow lineTextWindow{57, 1};
+    /// Types the digits.
+    MessageWindow digitTextWindow{2, 1};
+    EventTextBox eventText{};
+    ResultScreen result{};
+
+private:
+    void readPartyModes();
+    void writeHudPictures();
+    void placeWindow(u8 window, u8 target, s16 x, s16 y, u16 width, u16 height);
+    void placeWindowCorners(u8 window, s16 x, s16 y, u16 width, u16 height);
+    void placeWindowEdges(u8 window, s16 x, s16 y, u16 width, u16 height);
+    void prepareWindow(u8 window);
+    void emitWindow(u8 window);
+    void emitPanelBars();
+    void typeLine(u8 line, ByteSpan text);
+    void layoutLowerFigure(u8 slot);
+    void layoutHitPoints(u8 slot, const PanelDigits& digits);
+    void layoutGearHitPoints(u8 slot, const PanelDigits& digits);
+    s16 panelOffset(u8 slot) const;
+    void placeFace(const Tim& face, int frame, u8 slot);
+};
+
+} // namespace corvath

@@ -1,0 +1,132 @@
+// The rules' 56 HUD commands as one table. Most of them build a display; the plain stores among them change what
+// the next update shows, and nothing else.
+#include "battle/session/BattleKernel.h"
+#include "battlehud/BattleHud.h"
+
+namespace corvath {
+
+namespace {
+
+using CommandHandler = void (*)(BattleHud& hud, u8 a, u8 b);
+
+constexpr u8 kLastPartySlot = 2;
+
+void outOfRangeSlot(BattleHud& hud, u8 slot)
+{
+    if (slot > kLastPartySlot)
+        hud.setFault(HudFault::OutOfRange);
+}
+
+/// The result screen's steps wait for command 43 to build its record.
+void resultStep(BattleHud& hud, u8, u8)
+{
+    if (hud.result.built == 0)
+        hud.setFault(HudFault::ResultNotBuilt);
+    // The step itself joins here, with the result screen.
+}
+
+void openFixedWindow(BattleHud& hud, u8 a, u8)
+{
+    if (a >= kFixedWindowPlaces.size()) {
+        hud.setFault(HudFault::OutOfRange);
+        return;
+    }
+    const WindowPlace& place = kFixedWindowPlaces[a];
+    hud.openWindow(a, place.x, place.y, place.width, place.height, false);
+}
+
+/// What joins with a display still to come: its command keeps its number and does nothing yet.
+void awaited(BattleHud&, u8, u8) {}
+
+constexpr std::array<CommandHandler, 56> kCommands{
+    /* 0 turn panels */ awaited,
+    /* 1 */ [](BattleHud& hud, u8, u8) { hud.hideTurnPanels(); },
+    /* 2 pip column, from the kernel's counts */ awaited,
+    /* 3 */ [](BattleHud& hud, u8, u8) { hud.pipCount = 0; },
+    /* 4 command ring */ awaited,
+    /* 5 fraction label, from the kernel's counts */ awaited,
+    /* 6 */ [](BattleHud& hud, u8, u8 b) { hud.fractionShown = b != 0 ? 1 : 0; },
+    /* 7 */
+    [](BattleHud& hud, u8, u8) {
+        hud.fractionPrimCount = 0;
+        hud.fractionShown = 0;
+    },
+    /* 8 direction arrows */ awaited,
+    /* 9 */ [](BattleHud& hud, u8, u8) { hud.arrows.shown = 0; },
+    /* 10 arrow flags */ awaited,
+    /* 11 combo row from the button sequence */ awaited,
+    /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.shown = 0; },
+    /* 13 placed window */ awaited,
+    /* 14 item list */ awaited,
+    /* 15 the open list's quads */ awaited,
+    /* 16 item cursor */ awaited,
+    /* 17 ether list */ awaited,
+    /* 18 the ether list's quads */ awaited,
+    /* 19 ether cursor */ awaited,
+    /* 20 hide a menu group */ awaited,
+    /* 21 show a menu group */ awaited,
+    /* 22 */ [](BattleHud& hud, u8, u8) { hud.arrows.shown = 1; },
+    /* 23 */ [](BattleHud& hud, u8, u8) { hud.menus.menu.open = 0; },
+    /* 24 */ [](BattleHud& hud, u8, u8 b) { hud.closeWindow(b); },
+    /* 25 specials list */ awaited,
+    /* 26 specials cursor */ awaited,
+    /* 27 character list */ awaited,
+    /* 28 character cursor */ awaited,
+    /* 29 hide the menu parts */ awaited,
+    /* 30 pair box */ awaited,
+    /* 31 */ [](BattleHud& hud, u8, u8) { hud.windows[0].shown = 0; },
+    /* 32 turn display; its slot is checked first */ [](BattleHud& hud, u8 a, u8) { outOfRangeSlot(hud, a); },
+    /* 33 fighter values */ awaited,
+    /* 34 */
+    [](BattleHud& hud, u8, u8) {
+        hud.target.shown = 1;
+        hud.target.detailShown = 1;
+    },
+    /* 35 */ [](BattleHud& hud, u8, u8) { hud.target.shown = 0; },
+    /* 36 combo row of a combo step */ awaited,
+    /* 37 highlight box: showing it joins with the panels */
+    [](BattleHud& hud, u8, u8 b) {
+        if (b == 0)
+            hud.highlightShown = 0;
+    },
+    /* 38 gear panel; its slot is checked first */ [](BattleHud& hud, u8 a, u8) { outOfRangeSlot(hud, a); },
+    /* 39 event text */ awaited,
+    /* 40 pointer: showing it joins with the menus */
+    [](BattleHud& hud, u8, u8 b) {
+        if (b == 0)
+            hud.menus.pointer.shown = 0;
+    },
+    /* 41 hide the panels' bars */ awaited,
+    /* 42 open the result screen */ awaited,
+    /* 43 build the result screen */ awaited,
+    /* 44 */ resultStep,
+    /* 45 */ resultStep,
+    /* 46 */ resultStep,
+    /* 47 */ resultStep,
+    /* 48 */ resultStep,
+    /* 49 */ resultStep,
+    /* 50 */ openFixedWindow,
+    /* 51 */ [](BattleHud& hud, u8 a, u8 b) { hud.setWindowShown(a, b != 0); },
+    /* 52 */ resultStep,
+    /* 53 */ resultStep,
+    /* 54 */ resultStep,
+    /* 55 */ resultStep,
+};
+
+} // namespace
+
+void BattleHud::runCommand(u8 command, u8 a, u8 b)
+{
+    if (command < kCommands.size())
+        kCommands[command](*this, a, b);
+}
+
+void BattleHud::hideTurnPanels()
+{
+    target.shown = 0;
+    target.detailShown = 0;
+    comboRow.shown = 0;
+    comboRow.turnPanelsReady = 0;
+}
+
+} // namespace corvath

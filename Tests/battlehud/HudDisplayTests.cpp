@@ -1,0 +1,216 @@
+#include "HudFixture.h"
+
+namespace corvath::test {
+namespace {
+
+struct Size {
+    s32 x, y, width, height;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+Size placed(const HudWindow& window)
+{
+    const GpuPrimitive& background = window.background[window.placedParity];
+    return {background.vertices[0].x, background.vertices[0].y, background.vertices[3].x - background.vertices[0].x,
+            background.vertices[3].y - background.vertices[0].y};
+}
+
+TEST_F(HudTest, WindowZeroGrowsToItsSizeInFiveFramesAndThenTellsTheKernel)
+{
+    bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
+    const std::vector<Size> expected{
+        {80, 88, 32, 32}, {64, 72, 64, 64}, {48, 56, 96, 96}, {32, 40, 128, 128}, {24, 24, 144, 160}};
+    for (size_t f = 0; f < expected.size(); ++f) {
+        EXPECT_EQ(kernel.hudBytes.windowZeroOpened, 0) << "frame " << f;
+        frame();
+        EXPECT_EQ(placed(hud().windows[0]), expected[f]) << "frame " << f;
+    }
+    EXPECT_EQ(hud().windows[0].opened, 1);
+    EXPECT_EQ(kernel.hudBytes.windowZeroOpened, 1);
+    EXPECT_FALSE(bridge.isBusy());
+}
+
+TEST_F(HudTest, AShownWindowIsEmittedWithItsCentreInItsKeys)
+{
+    bridge.runCommand(50, 1, 0);
+    frame();
+    // The two draw modes, the four corners, eight edge halves, the background and the window's draw mode.
+    ASSERT_EQ(list.primitives.size(), 2u + 4 + 8 + 1 + 1);
+    const u32 key = 0x60000000 + (1u << 25) + (156u << 15) + (164u << 5);
+    // The list is reversed: the background sits second.
+    EXPECT_EQ(list.primitives[1].key, key + 16);
+    EXPECT_EQ(list.primitives[1].command, 0x3A);
+    EXPECT_EQ(list.primitives.back().command, gpu::kDrawMode);
+    EXPECT_EQ(list.primitives[list.primitives.size() - 3].key, key);
+}
+
+TEST_F(HudTest, TheHudDrawsNothingWhileSuspendedOrInAnUnknownMode)
+{
+    bridge.runCommand(50, 1, 0);
+    bridge.update(list, 1);
+    EXPECT_TRUE(list.primitives.empty());
+    kernel.hudBytes.mode = static_cast<HudMode>(3);
+    bridge.update(list, 0);
+    EXPECT_TRUE(list.primitives.empty());
+}
+
+TEST_F(HudTest, ARunLongerThanItsRoomEmitsTheRoomAndIsFaultOne)
+{
+    std::array<HudPrimPair, 4> pairs{};
+    for (HudPrimPair& pair : pairs)
+        pair[0].command = gpu::kFlatQuad;
+    pairs[1][0].command = gpu::kEmpty;
+    list.primitives.clear();
+    hud().frameList = &list;
+    hud().emitPrimitiveRun(pairs, 3, 0, 0, 5);
+    EXPECT_TRUE(list.primitives.empty());
+    hud().emitPrimitiveRun(pairs, 3, 4, 0, 5);
+    ASSERT_EQ(list.primitives.size(), 2u);
+    EXPECT_EQ(list.primitives[1].key, 7u);
+    EXPECT_EQ(bridge.faultCode(), 1);
+}
+
+TEST_F(HudTest, TheLabelLineTypesIntoItsBoxAndTheMessageBoxGoesWithAnyLine)
+{
+    bridge.rebuildPanels();
+    hud().lines[3].width = 40;
+    bridge.setMarker(3, true);
+    bridge.setMarker(2, true);
+    bridge.setMarker(2, false);
+    EXPECT_EQ(hud().windows[kMessageWindow].shown, 0);
+    EXPECT_EQ(hud().lines[3].shown, 1);
+    frame();
+    const auto line = std::ranges::find(list.primitives, hud().textClutWords[1], &GpuPrimitive::clut);
+    ASSERT_NE(line, list.primitives.end());
+    EXPECT_EQ(line->vertices[0].x, 154 - 20);
+    EXPECT_EQ(line->vertices[0].y, 202);
+    EXPECT_EQ(line->vertices[2].v, 13 + 13);
+    EXPECT_EQ(hud().lines[3].strip.y, 13);
+    EXPECT_EQ(hud().lines[3].plane, 1);
+}
+
+TEST_F(HudTest, APartyOfTwoOnFootCountsItsMembers)
+{
+    openWithParty({3, 127, 5});
+    EXPECT_EQ(hud().lastPartyIndex, 1);
+    EXPECT_EQ(hud().memberPanels[0].mode, MemberPanelMode::OnFoot);
+    EXPECT_EQ(hud().memberPanels[1].mode, MemberPanelMode::Empty);
+    EXPECT_EQ(hud().memberPanels[2].mode, MemberPanelMode::OnFoot);
+    EXPECT_EQ(hud().memberPanels[1].labelCount, 0);
+}
+
+TEST_F(HudTest, HitPointsTakeTheirStateColour)
+{
+    struct Case {
+        u16 hp;
+        Rgb colour;
+        u8 command;
+        s32 pieces;
+    };
+    for (const Case& c :
+         {Case{30, {128, 128, 0}, 0x2C, 6}, Case{5, {128, 0, 0}, 0x2C, 5}, Case{31, kNeutralColour, 0x2D, 6}}) {
+        kernel.combatants[0].hp = c.hp;
+        kernel.combatants[0].maxHp = 120;
+        kernel.hudBytes.figuresChanged[0] = 1;
+        frame();
+        const MemberPanel& panel = hud().memberPanels[0];
+        ASSERT_EQ(panel.hitPointCount, c.pieces) << c.hp;
+        for (s32 k = 0; k < panel.hitPointCount; ++k) {
+            EXPECT_EQ(panel.hitPoints[k][panel.hitPointParity].command, c.command) << c.hp;
+            EXPECT_EQ(panel.hitPoints[k][panel.hitPointParity].vertices[0].colour, c.colour) << c.hp;
+        }
+        EXPECT_EQ(kernel.hudBytes.figuresChanged[0], 0);
+    }
+}
+
+TEST_F(HudTest, HitPointDigitsLeaveOutLeadingZeros)
+{
+    constexpr u8 none = PanelDigits::kNoDigit;
+    kernel.combatants[0].hp = 5;
+    kernel.combatants[0].maxHp = 120;
+    PanelDigits digits = hud().hitPointDigits(0);
+    EXPECT_EQ(digits.state, PanelDigits::State::Critical);
+    EXPECT_EQ(digits.current, (std::array<u8, 3>{none, none, 5}));
+    EXPECT_EQ(digits.maximum, (std::array<u8, 3>{1, 2, 0}));
+
+    for (const auto& [hp, expected] : std::vector<std::pair<u32, std::array<u8, 5>>>{{12345, {1, 2, 3, 4, 5}},
+                                                                                     {10000, {1, 0, 0, 0, 0}},
+                                                                                     {9, {none, none, none, none, 9}},
+                                                                                     {0, {none, none, none, none, 0}},
+                                                                                     {305, {none, none, 3, 0, 5}}}) {
+        kernel.combatants[0].gearHp = hp;
+        EXPECT_EQ(hud().hitPointDigits(0).gear, expected) << hp;
+    }
+}
+
+TEST_F(HudTest, TheLowerFigureShowsItsLastFourDigits)
+{
+    for (const auto& [value, pieces] : std::vector<std::pair<u8, s32>>{{0, 1}, {7, 1}, {42, 2}, {255, 3}}) {
+        kernel.hudBytes.figures[1].footFigure = value;
+        kernel.hudBytes.figuresChanged[1] = 1;
+        frame();
+        const MemberPanel& panel = hud().memberPanels[1];
+        EXPECT_EQ(panel.lowerFigureCount, pieces) << int{value};
+        // The units digit stands at the panel's x + 92; a party of three has no offsets here.
+        const GpuPrimitive& units = panel.lowerFigure[pieces - 1][panel.lowerFigureParity];
+        EXPECT_EQ(units.vertices[0].x, 96 + 92) << int{value};
+    }
+}
+
+TEST(HudButtonTags, TheFaceButtonFramesFollowTheLayout)
+{
+    EXPECT_EQ(buttonGlyphTag(11, 0), (ButtonGlyphTag{0, 64}));
+    EXPECT_EQ(buttonGlyphTag(11, 1), (ButtonGlyphTag{0, 32}));
+    EXPECT_EQ(buttonGlyphTag(73, 0), (ButtonGlyphTag{0, 128}));
+    EXPECT_EQ(buttonGlyphTag(72, 5), (ButtonGlyphTag{0, 128}));
+    EXPECT_EQ(buttonGlyphTag(8, 1), (ButtonGlyphTag{3, 0x80}));
+    EXPECT_EQ(buttonGlyphTag(95, 0), (ButtonGlyphTag{2, 0x10}));
+    EXPECT_EQ(buttonGlyphTag(10, 0), ButtonGlyphTag{});
+}
+
+TEST_F(HudTest, ThePaletteCycleMovesEverySecondCall)
+{
+    for (int call = 0; call < 8; ++call)
+        bridge.setLayout(2);
+    EXPECT_EQ(hud().paletteCyclePhase, 16);
+    for (int call = 0; call < 2 * 45; ++call)
+        bridge.setLayout(2);
+    EXPECT_EQ(hud().paletteCyclePhase, 196);
+    bridge.setLayout(2);
+    bridge.setLayout(2);
+    EXPECT_EQ(hud().paletteCyclePhase, 0);
+}
+
+TEST_F(HudTest, TheHighlightBlinksBetweenFourAndOneHundredAndTwentyEight)
+{
+    hud().highlightShown = 1;
+    std::vector<s32> seen;
+    for (int step = 0; step < 70; ++step) {
+        bridge.setLayout(1);
+        seen.push_back(hud().highlightBrightness);
+    }
+    EXPECT_EQ(seen[0], 124);
+    EXPECT_EQ(seen[31], 0);
+    EXPECT_EQ(seen[32], 4);
+    EXPECT_EQ(*std::ranges::max_element(seen.begin() + 1, seen.end()), 128);
+    EXPECT_EQ(hud().animStep, 70);
+    EXPECT_EQ(hud().animPhase, static_cast<u8>(6 * 70));
+}
+
+TEST_F(HudTest, AFaceBlockTooShortForAFaceIsFaultThree)
+{
+    resources.faceTims.resize(2 * kFaceTimSize - 1);
+    openWithParty({1, 2, 3});
+    EXPECT_EQ(bridge.faultCode(), 3);
+}
+
+TEST_F(HudTest, FacesLieSixUnitsApartFromTheirFramesPlace)
+{
+    openWithParty({3, 127, 1});
+    const FrameBounds slot2 = resources.sheet.frameBounds(99);
+    // Face 1 is filled with shade 2.
+    EXPECT_EQ(vram.pixel(slot2.textureX + 12, slot2.textureY), 0x0202);
+}
+
+} // namespace
+} // namespace corvath::test
