@@ -1,0 +1,134 @@
+// Building the picture of a battle frame, which happens once for every frame that the window shows: blending the
+// last two captured frames and turning the blend into the scene's draw lists and the HUD's quads.
+#include "Allocations.h"
+#include "Rendering/Battle/BattleDrawList.h"
+#include "battleview/frame/BattleFrameCapture.h"
+#include "graphics/primitives/PrimitiveQuadConverter.h"
+#include "kernel/settings/PictureSettings.h"
+
+#include <benchmark/benchmark.h>
+
+namespace corvath {
+namespace {
+
+constexpr int kFighters = 11;
+constexpr int kPartsPerFighter = 12;
+constexpr int kQuadsPerEffect = 6;
+constexpr int kSegmentsPerTrail = 8;
+constexpr int kStageItems = 40;
+constexpr int kHudPrimitives = 150;
+constexpr u32 kTexturedQuad = 0x2C808080, kAdditive = 0x2E808080;
+
+/// A frame being built, with its order before the sort.
+struct BattleDrawData {
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> unsorted;
+};
+
+void addSprite(BattleDrawData& frame, u32 id, BattleObjectKind kind, int quads, s32 x, u32 colour)
+{
+    frame.frame.objects.push_back({.id = id, .kind = kind, .x = static_cast<s16>(x)});
+    for (int part = 0; part < quads; ++part) {
+        BattleDrawQuad& quad = frame.frame.quads.emplace_back();
+        quad.transform = kIdentityMatrix;
+        quad.transform.t = {x + part, -40 + 4 * part, 1200};
+        quad.corners = {{{-16, -16, 0}, {16, -16, 0}, {-16, 16, 0}, {16, 16, 0}}};
+        quad.left = 0, quad.right = 32, quad.top = 0, quad.bottom = 32;
+        quad.texture = 0x0108 | 0x7800u << 16 | (colour == kAdditive ? 1u << 5 : 0);
+        quad.colour = colour;
+        quad.depth = 300 + part;
+        quad.object = static_cast<u16>(frame.frame.objects.size() - 1);
+        frame.unsorted.push_back({BattleDrawKind::Quad, static_cast<s32>(frame.frame.quads.size() - 1), quad.depth});
+    }
+}
+
+/// A frame of `effects` running effects among 11 fighters, their shadows, the stage's bands and the HUD.
+BattleFrameData makeFrame(int effects, s32 frameNumber)
+{
+    BattleDrawData built;
+    BattleFrameData& frame = built.frame;
+    frame.frameNumber = frameNumber;
+    frame.view = kIdentityMatrix;
+    frame.projectionDistance = 512;
+    frame.screenOffset = {160, 112};
+    frame.backgroundMode = 1;
+    const s32 shift = frameNumber;
+    for (int fighter = 0; fighter < kFighters; ++fighter) {
+        addSprite(built, static_cast<u32>(fighter), BattleObjectKind::SpriteParts, kPartsPerFighter,
+                  -500 + 90 * fighter + shift, kTexturedQuad);
+        ShadowDraw& shadow = frame.objectPackets.shadows.emplace_back();
+        shadow.transform = kIdentityMatrix;
+        shadow.transform.t = {-500 + 90 * fighter + shift, 60, 1200};
+        shadow.corners = {{{40, 0, 20}, {-40, 0, 20}, {40, 0, -20}, {-40, 0, -20}}};
+        shadow.slot = static_cast<u8>(fighter);
+        frame.objectPackets.order.push_back({ObjectDrawKind::Shadow, static_cast<u32>(fighter), 900});
+        built.unsorted.push_back({BattleDrawKind::ObjectRecord, fighter, 900});
+    }
+    for (int effect = 0; effect < effects; ++effect) {
+        const u32 id = BattleDrawTag::Channel + static_cast<u32>(effect);
+        addSprite(built, id, BattleObjectKind::Channel, kQuadsPerEffect, -300 + 20 * effect + shift, kAdditive);
+        for (int segment = 0; segment < kSegmentsPerTrail; ++segment) {
+            const auto y = static_cast<s16>(40 + 6 * segment);
+            frame.trails.push_back({.previousEdge = {100, y, 140, y},
+                                    .newEdge = {100, static_cast<s16>(y + 6), 140, static_cast<s16>(y + 6)},
+                                    .previousDepth = 800,
+                                    .newDepth = 800,
+                                    .colour = 0x2DF0F0F0 | 1u << 25,
+                                    .object = static_cast<u16>(frame.objects.size() - 1)});
+            built.unsorted.push_back({BattleDrawKind::Trail, static_cast<s32>(frame.trails.size() - 1), 200});
+        }
+    }
+    for (int item = 0; item < kStageItems; ++item) {
+        StageDrawItem& band = frame.stageDraw.items.emplace_back();
+        const auto y = static_cast<s16>(item * 5);
+        band.corners = {{{0, y}, {320, y}, {0, static_cast<s16>(y + 5)}, {320, static_cast<s16>(y + 5)}}};
+    }
+    built.unsorted.push_back({BattleDrawKind::Stage, 0, kStageDepth});
+    built.unsorted.push_back({BattleDrawKind::Hud, 0, kHudDepth});
+    for (int primitive = 0; primitive < kHudPrimitives; ++primitive) {
+        GpuPrimitive& drawn = frame.hud.primitives.emplace_back();
+        drawn.command = gpu::kTexturedQuad;
+        drawn.key = static_cast<u32>(primitive + 1);
+        for (size_t corner = 0; corner < 4; ++corner)
+            drawn.vertices[corner] = {.x = static_cast<s16>(primitive % 20 * 16 + corner % 2 * 16),
+                                      .y = static_cast<s16>(160 + primitive / 20 * 8 + corner / 2 * 8)};
+    }
+    sortDrawOrder(built.unsorted, frame.order);
+    return std::move(built.frame);
+}
+
+void buildBattlePicture(benchmark::State& state)
+{
+    const int effects = static_cast<int>(state.range(0));
+    const BattleFrameData previous = makeFrame(effects, 1), current = makeFrame(effects, 2);
+    std::array<BattleFrameCapture, 2> captures;
+    captureBattleFrame(previous, captures[1]);
+    captureBattleFrame(current, captures[0]);
+    BattleFrameBlend blend;
+    BattleBlendScratch scratch;
+    FieldSettings settings;
+    FBattleLayers layers;
+    PrimitiveQuadConverter converter;
+    const auto picture = [&] {
+        interpolateBattleFrame(captures[0], &captures[1], blend, scratch, 0.5f);
+        SplitBattleLayers(current, &blend, settings, nullptr, layers);
+        converter.convert(current.hud, &previous.hud, layers.ScreenQuads, 0.5f);
+    };
+    picture();
+    size_t allocated = 0;
+    for (auto _ : state) {
+        const size_t before = bench::allocations;
+        picture();
+        allocated += bench::allocations - before;
+    }
+    state.counters["allocations"] = double(allocated);
+    state.counters["polygons"] = double(layers.Back.DynamicPolygons.size());
+    state.SetLabel("budget: 1 ms with 10 effects");
+}
+
+BENCHMARK(buildBattlePicture)->Arg(1)->Arg(10)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace corvath
+
+BENCHMARK_MAIN();
