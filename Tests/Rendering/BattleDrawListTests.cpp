@@ -1,4 +1,6 @@
 #include "Rendering/Battle/BattleDrawList.h"
+#include "graphics/model/MdlModel.h"
+#include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -231,6 +233,116 @@ TEST(BattleDrawList, DepthSortingDrawsASpriteIntoTheDepthFirstAndSettlesItAfterw
                 ElementsAre(Row{0, 6, 0, 0, 1, 1, 0}, Row{6, 6, 1, 0, 1, 1, 0},   // both into the depth
                             Row{12, 6, 0, 0, 7, 0, 0}, Row{12, 6, 0, 0, 8, 1, 0}, // visible, then settled
                             Row{18, 6, 1, 0, 7, 0, 0}, Row{18, 6, 2, 1, 4, 0, 0}, Row{18, 6, 1, 0, 8, 1, 0}));
+}
+
+/// The back of a frame whose order holds one entry, with that entry's record.
+struct OneRecord : BattleFrame {
+    PolygonRecord build(const BattleDrawEntry& entry, bool twoPass = false)
+    {
+        frame.order = {entry};
+        BuildBattleDrawList(frame, nullptr, settings, frame.order, twoPass, nullptr, data, records);
+        EXPECT_THAT(records, SizeIs(1));
+        return records.empty() ? PolygonRecord{} : records[0];
+    }
+
+    BattleDrawEntry slotRecord(ObjectDrawKind kind)
+    {
+        frame.objectPackets.order.push_back({kind, 0, 100});
+        return {BattleDrawKind::ObjectRecord, static_cast<s32>(frame.objectPackets.order.size() - 1), 100};
+    }
+
+    FScreenDrawListData data;
+    std::vector<PolygonRecord> records;
+};
+
+TEST(BattleDrawList, TheSlotsModelsAreModelsUnlessTheyAreTheStagesWhichIsScenery)
+{
+    OneRecord battle;
+    battle.settings.sorting = FieldSorting::SceneryToo;
+    MdlPart part{.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+                 .primitives = {{.kind = kPolygonTextured, .gpuCode = gpu::kSemiTransparent, .indices = {0, 1, 2}}}};
+    ObjectPackets& packets = battle.frame.objectPackets;
+    packets.parts = {{.modelView = kIdentityMatrix, .part = &part, .slot = 4}};
+    packets.parts[0].modelView.t = {0, 0, 300};
+    packets.primitives = {{.partDraw = 0, .primitive = 0, .colours = {10, 20, 30}}};
+    const BattleDrawEntry entry = battle.slotRecord(ObjectDrawKind::Primitive);
+    const PolygonRecord model = battle.build(entry);
+    EXPECT_TRUE(model.Model && model.Textured && model.Semi);
+    EXPECT_FALSE(model.Primitive || model.Scenery);
+    EXPECT_EQ(battle.data.DynamicCorners[1].Position, (FloatVector{10, 0, 300}));
+    EXPECT_EQ(battle.data.Colors[0][0], 0x1E140Au);
+    packets.parts[0].slot = 31;
+    EXPECT_FALSE(battle.build(entry).Scenery);
+    // Only where the scenery is drawn in depth.
+    const PolygonRecord stage = battle.build(entry, true);
+    EXPECT_TRUE(stage.Primitive && stage.Scenery);
+    EXPECT_FALSE(stage.Model);
+}
+
+TEST(BattleDrawList, ShadowsClothsAndTrailsTakeTheirOwnTexturesAndKinds)
+{
+    OneRecord battle;
+    ObjectPackets& packets = battle.frame.objectPackets;
+    packets.view = kIdentityMatrix;
+    packets.shadows = {{.transform = kIdentityMatrix, .corners = {{{8, 0, 4}, {-8, 0, 4}, {8, 0, -4}, {-8, 0, -4}}}}};
+    const PolygonRecord shadow = battle.build(battle.slotRecord(ObjectDrawKind::Shadow));
+    EXPECT_TRUE(shadow.FlatSprite && shadow.Textured && shadow.Semi);
+    const FFieldPolygon& round = battle.data.DynamicPolygons[0];
+    EXPECT_EQ(round.Texture, encodeTextureFlags(decodeTexturePage(0x004E), decodeClutWord(0x7303)));
+    EXPECT_EQ(round.Flags, FFieldPolygon::kRoundShadow);
+    EXPECT_EQ(round.Window(), (TexelBounds{192, 192, 254, 254}));
+
+    packets.clothPolygons = {{.positions = {{{0, 0, 50}, {5, 0, 50}, {0, 5, 50}}}}};
+    const PolygonRecord cloth = battle.build(battle.slotRecord(ObjectDrawKind::ClothPolygon));
+    EXPECT_TRUE(cloth.Model && cloth.Textured);
+    EXPECT_EQ(battle.data.DynamicCorners[2].CornerNumber, 2u);
+
+    packets.trailQuads = {{.mode = 1, .flag = 1}};
+    const PolygonRecord trail = battle.build(battle.slotRecord(ObjectDrawKind::TrailQuad));
+    EXPECT_TRUE(trail.Primitive && trail.Textured && trail.Semi);
+    EXPECT_EQ(battle.data.DynamicPolygons[0].Window(), (TexelBounds{0, 193, 15, 193}));
+}
+
+TEST(BattleDrawList, AModelPrimitiveMovesToItsOwnScreenOffsetAndMayBlendByItsOwnMode)
+{
+    OneRecord battle;
+    battle.frame.modelParts = {{.transform = kIdentityMatrix, .screenX = 170, .screenY = 112}};
+    battle.frame.modelParts[0].transform.t = {0, 0, 200};
+    battle.frame.modelPrims = {{.vertexCount = 4, .colours = {0x0000FF | kSemi}, .blend = 1}};
+    const PolygonRecord record = battle.build({BattleDrawKind::ModelPrimitive, 0, 100});
+    EXPECT_TRUE(record.Primitive && record.Semi && record.OwnBlendMode);
+    EXPECT_FALSE(record.Textured);
+    EXPECT_EQ(record.BlendMode, BlendMode::Add);
+    EXPECT_EQ(record.CornerCount, 6u);
+    // Ten pixels to the right at a distance of 100: 200 * 10 / 100 units.
+    EXPECT_EQ(battle.data.DynamicCorners[0].Position, (FloatVector{20, 0, 200}));
+}
+
+TEST(BattleDrawList, TheStagesStripsRepeatInTheirWindowAndItsBandsSpanAnyWindow)
+{
+    OneRecord battle;
+    const StageDrawItem window{.setsTextureWindow = 1, .stateWord = 1 << 5, .window = {16, 300, 32, 8}};
+    StageDrawItem strip{.quadKind = 2, .corners = {{{0, 0}, {64, 0}, {0, 32}, {64, 32}}}, .texturePage = 2 << 5};
+    StageDrawItem band{.corners = {{{0, 100}, {320, 100}, {0, 120}, {320, 120}}}};
+    battle.frame.stageDraw.items = {window, strip, band};
+    battle.frame.order = {{BattleDrawKind::Stage, 0, kStageDepth}};
+    BuildBattleDrawList(battle.frame, nullptr, battle.settings, battle.frame.order, false, nullptr, battle.data,
+                        battle.records);
+    ASSERT_THAT(battle.records, SizeIs(2));
+    EXPECT_TRUE(battle.records[0].Background && battle.records[0].Textured);
+    EXPECT_EQ(battle.records[0].BlendMode, BlendMode::Subtract);
+    const FFieldPolygon& repeating = battle.data.DynamicPolygons[0];
+    EXPECT_EQ(repeating.Flags, FFieldPolygon::kRawTexture | FFieldPolygon::kRepeatingWindow);
+    EXPECT_EQ(repeating.WindowMin, 16u | 255u << 8);
+    EXPECT_EQ(repeating.WindowMax, 0xE0u | 0xF8u << 8);
+    // The band's corners at the left edge move 320 to the left, the others 320 to the right; each is a screen
+    // point put back at a depth of 65536.
+    const FFieldCorner& left = battle.data.DynamicCorners[6];
+    const FFieldCorner& right = battle.data.DynamicCorners[7];
+    EXPECT_EQ(left.Position, (FloatVector{-480 * 65536 / 100.0f, -12 * 65536 / 100.0f, 65536}));
+    EXPECT_EQ(right.Position, (FloatVector{480 * 65536 / 100.0f, -12 * 65536 / 100.0f, 65536}));
+    EXPECT_EQ(right.CornerNumber, 1u);
+    EXPECT_FALSE(battle.records[1].Textured);
 }
 
 } // namespace

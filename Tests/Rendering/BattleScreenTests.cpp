@@ -1,7 +1,11 @@
 #include "Formats/ArctangentMaker.h"
 #include "Pictures.h"
+#include "Platform/Image/ImageFile.h"
 #include "Rendering/Battle/BattleScreen.h"
 #include "Rendering/CachedPictures.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
+#include "Support/TestFiles.h"
+#include "base/PlainFiles.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -154,6 +158,61 @@ TEST_F(BattleScreenTest, ThePictureOfTheStartIsShatteredFromTheLastOne)
     EXPECT_EQ(picture->Geometry.Vertices.size(), 3u * 1400u);
     // Before its pieces move the picture is whole, and as bright as their colour of 255 makes it: 120 * 255 / 128.
     EXPECT_THAT(pixelAt(render(*picture, kPicture), 100, 100), isNear({239, 255, 255, 255}, 2));
+}
+
+/// A texture of 16 x 16 4-bit texels at (64, 0), red through its palette at (0, 480).
+void writeRedTexture(Vram& vram)
+{
+    VramImage palette{.rect = {0, 480, 16, 1}, .pixels = std::vector<u16>(16, 0x0421)};
+    palette.pixels[1] = 0x001F;
+    vram.writeImage(palette);
+    vram.writeImage({.rect = {64, 0, 4, 16}, .pixels = std::vector<u16>(64, 0x1111)});
+}
+
+/// Twice the texture's size: its left half in one colour, its right half in another.
+Bytes twoColourPicture(const Rgba& left, const Rgba& right)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            rgba.insert(rgba.end(), (x < 16 ? left : right).begin(), (x < 16 ? left : right).end());
+    return *platform::encodePng({32, 32}, rgba);
+}
+
+TEST_F(BattleScreenTest, TexturePacksReplaceAndCaptureTheBattlesTextures)
+{
+    writeRedTexture(battle.vram);
+    const TextureRef texture = makeTextureRef(encodeTextureFlags({64, 0, TexelDepth::Bits4}, {0, 480}), 0, 0, 15, 15);
+    battle.frame.objects = {{}};
+    BattleDrawQuad& quad = battle.frame.quads.emplace_back();
+    quad.transform = kIdentityMatrix;
+    quad.transform.t = {0, 0, 100};
+    quad.corners = {{{-80, -80, 0}, {80, -80, 0}, {-80, 80, 0}, {80, 80, 0}}};
+    quad.right = quad.bottom = 16;
+    quad.texture = encodeTexturePage({64, 0, TexelDepth::Bits4}) | u32{encodeClutWord({0, 480})} << 16;
+    quad.colour = 0x2C808080;
+    battle.frame.order = {{BattleDrawKind::Quad, 0, 0}};
+
+    EXPECT_THAT(pixelAt(render(*battle.picture(*made, true), kPicture), 155, 112), isNear({255, 0, 0, 255}));
+
+    TemporaryFolder folder;
+    const Rgba left{200, 40, 90, 255}, right{10, 200, 30, 255};
+    folder.write(formatHexKey(battle.vram.textureKey(texture)) + ".png", twoColourPicture(left, right));
+    FTexturePacks packs;
+    packs.Configure({folder.path(), true, true, 255});
+    packs.WaitForTexturePackIndex();
+    FBattleScreen screen(&packs, gpu().maxTextureSize());
+    battle.picture(screen, true);
+    packs.WaitForTexturePackLoads(-1);
+    battle.frame.frameNumber = 2;
+    const Image replaced = render(*battle.picture(screen), kPicture);
+    EXPECT_EQ(pixelAt(replaced, 155, 112), left);
+    EXPECT_EQ(pixelAt(replaced, 165, 112), right);
+
+    packs.WaitForTextureCaptureWrites();
+    const auto captured =
+        readFileIfPresent(folder / "original/captured" / (formatHexKey(battle.vram.textureKey(texture)) + ".png"));
+    ASSERT_TRUE(captured.ok() && *captured);
 }
 
 struct BattleWavePass : PictureTest {
