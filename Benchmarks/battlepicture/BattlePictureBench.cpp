@@ -1,12 +1,18 @@
 // Building the picture of a battle frame, which happens once for every frame that the window shows: blending the
 // last two captured frames and turning the blend into the scene's draw lists and the HUD's quads.
 #include "Allocations.h"
-#include "Rendering/Battle/BattleDrawList.h"
+#include "Platform/Gpu/Gpu.h"
+#include "Platform/System/Folders.h"
+#include "Platform/Window/Window.h"
+#include "Rendering/Battle/BattleScreen.h"
 #include "battleview/frame/BattleFrameCapture.h"
 #include "graphics/primitives/PrimitiveQuadConverter.h"
+#include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace corvath {
 namespace {
@@ -126,7 +132,61 @@ void buildBattlePicture(benchmark::State& state)
     state.SetLabel("budget: 1 ms with 10 effects");
 }
 
+/// A window on no display, with the game's shaders.
+struct OffscreenGpu {
+    OffscreenGpu()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = *platform::Window::open("Bench", {64, 48});
+        platform::ShaderFolders folders;
+        folders.map("/Corvath", platform::joinPath(platform::executableFolder(), "Shaders"));
+        gpu = std::make_unique<platform::Gpu>(*window, folders);
+    }
+
+    /// Waits until the GPU has done everything asked of it so far.
+    void finish(const platform::Texture& texture)
+    {
+        platform::Texture pixel({"Finish", {1, 1}, texture.desc().format});
+        gpu->copy(texture, {0, 0, 1, 1}, pixel, {0, 0});
+        benchmark::DoNotOptimize(pixel.read<u8>());
+    }
+
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Gpu> gpu;
+};
+
+/// The whole picture of a battle frame, built and drawn into a window of 960 x 672, three times the console's, with
+/// `field.sorting` the second argument.
+void drawBattlePicture(benchmark::State& state)
+{
+    OffscreenGpu offscreen;
+    const int effects = static_cast<int>(state.range(0));
+    const BattleFrameData previous = makeFrame(effects, 1);
+    BattleFrameData current = makeFrame(effects, 2);
+    Vram vram;
+    vram.writeImage({.rect = {512, 0, 32, 32}, .pixels = std::vector<u16>(32 * 32, 0x4A52)});
+    current.vram = &vram;
+    FieldSettings settings;
+    settings.sorting = static_cast<FieldSorting>(state.range(1));
+    FBattleScreen screen(nullptr, offscreen.gpu->maxTextureSize());
+    FBattleProgramView view{.Ready = true, .Frame = &previous, .Vram = &vram};
+    screen.AfterCoreFrame(settings, view, true, nullptr);
+    view.Frame = &current;
+    screen.AfterCoreFrame(settings, view, false, nullptr);
+    platform::Texture target({"Window", {960, 672}});
+    for (auto _ : state) {
+        const FScreenPicturePtr picture = screen.MakePicture(settings, view, 0.5f);
+        picture->Render(*offscreen.gpu, target, {target.bounds(), 3});
+        offscreen.finish(target);
+    }
+    state.SetLabel("budget: 33 ms for 30 frames a second");
+}
+
 BENCHMARK(buildBattlePicture)->Arg(1)->Arg(10)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawBattlePicture)
+    ->Args({10, static_cast<int>(FieldSorting::PaintersOrder)})
+    ->Args({10, static_cast<int>(FieldSorting::SceneryToo)})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvath
