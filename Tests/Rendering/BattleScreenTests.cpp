@@ -198,6 +198,11 @@ TEST_F(BattleScreenTest, TexturePacksReplaceAndCaptureTheBattlesTextures)
     TemporaryFolder folder;
     const Rgba left{200, 40, 90, 255}, right{10, 200, 30, 255};
     folder.write(formatHexKey(battle.vram.textureKey(texture)) + ".png", twoColourPicture(left, right));
+    // The HUD's sheet names what it draws, drawn or not.
+    battle.vram.writeImage({.rect = {128, 0, 4, 16}, .pixels = std::vector<u16>(64, 0x2222)});
+    const TextureRef sheet[] = {
+        makeTextureRef(encodeTextureFlags({128, 0, TexelDepth::Bits4}, {0, 480}), 0, 0, 15, 15)};
+    battle.view.HudTextureUses = sheet;
     FTexturePacks packs;
     packs.Configure({folder.path(), true, true, 255});
     packs.WaitForTexturePackIndex();
@@ -210,9 +215,11 @@ TEST_F(BattleScreenTest, TexturePacksReplaceAndCaptureTheBattlesTextures)
     EXPECT_EQ(pixelAt(replaced, 165, 112), right);
 
     packs.WaitForTextureCaptureWrites();
-    const auto captured =
-        readFileIfPresent(folder / "original/captured" / (formatHexKey(battle.vram.textureKey(texture)) + ".png"));
-    ASSERT_TRUE(captured.ok() && *captured);
+    for (const TextureRef& use : {texture, sheet[0]}) {
+        const auto captured =
+            readFileIfPresent(folder / "original/captured" / (formatHexKey(battle.vram.textureKey(use)) + ".png"));
+        EXPECT_TRUE(captured.ok() && *captured);
+    }
 }
 
 struct BattleWavePass : PictureTest {

@@ -9,6 +9,7 @@
 #include "battle/session/BattleSession.h"
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleStageView.h"
+#include "battleview/HudBridge.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ FBattleProgramView ViewOfBattle(const BattleProgram& program)
     view.OpeningCount = machine.waveCount;
     view.Frame = &machine.publishedFrame();
     view.Vram = &machine.vram;
+    if (machine.hud)
+        view.HudTextureUses = machine.hud->sheetTextureRegions();
     return view;
 }
 
@@ -196,8 +199,9 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
     if (battle.Vram && TexturePacks) {
         const FScreenDrawListData* drawLists[] = {&layers.Back, &layers.Middle, &layers.Front};
         const std::vector<ScreenQuad>* quads[] = {&layers.FlashQuads, &layers.ScreenQuads};
-        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, *battle.Vram,
-                                           {.Scenery = StaticScene.get(), .DrawLists = drawLists, .Quads = quads});
+        Mirror->FollowVramWithReplacements(
+            *TexturePacks, MaxTextureSize, *battle.Vram,
+            {.Scenery = StaticScene.get(), .DrawLists = drawLists, .Quads = quads, .Extra = battle.HudTextureUses});
     }
     return picture;
 }

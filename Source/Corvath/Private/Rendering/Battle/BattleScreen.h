@@ -25,6 +25,8 @@ struct FBattleProgramView {
     s32 OpeningCount = 334;
     const BattleFrameData* Frame = nullptr;
     const corvath::Vram* Vram = nullptr;
+    /// What the HUD's sheet shows, for texture packs to look up.
+    std::span<const TextureRef> HudTextureUses;
     // The start's effects, each only while they run.
     const ScreenShatter* Shatter = nullptr;
     const BattleScreenWave* StartWave = nullptr;
