@@ -37,6 +37,15 @@ TEST(ChapterTable, CountsAStepForEachLineWithATitle)
     });
 }
 
+TEST(ChapterTable, ReadsALineFeedAfterALeadByteAsPartOfTheCharacter)
+{
+    // 0x81 0x0A is one character, which has no ASCII form, so the file has one line, "A B".
+    const std::string_view file = "\x82\x60\x81\n\x82\x61\n";
+    const ChapterTable table = parseChapterTitles(asBytes(file));
+    EXPECT_THAT(table.entries, ElementsAre(ChapterEntry{1, 0, "A B"}));
+    EXPECT_EQ(table.stepCount, 1);
+}
+
 TEST(ChapterTable, TakesTheOverridesThatFit)
 {
     std::vector<std::string> warnings;

@@ -23,6 +23,33 @@ struct TitleLine {
     s32 chapter = 0;
 };
 
+/// A line of the file, which ends at a line feed that is no second byte of a two-byte character.
+struct FileLine {
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+/// Where a character that starts at `at` ends, or `at` itself at the end of the file.
+size_t nextCharacter(ByteSpan file, size_t at)
+{
+    return (file[at] & kLeadBit) ? std::min(at + kPairSize, file.size()) : at + 1;
+}
+
+std::vector<FileLine> splitFileLines(ByteSpan file)
+{
+    std::vector<FileLine> lines;
+    size_t start = 0;
+    for (size_t at = 0; at < file.size(); at = nextCharacter(file, at)) {
+        if (file[at] == '\n') {
+            lines.push_back({start, at - start});
+            start = at + 1;
+        }
+    }
+    if (start < file.size())
+        lines.push_back({start, file.size() - start});
+    return lines;
+}
+
 std::string readFullWidthRun(ByteSpan line)
 {
     std::string run;
@@ -36,14 +63,12 @@ std::vector<TitleLine> listTitleLines(ByteSpan file)
 {
     std::vector<TitleLine> lines;
     s32 chapter = 0;
-    size_t offset = 0;
-    for (const std::string_view line : split(asText(file), '\n')) {
-        const std::string run = readFullWidthRun(asBytes(line));
+    for (const auto& [offset, length] : splitFileLines(file)) {
+        const std::string run = readFullWidthRun(file.subspan(offset, length));
         if (const std::string title = run.substr(0, run.find_last_not_of(' ') + 1); !title.empty()) {
             chapter += lines.empty() || title != lines.back().title;
             lines.push_back({offset, run.size(), title, chapter});
         }
-        offset += line.size() + 1;
     }
     return lines;
 }
