@@ -66,6 +66,8 @@ TEST(SettingsText, ValuesAreLimitedToTheirRange)
         {"camera.zoom = 3", "camera.zoom = 2"},
         {"camera.zoom = .75", "camera.zoom = 0.75"},
         {"camera.tilt = 1e-1", "camera.tilt = 0.1"},
+        {"camera.zoom = 1e-50", "camera.zoom = 0.5"},
+        {"camera.world_map_tilt = -1e-50", "camera.world_map_tilt = -0"},
         {"camera.turn = -200", "camera.turn = 180"},
         {"camera.world_map_turn = -180", "camera.world_map_turn = 180"},
         {"display.window_size = 1280x720", "display.window_size = 1280x720"},

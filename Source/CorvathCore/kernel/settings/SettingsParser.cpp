@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <type_traits>
 
 namespace corvath {
 namespace {
@@ -22,7 +24,8 @@ Entries readEntries(std::string_view text)
     return entries;
 }
 
-/// The whole text, and only digits: "inf" and "nan" are not numbers here.
+/// The whole text, and only digits: "inf" and "nan" are not numbers here. A float too small to be told from zero
+/// reads as zero, as the C library reads it; one too large is no number.
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text)
 {
@@ -31,7 +34,15 @@ std::optional<Number> parseNumber(std::string_view text)
     Number number{};
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || stop != end)
+    if (stop != end)
+        return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        long double wide{};
+        if (error == std::errc::result_out_of_range && std::from_chars(text.data(), end, wide).ec == std::errc() &&
+            std::fabs(wide) < 1)
+            return std::signbit(wide) ? -Number{} : Number{};
+    }
+    if (error != std::errc())
         return std::nullopt;
     return number;
 }
