@@ -18,7 +18,9 @@ namespace corvath {
 namespace {
 
 constexpr int kFighters = 11;
-constexpr int kPartsPerFighter = 12;
+/// About 64 x 80 units of a fighter, in parts of 24 x 24.
+constexpr int kPartsPerFighter = 10;
+constexpr s16 kFighterPart = 12;
 constexpr int kQuadsPerEffect = 6;
 constexpr int kSegmentsPerTrail = 8;
 constexpr int kStageItems = 40;
@@ -31,15 +33,17 @@ struct BattleDrawData {
     std::vector<BattleDrawEntry> unsorted;
 };
 
-void addSprite(BattleDrawData& frame, u32 id, BattleObjectKind kind, int quads, s32 x, u32 colour)
+/// `half` is half of a part's side.
+void addSprite(BattleDrawData& frame, u32 id, BattleObjectKind kind, int quads, s16 half, s32 x, u32 colour)
 {
     frame.frame.objects.push_back({.id = id, .kind = kind, .x = static_cast<s16>(x)});
     for (int part = 0; part < quads; ++part) {
         BattleDrawQuad& quad = frame.frame.quads.emplace_back();
         quad.transform = kIdentityMatrix;
         quad.transform.t = {x + part, -40 + 4 * part, 1200};
-        quad.corners = {{{-16, -16, 0}, {16, -16, 0}, {-16, 16, 0}, {16, 16, 0}}};
-        quad.left = 0, quad.right = 32, quad.top = 0, quad.bottom = 32;
+        const auto minus = static_cast<s16>(-half);
+        quad.corners = {{{minus, minus, 0}, {half, minus, 0}, {minus, half, 0}, {half, half, 0}}};
+        quad.left = 0, quad.right = quad.bottom = static_cast<s16>(2 * half), quad.top = 0;
         quad.texture = 0x0108 | 0x7800u << 16 | (colour == kAdditive ? 1u << 5 : 0);
         quad.colour = colour;
         quad.depth = 300 + part;
@@ -60,7 +64,7 @@ BattleFrameData makeFrame(int effects, s32 frameNumber)
     frame.backgroundMode = 1;
     const s32 shift = frameNumber;
     for (int fighter = 0; fighter < kFighters; ++fighter) {
-        addSprite(built, static_cast<u32>(fighter), BattleObjectKind::SpriteParts, kPartsPerFighter,
+        addSprite(built, static_cast<u32>(fighter), BattleObjectKind::SpriteParts, kPartsPerFighter, kFighterPart,
                   -500 + 90 * fighter + shift, kTexturedQuad);
         ShadowDraw& shadow = frame.objectPackets.shadows.emplace_back();
         shadow.transform = kIdentityMatrix;
@@ -72,7 +76,7 @@ BattleFrameData makeFrame(int effects, s32 frameNumber)
     }
     for (int effect = 0; effect < effects; ++effect) {
         const u32 id = BattleDrawTag::Channel + static_cast<u32>(effect);
-        addSprite(built, id, BattleObjectKind::Channel, kQuadsPerEffect, -300 + 20 * effect + shift, kAdditive);
+        addSprite(built, id, BattleObjectKind::Channel, kQuadsPerEffect, 16, -300 + 20 * effect + shift, kAdditive);
         for (int segment = 0; segment < kSegmentsPerTrail; ++segment) {
             const auto y = static_cast<s16>(40 + 6 * segment);
             frame.trails.push_back({.previousEdge = {100, y, 140, y},
