@@ -158,6 +158,12 @@ TEST_F(BattleScreenTest, ThePictureOfTheStartIsShatteredFromTheLastOne)
     EXPECT_EQ(picture->Geometry.Vertices.size(), 3u * 1400u);
     // Before its pieces move the picture is whole, and as bright as their colour of 255 makes it: 120 * 255 / 128.
     EXPECT_THAT(pixelAt(render(*picture, kPicture), 100, 100), isNear({239, 255, 255, 255}, 2));
+    // Its pieces reach past the console's picture, across a wide window.
+    auto wide = std::make_shared<PlainPicture>();
+    wide->covers = {-60, 0, 440, 224};
+    battle.lastPicture = wide;
+    const FScreenPicturePtr widened = battle.picture(*made, true);
+    EXPECT_THAT(pixelAt(render(*widened, {398, 224}), 2, 112), isNear({239, 255, 255, 255}, 2));
 }
 
 /// A texture of 16 x 16 4-bit texels at (64, 0), red through its palette at (0, 480).

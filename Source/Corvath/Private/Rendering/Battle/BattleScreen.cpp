@@ -58,7 +58,7 @@ FBattleProgramView ViewOfBattle(const BattleProgram& program)
 
 void FBattleStartPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
-    const platform::Rect picture = area.FitRect(GetSize());
+    const platform::Rect picture = area.FitSpan(GetSize());
     const platform::Texture* cover =
         Cover ? Cover->Draw(gpu, {platform::Rect::covering(picture.size()), area.Scale, area.bTouchOverlay}) : nullptr;
     if (picture.empty())
@@ -69,7 +69,7 @@ void FBattleStartPicture::Render(platform::Gpu& gpu, platform::Texture& target, 
 
 void FBattleWavePicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
-    const platform::Rect picture = area.FitRect(GetSize());
+    const platform::Rect picture = area.FitSpan(GetSize());
     const platform::Texture* cover =
         Cover ? Cover->Draw(gpu, {platform::Rect::covering(picture.size()), area.Scale, area.bTouchOverlay}) : nullptr;
     AddBattleScreenWavePasses(*WaveState, gpu, cover, Progress, bLate, target, picture);
