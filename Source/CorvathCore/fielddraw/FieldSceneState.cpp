@@ -24,6 +24,15 @@ void FieldSceneState::setDetailedPilots(bool on)
         pilotSprites_ = std::make_unique<PilotSpriteCache>(*disc_, *fileIndex_);
 }
 
+void FieldSceneState::setGearMode(GearModelUse use, NoticeSet* notices)
+{
+    if (use == GearModelUse::Never)
+        gearScene.reset();
+    else if (!gearScene)
+        gearScene = std::make_unique<GearScene>(*disc_, *fileIndex_, notices);
+    gearsInScenes = use == GearModelUse::Always;
+}
+
 void FieldSceneState::uploadLaterImages(const FieldRunner& runner)
 {
     const FieldState& state = runner.state;
@@ -81,6 +90,8 @@ Outcome FieldSceneState::buildScenery(FieldRunner& runner)
 
     if (pilotSprites_)
         pilotSprites_->resetSlots();
+    if (gearScene)
+        gearScene->unloadModels();
     partySprites_->clear();
     sceneActivity_ = {};
     partyInView_ = {};

@@ -11,6 +11,8 @@
 #include "fielddraw/screen/FieldScreenLayer.h"
 #include "fielddraw/sprites/PartyInView.h"
 #include "fielddraw/sprites/PilotSpriteCache.h"
+#include "gears/scene/GearScene.h"
+#include "kernel/settings/PictureSettings.h"
 
 namespace corvath {
 
@@ -24,9 +26,16 @@ public:
     FieldSceneState(const FieldDrawingTables& drawingTables, const DiscImage& disc, const DiscFileIndex& fileIndex);
 
     void setDetailedPilots(bool on);
+    /// Makes the gear scene, or drops it, as `field.gear_models` says; `notices` hears why a gear stays a sprite.
+    void setGearMode(GearModelUse use, NoticeSet* notices);
 
     /// Writes the images of the runner's map and builds its scenery.
     Outcome buildScenery(FieldRunner& runner);
+
+    /// Shows the sprites that stand for gears as their models; none while the setting is off.
+    std::unique_ptr<GearScene> gearScene;
+    /// Gears are shown as models while a script acts a scene too.
+    bool gearsInScenes = false;
 
     // What the renderer reads between frames, beside `vram`.
     std::optional<MapScenery> scenery;
@@ -50,6 +59,8 @@ private:
     void updatePartySprites(const FieldState& state);
     void addSpriteParts(s32 actor, const LongVector& position, const SpriteObject& drawn,
                         const SpriteDrawPlacement& placement);
+    bool showsAsGear(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement,
+                     std::optional<u32> gear);
 
     // scene/DrawField.cpp
     Outcome runFrame(FieldRunner& runner, std::span<const PadSample> samples, FieldFrameRecord& record);

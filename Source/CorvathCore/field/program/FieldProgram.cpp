@@ -46,6 +46,7 @@ void FieldProgram::applySettings()
     runner_.applySettings(settings);
     culling_ = settings.field.culling;
     scene_.setDetailedPilots(settings.field.detailedPilots);
+    scene_.setGearMode(settings.field.gearModels, &kernel_.notices);
     settingsGeneration_ = kernel_.settingsGeneration();
 }
 

@@ -6,9 +6,11 @@
 #include "fielddraw/FieldFrameRecord.h"
 #include "fielddraw/gears/GearTextureUses.h"
 #include "gears/module/GearModule.h"
+#include "gears/scene/GearScene.h"
 #include "graphics/primitives/GpuPrimitive.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvath {
 
@@ -18,6 +20,21 @@ namespace {
 constexpr u8 kShadowGrey = 0x40;
 constexpr u8 kShadowKind = kPolygonQuad | kPolygonUnlit;
 constexpr u16 kSubtractingPage = 2 << 5;
+/// Mixes a gear scene's changes into the frame's key.
+constexpr u32 kSceneChangeMix = 0x9E3779B1;
+constexpr s32 kFirstSceneModel = 10;
+
+/// A gear scene's placement of a model in the world, as the field's fixed point draws it.
+Matrix placementMatrix(const FloatTransform& placement)
+{
+    Matrix out;
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j)
+            out.m[i][j] = saturate<s16>(std::lround(placement.rows[i][j] * kFixedOne));
+        out.t[i] = static_cast<s32>(std::lround(placement.rows[i][3]));
+    }
+    return out;
+}
 
 /// Draws a module's models, each into its own runs of the frame's polygons.
 class ModelDrawing {
@@ -37,6 +54,7 @@ public:
         tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
         if (!drawing.filled || !drawing.shown)
             return {};
+        placement_ = drawing.placement ? std::optional(placementMatrix(*drawing.placement)) : std::nullopt;
         if (options_.shadows && drawing.shadow)
             drawShadow(*drawing.shadow, shadowUse);
         for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part) {
@@ -88,7 +106,8 @@ private:
     {
         const MdlPart& part = *use.part;
         const BuiltModelPart& built = *use.textureUse;
-        const Matrix world = composeMatrix(rootLocal, attachment.world);
+        const Matrix inModel = composeMatrix(rootLocal, attachment.world);
+        const Matrix world = placement_ ? composeMatrix(*placement_, inModel) : inModel;
         gte_.rotation = composeMatrix(options_.view->camera, world);
         transform = {gte_.rotation, world.t};
         if (!attachment.visible)
@@ -127,7 +146,7 @@ private:
     /// would place it twice.
     Outcome drawCloths(const GearSlotDrawing& drawing, s32 model)
     {
-        gte_.rotation = options_.view->camera;
+        gte_.rotation = placement_ ? composeMatrix(options_.view->camera, *placement_) : options_.view->camera;
         for (size_t cloth = 0; cloth < drawing.cloths.size(); ++cloth) {
             if (drawing.cloths[cloth].bone < 0)
                 continue;
@@ -156,6 +175,8 @@ private:
     std::vector<GearPartEntry>& order_;
     GteContext gte_;
     Rgb tint_ = kNoTint;
+    /// Of the model being drawn, when its owner places it more finely than its root can.
+    std::optional<Matrix> placement_;
 };
 
 } // namespace
@@ -202,31 +223,57 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
     return {};
 }
 
+namespace {
+
+Outcome drawSceneModules(const GearScene& scene, GearDrawOptions options, GearFrame& frame,
+                         std::vector<GearPartEntry>& order)
+{
+    std::vector<Rgb> tints(kFirstSceneModel + GearModule::kSlotCount * scene.modules().size(), kNoTint);
+    for (size_t n = 0; n < scene.modules().size(); ++n)
+        for (size_t slot = 0; slot < GearModule::kSlotCount; ++slot) {
+            const std::array<u8, 3>& colour = scene.modules()[n].colours[slot];
+            tints[kFirstSceneModel + GearModule::kSlotCount * n + slot] = {colour[0], colour[1], colour[2]};
+        }
+    options.tints = tints;
+    options.hiddenSlots = 0;
+    for (size_t n = 0; n < scene.modules().size(); ++n)
+        CORVATH_CHECK(drawGearModule(scene.modules()[n].module,
+                                     kFirstSceneModel + static_cast<s32>(GearModule::kSlotCount * n), options, frame,
+                                     order));
+    return {};
+}
+
+} // namespace
+
 Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const MapLightVectors& mapLights,
-                       FieldCulling culling, FieldFrameRecord& record)
+                       FieldCulling culling, FieldFrameRecord& record, const GearScene* scene)
 {
     GearFrame& frame = record.gears;
     frame.clear();
     record.gearParts.clear();
-    frame.changeKey = gearChangeKey(state);
+    frame.changeKey = gearChangeKey(state) + (scene ? scene->changeCount() * kSceneChangeMix : 0);
     const GearModule* const module = state.gearModels.gearModule.get();
-    if (!module)
+    if (!module && !scene)
         return {};
 
     GearDrawOptions options{.view = &record.view.geometry,
                             .depthLimit = saturate<u16>(s64{state.look.backdropDepth} + record.view.depthBias),
                             .culling = culling,
                             .hiddenSlots = state.gearModels.hiddenGearSlots};
-    if (!lights.lightValid)
-        return drawGearModule(*module, 0, options, frame, record.gearParts);
-    options.light = lights.lightRecord;
-    if (lights.gearLightValid) {
-        options.colours = {lights.lightRecord, lights.gearLight.colourMatrix, lights.gearLight.backColour};
-    } else {
-        const FlatLights map = readMapLights(mapLights);
-        options.colours = {lights.lightRecord, map.colourMatrix, map.ambient};
+    if (lights.lightValid) {
+        options.light = lights.lightRecord;
+        if (lights.gearLightValid) {
+            options.colours = {lights.lightRecord, lights.gearLight.colourMatrix, lights.gearLight.backColour};
+        } else {
+            const FlatLights map = readMapLights(mapLights);
+            options.colours = {lights.lightRecord, map.colourMatrix, map.ambient};
+        }
     }
-    return drawGearModule(*module, 0, options, frame, record.gearParts);
+    if (module)
+        CORVATH_CHECK(drawGearModule(*module, 0, options, frame, record.gearParts));
+    if (scene)
+        CORVATH_CHECK(drawSceneModules(*scene, options, frame, record.gearParts));
+    return {};
 }
 
 u32 gearChangeKey(const FieldState& state)

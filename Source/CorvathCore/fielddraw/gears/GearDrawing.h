@@ -9,6 +9,7 @@
 namespace corvath {
 
 class GearModule;
+class GearScene;
 struct FieldCameraGeometry;
 struct FieldFrameRecord;
 struct FieldLights;
@@ -36,10 +37,11 @@ struct GearDrawOptions {
 Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions& options, GearFrame& frame,
                        std::vector<GearPartEntry>& order);
 
-/// The field's gears, in the view of the frame `record` holds. They are lit by the light record that the field's
-/// models left, in the colours of the last model that the camera lights, or else in those of the map's lights.
+/// The field's gears, in the view of the frame `record` holds, and after them the models of the gear scene's
+/// modules, numbered from 10 on, each module taking ten. They are lit by the light record that the field's models
+/// left, in the colours of the last model that the camera lights, or else in those of the map's lights.
 Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const MapLightVectors& mapLights,
-                       FieldCulling culling, FieldFrameRecord& record);
+                       FieldCulling culling, FieldFrameRecord& record, const GearScene* scene = nullptr);
 
 /// Changes whenever the field makes a new module, or its module builds, replaces or frees a model.
 u32 gearChangeKey(const FieldState& state);

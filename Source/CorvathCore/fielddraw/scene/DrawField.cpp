@@ -31,6 +31,8 @@ Outcome FieldSceneState::runFrame(FieldRunner& runner, std::span<const PadSample
         uploadLaterImages(runner);
     spriteModelRequests_.clear();
     deferredError_ = {};
+    if (gearScene)
+        gearScene->shiftSlotFlags();
     frameHookDone_ = false;
 
     frameRecord_ = &record;
@@ -114,7 +116,10 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         std::swap(keptSpriteModelRequests_, spriteModelRequests_);
     projectSpriteModels(keptSpriteModelRequests_, view.geometry, state.look.fog, scenery->drawState.depthLimit, culling,
                         record.spriteModels);
-    CORVATH_CHECK(drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record));
+    if (gearScene)
+        CORVATH_CHECK(gearScene->animateSlots(runner.framePhase == FramePhase::Ordinary));
+    CORVATH_CHECK(
+        drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record, gearScene.get()));
     CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, record.particles));
     drawOrder_.buildDrawOrder(*scenery, record);
     return {};

@@ -5,6 +5,13 @@
 
 namespace corvath {
 
+namespace {
+
+/// Bits of the map's drift byte that keep the gears from drifting with the scenery.
+constexpr u8 kDriftOffBits = 0x7E;
+
+} // namespace
+
 void FieldSceneState::updateSceneActivity(const FieldState& state)
 {
     sceneActivity_.sceneRunning = state.control.exitArea != 0;
@@ -31,6 +38,8 @@ void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, con
     const LongVector position = toLongVector(object.wholePosition());
     const PartyMirror mirror = partySprites_->mirrorOf(state, runner_->spriteFiles, actor, object,
                                                        pilotSprites_ != nullptr, frameCount_, vram);
+    if (showsAsGear(actor, mirror.object ? *mirror.object : object, placement, mirror.gear))
+        return;
     const SpriteObject* detailed =
         pilotSprites_ ? pilotSprites_->pilotSprite(state, runner_->spriteFiles, actor, object, frameCount_, vram,
                                                    partySprites_->spriteFileOf(state, actor))
@@ -41,6 +50,27 @@ void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, con
         addSpriteParts(actor, position, *mirror.object, mirrorTransformOne(object, *mirror.object, placement));
     else
         addSpriteParts(actor, position, object, placement);
+}
+
+bool FieldSceneState::showsAsGear(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement,
+                                   std::optional<u32> gear)
+{
+    const FieldState& state = runner_->state;
+    if (!gearScene || (!gearsInScenes && sceneActivity_.sceneRunning))
+        return false;
+    const FieldActor* record = state.findActor(actor);
+    const bool drifts = (state.look.sceneryDrift & kDriftOffBits) == 0;
+    const FieldGearActor gearActor{
+        .actor = actor,
+        .actorCount = static_cast<s32>(state.actors.size()),
+        .sprite = &object,
+        .transform = &placement.transform,
+        .forcedGear = gear ? std::optional<s32>(static_cast<s32>(*gear)) : std::nullopt,
+        .forms = state.links.gameState ? state.links.gameState->characterForms : CharacterForms{},
+        .facing = record ? record->facing : u16{0},
+        .drift = {drifts ? state.look.sceneryScroll.x : 0, drifts ? state.look.sceneryScroll.z : 0},
+        .arctangents = state.links.atanTable};
+    return gearScene->updateFieldActorGear(gearActor, vram);
 }
 
 void FieldSceneState::addSpriteParts(s32 actor, const LongVector& position, const SpriteObject& drawn,

@@ -1,0 +1,226 @@
+#include "gears/scene/GearScene.h"
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/GearPackWriter.h"
+#include "Formats/SpriteWriter.h"
+#include "Support/JointedGear.h"
+#include "base/NoticeSet.h"
+#include "graphics/sprite/SpriteFile.h"
+#include "graphics/sprite/SpriteObject.h"
+#include "graphics/vram/Vram.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+using sample::BoneMotion;
+using sample::GearAnimation;
+
+constexpr u8 kBaseFile = 10;
+/// Its first script stops short of its end, so it is never shown.
+constexpr s32 kUnshownGear = 5;
+constexpr s32 kEnd = 97;
+constexpr u8 kFrameHeight = 64;
+
+/// Twenty-six animations, as a gear scene asks for: a rest pose, an idle, a walk that carries the limb 80 further
+/// out, a stance, and a crouch at 25.
+Bytes gearMotions(bool reachesEnd)
+{
+    const auto pose = [](s16 limbX) {
+        return GearAnimation{.bones = {{}, {}, {.translation = {limbX, 0, 0}}, {}}};
+    };
+    std::vector<GearAnimation> animations(26, pose(80));
+    animations[2] = {.frames = 2,
+                     .bones = {{}, {}, {.translation = {80, 0, 0}, .translationKeys = sample::absoluteKeys({{160}, {160}})}, {}},
+                     .travel = 100};
+    sample::GearScript script;
+    if (reachesEnd)
+        script.add(static_cast<GearOpcode>(kEnd));
+    else
+        script.add(GearOpcode::Halt).add(static_cast<GearOpcode>(kEnd));
+    return sample::writeMotionPack(animations, {script});
+}
+
+/// Four animations, each a frame of `kFrameHeight`.
+Bytes gearSprite()
+{
+    sample::SpriteArt art;
+    for (int n = 0; n < 4; ++n)
+        art.animations.push_back(sample::SpriteAnimationArt::cycle({{1}}, 4));
+    sample::SpriteFrameArt frame{.parts = {{.cell = sample::SpriteTexels{0, 0, 8, 8}}}, .heightA = kFrameHeight};
+    art.frames = {frame};
+    art.paletteSets = {{Colour15{}}};
+    return sample::writeSpriteFile(art);
+}
+
+struct Scene : testing::Test {
+    Scene()
+    {
+        sample::MemoryImage& program = disc.program(16);
+        std::array<u8, 38> models{};
+        for (u32 n = 0; n < 19; ++n)
+            models[2 * n] = static_cast<u8>(kBaseFile + 2 * n);
+        program.place("gear models", program.addressOf(342552), models);
+        program.padTo(342916);
+        for (u32 n = 0; n < 19; ++n) {
+            disc.addFile(41, kBaseFile + 2 * n + 1, sample::writeGearModelPack(jointedGearPack()));
+            disc.addFile(41, kBaseFile + 2 * n + 2, gearMotions(n != kUnshownGear));
+        }
+        opened = disc.open();
+        scene.emplace(opened->image, opened->index, &notices);
+        sprite = sample::require(readSpriteFile(gearSprite()));
+        object.flags = SpriteFlag::CastsShadow;
+        object.currentFile = object.primaryFile = &sprite;
+        object.ownScriptFile = {.file = &sprite,
+                                .animations = sprite.animationSection,
+                                .frames = sprite.frameSection,
+                                .palettes = sprite.paletteSection};
+        object.setWholePosition({100, -10, 200});
+        transform.m[1][1] = 12288;
+    }
+
+    /// One frame of the owner with the actor shown as `gear`, facing `facing`.
+    bool frame(s32 gear, u16 facing = 0, s32 actor = 0)
+    {
+        scene->shiftSlotFlags();
+        const bool shown = update(gear, facing, actor);
+        EXPECT_OK(scene->animateSlots(true));
+        return shown;
+    }
+
+    bool update(s32 gear, u16 facing = 0, s32 actor = 0)
+    {
+        return scene->updateFieldActorGear({.actor = actor,
+                                            .actorCount = 20,
+                                            .sprite = &object,
+                                            .transform = &transform,
+                                            .forcedGear = gear,
+                                            .facing = facing},
+                                           vram);
+    }
+
+    const GearSlotModel& model(s32 key = 0)
+    {
+        const s32 number = scene->modelNumberOf(key).value();
+        return *scene->modules()[static_cast<size_t>(number / 10 - 1)].module.modelIn(static_cast<u32>(number % 10));
+    }
+
+    sample::DiscBuilder disc;
+    std::optional<sample::OpenedDisc> opened;
+    NoticeSet notices;
+    std::optional<GearScene> scene;
+    SpriteFile sprite;
+    SpriteObject object;
+    Matrix transform;
+    Vram vram;
+};
+
+TEST_F(Scene, AGearsSpriteIsShownAsItsModelStandingWhereTheSpriteStands)
+{
+    object.coordinateShift = 1;
+    ASSERT_TRUE(frame(3));
+    const GearSlotRecord& record = scene->slots().front();
+    EXPECT_EQ(record.sizeAverage, kFrameHeight);
+    EXPECT_EQ(scene->modelNumberOf(0), 10);
+    const GearSlotModel& shown = model();
+    EXPECT_TRUE(shown.shown);
+    ASSERT_TRUE(shown.placement);
+    EXPECT_FLOAT_EQ(shown.placement->rows[0][3], 100);
+    EXPECT_FLOAT_EQ(shown.placement->rows[2][3], 200);
+    // Twice the frame's height, as the sprite's parts are counted, over the model's own height.
+    EXPECT_FLOAT_EQ(record.scale, 2.0f * kFrameHeight / static_cast<float>(record.performer->heightSpan));
+    EXPECT_TRUE(shown.flags.has(GearPackFlag::NoShadow));
+    EXPECT_TRUE(notices.takePending().empty());
+}
+
+TEST_F(Scene, AModelWhoseFirstScriptStopsShortLeavesTheSpriteAndSaysWhyOnce)
+{
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(frame(kUnshownGear));
+    EXPECT_THAT(notices.takePending(),
+                testing::ElementsAre("gear 5 is shown as its sprite: its first script does not reach its end within "
+                                     "64 instructions"));
+    // Another gear, and back: the reason is not told again.
+    EXPECT_TRUE(frame(2));
+    EXPECT_FALSE(frame(kUnshownGear));
+    EXPECT_TRUE(notices.takePending().empty());
+    EXPECT_EQ(scene->modelNumberOf(0), std::nullopt);
+}
+
+TEST_F(Scene, ASpriteWithoutHeightKeepsTheSpriteRatherThanAModelOfScaleZero)
+{
+    transform.m[1][1] = 0;
+    EXPECT_FALSE(frame(1));
+    transform.m[1][1] = 12288;
+    EXPECT_TRUE(frame(1));
+}
+
+TEST_F(Scene, AChangeOfMotionBlendsOverSixFrames)
+{
+    object.animation = 0;
+    ASSERT_TRUE(frame(0));
+    ASSERT_TRUE(frame(0));
+    const float base = scene->slots().front().pose.entries[2].translation.x;
+    EXPECT_FLOAT_EQ(base, 80);
+    object.animation = 1;
+    // The walk leans five eighths of the way from the base pose toward the walk's own, 80 further out.
+    for (int k = 1; k <= 7; ++k) {
+        ASSERT_TRUE(frame(0));
+        const float walk = 80 + 0.625f * 80;
+        const float expected = k < 6 ? base + (walk - base) * static_cast<float>(k) / 6 : walk;
+        EXPECT_NEAR(scene->slots().front().pose.entries[2].translation.x, expected, 1e-3) << k;
+    }
+}
+
+TEST_F(Scene, TheModelTurnsTowardItsFacingByAtMost256AFrameTheShortWay)
+{
+    ASSERT_TRUE(frame(0, 100));
+    EXPECT_EQ(model().root().angles.y, (100 + 3072) & 4095);
+    for (const s32 turned : {100 - 256, 100 - 512}) {
+        frame(0, (100 + 3000) & 4095);
+        EXPECT_EQ(scene->slots().front().turn, turned & 4095);
+    }
+    // Exactly half a turn away, it turns forward.
+    const s32 from = scene->slots().front().turn;
+    frame(0, static_cast<u16>((from + 2048) & 4095));
+    EXPECT_EQ(scene->slots().front().turn, (from + 256) & 4095);
+}
+
+TEST_F(Scene, AModuleTakesEightModelsAndUnloadingFreesTheBanks)
+{
+    scene->shiftSlotFlags();
+    for (s32 actor = 0; actor < 9; ++actor)
+        ASSERT_TRUE(update(actor == kUnshownGear ? 18 : actor, 0, actor));
+    EXPECT_EQ(scene->modelNumberOf(7), 17);
+    EXPECT_EQ(scene->modelNumberOf(8), 20);
+    EXPECT_EQ(scene->modelEntries().entries[8].vramBank, 8);
+    EXPECT_EQ(gearSceneBankPlace(8).imageX, 0);
+    EXPECT_EQ(gearSceneBankPlace(8).imageY, 768);
+    EXPECT_EQ(gearSceneBankPlace(3).paletteY, 523);
+
+    scene->unloadModels();
+    EXPECT_EQ(scene->modelNumberOf(8), std::nullopt);
+    scene->shiftSlotFlags();
+    ASSERT_TRUE(update(8, 0, 0));
+    EXPECT_EQ(scene->modelEntries().entries[8].vramBank, 0);
+}
+
+TEST_F(Scene, WhatTheSpritesAnimationAsksForChoosesTheMotion)
+{
+    for (const auto& [animation, kind] : {std::pair(0, GearMotionKind::Base),
+                                          {1, GearMotionKind::Walk},
+                                          {2, GearMotionKind::Run},
+                                          {3, GearMotionKind::Stance},
+                                          {-1, GearMotionKind::None}}) {
+        object.animation = static_cast<s8>(animation);
+        EXPECT_EQ(motionKindOfActor(object), kind) << animation;
+    }
+    // An actor whose animation asks for no motion gets no record at all.
+    object.animation = -1;
+    EXPECT_FALSE(frame(1));
+    EXPECT_TRUE(scene->slots().empty());
+}
+
+} // namespace
+} // namespace corvath::test
