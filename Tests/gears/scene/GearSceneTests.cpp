@@ -27,13 +27,12 @@ constexpr u8 kFrameHeight = 64;
 /// out, a stance, and a crouch at 25.
 Bytes gearMotions(bool reachesEnd)
 {
-    const auto pose = [](s16 limbX) {
-        return GearAnimation{.bones = {{}, {}, {.translation = {limbX, 0, 0}}, {}}};
-    };
+    const auto pose = [](s16 limbX) { return GearAnimation{.bones = {{}, {}, {.translation = {limbX, 0, 0}}, {}}}; };
     std::vector<GearAnimation> animations(26, pose(80));
-    animations[2] = {.frames = 2,
-                     .bones = {{}, {}, {.translation = {80, 0, 0}, .translationKeys = sample::absoluteKeys({{160}, {160}})}, {}},
-                     .travel = 100};
+    animations[2] = {
+        .frames = 2,
+        .bones = {{}, {}, {.translation = {80, 0, 0}, .translationKeys = sample::absoluteKeys({{160}, {160}})}, {}},
+        .travel = 100};
     sample::GearScript script;
     if (reachesEnd)
         script.add(static_cast<GearOpcode>(kEnd));

@@ -1,6 +1,8 @@
 // What the scene does with the sprites that the tick hands it.
+#include "field/party/PartySpriteFiles.h"
 #include "field/runner/FieldRunner.h"
 #include "fielddraw/FieldSceneState.h"
+#include "fielddraw/sprites/PartyFileCache.h"
 #include "kernel/state/GameState.h"
 
 namespace corvath {
@@ -9,6 +11,20 @@ namespace {
 
 /// Bits of the map's drift byte that keep the gears from drifting with the scenery.
 constexpr u8 kDriftOffBits = 0x7E;
+
+/// The gear whose sprite a party slot's file is, for a sprite that shows one of the party's files.
+std::optional<s32> partyGearOf(const FieldState& state, const SpriteObject& object)
+{
+    const PartySpriteFiles* files = state.links.partySpriteFiles;
+    if (!files)
+        return std::nullopt;
+    for (size_t slot = 0; slot < files->slots.size(); ++slot) {
+        const s32 number = files->fileNumbers[slot];
+        if (object.primaryFile == &files->slots[slot] && number >= kFirstGearSprite && number != kNoPartySprite)
+            return number - kFirstGearSprite;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -53,7 +69,7 @@ void FieldSceneState::drawSpriteActor(s32 actor, const SpriteObject& object, con
 }
 
 bool FieldSceneState::showsAsGear(s32 actor, const SpriteObject& object, const SpriteDrawPlacement& placement,
-                                   std::optional<u32> gear)
+                                  std::optional<u32> gear)
 {
     const FieldState& state = runner_->state;
     if (!gearScene || (!gearsInScenes && sceneActivity_.sceneRunning))
@@ -65,7 +81,7 @@ bool FieldSceneState::showsAsGear(s32 actor, const SpriteObject& object, const S
         .actorCount = static_cast<s32>(state.actors.size()),
         .sprite = &object,
         .transform = &placement.transform,
-        .forcedGear = gear ? std::optional<s32>(static_cast<s32>(*gear)) : std::nullopt,
+        .forcedGear = gear ? std::optional<s32>(static_cast<s32>(*gear)) : partyGearOf(state, object),
         .forms = state.links.gameState ? state.links.gameState->characterForms : CharacterForms{},
         .facing = record ? record->facing : u16{0},
         .drift = {drifts ? state.look.sceneryScroll.x : 0, drifts ? state.look.sceneryScroll.z : 0},

@@ -69,7 +69,8 @@ bool GearScene::loadIntoSlot(GearModelEntry& entry, GearModule& module, u32 slot
 {
     module.lights = GearLighting{.backColor = {kBackColour, kBackColour, kBackColour}};
     const s32 bank = entry.vramBank >= 0 ? entry.vramBank : nextVramBank_;
-    const Outcome loaded = module.loadModelUnscripted(slot, entry.modelPack, entry.motionPack, gearSceneBankPlace(bank));
+    const Outcome loaded =
+        module.loadModelUnscripted(slot, entry.modelPack, entry.motionPack, gearSceneBankPlace(bank));
     if (loaded.failed() || !module.modelIn(slot)) {
         entry.failure = loaded.failed() ? *module.fault : "its model takes no slot";
         module.fault.reset();

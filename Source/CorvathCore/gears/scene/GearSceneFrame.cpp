@@ -49,8 +49,7 @@ void GearScene::shiftSlotFlags()
 bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
 {
     const SpriteObject& sprite = *actor.sprite;
-    if (actor.actor < 0 || actor.actor >= actor.actorCount || (sprite.flags.bits() & 0xFC) == 0 ||
-        !sprite.currentFile)
+    if (actor.actor < 0 || actor.actor >= actor.actorCount || (sprite.flags.bits() & 0xFC) == 0 || !sprite.currentFile)
         return false;
     // Only a gear number chooses a model here: the descriptions that name models by a sprite file's digest are
     // the game's own records, which the port does not have.
@@ -145,8 +144,8 @@ void GearScene::stepSlot(GearSlotRecord& record)
                                 : std::max(kHalfCycle, static_cast<s32>(static_cast<float>(cycle) * speed / stride));
         record.cycleTime = (record.cycleTime + advance) % cycle;
     } else if (record.kind == GearMotionKind::Idle || record.kind == GearMotionKind::Second) {
-        const size_t poses = (record.kind == GearMotionKind::Idle ? performer.idlePoses : performer.secondPoses)
-                                 .poses.size();
+        const size_t poses =
+            (record.kind == GearMotionKind::Idle ? performer.idlePoses : performer.secondPoses).poses.size();
         record.cycleTime = (record.cycleTime + kFixedOne) % (kFixedOne * static_cast<s32>(poses));
     }
 
@@ -209,11 +208,11 @@ Outcome GearScene::animateSlots(bool stepping)
         record.previousPosition = record.position;
 
         poseForMotion(record, scratchPose_);
-        const float target = static_cast<float>(
-            performer.gait == 2                                                        ? performer.top
-            : record.kind == GearMotionKind::Walk                                      ? performer.walkTop
-            : record.kind == GearMotionKind::Run && performer.gait == 1 ? performer.runTop
-                                                                        : performer.top);
+        const float target =
+            static_cast<float>(performer.gait == 2                                         ? performer.top
+                               : record.kind == GearMotionKind::Walk                       ? performer.walkTop
+                               : record.kind == GearMotionKind::Run && performer.gait == 1 ? performer.runTop
+                                                                                           : performer.top);
         if (record.blendLeft > 0) {
             const float weight = static_cast<float>(kBlendFrames - record.blendLeft) / kBlendFrames;
             BonePose::blend(record.fromPose, scratchPose_, record.pose, weight);
