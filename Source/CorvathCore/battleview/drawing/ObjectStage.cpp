@@ -55,7 +55,7 @@ void attachStage(BattleObjects& objects, const StageRecord& stage)
         objects.channels.reset(static_cast<u16>(tracks), false);
     makeTrailPool(objects.drawing, static_cast<s16>(stage.segmentPoolLast()));
 
-    // The model camera's tracks are let go here with the model camera.
+    objects.cameraTracks.letGo();
     for (ObjectSlot& slot : objects.slots)
         slot.inUse = 0;
     for (PointLight& light : objects.pointLights)

@@ -5,6 +5,7 @@
 
 #include "battleview/drawing/ObjectDrawState.h"
 #include "battleview/drawing/ObjectPackets.h"
+#include "battleview/objects/ModelCamera.h"
 #include "battleview/objects/ObjectSlot.h"
 #include "battleview/objects/SequencePack.h"
 #include "gears/runtime/ModelRuntime.h"
@@ -78,6 +79,7 @@ public:
     u8 watchedCameraTag = 255; ///< The tag a sequence waits on; 255 none.
     u8 cameraCut = 0;          ///< The next camera step starts its aims at their goals.
     u8 cameraStatus = 0;       ///< Bit 0: a track with the watched tag ran in the last camera step.
+    ModelCameraTracks cameraTracks;
 
     /// The stage's own palette animation: the collector that gathers the stage's palette writes while its tint
     /// is on.

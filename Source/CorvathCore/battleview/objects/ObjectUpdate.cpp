@@ -1,6 +1,7 @@
 // The frame's update of every object, and the helpers it shares with the instructions: the floor, pushing
 // apart, following a target and riding a host.
 #include "battleview/BattleMachine.h"
+#include "battleview/objects/ModelCamera.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 
@@ -154,7 +155,8 @@ void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 /*p
         if (slot.inUse != 0)
             runSequence(machine, n, events, steps, extra);
     }
-    // The model camera's step (with the frame's parity) joins here with the model camera.
+    if (objects.modelCamera != 0)
+        stepModelCamera(machine, steps, machine.frameParity);
     for (u32 n = 0; n < kObjectSlotCount && !objects.faulted(); ++n)
         if (objects.slots[n].inUse != 0 && objects.slots[n].hostSlot != kNoHost)
             rideHost(machine, objects.slots[n]);

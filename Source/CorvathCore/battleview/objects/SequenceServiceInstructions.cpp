@@ -1,6 +1,8 @@
 // The instructions that reach the battle around the objects: extensions, sounds, the attack's effect, the model
 // camera, the show's highlight and the special model.
 #include "battleview/BattleMachine.h"
+#include "battleview/files/StageRecord.h"
+#include "battleview/objects/ModelCamera.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 #include "battleview/objects/SequenceStep.h"
@@ -50,7 +52,8 @@ void serviceNoOperation(Machine& m, Step&, Slot&)
 
 void endModelCamera(Machine& m, Step&, Slot&)
 {
-    // The camera's return to the stage's mode and the release of the model camera's tracks join here with them.
+    // The camera's return to the stage's mode joins here with it.
+    releaseCameraTracks(m);
     m.objects.modelCamera = 0;
 }
 
@@ -69,22 +72,97 @@ void startAttackEffect(Machine& m, Step&, Slot&)
         m.kernel->enemyScripts.keepCameraRequest = 0;
 }
 
-void cameraAim(Machine&, Step& s, Slot&)
+/// Slot codes by which an aim names a point and not an object.
+constexpr u8 kSecondPresetPoint = 244;
+constexpr u8 kFirstPresetPoint = 245;
+constexpr u8 kTargetPoint = 246;
+constexpr u8 kOwnSlotAndMarked = 249;
+constexpr u8 kFirstAngleTrack = 3;
+
+/// The point an aim goes to; none, with a fault, for a preset the stage lacks.
+std::optional<ShortVector> aimPoint(Machine& m, Slot& o, u8 code, u8 preset)
 {
-    s.next = s.pc + 8;
-    // The aim of the model camera's target or eye track starts here with the model camera.
+    if (code == kTargetPoint)
+        return o.target;
+    const std::optional<StageCameraPreset> found =
+        m.objects.stageRecord ? m.objects.stageRecord->cameraPreset(preset) : std::nullopt;
+    if (!found) {
+        m.objects.raiseFault("the model camera reads preset ", preset, ", past the stage's record");
+        return std::nullopt;
+    }
+    return code == kSecondPresetPoint ? found->target : found->eye;
 }
 
-void cameraParameterMove(Machine& m, Step& s, Slot&)
+void cameraAim(Machine& m, Step& s, Slot& o, bool eye)
+{
+    s.next = s.pc + 8;
+    const u16 h1 = readSequenceHalf(m, s, 1), h2 = readSequenceHalf(m, s, 2);
+    const s16 h3 = readSequenceSigned(m, s, 3);
+    const u8 code = static_cast<u8>(h1 >> 8);
+    CameraTrackKey key{.start = eye ? m.camera.eye : m.camera.target};
+    u8 mode = s.operand;
+    if (code >= kSecondPresetPoint && code <= kTargetPoint) {
+        const std::optional<ShortVector> point = aimPoint(m, o, code, static_cast<u8>(h2));
+        if (!point)
+            return;
+        key.end = *point;
+        key.end.y = static_cast<s16>(key.end.y + h3);
+        mode = static_cast<u8>(mode + 2);
+    } else {
+        const u8 slot = resolveSlotCode(m, o, code);
+        const bool inUse = slot < kObjectSlotCount && m.objects.slots[slot].inUse != 0;
+        const u8 marked = firstMarkedSlot(m);
+        key.end = {slot, static_cast<s16>(inUse ? objectHeight(m, slot) * h3 / 4096 : h3 / 64),
+                   static_cast<s16>(code == kOwnSlotAndMarked && marked != kNoMarkedSlot ? marked : -1)};
+    }
+    startCameraTrack(m, eye ? static_cast<u32>(CameraTrack::Eye) : static_cast<u32>(CameraTrack::Target), mode,
+                     static_cast<u8>(h1), key, static_cast<s16>(h2 >> 8));
+}
+
+void cameraTargetAim(Machine& m, Step& s, Slot& o)
+{
+    cameraAim(m, s, o, false);
+}
+
+void cameraEyeAim(Machine& m, Step& s, Slot& o)
+{
+    cameraAim(m, s, o, true);
+}
+
+void cameraParameterMove(Machine& m, Step& s, Slot& o)
 {
     s.next = s.pc + 10;
-    const u8 track = static_cast<u8>(readSequenceHalf(m, s, 1) >> 8);
+    const u16 h1 = readSequenceHalf(m, s, 1), h2 = readSequenceHalf(m, s, 2);
+    const s16 h3 = readSequenceSigned(m, s, 3), h4 = readSequenceSigned(m, s, 4);
+    const u8 track = static_cast<u8>(h1 >> 8);
     if (track >= kCameraParameterTracks) {
         m.objects.raiseFault("the model camera moves channel ", track,
                              ", whose value the original reads from an unset register");
         return;
     }
-    // The parameter's track starts here with the model camera.
+    const bool angle = track < kFirstAngleTrack;
+    s32 present = static_cast<u16>(m.objects.cameraTracks.parameters[track]);
+    const s32 turn = (s.operand & 0x20) != 0 || o.bones.empty() ? 0 : o.root().angles.y;
+    const s32 scale = m.objects.stageScale;
+    s32 from = angle ? h3 : static_cast<s16>(scale * h3 >> 12);
+    s32 to = angle ? h4 : static_cast<s16>(scale * h4 >> 12);
+    if (angle)
+        present %= 4096;
+    const s32 turned = track == 2 ? from : from + turn;
+    s32 start = 0;
+    if ((h2 & 0x20) != 0) {
+        start = present + from;
+    } else {
+        start = angle ? turned & 4095 : from;
+        present = start;
+    }
+    if ((h2 & 0x40) != 0)
+        to += present;
+    else if (angle)
+        to = (turned & 4095) + signExtend(static_cast<u32>(to - from), 12);
+    startCameraTrack(m, track, static_cast<u8>((s.operand & 31) + 2), static_cast<u8>(h1),
+                     {.start = {static_cast<s16>(start), 0, 0}, .end = {static_cast<s16>(to), 0, 0}},
+                     static_cast<s16>(h2 >> 8));
 }
 
 void cameraReset(Machine& m, Step&, Slot&)
@@ -93,10 +171,17 @@ void cameraReset(Machine& m, Step&, Slot&)
         m.kernel->enemyScripts.keepCameraRequest = 0;
         return;
     }
-    // The tracks' release, the camera's model mode and the parameters taken from its eye join here with the
-    // model camera.
+    releaseCameraTracks(m);
+    // The camera's model mode joins here with it.
     m.objects.modelCamera = 1;
     m.objects.watchedCameraTag = kNoCameraTag;
+    const ShortVector& eye = m.camera.eye;
+    const ShortVector& target = m.camera.target;
+    const s16 facing = static_cast<s16>(m.objects.arctangent(target.x - eye.x, target.z - eye.z) & 4095);
+    ModelCameraTracks& tracks = m.objects.cameraTracks;
+    tracks.parameters.fill(0);
+    tracks.parameter(CameraTrack::EyeYaw) = facing;
+    tracks.parameter(CameraTrack::TargetOffsetAngle) = facing;
     m.objects.cameraCut = 0;
 }
 
@@ -152,8 +237,8 @@ void registerServiceInstructions(SequenceOpTable& table)
     table[15] = endModelCamera;
     table[60] = fadeSound;
     table[63] = startAttackEffect;
-    table[101] = cameraAim;
-    table[102] = cameraAim;
+    table[101] = cameraTargetAim;
+    table[102] = cameraEyeAim;
     table[103] = cameraParameterMove;
     table[104] = cameraReset;
     table[105] = waitForCameraTracks;
