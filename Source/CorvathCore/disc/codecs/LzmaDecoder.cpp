@@ -8,32 +8,50 @@ namespace {
 
 class RangeDecoder {
 public:
-    explicit RangeDecoder(ByteSpan input) : input_(input) {}
+    explicit RangeDecoder(ByteSpan input) : bytes_(input.data()), size_(input.size()) {}
 
     bool start()
     {
-        const bool leadingZero = nextByte() == 0;
+        const bool leadingZero = nextByte<true>() == 0;
         for (int i = 0; i < 4; ++i)
-            code_ = code_ << 8 | nextByte();
+            code_ = code_ << 8 | nextByte<true>();
         return leadingZero && code_ != range_ && !overran();
     }
 
-    bool overran() const { return position_ > input_.size(); }
-    bool usedUp() const { return position_ == input_.size(); }
+    bool overran() const { return position_ > size_; }
+    bool usedUp() const { return position_ == size_; }
     bool atRest() const { return code_ == 0; }
 
-    /// Without a branch on the bit, which is as hard to foresee as the encoder could make it.
+    /// With a branch, which the one that follows on the bit's value stands in for: these bits choose what comes.
     u32 bit(LzmaProbability& probability)
     {
         const u32 chance = probability.value;
         const u32 bound = (range_ >> 11) * chance;
-        const u32 one = code_ >= bound;
-        const u32 ifOne = 0 - one;
-        code_ -= bound & ifOne;
-        range_ = bound + ((range_ - 2 * bound) & ifOne);
-        probability.value = static_cast<u16>(chance + ((2048 - chance) >> 5 & ~ifOne) - (chance >> 5 & ifOne));
-        normalize();
+        u32 one = 0;
+        if (code_ < bound) {
+            range_ = bound;
+            probability.value = static_cast<u16>(chance + ((2048 - chance) >> 5));
+        } else {
+            range_ -= bound;
+            code_ -= bound;
+            probability.value = static_cast<u16>(chance - (chance >> 5));
+            one = 1;
+        }
+        normalize<true>();
         return one;
+    }
+
+    /// Eight bits down a tree of 256 nodes, as a literal is coded.
+    [[gnu::noinline]] u32 byteTree(LzmaProbability* nodes)
+    {
+        return nearEnd() ? walkByteTree<true>(nodes) : walkByteTree<false>(nodes);
+    }
+
+    /// The same with a guide byte, whose bits choose among two more sets of nodes while the bits found agree with
+    /// them, and the plain tree's from the first that differs.
+    [[gnu::noinline]] u32 guidedByteTree(LzmaProbability* nodes, u32 guide)
+    {
+        return nearEnd() ? walkGuidedByteTree<true>(nodes, guide) : walkGuidedByteTree<false>(nodes, guide);
     }
 
     u32 directBits(u32 count)
@@ -44,7 +62,7 @@ public:
             const u32 one = code_ >= range_;
             code_ -= range_ & (0 - one);
             value = value << 1 | one;
-            normalize();
+            normalize<true>();
         }
         return value;
     }
@@ -71,17 +89,96 @@ public:
     }
 
 private:
-    u8 nextByte() { return position_++ < input_.size() ? input_[position_ - 1] : 0; }
+    /// A byte tree takes at most a byte of input for each of its eight bits.
+    bool nearEnd() const { return position_ + 8 > size_; }
 
+    // The walks work on a copy in locals, which the compiler keeps in registers. Each step loads both of its
+    // node's children before the bit that chooses between them is known, so that no load waits on a bit.
+    template <bool Checked>
+    u32 walkByteTree(LzmaProbability* nodes)
+    {
+        RangeDecoder in = *this;
+        u32 node = 1;
+        u32 chance = nodes[1].value;
+#pragma GCC unroll 8
+        for (int step = 0; step < 8; ++step) {
+            const u32 ifZero = nodes[2 * node].value;
+            const u32 ifOne = nodes[2 * node + 1].value;
+            const u32 zero = in.zeroMaskOf(nodes[node].value, chance);
+            node = 2 * node + 1 + zero;
+            chance = ((ifZero ^ ifOne) & zero) ^ ifOne;
+            in.normalize<Checked>();
+        }
+        *this = in;
+        return node & 0xFF;
+    }
+
+    /// `agreeing` is 0x100 while the bits found are the guide's, and 0 from the first that differs.
+    template <bool Checked>
+    u32 walkGuidedByteTree(LzmaProbability* nodes, u32 guide)
+    {
+        RangeDecoder in = *this;
+        u32 symbol = 1;
+        u32 agreeing = 0x100;
+        guide <<= 1;
+        u32 chance = nodes[(agreeing & guide) + agreeing + symbol].value;
+#pragma GCC unroll 8
+        for (int step = 0; step < 8; ++step) {
+            const u32 at = (agreeing & guide) + agreeing + symbol;
+            const u32 nextGuide = guide << 1;
+            const u32 agreeingIfZero = agreeing & ~guide;
+            const u32 agreeingIfOne = agreeing & guide;
+            const u32 ifZero = nodes[(agreeingIfZero & nextGuide) + agreeingIfZero + 2 * symbol].value;
+            const u32 ifOne = nodes[(agreeingIfOne & nextGuide) + agreeingIfOne + 2 * symbol + 1].value;
+            const u32 zero = in.zeroMaskOf(nodes[at].value, chance);
+            symbol = 2 * symbol + 1 + zero;
+            chance = ((ifZero ^ ifOne) & zero) ^ ifOne;
+            agreeing &= guide ^ zero;
+            guide = nextGuide;
+            in.normalize<Checked>();
+        }
+        *this = in;
+        return symbol & 0xFF;
+    }
+
+    /// Decodes a bit with the chance given, and stores its update where the chance came from; gives all ones
+    /// for a 0 and 0 for a 1. The range is chosen by a conditional move, which keeps the chain from one bit to the
+    /// next short; the rest by masks, since the compiler would turn more choices into a branch, and the bit is as
+    /// hard to foresee as the encoder could make it.
+    u32 zeroMaskOf(u16& probability, u32 chance)
+    {
+        // The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
+        constexpr u32 kTowardsOne = 2048 - 31;
+        const u32 bound = (range_ >> 11) * chance;
+        const u32 zero = static_cast<u32>((s64{code_} - s64{bound}) >> 63);
+        range_ = code_ >= bound ? range_ - bound : bound;
+        code_ = code_ - bound + (bound & zero);
+        probability = static_cast<u16>(chance - (static_cast<s32>(chance - (zero & kTowardsOne)) >> 5));
+        return zero;
+    }
+
+    /// Past the end the input reads as zeros; unchecked where the caller knows that there is more.
+    template <bool Checked>
+    u8 nextByte()
+    {
+        if (Checked && position_ >= size_) {
+            ++position_;
+            return 0;
+        }
+        return bytes_[position_++];
+    }
+
+    template <bool Checked>
     void normalize()
     {
         if (range_ < 1 << 24) {
             range_ <<= 8;
-            code_ = code_ << 8 | nextByte();
+            code_ = code_ << 8 | nextByte<Checked>();
         }
     }
 
-    ByteSpan input_;
+    const u8* bytes_;
+    size_t size_;
     size_t position_ = 0;
     u32 range_ = 0xFFFFFFFF;
     u32 code_ = 0;
@@ -130,21 +227,11 @@ private:
             ((out_.position() & ((1 << decoder_.lp) - 1)) << decoder_.lc) + (previous >> (8 - decoder_.lc));
         LzmaProbability* const nodes = &decoder_.literals[context * LzmaDecoder::kProbabilitiesPerLiteralContext];
 
-        u32 node = 1;
-        if (!afterLiteral()) {
-            // The byte that the last match would have gone on with guides the bits until one differs.
-            u32 guide = out_.back(size_t{distances_[0]} + 1);
-            for (bool alike = true; alike && node < 0x100; guide <<= 1) {
-                const u32 expected = guide >> 7 & 1;
-                const u32 found = in_.bit(nodes[((1 + expected) << 8) + node]);
-                node = node << 1 | found;
-                alike = found == expected;
-            }
-        }
-        while (node < 0x100)
-            node = node << 1 | in_.bit(nodes[node]);
+        // After a match, the byte that it would have gone on with guides the bits until one differs.
+        const u32 byte =
+            afterLiteral() ? in_.byteTree(nodes) : in_.guidedByteTree(nodes, out_.back(size_t{distances_[0]} + 1));
         state_ = state_ < 4 ? 0 : state_ < 10 ? state_ - 3 : state_ - 6;
-        return out_.put(static_cast<u8>(node));
+        return out_.put(static_cast<u8>(byte));
     }
 
     bool decodeMatch(size_t positionState)
