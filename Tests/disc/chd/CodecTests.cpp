@@ -29,6 +29,8 @@ const Encoder kEncoders[] = {
     {"lzma 9", ChdCodec::Lzma, [](ByteSpan data) { return encodeWithLiblzma(data, 9, false); }},
     {"flac 0", ChdCodec::Flac, [](ByteSpan data) { return joined({'L'}, encodeWithFlac(data, 0, 192)); }},
     {"flac 8", ChdCodec::Flac, [](ByteSpan data) { return joined({'L'}, encodeWithFlac(data, 8, 4096)); }},
+    {"flac 8, predictors to order 32", ChdCodec::Flac,
+     [](ByteSpan data) { return joined({'L'}, encodeWithFlac(data, 8, 4096, 32)); }},
     {"zstd -5", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, -5); }},
     {"zstd 3, checksum", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, 3, true); }},
     {"zstd 19", ChdCodec::Zstd, [](ByteSpan data) { return encodeWithLibzstd(data, 19); }},

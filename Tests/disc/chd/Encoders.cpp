@@ -88,7 +88,7 @@ Bytes encodeWithLibzstd(ByteSpan data, int level, bool checksum)
     return packed;
 }
 
-Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize)
+Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize, u32 longestPredictor)
 {
     const auto keepFrames = [](const FLAC__StreamEncoder*, const u8* bytes, size_t size, u32 sampleCount, u32,
                                void* out) {
@@ -103,6 +103,10 @@ Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize)
     FLAC__StreamEncoder* const encoder = FLAC__stream_encoder_new();
     FLAC__stream_encoder_set_compression_level(encoder, level);
     FLAC__stream_encoder_set_blocksize(encoder, blockSize);
+    if (longestPredictor > 0) {
+        FLAC__stream_encoder_set_streamable_subset(encoder, longestPredictor <= 12);
+        FLAC__stream_encoder_set_max_lpc_order(encoder, longestPredictor);
+    }
     EXPECT_EQ(FLAC__stream_encoder_init_stream(encoder, keepFrames, nullptr, nullptr, nullptr, &out), 0);
     FLAC__stream_encoder_process_interleaved(encoder, wide.data(), static_cast<u32>(wide.size() / 2));
     FLAC__stream_encoder_finish(encoder);

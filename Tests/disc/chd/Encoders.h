@@ -14,7 +14,8 @@ Bytes deflateWithZlib(ByteSpan data, int level, bool fixedCodes = false);
 Bytes encodeWithLiblzma(ByteSpan data, u32 preset, bool endMarker);
 Bytes encodeWithLibzstd(ByteSpan data, int level, bool checksum = false);
 
-/// Little-endian 16-bit stereo samples to frames alone.
-Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize);
+/// Little-endian 16-bit stereo samples to frames alone. A longest predictor above 12 leaves the subset of the
+/// format that players must read.
+Bytes encodeWithFlac(ByteSpan samples, u32 level, u32 blockSize, u32 longestPredictor = 0);
 
 } // namespace corvath::test

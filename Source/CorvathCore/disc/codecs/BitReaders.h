@@ -21,6 +21,10 @@ public:
     /// A byte that was begun counts.
     size_t bytesUsed() const { return (position_ + 7) / 8; }
 
+    /// For a caller's own inner loop, which then skips what it took.
+    ByteSpan bytes() const { return bytes_; }
+    u64 position() const { return position_; }
+
     /// How many bits of a `window` are sure to be the stream's.
     static constexpr u32 kWindowBits = 57;
 

@@ -4,6 +4,7 @@
 #include "disc/codecs/Checksums.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace corvath {
@@ -97,9 +98,100 @@ void readPlainSamples(BitReaderMsb& in, std::span<s32> samples, u32 bits)
         sample = in.readSigned(bits);
 }
 
+s32 unfoldResidual(u64 quotient, u32 low, u32 parameter)
+{
+    const u32 folded = static_cast<u32>(quotient) << parameter | low;
+    return static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
+}
+
+/// The bits of a frame taken through a 64-bit cache that is refilled with a whole word at a time: the next bit is
+/// the cache's top one, and `count` of its bits are the stream's.
+class RiceCache {
+public:
+    explicit RiceCache(const BitReaderMsb& in)
+        : start_(in.bytes().data()), next_(start_ + in.position() / 8),
+          // A word may be loaded only where eight bytes of the frame remain.
+          last_(in.bytes().size() >= 8 ? start_ + in.bytes().size() - 8 : nullptr)
+    {
+    }
+
+    bool canRefill() const { return next_ <= last_; }
+
+    /// Moves into the cache the bits from the reader's position; false where the frame has no word left.
+    bool start(u64 position)
+    {
+        if (!canRefill())
+            return false;
+        refill();
+        take(position % 8);
+        return true;
+    }
+
+    /// Leaves at least 56 bits in the cache.
+    void refill()
+    {
+        u64 word;
+        std::memcpy(&word, next_, 8);
+        cache_ |= __builtin_bswap64(word) >> count_;
+        next_ += (63 - count_) / 8;
+        count_ |= 56;
+    }
+
+    u64 cache() const { return cache_; }
+    u32 count() const { return count_; }
+    void take(u32 bits)
+    {
+        cache_ <<= bits;
+        count_ -= bits;
+    }
+
+    /// Where the reader's bits were used up to.
+    u64 position() const { return static_cast<u64>(next_ - start_) * 8 - count_; }
+
+private:
+    const u8* start_;
+    const u8* next_;
+    const u8* last_;
+    u64 cache_ = 0;
+    u32 count_ = 0;
+};
+
+/// As many residuals as the cache can serve: it stops where the frame has less than a word left, or at a residual
+/// longer than the cache holds. Gives how many it read.
+size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 parameter, bool& sound)
+{
+    const u64 start = in.position();
+    RiceCache bits(in);
+    if (!bits.start(start))
+        return 0;
+    size_t done = 0;
+    for (; done < residuals.size() && bits.canRefill(); ++done) {
+        bits.refill();
+        const u64 cache = bits.cache();
+        const u32 quotient = static_cast<u32>(std::countl_zero(cache));
+        const u32 length = quotient + 1 + parameter;
+        if (length > bits.count())
+            break;
+        if (quotient > UINT32_MAX >> parameter) {
+            sound = false;
+            break;
+        }
+        // Two shifts, since a parameter of 0 would otherwise shift by 64.
+        const u32 low = static_cast<u32>(cache << quotient << 1 >> 1 >> (63 - parameter));
+        bits.take(length);
+        residuals[done] = unfoldResidual(quotient, low, parameter);
+    }
+    in.skip(bits.position() - start);
+    return done;
+}
+
 bool readRiceResiduals(BitReaderMsb& input, std::span<s32> residuals, u32 parameter)
 {
     BitReaderMsb in = input;
+    bool sound = true;
+    residuals = residuals.subspan(readRiceResidualsFast(in, residuals, parameter, sound));
+    if (!sound)
+        return false;
     for (s32& residual : residuals) {
         const u64 window = in.window();
         u64 quotient = std::countl_zero(window);
@@ -113,8 +205,7 @@ bool readRiceResiduals(BitReaderMsb& input, std::span<s32> residuals, u32 parame
         }
         if (quotient > UINT32_MAX >> parameter)
             return false;
-        const u32 folded = static_cast<u32>(quotient) << parameter | low;
-        residual = static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
+        residual = unfoldResidual(quotient, low, parameter);
     }
     input = in;
     return true;
@@ -141,11 +232,11 @@ bool decodeFlacResidual(BitReaderMsb& in, std::span<s32> samples, size_t order)
     return !in.overran();
 }
 
+/// Any order, the earlier samples read back from the block.
 bool addPredictions(std::span<s32> samples, const Predictor& predictor)
 {
     for (size_t i = predictor.order; i < samples.size(); ++i) {
         s64 sum = 0;
-#pragma GCC unroll 4
         for (size_t back = predictor.order; back > 0; --back)
             sum += s64{predictor.coefficients[back - 1]} * samples[i - back];
         const s64 sample = (sum >> predictor.shift) + samples[i];
@@ -154,6 +245,52 @@ bool addPredictions(std::span<s32> samples, const Predictor& predictor)
         samples[i] = static_cast<s32>(sample);
     }
     return true;
+}
+
+/// One order, so that the latest samples stay in registers and the next sample need not wait for the last one to
+/// be stored and read back; the fixed predictors' coefficients are constants.
+template <size_t Order, bool Fixed>
+bool addPredictionsOfOrder(std::span<s32> samples, const Predictor& predictor)
+{
+    std::array<s64, Order> coefficients;
+    std::array<s64, Order> latest;
+    for (size_t k = 0; k < Order; ++k) {
+        coefficients[k] = Fixed ? kFixedPredictors[Order].coefficients[k] : predictor.coefficients[k];
+        latest[k] = samples[Order - 1 - k];
+    }
+    const s32 shift = Fixed ? 0 : predictor.shift;
+    for (size_t i = Order; i < samples.size(); ++i) {
+        s64 sum = 0;
+        for (size_t k = 0; k < Order; ++k)
+            sum += coefficients[k] * latest[k];
+        const s64 sample = (sum >> shift) + samples[i];
+        if (!std::in_range<s32>(sample))
+            return false;
+        for (size_t k = Order - 1; k > 0; --k)
+            latest[k] = latest[k - 1];
+        latest[0] = sample;
+        samples[i] = static_cast<s32>(sample);
+    }
+    return true;
+}
+
+using AddPredictions = bool (*)(std::span<s32>, const Predictor&);
+
+template <bool Fixed, size_t... Orders>
+constexpr std::array<AddPredictions, sizeof...(Orders)> kPredictionsOfOrder{&addPredictionsOfOrder<Orders, Fixed>...};
+
+/// By order, from 1; the orders that linear predictors mostly have. A fixed predictor of order 0 predicts nothing.
+constexpr auto kFixedPredictions = kPredictionsOfOrder<true, 1, 2, 3, 4>;
+constexpr auto kLinearPredictions = kPredictionsOfOrder<false, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12>;
+
+bool addPredictions(std::span<s32> samples, const Predictor& predictor, bool isLinear)
+{
+    const auto& ofOrder = isLinear ? std::span<const AddPredictions>(kLinearPredictions) : kFixedPredictions;
+    if (predictor.order == 0)
+        return true;
+    if (predictor.order > ofOrder.size())
+        return addPredictions(samples, predictor);
+    return ofOrder[predictor.order - 1](samples, predictor);
 }
 
 bool readLinearCoefficients(BitReaderMsb& in, Predictor& predictor)
@@ -185,7 +322,7 @@ bool decodeSubframeBody(BitReaderMsb& in, u32 type, std::span<s32> samples, u32 
         return false;
     readPlainSamples(in, samples.first(predictor.order), bits);
     return (!isLinear || readLinearCoefficients(in, predictor)) && decodeFlacResidual(in, samples, predictor.order) &&
-           addPredictions(samples, predictor);
+           addPredictions(samples, predictor, isLinear);
 }
 
 bool decodeSubframe(BitReaderMsb& in, std::span<s32> samples, u32 bits)
