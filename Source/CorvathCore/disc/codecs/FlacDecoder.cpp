@@ -164,22 +164,29 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
     RiceCache bits(in);
     if (!bits.start(start))
         return 0;
+    const u32 longestQuotient = UINT32_MAX >> parameter;
     size_t done = 0;
-    for (; done < residuals.size() && bits.canRefill(); ++done) {
-        bits.refill();
+    for (; done < residuals.size(); ++done) {
+        // A residual mostly takes a few bits, and the cache holds several.
+        if (bits.count() < 32) {
+            if (!bits.canRefill())
+                break;
+            bits.refill();
+        }
+        // With a lowest bit set, an empty cache counts 63 zeros, more than it holds.
         const u64 cache = bits.cache();
-        const u32 quotient = static_cast<u32>(std::countl_zero(cache));
+        const u32 quotient = static_cast<u32>(std::countl_zero(cache | 1));
         const u32 length = quotient + 1 + parameter;
         if (length > bits.count())
             break;
-        if (quotient > UINT32_MAX >> parameter) {
+        if (quotient > longestQuotient) {
             sound = false;
             break;
         }
-        // Two shifts, since a parameter of 0 would otherwise shift by 64.
-        const u32 low = static_cast<u32>(cache << quotient << 1 >> 1 >> (63 - parameter));
+        // The stop bit lands just above the remainder, where the quotient, less one, is added over it.
+        const u32 folded = static_cast<u32>((cache << quotient >> (63 - parameter)) + (u64{quotient - 1} << parameter));
         bits.take(length);
-        residuals[done] = unfoldResidual(quotient, low, parameter);
+        residuals[done] = static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
     }
     in.skip(bits.position() - start);
     return done;
@@ -352,25 +359,52 @@ std::pair<s64, s64> leftAndRight(Stereo stereo, s64 first, s64 second)
     }
 }
 
+/// The bits above a sample's 16, added up over a run: 0 when every sample fits.
+u64 outsideSixteenBits(s64 sample)
+{
+    return static_cast<u64>(sample + 0x8000) >> 16;
+}
+
+/// One way of coding the channels and one byte order, so that the loops have no choice in them.
+template <Stereo Coding, std::endian Order>
+bool writeSamplesAs(const FlacChannels& channels, std::span<u8>& output)
+{
+    const auto sixteenBits = [](s64 sample) {
+        const u16 value = static_cast<u16>(sample);
+        return u32{Order == std::endian::big ? __builtin_bswap16(value) : value};
+    };
+    const size_t count = std::min(channels[0].size(), output.size() / kStereoSampleBytes);
+    u64 outside = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto [left, right] = leftAndRight(Coding, channels[0][i], channels[1][i]);
+        outside |= outsideSixteenBits(left) | outsideSixteenBits(right);
+        const u32 pair = sixteenBits(left) | sixteenBits(right) << 16;
+        std::memcpy(&output[i * kStereoSampleBytes], &pair, kStereoSampleBytes);
+    }
+    for (size_t i = count; i < channels[0].size(); ++i) {
+        const auto [left, right] = leftAndRight(Coding, channels[0][i], channels[1][i]);
+        outside |= outsideSixteenBits(left) | outsideSixteenBits(right);
+    }
+    output = output.subspan(count * kStereoSampleBytes);
+    return outside == 0;
+}
+
+template <std::endian Order>
+bool writeSamplesIn(const FlacChannels& channels, Stereo stereo, std::span<u8>& output)
+{
+    switch (stereo) {
+    case Stereo::LeftSide: return writeSamplesAs<Stereo::LeftSide, Order>(channels, output);
+    case Stereo::SideRight: return writeSamplesAs<Stereo::SideRight, Order>(channels, output);
+    case Stereo::MidSide: return writeSamplesAs<Stereo::MidSide, Order>(channels, output);
+    default: return writeSamplesAs<Stereo::LeftRight, Order>(channels, output);
+    }
+}
+
 /// Writes what fits and takes it off the front of `output`; the samples that are dropped are still checked.
 bool writeSamples(const FlacChannels& channels, Stereo stereo, std::span<u8>& output, std::endian order)
 {
-    const size_t count = std::min(channels[0].size(), output.size() / kStereoSampleBytes);
-    const size_t high = order == std::endian::big ? 0 : 1;
-    for (size_t i = 0; i < channels[0].size(); ++i) {
-        const auto [left, right] = leftAndRight(stereo, channels[0][i], channels[1][i]);
-        if (!std::in_range<s16>(left) || !std::in_range<s16>(right))
-            return false;
-        if (i < count) {
-            u8* const to = &output[i * kStereoSampleBytes];
-            to[high] = static_cast<u8>(left >> 8);
-            to[1 - high] = static_cast<u8>(left);
-            to[2 + high] = static_cast<u8>(right >> 8);
-            to[3 - high] = static_cast<u8>(right);
-        }
-    }
-    output = output.subspan(count * kStereoSampleBytes);
-    return true;
+    return order == std::endian::big ? writeSamplesIn<std::endian::big>(channels, stereo, output)
+                                     : writeSamplesIn<std::endian::little>(channels, stereo, output);
 }
 
 } // namespace
