@@ -8,7 +8,7 @@ namespace corvath {
 
 namespace {
 
-/// A 16-bit CRC, most significant bit first, taken eight bytes at a time.
+/// A 16-bit CRC, most significant bit first, taken sixteen bytes at a time.
 class Crc16 {
 public:
     constexpr explicit Crc16(u16 polynomial)
@@ -27,7 +27,7 @@ public:
     {
         for (; bytes.size() >= kSlices; bytes = bytes.subspan(kSlices)) {
             u16 next = tables_[kSlices - 1][bytes[0] ^ crc >> 8] ^ tables_[kSlices - 2][bytes[1] ^ (crc & 0xFF)];
-#pragma GCC unroll 6
+#pragma GCC unroll 14
             for (size_t i = 2; i < kSlices; ++i)
                 next ^= tables_[kSlices - 1 - i][bytes[i]];
             crc = next;
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSlices = 8;
+    static constexpr size_t kSlices = 16;
     /// Table n gives the effect of a byte that n more bytes follow.
     std::array<std::array<u16, 256>, kSlices> tables_{};
 };
