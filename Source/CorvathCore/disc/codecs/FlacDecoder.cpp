@@ -115,6 +115,9 @@ public:
     {
     }
 
+    /// The fewest bits that a refill leaves.
+    static constexpr u32 kFullCount = 56;
+
     bool canRefill() const { return next_ <= last_; }
 
     /// Moves into the cache the bits from the reader's position; false where the frame has no word left.
@@ -127,14 +130,13 @@ public:
         return true;
     }
 
-    /// Leaves at least 56 bits in the cache.
     void refill()
     {
         u64 word;
         std::memcpy(&word, next_, 8);
         cache_ |= __builtin_bswap64(word) >> count_;
         next_ += (63 - count_) / 8;
-        count_ |= 56;
+        count_ |= kFullCount;
     }
 
     u64 cache() const { return cache_; }
@@ -166,7 +168,7 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
         return 0;
     const u32 longestQuotient = UINT32_MAX >> parameter;
     size_t done = 0;
-    for (; done < residuals.size(); ++done) {
+    while (done < residuals.size()) {
         // A residual mostly takes a few bits, and the cache holds several.
         if (bits.count() < 32) {
             if (!bits.canRefill())
@@ -177,8 +179,12 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
         const u64 cache = bits.cache();
         const u32 quotient = static_cast<u32>(std::countl_zero(cache | 1));
         const u32 length = quotient + 1 + parameter;
-        if (length > bits.count())
-            break;
+        if (length > bits.count()) {
+            if (bits.count() >= RiceCache::kFullCount || !bits.canRefill())
+                break;
+            bits.refill();
+            continue;
+        }
         if (quotient > longestQuotient) {
             sound = false;
             break;
@@ -186,36 +192,45 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
         // The stop bit lands just above the remainder, where the quotient, less one, is added over it.
         const u32 folded = static_cast<u32>((cache << quotient >> (63 - parameter)) + (u64{quotient - 1} << parameter));
         bits.take(length);
-        residuals[done] = static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
+        residuals[done++] = static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
     }
     in.skip(bits.position() - start);
     return done;
+}
+
+/// One residual bit by bit, for where the cache cannot serve: a quotient longer than it holds, or the last word of
+/// the input.
+bool readRiceResidual(BitReaderMsb& in, s32& residual, u32 parameter)
+{
+    const u64 window = in.window();
+    u64 quotient = std::countl_zero(window);
+    u32 low;
+    if (quotient + 1 + parameter <= BitReaderMsb::kWindowBits) [[likely]] {
+        low = static_cast<u32>(window << quotient << 1 >> 32 >> (32 - parameter));
+        in.skip(quotient + 1 + parameter);
+    } else {
+        quotient = readUnary(in);
+        low = in.read(parameter);
+    }
+    if (quotient > UINT32_MAX >> parameter)
+        return false;
+    residual = unfoldResidual(quotient, low, parameter);
+    return true;
 }
 
 bool readRiceResiduals(BitReaderMsb& input, std::span<s32> residuals, u32 parameter)
 {
     BitReaderMsb in = input;
     bool sound = true;
-    residuals = residuals.subspan(readRiceResidualsFast(in, residuals, parameter, sound));
-    if (!sound)
-        return false;
-    for (s32& residual : residuals) {
-        const u64 window = in.window();
-        u64 quotient = std::countl_zero(window);
-        u32 low;
-        if (quotient + 1 + parameter <= BitReaderMsb::kWindowBits) [[likely]] {
-            low = static_cast<u32>(window << quotient << 1 >> 32 >> (32 - parameter));
-            in.skip(quotient + 1 + parameter);
-        } else {
-            quotient = readUnary(in);
-            low = in.read(parameter);
-        }
-        if (quotient > UINT32_MAX >> parameter)
-            return false;
-        residual = unfoldResidual(quotient, low, parameter);
+    while (sound) {
+        residuals = residuals.subspan(readRiceResidualsFast(in, residuals, parameter, sound));
+        if (residuals.empty())
+            break;
+        sound = sound && readRiceResidual(in, residuals.front(), parameter);
+        residuals = residuals.subspan(1);
     }
     input = in;
-    return true;
+    return sound;
 }
 
 /// Fills the block behind its `order` warm-up samples.
