@@ -1,5 +1,6 @@
 #include "Encoders.h"
 #include "Support/Mutation.h"
+#include "base/ByteWriter.h"
 #include "disc/chd/ChdHunkDecoder.h"
 #include "disc/codecs/Checksums.h"
 
@@ -83,6 +84,65 @@ TEST(Codecs, DamagedStreamsStayInsideTheirBuffers)
         };
         EXPECT_GT(forEachMutation(encoder.encode(data), accepts, {.cases = 1500}), 0) << encoder.name;
     }
+}
+
+/// Writes each value's bits most significant first, as FLAC stores them.
+class MsbBits {
+public:
+    void put(u64 value, u32 count)
+    {
+        for (u32 bit = count; bit > 0; --bit) {
+            if (used_ % 8 == 0)
+                bytes_.push_back(0);
+            bytes_.back() |= static_cast<u8>((value >> (bit - 1) & 1) << (7 - used_ % 8));
+            ++used_;
+        }
+    }
+    void unary(u32 zeros)
+    {
+        put(0, zeros);
+        put(1, 1);
+    }
+    void alignToByte() { used_ = bytes_.size() * 8; }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    size_t used_ = 0;
+};
+
+TEST(Flac, AResidualLongerThanAWordAndThoseAtTheEndOfTheInputDecode)
+{
+    // One frame of 32 samples: the left channel by the fixed predictor of order 0, Rice parameter 0, so that each
+    // residual is its folded value in unary; the right one constant.
+    const std::vector<s32> left{1, -1, 0,  40, 2, -35, 0, 0, 3, 1, -2, 0, 31, 0, 1, 1,
+                                0, 0,  -1, 5,  0, 0,   0, 2, 1, 0, 0,  0, -1, 0, 2, 1};
+    constexpr s32 kRight = 5;
+    MsbBits frame;
+    frame.put(0xFFF8, 16);
+    frame.put(6, 4); // a block size of 8 bits follows, less one
+    frame.put(0, 4);
+    frame.put(1, 4); // two independent channels
+    frame.put(4, 3); // 16 bits
+    frame.put(0, 1);
+    frame.put(0, 8); // frame number 0
+    frame.put(left.size() - 1, 8);
+    frame.put(flacCrc8(frame.bytes()), 8);
+    frame.put(8 << 1, 8); // fixed, order 0, no wasted bits
+    frame.put(0, 2 + 4 + 4);
+    for (const s32 residual : left)
+        frame.unary(static_cast<u32>(residual >= 0 ? 2 * residual : -2 * residual - 1));
+    frame.put(0, 8); // constant
+    frame.put(kRight, 16);
+    frame.alignToByte();
+    frame.put(flacCrc16(frame.bytes()), 16);
+
+    ByteWriter expected;
+    for (const s32 sample : left) {
+        expected.write<s16>(static_cast<s16>(sample));
+        expected.write<s16>(kRight);
+    }
+    EXPECT_EQ(decoded(ChdCodec::Flac, joined({'L'}, frame.bytes()), expected.data().size()), expected.data());
 }
 
 TEST(Zstd, FramesFollowOneAnotherAndEachChecksumHolds)
