@@ -1,3 +1,4 @@
+#include "battle/data/BattleEventObjects.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/slots/BattleObjectExtras.h"
 
@@ -121,12 +122,12 @@ namespace {
 struct EventRig {
     test::SoundRecorder sound;
     BattleMachine machine;
-    Bytes program = Bytes(24, 0);
+    BattleEventObjects objects{.effectSet = Bytes(24, 0)};
 
     EventRig()
     {
-        program[20] = 0x21, program[21] = 0x43;
-        machine.beginBattle({.eventObjects = &program, .keepScreen = 1, .soundBridge = &sound});
+        objects.effectSet[20] = 0x21, objects.effectSet[21] = 0x43;
+        machine.beginBattle({.eventObjects = &objects, .keepScreen = 1, .soundBridge = &sound});
     }
 
     void run(u8 operation, std::array<u16, 5> operands = {}) { machine.runEventOp({operation, 0, operands}); }

@@ -1,3 +1,4 @@
+#include "battle/data/BattleEventObjects.h"
 #include "battleview/BattleMachine.h"
 
 #include "battle/session/BattleKernel.h"
@@ -88,12 +89,12 @@ TEST_F(MachineFixture, TheEventsSoundSetNeedsTheEventsObjects)
     EXPECT_EQ(machine.stopCode(), StopCode::NoEventEffects);
 
     BattleMachine fresh;
-    const Bytes short21(21, 0xFF);
+    BattleEventObjects short21{.effectSet = Bytes(21, 0xFF)};
     fresh.show.eventObjects = &short21;
     EXPECT_EQ(fresh.eventSoundSet(), 0u);
     EXPECT_EQ(fresh.stopCode(), StopCode::None);
-    Bytes full(22, 0);
-    full[20] = 0x34, full[21] = 0x12;
+    BattleEventObjects full{.effectSet = Bytes(22, 0)};
+    full.effectSet[20] = 0x34, full.effectSet[21] = 0x12;
     fresh.show.eventObjects = &full;
     EXPECT_EQ(fresh.eventSoundSet(), 0x12340000u);
 }

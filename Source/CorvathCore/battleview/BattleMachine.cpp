@@ -74,7 +74,8 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     kernel = battle.kernel;
     sound = battle.soundBridge;
     hud = battle.hudBridge;
-    // The show's reset joins here with the show.
+    show.reset();
+    show.effectTables = battle.effectTables;
     extensionSprites.clear();
     frameCounter = 0;
     published_ = BattleFrameData{};
@@ -236,26 +237,45 @@ void BattleMachine::setActingSlot(u16 mask)
     objects.ownColourSlots = mask;
 }
 
-void BattleMachine::startShowPlayback(u8, u32, u8, u8)
+void BattleMachine::startShowPlayback(u8 a, u32 b, u8 c, u8 d)
 {
-    // The show's playback start joins here with the show.
+    show.startPlayback(a, b, c, d);
 }
 
 void BattleMachine::stopShowPlayback()
 {
-    // The show's playback stop joins here with the show.
+    show.endPlayback();
 }
 
-void BattleMachine::pushShowRoutine9(s32)
+void BattleMachine::pushShowRoutine9(s32 value)
 {
-    // Each push of a show routine joins here with the show.
+    show.prepareNextTurn(value);
 }
 
-void BattleMachine::pushShowRoutine10() {}
-void BattleMachine::pushShowRoutine16(u8, const StatusLosses&) {}
-void BattleMachine::pushShowRoutine17() {}
-void BattleMachine::pushShowRoutine18(s32) {}
-void BattleMachine::pushShowRoutine25(u32) {}
+void BattleMachine::pushShowRoutine10()
+{
+    show.settle();
+}
+
+void BattleMachine::pushShowRoutine16(u8 value, const StatusLosses& losses)
+{
+    show.showHit(value, {losses.hp, losses.ep, losses.fuel});
+}
+
+void BattleMachine::pushShowRoutine17()
+{
+    show.returnToStances();
+}
+
+void BattleMachine::pushShowRoutine18(s32 value)
+{
+    show.endBattle(value);
+}
+
+void BattleMachine::pushShowRoutine25(u32 value)
+{
+    show.changeForm(static_cast<s32>(value));
+}
 
 void BattleMachine::setShowEventObjects()
 {

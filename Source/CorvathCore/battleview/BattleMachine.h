@@ -39,6 +39,7 @@ class HudBridge;
 class PartySpriteLoader;
 class SoundBridge;
 struct ArctangentTable;
+struct BattleEventObjects;
 struct BattleHudSheet;
 struct BattleSpriteSources;
 struct BattleStageData;
@@ -58,7 +59,8 @@ struct BattleMachineSetup {
     const SceneGraphics* sceneGraphics = nullptr;
     const VelkBattleSprite* velkSprite = nullptr; ///< None when the battle has no such sprite.
     const GearModelFiles* modelFiles = nullptr;
-    const Bytes* eventObjects = nullptr; ///< The battle events' effect set for the show; may be none.
+    const BattleEventObjects* eventObjects = nullptr;   ///< The battle events' objects for the show; may be none.
+    const CharacterEffectTable* effectTables = nullptr; ///< Without them a party member's effect code stops.
     u8 objectSetByte = 0;
     u8 keepScreen = 0; ///< No second, black fade at the start.
     SoundBridge* soundBridge = nullptr;

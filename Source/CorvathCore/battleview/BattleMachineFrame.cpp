@@ -164,8 +164,7 @@ void BattleMachine::checkChannelPhase()
 bool BattleMachine::stepShow()
 {
     publishFrame();
-    // The show's main routines run here with the show; with none pushed the stack is empty and has ended.
-    const bool ended = show.mainStack.count == 0;
+    const bool ended = show.runMainRoutines();
     if (objects.faulted())
         latchStopCode(StopCode::ObjectsFault);
     return ended;
@@ -173,8 +172,7 @@ bool BattleMachine::stepShow()
 
 bool BattleMachine::runShow()
 {
-    // The show's request routines run here with the show; with none pushed the stack is empty.
-    const bool ended = show.requestStack.count == 0;
+    const bool ended = show.runRequestRoutines();
     if (objects.faulted())
         latchStopCode(StopCode::ObjectsFault);
     return ended;

@@ -256,6 +256,7 @@ void BattleStageView::buildObjectsWorld(bool eventBattle)
     setup.markerModel = inputs_.markerModel;
     setup.modelFiles = inputs_.modelFiles;
     setup.eventObjects = inputs_.eventObjects;
+    setup.effectTables = inputs_.effectTables;
     setup.keepScreen = eventBattle ? 1 : 0;
     setup.soundBridge = sound_;
     setup.hudBridge = hud_;

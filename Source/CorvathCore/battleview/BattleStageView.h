@@ -39,7 +39,8 @@ struct BattleStageInputs {
     const BattleHudSheet* hudSheet = nullptr;
     const MarkerModel* markerModel = nullptr;
     const GearModelFiles* modelFiles = nullptr;
-    const Bytes* eventObjects = nullptr; ///< The battle events' effect set.
+    const BattleEventObjects* eventObjects = nullptr; ///< The battle events' objects.
+    const CharacterEffectTable* effectTables = nullptr;
     const BattleStartSounds* startSounds = nullptr;
 };
 

@@ -65,7 +65,10 @@ struct BattleItems {
 
 /// The kernel bytes that the presentation sets.
 struct PresentationBytes {
-    u16 keepStandingMask; ///< A fallen enemy whose bit is set still counts as standing.
+    /// The fighters the show has laid down by a performance, whom its collapses leave alone; a fallen enemy whose
+    /// bit is set still counts as standing.
+    u16 laidDownMask;
+    u8 adjacentPerformance; ///< 1: the performer acts from beside its target.
     u8 hudReady;
     u8 frameReady;
 };

@@ -22,6 +22,7 @@ struct BattleObjectExtras {
     std::array<std::array<u8, 8>, kObjectAnchors> anchors{};
     std::array<u8, 2> currentAnchor{};
     u8 paletteSlot = 0;
+    u16 statusMarks = 0; ///< The marks of the fighter's statuses that the show last gave it.
 
     /// The TMD model the object took, by its object entry in a file.
     const SpriteFile* modelFile = nullptr;
