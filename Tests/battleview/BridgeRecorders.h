@@ -20,6 +20,7 @@ public:
     std::set<u16> knownBanks;
     std::vector<const u8*> sectionPointers;
     s32 songVolumeAnswer = 0;
+    bool playing = false; ///< What `isEffectPlaying` answers for every effect.
     /// The ids of the registered effect sets, by the address they were registered from.
     std::map<const u8*, u16> registered;
 
@@ -28,7 +29,7 @@ public:
     void stopEffect(u32 effect) override { note("stopEffect", effect); }
     void playEffectInSlot(u32 first, u32 second) override { note("playEffectInSlot", first, second); }
     void playEffectWith(u32 effect, s32 volume, s32 pan) override { note("playEffectWith", effect, volume, pan); }
-    bool isEffectPlaying(u32) override { return false; }
+    bool isEffectPlaying(u32) override { return playing; }
     void setEffectVolume(u32 effect, s32 volume) override { note("setEffectVolume", effect, volume); }
     void fadeEffectVolume(u32 effect, s32 volume, s32 ticks) override
     {

@@ -275,6 +275,7 @@ public:
     static void removeListener(SpriteObject& sprite);
     static void hook(SpriteObject& sprite, ShowListener& listener) { sprite.scriptCallback = &listener; }
     static bool liesDown(const SpriteObject& sprite);
+    static bool animationAsksForSecondSet(const SpriteObject& sprite);
     /// The integer angle from `from` toward the point (x, z).
     s32 angleToward(const SpriteObject& from, s32 x, s32 z) const;
     void clearPending();

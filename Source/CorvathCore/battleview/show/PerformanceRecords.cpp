@@ -45,13 +45,6 @@ bool isControlCode(u8 code)
     return code == LayDown || code == AimAtTargets || code == WaitFrames || code == MarkerOff || code == MarkerOn;
 }
 
-/// The byte after the sprite's script position has bit 7 set.
-bool scriptAsksForSecondBank(const SpriteObject& sprite)
-{
-    const SpriteFile* file = sprite.animFile;
-    return file && sprite.pc + 1 < file->bytes.size() && (file->bytes[sprite.pc + 1] & 0x80) != 0;
-}
-
 u16 slotBit(u32 slot)
 {
     return static_cast<u16>(1u << (slot & 15));
@@ -116,7 +109,7 @@ bool BattleShow::usesSecondAnimationSet(const SpriteObject& performer) const
 {
     const BattleKernel& kernel = *machine->kernel;
     const u32 slot = BattleSlots::slotOf(performer);
-    return isPartySlot(slot) && performer.view().file && scriptAsksForSecondBank(performer) &&
+    return isPartySlot(slot) && performer.view().file && animationAsksForSecondSet(performer) &&
            kernel.party.characters[slot] == 0 && (kernel.characterSwitches() & kSecondSetSwitch) != 0;
 }
 
@@ -267,7 +260,7 @@ ShowStepResult BattleShow::performAction(ShowRoutineFrame& frame, SpriteObject& 
     const u32 slot = BattleSlots::slotOf(performer);
     if (usesSecondAnimationSet(performer) && (code < kFirstEffectCode || record.further != 255)) {
         startAnimation(performer, record.further != 255 ? record.further : secondSetAnimation(code));
-    } else if (scriptAsksForSecondBank(performer)) {
+    } else if (animationAsksForSecondSet(performer)) {
         startAnimation(performer, code);
         if (performer.target)
             machine->camera.aimAt(slotBit(slot) | slotBit(BattleSlots::slotOf(*performer.target)),

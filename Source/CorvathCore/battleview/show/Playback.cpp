@@ -264,14 +264,14 @@ ShowStepResult BattleShow::playbackStart(ShowRoutineFrame& frame)
     machine->releaseSecondBank();
     slots.effectMark = 0;
     machine->camera.pitch = 192;
-    const SpriteFile* file = performer->animFile;
-    if (file && performer->pc + 1 < file->bytes.size() && (file->bytes[performer->pc + 1] & 0x80) != 0) {
+    if (animationAsksForSecondSet(*performer)) {
         if (slots.voiceGate == 0)
             machine->loadAlternateSecondBank();
         slots.voiceGate = 1;
     } else {
         slots.voiceGate = 0;
-        if (attackFileSlot != static_cast<s32>(slot))
+        // Only a party member has an attack file of his own: an enemy's would be read as a character's.
+        if (isPartySlot(slot) && attackFileSlot != static_cast<s32>(slot))
             return push(frame, 3, ShowRoutineKind::LoadAttackFile, frame.argA);
     }
     frame.state = 3;

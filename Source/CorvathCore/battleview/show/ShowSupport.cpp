@@ -84,6 +84,12 @@ s32 BattleShow::angleToward(const SpriteObject& from, s32 x, s32 z) const
     return -ratan2(z - (from.z >> 16), x - (from.x >> 16), *table) & 4095;
 }
 
+/// Bit 7 of the options byte of the animation the sprite plays, the byte after its header's first.
+bool BattleShow::animationAsksForSecondSet(const SpriteObject& sprite)
+{
+    return sprite.animFile && (SpriteAnimationHeader{sprite.animFile, sprite.animHeader}.options() & 0x80) != 0;
+}
+
 void BattleShow::clearPending()
 {
     machine->sprites.markedTasks = 0;

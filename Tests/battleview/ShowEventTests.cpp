@@ -1,0 +1,188 @@
+#include "ShowFixture.h"
+
+#include "BattleFileFixtures.h"
+#include "battleview/files/BattleSpriteSources.h"
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "battle/data/BattleEventObjects.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath {
+namespace {
+
+using test::ShowRig;
+using testing::Contains;
+using testing::ElementsAre;
+
+struct ShowEventFixture : ShowRig, testing::Test {
+    void run(u8 operation, std::array<u16, 5> operands = {}) { machine.runEventOp({operation, 0, operands}); }
+};
+
+TEST_F(ShowEventFixture, AnEventAnimationTellsTheRulesWhenItEndsAndChoosesTheIdle)
+{
+    SpriteObject& actor = fighter(3, 500, 0);
+    kernel->script.performancePending[3] = 1;
+    run(16, {3, 1, 0, 0, 0});
+    EXPECT_EQ(actor.animation, 1);
+    EXPECT_EQ(actor.chainedAnimation, 1);
+    EXPECT_EQ(machine.slots.actionNumber, 1);
+    run(16, {3, 6, 0, 0, 0});
+    EXPECT_EQ(actor.chainedAnimation, -1) << "255: no idle";
+    EXPECT_EQ(actor.scriptCallback, &show.doneListener);
+    ASSERT_TRUE(framesUntil([&] { return actor.scriptCallback == nullptr; }));
+    EXPECT_EQ(kernel->script.performancePending[3], 0);
+
+    run(16, {5, 6, 0, 0, 0});
+    EXPECT_EQ(stop(), StopCode::MissingSlotObject);
+}
+
+TEST_F(ShowEventFixture, WalksAndRunsSteerToTheirTarget)
+{
+    SpriteObject& walker = fighter(3, 500, 0);
+    run(20, {3, 500, 0, 800, 0});
+    EXPECT_EQ(walker.variables.targetPoint().z, 800);
+    EXPECT_EQ(walker.animation, 2);
+    EXPECT_EQ(walker.moveAngle, 3072) << "toward +z";
+    EXPECT_EQ(walker.scriptCallback, &show.doneListener);
+    run(21, {3, 100, 0, 0, 0});
+    EXPECT_EQ(walker.animation, 3);
+    EXPECT_EQ(walker.variables.targetPoint().x, 100);
+
+    walker.variables.setDelay(9);
+    walker.frame = 1;
+    run(18, {3, 0, 0, 0, 0});
+    EXPECT_EQ(walker.variables.delay(), 0);
+    EXPECT_EQ(walker.frame, 0);
+}
+
+TEST_F(ShowEventFixture, EventObjectsNeedTheirRecordsAndTheirRemovalFreesTheCamera)
+{
+    machine.camera.held = true;
+    run(7, {2, 0, 0, 0, 0});
+    EXPECT_TRUE(machine.camera.held) << "no object, no change";
+    run(5, {16, 0, 0, 0, 0});
+    EXPECT_EQ(message(), "a battle event loads an object past its records");
+}
+
+TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
+{
+    BattleEventObjects objects;
+    Bytes packed = sample::packLzss(sample::writeSpriteFile({{sample::SpriteAnimationArt::cycle({{1}}, 2)},
+                                                             {sample::SpriteFrameArt::standing({8, 8})},
+                                                             {std::vector<Colour15>(16)},
+                                                             {}}));
+    objects.objectOffsets = {4};
+    objects.archive = {1, 0, 0, 0};
+    objects.archive.insert(objects.archive.end(), packed.begin(), packed.end());
+    objects.archive.resize(objects.archive.size() + 16);
+    show.eventObjects = &objects;
+    run(5, {3, 0, 0, 0, 0});
+    ASSERT_EQ(stop(), StopCode::None);
+    ASSERT_NE(show.eventSprites[3], nullptr);
+    EXPECT_TRUE(machine.camera.held);
+    EXPECT_EQ(show.eventObjectFiles.size(), 1u);
+    run(6, {3, 0, 0, 0, 0});
+    EXPECT_EQ(show.eventSprites[3]->animation, 0);
+    run(7, {3, 0, 0, 0, 0});
+    EXPECT_EQ(show.eventSprites[3], nullptr);
+    EXPECT_FALSE(machine.camera.held);
+    EXPECT_EQ(machine.camera.returnMode, 1);
+}
+
+TEST_F(ShowEventFixture, DoneBytesAreClearedOnTheSlotsInUse)
+{
+    machine.objects.slots[2].inUse = 1;
+    machine.objects.slots[2].signalled = 1;
+    machine.objects.slots[4].signalled = 1;
+    run(28);
+    EXPECT_EQ(machine.objects.slots[2].signalled, 0);
+    EXPECT_EQ(machine.objects.slots[4].signalled, 1);
+}
+
+TEST_F(ShowEventFixture, AVoicePlaysToItsEndAndItsSetGoesAgain)
+{
+    sample::DiscBuilder builder;
+    Bytes shortSet(20, 1);
+    builder.addFile(45, 40, shortSet);
+    builder.addFile(45, 41, Bytes(64, 2));
+    builder.addFile(45, 42, Bytes(64, 3));
+    sample::OpenedDisc disc = builder.open();
+    BattleEventObjects objects;
+    objects.voiceDisc = &disc.image;
+    objects.voiceIndex = &disc.index;
+    objects.voiceSets[2] = 40 | 300u << 16;
+    show.eventObjects = &objects;
+    sound.calls.clear();
+    sound.playing = true;
+    run(25, {2, 1, 0, 0, 0});
+    EXPECT_EQ(show.voiceId, 301u) << "a first file shorter than 22 bytes gives no set id";
+    EXPECT_THAT(sound.calls, Contains("playEffect 301"));
+    EXPECT_EQ(show.requestStack.count, 1);
+    show.runRequestRoutines();
+    EXPECT_EQ(show.requestStack.count, 1);
+    sound.playing = false;
+    sound.calls.clear();
+    show.runRequestRoutines();
+    EXPECT_EQ(show.requestStack.count, 0);
+    EXPECT_THAT(sound.calls, ElementsAre("removeEffectSet", "releaseSecondBank"));
+
+    run(25, {11, 0, 0, 0, 0});
+    EXPECT_EQ(message(), "a battle event plays a voice set past the program's table");
+}
+
+TEST_F(ShowEventFixture, AnEffectFileIsReadItsImagesPlacedAndTheOldAttackFileLivesWhileShown)
+{
+    const auto disc = test::battleFilesDisc();
+    const BattleSpriteSources sources = loadBattleEffects(disc.image, disc.index).value();
+    machine.setup.spriteSources = &sources;
+    giveAttackFile(0);
+    BattleSpriteFile* old = show.attackFile.get();
+    SpriteObject& viewer = fighter(3, 500, 0);
+    viewer.alternativeFile = &old->sprite;
+    show.runRoutine(ShowRoutineKind::LoadEffectFile, 0);
+    ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
+    EXPECT_EQ(stop(), StopCode::None);
+    EXPECT_TRUE(show.attackFileReady);
+    ASSERT_NE(show.attackFile, nullptr);
+    EXPECT_NE(show.attackFile.get(), old);
+    ASSERT_EQ(show.retiredAttackFiles.size(), 1u);
+    EXPECT_EQ(show.retiredAttackFiles[0].get(), old);
+    EXPECT_THAT(machine.slots.writableFiles, Contains(&show.attackFile->sprite));
+
+    show.runRoutine(ShowRoutineKind::LoadEffectFile, 227);
+    EXPECT_EQ(stop(), StopCode::BattleFileMissing) << "effect 227 wants the special image block";
+}
+
+TEST_F(ShowEventFixture, TheSongComesBackAfterAnEffectLoweredIt)
+{
+    giveAttackFile(0);
+    show.attackFileReady = true;
+    SpriteObject& caster = fighter(0, 100, 0);
+    machine.slots.actorObject = &caster;
+    sound.calls.clear();
+    show.bindAttackEffect();
+    machine.sprites.startAnimation(caster, 1); // its effect has played
+    show.endArgument = 3;
+    show.runRoutine(ShowRoutineKind::TurnShow);
+    ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
+    EXPECT_THAT(sound.calls, testing::IsSupersetOf({"setSongVolume 96 120", "setSongVolume 127 80"}));
+}
+
+TEST_F(ShowEventFixture, AnEnemysPlaybackReadsNoAttackFile)
+{
+    SpriteObject& enemy = fighter(3, 500, 0);
+    fighter(0, 100, 0);
+    enemy.alternativeFile = &file;
+    record(0, 3, 1u << 0, 255);
+    show.startPlayback(0, 3, 0, 3);
+    show.runRequestRoutines();
+    show.runRequestRoutines();
+    EXPECT_TRUE(show.playbackActive);
+    EXPECT_EQ(stop(), StopCode::None);
+    EXPECT_EQ(show.walkMode, WalkMode::Approaching);
+}
+
+} // namespace
+} // namespace corvath
