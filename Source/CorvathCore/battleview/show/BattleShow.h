@@ -314,6 +314,8 @@ public:
     ShowStepResult voiceSet(ShowRoutineFrame& frame);
 
 private:
+    /// The playback's fields as a battle or a playback starts them; no playback runs.
+    void restartPlaybackState();
     bool pushEntry(ShowRoutineKind kind, s32 argA, s32 argB);
     ShowStepResult performRecordCode(ShowRoutineFrame& frame, SpriteObject& performer, u8 code);
     ShowStepResult performAction(ShowRoutineFrame& frame, SpriteObject& performer, u8 code);

@@ -238,14 +238,8 @@ ShowStepResult BattleShow::playbackStart(ShowRoutineFrame& frame)
 
     slots.scriptsEnded = 0;
     machine->kernel->presentation.laidDownMask &= static_cast<u16>(~(1u << (slot & 15)));
+    restartPlaybackState();
     playbackActive = true;
-    walkMode = WalkMode::None;
-    waypointIndex = 1;
-    pendingSteps = 0;
-    lastDistance = 0;
-    animationDone = true;
-    arrivalCode = 0;
-    objectRecordStarted = false;
     slots.actionNumber = 0;
     machine->numbers.enabled = true;
     startPending();

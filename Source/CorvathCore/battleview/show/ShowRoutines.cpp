@@ -57,10 +57,8 @@ BattleShow::BattleShow()
     collapseSlots.fill(kNoSlot);
 }
 
-void BattleShow::reset()
+void BattleShow::restartPlaybackState()
 {
-    mainStack.count = 0;
-    requestStack.count = 0;
     playbackActive = false;
     walkMode = WalkMode::None;
     waypointIndex = 1;
@@ -69,6 +67,13 @@ void BattleShow::reset()
     animationDone = true;
     arrivalCode = 0;
     objectRecordStarted = false;
+}
+
+void BattleShow::reset()
+{
+    mainStack.count = 0;
+    requestStack.count = 0;
+    restartPlaybackState();
     playbackPerformer = playbackTarget = recordPerformer = nullptr;
     collapseSlots.fill(kNoSlot);
     if (machine)
