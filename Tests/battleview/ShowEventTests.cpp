@@ -155,6 +155,44 @@ TEST_F(ShowEventFixture, AnEffectFileIsReadItsImagesPlacedAndTheOldAttackFileLiv
     EXPECT_EQ(stop(), StopCode::BattleFileMissing) << "effect 227 wants the special image block";
 }
 
+TEST_F(ShowEventFixture, AnEventAttackTurnsTheAttackerToItsTarget)
+{
+    SpriteObject& attacker = fighter(3, 500, 0);
+    SpriteObject& target = fighter(0, 100, 0);
+    run(22, {3, 0, u16(6), 0, 0});
+    EXPECT_EQ(machine.slots.targets[0], &target);
+    EXPECT_EQ(machine.slots.targets[1], nullptr);
+    EXPECT_EQ(attacker.target, &target);
+    EXPECT_EQ(attacker.facing, 2048);
+    EXPECT_EQ(attacker.animation, 6);
+    EXPECT_EQ(attacker.scriptCallback, &show.doneListener);
+    EXPECT_EQ(machine.slots.actionNumber, 1);
+    run(22, {3, 9, 6, 0, 0});
+    EXPECT_EQ(stop(), StopCode::MissingSlotObject);
+}
+
+TEST_F(ShowEventFixture, AnAttackAtEveryoneCastsItsEffectOverEveryFighter)
+{
+    const auto disc = test::battleFilesDisc();
+    const BattleSpriteSources sources = loadBattleEffects(disc.image, disc.index).value();
+    machine.setup.spriteSources = &sources;
+    SpriteObject& caster = fighter(3, 500, 0);
+    SpriteObject& first = fighter(0, 100, 0);
+    SpriteObject& second = fighter(1, 100, 80);
+    machine.slots.actorObject = &caster;
+    run(23, {3, 0, 0, 0, 0});
+    EXPECT_EQ(caster.animation, 17);
+    ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
+    EXPECT_EQ(stop(), StopCode::None);
+    EXPECT_EQ(machine.slots.targetCount, 3);
+    EXPECT_EQ(first.target, &caster);
+    EXPECT_EQ(second.target, &caster);
+    EXPECT_EQ(caster.alternativeFile, &show.attackFile->sprite);
+    EXPECT_EQ(caster.scriptCallback, &show.stepListener);
+    EXPECT_THAT(sound.calls, Contains("setSongVolume 96 120"));
+    EXPECT_FALSE(machine.sprites.taskMark);
+}
+
 TEST_F(ShowEventFixture, TheSongComesBackAfterAnEffectLoweredIt)
 {
     giveAttackFile(0);

@@ -338,4 +338,9 @@ bool takeGearPlacedFlag(BattleMachine& machine)
     return std::exchange(machine.objects.gearPlaced, u8{0}) != 0;
 }
 
+bool takeSettleRequest(BattleMachine& machine)
+{
+    return std::exchange(machine.objects.settleRequest, u8{0}) != 0;
+}
+
 } // namespace corvath

@@ -59,6 +59,8 @@ bool anyCombatantBusy(const BattleMachine& machine);
 bool anyCombatantExtension(const BattleMachine& machine);
 void unloadCombatantExtensions(BattleMachine& machine);
 bool takeGearPlacedFlag(BattleMachine& machine);
+/// Whether the show is asked to wait for the objects to come to rest; the request is taken.
+bool takeSettleRequest(BattleMachine& machine);
 constexpr u8 smallIndexOrZero(u32 value)
 {
     return value < 4 ? static_cast<u8>(value) : 0;

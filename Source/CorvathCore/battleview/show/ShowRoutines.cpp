@@ -216,7 +216,7 @@ ShowStepResult BattleShow::root(ShowRoutineFrame& frame)
         }
         [[fallthrough]];
     case 2:
-        if (std::exchange(machine->objects.settleRequest, u8{0}) != 0)
+        if (takeSettleRequest(*machine))
             return push(frame, 3, ShowRoutineKind::WaitObjects);
         return ShowStepResult::Done;
     default: return ShowStepResult::Done;
