@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace corvath {
 namespace {
 
@@ -19,6 +21,23 @@ using testing::ElementsAre;
 struct ShowEventFixture : ShowRig, testing::Test {
     void run(u8 operation, std::array<u16, 5> operands = {}) { machine.runEventOp({operation, 0, operands}); }
 };
+
+TEST_F(ShowEventFixture, OperationsZeroToThirtyTwoStopOnlyWhereTheyLackWhatTheyName)
+{
+    // Operation 4 asks for the second bank, which a battle without sprite sources lacks.
+    std::map<u8, StopCode> stops{{4, StopCode::BattleFileMissing},  {5, StopCode::ShowFault},
+                                 {9, StopCode::EventMusic},         {10, StopCode::EventMusic},
+                                 {11, StopCode::EventMusic},        {12, StopCode::EventMusic},
+                                 {14, StopCode::NoEventEffects},    {15, StopCode::NoEventEffects},
+                                 {23, StopCode::BattleFileMissing}, {25, StopCode::ShowFault}};
+    for (u8 operation = 0; operation <= 33; ++operation) {
+        ShowRig rig;
+        rig.fighter(3, 500, 0);
+        rig.machine.runEventOp({operation, 0, {3, 3, 0, 0, 0}});
+        const StopCode expected = stops.contains(operation) ? stops[operation] : StopCode::None;
+        EXPECT_EQ(rig.stop(), expected) << int(operation);
+    }
+}
 
 TEST_F(ShowEventFixture, AnEventAnimationTellsTheRulesWhenItEndsAndChoosesTheIdle)
 {
