@@ -228,8 +228,11 @@ private:
         LzmaProbability* const nodes = &decoder_.literals[context * LzmaDecoder::kProbabilitiesPerLiteralContext];
 
         // After a match, the byte that it would have gone on with guides the bits until one differs.
-        const u32 byte =
-            afterLiteral() ? in_.byteTree(nodes) : in_.guidedByteTree(nodes, out_.back(size_t{distances_[0]} + 1));
+        // The walk takes a copy, so that only the copy is kept in memory for it, not the decoder of every bit.
+        RangeDecoder walker = in_;
+        const u32 byte = afterLiteral() ? walker.byteTree(nodes)
+                                        : walker.guidedByteTree(nodes, out_.back(size_t{distances_[0]} + 1));
+        in_ = walker;
         state_ = state_ < 4 ? 0 : state_ < 10 ? state_ - 3 : state_ - 6;
         return out_.put(static_cast<u8>(byte));
     }
