@@ -84,6 +84,63 @@ public:
     void seek(u64 bit) { position_ = bit; }
 };
 
+/// A reader's bits through a 64-bit buffer that is refilled with a whole word at a time, for an inner loop. It
+/// serves only while a word of input remains to load: a caller asks `canRefill` before each refill and, where
+/// it cannot, goes on with the reader at `position`. With the big-endian order the next bit is the buffer's top
+/// one, as `BitReaderMsb` takes them; with the little-endian order its lowest, as `BitReaderLsb` does.
+template <std::endian Order>
+class WordBitBuffer {
+public:
+    /// The fewest bits that a refill leaves.
+    static constexpr u32 kFullCount = 56;
+
+    /// Empty where the reader has no word left to load.
+    explicit WordBitBuffer(const BitCursor& in)
+        : bytes_(in.bytes().data()), size_(in.bytes().size()), next_(in.position() / 8)
+    {
+        if (canRefill()) {
+            refill();
+            take(in.position() % 8);
+        }
+    }
+
+    bool canRefill() const { return next_ + 8 <= size_; }
+
+    void refill()
+    {
+        u64 word;
+        std::memcpy(&word, bytes_ + next_, 8);
+        if constexpr (Order == std::endian::big)
+            buffer_ |= __builtin_bswap64(word) >> count_;
+        else
+            buffer_ |= word << count_;
+        next_ += (63 - count_) / 8;
+        count_ |= kFullCount;
+    }
+
+    u64 buffer() const { return buffer_; }
+    u32 count() const { return count_; }
+
+    void take(u32 bits)
+    {
+        if constexpr (Order == std::endian::big)
+            buffer_ <<= bits;
+        else
+            buffer_ >>= bits;
+        count_ -= bits;
+    }
+
+    /// The bit that the buffer has reached, counted from the reader's first.
+    u64 position() const { return u64{next_} * 8 - count_; }
+
+private:
+    const u8* bytes_;
+    size_t size_;
+    size_t next_;
+    u64 buffer_ = 0;
+    u32 count_ = 0;
+};
+
 /// Reads a stream from its end, where a set bit marks the first one, down to its start.
 class ReverseBitReader {
 public:

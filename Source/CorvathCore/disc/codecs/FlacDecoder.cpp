@@ -4,7 +4,6 @@
 #include "disc/codecs/Checksums.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace corvath {
@@ -104,67 +103,13 @@ s32 unfoldResidual(u64 quotient, u32 low, u32 parameter)
     return static_cast<s32>(folded >> 1 ^ (0 - (folded & 1)));
 }
 
-/// The bits of a frame taken through a 64-bit cache that is refilled with a whole word at a time: the next bit is
-/// the cache's top one, and `count` of its bits are the stream's.
-class RiceCache {
-public:
-    explicit RiceCache(const BitReaderMsb& in)
-        : start_(in.bytes().data()), next_(start_ + in.position() / 8),
-          // A word may be loaded only where eight bytes of the frame remain.
-          last_(in.bytes().size() >= 8 ? start_ + in.bytes().size() - 8 : nullptr)
-    {
-    }
-
-    /// The fewest bits that a refill leaves.
-    static constexpr u32 kFullCount = 56;
-
-    bool canRefill() const { return next_ <= last_; }
-
-    /// Moves into the cache the bits from the reader's position; false where the frame has no word left.
-    bool start(u64 position)
-    {
-        if (!canRefill())
-            return false;
-        refill();
-        take(position % 8);
-        return true;
-    }
-
-    void refill()
-    {
-        u64 word;
-        std::memcpy(&word, next_, 8);
-        cache_ |= __builtin_bswap64(word) >> count_;
-        next_ += (63 - count_) / 8;
-        count_ |= kFullCount;
-    }
-
-    u64 cache() const { return cache_; }
-    u32 count() const { return count_; }
-    void take(u32 bits)
-    {
-        cache_ <<= bits;
-        count_ -= bits;
-    }
-
-    /// Where the reader's bits were used up to.
-    u64 position() const { return static_cast<u64>(next_ - start_) * 8 - count_; }
-
-private:
-    const u8* start_;
-    const u8* next_;
-    const u8* last_;
-    u64 cache_ = 0;
-    u32 count_ = 0;
-};
-
 /// As many residuals as the cache can serve: it stops where the frame has less than a word left, or at a residual
 /// longer than the cache holds. Gives how many it read.
 size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 parameter, bool& sound)
 {
     const u64 start = in.position();
-    RiceCache bits(in);
-    if (!bits.start(start))
+    WordBitBuffer<std::endian::big> bits(in);
+    if (bits.count() == 0)
         return 0;
     const u32 longestQuotient = UINT32_MAX >> parameter;
     size_t done = 0;
@@ -176,11 +121,11 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
             bits.refill();
         }
         // With a lowest bit set, an empty cache counts 63 zeros, more than it holds.
-        const u64 cache = bits.cache();
+        const u64 cache = bits.buffer();
         const u32 quotient = static_cast<u32>(std::countl_zero(cache | 1));
         const u32 length = quotient + 1 + parameter;
         if (length > bits.count()) {
-            if (bits.count() >= RiceCache::kFullCount || !bits.canRefill())
+            if (bits.count() >= bits.kFullCount || !bits.canRefill())
                 break;
             bits.refill();
             continue;

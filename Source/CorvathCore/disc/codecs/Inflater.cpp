@@ -4,8 +4,6 @@
 #include "disc/codecs/BitReaders.h"
 #include "disc/codecs/DecodeOutput.h"
 
-#include <cstring>
-
 namespace corvath {
 
 namespace {
@@ -104,68 +102,30 @@ inline u32 decodeSymbol(const InflateTable& table, BitReaderLsb& in)
     return entry >> 4;
 }
 
-/// The input's bits through a 64-bit buffer refilled with a whole word at a time, least significant bit first, for
-/// as long as a word of input remains to load.
-class InflateBits {
+/// A block's bits for its inner loop.
+class InflateBits : public WordBitBuffer<std::endian::little> {
 public:
     /// Enough for a length with its extra bits and a distance with its own.
     static constexpr u32 kForAMatch = 15 + 5 + 15 + 13;
 
-    explicit InflateBits(const BitReaderLsb& in)
-        : start_(in.bytes().data()), next_(start_ + in.position() / 8),
-          last_(in.bytes().size() >= 8 ? start_ + in.bytes().size() - 8 : nullptr)
-    {
-        if (canRefill()) {
-            refill();
-            take(in.position() % 8);
-        }
-    }
+    using WordBitBuffer::WordBitBuffer;
 
-    bool canRefill() const { return next_ <= last_; }
-
-    /// Leaves at least 56 bits.
-    void refill()
-    {
-        u64 word;
-        std::memcpy(&word, next_, 8);
-        buffer_ |= word << count_;
-        next_ += (63 - count_) / 8;
-        count_ |= 56;
-    }
-
-    u32 count() const { return count_; }
-    u32 peek(u32 bits) const { return static_cast<u32>(buffer_ & ((u64{1} << bits) - 1)); }
-    void take(u32 bits)
-    {
-        buffer_ >>= bits;
-        count_ -= bits;
-    }
     u32 read(u32 bits)
     {
-        const u32 value = peek(bits);
+        const u32 value = static_cast<u32>(buffer() & ((u64{1} << bits) - 1));
         take(bits);
         return value;
     }
 
-    /// The bit that the buffer has reached, counted from the input's first.
-    u64 position() const { return static_cast<u64>(next_ - start_) * 8 - count_; }
-
     u32 decodeSymbol(const InflateTable& table)
     {
-        const u32 bits = peek(InflateTable::kLongestCode);
+        const u32 bits = static_cast<u32>(buffer() & ((1U << InflateTable::kLongestCode) - 1));
         u32 entry = table.fast[bits % table.fast.size()];
         if (entry == 0) [[unlikely]]
             entry = decodeInflateSlow(table, bits);
         take(entry & 0xF);
         return entry >> 4;
     }
-
-private:
-    const u8* start_;
-    const u8* next_;
-    const u8* last_;
-    u64 buffer_ = 0;
-    u32 count_ = 0;
 };
 
 enum class BlockProgress { Ended, Failed, NearInputEnd };
@@ -174,9 +134,9 @@ enum class BlockProgress { Ended, Failed, NearInputEnd };
 BlockProgress inflateSymbolsFast(BitReaderLsb& input, DecodeOutput& out, const InflateTable& literals,
                                  const InflateTable& distances)
 {
-    if (input.position() / 8 + 8 > input.bytes().size())
-        return BlockProgress::NearInputEnd;
     InflateBits in(input);
+    if (in.count() == 0)
+        return BlockProgress::NearInputEnd;
     BlockProgress progress = BlockProgress::NearInputEnd;
     while (true) {
         if (in.count() < InflateBits::kForAMatch) {
