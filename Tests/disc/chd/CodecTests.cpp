@@ -100,7 +100,8 @@ public:
     }
     void unary(u32 zeros)
     {
-        put(0, zeros);
+        for (; zeros > 0; --zeros)
+            put(0, 1);
         put(1, 1);
     }
     void alignToByte() { used_ = bytes_.size() * 8; }
