@@ -108,6 +108,12 @@ TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
     EXPECT_EQ(show.eventSprites[3], nullptr);
     EXPECT_FALSE(machine.camera.held);
     EXPECT_EQ(machine.camera.returnMode, 1);
+
+    run(5, {4, 0, 0, 0, 0});
+    machine.sprites.destroyObject(*show.eventSprites[4]); // its script ended it
+    machine.slots.makeFreeObject(file, {0, 0, 0});        // and the pool made another in its place
+    run(7, {4, 0, 0, 0, 0});
+    EXPECT_TRUE(machine.camera.held) << "an object that is gone is not dropped again";
 }
 
 TEST_F(ShowEventFixture, DoneBytesAreClearedOnTheSlotsInUse)

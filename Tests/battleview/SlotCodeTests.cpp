@@ -102,6 +102,19 @@ TEST(SlotCodeMachine, TheNegatedTargetWalkAdvancesPastTheLastTargetAndJumps)
     EXPECT_EQ(object.variables.delay(), 3);
 }
 
+TEST(SlotCodeMachine, TestEightJumpsWhileTheActionsSpecialRollIsSet)
+{
+    for (const u8 roll : {0, 1}) {
+        SlotRig rig({248, 6, 0, 8, 0x31, 0x00, 0x32});
+        rig.kernel->action.specialRoll = roll;
+        SpriteObject& object = rig.object();
+        const u32 start = object.pc;
+        rig.run(object);
+        EXPECT_EQ(rig.slots.lastResult, roll);
+        EXPECT_EQ(object.pc, start + (roll ? 7 : 5)) << int(roll);
+    }
+}
+
 TEST(SlotCodeMachine, SpeedCodesScaleTheirOperandByTheMotionScale)
 {
     SlotRig rig;

@@ -173,6 +173,7 @@ public:
     const BattleEventObjects* eventObjects = nullptr;
     bool eventSoundSetActive = false;
     std::array<SpriteObject*, 16> eventSprites{};
+    std::array<u32, 16> eventSpriteIds{}; ///< The engine's id of each, which tells a pooled object made anew.
     std::vector<EventObjectFile> eventObjectFiles;
     Bytes voiceSetFile;
     u32 voiceId = 0;
@@ -246,6 +247,8 @@ public:
     /// Event operation 16: the slot's sprite plays `animation` and tells the rules when it ends.
     void playEventAnimation(u32 slot, s32 animation);
     void dropEventObject(u32 index);
+    /// Event sprite `index` while it is the object it was made as; none when its script ended it meanwhile.
+    SpriteObject* eventSprite(u32 index) const;
     /// Operations 20 (a walk, with the arrival watch) and 21 (a run) toward `goal`.
     void walkEventSprite(SpriteObject& sprite, const ShortVector& goal, bool walks);
 

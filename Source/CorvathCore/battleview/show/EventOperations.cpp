@@ -4,6 +4,8 @@
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/sound/SoundBridge.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 namespace {
@@ -120,8 +122,8 @@ EventOpResult BattleShow::runEventOp(const HudEventOp& op)
     case SettleAndLoadBank: runRoutine(ShowRoutineKind::SettleAndLoadBank); break;
     case LoadObject: loadEventObject(a, b); break;
     case AnimateObject:
-        if (a <= 15 && eventSprites[a])
-            startAnimation(*eventSprites[a], static_cast<s16>(b));
+        if (SpriteObject* sprite = eventSprite(a))
+            startAnimation(*sprite, static_cast<s16>(b));
         break;
     case DropObject: dropEventObject(a); break;
     case PerformAnimation: playEventAnimation(a, static_cast<s16>(b)); break;
@@ -162,13 +164,24 @@ EventOpResult BattleShow::runEventOp(const HudEventOp& op)
 
 void BattleShow::dropEventObject(u32 index)
 {
-    if (index > 15 || !eventSprites[index])
+    SpriteObject* sprite = eventSprite(index);
+    if (!sprite)
         return;
-    machine->slots.dropObject(*eventSprites[index]);
+    machine->slots.dropObject(*sprite);
     eventSprites[index] = nullptr;
     machine->camera.returnMode = 1;
     machine->camera.setMode(1);
     machine->camera.held = false;
+}
+
+SpriteObject* BattleShow::eventSprite(u32 index) const
+{
+    SpriteObject* sprite = index < eventSprites.size() ? eventSprites[index] : nullptr;
+    if (!sprite || sprite->ownerId() != eventSpriteIds[index])
+        return nullptr;
+    const bool running = std::ranges::any_of(machine->sprites.tasks,
+                                             [&](const SpriteTask& task) { return task.node.get() == sprite->node; });
+    return running ? sprite : nullptr;
 }
 
 void BattleShow::walkEventSprite(SpriteObject& sprite, const ShortVector& goal, bool walks)

@@ -375,7 +375,9 @@ void BattleShow::loadEventObject(u32 index, u32 object)
     file->sprite = std::move(*sprite);
     BattleSlots& slots = machine->slots;
     slots.writableFiles.push_back(&file->sprite);
-    eventSprites[index] = &slots.makeFreeObject(file->sprite, {0, 0, 0});
+    SpriteObject& made = slots.makeFreeObject(file->sprite, {0, 0, 0});
+    eventSprites[index] = &made;
+    eventSpriteIds[index] = made.ownerId();
     eventObjectFiles.push_back({std::move(file), static_cast<u16>(object)});
     machine->camera.returnMode = 0;
     machine->camera.setMode(0);

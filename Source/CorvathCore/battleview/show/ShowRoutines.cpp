@@ -87,6 +87,7 @@ void BattleShow::reset()
     eventObjects = nullptr;
     eventSoundSetActive = false;
     eventSprites = {};
+    eventSpriteIds = {};
     eventObjectFiles.clear();
     voiceSetFile.clear();
     voiceId = 0;
@@ -133,7 +134,8 @@ bool BattleShow::runRequestRoutines()
 
 ShowStepResult BattleShow::runShowStep(ShowRoutineFrame& frame)
 {
-    if (frame.kind >= kShowRoutineKinds)
+    // Without the rules' kernel there is no battle to show.
+    if (frame.kind >= kShowRoutineKinds || !machine->kernel)
         return ShowStepResult::Done;
     return (this->*kRoutines[frame.kind])(frame);
 }

@@ -444,10 +444,7 @@ Next testAndBranch(const Run& in)
         met = slots.targetIndexOf(in.object.target) + 1 < slots.targetCount;
         slots.advanceTarget(in.object);
         break;
-    case 8:
-        // The kernel's flag of the action in play joins here with the show's action state.
-        met = false;
-        break;
+    case 8: met = slots.kernel && slots.kernel->action.specialRoll != 0; break; // the action's flag byte
     case 9: met = in.object.target == slots.actorObject; break;
     default: met = test < 9 && reaction == test; break;
     }
