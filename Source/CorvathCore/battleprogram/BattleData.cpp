@@ -11,7 +11,7 @@ std::array<u32, kVoiceSetCount> voiceSetTable(const BattleProgramTables& tables)
 }
 
 Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const DiscFileIndex& index,
-                                                   const ExeImage& /*executable*/)
+                                                   const ExeImage& executable)
 {
     auto data = std::make_unique<BattleData>();
     CORVATH_ASSIGN(data->dataFile, loadBattleDataFile(disc, index));
@@ -20,6 +20,7 @@ Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const 
     CORVATH_ASSIGN(data->eventArchive, loadBattleEventArchive(disc, index));
     CORVATH_ASSIGN(data->hudSheet, loadBattleHudSheet(disc, index));
     CORVATH_ASSIGN(data->eventObjects, loadBattleEventObjects(disc, index, voiceSetTable(data->programTables)));
+    CORVATH_ASSIGN(data->hudResources, loadHudResources(disc, index, executable));
     return data;
 }
 

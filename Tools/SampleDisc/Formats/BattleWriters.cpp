@@ -17,7 +17,7 @@ constexpr size_t kItemSize = 10;
 constexpr size_t kWeaponFileSize = 16;
 constexpr size_t kWeaponCount = 98;
 constexpr size_t kFirstAmmunitionWeapon = 50;
-constexpr size_t kSectionCount = 37;
+constexpr size_t kSectionCount = 38;
 
 /// For each byte of a file's record, the byte of the kernel's record that fills it; -1 leaves it 0.
 constexpr std::array<s8, kAttackFileSize> kAttackFileSource{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, -1, -1,
@@ -57,6 +57,15 @@ Bytes writeBattleDataFile(const BattleDataContent& content)
     for (size_t i = 0; i < content.ammunitionElements.size(); ++i)
         weapons[(kFirstAmmunitionWeapon + i) * kWeaponFileSize + 12] = content.ammunitionElements[i];
     sections[36] = packLzss(weapons);
+    // Sections 1, 2, 16, 36 and 38.
+    const std::array<std::pair<size_t, const Bytes*>, 5> hud{{{0, &content.hudSheet},
+                                                              {1, &content.hudImages},
+                                                              {15, &content.itemHelp},
+                                                              {35, &content.faces},
+                                                              {37, &content.battleMessages}}};
+    for (const auto& [index, bytes] : hud)
+        if (!bytes->empty())
+            sections[index] = packLzss(*bytes);
     return writeSectionedFile(sections);
 }
 

@@ -17,6 +17,12 @@ struct BattleDataContent {
     Bytes enemyAttacks;                     ///< Up to 98.
     Bytes items;                            ///< Up to 48 of 10 bytes.
     std::array<u8, 48> ammunitionElements{};
+    // The HUD's sections, unpacked; one left empty holds eight zeros.
+    Bytes hudSheet;
+    Bytes hudImages;
+    Bytes itemHelp;
+    Bytes faces;
+    Bytes battleMessages;
 };
 
 Bytes writeBattleDataFile(const BattleDataContent& content);

@@ -7,6 +7,7 @@
 #include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
+#include "Game/BattleDisplays.h"
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "battle/data/AttackRecord.h"
@@ -125,6 +126,12 @@ void addBattleDataFile(DiscBuilder& disc)
     content.items.assign(item.begin(), item.end());
     for (size_t i = 0; i < content.ammunitionElements.size(); ++i)
         content.ammunitionElements[i] = static_cast<u8>(i % 6);
+    BattleHudSections hud = makeBattleHudSections();
+    content.hudSheet = std::move(hud.sheet);
+    content.hudImages = std::move(hud.images);
+    content.itemHelp = std::move(hud.itemHelp);
+    content.faces = std::move(hud.faces);
+    content.battleMessages = std::move(hud.messages);
     disc.addFile(12, 3, writeBattleDataFile(content));
 }
 
@@ -273,6 +280,7 @@ void addBattles(DiscBuilder& disc)
     addBattleEventFiles(disc);
     addFirstEncounter(disc);
     addBattleFiles(disc);
+    addBattleHudFiles(disc);
 }
 
 } // namespace sample

@@ -10,6 +10,7 @@
 #include "disc/image/DiscImage.h"
 #include "graphics/images/ImageList.h"
 #include "graphics/images/Tim.h"
+#include "text/TextAssets.h"
 #include "text/faces/VelkFaces.h"
 #include "text/overrides/OverriddenTable.h"
 
@@ -24,7 +25,6 @@ constexpr u32 kResultDirectory = 18, kResultFile = 2;
 constexpr u32 kResultSheetSection = 2, kResultImagesSection = 3, kResultFacesSection = 4;
 constexpr u32 kResultLayoutFile = 4;
 constexpr std::string_view kSecondResultLayoutKey = "file.16.4.second_result_layout";
-constexpr u32 kTextClutAddress = 0x80050190;
 
 Result<Bytes> readIndexedFile(const DiscImage& disc, const DiscFileIndex& index, u32 directory, u32 file,
                               std::string_view missing)
@@ -37,7 +37,7 @@ Result<Bytes> readIndexedFile(const DiscImage& disc, const DiscFileIndex& index,
 
 Result<std::array<u16, kTextClutColours>> readTextCluts(const ExeImage& executable)
 {
-    const ByteSpan bytes = executable.bytesAt(kTextClutAddress, 2 * kTextClutColours);
+    const ByteSpan bytes = executable.bytesAt(kTextClutsAddress, 2 * kTextClutColours);
     if (bytes.empty())
         return failure("the executable lacks the text's CLUTs");
     std::array<u16, kTextClutColours> colours{};

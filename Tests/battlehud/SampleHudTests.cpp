@@ -1,0 +1,85 @@
+#include "HudFixture.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "graphics/sprite/BattleHudSheet.h"
+
+namespace corvath::test {
+namespace {
+
+class SampleHud : public ::testing::Test {
+protected:
+    sample::OpenedDisc disc = openSampleDisc();
+};
+
+TEST_F(SampleHud, TheSampleDiscHoldsEverythingTheHudDrawsWith)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    EXPECT_EQ(resources->sheet.frameCount(), 229u);
+    EXPECT_FALSE(resources->images.empty());
+    EXPECT_EQ(resources->faceTims.size(), 12 * kFaceTimSize);
+    EXPECT_EQ(resources->resultFaceTims.size(), 12 * kFaceTimSize);
+    EXPECT_GE(resources->resultSheet.frameCount(), 255u);
+    EXPECT_FALSE(resources->sheetTextureRegions.empty());
+    EXPECT_NE(resources->textCluts, (std::array<u16, kTextClutColours>{}));
+    // No known digest names the sample's files, so the first layouts stand.
+    EXPECT_EQ(resources->hudTables.layout, kFirstHudLayout);
+    EXPECT_EQ(resources->resultLayout, ResultLayout{});
+    EXPECT_EQ(resources->hudTables.panelX[2][1], 16);
+}
+
+TEST_F(SampleHud, TheSheetIsReadByTheNumbersToo)
+{
+    Result<BattleHudSheet> sheet = loadBattleHudSheet(disc.image, disc.index);
+    ASSERT_OK(sheet);
+    EXPECT_EQ(sheet->frameCount, 229);
+    std::vector<SpriteCell> cells;
+    EXPECT_EQ(sheet->composeFrame(105, 10, 20, cells), 1);
+}
+
+TEST_F(SampleHud, TheSampleFramesFitTheirRoom)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    Vram vram;
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{48, 64, 120, 1, 1, 0}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.places[s].id = kernel.party.characters[s] = s;
+        kernel.combatants[s].hp = static_cast<u16>(40 * s + 5);
+        kernel.combatants[s].maxHp = 120;
+    }
+    bridge.open(kernel, vram);
+    bridge.rebuildPanels();
+    bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
+    for (u8 window = 1; window < 3; ++window)
+        bridge.runCommand(50, window, 0);
+    GpuPrimitiveList list;
+    for (int frame = 0; frame < 8; ++frame) {
+        bridge.toggleShown();
+        bridge.update(list, 0);
+    }
+    EXPECT_EQ(bridge.faultCode(), 0);
+    EXPECT_EQ(kernel.hudBytes.windowZeroOpened, 1);
+    EXPECT_EQ(bridge.hud()->memberPanels[2].hitPointCount, 6);
+    EXPECT_GT(list.primitives.size(), 40u);
+}
+
+TEST_F(SampleHud, ADiscWithoutTheListsHelpFailsWithItsSentence)
+{
+    disc.index.directoryStarts[35] = 0;
+    EXPECT_EQ(loadHudResources(disc.image, disc.index, disc.executable).error(),
+              "the disc lacks the battle lists' help");
+}
+
+TEST_F(SampleHud, AnExecutableWithoutTheTextPalettesFailsFirst)
+{
+    ExeImage executable = disc.executable;
+    // The text ends halfway through the palettes.
+    executable.textSize = 0x80050190 - executable.textAddress + 32;
+    const Result<HudResources> resources = loadHudResources(disc.image, disc.index, executable);
+    EXPECT_EQ(resources.error(), "the executable lacks the text's CLUTs");
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,385 @@
+// The HUD draws from one 4-bit page of tiles beside its text strips, in texture page 15: digits in the font's
+// letters, window corners and edges, the members' marks and the wait bar, whose palette rows the HUD turns
+// through so that the bar shimmers. Each member has a face of 24 x 24 in the same page.
+#include "Game/BattleDisplays.h"
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
+#include "Formats/SheetWriter.h"
+#include "Formats/TimWriter.h"
+#include "Game/Figures.h"
+#include "Game/Font.h"
+
+namespace sample {
+
+namespace {
+
+constexpr u32 kBattleProgramFile = 16;
+constexpr u16 kSheetFrames = 229;
+constexpr u16 kResultSheetFrames = 255;
+
+// Where the pictures lie in VRAM.
+constexpr u16 kHudPageX = 960;
+constexpr int kTilesY = 72;
+constexpr int kTilesWidth = 256, kTilesHeight = 128;
+constexpr ClutPosition kTilesPalette{0, 477};
+/// The wait bar's palette: four rows that the HUD cycles, from the frame's own row up.
+constexpr ClutPosition kBarPalette{0, 476};
+constexpr int kEdgesY = 52;
+constexpr ClutPosition kEdgesPalette{256, 483};
+constexpr int kFacesY = 200;
+constexpr int kFaceSize = 24;
+constexpr int kFaceCount = 12;
+constexpr ClutPosition kFirstFacePalette{256, 480};
+
+enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine };
+
+std::vector<Colour15> tilesPalette()
+{
+    std::vector<Colour15> palette{kTransparentColour};
+    for (const u32 rgb : {0xF8F8F0, 0x101828, 0xF0D070, 0xC8D8F0, 0x6880B8, 0x283860, 0xFFFFFF})
+        palette.push_back(colourOf(rgb));
+    palette.resize(16, colourOf(0x000000));
+    return palette;
+}
+
+/// Lays pictures into the tiles page left to right, in rows as tall as their tallest.
+class TilePacker {
+public:
+    IndexedPicture page{kTilesWidth, kTilesHeight, tilesPalette()};
+
+    /// The part that shows the picture, at (x, y) from its frame's origin.
+    SheetPart add(const IndexedPicture& picture, s16 x = 0, s16 y = 0)
+    {
+        if (x_ + picture.width() > kTilesWidth) {
+            x_ = 0;
+            y_ += rowHeight_;
+            rowHeight_ = 0;
+        }
+        page.draw(picture, x_, y_);
+        SheetPart part{.u = static_cast<u16>(x_),
+                       .v = static_cast<u16>(kTilesY + y_),
+                       .width = static_cast<u8>(picture.width()),
+                       .height = static_cast<u8>(picture.height()),
+                       .x = x,
+                       .y = y,
+                       .palette = kTilesPalette,
+                       .pageX = kHudPageX};
+        x_ += picture.width();
+        rowHeight_ = std::max(rowHeight_, picture.height());
+        return part;
+    }
+
+private:
+    int x_ = 0, y_ = 0, rowHeight_ = 0;
+};
+
+/// A rounded box's corner, cut from a 16 x 16 box: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+IndexedPicture windowCorner(int corner)
+{
+    IndexedPicture box = IndexedPicture::fromArt(
+        {
+            "..dddddddddddd..",
+            ".dmllllllllllmd.",
+            "dml..........lmd",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dl............ld",
+            "dml..........lmd",
+            ".dmllllllllllmd.",
+            "..dddddddddddd..",
+        },
+        ".lmd", tilesPalette());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (box.at(x, y) != 0)
+                box.set(x, y, box.at(x, y) == 1 ? FrameLight : box.at(x, y) == 2 ? FrameMid : FrameDark);
+    return box.cropped({8 * (corner % 2), 8 * (corner / 2), 8, 8});
+}
+
+IndexedPicture digit(char c)
+{
+    return drawLettering(std::string(1, c), White).outlined(Outline);
+}
+
+/// The member's mark: a gold diamond and a ring around it, drawn at half size.
+IndexedPicture markDiamond()
+{
+    return IndexedPicture::fromArt({"...g...", "..ggg..", ".ggsgg.", "ggsssgg", ".ggsgg.", "..ggg..", "...g..."}, ".gs",
+                                   tilesPalette())
+        .enlarged(2);
+}
+
+IndexedPicture markRing()
+{
+    IndexedPicture ring(16, 16, tilesPalette());
+    ring.fillEllipse({0, 0, 16, 16}, FrameLight);
+    ring.fillEllipse({2, 2, 12, 12}, Clear);
+    return ring;
+}
+
+/// The wait bar's texels run through the cycled palette's colours 1 to 15.
+IndexedPicture barRamp()
+{
+    IndexedPicture ramp(16, 8, tilesPalette());
+    ramp.paint({0, 0, 16, 8}, [](int x, int) { return 1 + x * 15 / 16; });
+    return ramp;
+}
+
+VramImage barPalettes()
+{
+    VramImage rows{{0, static_cast<s16>(kBarPalette.y - 3), 200, 4}, std::vector<u16>(4 * 200, 0)};
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 200; ++x) {
+            // A slow wave of light over a teal bar, brightest in the middle of each 25-colour stretch.
+            const int phase = std::abs(x % 25 - 12);
+            rows.pixels[row * 200 + x] = colourOf(0x20A0A0 + (12 - phase) * 0x080604 + row * 0x040404);
+        }
+    return rows;
+}
+
+/// The edges: 8-bit strips along the windows' top and bottom (texels 0 to 15) and sides (texels 62 to 78).
+IndexedPicture edgeStrips()
+{
+    std::vector<Colour15> palette = tilesPalette();
+    palette.resize(256, colourOf(0x000000));
+    IndexedPicture strips(80, 16, palette);
+    for (int x = 0; x < 16; ++x) {
+        strips.set(x, 7, FrameDark);
+        strips.set(x, 8, FrameLight);
+        strips.set(x, 9, FrameMid);
+    }
+    for (int y = 0; y < 7; ++y) {
+        strips.set(62 + 7, y, FrameDark);
+        strips.set(62 + 8, y, FrameLight);
+        strips.set(62 + 9, y, FrameMid);
+    }
+    return strips;
+}
+
+IndexedPicture smallFace(const FigureLook& look, int sky)
+{
+    std::vector<Colour15> palette{kTransparentColour};
+    for (const u32 rgb : {look.skin, look.hair, look.coat, look.trim, 0x301818u, 0xF8F8F0u})
+        palette.push_back(colourOf(rgb));
+    for (int shade = 0; shade < 16; ++shade)
+        palette.push_back(colourOf(0x284870 + sky * 0x100804 + shade * 0x040404));
+    enum { Skin = 1, Hair, Coat, Trim, Line, Eye, FirstSky };
+    IndexedPicture face(kFaceSize, kFaceSize, palette);
+    face.paint({0, 0, kFaceSize, kFaceSize}, [](int, int y) { return FirstSky + y * 16 / kFaceSize; });
+    face.fillEllipse({4, look.longHair ? 2 : 3, 16, look.longHair ? 20 : 12}, Hair);
+    face.fillEllipse({2, 19, 20, 10}, Coat);
+    face.fillRect({9, 18, 6, 3}, Trim);
+    face.fillEllipse({6, 5, 12, 14}, Skin);
+    face.fillRect({6, 4, 12, 3}, Hair);
+    face.set(9, 11, Line);
+    face.set(14, 11, Line);
+    face.set(9, 10, Eye);
+    face.set(14, 10, Eye);
+    face.fillRect({10, 15, 4, 1}, Line);
+    return face;
+}
+
+/// Faces 0 to 2 are the party's; the rest serve the other characters a battle can hold.
+Bytes faceRun()
+{
+    const std::array<FigureLook, 6> looks{kWrenLook, kTobinLook, kIsaLook, kElderLook, kChildLook, kGreeterLook};
+    Bytes run;
+    for (int f = 0; f < kFaceCount; ++f) {
+        const Bytes tim = writeTim(smallFace(looks[f % looks.size()], f % 3), 0, 0, {});
+        if (tim.size() != 1120)
+            throw BuildError("a small face's picture is not 1,120 bytes");
+        run.insert(run.end(), tim.begin(), tim.end());
+    }
+    return run;
+}
+
+using Frames = std::map<u16, std::vector<SheetPart>>;
+
+/// Only what the frames' texture records are read for: their depth, palette and place.
+SheetPart recordPart(u16 u, u16 v)
+{
+    return {.u = u,
+            .v = v,
+            .width = 8,
+            .height = 8,
+            .depth = TexelDepth::Bits8,
+            .palette = kEdgesPalette,
+            .pageX = kHudPageX};
+}
+
+void addFaceFrames(Frames& frames, u16 first)
+{
+    for (u16 s = 0; s < 3; ++s)
+        frames[static_cast<u16>(first + s)] = {{.u = static_cast<u16>(24 * s),
+                                                .v = kFacesY,
+                                                .width = kFaceSize,
+                                                .height = kFaceSize,
+                                                .depth = TexelDepth::Bits8,
+                                                .palette = {kFirstFacePalette.x, kFirstFacePalette.y + s},
+                                                .pageX = kHudPageX}};
+}
+
+struct HudSheet {
+    Frames frames;
+    IndexedPicture tiles;
+};
+
+HudSheet makeHudFrames()
+{
+    TilePacker packer;
+    Frames frames;
+    for (int d = 0; d < 10; ++d) {
+        const SheetPart part = packer.add(digit(static_cast<char>('0' + d)));
+        frames[static_cast<u16>(103 + d)] = {part};
+        frames[static_cast<u16>(131 + d)] = {part};
+    }
+    frames[113] = {packer.add(digit('/'))};
+    const std::array<u16, 4> corners{74, 76, 79, 81};
+    for (int c = 0; c < 4; ++c)
+        frames[corners[c]] = {packer.add(windowCorner(c))};
+    frames[82] = {packer.add(markRing(), -8, -8)};
+    frames[83] = {packer.add(markDiamond(), -7, -7)};
+    frames[144] = {packer.add(drawLettering("AP", Gold).outlined(Outline))};
+    SheetPart bar = packer.add(barRamp());
+    bar.palette = kBarPalette;
+    frames[92] = {bar};
+    // The top and bottom edges' records give only their depth and palette; the sides' also their place.
+    frames[75] = {recordPart(0, kEdgesY)};
+    frames[80] = {recordPart(0, kEdgesY)};
+    frames[77] = {recordPart(96, kEdgesY)};
+    frames[78] = {recordPart(96, kEdgesY)};
+    addFaceFrames(frames, 97);
+    return {std::move(frames), std::move(packer.page)};
+}
+
+std::vector<VramImage> hudImages(const IndexedPicture& tiles)
+{
+    const IndexedPicture edges = edgeStrips();
+    return {tiles.texelImage(kHudPageX, kTilesY), tiles.paletteImage(kTilesPalette), barPalettes(),
+            edges.texelImage(kHudPageX, kEdgesY), edges.paletteImage(kEdgesPalette)};
+}
+
+Bytes battleMessages()
+{
+    return writeMessageTable(
+        {"Attack", "Ether", "Item", "Guard", "Escape", "Choose a target.", "Not enough EP.", "Victory!"});
+}
+
+Bytes itemHelp()
+{
+    return writeMessageTable({"Restores a little HP.", "Restores some EP.", "Cures poison."});
+}
+
+/// The result screen draws the HUD's frames where it has them, with its own corners and faces.
+Bytes resultScreenFile(const HudSheet& hud)
+{
+    Frames frames = hud.frames;
+    const std::array<u16, 4> corners{240, 242, 245, 247};
+    for (size_t c = 0; c < corners.size(); ++c)
+        frames[corners[c]] = hud.frames.at(std::array<u16, 4>{74, 76, 79, 81}[c]);
+    addFaceFrames(frames, 252);
+    const Bytes tiles = writeTim(hud.tiles, kHudPageX, kTilesY, kTilesPalette);
+    return writeSectionedFile({packLzss(Bytes(8, 0)), packLzss(writeSpriteSheet(kResultSheetFrames, frames)),
+                               packLzss(writeTimArchive({tiles})), packLzss(faceRun())});
+}
+
+// The Battle program's HUD tables, at the console addresses the program keeps them at.
+constexpr u32 kPanelX = 0x800C3254;
+constexpr u32 kFigureOffsets = 0x800C3068;
+/// The pips' rows: the first three of the eight are the turn delays' last bytes.
+constexpr u32 kListRowsPastDelays = 0x800C3214;
+constexpr u32 kRingPagePointers = 0x800C3000;
+constexpr u32 kRingListPointers = 0x800C2F4C;
+constexpr u32 kSubstitutionPointers = 0x800C20F0;
+constexpr u32 kLongPointers = 0x800C2130;
+constexpr u32 kTurnPanelFrames = 0x800C33B0;
+constexpr u32 kMenuLabels = 0x800C33B4;
+constexpr u32 kRowLabels = 0x800C3268;
+constexpr u32 kPageLabels = 0x800C32C4;
+constexpr u32 kSpoilsLabels = 0x800C3388;
+/// What the pointers name: the rings' pages, an empty ring list, and the frame substitutions.
+constexpr u32 kRingPages = 0x80074000;
+constexpr u32 kEmptyRingList = 0x80074100;
+constexpr u32 kSubstitutions = 0x80074110;
+
+void addHudTables(DiscBuilder& disc)
+{
+    MemoryImage& program = disc.program(kBattleProgramFile);
+    // A party of one stands in the middle, of two either side of it; three fill the row.
+    program.place("the HUD's panel places", kPanelX, std::array<u16, 9>{112, 0, 0, 64, 64, 0, 16, 16, 16});
+    std::array<std::array<s16, 24>, 3> offsets{};
+    for (size_t slot = 0; slot < offsets.size(); ++slot) {
+        const std::array<s16, 12> places{50, 57, 64, 71, 78, 85, 92, 57, 64, 71, 78, 85};
+        for (size_t k = 0; k < places.size(); ++k)
+            offsets[slot][k] = static_cast<s16>(96 * slot + places[k]);
+    }
+    program.place("the HUD's figure places", kFigureOffsets, offsets);
+    std::array<u8, 30> rows{};
+    for (size_t row = 0; row < 5; ++row)
+        for (size_t pip = 0; pip < 6; ++pip)
+            rows[6 * row + pip] = static_cast<u8>(8 * pip);
+    program.place("the pips' rows", kListRowsPastDelays, rows);
+
+    std::array<u16, 26 * 2> pages{};
+    for (size_t page = 0; page < 26; ++page)
+        pages[2 * page] = pages[2 * page + 1] = 0xFFFF;
+    program.place("the command rings' pages", kRingPages, pages);
+    program.place("an empty command ring", kEmptyRingList, std::array<u16, 4>{0xFFFF, 0, 0, 0});
+    program.place("the frame substitutions", kSubstitutions, std::array<u8, 8 * 16 + 4 * 3>{});
+    std::array<u32, 26> pagePointers{};
+    for (u32 page = 0; page < pagePointers.size(); ++page)
+        pagePointers[page] = kRingPages + 4 * page;
+    program.place("the rings' page pointers", kRingPagePointers, pagePointers);
+    std::array<u32, 19> listPointers{};
+    listPointers.fill(kEmptyRingList);
+    program.place("the rings' list pointers", kRingListPointers, listPointers);
+    std::array<u32, 16 + 3> substitutionPointers{};
+    for (u32 k = 0; k < substitutionPointers.size(); ++k)
+        substitutionPointers[k] = kSubstitutions + (k < 16 ? 8 * k : 128 + 4 * (k - 16));
+    program.place("the substitutions' pointers", kSubstitutionPointers, std::span(substitutionPointers).first(16));
+    program.place("the substitution words' pointers", kLongPointers, std::span(substitutionPointers).subspan(16));
+
+    program.place("the turn display's frames", kTurnPanelFrames, std::array<u8, 4>{255, 255, 255, 255});
+    std::array<u8, 16 + 64 + 64> menuLabels{};
+    std::fill_n(menuLabels.begin(), 16, u8{255});
+    program.place("the command menu's labels", kMenuLabels, menuLabels);
+    std::array<u8, 18> rowLabels{};
+    rowLabels.fill(255);
+    program.place("the result rows' labels", kRowLabels, rowLabels);
+    std::array<u8, 81 + 3 + 54 + 2 + 54> pageLabels{};
+    for (size_t k = 0; k < 27; ++k)
+        pageLabels[3 * k] = 255;
+    program.place("the character page's labels", kPageLabels, pageLabels);
+    std::array<u8, 7 + 1 + 14 + 2 + 14> spoilsLabels{};
+    std::fill_n(spoilsLabels.begin(), 7, u8{255});
+    program.place("the spoils' labels", kSpoilsLabels, spoilsLabels);
+}
+
+} // namespace
+
+BattleHudSections makeBattleHudSections()
+{
+    const HudSheet hud = makeHudFrames();
+    return {writeSpriteSheet(kSheetFrames, hud.frames), writeImageList(hudImages(hud.tiles)), faceRun(),
+            battleMessages(), itemHelp()};
+}
+
+void addBattleHudFiles(DiscBuilder& disc)
+{
+    disc.addFile(35, 1, writeMessageTable({"Strikes one foe with fire.", "Mends a friend's wounds."}));
+    disc.addFile(35, 2, writeMessageTable({"Fires the gear's cannon."}));
+    disc.addFile(35, 3, writeMessageTable({"A blow that cannot miss."}));
+    disc.addFile(18, 2, resultScreenFile(makeHudFrames()));
+    addHudTables(disc);
+}
+
+} // namespace sample
