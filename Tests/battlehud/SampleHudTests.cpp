@@ -1,7 +1,9 @@
 #include "HudFixture.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "battlehud/resources/HudTextures.h"
 #include "graphics/sprite/BattleHudSheet.h"
+#include "graphics/texture/TextureRef.h"
 
 namespace corvath::test {
 namespace {
@@ -79,6 +81,33 @@ TEST_F(SampleHud, AnExecutableWithoutTheTextPalettesFailsFirst)
     executable.textSize = 0x80050190 - executable.textAddress + 32;
     const Result<HudResources> resources = loadHudResources(disc.image, disc.index, executable);
     EXPECT_EQ(resources.error(), "the executable lacks the text's CLUTs");
+}
+
+TEST_F(SampleHud, TheCatalogueSeesEachFaceAsATextureOfItsOwn)
+{
+    for (const bool result : {false, true}) {
+        std::vector<TextureRef> regions;
+        const Outcome visited = visitHudTextures(
+            disc.image, disc.index, result, [&](const Vram&, const TextureRef& region) { regions.push_back(region); });
+        ASSERT_OK(visited);
+        const Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+        ASSERT_OK(resources);
+        const std::vector<TextureRef>& sheetRegions =
+            result ? resources->resultSheetTextureRegions : resources->sheetTextureRegions;
+        // Each face frame has a palette row of its own and so a key of its own: the first frame's region comes
+        // once for each of the twelve faces, the other two frames' never.
+        const size_t faceRegions = std::ranges::count(regions, regions.back());
+        EXPECT_EQ(faceRegions, 12u) << result;
+        EXPECT_EQ(regions.size(), sheetRegions.size() - 3 + 12) << result;
+    }
+}
+
+TEST_F(SampleHud, TheCatalogueNeedsTheHudsFiles)
+{
+    disc.index.directoryStarts[18] = 0;
+    EXPECT_EQ(visitHudTextures(disc.image, disc.index, true, [](const Vram&, const TextureRef&) {}).error(),
+              "the disc lacks the battle HUD's files");
+    EXPECT_TRUE(visitHudTextures(disc.image, disc.index, false, [](const Vram&, const TextureRef&) {}).ok());
 }
 
 } // namespace
