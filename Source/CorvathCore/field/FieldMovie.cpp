@@ -18,15 +18,15 @@ constexpr u8 kNoMovieSound = 0x40;
 
 bool hasCueSet(const FieldMovieRequest& request)
 {
-    return request.value != FieldMovieRequest::kNoValue;
+    return request.cueSet != FieldMovieRequest::kNoCueSet;
 }
 
 MovieOptions optionsOf(const FieldMovieRequest& request)
 {
-    return {.skippedSectors = request.a,
-            .firstFrame = request.b,
-            .lastFrame = request.c,
-            .loop = request.stopAt254,
+    return {.skippedSectors = request.skippedSectors,
+            .firstFrame = request.firstFrame,
+            .lastFrame = request.lastFrame,
+            .loop = request.loops,
             .soundOn = !hasCueSet(request) && !(request.options & kNoMovieSound)};
 }
 
@@ -96,7 +96,7 @@ Result<std::unique_ptr<FieldMovie>> startFieldMovie(Kernel& kernel, const FieldM
     std::unique_ptr<FieldMovie> movie(new FieldMovie(*disc.image, request.movie, *extent, optionsOf(request),
                                                      kernel.soundCore(), std::move(subtitles)));
     if (hasCueSet(request))
-        CORVATH_CHECK(movie->loadMovieCueEffects(kernel, cueSets, request.value));
+        CORVATH_CHECK(movie->loadMovieCueEffects(kernel, cueSets, request.cueSet));
     CORVATH_CHECK(movie->stream_.start());
     return movie;
 }

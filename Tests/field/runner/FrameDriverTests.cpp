@@ -214,7 +214,7 @@ TEST_F(FrameDriver, AScriptsMemberChangeEntersTheMapAnew)
 
 TEST_F(FrameDriver, AFullScreenMovieEndsAtItsLastFrameInACrossFade)
 {
-    askForMovie(MovieMode::FullScreen, {.c = 20});
+    askForMovie(MovieMode::FullScreen, {.lastFrame = 20});
     const u16 ticks = field.variable(0x400);
     runner().movieFrame = 19;
     ASSERT_OK(field.step(4, kConfirmKey));
@@ -229,7 +229,7 @@ TEST_F(FrameDriver, AFullScreenMovieEndsAtItsLastFrameInACrossFade)
 
 TEST_F(FrameDriver, ASkippedMovieTakesFiveBlanksToEnd)
 {
-    askForMovie(MovieMode::None, {.c = 20, .options = FieldMovieRequest::kSkippable});
+    askForMovie(MovieMode::None, {.lastFrame = 20, .options = FieldMovieRequest::kSkippable});
     EXPECT_EQ(framesUntil(MovieEnd, kConfirmKey), 1);
     EXPECT_EQ(runner().frameLength(), 5);
     EXPECT_EQ(framesUntil(Running), 1);
@@ -237,7 +237,7 @@ TEST_F(FrameDriver, ASkippedMovieTakesFiveBlanksToEnd)
 
 TEST_F(FrameDriver, ALoopingMovieInTheSceneRunsUntilAScriptStopsIt)
 {
-    askForMovie(MovieMode::InScene, {.c = 20, .stopAt254 = true});
+    askForMovie(MovieMode::InScene, {.lastFrame = 20, .loops = true});
     runner().movieFrame = 30;
     ASSERT_OK(field.step(3));
     field.state().movie.movieStops = 1;

@@ -90,7 +90,7 @@ TEST_F(Guardian, StandsParkedInTheSquareWithItsLanternAndIdles)
 TEST_F(Guardian, IsPutAwayForAMovieAndBuiltAgainAfterIt)
 {
     const u32 changes = field.state().gears.gearChangeCount;
-    field.state().movie = {.moviePending = true, .movieRequest = {.c = 20}, .onlyFirstActor = MovieMode::None};
+    field.state().movie = {.moviePending = true, .movieRequest = {.lastFrame = 20}, .onlyFirstActor = MovieMode::None};
     ASSERT_OK(field.stepUntil(FrameState::MoviePlaying));
     EXPECT_EQ(field.state().gearModels.gearModule, nullptr) << "the movie plays over the gears' textures";
 

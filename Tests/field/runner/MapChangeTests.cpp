@@ -80,7 +80,7 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     state.camera.scriptDistance = 700;
     state.look.pointLights[1] = {.actor = 1, .range = 55};
     state.look.clearColor = {1, 2, 3};
-    state.movie.movieRequest = {.movie = 4, .value = 2};
+    state.movie.movieRequest = {.movie = 4, .cueSet = 2};
 
     field.leader().setDirection(kStandStill | 3072);
     ASSERT_OK(field.press(kConfirmKey));
@@ -100,7 +100,7 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     EXPECT_EQ(state.look.pointLights[1].range, 55);
     EXPECT_EQ(state.look.pointLights[1].actor, PointLight::kForNobody);
     EXPECT_EQ(state.look.clearColor, Rgb{});
-    EXPECT_EQ(std::pair(state.movie.movieRequest.movie, state.movie.movieRequest.value), std::pair(u16{4}, u16{255}));
+    EXPECT_EQ(std::pair(state.movie.movieRequest.movie, state.movie.movieRequest.cueSet), std::pair(u16{4}, u16{255}));
     EXPECT_EQ(state.party.partyCharacters, field.kernel.gameState.party());
 }
 

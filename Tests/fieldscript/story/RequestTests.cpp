@@ -213,7 +213,7 @@ TEST(MovieInstructions, FillInTheRequest)
         EXPECT_TRUE(movie.moviePending);
         EXPECT_EQ(movie.onlyFirstActor, mode);
         const FieldMovieRequest& request = movie.movieRequest;
-        EXPECT_EQ(std::tuple(request.movie, request.b, request.c), std::tuple(5, 1, 9));
+        EXPECT_EQ(std::tuple(request.movie, request.firstFrame, request.lastFrame), std::tuple(5, 1, 9));
         EXPECT_EQ(std::tie(request.placement, request.options, request.width), std::tie(placement, options, width));
 
         movie.onlyFirstActor = MovieMode::None;

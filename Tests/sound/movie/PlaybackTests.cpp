@@ -109,7 +109,7 @@ TEST_F(MoviePlayback, ADataOnlyImagePlaysSilently)
 TEST_F(MoviePlayback, AFieldMovieFiresItsCuesLoopsAndTellsOfAWaitPastItsEnd)
 {
     const MovieCueSets cues{{{{2, static_cast<u8>(sample::Sound::Brook), 4}}}};
-    FieldMovieRequest request{.movie = sample::kFieldMovie, .b = 3, .c = 20, .value = 0};
+    FieldMovieRequest request{.movie = sample::kFieldMovie, .firstFrame = 3, .lastFrame = 20, .cueSet = 0};
     auto movie = startFieldMovie(*game.kernel, request, cues).value();
     EXPECT_EQ(*advanceFieldMovie(*movie, 4), 4u);
     EXPECT_EQ(sound->gameSoundService()->effectVoices(), 0u);
@@ -120,8 +120,8 @@ TEST_F(MoviePlayback, AFieldMovieFiresItsCuesLoopsAndTellsOfAWaitPastItsEnd)
     movie.reset();
     EXPECT_EQ(sound->gameSoundService()->effectVoices(), 0u);
 
-    request.c = 5;
-    request.stopAt254 = true;
+    request.lastFrame = 5;
+    request.loops = true;
     movie = startFieldMovie(*game.kernel, request, cues).value();
     EXPECT_EQ(*advanceFieldMovie(*movie, 16), 4u);
     movie->requestStop();

@@ -154,7 +154,7 @@ void carryOverTo(FieldState& old, FieldState& next)
     std::swap(next.messageWindows, old.messageWindows);
 
     next.movie.movieRequest = old.movie.movieRequest;
-    next.movie.movieRequest.value = FieldMovieRequest::kNoValue;
+    next.movie.movieRequest.cueSet = FieldMovieRequest::kNoCueSet;
     next.movie.movieFrame = old.movie.movieFrame;
     next.clock.timerCounter = old.clock.timerCounter;
     next.clock.timerMode = old.clock.timerMode;

@@ -16,7 +16,7 @@ bool hasMovieEnded(const FieldMovieState& movie)
     if (movie.onlyFirstActor == MovieMode::InScene && movie.movieStops != 0)
         return true;
     const FieldMovieRequest& played = movie.movieRequest;
-    return !played.stopAt254 && movie.movieFrame >= played.c;
+    return !played.loops && movie.movieFrame >= played.lastFrame;
 }
 
 } // namespace
@@ -103,7 +103,7 @@ Outcome FieldRunner::endMovie()
         state.departures.dissolveValue = kCrossFadeFrames;
     }
     screen.fadedOut = state.departures.returnFade;
-    state.movie.movieRequest.value = FieldMovieRequest::kNoValue;
+    state.movie.movieRequest.cueSet = FieldMovieRequest::kNoCueSet;
     state.movie.onlyFirstActor = MovieMode::None;
     state.movie.moviePending = false;
 

@@ -94,17 +94,22 @@ struct FieldMenuState {
 };
 
 struct FieldMovieRequest {
-    static constexpr u16 kNoValue = 255;
+    static constexpr u16 kNoCueSet = 255;
     static constexpr u8 kSkippable = 0x80; ///< A bit of `options`.
 
     u16 movie = 0;
-    u16 a = 0, b = 0, c = 0;
+    /// Where in the movie's sectors its pictures start.
+    u16 skippedSectors = 0;
+    u16 firstFrame = 0;
+    /// The frame the field waits for.
+    u16 lastFrame = 0;
     u16 kind = 0;
     std::array<u16, 4> placement{};
     u16 width = 0, height = 0;
     bool flag = false;
-    u16 value = kNoValue;
-    bool stopAt254 = false;
+    /// The sound effects that play in place of the movie's own sound.
+    u16 cueSet = kNoCueSet;
+    bool loops = false;
     u8 options = 0;
 };
 

@@ -34,9 +34,9 @@ void askForMovie(Instruction& in, u16 width, u16 height)
 void nameMovie(const Instruction& in, FieldMovieRequest& request)
 {
     request.movie = in.bits(0);
-    request.a = in.bits(1);
-    request.b = in.bits(2);
-    request.c = in.bits(3);
+    request.skippedSectors = in.bits(1);
+    request.firstFrame = in.bits(2);
+    request.lastFrame = in.bits(3);
 }
 
 /// A kind above 2 is placed as the movie before it was.
@@ -48,14 +48,14 @@ void playMovie(Instruction& in)
     FieldMovieState& movie = in.state.movie;
     FieldMovieRequest& request = movie.movieRequest;
     request.movie = in.bits(0);
-    request.a = in.bits(1);
-    request.b = 1;
-    request.c = in.bits(2);
+    request.skippedSectors = in.bits(1);
+    request.firstFrame = 1;
+    request.lastFrame = in.bits(2);
     const u16 options = in.bits(3);
     request.options = options & (kMovieOptionBit | FieldMovieRequest::kSkippable);
     request.kind = options & kMovieKindMask;
-    request.value = FieldMovieRequest::kNoValue;
-    request.stopAt254 = false;
+    request.cueSet = FieldMovieRequest::kNoCueSet;
+    request.loops = false;
     if (request.kind == 0)
         placeMovie(movie, kBesideTheScreen, MovieMode::FullScreen, false);
     else if (request.kind <= 2)
@@ -68,10 +68,10 @@ void playMovieInScene(Instruction& in)
     FieldMovieRequest& request = in.state.movie.movieRequest;
     nameMovie(in, request);
     const auto [options, x, y, width, height] = in.values<5, u16>(4);
-    request.stopAt254 = options == 254;
+    request.loops = options == 254;
     request.options = options & kMovieOptionBit;
     request.kind = options & kMovieKindMask;
-    request.value = FieldMovieRequest::kNoValue;
+    request.cueSet = FieldMovieRequest::kNoCueSet;
     placeMovie(in.state.movie, {x, y, x, y}, MovieMode::InScene, false);
     askForMovie(in, width, height);
 }
@@ -88,8 +88,8 @@ void playMovieEx(Instruction& in)
         return;
     FieldMovieRequest& request = in.state.movie.movieRequest;
     nameMovie(in, request);
-    request.value = in.bits(4);
-    request.stopAt254 = false;
+    request.cueSet = in.bits(4);
+    request.loops = false;
     request.options = kMovieOptionBit;
     request.kind &= kMovieKindMask;
     placeMovie(in.state.movie, kOverTheScreen, MovieMode::None, true);
