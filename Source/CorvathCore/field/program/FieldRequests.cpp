@@ -132,7 +132,7 @@ Outcome FieldProgram::resumeAfterMenu()
 
 Outcome FieldProgram::leaveSelfLoop()
 {
-    kernel_.gameState.applyStoryRestart();
+    kernel_.gameState.markCleared();
     restartAfterMenu_ = true;
     return startMenu({.mode = kClearedGameMenuMode});
 }

@@ -60,15 +60,14 @@ void StartPoint::apply(GameState& game) const
     game.setVariable(kStoryVariable, story);
 }
 
-bool hasStartKindFourStory(const GameState& game)
+bool GameState::newGamePlusPastStory297() const
 {
-    return game.startKind == StartKind::NewGamePlusExtended &&
-           game.variable(kStoryVariable) > kStoryWhereCharacterOneLeaves;
+    return startKind == StartKind::NewGamePlusExtended && variable(kStoryVariable) > kStoryWhereCharacterOneLeaves;
 }
 
 void applyStartKindFourFixUp(GameState& game)
 {
-    if (hasStartKindFourStory(game) && (game.joinedCharacters() & kCharacterZeroBit))
+    if (game.newGamePlusPastStory297() && (game.joinedCharacters() & kCharacterZeroBit))
         enlistCharacterOne(game);
 }
 
@@ -81,7 +80,7 @@ u8 GameState::firstEligibleMember(const PartySlots& slots) const
     return kNoCharacter;
 }
 
-void GameState::applyStoryRestart()
+void GameState::markCleared()
 {
     kClearedStart.apply(*this);
     setPlaceWord8994(kClearedSong);
@@ -97,7 +96,7 @@ void GameState::applyStoryRestart()
     startKind = StartKind::Cleared;
 }
 
-void GameState::dropCharacterOne()
+void GameState::prepareClearedCopy()
 {
     const u8 standIn = firstEligibleMember(party());
     PartySlots characters{kNoCharacter, kNoCharacter, kNoCharacter};

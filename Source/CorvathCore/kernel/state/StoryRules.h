@@ -16,9 +16,6 @@ struct StartPoint {
     void apply(GameState& game) const;
 };
 
-/// An extended New Game+ that has passed the point where character 1 leaves the story.
-bool hasStartKindFourStory(const GameState& game);
-
 /// Keeps character 1 on the roster in such a game. The Field calls it every frame.
 void applyStartKindFourFixUp(GameState& game);
 
