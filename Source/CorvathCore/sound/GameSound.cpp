@@ -29,6 +29,10 @@ GameSound::GameSound(std::shared_ptr<SoundCore> core, DiscFileIndex fileIndex, R
 
 GameSound::~GameSound()
 {
+    // The songs stop before the effects they may call on leave the driver.
+    gameSoundService_.reset();
+    fieldMusic_.reset();
+    songPlayer_.reset();
     const SoundDriverLock driver = lockSoundDriver(*core_);
     if (driver->findEffectFile(resident_.effects.id()) == &resident_.effects)
         driver->removeEffectFile(resident_.effects);
