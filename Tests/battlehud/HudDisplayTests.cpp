@@ -212,5 +212,30 @@ TEST_F(HudTest, FacesLieSixUnitsApartFromTheirFramesPlace)
     EXPECT_EQ(vram.pixel(slot2.textureX + 12, slot2.textureY), 0x0202);
 }
 
+TEST_F(HudTest, FixedFacesShowFaceElevenForTheSecondAndThirdMember)
+{
+    kernel.hudBytes.fixedFaces = 1;
+    openWithParty({3, 4, 5});
+    const FrameBounds first = resources.sheet.frameBounds(97), third = resources.sheet.frameBounds(99);
+    // Face f is filled with shade f + 1.
+    EXPECT_EQ(vram.pixel(first.textureX, first.textureY), 0x0404);
+    EXPECT_EQ(vram.pixel(third.textureX + 12, third.textureY), 0x0C0C);
+}
+
+TEST_F(HudTest, TheWindowsBlendModeReachesTheirPiecesAndBackground)
+{
+    for (const u8 blend : {0, 1, 3}) {
+        BattleHudBridge blended{resources, nullptr, HudOptions{.windowBlend = blend}, nullptr, nullptr};
+        blended.open(kernel, vram);
+        blended.runCommand(50, 0, 0);
+        const HudWindow& window = blended.hud()->windows[0];
+        const u8 g = window.placedParity;
+        EXPECT_EQ(window.corners[0][g].texturePage & 0x60, blend != 0 ? 0x40 : 0) << int{blend};
+        EXPECT_EQ(window.edges[0][1][g].texturePage & 0x60, blend != 0 ? 0x40 : 0) << int{blend};
+        EXPECT_EQ(window.corners[0][g].command, 0x2E) << int{blend};
+        EXPECT_EQ(window.drawMode[g].drawMode >> 5 & 3, blend) << int{blend};
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -188,6 +188,8 @@ public:
     std::array<VramRect, kPaletteRowCount> paletteRowRects{};
     /// Each row's colours four times over, so that every window of them is one straight run.
     std::array<std::vector<u16>, kPaletteRowCount> savedPaletteRows{};
+    /// What each move writes, made once so that the cycle allocates nothing.
+    std::array<VramImage, kPaletteRowCount> paletteRowImages{};
     u8 paletteCycleCounter = 0;
     s32 paletteCyclePhase = 0;
     TextureRecord frame92Record{};

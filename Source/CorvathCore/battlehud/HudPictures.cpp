@@ -7,6 +7,8 @@
 #include "text/faces/VelkFaces.h"
 #include "text/tables/KernelNameTables.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 namespace {
@@ -90,6 +92,8 @@ void BattleHud::buildPaletteRows()
         saved.resize(4 * kPaletteRowColours);
         for (size_t i = 0; i < saved.size(); ++i)
             saved[i] = vram->pixel(static_cast<int>(1 + i % kPaletteRowColours), y);
+        paletteRowImages[k] = {paletteRowRects[k], std::vector<u16>(kPaletteRowColours)};
+        paletteRowImages[k].sourceKind = SourceKind::Interface;
     }
     const std::array<int, kWindowEdgeCount> edgeFrames{kTopEdgeFrame, kBottomEdgeFrame, kLeftEdgeFrame,
                                                        kRightEdgeFrame};
@@ -145,12 +149,11 @@ void BattleHud::paletteCycle()
     if ((before & 1) != 0)
         return;
     for (size_t k = 0; k < kPaletteRowCount; ++k) {
-        if (savedPaletteRows[k].empty())
+        VramImage& row = paletteRowImages[k];
+        if (row.pixels.size() != kPaletteRowColours)
             continue;
-        VramImage row;
-        row.rect = paletteRowRects[k];
         const auto from = savedPaletteRows[k].begin() + 2 * paletteCyclePhase;
-        row.pixels.assign(from, from + kPaletteRowColours);
+        std::copy(from, from + kPaletteRowColours, row.pixels.begin());
         uploadImage(row, SourceKind::Interface);
     }
     paletteCyclePhase = paletteCyclePhase + kPhaseStep < kPhaseLimit ? paletteCyclePhase + kPhaseStep : 0;
