@@ -255,7 +255,7 @@ private:
                 std::swap(distances_[i], distances_[i - 1]);
         } else if (!in_.bit(model_.isRep0Long[state_][positionState])) {
             state_ = afterLiteral() ? 9 : 11;
-            return copyFromLatestDistance(1);
+            return distances_[0] < out_.position() && out_.put(out_.back(size_t{distances_[0]} + 1));
         }
         state_ = afterLiteral() ? 8 : 11;
         return copyFromLatestDistance(kShortestMatch + decodeLength(model_.repeatLengths, positionState));
