@@ -1,3 +1,4 @@
+#include "Formats/MessageWriter.h"
 #include "HudFixture.h"
 
 namespace corvath::test {
@@ -56,28 +57,28 @@ TEST_F(HudTest, PlainStoresChangeOnlyTheirByte)
     EXPECT_EQ(hud().pipCount, 0u);
 
     bridge.runCommand(23, 0, 0);
-    EXPECT_EQ(hud().menus.menu.open, 0);
+    EXPECT_EQ(hud().menus.menu.menuOpen, 0);
 
     bridge.runCommand(34, 0, 0);
-    EXPECT_EQ(hud().target.shown, 1);
-    EXPECT_EQ(hud().target.detailShown, 1);
+    EXPECT_EQ(hud().target.targetShown, 1);
+    EXPECT_EQ(hud().target.targetDetailShown, 1);
     bridge.runCommand(35, 0, 0);
-    EXPECT_EQ(hud().target.shown, 0);
-    EXPECT_EQ(hud().target.detailShown, 1);
+    EXPECT_EQ(hud().target.targetShown, 0);
+    EXPECT_EQ(hud().target.targetDetailShown, 1);
 
     hud().highlightShown = 1;
     bridge.runCommand(37, 9, 0);
     EXPECT_EQ(hud().highlightShown, 0);
-    hud().menus.pointer.shown = 1;
+    hud().menus.menuPointer.pointerShown = 1;
     bridge.runCommand(40, 0, 0);
-    EXPECT_EQ(hud().menus.pointer.shown, 0);
+    EXPECT_EQ(hud().menus.menuPointer.pointerShown, 0);
 
     bridge.runCommand(6, 0, 1);
     EXPECT_EQ(hud().fractionShown, 1);
     bridge.runCommand(22, 0, 0);
-    EXPECT_EQ(hud().arrows.shown, 1);
+    EXPECT_EQ(hud().arrows.arrowsShown, 1);
     bridge.runCommand(9, 0, 0);
-    EXPECT_EQ(hud().arrows.shown, 0);
+    EXPECT_EQ(hud().arrows.arrowsShown, 0);
     EXPECT_FALSE(bridge.isBusy());
 }
 
@@ -116,9 +117,9 @@ TEST_F(HudTest, EventOperationsReachTheWindowsAndThePortraits)
     bridge.runEventCommand({31, 0, {}});
     EXPECT_EQ(hud().windows[0].shown, 0);
 
-    hud().target.shown = hud().comboRow.shown = hud().comboRow.turnPanelsReady = 1;
+    hud().target.targetShown = hud().comboRow.comboRowShown = hud().comboRow.turnPanelsReady = 1;
     bridge.runEventCommand({27, 0, {}});
-    EXPECT_EQ(hud().target.shown + hud().comboRow.shown + hud().comboRow.turnPanelsReady, 0);
+    EXPECT_EQ(hud().target.targetShown + hud().comboRow.comboRowShown + hud().comboRow.turnPanelsReady, 0);
 
     bridge.runEventCommand({30, 0, {90, 0, 0, 0, 0}});
     EXPECT_EQ(bridge.faultCode(), 9);
@@ -129,6 +130,34 @@ TEST_F(HudTest, MessagesNeedTheirTable)
     // The kernel's scene block is empty, so its messages are missing.
     bridge.messageText(1, 0);
     EXPECT_EQ(bridge.faultCode(), 5);
+}
+
+TEST_F(HudTest, TheScenesMessagesFollowTheOffsetAtByteFortyEight)
+{
+    const Bytes table = sample::writeMessageTable({"Rats!"});
+    struct Case {
+        const char* what;
+        size_t size;
+        u16 offset;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"a table behind the block's head", 50 + table.size(), 50, true},
+          Case{"a block of 49 bytes", 49, 40, false},
+          Case{"an offset at the block's end", 50 + table.size(), static_cast<u16>(50 + table.size()), false}}) {
+        Bytes scene(50, 0);
+        scene.insert(scene.end(), table.begin(), table.end());
+        scene.resize(c.size);
+        scene[48] = static_cast<u8>(c.offset);
+        scene[49] = static_cast<u8>(c.offset >> 8);
+        kernel.enemyScripts.scriptBytes = scene;
+        BattleHudBridge fresh{resources, nullptr, HudOptions{}, nullptr, nullptr};
+        fresh.open(kernel, vram);
+        EXPECT_EQ(fresh.sceneMessages().has_value(), c.found) << c.what;
+        fresh.messageText(2, 0);
+        EXPECT_EQ(fresh.isBusy(), !c.found) << c.what;
+    }
+    kernel.enemyScripts.scriptBytes = {};
 }
 
 TEST(HudMessages, AMessageThatStartsPastItsTableIsTypedEmptyOnceReported)

@@ -48,6 +48,9 @@ public:
     /// Present between the first open and the bridge's end.
     BattleHud* hud() { return hud_ ? &*hud_ : nullptr; }
     BridgeFault fault() const { return fault_; }
+    /// The messages of the battle's scene and the HUD's own; absent until a table parses.
+    const std::optional<MessageTable>& sceneMessages() const { return sceneMessages_; }
+    const std::optional<MessageTable>& hudMessages() const { return hudMessages_; }
 
 private:
     /// The message's text, or none (and fault 5) when the table cannot give it.

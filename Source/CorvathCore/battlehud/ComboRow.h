@@ -6,12 +6,12 @@
 namespace corvath {
 
 struct ComboRow {
-    std::array<HudPrimPair, 3> nameQuads{};
-    std::array<HudPrimPair, 20> icons{};
-    std::array<HudPrimPair, 3> valueQuads{};
+    std::array<HudPrimPair, 3> comboNameQuads{};
+    std::array<HudPrimPair, 20> comboIcons{};
+    std::array<HudPrimPair, 3> comboValueQuads{};
     s32 nameCount = 0, iconCount = 0, valueCount = 0;
     u8 nameParity = 0, iconParity = 0, valueParity = 0;
-    u8 shown = 0;
+    u8 comboRowShown = 0;
     /// Command 0 prepared the party slots' turn panels.
     u8 turnPanelsReady = 0;
 };

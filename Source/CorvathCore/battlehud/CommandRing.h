@@ -30,7 +30,7 @@ struct DirectionArrows {
     u8 falling = 0;
     u8 parity = 0;
     std::array<u8, 4> flags{};
-    u8 shown = 0;
+    u8 arrowsShown = 0;
 };
 
 } // namespace corvath

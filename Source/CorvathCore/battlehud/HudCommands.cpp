@@ -20,18 +20,18 @@ void outOfRangeSlot(BattleHud& hud, u8 slot)
 /// The result screen's steps wait for command 43 to build its record.
 void resultStep(BattleHud& hud, u8, u8)
 {
-    if (hud.result.built == 0)
+    if (hud.result.resultBuilt == 0)
         hud.setFault(HudFault::ResultNotBuilt);
     // The step itself joins here, with the result screen.
 }
 
 void openFixedWindow(BattleHud& hud, u8 a, u8)
 {
-    if (a >= kFixedWindowPlaces.size()) {
+    if (a >= fixedWindowPlaces.size()) {
         hud.setFault(HudFault::OutOfRange);
         return;
     }
-    const WindowPlace& place = kFixedWindowPlaces[a];
+    const WindowPlace& place = fixedWindowPlaces[a];
     hud.openWindow(a, place.x, place.y, place.width, place.height, false);
 }
 
@@ -52,10 +52,10 @@ constexpr std::array<CommandHandler, 56> kCommands{
         hud.fractionShown = 0;
     },
     /* 8 direction arrows */ awaited,
-    /* 9 */ [](BattleHud& hud, u8, u8) { hud.arrows.shown = 0; },
+    /* 9 */ [](BattleHud& hud, u8, u8) { hud.arrows.arrowsShown = 0; },
     /* 10 arrow flags */ awaited,
     /* 11 combo row from the button sequence */ awaited,
-    /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.shown = 0; },
+    /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.comboRowShown = 0; },
     /* 13 placed window */ awaited,
     /* 14 item list */ awaited,
     /* 15 the open list's quads */ awaited,
@@ -65,8 +65,8 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 19 ether cursor */ awaited,
     /* 20 hide a menu group */ awaited,
     /* 21 show a menu group */ awaited,
-    /* 22 */ [](BattleHud& hud, u8, u8) { hud.arrows.shown = 1; },
-    /* 23 */ [](BattleHud& hud, u8, u8) { hud.menus.menu.open = 0; },
+    /* 22 */ [](BattleHud& hud, u8, u8) { hud.arrows.arrowsShown = 1; },
+    /* 23 */ [](BattleHud& hud, u8, u8) { hud.menus.menu.menuOpen = 0; },
     /* 24 */ [](BattleHud& hud, u8, u8 b) { hud.closeWindow(b); },
     /* 25 specials list */ awaited,
     /* 26 specials cursor */ awaited,
@@ -79,10 +79,10 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 33 fighter values */ awaited,
     /* 34 */
     [](BattleHud& hud, u8, u8) {
-        hud.target.shown = 1;
-        hud.target.detailShown = 1;
+        hud.target.targetShown = 1;
+        hud.target.targetDetailShown = 1;
     },
-    /* 35 */ [](BattleHud& hud, u8, u8) { hud.target.shown = 0; },
+    /* 35 */ [](BattleHud& hud, u8, u8) { hud.target.targetShown = 0; },
     /* 36 combo row of a combo step */ awaited,
     /* 37 highlight box: showing it joins with the panels */
     [](BattleHud& hud, u8, u8 b) {
@@ -94,7 +94,7 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 40 pointer: showing it joins with the menus */
     [](BattleHud& hud, u8, u8 b) {
         if (b == 0)
-            hud.menus.pointer.shown = 0;
+            hud.menus.menuPointer.pointerShown = 0;
     },
     /* 41 hide the panels' bars */ awaited,
     /* 42 open the result screen */ awaited,
@@ -123,9 +123,9 @@ void BattleHud::runCommand(u8 command, u8 a, u8 b)
 
 void BattleHud::hideTurnPanels()
 {
-    target.shown = 0;
-    target.detailShown = 0;
-    comboRow.shown = 0;
+    target.targetShown = 0;
+    target.targetDetailShown = 0;
+    comboRow.comboRowShown = 0;
     comboRow.turnPanelsReady = 0;
 }
 

@@ -7,10 +7,10 @@
 namespace corvath {
 
 struct MenuState {
-    std::array<HudPrimPair, 21> quads{};
+    std::array<HudPrimPair, 21> menuQuads{};
     u8 parity = 0;
     u8 shown = 0;
-    u8 open = 0;
+    u8 menuOpen = 0;
 };
 
 template <size_t N>
@@ -22,7 +22,7 @@ struct MenuPointer {
     std::array<HudPrimPair, 20> pairs{};
     s32 count = 0;
     u8 parity = 0;
-    u8 shown = 0;
+    u8 pointerShown = 0;
     /// So that the first pointer command rebuilds the pointer's list.
     s32 phase = 4;
     u8 ticks = 0;
@@ -34,8 +34,8 @@ struct MenuPointer {
 struct HudMenus {
     MenuState menu{};
     ShownPairRun<60> scrollMarker{};
-    ShownPairRun<30> frame{};
-    MenuPointer pointer{};
+    ShownPairRun<30> menuFrame{};
+    MenuPointer menuPointer{};
 };
 
 } // namespace corvath

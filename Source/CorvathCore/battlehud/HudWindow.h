@@ -41,7 +41,7 @@ struct WindowPlace {
 };
 
 /// Where command 50 opens windows 0 to 2.
-inline constexpr std::array<WindowPlace, 3> kFixedWindowPlaces{{
+inline constexpr std::array<WindowPlace, 3> fixedWindowPlaces{{
     {24, 24, 144, 160},
     {40, 120, 232, 88},
     {176, 56, 112, 56},

@@ -7,7 +7,7 @@ namespace corvath {
 
 struct ResultScreen {
     /// Command 43 has built the record; the other result steps wait for it.
-    u8 built = 0;
+    u8 resultBuilt = 0;
 };
 
 } // namespace corvath

@@ -17,12 +17,12 @@ struct TargetDisplay {
     static constexpr s32 kRoom = 273;
     static constexpr size_t kGroupCount = 19;
 
-    std::array<HudPrimPair, kRoom> pairs{};
+    std::array<HudPrimPair, kRoom> targetDisplayPairs{};
     std::array<TargetGroup, kGroupCount> groups{};
     HudReticle reticle{.x = 160, .y = 100};
     /// Two bytes side by side, which command 34 sets together.
-    u8 shown = 0;
-    u8 detailShown = 0;
+    u8 targetShown = 0;
+    u8 targetDetailShown = 0;
     u8 blinkCounter = 0;
 };
 
