@@ -1,6 +1,8 @@
 // The stage model and the objects' parts, shadows and cloth, as they go into the frame's packets.
 #include "battleview/drawing/ObjectDrawing.h"
 
+#include "gears/performers/PairedPerformer.h"
+
 #include "battleview/files/StageRecord.h"
 #include "battleview/objects/BattleObjects.h"
 #include "graphics/model/PrimitiveClassification.h"
@@ -270,36 +272,80 @@ struct ObjectMatrices {
     Matrix light;
 };
 
-void drawBones(BattleObjects& objects, const ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
+/// The bones, model and built parts that an object is drawn with: its own, or its overlay's.
+struct BoneDraw {
+    std::span<const ModelBone> bones;
+    const GearModelPack* model = nullptr;
+    const std::vector<BuiltModelPart>* built = nullptr;
+};
+
+void drawBonePart(BattleObjects& objects, const ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
+                  PartDraw draw, const ModelBone& bone, const DrawSettings& settings)
+{
+    g.light = multiplyMatrix(matrices.light, bone.world);
+    objects.gte->light = g.light;
+    draw.modelView = composeMatrix(matrices.model, bone.world);
+    billboard(draw.modelView, static_cast<s16>(bone.drawWord), slot.scale, matrices.model);
+    g.rotation = draw.modelView;
+    drawPart(objects, g, draw, settings);
+}
+
+/// A paired performer's own pieces that stay on show, on the slot's own bones.
+void drawKeptPieces(BattleObjects& objects, const ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
+                    const std::array<u8, 3>& colour, const DrawSettings& settings)
+{
+    const PairedPerformer& performer = *slot.overlay;
+    const u16 overlayBones = static_cast<u16>(slot.overlayBones.size());
+    for (const BuiltModelPart& kept : performer.keptParts) {
+        if (objects.faulted())
+            return;
+        if (kept.bone >= slot.bones.size())
+            continue;
+        const ModelBone& bone = slot.bones[kept.bone];
+        if (bone.part == kNoPart || !bone.visible || kept.part >= slot.model->parts.size())
+            continue;
+        drawBonePart(objects, slot, g, matrices,
+                     {.part = &slot.model->parts[kept.part],
+                      .built = &kept,
+                      .slot = slot.ownSlot,
+                      .bone = static_cast<s16>(kept.bone + overlayBones),
+                      .colour = colour,
+                      .keptPiece = 1},
+                     bone, settings);
+    }
+}
+
+void drawBones(BattleObjects& objects, ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
                const std::array<u8, 3>& colour)
 {
-    if (slot.bones.size() < 2 || !slot.model || !slot.builtParts)
+    if (!slot.model || !slot.builtParts)
         return;
-    // A paired performer's overlay is drawn over its bones with its own parts once performers are made; until
-    // then the slot draws its own model.
-    const std::vector<BuiltModelPart>& built = *slot.builtParts;
+    BoneDraw source{slot.bones, slot.model.get(), slot.builtParts.get()};
+    if (slot.overlay && slot.overlay->overlayPack()) {
+        slot.overlay->poseOverlay(slot.bones, slot.overlayBones);
+        source = {slot.overlayBones, slot.overlay->overlayPack().get(), &slot.overlay->overlayParts()};
+    }
     const DrawSettings settings{DepthMode::AverageKeepingFlat, objects.depthShift, 0,
                                 (slot.flags & static_cast<u16>(ObjectFlag::NoBoundsTest)) == 0};
     size_t cursor = 0;
-    for (size_t b = 1; b < slot.bones.size() && !objects.faulted(); ++b) {
-        const ModelBone& bone = slot.bones[b];
+    for (size_t b = 1; source.bones.size() >= 2 && b < source.bones.size() && !objects.faulted(); ++b) {
+        const ModelBone& bone = source.bones[b];
         if (bone.part == kNoPart || !bone.visible)
             continue;
-        const BuiltModelPart* const found = findBuiltPart(objects, built, slot.ownSlot, static_cast<s32>(b), cursor);
-        if (!found || static_cast<size_t>(bone.part) >= slot.model->parts.size())
+        const BuiltModelPart* const found =
+            findBuiltPart(objects, *source.built, slot.ownSlot, static_cast<s32>(b), cursor);
+        if (!found || static_cast<size_t>(bone.part) >= source.model->parts.size())
             return;
-        g.light = multiplyMatrix(matrices.light, bone.world);
-        objects.gte->light = g.light;
-        PartDraw draw{.modelView = composeMatrix(matrices.model, bone.world),
-                      .part = &slot.model->parts[static_cast<size_t>(bone.part)],
+        drawBonePart(objects, slot, g, matrices,
+                     {.part = &source.model->parts[static_cast<size_t>(bone.part)],
                       .built = found,
                       .slot = slot.ownSlot,
                       .bone = static_cast<s16>(b),
-                      .colour = colour};
-        billboard(draw.modelView, static_cast<s16>(bone.drawWord), slot.scale, matrices.model);
-        g.rotation = draw.modelView;
-        drawPart(objects, g, draw, settings);
+                      .colour = colour},
+                     bone, settings);
     }
+    if (slot.overlay && slot.overlay->overlayPack())
+        drawKeptPieces(objects, slot, g, matrices, colour, settings);
 }
 
 void drawCloths(BattleObjects& objects, ObjectSlot& slot, const GteContext& base, const Matrix& view)

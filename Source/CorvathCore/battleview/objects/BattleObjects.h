@@ -25,6 +25,18 @@ struct GearModelFiles;
 struct GteContext;
 struct StageRecord;
 
+class PartyGearModelTask;
+
+/// A party member's gear models, read and waiting for their object: the main model, and a form's second model or
+/// a performer overlay.
+struct PartyGearModel {
+    std::shared_ptr<const GearModelData> main;
+    std::shared_ptr<const GearModelData> extra;
+    u8 extraModel = 0;
+    u8 gearByte = 0;
+    u8 overlay = 0; ///< 0: a form's second model; 1: a performer overlay.
+};
+
 class BattleObjects final : public ModelRuntime {
 public:
     BattleObjects() : ModelRuntime("the battle's objects") {}
@@ -105,16 +117,9 @@ public:
 
     std::array<ObjectSlot, kObjectSlotCount> slots;
 
-    /// A party member's gear models, read and waiting for their object: the main model, and a form's second model
-    /// or a performer overlay.
-    struct PartyGearModel {
-        std::shared_ptr<const GearModelData> main;
-        std::shared_ptr<const GearModelData> extra;
-        u8 extraModel = 0;
-        u8 gearByte = 0;
-        u8 overlay = 0; ///< 0: a form's second model; 1: a performer overlay.
-    };
     std::array<std::optional<PartyGearModel>, 3> partyGearModels;
+    /// The tasks that load them, owned here while the sprite engine runs them.
+    std::vector<std::shared_ptr<PartyGearModelTask>> gearLoadTasks;
     std::shared_ptr<const GearModelData> specialModelFiles;
     /// The model the next object made from packs may share, and the motion pack made last with the bytes it was
     /// made from.

@@ -3,7 +3,9 @@
 #include "base/ByteReader.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/files/BattleStageData.h"
+#include "battleview/objects/ModelFiles.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "gears/packs/BattleModelFiles.h"
 
 namespace corvath {
 
@@ -13,6 +15,9 @@ constexpr u8 kSharesLastModel = 0x01;
 constexpr u8 kKeepsModel = 0x02;
 constexpr u8 kSharesLastMotion = 0x04;
 constexpr u32 kGearPlaceCount = 3;
+/// The party's gear models take their palettes on rows 448 on, one for each party slot.
+constexpr s32 kGearPaletteRow = 448;
+constexpr ModelVramPlace kSpecialModelPlace{768, 256, 0, 475};
 
 /// Where an extension's images go: pictures beside the sprites, palettes on the extra rows.
 constexpr s32 kExtensionImageX = 896, kExtensionImageY = 256, kExtensionPaletteY = 464;
@@ -125,9 +130,15 @@ void placeGearModel(BattleMachine& machine, u32 slot)
         return;
     }
     objects.usedGearPlaces = static_cast<u16>(objects.usedGearPlaces | 1u << place);
-    objects.partyGearModels[slot].reset();
-    // The slot is filled from the gear's model files in the chosen place here with the gear model files.
+    const PartyGearModel files = *std::exchange(objects.partyGearModels[slot], std::nullopt);
+    const u32 word = objects.modelFiles ? objects.modelFiles->tables.partyPlaces[place] : 0;
+    fillSlotFromModelFiles(machine, static_cast<s32>(slot), files,
+                           {.imageX = static_cast<s16>(word),
+                            .imageY = static_cast<s16>(word >> 16),
+                            .paletteX = 0,
+                            .paletteY = static_cast<s16>(kGearPaletteRow + slot)});
     --objects.partyGearModelsRead;
+    // The slot's effect scale is set here with the slot effects.
     machine.ensureSlotObject(static_cast<s32>(slot));
     if (--objects.gearLoadsPending == 0)
         objects.gearPlaced = 1;
@@ -140,8 +151,8 @@ void makeSpecialModel(BattleMachine& machine, s32 sequence, u16 marks)
             machine.objects.raiseFault("a special model is made without its files read");
             return;
         }
-        machine.objects.specialModelFiles.reset();
-        // The special model is filled from its files at (768, 256), palette row 475, here with the model files.
+        const PartyGearModel files{.main = std::exchange(machine.objects.specialModelFiles, nullptr)};
+        fillSlotFromModelFiles(machine, static_cast<s32>(kSpecialModelSlot), files, kSpecialModelPlace);
     }
     playSequence(machine, static_cast<s32>(kSpecialModelSlot), marks, sequence);
 }
