@@ -77,8 +77,8 @@ struct FrameFixture : testing::Test {
 
 TEST(BattleDrawOrder, TheStageStandsAtTheFarDepthAfterTheObjectsRecordsBeforeItsTurn)
 {
-    const std::vector<DrawOrderEntry> records = {{ObjectDrawKind::Primitive, 0, 900},
-                                                 {ObjectDrawKind::Shadow, 0, 4095}};
+    const std::vector<ObjectDrawOrderEntry> records = {{ObjectDrawKind::Primitive, 0, 900},
+                                                       {ObjectDrawKind::Shadow, 0, 4095}};
     std::vector<BattleDrawEntry> unsorted;
     appendObjectRecords(unsorted, records, 2, true);
     unsorted.push_back({BattleDrawKind::Hud, 0, kHudDepth});

@@ -303,7 +303,7 @@ TEST_F(ObjectDrawingTest, TakingThePacketsSwapsThemWithTheDrawnModelsImages)
     beginObjectPackets(*objects, kIdentityMatrix, true);
     ObjectPackets taker;
     taker.order.reserve(64);
-    const DrawOrderEntry* const takerStorage = taker.order.data();
+    const ObjectDrawOrderEntry* const takerStorage = taker.order.data();
     takeObjectPackets(*objects, taker);
     EXPECT_EQ(taker.order.size(), 1u);
     EXPECT_EQ(taker.textureImages.size(), 2u); // the shared list once

@@ -204,7 +204,7 @@ void aimPointLights(BattleObjects& objects, const ObjectSlot& slot)
 {
     const ModelBone& root = slot.root();
     for (size_t k = 0; k < objects.pointLights.size(); ++k) {
-        const PointLight& light = objects.pointLights[k];
+        const ObjectPointLight& light = objects.pointLights[k];
         MatrixRow& row = objects.lightMatrix.m[k + 1];
         const s32 w = light.strength;
         if (w == 0) {

@@ -54,14 +54,14 @@ struct TrailQuad {
 enum class ObjectDrawKind : u8 { Primitive = 0, Shadow = 1, ClothPolygon = 2, TrailQuad = 3 };
 
 /// The object slots' render record: what to draw, ending with the depth that orders it.
-struct DrawOrderEntry {
+struct ObjectDrawOrderEntry {
     ObjectDrawKind kind = ObjectDrawKind::Primitive;
     u32 index = 0;
     s32 depth = 0;
 };
 
 /// A light that follows a bone of an object.
-struct PointLight {
+struct ObjectPointLight {
     ShortVector position{};
     s16 strength = 0; ///< 0: off.
     ShortVector offset{};
@@ -75,11 +75,11 @@ struct ObjectPackets {
     std::vector<ShadowDraw> shadows;
     std::vector<ClothPolygon> clothPolygons;
     std::vector<TrailQuad> trailQuads;
-    std::vector<DrawOrderEntry> order;
+    std::vector<ObjectDrawOrderEntry> order;
     Matrix view{};
     /// The drawn models' images, kept alive while the taker uses them.
     ModelTextureImages textureImages;
-    std::array<PointLight, 2> pointLights{};
+    std::array<ObjectPointLight, 2> pointLights{};
 
     /// The six lists emptied, their storage kept.
     void clearLists()
@@ -98,7 +98,7 @@ struct ObjectLightData {
     Matrix light{};
     Matrix colour{};
     std::array<s32, 3> backColour{};
-    std::array<PointLight, 2> pointLights{};
+    std::array<ObjectPointLight, 2> pointLights{};
 };
 
 } // namespace corvath

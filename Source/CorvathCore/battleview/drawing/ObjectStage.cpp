@@ -58,14 +58,14 @@ void attachStage(BattleObjects& objects, const StageRecord& stage)
     objects.cameraTracks.letGo();
     for (ObjectSlot& slot : objects.slots)
         slot.inUse = 0;
-    for (PointLight& light : objects.pointLights)
+    for (ObjectPointLight& light : objects.pointLights)
         light.strength = 0;
     lightFromStage(objects, stage);
 }
 
 void placePointLights(BattleObjects& objects)
 {
-    for (PointLight& light : objects.pointLights) {
+    for (ObjectPointLight& light : objects.pointLights) {
         if (light.strength == 0)
             continue;
         if (light.followedSlot < kObjectSlotCount && objects.slots[light.followedSlot].inUse != 0) {

@@ -59,7 +59,7 @@ void emitPictureCells(BattleFrameData& frame, std::vector<BattleDrawEntry>& orde
         appendQuad(frame, order, pictureQuad(cell, transform, colour), object);
 }
 
-void appendObjectRecords(std::vector<BattleDrawEntry>& order, std::span<const DrawOrderEntry> records, u32 split,
+void appendObjectRecords(std::vector<BattleDrawEntry>& order, std::span<const ObjectDrawOrderEntry> records, u32 split,
                          bool stageShown)
 {
     for (u32 i = 0; i < records.size(); ++i) {

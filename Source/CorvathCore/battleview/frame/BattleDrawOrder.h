@@ -24,7 +24,7 @@ BattleDrawQuad pictureQuad(const SpriteCell& cell, const Matrix& transform, u32 
 
 /// An entry for each of the object slots' render records, with the stage's entry in front of record `split` (after
 /// the last when `split` is their count) while it is shown.
-void appendObjectRecords(std::vector<BattleDrawEntry>& order, std::span<const DrawOrderEntry> records, u32 split,
+void appendObjectRecords(std::vector<BattleDrawEntry>& order, std::span<const ObjectDrawOrderEntry> records, u32 split,
                          bool stageShown);
 
 /// Largest depth first; entries of equal depth in the reverse of the order they were added in.

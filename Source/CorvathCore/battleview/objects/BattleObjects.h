@@ -98,7 +98,7 @@ public:
     ClutAnimation collector;
 
     // Lights.
-    std::array<PointLight, 2> pointLights{};
+    std::array<ObjectPointLight, 2> pointLights{};
     Matrix lightMatrix{};
     Matrix colourMatrix{};
 

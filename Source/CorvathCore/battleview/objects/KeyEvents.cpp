@@ -61,7 +61,7 @@ Length pointLight(const KeyEvent& event, ObjectSlot& slot)
     }
     if (light > 1)
         return 18;
-    PointLight& record = objects.pointLights[light];
+    ObjectPointLight& record = objects.pointLights[light];
     record.followedSlot = event.byte(5) != 0 ? u16{0xFFFF} : slot.ownSlot;
     record.followedBone = event.byte(6);
     for (size_t row = 0; row < 3; ++row)

@@ -563,7 +563,7 @@ void AppendScenePolygon(const FBattleWalk& walk, const FScenePolygon& scene)
         record.BlendMode = BlendOfPage(scene.Page);
 }
 
-void AddBattleModelPart(const FBattleWalk& walk, const DrawOrderEntry& entry)
+void AddBattleModelPart(const FBattleWalk& walk, const ObjectDrawOrderEntry& entry)
 {
     const ObjectPackets& packets = walk.Frame.objectPackets;
     const BattleFrameBlend* blend = walk.Blend;

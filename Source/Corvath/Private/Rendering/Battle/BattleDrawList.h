@@ -64,7 +64,7 @@ struct FScenePolygon {
 };
 
 /// Kind 4: one of the object slots' render records.
-void AddBattleModelPart(const FBattleWalk& walk, const DrawOrderEntry& entry);
+void AddBattleModelPart(const FBattleWalk& walk, const ObjectDrawOrderEntry& entry);
 void AppendScenePolygon(const FBattleWalk& walk, const FScenePolygon& polygon);
 
 /// A quad at the screen's own corners, behind everything. `window` is a repeating texture window.
