@@ -205,6 +205,22 @@ TEST_F(Scene, AModuleTakesEightModelsAndUnloadingFreesTheBanks)
     EXPECT_EQ(scene->modelEntries().entries[8].vramBank, 0);
 }
 
+TEST_F(Scene, AWorldMapGearRunsOrStandsAtTheScaleItsRecordGives)
+{
+    const WorldMapGear gear{.modelId = 4, .running = true, .position = {65536 * 30, 0, 65536 * 40}, .scale = 0.5f};
+    scene->shiftSlotFlags();
+    ASSERT_TRUE(scene->updateWorldMapGear(7, object, gear, nullptr, vram));
+    ASSERT_OK(scene->animateSlots(true));
+    const GearSlotRecord& record = scene->slots().front();
+    EXPECT_EQ(record.wantedKind, GearMotionKind::Run);
+    EXPECT_TRUE(record.velocityGiven);
+    EXPECT_FLOAT_EQ(record.scale, 0.5f * kFrameHeight / static_cast<float>(record.performer->heightSpan));
+    EXPECT_FLOAT_EQ(model(7).placement->rows[2][3], 40);
+    // No model for a gear of no number.
+    scene->shiftSlotFlags();
+    EXPECT_FALSE(scene->updateWorldMapGear(8, object, {.modelId = -1}, nullptr, vram));
+}
+
 TEST_F(Scene, WhatTheSpritesAnimationAsksForChoosesTheMotion)
 {
     for (const auto& [animation, kind] : {std::pair(0, GearMotionKind::Base),

@@ -83,6 +83,19 @@ struct FieldGearActor {
     const ArctangentTable* arctangents = nullptr;
 };
 
+/// What the world map knows of one of its gears.
+struct WorldMapGear {
+    s32 modelId = -1;
+    bool running = false;
+    /// 16.16.
+    LongVector position;
+    s16 floorHeight = 0;
+    u16 heading = 0;
+    float scale = 1;
+    std::array<float, 2> velocity{};
+    CharacterForms forms;
+};
+
 class GearScene {
 public:
     static constexpr s32 kVramBanks = 24;
@@ -96,6 +109,8 @@ public:
 
     /// Whether the actor is shown as its gear this frame; false leaves it its sprite.
     bool updateFieldActorGear(const FieldGearActor& actor, Vram& vram);
+    bool updateWorldMapGear(s32 key, const SpriteObject& sprite, const WorldMapGear& gear,
+                            const ArctangentTable* arctangents, Vram& vram);
     /// Once a frame, before the updates.
     void shiftSlotFlags();
     /// After the updates; `stepping` when the world ticked.

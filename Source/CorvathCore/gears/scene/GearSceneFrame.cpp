@@ -19,6 +19,8 @@ constexpr s32 kCycleSteps = 24;
 constexpr s32 kQuarterTurn = 3072;
 constexpr float kFastest = 256;
 constexpr float kSlowestTurning = 4;
+/// A frame that much shorter than the sprite's shortest is a crouch.
+constexpr float kMostCrouch = 0.85f;
 
 float columnLength(const Matrix& transform, size_t column)
 {
@@ -91,6 +93,54 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
     record.drift = actor.drift;
     record.floorHeight = sprite.ground;
     record.heading = actor.facing & 0xFFF;
+    record.scale = scale;
+    record.lift = 0;
+    module.colours[static_cast<size_t>(record.moduleSlot)] = sprite.colour;
+    return true;
+}
+
+bool GearScene::updateWorldMapGear(s32 key, const SpriteObject& sprite, const WorldMapGear& gear,
+                                   const ArctangentTable* arctangents, Vram& vram)
+{
+    if ((sprite.flags.bits() & 0xFC) == 0 || !sprite.currentFile || !sprite.view().file || gear.modelId < 0)
+        return false;
+    auto found = std::ranges::find(slots_, key, &GearSlotRecord::key);
+    if (found == slots_.end()) {
+        slots_.push_back({.key = key});
+        found = slots_.end() - 1;
+    }
+    GearSlotRecord& record = *found;
+    if (record.active)
+        return true;
+    if (record.modelId != gear.modelId || !(record.forms == gear.forms)) {
+        record.modelId = gear.modelId;
+        record.forms = gear.forms;
+        bindSlotModel(record, sprite, vram);
+    }
+    if (record.pending)
+        return false;
+
+    float crouch = 1;
+    const SpriteFrameTable frames = sprite.view().frameTable();
+    if (!gear.running && sprite.animation != 0 && frames.count() > sprite.frame && record.sizeMinimum > 0) {
+        const float share = static_cast<float>(frames.frame(sprite.frame).heightA()) / record.sizeMinimum;
+        if (share < kMostCrouch)
+            crouch = share;
+    }
+    const float scale = static_cast<float>(record.sizeAverage << sprite.coordinateShift) * crouch * gear.scale /
+                        static_cast<float>(record.performer->heightSpan);
+    if (!(scale > 0) || !std::isfinite(scale))
+        return false;
+    GearSceneModule& module = modules_[static_cast<size_t>(record.module)];
+    module.module.arctangentTable = arctangents;
+    record.active = true;
+    record.wantedKind = gear.running ? GearMotionKind::Run : GearMotionKind::Base;
+    record.position = gear.position;
+    record.drift = {};
+    record.velocityGiven = true;
+    record.velocity = gear.velocity;
+    record.floorHeight = gear.floorHeight;
+    record.heading = gear.heading & 0xFFF;
     record.scale = scale;
     record.lift = 0;
     module.colours[static_cast<size_t>(record.moduleSlot)] = sprite.colour;
