@@ -32,6 +32,7 @@ TEST_F(HudTest, WindowZeroGrowsToItsSizeInFiveFramesAndThenTellsTheKernel)
 
 TEST_F(HudTest, AShownWindowIsEmittedWithItsCentreInItsKeys)
 {
+    openWithParty({127, 127, 127});
     bridge.runCommand(50, 1, 0);
     frame();
     // The two draw modes, the four corners, eight edge halves, the background and the window's draw mode.

@@ -181,7 +181,11 @@ void BattleHud::update(GpuPrimitiveList& list)
             break;
         stepWindows();
         refreshPanelNumbers();
-        // The panels' gauges, states, highlight box and emission, the command ring and the menu parts join here.
+        stepPanelGauges();
+        stepPanelStates();
+        stepHighlightBox();
+        emitPartyPanels();
+        // The command ring and the menu parts join here.
         emitLines();
         // The combo row, the menu quads and the arrows join here.
         emitFramePass();
@@ -189,7 +193,8 @@ void BattleHud::update(GpuPrimitiveList& list)
         break;
     case HudMode::Reduced:
         stepWindows();
-        // The panels' states and the menu parts join here.
+        stepPanelStates();
+        // The menu parts join here.
         emitLines();
         // The event text box joins here.
         emitFramePass();

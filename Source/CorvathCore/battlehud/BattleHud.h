@@ -114,6 +114,22 @@ public:
     void refreshPanelNumbers();
     PanelDigits hitPointDigits(u8 slot) const;
 
+    // The panels' gauges, state frames, highlight box and the marker's flight to the lower left.
+    void stepPanelGauges();
+    void placeShadeBars();
+    void stepPanelStates();
+    void stepMarkerFlight(u8 slot);
+    /// As `composeSheetFrame`, each part turned by `angle` (4096 to a turn) about (x, y), without button tags.
+    s32 composeSheetFrameTurned(int frame, std::span<HudPrimPair> pairs, s32 capacity, s32 start, s16 x, s16 y,
+                                s32 scale, u16 angle);
+    void stepHighlightBox();
+    void emitPartyPanels();
+    void buildPipColumn(u8 total, u8 current);
+    void buildFractionLabel(u8 current, u8 total);
+    void showHighlightBox(u8 slot);
+    void setGearPanel(u8 slot);
+    void hidePanelBars();
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -224,6 +240,7 @@ private:
     void layoutHitPoints(u8 slot, const PanelDigits& digits);
     void layoutGearHitPoints(u8 slot, const PanelDigits& digits);
     s16 panelOffset(u8 slot) const;
+    void startMarkerFlight(u8 slot, s32 panelX);
     void placeFace(const Tim& face, int frame, u8 slot);
 };
 

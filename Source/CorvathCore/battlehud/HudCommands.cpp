@@ -41,10 +41,16 @@ void awaited(BattleHud&, u8, u8) {}
 constexpr std::array<CommandHandler, 56> kCommands{
     /* 0 turn panels */ awaited,
     /* 1 */ [](BattleHud& hud, u8, u8) { hud.hideTurnPanels(); },
-    /* 2 pip column, from the kernel's counts */ awaited,
+    /* 2 */
+    [](BattleHud& hud, u8, u8) {
+        hud.buildPipColumn(hud.kernel->hudBytes.countTotal, hud.kernel->hudBytes.countCurrent);
+    },
     /* 3 */ [](BattleHud& hud, u8, u8) { hud.pipCount = 0; },
     /* 4 command ring */ awaited,
-    /* 5 fraction label, from the kernel's counts */ awaited,
+    /* 5 */
+    [](BattleHud& hud, u8, u8) {
+        hud.buildFractionLabel(hud.kernel->hudBytes.countCurrent, hud.kernel->hudBytes.countTotal);
+    },
     /* 6 */ [](BattleHud& hud, u8, u8 b) { hud.fractionShown = b != 0 ? 1 : 0; },
     /* 7 */
     [](BattleHud& hud, u8, u8) {
@@ -84,19 +90,21 @@ constexpr std::array<CommandHandler, 56> kCommands{
     },
     /* 35 */ [](BattleHud& hud, u8, u8) { hud.target.targetShown = 0; },
     /* 36 combo row of a combo step */ awaited,
-    /* 37 highlight box: showing it joins with the panels */
-    [](BattleHud& hud, u8, u8 b) {
-        if (b == 0)
+    /* 37 */
+    [](BattleHud& hud, u8 a, u8 b) {
+        if (b != 0)
+            hud.showHighlightBox(a);
+        else
             hud.highlightShown = 0;
     },
-    /* 38 gear panel; its slot is checked first */ [](BattleHud& hud, u8 a, u8) { outOfRangeSlot(hud, a); },
+    /* 38 */ [](BattleHud& hud, u8 a, u8) { hud.setGearPanel(a); },
     /* 39 event text */ awaited,
     /* 40 pointer: showing it joins with the menus */
     [](BattleHud& hud, u8, u8 b) {
         if (b == 0)
             hud.menus.menuPointer.pointerShown = 0;
     },
-    /* 41 hide the panels' bars */ awaited,
+    /* 41 */ [](BattleHud& hud, u8, u8) { hud.hidePanelBars(); },
     /* 42 open the result screen */ awaited,
     /* 43 build the result screen */ awaited,
     /* 44 */ resultStep,

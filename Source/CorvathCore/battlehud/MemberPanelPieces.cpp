@@ -69,9 +69,11 @@ PanelDigits::State stateOf(s32 current, s32 maximum)
 
 s16 BattleHud::panelOffset(u8 slot) const
 {
-    if (lastPartyIndex * 3 + slot > 8)
+    // The table is nine entries in a row, which a slot past 2 reads on into the next layout.
+    const s32 entry = lastPartyIndex * 3 + slot;
+    if (entry > 8)
         return 0;
-    return static_cast<s16>(resources->hudTables.panelX[lastPartyIndex][slot]);
+    return static_cast<s16>(resources->hudTables.panelX[entry / 3][entry % 3]);
 }
 
 void BattleHud::preparePanelPieces()

@@ -40,6 +40,11 @@ struct HudKernelBytes {
     /// Not 0: party slots 1 and 2 show face 11.
     u8 fixedFaces = 0;
     std::array<HudFigureRecord, 3> figures{};
+    /// 1: the gauge at the lower left is drawn beside the member's marker.
+    u8 cornerGauge = 0;
+    /// 1: the command ring is drawn; 1 in the fade byte makes command 4 dim the ring it built instead.
+    u8 ringShown = 0;
+    u8 ringFade = 0;
 };
 
 } // namespace corvath
