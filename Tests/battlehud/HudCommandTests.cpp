@@ -147,9 +147,9 @@ TEST_F(HudTest, TheScenesMessagesFollowTheOffsetAtByteFortyEight)
           Case{"an offset at the block's end", 50 + table.size(), static_cast<u16>(50 + table.size()), false}}) {
         Bytes scene(50, 0);
         scene.insert(scene.end(), table.begin(), table.end());
-        scene.resize(c.size);
         scene[48] = static_cast<u8>(c.offset);
         scene[49] = static_cast<u8>(c.offset >> 8);
+        scene.resize(c.size);
         kernel.enemyScripts.scriptBytes = scene;
         BattleHudBridge fresh{resources, nullptr, HudOptions{}, nullptr, nullptr};
         fresh.open(kernel, vram);

@@ -1,7 +1,12 @@
 #include "HudFixture.h"
+#include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "base/Lzss.h"
+#include "battle/data/BattleProgramTables.h"
 #include "battlehud/resources/HudTextures.h"
+#include "disc/files/GameDirectories.h"
+#include "disc/identity/KnownDigests.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 
@@ -108,6 +113,64 @@ TEST_F(SampleHud, TheCatalogueNeedsTheHudsFiles)
     EXPECT_EQ(visitHudTextures(disc.image, disc.index, true, [](const Vram&, const TextureRef&) {}).error(),
               "the disc lacks the battle HUD's files");
     EXPECT_TRUE(visitHudTextures(disc.image, disc.index, false, [](const Vram&, const TextureRef&) {}).ok());
+}
+
+/// Opens a HUD over the resources and runs it with every base display shown; false when it stopped.
+bool playsOn(const HudResources& resources)
+{
+    BattleKernel kernel;
+    auto vram = std::make_unique<Vram>();
+    BattleHudBridge bridge{resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    bridge.open(kernel, *vram);
+    bridge.rebuildPanels();
+    bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
+    bridge.setMarker(7, true);
+    GpuPrimitiveList list;
+    for (int frame = 0; frame < 6; ++frame) {
+        bridge.toggleShown();
+        bridge.setLayout(1);
+        bridge.update(list, 0);
+    }
+    return !bridge.isBusy();
+}
+
+TEST_F(SampleHud, DamagedHudResourcesStopWithASentenceOrPlayOn)
+{
+    const Result<HudResources> sample = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(sample);
+    const Result<Bytes> program = readBattleProgram(disc.image, disc.index);
+    ASSERT_OK(program);
+    const auto tablesRead = [](const Bytes& bytes) {
+        const Result<HudProgramTables> tables = readHudProgramTables(bytes, KnownDigests());
+        EXPECT_TRUE(tables.ok() || !tables.error().empty());
+        return tables.ok();
+    };
+    EXPECT_GT(forEachMutation(*program, tablesRead, {.cases = 150, .focusOffset = 0x52600, .focusLength = 0x1360}), 0);
+
+    const Result<Bytes> dataFile = disc.image.readFile(*disc.index.find(kBattleDirectory, 3));
+    ASSERT_OK(dataFile);
+    const Result<Bytes> sheet = decodeLzssSection(*dataFile, 1);
+    ASSERT_OK(sheet);
+    const auto sheetPlays = [&](const Bytes& bytes) {
+        Result<SpriteSheet> damaged = readSpriteSheet(bytes);
+        if (!damaged.ok())
+            return false;
+        HudResources resources;
+        resources.sheet = std::move(*damaged);
+        resources.faceTims = sample->faceTims;
+        resources.hudTables = sample->hudTables;
+        return playsOn(resources);
+    };
+    forEachMutation(*sheet, sheetPlays, {.cases = 100});
+    const auto facesPlay = [&](const Bytes& bytes) {
+        HudResources resources;
+        resources.sheet = sample->sheet;
+        resources.faceTims = bytes;
+        return playsOn(resources);
+    };
+    EXPECT_GT(forEachMutation(sample->faceTims, facesPlay, {.cases = 100}), 0);
 }
 
 } // namespace
