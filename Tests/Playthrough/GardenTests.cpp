@@ -5,6 +5,7 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
+#include "field/effects/FieldEffects.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/FieldFrameRecord.h"
@@ -55,6 +56,17 @@ protected:
         game.tap(platform::keys::Enter);
         game.runSeconds(1.5);
         game.tap(platform::keys::Enter);
+    }
+
+    /// The particles of the brazier's fire that are drawn.
+    int brazierParticles()
+    {
+        int count = 0;
+        for (const EffectSlot& slot : field().effects->slots)
+            if (slot.busy && slot.owner == sample::garden::Brazier)
+                for (const std::vector<EffectParticle>& particles : slot.particles)
+                    count += static_cast<int>(std::ranges::count_if(particles, &EffectParticle::visible));
+        return count;
     }
 
     Playthrough game;
@@ -398,6 +410,26 @@ TEST_F(Garden, AQuickLoadDoesNotComeInFromThePictureBeforeIt)
         mostSky = std::max(mostSky, countIn(game.picture(), isBluish));
     EXPECT_LT(mostSky, gardenSky / 20) << "the garden from before the load shows through the square";
     game.savePicture("garden-loaded-square");
+}
+
+// A loaded state brings back none of the effects that were alight: the garden's own script lights the brazier again.
+TEST_F(Garden, ALoadedStateLightsTheBrazierAgain)
+{
+    const platform::Key saveKey{"F5"}, loadKey{"F9"};
+    enterTheGarden();
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(1);
+    ASSERT_GT(brazierParticles(), 0);
+
+    game.tap(saveKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+    game.tap(loadKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Loaded slot 1.");
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 5));
+    ASSERT_EQ(field().map.mapNumber12, sample::kGardenMap);
+    game.runSeconds(1.5);
+    EXPECT_GT(brazierParticles(), 0) << "the loaded garden's brazier is out";
+    game.savePicture("garden-brazier-loaded");
 }
 
 } // namespace

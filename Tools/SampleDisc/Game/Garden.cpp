@@ -100,14 +100,16 @@ counted:
 // The brazier's fire is four streams, one in each way of blending: flames that add their light, smoke that lies half
 // over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot. A stream's
 // blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages. A movie
-// puts every fire of the field out, so the brazier lights itself again whenever the map's own variable says that it
-// is out. The brazier's actor stands on its top, where the fire burns.
+// puts every fire of the field out, and a garden brought back by a loaded state has none alight, so the brazier lights
+// itself again whenever the map's own variable says that it is out. The brazier's actor stands on its top, where the
+// fire burns.
 std::string scripts()
 {
     return scriptText(
         {.waysIn = {{0, -90, Facing::North}},
          .song = SongNumber::Morning,
          .director = kEvening,
+         .resumed = "    SetVar var[404] #0\n",
          .actors = concat(scriptOf(Director, 1), R"(
     IfFlag )",
                           flagText(StoryFlag::GardenSeen), R"( firstVisit
