@@ -129,7 +129,7 @@ void BattleHud::init(BattleKernel& battle, const HudOptions& options)
     buttonLayout = options.buttonLayout;
     readPartyModes();
     writeHudPictures();
-    // The party slots' frame substitution records join here, with the command ring.
+    prepareFrameSubstitutions();
     loadPartyFaces(resources->faceTims, kFaceFrameBase);
     preparePanelPieces();
     buildPanelLabels();
@@ -185,9 +185,11 @@ void BattleHud::update(GpuPrimitiveList& list)
         stepPanelStates();
         stepHighlightBox();
         emitPartyPanels();
-        // The command ring and the menu parts join here.
+        emitCommandRing();
+        // The menu parts join here.
         emitLines();
-        // The combo row, the menu quads and the arrows join here.
+        // The combo row and the menu quads join here.
+        stepArrows();
         emitFramePass();
         // The target display joins here.
         break;

@@ -26,6 +26,7 @@ struct GpuPrimitiveList;
 struct HudResources;
 struct Tim;
 struct TextContext;
+struct CommandRingEntry;
 
 /// Why the HUD stopped. A failing operation writes its own code, so the byte holds the latest.
 enum class HudFault : u8 {
@@ -129,6 +130,17 @@ public:
     void showHighlightBox(u8 slot);
     void setGearPanel(u8 slot);
     void hidePanelBars();
+
+    // The command ring, the frame substitutions it draws through, and the direction arrows.
+    void prepareFrameSubstitutions();
+    /// Lays out the ring of the kernel's page for `slot`, or dims the ring built last when the kernel asks.
+    void buildCommandRing(u8 slot);
+    void layoutRingEntry(u8 slot, u8 run, const CommandRingEntry& entry, u16 tag);
+    void emitCommandRing();
+    void buildArrows();
+    /// Bit k shows arrow k: right, down, left and up.
+    void setArrowFlags(u8 mask);
+    void stepArrows();
 
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);

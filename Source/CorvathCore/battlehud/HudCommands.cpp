@@ -46,7 +46,7 @@ constexpr std::array<CommandHandler, 56> kCommands{
         hud.buildPipColumn(hud.kernel->hudBytes.countTotal, hud.kernel->hudBytes.countCurrent);
     },
     /* 3 */ [](BattleHud& hud, u8, u8) { hud.pipCount = 0; },
-    /* 4 command ring */ awaited,
+    /* 4 */ [](BattleHud& hud, u8 a, u8) { hud.buildCommandRing(a); },
     /* 5 */
     [](BattleHud& hud, u8, u8) {
         hud.buildFractionLabel(hud.kernel->hudBytes.countCurrent, hud.kernel->hudBytes.countTotal);
@@ -57,9 +57,9 @@ constexpr std::array<CommandHandler, 56> kCommands{
         hud.fractionPrimCount = 0;
         hud.fractionShown = 0;
     },
-    /* 8 direction arrows */ awaited,
+    /* 8 */ [](BattleHud& hud, u8, u8) { hud.buildArrows(); },
     /* 9 */ [](BattleHud& hud, u8, u8) { hud.arrows.arrowsShown = 0; },
-    /* 10 arrow flags */ awaited,
+    /* 10 */ [](BattleHud& hud, u8, u8 b) { hud.setArrowFlags(b); },
     /* 11 combo row from the button sequence */ awaited,
     /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.comboRowShown = 0; },
     /* 13 placed window */ awaited,

@@ -1,0 +1,172 @@
+#include "HudFixture.h"
+
+namespace corvath::test {
+namespace {
+
+class RingTest : public HudTest {
+protected:
+    HudProgramTables& tables() { return resources.hudTables; }
+
+    /// Page 7 lays list 3 into run 1 and has no second list.
+    void pageOfList(std::vector<CommandRingEntry> entries)
+    {
+        tables().pointedPairsFirst[7] = 0xFF01;
+        tables().pointedPairsSecond[7] = 0x0503;
+        tables().commandRings[3] = std::move(entries);
+        kernel.input.menuKind = 7;
+    }
+
+    const GpuPrimitive& piece(s32 k) { return hud().commandRing.pairs[k][hud().commandRing.parity]; }
+};
+
+TEST_F(RingTest, APageLaysItsListIntoItsRunWithTheButtonOfItsGroup)
+{
+    pageOfList(
+        {{30, 10, 20, 0x0010}, {12, 40, 20, 0}, {13, 60, 20, 0x2003}, {31, 70, 20, 0x2003}, {32, 80, 20, 0x2004}});
+    bridge.runCommand(4, 0, 0);
+    EXPECT_EQ(hud().commandRing.firstCount, 0);
+    ASSERT_EQ(hud().commandRing.secondCount, 5);
+    // The first entry greys itself by its flags; the button picture of its group (none) is the second entry's.
+    EXPECT_EQ(piece(50).vertices[0].x, 10);
+    EXPECT_EQ(piece(50).vertices[0].colour, Rgb::grey(8));
+    EXPECT_EQ(piece(50).command, 0x2E);
+    EXPECT_EQ(piece(50).texturePage & 0x20, 0x20);
+    EXPECT_EQ(piece(50).textureTag, 0x20);
+    EXPECT_EQ(piece(51).command, 0x2D);
+    EXPECT_EQ(piece(51).vertices[0].colour, kNeutralColour);
+    // Group 3 shows the button of frame 13; group 4 has no button picture.
+    EXPECT_EQ(piece(52).textureTag, 0x10);
+    EXPECT_EQ(piece(53).textureTag, 0x10);
+    EXPECT_EQ(piece(54).textureTag, 0);
+    EXPECT_FALSE(bridge.isBusy());
+}
+
+TEST_F(RingTest, AGroupedEntryGreysOnlyWhileTheMembersBlockWordIsSet)
+{
+    pageOfList({{30, 0, 0, 0x2003}, {31, 0, 0, 0x20F0}});
+    kernel.input.commandWords[1][3] = 1;
+    bridge.runCommand(4, 1, 0);
+    EXPECT_EQ(piece(50).vertices[0].colour, Rgb::grey(16));
+    EXPECT_EQ(piece(50).command, 0x2E);
+    EXPECT_EQ(piece(51).vertices[0].colour, Rgb::grey(0x78));
+}
+
+TEST_F(RingTest, ASubstitutedEntryDrawsTheSlotsFrameAndNothingFor255)
+{
+    tables().pointedWords[4] = {0, 0, 0, 0, 0, 40, 255, 0};
+    tables().pointedLongs = {0x03020100, 0x13121110, 0x23222120};
+    kernel.combatants[2].character = 4;
+    openWithParty({3, 4, 7});
+    EXPECT_EQ(hud().frameSubstitutions[2].bytes[5], 40);
+    EXPECT_EQ(hud().frameSubstitutions[2].bytes[8], 0x10);
+    EXPECT_EQ(hud().frameSubstitutions[2].bytes[15], 0x23);
+    EXPECT_EQ(hud().frameSubstitutions[1].bytes[8], 0x00);
+    pageOfList({{0x4005, 0, 0, 0}, {0x4006, 0, 0, 0}});
+    bridge.runCommand(4, 2, 0);
+    ASSERT_EQ(hud().commandRing.secondCount, 1);
+    EXPECT_EQ(piece(50).vertices[0].u, 8 * 8);
+    EXPECT_EQ(piece(50).vertices[0].v, 8);
+    pageOfList({{0x401C, 0, 0, 0}});
+    bridge.runCommand(4, 2, 0);
+    EXPECT_EQ(bridge.faultCode(), 3);
+}
+
+TEST_F(RingTest, EveryPageUpTo25AndSlotUpTo2IsLaidOutAndTheRestIsFaultThree)
+{
+    for (u8 page = 0; page < 26; ++page) {
+        tables().pointedPairsFirst[page] = 0xFFFF;
+        kernel.input.menuKind = page;
+        bridge.runCommand(4, 2, 0);
+    }
+    EXPECT_FALSE(bridge.isBusy());
+    kernel.input.menuKind = 26;
+    bridge.runCommand(4, 0, 0);
+    EXPECT_EQ(bridge.faultCode(), 3);
+}
+
+TEST_F(RingTest, ARunPastOneOrAListPast18IsFaultThree)
+{
+    for (const auto& [runs, lists] : {std::pair<u16, u16>{0xFF02, 0}, {0xFF00, 19}}) {
+        openWithParty({3, 4, 5});
+        tables().pointedPairsFirst[0] = runs;
+        tables().pointedPairsSecond[0] = lists;
+        kernel.input.menuKind = 0;
+        bridge.runCommand(4, 0, 0);
+        EXPECT_EQ(bridge.faultCode(), 3) << runs << " " << lists;
+    }
+}
+
+TEST_F(RingTest, EachFadeDimsTheRingBySixteenUntilBlack)
+{
+    pageOfList({{30, 0, 0, 0}, {31, 0, 0, 0x0010}});
+    bridge.runCommand(4, 0, 0);
+    kernel.hudBytes.ringFade = 1;
+    for (int fade = 1; fade <= 9; ++fade) {
+        bridge.runCommand(4, 0, 0);
+        EXPECT_EQ(piece(50).vertices[0].colour, Rgb::grey(static_cast<u8>(std::max(128 - 16 * fade, 0)))) << fade;
+        EXPECT_EQ(piece(51).vertices[0].colour, Rgb::grey(0)) << fade;
+    }
+    EXPECT_EQ(piece(50).command, 0x2E);
+    EXPECT_EQ(piece(50).texturePage & 0x20, 0x20);
+    EXPECT_EQ(hud().commandRing.secondCount, 2);
+}
+
+TEST_F(RingTest, TheRingIsDrawnWhileTheKernelShowsIt)
+{
+    pageOfList({{30, 0, 0, 0}, {31, 0, 0, 0}});
+    bridge.runCommand(4, 0, 0);
+    const auto ringPieces = [&] {
+        return std::ranges::count_if(list.primitives, [](const GpuPrimitive& p) { return p.vertices[0].u >= 8 * 30; });
+    };
+    frame();
+    EXPECT_EQ(ringPieces(), 0);
+    kernel.hudBytes.ringShown = 1;
+    frame();
+    EXPECT_EQ(ringPieces(), 2);
+}
+
+TEST_F(HudTest, TheChosenArrowsPulseBetweenDarkAndBrightRed)
+{
+    bridge.runCommand(8, 0, 0);
+    bridge.runCommand(10, 0, 5);
+    std::vector<s32> levels;
+    for (int f = 0; f < 146; ++f) {
+        frame();
+        std::vector<const GpuPrimitive*> arrows;
+        for (const GpuPrimitive& p : list.primitives)
+            if (p.command == 0x30)
+                arrows.push_back(&p);
+        ASSERT_EQ(arrows.size(), 2u);
+        levels.push_back(arrows[0]->vertices[0].colour.r);
+    }
+    // Right and left, drawn in that order and so found the other way round.
+    std::vector<const GpuPrimitive*> tips;
+    for (const GpuPrimitive& p : list.primitives)
+        if (p.command == 0x30)
+            tips.push_back(&p);
+    EXPECT_EQ(tips[0]->vertices[0].x, 128);
+    EXPECT_EQ(tips[1]->vertices[0].x, 192);
+    EXPECT_EQ(tips[1]->vertices[1].colour, (Rgb{64, 0, 0}));
+    EXPECT_EQ(levels[0], 251);
+    EXPECT_EQ(levels[46], 67);
+    EXPECT_EQ(levels[47], 64);
+    EXPECT_EQ(levels[48], 68);
+    EXPECT_EQ(levels[94], 252);
+    EXPECT_EQ(levels[95], 252);
+    EXPECT_EQ(levels[96], 248);
+    EXPECT_EQ(levels[142], 64);
+    EXPECT_EQ(levels[143], 64);
+    EXPECT_EQ(levels[144], 68);
+
+    kernel.hudBytes.mode = HudMode::Reduced;
+    const s32 held = hud().arrows.level;
+    frame();
+    EXPECT_EQ(hud().arrows.level, held);
+    bridge.runCommand(9, 0, 0);
+    kernel.hudBytes.mode = HudMode::Full;
+    frame();
+    EXPECT_EQ(std::ranges::count(list.primitives, u8{0x30}, &GpuPrimitive::command), 0);
+}
+
+} // namespace
+} // namespace corvath::test
