@@ -1,6 +1,7 @@
 // The HUD draws from one 4-bit page of tiles beside its text strips, in texture page 15: digits in the font's
 // letters, window corners and edges, the members' marks and the wait bar, whose palette rows the HUD turns
-// through so that the bar shimmers. Each member has a face of 24 x 24 in the same page.
+// through so that the bar shimmers. Each member has a face of 24 x 24 in the same page. The faces' and edges'
+// palettes lie in rows 504 to 507, clear of the battle's sprite palettes above them.
 #include "Game/BattleDisplays.h"
 
 #include "Formats/DiscBuilder.h"
@@ -27,11 +28,11 @@ constexpr ClutPosition kTilesPalette{0, 477};
 /// The wait bar's palette: four rows that the HUD cycles, from the frame's own row up.
 constexpr ClutPosition kBarPalette{0, 476};
 constexpr int kEdgesY = 52;
-constexpr ClutPosition kEdgesPalette{256, 483};
+constexpr ClutPosition kEdgesPalette{256, 507};
 constexpr int kFacesY = 200;
 constexpr int kFaceSize = 24;
 constexpr int kFaceCount = 12;
-constexpr ClutPosition kFirstFacePalette{256, 480};
+constexpr ClutPosition kFirstFacePalette{256, 504};
 
 enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine };
 
