@@ -135,5 +135,22 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
     EXPECT_TRUE(field.state().actorSlots[sample::square::Lantern].isHidden());
 }
 
+TEST_F(Guardian, TakesTheFormThatTheMenuLeftHisMemberIn)
+{
+    GameState& game = field.kernel.gameState;
+    for (const u8 riding : {0, 1}) {
+        SCOPED_TRACE(riding);
+        ASSERT_OK(field.start());
+        field.state().menu.menuRequest = MenuRequest::Main;
+        ASSERT_OK(field.stepUntil(FrameState::WaitingForHost));
+        game.setPartySlotInGear(0, riding);
+        field.state().party.partyGearMode = 1; // as on a map where the party's gears follow it
+        ASSERT_OK(field.runner->resumeAfterMenu(EntryMode::Ordinary));
+        ASSERT_OK(field.stepUntil(FrameState::Running));
+        EXPECT_EQ(field.state().actorSlots[kGuardian].isHidden(), riding == 1);
+        EXPECT_EQ(game.partySlotInGear(0), riding);
+    }
+}
+
 } // namespace
 } // namespace corvath::test

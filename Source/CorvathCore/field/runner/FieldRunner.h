@@ -114,7 +114,7 @@ public:
     FieldRequest request;
     ChainPoint resumeCode = ChainPoint::Controller;
     FieldRequest pendingMenuRequest;
-    MenuParty menuParty;
+    MenuParty menuPartyBytes;
     s32 movieFrame = 0;
     s16 viewAngle = 0; ///< How far the player has turned the free view.
 

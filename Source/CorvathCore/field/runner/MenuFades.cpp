@@ -1,4 +1,5 @@
 // The field's side of the Menu: the fade out to it, the fade back, and catching up with what the player did there.
+#include "field/gears/PartyGears.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/runner/FieldRunner.h"
 #include "field/runner/GearBoarding.h"
@@ -88,9 +89,9 @@ void FieldRunner::prepareMenu()
     const FieldMenuState& menu = state.menu;
     pendingMenuRequest = {.kind = FieldRequestKind::Menu,
                           .menu = {menu.mode(), menu.menuArg, menu.byPlayersButton(), state.party.leaderGearForm}};
-    menuParty.characters = kernel.gameState.party();
+    menuPartyBytes.characters = kernel.gameState.party();
     for (u32 slot = 0; slot < kPartySize; ++slot)
-        menuParty.riding[slot] = kernel.gameState.partySlotInGear(slot);
+        menuPartyBytes.riding[slot] = kernel.gameState.partySlotInGear(slot);
     fadeCount = 0;
     countdown = kFadeOutFrames;
     frameState = FrameState::MenuFadeOut;
@@ -135,9 +136,14 @@ Outcome FieldRunner::refreshPartyAfterMenu()
     if (state.menu.menuRequest == MenuRequest::MemberChange) {
         CORVATH_CHECK(reenterWithNewParty(state, partySpriteFiles));
     } else {
-        const bool partyChanged = state.menu.byPlayersButton() && kernel.gameState.party() != menuParty.characters;
+        const bool partyChanged = state.menu.byPlayersButton() && kernel.gameState.party() != menuPartyBytes.characters;
         CORVATH_CHECK(partyChanged ? refreshPartySprites(state) : reloadPartyFiles(partySpriteFiles));
         CORVATH_CHECK(runAfterMenuScript(state));
+        // The Menu may have put members into their gears or taken them out; they take the form it left.
+        GearChanges changed{};
+        for (u32 slot = 0; slot < kPartySize; ++slot)
+            changed[slot] = kernel.gameState.partySlotInGear(slot) != menuPartyBytes.riding[slot];
+        CORVATH_CHECK(syncBoarding(state, changed, false));
     }
     state.menu.menuRequest = MenuRequest::None;
     state.menu.menuPending = 0;
