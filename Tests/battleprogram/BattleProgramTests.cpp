@@ -29,7 +29,7 @@ TEST(BattleProgram, ARequestWithoutABattleOrPastTheTableIsRefused)
     EXPECT_EQ(f.start().error(), "the Battle program's scene select, which the debug menu reaches, is not run");
 
     ProgramFixture g;
-    g.game.kernel->request.fieldHandOver.battleSetupIndex = 16;
+    g.game.kernel->request.fieldHandOver.drawnGroup = 16;
     EXPECT_EQ(g.start().error(), "the battle's formation 16 is past the kernel's table");
 
     ProgramFixture h;

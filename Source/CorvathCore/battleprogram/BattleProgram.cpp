@@ -36,7 +36,7 @@ ChosenBattle takeBattleIndex(ProgramRequest& request)
     const u8 chained = std::exchange(request.chainedBattle, 0);
     if (chained != 0)
         return {chained - 1u, true};
-    return {request.fieldHandOver.battleSetupIndex, false};
+    return {request.fieldHandOver.drawnGroup, false};
 }
 
 BattleOptions battleOptions(const PlayerSettings& settings, bool modRules)

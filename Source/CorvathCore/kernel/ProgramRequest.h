@@ -21,9 +21,9 @@ inline constexpr u32 kBattleSetupCount = 16;
 /// What the field leaves for itself when it hands over, and for the battle that it asks for.
 struct FieldReturnRecord {
     std::array<u8, 16> groupWeights{};
-    u8 battleSetupIndex = 0; ///< The group that was drawn, or the script's battle.
+    u8 drawnGroup = 0; ///< The group that was drawn, or the script's battle.
     bool leaderGearForm = false;
-    u8 arenaResult = 0;
+    u8 skirrowResult = 0; ///< The arena writes its result here.
     s32 timerCounter = 0;
     u8 timerMode = 255;
     u8 menuArg = 0;

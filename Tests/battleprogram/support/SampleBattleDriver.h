@@ -26,7 +26,7 @@ struct SampleBattleDriver {
     {
         ProgramRequest& request = game.kernel->request;
         request.battleSetups[kSetupIndex] = setup;
-        request.fieldHandOver.battleSetupIndex = kSetupIndex;
+        request.fieldHandOver.drawnGroup = kSetupIndex;
         request.noBattlePrepared = false;
         request.battleByte = 2;
         request.fieldFlag = true;

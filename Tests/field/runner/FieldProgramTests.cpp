@@ -82,9 +82,8 @@ TEST_F(FieldHost, HandsOverToABattleAndComesBack)
     state().departures.battlePending = true;
     state().departures.pendingBattleKind = 5;
     ASSERT_OK(run(2));
-    EXPECT_EQ(
-        std::tuple(orders.nextProgram, orders.battleByte, orders.fieldCounter, orders.fieldHandOver.battleSetupIndex),
-        std::tuple(ProgramId::Battle, 5, 1u, 3));
+    EXPECT_EQ(std::tuple(orders.nextProgram, orders.battleByte, orders.fieldCounter, orders.fieldHandOver.drawnGroup),
+              std::tuple(ProgramId::Battle, 5, 1u, 3));
     EXPECT_EQ(kernel.settings().game.battleSpeed, BattleSpeed::Normal);
     EXPECT_EQ(program->runFrame({}).error(), "the Field program has ended");
 

@@ -92,9 +92,9 @@ Outcome FieldRunner::saveSnapshot(FieldBattleSnapshot& snapshot) const
 FieldReturnRecord FieldRunner::returnRecord() const
 {
     return {.groupWeights = state.encounter.groupWeights,
-            .battleSetupIndex = state.encounter.drawnGroup,
+            .drawnGroup = state.encounter.drawnGroup,
             .leaderGearForm = state.party.leaderGearForm,
-            .arenaResult = state.departures.skirrowResult,
+            .skirrowResult = state.departures.skirrowResult,
             .timerCounter = state.clock.timerCounter,
             .timerMode = state.clock.timerMode,
             .menuArg = state.menu.menuArg,

@@ -28,13 +28,13 @@ constexpr s32 kSettleFrames = 4;
 void takeReturnRecord(FieldState& state, const FieldReturnRecord& record)
 {
     state.encounter.groupWeights = record.groupWeights;
-    state.encounter.drawnGroup = record.battleSetupIndex;
+    state.encounter.drawnGroup = record.drawnGroup;
     state.clock.timerMode = record.timerMode;
     state.clock.timerCounter = record.timerCounter;
     state.menu.menuArg = record.menuArg;
     state.menu.menuPending = record.menuPending;
     state.party.leaderGearForm = record.leaderGearForm;
-    state.departures.skirrowResult = record.arenaResult;
+    state.departures.skirrowResult = record.skirrowResult;
 }
 
 void startEncounters(EncounterSchedule& encounter, ByteSpan battleBlock)

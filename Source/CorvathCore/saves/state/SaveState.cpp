@@ -30,8 +30,8 @@ void codeRequestHead(Coder& coder, Request& r)
 template <typename Coder, typename Record>
 void codeFieldReturn(Coder& coder, Record& f)
 {
-    code(coder, f.groupWeights, f.battleSetupIndex, f.leaderGearForm, f.arenaResult, f.timerCounter, f.timerMode,
-         f.menuArg, f.menuPending, f.spriteKeptValues);
+    code(coder, f.groupWeights, f.drawnGroup, f.leaderGearForm, f.skirrowResult, f.timerCounter, f.timerMode, f.menuArg,
+         f.menuPending, f.spriteKeptValues);
 }
 
 template <typename Coder, typename Request>
