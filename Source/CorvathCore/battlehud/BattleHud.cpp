@@ -173,7 +173,7 @@ void BattleHud::update(GpuPrimitiveList& list)
     switch (mode()) {
     case HudMode::None:
         stepWindows();
-        // The result screen's emission joins here.
+        emitResultScreen();
         emitFramePass();
         break;
     case HudMode::Full:

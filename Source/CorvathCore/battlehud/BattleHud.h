@@ -142,6 +142,30 @@ public:
     void setArrowFlags(u8 mask);
     void stepArrows();
 
+    // The result screen: its record, the party's rows and the two pages.
+    void openResultScreen();
+    void rebuildResultScreen();
+    /// `value` in nine decimal places from `firstPlace` on, right-aligned or, `packed`, from `x` on.
+    void layoutResultNumber(std::span<HudPrimPair> pairs, s32 capacity, s32& count, u32 value, s32 firstPlace, s16 x,
+                            s16 y, bool packed);
+    void layoutResultFaces();
+    void layoutResultLabels();
+    void layoutResultFigures();
+    void layoutResultLevels(bool fromRecord);
+    void layoutResultLongValues();
+    void layoutResultRewards();
+    void emitResultScreen();
+    void layoutCharacterPage(u8 slot);
+    void prepareLearnedName(u8 slot);
+    void showLearnedName(u8 slot, u8 entry, bool fromCommonTable);
+    void layoutSpoilsPage();
+
+    // The menus' captions and the names they type.
+    /// Types the 22 menu labels into their cells and writes the digits beside them.
+    void writeMenuLabels();
+    /// Entry `entry` of kernel name table `table`; a missing or empty one is fault 5 and no text.
+    ByteSpan nameText(s32 table, s32 entry);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -253,6 +277,19 @@ private:
     void layoutGearHitPoints(u8 slot, const PanelDigits& digits);
     s16 panelOffset(u8 slot) const;
     void startMarkerFlight(u8 slot, s32 panelX);
+    template <size_t N>
+    void layoutNumber(HudPairRun<N>& group, u32 value, s32 firstPlace, s16 x, s16 y, bool packed = false)
+    {
+        layoutResultNumber(group.pairs, group.kCapacity, group.count, value, firstPlace, x, y, packed);
+    }
+    bool resultStepAllowed(bool checkSlot, u8 slot);
+    void emitResultRows();
+    void emitCharacterPage();
+    void emitSpoilsPage();
+    void layoutStat(size_t stat, u8 before, u8 after, u8 largest);
+    /// The arrow of a change and its amount, tinted; fault 1 past the group's room.
+    template <size_t N>
+    void layoutChange(HudPairRun<N>& group, s32 before, s32 after, s32 firstPlace, s16 y, Rgb rise, Rgb fall);
     void placeFace(const Tim& face, int frame, u8 slot);
 };
 

@@ -17,14 +17,6 @@ void outOfRangeSlot(BattleHud& hud, u8 slot)
         hud.setFault(HudFault::OutOfRange);
 }
 
-/// The result screen's steps wait for command 43 to build its record.
-void resultStep(BattleHud& hud, u8, u8)
-{
-    if (hud.result.resultBuilt == 0)
-        hud.setFault(HudFault::ResultNotBuilt);
-    // The step itself joins here, with the result screen.
-}
-
 void openFixedWindow(BattleHud& hud, u8 a, u8)
 {
     if (a >= fixedWindowPlaces.size()) {
@@ -105,20 +97,20 @@ constexpr std::array<CommandHandler, 56> kCommands{
             hud.menus.menuPointer.pointerShown = 0;
     },
     /* 41 */ [](BattleHud& hud, u8, u8) { hud.hidePanelBars(); },
-    /* 42 open the result screen */ awaited,
-    /* 43 build the result screen */ awaited,
-    /* 44 */ resultStep,
-    /* 45 */ resultStep,
-    /* 46 */ resultStep,
-    /* 47 */ resultStep,
-    /* 48 */ resultStep,
-    /* 49 */ resultStep,
+    /* 42 */ [](BattleHud& hud, u8, u8) { hud.openResultScreen(); },
+    /* 43 */ [](BattleHud& hud, u8, u8) { hud.rebuildResultScreen(); },
+    /* 44 */ [](BattleHud& hud, u8, u8) { hud.layoutResultFaces(); },
+    /* 45 */ [](BattleHud& hud, u8, u8) { hud.layoutResultLabels(); },
+    /* 46 */ [](BattleHud& hud, u8, u8) { hud.layoutResultFigures(); },
+    /* 47 */ [](BattleHud& hud, u8, u8 b) { hud.layoutResultLevels(b != 0); },
+    /* 48 */ [](BattleHud& hud, u8, u8) { hud.layoutResultLongValues(); },
+    /* 49 */ [](BattleHud& hud, u8, u8) { hud.layoutResultRewards(); },
     /* 50 */ openFixedWindow,
     /* 51 */ [](BattleHud& hud, u8 a, u8 b) { hud.setWindowShown(a, b != 0); },
-    /* 52 */ resultStep,
-    /* 53 */ resultStep,
-    /* 54 */ resultStep,
-    /* 55 */ resultStep,
+    /* 52 */ [](BattleHud& hud, u8 a, u8) { hud.layoutCharacterPage(a); },
+    /* 53 */ [](BattleHud& hud, u8 a, u8) { hud.prepareLearnedName(a); },
+    /* 54 */ [](BattleHud& hud, u8 a, u8 b) { hud.showLearnedName(a, b & 0x7F, (b >> 7) != 0); },
+    /* 55 */ [](BattleHud& hud, u8, u8) { hud.layoutSpoilsPage(); },
 };
 
 } // namespace

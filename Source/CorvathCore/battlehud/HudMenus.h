@@ -6,11 +6,23 @@
 
 namespace corvath {
 
+/// A caption typed once into a cell of the menus' texture page.
+struct MenuLabel {
+    u8 width = 0; ///< In texels.
+    u8 plane = 0;
+    u8 u = 0;
+    u8 v = 0;
+};
+
+inline constexpr size_t kMenuLabelCount = 22;
+
 struct MenuState {
     std::array<HudPrimPair, 21> menuQuads{};
     u8 parity = 0;
     u8 shown = 0;
     u8 menuOpen = 0;
+    /// Labels 0 to 10 in plane 0 and 11 to 21 in plane 1; label i and label 11 + i share cell i.
+    std::array<MenuLabel, kMenuLabelCount> menuLabels{};
 };
 
 template <size_t N>
