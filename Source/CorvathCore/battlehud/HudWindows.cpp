@@ -1,5 +1,6 @@
 #include "battle/session/BattleKernel.h"
 #include "battlehud/BattleHud.h"
+#include "battlehud/HudQuads.h"
 
 namespace corvath {
 
@@ -25,24 +26,6 @@ void blendPiece(GpuPrimitive& piece, u8 windowBlend)
     piece.command = static_cast<u8>((piece.command & ~gpu::kRawTexture) | gpu::kSemiTransparent);
     piece.setColour(kNeutralColour);
     piece.texturePage = static_cast<u16>((piece.texturePage & ~0x40) | (windowBlend != 0 ? 0x40 : 0));
-}
-
-void setCorners(GpuPrimitive& primitive, s32 left, s32 top, s32 right, s32 bottom)
-{
-    const std::array<s32, 4> xs{left, right, left, right}, ys{top, top, bottom, bottom};
-    for (size_t k = 0; k < 4; ++k) {
-        primitive.vertices[k].x = static_cast<s16>(xs[k]);
-        primitive.vertices[k].y = static_cast<s16>(ys[k]);
-    }
-}
-
-void setTexels(GpuPrimitive& primitive, s32 left, s32 top, s32 right, s32 bottom)
-{
-    const std::array<s32, 4> us{left, right, left, right}, vs{top, top, bottom, bottom};
-    for (size_t k = 0; k < 4; ++k) {
-        primitive.vertices[k].u = static_cast<u8>(us[k]);
-        primitive.vertices[k].v = static_cast<u8>(vs[k]);
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The result screen's character page (a member's growth as seven stat bars), the line naming what he learned, and
 // the spoils page with the money and up to eight items found.
 #include "battlehud/BattleHud.h"
+#include "battlehud/HudQuads.h"
 #include "battlehud/ResultReadings.h"
 #include "battlehud/resources/HudResources.h"
 #include "kernel/state/GameState.h"
@@ -39,24 +40,6 @@ void tint(GpuPrimitive& piece, Rgb colour)
     piece.setColour(colour);
 }
 
-void setRect(GpuPrimitive& quad, s32 left, s32 top, s32 right, s32 bottom)
-{
-    const std::array<s32, 4> xs{left, right, left, right}, ys{top, top, bottom, bottom};
-    for (size_t k = 0; k < 4; ++k) {
-        quad.vertices[k].x = static_cast<s16>(xs[k]);
-        quad.vertices[k].y = static_cast<s16>(ys[k]);
-    }
-}
-
-void setTexels(GpuPrimitive& quad, s32 left, s32 top, s32 right, s32 bottom)
-{
-    const std::array<s32, 4> us{left, right, left, right}, vs{top, top, bottom, bottom};
-    for (size_t k = 0; k < 4; ++k) {
-        quad.vertices[k].u = static_cast<u8>(us[k]);
-        quad.vertices[k].v = static_cast<u8>(vs[k]);
-    }
-}
-
 /// Both halves: a raw textured quad on a text page through one of the text palettes.
 void prepareTextQuad(HudPrimPair& pair, u16 page, u16 clut)
 {
@@ -71,7 +54,7 @@ void prepareTextQuad(HudPrimPair& pair, u16 page, u16 clut)
 /// Places a menu label's cell as a quad 13 pixels high from (x, y).
 void placeLabelQuad(GpuPrimitive& quad, s32 x, s32 y, s32 width, const MenuLabel& label)
 {
-    setRect(quad, x, y, x + width, y + kNameHeight);
+    setCorners(quad, x, y, x + width, y + kNameHeight);
     setTexels(quad, label.u, label.v, label.u + width, label.v + kNameHeight);
 }
 
@@ -176,11 +159,11 @@ void BattleHud::layoutStat(size_t j, u8 before, u8 after, u8 largest)
             bar->vertices[2].colour = bar->vertices[3].colour = Rgb{};
         }
     }
-    setRect(stat.valueBar[parity], rl.barStart, y + 2, rl.barStart + value, y + 8);
+    setCorners(stat.valueBar[parity], rl.barStart, y + 2, rl.barStart + value, y + 8);
     if (rose)
-        setRect(stat.changeBar[parity], rl.barStart + value, y + 2, rl.barStart + value + change, y + 8);
+        setCorners(stat.changeBar[parity], rl.barStart + value, y + 2, rl.barStart + value + change, y + 8);
     else
-        setRect(stat.changeBar[parity], value - change + rl.barFallBase, y + 2, value + rl.barFallBase, y + 8);
+        setCorners(stat.changeBar[parity], value - change + rl.barFallBase, y + 2, value + rl.barFallBase, y + 8);
     stat.barParity = parity;
     stat.statValue.count = 0;
     layoutNumber(stat.statValue, before, 6, static_cast<s16>(rl.statValue), static_cast<s16>(y));
@@ -222,7 +205,7 @@ void BattleHud::showLearnedName(u8 slot, u8 entry, bool fromCommonTable)
     uploadImage(picture, SourceKind::Text);
 
     GpuPrimitive& name = result.learnedName[parity];
-    setRect(name, 82, 156, 82 + width, 169);
+    setCorners(name, 82, 156, 82 + width, 169);
     setTexels(name, 0, 26, width, 39);
     tint(name, fromCommonTable ? Rgb{128, 128, 0} : Rgb{0, 128, 0});
     result.learnedNameParity = parity;
@@ -271,10 +254,10 @@ void BattleHud::layoutSpoilsPage()
         picture.rect.x = 896;
         picture.rect.y = static_cast<s16>(256 + kNameHeight * n);
         uploadImage(picture, SourceKind::Text);
-        setRect(page.itemNames[n][parity], 44, 48 + 16 * n, 44 + width, 61 + 16 * n);
+        setCorners(page.itemNames[n][parity], 44, 48 + 16 * n, 44 + width, 61 + 16 * n);
         setTexels(page.itemNames[n][parity], 0, kNameHeight * n, width, kNameHeight * n + kNameHeight);
         // The count shows through the digit cells beside the labels; past 9 it runs on past them.
-        setRect(page.itemCounts[n][parity], 148, 48 + 16 * n, 156, 61 + 16 * n);
+        setCorners(page.itemCounts[n][parity], 148, 48 + 16 * n, 156, 61 + 16 * n);
         setTexels(page.itemCounts[n][parity], 120 + 8 * drop.count, 0, 128 + 8 * drop.count, kNameHeight);
         ++n;
     }
