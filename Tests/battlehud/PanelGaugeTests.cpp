@@ -95,8 +95,8 @@ TEST_F(HudTest, TheMarkerFliesToTheLowerLeftAndLiesThereForTheCommandInput)
         ASSERT_EQ(withKey(list, 0x10000000).size(), 1u) << "step " << step;
     }
     EXPECT_EQ(kernel.input.hudReadiness[0], 1);
-    EXPECT_EQ(hud().markerFlight.scale, 2048 + 21 * 102);
-    EXPECT_EQ(hud().markerFlight.angle, 21 * 128);
+    EXPECT_EQ(hud().markerFlight.flightScale, 2048 + 21 * 102);
+    EXPECT_EQ(hud().markerFlight.flightAngle, 21 * 128);
 
     frame();
     const std::vector<const GpuPrimitive*> marker = withKey(list, 0x10000000);

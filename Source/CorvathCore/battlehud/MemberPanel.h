@@ -73,11 +73,11 @@ static_assert(sizeof(PanelDigits) == 12);
 
 /// The flight of the member's marker from his panel to the lower left. Positions in 1/256 pixel.
 struct MarkerFlight {
-    s32 startX = 0, endX = 0, startY = 0, endY = 0;
-    s32 stepX = 0, stepY = 0;
-    u32 x = 0, y = 0;
-    u16 scale = 0; ///< 4.12.
-    u16 angle = 0; ///< 4096 to a turn.
+    s32 flightStartX = 0, flightEndX = 0, flightStartY = 0, flightEndY = 0;
+    s32 flightStepX = 0, flightStepY = 0;
+    u32 flightX = 0, flightY = 0;
+    u16 flightScale = 0; ///< 4.12.
+    u16 flightAngle = 0; ///< 4096 to a turn.
 };
 
 } // namespace corvath

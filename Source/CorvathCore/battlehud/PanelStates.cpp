@@ -150,23 +150,23 @@ void BattleHud::startMarkerFlight(u8 slot, s32 panelX)
     u32 divisor = 119;
     if (ridesGear(*kernel, slot)) {
         memberPanels[slot].stateShown = 0;
-        flight.startY = 36;
-        flight.startX = panelX + 68;
+        flight.flightStartY = 36;
+        flight.flightStartX = panelX + 68;
         divisor = 111;
     } else {
         memberPanels[slot].statePartCount = 0;
-        flight.startY = 28;
-        flight.startX = panelX + 72;
+        flight.flightStartY = 28;
+        flight.flightStartX = panelX + 72;
     }
-    flight.endX = kCornerX;
-    flight.endY = kCornerY;
+    flight.flightEndX = kCornerX;
+    flight.flightEndY = kCornerY;
     animPhase = 6;
     animStep = 1;
-    flight.stepY = 256;
-    flight.x = flight.y = 0;
-    flight.scale = kHalfSize;
-    flight.angle = 0;
-    flight.stepX = static_cast<s32>((static_cast<u32>(flight.startX) * 256 - 5376) / divisor);
+    flight.flightStepY = 256;
+    flight.flightX = flight.flightY = 0;
+    flight.flightScale = kHalfSize;
+    flight.flightAngle = 0;
+    flight.flightStepX = static_cast<s32>((static_cast<u32>(flight.flightStartX) * 256 - 5376) / divisor);
     markerByte(*kernel, slot) = static_cast<u8>(MarkerState::Flying);
 }
 
@@ -178,26 +178,27 @@ void BattleHud::stepMarkerFlight(u8 slot)
         setFault(HudFault::FlightWithoutSteps);
         return;
     }
-    flight.x -= static_cast<u32>(steps * flight.stepX);
-    flight.y += static_cast<u32>(steps * flight.stepY);
+    flight.flightX -= static_cast<u32>(steps * flight.flightStepX);
+    flight.flightY += static_cast<u32>(steps * flight.flightStepY);
     animPhase = 0;
-    const s16 x = static_cast<s16>(flight.startX + (static_cast<s32>(flight.x) >> 8));
-    const s16 y = static_cast<s16>(flight.startY + (static_cast<s32>(flight.y) >> 8));
+    const s16 x = static_cast<s16>(flight.flightStartX + (static_cast<s32>(flight.flightX) >> 8));
+    const s16 y = static_cast<s16>(flight.flightStartY + (static_cast<s32>(flight.flightY) >> 8));
     s32& count = memberMarker.count;
-    count = composeSheetFrameTurned(kMarkerFrame, memberMarker.pairs, memberMarker.kCapacity, 0, x, y, flight.scale,
-                                    flight.angle);
+    count = composeSheetFrameTurned(kMarkerFrame, memberMarker.pairs, memberMarker.kCapacity, 0, x, y,
+                                    flight.flightScale, flight.flightAngle);
     const s32 shadowFrom = count;
     count += composeSheetFrameTurned(kMarkerShadowFrame, memberMarker.pairs, memberMarker.kCapacity, count, x, y,
-                                     flight.scale, flight.angle);
+                                     flight.flightScale, flight.flightAngle);
     treatPieces(memberMarker.pairs, shadowFrom, count, parity,
                 [](GpuPrimitive& piece) { piece.command |= gpu::kSemiTransparent; });
     memberMarker.parity = parity;
     if (const u8 grow = animStep; grow != 0) {
-        flight.scale = static_cast<u16>(flight.scale + kScaleStep * grow);
-        flight.angle = static_cast<u16>(flight.angle + kAngleStep * grow);
+        flight.flightScale = static_cast<u16>(flight.flightScale + kScaleStep * grow);
+        flight.flightAngle = static_cast<u16>(flight.flightAngle + kAngleStep * grow);
         animStep = 0;
     }
-    if (static_cast<u16>(flight.endX) >= static_cast<u16>(x) || static_cast<u16>(y) >= static_cast<u16>(flight.endY))
+    if (static_cast<u16>(flight.flightEndX) >= static_cast<u16>(x) ||
+        static_cast<u16>(y) >= static_cast<u16>(flight.flightEndY))
         markerByte(*kernel, slot) = static_cast<u8>(MarkerState::AtCorner);
 }
 
