@@ -280,7 +280,7 @@ TEST_F(TypingResultTest, ALearnedNameIsTypedWithItsEndPieceAfterIt)
     EXPECT_FALSE(typingBridge.isBusy());
 }
 
-TEST_F(TypingResultTest, TheSpoilsListEightLinesWithoutGaps)
+TEST_F(TypingResultTest, TheSpoilsListTheItemsFoundWithoutGaps)
 {
     game.blockTail().money = 123456;
     kernel.rewards.moneyGained = 500;
@@ -317,6 +317,17 @@ TEST_F(TypingResultTest, TheSpoilsListEightLinesWithoutGaps)
     kernel.results.drops[0] = {5, 1, 1};
     typingBridge.runCommand(55, 0, 0);
     EXPECT_EQ(typingBridge.faultCode(), 12);
+}
+
+TEST_F(TypingResultTest, EightItemsFillEightLines)
+{
+    kernel.results.drops.fill({0, 2, 1});
+    typingBridge.runCommand(55, 0, 0);
+    const ResultScreen& screen = typing().result;
+    ASSERT_EQ(screen.itemLineCount, 8);
+    EXPECT_EQ(screen.itemNames[7][screen.itemLineParity].vertices[2].y, 61 + 16 * 7);
+    EXPECT_EQ(screen.itemNames[7][screen.itemLineParity].vertices[2].v, 13 * 8);
+    EXPECT_FALSE(typingBridge.isBusy());
 }
 
 TEST_F(TypingResultTest, AMissingNameIsFaultFive)
