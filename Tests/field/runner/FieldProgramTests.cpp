@@ -1,3 +1,8 @@
+#include "Formats/IndexedPicture.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/TimWriter.h"
+#include "disc/files/DiscFileIndex.h"
+#include "field/FieldDiscFiles.h"
 #include "field/program/FieldProgram.h"
 #include "field/support/RunningField.h"
 #include "sound/GameSound.h"
@@ -200,6 +205,40 @@ TEST_F(FieldHost, TakesChangedSettingsAtOnce)
     kernel.applySettings(settings);
     ASSERT_OK(run(1));
     EXPECT_FALSE(state().options.fixes.swimStroke);
+}
+
+TEST(FieldHostNotice, ATranslationsNoticeGoesOnTheFrameThatItRunsOut)
+{
+    constexpr s32 kPictureFile = 170;
+    constexpr u32 kFieldsPicture = 13;
+    sample::DiscBuilder builder = fieldDisc({{}});
+    const sample::IndexedPicture picture(320, 224, std::vector<Colour15>(256, 0x1234), 1);
+    builder.addFile(4, kPictureFile, sample::packLzss(sample::writeTim(picture, 0, 0, {})));
+    BootedGame game(builder);
+    DiscFileIndex& index = game.disc.index;
+    index.recordBase = static_cast<u32>(index.find(4, kPictureFile) - index.records.data()) - (kFieldsPicture - 1);
+    game.kernel->gameState.setPlaceMap(1);
+    const std::unique_ptr<Program> program = sample::require(createFieldProgram(*game.kernel));
+    FieldProgram& field = static_cast<FieldProgram&>(*program);
+    for (int frame = 0; frame < 32; ++frame)
+        ASSERT_OK(program->runFrame(std::vector<PadSample>(program->vblanksPerFrame())));
+
+    field.runner().fileReader->noticeFlag = true;
+    ASSERT_OK(program->runFrame(std::vector<PadSample>(program->vblanksPerFrame())));
+    ASSERT_NE(field.notice(), nullptr);
+    // It stands until a press, which leaves it 16 frames to fade out after the 16 that it has faded in.
+    int steps = 0;
+    for (; steps < 20; ++steps)
+        ASSERT_OK(program->runFrame(std::vector<PadSample>(1)));
+    ASSERT_OK(program->runFrame(std::vector{PadSample{PadButton::Start}}));
+    ++steps;
+    const s32 endCount = field.notice()->endCount;
+    EXPECT_EQ(endCount, steps - 16);
+    while (field.notice() && steps < 100) {
+        ASSERT_OK(program->runFrame(std::vector<PadSample>(1)));
+        ++steps;
+    }
+    EXPECT_EQ(steps, endCount + 33);
 }
 
 } // namespace

@@ -206,7 +206,9 @@ Outcome FieldProgram::stepNotice(std::span<const PadSample> samples)
 {
     for (const PadSample& sample : samples)
         kernel_.stepVblank(sample);
-    if (notice_->step(kernel_.pad.held()))
+    // It goes on the frame that its count reaches the end of its fade, not one frame after.
+    notice_->step(kernel_.pad.held());
+    if (!notice_->hasRunOut())
         return {};
     notice_.reset();
     return takeRequest();
