@@ -197,6 +197,16 @@ TEST_F(HudTest, TheHighlightBoxBlinksOverItsPanelUntilCommandThirtySevenClearsIt
     EXPECT_EQ(hud().highlightShown, 0);
 }
 
+TEST_F(HudTest, AHighlightPastTheLastSlotReadsTheOffsetsOnIntoTheNextLayout)
+{
+    resources.hudTables.panelX[2][0] = 5;
+    openWithParty({3, 4, 127});
+    bridge.runCommand(37, 3, 1);
+    EXPECT_EQ(hud().highlightBox[hud().highlightParity].vertices[0].x, 5 + 3 * 96 + 16);
+    bridge.runCommand(37, 9, 1);
+    EXPECT_EQ(hud().highlightBox[hud().highlightParity].vertices[0].x, 9 * 96 + 16);
+}
+
 TEST_F(HudTest, CommandThirtyEightChecksItsSlotAndLeavesCharacterSevenOnFoot)
 {
     bridge.runCommand(38, 1, 0);
