@@ -41,7 +41,7 @@ FieldReturnRecord leaveForBattle(RunningField& field)
     state.departures.encounterBattleKind = 6;
     state.encounter.drawnGroup = 4;
     sample::require(field.step());
-    return field.runner->returnRecord();
+    return field.runner->makeReturnRecord();
 }
 
 TEST(BattleReturn, RestoresEveryVariableAndActor)
@@ -156,7 +156,7 @@ TEST(BattleDeparture, AScriptsBattleWaitsForAnOddFrameAndMaySaveNothing)
     EXPECT_EQ(*field.stepUntil(FrameState::WaitingForHost), 2);
     const BattleOrder& order = field.runner->request.battle;
     EXPECT_EQ(std::tuple(order.comesBack, order.battleByte, order.ownSong, order.song), std::tuple(false, 5, false, 0));
-    EXPECT_EQ(field.runner->returnRecord().battleSnapshot, nullptr);
+    EXPECT_EQ(field.runner->makeReturnRecord().battleSnapshot, nullptr);
 }
 
 TEST(Replay, TheSameSamplesGiveTheSameField)

@@ -31,7 +31,7 @@ Outcome FieldProgram::takeRequest()
 Outcome FieldProgram::handOver(const FieldRequest& request)
 {
     ProgramRequest& orders = kernel_.request;
-    orders.fieldHandOver = runner_.returnRecord();
+    orders.fieldHandOver = runner_.makeReturnRecord();
     orders.battleParameters = runner_.lights.lightRecord;
     orders.fieldFlag = false;
     orders.nextProgram = request.nextProgram;

@@ -23,7 +23,7 @@ std::string returnContext(const FieldState& state)
 template <typename... Pieces>
 Failure returnFailure(const FieldState& state, const Pieces&... reason)
 {
-    return failure(returnContext(state), ": ", reason...);
+    return failure(mapName(state.map.mapNumber), " comes back from a battle: ", reason...);
 }
 
 Outcome checkSameMap(const FieldState& state, const FieldBattleSnapshot& snapshot)

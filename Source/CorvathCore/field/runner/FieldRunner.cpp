@@ -89,7 +89,7 @@ Outcome FieldRunner::saveSnapshot(FieldBattleSnapshot& snapshot) const
     return saveForBattle(state, snapshot);
 }
 
-FieldReturnRecord FieldRunner::returnRecord() const
+FieldReturnRecord FieldRunner::makeReturnRecord() const
 {
     return {.groupWeights = state.encounter.groupWeights,
             .drawnGroup = state.encounter.drawnGroup,

@@ -72,7 +72,7 @@ public:
     Outcome raiseDepartureRequest(FieldRequestKind kind);
     Outcome resumeAfterMenu(EntryMode gameMode);
     Outcome saveSnapshot(FieldBattleSnapshot& snapshot) const;
-    FieldReturnRecord returnRecord() const;
+    FieldReturnRecord makeReturnRecord() const;
 
     Kernel& kernel;
     const DiscImage& disc;

@@ -63,7 +63,7 @@ Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel
     dropLastSteps(field, *snapshot);
     ProgramRequest& request = state.request;
     request.sharedRecord.reset();
-    request.fieldHandOver = runner.returnRecord();
+    request.fieldHandOver = runner.makeReturnRecord();
     request.fieldHandOver.battleSnapshot = std::move(snapshot);
     request.battleParameters = runner.lights.lightRecord;
     request.nextProgram = ProgramId::Field;
