@@ -9,6 +9,8 @@
 #include "disc/identity/KnownDigests.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
+#include "text/TextAssets.h"
+#include "text/TextContext.h"
 
 namespace corvath::test {
 namespace {
@@ -70,6 +72,26 @@ TEST_F(SampleHud, TheSampleFramesFitTheirRoom)
     EXPECT_EQ(kernel.hudBytes.windowZeroOpened, 1);
     EXPECT_EQ(bridge.hud()->memberPanels[2].hitPointCount, 6);
     EXPECT_GT(list.primitives.size(), 40u);
+}
+
+TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    Result<TextAssets> text = buildTextAssets(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    ASSERT_OK(text);
+    TextContext context;
+    context.font = &text->font;
+    context.nameTables = &text->nameTables;
+    BattleKernel kernel;
+    Vram vram;
+    BattleHudBridge bridge{*resources, &context, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    bridge.open(kernel, vram);
+    for (const VramImage& digit : bridge.hud()->digitImages)
+        EXPECT_TRUE(std::ranges::any_of(digit.pixels, [](u16 pixel) { return pixel != 0; }));
+    EXPECT_NE(bridge.hud()->digitImages[1].pixels, bridge.hud()->digitImages[7].pixels);
 }
 
 TEST_F(SampleHud, ADiscWithoutTheListsHelpFailsWithItsSentence)

@@ -17,7 +17,6 @@ constexpr u8 kFixedFace = 11;
 /// The faces lie this many VRAM units apart from their frames' texture position on.
 constexpr s16 kFaceSpacing = 6;
 constexpr u32 kRecolouredFaceSwitch = 1u << 16, kVelkFaceSwitch = 1u << 24;
-constexpr s32 kDigitNameTable = 18;
 constexpr int kTopEdgeFrame = 75, kBottomEdgeFrame = 80, kLeftEdgeFrame = 77, kRightEdgeFrame = 78;
 constexpr s32 kPhaseStep = 4, kPhaseLimit = 199;
 

@@ -41,6 +41,7 @@ void addNames(DiscBuilder& disc)
     // Item 0 of every kind is "no item".
     const std::map<s32, std::vector<Message>> tables = {
         {kAccessoryNameTable, {"", "Wool Scarf", "Copper Ring", "Lucky Pebble"}},
+        {kDigitNameTable, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {kItemNameTable, itemNames()},
         {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling"}},
         {kFallbackNameTable, {"Nobody"}},

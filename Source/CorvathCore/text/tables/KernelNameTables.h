@@ -9,6 +9,8 @@
 namespace corvath {
 
 constexpr s32 kAccessoryNameTable = 17;
+/// The digits 0 to 9, which the battle HUD types for its figures.
+constexpr s32 kDigitNameTable = 18;
 constexpr s32 kItemNameTable = 22;
 constexpr s32 kWeaponNameTable = 23;
 /// Entry 0 stands in for the name of an empty party slot.
