@@ -3,6 +3,7 @@
 #include "Support/TestFiles.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "sound/spu/AdpcmCache.h"
 #include "sound/spu/Spu.h"
 #include "sound/spu/SpuReverb.h"
 
@@ -102,6 +103,32 @@ TEST(Adpcm, ReservedShiftsAndFiltersActAsOthers)
     };
     EXPECT_EQ(decode(0x7F), decode(0x49));
     EXPECT_EQ(decode(0x5D), decode(0x49));
+}
+
+TEST(AdpcmCache, DecodesAsTheBlockAndHistoryGivenWhateverCameBefore)
+{
+    const AdpcmCache::Block rising{0x12, 0, 0x97, 0x3C, 0x11, 0x22};
+    const AdpcmCache::Block falling{0x32, 0, 0xF9, 0xC3, 0x88};
+    struct Decoding {
+        u32 place;
+        const AdpcmCache::Block& block;
+        AdpcmHistory history;
+    };
+    // The same place again, from another history, with other bytes, and the first once more.
+    const Decoding decodings[] = {{40, rising, {}},           {40, rising, {}},  {40, rising, {900, -300}},
+                                  {40, falling, {900, -300}}, {41, falling, {}}, {40, rising, {}}};
+    AdpcmCache cache;
+    for (const Decoding& each : decodings) {
+        AdpcmHistory expectedHistory = each.history;
+        std::array<s16, 28> expected;
+        decodeAdpcmBlock(each.block, expectedHistory, expected);
+
+        AdpcmHistory history = each.history;
+        std::array<s16, 28> samples;
+        cache.decode(each.place, each.block, history, samples);
+        EXPECT_EQ(samples, expected);
+        EXPECT_EQ(history, expectedHistory);
+    }
 }
 
 TEST(Envelope, StepsAsItsRateAndShapeSay)

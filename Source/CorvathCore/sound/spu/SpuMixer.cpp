@@ -92,8 +92,9 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
     for (u32 index = 0; index < kSpuVoiceCount; ++index) {
         SpuVoice& voice = state.voices[index];
         const bool modulated = index > 0 && state.maskHas(kPitchModulationEnable, index);
-        const bool silent = voice.render(state.ram, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
-                                         modulated ? samples.data() : nullptr, std::span(samples).first(frames));
+        const bool silent =
+            voice.render(state.ram, state.decodedBlocks, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
+                         modulated ? samples.data() : nullptr, std::span(samples).first(frames));
 
         const bool intoReverb = state.maskHas(kReverbEnable, index);
         for (size_t side = 0; side < 2; ++side) {

@@ -30,6 +30,7 @@ struct SpuState {
 
     std::array<SpuVoice, kSpuVoiceCount> voices;
     std::array<s32, kSpuVoiceCount> voiceGains{};
+    AdpcmCache decodedBlocks;
     std::array<SweptVolume, 2> mainVolume;
     NoiseGenerator noise;
     SpuReverb reverb;

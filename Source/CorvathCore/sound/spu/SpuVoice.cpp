@@ -101,12 +101,13 @@ void SpuVoice::enter(Phase phase)
     }
 }
 
-bool SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out)
+bool SpuVoice::render(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation,
+                      std::span<s16> out)
 {
     size_t frame = 0;
     while (frame < out.size() && !silent()) {
         if (!decoded_)
-            decodeBlock(ram);
+            decodeBlock(ram, decoded);
         frame = renderWithinBlock(noise, modulation, out, frame);
 
         if (phase_ == Phase::Attack && level_ >= target_)
@@ -118,7 +119,7 @@ bool SpuVoice::render(const SoundRam& ram, const s16* noise, const s16* modulati
     }
     // Registers do not change within a run, so a voice that falls silent stays silent to its end.
     if (frame < out.size()) {
-        walkSilently(ram, noise != nullptr, modulation, frame, out.size());
+        walkSilently(ram, decoded, noise != nullptr, modulation, frame, out.size());
         std::fill(out.begin() + static_cast<ptrdiff_t>(frame), out.end(), s16{0});
     }
     return frame == 0;
@@ -130,12 +131,13 @@ bool SpuVoice::silent() const
 }
 
 /// As the frames from `frame` to `end` would go by with every sample 0 and the envelope counting at level 0.
-void SpuVoice::walkSilently(const SoundRam& ram, bool onNoise, const s16* modulation, size_t frame, size_t end)
+void SpuVoice::walkSilently(const SoundRam& ram, AdpcmCache& decoded, bool onNoise, const s16* modulation, size_t frame,
+                            size_t end)
 {
     u32 ticks = 0;
     while (frame < end) {
         if (!decoded_)
-            decodeBlock(ram);
+            decodeBlock(ram, decoded);
         if (!modulation && loopsInPlace(ram))
             return idle(static_cast<u32>(end - frame), ticks);
         const size_t next = modulation ? walkModulated(modulation, frame, end) : walkFixed(frame, end);
@@ -325,7 +327,7 @@ SpuVoice::Block SpuVoice::readBlock(const SoundRam& ram) const
     return block;
 }
 
-void SpuVoice::decodeBlock(const SoundRam& ram)
+void SpuVoice::decodeBlock(const SoundRam& ram, AdpcmCache& decoded)
 {
     const Block block = readBlock(ram);
 
@@ -341,7 +343,7 @@ void SpuVoice::decodeBlock(const SoundRam& ram)
     }
     decodedBlock_ = block;
     historyBefore_ = history_;
-    decodeAdpcmBlock(block, history_, std::span(samples_).subspan<kCarriedSamples>());
+    decoded.decode(currentAddress_, block, history_, std::span(samples_).subspan<kCarriedSamples>());
     historyAfter_ = history_;
     decodedBlockKept_ = true;
 }

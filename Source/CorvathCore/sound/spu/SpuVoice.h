@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/Flags.h"
-#include "sound/spu/Adpcm.h"
+#include "sound/spu/AdpcmCache.h"
 #include "sound/spu/Envelope.h"
 
 namespace corvath {
@@ -26,8 +26,8 @@ public:
 
     /// Fills `out` with a sample for each frame. `noise` replaces the voice's own samples and `modulation` bends its
     /// pitch; each is null or has a value for every frame, and `modulation` may be `out` itself. Gives whether the
-    /// voice was silent throughout, which leaves `out` all zeros.
-    bool render(const SoundRam& ram, const s16* noise, const s16* modulation, std::span<s16> out);
+    /// voice was silent throughout, which leaves `out` all zeros. Its blocks are decoded through `decoded`.
+    bool render(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation, std::span<s16> out);
 
 private:
     enum class Phase : u8 { Attack, Decay, Sustain, Release };
@@ -35,12 +35,13 @@ private:
     /// Samples of the previous block that the interpolation still reaches.
     static constexpr size_t kCarriedSamples = 3;
 
-    using Block = std::array<u8, kAdpcmBlockSize>;
+    using Block = AdpcmCache::Block;
 
     size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
     template <bool Noisy, bool Modulated>
     size_t renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
-    void walkSilently(const SoundRam& ram, bool onNoise, const s16* modulation, size_t frame, size_t end);
+    void walkSilently(const SoundRam& ram, AdpcmCache& decoded, bool onNoise, const s16* modulation, size_t frame,
+                      size_t end);
     size_t walkFixed(size_t frame, size_t end);
     size_t walkModulated(const s16* modulation, size_t frame, size_t end);
     bool loopsInPlace(const SoundRam& ram) const;
@@ -51,7 +52,7 @@ private:
     s32 interpolate(u32 counter) const;
     size_t renderSteadyPairs(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, s32 level) const;
     Block readBlock(const SoundRam& ram) const;
-    void decodeBlock(const SoundRam& ram);
+    void decodeBlock(const SoundRam& ram, AdpcmCache& decoded);
     void finishBlock(bool onNoise);
     void enter(Phase phase);
 

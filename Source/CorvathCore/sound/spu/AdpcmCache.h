@@ -1,0 +1,54 @@
+// Blocks that the voices have decoded lately, shared by all of them. Voices that play one instrument walk the same
+// blocks from the same histories, a chord's notes at their own pitches, so each block is decoded once for them all.
+#pragma once
+
+#include "sound/spu/Adpcm.h"
+
+#include <algorithm>
+
+namespace corvath {
+
+class AdpcmCache {
+public:
+    using Block = std::array<u8, kAdpcmBlockSize>;
+
+    /// As `decodeAdpcmBlock` would decode `block` from `history`. `place` is where the block lies; it only spreads
+    /// the blocks over the cache.
+    void decode(u32 place, const Block& block, AdpcmHistory& history, std::span<s16, kAdpcmBlockSamples> samples)
+    {
+        Entry& entry = entries_[slotOf(place, history)];
+        // An entry is the whole of its inputs and its outputs. One never written holds the block of sixteen zeros
+        // decoded from silence, which is silence.
+        if (entry.block != block || entry.before != history) {
+            entry.block = block;
+            entry.before = history;
+            decodeAdpcmBlock(block, history, entry.samples);
+            entry.after = history;
+        } else {
+            history = entry.after;
+        }
+        std::copy(entry.samples.begin(), entry.samples.end(), samples.begin());
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+
+    struct Entry {
+        Block block{};
+        AdpcmHistory before;
+        AdpcmHistory after;
+        std::array<s16, kAdpcmBlockSamples> samples{};
+    };
+
+    /// A block played again after its sample loops starts from another history, and keeps a slot of its own.
+    static size_t slotOf(u32 place, const AdpcmHistory& history)
+    {
+        const u32 mixed = place * 0x9E3779B1u ^ static_cast<u32>(history.s1) * 0x85EBCA77u ^
+                          static_cast<u32>(history.s2) * 0xC2B2AE3Du;
+        return (mixed ^ mixed >> 16) % kSlots;
+    }
+
+    std::array<Entry, kSlots> entries_{};
+};
+
+} // namespace corvath
