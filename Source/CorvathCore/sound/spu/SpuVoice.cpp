@@ -2,8 +2,6 @@
 
 #include "sound/spu/GaussianWeights.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -252,7 +250,7 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
             const size_t steadyEnd = frame + std::min<size_t>(end - frame, envelope.steadyTicks(level));
             envelope.skipSteady(level, static_cast<u32>(steadyEnd - frame));
             if constexpr (!Noisy)
-                frame = renderSteadyPairs(out, frame, steadyEnd, counter, step, level);
+                frame = renderSteadyFours(out, frame, steadyEnd, counter, step, level);
             while (frame < steadyEnd)
                 sampleAt(frame++);
             if (frame == end)
@@ -267,35 +265,35 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     return frame;
 }
 
-/// Two frames at a time over a run whose level and step stay, for as many whole pairs as it has; gives the frame after
-/// them. Each weight's product with its sample, shifted down by 15, fits 16 bits, so the processor forms eight of
-/// them at once from the high and low halves of the full products, exactly as `interpolate` rounds them.
-size_t SpuVoice::renderSteadyPairs(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
+/// Four frames at a time over a run whose level and step stay, for as many whole fours as it has; gives the frame
+/// after them. Each weight's product with its sample, shifted down by 15, fits 16 bits, so the processor forms eight
+/// of them at once from the high and low halves of the full products, exactly as `interpolate` rounds them. The
+/// interpolated value fits 16 bits too, and its product with the level is kept to 16 bits as `renderRun` keeps it.
+size_t SpuVoice::renderSteadyFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
                                    s32 level) const
 {
 #if defined(__SSE2__)
-    const auto halfOf = [&](u32 at, __m128i& weights, __m128i& samples) {
-        u64 packed;
-        std::memcpy(&packed, &kPhaseWeights[(at >> kPhaseShift) & (kPhases - 1)], sizeof packed);
-        weights = _mm_cvtsi64_si128(static_cast<s64>(packed));
-        std::memcpy(&packed, &samples_[at >> kCounterFractionBits], sizeof packed);
-        samples = _mm_cvtsi64_si128(static_cast<s64>(packed));
+    const auto shiftedProducts = [](__m128i a, __m128i b) {
+        return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(a, b), 1), _mm_srli_epi16(_mm_mullo_epi16(a, b), 15));
     };
-    const __m128i ones = _mm_set1_epi16(1);
-    for (; frame + 2 <= end; frame += 2) {
-        __m128i firstWeights, firstSamples, secondWeights, secondSamples;
-        halfOf(counter, firstWeights, firstSamples);
-        halfOf(counter + step, secondWeights, secondSamples);
-        counter += 2 * step;
-        const __m128i weights = _mm_unpacklo_epi64(firstWeights, secondWeights);
-        const __m128i samples = _mm_unpacklo_epi64(firstSamples, secondSamples);
-        const __m128i shifted = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(weights, samples), 1),
-                                             _mm_srli_epi16(_mm_mullo_epi16(weights, samples), 15));
-        const __m128i pairs = _mm_madd_epi16(shifted, ones);
-        const __m128i sums = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
-        out[frame] = static_cast<s16>(_mm_cvtsi128_si32(sums) * level >> 15);
-        out[frame + 1] =
-            static_cast<s16>(_mm_cvtsi128_si32(_mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2))) * level >> 15);
+    const auto load = [](const void* at) { return _mm_loadl_epi64(static_cast<const __m128i*>(at)); };
+    // Two frames' weights and samples side by side.
+    const auto products = [&](u32 first, u32 second) {
+        const __m128i weights = _mm_unpacklo_epi64(load(&kPhaseWeights[(first >> kPhaseShift) & (kPhases - 1)]),
+                                                   load(&kPhaseWeights[(second >> kPhaseShift) & (kPhases - 1)]));
+        const __m128i samples = _mm_unpacklo_epi64(load(&samples_[first >> kCounterFractionBits]),
+                                                   load(&samples_[second >> kCounterFractionBits]));
+        return _mm_madd_epi16(shiftedProducts(weights, samples), _mm_set1_epi16(1));
+    };
+    const __m128i levels = _mm_set1_epi16(static_cast<s16>(level));
+    for (; frame + 4 <= end; frame += 4) {
+        const __m128 low = _mm_castsi128_ps(products(counter, counter + step));
+        const __m128 high = _mm_castsi128_ps(products(counter + 2 * step, counter + 3 * step));
+        counter += 4 * step;
+        const __m128i sources = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                              _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+        const __m128i packed = _mm_packs_epi32(sources, sources);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[frame]), shiftedProducts(packed, levels));
     }
 #endif
     return frame;

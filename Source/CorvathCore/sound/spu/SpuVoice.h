@@ -50,7 +50,7 @@ private:
     /// not heard, and only its place in sound RAM and its envelope's counter move.
     bool silent() const;
     s32 interpolate(u32 counter) const;
-    size_t renderSteadyPairs(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, s32 level) const;
+    size_t renderSteadyFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, s32 level) const;
     Block readBlock(const SoundRam& ram) const;
     void decodeBlock(const SoundRam& ram, AdpcmCache& decoded);
     void finishBlock(bool onNoise);
