@@ -164,6 +164,25 @@ TEST(MovieDecoding, PicturesKeepTheirSamples)
     EXPECT_EQ(digestOf(*decodeMdec(codes, 64, 80, defaultMdecTables())), "5c64c9c1d1f1a1f5ed3935b2b875d2de7b9d09fb");
 }
 
+// A lowest row of cosines at full scale carries the transform's sums further than the default's do.
+TEST(MovieDecoding, ALoneLevelSpreadsOverItsBlockByTheLowestCosines)
+{
+    struct Case {
+        s16 lowestCosine;
+        s16 sample;
+    };
+    for (const auto [lowestCosine, sample] : {Case{23170, 400}, Case{32767, 800}}) {
+        MdecTables tables = defaultMdecTables();
+        std::fill_n(tables.transform.begin(), kMdecBlockSide, lowestCosine);
+        std::vector<u16> codes;
+        for (size_t block = 0; block < kBlocksPerMacroblock; ++block)
+            codes.insert(codes.end(), {makeMdecCode(0, 100), kMdecEndCode});
+        const MdecPicture picture = *decodeMdec(codes, 16, 16, tables);
+        for (const std::vector<s16>* plane : {&picture.luma, &picture.cb, &picture.cr})
+            EXPECT_TRUE(std::ranges::all_of(*plane, [&](s16 each) { return each == sample; })) << lowestCosine;
+    }
+}
+
 TEST(MovieDecoding, ColoursReachVram)
 {
     const sample::MoviePicture orange{16, 16, std::vector<sample::Light>(256, {244, 132, 20})};

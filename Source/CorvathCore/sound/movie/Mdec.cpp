@@ -1,7 +1,7 @@
 #include "sound/movie/Mdec.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,9 +12,6 @@ namespace corvath {
 namespace {
 
 constexpr size_t kSide = kMdecBlockSide;
-
-/// Two doubles, which the processor multiplies and adds in one step.
-using DoublePair = double __attribute__((vector_size(16)));
 
 /// MPEG-1's intra matrix, but for the first entry.
 constexpr MdecTables::Quantisers kDefaultQuantisers{2,  16, 16, 19, 16, 19, 22, 22, 22, 22, 22, 22, 26, 24, 26, 27,
@@ -35,20 +32,39 @@ constexpr MdecTables kDefaultTables{kDefaultQuantisers, kDefaultQuantisers, {
 }};
 // clang-format on
 
-/// Takes blocks from the codes one after the other. Most of a block's coefficients are zeros, so each one that is
-/// there goes through the transform's first product as it is read, and the second product skips the empty rows.
+/// Takes blocks from the codes one after the other and runs the transform's two products in 16-bit halves, which the
+/// processor multiplies eight at a time into exact 32-bit sums.
+///
+/// A clamped coefficient has 11 bits and a cosine 16, so the first product's sums stay below 2^28. Each of them is
+/// split into a high part h of at most 14 bits and a low part l of -2^13..2^13 - 1, the sum being 2^14 h + l. A
+/// second product of eight cosines with either part stays below 2^31; the two give the whole, 2^14 A + B, and with
+/// the rounding added to B, (A + (B + 2^27 >> 14)) >> 14 is the whole sum shifted down by 28, as the transform
+/// rounds it. Those bounds hold for cosines near the transform's own; others take the sums whole, in 64 bits.
 class BlockDecoder {
-    using Row = std::array<DoublePair, kSide / 2>;
+    using Block = std::array<s16, kMdecBlockSize>;
 
 public:
     BlockDecoder(std::span<const u16> codes, const MdecTables& tables) : next_(codes.begin()), end_(codes.end())
     {
-        std::ranges::copy(tables.transform, cosines_.begin());
-        flatLowestRow_ = std::all_of(cosines_.begin(), cosines_.begin() + kSide,
-                                     [&](double cosine) { return cosine == cosines_[0]; });
-        for (size_t row = 0; row < kSide; ++row)
-            for (size_t x = 0; x < kSide / 2; ++x)
-                cosinePairs_[row][x] = DoublePair{cosines_[row * kSide + 2 * x], cosines_[row * kSide + 2 * x + 1]};
+        const auto& m = tables.transform;
+        flatLowestRow_ = std::all_of(m.begin(), m.begin() + kSide, [&](s16 cosine) { return cosine == m[0]; });
+        for (size_t pair = 0; pair < kSide / 2; ++pair)
+            for (size_t column = 0; column < kSide; ++column) {
+                rowPairs_[pair][2 * column] = m[2 * pair * kSide + column];
+                rowPairs_[pair][2 * column + 1] = m[(2 * pair + 1) * kSide + column];
+            }
+        for (size_t column = 0; column < kSide; ++column)
+            for (size_t pair = 0; pair < kSide / 2; ++pair)
+                for (size_t lane = 0; lane < kSide; ++lane)
+                    columnPairs_[column][pair][lane] = m[(2 * pair + lane % 2) * kSide + column];
+        s32 widest = 0;
+        for (size_t column = 0; column < kSide; ++column) {
+            s32 sum = 0;
+            for (size_t row = 0; row < kSide; ++row)
+                sum += std::abs(s32{m[row * kSide + column]});
+            widest = std::max(widest, sum);
+        }
+        halvesFit_ = widest <= kWidestHalvedColumns;
     }
 
     /// False when the codes run out.
@@ -56,7 +72,7 @@ public:
     {
         if (!readCoefficients(quantisers))
             return false;
-        writeRows(corner, stride);
+        transform(corner, stride);
         return true;
     }
 
@@ -71,10 +87,9 @@ private:
         const u16 first = *next_++;
         const s32 scale = mdecRun(first);
         largestScale_ = std::max(largestScale_, scale);
-        for (u32 left = usedRows_; left != 0; left &= left - 1)
-            rows_[std::countr_zero(left)] = {};
+        coefficients_.fill(0);
         usedRows_ = 0;
-        add(0, mdecLevel(first) * (scale == 0 ? 2 : quantisers[0]));
+        put(0, mdecLevel(first) * (scale == 0 ? 2 : quantisers[0]));
 
         for (size_t index = 0; index < kMdecBlockSize - 1;) {
             if (next_ == end_)
@@ -83,92 +98,130 @@ private:
             index += mdecRun(code) + 1;
             if (index < kMdecBlockSize) {
                 const s32 level = mdecLevel(code);
-                add(kZigZag[index], scale == 0 ? 2 * level : (level * scale * quantisers[index] + 4) / 8);
+                put(kZigZag[index], scale == 0 ? 2 * level : (level * scale * quantisers[index] + 4) / 8);
             }
         }
         return true;
     }
 
-    /// The first product in doubles too: its sums are whole numbers below 2^28.
-    void add(size_t place, s32 value)
+    void put(size_t place, s32 value)
     {
-        const double coefficient = std::clamp(value, -1024, 1023);
-        Row& row = rows_[place / kSide];
-        const Row& cosines = cosinePairs_[place % kSide];
-#pragma GCC unroll 4
-        for (size_t x = 0; x < kSide / 2; ++x)
-            row[x] += coefficient * cosines[x];
+        coefficients_[place] = static_cast<s16>(std::clamp(value, -1024, 1023));
         usedRows_ |= 1u << place / kSide;
     }
 
-    /// The second product, in doubles, which hold its sums exactly: each is a whole number below 2^47. The sums
-    /// start high enough to stay positive, so that dropping the fraction rounds down.
-    void writeRows(s16* corner, size_t stride) const
-    {
-        constexpr double kRaised = 0x1p20;
-        constexpr double kStart = kRaised * 0x1p28 + 0x1p27;
-        // With only the lowest vertical frequency, every row of the block is the same.
-        if (usedRows_ == 1 && flatLowestRow_) {
-            Row sums;
-            for (size_t x = 0; x < kSide / 2; ++x)
-                sums[x] = kStart + cosines_[0] * rows_[0][x];
-            writeRow(sums, corner);
-            for (size_t y = 1; y < kSide; ++y)
-                std::copy_n(corner, kSide, corner + y * stride);
-            return;
-        }
-        std::array<const Row*, kSide> rows;
-        std::array<const double*, kSide> cosines;
-        size_t count = 0;
-        for (u32 left = usedRows_; left != 0; left &= left - 1, ++count) {
-            const size_t row = std::countr_zero(left);
-            rows[count] = &rows_[row];
-            cosines[count] = &cosines_[row * kSide];
-        }
-        // Two rows of the output at a time share the loads of the products.
-        for (size_t y = 0; y < kSide; y += 2) {
-            Row upper;
-            Row lower;
-            upper.fill(DoublePair{kStart, kStart});
-            lower.fill(DoublePair{kStart, kStart});
-            for (size_t n = 0; n < count; ++n) {
-                const double upperCosine = cosines[n][y];
-                const double lowerCosine = cosines[n][y + 1];
-#pragma GCC unroll 4
-                for (size_t x = 0; x < kSide / 2; ++x) {
-                    upper[x] += upperCosine * (*rows[n])[x];
-                    lower[x] += lowerCosine * (*rows[n])[x];
-                }
-            }
-            writeRow(upper, corner + y * stride);
-            writeRow(lower, corner + (y + 1) * stride);
-        }
-    }
+    s16 cosine(size_t row, size_t column) const { return rowPairs_[row / 2][2 * column + row % 2]; }
 
-    /// Takes the sums to 16 bits: less the start, less the fraction, and clamped.
-    static void writeRow(const Row& sums, s16* out)
+    /// Cosines whose columns' magnitudes sum to more than this would carry the halves' sums past 32 bits. The
+    /// transform's own sum to 173,131.
+    static constexpr s32 kWidestHalvedColumns = 180'000;
+
+    void transform(s16* corner, size_t stride) const
     {
 #if defined(__SSE2__)
-        const auto whole = [&](size_t pair) {
-            const __m128i low = _mm_cvttpd_epi32(sums[pair] * 0x1p-28);
-            const __m128i high = _mm_cvttpd_epi32(sums[pair + 1] * 0x1p-28);
-            return _mm_sub_epi32(_mm_unpacklo_epi64(low, high), _mm_set1_epi32(1 << 20));
-        };
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(whole(0), whole(2)));
-#else
-        for (size_t x = 0; x < kSide; ++x)
-            out[x] = saturate<s16>(static_cast<s32>(sums[x / 2][x % 2] * 0x1p-28) - (1 << 20));
+        if (halvesFit_) [[likely]]
+            return transformInHalves(corner, stride);
 #endif
+        transformWhole(corner, stride);
+    }
+
+#if defined(__SSE2__)
+    static __m128i load(const void* at)
+    {
+        return _mm_loadu_si128(static_cast<const __m128i*>(at));
+    }
+
+    void transformInHalves(s16* corner, size_t stride) const
+    {
+        // The first product, a row at a time: the row's coefficients two by two against two rows of cosines.
+        __m128i highs[kSide];
+        __m128i lows[kSide];
+        const __m128i halfLow = _mm_set1_epi32(1 << 13);
+        for (size_t row = 0; row < kSide; ++row) {
+            if (!(usedRows_ >> row & 1)) {
+                highs[row] = lows[row] = _mm_setzero_si128();
+                continue;
+            }
+            const __m128i coefficients = load(&coefficients_[row * kSide]);
+            __m128i left = _mm_setzero_si128();
+            __m128i right = _mm_setzero_si128();
+#pragma GCC unroll 4
+            for (size_t pair = 0; pair < kSide / 2; ++pair) {
+                const __m128i taken = pair == 0   ? _mm_shuffle_epi32(coefficients, 0x00)
+                                      : pair == 1 ? _mm_shuffle_epi32(coefficients, 0x55)
+                                      : pair == 2 ? _mm_shuffle_epi32(coefficients, 0xAA)
+                                                  : _mm_shuffle_epi32(coefficients, 0xFF);
+                left = _mm_add_epi32(left, _mm_madd_epi16(taken, load(&rowPairs_[pair][0])));
+                right = _mm_add_epi32(right, _mm_madd_epi16(taken, load(&rowPairs_[pair][kSide])));
+            }
+            const __m128i leftHigh = _mm_srai_epi32(_mm_add_epi32(left, halfLow), 14);
+            const __m128i rightHigh = _mm_srai_epi32(_mm_add_epi32(right, halfLow), 14);
+            highs[row] = _mm_packs_epi32(leftHigh, rightHigh);
+            lows[row] = _mm_packs_epi32(_mm_sub_epi32(left, _mm_slli_epi32(leftHigh, 14)),
+                                        _mm_sub_epi32(right, _mm_slli_epi32(rightHigh, 14)));
+        }
+
+        // With only the lowest vertical frequency and a flat lowest row of cosines, every row of the block is the
+        // same.
+        const size_t rows = usedRows_ == 1 && flatLowestRow_ ? 1 : kSide;
+        // Two rows' parts side by side, column by column: the left four columns, then the right four.
+        __m128i interleaved[kSide / 2][4];
+        for (size_t pair = 0; pair < kSide / 2; ++pair) {
+            interleaved[pair][0] = _mm_unpacklo_epi16(highs[2 * pair], highs[2 * pair + 1]);
+            interleaved[pair][1] = _mm_unpackhi_epi16(highs[2 * pair], highs[2 * pair + 1]);
+            interleaved[pair][2] = _mm_unpacklo_epi16(lows[2 * pair], lows[2 * pair + 1]);
+            interleaved[pair][3] = _mm_unpackhi_epi16(lows[2 * pair], lows[2 * pair + 1]);
+        }
+        const __m128i rounding = _mm_set1_epi32(1 << 27);
+        for (size_t y = 0; y < rows; ++y) {
+            __m128i sums[4] = {};
+#pragma GCC unroll 4
+            for (size_t pair = 0; pair < kSide / 2; ++pair) {
+                if (!(usedRows_ >> 2 * pair & 3))
+                    continue;
+                const __m128i cosines = load(&columnPairs_[y][pair]);
+#pragma GCC unroll 4
+                for (size_t part = 0; part < 4; ++part)
+                    sums[part] = _mm_add_epi32(sums[part], _mm_madd_epi16(interleaved[pair][part], cosines));
+            }
+            const auto whole = [&](__m128i high, __m128i low) {
+                return _mm_srai_epi32(_mm_add_epi32(high, _mm_srai_epi32(_mm_add_epi32(low, rounding), 14)), 14);
+            };
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(corner + y * stride),
+                             _mm_packs_epi32(whole(sums[0], sums[2]), whole(sums[1], sums[3])));
+        }
+        for (size_t y = rows; y < kSide; ++y)
+            std::copy_n(corner, kSide, corner + y * stride);
+    }
+#endif
+
+    void transformWhole(s16* corner, size_t stride) const
+    {
+        std::array<s64, kMdecBlockSize> products{};
+        for (size_t k = 0; k < kSide; ++k)
+            for (size_t j = 0; j < kSide; ++j)
+                for (size_t n = 0; n < kSide; ++n)
+                    products[k * kSide + j] += s64{coefficients_[k * kSide + n]} * cosine(n, j);
+        for (size_t i = 0; i < kSide; ++i)
+            for (size_t j = 0; j < kSide; ++j) {
+                s64 sum = 0x8000000;
+                for (size_t k = 0; k < kSide; ++k)
+                    sum += cosine(k, i) * products[k * kSide + j];
+                corner[i * stride + j] = saturate<s16>(sum >> 28);
+            }
     }
 
     std::span<const u16>::iterator next_;
     std::span<const u16>::iterator end_;
-    std::array<double, kMdecBlockSize> cosines_;
-    std::array<Row, kSide> cosinePairs_;
-    std::array<Row, kSide> rows_{};
+    /// For each pair of rows of cosines, their entries column by column, one row's beside the other's.
+    std::array<std::array<s16, 2 * kSide>, kSide / 2> rowPairs_;
+    /// For each column of cosines and each pair of rows, the two rows' entries in that column, four times over.
+    std::array<std::array<std::array<s16, kSide>, kSide / 2>, kSide> columnPairs_;
+    alignas(16) Block coefficients_{};
     u32 usedRows_ = 0;
     s32 largestScale_ = 0;
     bool flatLowestRow_ = false;
+    bool halvesFit_ = false;
 };
 
 bool decodeMacroblock(BlockDecoder& blocks, const MdecTables& tables, MdecPicture& picture, size_t x, size_t y)
