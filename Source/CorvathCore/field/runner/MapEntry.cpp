@@ -59,6 +59,8 @@ void copyHeldPicture(FieldVramRequests& screen)
     screen.pictureHold.capture = true;
 }
 
+/// Message windows wait while `transitionPicture` is set. The fade-in clears it as well as the faded entry does: a
+/// map entered without the fade would otherwise open no window until its first map change.
 void settle(FieldState& state)
 {
     state.vramRequests.writeBackArea();
