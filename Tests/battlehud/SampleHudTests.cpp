@@ -9,6 +9,7 @@
 #include "disc/identity/KnownDigests.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
+#include "kernel/state/GameState.h"
 #include "text/TextAssets.h"
 #include "text/TextContext.h"
 
@@ -92,6 +93,59 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
     for (const VramImage& digit : bridge.hud()->digitImages)
         EXPECT_TRUE(std::ranges::any_of(digit.pixels, [](u16 pixel) { return pixel != 0; }));
     EXPECT_NE(bridge.hud()->digitImages[1].pixels, bridge.hud()->digitImages[7].pixels);
+}
+
+TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    GameState game;
+    kernel.links.game = &game;
+    auto vram = std::make_unique<Vram>();
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.places[s].id = kernel.party.characters[s] = kernel.combatants[s].character = s;
+        kernel.baseStats[s].attack = 20;
+        kernel.rewards.statsAfter[s] = {21, 5, 5, 5, 5, 5, 5};
+    }
+    kernel.clock.armedCounters = {100, 100, 100};
+    kernel.input.hudReadiness = {3, 0, 1};
+    kernel.hudBytes.figures[2].inGear = 1;
+    kernel.hudBytes.ringShown = 1;
+    bridge.open(kernel, *vram);
+    GpuPrimitiveList list;
+    const auto frames = [&](int count) {
+        for (int f = 0; f < count; ++f) {
+            bridge.toggleShown();
+            bridge.setLayout(1);
+            bridge.update(list, 0);
+        }
+    };
+    for (u8 page = 0; page < 26; ++page)
+        for (u8 slot = 0; slot < 3; ++slot) {
+            kernel.input.menuKind = page;
+            bridge.runCommand(4, slot, 0);
+            frames(1);
+        }
+    bridge.runCommand(8, 0, 0);
+    bridge.runCommand(10, 0, 15);
+    frames(30);
+    EXPECT_EQ(kernel.input.hudReadiness, (std::array<u8, 3>{1, 0, 1}));
+    EXPECT_EQ(bridge.faultCode(), 0);
+
+    kernel.hudBytes.mode = HudMode::None;
+    kernel.results.etherTrack = 1;
+    for (const u8 command : {42, 43, 44, 45, 46, 47, 48, 49, 55}) {
+        bridge.runCommand(command, 0, 0);
+        EXPECT_EQ(bridge.faultCode(), 0) << int{command};
+    }
+    bridge.runCommand(52, 1, 0);
+    bridge.runCommand(53, 2, 0);
+    kernel.results.totalsPanel = kernel.results.levelUpNotice = kernel.results.dropsWindow = 1;
+    frames(2);
+    EXPECT_EQ(bridge.faultCode(), 0);
+    EXPECT_GT(list.primitives.size(), 60u);
 }
 
 TEST_F(SampleHud, ADiscWithoutTheListsHelpFailsWithItsSentence)

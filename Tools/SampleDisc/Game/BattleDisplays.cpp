@@ -12,6 +12,8 @@
 #include "Game/Figures.h"
 #include "Game/Font.h"
 
+#include <algorithm>
+
 namespace sample {
 
 namespace {
@@ -231,8 +233,19 @@ void addFaceFrames(Frames& frames, u16 first)
 
 struct HudSheet {
     Frames frames;
+    /// Frames only the result screen has: its digits, the arrows of a change and the marks of the two lines.
+    Frames resultFrames;
     IndexedPicture tiles;
 };
+
+/// A change's arrow, pointing up for a rise and down for a fall, in gold.
+IndexedPicture changeArrow(bool rise)
+{
+    std::vector<std::string_view> rows{"...g...", "..ggg..", ".ggggg.", "ggggggg", "..ggg..", "..ggg..", "..ggg.."};
+    if (!rise)
+        std::ranges::reverse(rows);
+    return IndexedPicture::fromArt(rows, ".__g", tilesPalette());
+}
 
 HudSheet makeHudFrames()
 {
@@ -259,7 +272,14 @@ HudSheet makeHudFrames()
     frames[77] = {recordPart(96, kEdgesY)};
     frames[78] = {recordPart(96, kEdgesY)};
     addFaceFrames(frames, 97);
-    return {std::move(frames), std::move(packer.page)};
+    Frames resultFrames;
+    for (u16 d = 0; d < 10; ++d)
+        resultFrames[d] = frames.at(static_cast<u16>(103 + d));
+    resultFrames[227] = {packer.add(changeArrow(true).outlined(Outline))};
+    resultFrames[229] = {packer.add(changeArrow(false).outlined(Outline))};
+    resultFrames[232] = {packer.add(drawLettering("EX", White).outlined(Outline))};
+    resultFrames[233] = {packer.add(drawLettering("ET", White).outlined(Outline))};
+    return {std::move(frames), std::move(resultFrames), std::move(packer.page)};
 }
 
 std::vector<VramImage> hudImages(const IndexedPicture& tiles)
@@ -287,6 +307,8 @@ Bytes resultScreenFile(const HudSheet& hud)
     const std::array<u16, 4> corners{240, 242, 245, 247};
     for (size_t c = 0; c < corners.size(); ++c)
         frames[corners[c]] = hud.frames.at(std::array<u16, 4>{74, 76, 79, 81}[c]);
+    for (const auto& [frame, parts] : hud.resultFrames)
+        frames[frame] = parts;
     addFaceFrames(frames, 252);
     const Bytes tiles = writeTim(hud.tiles, kHudPageX, kTilesY, kTilesPalette);
     return writeSectionedFile({packLzss(Bytes(8, 0)), packLzss(writeSpriteSheet(kResultSheetFrames, frames)),
