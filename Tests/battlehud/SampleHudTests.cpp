@@ -93,6 +93,12 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
     for (const VramImage& digit : bridge.hud()->digitImages)
         EXPECT_TRUE(std::ranges::any_of(digit.pixels, [](u16 pixel) { return pixel != 0; }));
     EXPECT_NE(bridge.hud()->digitImages[1].pixels, bridge.hud()->digitImages[7].pixels);
+    // The result screen types the menus' captions once it opens; each has a width of its own.
+    kernel.hudBytes.mode = HudMode::None;
+    bridge.runCommand(42, 0, 0);
+    EXPECT_EQ(bridge.faultCode(), 0);
+    for (const MenuLabel& label : bridge.hud()->menus.menu.menuLabels)
+        EXPECT_GT(label.width, 0);
 }
 
 TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)

@@ -34,6 +34,15 @@ std::vector<Message> itemNames()
     return names;
 }
 
+/// The battle HUD's digits, then the captions its menus and result screen type once: entries 10 to 20 in one
+/// plane of their cells and 21 to 31 in the other.
+std::vector<Message> hudDigitsAndCaptions()
+{
+    return {"0",  "1",  "2",        "3",    "4",   "5",   "6",   "7",    "8",    "9",     "Back",
+            "EP", "Lv", "HP",       "Cost", "Use", "All", "One", "Self", "Foe",  "Found", "Gold",
+            "EP", "Lv", "learned!", "Hit",  "Atk", "Def", "Mag", "Aid",  "Fuel", "Ammo"};
+}
+
 } // namespace
 
 void addNames(DiscBuilder& disc)
@@ -41,7 +50,7 @@ void addNames(DiscBuilder& disc)
     // Item 0 of every kind is "no item".
     const std::map<s32, std::vector<Message>> tables = {
         {kAccessoryNameTable, {"", "Wool Scarf", "Copper Ring", "Lucky Pebble"}},
-        {kDigitNameTable, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {kDigitNameTable, hudDigitsAndCaptions()},
         {kItemNameTable, itemNames()},
         {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling"}},
         {kFallbackNameTable, {"Nobody"}},

@@ -9,7 +9,7 @@
 namespace corvath {
 
 constexpr s32 kAccessoryNameTable = 17;
-/// The digits 0 to 9, which the battle HUD types for its figures.
+/// The digits 0 to 9, which the battle HUD types for its figures, and from entry 10 on its menus' captions.
 constexpr s32 kDigitNameTable = 18;
 constexpr s32 kItemNameTable = 22;
 constexpr s32 kWeaponNameTable = 23;
