@@ -1,6 +1,7 @@
 #include "sound/movie/Mdec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #if defined(__SSE2__)
@@ -87,7 +88,9 @@ private:
         const u16 first = *next_++;
         const s32 scale = mdecRun(first);
         largestScale_ = std::max(largestScale_, scale);
-        coefficients_.fill(0);
+        // Only the rows that the block before used hold anything.
+        for (u32 left = usedRows_; left != 0; left &= left - 1)
+            std::fill_n(&coefficients_[static_cast<size_t>(std::countr_zero(left)) * kSide], kSide, s16{0});
         usedRows_ = 0;
         put(0, mdecLevel(first) * (scale == 0 ? 2 : quantisers[0]));
 
