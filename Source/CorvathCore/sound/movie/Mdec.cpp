@@ -136,14 +136,13 @@ private:
 
     void transformInHalves(s16* corner, size_t stride) const
     {
-        // The first product, a row at a time: the row's coefficients two by two against two rows of cosines.
-        __m128i highs[kSide];
-        __m128i lows[kSide];
+        // The first product, a row at a time: the row's coefficients two by two against two rows of cosines. Its
+        // sums leave split into their parts, each packed to 16 bits.
         const __m128i halfLow = _mm_set1_epi32(1 << 13);
-        for (size_t row = 0; row < kSide; ++row) {
+        const auto firstProduct = [&](size_t row, __m128i& high, __m128i& low) {
             if (!(usedRows_ >> row & 1)) {
-                highs[row] = lows[row] = _mm_setzero_si128();
-                continue;
+                high = low = _mm_setzero_si128();
+                return;
             }
             const __m128i coefficients = load(&coefficients_[row * kSide]);
             __m128i left = _mm_setzero_si128();
@@ -159,22 +158,29 @@ private:
             }
             const __m128i leftHigh = _mm_srai_epi32(_mm_add_epi32(left, halfLow), 14);
             const __m128i rightHigh = _mm_srai_epi32(_mm_add_epi32(right, halfLow), 14);
-            highs[row] = _mm_packs_epi32(leftHigh, rightHigh);
-            lows[row] = _mm_packs_epi32(_mm_sub_epi32(left, _mm_slli_epi32(leftHigh, 14)),
-                                        _mm_sub_epi32(right, _mm_slli_epi32(rightHigh, 14)));
+            high = _mm_packs_epi32(leftHigh, rightHigh);
+            low = _mm_packs_epi32(_mm_sub_epi32(left, _mm_slli_epi32(leftHigh, 14)),
+                                  _mm_sub_epi32(right, _mm_slli_epi32(rightHigh, 14)));
+        };
+
+        // Two rows' parts side by side, column by column: the left four columns, then the right four. A pair of
+        // rows without coefficients is left out of both products.
+        __m128i interleaved[kSide / 2][4];
+        for (size_t pair = 0; pair < kSide / 2; ++pair) {
+            if (!(usedRows_ >> 2 * pair & 3))
+                continue;
+            __m128i upperHigh, upperLow, lowerHigh, lowerLow;
+            firstProduct(2 * pair, upperHigh, upperLow);
+            firstProduct(2 * pair + 1, lowerHigh, lowerLow);
+            interleaved[pair][0] = _mm_unpacklo_epi16(upperHigh, lowerHigh);
+            interleaved[pair][1] = _mm_unpackhi_epi16(upperHigh, lowerHigh);
+            interleaved[pair][2] = _mm_unpacklo_epi16(upperLow, lowerLow);
+            interleaved[pair][3] = _mm_unpackhi_epi16(upperLow, lowerLow);
         }
 
         // With only the lowest vertical frequency and a flat lowest row of cosines, every row of the block is the
         // same.
         const size_t rows = usedRows_ == 1 && flatLowestRow_ ? 1 : kSide;
-        // Two rows' parts side by side, column by column: the left four columns, then the right four.
-        __m128i interleaved[kSide / 2][4];
-        for (size_t pair = 0; pair < kSide / 2; ++pair) {
-            interleaved[pair][0] = _mm_unpacklo_epi16(highs[2 * pair], highs[2 * pair + 1]);
-            interleaved[pair][1] = _mm_unpackhi_epi16(highs[2 * pair], highs[2 * pair + 1]);
-            interleaved[pair][2] = _mm_unpacklo_epi16(lows[2 * pair], lows[2 * pair + 1]);
-            interleaved[pair][3] = _mm_unpackhi_epi16(lows[2 * pair], lows[2 * pair + 1]);
-        }
         const __m128i rounding = _mm_set1_epi32(1 << 27);
         for (size_t y = 0; y < rows; ++y) {
             __m128i sums[4] = {};
