@@ -130,6 +130,21 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
     ASSERT_TRUE(readToTheEnd(game));
 }
 
+// While anyone's window is open the hero stands, whichever way he is steered; he walks on once it is closed.
+TEST_F(Talk, TheHeroStandsWhileAWindowIsOpen)
+{
+    ASSERT_TRUE(walkUpTo(game, sample::square::Child));
+    ASSERT_NE(talk(), nullptr);
+    const std::pair<s32, s32> talking{leaderOf(game).x(), leaderOf(game).z()};
+    game.hold(platform::keys::Down, 0.5);
+    EXPECT_EQ((std::pair<s32, s32>{leaderOf(game).x(), leaderOf(game).z()}), talking) << "he walks off mid-sentence";
+    ASSERT_NE(newestWindow(game), nullptr);
+
+    ASSERT_TRUE(readToTheEnd(game));
+    game.hold(platform::keys::Down, 0.5);
+    EXPECT_LT(leaderOf(game).z(), talking.second - 16) << "he does not walk once the window is closed";
+}
+
 TEST_F(Talk, TheKeeperAsksAgainUntilHeIsAnsweredYesAndThenRemembers)
 {
     enterTheCottage();

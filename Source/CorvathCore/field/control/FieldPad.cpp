@@ -115,7 +115,7 @@ bool steerControlledActor(FieldState& state, u32 index)
             actor.flags.set(ActorFlag::FollowsTrail);
         return true;
     }
-    if (state.messageWindows->anyAsking() || state.control.exitArea != 0) {
+    if (state.messageWindows->anyOpen() || state.control.exitArea != 0) {
         actor.requestedDirection = kStandStill;
         return true;
     }

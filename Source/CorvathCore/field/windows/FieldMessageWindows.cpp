@@ -22,6 +22,11 @@ void FieldMessageWindows::requestCloseOf(u32 actor)
         windows[slot].closeRequested = true;
 }
 
+bool FieldMessageWindows::anyOpen() const
+{
+    return std::ranges::any_of(windows, &FieldMessageWindow::open);
+}
+
 bool FieldMessageWindows::anyAsking() const
 {
     return std::ranges::any_of(windows, [](const FieldMessageWindow& window) { return window.choice.busy; });

@@ -134,6 +134,8 @@ struct FieldMessageWindows {
     /// The first open window that the actor owns, or -1.
     s32 slotOf(u32 actor) const;
     void requestCloseOf(u32 actor);
+    /// While any window is open the controlled actor stands.
+    bool anyOpen() const;
     bool anyAsking() const;
     void close(size_t slot);
     void closeAll();
