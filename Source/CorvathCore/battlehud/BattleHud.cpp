@@ -186,9 +186,10 @@ void BattleHud::update(GpuPrimitiveList& list)
         stepHighlightBox();
         emitPartyPanels();
         emitCommandRing();
-        // The menu parts join here.
+        emitMenuParts();
         emitLines();
-        // The combo row and the menu quads join here.
+        // The combo row joins here.
+        emitMenuQuads();
         stepArrows();
         emitFramePass();
         // The target display joins here.
@@ -196,7 +197,7 @@ void BattleHud::update(GpuPrimitiveList& list)
     case HudMode::Reduced:
         stepWindows();
         stepPanelStates();
-        // The menu parts join here.
+        emitMenuParts();
         emitLines();
         // The event text box joins here.
         emitFramePass();

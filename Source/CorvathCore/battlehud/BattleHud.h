@@ -166,6 +166,36 @@ public:
     /// Entry `entry` of kernel name table `table`; a missing or empty one is fault 5 and no text.
     ByteSpan nameText(s32 table, s32 entry);
 
+    // The parts every menu is built from, and the commands that only show or hide them.
+    /// Opens a menu: its quads cleared, 0 to 17 on their pages and CLUTs.
+    void resetMenuQuads();
+    void clearMenuQuads();
+    void layoutMenuFrame(s16 x, s16 top, s16 bottom, s16 firstSide, s32 sides);
+    /// Digit `digit`'s picture at (x, y), or `blank` when not `shown`; a digit of 10 or more is fault 3.
+    void writeDigitCell(const VramImage& blank, bool shown, u8 digit, s16 x, s16 y);
+    void layoutScrollMarker16(s32 offset);
+    void layoutScrollMarker13(s32 offset);
+    /// The hand at (x, y); its phase steps every third call.
+    void placePointer(s16 x, s16 y);
+    void showListQuads();
+    void showEtherListQuads();
+    void hideMenuParts();
+    void showPointerAt();
+    /// Caption `label` as `quad`, 13 pixels high; only that primitive is written.
+    void placeLabel(GpuPrimitive& quad, s16 x, s16 y, u8 label);
+    void showItemKindLabels(u8 item);
+    void hideMenuGroup(u8 group);
+    void showMenuGroup(u8 group);
+    void emitMenuParts();
+    void emitMenuQuads();
+
+    // The item list.
+    void buildItemList(bool rebuild);
+    void followItemCursor();
+    void selectItemEntry(u8 cursor, u8 firstRow);
+    void showItemHelp(u8 id);
+    void scrollItemList(u32 offset);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();

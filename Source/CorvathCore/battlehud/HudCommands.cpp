@@ -55,14 +55,14 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 11 combo row from the button sequence */ awaited,
     /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.comboRowShown = 0; },
     /* 13 placed window */ awaited,
-    /* 14 item list */ awaited,
-    /* 15 the open list's quads */ awaited,
-    /* 16 item cursor */ awaited,
+    /* 14 */ [](BattleHud& hud, u8, u8 b) { hud.buildItemList(b != 0); },
+    /* 15 */ [](BattleHud& hud, u8, u8) { hud.showListQuads(); },
+    /* 16 */ [](BattleHud& hud, u8, u8) { hud.followItemCursor(); },
     /* 17 ether list */ awaited,
-    /* 18 the ether list's quads */ awaited,
+    /* 18 */ [](BattleHud& hud, u8, u8) { hud.showEtherListQuads(); },
     /* 19 ether cursor */ awaited,
-    /* 20 hide a menu group */ awaited,
-    /* 21 show a menu group */ awaited,
+    /* 20 */ [](BattleHud& hud, u8, u8 b) { hud.hideMenuGroup(b); },
+    /* 21 */ [](BattleHud& hud, u8, u8 b) { hud.showMenuGroup(b); },
     /* 22 */ [](BattleHud& hud, u8, u8) { hud.arrows.arrowsShown = 1; },
     /* 23 */ [](BattleHud& hud, u8, u8) { hud.menus.menu.menuOpen = 0; },
     /* 24 */ [](BattleHud& hud, u8, u8 b) { hud.closeWindow(b); },
@@ -70,7 +70,7 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 26 specials cursor */ awaited,
     /* 27 character list */ awaited,
     /* 28 character cursor */ awaited,
-    /* 29 hide the menu parts */ awaited,
+    /* 29 */ [](BattleHud& hud, u8, u8) { hud.hideMenuParts(); },
     /* 30 pair box */ awaited,
     /* 31 */ [](BattleHud& hud, u8, u8) { hud.windows[0].shown = 0; },
     /* 32 turn display; its slot is checked first */ [](BattleHud& hud, u8 a, u8) { outOfRangeSlot(hud, a); },
@@ -91,9 +91,11 @@ constexpr std::array<CommandHandler, 56> kCommands{
     },
     /* 38 */ [](BattleHud& hud, u8 a, u8) { hud.setGearPanel(a); },
     /* 39 event text */ awaited,
-    /* 40 pointer: showing it joins with the menus */
+    /* 40 */
     [](BattleHud& hud, u8, u8 b) {
-        if (b == 0)
+        if (b != 0)
+            hud.showPointerAt();
+        else
             hud.menus.menuPointer.pointerShown = 0;
     },
     /* 41 */ [](BattleHud& hud, u8, u8) { hud.hidePanelBars(); },

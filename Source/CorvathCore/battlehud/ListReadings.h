@@ -1,0 +1,86 @@
+// What the menus' lists read of the battle's kernel, each value under the name of its meaning. The rules keep the
+// cursor as the entry it stands on, the first row shown and the units moved toward the next row; the lists see the
+// cursor's place among the rows shown and the whole scroll in pixels.
+#pragma once
+
+#include "base/ByteReader.h"
+#include "battle/data/ItemRecord.h"
+#include "battle/session/BattleKernel.h"
+#include "kernel/state/GameState.h"
+
+#include <optional>
+
+namespace corvath {
+
+/// What `BattleHud::emitMenuQuads` draws besides the list.
+enum class MenuListKind : u8 {
+    None = 0,
+    Vidizes = 1,
+    Items = 2,
+    CharacterList = 3,
+    Specials = 4,
+};
+
+inline MenuListKind menuListKind(const BattleKernel& kernel)
+{
+    return static_cast<MenuListKind>(kernel.input.listMode);
+}
+
+/// The cursor's place among the rows shown of a list of two columns.
+inline u8 listCursor(const BattleKernel& kernel)
+{
+    const CommandListState& list = kernel.input.list;
+    return static_cast<u8>(list.entry - 2 * list.firstRow);
+}
+
+inline u8 listFirstRow(const BattleKernel& kernel)
+{
+    return kernel.input.list.firstRow;
+}
+
+/// The rows scrolled past and the part of a row the scroll has moved, in pixels.
+inline u32 listScrollOffset(const BattleKernel& kernel)
+{
+    const CommandListState& list = kernel.input.list;
+    return static_cast<u32>(s32{list.firstRow} * list.rowUnits + list.scrollOffset);
+}
+
+/// The specials list has one column and never scrolls.
+inline u8 specialsCursorRow(const BattleKernel& kernel)
+{
+    return kernel.input.list.entry;
+}
+
+/// Where command 40 puts the hand: beside the event text's last glyph, in the phase the rules step.
+struct PointerRequest {
+    s32 frameOffset = 0;
+    s16 x = 0, y = 0;
+    /// The translation's text: the hand points down.
+    bool turned = false;
+};
+
+inline PointerRequest pointerRequest(const BattleKernel& kernel)
+{
+    constexpr u8 kTurningTextMode = 2;
+    const EventTextState& text = kernel.script.text;
+    return {text.cursorPhase, text.cursorX, text.cursorY, kernel.script.textMode == kTurningTextMode};
+}
+
+/// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
+inline u16 itemKindWord(const BattleKernel& kernel, u8 item)
+{
+    return itemRecordOf(kernel.items.table[item]).targeting;
+}
+
+/// Word `k` of a character's second record in the game state: at 2 the ethers learned on foot, at 6 those in a
+/// gear, at 26 the gear's specials. None without a game state.
+inline std::optional<u16> learnedWord(const BattleKernel& kernel, u32 character, u32 k)
+{
+    constexpr u32 kSecondRecords = 5824, kSecondRecordSize = 32;
+    const u64 at = u64{kSecondRecords} + u64{kSecondRecordSize} * character + k;
+    if (!kernel.links.game || at + 2 > kStateBlockSize)
+        return std::nullopt;
+    return loadAt<u16>(kernel.links.game->block(), at);
+}
+
+} // namespace corvath

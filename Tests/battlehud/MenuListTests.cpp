@@ -1,0 +1,302 @@
+#include "Formats/MessageWriter.h"
+#include "HudFixture.h"
+#include "text/TextContext.h"
+#include "text/TextFixtures.h"
+#include "text/tables/KernelNameTables.h"
+
+namespace corvath::test {
+namespace {
+
+/// A texel of the cell unit's pixel at (x, y) of a 4-bit picture: four texels a unit.
+bool planeHasInk(const Vram& vram, int x, int y, int width, int height, int plane)
+{
+    for (int row = y; row < y + height; ++row)
+        for (int unit = x; unit < x + width; ++unit) {
+            const u16 pixel = vram.pixel(unit, row);
+            for (int texel = 0; texel < 4; ++texel)
+                if ((pixel >> (4 * texel + 2 * plane) & 3) != 0)
+                    return true;
+        }
+    return false;
+}
+
+/// The frame whose part a quad shows: the fixture's frame f lies at (8 (f mod 32), 8 (f / 32)); a mirrored quad
+/// starts one texel before it.
+int frameOf(const GpuPrimitive& quad)
+{
+    const std::array<GpuVertex, 4>& v = quad.vertices;
+    const int u = std::min({v[0].u, v[1].u}) + 1, top = std::min({v[0].v, v[2].v}) + 1;
+    return u / 8 + 32 * (top / 8);
+}
+
+/// A HUD that types: digits and captions in table 18, items in table 22, and a help line for each item.
+class MenuTest : public HudTest {
+protected:
+    KernelNameTables names = *parseKernelNameTables(sample::writeNameTables(
+        {{18, std::vector<sample::Message>(32, "7")}, {22, std::vector<sample::Message>(49, "Tonic")}}, {}));
+    MessageFont font = pixelFont(6);
+    TextContext text{.font = &font, .nameTables = &names};
+    BattleHudBridge typingBridge{resources, &text, HudOptions{}, nullptr, &notices};
+
+    BattleHud& typing() { return *typingBridge.hud(); }
+    const MenuState& menu() { return typing().menus.menu; }
+    const GpuPrimitive& quad(size_t pair) { return menu().menuQuads[pair][typing().parity]; }
+
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        resources.itemHelp = sample::writeMessageTable(std::vector<sample::Message>(49, "Heals a little."));
+        typingBridge.open(kernel, vram);
+    }
+
+    void fillItems(u8 count)
+    {
+        for (u8 i = 0; i < 48; ++i) {
+            kernel.items.ids[i] = static_cast<u8>(i % 47 + 1); // Ids run from 1 to 47.
+            kernel.items.counts[i] = count;
+        }
+    }
+
+    void cursorAt(u8 entry, u8 firstRow, s8 scroll = 0, u8 rowUnits = 13)
+    {
+        kernel.input.list.entry = entry;
+        kernel.input.list.firstRow = firstRow;
+        kernel.input.list.scrollOffset = scroll;
+        kernel.input.list.rowUnits = rowUnits;
+    }
+};
+
+TEST_F(MenuTest, TheHandStepsItsPhaseEveryThirdCall)
+{
+    std::vector<int> frames;
+    for (int call = 0; call < 17; ++call) {
+        typing().placePointer(40, 60);
+        frames.push_back(frameOf(typing().menus.menuPointer.pairs[0][typing().parity]));
+    }
+    EXPECT_EQ(frames,
+              (std::vector<int>{228, 228, 227, 227, 227, 226, 226, 226, 225, 225, 225, 224, 224, 224, 228, 228, 228}));
+    EXPECT_EQ(typing().menus.menuPointer.pointerShown, 1);
+}
+
+TEST_F(MenuTest, TheWindowFrameLaysItsSidesThenTopAndMirroredBottom)
+{
+    typing().layoutMenuFrame(32, 48, 152, 56, 12);
+    const ShownPairRun<30>& frame = typing().menus.menuFrame;
+    ASSERT_EQ(frame.count, 14);
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(frame.pairs[k][0].vertices[0].y, 56 + 8 * k);
+        EXPECT_EQ(frameOf(frame.pairs[k][0]), 101);
+    }
+    EXPECT_EQ(frame.pairs[12][0].vertices[0].y, 48);
+    const GpuPrimitive& bottom = frame.pairs[13][0];
+    EXPECT_EQ(frameOf(bottom), 100);
+    // Mirrored about y 152: the part's top row lies at the bottom.
+    EXPECT_EQ(bottom.vertices[0].y, 152);
+    EXPECT_EQ(bottom.vertices[2].y, 144);
+    EXPECT_EQ(frame.shown, 1);
+    EXPECT_FALSE(typingBridge.isBusy());
+}
+
+TEST_F(MenuTest, AFrameOfMoreSidesThanItsRoomStops)
+{
+    typing().layoutMenuFrame(32, 48, 152, 56, 30);
+    EXPECT_EQ(typingBridge.faultCode(), 1);
+    EXPECT_EQ(typing().menus.menuFrame.shown, 0);
+}
+
+TEST_F(MenuTest, TheTurnedHandOfCommandFortyPointsDown)
+{
+    kernel.script.text.cursorX = 100;
+    kernel.script.text.cursorY = 50;
+    kernel.script.text.cursorPhase = 2;
+    kernel.script.textMode = 2;
+    typingBridge.runCommand(40, 0, 1);
+    const std::array<GpuVertex, 4>& corners = typing().menus.menuPointer.pairs[0][typing().parity].vertices;
+    const std::array<std::pair<int, int>, 4> expected{{{111, 50}, {111, 58}, {100, 50}, {100, 58}}};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ((std::pair<int, int>{corners[k].x, corners[k].y}), expected[k]) << k;
+    EXPECT_EQ(frameOf(typing().menus.menuPointer.pairs[0][typing().parity]) % 32, 226 % 32);
+    EXPECT_EQ(typing().menus.menuPointer.pointerShown, 1);
+
+    // Any other mode exchanges the second and third corners.
+    kernel.script.textMode = 0;
+    typingBridge.runCommand(40, 0, 1);
+    EXPECT_EQ(corners[1].x, 100);
+    EXPECT_EQ(corners[1].y, 58);
+    EXPECT_EQ(corners[2].x, 108);
+    EXPECT_EQ(corners[2].y, 50);
+    typingBridge.runCommand(40, 0, 0);
+    EXPECT_EQ(typing().menus.menuPointer.pointerShown, 0);
+}
+
+TEST_F(MenuTest, ListCommandsWithoutAnOpenMenuStop)
+{
+    for (u8 command : {15, 18}) {
+        typingBridge.open(kernel, vram);
+        typingBridge.runCommand(command, 0, 0);
+        EXPECT_EQ(typingBridge.faultCode(), 7) << int{command};
+    }
+    typingBridge.open(kernel, vram);
+    kernel.input.listMode = 2;
+    typingBridge.toggleShown();
+    typingBridge.update(list, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 7);
+}
+
+TEST_F(MenuTest, TheItemListTypesFortyEightItemsIntoThirtyTwoCells)
+{
+    fillItems(5);
+    kernel.items.ids[40] = 0;
+    typingBridge.runCommand(14, 0, 1);
+    typingBridge.runCommand(15, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(menu().menuOpen, 1);
+    EXPECT_EQ(menu().listShown, 1);
+    // Cell c holds item c in plane 0 and item c + 16 in plane 1; item 40's plane of cell 24 stays empty.
+    EXPECT_TRUE(planeHasInk(vram, 896, 256, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 896, 256, 30, 13, 1));
+    EXPECT_TRUE(planeHasInk(vram, 926, 256 + 13 * 15, 30, 13, 1)); // Item 47.
+    EXPECT_TRUE(planeHasInk(vram, 896, 256 + 13 * 12, 30, 13, 0));
+    EXPECT_FALSE(planeHasInk(vram, 896, 256 + 13 * 12, 30, 13, 1));
+    // A count of 5: a blank tens place and "5"; item 40's units place is blank too.
+    const VramImage& five = typing().digitImages[5];
+    ASSERT_TRUE(std::ranges::any_of(five.pixels, [](u16 p) { return p != 0; }));
+    EXPECT_FALSE(planeHasInk(vram, 960, 256, 2, 13, 0));
+    for (int row = 0; row < 13; ++row)
+        EXPECT_EQ(vram.pixel(962, 256 + row), five.pixels[static_cast<size_t>(6 * row)]);
+    EXPECT_FALSE(planeHasInk(vram, 960 + 6, 256 + 13 * 12, 2, 13, 0));
+}
+
+TEST_F(MenuTest, ACountOfAHundredStops)
+{
+    fillItems(100);
+    typingBridge.runCommand(14, 0, 1);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
+TEST_F(MenuTest, ScrollingPastEightRowsShowsThePlaneBelow)
+{
+    fillItems(12);
+    typingBridge.runCommand(14, 0, 1);
+    struct Case {
+        u8 firstRow;
+        s8 scroll;
+        u8 plane;
+        int top;
+    };
+    for (const Case& c : {Case{7, 12, 0, 103}, Case{8, 0, 1, 0}, Case{16, 0, 1, 104}, Case{3, 5, 0, 44}}) {
+        cursorAt(static_cast<u8>(2 * c.firstRow), c.firstRow, c.scroll);
+        typingBridge.runCommand(16, 0, 0);
+        const GpuPrimitive& names = quad(MenuQuad::NamesLeft);
+        EXPECT_EQ(names.vertices[0].v, c.top) << int{c.firstRow};
+        EXPECT_EQ(names.vertices[2].v, c.top + 104) << int{c.firstRow};
+        EXPECT_EQ(names.clut, typing().textClutWords[c.plane]) << int{c.firstRow};
+        EXPECT_EQ(quad(MenuQuad::NamesRight).clut, typing().textClutWords[c.plane]);
+        EXPECT_EQ(quad(MenuQuad::NumbersLeft).vertices[0].u, 16 * c.plane);
+        EXPECT_EQ(quad(MenuQuad::NumbersRight).vertices[1].u, 80 + 16 * c.plane);
+        EXPECT_EQ(names.vertices[0].x, 48);
+        EXPECT_EQ(quad(MenuQuad::NumbersLeft).vertices[0].x, 152);
+        EXPECT_EQ(names.vertices[0].y, 96);
+    }
+    // The marker moves two pixels a row.
+    EXPECT_EQ(typing().menus.scrollMarker.count, 9);
+    EXPECT_EQ(typing().menus.scrollMarker.pairs[0][typing().parity].vertices[0].y, 100 + 2 * 3);
+    EXPECT_FALSE(typingBridge.isBusy());
+}
+
+TEST_F(MenuTest, TheChosenItemComesFromTheCellAndPlaneThatHoldIt)
+{
+    fillItems(12);
+    kernel.items.table[8][0] = 0x01;
+    kernel.items.table[8][1] = 0x40;
+    typingBridge.runCommand(14, 0, 1);
+    struct Case {
+        u8 entry, firstRow;
+        u8 plane;
+        int u, v;
+        int digitsU;
+    };
+    for (const Case& c : {Case{7, 2, 0, 120, 39, 64}, Case{16, 8, 0, 0, 104, 0}, Case{17, 8, 1, 120, 0, 80},
+                          Case{47, 16, 1, 120, 195, 80}}) {
+        cursorAt(c.entry, c.firstRow);
+        typingBridge.runCommand(16, 0, 0);
+        const GpuPrimitive& name = quad(MenuQuad::ChosenName);
+        EXPECT_EQ(name.vertices[0].u, c.u) << int{c.entry};
+        EXPECT_EQ(name.vertices[1].u, c.u + 96) << int{c.entry};
+        EXPECT_EQ(name.vertices[0].v, c.v) << int{c.entry};
+        EXPECT_EQ(name.vertices[3].v, c.v + 13) << int{c.entry};
+        EXPECT_EQ(name.clut, typing().textClutWords[c.plane]) << int{c.entry};
+        EXPECT_EQ(quad(MenuQuad::ChosenDigits).vertices[0].u, c.digitsU) << int{c.entry};
+        EXPECT_EQ(name.vertices[0].x, 24);
+        EXPECT_EQ(name.vertices[3].y, 64);
+    }
+    // The pointer stands on the cursor's place among the rows shown: entry 47 is row 7 of the page, right.
+    const GpuPrimitive& hand = typing().menus.menuPointer.pairs[0][typing().parity];
+    EXPECT_EQ(hand.vertices[0].x, 172);
+    EXPECT_EQ(hand.vertices[0].y, 99 + 13 * 7);
+    // Item 8's kind word: labels 9 and 13.
+    cursorAt(7, 0);
+    typingBridge.runCommand(16, 0, 0);
+    const std::array<MenuLabel, kMenuLabelCount>& labels = menu().menuLabels;
+    EXPECT_EQ(quad(MenuQuad::LabelA).vertices[0].v, labels[9].v);
+    EXPECT_EQ(quad(MenuQuad::LabelB).vertices[0].x, 208);
+    EXPECT_EQ(quad(MenuQuad::LabelB).clut, typing().textClutWords[1]);
+    EXPECT_EQ(menu().helpShown, 1);
+    EXPECT_GT(quad(MenuQuad::HelpLine1).vertices[1].x, 48);
+    EXPECT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+}
+
+TEST_F(MenuTest, TheItemsMenuSendsItsListChosenEntryLabelsAndHelp)
+{
+    fillItems(3);
+    kernel.input.listMode = 2;
+    typingBridge.runCommand(14, 0, 1);
+    typingBridge.runCommand(15, 0, 0);
+    typingBridge.runCommand(16, 0, 0);
+    typingBridge.toggleShown();
+    typingBridge.update(list, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    // Four list quads, the name and count, two labels and the two help lines.
+    const auto isMenuQuad = [&](const GpuPrimitive& p) {
+        return p.texturePage == 0x1E || p.texturePage == 0x1F || p.texturePage == 0x0F;
+    };
+    EXPECT_EQ(std::ranges::count_if(list.primitives, isMenuQuad), 4 + 2 + 2 + 2);
+}
+
+TEST_F(MenuTest, ItemKindsPastTwoAndEntriesPastTheListStop)
+{
+    kernel.items.table[3][0] = 3;
+    typingBridge.runCommand(14, 0, 1);
+    typing().showItemKindLabels(3);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+    typingBridge.open(kernel, vram);
+    typingBridge.runCommand(14, 0, 1);
+    typing().selectItemEntry(0, 24);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
+TEST_F(MenuTest, MenuGroupsSwitchTheirPartsAndWindows)
+{
+    for (u8 w = 0; w < 7; ++w)
+        typing().openWindow(w, 16, 16, 64, 32, false);
+    const auto shown = [&] {
+        std::array<u8, 7> bytes{};
+        for (u8 w = 0; w < 7; ++w)
+            bytes[w] = typing().windows[w].shown;
+        return bytes;
+    };
+    typingBridge.runCommand(20, 0, 4);
+    EXPECT_EQ(shown(), (std::array<u8, 7>{0, 1, 1, 1, 1, 1, 1}));
+    typingBridge.runCommand(20, 0, 7);
+    EXPECT_EQ(shown(), (std::array<u8, 7>{0, 0, 0, 1, 1, 1, 1}));
+    typingBridge.runCommand(21, 0, 1);
+    EXPECT_EQ(shown(), (std::array<u8, 7>{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(typing().menus.menuPointer.pointerShown, 1);
+    typingBridge.runCommand(29, 0, 0);
+    EXPECT_EQ(typing().menus.menuPointer.pointerShown, 0);
+    EXPECT_EQ(typing().menus.menuFrame.shown, 0);
+    EXPECT_EQ(typing().arrows.arrowsShown, 0);
+}
+
+} // namespace
+} // namespace corvath::test
