@@ -96,6 +96,9 @@ TEST(ItemList, AnItemChosenForATargetIsUsedSpentAndQueued)
     f.openPanel(2);
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(13, 0, 0)));
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(13, 0, 1)));
+    // The list is typed, with a new menu, before it is shown.
+    const auto typed = std::ranges::find(f.stage.hudCommands, hud(14, 0, 1));
+    EXPECT_LT(typed, std::ranges::find(f.stage.hudCommands, hud(15, 0, 0)));
     EXPECT_EQ(f.kernel.input.listMode, 2);
 
     f.kernel.items.ids[1] = 0;

@@ -15,9 +15,9 @@ namespace corvath {
 namespace {
 
 namespace Hud {
-constexpr u8 TargetsListed = 8, TargetLocked = 9, ListRow = 13, ItemsOpen = 15, ItemsShown = 16, VidizOpen = 17,
-             VidizFrame = 18, VidizShown = 19, EntryChosen = 20, ListBack = 21, AskTarget = 22, ListClosed = 23,
-             ListRowClosed = 24, SpecialsOpen = 25, SpecialsShown = 26;
+constexpr u8 TargetsListed = 8, TargetLocked = 9, ListRow = 13, ItemsTyped = 14, ItemsOpen = 15, ItemsShown = 16,
+             VidizOpen = 17, VidizFrame = 18, VidizShown = 19, EntryChosen = 20, ListBack = 21, AskTarget = 22,
+             ListClosed = 23, ListRowClosed = 24, SpecialsOpen = 25, SpecialsShown = 26;
 } // namespace Hud
 
 /// What makes one list differ from the others.
@@ -109,6 +109,9 @@ void chooseItem(BattleKernel& kernel, u32, u8 entry)
 
 void itemsOpened(BattleKernel& kernel, u32 slot)
 {
+    // The HUD types the whole list into its cells, with a new menu, before it shows the list.
+    constexpr u8 kNewMenu = 1;
+    hudCommand(kernel, Hud::ItemsTyped, static_cast<u8>(slot), kNewMenu);
     hudCommand(kernel, Hud::ItemsOpen, static_cast<u8>(slot));
     kernel.input.listMode = kItems.listMode;
     hudCommand(kernel, Hud::ItemsShown, static_cast<u8>(slot));
