@@ -5,6 +5,7 @@
 #include "Formats/DiscBuilder.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/files/BattleSpriteSources.h"
+#include "battleview/show/PartySpriteLoader.h"
 
 #include "BattleFileFixtures.h"
 #include "BridgeRecorders.h"
@@ -73,9 +74,16 @@ struct StageFixture : testing::Test {
         return made;
     }
 
+    /// The fighters' sprites are not what these tests look at: the loader leaves before its first frame.
+    static void withoutSpriteLoader(BattleStageView& view)
+    {
+        view.machine().sprites.removeTask(*view.machine().spriteLoader);
+    }
+
     void build()
     {
         stage->stageControl(2, 0);
+        withoutSpriteLoader(*stage);
         sound.calls.clear();
         hud.calls.clear();
     }
@@ -260,6 +268,7 @@ TEST_F(StageFixture, TheStagesPanelsAreDrawnEveryFrameUnlessTheStageIsHidden)
                                  &sound, &hud);
     drawn->setKernel(kernel);
     drawn->stageControl(2, 0);
+    withoutSpriteLoader(*drawn);
     drawn->update();
     drawn->stepShow();
     const auto placed = [&] {

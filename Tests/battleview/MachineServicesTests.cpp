@@ -2,6 +2,7 @@
 #include "battleview/BattleMachine.h"
 
 #include "battle/session/BattleKernel.h"
+#include "battleview/show/PartySpriteLoader.h"
 
 #include "BridgeRecorders.h"
 
@@ -23,6 +24,8 @@ struct MachineFixture : testing::Test {
     {
         kernel.links.randomSeed = &seed;
         machine.beginBattle({.kernel = &kernel, .soundBridge = &sound});
+        // The fighters' sprites are not what these tests look at.
+        machine.sprites.removeTask(*machine.spriteLoader);
         sound.calls.clear();
         for (u32 slot = 0; slot < kBattleSlotCount; ++slot)
             machine.slots.slotObjects[slot] = &slotSprites[slot];

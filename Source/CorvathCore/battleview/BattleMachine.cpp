@@ -148,7 +148,10 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     numbers.lastTotalShown = 0;
     camera.pitch = 192;
     camera.reset();
-    // The party sprite loader joins here with its task.
+    if (spriteLoader)
+        sprites.removeTask(*spriteLoader);
+    spriteLoader = std::make_unique<PartySpriteLoader>(*this, battle);
+    sprites.addTask(*spriteLoader, nullptr);
 
     if (sound)
         sound->releaseSongBank();

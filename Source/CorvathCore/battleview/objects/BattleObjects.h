@@ -114,6 +114,7 @@ public:
     s32 partyGearModelsRead = 0;
     u16 usedGearPlaces = 0; ///< Bits 0 to 2.
     u8 gearPlaced = 0;
+    u8 commonEffects = 0; ///< The party sprite loader has placed the common effects.
 
     std::array<ObjectSlot, kObjectSlotCount> slots;
 
