@@ -2,6 +2,7 @@
 #include "Support/Results.h"
 #include "battle/results/OutcomeRecord.h"
 #include "battleprogram/support/SampleBattleDriver.h"
+#include "battleview/BattleStageView.h"
 #include "kernel/state/GameState.h"
 
 #include <gmock/gmock.h>
@@ -65,23 +66,26 @@ TEST(BattleProgram, AnEscapedBattleHandsBackToTheField)
     EXPECT_EQ(program.runFrame({}).error(), "the Battle program has ended");
 }
 
-TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
+/// Each of the sample's battles, how the driver fights it and how it ends.
+struct SampleBattleCase {
+    const char* name;
+    BattleSetup setup;
+    std::initializer_list<PadButton> ringPresses;
+    u8 endCode;
+    ProgramId next;
+    bool wrenRides = false;
+};
+const SampleBattleCase kSampleBattles[] = {
+    {"the field rats", sample::fieldRatsBattle(), {PadButton::Circle}, 1, ProgramId::Field},
+    {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Field},
+    {"the warden", sample::wardenBattle(), {PadButton::Left, PadButton::Circle}, 129, ProgramId::Field},
+    {"the iron hound", sample::ironHoundBattle(), {PadButton::Circle}, 1, ProgramId::Field, true},
+};
+
+/// Fights each sample battle to its end through the stand-in stage.
+void fightEachSampleBattle()
 {
-    struct Case {
-        const char* name;
-        BattleSetup setup;
-        std::initializer_list<PadButton> ringPresses;
-        u8 endCode;
-        ProgramId next;
-        bool wrenRides = false;
-    };
-    const Case cases[] = {
-        {"the field rats", sample::fieldRatsBattle(), {PadButton::Circle}, 1, ProgramId::Field},
-        {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Field},
-        {"the warden", sample::wardenBattle(), {PadButton::Left, PadButton::Circle}, 129, ProgramId::Field},
-        {"the iron hound", sample::ironHoundBattle(), {PadButton::Circle}, 1, ProgramId::Field, true},
-    };
-    for (const Case& c : cases) {
+    for (const SampleBattleCase& c : kSampleBattles) {
         ProgramFixture f;
         f.game.kernel->request.battleSetups[3] = c.setup;
         f.game.kernel->gameState.setPartySlotInGear(0, c.wrenRides);
@@ -101,6 +105,44 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
         } else {
             EXPECT_EQ(f.game.kernel->gameState.placeMap(), 490) << "a lost battle goes to the field's map 490";
         }
+    }
+}
+
+TEST(SampleBattles, EachIsFoughtToItsEndThroughTheRules)
+{
+    fightEachSampleBattle();
+}
+
+TEST(SampleBattles, EachBeginsOnTheGamesStageWithItsFightersStandingOnTheFloor)
+{
+    for (const SampleBattleCase& c : kSampleBattles) {
+        SCOPED_TRACE(c.name);
+        ProgramFixture f;
+        f.game.kernel->request.battleSetups[3] = c.setup;
+        f.game.kernel->gameState.setPartySlotInGear(0, c.wrenRides);
+        Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+        ASSERT_OK(started);
+        BattleProgram& program = **started;
+        auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
+        for (int n = 0; n < 600 && !stage.isReady() && !stage.hasStopped(); ++n)
+            ASSERT_OK(f.frame(program));
+        ASSERT_TRUE(stage.isReady()) << program.faultSentence();
+        EXPECT_EQ(stage.stopCode(), 0);
+
+        BattleSlots& slots = stage.machine().slots;
+        const SpriteObject* wren = slots.slotObjects[0];
+        if (c.wrenRides) {
+            EXPECT_EQ(wren, nullptr) << "a member in a gear has no battle sprite";
+        } else {
+            ASSERT_NE(wren, nullptr);
+            EXPECT_EQ(wren->x >> 16, slots.homeOf(0).x) << "at his place";
+            EXPECT_EQ(wren->y >> 16, wren->ground) << "on the floor";
+        }
+        EXPECT_NE(slots.slotObjects[kFirstEnemySlot], nullptr) << "the enemy's model has its slot's object";
+
+        for (int n = 0; n < 600 && program.session().state() < SessionState::Turns; ++n)
+            ASSERT_OK(f.frame(program));
+        EXPECT_GE(program.session().state(), SessionState::Turns) << "the turns begin";
     }
 }
 

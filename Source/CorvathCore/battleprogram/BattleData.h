@@ -8,6 +8,10 @@
 #include "battle/data/BattleProgramTables.h"
 #include "battle/events/BattleEventArchive.h"
 #include "battlehud/resources/HudResources.h"
+#include "battleview/BattleStartSounds.h"
+#include "battleview/files/BattleSpriteSources.h"
+#include "battleview/files/MarkerModel.h"
+#include "gears/packs/BattleModelFiles.h"
 #include "graphics/sprite/BattleHudSheet.h"
 
 #include <memory>
@@ -18,14 +22,19 @@ struct DiscImage;
 struct DiscFileIndex;
 struct ExeImage;
 
+/// The sprite sources and the model files read the disc they were gathered from, which outlives them.
 struct BattleData {
     BattleDataFile dataFile;
     BattleProgramTables programTables;
     Bytes growthTable;
     BattleEventArchive eventArchive;
+    BattleSpriteSources effects;
     BattleHudSheet hudSheet;
+    MarkerModel markerModel;
+    GearModelFiles modelFiles;
     BattleEventObjects eventObjects;
     HudResources hudResources;
+    BattleStartSounds startSounds{};
 };
 
 /// The first loader that fails ends the gathering with its own sentence, and nothing of it is kept.

@@ -6,6 +6,8 @@
 #include "battle/session/BattleStage.h"
 #include "battleview/HudBridge.h"
 #include "battleview/sound/SoundBridge.h"
+#include "text/NameProvider.h"
+#include "text/TextContext.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,8 @@ namespace corvath {
 
 class Kernel;
 struct BattleData;
+struct Matrix;
+struct PlayerSettings;
 
 /// Why the presentation stopped, as the program words it.
 struct StageStopReport {
@@ -27,10 +31,17 @@ struct StageStopReport {
 
 /// One battle's presentation; the program owns it and destroys the stage before the HUD, the HUD before the sound.
 struct BattlePresentation {
+    /// What the HUD types its lines with, and the names it types; both outlive the HUD. May be empty.
+    std::unique_ptr<NameProvider> names;
+    std::unique_ptr<TextContext> text;
     std::unique_ptr<SoundBridge> sound;
     std::unique_ptr<HudBridge> hud;
     std::unique_ptr<BattleStage> stage;
     std::function<StageStopReport()> stopReport;
+    /// Each frame, before the session runs: the settings the stage draws with. May be empty.
+    std::function<void(const PlayerSettings&)> copySettings;
+    /// Each frame, after it: the stage's block of the field's light, back into the request. May be empty.
+    std::function<void(Matrix&)> returnLight;
 };
 
 /// Makes each battle's presentation: the game's makes the sound bridge over the game's sound, the HUD and the

@@ -151,8 +151,6 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
             sound->setSongVolume(kChainedSongVolume, kChainedSongTicks);
     }
     // The active Disc 2 expansion, whose battle event texts the session would lay over the event's, is not run yet.
-    // The stage's settings (culling, the field's light block, the trails, lighting and tint word, the sprite
-    // frames fix) are the presentation's stage's, which is not run yet.
     CORVATH_TRY(disc, kernel.currentDisc());
     const BattleContext context{disc.image,
                                 disc.fileIndex,
@@ -201,8 +199,11 @@ Outcome BattleProgram::runFrame(std::span<const PadSample> samples)
         kernel_.stepVblank(sample);
         stepSpeed(sample);
     }
+    if (presentation_.copySettings)
+        presentation_.copySettings(kernel_.settings());
     tickBattleSession(*session_);
-    // The stage's block of the field's light is written back by the presentation's stage, which is not run yet.
+    if (presentation_.returnLight)
+        presentation_.returnLight(kernel_.request.battleParameters);
     if (SoundBridge* sound = presentation_.sound.get())
         if (std::optional<std::string> fault = sound->takeFault())
             return failure(*fault);

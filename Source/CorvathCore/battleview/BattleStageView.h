@@ -6,6 +6,7 @@
 #include "base/Result.h"
 #include "battle/session/BattleStage.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/BattleStartSounds.h"
 #include "battleview/files/BattleStageData.h"
 #include "battleview/files/SceneGraphics.h"
 
@@ -22,12 +23,6 @@ struct DiscImage;
 struct ExeImage;
 struct GearModelFiles;
 struct MarkerModel;
-
-/// Six rows, one for each battle-start transition kind 0 to 5, of three sound effects; 255 means none.
-using BattleStartSounds = std::array<std::array<u8, 3>, 6>;
-
-/// The 18 bytes of the game's executable that hold the start sounds.
-Result<BattleStartSounds> readBattleStartSounds(const ExeImage& executable);
 
 /// What the stage is made from besides its bridges: the disc, and the parts of the battle data it draws with.
 /// Nothing of it is owned; all of it outlives the stage.

@@ -12,6 +12,7 @@
 #include "battle/session/TurnSteps.h"
 #include "battle/support/RecordingStage.h"
 #include "battleprogram/BattleProgram.h"
+#include "battleprogram/GamePresentation.h"
 #include "text/TextContext.h"
 #include "text/window/MessageWindow.h"
 
@@ -45,6 +46,12 @@ struct SampleBattleDriver {
         });
     }
 
+    /// The same battle shown through the game's own presentation: its stage, and the game's sound when it has one.
+    Result<std::unique_ptr<BattleProgram>> startInGame()
+    {
+        return BattleProgram::start(*game.kernel, makeGamePresentation);
+    }
+
     /// One frame of the program holding `buttons`.
     Outcome frame(BattleProgram& program, PadButtons buttons = {})
     {
@@ -56,7 +63,7 @@ struct SampleBattleDriver {
         if (k.script.window)
             for (int tick = 0; tick < 8; ++tick)
                 k.script.window->tick(text);
-        if (k.turn.state == TurnStep::AwaitReaction)
+        if (showStandsIn && k.turn.state == TurnStep::AwaitReaction)
             k.prepareShowRoutine();
         samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {buttons});
         vblanksRun += samples.size();
@@ -84,7 +91,7 @@ struct SampleBattleDriver {
             if (program.status() != ProgramStatus::KeepRunning)
                 return n;
             BattleKernel& k = program.session().kernel();
-            if (k.input.comboFinished && !k.input.inputBlocked)
+            if (showStandsIn && k.input.comboFinished && !k.input.inputBlocked)
                 k.prepareShowRoutine();
             CORVATH_CHECK(step(program, k, ringPresses, n));
         }
@@ -99,6 +106,7 @@ struct SampleBattleDriver {
 
     test::BootedGame game;
     RecordingStage* stage = nullptr;
+    bool showStandsIn = true; ///< The stand-in stage has no show of its own.
     StageStopReport report;
     TextContext text;
     std::vector<PadSample> samples;

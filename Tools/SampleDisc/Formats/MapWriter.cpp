@@ -59,6 +59,7 @@ FieldArchive makeMapArchive(const MapArt& art)
     archive.section(MapSection::Sprites) = writeSectionedFile(art.spriteFiles);
     archive.section(MapSection::Messages) = writeMessageTable(art.messages);
     archive.section(MapSection::Zones) = writeMapZones(art.zones);
+    archive.section(MapSection::Battles) = art.battles;
     return archive;
 }
 

@@ -37,6 +37,8 @@ struct MapArt {
     std::array<SpritePlacement, kSpriteSlotCount> spriteSlots{};
     std::vector<Message> messages;
     std::vector<MapZone> zones;
+    /// The map's 16 battle setups of 32 bytes, then a weight for each as a random encounter; empty for none.
+    Bytes battles;
     MapLightVectors lights{};
     /// The map's textures and palettes, which its texture stream uploads.
     std::vector<VramImage> pictures;

@@ -14,11 +14,15 @@ using namespace corvath;
 enum CommonActor : u8 { Director, Leader, SecondMember, ThirdMember, FirstOwnActor };
 
 namespace square {
-enum Actor : u8 { Child = FirstOwnActor, Chest, CottageDoor, Guardian, Lantern, LampPost, Greeter };
+enum Actor : u8 { Child = FirstOwnActor, Chest, CottageDoor, Guardian, Lantern, LampPost, Greeter, MeadowGate };
 }
 
 namespace cottage {
 enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor };
+}
+
+namespace meadow {
+enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate };
 }
 
 namespace garden {

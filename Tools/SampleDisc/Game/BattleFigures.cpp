@@ -1,5 +1,6 @@
-// The field rats' figures in battle: the rat and the mole, each a few boxes on a small skeleton, breathing in an
-// idle cycle and lunging at whoever they attack, kept in the scene's graphics file.
+// The enemies' figures in battle: the field rats' rat and mole, the bandit, the warden and the iron hound, each a few
+// boxes on a small skeleton, breathing in an idle cycle and lunging at whoever they attack, kept in their scenes'
+// graphics files.
 #include "Formats/BattleSequenceWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/BattleScenes.h"
@@ -71,6 +72,13 @@ Bytes figureMotion()
     return writeBattleMotionPack({GearAnimation{.bones = std::vector<BoneMotion>(4)}, idleCycle()}, figureSequences());
 }
 
+/// A scene of one figure, in entry 0.
+Bytes oneFigureGraphics(const FigureLook& look)
+{
+    return writeSceneGraphics(
+        {{.isModel = true, .first = writeGearModelPack(figureModel(look)), .second = figureMotion()}});
+}
+
 } // namespace
 
 Bytes writeFieldRatsGraphics()
@@ -94,6 +102,45 @@ Bytes writeFieldRatsGraphics()
     return writeSceneGraphics(
         {{.isModel = true, .first = writeGearModelPack(figureModel(rat)), .second = figureMotion()},
          {.isModel = true, .first = writeGearModelPack(figureModel(mole)), .second = figureMotion()}});
+}
+
+Bytes writeBanditGraphics()
+{
+    // A man in a brown coat under a wide hat, his club held out behind him.
+    return oneFigureGraphics({.body = {110, 72, 48},
+                              .head = {220, 176, 140},
+                              .tail = {90, 60, 36},
+                              .bodyLow = {-28, -150, -18},
+                              .bodyHigh = {28, 0, 18},
+                              .headLow = {-18, -190, -18},
+                              .headHigh = {18, -150, 18},
+                              .tailLength = 70});
+}
+
+Bytes writeWardenGraphics()
+{
+    // The old warden, broad and grey, a staff behind him.
+    return oneFigureGraphics({.body = {96, 100, 120},
+                              .head = {200, 190, 180},
+                              .tail = {160, 150, 120},
+                              .bodyLow = {-42, -180, -26},
+                              .bodyHigh = {42, 0, 26},
+                              .headLow = {-22, -226, -22},
+                              .headHigh = {22, -180, 22},
+                              .tailLength = 110});
+}
+
+Bytes writeIronHoundGraphics()
+{
+    // A hound of iron plates as big as a gear, its tail a blade.
+    return oneFigureGraphics({.body = {90, 96, 110},
+                              .head = {130, 136, 150},
+                              .tail = {200, 60, 40},
+                              .bodyLow = {-160, -320, -300},
+                              .bodyHigh = {160, 0, 300},
+                              .headLow = {-110, -420, -520},
+                              .headHigh = {110, -220, -300},
+                              .tailLength = 360});
 }
 
 } // namespace sample

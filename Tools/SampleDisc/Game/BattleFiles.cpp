@@ -8,6 +8,7 @@
 #include "Formats/StageWriter.h"
 #include "Formats/TmdWriter.h"
 #include "Game/Figures.h"
+#include "Game/Sounds.h"
 
 namespace sample {
 
@@ -19,6 +20,11 @@ constexpr u32 kCommonDirectory = 44;
 constexpr u32 kCharacterDirectory = 45;
 /// Where the executable keeps the marker model.
 constexpr u32 kMarkerModelAddress = 0x8001C76C;
+/// Where the executable keeps the sounds of each battle-start transition kind.
+constexpr u32 kStartSoundsAddress = 0x8004F388;
+/// The ids of the battle's effect sets and banks, apart from the field's.
+constexpr u16 kStartEffectSet = 40, kCommonEffectSet = 41;
+constexpr u16 kBattleBank = 40, kAlternateBattleBank = 41;
 
 /// The stage's own textures: the grass tile and the hills on the horizon, in VRAM page 10.
 constexpr s16 kGrassX = 640, kHillsX = 656;
@@ -167,23 +173,38 @@ Bytes sparkSprite(u32 colour)
 void addFighters(DiscBuilder& disc)
 {
     const FigureLook looks[] = {kWrenLook, kTobinLook, kIsaLook};
-    const u32 swings[] = {0xF0D070, 0xE86040, 0xA0C8F8};
     BattleSetupTables tables;
     for (u32 character = 0; character < std::size(looks); ++character) {
         const u32 sprite = kFirstCharacterBattleFile + 2 * character;
         tables.characterFiles[character] = {sprite, sprite + 1};
         tables.imageWidths[character] = 16;
-        disc.addFile(kCharacterDirectory, sprite, writeBattleSpriteFile(makeFigureSprite(looks[character])));
-        disc.addFile(kCharacterDirectory, sprite + 1, writeBattleSpriteFile(sparkSprite(swings[character])));
+        disc.addFile(kCharacterDirectory, sprite, writeBattleSpriteFile(makeFigureBattleSprite(looks[character])));
+        disc.addFile(kCharacterDirectory, sprite + 1, writeBattleSpriteFile(makeFigureAttackSprite(looks[character])));
     }
     disc.addFile(kSetupDirectory, 4, writeBattleSetupProgram(tables));
 }
 
-/// The common effects: a spark whose sprite brings its own cells, and an empty image list.
+/// The common effects: a spark whose sprite brings its own cells, an empty image list, the effect set they sound
+/// from and the battle's two second banks.
 void addCommonEffects(DiscBuilder& disc)
 {
     disc.addFile(kCommonDirectory, 1, Bytes(4, 0));
     disc.addFile(kCommonDirectory, 2, writeBattleSpriteFile(sparkSprite(0xFFFFFF)));
+    const std::vector<Effect> effects = makeEffects();
+    disc.addFile(kCommonDirectory, 3, writeEffectFile(kCommonEffectSet, u16(BankId::Effects), effects));
+    const std::vector<BankInstrument> instruments = makeInstruments();
+    disc.addFile(kCommonDirectory, 5, writeInstrumentBank(kBattleBank, instruments));
+    disc.addFile(kCommonDirectory, 7, writeInstrumentBank(kAlternateBattleBank, instruments));
+}
+
+/// The effects a battle starts with: a gust as the picture breaks or waves away, and a chime as it clears.
+void addStartSounds(DiscBuilder& disc)
+{
+    disc.addFile(kSetupDirectory, 2, writeEffectFile(kStartEffectSet, u16(BankId::Effects), makeEffects()));
+    const u8 gust = u8(Sound::Wind), chime = u8(Sound::Chime), none = 255;
+    std::array<std::array<u8, 3>, 6> rows{};
+    rows.fill({gust, chime, none});
+    disc.executable().place("the battle start sounds", kStartSoundsAddress, rows);
 }
 
 } // namespace
@@ -198,6 +219,7 @@ void addBattleFiles(DiscBuilder& disc)
 {
     addFighters(disc);
     addCommonEffects(disc);
+    addStartSounds(disc);
     disc.executable().place("the marker model", kMarkerModelAddress, writeTmdFile(markerModel()));
 }
 

@@ -29,6 +29,10 @@ inline std::array<u8, 32> sampleBattleSetup(u8 scene, std::array<u8, 8> kinds, u
 
 /// The field rats' scene graphics: the rat's model and motion in entry 0, the mole's in entry 1.
 Bytes writeFieldRatsGraphics();
+/// The other scenes' graphics: their one enemy's model and motion in entry 0.
+Bytes writeBanditGraphics();
+Bytes writeWardenGraphics();
+Bytes writeIronHoundGraphics();
 
 inline constexpr u8 kNone = 127;
 /// Two rats and the mole.

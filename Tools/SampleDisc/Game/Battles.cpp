@@ -243,11 +243,14 @@ void addScenes(DiscBuilder& disc)
     disc.addFile(13, 2 * kFieldRatsScene + 3, writeFieldRatsGraphics());
     // The story battle: a lone bandit, whose battle has its events.
     addScene(disc, kBanditScene, {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, 2)})}});
+    disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
     // The iron hound is as big as a gear, and is fought in one.
     addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({attackPartyGear(0, 1)})}});
+    disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     addScene(disc, kWardenScene,
              {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, 2)})}});
+    disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
 }
 
 void addFirstEncounter(DiscBuilder& disc)

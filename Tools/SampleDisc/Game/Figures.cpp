@@ -308,7 +308,8 @@ private:
 
 /// Stands, walks, runs and jumps in the three views that `draw` paints; a walk's stride shows each pose for
 /// `strideUnits`, and a run's for half as long.
-Bytes writeWalker(const std::function<IndexedPicture(View, Pose)>& draw, std::vector<Colour15> palette, int strideUnits)
+SpriteArt walkerArt(const std::function<IndexedPicture(View, Pose)>& draw, std::vector<Colour15> palette,
+                    int strideUnits)
 {
     std::vector<SpriteFrameArt> frames;
     for (const View view : {View::Front, View::Side, View::Back})
@@ -320,7 +321,12 @@ Bytes writeWalker(const std::function<IndexedPicture(View, Pose)>& draw, std::ve
     art.animations[kRunAnimation] = moving(kRunSpeed, strideUnits / 2);
     art.animations[kJumpAnimation] =
         jumpingAnimation(directionLists([](View view) { return std::vector{frameOf(view, Pose::LeftStep)}; }));
-    return writeFalling(std::move(art));
+    return art;
+}
+
+Bytes writeWalker(const std::function<IndexedPicture(View, Pose)>& draw, std::vector<Colour15> palette, int strideUnits)
+{
+    return writeFalling(walkerArt(draw, std::move(palette), strideUnits));
 }
 
 } // namespace
@@ -341,6 +347,47 @@ SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions)
 Bytes makeFigureSprite(const FigureLook& look)
 {
     return writeWalker([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
+}
+
+namespace {
+
+/// The battle's own numbers of a fighter's animations.
+constexpr size_t kBattleWalk = 2, kBattleRun = 3, kBattleWalkHome = 4;
+/// The ones the battle's show leaves a fighter in between actions: they go on until another is played.
+constexpr std::array<size_t, 10> kBattleRests{0, 1, 5, 7, 14, 15, 20, 21, 22, 24};
+/// Battle walks cover the stage's longer distances.
+constexpr int kBattleWalkSpeed = 12, kBattleRunSpeed = 24;
+
+/// One pose for a moment, and the animation ends, so that the show goes on and the fighter takes his rest again.
+SpriteAnimationArt briefly(Pose pose, int units)
+{
+    return {.script = SpriteScript().step(SpriteStep::NextInList, units).op(SpriteOp::End),
+            .directions = directionLists([=](View view) { return std::vector{frameOf(view, pose)}; })};
+}
+
+} // namespace
+
+Bytes makeFigureBattleSprite(const FigureLook& look)
+{
+    SpriteArt art = walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
+    const SpriteAnimationArt stand = art.animations[0];
+    // Every animation the show waits on ends: the landing (23) lands at once, reactions and the others show a pose
+    // for a moment. The rests stand, and the walks move the fighter on the way he faces.
+    art.animations.assign(kBattleSpriteAnimations, briefly(Pose::Stand, 12));
+    for (const size_t rest : kBattleRests)
+        art.animations[rest] = stand;
+    art.animations[kBattleWalk] = art.animations[kBattleWalkHome] = moving(kBattleWalkSpeed, 4);
+    art.animations[kBattleRun] = moving(kBattleRunSpeed, 2);
+    art.animations[27] = briefly(Pose::LeftStep, 16);
+    return writeFalling(std::move(art));
+}
+
+Bytes makeFigureAttackSprite(const FigureLook& look)
+{
+    SpriteArt art = walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
+    // A blow for each of the attack codes below the effects' (16): a stride forward, held, and done.
+    art.animations.assign(kAttackAnimations, briefly(Pose::RightStep, 16));
+    return writeFalling(std::move(art));
 }
 
 Bytes makeGuardianSprite()

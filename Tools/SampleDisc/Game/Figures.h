@@ -31,6 +31,15 @@ SpriteAnimationArt jumpingAnimation(std::vector<std::vector<u16>> directions);
 /// Stands, walks, runs and jumps in three views; the other half of the turn is the side view mirrored.
 Bytes makeFigureSprite(const FigureLook& look);
 
+/// Animations a fighter's battle sprite has: the field's, and a stand for each of the battle's.
+inline constexpr size_t kBattleSpriteAnimations = 32;
+/// The same figure as a fighter in battle.
+Bytes makeFigureBattleSprite(const FigureLook& look);
+/// Animations an attack file has: one for each attack code below the effects' codes.
+inline constexpr size_t kAttackAnimations = 16;
+/// The figure's blows, which the battle plays from the fighter's attack file.
+Bytes makeFigureAttackSprite(const FigureLook& look);
+
 /// Wren's guardian, as its rider walks it: the figure's views, stands and strides, twice as tall.
 Bytes makeGuardianSprite();
 

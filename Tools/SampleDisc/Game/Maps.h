@@ -10,6 +10,8 @@ using namespace corvath;
 /// The first map is the one the new game names.
 inline constexpr s32 kSquareMap = 1;
 inline constexpr s32 kCottageMap = 2;
+/// Beyond the square's east gate, where the first battles are met.
+inline constexpr s32 kMeadowMap = 3;
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
 

@@ -24,6 +24,7 @@ void addBootData(DiscBuilder& disc)
     addNewGame(disc);
     addBootNotice(disc);
     addBattles(disc);
+    addBattleEffects(disc);
 }
 
 } // namespace sample

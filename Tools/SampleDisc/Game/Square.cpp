@@ -1,7 +1,7 @@
 // Map 1, the village square: cobbles within walls, a well in the middle, a grassy rise up a slope on the west, a
-// terrace up a stair in the north east with a chest on it, and the cottage's door in the north wall. A child plays
-// beyond the well, Wren's iron guardian stands parked in the south east with its lantern, and a greeter beside the
-// way in tells a newcomer the keys.
+// terrace up a stair in the north east with a chest on it, the cottage's door in the north wall and the meadow's
+// gate in the east one. A child plays beyond the well, Wren's iron guardian stands parked in the south east with its
+// lantern, and a greeter beside the way in tells a newcomer the keys.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
@@ -21,6 +21,8 @@ constexpr s16 kWallHeight = 96;
 constexpr s16 kRise = -32;    ///< The grassy rise in the west.
 constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are ledges.
 constexpr s16 kDoorDepth = 8;
+/// The meadow's gate stands north of the middle of the east wall, clear of the way along it to the stair.
+constexpr s16 kMeadowGateZ = 100;
 constexpr s16 kGreenTile = 128;
 /// How near the leader must stand for the guardian to take him aboard, from its middle to his.
 constexpr int kBoardingReach = 128;
@@ -62,6 +64,9 @@ MdlModel buildScenery()
     // The door stands proud of the wall in a frame of its own: laid flat a unit before the wall, it was lost in it
     // when the scene was drawn.
     mesh.box({-84, -72, kEdge - kDoorDepth}, {-36, 0, kEdge}, surfaceOf(Material::Door), stone);
+    // The meadow's gate, in the east wall, stands proud of it as the door does.
+    mesh.box({kEdge - kDoorDepth, -64, kMeadowGateZ - 24}, {kEdge, 0, kMeadowGateZ + 24}, surfaceOf(Material::Planks),
+             stone);
     mesh.quad({{{-220, -190, kEdge + 108}, {100, -190, kEdge + 108}, {-220, -140, kEdge - 8}, {100, -140, kEdge - 8}}},
               surfaceOf(Material::Roof));
 
@@ -92,45 +97,46 @@ MdlModel buildLampPost()
 
 std::string scripts()
 {
-    return scriptText({.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}},
-                       .song = SongNumber::Morning,
-                       .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
-                       .actors = concat(scriptOf(Child, 0), R"(
+    return scriptText(
+        {.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}, {340, kMeadowGateZ, Facing::West}},
+         .song = SongNumber::Morning,
+         .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
+         .actors =
+             concat(scriptOf(Child, 0), R"(
     SetSprite #0 #0
     End
 )",
-                                        scriptOf(Child, 2), R"(
+                    scriptOf(Child, 2), R"(
     Message msg0 0
     WaitMessageClosed
     End
 )",
-                                        scriptOf(Chest, 0), R"(
+                    scriptOf(Chest, 0), R"(
     SetSprite #1 #0
     IfFlag )",
-                                        flagText(StoryFlag::ChestOpened), R"( stillClosed
+                    flagText(StoryFlag::ChestOpened), R"( stillClosed
     SetIdleAnimation )",
-                                        kOpenChestAnimation, R"(
+                    kOpenChestAnimation, R"(
 stillClosed:
     End
 )",
-                                        scriptOf(Chest, 2), R"(
+                    scriptOf(Chest, 2), R"(
     IfFlag )",
-                                        flagText(StoryFlag::ChestOpened), R"( closed
+                    flagText(StoryFlag::ChestOpened), R"( closed
     Message msg2 0
     WaitMessageClosed
     End
 closed:
     SetFlag )",
-                                        flagText(StoryFlag::ChestOpened), R"(
+                    flagText(StoryFlag::ChestOpened), R"(
     SetIdleAnimation )",
-                                        kOpenChestAnimation, R"(
+                    kOpenChestAnimation, R"(
     GiveItem #1
     Message msg1 0
     WaitMessageClosed
     End
 )",
-                                        doorScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")),
-                                        scriptOf(Guardian, 0), R"(
+                    doorScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")), scriptOf(Guardian, 0), R"(
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
@@ -139,15 +145,15 @@ closed:
 ; keeps a new actor's collisions, without contacts, until its watch finds nobody aboard and the leader clear of it.
 ; Then it stops whoever walks into it, within its reach on every side.
     SetSprite #)",
-                                        GuardianSprite, R"( #0
+                    GuardianSprite, R"( #0
     SetCollisionFlags #0x0D
     SetCollisionSize 0 0 0 )",
-                                        kGuardianBodyRadius / 2, R"(
+                    kGuardianBodyRadius / 2, R"(
     SetNoFloorAlign #0
     SetFacingCode 0
     End
 )",
-                                        scriptOf(Guardian, 1), R"(
+                    scriptOf(Guardian, 1), R"(
 ; Wren is aboard while its flag is set. The chest's flag and the keeper's share its word. Boarding brings the
 ; guardian to where Wren stands for a moment, so that he steps into it there; then the empty guardian goes back to
 ; wait out of his way where it was parked, and he climbs out beside it there.
@@ -158,12 +164,12 @@ guardianWatch:
     Wait #1
     IfButtonLatched 0x10 guardianWatch
     IfFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"( guardianBoard
+                    flagText(StoryFlag::WrenAboard), R"( guardianBoard
     ClearFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"(
+                    flagText(StoryFlag::WrenAboard), R"(
     LeaveGear 0
     ShowActor )",
-                                        actorName(Lantern), R"(
+                    actorName(Lantern), R"(
     Call lightLantern
 guardianLetGo:
     Wait #1
@@ -171,21 +177,21 @@ guardianLetGo:
     Jump guardianLetGo
 guardianBoard:
     IfActorWithinDistance party0 #)",
-                                        kBoardingReach, R"( guardianWatch
+                    kBoardingReach, R"( guardianWatch
     GearModelAnim #0 #3
     Message msg3 0
     WaitMessageClosed
     SetFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"(
+                    flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
     Jump guardianLetGo
 standFirm:
     IfFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
+                    flagText(StoryFlag::WrenAboard), R"( standFirmEmpty
     Return
 standFirmEmpty:
     IfActorWithinDistance party0 #)",
-                                        kGuardianBodyRadius + kFigureRadius, R"( standFirmClear
+                    kGuardianBodyRadius + kFigureRadius, R"( standFirmClear
     Return
 standFirmClear:
     SetCollisionFlags #0x0C
@@ -199,18 +205,18 @@ seatRider:
     BoardGear
     SetPosition var[410] var[412]
     HideActor )",
-                                        actorName(Lantern), R"(
+                    actorName(Lantern), R"(
     Return
 ; The lantern glows while nobody is aboard: a halo that flickers on its pane, drawn a little before it so that it
 ; blooms over what stands near, and motes that rise from it among the rest at their own depth. Boarding puts it out,
 ; and the motes in the air live out their lives.
 lightLantern:
     IfFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"( lanternLit
+                    flagText(StoryFlag::WrenAboard), R"( lanternLit
     Return
 lanternLit:
     ParticleBegin self #1 #)",
-                                        kLanternSlot, R"( #0
+                    kLanternSlot, R"( #0
     ParticleEmitter #0 #2 #0 #32767
     ParticlePosition #0 #5 #0 #0 #-1000 #0
     ParticleMotion #0 #0 #0 #0 #0 #0
@@ -231,28 +237,29 @@ lanternLit:
 ; the lantern again, ahead of the watch. The state keeps Wren aboard but not in the guardian's sprite, which only a
 ; map in gear mode puts back: he is set on foot and climbs in again where he stands, as he did.
 )",
-                                        scriptOf(Guardian, 4), R"(
+                    scriptOf(Guardian, 4), R"(
     Call lightLantern
     IfFlag )",
-                                        flagText(StoryFlag::WrenAboard), R"( resumedEmpty
+                    flagText(StoryFlag::WrenAboard), R"( resumedEmpty
     ClearSlotInGear #0
     Call seatRider
 resumedEmpty:
     End
 )",
-                                        scriptOf(Lantern, 0), R"(
+                    scriptOf(Lantern, 0), R"(
     SetGearModel #1
     End
 )",
-                                        scriptOf(Greeter, 0), R"(
+                    scriptOf(Greeter, 0), R"(
     SetSprite #2 #0
     End
 )",
-                                        scriptOf(Greeter, 2), R"(
+                    scriptOf(Greeter, 2), R"(
     Message msg4 0
     WaitMessageClosed
     End
-)")});
+)",
+                    doorScripts(MeadowGate, concat("ChangeMap #", kMeadowMap, " #0")))});
 }
 
 } // namespace
@@ -276,6 +283,7 @@ void addSquare(DiscBuilder& disc)
                 {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
                 kLampPostModel});
     placeActor(actors, Greeter, figureAt({-150, 0, -270}));
+    placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kMeadowGateZ}));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());

@@ -1,6 +1,7 @@
 #include "kernel/boot/BootLoader.h"
 
 #include "battleprogram/BattleData.h"
+#include "battleprogram/GamePresentation.h"
 #include "disc/identity/DiscIdentity.h"
 #include "field/program/FieldProgram.h"
 #include "fielddraw/FieldBootData.h"
@@ -40,6 +41,7 @@ ProgramFactories gameProgramFactories()
 {
     ProgramFactories factories;
     factories[ProgramId::Field] = createFieldProgram;
+    factories[ProgramId::Battle] = createBattleProgram;
     factories[ProgramId::Movie] = createMovieProgram;
     return factories;
 }

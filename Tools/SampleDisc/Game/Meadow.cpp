@@ -1,0 +1,117 @@
+// Map 3, the meadow beyond the square's east gate: a cobbled path through long grass between low fences, where field
+// rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them, and
+// the gate at its west end leads back into the square.
+#include "Game/Actors.h"
+#include "Game/BattleScenes.h"
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+#include <cstring>
+
+namespace sample {
+namespace {
+
+using namespace meadow;
+
+constexpr s16 kHalfWidth = 320;
+constexpr s16 kHalfDepth = 120;
+constexpr s16 kFenceHeight = 28;
+constexpr s16 kGateDepth = 8;
+/// The path's cobbles run down the middle, the grass either side of it.
+constexpr s16 kPathHalfWidth = 40;
+constexpr s16 kFieldTile = 128;
+
+enum Sprite : u32 { ShepherdSprite, SpriteCount };
+
+constexpr FigureLook kShepherdLook{.hair = 0x808078, .coat = 0x6C5030, .trim = 0xD8C8A0, .legs = 0x404838};
+
+const FloorPlan kPlan{
+    .xs = {-320, -160, 0, 160, 320}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16, s16 z0, s16, s16) -> Cell {
+        return {Cell::Shape::Flat, 0, z0 == -kPathHalfWidth ? Material::Cobbles : Material::Grass};
+    }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Grass);
+    const Surface rail = surfaceOf(Material::Planks), post = surfaceOf(Material::Planks, 96);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, kFenceHeight, 16}, post, rail);
+    // The gate back into the square stands proud of the west fence, as the doors do of their walls.
+    mesh.box({-kHalfWidth, -48, -24}, {-kHalfWidth + kGateDepth, 0, 24}, surfaceOf(Material::Door), post);
+    // Tufts of the long grass the rats hide in, and a few stones.
+    const Surface tuft = surfaceOf(Material::Grass, 96), stone = surfaceOf(Material::Stone, 112);
+    for (const auto& [x, z] : {std::pair{-220, 80}, {-90, -90}, {60, 90}, {190, -80}, {250, 70}})
+        mesh.box({s16(x - 14), -14, s16(z - 10)}, {s16(x + 14), 0, s16(z + 10)}, tuft, tuft);
+    for (const auto& [x, z] : {std::pair{-140, 96}, {120, -100}})
+        mesh.box({s16(x - 10), -8, s16(z - 8)}, {s16(x + 10), 0, s16(z + 8)}, stone, stone);
+    // The meadow runs on beyond the fences, south under the camera and north to a line of trees.
+    const Surface field = surfaceOf(Material::Grass, 112);
+    mesh.grid({-7 * kFieldTile, 0, -kHalfDepth - 16}, {kFieldTile, 0, 0}, {0, 0, -kFieldTile}, 14, 2, field);
+    mesh.grid({-7 * kFieldTile, 0, kHalfDepth + 16 + 2 * kFieldTile}, {kFieldTile, 0, 0}, {0, 0, -kFieldTile}, 14, 2,
+              field);
+    // And east and west of them, between those two.
+    constexpr s16 kOuterX = kHalfWidth + 16, kSideTile = (7 * kFieldTile - kOuterX) / 4;
+    for (const s16 west : {s16(-7 * kFieldTile), kOuterX})
+        mesh.grid({west, 0, kHalfDepth + 16}, {kSideTile, 0, 0}, {0, 0, -(kHalfDepth + 16)}, 4, 2, field);
+    const Surface trunk = surfaceOf(Material::Planks, 72), leaves = surfaceOf(Material::Grass, 80);
+    for (const s16 x : {-300, -170, -40, 90, 220, 330}) {
+        const s16 z = static_cast<s16>(kHalfDepth + 90 + (x / 10 % 3) * 20);
+        mesh.box({s16(x - 8), -60, s16(z - 8)}, {s16(x + 8), 0, s16(z + 8)}, trunk, trunk)
+            .box({s16(x - 40), -130, s16(z - 36)}, {s16(x + 40), -56, s16(z + 36)}, leaves, leaves);
+    }
+    return mesh.model();
+}
+
+/// The rats come up about once in each ten seconds of walking; now and then they let the party by.
+constexpr int kEncounterPeriod = 300;
+constexpr int kEncountersInAPeriod = 1;
+constexpr u8 kRatsWeight = 3;
+
+/// The map's battle setups, of which the first is the field rats, and the weight of each as an encounter.
+Bytes battleBlock()
+{
+    Bytes block(16 * 32 + 16, 0);
+    const std::array<u8, 32> rats = fieldRatsBattle();
+    std::memcpy(block.data(), rats.data(), rats.size());
+    block[16 * 32] = kRatsWeight;
+    return block;
+}
+
+std::string scripts()
+{
+    const std::string director = concat("    SetEncounterRate #", kEncounterPeriod, " #", kEncountersInAPeriod, "\n");
+    return scriptText({.waysIn = {{-270, 0, Facing::East}},
+                       .song = SongNumber::Road,
+                       .director = director,
+                       .resumed = director,
+                       .actors = concat(scriptOf(Shepherd, 0), R"(
+    SetSprite #0 #0
+    End
+)",
+                                        scriptOf(Shepherd, 2), R"(
+    Message msg0 0
+    WaitMessageClosed
+    End
+)",
+                                        doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")))});
+}
+
+} // namespace
+
+void addMeadow(DiscBuilder& disc)
+{
+    std::vector<ActorDefinition> actors = partyActors({-270, 0, 0});
+    placeActor(actors, Shepherd, figureAt({270, 0, 60}));
+    placeActor(actors, SquareGate, doorAt({-kHalfWidth + 4, 0, 0}));
+
+    MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    meadow.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    meadow.spriteSlots = spriteSlotsFor(SpriteCount);
+    meadow.messages = {"Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!"};
+    meadow.battles = battleBlock();
+    addMap(disc, kMeadowMap, meadow);
+}
+
+} // namespace sample
