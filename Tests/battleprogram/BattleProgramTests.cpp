@@ -140,9 +140,11 @@ TEST(SampleBattles, EachBeginsOnTheGamesStageWithItsFightersStandingOnTheFloor)
         }
         EXPECT_NE(slots.slotObjects[kFirstEnemySlot], nullptr) << "the enemy's model has its slot's object";
 
+        // An event's opening lines are confirmed as they come.
         for (int n = 0; n < 600 && program.session().state() < SessionState::Turns; ++n)
-            ASSERT_OK(f.frame(program));
+            ASSERT_OK(f.fightUntilTheEnd(program, c.ringPresses, 1));
         EXPECT_GE(program.session().state(), SessionState::Turns) << "the turns begin";
+        EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
     }
 }
 

@@ -1,5 +1,5 @@
-// The hero's face, as the dialogue windows show it: Wren as his figure shows him, with long red-brown hair, a green
-// coat and a gold scarf.
+// The hero's face, as the dialogue windows and the battle events' portraits show it: Wren as his figure shows him,
+// with long red-brown hair, a green coat and a gold scarf.
 #include "Formats/DiscBuilder.h"
 #include "Formats/TimWriter.h"
 #include "disc/files/GameDirectories.h"
@@ -11,6 +11,9 @@ namespace {
 enum Paint { Clear, Skin, SkinShade, Hair, HairLight, Line, White, Iris, Lips, Coat, Scarf, ScarfShade, FirstSky };
 
 constexpr int kSize = 64;
+/// The battle events' portraits: file 70 and the three after it, which the events' portrait table names.
+constexpr s32 kFirstPortraitFile = 70;
+constexpr s32 kPortraitFiles = 4;
 constexpr int kSkyShades = 16;
 
 std::vector<Colour15> makePalette()
@@ -80,7 +83,10 @@ void addFaces(DiscBuilder& disc)
     drawShoulders(face);
     drawHead(face);
     drawFeatures(face);
-    disc.addFile(kFieldDirectory, kVelkFaceFile, writeTim(face, 0, 0, {}));
+    const Bytes tim = writeTim(face, 0, 0, {});
+    disc.addFile(kFieldDirectory, kVelkFaceFile, tim);
+    for (s32 portrait = 0; portrait < kPortraitFiles; ++portrait)
+        disc.addFile(kFieldDirectory, kFirstPortraitFile + portrait, tim);
 }
 
 } // namespace sample
