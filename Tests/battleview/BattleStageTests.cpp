@@ -44,7 +44,10 @@ sample::OpenedDisc discWith(size_t effectSetSize, bool withStage = true, bool wi
     if (withStage) {
         disc.addCount(15, 5, 2);
         disc.addFile(15, 6, sample::writeStageModelFile(test::smallStagePack(), {{0, 0, 0, 0}}));
-        disc.addFile(15, 7, sample::writeStageRecordFile(test::smallStage()));
+        // The stage's model runs its sequence 0 as the battle begins: it only stands.
+        sample::StageRecordArt stage = test::smallStage();
+        stage.sequences = {sample::BattleSequence().add(0).bytes()};
+        disc.addFile(15, 7, sample::writeStageRecordFile(stage));
     }
     if (withScene)
         disc.addFile(13, 3, sample::writeSceneGraphics({}));

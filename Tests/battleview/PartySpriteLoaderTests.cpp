@@ -124,8 +124,8 @@ TEST_F(LoaderFixture, ItPlacesTheSceneThePartyAndTheCommonEffectsAFrameAtATimeTh
     ASSERT_TRUE(machine.sprites.hasTask(loader()));
     run(1);
     ASSERT_EQ(machine.stopCode(), StopCode::None);
-    EXPECT_EQ(loader().state(), SpriteLoaderState::PlaceParty);
-    EXPECT_EQ(loader().sceneFileCount(), 1u) << "both enemies show entry 0";
+    EXPECT_EQ(loader().state, SpriteLoaderState::PlaceParty);
+    EXPECT_EQ(loader().sceneFileCount, 1u) << "both enemies show entry 0";
     const SpriteObject* first = machine.slots.slotObjects[3];
     const SpriteObject* second = machine.slots.slotObjects[4];
     ASSERT_NE(first, nullptr);
@@ -157,7 +157,7 @@ TEST_F(LoaderFixture, ItPlacesTheSceneThePartyAndTheCommonEffectsAFrameAtATimeTh
     EXPECT_EQ(machine.ready, 0);
     run(1);
     EXPECT_EQ(machine.ready, 1);
-    EXPECT_EQ(loader().state(), SpriteLoaderState::Done);
+    EXPECT_EQ(loader().state, SpriteLoaderState::Done);
     EXPECT_FALSE(machine.sprites.hasTask(loader()));
     EXPECT_EQ(machine.stopCode(), StopCode::None);
 }
@@ -207,7 +207,7 @@ TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndTheLoaderLeaves)
         rig.begin(c.files);
         rig.run(4 + 16 + 1);
         EXPECT_EQ(rig.machine.stopCode(), c.code);
-        EXPECT_EQ(rig.loader().state(), SpriteLoaderState::Done);
+        EXPECT_EQ(rig.loader().state, SpriteLoaderState::Done);
         EXPECT_FALSE(rig.machine.sprites.hasTask(rig.loader()));
         EXPECT_EQ(rig.machine.ready, 0);
     }

@@ -6,6 +6,7 @@
 #include "Formats/SpriteWriter.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/show/PartySpriteLoader.h"
 
 #include "BridgeRecorders.h"
 
@@ -65,6 +66,8 @@ struct ShowRig {
             record.performance = record.further = 255;
         machine.beginBattle(
             {.kernel = kernel.get(), .arctangents = &arctangents, .keepScreen = 1, .soundBridge = &sound});
+        // The fighters are the test's own: the loader of their sprites leaves before its first frame.
+        machine.sprites.removeTask(*machine.spriteLoader);
     }
 
     /// A fighter at home (x, z), idling in animation 1.

@@ -6,6 +6,7 @@
 #include "battleview/effects/VramRectangles.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/BattleStageData.h"
+#include "battleview/objects/ObjectOperations.h"
 #include "battleview/show/PartySpriteLoader.h"
 #include "battleview/sound/SoundBridge.h"
 
@@ -173,13 +174,16 @@ void BattleMachine::setUpStage(const BattleStageData& stage)
 {
     const StageRecord& record = stage.record;
     attachStage(objects, record);
+    // Its textures are the stage's scenery while the model is made.
+    vram.defaultSourceKind = SourceKind::Scenery;
+    makeStageModel(*this, stage);
+    vram.defaultSourceKind = SourceKind::Model;
     const VramRect textures = stageTextureRect(stage.model.pack);
     stageTint.x = textures.x;
     stageTint.y = textures.y;
     stageTint.width = textures.width;
     stageTint.height = textures.height;
     stagePanels = buildStagePanels(record);
-    // The stage's model is made in slot 31 here with the gear, special and extension models.
     floor.assign(record.corners, record.triangles);
     const bool filled = record.usesFillColour();
     const u32 colour = filled ? record.fillColour() : 0;

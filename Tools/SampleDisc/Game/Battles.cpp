@@ -258,11 +258,25 @@ void addFirstEncounter(DiscBuilder& disc)
     addScenes(disc);
     disc.addCount(15, 5, 2);
     Bytes layout(836, 0);
-    for (size_t p = 0; p < 8; ++p)
-        for (size_t w = 0; w < 8; ++w) {
-            const u32 word = static_cast<u32>(p << 16 | w);
-            std::memcpy(layout.data() + 32 * p + 4 * w, &word, 4);
+    // Each position's words: its own, the party's three places, the enemies' three and one more; a place is its x in
+    // the low half and its z in the high. The party stands nearer the camera, the enemies across the meadow.
+    const auto place = [](s16 x, s16 z) { return static_cast<u32>(static_cast<u16>(x) | static_cast<u32>(z) << 16); };
+    constexpr std::array<s16, 3> kPartyX{-900, 0, 900}, kEnemyX{-1100, 0, 1100};
+    constexpr s16 kPartyZ = -1000, kEnemyZ = 900, kFurtherX = 1800;
+    for (size_t p = 0; p < 8; ++p) {
+        std::array<u32, 8> words{static_cast<u32>(p << 16)};
+        for (size_t n = 0; n < 3; ++n) {
+            words[1 + n] = place(kPartyX[n], kPartyZ);
+            words[4 + n] = place(kEnemyX[n], kEnemyZ);
         }
+        words[7] = place(kFurtherX, kEnemyZ);
+        std::memcpy(layout.data() + 32 * p, words.data(), sizeof(words));
+    }
+    // The gears' places, the party's and the enemy's of each position, further apart.
+    for (size_t p = 0; p < 8; ++p) {
+        const std::array<u32, 2> gears{place(0, -1400), place(0, 1300)};
+        std::memcpy(layout.data() + 256 + 8 * p, gears.data(), sizeof(gears));
+    }
     // Every position reaches every other (the pair's first byte 0) in one step, straight to it.
     std::fill(layout.begin() + 320, layout.begin() + 832, u8{255});
     for (size_t a = 0; a < 8; ++a)

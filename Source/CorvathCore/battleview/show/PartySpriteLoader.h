@@ -56,9 +56,21 @@ public:
     void run() override;
     void removed() override {}
 
-    SpriteLoaderState state() const { return state_; }
-    const std::array<SlotSprite, kSlotSprites>& slotSprites() const { return slotSprites_; }
-    u32 sceneFileCount() const { return sceneFileCount_; }
+    BattleMachine& machine;
+    const BattleSpriteSources* spriteSources;
+    const SceneGraphics* scene;
+    const VelkBattleSprite* velkSprite; ///< None when the battle has no such sprite.
+    u8 objectSetByte;
+    SpriteLoaderState state = SpriteLoaderState::ReadSprites;
+    u32 countdown = 0; ///< Frames still to wait for the landing.
+    std::array<SlotSprite, kSlotSprites> slotSprites{};
+    std::array<std::unique_ptr<BattleSpriteFile>, kSceneFilePlaces> sceneFiles;
+    std::array<u32, kSceneFilePlaces> sceneFileKeys{}; ///< The sprite offset each place was parsed from.
+    u32 sceneFileCount = 0;
+    std::array<std::unique_ptr<BattleSpriteFile>, 4> partyFiles; ///< Three are used.
+    std::unique_ptr<BattleSpriteFile> commonEffects;
+    Bytes commonEffectImages;
+    Bytes commonSoundFile; ///< The common effect set, its id at byte 20.
 
 private:
     void readSprites();
@@ -79,22 +91,6 @@ private:
     /// Latches the stop code, and the loader stops where it stands.
     void fail(StopCode code);
     void finish();
-
-    BattleMachine& machine_;
-    const BattleSpriteSources* spriteSources_;
-    const SceneGraphics* scene_;
-    const VelkBattleSprite* velkSprite_;
-    u8 objectSetByte_;
-    SpriteLoaderState state_ = SpriteLoaderState::ReadSprites;
-    u32 countdown_ = 0;
-    std::array<SlotSprite, kSlotSprites> slotSprites_{};
-    std::array<std::unique_ptr<BattleSpriteFile>, kSceneFilePlaces> sceneFiles_;
-    std::array<u32, kSceneFilePlaces> sceneFileKeys_{};
-    u32 sceneFileCount_ = 0;
-    std::array<std::unique_ptr<BattleSpriteFile>, 4> partyFiles_;
-    std::unique_ptr<BattleSpriteFile> commonEffects_;
-    Bytes commonEffectImages_;
-    Bytes commonSoundFile_;
 };
 
 } // namespace corvath
