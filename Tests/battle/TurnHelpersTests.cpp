@@ -197,7 +197,7 @@ TEST(TurnHelpers, StandingMaskEndsTheBattle)
         KernelFixture f;
         f.standing(0, 10);
         f.standing(4, 0).status0 = 0x8000;
-        f.kernel.presentation.laidDownMask = 1u << 4;
+        f.kernel.presentation.keepStandingMask = 1u << 4;
         f.standing(5, 10);
         f.kernel.enemyScripts.standsAside[5 - 3] = 1;
         f.standing(6, 10);

@@ -57,7 +57,7 @@ TEST_F(RecordFixture, ControlCodesSetTheirStateAndAdvance)
     record(3, 0, 1u << 3, 253, 1);
     for (int i = 0; i < 4; ++i)
         perform();
-    EXPECT_EQ(kernel->presentation.laidDownMask, 0x0030);
+    EXPECT_EQ(kernel->presentation.keepStandingMask, 0x0030);
     EXPECT_EQ(machine.slots.actionNumber, 2) << "247 holds the next two records back";
     perform();
     perform();

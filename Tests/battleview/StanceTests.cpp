@@ -52,7 +52,7 @@ TEST_F(StanceFixture, TheDefeatedCollapseOnceAndOnlyTheLaidDownAreKeptLying)
     SpriteObject& laid = fighter(4, 600, 0);
     kernel->combatants[3].status0 = kernel->combatants[4].status0 = 0x8000;
     kernel->action.shownMask = 1u << 3 | 1u << 4;
-    kernel->presentation.laidDownMask = 1u << 4;
+    kernel->presentation.keepStandingMask = 1u << 4;
     machine.sprites.startAnimation(laid, 21);
     show.runRoutine(ShowRoutineKind::Collapse);
     EXPECT_EQ(fallen.animation, 21);

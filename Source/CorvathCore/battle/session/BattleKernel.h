@@ -67,7 +67,7 @@ struct BattleItems {
 struct PresentationBytes {
     /// The fighters the show has laid down by a performance, whom its collapses leave alone; a fallen enemy whose
     /// bit is set still counts as standing.
-    u16 laidDownMask;
+    u16 keepStandingMask;
     u8 adjacentPerformance; ///< 1: the performer acts from beside its target.
     u8 hudReady;
     u8 frameReady;

@@ -230,7 +230,7 @@ void updateStandingMask(BattleKernel& kernel)
         Combatant& enemy = kernel.combatants[e];
         const bool inGear = kernel.inGear(e);
         if (!stands(inGear ? enemy.gearStatus : enemy.status0)) {
-            if (kernel.presentation.laidDownMask & 1u << e) {
+            if (kernel.presentation.keepStandingMask & 1u << e) {
                 mask |= 1u << e;
                 continue;
             }

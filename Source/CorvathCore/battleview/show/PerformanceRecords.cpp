@@ -86,7 +86,7 @@ void BattleShow::handleControlCode(SpriteObject& performer, u8 code)
     switch (code) {
     case LayDown:
         animationDone = true;
-        machine->kernel->presentation.laidDownMask |= argument;
+        machine->kernel->presentation.keepStandingMask |= argument;
         break;
     case AimAtTargets: machine->aimCamera(record.targetMask); break;
     case WaitFrames:

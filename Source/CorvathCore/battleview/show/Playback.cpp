@@ -237,7 +237,7 @@ ShowStepResult BattleShow::playbackStart(ShowRoutineFrame& frame)
     }
 
     slots.scriptsEnded = 0;
-    machine->kernel->presentation.laidDownMask &= static_cast<u16>(~(1u << (slot & 15)));
+    machine->kernel->presentation.keepStandingMask &= static_cast<u16>(~(1u << (slot & 15)));
     restartPlaybackState();
     playbackActive = true;
     slots.actionNumber = 0;

@@ -98,7 +98,7 @@ void BattleShow::applyStance(u32 slot)
         return;
     if (stanceOf(slot) != kStanceOut) {
         const s32 animation = stanceAnimationOf(slot, *sprite);
-        const bool laidDown = (machine->kernel->presentation.laidDownMask & slotBit(slot)) != 0;
+        const bool laidDown = (machine->kernel->presentation.keepStandingMask & slotBit(slot)) != 0;
         if ((animation != kLyingDown || laidDown) && !isWithdrawn(slot) && sprite->animation != animation)
             startAnimation(*sprite, animation);
     }
@@ -155,7 +155,7 @@ ShowStepResult BattleShow::collapse(ShowRoutineFrame& frame)
         for (s32 i = found - 1; i >= 0; --i) {
             const u32 slot = static_cast<u32>(collapseSlots[static_cast<size_t>(i)]);
             SpriteObject& sprite = *list[static_cast<size_t>(i)];
-            if (kernel.presentation.laidDownMask & slotBit(slot)) {
+            if (kernel.presentation.keepStandingMask & slotBit(slot)) {
                 collapseSlots[static_cast<size_t>(i)] = kNoSlot;
                 continue;
             }
@@ -186,7 +186,7 @@ ShowStepResult BattleShow::collapse(ShowRoutineFrame& frame)
     if (frame.argA != 0) {
         for (u32 slot = 0; slot < kBattleSlotCount; ++slot) {
             const SpriteObject* sprite = slotSprite(slot);
-            if ((kernel.presentation.laidDownMask & slotBit(slot)) && sprite && sprite->primaryFile &&
+            if ((kernel.presentation.keepStandingMask & slotBit(slot)) && sprite && sprite->primaryFile &&
                 sprite->variables.delay() != 0)
                 return push(frame, 2, ShowRoutineKind::AwaitImages);
         }
