@@ -188,11 +188,12 @@ void BattleHud::update(GpuPrimitiveList& list)
         emitCommandRing();
         emitMenuParts();
         emitLines();
-        // The combo row joins here.
+        emitComboRow();
         emitMenuQuads();
         stepArrows();
         emitFramePass();
-        // The target display joins here.
+        stepTargetDisplay();
+        emitTargetDisplay();
         break;
     case HudMode::Reduced:
         stepWindows();
@@ -201,7 +202,8 @@ void BattleHud::update(GpuPrimitiveList& list)
         emitLines();
         // The event text box joins here.
         emitFramePass();
-        // The target display joins here.
+        stepTargetDisplay();
+        emitTargetDisplay();
         break;
     }
     std::ranges::reverse(list.primitives);

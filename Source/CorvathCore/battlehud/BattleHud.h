@@ -86,6 +86,27 @@ public:
     void runCommand(u8 command, u8 a, u8 b);
     /// Hides the target display and the combo row until command 0 prepares the turn panels again.
     void hideTurnPanels();
+    /// Empties the combo row and the target display for a new turn, and lets their commands build them.
+    void resetTurnPanels();
+
+    // The target display of a turn in a gear.
+    void prepareTurnDisplay(u8 slot);
+    void buildTargetDisplay();
+    /// Lays `value` out in group `group` from decimal place `firstPlace` (0 hundred millions, 8 units) on; packed,
+    /// the digits are left-aligned from `x`, else each place has its column. Gives the digits laid out.
+    s32 layoutNumber(s32 group, u32 value, s32 firstPlace, s16 x, s16 y, u16 step, bool packed);
+    void showFighterValues(u8 slot);
+    void stepTargetDisplay();
+    void emitTargetDisplay();
+
+    // The combo row: of a combo step with its Daravuvad hints, or of a whole button sequence.
+    void showComboRow(u8 slot, u8 step);
+    bool isComboEntryLearned(u8 slot, s32 index);
+    s32 layoutComboHint(u8 slot, s32 row, s32 column, s32 index, std::span<VramImage, 2> images);
+    void showSequenceRow(u8 slot);
+    bool isSequenceMoveLearned(u8 slot, u8 move);
+    s32 layoutSequenceName(u8 slot, s32 row, s32 column, u8 move, s32 hint, std::span<VramImage, 2> images);
+    void emitComboRow();
 
     // The animation step, and the palette cycle that every second call moves.
     void animate();
@@ -307,6 +328,15 @@ private:
     void layoutGearHitPoints(u8 slot, const PanelDigits& digits);
     s16 panelOffset(u8 slot) const;
     void startMarkerFlight(u8 slot, s32 panelX);
+    std::span<HudPrimPair> targetGroupPairs(s32 group);
+    /// Composes `frame` after the group's pairs in use and stores the parity.
+    void addToTargetGroup(s32 group, int frame, s16 x, s16 y);
+    /// The group's pairs in use become semi-transparent: `mode` 1 adds, 2 subtracts.
+    void blendTargetGroup(s32 group, u8 mode);
+    /// Types a name into plane `row` mod 2 of image `row` / 2, writes it to its cell and gives its width.
+    s32 typeComboName(s32 row, ByteSpan text, std::span<VramImage, 2> images);
+    /// The name quad of `row` at its place on the screen and in the cell.
+    void placeComboNameQuad(s32 row, s32 x, s32 width);
     template <size_t N>
     void layoutNumber(HudPairRun<N>& group, u32 value, s32 firstPlace, s16 x, s16 y, bool packed = false)
     {

@@ -147,9 +147,7 @@ void BattleHudBridge::runEventCommand(const HudEventOp& op)
         return;
     const std::array<u16, 5>& operand = op.operands;
     switch (op.operation) {
-    case 26:
-        // The turn display of the party slot in the first operand's low byte joins here.
-        break;
+    case 26: hud_->prepareTurnDisplay(static_cast<u8>(operand[0])); break;
     case 27: hud_->hideTurnPanels(); break;
     case 29:
         hud_->openWindow(0, static_cast<s16>(operand[0]), static_cast<s16>(operand[1]), operand[2], operand[3],

@@ -9,14 +9,6 @@ namespace {
 
 using CommandHandler = void (*)(BattleHud& hud, u8 a, u8 b);
 
-constexpr u8 kLastPartySlot = 2;
-
-void outOfRangeSlot(BattleHud& hud, u8 slot)
-{
-    if (slot > kLastPartySlot)
-        hud.setFault(HudFault::OutOfRange);
-}
-
 void openFixedWindow(BattleHud& hud, u8 a, u8)
 {
     if (a >= fixedWindowPlaces.size()) {
@@ -31,7 +23,7 @@ void openFixedWindow(BattleHud& hud, u8 a, u8)
 void awaited(BattleHud&, u8, u8) {}
 
 constexpr std::array<CommandHandler, 56> kCommands{
-    /* 0 turn panels */ awaited,
+    /* 0 */ [](BattleHud& hud, u8, u8) { hud.resetTurnPanels(); },
     /* 1 */ [](BattleHud& hud, u8, u8) { hud.hideTurnPanels(); },
     /* 2 */
     [](BattleHud& hud, u8, u8) {
@@ -52,7 +44,7 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 8 */ [](BattleHud& hud, u8, u8) { hud.buildArrows(); },
     /* 9 */ [](BattleHud& hud, u8, u8) { hud.arrows.arrowsShown = 0; },
     /* 10 */ [](BattleHud& hud, u8, u8 b) { hud.setArrowFlags(b); },
-    /* 11 combo row from the button sequence */ awaited,
+    /* 11 */ [](BattleHud& hud, u8 a, u8) { hud.showSequenceRow(a); },
     /* 12 */ [](BattleHud& hud, u8, u8) { hud.comboRow.comboRowShown = 0; },
     /* 13 placed window */ awaited,
     /* 14 */ [](BattleHud& hud, u8, u8 b) { hud.buildItemList(b != 0); },
@@ -73,15 +65,15 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 29 */ [](BattleHud& hud, u8, u8) { hud.hideMenuParts(); },
     /* 30 pair box */ awaited,
     /* 31 */ [](BattleHud& hud, u8, u8) { hud.windows[0].shown = 0; },
-    /* 32 turn display; its slot is checked first */ [](BattleHud& hud, u8 a, u8) { outOfRangeSlot(hud, a); },
-    /* 33 fighter values */ awaited,
+    /* 32 */ [](BattleHud& hud, u8 a, u8) { hud.prepareTurnDisplay(a); },
+    /* 33 */ [](BattleHud& hud, u8 a, u8) { hud.showFighterValues(a); },
     /* 34 */
     [](BattleHud& hud, u8, u8) {
         hud.target.targetShown = 1;
         hud.target.targetDetailShown = 1;
     },
     /* 35 */ [](BattleHud& hud, u8, u8) { hud.target.targetShown = 0; },
-    /* 36 combo row of a combo step */ awaited,
+    /* 36 */ [](BattleHud& hud, u8 a, u8 b) { hud.showComboRow(a, b); },
     /* 37 */
     [](BattleHud& hud, u8 a, u8 b) {
         if (b != 0)

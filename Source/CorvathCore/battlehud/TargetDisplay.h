@@ -6,9 +6,8 @@
 
 namespace corvath {
 
-/// Where a group's pairs lie in the display's array, and how many are in use.
+/// How many of a group's pairs are in use, and the parity they were last laid out with.
 struct TargetGroup {
-    s32 first = 0;
     s32 count = 0;
     u8 parity = 0;
 };
@@ -23,7 +22,11 @@ struct TargetDisplay {
     /// Two bytes side by side, which command 34 sets together.
     u8 targetShown = 0;
     u8 targetDetailShown = 0;
-    u8 blinkCounter = 0;
+    u16 blinkCounter = 0;
 };
+
+/// Where each group's pairs start; a group ends where the next one starts, the last at the end of the pool.
+inline constexpr std::array<s32, TargetDisplay::kGroupCount> targetDisplayGroupStarts{
+    0, 12, 42, 50, 74, 119, 162, 188, 199, 200, 217, 226, 246, 251, 255, 258, 262, 264, 268};
 
 } // namespace corvath

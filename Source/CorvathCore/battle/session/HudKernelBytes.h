@@ -45,6 +45,8 @@ struct HudKernelBytes {
     /// 1: the command ring is drawn; 1 in the fade byte makes command 4 dim the ring it built instead.
     u8 ringShown = 0;
     u8 ringFade = 0;
+    /// Not 0 while the last button of the entered sequence is not yet final: the combo row matches without it.
+    u8 sequencePending = 0;
 };
 
 } // namespace corvath
