@@ -1,5 +1,7 @@
 #include "Formats/MessageWriter.h"
 #include "HudFixture.h"
+#include "battlehud/MenuCells.h"
+#include "kernel/state/GameState.h"
 #include "text/TextContext.h"
 #include "text/TextFixtures.h"
 #include "text/tables/KernelNameTables.h"
@@ -32,11 +34,16 @@ int frameOf(const GpuPrimitive& quad)
 /// A HUD that types: digits and captions in table 18, items in table 22, and a help line for each item.
 class MenuTest : public HudTest {
 protected:
-    KernelNameTables names = *parseKernelNameTables(sample::writeNameTables(
-        {{18, std::vector<sample::Message>(32, "7")}, {22, std::vector<sample::Message>(49, "Tonic")}}, {}));
+    KernelNameTables names =
+        *parseKernelNameTables(sample::writeNameTables({{18, std::vector<sample::Message>(32, "7")},
+                                                        {20, std::vector<sample::Message>(16, "Flare")},
+                                                        {22, std::vector<sample::Message>(49, "Tonic")}},
+                                                       {}));
     MessageFont font = pixelFont(6);
     TextContext text{.font = &font, .nameTables = &names};
     BattleHudBridge typingBridge{resources, &text, HudOptions{}, nullptr, &notices};
+
+    GameState game;
 
     BattleHud& typing() { return *typingBridge.hud(); }
     const MenuState& menu() { return typing().menus.menu; }
@@ -46,6 +53,8 @@ protected:
     {
         HudTest::SetUp();
         resources.itemHelp = sample::writeMessageTable(std::vector<sample::Message>(49, "Heals a little."));
+        resources.etherHelp = sample::writeMessageTable(std::vector<sample::Message>(128, "Burns."));
+        kernel.links.game = &game;
         typingBridge.open(kernel, vram);
     }
 
@@ -296,6 +305,142 @@ TEST_F(MenuTest, MenuGroupsSwitchTheirPartsAndWindows)
     EXPECT_EQ(typing().menus.menuPointer.pointerShown, 0);
     EXPECT_EQ(typing().menus.menuFrame.shown, 0);
     EXPECT_EQ(typing().arrows.arrowsShown, 0);
+}
+
+/// Slot 0 holds character 3 on foot, who knows ethers 0, 1 and 5 of his sixteen.
+class EtherListTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        game.sideRecord(3).learned(Learned::Ethers) = 0x8000 | 0x4000 | 0x0400;
+        kernel.combatants[0].character = 0;
+        kernel.combatants[0].ep = 42;
+        kernel.combatants[0].maxEp = 7;
+        for (u8 e = 0; e < 16; ++e)
+            record(e).cost = 7;
+        record(1).cost = 42;
+        record(5).flags = 0x1002;
+    }
+
+    AttackRecord& record(u8 e) { return kernel.attacks[22 + e]; }
+
+    /// The units place of a cost, and its tens place, hold digit `d` or nothing.
+    bool placeShows(int x, int y, std::optional<u8> digit)
+    {
+        for (int row = 0; row < 13; ++row) {
+            const u16 expected = digit ? typing().digitImages[*digit].pixels[static_cast<size_t>(6 * row)] : 0;
+            if (vram.pixel(x, y + row) != expected)
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(EtherListTest, OnlyLearnedEthersShowTheirNamesAndCosts)
+{
+    record(2).cost = 9; // Not learned: never shown.
+    typingBridge.runCommand(17, 0, 0);
+    typingBridge.runCommand(18, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_TRUE(planeHasInk(vram, 896, 258, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 926, 258, 30, 13, 0));
+    EXPECT_FALSE(planeHasInk(vram, 896, 274, 30, 13, 0));
+    EXPECT_TRUE(placeShows(960, 258, std::nullopt));
+    EXPECT_TRUE(placeShows(962, 258, 7));
+    EXPECT_TRUE(placeShows(976, 258, 4));
+    EXPECT_TRUE(placeShows(978, 258, 2));
+    EXPECT_TRUE(placeShows(960, 274, std::nullopt));
+    EXPECT_TRUE(placeShows(962, 274, std::nullopt));
+    // The footer: 42 over 7, the separator between them.
+    const std::array<HudPrimPair, kMenuQuadCount>& quads = menu().menuQuads;
+    const u8 half = menu().helpParity;
+    EXPECT_EQ(quads[MenuQuad::FooterDigits][half].vertices[0].x, 260);
+    EXPECT_EQ(quads[MenuQuad::FooterDigits][half].vertices[0].u, 120 + 8 * 4);
+    EXPECT_EQ(quads[MenuQuad::FooterDigits + 1][half].vertices[0].u, 120 + 8 * 2);
+    EXPECT_EQ(quads[MenuQuad::FooterDigits + 2][half].vertices[0].x, 0) << "a single digit has no tens";
+    EXPECT_EQ(quads[MenuQuad::FooterDigits + 3][half].vertices[0].x, 292);
+    EXPECT_EQ(quads[MenuQuad::Separator][half].vertices[0].x, 280);
+    EXPECT_EQ(quads[MenuQuad::FooterLabel][half].vertices[0].x, 168);
+}
+
+TEST_F(EtherListTest, TheChosenEtherShowsItsNameLabelsAndHelp)
+{
+    kernel.input.listMode = 1;
+    typingBridge.runCommand(17, 0, 0);
+    typingBridge.runCommand(18, 0, 0);
+    cursorAt(5, 1, 0, 16);
+    typingBridge.runCommand(19, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(menu().chosenShown, 1);
+    const GpuPrimitive& name = quad(MenuQuad::ChosenName);
+    EXPECT_EQ(name.vertices[0].u, 120);
+    EXPECT_EQ(name.vertices[3].u, 216);
+    EXPECT_EQ(name.vertices[0].v, 32);
+    EXPECT_EQ(name.vertices[3].v, 48);
+    EXPECT_EQ(name.vertices[0].x, 32);
+    // Flags 0x1002: labels 7 and 21.
+    EXPECT_EQ(quad(MenuQuad::LabelA).vertices[0].v, menu().menuLabels[7].v);
+    EXPECT_EQ(quad(MenuQuad::LabelB).clut, typing().textClutWords[1]);
+    EXPECT_EQ(quad(MenuQuad::LabelB).vertices[0].x, 254);
+    EXPECT_GT(quad(MenuQuad::HelpLine2).vertices[1].x, 48);
+    EXPECT_TRUE(planeHasInk(vram, 960, 0, 60, 13, 1));
+    // The list scrolled one row: from v 16, the pointer on the cursor's place.
+    EXPECT_EQ(quad(MenuQuad::NamesLeft).vertices[0].v, 16);
+    const GpuPrimitive& hand = typing().menus.menuPointer.pairs[0][typing().parity];
+    EXPECT_EQ(hand.vertices[0].x, 174);
+    EXPECT_EQ(hand.vertices[0].y, 56 + 16);
+    // An ether he has not learned hides the chosen entry.
+    cursorAt(4, 1, 0, 16);
+    typingBridge.runCommand(19, 0, 0);
+    EXPECT_EQ(menu().chosenShown, 0);
+    EXPECT_FALSE(typingBridge.isBusy());
+}
+
+TEST_F(EtherListTest, CharacterOneSeesHisEthersChanceUpToAHundred)
+{
+    kernel.party.characters[0] = 1;
+    game.sideRecord(1).learned(Learned::Ethers) = 0x8000;
+    struct Case {
+        u8 chance;
+        std::vector<int> xs;
+        std::vector<int> digits;
+    };
+    for (const Case& c : {Case{150, {140, 148, 156}, {1, 0, 0}}, Case{42, {148, 156}, {4, 2}}, Case{7, {156}, {7}}}) {
+        kernel.combatants[0].etherSkill = static_cast<u8>(c.chance - 5);
+        record(0).specialChance = 5;
+        typingBridge.runCommand(17, 0, 0);
+        cursorAt(0, 0, 0, 16);
+        typing().selectEtherEntry(0, 0, 0);
+        ASSERT_EQ(menu().chosenDigitCount, c.xs.size()) << int{c.chance};
+        for (size_t k = 0; k < c.xs.size(); ++k) {
+            const GpuPrimitive& digit = quad(MenuQuad::ChosenDigits + k);
+            EXPECT_EQ(digit.vertices[0].x, c.xs[k]) << int{c.chance};
+            EXPECT_EQ(digit.vertices[0].u, 120 + 8 * c.digits[k]) << int{c.chance};
+            EXPECT_EQ(digit.vertices[0].y, 166);
+        }
+    }
+}
+
+TEST_F(EtherListTest, AHelpWithoutItsSecondLineLeavesTheCellAsItWas)
+{
+    // Character 3's ether 1 has its first line only.
+    resources.etherHelp = sample::writeMessageTable(std::vector<sample::Message>(32 * 3 + 3, "Burns."));
+    typingBridge.runCommand(17, 0, 0);
+    const VramImage before = vram.readImage(kHelpCell);
+    typing().showEtherHelp(0, 1);
+    EXPECT_EQ(typingBridge.faultCode(), 5);
+    EXPECT_EQ(vram.readImage(kHelpCell).pixels, before.pixels);
+}
+
+TEST_F(EtherListTest, SlotsPastThePartyAndAMissingStateStop)
+{
+    typingBridge.runCommand(17, 3, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+    kernel.links.game = nullptr;
+    typingBridge.open(kernel, vram);
+    typingBridge.runCommand(17, 0, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "graphics/vram/VramImage.h"
 #include "text/window/MessageWindow.h"
 
+#include <optional>
+
 namespace corvath {
 
 class BattleKernel;
@@ -217,6 +219,18 @@ public:
     void showItemHelp(u8 id);
     void scrollItemList(u32 offset);
 
+    // The Vidiz list.
+    void buildEtherList(u8 slot);
+    void finishEtherList(u8 slot);
+    void followEtherCursor(u8 slot);
+    void selectEtherEntry(u8 slot, u8 cursor, u8 firstRow);
+    void showChosenEther(u8 slot, u8 entry);
+    void showEtherLabels(u8 slot, u8 entry);
+    void showEtherHelp(u8 slot, u8 entry);
+    /// Messages `message` and `message` + 1 of `helpTable` into the help cell's two planes.
+    HelpWidths renderEtherHelp(ByteSpan helpTable, s32 message);
+    void scrollEtherList(u32 offset);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -314,6 +328,9 @@ public:
     ResultScreen result{};
 
 private:
+    /// Whether the slot's member knows ether `entry`; none, with fault 3, without his record.
+    std::optional<bool> etherLearned(u8 slot, u8 entry);
+    void placeHelpLines(s32 x, HelpWidths widths);
     void readPartyModes();
     void writeHudPictures();
     void placeWindow(u8 window, u8 target, s16 x, s16 y, u16 width, u16 height);

@@ -45,6 +45,12 @@ inline constexpr size_t DetailBar = 19, DetailBarRest = 20;
 
 inline constexpr size_t kMenuQuadCount = 21;
 
+/// The two help lines' widths in texels.
+struct HelpWidths {
+    s32 first = 0;
+    s32 second = 0;
+};
+
 struct MenuState {
     std::array<HudPrimPair, kMenuQuadCount> menuQuads{};
     // The eight menu bytes, which every new menu clears.

@@ -5,6 +5,7 @@
 #include "battlehud/BattleHud.h"
 #include "battlehud/HudQuads.h"
 #include "battlehud/ListReadings.h"
+#include "battlehud/MenuCells.h"
 #include "battlehud/resources/HudResources.h"
 #include "text/TextContext.h"
 #include "text/tables/MessageTable.h"
@@ -20,18 +21,7 @@ constexpr u8 kPlaneOneShift = 16;
 constexpr s32 kRowHeight = 13;
 /// Eight rows: from here on the list shows plane 1.
 constexpr u32 kPlaneOneOffset = 104;
-constexpr s16 kNameCellX = 896, kCellY = 256, kNameCellWidth = 30;
-constexpr s16 kNumberCellX = 960;
-constexpr VramRect kHelpCell{960, 0, 60, 13};
 constexpr size_t kPointerYLayout = 2, kNamesXLayout = 3, kNumbersXLayout = 4;
-
-VramImage zeroImage(VramRect rect)
-{
-    VramImage image;
-    image.rect = rect;
-    image.pixels.assign(static_cast<size_t>(rect.width * rect.height), 0);
-    return image;
-}
 
 } // namespace
 
@@ -44,9 +34,9 @@ void BattleHud::buildItemList(bool rebuild)
     }
     uploadImage(zeroImage(kHelpCell), SourceKind::Text);
     const BattleItems& items = kernel->items;
-    const VramImage blank = zeroImage({0, 0, 6, 13});
+    const VramImage blank = zeroImage(kBlankDigit);
     for (u8 c = 0; c < kCellCount; ++c) {
-        const s16 y = static_cast<s16>(kCellY + kRowHeight * (c / 2));
+        const s16 y = static_cast<s16>(kCellTop + kRowHeight * (c / 2));
         VramImage cell = zeroImage({static_cast<s16>(kNameCellX + kNameCellWidth * (c % 2)), y, kNameCellWidth, 13});
         for (u8 plane = 0; plane < 2; ++plane) {
             const u8 id = items.ids[c + kPlaneOneShift * plane];

@@ -45,6 +45,46 @@ inline u32 listScrollOffset(const BattleKernel& kernel)
     return static_cast<u32>(s32{list.firstRow} * list.rowUnits + list.scrollOffset);
 }
 
+/// The party slot's member sits in his gear.
+inline bool slotInGear(const BattleKernel& kernel, u8 slot)
+{
+    return kernel.places[slot].inGear != 0;
+}
+
+/// The party slot's character, 0 to 10.
+inline u8 slotCharacter(const BattleKernel& kernel, u8 slot)
+{
+    return kernel.party.characters[slot];
+}
+
+/// Which sixteen names of the ethers' name table a member on foot uses. The rules keep no byte of their own for
+/// it: a member's ethers are those of his character.
+inline u8 vidizBlock(const Combatant& member)
+{
+    return member.character;
+}
+
+/// The chance that one character's ether goes beyond itself: his ether skill and the ether's own chance.
+inline u8 etherChanceOf(const Combatant& member)
+{
+    return member.etherSkill;
+}
+
+inline u8 etherChanceOf(const AttackRecord& record)
+{
+    return record.specialChance;
+}
+
+/// What the Vidiz list's footer shows: the points left over the most.
+struct VidizFooter {
+    u16 first = 0, second = 0;
+};
+
+inline VidizFooter vidizFooterOf(const Combatant& member)
+{
+    return {member.ep, member.maxEp};
+}
+
 /// The specials list has one column and never scrolls.
 inline u8 specialsCursorRow(const BattleKernel& kernel)
 {
