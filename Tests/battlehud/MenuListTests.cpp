@@ -1,5 +1,6 @@
 #include "Formats/MessageWriter.h"
 #include "HudFixture.h"
+#include "battle/data/BattleProgramTables.h"
 #include "battlehud/MenuCells.h"
 #include "kernel/state/GameState.h"
 #include "text/TextContext.h"
@@ -37,7 +38,8 @@ protected:
     KernelNameTables names =
         *parseKernelNameTables(sample::writeNameTables({{18, std::vector<sample::Message>(32, "7")},
                                                         {20, std::vector<sample::Message>(16, "Flare")},
-                                                        {22, std::vector<sample::Message>(49, "Tonic")}},
+                                                        {22, std::vector<sample::Message>(49, "Tonic")},
+                                                        {52, std::vector<sample::Message>(64, "Smash")}},
                                                        {}));
     MessageFont font = pixelFont(6);
     TextContext text{.font = &font, .nameTables = &names};
@@ -441,6 +443,97 @@ TEST_F(EtherListTest, SlotsPastThePartyAndAMissingStateStop)
     typingBridge.open(kernel, vram);
     typingBridge.runCommand(17, 0, 0);
     EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
+/// Slot 0's gear 1 has learned specials 0 and 2; row 3 is forbidden by his command flags.
+class SpecialsListTest : public MenuTest {
+protected:
+    BattleProgramTables tables{};
+
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        resources.specialHelp = sample::writeMessageTable(std::vector<sample::Message>(16, "Hits hard."));
+        kernel.links.tables = &tables;
+        tables.commandMasks[3] = 0x0004;
+        kernel.combatants[0].commandFlags = 0x0004;
+        kernel.combatants[0].gearNumber = 1;
+        game.sideRecord(3).flagWord = 0x8000 | 0x2000 | 0x1000;
+        record(0).word32 = 12345;
+        record(2).word32 = 40;
+        record(2).flags = 0x4001;
+        kernel.input.listMode = 4;
+    }
+
+    AttackRecord& record(u8 row) { return kernel.attacks[attackRecordIndex(0, true, 37 + row)]; }
+
+    std::vector<u16> costPlaces(int row)
+    {
+        std::vector<u16> places;
+        for (int k = 0; k < 4; ++k)
+            places.push_back(vram.pixel(960 + 2 * k, 258 + 16 * row + 6));
+        return places;
+    }
+
+    u16 digitPixel(u8 d) { return typing().digitImages[d].pixels[6 * 6]; }
+};
+
+TEST_F(SpecialsListTest, CostsAreCappedAndLeadingZerosBlank)
+{
+    typingBridge.runCommand(25, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(costPlaces(0), (std::vector<u16>{digitPixel(9), digitPixel(9), digitPixel(9), digitPixel(9)}));
+    EXPECT_EQ(costPlaces(2), (std::vector<u16>{0, 0, digitPixel(4), digitPixel(0)}));
+    EXPECT_EQ(costPlaces(1), (std::vector<u16>{0, 0, 0, 0})) << "not learned";
+    EXPECT_EQ(costPlaces(3), (std::vector<u16>{0, 0, 0, 0})) << "forbidden";
+    EXPECT_FALSE(planeHasInk(vram, 896, 258 + 16 * 3, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 896, 258 + 16 * 2, 30, 13, 0));
+    EXPECT_EQ(menu().listShown, 1);
+    EXPECT_EQ(quad(MenuQuad::NamesLeft).vertices[0].x, 148);
+    EXPECT_EQ(quad(MenuQuad::NumbersLeft).vertices[1].x, 252 + 32);
+}
+
+TEST_F(SpecialsListTest, AnUnlockedSpecialIsListedAsTrueVelk)
+{
+    kernel.combatants[0].gearNumber = 15;
+    game.characterForms.zeroAlternate = true;
+    record(1).word32 = 0;
+    typingBridge.runCommand(25, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_TRUE(planeHasInk(vram, 896, 258 + 16, 30, 13, 0));
+    EXPECT_EQ(costPlaces(1), (std::vector<u16>{0, 0, 0, digitPixel(0)})) << "cost 0 shows one 0";
+}
+
+TEST_F(SpecialsListTest, TheCursorRowShowsItsDetailOnceAndTheHandEveryTime)
+{
+    typingBridge.runCommand(25, 0, 0);
+    kernel.input.list.entry = 2;
+    typingBridge.runCommand(26, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(menu().chosenShown, 1);
+    EXPECT_EQ(quad(MenuQuad::ChosenName).vertices[0].v, 32);
+    EXPECT_EQ(quad(MenuQuad::ChosenName).vertices[0].x, 124);
+    EXPECT_EQ(quad(MenuQuad::LabelA).vertices[0].v, menu().menuLabels[9].v);
+    EXPECT_EQ(quad(MenuQuad::LabelA).vertices[0].x, 36);
+    EXPECT_EQ(quad(MenuQuad::LabelB).vertices[0].v, menu().menuLabels[13].v);
+    EXPECT_EQ(quad(MenuQuad::HelpLine1).vertices[0].x, 136);
+    const GpuPrimitive& hand = typing().menus.menuPointer.pairs[0][typing().parity];
+    EXPECT_EQ(hand.vertices[0].x, 140);
+    EXPECT_EQ(hand.vertices[0].y, 88 + 32);
+    typing().menus.menu.chosenShown = 0;
+    typingBridge.runCommand(26, 0, 0);
+    EXPECT_EQ(menu().chosenShown, 0) << "the same row only moves the hand";
+    kernel.input.list.entry = 3;
+    typingBridge.runCommand(26, 0, 0);
+    EXPECT_EQ(menu().chosenShown, 0) << "a forbidden row hides the detail";
+    EXPECT_FALSE(typingBridge.isBusy());
+    // The pass: the list's quads of the names' page (its second column empty) and the chosen name.
+    kernel.input.list.entry = 2;
+    typingBridge.runCommand(26, 0, 0);
+    typingBridge.toggleShown();
+    typingBridge.update(list, 0);
+    EXPECT_EQ(std::ranges::count_if(list.primitives, [](const GpuPrimitive& p) { return p.texturePage == 0x1E; }),
+              2 + 1);
 }
 
 } // namespace

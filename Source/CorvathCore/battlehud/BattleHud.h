@@ -231,6 +231,11 @@ public:
     HelpWidths renderEtherHelp(ByteSpan helpTable, s32 message);
     void scrollEtherList(u32 offset);
 
+    // The specials list.
+    void buildSpecialsList(u8 slot);
+    void followSpecialsCursor(u8 slot);
+    void showSpecialDetail(u8 slot, u8 row);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -331,6 +336,9 @@ private:
     /// Whether the slot's member knows ether `entry`; none, with fault 3, without his record.
     std::optional<bool> etherLearned(u8 slot, u8 entry);
     void placeHelpLines(s32 x, HelpWidths widths);
+    /// The row's cost when the member may use it; fault 3 without his record.
+    std::optional<u16> specialCost(u8 slot, u8 row);
+    ByteSpan unlockedSpecialName();
     void readPartyModes();
     void writeHudPictures();
     void placeWindow(u8 window, u8 target, s16 x, s16 y, u16 width, u16 height);

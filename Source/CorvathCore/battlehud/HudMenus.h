@@ -108,6 +108,8 @@ struct HudMenus {
     ShownPairRun<60> scrollMarker{};
     ShownPairRun<30> menuFrame{};
     MenuPointer menuPointer{};
+    /// The name of the special that a switch unlocks, typed from its letters on first use.
+    Bytes unlockedSpecialName;
 };
 
 } // namespace corvath

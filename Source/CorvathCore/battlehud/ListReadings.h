@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
 #include "battle/session/BattleKernel.h"
 #include "kernel/state/GameState.h"
@@ -104,6 +105,33 @@ inline PointerRequest pointerRequest(const BattleKernel& kernel)
     constexpr u8 kTurningTextMode = 2;
     const EventTextState& text = kernel.script.text;
     return {text.cursorPhase, text.cursorX, text.cursorY, kernel.script.textMode == kTurningTextMode};
+}
+
+/// A gear special: its kind flags, which choose its labels, and its cost in fuel.
+struct SpecialRecord {
+    u16 kindFlags = 0;
+    u16 cost = 0;
+};
+
+inline SpecialRecord specialRecordOf(const BattleKernel& kernel, u8 slot, u8 row)
+{
+    constexpr u32 kFirstSpecial = 37;
+    const AttackRecord& record = kernel.attacks[attackRecordIndex(slot, true, kFirstSpecial + row)];
+    return {record.flags, record.word32};
+}
+
+/// The command mask that forbids special row `row` to a member whose command flags meet it.
+inline u16 specialForbiddingMask(const BattleKernel& kernel, u8 row)
+{
+    constexpr std::array<size_t, 4> kMaskOfRow{13, 14, 15, 3};
+    return kernel.links.tables ? kernel.links.tables->commandMasks[kMaskOfRow[row]] : 0;
+}
+
+/// Which four names and eight help lines a member's specials use: those of his gear. The rules keep no byte of
+/// their own for it.
+inline u8 specialsSetOf(const Combatant& member)
+{
+    return member.gearNumber;
 }
 
 /// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
