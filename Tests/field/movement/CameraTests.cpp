@@ -79,6 +79,21 @@ TEST_F(Camera, Turns512InEightFramesAndKeepsOutOfBlockedSectors)
     EXPECT_EQ(camera.heading, 1024);
 }
 
+TEST_F(Camera, HoldsATurnUnderWayWhileEitherMaskIsOff)
+{
+    run(1, GameButton::L1);
+    run(2);
+    EXPECT_EQ(camera.heading, 2048 - 2 * 64);
+    for (u8* mask : {&camera.sectorsForced, &camera.sectorsBlocked}) {
+        *mask = kNoCameraTurning;
+        run(5, GameButton::R1);
+        EXPECT_EQ(camera.heading, 2048 - 2 * 64);
+        *mask = 0;
+    }
+    run(6);
+    EXPECT_EQ(camera.heading, 1536);
+}
+
 TEST_F(Camera, ClosesAnEighthOfTheWayAndRestsWithinEight)
 {
     placeActor(state, 0, 160, 0, false);

@@ -65,9 +65,12 @@ void chooseTurn(FieldCamera& camera, GameButtons buttons)
 
 void cameraTurn(FieldCamera& camera, GameButtons buttons)
 {
+    // Without both masks the camera does not turn at all: a turn under way holds where it is.
+    if (camera.sectorsForced == kNoCameraTurning || camera.sectorsBlocked == kNoCameraTurning)
+        return;
     if (camera.turnFrames != 0)
         advanceTurn(camera);
-    else if (camera.sectorsForced != kNoCameraTurning && camera.sectorsBlocked != kNoCameraTurning)
+    else
         chooseTurn(camera, buttons);
 }
 
