@@ -304,6 +304,20 @@ TEST(GearChangeKey, FollowsTheFieldsModulesAndTheirModels)
     state.gearModels.gearModule = std::make_unique<GearModule>();
     state.gearModels.gearModule->changeCounter = 0x12345;
     EXPECT_EQ(gearChangeKey(state), 0x32345U);
+    // The scene's changes times 0x9E3779B1, exclusive-or the field's own key.
+    EXPECT_EQ(gearChangeKey(state, 0), 0x32345U);
+    EXPECT_EQ(gearChangeKey(state, 2), 0x3C6DD027U);
+}
+
+TEST(GearFloatToGteMatrix, RoundsEachElementWithinSixteenBits)
+{
+    FloatTransform placement{};
+    placement.rows[0] = {9.0f, -0.5f, 0.25f, 10.6f};
+    placement.rows[1] = {-9.0f, 1.0f, 0.0f, -2.4f};
+    const Matrix matrix = gearFloatToGteMatrix(placement);
+    EXPECT_EQ(matrix.m[0], (MatrixRow{32767, -2048, 1024}));
+    EXPECT_EQ(matrix.m[1], (MatrixRow{-32768, 4096, 0}));
+    EXPECT_EQ(matrix.t, (LongVector{11, -2, 0}));
 }
 
 } // namespace

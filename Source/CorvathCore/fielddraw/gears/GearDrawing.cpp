@@ -24,18 +24,6 @@ constexpr u16 kSubtractingPage = 2 << 5;
 constexpr u32 kSceneChangeMix = 0x9E3779B1;
 constexpr s32 kFirstSceneModel = 10;
 
-/// A gear scene's placement of a model in the world, as the field's fixed point draws it.
-Matrix placementMatrix(const FloatTransform& placement)
-{
-    Matrix out;
-    for (size_t i = 0; i < 3; ++i) {
-        for (size_t j = 0; j < 3; ++j)
-            out.m[i][j] = saturate<s16>(std::lround(placement.rows[i][j] * kFixedOne));
-        out.t[i] = static_cast<s32>(std::lround(placement.rows[i][3]));
-    }
-    return out;
-}
-
 /// Draws a module's models, each into its own runs of the frame's polygons.
 class ModelDrawing {
 public:
@@ -54,7 +42,7 @@ public:
         tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
         if (!drawing.filled || !drawing.shown)
             return {};
-        placement_ = drawing.placement ? std::optional(placementMatrix(*drawing.placement)) : std::nullopt;
+        placement_ = drawing.placement ? std::optional(gearFloatToGteMatrix(*drawing.placement)) : std::nullopt;
         if (options_.shadows && drawing.shadow)
             drawShadow(*drawing.shadow, shadowUse);
         for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part) {
@@ -181,6 +169,17 @@ private:
 
 } // namespace
 
+Matrix gearFloatToGteMatrix(const FloatTransform& placement)
+{
+    Matrix out;
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j)
+            out.m[i][j] = saturate<s16>(std::lround(placement.rows[i][j] * kFixedOne));
+        out.t[i] = static_cast<s32>(std::lround(placement.rows[i][3]));
+    }
+    return out;
+}
+
 Rgb tintColour(Rgb colour, Rgb tint)
 {
     if (tint == kNoTint)
@@ -251,7 +250,7 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
     GearFrame& frame = record.gears;
     frame.clear();
     record.gearParts.clear();
-    frame.changeKey = gearChangeKey(state) + (scene ? scene->changeCount() * kSceneChangeMix : 0);
+    frame.changeKey = gearChangeKey(state, scene ? scene->changeCount() : 0);
     const GearModule* const module = state.gearModels.gearModule.get();
     if (!module && !scene)
         return {};
@@ -280,6 +279,11 @@ u32 gearChangeKey(const FieldState& state)
 {
     const GearModule* const module = state.gearModels.gearModule.get();
     return state.gears.gearChangeCount << 16 | (module ? module->changeCounter : 0);
+}
+
+u32 gearChangeKey(const FieldState& state, u32 sceneChanges)
+{
+    return sceneChanges * kSceneChangeMix ^ gearChangeKey(state);
 }
 
 } // namespace corvath

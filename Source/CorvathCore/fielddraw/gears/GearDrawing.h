@@ -45,6 +45,12 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
 
 /// Changes whenever the field makes a new module, or its module builds, replaces or frees a model.
 u32 gearChangeKey(const FieldState& state);
+/// The same with the changes of the gear scene's modules mixed in: the key of a frame's gears.
+u32 gearChangeKey(const FieldState& state, u32 sceneChanges);
+
+/// A gear scene's placement of a model in the world, in the field's fixed point: each element rounded and held
+/// within 16 bits, the translation rounded.
+Matrix gearFloatToGteMatrix(const FloatTransform& placement);
 
 /// A channel times a tint channel, where 128 is one.
 Rgb tintColour(Rgb colour, Rgb tint);
