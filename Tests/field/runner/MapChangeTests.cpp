@@ -1,5 +1,6 @@
 #include "field/runner/DueChecks.h"
 #include "field/support/RunningField.h"
+#include "field/windows/FieldMessageWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     state.look.pointLights[1] = {.actor = 1, .range = 55};
     state.look.clearColor = {1, 2, 3};
     state.movie.movieRequest = {.movie = 4, .cueSet = 2};
+    // As SetFrameRate 2 leaves them: neither outlives the map, since every entry resets the windows.
+    state.clock.extraFrameLength = 2;
+    state.messageWindows->messageInterval = 4;
 
     field.leader().setDirection(kStandStill | 3072);
     ASSERT_OK(field.press(kConfirmKey));
@@ -102,6 +106,8 @@ TEST_F(MapChange, ADoorCarriesWhatOutlivesAMapAndPausesTheDirections)
     EXPECT_EQ(state.look.clearColor, Rgb{});
     EXPECT_EQ(std::pair(state.movie.movieRequest.movie, state.movie.movieRequest.cueSet), std::pair(u16{4}, u16{255}));
     EXPECT_EQ(state.party.partyCharacters, field.kernel.gameState.party());
+    EXPECT_EQ(state.clock.extraFrameLength, 0);
+    EXPECT_EQ(state.messageWindows->messageInterval, 8);
 }
 
 TEST(DueChecks, AKeptCornerOfVramHoldsBackBattlesExitsAndMapChanges)

@@ -109,6 +109,8 @@ void FieldRunner::linkState(s32 map)
     state.input.viewTurn = viewAngle;
     state.input.inputBlocked = kSettleFrames;
 
+    // A map change carries the windows over, but this puts their opening frames back to 8 as well: the frame
+    // length that SetFrameRate paired them with is not carried either.
     FieldMessageWindows& windows = *state.messageWindows;
     windows.reset();
     windows.messageTable = *parseMessageTable(mapArchive->messageBytes);
