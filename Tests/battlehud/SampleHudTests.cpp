@@ -75,6 +75,29 @@ TEST_F(SampleHud, TheSampleFramesFitTheirRoom)
     EXPECT_GT(list.primitives.size(), 40u);
 }
 
+TEST_F(SampleHud, TheHighlightBoxCoversTheMembersFace)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    Vram vram;
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    bridge.open(kernel, vram);
+    for (u8 s = 0; s < 3; ++s) {
+        bridge.runCommand(37, s, 1);
+        const BattleHud& hud = *bridge.hud();
+        const GpuPrimitive& box = hud.highlightBox[hud.highlightParity];
+        const GpuPrimitive& face = hud.memberPanels[s].slotMark[hud.memberPanels[s].labelParity];
+        ASSERT_NE(face.command, 0) << int{s};
+        for (size_t corner = 0; corner < 4; ++corner) {
+            EXPECT_EQ(face.vertices[corner].x, box.vertices[corner].x) << int{s};
+            EXPECT_EQ(face.vertices[corner].y, box.vertices[corner].y) << int{s};
+        }
+    }
+}
+
 TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
 {
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);

@@ -219,13 +219,18 @@ SheetPart recordPart(u16 u, u16 v)
             .pageX = kHudPageX};
 }
 
-void addFaceFrames(Frames& frames, u16 first)
+/// `centred`: the frame's point is the face's middle, as the panels' faces have it, so that the highlight box the
+/// HUD lays over a member's panel covers his face; the result screen's faces hang from their corner.
+void addFaceFrames(Frames& frames, u16 first, bool centred)
 {
+    const s16 offset = centred ? -kFaceSize / 2 : 0;
     for (u16 s = 0; s < 3; ++s)
         frames[static_cast<u16>(first + s)] = {{.u = static_cast<u16>(24 * s),
                                                 .v = kFacesY,
                                                 .width = kFaceSize,
                                                 .height = kFaceSize,
+                                                .x = offset,
+                                                .y = offset,
                                                 .depth = TexelDepth::Bits8,
                                                 .palette = {kFirstFacePalette.x, kFirstFacePalette.y + s},
                                                 .pageX = kHudPageX}};
@@ -271,7 +276,7 @@ HudSheet makeHudFrames()
     frames[80] = {recordPart(0, kEdgesY)};
     frames[77] = {recordPart(96, kEdgesY)};
     frames[78] = {recordPart(96, kEdgesY)};
-    addFaceFrames(frames, 97);
+    addFaceFrames(frames, 97, true);
     Frames resultFrames;
     for (u16 d = 0; d < 10; ++d)
         resultFrames[d] = frames.at(static_cast<u16>(103 + d));
@@ -309,7 +314,7 @@ Bytes resultScreenFile(const HudSheet& hud)
         frames[corners[c]] = hud.frames.at(std::array<u16, 4>{74, 76, 79, 81}[c]);
     for (const auto& [frame, parts] : hud.resultFrames)
         frames[frame] = parts;
-    addFaceFrames(frames, 252);
+    addFaceFrames(frames, 252, false);
     const Bytes tiles = writeTim(hud.tiles, kHudPageX, kTilesY, kTilesPalette);
     return writeSectionedFile({packLzss(Bytes(8, 0)), packLzss(writeSpriteSheet(kResultSheetFrames, frames)),
                                packLzss(writeTimArchive({tiles})), packLzss(faceRun())});
