@@ -38,10 +38,10 @@ private:
     void walkOn();
     bool moveVertically(std::optional<s32> floor);
     void land();
-    Headroom actorHeadroom() const;
+    Headroom actorClearsLayers() const;
     void undoStep();
     void bumpHead();
-    void restoreActorPlace();
+    void stepActorBack();
     void publishHeight();
 
     FieldState& state_;
@@ -76,7 +76,7 @@ bool Settling::run(std::optional<s32> floor)
     if (!attribute)
         return false;
     if (attribute->has(FloorFlag::Blocking) || barsSpriteKind(*attribute, actor_.spriteKind())) {
-        restoreActorPlace();
+        stepActorBack();
         return true;
     }
     walkOn();
@@ -154,7 +154,7 @@ bool Settling::moveVertically(std::optional<s32> floor)
         land();
     }
 
-    const Headroom headroom = actorHeadroom();
+    const Headroom headroom = actorClearsLayers();
     if (headroom == Headroom::Fits) {
         sprite_.setPosition(actor_.position);
         slot_.position() = actor_.wholePosition();
@@ -172,7 +172,7 @@ void Settling::land()
     actor_.position.y = sprite_.ground << 16;
 }
 
-Headroom Settling::actorHeadroom() const
+Headroom Settling::actorClearsLayers() const
 {
     const s32 head = actor_.y() - actor_.collisionSizes.height;
     for (const LayerFloor& floor : floors())
@@ -209,7 +209,7 @@ void Settling::bumpHead()
 }
 
 /// The step led onto forbidden floor. It is undone, but a fall goes on.
-void Settling::restoreActorPlace()
+void Settling::stepActorBack()
 {
     if (isLeader_)
         state_.input.mapPadMask = kEveryGameButton.without(kGameDirections);
