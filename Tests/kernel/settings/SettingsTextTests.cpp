@@ -125,5 +125,31 @@ TEST(SettingsText, WhateverADamagedFileGivesSurvivesSaving)
     });
 }
 
+TEST(SettingsText, EachPackKeyOpensItsOwnKindOfUpload)
+{
+    // Bit 0 is always set; bits 1 to 6 follow text, portraits, menus and HUD, characters, scenery, models and effects.
+    constexpr std::string_view kNoPacks = "assets.packs.text = false\n"
+                                          "assets.packs.portraits = false\n"
+                                          "assets.packs.menus_and_hud = false\n"
+                                          "assets.packs.characters = false\n"
+                                          "assets.packs.scenery = false\n"
+                                          "assets.packs.models_and_effects = false\n";
+    const auto maskOf = [&](std::string_view text) {
+        return packCategoryMask(parseSettingsText(concat(kNoPacks, text)).assets.packs);
+    };
+    const std::pair<std::string_view, u8> cases[] = {
+        {"", 0x01},
+        {"assets.packs.text = true", 0x03},
+        {"assets.packs.portraits = true", 0x05},
+        {"assets.packs.menus_and_hud = true", 0x09},
+        {"assets.packs.characters = true", 0x11},
+        {"assets.packs.scenery = true", 0x21},
+        {"assets.packs.models_and_effects = true", 0x41},
+    };
+    for (const auto& [text, mask] : cases)
+        EXPECT_EQ(maskOf(text), mask) << text;
+    EXPECT_EQ(packCategoryMask(PackSettings{}), 0x7F);
+}
+
 } // namespace
 } // namespace corvath

@@ -59,13 +59,8 @@ void UGameAssetsSubsystem::ApplySettings()
 void UGameAssetsSubsystem::ConfigureTexturePacks()
 {
     const AssetSettings& assets = settings_.Settings().assets;
-    const PackSettings& packs = assets.packs;
-    const bool categories[] = {
-        true, packs.text, packs.portraits, packs.menusAndHud, packs.characters, packs.scenery, packs.modelsAndEffects};
-    u8 mask = 0;
-    for (size_t bit = 0; bit < std::size(categories); ++bit)
-        mask |= u8(categories[bit]) << bit;
-    texturePacks_.Configure({TexturesFolder(), assets.external, assets.captureTextures, mask});
+    texturePacks_.Configure(
+        {TexturesFolder(), assets.external, assets.captureTextures, packCategoryMask(assets.packs)});
 }
 
 void UGameAssetsSubsystem::LoadMusicReplacements()

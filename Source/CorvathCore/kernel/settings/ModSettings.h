@@ -4,6 +4,7 @@
 
 #include "kernel/settings/SettingDefault.h"
 
+#include <iterator>
 #include <string>
 
 namespace corvath {
@@ -18,6 +19,18 @@ struct PackSettings {
 
     bool operator==(const PackSettings&) const = default;
 };
+
+/// Which kinds of upload the texture packs may replace: bit 0, always set, then one bit for each pack setting in the
+/// order above.
+constexpr u8 packCategoryMask(const PackSettings& packs)
+{
+    const bool kinds[] = {
+        true, packs.text, packs.portraits, packs.menusAndHud, packs.characters, packs.scenery, packs.modelsAndEffects};
+    u8 mask = 0;
+    for (u8 bit = 0; bit < std::size(kinds); ++bit)
+        mask |= u8(kinds[bit]) << bit;
+    return mask;
+}
 
 struct AssetSettings {
     bool external = settingDefault<bool>("assets.external");
