@@ -5,10 +5,13 @@
 #include "Rendering/Interpolation.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/Overlays.h"
+#include "Screens/ProgramPictures.h"
 #include "Screens/ScreenFollower.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
+#include "field/program/FieldProgram.h"
 #include "kernel/runner/FramePacer.h"
+#include "sound/GameSound.h"
 #include "text/TextContext.h"
 #include "text/window/MessageWindow.h"
 
@@ -155,6 +158,20 @@ TEST_F(Overlays, TheChapterCardDarkensABandAcrossTheWindow)
     EXPECT_EQ(brightest(image), 255);
     game.kernel->chapterCard.shownFor = 300;
     EXPECT_EQ(card.Wrap(*game.kernel, plain), plain);
+}
+
+TEST_F(Overlays, TheChapterCardWaitsForTheFieldsOwnPicture)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(disc.image));
+    BootedGame field{openSampleDisc(), sound.get()};
+    ASSERT_OK(field.start(ProgramId::Field));
+    ASSERT_EQ(field.runner->fieldProgram()->currentFrameRecord(), nullptr);
+    field.kernel->chapterCard = {.showingChapter = 1, .shownFor = 100};
+    FProgramPictures pictures(nullptr, 0, nullptr);
+    pictures.FollowPrograms(*field.kernel, *field.runner, true);
+    const FScreenPicturePtr picture = pictures.MakePicture(*field.kernel, *field.runner, 0, nullptr);
+    EXPECT_EQ(boundsOfInk(render(*picture, {640, 448})), Rect{});
 }
 
 TEST_F(Overlays, ANoticeGoesAfterTwoAndAHalfSecondsAndTheVersionWithTheTitle)

@@ -77,8 +77,9 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
 {
     if (field.notice() && fieldNotice_)
         return fieldNotice_->MakePicture(fraction);
+    // Before the map has a picture there is nothing for the chapter card to lie over.
     const FScreenPicturePtr picture = fieldScreen_.MakePicture(kernel, field, fraction);
-    return chapterCard_.Wrap(kernel, picture ? picture : emptyPicture_);
+    return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
 }
 
 } // namespace corvath
