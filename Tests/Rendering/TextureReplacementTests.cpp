@@ -129,6 +129,15 @@ TEST_F(TextureReplacement, APictureIsDrawnAtItsOwnSizeOverItsTextureAndFollowsIt
     writePalette(vram, kBlue);
     followTwice();
     EXPECT_THAT(pixelAt(draw(), 0, 0), isNear({0, 0, 255, 255}));
+
+    // With replacement and capture both off the game's own texels come back.
+    writePalette(vram, kRed);
+    followTwice();
+    EXPECT_EQ(pixelAt(draw(), 15, 0), kLeftColour);
+    packs.Configure({folder.path(), false, false, 255});
+    followTwice();
+    mirror().FollowVram(vram);
+    EXPECT_EQ(pixelAt(draw(), 15, 0), (Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(TextureReplacement, TheFieldSceneDrawsThePictureInPlaceOfItsTexture)

@@ -60,8 +60,8 @@ public:
     ChangedCells TakeChangedCells() { return std::exchange(changedCells_, {}); }
 
     /// When the packs replace or capture textures: looks up those that `uses` draw, and then follows `vram` as
-    /// `FollowVram` does. `maxTextureSize` bounds the tables. Does nothing at all otherwise; the producers follow the
-    /// VRAM after each core frame anyway.
+    /// `FollowVram` does. `maxTextureSize` bounds the tables. Otherwise it only drops the replacements that were
+    /// found while they were on; the producers follow the VRAM after each core frame anyway.
     bool FollowVramWithReplacements(FTexturePacks& packs, int maxTextureSize, const Vram& vram,
                                     const FTextureUses& uses);
     void FollowReplacements(FTexturePacks& packs, int maxTextureSize, const Vram& vram,

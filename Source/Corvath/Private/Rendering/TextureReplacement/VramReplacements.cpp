@@ -32,8 +32,11 @@ constexpr u32 kRepeats = FFieldPolygon::kRepeatingWindow;
 bool FVramMirror::FollowVramWithReplacements(FTexturePacks& packs, int maxTextureSize, const Vram& vram,
                                              const FTextureUses& uses)
 {
-    if (!packs.ReplacementsOn() && !packs.CaptureOn())
+    if (!packs.ReplacementsOn() && !packs.CaptureOn()) {
+        // Pictures found while replacement was on must not outlast it.
+        FollowReplacements(packs, maxTextureSize, vram, {}, {});
         return false;
+    }
     frameUses_.clear();
     useFlags_.clear();
     pageFlags_.clear();
