@@ -261,8 +261,8 @@ void addFirstEncounter(DiscBuilder& disc)
     // Each position's words: its own, the party's three places, the enemies' three and one more; a place is its x in
     // the low half and its z in the high. The party stands nearer the camera, the enemies across the meadow.
     const auto place = [](s16 x, s16 z) { return static_cast<u32>(static_cast<u16>(x) | static_cast<u32>(z) << 16); };
-    constexpr std::array<s16, 3> kPartyX{-900, 0, 900}, kEnemyX{-1100, 0, 1100};
-    constexpr s16 kPartyZ = -1000, kEnemyZ = 900, kFurtherX = 1800;
+    constexpr std::array<s16, 3> kPartyX{-500, 0, 500}, kEnemyX{-600, 0, 600};
+    constexpr s16 kPartyZ = -500, kEnemyZ = 450, kFurtherX = 1000;
     for (size_t p = 0; p < 8; ++p) {
         std::array<u32, 8> words{static_cast<u32>(p << 16)};
         for (size_t n = 0; n < 3; ++n) {
@@ -274,7 +274,7 @@ void addFirstEncounter(DiscBuilder& disc)
     }
     // The gears' places, the party's and the enemy's of each position, further apart.
     for (size_t p = 0; p < 8; ++p) {
-        const std::array<u32, 2> gears{place(0, -1400), place(0, 1300)};
+        const std::array<u32, 2> gears{place(0, -800), place(0, 700)};
         std::memcpy(layout.data() + 256 + 8 * p, gears.data(), sizeof(gears));
     }
     // Every position reaches every other (the pair's first byte 0) in one step, straight to it.
