@@ -2,6 +2,7 @@
 #include "HudFixture.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battlehud/MenuCells.h"
+#include "graphics/images/Tim.h"
 #include "kernel/state/GameState.h"
 #include "text/TextContext.h"
 #include "text/TextFixtures.h"
@@ -39,6 +40,7 @@ protected:
         *parseKernelNameTables(sample::writeNameTables({{18, std::vector<sample::Message>(32, "7")},
                                                         {20, std::vector<sample::Message>(16, "Flare")},
                                                         {22, std::vector<sample::Message>(49, "Tonic")},
+                                                        {23, std::vector<sample::Message>(12, "Shot")},
                                                         {52, std::vector<sample::Message>(64, "Smash")}},
                                                        {}));
     MessageFont font = pixelFont(6);
@@ -534,6 +536,94 @@ TEST_F(SpecialsListTest, TheCursorRowShowsItsDetailOnceAndTheHandEveryTime)
     typingBridge.update(list, 0);
     EXPECT_EQ(std::ranges::count_if(list.primitives, [](const GpuPrimitive& p) { return p.texturePage == 0x1E; }),
               2 + 1);
+}
+
+TEST_F(MenuTest, ThePairBoxShowsCharacterFoursTwoLoadsWithTheirCounts)
+{
+    CharacterRecord& gunner = game.character(4);
+    gunner.firstPairedWeaponIndex = 7;
+    gunner.secondPairedWeaponIndex = 9;
+    std::array<u8, kStateBlockSize> block;
+    std::ranges::copy(game.block(), block.begin());
+    block[8838 + 7] = 5;
+    block[8838 + 9] = 120;
+    game.setBlock(block);
+    typingBridge.runCommand(30, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    const auto place = [&](int x, int y) { return vram.pixel(x, y + 6); };
+    const auto digit = [&](u8 d) { return typing().digitImages[d].pixels[36]; };
+    EXPECT_EQ(place(960, 258), 0);
+    EXPECT_EQ(place(962, 258), 0);
+    EXPECT_EQ(place(964, 258), digit(5));
+    EXPECT_EQ(place(960, 274), digit(1));
+    EXPECT_EQ(place(962, 274), digit(2));
+    EXPECT_EQ(place(964, 274), digit(0));
+    EXPECT_TRUE(planeHasInk(vram, 896, 258, 30, 13, 0));
+    EXPECT_EQ(quad(MenuQuad::NamesLeft).vertices[3].x, 256);
+    EXPECT_EQ(quad(MenuQuad::NumbersLeft).vertices[0].x, 260);
+    EXPECT_EQ(typing().windows[0].width, 140);
+    EXPECT_EQ(typing().windows[0].opening, 1);
+
+    // An id of 0 names nothing and leaves its units blank whatever its count.
+    block[8838] = 3;
+    game.setBlock(block);
+    game.character(4).firstPairedWeaponIndex = 0;
+    typingBridge.runCommand(30, 0, 0);
+    EXPECT_FALSE(planeHasInk(vram, 896, 258, 30, 13, 0));
+    EXPECT_EQ(place(964, 258), 0);
+    game.character(4).secondPairedWeaponIndex = 210;
+    typingBridge.runCommand(30, 0, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
+TEST_F(MenuTest, CommandThirteenOpensWindowsAtTheirTablesPlaces)
+{
+    // Where a window stands: the place it grows to, or its background placed at once.
+    const auto placeOf = [&](u8 w) {
+        const HudWindow& box = typing().windows[w];
+        if (box.opening != 0)
+            return std::array<int, 5>{box.x, box.y, box.width, box.height, 1};
+        const std::array<GpuVertex, 4>& v = box.background[box.placedParity].vertices;
+        return std::array<int, 5>{v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y, 0};
+    };
+    // Only the chain's table grows.
+    typingBridge.runCommand(13, 0, 0x40);
+    EXPECT_EQ(placeOf(0), (std::array<int, 5>{152, 168, 140, 40, 0}));
+    typingBridge.runCommand(13, 0, 0x31);
+    EXPECT_EQ(placeOf(1), (std::array<int, 5>{16, 44, 232, 44, 1}));
+    // Tables 1 and 2 (and those past 4) from the layout: rows of four values from 19 and from 35.
+    typingBridge.runCommand(13, 0, 0x13);
+    EXPECT_EQ(placeOf(3), (std::array<int, 5>{230, 192, 76, 24, 0}));
+    typingBridge.runCommand(13, 0, 0x92);
+    EXPECT_EQ(placeOf(2), (std::array<int, 5>{28, 160, 80, 24, 0}));
+    EXPECT_FALSE(typingBridge.isBusy());
+    // Row 0 makes the next list command redraw everything.
+    typing().menus.menuPointer.rememberedCursor = {1, 2};
+    typingBridge.runCommand(13, 0, 0x00);
+    EXPECT_EQ(typing().menus.menuPointer.rememberedCursor, (std::array<u8, 2>{255, 255}));
+    typingBridge.runCommand(13, 0, 0x41);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
+TEST_F(MenuTest, AMirroredPortraitLiesAgainstTheRightOfItsWidth)
+{
+    Tim picture;
+    picture.bitsPerPixel = 8;
+    picture.clut = VramImage{{0, 0, 256, 1}, std::vector<u16>(256, 0x7FFF)};
+    picture.image = VramImage{{0, 0, 32, 64}, std::vector<u16>(32 * 64, 0x0101)};
+    typing().showEventPortrait(picture, true, 100, 20, 80);
+    const GpuPrimitive& mirrored = typing().eventPortrait[typing().eventPortraitParity];
+    EXPECT_EQ(mirrored.vertices[0].x, 176);
+    EXPECT_EQ(mirrored.vertices[1].x, 112);
+    EXPECT_EQ(mirrored.vertices[1].u, 63);
+    EXPECT_EQ(mirrored.vertices[3].y, 88);
+    EXPECT_EQ(mirrored.texturePage, 0x9F);
+    EXPECT_EQ(mirrored.clut, 0x7400);
+    EXPECT_EQ(vram.pixel(960, 256), 0x0101);
+    EXPECT_EQ(vram.pixel(0, 464), 0x7FFF);
+    typing().showEventPortrait(picture, false, 100, 20, 80);
+    EXPECT_EQ(typing().eventPortrait[typing().eventPortraitParity].vertices[0].x, 104);
+    EXPECT_EQ(typing().eventPortrait[typing().eventPortraitParity].vertices[3].x, 168);
 }
 
 } // namespace

@@ -236,6 +236,12 @@ public:
     void followSpecialsCursor(u8 slot);
     void showSpecialDetail(u8 slot, u8 row);
 
+    // The pair box, the placed windows and a battle event's portrait.
+    void showPairBox(u8 slot);
+    /// Opens window `row` at row `row` of place table `kind`; table 3's windows grow.
+    void openPlacedWindow(u8 kind, u8 row);
+    void showEventPortrait(const Tim& picture, bool mirrored, s16 x, s16 y, s16 width);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -329,6 +335,9 @@ public:
     MessageWindow lineTextWindow{57, 1};
     /// Types the digits.
     MessageWindow digitTextWindow{2, 1};
+    /// A battle event's picture of 64 x 64 pixels, drawn while the rules ask for it.
+    HudPrimPair eventPortrait{};
+    u8 eventPortraitParity = 0;
     EventTextBox eventText{};
     ResultScreen result{};
 

@@ -176,7 +176,9 @@ void BattleHudBridge::showEventPortrait(const HudEventOp& op)
         fault_ = BridgeFault::PortraitUnavailable;
         return;
     }
-    // The portrait's placement at the third to fifth operands joins here, with the placed windows.
+    const std::array<u16, 5>& operand = op.operands;
+    hud_->showEventPortrait(*picture, variant != 0, static_cast<s16>(operand[2]), static_cast<s16>(operand[3]),
+                            static_cast<s16>(operand[4]));
 }
 
 bool BattleHudBridge::isBusy() const

@@ -134,6 +134,42 @@ inline u8 specialsSetOf(const Combatant& member)
     return member.gearNumber;
 }
 
+/// The two entries that the pair box names: what character 4 has loaded, on foot or in his gear, each with the
+/// count of it the party holds.
+struct PairBoxEntries {
+    std::array<u8, 2> ids{};
+    std::array<u8, 2> counts{};
+};
+
+/// None, with the reason left to the caller, without a game state or with an entry past its count table.
+inline std::optional<PairBoxEntries> pairBoxEntries(const BattleKernel& kernel, bool inGear)
+{
+    constexpr u32 kBoxCharacter = 4;
+    constexpr u32 kGears = 41, kGearEntries = 162, kFootEntries = 210;
+    constexpr size_t kFootCounts = 8838, kGearCounts = 8886;
+    const GameState* game = kernel.links.game;
+    if (!game)
+        return std::nullopt;
+    const CharacterRecord& record = game->character(kBoxCharacter);
+    PairBoxEntries entries;
+    if (inGear) {
+        if (record.gear >= kGears)
+            return std::nullopt;
+        const GearRecord& gear = game->gear(record.gear);
+        entries.ids = {gear.extraItemA, gear.extraItemC};
+    } else {
+        entries.ids = {record.firstPairedWeaponIndex, record.secondPairedWeaponIndex};
+    }
+    const u32 limit = inGear ? kGearEntries : kFootEntries;
+    const size_t counts = inGear ? kGearCounts : kFootCounts;
+    for (size_t r = 0; r < 2; ++r) {
+        if (entries.ids[r] >= limit)
+            return std::nullopt;
+        entries.counts[r] = game->block()[counts + entries.ids[r]];
+    }
+    return entries;
+}
+
 /// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
 inline u16 itemKindWord(const BattleKernel& kernel, u8 item)
 {
