@@ -2,6 +2,7 @@
 #include "PlatformSupport/CapturedLog.h"
 #include "PlatformSupport/ScopedVariable.h"
 #include "Shell/PlayerFolders.h"
+#include "Shell/SaveStoreSubsystem.h"
 #include "Support/TestFiles.h"
 
 #include <gmock/gmock.h>
@@ -110,6 +111,21 @@ TEST_F(Folders, AFailedImportWarnsAndUsesTheUserProfile)
                                            sentence)));
         EXPECT_EQ(portableFiles(), "\n");
     }
+}
+
+TEST_F(Folders, TheSaveStoresOpenSavesAndStatesSideBySideAndMakeNothing)
+{
+    {
+        const USaveStoreSubsystem stores(start());
+        EXPECT_EQ(stores.Saves->path(), folder / userData / "Saves");
+        EXPECT_EQ(stores.States->folder(), folder / userData / "States");
+        EXPECT_EQ(stores.States->currentSlot(), 1);
+        EXPECT_FALSE(fs::exists(folder / "home")) << "opening a store makes no folder";
+    }
+    fs::create_directories(folder / "game/Portable");
+    const USaveStoreSubsystem stores(start());
+    EXPECT_EQ(stores.Saves->path(), folder / "game/Portable/Saves");
+    EXPECT_EQ(stores.States->folder(), folder / "game/Portable/States");
 }
 
 } // namespace
