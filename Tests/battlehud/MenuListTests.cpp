@@ -40,6 +40,7 @@ protected:
         *parseKernelNameTables(sample::writeNameTables({{18, std::vector<sample::Message>(32, "7")},
                                                         {20, std::vector<sample::Message>(16, "Flare")},
                                                         {22, std::vector<sample::Message>(49, "Tonic")},
+                                                        {3, {"Kick", "Jab", "Sweep"}},
                                                         {23, std::vector<sample::Message>(12, "Shot")},
                                                         {52, std::vector<sample::Message>(64, "Smash")}},
                                                        {}));
@@ -624,6 +625,98 @@ TEST_F(MenuTest, AMirroredPortraitLiesAgainstTheRightOfItsWidth)
     typing().showEventPortrait(picture, false, 100, 20, 80);
     EXPECT_EQ(typing().eventPortrait[typing().eventPortraitParity].vertices[0].x, 104);
     EXPECT_EQ(typing().eventPortrait[typing().eventPortraitParity].vertices[3].x, 168);
+}
+
+/// Slot 0's character 3 knows his moves 0, 1 and 2; the chain holds moves 2 and 0 with 7 points left.
+class CharacterListTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        kernel.combatants[0].character = 3;
+        game.sideRecord(3).learnedMasks[0] = 0xE000;
+        kernel.attacks[attackRecordIndex(0, false, 7 + 1)].carried19 = 12;
+        kernel.input.partySlot = 0;
+        CommandListState& chain = kernel.input.list;
+        chain.chain[0] = 2;
+        chain.chain[1] = 0;
+        chain.chainCount = 2;
+        chain.budget = 7;
+        chain.entry = 3;
+        kernel.input.listMode = 3;
+        for (u8 k = 0; k < 16; ++k)
+            resources.hudTables.commandMenuLabels[k] = {static_cast<u8>(200 + k), static_cast<s16>(8 * k), 40};
+        typingBridge.open(kernel, vram);
+    }
+
+    const ShownPairRun<60>& row() { return typing().menus.scrollMarker; }
+};
+
+TEST_F(CharacterListTest, TheListNamesItsMovesAndTheFixedLastEntry)
+{
+    typingBridge.runCommand(27, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_TRUE(planeHasInk(vram, 896, 258, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 926, 258, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 896, 274, 30, 13, 0));
+    EXPECT_FALSE(planeHasInk(vram, 926, 274, 30, 13, 0));
+    EXPECT_TRUE(planeHasInk(vram, 926, 258 + 48, 30, 13, 0)) << "the last cell holds label 0's text";
+    // Move 1's cost: "1" and "2".
+    EXPECT_EQ(vram.pixel(976, 264), typing().digitImages[1].pixels[36]);
+    EXPECT_EQ(vram.pixel(978, 264), typing().digitImages[2].pixels[36]);
+    // The window: labels 0 to 2 and 7 to 15, 3 to 6 left out with their empty entries.
+    const ShownPairRun<30>& frame = typing().menus.menuFrame;
+    ASSERT_EQ(frame.count, 3 + 9);
+    EXPECT_EQ(frame.pairs[2][0].vertices[0].x, 16);
+    EXPECT_EQ(frame.pairs[3][0].vertices[0].x, 56);
+    EXPECT_EQ(quad(MenuQuad::NamesRight).vertices[0].x, 194);
+    EXPECT_EQ(quad(MenuQuad::NumbersRight).vertices[3].y, 162);
+    EXPECT_EQ(quad(MenuQuad::DetailBar).command, 0x38);
+    EXPECT_EQ(quad(MenuQuad::DetailBar).vertices[1].colour, (Rgb{255, 0, 0}));
+    EXPECT_EQ(quad(MenuQuad::DetailBar).vertices[2].colour, (Rgb{0, 0, 0}));
+    EXPECT_EQ(quad(MenuQuad::DetailBarRest).command, 0x28);
+}
+
+TEST_F(CharacterListTest, TheDetailRowShowsTheChainAndTheBarOfWhatItLeaves)
+{
+    typingBridge.runCommand(27, 0, 0);
+    typingBridge.runCommand(28, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    // 7: one digit, frame 110 at x 94; icons of moves 2 and 0 at 42 and 74, one connector at 58 between them.
+    ASSERT_EQ(row().count, 4);
+    EXPECT_EQ(frameOf(row().pairs[0][typing().parity]), 110);
+    EXPECT_EQ(row().pairs[0][typing().parity].vertices[0].x, 94);
+    EXPECT_EQ(row().pairs[0][typing().parity].vertices[0].y, 56);
+    EXPECT_EQ(frameOf(row().pairs[1][typing().parity]), 59);
+    EXPECT_EQ(row().pairs[1][typing().parity].vertices[0].x, 42);
+    EXPECT_EQ(frameOf(row().pairs[2][typing().parity]), 57);
+    EXPECT_EQ(row().pairs[2][typing().parity].vertices[0].x, 74);
+    EXPECT_EQ(frameOf(row().pairs[3][typing().parity]), 10);
+    EXPECT_EQ(row().pairs[3][typing().parity].vertices[0].x, 58);
+    EXPECT_EQ(quad(MenuQuad::DetailBar).vertices[3].x, 128 + 28);
+    const GpuPrimitive& hand = typing().menus.menuPointer.pairs[0][typing().parity];
+    EXPECT_EQ(hand.vertices[0].x, 170);
+    EXPECT_EQ(hand.vertices[0].y, 116);
+
+    struct Case {
+        u8 value;
+        int filled;
+    };
+    for (const Case& c : {Case{28, 240}, Case{0, 128}}) {
+        kernel.input.list.budget = c.value;
+        kernel.input.list.chainCount = static_cast<u8>(c.value == 0 ? 0 : 1);
+        typingBridge.runCommand(28, 0, 0);
+        const std::array<GpuVertex, 4>& bar = quad(MenuQuad::DetailBar).vertices;
+        const std::array<GpuVertex, 4>& rest = quad(MenuQuad::DetailBarRest).vertices;
+        EXPECT_EQ(bar[0].x, 128);
+        EXPECT_EQ(bar[3].x, c.filled) << int{c.value};
+        EXPECT_EQ(rest[0].x, c.filled) << int{c.value};
+        EXPECT_EQ(rest[3].x, 240);
+    }
+    typingBridge.toggleShown();
+    typingBridge.update(list, 0);
+    EXPECT_EQ(std::ranges::count(list.primitives, 0x50000001u, &GpuPrimitive::key), 1);
+    EXPECT_FALSE(typingBridge.isBusy());
 }
 
 } // namespace

@@ -29,6 +29,7 @@ struct HudResources;
 struct Tim;
 struct TextContext;
 struct CommandRingEntry;
+struct CharacterListReading;
 
 /// Why the HUD stopped. A failing operation writes its own code, so the byte holds the latest.
 enum class HudFault : u8 {
@@ -241,6 +242,12 @@ public:
     /// Opens window `row` at row `row` of place table `kind`; table 3's windows grow.
     void openPlacedWindow(u8 kind, u8 row);
     void showEventPortrait(const Tim& picture, bool mirrored, s16 x, s16 y, s16 width);
+
+    // The character list.
+    void buildCharacterList(u8 slot);
+    void prepareCharacterListFrame(const CharacterListReading& reading);
+    void followCharacterCursor();
+    void showCharacterDetail(const CharacterListReading& reading);
 
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);

@@ -13,6 +13,17 @@
 
 namespace corvath {
 
+/// Word `k` of a character's second record in the game state: at 2 the ethers learned on foot, at 6 those in a
+/// gear, at 26 the gear's specials. None without a game state.
+inline std::optional<u16> learnedWord(const BattleKernel& kernel, u32 character, u32 k)
+{
+    constexpr u32 kSecondRecords = 5824, kSecondRecordSize = 32;
+    const u64 at = u64{kSecondRecords} + u64{kSecondRecordSize} * character + k;
+    if (!kernel.links.game || at + 2 > kStateBlockSize)
+        return std::nullopt;
+    return loadAt<u16>(kernel.links.game->block(), at);
+}
+
 /// What `BattleHud::emitMenuQuads` draws besides the list.
 enum class MenuListKind : u8 {
     None = 0,
@@ -170,21 +181,57 @@ inline std::optional<PairBoxEntries> pairBoxEntries(const BattleKernel& kernel, 
     return entries;
 }
 
+inline constexpr u8 kNoListEntry = 255;
+inline constexpr size_t kCharacterListEntries = 7;
+
+/// The character list as the daravuvad chain keeps it: the member's learned daravuvads with what each costs of his
+/// saved points, and the detail row of the chain he has strung so far with the points it leaves him.
+struct CharacterListReading {
+    std::array<u8, kCharacterListEntries> ids{};
+    std::array<u8, kCharacterListEntries> counts{};
+    /// Changes whenever the chain does.
+    u8 choice = 0;
+    /// 28 fills the bar.
+    u8 value = 0;
+    struct Icon {
+        u8 present = kNoListEntry;
+        u8 frameOffset = 0;
+    };
+    std::array<Icon, kCharacterListEntries> icons{};
+};
+
+inline CharacterListReading characterListOf(const BattleKernel& kernel, u8 slot)
+{
+    constexpr u32 kFirstChainRecord = 7;
+    const Combatant& member = kernel.combatants[slot];
+    const u16 learned =
+        kernel.maskByLearnedCount(member.character, learnedWord(kernel, member.character, 0).value_or(0));
+    const CommandListState& list = kernel.input.list;
+    CharacterListReading reading;
+    for (u8 k = 0; k < kCharacterListEntries; ++k) {
+        const bool known = (learned & (0x8000u >> k)) != 0;
+        reading.ids[k] = known ? k : kNoListEntry;
+        reading.counts[k] = known ? kernel.attacks[attackRecordIndex(slot, false, kFirstChainRecord + k)].carried19 : 0;
+        if (k < list.chainCount)
+            reading.icons[k] = {k, list.chain[k]};
+    }
+    reading.choice = list.chainCount;
+    reading.value = list.budget;
+    return reading;
+}
+
+/// The name table of a character's own moves, as he is shown.
+inline u8 movesNameTable(const BattleKernel& kernel, u8 character)
+{
+    const u32 switches = kernel.characterSwitches();
+    const CharacterForms forms{.nineAsTwo = (switches & 1) != 0, .tenAsSix = (switches >> 8 & 1) != 0};
+    return forms.baseCharacter(character);
+}
+
 /// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
 inline u16 itemKindWord(const BattleKernel& kernel, u8 item)
 {
     return itemRecordOf(kernel.items.table[item]).targeting;
-}
-
-/// Word `k` of a character's second record in the game state: at 2 the ethers learned on foot, at 6 those in a
-/// gear, at 26 the gear's specials. None without a game state.
-inline std::optional<u16> learnedWord(const BattleKernel& kernel, u32 character, u32 k)
-{
-    constexpr u32 kSecondRecords = 5824, kSecondRecordSize = 32;
-    const u64 at = u64{kSecondRecords} + u64{kSecondRecordSize} * character + k;
-    if (!kernel.links.game || at + 2 > kStateBlockSize)
-        return std::nullopt;
-    return loadAt<u16>(kernel.links.game->block(), at);
 }
 
 } // namespace corvath
