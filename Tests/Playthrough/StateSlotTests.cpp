@@ -204,7 +204,7 @@ TEST_F(StateSlots, AStateThatCannotStartRestartsTheGame)
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Slot 1 needs other game files.");
     EXPECT_THAT(game.log.take(LogLevel::Warning),
-                testing::Contains(testing::StartsWith("Slot 1 needs other game files.: the kernel's debug menu")));
+                testing::Contains(testing::StartsWith("Slot 1 needs other game files: the kernel's debug menu")));
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
     EXPECT_EQ(game.noticeText(), "");
 }
@@ -221,7 +221,7 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
     EXPECT_THAT(game.log.take(LogLevel::Warning),
                 testing::ElementsAre(
-                    concat("Slot 1 can't be read.: the state ", statesFolder() / "Slot 1.state", " is damaged")));
+                    concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state", " is damaged")));
 }
 
 /// Where the field's snapshot keeps its frame length: 1,053 bytes into its values after the script variables.

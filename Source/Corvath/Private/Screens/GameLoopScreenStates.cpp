@@ -3,6 +3,7 @@
 #include "CorvathLog.h"
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
+#include "base/Strings.h"
 #include "kernel/overlays/MessageLogOverlay.h"
 #include "saves/state/SaveStateSlots.h"
 
@@ -16,6 +17,15 @@ Rgb windowColourOf(const Kernel& kernel)
 {
     const u32 options = kernel.request.gameOptions;
     return {static_cast<u8>(options), static_cast<u8>(options >> 8), static_cast<u8>(options >> 16)};
+}
+
+/// The notice's words, its own full stop giving way to the reason: "Slot 3 can't be read: the state ... is damaged".
+std::string ForTheLog(const SlotNotice& notice)
+{
+    std::string_view text = notice.text;
+    if (text.ends_with('.'))
+        text.remove_suffix(1);
+    return concat(text, ": ", notice.detail);
 }
 
 } // namespace
@@ -44,7 +54,7 @@ void FGameLoopScreen::HandlePortAction(BindingAction action)
 void FGameLoopScreen::ShowStateNotice(const SlotNotice& notice)
 {
     if (!notice.detail.empty())
-        LogCorvath.warning("%s: %s", notice.text.c_str(), notice.detail.c_str());
+        LogCorvath.warning("%s", ForTheLog(notice).c_str());
     stateNotice_ = notice.text;
     if (pictures_)
         pictures_->StateNotice().Show(notice.text);
