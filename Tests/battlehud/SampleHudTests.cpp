@@ -98,6 +98,55 @@ TEST_F(SampleHud, TheHighlightBoxCoversTheMembersFace)
     }
 }
 
+TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    Vram vram;
+    u32 seed = 1;
+    kernel.links.randomSeed = &seed;
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    kernel.gearTurn.attackFigure = 65535;
+    kernel.gearTurn.boosterChance = 99;
+    kernel.gearTurn.agility = 255;
+    kernel.gearTurn.wear = 99;
+    kernel.gearTurn.displayWord = 0xF800;
+    kernel.combatants[1].fuel = 9999;
+    kernel.combatants[1].maxFuel = 65535;
+    kernel.input.comboInputs = {2, 3, 0, 2, 3, 0, 2};
+    kernel.input.comboCount = 7;
+    bridge.open(kernel, vram);
+    bridge.runCommand(32, 1, 0);
+    bridge.runCommand(34, 0, 0);
+    bridge.runCommand(33, 1, 0);
+    bridge.runCommand(11, 1, 0);
+    GpuPrimitiveList list;
+    for (int frame = 0; frame < 200; ++frame) {
+        bridge.toggleShown();
+        bridge.update(list, 0);
+    }
+    // Only the five digits of number 1 outgrow their four places, as the turn's figures never do.
+    EXPECT_EQ(bridge.faultCode(), 1);
+    const BattleHud& hud = *bridge.hud();
+    EXPECT_EQ(hud.target.groups[13].count, 5);
+    EXPECT_EQ(hud.target.groups[12].count, 5);
+    // The value pair keeps four places each: 65535 shows as 5535, then the separator.
+    EXPECT_EQ(hud.target.groups[18].count, 5);
+    EXPECT_EQ(hud.comboRow.iconCount, 7);
+    kernel.gearTurn.attackFigure = 9999;
+    bridge.open(kernel, vram);
+    bridge.runCommand(32, 1, 0);
+    bridge.runCommand(34, 0, 0);
+    for (int frame = 0; frame < 200; ++frame) {
+        bridge.toggleShown();
+        bridge.update(list, 0);
+    }
+    EXPECT_EQ(bridge.faultCode(), 0);
+}
+
 TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
 {
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);

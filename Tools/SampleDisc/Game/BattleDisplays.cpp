@@ -236,6 +236,47 @@ void addFaceFrames(Frames& frames, u16 first, bool centred)
                                                 .pageX = kHudPageX}};
 }
 
+/// A gear turn's target display and the combo row: the turn's digits and marks, the reticle with its readouts, and
+/// the buttons of a combo with the marks of its hints.
+void addTurnFrames(TilePacker& packer, Frames& frames)
+{
+    const auto lettering = [&](std::string_view text, Ink ink) {
+        return std::vector<SheetPart>{packer.add(drawLettering(text, ink).outlined(Outline))};
+    };
+    for (u16 d = 0; d < 10; ++d) {
+        frames[static_cast<u16>(146 + d)] = frames.at(static_cast<u16>(103 + d));
+        frames[static_cast<u16>(186 + d)] = frames.at(static_cast<u16>(103 + d));
+    }
+    frames[156] = frames.at(113);
+    frames[157] = lettering("%", White);
+    frames[160] = lettering("OFF", White);
+    frames[161] = lettering("ON", Gold);
+    frames[162] = lettering("MAX", Gold);
+    for (u16 state = 0; state < 5; ++state) {
+        frames[static_cast<u16>(163 + state)] = lettering(state < 4 ? "L" + std::to_string(state) : "BO", Gold);
+        frames[static_cast<u16>(219 + state)] = frames.at(static_cast<u16>(163 + state));
+    }
+    frames[168] = frames.at(82);
+    frames[185] = frames.at(82);
+    frames[130] = frames.at(83);
+    // The reticle's readouts: its place modulo 16, in hexadecimal.
+    for (u16 k = 0; k < 16; ++k) {
+        frames[static_cast<u16>(169 + k)] = k < 10 ? frames.at(static_cast<u16>(103 + k))
+                                                   : lettering(std::string(1, static_cast<char>('A' + k - 10)), White);
+        frames[static_cast<u16>(201 + k)] = frames.at(static_cast<u16>(169 + k));
+    }
+    const std::array<std::string_view, 5> marks{"DN", "BR", "OV", "HT", "FL"};
+    for (u16 m = 0; m < marks.size(); ++m)
+        frames[static_cast<u16>(196 + m)] = lettering(marks[m], Gold);
+    // Each button picture carries its button, which the player's own glyph replaces.
+    frames[93] = lettering("C", White);
+    frames[94] = lettering("S", White);
+    frames[95] = lettering("T", White);
+    frames[7] = frames.at(93);
+    frames[8] = frames.at(94);
+    frames[9] = frames.at(95);
+}
+
 struct HudSheet {
     Frames frames;
     /// Frames only the result screen has: its digits, the arrows of a change and the marks of the two lines.
@@ -277,6 +318,7 @@ HudSheet makeHudFrames()
     frames[77] = {recordPart(96, kEdgesY)};
     frames[78] = {recordPart(96, kEdgesY)};
     addFaceFrames(frames, 97, true);
+    addTurnFrames(packer, frames);
     Frames resultFrames;
     for (u16 d = 0; d < 10; ++d)
         resultFrames[d] = frames.at(static_cast<u16>(103 + d));
