@@ -105,8 +105,8 @@ void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleP
         bHasCurrent = false;
         ScenePictures.Empty();
         StartPictures.Empty();
-        StartMesh.LastCounter = -1;
-        StartMesh.bConsecutive = false;
+        StartStates.LastCounter = -1;
+        StartStates.bConsecutive = false;
         StartCover = std::make_shared<FCoverPicture>(lastPicture);
         // A battle left in the middle of its opening would otherwise open the next one where it stopped.
         WaveCover.reset();
@@ -146,7 +146,7 @@ void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleP
 FScreenPicturePtr FBattleScreen::MakeStartPicture(const FBattleProgramView& battle, float fraction)
 {
     const std::shared_ptr<FBattleStartPicture> picture = StartPictures.Acquire();
-    StartMesh.Advance(battle.StartCounter, [&](FFieldPictureMesh& mesh) {
+    StartStates.Advance(battle.StartCounter, [&](FFieldPictureMesh& mesh) {
         if (battle.Shatter) {
             mesh.BuildFromStartMesh(*battle.Shatter);
         } else {
@@ -154,7 +154,7 @@ FScreenPicturePtr FBattleScreen::MakeStartPicture(const FBattleProgramView& batt
         }
     });
     picture->Geometry.Mode = StartMode(battle);
-    StartMesh.Emit(picture->Geometry, fraction);
+    StartStates.Emit(picture->Geometry, fraction);
     picture->Cover = StartCover;
     return picture;
 }

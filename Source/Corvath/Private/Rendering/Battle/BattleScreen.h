@@ -105,7 +105,8 @@ private:
     TexelClassCache Texels;
 
     std::shared_ptr<const FCoverPicture> StartCover;
-    FFieldPictureMesh StartMesh;
+    /// The start effects' two frames of broken picture.
+    FFieldPictureMesh StartStates;
     FPicturePool<FBattleStartPicture> StartPictures;
 
     std::shared_ptr<const FCoverPicture> WaveCover;
