@@ -224,12 +224,14 @@ TEST_F(ComboTest, ACommandThirtySixThatCannotBeShownStopsTheHud)
          },
          3, false},
         {"no game state", [&] { kernel.links.game = nullptr; }, 3, true},
+        {"no combo tables", [&] { kernel.links.tables = nullptr; }, 3, true},
         {"a character past 100", [&] { kernel.combatants[0].character = 101; }, 3, true},
         {"a step past the table", [] {}, 3, true},
         {"a name missing", [&] { learn(4, 0x8000 >> 3, 4), kernel.combatants[0].character = 4; }, 5, true},
     };
     for (const Case& c : cases) {
         kernel.links.game = &game;
+        kernel.links.tables = &tables;
         kernel.combatants[0].character = kCharacter;
         typingBridge.open(kernel, vram);
         typingBridge.runCommand(0, 0, 0);
@@ -349,10 +351,12 @@ TEST_F(SequenceTest, ASequenceThatCannotBeShownStopsTheHud)
          3},
         {"a combo set of 16", [&] { kernel.combatants[0].character = 16; }, 3},
         {"no game state", [&] { kernel.links.game = nullptr; }, 3},
+        {"no combo tables", [&] { kernel.links.tables = nullptr; }, 3},
         {"a name missing", [&] { tables.comboDaravuvads[kCharacter][0] = 4, learn(0, 0x8000 >> 4); }, 5},
     };
     for (const Case& c : cases) {
         kernel.links.game = &game;
+        kernel.links.tables = &tables;
         kernel.combatants[0].character = kCharacter;
         tables.comboDaravuvads[kCharacter][0] = 5;
         learn(0, 0x8000 >> 5);
