@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace corvath {
 namespace {
 
@@ -85,6 +87,41 @@ TEST(ComboInput, AComboEndsInTheDaravuvadOnlyWhenItIsLearned)
         EXPECT_EQ(f.kernel.input.attackKind, learned ? 9 : 6) << "an ordinary circle after a square";
         EXPECT_FALSE(f.kernel.failed());
     }
+}
+
+TEST(ComboInput, APressShowsItsButtonAndEveryPointAtOnceDoesNot)
+{
+    constexpr std::array<u8, 3> kButtonShown = {11, 0, 0};
+    for (const bool allAtOnce : {false, true}) {
+        ComboFixture f;
+        f.game.characterForms.zeroAlternate = allAtOnce;
+        f.kernel.combatants[0].character = 0;
+        f.stage.hudCommands.clear();
+        f.press(MenuInput::Square);
+        EXPECT_EQ(f.kernel.input.attackPoints, allAtOnce ? 0 : 4);
+        EXPECT_EQ(std::count(f.stage.hudCommands.begin(), f.stage.hudCommands.end(), kButtonShown), allAtOnce ? 0 : 1)
+            << allAtOnce;
+    }
+}
+
+TEST(ComboInput, TheMemberTurnsToTheTargetHisAttackGoesFor)
+{
+    // Facing 1 when the target stands at a smaller placement than the member, else 0.
+    CommandFixture f;
+    f.kernel.places[0].placement = 50;
+    f.kernel.places[CommandFixture::kEnemy].placement = 80;
+    f.openRing();
+    f.kernel.places[0].facing = 1;
+    f.press(MenuInput::Circle);
+    EXPECT_EQ(f.kernel.places[0].facing, 0);
+
+    CommandFixture g;
+    g.kernel.places[0].placement = 50;
+    g.kernel.places[CommandFixture::kEnemy].placement = 80;
+    g.openRing();
+    g.kernel.places[CommandFixture::kEnemy].placement = 20;
+    g.press(MenuInput::Circle);
+    EXPECT_EQ(g.kernel.places[0].facing, 1);
 }
 
 TEST(ComboInput, TooFewPointsBuzz)

@@ -53,7 +53,6 @@ void lockTarget(BattleKernel& kernel, u32 slot)
     kernel.queue[0].targetMask = combatantBit(kernel, target);
 }
 
-/// The member's facing toward his target is the action's rule, which is not run yet.
 TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task)
 {
     CommandInputState& input = kernel.input;
@@ -64,6 +63,7 @@ TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task)
             input.menuSounds = 0;
         hudCommand(kernel, Hud::AttackOpens, slot);
         resetActionQueue(kernel, slot, target);
+        kernel.faceTarget(slot, target);
         startApproach(kernel, slot, target);
         task.state = 1;
         return TaskStep::Wait;

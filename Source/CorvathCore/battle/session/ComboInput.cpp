@@ -160,6 +160,7 @@ void moveTarget(BattleKernel& kernel, u32 slot, u8 code)
     input.firstTargets[slot] = next;
     resetActionQueue(kernel, static_cast<u8>(slot), next);
     playStageSound(kernel, MenuSound::Cursor);
+    kernel.faceTarget(slot, next);
 }
 
 namespace {
@@ -222,6 +223,7 @@ TaskStep press(BattleKernel& kernel, CommandTask& task, u32 slot)
     if (input.daravuvadCounter != 0 && combo && !isLocked(kernel, slot, kCircleLock))
         if (const std::optional<u8> d = learnedComboDaravuvad(kernel, slot, *combo))
             input.attackKind = static_cast<u8>(*d + kFirstDaravuvad);
+    hudCommand(kernel, Hud::ButtonShown, static_cast<u8>(slot));
     return TaskStep::Wait;
 }
 
