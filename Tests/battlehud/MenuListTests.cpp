@@ -7,6 +7,8 @@
 #include "text/TextContext.h"
 #include "text/TextFixtures.h"
 #include "text/tables/KernelNameTables.h"
+#include "text/tables/MessageTable.h"
+#include "text/window/MessageWindow.h"
 
 namespace corvath::test {
 namespace {
@@ -717,6 +719,83 @@ TEST_F(CharacterListTest, TheDetailRowShowsTheChainAndTheBarOfWhatItLeaves)
     typingBridge.update(list, 0);
     EXPECT_EQ(std::ranges::count(list.primitives, 0x50000001u, &GpuPrimitive::key), 1);
     EXPECT_FALSE(typingBridge.isBusy());
+}
+
+/// A battle event's message typing in the kernel's window of 27 units and two lines, in the reduced displays.
+class EventTextTest : public MenuTest {
+protected:
+    Bytes table = sample::writeMessageTable({"Rats ahead!"});
+
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        kernel.hudBytes.mode = HudMode::Reduced;
+        kernel.script.window = std::make_unique<MessageWindow>(27, 2);
+        kernel.script.window->queueMessage((*parseMessageTable(table)).message(0));
+        kernel.script.messageWindowOpen = 1;
+        kernel.script.text.typing = 1;
+        kernel.script.text.textX = 20;
+        kernel.script.text.textY = 150;
+    }
+
+    std::vector<const GpuPrimitive*> sprites()
+    {
+        std::vector<const GpuPrimitive*> found;
+        for (const GpuPrimitive& p : list.primitives)
+            if (p.command == 0x65)
+                found.push_back(&p);
+        return found;
+    }
+
+    void step()
+    {
+        typingBridge.toggleShown();
+        typingBridge.update(list, 0);
+    }
+};
+
+TEST_F(EventTextTest, TheLinesTypeIntoTheStripAndShowAsSprites)
+{
+    typingBridge.runCommand(39, 0, 0);
+    EXPECT_EQ(typing().eventText.picture.rect, (VramRect{896, 256, 30, 13}));
+    size_t most = 0;
+    for (int f = 0; f < 40; ++f) {
+        step();
+        most = std::max(most, sprites().size());
+        for (const GpuPrimitive* sprite : sprites()) {
+            EXPECT_EQ(sprite->vertices[0].x, 20) << "a line of 120 texels has no second half";
+            EXPECT_LE(sprite->rectSize.width, 120);
+            EXPECT_EQ(sprite->rectSize.height, 13);
+            EXPECT_EQ(sprite->vertices[0].v, 0) << "lines 0 and 1 share the first band";
+        }
+    }
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(most, 1u);
+    EXPECT_TRUE(planeHasInk(vram, 896, 256, 30, 13, 0));
+    // The two draw modes: the second halves' page, then the first halves'.
+    const auto modes = std::ranges::count(list.primitives, gpu::kDrawMode, &GpuPrimitive::command);
+    EXPECT_GE(modes, 2);
+}
+
+TEST_F(EventTextTest, ThePortraitShowsWhileAskedEvenWithoutTyping)
+{
+    Tim picture;
+    picture.bitsPerPixel = 8;
+    picture.clut = VramImage{{0, 0, 256, 1}, std::vector<u16>(256, 0x7FFF)};
+    picture.image = VramImage{{0, 0, 32, 64}, std::vector<u16>(32 * 64, 0x0101)};
+    typing().showEventPortrait(picture, false, 10, 10, 80);
+    kernel.script.text.typing = 0;
+    kernel.script.run.portrait = 1;
+    step();
+    EXPECT_EQ(std::ranges::count(list.primitives, u16{0x9F}, &GpuPrimitive::texturePage), 1);
+    EXPECT_TRUE(sprites().empty());
+}
+
+TEST_F(EventTextTest, CommandThirtyNineWithoutABoxStops)
+{
+    kernel.script.messageWindowOpen = 0;
+    typingBridge.runCommand(39, 0, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 8);
 }
 
 } // namespace

@@ -200,7 +200,7 @@ void BattleHud::update(GpuPrimitiveList& list)
         stepPanelStates();
         emitMenuParts();
         emitLines();
-        // The event text box joins here.
+        stepEventText();
         emitFramePass();
         stepTargetDisplay();
         emitTargetDisplay();

@@ -249,6 +249,12 @@ public:
     void followCharacterCursor();
     void showCharacterDetail(const CharacterListReading& reading);
 
+    // The event text box.
+    /// Takes the kernel's picture description; fault 8 without an open box.
+    void prepareEventText();
+    void stepEventText();
+    void layoutEventTextLines(s32 half, s32 texelFactor, size_t firstSprite);
+
     // The pictures.
     void loadPartyFaces(ByteSpan faceBlock, int frameBase);
     void renderDigitImages();
@@ -352,6 +358,8 @@ private:
     /// Whether the slot's member knows ether `entry`; none, with fault 3, without his record.
     std::optional<bool> etherLearned(u8 slot, u8 entry);
     void placeHelpLines(s32 x, HelpWidths widths);
+    /// This tick's glyphs into the strip, written at the band of each line they went to.
+    void drawEventGlyphs(const MessageWindow& window);
     /// The row's cost when the member may use it; fault 3 without his record.
     std::optional<u16> specialCost(u8 slot, u8 row);
     ByteSpan unlockedSpecialName();

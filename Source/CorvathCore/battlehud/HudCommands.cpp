@@ -19,9 +19,6 @@ void openFixedWindow(BattleHud& hud, u8 a, u8)
     hud.openWindow(a, place.x, place.y, place.width, place.height, false);
 }
 
-/// What joins with a display still to come: its command keeps its number and does nothing yet.
-void awaited(BattleHud&, u8, u8) {}
-
 constexpr std::array<CommandHandler, 56> kCommands{
     /* 0 */ [](BattleHud& hud, u8, u8) { hud.resetTurnPanels(); },
     /* 1 */ [](BattleHud& hud, u8, u8) { hud.hideTurnPanels(); },
@@ -82,7 +79,7 @@ constexpr std::array<CommandHandler, 56> kCommands{
             hud.highlightShown = 0;
     },
     /* 38 */ [](BattleHud& hud, u8 a, u8) { hud.setGearPanel(a); },
-    /* 39 event text */ awaited,
+    /* 39 */ [](BattleHud& hud, u8, u8) { hud.prepareEventText(); },
     /* 40 */
     [](BattleHud& hud, u8, u8 b) {
         if (b != 0)

@@ -228,6 +228,26 @@ inline u8 movesNameTable(const BattleKernel& kernel, u8 character)
     return forms.baseCharacter(character);
 }
 
+/// The battle event's message as the HUD shows it.
+struct EventTextReading {
+    bool boxOpen = false;
+    bool typing = false;
+    bool portraitShown = false;
+    s16 x = 0, y = 0;
+    MessageWindow* window = nullptr;
+};
+
+inline EventTextReading eventTextOf(const BattleKernel& kernel)
+{
+    const ScriptMachineState& script = kernel.script;
+    return {script.messageWindowOpen == 1,
+            script.text.typing == 1,
+            script.run.portrait == 1,
+            script.text.textX,
+            script.text.textY,
+            script.window.get()};
+}
+
 /// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
 inline u16 itemKindWord(const BattleKernel& kernel, u8 item)
 {
