@@ -35,6 +35,7 @@ TEST(CommandRing, DirectionsFollowTheRingAndItsLocks)
     EXPECT_EQ(ringAfter({Up}, {10}), 1) << "rule 3's first press on a locked command only arms";
     EXPECT_EQ(ringAfter({Up, Up}, {10}), 10) << "and the second takes the alternate";
     EXPECT_EQ(ringAfter({Up, Up}, {10, 7}), 1) << "unless the alternate is locked too";
+    EXPECT_EQ(ringAfter({Up, Right, Up}, {10, 5}), 10) << "a refused rule 2 press between leaves it armed";
     EXPECT_EQ(ringAfter({Up, Down}), 2);
     EXPECT_EQ(ringAfter({Down, Right}), 1) << "rule 3 moves freely while unlocked";
     EXPECT_EQ(ringAfter({Left, Right}, {9}), 3) << "command 3's right is rule 3 on word 9";

@@ -110,8 +110,13 @@ void moveOnRing(BattleKernel& kernel, u32 slot, u8 direction)
         input.menuKind = step.next;
         return;
     }
-    if (step.rule == Rule::Locked || !input.ringArmed || input.lastDirection != direction) {
-        input.ringArmed = step.rule == Rule::Alternate;
+    // A direction that is simply locked buzzes and leaves the arming of another as it was.
+    if (step.rule == Rule::Locked) {
+        buzz(kernel);
+        return;
+    }
+    if (!input.ringArmed || input.lastDirection != direction) {
+        input.ringArmed = 1;
         buzz(kernel);
         return;
     }
