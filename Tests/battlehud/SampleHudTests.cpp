@@ -173,6 +173,44 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
         EXPECT_GT(label.width, 0);
 }
 
+TEST_F(SampleHud, TheItemListTypesTheSampleItemsWithTheirHelp)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    Result<TextAssets> text = buildTextAssets(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    ASSERT_OK(text);
+    TextContext context;
+    context.font = &text->font;
+    context.nameTables = &text->nameTables;
+    BattleKernel kernel;
+    Vram vram;
+    BattleHudBridge bridge{*resources, &context, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s)
+        kernel.places[s].id = kernel.party.characters[s] = s;
+    for (u8 i = 0; i < 4; ++i) {
+        kernel.items.ids[i] = static_cast<u8>(i + 1);
+        kernel.items.counts[i] = static_cast<u8>(3 + 9 * i);
+    }
+    kernel.input.listMode = 2;
+    kernel.input.list.rowUnits = 13;
+    bridge.open(kernel, vram);
+    bridge.runCommand(14, 0, 1);
+    bridge.runCommand(15, 0, 0);
+    for (u8 entry = 0; entry < 4; ++entry) {
+        kernel.input.list.entry = entry;
+        bridge.runCommand(16, 0, 0);
+        ASSERT_EQ(bridge.faultCode(), 0) << int{entry};
+        const MenuState& menu = bridge.hud()->menus.menu;
+        EXPECT_EQ(menu.helpShown, 1);
+        const GpuPrimitive& help = menu.menuQuads[MenuQuad::HelpLine1][bridge.hud()->parity];
+        EXPECT_GT(help.vertices[1].x, 48) << int{entry};
+    }
+    GpuPrimitiveList list;
+    bridge.toggleShown();
+    bridge.update(list, 0);
+    EXPECT_EQ(bridge.faultCode(), 0);
+}
+
 TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
 {
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);

@@ -342,9 +342,11 @@ Bytes battleMessages()
         {"Attack", "Ether", "Item", "Guard", "Escape", "Choose a target.", "Not enough EP.", "Victory!"});
 }
 
+/// By item number, as the kernel's item names run: item 0 is no item.
 Bytes itemHelp()
 {
-    return writeMessageTable({"Restores a little HP.", "Restores some EP.", "Cures poison."});
+    return writeMessageTable(
+        {"", "Restores a little HP.", "Restores some EP.", "Keeps a lamp burning.", "Opens the mill's door."});
 }
 
 /// The result screen draws the HUD's frames where it has them, with its own corners and faces.
