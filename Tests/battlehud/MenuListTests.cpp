@@ -757,7 +757,7 @@ protected:
 TEST_F(EventTextTest, TheLinesTypeIntoTheStripAndShowAsSprites)
 {
     typingBridge.runCommand(39, 0, 0);
-    EXPECT_EQ(typing().eventText.picture.rect, (VramRect{896, 256, 30, 13}));
+    EXPECT_EQ(typing().eventText.eventTextPicture.rect, (VramRect{896, 256, 30, 13}));
     size_t most = 0;
     for (int f = 0; f < 40; ++f) {
         step();

@@ -44,11 +44,10 @@ void BattleHud::prepareEventText()
         setFault(HudFault::NoPictureDescription);
         return;
     }
-    eventText.x = reading.x;
-    eventText.y = reading.y;
+    eventText.eventTextPosition = {reading.x, reading.y};
     const s16 width = static_cast<s16>(reading.window->width() + kStripMargin);
-    eventText.picture.rect = {kStripX, kStripY, width, kBandHeight};
-    eventText.picture.pixels.assign(static_cast<size_t>(width * kBandHeight), 0);
+    eventText.eventTextPicture.rect = {kStripX, kStripY, width, kBandHeight};
+    eventText.eventTextPicture.pixels.assign(static_cast<size_t>(width * kBandHeight), 0);
 }
 
 void BattleHud::stepEventText()
@@ -64,7 +63,7 @@ void BattleHud::stepEventText()
         textContext->messageLog->record(kEventWindowKey, window);
     if (!window.events().linesRefreshed)
         return;
-    if (window.width() + kStripMargin != eventText.picture.rect.width) {
+    if (window.width() + kStripMargin != eventText.eventTextPicture.rect.width) {
         setFault(HudFault::NoPictureDescription);
         return;
     }
@@ -89,8 +88,8 @@ void BattleHud::layoutEventTextLines(s32 half, s32 texelFactor, size_t firstSpri
             continue;
         GpuPrimitive sprite = hudBlankPrimitive();
         sprite.command = kSpriteCommand;
-        sprite.vertices[0].x = static_cast<s16>(eventText.x + kHalfTexels * half);
-        sprite.vertices[0].y = static_cast<s16>(eventText.y + kLinePitch * i);
+        sprite.vertices[0].x = static_cast<s16>(eventText.eventTextPosition.x + kHalfTexels * half);
+        sprite.vertices[0].y = static_cast<s16>(eventText.eventTextPosition.y + kLinePitch * i);
         sprite.vertices[0].u = 0;
         sprite.vertices[0].v = static_cast<u8>(kBandHeight * (line.number / 2));
         sprite.clut = textClutWords[line.number % 2];
@@ -98,8 +97,8 @@ void BattleHud::layoutEventTextLines(s32 half, s32 texelFactor, size_t firstSpri
         const u32 index = static_cast<u32>(primitives.size());
         emitPrimitive(sprite, 0);
         const size_t firstRequest = frameList->textGlyphs.size();
-        eventText.layout.layoutWindowLine(window, i, kHalfTexels * half, sprite.rectSize.width, textContext->font,
-                                          index, frameList->textGlyphs);
+        eventText.eventTextLayout.layoutWindowLine(window, i, kHalfTexels * half, sprite.rectSize.width,
+                                                   textContext->font, index, frameList->textGlyphs);
         if (half != 0)
             continue;
         // The run goes on in the line's second half, emitted before it at the same y and 256 further right.
@@ -116,7 +115,7 @@ void BattleHud::layoutEventTextLines(s32 half, s32 texelFactor, size_t firstSpri
 
 void BattleHud::drawEventGlyphs(const MessageWindow& window)
 {
-    VramImage& picture = eventText.picture;
+    VramImage& picture = eventText.eventTextPicture;
     const u8 current = window.currentLineNumber();
     for (const GlyphRun& run : window.tickRuns()) {
         for (const GlyphPlacement& glyph : window.glyphsOf(run))

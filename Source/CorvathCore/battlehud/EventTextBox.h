@@ -8,11 +8,15 @@
 
 namespace corvath {
 
-struct EventTextBox {
+struct EventTextPosition {
     s16 x = 0, y = 0;
+};
+
+struct EventTextBox {
+    EventTextPosition eventTextPosition{};
     /// Two typed lines share a band: line n in plane n mod 2, at y 256 + 13 (n / 2).
-    VramImage picture{};
-    GlyphRunLayout layout{};
+    VramImage eventTextPicture{};
+    GlyphRunLayout eventTextLayout{};
 };
 
 } // namespace corvath
