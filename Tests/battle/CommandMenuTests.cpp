@@ -139,6 +139,7 @@ TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
     f.press(MenuInput::Cross);
     f.press(MenuInput::None);
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(24, 0, 1)));
+    EXPECT_EQ(f.kernel.input.listMode, 0) << "the closed list is drawn no more";
     EXPECT_EQ(f.topKind(), static_cast<u8>(TaskKind::CommandFlow));
     EXPECT_EQ(f.kernel.items.counts[0], 3);
 }

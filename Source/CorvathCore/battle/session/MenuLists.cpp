@@ -232,6 +232,8 @@ TaskStep targetAnswered(BattleKernel& kernel, CommandTask& task, const ListRules
 
 TaskStep close(BattleKernel& kernel, CommandTask& task, const ListRules& rules, u32 slot)
 {
+    // The HUD draws a list while the mode names one, and stops at a closed menu.
+    kernel.input.listMode = 0;
     hudCommand(kernel, Hud::ListClosed, static_cast<u8>(slot));
     hudCommand(kernel, Hud::TargetLocked, static_cast<u8>(slot));
     for (u8 row = 0; row < rules.kind.closedRows; ++row)
