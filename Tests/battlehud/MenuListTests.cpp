@@ -793,7 +793,7 @@ TEST_F(EventTextTest, ThePortraitShowsWhileAskedEvenWithoutTyping)
 
 TEST_F(EventTextTest, CommandThirtyNineWithoutABoxStops)
 {
-    kernel.script.messageWindowOpen = 0;
+    kernel.script.window.reset();
     typingBridge.runCommand(39, 0, 0);
     EXPECT_EQ(typingBridge.faultCode(), 8);
 }

@@ -237,15 +237,13 @@ struct EventTextReading {
     MessageWindow* window = nullptr;
 };
 
+/// The box stands once the rules have made its window for a message: they hand it over with command 39 before
+/// they mark the message open.
 inline EventTextReading eventTextOf(const BattleKernel& kernel)
 {
     const ScriptMachineState& script = kernel.script;
-    return {script.messageWindowOpen == 1,
-            script.text.typing == 1,
-            script.run.portrait == 1,
-            script.text.textX,
-            script.text.textY,
-            script.window.get()};
+    return {script.window != nullptr, script.text.typing == 1, script.run.portrait == 1,
+            script.text.textX,        script.text.textY,       script.window.get()};
 }
 
 /// The first word of the item's record: its targeting, whose bits also choose the list's two kind labels.
