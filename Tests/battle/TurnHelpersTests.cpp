@@ -293,6 +293,33 @@ TEST(TurnHelpers, StatusWordsByOffset)
     EXPECT_EQ(statusWordAt(f.kernel, 2, 133), 4) << "an odd offset gives the last word";
 }
 
+TEST(TurnHelpers, AFaultStopsEveryHelper)
+{
+    KernelFixture f;
+    f.kernel.places[0] = {.position = 1, .placement = 0x1111};
+    f.kernel.places[3] = {.position = 2};
+    f.kernel.stageLayout.paths[1][2] = {0, 3, 255, 0, 0, 0, 0, 0};
+    f.kernel.combatants[0].presence.set(Presence::Guarding);
+    f.kernel.queue[0].amounts.fill(9);
+    f.kernel.clock.currentActor = 5;
+    f.kernel.clock.savedActor = 2;
+    f.kernel.enemyScripts.stepCursor = 7;
+    f.kernel.fail(RulesFault::NoAutomaticTarget);
+
+    EXPECT_FALSE(computePath(f.kernel, 0, 3));
+    EXPECT_EQ(f.kernel.enemyScripts.path.entries[0].position, 0u);
+    clearGuard(f.kernel, 0);
+    EXPECT_TRUE(f.kernel.combatants[0].presence.has(Presence::Guarding));
+    resetPerformanceRecord(f.kernel);
+    EXPECT_EQ(f.kernel.queue[0].amounts[0], 9);
+    saveStepCursor(f.kernel);
+    EXPECT_EQ(f.kernel.enemyScripts.stepCursor, 7);
+    EXPECT_EQ(f.kernel.clock.savedActor, 2);
+    restoreCurrentActor(f.kernel);
+    EXPECT_EQ(f.kernel.clock.currentActor, 5);
+    EXPECT_EQ(f.kernel.fault, RulesFault::NoAutomaticTarget);
+}
+
 TEST(Places, MovingOnFootTakesTheFirstFreeNumber)
 {
     KernelFixture f;

@@ -110,6 +110,8 @@ void moveToPlaceAs(BattleKernel& kernel, u32 a, u32 b)
 
 bool computePath(BattleKernel& kernel, u32 a, u32 b)
 {
+    if (kernel.failed())
+        return false;
     PathRecord& path = kernel.enemyScripts.path;
     for (u32 j = 1; j < path.entries.size(); ++j)
         path.entries[j].position = PathRecord::kNoStep;

@@ -156,6 +156,8 @@ void guardCombatant(BattleKernel& kernel, u32 combatant)
 
 void clearGuard(BattleKernel& kernel, u32 combatant)
 {
+    if (kernel.failed())
+        return;
     kernel.combatants[combatant].presence.clear(Presence::Guarding);
 }
 
@@ -314,7 +316,7 @@ void openActionQueue(BattleKernel& kernel, u8 actor)
 
 void resetPerformanceRecord(BattleKernel& kernel)
 {
-    if (kernel.queueCount >= kActionQueueSize)
+    if (kernel.failed() || kernel.queueCount >= kActionQueueSize)
         return;
     PerformanceRecord& record = kernel.queue[kernel.queueCount];
     record.amounts.fill(0);
@@ -330,12 +332,16 @@ void resetPerformanceRecord(BattleKernel& kernel)
 
 void saveStepCursor(BattleKernel& kernel)
 {
+    if (kernel.failed())
+        return;
     kernel.enemyScripts.stepCursor = 0;
     kernel.clock.savedActor = kernel.clock.currentActor;
 }
 
 void restoreCurrentActor(BattleKernel& kernel)
 {
+    if (kernel.failed())
+        return;
     kernel.clock.currentActor = kernel.clock.savedActor;
 }
 
