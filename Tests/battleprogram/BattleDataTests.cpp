@@ -25,5 +25,12 @@ TEST(BattleData, TheFirstMissingFileEndsTheGathering)
               "the disc lacks the battle's data file");
 }
 
+TEST(BattleData, TheHudResourcesAreGatheredBeforeTheMarkerModel)
+{
+    // Both read the executable; the HUD's resources come first, so theirs is the sentence that stops the start.
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    EXPECT_EQ(loadBattleData(disc.image, disc.index, ExeImage{}).error(), "the executable lacks the text's CLUTs");
+}
+
 } // namespace
 } // namespace corvath

@@ -20,10 +20,10 @@ Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const 
     CORVATH_ASSIGN(data->eventArchive, loadBattleEventArchive(disc, index));
     CORVATH_ASSIGN(data->effects, loadBattleEffects(disc, index));
     CORVATH_ASSIGN(data->hudSheet, loadBattleHudSheet(disc, index));
+    CORVATH_ASSIGN(data->hudResources, loadHudResources(disc, index, executable));
     CORVATH_ASSIGN(data->markerModel, readMarkerModel(executable));
     CORVATH_ASSIGN(data->modelFiles, openGearModelFiles(disc, index));
     CORVATH_ASSIGN(data->eventObjects, loadBattleEventObjects(disc, index, voiceSetTable(data->programTables)));
-    CORVATH_ASSIGN(data->hudResources, loadHudResources(disc, index, executable));
     CORVATH_ASSIGN(data->startSounds, readBattleStartSounds(executable));
     return data;
 }

@@ -30,10 +30,10 @@ struct BattleData {
     BattleEventArchive eventArchive;
     BattleSpriteSources effects;
     BattleHudSheet hudSheet;
+    HudResources hudResources;
     MarkerModel markerModel;
     GearModelFiles modelFiles;
     BattleEventObjects eventObjects;
-    HudResources hudResources;
     BattleStartSounds startSounds{};
 };
 
