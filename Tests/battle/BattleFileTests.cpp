@@ -1,4 +1,6 @@
 // The battle's scene files, stage layouts and program tables, read from small hand-made files.
+#include "Formats/DiscBuilder.h"
+#include "Formats/MessageWriter.h"
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "base/Sha1.h"
@@ -52,6 +54,55 @@ TEST(BattleScene, ShortFilesAndScriptsPastTheEndAreRefused)
 TEST(BattleScene, DamagedScenesEndInASentence)
 {
     test::forEachMutation(sceneFile(3100, 2994), [](const Bytes& copy) { return parseBattleScene(copy).ok(); });
+}
+
+/// Scene 55 as the released disc has it: its 64 texts stand one byte past where its offset points, behind a stray
+/// question mark, and fill the file to its end. `extra` bytes more make it another file.
+Bytes misplacedScene(size_t extra)
+{
+    Bytes file = sceneFile(5371, 2994);
+    putWord(file, 48, 5370, 2);
+    file[5370] = '?';
+    std::vector<sample::Message> texts(64, sample::Message("Grr."));
+    Bytes table = sample::writeMessageTable(texts);
+    EXPECT_EQ(table[0], '?'); // the last index, 63, is the other question mark
+    table.resize(659 + extra, 0);
+    file.insert(file.end(), table.begin(), table.end());
+    return file;
+}
+
+TEST(BattleScene, OnlyScene55OfTheReleasedSizeHasItsTextsMovedOntoTheirTable)
+{
+    struct Case {
+        u32 scene;
+        size_t extra;
+        u16 messagesAt;
+    };
+    for (const Case& c : {Case{55, 0, 5371}, Case{55, 1, 5370}, Case{54, 0, 5370}}) {
+        SCOPED_TRACE(c.scene * 10 + c.extra);
+        sample::DiscBuilder builder;
+        builder.addFile(13, 2 * c.scene + 2, misplacedScene(c.extra));
+        const sample::OpenedDisc disc = builder.open();
+        Result<BattleScene> scene = loadBattleScene(disc.image, disc.index, c.scene);
+        ASSERT_OK(scene);
+        EXPECT_EQ(scene->bytes.size(), 6030 + c.extra);
+        EXPECT_EQ(scene->bytes[48] | scene->bytes[49] << 8, c.messagesAt);
+    }
+}
+
+TEST(StageLayout, StagesStopAtHalfTheGroupsCountAndShortLayoutsAreRefused)
+{
+    sample::DiscBuilder builder;
+    builder.addCount(15, 5, 4); // two stages
+    builder.addFile(15, 7, Bytes(839, 0));
+    Bytes layout(840, 0);
+    putWord(layout, 4, 0x12345678, 4);
+    builder.addFile(15, 9, layout);
+    const sample::OpenedDisc disc = builder.open();
+    EXPECT_EQ(loadStageLayout(disc.image, disc.index, 1)->positionWord(0), 0x12345678u);
+    EXPECT_EQ(loadStageLayout(disc.image, disc.index, 2).error(), "the disc has no battle stage 2");
+    EXPECT_EQ(loadStageLayout(disc.image, disc.index, 0).error(), "a battle stage's layout file is too short");
+    EXPECT_EQ(loadStageLayout(disc.image, DiscFileIndex{}, 0).error(), "the disc has no battle stage 0");
 }
 
 TEST(StageLayout, TheLayoutStandsBehindTheFilesFirstFourBytes)
