@@ -127,6 +127,16 @@ TEST(EnemyQueries, APlaceOutsideTheFightersIsAFault)
     g.vars().setWord(9, 1);
     g.query(0x4E, 1, 9);
     EXPECT_EQ(g.kernel.fault, RulesFault::PlacePastStage);
+
+    // Only the stage layout's lookup is bounded by the stage: counts and masks on such a place go on.
+    QueryFixture h;
+    h.kernel.places[4].position = 9;
+    h.vars().setWord(9, 1u << 4);
+    h.query(0x50, 1, 9);
+    h.query(0x68, 2, 9);
+    EXPECT_FALSE(h.kernel.failed());
+    EXPECT_EQ(h.vars().byte(1), 1);
+    EXPECT_EQ(h.vars().word(2), 1u << 4);
 }
 
 /// Requests written straight into the buffer, performed for enemy 3.

@@ -57,7 +57,7 @@ u16 bit(u32 s)
     return static_cast<u16>(1u << s);
 }
 
-/// The place of the fighter that word variable `v` names; none and a fault past the stage or the fighters.
+/// The place of the fighter that word variable `v` names; none and a fault when it names no fighter.
 std::optional<u8> placeOfWord(EnemyScriptRun& r, u32 v)
 {
     const u32 s = r.combatantOfWord(v);
@@ -65,12 +65,7 @@ std::optional<u8> placeOfWord(EnemyScriptRun& r, u32 v)
         r.kernel.fail(RulesFault::CombatantOutOfRange);
         return std::nullopt;
     }
-    const u8 place = r.kernel.places[s].position;
-    if (place >= kStagePositionCount) {
-        r.kernel.fail(RulesFault::PlacePastStage);
-        return std::nullopt;
-    }
-    return place;
+    return r.kernel.places[s].position;
 }
 
 u8 ownPlace(const EnemyScriptRun& r)
@@ -240,7 +235,7 @@ void pathValue(EnemyScriptRun& r, const EnemyInstruction& in)
     const auto to = placeOfWord(r, in.b2);
     if (!to)
         return;
-    if (from >= kStagePositionCount) {
+    if (from >= kStagePositionCount || *to >= kStagePositionCount) {
         r.kernel.fail(RulesFault::PlacePastStage);
         return;
     }
