@@ -8,6 +8,10 @@
 #include "battle/data/BattleScene.h"
 #include "battle/data/StageLayout.h"
 #include "disc/identity/KnownDigests.h"
+#include "disc/overlays/ExternalAssets.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/overrides/MessageTextFile.h"
+#include "text/overrides/TextOverrides.h"
 
 #include <gmock/gmock.h>
 
@@ -87,6 +91,49 @@ TEST(BattleScene, OnlyScene55OfTheReleasedSizeHasItsTextsMovedOntoTheirTable)
         ASSERT_OK(scene);
         EXPECT_EQ(scene->bytes.size(), 6030 + c.extra);
         EXPECT_EQ(scene->bytes[48] | scene->bytes[49] << 8, c.messagesAt);
+    }
+}
+
+/// The player's texts, and nothing else of theirs.
+struct PlayerTexts : ExternalAssets {
+    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
+    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
+    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
+    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
+    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
+
+    std::shared_ptr<const TextOverrides> text;
+};
+
+TEST(BattleScene, ThePlayersEnemyTextsAreAppendedToFilesTheirOffsetCanStillReach)
+{
+    std::vector<std::string> warnings;
+    std::string text;
+    writeMessageText(text, "enemies/7/0", "Grr.");
+    const auto player = std::make_shared<PlayerTexts>();
+    player->text = buildTextOverrides(std::vector<OverrideFile>{{"a.txt", text}}, fullTextCodec(),
+                                      [&](const std::string& warning) { warnings.push_back(warning); });
+    sample::DiscBuilder builder;
+    sample::OpenedDisc disc = builder.open();
+    disc.image.externalAssets = player;
+
+    const Bytes table = sample::writeMessageTable({"Hisss."});
+    for (size_t size : {65535, 65536}) {
+        SCOPED_TRACE(size);
+        Bytes file(size - table.size(), 0);
+        putWord(file, 48, 100, 2);
+        file.insert(file.begin() + 100, table.begin(), table.end());
+        applySceneTextMod(disc.image, 7, file);
+        if (size == 65535) {
+            EXPECT_GT(file.size(), size);
+            EXPECT_EQ(file[48] | file[49] << 8, 65535);
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            EXPECT_EQ(file.size(), size);
+            EXPECT_EQ(file[48] | file[49] << 8, 100);
+            EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr(
+                                      "its scene's file is too large to take it: the disc's text is kept")));
+        }
     }
 }
 
