@@ -221,7 +221,7 @@ TEST_F(SlotFixture, ACloneTakesTheBonesUnderItsBone)
 TEST_F(SlotFixture, BonesWithScaleTracksAreNotCloned)
 {
     machine.makeObject(3, 0, parked(), smallModel(), {});
-    machine.objects.slots[3].bones[2].channels[kScaleTrack] = 5;
+    machine.objects.slots[3].bones[2].scaleChannel = 5;
     machine.cloneObject(3, 1, 255);
     EXPECT_EQ(machine.objects.fault, "the battle's objects: a sequence clones an object whose bones have scale "
                                      "tracks, which the clone would share with it");

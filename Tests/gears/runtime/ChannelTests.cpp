@@ -53,7 +53,7 @@ TEST(Channels, AOneShotLeavesOutItsLastFrameAndSaysWhenItEnds)
     const auto step = [&] { return bench.module.stepModelChannels(bench.model()).bits(); };
     EXPECT_THAT((std::array{step(), step(), step()}), ElementsAre(0x101, 0x202, 0));
     EXPECT_EQ(bench.bone(1).angles.x, 20);
-    EXPECT_EQ(bench.bone(1).channels[kRotationTrack], kNoChannel);
+    EXPECT_EQ(bench.bone(1).rotationChannel, kNoChannel);
 }
 
 TEST(Channels, InterpolationsRunAsTheGameRoundsThem)

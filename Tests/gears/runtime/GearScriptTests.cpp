@@ -125,7 +125,7 @@ TEST(GearScript, ReleasesChannelsByModelBoneAndTrack)
             script.add(release, operand);
         EXPECT_OK(bench.load({script}));
         const auto running = [&](size_t bone, BoneTrack track) {
-            return bench.bone(bone).channels[track] != kNoChannel;
+            return bench.bone(bone).channel(track) != kNoChannel;
         };
         return std::vector<bool>{running(1, kRotationTrack), running(1, kTranslationTrack), running(2, kRotationTrack)};
     };

@@ -154,8 +154,8 @@ void BattleMachine::cloneObject(s32 source, s32 bone, s32 sequence)
                            "through a stale pointer");
         return;
     }
-    const bool scaled = std::ranges::any_of(
-        original.bones, [](const ModelBone& b) { return b.channels[static_cast<size_t>(kScaleTrack)] != kNoChannel; });
+    const bool scaled =
+        std::ranges::any_of(original.bones, [](const ModelBone& b) { return b.scaleChannel != kNoChannel; });
     if (scaled) {
         objects.raiseFault("a sequence clones an object whose bones have scale tracks, which the clone would share "
                            "with it");
@@ -179,7 +179,7 @@ void BattleMachine::cloneObject(s32 source, s32 bone, s32 sequence)
     clone.clutAnimations = std::move(keptCluts);
     for (ModelBone& copied : clone.bones) {
         copied.visible = false;
-        copied.channels.fill(kNoChannel);
+        copied.rotationChannel = copied.translationChannel = copied.scaleChannel = kNoChannel;
     }
     clone.inUse = 1;
     clone.ownerTag = AnimatedModel::kNoOwnerTag;
@@ -206,8 +206,8 @@ void BattleMachine::cloneObject(s32 source, s32 bone, s32 sequence)
         ModelBone& left = original.bones[static_cast<size_t>(moved)];
         left.visible = false;
         clone.bones[static_cast<size_t>(moved)].visible = true;
-        for (s32& channel : left.channels)
-            objects.releaseChannel(channel);
+        for (const BoneTrack track : kBoneTracks)
+            objects.releaseChannel(left.channel(track));
         for (s32 child = static_cast<s32>(original.bones.size()) - 1; child >= 1; --child)
             if (original.bones[static_cast<size_t>(child)].parent == moved)
                 work.push_back(child);

@@ -226,7 +226,7 @@ void followTarget(BattleMachine& machine, ObjectSlot& slot)
         placement = composeMatrix(placement, host.bones[static_cast<size_t>(slot.followBone)].world);
     }
     slot.target = toShortVector(rotateTranslate(placement, slot.targetOffset));
-    const s32 turning = slot.root().channels[kRotationTrack];
+    const s32 turning = slot.root().rotationChannel;
     if (turning != kNoChannel) {
         AnimationChannel& channel = objects.channels[turning];
         if (channel.kind() == ChannelKind::TurnAndTilt || channel.kind() == ChannelKind::Turn)

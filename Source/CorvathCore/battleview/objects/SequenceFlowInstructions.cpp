@@ -160,9 +160,9 @@ std::optional<std::pair<bool, s32>> boneFrameAndReach(Machine& m, Step& s, Slot&
     const ModelBone* bone = m.objects.boneOf(o, operands & 0xFF);
     if (!bone)
         return std::nullopt;
-    s32 channel = bone->channels[kRotationTrack];
+    s32 channel = bone->rotationChannel;
     if (channel == kNoChannel)
-        channel = bone->channels[kTranslationTrack];
+        channel = bone->translationChannel;
     const bool atFrame = channel != kNoChannel && m.objects.channels[channel].frame == (operands >> 8);
     return std::pair{atFrame, m.objects.checkedDivide(distance, speed).quotient};
 }

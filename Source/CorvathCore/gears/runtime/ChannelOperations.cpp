@@ -85,15 +85,16 @@ void ModelRuntime::releaseUnlessProtected(s32& channel)
 void ModelRuntime::releaseModelChannels(AnimatedModel& model)
 {
     for (ModelBone& bone : model.bones) {
-        for (s32& channel : bone.channels)
-            releaseUnlessProtected(channel);
+        for (const BoneTrack track : kBoneTracks)
+            releaseUnlessProtected(bone.channel(track));
     }
 }
 
 void ModelRuntime::releaseModelChannelsOf(AnimatedModel& model, u8 owner)
 {
     for (ModelBone& bone : model.bones) {
-        for (s32& channel : bone.channels) {
+        for (const BoneTrack track : kBoneTracks) {
+            s32& channel = bone.channel(track);
             if (channel != kNoChannel && channels[channel].owner == owner)
                 releaseChannel(channel);
         }
@@ -104,9 +105,9 @@ void ModelRuntime::releaseBoneChannels(AnimatedModel& model, s32 bone, u32 track
 {
     if (bone < 0 || bone >= std::ssize(model.bones))
         return;
-    for (size_t track = 0; track < kTrackCount; ++track) {
+    for (const BoneTrack track : kBoneTracks) {
         if (trackMask >> track & 1)
-            releaseChannel(model.bones[bone].channels[track]);
+            releaseChannel(model.bones[bone].channel(track));
     }
 }
 
@@ -116,7 +117,7 @@ void ModelRuntime::startKeyTracks(ModelBone& bone, const AnimationHeader& header
     constexpr u16 kNoKeys = 0xFFFF;
     const u32 entry = AnimationHeader::kSize + AnimationHeader::kTrackEntrySize * index;
     for (const BoneTrack track : {kRotationTrack, kTranslationTrack}) {
-        s32& number = bone.channels[track];
+        s32& number = bone.channel(track);
         const u16 keys = readPackHalf(header.cursor, entry + 2 * track);
         if (keys == kNoKeys) {
             // The root goes on with what it was doing.
@@ -155,7 +156,7 @@ void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const Animatio
     for (u32 bone = 0; bone < count && !faulted(); ++bone) {
         const u32 entry = AnimationHeader::kSize + AnimationHeader::kTrackEntrySize * bone;
         for (const BoneTrack track : {kRotationTrack, kTranslationTrack}) {
-            s32& number = model.bones[bone].channels[track];
+            s32& number = model.bones[bone].channel(track);
             const u16 keys = readPackHalf(header.cursor, entry + 2 * track);
             if (keys == kNoKeys || isProtected(number))
                 continue;
@@ -179,12 +180,12 @@ void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const Animatio
 void ModelRuntime::applyStaticPose(AnimatedModel& model, const AnimationHeader& header)
 {
     forEachPosedBone(*this, model, header, [this](ModelBone& bone, const BonePoseEntry& pose) {
-        if (pose.angles && *pose.angles != bone.angles && !isProtected(bone.channels[kRotationTrack])) {
+        if (pose.angles && *pose.angles != bone.angles && !isProtected(bone.rotationChannel)) {
             bone.angles = *pose.angles;
             bone.moved = bone.turned = true;
         }
         if (pose.translation && toLongVector(*pose.translation) != bone.translation &&
-            !isProtected(bone.channels[kTranslationTrack])) {
+            !isProtected(bone.translationChannel)) {
             bone.translation = toLongVector(*pose.translation);
             bone.moved = true;
         }
@@ -194,7 +195,7 @@ void ModelRuntime::applyStaticPose(AnimatedModel& model, const AnimationHeader& 
 void ModelRuntime::blendTrack(ModelBone& bone, BoneTrack track, const std::optional<ShortVector>& goal,
                               const ChannelOrder& order)
 {
-    s32& number = bone.channels[track];
+    s32& number = bone.channel(track);
     if (isProtected(number))
         return;
     if (!goal || toLongVector(*goal) == bone.value(track))
@@ -224,14 +225,14 @@ void ModelRuntime::turnModelTo(AnimatedModel& model, s32 frames, const ShortVect
     if (root.angles == angles)
         return;
     const ChannelOrder order{.mode = u8(ChannelKind::Linear), .owner = kRootTurnOwner, .frames = wrap16(frames)};
-    if (AnimationChannel* const channel = allocateChannel(root.channels[kRotationTrack], order))
+    if (AnimationChannel* const channel = allocateChannel(root.rotationChannel, order))
         aim(*channel, root.angles, root.angles + shortestTurns(root.angles, angles));
 }
 
 void ModelRuntime::turnTowardTarget(AnimatedModel& model, ChannelKind kind, s16 baseStep, s16 multiplier, s16 frameStep)
 {
     const ChannelOrder order{.mode = static_cast<u8>(kind), .owner = kRootTurnOwner, .frames = frameStep};
-    if (AnimationChannel* const channel = allocateChannel(model.root().channels[kRotationTrack], order))
+    if (AnimationChannel* const channel = allocateChannel(model.root().rotationChannel, order))
         aim(*channel, {wrap16(rootDistance(model) + 1), baseStep, multiplier}, model.target);
 }
 
@@ -240,7 +241,7 @@ void ModelRuntime::animateBone(AnimatedModel& model, s32 first, BoneOperation op
 {
     const BoneTrack track = operation.track();
     forEachNamedBone(*this, model, first, operation, [&](ModelBone& bone) {
-        AnimationChannel* const channel = allocateChannel(bone.channels[track], order);
+        AnimationChannel* const channel = allocateChannel(bone.channel(track), order);
         if (!channel)
             return;
         const ShortVector now = toShortVector(bone.value(track));

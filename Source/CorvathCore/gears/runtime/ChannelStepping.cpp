@@ -117,7 +117,7 @@ void wrapChannel(AnimationChannel& channel, BoneTrack track)
 
 Flags<ChannelNews> countFrame(ModelRuntime& runtime, const AnimatedModel& model, ModelBone& bone, BoneTrack track)
 {
-    AnimationChannel& channel = runtime.channels[bone.channels[track]];
+    AnimationChannel& channel = runtime.channels[bone.channel(track)];
     const auto news = [owned = channel.owner == model.ownerTag](ChannelNews ofAny, ChannelNews ofOwned) {
         return owned ? Flags{ofAny, ofOwned} : Flags{ofAny};
     };
@@ -127,13 +127,13 @@ Flags<ChannelNews> countFrame(ModelRuntime& runtime, const AnimatedModel& model,
         wrapChannel(channel, track);
         return news(ChannelNews::AnyWrapped, ChannelNews::OwnedWrapped);
     }
-    runtime.releaseChannel(bone.channels[track]);
+    runtime.releaseChannel(bone.channel(track));
     return news(ChannelNews::AnyEnded, ChannelNews::OwnedEnded);
 }
 
 Flags<ChannelNews> stepTrack(ModelRuntime& runtime, const AnimatedModel& model, ModelBone& bone, BoneTrack track)
 {
-    AnimationChannel& channel = runtime.channels[bone.channels[track]];
+    AnimationChannel& channel = runtime.channels[bone.channel(track)];
     bone.moved = true;
     bone.turned = bone.turned || track != kTranslationTrack;
     if (track == kRotationTrack &&
@@ -153,8 +153,8 @@ Flags<ChannelNews> ModelRuntime::stepModelChannels(AnimatedModel& model)
     for (ModelBone& bone : model.bones) {
         if (faulted())
             break;
-        for (const BoneTrack track : {kRotationTrack, kTranslationTrack, kScaleTrack}) {
-            if (bone.channels[track] != kNoChannel)
+        for (const BoneTrack track : kBoneTracks) {
+            if (bone.channel(track) != kNoChannel)
                 news.set(stepTrack(*this, model, bone, track));
         }
     }

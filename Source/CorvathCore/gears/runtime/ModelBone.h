@@ -12,6 +12,7 @@ constexpr s32 kNoParent = -1;
 constexpr s32 kNoPart = -1;
 
 enum BoneTrack : size_t { kRotationTrack, kTranslationTrack, kScaleTrack, kTrackCount };
+constexpr BoneTrack kBoneTracks[] = {kRotationTrack, kTranslationTrack, kScaleTrack};
 
 struct ModelBone {
     /// An earlier bone. The root, bone 0, is nobody's parent: it places the whole model.
@@ -32,12 +33,19 @@ struct ModelBone {
     ShortVector angles;
     LongVector translation;
     ShortVector scale{kFixedOne, kFixedOne, kFixedOne};
-    /// By `BoneTrack`.
-    std::array<s32, kTrackCount> channels{kNoChannel, kNoChannel, kNoChannel};
+    /// The channel that drives each track, or `kNoChannel`.
+    s32 rotationChannel = kNoChannel;
+    s32 translationChannel = kNoChannel;
+    s32 scaleChannel = kNoChannel;
 
+    s32& channel(BoneTrack track) { return track == kTranslationTrack ? translationChannel : otherChannel(track); }
+    s32 channel(BoneTrack track) const { return const_cast<ModelBone&>(*this).channel(track); }
     LongVector value(BoneTrack track) const;
     /// Angles and scales keep their low 16 bits. The bone is not marked.
     void setValue(BoneTrack track, const LongVector& value);
+
+private:
+    s32& otherChannel(BoneTrack track) { return track == kRotationTrack ? rotationChannel : scaleChannel; }
 };
 
 /// The root, and a bone for each entry.

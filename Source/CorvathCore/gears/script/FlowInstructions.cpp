@@ -57,8 +57,7 @@ void waitForFrame(GearScriptStep& step, GearSlotModel& model)
     const ModelBone* const bone = step.module.boneOf(model, index);
     if (!bone)
         return;
-    const s32 channel =
-        bone->channels[bone->channels[kRotationTrack] != kNoChannel ? kRotationTrack : kTranslationTrack];
+    const s32 channel = bone->rotationChannel != kNoChannel ? bone->rotationChannel : bone->translationChannel;
     const bool atFrame = channel != kNoChannel && step.module.channels[channel].frame == frame;
     step.waitUntil(atFrame && (distance / model.run.range < step.operand) == Near);
 }
