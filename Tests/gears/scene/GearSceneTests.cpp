@@ -1,10 +1,13 @@
 #include "gears/scene/GearScene.h"
 
+#include "Formats/BattleSequenceWriter.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/GearPackWriter.h"
 #include "Formats/SpriteWriter.h"
 #include "Support/JointedGear.h"
+#include "base/ByteWriter.h"
 #include "base/NoticeSet.h"
+#include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/sprite/SpriteFile.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "graphics/vram/Vram.h"
@@ -22,6 +25,9 @@ constexpr u8 kBaseFile = 10;
 constexpr s32 kUnshownGear = 5;
 constexpr s32 kEnd = 97;
 constexpr u8 kFrameHeight = 64;
+/// A scene whose graphics hold more model entries than the scene has banks for.
+constexpr s32 kCrowdScene = 5;
+constexpr u32 kCrowd = 25;
 
 /// Twenty-six animations, as a gear scene asks for: a rest pose, an idle, a walk that carries the limb 80 further
 /// out, a stance, and a crouch at 25.
@@ -66,6 +72,9 @@ struct Scene : testing::Test {
             disc.addFile(41, kBaseFile + 2 * n + 1, sample::writeGearModelPack(jointedGearPack()));
             disc.addFile(41, kBaseFile + 2 * n + 2, gearMotions(n != kUnshownGear));
         }
+        std::vector<sample::SceneGraphicsEntryBytes> crowd(
+            kCrowd, {.first = sample::writeGearModelPack(jointedGearPack()), .second = gearMotions(true)});
+        disc.addFile(kSceneGraphicsDirectory, sceneGraphicsFile(kCrowdScene), sample::writeSceneGraphics(crowd));
         opened = disc.open();
         scene.emplace(opened->image, opened->index, &notices);
         sprite = sample::require(readSpriteFile(gearSprite()));
@@ -219,6 +228,47 @@ TEST_F(Scene, AWorldMapGearRunsOrStandsAtTheScaleItsRecordGives)
     // No model for a gear of no number.
     scene->shiftSlotFlags();
     EXPECT_FALSE(scene->updateWorldMapGear(8, object, {.modelId = -1}, nullptr, vram));
+}
+
+TEST_F(Scene, TheTwentyFifthModelKeepsItsSpriteUntilTheModelsAreUnloaded)
+{
+    // A map of 25 sprites, each described as its own model entry of the crowd scene.
+    Bytes section(4 + 4 * kCrowd);
+    std::vector<GearDescription> known;
+    storeAt<u32>(section, 0, kCrowd);
+    for (u32 n = 0; n < kCrowd; ++n) {
+        Bytes entry(24, static_cast<u8>(n));
+        storeAt<u32>(entry, 16, 24);
+        storeAt<u32>(section, 4 + 4 * n, static_cast<u32>(section.size()));
+        known.push_back({.key = spriteFileDigestKey(entry),
+                         .kind = 1,
+                         .id = kCrowdScene,
+                         .entry = static_cast<s16>(n),
+                         .motionKinds = {1, 2, 3, 4}});
+        section.insert(section.end(), entry.begin(), entry.end());
+    }
+    scene.emplace(opened->image, opened->index, &notices, known);
+    const auto show = [&](u32 n) {
+        return scene->updateFieldActorGear({.actor = static_cast<s32>(n),
+                                            .actorCount = 30,
+                                            .sprite = &object,
+                                            .transform = &transform,
+                                            .spriteSection = section,
+                                            .mapLoadCounter = 1,
+                                            .mapSpriteFile = static_cast<s32>(n)},
+                                           vram);
+    };
+    scene->shiftSlotFlags();
+    for (u32 n = 0; n + 1 < kCrowd; ++n)
+        ASSERT_TRUE(show(n)) << n;
+    EXPECT_FALSE(show(kCrowd - 1));
+    EXPECT_EQ(scene->modelNumberOf(static_cast<s32>(kCrowd - 1)), std::nullopt);
+    EXPECT_EQ(scene->modelNumberOf(23), 37);
+
+    scene->unloadModels();
+    scene->shiftSlotFlags();
+    ASSERT_TRUE(show(kCrowd - 1));
+    EXPECT_EQ(scene->modelEntries().entries.back().vramBank, 0);
 }
 
 TEST_F(Scene, WhatTheSpritesAnimationAsksForChoosesTheMotion)

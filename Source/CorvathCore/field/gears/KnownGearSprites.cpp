@@ -1,6 +1,5 @@
 #include "field/gears/KnownGearSprites.h"
 
-#include "base/Sha1.h"
 #include "base/Strings.h"
 
 #include <algorithm>
@@ -9,9 +8,6 @@
 namespace corvath {
 
 namespace {
-
-constexpr size_t kLengthWordAt = 16;
-constexpr size_t kShortestKeyed = kLengthWordAt + sizeof(u32);
 
 std::optional<u64> parseKey(std::string_view text)
 {
@@ -38,15 +34,6 @@ std::optional<std::array<u8, KnownGearSprite::kValueSize>> parseValues(std::stri
 
 } // namespace
 
-u64 gearSpriteKey(ByteSpan entry)
-{
-    if (entry.size() < kShortestKeyed)
-        return 0;
-    const u32 length = static_cast<u32>(entry[kLengthWordAt] | entry[kLengthWordAt + 1] << 8 |
-                                        entry[kLengthWordAt + 2] << 16 | u32{entry[kLengthWordAt + 3]} << 24);
-    return sha1Key(entry.first(std::min<size_t>(length, entry.size())));
-}
-
 std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
 {
     std::vector<std::string> problems;
@@ -69,10 +56,18 @@ std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
     return problems;
 }
 
+std::vector<GearDescription> KnownGearSprites::descriptions() const
+{
+    std::vector<GearDescription> out;
+    for (const KnownGearSprite& record : records_)
+        out.push_back(GearDescription::fromValues(record.key, record.values));
+    return out;
+}
+
 const KnownGearSprite* findKnownGearSprite(const KnownGearSprites& known, ByteSpan entry)
 {
     const std::span<const KnownGearSprite> records = known.records();
-    const auto found = std::ranges::find(records, gearSpriteKey(entry), &KnownGearSprite::key);
+    const auto found = std::ranges::find(records, spriteFileDigestKey(entry), &KnownGearSprite::key);
     return found != records.end() ? &*found : nullptr;
 }
 

@@ -3,7 +3,7 @@
 // name in the games folder is laid over it.
 #pragma once
 
-#include "base/Types.h"
+#include "gears/scene/GearDescription.h"
 
 #include <array>
 #include <string>
@@ -15,15 +15,11 @@ constexpr std::string_view kKnownGearSpritesFileName = "KnownGearSprites.txt";
 
 struct KnownGearSprite {
     /// The record is the key and these values, 48 bytes in all.
-    static constexpr size_t kValueSize = 40;
+    static constexpr size_t kValueSize = GearDescription::kValueSize;
 
     u64 key = 0;
     std::array<u8, kValueSize> values{};
 };
-
-/// The front of the digest of a sprite entry, for the length that its word at byte 16 gives; 0 for an entry too short
-/// to have that word.
-u64 gearSpriteKey(ByteSpan entry);
 
 class KnownGearSprites {
 public:
@@ -34,6 +30,8 @@ public:
     std::vector<std::string> addLines(std::string_view text);
 
     std::span<const KnownGearSprite> records() const { return records_; }
+    /// The records read as the gear scenes read them.
+    std::vector<GearDescription> descriptions() const;
     size_t size() const { return records_.size(); }
 
 private:

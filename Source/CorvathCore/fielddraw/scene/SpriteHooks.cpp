@@ -1,9 +1,12 @@
 // What the scene does with the sprites that the tick hands it.
+#include "field/map/MapArchive.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/runner/FieldRunner.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/sprites/PartyFileCache.h"
 #include "kernel/state/GameState.h"
+
+#include <algorithm>
 
 namespace corvath {
 
@@ -76,13 +79,22 @@ bool FieldSceneState::showsAsGear(s32 actor, const SpriteObject& object, const S
         return false;
     const FieldActor* record = state.findActor(actor);
     const bool drifts = (state.look.sceneryDrift & kDriftOffBits) == 0;
+    const GameState* game = state.links.gameState;
+    const std::span<const SpriteFile> mapFiles = runner_->spriteFiles;
+    const auto mapFile =
+        std::ranges::find_if(mapFiles, [&](const SpriteFile& file) { return &file == object.primaryFile; });
     const FieldGearActor gearActor{
         .actor = actor,
         .actorCount = static_cast<s32>(state.actors.size()),
         .sprite = &object,
         .transform = &placement.transform,
         .forcedGear = gear ? std::optional<s32>(static_cast<s32>(*gear)) : partyGearOf(state, object),
-        .forms = state.links.gameState ? state.links.gameState->characterForms : CharacterForms{},
+        .spriteSection = runner_->mapArchive ? ByteSpan(runner_->mapArchive->spriteSection) : ByteSpan{},
+        .mapLoadCounter = runner_->mapLoadSerial,
+        .mapSpriteFile =
+            mapFile != mapFiles.end() ? std::optional<s32>(static_cast<s32>(mapFile - mapFiles.begin())) : std::nullopt,
+        .forms = game ? game->characterForms : CharacterForms{},
+        .gearOfCharacterOne = game ? game->gearOfCharacter(1) : std::nullopt,
         .facing = record ? record->facing : u16{0},
         .drift = {drifts ? state.look.sceneryScroll.x : 0, drifts ? state.look.sceneryScroll.z : 0},
         .arctangents = state.links.atanTable};

@@ -1,5 +1,6 @@
 // Binding a gear scene's record to its model: the entries chosen, the model loaded into a module's slot with its
 // textures written once at its bank, and the performer set up against it.
+#include "base/ByteReader.h"
 #include "base/NoticeSet.h"
 #include "gears/scene/GearScene.h"
 #include "graphics/sprite/SpriteObject.h"
@@ -32,15 +33,36 @@ ModelVramPlace gearSceneBankPlace(s32 bank)
             .paletteY = static_cast<s16>(kBankPaletteRow + bank)};
 }
 
-GearScene::GearScene(const DiscImage& disc, const DiscFileIndex& fileIndex, NoticeSet* notices)
-    : notices_(notices), modelEntries_{.disc = &disc, .index = &fileIndex}
+GearScene::GearScene(const DiscImage& disc, const DiscFileIndex& fileIndex, NoticeSet* notices,
+                     std::vector<GearDescription> known)
+    : notices_(notices), known_(std::move(known)), modelEntries_{.disc = &disc, .index = &fileIndex}
 {
+}
+
+const GearDescription* GearScene::mapGearDescriptions(const FieldGearActor& actor)
+{
+    if (actor.mapLoadCounter != descriptionsKey_) {
+        descriptions_.clear();
+        const ByteSpan section = actor.spriteSection;
+        const u32 count = section.size() >= 4 ? loadAt<u32>(section, 0) : 0;
+        for (u32 n = 0; n < count && u64{4} * n + 8 <= section.size(); ++n) {
+            const u32 offset = loadAt<u32>(section, 4 + 4 * n);
+            descriptions_.push_back(offset < section.size()
+                                        ? findGearDescription(known_, spriteFileDigestKey(section.subspan(offset)))
+                                        : nullptr);
+        }
+        descriptionsKey_ = actor.mapLoadCounter;
+    }
+    if (!actor.mapSpriteFile || *actor.mapSpriteFile < 0 || *actor.mapSpriteFile >= std::ssize(descriptions_))
+        return nullptr;
+    return descriptions_[static_cast<size_t>(*actor.mapSpriteFile)];
 }
 
 void GearScene::leaveAsSprite(const GearSlotRecord& record, const GearModelEntry& entry)
 {
     if (notices_ && !entry.failure.empty())
-        notices_->report(concat("gear ", record.modelId, " is shown as its sprite: ", entry.failure));
+        notices_->report(concat("gear ", record.description ? record.description->id : record.modelId,
+                                " is shown as its sprite: ", entry.failure));
 }
 
 std::optional<std::pair<s32, u32>> GearScene::pickModuleSlot()
@@ -97,13 +119,18 @@ void GearScene::bindSlotModel(GearSlotRecord& record, const SpriteObject& sprite
     record.started = false;
     record.pending = true;
 
-    const s32 n = record.modelId;
+    const GearDescription* description = record.description;
+    const bool ownModel = description && description->usesPartyGear != 1;
+    const s32 n = description ? record.variantId : record.modelId;
     const CharacterForms& forms = record.forms;
     const u8 character = forms.portraitCharacter(static_cast<u8>(n));
     GearModelEntry* model = nullptr;
     GearModelEntry* paired = nullptr;
     const SkeletonPairing* pairing = findSkeletonPairing(n);
-    if (forms.zeroAlternate && pairing) {
+    if (ownModel) {
+        model = &modelEntries_.findModelEntry(static_cast<GearModelKind>(description->kind),
+                                              static_cast<u16>(description->id), description->entry);
+    } else if (forms.zeroAlternate && pairing) {
         model = &modelEntries_.findModelEntry(GearModelKind::SceneEntry, static_cast<u16>(pairing->overlayModel),
                                               pairing->modelByte);
         paired = &modelEntries_.findModelEntry(GearModelKind::BattleGear, character, 0);
@@ -118,7 +145,7 @@ void GearScene::bindSlotModel(GearSlotRecord& record, const SpriteObject& sprite
             leaveAsSprite(record, *entry);
     if (!isUsable(model) || (paired && paired->failed) || !sprite.view().file)
         return;
-    GearPerformer& performer = findPerformer(*model, n, paired);
+    GearPerformer& performer = findPerformer(*model, description, n, paired);
     if (performer.broken || (model->vramBank < 0 && nextVramBank_ >= kVramBanks))
         return;
 
@@ -137,7 +164,8 @@ void GearScene::bindSlotModel(GearSlotRecord& record, const SpriteObject& sprite
         performer.broken = true;
         module.freeModelSlot(slot);
         if (notices_)
-            notices_->report(concat("gear ", n, " is shown as its sprite: its poses cannot be made"));
+            notices_->report(
+                concat("gear ", ownModel ? description->id : n, " is shown as its sprite: its poses cannot be made"));
         return;
     }
 

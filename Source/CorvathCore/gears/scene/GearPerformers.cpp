@@ -94,20 +94,30 @@ void bendBoneChain(double angle, BonePose& pose, Skeleton skeleton, s32 bone)
     pose.rotateInWorld(skeleton, bone, turn);
 }
 
-GearPerformer& GearScene::findPerformer(const GearModelEntry& model, s32 gear, const GearModelEntry* paired)
+GearPerformer& GearScene::findPerformer(const GearModelEntry& model, const GearDescription* description, s32 gear,
+                                        const GearModelEntry* paired)
 {
-    const s32 row = paired ? paired->id : gear;
+    const s32 row = description && description->usesPartyGear == 0 ? description->id : paired ? paired->id : gear;
     const GearPerformerDefaults defaults = gearPerformerDefaults(row).value_or(GearPerformerDefaults{});
+    const bool ownIdle = description && description->idleMotion != GearDescription::kDefaultIdle;
+    const u8 idle = ownIdle ? static_cast<u8>(description->idleMotion) : defaults.idleMotion;
+    const float weight = ownIdle ? description->blendWeight : defaults.blendWeight;
+    const std::array<s16, 2> bend = description ? description->bendBones : std::array<s16, 2>{-1, -1};
+    const s16 angle = description ? description->bendAngle : s16{0};
+    const u8 second = description ? description->secondMotion : u8{0};
     for (GearPerformer& performer : performers_)
-        if (performer.model == &model && performer.paired == paired && performer.idleMotion == defaults.idleMotion &&
-            performer.blendWeight == defaults.blendWeight && performer.bendBones == std::array<s16, 2>{-1, -1} &&
-            performer.bendAngle == 0 && performer.secondMotion == 0)
+        if (performer.model == &model && performer.paired == paired && performer.idleMotion == idle &&
+            performer.blendWeight == weight && performer.bendBones == bend && performer.bendAngle == angle &&
+            performer.secondMotion == second)
             return performer;
     GearPerformer& made = performers_.emplace_back();
     made.model = &model;
     made.paired = paired;
-    made.idleMotion = defaults.idleMotion;
-    made.blendWeight = defaults.blendWeight;
+    made.idleMotion = idle;
+    made.blendWeight = weight;
+    made.bendBones = bend;
+    made.bendAngle = angle;
+    made.secondMotion = second;
     const s32 own = paired ? paired->id : model.kind == GearModelKind::BattleGear ? model.id : -1;
     const GearPerformerDefaults owned = gearPerformerDefaults(own).value_or(GearPerformerDefaults{});
     made.gait = owned.gait;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gears/module/GearModule.h"
+#include "gears/scene/GearDescription.h"
 #include "gears/scene/GearPerformer.h"
 #include "kernel/state/CharacterForms.h"
 
@@ -31,6 +32,7 @@ enum class GearMotionKind : u8 { None, Base, Walk, Run, Stance, Idle, Second };
 struct GearSlotRecord {
     s32 key = -1;
     GearPerformer* performer = nullptr;
+    const GearDescription* description = nullptr;
     s32 modelId = -1;
     s16 variantId = -1;
     CharacterForms forms;
@@ -76,7 +78,13 @@ struct FieldGearActor {
     const Matrix* transform = nullptr;
     /// The gear that the party's sprite shows, when it shows one.
     std::optional<s32> forcedGear;
+    /// The map's sprite section, its load counter, and the sprite's file among the map's; none for another file.
+    ByteSpan spriteSection;
+    s32 mapLoadCounter = 0;
+    std::optional<s32> mapSpriteFile;
+    /// The game state's; zero without one.
     CharacterForms forms;
+    std::optional<u8> gearOfCharacterOne;
     u16 facing = 0;
     /// Whole units a tick.
     std::array<s32, 2> drift{};
@@ -103,7 +111,8 @@ public:
     static constexpr s32 kMostTurn = 256;
 
     /// The disc and the index outlive the scene; so do `notices`, which hears once why a gear is left a sprite.
-    GearScene(const DiscImage& disc, const DiscFileIndex& fileIndex, NoticeSet* notices = nullptr);
+    GearScene(const DiscImage& disc, const DiscFileIndex& fileIndex, NoticeSet* notices = nullptr,
+              std::vector<GearDescription> known = {});
     GearScene(const GearScene&) = delete;
     GearScene& operator=(const GearScene&) = delete;
 
@@ -129,12 +138,14 @@ public:
 
 private:
     void bindSlotModel(GearSlotRecord& record, const SpriteObject& sprite, Vram& vram);
+    const GearDescription* mapGearDescriptions(const FieldGearActor& actor);
     /// The module and slot that a new model goes into; none when no module can be made.
     std::optional<std::pair<s32, u32>> pickModuleSlot();
     bool loadIntoSlot(GearModelEntry& entry, GearModule& module, u32 slot, Vram& vram);
     void leaveAsSprite(const GearSlotRecord& record, const GearModelEntry& entry);
 
-    GearPerformer& findPerformer(const GearModelEntry& model, s32 gear, const GearModelEntry* paired);
+    GearPerformer& findPerformer(const GearModelEntry& model, const GearDescription* description, s32 gear,
+                                 const GearModelEntry* paired);
     bool setUpPerformer(GearPerformer& performer, GearSlotModel& model);
     bool buildPerformer(GearPerformer& performer, s16 modelScale);
 
@@ -144,6 +155,9 @@ private:
     const GearSlotRecord* findRecord(s32 key) const;
 
     NoticeSet* notices_ = nullptr;
+    std::vector<GearDescription> known_;
+    std::vector<const GearDescription*> descriptions_;
+    s32 descriptionsKey_ = -1;
     GearModelEntries modelEntries_;
     std::deque<GearPerformer> performers_;
     std::deque<GearSceneModule> modules_;
@@ -161,6 +175,6 @@ ModelVramPlace gearSceneBankPlace(s32 bank);
 s32 spriteFrameSizeAverage(const SpriteObject& sprite);
 s32 spriteFrameSizeMinimum(const SpriteObject& sprite);
 
-GearMotionKind motionKindOfActor(const SpriteObject& sprite);
+GearMotionKind motionKindOfActor(const SpriteObject& sprite, const GearDescription* description = nullptr);
 
 } // namespace corvath

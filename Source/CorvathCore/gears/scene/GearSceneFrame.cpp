@@ -19,6 +19,9 @@ constexpr s32 kCycleSteps = 24;
 constexpr s32 kQuarterTurn = 3072;
 constexpr float kFastest = 256;
 constexpr float kSlowestTurning = 4;
+/// A party-gear description of gear 2 shows gear 10 while character 1 has it.
+constexpr s16 kFormedPartyGear = 2;
+constexpr u8 kFormedGear = 10;
 /// A frame that much shorter than the sprite's shortest is a crouch.
 constexpr float kMostCrouch = 0.85f;
 
@@ -53,14 +56,13 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
     const SpriteObject& sprite = *actor.sprite;
     if (actor.actor < 0 || actor.actor >= actor.actorCount || (sprite.flags.bits() & 0xFC) == 0 || !sprite.currentFile)
         return false;
-    // Only a gear number chooses a model here: the descriptions that name models by a sprite file's digest are
-    // the game's own records, which the port does not have.
-    if (!actor.forcedGear)
+    const GearDescription* description = actor.forcedGear ? nullptr : mapGearDescriptions(actor);
+    if (!actor.forcedGear && !description)
         return false;
     auto found = std::ranges::find(slots_, actor.actor, &GearSlotRecord::key);
     if (found != slots_.end() && found->active)
         return true;
-    const GearMotionKind kind = motionKindOfActor(sprite);
+    const GearMotionKind kind = motionKindOfActor(sprite, description);
     if (kind == GearMotionKind::None)
         return false;
     if (found == slots_.end()) {
@@ -68,10 +70,19 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
         found = slots_.end() - 1;
     }
     GearSlotRecord& record = *found;
-    if (record.modelId != *actor.forcedGear || record.variantId != -1 || !(record.forms == actor.forms)) {
-        record.modelId = *actor.forcedGear;
-        record.variantId = -1;
-        record.forms = actor.forms;
+    const bool partyGear = description && description->usesPartyGear == 1;
+    const CharacterForms forms = actor.forcedGear || partyGear ? actor.forms : CharacterForms{};
+    s16 variant = -1;
+    if (partyGear)
+        variant = description->id == kFormedPartyGear && actor.gearOfCharacterOne == kFormedGear ? kFormedGear
+                                                                                                 : description->id;
+    const s32 modelId = actor.forcedGear.value_or(-1);
+    if (record.description != description || record.modelId != modelId || record.variantId != variant ||
+        !(record.forms == forms)) {
+        record.description = description;
+        record.modelId = modelId;
+        record.variantId = variant;
+        record.forms = forms;
         bindSlotModel(record, sprite, vram);
     }
     if (record.pending)
@@ -79,9 +90,18 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
 
     // A sprite whose transform has no height would give the model a scale of 0, which the frame divides by: the
     // sprite is left to stand for it.
-    const float across = columnLength(*actor.transform, 1) / kUsualColumn;
-    const float scale = static_cast<float>(record.sizeAverage << sprite.coordinateShift) * across /
-                        static_cast<float>(record.performer->heightSpan);
+    const GearPerformer& performer = *record.performer;
+    float across = columnLength(*actor.transform, 1) / kUsualColumn;
+    float scale = static_cast<float>(record.sizeAverage << sprite.coordinateShift) * across /
+                  static_cast<float>(performer.heightSpan);
+    float lift = 0;
+    const s64 reach = s64{performer.top} + performer.bendDepth;
+    if (description && description->bendBones[0] != GearPerformer::kNoBone &&
+        description->sizeBottom < description->sizeTop && reach != 0 && reach == static_cast<s32>(reach)) {
+        across *= static_cast<float>(1 << sprite.coordinateShift);
+        scale = static_cast<float>(description->sizeTop - description->sizeBottom) * across / static_cast<float>(reach);
+        lift = static_cast<float>(description->sizeBottom) * across;
+    }
     if (!(scale > 0) || !std::isfinite(scale))
         return false;
     GearSceneModule& module = modules_[static_cast<size_t>(record.module)];
@@ -94,7 +114,7 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
     record.floorHeight = sprite.ground;
     record.heading = actor.facing & 0xFFF;
     record.scale = scale;
-    record.lift = 0;
+    record.lift = lift;
     module.colours[static_cast<size_t>(record.moduleSlot)] = sprite.colour;
     return true;
 }
@@ -112,7 +132,8 @@ bool GearScene::updateWorldMapGear(s32 key, const SpriteObject& sprite, const Wo
     GearSlotRecord& record = *found;
     if (record.active)
         return true;
-    if (record.modelId != gear.modelId || !(record.forms == gear.forms)) {
+    if (record.description || record.modelId != gear.modelId || !(record.forms == gear.forms)) {
+        record.description = nullptr;
         record.modelId = gear.modelId;
         record.forms = gear.forms;
         bindSlotModel(record, sprite, vram);

@@ -51,11 +51,16 @@ s32 spriteFrameSizeMinimum(const SpriteObject& sprite)
     return least;
 }
 
-GearMotionKind motionKindOfActor(const SpriteObject& sprite)
+GearMotionKind motionKindOfActor(const SpriteObject& sprite, const GearDescription* description)
 {
     if (!sprite.view().file || sprite.animation < 0)
         return GearMotionKind::None;
     const u32 animation = static_cast<u32>(sprite.animation);
+    if (description) {
+        const u8 kind = animation < GearDescription::kMotionKindCount ? description->motionKinds[animation] : 0;
+        return kind <= static_cast<u8>(GearMotionKind::Second) ? static_cast<GearMotionKind>(kind)
+                                                               : GearMotionKind::None;
+    }
     if (animation <= 3)
         return static_cast<GearMotionKind>(animation + 1);
     const SpriteAnimationTable animations = sprite.view().animationTable();
