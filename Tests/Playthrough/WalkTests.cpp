@@ -168,8 +168,9 @@ protected:
         return drawn;
     }
 
-    /// The leader shows the guardian's own sprite, or his own, where he stands; and each shadow lies under its figure,
-    /// so none is left behind where he stood.
+    /// The leader shows the guardian's own sprite, or his own, where he stands. The guardian's sprite is known as the
+    /// guardian's, so the gear scene shows its model in its place, where he stands; each shadow lies under its
+    /// figure, so none is left behind where he stood.
     void expectRiderDrawn(bool aboard)
     {
         const u32 rider = field().party.leader;
@@ -179,12 +180,31 @@ protected:
             << (aboard ? "the rider does not show the guardian" : "the guardian's sprite stays with its rider");
         const DrawnFigures drawn = drawnFigures();
         const std::pair<s32, s32> place{leaderOf(game).x(), leaderOf(game).z()};
-        ASSERT_TRUE(drawn.sprites.contains(static_cast<s32>(rider))) << "nothing is drawn for the rider";
-        EXPECT_EQ(drawn.sprites.at(static_cast<s32>(rider)), place) << "the rider is drawn away from where he is";
+        const GearScene* gears = game.runner().fieldProgram()->scene().gearScene.get();
+        ASSERT_TRUE(gears);
+        const std::optional<s32> model = gears->modelNumberOf(static_cast<s32>(rider));
+        if (aboard) {
+            ASSERT_TRUE(model) << "the guardian's model is not shown for its sprite";
+            const GearSlotModel* shown =
+                gears->modules().at(static_cast<size_t>(*model / 10 - 1)).module.modelIn(static_cast<u32>(*model % 10));
+            ASSERT_TRUE(shown && shown->shown && shown->placement);
+            EXPECT_EQ((std::pair{static_cast<s32>(std::floor(shown->placement->rows[0][3])),
+                                 static_cast<s32>(std::floor(shown->placement->rows[2][3]))}),
+                      place)
+                << "the guardian's model stands away from its rider";
+            EXPECT_FALSE(drawn.sprites.contains(static_cast<s32>(rider))) << "the rider's sprite is drawn too";
+        } else {
+            ASSERT_TRUE(drawn.sprites.contains(static_cast<s32>(rider))) << "nothing is drawn for the rider";
+            EXPECT_EQ(drawn.sprites.at(static_cast<s32>(rider)), place) << "the rider is drawn away from where he is";
+            EXPECT_FALSE(model && gears->slots().front().active) << "the guardian's model stays shown";
+        }
         EXPECT_EQ(drawn.shadows.at(static_cast<s32>(rider)), place) << "the rider's shadow is not under him";
         EXPECT_FALSE(drawn.sprites.contains(sample::square::Guardian)) << "the parked guardian is drawn as a sprite";
-        for (const auto& [actor, shadow] : drawn.shadows)
+        for (const auto& [actor, shadow] : drawn.shadows) {
+            if (actor == static_cast<s32>(rider))
+                continue;
             EXPECT_EQ(drawn.sprites.at(actor), shadow) << "actor " << actor << "'s shadow lies where it does not stand";
+        }
     }
 
     /// Each follower is drawn in his own sprite, never the guardian's.
@@ -241,6 +261,7 @@ protected:
 
         // Aboard, the arrow keys walk the guardian; Square lets him out where it stands.
         game.hold(Right, 0.5);
+        game.savePicture("walk-riding");
         EXPECT_GT(leaderOf(game).x(), parked.x);
         ASSERT_NO_FATAL_FAILURE(expectRiderDrawn(true));
         for (const auto& [actor, shadow] : drawnFigures().shadows)

@@ -10,6 +10,7 @@ namespace {
 void writeGamesFolder(const std::filesystem::path& folder)
 {
     KnownDigests digests;
+    KnownGearSprites gearSprites;
     for (const int number : {1, 2}) {
         DiscBuilder builder(number);
         addSampleGame(builder);
@@ -18,9 +19,12 @@ void writeGamesFolder(const std::filesystem::path& folder)
         require(writeFileAtomically(folder / (name + ".bin"), disc.image));
         require(writeFileAtomically(folder / (name + ".cue"), asBytes(writeCueSheet(name + ".bin"))));
         digests.addLines(disc.digests.text());
+        gearSprites.addLines(disc.gearSprites.text());
     }
     const std::string text = "# The sample discs, written with them.\n" + digests.text();
     require(writeFileAtomically(folder / kKnownDigestsFileName, asBytes(text)));
+    const std::string sprites = "# The sample discs' gear sprites, written with them.\n" + gearSprites.text();
+    require(writeFileAtomically(folder / kKnownGearSpritesFileName, asBytes(sprites)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "fielddraw/FieldSceneState.h"
 
+#include "disc/identity/KnownGearSprites.h"
+#include "disc/image/DiscImage.h"
 #include "field/effects/TextureScrolling.h"
 #include "field/map/MapArchive.h"
 #include "field/runner/FieldRunner.h"
@@ -29,7 +31,8 @@ void FieldSceneState::setGearMode(GearModelUse use, NoticeSet* notices)
     if (use == GearModelUse::Never)
         gearScene.reset();
     else if (!gearScene)
-        gearScene = std::make_unique<GearScene>(*disc_, *fileIndex_, notices);
+        gearScene = std::make_unique<GearScene>(*disc_, *fileIndex_, notices,
+                                                describeKnownGearSprites(disc_->knownGearSprites()));
     gearsInScenes = use == GearModelUse::Always;
 }
 

@@ -4,6 +4,7 @@
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CorvathGameMode.h"
 #include "base/PlainFiles.h"
+#include "disc/identity/KnownGearSprites.h"
 
 #include <stdexcept>
 
@@ -62,7 +63,7 @@ void Playthrough::addSampleDisc(int discNumber) const
 {
     for (const fs::path& file : fs::directory_iterator(buildFolder() / "sample/Games")) {
         const fs::path link = home / "Games" / file.filename();
-        const bool wanted = file.filename() == kKnownDigestsFileName ||
+        const bool wanted = file.filename() == kKnownDigestsFileName || file.filename() == kKnownGearSpritesFileName ||
                             file.filename().string().find(concat("Disc ", discNumber)) != std::string::npos;
         if (wanted && !fs::exists(link))
             fs::create_symlink(file, link);

@@ -1,6 +1,7 @@
 #include "Support/TestFiles.h"
 #include "base/Sha1.h"
-#include "field/gears/KnownGearSprites.h"
+#include "disc/identity/KnownGearSprites.h"
+#include "gears/scene/GearDescription.h"
 
 #include <gmock/gmock.h>
 
@@ -69,7 +70,7 @@ TEST(KnownGearSprites, AreReadAsTheGearScenesDescriptions)
                                "00000000000000";
     KnownGearSprites known;
     ASSERT_THAT(known.addLines("0123456789abcdef = " + values), testing::IsEmpty());
-    const GearDescription description = known.descriptions().at(0);
+    const GearDescription description = describeKnownGearSprites(known).at(0);
     EXPECT_EQ(description.key, 0x0123456789ABCDEFu);
     EXPECT_EQ(description.kind, 1);
     EXPECT_EQ(description.id, 12);

@@ -7,6 +7,7 @@
 #include "Support/JointedGear.h"
 #include "base/ByteWriter.h"
 #include "base/NoticeSet.h"
+#include "disc/identity/KnownGearSprites.h"
 #include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/sprite/SpriteFile.h"
 #include "graphics/sprite/SpriteObject.h"
@@ -78,7 +79,7 @@ struct Scene : testing::Test {
         opened = disc.open();
         scene.emplace(opened->image, opened->index, &notices);
         sprite = sample::require(readSpriteFile(gearSprite()));
-        object.flags = SpriteFlag::CastsShadow;
+        object.partCount = 1;
         object.currentFile = object.primaryFile = &sprite;
         object.ownScriptFile = {.file = &sprite,
                                 .animations = sprite.animationSection,

@@ -179,7 +179,7 @@ BuiltDisc DiscBuilder::layOut()
     }
     while (track.sectorCount() < end)
         track.addSector({});
-    return {track.take(), executable, digests_};
+    return {track.take(), executable, digests_, gearSprites_};
 }
 
 BuiltDisc DiscBuilder::build() const

@@ -14,6 +14,7 @@
 #include "Formats/OpenedDisc.h"
 #include "Formats/SectorWriter.h"
 #include "disc/identity/KnownDigests.h"
+#include "disc/identity/KnownGearSprites.h"
 
 #include <map>
 
@@ -23,6 +24,7 @@ struct BuiltDisc {
     Bytes image; ///< Raw sectors.
     Bytes executable;
     KnownDigests digests;
+    KnownGearSprites gearSprites;
 };
 
 class DiscBuilder {
@@ -56,6 +58,8 @@ public:
 
     /// Makes `key` recognise these bytes.
     void addDigest(std::string_view key, ByteSpan bytes);
+    /// A sprite of the disc's that stands for a gear, known as a real disc's would be, beside the digests.
+    void addKnownGearSprite(const KnownGearSprite& sprite) { gearSprites_.add(sprite); }
 
     /// The same for things that are not finished until the disc is: an unpacked program, the executable's text.
     void addProgramDigest(std::string key, u32 file);
@@ -93,6 +97,7 @@ private:
     std::map<u32, std::map<u32, Content>> directories_;
     std::map<std::string, Bytes> namedFiles_;
     KnownDigests digests_;
+    KnownGearSprites gearSprites_;
     std::map<std::string, u32> programKeys_;
     std::vector<std::string> textKeys_;
 };

@@ -52,7 +52,8 @@ OpenedDisc openDiscInMemory(Bytes image, const KnownDigests& digests)
 
 OpenedDisc openDiscInFolder(const std::string& gamesFolder, int discNumber)
 {
-    const DiscScan scan = scanDiscFolder(gamesFolder, loadKnownDigests(gamesFolder, gamesFolder).digests);
+    const LoadedDigests known = loadKnownDigests(gamesFolder, gamesFolder);
+    const DiscScan scan = scanDiscFolder(gamesFolder, known.digests, known.gearSprites);
     const DiscImage* disc = scan.discs.findForDiscNumber(discNumber);
     if (!disc)
         refuse("no disc ", discNumber, " in ", gamesFolder);

@@ -1,8 +1,10 @@
 #include "Game/Guardian.h"
 
+#include "Formats/BattleSequenceWriter.h"
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/SampleGame.h"
+#include "base/ByteWriter.h"
 #include "disc/files/GameDirectories.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -361,8 +363,78 @@ GearModelPack lanternModel()
     return {.parts = {mesh.part()}, .skeleton = {{0}}, .headerPair = {8, 8}, .flags = {GearPackFlag::NoShadow}};
 }
 
+namespace {
+
+/// Where the Battle program keeps its table of battle gear models, two bytes for each of 19: the base file in the
+/// battle's gear model directory, then the variant count. The program must reach past its objects' last table.
+constexpr u32 kGearModelDirectory = 41;
+constexpr u32 kBattleProgramFile = 16;
+constexpr size_t kGearModelTableOffset = 342552;
+constexpr size_t kGearModelCount = 19;
+constexpr size_t kObjectTablesEnd = 342916;
+/// The guardian's files are the base's next two; the other gears name files the disc does not have.
+constexpr u8 kGuardianBaseFile = 0;
+constexpr u8 kMissingBaseFile = 200;
+/// The battle motion pack's animations: the field's four, the walk carrying the guardian a stride, and the rest
+/// pose for the others up to the crouch, 25, that the gear scenes ask for.
+constexpr size_t kBattleAnimationCount = 26;
+constexpr s16 kStride = 120;
+constexpr u8 kSequenceEnd = 97;
+
+Bytes guardianBattleMotions()
+{
+    std::vector<GearAnimation> animations = guardianAnimations();
+    animations[2].travel = kStride;
+    animations.resize(kBattleAnimationCount, animations.front());
+    return writeBattleMotionPack(animations, {BattleSequence().add(kSequenceEnd)});
+}
+
+void addGuardianBattleGear(DiscBuilder& disc)
+{
+    disc.addFile(kGearModelDirectory, kGuardianBaseFile + 1u, writeGearModelPack(guardianModel()));
+    disc.addFile(kGearModelDirectory, kGuardianBaseFile + 2u, guardianBattleMotions());
+    std::array<u8, 2 * kGearModelCount> table{};
+    for (size_t gear = 0; gear < kGearModelCount; ++gear)
+        table[2 * gear] = gear == kGuardianBattleGear ? kGuardianBaseFile : kMissingBaseFile;
+    MemoryImage& program = disc.program(kBattleProgramFile);
+    program.place("the battle's gear models", program.addressOf(kGearModelTableOffset), table);
+    program.padTo(kObjectTablesEnd);
+}
+
+} // namespace
+
+KnownGearSprite guardianGearSprite(ByteSpan entry)
+{
+    // The gear scenes' record: kind 0 (a battle gear), id, entry, an idle of the gear's own (-1), its weight, the
+    // motion for each of the sprite's animations 0 to 10, a second motion, two bend bones (none), their angle, the
+    // sprite's two sizes and the party-gear byte.
+    constexpr std::array<u8, 11> kMotions{1, 2, 3, 1, 1, 1, 2, 1, 1, 1, 1};
+    ByteWriter out;
+    out.write<u8>(0);
+    out.write<u8>(0);
+    out.write<s16>(static_cast<s16>(kGuardianBattleGear));
+    out.write<s16>(0);
+    out.write<s8>(-1);
+    out.write<u8>(0);
+    out.write<u32>(0);
+    for (const u8 motion : kMotions)
+        out.write<u8>(motion);
+    out.write<u8>(0);
+    out.write<s16>(-1);
+    out.write<s16>(-1);
+    out.write<s16>(0);
+    out.write<s8>(0);
+    out.write<s8>(0);
+    out.write<u8>(1);
+    out.fill(KnownGearSprite::kValueSize - out.size());
+    KnownGearSprite sprite{.key = spriteFileDigestKey(entry)};
+    std::ranges::copy(out.take(), sprite.values.begin());
+    return sprite;
+}
+
 void addGuardian(DiscBuilder& disc)
 {
+    addGuardianBattleGear(disc);
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kGuardianModel),
                  writeMotionPack(guardianAnimations(), guardianScripts()));
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kGuardianModel) + 1, writeGearModelPack(guardianModel()));

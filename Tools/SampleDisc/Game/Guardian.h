@@ -4,6 +4,7 @@
 
 #include "Formats/GearPackWriter.h"
 #include "Formats/IndexedPicture.h"
+#include "disc/identity/KnownGearSprites.h"
 
 namespace sample {
 
@@ -66,5 +67,12 @@ std::vector<GearAnimation> guardianAnimations();
 std::vector<GearScript> guardianScripts();
 
 GearModelPack lanternModel();
+
+/// The guardian is also battle gear model 0, which the field's gear scenes show for the sprite that stands for it.
+inline constexpr u32 kGuardianBattleGear = 0;
+
+/// The record by which the gear scenes know the guardian's sprite, as it lies in its map's sprite section from
+/// `entry` on: the party's gear 0, at rest, walking or running as the sprite's animations ask.
+KnownGearSprite guardianGearSprite(ByteSpan entry);
 
 } // namespace sample

@@ -2,6 +2,7 @@
 // terrace up a stair in the north east with a chest on it, the cottage's door in the north wall and the meadow's
 // gate in the east one. A child plays beyond the well, Wren's iron guardian stands parked in the south east with its
 // lantern, and a greeter beside the way in tells a newcomer the keys.
+#include "Formats/LzssPacker.h"
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
@@ -10,6 +11,7 @@
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
+#include "base/ByteReader.h"
 
 namespace sample {
 namespace {
@@ -300,6 +302,11 @@ void addSquare(DiscBuilder& disc)
     square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
                        "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again.",
                        keysGuideText()};
+    // The guardian's sprite, which its rider shows while aboard, is known as the guardian's, as a real disc's gear
+    // sprites are: the gear scenes show the guardian's model for it.
+    const Bytes sprites = writeSectionedFile(square.spriteFiles);
+    disc.addKnownGearSprite(
+        guardianGearSprite(ByteSpan(sprites).subspan(loadAt<u32>(sprites, 4 + 4 * GuardianSprite))));
     addMap(disc, kSquareMap, square);
 }
 

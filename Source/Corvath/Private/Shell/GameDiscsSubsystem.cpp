@@ -29,7 +29,7 @@ void UGameDiscsSubsystem::Rescan()
 void UGameDiscsSubsystem::Scan()
 {
     digests_ = loadKnownDigests(contentFolder_, gamesFolder_);
-    scan_.merge(scanDiscFolder(gamesFolder_, digests_.digests));
+    scan_.merge(scanDiscFolder(gamesFolder_, digests_.digests, digests_.gearSprites));
 }
 
 void UGameDiscsSubsystem::LogCount() const

@@ -103,7 +103,11 @@ bool isWhole(const DiscImage& disc)
 
 class Scanner {
 public:
-    explicit Scanner(const KnownDigests& digests) : digests_(std::make_shared<const KnownDigests>(digests)) {}
+    Scanner(const KnownDigests& digests, const KnownGearSprites& gearSprites)
+        : digests_(std::make_shared<const KnownDigests>(digests)),
+          gearSprites_(std::make_shared<const KnownGearSprites>(gearSprites))
+    {
+    }
 
     DiscScan scan(const fs::path& folder)
     {
@@ -167,6 +171,7 @@ private:
         if (disc.failed())
             return refuse(path, "Not a CD's image the game can read.", disc.error());
         disc->digests = digests_;
+        disc->gearSprites = gearSprites_;
         const Result<DiscIdentity> identity = identifyDisc(*disc);
         if (identity.failed()) {
             UnknownDisc unknown = describeUnknownDisc(*disc);
@@ -203,6 +208,7 @@ private:
     }
 
     std::shared_ptr<const KnownDigests> digests_;
+    std::shared_ptr<const KnownGearSprites> gearSprites_;
     std::set<fs::path> claimed_;
     DiscScan scan_;
 };
@@ -215,9 +221,9 @@ void DiscScan::merge(DiscScan later)
     report = std::move(later.report);
 }
 
-DiscScan scanDiscFolder(const fs::path& folder, const KnownDigests& digests)
+DiscScan scanDiscFolder(const fs::path& folder, const KnownDigests& digests, const KnownGearSprites& gearSprites)
 {
-    return Scanner(digests).scan(folder);
+    return Scanner(digests, gearSprites).scan(folder);
 }
 
 } // namespace corvath

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "disc/identity/DiscSet.h"
+#include "disc/identity/KnownGearSprites.h"
 
 namespace corvath {
 
@@ -27,7 +28,9 @@ struct DiscScan {
     void merge(DiscScan later);
 };
 
-/// Never fails as a whole: every problem is a line of the report. Each disc keeps a copy of the digests.
-DiscScan scanDiscFolder(const std::filesystem::path& folder, const KnownDigests& digests);
+/// Never fails as a whole: every problem is a line of the report. Each disc keeps a copy of the digests and of the
+/// gear sprites.
+DiscScan scanDiscFolder(const std::filesystem::path& folder, const KnownDigests& digests,
+                        const KnownGearSprites& gearSprites = {});
 
 } // namespace corvath

@@ -7,16 +7,20 @@ namespace corvath {
 LoadedDigests loadKnownDigests(const std::filesystem::path& contentFolder, const std::filesystem::path& gamesFolder)
 {
     LoadedDigests loaded;
-    for (const std::filesystem::path& folder : {contentFolder, gamesFolder}) {
-        const std::filesystem::path path = folder / kKnownDigestsFileName;
-        const Result<std::optional<Bytes>> file = readFileIfPresent(path);
-        if (file.failed()) {
-            loaded.problems.push_back(file.error());
-        } else if (*file) {
-            for (const std::string& problem : loaded.digests.addLines(asText(**file)))
-                loaded.problems.push_back(concat(path, ": ", problem));
+    const auto read = [&](std::string_view name, auto& into) {
+        for (const std::filesystem::path& folder : {contentFolder, gamesFolder}) {
+            const std::filesystem::path path = folder / name;
+            const Result<std::optional<Bytes>> file = readFileIfPresent(path);
+            if (file.failed()) {
+                loaded.problems.push_back(file.error());
+            } else if (*file) {
+                for (const std::string& problem : into.addLines(asText(**file)))
+                    loaded.problems.push_back(concat(path, ": ", problem));
+            }
         }
-    }
+    };
+    read(kKnownDigestsFileName, loaded.digests);
+    read(kKnownGearSpritesFileName, loaded.gearSprites);
     return loaded;
 }
 

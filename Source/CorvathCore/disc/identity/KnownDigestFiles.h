@@ -2,6 +2,7 @@
 #pragma once
 
 #include "disc/identity/KnownDigests.h"
+#include "disc/identity/KnownGearSprites.h"
 
 #include <filesystem>
 
@@ -9,6 +10,8 @@ namespace corvath {
 
 struct LoadedDigests {
     KnownDigests digests;
+    /// Read the same way from their own two files.
+    KnownGearSprites gearSprites;
 
     /// For the log: each names the file, and the number of a malformed line.
     std::vector<std::string> problems;

@@ -2,6 +2,7 @@
 
 #include "base/Arithmetic.h"
 #include "disc/identity/KnownDigests.h"
+#include "disc/identity/KnownGearSprites.h"
 #include "disc/image/ByteSource.h"
 #include "disc/image/CdSectorEcc.h"
 #include "disc/overlays/ExternalAssets.h"
@@ -92,6 +93,12 @@ DiscImage makeDiscImage(std::shared_ptr<const ByteSource> source, u32 sectorSize
             .sectorSize = sectorSize,
             .dataOffset = dataOffset,
             .sectorCount = static_cast<u32>(trackBytes / sectorSize)};
+}
+
+const KnownGearSprites& DiscImage::knownGearSprites() const
+{
+    static const KnownGearSprites none;
+    return gearSprites ? *gearSprites : none;
 }
 
 const KnownDigests& DiscImage::knownDigests() const

@@ -14,6 +14,7 @@ namespace corvath {
 class ByteSource;
 class ExternalAssets;
 class KnownDigests;
+class KnownGearSprites;
 class MoviePatch;
 struct FontOverride;
 struct ModFiles;
@@ -54,12 +55,15 @@ struct DiscImage {
 
     /// The digests that the disc was recognised by, kept so that its loaders can tell their files' versions apart.
     std::shared_ptr<const KnownDigests> digests;
+    /// The gear sprites known beside the digests; the gear scenes show them as models.
+    std::shared_ptr<const KnownGearSprites> gearSprites;
 
     /// Kept by the reads of files and streams, any copy's; the reads give the sectors as they are all the same.
     std::shared_ptr<DamagedSectorsRead> damagedSectors = std::make_shared<DamagedSectorsRead>();
 
-    /// `digests`, or none at all.
+    /// `digests`, or none at all; `gearSprites` likewise.
     const KnownDigests& knownDigests() const;
+    const KnownGearSprites& knownGearSprites() const;
 
     bool hasRawSectors() const { return sectorSize == kRawSectorSize; }
 

@@ -152,6 +152,10 @@ private:
                 ClothPolygon& polygon = frame_.cloths[index];
                 for (Rgb& colour : polygon.colours)
                     colour = tintColour(colour, tint_);
+                // The frame's cloths lie in the world: a placed model's are taken there from its own space.
+                if (placement_)
+                    for (ShortVector& position : polygon.positions)
+                        position = rotateTranslateShort(*placement_, position);
                 order_.push_back({static_cast<u8>(GearPartKind::Cloth), static_cast<u32>(index), polygon.depth});
             }
         }

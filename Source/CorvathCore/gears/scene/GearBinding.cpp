@@ -2,6 +2,7 @@
 // textures written once at its bank, and the performer set up against it.
 #include "base/ByteReader.h"
 #include "base/NoticeSet.h"
+#include "disc/identity/KnownGearSprites.h"
 #include "gears/scene/GearScene.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "graphics/vram/Vram.h"

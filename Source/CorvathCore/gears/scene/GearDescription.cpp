@@ -1,6 +1,6 @@
 #include "gears/scene/GearDescription.h"
 
-#include "base/Sha1.h"
+#include "disc/identity/KnownGearSprites.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,12 +30,10 @@ struct DescriptionValues {
     std::array<u8, 7> pad33;
 };
 static_assert(sizeof(DescriptionValues) == GearDescription::kValueSize);
+static_assert(GearDescription::kValueSize == KnownGearSprite::kValueSize);
 static_assert(offsetof(DescriptionValues, blendWeight) == 8 && offsetof(DescriptionValues, motionKinds) == 12);
 static_assert(offsetof(DescriptionValues, secondMotion) == 23 && offsetof(DescriptionValues, bendBones) == 24);
 static_assert(offsetof(DescriptionValues, bendAngle) == 28 && offsetof(DescriptionValues, usesPartyGear) == 32);
-
-constexpr size_t kLengthWordAt = 16;
-constexpr size_t kShortestKeyed = kLengthWordAt + sizeof(u32);
 
 } // namespace
 
@@ -58,13 +56,12 @@ GearDescription GearDescription::fromValues(u64 key, std::span<const u8, kValueS
             .usesPartyGear = v.usesPartyGear};
 }
 
-u64 spriteFileDigestKey(ByteSpan entry)
+std::vector<GearDescription> describeKnownGearSprites(const KnownGearSprites& known)
 {
-    if (entry.size() < kShortestKeyed)
-        return 0;
-    const u32 length = static_cast<u32>(entry[kLengthWordAt] | entry[kLengthWordAt + 1] << 8 |
-                                        entry[kLengthWordAt + 2] << 16 | u32{entry[kLengthWordAt + 3]} << 24);
-    return sha1Key(entry.first(std::min<size_t>(length, entry.size())));
+    std::vector<GearDescription> out;
+    for (const KnownGearSprite& record : known.records())
+        out.push_back(GearDescription::fromValues(record.key, record.values));
+    return out;
 }
 
 const GearDescription* findGearDescription(std::span<const GearDescription> known, u64 key)

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace corvath {
+
+class KnownGearSprites;
 
 struct GearDescription {
     /// After the key, the record's values as the game keeps them.
@@ -37,10 +40,10 @@ struct GearDescription {
     static GearDescription fromValues(u64 key, std::span<const u8, kValueSize> values);
 };
 
-/// The front of the digest of a sprite entry, for the length its word at byte 16 gives; 0 for an entry too short to
-/// have that word, which names no description.
-u64 spriteFileDigestKey(ByteSpan entry);
+/// The known gear sprites' records read as descriptions.
+std::vector<GearDescription> describeKnownGearSprites(const KnownGearSprites& known);
 
+/// None for a key of 0, which an entry too short to be keyed has.
 const GearDescription* findGearDescription(std::span<const GearDescription> known, u64 key);
 
 } // namespace corvath

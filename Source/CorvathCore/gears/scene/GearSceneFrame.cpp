@@ -54,7 +54,7 @@ void GearScene::shiftSlotFlags()
 bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
 {
     const SpriteObject& sprite = *actor.sprite;
-    if (actor.actor < 0 || actor.actor >= actor.actorCount || (sprite.flags.bits() & 0xFC) == 0 || !sprite.currentFile)
+    if (actor.actor < 0 || actor.actor >= actor.actorCount || sprite.partCount == 0 || !sprite.currentFile)
         return false;
     const GearDescription* description = actor.forcedGear ? nullptr : mapGearDescriptions(actor);
     if (!actor.forcedGear && !description)
@@ -122,7 +122,7 @@ bool GearScene::updateFieldActorGear(const FieldGearActor& actor, Vram& vram)
 bool GearScene::updateWorldMapGear(s32 key, const SpriteObject& sprite, const WorldMapGear& gear,
                                    const ArctangentTable* arctangents, Vram& vram)
 {
-    if ((sprite.flags.bits() & 0xFC) == 0 || !sprite.currentFile || !sprite.view().file || gear.modelId < 0)
+    if (sprite.partCount == 0 || !sprite.currentFile || !sprite.view().file || gear.modelId < 0)
         return false;
     auto found = std::ranges::find(slots_, key, &GearSlotRecord::key);
     if (found == slots_.end()) {

@@ -197,7 +197,7 @@ void FDrawListConverter::AppendGearPolygons()
     const bool sameModels = Previous && Previous->gears.changeKey == Record.gears.changeKey;
     AppendModelPrimitives({&Record.gears.models, Record.gears.worldView},
                           sameModels ? FModelFrame{&Previous->gears.models, Previous->gears.worldView} : FModelFrame{},
-                          Data.GearPolygonCorners);
+                          Data.GearPolygonCorners, true);
     AppendGearCloths();
 }
 
@@ -258,7 +258,7 @@ FPrimitivePlace PlaceOf(const SpriteModelPrimitive& primitive, const SpriteModel
 } // namespace
 
 void FDrawListConverter::AppendModelPrimitives(const FModelFrame& frame, const FModelFrame& earlier,
-                                               std::vector<s32>& corners)
+                                               std::vector<s32>& corners, bool extendedWords)
 {
     const FPreviousByKey before(earlier.Models ? &earlier.Models->primitives : nullptr, Data.PreviousKeys);
     for (const SpriteModelPrimitive& primitive : frame.Models->primitives) {
@@ -278,8 +278,11 @@ void FDrawListConverter::AppendModelPrimitives(const FModelFrame& frame, const F
         SetPositions(shape, from, to, Fraction);
         shape.SetObject(IdentityObject());
         const FFieldPolygon polygon =
-            ModelPolygon(shape, primitive.kind, primitive.gpuCode, decodeTexturePage(primitive.texturePage),
-                         decodeClutWord(primitive.clut));
+            extendedWords
+                ? ModelPolygon(shape, primitive.kind, primitive.gpuCode,
+                               decodeTexturePageExtended(primitive.texturePage), decodeClutWordExtended(primitive.clut))
+                : ModelPolygon(shape, primitive.kind, primitive.gpuCode, decodeTexturePage(primitive.texturePage),
+                               decodeClutWord(primitive.clut));
         // A primitive in the world stands where its middle is; a part stands where its model's origin is.
         const FloatVector stands = primitive.transform == SpriteModelPrimitive::kInWorld
                                        ? (to[0] + to[primitive.vertexCount - 1]) * 0.5f

@@ -59,8 +59,10 @@ private:
         const SpriteModelFrame* Models = nullptr;
         Matrix WorldView = kIdentityMatrix;
     };
-    /// Those with a match in `before` move from there; `corners` takes the first corner of each, or `kNone`.
-    void AppendModelPrimitives(const FModelFrame& frame, const FModelFrame& before, std::vector<s32>& corners);
+    /// Those with a match in `before` move from there; `corners` takes the first corner of each, or `kNone`. With
+    /// `extendedWords` the texture words may name pages and palettes in the extra rows, as the gears' do.
+    void AppendModelPrimitives(const FModelFrame& frame, const FModelFrame& before, std::vector<s32>& corners,
+                               bool extendedWords = false);
     void AppendBackdrop();
     /// `place` is where the thing that it belongs to stands, if widening the scene should move it.
     void AppendPolygon(const FPolygonShape& shape, const FFieldPolygon& polygon, const FFieldColors& colors,

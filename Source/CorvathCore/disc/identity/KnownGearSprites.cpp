@@ -1,5 +1,6 @@
-#include "field/gears/KnownGearSprites.h"
+#include "disc/identity/KnownGearSprites.h"
 
+#include "base/Sha1.h"
 #include "base/Strings.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 namespace corvath {
 
 namespace {
+
+constexpr size_t kLengthWordAt = 16;
+constexpr size_t kShortestKeyed = kLengthWordAt + sizeof(u32);
 
 std::optional<u64> parseKey(std::string_view text)
 {
@@ -34,6 +38,15 @@ std::optional<std::array<u8, KnownGearSprite::kValueSize>> parseValues(std::stri
 
 } // namespace
 
+u64 spriteFileDigestKey(ByteSpan entry)
+{
+    if (entry.size() < kShortestKeyed)
+        return 0;
+    const u32 length = static_cast<u32>(entry[kLengthWordAt] | entry[kLengthWordAt + 1] << 8 |
+                                        entry[kLengthWordAt + 2] << 16 | u32{entry[kLengthWordAt + 3]} << 24);
+    return sha1Key(entry.first(std::min<size_t>(length, entry.size())));
+}
+
 std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
 {
     std::vector<std::string> problems;
@@ -45,22 +58,33 @@ std::vector<std::string> KnownGearSprites::addLines(std::string_view text)
             problems.push_back(concat("line ", number, " is not a key of 16 hexadecimal digits, '=' and 80 more"));
             continue;
         }
-        const auto known = std::ranges::find(records_, *key, &KnownGearSprite::key);
-        if (known != records_.end())
-            known->values = *values;
-        else if (records_.size() == kMostRecords)
+        if (!add({*key, *values}))
             problems.push_back(concat("line ", number, " is past the ", kMostRecords, " gear sprites the game knows"));
-        else
-            records_.push_back({*key, *values});
     }
     return problems;
 }
 
-std::vector<GearDescription> KnownGearSprites::descriptions() const
+bool KnownGearSprites::add(const KnownGearSprite& sprite)
 {
-    std::vector<GearDescription> out;
-    for (const KnownGearSprite& record : records_)
-        out.push_back(GearDescription::fromValues(record.key, record.values));
+    const auto known = std::ranges::find(records_, sprite.key, &KnownGearSprite::key);
+    if (known != records_.end())
+        known->values = sprite.values;
+    else if (records_.size() == kMostRecords)
+        return false;
+    else
+        records_.push_back(sprite);
+    return true;
+}
+
+std::string KnownGearSprites::text() const
+{
+    std::string out;
+    for (const KnownGearSprite& record : records_) {
+        out += hexLower(record.key, 16) + " = ";
+        for (const u8 value : record.values)
+            out += hexLower(value, 2);
+        out += '\n';
+    }
     return out;
 }
 
