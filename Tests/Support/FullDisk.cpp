@@ -5,9 +5,12 @@
 #include <array>
 #include <fstream>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,31 +48,41 @@ void fill(const std::filesystem::path& folder)
     ::close(descriptor);
 }
 
+/// With its own file system over the folder, the child fills it; without, it may write no file at all.
 [[noreturn]] void runChild(int out, const std::filesystem::path& folder, const std::function<void()>& prepare,
-                           const std::function<std::string()>& body)
+                           const std::function<std::string()>& body, bool mounted)
 {
     std::filesystem::create_directories(folder);
-    if (!enterOwnMounts() || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
-        ::_exit(kNoMount);
-    prepare();
-    fill(folder);
+    if (mounted) {
+        if (!enterOwnMounts() || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(kNoMount);
+        prepare();
+        fill(folder);
+    } else {
+        prepare();
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit nothing{0, 0};
+        if (::setrlimit(RLIMIT_FSIZE, &nothing) != 0)
+            ::_exit(1);
+    }
     const std::string said = body();
     const bool written = ::write(out, said.data(), said.size()) == static_cast<ssize_t>(said.size());
     ::_exit(written ? 0 : 1);
 }
 
-} // namespace
-
-std::optional<std::string> onFullDisk(const std::filesystem::path& folder, const std::function<void()>& prepare,
-                                      const std::function<std::string()>& body)
+/// What the body said in a child, or nothing when the child found no mount of its own.
+std::optional<std::string> runInChild(const std::filesystem::path& folder, const std::function<void()>& prepare,
+                                      const std::function<std::string()>& body, bool mounted)
 {
     int ends[2];
-    if (::pipe(ends) != 0)
-        return std::nullopt;
+    if (::pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe to the child";
+        return std::string();
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        runChild(ends[1], folder, prepare, body);
+        runChild(ends[1], folder, prepare, body, mounted);
     }
     ::close(ends[1]);
     std::string said;
@@ -83,6 +96,17 @@ std::optional<std::string> onFullDisk(const std::filesystem::path& folder, const
         return std::nullopt;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child on the full disk failed";
     return said;
+}
+
+} // namespace
+
+FullDiskRun onFullDisk(const std::filesystem::path& folder, const std::function<void()>& prepare,
+                       const std::function<std::string()>& body)
+{
+    if (std::optional<std::string> said = runInChild(folder, prepare, body, true))
+        return {std::move(*said), std::make_error_code(std::errc::no_space_on_device).message()};
+    return {runInChild(folder, prepare, body, false).value_or(""),
+            std::make_error_code(std::errc::file_too_large).message()};
 }
 
 } // namespace corvath::test

@@ -174,7 +174,7 @@ TEST(SaveFolder, AFullDiskIsNamedAndLeavesNoPartOfTheNewSave)
     const TemporaryFolder temporary;
     const SaveFolder folder(temporary / "Saves");
     const std::filesystem::path slot = *folder.slotPath(4);
-    const std::optional<std::string> said = test::onFullDisk(
+    const test::FullDiskRun run = test::onFullDisk(
         temporary / "Saves", [&] { (void)folder.saveToSlot(4, saveFilledWith(1)); },
         [&] {
             const Outcome written = folder.saveToSlot(4, saveFilledWith(9));
@@ -183,11 +183,8 @@ TEST(SaveFolder, AFullDiskIsNamedAndLeavesNoPartOfTheNewSave)
                           " | part left: ", std::filesystem::exists(std::filesystem::path(slot) += ".new"),
                           " | kept: ", kept.ok() && *kept && (**kept).bytes[0] == 1);
         });
-    if (!said)
-        GTEST_SKIP() << "this system lends no file system of a test's own";
-    EXPECT_EQ(*said, concat("the file ", std::filesystem::path(slot) += ".new",
-                            " cannot be written: No space left on device; the earlier ", slot,
-                            " is kept | part left: 0 | kept: 1"));
+    EXPECT_EQ(run.said, concat("the file ", std::filesystem::path(slot) += ".new", " cannot be written: ", run.reason,
+                               "; the earlier ", slot, " is kept | part left: 0 | kept: 1"));
 }
 
 } // namespace

@@ -232,18 +232,15 @@ TEST(SaveStateSlots, SaveWhereTheyMayAndKeepTheEarlierFile)
 
     // A full disk, which the log names, and which leaves no part of the new state behind.
     const std::filesystem::path slot = folder / "States/Slot 7.state";
-    const std::optional<std::string> said = test::onFullDisk(
+    const test::FullDiskRun run = test::onFullDisk(
         folder / "States", [&] { (void)slots.saveSlot(*idle.game.runner, *idle.game.kernel); },
         [&] {
             const SlotNotice notice = slots.saveSlot(*idle.game.runner, *idle.game.kernel);
             return concat(notice.text, ": ", notice.detail,
                           " | part left: ", std::filesystem::exists(folder / "States/Slot 7.state.new"));
         });
-    if (said) {
-        EXPECT_EQ(*said,
-                  concat("Slot 7 couldn't be saved.: the file ", folder / "States/Slot 7.state.new",
-                         " cannot be written: No space left on device; the earlier ", slot, " is kept | part left: 0"));
-    }
+    EXPECT_EQ(run.said, concat("Slot 7 couldn't be saved.: the file ", folder / "States/Slot 7.state.new",
+                               " cannot be written: ", run.reason, "; the earlier ", slot, " is kept | part left: 0"));
 }
 
 } // namespace
