@@ -1,6 +1,7 @@
 // Building the picture of a battle frame, which happens once for every frame that the window shows: blending the
 // last two captured frames and turning the blend into the scene's draw lists and the HUD's quads.
 #include "Allocations.h"
+#include "OffscreenGpu.h"
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/System/Folders.h"
 #include "Platform/Window/Window.h"
@@ -136,34 +137,11 @@ void buildBattlePicture(benchmark::State& state)
     state.SetLabel("budget: 1 ms with 10 effects");
 }
 
-/// A window on no display, with the game's shaders.
-struct OffscreenGpu {
-    OffscreenGpu()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = *platform::Window::open("Bench", {64, 48});
-        platform::ShaderFolders folders;
-        folders.map("/Corvath", platform::joinPath(platform::executableFolder(), "Shaders"));
-        gpu = std::make_unique<platform::Gpu>(*window, folders);
-    }
-
-    /// Waits until the GPU has done everything asked of it so far.
-    void finish(const platform::Texture& texture)
-    {
-        platform::Texture pixel({"Finish", {1, 1}, texture.desc().format});
-        gpu->copy(texture, {0, 0, 1, 1}, pixel, {0, 0});
-        benchmark::DoNotOptimize(pixel.read<u8>());
-    }
-
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<platform::Gpu> gpu;
-};
-
 /// The whole picture of a battle frame, built and drawn into a window of 960 x 672, three times the console's, with
 /// `field.sorting` the second argument.
 void drawBattlePicture(benchmark::State& state)
 {
-    OffscreenGpu offscreen;
+    bench::OffscreenGpu offscreen;
     const int effects = static_cast<int>(state.range(0));
     const BattleFrameData previous = makeFrame(effects, 1);
     BattleFrameData current = makeFrame(effects, 2);

@@ -1,4 +1,5 @@
 // What the picture's filters cost beside the plain picture, and how quickly a large texture pack is indexed.
+#include "OffscreenGpu.h"
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/System/Folders.h"
 #include "Platform/System/TaskPool.h"
@@ -23,32 +24,9 @@
 namespace corvath {
 namespace {
 
-/// A window on no display, with the game's shaders.
-struct OffscreenGpu {
-    OffscreenGpu()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = *platform::Window::open("Bench", {64, 48});
-        platform::ShaderFolders folders;
-        folders.map("/Corvath", platform::joinPath(platform::executableFolder(), "Shaders"));
-        gpu = std::make_unique<platform::Gpu>(*window, folders);
-    }
-
-    /// Waits until the GPU has done everything asked of it so far.
-    void finish(const platform::Texture& texture)
-    {
-        platform::Texture pixel({"Finish", {1, 1}, texture.desc().format});
-        gpu->copy(texture, {0, 0, 1, 1}, pixel, {0, 0});
-        benchmark::DoNotOptimize(pixel.read<u8>());
-    }
-
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<platform::Gpu> gpu;
-};
-
-OffscreenGpu& sharedGpu()
+bench::OffscreenGpu& sharedGpu()
 {
-    static OffscreenGpu gpu;
+    static bench::OffscreenGpu gpu;
     return gpu;
 }
 
@@ -67,7 +45,7 @@ struct StripesPicture : FScreenPicture {
 
 void fitPicture(benchmark::State& state)
 {
-    OffscreenGpu& gpu = sharedGpu();
+    bench::OffscreenGpu& gpu = sharedGpu();
     const auto filter = static_cast<CrtFilter>(state.range(0));
     platform::Texture output({"Output", {1440, 1080}});
     const StripesPicture picture;
@@ -104,7 +82,7 @@ enum MovieDraw { SmoothNewFrame, UpscaledNewFrame, UpscaledSameFrame };
 /// With a new frame every time the upscaled filter runs its whole chain, as it does once for each decoded frame.
 void drawMovieFrame(benchmark::State& state)
 {
-    OffscreenGpu& gpu = sharedGpu();
+    bench::OffscreenGpu& gpu = sharedGpu();
     const auto draw = static_cast<MovieDraw>(state.range(0));
     platform::TaskPool deblocker(1);
     platform::Texture output({"Output", {1280, 960}});
@@ -148,7 +126,7 @@ BENCHMARK(indexTexturePack)->Arg(10000)->Unit(benchmark::kMillisecond)->Iteratio
 /// A frame's gathering of 256 texture uses, with the packs off, and on over an empty folder.
 void gatherTextureUses(benchmark::State& state)
 {
-    OffscreenGpu& gpu = sharedGpu();
+    bench::OffscreenGpu& gpu = sharedGpu();
     const bool on = state.range(0) != 0;
     const auto folder = std::filesystem::temp_directory_path() / "corvath-empty-pack";
     std::filesystem::create_directories(folder);
