@@ -141,6 +141,28 @@ TEST(CommandRing, EveryConfirmedCommandDoesItsWork)
     }
 }
 
+TEST(CommandRing, TheHudDrawsTheRingFromItsOpeningToItsCloseAndFadesItForAnAttacksInput)
+{
+    CommandFixture f;
+    f.openRing();
+    EXPECT_EQ(f.kernel.hudBytes.ringShown, 1) << "shown with command 0";
+    EXPECT_EQ(f.kernel.hudBytes.ringFade, 0) << "command 4 builds the page of command 1";
+
+    f.kernel.input.firstTargets[0] = CommandFixture::kEnemy;
+    f.kernel.input.menuKind = 100;
+    f.kernel.input.comboFinished = 1; // The combo input it pushes ends at once, and the ring is shown again.
+    f.press(MenuInput::None);
+    EXPECT_EQ(f.kernel.hudBytes.ringFade, 1) << "command 4 for command 100 fades the ring";
+    EXPECT_EQ(f.kernel.hudBytes.ringShown, 1);
+
+    CommandFixture guard;
+    guard.openRing();
+    guard.kernel.input.menuKind = 3;
+    EXPECT_FALSE(guard.press(MenuInput::Circle));
+    EXPECT_EQ(guard.kernel.hudBytes.ringShown, 0) << "command 1 closes the ring with the member's turn";
+    EXPECT_EQ(guard.stage.hudCommands.back()[0], 1);
+}
+
 TEST(CommandRing, AnAttackWithoutATargetBuzzes)
 {
     CommandFixture f;

@@ -180,6 +180,12 @@ void hudCommand(BattleKernel& kernel, u8 command, u8 a, u8 b)
         kernel.links.stage->hudCommand(command, a, b);
 }
 
+void leaveSlot(BattleKernel& kernel, u8 slot)
+{
+    kernel.hudBytes.ringShown = 0;
+    hudCommand(kernel, Hud::LeaveSlot, slot);
+}
+
 void playStageSound(BattleKernel& kernel, u8 sound)
 {
     if (kernel.links.stage)
@@ -245,7 +251,7 @@ bool BattleKernel::prepareShowRoutine()
     const u8 slot = input.partySlot;
     if (!isPartySlot(slot) || input.autoActionFlag)
         return false;
-    hudCommand(*this, Hud::LeaveSlot, slot);
+    leaveSlot(*this, slot);
     if (states[slot].gearState == CombatantState::CallingGear)
         states[slot].gearState = CombatantState::InGear;
     if (combatants[slot].character == kGunner && input.gunnerPanel == 1) {

@@ -26,8 +26,7 @@ constexpr u8 kLastRoundInGear = 162;
 constexpr u8 kLastGearWithRounds = 41;
 
 namespace Hud {
-constexpr u8 Ring = 0, LeaveSlot = 1, RingFrame = 2, RingCommand = 4, CloseRing = 6, GearRing = 32, GearRingOut = 33,
-             GearRingIn = 34;
+constexpr u8 Ring = 0, RingFrame = 2, RingCommand = 4, CloseRing = 6, GearRing = 32, GearRingOut = 33, GearRingIn = 34;
 } // namespace Hud
 
 enum class Rule : u8 {
@@ -284,6 +283,12 @@ void giveRingCommands(BattleKernel& kernel, u32 slot)
         lockEmptyRounds(kernel, slot, inGear);
 }
 
+/// The attack inputs that the ring's commands 100 and 101 open on foot and in a gear.
+bool isFadingAttackInput(u8 command)
+{
+    return command == 100 || command == 101;
+}
+
 void openRing(BattleKernel& kernel, u32 slot)
 {
     CommandInputState& input = kernel.input;
@@ -297,6 +302,7 @@ void openRing(BattleKernel& kernel, u32 slot)
         input.menuKind = (member.status0 & 0x0002) ? 2 : isLocked(kernel, slot, 9) ? 4 : 1;
         hudCommand(kernel, Hud::Ring, static_cast<u8>(slot));
     }
+    kernel.hudBytes.ringShown = 1;
 }
 
 void startFlow(BattleKernel& kernel, u32 slot)
@@ -348,7 +354,7 @@ bool closeFlow(BattleKernel& kernel, CommandTask& task, u32 slot)
     task.state = 7;
     if (!(input.actionDone || kernel.endCode != 0))
         return false;
-    hudCommand(kernel, Hud::LeaveSlot, static_cast<u8>(slot));
+    leaveSlot(kernel, static_cast<u8>(slot));
     if (kernel.states[slot].gearState == CombatantState::CallingGear)
         kernel.states[slot].gearState = CombatantState::InGear;
     if (kernel.combatants[slot].character == kGunner && input.gunnerPanel == 1) {
@@ -400,6 +406,8 @@ TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task)
             if (input.menuKind != input.lastMenuKind) {
                 input.ringArmed = 0;
                 input.lastMenuKind = input.menuKind;
+                // An attack's input that opens on a ring just shown fades that ring instead of building one.
+                kernel.hudBytes.ringFade = isFadingAttackInput(input.menuKind) ? 1 : 0;
                 hudCommand(kernel, Hud::RingCommand, static_cast<u8>(slot), input.menuKind);
             }
             if (input.inputCode == MenuInput::Blocked) {
