@@ -144,6 +144,46 @@ TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
     EXPECT_EQ(f.kernel.items.counts[0], 3);
 }
 
+/// How often the HUD was sent `command`.
+size_t sent(const MenuFixture& f, u8 command)
+{
+    return static_cast<size_t>(
+        std::ranges::count_if(f.stage.hudCommands, [&](const auto& c) { return c[0] == command; }));
+}
+
+TEST(CommandLists, EachListHasTheHudFollowItsCursorEveryFrameOfBrowsing)
+{
+    struct Case {
+        u8 ringCommand;
+        u32 panelFrames;
+        u8 follow;
+    };
+    for (const Case c : {Case{2, 2, 16}, Case{4, 4, 19}, Case{7, 2, 28}}) {
+        MenuFixture f(c.ringCommand);
+        f.openPanel(c.panelFrames);
+        const size_t opened = sent(f, c.follow);
+        EXPECT_GE(opened, 1u) << u32{c.follow} << " as the list opens";
+        f.press(MenuInput::Right);
+        f.press(MenuInput::None);
+        f.press(MenuInput::Down);
+        EXPECT_EQ(sent(f, c.follow), opened + 3) << u32{c.follow};
+        EXPECT_EQ(sent(f, 29), 0u) << "the chain's frame and pointer stay while it changes";
+    }
+}
+
+TEST(DaravuvadChain, TheChainShowsItsDetailBarWhileOpenAndHidesItsPartsAsItCloses)
+{
+    MenuFixture f(7);
+    f.openPanel(3);
+    EXPECT_EQ(f.kernel.input.listMode, 3);
+    f.press(MenuInput::Cross);
+    f.press(MenuInput::None);
+    EXPECT_EQ(f.kernel.input.listMode, 0);
+    const auto hidden = std::ranges::find(f.stage.hudCommands, hud(29));
+    ASSERT_NE(hidden, f.stage.hudCommands.end());
+    EXPECT_LT(hidden, std::ranges::find(f.stage.hudCommands, hud(23))) << "before the menu closes";
+}
+
 TEST(VidizList, AVidizNeedsItsEpAndToBeLearned)
 {
     struct Case {

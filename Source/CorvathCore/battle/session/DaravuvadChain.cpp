@@ -10,10 +10,11 @@ namespace {
 
 namespace Hud {
 constexpr u8 CloseRing = 6, ListRow = 13, EntryChosen = 20, AskTarget = 22, ListClosed = 23, ListRowClosed = 24,
-             ChainOpen = 27, ChainShown = 28, ChainChanged = 29;
+             ChainOpen = 27, ChainFollowed = 28, ChainPartsHidden = 29;
 } // namespace Hud
 
 constexpr u8 kChainRow = 3;          ///< HUD command 20's figure for the chain.
+constexpr u8 kChainListMode = 3;     ///< The HUD draws the chain's detail bar under the list.
 constexpr u8 kDone = 7;              ///< The entry past the seven daravuvads that looses the chain.
 constexpr u32 kFirstChainRecord = 7; ///< A member's daravuvad k is his attack record 7 + k.
 constexpr u8 kFirstDaravuvadKind = 8;
@@ -67,7 +68,6 @@ TaskStep confirm(BattleKernel& kernel, CommandTask& task, u32 slot)
     }
     list.chain[list.chainCount++] = entry;
     list.budget = static_cast<u8>(list.budget - cost);
-    hudCommand(kernel, Hud::ChainChanged, static_cast<u8>(slot));
     return TaskStep::Wait;
 }
 
@@ -76,8 +76,7 @@ TaskStep browse(BattleKernel& kernel, CommandTask& task, u32 slot)
     CommandListState& list = kernel.input.list;
     const u8 code = kernel.input.inputCode;
     if (code <= MenuInput::Up) {
-        if (moveListCursor(kernel, kChainShape, code))
-            hudCommand(kernel, Hud::ChainChanged, static_cast<u8>(slot));
+        moveListCursor(kernel, kChainShape, code);
         return TaskStep::Wait;
     }
     if (isConfirm(code))
@@ -90,7 +89,6 @@ TaskStep browse(BattleKernel& kernel, CommandTask& task, u32 slot)
     }
     const u8 last = list.chain[--list.chainCount];
     list.budget = static_cast<u8>(list.budget + chainCost(kernel, slot, last));
-    hudCommand(kernel, Hud::ChainChanged, static_cast<u8>(slot));
     return TaskStep::Wait;
 }
 
@@ -133,10 +131,17 @@ TaskStep runDaravuvadChain(BattleKernel& kernel, CommandTask& task)
         openList(kernel, kChainShape);
         input.list.chainCount = 0;
         input.list.budget = kernel.states[slot].actionPoints;
-        hudCommand(kernel, Hud::ChainShown, static_cast<u8>(slot));
+        input.listMode = kChainListMode;
+        hudCommand(kernel, Hud::ChainFollowed, static_cast<u8>(slot));
         task.state = State::Browse;
         return TaskStep::Wait;
-    case State::Browse: return browse(kernel, task, slot);
+    case State::Browse: {
+        const TaskStep step = browse(kernel, task, slot);
+        // The HUD follows the cursor and the chain's detail row only when told, so it is told every frame.
+        if (task.state == State::Browse)
+            hudCommand(kernel, Hud::ChainFollowed, static_cast<u8>(slot));
+        return step;
+    }
     case State::AwaitTarget:
         if (kernel.targetChoice.chosen != 1) {
             task.state = State::Browse;
@@ -146,6 +151,8 @@ TaskStep runDaravuvadChain(BattleKernel& kernel, CommandTask& task)
         task.state = State::Close;
         [[fallthrough]];
     case State::Close:
+        input.listMode = 0;
+        hudCommand(kernel, Hud::ChainPartsHidden, static_cast<u8>(slot));
         hudCommand(kernel, Hud::ListClosed, static_cast<u8>(slot));
         hudCommand(kernel, Hud::ListRowClosed, static_cast<u8>(slot));
         return TaskStep::Finished;

@@ -29,6 +29,7 @@ struct ListKind {
     u8 chosenRow;                    ///< HUD command 20's second figure.
     u8 closedRows;                   ///< HUD command 24 for rows 0 up to this.
     TaskKind carriedOutBy;
+    u8 follow; ///< The HUD command that follows the cursor, sent each frame the player browses.
 };
 
 constexpr u8 kItemRows[] = {0, 1};
@@ -41,9 +42,12 @@ constexpr ListKind kItems{{kBattleItemCount - 1, kBattleItemCount - 3, 2, 8, 13}
                           2,
                           0,
                           2,
-                          TaskKind::CarryOutItem};
-constexpr ListKind kVidizes{{15, 13, 2, 8, 16}, kVidizRows, Hud::VidizOpen, 1, 1, 4, TaskKind::CarryOutVidiz};
-constexpr ListKind kSpecials{{3, 3, 1, 4, 16}, kSpecialRows, Hud::SpecialsOpen, 4, 2, 3, TaskKind::CarryOutVidiz};
+                          TaskKind::CarryOutItem,
+                          Hud::ItemsShown};
+constexpr ListKind kVidizes{{15, 13, 2, 8, 16},      kVidizRows,     Hud::VidizOpen, 1, 1, 4,
+                            TaskKind::CarryOutVidiz, Hud::VidizShown};
+constexpr ListKind kSpecials{{3, 3, 1, 4, 16},        kSpecialRows,      Hud::SpecialsOpen, 4, 2, 3,
+                             TaskKind::CarryOutVidiz, Hud::SpecialsShown};
 
 constexpr u32 kFirstVidizOnFoot = 22, kFirstVidizInGear = 21, kFirstSpecial = 37;
 constexpr u8 kSpecialEntries = 16; ///< A special's chosen entry is its index past the Vidizes.
@@ -267,7 +271,13 @@ TaskStep runList(BattleKernel& kernel, CommandTask& task, const ListRules& rules
         openList(kernel, rules.kind.shape);
         task.state = State::Browse;
         return TaskStep::Wait;
-    case State::Browse: return browse(kernel, task, rules, slot);
+    case State::Browse: {
+        const TaskStep step = browse(kernel, task, rules, slot);
+        // The HUD moves its cursor, scroll and pointer only when told, so it is told every frame of browsing.
+        if (task.state == State::Browse)
+            hudCommand(kernel, rules.kind.follow, static_cast<u8>(slot));
+        return step;
+    }
     case State::AwaitTarget: return targetAnswered(kernel, task, rules, slot);
     case State::Close: return close(kernel, task, rules, slot);
     default: return TaskStep::Finished;
