@@ -44,10 +44,16 @@ std::unique_ptr<TextContext> battleTextContext(const Kernel& kernel, const NameP
     return text;
 }
 
-/// The game's configuration bytes, which the Menu sets, are not kept by the kernel yet: the windows take black.
+/// The game's four configuration bytes, which a new game sets and the saves keep: the windows' colour, lowest byte
+/// red, and the blend mode their backgrounds are drawn with.
 HudOptions hudOptionsOf(const Kernel& kernel)
 {
-    return {.buttonLayout = static_cast<u8>(kernel.pad.exchangeFaceButtons ? 1 : 0)};
+    const u32 options = kernel.request.gameOptions;
+    return {.windowRed = static_cast<u8>(options),
+            .windowGreen = static_cast<u8>(options >> 8),
+            .windowBlue = static_cast<u8>(options >> 16),
+            .windowBlend = static_cast<u8>(options >> 24),
+            .buttonLayout = static_cast<u8>(kernel.pad.exchangeFaceButtons ? 1 : 0)};
 }
 
 StageStopReport stopReportOf(BattleStageView& stage, const HudBridge* hud)
