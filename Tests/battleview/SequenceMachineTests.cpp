@@ -330,6 +330,28 @@ TEST_F(SequenceMachine, AFollowedObjectsBoneGivesTheTarget)
     EXPECT_EQ(machine.objects.slots[3].target, (ShortVector{110, 0, 200}));
 }
 
+TEST_F(SequenceMachine, MovesToAPointKeepTheRootTurningTowardsTheTarget)
+{
+    // A target 64 away: the channel starts at the distance plus one, with the operand's base step and the half's
+    // multiplier and frame step, and is the root's turn (owner 254) that never ends by itself.
+    for (const auto& [opcode, kind] : {std::pair{56, ChannelKind::TurnAndTilt}, std::pair{57, ChannelKind::Turn}}) {
+        test::SequenceWorld world;
+        ObjectSlot& object = world.make({BattleSequence()
+                                             .add(80, 0, {0, 0, 64})
+                                             .add(static_cast<u8>(opcode), 3, {BattleSequence::pair(5, 9)})
+                                             .add(0)});
+        startSequence(world.machine, 3, 3, 1);
+        ASSERT_EQ(world.fault(), "");
+        ASSERT_NE(object.root().rotationChannel, kNoChannel) << opcode;
+        const AnimationChannel& channel = world.machine.objects.channels[object.root().rotationChannel];
+        EXPECT_EQ(channel.kind(), kind);
+        EXPECT_EQ(channel.owner, kRootTurnOwner);
+        EXPECT_EQ(channel.a, (ShortVector{65, 3, 5}));
+        EXPECT_EQ(channel.b, (ShortVector{0, 0, 64}));
+        EXPECT_EQ(channel.frames, 9);
+    }
+}
+
 TEST_F(SequenceMachine, AFrameOfExtraStepsMovesItsObjectOnceForEachFrameItStandsFor)
 {
     ObjectSlot& object = make({BattleSequence().add(75, 0, {0, 0, 64}).add(1, 0, {100})});

@@ -66,10 +66,14 @@ void dropRiders(Machine& m, Step& s, Slot& o)
         m.objects.slots[*rider].hostSlot = kNoHost;
 }
 
-void moveToPoint(Machine&, Step& s, Slot&)
+/// The root keeps turning towards the target point, tilting too for kind 7, by the operand's base step and the
+/// half's multiplier and frame step.
+template <ChannelKind Kind>
+void turnTowardTarget(Machine& m, Step& s, Slot& o)
 {
-    // The model's move to a point, in either mode, is not run yet.
     s.next = s.pc + 4;
+    const u16 operands = half(m, s, 1);
+    m.objects.turnTowardTarget(o, Kind, s.operand, static_cast<s16>(operands & 0xFF), static_cast<s16>(operands >> 8));
 }
 
 void turnTo(Machine& m, Step& s, Slot& o)
@@ -262,8 +266,8 @@ void registerMotionInstructions(SequenceOpTable& table)
     table[12] = stopMotion;
     table[37] = carryRiders;
     table[38] = dropRiders;
-    table[56] = moveToPoint;
-    table[57] = moveToPoint;
+    table[56] = turnTowardTarget<ChannelKind::TurnAndTilt>;
+    table[57] = turnTowardTarget<ChannelKind::Turn>;
     table[64] = turnTo;
     table[65] = turnBy;
     table[66] = [](Machine& m, Step& s, Slot& o) { faceTarget(m, s, o, false); };
