@@ -352,6 +352,21 @@ TEST_F(SequenceMachine, MovesToAPointKeepTheRootTurningTowardsTheTarget)
     }
 }
 
+TEST_F(SequenceMachine, AWaitForLoopsTakesItsAnimationAsTheObjectsOwn)
+{
+    // Animation 1 loops over four frames under tag 5; the wait names tag 5 itself, with no wait for the
+    // animation before it, and goes on after two wraps.
+    ObjectSlot& object =
+        make({BattleSequence().add(17, 1, {BattleSequence::pair(5, 1)}).add(34, 5, {2}).add(0)}, 3, {});
+    startSequence(machine, 3, 3, 1);
+    EXPECT_EQ(parkedAt(3, 1), 4);
+    for (int i = 0; i < 24 && parkedAt(3, 1) == 4; ++i)
+        frame();
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(object.ownerTag, 5);
+    EXPECT_EQ(parkedAt(3, 1), 8);
+}
+
 TEST_F(SequenceMachine, AFrameOfExtraStepsMovesItsObjectOnceForEachFrameItStandsFor)
 {
     ObjectSlot& object = make({BattleSequence().add(75, 0, {0, 0, 64}).add(1, 0, {100})});

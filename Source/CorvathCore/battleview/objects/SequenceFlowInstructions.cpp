@@ -138,8 +138,10 @@ void waitForLoops(Machine& m, Step& s, Slot& o)
     if (s.eventBits == -1)
         return s.wait();
     s.next = s.pc + 4;
-    const bool wrapped =
-        s.operand == 255 ? (s.eventBits & 0x400) != 0 : o.ownerTag == s.operand && (s.eventBits & 4) != 0;
+    // Any channel's wrap for 255; else the instruction takes animation B as the object's own and waits for its wrap.
+    if (s.operand != 255)
+        o.ownerTag = s.operand;
+    const bool wrapped = (s.eventBits & (s.operand == 255 ? 0x400 : 4)) != 0;
     if (!wrapped)
         return s.wait();
     const u16 count = static_cast<u16>(o.loopWraps + 1);
