@@ -1,5 +1,7 @@
 #include "SequenceFixture.h"
 
+#include "battleview/files/StageRecord.h"
+
 #include <gmock/gmock.h>
 
 namespace corvath {
@@ -24,9 +26,9 @@ void putHalf(Bytes& bytes, size_t at, s16 value)
     bytes[at + 1] = static_cast<u8>(value >> 8);
 }
 
-struct KeyEvents : test::SequenceFixture {
+struct InlineEvents : test::SequenceWorld {
     /// Runs `events` inline from the object's sequence, then one step of them.
-    ObjectSlot& runInline(const std::vector<Bytes>& events)
+    ObjectSlot& runInline(const std::vector<Bytes>& events, const Bytes& sounds = {})
     {
         Bytes stream;
         for (const Bytes& event : events)
@@ -34,7 +36,8 @@ struct KeyEvents : test::SequenceFixture {
         ObjectSlot& object = make({BattleSequence()
                                        .add(99, static_cast<u8>(events.size()), {4 + static_cast<s32>(stream.size())})
                                        .raw(stream)
-                                       .add(0)});
+                                       .add(0)},
+                                  3, {}, sounds);
         startSequence(machine, 3, 3, 1);
         start = object.keyCursor.offset;
         updateObjectEffects(machine, 3);
@@ -42,6 +45,8 @@ struct KeyEvents : test::SequenceFixture {
     }
     u32 start = 0;
 };
+
+struct KeyEvents : InlineEvents, testing::Test {};
 
 TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
 {
@@ -88,6 +93,38 @@ TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
     EXPECT_THAT(sound.calls,
                 ElementsAre("playEffect 10", "setEffectVolume 10 107", "playEffect 12", "setEffectVolume 12 107"));
     EXPECT_FALSE(object.bones[1].visible);
+}
+
+TEST(KeyEventSounds, TheStagesEchoKindAddsItsEchoAndShiftsOrSoftensTheSound)
+{
+    // Effect 7 of set word 3 (kind 4). Mode 1 on an echoing stage first plays the echo, 10 + the kind, in the
+    // object's own set (id 0x0102); kind 3 moves mode 2 eight effects on and softens the others to
+    // 107 x 73,500 >> 17 = 60.
+    struct Case {
+        u8 echo, mode;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, {"playEffect 10", "setEffectVolume 10 107"}},
+        {2, 1, {"playEffect 16908300", "playEffect 10", "setEffectVolume 10 107"}},
+        {3, 2, {"playEffect 18", "setEffectVolume 18 107"}},
+        {3, 0, {"playEffect 10", "setEffectVolume 10 60"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << "echo " << int{row.echo} << ", mode " << int{row.mode});
+        InlineEvents world;
+        StageRecord stage;
+        stage.bytes.resize(sizeof(StageRecordHead));
+        stage.bytes[offsetof(StageRecordHead, sequenceFlag)] = row.echo;
+        world.machine.objects.stageRecord = &stage;
+        world.runInline({keyEvent(0, 5, {7, 0, 4, 0, row.mode}, 8)}, sample::writeEffectSetStub(0x0102));
+        EXPECT_EQ(world.fault(), "");
+        std::vector<std::string> played;
+        for (const std::string& call : world.sound.calls)
+            if (call.starts_with("playEffect") || call.starts_with("setEffectVolume"))
+                played.push_back(call);
+        EXPECT_EQ(played, row.calls);
+    }
 }
 
 TEST_F(KeyEvents, EventsPastTheirRecordsAreSkippedOrFaultAsTheirKindSays)

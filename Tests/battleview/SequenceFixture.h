@@ -50,13 +50,13 @@ struct SequenceWorld {
         sound.calls.clear();
     }
 
-    /// Sequence 0 of the object parks; the others are the test's.
+    /// Sequence 0 of the object parks; the others are the test's. `sounds` is the pack's sound effect set.
     ObjectSlot& make(const std::vector<sample::BattleSequence>& sequences, u32 slot = 3,
-                     const std::vector<Bytes>& events = {})
+                     const std::vector<Bytes>& events = {}, const Bytes& sounds = {})
     {
         std::vector<sample::BattleSequence> all{sample::BattleSequence().add(0)};
         all.insert(all.end(), sequences.begin(), sequences.end());
-        motions.push_back(sample::writeBattleMotionPack(objectAnimations(events), all));
+        motions.push_back(sample::writeBattleMotionPack(objectAnimations(events), all, sounds));
         makeObjectFromPacks(machine, static_cast<s32>(slot), 0, motions.back(), modelBytes, 640, 256, 480);
         return machine.objects.slots[slot];
     }

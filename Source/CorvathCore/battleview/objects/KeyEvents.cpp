@@ -1,6 +1,7 @@
 // The key events of an object's animation: records tied to its frames that start sprite effects, point lights,
 // trails, sounds, the attack's effect, bone visibility, the targets' reactions and palette animations.
 #include "battleview/BattleMachine.h"
+#include "battleview/files/StageRecord.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 
@@ -110,8 +111,14 @@ Length sound(const KeyEvent& event, ObjectSlot& slot)
     if (!attackResultMatches(machine, firstMarkedSlot(machine), event.byte(4)))
         return machine.objects.faulted() ? std::nullopt : Length(8);
     const u8 mode = event.byte(7);
-    // The stage's echo kind joins here with the stage record; until then the stage has none.
-    const s32 echo = 0;
+    // The stage's echo kind: its own echo effect beside a sound of mode 1; kind 3 softens or shifts the sound.
+    const s32 echo = machine.objects.stageRecord ? machine.objects.stageRecord->sequenceFlag() : 0;
+    if (mode == 1 && echo != 0) {
+        const std::optional<u32> own = soundSetWord(machine, slot, 1);
+        if (!own)
+            return std::nullopt;
+        machine.playEffect({static_cast<s32>(static_cast<u32>(echo + 10) | *own)});
+    }
     const std::optional<u32> set = soundSetWord(machine, slot, event.byte(5));
     if (!set)
         return std::nullopt;
