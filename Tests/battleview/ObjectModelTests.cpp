@@ -68,6 +68,31 @@ TEST_F(ObjectModels, TheSpecialModelIsMadeOnlyForSequenceTwo)
     EXPECT_EQ(other.fault(), std::string(kObjectsPrefix) + "a special model is made without its files read");
 }
 
+TEST_F(ObjectModels, AnExtensionsSoundSetIdMustLieInsideItsSoundSection)
+{
+    // Bytes 20 to 30 are the sound section; an id 20 bytes into it would lie at 40, past its end.
+    for (const u32 end : {30u, 42u}) {
+        test::SequenceWorld world;
+        ObjectSlot& object = world.make({});
+        auto bytes = std::make_shared<MotionPack>();
+        bytes->bytes.resize(64);
+        bytes->bytes[40] = 0x34;
+        bytes->bytes[41] = 0x12;
+        SequencePack& extension = world.machine.objects.addExtensionModel({.pack = bytes, .sounds = {20, end}});
+        object.extensionPack = &extension;
+        placeExtensionImages(world.machine, object);
+        if (end == 30) {
+            EXPECT_EQ(world.fault(), std::string(kObjectsPrefix) + "an extension's sound effects lie past it");
+            EXPECT_EQ(object.extensionReady, 0);
+        } else {
+            EXPECT_EQ(world.fault(), "");
+            EXPECT_EQ(object.extensionEffectSet, 0x1234);
+            EXPECT_EQ(object.extensionEffectSetRegistered, 1);
+            EXPECT_EQ(object.extensionReady, 1);
+        }
+    }
+}
+
 struct RulesReads : test::SequenceFixture {};
 
 TEST_F(RulesReads, SlotPlacesReadOnIntoThePerformanceRecordsUntilTheLast)

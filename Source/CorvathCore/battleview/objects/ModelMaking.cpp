@@ -177,9 +177,10 @@ void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot)
     }
     slot.extensionEffectSetRegistered = 0;
     slot.extensionEffectSetKnown = 0;
+    // The set's id lies 20 bytes into the sound section, and must lie inside it.
     const ByteSpan sounds = sectionBytes(*extension, extension->sounds);
-    if (u64{extension->sounds.start} + 22 <= extension->pack->bytes.size()) {
-        slot.extensionEffectSet = static_cast<s16>(loadAt<u16>(extension->pack->bytes, extension->sounds.start + 20));
+    if (sounds.size() >= 22) {
+        slot.extensionEffectSet = static_cast<s16>(loadAt<u16>(sounds, 20));
         slot.extensionEffectSetKnown = 1;
     }
     if (extension->sounds.present()) {
