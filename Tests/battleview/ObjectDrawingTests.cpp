@@ -106,6 +106,19 @@ TEST_F(ObjectDrawingTest, StageBonesTakeTheirDepthFromTheirDrawingWord)
     }
 }
 
+TEST_F(ObjectDrawingTest, OnlyStageBonesWithDrawingWordsOneAndTwoFaceTheScreen)
+{
+    // Under a quarter turn the view's first element is 0; a bone facing the screen has the scale, 4096, there.
+    const Matrix view = makeRotationY(1024);
+    for (const u16 drawWord : {1, 2, 3, 4, 5, 8}) {
+        SCOPED_TRACE(drawWord);
+        placeModel(kStageModelSlot, trianglePack(0, 0), drawWord);
+        beginObjectPackets(*objects, view, true);
+        ASSERT_EQ(objects->packets.parts.size(), 1u);
+        EXPECT_EQ(objects->packets.parts[0].modelView.m[0][0], drawWord <= 2 ? 4096 : 0);
+    }
+}
+
 TEST_F(ObjectDrawingTest, TheStageIsDrawnOnlyWhenAskedAndInUse)
 {
     ObjectSlot& slot = placeModel(kStageModelSlot, trianglePack(0, 0), 0);

@@ -184,7 +184,9 @@ void drawStage(BattleObjects& objects, const Matrix& view)
                       .built = found,
                       .slot = static_cast<u8>(kStageModelSlot),
                       .bone = static_cast<s16>(b)};
-        billboard(draw.modelView, drawWord, kFixedOne, view);
+        // Unlike an object's bones, only the stage's words 1 and 2 face the screen: 4 and 5 pick a depth.
+        if (drawWord == 1 || drawWord == 2)
+            billboard(draw.modelView, drawWord, kFixedOne, view);
         GteContext g = *objects.gte;
         g.rotation = draw.modelView;
         drawPart(objects, g, draw, stageSettings(drawWord, objects.depthShift));
