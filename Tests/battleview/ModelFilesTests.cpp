@@ -60,7 +60,7 @@ TEST_F(ModelFiles, AnOverlayIsLaidOverTheSkeletonItsTableNames)
 
     // It is drawn with the overlay's parts on the overlay's bones.
     beginObjectPackets(machine.objects, kIdentityMatrix, false);
-    drawObject(machine.objects, 3, kIdentityMatrix, 0);
+    drawObject(machine, 3, kIdentityMatrix, 0);
     ASSERT_EQ(fault(), "");
     EXPECT_EQ(slot.overlayBones.size(), 37U);
     EXPECT_FALSE(machine.objects.packets.parts.empty());

@@ -1,5 +1,6 @@
 #include "battleview/drawing/ObjectDrawing.h"
 
+#include "battleview/BattleMachine.h"
 #include "battleview/files/StageRecord.h"
 #include "battleview/objects/BattleObjects.h"
 
@@ -83,7 +84,8 @@ struct ObjectDrawingTest : ::testing::Test {
 
     GteContext gte = screenContext();
     ArctangentTable arctangents = sample::makeArctangentTable();
-    std::unique_ptr<BattleObjects> objects = std::make_unique<BattleObjects>();
+    std::unique_ptr<BattleMachine> machine = std::make_unique<BattleMachine>();
+    BattleObjects* objects = &machine->objects;
     std::unique_ptr<StageRecord> stage;
 };
 
@@ -181,7 +183,7 @@ TEST_F(ObjectDrawingTest, AnObjectsSoundVolumeFallsWithItsShadowsDepth)
         slot.bones[0].local.t = slot.bones[0].world.t = {0, 0, c.distance};
         slot.active = 1;
         beginObjectPackets(*objects, kIdentityMatrix, false);
-        drawObject(*objects, 0, kIdentityMatrix, 0);
+        drawObject(*machine, 0, kIdentityMatrix, 0);
         ASSERT_EQ(objects->packets.shadows.size(), 1u);
         EXPECT_EQ(slot.loudness, c.volume);
     }
@@ -195,7 +197,7 @@ TEST_F(ObjectDrawingTest, AModelOfOneBoneHasNoShadowToRead)
     objects->shadows = 1;
     ObjectSlot& slot = placeModel(3, trianglePack(0, 0), 0);
     slot.bones.resize(1);
-    drawObject(*objects, 3, kIdentityMatrix, 0);
+    drawObject(*machine, 3, kIdentityMatrix, 0);
     EXPECT_EQ(objects->fault, "the battle's objects: object 3's shadow reads a bone 1 it does not have");
     EXPECT_TRUE(objects->packets.parts.empty());
 }
@@ -207,13 +209,13 @@ TEST_F(ObjectDrawingTest, AnUndrawnSlotStillTakesItsColourAndOnlyLowSlotsTheirOw
     objects->highlightColour = {10, 20, 30};
     ObjectSlot& low = placeModel(2, trianglePack(0, 0), 0);
     low.active = 0;
-    drawObject(*objects, 2, kIdentityMatrix, 0);
+    drawObject(*machine, 2, kIdentityMatrix, 0);
     EXPECT_EQ(gte.backColor, (std::array<s32, 3>{160, 320, 480}));
     EXPECT_TRUE(objects->packets.parts.empty());
 
     ObjectSlot& high = placeModel(16, trianglePack(0, 0), 0);
     high.active = 0;
-    drawObject(*objects, 16, kIdentityMatrix, 0);
+    drawObject(*machine, 16, kIdentityMatrix, 0);
     EXPECT_EQ(gte.backColor, (std::array<s32, 3>{16, 32, 48}));
 }
 
@@ -290,6 +292,129 @@ TEST_F(ObjectDrawingTest, TrailSegmentsFadeAndAreFreedAtTheirLife)
     EXPECT_EQ(segment.age, TrailSegment::kFree);
     EXPECT_EQ(objects->drawing.trailHint, 1);
     EXPECT_EQ(objects->packets.trailQuads.size(), 2u);
+}
+
+/// A slot whose bone 1 carries no part and a trail of points (10, 0, 0) and (0, 20, 0), drawn at depth z.
+struct TrailFrames {
+    ObjectDrawingTest& test;
+    ObjectSlot& slot;
+
+    TrailFrames(ObjectDrawingTest& t, u8 mode, u16 interval) : test(t), slot(t.placeModel(0, trianglePack(0, 0), 0))
+    {
+        slot.bones[1].part = kNoPart;
+        slot.trails.assign(1, TrailEmitter{.bone = 1,
+                                           .mode = mode,
+                                           .flag = 5,
+                                           .pointA = {10, 0, 0},
+                                           .pointB = {0, 20, 0},
+                                           .interval = interval,
+                                           .life = 3,
+                                           .colour = {100 << 6, 0, 0},
+                                           .fade = {7, 0, 0}});
+    }
+    void draw(s32 z)
+    {
+        slot.bones[1].world.t = {0, 0, z};
+        drawObject(*test.machine, 0, kIdentityMatrix, 0);
+    }
+    TrailEmitter& emitter() { return slot.trails[0]; }
+};
+
+TEST_F(ObjectDrawingTest, ATrailStretchesItsSegmentUntilItsIntervalHasPassedAndThenBeginsAnother)
+{
+    sample::StageRecordArt art = test::smallStage();
+    art.segmentPoolLast = 3;
+    attach(art);
+    TrailFrames trail(*this, 1, 2);
+    const std::vector<TrailSegment>& pool = objects->drawing.trailPool;
+
+    trail.draw(1000); // the first frame only records where the points are
+    EXPECT_EQ(trail.emitter().currentSegment, -1);
+    EXPECT_EQ(pool[0].age, TrailSegment::kFree);
+
+    trail.draw(1100); // a segment from there to here, at the hint
+    ASSERT_EQ(trail.emitter().currentSegment, 0);
+    EXPECT_EQ(pool[0].corners, (std::array<ShortVector, 4>{ShortVector{10, 0, 1000}, ShortVector{10, 0, 1100},
+                                                           ShortVector{0, 20, 1000}, ShortVector{0, 20, 1100}}));
+    EXPECT_EQ(pool[0].age, 0);
+    EXPECT_EQ(pool[0].life, 3);
+    EXPECT_EQ(pool[0].colour[0], 100 << 6);
+    EXPECT_EQ(pool[0].fade[0], 7);
+    EXPECT_EQ(pool[0].flag, 1);
+    EXPECT_EQ(objects->drawing.trailHint, 1);
+
+    trail.draw(1200); // within the interval of 2 frames the same segment reaches on
+    EXPECT_EQ(trail.emitter().currentSegment, 0);
+    EXPECT_EQ(pool[0].corners[0], (ShortVector{10, 0, 1000}));
+    EXPECT_EQ(pool[0].corners[1], (ShortVector{10, 0, 1200}));
+
+    trail.draw(1300); // past it a new one begins where the last frame left the points
+    ASSERT_EQ(trail.emitter().currentSegment, 1);
+    EXPECT_EQ(pool[1].corners[0], (ShortVector{10, 0, 1200}));
+    EXPECT_EQ(pool[1].corners[3], (ShortVector{0, 20, 1300}));
+    EXPECT_EQ(pool[0].corners[1], (ShortVector{10, 0, 1200}));
+    EXPECT_EQ(objects->drawing.trailHint, 2);
+}
+
+TEST_F(ObjectDrawingTest, AScreenTrailKeepsItsPointsWhereTheyAreProjected)
+{
+    sample::StageRecordArt art = test::smallStage();
+    art.segmentPoolLast = 3;
+    attach(art);
+    TrailFrames trail(*this, 0, 2);
+    trail.draw(1000);
+    trail.draw(2000);
+    // At depth 1000 and 2000 from an eye 1000 in front of the screen centred at (160, 112).
+    const TrailSegment& segment = objects->drawing.trailPool[0];
+    EXPECT_EQ(segment.mode, 0);
+    EXPECT_EQ(segment.corners, (std::array<ShortVector, 4>{ShortVector{170, 112, 0}, ShortVector{165, 112, 0},
+                                                           ShortVector{160, 132, 0}, ShortVector{160, 122, 0}}));
+}
+
+TEST_F(ObjectDrawingTest, WithAPoolOfOneRecordEveryTrailSegmentGoesToTheScratchRecord)
+{
+    sample::StageRecordArt art = test::smallStage();
+    art.segmentPoolLast = 0;
+    attach(art);
+    TrailFrames trail(*this, 1, 2);
+    for (const s32 z : {1000, 1100, 1200, 1300, 1400})
+        trail.draw(z);
+    EXPECT_EQ(trail.emitter().currentSegment, 0);
+    drawTrails(*objects, kIdentityMatrix, 1);
+    EXPECT_TRUE(objects->packets.trailQuads.empty());
+}
+
+TEST_F(ObjectDrawingTest, ADrawnObjectsPaletteAnimationsStepByTheFramesThisFrameStandsForEvenAfterAFault)
+{
+    attach(test::smallStage());
+    ObjectSlot& slot = placeModel(0, trianglePack(0, 0), 0);
+    slot.bones[1].part = kNoPart;
+    slot.clutAnimations.resize(1);
+    ClutAnimation& animation = slot.clutAnimations[0];
+    startClutAnimation(*machine, animation,
+                       {.kind = 0,
+                        .mode = ClutMode::kHoldsOutput | ClutMode::kHoldsFirst | 1,
+                        .firstSource = {0, 480, 0},
+                        .y = 480,
+                        .width = 4,
+                        .rows = 1,
+                        .rate = 3,
+                        .divisor = 1,
+                        .curve = 1});
+    drawObject(*machine, 0, kIdentityMatrix, 2);
+    EXPECT_EQ(animation.phase, 9); // (2 + 1) x 3
+
+    slot.active = 0;
+    drawObject(*machine, 0, kIdentityMatrix, 0);
+    EXPECT_EQ(animation.phase, 9);
+
+    // A shadow that cannot be read latches its fault; the palettes step on.
+    slot.active = 1;
+    slot.bones.resize(1);
+    objects->shadows = 1;
+    drawObject(*machine, 0, kIdentityMatrix, 0);
+    EXPECT_TRUE(objects->faulted());
+    EXPECT_EQ(animation.phase, 12);
 }
 
 TEST_F(ObjectDrawingTest, PointLightsFollowTheirBoneOrSitAtTheirOffset)

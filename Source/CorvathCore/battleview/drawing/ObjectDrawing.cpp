@@ -3,6 +3,7 @@
 
 #include "gears/performers/PairedPerformer.h"
 
+#include "battleview/BattleMachine.h"
 #include "battleview/files/StageRecord.h"
 #include "battleview/objects/BattleObjects.h"
 #include "graphics/model/PrimitiveClassification.h"
@@ -317,11 +318,12 @@ void drawKeptPieces(BattleObjects& objects, const ObjectSlot& slot, GteContext& 
     }
 }
 
-void drawBones(BattleObjects& objects, ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
+/// False when a bone has no built part, which ends the object's drawing.
+bool drawBones(BattleObjects& objects, ObjectSlot& slot, GteContext& g, const ObjectMatrices& matrices,
                const std::array<u8, 3>& colour)
 {
     if (!slot.model || !slot.builtParts)
-        return;
+        return true;
     BoneDraw source{slot.bones, slot.model.get(), slot.builtParts.get()};
     if (slot.overlay && slot.overlay->overlayPack()) {
         slot.overlay->poseOverlay(slot.bones, slot.overlayBones);
@@ -337,7 +339,7 @@ void drawBones(BattleObjects& objects, ObjectSlot& slot, GteContext& g, const Ob
         const BuiltModelPart* const found =
             findBuiltPart(objects, *source.built, slot.ownSlot, static_cast<s32>(b), cursor);
         if (!found || static_cast<size_t>(bone.part) >= source.model->parts.size())
-            return;
+            return false;
         drawBonePart(objects, slot, g, matrices,
                      {.part = &source.model->parts[static_cast<size_t>(bone.part)],
                       .built = found,
@@ -348,6 +350,7 @@ void drawBones(BattleObjects& objects, ObjectSlot& slot, GteContext& g, const Ob
     }
     if (slot.overlay && slot.overlay->overlayPack())
         drawKeptPieces(objects, slot, g, matrices, colour, settings);
+    return true;
 }
 
 void drawCloths(BattleObjects& objects, ObjectSlot& slot, const GteContext& base, const Matrix& view)
@@ -406,9 +409,9 @@ void beginObjectPackets(BattleObjects& objects, const Matrix& view, bool drawSta
         drawStage(objects, view);
 }
 
-void drawObject(BattleObjects& objects, u32 slotNumber, const Matrix& view, s32 extraFrames)
+void drawObject(BattleMachine& machine, u32 slotNumber, const Matrix& view, s32 extraFrames)
 {
-    (void)extraFrames; // The slot's palette animations take it once they run here.
+    BattleObjects& objects = machine.objects;
     ObjectSlot& slot = objects.slots[slotNumber];
     const std::array<u8, 3> colour = objectColour(objects, slotNumber);
     if (objects.gte)
@@ -422,8 +425,15 @@ void drawObject(BattleObjects& objects, u32 slotNumber, const Matrix& view, s32 
     const ObjectMatrices matrices{composeMatrix(view, root.local), multiplyMatrix(objects.lightMatrix, root.world)};
     if ((slot.flags & static_cast<u16>(ObjectFlag::NoShadow)) == 0 && objects.shadows == 1)
         drawShadow(objects, slot, g, view);
-    drawBones(objects, slot, g, matrices, colour);
+    if (!drawBones(objects, slot, g, matrices, colour))
+        return;
     drawCloths(objects, slot, *objects.gte, view);
+    // The palettes go on stepping after a fault, the trails do not.
+    for (ClutAnimation& animation : slot.clutAnimations)
+        stepClutAnimation(machine, slot.clutAnimations, animation, extraFrames);
+    for (TrailEmitter& emitter : slot.trails)
+        if (emitter.bone >= 0 && (objects.faulted() || !extendTrail(objects, slot, emitter, matrices.model)))
+            return;
 }
 
 const BuiltModelPart* findBuiltPart(BattleObjects& objects, std::span<const BuiltModelPart> parts, u32 object, s32 bone,

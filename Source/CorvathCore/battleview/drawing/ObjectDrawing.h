@@ -9,10 +9,12 @@
 
 namespace corvath {
 
+class BattleMachine;
 class BattleObjects;
 struct ModelBone;
 struct ObjectSlot;
 struct StageRecord;
+struct TrailEmitter;
 
 /// Binds the objects to the battle's stage before any object exists: lights, pools and the drawing bytes.
 void attachStage(BattleObjects& objects, const StageRecord& stage);
@@ -24,8 +26,13 @@ void beginObjectPackets(BattleObjects& objects, const Matrix& view, bool drawSta
 /// Places the point lights on the bones they follow and copies them into the packets.
 void placePointLights(BattleObjects& objects);
 
-/// One slot of 0 to 30; `extraFrames` is how many frames beyond one this frame stands for.
-void drawObject(BattleObjects& objects, u32 slot, const Matrix& view, s32 extraFrames);
+/// One slot of 0 to 30; `extraFrames` is how many frames beyond one this frame stands for, by which its palette
+/// animations step. Its trails are extended after it is drawn.
+void drawObject(BattleMachine& machine, u32 slot, const Matrix& view, s32 extraFrames);
+
+/// Records where a trail's two points are this frame, and stretches its segment to them or begins a new one;
+/// false when its bone is missing.
+bool extendTrail(BattleObjects& objects, ObjectSlot& slot, TrailEmitter& emitter, const Matrix& objectMatrix);
 
 /// Draws and ages the trail segments by the frame's object steps.
 void drawTrails(BattleObjects& objects, const Matrix& view, s32 steps);

@@ -35,7 +35,77 @@ void makeTrailPool(ObjectDrawState& drawing, s16 lastRecord)
     drawing.trailHint = 0;
 }
 
+/// The record at the hint when it is free, the hint moving on to the next free one; otherwise the scratch record.
+u32 takeTrailSegment(ObjectDrawState& drawing, u8 flag)
+{
+    std::vector<TrailSegment>& pool = drawing.trailPool;
+    const u32 last = static_cast<u32>(pool.size() - 1);
+    const u32 hint = drawing.trailHint;
+    if (hint >= last || pool[hint].age != TrailSegment::kFree)
+        return last;
+    pool[hint].flag = flag != 0 ? 1 : 0;
+    u32 next = hint + 1;
+    while (next < last && pool[next].age != TrailSegment::kFree)
+        ++next;
+    drawing.trailHint = static_cast<u16>(next);
+    return hint;
+}
+
+/// Where the trail's two points are this frame: in the model's space, or on the screen.
+std::array<LongVector, 2> trailPoints(const BattleObjects& objects, const ObjectSlot& slot, const TrailEmitter& emitter,
+                                      const ModelBone& bone, const Matrix& objectMatrix)
+{
+    if (emitter.mode != 0) {
+        const Matrix t = composeMatrix(slot.root().local, bone.world);
+        return {rotateTranslate(t, emitter.pointA), rotateTranslate(t, emitter.pointB)};
+    }
+    GteContext g = *objects.gte;
+    g.rotation = composeMatrix(objectMatrix, bone.world);
+    const ProjectedVertex a = projectVertex(g, emitter.pointA), b = projectVertex(g, emitter.pointB);
+    return {LongVector{a.x, a.y, 0}, LongVector{b.x, b.y, 0}};
+}
+
 } // namespace
+
+bool extendTrail(BattleObjects& objects, ObjectSlot& slot, TrailEmitter& emitter, const Matrix& objectMatrix)
+{
+    const ModelBone* const bone = boneForDrawing(objects, slot, emitter.bone);
+    if (!bone)
+        return false;
+    std::vector<TrailSegment>& pool = objects.drawing.trailPool;
+    if (pool.empty() || !objects.gte)
+        return true;
+    emitter.ringIndex = static_cast<u16>((emitter.ringIndex - 1) & 7);
+    const u32 ring = emitter.ringIndex, parity = ring & 1;
+    // In 3-D the two positions alternate by parity; on the screen each frame has its place in the ring of eight.
+    const u32 now = emitter.mode != 0 ? parity : ring;
+    const u32 before = emitter.mode != 0 ? parity ^ 1 : (ring + 1) & 7;
+    const std::array<LongVector, 2> points = trailPoints(objects, slot, emitter, *bone, objectMatrix);
+    for (size_t p = 0; p < 2; ++p)
+        emitter.positions[p][now] = points[p];
+
+    if (++emitter.counter == 0)
+        return true;
+    if (emitter.interval < emitter.counter || emitter.currentSegment < 0 ||
+        static_cast<size_t>(emitter.currentSegment) >= pool.size()) {
+        emitter.counter = 1;
+        const u32 taken = takeTrailSegment(objects.drawing, emitter.flag);
+        emitter.currentSegment = static_cast<s32>(taken);
+        TrailSegment& segment = pool[taken];
+        segment.age = 0;
+        segment.mode = emitter.mode;
+        segment.life = emitter.life;
+        segment.colour = emitter.colour;
+        for (size_t c = 0; c < 3; ++c)
+            segment.fade[c] = static_cast<u16>(emitter.fade[c]);
+        segment.corners[0] = toShortVector(emitter.positions[0][before]);
+        segment.corners[2] = toShortVector(emitter.positions[1][before]);
+    }
+    TrailSegment& segment = pool[static_cast<size_t>(emitter.currentSegment)];
+    segment.corners[1] = toShortVector(points[0]);
+    segment.corners[3] = toShortVector(points[1]);
+    return true;
+}
 
 void attachStage(BattleObjects& objects, const StageRecord& stage)
 {

@@ -106,8 +106,9 @@ u32 followedSlot(const BattleMachine& machine, const ObjectSlot& slot)
 }
 
 /// The point lights placed, the colour matrix handed to the drawing, then every object but the stage and the trails.
-void drawObjects(BattleObjects& objects, const Matrix& view, s32 extra, s32 steps)
+void drawObjects(BattleMachine& machine, const Matrix& view, s32 extra, s32 steps)
 {
+    BattleObjects& objects = machine.objects;
     if (objects.faulted())
         return;
     placePointLights(objects);
@@ -115,7 +116,7 @@ void drawObjects(BattleObjects& objects, const Matrix& view, s32 extra, s32 step
         objects.gte->colorMatrix = objects.colourMatrix;
     for (u32 n = 0; n < kStageModelSlot && objects.objectsDrawn == 1 && !objects.faulted(); ++n)
         if (objects.slots[n].inUse != 0)
-            drawObject(objects, n, view, extra);
+            drawObject(machine, n, view, extra);
     if (!objects.faulted())
         drawTrails(objects, view, steps);
 }
@@ -160,7 +161,7 @@ void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 /*p
     for (u32 n = 0; n < kObjectSlotCount && !objects.faulted(); ++n)
         if (objects.slots[n].inUse != 0 && objects.slots[n].hostSlot != kNoHost)
             rideHost(machine, objects.slots[n]);
-    drawObjects(objects, view, extra, steps);
+    drawObjects(machine, view, extra, steps);
 }
 
 s16 floorHeightAt(BattleMachine& machine, s16& hint, ShortVector point)
