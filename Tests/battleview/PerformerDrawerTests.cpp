@@ -75,6 +75,13 @@ TEST_F(PerformerTest, APerformerAtTheBackSitsAtOneDepth)
     EXPECT_EQ(frame.objects[0].id, 0x1234u);
     EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Model);
     EXPECT_EQ(frame.modelParts[0].screenX, 160);
+
+    // A screen-aligned performer sits at the back too: only its screen-space and centring bits go unread.
+    order.clear();
+    object.z = kDistance << 16;
+    ASSERT_TRUE(drawer.drawPerformer(object, look_, base, 0x1234, true));
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0].depth, 4076);
 }
 
 TEST_F(PerformerTest, DepthsStayBetweenFiveAnd4095)

@@ -132,7 +132,7 @@ bool SpritePerformerDrawer::drawPerformer(const SpriteObject& object, const Perf
         }
     }
     gte.rotation = transform;
-    const bool atTheBack = !screenAligned && object.flags.has(SpriteFlag::AtTheBack);
+    const bool atTheBack = object.flags.has(SpriteFlag::AtTheBack);
     emitModel(object, look, tag, atTheBack ? kBackShift : kShift, atTheBack ? kBackDepth : look.depthOffset);
     gte.offsetX = keptX;
     gte.offsetY = keptY;
