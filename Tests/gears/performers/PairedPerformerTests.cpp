@@ -222,6 +222,39 @@ TEST(PairedPerformers, WithAPlaceBuildTheOverlayAndKeepThePerformersPiecesInTheE
     EXPECT_TRUE(paired.images);
 }
 
+TEST(PairedPerformers, ALimbEndClosesItsGapLessTheRadiusItsBendAllows)
+{
+    struct Case {
+        s16 secondTurn; ///< Of the second bone about z, against the first.
+        u8 reversed;
+        s32 moved; ///< The second bone's y after the join.
+    };
+    // The first piece's joint lies at y 40 and the second's 5 above its bone at y 50. Turned alike, the bend
+    // allows nothing: 40 - 45 = -5. Half turned, the second joint lies at 55 and the whole radius of 10 is allowed
+    // along the second axis, now (0, -1, 0): 40 - 55 + 10 = -5 again; reversed, +5.
+    for (const Case& c : {Case{0, 0, 45}, Case{2048, 0, 45}, Case{2048, 1, 55}}) {
+        SCOPED_TRACE(c.secondTurn);
+        PairedPerformer performer;
+        performer.limbEnds.push_back({.firstBone = 1,
+                                      .secondBone = 2,
+                                      .firstCentre = {0, 40, 0},
+                                      .secondCentre = {0, -5, 0},
+                                      .firstAxis = {0, 1, 0},
+                                      .secondAxis = {0, 1, 0},
+                                      .radius = 10,
+                                      .reversed = c.reversed,
+                                      .movedBones = {2}});
+        std::vector<ModelBone> bones(3);
+        for (ModelBone& bone : bones)
+            bone.world = kIdentityMatrix;
+        bones[2].world = makeRotationZ(c.secondTurn);
+        bones[2].world.t = {0, 50, 0};
+        performer.joinLimbEnds(bones);
+        EXPECT_EQ(bones[2].world.t, (LongVector{0, c.moved, 0}));
+        EXPECT_EQ(bones[1].world.t, (LongVector{}));
+    }
+}
+
 TEST_F(Kind3, APerformerAtRestPosesTheOverlayAtRest)
 {
     paired.poseOverlay(performerBones, overlayBones);
