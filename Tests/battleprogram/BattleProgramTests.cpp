@@ -185,6 +185,27 @@ TEST(BattleProgram, R1AndL1StepTheBattleSpeedWhileTheBattleIsUnderWay)
     }
 }
 
+TEST(BattleProgram, TheBattleSpeedIsInForceOnlyWhileTheBattleIsUnderWay)
+{
+    ProgramFixture f;
+    PlayerSettings& settings = f.game.kernel->liveSettings();
+    settings.game.battleSpeed = BattleSpeed::Quadruple;
+    BattleProgram* program = nullptr;
+    const ProgramFactory battle = [&](Kernel&) -> Result<std::unique_ptr<Program>> {
+        CORVATH_TRY(started, f.start());
+        program = started.get();
+        return std::unique_ptr<Program>(std::move(started));
+    };
+    ASSERT_OK(f.game.start(ProgramId::Battle, {{ProgramId::Battle, battle}}));
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(f.game.runner->speedIndex(settings), 2);
+    EXPECT_EQ(f.game.runner->speedMultiplier(settings), 4) << "the badge's 4x in a battle under way";
+
+    ASSERT_OK(f.fleeUntilTheEnd(*program));
+    EXPECT_EQ(program->speedRule(), SpeedRule::Normal) << "an ended battle is not under way";
+    EXPECT_EQ(f.game.runner->speedMultiplier(settings), 1);
+}
+
 TEST(BattleProgram, TheShatteredPictureIsDrawnOnlyThroughTheStart)
 {
     ProgramFixture f;

@@ -181,6 +181,11 @@ s32 BattleProgram::vblanksPerFrame() const
     return session_->vblanksPerFrame();
 }
 
+SpeedRule BattleProgram::speedRule() const
+{
+    return session_->isUnderWay() ? SpeedRule::Battle : SpeedRule::Normal;
+}
+
 void BattleProgram::stepSpeed(const PadSample& sample)
 {
     const PadButtons previous = lastSample_.buttons;

@@ -28,6 +28,8 @@ public:
     s32 vblanksPerFrame() const override;
     Outcome runFrame(std::span<const PadSample> samples) override;
     ProgramStatus status() const override { return status_; }
+    /// While the battle is under way the player's battle speed is in force.
+    SpeedRule speedRule() const override;
 
     BattleSession& session() { return *session_; }
     const BattleSession& session() const { return *session_; }
