@@ -206,6 +206,18 @@ TEST(BattleProgram, TheBattleSpeedIsInForceOnlyWhileTheBattleIsUnderWay)
     EXPECT_EQ(f.game.runner->speedMultiplier(settings), 1);
 }
 
+TEST(BattleProgram, TheHudTakesTheGamesFourConfigurationBytes)
+{
+    test::BootedGame game;
+    ASSERT_EQ(game.kernel->request.gameOptions, 0x02547688u) << "a new game's";
+    const HudOptions options = battleHudOptions(*game.kernel);
+    EXPECT_EQ(options.windowRed, 0x88);
+    EXPECT_EQ(options.windowGreen, 0x76);
+    EXPECT_EQ(options.windowBlue, 0x54);
+    EXPECT_EQ(options.windowBlend, 0x02);
+    EXPECT_EQ(options.daravuvadNames, 1);
+}
+
 TEST(BattleProgram, TheShatteredPictureIsDrawnOnlyThroughTheStart)
 {
     ProgramFixture f;

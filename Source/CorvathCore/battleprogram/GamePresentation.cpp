@@ -44,18 +44,6 @@ std::unique_ptr<TextContext> battleTextContext(const Kernel& kernel, const NameP
     return text;
 }
 
-/// The game's four configuration bytes, which a new game sets and the saves keep: the windows' colour, lowest byte
-/// red, and the blend mode their backgrounds are drawn with.
-HudOptions hudOptionsOf(const Kernel& kernel)
-{
-    const u32 options = kernel.request.gameOptions;
-    return {.windowRed = static_cast<u8>(options),
-            .windowGreen = static_cast<u8>(options >> 8),
-            .windowBlue = static_cast<u8>(options >> 16),
-            .windowBlend = static_cast<u8>(options >> 24),
-            .buttonLayout = static_cast<u8>(kernel.pad.exchangeFaceButtons ? 1 : 0)};
-}
-
 StageStopReport stopReportOf(BattleStageView& stage, const HudBridge* hud)
 {
     BattleMachine& machine = stage.machine();
@@ -70,14 +58,25 @@ StageStopReport stopReportOf(BattleStageView& stage, const HudBridge* hud)
 
 } // namespace
 
+HudOptions battleHudOptions(const Kernel& kernel)
+{
+    const u32 options = kernel.request.gameOptions;
+    return {.windowRed = static_cast<u8>(options),
+            .windowGreen = static_cast<u8>(options >> 8),
+            .windowBlue = static_cast<u8>(options >> 16),
+            .windowBlend = static_cast<u8>(options >> 24),
+            .daravuvadNames = 1,
+            .buttonLayout = static_cast<u8>(kernel.pad.exchangeFaceButtons ? 1 : 0)};
+}
+
 Result<BattlePresentation> makeGamePresentation(Kernel& kernel, const BattleData& data)
 {
     BattlePresentation presentation;
     if (kernel.sound && kernel.sound->songPlayer())
-        presentation.sound = makeDriverSoundBridge(*kernel.sound);
+        presentation.sound = makeDriverSoundBridge(*kernel.sound, kernel.request.battleSoundSource == 1);
     presentation.names = std::make_unique<GameStateNames>(kernel.gameState);
     presentation.text = battleTextContext(kernel, *presentation.names);
-    presentation.hud = makeHudBridge(data.hudResources, presentation.text.get(), hudOptionsOf(kernel),
+    presentation.hud = makeHudBridge(data.hudResources, presentation.text.get(), battleHudOptions(kernel),
                                      &data.eventObjects, &kernel.notices);
     CORVATH_TRY(disc, kernel.currentDisc());
     const BattleStageInputs inputs{.disc = disc.image,

@@ -62,7 +62,7 @@ struct ProgramRequest {
     bool noBattlePrepared = false;
     u8 chainedBattle = 0; ///< 1 + the setup of a battle that follows this one.
     bool battleOneShot = false;
-    u8 battleSoundSource = 0;
+    u8 battleSoundSource = 0; ///< 1: the world map asked for the battle, and its song plays on into it.
     std::array<BattleSetup, kBattleSetupCount> battleSetups{};
 
     FieldReturnRecord fieldHandOver;

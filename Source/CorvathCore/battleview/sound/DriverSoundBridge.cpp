@@ -199,11 +199,11 @@ void DriverSoundBridge::keepFault(std::string sentence)
         fault_ = std::move(sentence);
 }
 
-std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound)
+std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound, bool fromWorldMap)
 {
     FieldSongPlayer& player = *sound.songPlayer();
-    return std::make_unique<DriverSoundBridge>(*sound.core(), player.songBank(),
-                                               player.playing() ? player.current() : nullptr);
+    const bool carried = !fromWorldMap && player.playing();
+    return std::make_unique<DriverSoundBridge>(*sound.core(), player.songBank(), carried ? player.current() : nullptr);
 }
 
 } // namespace corvath
