@@ -2,6 +2,8 @@
 
 #include "battleview/files/StageRecord.h"
 
+#include "SlotRig.h"
+
 #include <gmock/gmock.h>
 
 namespace corvath {
@@ -93,6 +95,39 @@ TEST_F(KeyEvents, EachOfTheNineKindsHasItsLengthAndEffect)
     EXPECT_THAT(sound.calls,
                 ElementsAre("playEffect 10", "setEffectVolume 10 107", "playEffect 12", "setEffectVolume 12 107"));
     EXPECT_FALSE(object.bones[1].visible);
+}
+
+TEST_F(KeyEvents, ASpriteEffectSpawnsAtItsBonesPointAndPinsItWhenAsked)
+{
+    // The other script's entry 0, 10, -20, 30 from the root at (100, 0, 200), at angle 0x100 + 1024 and size
+    // 512 x 4096 >> 8; the extra flag pins it to bone 0 at that offset.
+    SpriteFile file = test::scriptFile({0x30});
+    machine.sprites.makeScriptRef(machine.slots.otherScript, file, 0, 0, 0, 0);
+    machine.slots.writableFiles.push_back(&file);
+    Bytes effect = keyEvent(0, 1, {0, 0, 0}, 20);
+    putHalf(effect, 6, 10);
+    putHalf(effect, 8, -20);
+    putHalf(effect, 10, 30);
+    putHalf(effect, 14, 0x100);
+    putHalf(effect, 16, 512);
+    effect[18] = 1;
+    effect[19] = 1;
+    ObjectSlot& object = make({BattleSequence().add(99, 1, {4 + 20}).raw(effect).add(0)});
+    object.root().translation = {100, 0, 200};
+    computeBoneMatrices(object.bones, object.scale);
+    startSequence(machine, 3, 3, 1);
+    updateObjectEffects(machine, 3);
+    ASSERT_EQ(fault(), "");
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    ASSERT_EQ(machine.slots.attachments.size(), 1u);
+    const BoneAttachment& pinned = machine.slots.attachments[0];
+    EXPECT_EQ(pinned.objectSlot, 3);
+    EXPECT_EQ(pinned.bone, 0);
+    EXPECT_EQ(pinned.point, (ShortVector{10, -20, 30}));
+    EXPECT_EQ(pinned.useGround, 0);
+    EXPECT_EQ(pinned.sprite->wholePosition(), (ShortVector{110, -20, 230}));
+    EXPECT_EQ(pinned.sprite->scale, 8192);
+    EXPECT_EQ(pinned.sprite->facing, 0x100 + 1024);
 }
 
 TEST(KeyEventSounds, TheStagesEchoKindAddsItsEchoAndShiftsOrSoftensTheSound)

@@ -4,6 +4,8 @@
 #include "battleview/files/StageRecord.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
+#include "battleview/slots/SlotSpriteSpawn.h"
+#include "battleview/stage/StageFloor.h"
 
 namespace corvath {
 
@@ -22,8 +24,42 @@ struct KeyEvent {
 /// An event's length; none ends the step's events.
 using Length = std::optional<u32>;
 
+/// The object's place that a sprite effect starts from: a bone of the object itself or of the first marked slot's
+/// object, or that slot's place when it holds none. None when the place cannot be read.
+std::optional<ShortVector> effectPlace(const KeyEvent& event, ObjectSlot& slot, bool fromMarked, u8 marked)
+{
+    BattleMachine& machine = event.machine;
+    const bool markedHere = marked < kObjectSlotCount && machine.objects.slots[marked].inUse != 0;
+    const ObjectSlot& reference = fromMarked && markedHere ? machine.objects.slots[marked] : slot;
+    const u8 bone = event.byte(5);
+    Matrix matrix = reference.root().local;
+    if (bone != 0 && bone < reference.bones.size())
+        matrix = composeMatrix(matrix, reference.bones[bone].world);
+    if (fromMarked && !markedHere) {
+        // The place's coordinates are taken as unsigned, as the original stores them into the matrix's words.
+        const std::optional<ShortVector> place = readSlotPlace(machine, marked);
+        if (!place)
+            return std::nullopt;
+        matrix.t = {static_cast<u16>(place->x), static_cast<u16>(place->y), static_cast<u16>(place->z)};
+    }
+    return toShortVector(rotateTranslate(matrix, event.triple(6)));
+}
+
+/// Mode 1 puts the effect on the object's floor, mode 2 on the floor under the stage's effect point.
+void placeOnFloor(BattleMachine& machine, const ObjectSlot& slot, u8 mode, ShortVector& point)
+{
+    if (mode == 1) {
+        point.y = slot.floorHeight;
+    } else if (mode == 2 && machine.objects.stageRecord) {
+        point = machine.objects.stageRecord->position1244();
+        if (machine.objects.floor)
+            machine.objects.floor->heightAt(point, machine.objects.floor->findCellLinear(point));
+    }
+}
+
 Length spriteEffect(const KeyEvent& event, ObjectSlot& slot)
 {
+    constexpr u32 kLength = 20;
     BattleMachine& machine = event.machine;
     const u8 filter = event.byte(4);
     const u8 placement = event.byte(12);
@@ -35,17 +71,29 @@ Length spriteEffect(const KeyEvent& event, ObjectSlot& slot)
         value += *byte - 1;
     }
     const u8 marked = firstMarkedSlot(machine);
-    if ((filter & 0x80) != 0 || (placement & 0x80) != 0) {
-        const bool standsIn = marked >= kObjectSlotCount || machine.objects.slots[marked].inUse == 0;
-        if (standsIn && value >= 0x8000)
-            return 20;
-        if (standsIn && !readSlotPlace(machine, marked))
-            return std::nullopt;
-    }
+    const bool fromMarked = (filter & 0x80) != 0 || (placement & 0x80) != 0;
+    const bool standsIn = marked >= kObjectSlotCount || machine.objects.slots[marked].inUse == 0;
+    if (fromMarked && standsIn && static_cast<u16>(value) >= 0x8000)
+        return kLength;
+    std::optional<ShortVector> point = effectPlace(event, slot, fromMarked, marked);
+    if (!point)
+        return std::nullopt;
+    placeOnFloor(machine, slot, placement & 0x7F, *point);
+    const s16 angle = event.byte(13) != 0 ? event.half(14) : wrap16(event.half(14) + slot.root().angles.y + 1024);
+    const s16 size = wrap16((s32{event.half(16)} * slot.scale) >> 8);
     if (!attackResultMatches(machine, marked, filter))
-        return machine.objects.faulted() ? std::nullopt : Length(20);
-    // The sprite effect at the bone's point is spawned here with the slot sprites on bones.
-    return 20;
+        return machine.objects.faulted() ? std::nullopt : Length(kLength);
+    machine.spawnSlotSprite({.scriptReference = event.byte(18),
+                             .entry = value,
+                             .placement = *point,
+                             .angle = angle,
+                             .scale = size,
+                             .objectSlot = slot.ownSlot,
+                             .bone = event.byte(5),
+                             .attach = event.byte(19),
+                             .point = event.triple(6),
+                             .useGround = placement != 0});
+    return kLength;
 }
 
 Length pointLight(const KeyEvent& event, ObjectSlot& slot)
