@@ -130,6 +130,14 @@ TEST_F(KeyEvents, ASpriteEffectSpawnsAtItsBonesPointAndPinsItWhenAsked)
     EXPECT_EQ(pinned.sprite->facing, 0x100 + 1024);
 }
 
+TEST_F(KeyEvents, ASpriteEffectThatSpawnsNothingStopsTheShow)
+{
+    // No script is bound to the shared reference, so its entry 0 spawns nothing.
+    runInline({keyEvent(0, 1, {0, 0, 0}, 20)});
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.stopCode(), StopCode::SpriteFault);
+}
+
 TEST(KeyEventSounds, TheStagesEchoKindAddsItsEchoAndShiftsOrSoftensTheSound)
 {
     // Effect 7 of set word 3 (kind 4). Mode 1 on an echoing stage first plays the echo, 10 + the kind, in the

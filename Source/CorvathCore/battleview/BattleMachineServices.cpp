@@ -166,7 +166,10 @@ void BattleMachine::setActorAndTarget(s32 actor, s32 target)
 
 bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn& spawn)
 {
-    return slots.spawnSlotSprite(spawn, 0, 0);
+    if (slots.spawnSlotSprite(spawn, 0, 0))
+        return true;
+    latchStopCode(StopCode::SpriteFault);
+    return false;
 }
 
 void BattleMachine::swapObjectSlots(s32 a, s32 b)
