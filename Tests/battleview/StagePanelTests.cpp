@@ -177,7 +177,7 @@ TEST(StagePanels, TintsLeaveTheSavedColoursWhenNoLayerIsActive)
     StageTintLayers layers;
     PanelColour clear{5, 6, 7};
     saveStageColours(tint, layers, *machine, panels, clear);
-    EXPECT_EQ(machine->stagePalette.capturedPixels, palette.pixels);
+    EXPECT_EQ(machine->objects.collector.first, palette.pixels);
     EXPECT_EQ(tint.savedColours[8], clear);
 
     machine->vram.writeImage({.rect = {16, 490, 4, 1}, .pixels = {0, 0, 0, 0}});

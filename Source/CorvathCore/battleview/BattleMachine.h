@@ -153,7 +153,7 @@ public:
     /// Moves the subtree of `bone` into the first free clone slot, which then runs `sequence` unless it is 255.
     void cloneObject(s32 source, s32 bone, s32 sequence);
 
-    /// The stage texture rectangle's pixels kept, and written back.
+    /// The stage texture rectangle's colours held by the objects' own palette animation, and written back.
     void captureStagePalette(const BattleVramRect& rect);
     void restoreStagePalette();
 
@@ -254,7 +254,6 @@ public:
     StagePanels stagePanels;
     StageTintState stageTint;
     StageTintLayers tintLayers;
-    StagePaletteCopy stagePalette;
 
     BattleMachineSetup setup;
     BattleKernel* kernel = nullptr;

@@ -9,6 +9,7 @@
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "battleview/objects/StageClutFade.h"
 #include "battleview/show/NumberPictures.h"
 
 namespace corvath {
@@ -30,6 +31,7 @@ void BattleMachine::update()
     beginObjectPackets(objects, camera.view, stageShown);
     if (stageShown) {
         updateObjects(*this, camera.view, stepCount, frameParity);
+        stepStageClutAnimations(*this, stepCount);
         applyStageTints(stageTint, tintLayers, *this, stagePanels, slots.backgroundColour.colour);
     }
     takeObjectPackets(objects, building_.objectPackets);

@@ -3,6 +3,7 @@
 #include "battleview/BattleMachine.h"
 
 #include "battleview/effects/VramRectangles.h"
+#include "battleview/objects/StageClutFade.h"
 
 #include <algorithm>
 
@@ -81,20 +82,12 @@ bool BattleMachine::writeVramPixels(const BattleVramRect& rect, std::span<const 
 
 void BattleMachine::captureStagePalette(const BattleVramRect& rect)
 {
-    stagePalette.x = static_cast<s16>(rect.x);
-    stagePalette.y = static_cast<s16>(rect.y);
-    stagePalette.width = rect.width;
-    stagePalette.height = rect.height;
-    stagePalette.capturedPixels.resize(isEmpty(rect) ? 0 : size_t(rect.width) * size_t(rect.height));
-    readVramRect(rect, stagePalette.capturedPixels);
-    stagePalette.captured = 1;
+    startStageClutFade(*this, rect);
 }
 
 void BattleMachine::restoreStagePalette()
 {
-    const BattleVramRect rect{static_cast<u16>(stagePalette.x), static_cast<u16>(stagePalette.y), stagePalette.width,
-                              stagePalette.height};
-    writeVramPixels(rect, stagePalette.capturedPixels);
+    stopStageClutFade(*this);
 }
 
 } // namespace corvath

@@ -228,9 +228,12 @@ void startClutAnimation(BattleMachine& machine, ClutAnimation& animation, const 
     animation.rect = {spec.x, spec.y, width, rows};
     const s32 area = s32{width} * rows;
     animation.total = static_cast<u16>(area);
-    sizeSource(animation.output, animation.hasOutput, (mode & ClutMode::kHoldsOutput) != 0, area);
-    sizeSource(animation.second, animation.hasSecond, (mode & ClutMode::kHoldsSecond) != 0, area);
-    sizeSource(animation.first, animation.hasFirst, (mode & ClutMode::kHoldsFirst) != 0, area);
+    // A rectangle with a negative side reads and writes nothing, whatever the sign of its area; the stage's
+    // texture area is (2048, 2048, -4096, -4096) when it has no palettes.
+    const s32 held = width > 0 && rows > 0 ? area : 0;
+    sizeSource(animation.output, animation.hasOutput, (mode & ClutMode::kHoldsOutput) != 0, held);
+    sizeSource(animation.second, animation.hasSecond, (mode & ClutMode::kHoldsSecond) != 0, held);
+    sizeSource(animation.first, animation.hasFirst, (mode & ClutMode::kHoldsFirst) != 0, held);
 
     const u32 firstMode = mode & ClutMode::kFirstSource;
     const u32 secondMode = (mode & ClutMode::kSecondSource) >> 4;

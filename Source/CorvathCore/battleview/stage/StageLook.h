@@ -1,11 +1,11 @@
 // What the level fade and the tints change of the stage's look: the VRAM area of the stage model's textures, the
-// nine colours saved at a fade's start, and the four tint layers the objects world keeps.
+// nine colours saved at a fade's start, and the four tint layers the objects world keeps. The area's colours are
+// held by the objects' own palette animation while a fade runs.
 #pragma once
 
 #include "base/Types.h"
 
 #include <array>
-#include <vector>
 
 namespace corvath {
 
@@ -25,15 +25,6 @@ struct StageTintLayer {
 struct StageTintLayers {
     std::array<StageTintLayer, 4> layers{};
     u8 changed = 0;
-};
-
-/// The stage texture rectangle's pixels, captured at a fade's start and written back at its end.
-struct StagePaletteCopy {
-    s16 x = 0, y = 0, width = 0, height = 0; ///< The rectangle captured.
-    u8 captured = 0;
-    u8 changed = 0;
-    std::vector<u16> capturedPixels;
-    std::vector<u16> workingPixels;
 };
 
 } // namespace corvath

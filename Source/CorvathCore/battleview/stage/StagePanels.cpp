@@ -287,7 +287,7 @@ VramRect stageTextureRect(const GearModelPack& pack)
 void saveStageColours(StageTintState& tint, StageTintLayers& layers, BattleMachine& machine, const StagePanels& panels,
                       const PanelColour& clearColour)
 {
-    if (machine.stagePalette.captured == 0)
+    if (!machine.objects.collector.running)
         layers.changed = 0;
     machine.captureStagePalette({static_cast<u16>(tint.x), static_cast<u16>(tint.y), tint.width, tint.height});
     tint.savedColours = {};
@@ -307,15 +307,17 @@ void saveStageColours(StageTintState& tint, StageTintLayers& layers, BattleMachi
 void applyStageTints(const StageTintState& tint, StageTintLayers& layers, BattleMachine& machine, StagePanels& panels,
                      PanelColour& clearColour)
 {
-    StagePaletteCopy& palette = machine.stagePalette;
-    if (palette.captured == 0 || (layers.changed == 0 && palette.changed == 0))
+    // The objects' own palette animation holds the captured colours, which the stage's animations feed; its second
+    // source is the working copy the tints change.
+    ClutAnimation& palette = machine.objects.collector;
+    if (!palette.running || (layers.changed == 0 && !palette.fed))
         return;
     layers.changed = 0;
-    palette.changed = 0;
+    palette.fed = false;
     const s32 area = tint.width * tint.height;
-    const size_t count = std::min<size_t>(area > 0 ? size_t(area) : 0, palette.capturedPixels.size());
-    palette.workingPixels.assign(palette.capturedPixels.begin(), palette.capturedPixels.begin() + count);
-    std::span<Colour15> working(palette.workingPixels);
+    const size_t count = std::min<size_t>(area > 0 ? size_t(area) : 0, palette.first.size());
+    palette.second.assign(palette.first.begin(), palette.first.begin() + static_cast<std::ptrdiff_t>(count));
+    std::span<Colour15> working(palette.second);
     std::array<std::array<u8, 3>, 9> colours = tint.savedColours;
     bool anyActive = false;
     for (size_t index = 0; index < layers.layers.size(); ++index) {
@@ -327,7 +329,7 @@ void applyStageTints(const StageTintState& tint, StageTintLayers& layers, Battle
             tintPixels(working, working, layer.red, layer.green, layer.blue, static_cast<TintMode>(layer.type),
                        layer.amount, working);
         else if (layer.type == 4)
-            scalePixelColors(std::span<const Colour15>(palette.capturedPixels).first(count), layer.amount, working);
+            scalePixelColors(std::span<const Colour15>(palette.first).first(count), layer.amount, working);
         for (std::array<u8, 3>& colour : colours)
             tintColour(layers, index, colour);
     }
@@ -338,8 +340,9 @@ void applyStageTints(const StageTintState& tint, StageTintLayers& layers, Battle
             writeBackdropColours(*panels.backdrops[0], colours);
         clearColour = colours[8];
     }
-    machine.writeVramPixels({static_cast<u16>(palette.x), static_cast<u16>(palette.y), palette.width, palette.height},
-                            palette.workingPixels);
+    machine.writeVramPixels(
+        {static_cast<u16>(palette.rect.x), static_cast<u16>(palette.rect.y), palette.rect.width, palette.rect.rows},
+        palette.second);
 }
 
 void restoreStageColours(const StageTintState& tint, BattleMachine& machine, StagePanels& panels,
