@@ -6,6 +6,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/show/PartySpriteLoader.h"
+#include "kernel/state/GameState.h"
 
 #include "BattleFileFixtures.h"
 #include "BridgeRecorders.h"
@@ -248,6 +249,21 @@ TEST_F(StageFixture, AStageOrSceneThatCannotBeLoadedLeavesTheObjectsWorldUnbuilt
         EXPECT_THAT(hud.calls, IsEmpty());
         EXPECT_FALSE(stage->isEvenFrame());
     }
+}
+
+TEST_F(StageFixture, CharacterZeroUnderItsSwitchNeedsVelksSpriteFromScene51)
+{
+    GameState game;
+    kernel.links.game = &game;
+    kernel.places[0].id = 0;
+    build(); // without the switch the disc's missing scene 51 is not read
+    EXPECT_EQ(stage->stopCode(), 0);
+    EXPECT_EQ(stage->machine().setup.velkSprite, nullptr);
+
+    game.characterForms.zeroAlternate = true;
+    stage = makeStage(&sound, &hud);
+    stage->stageControl(2, 0);
+    EXPECT_EQ(stage->stopCode(), 2);
 }
 
 TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)

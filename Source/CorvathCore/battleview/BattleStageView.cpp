@@ -15,6 +15,8 @@ namespace {
 constexpr u32 kStartSoundsAddress = 0x8004F388;
 constexpr u8 kNoSound = 255;
 constexpr u8 kHudMarkerLine = 7;
+/// The character switch under which character 0 fights with Velk's sprite.
+constexpr u32 kSpecialSpriteSwitch = 1u << 24;
 
 /// Operations 26, 27 and 29 to 31 are the HUD's.
 bool isHudOperation(u8 operation)
@@ -244,12 +246,14 @@ void BattleStageView::buildObjectsWorld(bool eventBattle)
     }
     stage_ = std::move(*stage);
     sceneGraphics_ = std::move(*scene);
-    // Velk's special sprite set joins them here with its reader.
+    if (!loadSpecialSprites())
+        machine_.latchStopCode(StopCode::BattleFileMissing);
 
     BattleMachineSetup setup;
     setup.kernel = kernel_;
     setup.stage = &*stage_;
     setup.sceneGraphics = &*sceneGraphics_;
+    setup.velkSprite = specialSprites_ ? &*specialSprites_ : nullptr;
     setup.arctangents = inputs_.arctangent;
     setup.spriteSources = inputs_.spriteSources;
     setup.hudSheet = inputs_.hudSheet;
@@ -263,6 +267,19 @@ void BattleStageView::buildObjectsWorld(bool eventBattle)
     machine_.objects.transitionKind = transitionKind_;
     machine_.beginBattle(setup);
     built_ = 1;
+}
+
+bool BattleStageView::loadSpecialSprites()
+{
+    for (u32 slot = 0; slot < kPartySlotCount && !specialSprites_; ++slot) {
+        if (kernel_->places[slot].id != 0 || (kernel_->characterSwitches() & kSpecialSpriteSwitch) == 0)
+            continue;
+        Result<VelkBattleSprite> read = loadVelkBattleSprite(*inputs_.disc, *inputs_.index);
+        if (read.failed())
+            return false;
+        specialSprites_ = std::move(*read);
+    }
+    return true;
 }
 
 void BattleStageView::update()

@@ -9,6 +9,7 @@
 #include "battleview/BattleStartSounds.h"
 #include "battleview/files/BattleStageData.h"
 #include "battleview/files/SceneGraphics.h"
+#include "battleview/files/VelkBattleSprite.h"
 
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ private:
     void prepareBattleStart(u8 transitionKind);
     void releaseEffectSet(bool stopSounds);
     void buildObjectsWorld(bool eventBattle);
+    /// Velk's sprite, once a party slot holds character 0 while the switch for it is set; false when it cannot
+    /// be read.
+    bool loadSpecialSprites();
 
     BattleMachine machine_;
     BattleStageInputs inputs_;
@@ -95,7 +99,7 @@ private:
     Bytes effectSet_; ///< Directory 12 file 2, kept while the sound driver holds it.
     std::optional<BattleStageData> stage_;
     std::optional<SceneGraphics> sceneGraphics_;
-    // The special sprite set joins them here with its reader.
+    std::optional<VelkBattleSprite> specialSprites_;
     u8 built_ = 0;
     u8 paused_ = 0;
 };
