@@ -74,6 +74,63 @@ TEST_F(ModelFiles, AnOverlayIsLaidOverTheSkeletonItsTableNames)
     EXPECT_FALSE(machine.objects.slots[4].overlay);
 }
 
+/// A gear whose variant carries `riders` objects of its own on records (bone 1 + i, x 10 + i, y -20, z 30).
+PartyGearModel gearWithRiders(size_t riders)
+{
+    GearModelData main = figureFiles(3);
+    const GearModelData sub = figureFiles(2);
+    GearVariant variant{.modelPack = sub.modelPack, .motionPack = sub.motionPack};
+    for (size_t i = 0; i < riders; ++i)
+        variant.parts.push_back({static_cast<u16>(1 + i), static_cast<u16>(10 + i), static_cast<u16>(-20), 30});
+    main.variant = std::move(variant);
+    return {.main = std::make_shared<const GearModelData>(std::move(main))};
+}
+
+TEST_F(ModelFiles, AVariantsRecordsMakeObjectsThatRideOnTheirHost)
+{
+    fillSlotFromModelFiles(machine, 3, gearWithRiders(3), place);
+    ASSERT_EQ(fault(), "");
+    for (u32 n = 19; n <= 21; ++n) {
+        SCOPED_TRACE(n);
+        const ObjectSlot& rider = machine.objects.slots[n];
+        ASSERT_EQ(rider.inUse, 1);
+        EXPECT_EQ(rider.hostSlot, 3);
+        EXPECT_EQ(rider.ridesWithRotation, 2);
+        EXPECT_EQ(rider.keepsOwnHeight, 1);
+        EXPECT_EQ(rider.hostBone, static_cast<s16>(n - 18));
+        EXPECT_EQ(rider.ridingOffset, (ShortVector{static_cast<s16>(n - 9), -20, 30}));
+        EXPECT_EQ(rider.model, machine.objects.slots[19].model); // one model for the group
+    }
+    // The first of a group owns the shared pack; the others neither own it nor place textures.
+    EXPECT_EQ(machine.objects.slots[19].ownsPack, 1);
+    EXPECT_EQ(machine.objects.slots[20].ownsPack, 0);
+    EXPECT_EQ(machine.objects.slots[21].vramPlace.imageX, -1);
+}
+
+TEST_F(ModelFiles, SubObjectsPastSlot31Fault)
+{
+    fillSlotFromModelFiles(machine, 9, gearWithRiders(2), place);
+    EXPECT_EQ(machine.objects.slots[31].inUse, 1);
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a sub-object of slot 9 lies past the objects' slots");
+
+    SequenceWorld tenth;
+    fillSlotFromModelFiles(tenth.machine, 10, gearWithRiders(1), place);
+    EXPECT_EQ(tenth.machine.objects.slots[10].inUse, 1);
+    EXPECT_EQ(tenth.fault(), std::string(kObjectsPrefix) + "a sub-object of slot 10 lies past the objects' slots");
+}
+
+TEST_F(ModelFiles, AVariantWithoutRecordsBringsItsTexturesToItsHost)
+{
+    PartyGearModel files = gearWithRiders(0);
+    GearModelData main = *files.main;
+    main.variant->textures = std::vector<ModelTexture>{{.dx = 4, .dy = 8, .width = 1, .height = 1, .pixels = {0x1234}}};
+    files.main = std::make_shared<const GearModelData>(std::move(main));
+    fillSlotFromModelFiles(machine, 3, files, place);
+    ASSERT_EQ(fault(), "");
+    EXPECT_EQ(machine.objects.slots[19].inUse, 0);
+    EXPECT_EQ(machine.vram.pixel(640 + 4, 8), 0x1234);
+}
+
 TEST_F(ModelFiles, APartyGearIsReadOnTheTasksFirstRunAndPlacedOnItsNext)
 {
     SpriteEngine* engine = std::exchange(machine.objects.sprites, nullptr);

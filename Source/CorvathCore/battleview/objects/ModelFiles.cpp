@@ -17,6 +17,8 @@ constexpr u32 kPartySlots = 3;
 constexpr u8 kFormedGear = 10;
 constexpr s32 kFormBase = 2;
 constexpr u8 kOverlayFlag = 1;
+/// The last battle slot whose first sub-object has a slot: slot 9's is 31.
+constexpr s32 kLastSubObjectHost = 9;
 
 /// Writes the textures where `place` puts them, in the console's rows or the extra ones.
 void writeTextures(BattleMachine& machine, std::span<const ModelTexture> textures, const OptionalVramPlace& place,
@@ -43,6 +45,58 @@ CharacterForms formsOfSwitches(u32 switches)
 {
     const auto on = [&](u32 n) { return (switches >> (8 * n) & 0xFF) != 0; };
     return {on(0), on(1), on(2), on(3)};
+}
+
+/// The flags of sub-object `i` of `count`: a group that shares one model, the first placing its textures.
+u8 subObjectFlags(size_t i, size_t count)
+{
+    if (count == 1)
+        return 0;
+    return i == 0 ? u8{2} : i + 1 == count ? u8{5} : u8{7};
+}
+
+/// What a gear's variant brings to the object in `host`: textures of its own, or the objects that ride on it.
+void makeSubObjects(BattleMachine& machine, s32 host, const GearVariant& variant, const ModelVramPlace& place)
+{
+    BattleObjects& objects = machine.objects;
+    if (variant.parts.empty()) {
+        const std::span<const ModelTexture> textures =
+            variant.textures ? std::span<const ModelTexture>(*variant.textures) : std::span<const ModelTexture>{};
+        writeTextures(machine, textures, place, false);
+        recutObjectTextures(machine, host, place, textures, place);
+        return;
+    }
+    if (host >= kLastSubObjectHost + 1) {
+        objects.raiseFault("a sub-object of slot ", host, " lies past the objects' slots");
+        return;
+    }
+    if (!variant.motionPack || !variant.modelPack)
+        return;
+    SequencePack& pack = objects.addModel({std::make_shared<MotionPack>(*variant.motionPack)});
+    const auto model = std::make_shared<const GearModelPack>(*variant.modelPack);
+    const size_t count = variant.parts.size();
+    for (size_t i = 0; i < count; ++i) {
+        const u32 number = firstSubObjectOf(static_cast<u32>(host)) + static_cast<u32>(i);
+        if (number >= kObjectSlotCount) {
+            objects.raiseFault("a sub-object of slot ", host, " lies past the objects' slots");
+            return;
+        }
+        machine.makeObject(static_cast<s32>(number), subObjectFlags(i, count), &pack, model, place);
+        ObjectSlot& rider = objects.slots[number];
+        if (rider.inUse == 0) {
+            objects.raiseFault("sub-object slot ", number,
+                               " was not made, where the original writes into a missing object");
+            return;
+        }
+        const std::array<u16, 4>& record = variant.parts[i];
+        rider.hostSlot = static_cast<u8>(host);
+        rider.ridesWithRotation = 2;
+        rider.keepsOwnHeight = 1;
+        rider.hostBone = static_cast<s16>(record[0]);
+        rider.ridingOffset = {static_cast<s16>(record[1]), static_cast<s16>(record[2]), static_cast<s16>(record[3])};
+    }
+    if (objects.slots[static_cast<size_t>(host)].inUse != 0)
+        recutObjectTextures(machine, host, place, model->textures, model->texturePlace(place));
 }
 
 } // namespace
@@ -91,7 +145,8 @@ void fillSlotFromModelFiles(BattleMachine& machine, s32 slot, const PartyGearMod
             made.cutTextures = performer->textureImages();
         made.overlay = std::move(performer);
     }
-    // The files the loaders give bring no sub-objects of their own, and so none are made here.
+    if (files.main->variant)
+        makeSubObjects(machine, slot, *files.main->variant, place);
 }
 
 void recutObjectTextures(BattleMachine& machine, s32 slot, const ModelVramPlace& place,
