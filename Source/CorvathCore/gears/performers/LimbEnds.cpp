@@ -86,29 +86,38 @@ Vector3d translationOf(const Matrix& matrix)
     return {double(matrix.t.x), double(matrix.t.y), double(matrix.t.z)};
 }
 
+/// Measures one limb end on the overlay at rest and appends it; false when a bone has no part or a vertex is past
+/// it.
+bool addLimbEnd(PairedPerformer& performer, const GearModelPack& overlayPack, std::span<const Matrix> restMatrices,
+                const LimbEndSource& source)
+{
+    const std::optional<JointMeasure> first = measureJoint(overlayPack, source.firstBone, source.firstVertices);
+    const std::optional<JointMeasure> second = measureJoint(overlayPack, source.secondBone, source.secondVertices);
+    if (!first || !second || std::max(source.firstBone, source.secondBone) >= restMatrices.size())
+        return false;
+    PerformerLimbEnd end{.firstBone = source.firstBone,
+                         .secondBone = source.secondBone,
+                         .firstCentre = first->centre,
+                         .secondCentre = second->centre,
+                         .firstAxis = axisRow(restMatrices, source.firstBone),
+                         .secondAxis = axisRow(restMatrices, source.secondBone),
+                         .radius = std::min(first->spread, second->spread),
+                         .reversed = source.reversed};
+    for (size_t bone = 1; bone <= overlayPack.skeleton.size(); ++bone)
+        if (hangsFrom(overlayPack, bone, source.movedUnder))
+            end.movedBones.push_back(static_cast<u8>(bone));
+    performer.limbEnds.push_back(std::move(end));
+    return true;
+}
+
 } // namespace
 
 Outcome buildLimbEnds(PairedPerformer& performer, const GearModelPack& overlayPack,
                       std::span<const Matrix> overlayRestMatrices)
 {
-    for (const LimbEndSource& source : kRedGearLimbEnds) {
-        const std::optional<JointMeasure> first = measureJoint(overlayPack, source.firstBone, source.firstVertices);
-        const std::optional<JointMeasure> second = measureJoint(overlayPack, source.secondBone, source.secondVertices);
-        if (!first || !second || std::max(source.firstBone, source.secondBone) >= overlayRestMatrices.size())
+    for (const LimbEndSource& source : kRedGearLimbEnds)
+        if (!addLimbEnd(performer, overlayPack, overlayRestMatrices, source))
             return failure("the red Corvath's model lacks a limb end");
-        PerformerLimbEnd end{.firstBone = source.firstBone,
-                             .secondBone = source.secondBone,
-                             .firstCentre = first->centre,
-                             .secondCentre = second->centre,
-                             .firstAxis = axisRow(overlayRestMatrices, source.firstBone),
-                             .secondAxis = axisRow(overlayRestMatrices, source.secondBone),
-                             .radius = std::min(first->spread, second->spread),
-                             .reversed = source.reversed};
-        for (size_t bone = 1; bone <= overlayPack.skeleton.size(); ++bone)
-            if (hangsFrom(overlayPack, bone, source.movedUnder))
-                end.movedBones.push_back(static_cast<u8>(bone));
-        performer.limbEnds.push_back(std::move(end));
-    }
     return {};
 }
 
