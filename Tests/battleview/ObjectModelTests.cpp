@@ -138,6 +138,49 @@ TEST_F(RulesReads, SlotCodesNameSlotsFromTheObject)
     EXPECT_EQ(firstMarkedSlot(machine), kNoMarkedSlot);
 }
 
+TEST_F(RulesReads, AChosenStanceComesFromTheFightersGearAndTheObjectsFlags)
+{
+    struct Case {
+        u16 flags;      ///< The object's drawing flags: bits 7, 8 and 10.
+        u32 gearHp;     ///< Of 100.
+        u8 reactions;   ///< Layout byte 54.
+        u8 attackLevel; ///< Layout byte 328.
+        u16 gearStatus; ///< Layout 288; bit 10 holds the stance.
+        u8 stance;      ///< The stored stance, after 9 before.
+    };
+    // 27 for battle byte 4 under bit 8; 6 for a gear below an eighth of its hit points under bit 7, unless byte
+    // 54's bit 0 is set; 1 otherwise, unless bit 10 keeps the stance as it was; bit 7 of the stance from bit 10 of
+    // the gear's flags.
+    for (const Case& c : {Case{0x000, 100, 0, 0, 0, 1}, Case{0x100, 100, 0, 4, 0, 27}, Case{0x000, 100, 0, 4, 0, 1},
+                          Case{0x080, 12, 0, 0, 0, 1}, Case{0x080, 11, 0, 0, 0, 6}, Case{0x080, 11, 1, 0, 0, 1},
+                          Case{0x400, 100, 0, 0, 0, 9}, Case{0x000, 100, 0, 0, 0x400, 0x81}}) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.gearHp << " " << int{c.stance});
+        ObjectSlot& object = make({});
+        object.flags = c.flags;
+        object.stance = 9;
+        Combatant& fighter = kernel.combatants[object.ownSlot];
+        fighter.gearHp = c.gearHp;
+        fighter.gearMaxHp = 100;
+        fighter.hitReactFlags = c.reactions;
+        fighter.attackLevel = c.attackLevel;
+        fighter.gearStatus = c.gearStatus;
+        bool hold = false;
+        stanceAnimation(machine, object, 255, hold);
+        EXPECT_EQ(object.stance, c.stance);
+        EXPECT_EQ(hold, (c.stance & 0x80) != 0);
+    }
+}
+
+TEST_F(RulesReads, TheNextRecordsCodePassesOver247AndStopsAt254)
+{
+    kernel.queue[4].performance = 247;
+    kernel.queue[5].performance = 255;
+    EXPECT_EQ(nextRecordCode(machine, 4), 254);
+    kernel.queue[31].performance = 247;
+    EXPECT_FALSE(nextRecordCode(machine, 31));
+    EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "the objects look for a record's code past the records");
+}
+
 TEST_F(RulesReads, APackQueuedForReleaseIsNoLongerLoadedUnlessItIsAnExtension)
 {
     SequencePack& own = machine.objects.addModel({std::make_shared<MotionPack>()});
