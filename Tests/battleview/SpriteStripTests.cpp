@@ -115,6 +115,19 @@ TEST_F(SpriteStripTest, ABandOfCopiesNeedsWidth)
     EXPECT_TRUE(quads.empty());
 }
 
+TEST_F(SpriteStripTest, ABandOfCopiesStartsOneSpanLeftOfTheScrollsRemainder)
+{
+    // A scroll of -1 over a span of 64 puts the 16 copies at -65, -1, 63, ...: the first ends left of x = 0 and
+    // is left out, the second is cut at 0.
+    addPart(0, -16, 64, 16);
+    ASSERT_TRUE(drawer.drawRepeatingStrip(object, depth, {.mode = 0, .scroll = -1, .z = 1000 << 16}));
+    ASSERT_EQ(quads.size(), 15u);
+    EXPECT_EQ(quads[0].corners[0].x, 0);
+    EXPECT_EQ(quads[0].corners[1].x, 63);
+    EXPECT_EQ(quads[1].corners[0].x, 63);
+    EXPECT_EQ(quads[14].corners[1].x, 14 * 64 + 63);
+}
+
 TEST_F(SpriteStripTest, FillingTheWidthCoversTheScreenAndDrawsTheScrolledTileTwice)
 {
     addPart(0, -16, 64, 16);
