@@ -111,7 +111,7 @@ public:
     {
         calls.push_back("runCommand " + std::to_string(command) + " " + std::to_string(a) + " " + std::to_string(b));
     }
-    void runEventCommand(const HudEventOp& op) override
+    void runEventCommand(const EventOpRecord& op) override
     {
         calls.push_back("runEventCommand " + std::to_string(op.operation));
     }

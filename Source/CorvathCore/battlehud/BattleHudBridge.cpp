@@ -141,7 +141,7 @@ void BattleHudBridge::runCommand(u8 command, u8 a, u8 b)
         hud_->runCommand(command, a, b);
 }
 
-void BattleHudBridge::runEventCommand(const HudEventOp& op)
+void BattleHudBridge::runEventCommand(const EventOpRecord& op)
 {
     if (!hud_)
         return;
@@ -159,7 +159,7 @@ void BattleHudBridge::runEventCommand(const HudEventOp& op)
     }
 }
 
-void BattleHudBridge::showEventPortrait(const HudEventOp& op)
+void BattleHudBridge::showEventPortrait(const EventOpRecord& op)
 {
     const u32 portrait = op.operands[0], variant = op.operands[1] & 1u;
     if (!eventObjects_ || portrait >= kPortraitCount) {

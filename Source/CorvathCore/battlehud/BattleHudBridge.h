@@ -40,7 +40,7 @@ public:
     void setMarker(u8 line, bool on) override;
     void clear() override;
     void runCommand(u8 command, u8 a, u8 b) override;
-    void runEventCommand(const HudEventOp& op) override;
+    void runEventCommand(const EventOpRecord& op) override;
     bool isBusy() const override;
     u8 faultCode() const override;
     std::span<const TextureRef> sheetTextureRegions() const override;
@@ -55,7 +55,7 @@ public:
 private:
     /// The message's text, or none (and fault 5) when the table cannot give it.
     std::optional<ByteSpan> lookUp(const std::optional<MessageTable>& table, u8 index);
-    void showEventPortrait(const HudEventOp& op);
+    void showEventPortrait(const EventOpRecord& op);
 
     const HudResources& resources_;
     const TextContext* textContext_;

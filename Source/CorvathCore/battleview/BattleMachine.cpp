@@ -293,7 +293,7 @@ void BattleMachine::setShowEventObjects()
     show.setEventObjects(setup.eventObjects);
 }
 
-EventOpResult BattleMachine::runEventOp(const HudEventOp& op)
+EventOpResult BattleMachine::runEventOp(const EventOpRecord& op)
 {
     return show.runEventOp(op);
 }

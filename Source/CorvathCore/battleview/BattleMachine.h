@@ -130,7 +130,7 @@ public:
     void pushShowRoutine18(s32 value);
     void pushShowRoutine25(u32 value);
     void setShowEventObjects();
-    EventOpResult runEventOp(const HudEventOp& op);
+    EventOpResult runEventOp(const EventOpRecord& op);
     void resetSongVolume();
     void releaseSecondBank();
     /// The common effects' second sound bank, unless it is in already or the driver holds its id.

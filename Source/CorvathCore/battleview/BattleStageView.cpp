@@ -109,7 +109,7 @@ void BattleStageView::loadExtraSoundBank()
     machine_.ensureSecondSoundBank();
 }
 
-EventOpResult BattleStageView::runEventOp(const HudEventOp& op)
+EventOpResult BattleStageView::runEventOp(const EventOpRecord& op)
 {
     if (!isHudOperation(op.operation))
         return machine_.runEventOp(op);

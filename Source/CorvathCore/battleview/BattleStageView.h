@@ -57,7 +57,7 @@ public:
     void pushObjectWith(u8 value, const StatusLosses& losses) override;
     void attachEventObjects() override;
     void loadExtraSoundBank() override;
-    EventOpResult runEventOp(const HudEventOp& op) override;
+    EventOpResult runEventOp(const EventOpRecord& op) override;
     bool isShowRunning() override;
     s32 hudControl(u8 kind, s32 value) override;
     void hudCommand(u8 command, u8 a, u8 b) override;

@@ -11,7 +11,7 @@ namespace corvath {
 class BattleKernel;
 class Vram;
 struct GpuPrimitiveList;
-struct HudEventOp;
+struct EventOpRecord;
 struct TextureRef;
 
 class HudBridge {
@@ -34,7 +34,7 @@ public:
     /// One of the 56 HUD commands.
     virtual void runCommand(u8 command, u8 a, u8 b) = 0;
     /// A battle event's operations 26 to 31.
-    virtual void runEventCommand(const HudEventOp& op) = 0;
+    virtual void runEventCommand(const EventOpRecord& op) = 0;
     /// The HUD has stopped: the stage reports it as stopped too.
     virtual bool isBusy() const = 0;
     /// Why the HUD stopped, 0 while it runs.

@@ -28,7 +28,7 @@ public:
     std::vector<u8> stageEffects;
     std::vector<u8> messages;
     std::vector<bool> pauses;
-    std::vector<HudEventOp> eventOps;
+    std::vector<EventOpRecord> eventOps;
     std::vector<u32> pushedObjects;
     std::vector<u16> markedSlots;
     u32 eventObjectsAttached = 0;
@@ -48,7 +48,7 @@ public:
     void pushObjectWith(u8 value, const StatusLosses& losses) override { pushedWith.push_back({value, losses}); }
     void attachEventObjects() override { ++eventObjectsAttached; }
     void loadExtraSoundBank() override { ++extraBanksLoaded; }
-    EventOpResult runEventOp(const HudEventOp& op) override
+    EventOpResult runEventOp(const EventOpRecord& op) override
     {
         eventOps.push_back(op);
         return {};

@@ -73,7 +73,7 @@ struct ScriptFixture : KernelFixture {
     std::vector<std::vector<u16>> ops() const
     {
         std::vector<std::vector<u16>> list;
-        for (const HudEventOp& op : stage.eventOps) {
+        for (const EventOpRecord& op : stage.eventOps) {
             std::vector<u16> entry{op.operation};
             entry.insert(entry.end(), op.operands.begin(), op.operands.end());
             list.push_back(entry);

@@ -71,7 +71,7 @@ bool BattleKernel::checkCombatant(u32 slot)
 
 void BattleKernel::sendEventOp(u8 op, std::span<const u16> arguments)
 {
-    HudEventOp record{op, 0, {}};
+    EventOpRecord record{op, 0, {}};
     std::copy_n(arguments.begin(), std::min(arguments.size(), record.operands.size()), record.operands.begin());
     if (links.stage)
         links.stage->runEventOp(record);

@@ -20,12 +20,12 @@ struct StatusLosses {
 
 /// One operation of a battle event's script as the machine hands it on. Operations 26, 27 and 29 to 31 go to
 /// the HUD, the others to the show.
-struct HudEventOp {
+struct EventOpRecord {
     u8 operation;
     u8 spare;
     std::array<u16, 5> operands;
 };
-static_assert(sizeof(HudEventOp) == 12);
+static_assert(sizeof(EventOpRecord) == 12);
 
 /// What an operation hands back to the script that asked for it.
 struct EventOpResult {
@@ -51,7 +51,7 @@ public:
     virtual void pushObjectWith(u8 value, const StatusLosses& losses) = 0;
     virtual void attachEventObjects() = 0;
     virtual void loadExtraSoundBank() = 0;
-    virtual EventOpResult runEventOp(const HudEventOp& op) = 0;
+    virtual EventOpResult runEventOp(const EventOpRecord& op) = 0;
     virtual bool isShowRunning() = 0;
     virtual s32 hudControl(u8 kind, s32 value) = 0;
     /// One of the HUD's 56 commands; the rules use no answer of it.

@@ -241,7 +241,7 @@ public:
 
     // The battle events.
     void setEventObjects(const BattleEventObjects* objects);
-    EventOpResult runEventOp(const HudEventOp& op);
+    EventOpResult runEventOp(const EventOpRecord& op);
     u32 eventEffectId(u16 effect, bool slotsBank);
     void loadEventObject(u32 index, u32 object);
     /// Event operation 16: the slot's sprite plays `animation` and tells the rules when it ends.

@@ -70,7 +70,7 @@ u32 BattleShow::eventEffectId(u16 effect, bool slotsBank)
     return effect | u32{eventSoundSetId()} << 16;
 }
 
-EventOpResult BattleShow::runEventOp(const HudEventOp& op)
+EventOpResult BattleShow::runEventOp(const EventOpRecord& op)
 {
     const auto& [a, b, c, d, e] = op.operands;
     const auto low = [](u16 value) { return static_cast<u8>(value & 0xFF); };
