@@ -1,7 +1,9 @@
 #include "battleview/objects/RulesReads.h"
 
+#include "Formats/DiscBuilder.h"
 #include "SequenceFixture.h"
 #include "Support/Mutation.h"
+#include "gears/packs/BattleModelFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +93,46 @@ TEST_F(ObjectModels, AnExtensionsSoundSetIdMustLieInsideItsSoundSection)
             EXPECT_EQ(object.extensionReady, 1);
         }
     }
+}
+
+TEST(SequenceExtensions, AGroupsFileIsLoadedByItsSequenceThenPlacedAndRunFromSequence80)
+{
+    // Group 2 lies 4 files past its base: base 5 names file 9 of directory 42.
+    sample::DiscBuilder disc;
+    sample::MemoryImage& program = disc.program(16);
+    std::array<u8, BattleObjectTables::kExtensionGroups> groups{};
+    groups[2] = 4;
+    program.place("extension groups", program.addressOf(342592), groups);
+    program.padTo(BattleObjectTables::kProgramSize);
+    disc.addFile(42, 9,
+                 sample::writeSequenceExtension(test::objectAnimations(), {BattleSequence().add(0)},
+                                                {.sounds = sample::writeEffectSetStub(0x0203)}));
+    const sample::OpenedDisc opened = disc.open();
+    const Result<GearModelFiles> files = openGearModelFiles(opened.image, opened.index);
+    ASSERT_TRUE(files.ok()) << files.error();
+
+    test::SequenceWorld world;
+    world.machine.objects.modelFiles = &*files;
+    ObjectSlot& object = world.make({BattleSequence().add(4, 5, {2}).add(5).add(0), BattleSequence().add(4, 5, {17})});
+    startSequence(world.machine, 3, 3, 1);
+    ASSERT_EQ(world.fault(), "");
+    ASSERT_NE(object.extensionPack, nullptr);
+    EXPECT_EQ(object.extensionReady, 1);
+    EXPECT_EQ(object.extensionEffectSet, 0x0203);
+    EXPECT_EQ(world.parkedAt(3, 1), 4);
+    updateObjects(world.machine, {}, 1, 0);
+    EXPECT_EQ(world.parkedAt(3, 1), 6);
+
+    startSequence(world.machine, 3, 3, 80);
+    EXPECT_EQ(world.fault(), "");
+    EXPECT_EQ(object.pc.pack.get(), object.extensionPack->pack.get());
+
+    startSequence(world.machine, 3, 3, 2);
+    EXPECT_EQ(world.fault(), "");
+    unloadExtension(world.machine, object);
+    startSequence(world.machine, 3, 3, 2);
+    EXPECT_EQ(world.fault(), std::string(kObjectsPrefix) + "a sequence loads extension group 17, past the program's "
+                                                           "table");
 }
 
 struct RulesReads : test::SequenceFixture {};

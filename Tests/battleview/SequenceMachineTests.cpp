@@ -28,11 +28,11 @@ struct OpcodeCase {
 // The instruction lengths and effects of the instruction table, each on an object that has just been made: no
 // target, no marks, no current record, no extension and a sequence that started this very run.
 const std::vector<OpcodeCase> kOpcodeCases = {
-    {0, 0, {}, 0},                // end parks
-    {1, 0, {1}, 0},               // a wait of steps counts from the next run
-    {2, 0, {}, 2},                // not signalled: notifies and goes on
-    {3, 0, {}, 2},                //
-    {4, 0, {0}, 4},               //
+    {0, 0, {}, 0},  // end parks
+    {1, 0, {1}, 0}, // a wait of steps counts from the next run
+    {2, 0, {}, 2},  // not signalled: notifies and goes on
+    {3, 0, {}, 2},  //
+    {4, 0, {0}, 0, "the battle has no model files to read from"},
     {5, 0, {}, 2},                // no extension to place
     {6, 0, {}, 2},                //
     {7, 0, {}, 2},                //

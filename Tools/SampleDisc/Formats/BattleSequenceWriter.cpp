@@ -1,5 +1,6 @@
 #include "Formats/BattleSequenceWriter.h"
 
+#include "Formats/LzssPacker.h"
 #include "base/ByteWriter.h"
 
 namespace sample {
@@ -44,6 +45,16 @@ Bytes writeBattleMotionPack(const std::vector<GearAnimation>& animations, const 
     for (const BattleSequence& sequence : sequences)
         written.push_back(sequence.bytes());
     return writeMotionPack(animations, written, sounds);
+}
+
+Bytes writeSequenceExtension(const std::vector<GearAnimation>& animations, const std::vector<BattleSequence>& sequences,
+                             const ExtensionSections& sections)
+{
+    std::vector<Bytes> written;
+    for (const BattleSequence& sequence : sequences)
+        written.push_back(sequence.bytes());
+    const Bytes container = writeSectionedFile({sections.sprites, sections.sounds, {}, {}, sections.images, {}});
+    return writeSectionedFile({writeScriptTable(animations, written), container});
 }
 
 Bytes writeEffectSetStub(u16 id, size_t size)

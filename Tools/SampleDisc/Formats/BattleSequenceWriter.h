@@ -29,6 +29,14 @@ private:
 Bytes writeBattleMotionPack(const std::vector<GearAnimation>& animations, const std::vector<BattleSequence>& sequences,
                             const Bytes& sounds = {});
 
+/// A sequence extension (directory 42): a battle motion pack whose sound container's six entries bound, in
+/// order, its sprite file, its sound effect set, two empty sections, its image list and one more empty section.
+struct ExtensionSections {
+    Bytes sprites, sounds, images;
+};
+Bytes writeSequenceExtension(const std::vector<GearAnimation>& animations, const std::vector<BattleSequence>& sequences,
+                             const ExtensionSections& sections);
+
 /// A sound effect set as the packs carry it: its id 20 bytes in.
 Bytes writeEffectSetStub(u16 id, size_t size = 24);
 

@@ -157,16 +157,21 @@ Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::v
     return writeMotionPack(animations, written, {});
 }
 
-Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts,
-                      const Bytes& sounds)
+Bytes writeScriptTable(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts)
 {
     std::vector<Bytes> bank;
     for (const GearAnimation& animation : animations)
         bank.push_back(writeAnimation(animation));
     std::vector<Bytes> table{writeSectionedFile(bank)};
     table.insert(table.end(), scripts.begin(), scripts.end());
+    return writeSectionedFile(table);
+}
+
+Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts,
+                      const Bytes& sounds)
+{
     // Three empty sections say that it has no sounds; the sounds are the second one.
-    return writeSectionedFile({writeSectionedFile(table), writeSectionedFile({{}, sounds, {}})});
+    return writeSectionedFile({writeScriptTable(animations, scripts), writeSectionedFile({{}, sounds, {}})});
 }
 
 } // namespace sample

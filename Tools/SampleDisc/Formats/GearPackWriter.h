@@ -58,6 +58,8 @@ private:
 
 /// It needs at least one animation. Script 0 runs when the model is loaded.
 Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<GearScript>& scripts);
+/// A motion pack's script table: its animation bank, then the scripts.
+Bytes writeScriptTable(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts);
 /// The same from scripts written elsewhere, with a sound effect set as its sound container's second section.
 Bytes writeMotionPack(const std::vector<GearAnimation>& animations, const std::vector<Bytes>& scripts,
                       const Bytes& sounds);

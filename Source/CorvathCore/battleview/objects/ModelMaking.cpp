@@ -157,6 +157,23 @@ void makeSpecialModel(BattleMachine& machine, s32 sequence, u16 marks)
     playSequence(machine, static_cast<s32>(kSpecialModelSlot), marks, sequence);
 }
 
+void loadExtensionFile(BattleMachine& machine, ObjectSlot& slot, s32 file)
+{
+    Result<SequenceExtension> extension = machine.loadExtension(file);
+    if (extension.failed()) {
+        machine.objects.raiseFault(extension.error());
+        return;
+    }
+    // The kept ranges, in file order, are the sprite, sound and image sections.
+    const auto section = [&](size_t n) { return PackSection{extension->ranges[n].start, extension->ranges[n].end}; };
+    slot.extensionPack =
+        &machine.objects.addExtensionModel({.pack = std::make_shared<MotionPack>(std::move(extension->pack)),
+                                            .sprites = section(0),
+                                            .sounds = section(1),
+                                            .images = section(2)});
+    slot.extensionReady = 0;
+}
+
 void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot)
 {
     SequencePack* extension = slot.extensionPack;

@@ -73,6 +73,8 @@ void makeObjectFromPacks(BattleMachine& machine, s32 slot, u8 flags, ByteSpan mo
 void placeGearModel(BattleMachine& machine, u32 slot);
 /// Makes the special model when `sequence` is 2, then plays the sequence on slot 11.
 void makeSpecialModel(BattleMachine& machine, s32 sequence, u16 marks);
+/// Attaches sequence extension `file` of directory 42 to the object, not yet placed.
+void loadExtensionFile(BattleMachine& machine, ObjectSlot& slot, s32 file);
 void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot);
 void unloadExtension(BattleMachine& machine, ObjectSlot& slot);
 

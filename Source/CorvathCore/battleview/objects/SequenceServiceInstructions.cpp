@@ -8,6 +8,7 @@
 #include "battleview/objects/SequenceStep.h"
 
 #include "battle/session/BattleKernel.h"
+#include "gears/packs/BattleModelFiles.h"
 
 namespace corvath {
 
@@ -21,10 +22,23 @@ constexpr u8 kNoCameraTag = 255;
 /// The model camera's tracks that sequences move by a parameter; the rest aim it.
 constexpr u8 kCameraParameterTracks = 7;
 
-void loadExtension(Machine&, Step& s, Slot&)
+/// The file of extension group h1 past the base file B, unless the object has an extension already.
+void loadExtension(Machine& m, Step& s, Slot& o)
 {
     s.next = s.pc + 4;
-    // The extension group's file is loaded here with the model files; until then no extension is attached.
+    if (o.extensionPack)
+        return;
+    if (!m.objects.modelFiles) {
+        m.objects.raiseFault("the battle has no model files to read from");
+        return;
+    }
+    const s16 group = readSequenceSigned(m, s, 1);
+    const std::optional<s32> file = m.objects.modelFiles->tables.extensionGroupFile(group, s.operand);
+    if (!file) {
+        m.objects.raiseFault("a sequence loads extension group ", group, ", past the program's table");
+        return;
+    }
+    loadExtensionFile(m, o, *file);
 }
 
 void placeExtension(Machine& m, Step& s, Slot& o)
