@@ -367,6 +367,35 @@ TEST_F(SequenceMachine, AWaitForLoopsTakesItsAnimationAsTheObjectsOwn)
     EXPECT_EQ(parkedAt(3, 1), 8);
 }
 
+TEST_F(SequenceMachine, PlayingOnFreeBonesPosesOnlyTheTracksItStarts)
+{
+    // Animation 2: bone 1 has no rotation track but a translation track, bone 2 a rotation track, bone 3 none.
+    // Each first key poses its bone only where the track starts; a script channel (owner 255) keeps bone 2's
+    // translation.
+    std::vector<sample::BoneMotion> bones(4);
+    const sample::KeyTrack keys = sample::absoluteKeys(std::vector<ShortVector>(4));
+    bones[1] = {.angles = {100, 0, 0}, .translation = {7, 8, 9}, .translationKeys = keys};
+    bones[2] = {.angles = {200, 0, 0}, .translation = {1, 2, 3}, .rotationKeys = keys, .translationKeys = keys};
+    bones[3] = {.angles = {300, 0, 0}, .translation = {4, 5, 6}};
+    std::vector<sample::GearAnimation> animations = test::objectAnimations();
+    animations.push_back({.frames = 4, .bones = bones});
+    motions.push_back(
+        sample::writeBattleMotionPack(animations, {BattleSequence().add(0), BattleSequence().add(18, 2, {0}).add(0)}));
+    makeObjectFromPacks(machine, 3, 0, motions.back(), modelBytes, 640, 256, 480);
+    ObjectSlot& object = machine.objects.slots[3];
+    machine.objects.animateBone(object, 2, {1}, {.mode = 3, .owner = 255, .frames = 8}, {}, {});
+    for (ModelBone& bone : object.bones)
+        bone.angles = {5, 5, 5}, bone.translation = {50, 50, 50};
+    startSequence(machine, 3, 3, 1);
+    ASSERT_EQ(fault(), "");
+    EXPECT_EQ(object.bones[1].angles, (ShortVector{5, 5, 5}));
+    EXPECT_EQ(object.bones[1].translation, (LongVector{7, 8, 9}));
+    EXPECT_EQ(object.bones[2].angles, (ShortVector{200, 0, 0}));
+    EXPECT_EQ(object.bones[2].translation, (LongVector{50, 50, 50}));
+    EXPECT_EQ(object.bones[3].angles, (ShortVector{5, 5, 5}));
+    EXPECT_EQ(object.bones[3].translation, (LongVector{50, 50, 50}));
+}
+
 TEST_F(SequenceMachine, AFrameOfExtraStepsMovesItsObjectOnceForEachFrameItStandsFor)
 {
     ObjectSlot& object = make({BattleSequence().add(75, 0, {0, 0, 64}).add(1, 0, {100})});

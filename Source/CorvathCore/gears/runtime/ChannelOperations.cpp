@@ -153,28 +153,33 @@ void ModelRuntime::playAnimationOnFreeBones(AnimatedModel& model, const Animatio
     }
     ChannelOrder order{.owner = owner, .repeat = repeat, .frames = wrap16(header.frames - 1 + repeat)};
     const size_t count = std::min<size_t>(header.boneCount + 1, model.bones.size());
+    // A bone after the root may carry a first key for each track; it poses the bone only when its track starts.
+    u32 firstKey = header.poseOffset();
     for (u32 bone = 0; bone < count && !faulted(); ++bone) {
+        ModelBone& posed = model.bones[bone];
         const u32 entry = AnimationHeader::kSize + AnimationHeader::kTrackEntrySize * bone;
         for (const BoneTrack track : {kRotationTrack, kTranslationTrack}) {
-            s32& number = model.bones[bone].channel(track);
+            const u32 keyCount = track == kRotationTrack ? header.rotationsInPose() : header.translationsInPose();
+            const std::optional<u32> key = bone != 0 && bone <= keyCount ? std::optional(firstKey) : std::nullopt;
+            if (key)
+                firstKey += 3 * sizeof(s16);
+            s32& number = posed.channel(track);
             const u16 keys = readPackHalf(header.cursor, entry + 2 * track);
             if (keys == kNoKeys || isProtected(number))
                 continue;
             order.mode = readPackByte(header.cursor, entry + 4 + track);
             if (AnimationChannel* const channel = allocateChannel(number, order))
                 channel->start = channel->cursor = header.cursor + (header.keysOffset() + keys);
+            if (!key)
+                continue;
+            const ShortVector value = readPackTriple(header.cursor, *key);
+            if (track == kRotationTrack)
+                posed.angles = value, posed.turned = true;
+            else
+                posed.translation = toLongVector(value);
+            posed.moved = true;
         }
     }
-    forEachPosedBone(*this, model, header, [](ModelBone& bone, const BonePoseEntry& pose) {
-        if (pose.angles) {
-            bone.angles = *pose.angles;
-            bone.moved = bone.turned = true;
-        }
-        if (pose.translation) {
-            bone.translation = toLongVector(*pose.translation);
-            bone.moved = true;
-        }
-    });
 }
 
 void ModelRuntime::applyStaticPose(AnimatedModel& model, const AnimationHeader& header)
