@@ -272,6 +272,42 @@ TEST_F(Scene, TheTwentyFifthModelKeepsItsSpriteUntilTheModelsAreUnloaded)
     EXPECT_EQ(scene->modelEntries().entries.back().vramBank, 0);
 }
 
+TEST_F(Scene, UnloadingForgetsTheMapsDescriptions)
+{
+    // A map of one sprite that a known description names; after the unload the same load counter reads the map's
+    // sprites again, and its sprite is now one that nothing describes.
+    Bytes described(24, 1), other(24, 2);
+    storeAt<u32>(described, 16, 24);
+    storeAt<u32>(other, 16, 24);
+    const auto sectionOf = [](const Bytes& file) {
+        Bytes section(8);
+        storeAt<u32>(section, 0, 1);
+        storeAt<u32>(section, 4, 8);
+        section.insert(section.end(), file.begin(), file.end());
+        return section;
+    };
+    scene.emplace(opened->image, opened->index, &notices,
+                  std::vector<GearDescription>{{.key = spriteFileDigestKey(described),
+                                                .kind = 1,
+                                                .id = kCrowdScene,
+                                                .entry = 0,
+                                                .motionKinds = {1, 2, 3, 4}}});
+    const auto show = [&](const Bytes& section) {
+        scene->shiftSlotFlags();
+        return scene->updateFieldActorGear({.actor = 0,
+                                            .actorCount = 1,
+                                            .sprite = &object,
+                                            .transform = &transform,
+                                            .spriteSection = section,
+                                            .mapLoadCounter = 1,
+                                            .mapSpriteFile = 0},
+                                           vram);
+    };
+    ASSERT_TRUE(show(sectionOf(described)));
+    scene->unloadModels();
+    EXPECT_FALSE(show(sectionOf(other)));
+}
+
 TEST_F(Scene, WhatTheSpritesAnimationAsksForChoosesTheMotion)
 {
     for (const auto& [animation, kind] : {std::pair(0, GearMotionKind::Base),

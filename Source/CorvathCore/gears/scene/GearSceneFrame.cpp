@@ -358,6 +358,8 @@ void GearScene::unloadModels()
     slots_.clear();
     for (GearModelEntry& entry : modelEntries_.entries)
         entry.vramBank = -1;
+    descriptions_.clear();
+    descriptionsKey_ = -1;
     nextVramBank_ = 0;
 }
 
