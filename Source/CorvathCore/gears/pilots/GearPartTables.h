@@ -25,6 +25,8 @@ struct GearPartTables {
     Bytes fourthTable;
     /// By gear record.
     std::array<u8, kPilotCount> pilots{};
+    /// Set by the Menu's loader from the disc's mod files: bit 0 of their second option byte.
+    u8 modFlag = 0;
 
     /// Each none when the entry does not lie wholly in its table.
     std::optional<FirstTablePart> firstTableEntry(u32 entry) const;

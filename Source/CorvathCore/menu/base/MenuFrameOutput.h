@@ -1,0 +1,41 @@
+// What the application reads from the running Menu module after each core frame.
+#pragma once
+
+#include "graphics/primitives/GpuPrimitive.h"
+#include "graphics/sheet/PageIndicator.h"
+
+#include <string>
+
+namespace corvath {
+
+/// The pose that the screens spin in and out with: angles in 4096ths of a turn, the depth in screen units.
+struct MenuTransition {
+    s16 angleX = 0;
+    s16 angleY = 0;
+    s16 angleZ = 0;
+    s32 offsetX = 0;
+    s32 offsetY = 0;
+    s32 depth = 0;
+
+    friend bool operator==(const MenuTransition&, const MenuTransition&) = default;
+};
+
+/// A text that the application draws itself.
+struct MenuLabel {
+    std::array<u8, 8> placement{};
+    std::string text;
+    std::string secondText;
+};
+
+struct MenuFrameOutput {
+    /// The sixteen layers, layer 15 first.
+    std::vector<GpuPrimitive> primitives;
+    MenuTransition transition{};
+    /// Only the main Menu shows it.
+    PageIndicator pageIndicator{};
+    std::vector<MenuLabel> labels;
+    /// Rises with every frame step; the picture is taken again only when it changed.
+    u32 frameNumber = 0;
+};
+
+} // namespace corvath

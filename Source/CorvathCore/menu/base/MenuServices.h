@@ -1,0 +1,135 @@
+// What a Menu module reaches the rest of the system through: the record of pointers, settings and callbacks that the
+// Menu program builds once and copies into every module, and the small interfaces it points to.
+#pragma once
+
+#include "base/Types.h"
+#include "kernel/settings/FixSettings.h"
+#include "text/TextContext.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace corvath {
+
+class GameState;
+class Pad;
+class SaveFolder;
+struct DiscFileIndex;
+struct DiscImage;
+struct MenuFiles;
+struct PlayTime;
+struct PlayerSettings;
+struct ProgramRequest;
+struct WayBackRow;
+
+/// Sound cues are the numbers of the game's resident effects. Every call holds the sound driver's lock.
+class MenuSoundService {
+public:
+    virtual ~MenuSoundService() = default;
+    virtual void playCue(u16 cue) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    /// 0, 1 or 2.
+    virtual u8 outputMode() const = 0;
+    /// From 0 to 3.
+    virtual void setOutputMode(u8 mode) = 0;
+};
+
+/// Asks for a disc, 0 or 1, and answers whether it is there afterwards.
+class MenuDiscSource {
+public:
+    virtual ~MenuDiscSource() = default;
+    virtual bool requestDisc(u32 disc) = 0;
+};
+
+/// One row of the mods list.
+struct ModListEntry {
+    std::string folderName;
+    std::string name;
+    std::string author;
+    std::string version;
+    u8 hasExpansion = 0;
+    u8 secondFlag = 0;
+    s32 fileCount = 0;
+
+    friend bool operator==(const ModListEntry&, const ModListEntry&) = default;
+};
+
+struct ModsState {
+    u8 flag = 0;
+    std::string text;
+    /// Filled by the application; without it the run that `MenuPortHost::modsState` describes.
+    std::vector<u8> flags;
+    std::vector<ModListEntry> rows;
+};
+
+struct DisplayMode {
+    s32 width = 0;
+    s32 height = 0;
+    s32 refreshRate = 0;
+
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+struct DisplayModes {
+    std::vector<DisplayMode> fullScreen;
+    DisplayMode desktop{};
+    u8 flag = 0;
+};
+
+/// The option pages' link to the application. The numbers in the comments are the export's answer codes.
+class MenuPortHost {
+public:
+    virtual ~MenuPortHost() = default;
+    virtual const PlayerSettings& settings() const = 0;
+    virtual void applySettings(const PlayerSettings& settings) = 0;
+    virtual void saveSettings() = 0;
+    virtual DisplayModes displayModes() const = 0;
+    virtual void* assets() const = 0;
+    virtual void* deviceFiles() const = 0;
+    virtual ModsState modsState() const = 0;
+    virtual bool canExportDisc2() const = 0;
+    /// 2 when the application cannot export.
+    virtual u8 exportDisc2(u8 option) = 0;
+    virtual u64 modSummary() const = 0;
+};
+
+/// Copied whole into the program's host and into its module; settings are read when the program is made, so a change
+/// made while the Menu runs reaches only the next one.
+struct MenuServices {
+    /// The second disc when the kernel holds it, else the first.
+    const DiscImage* disc = nullptr;
+    const DiscFileIndex* fileIndex = nullptr;
+    const MenuFiles* menuFiles = nullptr;
+    GameState* gameState = nullptr;
+    u32* randomSeed = nullptr;
+    Pad* pad = nullptr;
+    PlayTime* playTime = nullptr;
+    MenuSoundService* sound = nullptr;
+    TextContext text{};
+    ProgramRequest* programRequest = nullptr;
+    /// 1 or 2.
+    u32 discNumber = 1;
+    SaveFolder* saveStore = nullptr;
+    /// The Menu's and the Menu modules' fix keys, the shops' among them.
+    MenuFixes menuFixes{};
+    LoadFixes loadFixes{};
+    /// Null when the application gave no way to save the settings.
+    MenuPortHost* portHost = nullptr;
+    void* keyListener = nullptr;
+    MenuDiscSource* discSource = nullptr;
+    std::function<void()> quitGame;
+    u8 switchA = 1;
+    u8 switchB = 1;
+    /// A Disc 2 expansion is in play and changes something.
+    u8 expansionEdited = 0;
+    std::function<std::optional<ModListEntry>()> activeExpansionRow;
+    std::function<bool(std::string_view name)> expansionChangesAnything;
+    /// A title and a detail, which the application shows over the game on its next tick.
+    std::function<void(std::string title, std::string detail)> postNotice;
+    /// Null unless the expansion in play has way-back rows.
+    const std::vector<WayBackRow>* expansionWayBack = nullptr;
+};
+
+} // namespace corvath
