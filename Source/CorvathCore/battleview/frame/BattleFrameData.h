@@ -133,9 +133,9 @@ struct BattleDrawTrailSegment {
     std::array<s16, 4> newEdge{};
     u32 previousDepth = 0, newDepth = 0;
     u8 u0 = 0, u1 = 0;
-    u16 texturePage = 0xF7F0;
+    u16 rows = 0xF7F0; ///< The texel rows of its two edges, the previous in the low byte.
     u16 clut = 0x1F;
-    u16 window = 0x7BBF;
+    u16 texturePage = 0x7BBF;
     u32 colour = 0;
     u16 object = 0;
 };

@@ -134,10 +134,8 @@ void AddRectangle(const FBattleWalk& walk, const BattleDrawTrailSegment& segment
         return;
     const float distance = static_cast<float>(std::max(walk.Frame.projectionDistance, 1));
     const auto& offset = walk.Frame.screenOffset;
-    // The segment's texel rows are the two bytes of the word before its palette; its page is the word after it.
-    const u16 pageWord = segment.window;
-    const float top = static_cast<float>(segment.texturePage & 0xFF),
-                bottom = static_cast<float>(segment.texturePage >> 8);
+    const u16 pageWord = segment.texturePage;
+    const float top = static_cast<float>(segment.rows & 0xFF), bottom = static_cast<float>(segment.rows >> 8);
     const auto corner = [&](s16 x, s16 y, s32 depth, float u, float v) {
         const auto z = static_cast<float>(depth);
         const FloatVector place{z * static_cast<float>(x - offset[0]) / distance,
