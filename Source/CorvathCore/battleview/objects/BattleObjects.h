@@ -67,7 +67,7 @@ public:
 
     u8 transitionKind = 0;
     u8 primitiveSelection = 1; ///< The `field.culling` setting.
-    u8 setupByte = 0;          ///< The battle set-up's object-set byte; nothing reads it yet.
+    u8 setupByte = 0;          ///< The battle set-up's object-set byte, the mode that instruction 51 jumps on.
 
     // Sequences and highlight.
     s32 stepCarry = 0;

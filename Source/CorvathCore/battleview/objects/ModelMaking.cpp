@@ -138,7 +138,7 @@ void placeGearModel(BattleMachine& machine, u32 slot)
                             .paletteX = 0,
                             .paletteY = static_cast<s16>(kGearPaletteRow + slot)});
     --objects.partyGearModelsRead;
-    // The slot's effect scale is set here with the slot effects.
+    // The battle slot gets a sprite object of the gear's size.
     machine.ensureSlotObject(static_cast<s32>(slot));
     if (--objects.gearLoadsPending == 0)
         objects.gearPlaced = 1;

@@ -137,7 +137,7 @@ s32 takeObjectSteps(BattleMachine& machine, s32 extra)
     return d / 2 + 1;
 }
 
-void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 /*parity*/)
+void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 parity)
 {
     BattleObjects& objects = machine.objects;
     if (objects.faulted())
@@ -157,7 +157,7 @@ void updateObjects(BattleMachine& machine, const Matrix& view, s32 extra, u8 /*p
             runSequence(machine, n, events, steps, extra);
     }
     if (objects.modelCamera != 0)
-        stepModelCamera(machine, steps, machine.frameParity);
+        stepModelCamera(machine, steps, parity);
     for (u32 n = 0; n < kObjectSlotCount && !objects.faulted(); ++n)
         if (objects.slots[n].inUse != 0 && objects.slots[n].hostSlot != kNoHost)
             rideHost(machine, objects.slots[n]);

@@ -308,7 +308,7 @@ void startQueueOnSequence(Machine& m, Step& s, Slot& o)
             return startQueuedSequences(m, s, o, o.queueCount);
 }
 
-/// 0 damage, 4 recovery or any other outcome, 5 a miss or a guard.
+/// 0 damage, 4 a miss or an outcome past a guard, 5 a recovery or a guard.
 u8 resultClass(u8 result)
 {
     static constexpr std::array<u8, 4> kClasses{5, 5, 4, 5};
