@@ -76,7 +76,7 @@ void makeStageModel(BattleMachine& machine, const BattleStageData& stage)
     ObjectSlot& slot = objects.slots[kStageModelSlot];
     if (slot.inUse == 0 || objects.faulted())
         return;
-    // The stage's panels join its built parts here with the stage panels.
+    // The stage's panels are not among its built parts: the stage builds and draws them in a block of their own.
     for (size_t bone = 1; bone < slot.bones.size() && bone - 1 < stage.model.bonePlaces.size(); ++bone) {
         const BonePlace& place = stage.model.bonePlaces[bone - 1];
         slot.bones[bone].translation = {place.x, place.y, place.z};
