@@ -1,3 +1,4 @@
+#include "battleview/camera/BattleCamera.h"
 #include "battleview/objects/RulesReads.h"
 #include "battleview/objects/SequenceStep.h"
 
@@ -394,6 +395,23 @@ TEST_F(SequenceMachine, PlayingOnFreeBonesPosesOnlyTheTracksItStarts)
     EXPECT_EQ(object.bones[2].translation, (LongVector{50, 50, 50}));
     EXPECT_EQ(object.bones[3].angles, (ShortVector{5, 5, 5}));
     EXPECT_EQ(object.bones[3].translation, (LongVector{50, 50, 50}));
+}
+
+TEST_F(SequenceMachine, TheModelCameraTakesTheBattleCameraAndGivesItBack)
+{
+    // A reset hands the camera's points to the model camera; its end lets the camera frame its slots again.
+    // A held camera record changes mode neither way.
+    make({BattleSequence().add(104).add(0), BattleSequence().add(15).add(0)});
+    startSequence(machine, 3, 3, 1);
+    EXPECT_EQ(machine.camera.mode, CameraMode::Frozen);
+    EXPECT_EQ(machine.objects.modelCamera, 1);
+    startSequence(machine, 3, 3, 2);
+    EXPECT_EQ(machine.camera.mode, CameraMode::Framing);
+    EXPECT_EQ(machine.objects.modelCamera, 0);
+    machine.camera.held = true;
+    startSequence(machine, 3, 3, 1);
+    EXPECT_EQ(machine.camera.mode, CameraMode::Framing);
+    EXPECT_EQ(fault(), "");
 }
 
 TEST_F(SequenceMachine, AFrameOfExtraStepsMovesItsObjectOnceForEachFrameItStandsFor)

@@ -1,6 +1,7 @@
 // The instructions that reach the battle around the objects: extensions, sounds, the attack's effect, the model
 // camera, the show's highlight and the special model.
 #include "battleview/BattleMachine.h"
+#include "battleview/camera/BattleCamera.h"
 #include "battleview/files/StageRecord.h"
 #include "battleview/objects/ModelCamera.h"
 #include "battleview/objects/ObjectOperations.h"
@@ -66,7 +67,8 @@ void serviceNoOperation(Machine& m, Step&, Slot&)
 
 void endModelCamera(Machine& m, Step&, Slot&)
 {
-    // The camera's return to the stage's mode joins here with it.
+    // The battle camera frames its slots again, unless its record is held.
+    m.camera.resume();
     releaseCameraTracks(m);
     m.objects.modelCamera = 0;
 }
@@ -186,7 +188,8 @@ void cameraReset(Machine& m, Step&, Slot&)
         return;
     }
     releaseCameraTracks(m);
-    // The camera's model mode joins here with it.
+    // The battle camera leaves its points to the model camera, unless its record is held.
+    m.camera.freeze();
     m.objects.modelCamera = 1;
     m.objects.watchedCameraTag = kNoCameraTag;
     const ShortVector& eye = m.camera.eye;
