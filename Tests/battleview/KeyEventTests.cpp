@@ -138,6 +138,25 @@ TEST_F(KeyEvents, ASpriteEffectThatSpawnsNothingStopsTheShow)
     EXPECT_EQ(machine.stopCode(), StopCode::SpriteFault);
 }
 
+TEST_F(KeyEvents, ARelativePaletteAnimationPlacesBothOfItsSourcesByThePalettePlace)
+{
+    // The object's palette place is (0, 480). A blend of two colours whose sources both come from VRAM: the
+    // first at (16, 0) and the second at (0, 0), each moved by the place, as instruction 27 moves them.
+    const std::array<u16, 2> first{0x1111, 0x2222}, second{0x3333, 0x4444};
+    machine.writeVramImage({0, 0, 2, 1}, first, 16, 480);
+    machine.writeVramImage({0, 0, 2, 1}, second, 0, 480);
+    Bytes animation = keyEvent(0, 9, {0, 1, 0, 0x81, 0}, 28);
+    putHalf(animation, 12, 2);
+    putHalf(animation, 14, 1);
+    animation[18] = 0x11;
+    animation[19] = 16;
+    ObjectSlot& object = runInline({animation});
+    ASSERT_EQ(fault(), "");
+    ASSERT_TRUE(object.clutAnimations[0].running);
+    EXPECT_THAT(object.clutAnimations[0].first, ElementsAre(0x1111, 0x2222));
+    EXPECT_THAT(object.clutAnimations[0].second, ElementsAre(0x3333, 0x4444));
+}
+
 TEST(KeyEventSounds, TheStagesEchoKindAddsItsEchoAndShiftsOrSoftensTheSound)
 {
     // Effect 7 of set word 3 (kind 4). Mode 1 on an echoing stage first plays the echo, 10 + the kind, in the

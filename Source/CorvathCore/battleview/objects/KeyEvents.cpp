@@ -288,6 +288,10 @@ Length paletteAnimation(const KeyEvent& event, ObjectSlot& slot)
             spec.firstSource[0] = static_cast<u16>(spec.firstSource[0] + slot.vramPlace.paletteX);
             spec.firstSource[1] = static_cast<u16>(spec.firstSource[1] + slot.vramPlace.paletteY);
         }
+        if ((spec.mode & 0xF0) == 0x10) {
+            spec.secondSource[0] = static_cast<u16>(spec.secondSource[0] + slot.vramPlace.paletteX);
+            spec.secondSource[1] = static_cast<u16>(spec.secondSource[1] + slot.vramPlace.paletteY);
+        }
     }
     startClutAnimation(machine, slot.clutAnimations[index], spec);
     return 28;
