@@ -246,6 +246,21 @@ TEST_F(KeyEvents, ReactionsStartTheMarkedTargetsSequencesByTheirResults)
     runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
     EXPECT_EQ(fault(), "");
     EXPECT_EQ(machine.objects.slots[4].pc.offset, machine.objects.slots[4].ownPack->pack->scriptOffset(2));
+    EXPECT_EQ(machine.objects.slots[4].marks, 1 << 0);
+}
+
+TEST_F(KeyEvents, AReactionForAChosenSlotPastSixteenCarriesNoMark)
+{
+    make({BattleSequence().add(0), BattleSequence().add(0)}, 4);
+    machine.objects.slotMarks = 0x10;
+    machine.objects.chosenSlot = 17;
+    kernel.queue[0].outcomes[4] = ActionOutcome::Miss;
+    machine.slots.actionNumber = 1;
+    runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(machine.objects.slots[4].pc.offset, machine.objects.slots[4].ownPack->pack->scriptOffset(2));
+    EXPECT_EQ(machine.objects.slots[4].marks, 0);
+    EXPECT_EQ(machine.objects.chosenSlot, 17);
 }
 
 } // namespace

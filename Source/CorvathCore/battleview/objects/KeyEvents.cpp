@@ -210,7 +210,8 @@ Length reactions(const KeyEvent& event, ObjectSlot& slot)
     BattleMachine& machine = event.machine;
     BattleObjects& objects = machine.objects;
     const u16 keptChosen = objects.chosenSlot, keptMarks = objects.slotMarks;
-    const u16 reacting = static_cast<u16>(1u << (objects.chosenSlot & 15));
+    // A 16-bit mark: a chosen slot past 15 marks no one.
+    const u16 reacting = static_cast<u16>(objects.chosenSlot < 16 ? 1u << objects.chosenSlot : 0u);
     const u32 own = slotNumberOfState(machine, slot);
     Length length = 10;
     for (u32 i = 0; i <= 12 && !objects.faulted(); ++i) {
