@@ -237,30 +237,23 @@ TEST_F(KeyEvents, ABoneThatTheObjectLacksFaults)
     EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "key event 7 shows bone 9, which its object does not have");
 }
 
-TEST_F(KeyEvents, ReactionsStartTheMarkedTargetsSequencesByTheirResults)
+TEST(KeyEventReactions, ReactionsStartTheMarkedTargetsSequencesByTheirResultsMarkedByTheChosenSlot)
 {
-    make({BattleSequence().add(0), BattleSequence().add(0)}, 4);
-    machine.objects.slotMarks = 0x10;
-    kernel.queue[0].outcomes[4] = ActionOutcome::Miss;
-    machine.slots.actionNumber = 1;
-    runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
-    EXPECT_EQ(fault(), "");
-    EXPECT_EQ(machine.objects.slots[4].pc.offset, machine.objects.slots[4].ownPack->pack->scriptOffset(2));
-    EXPECT_EQ(machine.objects.slots[4].marks, 1 << 0);
-}
-
-TEST_F(KeyEvents, AReactionForAChosenSlotPastSixteenCarriesNoMark)
-{
-    make({BattleSequence().add(0), BattleSequence().add(0)}, 4);
-    machine.objects.slotMarks = 0x10;
-    machine.objects.chosenSlot = 17;
-    kernel.queue[0].outcomes[4] = ActionOutcome::Miss;
-    machine.slots.actionNumber = 1;
-    runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
-    EXPECT_EQ(fault(), "");
-    EXPECT_EQ(machine.objects.slots[4].pc.offset, machine.objects.slots[4].ownPack->pack->scriptOffset(2));
-    EXPECT_EQ(machine.objects.slots[4].marks, 0);
-    EXPECT_EQ(machine.objects.chosenSlot, 17);
+    // Target 4 missed takes the sequence for result 4; its marks are the chosen slot's bit, in 16 bits.
+    for (const auto& [chosen, marks] : {std::pair<u16, u16>{0, 1}, std::pair<u16, u16>{17, 0}}) {
+        InlineEvents world;
+        world.make({BattleSequence().add(0), BattleSequence().add(0)}, 4);
+        world.machine.objects.slotMarks = 0x10;
+        world.machine.objects.chosenSlot = chosen;
+        world.kernel.queue[0].outcomes[4] = ActionOutcome::Miss;
+        world.machine.slots.actionNumber = 1;
+        world.runInline({keyEvent(0, 8, {0, 0, 1, 1, 1, 2, 1}, 10)});
+        EXPECT_EQ(world.fault(), "");
+        const ObjectSlot& target = world.machine.objects.slots[4];
+        EXPECT_EQ(target.pc.offset, target.ownPack->pack->scriptOffset(2));
+        EXPECT_EQ(target.marks, marks) << "chosen " << chosen;
+        EXPECT_EQ(world.machine.objects.chosenSlot, chosen);
+    }
 }
 
 } // namespace
