@@ -274,6 +274,7 @@ TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)
     EXPECT_EQ(machine.camera.eye, (ShortVector{0, -600, -1800}));
     EXPECT_EQ(machine.camera.goalTarget, (ShortVector{0, -100, 0}));
     EXPECT_FALSE(machine.floor.triangles.empty());
+    EXPECT_EQ(machine.objects.shadows, 1); // the objects cast shadows once the stage is placed
 }
 
 TEST_F(StageFixture, TheStagesPanelsAreDrawnEveryFrameUnlessTheStageIsHidden)

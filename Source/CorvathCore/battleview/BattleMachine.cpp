@@ -178,6 +178,8 @@ void BattleMachine::setUpStage(const BattleStageData& stage)
     vram.defaultSourceKind = SourceKind::Scenery;
     makeStageModel(*this, stage);
     vram.defaultSourceKind = SourceKind::Model;
+    // With the stage in place the objects cast their shadows on its floor.
+    objects.shadows = 1;
     const VramRect textures = stageTextureRect(stage.model.pack);
     stageTint.x = textures.x;
     stageTint.y = textures.y;
