@@ -55,11 +55,14 @@ public:
     /// The part that shows the picture, at (x, y) from its frame's origin.
     SheetPart add(const IndexedPicture& picture, s16 x = 0, s16 y = 0)
     {
-        if (x_ + picture.width() > kTilesWidth) {
+        // A primitive's texel coordinates are bytes: a part may not reach the page's last column's far edge.
+        if (x_ + picture.width() >= kTilesWidth) {
             x_ = 0;
             y_ += rowHeight_;
             rowHeight_ = 0;
         }
+        if (y_ + picture.height() > kTilesHeight)
+            throw BuildError("the HUD's tiles run past their page");
         page.draw(picture, x_, y_);
         SheetPart part{.u = static_cast<u16>(x_),
                        .v = static_cast<u16>(kTilesY + y_),
@@ -277,6 +280,84 @@ void addTurnFrames(TilePacker& packer, Frames& frames)
     frames[9] = frames.at(95);
 }
 
+/// The command ring's labels: the four commands round a member on foot and in his gear, and the four behind them.
+constexpr std::array<std::pair<u16, std::string_view>, 10> kRingLabels{{
+    {20, "ATK"},
+    {21, "ITM"},
+    {22, "GRD"},
+    {23, "ETH"},
+    {24, "CHN"},
+    {25, "ESC"},
+    {26, "GEAR"},
+    {27, "CHG"},
+    {28, "BST"},
+    {29, "SPC"},
+}};
+
+/// The face buttons that frames 11 to 14 stand for: circle, cross, square and triangle. A player's own control takes
+/// their place.
+std::array<IndexedPicture, 4> faceButtons()
+{
+    const std::string_view legend = ".w";
+    return {IndexedPicture::fromArt({"..www..", ".w...w.", "w.....w", "w.....w", "w.....w", ".w...w.", "..www.."},
+                                    legend, tilesPalette()),
+            IndexedPicture::fromArt({"w.....w", ".w...w.", "..w.w..", "...w...", "..w.w..", ".w...w.", "w.....w"},
+                                    legend, tilesPalette()),
+            IndexedPicture::fromArt({"wwwwwww", "w.....w", "w.....w", "w.....w", "w.....w", "w.....w", "wwwwwww"},
+                                    legend, tilesPalette()),
+            IndexedPicture::fromArt({"...w...", "..w.w..", "..w.w..", ".w...w.", ".w...w.", "w.....w", "wwwwwww"},
+                                    legend, tilesPalette())};
+}
+
+SheetPart centred(TilePacker& packer, const IndexedPicture& picture)
+{
+    return packer.add(picture, static_cast<s16>(-picture.width() / 2), static_cast<s16>(-picture.height() / 2));
+}
+
+void addRingFrames(TilePacker& packer, Frames& frames)
+{
+    for (const auto& [frame, text] : kRingLabels)
+        frames[frame] = {centred(packer, drawLettering(text, White).outlined(Outline))};
+    const std::array<IndexedPicture, 4> buttons = faceButtons();
+    for (u16 b = 0; b < buttons.size(); ++b) {
+        frames[static_cast<u16>(11 + b)] = {centred(packer, buttons[b].enlarged(2).outlined(Outline))};
+        frames[static_cast<u16>(70 + b)] = frames.at(static_cast<u16>(11 + b));
+    }
+}
+
+/// The lists' frame: a gold rule along the top and bottom, the sides in 8-pixel pieces, the scroll marker's piece,
+/// and the pointing hand in its five steps, which nudge it toward the entry.
+void addMenuFrames(TilePacker& packer, Frames& frames)
+{
+    constexpr int kWide = 255;
+    IndexedPicture rule(kWide, 2, tilesPalette());
+    rule.fillRect({0, 0, kWide, 1}, Gold);
+    rule.fillRect({0, 1, kWide, 1}, FrameDark);
+    frames[100] = {packer.add(rule)};
+    IndexedPicture sides(kWide, 8, tilesPalette());
+    sides.fillRect({0, 0, 2, 8}, Gold);
+    sides.fillRect({kWide - 2, 0, 2, 8}, Gold);
+    frames[101] = {packer.add(sides)};
+    IndexedPicture marker(4, 8, tilesPalette());
+    marker.fillRect({0, 0, 4, 8}, FrameLight);
+    marker.fillRect({1, 0, 2, 8}, Shine);
+    frames[102] = {packer.add(marker)};
+    const IndexedPicture hand = IndexedPicture::fromArt(
+        {"gggg......", "gsssgggg..", "gsssssssgg", "gsssssssgg", "gsssgggg..", "gggg......"}, ".gs", tilesPalette());
+    const SheetPart pointer = packer.add(hand, 0, 1);
+    for (u16 phase = 0; phase < 5; ++phase) {
+        SheetPart nudged = pointer;
+        nudged.x = static_cast<s16>(phase < 3 ? phase : 4 - phase);
+        frames[static_cast<u16>(224 + phase)] = {nudged};
+    }
+    // The chain's detail row: its daravuvads by number, joined by a short rule.
+    for (u16 k = 0; k < 7; ++k)
+        frames[static_cast<u16>(57 + k)] = frames.at(static_cast<u16>(104 + k));
+    IndexedPicture link(8, 2, tilesPalette());
+    link.fillRect({0, 0, 8, 2}, Gold);
+    frames[10] = {packer.add(link, 0, 3)};
+}
+
 struct HudSheet {
     Frames frames;
     /// Frames only the result screen has: its digits, the arrows of a change and the marks of the two lines.
@@ -319,6 +400,8 @@ HudSheet makeHudFrames()
     frames[78] = {recordPart(96, kEdgesY)};
     addFaceFrames(frames, 97, true);
     addTurnFrames(packer, frames);
+    addRingFrames(packer, frames);
+    addMenuFrames(packer, frames);
     Frames resultFrames;
     for (u16 d = 0; d < 10; ++d)
         resultFrames[d] = frames.at(static_cast<u16>(103 + d));
@@ -382,6 +465,142 @@ constexpr u32 kSpoilsLabels = 0x800C3388;
 constexpr u32 kRingPages = 0x80074000;
 constexpr u32 kEmptyRingList = 0x80074100;
 constexpr u32 kSubstitutions = 0x80074110;
+constexpr u32 kRingListBytes = 0x80074200;
+constexpr size_t kRingLists = 19;
+
+/// One piece of a command ring: a sheet frame at a place on the screen, in the group whose block word greys it.
+struct RingPiece {
+    u16 frame;
+    s16 x, y;
+    u16 flags = 0;
+};
+constexpr u16 kConfirmButton = 11; ///< The circle, which confirms.
+constexpr u16 kPromptGroup = 0x2000 | 15;
+
+/// Where the ring's pieces stand round its middle: right, down, left and up, near and behind.
+constexpr s16 kRingX = 72, kRingY = 128;
+constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
+constexpr std::array<std::array<s16, 2>, 4> kBehind{{{46, 0}, {0, 46}, {-46, 0}, {0, -46}}};
+
+RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0)
+{
+    return {frame, static_cast<s16>(kRingX + offset[0]), static_cast<s16>(kRingY + offset[1]), flags};
+}
+
+/// The four commands nearest the member, each greyed while his command word for it is locked.
+std::vector<RingPiece> nearCommands(std::array<u16, 4> labels, std::array<u16, 4> lockWords)
+{
+    std::vector<RingPiece> pieces;
+    for (size_t d = 0; d < 4; ++d)
+        pieces.push_back(at(labels[d], kNear[d], lockWords[d] == 0 ? 0 : static_cast<u16>(0x2000 | lockWords[d])));
+    return pieces;
+}
+
+/// The command under the cursor: the ring's mark on it and the button that takes it; a command behind the near
+/// four shows its label too.
+std::vector<RingPiece> chosenCommand(std::array<s16, 2> offset, u16 label = 0)
+{
+    std::vector<RingPiece> pieces;
+    if (label != 0)
+        pieces.push_back(at(label, offset));
+    pieces.push_back(at(82, offset));
+    pieces.push_back(
+        at(kConfirmButton, {static_cast<s16>(offset[0] + 16), static_cast<s16>(offset[1] - 12)}, kPromptGroup));
+    return pieces;
+}
+
+/// The attack's three buttons round the member, each in the group of its lock word, with its cost in points.
+std::vector<RingPiece> attackButtons()
+{
+    // Square, triangle and circle: lock words 0, 1 and 2, one to three points.
+    const std::array<std::pair<u16, std::array<s16, 2>>, 3> buttons{{{13, kNear[2]}, {14, kNear[3]}, {11, kNear[0]}}};
+    std::vector<RingPiece> pieces;
+    for (u16 b = 0; b < buttons.size(); ++b) {
+        const auto [frame, offset] = buttons[b];
+        pieces.push_back(at(frame, offset, static_cast<u16>(0x2000 | b)));
+        pieces.push_back(at(static_cast<u16>(104 + b), {offset[0], static_cast<s16>(offset[1] + 12)}));
+    }
+    return pieces;
+}
+
+Bytes ringListBytes(const std::vector<RingPiece>& pieces)
+{
+    Bytes bytes;
+    const auto put = [&](u16 value) {
+        bytes.push_back(static_cast<u8>(value));
+        bytes.push_back(static_cast<u8>(value >> 8));
+    };
+    for (const RingPiece& piece : pieces) {
+        put(piece.frame);
+        put(static_cast<u16>(piece.x));
+        put(static_cast<u16>(piece.y));
+        put(piece.flags);
+    }
+    put(0xFFFF);
+    put(0);
+    put(0);
+    put(0);
+    return bytes;
+}
+
+/// Each page lays the member's four near commands into the first run and the command under the cursor into the
+/// second; the attack's pages lay its buttons alone.
+void addCommandRings(MemoryImage& program)
+{
+    enum List : u8 {
+        FootRing,
+        GearRing,
+        Buttons,
+        NearChosen,
+        BehindOnFoot = NearChosen + 4,
+        BehindInGear = BehindOnFoot + 4
+    };
+    std::vector<std::vector<RingPiece>> lists(kRingLists);
+    lists[FootRing] = nearCommands({20, 21, 22, 23}, {9, 11, 0, 10});
+    lists[GearRing] = nearCommands({20, 21, 27, 23}, {9, 12, 0, 6});
+    lists[Buttons] = attackButtons();
+    const std::array<u16, 4> behindOnFoot{24, 21, 25, 26}, behindInGear{28, 21, 25, 29};
+    for (size_t d = 0; d < 4; ++d) {
+        lists[NearChosen + d] = chosenCommand(kNear[d]);
+        lists[BehindOnFoot + d] = chosenCommand(kBehind[d], behindOnFoot[d]);
+        lists[BehindInGear + d] = chosenCommand(kBehind[d], behindInGear[d]);
+    }
+    std::array<u32, kRingLists> listPointers{};
+    u32 address = kRingListBytes;
+    for (size_t t = 0; t < lists.size(); ++t) {
+        const Bytes bytes = ringListBytes(lists[t]);
+        program.place("a command ring's list", address, bytes);
+        listPointers[t] = address;
+        address += static_cast<u32>(bytes.size());
+    }
+    program.place("the rings' list pointers", kRingListPointers, listPointers);
+
+    // By the ring's command: the direction it lies in, and whether it stands behind the near four.
+    std::array<u16, 26 * 2> pages{};
+    for (size_t page = 0; page < 26; ++page)
+        pages[2 * page] = pages[2 * page + 1] = 0xFFFF;
+    const auto ring = [&](u8 command, u8 base, u8 chosen) {
+        pages[2 * command] = 0x0100; // The first list into run 0, the other into run 1.
+        pages[2 * command + 1] = static_cast<u16>(base | chosen << 8);
+    };
+    const std::array<u8, 4> footNear{1, 2, 3, 4}, footBehind{7, 8, 9, 10}, gearNear{16, 17, 18, 19},
+        gearBehind{21, 22, 23, 24};
+    for (u8 d = 0; d < 4; ++d) {
+        ring(footNear[d], FootRing, static_cast<u8>(NearChosen + d));
+        ring(footBehind[d], FootRing, static_cast<u8>(BehindOnFoot + d));
+        ring(gearNear[d], GearRing, static_cast<u8>(NearChosen + d));
+        ring(gearBehind[d], GearRing, static_cast<u8>(BehindInGear + d));
+    }
+    for (const u8 attack : {5, 25}) {
+        pages[2 * attack] = 0xFF00;
+        pages[2 * attack + 1] = Buttons;
+    }
+    program.place("the command rings' pages", kRingPages, pages);
+    std::array<u32, 26> pagePointers{};
+    for (u32 page = 0; page < pagePointers.size(); ++page)
+        pagePointers[page] = kRingPages + 4 * page;
+    program.place("the rings' page pointers", kRingPagePointers, pagePointers);
+}
 
 void addHudTables(DiscBuilder& disc)
 {
@@ -401,19 +620,7 @@ void addHudTables(DiscBuilder& disc)
             rows[6 * row + pip] = static_cast<u8>(8 * pip);
     program.place("the pips' rows", kListRowsPastDelays, rows);
 
-    std::array<u16, 26 * 2> pages{};
-    for (size_t page = 0; page < 26; ++page)
-        pages[2 * page] = pages[2 * page + 1] = 0xFFFF;
-    program.place("the command rings' pages", kRingPages, pages);
-    program.place("an empty command ring", kEmptyRingList, std::array<u16, 4>{0xFFFF, 0, 0, 0});
-    program.place("the frame substitutions", kSubstitutions, std::array<u8, 8 * 16 + 4 * 3>{});
-    std::array<u32, 26> pagePointers{};
-    for (u32 page = 0; page < pagePointers.size(); ++page)
-        pagePointers[page] = kRingPages + 4 * page;
-    program.place("the rings' page pointers", kRingPagePointers, pagePointers);
-    std::array<u32, 19> listPointers{};
-    listPointers.fill(kEmptyRingList);
-    program.place("the rings' list pointers", kRingListPointers, listPointers);
+    addCommandRings(program);
     std::array<u32, 16 + 3> substitutionPointers{};
     for (u32 k = 0; k < substitutionPointers.size(); ++k)
         substitutionPointers[k] = kSubstitutions + (k < 16 ? 8 * k : 128 + 4 * (k - 16));
