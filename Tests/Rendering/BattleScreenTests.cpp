@@ -6,6 +6,8 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
+#include "graphics/glyphs/PromptGlyphSource.h"
+#include "graphics/sheet/SpriteSheet.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 
@@ -93,6 +95,32 @@ TEST_F(BattleScreenTest, TheFrameIsDrawnFarthestFirstWithTiesInReverseAndTheFlas
     sortDrawOrder(ties, battle.frame.order);
     battle.frame.frameNumber = 2;
     EXPECT_THAT(pixelAt(render(*battle.picture(*made), kPicture), 160, 112), isNear({255, 0, 0, 255}));
+}
+
+TEST_F(BattleScreenTest, TheHudsButtonPicturesShowThePlayersOwnControls)
+{
+    struct Keys : PromptGlyphSource {
+        ButtonGlyph glyphFor(u8) const override { return {ButtonIconStyle::KeyboardAndMouse, "Q", "Q"}; }
+        s32 generation() const override { return 1; }
+    } keys;
+    // The ring's circle: a textured quad that carries the button it pictures.
+    GpuPrimitive circle;
+    circle.command = 0x2D;
+    setQuadVertices(circle, 150, 100, 16, 16);
+    circle.textureTag = 0x40;
+    battle.frame.hud.primitives = {circle};
+    battle.frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
+    const SpriteSheet sheet;
+    battle.view.HudSheet = &sheet;
+
+    FBattleScreen own(nullptr, 4096, &keys);
+    const auto withKeys = std::static_pointer_cast<const FBattleScenePicture>(battle.picture(own, true));
+    const auto asTheConsole = std::static_pointer_cast<const FBattleScenePicture>(battle.picture(*made, true));
+    ASSERT_NE(withKeys->GlyphMirror, nullptr);
+    EXPECT_EQ(asTheConsole->GlyphMirror, nullptr);
+    ASSERT_EQ(withKeys->Layers.ScreenQuads.size(), 1u);
+    EXPECT_EQ(withKeys->Layers.ScreenQuads[0].texture->source, QuadTextureSource::GlyphBank);
+    EXPECT_NE(asTheConsole->Layers.ScreenQuads[0].texture->source, QuadTextureSource::GlyphBank);
 }
 
 TEST_F(BattleScreenTest, TheStageWidensWithAWideWindow)

@@ -21,7 +21,7 @@ public:
     /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
         : fieldScreen_(texturePacks, maxTextureSize, glyphSource),
-          battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize))
+          battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource))
     {
     }
 

@@ -10,7 +10,10 @@
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleStageView.h"
 #include "battleview/HudBridge.h"
+#include "graphics/glyphs/GlyphButtons.h"
+#include "graphics/sheet/SpriteSheet.h"
 #include "kernel/settings/PictureSettings.h"
+#include "options/glyphs/PromptGlyphs.h"
 
 #include <algorithm>
 
@@ -81,9 +84,10 @@ void FBattleScenePicture::Render(platform::Gpu& gpu, platform::Texture& target, 
     AddBattleScenePasses(gpu, *StaticScene, *Mirror, GlyphMirror.get(), Layers, target, area);
 }
 
-FBattleScreen::FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize)
+FBattleScreen::FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
     : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
-      StaticScene(std::make_shared<FFieldStaticScene>())
+      StaticScene(std::make_shared<FFieldStaticScene>()), GlyphSource(glyphSource), Glyphs(drawPromptGlyph),
+      GlyphMirror(std::make_shared<FVramMirror>())
 {
     Converter.clipWidth = kPictureWidth;
     Converter.clipHeight = kPictureHeight;
@@ -159,6 +163,21 @@ FScreenPicturePtr FBattleScreen::MakeStartPicture(const FBattleProgramView& batt
     return picture;
 }
 
+void FBattleScreen::AddPromptGlyphs(FBattleScenePicture& picture, const FBattleProgramView& battle)
+{
+    picture.GlyphMirror.reset();
+    if (!GlyphSource || !battle.HudSheet || (Converter.glyphRequests.empty() && Converter.textGlyphs.empty()))
+        return;
+    // The sample and the USA release name their buttons alike; a release with the other battle commands is not
+    // told apart yet.
+    constexpr bool kOtherBattleCommands = false;
+    Glyphs.retextureQuads(picture.Layers.ScreenQuads, Converter.glyphRequests, *GlyphSource, *battle.HudSheet,
+                          battleSheetGlyphs(kOtherBattleCommands));
+    Glyphs.overlayButtonGlyphs(picture.Layers.ScreenQuads, Converter.textGlyphs, *GlyphSource);
+    GlyphMirror->FollowVram(Glyphs.vram());
+    picture.GlyphMirror = GlyphMirror;
+}
+
 FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, const FBattleProgramView& battle,
                                              float fraction)
 {
@@ -193,8 +212,11 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
     }
     FBattleLayers& layers = picture->Layers;
     SplitBattleLayers(frame, blended ? &Blended : nullptr, settings, texels, layers);
-    Converter.convert(frame.hud, blended && bHasPrevious ? &HudLists[1] : nullptr, layers.ScreenQuads, fraction);
-    // The battle's prompts wait for the HUD's button sheet, and show the console's buttons until then.
+    Primitives = frame.hud;
+    if (GlyphSource)
+        Glyphs.arrangeFaceButtons(Primitives.primitives, *GlyphSource);
+    Converter.convert(Primitives, blended && bHasPrevious ? &HudLists[1] : nullptr, layers.ScreenQuads, fraction);
+    AddPromptGlyphs(*picture, battle);
 
     if (battle.Vram && TexturePacks) {
         const FScreenDrawListData* drawLists[] = {&layers.Back, &layers.Middle, &layers.Front};

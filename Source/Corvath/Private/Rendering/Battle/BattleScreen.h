@@ -7,6 +7,7 @@
 #include "Rendering/Battle/BattleScreenWavePass.h"
 #include "Rendering/ScreenPicture.h"
 #include "battleview/frame/BattleFrameCapture.h"
+#include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/primitives/PrimitiveQuadConverter.h"
 
 namespace corvath {
@@ -27,6 +28,8 @@ struct FBattleProgramView {
     const corvath::Vram* Vram = nullptr;
     /// What the HUD's sheet shows, for texture packs to look up.
     std::span<const TextureRef> HudTextureUses;
+    /// The sheet whose button frames the prompts show for a console pad; none leaves them as drawn.
+    const SpriteSheet* HudSheet = nullptr;
     // The start's effects, each only while they run.
     const ScreenShatter* Shatter = nullptr;
     const BattleScreenWave* StartWave = nullptr;
@@ -70,8 +73,8 @@ public:
 
 class FBattleScreen {
 public:
-    /// Without `texturePacks` no texture is replaced.
-    FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize);
+    /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
+    FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource = nullptr);
     ~FBattleScreen();
 
     /// After each core frame while the battle runs. `programStarted` drops all that belonged to the battle before,
@@ -85,6 +88,8 @@ public:
 private:
     FScreenPicturePtr MakeStartPicture(const FBattleProgramView& battle, float fraction);
     bool HasCurrentCapture(const BattleFrameData& frame) const;
+    /// The HUD's button pictures and the button marks in its texts show the controls the player uses.
+    void AddPromptGlyphs(FBattleScenePicture& picture, const FBattleProgramView& battle);
 
     FTexturePacks* TexturePacks;
     int MaxTextureSize;
@@ -100,7 +105,12 @@ private:
 
     /// The battle's scene has no static half.
     std::shared_ptr<const FFieldStaticScene> StaticScene;
+    /// The HUD's primitives of the frame shown, with the face buttons where the player's bindings put them.
+    GpuPrimitiveList Primitives;
     PrimitiveQuadConverter Converter;
+    const PromptGlyphSource* GlyphSource;
+    PromptGlyphBank Glyphs;
+    std::shared_ptr<FVramMirror> GlyphMirror;
     FPicturePool<FBattleScenePicture> ScenePictures;
     TexelClassCache Texels;
 

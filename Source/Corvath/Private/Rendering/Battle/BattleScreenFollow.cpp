@@ -1,13 +1,15 @@
 #include "Rendering/Battle/BattleScreenFollow.h"
 
 #include "Rendering/Battle/BattleScreen.h"
+#include "battleprogram/BattleData.h"
 #include "kernel/Kernel.h"
 
 namespace corvath {
 
-std::shared_ptr<FBattleScreen> MakeBattleScreen(FTexturePacks* texturePacks, int maxTextureSize)
+std::shared_ptr<FBattleScreen> MakeBattleScreen(FTexturePacks* texturePacks, int maxTextureSize,
+                                                const PromptGlyphSource* glyphSource)
 {
-    return std::make_shared<FBattleScreen>(texturePacks, maxTextureSize);
+    return std::make_shared<FBattleScreen>(texturePacks, maxTextureSize, glyphSource);
 }
 
 void FollowBattle(FBattleScreen& screen, const Kernel& kernel, const BattleProgram& battle, bool programStarted,
@@ -19,7 +21,10 @@ void FollowBattle(FBattleScreen& screen, const Kernel& kernel, const BattleProgr
 FScreenPicturePtr MakeBattlePicture(FBattleScreen& screen, const Kernel& kernel, const BattleProgram& battle,
                                     float fraction)
 {
-    return screen.MakePicture(kernel.settings().field, ViewOfBattle(battle), fraction);
+    FBattleProgramView view = ViewOfBattle(battle);
+    if (kernel.battleData)
+        view.HudSheet = &kernel.battleData->hudResources.sheet;
+    return screen.MakePicture(kernel.settings().field, view, fraction);
 }
 
 } // namespace corvath

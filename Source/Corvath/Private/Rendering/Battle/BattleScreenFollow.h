@@ -9,9 +9,11 @@ class BattleProgram;
 class FBattleScreen;
 class FTexturePacks;
 class Kernel;
+class PromptGlyphSource;
 
-/// Without `texturePacks` no texture is replaced.
-std::shared_ptr<FBattleScreen> MakeBattleScreen(FTexturePacks* texturePacks, int maxTextureSize);
+/// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
+std::shared_ptr<FBattleScreen> MakeBattleScreen(FTexturePacks* texturePacks, int maxTextureSize,
+                                                const PromptGlyphSource* glyphSource);
 
 void FollowBattle(FBattleScreen& screen, const Kernel& kernel, const BattleProgram& battle, bool programStarted,
                   FScreenPicturePtr lastPicture);
