@@ -196,7 +196,11 @@ TEST(BattleProgramTables, RowsComeThroughTheirAddressesAndTablesFromTheirOffsets
     EXPECT_EQ(tables->nextAttacks[7][2], program[0x539C4 + 23]);
     EXPECT_EQ(tables->gearAttacks[14], program[0x539DC + 14]);
     EXPECT_EQ(tables->commandMasks[15], program[0x53744 + 30] | program[0x53744 + 31] << 8);
-    EXPECT_EQ(tables->showTable[0], static_cast<s16>(program[0x53B40] | program[0x53B41] << 8));
+    // Twelve effect bases, then the twelve limits.
+    EXPECT_EQ(tables->effectCodes.bases[0], static_cast<s16>(program[0x53B40] | program[0x53B41] << 8));
+    EXPECT_EQ(tables->effectCodes.bases[11], static_cast<s16>(program[0x53B56] | program[0x53B57] << 8));
+    EXPECT_EQ(tables->effectCodes.limits[0], static_cast<s16>(program[0x53B58] | program[0x53B59] << 8));
+    EXPECT_EQ(tables->effectCodes.limits[11], static_cast<s16>(program[0x53B6E] | program[0x53B6F] << 8));
     EXPECT_EQ(tables->effectsTable[159], program[0x53CF8 + 636] | program[0x53CF8 + 637] << 8);
     EXPECT_EQ(tables->voiceSet(10), static_cast<u32>(program[0x53AEC + 40] | program[0x53AEC + 41] << 8 |
                                                      program[0x53AEC + 42] << 16 | program[0x53AEC + 43] << 24));

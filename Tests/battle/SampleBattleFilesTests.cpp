@@ -44,7 +44,10 @@ TEST(SampleBattleFiles, TheLoadersReadWhatTheSampleWrote)
     EXPECT_EQ(tables->comboDaravuvads[15][12], 13);
     EXPECT_EQ(tables->turnDelays[7][7], 15);
     EXPECT_EQ(tables->voiceSet(10), 31u);
-    EXPECT_EQ(tables->showTable[3], -24);
+    // Tobin's first blow, action code 100, plays effect 0; Isa's third, 202, effect 2; both cast.
+    EXPECT_EQ(100 - 16 + tables->effectCodes.bases[1], 0);
+    EXPECT_EQ(202 - 16 + tables->effectCodes.bases[2], 2);
+    EXPECT_EQ(tables->effectCodes.limits[2], 3);
     EXPECT_EQ(tables->effectsTable[159], 159);
 
     Result<BattleDataFile> data = loadBattleDataFile(disc.image, disc.index);

@@ -1,6 +1,8 @@
+#include "Game/BattleEffects.h"
 #include "Game/BattleScenes.h"
 #include "Support/Results.h"
 #include "battle/results/OutcomeRecord.h"
+#include "battleprogram/BattleData.h"
 #include "battleprogram/support/SampleBattleDriver.h"
 #include "battleview/BattleStageView.h"
 #include "kernel/state/GameState.h"
@@ -146,6 +148,20 @@ TEST(SampleBattles, EachBeginsOnTheGamesStageWithItsFightersStandingOnTheFloor)
         EXPECT_GE(program.session().state(), SessionState::Turns) << "the turns begin";
         EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
     }
+}
+
+TEST(SampleBattles, TheShowPlaysTheMembersEffectCodesFromTheBattleProgramsTable)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    auto& stage = static_cast<BattleStageView&>(*(*started)->session().kernel().links.stage);
+    for (int n = 0; n < 600 && !stage.isReady() && !stage.hasStopped(); ++n)
+        ASSERT_OK(f.frame(**started));
+    const CharacterEffectTable* codes = stage.machine().show.effectTables;
+    ASSERT_NE(codes, nullptr) << "without them a member's effect code stops the show";
+    EXPECT_EQ(codes, &f.game.kernel->battleData->programTables.effectCodes);
+    EXPECT_EQ(100 - 16 + codes->bases[1], s32(sample::SampleEffect::BladeFlash)) << "Tobin's first blow";
 }
 
 TEST(SampleBattles, TheSameSeedAndPressesFightTheSameBattle)

@@ -87,6 +87,7 @@ Result<BattlePresentation> makeGamePresentation(Kernel& kernel, const BattleData
                                    .markerModel = &data.markerModel,
                                    .modelFiles = &data.modelFiles,
                                    .eventObjects = &data.eventObjects,
+                                   .effectTables = &data.programTables.effectCodes,
                                    .startSounds = &data.startSounds};
     std::unique_ptr<BattleStageView> stage = makeBattleStage(inputs, presentation.sound.get(), presentation.hud.get());
     // The field's light block becomes the objects world's light matrix, and goes back to the request each frame.

@@ -8,9 +8,11 @@
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
 #include "Game/BattleDisplays.h"
+#include "Game/BattleEffects.h"
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "battle/data/AttackRecord.h"
+#include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
 #include "battle/session/Combatant.h"
 
@@ -34,8 +36,19 @@ constexpr u32 kCommandMasks = 0x800C3234;
 constexpr u32 kNextAttacks = 0x800C34B4;
 constexpr u32 kGearAttacks = 0x800C34CC;
 constexpr u32 kVoiceSets = 0x800C35DC;
-constexpr u32 kShowTable = 0x800C3630;
+constexpr u32 kEffectCodes = 0x800C3630;
 constexpr u32 kEffectsTable = 0x800C37E8;
+
+/// A blow's performance is the low byte of its action code (100 x character + blow), so Tobin's and Isa's blows (100
+/// to 102, 200 to 202) are effect codes: each plays the flash, the snap and the ember in turn, cast below the limit.
+CharacterEffectTable characterEffectCodes()
+{
+    constexpr s16 kEffects = static_cast<s16>(SampleEffect::Count);
+    CharacterEffectTable codes{};
+    codes.bases = {0, 16 - 100, 16 - 200};
+    codes.limits = {kEffects, kEffects, kEffects};
+    return codes;
+}
 
 void addCommandTables(DiscBuilder& disc)
 {
@@ -75,7 +88,7 @@ void addCommandTables(DiscBuilder& disc)
     for (u32 c = 0; c < voiceSets.size(); ++c)
         voiceSets[c] = 1 + 3 * c;
     program.place("the voice sets", kVoiceSets, voiceSets);
-    program.place("the show's table", kShowTable, std::array<s16, 24>{0, -8, 16, -24});
+    program.place("the characters' effect codes", kEffectCodes, std::array{characterEffectCodes()});
     std::array<u32, 160> effects{};
     for (u32 i = 0; i < effects.size(); ++i)
         effects[i] = 0xABCD0000 | i;

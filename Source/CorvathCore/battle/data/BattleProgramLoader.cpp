@@ -20,7 +20,7 @@ constexpr u64 kTurnDelays = 0x536E4;
 constexpr u64 kNextAttacks = 0x539C4;
 constexpr u64 kGearAttacks = 0x539DC;
 constexpr u64 kCommandMasks = 0x53744;
-constexpr u64 kShowTable = 0x53B40;
+constexpr u64 kEffectCodes = 0x53B40;
 constexpr u64 kEffectsTable = 0x53CF8;
 constexpr u64 kVoiceSets = 0x53AEC;
 /// The effects table's end, which the whole program must reach.
@@ -65,7 +65,7 @@ bool copyTables(ByteSpan program, BattleProgramTables& tables)
         !copyThroughAddresses(program, kComboDaravuvadAddresses, tables.comboDaravuvads))
         return false;
     if (!copyAt(program, kTurnDelays, tables.turnDelays) || !copyAt(program, kNextAttacks, tables.nextAttacks) ||
-        !copyAt(program, kGearAttacks, tables.gearAttacks) || !copyAt(program, kShowTable, tables.showTable))
+        !copyAt(program, kGearAttacks, tables.gearAttacks) || !copyAt(program, kEffectCodes, tables.effectCodes))
         return false;
     if (program.size() < kTablesEnd)
         return false;

@@ -1,5 +1,5 @@
 // The command tables that the Battle program holds: combos, the turn delay table, attack numbers, the command
-// masks, the show's and the effects' tables and the voice sets, as one 1,008-byte record.
+// masks, the characters' effect codes, the effects' table and the voice sets, as one 1,008-byte record.
 #pragma once
 
 #include "base/Result.h"
@@ -13,6 +13,16 @@ class KnownDigests;
 struct DiscImage;
 struct DiscFileIndex;
 
+inline constexpr u32 kEffectCodeCharacters = 12;
+
+/// The show's effect numbers of each character's effect codes: code c of character k plays effect c - 16 + base k,
+/// with the casting animation below the character's limit and another from it on.
+struct CharacterEffectTable {
+    std::array<s16, kEffectCodeCharacters> bases{};
+    std::array<s16, kEffectCodeCharacters> limits{};
+};
+static_assert(sizeof(CharacterEffectTable) == 48);
+
 struct BattleProgramTables {
     std::array<std::array<u8, 7>, 13> combos;
     std::array<std::array<u8, 23>, 16> comboDaravuvads; ///< One row for each character number.
@@ -20,7 +30,7 @@ struct BattleProgramTables {
     std::array<std::array<u8, 3>, 8> nextAttacks;
     std::array<u8, 15> gearAttacks;
     std::array<u16, 16> commandMasks;
-    std::array<s16, 24> showTable;
+    CharacterEffectTable effectCodes;
     std::array<u16, 160> effectsTable;
     std::array<u8, 44> voiceSetBytes; ///< Eleven 32-bit words, not aligned in the record.
     u8 knownVersion;                  ///< 1 when the program is one of the known releases.
@@ -35,7 +45,7 @@ static_assert(offsetof(BattleProgramTables, turnDelays) == 459);
 static_assert(offsetof(BattleProgramTables, nextAttacks) == 523);
 static_assert(offsetof(BattleProgramTables, gearAttacks) == 547);
 static_assert(offsetof(BattleProgramTables, commandMasks) == 562);
-static_assert(offsetof(BattleProgramTables, showTable) == 594);
+static_assert(offsetof(BattleProgramTables, effectCodes) == 594);
 static_assert(offsetof(BattleProgramTables, effectsTable) == 642);
 static_assert(offsetof(BattleProgramTables, voiceSetBytes) == 962);
 static_assert(offsetof(BattleProgramTables, knownVersion) == 1006);

@@ -3,6 +3,7 @@
 // routine never blocks; whatever takes time is waited for by yielding until the next frame.
 #pragma once
 
+#include "battle/data/BattleProgramTables.h"
 #include "battle/session/BattleStage.h"
 #include "battleview/files/BattleSpriteFile.h"
 #include "graphics/sprite/SpriteHost.h"
@@ -90,13 +91,6 @@ constexpr u32 GearActs = 8;
 constexpr u32 GearNextRecord = 9;
 constexpr u32 Home = 10;
 } // namespace WalkMode
-
-/// The effect numbers of each character's effect codes: code c of character k plays effect c - 16 + base k, with
-/// animation 28 below the character's limit and 17 from it on.
-struct CharacterEffectTable {
-    std::array<s16, 12> bases{};
-    std::array<s16, 12> limits{};
-};
 
 /// An end-of-animation listener bound to the show.
 class ShowListener : public SpriteScriptCallback {
