@@ -199,6 +199,26 @@ TEST(StagePanels, TintsLeaveTheSavedColoursWhenNoLayerIsActive)
     EXPECT_EQ(panels.grid->skyColour, (PanelColour{10, 20, 30}));
 }
 
+TEST(StagePanels, AnOddWidthsExtraColumnComesBackUntinted)
+{
+    auto machine = std::make_unique<BattleMachine>();
+    StagePanels panels;
+    StageTintState tint;
+    tint.x = 16;
+    tint.y = 490;
+    tint.width = 3;
+    tint.height = 1;
+    machine->vram.writeImage({.rect = {16, 490, 4, 1}, .pixels = {0x4210, 0x4210, 0x4210, 0x7777}});
+    StageTintLayers layers;
+    PanelColour clear{};
+    saveStageColours(tint, layers, *machine, panels, clear);
+    layers.layers[0] = {.active = 1, .type = 4, .amount = 0};
+    layers.changed = 1;
+    applyStageTints(tint, layers, *machine, panels, clear);
+    EXPECT_EQ(machine->vram.pixel(18, 490), 0x0001); // scaled to nothing, kept from turning transparent
+    EXPECT_EQ(machine->vram.pixel(19, 490), 0x7777);
+}
+
 } // namespace
 } // namespace corvath
 

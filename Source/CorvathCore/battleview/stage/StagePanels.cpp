@@ -314,10 +314,12 @@ void applyStageTints(const StageTintState& tint, StageTintLayers& layers, Battle
         return;
     layers.changed = 0;
     palette.fed = false;
+    // The palette animation rounds an odd width up, so the captured area can reach one column past the stage's
+    // textures: that column is written back as it was captured, untinted.
     const s32 area = tint.width * tint.height;
     const size_t count = std::min<size_t>(area > 0 ? size_t(area) : 0, palette.first.size());
-    palette.second.assign(palette.first.begin(), palette.first.begin() + static_cast<std::ptrdiff_t>(count));
-    std::span<Colour15> working(palette.second);
+    palette.second = palette.first;
+    std::span<Colour15> working = std::span(palette.second).first(count);
     std::array<std::array<u8, 3>, 9> colours = tint.savedColours;
     bool anyActive = false;
     for (size_t index = 0; index < layers.layers.size(); ++index) {
