@@ -143,6 +143,56 @@ TEST(BattleNumbers, AResultRecordShowsEachSlotOnce)
     EXPECT_FALSE(rig.numbers.popups[1].active);
 }
 
+TEST(BattleNumbers, ARecordsOutcomeKindsThePopupAndItsShownKindTheTotal)
+{
+    NumbersRig rig;
+    PerformanceRecord record{};
+    record.outcomes.fill(ActionOutcome::Untouched);
+    record.shownKinds.fill(ShownKind::Nothing);
+    record.shownWholeKinds.fill(ShownKind::Nothing);
+    record.amounts.fill(0xFFFF);
+    std::array<SpriteObject, 3> fighters{};
+    std::array<SpriteObject*, 11> objects{};
+    for (size_t i = 0; i < fighters.size(); ++i)
+        objects[i] = &fighters[i];
+    // A miss before anything was shown over the slot, and a recovery over a total that still shows damage.
+    record.outcomes[0] = ActionOutcome::Miss;
+    record.amounts[0] = 0;
+    record.outcomes[1] = ActionOutcome::HpRecovery;
+    record.amounts[1] = 40;
+    record.shownKinds[1] = ShownKind::Damage;
+    record.shownAmounts[1] = 60;
+    rig.numbers.showAllSlotNumbers(record, objects, nullptr);
+    EXPECT_EQ(NumbersRig::placed(rig.numbers.popups[0].cells), (std::vector<std::array<int, 3>>{{124, -20, -16}}));
+    EXPECT_EQ(rig.numbers.popups[0].phase, 3);
+    const NumberColour& healed = rig.numbers.popups[1].colour;
+    EXPECT_EQ((std::array<int, 4>{healed.red, healed.green, healed.blue, healed.code}),
+              (std::array<int, 4>{0, 128, 0, 0x2C}));
+    EXPECT_EQ(rig.numbers.totalKind, 0);
+    EXPECT_EQ(rig.numbers.totalValue, 60);
+
+    // Whole amounts take the 32-bit total's kind; a counter spares the actor that follows it.
+    PerformanceRecord wide = record;
+    wide.wholeAmountsFlag = 1;
+    wide.amounts.fill(0xFFFF);
+    wide.outcomes.fill(ActionOutcome::Untouched);
+    wide.outcomes[0] = ActionOutcome::Countered;
+    wide.amounts[0] = 5;
+    wide.wholeAmounts[0] = 5;
+    wide.outcomes[2] = ActionOutcome::HpDamage;
+    wide.amounts[2] = 8;
+    wide.wholeAmounts[2] = 70'000;
+    wide.shownWholeKinds[2] = ShownKind::Recovery;
+    wide.shownWholeAmounts[2] = 70'000;
+    rig.numbers.showAllSlotNumbers(wide, objects, &fighters[2]);
+    EXPECT_EQ(wide.amounts[2], 8) << "the countered actor shows nothing";
+    wide.outcomes[0] = ActionOutcome::HpDamage;
+    rig.numbers.showAllSlotNumbers(wide, objects, &fighters[2]);
+    EXPECT_EQ(wide.amounts[2], 0xFFFF);
+    EXPECT_EQ(rig.numbers.totalKind, 2);
+    EXPECT_EQ(rig.numbers.totalValue, 70'000);
+}
+
 TEST(BattleNumbers, PopupsEchoesAndTheTotalAreDrawnAsTaggedPictures)
 {
     NumbersRig rig;

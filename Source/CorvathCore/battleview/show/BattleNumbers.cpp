@@ -15,9 +15,7 @@ constexpr s32 kMissFrames = 64;
 constexpr u8 kSemiTransparentCode = 2;
 constexpr s16 kEchoGrowth = 816;
 constexpr u8 kKindWithMark = 1, kKindPurple = 3, kKindMiss = 4, kKindTen = 10, kKindBlue = 11;
-constexpr u8 kNoKind = 0xFF;
 constexpr u16 kConsumed = 0xFFFF;
-constexpr u8 kKindThatSparesTheActor = 7;
 
 u8 lowerBy(u8 value, s32 step)
 {
@@ -273,14 +271,14 @@ void BattleNumbers::showSlotNumber(PerformanceRecord& record, u32 slot, SpriteOb
 {
     if (slot >= record.amounts.size() || !object)
         return;
-    const bool wide = record.wholeAmountsFlag != 0;
-    const u8 kind = static_cast<u8>(wide ? record.shownWholeKinds[slot] : record.shownKinds[slot]);
-    if (kind == kNoKind || record.amounts[slot] == kConsumed)
+    // The popup takes the slot's outcome as its kind, and the total the kind of what it shows so far.
+    if (record.outcomes[slot] == ActionOutcome::Untouched || record.amounts[slot] == kConsumed)
         return;
+    const bool wide = record.wholeAmountsFlag != 0;
     const s32 number = wide ? static_cast<s32>(record.wholeAmounts[slot]) : record.amounts[slot];
     totalValue = wide ? static_cast<s32>(record.shownWholeAmounts[slot]) : record.shownAmounts[slot];
-    totalKind = kind;
-    showNumber(*object, number, kind);
+    totalKind = static_cast<u8>(wide ? record.shownWholeKinds[slot] : record.shownKinds[slot]);
+    showNumber(*object, number, static_cast<u8>(record.outcomes[slot]));
     record.amounts[slot] = kConsumed;
 }
 
@@ -292,7 +290,8 @@ void BattleNumbers::showAllSlotNumbers(PerformanceRecord& record, const std::arr
         SpriteObject* object = objects[slot];
         if (!object)
             continue;
-        sparing = sparing || static_cast<u8>(record.shownKinds[slot]) == kKindThatSparesTheActor;
+        // Once a counter is met, the actor that was countered shows nothing more.
+        sparing = sparing || record.outcomes[slot] == ActionOutcome::Countered;
         if (sparing && object == excepted)
             continue;
         showSlotNumber(record, slot, object);
