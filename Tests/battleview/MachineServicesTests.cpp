@@ -258,6 +258,43 @@ TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)
     EXPECT_THAT(room, ElementsAre(0, 0, 0));
 }
 
+TEST_F(MachineFixture, ACopyWrapsAtTheConsolesLastRowAndColumn)
+{
+    const std::array<u16, 4> corners = {5, 6, 7, 8};
+    machine.writeVramPixels({1023, 511, 1, 1}, std::span(corners).subspan(0, 1));
+    machine.writeVramPixels({0, 511, 1, 1}, std::span(corners).subspan(1, 1));
+    machine.writeVramPixels({1023, 0, 1, 1}, std::span(corners).subspan(2, 1));
+    machine.writeVramPixels({0, 0, 1, 1}, std::span(corners).subspan(3, 1));
+    machine.copyVramRect({1023, 511, 2, 2}, 200, 41);
+    std::array<u16, 4> read{};
+    machine.readVramRect({200, 41, 2, 2}, read);
+    EXPECT_THAT(read, ElementsAre(5, 6, 7, 8)) << "not the extra rows below the console's";
+}
+
+TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
+{
+    machine.placeEffectImages();
+    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing) << "no special images yet";
+
+    BattleMachine fresh;
+    // Strips listed at (0, 0), (64, 0) and (128, 0), from byte 38 of the block, eight bytes each.
+    Bytes block(38 + 24, 0);
+    for (u32 strip = 0; strip < 3; ++strip)
+        block[38 + 8 * strip] = static_cast<u8>(64 * strip);
+    fresh.objects.specialImages = &block;
+    const std::array<u16, 3> marks = {11, 22, 33};
+    const std::array<u16, 3> holdingX = {640, 576, 512};
+    for (u32 strip = 0; strip < 3; ++strip)
+        fresh.writeVramPixels({holdingX[strip], 256 + 255, 1, 1}, std::span(marks).subspan(strip, 1));
+    fresh.placeEffectImages();
+    EXPECT_EQ(fresh.stopCode(), StopCode::None);
+    for (u32 strip = 0; strip < 3; ++strip) {
+        std::array<u16, 1> read{};
+        fresh.readVramRect({static_cast<u16>(64 * strip), 255, 1, 1}, read);
+        EXPECT_EQ(read[0], marks[strip]) << strip;
+    }
+}
+
 TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
 {
     const std::array<u16, 3> colours = {0x7FFF, 0x001F, 0x03E0};

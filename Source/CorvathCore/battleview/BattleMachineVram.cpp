@@ -16,23 +16,11 @@ VramRect vramRectOf(const BattleVramRect& rect)
     return VramRect::of(rect.x, rect.y, rect.width, rect.height);
 }
 
-bool isEmpty(const BattleVramRect& rect)
-{
-    return rect.width <= 0 || rect.height <= 0;
-}
-
 } // namespace
 
 void BattleMachine::copyVramRect(const BattleVramRect& source, s32 x, s32 y)
 {
-    const VramRect from = vramRectOf(source);
-    scratchImage_.rect = VramRect::of(x, y, isEmpty(source) ? 0 : source.width, isEmpty(source) ? 0 : source.height);
-    scratchImage_.pixels.clear();
-    if (!isEmpty(source))
-        for (s32 row = 0; row < from.height; ++row)
-            for (s32 column = 0; column < from.width; ++column)
-                scratchImage_.pixels.push_back(vram.pixel(from.x + column, from.y + row));
-    vram.writeCopiedImage(scratchImage_, from);
+    corvath::copyVramRect(vram, vramRectOf(source), x, y, scratchImage_);
 }
 
 bool BattleMachine::placeImageList(const Bytes& block, u32 offset)
@@ -45,7 +33,13 @@ bool BattleMachine::placeImageList(const Bytes& block, u32 offset)
 
 void BattleMachine::placeEffectImages()
 {
-    // The effect strips' return to their places joins here with the VRAM rectangles.
+    const Bytes* block = objects.specialImages;
+    if (!block) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    const ByteSpan strips = ByteSpan(*block).subspan(std::min<size_t>(block->size(), kEffectStripListOffset));
+    copyEffectStrips(vram, strips, kEffectStripCount, false, scratchImage_);
 }
 
 bool BattleMachine::writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)

@@ -16,8 +16,6 @@ namespace {
 
 /// The effect whose images take the three strips of the special image block into their holding places first.
 constexpr s32 kStripEffect = 227;
-constexpr u32 kStripListOffset = 38;
-constexpr u32 kStripCount = 3;
 constexpr u32 kRecolouredCharacter = 1;
 constexpr u32 kRecolourSwitch = 1u << 16;
 constexpr u32 kLastGearCharacter = 16;
@@ -102,8 +100,9 @@ ShowStepResult BattleShow::loadEffectFile(ShowRoutineFrame& frame)
                 return ShowStepResult::Done;
             }
             VramImage scratch;
-            copyEffectStrips(machine->vram, ByteSpan(*block).subspan(std::min<size_t>(block->size(), kStripListOffset)),
-                             kStripCount, true, scratch);
+            copyEffectStrips(machine->vram,
+                             ByteSpan(*block).subspan(std::min<size_t>(block->size(), kEffectStripListOffset)),
+                             kEffectStripCount, true, scratch);
         }
         return push(frame, 1, ShowRoutineKind::Settle);
     case 1: {
