@@ -146,12 +146,12 @@ TEST(BattleSlots, ASecondGuideIsRefusedUnlessItReplacesAndTheLastRestoresTheCame
 {
     SlotRig rig;
     rig.camera.goalEye = {1, 2, 3};
-    rig.camera.returnMode = CameraMode::Framing;
+    rig.camera.returnMode = BattleCameraMode::Framing;
     SpriteObject& eye = rig.object();
     eye.kind = SpriteKind::FirstGuide;
     rig.slots.setupModelKind(eye);
     EXPECT_EQ(rig.slots.cameraGuides[0], &eye);
-    EXPECT_EQ(rig.camera.mode, CameraMode::Guided);
+    EXPECT_EQ(rig.camera.mode, BattleCameraMode::Guided);
 
     SpriteObject& refused = rig.object();
     refused.kind = SpriteKind::FirstGuide;
@@ -169,10 +169,10 @@ TEST(BattleSlots, ASecondGuideIsRefusedUnlessItReplacesAndTheLastRestoresTheCame
     rig.engine.destroyObject(eye);
     EXPECT_EQ(rig.camera.goalEye, (ShortVector{1, 2, 3}));
     rig.engine.destroyObject(refused);
-    EXPECT_EQ(rig.camera.mode, CameraMode::Guided);
+    EXPECT_EQ(rig.camera.mode, BattleCameraMode::Guided);
     rig.engine.destroyObject(target);
     EXPECT_EQ(rig.slots.guideCount, 0);
-    EXPECT_EQ(rig.camera.mode, CameraMode::Framing);
+    EXPECT_EQ(rig.camera.mode, BattleCameraMode::Framing);
 }
 
 /// A file that scripts may write, holding a TMD object entry at `entry` whose vertex table lies `table` bytes on.

@@ -63,7 +63,7 @@ TEST(BattleCamera, AnyOtherMoveModeLeavesThePoints)
 {
     const auto arctangents = sample::makeArctangentTable();
     BattleCamera camera;
-    camera.setMode(CameraMode::Frozen);
+    camera.setMode(BattleCameraMode::Frozen);
     EXPECT_EQ(camera.moveMode, 5);
     camera.goalEye = {100, 0, 0};
     camera.step({}, battleGeometry(), arctangents);
@@ -82,7 +82,7 @@ TEST(BattleCamera, ANearShotLooksDownFromTwiceTheProjectionDistance)
     EXPECT_EQ(camera.goalEye.x, 100);
     EXPECT_NEAR(camera.goalEye.y, -50 - 297, 2);
     EXPECT_NEAR(camera.goalEye.z, 200 - 980, 2);
-    EXPECT_EQ(camera.mode, CameraMode::Framing);
+    EXPECT_EQ(camera.mode, BattleCameraMode::Framing);
 }
 
 TEST(BattleCamera, AWideShotBacksOffUntilTheSlotsFit)
@@ -119,7 +119,7 @@ TEST(BattleCamera, AHeldCameraTakesNoShotButStillFrames)
     camera.shotValue = 77;
     EXPECT_EQ(camera.aim(1, oneSlotAt(0, 40, 0, 0), battleGeometry()), 77);
     camera.freeze();
-    EXPECT_EQ(camera.mode, CameraMode::Still);
+    EXPECT_EQ(camera.mode, BattleCameraMode::Still);
     EXPECT_EQ(camera.goalTarget, ShortVector{});
     camera.aimAt(1, oneSlotAt(0, 40, 0, 0), battleGeometry());
     EXPECT_EQ(camera.goalTarget, (ShortVector{40, 0, 0}));
@@ -133,9 +133,9 @@ TEST(BattleCamera, TheListenerHearsEveryModeButTheGuidedOne)
     camera.listener = &log;
     camera.reset();
     camera.goalEye = {1, 2, 3};
-    camera.setMode(CameraMode::Guided);
+    camera.setMode(BattleCameraMode::Guided);
     EXPECT_EQ(camera.guideEye, (LongVector{1 << 16, 2 << 16, 3 << 16}));
-    camera.setMode(CameraMode::Frozen);
+    camera.setMode(BattleCameraMode::Frozen);
     camera.resume();
     EXPECT_EQ(log.modes, (std::vector<s32>{0, 4, 1}));
     EXPECT_EQ(camera.shotSlots, -1);
@@ -145,7 +145,7 @@ TEST(BattleCamera, AGuidedCameraFollowsItsGuidesAndMeasuresItsView)
 {
     const auto arctangents = sample::makeArctangentTable();
     BattleCamera camera;
-    camera.setMode(CameraMode::Guided);
+    camera.setMode(BattleCameraMode::Guided);
     camera.guideEye = {0, 0, 0};
     camera.guideTarget = {300 << 16, 0, 400 << 16};
     camera.ease = 4096;

@@ -403,14 +403,14 @@ TEST_F(SequenceMachine, TheModelCameraTakesTheBattleCameraAndGivesItBack)
     // A held camera record changes mode neither way.
     make({BattleSequence().add(104).add(0), BattleSequence().add(15).add(0)});
     startSequence(machine, 3, 3, 1);
-    EXPECT_EQ(machine.camera.mode, CameraMode::Frozen);
+    EXPECT_EQ(machine.camera.mode, BattleCameraMode::Frozen);
     EXPECT_EQ(machine.objects.modelCamera, 1);
     startSequence(machine, 3, 3, 2);
-    EXPECT_EQ(machine.camera.mode, CameraMode::Framing);
+    EXPECT_EQ(machine.camera.mode, BattleCameraMode::Framing);
     EXPECT_EQ(machine.objects.modelCamera, 0);
     machine.camera.held = true;
     startSequence(machine, 3, 3, 1);
-    EXPECT_EQ(machine.camera.mode, CameraMode::Framing);
+    EXPECT_EQ(machine.camera.mode, BattleCameraMode::Framing);
     EXPECT_EQ(fault(), "");
 }
 

@@ -60,7 +60,7 @@ void BattleCamera::tell(s32 newMode)
 
 void BattleCamera::reset()
 {
-    mode = CameraMode::Still;
+    mode = BattleCameraMode::Still;
     moveMode = kEasing;
     ease = 512;
     shotSlots = -1;
@@ -71,9 +71,9 @@ void BattleCamera::setMode(s32 newMode)
 {
     moveMode = kEasing;
     mode = newMode;
-    if (newMode == CameraMode::Frozen)
+    if (newMode == BattleCameraMode::Frozen)
         moveMode = kHeld;
-    if (newMode == CameraMode::Guided) {
+    if (newMode == BattleCameraMode::Guided) {
         guideEye = toLongVector(goalEye) << 16;
         guideTarget = toLongVector(goalTarget) << 16;
         return;
@@ -85,7 +85,7 @@ u16 BattleCamera::aim(s32 mask, const SlotSnapshot& slots, const GteContext& geo
 {
     if (held)
         return shotValue;
-    mode = CameraMode::Framing;
+    mode = BattleCameraMode::Framing;
     moveMode = kEasing;
     tell(mode);
     aimAt(mask, slots, geometry);
@@ -152,7 +152,7 @@ void BattleCamera::freeze()
 {
     if (held)
         return;
-    mode = CameraMode::Frozen;
+    mode = BattleCameraMode::Frozen;
     moveMode = kHeld;
 }
 
@@ -160,17 +160,17 @@ void BattleCamera::resume()
 {
     if (held)
         return;
-    mode = CameraMode::Framing;
+    mode = BattleCameraMode::Framing;
     moveMode = kEasing;
     tell(mode);
 }
 
 void BattleCamera::step(const SlotSnapshot& slots, const GteContext& geometry, const ArctangentTable& arctangents)
 {
-    if (mode == CameraMode::Guided) {
+    if (mode == BattleCameraMode::Guided) {
         goalEye = toShortVector(guideEye >> 16);
         goalTarget = toShortVector(guideTarget >> 16);
-    } else if (mode == CameraMode::Framing) {
+    } else if (mode == BattleCameraMode::Framing) {
         aimAt(shotSlots, slots, geometry);
     }
     if (moveMode == kEasing) {

@@ -18,12 +18,13 @@ public:
     virtual void cameraModeChanged(s32 mode) = 0;
 };
 
-namespace CameraMode {
+/// The battle camera's modes. A slot code may set any other number, which the camera then only keeps.
+namespace BattleCameraMode {
 constexpr s32 Still = 0;
 constexpr s32 Framing = 1;
 constexpr s32 Guided = 2;
 constexpr s32 Frozen = 4;
-} // namespace CameraMode
+} // namespace BattleCameraMode
 
 class BattleCamera {
 public:
@@ -35,11 +36,11 @@ public:
     ShortVector target{};
     ShortVector goalEye{};
     ShortVector goalTarget{};
-    s32 mode = CameraMode::Still;
+    s32 mode = BattleCameraMode::Still;
     s32 moveMode = kEasing;
     s32 ease = 512; ///< 4.12.
     s32 shotSlots = -1;
-    s32 returnMode = CameraMode::Framing; ///< What the camera goes back to when its last guide dies.
+    s32 returnMode = BattleCameraMode::Framing; ///< What the camera goes back to when its last guide dies.
     s16 pitch = 0;
     bool ignoreTops = false;
     bool held = false; ///< Shots and mode changes that honour the hold are ignored; the model camera starts none.
@@ -57,7 +58,9 @@ public:
     u16 aim(s32 mask, const SlotSnapshot& slots, const GteContext& geometry);
     /// Frames the slots in `mask` by setting the goals, held or not.
     void aimAt(s32 mask, const SlotSnapshot& slots, const GteContext& geometry);
+    /// Unless held: the current points stay where they are, for the model camera's tracks to move.
     void freeze();
+    /// Unless held: back to framing the shot's slots, and the listener is told.
     void resume();
     /// Once a frame, and once for each extra pass: goals follow the mode, the current points ease toward them.
     void step(const SlotSnapshot& slots, const GteContext& geometry, const ArctangentTable& arctangents);

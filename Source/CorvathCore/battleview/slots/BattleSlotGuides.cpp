@@ -48,7 +48,7 @@ void BattleSlots::adoptCameraGuide(SpriteObject& object)
     ++guideCount;
     object.facing = object.mirroredByDirection() ? 2048 : 0;
     installHandler(object, SlotHandlerKind::Guide);
-    battleCamera->setMode(CameraMode::Guided);
+    battleCamera->setMode(BattleCameraMode::Guided);
     object.setPosition(which == kEyeGuide ? battleCamera->guideEye : battleCamera->guideTarget);
 }
 
