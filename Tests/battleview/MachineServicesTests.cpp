@@ -229,6 +229,19 @@ TEST_F(MachineFixture, ABattleStartsTheGeometryAndTheWaveAtRest)
     EXPECT_EQ(machine.ready, 0);
 }
 
+TEST_F(MachineFixture, TheCameraTakesTheKernelsStartShotAndANumberClearsItsByte)
+{
+    kernel.presentation.startShot = 0x18;
+    machine.beginBattle({.kernel = &kernel});
+    EXPECT_EQ(machine.camera.mode, BattleCameraMode::Framing);
+    EXPECT_EQ(machine.camera.shotSlots, 0x18);
+
+    kernel.presentation.numberShown = 1;
+    machine.numbers.enabled = true;
+    machine.numbers.showNumber(slotSprites[0], 12, 0);
+    EXPECT_EQ(kernel.presentation.numberShown, 0);
+}
+
 TEST_F(MachineFixture, TheClosingWaveCounts334FramesAndStepsOnEverySecondOfThem)
 {
     machine.wave.reset(4);

@@ -90,6 +90,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     slots.kernel = kernel;
     numbers.randomSeed = seed;
     numbers.hudSheet = battle.hudSheet;
+    numbers.clearedByte = kernel ? &kernel->presentation.numberShown : nullptr;
     numbers.reserveCells();
 
     objects.kernel = kernel;
@@ -164,7 +165,7 @@ void BattleMachine::beginBattle(const BattleMachineSetup& battle)
     colourFade.start(0, 2, 255, 255, 255, 0);
     if (battle.keepScreen == 0)
         colourFade.start(20, 2, 0, 0, 0, 0);
-    // The camera's start shot of the kernel joins here with the battle slots.
+    camera.aim(kernel ? kernel->presentation.startShot : u16{0}, slots.snapshotSlots(), gte);
     if (objects.faulted())
         latchStopCode(StopCode::ObjectsFault);
 }

@@ -71,6 +71,10 @@ struct PresentationBytes {
     u8 adjacentPerformance; ///< 1: the performer acts from beside its target.
     u8 hudReady;
     u8 frameReady;
+    /// The slots the camera frames as the battle begins; no rule of the game sets it, so it stays 0.
+    u16 startShot;
+    /// Cleared whenever a number pops up over a fighter; nothing reads it.
+    u8 numberShown;
 };
 
 class BattleKernel {
