@@ -258,6 +258,22 @@ TEST_F(TrailFixture, ACurveOfEqualPointsDrawsOnlyItsSteps)
     EXPECT_EQ(first.previousDepth, 1000u);
 }
 
+TEST_F(TrailFixture, ATrailTurnsWithItsSprite)
+{
+    // A quarter turn about z takes the points' steps along x to steps along y on the screen.
+    SpriteObject& blade = *const_cast<SpriteObject*>(trail.object);
+    blade.angles = {0, 0, 1024};
+    emit();
+    ASSERT_EQ(frame.trails.size(), 2u);
+    const BattleDrawTrailSegment& first = frame.trails[0];
+    const auto middle = [](const std::array<s16, 4>& edge) {
+        return std::array<int, 2>{(edge[0] + edge[2]) / 2, (edge[1] + edge[3]) / 2};
+    };
+    EXPECT_EQ(middle(first.previousEdge)[0], 0);
+    EXPECT_EQ(middle(first.newEdge)[0], 0);
+    EXPECT_GT(std::abs(middle(first.newEdge)[1]), std::abs(middle(first.previousEdge)[1]));
+}
+
 TEST_F(TrailFixture, ATrailWhosePointsCoincideWritesNothing)
 {
     trail.points.fill({30, 30, 0});

@@ -216,8 +216,9 @@ void SpriteDrawEmitter::emitTrail(const SpriteEmitTarget& target, const TrailDra
         return;
     const SpriteObject& object = *trail.object;
     const_cast<SpriteObject&>(object).flags.clear(SpriteFlag::TransformChanged);
+    // The points are the sprite's own anchors, so they turn and scale with it as its parts do.
     GteContext geometry = target.camera;
-    geometry.rotation = spriteScreenTransform(object, target.camera.rotation, target.camera.rotation);
+    geometry.rotation = spriteScreenTransform(object, spriteBaseTransform(object), target.camera.rotation);
 
     std::array<ShortVector, 17> points{};
     const std::span<const ShortVector> control = trail.points;
