@@ -3,6 +3,7 @@
 #include "battleview/effects/EffectTasks.h"
 #include "battleview/files/MarkerModel.h"
 #include "battleview/frame/SpriteEmitters.h"
+#include "battleview/show/PartySpriteLoader.h"
 #include "battleview/show/TargetMarkers.h"
 #include "battleview/slots/BattleSlots.h"
 #include "graphics/sprite/SpriteEngine.h"
@@ -296,6 +297,45 @@ TEST(BattleFrame, ASpriteTasksObjectIsDrawnIntoTheFrame)
     ASSERT_EQ(frame.points.size(), 1u);
     EXPECT_EQ(frame.objects[frame.points[0].object].id, spark.ownerId());
     EXPECT_THAT(frame.order, testing::Contains(testing::Field(&BattleDrawEntry::kind, BattleDrawKind::Point)));
+}
+
+/// One frame of a machine whose only task is a wave over a 16-row sprite, seen from 1,000 units in front.
+struct WaveFrame {
+    explicit WaveFrame(bool visible)
+    {
+        machine.beginBattle({.keepScreen = 1});
+        machine.sprites.removeTask(*machine.spriteLoader);
+        machine.camera.eye = machine.camera.goalEye = {0, 0, -1000};
+        machine.camera.target = machine.camera.goalTarget = {0, 0, 0};
+        SpriteObject& owner = machine.sprites.newObject();
+        shimmer.anchorParent = &owner;
+        shimmer.kind = SpriteKind::Controller; // draws nothing of its own
+        shimmer.partCount = 1;
+        shimmer.setPartLimit(1);
+        shimmer.parts[0] = {.x = -8, .y = -16, .width = 16, .height = 16};
+        shimmer.node->visible = visible;
+        machine.objectTasks.startWave(shimmer, {});
+        machine.update();
+        machine.publishFrame();
+    }
+
+    BattleMachine machine;
+    SpriteObject& shimmer = machine.sprites.newObject();
+};
+
+TEST(BattleFrame, AWaveTasksObjectIsDrawnInBandsUnderItsOwnHeaderAndAHiddenOneStops)
+{
+    const WaveFrame shown(true);
+    const BattleFrameData& frame = shown.machine.publishedFrame();
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Channel);
+    EXPECT_EQ(frame.objects[0].id, BattleDrawTag::Channel + shown.shimmer.ownerId());
+    EXPECT_EQ(frame.quads.size(), 3u) << "16 rows make three bands of four";
+    EXPECT_EQ(shown.machine.stopCode(), StopCode::None);
+
+    const WaveFrame hidden(false);
+    EXPECT_TRUE(hidden.machine.publishedFrame().objects.empty());
+    EXPECT_EQ(hidden.machine.stopCode(), StopCode::WrongEffectPhase);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "graphics/vram/Vram.h"
 #include "kernel/geometry/GteContext.h"
 
+#include <functional>
 #include <memory>
 
 namespace corvath {
@@ -282,6 +283,8 @@ public:
 private:
     void stepCamera();
     void buildStageDrawList();
+    void emitChannelDrawing(const ChannelTarget& target,
+                            const std::function<bool(SpriteObject&, BattleSpriteDepth&)>& draw);
     void setUpStage(const BattleStageData& stage);
     /// File `file` of the common effects' directory; a failure without the battle's sprite sources too.
     Result<Bytes> readCommonFile(u32 file) const;

@@ -79,6 +79,27 @@ void BattleMachine::stepCamera()
 
 namespace {
 
+WaveStripParams waveStripsOf(const WaveParameters& wave)
+{
+    return {.amplitude = wave.amplitude,
+            .amplitudeStep = wave.amplitudeGrowth,
+            .phaseStep = wave.phaseStep,
+            .phaseStepStep = wave.phaseStepGrowth,
+            .phase = wrap16(wave.phase)};
+}
+
+/// The row's scroll and vertical offset are the whole parts of the task's offsets; the object is drawn from the
+/// position the task saved, which is none but in mode 5.
+RepeatingStripParams repeatingStripOf(const ScrollTask& task)
+{
+    return {.mode = task.mode,
+            .scroll = wrap16(task.offsetX >> 16),
+            .verticalOffset = wrap16(task.offsetY >> 16),
+            .x = task.savedPosition.x,
+            .y = task.savedPosition.y,
+            .z = task.savedPosition.z};
+}
+
 template <typename Task, size_t Count>
 const Task* taskAmong(const std::array<Task, Count>& tasks, const SpriteTaskCallback* callback)
 {
@@ -123,13 +144,40 @@ void BattleMachine::buildStageDrawList()
                                         static_cast<u8>(fixFlags & 0xFF));
         } else if (const ModelPiecesTask* pieces = objectTasks.findModelTask(task.callback)) {
             modelDrawer.drawPieceObject({pieces->baseTransform, pieces->serial, pieces->pieces});
+        } else if (const WaveTask* wave = objectTasks.findWave(task.callback)) {
+            emitChannelDrawing(wave->target, [&](SpriteObject& object, BattleSpriteDepth& depth) {
+                return channelRenderer.drawWaveStrips(object, depth, waveStripsOf(wave->wave));
+            });
+        } else if (const ScrollTask* scroll = objectTasks.findScroll(task.callback)) {
+            emitChannelDrawing(scroll->target, [&](SpriteObject& object, BattleSpriteDepth& depth) {
+                return channelRenderer.drawRepeatingStrip(object, depth, repeatingStripOf(*scroll));
+            });
         } else if (const NumberPopup* popup = taskAmong(numbers.popups, task.callback)) {
             emitPopupPicture(*popup, screen, building_, unsortedOrder_);
         } else if (const NumberEcho* echo = taskAmong(numbers.echoes, task.callback)) {
             emitEchoPictures(*echo, screen, building_, unsortedOrder_);
         }
-        // The wave and scroll tasks' drawings join here with the channel renderer's strips.
     }
+}
+
+/// A wave or scroll task's object drawn by the channel renderer into the sprite quads, then as one header of
+/// them; a drawing the renderer refuses stops the show.
+void BattleMachine::emitChannelDrawing(const ChannelTarget& target,
+                                       const std::function<bool(SpriteObject&, BattleSpriteDepth&)>& draw)
+{
+    SpriteObject* object = objectTasks.liveObject(target);
+    if (!object)
+        return;
+    spriteQuads.clear();
+    BattleSpriteDepth depth{.hidden = object->node && !object->node->visible};
+    if (!draw(*object, depth)) {
+        latchStopCode(StopCode::WrongEffectPhase);
+        return;
+    }
+    const ShortVector at = object->wholePosition();
+    emitDrawObject(building_, unsortedOrder_,
+                   {BattleDrawTag::Channel + object->ownerId(), BattleObjectKind::Channel, at.x, at.y, at.z},
+                   spriteQuads);
 }
 
 void BattleMachine::publishFrame()
