@@ -176,6 +176,26 @@ TEST_F(MachineFixture, ABonePointGoesThroughTheObjectsTransform)
     EXPECT_FALSE(machine.objectSlotPosition(33, out));
 }
 
+TEST(BattleFrame, ABattleSlotsSpriteStandsAsTallAsItsModelEachFrame)
+{
+    BattleMachine machine;
+    machine.beginBattle({});
+    machine.sprites.removeTask(*machine.spriteLoader);
+    SpriteObject& sprite = *machine.ensureSlotObject(3);
+    EXPECT_EQ(machine.slots.extrasOf(sprite).size, 0) << "no model yet";
+
+    // The model comes in later: 800 high, at half its scale.
+    ObjectSlot& slot = machine.objects.slots[3];
+    slot.inUse = 1;
+    slot.bones.resize(1);
+    slot.bones[0].scale = {4096, 4096, 4096};
+    slot.height = 800;
+    slot.scale = 2048;
+    machine.update();
+    EXPECT_EQ(machine.slots.extrasOf(sprite).size, 400);
+    EXPECT_EQ(machine.slots.extrasOf(sprite).halfSize, 200);
+}
+
 TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
 {
     machine.reactObject(6, 0x10, 3);

@@ -123,7 +123,14 @@ void BattleMachine::buildStageDrawList()
     };
     for (const SpriteTask& task : sprites.tasks) {
         if (task.node) {
-            latchIfStopped(spriteEmitter.emitSprite(target, slots, task.node->object));
+            SpriteObject& object = task.node->object;
+            // A battle slot's sprite stands as tall as its object slot's model does this frame.
+            if (slots.handlerClassOf(object) == SlotDrawClass::SlotModel) {
+                BattleObjectExtras& extras = slots.extrasOf(object);
+                extras.size = slotObjectSize(static_cast<s32>(BattleSlots::slotOf(object)));
+                extras.halfSize = extras.size / 2;
+            }
+            latchIfStopped(spriteEmitter.emitSprite(target, slots, object));
         } else if (!task.callback) {
             continue;
         } else if (task.callback == &colourFade) {

@@ -209,14 +209,18 @@ void BattleMachine::addExtensionSprites(ByteSpan bytes, u32 start, u32 end)
     sprites.makeScriptRef(slots.otherScript, entry.file, 896, 256, 0, 464);
 }
 
+s32 BattleMachine::slotObjectSize(s32 slot) const
+{
+    const ObjectSlot* object = slot >= 0 ? modelObject(objects, static_cast<u32>(slot)) : nullptr;
+    if (!object)
+        return 0;
+    const s32 sized = (s32{object->bones.front().scale.y} * object->height) >> 12;
+    return (s32{object->scale} * sized) >> 12;
+}
+
 SpriteObject* BattleMachine::ensureSlotObject(s32 slot)
 {
-    s32 size = 0;
-    if (const ObjectSlot* object = slot >= 0 ? modelObject(objects, static_cast<u32>(slot)) : nullptr) {
-        const s32 sized = (s32{object->bones.front().scale.y} * object->height) >> 12;
-        size = (s32{object->scale} * sized) >> 12;
-    }
-    return slots.slotObjectOrNew(slot, size);
+    return slots.slotObjectOrNew(slot, slotObjectSize(slot));
 }
 
 u8 BattleMachine::saveStageLook()
