@@ -1,5 +1,5 @@
 #include "Support/Results.h"
-#include "TestModule.h"
+#include "base/TestModule.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "TestModule.h"
+#include "base/TestModule.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <gmock/gmock.h>

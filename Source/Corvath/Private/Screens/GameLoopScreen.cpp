@@ -4,6 +4,7 @@
 #include "Screens/ProgramPictures.h"
 #include "kernel/boot/BootLoader.h"
 #include "kernel/overlays/MessageLogOverlay.h"
+#include "menu/program/MenuProgramFactory.h"
 #include "saves/state/StateCapture.h"
 
 namespace corvath {
@@ -48,6 +49,8 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     kernel->notices.strict = false;
     kernel->messageLog = &messageLogRecord_;
     kernel->saveStore = services_.SaveStore;
+    menuFactory_ = std::make_unique<MenuProgramFactory>(discs_->Executable());
+    kernel->menuFactory = menuFactory_.get();
 
     if (state)
         CORVATH_ASSIGN(runner_, restoreSaveState(*kernel, *state, gameProgramFactories()));

@@ -13,6 +13,7 @@
 namespace corvath {
 
 class FProgramPictures;
+class MenuProgramFactory;
 class FTexturePacks;
 class MessageLogOverlay;
 class PromptGlyphSource;
@@ -130,6 +131,8 @@ private:
     /// As the application last knew them. The kernel has a copy, which the game may change.
     PlayerSettings settings_;
     std::unique_ptr<FPlayedDiscs> discs_;
+    /// Before the kernel, which points to it, so that it outlives the kernel and the Menu programs.
+    std::unique_ptr<MenuProgramFactory> menuFactory_;
     std::unique_ptr<Kernel> kernel_;
     std::unique_ptr<ProgramRunner> runner_;
 

@@ -1,0 +1,117 @@
+#include "menu/program/KernelMenuServices.h"
+
+#include "kernel/Kernel.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
+#include "sound/driver/SoundDriver.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr u8 kCannotExport = 2;
+
+} // namespace
+
+void KernelMenuSound::playCue(u16 cue)
+{
+    if (SoundCore* core = kernel_.soundCore())
+        lockSoundDriver(*core)->playEffectOnLastSlot(
+            effectReference(kernel_.sound->residentEffects().effects.id(), cue));
+}
+
+void KernelMenuSound::pause()
+{
+    if (SoundCore* core = kernel_.soundCore())
+        lockSoundDriver(*core)->pause();
+}
+
+void KernelMenuSound::resume()
+{
+    if (SoundCore* core = kernel_.soundCore())
+        lockSoundDriver(*core)->resume();
+}
+
+u8 KernelMenuSound::outputMode() const
+{
+    SoundCore* core = kernel_.soundCore();
+    if (!core)
+        return 0;
+    return std::min<u8>(static_cast<u8>(lockSoundDriver(*core)->outputMode()), 2);
+}
+
+void KernelMenuSound::setOutputMode(u8 mode)
+{
+    if (SoundCore* core = kernel_.soundCore(); core && mode <= 3)
+        lockSoundDriver(*core)->setOutputMode(static_cast<OutputMode>(mode));
+}
+
+const PlayerSettings& KernelMenuPortHost::settings() const
+{
+    return kernel_.settings();
+}
+
+void KernelMenuPortHost::applySettings(const PlayerSettings& settings)
+{
+    kernel_.applySettings(settings);
+    if (factory_.settingsChanged)
+        factory_.settingsChanged(settings);
+}
+
+void KernelMenuPortHost::saveSettings()
+{
+    if (factory_.saveSettings)
+        factory_.saveSettings(kernel_.settings());
+}
+
+DisplayModes KernelMenuPortHost::displayModes() const
+{
+    DisplayModes modes;
+    if (factory_.displayModes)
+        factory_.displayModes(modes);
+    return modes;
+}
+
+void* KernelMenuPortHost::assets() const
+{
+    return factory_.assets;
+}
+
+void* KernelMenuPortHost::deviceFiles() const
+{
+    return factory_.deviceFiles;
+}
+
+ModsState KernelMenuPortHost::modsState() const
+{
+    ModsState state;
+    if (factory_.modsState)
+        factory_.modsState(state);
+    else
+        state.flags = {0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    return state;
+}
+
+bool KernelMenuPortHost::canExportDisc2() const
+{
+    return static_cast<bool>(factory_.exportDisc2);
+}
+
+u8 KernelMenuPortHost::exportDisc2(u8 option)
+{
+    return factory_.exportDisc2 ? factory_.exportDisc2(option) : kCannotExport;
+}
+
+u64 KernelMenuPortHost::modSummary() const
+{
+    // The kernel keeps no summary of the mods in effect yet.
+    return 0;
+}
+
+bool KernelMenuDiscSource::requestDisc(u32 disc)
+{
+    return kernel_.requestDisc(disc);
+}
+
+} // namespace corvath

@@ -1,0 +1,33 @@
+// Which module each kind of request builds. The main Menu and the four modules join here as they are built.
+#include "menu/program/MenuHost.h"
+
+namespace corvath {
+
+namespace {
+
+using ModuleMaker = std::unique_ptr<MenuModule> (*)(const MenuServices&, const MenuRequest&);
+
+/// Null for a module that is not built yet.
+ModuleMaker makerOf(MenuModuleKind kind)
+{
+    switch (kind) {
+    case MenuModuleKind::MainMenu: return nullptr;
+    case MenuModuleKind::MemberChange: return nullptr;
+    case MenuModuleKind::EnterName: return nullptr;
+    case MenuModuleKind::Shop: return nullptr;
+    case MenuModuleKind::GearShop: return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Result<std::unique_ptr<MenuModule>> createMenuModule(const MenuServices& services, const MenuRequest& request)
+{
+    const ModuleMaker maker = makerOf(request.moduleKind());
+    if (!maker)
+        return failure("the Menu's mode ", u32{request.mode}, " is not built yet");
+    return maker(services, request);
+}
+
+} // namespace corvath

@@ -1,0 +1,118 @@
+#include "menu/program/MenuProgram.h"
+
+#include "kernel/Kernel.h"
+#include "menu/files/MenuLoader.h"
+#include "menu/program/MenuProgramFactory.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr u8 kMemberChangeMode = 1;
+constexpr u32 kPartySlots = 3;
+
+/// The disc in play, else the first.
+GameDisc menuDisc(const Kernel& kernel)
+{
+    const Result<GameDisc> current = kernel.currentDisc();
+    return current.ok() ? *current : kernel.firstDisc();
+}
+
+} // namespace
+
+MenuRequest makeMenuRequest(const MenuOrder& order, const GameState& game)
+{
+    MenuRequest request{.mode = order.mode, .parameter = order.parameter, .openerFlag = order.leaderGearForm};
+    request.memberChangeByButton = order.mode == kMemberChangeMode && order.byPlayersButton;
+    for (u32 slot = 0; request.memberChangeByButton && slot < kPartySlots && !request.partyInGear; ++slot)
+        request.partyInGear = game.partySlotInGear(slot) != 0;
+    return request;
+}
+
+Result<std::unique_ptr<Program>> MenuProgramFactory::createMenu(Kernel& kernel, const MenuOrder& order)
+{
+    if (!bootExecutable)
+        return failure("the Menu has no boot executable to read from");
+    const GameDisc disc = menuDisc(kernel);
+    CORVATH_TRY(files, loadMenuFiles(*disc.image, *disc.fileIndex, *bootExecutable));
+    CORVATH_TRY(program,
+                MenuProgram::create(*this, kernel, std::move(files), makeMenuRequest(order, kernel.gameState)));
+    return std::unique_ptr<Program>(std::move(program));
+}
+
+MenuProgram::MenuProgram(MenuProgramFactory& factory, Kernel& kernel, MenuFiles files)
+    : factory_(factory), kernel_(kernel), files_(std::move(files)), portHost_(factory, kernel), sound_(kernel),
+      discSource_(kernel)
+{
+}
+
+Result<std::unique_ptr<MenuProgram>> MenuProgram::create(MenuProgramFactory& factory, Kernel& kernel, MenuFiles files,
+                                                         const MenuRequest& request)
+{
+    std::unique_ptr<MenuProgram> program(new MenuProgram(factory, kernel, std::move(files)));
+    const MenuServices services = program->makeServices();
+    CORVATH_TRY(module, factory.makeModule(services, request));
+    program->host_ = std::make_unique<MenuHost>(services, std::move(module));
+    factory.currentHost = program->host_.get();
+    return program;
+}
+
+MenuProgram::~MenuProgram()
+{
+    if (factory_.currentHost == host_.get())
+        factory_.currentHost = nullptr;
+}
+
+MenuServices MenuProgram::makeServices()
+{
+    Kernel& kernel = kernel_;
+    const GameDisc disc = menuDisc(kernel);
+    MenuServices services{
+        .disc = disc.image,
+        .fileIndex = disc.fileIndex,
+        .menuFiles = &files_,
+        .gameState = &kernel.gameState,
+        .randomSeed = &kernel.randomSeed,
+        .pad = &kernel.pad,
+        .playTime = &kernel.playTime,
+        .sound = &sound_,
+        .text = {.font = &kernel.textAssets.font,
+                 .nameTables = &kernel.textAssets.nameTables,
+                 .nameProvider = &kernel.names,
+                 .textSpeed = kernel.settings().game.textSpeed},
+        .programRequest = &kernel.request,
+        .discNumber = kernel.request.discIndex + 1,
+        .saveStore = kernel.saveStore,
+        .menuFixes = kernel.settings().fix.menu,
+        .loadFixes = kernel.settings().fix.load,
+        .portHost = factory_.saveSettings ? &portHost_ : nullptr,
+        .keyListener = factory_.saveSettings ? factory_.keyListener : nullptr,
+        .discSource = &discSource_,
+        .quitGame = factory_.quitGame,
+        // No Disc 2 expansion is in play yet, so it changes nothing.
+        .expansionEdited = 0,
+        .activeExpansionRow = [] { return std::optional<ModListEntry>(); },
+        .expansionChangesAnything = [](std::string_view) { return false; },
+    };
+    services.postNotice = [&factory = factory_](std::string title, std::string detail) {
+        factory.pendingNotice.emplace(std::move(title), std::move(detail));
+    };
+    return services;
+}
+
+Outcome MenuProgram::runFrame(std::span<const PadSample> samples)
+{
+    for (const PadSample& sample : samples)
+        kernel_.stepVblank(sample);
+    CORVATH_CHECK(host_->runFrame());
+    return {};
+}
+
+ProgramStatus MenuProgram::status() const
+{
+    if (!host_->ended())
+        return ProgramStatus::KeepRunning;
+    return host_->restartAsked() ? ProgramStatus::RestartConsole : ProgramStatus::StartRequested;
+}
+
+} // namespace corvath

@@ -1,0 +1,44 @@
+// The factory that the application makes once a boot and puts in the kernel, through which the Field and the world
+// map make the Menu program. It carries the application's callbacks that the option pages need, and names the host
+// of the Menu that lives now, from which the application's Menu view takes the picture.
+#pragma once
+
+#include "kernel/MenuFactory.h"
+#include "menu/program/MenuHost.h"
+
+namespace corvath {
+
+struct ExeImage;
+
+using MenuModuleMaker = std::function<Result<std::unique_ptr<MenuModule>>(const MenuServices&, const MenuRequest&)>;
+
+class MenuProgramFactory final : public MenuFactory {
+public:
+    explicit MenuProgramFactory(const ExeImage& bootExecutable) : bootExecutable(&bootExecutable) {}
+
+    Result<std::unique_ptr<Program>> createMenu(Kernel& kernel, const MenuOrder& order) override;
+
+    const ExeImage* bootExecutable = nullptr;
+    /// Builds the module that a request asks for.
+    MenuModuleMaker makeModule = createMenuModule;
+    /// Null while no Menu lives.
+    MenuHost* currentHost = nullptr;
+    /// A notice that a Menu left, a title and a detail, for the application to take on its next tick.
+    std::optional<std::pair<std::string, std::string>> pendingNotice;
+
+    // The application's, each of which may be empty.
+    std::function<void(const PlayerSettings&)> saveSettings;
+    std::function<void(const PlayerSettings&)> settingsChanged;
+    void* keyListener = nullptr;
+    void* assets = nullptr;
+    void* deviceFiles = nullptr;
+    std::function<void(ModsState&)> modsState;
+    std::function<u8(u8 option)> exportDisc2;
+    std::function<void(DisplayModes&)> displayModes;
+    std::function<void()> quitGame;
+};
+
+/// The request that the opener's record makes.
+MenuRequest makeMenuRequest(const MenuOrder& order, const GameState& game);
+
+} // namespace corvath

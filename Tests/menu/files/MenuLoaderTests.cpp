@@ -1,0 +1,242 @@
+#include "Formats/TimWriter.h"
+#include "Game/MenuSample.h"
+#include "Game/SampleGame.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Lzss.h"
+#include "base/Sha1.h"
+#include "disc/identity/KnownDigests.h"
+#include "menu/files/MenuLoader.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace corvath::test {
+namespace {
+
+using sample::MenuDiscFiles;
+
+/// A disc with what the boot reads and the Menu's files, one of which a test may change.
+struct MenuDisc {
+    explicit MenuDisc(const MenuDiscFiles& files = sample::makeMenuDiscFiles())
+    {
+        sample::DiscBuilder builder(1);
+        sample::addBootData(builder);
+        sample::addMenuDiscFiles(builder, files);
+        disc = builder.open();
+    }
+
+    Result<MenuFiles> load() const { return loadMenuFiles(disc.image, disc.index, disc.executable); }
+
+    sample::OpenedDisc disc;
+};
+
+MenuDiscFiles withFile(Bytes MenuDiscFiles::*file, Bytes bytes)
+{
+    MenuDiscFiles files = sample::makeMenuDiscFiles();
+    files.*file = std::move(bytes);
+    return files;
+}
+
+TEST(MenuLoaderTest, TheSampleDiscLoadsEveryFile)
+{
+    const sample::OpenedDisc opened = openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(opened.image, opened.index, opened.executable);
+    ASSERT_OK(files);
+    EXPECT_FALSE(files->images.empty());
+    EXPECT_EQ(files->sheet.frameCount(), 536u);
+    EXPECT_EQ(files->prompts.count(), std::ssize(sample::menu_sample::kPrompts));
+    EXPECT_EQ(files->portrait(10).size(), kPortraitSize);
+    EXPECT_TRUE(files->portrait(11).empty());
+    EXPECT_TRUE(files->isKnownMainModule);
+    EXPECT_TRUE(files->isSupportedMainModule);
+    EXPECT_EQ(files->savePlaceNames.size(), 68u);
+    EXPECT_EQ(files->mainTables.mainEntries[0].labelFrame, sample::menu_sample::kMainLabels);
+    EXPECT_FALSE(files->chapterTitles.empty());
+    EXPECT_TRUE(std::ranges::equal(files->gearCommands(17), files->helpTextBytes[8]));
+    EXPECT_TRUE(files->characterCommands(11).empty());
+    EXPECT_FALSE(files->gearParts.firstTable.empty());
+}
+
+TEST(MenuLoaderTest, EachMissingFileIsTheSameSentence)
+{
+    for (Bytes MenuDiscFiles::*file :
+         {&MenuDiscFiles::pictures, &MenuDiscFiles::data, &MenuDiscFiles::mainModule, &MenuDiscFiles::memberChange,
+          &MenuDiscFiles::enterName, &MenuDiscFiles::shop, &MenuDiscFiles::gearShop}) {
+        const MenuDisc disc(withFile(file, {}));
+        EXPECT_EQ(disc.load().error(), "the disc lacks the Menu's files");
+    }
+}
+
+/// The readers see the files in whole sectors, as the disc gives them, so their checks are of the bytes they get.
+TEST(MenuTablesTest, ShortProgramsAreRefusedByTheirTables)
+{
+    struct Case {
+        size_t size;
+        std::function<std::string(const Bytes&)> read;
+        std::string_view sentence;
+    };
+    const auto errorOf = [](auto reader) { return [reader](const Bytes& bytes) { return reader(bytes).error(); }; };
+    const std::array<Case, 5> cases{{
+        {153064, errorOf(readMainModuleTables), "the Menu's main module is too short to hold its tables"},
+        {25604, errorOf(readMemberChangeTables), "Member Change's module is too short for its tables"},
+        {28572, errorOf(readEnterNameTables), "Enter Name's module is too short for its tables"},
+        {53856, errorOf(readShopTables), "the Shop's module is too short for its tables"},
+        {73992, errorOf(readGearShopTables), "the gear shop's module is too short for its tables"},
+    }};
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.read(Bytes(test.size - 1)), test.sentence);
+        EXPECT_EQ(test.read(Bytes(test.size)), "");
+    }
+}
+
+/// The data file with one section's stream cut short.
+Bytes breakSection(Bytes file, u32 section)
+{
+    const u32 offset = loadAt<u32>(file, 4 * section);
+    file[offset] = 0xFF;
+    file[offset + 1] = 0xFF;
+    file[offset + 2] = 0xFF;
+    return file;
+}
+
+TEST(MenuLoaderTest, ASectionThatDoesNotUnpackNamesItsTable)
+{
+    const MenuDiscFiles good = sample::makeMenuDiscFiles();
+    const Result<Bytes> reason = decodeLzssSection(breakSection(good.data, 9), 9);
+    ASSERT_TRUE(reason.failed());
+    struct Case {
+        u32 section;
+        std::string prefix;
+    };
+    for (const Case& test :
+         {Case{9, "the characters' commands cannot be read: "}, Case{44, "the growth table cannot be read: "},
+          Case{43, "the game's data file cannot be read: "}, Case{30, "the gears' commands cannot be read: "},
+          Case{53, "the screens' texts cannot be read: "}}) {
+        const Bytes broken = breakSection(good.data, test.section);
+        const Result<Bytes> error = decodeLzssSection(broken, test.section);
+        EXPECT_EQ(MenuDisc(withFile(&MenuDiscFiles::data, broken)).load().error(), test.prefix + error.error());
+    }
+    const Bytes pictures = breakSection(good.pictures, 6);
+    EXPECT_THAT(MenuDisc(withFile(&MenuDiscFiles::pictures, pictures)).load().error(),
+                testing::StartsWith("the Menu's name entry table cannot be read: "));
+}
+
+TEST(MenuLoaderTest, TheSecondKnownModuleIsSupportedWithoutPlaceNames)
+{
+    MenuDisc disc;
+    KnownDigests digests = *disc.disc.image.digests;
+    const MenuDiscFiles files = sample::makeMenuDiscFiles();
+    digests.set(kKnownMainModuleKey, {});
+    digests.set(kSupportedMainModuleKey, sha1(files.mainModule));
+    disc.disc.image.digests = std::make_shared<const KnownDigests>(digests);
+    Result<MenuFiles> loaded = disc.load();
+    ASSERT_OK(loaded);
+    EXPECT_FALSE(loaded->isKnownMainModule);
+    EXPECT_TRUE(loaded->isSupportedMainModule);
+    EXPECT_TRUE(loaded->savePlaceNames.empty());
+}
+
+TEST(MenuTablesTest, ModuleTablesAreCopiedFromTheirPlaces)
+{
+    Bytes enterName(28572, 0);
+    for (size_t i = 0; i < enterName.size(); ++i)
+        enterName[i] = static_cast<u8>(i * 7);
+    Result<EnterNameTables> tables = readEnterNameTables(enterName);
+    ASSERT_OK(tables);
+    EXPECT_EQ(tables->tail.size(), 220u);
+    EXPECT_EQ(tables->value28568, loadAt<u32>(enterName, 28568));
+
+    Bytes gearShop(73992, 0);
+    for (size_t i = 73200; i < 73260; ++i)
+        gearShop[i] = static_cast<u8>(i);
+    Result<GearShopTables> shop = readGearShopTables(gearShop);
+    ASSERT_OK(shop);
+    EXPECT_EQ(shop->block73240.bytes[0], shop->block73212.bytes[28]);
+    EXPECT_EQ(shop->block73240.bytes[4], static_cast<u8>(shop->block73244[0]));
+    EXPECT_EQ(shop->block73244[0], loadAt<u16>(gearShop, 73244));
+
+    Bytes main(153064, 0);
+    storeAt<s32>(main, 153060, -5);
+    Result<MainModuleTables> mainTables = readMainModuleTables(main);
+    ASSERT_OK(mainTables);
+    EXPECT_EQ(mainTables->nameRowY[8], -5);
+}
+
+TEST(MenuTextsTest, PlaceNamesAreFoundByTheFirstKeyAboveTheValue)
+{
+    const std::vector<SavePlaceName> names{{10, {1, 0}}, {20, {2, 0}}, {30, {3, 0}}};
+    const auto nameFor = [&](u16 value) { return findSavePlaceName(names, value).value()[0]; };
+    EXPECT_EQ(nameFor(9), 1);
+    EXPECT_EQ(nameFor(10), 2);
+    EXPECT_EQ(nameFor(29), 3);
+    EXPECT_EQ(nameFor(30), 1);
+    EXPECT_EQ(nameFor(60000), 1);
+    EXPECT_FALSE(findSavePlaceName({}, 5));
+
+    Bytes module(154680, 0);
+    EXPECT_TRUE(readSavePlaceNames(module).empty());
+    module.push_back(0);
+    EXPECT_EQ(readSavePlaceNames(module).size(), 68u);
+    EXPECT_EQ(readSavePlaceNames(module)[0].text, Bytes{0});
+}
+
+TEST(MenuImagesTest, TheArchiveIsReadFromItsLastEntry)
+{
+    const Bytes first = sample::writeTim(4, VramImage{.rect = {0, 480, 16, 1}, .pixels = std::vector<u16>(16, 1)},
+                                         VramImage{.rect = {448, 0, 4, 4}, .pixels = std::vector<u16>(16, 2)});
+    const Bytes second =
+        sample::writeTim(16, std::nullopt, VramImage{.rect = {512, 0, 2, 2}, .pixels = std::vector<u16>(4, 3)});
+    Result<std::vector<VramImage>> images = readMenuTimArchive(sample::writeTimArchive({first, second}));
+    ASSERT_OK(images);
+    ASSERT_EQ(images->size(), 3u);
+    EXPECT_EQ((*images)[0].rect.x, 512);
+    EXPECT_EQ((*images)[1].rect.y, 480);
+    EXPECT_EQ((*images)[2].rect.x, 448);
+
+    Bytes shortArchive(15, 0);
+    shortArchive[0] = 3;
+    EXPECT_EQ(readMenuTimArchive(shortArchive).error(), "the Menu's TIM archive is too short");
+    Bytes pastEnd{1, 0, 0, 0, 8, 0, 0, 0};
+    EXPECT_EQ(readMenuTimArchive(pastEnd).error(), "a TIM of the Menu's archive starts past its end");
+    Bytes lowBits = sample::writeTimArchive({second});
+    lowBits[4] |= 3;
+    EXPECT_OK(readMenuTimArchive(lowBits));
+}
+
+TEST(MenuImagesTest, PortraitsAndTheSaveIcon)
+{
+    EXPECT_EQ(checkMenuPortraits(Bytes(31327)).error(), "the Menu's portraits are too short");
+    EXPECT_OK(checkMenuPortraits(Bytes(31328)));
+
+    const Bytes large = sample::writeTim(4, VramImage{.rect = {0, 0, 16, 1}, .pixels = std::vector<u16>(16, 5)},
+                                         VramImage{.rect = {0, 0, 8, 32}, .pixels = std::vector<u16>(256, 0x1234)});
+    Result<SaveIcon> icon = readSaveIcon(large);
+    ASSERT_OK(icon);
+    EXPECT_EQ(icon->colours[15], 5);
+    EXPECT_EQ(icon->pixels[0], 0x34);
+    EXPECT_EQ(icon->pixels[127], 0x12);
+    const Bytes noPalette =
+        sample::writeTim(16, std::nullopt, VramImage{.rect = {0, 0, 8, 16}, .pixels = std::vector<u16>(128)});
+    EXPECT_EQ(readSaveIcon(noPalette).error(), "the save icon is not a 16-colour TIM of 16 x 16 pixels");
+}
+
+TEST(MenuImagesTest, WithoutFrame316TheLabelIsSetInTheFont)
+{
+    const sample::OpenedDisc opened = openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(opened.image, opened.index, opened.executable);
+    ASSERT_OK(files);
+    for (const int frame : {512, 514, 521}) {
+        const std::span<const SpritePart> parts = files->sheet.frameParts(frame);
+        ASSERT_EQ(parts.size(), 1u) << frame;
+        EXPECT_NE(files->sheet.image(parts[0].tag), nullptr);
+    }
+    EXPECT_EQ(files->sheet.frameParts(512)[0].offsetX, -86);
+    EXPECT_EQ(files->sheet.frameParts(514)[0].offsetY, -72);
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,141 @@
+#include "Game/MenuSample.h"
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "base/TestModule.h"
+#include "field/support/TestMap.h"
+#include "menu/program/MenuProgram.h"
+#include "menu/program/MenuProgramFactory.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+/// A booted sample game whose Menu factory builds the test's module.
+struct MenuGame {
+    MenuGame()
+    {
+        game.kernel->menuFactory = &factory;
+        factory.makeModule = [this](const MenuServices& services,
+                                    const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
+            requests.push_back(request);
+            auto module = std::make_unique<TestModule>(
+                services, [this](TestModule& m) { return TestModule::waitFrames(m, framesToWait); });
+            modules.push_back(module.get());
+            return std::unique_ptr<MenuModule>(std::move(module));
+        };
+    }
+
+    std::unique_ptr<Program> open(MenuOrder order = {})
+    {
+        Result<std::unique_ptr<Program>> program = factory.createMenu(*game.kernel, order);
+        EXPECT_OK(program);
+        return program.ok() ? std::move(*program) : nullptr;
+    }
+
+    BootedGame game;
+    MenuProgramFactory factory{game.disc.executable};
+    std::vector<MenuRequest> requests;
+    std::vector<TestModule*> modules;
+    s32 framesToWait = 2;
+};
+
+TEST(MenuProgramTest, TheMenuEndsWhenItsTopScreenDoes)
+{
+    MenuGame menu;
+    std::unique_ptr<Program> program = menu.open();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->vblanksPerFrame(), 1);
+    const u32 before = menu.game.kernel->gameState.frameCounter;
+    for (s32 frame = 0; frame < 2; ++frame) {
+        ASSERT_OK(program->runFrame(std::vector<PadSample>(1)));
+        EXPECT_EQ(program->status(), ProgramStatus::KeepRunning);
+    }
+    EXPECT_EQ(menu.game.kernel->gameState.frameCounter, before + 2);
+    ASSERT_OK(program->runFrame({}));
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+    ASSERT_OK(program->runFrame({}));
+    EXPECT_EQ(menu.modules[0]->frameSteps, 2);
+}
+
+TEST(MenuProgramTest, TheResetCombinationRestartsTheConsole)
+{
+    MenuGame menu;
+    menu.framesToWait = 3;
+    std::unique_ptr<Program> program = menu.open();
+    ASSERT_OK(program->runFrame({}));
+    const PadButtons reset{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start};
+    ASSERT_OK(program->runFrame(std::vector<PadSample>{{.buttons = reset}}));
+    EXPECT_EQ(program->status(), ProgramStatus::RestartConsole);
+}
+
+TEST(MenuProgramTest, AModulesSentenceStopsTheFrame)
+{
+    MenuGame menu;
+    std::unique_ptr<Program> program = menu.open();
+    menu.modules[0]->stopWithError("a screen met bad data");
+    EXPECT_EQ(program->runFrame({}).error(), "a screen met bad data");
+}
+
+TEST(MenuProgramTest, OnlyMemberChangeByTheButtonAsksWhetherThePartyRides)
+{
+    GameState game;
+    game.setPartySlotInGear(2, 1);
+    EXPECT_EQ(makeMenuRequest({.mode = 1, .parameter = 4, .byPlayersButton = true}, game).partyInGear, 1);
+    EXPECT_EQ(makeMenuRequest({.mode = 1, .byPlayersButton = false}, game).memberChangeByButton, 0);
+    EXPECT_EQ(makeMenuRequest({.mode = 1, .byPlayersButton = false}, game).partyInGear, 0);
+    EXPECT_EQ(makeMenuRequest({.mode = 0, .byPlayersButton = true}, game).memberChangeByButton, 0);
+    const MenuRequest request = makeMenuRequest({.mode = 4, .parameter = 9, .leaderGearForm = true}, game);
+    EXPECT_EQ(request.parameter, 9);
+    EXPECT_EQ(request.openerFlag, 1);
+    for (const u8 mode : {0, 2, 6, 16, 7, 200})
+        EXPECT_EQ(MenuRequest{.mode = mode}.moduleKind(), MenuModuleKind::MainMenu) << int{mode};
+    EXPECT_EQ(MenuRequest{.mode = 5}.moduleKind(), MenuModuleKind::GearShop);
+}
+
+TEST(MenuProgramTest, TheCurrentHostFollowsTheNewestMenu)
+{
+    MenuGame menu;
+    std::unique_ptr<Program> first = menu.open();
+    std::unique_ptr<Program> second = menu.open();
+    MenuHost* newest = &static_cast<MenuProgram&>(*second).host();
+    EXPECT_EQ(menu.factory.currentHost, newest);
+    first.reset();
+    EXPECT_EQ(menu.factory.currentHost, newest);
+    second.reset();
+    EXPECT_EQ(menu.factory.currentHost, nullptr);
+}
+
+TEST(MenuProgramTest, ModulesNotBuiltYetStopTheMenuWithTheirMode)
+{
+    BootedGame game;
+    MenuProgramFactory factory{game.disc.executable};
+    for (const u8 mode : {0, 4}) {
+        EXPECT_EQ(factory.createMenu(*game.kernel, {.mode = mode}).error(),
+                  concat("the Menu's mode ", u32{mode}, " is not built yet"));
+    }
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+TEST(MenuProgramTest, TheMenuButtonOnTheFieldOpensTheMenuProgram)
+{
+    sample::DiscBuilder disc = fieldDisc({{.script = kLeaderScript, .places = {{1, {300, 0, 200}}}}});
+    sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    BootedGame game(disc);
+    MenuProgramFactory factory{game.disc.executable};
+    game.kernel->menuFactory = &factory;
+    game.kernel->gameState.setPlaceMap(1);
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(90));
+    const Outcome opened = game.runFrames(40, PadButton::Square);
+    // The main Menu's own module is what the program builds for mode 0.
+    EXPECT_EQ(opened.error(), "the Menu's mode 0 is not built yet");
+}
+
+} // namespace
+} // namespace corvath::test

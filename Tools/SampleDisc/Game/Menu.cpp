@@ -1,0 +1,231 @@
+// The Menu's files besides its pictures: the game's data file (directory 16, file 2) and the programs of the main
+// Menu and of the four Menu modules (files 5, 6, 8, 9 and 10), whose tables lie at fixed places.
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
+#include "Game/MenuSample.h"
+#include "base/ByteWriter.h"
+
+namespace sample {
+
+namespace {
+
+using namespace menu_sample;
+
+constexpr u32 kMenuFilesDirectory = 16;
+constexpr u32 kDataSectionCount = 56;
+constexpr u32 kGearCount = 20;
+constexpr u32 kItemCount = 32;
+constexpr u32 kPartEntries = 8;
+
+// The main Menu's program: where its tables lie, and how long it is before its place names' texts.
+constexpr u32 kPilots = 149512;
+constexpr u32 kCursorX = 150016;
+constexpr u32 kCursorY = 150060;
+constexpr u32 kMainEntries = 151964;
+constexpr u32 kStartEntries = 152020;
+constexpr u32 kLabelPlacements = 152044;
+constexpr u32 kPartyPanelTexts = 152872;
+constexpr u32 kStartScreenTexts = 152880;
+constexpr u32 kSavesCommandTexts = 152892;
+constexpr u32 kSettingChoiceTexts = 152948;
+constexpr u32 kNameRowX = 152952;
+constexpr u32 kNameRowY = 153028;
+constexpr u32 kPlaceKeys = 154408;
+constexpr u32 kPlaceOffsets = 154544;
+constexpr u32 kPlaceTexts = 154680;
+constexpr size_t kPlaceNames = 68;
+
+// The modules' programs are no shorter than their last table's end.
+constexpr size_t kMemberChangeSize = 25604;
+constexpr size_t kEnterNameSize = 28572;
+constexpr size_t kShopSize = 53856;
+constexpr size_t kGearShopSize = 73992;
+
+Bytes records(u32 count, u32 size, u8 fill = 0)
+{
+    return Bytes(static_cast<size_t>(count) * size, fill);
+}
+
+Bytes helpTable(std::string_view what, u32 count)
+{
+    std::vector<Message> lines;
+    for (u32 n = 0; n < count; ++n)
+        lines.emplace_back(std::string(what) + " " + std::to_string(n + 1) + ".");
+    return writeMessageTable(lines);
+}
+
+/// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel.
+Bytes partTable(u32 table)
+{
+    constexpr std::array<u32, 4> kEntrySizes{24, 20, 16, 28};
+    ByteWriter out;
+    for (u32 entry = 0; entry < kPartEntries; ++entry) {
+        const size_t start = out.size();
+        out.fill(kEntrySizes[table]);
+        if (table == 0)
+            out.writeAt<u32>(start + 4, 900 + 100 * entry);
+        if (table == 2)
+            out.writeAt<u16>(start + 6, static_cast<u16>(240 + 20 * entry));
+        if (table == 3)
+            out.writeAt<u32>(start, 0xFFFFF); // every gear may fit it
+    }
+    return out.take();
+}
+
+/// Sections 1 to 56. Sections 40 to 42 are both gears' commands and the shops' lines, so they are message tables.
+Bytes dataFile()
+{
+    std::vector<Bytes> sections(kDataSectionCount + 1);
+    sections[1] = records(kItemCount, 16);
+    sections[2] = records(16, 16);
+    sections[3] = records(16, 16);
+    for (u32 character = 0; character < 11; ++character)
+        sections[4 + character] = records(8, 40);
+    sections[15] = helpTable("An item's use", kItemCount);
+    sections[16] = helpTable("An ability's help", 16);
+    for (u32 table = 0; table < 4; ++table)
+        sections[17 + table] = partTable(table);
+    sections[21] = helpTable("A gear ability's help", 8);
+    sections[22] = helpTable("A gear's own ability", 8);
+    for (u32 gear = 0; gear < kGearCount; ++gear)
+        sections[23 + gear] = records(4, 40);
+    sections[40] = helpTable("The weapon shop says hello", 4);
+    sections[41] = helpTable("The accessory shop says hello", 4);
+    sections[42] = helpTable("The item shop says hello", 4);
+    sections[43] = records(kItemCount, 20);
+    sections[44] = records(11, 16, 255);
+    const std::array<std::string_view, 12> laterHelp{
+        "An armor",
+        "A frame",
+        "An engine",
+        "The gear shop's armor",
+        "The gear shop's frame",
+        "The gear shop's engine",
+        "The gear shop's weapon",
+        "The gear shop's part",
+        "A weapon",
+        "An accessory",
+        "A gear weapon",
+        "A gear part",
+    };
+    for (u32 n = 0; n < laterHelp.size(); ++n)
+        sections[45 + n] = helpTable(laterHelp[n], 8);
+    std::vector<Bytes> packed;
+    for (u32 section = 1; section <= kDataSectionCount; ++section)
+        packed.push_back(packLzss(sections[section]));
+    return writeSectionedFile(packed);
+}
+
+struct CommandEntry {
+    s32 label;
+    s32 mark;
+};
+
+Bytes mainMenuProgram()
+{
+    MemoryImage program(0);
+    std::array<u8, kGearCount> pilots{};
+    program.place("the gears' pilots", kPilots, pilots);
+
+    // The command list's entries stand one under another; the eleventh place is one line below the tenth.
+    std::array<s32, 11> x{};
+    std::array<s32, 11> y{};
+    for (size_t entry = 0; entry < x.size(); ++entry) {
+        x[entry] = kLabelsLeft - 4;
+        y[entry] = kLabelsTop + 16 * static_cast<s32>(entry % 7) + 6;
+    }
+    program.place("the command cursor's x", kCursorX, x);
+    program.place("the command cursor's y", kCursorY, y);
+
+    std::array<CommandEntry, 7> main{};
+    for (s32 n = 0; n < 7; ++n)
+        main[n] = {kMainLabels + n, kMainShadows + n};
+    program.place("the main command list", kMainEntries, main);
+    std::array<CommandEntry, 3> start{};
+    for (s32 n = 0; n < 3; ++n)
+        start[n] = {kStartLabels + n, kStartMarks + n};
+    program.place("the start command list", kStartEntries, start);
+    std::array<std::array<s32, 8>, 11> placements{};
+    placements[8][4] = kOptionsLabel;
+    placements[8][5] = kOptionsMark;
+    program.place("the labels' placements", kLabelPlacements, placements);
+
+    program.place("the party panels' texts", kPartyPanelTexts, std::array<u8, 8>{13, 14, 15, 16, 11, 12, 17, 18});
+    program.place("the start screen's texts", kStartScreenTexts, std::array<u8, 8>{7, 8, 9, 10, 21, 22, 35, 0});
+    program.place("the saves page's texts", kSavesCommandTexts,
+                  std::array<u8, 12>{5, 8, 29, 30, 35, 0, 8, 29, 30, 35, 0, 0});
+    program.place("the setting choice's texts", kSettingChoiceTexts, std::array<u8, 4>{21, 22, 35, 0});
+    std::array<s32, 9> rowX{};
+    std::array<s32, 9> rowY{};
+    for (s32 row = 0; row < 9; ++row) {
+        rowX[row] = 40 + 96 * (row % 3);
+        rowY[row] = 13 * row;
+    }
+    program.place("the name rows' x", kNameRowX, rowX);
+    program.place("the name rows' y", kNameRowY, rowY);
+
+    // The places saves are made at: the square up to story value 100, the meadow after.
+    std::array<u16, kPlaceNames> keys{};
+    std::array<u16, kPlaceNames> offsets{};
+    const Bytes square = gameText("The village square");
+    const Bytes meadow = gameText("The meadow");
+    keys.fill(0xFFFF);
+    keys[0] = 100;
+    offsets.fill(static_cast<u16>(square.size()));
+    offsets[0] = 0;
+    program.place("the save places' keys", kPlaceKeys, keys);
+    program.place("the save places' offsets", kPlaceOffsets, offsets);
+    Bytes texts = square;
+    texts.insert(texts.end(), meadow.begin(), meadow.end());
+    program.place("the save places' names", kPlaceTexts, texts);
+    return program.bytes();
+}
+
+Bytes moduleProgram(size_t size)
+{
+    MemoryImage program(0);
+    program.padTo(size);
+    return program.bytes();
+}
+
+} // namespace
+
+MenuDiscFiles makeMenuDiscFiles()
+{
+    return {
+        .pictures = writeMenuPictureFile(),
+        .data = dataFile(),
+        .mainModule = mainMenuProgram(),
+        .memberChange = moduleProgram(kMemberChangeSize),
+        .enterName = moduleProgram(kEnterNameSize),
+        .shop = moduleProgram(kShopSize),
+        .gearShop = moduleProgram(kGearShopSize),
+    };
+}
+
+void addMenuDiscFiles(DiscBuilder& disc, const MenuDiscFiles& files)
+{
+    const std::array<std::pair<u32, const Bytes*>, 7> numbered{{
+        {1, &files.pictures},
+        {2, &files.data},
+        {5, &files.mainModule},
+        {6, &files.memberChange},
+        {8, &files.enterName},
+        {9, &files.shop},
+        {10, &files.gearShop},
+    }};
+    for (const auto& [file, bytes] : numbered) {
+        if (!bytes->empty())
+            disc.addFile(kMenuFilesDirectory, file, *bytes);
+    }
+    if (!files.mainModule.empty())
+        disc.addDigest("program.menu.main.known", files.mainModule);
+}
+
+void addMenu(DiscBuilder& disc)
+{
+    addMenuDiscFiles(disc, makeMenuDiscFiles());
+}
+
+} // namespace sample

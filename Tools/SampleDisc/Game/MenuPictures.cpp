@@ -1,0 +1,291 @@
+// The Menu's picture and text file (directory 16, file 1): the save icon, one 4-bit page of the Menu's parts in
+// texture page 7 (window corners and edges, the cursor, page dots, shoulder buttons and the command labels in the
+// sample's letters), the sprite sheet that cuts it up, the prompts, the party's portraits, and the tables of the
+// name entry and the shops.
+//
+// Where the windows take their edges is fixed by the Menu: u 0 to 32 and v 132 to 148 of the edges' page.
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
+#include "Formats/SheetWriter.h"
+#include "Formats/TimWriter.h"
+#include "Game/Figures.h"
+#include "Game/Font.h"
+#include "Game/MenuSample.h"
+
+namespace sample {
+
+namespace {
+
+constexpr u16 kSheetFrameCount = 358;
+constexpr u16 kPartsPageX = 448;
+constexpr u16 kPartsPageY = 256;
+constexpr ClutPosition kPartsPalette{0, 480};
+/// The text images' two palettes, one for each plane.
+constexpr ClutPosition kTextPalette{0, 465};
+constexpr int kPortraitSize = 48;
+constexpr u16 kPortraitPageX = 512;
+constexpr ClutPosition kFirstPortraitPalette{0, 490};
+constexpr u16 kPictureX = 576;
+constexpr ClutPosition kPicturePalette{0, 500};
+
+enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine, Shadow };
+
+std::vector<Colour15> partsPalette()
+{
+    std::vector<Colour15> palette{kTransparentColour};
+    for (const u32 rgb : {0xF8F8F0, 0x101828, 0xF0D070, 0xD0E0F8, 0x7088C0, 0x283868, 0xFFFFFF, 0x404858})
+        palette.push_back(colourOf(rgb));
+    palette.resize(16, colourOf(0x000000));
+    return palette;
+}
+
+/// Lays pictures left to right from (0, 0), rows as tall as their tallest, above the window pieces' rows.
+class PartsPage {
+public:
+    IndexedPicture page{256, 160, partsPalette()};
+
+    SheetPart add(const IndexedPicture& picture, s16 x = 0, s16 y = 0)
+    {
+        if (x_ + picture.width() > page.width()) {
+            x_ = 0;
+            y_ += rowHeight_;
+            rowHeight_ = 0;
+        }
+        return placeAt(picture, x_, y_, x, y, true);
+    }
+
+    /// At a fixed place of the page.
+    SheetPart placeAt(const IndexedPicture& picture, int u, int v, s16 x = 0, s16 y = 0, bool advance = false)
+    {
+        page.draw(picture, u, v);
+        if (advance) {
+            x_ += picture.width();
+            rowHeight_ = std::max(rowHeight_, picture.height());
+        }
+        return {.u = static_cast<u16>(u),
+                .v = static_cast<u16>(v),
+                .width = static_cast<u8>(picture.width()),
+                .height = static_cast<u8>(picture.height()),
+                .x = x,
+                .y = y,
+                .palette = kPartsPalette,
+                .pageX = kPartsPageX,
+                .pageY = kPartsPageY};
+    }
+
+private:
+    int x_ = 0;
+    int y_ = 0;
+    int rowHeight_ = 0;
+};
+
+IndexedPicture filled(int width, int height, int ink)
+{
+    IndexedPicture picture(width, height, partsPalette());
+    picture.fillRect({0, 0, width, height}, ink);
+    return picture;
+}
+
+/// A quarter of a rounded frame, 16 x 16, its outer corner at the corner named (0 top left ... 3 bottom right).
+IndexedPicture windowCorner(int corner)
+{
+    IndexedPicture box(32, 32, partsPalette());
+    box.fillEllipse({0, 0, 32, 32}, FrameDark);
+    box.fillEllipse({1, 1, 30, 30}, FrameLight);
+    box.fillEllipse({3, 3, 26, 26}, FrameMid);
+    return box.cropped({16 * (corner % 2), 16 * (corner / 2), 16, 16});
+}
+
+IndexedPicture label(std::string_view text, int ink)
+{
+    return drawLettering(text, ink).outlined(Outline);
+}
+
+IndexedPicture cursorHand()
+{
+    return IndexedPicture::fromArt(
+        {
+            "................",
+            "..oooooo........",
+            ".ogggggggoo.....",
+            ".ogggggggggo....",
+            "..oooooooggo....",
+            "......ogggggo...",
+            "......oggggggo..",
+            ".......oooooo...",
+        },
+        ".og", partsPalette());
+}
+
+IndexedPicture dot(int ink)
+{
+    IndexedPicture picture(8, 8, partsPalette());
+    picture.fillEllipse({1, 1, 6, 6}, ink);
+    return picture;
+}
+
+/// Frames of the command labels: each label, the same 13 frames on in gold, and its shadow.
+void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u16 first, u16 shadows,
+               const std::vector<std::string_view>& texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const u16 frame = static_cast<u16>(first + i);
+        const s16 y = static_cast<s16>(menu_sample::kLabelsTop + 16 * static_cast<int>(i) - 150);
+        frames[frame] = {page.add(label(texts[i], White), menu_sample::kLabelsLeft - 160, y)};
+        frames[frame + menu_sample::kHighlightStep] = {
+            page.add(label(texts[i], Gold), menu_sample::kLabelsLeft - 160, y)};
+        frames[static_cast<u16>(shadows + i)] = {
+            page.add(drawLettering(texts[i], Shadow), static_cast<s16>(menu_sample::kLabelsLeft - 159), y + 1)};
+    }
+}
+
+struct MenuSheet {
+    IndexedPicture page;
+    std::map<u16, std::vector<SheetPart>> frames;
+};
+
+MenuSheet makeMenuSheet()
+{
+    PartsPage page;
+    std::map<u16, std::vector<SheetPart>> frames;
+    using namespace menu_sample;
+    addLabels(page, frames, kMainLabels, kMainShadows, {"Items", "Ethers", "Equip", "Status", "Order", "Save", "Gear"});
+    addLabels(page, frames, kStartLabels, kStartMarks, {"New Game", "Load", "Continue"});
+    addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"});
+
+    // The window pieces, where the windows' edges expect them.
+    constexpr int kPiecesV = 132;
+    page.placeAt(filled(8, 16, FrameMid), 0, kPiecesV);
+    page.page.fillRect({0, kPiecesV, 8, 2}, FrameDark);
+    page.page.fillRect({0, kPiecesV + 2, 8, 1}, FrameLight);
+    page.placeAt(filled(8, 16, FrameMid), 8, kPiecesV);
+    page.page.fillRect({8, kPiecesV + 14, 8, 2}, FrameDark);
+    page.page.fillRect({8, kPiecesV + 13, 8, 1}, FrameLight);
+    page.placeAt(filled(16, 8, FrameMid), 16, kPiecesV);
+    page.page.fillRect({16, kPiecesV, 2, 8}, FrameDark);
+    page.placeAt(filled(16, 8, FrameMid), 16, kPiecesV + 8);
+    page.page.fillRect({30, kPiecesV + 8, 2, 8}, FrameDark);
+    const auto edge = [&](int u, int v, int width, int height) {
+        return std::vector<SheetPart>{page.placeAt(IndexedPicture(width, height, partsPalette()), u, v)};
+    };
+    frames[254] = edge(0, kPiecesV, 8, 16);
+    frames[259] = edge(8, kPiecesV, 8, 16);
+    frames[256] = edge(16, kPiecesV, 16, 8);
+    frames[257] = edge(16, kPiecesV + 8, 16, 8);
+    const std::array<u16, 4> corners{253, 255, 258, 260};
+    for (int corner = 0; corner < 4; ++corner)
+        frames[corners[corner]] = {page.placeAt(windowCorner(corner), 32 + 16 * corner, kPiecesV)};
+    frames[261] = {page.placeAt(filled(8, 8, Gold), 96, kPiecesV)};
+    frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
+    frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
+    frames[264] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
+    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -4, -4)};
+    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -4, -4)};
+    frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
+    frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
+    for (u16 cursor = 347; cursor <= 351; ++cursor)
+        frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
+
+    // The portraits' places: 8-bit, 48 x 48, each with its own palette row.
+    for (u16 slot = 0; slot < 3; ++slot)
+        frames[static_cast<u16>(331 + slot)] = {{.width = kPortraitSize,
+                                                 .height = kPortraitSize,
+                                                 .depth = TexelDepth::Bits8,
+                                                 .palette = {0, static_cast<u16>(kFirstPortraitPalette.y + slot)},
+                                                 .pageX = kPortraitPageX}};
+    // The characters' pictures, 8-bit, of the archive's picture page.
+    for (u16 which = 0; which <= 10; ++which)
+        frames[static_cast<u16>(334 + which)] = {
+            {.width = 24, .height = 24, .depth = TexelDepth::Bits8, .palette = kPicturePalette, .pageX = kPictureX}};
+    return {std::move(page.page), std::move(frames)};
+}
+
+/// The text images' palettes: palette x 0 shows the first plane (bits 0 and 1), x 16 the second (bits 2 and 3).
+VramImage textPalettes()
+{
+    const std::array<Colour15, 4> plane{kTransparentColour, colourOf(0xF8F8F0), colourOf(0x101828), colourOf(0xF0D070)};
+    VramImage image{.rect = {static_cast<s16>(kTextPalette.x), static_cast<s16>(kTextPalette.y), 32, 1}};
+    for (int index = 0; index < 16; ++index)
+        image.pixels.push_back(plane[index & 3]);
+    for (int index = 0; index < 16; ++index)
+        image.pixels.push_back(plane[index >> 2 & 3]);
+    return image;
+}
+
+Bytes timArchive(const MenuSheet& sheet)
+{
+    IndexedPicture pictures(24, 24, std::vector<Colour15>(256, colourOf(0x304060)));
+    pictures.fillEllipse({4, 2, 16, 20}, 1);
+    const VramImage textPalette = textPalettes();
+    const VramImage textSwatch{.rect = {static_cast<s16>(kPartsPageX), 500, 1, 1}, .pixels = {0}};
+    return writeTimArchive({
+        writeTim(sheet.page, kPartsPageX, kPartsPageY, kPartsPalette),
+        writeTim(pictures, kPictureX, 0, kPicturePalette),
+        writeTim(4, textPalette, textSwatch),
+    });
+}
+
+Bytes saveIcon()
+{
+    IndexedPicture icon(16, 16, partsPalette());
+    icon.fillRect({2, 1, 12, 14}, FrameMid);
+    icon.fillRect({4, 3, 8, 4}, White);
+    icon.fillRect({5, 9, 6, 4}, Gold);
+    return writeTim(icon, 0, 0, {0, 0});
+}
+
+Bytes portraits()
+{
+    Bytes all;
+    const std::array<FigureLook, 3> looks{kWrenLook, kTobinLook, kIsaLook};
+    for (size_t n = 0; n < 11; ++n) {
+        const FigureLook& look = looks[n % looks.size()];
+        std::vector<Colour15> palette(256, colourOf(0x203048 + 0x080808 * static_cast<u32>(n % 4)));
+        palette[1] = colourOf(look.skin);
+        palette[2] = colourOf(look.hair);
+        palette[3] = colourOf(look.coat);
+        IndexedPicture face(kPortraitSize, kPortraitSize, palette);
+        face.fillEllipse({6, 30, 36, 30}, 3);
+        face.fillEllipse({12, 8, 24, 28}, 1);
+        face.fillEllipse({10, 4, 28, look.longHair ? 30 : 14}, 2);
+        face.fillEllipse({12, 12, 24, 22}, 1);
+        face.fillRect({18, 20, 3, 3}, 4);
+        face.fillRect({27, 20, 3, 3}, 4);
+        Bytes tim = writeTim(face, 0, 0, {0, 0});
+        tim.resize(menu_sample::kPortraitBytes, 0);
+        all.insert(all.end(), tim.begin(), tim.end());
+    }
+    return all;
+}
+
+Bytes prompts()
+{
+    std::vector<Message> messages;
+    for (const char* text : menu_sample::kPrompts)
+        messages.emplace_back(text);
+    return writeMessageTable(messages);
+}
+
+} // namespace
+
+Bytes writeMenuPictureFile()
+{
+    const MenuSheet sheet = makeMenuSheet();
+    const std::vector<Bytes> sections{
+        saveIcon(),
+        timArchive(sheet),
+        writeSpriteSheet(kSheetFrameCount, sheet.frames),
+        prompts(),
+        portraits(),
+        Bytes(64, 0),                     // the name entry's table
+        Bytes{1, 2, 3, 4, 0xFF, 0, 0, 0}, // the shops' stock
+        Bytes{0, 1, 0xFF, 0, 0, 0, 0, 0}, // the gear shops' stock
+    };
+    std::vector<Bytes> packed;
+    for (const Bytes& section : sections)
+        packed.push_back(packLzss(section));
+    return writeSectionedFile(packed);
+}
+
+} // namespace sample
