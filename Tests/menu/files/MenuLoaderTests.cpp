@@ -1,6 +1,7 @@
 #include "Formats/TimWriter.h"
 #include "Game/MenuSample.h"
 #include "Game/SampleGame.h"
+#include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "base/ByteReader.h"
@@ -59,6 +60,22 @@ TEST(MenuLoaderTest, TheSampleDiscLoadsEveryFile)
     EXPECT_TRUE(std::ranges::equal(files->gearCommands(17), files->helpTextBytes[8]));
     EXPECT_TRUE(files->characterCommands(11).empty());
     EXPECT_FALSE(files->gearParts.firstTable.empty());
+}
+
+TEST(MenuLoaderTest, EveryGearOfTheNewGameNamesPartsThatTheTablesHold)
+{
+    BootedGame game;
+    Result<MenuFiles> files = loadMenuFiles(game.disc.image, game.disc.index, game.disc.executable);
+    ASSERT_OK(files);
+    const GearPartTables& parts = files->gearParts;
+    for (u32 gear = 0; gear < 20; ++gear) {
+        const GearRecord& record = game.kernel->gameState.gear(gear);
+        EXPECT_TRUE(parts.firstTableEntry(record.firstPart)) << gear;
+        EXPECT_TRUE(parts.secondTableEntry(record.secondPart)) << gear;
+        EXPECT_TRUE(parts.thirdTableEntry(record.thirdPart)) << gear;
+        for (const u8 part : record.fourthParts)
+            EXPECT_TRUE(parts.fourthTableEntry(part)) << gear;
+    }
 }
 
 TEST(MenuLoaderTest, EachMissingFileIsTheSameSentence)
@@ -123,6 +140,19 @@ TEST(MenuLoaderTest, ASectionThatDoesNotUnpackNamesItsTable)
     const Bytes pictures = breakSection(good.pictures, 6);
     EXPECT_THAT(MenuDisc(withFile(&MenuDiscFiles::pictures, pictures)).load().error(),
                 testing::StartsWith("the Menu's name entry table cannot be read: "));
+}
+
+TEST(MenuLoaderTest, TheExecutableAndTheChaptersAreAskedForInTurn)
+{
+    sample::DiscBuilder disc(1);
+    sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    const auto load = [](const sample::DiscBuilder& builder) {
+        const sample::OpenedDisc opened = builder.open();
+        return loadMenuFiles(opened.image, opened.index, opened.executable).error();
+    };
+    EXPECT_EQ(load(disc), "the kernel lacks the message font's colours");
+    disc.executable().place("the font's colours", kFontColoursAddress, std::array<u16, 32>{});
+    EXPECT_EQ(load(disc), "the disc lacks the places saves are made at");
 }
 
 TEST(MenuLoaderTest, TheSecondKnownModuleIsSupportedWithoutPlaceNames)
