@@ -1,5 +1,6 @@
 #include "battleprogram/BattleData.h"
 
+#include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 
@@ -16,6 +17,14 @@ TEST(BattleData, TheSampleDiscsBattleFilesAreGatheredWhole)
     EXPECT_EQ((*data)->programTables.knownVersion, 1);
     EXPECT_EQ((*data)->eventObjects.voiceSets[10], 31u);
     EXPECT_EQ((*data)->eventArchive.scripts.size(), 1u);
+}
+
+TEST(BattleData, TheBootedDiscIsTheBattlesStreamSource)
+{
+    test::BootedGame game;
+    const GameDisc booted = game.kernel->currentDisc().value();
+    EXPECT_EQ(game.kernel->battleData->streamSources[0], booted);
+    EXPECT_EQ(game.kernel->battleData->streamSources[1], booted);
 }
 
 TEST(BattleData, TheFirstMissingFileEndsTheGathering)

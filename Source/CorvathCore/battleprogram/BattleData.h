@@ -13,6 +13,7 @@
 #include "battleview/files/MarkerModel.h"
 #include "gears/packs/BattleModelFiles.h"
 #include "graphics/sprite/BattleHudSheet.h"
+#include "kernel/GameDisc.h"
 
 #include <memory>
 
@@ -22,7 +23,8 @@ struct DiscImage;
 struct DiscFileIndex;
 struct ExeImage;
 
-/// The sprite sources and the model files read the disc they were gathered from, which outlives them.
+/// The sprite sources and the model files read the disc they were gathered from, which outlives them. Only the
+/// stream sources change afterwards, as the kernel that owns the data chooses them.
 struct BattleData {
     BattleDataFile dataFile;
     BattleProgramTables programTables;
@@ -35,6 +37,8 @@ struct BattleData {
     GearModelFiles modelFiles;
     BattleEventObjects eventObjects;
     BattleStartSounds startSounds{};
+    /// The disc that the battle's streamed sounds come from, twice: the kernel keeps both on the voices in force.
+    std::array<GameDisc, 2> streamSources{};
 };
 
 /// The first loader that fails ends the gathering with its own sentence, and nothing of it is kept.

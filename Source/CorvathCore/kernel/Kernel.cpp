@@ -46,6 +46,26 @@ void Kernel::setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc)
 {
     if (language != VoiceLanguage::Automatic && index < kDiscCount)
         (language == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index] = disc;
+    chooseBattleStreamSource();
+}
+
+void Kernel::lendBattleStreamSources(std::array<GameDisc, 2>& sources)
+{
+    battleStreamSources_ = &sources;
+    chooseBattleStreamSource();
+}
+
+void Kernel::chooseBattleStreamSource()
+{
+    if (!battleStreamSources_)
+        return;
+    const DiscPair& voiced = voiceLanguage() == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_;
+    for (const GameDisc disc : {voiced[0], voiced[1], discs_[0], discs_[1]}) {
+        if (disc) {
+            battleStreamSources_->fill(disc);
+            return;
+        }
+    }
 }
 
 bool Kernel::requestDisc(u32 index)
@@ -139,11 +159,15 @@ VoiceLanguage Kernel::bootLanguage() const
     return undub ? VoiceLanguage::Japanese : VoiceLanguage::English;
 }
 
-GameDisc Kernel::voicedDisc(u32 index) const
+VoiceLanguage Kernel::voiceLanguage() const
 {
     const VoiceLanguage chosen = settings_.sound.voices;
-    const VoiceLanguage language = chosen == VoiceLanguage::Automatic ? bootLanguage() : chosen;
-    const GameDisc voiced = (language == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index];
+    return chosen == VoiceLanguage::Automatic ? bootLanguage() : chosen;
+}
+
+GameDisc Kernel::voicedDisc(u32 index) const
+{
+    const GameDisc voiced = (voiceLanguage() == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_)[index];
     return voiced ? voiced : discs_[index];
 }
 
@@ -163,6 +187,7 @@ std::string Kernel::chapterCardText() const
 void Kernel::applySettings(const PlayerSettings& newSettings)
 {
     settings_ = newSettings;
+    chooseBattleStreamSource();
     ++settingsGeneration_;
     if (!sound)
         return;

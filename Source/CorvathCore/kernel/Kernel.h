@@ -4,6 +4,7 @@
 
 #include "base/NoticeSet.h"
 #include "disc/identity/DiscRelease.h"
+#include "kernel/GameDisc.h"
 #include "kernel/PlayTime.h"
 #include "kernel/ProgramRequest.h"
 #include "kernel/chapters/ChapterCard.h"
@@ -30,15 +31,6 @@ struct BattleData;
 struct FieldBootData;
 struct MovieSubtitles;
 struct QuillmarkDiscPart;
-
-/// A disc that the application owns and keeps for longer than the kernel. Empty when it was not given.
-struct GameDisc {
-    const DiscImage* image = nullptr;
-    const DiscFileIndex* fileIndex = nullptr;
-
-    explicit operator bool() const { return image != nullptr; }
-    bool operator==(const GameDisc&) const = default;
-};
 
 /// Where the movies' subtitles are looked up: on a disc, in the content mod, or, with neither, nowhere.
 struct SubtitleOrigin {
@@ -83,7 +75,11 @@ public:
 
     // Discs, by index from 0. The setters ignore an index or language that names none.
     void setDisc(u32 index, GameDisc disc);
+    /// Also chooses anew the disc that the battle streams its sounds from.
     void setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc);
+    /// The battle data's two stream sources, which the kernel keeps on the first disc that the voices in force have
+    /// for disc 1, else for disc 2, else on the plain disc 1 or 2. They must outlive the kernel.
+    void lendBattleStreamSources(std::array<GameDisc, 2>& sources);
     /// Whether the disc is there, if need be after asking `discProvider`.
     bool requestDisc(u32 index);
     /// Disc 1 when it was given, and otherwise the booted one.
@@ -155,6 +151,10 @@ private:
     using DiscPair = std::array<GameDisc, kDiscCount>;
 
     VoiceLanguage bootLanguage() const;
+    /// The voices in force: the setting's, or for `Automatic` the booted release's.
+    VoiceLanguage voiceLanguage() const;
+    /// Leaves the stream sources as they are when no disc is filled.
+    void chooseBattleStreamSource();
     /// The voice disc of the language in force, or else the plain disc.
     GameDisc voicedDisc(u32 index) const;
     /// Without the vibration timers.
@@ -166,6 +166,7 @@ private:
     DiscPair japaneseDiscs_{};
     std::array<const QuillmarkDiscPart*, kDiscCount> quillmarkFiles_{};
     bool quillmarkSubtitlesFirst_ = false;
+    std::array<GameDisc, 2>* battleStreamSources_ = nullptr;
 
     PlayerSettings settings_;
     s32 settingsGeneration_ = 0;

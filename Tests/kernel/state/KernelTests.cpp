@@ -125,6 +125,33 @@ TEST(Kernel, TakesMoviesAndSubtitlesFromTheVoicesInForce)
     EXPECT_EQ(undubbed.movieDisc().value(), GameDisc(undub));
 }
 
+TEST(Kernel, KeepsTheBattleStreamingFromTheVoicesInForce)
+{
+    UnreadDisc usa, undub, undub2;
+    Kernel kernel = makeKernel(usa);
+    std::array<GameDisc, 2> sources{};
+    kernel.lendBattleStreamSources(sources);
+    EXPECT_EQ(sources[0], GameDisc(usa)) << "the booted disc's voices";
+    EXPECT_EQ(sources[1], GameDisc(usa));
+
+    kernel.setVoiceDisc(VoiceLanguage::Japanese, 1, undub2);
+    EXPECT_EQ(sources[0], GameDisc(usa)) << "automatic voices are the booted release's";
+    PlayerSettings japanese;
+    japanese.sound.voices = VoiceLanguage::Japanese;
+    kernel.applySettings(japanese);
+    EXPECT_EQ(sources[0], GameDisc(undub2)) << "disc 2's voices, as disc 1 has none";
+    kernel.setVoiceDisc(VoiceLanguage::Japanese, 0, undub);
+    EXPECT_EQ(sources[0], GameDisc(undub));
+    EXPECT_EQ(sources[1], GameDisc(undub));
+    kernel.applySettings({});
+    EXPECT_EQ(sources[1], GameDisc(usa));
+
+    Kernel discless = makeKernel();
+    std::array<GameDisc, 2> kept{GameDisc(usa), GameDisc(usa)};
+    discless.lendBattleStreamSources(kept);
+    EXPECT_EQ(kept[0], GameDisc(usa)) << "with no disc filled nothing is stored";
+}
+
 TEST(Kernel, TakesTheContentModsSubtitlesWhenTheyAreWantedOrTheOnlyOnes)
 {
     UnreadDisc usa, undub;
