@@ -53,6 +53,12 @@ void GameState::setBlock(std::span<const u8, kStateBlockSize> bytes)
     std::ranges::copy(bytes, writableBlock().begin());
 }
 
+void GameState::setBlockWord(size_t offset, u16 value)
+{
+    if (offset <= kStateBlockSize - sizeof value)
+        std::memcpy(writableBlock().data() + offset, &value, sizeof value);
+}
+
 std::optional<u16> GameState::characterFlagWord(u32 id) const
 {
     if (id >= kCharacterCount)

@@ -47,6 +47,8 @@ public:
     /// The whole block, for the formats that store it.
     std::span<const u8, kStateBlockSize> block() const;
     void setBlock(std::span<const u8, kStateBlockSize> bytes);
+    /// The u16 at a byte offset of the block, for programs that name their words by offset. Nothing past the block.
+    void setBlockWord(size_t offset, u16 value);
 
     /// The block from 5,704 on, which a save holds as it is.
     StateBlockTail& blockTail() { return block_.tail; }

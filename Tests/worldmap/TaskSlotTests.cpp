@@ -1,0 +1,206 @@
+#include "kernel/state/GameState.h"
+#include "worldmap/WorldMapState.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/tasks/TaskRoutines.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+struct WorldMapFixture : testing::Test {
+    WorldMapProgramTables tables;
+    WorldMapScene scene;
+    GameState game;
+    WorldMapState state{tables, scene};
+
+    WorldMapFixture() { state.gameState = &game; }
+
+    /// A slot that runs no routine of its own: the sleeper's number, woken by hand.
+    void sleepIn(s32 slot, u16 taskStateNow)
+    {
+        state.tasks[slot].runRoutine = kFirstSleepRoutine;
+        state.tasks[slot].state = taskStateNow;
+    }
+};
+
+TEST_F(WorldMapFixture, AFreshStateHasItsStartingValues)
+{
+    EXPECT_FALSE(state.faulted());
+    EXPECT_TRUE(state.takeFault().ok());
+    EXPECT_EQ(state.trigger.nameMessage, -1);
+    EXPECT_EQ(state.trigger.windowMessage, -1);
+    EXPECT_EQ(state.trigger.kind, -1);
+    EXPECT_EQ(state.trigger.index, -1);
+    EXPECT_EQ(state.fadeLevel, -1);
+    EXPECT_EQ(state.fifthModelOffset, -1);
+    EXPECT_EQ(state.encounters.rate, EncounterRate::Original);
+    EXPECT_EQ(state.pad.stickX, 0x80);
+    EXPECT_EQ(state.pad.stickY, 0x80);
+    for (const WorldMapTask& task : state.tasks) {
+        EXPECT_TRUE(task.isFree());
+        EXPECT_EQ(task.spriteIndex, -1);
+    }
+}
+
+TEST_F(WorldMapFixture, SpawnsFillTheLowestFreeSlotsAndAFullArrayLosesTheTask)
+{
+    state.tasks[0].runRoutine = 9;
+    state.tasks[0].work[1] = 77;
+    state.tasks[2].work[1] = 55;
+    state.spawnTask(1, 2);
+    state.spawnTask(3, 4);
+    EXPECT_EQ(state.tasks[1].startRoutine, 1);
+    EXPECT_EQ(state.tasks[2].runRoutine, 4);
+    // Spawning leaves a slot's other work as the last task left it.
+    EXPECT_EQ(state.tasks[2].work[1], 55);
+
+    for (WorldMapTask& task : state.tasks)
+        task.runRoutine = 30;
+    const WorldMapTaskSlots before = state.tasks;
+    state.spawnTask(5, 6);
+    EXPECT_EQ(std::memcmp(&before, &state.tasks, sizeof before), 0);
+}
+
+TEST_F(WorldMapFixture, TheDispatcherAnswersTheIdleStartAndTheSleepersItself)
+{
+    state.spawnTask(kIdleStartRoutine, kFirstSleepRoutine);
+    state.spawnTask(kIdleStartRoutine, kSecondSleepRoutine);
+    state.runTasks();
+    EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Run));
+    state.runTasks();
+    EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Sleep));
+    EXPECT_EQ(state.tasks[1].state, taskState(TaskState::Sleep));
+    EXPECT_FALSE(state.faulted());
+}
+
+TEST_F(WorldMapFixture, ACountdownOfOneRunsAgainOnlyFromTheNextTick)
+{
+    sleepIn(0, taskState(TaskState::Countdown));
+    state.tasks[0].countdown = 1;
+    state.runTasks();
+    EXPECT_EQ(state.tasks[0].countdown, 0);
+    EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Run));
+    state.runTasks();
+    EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Sleep));
+}
+
+TEST_F(WorldMapFixture, ASignalWakesASleeperOnceUntilItIsCleared)
+{
+    sleepIn(5, taskState(TaskState::Sleep));
+    EXPECT_TRUE(state.signalTask(5, 7));
+    EXPECT_EQ(state.tasks[5].state, taskState(TaskState::Run));
+    EXPECT_FALSE(state.signalTask(5, 9));
+    EXPECT_EQ(state.tasks[5].signal, 7);
+
+    state.restartTask(49, 5);
+    EXPECT_EQ(state.tasks[5].state, taskState(TaskState::Start));
+    EXPECT_EQ(state.tasks[5].startRoutine, 49);
+    EXPECT_EQ(state.tasks[5].runRoutine, kFirstSleepRoutine);
+}
+
+TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
+{
+    struct Case {
+        u8 start;
+        const char* sentence;
+    };
+    for (const Case& c : {Case{0, "the world map's task routine 0 (slot 3) is not built"},
+                          Case{61, "the world map's task routine 61 (slot 3) is not built"},
+                          Case{200, "the world map's task routine 200 (slot 3) is not built"}}) {
+        WorldMapState fresh{tables, scene};
+        fresh.tasks[3].runRoutine = 30;
+        fresh.tasks[3].startRoutine = c.start;
+        fresh.tasks[4].runRoutine = kFirstSleepRoutine;
+        fresh.tasks[4].startRoutine = kIdleStartRoutine;
+        fresh.runTasks();
+        EXPECT_EQ(fresh.takeFault().error(), c.sentence);
+        EXPECT_EQ(fresh.tasks[3].state, taskState(TaskState::Start));
+        EXPECT_EQ(fresh.tasks[4].state, taskState(TaskState::Start));
+    }
+}
+
+TEST_F(WorldMapFixture, AFreeRequestFaultsAndStatesPastItAreSkipped)
+{
+    sleepIn(1, 7);
+    sleepIn(2, taskState(TaskState::FreeRequest));
+    state.runTasks();
+    EXPECT_EQ(state.takeFault().error(),
+              "a world map task asked to free its sprite, which the program would free again every tick");
+    EXPECT_EQ(state.tasks[2].state, taskState(TaskState::FreeRequest));
+}
+
+TEST_F(WorldMapFixture, TheTrailAndTheMarksAreRings)
+{
+    state.resetTrail({1, 2, 3, 4}, 100);
+    WorldMapTask walker;
+    for (s32 i = 0; i < 33; ++i) {
+        walker.position = {i << 12, 0, (2 * i) << 12, 0};
+        walker.facing = static_cast<s16>(i);
+        state.pushTrail(walker);
+    }
+    EXPECT_EQ(state.trailIndex, 1);
+    EXPECT_EQ(state.trail[1].facing, 32);
+    EXPECT_EQ(state.trail[0].facing, 31);
+
+    for (s32 i = 0; i < 17; ++i)
+        state.pushMark(static_cast<u16>(i), {(i + 10) << 12, 0, (i + 20) << 12, 0});
+    EXPECT_EQ(state.markIndex, 1);
+    EXPECT_EQ(state.marks[0].value, 16);
+    EXPECT_EQ(state.marks[0].x, 26);
+    EXPECT_EQ(state.marks[0].z, 36);
+}
+
+TEST_F(WorldMapFixture, TriggersFindTheFirstHoldingRecordAndFourLineRecordsAreNoPlace)
+{
+    scene.triggerLists[1] = std::vector<TriggerRecord>{
+        {10, 10, 5, 5, 900, 1, 7, TriggerRecord::kFourLineMessage},
+        {10, 10, 20, 20, 901, 2, 8, 0},
+    };
+    WorldMapTask walker;
+    walker.position = {12 << 12, 0, 15 << 12, 0};
+    state.checkTriggers(walker, 1);
+    EXPECT_EQ(state.trigger.windowMessage, 7);
+    EXPECT_EQ(state.trigger.nameMessage, -1);
+    EXPECT_EQ(state.trigger.kind, -1);
+
+    walker.position = {30 << 12, 0, 30 << 12, 0};
+    state.checkTriggers(walker, 1);
+    EXPECT_EQ(state.trigger.nameMessage, 8);
+    EXPECT_EQ(state.trigger.place.placeMap, 901);
+    EXPECT_EQ(state.trigger.kind, 1);
+    EXPECT_EQ(state.trigger.index, 1);
+
+    walker.position = {31 << 12, 0, 30 << 12, 0};
+    state.checkTriggers(walker, 1);
+    EXPECT_EQ(state.trigger.index, -1);
+    state.checkTriggers(walker, 2);
+    EXPECT_EQ(state.trigger.present, 0);
+}
+
+TEST_F(WorldMapFixture, BoardingAGearBringsItToTheMemberAndSetsTheTravelMode)
+{
+    game.setParty({0, 1, 255});
+    game.setPartySlotInGear(1, 1);
+    state.tasks[2].position = {100, 200, 300, 9};
+    state.tasks[2].moreWork[2] = 44;
+    state.tasks[5].hidden = 1;
+    state.syncPartyGear();
+    EXPECT_EQ(state.tasks[5].hidden, 0);
+    EXPECT_EQ(state.tasks[5].position[2], 300);
+    EXPECT_EQ(state.tasks[5].position[3], 0);
+    EXPECT_EQ(state.tasks[5].moreWork[2], 44);
+    EXPECT_EQ(game.variable(21 + 3), 0x400);
+    EXPECT_EQ(state.travelMode, static_cast<s32>(TravelMode::InGears));
+
+    // Aboard the vehicle the travel mode stays.
+    state.travelMode = 7;
+    state.setGameWord(6196, 1u << 14);
+    state.syncPartyGear();
+    EXPECT_EQ(state.travelMode, 7);
+}
+
+} // namespace
+} // namespace corvath
