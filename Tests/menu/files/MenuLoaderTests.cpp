@@ -9,7 +9,9 @@
 #include "base/Lzss.h"
 #include "base/Sha1.h"
 #include "disc/identity/KnownDigests.h"
+#include "disc/overlays/ExternalAssets.h"
 #include "menu/files/MenuLoader.h"
+#include "text/overrides/TextOverrides.h"
 
 #include <gmock/gmock.h>
 
@@ -168,6 +170,37 @@ TEST(MenuLoaderTest, TheSecondKnownModuleIsSupportedWithoutPlaceNames)
     EXPECT_FALSE(loaded->isKnownMainModule);
     EXPECT_TRUE(loaded->isSupportedMainModule);
     EXPECT_TRUE(loaded->savePlaceNames.empty());
+}
+
+/// The player's texts, and nothing else of theirs.
+struct PlayerTexts : ExternalAssets {
+    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
+    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
+    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
+    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
+    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
+
+    std::shared_ptr<TextOverrides> text = std::make_shared<TextOverrides>();
+};
+
+TEST(MenuTextsTest, AnOverrideChangesItsOwnTableAlone)
+{
+    MenuDisc disc;
+    const Result<MenuFiles> before = disc.load();
+    ASSERT_OK(before);
+    const auto player = std::make_shared<PlayerTexts>();
+    player->text->tables["menu-help/53"][0].text = "A blade.";
+    player->text->tables["menu-help/40"][0].text = "Steel for sale.";
+    player->text->tables["menu"][1].text = "Vidiz";
+    disc.disc.image.externalAssets = player;
+    const Result<MenuFiles> after = disc.load();
+    ASSERT_OK(after);
+    for (size_t table = 0; table < kHelpTableCount; ++table)
+        EXPECT_EQ(before->helpTextBytes[table] == after->helpTextBytes[table], table != 4 && table != 8) << table;
+    EXPECT_NE(before->promptBytes, after->promptBytes);
+    // The shops' lines are the gears' commands too; only the help tables' copies change.
+    EXPECT_EQ(before->gearCommandBytes, after->gearCommandBytes);
+    EXPECT_EQ(after->helpTexts[4].count(), before->helpTexts[4].count());
 }
 
 TEST(MenuTablesTest, ModuleTablesAreCopiedFromTheirPlaces)
