@@ -45,11 +45,14 @@ struct MainModuleTables {
     /// The first six in Menu modes other than 2, the last six in mode 2.
     ModuleArray<u8, 152892, 12> savesCommandTexts;
     ModuleBlock<151200, 12> savesLabelOffsets;
-    ModuleBlock<149652, 256> saveEntryXY;
+    /// The saves page's `saveEntryX` and `saveEntryY`, as the saves screens read them.
+    ModuleBlock<149652, 256> block149652;
     ModuleBlock<149532, 120> savePositionEntry;
     ModuleBlock<152724, 36> detailDecorationFrames;
-    ModuleBlock<151448, 72> detailDecorationXY;
-    ModuleBlock<151556, 72> detailPortraitAndNumbers;
+    /// The details panel's `detailDecorationX` and `detailDecorationY`.
+    ModuleBlock<151448, 72> block151448;
+    /// The details panel's `detailPortraitX`, `detailPortraitY` and `detailNumberPositions`.
+    ModuleBlock<151556, 72> block151556;
     ModuleBlock<151520, 36> detailPlayTimeX;
     ModuleBlock<151628, 8> detailTitlePosition;
     ModuleBlock<152476, 192> block152476;
@@ -102,13 +105,13 @@ struct MainModuleTables {
         visit(commandCursorX, commandCursorY, startEntries, mainEntries, labelPlacements, startEntryHelpLabels,
               mainEntryHelpLabels, settingChoiceHelpLabels, block152868, startScreenTexts, settingChoiceTexts,
               partyPanelTexts, nameRowX, nameRowY, panelDecorationFrames, panelDecorationX, panelDecorationY,
-              panelFieldOffsets, savesCommandTexts, savesLabelOffsets, saveEntryXY, savePositionEntry,
-              detailDecorationFrames, detailDecorationXY, detailPortraitAndNumbers, detailPlayTimeX,
-              detailTitlePosition, block152476, block150368, block152884, block151116, block151188, block150920,
-              block152668, block150848, block149372, block151908, etherEntryBits, abilityButtonFrames, block152932,
-              block151932, etherLabelTexts, block150972, block151344, cornerMarkers, block152796, block151636,
-              block151236, etherLabelX, etherPointLabelX, block151304, fuelLabelX, etherLabelY, etherPointLabelY,
-              menuEtherMasks, etherNumberX, etherNumberY, etherListWidth, etherDetailX, etherDetailWidth, block151368);
+              panelFieldOffsets, savesCommandTexts, savesLabelOffsets, block149652, savePositionEntry,
+              detailDecorationFrames, block151448, block151556, detailPlayTimeX, detailTitlePosition, block152476,
+              block150368, block152884, block151116, block151188, block150920, block152668, block150848, block149372,
+              block151908, etherEntryBits, abilityButtonFrames, block152932, block151932, etherLabelTexts, block150972,
+              block151344, cornerMarkers, block152796, block151636, block151236, etherLabelX, etherPointLabelX,
+              block151304, fuelLabelX, etherLabelY, etherPointLabelY, menuEtherMasks, etherNumberX, etherNumberY,
+              etherListWidth, etherDetailX, etherDetailWidth, block151368);
     }
 };
 
