@@ -108,6 +108,17 @@ TEST(BattleScriptInstructions, TestOrJumpContinuesWhenItsTestHolds)
     EXPECT_EQ(f.var(0), 1) << "A from a variable: 5 at least 5";
     runOne(f, std::move(Code{}.op(2).word(0x0500).word(5).byte(0x40).word(11)));
     EXPECT_EQ(f.kernel.fault, RulesFault::VariableOperandOutOfRange);
+
+    ScriptFixture cut;
+    cut.load(Code{}.op(13).var(0).op(1).byte(0x01));
+    cut.run();
+    EXPECT_EQ(cut.kernel.fault, RulesFault::ScriptImagePastEnd) << "the jump's target runs past the image";
+    EXPECT_EQ(cut.kernel.script.contexts[0].levelPc[0], 3) << "and the pc stays on the jump";
+    ScriptFixture unmarked;
+    unmarked.load(Code{}.op(44));
+    unmarked.run();
+    EXPECT_EQ(unmarked.kernel.fault, RulesFault::ScriptImagePastEnd);
+    EXPECT_EQ(unmarked.kernel.script.contexts[0].runMark, 0xFF) << "a mark past the image is not stored";
 }
 
 /// A table of two lines and one that has no text.
@@ -367,6 +378,13 @@ TEST(BattleScriptInstructions, EachOperationGoesToThePresentationWithItsArgument
     ScriptFixture actor;
     runOne(actor, std::move(Code{}.op(59).imm(30)));
     EXPECT_EQ(actor.kernel.fault, RulesFault::CombatantOutOfRange) << "id 30 is slot 17";
+    // An operand that names no variable stops the rules before anything is asked of the presentation.
+    for (const u8 opcode : {58, 59, 62, 69}) {
+        ScriptFixture refused;
+        runOne(refused, std::move(Code{}.op(opcode).word(0x0405).imm(0).imm(0).imm(0)));
+        EXPECT_EQ(refused.kernel.fault, RulesFault::VariableOperandOutOfRange) << int{opcode};
+        EXPECT_TRUE(refused.ops().empty()) << int{opcode};
+    }
 }
 
 TEST(BattleScriptInstructions, TargetValuesMakeMasksOfBothSides)

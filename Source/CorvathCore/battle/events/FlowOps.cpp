@@ -113,7 +113,9 @@ s32 end(ScriptCall& call)
 
 s32 jump(ScriptCall& call)
 {
-    call.record.levelPc[call.record.currentLevel] = call.word(1);
+    const u16 target = call.word(1);
+    if (!call.kernel.failed())
+        call.record.levelPc[call.record.currentLevel] = target;
     return kStay;
 }
 
@@ -159,6 +161,8 @@ s32 endRunAfterPass(ScriptCall& call)
 s32 setRunMark(ScriptCall& call)
 {
     const u8 mark = call.byte(1);
+    if (call.kernel.failed())
+        return kStay;
     call.record.runMark = mark;
     if (mark == kMoveFirstMark)
         call.kernel.moveContextFirst(call.context);

@@ -66,7 +66,8 @@ BattleScriptContext* spriteRecord(ScriptCall& call)
 /// Sends one operation to an actor: its slot, then `more` of the operands after it.
 s32 actorOp(ScriptCall& call, u8 op, u32 operandCount)
 {
-    call.operands(operandCount);
+    if (!call.read(operandCount))
+        return kStay;
     const std::optional<u8> slot = actor(call, 0);
     if (!slot)
         return kStay;
@@ -95,7 +96,8 @@ s32 pendingPerformance(ScriptCall& call, u8 slot, auto sendIt)
 
 s32 actorPerform(ScriptCall& call, u8 op)
 {
-    call.operands(4);
+    if (!call.read(4))
+        return kStay;
     const std::optional<u8> slot = actor(call, 0);
     if (!slot)
         return kStay;
@@ -328,7 +330,8 @@ s32 actorPerformTwentyOne(ScriptCall& call)
 
 s32 actionOnTarget(ScriptCall& call)
 {
-    call.operands(4);
+    if (!call.read(4))
+        return kStay;
     const std::optional<u8> slot = actor(call, 0);
     if (!slot)
         return kStay;
