@@ -303,3 +303,93 @@ TEST(MenuImagesTest, WithoutFrame316TheLabelIsSetInTheFont)
 
 } // namespace
 } // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Tables whose command slots step 10 right and 20 down each, with the start list's frames 1 to 6.
+MainModuleTables steppedTables()
+{
+    Bytes program(MainModuleTables::kMinimumSize, 0);
+    for (s32 slot = 0; slot < 11; ++slot) {
+        storeAt<s32>(program, 150016 + 4 * slot, 100 + 10 * slot * slot);
+        storeAt<s32>(program, 150060 + 4 * slot, 20 * slot);
+    }
+    for (s32 k = 0; k < 6; ++k)
+        storeAt<s32>(program, 152020 + 4 * k, 1 + k);
+    storeAt<s32>(program, 152044 + 32 * 8 + 16, 7);
+    storeAt<s32>(program, 152044 + 32 * 8 + 20, 8);
+    return *readMainModuleTables(program);
+}
+
+TEST(MenuImagesTest, SeventeenFramesAreDerivedFromTheCommandSlots)
+{
+    SpriteSheet sheet;
+    for (int frame = 1; frame <= 300; ++frame)
+        sheet.setFrame(frame, {SpritePart{.offsetX = static_cast<s16>(frame), .offsetY = 1}});
+    const MainModuleTables tables = steppedTables();
+    deriveMenuFrames(sheet, tables);
+
+    const auto offsetOf = [&](int frame) {
+        const std::span<const SpritePart> parts = sheet.frameParts(frame);
+        return parts.empty() ? std::pair(-1000, -1000) : std::pair<int, int>(parts[0].offsetX, parts[0].offsetY);
+    };
+    // Slot step i is (X[i+1] - X[i], Y[i+1] - Y[i]): here (10 (2i + 1), 20).
+    EXPECT_EQ(offsetOf(513), std::pair(271 - 10, 1 - 16));
+    EXPECT_EQ(offsetOf(526), std::pair(284 - 10, 1 - 16));
+    EXPECT_EQ(offsetOf(515), std::pair(1 + 10, 21));
+    EXPECT_EQ(offsetOf(516), std::pair(3 + 30, 21));
+    EXPECT_EQ(offsetOf(517), std::pair(5 + 50, 21));
+    EXPECT_EQ(offsetOf(518), std::pair(2 + 10, 21));
+    EXPECT_EQ(offsetOf(520), std::pair(6 + 50, 21));
+    EXPECT_EQ(offsetOf(528), std::pair(14 + 10, 21));
+    EXPECT_EQ(offsetOf(530), std::pair(18 + 50, 21));
+    EXPECT_EQ(offsetOf(522), std::pair(7 + 190, 21));
+    EXPECT_EQ(offsetOf(535), std::pair(20 + 190, 21));
+    EXPECT_EQ(offsetOf(523), std::pair(8 + 190, 21));
+    // Without frame 316 the label's frames stay empty until the font sets them.
+    for (const int frame : {512, 514, 521})
+        EXPECT_TRUE(sheet.frameParts(frame).empty()) << frame;
+    for (const int frame : {524, 525, 527, 531, 534})
+        EXPECT_TRUE(sheet.frameParts(frame).empty()) << frame;
+}
+
+TEST(MenuImagesTest, TheAssembledLabelTakesFourPiecesOfFrames316And299)
+{
+    SpriteSheet sheet;
+    sheet.setFrame(316, {SpritePart{.u = 10}, SpritePart{.u = 20}, SpritePart{.u = 30}});
+    sheet.setFrame(299, {SpritePart{.u = 40, .width = 50, .height = 9}});
+    const std::optional<std::vector<SpritePart>> label = assembleOptionsLabel(sheet, -85, 49);
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->size(), 4u);
+    EXPECT_EQ((*label)[0].u, 30);
+    EXPECT_EQ((*label)[1].offsetX, -79);
+    EXPECT_EQ((*label)[1].offsetY, 51);
+    EXPECT_EQ((*label)[2].offsetX, -74);
+    EXPECT_EQ((*label)[3].u, 66);
+    EXPECT_EQ((*label)[3].width, 6);
+    EXPECT_EQ((*label)[3].height, 9);
+    EXPECT_EQ((*label)[3].offsetX, -55);
+
+    deriveMenuFrames(sheet, steppedTables());
+    EXPECT_EQ(sheet.frameParts(512).size(), 4u);
+    EXPECT_EQ(sheet.frameParts(521)[0].offsetX, -85 + 10);
+    EXPECT_EQ(sheet.frameParts(521)[0].offsetY, 49 + 20);
+}
+
+TEST(MenuImagesTest, TexelsAreSampledFromTheLastImageThatHoldsThem)
+{
+    const std::vector<VramImage> images{
+        {.rect = {448, 256, 2, 1}, .pixels = {0x4321, 0x8765}},
+        {.rect = {449, 256, 1, 1}, .pixels = {0xFEDC}},
+    };
+    const std::array<SpritePart, 1> parts{SpritePart{.u = 2, .width = 4, .height = 1, .pageX = 448, .pageY = 256}};
+    EXPECT_THAT(sampleSheetTexels(parts, images), testing::ElementsAre(3, 4, 0xC, 0xD));
+    const std::array<SpritePart, 1> outside{SpritePart{.u = 2, .width = 9, .height = 1, .pageX = 448, .pageY = 256}};
+    EXPECT_TRUE(sampleSheetTexels(outside, images).empty());
+    const std::array<SpritePart, 1> bytes{SpritePart{.width = 1, .height = 1, .depth = 1, .pageX = 448}};
+    EXPECT_TRUE(sampleSheetTexels(bytes, images).empty());
+}
+
+} // namespace
+} // namespace corvath::test
