@@ -1,6 +1,11 @@
-// How long opening the Menu takes: every file read from the sample disc and parsed, as each opening does. The
-// budget is 50 ms, so that the Menu stands up within three frames of the button.
+// How long opening the Menu takes: every file read from the sample disc and parsed, as each opening does, within
+// 50 ms, so that the Menu stands up within three frames of the button; and what the module base's share of a Menu
+// frame costs: seven windows, a command list and the fade, within 0.3 ms and allocating nothing.
+#include "Allocations.h"
 #include "Support/SampleDiscs.h"
+#include "kernel/pad/Pad.h"
+#include "kernel/state/GameState.h"
+#include "menu/base/MenuModule.h"
 #include "menu/files/MenuLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +15,7 @@ namespace {
 using namespace corvath;
 
 constexpr double kOpeningBudgetMicroseconds = 50'000;
+constexpr double kFrameBudgetMicroseconds = 300;
 
 void loadMenuFilesFromTheSampleDisc(benchmark::State& measure)
 {
@@ -24,6 +30,76 @@ void loadMenuFilesFromTheSampleDisc(benchmark::State& measure)
 }
 
 BENCHMARK(loadMenuFilesFromTheSampleDisc)->Unit(benchmark::kMicrosecond);
+
+/// Every window open and shown, a command list beside them, and a screen that waits for ever.
+class WindowsModule final : public MenuModule {
+public:
+    using MenuModule::MenuModule;
+
+    MenuScreen start() override { return waitForEver(*this); }
+
+    void finishFrame() override
+    {
+        readPadCommand({});
+        if (checkResetButtons())
+            return;
+        frameParity ^= 1;
+        stepTransition();
+        rebuildTransitionContext();
+        growOpeningWindows();
+        queueSpriteListPair(commandLabels, true);
+        queueCursorSprites();
+        drawWindows();
+        queueFadeOverlay();
+        publishFrame();
+    }
+
+    static MenuScreen waitForEver(WindowsModule& module)
+    {
+        for (;;)
+            co_await module.suspendUntilNextFrame();
+    }
+};
+
+void moduleFrameWithSevenWindows(benchmark::State& measure)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    Pad pad;
+    GameState game;
+    MenuServices services{.menuFiles = &*files, .gameState = &game, .pad = &pad};
+    WindowsModule module(services, {});
+    module.cursorX = files->mainTables.commandCursorX.span();
+    module.cursorY = files->mainTables.commandCursorY.span();
+    std::vector<CommandEntry> entries;
+    for (const ModuleCommandEntry& entry : files->mainTables.mainEntries.values)
+        entries.push_back({static_cast<u32>(entry.labelFrame), static_cast<u32>(entry.markFrame)});
+    module.drawCommandList(entries, 0, -1);
+    for (s32 n = 0; n < kWindowCount; ++n)
+        module.openWindow(n, 16 + 20 * n, 16 + 12 * n, 120, 80, true, n % 2 == 0, 6, n == 2);
+    module.initFadeOverlay();
+    module.startSpinIn();
+
+    MenuScreen top = module.start();
+    top.resume();
+    for (s32 frame = 0; frame < 8; ++frame)
+        module.resumeHandle.resume();
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        const size_t before = bench::allocations;
+        module.resumeHandle.resume();
+        allocations += bench::allocations - before;
+        benchmark::DoNotOptimize(module.frameOutput.primitives.data());
+    }
+    measure.counters["primitives"] = static_cast<double>(module.frameOutput.primitives.size());
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(moduleFrameWithSevenWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
