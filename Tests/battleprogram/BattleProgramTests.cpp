@@ -217,9 +217,13 @@ TEST(BattleProgram, TheBattleSpeedIsInForceOnlyWhileTheBattleIsUnderWay)
     EXPECT_EQ(f.game.runner->speedIndex(settings), 2);
     EXPECT_EQ(f.game.runner->speedMultiplier(settings), 4) << "the badge's 4x in a battle under way";
 
-    ASSERT_OK(f.fleeUntilTheEnd(*program));
-    EXPECT_EQ(program->speedRule(), SpeedRule::Normal) << "an ended battle is not under way";
+    for (int n = 0; n < 20000 && program->session().state() < SessionState::Results; ++n)
+        ASSERT_OK(f.fightUntilTheEnd(*program, {PadButton::Circle}, 1));
+    ASSERT_EQ(program->session().state(), SessionState::Results);
+    EXPECT_EQ(program->speedRule(), SpeedRule::Normal) << "the results are not under way";
     EXPECT_EQ(f.game.runner->speedMultiplier(settings), 1);
+    EXPECT_OK(f.press(*program, {PadButton::L1}));
+    EXPECT_EQ(settings.game.battleSpeed, BattleSpeed::Quadruple) << "nor do L1 and R1 change the speed";
 }
 
 TEST(BattleProgram, TheHudTakesTheGamesFourConfigurationBytes)
