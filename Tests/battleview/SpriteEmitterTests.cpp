@@ -116,6 +116,20 @@ TEST_F(EmitterFixture, AFixedFarSpriteIsDrawnAtTheStagesDepthEveryFrame)
                                    BattleDrawEntry{BattleDrawKind::Quad, 1, 4095}));
 }
 
+TEST_F(EmitterFixture, AScreenPlacedSpriteKeepsItsPlaceWhereverTheCameraTurns)
+{
+    // A camera turned a quarter about y and moved: a screen-placed sprite's parts stay at its own position.
+    camera.rotation = makeRotationY(1024);
+    camera.rotation.t = {50, 60, 70};
+    SpriteObject& flash = sprite(SpriteKind::Sprite, {10, 20, 300});
+    flash.flags.set(SpriteFlag::ThroughCamera);
+    flash.flags.set(SpriteFlag::AtTheBack);
+    emit(flash);
+    ASSERT_EQ(frame.quads.size(), 1u);
+    EXPECT_EQ(frame.quads[0].transform.t, (LongVector{10, 20, 300}));
+    EXPECT_EQ(frame.quads[0].transform.m, kIdentityMatrix.m);
+}
+
 TEST_F(EmitterFixture, AChildTakesItsParentsDepthOrStopsWithoutOne)
 {
     SpriteObject& parent = sprite(SpriteKind::Sprite, {0, 0, 1600});

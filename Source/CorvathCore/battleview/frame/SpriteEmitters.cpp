@@ -175,10 +175,10 @@ StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, Sprit
             keptDepths_[&object] = depth;
             if (!drawnDepth(depth))
                 return StopCode::None;
-            const Matrix placed = composeMatrix(target.camera.rotation, spriteBaseTransform(object));
+            // Its position is already the camera's: the parts are placed by the object's own transform alone.
             const ShortVector at = object.wholePosition();
             scratch_.clear();
-            spritePartGroupTransform(object, placed, depth, &scratch_);
+            spritePartGroupTransform(object, spriteBaseTransform(object), depth, &scratch_);
             emitPartQuads(target,
                           {BattleDrawTag::Sprite + object.ownerId(), BattleObjectKind::SpriteParts, at.x, at.y, at.z});
             return StopCode::None;
