@@ -170,6 +170,20 @@ TEST_F(FrameFixture, PublishingSwapsTheRecordsWholeAndTakesThePendingPasses)
     EXPECT_EQ(machine.waveCount, BattleMachine::kWaveIdle);
 }
 
+TEST_F(FrameFixture, APublishedFrameCarriesTheObjectsLights)
+{
+    machine.objects.lightMatrix.m[0] = {100, -200, 300};
+    machine.objects.pointLights[1].strength = 7;
+    machine.gte.backColor = {16, 32, 48};
+    machine.update();
+    machine.publishFrame();
+    const ObjectLightData* lights = machine.publishedFrame().lights;
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->light.m[0], (MatrixRow{100, -200, 300}));
+    EXPECT_EQ(lights->pointLights[1].strength, 7);
+    EXPECT_EQ(lights->backColour, (std::array<s32, 3>{16, 32, 48}));
+}
+
 TEST(BattleOpening, WhiteFadesToBlackOverFortyFramesUnlessTheScreenIsKept)
 {
     BattleMachine machine;

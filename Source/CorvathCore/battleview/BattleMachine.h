@@ -294,6 +294,7 @@ private:
     BattleFrameData building_;
     BattleFrameData published_;
     std::vector<BattleDrawEntry> unsortedOrder_;
+    ObjectLightData frameLights_; ///< The objects' lights of the published frame.
     VramImage scratchImage_;
     StopCode stopCode_ = StopCode::None;
     const char* stopMessage_ = nullptr;

@@ -204,7 +204,11 @@ void BattleMachine::publishFrame()
     building_.backgroundColour = (oneFrameBackground & 1) != 0 ? std::array<u8, 3>{} : background.colour;
     oneFrameBackground = 0;
     sortDrawOrder(unsortedOrder_, building_.order);
-    // The objects' light data of the frame joins here with the object drawing.
+    frameLights_ = {.light = objects.lightMatrix,
+                    .colour = objects.colourMatrix,
+                    .backColour = gte.backColor,
+                    .pointLights = objects.pointLights};
+    building_.lights = &frameLights_;
     std::swap(building_, published_);
     // The model drawer's scratch list is emptied here with the drawer.
     checkChannelPhase();
