@@ -1,4 +1,5 @@
 #include "Formats/ArctangentMaker.h"
+#include "Formats/TmdWriter.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/effects/EffectTasks.h"
 #include "battleview/files/MarkerModel.h"
@@ -151,9 +152,38 @@ TEST_F(EmitterFixture, ModelKindsAreOnlyMarkedAndAnAttachedModelIsRefused)
     EXPECT_EQ(emit(model), StopCode::None);
     EXPECT_FALSE(model.flags.has(SpriteFlag::TransformChanged));
     const SpriteFile file;
-    model.anchorModelFile = &file;
+    slots.extrasOf(model).modelFile = &file;
     EXPECT_EQ(emit(model), StopCode::DrawingRefused);
     EXPECT_TRUE(frame.objects.empty());
+}
+
+TEST_F(EmitterFixture, DisplayModesOneAndTwoDrawLinesBehindTheMotionOrToTheParent)
+{
+    // A streak: the second end lies the step shifted right by 8 behind the position.
+    SpriteObject& spark = sprite(SpriteKind::Sprite, {10, 20, 1600});
+    spark.setVelocity({1 << 16, 0, -(2 << 16)});
+    spark.colour = {200, 100, 50};
+    spark.blend = 2;
+    slots.extrasOf(spark).displayMode = 1;
+    EXPECT_EQ(emit(spark), StopCode::None);
+    ASSERT_EQ(frame.lines.size(), 1u);
+    const BattleDrawLine& streak = frame.lines[0];
+    EXPECT_EQ(streak.first, (BattleDrawVertex{10, 20, 1600}));
+    EXPECT_EQ(streak.second, (BattleDrawVertex{10 - 256, 20, 1600 + 512}));
+    EXPECT_EQ(streak.blend, 1);
+    EXPECT_EQ(streak.colour & 0xFFFFFF, 0x3264C8u);
+    EXPECT_EQ(frame.objects[streak.object].kind, BattleObjectKind::Line);
+    EXPECT_THAT(order, ElementsAre(BattleDrawEntry{BattleDrawKind::Line, 0, 100}));
+
+    SpriteObject& tether = sprite(SpriteKind::Sprite, {0, 0, 800});
+    slots.extrasOf(tether).displayMode = 2;
+    EXPECT_EQ(emit(tether), StopCode::MissingSlotObject);
+    tether.parent = &spark;
+    EXPECT_EQ(emit(tether), StopCode::None);
+    ASSERT_EQ(frame.lines.size(), 2u);
+    EXPECT_EQ(frame.lines[1].second, (BattleDrawVertex{10, 20, 1600}));
+    EXPECT_EQ(frame.lines[1].blend, -1) << "an opaque line";
+    EXPECT_TRUE(frame.quads.empty()) << "a line draws no parts";
 }
 
 TEST_F(EmitterFixture, ABattleSlotsObjectKeepsItsDepthButDrawsNothing)
@@ -311,6 +341,44 @@ TEST(BattleFrame, ASpriteTasksObjectIsDrawnIntoTheFrame)
     ASSERT_EQ(frame.points.size(), 1u);
     EXPECT_EQ(frame.objects[frame.points[0].object].id, spark.ownerId());
     EXPECT_THAT(frame.order, testing::Contains(testing::Field(&BattleDrawEntry::kind, BattleDrawKind::Point)));
+}
+
+TEST(BattleFrame, ASpritePerformersModelIsDrawnByTheModelDrawerAndABrokenOneStops)
+{
+    sample::TmdObjectArt art;
+    art.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+    art.normals = {{0, 0, -4096}};
+    sample::TmdPrimitiveArt flat{.colours = {{100, 110, 120}}};
+    flat.vertices = {0, 1, 2};
+    art.primitives = {flat};
+    SpriteFile model;
+    model.bytes = sample::writeTmdObject(art);
+    SpriteFile broken;
+    broken.bytes = Bytes(8, 0xFF);
+
+    const auto drawn = [](const SpriteFile& file) {
+        auto machine = std::make_unique<BattleMachine>();
+        machine->beginBattle({.keepScreen = 1});
+        machine->sprites.removeTask(*machine->spriteLoader);
+        machine->camera.eye = machine->camera.goalEye = {0, 0, -1000};
+        SpriteObject& ember = machine->sprites.newObject();
+        ember.kind = SpriteKind::ColouredModel;
+        machine->slots.extrasOf(ember).modelFile = &file;
+        const u32 id = ember.ownerId();
+        machine->update();
+        machine->publishFrame();
+        return std::pair{std::move(machine), id};
+    };
+    const auto [shown, id] = drawn(model);
+    const BattleFrameData& frame = shown->publishedFrame();
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Model);
+    EXPECT_EQ(frame.objects[0].id, id);
+    EXPECT_EQ(shown->stopCode(), StopCode::None);
+
+    const std::unique_ptr<BattleMachine> refused = drawn(broken).first;
+    EXPECT_TRUE(refused->publishedFrame().objects.empty());
+    EXPECT_EQ(refused->stopCode(), StopCode::DrawingRefused);
 }
 
 /// One frame of a machine whose only task is a wave over a 16-row sprite, seen from 1,000 units in front.

@@ -154,6 +154,10 @@ public:
     /// Moves the subtree of `bone` into the first free clone slot, which then runs `sequence` unless it is 255.
     void cloneObject(s32 source, s32 bone, s32 sequence);
 
+    /// A sprite performer's TMD model through the model drawer, lit by the stage when the settings ask for it;
+    /// stop code 11 when the drawer refuses it.
+    StopCode drawSpritePerformer(SpriteObject& object, bool screenAligned);
+
     /// The stage texture rectangle's colours held by the objects' own palette animation, and written back.
     void captureStagePalette(const BattleVramRect& rect);
     void restoreStagePalette();

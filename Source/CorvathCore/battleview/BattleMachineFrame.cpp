@@ -6,11 +6,13 @@
 #include "battleview/HudBridge.h"
 #include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/effects/EffectTasks.h"
+#include "battleview/files/StageRecord.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/StageClutFade.h"
 #include "battleview/show/NumberPictures.h"
+#include "battleview/slots/BattleObjectExtras.h"
 
 namespace corvath {
 
@@ -116,7 +118,7 @@ void BattleMachine::buildStageDrawList()
 {
     GteContext screen = gte;
     screen.rotation = camera.view;
-    const SpriteEmitTarget target{screen, building_, unsortedOrder_};
+    const SpriteEmitTarget target{screen, building_, unsortedOrder_, this};
     const auto latchIfStopped = [this](StopCode code) {
         if (code != StopCode::None)
             latchStopCode(code);
@@ -165,6 +167,36 @@ void BattleMachine::buildStageDrawList()
             emitEchoPictures(*echo, screen, building_, unsortedOrder_);
         }
     }
+}
+
+StopCode BattleMachine::drawSpritePerformer(SpriteObject& object, bool screenAligned)
+{
+    const BattleObjectExtras* extras = slots.findExtras(object);
+    if (!extras || !extras->hasModel())
+        return StopCode::None;
+    if (modelDrawer.stageLightArmed == 1)
+        modelDrawer.stageLightArmed = 0;
+    if (((fixFlags >> 8) & 0xFF) == 1 && objects.stageRecord) {
+        modelDrawer.stageLight = objects.lightMatrix;
+        modelDrawer.stageColour = objects.colourMatrix;
+        const u32 back = objects.stageRecord->backColour();
+        modelDrawer.stageBackColour = {static_cast<s32>(back & 0xFF) * 16, static_cast<s32>((back >> 8) & 0xFF) * 16,
+                                       static_cast<s32>((back >> 16) & 0xFF) * 16};
+        if (modelDrawer.stageLightArmed == 0)
+            modelDrawer.stageLightArmed = 1;
+    }
+    const PerformerLook look{.modelFile = extras->modelFile->bytes,
+                             .modelPlace = extras->modelEntry,
+                             .modelSerial = extras->modelNumber,
+                             .blendMode = object.blend,
+                             .colourState = {.semiTransparent = object.blend,
+                                             .rawTexture = static_cast<u8>(object.command & 1),
+                                             .red = object.modelColour[0],
+                                             .green = object.modelColour[1],
+                                             .blue = object.modelColour[2]}};
+    if (!modelDrawer.drawPerformer(object, look, spriteBaseTransform(object), object.ownerId(), screenAligned))
+        return StopCode::DrawingRefused;
+    return StopCode::None;
 }
 
 /// A wave or scroll task's object drawn by the channel renderer into the sprite quads, then as one header of

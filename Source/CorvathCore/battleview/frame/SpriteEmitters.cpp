@@ -6,6 +6,7 @@
 #include "battleview/files/MarkerModel.h"
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/show/TargetMarkers.h"
+#include "battleview/slots/BattleObjectExtras.h"
 #include "battleview/slots/BattleSlots.h"
 #include "kernel/geometry/Trigonometry.h"
 
@@ -29,6 +30,9 @@ bool hidden(const SpriteObject& object)
 constexpr u32 kMarkerOverflow = 1u << 14;
 constexpr s32 kMarkerFarDepth = 16384;
 constexpr s32 kMarkerNearestDepth = 5;
+
+/// The battle's display-mode byte of an object, which the slot codes set.
+constexpr u8 kDisplayStreak = 1, kDisplayLineToParent = 2, kDisplayModel = 3;
 
 /// The program's weights: the first point's four, seven rows over the first four points and eight over the last.
 constexpr size_t kFirstWeights = 0;
@@ -135,12 +139,44 @@ void SpriteDrawEmitter::emitPoint(const SpriteEmitTarget& target, const SpriteOb
                                    .object = header});
 }
 
-/// A model shown in place of parts. The model drawer of the objects world does not draw sprite objects' models
-/// yet, so the object is only marked as drawn.
-StopCode SpriteDrawEmitter::drawModel(SpriteObject& object)
+/// A line from the object to where it was a moment ago (display mode 1) or to its parent (display mode 2), drawn
+/// through the camera, or as it stands for a streak placed in the camera's space.
+StopCode SpriteDrawEmitter::emitLine(const SpriteEmitTarget& target, const SpriteObject& object, u8 displayMode)
+{
+    const bool streak = displayMode == kDisplayStreak;
+    const ShortVector first = object.wholePosition();
+    ShortVector second{};
+    if (streak) {
+        const u32 shift = object.coordinateShift + 8u;
+        second = {wrap16(first.x - (object.stepX >> shift)), wrap16(first.y - (object.fallSpeed >> shift)),
+                  wrap16(first.z - (object.stepZ >> shift))};
+    } else if (object.parent) {
+        second = object.parent->wholePosition();
+    } else {
+        return StopCode::MissingSlotObject;
+    }
+    GteContext geometry = target.camera;
+    if (streak && object.flags.has(SpriteFlag::ThroughCamera))
+        geometry.rotation = kIdentityMatrix;
+    const s32 depth = projectVertex(geometry, first).z >> 4;
+    const u16 header = static_cast<u16>(target.frame.objects.size());
+    target.frame.objects.push_back(
+        {BattleDrawTag::Sprite + object.ownerId(), BattleObjectKind::Line, first.x, first.y, first.z});
+    target.order.push_back({BattleDrawKind::Line, static_cast<s32>(target.frame.lines.size()), depth});
+    target.frame.lines.push_back({.transform = geometry.rotation,
+                                  .first = {first.x, first.y, first.z},
+                                  .second = {second.x, second.y, second.z},
+                                  .colour = object.colourWord(),
+                                  .blend = static_cast<s8>(object.blend == 0 ? -1 : (object.blend - 1) & 3),
+                                  .object = header});
+    return StopCode::None;
+}
+
+/// A TMD model shown in place of parts, drawn by the objects world's model drawer.
+StopCode SpriteDrawEmitter::drawModel(const SpriteEmitTarget& target, SpriteObject& object, bool screenAligned)
 {
     object.flags.clear(SpriteFlag::TransformChanged);
-    return StopCode::None;
+    return target.machine ? target.machine->drawSpritePerformer(object, screenAligned) : StopCode::None;
 }
 
 StopCode SpriteDrawEmitter::emitSprite(const SpriteEmitTarget& target, const BattleSlots& slots, SpriteObject& object)
@@ -158,10 +194,17 @@ StopCode SpriteDrawEmitter::emitSprite(const SpriteEmitTarget& target, const Bat
         return StopCode::None;
     case SlotDrawClass::Scripted: break;
     }
-    return emitByDrawMode(target, object);
+    const BattleObjectExtras* extras = slots.findExtras(object);
+    switch (extras ? extras->displayMode : u8{0}) {
+    case kDisplayStreak:
+    case kDisplayLineToParent: return hidden(object) ? StopCode::None : emitLine(target, object, extras->displayMode);
+    case kDisplayModel: return drawModel(target, object, true);
+    default: break;
+    }
+    return emitByDrawMode(target, object, extras && extras->hasModel());
 }
 
-StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, SpriteObject& object)
+StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, SpriteObject& object, bool holdsModel)
 {
     switch (object.kind) {
     case SpriteKind::Sprite:
@@ -195,8 +238,9 @@ StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, Sprit
     }
     case SpriteKind::Model:
     case SpriteKind::CountedModel:
+        // These kinds draw no model of their own; one that holds a model is refused.
         object.flags.clear(SpriteFlag::TransformChanged);
-        return object.anchorModelFile ? StopCode::DrawingRefused : StopCode::None;
+        return holdsModel ? StopCode::DrawingRefused : StopCode::None;
     case SpriteKind::Point:
     case SpriteKind::Rectangle:
         if (!hidden(object)) {
@@ -204,7 +248,7 @@ StopCode SpriteDrawEmitter::emitByDrawMode(const SpriteEmitTarget& target, Sprit
             emitPoint(target, object, point.z >> 4);
         }
         return StopCode::None;
-    case SpriteKind::ColouredModel: return drawModel(object);
+    case SpriteKind::ColouredModel: return drawModel(target, object, false);
     default: return StopCode::None;
     }
 }

@@ -12,6 +12,7 @@
 
 namespace corvath {
 
+class BattleMachine;
 class BattleSlots;
 struct ArctangentTable;
 struct TrailDrawRecord;
@@ -24,6 +25,8 @@ struct SpriteEmitTarget {
     GteContext camera; ///< The battle's geometry state with the camera's view as its transform.
     BattleFrameData& frame;
     std::vector<BattleDrawEntry>& order;
+    /// Draws the sprite performers' models; without it they are only marked as drawn.
+    BattleMachine* machine = nullptr;
 };
 
 /// Parts whose key falls outside this range are not drawn.
@@ -53,9 +56,10 @@ private:
     s32 anchorDepth(const SpriteEmitTarget& target, const SpriteObject& object);
     void emitParts(const SpriteEmitTarget& target, SpriteObject& object, s32 depth);
     void emitPartQuads(const SpriteEmitTarget& target, const BattleDrawObject& header);
-    StopCode emitByDrawMode(const SpriteEmitTarget& target, SpriteObject& object);
+    StopCode emitByDrawMode(const SpriteEmitTarget& target, SpriteObject& object, bool holdsModel);
     void emitPoint(const SpriteEmitTarget& target, const SpriteObject& object, s32 depth);
-    StopCode drawModel(SpriteObject& object);
+    StopCode emitLine(const SpriteEmitTarget& target, const SpriteObject& object, u8 displayMode);
+    StopCode drawModel(const SpriteEmitTarget& target, SpriteObject& object, bool screenAligned);
 
     std::vector<SpritePartQuad> scratch_;
     std::vector<BattleDrawQuad> quads_;

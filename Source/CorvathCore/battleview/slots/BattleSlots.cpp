@@ -232,4 +232,10 @@ BattleObjectExtras& BattleSlots::extrasOf(const SpriteObject& object)
     return extras;
 }
 
+const BattleObjectExtras* BattleSlots::findExtras(const SpriteObject& object) const
+{
+    const auto found = extras_.find(&object);
+    return found != extras_.end() && found->second.id == object.ownerId() ? &found->second : nullptr;
+}
+
 } // namespace corvath

@@ -200,6 +200,8 @@ public:
 
     /// The battle's own state of an object, fresh for an object it has not seen.
     BattleObjectExtras& extrasOf(const SpriteObject& object);
+    /// The battle's state of an object it has seen; none for any other.
+    const BattleObjectExtras* findExtras(const SpriteObject& object) const;
 
     // The handlers' two halves, called through their hooks.
     void stepWith(SlotHandlerKind kind, SpriteObject& object);
