@@ -5,6 +5,8 @@
 #include "battleview/show/PartySpriteLoader.h"
 
 #include "BridgeRecorders.h"
+#include "Formats/ArctangentMaker.h"
+#include "Formats/TmdWriter.h"
 
 #include <gmock/gmock.h>
 
@@ -108,7 +110,7 @@ TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
         s32 channel, phase;
         bool stops;
     };
-    for (const Case& c : {Case{25, 2, false}, Case{25, 3, true}, Case{29, 3, false}, Case{36, 4, false},
+    for (const Case& c : {Case{25, 2, false}, Case{25, 3, true}, Case{29, 3, true}, Case{36, 4, false},
                           Case{37, 5, false}, Case{84, 6, false}, Case{84, 2, true}, Case{50, 6, false}}) {
         BattleMachine fresh;
         SpriteObject sprite;
@@ -116,6 +118,31 @@ TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
         fresh.runChannel(c.channel, sprite, {}, 0);
         EXPECT_EQ(fresh.stopCode() == StopCode::WrongEffectPhase, c.stops) << c.channel << " in " << c.phase;
     }
+}
+
+TEST_F(MachineFixture, ChannelTwentyNineFlingsAPerformersModelApartOnePiecePerPrimitive)
+{
+    sample::TmdObjectArt art;
+    art.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
+    sample::TmdPrimitiveArt first{.colours = {{100, 110, 120}}}, second = first;
+    first.vertices = {0, 1, 2};
+    second.vertices = {1, 3, 2};
+    art.primitives = {first, second};
+    SpriteFile model;
+    model.bytes = sample::writeTmdObject(art);
+    const ArctangentTable arctangents = sample::makeArctangentTable();
+    machine.objectTasks.arctangents = &arctangents;
+    SpriteObject& performer = machine.sprites.newObject();
+    machine.slots.extrasOf(performer).modelFile = &model;
+    machine.channelPhase = 3;
+    machine.runChannel(29, performer, packModelPieces({.lifetime = 5}), 0);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    ASSERT_EQ(machine.objectTasks.modelTasks.size(), 1u);
+    const ModelPiecesTask& task = *machine.objectTasks.modelTasks[0];
+    EXPECT_TRUE(task.inUse);
+    EXPECT_EQ(task.pieces.size(), 2u);
+    EXPECT_EQ(task.modelBytes, &model.bytes);
+    EXPECT_EQ(task.countdown, 5);
 }
 
 TEST_F(MachineFixture, WithoutASoundBridgeEverySoundServiceAnswersNothing)

@@ -42,6 +42,7 @@ class SoundBridge;
 struct ArctangentTable;
 struct BattleEventObjects;
 struct BattleHudSheet;
+struct BattleObjectExtras;
 struct BattleSpriteSources;
 struct BattleStageData;
 struct GearModelFiles;
@@ -88,6 +89,9 @@ enum class StopCode : u8 {
     NoStageEffectSet = 15,
     HudFault = 16, ///< Never latched: the stage reports it for the HUD.
 };
+
+/// What the model drawer reads of a sprite performer whose battle state holds a model.
+PerformerLook performerLookOf(const SpriteObject& object, const BattleObjectExtras& extras);
 
 /// A sprite file that a sequence extension brought, kept while scripts run from it.
 struct ExtensionSpriteFile {
@@ -288,6 +292,7 @@ public:
 
 private:
     void stepCamera();
+    void startModelPieces(SpriteObject& object, const ModelPieceParameters& parameters);
     void buildStageDrawList();
     void emitChannelDrawing(const ChannelTarget& target,
                             const std::function<bool(SpriteObject&, BattleSpriteDepth&)>& draw);

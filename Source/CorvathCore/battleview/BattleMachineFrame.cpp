@@ -169,6 +169,19 @@ void BattleMachine::buildStageDrawList()
     }
 }
 
+PerformerLook performerLookOf(const SpriteObject& object, const BattleObjectExtras& extras)
+{
+    return {.modelFile = extras.modelFile->bytes,
+            .modelPlace = extras.modelEntry,
+            .modelSerial = extras.modelNumber,
+            .blendMode = object.blend,
+            .colourState = {.semiTransparent = object.blend,
+                            .rawTexture = static_cast<u8>(object.command & 1),
+                            .red = object.modelColour[0],
+                            .green = object.modelColour[1],
+                            .blue = object.modelColour[2]}};
+}
+
 StopCode BattleMachine::drawSpritePerformer(SpriteObject& object, bool screenAligned)
 {
     const BattleObjectExtras* extras = slots.findExtras(object);
@@ -185,15 +198,7 @@ StopCode BattleMachine::drawSpritePerformer(SpriteObject& object, bool screenAli
         if (modelDrawer.stageLightArmed == 0)
             modelDrawer.stageLightArmed = 1;
     }
-    const PerformerLook look{.modelFile = extras->modelFile->bytes,
-                             .modelPlace = extras->modelEntry,
-                             .modelSerial = extras->modelNumber,
-                             .blendMode = object.blend,
-                             .colourState = {.semiTransparent = object.blend,
-                                             .rawTexture = static_cast<u8>(object.command & 1),
-                                             .red = object.modelColour[0],
-                                             .green = object.modelColour[1],
-                                             .blue = object.modelColour[2]}};
+    const PerformerLook look = performerLookOf(object, *extras);
     if (!modelDrawer.drawPerformer(object, look, spriteBaseTransform(object), object.ownerId(), screenAligned))
         return StopCode::DrawingRefused;
     return StopCode::None;

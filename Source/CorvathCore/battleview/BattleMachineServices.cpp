@@ -3,8 +3,12 @@
 #include "battleview/BattleMachine.h"
 
 #include "battle/session/BattleKernel.h"
+#include "battleview/effects/ChannelRecords.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "battleview/slots/BattleObjectExtras.h"
 #include "gears/packs/BattleModelFiles.h"
+#include "graphics/sprite/SpriteFile.h"
+#include "graphics/sprite/SpriteTransforms.h"
 #include "kernel/geometry/Matrix.h"
 
 namespace corvath {
@@ -100,14 +104,26 @@ void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::arr
     }
     switch (channel) {
     case 25: return objectTasks.startWave(object, unpackWave(parameters));
-    case 29:
-        // The flung model's pieces start here with the model drawer, which fills their look.
-        return;
+    case 29: return startModelPieces(object, unpackModelPieces(parameters));
     case 84:
         // The screen capture of channel 84 starts here with the emitters.
         return;
     default: return objectTasks.startScroll(object, phase);
     }
+}
+
+/// The sprite performer's model flung apart, each piece taking its look from the model drawer.
+void BattleMachine::startModelPieces(SpriteObject& object, const ModelPieceParameters& parameters)
+{
+    const BattleObjectExtras* extras = slots.findExtras(object);
+    const bool hasModel = extras && extras->hasModel();
+    const PerformerLook look = hasModel ? performerLookOf(object, *extras) : PerformerLook{};
+    const auto fill = [&](ModelPiece& piece, const TmdObject& model, size_t primitive, const SpriteObject&) {
+        modelDrawer.buildPieceColours(look, model, primitive, piece);
+    };
+    if (!objectTasks.startModelPieces(hasModel ? &extras->modelFile->bytes : nullptr, hasModel ? extras->modelEntry : 0,
+                                      spriteBaseTransform(object), parameters, fill, object))
+        latchStopCode(StopCode::WrongEffectPhase);
 }
 
 s32 BattleMachine::currentRecordNumber()
