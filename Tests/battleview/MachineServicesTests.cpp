@@ -120,6 +120,29 @@ TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
     }
 }
 
+TEST_F(MachineFixture, RecolouringAPerformerWhoseModelCannotBeReadStopsTheShow)
+{
+    sample::TmdObjectArt art;
+    art.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+    sample::TmdPrimitiveArt flat{.colours = {{100, 110, 120}}};
+    flat.vertices = {0, 1, 2};
+    art.primitives = {flat};
+    SpriteFile model;
+    model.bytes = sample::writeTmdObject(art);
+    SpriteObject& performer = machine.sprites.newObject();
+    performer.setWholePosition({0, 0, 1000});
+    machine.slots.extrasOf(performer).modelFile = &model;
+    SpriteObject plain;
+    EXPECT_TRUE(machine.refreshObjectColours(plain)) << "a sprite without a model has nothing to recolour";
+
+    ASSERT_EQ(machine.drawSpritePerformer(performer, false), StopCode::None);
+    ASSERT_FALSE(machine.buildingFrame().modelRanges.empty());
+    EXPECT_TRUE(machine.refreshObjectColours(performer));
+    model.bytes.assign(8, 0xFF);
+    EXPECT_FALSE(machine.refreshObjectColours(performer));
+    EXPECT_EQ(machine.stopCode(), StopCode::DrawingRefused);
+}
+
 TEST_F(MachineFixture, ChannelTwentyNineFlingsAPerformersModelApartOnePiecePerPrimitive)
 {
     sample::TmdObjectArt art;

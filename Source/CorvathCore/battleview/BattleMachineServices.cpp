@@ -82,10 +82,15 @@ void BattleMachine::freeSpecialModel()
     freeObjectSlot(static_cast<s32>(kSpecialModelSlot));
 }
 
-bool BattleMachine::refreshObjectColours(SpriteObject&)
+bool BattleMachine::refreshObjectColours(SpriteObject& object)
 {
-    // The model drawer recomputes the object's colours here with the sprite performers.
-    return true;
+    const BattleObjectExtras* extras = slots.findExtras(object);
+    if (!extras || !extras->hasModel())
+        return true;
+    if (modelDrawer.refreshColours(object, performerLookOf(object, *extras)))
+        return true;
+    latchStopCode(StopCode::DrawingRefused);
+    return false;
 }
 
 void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32)
