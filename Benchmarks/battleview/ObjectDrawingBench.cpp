@@ -4,6 +4,7 @@
 // the frame, with no allocation once the lists have grown.
 #include "Allocations.h"
 #include "Formats/ArctangentMaker.h"
+#include "battleview/BattleMachine.h"
 #include "battleview/drawing/ObjectDrawing.h"
 #include "battleview/objects/BattleObjects.h"
 #include "kernel/geometry/GteContext.h"
@@ -74,7 +75,8 @@ void objectDrawingFrame(benchmark::State& measure)
     gte.zScale3 = 1365;
     gte.zScale4 = 1024;
     const ArctangentTable arctangents = sample::makeArctangentTable();
-    auto objects = std::make_unique<BattleObjects>();
+    auto machine = std::make_unique<BattleMachine>();
+    BattleObjects* objects = &machine->objects;
     objects->gte = &gte;
     objects->arctangentTable = &arctangents;
     objects->shadows = 1;
@@ -99,7 +101,7 @@ void objectDrawingFrame(benchmark::State& measure)
         placePointLights(*objects);
         for (u32 s = 0; s < kStageModelSlot; ++s)
             if (objects->slots[s].inUse)
-                drawObject(*objects, s, kIdentityMatrix, 0);
+                drawObject(*machine, s, kIdentityMatrix, 0);
         drawTrails(*objects, kIdentityMatrix, 1);
         takeObjectPackets(*objects, taken);
         // The first two frames grow both records' lists.
