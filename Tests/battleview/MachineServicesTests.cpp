@@ -254,6 +254,11 @@ TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
     EXPECT_EQ(machine.objects.slotMarks, 0x10);
     machine.update();
     EXPECT_EQ(machine.stopCode(), StopCode::ObjectsFault);
+
+    BattleMachine past;
+    past.reactObject(40, 0x20, 3);
+    EXPECT_EQ(past.objects.fault, "the battle's objects: an empty slot 40 reacts");
+    EXPECT_EQ(past.objects.chosenSlot, 40);
 }
 
 TEST_F(MachineFixture, TheSecondSpecialFrameIsCounted)

@@ -54,7 +54,8 @@ bool BattleMachine::bonePointWorld(u32 slot, s32 bone, const ShortVector& point,
 
 void BattleMachine::reactObject(u32 slot, u16 targetMask, s32 sequence)
 {
-    startReaction(*this, static_cast<s32>(std::min<u32>(slot, kObjectSlotCount)), targetMask, sequence);
+    // A slot past the 32 reacts as an empty one, under its own number.
+    startReaction(*this, static_cast<s32>(std::min<u32>(slot, INT32_MAX)), targetMask, sequence);
 }
 
 void BattleMachine::setObjectSetRider(u8 value)
