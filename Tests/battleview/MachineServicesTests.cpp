@@ -357,6 +357,10 @@ TEST_F(MachineFixture, ACopyWrapsAtTheConsolesLastRowAndColumn)
     std::array<u16, 4> read{};
     machine.readVramRect({200, 41, 2, 2}, read);
     EXPECT_THAT(read, ElementsAre(5, 6, 7, 8)) << "not the extra rows below the console's";
+
+    machine.copyVramRect({1023, 511, -2, 2}, 200, 41);
+    machine.readVramRect({200, 41, 2, 2}, read);
+    EXPECT_THAT(read, ElementsAre(5, 6, 7, 8)) << "an empty rectangle writes nothing";
 }
 
 TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
