@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -173,6 +175,30 @@ TEST(BattleSlots, ASecondGuideIsRefusedUnlessItReplacesAndTheLastRestoresTheCame
     rig.engine.destroyObject(target);
     EXPECT_EQ(rig.slots.guideCount, 0);
     EXPECT_EQ(rig.camera.mode, BattleCameraMode::Framing);
+}
+
+TEST(BattleSlots, AReplacingGuideOutlivesTheGuideItReplaces)
+{
+    SlotRig rig;
+    rig.camera.goalEye = {1, 2, 3};
+    rig.camera.returnMode = BattleCameraMode::Framing;
+    SpriteObject& old = rig.object();
+    old.kind = SpriteKind::FirstGuide;
+    rig.slots.setupModelKind(old);
+    rig.camera.goalEye = {9, 9, 9};
+
+    SpriteObject& replacing = rig.object();
+    replacing.kind = SpriteKind(12);
+    rig.slots.setupModelKind(replacing);
+    EXPECT_EQ(rig.slots.cameraGuides[0], &replacing);
+    EXPECT_EQ(rig.slots.guideCount, 1);
+    EXPECT_EQ(rig.camera.mode, BattleCameraMode::Guided);
+    EXPECT_EQ(replacing.frame, 1);
+    // The old guide put back the goal it found, and the new one starts from it.
+    EXPECT_EQ(rig.camera.goalEye, (ShortVector{1, 2, 3}));
+    EXPECT_EQ(replacing.position(), (LongVector{1 << 16, 2 << 16, 3 << 16}));
+    EXPECT_TRUE(std::ranges::any_of(
+        rig.engine.tasks, [&](const SpriteTask& task) { return task.node && &task.node->object == &replacing; }));
 }
 
 /// A file that scripts may write, holding a TMD object entry at `entry` whose vertex table lies `table` bytes on.

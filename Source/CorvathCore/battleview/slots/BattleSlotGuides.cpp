@@ -43,7 +43,10 @@ void BattleSlots::adoptCameraGuide(SpriteObject& object)
         object.variables.setDelay(0);
         object.pc = 0;
     } else {
-        engine->destroyObject(*std::exchange(guide, &object));
+        // The old guide goes first, restoring its goal and, as the last guide, the camera's mode, so that the
+        // mode change it brings cannot take the new guide with it.
+        engine->destroyObject(*guide);
+        guide = &object;
     }
     ++guideCount;
     object.facing = object.mirroredByDirection() ? 2048 : 0;
