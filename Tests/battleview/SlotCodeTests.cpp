@@ -85,6 +85,27 @@ TEST(SlotCodeMachine, AWaitWithItsTopBitSkipsFrames)
     EXPECT_EQ(object.pc, start + 2);
 }
 
+TEST(SlotCodeMachine, AJumpThatNotifiesTellsTheWholePositionBehindIt)
+{
+    struct Recorder final : SpriteScriptCallback {
+        std::vector<u32> codes;
+        void scriptEvent(SpriteObject&, u32 code) override { codes.push_back(code); }
+    };
+    // The jump lies 300 bytes into the script, past any position whose low byte could read as an end.
+    Bytes script(300, 0x30);
+    script.insert(script.end(), {212, 3, 0, 0x31});
+    SlotRig rig(script);
+    SpriteObject& object = rig.object();
+    Recorder recorder;
+    object.scriptCallback = &recorder;
+    const u32 jump = object.pc + 300;
+    object.pc = jump;
+    rig.run(object);
+    EXPECT_EQ(recorder.codes, (std::vector<u32>{jump + 2}));
+    EXPECT_EQ(object.pc, jump + 4);
+    EXPECT_EQ(object.variables.delay(), 2);
+}
+
 TEST(SlotCodeMachine, TheNegatedTargetWalkAdvancesPastTheLastTargetAndJumps)
 {
     // 248 with distance 6 and test 7 negated; the jump lands on the second wait.

@@ -84,7 +84,7 @@ TEST(SpriteScript, TheOwnerIsToldWhichWayTheScriptEnded)
 {
     struct Recorder final : SpriteScriptCallback {
         std::vector<u8> codes;
-        void scriptEvent(SpriteObject&, u8 code) override { codes.push_back(code); }
+        void scriptEvent(SpriteObject&, u32 code) override { codes.push_back(code); }
     };
     // An end tells 0, a stop 1, a restart 2, and a jump that asks for it the low byte of its distance.
     const std::pair<Bytes, std::vector<u8>> cases[] = {

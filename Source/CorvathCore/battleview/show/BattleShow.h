@@ -98,7 +98,7 @@ public:
     enum class Kind : u8 { Step, Count, Done };
 
     ShowListener(BattleShow& show, Kind kind) : show_(show), kind_(kind) {}
-    void scriptEvent(SpriteObject& object, u8 code) override;
+    void scriptEvent(SpriteObject& object, u32 code) override;
     /// The sprite's animation script reached its end.
     void onAnimationEnd(SpriteObject& object);
 

@@ -6,7 +6,7 @@
 
 namespace corvath {
 
-void ShowListener::scriptEvent(SpriteObject& object, u8 code)
+void ShowListener::scriptEvent(SpriteObject& object, u32 code)
 {
     if (code == kEnded)
         onAnimationEnd(object);

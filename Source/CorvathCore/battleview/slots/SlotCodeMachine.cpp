@@ -55,7 +55,7 @@ struct Run {
         object.variables.setDelay(1);
         return Next::Return;
     }
-    void notify(u8 event) const
+    void notify(u32 event) const
     {
         if (object.scriptCallback)
             object.scriptCallback->scriptEvent(object, event);
@@ -366,7 +366,7 @@ Next shake(const Run& in)
 Next jumpAndNotify(const Run& in)
 {
     in.jumpBy(in.offset());
-    in.notify(static_cast<u8>(in.pc + 2));
+    in.notify(in.pc + 2);
     return Next::Continue;
 }
 

@@ -39,7 +39,7 @@ private:
         s32 palette;
     };
 
-    void scriptEvent(SpriteObject& object, u8) override { signalActor(object); }
+    void scriptEvent(SpriteObject& object, u32) override { signalActor(object); }
     bool hasActor(s32 actor) const { return static_cast<u32>(actor) < actors_.size(); }
     std::optional<ChosenFile> chooseFile(const SpriteRequest& request) const;
     void standUp(SpriteObject& object, const SpriteRequest& request);

@@ -51,7 +51,7 @@ private:
     };
 
     /// Nobody waits on a mirror, but like its source it must not chain to another animation by itself.
-    void scriptEvent(SpriteObject&, u8) override {}
+    void scriptEvent(SpriteObject&, u32) override {}
     void setupSlot(size_t index, const MirrorRequest& request, Vram& vram);
     void syncSlot(Slot& slot, const SpriteObject& source, const MirrorRequest& request, bool changed, Vram& vram);
 

@@ -49,7 +49,9 @@ public:
     static constexpr u8 kEnded = 0, kStopped = 1, kRestarted = 2;
 
     virtual ~SpriteScriptCallback() = default;
-    virtual void scriptEvent(SpriteObject& object, u8 code) = 0;
+    /// A jump that asks for it tells its own number: the engine's the low byte of its operand, the battle's the
+    /// whole script position behind it, which never reads as one of the three codes above past the script's start.
+    virtual void scriptEvent(SpriteObject& object, u32 code) = 0;
 };
 
 /// Takes the images that sprites have waiting.
