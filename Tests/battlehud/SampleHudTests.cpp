@@ -19,6 +19,36 @@ namespace {
 class SampleHud : public ::testing::Test {
 protected:
     sample::OpenedDisc disc = openSampleDisc();
+
+    /// The sample's HUD typing with the kernel's text, for a party of its three friends; open it with `bridge.open`.
+    struct TypingHud {
+        HudResources resources;
+        TextAssets text;
+        TextContext context;
+        BattleKernel kernel;
+        Vram vram;
+        std::optional<BattleHudBridge> bridge;
+    };
+
+    /// None, with the test failed, when the disc lacks what it needs.
+    std::unique_ptr<TypingHud> typingHud()
+    {
+        Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+        Result<TextAssets> text = buildTextAssets(disc.image, disc.index, disc.executable);
+        EXPECT_OK(resources);
+        EXPECT_OK(text);
+        if (!succeeds(resources) || !succeeds(text))
+            return nullptr;
+        auto hud = std::make_unique<TypingHud>();
+        hud->resources = std::move(*resources);
+        hud->text = std::move(*text);
+        hud->context.font = &hud->text.font;
+        hud->context.nameTables = &hud->text.nameTables;
+        hud->bridge.emplace(hud->resources, &hud->context, HudOptions{}, nullptr, nullptr);
+        for (u8 s = 0; s < 3; ++s)
+            hud->kernel.places[s].id = hud->kernel.party.characters[s] = s;
+        return hud;
+    }
 };
 
 TEST_F(SampleHud, TheSampleDiscHoldsEverythingTheHudDrawsWith)
@@ -149,19 +179,11 @@ TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
 
 TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    Result<TextAssets> text = buildTextAssets(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    ASSERT_OK(text);
-    TextContext context;
-    context.font = &text->font;
-    context.nameTables = &text->nameTables;
-    BattleKernel kernel;
-    Vram vram;
-    BattleHudBridge bridge{*resources, &context, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s)
-        kernel.places[s].id = kernel.party.characters[s] = s;
-    bridge.open(kernel, vram);
+    const std::unique_ptr<TypingHud> hud = typingHud();
+    ASSERT_TRUE(hud);
+    BattleKernel& kernel = hud->kernel;
+    BattleHudBridge& bridge = *hud->bridge;
+    bridge.open(kernel, hud->vram);
     for (const VramImage& digit : bridge.hud()->digitImages)
         EXPECT_TRUE(std::ranges::any_of(digit.pixels, [](u16 pixel) { return pixel != 0; }));
     EXPECT_NE(bridge.hud()->digitImages[1].pixels, bridge.hud()->digitImages[7].pixels);
@@ -175,25 +197,17 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
 
 TEST_F(SampleHud, TheItemListTypesTheSampleItemsWithTheirHelp)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    Result<TextAssets> text = buildTextAssets(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    ASSERT_OK(text);
-    TextContext context;
-    context.font = &text->font;
-    context.nameTables = &text->nameTables;
-    BattleKernel kernel;
-    Vram vram;
-    BattleHudBridge bridge{*resources, &context, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s)
-        kernel.places[s].id = kernel.party.characters[s] = s;
+    const std::unique_ptr<TypingHud> hud = typingHud();
+    ASSERT_TRUE(hud);
+    BattleKernel& kernel = hud->kernel;
+    BattleHudBridge& bridge = *hud->bridge;
     for (u8 i = 0; i < 4; ++i) {
         kernel.items.ids[i] = static_cast<u8>(i + 1);
         kernel.items.counts[i] = static_cast<u8>(3 + 9 * i);
     }
     kernel.input.listMode = 2;
     kernel.input.list.rowUnits = 13;
-    bridge.open(kernel, vram);
+    bridge.open(kernel, hud->vram);
     bridge.runCommand(14, 0, 1);
     bridge.runCommand(15, 0, 0);
     for (u8 entry = 0; entry < 4; ++entry) {

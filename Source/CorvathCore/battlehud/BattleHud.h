@@ -193,6 +193,9 @@ public:
     // The parts every menu is built from, and the commands that only show or hide them.
     /// Opens a menu: its quads cleared, 0 to 17 on their pages and CLUTs.
     void resetMenuQuads();
+    /// Opens the menu of a party slot's list: a fresh menu with its labels typed and the help cell blank. False, with
+    /// fault 3 and nothing opened, for a slot past the party's.
+    bool openSlotMenu(u8 slot);
     void clearMenuQuads();
     void layoutMenuFrame(s16 x, s16 top, s16 bottom, s16 firstSide, s32 sides);
     /// Digit `digit`'s picture at (x, y), or `blank` when not `shown`; a digit of 10 or more is fault 3.

@@ -25,13 +25,8 @@ constexpr u8 kGouraudQuad = gpu::kFlatQuad | gpu::kGouraud;
 
 void BattleHud::buildCharacterList(u8 slot)
 {
-    if (slot >= kHudPanelCount) {
-        setFault(HudFault::OutOfRange);
+    if (!openSlotMenu(slot))
         return;
-    }
-    resetMenuQuads();
-    writeMenuLabels();
-    uploadImage(zeroImage(kHelpCell), SourceKind::Text);
     const CharacterListReading reading = characterListOf(*kernel, slot);
     const u8 table = movesNameTable(*kernel, slotCharacter(*kernel, slot));
     const VramImage blank = zeroImage(kBlankDigit);

@@ -59,14 +59,9 @@ std::optional<bool> BattleHud::etherLearned(u8 slot, u8 entry)
 
 void BattleHud::buildEtherList(u8 slot)
 {
-    if (slot >= kHudPanelCount) {
-        setFault(HudFault::OutOfRange);
+    if (!openSlotMenu(slot))
         return;
-    }
-    resetMenuQuads();
-    writeMenuLabels();
     layoutMenuFrame(32, 48, 152, 56, 12);
-    uploadImage(zeroImage(kHelpCell), SourceKind::Text);
     const bool inGear = slotInGear(*kernel, slot);
     const Combatant& member = kernel->combatants[slot];
     const VramImage blank = zeroImage(kBlankDigit);

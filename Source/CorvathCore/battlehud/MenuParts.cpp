@@ -4,6 +4,7 @@
 #include "battlehud/BattleHud.h"
 #include "battlehud/HudQuads.h"
 #include "battlehud/ListReadings.h"
+#include "battlehud/MenuCells.h"
 
 namespace corvath {
 
@@ -57,6 +58,18 @@ void BattleHud::clearMenuQuads()
     menu.detailBarShown = menu.listParity = menu.listShown = 0;
     menu.chosenParity = menu.chosenShown = menu.helpParity = menu.helpShown = 0;
     menu.chosenDigitCount = 0;
+}
+
+bool BattleHud::openSlotMenu(u8 slot)
+{
+    if (slot >= kHudPanelCount) {
+        setFault(HudFault::OutOfRange);
+        return false;
+    }
+    resetMenuQuads();
+    writeMenuLabels();
+    uploadImage(zeroImage(kHelpCell), SourceKind::Text);
+    return true;
 }
 
 void BattleHud::resetMenuQuads()

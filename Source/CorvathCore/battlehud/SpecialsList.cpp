@@ -53,13 +53,8 @@ ByteSpan BattleHud::unlockedSpecialName()
 
 void BattleHud::buildSpecialsList(u8 slot)
 {
-    if (slot >= kHudPanelCount) {
-        setFault(HudFault::OutOfRange);
+    if (!openSlotMenu(slot))
         return;
-    }
-    resetMenuQuads();
-    writeMenuLabels();
-    uploadImage(zeroImage(kHelpCell), SourceKind::Text);
     const VramImage blank = zeroImage(kBlankDigit);
     const u8 set = specialsSetOf(kernel->combatants[slot]);
     for (u8 d = 0; d < kSpecialRows && fault == HudFault::None; ++d) {
