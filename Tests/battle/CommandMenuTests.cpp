@@ -140,6 +140,8 @@ TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
     f.press(MenuInput::None);
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(24, 0, 1)));
     EXPECT_EQ(f.kernel.input.listMode, 0) << "the closed list is drawn no more";
+    const auto hidden = std::ranges::find(f.stage.hudCommands, hud(29));
+    EXPECT_LT(hidden, std::ranges::find(f.stage.hudCommands, hud(23))) << "nor its frame and hand";
     EXPECT_EQ(f.topKind(), static_cast<u8>(TaskKind::CommandFlow));
     EXPECT_EQ(f.kernel.items.counts[0], 3);
 }
@@ -182,6 +184,7 @@ TEST(DaravuvadChain, TheChainShowsItsDetailBarWhileOpenAndHidesItsPartsAsItClose
     const auto hidden = std::ranges::find(f.stage.hudCommands, hud(29));
     ASSERT_NE(hidden, f.stage.hudCommands.end());
     EXPECT_LT(hidden, std::ranges::find(f.stage.hudCommands, hud(23))) << "before the menu closes";
+    EXPECT_THAT(f.stage.hudCommands, Contains(hud(24, 0, 1))) << "with both its windows";
 }
 
 TEST(VidizList, AVidizNeedsItsEpAndToBeLearned)

@@ -154,7 +154,9 @@ TaskStep runDaravuvadChain(BattleKernel& kernel, CommandTask& task)
         input.listMode = 0;
         hudCommand(kernel, Hud::ChainPartsHidden, static_cast<u8>(slot));
         hudCommand(kernel, Hud::ListClosed, static_cast<u8>(slot));
-        hudCommand(kernel, Hud::ListRowClosed, static_cast<u8>(slot));
+        // Both windows that its two opening rows made.
+        hudCommand(kernel, Hud::ListRowClosed, static_cast<u8>(slot), 0);
+        hudCommand(kernel, Hud::ListRowClosed, static_cast<u8>(slot), 1);
         return TaskStep::Finished;
     default: return TaskStep::Finished;
     }

@@ -17,7 +17,7 @@ namespace {
 namespace Hud {
 constexpr u8 TargetsListed = 8, TargetLocked = 9, ListRow = 13, ItemsTyped = 14, ItemsOpen = 15, ItemsShown = 16,
              VidizOpen = 17, VidizFrame = 18, VidizShown = 19, EntryChosen = 20, ListBack = 21, AskTarget = 22,
-             ListClosed = 23, ListRowClosed = 24, SpecialsOpen = 25, SpecialsShown = 26;
+             ListClosed = 23, ListRowClosed = 24, SpecialsOpen = 25, SpecialsShown = 26, PartsHidden = 29;
 } // namespace Hud
 
 /// What makes one list differ from the others.
@@ -236,8 +236,10 @@ TaskStep targetAnswered(BattleKernel& kernel, CommandTask& task, const ListRules
 
 TaskStep close(BattleKernel& kernel, CommandTask& task, const ListRules& rules, u32 slot)
 {
-    // The HUD draws a list while the mode names one, and stops at a closed menu.
+    // The HUD draws a list while the mode names one, and stops at a closed menu; its frame, scroll marker and hand
+    // stand until they are hidden.
     kernel.input.listMode = 0;
+    hudCommand(kernel, Hud::PartsHidden, static_cast<u8>(slot));
     hudCommand(kernel, Hud::ListClosed, static_cast<u8>(slot));
     hudCommand(kernel, Hud::TargetLocked, static_cast<u8>(slot));
     for (u8 row = 0; row < rules.kind.closedRows; ++row)
