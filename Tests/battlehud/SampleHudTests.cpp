@@ -10,6 +10,7 @@
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/state/GameState.h"
+#include "kernel/state/NewGame.h"
 #include "text/TextAssets.h"
 #include "text/TextContext.h"
 
@@ -223,6 +224,38 @@ TEST_F(SampleHud, TheItemListTypesTheSampleItemsWithTheirHelp)
     bridge.toggleShown();
     bridge.update(list, 0);
     EXPECT_EQ(bridge.faultCode(), 0);
+}
+
+TEST_F(SampleHud, TheFriendsListTheEthersAndDaravuvadsTheyHaveLearned)
+{
+    const std::unique_ptr<TypingHud> hud = typingHud();
+    ASSERT_TRUE(hud);
+    Result<GameState> game = readNewGameState(disc.image, disc.index, hud->text.nameTables);
+    ASSERT_OK(game);
+    BattleKernel& kernel = hud->kernel;
+    kernel.links.game = &*game;
+    for (u8 s = 0; s < 3; ++s)
+        kernel.combatants[s].character = s;
+    BattleHudBridge& bridge = *hud->bridge;
+    bridge.open(kernel, hud->vram);
+    const auto typed = [&](s16 x, s16 y) {
+        for (s16 row = 0; row < 13; ++row)
+            for (s16 unit = 0; unit < 24; ++unit)
+                if (hud->vram.pixel(x + unit, y + row) != 0)
+                    return true;
+        return false;
+    };
+    // Wren knows two ethers of her sixteen, and three daravuvads.
+    bridge.runCommand(17, 0, 0);
+    EXPECT_EQ(bridge.faultCode(), 0);
+    EXPECT_TRUE(typed(896, 258)) << "Ember";
+    EXPECT_TRUE(typed(926, 258)) << "Mend";
+    EXPECT_FALSE(typed(896, 274)) << "an ether she has not learned";
+    bridge.runCommand(23, 0, 0);
+    bridge.runCommand(27, 0, 0);
+    EXPECT_EQ(bridge.faultCode(), 0);
+    EXPECT_TRUE(typed(896, 274)) << "her third daravuvad";
+    EXPECT_FALSE(typed(926, 274)) << "she knows no fourth";
 }
 
 TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)

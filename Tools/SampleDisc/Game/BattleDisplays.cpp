@@ -654,9 +654,25 @@ BattleHudSections makeBattleHudSections()
 
 void addBattleHudFiles(DiscBuilder& disc)
 {
-    disc.addFile(35, 1, writeMessageTable({"Strikes one foe with fire.", "Mends a friend's wounds."}));
-    disc.addFile(35, 2, writeMessageTable({"Fires the gear's cannon."}));
-    disc.addFile(35, 3, writeMessageTable({"A blow that cannot miss."}));
+    // Two lines for each entry: for ether e of character n, messages 32n + 2e and the one after it.
+    const auto help = [](const std::vector<std::vector<Message>>& byOwner, size_t stride) {
+        std::vector<Message> lines;
+        for (size_t owner = 0; owner < byOwner.size(); ++owner) {
+            lines.resize(stride * owner, "");
+            lines.insert(lines.end(), byOwner[owner].begin(), byOwner[owner].end());
+        }
+        return writeMessageTable(lines);
+    };
+    disc.addFile(35, 1,
+                 help({{"Strikes one foe", "with fire.", "Mends a friend's", "wounds."},
+                       {"Hardens the skin", "against blows.", "Lifts a friend's", "spirits."},
+                       {"Chills one foe", "to the bone.", "Eases a friend's", "pain."}},
+                      32));
+    disc.addFile(35, 2, help({{"The gear's cannon", "fires a flare.", "The gear mends", "its plating."}}, 32));
+    disc.addFile(35, 3,
+                 help({{"A blow that", "cannot miss.", "Steam scalds", "every foe.", "Raises the", "gear's guard.",
+                        "Burns fuel for", "a mighty strike."}},
+                      8));
     disc.addFile(18, 2, resultScreenFile(makeHudFrames()));
     addHudTables(disc);
 }

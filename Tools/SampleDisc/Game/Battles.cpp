@@ -116,12 +116,39 @@ void append(Bytes& to, const Bytes& more)
     to.insert(to.end(), more.begin(), more.end());
 }
 
+/// A friend's records: his three attacks, his daravuvads from record 7 with the saved points each costs, and his
+/// ethers from record 22. The others repeat his first attack.
+Bytes characterAttacks(u16 character)
+{
+    constexpr u32 kFirstDaravuvad = 7, kFirstEther = 22, kEthers = 2;
+    constexpr u16 kOnEnemies = 0x1000, kOnFriends = 1;
+    const auto code = [&](u32 record) { return static_cast<u16>(100 * character + record % 3); };
+    Bytes records;
+    for (u32 record = 0; record < kFirstEther + kEthers; ++record) {
+        if (record >= kFirstEther) {
+            // The first ether strikes a foe, the second mends a friend.
+            const bool mends = record == kFirstEther + 1;
+            Bytes ether = attackRecord(code(record), mends ? 1 : 0, mends ? 10 : 30, static_cast<u8>(mends ? 4 : 3),
+                                       static_cast<u16>(AttackFlag::Ether));
+            ether[0] = static_cast<u8>(mends ? kOnFriends : kOnEnemies);
+            ether[1] = static_cast<u8>((mends ? kOnFriends : kOnEnemies) >> 8);
+            append(records, ether);
+        } else if (record >= kFirstDaravuvad && record < kFirstDaravuvad + 3) {
+            Bytes daravuvad = attackRecord(code(record), 0, static_cast<u8>(45 + 10 * (record - kFirstDaravuvad)), 0);
+            daravuvad[offsetof(AttackRecord, carried19)] = static_cast<u8>(3 + record - kFirstDaravuvad);
+            append(records, daravuvad);
+        } else {
+            append(records, attackRecord(code(record), 0, static_cast<u8>(20 + 5 * (record % 3)), 0));
+        }
+    }
+    return records;
+}
+
 void addBattleDataFile(DiscBuilder& disc)
 {
     BattleDataContent content;
     for (u16 c = 0; c < content.characterAttacks.size(); ++c)
-        for (u8 a = 0; a < 3; ++a)
-            append(content.characterAttacks[c], attackRecord(static_cast<u16>(100 * c + a), 0, 20 + 5 * a, 0));
+        content.characterAttacks[c] = characterAttacks(c);
     // The guardian's three attack levels, and its further moves alike.
     for (u16 a = 0; a < kGearAttackCount; ++a)
         append(content.gearAttacks[0],
@@ -130,13 +157,15 @@ void addBattleDataFile(DiscBuilder& disc)
     append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
     // A mending song, cast: an ether that gives back hit points by the singer's ether skill.
     append(content.enemyAttacks, attackRecord(3, 1, 10, 4, static_cast<u16>(AttackFlag::Ether)));
-    ItemRecord tonic{};
-    tonic.targeting = 1;
-    tonic.amount = 2;
-    tonic.flags = 0x8000;
-    tonic.actionCode = 7;
-    const auto item = std::bit_cast<std::array<u8, kItemRecordSize>>(tonic);
-    content.items.assign(item.begin(), item.end());
+    // By item number: the tonic mends 100 hit points and the cake 20 EP, each of one friend; record 0 is no item's.
+    const auto addItem = [&](u8 amount, ItemEffect effect) {
+        const ItemRecord record{.targeting = 1, .amount = amount, .flags = static_cast<u16>(effect), .actionCode = 7};
+        const auto bytes = std::bit_cast<std::array<u8, kItemRecordSize>>(record);
+        content.items.insert(content.items.end(), bytes.begin(), bytes.end());
+    };
+    addItem(2, ItemEffect::RecoversHp);
+    addItem(2, ItemEffect::RecoversHp);
+    addItem(2, ItemEffect::RecoversEp);
     for (size_t i = 0; i < content.ammunitionElements.size(); ++i)
         content.ammunitionElements[i] = static_cast<u8>(i % 6);
     BattleHudSections hud = makeBattleHudSections();
@@ -156,6 +185,9 @@ void addGrowthTable(DiscBuilder& disc)
         for (size_t i = 0; i < 256; ++i)
             table[272 * c + i] = static_cast<u8>(1 + i % 3);
         std::fill_n(table.begin() + 272 * c + 256, 13, u8{255});
+        // The friends' lists of moves to learn: as long as the daravuvads each may know.
+        if (c < 3)
+            std::fill_n(table.begin() + 272 * c + 256, 3, u8{1});
     }
     table.resize(2988 + 4 * 100, 0);
     for (u32 level = 1; level < 100; ++level) {

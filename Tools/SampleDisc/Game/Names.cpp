@@ -24,6 +24,10 @@ std::vector<GlyphCode> makeGlyphMap()
 
 namespace {
 
+constexpr s32 kEtherNameTable = 20;
+constexpr s32 kGearEtherNameTable = 48;
+constexpr s32 kSpecialNameTable = 52;
+
 /// The keeper's plan takes the number of the item that shows the garden's plan.
 std::vector<Message> itemNames()
 {
@@ -43,6 +47,18 @@ std::vector<Message> hudDigitsAndCaptions()
             "EP", "Lv", "learned!", "Hit",  "Atk", "Def", "Mag", "Aid",  "Fuel", "Ammo"};
 }
 
+/// Sixteen names for each friend, by his character number: his ethers, and his gear's.
+std::vector<Message> etherNames(const std::array<std::vector<Message>, 3>& byCharacter)
+{
+    std::vector<Message> names;
+    for (const std::vector<Message>& own : byCharacter) {
+        std::vector<Message> sixteen = own;
+        sixteen.resize(16, "");
+        names.insert(names.end(), sixteen.begin(), sixteen.end());
+    }
+    return names;
+}
+
 } // namespace
 
 void addNames(DiscBuilder& disc)
@@ -57,6 +73,14 @@ void addNames(DiscBuilder& disc)
         {kButtonNameTable, {"{Cross}", "{Circle}", "{Square}", "{Triangle}", "L1", "R1", "L2", "R2"}},
         {kGearPartNameTable, {"", "Spare Boiler", "Oak Plating"}},
         {kGearWeaponNameTable, {"", "Pile Driver", "Anchor Chain"}},
+        // Each friend's own moves: the daravuvads his combos end in, which his name table holds.
+        {0, {"Whirl Cut", "Rising Edge", "Falling Star"}},
+        {1, {"Boat Swing", "Hook Pull", "Tide Slam"}},
+        {2, {"Pebble Rain", "Skip Shot", "Wind Stone"}},
+        {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe"}}})},
+        {kGearEtherNameTable, etherNames({{{"Flare", "Patch"}, {}, {}}})},
+        // The guardian's four specials.
+        {kSpecialNameTable, {"Iron Fist", "Steam Vent", "Bulwark", "Overdrive"}},
     };
     disc.addFile(1, kNameTablesFile, packLzss(writeNameTables(tables, makeGlyphMap())));
 }

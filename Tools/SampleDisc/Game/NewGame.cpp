@@ -23,13 +23,15 @@ struct Member {
     u8 attack, defence, agility, ether;
     u8 weapon;       ///< In the weapons' name table.
     u8 attackPoints; ///< A battle turn's points for the attack buttons.
+    u16 daravuvads;  ///< Learned, from bit 15 down.
+    u16 ethers;
 };
 
 /// Characters 0 to 2.
 constexpr std::array<Member, kPartySize> kParty{{
-    {"Wren", 60, 12, 11, 9, 10, 8, 1, 4},
-    {"Tobin", 84, 6, 14, 12, 7, 4, 2, 3},
-    {"Isa", 46, 20, 7, 7, 13, 14, 3, 5},
+    {"Wren", 60, 12, 11, 9, 10, 8, 1, 4, 0xE000, 0xC000},
+    {"Tobin", 84, 6, 14, 12, 7, 4, 2, 3, 0x8000, 0x8000},
+    {"Isa", 46, 20, 7, 7, 13, 14, 3, 5, 0xC000, 0xC000},
 }};
 
 /// The file spells a name in indices of the glyph map.
@@ -48,6 +50,7 @@ void addMember(GameState& game, u32 id, const Member& member)
 {
     setName(game, id, member.name);
     CharacterRecord& record = game.character(id);
+    record.kind = static_cast<u8>(id);
     record.stats = {member.hp, member.hp, member.ep, member.ep};
     record.attack = member.attack;
     record.defence = member.defence;
@@ -56,7 +59,10 @@ void addMember(GameState& game, u32 id, const Member& member)
     record.hit = 90;
     record.evade = 10;
     record.weaponIndex = member.weapon;
-    game.sideRecord(id).attackPointsPerTurn = member.attackPoints;
+    CharacterSideRecord& side = game.sideRecord(id);
+    side.attackPointsPerTurn = member.attackPoints;
+    side.learned(Learned::Daravuvads) = member.daravuvads;
+    side.learned(Learned::Ethers) = member.ethers;
     game.setJoinedCharacters(game.joinedCharacters() | 1 << id);
 }
 
@@ -94,9 +100,11 @@ GameState makeNewGame()
     game.setParty({0, 1, 2});
     parkWrensGear(game);
 
-    constexpr u8 kMintTonic = 1;
+    constexpr u8 kMintTonic = 1, kHoneyCake = 2;
     game.inventoryItems(InventoryKind::Items)[0] = kMintTonic;
     game.inventoryCounts(InventoryKind::Items)[0] = 3;
+    game.inventoryItems(InventoryKind::Items)[1] = kHoneyCake;
+    game.inventoryCounts(InventoryKind::Items)[1] = 2;
     game.setMoney(120);
     game.setPlaceMap(kFirstMap);
     return game;
