@@ -2,9 +2,11 @@
 // rats come up out of the grass, and the battle begins on its stage.
 #include "Game/BattleScenes.h"
 #include "Game/Maps.h"
+#include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/CommandInput.h"
 #include "battleprogram/BattleProgram.h"
 
 namespace corvath::test {
@@ -14,7 +16,9 @@ using namespace platform::keys;
 
 class Battles : public testing::Test {
 protected:
-    Playthrough game{{.discs = {1}, .window = false}};
+    explicit Battles(PlaythroughOptions options = {.discs = {1}, .window = false}) : game(options) {}
+
+    Playthrough game;
 
     BattleProgram* battle() { return game.runner().battleProgram(); }
 
@@ -25,6 +29,14 @@ protected:
         game.runSeconds(1.5);
         game.tap(Left);
         game.runSeconds(1);
+    }
+
+    bool walkToTheMeadow()
+    {
+        if (!walkTo(game, 340, 100) || !walkInto(game, Right, sample::kMeadowMap))
+            return false;
+        game.runSeconds(1.5);
+        return true;
     }
 
     /// Up and down the meadow's path until the rats come; false when they do not within a minute.
@@ -39,13 +51,16 @@ protected:
     }
 };
 
+/// The battle as a player fights it in a window, with a pad that may be plugged in.
+class FightingBattles : public Battles {
+protected:
+    FightingBattles() : Battles(PlaythroughOptions{.discs = {1}, .systemEvents = true}) {}
+};
+
 TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStage)
 {
     bootToTheField();
-    ASSERT_TRUE(walkTo(game, 340, 100));
-    ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
-    game.runSeconds(1.5);
-
+    ASSERT_TRUE(walkToTheMeadow());
     ASSERT_TRUE(walkUntilABattle()) << "no rats come in a minute's walk";
     BattleKernel& kernel = battle()->session().kernel();
     EXPECT_EQ(kernel.setup.scene, sample::kFieldRatsScene);
@@ -54,6 +69,81 @@ TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStag
     EXPECT_FALSE(stage.hasStopped());
     ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10))
         << "the turns never begin";
+}
+
+/// The ring stands for the member whose turn it is, waiting on his input.
+bool ringOpen(BattleKernel& kernel)
+{
+    const u8 slot = kernel.input.partySlot;
+    return kernel.hudBytes.ringShown == 1 && kernel.input.taskCount == 1 && slot < 3 &&
+           kernel.input.hudReadiness[slot] == 1;
+}
+
+u8 topTask(const BattleKernel& kernel)
+{
+    return kernel.input.taskCount == 0 ? 0 : kernel.input.tasks[kernel.input.taskCount - 1].kind;
+}
+
+TEST_F(FightingBattles, TheRingAndItsListsAnswerTheKeysAndAPadAndItsPromptsShowTheDeviceInHand)
+{
+    ScopedVariable onlyVirtualPads{"SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000"};
+    bootToTheField();
+    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkUntilABattle());
+    BattleKernel& kernel = battle()->session().kernel();
+    ASSERT_TRUE(game.runUntil([&] { return ringOpen(kernel); }, 30)) << "no member's ring opens";
+    EXPECT_EQ(kernel.input.menuKind, 1) << "the ring opens on the attack";
+    // The ring's button that takes the command under the cursor, beside the attack at the ring's right; the window
+    // shows the game's picture 8 rows down.
+    const auto prompt = [&] {
+        game.runFrames(4);
+        const platform::Image picture = game.picture();
+        std::vector<decltype(pixelAt(picture, 0, 0))> block;
+        for (int y = 114; y < 134; ++y)
+            for (int x = 102; x < 122; ++x)
+                block.push_back(pixelAt(picture, x, y));
+        return block;
+    };
+    const auto keyboardPrompt = prompt();
+
+    // The keyboard: up to the ethers, down to the items, which open on the circle and close on the cross.
+    game.tap(*platform::findKey("W"));
+    EXPECT_EQ(kernel.input.menuKind, 4);
+    game.tap(*platform::findKey("S"));
+    EXPECT_EQ(kernel.input.menuKind, 2);
+    game.tap(*platform::findKey("Q"));
+    ASSERT_TRUE(game.runUntil([&] { return kernel.input.listMode == 2; }, 2)) << "the item list never opens";
+    EXPECT_EQ(topTask(kernel), static_cast<u8>(TaskKind::ItemList));
+    game.tap(*platform::findKey("D"));
+    EXPECT_EQ(kernel.input.list.entry, 1) << "the list's cursor takes the keys";
+    game.tap(*platform::findKey("E"));
+    ASSERT_TRUE(game.runUntil([&] { return ringOpen(kernel); }, 2)) << "the list never closes";
+    game.tap(*platform::findKey("W"));
+    game.tap(*platform::findKey("D"));
+    EXPECT_EQ(kernel.input.menuKind, 1) << "back on the attack";
+
+    // A pad: its d-pad moves the ring, its face buttons take and leave the lists, and the prompts show its buttons.
+    VirtualPad pad("DualSense Wireless Controller");
+    const auto press = [&](VirtualPad::Button button) {
+        pad.set(button, true);
+        game.runFrames(6);
+        pad.set(button, false);
+        game.runFrames(6);
+    };
+    press(VirtualPad::Button::DPadUp);
+    EXPECT_EQ(kernel.input.menuKind, 4) << "the ethers";
+    EXPECT_EQ(game.game().ButtonGlyphs.CurrentStyle(), ButtonIconStyle::PlayStation);
+    press(VirtualPad::Button::DPadRight);
+    EXPECT_EQ(kernel.input.menuKind, 1);
+    EXPECT_NE(prompt(), keyboardPrompt) << "the circle shows the pad's own button";
+    press(VirtualPad::Button::DPadUp);
+    press(VirtualPad::Button::Right);
+    ASSERT_TRUE(game.runUntil([&] { return kernel.input.listMode == 1; }, 2)) << "the ether list never opens";
+    press(VirtualPad::Button::DPadRight);
+    EXPECT_EQ(kernel.input.list.entry, 1);
+    press(VirtualPad::Button::Bottom);
+    EXPECT_TRUE(game.runUntil([&] { return ringOpen(kernel); }, 2)) << "the cross leaves the list";
+    EXPECT_FALSE(battle()->session().kernel().failed());
 }
 
 } // namespace
