@@ -80,9 +80,11 @@ struct HudFrame {
     GpuPrimitiveList list;
 };
 
-void hudFrame(benchmark::State& state)
+/// Steps a frame of `Frame` in each iteration, counting what it allocates.
+template <typename Frame>
+void runHudFrames(benchmark::State& state)
 {
-    auto frame = std::make_unique<HudFrame>();
+    auto frame = std::make_unique<Frame>();
     size_t allocations = 0;
     for (auto _ : state) {
         const size_t before = bench::allocations;
@@ -95,6 +97,11 @@ void hudFrame(benchmark::State& state)
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["budget_us"] = 200.0;
+}
+
+void hudFrame(benchmark::State& state)
+{
+    runHudFrames<HudFrame>(state);
 }
 
 BENCHMARK(hudFrame)->Unit(benchmark::kMicrosecond);
@@ -152,19 +159,7 @@ struct RingAndListFrame {
 
 void hudFrameWithRingAndList(benchmark::State& state)
 {
-    auto frame = std::make_unique<RingAndListFrame>();
-    size_t allocations = 0;
-    for (auto _ : state) {
-        const size_t before = bench::allocations;
-        frame->step();
-        allocations += bench::allocations - before;
-    }
-    if (frame->bridge.isBusy())
-        state.SkipWithError("the HUD stopped");
-    state.counters["primitives"] = static_cast<double>(frame->list.primitives.size());
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["budget_us"] = 200.0;
+    runHudFrames<RingAndListFrame>(state);
 }
 
 BENCHMARK(hudFrameWithRingAndList)->Unit(benchmark::kMicrosecond);
