@@ -393,3 +393,59 @@ TEST(MenuImagesTest, TexelsAreSampledFromTheLastImageThatHoldsThem)
 
 } // namespace
 } // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Frame 316's three pieces and frame 299's end over one 4-bit image of the parts' page.
+struct LabelSheet {
+    LabelSheet()
+    {
+        const auto piece = [](u16 u, s16 x) {
+            return SpritePart{.u = u, .width = 4, .height = 2, .offsetX = x, .offsetY = 3, .pageX = 448, .pageY = 256};
+        };
+        sheet.setFrame(316, {piece(0, 10), piece(4, 20), piece(8, 5)});
+        sheet.setFrame(299, {SpritePart{.width = 40, .height = 2, .pageX = 448, .pageY = 256}});
+        VramImage image{.rect = {448, 256, 16, 2}};
+        for (u16 i = 0; i < 32; ++i)
+            image.pixels.push_back(static_cast<u16>(0x1111 * (i % 15)));
+        images.push_back(image);
+    }
+
+    SpriteSheet sheet;
+    std::vector<VramImage> images;
+    KnownDigests digests;
+};
+
+TEST(MenuImagesTest, AKnownAssembledLabelStaysAssembled)
+{
+    LabelSheet label;
+    EXPECT_FALSE(assembledOptionsLabelMatches(label.sheet, label.images, label.digests));
+    const Bytes texels = sampleSheetTexels(*assembleOptionsLabel(label.sheet, 0, 0), label.images);
+    ASSERT_FALSE(texels.empty());
+    label.digests.set(kAssembledOptionsLabelKey, sha1(texels));
+    EXPECT_TRUE(assembledOptionsLabelMatches(label.sheet, label.images, label.digests));
+}
+
+TEST(MenuImagesTest, AKnownFrame316IsTakenWholeAndPlacedByItsCorner)
+{
+    const MainModuleTables tables = steppedTables();
+    for (const bool firstParts : {false, true}) {
+        LabelSheet label;
+        EXPECT_FALSE(takeOptionsLabelFromSheet(label.sheet, tables, label.images, label.digests));
+        const std::span<const SpritePart> parts = label.sheet.frameParts(316);
+        const Bytes texels = sampleSheetTexels(firstParts ? parts.first(3) : parts, label.images);
+        label.digests.set(firstParts ? kFirstPartsOptionsLabelKey : kWholeOptionsLabelKey, sha1(texels));
+        ASSERT_TRUE(takeOptionsLabelFromSheet(label.sheet, tables, label.images, label.digests));
+        // The parts' corner is (5, 3).
+        EXPECT_EQ(label.sheet.frameParts(512)[2].offsetX, -85);
+        EXPECT_EQ(label.sheet.frameParts(512)[0].offsetX, -80);
+        EXPECT_EQ(label.sheet.frameParts(512)[0].offsetY, 49);
+        EXPECT_EQ(label.sheet.frameParts(514)[2].offsetY, -71);
+        EXPECT_EQ(label.sheet.frameParts(521)[2].offsetX, -85 + 10);
+        EXPECT_EQ(label.sheet.frameParts(521)[2].offsetY, 49 + 20);
+    }
+}
+
+} // namespace
+} // namespace corvath::test
