@@ -49,7 +49,6 @@ void TextSprite::setCell(s32 cell, s32 rowBase)
     setTextQuad(front, kPage5, u, kTextHeight * ((cell + rowBase) / 4), width, cell & 1 ? 16 : 0);
     style = static_cast<u8>(cell & 1);
     copyFrontToBack();
-    back.command = front.command;
 }
 
 void TextSprite::setCellShaded(s32 cell, s32 rowOffset, u8 styleByte)
