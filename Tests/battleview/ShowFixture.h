@@ -97,12 +97,13 @@ struct ShowRig {
                                                     static_cast<u8>(run ? 0x80 : 0), 0};
     }
 
-    /// The sprites step once, then the show's main routines and its requests run once; true when both ran empty.
+    /// The sprites step once, then the show's main routines and its requests run once, the machine latching a
+    /// fault of its objects as it does after the show; true when both ran empty.
     bool frame()
     {
         machine.sprites.runTasks();
         const bool main = show.runMainRoutines();
-        return show.runRequestRoutines() && main;
+        return machine.runShow() && main;
     }
 
     /// The party member's attack file is in: the fighter's own animations, as its alternative file plays them.

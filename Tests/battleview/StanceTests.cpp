@@ -1,5 +1,7 @@
 #include "ShowFixture.h"
 
+#include "battleview/objects/ModelFiles.h"
+
 #include <gmock/gmock.h>
 
 namespace corvath {
@@ -136,6 +138,19 @@ TEST_F(StanceFixture, TheBattleEndsWhiteAfterFortyWaitsAndTheEnemiesAreReleased)
     EXPECT_EQ(machine.slots.slotObject(3), nullptr);
     EXPECT_NE(machine.slots.slotObject(0), nullptr);
     EXPECT_EQ(machine.ready, 0);
+}
+
+TEST_F(StanceFixture, AFormChangeGivesUpTheSpriteAndWaitsForTheGearsModel)
+{
+    SpriteObject& member = fighter(1, 100, 0);
+    show.changeForm(1);
+    EXPECT_EQ(member.animation, 22) << "the sprite plays its form change first";
+    ASSERT_TRUE(framesUntil([&] { return machine.objects.gearLoadsPending != 0; }));
+    EXPECT_EQ(machine.slots.slotObject(1), nullptr) << "the sprite has gone before the model is asked for";
+    EXPECT_EQ(machine.objects.gearLoadsPending, 1);
+    ASSERT_EQ(machine.objects.gearLoadTasks.size(), 1u);
+    EXPECT_TRUE(machine.sprites.hasTask(*machine.objects.gearLoadTasks.front()));
+    EXPECT_NE(show.requestStack.count, 0) << "the form change waits while the model loads";
 }
 
 TEST_F(StanceFixture, StatusMarksSpawnTheirChildOnceAndLoseItWithTheStatus)

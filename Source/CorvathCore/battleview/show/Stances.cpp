@@ -3,6 +3,7 @@
 // ready. The collapses, stances and battle-wide routines do this.
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/objects/ModelFiles.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/objects/RulesReads.h"
 
@@ -372,7 +373,7 @@ ShowStepResult BattleShow::changeFormStep(ShowRoutineFrame& frame)
         return ShowStepResult::Yield;
     case 4: frame.state = 5; return ShowStepResult::Yield;
     case 5:
-        // The gear model's load for the slot (`queueGearModelLoad`) joins here with the gear models' loading task.
+        queueGearModelLoad(*machine, slot);
         frame.state = 6;
         [[fallthrough]];
     case 6: return machine->objects.gearLoadsPending != 0 ? ShowStepResult::Yield : ShowStepResult::Done;
