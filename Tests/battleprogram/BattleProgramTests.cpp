@@ -134,7 +134,9 @@ TEST(SampleBattles, EachBeginsOnTheGamesStageWithItsFightersStandingOnTheFloor)
         BattleSlots& slots = stage.machine().slots;
         const SpriteObject* wren = slots.slotObjects[0];
         if (c.wrenRides) {
-            EXPECT_EQ(wren, nullptr) << "a member in a gear has no battle sprite";
+            EXPECT_EQ(stage.machine().objects.slots[0].inUse, 1) << "her gear's model was loaded and placed";
+            ASSERT_NE(wren, nullptr) << "the placed gear gives her slot an object of its size";
+            EXPECT_EQ(wren->primaryFile, nullptr) << "a member in a gear has no battle sprite";
         } else {
             ASSERT_NE(wren, nullptr);
             EXPECT_EQ(wren->x >> 16, slots.homeOf(0).x) << "at his place";

@@ -8,6 +8,7 @@
 #include "battleview/BattleMachine.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/SceneGraphics.h"
+#include "battleview/objects/ModelFiles.h"
 
 #include "BridgeRecorders.h"
 
@@ -170,8 +171,15 @@ TEST_F(LoaderFixture, APartyMemberInAGearGetsNoSpriteAndTheSetupsByteKeepsTheSpa
     EXPECT_EQ(machine.slots.slotObjects[1], nullptr);
     ASSERT_NE(machine.slots.slotObjects[0], nullptr);
     EXPECT_EQ(machine.slots.slotObjects[0]->animation, 1);
-    run(3 + 16 + 1);
-    EXPECT_EQ(machine.ready, 1);
+    run(2);
+    EXPECT_EQ(loader().state, SpriteLoaderState::AwaitGearModels);
+    ASSERT_EQ(machine.objects.gearLoadTasks.size(), 1u) << "the member in a gear has his model queued";
+    EXPECT_EQ(machine.objects.gearLoadsPending, 1);
+    // The battle has no model files: the model stands in as placed, and the loader goes on.
+    machine.sprites.removeTask(*machine.objects.gearLoadTasks.front());
+    machine.objects.gearLoadsPending = 0;
+    run(1 + 16 + 1);
+    EXPECT_EQ(machine.ready, 1) << "the landing waits for no sprite of the member in a gear";
 }
 
 TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndTheLoaderLeaves)

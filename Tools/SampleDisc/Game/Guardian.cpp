@@ -379,14 +379,19 @@ constexpr u8 kMissingBaseFile = 200;
 /// pose for the others up to the crouch, 25, that the gear scenes ask for.
 constexpr size_t kBattleAnimationCount = 26;
 constexpr s16 kStride = 120;
+/// Sequence 0 opens with the instruction that the gear scenes look for (to a battle, a jump on the group's count),
+/// both of whose ways lead to the end, so that the guardian stands still when a battle makes its object.
 constexpr u8 kSequenceEnd = 97;
+constexpr u8 kBattleSequenceEnd = 0;
+constexpr s32 kPastTheJump = 4;
 
 Bytes guardianBattleMotions()
 {
     std::vector<GearAnimation> animations = guardianAnimations();
     animations[2].travel = kStride;
     animations.resize(kBattleAnimationCount, animations.front());
-    return writeBattleMotionPack(animations, {BattleSequence().add(kSequenceEnd)});
+    return writeBattleMotionPack(animations,
+                                 {BattleSequence().add(kSequenceEnd, 0, {kPastTheJump}).add(kBattleSequenceEnd)});
 }
 
 void addGuardianBattleGear(DiscBuilder& disc)

@@ -7,6 +7,7 @@
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/SceneGraphics.h"
 #include "battleview/files/VelkBattleSprite.h"
+#include "battleview/objects/ModelFiles.h"
 #include "battleview/sound/SoundBridge.h"
 
 namespace corvath {
@@ -266,7 +267,9 @@ bool PartySpriteLoader::placeCommonEffects()
 void PartySpriteLoader::queueGearModels()
 {
     commonEffectImages = {};
-    // The party's gear models are queued here with the party gear model task.
+    for (u32 slot = 0; slot < kPartySlotCount; ++slot)
+        if (isPresent(slot) && machine.kernel->inGear(slot))
+            queueGearModelLoad(machine, slot);
 }
 
 void PartySpriteLoader::awaitLanding()
