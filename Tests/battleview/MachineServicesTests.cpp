@@ -1,5 +1,6 @@
 #include "battle/data/BattleEventObjects.h"
 #include "battleview/BattleMachine.h"
+#include "gears/packs/BattleModelFiles.h"
 
 #include "battle/session/BattleKernel.h"
 #include "battleview/show/PartySpriteLoader.h"
@@ -366,14 +367,13 @@ TEST_F(MachineFixture, ACopyWrapsAtTheConsolesLastRowAndColumn)
 TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
 {
     machine.placeEffectImages();
-    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing) << "no special images yet";
+    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing) << "no objects' tables to list the strips";
 
     BattleMachine fresh;
-    // Strips listed at (0, 0), (64, 0) and (128, 0), from byte 38 of the block, eight bytes each.
-    Bytes block(38 + 24, 0);
-    for (u32 strip = 0; strip < 3; ++strip)
-        block[38 + 8 * strip] = static_cast<u8>(64 * strip);
-    fresh.objects.specialImages = &block;
+    // The party gears' three VRAM places, (0, 0), (64, 0) and (128, 0), list the strips.
+    GearModelFiles files;
+    files.tables.partyPlaces = {0, 64, 128};
+    fresh.objects.modelFiles = &files;
     const std::array<u16, 3> marks = {11, 22, 33};
     const std::array<u16, 3> holdingX = {640, 576, 512};
     for (u32 strip = 0; strip < 3; ++strip)

@@ -1,5 +1,7 @@
 #include "ShowFixture.h"
 
+#include "gears/packs/BattleModelFiles.h"
+
 #include "BattleFileFixtures.h"
 #include "battleview/files/BattleSpriteSources.h"
 
@@ -178,6 +180,27 @@ TEST_F(ShowEventFixture, AnEffectFileIsReadItsImagesPlacedAndTheOldAttackFileLiv
 
     show.runRoutine(ShowRoutineKind::LoadEffectFile, 227);
     EXPECT_EQ(stop(), StopCode::BattleFileMissing) << "effect 227 wants the special image block";
+}
+
+TEST_F(ShowEventFixture, EffectTwoTwentySevenFirstSavesTheGearsStripsInTheirHoldingPlaces)
+{
+    // The special image block lists the strips where the objects' tables put the party gears' models.
+    GearModelFiles files;
+    files.tables.partyPlaces = {64, 128 | 256u << 16, 192};
+    machine.objects.modelFiles = &files;
+    const std::array<std::array<u16, 2>, 3> listed{{{64, 0}, {128, 256}, {192, 0}}};
+    const std::array<u16, 3> holdingX{640, 576, 512};
+    for (u16 strip = 0; strip < 3; ++strip) {
+        const std::array<u16, 1> mark{static_cast<u16>(100 + strip)};
+        machine.writeVramPixels(
+            {static_cast<u16>(listed[strip][0] + 63), static_cast<u16>(listed[strip][1] + 255), 1, 1}, mark);
+    }
+    show.runRoutine(ShowRoutineKind::LoadEffectFile, 227);
+    for (u16 strip = 0; strip < 3; ++strip) {
+        std::array<u16, 1> read{};
+        machine.readVramRect({static_cast<u16>(holdingX[strip] + 63), 256 + 255, 1, 1}, read);
+        EXPECT_EQ(read[0], 100 + strip) << strip;
+    }
 }
 
 TEST_F(ShowEventFixture, AnEventAttackTurnsTheAttackerToItsTarget)

@@ -145,6 +145,9 @@ public:
     void playStageEffect(u8 effect);
     /// The common effects' image list into VRAM; false, with stop code 2, when it cannot be read or placed.
     bool placePendingImages();
+    /// The three strips of the effects' images between the places the special image block lists and their holding
+    /// places; false, with stop code 2, without the block.
+    bool moveEffectStrips(bool toHolding);
     /// The attack file of the character that a party slot holds (its low byte up to 10).
     Result<BattleSpriteFile> readAttackFile(u32 character) const;
     void removeFileEffectSets(const BattleSpriteFile& file);

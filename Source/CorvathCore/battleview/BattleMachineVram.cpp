@@ -2,8 +2,10 @@
 // nothing once the image has grown.
 #include "battleview/BattleMachine.h"
 
+#include "base/ByteWriter.h"
 #include "battleview/effects/VramRectangles.h"
 #include "battleview/objects/StageClutFade.h"
+#include "gears/packs/BattleModelFiles.h"
 
 #include <algorithm>
 
@@ -31,15 +33,24 @@ bool BattleMachine::placeImageList(const Bytes& block, u32 offset)
     return false;
 }
 
+bool BattleMachine::moveEffectStrips(bool toHolding)
+{
+    // The special image block lists the strips from its byte 38 where the objects' tables keep the party gears'
+    // three VRAM places: each entry leads with the place's x and y.
+    if (!objects.modelFiles) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return false;
+    }
+    std::array<u8, kEffectStripCount * kEffectStripEntrySize> strips{};
+    for (u32 strip = 0; strip < kEffectStripCount; ++strip)
+        storeAt<u32>(strips, strip * kEffectStripEntrySize, objects.modelFiles->tables.partyPlaces[strip]);
+    copyEffectStrips(vram, strips, kEffectStripCount, toHolding, scratchImage_);
+    return true;
+}
+
 void BattleMachine::placeEffectImages()
 {
-    const Bytes* block = objects.specialImages;
-    if (!block) {
-        latchStopCode(StopCode::BattleFileMissing);
-        return;
-    }
-    const ByteSpan strips = ByteSpan(*block).subspan(std::min<size_t>(block->size(), kEffectStripListOffset));
-    copyEffectStrips(vram, strips, kEffectStripCount, false, scratchImage_);
+    moveEffectStrips(false);
 }
 
 bool BattleMachine::writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)

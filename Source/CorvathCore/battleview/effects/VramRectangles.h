@@ -19,8 +19,7 @@ constexpr s16 kEffectStripWidth = 64;
 constexpr s16 kEffectStripHeight = 256;
 /// A strip entry's x and y lead its eight bytes.
 constexpr size_t kEffectStripEntrySize = 8;
-/// Where the special image block lists the strips, and how many it lists.
-constexpr u32 kEffectStripListOffset = 38;
+/// How many strips the special image block lists.
 constexpr u32 kEffectStripCount = 3;
 
 /// The rectangle's pixels from `offset` of the block. False, writing nothing, when they run past it.

@@ -106,8 +106,6 @@ public:
     u8 settleRequest = 0; ///< The show waits for the objects to come to rest; taken when the show looks.
     u16 formMask = 0;     ///< The party slots whose form change is still to come.
     u16 effectNumber = 0; ///< 9 bits: the effect that a gear's record asked for.
-    /// The special image block, whose bytes from 38 on list three strips of the effects' images; none yet.
-    const Bytes* specialImages = nullptr;
 
     // Gear loading.
     s32 gearLoadsPending = 0;

@@ -3,7 +3,6 @@
 #include "battle/data/BattleEventObjects.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
-#include "battleview/effects/VramRectangles.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/sound/SoundBridge.h"
@@ -93,17 +92,8 @@ ShowStepResult BattleShow::loadEffectFile(ShowRoutineFrame& frame)
     const BattleSpriteSources* sources = machine->setup.spriteSources;
     switch (frame.state) {
     case 0:
-        if (effect == kStripEffect) {
-            const Bytes* block = machine->objects.specialImages;
-            if (!block) {
-                latchError(StopCode::BattleFileMissing);
-                return ShowStepResult::Done;
-            }
-            VramImage scratch;
-            copyEffectStrips(machine->vram,
-                             ByteSpan(*block).subspan(std::min<size_t>(block->size(), kEffectStripListOffset)),
-                             kEffectStripCount, true, scratch);
-        }
+        if (effect == kStripEffect && !machine->moveEffectStrips(true))
+            return ShowStepResult::Done;
         return push(frame, 1, ShowRoutineKind::Settle);
     case 1: {
         Result<BattleSpriteFile> read =
