@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace corvath {
 namespace {
 
@@ -57,6 +59,36 @@ TEST(MarkerModel, ReadsFlatAndGouraudTriangles)
     EXPECT_EQ(shaded.colours[1], (std::array<u8, 3>{4, 5, 6}));
     EXPECT_EQ(shaded.colours[2], (std::array<u8, 3>{7, 8, 9}));
     EXPECT_EQ(shaded.mode & 0x10, 0x10);
+}
+
+/// The bytes of a hexadecimal string.
+Bytes hexBytes(std::string_view hex)
+{
+    Bytes bytes;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2)
+        bytes.push_back(static_cast<u8>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)));
+    return bytes;
+}
+
+TEST(MarkerModel, ReadsAModelLaidOutByHandFromTheFormatsTable)
+{
+    // Packed apart from the sample's writer: three vertices, then a flat packet (mode 0x21) of colour 10, 20, 30 on
+    // vertices 0, 1, 2 and a Gouraud one (mode 0x10) of three colours on vertices 2, 1, 0.
+    const Bytes model = hexBytes("4100000000000000010000001c00000003000000000000000000000034000000"
+                                 "02000000000000000100020003000000fcff0500faff00000700f8ff09000000"
+                                 "000301210a141e00000001000200000000050110010203000405060007080900"
+                                 "0200010000000000");
+    const auto read = readMarkerModel(executableHolding(model));
+    ASSERT_OK(read);
+    EXPECT_EQ(read->vertices, (std::vector<std::array<s16, 3>>{{1, 2, 3}, {-4, 5, -6}, {7, -8, 9}}));
+    ASSERT_EQ(read->triangles.size(), 2u);
+    EXPECT_EQ(read->triangles[0].vertices, (std::array<u16, 3>{0, 1, 2}));
+    EXPECT_EQ(read->triangles[0].mode, 0x21);
+    for (const auto& colour : read->triangles[0].colours)
+        EXPECT_EQ(colour, (std::array<u8, 3>{10, 20, 30}));
+    EXPECT_EQ(read->triangles[1].vertices, (std::array<u16, 3>{2, 1, 0}));
+    EXPECT_EQ(read->triangles[1].mode, 0x10);
+    EXPECT_EQ(read->triangles[1].colours, (std::array<std::array<u8, 3>, 3>{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}));
 }
 
 TEST(MarkerModel, KeepsTheOtherModeBitsAndStepsByThePacketsLength)
