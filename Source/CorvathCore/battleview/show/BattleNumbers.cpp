@@ -80,6 +80,7 @@ void BattleNumbers::reserveCells()
     for (NumberEcho& echo : echoes)
         echo.cells.reserve(16);
     total.cells.reserve(16);
+    total.labelCells.reserve(16);
 }
 
 void BattleNumbers::stopTotal()

@@ -73,6 +73,7 @@ class NumberTotal : public NumberTask {
 public:
     s16 labelX = 144, labelY = 42;
     std::array<s16, 3> scales{8192, 8192, 8192};
+    std::vector<SpriteCell> labelCells; ///< The label composed afresh each frame, its storage kept.
 
     void run() override {}
 };

@@ -65,8 +65,9 @@ void emitEchoPictures(const NumberEcho& echo, const GteContext& screen, BattleFr
 bool emitTotalPicture(BattleNumbers& numbers, const GteContext& screen, BattleFrameData& frame,
                       std::vector<BattleDrawEntry>& order)
 {
-    std::vector<SpriteCell> label;
-    const NumberTotal& total = numbers.total;
+    NumberTotal& total = numbers.total;
+    std::vector<SpriteCell>& label = total.labelCells;
+    label.clear();
     if (!numbers.hudSheet ||
         !numbers.hudSheet->composeFrame(NumberFrame::TotalLabel, total.labelX, total.labelY, label))
         return false;
