@@ -112,7 +112,8 @@ void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::arr
     case 25: return objectTasks.startWave(object, unpackWave(parameters));
     case 29: return startModelPieces(object, unpackModelPieces(parameters));
     case 84:
-        // The screen capture of channel 84 starts here with the emitters.
+        // The battle-start transition's screen capture saves two rectangles that the battle effects' data names;
+        // the objects keep no such data yet, so the channel captures nothing.
         return;
     default: return objectTasks.startScroll(object, phase);
     }
