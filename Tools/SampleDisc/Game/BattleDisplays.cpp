@@ -282,16 +282,16 @@ void addTurnFrames(TilePacker& packer, Frames& frames)
 
 /// The command ring's labels: the four commands round a member on foot and in his gear, and the four behind them.
 constexpr std::array<std::pair<u16, std::string_view>, 10> kRingLabels{{
-    {20, "ATK"},
-    {21, "ITM"},
-    {22, "GRD"},
-    {23, "ETH"},
-    {24, "CHN"},
-    {25, "ESC"},
-    {26, "GEAR"},
-    {27, "CHG"},
-    {28, "BST"},
-    {29, "SPC"},
+    {30, "ATK"},
+    {31, "ITM"},
+    {32, "GRD"},
+    {33, "ETH"},
+    {34, "CHN"},
+    {35, "ESC"},
+    {36, "GEAR"},
+    {37, "CHG"},
+    {38, "BST"},
+    {39, "SPC"},
 }};
 
 /// The face buttons that frames 11 to 14 stand for: circle, cross, square and triangle. A player's own control takes
@@ -384,6 +384,10 @@ HudSheet makeHudFrames()
         frames[static_cast<u16>(131 + d)] = {part};
     }
     frames[113] = {packer.add(digit('/'))};
+    // The count at the lower left, as a fraction: its digits and its stroke.
+    for (u16 d = 0; d < 10; ++d)
+        frames[static_cast<u16>(15 + d)] = frames.at(static_cast<u16>(103 + d));
+    frames[25] = frames.at(113);
     const std::array<u16, 4> corners{74, 76, 79, 81};
     for (int c = 0; c < 4; ++c)
         frames[corners[c]] = {packer.add(windowCorner(c))};
@@ -556,10 +560,10 @@ void addCommandRings(MemoryImage& program)
         BehindInGear = BehindOnFoot + 4
     };
     std::vector<std::vector<RingPiece>> lists(kRingLists);
-    lists[FootRing] = nearCommands({20, 21, 22, 23}, {9, 11, 0, 10});
-    lists[GearRing] = nearCommands({20, 21, 27, 23}, {9, 12, 0, 6});
+    lists[FootRing] = nearCommands({30, 31, 32, 33}, {9, 11, 0, 10});
+    lists[GearRing] = nearCommands({30, 31, 37, 33}, {9, 12, 0, 6});
     lists[Buttons] = attackButtons();
-    const std::array<u16, 4> behindOnFoot{24, 21, 25, 26}, behindInGear{28, 21, 25, 29};
+    const std::array<u16, 4> behindOnFoot{34, 31, 35, 36}, behindInGear{38, 31, 35, 39};
     for (size_t d = 0; d < 4; ++d) {
         lists[NearChosen + d] = chosenCommand(kNear[d]);
         lists[BehindOnFoot + d] = chosenCommand(kBehind[d], behindOnFoot[d]);
