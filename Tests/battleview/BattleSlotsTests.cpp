@@ -177,6 +177,19 @@ TEST(BattleSlots, ASecondGuideIsRefusedUnlessItReplacesAndTheLastRestoresTheCame
     EXPECT_EQ(rig.camera.mode, BattleCameraMode::Framing);
 }
 
+TEST(BattleSlots, TheBattlesOwnObjectsAreOfTheKindTheirKindWordNames)
+{
+    // Kind word 0x8000: bits 13 to 16 hold the kind, 4, and no other bit is set.
+    constexpr u32 kKindWord = 0x8000;
+    SlotRig rig;
+    SpriteObject& loose = rig.slots.makeFreeObject(rig.file, {1, 2, 3});
+    SpriteObject& slot = *rig.slots.slotObjectOrNew(4, 20);
+    for (const SpriteObject* made : {&loose, &slot}) {
+        EXPECT_EQ(u32(made->kind), (kKindWord >> 13) & 15);
+        EXPECT_EQ(made->mode.bits(), 0u);
+    }
+}
+
 TEST(BattleSlots, AReplacingGuideOutlivesTheGuideItReplaces)
 {
     SlotRig rig;

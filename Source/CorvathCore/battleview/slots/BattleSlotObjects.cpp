@@ -147,7 +147,9 @@ void BattleSlots::resetBattleObject(SpriteObject& object)
     object.command = gpu::kTexturedQuad | gpu::kRawTexture;
     object.pace = kSpriteNormalPace;
     object.transformable = true;
-    object.mode = Flags<SpriteMode>::fromBits(0x8000);
+    // The battle's kind word for its own objects is 0x8000: no mode bits, and kind 4 in bits 13 to 16, so that
+    // what they spawn as their own kind is a controller as well.
+    object.kind = SpriteKind::SecondController;
     extrasOf(object).soundBank = -1;
 }
 
