@@ -1,4 +1,5 @@
 #include "battle/events/ScriptMachine.h"
+#include "battle/session/TurnHelpers.h"
 #include "battle/session/TurnMachine.h"
 #include "battle/support/CommandFixture.h"
 #include "battle/support/ScriptImage.h"
@@ -205,6 +206,12 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         f.stage.showRunning = true;
         EXPECT_TRUE(k.stepTurn(MenuInput::None));
         EXPECT_EQ(k.turn.state, TurnStep::AwaitShow);
+        // It plays its records where it stands, and the next fighter's turn is shown as it ends.
+        ASSERT_EQ(f.stage.performances.size(), 1u);
+        EXPECT_EQ(f.stage.performances[0].a, 1);
+        EXPECT_EQ(f.stage.performances[0].b, CommandFixture::kEnemy);
+        EXPECT_EQ(f.stage.performances[0].c, 0);
+        EXPECT_EQ(f.stage.performances[0].d, lowestTurnCounter(k, CommandFixture::kEnemy).combatant);
         f.stage.showRunning = false;
         EXPECT_TRUE(k.stepTurn(MenuInput::None));
         EXPECT_EQ(k.turn.state, TurnStep::AwaitReaction);

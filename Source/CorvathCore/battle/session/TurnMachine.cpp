@@ -318,7 +318,11 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
             performTurnRequests(kernel, actor);
         turn.state = Step::ShowRequests;
         return true;
-    case Step::ShowRequests: call(kernel, Step::FinishRequests, Step::AwaitShow); return false;
+    case Step::ShowRequests:
+        // The enemy plays its records where it stands; the show blocks the input once it is done with them.
+        announceNextActor(kernel, turn.actingEnemy);
+        call(kernel, Step::FinishRequests, Step::AwaitShow);
+        return false;
     case Step::FinishRequests:
         // A change the requests left pending was the show's to play; the next turn may start.
         kernel.clock.enemyRequestWord = 0;
