@@ -166,6 +166,33 @@ TEST(SampleBattles, TheShowPlaysTheMembersEffectCodesFromTheBattleProgramsTable)
     EXPECT_EQ(100 - 16 + codes->bases[1], s32(sample::SampleEffect::BladeFlash)) << "Tobin's first blow";
 }
 
+TEST(SampleBattles, TheRatsAreFoughtToTheirEndThroughTheGamesShowWonAndFled)
+{
+    struct Ending {
+        const char* how;
+        std::initializer_list<PadButton> ringPresses;
+        u8 endCode;
+    };
+    for (const Ending& ending : {Ending{"won", {PadButton::Circle}, 1},
+                                 Ending{"fled", {PadButton::Left, PadButton::Left, PadButton::Circle}, 64}}) {
+        SCOPED_TRACE(ending.how);
+        ProgramFixture f;
+        f.game.kernel->request.battleSetups[3] = sample::fieldRatsBattle();
+        f.showStandsIn = false;
+        Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+        ASSERT_OK(started);
+        BattleProgram& program = **started;
+        auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
+        Result<u32> frames = f.fightUntilTheEnd(program, ending.ringPresses, 8000);
+        ASSERT_OK(frames);
+        EXPECT_LT(*frames, 8000u) << "the show never hands the turn back";
+        EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
+        ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
+        EXPECT_EQ(program.session().outcome()->endCode, ending.endCode);
+        EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
+    }
+}
+
 TEST(SampleBattles, TheSameSeedAndPressesFightTheSameBattle)
 {
     std::vector<std::pair<OutcomeRecord, std::vector<u8>>> fought;

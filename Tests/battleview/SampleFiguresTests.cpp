@@ -1,5 +1,5 @@
-// The sample disc's field rats in battle: their scene's graphics are read from the disc, and the two rats and the
-// mole are made from its two model entries and breathe in their idle cycle.
+// The sample disc's iron hound in battle: its scene's graphics are read from the disc, and the hound is made from
+// its model entry, breathes in its idle cycle and lunges. The enemies who fight on foot are sprites.
 #include "battleview/files/BattleStageData.h"
 #include "battleview/files/SceneGraphics.h"
 
@@ -20,27 +20,23 @@ using testing::ElementsAre;
 
 struct SampleFigures : test::SequenceFixture {};
 
-TEST_F(SampleFigures, TheFieldRatsAndTheMoleAreMadeFromTheirScenesGraphicsAndBreathe)
+TEST_F(SampleFigures, TheIronHoundIsMadeFromItsScenesGraphicsAndBreathes)
 {
     const sample::OpenedDisc disc = test::openSampleDisc();
-    EXPECT_THAT(listBattleScenes(disc.index), testing::Contains(sample::kFieldRatsScene));
-    const Result<SceneGraphics> scene = loadSceneGraphics(disc.image, disc.index, sample::kFieldRatsScene);
+    EXPECT_THAT(listBattleScenes(disc.index), testing::Contains(sample::kIronHoundScene));
+    const Result<SceneGraphics> scene = loadSceneGraphics(disc.image, disc.index, sample::kIronHoundScene);
     ASSERT_TRUE(scene.ok()) << scene.error();
-    ASSERT_EQ(scene->entries.size(), 2u);
+    ASSERT_EQ(scene->entries.size(), 1u);
+    ASSERT_TRUE(scene->entries[0].isModel());
     const std::optional<std::vector<u32>> columns = layoutSceneImageSets(*scene);
     ASSERT_TRUE(columns);
-    EXPECT_THAT(*columns, ElementsAre(320, 384));
+    EXPECT_THAT(*columns, ElementsAre(320));
 
-    // The setup's kinds: two rats, then the mole.
-    std::array<u8, 8> enemies{0, 0, 1, 255, 255, 255, 255, 255};
-    const auto rats = makeSceneEntryEnemies(machine, *scene, 0, (*columns)[0], enemies);
-    const auto moles = makeSceneEntryEnemies(machine, *scene, 1, (*columns)[1], enemies);
-    ASSERT_TRUE(rats && moles);
+    std::array<u8, 8> enemies{0, 255, 255, 255, 255, 255, 255, 255};
+    const auto hounds = makeSceneEntryEnemies(machine, *scene, 0, (*columns)[0], enemies);
+    ASSERT_TRUE(hounds);
     EXPECT_EQ(fault(), "");
-    EXPECT_THAT(std::span(rats->slots).first(rats->count), ElementsAre(3, 4));
-    EXPECT_THAT(std::span(moles->slots).first(moles->count), ElementsAre(5));
-    EXPECT_EQ(machine.objects.slots[4].model, machine.objects.slots[3].model);
-    EXPECT_NE(machine.objects.slots[5].model, machine.objects.slots[3].model);
+    EXPECT_THAT(std::span(hounds->slots).first(hounds->count), ElementsAre(3));
 
     // Sequence 0 plays the idle cycle: the head nods while the rest stands.
     std::vector<s16> nods;
@@ -52,10 +48,10 @@ TEST_F(SampleFigures, TheFieldRatsAndTheMoleAreMadeFromTheirScenesGraphicsAndBre
     EXPECT_THAT(nods, ElementsAre(0, 24, 48, 72, 96, 72));
 }
 
-TEST_F(SampleFigures, ALungeCarriesTheRatForwardAndBack)
+TEST_F(SampleFigures, ALungeCarriesTheHoundForwardAndBack)
 {
     const sample::OpenedDisc disc = test::openSampleDisc();
-    const Result<SceneGraphics> scene = loadSceneGraphics(disc.image, disc.index, sample::kFieldRatsScene);
+    const Result<SceneGraphics> scene = loadSceneGraphics(disc.image, disc.index, sample::kIronHoundScene);
     ASSERT_TRUE(scene.ok());
     std::array<u8, 8> enemies{0, 255, 255, 255, 255, 255, 255, 255};
     makeSceneEntryEnemies(machine, *scene, 0, 320, enemies);
@@ -73,6 +69,21 @@ TEST_F(SampleFigures, ALungeCarriesTheRatForwardAndBack)
     EXPECT_EQ(*std::ranges::min_element(travel), -24 * 8);
     EXPECT_EQ(travel[15], 0);
     EXPECT_EQ(travel[17], 0);
+}
+
+TEST_F(SampleFigures, TheEnemiesOnFootAreSpritesThatBringTheirOwnCells)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    for (const u32 number : {sample::kFieldRatsScene, sample::kBanditScene, sample::kWardenScene}) {
+        const Result<SceneGraphics> scene = loadSceneGraphics(disc.image, disc.index, number);
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        for (const SceneGraphicsEntry& entry : scene->entries) {
+            EXPECT_FALSE(entry.isModel()) << "scene " << number;
+            const Result<std::vector<ImageSetImage>> images = readImageSet(scene->bytes, entry.second);
+            ASSERT_TRUE(images.ok()) << images.error();
+            EXPECT_TRUE(images->empty()) << "scene " << number;
+        }
+    }
 }
 
 } // namespace

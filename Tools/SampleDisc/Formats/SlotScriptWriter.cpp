@@ -36,6 +36,41 @@ SlotScript& SlotScript::op(BattleOp op)
     return *this;
 }
 
+SlotScript& SlotScript::op(SpriteOp op, s32 operand)
+{
+    SpriteScript written;
+    written.op(op, operand);
+    bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
+    return *this;
+}
+
+SlotScript& SlotScript::step(SpriteStep kind, int units)
+{
+    SpriteScript written;
+    written.step(kind, units);
+    if (written.refusedWait)
+        throw BuildError("a battle script's step lasts 1 to 16 units");
+    bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
+    return *this;
+}
+
+SlotScript& SlotScript::jump(s16 distance)
+{
+    bytes.push_back(u8(BattleOp::Jump));
+    pushWord(bytes, distance);
+    return *this;
+}
+
+SlotScript& SlotScript::watchApproach(s16 distance, int minimum)
+{
+    if (minimum < 0 || minimum > 510 || minimum % 2 != 0)
+        throw BuildError("an approach's watch stops short by an even number of units up to 510");
+    bytes.push_back(u8(BattleOp::WatchApproach));
+    pushWord(bytes, distance);
+    bytes.push_back(static_cast<u8>(minimum / 2));
+    return *this;
+}
+
 SlotScript& SlotScript::code(SlotCode code, u8 operand)
 {
     bytes.insert(bytes.end(), {u8(BattleOp::SlotCodeWithTwo), u8(code), operand});

@@ -24,6 +24,7 @@ enum class BattleOp : u8 {
     Loop = 228,
     SlotCodeWithTwo = 236,
     SlotCodeWithThree = 249,
+    WatchApproach = 251,
 };
 
 /// The slot codes the sample's effects use.
@@ -55,6 +56,15 @@ struct SlotScript {
     /// A long wait of `units` + 2 steps.
     SlotScript& pause(u8 units);
     SlotScript& op(BattleOp op);
+    /// A generic sprite instruction with its operand bytes.
+    SlotScript& op(SpriteOp op, s32 operand);
+    /// A step of the kind for `units` (1 to 16).
+    SlotScript& step(SpriteStep kind, int units);
+    /// Goes on at `distance` bytes from this instruction.
+    SlotScript& jump(s16 distance);
+    /// Goes on at `distance` bytes from this instruction once the object nears its goal within `minimum` units (an
+    /// even number up to 510) or turns away from it.
+    SlotScript& watchApproach(s16 distance, int minimum);
     SlotScript& code(SlotCode code, u8 operand = 0);
     /// A colour fade toward (red, green, blue) over `steps` pairs of frames, of fade kind `kind`.
     SlotScript& colourFade(u8 red, u8 green, u8 blue, u8 steps, u8 kind);

@@ -1,9 +1,11 @@
-// The enemies' figures in battle: the field rats' rat and mole, the bandit, the warden and the iron hound, each a few
-// boxes on a small skeleton, breathing in an idle cycle and lunging at whoever they attack, kept in their scenes'
-// graphics files.
+// The enemies' figures in battle, kept in their scenes' graphics files: the field rats' rat and mole, the bandit and
+// the warden, who fight on foot, are battle sprites; the iron hound, as big as a gear, is a few boxes on a small
+// skeleton, breathing in an idle cycle and lunging at whoever it attacks.
 #include "Formats/BattleSequenceWriter.h"
+#include "Formats/BattleSpriteWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/BattleScenes.h"
+#include "Game/Figures.h"
 
 namespace sample {
 
@@ -12,7 +14,7 @@ namespace {
 /// Instructions of the objects' sequences, by their numbers.
 constexpr u8 kEnd = 0, kWaitSteps = 1, kPlayAnimation = 17, kStopMotion = 12, kSetVelocity = 75;
 
-struct FigureLook {
+struct ModelLook {
     Rgb body, head, tail;
     ShortVector bodyLow, bodyHigh, headLow, headHigh;
     s16 tailLength;
@@ -24,7 +26,7 @@ Surface flat(Rgb colour)
 }
 
 /// Body, head and tail: the head and the tail hang from the body.
-GearModelPack figureModel(const FigureLook& look)
+GearModelPack figureModel(const ModelLook& look)
 {
     const s16 back = look.bodyHigh.z;
     const MdlPart tail =
@@ -73,61 +75,44 @@ Bytes figureMotion()
 }
 
 /// A scene of one figure, in entry 0.
-Bytes oneFigureGraphics(const FigureLook& look)
+Bytes oneFigureGraphics(const ModelLook& look)
 {
     return writeSceneGraphics(
         {{.isModel = true, .first = writeGearModelPack(figureModel(look)), .second = figureMotion()}});
+}
+
+/// A scene of enemies who fight on foot: a battle sprite for each, bringing its own cells, so that no images are
+/// placed for it.
+Bytes spriteGraphics(const std::vector<Bytes>& sprites)
+{
+    const Bytes noImages = writeImageSet({});
+    std::vector<SceneGraphicsEntryBytes> entries;
+    for (const Bytes& sprite : sprites)
+        entries.push_back({.isModel = false, .first = writeBattleSpriteFile(sprite), .second = noImages});
+    return writeSceneGraphics(entries);
 }
 
 } // namespace
 
 Bytes writeFieldRatsGraphics()
 {
-    const FigureLook rat{.body = {120, 80, 50},
-                         .head = {150, 105, 70},
-                         .tail = {210, 150, 150},
-                         .bodyLow = {-30, -50, -60},
-                         .bodyHigh = {30, 0, 60},
-                         .headLow = {-22, -60, -110},
-                         .headHigh = {22, -20, -60},
-                         .tailLength = 90};
-    const FigureLook mole{.body = {85, 85, 100},
-                          .head = {110, 105, 120},
-                          .tail = {230, 150, 160},
-                          .bodyLow = {-45, -70, -55},
-                          .bodyHigh = {45, 0, 55},
-                          .headLow = {-16, -40, -85},
-                          .headHigh = {16, -14, -55},
-                          .tailLength = 20};
-    return writeSceneGraphics(
-        {{.isModel = true, .first = writeGearModelPack(figureModel(rat)), .second = figureMotion()},
-         {.isModel = true, .first = writeGearModelPack(figureModel(mole)), .second = figureMotion()}});
+    const CritterLook rat{.fur = 0x785032, .belly = 0xC8A078, .tailColour = 0xD09696, .height = 8, .tailLength = 24};
+    const CritterLook mole{.fur = 0x555564, .belly = 0x8C7A70, .tailColour = 0xE69AA0, .height = 11, .tailLength = 4};
+    return spriteGraphics({makeCritterBattleSprite(rat), makeCritterBattleSprite(mole)});
 }
 
 Bytes writeBanditGraphics()
 {
-    // A man in a brown coat under a wide hat, his club held out behind him.
-    return oneFigureGraphics({.body = {110, 72, 48},
-                              .head = {220, 176, 140},
-                              .tail = {90, 60, 36},
-                              .bodyLow = {-28, -150, -18},
-                              .bodyHigh = {28, 0, 18},
-                              .headLow = {-18, -190, -18},
-                              .headHigh = {18, -150, 18},
-                              .tailLength = 70});
+    // A man in a brown coat under a dark cap.
+    return spriteGraphics(
+        {makeEnemyFigureBattleSprite({.skin = 0xDCB08C, .hair = 0x281C14, .coat = 0x6E4830, .trim = 0x3A2818})});
 }
 
 Bytes writeWardenGraphics()
 {
-    // The old warden, broad and grey, a staff behind him.
-    return oneFigureGraphics({.body = {96, 100, 120},
-                              .head = {200, 190, 180},
-                              .tail = {160, 150, 120},
-                              .bodyLow = {-42, -180, -26},
-                              .bodyHigh = {42, 0, 26},
-                              .headLow = {-22, -226, -22},
-                              .headHigh = {22, -180, 22},
-                              .tailLength = 110});
+    // The old warden, broad and grey.
+    return spriteGraphics({makeEnemyFigureBattleSprite(
+        {.hair = 0xC8C8C0, .coat = 0x60646E, .trim = 0xB4AA8C, .legs = 0x3C3C44, .longHair = true})});
 }
 
 Bytes writeIronHoundGraphics()

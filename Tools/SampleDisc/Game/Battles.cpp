@@ -11,6 +11,7 @@
 #include "Game/BattleEffects.h"
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
+#include "Game/Figures.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
@@ -77,7 +78,10 @@ void addCommandTables(DiscBuilder& disc)
     for (size_t i = 24; i < delays.size(); ++i)
         delays[i] = static_cast<u8>(8 + i % 8);
     program.place("the turn delays", kTurnDelays, delays, Overlap::Declared);
-    program.place("the next attacks", kNextAttacks, std::array<u8, 24>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    // By the blow before and the button: a first press opens with blows 1 to 3, the next ones follow with 4 to 6,
+    // and a square after a follow-up is the finishing blow 7. Every row names one of the seven blows on foot.
+    program.place("the next attacks", kNextAttacks,
+                  std::array<u8, 24>{1, 2, 3, 4, 5, 6, 4, 5, 6, 4, 5, 6, 7, 5, 6, 7, 5, 6, 7, 5, 6, 1, 2, 3});
     program.place("the gear attacks", kGearAttacks, std::array<u8, 15>{1, 2, 3, 4, 5});
     // Each command word has a flag of its own, so that a member's flags lock the commands they name and no other.
     std::array<u16, 16> masks{};
@@ -251,13 +255,16 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12
 }
 
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
+/// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.
+constexpr u8 kBite = kFirstEnemyBlow, kCharge = kFirstEnemyBlow + 1, kMendingSong = kFirstEnemyBlow + 2;
+
 Bytes ratScript()
 {
-    return writeEnemyScript({attackPartyMember(0, 1)});
+    return writeEnemyScript({attackPartyMember(0, kBite)});
 }
 Bytes moleScript()
 {
-    return writeEnemyScript({tendWeakestEnemy(2, 3)});
+    return writeEnemyScript({tendWeakestEnemy(2, kMendingSong)});
 }
 
 /// An enemy that fights in a gear of `gearHp` hit points, its on-foot figures those of its pilot.
@@ -274,27 +281,33 @@ Bytes gearEnemyRecord(u32 gearHp, u8 attack, u8 defence, u8 agility)
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
 }
 
-/// Scene N is file 2N + 2 of the scenes' directory.
-void addScene(DiscBuilder& disc, u8 scene, const std::vector<SceneEnemy>& enemies)
+/// Scene N is file 2N + 2 of the scenes' directory. Its texts name the enemies: the first the whole party of them,
+/// and then kind K's name at K + 1, which the HUD shows as that kind takes its turn.
+void addScene(DiscBuilder& disc, u8 scene, const std::vector<SceneEnemy>& enemies, std::vector<Message> names)
 {
-    disc.addFile(13, 2 * scene + 2, writeBattleSceneFile(enemies, {}));
+    disc.addFile(13, 2 * scene + 2, writeBattleSceneFile(enemies, writeMessageTable(names)));
 }
 
 void addScenes(DiscBuilder& disc)
 {
     addScene(disc, kFieldRatsScene,
-             {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}});
+             {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}},
+             {"Field rats", "Field rat", "Mole"});
     // Scene N's graphics are file 2N + 3.
     disc.addFile(13, 2 * kFieldRatsScene + 3, writeFieldRatsGraphics());
     // The story battle: a lone bandit, whose battle has its events.
-    addScene(disc, kBanditScene, {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, 2)})}});
+    addScene(disc, kBanditScene,
+             {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, kCharge)})}},
+             {"A bandit", "Bandit"});
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
     // The iron hound is as big as a gear, and is fought in one.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({attackPartyGear(0, 1)})}});
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({attackPartyGear(0, 1)})}},
+             {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     addScene(disc, kWardenScene,
-             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, 2)})}});
+             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, kCharge)})}},
+             {"The old warden", "Old warden"});
     disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
 }
 

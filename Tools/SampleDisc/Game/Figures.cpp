@@ -1,5 +1,6 @@
 #include "Game/Figures.h"
 
+#include "Formats/SlotScriptWriter.h"
 #include "Game/Guardian.h"
 
 #include "field/state/FieldActor.h"
@@ -357,6 +358,8 @@ constexpr size_t kBattleWalk = 2, kBattleRun = 3, kBattleWalkHome = 4;
 constexpr std::array<size_t, 10> kBattleRests{0, 1, 5, 7, 14, 15, 20, 21, 22, 24};
 /// Battle walks cover the stage's longer distances.
 constexpr int kBattleWalkSpeed = 12, kBattleRunSpeed = 24;
+/// Of an animation's header: the show plays the fighter's attack codes from its own file.
+constexpr u8 kPerformsFromItsOwnFile = 0x80;
 
 /// One pose for a moment, and the animation ends, so that the show goes on and the fighter takes his rest again.
 SpriteAnimationArt briefly(Pose pose, int units)
@@ -365,21 +368,115 @@ SpriteAnimationArt briefly(Pose pose, int units)
             .directions = directionLists([=](View view) { return std::vector{frameOf(view, pose)}; })};
 }
 
+/// Heads for the goal the show gives, strides until it is within half a tick's way of it, or passes it, and ends,
+/// which tells the show that the fighter has arrived. It keeps to the floor: a leap with no gravity is a straight
+/// walk.
+SpriteAnimationArt headingForTheGoal(int unitsPerTick, int unitsPerStep)
+{
+    constexpr s16 kFromWatchToEnd = 8, kBackToTheStride = -1;
+    const SlotScript script = SlotScript()
+                                  .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
+                                  .op(BattleOp::LeapToGoal)
+                                  .watchApproach(kFromWatchToEnd, unitsPerTick / 2)
+                                  .step(SpriteStep::NextInList, unitsPerStep)
+                                  .jump(kBackToTheStride)
+                                  .op(BattleOp::End);
+    return {.script = script.script(), .directions = strides()};
+}
+
+/// A fighter's battle animations over the frames of `art`, a walker's.
+SpriteArt battleArt(SpriteArt art)
+{
+    const SpriteAnimationArt stand = art.animations[0];
+    // Every animation the show waits on ends: the landing (23) lands at once, reactions and the others show a pose
+    // for a moment. The rests stand, and the walks and the run end where the show sends the fighter.
+    art.animations.assign(kBattleSpriteAnimations, briefly(Pose::Stand, 12));
+    for (const size_t rest : kBattleRests)
+        art.animations[rest] = stand;
+    art.animations[27] = briefly(Pose::LeftStep, 16);
+    for (SpriteAnimationArt& animation : art.animations)
+        animation.gravity = kGravity;
+    art.animations[kBattleWalk] = art.animations[kBattleWalkHome] = headingForTheGoal(kBattleWalkSpeed, 4);
+    art.animations[kBattleRun] = headingForTheGoal(kBattleRunSpeed, 2);
+    return art;
+}
+
+/// An enemy's blows are its own animations: each stands over its target a moment, lunging, and ends.
+Bytes writeEnemyBattleSprite(SpriteArt art)
+{
+    art = battleArt(std::move(art));
+    for (size_t blow = kFirstEnemyBlow; blow < kFirstEnemyBlow + kEnemyBlows; ++blow) {
+        art.animations[blow] = briefly(Pose::RightStep, 16);
+        art.animations[blow].gravity = kGravity;
+    }
+    // The show plays an enemy's attack codes from its own file, which it learns from this bit of whatever
+    // animation the enemy plays.
+    for (SpriteAnimationArt& animation : art.animations)
+        animation.options |= kPerformsFromItsOwnFile;
+    return writeSpriteFile(art);
+}
+
+enum CritterPaint { Bare, Rim, Fur, FurShade, Belly, Tail, Glint };
+
+std::vector<Colour15> critterPalette(const CritterLook& look)
+{
+    const auto darker = [](u32 rgb) { return rgb >> 1 & 0x7F7F7F; };
+    return {kTransparentColour,   colourOf(0x181018),        colourOf(look.fur), colourOf(darker(look.fur)),
+            colourOf(look.belly), colourOf(look.tailColour), colourOf(0x100808)};
+}
+
+/// A small beast low in the frame, four legs under a round body, its head to the fore and its tail behind.
+IndexedPicture drawCritter(const CritterLook& look, View view, Pose pose)
+{
+    IndexedPicture critter(kWidth, kHeight, critterPalette(look));
+    const int step = pose == Pose::LeftStep ? 1 : pose == Pose::RightStep ? -1 : 0;
+    const int top = kHeight - 6 - look.height;
+    if (view == View::Side) {
+        critter.drawLine(3, top + 3, 0, top - 2 - look.tailLength / 4, Tail);
+        for (const int x : {5, 9, 13, 17})
+            critter.fillRect({x + (x % 8 == 5 ? step : -step), kHeight - 7, 2, 5}, FurShade);
+        critter.fillEllipse({2, top, 18, look.height}, Fur);
+        critter.fillRect({6, top + look.height - 3, 10, 2}, Belly);
+        critter.fillEllipse({14, top - 3, 9, 8}, Fur);
+        critter.fillRect({15, top - 5, 2, 3}, FurShade);
+        critter.set(20, top, Glint);
+        critter.set(22, top + 2, Rim);
+    } else {
+        for (const int x : {7, 15})
+            critter.fillRect({x, kHeight - 7 + (x == 7 ? step : -step), 2, 5}, FurShade);
+        critter.fillEllipse({5, top, 14, look.height}, Fur);
+        if (view == View::Back) {
+            critter.drawLine(12, top + 2, 12, top - 4 - look.tailLength / 4, Tail);
+        } else {
+            critter.fillEllipse({7, top - 4, 10, 9}, Fur);
+            critter.fillRect({8, top + look.height - 3, 8, 2}, Belly);
+            critter.set(10, top - 1, Glint);
+            critter.set(13, top - 1, Glint);
+        }
+        critter.fillRect({6, top - 6, 2, 3}, FurShade);
+        critter.fillRect({16, top - 6, 2, 3}, FurShade);
+    }
+    return critter.outlined(Rim);
+}
+
 } // namespace
 
 Bytes makeFigureBattleSprite(const FigureLook& look)
 {
-    SpriteArt art = walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
-    const SpriteAnimationArt stand = art.animations[0];
-    // Every animation the show waits on ends: the landing (23) lands at once, reactions and the others show a pose
-    // for a moment. The rests stand, and the walks move the fighter on the way he faces.
-    art.animations.assign(kBattleSpriteAnimations, briefly(Pose::Stand, 12));
-    for (const size_t rest : kBattleRests)
-        art.animations[rest] = stand;
-    art.animations[kBattleWalk] = art.animations[kBattleWalkHome] = moving(kBattleWalkSpeed, 4);
-    art.animations[kBattleRun] = moving(kBattleRunSpeed, 2);
-    art.animations[27] = briefly(Pose::LeftStep, 16);
-    return writeFalling(std::move(art));
+    return writeSpriteFile(
+        battleArt(walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4)));
+}
+
+Bytes makeEnemyFigureBattleSprite(const FigureLook& look)
+{
+    return writeEnemyBattleSprite(
+        walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4));
+}
+
+Bytes makeCritterBattleSprite(const CritterLook& look)
+{
+    return writeEnemyBattleSprite(
+        walkerArt([&](View view, Pose pose) { return drawCritter(look, view, pose); }, critterPalette(look), 2));
 }
 
 Bytes makeFigureAttackSprite(const FigureLook& look)

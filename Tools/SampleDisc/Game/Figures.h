@@ -35,6 +35,21 @@ Bytes makeFigureSprite(const FigureLook& look);
 inline constexpr size_t kBattleSpriteAnimations = 32;
 /// The same figure as a fighter in battle.
 Bytes makeFigureBattleSprite(const FigureLook& look);
+/// An enemy of the people's kind, whose blows, the attack codes from `kFirstEnemyBlow`, are in its own file.
+inline constexpr u8 kFirstEnemyBlow = 8, kEnemyBlows = 6;
+Bytes makeEnemyFigureBattleSprite(const FigureLook& look);
+
+/// A small beast on four legs: its colours as 0xRRGGBB, its height and its tail's length in texels.
+struct CritterLook {
+    u32 fur = 0x785032;
+    u32 belly = 0xC8A078;
+    u32 tailColour = 0xD09696;
+    int height = 9;
+    int tailLength = 0;
+};
+/// The beast as an enemy in battle, its blows as `makeEnemyFigureBattleSprite`'s.
+Bytes makeCritterBattleSprite(const CritterLook& look);
+
 /// Animations an attack file has: one for each attack code below the effects' codes.
 inline constexpr size_t kAttackAnimations = 16;
 /// The figure's blows, which the battle plays from the fighter's attack file.
