@@ -7,12 +7,17 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
+#include "kernel/Kernel.h"
 
 namespace corvath::test {
 namespace {
 
 using namespace platform::keys;
+
+/// Circle and square as the keyboard presses them by default.
+const platform::Key Q = *platform::findKey("Q"), F = *platform::findKey("F");
 
 class Battles : public testing::Test {
 protected:
@@ -49,6 +54,36 @@ protected:
         }
         return battle() != nullptr;
     }
+
+    void walkIntoTheMeadowAndMeetTheRats()
+    {
+        bootToTheField();
+        ASSERT_TRUE(walkToTheMeadow());
+        ASSERT_TRUE(walkUntilABattle()) << "no rats come in a minute's walk";
+    }
+
+    /// Plays the battle with the keys as a player would, reading the battle only to know what it waits for: the
+    /// ring's command by `ringKeys`, then square (F) after square until the turn's points run out, and the
+    /// confirm (Q) for the results. False when the battle is not over within `seconds`.
+    bool fightWithTheKeys(std::initializer_list<platform::Key> ringKeys, double seconds)
+    {
+        for (int frame = 0; frame < seconds * 60 && battle(); ++frame) {
+            const BattleKernel& k = battle()->session().kernel();
+            const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
+            const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
+            const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
+            if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
+                for (const platform::Key key : ringKeys)
+                    game.tap(key);
+            else if (commanding && top->kind == static_cast<u8>(TaskKind::ComboInput) && top->state == 1)
+                game.tap(F);
+            else if (battle()->session().state() == SessionState::Results)
+                game.tap(Q);
+            else
+                game.runFrames(1);
+        }
+        return battle() == nullptr;
+    }
 };
 
 /// The battle as a player fights it in a window, with a pad that may be plugged in.
@@ -69,6 +104,26 @@ TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStag
     EXPECT_FALSE(stage.hasStopped());
     ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10))
         << "the turns never begin";
+}
+
+TEST_F(Battles, TheRatsAreFoughtWithTheKeysToTheEndAndTheFieldGoesOnWithWhatTheBattleLeft)
+{
+    walkIntoTheMeadowAndMeetTheRats();
+    const u32 money = game.kernel().gameState.money();
+    ASSERT_TRUE(fightWithTheKeys({Q}, 120)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap) << "back where the rats came";
+    EXPECT_GT(game.kernel().gameState.money(), money) << "the rats pay";
+}
+
+TEST_F(Battles, TheRatsAreFledWithTheKeysAndTheFieldGoesOn)
+{
+    walkIntoTheMeadowAndMeetTheRats();
+    const u32 money = game.kernel().gameState.money();
+    ASSERT_TRUE(fightWithTheKeys({Left, Left, Q}, 120)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
+    EXPECT_EQ(game.kernel().gameState.money(), money) << "an escape pays nothing";
 }
 
 /// The ring stands for the member whose turn it is, waiting on his input.

@@ -9,6 +9,11 @@ std::span<const ReplayRoute> replayRoutes()
          {"The field: from the boot notice into the square, where the leader walks round the well, hears the greeter",
           "by the way in, opens the chest on the terrace, and goes into the cottage and back out."},
          playTheField},
+        {"Battle",
+         {"The battle: from the boot notice out through the square's east gate into the meadow, where the rats come",
+          "up out of the grass; they are fought with the attack and square after square to the end, and the field",
+          "goes on where they came."},
+         playTheRatsBattle},
     };
     return routes;
 }

@@ -19,5 +19,6 @@ struct ReplayRoute {
 std::span<const ReplayRoute> replayRoutes();
 
 void playTheField(ReplayPilot& pilot);
+void playTheRatsBattle(ReplayPilot& pilot);
 
 } // namespace corvath::test

@@ -26,6 +26,7 @@ public:
 
     /// Throws while the field does not run.
     FieldState& field();
+    ProgramRunner& runner() { return core_.runner(); }
     FieldActor& leader();
 
     /// Fails, saying where he stopped, when the leader does not come within `near` of the point in 200 steps.
