@@ -184,14 +184,17 @@ void addBattleDataFile(DiscBuilder& disc)
 /// Every character grows alike; level L needs 40 + 30L more experience.
 void addGrowthTable(DiscBuilder& disc)
 {
+    // A row's levels at which its ethers are learned, 255 ending the list.
+    constexpr size_t kEtherLevels = 240, kFriendsEthers = 2;
     Bytes table(11 * 272, 0);
     for (size_t c = 0; c < 11; ++c) {
         for (size_t i = 0; i < 256; ++i)
             table[272 * c + i] = static_cast<u8>(1 + i % 3);
         std::fill_n(table.begin() + 272 * c + 256, 13, u8{255});
-        // The friends' lists of moves to learn: as long as the daravuvads each may know.
+        // The friends' lists of moves to learn: as long as the daravuvads each may know, and the ethers each has.
         if (c < 3)
             std::fill_n(table.begin() + 272 * c + 256, 3, u8{1});
+        std::fill_n(table.begin() + 272 * c + kEtherLevels + kFriendsEthers, 12 - kFriendsEthers, u8{255});
     }
     table.resize(2988 + 4 * 100, 0);
     for (u32 level = 1; level < 100; ++level) {
