@@ -1,11 +1,10 @@
 #include "worldmap/program/WorldMapProgramTables.h"
 
-#include "base/ByteReader.h"
 #include "base/Lzss.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/GameDirectories.h"
-#include "disc/identity/DiscRelease.h"
 #include "disc/image/DiscImage.h"
+#include "worldmap/program/ProgramWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +19,7 @@ constexpr s32 kCutsceneOperations = 12;
 
 const WorldMapProgramLayout* layoutOf(DiscRelease release)
 {
-    const DiscRelease tables = tableReleaseOf(release);
-    if (tables == DiscRelease::UsaDisc1 || tables == DiscRelease::UsaDisc2)
-        return &kUsaWorldMapProgram;
-    return nullptr;
+    return hasWorldMapLayout(release) ? &kUsaWorldMapProgram : nullptr;
 }
 
 std::vector<u16> readWordList(ByteSpan program, u32 offset, s32 most)
@@ -36,13 +32,6 @@ std::vector<u16> readWordList(ByteSpan program, u32 offset, s32 most)
         values.push_back(value);
     }
     return values;
-}
-
-template <typename T, size_t N>
-void readArray(ByteSpan program, u32 offset, std::array<T, N>& values, u32 stride = sizeof(T))
-{
-    for (size_t i = 0; i < N; ++i)
-        values[i] = loadAt<T>(program, offset + stride * i);
 }
 
 /// The s32 at offsets 0 and 8 of consecutive 16-byte records.
@@ -67,25 +56,25 @@ std::array<LegXZ, N> readLegs(ByteSpan program, u32 offset)
 
 void readTravelTables(const WorldMapProgramLayout& layout, ByteSpan program, WorldMapProgramTables& tables)
 {
-    readArray(program, layout.sceneTable, tables.scenes);
+    readProgramArray(program, layout.sceneTable, tables.scenes);
     for (size_t row = 0; row < tables.passability.size(); ++row)
-        readArray(program, layout.passability + 16 * row, tables.passability[row]);
+        readProgramArray(program, layout.passability + 16 * row, tables.passability[row]);
     const auto first = readPointRecords<16>(program, layout.groundSlopesFirst);
     const auto second = readPointRecords<16>(program, layout.groundSlopesSecond);
     for (size_t k = 0; k < 16; ++k)
         tables.groundSlopes[k] = {first[k].x, first[k].z, second[k].x, second[k].z};
     tables.slideDirections = readPointRecords<16>(program, layout.slideDirections);
-    readArray(program, layout.cellSplit, tables.cellSplit, 8);
-    readArray(program, layout.regionRemap, tables.regionRemap);
-    readArray(program, layout.touchRules, tables.touchRules);
+    readProgramArray(program, layout.cellSplit, tables.cellSplit, 8);
+    readProgramArray(program, layout.regionRemap, tables.regionRemap);
+    readProgramArray(program, layout.touchRules, tables.touchRules);
     for (size_t row = 0; row < 3; ++row)
-        readArray(program, layout.gearSpriteSetup + 2 * row, tables.gearSpriteSetup[row], 8);
-    readArray(program, layout.cameraDistances, tables.cameraDistances);
-    readArray(program, layout.cameraPitchesFirst, tables.cameraPitches[0].pitches);
-    readArray(program, layout.cameraClearancesFirst, tables.cameraPitches[0].clearances);
-    readArray(program, layout.cameraPitchesSecond, tables.cameraPitches[1].pitches);
-    readArray(program, layout.cameraClearancesSecond, tables.cameraPitches[1].clearances);
-    readArray(program, layout.vehiclePlaces, tables.vehiclePlaces);
+        readProgramArray(program, layout.gearSpriteSetup + 2 * row, tables.gearSpriteSetup[row], 8);
+    readProgramArray(program, layout.cameraDistances, tables.cameraDistances);
+    readProgramArray(program, layout.cameraPitchesFirst, tables.cameraPitches[0].pitches);
+    readProgramArray(program, layout.cameraClearancesFirst, tables.cameraPitches[0].clearances);
+    readProgramArray(program, layout.cameraPitchesSecond, tables.cameraPitches[1].pitches);
+    readProgramArray(program, layout.cameraClearancesSecond, tables.cameraPitches[1].clearances);
+    readProgramArray(program, layout.vehiclePlaces, tables.vehiclePlaces);
     tables.driftBasePoints = readPointRecords<5>(program, layout.driftBasePoints);
     tables.vehicleGear = loadAt<u8>(program, layout.vehicleGear);
     tables.groundJourney = readLegs<4>(program, layout.travelTableA);
@@ -94,10 +83,10 @@ void readTravelTables(const WorldMapProgramLayout& layout, ByteSpan program, Wor
 
 void readSceneObjectTables(const WorldMapProgramLayout& layout, ByteSpan program, WorldMapProgramTables& tables)
 {
-    readArray(program, layout.spinningPairs, tables.spinningPairs);
-    readArray(program, layout.turningPairs, tables.turningPairs);
+    readProgramArray(program, layout.spinningPairs, tables.spinningPairs);
+    readProgramArray(program, layout.turningPairs, tables.turningPairs);
     for (size_t row = 0; row < 4; ++row)
-        readArray(program, layout.sceneObjectRows[row], tables.sceneObjectRows[row]);
+        readProgramArray(program, layout.sceneObjectRows[row], tables.sceneObjectRows[row]);
     for (u32 i = 0; i < 8; ++i)
         tables.landmarkWaypoints[i] = {loadAt<u16>(program, layout.waypointsX + 2 * i),
                                        loadAt<u16>(program, layout.waypointsZ + 2 * i)};

@@ -1,0 +1,160 @@
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "disc/identity/DiscRelease.h"
+#include "sound/SoundCore.h"
+#include "sound/SoundFiles.h"
+#include "sound/driver/DriverTables.h"
+#include "sound/driver/SoundDriver.h"
+#include "worldmap/drawing/WorldMapDrawingTables.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/WorldMapScene.h"
+#include "worldmap/sound/WorldMapSound.h"
+#include "worldmap/terrain/TerrainView.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+using sample::require;
+
+struct SampleWorldMap : testing::Test {
+    const sample::OpenedDisc disc = test::openSampleDisc();
+};
+
+TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
+{
+    const Result<WorldMapProgramTables> tables =
+        readWorldMapProgramTables(disc.image, disc.index, DiscRelease::UsaDisc1);
+    ASSERT_OK(tables);
+    EXPECT_EQ(tables->eraThresholds.size(), 8u);
+    EXPECT_EQ(tables->encounterStages.size(), 1u);
+    for (s32 era = 0; era < kWorldMapEras; ++era) {
+        const WorldMapSceneChoice choice = require(worldMapSceneOfStory(*tables, 0, u16(100 * era + 50)));
+        EXPECT_EQ(choice.era, era);
+        EXPECT_EQ(choice.entry.baseFile, 43);
+        EXPECT_GT(choice.entry.loopCode, 1);
+    }
+    EXPECT_EQ(tables->cutsceneScripts.first.size(), 2u);
+    EXPECT_EQ(tables->cutsceneScripts.second.size(), 2u);
+
+    const Result<WorldMapDrawingTables> drawing =
+        readWorldMapDrawingTables(disc.image, disc.index, DiscRelease::UsaDisc1);
+    ASSERT_OK(drawing);
+    for (s32 mode = 10; mode < 16; ++mode)
+        EXPECT_EQ(u16(drawing->modelDrawModes[mode]), drawing->driftTexels[mode - 10]);
+    for (const TextureAnimationDef& def : drawing->textureAnimations)
+        EXPECT_LT(def.frames.back().duration, 0);
+}
+
+TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
+{
+    const WorldMapProgramTables tables =
+        require(readWorldMapProgramTables(disc.image, disc.index, DiscRelease::UsaDisc1));
+    const Result<WorldMapScene> scene = readWorldMapScene(disc.image, disc.index, tables.scenes[1]);
+    ASSERT_OK(scene);
+    EXPECT_EQ(scene->baseFile, 43);
+    EXPECT_EQ(scene->entrances.size(), 2u);
+    ASSERT_TRUE(scene->triggerLists[0]);
+    EXPECT_EQ(scene->triggerLists[0]->size(), 3u);
+    EXPECT_EQ(scene->encounterRegions.size(), 16u);
+    EXPECT_EQ(scene->terrain.width, 16);
+    EXPECT_EQ(scene->placements.size(), 3u);
+    EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, 0));
+
+    // The party arrives on dry, walkable ground, and the island's middle stands above the sea.
+    const TerrainView view(scene->terrain, tables);
+    for (const WorldMapEntrance& entrance : scene->entrances) {
+        const s32 x = entrance.x << 12, z = entrance.z << 12;
+        EXPECT_GT(TerrainBlock::height(view.vertexWordAt(x, z)), 0);
+        EXPECT_TRUE(view.passable(1, view.groundKind(x, z)));
+    }
+    EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
+    EXPECT_FALSE(view.faulted());
+}
+
+struct WorldMapSoundTest : SampleWorldMap {
+    SoundCore core{require(loadSoundDriver(disc.executable))};
+    WorldMapSound sound{core, nullptr, disc.image, disc.index};
+};
+
+TEST_F(WorldMapSoundTest, NothingIsFetchedBeforeTheSceneGroupIsNamed)
+{
+    sound.loadSong(0);
+    sound.loadInstruments();
+    EXPECT_EQ(sound.takeFault().error(), "the world map asked for its sound before naming its scene group");
+    EXPECT_OK(sound.takeFault());
+    EXPECT_EQ(sound.sceneGroup(), -1);
+}
+
+TEST_F(WorldMapSoundTest, TheIslandsSoundLoadsAndAsideSongsComeBack)
+{
+    sound.setSceneGroup(43);
+    sound.stopFieldSong();
+    sound.loadInstruments();
+    sound.loadEffects();
+    sound.loadSong(0);
+    sound.startSong(127, 0);
+    ASSERT_OK(sound.takeFault());
+    EXPECT_TRUE(sound.hasLoadedBank());
+    EXPECT_TRUE(sound.hasRegisteredEffects());
+    SongPlayer* travel = sound.currentSong();
+    ASSERT_NE(travel, nullptr);
+
+    sound.stopAllSongs();
+    sound.setSongAside();
+    sound.loadSong(2);
+    EXPECT_EQ(sound.songSetAside(), travel);
+    EXPECT_NE(sound.currentSong(), nullptr);
+    sound.takeBackSongSetAside();
+    EXPECT_EQ(sound.currentSong(), travel);
+    EXPECT_EQ(sound.songSetAside(), nullptr);
+    sound.resumeSong(127, 240);
+    sound.playEffect(1);
+
+    // The field's hook takes the bank out, and a later load brings it back.
+    sound.unloadBank(*lockSoundDriver(core).driver);
+    EXPECT_FALSE(sound.hasLoadedBank());
+    sound.loadInstruments();
+    EXPECT_TRUE(sound.hasLoadedBank());
+    EXPECT_OK(sound.takeFault());
+}
+
+TEST_F(WorldMapSoundTest, ASongFindsNoRoomWhenTheDriversSlotsAreTaken)
+{
+    const SongSequence other = require(readSongSequence(disc.image, disc.index, kWorldMapDirectory, 48));
+    for (int n = 0; n < 4; ++n)
+        ASSERT_NE(lockSoundDriver(core)->addSong(other), nullptr);
+    sound.setSceneGroup(43);
+    sound.loadSong(2);
+    EXPECT_EQ(sound.takeFault().error(), "the world map's song (file 51) finds no room in the sound driver");
+    EXPECT_EQ(sound.currentSong(), nullptr);
+}
+
+TEST_F(WorldMapSoundTest, AGoneObjectLeavesNoSongOrEffectsInTheDriver)
+{
+    {
+        WorldMapSound gone{core, nullptr, disc.image, disc.index};
+        gone.setSceneGroup(43);
+        gone.loadEffects();
+        gone.loadSong(0);
+        gone.setSongAside();
+        gone.loadSong(1);
+        ASSERT_OK(gone.takeFault());
+    }
+    const SongSequence other = require(readSongSequence(disc.image, disc.index, kWorldMapDirectory, 48));
+    for (int n = 0; n < 4; ++n)
+        EXPECT_NE(lockSoundDriver(core)->addSong(other), nullptr) << n;
+    const EffectFile effects = require(readEffectFile(disc.image, disc.index, kWorldMapDirectory, 49));
+    EXPECT_TRUE(lockSoundDriver(core)->addEffectFile(effects));
+}
+
+TEST_F(WorldMapSoundTest, AFileTheDiscLacksIsTheReadersFault)
+{
+    sound.setSceneGroup(20);
+    sound.loadSong(1);
+    EXPECT_EQ(sound.takeFault().error(), "the disc lacks file 27 of directory 36");
+}
+
+} // namespace
+} // namespace corvath

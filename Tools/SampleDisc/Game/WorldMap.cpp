@@ -1,0 +1,347 @@
+// The world map: the Worldmap program's tables at the offsets the program keeps them at, and the one world area of
+// the sample game in directory 36, an island with the village of the square, the meadow beyond it, and a wild stretch
+// in its north where encounters start the field rats' battle. Every scene of the program's table that travels leads
+// to this area; the sample has no cutscenes, so their entries stay empty.
+#include "Formats/DiscBuilder.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/MdlWriter.h"
+#include "Formats/MessageWriter.h"
+#include "Formats/WorldMapWriter.h"
+#include "Game/BattleScenes.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample {
+
+namespace {
+
+constexpr u32 kWorldMapProgramFile = 15;
+constexpr u32 kWorldDirectory = 36;
+/// The first scene group: archive 44, bank 47, songs 48, 50 and 51, effects 49, terrain 52.
+constexpr s32 kIslandGroup = 43;
+constexpr s32 kIslandBlocks = 16;
+constexpr u16 kWorldBankId = 18;
+constexpr u16 kWorldEffectsId = 2;
+
+// Ground kinds of the island's cells.
+constexpr u16 kSea = 0, kGrass = 1, kForest = 2, kSand = 3, kWild = 4;
+constexpr s32 kWildRegion = 1;
+
+// Where the places stand, in whole units; the island's middle is at (16384, 16384).
+constexpr s16 kVillageX = 16000, kVillageZ = 16600;
+constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
+constexpr s32 kIslandMiddle = 16384;
+constexpr double kIslandRadius = 5200.0;
+
+template <typename Table>
+void placeAt(MemoryImage& program, std::string_view name, u32 offset, const Table& table,
+             Overlap overlap = Overlap::Refused)
+{
+    program.place(name, program.addressOf(offset), table, overlap);
+}
+
+/// A value in the first of each 16-byte record, and another 8 bytes on.
+std::vector<s32> pairRecords(std::initializer_list<std::pair<s32, s32>> pairs)
+{
+    std::vector<s32> words;
+    for (const auto& [first, second] : pairs)
+        words.insert(words.end(), {first, 0, second, 0});
+    return words;
+}
+
+/// One u16 every 4 bytes.
+std::vector<u16> spacedWords(std::initializer_list<s16> values)
+{
+    std::vector<u16> words;
+    for (const s16 value : values)
+        words.insert(words.end(), {static_cast<u16>(value), 0});
+    return words;
+}
+
+void placeTravelTables(MemoryImage& program)
+{
+    // Eras by the story value: the eighth threshold passed is the last era.
+    placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{100, 200, 300, 400, 500, 600, 700, 800, 0xFFFF});
+    // One stage; the list runs on into the scene table, whose unused entry 0 ends it.
+    placeAt(program, "the encounter stages", 0x2BA8A, std::array<u16, 1>{300});
+    std::array<WorldMapSceneEntry, 21> scenes{};
+    scenes[0] = {-1, 0, 0, 0};
+    for (size_t era = 1; era <= 9; ++era)
+        scenes[era] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
+    placeAt(program, "the scene table", 0x2BA8C, scenes);
+
+    std::array<std::array<u16, 8>, 8> passable{};
+    for (size_t row = 0; row < 8; ++row)
+        for (const u16 kind : {kGrass, kForest, kSand, kWild})
+            passable[row][kind] = 1;
+    for (const size_t aboard : {4, 5, 7})
+        passable[aboard][kSea] = 1;
+    placeAt(program, "the passability table", 0x2BFD8, passable);
+
+    // Slope line 0 splits a cell down its middle in x; line 1 across it in z.
+    placeAt(program, "the ground slopes' directions", 0x2B874, pairRecords({{4096, 0}, {0, 4096}}));
+    placeAt(program, "the ground slopes' points", 0x2B974, pairRecords({{32768, 0}, {0, 32768}}));
+    placeAt(program, "the slide directions", 0x2B774, pairRecords({{4096, 0}, {0, 4096}}));
+    // The first triangle of a cell lies below its anti-diagonal, or below its diagonal when the vertex says so.
+    placeAt(program, "the cell split", 0x2B754, pairRecords({{1, -1}, {1, 1}}));
+    placeAt(program, "the region remap", 0x2A8B0,
+            std::array<s16, 16>{0, kWildRegion, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    placeAt(program, "the touch rules", 0x2B690, std::array<u16, 6>{1, 0, 1, 1, 0, 1});
+    placeAt(program, "the gear sprites' set-up", 0x2B69C,
+            std::array<u16, 16>{192, 704, 192, 512, 208, 704, 192, 512, 224, 704, 192, 512, 240, 704, 192, 512});
+    placeAt(program, "the camera distances", 0x2B724,
+            std::array<s32, 4>{1400 << 12, 1800 << 12, 2600 << 12, 3200 << 12});
+    placeAt(program, "the first camera pitches", 0x2B734, std::array<s16, 4>{-360, -400, -480, -560});
+    placeAt(program, "the second camera pitches", 0x2B73C, std::array<s16, 4>{-300, -340, -400, -480});
+    placeAt(program, "the first camera clearances", 0x2B744, std::array<s16, 4>{96, 128, 160, 192});
+    placeAt(program, "the second camera clearances", 0x2B74C, std::array<s16, 4>{64, 96, 128, 160});
+    const std::array<TriggerRecord, 3> vehiclePlaces{{
+        {15600, 17200, 120, 120, static_cast<u16>(kSquareMap | 0x400), 1, 0, TriggerRecord::kDock},
+        {18200, 15000, 120, 120, static_cast<u16>(kMeadowMap | 0x400), 1, 1, TriggerRecord::kDock},
+        {16000, 16000, 64, 64, static_cast<u16>(kSquareMap), 0, 0, 0},
+    }};
+    placeAt(program, "the vehicle places", 0x2BBD4, vehiclePlaces);
+    placeAt(program, "the drift objects' base points", 0x2B440,
+            pairRecords({{12000, 12000}, {20000, 12500}, {14000, 20500}, {21000, 19800}, {16400, 9800}}));
+    placeAt(program, "the vehicle's gear", 0x81AC, std::array<u8, 1>{9});
+    placeAt(program, "the ground journey", 0x2B6BC,
+            spacedWords({15600, 17200, 16400, 16800, 17200, 16000, 18200, 15000}));
+    placeAt(program, "the sea journey", 0x2B6E4,
+            spacedWords(
+                {15600, 17200, 14000, 18800, 12800, 16400, 13400, 13600, 16000, 12400, 18600, 13200, 18200, 15000}));
+}
+
+void placeSceneObjectTables(MemoryImage& program)
+{
+    std::array<u16, 18> spinning{}, turning{};
+    for (size_t era = 0; era < 9; ++era) {
+        spinning[2 * era] = 2, spinning[2 * era + 1] = 3;
+        turning[2 * era] = 4, turning[2 * era + 1] = 5;
+    }
+    placeAt(program, "the spinning pairs", 0x2BB34, spinning);
+    placeAt(program, "the turning pairs", 0x2BB5C, turning);
+    const std::array<u32, 4> rows{0x2BB84, 0x2BB98, 0x2BBAC, 0x2BBC0};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        std::array<u16, 9> values{};
+        values.fill(static_cast<u16>(row));
+        placeAt(program, "a scene-object row", rows[row], values);
+    }
+    placeAt(program, "the landmark waypoints' x", 0x2B490,
+            std::array<u16, 8>{15000, 16000, 17500, 18500, 18500, 17500, 16000, 15000});
+    placeAt(program, "the landmark waypoints' z", 0x2B4A0,
+            std::array<u16, 8>{15000, 14200, 14200, 15200, 17400, 18400, 18400, 17400});
+    placeAt(program, "the model link pairs", 0x2B4B0, std::array<u16, 4>{0, 1, 0xFFFF, 0});
+    placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
+    // Both scripts end at once, so plain travel never waits on them.
+    placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});
+    placeAt(program, "the ribbon stops", 0x2AFCC, std::array<u8, 420>{});
+    placeAt(program, "the second cutscene script", 0x2B170, std::array<u16, 2>{0, 0});
+}
+
+/// Eight bytes: x, y, z and a pad.
+std::vector<s16> vectors(std::initializer_list<std::array<s16, 3>> points)
+{
+    std::vector<s16> words;
+    for (const auto& p : points)
+        words.insert(words.end(), {p[0], p[1], p[2], 0});
+    return words;
+}
+
+std::vector<s16> square(s16 half, s16 y, s16 at = 0)
+{
+    return vectors({{s16(at - half), y, s16(at - half)},
+                    {s16(at + half), y, s16(at - half)},
+                    {s16(at - half), y, s16(at + half)},
+                    {s16(at + half), y, s16(at + half)}});
+}
+
+template <typename T>
+std::vector<T> repeated(const std::vector<T>& part, size_t times)
+{
+    std::vector<T> all;
+    for (size_t i = 0; i < times; ++i)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+void placeDrawingTables(MemoryImage& program)
+{
+    // The view volume's edges, from which the program makes its four planes.
+    placeAt(program, "the view planes' edges", 0x2C05C,
+            std::array<s32, 24>{-160, -112, 256, 0, 160, -112, 256, 0, -160, 112, 256, 0,
+                                160,  112,  256, 0, 0,   -112, 256, 0, 0,    112, 256, 0});
+    std::array<u64, 100> masks{};
+    masks.fill(0xFFFF'FFFF'FFFF'FFFF);
+    placeAt(program, "the culling masks", 0x2BCB8, masks);
+    placeAt(program, "the sky's gradient quads", 0x2A790, repeated(square(4096, -1024), 4));
+    placeAt(program, "the cloud bands", 0x2A810, repeated(square(4096, -2048), 2));
+    placeAt(program, "the drift shapes", 0x2B260, repeated(square(64, 0), 3));
+    placeAt(program, "the drift shape pairs", 0x2B2C0, repeated(square(32, 0), 12));
+    placeAt(program, "the particle shapes", 0x2B550, repeated(square(4, 0), 10));
+    placeAt(program, "the particle shape records", 0x2B500, repeated(std::vector<s16>{0, 4, 8, 8}, 10));
+    placeAt(program, "the minimap shape", 0x2A850, repeated(square(8, 0), 3));
+    placeAt(program, "the first fog colour", 0x2C058, std::array<u8, 3>{96, 128, 160});
+    placeAt(program, "the second fog colour", 0x9EC, std::array<u8, 3>{40, 56, 96});
+    placeAt(program, "the model light matrix", 0x2A670, std::array<s16, 9>{0, 2896, -2896, 0, 0, 0, 0, 0, 0});
+    placeAt(program, "the model light colours", 0x2A650, std::array<s16, 9>{3200, 0, 0, 3000, 0, 0, 2800, 0, 0});
+    // The last six draw modes are the drift texels' first six words, where the program keeps them.
+    placeAt(program, "the model draw modes", 0x2B23C, std::array<s16, 16>{0, 1, 2, 0, 0, 0, 0, 0, 0, 0});
+    placeAt(program, "the drift texels", 0x2B250,
+            std::array<u16, 8>{0x0000, 0x0040, 0x0080, 0x00C0, 0x4000, 0x4040, 0x4080, 0x40C0}, Overlap::Declared);
+
+    // The sea's two frames and the shore's three, each looping.
+    const u32 frames = 0x2C100;
+    const std::array<s16, 6> waves{0, 12, 1, 12, 0, -1};
+    const std::array<s16, 8> shore{0, 8, 1, 8, 2, 8, 0, -1};
+    placeAt(program, "the sea's frames", frames, waves);
+    placeAt(program, "the shore's frames", frames + 16, shore);
+    const auto def = [&](s16 x, s16 y, u32 frameList) {
+        return std::array<u32, 4>{u32(u16(x)) | u32(y) << 16, 16 | 16u << 16, 0, program.addressOf(frameList)};
+    };
+    placeAt(program, "the first texture animations", 0x2A6F8, std::array{def(640, 0, frames), def(656, 0, frames)});
+    placeAt(program, "the second texture animations", 0x2A760,
+            std::array{def(672, 0, frames + 16), def(688, 0, frames + 16), def(704, 0, frames)});
+}
+
+// The island's ground: its height falls from the middle to the sea, with a gentle swell.
+s32 islandHeight(s32 x, s32 z)
+{
+    const double d = std::hypot(double(x - kIslandMiddle), double(z - kIslandMiddle));
+    const double swell = 1.5 * std::sin(x / 700.0) * std::cos(z / 900.0);
+    return std::clamp(static_cast<s32>(std::lround((kIslandRadius - d) / 500.0 + swell)), -4, 9);
+}
+
+u16 kindAt(s32 x, s32 z)
+{
+    const s32 height = islandHeight(x, z);
+    if (height <= 0)
+        return kSea;
+    if (height == 1)
+        return kSand;
+    if (z < kIslandMiddle - 2600)
+        return kWild;
+    return ((x / 640 + z / 512) % 5 == 0) ? kForest : kGrass;
+}
+
+TerrainBlock islandBlock(s32 bx, s32 bz)
+{
+    TerrainBlock block;
+    for (s32 q = 0; q < 4; ++q)
+        for (s32 row = 0; row < 9; ++row)
+            for (s32 column = 0; column < 9; ++column) {
+                const s32 x = bx * 2048 + (q & 1) * 1024 + column * 128;
+                const s32 z = bz * 2048 + (q >> 1) * 1024 + row * 128;
+                const u32 height = static_cast<u8>(static_cast<s8>(islandHeight(x, z)));
+                const u32 region = kindAt(x, z) == kWild ? kWildRegion : 0;
+                const u32 diagonal = (row + column) % 2;
+                block.vertices[q][row * 9 + column] = height | diagonal << 15 | region << 26;
+            }
+    for (s32 cz = 0; cz < 16; ++cz)
+        for (s32 cx = 0; cx < 16; ++cx) {
+            const u16 kind = kindAt(bx * 2048 + cx * 128 + 64, bz * 2048 + cz * 128 + 64);
+            block.cells[cz * 16 + cx] = static_cast<u16>(kind << 4 | kind << 7);
+        }
+    return block;
+}
+
+TerrainBlocks islandTerrain()
+{
+    TerrainBlocks terrain{{}, kIslandBlocks, kIslandBlocks};
+    for (s32 bz = 0; bz < kIslandBlocks; ++bz)
+        for (s32 bx = 0; bx < kIslandBlocks; ++bx)
+            terrain.blocks.push_back(islandBlock(bx, bz));
+    return terrain;
+}
+
+/// A box of flat quads: the village's roofs and the meadow's stones.
+MdlPart boxPart(s16 half, s16 height, u8 red, u8 green, u8 blue)
+{
+    MdlPart part;
+    for (const s16 y : {s16(0), s16(-height)})
+        for (const s16 z : {s16(-half), half})
+            for (const s16 x : {s16(-half), half})
+                part.vertices.push_back({x, y, z});
+    const std::array<std::array<u16, 4>, 5> faces{
+        {{4, 5, 6, 7}, {0, 1, 4, 5}, {2, 3, 6, 7}, {0, 2, 4, 6}, {1, 3, 5, 7}}};
+    for (const auto& face : faces)
+        part.primitives.push_back({12, 0x28, red, green, blue, 0, 0, face, {}, 0, 0});
+    part.boundsMin = {s16(-half), s16(-height), s16(-half)};
+    part.boundsMax = {half, 0, half};
+    return part;
+}
+
+CollisionMesh boxFloor(s16 half)
+{
+    return {{{{0, 1, 2}, {0, 0, 0}, 0}, {{1, 3, 2}, {0, 0, 0}, 0}},
+            {{s16(-half), 0, s16(-half)}, {half, 0, s16(-half)}, {s16(-half), 0, half}, {half, 0, half}}};
+}
+
+Bytes islandArchive()
+{
+    const std::array<std::vector<TriggerRecord>, 4> triggers{{
+        {{kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
+         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
+         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage}},
+        {},
+        {},
+        {},
+    }};
+    const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
+                                                  {kMeadowX, 2, s16(kMeadowZ + 120)}};
+    WorldMapArchive archive;
+    archive.sections.resize(26);
+    archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
+    archive.section(WorldMapSection::Model) =
+        writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128)}});
+    archive.section(WorldMapSection::Collision) = writeWorldMapCollision({boxFloor(48), boxFloor(24)});
+    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
+        {0, 0, kVillageX, 0, s16(-kVillageZ), 0, 0, 0},
+        {0, 0, s16(kVillageX + 90), 0, s16(-kVillageZ + 40), 0, 256, 0},
+        {1, 0, kMeadowX, 0, s16(-kMeadowZ), 0, 0, 0},
+    });
+    archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards({});
+    archive.section(WorldMapSection::Messages) = writeMessageTable({
+        {"Harrowdale", 16, 1},
+        {"The Meadow", 16, 1},
+        {"The grass grows tall to the north.\nSomething stirs in it.", 32, 4},
+    });
+    EncounterRegion wild;
+    wild.battleSetups.fill(fieldRatsBattle());
+    for (auto& row : wild.weights)
+        row.fill(1);
+    for (u32 region = 0; region < 16; ++region)
+        archive.sections[10 + region] = writeEncounterRegion(region == kWildRegion ? wild : EncounterRegion{});
+    return writeWorldMapArchive(archive);
+}
+
+void addIslandSound(DiscBuilder& disc)
+{
+    const std::vector<BankInstrument> instruments = makeInstruments();
+    disc.addFile(kWorldDirectory, kIslandGroup + 4, writeInstrumentBank(kWorldBankId, instruments));
+    const std::array<std::pair<u8, s32>, 3> songs{{{1, 5}, {0, 7}, {2, 8}}};
+    for (const auto& [number, file] : songs) {
+        Song song = makeSong(number);
+        song.bankId = kWorldBankId;
+        disc.addFile(kWorldDirectory, kIslandGroup + file, writeSong(song));
+    }
+    disc.addFile(kWorldDirectory, kIslandGroup + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
+}
+
+} // namespace
+
+void addWorldMap(DiscBuilder& disc)
+{
+    MemoryImage& program = disc.program(kWorldMapProgramFile);
+    placeTravelTables(program);
+    placeSceneObjectTables(program);
+    placeDrawingTables(program);
+    disc.addFile(kWorldDirectory, kIslandGroup + 1, packLzss(islandArchive()));
+    disc.addFile(kWorldDirectory, kIslandGroup + 9, writeTerrainFile(islandTerrain()));
+    addIslandSound(disc);
+}
+
+} // namespace sample
