@@ -50,8 +50,8 @@ TEST_F(WorldMapFixture, SpawnsFillTheLowestFreeSlotsAndAFullArrayLosesTheTask)
     state.tasks[0].runRoutine = 9;
     state.tasks[0].work[1] = 77;
     state.tasks[2].work[1] = 55;
-    state.spawnTask(1, 2);
-    state.spawnTask(3, 4);
+    state.spawnWorldMapTask(1, 2);
+    state.spawnWorldMapTask(3, 4);
     EXPECT_EQ(state.tasks[1].startRoutine, 1);
     EXPECT_EQ(state.tasks[2].runRoutine, 4);
     // Spawning leaves a slot's other work as the last task left it.
@@ -60,17 +60,17 @@ TEST_F(WorldMapFixture, SpawnsFillTheLowestFreeSlotsAndAFullArrayLosesTheTask)
     for (WorldMapTask& task : state.tasks)
         task.runRoutine = 30;
     const WorldMapTaskSlots before = state.tasks;
-    state.spawnTask(5, 6);
+    state.spawnWorldMapTask(5, 6);
     EXPECT_EQ(std::memcmp(&before, &state.tasks, sizeof before), 0);
 }
 
 TEST_F(WorldMapFixture, TheDispatcherAnswersTheIdleStartAndTheSleepersItself)
 {
-    state.spawnTask(kIdleStartRoutine, kFirstSleepRoutine);
-    state.spawnTask(kIdleStartRoutine, kSecondSleepRoutine);
-    state.runTasks();
+    state.spawnWorldMapTask(kIdleStartRoutine, kFirstSleepRoutine);
+    state.spawnWorldMapTask(kIdleStartRoutine, kSecondSleepRoutine);
+    state.runWorldMapTasks();
     EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Run));
-    state.runTasks();
+    state.runWorldMapTasks();
     EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Sleep));
     EXPECT_EQ(state.tasks[1].state, taskState(TaskState::Sleep));
     EXPECT_FALSE(state.faulted());
@@ -80,22 +80,22 @@ TEST_F(WorldMapFixture, ACountdownOfOneRunsAgainOnlyFromTheNextTick)
 {
     sleepIn(0, taskState(TaskState::Countdown));
     state.tasks[0].countdown = 1;
-    state.runTasks();
+    state.runWorldMapTasks();
     EXPECT_EQ(state.tasks[0].countdown, 0);
     EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Run));
-    state.runTasks();
+    state.runWorldMapTasks();
     EXPECT_EQ(state.tasks[0].state, taskState(TaskState::Sleep));
 }
 
 TEST_F(WorldMapFixture, ASignalWakesASleeperOnceUntilItIsCleared)
 {
     sleepIn(5, taskState(TaskState::Sleep));
-    EXPECT_TRUE(state.signalTask(5, 7));
+    EXPECT_TRUE(state.signalWorldMapTask(5, 7));
     EXPECT_EQ(state.tasks[5].state, taskState(TaskState::Run));
-    EXPECT_FALSE(state.signalTask(5, 9));
+    EXPECT_FALSE(state.signalWorldMapTask(5, 9));
     EXPECT_EQ(state.tasks[5].signal, 7);
 
-    state.restartTask(49, 5);
+    state.restartWorldMapTask(49, 5);
     EXPECT_EQ(state.tasks[5].state, taskState(TaskState::Start));
     EXPECT_EQ(state.tasks[5].startRoutine, 49);
     EXPECT_EQ(state.tasks[5].runRoutine, kFirstSleepRoutine);
@@ -115,7 +115,7 @@ TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
         fresh.tasks[3].startRoutine = c.start;
         fresh.tasks[4].runRoutine = kFirstSleepRoutine;
         fresh.tasks[4].startRoutine = kIdleStartRoutine;
-        fresh.runTasks();
+        fresh.runWorldMapTasks();
         EXPECT_EQ(fresh.takeFault().error(), c.sentence);
         EXPECT_EQ(fresh.tasks[3].state, taskState(TaskState::Start));
         EXPECT_EQ(fresh.tasks[4].state, taskState(TaskState::Start));
@@ -126,7 +126,7 @@ TEST_F(WorldMapFixture, AFreeRequestFaultsAndStatesPastItAreSkipped)
 {
     sleepIn(1, 7);
     sleepIn(2, taskState(TaskState::FreeRequest));
-    state.runTasks();
+    state.runWorldMapTasks();
     EXPECT_EQ(state.takeFault().error(),
               "a world map task asked to free its sprite, which the program would free again every tick");
     EXPECT_EQ(state.tasks[2].state, taskState(TaskState::FreeRequest));

@@ -106,8 +106,9 @@ TEST_F(TerrainFixture, ANegativeBlockFaultsOnlyWhenTheDivisionMakesIt)
     view.heightAt(-1, 0);
     view.heightAt(-7 << 20, 5);
     EXPECT_FALSE(view.faulted());
+    EXPECT_OK(view.fault());
     view.heightAt(-8 << 20, 0);
-    EXPECT_TRUE(view.faulted());
+    EXPECT_EQ(view.fault().error(), "the world map read terrain outside its blocks");
     view.clearFault();
     view.cellWord(0, 16 << 23);
     EXPECT_TRUE(view.faulted());

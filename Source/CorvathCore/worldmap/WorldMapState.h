@@ -182,11 +182,11 @@ struct WorldMapState {
     Outcome takeFault() const;
 
     // The task slots; the routines live in their families' files.
-    void spawnTask(u8 startRoutine, u8 runRoutine);
-    void runTasks();
-    u16 dispatchTask(s32 slot, u8 routine);
-    void restartTask(u8 routine, s32 slot);
-    bool signalTask(s32 slot, u16 value);
+    void spawnWorldMapTask(u8 startRoutine, u8 runRoutine);
+    void runWorldMapTasks();
+    u16 dispatchWorldMapTask(s32 slot, u8 routine);
+    void restartWorldMapTask(u8 routine, s32 slot);
+    bool signalWorldMapTask(s32 slot, u16 value);
 
     // What every routine family asks of the state.
     u8 partyMember(s32 i) const;

@@ -4,7 +4,7 @@
 
 namespace corvath {
 
-void WorldMapState::spawnTask(u8 startRoutine, u8 runRoutine)
+void WorldMapState::spawnWorldMapTask(u8 startRoutine, u8 runRoutine)
 {
     for (WorldMapTask& task : tasks) {
         if (!task.isFree())
@@ -21,15 +21,15 @@ void WorldMapState::spawnTask(u8 startRoutine, u8 runRoutine)
     // A full slot array loses the task, as the game does.
 }
 
-void WorldMapState::runTasks()
+void WorldMapState::runWorldMapTasks()
 {
     for (s32 slot = 0; slot < kWorldMapTaskSlots && !faulted(); ++slot) {
         WorldMapTask& task = tasks[slot];
         if (task.isFree())
             continue;
         switch (static_cast<TaskState>(task.state)) {
-        case TaskState::Start: task.state = dispatchTask(slot, task.startRoutine); break;
-        case TaskState::Run: task.state = dispatchTask(slot, task.runRoutine); break;
+        case TaskState::Start: task.state = dispatchWorldMapTask(slot, task.startRoutine); break;
+        case TaskState::Run: task.state = dispatchWorldMapTask(slot, task.runRoutine); break;
         case TaskState::Countdown:
             if (--task.countdown <= 0)
                 task.state = taskState(TaskState::Run);
@@ -43,7 +43,7 @@ void WorldMapState::runTasks()
     }
 }
 
-u16 WorldMapState::dispatchTask(s32 slot, u8 routine)
+u16 WorldMapState::dispatchWorldMapTask(s32 slot, u8 routine)
 {
     if (routine == kIdleStartRoutine)
         return taskState(TaskState::Run);
@@ -59,13 +59,13 @@ u16 WorldMapState::dispatchTask(s32 slot, u8 routine)
     return tasks[slot].state;
 }
 
-void WorldMapState::restartTask(u8 routine, s32 slot)
+void WorldMapState::restartWorldMapTask(u8 routine, s32 slot)
 {
     tasks[slot].state = taskState(TaskState::Start);
     tasks[slot].startRoutine = routine;
 }
 
-bool WorldMapState::signalTask(s32 slot, u16 value)
+bool WorldMapState::signalWorldMapTask(s32 slot, u16 value)
 {
     WorldMapTask& task = tasks[slot];
     if (task.signal != 0)

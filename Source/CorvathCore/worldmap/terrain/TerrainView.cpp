@@ -46,6 +46,13 @@ struct TerrainView::Cell {
     s32 height(CellCorner corner) const { return TerrainBlock::height(word(corner)); }
 };
 
+Outcome TerrainView::fault() const
+{
+    if (faulted())
+        return failure("the world map read terrain outside its blocks");
+    return {};
+}
+
 s32 TerrainView::blockIndex(s32 x, s32 z) const
 {
     const s32 bx = (x >> 20) / 8;

@@ -3,6 +3,7 @@
 // the blocks reads block 0 and sets the fault flag, which stops the world map at the end of its frame.
 #pragma once
 
+#include "base/Result.h"
 #include "kernel/geometry/Vector.h"
 
 #include <array>
@@ -23,6 +24,8 @@ public:
     }
 
     bool faulted() const { return fault_ != 0; }
+    /// The sentence with which the frame that read outside the blocks stops the world map.
+    Outcome fault() const;
     void clearFault() { fault_ = 0; }
 
     u32 vertexWord(s32 block, s32 quadrant, s32 column, s32 row) const;
