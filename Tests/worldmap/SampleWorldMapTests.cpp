@@ -1,5 +1,7 @@
+#include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "base/Lzss.h"
 #include "disc/identity/DiscRelease.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFiles.h"
@@ -71,6 +73,22 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
     EXPECT_FALSE(view.faulted());
+}
+
+TEST_F(SampleWorldMap, DamagedTablesAndArchivesStopWithASentenceOrPlayOn)
+{
+    const Bytes program = require(readWorldMapProgram(disc.image, disc.index, DiscRelease::UsaDisc1));
+    const auto readsTables = [](const Bytes& bytes) {
+        const bool tables = parseWorldMapProgramTables(bytes, DiscRelease::UsaDisc1).ok();
+        return parseWorldMapDrawingTables(bytes, DiscRelease::UsaDisc1).ok() && tables;
+    };
+    EXPECT_GT(test::forEachMutation(program, readsTables,
+                                    {.cases = 200, .focusOffset = 0x2A650, .focusLength = 0x2C0BC - 0x2A650}),
+              0);
+
+    const Bytes archive = require(decodeLzss(require(readWorldMapFile(disc.image, disc.index, 44))));
+    const auto parses = [](const Bytes& bytes) { return parseWorldMapArchive(bytes).ok(); };
+    EXPECT_GT(test::forEachMutation(archive, parses, {.cases = 200}), 0);
 }
 
 struct WorldMapSoundTest : SampleWorldMap {

@@ -27,6 +27,7 @@ struct SpriteObject;
 class WorldMapSound;
 struct ArctangentTable;
 struct WorldMapProgramTables;
+struct WorldMapDrawing;
 struct WorldMapText;
 
 /// Travel modes: on foot, in gears, aboard a vehicle.
@@ -168,7 +169,7 @@ struct WorldMapState {
     std::array<s32, kWorldMapTaskSlots> spriteDepths{};
     std::optional<std::string> fault;
     s32 drawnScreenCentreY = 0;
-    void* drawer = nullptr; ///< the drawing object during a tick
+    WorldMapDrawing* drawer = nullptr; ///< the drawing object during a tick
     WorldMapSound* sound = nullptr;
 
     /// Replaces any sentence there is.
