@@ -110,8 +110,7 @@ struct WorldMapState {
     WorldMapTaskSlots tasks{};
     std::vector<WorldMapModel> models;
     s32 fifthModelOffset = -1;
-    WorldMapEmitters emitters;
-    std::array<u8, 16384> shapeBlock{};
+    WorldMapEmitters emitters; ///< with the particle pool, which the game calls the shape block
     std::array<DriftObject, kDriftObjectCount> driftObjects{};
     ScreenWaver waver;
     SpriteEngine sprites;

@@ -14,7 +14,8 @@ namespace {
 
 constexpr size_t kVehicleWord = 6196;
 constexpr u16 kAboardBit = 1u << 14;
-constexpr size_t kRidingWords = 6204;
+/// A byte every two, for party slot i: whether he rode at the last look.
+constexpr size_t kRidingBytes = 6204;
 /// Game variable 21 + 3i, the gear of party slot i when he boards it.
 constexpr size_t kBoardedGearVariables = 6490;
 constexpr u16 kBoardedGearValue = 0x400;
@@ -177,7 +178,7 @@ void WorldMapState::syncPartyGear()
     s32 riders = 0;
     for (s32 i = 0; i < 3; ++i) {
         const u8 riding = partyMemberInGear(i);
-        const u16 was = gameWord(kRidingWords + 2 * i);
+        const u8 was = loadAt<u8>(gameState->block(), kRidingBytes + 2 * i);
         WorldMapTask& member = tasks[kMemberTasks + i];
         WorldMapTask& gear = tasks[kGearTasks + i];
         if (riding != was) {
