@@ -167,11 +167,30 @@ TEST_F(WorldMapSoundTest, AGoneObjectLeavesNoSongOrEffectsInTheDriver)
     EXPECT_TRUE(lockSoundDriver(core)->addEffectFile(effects));
 }
 
-TEST_F(WorldMapSoundTest, AFileTheDiscLacksIsTheReadersFault)
+TEST_F(WorldMapSoundTest, EachFileOfAGroupHasItsPlaceAndAMissingOneIsTheReadersFault)
 {
+    const struct {
+        void (*load)(WorldMapSound&);
+        s32 file;
+    } cases[]{
+        {[](WorldMapSound& s) { s.loadInstruments(); }, 24}, {[](WorldMapSound& s) { s.loadSong(0); }, 25},
+        {[](WorldMapSound& s) { s.loadEffects(); }, 26},     {[](WorldMapSound& s) { s.loadSong(1); }, 27},
+        {[](WorldMapSound& s) { s.loadSong(2); }, 28},
+    };
+    sound.setSceneGroup(43);
+    sound.loadInstruments();
+    sound.loadSong(0);
+    ASSERT_OK(sound.takeFault());
+    // Another group empties the cache, but what is in the driver stays there.
     sound.setSceneGroup(20);
-    sound.loadSong(1);
-    EXPECT_EQ(sound.takeFault().error(), "the disc lacks file 27 of directory 36");
+    EXPECT_TRUE(sound.hasLoadedBank());
+    EXPECT_NE(sound.currentSong(), nullptr);
+    for (const auto& c : cases) {
+        c.load(sound);
+        EXPECT_EQ(sound.takeFault().error(), concat("the disc lacks file ", c.file, " of directory 36"));
+    }
+    EXPECT_TRUE(sound.hasLoadedBank());
+    EXPECT_NE(sound.currentSong(), nullptr);
 }
 
 } // namespace
