@@ -101,6 +101,66 @@ TEST_F(WorldMapFixture, ASignalWakesASleeperOnceUntilItIsCleared)
     EXPECT_EQ(state.tasks[5].runRoutine, kFirstSleepRoutine);
 }
 
+/// Routine 1 posts a signal to slot 5 and sleeps; routine 2 counts its runs in its first work word and sleeps;
+/// routine 3 spawns a task of routine 2 and sleeps.
+u16 postToFive(WorldMapState& state, s32, s32)
+{
+    state.signalWorldMapTask(5, 1);
+    return taskState(TaskState::Sleep);
+}
+
+u16 countRun(WorldMapState& state, s32 slot, s32 variant)
+{
+    state.tasks[slot].work[0] += variant;
+    return taskState(TaskState::Sleep);
+}
+
+u16 spawnCounter(WorldMapState& state, s32, s32)
+{
+    state.spawnWorldMapTask(kIdleStartRoutine, 2);
+    return taskState(TaskState::Sleep);
+}
+
+constexpr WorldMapRoutineTable kTestRoutines = [] {
+    WorldMapRoutineTable table{};
+    table[1] = {&postToFive, 0};
+    table[2] = {&countRun, 1};
+    table[3] = {&spawnCounter, 0};
+    return table;
+}();
+
+TEST_F(WorldMapFixture, AWokenOrSpawnedTaskRunsThisTickOnlyAfterItsPoster)
+{
+    for (const s32 poster : {2, 7}) {
+        WorldMapState fresh{tables, scene};
+        fresh.routines = &kTestRoutines;
+        fresh.tasks[poster] = {.state = taskState(TaskState::Run), .runRoutine = 1};
+        fresh.tasks[5] = {.state = taskState(TaskState::Sleep), .runRoutine = 2};
+        fresh.runWorldMapTasks();
+        EXPECT_EQ(fresh.tasks[5].work[0], poster < 5 ? 1 : 0) << poster;
+        fresh.runWorldMapTasks();
+        EXPECT_EQ(fresh.tasks[5].work[0], 1) << poster;
+    }
+
+    // Slot 0 is taken; the spawner in slot 3 puts its task into slot 1, which waits for the next tick.
+    WorldMapState fresh{tables, scene};
+    fresh.routines = &kTestRoutines;
+    fresh.tasks[0] = {.state = taskState(TaskState::Sleep), .runRoutine = 2};
+    fresh.tasks[3] = {.state = taskState(TaskState::Run), .runRoutine = 3};
+    fresh.runWorldMapTasks();
+    EXPECT_EQ(fresh.tasks[1].runRoutine, 2);
+    EXPECT_EQ(fresh.tasks[1].state, taskState(TaskState::Start));
+    fresh.runWorldMapTasks();
+    EXPECT_EQ(fresh.tasks[1].state, taskState(TaskState::Run));
+    // With slots 0 to 2 taken, the next spawn goes above the spawner and starts in the same tick.
+    fresh.tasks[2] = {.state = taskState(TaskState::Sleep), .runRoutine = 2};
+    fresh.tasks[3].state = taskState(TaskState::Run);
+    fresh.runWorldMapTasks();
+    EXPECT_EQ(fresh.tasks[4].runRoutine, 2);
+    EXPECT_EQ(fresh.tasks[4].state, taskState(TaskState::Run));
+    EXPECT_FALSE(fresh.faulted());
+}
+
 TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
 {
     struct Case {

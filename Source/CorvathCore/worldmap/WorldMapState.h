@@ -11,6 +11,7 @@
 #include "worldmap/scene/WorldMapEmitters.h"
 #include "worldmap/scene/WorldMapModel.h"
 #include "worldmap/scene/WorldMapScene.h"
+#include "worldmap/tasks/TaskRoutines.h"
 #include "worldmap/tasks/WorldMapTask.h"
 #include "worldmap/terrain/TerrainView.h"
 #include "worldmap/travel/EncounterCounter.h"
@@ -170,6 +171,8 @@ struct WorldMapState {
     s32 drawnScreenCentreY = 0;
     WorldMapDrawing* drawer = nullptr; ///< the drawing object during a tick
     WorldMapSound* sound = nullptr;
+    /// The routines the slots run; the game's own unless a test lends others.
+    const WorldMapRoutineTable* routines = &worldMapRoutines();
 
     /// Replaces any sentence there is.
     template <typename... Pieces>

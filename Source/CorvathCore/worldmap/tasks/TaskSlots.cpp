@@ -1,6 +1,5 @@
 // The life of a task: spawned into the first free slot, run in slot order once a tick, woken by a signal.
 #include "worldmap/WorldMapState.h"
-#include "worldmap/tasks/TaskRoutines.h"
 
 namespace corvath {
 
@@ -50,7 +49,7 @@ u16 WorldMapState::dispatchWorldMapTask(s32 slot, u8 routine)
     if (routine == kFirstSleepRoutine || routine == kSecondSleepRoutine)
         return taskState(TaskState::Sleep);
     if (routine >= 1 && routine <= kLastWorldMapRoutine) {
-        const TaskRoutineEntry& entry = worldMapRoutines()[routine];
+        const TaskRoutineEntry& entry = (*routines)[routine];
         if (entry.routine)
             return entry.routine(*this, slot, entry.variant);
     }
