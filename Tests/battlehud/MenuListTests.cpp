@@ -450,6 +450,19 @@ TEST_F(EtherListTest, SlotsPastThePartyAndAMissingStateStop)
     EXPECT_EQ(typingBridge.faultCode(), 3);
 }
 
+TEST_F(EtherListTest, AnEntryPastTheListHidesTheChosenOneAndAMissingStateStopsThere)
+{
+    typingBridge.runCommand(17, 0, 0);
+    typing().selectEtherEntry(0, 1, 0); // Entry 1, learned.
+    ASSERT_EQ(menu().chosenShown, 1);
+    typing().selectEtherEntry(0, 0, 8); // Entry 16: past the list.
+    EXPECT_EQ(menu().chosenShown, 0);
+    EXPECT_FALSE(typingBridge.isBusy());
+    kernel.links.game = nullptr;
+    typing().selectEtherEntry(0, 0, 8);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
 /// Slot 0's gear 1 has learned specials 0 and 2; row 3 is forbidden by his command flags.
 class SpecialsListTest : public MenuTest {
 protected:

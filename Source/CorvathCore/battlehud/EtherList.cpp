@@ -148,9 +148,9 @@ void BattleHud::selectEtherEntry(u8 slot, u8 cursor, u8 firstRow)
         return;
     }
     const u32 entry = 2u * firstRow + cursor;
-    const std::optional<bool> learned =
-        entry < kEtherCount ? etherLearned(slot, static_cast<u8>(entry)) : std::optional(false);
-    if (!learned.value_or(false)) {
+    // The member's learned ethers are read whatever the entry, so that a missing state stops even past the list.
+    const std::optional<bool> learned = etherLearned(slot, static_cast<u8>(entry % kEtherCount));
+    if (entry >= kEtherCount || !learned.value_or(false)) {
         menu.chosenShown = 0;
         return;
     }
