@@ -169,7 +169,7 @@ TEST_F(Overlays, TheChapterCardWaitsForTheFieldsOwnPicture)
     ASSERT_EQ(field.runner->fieldProgram()->currentFrameRecord(), nullptr);
     field.kernel->chapterCard = {.showingChapter = 1, .shownFor = 100};
     FProgramPictures pictures(nullptr, 0, nullptr);
-    pictures.FollowPrograms(*field.kernel, *field.runner, true);
+    pictures.FollowPrograms(*field.kernel, *field.runner, true, nullptr);
     const FScreenPicturePtr picture = pictures.MakePicture(*field.kernel, *field.runner, 0, nullptr);
     EXPECT_EQ(boundsOfInk(render(*picture, {640, 448})), Rect{});
 }

@@ -67,6 +67,11 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     return {};
 }
 
+MenuHost* FGameLoopScreen::CurrentMenu() const
+{
+    return menuFactory_ ? menuFactory_->currentHost : nullptr;
+}
+
 void FGameLoopScreen::ApplySettings(const PlayerSettings& settings)
 {
     settings_ = settings;

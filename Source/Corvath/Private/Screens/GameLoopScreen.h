@@ -13,6 +13,7 @@
 namespace corvath {
 
 class FProgramPictures;
+class MenuHost;
 class MenuProgramFactory;
 class FTexturePacks;
 class MessageLogOverlay;
@@ -121,6 +122,8 @@ private:
     void WriteBackSettings();
 
     void FollowPrograms(bool programStarted);
+    /// The host of the Menu that lives now; null while none does.
+    MenuHost* CurrentMenu() const;
     void StepMessageLog(const PadSample& port1, double seconds);
     /// Three rows for each whole notch.
     void ScrollMessageLog(double notches);

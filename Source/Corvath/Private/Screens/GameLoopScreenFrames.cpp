@@ -116,7 +116,7 @@ void FGameLoopScreen::ReportStop(const Outcome& stop) const
 void FGameLoopScreen::FollowPrograms(bool programStarted)
 {
     if (pictures_)
-        pictures_->FollowPrograms(*kernel_, *runner_, programStarted);
+        pictures_->FollowPrograms(*kernel_, *runner_, programStarted, CurrentMenu());
 }
 
 FScreenPicturePtr FGameLoopScreen::MakePicture()

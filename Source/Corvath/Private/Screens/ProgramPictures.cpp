@@ -23,7 +23,8 @@ void FollowNotice(std::optional<ScreenFollower>& follower, const BootNotice* not
 
 } // namespace
 
-void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted)
+void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted,
+                                      MenuHost* menu)
 {
     FollowNotice(bootNotice_, runner.bootNotice());
 
@@ -38,12 +39,18 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         fieldScreen_.AfterCoreFrame(kernel, *field, programStarted, currentPicture_);
     if (const BattleProgram* battle = runner.battleProgram())
         FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
+
+    if (menu)
+        menuView_.Follow(kernel.settings().field, *menu);
+    else
+        menuView_.Clear();
 }
 
 void FProgramPictures::DropFollowers()
 {
     bootNotice_.reset();
     fieldNotice_.reset();
+    menuView_.Clear();
     // A new boot, a loaded state's among them, is a cut: what the game showed before it is nothing to fade from.
     currentPicture_ = emptyPicture_;
 }
@@ -70,6 +77,7 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         return PickFieldPicture(kernel, *field, fraction);
     if (const BattleProgram* battle = runner.battleProgram())
         return MakeBattlePicture(*battleScreen_, kernel, *battle, fraction);
+    // The Menu over the world map joins the world map's own picture once the world map has one.
     return nullptr;
 }
 
@@ -77,6 +85,12 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
 {
     if (field.notice() && fieldNotice_)
         return fieldNotice_->MakePicture(fraction);
+    if (field.menu()) {
+        // The field stands still under the Menu. Our version label under it waits for the title's brightness,
+        // which the field does not give yet.
+        if (FScreenPicturePtr picture = menuView_.MakePicture(fieldScreen_.MakePicture(kernel, field, 1), fraction))
+            return picture;
+    }
     // Before the map has a picture there is nothing for the chapter card to lie over.
     const FScreenPicturePtr picture = fieldScreen_.MakePicture(kernel, field, fraction);
     return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;

@@ -4,6 +4,7 @@
 
 #include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
+#include "Screens/MenuView.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
 #include "Screens/Overlays.h"
@@ -14,19 +15,21 @@
 namespace corvath {
 
 class FieldProgram;
+class MenuHost;
 class ProgramRunner;
 
 class FProgramPictures {
 public:
     /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
-        : fieldScreen_(texturePacks, maxTextureSize, glyphSource),
+        : fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
           battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource))
     {
     }
 
-    /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before.
-    void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted);
+    /// After each core frame, and after a boot. `programStarted` drops what belonged to the program before. `menu` is
+    /// the host of the Menu that lives now, if one does.
+    void FollowPrograms(const Kernel& kernel, const ProgramRunner& runner, bool programStarted, MenuHost* menu);
     /// The screens that were followed have gone with their kernel, and no program fades from their last picture.
     void DropFollowers();
 
@@ -46,6 +49,7 @@ private:
     std::optional<ScreenFollower> fieldNotice_;
     FMoviePictureSource movie_;
     FFieldScreen fieldScreen_;
+    FMenuView menuView_;
     std::shared_ptr<FBattleScreen> battleScreen_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;

@@ -34,4 +34,15 @@ std::span<const SheetGlyphRow> battleSheetGlyphs(bool swappedLayout)
     return swappedLayout ? kSwapped : kUnswapped;
 }
 
+std::span<const SheetGlyphRow> menuSheetGlyphs()
+{
+    using enum GlyphVariant;
+    // The frames that carry the buttons' tags: 249 0x20, 250 0x80, 251 0x10, 252 0x40, 356 L1 and 357 R1.
+    static constexpr SheetGlyphRow kRows[] = {
+        {Normal, "Cross", 249},  {Normal, "Triangle", 250}, {Normal, "Square", 251},
+        {Normal, "Circle", 252}, {Shoulder, "L1", 356},     {Shoulder, "R1", 357},
+    };
+    return kRows;
+}
+
 } // namespace corvath

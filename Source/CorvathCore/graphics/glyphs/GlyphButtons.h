@@ -28,4 +28,7 @@ struct SheetGlyphRow {
 
 std::span<const SheetGlyphRow> battleSheetGlyphs(bool swappedLayout);
 
+/// The Menu's sheet shows the four face buttons and the shoulders alike in either layout.
+std::span<const SheetGlyphRow> menuSheetGlyphs();
+
 } // namespace corvath

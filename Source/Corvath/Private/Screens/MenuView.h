@@ -1,0 +1,79 @@
+// The Menu over the program that opened it. After each core frame the view copies the Menu's newest frame into one of
+// two slots, so that the picture can place what moves between that frame and the one before; the picture lays the
+// Menu's quads, with the page dots and the player's own buttons, over the picture that the Menu covers.
+#pragma once
+
+#include "Rendering/ScreenPicture.h"
+#include "graphics/glyphs/PromptGlyphBank.h"
+#include "graphics/primitives/PrimitiveQuadConverter.h"
+#include "menu/base/MenuFrameOutput.h"
+
+#include <array>
+
+namespace corvath {
+
+class FTexturePacks;
+class FVramMirror;
+class MenuHost;
+class SpriteSheet;
+struct FieldSettings;
+
+struct FMenuPicture final : FScreenPicture {
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+
+    /// What the Menu covers; may be null.
+    FScreenPicturePtr Inner;
+    /// On the game's 320 x 224 screen.
+    std::vector<ScreenQuad> Quads;
+    std::shared_ptr<const FVramMirror> Mirror;
+    /// Set when some of `Quads` show prompt glyphs.
+    std::shared_ptr<const FVramMirror> GlyphMirror;
+};
+
+class FMenuView {
+public:
+    /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
+    FMenuView(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource = nullptr);
+    ~FMenuView();
+
+    /// After each core frame while a Menu lives. A frame that the view holds already changes nothing.
+    void Follow(const FieldSettings& settings, MenuHost& host);
+    /// While no Menu lives: no frame, and none before it.
+    void Clear();
+
+    bool HoldsFrame() const { return HeldSlot >= 0; }
+    /// The frame's number in the slot that is shown; 0 without one.
+    u32 HeldFrameNumber() const { return HoldsFrame() ? Slots[HeldSlot].FrameNumber : 0; }
+
+    /// Over `covered`, which may be null. Null until the view holds a frame.
+    FScreenPicturePtr MakePicture(FScreenPicturePtr covered, float fraction);
+
+    // The gear shop's gear (`MenuHost::modelView`) is drawn into a slot's scene once the Menu modules can draw it.
+
+private:
+    struct FFrameSlot {
+        /// The Menu's primitives with the page dots after them, and the transition's pose as their camera.
+        GpuPrimitiveList Primitives;
+        std::vector<MenuLabel> Labels;
+        u32 FrameNumber = 0;
+    };
+
+    FTexturePacks* TexturePacks;
+    int MaxTextureSize;
+    std::shared_ptr<FVramMirror> Mirror;
+
+    std::array<FFrameSlot, 2> Slots;
+    s32 HeldSlot = -1;
+    bool bHasPrevious = false;
+    /// The Menu's, which outlive the frames that the view holds of it.
+    const Vram* MenuVram = nullptr;
+    const SpriteSheet* Sheet = nullptr;
+
+    PrimitiveQuadConverter Converter;
+    const PromptGlyphSource* GlyphSource;
+    PromptGlyphBank Glyphs;
+    std::shared_ptr<FVramMirror> GlyphMirror;
+    FPicturePool<FMenuPicture> Pictures;
+};
+
+} // namespace corvath

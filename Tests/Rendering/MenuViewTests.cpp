@@ -1,0 +1,205 @@
+#include "Pictures.h"
+#include "Screens/MenuView.h"
+#include "graphics/primitives/LayerLists.h"
+#include "kernel/settings/PictureSettings.h"
+#include "menu/files/MenuFiles.h"
+#include "menu/program/MenuHost.h"
+
+#include <functional>
+
+namespace corvath::test {
+namespace {
+
+using platform::Rect;
+
+/// A module whose frames the test draws and publishes itself.
+class DrawnModule final : public MenuModule {
+public:
+    using MenuModule::MenuModule;
+
+    MenuScreen start() override { return idle(*this); }
+    void finishFrame() override {}
+
+    /// Publishes one frame of what `draw` queues.
+    void publish(const std::function<void(DrawnModule&)>& draw)
+    {
+        if (draw)
+            draw(*this);
+        publishFrame();
+    }
+
+private:
+    static MenuScreen idle(MenuModule& module)
+    {
+        for (;;)
+            co_await module.suspendUntilNextFrame();
+    }
+};
+
+GpuPrimitive flatQuad(int x, int y, int width, int height, u32 key = 0)
+{
+    GpuPrimitive quad{.command = gpu::kFlatQuad, .key = key};
+    quad.vertices[0].colour = {200, 80, 40};
+    const int xs[] = {x, x + width, x, x + width}, ys[] = {y, y, y + height, y + height};
+    for (size_t k = 0; k < 4; ++k) {
+        quad.vertices[k].x = static_cast<s16>(xs[k]);
+        quad.vertices[k].y = static_cast<s16>(ys[k]);
+    }
+    return quad;
+}
+
+struct MenuView : PictureTest {
+    MenuView()
+    {
+        // The page dots' frames, each of its own width so that they tell themselves apart.
+        const auto part = [](s16 width) { return SpritePart{.width = width, .height = 8, .pageX = 320}; };
+        files.sheet.setFrame(277, {part(10)});
+        files.sheet.setFrame(290, {part(12)});
+        files.sheet.setFrame(kL1Frame, {part(16)});
+        files.sheet.setFrame(kR1Frame, {part(18)});
+        files.sheet.setFrame(249, {part(14)});
+        services.menuFiles = &files;
+        auto made = std::make_unique<DrawnModule>(services, MenuRequest{});
+        module = made.get();
+        host.emplace(services, std::move(made));
+    }
+
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        view.emplace(nullptr, 0);
+    }
+
+    void publish(const std::function<void(DrawnModule&)>& draw = {})
+    {
+        module->publish(draw);
+        view->Follow(settings, *host);
+    }
+
+    const FMenuPicture& picture(float fraction = 1)
+    {
+        shown = view->MakePicture(plain, fraction);
+        return dynamic_cast<const FMenuPicture&>(*shown);
+    }
+
+    MenuFiles files;
+    MenuServices services;
+    DrawnModule* module = nullptr;
+    std::optional<MenuHost> host;
+    FieldSettings settings;
+    /// Its mirrors need the GPU.
+    std::optional<FMenuView> view;
+    std::shared_ptr<PlainPicture> plain = std::make_shared<PlainPicture>();
+    FScreenPicturePtr shown;
+};
+
+TEST_F(MenuView, TheMenuIsDrawnOverThePictureItCovers)
+{
+    EXPECT_EQ(view->MakePicture(plain, 1), nullptr);
+    publish([](DrawnModule& m) { m.layers.append(LayerLists::kSpriteLayer, flatQuad(40, 30, 20, 10)); });
+    const platform::Image image = render(picture(), {640, 448});
+    EXPECT_EQ(plain->renders, 1);
+    EXPECT_EQ(boundsOfInk(image, PlainPicture::kPixel), (Rect{80, 60, 40, 20}));
+    EXPECT_EQ(shown->GetSize(), (platform::Size{320, 224}));
+}
+
+TEST_F(MenuView, TwoSlotsPlaceWhatMovesBetweenTheLastTwoFrames)
+{
+    const auto at = [](int x) {
+        return [x](DrawnModule& m) { m.layers.append(LayerLists::kSpriteLayer, flatQuad(x, 20, 10, 10, 7)); };
+    };
+    publish(at(0));
+    EXPECT_FLOAT_EQ(picture(0.5f).Quads.at(0).vertices[0].x, 0);
+
+    publish(at(100));
+    EXPECT_FLOAT_EQ(picture(0.5f).Quads.at(0).vertices[0].x, 50);
+    EXPECT_FLOAT_EQ(picture(1).Quads.at(0).vertices[0].x, 100);
+
+    // The frame held already changes nothing.
+    const u32 held = view->HeldFrameNumber();
+    view->Follow(settings, *host);
+    EXPECT_EQ(view->HeldFrameNumber(), held);
+    EXPECT_FLOAT_EQ(picture(0.5f).Quads.at(0).vertices[0].x, 50);
+
+    // A Menu that counts from 1 again has no frame before its first.
+    module->frameOutput.frameNumber = 0;
+    publish(at(200));
+    EXPECT_EQ(view->HeldFrameNumber(), 1u);
+    EXPECT_FLOAT_EQ(picture(0.5f).Quads.at(0).vertices[0].x, 200);
+
+    view->Clear();
+    EXPECT_EQ(view->MakePicture(plain, 1), nullptr);
+}
+
+TEST_F(MenuView, WhatSpinsWithTheTransitionLandsWhereTheMenuProjectedIt)
+{
+    module->transition = {.angleX = 620, .angleY = -96, .offsetX = 12, .offsetY = -8, .depth = 1800};
+    module->rebuildTransitionContext();
+    GpuPrimitive spun = flatQuad(0, 0, 0, 0);
+    setQuadCorners(spun.corners, -60, -40, 120, 80);
+    publish([&](DrawnModule& m) { m.transformEntry(spun, true, LayerLists::kSpriteLayer); });
+
+    const GpuPrimitive& projected = module->frameOutput.primitives.at(0);
+    const ScreenQuad& quad = picture().Quads.at(0);
+    // The console's projection rounds down, in 4.12 fixed point.
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(quad.vertices[k].x, projected.vertices[k].x, 1.5) << k;
+        EXPECT_NEAR(quad.vertices[k].y, projected.vertices[k].y, 1.5) << k;
+    }
+}
+
+TEST_F(MenuView, ThePageDotsShowFromFourPagesOn)
+{
+    struct Case {
+        bool shown;
+        s32 current, count;
+        std::vector<std::pair<float, float>> quads; ///< Left edge and width of each.
+    } cases[] = {
+        {true, 2, 3, {}},
+        {false, 0, 8, {}},
+        // 11 n - 3 = 19 wide: L1 at 131 - 9, the dots at 151 and 162 at half size, R1 at 19 - 9 + 149.
+        {true, 2, 4, {{122, 16}, {151, 5}, {162, 6}, {159, 18}}},
+        {true, 6, 8, {{111, 16}, {140, 5}, {151, 5}, {162, 5}, {173, 6}, {170, 18}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.count << " pages");
+        publish([&](DrawnModule& m) { m.frameOutput.pageIndicator = {each.shown, each.current, each.count}; });
+        const FMenuPicture& shownPicture = picture();
+        ASSERT_EQ(shownPicture.Quads.size(), each.quads.size());
+        for (size_t k = 0; k < each.quads.size(); ++k) {
+            EXPECT_FLOAT_EQ(shownPicture.Quads[k].vertices[0].x, each.quads[k].first) << k;
+            EXPECT_FLOAT_EQ(shownPicture.Quads[k].vertices[1].x - shownPicture.Quads[k].vertices[0].x,
+                            each.quads[k].second)
+                << k;
+            EXPECT_FLOAT_EQ(shownPicture.Quads[k].vertices[0].y, 2) << k;
+        }
+    }
+}
+
+TEST_F(MenuView, APromptShowsThePlayersOwnKey)
+{
+    struct Keys : PromptGlyphSource {
+        ButtonGlyph glyphFor(u8) const override { return {ButtonIconStyle::KeyboardAndMouse, "E", "E"}; }
+        s32 generation() const override { return 1; }
+    } keys;
+    FMenuView withKeys(nullptr, 0, &keys);
+    const auto drawPrompt = [&](DrawnModule& m) {
+        std::vector<GpuPrimitive> prompt;
+        files.sheet.drawFrame(249, 100, 100, kFixedOne, prompt);
+        m.queueLayerEntries(prompt);
+    };
+    module->publish(drawPrompt);
+    withKeys.Follow(settings, *host);
+    shown = withKeys.MakePicture(nullptr, 1);
+    const auto& withGlyph = dynamic_cast<const FMenuPicture&>(*shown);
+    ASSERT_EQ(withGlyph.Quads.size(), 1u);
+    EXPECT_EQ(withGlyph.Quads[0].texture->source, QuadTextureSource::GlyphBank);
+    EXPECT_NE(withGlyph.GlyphMirror, nullptr);
+
+    view->Follow(settings, *host);
+    EXPECT_EQ(picture().Quads.at(0).texture->source, QuadTextureSource::Program);
+    EXPECT_EQ(picture().GlyphMirror, nullptr);
+}
+
+} // namespace
+} // namespace corvath::test
