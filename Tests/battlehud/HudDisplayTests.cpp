@@ -182,6 +182,114 @@ TEST_F(HudTest, ThePaletteCycleMovesEverySecondCall)
     EXPECT_EQ(hud().paletteCyclePhase, 0);
 }
 
+TEST_F(HudTest, ThePaletteCycleTurnsTheFourRowsAboveFrameNinetyTwosPaletteByEightColoursAMove)
+{
+    // Frame 92's palette lies on row 480: the cycled rows are 479, 480, 478 and 477, from x 1 to 198.
+    VramImage rows{{0, 477, 200, 4}, std::vector<u16>(800)};
+    for (u16 y = 0; y < 4; ++y)
+        for (u16 x = 0; x < 200; ++x)
+            rows.pixels[200 * y + x] = static_cast<u16>(1000 * y + x);
+    vram.writeImage(rows);
+    openWithParty({3, 4, 5});
+    const auto original = [](int x, int y) { return static_cast<u16>(1000 * (y - 477) + x); };
+    const std::array<int, 4> places{479, 480, 478, 477};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(hud().paletteRowRects[k], (VramRect{1, static_cast<s16>(places[k]), 198, 1})) << k;
+
+    // The first move writes the rows as they were, the second (two calls on) from their eighth colour. Row 480
+    // holds the faces' palette here, all one colour.
+    for (int call = 0; call < 3; ++call)
+        bridge.setLayout(2);
+    for (const int y : {479, 478, 477}) {
+        EXPECT_EQ(vram.pixel(1, y), original(9, y)) << y;
+        EXPECT_EQ(vram.pixel(190, y), original(198, y)) << y;
+        EXPECT_EQ(vram.pixel(191, y), original(1, y)) << y;
+        EXPECT_EQ(vram.pixel(198, y), original(8, y)) << y;
+        EXPECT_EQ(vram.pixel(0, y), original(0, y)) << y;
+        EXPECT_EQ(vram.pixel(199, y), original(199, y)) << y;
+    }
+}
+
+TEST_F(HudTest, TheDrawModesAndEdgeRecordsComeFromTheSheetsFrames)
+{
+    // Frame 92's only part: u 224 and v 16 on the page at x 640, 4-bit, so its texture lies at (654, 16).
+    for (u8 half = 0; half < 2; ++half) {
+        EXPECT_EQ(hud().drawModePairs[0][half].command, 0xE1);
+        EXPECT_EQ(hud().drawModePairs[0][half].drawMode, 0xE100000Au) << int{half};
+        EXPECT_EQ(hud().drawModePairs[0][half].textureWindow, 0xE2010C00u) << int{half};
+        EXPECT_EQ(hud().drawModePairs[1][half].drawMode, 0xE100000Au);
+        EXPECT_EQ(hud().drawModePairs[1][half].textureWindow, 0xE2000000u);
+    }
+    // The top and bottom edges take their texture from the edge strips; the sides from frames 77 and 78.
+    EXPECT_EQ(hud().edgeRecords[0].textureX, 960);
+    EXPECT_EQ(hud().edgeRecords[0].textureY, 52);
+    EXPECT_EQ(hud().edgeRecords[1].textureX, 968);
+    EXPECT_EQ(hud().edgeRecords[1].textureY, 52);
+    EXPECT_EQ(hud().edgeRecords[2].textureX, 640 + (8 * (77 % 32)) / 16);
+    EXPECT_EQ(hud().edgeRecords[2].textureY, 8 * (77 / 32));
+    EXPECT_EQ(hud().edgeRecords[3].textureX, 640 + (8 * (78 % 32)) / 16);
+    EXPECT_EQ(hud().edgeRecords[2].clutY, 480);
+}
+
+TEST_F(HudTest, ASheetFramesPartsAreScaledTowardZeroAndAMirroredPartSamplesOneTexelOn)
+{
+    SpritePart flipped = sheetPart(16, 8);
+    flipped.offsetX = -5;
+    flipped.offsetY = 3;
+    flipped.height = 6;
+    flipped.mirrorX = true;
+    SpritePart upsideDown = sheetPart(0, 0);
+    upsideDown.height = 6;
+    upsideDown.mirrorY = true;
+    upsideDown.depth = 1;
+    upsideDown.pageY = 0x300;
+    upsideDown.paletteX = 48;
+    resources.sheet.setFrame(50, {flipped, upsideDown});
+    openWithParty({3, 4, 5});
+
+    std::array<HudPrimPair, 2> pairs{};
+    EXPECT_EQ(hud().composeSheetFrame(50, pairs, 2, 0, 100, 50, 2048), 2);
+    const GpuPrimitive& first = pairs[0][hud().parity];
+    // Half of -5 is -2 and half of 3 is 1: (98, 51) to (102, 54), left and right exchanged, u from 15 to 23.
+    const std::array<std::array<int, 4>, 4> firstCorners{
+        {{102, 51, 15, 8}, {98, 51, 23, 8}, {102, 54, 15, 14}, {98, 54, 23, 14}}};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(
+            (std::array<int, 4>{first.vertices[k].x, first.vertices[k].y, first.vertices[k].u, first.vertices[k].v}),
+            firstCorners[k])
+            << k;
+    EXPECT_EQ(first.command, 0x2D);
+    EXPECT_EQ(first.texturePage, 0x0A);
+    EXPECT_EQ(first.clut, 0x7800);
+    // At v 0 a flipped part keeps its start and loses a row.
+    const GpuPrimitive& second = pairs[1][hud().parity];
+    EXPECT_EQ(second.vertices[0].y, 53);
+    EXPECT_EQ(second.vertices[2].y, 50);
+    EXPECT_EQ(second.vertices[0].v, 0);
+    EXPECT_EQ(second.vertices[2].v, 5);
+    EXPECT_EQ(second.vertices[1].x, 104);
+    EXPECT_EQ(second.texturePage, 0x80 | 10 | 0x10 | 0x800);
+    EXPECT_EQ(second.clut, 3 | 480 << 6);
+    EXPECT_FALSE(bridge.isBusy());
+
+    // No room for the second part: it still counts, and the HUD stops with fault 1.
+    EXPECT_EQ(hud().composeSheetFrame(50, pairs, 2, 1, 100, 50, 4096), 2);
+    EXPECT_EQ(bridge.faultCode(), 1);
+}
+
+TEST_F(HudTest, TheButtonFramesCarryTheirTagOnlyOnTheHudsSheet)
+{
+    std::array<HudPrimPair, 1> pairs{};
+    hud().composeSheetFrame(11, pairs, 1, 0, 0, 0, 4096);
+    EXPECT_EQ(pairs[0][hud().parity].textureTag, 64);
+    EXPECT_EQ(pairs[0][hud().parity].shoulderTag, GlyphVariant::Normal);
+    for (int frame = 0; frame < 229; ++frame)
+        resources.resultSheet.setFrame(frame, {sheetPart(0, 0)});
+    bridge.runCommand(42, 0, 0);
+    hud().composeSheetFrame(11, pairs, 1, 0, 0, 0, 4096);
+    EXPECT_EQ(pairs[0][hud().parity].textureTag, 0);
+}
+
 TEST_F(HudTest, TheHighlightBlinksBetweenFourAndOneHundredAndTwentyEight)
 {
     hud().highlightShown = 1;
