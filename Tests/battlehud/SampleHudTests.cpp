@@ -3,6 +3,7 @@
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "base/Lzss.h"
+#include "base/Sha1.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
@@ -309,6 +310,32 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     frames(2);
     EXPECT_EQ(bridge.faultCode(), 0);
     EXPECT_GT(list.primitives.size(), 60u);
+}
+
+TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumns)
+{
+    // File 4 of directory 16 made to hold the first 8,948 bytes of the new game's file, short of a whole sector.
+    const DiscFileRecord* newGame = disc.index.find(kMenuDirectory, kNewGameFile);
+    const DiscFileRecord* resultColumns = disc.index.find(kMenuDirectory, 4);
+    ASSERT_TRUE(newGame && resultColumns);
+    DiscFileRecord& record = disc.index.records[static_cast<size_t>(resultColumns - disc.index.records.data())];
+    record = {newGame->firstSector, 8948};
+    const Result<Bytes> sectors = disc.image.readFile(record);
+    ASSERT_OK(sectors);
+    ASSERT_GT(sectors->size(), 8948u);
+
+    const auto layoutWith = [&](ByteSpan known) {
+        auto digests = std::make_shared<KnownDigests>(disc.image.knownDigests());
+        digests->set("file.16.4.second_result_layout", sha1(known));
+        sample::OpenedDisc recognised = disc;
+        recognised.image.digests = digests;
+        Result<HudResources> resources = loadHudResources(recognised.image, recognised.index, recognised.executable);
+        EXPECT_OK(resources);
+        return succeeds(resources) ? resources->resultLayout : ResultLayout{};
+    };
+    EXPECT_EQ(layoutWith(ByteSpan(*sectors).first(8948)), (ResultLayout{192, 200, 224, 232, 128, 128, 192, 85}));
+    // The rest of the last sector never enters the digest.
+    EXPECT_EQ(layoutWith(*sectors), ResultLayout{});
 }
 
 TEST_F(SampleHud, ADiscWithoutTheListsHelpFailsWithItsSentence)
