@@ -8,12 +8,17 @@
 #include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
+#include "disc/overlays/ExternalAssets.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/state/GameState.h"
 #include "kernel/state/NewGame.h"
 #include "text/TextAssets.h"
 #include "text/TextContext.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/overrides/MessageTextFile.h"
+#include "text/overrides/TextOverrides.h"
+#include "text/tables/MessageTable.h"
 
 namespace corvath::test {
 namespace {
@@ -336,6 +341,39 @@ TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumn
     EXPECT_EQ(layoutWith(ByteSpan(*sectors).first(8948)), (ResultLayout{192, 200, 224, 232, 128, 128, 192, 85}));
     // The rest of the last sector never enters the digest.
     EXPECT_EQ(layoutWith(*sectors), ResultLayout{});
+}
+
+/// The player's texts, and nothing else of theirs.
+struct PlayerTexts : ExternalAssets {
+    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
+    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
+    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
+    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
+    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
+
+    std::shared_ptr<const TextOverrides> text;
+};
+
+TEST_F(SampleHud, ThePlayersTextForOneHelpTableChangesThatTableAlone)
+{
+    const Result<HudResources> disc0 = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(disc0);
+    std::string text;
+    writeMessageText(text, "battle-help/ethers/0", "Scorches a foe.");
+    const auto player = std::make_shared<PlayerTexts>();
+    player->text = buildTextOverrides(std::vector<OverrideFile>{{"a.txt", text}}, fullTextCodec(),
+                                      [](const std::string& warning) { ADD_FAILURE() << warning; });
+    disc.image.externalAssets = player;
+    const Result<HudResources> changed = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(changed);
+    EXPECT_NE(changed->etherHelp, disc0->etherHelp);
+    const Result<MessageTable> help = parseMessageTable(changed->etherHelp);
+    ASSERT_OK(help);
+    EXPECT_EQ(decodeGameText(help->message(0)), "Scorches a foe.");
+    EXPECT_EQ(changed->battleMessages, disc0->battleMessages);
+    EXPECT_EQ(changed->itemHelp, disc0->itemHelp);
+    EXPECT_EQ(changed->gearEtherHelp, disc0->gearEtherHelp);
+    EXPECT_EQ(changed->specialHelp, disc0->specialHelp);
 }
 
 TEST_F(SampleHud, ADiscWithoutTheListsHelpFailsWithItsSentence)
