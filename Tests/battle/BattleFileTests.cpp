@@ -2,6 +2,7 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/MessageWriter.h"
 #include "Support/Mutation.h"
+#include "Support/PlayerTexts.h"
 #include "Support/Results.h"
 #include "base/Sha1.h"
 #include "battle/data/BattleProgramTables.h"
@@ -94,23 +95,12 @@ TEST(BattleScene, OnlyScene55OfTheReleasedSizeHasItsTextsMovedOntoTheirTable)
     }
 }
 
-/// The player's texts, and nothing else of theirs.
-struct PlayerTexts : ExternalAssets {
-    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
-    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
-    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
-    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
-    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
-
-    std::shared_ptr<const TextOverrides> text;
-};
-
 TEST(BattleScene, ThePlayersEnemyTextsAreAppendedToFilesTheirOffsetCanStillReach)
 {
     std::vector<std::string> warnings;
     std::string text;
     writeMessageText(text, "enemies/7/0", "Grr.");
-    const auto player = std::make_shared<PlayerTexts>();
+    const auto player = std::make_shared<test::PlayerTexts>();
     player->text = buildTextOverrides(std::vector<OverrideFile>{{"a.txt", text}}, fullTextCodec(),
                                       [&](const std::string& warning) { warnings.push_back(warning); });
     sample::DiscBuilder builder;

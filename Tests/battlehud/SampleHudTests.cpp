@@ -1,5 +1,6 @@
 #include "HudFixture.h"
 #include "Support/Mutation.h"
+#include "Support/PlayerTexts.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "base/Lzss.h"
@@ -8,7 +9,6 @@
 #include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
-#include "disc/overlays/ExternalAssets.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/state/GameState.h"
@@ -17,7 +17,6 @@
 #include "text/TextContext.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/overrides/MessageTextFile.h"
-#include "text/overrides/TextOverrides.h"
 #include "text/tables/MessageTable.h"
 
 namespace corvath::test {
@@ -342,17 +341,6 @@ TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumn
     // The rest of the last sector never enters the digest.
     EXPECT_EQ(layoutWith(*sectors), ResultLayout{});
 }
-
-/// The player's texts, and nothing else of theirs.
-struct PlayerTexts : ExternalAssets {
-    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
-    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
-    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
-    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
-    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
-
-    std::shared_ptr<const TextOverrides> text;
-};
 
 TEST_F(SampleHud, ThePlayersTextForOneHelpTableChangesThatTableAlone)
 {

@@ -2,6 +2,7 @@
 #include "Game/MenuSample.h"
 #include "Game/SampleGame.h"
 #include "Support/BootedGame.h"
+#include "Support/PlayerTexts.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "base/ByteReader.h"
@@ -172,26 +173,17 @@ TEST(MenuLoaderTest, TheSecondKnownModuleIsSupportedWithoutPlaceNames)
     EXPECT_TRUE(loaded->savePlaceNames.empty());
 }
 
-/// The player's texts, and nothing else of theirs.
-struct PlayerTexts : ExternalAssets {
-    Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
-    Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
-    Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::nullopt; }
-    std::shared_ptr<const TextOverrides> textOverrides() const override { return text; }
-    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
-
-    std::shared_ptr<TextOverrides> text = std::make_shared<TextOverrides>();
-};
-
 TEST(MenuTextsTest, AnOverrideChangesItsOwnTableAlone)
 {
     MenuDisc disc;
     const Result<MenuFiles> before = disc.load();
     ASSERT_OK(before);
+    const auto texts = std::make_shared<TextOverrides>();
+    texts->tables["menu-help/53"][0].text = "A blade.";
+    texts->tables["menu-help/40"][0].text = "Steel for sale.";
+    texts->tables["menu"][1].text = "Vidiz";
     const auto player = std::make_shared<PlayerTexts>();
-    player->text->tables["menu-help/53"][0].text = "A blade.";
-    player->text->tables["menu-help/40"][0].text = "Steel for sale.";
-    player->text->tables["menu"][1].text = "Vidiz";
+    player->text = texts;
     disc.disc.image.externalAssets = player;
     const Result<MenuFiles> after = disc.load();
     ASSERT_OK(after);
