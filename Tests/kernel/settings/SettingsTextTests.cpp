@@ -135,7 +135,7 @@ TEST(SettingsText, EachPackKeyOpensItsOwnKindOfUpload)
                                           "assets.packs.scenery = false\n"
                                           "assets.packs.models_and_effects = false\n";
     const auto maskOf = [&](std::string_view text) {
-        return packCategoryMask(parseSettingsText(concat(kNoPacks, text)).assets.packs);
+        return assetPackKindMask(parseSettingsText(concat(kNoPacks, text)).assets.packs);
     };
     const std::pair<std::string_view, u8> cases[] = {
         {"", 0x01},
@@ -148,7 +148,7 @@ TEST(SettingsText, EachPackKeyOpensItsOwnKindOfUpload)
     };
     for (const auto& [text, mask] : cases)
         EXPECT_EQ(maskOf(text), mask) << text;
-    EXPECT_EQ(packCategoryMask(PackSettings{}), 0x7F);
+    EXPECT_EQ(assetPackKindMask(PackSettings{}), 0x7F);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ void UGameAssetsSubsystem::ConfigureTexturePacks()
 {
     const AssetSettings& assets = settings_.Settings().assets;
     texturePacks_.Configure(
-        {TexturesFolder(), assets.external, assets.captureTextures, packCategoryMask(assets.packs)});
+        {TexturesFolder(), assets.external, assets.captureTextures, assetPackKindMask(assets.packs)});
 }
 
 void UGameAssetsSubsystem::LoadMusicReplacements()

@@ -22,7 +22,7 @@ struct PackSettings {
 
 /// Which kinds of upload the texture packs may replace: bit 0, always set, then one bit for each pack setting in the
 /// order above.
-constexpr u8 packCategoryMask(const PackSettings& packs)
+constexpr u8 assetPackKindMask(const PackSettings& packs)
 {
     const bool kinds[] = {
         true, packs.text, packs.portraits, packs.menusAndHud, packs.characters, packs.scenery, packs.modelsAndEffects};
