@@ -131,6 +131,41 @@ TEST_F(ResultTest, EachMembersRowLiesThirtyTwoPixelsBelowTheLast)
     EXPECT_FALSE(bridge.isBusy());
 }
 
+TEST_F(ResultTest, TheLineMarksTintTheLastTwoCaptionsThatFitAndStopPastTheRoom)
+{
+    struct Case {
+        const char* name;
+        int firstLabelFrame, markParts;
+        s32 count;
+        std::vector<std::pair<s32, Rgb>> tinted;
+        u8 fault;
+    };
+    const std::vector<Case> cases{
+        {"twenty", 0, 1, 20, {{18, {128, 64, 64}}, {19, {64, 128, 64}}}, 0},
+        {"twenty-one", 5, 1, 21, {{18, Rgb::grey(128)}, {19, {128, 64, 64}}}, 1},
+        {"one", 255, 0, 1, {{0, {64, 128, 64}}}, 1},
+    };
+    kernel.results.etherTrack = 1;
+    resources.resultSheet.setFrame(5, {sheetPart(0, 0), sheetPart(8, 0)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (HudLabel& label : resources.hudTables.resultRowLabels)
+            label.frame = static_cast<u8>(c.firstLabelFrame == 255 ? 255 : 0);
+        resources.hudTables.resultRowLabels[0].frame = static_cast<u8>(c.firstLabelFrame);
+        resources.resultSheet.setFrame(232, c.markParts != 0 ? std::vector{sheetPart(0, 232 / 32 * 8)}
+                                                             : std::vector<SpritePart>{});
+        openWithParty({3, 4, 5});
+        bridge.runCommand(42, 0, 0);
+        bridge.runCommand(43, 0, 0);
+        bridge.runCommand(45, 0, 0);
+        const HudPairRun<20>& labels = screen().rows[0].rowLabels;
+        EXPECT_EQ(labels.count, c.count);
+        for (const auto& [pair, colour] : c.tinted)
+            EXPECT_EQ(labels.pairs[pair][labels.parity].vertices[0].colour, colour) << pair;
+        EXPECT_EQ(bridge.faultCode(), c.fault);
+    }
+}
+
 TEST_F(ResultTest, LevelsFromTheRecordStopAtACharacterPastTen)
 {
     game.character(3).level = 21;
