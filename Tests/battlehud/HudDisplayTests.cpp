@@ -1,4 +1,5 @@
 #include "HudFixture.h"
+#include "kernel/state/GameState.h"
 
 namespace corvath::test {
 namespace {
@@ -319,6 +320,19 @@ TEST_F(HudTest, FacesLieSixUnitsApartFromTheirFramesPlace)
     const FrameBounds slot2 = resources.sheet.frameBounds(99);
     // Face 1 is filled with shade 2.
     EXPECT_EQ(vram.pixel(slot2.textureX + 12, slot2.textureY), 0x0202);
+}
+
+TEST_F(HudTest, WithoutVelksDialogueFaceTheFirstFaceStandsForHisSmallOne)
+{
+    GameState game;
+    game.characterForms.zeroAlternate = true;
+    kernel.links.game = &game;
+    ASSERT_NE(kernel.characterSwitches() & 1u << 24, 0u);
+    openWithParty({0, 127, 127});
+    const FrameBounds first = resources.sheet.frameBounds(97);
+    // Face 0 is filled with shade 1.
+    EXPECT_EQ(vram.pixel(first.textureX, first.textureY), 0x0101);
+    EXPECT_FALSE(bridge.isBusy());
 }
 
 TEST_F(HudTest, FixedFacesShowFaceElevenForTheSecondAndThirdMember)
