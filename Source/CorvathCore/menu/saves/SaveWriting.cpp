@@ -1,0 +1,37 @@
+#include "menu/saves/SaveWriting.h"
+
+#include "kernel/state/GameState.h"
+#include "menu/base/MenuModule.h"
+#include "saves/data/SaveDataBuild.h"
+#include "saves/folder/SaveFolder.h"
+#include "text/codec/GlyphCode.h"
+#include "text/font/MessageFont.h"
+
+namespace corvath {
+namespace {
+
+constexpr u16 kSecondDiscIndex = 1;
+
+u16 discToResumeOn(const MenuServices& services, bool forNextDisc)
+{
+    if (forNextDisc)
+        return kSecondDiscIndex;
+    return static_cast<u16>(services.discNumber > 0 ? services.discNumber - 1 : 0);
+}
+
+} // namespace
+
+bool writeSaveIntoSlot(MenuModule& module, u32 slot, bool forNextDisc)
+{
+    const MenuServices& services = module.services;
+    if (!services.saveStore || !services.gameState || !services.text.nameTables || slot >= kSaveSlotCount)
+        return false;
+    const u8 leadByte = services.text.font ? services.text.font->leadCode() : kFirstLeadByte;
+    const SavePlace place{static_cast<u8>(slot % kSlotsPerCard), discToResumeOn(services, forNextDisc)};
+    // The way back of a Disc 2 expansion is not looked up yet: expansions do not hand the Menu their rows.
+    const SaveData save =
+        saveDataFromGameState(*services.gameState, place, *services.text.nameTables, leadByte, std::nullopt);
+    return !services.saveStore->saveToSlot(slot, save).failed();
+}
+
+} // namespace corvath
