@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "Screens/MenuView.h"
+#include "Support/BootedGame.h"
 #include "graphics/primitives/LayerLists.h"
 #include "kernel/settings/PictureSettings.h"
 #include "menu/files/MenuFiles.h"
@@ -73,7 +74,7 @@ struct MenuView : PictureTest {
     void publish(const std::function<void(DrawnModule&)>& draw = {})
     {
         module->publish(draw);
-        view->Follow(settings, *host);
+        view->Follow(settings, font, *host);
     }
 
     const FMenuPicture& picture(float fraction = 1)
@@ -87,6 +88,8 @@ struct MenuView : PictureTest {
     DrawnModule* module = nullptr;
     std::optional<MenuHost> host;
     FieldSettings settings;
+    /// No test but the labels' writes a text.
+    MessageFont font;
     /// Its mirrors need the GPU.
     std::optional<FMenuView> view;
     std::shared_ptr<PlainPicture> plain = std::make_shared<PlainPicture>();
@@ -117,7 +120,7 @@ TEST_F(MenuView, TwoSlotsPlaceWhatMovesBetweenTheLastTwoFrames)
 
     // The frame held already changes nothing.
     const u32 held = view->HeldFrameNumber();
-    view->Follow(settings, *host);
+    view->Follow(settings, font, *host);
     EXPECT_EQ(view->HeldFrameNumber(), held);
     EXPECT_FLOAT_EQ(picture(0.5f).Quads.at(0).vertices[0].x, 50);
 
@@ -189,16 +192,47 @@ TEST_F(MenuView, APromptShowsThePlayersOwnKey)
         m.queueLayerEntries(prompt);
     };
     module->publish(drawPrompt);
-    withKeys.Follow(settings, *host);
+    withKeys.Follow(settings, font, *host);
     shown = withKeys.MakePicture(nullptr, 1);
     const auto& withGlyph = dynamic_cast<const FMenuPicture&>(*shown);
     ASSERT_EQ(withGlyph.Quads.size(), 1u);
     EXPECT_EQ(withGlyph.Quads[0].texture->source, QuadTextureSource::GlyphBank);
     EXPECT_NE(withGlyph.GlyphMirror, nullptr);
 
-    view->Follow(settings, *host);
+    view->Follow(settings, font, *host);
     EXPECT_EQ(picture().Quads.at(0).texture->source, QuadTextureSource::Program);
     EXPECT_EQ(picture().GlyphMirror, nullptr);
+}
+
+TEST_F(MenuView, LabelsAreWrittenInTheGamesFontWhereTheirPlacementSays)
+{
+    BootedGame game;
+    const MessageFont& gameFont = game.kernel->textAssets.font;
+    module->publish([](DrawnModule& m) {
+        m.frameOutput.labels = {{{.x = 40, .y = 100, .secondX = 200}, "Speed", "Fast"},
+                                {{.x = 40, .y = 150}, "", "Ok"}};
+    });
+    view->Follow(settings, gameFont, *host);
+    const FMenuPicture& labelled = picture();
+    // The outline and the ink of each text; a label's empty text draws nothing.
+    ASSERT_EQ(labelled.LabelQuads.size(), 6u);
+    EXPECT_FLOAT_EQ(labelled.LabelQuads[0].vertices[0].x, 40);
+    EXPECT_FLOAT_EQ(labelled.LabelQuads[0].vertices[0].y, 100);
+    EXPECT_FLOAT_EQ(labelled.LabelQuads[2].vertices[0].x, 200);
+    EXPECT_FLOAT_EQ(labelled.LabelQuads[4].vertices[0].x, 0);
+    EXPECT_FLOAT_EQ(labelled.LabelQuads[4].vertices[0].y, 150);
+
+    plain->covers = {0, 0, 0, 0};
+    const platform::Image image = render(labelled, {320, 224});
+    const Rect ink = boundsOfInk(image);
+    EXPECT_LT(ink.x, 12);
+    EXPECT_GT(ink.x + ink.width, 200);
+    EXPECT_GE(ink.y, 100);
+    EXPECT_LE(ink.y + ink.height, 150 + 13);
+
+    module->publish([](DrawnModule& m) { m.frameOutput.labels.clear(); });
+    view->Follow(settings, gameFont, *host);
+    EXPECT_TRUE(picture().LabelQuads.empty());
 }
 
 } // namespace

@@ -77,6 +77,25 @@ TEST_F(Overlays, ACaptionIsRenderedOnceInTwoLayersAndCutAtThePicturesWidth)
     EXPECT_EQ(colourOf(quads[0]), Rgb::grey(127));
 }
 
+TEST_F(Overlays, AStripsLinesKeepToTheirOwnRows)
+{
+    CaptionStrip strip;
+    strip.setText("H", font);
+    EXPECT_EQ(strip.setText("HH", font, 9), 28);
+    const auto setPixels = [&](s16 y) {
+        return std::ranges::count(strip.vram().readImage({0, y, 320, 13}).pixels, 0xFFFF);
+    };
+    // Line 9 is the second line of the second page: outline at row 288, ink at row 304.
+    EXPECT_EQ(setPixels(304), 2 * (8 + 8 + 4));
+    EXPECT_EQ(setPixels(16), 8 + 8 + 4);
+    strip.draw(5, 7, 255, {}, quads, 9);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].texture->page, (TexturePage{0, 256, TexelDepth::Bits15, BlendMode::Subtract}));
+    EXPECT_EQ(quads[0].vertices[0].v, 32);
+    EXPECT_EQ(quads[1].vertices[0].v, 48);
+    EXPECT_EQ(areaOf(quads[1]), (PixelRect{5, 7, 28, 13}));
+}
+
 TEST_F(Overlays, ANoticeFadesAfterTwoSeconds)
 {
     NoticeCaption notice;

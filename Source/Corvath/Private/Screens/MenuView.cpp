@@ -23,19 +23,26 @@ PrimitiveCamera CameraOf(const MenuTransition& transition)
             .translation = {transition.offsetX, transition.offsetY, transition.depth}};
 }
 
+/// A label's texts show as the Menu's own do, at full brightness.
+constexpr s32 kLabelLevel = 255;
+constexpr size_t kLabelRoom = CaptionStrip::kLineCount / 2;
+
 } // namespace
 
 void FMenuPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
     if (Inner)
         Inner->Render(gpu, target, area);
-    AddScreenDrawPasses(gpu, *Mirror, GlyphMirror.get(), {Quads}, target, area.FitRect(kGameScreenSize),
-                        kGameScreenSize);
+    const platform::Rect screen = area.FitRect(kGameScreenSize);
+    AddScreenDrawPasses(gpu, *Mirror, GlyphMirror.get(), {Quads}, target, screen, kGameScreenSize);
+    if (!LabelQuads.empty())
+        AddScreenDrawPass(gpu, nullptr, LabelMirror.get(), {LabelQuads}, target, screen, kGameScreenSize);
 }
 
 FMenuView::FMenuView(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
     : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
-      GlyphSource(glyphSource), Glyphs(drawPromptGlyph), GlyphMirror(std::make_shared<FVramMirror>())
+      GlyphSource(glyphSource), Glyphs(drawPromptGlyph), GlyphMirror(std::make_shared<FVramMirror>()),
+      LabelMirror(std::make_shared<FVramMirror>())
 {
 }
 
@@ -49,7 +56,7 @@ void FMenuView::Clear()
     Sheet = nullptr;
 }
 
-void FMenuView::Follow(const FieldSettings& settings, MenuHost& host)
+void FMenuView::Follow(const FieldSettings& settings, const MessageFont& font, MenuHost& host)
 {
     const MenuFrameOutput& output = host.frameOutput();
     if (output.frameNumber == 0 || output.frameNumber == HeldFrameNumber())
@@ -65,6 +72,7 @@ void FMenuView::Follow(const FieldSettings& settings, MenuHost& host)
     frame.Primitives.primitives.assign(output.primitives.begin(), output.primitives.end());
     frame.Primitives.camera = CameraOf(output.transition);
     frame.Labels = output.labels;
+    WriteLabels(font, frame.Labels);
     frame.FrameNumber = output.frameNumber;
 
     MenuVram = &host.vram();
@@ -91,6 +99,9 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
         GlyphMirror->FollowVram(Glyphs.vram());
         picture->GlyphMirror = GlyphMirror;
     }
+    picture->LabelQuads.clear();
+    DrawLabels(frame.Labels, picture->LabelQuads);
+    picture->LabelMirror = LabelMirror;
     picture->Inner = std::move(covered);
     picture->Mirror = Mirror;
 
@@ -99,6 +110,29 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
         Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, *MenuVram, {.Quads = quads});
     }
     return picture;
+}
+
+void FMenuView::WriteLabels(const MessageFont& font, const std::vector<MenuLabel>& labels)
+{
+    for (size_t label = 0; label < std::min(labels.size(), kLabelRoom); ++label) {
+        LabelTexts.setText(labels[label].text, font, 2 * label);
+        LabelTexts.setText(labels[label].secondText, font, 2 * label + 1);
+    }
+    if (!labels.empty())
+        LabelMirror->FollowVram(LabelTexts.vram());
+}
+
+void FMenuView::DrawLabels(const std::vector<MenuLabel>& labels, std::vector<ScreenQuad>& quads) const
+{
+    constexpr VramRect kScreen{0, 0, kPictureWidth, kPictureHeight};
+    for (size_t label = 0; label < std::min(labels.size(), kLabelRoom); ++label) {
+        const MenuLabel& each = labels[label];
+        const MenuLabelPlacement& place = each.placement;
+        if (!each.text.empty())
+            LabelTexts.draw(place.x, place.y, kLabelLevel, kScreen, quads, 2 * label);
+        if (!each.secondText.empty())
+            LabelTexts.draw(place.secondX, place.y, kLabelLevel, kScreen, quads, 2 * label + 1);
+    }
 }
 
 } // namespace corvath

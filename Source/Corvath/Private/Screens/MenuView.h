@@ -6,6 +6,7 @@
 #include "Rendering/ScreenPicture.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/primitives/PrimitiveQuadConverter.h"
+#include "kernel/overlays/CaptionStrip.h"
 #include "menu/base/MenuFrameOutput.h"
 
 #include <array>
@@ -15,6 +16,7 @@ namespace corvath {
 class FTexturePacks;
 class FVramMirror;
 class MenuHost;
+class MessageFont;
 class SpriteSheet;
 struct FieldSettings;
 
@@ -28,6 +30,9 @@ struct FMenuPicture final : FScreenPicture {
     std::shared_ptr<const FVramMirror> Mirror;
     /// Set when some of `Quads` show prompt glyphs.
     std::shared_ptr<const FVramMirror> GlyphMirror;
+    /// The labels' texts, over the Menu's own quads; they sample `LabelMirror`.
+    std::vector<ScreenQuad> LabelQuads;
+    std::shared_ptr<const FVramMirror> LabelMirror;
 };
 
 class FMenuView {
@@ -36,8 +41,9 @@ public:
     FMenuView(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource = nullptr);
     ~FMenuView();
 
-    /// After each core frame while a Menu lives. A frame that the view holds already changes nothing.
-    void Follow(const FieldSettings& settings, MenuHost& host);
+    /// After each core frame while a Menu lives. A frame that the view holds already changes nothing. The labels are
+    /// written in `font`.
+    void Follow(const FieldSettings& settings, const MessageFont& font, MenuHost& host);
     /// While no Menu lives: no frame, and none before it.
     void Clear();
 
@@ -51,6 +57,9 @@ public:
     // The gear shop's gear (`MenuHost::modelView`) is drawn into a slot's scene once the Menu modules can draw it.
 
 private:
+    void WriteLabels(const MessageFont& font, const std::vector<MenuLabel>& labels);
+    void DrawLabels(const std::vector<MenuLabel>& labels, std::vector<ScreenQuad>& quads) const;
+
     struct FFrameSlot {
         /// The Menu's primitives with the page dots after them, and the transition's pose as their camera.
         GpuPrimitiveList Primitives;
@@ -73,6 +82,9 @@ private:
     const PromptGlyphSource* GlyphSource;
     PromptGlyphBank Glyphs;
     std::shared_ptr<FVramMirror> GlyphMirror;
+    /// Two lines for each label that it has room for.
+    CaptionStrip LabelTexts;
+    std::shared_ptr<FVramMirror> LabelMirror;
     FPicturePool<FMenuPicture> Pictures;
 };
 

@@ -41,7 +41,7 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
 
     if (menu)
-        menuView_.Follow(kernel.settings().field, *menu);
+        menuView_.Follow(kernel.settings().field, kernel.textAssets.font, *menu);
     else
         menuView_.Clear();
 }

@@ -16,17 +16,27 @@ constexpr Layer kOutlineLayer{0, BlendMode::Subtract};
 constexpr Layer kInkLayer{16, BlendMode::Add};
 constexpr Colour15 kSetPixel = kColourFields | kSemiTransparentBit;
 constexpr s32 kLastGlyphX = kPictureWidth - kGlyphColumns;
+/// Each line takes the rows of both layers; a texture page holds eight lines.
+constexpr s32 kLineRows = 32;
+constexpr s32 kPageRows = 256;
+
+s32 firstRowOf(size_t line)
+{
+    return static_cast<s32>(line) * kLineRows;
+}
 
 } // namespace
 
-s32 CaptionStrip::setText(std::string_view text, const MessageFont& font)
+s32 CaptionStrip::setText(std::string_view text, const MessageFont& font, size_t line)
 {
-    if (text == text_ && !text.empty())
-        return width_;
-    text_ = text;
+    Line& shown = lines_[line];
+    if (text == shown.text && !text.empty())
+        return shown.width;
+    shown.text = text;
 
-    VramImage outline = blankImage(VramRect::of(0, kOutlineLayer.row, kPictureWidth, kGlyphBoxRows));
-    VramImage ink = blankImage(VramRect::of(0, kInkLayer.row, kPictureWidth, kGlyphBoxRows));
+    const s32 top = firstRowOf(line);
+    VramImage outline = blankImage(VramRect::of(0, top + kOutlineLayer.row, kPictureWidth, kGlyphBoxRows));
+    VramImage ink = blankImage(VramRect::of(0, top + kInkLayer.row, kPictureWidth, kGlyphBoxRows));
     s32 x = 0;
     for (const char character : text) {
         if (x < 0 || x > kLastGlyphX)
@@ -42,18 +52,21 @@ s32 CaptionStrip::setText(std::string_view text, const MessageFont& font)
     }
     vram_.writeImage(outline);
     vram_.writeImage(ink);
-    width_ = std::min(x + kGlyphColumns, kPictureWidth);
-    return width_;
+    shown.width = std::min(x + kGlyphColumns, kPictureWidth);
+    return shown.width;
 }
 
-void CaptionStrip::draw(s32 x, s32 y, s32 level, VramRect area, std::vector<ScreenQuad>& list) const
+void CaptionStrip::draw(s32 x, s32 y, s32 level, VramRect area, std::vector<ScreenQuad>& list, size_t line) const
 {
     const Rgb colour = Rgb::grey(saturate<u8>(level));
+    const s32 width = lines_[line].width;
+    const s32 top = firstRowOf(line), pageY = top / kPageRows * kPageRows;
     for (const Layer& layer : {kOutlineLayer, kInkLayer}) {
-        for (s32 offset = 0; offset < width_; offset += kPageTexels) {
-            const QuadTexture texture{.page = {offset, 0, TexelDepth::Bits15, layer.blendMode}};
-            ScreenQuad quad = ScreenQuad::fromCoords(x + offset, y, std::min(width_ - offset, kPageTexels),
-                                                     kGlyphBoxRows, texture, 0, layer.row, colour);
+        const u8 row = static_cast<u8>(top - pageY + layer.row);
+        for (s32 offset = 0; offset < width; offset += kPageTexels) {
+            const QuadTexture texture{.page = {offset, pageY, TexelDepth::Bits15, layer.blendMode}};
+            ScreenQuad quad = ScreenQuad::fromCoords(x + offset, y, std::min(width - offset, kPageTexels),
+                                                     kGlyphBoxRows, texture, 0, row, colour);
             quad.semiTransparent = SemiTransparency::ByTexel;
             quad.clip = area;
             list.push_back(quad);

@@ -20,9 +20,18 @@ struct MenuTransition {
     friend bool operator==(const MenuTransition&, const MenuTransition&) = default;
 };
 
-/// A text that the application draws itself.
+/// Where a label's texts stand on the 320 x 224 screen: the first at (x, y), the second at (secondX, y).
+struct MenuLabelPlacement {
+    s16 x = 0;
+    s16 y = 0;
+    s16 secondX = 0;
+    u16 spare = 0;
+};
+static_assert(sizeof(MenuLabelPlacement) == 8);
+
+/// Texts that the application draws itself, in the game's font.
 struct MenuLabel {
-    std::array<u8, 8> placement{};
+    MenuLabelPlacement placement{};
     std::string text;
     std::string secondText;
 };
