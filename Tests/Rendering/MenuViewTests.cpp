@@ -1,10 +1,15 @@
+#include "Game/MenuSample.h"
 #include "Pictures.h"
 #include "Screens/MenuView.h"
+#include "Screens/ProgramPictures.h"
 #include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "field/support/TestMap.h"
 #include "graphics/primitives/LayerLists.h"
 #include "kernel/settings/PictureSettings.h"
 #include "menu/files/MenuFiles.h"
 #include "menu/program/MenuHost.h"
+#include "menu/program/MenuProgramFactory.h"
 
 #include <functional>
 
@@ -233,6 +238,61 @@ TEST_F(MenuView, LabelsAreWrittenInTheGamesFontWhereTheirPlacementSays)
     module->publish([](DrawnModule& m) { m.frameOutput.labels.clear(); });
     view->Follow(settings, gameFont, *host);
     EXPECT_TRUE(picture().LabelQuads.empty());
+}
+
+/// Draws one box in every frame, as long as it lives.
+class BoxModule final : public MenuModule {
+public:
+    using MenuModule::MenuModule;
+
+    MenuScreen start() override { return idle(*this); }
+    void finishFrame() override
+    {
+        layers.append(LayerLists::kSpriteLayer, flatQuad(100, 50, 30, 20));
+        publishFrame();
+    }
+
+private:
+    static MenuScreen idle(MenuModule& module)
+    {
+        for (;;)
+            co_await module.suspendUntilNextFrame();
+    }
+};
+
+TEST_F(MenuView, AMenuOpenOnTheFieldLiesOverTheFieldsStandingPicture)
+{
+    sample::DiscBuilder disc = fieldDisc({{.script = kLeaderScript, .places = {{1, {300, 0, 200}}}}});
+    sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    BootedGame game(disc);
+    MenuProgramFactory factory{game.disc.executable};
+    factory.makeModule = [](const MenuServices& menuServices,
+                            const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
+        return std::unique_ptr<MenuModule>(std::make_unique<BoxModule>(menuServices, request));
+    };
+    game.kernel->menuFactory = &factory;
+    game.kernel->gameState.setPlaceMap(1);
+    ASSERT_OK(game.start(ProgramId::Field));
+    FProgramPictures pictures(nullptr, 0, nullptr);
+    ASSERT_OK(game.runFrames(90));
+    pictures.FollowPrograms(*game.kernel, *game.runner, true, factory.currentHost);
+    const Rect box{200, 100, 60, 40};
+    const auto boxPixel = [&] {
+        const FScreenPicturePtr picture = pictures.MakePicture(*game.kernel, *game.runner, 0.5f, nullptr);
+        return pixelAt(render(*picture, {640, 448}), box.x + box.width / 2, box.y + box.height / 2);
+    };
+    const Rgba fieldOnly = boxPixel();
+
+    for (int frame = 0; frame < 80 && !factory.currentHost; ++frame)
+        ASSERT_OK(game.runFrames(1, PadButton::Square));
+    ASSERT_NE(factory.currentHost, nullptr);
+    ASSERT_OK(game.runFrames(2));
+    pictures.FollowPrograms(*game.kernel, *game.runner, false, factory.currentHost);
+    EXPECT_THAT(boxPixel(), isNear({200, 80, 40, 255}));
+    EXPECT_NE(fieldOnly, (Rgba{200, 80, 40, 255}));
+
+    pictures.FollowPrograms(*game.kernel, *game.runner, false, nullptr);
+    EXPECT_NE(boxPixel(), (Rgba{200, 80, 40, 255}));
 }
 
 } // namespace
