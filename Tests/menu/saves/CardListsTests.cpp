@@ -32,15 +32,8 @@ void readBoth(SaveCardLists& lists, const SaveFolder& folder, s32 cardPage, Modu
 {
     TestModule module(parts.services);
     resetCardLists(lists);
-    for (u32 side = 0; side < kCardSides; ++side) {
-        readCard(lists, &folder, cardPage, side);
-        lists.entryFill = 0;
-        for (u32 i = 0; i < lists.cardSaveCount[side]; ++i) {
-            buildSaveRow(lists, parts.files, side, i);
-            loadRowImages(module, lists, kEntriesPerCard * side + i);
-        }
-        markOwnSaves(lists, side);
-    }
+    readCardsIfDue(lists, &folder, cardPage, 2);
+    rebuildCardRows(module, lists, &folder, cardPage, 2);
 }
 
 TEST(CardLists, ReadsACardsSlotsIntoRowsInSlotOrder)
@@ -75,6 +68,19 @@ TEST(CardLists, ReadsACardsSlotsIntoRowsInSlotOrder)
     EXPECT_EQ(slotForNewSave(lists, 0, kEmptyBlock), 0);
     EXPECT_EQ(slotForNewSave(lists, 0, 9), 9);
     EXPECT_EQ(slotForNewSave(lists, 1, kEmptyBlock), 0);
+    EXPECT_TRUE(lists.rows[2].imagesBuilt);
+    EXPECT_FALSE(lists.rows[3].imagesBuilt);
+    EXPECT_EQ(lists.cardRowsBuilt, (std::array<u8, 2>{3, 0}));
+
+    // Nothing is read again until the card is marked for it, and not while the state byte is clear.
+    ASSERT_FALSE(folder.saveToSlot(30 + 6, saveWithSlot(6)).failed());
+    readCardsIfDue(lists, &folder, 2, 2);
+    EXPECT_EQ(lists.cardSaveCount[0], 3);
+    lists.cardRead[0] = 0;
+    readCardsIfDue(lists, &folder, 2, 0);
+    EXPECT_EQ(lists.cardSaveCount[0], 3);
+    readCardsIfDue(lists, &folder, 2, 1);
+    EXPECT_EQ(lists.cardSaveCount[0], 4);
 }
 
 TEST(CardLists, ASlotThatCannotBeReadIsNeverTakenForANewSave)

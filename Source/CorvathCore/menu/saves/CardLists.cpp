@@ -114,6 +114,51 @@ void readCard(SaveCardLists& lists, const SaveFolder* folder, s32 cardPage, u32 
     lists.cardSaveCount[side] = static_cast<u8>(n);
 }
 
+void readCardsIfDue(SaveCardLists& lists, const SaveFolder* folder, s32 cardPage, u8 cardListState)
+{
+    if (cardListState != 1 && cardListState != 2)
+        return;
+    for (u32 side = 0; side < kCardSides; ++side) {
+        if (lists.cardRead[side])
+            continue;
+        readCard(lists, folder, cardPage, side);
+        lists.cardRead[side] = 1;
+    }
+}
+
+void rebuildCardRows(MenuModule& module, SaveCardLists& lists, const SaveFolder* folder, s32 cardPage, u8 cardListState)
+{
+    if (!module.menuFiles)
+        return;
+    for (u32 side = 0; side < kCardSides; ++side) {
+        const auto clearImagesFrom = [&](u32 first) {
+            for (u32 i = first; i < kEntriesPerCard; ++i)
+                rowOf(lists, side, i).imagesBuilt = false;
+        };
+        if (lists.cardSaveCount[side] == 0) {
+            clearImagesFrom(0);
+            lists.cardRowsBuilt[side] = kRebuildRows;
+        }
+        if (lists.cardSaveCount[side] == lists.cardRowsBuilt[side])
+            continue;
+        readCardsIfDue(lists, folder, cardPage, cardListState);
+        std::ranges::fill(sideEntries(lists.blockMap, side), kEmptyBlock);
+        lists.entryFill = 0;
+        lists.cardBlocksUsed[side] = 0;
+        const u32 count = lists.cardSaveCount[side];
+        for (u32 i = 0; i < count; ++i) {
+            buildSaveRow(lists, *module.menuFiles, side, i);
+            loadRowImages(module, lists, kEntriesPerCard * side + i);
+            rowOf(lists, side, i).imagesBuilt = true;
+            readCardsIfDue(lists, folder, cardPage, cardListState);
+        }
+        clearImagesFrom(count);
+        lists.cardRowsBuilt[side] = static_cast<u8>(count);
+    }
+    for (u32 side = 0; side < kCardSides; ++side)
+        markOwnSaves(lists, side);
+}
+
 void buildSaveRow(SaveCardLists& lists, const MenuFiles& files, u32 side, u32 i)
 {
     SaveRow& row = rowOf(lists, side, i);

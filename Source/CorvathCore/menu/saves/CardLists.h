@@ -63,6 +63,13 @@ s32 cardPageOfLastSaved(const SaveFolder* folder);
 /// Empties the block map and marks both sides for reading and rebuilding.
 void resetCardLists(SaveCardLists& lists);
 
+/// Reads each side not read yet, while the card-list state (1 or 2) lets pending cards be read.
+void readCardsIfDue(SaveCardLists& lists, const SaveFolder* folder, s32 cardPage, u8 cardListState);
+
+/// Rebuilds the rows of each side whose save count changed, with their images, and marks both sides' own saves.
+void rebuildCardRows(MenuModule& module, SaveCardLists& lists, const SaveFolder* folder, s32 cardPage,
+                     u8 cardListState);
+
 /// Reads the side's slots into its rows in slot order.
 void readCard(SaveCardLists& lists, const SaveFolder* folder, s32 cardPage, u32 side);
 
