@@ -1,4 +1,5 @@
 #include "Formats/MessageWriter.h"
+#include "Support/Mutation.h"
 #include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/TestModule.h"
@@ -123,6 +124,27 @@ TEST(LoadSave, RefusesDamagedSavesAndDiscsPastTheSecond)
     unchanged();
     EXPECT_TRUE(rig.load(secondDisc));
     EXPECT_EQ(rig.parts.game.byte6612(), 1);
+}
+
+TEST(LoadSave, DamagedSavesResealedLoadOrLeaveTheGameAlone)
+{
+    LoadRig rig;
+    rig.parts.services.expansionChangesAnything = [](std::string_view) { return false; };
+    const Bytes sound = rig.saveOf(expansionGame());
+    const GameState before = rig.parts.game;
+    test::forEachMutation(sound, [&](const Bytes& mutated) {
+        Bytes resealed = mutated;
+        if (resealed.size() == kSaveDataSize) {
+            SaveData save;
+            std::ranges::copy(resealed, save.bytes.begin());
+            resealed.back() = sealSaveData(save).bytes.back();
+        }
+        rig.parts.game = before;
+        if (rig.load(resealed))
+            return true;
+        EXPECT_TRUE(std::ranges::equal(rig.parts.game.block(), before.block()));
+        return false;
+    });
 }
 
 } // namespace
