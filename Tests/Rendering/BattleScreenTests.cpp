@@ -6,6 +6,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
+#include "graphics/glyphs/GlyphButtons.h"
 #include "graphics/glyphs/PromptGlyphSource.h"
 #include "graphics/sheet/SpriteSheet.h"
 #include "graphics/vram/Vram.h"
@@ -121,6 +122,38 @@ TEST_F(BattleScreenTest, TheHudsButtonPicturesShowThePlayersOwnControls)
     ASSERT_EQ(withKeys->Layers.ScreenQuads.size(), 1u);
     EXPECT_EQ(withKeys->Layers.ScreenQuads[0].texture->source, QuadTextureSource::GlyphBank);
     EXPECT_NE(asTheConsole->Layers.ScreenQuads[0].texture->source, QuadTextureSource::GlyphBank);
+}
+
+TEST_F(BattleScreenTest, OnAReleaseWithJapaneseCommandsThePromptsPictureTheOtherFaceButton)
+{
+    struct Keys : PromptGlyphSource {
+        ButtonGlyph glyphFor(u8 padBit) const override
+        {
+            asked.push_back(padBit);
+            return {ButtonIconStyle::KeyboardAndMouse, "Q", "Q"};
+        }
+        s32 generation() const override { return 1; }
+        mutable std::vector<u8> asked;
+    } keys;
+    GpuPrimitive circle;
+    circle.command = 0x2D;
+    setQuadVertices(circle, 150, 100, 16, 16);
+    circle.textureTag = 0x40;
+    battle.frame.hud.primitives = {circle};
+    battle.frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
+    const SpriteSheet sheet;
+    battle.view.HudSheet = &sheet;
+
+    FBattleScreen usa(nullptr, 4096, &keys);
+    battle.picture(usa, true);
+    FBattleScreen japanese(nullptr, 4096, &keys);
+    japanese.SetGlyphStyle(1);
+    battle.picture(japanese, true);
+    // Confirm and cancel trade places between Circle and Cross; the key shown is the one of the other.
+    ASSERT_EQ(keys.asked.size(), 2u);
+    const std::string_view first = consoleButtonName(keys.asked[0]), second = consoleButtonName(keys.asked[1]);
+    EXPECT_THAT(first, testing::AnyOf("Circle", "Cross"));
+    EXPECT_EQ(second, first == "Circle" ? "Cross" : "Circle");
 }
 
 TEST_F(BattleScreenTest, TheStageWidensWithAWideWindow)

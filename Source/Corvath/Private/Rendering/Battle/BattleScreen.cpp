@@ -168,14 +168,17 @@ void FBattleScreen::AddPromptGlyphs(FBattleScenePicture& picture, const FBattleP
     picture.GlyphMirror.reset();
     if (!GlyphSource || !battle.HudSheet || (Converter.glyphRequests.empty() && Converter.textGlyphs.empty()))
         return;
-    // The sample and the USA release name their buttons alike; a release with the other battle commands is not
-    // told apart yet.
-    constexpr bool kOtherBattleCommands = false;
     Glyphs.retextureQuads(picture.Layers.ScreenQuads, Converter.glyphRequests, *GlyphSource, *battle.HudSheet,
-                          battleSheetGlyphs(kOtherBattleCommands));
+                          battleSheetGlyphs(GlyphStyle != 0));
     Glyphs.overlayButtonGlyphs(picture.Layers.ScreenQuads, Converter.textGlyphs, *GlyphSource);
     GlyphMirror->FollowVram(Glyphs.vram());
     picture.GlyphMirror = GlyphMirror;
+}
+
+void FBattleScreen::SetGlyphStyle(u8 style)
+{
+    GlyphStyle = style;
+    Glyphs.setSwappedLayout(style != 0);
 }
 
 FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, const FBattleProgramView& battle,

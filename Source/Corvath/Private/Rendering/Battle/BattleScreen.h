@@ -85,6 +85,10 @@ public:
     /// Null while the battle has nothing to show.
     FScreenPicturePtr MakePicture(const FieldSettings& settings, const FBattleProgramView& battle, float fraction);
 
+    /// 1 for a release whose battle commands take the Japanese face buttons, else 0: its prompts picture the other
+    /// button of the confirm and cancel pair.
+    void SetGlyphStyle(u8 style);
+
 private:
     FScreenPicturePtr MakeStartPicture(const FBattleProgramView& battle, float fraction);
     bool HasCurrentCapture(const BattleFrameData& frame) const;
@@ -109,6 +113,7 @@ private:
     GpuPrimitiveList Primitives;
     PrimitiveQuadConverter Converter;
     const PromptGlyphSource* GlyphSource;
+    u8 GlyphStyle = 0;
     PromptGlyphBank Glyphs;
     std::shared_ptr<FVramMirror> GlyphMirror;
     FPicturePool<FBattleScenePicture> ScenePictures;

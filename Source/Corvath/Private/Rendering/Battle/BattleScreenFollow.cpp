@@ -15,6 +15,8 @@ std::shared_ptr<FBattleScreen> MakeBattleScreen(FTexturePacks* texturePacks, int
 void FollowBattle(FBattleScreen& screen, const Kernel& kernel, const BattleProgram& battle, bool programStarted,
                   FScreenPicturePtr lastPicture)
 {
+    // The boot set the pad's exchange from the identified release.
+    screen.SetGlyphStyle(kernel.pad.exchangeFaceButtons ? 1 : 0);
     screen.AfterCoreFrame(kernel.settings().field, ViewOfBattle(battle), programStarted, std::move(lastPicture));
 }
 
