@@ -227,6 +227,21 @@ TEST_F(BattleScreenTest, ThePictureOfTheStartIsShatteredFromTheLastOne)
     EXPECT_THAT(pixelAt(render(*widened, {398, 224}), 2, 112), isNear({239, 255, 255, 255}, 2));
 }
 
+TEST_F(BattleScreenTest, TheStartsDarkeningWaveShowsTheBrightnessOfItsLastStep)
+{
+    // The session steps buffer 1 first: 128 - 3 there, 128 still on buffer 0.
+    BattleScreenWave wave;
+    wave.reset(WaveKind::Darken);
+    wave.step(1);
+    battle.view.StartWave = &wave;
+    battle.view.StartEffectsOver = false;
+    const auto picture = std::dynamic_pointer_cast<const FBattleStartPicture>(battle.picture(*made, true));
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->Geometry.Shades.empty());
+    EXPECT_THAT(picture->Geometry.Shades, testing::Each(FloatEq(125.0f / 128)));
+    EXPECT_EQ(picture->Geometry.Mode, FieldPictureMode::Add);
+}
+
 /// A texture of 16 x 16 4-bit texels at (64, 0), red through its palette at (0, 480).
 void writeRedTexture(Vram& vram)
 {

@@ -154,7 +154,8 @@ FScreenPicturePtr FBattleScreen::MakeStartPicture(const FBattleProgramView& batt
         if (battle.Shatter) {
             mesh.BuildFromStartMesh(*battle.Shatter);
         } else {
-            mesh.BuildFromScreenWave(*battle.StartWave, static_cast<u8>(1 - (battle.StartWave->steps & 1)));
+            // The buffer of its last step, which that step darkened.
+            mesh.BuildFromScreenWave(*battle.StartWave, static_cast<u8>(battle.StartWave->steps & 1));
         }
     });
     picture->Geometry.Mode = StartMode(battle);
