@@ -101,11 +101,11 @@ bool FBattleScreen::HasCurrentCapture(const BattleFrameData& frame) const
     return bHasCurrent && Captures[0].frame == static_cast<u32>(frame.frameNumber);
 }
 
-void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleProgramView& battle, bool programStarted,
-                                   FScreenPicturePtr lastPicture)
+void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleProgramView& battle,
+                                   bool bProgramStarted, FScreenPicturePtr lastPicture)
 {
     bHasPrevious = false;
-    if (programStarted) {
+    if (bProgramStarted) {
         bHasCurrent = false;
         ScenePictures.Empty();
         StartPictures.Empty();

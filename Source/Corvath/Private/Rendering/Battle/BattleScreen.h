@@ -77,9 +77,9 @@ public:
     FBattleScreen(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource = nullptr);
     ~FBattleScreen();
 
-    /// After each core frame while the battle runs. `programStarted` drops all that belonged to the battle before,
+    /// After each core frame while the battle runs. `bProgramStarted` drops all that belonged to the battle before,
     /// and keeps `lastPicture` for the start to break up.
-    void AfterCoreFrame(const FieldSettings& settings, const FBattleProgramView& battle, bool programStarted,
+    void AfterCoreFrame(const FieldSettings& settings, const FBattleProgramView& battle, bool bProgramStarted,
                         FScreenPicturePtr lastPicture);
 
     /// Null while the battle has nothing to show.
