@@ -156,5 +156,27 @@ TEST(BattleFrameCapture, ColoursOffsetsAndQuadsBlend)
     EXPECT_FLOAT_EQ(captures.blend.quadCorners[0][0][0], 10); // a quad came: none blend
 }
 
+TEST(BattleFrameCapture, TheStagesBackdropPlacementsBlend)
+{
+    BattleFrameData before = frameWith(1, {});
+    Backdrop& first = before.stageDraw.placements[0];
+    first = {.valid = true, .scroll = 0, .nearHorizon = 100, .farHorizon = 60};
+    first.description.width = 320;
+    BattleFrameData after = before;
+    after.frameNumber = 2;
+    after.stageDraw.placements[0].scroll = 40;
+    after.stageDraw.placements[0].nearHorizon = 120;
+    Captures captures;
+    captures.take(before, after);
+    EXPECT_EQ(captures.blend.backdrops[0].scroll, 20);
+    EXPECT_EQ(captures.blend.backdrops[0].nearHorizon, 110);
+    EXPECT_EQ(captures.blend.backdrops[0].farHorizon, 60);
+    EXPECT_FALSE(captures.blend.backdrops[1].valid);
+
+    // Without a previous frame the current placement stands.
+    interpolateBattleFrame(captures.current, nullptr, captures.blend, captures.scratch, kHalf);
+    EXPECT_EQ(captures.blend.backdrops[0].scroll, 40);
+}
+
 } // namespace
 } // namespace corvath

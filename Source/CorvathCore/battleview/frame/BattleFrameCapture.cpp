@@ -155,6 +155,7 @@ void fillFromCurrent(const BattleFrameCapture& current, BattleFrameBlend& blend)
                                          toFloatVector(polygon.vertices[2])});
     blend.offsets = toFloats(current.offsets);
     blend.quads = current.quads;
+    blend.backdrops = current.backdrops;
     blend.quadCorners.clear();
     for (const BattleDrawQuad& quad : current.quads)
         blend.quadCorners.push_back(cornersOf(quad));
@@ -242,7 +243,7 @@ void captureBattleFrame(const BattleFrameData& frame, BattleFrameCapture& captur
     for (const GpuPrimitive& primitive : frame.hud.primitives)
         if (primitive.key != 0)
             capture.primitives.push_back(primitive);
-    // The stage's two backdrop placements are captured here with the panels' drawing.
+    capture.backdrops = frame.stageDraw.placements;
 
     capture.records.clear();
     capture.polygons.clear();
@@ -270,6 +271,8 @@ void interpolateBattleFrame(const BattleFrameCapture& current, const BattleFrame
         blend.secondColour = lerpArray(from, blend.secondColour, t);
     }
     blendPolygons(current, *previous, blend, scratch, t);
+    for (size_t i = 0; i < blend.backdrops.size(); ++i)
+        blend.backdrops[i] = interpolateBackdrop(previous->backdrops[i], current.backdrops[i], t);
     blendQuads(current, *previous, blend, t);
 }
 

@@ -39,6 +39,7 @@ struct BattleFrameCapture {
     u8 secondColourKind = 0;
     std::array<u8, 3> secondColour{};
     u8 extra = 0;
+    std::array<Backdrop, 2> backdrops{}; ///< The stage's two backdrop placements.
     /// The objects, then the part transforms (group A), then the shadows (group B).
     std::vector<TransformRecord> records;
     s32 objectCount = 0;
@@ -61,6 +62,7 @@ struct BattleFrameBlend {
     std::vector<std::array<std::array<float, 2>, 4>> quadCorners;
     std::array<float, 3> firstColour{};
     std::array<float, 3> secondColour{};
+    std::array<Backdrop, 2> backdrops{};
 };
 
 /// What the blend refills every frame; kept so that it stops allocating once grown.

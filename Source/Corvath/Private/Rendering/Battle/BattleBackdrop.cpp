@@ -1,5 +1,6 @@
 #include "Rendering/Battle/BattleDrawWalk.h"
 
+#include "battleview/frame/BattleFrameCapture.h"
 #include "graphics/screen/PictureSize.h"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ void AddBackdrop(const FBattleWalk& walk)
     std::vector<BackdropPrimitive>& drawn = walk.Data.BackdropPrimitives;
     for (const size_t slot : {1, 0}) {
         drawn.clear();
-        walk.Frame.stageDraw.placements[slot].draw(kBackdropLeft, kBackdropRight, drawn);
+        const Backdrop& placement = walk.Blend ? walk.Blend->backdrops[slot] : walk.Frame.stageDraw.placements[slot];
+        placement.draw(kBackdropLeft, kBackdropRight, drawn);
         for (const BackdropPrimitive& primitive : drawn)
             AppendScreenSpaceQuad(walk, primitive, false, std::nullopt, blend);
     }
