@@ -47,6 +47,18 @@ struct BattleOnScreen {
         return {BattleDrawKind::Triangle, static_cast<s32>(frame.triangles.size() - 1), depth};
     }
 
+    /// The HUD's ring with its circle: a textured quad that carries the button it pictures.
+    void showRingsCircle(const SpriteSheet& sheet)
+    {
+        GpuPrimitive circle;
+        circle.command = 0x2D;
+        setQuadVertices(circle, 150, 100, 16, 16);
+        circle.textureTag = 0x40;
+        frame.hud.primitives = {circle};
+        frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
+        view.HudSheet = &sheet;
+    }
+
     FScreenPicturePtr picture(FBattleScreen& screen, bool started = false, float fraction = 1)
     {
         screen.AfterCoreFrame(settings, view, started, lastPicture);
@@ -104,15 +116,8 @@ TEST_F(BattleScreenTest, TheHudsButtonPicturesShowThePlayersOwnControls)
         ButtonGlyph glyphFor(u8) const override { return {ButtonIconStyle::KeyboardAndMouse, "Q", "Q"}; }
         s32 generation() const override { return 1; }
     } keys;
-    // The ring's circle: a textured quad that carries the button it pictures.
-    GpuPrimitive circle;
-    circle.command = 0x2D;
-    setQuadVertices(circle, 150, 100, 16, 16);
-    circle.textureTag = 0x40;
-    battle.frame.hud.primitives = {circle};
-    battle.frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
     const SpriteSheet sheet;
-    battle.view.HudSheet = &sheet;
+    battle.showRingsCircle(sheet);
 
     FBattleScreen own(nullptr, 4096, &keys);
     const auto withKeys = std::static_pointer_cast<const FBattleScenePicture>(battle.picture(own, true));
@@ -135,14 +140,8 @@ TEST_F(BattleScreenTest, OnAReleaseWithJapaneseCommandsThePromptsPictureTheOther
         s32 generation() const override { return 1; }
         mutable std::vector<u8> asked;
     } keys;
-    GpuPrimitive circle;
-    circle.command = 0x2D;
-    setQuadVertices(circle, 150, 100, 16, 16);
-    circle.textureTag = 0x40;
-    battle.frame.hud.primitives = {circle};
-    battle.frame.order = {{BattleDrawKind::Hud, 0, kHudDepth}};
     const SpriteSheet sheet;
-    battle.view.HudSheet = &sheet;
+    battle.showRingsCircle(sheet);
 
     FBattleScreen usa(nullptr, 4096, &keys);
     battle.picture(usa, true);
