@@ -1,5 +1,6 @@
 // The screen's making, the boot, and the settings that go to the core and come back from it.
 #include "Screens/GameLoopScreen.h"
+#include "CorvathLog.h"
 
 #include "Screens/ProgramPictures.h"
 #include "kernel/boot/BootLoader.h"
@@ -70,6 +71,17 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
 MenuHost* FGameLoopScreen::CurrentMenu() const
 {
     return menuFactory_ ? menuFactory_->currentHost : nullptr;
+}
+
+void FGameLoopScreen::TakeMenuNotice()
+{
+    if (!menuFactory_ || !menuFactory_->pendingNotice)
+        return;
+    const auto [title, detail] = *std::exchange(menuFactory_->pendingNotice, std::nullopt);
+    LogCorvath.log("%s", (detail.empty() ? title : concat(title, ": ", detail)).c_str());
+    stateNotice_ = title;
+    if (pictures_)
+        pictures_->StateNotice().Show(title);
 }
 
 void FGameLoopScreen::ApplySettings(const PlayerSettings& settings)

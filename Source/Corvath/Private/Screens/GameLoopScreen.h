@@ -124,6 +124,8 @@ private:
     void FollowPrograms(bool programStarted);
     /// The host of the Menu that lives now; null while none does.
     MenuHost* CurrentMenu() const;
+    /// What a Menu has left to say is logged, and its title shown over the game.
+    void TakeMenuNotice();
     void StepMessageLog(const PadSample& port1, double seconds);
     /// Three rows for each whole notch.
     void ScrollMessageLog(double notches);

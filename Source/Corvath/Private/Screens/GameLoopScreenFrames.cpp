@@ -87,6 +87,7 @@ void FGameLoopScreen::RunCoreFrame()
         ReportStop(ran);
     for (const std::string& notice : kernel_->notices.takePending())
         LogCorvath.warning("The game carried on past a case no script reaches: %s", notice.c_str());
+    TakeMenuNotice();
     port1_.ClearQueue();
 
     if (runner_->state() == RunnerState::RestartAsked) {
