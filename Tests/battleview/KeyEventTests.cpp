@@ -179,7 +179,7 @@ TEST(KeyEventSounds, TheStagesEchoKindAddsItsEchoAndShiftsOrSoftensTheSound)
         stage.bytes.resize(sizeof(StageRecordHead));
         stage.bytes[offsetof(StageRecordHead, sequenceFlag)] = row.echo;
         world.machine.objects.stageRecord = &stage;
-        world.runInline({keyEvent(0, 5, {7, 0, 4, 0, row.mode}, 8)}, sample::writeEffectSetStub(0x0102));
+        world.runInline({keyEvent(0, 5, {7, 0, 4, 0, row.mode}, 8)}, sample::writeEmptyEffectSet(0x0102));
         EXPECT_EQ(world.fault(), "");
         std::vector<std::string> played;
         for (const std::string& call : world.sound.calls)

@@ -106,7 +106,7 @@ TEST(SequenceExtensions, AGroupsFileIsLoadedByItsSequenceThenPlacedAndRunFromSeq
     program.padTo(BattleObjectTables::kProgramSize);
     disc.addFile(42, 9,
                  sample::writeSequenceExtension(test::objectAnimations(), {BattleSequence().add(0)},
-                                                {.sounds = sample::writeEffectSetStub(0x0203)}));
+                                                {.sounds = sample::writeEmptyEffectSet(0x0203)}));
     const sample::OpenedDisc opened = disc.open();
     const Result<GearModelFiles> files = openGearModelFiles(opened.image, opened.index);
     ASSERT_TRUE(files.ok()) << files.error();
@@ -271,7 +271,7 @@ TEST(SequenceFuzz, DamagedMotionPacksAreRefusedOrRun)
     const Bytes motion = sample::writeBattleMotionPack(
         test::objectAnimations({}),
         {BattleSequence().add(17, 1, {0x0101}).add(34, 255, {3}).add(0), BattleSequence().add(1, 0, {2}).add(0)},
-        sample::writeEffectSetStub(0x0302));
+        sample::writeEmptyEffectSet(0x0302));
     test::forEachMutation(motion, [&](const Bytes& damaged) {
         test::SequenceWorld world;
         makeObjectFromPacks(world.machine, 3, 0, damaged, world.modelBytes, 0, 256, 448);

@@ -57,7 +57,7 @@ Bytes writeSequenceExtension(const std::vector<GearAnimation>& animations, const
     return writeSectionedFile({writeScriptTable(animations, written), container});
 }
 
-Bytes writeEffectSetStub(u16 id, size_t size)
+Bytes writeEmptyEffectSet(u16 id, size_t size)
 {
     Bytes set(std::max<size_t>(size, 22), 0);
     set[20] = static_cast<u8>(id);

@@ -37,8 +37,8 @@ struct ExtensionSections {
 Bytes writeSequenceExtension(const std::vector<GearAnimation>& animations, const std::vector<BattleSequence>& sequences,
                              const ExtensionSections& sections);
 
-/// A sound effect set as the packs carry it: its id 20 bytes in.
-Bytes writeEffectSetStub(u16 id, size_t size = 24);
+/// A sound effect set as the packs carry it, with no effects: only its id, 20 bytes in.
+Bytes writeEmptyEffectSet(u16 id, size_t size = 24);
 
 /// One entry of a battle scene's graphics: a model with its motion pack, or a sprite file with its image set.
 /// Sharing names an earlier entry whose packs or images this one uses.
