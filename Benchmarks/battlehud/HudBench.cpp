@@ -45,13 +45,28 @@ HudResources benchResources()
     return resources;
 }
 
+/// Characters 0 to 2 in the party's three places, each with 999 HP at most.
+void seatThreeMembers(BattleKernel& kernel)
+{
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.places[s].id = kernel.party.characters[s] = s;
+        kernel.combatants[s].maxHp = 999;
+    }
+}
+
+/// Moves each member's HP on, so that every panel's figures are drawn again.
+void changeEveryFigure(BattleKernel& kernel)
+{
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.combatants[s].hp = static_cast<u16>((kernel.combatants[s].hp + 37) % 1000);
+        kernel.hudBytes.figuresChanged[s] = 1;
+    }
+}
+
 struct HudFrame {
     HudFrame()
     {
-        for (u8 s = 0; s < 3; ++s) {
-            kernel->places[s].id = kernel->party.characters[s] = s;
-            kernel->combatants[s].maxHp = 999;
-        }
+        seatThreeMembers(*kernel);
         bridge.open(*kernel, *vram);
         bridge.rebuildPanels();
         bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
@@ -64,10 +79,7 @@ struct HudFrame {
 
     void step()
     {
-        for (u8 s = 0; s < 3; ++s) {
-            kernel->combatants[s].hp = static_cast<u16>((kernel->combatants[s].hp + 37) % 1000);
-            kernel->hudBytes.figuresChanged[s] = 1;
-        }
+        changeEveryFigure(*kernel);
         bridge.toggleShown();
         bridge.setLayout(1);
         bridge.update(list, 0);
@@ -110,10 +122,7 @@ BENCHMARK(hudFrame)->Unit(benchmark::kMicrosecond);
 struct RingAndListFrame {
     RingAndListFrame()
     {
-        for (u8 s = 0; s < 3; ++s) {
-            kernel->places[s].id = kernel->party.characters[s] = s;
-            kernel->combatants[s].maxHp = 999;
-        }
+        seatThreeMembers(*kernel);
         for (u8 i = 0; i < kernel->items.ids.size(); ++i) {
             kernel->items.ids[i] = static_cast<u8>(1 + i % 4);
             kernel->items.counts[i] = static_cast<u8>(1 + i);
@@ -137,10 +146,7 @@ struct RingAndListFrame {
 
     void step()
     {
-        for (u8 s = 0; s < 3; ++s) {
-            kernel->combatants[s].hp = static_cast<u16>((kernel->combatants[s].hp + 37) % 1000);
-            kernel->hudBytes.figuresChanged[s] = 1;
-        }
+        changeEveryFigure(*kernel);
         bridge.runCommand(16, 0, 0);
         bridge.toggleShown();
         bridge.setLayout(1);
