@@ -119,10 +119,32 @@ TEST_F(ComboTest, EachPressShowsItsButtonAndAPressWithoutIconKeepsItsPlace)
         EXPECT_EQ(row().nameCount, 0);
         EXPECT_EQ(row().comboRowShown, 1);
     }
-    // The icons show the pad's own buttons.
-    press({0});
-    typingBridge.runCommand(36, 0, 1);
-    EXPECT_EQ(row().comboIcons[0][row().iconParity].textureTag, 0x80);
+    EXPECT_FALSE(typingBridge.isBusy());
+}
+
+TEST_F(ComboTest, EachIconIsTaggedWithTheButtonThatMadeItsPress)
+{
+    // The buttons' bits in the order the turns read the pad: square 0x10, circle 0x40, triangle 0x80. A gear's
+    // levels 0, 1 and 2 are square, triangle and circle; an entered sequence's inputs 0, 2 and 3 are circle,
+    // square and triangle.
+    struct Case {
+        u8 command;
+        std::vector<u8> buttons;
+        std::vector<u16> tags;
+    };
+    const Case cases[] = {
+        {36, {0, 1, 2}, {0x10, 0x80, 0x40}},
+        {11, {0, 2, 3}, {0x40, 0x10, 0x80}},
+    };
+    for (const Case& c : cases) {
+        press(c.buttons);
+        typingBridge.runCommand(c.command, 0, c.command == 36 ? 1 : 0);
+        ASSERT_EQ(row().iconCount, std::ssize(c.tags)) << int{c.command};
+        for (size_t k = 0; k < c.tags.size(); ++k) {
+            const GpuPrimitive& icon = row().comboIcons[k][row().iconParity];
+            EXPECT_EQ(icon.textureTag, c.tags[k]) << int{c.command} << " icon " << k;
+        }
+    }
     EXPECT_FALSE(typingBridge.isBusy());
 }
 

@@ -165,8 +165,10 @@ TEST(HudButtonTags, TheFaceButtonFramesFollowTheLayout)
     EXPECT_EQ(buttonGlyphTag(11, 1), (ButtonGlyphTag{0, 32}));
     EXPECT_EQ(buttonGlyphTag(73, 0), (ButtonGlyphTag{0, 128}));
     EXPECT_EQ(buttonGlyphTag(72, 5), (ButtonGlyphTag{0, 128}));
-    EXPECT_EQ(buttonGlyphTag(8, 1), (ButtonGlyphTag{3, 0x80}));
-    EXPECT_EQ(buttonGlyphTag(95, 0), (ButtonGlyphTag{2, 0x10}));
+    // The attack buttons' marks and icons keep their buttons whatever the layout: 8 and 94 square, 95 triangle.
+    EXPECT_EQ(buttonGlyphTag(8, 1), (ButtonGlyphTag{3, 0x10}));
+    EXPECT_EQ(buttonGlyphTag(94, 0), (ButtonGlyphTag{2, 0x10}));
+    EXPECT_EQ(buttonGlyphTag(95, 0), (ButtonGlyphTag{2, 0x80}));
     EXPECT_EQ(buttonGlyphTag(10, 0), ButtonGlyphTag{});
 }
 

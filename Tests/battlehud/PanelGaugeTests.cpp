@@ -147,8 +147,8 @@ TEST_F(HudTest, ThePipColumnTakesItsRowsFromTheListSizeAndDropsTheLastAtTheEnd)
 {
     resources.hudTables.listRowY[1] = {0, 10, 20, 30, 40, 50};
     resources.hudTables.listRowY[4] = {5, 15, 25, 0, 0, 0};
-    kernel.hudBytes.countTotal = 9;
-    kernel.hudBytes.countCurrent = 6;
+    kernel.input.attackPointsStart = 9;
+    kernel.input.attackPoints = 6;
     bridge.runCommand(2, 0, 0);
     EXPECT_EQ(hud().pipCount, 6u);
     for (size_t r = 0; r < 6; ++r) {
@@ -156,7 +156,7 @@ TEST_F(HudTest, ThePipColumnTakesItsRowsFromTheListSizeAndDropsTheLastAtTheEnd)
         EXPECT_EQ(pip.vertices[0].y, 94 + 10 * r) << r;
         EXPECT_EQ(pip.vertices[1].x, 18);
     }
-    kernel.hudBytes.countTotal = kernel.hudBytes.countCurrent = 4;
+    kernel.input.attackPointsStart = kernel.input.attackPoints = 4;
     bridge.runCommand(2, 0, 0);
     EXPECT_EQ(hud().pipCount, 3u);
     EXPECT_EQ(hud().pips[2][hud().pipParity].vertices[0].y, 94 + 25);
@@ -166,8 +166,8 @@ TEST_F(HudTest, ThePipColumnTakesItsRowsFromTheListSizeAndDropsTheLastAtTheEnd)
 
 TEST_F(HudTest, TheFractionLabelPlacesCurrentSlashAndTotal)
 {
-    kernel.hudBytes.countCurrent = 2;
-    kernel.hudBytes.countTotal = 7;
+    kernel.input.attackPoints = 2;
+    kernel.input.attackPointsStart = 7;
     bridge.runCommand(5, 0, 0);
     ASSERT_EQ(hud().fractionPrimCount, 3u);
     const std::array<std::pair<u8, s16>, 3> expected{{{8 * 17, 42}, {8 * 25, 50}, {8 * 22, 58}}};

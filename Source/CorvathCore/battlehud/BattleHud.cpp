@@ -4,6 +4,7 @@
 #include "battlehud/resources/HudResources.h"
 #include "graphics/primitives/GpuPrimitiveList.h"
 #include "graphics/vram/Vram.h"
+#include "kernel/pad/PadButtons.h"
 
 #include <algorithm>
 
@@ -79,11 +80,15 @@ void writePart(GpuPrimitive& quad, const SpritePart& part, s16 x, s16 y, s32 sca
 
 ButtonGlyphTag buttonGlyphTag(int frame, u8 layout)
 {
+    // The attack buttons' icons and marks (93 to 95, 7 to 9) stand for circle, square and triangle: the buttons
+    // that give the combo inputs 0, 2 and 3. Their tags are those buttons' bits in the game's order, the order in
+    // which the turns read the pad, so that each icon shows the control that made its press.
+    constexpr auto bit = [](GameButton button) { return static_cast<u16>(button); };
     const bool exchanged = layout != 0;
     switch (frame) {
-    case 7: return {3, 0x20};
-    case 8: return {3, 0x80};
-    case 9: return {3, 0x10};
+    case 7: return {3, bit(GameButton::Circle)};
+    case 8: return {3, bit(GameButton::Square)};
+    case 9: return {3, bit(GameButton::Triangle)};
     case 11:
     case 70: return {0, static_cast<u16>(exchanged ? 32 : 64)};
     case 12:
@@ -92,9 +97,9 @@ ButtonGlyphTag buttonGlyphTag(int frame, u8 layout)
     case 72: return {0, static_cast<u16>(exchanged ? 128 : 16)};
     case 14:
     case 73: return {0, static_cast<u16>(exchanged ? 16 : 128)};
-    case 93: return {2, 0x20};
-    case 94: return {2, 0x80};
-    case 95: return {2, 0x10};
+    case 93: return {2, bit(GameButton::Circle)};
+    case 94: return {2, bit(GameButton::Square)};
+    case 95: return {2, bit(GameButton::Triangle)};
     default: return {};
     }
 }

@@ -24,13 +24,13 @@ constexpr std::array<CommandHandler, 56> kCommands{
     /* 1 */ [](BattleHud& hud, u8, u8) { hud.hideTurnPanels(); },
     /* 2 */
     [](BattleHud& hud, u8, u8) {
-        hud.buildPipColumn(hud.kernel->hudBytes.countTotal, hud.kernel->hudBytes.countCurrent);
+        hud.buildPipColumn(hud.kernel->input.attackPointsStart, hud.kernel->input.attackPoints);
     },
     /* 3 */ [](BattleHud& hud, u8, u8) { hud.pipCount = 0; },
     /* 4 */ [](BattleHud& hud, u8 a, u8) { hud.buildCommandRing(a); },
     /* 5 */
     [](BattleHud& hud, u8, u8) {
-        hud.buildFractionLabel(hud.kernel->hudBytes.countCurrent, hud.kernel->hudBytes.countTotal);
+        hud.buildFractionLabel(hud.kernel->input.attackPoints, hud.kernel->input.attackPointsStart);
     },
     /* 6 */ [](BattleHud& hud, u8, u8 b) { hud.fractionShown = b != 0 ? 1 : 0; },
     /* 7 */

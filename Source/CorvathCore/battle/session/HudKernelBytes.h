@@ -34,9 +34,6 @@ struct HudKernelBytes {
     u8 windowZeroOpened = 0;
     /// The rules set a slot's byte when his hit points or figures change; the HUD clears it once laid out.
     std::array<u8, 3> figuresChanged{};
-    /// What commands 2 and 5 receive.
-    u8 countCurrent = 0;
-    u8 countTotal = 0;
     /// Not 0: party slots 1 and 2 show face 11.
     u8 fixedFaces = 0;
     std::array<HudFigureRecord, 3> figures{};
