@@ -368,6 +368,18 @@ SpriteAnimationArt briefly(Pose pose, int units)
             .directions = directionLists([=](View view) { return std::vector{frameOf(view, pose)}; })};
 }
 
+/// A stride forward and held: half way through it lands, and the numbers of what it did rise over its targets.
+SpriteAnimationArt blow()
+{
+    return {.script = SlotScript()
+                          .step(SpriteStep::NextInList, 8)
+                          .op(BattleOp::ShowAllNumbers)
+                          .wait(8)
+                          .op(BattleOp::End)
+                          .script(),
+            .directions = directionLists([](View view) { return std::vector{frameOf(view, Pose::RightStep)}; })};
+}
+
 /// Heads for the goal the show gives, strides until it is within half a tick's way of it, or passes it, and ends,
 /// which tells the show that the fighter has arrived. It keeps to the floor: a leap with no gravity is a straight
 /// walk.
@@ -405,9 +417,9 @@ SpriteArt battleArt(SpriteArt art)
 Bytes writeEnemyBattleSprite(SpriteArt art)
 {
     art = battleArt(std::move(art));
-    for (size_t blow = kFirstEnemyBlow; blow < kFirstEnemyBlow + kEnemyBlows; ++blow) {
-        art.animations[blow] = briefly(Pose::RightStep, 16);
-        art.animations[blow].gravity = kGravity;
+    for (size_t code = kFirstEnemyBlow; code < kFirstEnemyBlow + kEnemyBlows; ++code) {
+        art.animations[code] = blow();
+        art.animations[code].gravity = kGravity;
     }
     // The show plays an enemy's attack codes from its own file, which it learns from this bit of whatever
     // animation the enemy plays.
@@ -482,8 +494,8 @@ Bytes makeCritterBattleSprite(const CritterLook& look)
 Bytes makeFigureAttackSprite(const FigureLook& look)
 {
     SpriteArt art = walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4);
-    // A blow for each of the attack codes below the effects' (16): a stride forward, held, and done.
-    art.animations.assign(kAttackAnimations, briefly(Pose::RightStep, 16));
+    // A blow for each of the attack codes below the effects' (16).
+    art.animations.assign(kAttackAnimations, blow());
     return writeFalling(std::move(art));
 }
 
