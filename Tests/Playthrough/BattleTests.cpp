@@ -4,6 +4,7 @@
 #include "Game/Maps.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/PictureInk.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
 #include "battle/session/CommandInput.h"
@@ -64,10 +65,12 @@ protected:
 
     /// Plays the battle with the keys as a player would, reading the battle only to know what it waits for: the
     /// ring's command by `ringKeys`, then square (F) after square until the turn's points run out, and the
-    /// confirm (Q) for the results. False when the battle is not over within `seconds`.
-    bool fightWithTheKeys(std::initializer_list<platform::Key> ringKeys, double seconds)
+    /// confirm (Q) for the results. False when the battle is not over, nor `stopWhen` true, within `seconds`.
+    bool fightWithTheKeys(
+        std::initializer_list<platform::Key> ringKeys, double seconds,
+        const std::function<bool()>& stopWhen = [] { return false; })
     {
-        for (int frame = 0; frame < seconds * 60 && battle(); ++frame) {
+        for (int frame = 0; frame < seconds * 60 && battle() && !stopWhen(); ++frame) {
             const BattleKernel& k = battle()->session().kernel();
             const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
             const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
@@ -82,8 +85,14 @@ protected:
             else
                 game.runFrames(1);
         }
-        return battle() == nullptr;
+        return battle() == nullptr || stopWhen();
     }
+};
+
+/// The battle as a player sees it.
+class ShownBattles : public Battles {
+protected:
+    ShownBattles() : Battles(PlaythroughOptions{.discs = {1}}) {}
 };
 
 /// The battle as a player fights it in a window, with a pad that may be plugged in.
@@ -114,6 +123,20 @@ TEST_F(Battles, TheRatsAreFoughtWithTheKeysToTheEndAndTheFieldGoesOnWithWhatTheB
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap) << "back where the rats came";
     EXPECT_GT(game.kernel().gameState.money(), money) << "the rats pay";
+}
+
+TEST_F(ShownBattles, TheResultsAreShownOverTheStageOnceItsShowHasEnded)
+{
+    walkIntoTheMeadowAndMeetTheRats();
+    const auto resultsOpen = [&] {
+        const BattleKernel& k = battle()->session().kernel();
+        return battle()->session().state() == SessionState::Results && k.results.resultsOpen == 1;
+    };
+    ASSERT_TRUE(fightWithTheKeys({Q}, 120, resultsOpen));
+    ASSERT_TRUE(battle());
+    game.runSeconds(0.5);
+    const auto notBlack = [](const std::uint8_t* rgb) { return rgb[0] + rgb[1] + rgb[2] > 48; };
+    EXPECT_GT(inkIn(game.picture(), notBlack).count, 320 * 240 / 2) << "the picture goes black as the show ends";
 }
 
 TEST_F(Battles, TheRatsAreFledWithTheKeysAndTheFieldGoesOn)

@@ -106,6 +106,7 @@ void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleP
 {
     bHasPrevious = false;
     if (bProgramStarted) {
+        bStageShown = false;
         bHasCurrent = false;
         ScenePictures.Empty();
         StartPictures.Empty();
@@ -119,7 +120,8 @@ void FBattleScreen::AfterCoreFrame(const FieldSettings& settings, const FBattleP
     }
     if (StartCover && battle.StartEffectsOver)
         StartCover.reset();
-    if (!battle.Ready || !battle.Frame)
+    bStageShown = bStageShown || battle.Ready;
+    if (!bStageShown || !battle.Frame)
         return;
 
     if (battle.OpeningCount > FBattleProgramView::kOpeningDone) {
@@ -187,7 +189,7 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
 {
     if (battle.Shatter || battle.StartWave)
         return MakeStartPicture(battle, fraction);
-    if (!battle.Ready || !battle.Frame)
+    if (!bStageShown || !battle.Frame)
         return nullptr;
     const BattleFrameData& frame = *battle.Frame;
 

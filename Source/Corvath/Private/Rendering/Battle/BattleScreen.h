@@ -102,6 +102,8 @@ private:
     /// The newest first, each with the HUD's primitives of its frame.
     std::array<BattleFrameCapture, 2> Captures;
     std::array<GpuPrimitiveList, 2> HudLists;
+    /// The stage has been ready once since the battle began: the results are drawn over it after its show ends.
+    bool bStageShown = false;
     bool bHasCurrent = false;
     bool bHasPrevious = false;
     BattleFrameBlend Blended;
