@@ -40,13 +40,13 @@ enum class WorldMapFix : u8 { LandmarkBackAfterBattle, Scene14SweepHeard, Scene1
 /// A position as tasks copy it: x, y, z in 20.12 and a fourth word.
 using WorldPosition = std::array<s32, 4>;
 
-struct TrailEntry {
+struct WorldMapTrailEntry {
     WorldPosition position{};
     s16 facing = 0;
     s16 pad = 0;
 };
 
-static_assert(sizeof(TrailEntry) == 20);
+static_assert(sizeof(WorldMapTrailEntry) == 20);
 
 inline constexpr s32 kTrailLength = 32;
 inline constexpr s32 kMarkRingLength = 16;
@@ -83,7 +83,7 @@ struct WorldMapPad {
 };
 
 /// `readAnalogStick`'s answer, the heading first.
-struct StickReading {
+struct WorldMapStick {
     std::array<u8, 8> result{};
     u8 active = 0;
 };
@@ -132,7 +132,7 @@ struct WorldMapState {
     s32 returnFromBattle = 0;
     s32 noPlaceUpdate = 0;
     WorldMapCamera camera;
-    std::array<TrailEntry, kTrailLength> trail{};
+    std::array<WorldMapTrailEntry, kTrailLength> trail{};
     u16 trailIndex = 0;
     std::array<std::array<s16, 2>, 32> landmarkDirections{};
     ObstacleList obstacles;
@@ -159,7 +159,7 @@ struct WorldMapState {
     s32 markIndex = 0;
     WorldMapPad pad;
     u8 analogMovement = 0;
-    StickReading stick;
+    WorldMapStick stick;
     std::vector<s32> spriteDelaysToRestore;
     u8 restoreSkip = 0;
     std::optional<MessageTable> sceneMessages;

@@ -8,6 +8,7 @@
 #include "Formats/MessageWriter.h"
 #include "Formats/WorldMapWriter.h"
 #include "Game/BattleScenes.h"
+#include "Game/Figures.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 #include "worldmap/program/WorldMapProgramTables.h"
@@ -331,6 +332,17 @@ void addIslandSound(DiscBuilder& disc)
     disc.addFile(kWorldDirectory, kIslandGroup + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
 }
 
+/// The three friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her.
+void addWorldMapSprites(DiscBuilder& disc)
+{
+    constexpr u32 kFirstCharacterSprite = 2;
+    constexpr u32 kFirstGearSprite = 19;
+    const FigureLook looks[] = {kWrenLook, kTobinLook, kIsaLook};
+    for (u32 character = 0; character < std::size(looks); ++character)
+        disc.addFile(kWorldDirectory, kFirstCharacterSprite + character, makeFigureSprite(looks[character]));
+    disc.addFile(kWorldDirectory, kFirstGearSprite, makeGuardianSprite());
+}
+
 } // namespace
 
 void addWorldMap(DiscBuilder& disc)
@@ -342,6 +354,7 @@ void addWorldMap(DiscBuilder& disc)
     disc.addFile(kWorldDirectory, kIslandGroup + 1, packLzss(islandArchive()));
     disc.addFile(kWorldDirectory, kIslandGroup + 9, writeTerrainFile(islandTerrain()));
     addIslandSound(disc);
+    addWorldMapSprites(disc);
 }
 
 } // namespace sample

@@ -8,6 +8,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/geometry/ArctangentReader.h"
 #include "sound/movie/program/MovieProgram.h"
+#include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
 
@@ -44,6 +45,7 @@ ProgramFactories gameProgramFactories()
     factories[ProgramId::Field] = createFieldProgram;
     factories[ProgramId::Battle] = createBattleProgram;
     factories[ProgramId::Movie] = createMovieProgram;
+    factories[ProgramId::WorldMap] = createWorldMapProgram;
     return factories;
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/geometry/Trigonometry.h"
 #include "worldmap/camera/WorldMapCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvath {
@@ -135,6 +136,24 @@ ViewedCamera applyViewPose(const CameraOrbit& orbit, const ViewPose& pose)
     viewed.tiltApplied = static_cast<float>((orbit.pitch - roundedPitch) / kAngleUnitsPerDegree);
     viewed.turnApplied = static_cast<float>(turn / kAngleUnitsPerDegree);
     return viewed;
+}
+
+ViewPose ViewPose::applyInput(const ViewInput& input) const
+{
+    if (input.reset)
+        return {};
+    ViewPose next;
+    next.zoom = std::clamp(zoom * std::exp2(-input.zoom), 0.5f, 2.0f);
+    next.tilt = std::clamp(tilt + input.tilt, -10.0f, 20.0f);
+    next.turn = std::remainder(turn + input.turn, 360.0f);
+    if (next.turn <= -180.0f)
+        next.turn += 360.0f;
+    return next;
+}
+
+s32 ViewPose::turnAngle() const
+{
+    return static_cast<s32>(std::lround(turn * 11.377777777777778));
 }
 
 } // namespace corvath

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphics/model/MdlModel.h"
+#include "text/tables/MessageTable.h"
 #include "worldmap/terrain/TerrainBlocks.h"
 
 #include <optional>
@@ -104,6 +105,9 @@ struct WorldMapScene {
     Bytes secondTextureAnimations;
     std::vector<EncounterRegion> encounterRegions; ///< none in an archive of 10 sections
     TerrainBlocks terrain;
+
+    /// The message table over `messages`, which it points into.
+    Result<MessageTable> messageTable() const { return parseMessageTable(messages); }
 };
 
 /// A scene's ordinal among the scenes: its archive is file 44 + 11 k.

@@ -73,14 +73,14 @@ void WorldMapState::setFocus(const WorldMapTask& task)
 
 void WorldMapState::resetTrail(const WorldPosition& position, s16 facing)
 {
-    trail.fill(TrailEntry{position, facing});
+    trail.fill(WorldMapTrailEntry{position, facing});
     trailIndex = 0;
 }
 
 void WorldMapState::pushTrail(const WorldMapTask& task)
 {
     trailIndex = static_cast<u16>((trailIndex + 1) % kTrailLength);
-    trail[trailIndex] = TrailEntry{task.position, task.facing};
+    trail[trailIndex] = WorldMapTrailEntry{task.position, task.facing};
 }
 
 void WorldMapState::pushMark(u16 value, const WorldPosition& position)

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "base/Types.h"
+#include "kernel/settings/GameSettings.h"
 
 #include <array>
 
 namespace corvath {
-
-/// `balance.encounters`.
-enum class EncounterRate : u8 { None = 0, Quarter = 1, Half = 2, Original = 3, Double = 4 };
 
 struct EncounterCounter {
     std::array<s16, 16> stepsLeft{}; ///< one countdown for each encounter moment of the period

@@ -1,0 +1,293 @@
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "base/ByteReader.h"
+#include "kernel/state/GameState.h"
+#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmap/tasks/WorldMapTask.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace corvath {
+namespace {
+
+using test::BootedGame;
+
+u16 idle(WorldMapState&, s32, s32)
+{
+    return static_cast<u16>(TaskState::Sleep);
+}
+
+/// Every routine of the world map's own sleeps, so that the loop runs with no play of its own.
+constexpr WorldMapRoutineTable kIdleRoutines = [] {
+    WorldMapRoutineTable table{};
+    for (s32 routine = 1; routine <= 60; ++routine)
+        table[routine] = {&idle, 0};
+    return table;
+}();
+
+constexpr u16 kIsland = 1;
+constexpr size_t kPlaceMap = 8986, kFacing = 8988, kEntrance = 8990, kEntry = 8992;
+constexpr size_t kVehicleWord = 6196, kPositionStored = 6198;
+
+u16 word(const GameState& game, size_t offset)
+{
+    return loadAt<u16>(game.block(), offset);
+}
+
+struct WorldMapProgramFixture : testing::Test {
+    BootedGame game;
+    GameState& state = game.kernel->gameState;
+
+    WorldMapProgramFixture()
+    {
+        state.setPlaceWord8992(kIsland);
+        state.setBlockWord(kEntrance, 1);
+    }
+
+    Result<std::unique_ptr<Program>> create() { return WorldMapProgram::create(*game.kernel, kIdleRoutines); }
+
+    static Outcome frame(Program& program, PadButtons held = {})
+    {
+        CORVATH_TRY(samples, test::padSamplesFor(program.vblanksPerFrame(), {held}));
+        return program.runFrame(samples);
+    }
+
+    /// Past the opening fade, with the screen fade over and the party in control.
+    std::unique_ptr<WorldMapProgram> running()
+    {
+        std::unique_ptr<Program> made = sample::require(create());
+        auto* program = static_cast<WorldMapProgram*>(made.release());
+        for (s32 i = 0; i < WorldMapProgram::kOpeningFrames; ++i)
+            EXPECT_OK(frame(*program));
+        program->runner().state->fading = 0;
+        return std::unique_ptr<WorldMapProgram>(program);
+    }
+};
+
+TEST_F(WorldMapProgramFixture, EntryTakesTheSceneOfThePlaceWordAndStartsTheLoopAtTheEntrance)
+{
+    const std::unique_ptr<Program> program = sample::require(create());
+    const WorldMapRunner& runner = static_cast<const WorldMapProgram&>(*program).runner();
+    const WorldMapState& s = *runner.state;
+    EXPECT_EQ(runner.phase, WorldMapPhase::Running);
+    EXPECT_EQ(s.travelMode, 1);
+    EXPECT_EQ(s.sceneNumber, 1);
+    EXPECT_EQ(s.startPosition[0], 16000 << 12);
+    EXPECT_EQ(s.startPosition[2], (16600 + 120) << 12);
+    EXPECT_EQ(s.fading, 1);
+    EXPECT_EQ(s.camera.projectionDistance, 256);
+    for (s32 slot = 0; slot < 15; ++slot)
+        EXPECT_NE(s.tasks[slot].runRoutine, 0) << slot;
+    EXPECT_EQ(s.tasks[3].startRoutine, 7);
+    EXPECT_EQ(s.spriteObjects.size(), 64u);
+    EXPECT_EQ(s.partyCount, 3);
+    EXPECT_EQ(s.gearShown[0], 0);
+    EXPECT_EQ(s.gearShown[1], 255);
+    EXPECT_TRUE(s.partySprites[3]);
+    EXPECT_FALSE(s.partySprites[4]);
+}
+
+TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)
+{
+    struct Case {
+        u16 entry;
+        u16 vehicle;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {0, 0, "the world map was entered with scene 0, the program's own test start with a party of its own"},
+        {0x8001, 0, "the world map returns from a battle without what it kept for it"},
+        {8, 0, "the world map's cutscene scene 8 is not built yet"},
+        {19, 0, "the world map's cutscene scene 19 is not built yet"},
+        {1, 0x4005, "the party is aboard a vehicle of type 5, which the world map has no travel mode for"},
+    };
+    for (const Case& c : cases) {
+        state.setPlaceWord8992(c.entry);
+        state.setBlockWord(kVehicleWord, c.vehicle);
+        EXPECT_EQ((create()).error(), c.sentence);
+    }
+    // The game's own routines are not all there yet: the first tick says which is missing.
+    state.setPlaceWord8992(kIsland);
+    state.setBlockWord(kVehicleWord, 0);
+    EXPECT_EQ((WorldMapProgram::create(*game.kernel)).error(), "the world map's task routine 1 (slot 0) is not built");
+}
+
+TEST(WorldMapTravelMode, ComesFromTheVehicleWordOrTheRidingBytes)
+{
+    GameState game;
+    const std::pair<u16, s32> vehicles[] = {{0x4001, 4}, {0x4002, 5}, {0x4003, 7}, {0x4004, 7}, {0x0003, 1}};
+    for (const auto& [vehicle, mode] : vehicles) {
+        game.setBlockWord(kVehicleWord, vehicle);
+        EXPECT_EQ(travelModeFor(game, false), mode) << vehicle;
+    }
+    EXPECT_EQ(travelModeFor(game, true), 1);
+    game.setPartySlotInGear(2, 1);
+    EXPECT_EQ(travelModeFor(game, false), 2);
+    for (const u16 type : {0x4000, 0x4005})
+        EXPECT_EQ(travelModeFor((game.setBlockWord(kVehicleWord, type), game), false), std::nullopt);
+}
+
+TEST_F(WorldMapProgramFixture, TheOpeningFadeLasts66FramesOverTheProgramBefore)
+{
+    std::unique_ptr<Program> made = sample::require(create());
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    std::vector<s32> levels;
+    for (s32 i = 0; i < 66; ++i) {
+        EXPECT_EQ(program.vblanksPerFrame(), 1);
+        ASSERT_OK(frame(program));
+        EXPECT_EQ(program.fade().kind, 1u);
+        EXPECT_EQ(program.fade().blend, 2u);
+        levels.push_back(program.fade().level);
+    }
+    EXPECT_EQ(levels[0], -1);
+    EXPECT_EQ(levels[1], 0);
+    EXPECT_EQ(levels[2], 4);
+    EXPECT_EQ(levels[64], 252);
+    EXPECT_EQ(levels[65], 248);
+    EXPECT_EQ(program.state(), WorldMapProgramState::Running);
+    EXPECT_EQ(program.vblanksPerFrame(), 2);
+    ASSERT_OK(frame(program));
+    EXPECT_EQ(program.fade(), WorldMapScreenFade{});
+}
+
+TEST_F(WorldMapProgramFixture, ARunningFrameLastsTwoBlanksAndTheRestartButtonsEndIt)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    const std::vector<PadSample> one(1);
+    EXPECT_EQ((program->runFrame(one)).error(), "the world map's frame lasts 2 vertical blanks, not 1");
+
+    const std::unique_ptr<WorldMapProgram> other = running();
+    const PadButtons reset{PadButton::Select, PadButton::Start, PadButton::L1, PadButton::R1};
+    ASSERT_OK(
+        frame(*other, PadButtons{PadButton::Select, PadButton::Start, PadButton::L1, PadButton::R1, PadButton::Cross}));
+    EXPECT_EQ(other->status(), ProgramStatus::KeepRunning);
+    ASSERT_OK(frame(*other, reset));
+    EXPECT_EQ(other->status(), ProgramStatus::RestartConsole);
+    EXPECT_EQ((frame(*other)).error(), "the world map program has ended");
+}
+
+TEST_F(WorldMapProgramFixture, PausedFramesAreNotCounted)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    const WorldMapRunner& runner = program->runner();
+    ASSERT_OK(frame(*program));
+    const u32 before = state.frameCounter;
+    // The tick reads the samples of the frame before.
+    ASSERT_OK(frame(*program, PadButtons{PadButton::Start}));
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(runner.phase, WorldMapPhase::PauseBegun);
+    const u32 atPause = state.frameCounter;
+    EXPECT_EQ(atPause, before + 4);
+    for (s32 i = 0; i < 10; ++i) {
+        EXPECT_EQ(program->vblanksPerFrame(), 1);
+        ASSERT_OK(frame(*program));
+    }
+    EXPECT_EQ(runner.phase, WorldMapPhase::Paused);
+    ASSERT_OK(frame(*program, PadButtons{PadButton::Start}));
+    EXPECT_EQ(runner.phase, WorldMapPhase::PauseEnding);
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(runner.phase, WorldMapPhase::Running);
+    EXPECT_EQ(state.frameCounter, atPause);
+
+    // While the screen fade runs, Start does not pause.
+    program->runner().state->fading = 1;
+    ASSERT_OK(frame(*program, PadButtons{PadButton::Start}));
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(runner.phase, WorldMapPhase::Running);
+}
+
+TEST_F(WorldMapProgramFixture, APlacesExitWritesItsMapFacingAndEntryWord)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapState& s = *program->runner().state;
+    s.trigger.place = {0, 0, 10, 10, 0x0123, 0x0007, 0, 0};
+    s.trigger.present = 1;
+    s.camera.yaw = 0x0456;
+    s.exitCode = 0;
+    s.playerControl = 0;
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(word(state, kPlaceMap), 0x0123);
+    EXPECT_EQ(word(state, kFacing), 0x0456);
+    EXPECT_EQ(word(state, kEntry), 0x0007);
+    EXPECT_EQ(state.variable(2), s.placeIndex + 1024);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+
+    const std::unique_ptr<WorldMapProgram> placeless = running();
+    placeless->runner().state->playerControl = 0;
+    placeless->runner().state->exitCode = 0;
+    EXPECT_EQ((frame(*placeless)).error(), "the world map left for the field with no place's record");
+}
+
+TEST_F(WorldMapProgramFixture, ABattleTakesTheRegionsSetupsAndTheNextWorldMapWhatWasKept)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapState& s = *program->runner().state;
+    const WorldMapScene& scene = *program->runner().scene;
+    ASSERT_FALSE(scene.encounterRegions.empty());
+    s.exitCode = 1;
+    s.playerControl = 0;
+    s.viewFocus = {5 << 12, 0, 7 << 12, 0};
+    s.trailIndex = 9;
+    ASSERT_OK(frame(*program));
+    const ProgramRequest& request = game.kernel->request;
+    EXPECT_EQ(request.nextProgram, ProgramId::Battle);
+    EXPECT_EQ(std::memcmp(request.battleSetups.data(), &scene.encounterRegions[0], 512), 0);
+    EXPECT_EQ(request.battleSoundSource, 1);
+    ASSERT_TRUE(request.sharedRecord);
+    EXPECT_EQ(word(state, kEntry), 0x8000 | kIsland);
+
+    std::unique_ptr<Program> back = sample::require(create());
+    const WorldMapState& again = *static_cast<const WorldMapProgram&>(*back).runner().state;
+    EXPECT_EQ(again.startPosition[0], 5 << 12);
+    EXPECT_EQ(again.trailIndex, 9);
+    EXPECT_EQ(again.returnFromBattle, 1);
+    EXPECT_EQ(word(state, kEntry), kIsland);
+}
+
+TEST_F(WorldMapProgramFixture, TheMenuFadesEighteenFramesAndNeedsTheFactory)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    program->runner().state->menuRequest = 1;
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(word(state, kPositionStored), 1);
+    EXPECT_EQ(program->state(), WorldMapProgramState::FadingToMenu);
+    std::vector<s32> levels;
+    Outcome last;
+    for (s32 i = 0; i < 18 && !last.failed(); ++i) {
+        last = frame(*program);
+        levels.push_back(program->fade().level);
+        EXPECT_EQ(program->fade().kind, 2u);
+    }
+    EXPECT_EQ(levels.size(), 18u);
+    EXPECT_EQ(levels[0], -1);
+    EXPECT_EQ(levels[1], 0);
+    EXPECT_EQ(levels[16], 120);
+    EXPECT_EQ(levels[17], 112);
+    EXPECT_EQ((last).error(), "the Menu program (mode 0, parameter 1, from the world map) is not run yet");
+}
+
+TEST_F(WorldMapProgramFixture, ASaveStateIsOfferedOnlyWhileThePartyStandsIdle)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    EXPECT_TRUE(runner.canSaveState());
+    runner.state->camera.yaw = 0x1234;
+    state.setPartySlotInGear(1, 1);
+    GameState copy = state;
+    runner.storeSavePlace(copy);
+    EXPECT_EQ(word(copy, kPositionStored), 1);
+    EXPECT_EQ(word(copy, kFacing), 0x3234);
+    EXPECT_EQ(word(copy, 6206), 1);
+
+    runner.state->trigger.windowMessage = 2;
+    EXPECT_FALSE(runner.canSaveState());
+    runner.state->trigger.windowMessage = -1;
+    runner.state->fading = 1;
+    EXPECT_FALSE(runner.canSaveState());
+}
+
+} // namespace
+} // namespace corvath
