@@ -6,6 +6,7 @@
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
+#include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
 namespace {
@@ -74,17 +75,40 @@ Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel
     return state;
 }
 
+bool isWorldMapIdle(const WorldMapProgram& program)
+{
+    return program.status() == ProgramStatus::KeepRunning && program.state() == WorldMapProgramState::Running &&
+           program.runner().canSaveState();
+}
+
+/// The world map starts again from the place it writes into the state's game, as it does after the Menu.
+SaveState captureWorldMap(const WorldMapProgram& program, const Kernel& kernel)
+{
+    SaveState state{kernel.gameState, kernel.request, kernel.randomSeed, kernel.playTime};
+    program.runner().storeSavePlace(state.game);
+    ProgramRequest& request = state.request;
+    request.nextProgram = ProgramId::WorldMap;
+    request.fieldHandOver.leaderGearForm = program.runner().state->worldMapFlag != 0;
+    request.fieldHandOver.battleSnapshot.reset();
+    request.fieldCounter = 0;
+    request.arenaReturnCount = 0;
+    request.sharedRecord.reset();
+    return state;
+}
+
 } // namespace
 
 Result<std::optional<SaveState>> captureSaveState(const ProgramRunner& runner, const Kernel& kernel)
 {
     if (runner.state() != RunnerState::Running)
         return std::optional<SaveState>();
-    const FieldProgram* field = runner.fieldProgram();
-    if (!field || !isFieldIdle(*field))
-        return std::optional<SaveState>();
-    CORVATH_TRY(state, captureField(*field, kernel));
-    return std::optional<SaveState>(std::move(state));
+    if (const FieldProgram* field = runner.fieldProgram(); field && isFieldIdle(*field)) {
+        CORVATH_TRY(state, captureField(*field, kernel));
+        return std::optional<SaveState>(std::move(state));
+    }
+    if (const WorldMapProgram* worldMap = runner.worldMapProgram(); worldMap && isWorldMapIdle(*worldMap))
+        return std::optional<SaveState>(captureWorldMap(*worldMap, kernel));
+    return std::optional<SaveState>();
 }
 
 Result<std::unique_ptr<ProgramRunner>> restoreSaveState(Kernel& kernel, const SaveState& state,

@@ -1,7 +1,7 @@
-// Taking a state of the running game, and putting one back. A state is taken only between frames of the Field,
-// while the game stands idle there: the player has control, and no message, movie, Menu or change is under way.
-// The field then saves itself as it does before a battle, so that a restored state resumes the way the field
-// resumes after one.
+// Taking a state of the running game, and putting one back. A state is taken only between frames of the Field or
+// the world map, while the game stands idle there: the player has control, and no message, movie, Menu or change is
+// under way. The field then saves itself as it does before a battle, so that a restored state resumes the way the
+// field resumes after one; the world map writes its place into the state's game.
 #pragma once
 
 #include "base/Result.h"
