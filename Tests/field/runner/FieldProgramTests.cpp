@@ -75,7 +75,8 @@ TEST_F(FieldHost, IsTheRunnersFieldProgram)
     EXPECT_EQ(game.runner->fieldProgram()->speedRule(), SpeedRule::Exploration);
     EXPECT_EQ(kernel.chapterCard.showingChapter, 1);
     game.runner->fieldProgram()->runner().state.departures.worldMapExitPending = true;
-    EXPECT_THAT(game.runFrames(3).error(), testing::ContainsRegex("[wW]orld [mM]ap.*is not run yet"));
+    // The world map starts, and finds no Worldmap program on this disc.
+    EXPECT_EQ(game.runFrames(3).error(), "the disc lacks the Worldmap program");
 }
 
 TEST_F(FieldHost, HandsOverToABattleAndComesBack)

@@ -291,3 +291,36 @@ TEST_F(WorldMapProgramFixture, ASaveStateIsOfferedOnlyWhileThePartyStandsIdle)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+TEST(WorldMapView, TakesTheViewControlWithinItsBounds)
+{
+    struct Case {
+        ViewPose from;
+        WorldMapViewInput input;
+        ViewPose to;
+    };
+    const Case cases[] = {
+        {{1.0f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},
+        {{0.5f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},
+        {{1.0f, 0, 0}, {.zoom = -3.0f}, {2.0f, 0, 0}},
+        {{1.0f, 15, 0}, {.tilt = 10}, {1.0f, 20, 0}},
+        {{1.0f, 0, 0}, {.tilt = -30}, {1.0f, -10, 0}},
+        {{1.0f, 0, 170}, {.turn = 20}, {1.0f, 0, -170}},
+        {{1.0f, 0, -170}, {.turn = -10}, {1.0f, 0, 180}},
+        {{2.0f, 20, 90}, {.turn = 5, .reset = 1}, {1.0f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const ViewPose to = c.from.applyInput(c.input);
+        EXPECT_FLOAT_EQ(to.zoom, c.to.zoom);
+        EXPECT_FLOAT_EQ(to.tilt, c.to.tilt);
+        EXPECT_FLOAT_EQ(to.turn, c.to.turn);
+    }
+    EXPECT_EQ((ViewPose{1.0f, 0, 90}).turnAngle(), 1024);
+    EXPECT_EQ((ViewPose{1.0f, 0, -45}).turnAngle(), -512);
+}
+
+} // namespace
+} // namespace corvath

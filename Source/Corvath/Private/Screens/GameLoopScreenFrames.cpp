@@ -5,6 +5,7 @@
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
 #include "field/program/FieldProgram.h"
+#include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
 
@@ -15,7 +16,7 @@ bool FGameLoopScreen::AllowsFastForward() const
 
 void FGameLoopScreen::PointerInput(const ViewInput& view)
 {
-    // The open message log takes only the wheel; the world map, which would take the rest, is not built yet.
+    // The open message log takes only the wheel.
     if (messageLog_) {
         ScrollMessageLog(view.Wheel);
         return;
@@ -24,6 +25,9 @@ void FGameLoopScreen::PointerInput(const ViewInput& view)
         return;
     if (FieldProgram* field = runner_->fieldProgram())
         field->addViewInput({.turn = view.Turn, .tilt = view.Tilt, .zoom = view.Zoom, .reset = view.ResetPressed});
+    else if (WorldMapProgram* worldMap = runner_->worldMapProgram())
+        worldMap->addViewInput(
+            {.turn = view.Turn, .tilt = view.Tilt, .zoom = view.Zoom, .reset = view.ResetPressed ? u8{1} : u8{0}});
 }
 
 void FGameLoopScreen::SetPort2(const FPort2Input& input)

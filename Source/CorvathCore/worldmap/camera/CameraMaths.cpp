@@ -138,7 +138,7 @@ ViewedCamera applyViewPose(const CameraOrbit& orbit, const ViewPose& pose)
     return viewed;
 }
 
-ViewPose ViewPose::applyInput(const ViewInput& input) const
+ViewPose ViewPose::applyInput(const WorldMapViewInput& input) const
 {
     if (input.reset)
         return {};

@@ -49,6 +49,15 @@ struct CameraOrbit {
     s16 roll = 0;
 };
 
+/// The view control of one or more engine frames, gathered between core frames.
+struct WorldMapViewInput {
+    float turn = 0.0f; ///< degrees, as is the tilt
+    float tilt = 0.0f;
+    float zoom = 0.0f; ///< a power of two: the zoom is divided by 2 raised to it
+    u8 reset = 0;
+    float unused = 0.0f; ///< the engine layer's fifth value, which the world map does not read
+};
+
 /// The player's view of the world map: 1.0 is no zoom; tilt and turn in degrees.
 struct ViewPose {
     float zoom = 1.0f;
@@ -56,18 +65,9 @@ struct ViewPose {
     float turn = 0.0f;
 
     /// Reset, or the changes laid on: zoom 0.5 to 2, tilt -10 to 20, turn within a half turn either way.
-    ViewPose applyInput(const struct ViewInput& input) const;
+    ViewPose applyInput(const WorldMapViewInput& input) const;
     /// The turn in 4096ths of a full turn.
     s32 turnAngle() const;
-};
-
-/// The view control of one or more engine frames, gathered between core frames.
-struct ViewInput {
-    float turn = 0.0f; ///< degrees, as is the tilt
-    float tilt = 0.0f;
-    float zoom = 0.0f; ///< a power of two: the zoom is divided by 2 raised to it
-    u8 reset = 0;
-    float unused = 0.0f; ///< the engine layer's fifth value, which the world map does not read
 };
 
 /// An orbit with a view pose laid over it.

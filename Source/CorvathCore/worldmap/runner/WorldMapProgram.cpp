@@ -308,7 +308,7 @@ void WorldMapProgram::updateChapterCard(s32 vblanks)
     kernel_.chapterCard.update(kernel_.currentChapter(), 0, mayShow, vblanks);
 }
 
-void WorldMapProgram::addViewInput(const ViewInput& input)
+void WorldMapProgram::addViewInput(const WorldMapViewInput& input)
 {
     if (state_ != WorldMapProgramState::Running || !freeView_)
         return;

@@ -48,7 +48,7 @@ public:
     SpeedRule speedRule() const override;
 
     /// Between core frames: the free view's input, taken only while the world map runs a frame of its own.
-    void addViewInput(const ViewInput& input);
+    void addViewInput(const WorldMapViewInput& input);
     ViewPose viewPose() const;
     const WorldMapScreenFade& fade() const { return fade_; }
     WorldMapProgramState state() const { return state_; }
@@ -81,7 +81,7 @@ private:
     u8 drawingMode_ = 0; ///< 1 once the engine layer presents the world map
     s32 currentRecord_ = -1;
     bool previousValid_ = false;
-    ViewInput accumulated_{};
+    WorldMapViewInput accumulated_{};
     bool freeView_ = true;
     std::shared_ptr<WorldMapKeptState> keptForBattle_;
     std::unique_ptr<WorldMapRunner> runner_;
