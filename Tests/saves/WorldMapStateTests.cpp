@@ -1,9 +1,9 @@
 #include "Support/BootedGame.h"
+#include "Support/IdleWorldMap.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
 #include "saves/state/StateCapture.h"
 #include "worldmap/runner/WorldMapProgram.h"
-#include "worldmap/tasks/WorldMapTask.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +11,6 @@ namespace corvath {
 namespace {
 
 using test::BootedGame;
-
-u16 idle(WorldMapState&, s32, s32)
-{
-    return static_cast<u16>(TaskState::Sleep);
-}
-
-/// The world map's own routines all sleep: the loop runs with no play of its own.
-constexpr WorldMapRoutineTable kIdleRoutines = [] {
-    WorldMapRoutineTable table{};
-    for (s32 routine = 1; routine <= 60; ++routine)
-        table[routine] = {&idle, 0};
-    return table;
-}();
-
-ProgramFactories idleWorldMap()
-{
-    ProgramFactories factories = gameProgramFactories();
-    factories[ProgramId::WorldMap] = [](Kernel& kernel) { return WorldMapProgram::create(kernel, kIdleRoutines); };
-    return factories;
-}
 
 constexpr size_t kPartyX = 6176, kPartyZ = 6178, kPositionStored = 6198, kFacing = 8988;
 
@@ -40,7 +20,7 @@ struct IdleWorldMap {
         GameState& state = game.kernel->gameState;
         state.setPlaceWord8992(1);
         state.setBlockWord(8990, 1);
-        sample::require(game.start(ProgramId::WorldMap, idleWorldMap()));
+        sample::require(game.start(ProgramId::WorldMap, test::idleWorldMapFactories()));
     }
 
     WorldMapProgram& program() { return *game.runner->worldMapProgram(); }
@@ -73,7 +53,8 @@ TEST(WorldMapStates, AreTakenOnceTheFadesAreOverAndPutThePartyBackWhereItStood)
     EXPECT_EQ(writeSaveState(*state).size(), 9743u);
 
     BootedGame fresh;
-    const Result<std::unique_ptr<ProgramRunner>> restored = restoreSaveState(*fresh.kernel, *state, idleWorldMap());
+    const Result<std::unique_ptr<ProgramRunner>> restored =
+        restoreSaveState(*fresh.kernel, *state, test::idleWorldMapFactories());
     ASSERT_OK(restored);
     const WorldMapProgram* back = (*restored)->worldMapProgram();
     ASSERT_NE(back, nullptr);

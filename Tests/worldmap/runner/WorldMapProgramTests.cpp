@@ -1,9 +1,9 @@
 #include "Support/BootedGame.h"
+#include "Support/IdleWorldMap.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/runner/WorldMapProgram.h"
-#include "worldmap/tasks/WorldMapTask.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,6 @@ namespace corvath {
 namespace {
 
 using test::BootedGame;
-
-u16 idle(WorldMapState&, s32, s32)
-{
-    return static_cast<u16>(TaskState::Sleep);
-}
-
-/// Every routine of the world map's own sleeps, so that the loop runs with no play of its own.
-constexpr WorldMapRoutineTable kIdleRoutines = [] {
-    WorldMapRoutineTable table{};
-    for (s32 routine = 1; routine <= 60; ++routine)
-        table[routine] = {&idle, 0};
-    return table;
-}();
 
 constexpr u16 kIsland = 1;
 constexpr size_t kPlaceMap = 8986, kFacing = 8988, kEntrance = 8990, kEntry = 8992;
@@ -46,7 +33,7 @@ struct WorldMapProgramFixture : testing::Test {
         state.setBlockWord(kEntrance, 1);
     }
 
-    Result<std::unique_ptr<Program>> create() { return WorldMapProgram::create(*game.kernel, kIdleRoutines); }
+    Result<std::unique_ptr<Program>> create() { return WorldMapProgram::create(*game.kernel, test::kIdleRoutines); }
 
     static Outcome frame(Program& program, PadButtons held = {})
     {
@@ -245,6 +232,13 @@ TEST_F(WorldMapProgramFixture, ABattleTakesTheRegionsSetupsAndTheNextWorldMapWha
     EXPECT_EQ(again.trailIndex, 9);
     EXPECT_EQ(again.returnFromBattle, 1);
     EXPECT_EQ(word(state, kEntry), kIsland);
+
+    // A region past the scene's would be read past its end.
+    const std::unique_ptr<WorldMapProgram> far = running();
+    far->runner().state->exitCode = 1;
+    far->runner().state->playerControl = 0;
+    far->runner().request.encounterRegion = 16;
+    EXPECT_EQ(frame(*far).error(), "the world map's battle is set up by encounter region 16, which its scene lacks");
 }
 
 TEST_F(WorldMapProgramFixture, TheMenuFadesEighteenFramesAndNeedsTheFactory)
@@ -303,14 +297,10 @@ TEST(WorldMapView, TakesTheViewControlWithinItsBounds)
         ViewPose to;
     };
     const Case cases[] = {
-        {{1.0f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},
-        {{0.5f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},
-        {{1.0f, 0, 0}, {.zoom = -3.0f}, {2.0f, 0, 0}},
-        {{1.0f, 15, 0}, {.tilt = 10}, {1.0f, 20, 0}},
-        {{1.0f, 0, 0}, {.tilt = -30}, {1.0f, -10, 0}},
-        {{1.0f, 0, 170}, {.turn = 20}, {1.0f, 0, -170}},
-        {{1.0f, 0, -170}, {.turn = -10}, {1.0f, 0, 180}},
-        {{2.0f, 20, 90}, {.turn = 5, .reset = 1}, {1.0f, 0, 0}},
+        {{1.0f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},     {{0.5f, 0, 0}, {.zoom = 1.0f}, {0.5f, 0, 0}},
+        {{1.0f, 0, 0}, {.zoom = -3.0f}, {2.0f, 0, 0}},    {{1.0f, 15, 0}, {.tilt = 10}, {1.0f, 20, 0}},
+        {{1.0f, 0, 0}, {.tilt = -30}, {1.0f, -10, 0}},    {{1.0f, 0, 170}, {.turn = 20}, {1.0f, 0, -170}},
+        {{1.0f, 0, -170}, {.turn = -10}, {1.0f, 0, 180}}, {{2.0f, 20, 90}, {.turn = 5, .reset = 1}, {1.0f, 0, 0}},
     };
     for (const Case& c : cases) {
         const ViewPose to = c.from.applyInput(c.input);

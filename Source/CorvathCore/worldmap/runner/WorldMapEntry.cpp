@@ -4,17 +4,15 @@
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
 namespace {
 
-constexpr u16 kFromBattleBit = 0x8000;
-constexpr u16 kSceneBits = 0x7FFF;
-constexpr size_t kVehicleWord = 6196;
-constexpr u16 kAboardBit = 1u << 14;
-constexpr u16 kVehicleTypeBits = 0x1FFF;
+using namespace world_words;
+
 constexpr std::array<s32, 4> kVehicleModes{4, 5, 7, 7};
 constexpr u16 kPlaceMapBits = 0x3FFF;
 constexpr s32 kFirstWorldMapPlace = 1024;

@@ -3,21 +3,17 @@
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
 namespace {
 
+using namespace world_words;
+
 constexpr u16 kSelect = 0x0100;
-constexpr size_t kMinimapWord = 6210;
-constexpr size_t kPositionStored = 6198;
-constexpr size_t kVehicleWord = 6196;
-constexpr size_t kRidingWords = 6204;
-constexpr size_t kFacingWord = 8988;
 constexpr size_t kPlaceIndexVariable = 2;
-constexpr u16 kLeftVehicleBit = 1u << 13;
-constexpr u16 kFromBattleBit = 0x8000;
 constexpr s32 kLandingGround = 4; ///< ground on which the party may not board or leave gears
 constexpr s32 kVehicleExit = 2;
 constexpr s32 kVehiclePlaceKind = 4;

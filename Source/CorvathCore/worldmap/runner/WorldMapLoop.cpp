@@ -2,11 +2,14 @@
 // a set by era; after a battle, what was kept for it in place of a fresh start.
 #include "kernel/state/GameState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
 namespace {
+
+using namespace world_words;
 
 using RoutinePair = std::pair<u8, u8>;
 using SlotRestart = std::pair<u8, s32>;
@@ -64,11 +67,6 @@ const std::vector<SlotRestart>& eraRestarts(s32 era)
     return era >= 0 && era < std::ssize(lists) ? lists[era] : none;
 }
 
-constexpr size_t kPartyPosition = 6176;   ///< x, z and facing, u16 whole units
-constexpr size_t kVehiclePosition = 6188; ///< x, y, z as s16 whole units, then the facing
-constexpr size_t kPositionStored = 6198;
-constexpr size_t kVehicleWord = 6196;
-constexpr u16 kLeftVehicleBit = 1u << 13;
 constexpr s32 kUnit = 12;
 
 bool aboard(s32 mode)

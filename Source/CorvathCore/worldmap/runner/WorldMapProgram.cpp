@@ -195,7 +195,7 @@ Outcome WorldMapProgram::stepRunning(std::span<const PadSample> samples)
     const WorldMapRequest request = runner_->request;
     switch (request.kind) {
     case WorldMapRequestKind::Field:
-    case WorldMapRequestKind::Battle: handOver(request); break;
+    case WorldMapRequestKind::Battle: return handOver(request);
     case WorldMapRequestKind::Menu:
         state_ = WorldMapProgramState::FadingToMenu;
         countdown_ = kToMenuFrames;
@@ -251,10 +251,8 @@ Outcome WorldMapProgram::stepInMenu(std::span<const PadSample> samples)
     if (menuStatus != ProgramStatus::StartRequested)
         return {};
     menu_.reset();
-    if (kernel_.gameState.entryMode == EntryMode::SaveLoaded) {
-        leaveForStoredPlace();
-        return {};
-    }
+    if (kernel_.gameState.entryMode == EntryMode::SaveLoaded)
+        return leaveForStoredPlace();
     kernel_.gameState.entryMode = savedLoadMark_;
     state_ = WorldMapProgramState::FadingFromMenu;
     countdown_ = kFromMenuFrames;
@@ -271,22 +269,27 @@ Outcome WorldMapProgram::stepFadingFromMenu(std::span<const PadSample> samples)
     return runner_->returnFromMenu();
 }
 
-void WorldMapProgram::leaveForStoredPlace()
+Outcome WorldMapProgram::leaveForStoredPlace()
 {
     if (WorldMapSound* sound = runner_->sound)
         sound->stopAllSongs();
     WorldMapRequest request;
     request.nextProgram = static_cast<u8>(kernel_.gameState.programOfPlace());
-    handOver(request);
+    return handOver(request);
 }
 
-void WorldMapProgram::handOver(const WorldMapRequest& request)
+Outcome WorldMapProgram::handOver(const WorldMapRequest& request)
 {
+    const std::vector<EncounterRegion>& regions = runner_->scene->encounterRegions;
+    const bool battle = request.kind == WorldMapRequestKind::Battle;
+    if (battle && (request.encounterRegion < 0 || request.encounterRegion >= std::ssize(regions)))
+        return failure("the world map's battle is set up by encounter region ", request.encounterRegion,
+                       ", which its scene lacks");
     ProgramRequest& orders = kernel_.request;
     orders.nextProgram = static_cast<ProgramId>(request.nextProgram);
     orders.fieldHandOver.leaderGearForm = runner_->state->worldMapFlag != 0;
-    if (request.kind == WorldMapRequestKind::Battle) {
-        const EncounterRegion& region = runner_->scene->encounterRegions.at(request.encounterRegion);
+    if (battle) {
+        const EncounterRegion& region = regions[request.encounterRegion];
         static_assert(sizeof(orders.battleSetups) == 512);
         std::memcpy(orders.battleSetups.data(), &region, sizeof(orders.battleSetups));
         orders.fieldHandOver.drawnGroup = request.formation;
@@ -295,6 +298,7 @@ void WorldMapProgram::handOver(const WorldMapRequest& request)
         orders.sharedRecord = request.kept;
     }
     status_ = ProgramStatus::StartRequested;
+    return {};
 }
 
 void WorldMapProgram::updateChapterCard(s32 vblanks)

@@ -71,8 +71,8 @@ private:
     Outcome stepFadingFromMenu(std::span<const PadSample> samples);
     void stepVblanks(std::span<const PadSample> samples);
     Outcome openMenu();
-    void leaveForStoredPlace();
-    void handOver(const WorldMapRequest& request);
+    Outcome leaveForStoredPlace();
+    Outcome handOver(const WorldMapRequest& request);
     void updateChapterCard(s32 vblanks);
 
     Kernel& kernel_;
