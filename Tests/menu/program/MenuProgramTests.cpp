@@ -110,7 +110,7 @@ TEST(MenuProgramTest, ModulesNotBuiltYetStopTheMenuWithTheirMode)
 {
     BootedGame game;
     MenuProgramFactory factory{game.disc.executable};
-    for (const u8 mode : {0, 4}) {
+    for (const u8 mode : {4}) {
         EXPECT_EQ(factory.createMenu(*game.kernel, {.mode = mode}).error(),
                   concat("the Menu's mode ", u32{mode}, " is not built yet"));
     }
@@ -133,8 +133,9 @@ TEST(MenuProgramTest, TheMenuButtonOnTheFieldOpensTheMenuProgram)
     ASSERT_OK(game.start(ProgramId::Field));
     ASSERT_OK(game.runFrames(90));
     const Outcome opened = game.runFrames(40, PadButton::Square);
-    // The main Menu's own module is what the program builds for mode 0.
-    EXPECT_EQ(opened.error(), "the Menu's mode 0 is not built yet");
+    // The main Menu is what the program builds for mode 0.
+    ASSERT_OK(opened);
+    EXPECT_NE(factory.currentHost, nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Which module each kind of request builds. The main Menu and the four modules join here as they are built.
+#include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 
 namespace corvath {
@@ -7,11 +8,17 @@ namespace {
 
 using ModuleMaker = std::unique_ptr<MenuModule> (*)(const MenuServices&, const MenuRequest&);
 
+template <typename Module>
+std::unique_ptr<MenuModule> make(const MenuServices& services, const MenuRequest& request)
+{
+    return std::make_unique<Module>(services, request);
+}
+
 /// Null for a module that is not built yet.
 ModuleMaker makerOf(MenuModuleKind kind)
 {
     switch (kind) {
-    case MenuModuleKind::MainMenu: return nullptr;
+    case MenuModuleKind::MainMenu: return make<MainMenu>;
     case MenuModuleKind::MemberChange: return nullptr;
     case MenuModuleKind::EnterName: return nullptr;
     case MenuModuleKind::Shop: return nullptr;

@@ -1,0 +1,98 @@
+// The order in which the main Menu's frame step hands every shown element to the layer lists. The screens of other
+// parts of the Menu add their own elements at their places in this order as they are built.
+#include "menu/main/MainMenu.h"
+
+namespace corvath {
+
+namespace {
+
+void queueWhole(LayerLists& layers, std::span<TextSprite> sprites, const std::array<u8, kShownSlotCount>& shown,
+                size_t firstSlot)
+{
+    for (size_t k = 0; k < sprites.size(); ++k) {
+        if (shown[firstSlot + k] && sprites[k].front.command != gpu::kEmpty)
+            layers.append(LayerLists::kSpriteLayer, sprites[k].front);
+    }
+}
+
+} // namespace
+
+void MainMenu::queueMenuTexts()
+{
+    using namespace main_shown;
+    const auto transformed = [&](std::span<TextSprite> sprites, size_t firstSlot) {
+        for (size_t k = 0; k < sprites.size(); ++k) {
+            if (shown[firstSlot + k])
+                transformEntry(sprites[k].front, true, LayerLists::kSpriteLayer);
+        }
+    };
+    queueWhole(layers, commonTexts, shown, kFirstCommonText);
+    // The label beside the command cursor.
+    queueWhole(layers, commandTexts, shown, kFirstCommandText);
+    transformed(std::span(statusTexts).subspan(3), kFirstStatusText + 3);
+    for (size_t k = 0; k < gearTexts.size(); ++k) {
+        if (shown[kFirstGearText + k] && gearTextOn[k])
+            transformEntry(gearTexts[k].front, true, LayerLists::kSpriteLayer);
+    }
+    queueWhole(layers, settingTexts, shown, kFirstSettingText);
+    transformed(labelSprites, kFirstLabelSprite);
+    transformed(equipmentTexts, kFirstEquipmentText);
+    queueWhole(layers, std::span(daravuvadTitles).first(1), shown, kDaravuvadTitle);
+    if (messageShown) {
+        for (TextSprite& sprite : messageTexts)
+            transformEntry(sprite.front, true, LayerLists::kSpriteLayer);
+    }
+    if (twoChoiceShown) {
+        for (TextSprite& sprite : twoChoiceTexts)
+            transformEntry(sprite.front, true, LayerLists::kSpriteLayer);
+    }
+}
+
+void MainMenu::queueCornerMarkers()
+{
+    if (!shown[main_shown::kCursorLists])
+        return;
+    for (size_t n = 0; n < cornerMarkers.size(); ++n) {
+        if (cornerMarkerShown[n] && !cornerMarkers[n].empty() && cornerMarkers[n].front().command != gpu::kEmpty)
+            layers.append(LayerLists::kSpriteLayer, cornerMarkers[n].front());
+    }
+}
+
+void MainMenu::queueMainMenuFrame()
+{
+    growOpeningWindows();
+    queueMenuTexts();
+    queueCornerMarkers();
+    queueCursorSprites();
+    // The save details and the saves grid.
+    queuePartyPanels();
+    // The character page's stats, bars and equipment names.
+    queueMoneyAndPlayTime();
+    // The member cards, two list cursors, the items' rows, the Options' layer, the ether list, the equipment rows,
+    // the Daravuvad list, the third list cursor and the member arrows.
+    drawWindows();
+    if (shown[main_shown::kCommandLabels])
+        queueSpriteListPair(commandLabels, true);
+    if (shown[main_shown::kPageLabels])
+        queueSpriteListPair(pageLabels, false);
+}
+
+void MainMenu::drawStartMenuFrame()
+{
+    growOpeningWindows();
+    queueMenuTexts();
+    queueCornerMarkers();
+    queueCursorSprites();
+    // The save details, the saves grid and the Options' cursors, layer and texts.
+    if (shown[main_shown::kCommandLabels]) {
+        commandLabels.translucent = 1;
+        queueSpriteListPair(commandLabels, true);
+    }
+    if (shown[main_shown::kPageLabels]) {
+        pageLabels.translucent = 0;
+        queueSpriteListPair(pageLabels, true);
+    }
+    drawWindows();
+}
+
+} // namespace corvath

@@ -1,0 +1,254 @@
+// The main Menu: the module that the Menu program builds for the Menu opened in play, the game's start screen and the
+// two save prompts. It holds the state and the prepared drawing elements of every main Menu screen, all made when the
+// module is built, so that no screen allocates a drawing element while it runs. Its top screen is `runMenuMode`; its
+// frame step draws every shown element in one fixed order.
+//
+// A screen of another part of the Menu (saves, equipment, items, options) is a member coroutine declared here and
+// defined in its own file; the command dispatcher starts it by the list's entry.
+#pragma once
+
+#include "gears/pilots/GearPartTables.h"
+#include "menu/base/MenuModule.h"
+#include "menu/files/MainModuleTables.h"
+
+namespace corvath {
+
+/// The main Menu's own shown flags; text sprites use the slots their screens name.
+namespace main_shown {
+constexpr size_t kMoney = 5;
+constexpr size_t kPlayTime = 6;
+/// The three party panels, one for each display slot.
+constexpr size_t kFirstPanel = 0;
+constexpr size_t kCommandLabels = 9;
+constexpr size_t kPageLabels = 10;
+constexpr size_t kFirstCommandText = 12;
+constexpr size_t kCommandTextCount = 8;
+constexpr size_t kFirstStatusText = 20;
+constexpr size_t kCursorLists = 47;
+constexpr size_t kFirstCommonText = 52;
+constexpr size_t kFirstLabelSprite = 56;
+constexpr size_t kFirstEquipmentText = 64;
+constexpr size_t kDaravuvadTitle = 78;
+constexpr size_t kFirstGearText = 84;
+constexpr size_t kFirstSettingText = 92;
+} // namespace main_shown
+
+/// The commands of the pad table; 8 is none.
+namespace main_command {
+constexpr u8 kRight = 0;
+constexpr u8 kDown = 1;
+constexpr u8 kLeft = 2;
+constexpr u8 kUp = 3;
+constexpr u8 kConfirm = 4;
+constexpr u8 kCancel = 5;
+constexpr u8 kTriangle = 6;
+constexpr u8 kSquare = 7;
+constexpr u8 kR1 = 9;
+constexpr u8 kL1 = 10;
+constexpr u8 kSelect = 12;
+} // namespace main_command
+
+/// The main Menu's own modes, the request's mode byte.
+namespace main_mode {
+constexpr u8 kInPlay = 0;
+constexpr u8 kStartScreen = 2;
+constexpr u8 kDiscChangePrompt = 6;
+constexpr u8 kSavePrompt = 16;
+} // namespace main_mode
+
+/// The start screen's outcome, header byte 0 of the game state.
+enum class StartOutcome : u8 { NewGame, LeftIdle, SaveLoaded };
+
+/// The main Menu's pad table: eleven rows in the programs' button order.
+std::span<const PadCommandRow> mainMenuPadTable();
+
+/// A party panel's glide from one place to another; offsets in 1/256 pixel.
+struct PanelMotion {
+    s32 fromX = 0;
+    s32 toX = 0;
+    s32 fromY = 0;
+    s32 toY = 0;
+    /// 8.8 fixed point; the major axis has 256.
+    s32 stepX = 0;
+    s32 stepY = 0;
+    s32 accX = 0;
+    s32 accY = 0;
+    s32 speed = 0;
+    u8 xNegative = 0;
+    u8 yNegative = 0;
+    u8 done = 0;
+
+    s32 x() const { return fromX + accX / 256; }
+    s32 y() const { return fromY + accY / 256; }
+};
+
+/// What one party panel shows. Its keys follow the character, so the renderer's matching follows him between slots.
+struct PartyPanel {
+    /// The number fields in the order the table of the panel's layout gives them: A to F.
+    static constexpr size_t kFieldCount = 6;
+
+    std::vector<GpuPrimitive> slotFrame;
+    GpuPrimitive nameQuad{};
+    std::vector<GpuPrimitive> decorations;
+    std::array<std::vector<GpuPrimitive>, kFieldCount> fields;
+};
+
+/// A text that the application draws itself, filled by the Options pages.
+struct MenuLabelList {
+    bool on = false;
+    std::vector<MenuLabel> labels;
+};
+
+class MainMenu final : public MenuModule {
+public:
+    static constexpr s32 kSlotCount = 3;
+    static constexpr u8 kEmptySlot = 255;
+    static constexpr s32 kCharacterCount = 11;
+
+    MainMenu(const MenuServices& services, const MenuRequest& request);
+
+    MenuScreen start() override;
+    void finishFrame() override;
+
+    // Building.
+
+    void buildCommandLists();
+    void setUpParty();
+    void prepare();
+
+    // Modes and closing.
+
+    MenuScreen runMenuMode();
+    MenuScreen closeMainMenu();
+
+    // The command lists and their dispatcher.
+
+    MenuScreen runMainCommandList();
+    MenuScreen runStartCommandList();
+    /// `stays` is false when the Menu is to leave.
+    MenuScreen runMenuCommand(s32 base, bool& stays);
+    MenuScreen finishMenuCommand(s32 command);
+    MenuScreen runSoundSetting();
+
+    // Party panels, money and play time.
+
+    void startPanelMotion(s32 fromX, s32 fromY, s32 toX, s32 toY, s32 speed, s32 slot);
+    void stepPanelMotion(s32 slot);
+    void buildPartyPanel(s32 slot, u8 character);
+    MenuScreen slidePartyPanels(bool in, bool keepWindows);
+    void loadPartyNameImages();
+    void loadNameImageRow(u8 nameIndex, s32 row);
+    void showMoneyWindow();
+    void drawMoney(s32 x, s32 y);
+    void drawPlayTime(s32 x, s32 y);
+    MenuScreen runMenuOpening();
+
+    // The message window and the question box. The answers: 1 the left one; 0 the right one, cancel or a timed end.
+
+    MenuScreen showMessage(u8 text);
+    MenuScreen hideMessage();
+    MenuScreen awaitAnswer(u8 mode, u8& answer);
+    MenuScreen askQuestion(u8 text, u8 followUp, u8 mode, u8& answer);
+
+    // The disc check, the start screen's load and the corner markers.
+
+    MenuScreen runDiscCheck(u8 disc, bool forced);
+    MenuScreen runWantedDiscCheck();
+    void placeCornerMarkers(s32 kind);
+    void drawCornerMarker(s32 n, s32 x, s32 y);
+
+    // Frame drawing.
+
+    void queueMenuTexts();
+    void queueCornerMarkers();
+    void queueMainMenuFrame();
+    void drawStartMenuFrame();
+    void queuePartyPanels();
+    void queueMoneyAndPlayTime();
+    void splitPlayTime();
+
+    bool occupied(s32 slot) const { return partySlots[static_cast<size_t>(slot)] != kEmptySlot; }
+    std::span<const CommandEntry> mainEntries() const { return {mainList.data(), mainCount}; }
+    std::span<const CommandEntry> startEntries() const { return {startList.data(), startCount}; }
+
+    // The module's state that the main Menu gives a meaning.
+
+    s32 listCursor = 0;
+    s32 lastDrawnCursor = kEmptySlot;
+    s32 commandPageBase = 7;
+    std::array<u8, kSlotCount> partySlots{kEmptySlot, kEmptySlot, kEmptySlot};
+    std::array<u8, kSlotCount> hasGear{};
+
+    u32 idleFrameCounter = 0;
+    std::array<s32, 7> playTimeDigits{};
+    std::array<u8, 16> characterPresent{};
+    s32 memberCount = 0;
+    s32 gearMemberCount = 0;
+    s32 selectedSlot = 0;
+    std::array<u8, kSlotCount> homeOrder{0, 1, 2};
+
+    std::array<std::vector<GpuPrimitive>, 4> cornerMarkers;
+    /// Each marker's own shown byte; markers 2 and 3 are the question's left and right answers.
+    std::array<u8, 4> cornerMarkerShown{};
+    std::array<u8, kSlotCount> targetMarks{};
+
+    std::array<PanelMotion, kSlotCount> panelMotion{};
+    std::array<PartyPanel, kSlotCount> partyPanels;
+    std::vector<GpuPrimitive> moneyDigits;
+    std::vector<GpuPrimitive> moneySign;
+    std::array<std::vector<GpuPrimitive>, 7> playTimeDigitSprites;
+    std::array<std::vector<GpuPrimitive>, 2> playTimeSeparators;
+
+    GearPartTables gearParts;
+
+    // Text sprites by the slots they show in.
+    std::array<TextSprite, 6> statusTexts{};
+    std::array<TextSprite, 8> labelSprites{};
+    std::array<TextSprite, 6> equipmentTexts{};
+    std::array<TextSprite, 6> gearTexts{};
+    std::array<u8, 6> gearTextOn{};
+    std::array<TextSprite, 2> daravuvadTitles{};
+    std::array<TextSprite, 4> commonTexts{};
+    std::array<TextSprite, main_shown::kCommandTextCount> commandTexts{};
+    std::array<TextSprite, 4> settingTexts{};
+    std::array<TextSprite, 3> messageTexts{};
+    std::array<TextSprite, 6> twoChoiceTexts{};
+    u8 twoChoiceShown = 0;
+
+    u8 messageShown = 0;
+    u8 questionCancelled = 0;
+    u8 commandRunning = 0;
+    u8 commandListHidden = 0;
+    u8 commandListReady = 0;
+
+    // The command lists and their geometry.
+    std::array<CommandEntry, 8> mainList{};
+    size_t mainCount = 0;
+    std::array<CommandEntry, 4> startList{};
+    size_t startCount = 0;
+    std::array<s32, 12> listCursorX{};
+    std::array<s32, 12> listCursorY{};
+    std::array<LabelPlacement, 12> labelPlacements{};
+
+    MenuLabelList labelList;
+    VramImage optionsTextImage;
+    MessageWindow optionsTextLine{61, 1};
+
+    // What the saves screens keep here.
+    u8 cardListState = 0;
+    u8 cardListsShown = 0;
+    u8 savesPanelState = 0;
+    s32 cardPage = 0;
+    u8 gridCursorLive = 0;
+    u8 saveStaysOpen = 0;
+    u8 saveForNextDisc = 0;
+    u8 loadStartKindOneOnly = 0;
+    u8 saveWritten = 0;
+    u8 saveLoaded = 0;
+    MessageWindow placeNameLine{60, 1};
+
+    VramImage helpImage;
+    MessageWindow helpLine{57, 1};
+};
+
+} // namespace corvath
