@@ -31,6 +31,12 @@ constexpr u32 kSavesCommandTexts = 152892;
 constexpr u32 kSettingChoiceTexts = 152948;
 constexpr u32 kNameRowX = 152952;
 constexpr u32 kNameRowY = 153028;
+constexpr u32 kCornerMarkers = 150104;
+constexpr u32 kPanelDecorationX = 150136;
+constexpr u32 kPanelDecorationY = 150216;
+constexpr u32 kPanelFieldOffsets = 150296;
+constexpr u32 kMainEntryHelpLabels = 151140;
+constexpr u32 kPanelDecorationFrames = 152396;
 constexpr u32 kPlaceKeys = 154408;
 constexpr u32 kPlaceOffsets = 154544;
 constexpr u32 kPlaceTexts = 154680;
@@ -128,12 +134,12 @@ Bytes mainMenuProgram()
     std::array<u8, kGearCount> pilots{};
     program.place("the gears' pilots", kPilots, pilots);
 
-    // The command list's entries stand one under another; the eleventh place is one line below the tenth.
+    // The command list's entries stand one over another, the first lowest.
     std::array<s32, 11> x{};
     std::array<s32, 11> y{};
     for (size_t entry = 0; entry < x.size(); ++entry) {
         x[entry] = kLabelsLeft - 4;
-        y[entry] = kLabelsTop + 16 * static_cast<s32>(entry % 7) + 6;
+        y[entry] = kLabelsTop + 16 * (6 - static_cast<s32>(entry % 7)) + 6;
     }
     program.place("the command cursor's x", kCursorX, x);
     program.place("the command cursor's y", kCursorY, y);
@@ -151,7 +157,23 @@ Bytes mainMenuProgram()
     placements[8][5] = kOptionsMark;
     program.place("the labels' placements", kLabelPlacements, placements);
 
-    program.place("the party panels' texts", kPartyPanelTexts, std::array<u8, 8>{13, 14, 15, 16, 11, 12, 17, 18});
+    // What each command does, at the screen's left edge on the line of the entry above the cursor's.
+    program.place("the main list's captions", kPartyPanelTexts, std::array<u8, 8>{36, 37, 38, 39, 40, 41, 42, 43});
+    std::array<s32, 7> captionOffsets{};
+    captionOffsets.fill(4 - (kLabelsLeft - 4) - 22);
+    program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
+    // A panel is the portrait with the name beside it, and under the name HP, EP, the level and the experience
+    // still to go; no decorations.
+    std::array<s32, 20> decorations{};
+    decorations.fill(0xFFFF);
+    program.place("the panels' decorations", kPanelDecorationFrames, decorations);
+    program.place("the decorations' x", kPanelDecorationX, std::array<s32, 20>{});
+    program.place("the decorations' y", kPanelDecorationY, std::array<s32, 20>{});
+    // Level, HP, most HP, EP, most EP, experience to go, two unused, the name.
+    program.place("the panels' fields", kPanelFieldOffsets,
+                  std::array<s32, 18>{52, 33, 52, 13, 84, 13, 52, 23, 76, 23, 52, 43, 0, 0, 0, 0, 52, 0});
+    // The question's answers under its window, and two markers at the screen's top corners.
+    program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
     program.place("the start screen's texts", kStartScreenTexts, std::array<u8, 8>{7, 8, 9, 10, 21, 22, 35, 0});
     program.place("the saves page's texts", kSavesCommandTexts,
                   std::array<u8, 12>{5, 8, 29, 30, 35, 0, 8, 29, 30, 35, 0, 0});
@@ -159,7 +181,8 @@ Bytes mainMenuProgram()
     std::array<s32, 9> rowX{};
     std::array<s32, 9> rowY{};
     for (s32 row = 0; row < 9; ++row) {
-        rowX[row] = 40 + 96 * (row % 3);
+        // The names' images lie in texture page 6, clear of the portraits' page.
+        rowX[row] = 0;
         rowY[row] = 13 * row;
     }
     program.place("the name rows' x", kNameRowX, rowX);

@@ -94,6 +94,8 @@ IndexedPicture windowCorner(int corner)
     box.fillEllipse({0, 0, 32, 32}, FrameDark);
     box.fillEllipse({1, 1, 30, 30}, FrameLight);
     box.fillEllipse({3, 3, 26, 26}, FrameMid);
+    // The frame lies outside the window: what would stand inside it stays clear.
+    box.fillRect({8, 8, 16, 16}, Clear);
     return box.cropped({16 * (corner % 2), 16 * (corner / 2), 16, 16});
 }
 
@@ -125,13 +127,15 @@ IndexedPicture dot(int ink)
     return picture;
 }
 
-/// Frames of the command labels: each label, the same 13 frames on in gold, and its shadow.
+/// Frames of the command labels: each label, the same 13 frames on in gold, and its shadow. The lists stand from
+/// the bottom up, entry 0 lowest, so that down goes to the entry before; `firstPlace` is the first label's entry.
 void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u16 first, u16 shadows,
-               const std::vector<std::string_view>& texts)
+               const std::vector<std::string_view>& texts, int firstPlace = 0)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
         const u16 frame = static_cast<u16>(first + i);
-        const s16 y = static_cast<s16>(menu_sample::kLabelsTop + 16 * static_cast<int>(i) - 150);
+        const int place = firstPlace + static_cast<int>(i);
+        const s16 y = static_cast<s16>(menu_sample::kLabelsTop + 16 * (6 - place) - 150);
         frames[frame] = {page.add(label(texts[i], White), menu_sample::kLabelsLeft - 160, y)};
         frames[frame + menu_sample::kHighlightStep] = {
             page.add(label(texts[i], Gold), menu_sample::kLabelsLeft - 160, y)};
@@ -150,9 +154,11 @@ MenuSheet makeMenuSheet()
     PartsPage page;
     std::map<u16, std::vector<SheetPart>> frames;
     using namespace menu_sample;
-    addLabels(page, frames, kMainLabels, kMainShadows, {"Items", "Ethers", "Equip", "Status", "Order", "Save", "Gear"});
+    // The main list's entries in the order of its commands: closing, the saves, the gear, ethers, items,
+    // equipment and status.
+    addLabels(page, frames, kMainLabels, kMainShadows, {"Close", "Save", "Gear", "Ethers", "Items", "Equip", "Status"});
     addLabels(page, frames, kStartLabels, kStartMarks, {"New Game", "Load", "Continue"});
-    addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"});
+    addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7);
 
     // The window pieces, where the windows' edges expect them.
     constexpr int kPiecesV = 132;
@@ -166,6 +172,11 @@ MenuSheet makeMenuSheet()
     page.page.fillRect({16, kPiecesV, 2, 8}, FrameDark);
     page.placeAt(filled(16, 8, FrameMid), 16, kPiecesV + 8);
     page.page.fillRect({30, kPiecesV + 8, 2, 8}, FrameDark);
+    // The edges' halves that lie inside the window stay clear, as the corners' do.
+    page.page.fillRect({0, kPiecesV + 8, 8, 8}, Clear);
+    page.page.fillRect({8, kPiecesV, 8, 8}, Clear);
+    page.page.fillRect({24, kPiecesV, 8, 8}, Clear);
+    page.page.fillRect({16, kPiecesV + 8, 8, 8}, Clear);
     const auto edge = [&](int u, int v, int width, int height) {
         return std::vector<SheetPart>{page.placeAt(IndexedPicture(width, height, partsPalette()), u, v)};
     };
@@ -184,6 +195,12 @@ MenuSheet makeMenuSheet()
     frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -4, -4)};
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
     frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
+    // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
+    constexpr int kDigitsV = 150;
+    for (u16 digit = 0; digit <= 9; ++digit)
+        frames[digit] = {page.placeAt(label(std::to_string(digit), White), 10 * digit, kDigitsV)};
+    frames[16] = {page.placeAt(label("G", Gold), 100, kDigitsV)};
+    frames[238] = {page.placeAt(label(":", White), 110, kDigitsV)};
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
 

@@ -65,6 +65,15 @@ inline constexpr std::array kPrompts{
     "Cannot use it.",
     "Member order",
     "Back",
+    // What each command of the main list does, shown beside the cursor.
+    "Back to play",
+    "Save or load",
+    "Gear stats",
+    "Cast ethers",
+    "Use items",
+    "Equip arms",
+    "See status",
+    "Options",
 };
 
 } // namespace menu_sample

@@ -27,8 +27,6 @@ constexpr std::array kPadTable{
 constexpr s16 kFontColoursY = 465;
 constexpr s16 kPaletteRowY = 448;
 constexpr u16 kWhite = 0x7FFF;
-/// The texture page bits of the module's draw mode.
-constexpr u32 kModuleDrawMode = 5;
 constexpr s32 kPlayTimeX = 208;
 constexpr s32 kPlayTimeY = 202;
 
@@ -127,7 +125,6 @@ void MainMenu::prepare()
     commandLabels.shadows.clear();
     shown[main_shown::kCommandLabels] = shown[main_shown::kPageLabels] = 0;
     initFadeOverlay();
-    fadeMode = makeDrawModePacket(kModuleDrawMode);
 }
 
 void MainMenu::splitPlayTime()
