@@ -1,12 +1,14 @@
 // How long opening the Menu takes: every file read from the sample disc and parsed, as each opening does, within
 // 50 ms, so that the Menu stands up within three frames of the button; and what the module base's share of a Menu
-// frame costs: seven windows, a command list and the fade, within 0.3 ms and allocating nothing.
+// frame costs: seven windows, a command list and the fade, within 0.3 ms and allocating nothing; and the same for a
+// whole frame of the main Menu in play, its panels, money, play time and command list on screen.
 #include "Allocations.h"
 #include "Support/SampleDiscs.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
 #include "menu/files/MenuLoader.h"
+#include "menu/main/MainMenu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +102,41 @@ void moduleFrameWithSevenWindows(benchmark::State& measure)
 }
 
 BENCHMARK(moduleFrameWithSevenWindows)->Unit(benchmark::kMicrosecond);
+
+void mainMenuFrameInPlay(benchmark::State& measure)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    Pad pad;
+    GameState game;
+    game.setParty({0, 1, 2});
+    game.setJoinedCharacters(0x7);
+    game.setAvailableCharacters(0x7);
+    game.setMoney(123456);
+    u32 seed = 1;
+    MenuServices services{.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad};
+    MainMenu menu(services, {});
+    MenuScreen top = menu.start();
+    top.resume();
+    // The opening: the list's reveal and the panels' slide.
+    for (s32 frame = 0; frame < 60; ++frame)
+        menu.resumeHandle.resume();
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        const size_t before = bench::allocations;
+        menu.resumeHandle.resume();
+        allocations += bench::allocations - before;
+        benchmark::DoNotOptimize(menu.frameOutput.primitives.data());
+    }
+    measure.counters["primitives"] = static_cast<double>(menu.frameOutput.primitives.size());
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(mainMenuFrameInPlay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
