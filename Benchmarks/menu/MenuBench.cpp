@@ -63,6 +63,22 @@ public:
     }
 };
 
+/// Resumes the module's screens once an iteration, counting what a frame allocates and the primitives it leaves.
+void measureFrames(benchmark::State& measure, MenuModule& module)
+{
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        const size_t before = bench::allocations;
+        module.resumeHandle.resume();
+        allocations += bench::allocations - before;
+        benchmark::DoNotOptimize(module.frameOutput.primitives.data());
+    }
+    measure.counters["primitives"] = static_cast<double>(module.frameOutput.primitives.size());
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
 void moduleFrameWithSevenWindows(benchmark::State& measure)
 {
     const sample::OpenedDisc disc = test::openSampleDisc();
@@ -88,17 +104,7 @@ void moduleFrameWithSevenWindows(benchmark::State& measure)
     top.resume();
     for (s32 frame = 0; frame < 8; ++frame)
         module.resumeHandle.resume();
-    size_t allocations = 0;
-    for (auto _ : measure) {
-        const size_t before = bench::allocations;
-        module.resumeHandle.resume();
-        allocations += bench::allocations - before;
-        benchmark::DoNotOptimize(module.frameOutput.primitives.data());
-    }
-    measure.counters["primitives"] = static_cast<double>(module.frameOutput.primitives.size());
-    measure.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+    measureFrames(measure, module);
 }
 
 BENCHMARK(moduleFrameWithSevenWindows)->Unit(benchmark::kMicrosecond);
@@ -123,17 +129,7 @@ void mainMenuFrameInPlay(benchmark::State& measure)
     // The opening: the list's reveal and the panels' slide.
     for (s32 frame = 0; frame < 60; ++frame)
         menu.resumeHandle.resume();
-    size_t allocations = 0;
-    for (auto _ : measure) {
-        const size_t before = bench::allocations;
-        menu.resumeHandle.resume();
-        allocations += bench::allocations - before;
-        benchmark::DoNotOptimize(menu.frameOutput.primitives.data());
-    }
-    measure.counters["primitives"] = static_cast<double>(menu.frameOutput.primitives.size());
-    measure.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+    measureFrames(measure, menu);
 }
 
 BENCHMARK(mainMenuFrameInPlay)->Unit(benchmark::kMicrosecond);
