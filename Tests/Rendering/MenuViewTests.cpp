@@ -12,6 +12,7 @@
 #include "menu/program/MenuProgramFactory.h"
 
 #include <functional>
+#include <optional>
 
 namespace corvath::test {
 namespace {
@@ -264,18 +265,20 @@ TEST_F(MenuView, AMenuOpenOnTheFieldLiesOverTheFieldsStandingPicture)
 {
     sample::DiscBuilder disc = fieldDisc({{.script = kLeaderScript, .places = {{1, {300, 0, 200}}}}});
     sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    // Declared before the game, so that it outlives the Menu program the game's field holds.
+    std::optional<MenuProgramFactory> factory;
     BootedGame game(disc);
-    MenuProgramFactory factory{game.disc.executable};
-    factory.makeModule = [](const MenuServices& menuServices,
-                            const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
+    factory.emplace(game.disc.executable);
+    factory->makeModule = [](const MenuServices& menuServices,
+                             const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
         return std::unique_ptr<MenuModule>(std::make_unique<BoxModule>(menuServices, request));
     };
-    game.kernel->menuFactory = &factory;
+    game.kernel->menuFactory = &*factory;
     game.kernel->gameState.setPlaceMap(1);
     ASSERT_OK(game.start(ProgramId::Field));
     FProgramPictures pictures(nullptr, 0, nullptr);
     ASSERT_OK(game.runFrames(90));
-    pictures.FollowPrograms(*game.kernel, *game.runner, true, factory.currentHost);
+    pictures.FollowPrograms(*game.kernel, *game.runner, true, factory->currentHost);
     const Rect box{200, 100, 60, 40};
     const auto boxPixel = [&] {
         const FScreenPicturePtr picture = pictures.MakePicture(*game.kernel, *game.runner, 0.5f, nullptr);
@@ -283,11 +286,11 @@ TEST_F(MenuView, AMenuOpenOnTheFieldLiesOverTheFieldsStandingPicture)
     };
     const Rgba fieldOnly = boxPixel();
 
-    for (int frame = 0; frame < 80 && !factory.currentHost; ++frame)
+    for (int frame = 0; frame < 80 && !factory->currentHost; ++frame)
         ASSERT_OK(game.runFrames(1, PadButton::Square));
-    ASSERT_NE(factory.currentHost, nullptr);
+    ASSERT_NE(factory->currentHost, nullptr);
     ASSERT_OK(game.runFrames(2));
-    pictures.FollowPrograms(*game.kernel, *game.runner, false, factory.currentHost);
+    pictures.FollowPrograms(*game.kernel, *game.runner, false, factory->currentHost);
     EXPECT_THAT(boxPixel(), isNear({200, 80, 40, 255}));
     EXPECT_NE(fieldOnly, (Rgba{200, 80, 40, 255}));
 

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace corvath::test {
 namespace {
 
@@ -126,16 +128,18 @@ TEST(MenuProgramTest, TheMenuButtonOnTheFieldOpensTheMenuProgram)
 {
     sample::DiscBuilder disc = fieldDisc({{.script = kLeaderScript, .places = {{1, {300, 0, 200}}}}});
     sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    // Declared before the game, so that it outlives the Menu program the game's field holds.
+    std::optional<MenuProgramFactory> factory;
     BootedGame game(disc);
-    MenuProgramFactory factory{game.disc.executable};
-    game.kernel->menuFactory = &factory;
+    factory.emplace(game.disc.executable);
+    game.kernel->menuFactory = &*factory;
     game.kernel->gameState.setPlaceMap(1);
     ASSERT_OK(game.start(ProgramId::Field));
     ASSERT_OK(game.runFrames(90));
     const Outcome opened = game.runFrames(40, PadButton::Square);
     // The main Menu is what the program builds for mode 0.
     ASSERT_OK(opened);
-    EXPECT_NE(factory.currentHost, nullptr);
+    EXPECT_NE(factory->currentHost, nullptr);
 }
 
 } // namespace
