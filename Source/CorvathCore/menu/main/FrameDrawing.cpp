@@ -68,8 +68,12 @@ void MainMenu::queueMainMenuFrame()
     queuePartyPanels();
     // The character page's stats, bars and equipment names.
     queueMoneyAndPlayTime();
-    // The member cards, two list cursors, the items' rows, the Options' layer, the ether list, the equipment rows,
-    // the Daravuvad list, the third list cursor and the member arrows.
+    // The member cards.
+    queueListCursor(0);
+    queueListCursor(1);
+    // The items' rows, the Options' layer, the ether list, the equipment rows and the Daravuvad list.
+    queueListCursor(2);
+    // The member arrows.
     drawWindows();
     if (shown[main_shown::kCommandLabels])
         queueSpriteListPair(commandLabels, true);

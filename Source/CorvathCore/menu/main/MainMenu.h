@@ -28,6 +28,14 @@ constexpr size_t kCursorLists = 47;
 constexpr size_t kFirstCommonText = 52;
 constexpr size_t kFirstLabelSprite = 56;
 constexpr size_t kFirstEquipmentText = 64;
+/// Set when the member cards are built for a target.
+constexpr size_t kMemberCardsBuilt = 70;
+constexpr size_t kItemsList = 72;
+/// The scroll bar is list cursor 2.
+constexpr size_t kScrollBar = 73;
+constexpr size_t kEtherView = 74;
+constexpr size_t kListCursor0 = 80;
+constexpr size_t kListCursor1 = 81;
 constexpr size_t kDaravuvadTitle = 78;
 constexpr size_t kFirstGearText = 84;
 constexpr size_t kFirstSettingText = 92;
@@ -93,6 +101,16 @@ struct PartyPanel {
     std::array<std::vector<GpuPrimitive>, kFieldCount> fields;
 };
 
+/// An animated cursor of a screen's list: frames 347 to 351 of the sheet, a phase a step every sixth draw.
+struct ListCursor {
+    GpuPrimitive quad{};
+    s32 phase = 4;
+    u8 frameCounter = 0;
+};
+
+/// Dims or restores one primitive: 0 plain, 1 dimmed and see-through, 2 full colour, 3 dim colour.
+void tintPrimitive(GpuPrimitive& primitive, s32 mode);
+
 /// A text that the application draws itself, filled by the Options pages.
 struct MenuLabelList {
     bool on = false;
@@ -156,6 +174,18 @@ public:
     MenuScreen runWantedDiscCheck();
     void placeCornerMarkers(s32 kind);
     void drawCornerMarker(s32 n, s32 x, s32 y);
+
+    // The screens' list cursors (the third is the scroll bar) and the tints.
+
+    static constexpr s32 kListCursorCount = 3;
+    static size_t listCursorSlot(s32 n);
+    void resetListCursor(s32 n);
+    /// Layout 0 two columns, 1 two scrolling columns, 2 two columns near the top, 3 one centred column.
+    void drawListCursor(s32 index, s32 scroll, s32 layout, s32 n);
+    void drawListCursorAt(s32 x, s32 y, s32 n);
+    void drawScrollBar(s32 x, s32 y, s32 height);
+    void queueListCursor(s32 n);
+    void tintWindowFrame(s32 window, bool dim);
 
     // Frame drawing.
 
@@ -249,6 +279,8 @@ public:
 
     VramImage helpImage;
     MessageWindow helpLine{57, 1};
+
+    std::array<ListCursor, kListCursorCount> listCursors{};
 };
 
 } // namespace corvath
