@@ -61,8 +61,8 @@ TEST(SaveStates, AreTakenOnlyWhileTheFieldStandsIdle)
     };
     EXPECT_TRUE(refusedWhile([](FieldState& s) { s.messageWindows->openMask = 1; }));
     idle.state().messageWindows->openMask = 0;
-    EXPECT_TRUE(refusedWhile([](FieldState& s) { s.menu.menuRequest = MenuRequest::MainByButton; }));
-    idle.state().menu.menuRequest = MenuRequest::None;
+    EXPECT_TRUE(refusedWhile([](FieldState& s) { s.menu.menuRequest = RequestedMenu::MainByButton; }));
+    idle.state().menu.menuRequest = RequestedMenu::None;
     EXPECT_TRUE(refusedWhile([](FieldState& s) { s.departures.battlePending = true; }));
     idle.state().departures.battlePending = false;
     EXPECT_TRUE(refusedWhile([](FieldState& s) { s.control.controlledSteered = false; }));

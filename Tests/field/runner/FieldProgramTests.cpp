@@ -136,7 +136,7 @@ TEST_F(FieldHost, RunsTheMenuInsideItself)
 
     kernel.menuFactory = this;
     start();
-    state().menu.menuRequest = MenuRequest::Shop;
+    state().menu.menuRequest = RequestedMenu::Shop;
     ASSERT_OK(run(80));
     EXPECT_EQ(menuModes, std::vector{4});
     EXPECT_FALSE(state().menu.requested());

@@ -201,7 +201,7 @@ TEST_F(FrameDriver, ADirectionHeldThroughADoorWaitsOutTheDoorPause)
 
 TEST_F(FrameDriver, AScriptsMemberChangeEntersTheMapAnew)
 {
-    field.state().menu.menuRequest = MenuRequest::MemberChange;
+    field.state().menu.menuRequest = RequestedMenu::MemberChange;
     field.state().departures.returnFade = true;
     framesUntil(WaitingForHost);
     field.kernel.gameState.setParty({0, kNoCharacter, 2});

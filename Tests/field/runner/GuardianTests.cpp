@@ -141,7 +141,7 @@ TEST_F(Guardian, TakesTheFormThatTheMenuLeftHisMemberIn)
     for (const u8 riding : {0, 1}) {
         SCOPED_TRACE(riding);
         ASSERT_OK(field.start());
-        field.state().menu.menuRequest = MenuRequest::Main;
+        field.state().menu.menuRequest = RequestedMenu::Main;
         ASSERT_OK(field.stepUntil(FrameState::WaitingForHost));
         game.setPartySlotInGear(0, riding);
         field.state().party.partyGearMode = 1; // as on a map where the party's gears follow it

@@ -125,7 +125,7 @@ Outcome FieldProgram::resumeAfterMenu()
     }
     CORVATH_CHECK(runner_.resumeAfterMenu(game.entryMode));
     // The title map's own script goes on to a game that its Load screen has loaded.
-    if (saveLoaded && orders.menuMode != static_cast<u8>(MenuRequest::LoadGame))
+    if (saveLoaded && orders.menuMode != static_cast<u8>(RequestedMenu::LoadGame))
         return handOver({.kind = FieldRequestKind::Program, .nextProgram = game.programOfPlace()});
     return takeRequest();
 }

@@ -130,7 +130,7 @@ bool FieldRunner::checkMenu()
         return true;
     state.messageWindows->closeAll();
     if (menu.byPlayersButton() && menu.menuDisabled) {
-        menu.menuRequest = MenuRequest::None;
+        menu.menuRequest = RequestedMenu::None;
         return true;
     }
     prepareMenu();
@@ -144,7 +144,7 @@ void FieldRunner::checkMenuButton()
         !state.control.controlledSteered)
         return;
     const bool changesMembers = partyChangeAnywhere && state.input.padHeld.has(GameButton::L2);
-    menu.menuRequest = changesMembers ? MenuRequest::MemberChangeByButton : MenuRequest::MainByButton;
+    menu.menuRequest = changesMembers ? RequestedMenu::MemberChangeByButton : RequestedMenu::MainByButton;
     menu.menuArg = menu.mainMenuArg;
 }
 

@@ -43,7 +43,7 @@ void returnFromMenu(FieldState& state, u8 menuMode, EntryMode gameMode)
         holdPlace(map);
         if (map < kFirstWorldMapPlace)
             game.setPlaceWord8992(game.variable(kSaveEntranceVariable));
-    } else if (gameMode == EntryMode::Ordinary && menuMode == static_cast<u8>(MenuRequest::LoadGame)) {
+    } else if (gameMode == EntryMode::Ordinary && menuMode == static_cast<u8>(RequestedMenu::LoadGame)) {
         holdPlace(kNothingLoadedMap);
         state.map.mapNumber = kNothingLoadedMap;
         game.setPlaceWord8992(0);
@@ -133,7 +133,7 @@ Outcome FieldRunner::stepMenuFade()
 
 Outcome FieldRunner::refreshPartyAfterMenu()
 {
-    if (state.menu.menuRequest == MenuRequest::MemberChange) {
+    if (state.menu.menuRequest == RequestedMenu::MemberChange) {
         CORVATH_CHECK(reenterWithNewParty(state, partySpriteFiles));
     } else {
         const bool partyChanged = state.menu.byPlayersButton() && kernel.gameState.party() != menuPartyBytes.characters;
@@ -145,7 +145,7 @@ Outcome FieldRunner::refreshPartyAfterMenu()
             changed[slot] = kernel.gameState.partySlotInGear(slot) != menuPartyBytes.riding[slot];
         CORVATH_CHECK(syncBoarding(state, changed, false));
     }
-    state.menu.menuRequest = MenuRequest::None;
+    state.menu.menuRequest = RequestedMenu::None;
     state.menu.menuPending = 0;
     return {};
 }

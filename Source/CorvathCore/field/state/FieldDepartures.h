@@ -67,7 +67,8 @@ struct FieldDepartures {
     bool returnFade = false;    ///< The screen stays dark after a movie or the Menu.
 };
 
-enum class MenuRequest : u32 {
+/// Which Menu a script or the player's button has asked the field for; bit 7 marks the button.
+enum class RequestedMenu : u32 {
     Main,
     MemberChange,
     LoadGame,
@@ -81,12 +82,12 @@ enum class MenuRequest : u32 {
 };
 
 struct FieldMenuState {
-    bool requested() const { return menuRequest != MenuRequest::None; }
+    bool requested() const { return menuRequest != RequestedMenu::None; }
     /// Both are of a request other than None.
     u8 mode() const { return static_cast<u32>(menuRequest) & 0x7F; }
     bool byPlayersButton() const { return static_cast<u32>(menuRequest) & 0x80; }
 
-    MenuRequest menuRequest = MenuRequest::None;
+    RequestedMenu menuRequest = RequestedMenu::None;
     u8 menuArg = 0;
     u8 mainMenuArg = 0;
     s32 menuPending = 0; ///< Requests of scripts not yet served.

@@ -98,7 +98,7 @@ void changeMoney(Instruction& in)
     }
 }
 
-template <MenuRequest Request>
+template <RequestedMenu Request>
 void openMenu(Instruction& in)
 {
     in.state.menu.menuRequest = Request;
@@ -107,7 +107,7 @@ void openMenu(Instruction& in)
     in.next();
 }
 
-template <MenuRequest Request>
+template <RequestedMenu Request>
 void openMenuFor(Instruction& in)
 {
     in.state.menu.menuArg = in.lowByte(0);
@@ -117,13 +117,13 @@ void openMenuFor(Instruction& in)
 void openMainMenu(Instruction& in)
 {
     in.state.menu.menuArg = in.state.menu.mainMenuArg;
-    openMenu<MenuRequest::Main>(in);
+    openMenu<RequestedMenu::Main>(in);
 }
 
 void cdChangeMenu(Instruction& in)
 {
     in.state.menu.menuArg = 1;
-    openMenu<MenuRequest::DiscChange>(in);
+    openMenu<RequestedMenu::DiscChange>(in);
 }
 
 /// The operand is the entrance at which a game saved from there goes on.
@@ -136,14 +136,14 @@ void openMemberChange(Instruction& in)
     in.state.variables[FieldVariable::Entrance] = entrance;
     game->setVariable(kEntranceVariable, entrance);
     game->setPlaceWord8992(entrance);
-    openMenu<MenuRequest::MemberChange>(in);
+    openMenu<RequestedMenu::MemberChange>(in);
 }
 
 void memberChangeThenMap(Instruction& in)
 {
     in.state.control.exitArea = FieldControl::kControlOff;
     setNextMap(in, 0, 1);
-    openMenu<MenuRequest::MemberChange>(in);
+    openMenu<RequestedMenu::MemberChange>(in);
 }
 
 void waitMenu(Instruction& in)
@@ -162,10 +162,10 @@ constexpr HandlerRow kRows[] = {
     {Opcode::SubMoney, changeMoney<-1>},
     {Opcode::OpenMainMenu, openMainMenu},
     {Opcode::OpenMemberChange, openMemberChange},
-    {Opcode::OpenLoadGame, openMenu<MenuRequest::LoadGame>},
-    {Opcode::OpenNameEntry, openMenuFor<MenuRequest::NameEntry>},
-    {Opcode::OpenShop, openMenuFor<MenuRequest::Shop>},
-    {Opcode::OpenGearShop, openMenuFor<MenuRequest::GearShop>},
+    {Opcode::OpenLoadGame, openMenu<RequestedMenu::LoadGame>},
+    {Opcode::OpenNameEntry, openMenuFor<RequestedMenu::NameEntry>},
+    {Opcode::OpenShop, openMenuFor<RequestedMenu::Shop>},
+    {Opcode::OpenGearShop, openMenuFor<RequestedMenu::GearShop>},
     {Opcode::CdChangeMenu, cdChangeMenu},
     {Opcode::MemberChangeThenMap, memberChangeThenMap},
     {Opcode::WaitMenu, waitMenu},
