@@ -6,18 +6,9 @@
 namespace corvath::test {
 namespace {
 
-/// Frames 347 to 351 told apart by their texture's u.
-void giveCursorFrames(ModuleParts& parts)
-{
-    for (u16 phase = 0; phase < 5; ++phase)
-        parts.files.sheet.setFrame(347 + phase,
-                                   {SpritePart{.u = static_cast<u16>(8 * phase), .width = 16, .height = 16}});
-}
-
 TEST(ListCursorTest, PhaseStepsEverySixthDrawAndWraps)
 {
     MenuRig rig;
-    giveCursorFrames(rig.parts);
     rig.menu->resetListCursor(0);
     std::vector<s32> phases;
     for (s32 draw = 0; draw < 31; ++draw) {
@@ -36,7 +27,6 @@ TEST(ListCursorTest, PhaseStepsEverySixthDrawAndWraps)
 TEST(ListCursorTest, LayoutsPlaceTheCursorAndScrollingHidesIt)
 {
     MenuRig rig;
-    giveCursorFrames(rig.parts);
     struct Case {
         s32 index, scroll, layout;
         bool shown;

@@ -27,6 +27,10 @@ struct MenuRig {
         parts.game.setAvailableCharacters(party);
         for (u32 character = 0; character < 11; ++character)
             parts.game.setGearOfCharacter(character, 255);
+        // The list cursor's five frames, told apart by their texture's u.
+        for (u16 phase = 0; phase < 5; ++phase)
+            parts.files.sheet.setFrame(347 + phase,
+                                       {SpritePart{.u = static_cast<u16>(8 * phase), .width = 16, .height = 16}});
         parts.services.randomSeed = &seed;
         parts.services.programRequest = &programRequest;
         menu = std::make_unique<MainMenu>(parts.services, request);

@@ -107,7 +107,10 @@ MenuScreen MainMenu::runMainCommandList()
     for (;;) {
         switch (padCommand) {
         case kRight:
-            // The party order screen opens here once it is built.
+            if (services.switchB && partyOrderAllowed()) {
+                co_await runPartyOrder();
+                lastDrawnCursor = kEmptySlot;
+            }
             break;
         case kDown: listCursor = (listCursor == 0 ? count : listCursor) - 1; break;
         case kUp: listCursor = listCursor + 1 == count ? 0 : listCursor + 1; break;
@@ -223,10 +226,18 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         if (services.quitGame)
             services.quitGame();
         break;
+    case 3:
+        co_await startEtherList(selectedSlot, true, EtherListKind::Ethers);
+        returnPath = true;
+        break;
+    case 4: {
+        u8 result = 0;
+        co_await runItemsScreen(result);
+        returnPath = result != 0;
+        break;
+    }
     case 1:
     case 2:
-    case 3:
-    case 4:
     case 5:
     case 6:
     case 8:
@@ -259,8 +270,12 @@ MenuScreen MainMenu::finishMenuCommand(s32 command)
 {
     // Each command's screen tidies up here after itself (the saves page, the character page, the ether list, the
     // items and the equipment); the status screen hides its texts.
-    if (command == 6)
-        hideTextSlots(main_shown::kFirstStatusText, 6);
+    switch (command) {
+    case 3: co_await startEtherListClose(); break;
+    case 4: closeItemsScreen(); break;
+    case 6: hideTextSlots(main_shown::kFirstStatusText, 6); break;
+    default: break;
+    }
     co_return;
 }
 

@@ -71,7 +71,10 @@ void MainMenu::queueMainMenuFrame()
     // The member cards.
     queueListCursor(0);
     queueListCursor(1);
-    // The items' rows, the Options' layer, the ether list, the equipment rows and the Daravuvad list.
+    queueItemsView();
+    // The Options' layer.
+    queueEtherList();
+    // The equipment rows and the Daravuvad list.
     queueListCursor(2);
     // The member arrows.
     drawWindows();

@@ -111,6 +111,41 @@ struct ListCursor {
 /// Dims or restores one primitive: 0 plain, 1 dimmed and see-through, 2 full colour, 3 dim colour.
 void tintPrimitive(GpuPrimitive& primitive, s32 mode);
 
+/// What the ether list lists: a member's ethers, his gear's ethers or his gear's abilities.
+enum class EtherListKind : s32 { Ethers, GearEthers, GearAbilities };
+
+/// The items screen's sixteen cells, two columns of the inventory's items, and the highlighted one's details.
+struct ItemsView {
+    static constexpr s32 kCellCount = 16;
+
+    std::array<TextSprite, kCellCount> names{};
+    std::array<TextSprite, kCellCount> counts{};
+    std::array<u8, kCellCount> cellShown{};
+    /// The name and the count again, and the help line.
+    std::array<TextSprite, 3> details{};
+    u8 detailsShown = 0;
+    s32 largestScroll = 0;
+    s32 thumbHeight = 0;
+    u16 scrollStep = 0;
+};
+
+/// The ether list's rows: twelve entries in two columns, then the resource and its maximum.
+struct EtherView {
+    static constexpr s32 kRowCount = 14;
+    static constexpr s32 kEntryRows = 12;
+    /// Bit 0 the row is shown, bit 7 it can be cast now.
+    static constexpr u8 kShownRow = 0x01;
+    static constexpr u8 kUsableRow = 0x80;
+
+    std::array<TextSprite, kRowCount> names{};
+    std::array<TextSprite, kRowCount> numbers{};
+    std::array<u8, kRowCount + 2> rowFlags{};
+    TextSprite selectedName{};
+    std::array<TextSprite, 2> helpLines{};
+    u8 detailsShown = 0;
+    GpuPrimitive namePlate{};
+};
+
 /// A text that the application draws itself, filled by the Options pages.
 struct MenuLabelList {
     bool on = false;
@@ -186,6 +221,54 @@ public:
     void drawScrollBar(s32 x, s32 y, s32 height);
     void queueListCursor(s32 n);
     void tintWindowFrame(s32 window, bool dim);
+
+    // The items screen and item use. A screen's `result` is 1 when the dispatcher is to take its return path.
+
+    MenuScreen runItemsScreen(u8& result);
+    void closeItemsScreen();
+    void resetItemsView();
+    void drawItemCells(s32 scroll);
+    void drawItemDetails(s32 cell, s32 scroll);
+    void dimItemsView(bool dim);
+    void queueItemsView();
+    /// The item's 16 bytes of the item table, or empty.
+    ByteSpan itemRecord(u8 id) const;
+    /// `result` is 0 when the item cannot be used here.
+    MenuScreen startItemUse(s32 scroll, s32 cell, u8& result);
+
+    // The ether list and its targets.
+
+    MenuScreen startEtherList(s32 slot, bool fromList, EtherListKind kind);
+    MenuScreen startEtherListClose();
+    void resetEtherView(EtherListKind kind);
+    void buildEtherList(s32 slot, EtherListKind kind);
+    void showEtherDetails(s32 slot, s32 row, EtherListKind kind);
+    void dimEtherList(bool on);
+    void queueEtherList();
+    /// The entry's 40 bytes, or empty.
+    ByteSpan commandEntry(s32 slot, s32 index, EtherListKind kind) const;
+    u16 commandCost(s32 slot, s32 index, EtherListKind kind) const;
+    u16 gearAbilityCost(s32 slot, s32 ability) const;
+    MenuScreen startEtherTargets(s32 slot, s32 row, EtherListKind kind);
+    void castOnTarget(u8 caster, u8 target, s32 row, EtherListKind kind);
+
+    // The party order.
+
+    bool partyOrderAllowed() const;
+    MenuScreen runPartyOrder();
+    MenuScreen swapPartySlots(s32 a, s32 b);
+    MenuScreen restorePartyOrder();
+    MenuScreen applyPartyOrder(std::array<u8, kSlotCount> order);
+    void dimOtherPanels(u8 mask);
+
+    /// The next slot on (or back) that holds a member, and with `gearsOnly` one who has a gear.
+    s32 nextPartySlot(s32 slot, bool backwards, bool gearsOnly) const;
+    /// The disc's mod-files flag, which the rules of items and attributes take.
+    bool modFilesFlag() const { return gearParts.modFlag != 0; }
+    /// Copies the target marks into the shown bytes of corner markers 0 to 2.
+    void showTargetMarks();
+    /// Marks the occupied slots (or the one target among them) and answers them as bits.
+    u8 markTargets(bool wholeParty, s32 target);
 
     // Frame drawing.
 
@@ -281,6 +364,10 @@ public:
     MessageWindow helpLine{57, 1};
 
     std::array<ListCursor, kListCursorCount> listCursors{};
+
+    // The items screen, the ether list and the party order.
+    ItemsView itemsView;
+    EtherView etherView;
 };
 
 } // namespace corvath

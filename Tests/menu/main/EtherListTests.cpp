@@ -1,0 +1,228 @@
+// The ether list's rows and costs, and casting from it: healing, repairing and paying.
+#include "kernel/state/CharacterRecord.h"
+#include "menu/main/MenuRig.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+constexpr u16 kOneTarget = 1;
+
+struct EtherRig : MenuRig {
+    EtherRig()
+    {
+        for (size_t i = 0; i < 16; ++i)
+            parts.files.mainTables.etherEntryBits.values[i] = static_cast<u16>(0x8000 >> i);
+        parts.files.mainTables.menuEtherMasks.values[0] = 0x0FFF;
+        for (u32 c = 0; c < 3; ++c) {
+            parts.game.setCharacterStat(c, CharacterStat::MaxHp, 150);
+            parts.game.setCharacterStat(c, CharacterStat::Hp, 150);
+        }
+        caster().ether = 12;
+        caster().stat(CharacterStat::Ep) = 20;
+        caster().stat(CharacterStat::MaxEp) = 30;
+        parts.files.characterCommandBytes[0].assign(880 + 40 * 12, 0);
+        menu->setUpParty();
+    }
+
+    CharacterRecord& caster() { return parts.game.character(0); }
+    u16 hp(u32 c) { return parts.game.characterStat(c, CharacterStat::Hp); }
+
+    /// Ether `i` of character 0, learned.
+    void ether(s32 i, u16 attributes, u8 power, u8 cost)
+    {
+        u8* entry = parts.files.characterCommandBytes[0].data() + 880 + 40 * i;
+        entry[0] = static_cast<u8>(attributes);
+        entry[17] = power;
+        entry[19] = cost;
+        parts.game.sideRecord(0).learned(Learned::Ethers) |= static_cast<u16>(0x8000 >> i);
+    }
+
+    /// Gives character 0 gear 3, with its first ability learned.
+    GearRecord& gear(u32 maxHp, u32 hp, u16 fuel)
+    {
+        parts.game.setGearOfCharacter(0, 3);
+        parts.files.gearCommandBytes[3].assign(1520, 0);
+        parts.game.sideRecord(0).flagWord = 0x8000;
+        GearRecord& record = parts.game.gear(3);
+        record.maxHp = maxHp;
+        record.hp = hp;
+        record.fuel = fuel;
+        menu->setUpParty();
+        return record;
+    }
+
+    void openList(EtherListKind kind)
+    {
+        menu->soundCuesOn = 1;
+        run(menu->startEtherList(0, false, kind));
+        frame();
+        frame();
+    }
+};
+
+TEST(EtherListTest, RowsShowWhatIsLearnedAndWhatCanBeCast)
+{
+    EtherRig rig;
+    rig.ether(0, 0, 5, 4);
+    rig.ether(3, 0, 5, 25);
+    rig.menu->buildEtherList(0, EtherListKind::Ethers);
+    const auto& flags = rig.menu->etherView.rowFlags;
+    EXPECT_EQ(flags[0], 0x81);
+    // Costing more than his 20 ether points, it is listed dimmed.
+    EXPECT_EQ(flags[3], 0x01);
+    EXPECT_EQ(rig.menu->etherView.names[3].front.command, gpu::kTexturedQuad | gpu::kSemiTransparent);
+    EXPECT_EQ(flags[1], 0);
+    EXPECT_EQ(flags[12], 0x81);
+    EXPECT_EQ(flags[13], 0x81);
+    EXPECT_EQ(rig.menu->commandCost(0, 3, EtherListKind::Ethers), 25);
+
+    // Nothing learned: only the ether points.
+    rig.parts.game.sideRecord(0).learned(Learned::Ethers) = 0;
+    rig.menu->buildEtherList(0, EtherListKind::Ethers);
+    EXPECT_EQ(std::count(flags.begin(), flags.begin() + 12, 0), 12);
+}
+
+TEST(EtherListTest, GearEthersAreDimmedAndOnlyTheFirstAbilityCanBeCast)
+{
+    EtherRig rig;
+    rig.gear(1000, 950, 100);
+    rig.parts.files.gearCommandBytes[3].assign(1600, 0);
+    rig.parts.game.sideRecord(0).learned(Learned::GearEthers) = 0x8000;
+    rig.parts.game.sideRecord(0).flagWord = 0xC000;
+    rig.menu->buildEtherList(0, EtherListKind::GearEthers);
+    EXPECT_EQ(rig.menu->etherView.rowFlags[0], 0x01);
+    rig.menu->buildEtherList(0, EtherListKind::GearAbilities);
+    EXPECT_EQ(rig.menu->etherView.rowFlags[0], 0x81);
+    EXPECT_EQ(rig.menu->etherView.rowFlags[1], 0);
+    EXPECT_EQ(rig.menu->etherView.rowFlags[2], 0x01);
+}
+
+TEST(EtherListTest, FirstGearAbilityCostsAFiftiethOfTheRepairInTens)
+{
+    for (const auto& [maxHp, cost] : {std::pair{44999u, 990}, {450u, 10}, {449u, 0}, {1000u, 20}}) {
+        EtherRig rig;
+        rig.gear(maxHp, 0, 0);
+        EXPECT_EQ(rig.menu->gearAbilityCost(0, 0), cost) << maxHp;
+    }
+}
+
+TEST(EtherListTest, CostFollowsTheStatusWithTheBattleRule)
+{
+    struct Case {
+        bool battleRule;
+        u16 status;
+        u16 reactions;
+        u16 cost;
+    };
+    for (const Case& c :
+         {Case{false, 0x2000, 0, 7}, Case{true, 0x2000, 0, 14}, Case{true, 0, 0x4000, 4}, Case{true, 0, 0, 7}}) {
+        EtherRig rig;
+        rig.ether(0, 0, 5, 7);
+        rig.parts.services.menuFixes.etherHealsAsBattle = c.battleRule;
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+        rig.menu->setUpParty();
+        rig.caster().status[3].fromEquipment = c.status;
+        rig.caster().reactionFlags = c.reactions;
+        EXPECT_EQ(rig.menu->commandCost(0, 0, EtherListKind::Ethers), c.cost) << c.battleRule << c.status;
+    }
+}
+
+TEST(EtherTargetsTest, PowerTwelveTimesFiveHealsSixtyUpToTheMost)
+{
+    EtherRig rig;
+    rig.ether(0, kOneTarget, 5, 4);
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 50);
+    rig.parts.game.setCharacterStat(2, CharacterStat::Hp, 100);
+    rig.menu->castOnTarget(0, 1, 0, EtherListKind::Ethers);
+    rig.menu->castOnTarget(0, 2, 0, EtherListKind::Ethers);
+    EXPECT_EQ(rig.hp(1), 110);
+    EXPECT_EQ(rig.hp(2), 150);
+}
+
+TEST(EtherTargetsTest, SingleTargetMovesAndEachCastIsPaidFor)
+{
+    EtherRig rig;
+    rig.ether(0, kOneTarget, 5, 4);
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 20);
+    rig.openList(EtherListKind::Ethers);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    EXPECT_EQ(rig.menu->targetMarks, (std::array<u8, 3>{1, 0, 0}));
+    // The caster himself is unhurt: nothing happens and nothing is paid.
+    rig.parts.sound.cues.clear();
+    rig.act(PadButton::Cross);
+    EXPECT_EQ(rig.parts.sound.cues.back(), menu_cue::kRefused);
+    EXPECT_EQ(rig.caster().stat(CharacterStat::Ep), 20);
+    rig.act(PadButton::Down);
+    rig.act(PadButton::Cross);
+    EXPECT_EQ(rig.hp(1), 80);
+    EXPECT_EQ(rig.caster().stat(CharacterStat::Ep), 16);
+    EXPECT_EQ(rig.parts.sound.cues.back(), menu_cue::kTakesEffect);
+}
+
+TEST(EtherTargetsTest, WholePartyEtherHealsEachWoundedOnceAndIsPaidOnce)
+{
+    EtherRig rig;
+    rig.ether(0, 0, 5, 4);
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 20);
+    rig.parts.game.setCharacterStat(2, CharacterStat::Hp, 140);
+    rig.openList(EtherListKind::Ethers);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    EXPECT_EQ(rig.menu->targetMarks, (std::array<u8, 3>{1, 1, 1}));
+    rig.act(PadButton::Cross);
+    EXPECT_EQ(rig.hp(0), 150);
+    EXPECT_EQ(rig.hp(1), 80);
+    EXPECT_EQ(rig.hp(2), 150);
+    EXPECT_EQ(rig.caster().stat(CharacterStat::Ep), 16);
+}
+
+TEST(EtherTargetsTest, CasterWhoCannotPayAgainLeavesWithoutAPress)
+{
+    EtherRig rig;
+    rig.ether(0, 0, 5, 20);
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 20);
+    rig.openList(EtherListKind::Ethers);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    rig.act(PadButton::Cross);
+    EXPECT_EQ(rig.caster().stat(CharacterStat::Ep), 0);
+    for (s32 k = 0; k < 3; ++k)
+        rig.frame();
+    EXPECT_EQ(rig.menu->windowShown[2], 0);
+    EXPECT_EQ(rig.menu->targetMarks, (std::array<u8, 3>{}));
+    EXPECT_FALSE(rig.top.done());
+}
+
+TEST(EtherTargetsTest, FirstAbilityRepairsATenthForTwentyFuel)
+{
+    EtherRig rig;
+    GearRecord& gear = rig.gear(1000, 950, 100);
+    rig.parts.services.menuFixes.gearRepairOwnGear = true;
+    rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+    rig.menu->windowsOn = 1;
+    rig.menu->setUpParty();
+    rig.openList(EtherListKind::GearAbilities);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    rig.act(PadButton::Cross);
+    EXPECT_EQ(gear.hp, 1000u);
+    EXPECT_EQ(gear.fuel, 80);
+}
+
+TEST(EtherListTest, ShouldersStayOnALoneMember)
+{
+    MenuRig rig({}, 0x1);
+    rig.menu->setUpParty();
+    EXPECT_EQ(rig.menu->nextPartySlot(0, false, false), 0);
+    EXPECT_EQ(rig.menu->nextPartySlot(0, true, false), 0);
+    MenuRig full;
+    full.menu->setUpParty();
+    EXPECT_EQ(full.menu->nextPartySlot(2, false, false), 0);
+    EXPECT_EQ(full.menu->nextPartySlot(0, true, false), 2);
+}
+
+} // namespace
+} // namespace corvath::test
