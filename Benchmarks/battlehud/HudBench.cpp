@@ -45,9 +45,10 @@ HudResources benchResources()
     return resources;
 }
 
-/// Characters 0 to 2 in the party's three places, each with 999 HP at most.
+/// Characters 0 to 2 in the party's three places, each with 999 HP at most, in the turns' displays.
 void seatThreeMembers(BattleKernel& kernel)
 {
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
     for (u8 s = 0; s < 3; ++s) {
         kernel.places[s].id = kernel.party.characters[s] = s;
         kernel.combatants[s].maxHp = 999;

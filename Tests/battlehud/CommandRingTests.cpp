@@ -158,12 +158,12 @@ TEST_F(HudTest, TheChosenArrowsPulseBetweenDarkAndBrightRed)
     EXPECT_EQ(levels[143], 64);
     EXPECT_EQ(levels[144], 68);
 
-    kernel.hudBytes.mode = HudMode::Reduced;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Reduced);
     const s32 held = hud().arrows.level;
     frame();
     EXPECT_EQ(hud().arrows.level, held);
     bridge.runCommand(9, 0, 0);
-    kernel.hudBytes.mode = HudMode::Full;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
     frame();
     EXPECT_EQ(std::ranges::count(list.primitives, u8{0x30}, &GpuPrimitive::command), 0);
 }

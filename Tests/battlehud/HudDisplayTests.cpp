@@ -51,7 +51,7 @@ TEST_F(HudTest, TheHudDrawsNothingWhileSuspendedOrInAnUnknownMode)
     bridge.runCommand(50, 1, 0);
     bridge.update(list, 1);
     EXPECT_TRUE(list.primitives.empty());
-    kernel.hudBytes.mode = static_cast<HudMode>(3);
+    kernel.input.inputMode = 3;
     bridge.update(list, 0);
     EXPECT_TRUE(list.primitives.empty());
 }

@@ -75,6 +75,7 @@ protected:
 
     void openWithParty(std::array<u8, 3> characters)
     {
+        kernel.input.inputMode = static_cast<u8>(HudMode::Full);
         for (u32 s = 0; s < 3; ++s) {
             kernel.places[s].id = characters[s];
             kernel.party.characters[s] = characters[s];

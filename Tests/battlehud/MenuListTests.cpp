@@ -742,7 +742,7 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        kernel.hudBytes.mode = HudMode::Reduced;
+        kernel.input.inputMode = static_cast<u8>(HudMode::Reduced);
         kernel.script.window = std::make_unique<MessageWindow>(27, 2);
         kernel.script.window->queueMessage((*parseMessageTable(table)).message(0));
         kernel.script.messageWindowOpen = 1;

@@ -26,7 +26,7 @@ protected:
         giveResultSheet(resources);
         kernel.links.game = &game;
         HudTest::SetUp();
-        kernel.hudBytes.mode = HudMode::None;
+        kernel.input.inputMode = static_cast<u8>(HudMode::None);
         bridge.runCommand(42, 0, 0);
         bridge.runCommand(43, 0, 0);
     }

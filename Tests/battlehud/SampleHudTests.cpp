@@ -88,6 +88,7 @@ TEST_F(SampleHud, TheSampleFramesFitTheirRoom)
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
     ASSERT_OK(resources);
     BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
     Vram vram;
     BattleHudBridge bridge{*resources, nullptr, HudOptions{48, 64, 120, 1, 1, 0}, nullptr, nullptr};
     for (u8 s = 0; s < 3; ++s) {
@@ -139,6 +140,7 @@ TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
     ASSERT_OK(resources);
     BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
     Vram vram;
     u32 seed = 1;
     kernel.links.randomSeed = &seed;
@@ -194,7 +196,7 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
         EXPECT_TRUE(std::ranges::any_of(digit.pixels, [](u16 pixel) { return pixel != 0; }));
     EXPECT_NE(bridge.hud()->digitImages[1].pixels, bridge.hud()->digitImages[7].pixels);
     // The result screen types the menus' captions once it opens; each has a width of its own.
-    kernel.hudBytes.mode = HudMode::None;
+    kernel.input.inputMode = static_cast<u8>(HudMode::None);
     bridge.runCommand(42, 0, 0);
     EXPECT_EQ(bridge.faultCode(), 0);
     for (const MenuLabel& label : bridge.hud()->menus.menu.menuLabels)
@@ -268,6 +270,7 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
     ASSERT_OK(resources);
     BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
     GameState game;
     kernel.links.game = &game;
     auto vram = std::make_unique<Vram>();
@@ -302,7 +305,7 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     EXPECT_EQ(kernel.input.hudReadiness, (std::array<u8, 3>{1, 0, 1}));
     EXPECT_EQ(bridge.faultCode(), 0);
 
-    kernel.hudBytes.mode = HudMode::None;
+    kernel.input.inputMode = static_cast<u8>(HudMode::None);
     kernel.results.etherTrack = 1;
     for (const u8 command : {42, 43, 44, 45, 46, 47, 48, 49, 55}) {
         bridge.runCommand(command, 0, 0);

@@ -166,6 +166,14 @@ TEST(SampleBattles, TheShowPlaysTheMembersEffectCodesFromTheBattleProgramsTable)
     EXPECT_EQ(100 - 16 + codes->bases[1], s32(sample::SampleEffect::BladeFlash)) << "Tobin's first blow";
 }
 
+/// The meadow's rats, fought through the game's own show and HUD.
+Result<std::unique_ptr<BattleProgram>> startTheRatsInGame(ProgramFixture& f)
+{
+    f.game.kernel->request.battleSetups[3] = sample::fieldRatsBattle();
+    f.showStandsIn = false;
+    return f.startInGame();
+}
+
 TEST(SampleBattles, TheRatsAreFoughtToTheirEndThroughTheGamesShowWonAndFled)
 {
     struct Ending {
@@ -177,9 +185,7 @@ TEST(SampleBattles, TheRatsAreFoughtToTheirEndThroughTheGamesShowWonAndFled)
                                  Ending{"fled", {PadButton::Left, PadButton::Left, PadButton::Circle}, 64}}) {
         SCOPED_TRACE(ending.how);
         ProgramFixture f;
-        f.game.kernel->request.battleSetups[3] = sample::fieldRatsBattle();
-        f.showStandsIn = false;
-        Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+        Result<std::unique_ptr<BattleProgram>> started = startTheRatsInGame(f);
         ASSERT_OK(started);
         BattleProgram& program = **started;
         auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
@@ -190,6 +196,39 @@ TEST(SampleBattles, TheRatsAreFoughtToTheirEndThroughTheGamesShowWonAndFled)
         ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
         EXPECT_EQ(program.session().outcome()->endCode, ending.endCode);
         EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
+    }
+}
+
+/// Where the HUD's primitives of a frame put their top left corners.
+std::vector<std::pair<s16, s16>> hudCorners(const BattleStageView& stage)
+{
+    std::vector<std::pair<s16, s16>> corners;
+    for (const GpuPrimitive& primitive : stage.machine().publishedFrame().hud.primitives)
+        corners.emplace_back(primitive.vertices[0].x, primitive.vertices[0].y);
+    return corners;
+}
+
+TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = startTheRatsInGame(f);
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
+    const BattleKernel& kernel = program.session().kernel();
+    const auto rowsShown = [&] { return kernel.results.totalsPanel == 1; };
+    for (int n = 0; n < 8000 && !rowsShown() && program.status() == ProgramStatus::KeepRunning; ++n)
+        ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Circle}, 1));
+    ASSERT_TRUE(rowsShown()) << program.faultSentence();
+    ASSERT_OK(f.frame(program));
+    ASSERT_OK(f.frame(program));
+    EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
+    // Each member's face at (32, 36 + 32 r), and the first digit of his hit points' three places at x 72.
+    const std::vector<std::pair<s16, s16>> corners = hudCorners(stage);
+    for (s16 r = 0; r < 3; ++r) {
+        EXPECT_THAT(corners, ::testing::Contains(std::pair<s16, s16>{32, static_cast<s16>(36 + 32 * r)})) << r;
+        EXPECT_THAT(corners, ::testing::Contains(::testing::Pair(::testing::Ge(72), static_cast<s16>(32 + 32 * r))))
+            << r;
     }
 }
 

@@ -122,7 +122,7 @@ bool BattleHud::sheetIsHudSheet() const
 
 HudMode BattleHud::mode() const
 {
-    return kernel ? kernel->hudBytes.mode : HudMode::None;
+    return kernel ? static_cast<HudMode>(kernel->input.inputMode) : HudMode::None;
 }
 
 void BattleHud::init(BattleKernel& battle, const HudOptions& options)

@@ -1,5 +1,5 @@
-// The bytes through which the rules and the HUD speak without a command: which displays the HUD shows, which
-// member's figures changed, the counts that two commands receive, and the HUD's answer that window 0 stands.
+// The bytes through which the rules and the HUD speak without a command: which member's figures changed, the ring's
+// and the faces' bytes, and the HUD's answer that window 0 stands; and the meaning the HUD gives the input's mode.
 #pragma once
 
 #include "base/Types.h"
@@ -8,8 +8,10 @@
 
 namespace corvath {
 
+/// Which displays the HUD shows: the command input's mode byte (`CommandInputState::inputMode`) as the HUD reads it.
+/// The rules set it at the battle's start, from a script's instructions and as the results begin.
 enum class HudMode : u8 {
-    /// No party displays: set when the battle's results begin.
+    /// No party displays: the results.
     None = 0,
     /// Every battle display, from the battle's start and by a script's instruction.
     Full = 1,
@@ -29,7 +31,6 @@ struct HudFigureRecord {
 static_assert(sizeof(HudFigureRecord) == 5);
 
 struct HudKernelBytes {
-    HudMode mode = HudMode::Full;
     /// The HUD sets it once window 0 has grown to its size; the rules read and clear it.
     u8 windowZeroOpened = 0;
     /// The rules set a slot's byte when his hit points or figures change; the HUD clears it once laid out.
