@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::keys;
 
-const platform::Key kClimb{"F"};
+const platform::Key kClimb{"Four"};
 
 double fromEnvironment(const char* name, double otherwise)
 {

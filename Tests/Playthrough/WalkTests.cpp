@@ -28,7 +28,7 @@ namespace corvath::test {
 namespace {
 
 using namespace platform::keys;
-constexpr platform::Key kSaveKey{"F5"}, kLoadKey{"F9"}, kLogKey{"L"}, kFaster{"R"}, kSlower{"Tab"}, kClimb{"F"};
+constexpr platform::Key kSaveKey{"F5"}, kLoadKey{"F9"}, kLogKey{"L"}, kFaster{"R"}, kSlower{"Tab"}, kClimb{"Four"};
 
 using sample::StoryFlag;
 // The chest's flag and the keeper's share a script variable; the chest holds a tonic.

@@ -17,7 +17,8 @@ namespace {
 using sample::GuardianBone;
 
 constexpr u32 kGuardian = sample::square::Guardian;
-constexpr PadButton kClimbKey = padKeyOf(GameButton::Square);
+/// The guardian takes Wren aboard, and lets him out, on R2, which the field leaves to scripts while L2 is let go.
+constexpr PadButton kClimbKey = padKeyOf(GameButton::R2);
 
 class Guardian : public testing::Test {
 protected:
@@ -31,7 +32,7 @@ protected:
     GearSlotModel& model(u32 slot = 0) { return *module().modelIn(slot); }
     const ModelBone& bone(GuardianBone bone) { return model().bones.at(static_cast<size_t>(bone)); }
 
-    /// Beside it, Square climbs in; the guardian waves, and says how to climb out. Gives the right arm's lift.
+    /// Beside it, the climbing key climbs in; the guardian waves, and says how to climb out. Gives the right arm's lift.
     Result<s16> climbIn()
     {
         field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};

@@ -93,7 +93,7 @@ TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
     EXPECT_EQ(field.state().party.partyCharacters, (PartySlots{0, 1, 2}));
     EXPECT_EQ(field.leader().x(), -60);
     EXPECT_EQ(field.leader().z(), -300);
-    EXPECT_TRUE(field.state().menu.menuDisabled);
+    EXPECT_FALSE(field.state().menu.menuDisabled);
     EXPECT_EQ(music.song, static_cast<s32>(sample::SongNumber::Morning));
 
     const Result<int> frames = walkUntilMap(sample::kCottageMap, PadButton::Up);
@@ -108,9 +108,11 @@ TEST_F(SampleGame, TheSquaresPartyWalksThroughTheDoorAndBack)
 TEST_F(SampleGame, NoOrdinaryKeyTakesThePartyOffTheSquare)
 {
     ASSERT_OK(field.start());
-    // The Start button pauses, and is left out; the Menu is off, and there are no encounters.
+    // The Start button pauses and the Menu's key opens the Menu: both are left out. There are no encounters.
     for (const PadButton button : {PadButton::Select, PadButton::L2, PadButton::R2, PadButton::L1, PadButton::R1,
                                    PadButton::Triangle, PadButton::Circle, PadButton::Cross, PadButton::Square}) {
+        if (button == kMenuKey)
+            continue;
         SCOPED_TRACE(static_cast<int>(button));
         ASSERT_OK(field.step(1, button));
         for (const PadButton direction : {PadButton::Left, PadButton::Down, PadButton::Right, PadButton::Up})

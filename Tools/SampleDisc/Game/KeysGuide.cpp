@@ -66,7 +66,7 @@ std::string keysGuideText()
     using enum BindingAction;
     const auto keysOf = keyboardKeysOf;
     return concat("You're new here? Then hear the\nkeys. ", walkingKeys(), "\nwalk you about.{page}\n", keysOf(Cross),
-                  " talks, and opens\nchests and doors, ", keysOf(Square),
+                  " talks, and opens\nchests and doors. ", keysOf(Square), " opens\nthe Menu.{page}\n", keysOf(R2),
                   " climbs into\nWren's guardian, and out again.{page}\n", keysOf(SaveState),
                   " keeps this very moment,\nand ", keysOf(LoadState), " brings it back. ", keysOf(PreviousStateSlot),
                   " and ", keysOf(NextStateSlot), "\nchoose one of ten slots.{page}\n", keysOf(MessageLog),

@@ -164,7 +164,7 @@ guardianWatch:
     ClearButtonLatch
     Call standFirm
     Wait #1
-    IfButtonLatched 0x10 guardianWatch
+    IfButtonLatched 0x02 guardianWatch
     IfFlag )",
                     flagText(StoryFlag::WrenAboard), R"( guardianBoard
     ClearFlag )",
@@ -175,7 +175,7 @@ guardianWatch:
     Call lightLantern
 guardianLetGo:
     Wait #1
-    IfButtonHeld 0x10 guardianWatch
+    IfButtonHeld 0x02 guardianWatch
     Jump guardianLetGo
 guardianBoard:
     IfActorWithinDistance party0 #)",
@@ -299,9 +299,11 @@ void addSquare(DiscBuilder& disc)
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
                           makeGuardianSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
-    square.messages = {"Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
-                       "The chest is empty.", "Wren climbs into the guardian.\nSquare (F) climbs out again.",
-                       keysGuideText()};
+    square.messages = {
+        "Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
+        "The chest is empty.",
+        concat("Wren climbs into the guardian.\n", keyboardKeysOf(BindingAction::R2), " climbs out again."),
+        keysGuideText()};
     // The guardian's sprite, which its rider shows while aboard, is known as the guardian's, as a real disc's gear
     // sprites are: the gear scenes show the guardian's model for it.
     const Bytes sprites = writeSectionedFile(square.spriteFiles);
