@@ -32,7 +32,8 @@ protected:
     GearSlotModel& model(u32 slot = 0) { return *module().modelIn(slot); }
     const ModelBone& bone(GuardianBone bone) { return model().bones.at(static_cast<size_t>(bone)); }
 
-    /// Beside it, the climbing key climbs in; the guardian waves, and says how to climb out. Gives the right arm's lift.
+    /// Beside it, the climbing key climbs in; the guardian waves, and says how to climb out. Gives the right arm's
+    /// lift.
     Result<s16> climbIn()
     {
         field.leader().position = field.actor(kGuardian).position - LongVector{0, 0, 60 << 16};

@@ -213,7 +213,29 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
     bool returnPath = false;
     switch (command) {
     case 0: stay = false; break;
-    // Commands 1 and 8 open the saves page, 2 the gear screen, 3 the ether list, 4 the items, 5 the equipment and
+    case 1: {
+        u8 result = 0;
+        co_await startSavesPage(0, saveStaysOpen, result);
+        if (saveLoaded) {
+            if (services.gameState)
+                services.gameState->entryMode = EntryMode::SaveLoaded;
+            stay = false;
+        }
+        returnPath = result != 0;
+        break;
+    }
+    case 8: {
+        u8 result = 0;
+        co_await startSavesPage(1, 0, result);
+        if (result != 0) {
+            if (services.gameState)
+                services.gameState->entryMode = EntryMode::SaveLoaded;
+            stay = false;
+        }
+        returnPath = true;
+        break;
+    }
+    // Command 2 opens the gear screen, 3 the ether list, 4 the items, 5 the equipment and
     // 6 the status screen; 7 the system's Options pages when there are any, and 9 the start of a game. Those screens
     // join here as they are built; until then the list stays as it was.
     case 7:
@@ -236,11 +258,9 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = result != 0;
         break;
     }
-    case 1:
     case 2:
     case 5:
     case 6:
-    case 8:
     case 9: break;
     default:
         stopWithError(concat("the Menu's command ", command, " is not built yet"));
@@ -271,6 +291,8 @@ MenuScreen MainMenu::finishMenuCommand(s32 command)
     // Each command's screen tidies up here after itself (the saves page, the character page, the ether list, the
     // items and the equipment); the status screen hides its texts.
     switch (command) {
+    case 1:
+    case 8: clearSavesScreen(); break;
     case 3: co_await startEtherListClose(); break;
     case 4: closeItemsScreen(); break;
     case 6: hideTextSlots(main_shown::kFirstStatusText, 6); break;

@@ -73,7 +73,10 @@ MenuScreen MainMenu::runDiscCheck(u8 disc, bool forced)
                 continue;
             if (!services.discSource || services.discSource->requestDisc(disc))
                 break;
-            // Fetching the disc from outside the games folder joins here once it is built.
+            bool imported = false;
+            co_await importDisc(disc, text, imported);
+            if (imported)
+                break;
         }
         co_await hideMessage();
     }

@@ -27,8 +27,9 @@ void MainMenu::queueMenuTexts()
         }
     };
     queueWhole(layers, commonTexts, shown, kFirstCommonText);
-    // The label beside the command cursor.
+    // The label beside the command cursor, and beside the saves page's.
     queueWhole(layers, commandTexts, shown, kFirstCommandText);
+    queueWhole(layers, savesCommandTexts, shown, kFirstSavesText);
     transformed(std::span(statusTexts).subspan(3), kFirstStatusText + 3);
     for (size_t k = 0; k < gearTexts.size(); ++k) {
         if (shown[kFirstGearText + k] && gearTextOn[k])
@@ -64,7 +65,8 @@ void MainMenu::queueMainMenuFrame()
     queueMenuTexts();
     queueCornerMarkers();
     queueCursorSprites();
-    // The save details and the saves grid.
+    queueSaveDetails();
+    drawSavesGrid();
     queuePartyPanels();
     // The character page's stats, bars and equipment names.
     queueMoneyAndPlayTime();
@@ -90,7 +92,9 @@ void MainMenu::drawStartMenuFrame()
     queueMenuTexts();
     queueCornerMarkers();
     queueCursorSprites();
-    // The save details, the saves grid and the Options' cursors, layer and texts.
+    queueSaveDetails();
+    drawSavesGrid();
+    // The Options' cursors, layer and texts.
     if (shown[main_shown::kCommandLabels]) {
         commandLabels.translucent = 1;
         queueSpriteListPair(commandLabels, true);

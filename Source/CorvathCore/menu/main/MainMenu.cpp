@@ -54,6 +54,7 @@ MainMenu::MainMenu(const MenuServices& services, const MenuRequest& request)
     if (menuFiles)
         gearParts = menuFiles->gearParts;
     buildCommandLists();
+    loadSavesTables();
 }
 
 MenuScreen MainMenu::start()
@@ -105,9 +106,11 @@ void MainMenu::setUpParty()
 void MainMenu::prepare()
 {
     setUpParty();
-    // The saves screens' card lists start empty.
+    // The saves screens' card lists start empty, on the pair of cards that holds the last save.
     cardListsShown = 0;
+    resetCardLists(cardLists);
     cardListState = 0;
+    cardPage = cardPageOfLastSaved(services.saveStore);
     frameParity = 0;
     if (!menuFiles)
         return;
@@ -156,7 +159,8 @@ void MainMenu::finishFrame()
         switch (request.mode) {
         case main_mode::kInPlay: queueMainMenuFrame(); break;
         case main_mode::kStartScreen: drawStartMenuFrame(); break;
-        // The save prompts' own frame is drawn with the save prompts.
+        case main_mode::kDiscChangePrompt:
+        case main_mode::kSavePrompt: drawSavePromptFrame(); break;
         default: break;
         }
     }
@@ -166,6 +170,7 @@ void MainMenu::finishFrame()
     frameOutput.labels.clear();
     if (labelList.on)
         frameOutput.labels.insert(frameOutput.labels.end(), labelList.labels.begin(), labelList.labels.end());
+    readCardsIfDue(cardLists, services.saveStore, cardPage, cardListState);
 }
 
 } // namespace corvath

@@ -10,6 +10,8 @@
 #include "gears/pilots/GearPartTables.h"
 #include "menu/base/MenuModule.h"
 #include "menu/files/MainModuleTables.h"
+#include "menu/main/saves/SavesScreenParts.h"
+#include "menu/saves/CardLists.h"
 
 namespace corvath {
 
@@ -24,6 +26,7 @@ constexpr size_t kPageLabels = 10;
 constexpr size_t kFirstCommandText = 12;
 constexpr size_t kCommandTextCount = 8;
 constexpr size_t kFirstStatusText = 20;
+constexpr size_t kFirstSavesText = 26;
 constexpr size_t kCursorLists = 47;
 constexpr size_t kFirstCommonText = 52;
 constexpr size_t kFirstLabelSprite = 56;
@@ -145,6 +148,12 @@ struct EtherView {
     u8 detailsShown = 0;
     GpuPrimitive namePlate{};
 };
+
+/// How the saves actions' block choice ended.
+enum class BlockChoice : u8 { Confirmed, Cancelled, NoneUsable };
+
+/// The rows of the command pages' table in the main module.
+constexpr size_t kCommandPageRows = 15;
 
 /// A text that the application draws itself, filled by the Options pages.
 struct MenuLabelList {
@@ -359,6 +368,89 @@ public:
     u8 saveWritten = 0;
     u8 saveLoaded = 0;
     MessageWindow placeNameLine{60, 1};
+
+    // The saves screens (saves/): the saves page, its four actions, the card lists' grid, the details band, the save
+    // prompts of modes 6 and 16, the two-choice panel with the Disc 2 version prompt, and the disc import.
+
+    /// `result` 1 when the page ends normally, 0 when the start screen's page is cancelled or the field's ends early.
+    MenuScreen startSavesPage(u8 kind, u8 stay, u8& result);
+    MenuScreen runSavesPage(u8 kind, u8 stay, u8& result);
+    /// `result` 1 when the action loaded no save.
+    MenuScreen runSavesAction(u8 stay, u8& result);
+    MenuScreen runDeleteSave(u8& result);
+    MenuScreen runCopySave(u8& result);
+    /// `result` 1 when a save was loaded.
+    MenuScreen runLoadSave(u8& result);
+    MenuScreen runWriteSave(u8 stay, u8& result);
+    /// The saves grid's positions and the command pages, from the module's tables.
+    void loadSavesTables();
+    /// One pass of the actions' block choice after another, until the player confirms or cancels a block.
+    MenuScreen chooseBlock(GridMode mode, bool starting, BlockChoice& choice);
+    MenuScreen showNotice(u8 text);
+    /// A result notice, with the cue of a done action when it is notice 92.
+    MenuScreen showOutcome(u16 notice);
+    MenuScreen prepareCardLists();
+    MenuScreen refreshCardLists(bool wait);
+    MenuScreen runStartScreenLoad(u8& result);
+    void drawSavesCommandTexts();
+    void turnCardPage(s32 delta);
+    void preselectLastSaved();
+    bool isCursorUsable(GridMode mode);
+    s32 firstUsableSavePosition(GridMode mode);
+    s32 cursorEntry() const;
+    /// The save row of the cursor's block; 255 for an empty block.
+    u8 blockOfCursor() const;
+    /// 0 moved or nothing, 1 confirm, 2 cancel.
+    u8 handleGridCommand(GridMode mode);
+    /// After an action changed the folder: both sides are read and built again at once, and the cursor goes on.
+    void forgetCardRows();
+    void buildBlockPrimitives();
+    void drawSavesGrid();
+    void clearSavesScreen();
+
+    void showSaveDetails(u8 row);
+    void clearSaveDetails();
+    void initDetailsBand();
+    void queueSaveDetails();
+    void drawDetailDigits(std::vector<GpuPrimitive>& list, u32 number, s32 count, bool packed, s32 x, s32 y);
+    void drawHeaderTitle(const SaveRow& save);
+    void drawPlaceTitle(const SaveRow& save);
+
+    /// Spins in and asks whether to save; `skipped` when the player declined twice.
+    MenuScreen openSavePrompt(u8& skipped);
+    MenuScreen runDiscChangeSavePrompt();
+    MenuScreen runSavePrompt();
+    void drawSavePromptFrame();
+
+    /// Texts: the title, the left and right labels, then three description lines for each. `result` 0 left, 1 right,
+    /// 2 cancelled, 3 the square command.
+    MenuScreen runTwoChoicePanel(std::span<const std::string, 9> texts, u8 cancelAllowed, u8 squareAllowed, u8& result);
+    void drawTwoChoicePanel(std::span<const std::string, 9> texts, u8 choice);
+    void renderOptionsTextPair(s32 row, std::string_view first, std::string_view second, TextSprite& firstSprite,
+                               TextSprite& secondSprite);
+    bool wantsDisc2VersionPrompt() const;
+    MenuScreen runDisc2VersionPrompt();
+    /// `available` is true when disc `disc` can be played at the end.
+    MenuScreen importDisc(u8 disc, u8 text, bool& available);
+    /// The message `text` again, with `line` as its second line.
+    void drawMessageWithLine(u8 text, std::string_view line);
+
+    SaveCardLists cardLists;
+    SavePositions savePositions{};
+    s32 savesCursor = kNoPosition;
+    s32 detailedPosition = kNoPosition;
+    u8 skipRefreshWait = 0;
+    s32 iconStep = 0;
+    s32 iconTimer = 0;
+    s32 blinkLevel = 4;
+    u8 blinkFalling = 0;
+    std::array<SaveBlockPrimitives, kSaveRowCount> blockPrimitives{};
+    SaveDetailsPanel details;
+    /// The command pages: rows of four entries, from the module's tables.
+    std::array<std::array<CommandEntry, 4>, kCommandPageRows> commandPageRows{};
+    /// Text slots 26 to 31: the saves page's entry labels.
+    std::array<TextSprite, 6> savesCommandTexts{};
+    Bytes messageLine;
 
     VramImage helpImage;
     MessageWindow helpLine{57, 1};

@@ -29,13 +29,12 @@ MenuScreen MainMenu::runMenuMode()
         else if (game && game->entryMode == EntryMode::Ordinary)
             co_await runDiscCheck(0, false);
         break;
-    case main_mode::kDiscChangePrompt:
-    case main_mode::kSavePrompt:
-        // The save prompts are the saves screens' own; until they are built the mode closes at once.
-        break;
+    case main_mode::kDiscChangePrompt: co_await runDiscChangeSavePrompt(); break;
+    case main_mode::kSavePrompt: co_await runSavePrompt(); break;
     default: stopWithError(concat("the Menu's mode ", u32{request.mode}, " is not built yet")); co_return;
     }
-    // The Disc 2 version prompt is the two-choice panel's, which runs here once it is built.
+    if (wantsDisc2VersionPrompt())
+        co_await runDisc2VersionPrompt();
     co_await closeMainMenu();
 }
 

@@ -78,7 +78,7 @@ void* KernelMenuPortHost::assets() const
     return factory_.assets;
 }
 
-void* KernelMenuPortHost::deviceFiles() const
+MenuDeviceFiles* KernelMenuPortHost::deviceFiles() const
 {
     return factory_.deviceFiles;
 }

@@ -1,0 +1,282 @@
+// The saves page on a folder of real files: writing, loading, copying and deleting through its questions, and the
+// save prompts of modes 6 and 16 that reach it.
+#include "Formats/MessageWriter.h"
+#include "Support/TestFiles.h"
+#include "base/ByteWriter.h"
+#include "kernel/state/GameState.h"
+#include "menu/main/MenuRig.h"
+#include "saves/data/SaveDataBuild.h"
+#include "saves/folder/SaveFolder.h"
+#include "text/tables/KernelNameTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace corvath::test {
+namespace {
+
+constexpr PadButton kConfirm = PadButton::Cross;
+constexpr PadButton kCancel = PadButton::Circle;
+constexpr u8 kDone = 92;
+constexpr u16 kDoneCue = 52;
+
+/// A main Menu with a save folder of its own and the tables that the saves screens read: position p of the grid
+/// shows block p mod 15 of card p / 15.
+struct SavesRig {
+    explicit SavesRig(MenuRequest request = {.mode = 0, .parameter = 1}) : rig(request)
+    {
+        rig.parts.services.text.nameTables = &names;
+        rig.parts.services.saveStore = &folder;
+        GearPartTables& parts = rig.parts.files.gearParts;
+        parts.firstTable.resize(24 * 256);
+        parts.secondTable.resize(20 * 256);
+        parts.thirdTable.resize(16 * 256);
+        parts.fourthTable.resize(28 * 256);
+        for (u32 k = 0; k < kCharacterCount; ++k)
+            rig.parts.game.character(k).gear = kNoGear;
+        auto& positions = rig.parts.files.mainTables.savePositionEntry;
+        for (u32 p = 0; p < 30; ++p)
+            storeAt<s32>(positions.bytes, 4 * p, static_cast<s32>(16 * (p / 15) + p % 15));
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, request);
+        rig.menu->windowsOn = 1;
+        rig.menu->prepare();
+    }
+
+    MainMenu& menu() { return *rig.menu; }
+
+    /// Writes the running game into folder slot `slot`, as another session would have.
+    void saveGameTo(u32 slot, u32 money)
+    {
+        rig.parts.game.setMoney(money);
+        const SaveData save =
+            saveDataFromGameState(rig.parts.game, {static_cast<u8>(slot % 15), 0}, names, 0x16, std::nullopt);
+        ASSERT_FALSE(folder.writeSlotFile(slot, save.bytes).failed());
+    }
+
+    bool runUntil(const std::function<bool()>& done, s32 limit = 600)
+    {
+        for (s32 frame = 0; frame < limit && !rig.top.done(); ++frame) {
+            if (done())
+                return true;
+            rig.frame();
+        }
+        return done();
+    }
+
+    /// Waits for the message window, then answers: yes is the left answer.
+    bool answer(bool yes)
+    {
+        if (!runUntil([&] { return menu().messageShown != 0; }))
+            return false;
+        if (yes)
+            rig.act(PadButton::Left);
+        rig.act(kConfirm);
+        return runUntil([&] { return menu().messageShown == 0; });
+    }
+
+    /// A timed notice, ended by a press.
+    bool dismiss() { return answer(false); }
+
+    /// Opens the page and waits until its cards are up.
+    bool openPage(u8 kind, u8 stay, u8& result)
+    {
+        // The last page's frame goes back to the arena before the next one is taken, and the dispatcher's clean-up
+        // clears the last page's grid.
+        rig.top = MenuScreen();
+        menu().clearSavesScreen();
+        rig.run(menu().startSavesPage(kind, stay, result));
+        return runUntil([&] { return menu().cardListsShown != 0 && menu().savesPanelState != 0; });
+    }
+
+    /// Until an action's block choice has begun.
+    bool choosingBlock()
+    {
+        return runUntil([&] { return menu().shown[main_shown::kCursorLists] != 0 && menu().savesPanelState == 2; });
+    }
+
+    bool cuePlayed(u16 cue) const { return std::ranges::count(rig.parts.sound.cues, cue) != 0; }
+
+    TemporaryFolder temporary;
+    SaveFolder folder{temporary.path()};
+    KernelNameTables names = *parseKernelNameTables(sample::writeNameTables({}, {0x16, 0x41, 0x42}));
+    MenuRig rig;
+};
+
+TEST(SavesPage, WritesANewSaveIntoTheCardsFirstFreeSlotWhereverItsBlockLies)
+{
+    SavesRig saves;
+    saves.saveGameTo(0, 10);
+    saves.saveGameTo(1, 20);
+    saves.rig.parts.game.setMoney(777);
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(0, 0, result));
+    // The page opens on its third entry, which writes in a field Menu opened with a parameter.
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    // Down the first column to its end, then across to the far column of the left card.
+    for (const PadButton move : {PadButton::Down, PadButton::Down, PadButton::Right, PadButton::Right})
+        saves.rig.act(move);
+    EXPECT_EQ(saves.menu().savesCursor, 8);
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+
+    EXPECT_EQ(result, 1) << "a finished action ends the field Menu's page";
+    EXPECT_EQ(saves.menu().saveWritten, 1);
+    EXPECT_TRUE(saves.cuePlayed(kDoneCue));
+    const Bytes written = readBytes(saves.temporary / "Card1/No03.sav");
+    ASSERT_EQ(written.size(), kSaveDataSize);
+    EXPECT_EQ(readText(saves.temporary / "LastSaved.txt"), "3");
+    EXPECT_EQ(checkSaveData(written).failed(), false);
+}
+
+TEST(SavesPage, TheThirdEntryLoadsInAFieldMenuWithoutAParameter)
+{
+    SavesRig saves({.mode = 0, .parameter = 0});
+    saves.saveGameTo(5, 4321);
+    saves.rig.parts.game.setMoney(1);
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(0, 0, result));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(saves.menu().saveLoaded, 1);
+    EXPECT_EQ(saves.rig.parts.game.money(), 4321u);
+    EXPECT_EQ(result, 1);
+}
+
+TEST(SavesPage, CopiesKeepTheSlotOnTheOtherCardAndAreRefusedWhenItIsTaken)
+{
+    SavesRig saves;
+    saves.saveGameTo(3, 50);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        saves.rig.parts.sound.cues.clear();
+        u8 result = 9;
+        ASSERT_TRUE(saves.openPage(0, 0, result));
+        saves.rig.act(PadButton::Down);
+        saves.rig.act(kConfirm);
+        ASSERT_TRUE(saves.choosingBlock());
+        saves.rig.act(kConfirm);
+        ASSERT_TRUE(saves.answer(true));
+        ASSERT_TRUE(saves.dismiss());
+        EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+        // The first copy writes slot 3 of the right card; the second finds it taken and writes nothing.
+        EXPECT_EQ(saves.cuePlayed(kDoneCue), attempt == 0);
+        EXPECT_EQ(readBytes(saves.temporary / "Card2/No04.sav"), readBytes(saves.temporary / "Card1/No04.sav"));
+    }
+}
+
+TEST(SavesPage, DeletesOnlyAfterBothQuestionsAreAnsweredYes)
+{
+    SavesRig saves;
+    saves.saveGameTo(2, 50);
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        u8 result = 9;
+        ASSERT_TRUE(saves.openPage(0, 0, result));
+        saves.rig.act(PadButton::Down);
+        saves.rig.act(PadButton::Down);
+        saves.rig.act(kConfirm);
+        ASSERT_TRUE(saves.choosingBlock());
+        saves.rig.act(kConfirm);
+        ASSERT_TRUE(saves.answer(true));
+        ASSERT_TRUE(saves.answer(second));
+        if (second) {
+            ASSERT_TRUE(saves.dismiss());
+        }
+        EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+        EXPECT_EQ(std::filesystem::exists(saves.temporary / "Card1/No03.sav"), !second);
+    }
+}
+
+TEST(SavesPage, OnTheStartScreenStaysOpenUntilALoadOrACancel)
+{
+    SavesRig saves({.mode = main_mode::kStartScreen});
+    saves.saveGameTo(0, 300);
+    saves.menu().loadStartKindOneOnly = 1;
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(1, 0, result));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    // Only a cleared game's save may be loaded here: the ordinary one is refused with a cue, and the cursor stays.
+    saves.rig.act(kConfirm);
+    EXPECT_TRUE(saves.cuePlayed(menu_cue::kRefused));
+    EXPECT_EQ(saves.menu().messageShown, 0);
+    saves.menu().loadStartKindOneOnly = 0;
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(false));
+    // Declined: back to the blocks; cancel goes back to the page, and cancel there ends it with 0.
+    saves.rig.act(kCancel);
+    saves.rig.frame();
+    EXPECT_FALSE(saves.rig.top.done());
+    saves.rig.act(kCancel);
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }, 10));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(saves.menu().saveLoaded, 0);
+}
+
+TEST(SavesPage, WithNoSaveThereIsNothingToDeleteOrLoad)
+{
+    SavesRig saves;
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(0, 0, result));
+    saves.rig.act(PadButton::Up);
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.dismiss());
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(result, 1);
+}
+
+TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)
+{
+    SavesRig saves({.mode = main_mode::kSavePrompt});
+    saves.rig.run(saves.menu().runSavePrompt());
+    ASSERT_TRUE(saves.answer(false));
+    // The page opens; cancelling it writes nothing, so question 128 is asked again, and 0 reopens the page.
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    saves.rig.act(kCancel);
+    ASSERT_TRUE(saves.answer(false));
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    saves.rig.act(kCancel);
+    ASSERT_TRUE(saves.answer(true));
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(saves.menu().saveStaysOpen, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(saves.temporary.path()));
+}
+
+TEST(SavePrompts, ModeSixSavesForTheSecondDiscAndThenAsksForIt)
+{
+    SavesRig saves({.mode = main_mode::kDiscChangePrompt});
+    saves.rig.run(saves.menu().runDiscChangeSavePrompt());
+    ASSERT_TRUE(saves.answer(false));
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    EXPECT_EQ(saves.menu().saveForNextDisc, 1);
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    // The page stays for another save; cancelling it leaves for the disc check, forced, with its message.
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kCancel);
+    saves.rig.act(kCancel);
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().messageShown != 0; }));
+    saves.rig.act(kConfirm);
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    constexpr size_t kDiscByte = 3660 + (6612 - 5704);
+    EXPECT_EQ(readBytes(saves.temporary / "Card1/No01.sav").at(kDiscByte), 1);
+    EXPECT_EQ(saves.menu().saveForNextDisc, 0);
+    EXPECT_EQ(saves.menu().saveStaysOpen, 0);
+    EXPECT_EQ(saves.rig.programRequest.discIndex, 1);
+    EXPECT_EQ(saves.menu().services.discNumber, 2u);
+}
+
+} // namespace
+} // namespace corvath::test
