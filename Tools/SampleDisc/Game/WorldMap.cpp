@@ -11,6 +11,7 @@
 #include "Game/Figures.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/WorldMapPictures.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 
 #include <algorithm>
@@ -239,7 +240,8 @@ TerrainBlock islandBlock(s32 bx, s32 bz)
                 const u32 height = static_cast<u8>(static_cast<s8>(islandHeight(x, z)));
                 const u32 region = kindAt(x, z) == kWild ? kWildRegion : 0;
                 const u32 diagonal = (row + column) % 2;
-                block.vertices[q][row * 9 + column] = height | diagonal << 15 | region << 26;
+                const u32 tile = kGroundTileOfKind[kindAt(x + 64, z + 64)];
+                block.vertices[q][row * 9 + column] = height | diagonal << 15 | tile << 16 | region << 26;
             }
     for (s32 cz = 0; cz < 16; ++cz)
         for (s32 cx = 0; cx < 16; ++cx) {
@@ -281,6 +283,33 @@ CollisionMesh boxFloor(s16 half)
             {{s16(-half), 0, s16(-half)}, {half, 0, s16(-half)}, {s16(-half), 0, half}, {half, 0, half}}};
 }
 
+/// The forest's trees, a few to a forest cell, in the lists of their blocks.
+std::array<std::vector<BillboardEntry>, kBillboardLists> islandTrees()
+{
+    std::array<std::vector<BillboardEntry>, kBillboardLists> lists;
+    for (s32 z = 0; z < kIslandBlocks * 2048; z += 128)
+        for (s32 x = 0; x < kIslandBlocks * 2048; x += 128) {
+            if (kindAt(x + 64, z + 64) != kForest || (x / 128 + z / 128) % 2 != 0)
+                continue;
+            const s16 tx = static_cast<s16>(x + 40 + (z / 128 % 3) * 16), tz = static_cast<s16>(z + 64);
+            const s16 ty = static_cast<s16>(8 * islandHeight(tx, tz));
+            BillboardEntry tree;
+            for (size_t i = 0; i < 3; ++i) {
+                const u16 word = static_cast<u16>(std::array<s16, 3>{tx, ty, tz}[i]);
+                tree.bytes[2 * i] = static_cast<u8>(word);
+                tree.bytes[2 * i + 1] = static_cast<u8>(word >> 8);
+            }
+            lists[static_cast<size_t>((z >> 11) * kIslandBlocks + (x >> 11))].push_back(tree);
+        }
+    return lists;
+}
+
+/// A texture animation set that animates nothing.
+Bytes noAnimations()
+{
+    return Bytes(4, 0);
+}
+
 Bytes islandArchive()
 {
     const std::array<std::vector<TriggerRecord>, 4> triggers{{
@@ -304,7 +333,9 @@ Bytes islandArchive()
         {0, 0, s16(kVillageX + 90), 0, s16(-kVillageZ + 40), 0, 256, 0},
         {1, 0, kMeadowX, 0, s16(-kMeadowZ), 0, 0, 0},
     });
-    archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards({});
+    archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
+    archive.section(WorldMapSection::FirstAnimations) = noAnimations();
+    archive.section(WorldMapSection::SecondAnimations) = noAnimations();
     archive.section(WorldMapSection::Messages) = writeMessageTable({
         {"Harrowdale", 16, 1},
         {"The Meadow", 16, 1},
@@ -353,6 +384,8 @@ void addWorldMap(DiscBuilder& disc)
     placeDrawingTables(program);
     disc.addFile(kWorldDirectory, kIslandGroup + 1, packLzss(islandArchive()));
     disc.addFile(kWorldDirectory, kIslandGroup + 9, writeTerrainFile(islandTerrain()));
+    disc.addFile(kWorldDirectory, kIslandGroup + 2, makeGroundTextures());
+    disc.addFile(kWorldDirectory, kIslandGroup + 3, makeSkyTextures(&kindAt));
     addIslandSound(disc);
     addWorldMapSprites(disc);
 }

@@ -5,6 +5,7 @@
 #include "graphics/scene/OrbitView.h"
 #include "graphics/scene/RenderRecord.h"
 #include "graphics/screen/KeyIndex.h"
+#include "graphics/screen/ScreenQuad.h"
 
 namespace corvath {
 
@@ -40,6 +41,17 @@ struct RenderFrame {
     bool hasOrbit = false;
     OrbitCamera orbit;
     ViewAngles viewAngles;
+
+    /// The posed view's z translation less the camera's own.
+    s32 depthShift = 0;
+    /// The player's zoom, tilt and turn that the frame was drawn with.
+    ViewAngles drawnView;
+    /// Screen quads over the scene: the minimap, the overlays and windows, the fade.
+    std::vector<ScreenQuad> minimap;
+    std::vector<ScreenQuad> overlays;
+    std::vector<ScreenQuad> fades;
+    /// A horizontal shift for each line of the picture, when the screen wavers.
+    std::vector<s16> lineShifts;
 
     std::vector<DepthPrimEntry> entries;
     std::vector<RenderRecord> records;

@@ -34,6 +34,11 @@ s32 fromMenuLevel(s32 countdown)
     return countdown >= 3 ? 8 * countdown - 16 : 16;
 }
 
+WorldMapGearMode gearModeOf(const PlayerSettings& settings)
+{
+    return static_cast<WorldMapGearMode>(settings.field.gearModels);
+}
+
 ViewPose settingsView(const CameraSettings& camera)
 {
     return {camera.worldMapZoom, camera.worldMapTilt, camera.worldMapTurn};
@@ -70,8 +75,11 @@ Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel, const W
     CORVATH_CHECK(enterWorldMap(*program->runner_));
     if (WorldMapSound* sound = program->runner_->sound)
         CORVATH_CHECK(sound->takeFault());
-    // The drawing object, its gear mode and the scene's textures belong to the world map's drawing, which is not
-    // built yet.
+    program->drawing_ = std::make_unique<WorldMapDrawing>(program->drawingTables_, *disc.image, *disc.fileIndex,
+                                                          kernel.textAssets.textCluts);
+    program->drawing_->font = &kernel.textAssets.font;
+    program->drawing_->setGearMode(gearModeOf(kernel.settings()));
+    CORVATH_CHECK(program->drawing_->loadSceneTextures(*program->runner_));
     program->state_ = WorldMapProgramState::OpeningFade;
     program->countdown_ = kOpeningFrames;
     return std::unique_ptr<Program>(std::move(program));
@@ -132,6 +140,7 @@ void WorldMapProgram::applySettings()
                    fixes.treesInDepthOrder};
     state.encounters.rate = settings.balance.encounters;
     state.sprites.trimCells = settings.fix.field.spriteFrames;
+    drawing_->setGearMode(gearModeOf(settings));
     settingsGeneration_ = kernel_.settingsGeneration();
 }
 
@@ -174,23 +183,29 @@ Outcome WorldMapProgram::stepRunning(std::span<const PadSample> samples)
     if (!runner_->playsCutscene()) {
         const ViewPose view = before.applyInput(accumulated_);
         storeSettingsView(camera, view);
+        drawing_->viewPose = view;
         state.camera.viewTurn = static_cast<s16>(view.turnAngle());
     } else {
+        drawing_->viewPose = {};
         state.camera.viewTurn = 0;
     }
     accumulated_ = {};
     state.analogMovement = kernel_.settings().controls.analogMovement;
 
-    // The drawing's frame would run the step with itself as the drawer, and draw into the record that is not
-    // current; it is not built yet, so the step runs alone and no frame is drawn.
-    CORVATH_CHECK(stepWorldMap(*runner_, samples, nullptr));
+    const s32 filled = currentRecord_ == 0 ? 1 : 0;
+    CORVATH_CHECK(drawing_->drawFrame(*runner_, samples, drawingMode_, frames_[static_cast<size_t>(filled)]));
     if (WorldMapSound* sound = runner_->sound)
         CORVATH_CHECK(sound->takeFault());
-    const bool drewFrame = false;
+    const bool drewFrame = drawing_->drewFrame != 0;
     if (!drewFrame)
         storeSettingsView(camera, before);
     freeView_ = drewFrame && !runner_->playsCutscene();
-    previousValid_ = false;
+    if (drewFrame) {
+        previousValid_ = currentRecord_ != -1;
+        currentRecord_ = filled;
+    } else {
+        previousValid_ = false;
+    }
 
     const WorldMapRequest request = runner_->request;
     switch (request.kind) {
@@ -326,8 +341,19 @@ ViewPose WorldMapProgram::viewPose() const
 {
     if (state_ == WorldMapProgramState::Running && freeView_)
         return settingsView(kernel_.settings().camera).applyInput(accumulated_);
-    // The view of the current frame record, which the drawing fills; without one, none.
+    if (const RenderFrame* frame = currentFrameRecord())
+        return {frame->drawnView.distanceScale, frame->drawnView.pitchOffset, frame->drawnView.yawOffset};
     return {};
+}
+
+const RenderFrame* WorldMapProgram::currentFrameRecord() const
+{
+    return currentRecord_ < 0 ? nullptr : &frames_[static_cast<size_t>(currentRecord_)];
+}
+
+const RenderFrame* WorldMapProgram::previousFrameRecord() const
+{
+    return currentRecord_ < 0 || !previousValid_ ? nullptr : &frames_[static_cast<size_t>(1 - currentRecord_)];
 }
 
 } // namespace corvath

@@ -4,9 +4,10 @@
 // and publishes a screen fade.
 #pragma once
 
+#include "graphics/scene/RenderFrame.h"
 #include "kernel/Program.h"
 #include "kernel/state/GameState.h"
-#include "worldmap/drawing/WorldMapDrawingTables.h"
+#include "worldmap/drawing/WorldMapDrawing.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/WorldMapRunner.h"
 
@@ -58,6 +59,12 @@ public:
     /// The view the last drawn frame was drawn with; none while nothing is drawn.
     s32 currentRecord() const { return currentRecord_; }
     bool previousValid() const { return previousValid_; }
+    /// The newer frame record, and the one before it when it holds the frame before; none otherwise.
+    const RenderFrame* currentFrameRecord() const;
+    const RenderFrame* previousFrameRecord() const;
+    const WorldMapDrawing* drawing() const { return drawing_.get(); }
+    /// 1 once the engine layer presents the world map with a picture wider than the console's.
+    void setDrawingMode(u8 mode) { drawingMode_ = mode; }
 
 private:
     WorldMapProgram(Kernel& kernel, WorldMapProgramTables tables, WorldMapDrawingTables drawingTables);
@@ -78,7 +85,9 @@ private:
     Kernel& kernel_;
     WorldMapProgramTables tables_;
     WorldMapDrawingTables drawingTables_;
+    std::unique_ptr<WorldMapDrawing> drawing_;
     u8 drawingMode_ = 0; ///< 1 once the engine layer presents the world map
+    std::array<RenderFrame, 2> frames_{};
     s32 currentRecord_ = -1;
     bool previousValid_ = false;
     WorldMapViewInput accumulated_{};

@@ -105,6 +105,8 @@ struct WorldMapScene {
     Bytes secondTextureAnimations;
     std::vector<EncounterRegion> encounterRegions; ///< none in an archive of 10 sections
     TerrainBlocks terrain;
+    /// The minimap's dots that the scene shows from the start; no section of the archive gives them, so none.
+    u32 knownDots = 0;
 
     /// The message table over `messages`, which it points into.
     Result<MessageTable> messageTable() const { return parseMessageTable(messages); }

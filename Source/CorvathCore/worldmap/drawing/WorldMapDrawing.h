@@ -1,0 +1,95 @@
+// The world map's drawing object: it runs each world map frame with itself as the drawer, gathers the frame's
+// primitives in a depth-sorted list and writes them, the camera and the screen quads into the frame record that
+// the program hands it. It owns the world map's own VRAM with the scene's textures, their animations and the
+// message windows' text pictures.
+#pragma once
+
+#include "graphics/scene/DepthPrimList.h"
+#include "graphics/sprite/SpriteTransforms.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/pad/PadSample.h"
+#include "worldmap/camera/WorldMapCamera.h"
+#include "worldmap/drawing/ModelDrawing.h"
+#include "worldmap/drawing/WorldMapDrawingTables.h"
+#include "worldmap/drawing/WorldMapTextures.h"
+
+#include <span>
+
+namespace corvath {
+
+class MessageFont;
+class MessageWindow;
+struct RenderFrame;
+struct ScreenQuad;
+struct SpriteObject;
+struct WorldMapRunner;
+struct WorldMapScene;
+struct WorldMapState;
+
+/// One of the two areas of VRAM rows that a message window's line pictures lie in, at x 960.
+struct TextPictureArea {
+    u16 baseRow = 0;
+    std::vector<u16> pixels;
+    std::vector<VramImage> uploads;
+};
+
+/// 0 draws the party as sprites, 1 as gears outside cutscenes, 2 always as gears.
+using WorldMapGearMode = u8;
+
+struct WorldMapDrawing {
+    WorldMapDrawing(const WorldMapDrawingTables& tables, const DiscImage& disc, const DiscFileIndex& index,
+                    const std::array<u16, 32>& paletteBlock);
+    virtual ~WorldMapDrawing();
+    WorldMapDrawing(const WorldMapDrawing&) = delete;
+    WorldMapDrawing& operator=(const WorldMapDrawing&) = delete;
+
+    // The hooks of the scene frame. Without a frame being drawn they do nothing.
+    virtual void drawEffects(WorldMapState& state);
+    /// `slot` is 0 to 63; `depth` is the sprite's screen depth / 16.
+    virtual void drawSprite(WorldMapState& state, s32 slot, const SpriteObject& sprite, s32 depth);
+    virtual void drawScene(WorldMapState& state);
+
+    void setGearMode(WorldMapGearMode mode);
+    /// The scene's textures, fog palettes, model colours, texture animations and the party's pictures.
+    Outcome loadSceneTextures(WorldMapRunner& runner);
+    /// One world map frame; when it drew a scene, the frame record receives it and `drewFrame` is 1.
+    Outcome drawFrame(WorldMapRunner& runner, std::span<const PadSample> samples, WorldMapDrawMode mode,
+                      RenderFrame& frame);
+
+    /// The camera as the drawers of this frame see it, with the player's view laid over it.
+    DrawCamera cameraSnapshot(const WorldMapState& state) const;
+
+    void drawScreenOverlays(const WorldMapState& state, std::vector<ScreenQuad>& list);
+    void drawMessageWindow(const MessageWindow& window, TextPictureArea& area, std::vector<ScreenQuad>& list);
+
+    WorldMapDrawingTables tables;
+    const DiscImage& disc;
+    const DiscFileIndex& fileIndex;
+    /// The font the message windows' lines are drawn in; none draws no glyph.
+    const MessageFont* font = nullptr;
+    Vram vram;
+    const WorldMapScene* scene = nullptr;
+    PlacedModelParts modelParts;
+    TerrainVisibility terrainVisibility;
+    RenderFrame* target = nullptr;
+    WorldMapDrawMode mode = 0;
+    ViewPose viewPose;
+    DepthPrimList primitives;
+    std::vector<TextureAnimation> animations;
+    std::array<u16, 32> paletteBlock{};
+    TextPictureArea nameArea{384, {}, {}};
+    TextPictureArea messageArea{397, {}, {}};
+    s32 frameNumber = 0;
+    u8 drewFrame = 0;
+    u32 spriteGenerationSeen = 0;
+    u8 alwaysGears = 0;
+    std::optional<std::string> keptFault;
+
+private:
+    std::vector<SpritePartQuad> spriteParts_;
+};
+
+/// The quad that fades the whole 320 x 216 screen, when the state's fade level is 0 or more.
+void drawFadeQuad(const WorldMapState& state, std::vector<ScreenQuad>& list);
+
+} // namespace corvath

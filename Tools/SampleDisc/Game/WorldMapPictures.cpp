@@ -1,0 +1,172 @@
+#include "Game/WorldMapPictures.h"
+
+#include "Formats/IndexedPicture.h"
+#include "Formats/LzssPacker.h"
+#include "Formats/TimWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample {
+namespace {
+
+/// The ground's colours by kind: sea, grass, forest, sand, the wild stretch.
+constexpr u32 kGroundColours[] = {0x2858A8, 0x58A040, 0x2E6E2A, 0xD8C888, 0x8A8A3A};
+
+/// Indices of the shared page's one palette.
+enum SkyIndex : u8 {
+    Clear,
+    CloudLight,
+    CloudMid,
+    CloudDark,
+    Leaves,
+    LeavesDark,
+    Trunk,
+    MapSea,
+    MapGrass,
+    MapForest,
+    MapSand,
+    MapWild,
+    Mark,
+    MapEdge,
+};
+
+std::vector<Colour15> skyPalette()
+{
+    std::vector<Colour15> colours(16, kTransparentColour);
+    colours[CloudLight] = colourOf(0xF4F4FF);
+    colours[CloudMid] = colourOf(0xD8DCEC);
+    colours[CloudDark] = colourOf(0xB0B8D0);
+    colours[Leaves] = colourOf(0x3C8C34);
+    colours[LeavesDark] = colourOf(0x24602A);
+    colours[Trunk] = colourOf(0x6A4424);
+    colours[MapSea] = colourOf(0x2A4A90);
+    colours[MapGrass] = colourOf(0x58A040);
+    colours[MapForest] = colourOf(0x2E6E2A);
+    colours[MapSand] = colourOf(0xD8C888);
+    colours[MapWild] = colourOf(0x8A8A3A);
+    colours[Mark] = colourOf(0x302418);
+    colours[MapEdge] = colourOf(0x182838);
+    return colours;
+}
+
+/// A little noise that is the same every build.
+u32 hashOf(s32 x, s32 y)
+{
+    u32 h = static_cast<u32>(x) * 73856093u ^ static_cast<u32>(y) * 19349663u;
+    h ^= h >> 13;
+    return h * 0x5BD1E995u >> 24;
+}
+
+void drawClouds(IndexedPicture& page)
+{
+    for (s32 y = 0; y < 64; ++y)
+        for (s32 x = 0; x < 256; ++x) {
+            const double band = std::sin(x / 18.0) * 0.5 + std::sin(x / 7.0 + y / 9.0) * 0.35;
+            const double body = band - std::abs(y - 32) / 26.0;
+            if (body > 0.25)
+                page.set(x, y, CloudLight);
+            else if (body > 0.05)
+                page.set(x, y, CloudMid);
+            else if (body > -0.1 && hashOf(x, y) % 3 == 0)
+                page.set(x, y, CloudDark);
+        }
+}
+
+/// 32 x 48 at (0, 64): a crown of leaves over a trunk.
+void drawTree(IndexedPicture& page)
+{
+    page.fillRect({14, 64 + 30, 4, 18}, Trunk);
+    page.fillEllipse({2, 64, 28, 34}, LeavesDark);
+    page.fillEllipse({5, 66, 22, 26}, Leaves);
+}
+
+void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32))
+{
+    constexpr std::array<u8, 5> kMapIndex{MapSea, MapGrass, MapForest, MapSand, MapWild};
+    for (s32 y = 0; y < 128; ++y)
+        for (s32 x = 0; x < 128; ++x) {
+            const u16 kind = kindAt(x * 256 + 128, y * 256 + 128);
+            page.set(x, 128 + y, kind < kMapIndex.size() ? kMapIndex[kind] : u8{MapSea});
+        }
+    for (s32 i = 0; i < 128; ++i) {
+        page.set(i, 128, MapEdge);
+        page.set(i, 255, MapEdge);
+        page.set(0, 128 + i, MapEdge);
+        page.set(127, 128 + i, MapEdge);
+    }
+}
+
+/// 16 x 16 at (128, 240): a footprint.
+void drawMark(IndexedPicture& page)
+{
+    page.fillEllipse({133, 242, 6, 8}, Mark);
+    page.fillEllipse({134, 251, 4, 4}, Mark);
+}
+
+/// Six puffs of 64 texels, two rows of three, on the page beside.
+IndexedPicture puffPage()
+{
+    IndexedPicture puffs(256, 128, skyPalette());
+    for (s32 row = 0; row < 2; ++row)
+        for (s32 layer = 0; layer < 3; ++layer) {
+            const s32 x = 64 * layer, y = 64 * row;
+            puffs.fillEllipse({x + 6 + 2 * layer, y + 10, 52 - 4 * layer, 44}, CloudDark);
+            puffs.fillEllipse({x + 12 + 2 * layer, y + 14, 40 - 4 * layer, 32}, CloudMid);
+            puffs.fillEllipse({x + 20, y + 20, 22, 18}, CloudLight);
+        }
+    return puffs;
+}
+
+/// The same palette where each of the page's users looks for its own.
+Bytes paletteCopy(const std::vector<Colour15>& colours, s16 x, s16 y)
+{
+    VramImage image{.rect = {x, y, 16, 1}};
+    for (const Colour15 colour : colours)
+        image.pixels.push_back(colour);
+    return writeTim(16, std::nullopt, image);
+}
+
+} // namespace
+
+Bytes makeGroundTextures()
+{
+    std::vector<Colour15> palette(256, kTransparentColour);
+    IndexedPicture ground(256, 256);
+    for (size_t kind = 0; kind < std::size(kGroundColours); ++kind) {
+        const u32 rgb = kGroundColours[kind];
+        for (s32 shade = 0; shade < 16; ++shade) {
+            const double light = 0.8 + shade * 0.028;
+            const auto channel = [&](s32 bits) {
+                return static_cast<u32>(std::min(255.0, (rgb >> bits & 255) * light)) << bits;
+            };
+            palette[16 * kind + static_cast<size_t>(shade)] = colourOf(channel(16) | channel(8) | channel(0));
+        }
+    }
+    ground.palette = palette;
+    for (size_t kind = 0; kind < std::size(kGroundColours); ++kind)
+        for (s32 y = 0; y < 16; ++y)
+            for (s32 x = 0; x < 16; ++x) {
+                const s32 wave = kind == 0 ? static_cast<s32>(8 + 6 * std::sin((x + y) / 2.5)) : 0;
+                const s32 shade = kind == 0 ? wave : static_cast<s32>(hashOf(x, y + 16 * static_cast<s32>(kind)) % 16);
+                ground.set(16 * static_cast<s32>(kind) + x, y, static_cast<s32>(16 * kind) + std::clamp(shade, 0, 15));
+            }
+    return packLzss(writeTimArchive({writeTim(ground, 512, 0, {0, 480})}));
+}
+
+Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z))
+{
+    const std::vector<Colour15> colours = skyPalette();
+    IndexedPicture page(256, 256, colours);
+    drawClouds(page);
+    drawTree(page);
+    drawMinimapPicture(page, kindAt);
+    drawMark(page);
+    std::vector<Bytes> tims{writeTim(page, 896, 256, {240, 496}), writeTim(puffPage(), 960, 256, {304, 510})};
+    for (const s16 x : {256, 272, 288})
+        tims.push_back(paletteCopy(colours, x, 510));
+    tims.push_back(paletteCopy(colours, 304, 484));
+    return packLzss(writeTimArchive(tims));
+}
+
+} // namespace sample
