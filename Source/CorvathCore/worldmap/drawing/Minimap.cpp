@@ -93,8 +93,8 @@ void drawMinimap(const WorldMapState& state, const WorldMapDrawingTables& tables
         const std::optional<std::array<s32, 2>> place = dotPlace(state, static_cast<u32>(b));
         if (!place)
             continue;
-        ScreenQuad dot =
-            ScreenQuad::fromRect({(*place)[0], (*place)[1], 2, 2}, {kDotColour, kDotColour, kDotColour, kDotColour});
+        const VramRect rect{static_cast<s16>((*place)[0]), static_cast<s16>((*place)[1]), 2, 2};
+        ScreenQuad dot = ScreenQuad::fromRect(rect, {kDotColour, kDotColour, kDotColour, kDotColour});
         dot.key = kFirstDotKey + static_cast<u32>(b);
         list.push_back(dot);
     }
