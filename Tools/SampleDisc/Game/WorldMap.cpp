@@ -161,6 +161,20 @@ std::vector<s16> square(s16 half, s16 y, s16 at = 0)
                     {s16(at + half), y, s16(at + half)}});
 }
 
+constexpr s16 kSkyDistance = 4000;
+
+/// Upright quads across the view, from top to bottom y, at `distance`.
+std::vector<s16> skyBands(std::initializer_list<std::array<s16, 2>> bands, s16 distance)
+{
+    std::vector<s16> words;
+    for (const auto& [top, bottom] : bands) {
+        const std::vector<s16> quad = vectors(
+            {{-6000, top, distance}, {6000, top, distance}, {-6000, bottom, distance}, {6000, bottom, distance}});
+        words.insert(words.end(), quad.begin(), quad.end());
+    }
+    return words;
+}
+
 template <typename T>
 std::vector<T> repeated(const std::vector<T>& part, size_t times)
 {
@@ -172,20 +186,35 @@ std::vector<T> repeated(const std::vector<T>& part, size_t times)
 
 void placeDrawingTables(MemoryImage& program)
 {
-    // The view volume's edges, from which the program makes its four planes.
+    // The view volume's corners, a little wider than the screen, from which the program makes its planes: left,
+    // top, right and bottom. Top left, bottom right, bottom left, top right, top right, bottom left.
     placeAt(program, "the view planes' edges", 0x2C05C,
-            std::array<s32, 24>{-160, -112, 256, 0, 160, -112, 256, 0, -160, 112, 256, 0,
-                                160,  112,  256, 0, 0,   -112, 256, 0, 0,    112, 256, 0});
-    std::array<u64, 100> masks{};
-    masks.fill(0xFFFF'FFFF'FFFF'FFFF);
-    placeAt(program, "the culling masks", 0x2BCB8, masks);
-    placeAt(program, "the sky's gradient quads", 0x2A790, repeated(square(4096, -1024), 4));
-    placeAt(program, "the cloud bands", 0x2A810, repeated(square(4096, -2048), 2));
+            std::array<s32, 24>{-200, -140, 256, 0, 200, 140,  256, 0, -200, 140, 256, 0,
+                                200,  -140, 256, 0, 200, -140, 256, 0, -200, 140, 256, 0});
+    // No quadrant is ruled out beforehand: the view volume's planes decide.
+    placeAt(program, "the culling masks", 0x2BCB8, std::array<u64, 100>{});
+    // The sky stands as a wall beyond the ground's far edge, ahead of the camera whichever way it turns.
+    placeAt(program, "the sky's gradient quads", 0x2A790,
+            skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-6000, -3000}}, kSkyDistance));
+    placeAt(program, "the cloud bands", 0x2A810, skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100));
     placeAt(program, "the drift shapes", 0x2B260, repeated(square(64, 0), 3));
     placeAt(program, "the drift shape pairs", 0x2B2C0, repeated(square(32, 0), 12));
     placeAt(program, "the particle shapes", 0x2B550, repeated(square(4, 0), 10));
     placeAt(program, "the particle shape records", 0x2B500, repeated(std::vector<s16>{0, 4, 8, 8}, 10));
-    placeAt(program, "the minimap shape", 0x2A850, repeated(square(8, 0), 3));
+    // The party's arrow on the minimap, pointing the way the camera looks: four triangles.
+    placeAt(program, "the minimap shape", 0x2A850,
+            vectors({{0, -6, 0},
+                     {4, 4, 0},
+                     {-4, 4, 0},
+                     {0, -6, 0},
+                     {2, 1, 0},
+                     {-2, 1, 0},
+                     {0, -5, 0},
+                     {1, 0, 0},
+                     {-1, 0, 0},
+                     {0, -4, 0},
+                     {1, -1, 0},
+                     {-1, -1, 0}}));
     placeAt(program, "the first fog colour", 0x2C058, std::array<u8, 3>{96, 128, 160});
     placeAt(program, "the second fog colour", 0x9EC, std::array<u8, 3>{40, 56, 96});
     placeAt(program, "the model light matrix", 0x2A670, std::array<s16, 9>{0, 2896, -2896, 0, 0, 0, 0, 0, 0});

@@ -31,16 +31,22 @@ enum SkyIndex : u8 {
     MapEdge,
 };
 
+Colour15 withStp(Colour15 colour)
+{
+    return static_cast<Colour15>(colour | 0x8000);
+}
+
 std::vector<Colour15> skyPalette()
 {
     std::vector<Colour15> colours(16, kTransparentColour);
-    colours[CloudLight] = colourOf(0xF4F4FF);
-    colours[CloudMid] = colourOf(0xD8DCEC);
-    colours[CloudDark] = colourOf(0xB0B8D0);
+    // The clouds' texels are semi-transparent: they add to the sky behind them.
+    colours[CloudLight] = withStp(colourOf(0xF4F4FF));
+    colours[CloudMid] = withStp(colourOf(0xD8DCEC));
+    colours[CloudDark] = withStp(colourOf(0xB0B8D0));
     colours[Leaves] = colourOf(0x3C8C34);
     colours[LeavesDark] = colourOf(0x24602A);
     colours[Trunk] = colourOf(0x6A4424);
-    colours[MapSea] = colourOf(0x2A4A90);
+    colours[MapSea] = withStp(colourOf(0x2A4A90));
     colours[MapGrass] = colourOf(0x58A040);
     colours[MapForest] = colourOf(0x2E6E2A);
     colours[MapSand] = colourOf(0xD8C888);

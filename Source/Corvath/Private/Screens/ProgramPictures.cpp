@@ -5,6 +5,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
 #include "sound/movie/program/MovieProgram.h"
+#include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
 namespace {
@@ -39,6 +40,8 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         fieldScreen_.AfterCoreFrame(kernel, *field, programStarted, currentPicture_);
     if (const BattleProgram* battle = runner.battleProgram())
         FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
+    if (const WorldMapProgram* worldMap = runner.worldMapProgram())
+        worldMapScreen_.AfterCoreFrame(kernel.settings().field, *worldMap, programStarted, currentPicture_);
 
     if (menu)
         menuView_.Follow(kernel.settings().field, kernel.textAssets.font, *menu);
@@ -77,7 +80,11 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         return PickFieldPicture(kernel, *field, fraction);
     if (const BattleProgram* battle = runner.battleProgram())
         return MakeBattlePicture(*battleScreen_, kernel, *battle, fraction);
-    // The Menu over the world map joins the world map's own picture once the world map has one.
+    if (const WorldMapProgram* worldMap = runner.worldMapProgram()) {
+        // The Menu over the world map is drawn by the Menu's own view once it lays itself over this picture.
+        const FScreenPicturePtr picture = worldMapScreen_.MakePicture(kernel.settings().field, *worldMap, fraction);
+        return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
+    }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
+#include "Rendering/WorldMap/WorldMapScreen.h"
 #include "Screens/MenuView.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
@@ -23,7 +24,8 @@ public:
     /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
         : fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
-          battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource))
+          battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource)),
+          worldMapScreen_(texturePacks, maxTextureSize)
     {
     }
 
@@ -51,6 +53,7 @@ private:
     FFieldScreen fieldScreen_;
     FMenuView menuView_;
     std::shared_ptr<FBattleScreen> battleScreen_;
+    FWorldMapScreen worldMapScreen_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;
     FStateNotice stateNotice_;

@@ -33,6 +33,8 @@ ScreenQuad minimapQuad()
     quad.texture =
         QuadTexture{QuadTextureSource::Program, decodeTexturePage(kGroundPage), decodeClutWord(kMinimapClut)};
     quad.texelBounds = TexelBounds{0, 128, 127, 255};
+    // The map's texels that ask to blend let the scene show through.
+    quad.semiTransparent = SemiTransparency::ByTexel;
     quad.key = kMinimapKey;
     return quad;
 }

@@ -50,21 +50,6 @@ void AddEntry(const FBattleWalk& walk, const BattleDrawEntry& entry)
     }
 }
 
-void ClassifyTexels(FScreenDrawListData& data, std::span<PolygonRecord> records, TexelClassCache& texels)
-{
-    for (PolygonRecord& record : records) {
-        if (!record.Semi || !record.Textured || record.CornerCount == 0)
-            continue;
-        const FFieldPolygon& polygon = data.DynamicPolygons[data.DynamicCorners[record.FirstCorner].Polygon];
-        if (!polygon.IsTextured())
-            continue;
-        const TextureFilter filter = polygon.Flags & FFieldPolygon::kSprite ? data.SpriteFilterMode : data.FilterMode;
-        record.TexelClasses =
-            texels.classify(polygon.Texture, polygon.Window(), filter == TextureFilter::Upscaled ? 2 : 0,
-                            polygon.Flags & FFieldPolygon::kRepeatingWindow);
-    }
-}
-
 void EmptyDrawList(FScreenDrawListData& data)
 {
     data.Objects.clear();
@@ -173,7 +158,7 @@ void BuildBattleDrawList(const BattleFrameData& frame, const BattleFrameBlend* b
         AddEntry(walk, entry);
 
     if (texels)
-        ClassifyTexels(data, records, *texels);
+        ClassifyRecordTexels(data, records, *texels);
     if (twoPass) {
         AddTwoPassRecords(data, records);
         return;

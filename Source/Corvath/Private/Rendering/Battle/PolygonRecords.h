@@ -38,6 +38,9 @@ u32 AppendRecordPass(FScreenDrawListData& data, const PolygonRecord& record, Dra
 void AddRecordPasses(FScreenDrawListData& data, const PolygonRecord& record, BlendMode blend, DrawDepthMode depthMode,
                      bool depthFlag, DrawGroup group);
 
+/// Which kinds of texel each semi-transparent textured record's window holds, so that each pass draws only its own.
+void ClassifyRecordTexels(FScreenDrawListData& data, std::span<PolygonRecord> records, TexelClassCache& texels);
+
 /// The depth of sprites, models and scenery first, then all the colour.
 void AddTwoPassRecords(FScreenDrawListData& data, std::span<const PolygonRecord> records);
 

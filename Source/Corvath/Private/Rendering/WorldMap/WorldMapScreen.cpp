@@ -1,0 +1,130 @@
+#include "Rendering/WorldMap/WorldMapScreen.h"
+
+#include "Platform/Gpu/Gpu.h"
+#include "Rendering/Field/FieldScene.h"
+#include "Rendering/Field/FieldScenePasses.h"
+#include "Rendering/ScreenDraw/ScreenDrawPass.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
+#include "Rendering/VramMirror.h"
+#include "kernel/settings/PictureSettings.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <algorithm>
+
+namespace corvath {
+namespace {
+
+bool UpscalesTextures(const FieldSettings& settings)
+{
+    return settings.sceneryFilter == TextureFilter::Upscaled || settings.spriteFilter == TextureFilter::Upscaled;
+}
+
+void Append(std::vector<ScreenQuad>& quads, const std::vector<ScreenQuad>& more)
+{
+    quads.insert(quads.end(), more.begin(), more.end());
+}
+
+} // namespace
+
+void FWorldMapPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
+{
+    if (Under)
+        Under->Render(gpu, target, area);
+    if (bScene && Mirror && StaticScene) {
+        Mirror->RunEnqueuedDraws(gpu);
+        AddFieldScenePasses(gpu, *StaticScene, *Mirror, DrawList, target, area.FitSpan(kGameScreenSize));
+    }
+    if (!Quads.empty())
+        AddScreenDrawPass(gpu, nullptr, Mirror.get(), {.Quads = Quads}, target, area.FitRect(kGameScreenSize),
+                          kWorldMapScreenSize);
+}
+
+FWorldMapScreen::FWorldMapScreen(FTexturePacks* texturePacks, int maxTextureSize)
+    : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
+      StaticScene(std::make_shared<FFieldStaticScene>())
+{
+}
+
+FWorldMapScreen::~FWorldMapScreen() = default;
+
+void FWorldMapScreen::AfterCoreFrame(const FieldSettings& settings, const WorldMapProgram& program,
+                                     bool bProgramStarted, FScreenPicturePtr lastPicture)
+{
+    if (bProgramStarted) {
+        Pictures.Empty();
+        KeptPicture = std::move(lastPicture);
+    }
+    if (program.fade().kind != WorldMapScreenFade::kOverKeptPicture)
+        KeptPicture.reset();
+    if (const WorldMapDrawing* drawing = program.drawing()) {
+        Mirror->SetKeepChanges(UpscalesTextures(settings));
+        Mirror->FollowVram(drawing->vram);
+    }
+}
+
+void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& settings,
+                               const WorldMapProgram& program, float fraction)
+{
+    const RenderFrame* frame = program.currentFrameRecord();
+    picture.bScene = frame != nullptr;
+    if (!frame)
+        return;
+    // The world map's own picture under a fade is drawn as it was last made.
+    const bool still = program.fade().kind == WorldMapScreenFade::kOverOwnPicture;
+    const RenderFrame* previous = still ? nullptr : program.previousFrameRecord();
+    if (previous)
+        frame->matchPrevious(*previous, Matches, Keys);
+    else
+        Matches.clear();
+    frame->interpolate(previous, Matches, Blend, still ? 1.0f : fraction);
+    BuildRenderFrameDrawList({.Frame = *frame,
+                              .Blend = &Blend,
+                              .Settings = settings,
+                              .Data = picture.DrawList,
+                              .Records = picture.Records,
+                              .Slots = &Slots});
+    Append(picture.Quads, frame->minimap);
+    Append(picture.Quads, frame->overlays);
+    Append(picture.Quads, frame->fades);
+}
+
+void FWorldMapScreen::AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgram& program) const
+{
+    const WorldMapScreenFade& fade = program.fade();
+    if (fade.kind == WorldMapScreenFade::kNone || fade.level < 0)
+        return;
+    const u8 grey = static_cast<u8>(std::clamp(fade.level, 0, 255));
+    const Rgb colour{grey, grey, grey};
+    ScreenQuad quad = ScreenQuad::fromRect({0, 0, 320, 216}, {colour, colour, colour, colour});
+    quad.semiTransparent = SemiTransparency::Whole;
+    quad.blendMode = static_cast<BlendMode>(fade.blend & 3);
+    quad.clip = kUnboundedClip;
+    picture.Quads.push_back(quad);
+}
+
+FScreenPicturePtr FWorldMapScreen::MakePicture(const FieldSettings& settings, const WorldMapProgram& program,
+                                               float fraction)
+{
+    const bool overKept = program.fade().kind == WorldMapScreenFade::kOverKeptPicture;
+    if (!overKept && !program.currentFrameRecord())
+        return nullptr;
+    const std::shared_ptr<FWorldMapPicture> picture = Pictures.Acquire();
+    picture->Quads.clear();
+    picture->Mirror = Mirror;
+    picture->StaticScene = StaticScene;
+    picture->Under = overKept ? KeptPicture : nullptr;
+    picture->bScene = false;
+    if (!overKept)
+        AddScene(*picture, settings, program, fraction);
+    AddFadeQuad(*picture, program);
+
+    if (TexturePacks && program.drawing()) {
+        const FScreenDrawListData* drawLists[] = {&picture->DrawList};
+        const std::vector<ScreenQuad>* quads[] = {&picture->Quads};
+        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, program.drawing()->vram,
+                                           {.Scenery = StaticScene.get(), .DrawLists = drawLists, .Quads = quads});
+    }
+    return picture;
+}
+
+} // namespace corvath

@@ -1,0 +1,63 @@
+// The pictures of the world map: its 3-D frame blended between the last two frames it drew, with the minimap, the
+// message windows and the fades over it, and the program's own fades over the picture it opened on.
+#pragma once
+
+#include "Rendering/ScreenPicture.h"
+#include "Rendering/WorldMap/RenderFrameDrawList.h"
+#include "graphics/screen/KeyIndex.h"
+#include "graphics/screen/ScreenQuad.h"
+
+namespace corvath {
+
+class FTexturePacks;
+class FVramMirror;
+class WorldMapProgram;
+struct FFieldStaticScene;
+struct FieldSettings;
+
+/// The world map draws 320 x 216 pixels, stretched over the picture's 224 lines.
+inline constexpr platform::Size kWorldMapScreenSize{320, 216};
+
+class FWorldMapPicture final : public FScreenPicture {
+public:
+    void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
+
+    FScreenDrawListData DrawList;
+    std::vector<PolygonRecord> Records;
+    std::vector<ScreenQuad> Quads;
+    /// Drawn first, under everything else, when the world map shows the program's picture before it.
+    FScreenPicturePtr Under;
+    bool bScene = false;
+    std::shared_ptr<const FFieldStaticScene> StaticScene;
+    std::shared_ptr<const FVramMirror> Mirror;
+};
+
+class FWorldMapScreen {
+public:
+    FWorldMapScreen(FTexturePacks* texturePacks, int maxTextureSize);
+    ~FWorldMapScreen();
+
+    /// After each core frame while the world map runs. `bProgramStarted` keeps `lastPicture` for the opening fade.
+    void AfterCoreFrame(const FieldSettings& settings, const WorldMapProgram& program, bool bProgramStarted,
+                        FScreenPicturePtr lastPicture);
+    /// Null while the world map has nothing to show.
+    FScreenPicturePtr MakePicture(const FieldSettings& settings, const WorldMapProgram& program, float fraction);
+
+private:
+    void AddScene(FWorldMapPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
+                  float fraction);
+    void AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgram& program) const;
+
+    FTexturePacks* TexturePacks;
+    int MaxTextureSize;
+    std::shared_ptr<FVramMirror> Mirror;
+    std::shared_ptr<const FFieldStaticScene> StaticScene;
+    FScreenPicturePtr KeptPicture;
+    FPicturePool<FWorldMapPicture> Pictures;
+    std::vector<s32> Matches;
+    KeyIndex Keys;
+    InterpolatedFrame Blend;
+    std::vector<StripSlot> Slots;
+};
+
+} // namespace corvath

@@ -1,0 +1,99 @@
+#include "Pictures.h"
+#include "Platform/Image/ImageFile.h"
+#include "Rendering/WorldMap/WorldMapScreen.h"
+#include "Support/BootedGame.h"
+#include "Support/IdleWorldMap.h"
+#include "Support/Results.h"
+#include "base/PlainFiles.h"
+#include "kernel/settings/PictureSettings.h"
+#include "worldmap/camera/WorldMapCamera.h"
+
+#include <cstdlib>
+
+namespace corvath::test {
+namespace {
+
+using platform::Image;
+
+constexpr platform::Size kWindow{960, 672};
+constexpr s32 kSceneFrameRoutine = 28;
+
+/// Stands in for the scene frame's task: the camera circles the party's start, and the scene is drawn.
+u16 sceneFrame(WorldMapState& state, s32, s32)
+{
+    WorldMapCamera& camera = state.camera;
+    state.viewFocus = state.startPosition;
+    camera.focusX = state.startPosition[0];
+    camera.focusZ = state.startPosition[2];
+    camera.focusHeight = state.terrain.heightAt(camera.focusX, camera.focusZ);
+    camera.pitch = -160;
+    camera.yaw = 512;
+    camera.screenCentreY = 140;
+    camera.distance = 1800 << 12;
+    orbitWorldMapCamera(camera, camera.distance, {camera.pitch, camera.yaw, 0});
+    poseWorldMapCamera(camera);
+    state.drawnScreenCentreY = camera.screenCentreY;
+    if (state.models.empty()) {
+        for (const ModelPlacement& placement : state.scene->placements) {
+            WorldMapModel& model = state.models.emplace_back();
+            model.mesh = static_cast<u16>(placement.part);
+            model.kind = placement.kind;
+            model.x = placement.x, model.y = placement.y, model.z = -placement.z;
+            model.transform = makeRotationMatrixYxz({placement.angleX, placement.angleY, placement.angleZ});
+        }
+    }
+    if (state.drawer)
+        state.drawer->drawScene(state);
+    return static_cast<u16>(TaskState::Run);
+}
+
+constexpr WorldMapRoutineTable kDrawingRoutines = [] {
+    WorldMapRoutineTable table = kIdleRoutines;
+    table[kSceneFrameRoutine] = {&sceneFrame, 0};
+    return table;
+}();
+
+struct WorldMapScreenTest : PictureTest {
+    BootedGame game;
+
+    std::unique_ptr<WorldMapProgram> running()
+    {
+        game.kernel->gameState.setPlaceWord8992(1);
+        game.kernel->gameState.setBlockWord(8990, 1);
+        std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, kDrawingRoutines));
+        auto program = std::unique_ptr<WorldMapProgram>(static_cast<WorldMapProgram*>(made.release()));
+        for (s32 i = 0; i < WorldMapProgram::kOpeningFrames + 4; ++i) {
+            const std::vector<PadSample> samples = sample::require(padSamplesFor(program->vblanksPerFrame()));
+            EXPECT_OK(program->runFrame(samples));
+        }
+        return program;
+    }
+
+    /// When CORVATH_SHOTS names a folder, the picture is kept there for a person to look at.
+    static void keep(const Image& image, std::string_view name)
+    {
+        const char* folder = std::getenv("CORVATH_SHOTS");
+        if (!folder)
+            return;
+        const auto png = platform::encodePng(image.size, image.rgba);
+        ASSERT_TRUE(png);
+        EXPECT_OK(writeFileAtomically(std::filesystem::path(folder) / name, *png));
+    }
+};
+
+TEST_F(WorldMapScreenTest, TheIslandShowsItsGroundSkyAndMinimap)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    ASSERT_NE(program->currentFrameRecord(), nullptr);
+    FieldSettings settings;
+    FWorldMapScreen screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const FScreenPicturePtr picture = screen.MakePicture(settings, *program, 1);
+    ASSERT_TRUE(picture);
+    const Image image = render(*picture, kWindow);
+    keep(image, "wmdraw-island.png");
+    EXPECT_NE(boundsOfInk(image), platform::Rect{});
+}
+
+} // namespace
+} // namespace corvath::test
