@@ -1,0 +1,262 @@
+#include "Support/Results.h"
+#include "base/ByteWriter.h"
+#include "graphics/scene/DepthPrimList.h"
+#include "graphics/scene/RenderFrame.h"
+#include "graphics/vram/Vram.h"
+#include "worldmap/WorldMapState.h"
+#include "worldmap/drawing/GroundDrawing.h"
+#include "worldmap/drawing/ModelDrawing.h"
+#include "worldmap/drawing/SkyDrawing.h"
+#include "worldmap/drawing/WorldMapDrawing.h"
+#include "worldmap/drawing/WorldMapDrawingTables.h"
+#include "worldmap/drawing/WorldMapTextures.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/WorldMapScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace corvath {
+namespace {
+
+/// A camera at the world's middle that looks along +z, 1,000 units in front of what it sees at its focus.
+DrawCamera cameraAhead()
+{
+    DrawCamera camera;
+    camera.view = kIdentityMatrix;
+    camera.view.t = {0, 0, 1000};
+    camera.focusX = 16384 << 12;
+    camera.focusZ = 16384 << 12;
+    camera.screenCentreY = 108;
+    camera.projectionDistance = 256;
+    return camera;
+}
+
+Bytes animationSection(std::initializer_list<u32> offsets, size_t dataBytes)
+{
+    Bytes section(4 + 4 * offsets.size() + dataBytes, 0);
+    storeAt<u32>(section, 0, static_cast<u32>(offsets.size()));
+    size_t at = 4;
+    for (const u32 offset : offsets) {
+        storeAt<u32>(section, at, offset);
+        at += 4;
+    }
+    return section;
+}
+
+TEST(WorldMapTextureAnimations, ASectionIsCheckedAgainstTheDefinitionsAndItsImages)
+{
+    std::array<TextureAnimationDef, 2> definitions{};
+    definitions[0].frames = {{0, 4}, {4, 4}, {0, -1}};
+    definitions[1].frames = {{0, -1}};
+    std::vector<TextureAnimation> animations;
+    EXPECT_OK(readTextureAnimations(animations, Bytes(4, 0), definitions, true));
+    EXPECT_TRUE(animations.empty());
+    EXPECT_EQ((readTextureAnimations(animations, animationSection({8, 8, 8}, 0), definitions, true)).error(),
+              "a world map scene animates 3 textures where the program knows 2");
+    EXPECT_EQ((readTextureAnimations(animations, Bytes(3, 0), definitions, true)).error(),
+              "a world map scene's texture animations lack their count");
+
+    // Image 4 of 16-byte palette frames needs 5 of them after the offset.
+    const u32 offset = 8;
+    Bytes enough = animationSection({offset}, 5 * 16);
+    EXPECT_OK(readTextureAnimations(animations, enough, std::span(definitions).first(1), true));
+    EXPECT_EQ(animations.size(), 1u);
+    enough.pop_back();
+    EXPECT_EQ((readTextureAnimations(animations, enough, std::span(definitions).first(1), true)).error(),
+              "a world map texture animation shows images its scene lacks");
+}
+
+TEST(WorldMapTextureAnimations, EachEntryShowsForItsDurationAndTheEndEntryIsNeverShown)
+{
+    std::array<TextureAnimationDef, 1> definitions{};
+    definitions[0] = {.x = 640, .y = 0, .width = 8, .height = 1, .frames = {{1, 1}, {2, 3}, {0, 2}, {0, -1}}};
+    Bytes section = animationSection({8}, 3 * 16);
+    for (u16 image = 0; image < 3; ++image)
+        for (size_t i = 0; i < 8; ++i)
+            storeAt<u16>(section, 8 + 16 * image + 2 * i, static_cast<u16>(100 + image));
+    std::vector<TextureAnimation> animations;
+    ASSERT_OK(readTextureAnimations(animations, section, definitions, true));
+
+    // The countdown starts at 1, so the first frame moves on to entry 1; entry 0 comes back after the end entry.
+    const std::array<s32, 8> shown{102, 102, 102, 100, 100, 101, 102, 102};
+    Vram vram;
+    for (size_t frame = 0; frame < shown.size(); ++frame) {
+        animateTextures(animations, vram);
+        EXPECT_EQ(vram.pixel(640, 0), shown[frame]) << frame;
+        EXPECT_EQ(vram.pixel(647, 0), shown[frame]) << frame;
+    }
+}
+
+TEST(WorldMapFogLevels, LevelZeroIsTheRowAndTheLevelsBlendTowardTheFog)
+{
+    std::array<u16, 256> row{};
+    row[1] = 0x001F;          // red 31
+    row[2] = 0x8000 | 0x2800; // blue 10 with the semi-transparency bit
+    std::vector<u16> out(2 * 256);
+    fadePaletteRows(row, 2, {248, 0, 0}, out);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 0x001F);
+    EXPECT_EQ(out[2], 0xA800);
+    EXPECT_EQ(out[256], 0) << "a transparent colour stays transparent";
+    // Half way: (31 x 8 x 2048 + 2048 x 248) >> 15 = 31, and blue (80 x 2048) >> 15 = 5 with red 248 x 2048 >> 15.
+    EXPECT_EQ(out[256 + 1], 0x001F);
+    EXPECT_EQ(out[256 + 2], 0x8000 | 5 << 10 | 15);
+}
+
+TEST(WorldMapFadeQuad, CoversTheScreenInTheLevelsGreyWithTheShownMode)
+{
+    WorldMapProgramTables tables;
+    WorldMapScene scene;
+    WorldMapState state(tables, scene);
+    std::vector<ScreenQuad> quads;
+    drawFadeQuad(state, quads);
+    EXPECT_TRUE(quads.empty());
+
+    state.fadeLevel = 300;
+    state.fade.shownMode = 6;
+    drawFadeQuad(state, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].vertices[3].x, 320);
+    EXPECT_EQ(quads[0].vertices[3].y, 216);
+    EXPECT_EQ(quads[0].vertices[0].colour, (Rgb{255, 255, 255}));
+    EXPECT_EQ(quads[0].blendMode, BlendMode::Subtract);
+    EXPECT_EQ(quads[0].key, 128u);
+}
+
+struct SkyFixture : testing::Test {
+    WorldMapDrawingTables tables;
+    DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+
+    SkyFixture()
+    {
+        for (size_t i = 0; i < 8; ++i)
+            tables.cloudBandQuads[i] = {static_cast<s16>(i % 2 ? 100 : -100), static_cast<s16>(i % 4 < 2 ? -50 : 0),
+                                        2000};
+        list.reset(frame);
+    }
+
+    std::vector<const DepthPrimEntry*> clouds() const
+    {
+        std::vector<const DepthPrimEntry*> found;
+        for (const DepthPrimEntry& entry : list.entries)
+            if (entry.kind == 2)
+                found.push_back(&entry);
+        return found;
+    }
+};
+
+TEST_F(SkyFixture, TheCloudsScrollByAQuarterOfTheYaw)
+{
+    for (const auto& [yaw, u] : {std::pair{512, 0}, {4, 1}, {0x1FC, 127}}) {
+        list.entries.clear();
+        camera.yaw = static_cast<s16>(yaw);
+        drawWorldMapSky(tables, camera, 0, list);
+        const std::vector<const DepthPrimEntry*> bands = clouds();
+        ASSERT_EQ(bands.size(), 2u) << yaw;
+        EXPECT_EQ(bands[0]->u[0], u) << yaw;
+        EXPECT_EQ(bands[0]->u[1], u | 0x80) << yaw;
+        EXPECT_EQ(bands[0]->texelBounds, (TexelBounds{0, 0, 127, 63}));
+        EXPECT_EQ(bands[0]->split, 128);
+    }
+}
+
+TEST_F(SkyFixture, AReferenceQuadBehindTheCameraDropsTheBandOnlyInTheConsolesDrawing)
+{
+    tables.cloudBandQuads[7].z = -2000;
+    drawWorldMapSky(tables, camera, 0, list);
+    EXPECT_TRUE(clouds().empty());
+    EXPECT_EQ(referenceDepthKey(tables, camera), 0u);
+
+    drawWorldMapSky(tables, camera, 1, list);
+    const std::vector<const DepthPrimEntry*> bands = clouds();
+    ASSERT_EQ(bands.size(), 6u);
+    EXPECT_EQ(bands[0]->key, 0x13FF);
+}
+
+TEST(WorldMapModelParts, APlacementOfAMissingPartIsRefused)
+{
+    WorldMapScene scene;
+    WorldMapDrawingTables tables;
+    EXPECT_OK(lightPlacedModels(scene, tables));
+    scene.placements.push_back({.part = -1});
+    EXPECT_EQ((lightPlacedModels(scene, tables)).error(),
+              "a world map placement names model part -1, which the scene lacks");
+}
+
+TEST(WorldMapModelParts, TheFifthModelsHideIsFollowedOnlyOntoAFourthTexelPair)
+{
+    WorldMapScene scene;
+    MdlPart& part = scene.model.parts.emplace_back();
+    part.vertices.resize(4);
+    for (s32 i = 0; i < 3; ++i)
+        part.primitives.push_back({.kind = kPolygonQuad | kPolygonTextured});
+    scene.placements = {{.part = 0}, {.part = 0}};
+    PlacedModelParts lists{std::vector<PolygonDraw>(3)};
+
+    // 84 x (4 - 2) = 168 bytes on: record (168 - 8) / 40 = 4 is past the three polygons.
+    EXPECT_EQ((checkFifthModelHide(scene, 168, lists)).error(),
+              "a world map scene of 2 models: the start's hide of the fifth writes where the port does not "
+              "follow it");
+    // 84 x (4 - 3) = 84 lands on record 1 at byte 36, its fourth texel pair.
+    EXPECT_OK(checkFifthModelHide(scene, 84, lists));
+    EXPECT_EQ(lists[0][1].texels[3], (MdlTexel{1, 0}));
+    EXPECT_EQ((checkFifthModelHide(scene, 85, lists)).error(),
+              "a world map scene of 2 models: the start's hide of the fifth writes where the port does not "
+              "follow it");
+}
+
+struct TreeFixture : testing::Test {
+    WorldMapScene scene;
+    DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+    TerrainVisibility window;
+
+    TreeFixture()
+    {
+        scene.terrain = {std::vector<TerrainBlock>(256), 16, 16};
+        window.blockX = window.blockZ = 8;
+        list.reset(frame);
+    }
+
+    void plant(s32 block, s32 count, s16 x, s16 z)
+    {
+        BillboardEntry tree;
+        storeAt<s16>(tree.bytes, 0, x);
+        storeAt<s16>(tree.bytes, 4, z);
+        scene.billboards[static_cast<size_t>(block)].assign(static_cast<size_t>(count), tree);
+    }
+
+    size_t trees() const { return static_cast<size_t>(std::ranges::count(list.entries, 6, &DepthPrimEntry::kind)); }
+};
+
+TEST_F(TreeFixture, TheConsolesDrawingStopsAtFiveHundredAndTwelveTrees)
+{
+    // The focus's block is 8, 8; the window of 5 starts two blocks before it.
+    plant(8 * 16 + 8, 300, 16384, 16384);
+    plant(8 * 16 + 9, 300, 16384, 16384);
+    drawWorldMapTrees(scene, window, 0, camera, 0, false, list);
+    EXPECT_EQ(trees(), 512u);
+    EXPECT_EQ(list.records.back().key, 5u << 24 | (8 * 16 + 9) << 16 | 211);
+    EXPECT_EQ(list.entries[0].clut, 0x7C0F);
+    EXPECT_EQ(list.entries[0].texturePage, 30);
+}
+
+TEST_F(TreeFixture, ATreeHalfTheWorldEastIsTakenToTheWest)
+{
+    // The focus at x 0 of a world 32,768 wide: a tree at 16,384 is 16,384 to the west.
+    camera.focusX = 0;
+    plant(8 * 16 + 0, 1, 16384, 16384);
+    camera.focusZ = 16384 << 12;
+    window.side = 0;
+    drawWorldMapTrees(scene, window, 0, camera, 1, false, list);
+    ASSERT_EQ(list.records.size(), 1u);
+    EXPECT_EQ(list.records[0].matrix.t.x, -16384);
+}
+
+} // namespace
+} // namespace corvath
