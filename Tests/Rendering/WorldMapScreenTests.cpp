@@ -2,11 +2,10 @@
 #include "Platform/Image/ImageFile.h"
 #include "Rendering/WorldMap/WorldMapScreen.h"
 #include "Support/BootedGame.h"
-#include "Support/IdleWorldMap.h"
+#include "Support/DrawingWorldMap.h"
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "kernel/settings/PictureSettings.h"
-#include "worldmap/camera/WorldMapCamera.h"
 
 #include <cstdlib>
 
@@ -16,42 +15,6 @@ namespace {
 using platform::Image;
 
 constexpr platform::Size kWindow{960, 672};
-constexpr s32 kSceneFrameRoutine = 28;
-
-/// Stands in for the scene frame's task: the camera circles the party's start, and the scene is drawn.
-u16 sceneFrame(WorldMapState& state, s32, s32)
-{
-    WorldMapCamera& camera = state.camera;
-    state.viewFocus = state.startPosition;
-    camera.focusX = state.startPosition[0];
-    camera.focusZ = state.startPosition[2];
-    camera.focusHeight = state.terrain.heightAt(camera.focusX, camera.focusZ);
-    camera.pitch = -160;
-    camera.yaw = 512;
-    camera.screenCentreY = 140;
-    camera.distance = 1800 << 12;
-    orbitWorldMapCamera(camera, camera.distance, {camera.pitch, camera.yaw, 0});
-    poseWorldMapCamera(camera);
-    state.drawnScreenCentreY = camera.screenCentreY;
-    if (state.models.empty()) {
-        for (const ModelPlacement& placement : state.scene->placements) {
-            WorldMapModel& model = state.models.emplace_back();
-            model.mesh = static_cast<u16>(placement.part);
-            model.kind = placement.kind;
-            model.x = placement.x, model.y = placement.y, model.z = -placement.z;
-            model.transform = makeRotationMatrixYxz({placement.angleX, placement.angleY, placement.angleZ});
-        }
-    }
-    if (state.drawer)
-        state.drawer->drawScene(state);
-    return static_cast<u16>(TaskState::Run);
-}
-
-constexpr WorldMapRoutineTable kDrawingRoutines = [] {
-    WorldMapRoutineTable table = kIdleRoutines;
-    table[kSceneFrameRoutine] = {&sceneFrame, 0};
-    return table;
-}();
 
 struct WorldMapScreenTest : PictureTest {
     BootedGame game;
