@@ -90,13 +90,15 @@ PolygonRecord& AppendPiece(const BuildState& state, const DepthPrimEntry& entry,
     if (entry.textured) {
         const TexturePage page =
             entry.extendedTexture ? decodeTexturePageExtended(entry.texturePage) : decodeTexturePage(entry.texturePage);
-        const ClutPosition clut = entry.extendedTexture ? decodeClutWordExtended(entry.clut) : decodeClutWord(entry.clut);
+        const ClutPosition clut =
+            entry.extendedTexture ? decodeClutWordExtended(entry.clut) : decodeClutWord(entry.clut);
         polygon.Texture = encodeTextureFlags(page, clut);
         polygon.Flags |= entry.polygonFlags;
         if (entry.kind == kSpritePart || entry.kind == kUpright)
             polygon.Flags |= FFieldPolygon::kSprite;
         if (entry.kind == kSpritePart)
-            polygon.Flags += (static_cast<u32>(std::clamp(entry.key + state.WrapUnits, 0, kLargestDepthKey)) << 8) + 256;
+            polygon.Flags +=
+                (static_cast<u32>(std::clamp(entry.key + state.WrapUnits, 0, kLargestDepthKey)) << 8) + 256;
         polygon.SetWindow(piece.Box);
         record.BlendMode = page.blendMode;
     }
@@ -158,8 +160,12 @@ void AddLineShifts(const RenderFrameContext& context)
         const float x0 = ((o + 64) - 160) * kLineStretch + 160, x1 = ((o + 256) - 160) * kLineStretch + 160;
         const float line = static_cast<float>(i);
         const float y0 = (line - 108) * kLineStretch + 112, y1 = ((line + 1) - 108) * kLineStretch + 112;
-        data.WaveGrid.insert(data.WaveGrid.end(), {WaveVertex{x0, y0, u0, y0}, {x1, y0, u1, y0}, {x0, y1, u0, y1},
-                                                   {x1, y0, u1, y0}, {x1, y1, u1, y1}, {x0, y1, u0, y1}});
+        data.WaveGrid.insert(data.WaveGrid.end(), {WaveVertex{x0, y0, u0, y0},
+                                                   {x1, y0, u1, y0},
+                                                   {x0, y1, u0, y1},
+                                                   {x1, y0, u1, y0},
+                                                   {x1, y1, u1, y1},
+                                                   {x0, y1, u0, y1}});
     }
 }
 

@@ -62,8 +62,8 @@ void FWorldMapScreen::AfterCoreFrame(const FieldSettings& settings, const WorldM
     }
 }
 
-void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& settings,
-                               const WorldMapProgram& program, float fraction)
+void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
+                               float fraction)
 {
     const RenderFrame* frame = program.currentFrameRecord();
     picture.bScene = frame != nullptr;
