@@ -142,6 +142,12 @@ TEST_F(ModelFiles, APartyGearIsReadOnTheTasksFirstRunAndPlacedOnItsNext)
     ASSERT_EQ(queueGearModelLoad(world.machine, 1), world.machine.objects.sprites);
     EXPECT_EQ(world.machine.objects.gearLoadsPending, 1);
     PartyGearModelTask& task = *world.machine.objects.gearLoadTasks.front();
+    // A latched fault holds the read back until the fault is gone.
+    world.machine.objects.fault = "an earlier fault";
+    task.run();
+    task.run();
+    EXPECT_FALSE(task.read());
+    world.machine.objects.fault.reset();
     // A model read before and not yet placed holds the task back.
     world.machine.objects.partyGearModelsRead = 1;
     task.run();

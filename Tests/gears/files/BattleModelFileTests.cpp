@@ -170,6 +170,9 @@ TEST_F(ModelFiles, SpecialModelsAndTheirFailures)
     EXPECT_TRUE(files.loadSpecialModel(2).ok());
     EXPECT_EQ(files.loadSpecialModel(3).error(), "there is no special model 3");
     EXPECT_EQ(files.loadSpecialModel(0).error(), "the disc lacks file 1 of directory 40");
+    // A record that holds a count, not a file, is no file either.
+    disc.addCount(40, 3, 12);
+    EXPECT_EQ(sample::require(open()).loadSpecialModel(1).error(), "the disc lacks file 3 of directory 40");
 }
 
 TEST(VariantArchive, PartsNeedTheirListAndBothPacks)
@@ -215,6 +218,8 @@ TEST_F(ModelFiles, AnExtensionKeepsThreeRangesOfItsSoundContainer)
     EXPECT_EQ(parseSequenceExtension(extensionFile({28, 30, 32, 32, 33})).error(), lacking);
     EXPECT_EQ(parseSequenceExtension(extensionFile({28, 30, 32, 32, 33, 90})).error(), lacking);
     EXPECT_EQ(parseSequenceExtension(Words().add(1).add(4).bytes).error(), lacking);
+    // Entry 3 is not kept, but it must lie in the file too: 28 + 0xFFFFFFEE wraps to 10 in 32 bits.
+    EXPECT_EQ(parseSequenceExtension(extensionFile({28, 30, 32, 0xFFFFFFEE, 33, 36})).error(), lacking);
     // A range that runs backwards would reach before its start.
     for (const std::vector<u32>& entries :
          {std::vector<u32>{30, 28, 32, 32, 33, 36}, {28, 32, 30, 32, 33, 36}, {28, 30, 32, 32, 36, 33}})

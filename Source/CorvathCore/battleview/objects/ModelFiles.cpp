@@ -225,7 +225,8 @@ void PartyGearModelTask::run()
 {
     BattleObjects& objects = machine_.objects;
     if (!read_) {
-        if (objects.partyGearModelsRead == 0) {
+        // A latched fault holds the read back, and a model read but not yet placed holds the next one.
+        if (!objects.faulted() && objects.partyGearModelsRead == 0) {
             readPartyGearModel(machine_, slot_);
             read_ = true;
         }

@@ -62,7 +62,7 @@ Result<BattleObjectTables> readBattleObjectTables(const DiscImage& disc, const D
 Result<Bytes> readModelFile(const DiscImage& disc, const DiscFileIndex& index, u32 directory, s32 file)
 {
     const DiscFileRecord* record = index.find(directory, file);
-    if (!record || record->size == 0)
+    if (!record || !record->holdsFile())
         return failure("the disc lacks file ", file, " of directory ", directory);
     return disc.readFile(*record);
 }

@@ -15,9 +15,11 @@ Result<std::vector<u32>> readSectionOffsets(ByteSpan file, u32 start, std::strin
     if (count == 0 || count > kMaxSections || in.overran())
         return failure("the gear's ", name, " is not a section container");
     for (u32& section : starts) {
-        section += start;
-        if (section > file.size())
+        // Summed wide: an offset that wrapped past 32 bits would land back inside the file.
+        const u64 at = u64{section} + start;
+        if (at > file.size())
             return failure("the gear's ", name, " points past its file");
+        section = static_cast<u32>(at);
     }
     return starts;
 }
