@@ -81,6 +81,14 @@ TEST_F(SampleHud, TheSheetIsReadByTheNumbersToo)
     EXPECT_EQ(sheet->frameCount, 229);
     std::vector<SpriteCell> cells;
     EXPECT_EQ(sheet->composeFrame(105, 10, 20, cells), 1);
+    // A number over a fighter draws its digits, minus, miss and marks from frames of its own, and the total its
+    // label: one missing frame and no number shows for the rest of the battle.
+    for (const s32 frame : {114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 127, 128, 129, 145, 159}) {
+        SCOPED_TRACE(frame);
+        cells.clear();
+        EXPECT_TRUE(sheet->composeFrame(frame, 0, 0, cells));
+        EXPECT_FALSE(cells.empty());
+    }
 }
 
 TEST_F(SampleHud, TheSampleFramesFitTheirRoom)

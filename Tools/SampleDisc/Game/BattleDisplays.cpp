@@ -394,6 +394,17 @@ HudSheet makeHudFrames()
     frames[82] = {packer.add(markRing(), -8, -8)};
     frames[83] = {packer.add(markDiamond(), -7, -7)};
     frames[144] = {packer.add(drawLettering("AP", Gold).outlined(Outline))};
+    // The numbers that fly up over the fighters, in white that each kind of number tints: digits, minus, a miss,
+    // the marks of the other kinds, and the running total's label.
+    for (u16 d = 0; d < 10; ++d)
+        frames[static_cast<u16>(114 + d)] = frames.at(static_cast<u16>(103 + d));
+    frames[159] = {packer.add(digit('-'))};
+    frames[124] = {packer.add(drawLettering("MISS", White).outlined(Outline))};
+    frames[128] = {packer.add(drawLettering("EP", White).outlined(Outline))};
+    frames[127] = {packer.add(drawLettering("FUEL", White).outlined(Outline))};
+    frames[145] = frames.at(127);
+    // The label stands at the left of the total's digits, which are centred on the screen's middle.
+    frames[129] = {packer.add(drawLettering("TOTAL", Gold).outlined(Outline), -48, 0)};
     SheetPart bar = packer.add(barRamp());
     bar.palette = kBarPalette;
     frames[92] = {bar};
