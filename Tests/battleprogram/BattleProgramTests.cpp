@@ -232,6 +232,31 @@ TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
     }
 }
 
+TEST(SampleBattles, AFighterWhoWalkedToTheRatsWalksHomeAndStandsOnItsHome)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = startTheRatsInGame(f);
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleMachine& machine = static_cast<BattleStageView&>(*program.session().kernel().links.stage).machine();
+    int homecomings = 0;
+    u32 walkMode = WalkMode::None;
+    for (int n = 0; n < 8000 && program.status() == ProgramStatus::KeepRunning && homecomings < 3; ++n) {
+        ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Circle}, 1));
+        const BattleShow& show = machine.show;
+        if (walkMode == WalkMode::WalkingHome && show.walkMode == WalkMode::Home) {
+            ++homecomings;
+            const SpriteObject* walker = machine.slots.slotObjects[show.actorSlot];
+            ASSERT_NE(walker, nullptr);
+            const ShortVector home = machine.slots.homeOf(show.actorSlot);
+            EXPECT_EQ(walker->x >> 16, home.x) << "slot " << show.actorSlot;
+            EXPECT_EQ(walker->z >> 16, home.z) << "slot " << show.actorSlot;
+        }
+        walkMode = show.walkMode;
+    }
+    EXPECT_GT(homecomings, 0);
+}
+
 TEST(SampleBattles, TheSameSeedAndPressesFightTheSameBattle)
 {
     std::vector<std::pair<OutcomeRecord, std::vector<u8>>> fought;

@@ -4,6 +4,7 @@
 #include "Game/Guardian.h"
 
 #include "field/state/FieldActor.h"
+#include "graphics/sprite/SpriteVariables.h"
 
 #include <array>
 #include <functional>
@@ -380,19 +381,32 @@ SpriteAnimationArt blow()
             .directions = directionLists([](View view) { return std::vector{frameOf(view, Pose::RightStep)}; })};
 }
 
-/// Heads for the goal the show gives, strides until it is within half a tick's way of it, or passes it, and ends,
-/// which tells the show that the fighter has arrived. It keeps to the floor: a leap with no gravity is a straight
-/// walk.
+/// Stops the fighter and puts him on the goal's x and z, which the script finds in its target point's variables.
+/// The variables lie above the stack pointer, and the walk keeps nothing on its stack. An instruction reads three
+/// bytes of them, so the goal's z, the last two, is first copied over its y, which the walk no longer needs.
+SlotScript& stepOntoTheGoal(SlotScript& script)
+{
+    constexpr s32 kX = SpriteVariables::kTargetPoint - SpriteVariables::kStackTop, kY = kX + 2, kZ = kX + 4;
+    script.code(SlotCode::SpeedTimes, 0);
+    for (s32 byte = 0; byte < 2; ++byte)
+        script.op(SpriteOp::SetByte, kY + byte).op(SpriteOp::Add, (kY + byte) | (kZ + byte) << 8);
+    return script.op(SpriteOp::Indirect, static_cast<u8>(SpriteOp::SetX) | kX << 8)
+        .op(SpriteOp::Indirect, static_cast<u8>(SpriteOp::SetZ) | kY << 8);
+}
+
+/// Heads for the goal the show gives, strides until it is within half a tick's way of it, or passes it, steps onto
+/// it and ends, which tells the show that the fighter has arrived. It keeps to the floor: a leap with no gravity is
+/// a straight walk.
 SpriteAnimationArt headingForTheGoal(int unitsPerTick, int unitsPerStep)
 {
-    constexpr s16 kFromWatchToEnd = 8, kBackToTheStride = -1;
-    const SlotScript script = SlotScript()
-                                  .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
-                                  .op(BattleOp::LeapToGoal)
-                                  .watchApproach(kFromWatchToEnd, unitsPerTick / 2)
-                                  .step(SpriteStep::NextInList, unitsPerStep)
-                                  .jump(kBackToTheStride)
-                                  .op(BattleOp::End);
+    constexpr s16 kFromWatchToTheGoal = 8, kBackToTheStride = -1;
+    SlotScript script = SlotScript()
+                            .op(SpriteOp::SetSpeed, 8 * unitsPerTick)
+                            .op(BattleOp::LeapToGoal)
+                            .watchApproach(kFromWatchToTheGoal, unitsPerTick / 2)
+                            .step(SpriteStep::NextInList, unitsPerStep)
+                            .jump(kBackToTheStride);
+    stepOntoTheGoal(script).op(BattleOp::End);
     return {.script = script.script(), .directions = strides()};
 }
 
