@@ -56,6 +56,18 @@ struct PerformerLimbEnd {
     std::vector<u8> movedBones;
 };
 
+/// What posing an overlay works in: its bones' turns and places and where its feet reach. It is kept from pose to pose
+/// so that posing allocates nothing once it has grown.
+struct OverlayPoseScratch {
+    struct FootTarget {
+        Vector3d point{};
+        double weight = 0;
+    };
+    std::vector<Rotation3d> rotations;
+    std::vector<Vector3d> positions;
+    std::vector<FootTarget> feet;
+};
+
 struct PairedPerformer {
     virtual ~PairedPerformer() = default;
 
@@ -94,6 +106,10 @@ struct PairedPerformer {
     /// The overlay's pose for a whole pose of the performer, whose bones show as `visible` says. With
     /// `overlayVisible`, it gets a byte for each overlay bone.
     BonePose convertPose(const BonePose& pose, std::span<const u8> visible, std::vector<u8>* overlayVisible) const;
+
+private:
+    /// Posing is done on the game thread alone, one performer at a time.
+    mutable OverlayPoseScratch scratch_;
 };
 
 /// Checks the table against the two packs and builds the performer; the overlay pack is taken over. Without a place

@@ -19,11 +19,6 @@ Vector3d translationOf(const ModelBone& bone)
     return {double(bone.world.t.x), double(bone.world.t.y), double(bone.world.t.z)};
 }
 
-struct FootTarget {
-    Vector3d point{};
-    double weight = 0;
-};
-
 } // namespace
 
 void PairedPerformer::placeOverlayBones(std::span<const ModelBone> performerBones,
@@ -55,7 +50,8 @@ void PairedPerformer::poseOverlay(std::span<const ModelBone> performerBones, std
         return;
     if (overlayBones.size() != count)
         overlayBones = makeBones(overlay->skeleton);
-    std::vector<Rotation3d> e(count, identityRotation());
+    std::vector<Rotation3d>& e = scratch_.rotations;
+    e.assign(count, identityRotation());
     for (size_t k = 1; k < count; ++k) {
         const PairedBone& follow = pairing->follows[k];
         const ModelBone& followed = performerBones[follow.followed];
@@ -67,10 +63,11 @@ void PairedPerformer::poseOverlay(std::span<const ModelBone> performerBones, std
             follow.hidden == 0 &&
             (followed.visible || (follow.alternative != 0 && performerBones[follow.alternative].visible));
     }
-    std::vector<Vector3d> positions;
+    std::vector<Vector3d>& positions = scratch_.positions;
     placeOverlayBones(performerBones, e, count, positions, 0);
 
-    std::vector<FootTarget> targets;
+    std::vector<OverlayPoseScratch::FootTarget>& targets = scratch_.feet;
+    targets.clear();
     for (size_t f = 0; f < feet.size(); ++f) {
         const PerformerFootBones& bones = pairing->feet[f];
         const PerformerFoot& foot = feet[f];
