@@ -72,7 +72,7 @@ TEST(SampleBattleFiles, TheLoadersReadWhatTheSampleWrote)
     EXPECT_EQ(scene->enemyWord(1, 2), 0xFFFF);
     Result<StageLayout> stage = loadStageLayout(disc.image, disc.index, 0);
     ASSERT_OK(stage);
-    EXPECT_EQ(stage->placementB(3, 1), 450u << 16) << "the middle enemy's place: x 0, z 450";
+    EXPECT_EQ(stage->placementB(3, 1), 220u << 16) << "the middle enemy's place: x 0, z 220";
     EXPECT_EQ(loadStageLayout(disc.image, disc.index, 1).error(), "the disc has no battle stage 1");
 
     Result<BattleEventArchive> archive = loadBattleEventArchive(disc.image, disc.index);

@@ -131,7 +131,9 @@ StageRecordArt meadowRecord(ByteSpan layout)
     stage.lightColour = {4096, 4000, 3800};
     stage.backColour = {72, 72, 80};
     stage.colour1144 = {255, 255, 255};
-    stage.cameraPresets = {{{{0, -1300, -3600}, {0, -300, 0}}}, {{{-2600, -1100, -2200}, {0, -300, 0}}}};
+    // The first view shows the party from behind and above, the enemies beyond them, below the panels: the camera's
+    // target stands at the screen's lower third.
+    stage.cameraPresets = {{{{0, -900, -1700}, {0, 0, -100}}}, {{{-2600, -1100, -2200}, {0, -300, 0}}}};
     stage.floor = StageFloorArt::grid(-3000, -3000, 1000, 6, 6, 0);
     stage.obstacles = {{-2600, 0, 2400}, {2500, 0, 2600}, {-2800, 0, -2200}, {2700, 0, -2500}};
     // Sequence 0, which the stage's model runs when the battle begins, only stands.

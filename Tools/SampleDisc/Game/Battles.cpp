@@ -320,10 +320,11 @@ void addFirstEncounter(DiscBuilder& disc)
     disc.addCount(15, 5, 2);
     Bytes layout(836, 0);
     // Each position's words: its own, the party's three places, the enemies' three and one more; a place is its x in
-    // the low half and its z in the high. The party stands nearer the camera, the enemies across the meadow.
+    // the low half and its z in the high. The party stands nearer the camera, the enemies across the meadow, near
+    // enough that the camera's shot of a fighter and the one he faces keeps both whole on the screen.
     const auto place = [](s16 x, s16 z) { return static_cast<u32>(static_cast<u16>(x) | static_cast<u32>(z) << 16); };
-    constexpr std::array<s16, 3> kPartyX{-500, 0, 500}, kEnemyX{-600, 0, 600};
-    constexpr s16 kPartyZ = -500, kEnemyZ = 450, kFurtherX = 1000;
+    constexpr std::array<s16, 3> kPartyX{-400, 0, 400}, kEnemyX{-450, 0, 450};
+    constexpr s16 kPartyZ = -220, kEnemyZ = 220, kFurtherX = 800;
     for (size_t p = 0; p < 8; ++p) {
         std::array<u32, 8> words{static_cast<u32>(p << 16)};
         for (size_t n = 0; n < 3; ++n) {
