@@ -4,9 +4,11 @@
 #include "graphics/scene/RenderFrame.h"
 #include "graphics/vram/Vram.h"
 #include "worldmap/WorldMapState.h"
+#include "worldmap/drawing/DriftDrawing.h"
 #include "worldmap/drawing/GroundDrawing.h"
 #include "worldmap/drawing/ModelDrawing.h"
 #include "worldmap/drawing/SkyDrawing.h"
+#include "worldmap/drawing/TerrainDrawing.h"
 #include "worldmap/drawing/WorldMapDrawing.h"
 #include "worldmap/drawing/WorldMapDrawingTables.h"
 #include "worldmap/drawing/WorldMapTextures.h"
@@ -256,6 +258,73 @@ TEST_F(TreeFixture, ATreeHalfTheWorldEastIsTakenToTheWest)
     drawWorldMapTrees(scene, window, 0, camera, 1, false, list);
     ASSERT_EQ(list.records.size(), 1u);
     EXPECT_EQ(list.records[0].matrix.t.x, -16384);
+}
+
+TEST(WorldMapTerrainDrawing, ABlockWhollyBehindAPlaneIsCulledAndOnePartlyBehindIsTestedByQuadrant)
+{
+    // One plane: what lies behind the camera's view is outside. The camera stands on a block's corner.
+    WorldMapDrawingTables tables;
+    tables.viewPlanes[0] = {0, 0, 1};
+    const TerrainBlocks terrain{std::vector<TerrainBlock>(256), 16, 16};
+    DrawCamera camera = cameraAhead();
+    camera.view.t = {};
+    RenderFrame frame;
+    DepthPrimList list;
+    list.reset(frame);
+    std::vector<s32> visibility;
+    drawWorldMapTerrain(terrain, tables, camera, 0, list, &visibility);
+    // Rows 0 and 1 lie ahead; row 2 starts at the camera, so only its far side is behind; rows 3 and 4 are behind.
+    std::vector<s32> expected(10, 1);
+    expected.insert(expected.end(), 5, 0);
+    expected.insert(expected.end(), 10, -1);
+    EXPECT_EQ(visibility, expected);
+    ASSERT_FALSE(list.records.empty());
+    EXPECT_EQ(list.records[0].key, 0u);
+    EXPECT_EQ(list.records[0].matrix, camera.view);
+}
+
+struct DriftFixture : testing::Test {
+    WorldMapDrawingTables tables;
+    DrawCamera camera = cameraAhead();
+    std::array<DriftObject, 1> puff{};
+    RenderFrame frame;
+    DepthPrimList list;
+
+    DriftFixture()
+    {
+        const std::array<ShortVector, 4> square{{{-64, 0, 64}, {64, 0, 64}, {-64, 0, -64}, {64, 0, -64}}};
+        for (size_t i = 0; i < tables.driftShapes.size(); ++i)
+            tables.driftShapes[i] = square[i % 4];
+        for (size_t i = 0; i < tables.driftShapePairs.size(); ++i)
+            tables.driftShapePairs[i] = square[i % 4];
+        tables.driftShapes[0] = {-192, 0, 192};
+        tables.driftTexels = {0x0000, 0x0040, 0x0080, 0, 0x4000, 0x4040, 0x4080, 0};
+        puff[0].x = camera.focusX & 0x1FFFFFF;
+        puff[0].z = camera.focusZ & 0x1FFFFFF;
+    }
+
+    size_t quadsAt(s32 depth)
+    {
+        camera.view.t.z = depth;
+        list.reset(frame);
+        drawDriftObjects(puff, tables, camera, 1, list);
+        return list.entries.size();
+    }
+};
+
+TEST_F(DriftFixture, APuffsDetailFollowsItsDepthAndTheFarLayersStopAtTheFog)
+{
+    // Near: three layers of 4 x 4 cells; middle: three of four quads; far: three single quads, the last layers
+    // left out once one lies deeper than 2,816 and all of them past 3,328.
+    for (const auto& [depth, quads] : {std::pair{1024, 48u}, {1025, 12u}, {1409, 3u}, {3000, 1u}, {3400, 0u}})
+        EXPECT_EQ(quadsAt(depth), quads) << depth;
+    quadsAt(1409);
+    const DepthPrimEntry& far = list.entries[1];
+    EXPECT_EQ(far.u[1], 0x40 | 63);
+    EXPECT_EQ(far.v[2], 63);
+    EXPECT_EQ(far.texturePage, 0x3F);
+    EXPECT_EQ(far.clut, 0x7F93);
+    EXPECT_EQ(list.records[0].key, 7u << 24);
 }
 
 } // namespace
