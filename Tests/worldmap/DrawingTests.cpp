@@ -211,6 +211,71 @@ TEST(WorldMapModelParts, TheFifthModelsHideIsFollowedOnlyOntoAFourthTexelPair)
               "follow it");
 }
 
+struct ModelFixture : testing::Test {
+    WorldMapProgramTables programTables;
+    WorldMapScene scene;
+    WorldMapDrawingTables tables;
+    DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+    std::vector<WorldMapModel> models;
+    PlacedModelParts parts;
+
+    ModelFixture()
+    {
+        scene.terrain = {std::vector<TerrainBlock>(256), 16, 16};
+        MdlPart& part = scene.model.parts.emplace_back();
+        part.vertices = {{-10, -10, 0}, {10, -10, 0}, {-10, 10, 0}, {10, 10, 0}};
+        part.primitives.push_back({.kind = kPolygonQuad | kPolygonTextured | kPolygonUnlit, .indices = {0, 1, 2, 3}});
+        part.boundsMin = {-10, -10, 0};
+        part.boundsMax = {10, 10, 0};
+        scene.placements.push_back({.part = 0, .x = 16384, .z = -16384});
+        WorldMapModel& model = models.emplace_back();
+        model.x = 16384, model.z = 16384;
+        model.transform = kIdentityMatrix;
+        Result<PlacedModelParts> lit = lightPlacedModels(scene, tables);
+        EXPECT_OK(lit);
+        parts = std::move(*lit);
+    }
+
+    size_t drawn()
+    {
+        const TerrainView terrain(scene.terrain, programTables);
+        list.reset(frame);
+        drawWorldMapModels(models, scene, parts, tables, terrain, camera, 1, list);
+        return list.entries.size();
+    }
+};
+
+TEST_F(ModelFixture, AModelIsDrawnOnlyInTheDrawModesAndKindsThatShowIt)
+{
+    EXPECT_EQ(drawn(), 1u);
+    EXPECT_EQ(list.entries[0].kind, 4);
+    EXPECT_EQ(list.records[0].key, 3u << 24);
+    for (const s16 drawMode : {1, 6, 7}) {
+        tables.modelDrawModes[0] = drawMode;
+        EXPECT_EQ(drawn(), 0u) << drawMode;
+    }
+    tables.modelDrawModes[0] = 0;
+    models[0].kind = 16;
+    EXPECT_EQ(drawn(), 0u);
+    models[0].kind = 0;
+    models[0].hidden = 1;
+    EXPECT_EQ(drawn(), 0u);
+}
+
+TEST_F(ModelFixture, TheDrawModeChoosesTheDepthAPolygonSortsBy)
+{
+    // A quad leaning away, drawn at half its size: its corners lie 980 and 1,020 deep. The average is
+    // (2 x 980 + 2 x 1,020) x 256 >> 12, and a quarter of it the key.
+    scene.model.parts[0].vertices = {{-40, -40, -40}, {40, -40, -40}, {-40, 40, 40}, {40, 40, 40}};
+    for (const auto& [drawMode, key] : {std::pair{3, 980 >> 4}, {2, 1020 >> 4}, {0, 250 >> 2}}) {
+        tables.modelDrawModes[0] = static_cast<s16>(drawMode);
+        ASSERT_EQ(drawn(), 1u) << drawMode;
+        EXPECT_EQ(list.entries[0].key, key) << drawMode;
+    }
+}
+
 struct TreeFixture : testing::Test {
     WorldMapScene scene;
     DrawCamera camera = cameraAhead();
