@@ -7,6 +7,7 @@
 #include "worldmap/drawing/DriftDrawing.h"
 #include "worldmap/drawing/GroundDrawing.h"
 #include "worldmap/drawing/ModelDrawing.h"
+#include "worldmap/drawing/ParticleDrawing.h"
 #include "worldmap/drawing/SkyDrawing.h"
 #include "worldmap/drawing/TerrainDrawing.h"
 #include "worldmap/drawing/WorldMapDrawing.h"
@@ -390,6 +391,43 @@ TEST_F(DriftFixture, APuffsDetailFollowsItsDepthAndTheFarLayersStopAtTheFog)
     EXPECT_EQ(far.texturePage, 0x3F);
     EXPECT_EQ(far.clut, 0x7F93);
     EXPECT_EQ(list.records[0].key, 7u << 24);
+}
+
+TEST(WorldMapParticleDrawing, ALiveParticleFacesTheScreenUntilItLiesPastTheFog)
+{
+    WorldMapDrawingTables tables;
+    tables.particleShapes[4] = {-8, -8, 0};
+    tables.particleShapes[5] = {8, -8, 0};
+    tables.particleShapes[6] = {-8, 8, 0};
+    tables.particleShapes[7] = {8, 8, 0};
+    tables.particleShapeRecords[1] = {30, 0x2010, 0x2F1F, 0};
+    WorldMapProgramTables programTables;
+    const TerrainBlocks blocks{std::vector<TerrainBlock>(256), 16, 16};
+    const TerrainView terrain(blocks, programTables);
+    DrawCamera camera = cameraAhead();
+    camera.frameNumber = 5;
+    WorldMapEmitters emitters;
+    Particle& particle = emitters.particles[3];
+    particle = {.life = 7, .shape = 1, .position = {camera.focusX, 0, camera.focusZ}, .size = {4096, 4096}};
+    particle.colour = 0x204060;
+    RenderFrame frame;
+    DepthPrimList list;
+    list.reset(frame);
+    drawParticles(emitters, tables, terrain, camera, 0, list);
+    ASSERT_EQ(list.entries.size(), 1u);
+    const DepthPrimEntry& quad = list.entries[0];
+    EXPECT_EQ(quad.kind, 8);
+    EXPECT_EQ(quad.clut, 32720);
+    EXPECT_EQ(quad.key, 1000 >> 4);
+    EXPECT_EQ(quad.u[3], 0x1F);
+    EXPECT_EQ(quad.v[3], 0x2F);
+    EXPECT_EQ(quad.colours[2], (Rgb{0x60, 0x40, 0x20}));
+    EXPECT_EQ(list.records[0].key, 6u << 24 | 3u << 16 | 12u);
+
+    camera.view.t.z = 3072;
+    list.reset(frame);
+    drawParticles(emitters, tables, terrain, camera, 0, list);
+    EXPECT_TRUE(list.entries.empty());
 }
 
 } // namespace

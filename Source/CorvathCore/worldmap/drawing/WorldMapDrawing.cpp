@@ -5,6 +5,7 @@
 #include "worldmap/WorldMapState.h"
 #include "worldmap/drawing/DriftDrawing.h"
 #include "worldmap/drawing/GroundDrawing.h"
+#include "worldmap/drawing/ParticleDrawing.h"
 #include "worldmap/drawing/SkyDrawing.h"
 #include "worldmap/drawing/SpriteDrawing.h"
 #include "worldmap/drawing/TerrainDrawing.h"
@@ -90,9 +91,11 @@ DrawCamera WorldMapDrawing::cameraSnapshot(const WorldMapState& state) const
     return camera;
 }
 
-void WorldMapDrawing::drawEffects(WorldMapState&)
+void WorldMapDrawing::drawEffects(WorldMapState& state)
 {
-    // The particles are drawn by the emitters' drawing, which is not built yet.
+    if (!target)
+        return;
+    drawParticles(state.emitters, tables, state.terrain, cameraSnapshot(state), mode, primitives);
 }
 
 void WorldMapDrawing::drawSprite(WorldMapState& state, s32 slot, const SpriteObject& sprite, s32 depth)
