@@ -25,6 +25,18 @@ inline void placeSceneModels(WorldMapState& state)
     }
 }
 
+/// The puffs spread over their wrapping world as the scene's seeding spreads them, 512 to 760 units up.
+inline void scatterDriftObjects(WorldMapState& state)
+{
+    for (size_t i = 0; i < state.driftObjects.size(); ++i) {
+        DriftObject& puff = state.driftObjects[i];
+        puff.x = static_cast<s32>(i % 10 * 819) << 12;
+        puff.z = static_cast<s32>(i / 10 * 1024 + i % 3 * 200) << 12;
+        puff.y = -static_cast<s32>(512 + 8 * (i % 32)) << 12;
+        puff.variant = static_cast<s16>(i & 1);
+    }
+}
+
 inline u16 drawnSceneFrame(WorldMapState& state, s32, s32)
 {
     WorldMapCamera& camera = state.camera;
@@ -39,8 +51,10 @@ inline u16 drawnSceneFrame(WorldMapState& state, s32, s32)
     orbitWorldMapCamera(camera, camera.distance, {camera.pitch, camera.yaw, 0});
     poseWorldMapCamera(camera);
     state.drawnScreenCentreY = camera.screenCentreY;
-    if (state.models.empty())
+    if (state.models.empty()) {
         placeSceneModels(state);
+        scatterDriftObjects(state);
+    }
     state.frameClock += 64;
     if (state.drawer)
         state.drawer->drawScene(state);
