@@ -81,8 +81,14 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
     if (const BattleProgram* battle = runner.battleProgram())
         return MakeBattlePicture(*battleScreen_, kernel, *battle, fraction);
     if (const WorldMapProgram* worldMap = runner.worldMapProgram()) {
-        // The Menu over the world map is drawn by the Menu's own view once it lays itself over this picture.
-        const FScreenPicturePtr picture = worldMapScreen_.MakePicture(kernel.settings().field, *worldMap, fraction);
+        const FieldSettings& settings = kernel.settings().field;
+        // The world map stands still under the Menu.
+        if (worldMap->menu()) {
+            if (FScreenPicturePtr picture =
+                    menuView_.MakePicture(worldMapScreen_.MakePicture(settings, *worldMap, 1), fraction))
+                return picture;
+        }
+        const FScreenPicturePtr picture = worldMapScreen_.MakePicture(settings, *worldMap, fraction);
         return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
     }
     return nullptr;
