@@ -49,7 +49,7 @@ bool IsStrip(const DepthPrimEntry& entry)
     return entry.vertexCount == 4 && entry.split != 0;
 }
 
-PolygonRecord& AppendPiece(const BuildState& state, const DepthPrimEntry& entry, const FramePiece& piece)
+PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimEntry& entry, const FramePiece& piece)
 {
     FScreenDrawListData& data = state.Context.Data;
     PolygonRecord& record = state.Context.Records.emplace_back();
@@ -116,7 +116,7 @@ void AddPrimitive(const BuildState& state, s32 index, const DepthPrimEntry& entr
 {
     const RenderFrameContext& context = state.Context;
     if (!IsStrip(entry)) {
-        AppendPiece(state, entry, WholePiece(entry));
+        AddRenderFramePrimitive(state, entry, WholePiece(entry));
         return;
     }
     const bool tracked = entry.kind == kStrip && context.Slots;
@@ -126,7 +126,7 @@ void AddPrimitive(const BuildState& state, s32 index, const DepthPrimEntry& entr
     std::array<FramePiece, 2> pieces;
     const s32 count = SplitWrappedStrip(entry, entry.kind == kStrip ? state.Scroll : 0.0f, pieces);
     for (s32 i = 0; i < count; ++i)
-        AppendPiece(state, entry, pieces[static_cast<size_t>(i)]);
+        AddRenderFramePrimitive(state, entry, pieces[static_cast<size_t>(i)]);
     if (tracked)
         context.Slots->back().PieceCount = count;
 }
