@@ -327,6 +327,118 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     EXPECT_GT(list.primitives.size(), 60u);
 }
 
+/// The screen rectangle that a quad covers, less the one-pixel outline that the sample's pictures have round them.
+struct Inked {
+    int left, top, right, bottom;
+    int group;
+
+    bool overlaps(const Inked& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+void addInked(std::vector<Inked>& inked, const GpuPrimitive& quad, int group)
+{
+    if (quad.command == gpu::kEmpty)
+        return;
+    const auto [minX, maxX] = std::minmax({quad.vertices[0].x, quad.vertices[1].x, quad.vertices[3].x});
+    const auto [minY, maxY] = std::minmax({quad.vertices[0].y, quad.vertices[2].y, quad.vertices[3].y});
+    inked.push_back({minX + 1, minY + 1, maxX - 1, maxY - 1, group});
+}
+
+template <size_t N>
+void addInked(std::vector<Inked>& inked, const HudPairRun<N>& run, int group)
+{
+    for (s32 k = 0; k < std::min(run.count, run.kCapacity); ++k)
+        addInked(inked, run.pairs[k][run.parity], group);
+}
+
+/// Two pieces of different groups that cover each other, by their places.
+std::string firstOverlap(const std::vector<Inked>& inked)
+{
+    for (size_t a = 0; a < inked.size(); ++a)
+        for (size_t b = a + 1; b < inked.size(); ++b)
+            if (inked[a].group != inked[b].group && inked[a].overlaps(inked[b]))
+                return concat("(", inked[a].left, ", ", inked[a].top, ") and (", inked[b].left, ", ", inked[b].top,
+                              ")");
+    return "";
+}
+
+TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
+{
+    const std::unique_ptr<TypingHud> hud = typingHud();
+    ASSERT_TRUE(hud);
+    BattleKernel& kernel = hud->kernel;
+    GameState game;
+    game.setMoney(999999);
+    kernel.links.game = &game;
+    kernel.input.inputMode = static_cast<u8>(HudMode::None);
+    kernel.results.etherTrack = 1;
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.combatants[s].hp = 999;
+        kernel.combatants[s].ep = 99;
+        kernel.baseStats[s] = {{99999999, 99999999}, 999, 99, 255, 255, 255, 255, 255, 255, 255};
+        kernel.hudBytes.figures[s].levels = {99, 99};
+        kernel.rewards.experienceGained[s] = kernel.rewards.etherGained[s] = 9999999;
+        kernel.rewards.statsAfter[s] = {0, 0, 0, 0, 0, 0, 0};
+    }
+    kernel.rewards.moneyGained = 999999;
+    BattleHudBridge& bridge = *hud->bridge;
+    bridge.open(kernel, hud->vram);
+    for (const u8 command : {42, 43, 44, 45, 46, 47, 48, 49})
+        bridge.runCommand(command, 0, 0);
+    ASSERT_EQ(bridge.faultCode(), 0);
+    const ResultScreen& result = bridge.hud()->result;
+    std::vector<Inked> rows;
+    int group = 0;
+    for (const ResultRow& row : result.rows) {
+        addInked(rows, row.rowFace, ++group);
+        addInked(rows, row.rowLabels, ++group);
+        for (const auto* run : {&row.rowLevel, &row.rowLevelSecond, &row.rowHitPoints, &row.rowMaxHitPoints})
+            addInked(rows, *run, ++group);
+        for (const auto* run : {&row.rowSecondValue, &row.rowSecondMax})
+            addInked(rows, *run, ++group);
+        for (const auto* run : {&row.rowLongValue, &row.rowLongValueSecond})
+            addInked(rows, *run, ++group);
+        for (const auto* run : {&row.rowReward, &row.rowRewardSecond})
+            addInked(rows, *run, ++group);
+    }
+    // A face, seven captions and two marks, the levels' four digits, then six, four, sixteen and fourteen.
+    EXPECT_EQ(rows.size(), 3u * (1 + 9 + 4 + 6 + 4 + 16 + 14)) << "each row captioned";
+    EXPECT_EQ(firstOverlap(rows), "") << "in the rows";
+
+    bridge.runCommand(52, 0, 0);
+    ASSERT_EQ(bridge.faultCode(), 0);
+    std::vector<Inked> page;
+    addInked(page, result.pageFace, ++group);
+    addInked(page, result.pageLabels, ++group);
+    addInked(page, result.pageHitPoints, ++group);
+    addInked(page, result.pageHitPointsChange, ++group);
+    addInked(page, result.pageSecond, ++group);
+    addInked(page, result.pageSecondChange, ++group);
+    for (const ResultStat& stat : result.stats) {
+        addInked(page, stat.statValue, ++group);
+        addInked(page, stat.statChange, ++group);
+        // A fall's bar lies inside the end of the value's.
+        addInked(page, stat.valueBar[stat.barParity], ++group);
+        addInked(page, stat.changeBar[stat.barParity], group);
+    }
+    EXPECT_GE(result.pageLabels.count, 9) << "the page's captions";
+    EXPECT_EQ(firstOverlap(page), "") << "on the character page";
+
+    bridge.runCommand(55, 0, 0);
+    ASSERT_EQ(bridge.faultCode(), 0);
+    std::vector<Inked> spoils;
+    addInked(spoils, result.spoilsLabels, ++group);
+    addInked(spoils, result.moneyWon, ++group);
+    addInked(spoils, result.partyMoney, ++group);
+    for (const HudPrimPair& word : result.wordQuads)
+        addInked(spoils, word[result.wordParity], ++group);
+    EXPECT_EQ(result.spoilsLabels.count, 2) << "the money won and the money held";
+    EXPECT_EQ(firstOverlap(spoils), "") << "on the spoils page";
+}
+
 TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumns)
 {
     // File 4 of directory 16 made to hold the first 8,948 bytes of the new game's file, short of a whole sector.

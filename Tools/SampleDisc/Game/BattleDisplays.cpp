@@ -11,6 +11,8 @@
 #include "Formats/TimWriter.h"
 #include "Game/Figures.h"
 #include "Game/Font.h"
+#include "Game/SmallLettering.h"
+#include "base/ByteWriter.h"
 
 #include <algorithm>
 
@@ -365,6 +367,37 @@ struct HudSheet {
     IndexedPicture tiles;
 };
 
+/// The result screen's captions, in frames of its sheet that the HUD's own sheet lacks.
+enum ResultCaption : u8 {
+    HpCaption = 230,
+    EpCaption = 231,
+    StrokeCaption = 234,
+    LevelCaption = 235,
+    ExperienceCaption = 236,
+    GainCaption = 237,
+    WonCaption = 249,
+    PurseCaption = 250,
+};
+/// The seven stats of the character page, in the order it lists them.
+constexpr std::array<u8, 7> kStatCaptions{238, 239, 241, 243, 244, 246, 248};
+constexpr std::array<std::pair<u8, std::string_view>, 15> kResultCaptions{{
+    {HpCaption, "HP"},
+    {EpCaption, "EP"},
+    {StrokeCaption, "/"},
+    {LevelCaption, "LV"},
+    {ExperienceCaption, "EXP"},
+    {GainCaption, "GAIN"},
+    {kStatCaptions[0], "ATK"},
+    {kStatCaptions[1], "HIT"},
+    {kStatCaptions[2], "DEF"},
+    {kStatCaptions[3], "EVA"},
+    {kStatCaptions[4], "ETH"},
+    {kStatCaptions[5], "EDF"},
+    {kStatCaptions[6], "AGI"},
+    {WonCaption, "WON"},
+    {PurseCaption, "PURSE"},
+}};
+
 /// A change's arrow, pointing up for a rise and down for a fall, in gold.
 IndexedPicture changeArrow(bool rise)
 {
@@ -372,6 +405,25 @@ IndexedPicture changeArrow(bool rise)
     if (!rise)
         std::ranges::reverse(rows);
     return IndexedPicture::fromArt(rows, ".__g", tilesPalette());
+}
+
+/// The result screen's own frames, in the small letters that fit its lines eight pixels apart: its digits, the arrows
+/// of a change, the marks of the two lines and the captions of its rows and pages.
+Frames resultScreenFrames(TilePacker& packer)
+{
+    const auto small = [&](std::string_view text) {
+        return std::vector<SheetPart>{packer.add(drawSmallLettering(text, White).outlined(Outline))};
+    };
+    Frames frames;
+    for (u16 d = 0; d < 10; ++d)
+        frames[d] = small(std::string(1, static_cast<char>('0' + d)));
+    frames[227] = {packer.add(changeArrow(true).outlined(Outline))};
+    frames[229] = {packer.add(changeArrow(false).outlined(Outline))};
+    frames[232] = small("EX");
+    frames[233] = small("ET");
+    for (const auto& [frame, text] : kResultCaptions)
+        frames[frame] = small(text);
+    return frames;
 }
 
 HudSheet makeHudFrames()
@@ -417,14 +469,7 @@ HudSheet makeHudFrames()
     addTurnFrames(packer, frames);
     addRingFrames(packer, frames);
     addMenuFrames(packer, frames);
-    Frames resultFrames;
-    for (u16 d = 0; d < 10; ++d)
-        resultFrames[d] = frames.at(static_cast<u16>(103 + d));
-    resultFrames[227] = {packer.add(changeArrow(true).outlined(Outline))};
-    resultFrames[229] = {packer.add(changeArrow(false).outlined(Outline))};
-    resultFrames[232] = {packer.add(drawLettering("EX", White).outlined(Outline))};
-    resultFrames[233] = {packer.add(drawLettering("ET", White).outlined(Outline))};
-    return {std::move(frames), std::move(resultFrames), std::move(packer.page)};
+    return {std::move(frames), resultScreenFrames(packer), std::move(packer.page)};
 }
 
 std::vector<VramImage> hudImages(const IndexedPicture& tiles)
@@ -617,6 +662,46 @@ void addCommandRings(MemoryImage& program)
     program.place("the rings' page pointers", kRingPagePointers, pagePointers);
 }
 
+/// A caption of the result screen: a frame of its sheet at a place on the screen, as the first row has it.
+struct Caption {
+    u8 frame;
+    s16 x, y;
+    bool tinted = false;
+};
+
+/// A table of `count` captions as the program keeps it: a frame each, `entryBytes` apart (with the tint's flag and
+/// kind after it when there is room), then their x from byte `xAt` and their y from byte `yAt`, 16 bits each. The
+/// captions not given draw nothing.
+Bytes captionTable(std::span<const Caption> captions, size_t count, size_t entryBytes, size_t xAt, size_t yAt)
+{
+    Bytes bytes(yAt + 2 * count, 0);
+    for (size_t k = 0; k < count; ++k) {
+        const Caption caption = k < captions.size() ? captions[k] : Caption{255, 0, 0};
+        bytes[entryBytes * k] = caption.frame;
+        if (entryBytes > 1)
+            bytes[entryBytes * k + 1] = caption.tinted ? 1 : 0;
+        storeAt<s16>(bytes, xAt + 2 * k, caption.x);
+        storeAt<s16>(bytes, yAt + 2 * k, caption.y);
+    }
+    return bytes;
+}
+
+/// Each row's hit points and ether over their maxima, headed by what its level, experience and gain are; the
+/// character page's stats by name; and the spoils' money won and money held.
+void addResultCaptions(MemoryImage& program)
+{
+    const std::vector<Caption> rows{{HpCaption, 58, 32},     {EpCaption, 58, 40},     {StrokeCaption, 97, 32},
+                                    {StrokeCaption, 97, 40}, {LevelCaption, 154, 23}, {ExperienceCaption, 221, 23},
+                                    {GainCaption, 279, 23}};
+    program.place("the result rows' labels", kRowLabels, captionTable(rows, 18, 1, 20, 56));
+    std::vector<Caption> page{{HpCaption, 96, 128, true}, {EpCaption, 96, 136, true}};
+    for (size_t j = 0; j < kStatCaptions.size(); ++j)
+        page.push_back({kStatCaptions[j], 96, static_cast<s16>(144 + 8 * j)});
+    program.place("the character page's labels", kPageLabels, captionTable(page, 27, 3, 84, 140));
+    const std::vector<Caption> spoils{{WonCaption, 184, 80}, {PurseCaption, 184, 96}};
+    program.place("the spoils' labels", kSpoilsLabels, captionTable(spoils, 7, 1, 8, 24));
+}
+
 void addHudTables(DiscBuilder& disc)
 {
     MemoryImage& program = disc.program(kBattleProgramFile);
@@ -646,16 +731,7 @@ void addHudTables(DiscBuilder& disc)
     std::array<u8, 16 + 64 + 64> menuLabels{};
     std::fill_n(menuLabels.begin(), 16, u8{255});
     program.place("the command menu's labels", kMenuLabels, menuLabels);
-    std::array<u8, 18> rowLabels{};
-    rowLabels.fill(255);
-    program.place("the result rows' labels", kRowLabels, rowLabels);
-    std::array<u8, 81 + 3 + 54 + 2 + 54> pageLabels{};
-    for (size_t k = 0; k < 27; ++k)
-        pageLabels[3 * k] = 255;
-    program.place("the character page's labels", kPageLabels, pageLabels);
-    std::array<u8, 7 + 1 + 14 + 2 + 14> spoilsLabels{};
-    std::fill_n(spoilsLabels.begin(), 7, u8{255});
-    program.place("the spoils' labels", kSpoilsLabels, spoilsLabels);
+    addResultCaptions(program);
 }
 
 } // namespace
