@@ -230,6 +230,15 @@ TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
         EXPECT_THAT(corners, ::testing::Contains(::testing::Pair(::testing::Ge(72), static_cast<s16>(32 + 32 * r))))
             << r;
     }
+
+    // The spoils: what the rats left, its name's first line at (44, 48).
+    const auto spoilsShown = [&] { return kernel.results.dropsWindow == 1; };
+    for (int n = 0; n < 2000 && !spoilsShown() && program.status() == ProgramStatus::KeepRunning; ++n)
+        ASSERT_OK(n % 8 == 0 ? f.frame(program, PadButtons{PadButton::Circle}) : f.frame(program));
+    ASSERT_TRUE(spoilsShown()) << program.faultSentence();
+    ASSERT_OK(f.frame(program));
+    EXPECT_NE(kernel.results.drops[0].item, 0) << "a rat leaves something";
+    EXPECT_THAT(hudCorners(stage), ::testing::Contains(std::pair<s16, s16>{44, 48}));
 }
 
 TEST(SampleBattles, AFighterWhoWalkedToTheRatsWalksHomeAndStandsOnItsHome)

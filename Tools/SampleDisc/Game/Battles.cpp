@@ -243,7 +243,15 @@ void addBattleEventFiles(DiscBuilder& disc)
 }
 
 /// An enemy on foot, with the experience and money that beating it gives.
-Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12, u16 money = 8)
+/// What an enemy may leave: in percent the chance of its first item, and failing that of its second; each item by its
+/// number and its kind (2: one of the party's items).
+struct EnemyDrops {
+    std::array<u8, 2> chances{};
+    std::array<u8, 2> items{};
+    std::array<u8, 2> kinds{};
+};
+
+Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12, u16 money = 8, EnemyDrops drops = {})
 {
     GameCombatant enemy{};
     enemy.character.stats = {hp, hp, 20, 20};
@@ -254,8 +262,14 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12
     enemy.character.ether = enemy.character.etherDefence = 12;
     std::memcpy(enemy.battle.data() + 4, &experience, 4); // Layout 332.
     std::memcpy(enemy.battle.data() + 14, &money, 2);     // Layout 342.
+    const std::array<u8, 6> dropBytes{drops.chances[0], drops.chances[1], drops.items[0],
+                                      drops.items[1],   drops.kinds[0],   drops.kinds[1]};
+    std::ranges::copy(dropBytes, enemy.battle.begin() + 8); // Layout 336.
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
 }
+
+/// A rat often leaves a mint tonic, and now and then a honey cake.
+constexpr EnemyDrops kRatDrops{{50, 30}, {1, 2}, {2, 2}};
 
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
 /// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.
@@ -294,7 +308,7 @@ void addScene(DiscBuilder& disc, u8 scene, const std::vector<SceneEnemy>& enemie
 void addScenes(DiscBuilder& disc)
 {
     addScene(disc, kFieldRatsScene,
-             {{enemyRecord(60, 12, 6, 10), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}},
+             {{enemyRecord(60, 12, 6, 10, 12, 8, kRatDrops), ratScript()}, {enemyRecord(90, 15, 9, 7), moleScript()}},
              {"Field rats", "Field rat", "Mole"});
     // Scene N's graphics are file 2N + 3.
     disc.addFile(13, 2 * kFieldRatsScene + 3, writeFieldRatsGraphics());
