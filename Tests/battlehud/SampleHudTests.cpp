@@ -9,6 +9,7 @@
 #include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
+#include "graphics/glyphs/GlyphButtons.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/state/GameState.h"
@@ -437,6 +438,46 @@ TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
         addInked(spoils, word[result.wordParity], ++group);
     EXPECT_EQ(result.spoilsLabels.count, 2) << "the money won and the money held";
     EXPECT_EQ(firstOverlap(spoils), "") << "on the spoils page";
+}
+
+/// The frame that the console's own icons show for a HUD frame on this release (none without a row for it).
+int consoleIconFrame(int frame)
+{
+    const ButtonGlyphTag tag = buttonGlyphTag(frame, 0);
+    const std::string_view name = consoleButtonName(glyphNumberOfButton(tag.buttons, false));
+    for (const SheetGlyphRow& row : battleSheetGlyphs(false))
+        if (row.variant == static_cast<GlyphVariant>(tag.kind) && row.name == name)
+            return row.frame;
+    return -1;
+}
+
+TEST_F(SampleHud, TheConsolesOwnIconsPictureEachAttackPressAsTheRingPicturesItsButton)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    const auto picture = [&](int frame) {
+        const std::span<const SpritePart> parts = resources->sheet.frameParts(frame);
+        return parts.empty() ? std::tuple<int, int, int, int>{}
+                             : std::tuple<int, int, int, int>{parts.back().u, parts.back().v, parts.back().width,
+                                                              parts.back().height};
+    };
+    // The attack's presses with the buttons that make them, the combo row's icon of each, the ring's picture of the
+    // button, and the hint mark that asks for it.
+    struct Press {
+        GameButton button;
+        int icon, ringFrame, mark;
+    };
+    for (const Press& press : {Press{GameButton::Circle, 93, 11, 7}, Press{GameButton::Square, 94, 13, 8},
+                               Press{GameButton::Triangle, 95, 14, 9}}) {
+        SCOPED_TRACE(press.icon);
+        EXPECT_EQ(buttonGlyphTag(press.icon, 0).buttons, static_cast<u16>(press.button));
+        EXPECT_EQ(buttonGlyphTag(press.ringFrame, 0).buttons, static_cast<u16>(press.button));
+        EXPECT_EQ(picture(consoleIconFrame(press.icon)), picture(press.ringFrame));
+        // The release has no mark of the circle among its frames: its icon is drawn.
+        if (const int mark = consoleIconFrame(press.mark); mark >= 0) {
+            EXPECT_EQ(picture(mark), picture(press.ringFrame));
+        }
+    }
 }
 
 TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumns)

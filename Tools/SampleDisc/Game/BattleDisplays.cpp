@@ -273,13 +273,6 @@ void addTurnFrames(TilePacker& packer, Frames& frames)
     const std::array<std::string_view, 5> marks{"DN", "BR", "OV", "HT", "FL"};
     for (u16 m = 0; m < marks.size(); ++m)
         frames[static_cast<u16>(196 + m)] = lettering(marks[m], Gold);
-    // Each button picture carries its button, which the player's own glyph replaces.
-    frames[93] = lettering("C", White);
-    frames[94] = lettering("S", White);
-    frames[95] = lettering("T", White);
-    frames[7] = frames.at(93);
-    frames[8] = frames.at(94);
-    frames[9] = frames.at(95);
 }
 
 /// The command ring's labels: the four commands round a member on foot and in his gear, and the four behind them.
@@ -295,6 +288,8 @@ constexpr std::array<std::pair<u16, std::string_view>, 10> kRingLabels{{
     {38, "BST"},
     {39, "SPC"},
 }};
+
+enum FaceButton : u8 { CircleButton, CrossButton, SquareButton, TriangleButton };
 
 /// The face buttons that frames 11 to 14 stand for: circle, cross, square and triangle. A player's own control takes
 /// their place.
@@ -320,11 +315,27 @@ void addRingFrames(TilePacker& packer, Frames& frames)
 {
     for (const auto& [frame, text] : kRingLabels)
         frames[frame] = {centred(packer, drawLettering(text, White).outlined(Outline))};
-    const std::array<IndexedPicture, 4> buttons = faceButtons();
+    const std::array<IndexedPicture, 4> pictures = faceButtons();
+    std::array<SheetPart, 4> buttons;
     for (u16 b = 0; b < buttons.size(); ++b) {
-        frames[static_cast<u16>(11 + b)] = {centred(packer, buttons[b].enlarged(2).outlined(Outline))};
+        buttons[b] = packer.add(pictures[b].enlarged(2).outlined(Outline));
+        SheetPart middled = buttons[b];
+        middled.x = static_cast<s16>(-middled.width / 2);
+        middled.y = static_cast<s16>(-middled.height / 2);
+        frames[static_cast<u16>(11 + b)] = {middled};
         frames[static_cast<u16>(70 + b)] = frames.at(static_cast<u16>(11 + b));
     }
+    // The combo row's buttons and the marks of its hints, from their corners, as this release pictures them: the
+    // player's own control takes their place by the button each press was made with.
+    const std::array<std::pair<u16, FaceButton>, 7> comboButtons{{{93, CrossButton},
+                                                                  {94, TriangleButton},
+                                                                  {95, SquareButton},
+                                                                  {96, CircleButton},
+                                                                  {7, CrossButton},
+                                                                  {8, TriangleButton},
+                                                                  {9, SquareButton}}};
+    for (const auto& [frame, button] : comboButtons)
+        frames[frame] = {buttons[button]};
 }
 
 /// The lists' frame: a gold rule along the top and bottom, the sides in 8-pixel pieces, the scroll marker's piece,
