@@ -480,6 +480,34 @@ TEST_F(SampleHud, TheConsolesOwnIconsPictureEachAttackPressAsTheRingPicturesItsB
     }
 }
 
+TEST_F(SampleHud, TheRingsCommandsStandClearOfEachOtherOnEveryPage)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    const HudProgramTables& tables = resources->hudTables;
+    // Whole pictures, outlines and all: two commands' names may not run into each other.
+    const auto isCommandLabel = [](u16 type) { return type >= 30 && type <= 39; };
+    for (size_t page = 0; page < kCommandRingPages; ++page) {
+        std::vector<Inked> labels;
+        int group = 0;
+        for (const u16 lists : {tables.pointedPairsSecond[page]})
+            for (const int list : {lists & 255, lists >> 8}) {
+                if (list >= static_cast<int>(kCommandRingLists))
+                    continue;
+                for (const CommandRingEntry& entry : tables.commandRings[static_cast<size_t>(list)]) {
+                    if (!isCommandLabel(entry.type))
+                        continue;
+                    ++group;
+                    for (const SpritePart& part : resources->sheet.frameParts(entry.type)) {
+                        const int left = entry.x + part.offsetX, top = entry.y + part.offsetY;
+                        labels.push_back({left, top, left + part.width, top + part.height, group});
+                    }
+                }
+            }
+        EXPECT_EQ(firstOverlap(labels), "") << "page " << page;
+    }
+}
+
 TEST_F(SampleHud, TheResultFilesKnownDigestOfItsIndexedBytesTakesTheSecondColumns)
 {
     // File 4 of directory 16 made to hold the first 8,948 bytes of the new game's file, short of a whole sector.

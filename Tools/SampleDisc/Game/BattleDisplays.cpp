@@ -548,10 +548,11 @@ struct RingPiece {
 constexpr u16 kConfirmButton = 11; ///< The circle, which confirms.
 constexpr u16 kPromptGroup = 0x2000 | 15;
 
-/// Where the ring's pieces stand round its middle: right, down, left and up, near and behind.
+/// Where the ring's pieces stand round its middle: right, down, left and up, near and behind. The names are three
+/// letters wide, so that those behind stand further out to the sides than above and below.
 constexpr s16 kRingX = 72, kRingY = 128;
 constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
-constexpr std::array<std::array<s16, 2>, 4> kBehind{{{46, 0}, {0, 46}, {-46, 0}, {0, -46}}};
+constexpr std::array<std::array<s16, 2>, 4> kBehind{{{52, 0}, {0, 46}, {-52, 0}, {0, -46}}};
 
 RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0)
 {
