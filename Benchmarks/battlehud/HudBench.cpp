@@ -1,7 +1,7 @@
 // What the HUD's frame costs: three party panels whose figures change every frame, the label and message boxes with
 // their lines, a grown window and the palette cycle; and the sample's HUD with the command ring open over a list of
-// 48 items that follows its cursor. Once the frame's list has grown the HUD allocates nothing; the VRAM's record of
-// where its pixels came from takes what the cycle's writes cost.
+// 48 items that follows its cursor. Once the frame's list has grown the HUD allocates nothing, nor does the VRAM's
+// record of where the palette cycle's writes came from.
 #include "Allocations.h"
 #include "Formats/TimWriter.h"
 #include "Support/SampleDiscs.h"

@@ -1,3 +1,4 @@
+#include "base/Crc32.h"
 #include "graphics/vram/Vram.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +146,28 @@ TEST(VramOrigins, PixelsThatComeBackRegainTheirOrigins)
     EXPECT_THAT(originsOf(vram), ElementsAre(Origin{{4, 2, 8, 8}, 4, 2}, Origin{{100, 2, 8, 8}, 0, 0}));
     EXPECT_EQ(vram.origins().entries()[0].identity, upload);
     EXPECT_NE(vram.origins().entries()[1].identity, upload);
+}
+
+TEST(VramOrigins, APlaceWrittenOverAndOverFillsInTheIdentityItGaveUpUnlessAnotherHoldsIt)
+{
+    Vram vram;
+    const VramRect place{0, 496, 16, 1};
+    vram.writeImage(ramp(place, 1));
+    // Watched without being held: a freed identity would expire.
+    const std::weak_ptr<const UploadIdentity> first = vram.origins().entries()[0].identity;
+    vram.writeImage(ramp(place, 2));
+    vram.writeImage(ramp(place, 3));
+    ASSERT_EQ(vram.origins().entries().size(), 1u);
+    const std::shared_ptr<const UploadIdentity> third = vram.origins().entries()[0].identity;
+    EXPECT_EQ(first.lock(), third) << "the first write's, which nothing held";
+    EXPECT_EQ(third->crc, crc32Words(ramp(place, 3).pixels)) << "with the third write's content";
+
+    const Vram copy = vram;
+    vram.writeImage(ramp(place, 4));
+    vram.writeImage(ramp(place, 5));
+    EXPECT_NE(vram.origins().entries()[0].identity, third);
+    EXPECT_EQ(third->crc, crc32Words(ramp(place, 3).pixels)) << "the copy's and the test's, unchanged";
+    EXPECT_EQ(copy.origins().entries()[0].identity, third);
 }
 
 TEST(VramOrigins, SnapshotsGiveWayToOverlappingAndToNewerOnes)

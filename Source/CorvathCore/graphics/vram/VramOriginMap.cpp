@@ -54,7 +54,7 @@ void VramOriginMap::noteWrite(VramRect rect, std::span<const u16> pixels, Source
 
     UploadIdentity identity{.crc = crc, .width = rect.width, .height = rect.height, .sourceKind = kind};
     measureIndexRanges(pixels, identity);
-    place({std::make_shared<const UploadIdentity>(identity), rect.wrapped()});
+    place({spareIdentities_.make(identity), rect.wrapped()});
 }
 
 void VramOriginMap::noteCopy(VramRect source, int x, int y)
@@ -91,12 +91,13 @@ void VramOriginMap::rememberRect(VramRect rect, u32 crc)
 void VramOriginMap::cutRect(VramRect cut)
 {
     const auto isHit = [&](const VramOriginEntry& entry) { return !intersection(entry.rect, cut).empty(); };
-    for (const VramOriginEntry& entry : entries_) {
+    for (VramOriginEntry& entry : entries_) {
         if (!isHit(entry))
             continue;
         for (const VramRect part : partsAround(entry.rect, intersection(entry.rect, cut)))
             if (!part.empty())
                 remnants_.push_back(pieceOf(entry, part));
+        spareIdentities_.keep(entry.identity);
     }
     std::erase_if(entries_, isHit);
     std::ranges::move(remnants_, std::back_inserter(entries_));
@@ -110,6 +111,23 @@ std::vector<VramOriginEntry> VramOriginMap::piecesIn(VramRect area) const
         if (const VramRect part = intersection(entry.rect, area); !part.empty())
             pieces.push_back(pieceOf(entry, part));
     return pieces;
+}
+
+std::shared_ptr<const UploadIdentity> VramOriginMap::SpareIdentities::make(const UploadIdentity& identity)
+{
+    if (spares_.empty())
+        return std::make_shared<UploadIdentity>(identity);
+    std::shared_ptr<UploadIdentity> spare = std::move(spares_.back());
+    spares_.pop_back();
+    *spare = identity;
+    return spare;
+}
+
+void VramOriginMap::SpareIdentities::keep(std::shared_ptr<const UploadIdentity>& holder)
+{
+    // Made by `make`, so not const itself; held by nothing else, so that nobody sees it change.
+    if (holder.use_count() == 1 && spares_.size() < kMostKept)
+        spares_.push_back(std::const_pointer_cast<UploadIdentity>(std::move(holder)));
 }
 
 void VramOriginMap::place(VramOriginEntry entry)

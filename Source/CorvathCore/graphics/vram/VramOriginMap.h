@@ -57,12 +57,33 @@ public:
     void cutRect(VramRect cut);
 
 private:
+    /// Identities that nothing holds any longer, kept to be filled in again: a place that the game writes over and
+    /// over (a palette that cycles) then costs no allocation once it has been written twice. A copy of the map starts
+    /// with none, so that no identity is ever shared between two maps' spares.
+    class SpareIdentities {
+    public:
+        SpareIdentities() = default;
+        SpareIdentities(const SpareIdentities&) {}
+        SpareIdentities& operator=(const SpareIdentities&) { return *this; }
+        SpareIdentities(SpareIdentities&&) = default;
+        SpareIdentities& operator=(SpareIdentities&&) = default;
+
+        std::shared_ptr<const UploadIdentity> make(const UploadIdentity& identity);
+        /// Takes the identity when `holder` is the last one to hold it.
+        void keep(std::shared_ptr<const UploadIdentity>& holder);
+
+    private:
+        static constexpr size_t kMostKept = 16;
+        std::vector<std::shared_ptr<UploadIdentity>> spares_;
+    };
+
     std::vector<VramOriginEntry> piecesIn(VramRect area) const;
     void place(VramOriginEntry entry);
 
     std::vector<VramOriginEntry> entries_;
     std::vector<VramSnapshot> snapshots_;
     std::vector<VramOriginEntry> remnants_;
+    SpareIdentities spareIdentities_;
 };
 
 } // namespace corvath
