@@ -59,6 +59,26 @@ TEST(ComboInput, CancelBeforeAHitGoesBackToTheRingAndAfterOneEndsTheInput)
     EXPECT_EQ(g.kernel.queue[g.kernel.queueCount].performance, 254);
 }
 
+TEST(ComboInput, AnInputThatTheShowBlocksAfterAHitEndsTheMembersTurn)
+{
+    // A slow player: the first blow fells the target, the show walks the member home and blocks the input while
+    // points remain.
+    ComboFixture f;
+    f.press(MenuInput::Square);
+    f.press(MenuInput::None);
+    ASSERT_EQ(f.kernel.input.attackPoints, 4);
+    f.press(MenuInput::None);
+    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].kind, static_cast<u8>(TaskKind::ComboInput));
+    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].state, 1);
+    f.kernel.input.inputBlocked = 1;
+    bool goesOn = true;
+    for (int frame = 0; frame < 4 && goesOn; ++frame)
+        goesOn = f.press(MenuInput::None);
+    EXPECT_FALSE(goesOn) << "the input waits for a press that cannot come";
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.hudReadiness[0], 0);
+}
+
 TEST(ComboInput, ALockedButtonBuzzesAndCancels)
 {
     ComboFixture f;

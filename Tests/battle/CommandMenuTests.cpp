@@ -368,6 +368,18 @@ TEST(GearAttack, TheTurnsLevelsBoundThePressAndFuelPaysForIt)
     EXPECT_EQ(f.kernel.input.comboFinished, 1) << "no continuation learned";
 }
 
+TEST(GearAttack, AnInputThatTheShowBlocksEndsTheMembersTurn)
+{
+    GearAttackFixture f(4);
+    ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::GearAttack));
+    f.kernel.input.inputBlocked = 1;
+    bool goesOn = true;
+    for (int frame = 0; frame < 4 && goesOn; ++frame)
+        goesOn = f.press(MenuInput::None);
+    EXPECT_FALSE(goesOn) << "the input waits for a press that cannot come";
+    EXPECT_FALSE(f.kernel.failed());
+}
+
 TEST(GearAttack, ALearnedContinuationMakesTheSecondLevelItsDaravuvad)
 {
     GearAttackFixture f(2);

@@ -340,7 +340,12 @@ TaskStep runComboInput(BattleKernel& kernel, CommandTask& task)
         task.state = 1;
         showTargetChoices(kernel, slot);
         return TaskStep::Wait;
-    case 1: return press(kernel, task, slot);
+    case 1:
+        // Once the show's closing routine blocks the input (a blow felled the target) no press can come: the ring
+        // below sees the block and ends the member's input, as it would after any one frame's run.
+        if (input.inputBlocked & 1)
+            return TaskStep::Finished;
+        return press(kernel, task, slot);
     case 3: return hit(kernel, task, slot);
     default: return TaskStep::Finished;
     }

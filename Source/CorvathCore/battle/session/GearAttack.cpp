@@ -206,6 +206,9 @@ TaskStep runGearAttack(BattleKernel& kernel, CommandTask& task)
         showTargetChoices(kernel, slot);
         return TaskStep::Wait;
     }
+    // As on foot: a blocked input ends the attack's input, and the ring below closes the member's turn.
+    if (input.inputBlocked & 1)
+        return TaskStep::Finished;
     return press(kernel, slot);
 }
 
