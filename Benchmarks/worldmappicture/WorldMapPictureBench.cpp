@@ -26,6 +26,8 @@ struct IslandFrames {
         game.kernel->gameState.setBlockWord(8990, 1);
         std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, test::kDrawingRoutines));
         program.reset(static_cast<WorldMapProgram*>(made.release()));
+        // As the game's window presents it.
+        program->setDrawingMode(1);
         while (program->state() != WorldMapProgramState::Running)
             run();
         run();

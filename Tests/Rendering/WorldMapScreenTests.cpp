@@ -58,5 +58,21 @@ TEST_F(WorldMapScreenTest, TheIslandShowsItsGroundSkyAndMinimap)
     EXPECT_NE(boundsOfInk(image), platform::Rect{});
 }
 
+TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    program->setDrawingMode(1);
+    const std::vector<PadSample> samples = sample::require(padSamplesFor(program->vblanksPerFrame()));
+    ASSERT_OK(program->runFrame(samples));
+    FieldSettings settings;
+    FWorldMapScreen screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const Image image = render(*screen.MakePicture(settings, *program, 1), {1280, 560});
+    keep(image, "wmdraw-wide.png");
+    // The ground reaches both edges of the window, below the sky.
+    EXPECT_NE(pixelAt(image, 2, 500), kBlackPixel);
+    EXPECT_NE(pixelAt(image, 1277, 500), kBlackPixel);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -120,8 +120,13 @@ void FGameLoopScreen::ReportStop(const Outcome& stop) const
 
 void FGameLoopScreen::FollowPrograms(bool programStarted)
 {
-    if (pictures_)
-        pictures_->FollowPrograms(*kernel_, *runner_, programStarted, CurrentMenu());
+    if (!pictures_)
+        return;
+    // The world map's picture is drawn across the whole window, so its drawing leaves out nothing that lies beside the
+    // console's screen.
+    if (WorldMapProgram* worldMap = runner_->worldMapProgram())
+        worldMap->setDrawingMode(1);
+    pictures_->FollowPrograms(*kernel_, *runner_, programStarted, CurrentMenu());
 }
 
 FScreenPicturePtr FGameLoopScreen::MakePicture()
