@@ -52,6 +52,7 @@ struct RenderFrameBuild : testing::Test {
         frame.projection = 256;
         frame.centreY = 140;
         frame.wrapWidth = 32768;
+        frame.depthShift = 320;
         frame.records.resize(2);
         settings.sorting = FieldSorting::PaintersOrder;
     }
@@ -94,8 +95,8 @@ TEST_F(RenderFrameBuild, APrimitivesKindGivesItsPolygonsFlagsAndPlace)
 
     ASSERT_EQ(data.DynamicPolygons.size(), 2u);
     ASSERT_EQ(data.DynamicCorners.size(), 12u);
-    // A sprite part stands at its order key plus the wrap units, 32,768 / 16.
-    EXPECT_EQ(data.DynamicPolygons[0].Flags, FFieldPolygon::kSprite + ((100u + 2048) << 8) + 256);
+    // A sprite part stands at its order key plus the view's depth shift, 320 / 16.
+    EXPECT_EQ(data.DynamicPolygons[0].Flags, FFieldPolygon::kSprite + ((100u + 20) << 8) + 256);
     EXPECT_EQ(data.DynamicPolygons[1].Flags, 0x10u);
     EXPECT_EQ(data.DynamicCorners[0].Object, 1u);
     EXPECT_EQ(data.DynamicCorners[6].Object, 2u) << "placed by the screen";

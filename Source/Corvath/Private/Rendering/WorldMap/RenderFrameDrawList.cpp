@@ -23,6 +23,7 @@ struct BuildState {
     const RenderFrameContext& Context;
     u32 ScreenObject = 0;
     float Scroll = 0;
+    /// The posed view's depth shift in steps of the order key, which the sprites' own depth keys leave out.
     s32 WrapUnits = 0;
     bool Layered = false;
 };
@@ -240,7 +241,7 @@ void BuildRenderFrameDrawList(const RenderFrameContext& context)
 
     const RenderFrame& frame = context.Frame;
     const BuildState state{context, static_cast<u32>(frame.records.size()), ScrollOf(context),
-                           static_cast<s32>(std::floor(frame.wrapWidth / 16.0 + 0.5)),
+                           static_cast<s32>(std::floor(frame.depthShift / 16.0 + 0.5)),
                            context.Settings.sorting == FieldSorting::SceneryToo};
     for (size_t i = 0; i < frame.entries.size(); ++i)
         AddPrimitive(state, static_cast<s32>(i), frame.entries[i]);
