@@ -277,6 +277,15 @@ TEST_F(ModelFixture, TheDrawModeChoosesTheDepthAPolygonSortsBy)
     }
 }
 
+TEST_F(ModelFixture, AParentChainThatComesBackOnItselfIsFollowedOnceRound)
+{
+    models.push_back(models[0]);
+    parts.push_back(parts[0]);
+    models[0].parent = 1;
+    models[1].parent = 0;
+    EXPECT_EQ(drawn(), 2u);
+}
+
 struct TreeFixture : testing::Test {
     WorldMapScene scene;
     DrawCamera camera = cameraAhead();
@@ -312,6 +321,19 @@ TEST_F(TreeFixture, TheConsolesDrawingStopsAtFiveHundredAndTwelveTrees)
     EXPECT_EQ(list.records.back().key, 5u << 24 | (8 * 16 + 9) << 16 | 211);
     EXPECT_EQ(list.entries[0].clut, 0x7C0F);
     EXPECT_EQ(list.entries[0].texturePage, 30);
+}
+
+TEST_F(TreeFixture, TheBlocksOfAWorldLargerThanTheTreeListsHaveNoTrees)
+{
+    // 32 x 16 blocks, the camera in block 300 (12, 9): of its window only rows 7 and 8 name blocks below 256.
+    scene.terrain = {std::vector<TerrainBlock>(512), 32, 16};
+    camera.focusX = 12 << 23;
+    camera.focusZ = 9 << 23;
+    window.blockX = 12;
+    window.blockZ = 9;
+    plant(7 * 32 + 12, 4, 12 * 2048, 9 * 2048);
+    drawWorldMapTrees(scene, window, 0, camera, 0, false, list);
+    EXPECT_EQ(trees(), 4u);
 }
 
 TEST_F(TreeFixture, ATreeHalfTheWorldEastIsTakenToTheWest)
