@@ -5,6 +5,8 @@
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
 #include "field/program/FieldProgram.h"
+#include "kernel/Kernel.h"
+#include "kernel/settings/PictureSettings.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
@@ -122,10 +124,10 @@ void FGameLoopScreen::FollowPrograms(bool programStarted)
 {
     if (!pictures_)
         return;
-    // The world map's picture is drawn across the whole window, so its drawing leaves out nothing that lies beside the
-    // console's screen.
+    // The world map's picture is drawn across the whole window unless it is kept to the console's 4:3, and its wide
+    // drawing leaves out nothing that lies beside the console's screen.
     if (WorldMapProgram* worldMap = runner_->worldMapProgram())
-        worldMap->setDrawingMode(1);
+        worldMap->setDrawingMode(kernel_->settings().display.aspect == DisplayAspect::FourByThree ? 0 : 1);
     pictures_->FollowPrograms(*kernel_, *runner_, programStarted, CurrentMenu());
 }
 
