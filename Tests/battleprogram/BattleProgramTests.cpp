@@ -231,6 +231,15 @@ TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
             << r;
     }
 
+    // Isa's level teaches her an ether, named at (82, 156).
+    const auto learnedShown = [&] { return kernel.results.learnedNotice == 1; };
+    for (int n = 0; n < 2000 && !learnedShown() && program.status() == ProgramStatus::KeepRunning; ++n)
+        ASSERT_OK(n % 8 == 0 ? f.frame(program, PadButtons{PadButton::Circle}) : f.frame(program));
+    ASSERT_TRUE(learnedShown()) << program.faultSentence();
+    ASSERT_OK(f.frame(program));
+    EXPECT_EQ(kernel.results.slotIndex, 2);
+    EXPECT_THAT(hudCorners(stage), ::testing::Contains(std::pair<s16, s16>{82, 156}));
+
     // The spoils: what the rats left, its name's first line at (44, 48).
     const auto spoilsShown = [&] { return kernel.results.dropsWindow == 1; };
     for (int n = 0; n < 2000 && !spoilsShown() && program.status() == ProgramStatus::KeepRunning; ++n)

@@ -766,11 +766,12 @@ void addBattleHudFiles(DiscBuilder& disc)
         }
         return writeMessageTable(lines);
     };
-    disc.addFile(35, 1,
-                 help({{"Strikes one foe", "with fire.", "Mends a friend's", "wounds."},
-                       {"Hardens the skin", "against blows.", "Lifts a friend's", "spirits."},
-                       {"Chills one foe", "to the bone.", "Eases a friend's", "pain."}},
-                      32));
+    disc.addFile(
+        35, 1,
+        help({{"Strikes one foe", "with fire.", "Mends a friend's", "wounds."},
+              {"Hardens the skin", "against blows.", "Lifts a friend's", "spirits."},
+              {"Chills one foe", "to the bone.", "Eases a friend's", "pain.", "A gust of wind", "buffets a foe."}},
+             32));
     disc.addFile(35, 2, help({{"The gear's cannon", "fires a flare.", "The gear mends", "its plating."}}, 32));
     disc.addFile(35, 3,
                  help({{"A blow that", "cannot miss.", "Steam scalds", "every foe.", "Raises the", "gear's guard.",

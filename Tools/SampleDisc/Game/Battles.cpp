@@ -196,6 +196,9 @@ void addGrowthTable(DiscBuilder& disc)
             std::fill_n(table.begin() + 272 * c + 256, 3, u8{1});
         std::fill_n(table.begin() + 272 * c + kEtherLevels + kFriendsEthers, 12 - kFriendsEthers, u8{255});
     }
+    // Isa learns a third ether as she first gains a level, which the results name.
+    table[272 * 2 + kEtherLevels + kFriendsEthers] = 1;
+    table[272 * 2 + kEtherLevels + kFriendsEthers + 1] = 255;
     table.resize(2988 + 4 * 100, 0);
     for (u32 level = 1; level < 100; ++level) {
         const u32 amount = 40 + 30 * level;

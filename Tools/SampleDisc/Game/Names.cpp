@@ -77,7 +77,7 @@ void addNames(DiscBuilder& disc)
         {0, {"Whirl Cut", "Rising Edge", "Falling Star"}},
         {1, {"Boat Swing", "Hook Pull", "Tide Slam"}},
         {2, {"Pebble Rain", "Skip Shot", "Wind Stone"}},
-        {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe"}}})},
+        {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe", "Gust"}}})},
         {kGearEtherNameTable, etherNames({{{"Flare", "Patch"}, {}, {}}})},
         // The guardian's four specials.
         {kSpecialNameTable, {"Iron Fist", "Steam Vent", "Bulwark", "Overdrive"}},
