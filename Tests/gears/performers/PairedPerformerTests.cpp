@@ -7,6 +7,35 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+/// Allocations made through `operator new` in this test program, so that a test can see a frame's work make none.
+std::atomic<size_t> allocationCount{0};
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    ++allocationCount;
+    if (void* memory = std::malloc(size != 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+
 namespace corvath::test {
 namespace {
 
@@ -276,6 +305,15 @@ TEST_F(Kind3, FeetBelowTheLegsReachLowerTheWholeBodyOnceByTheLargestShortfall)
     for (size_t axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(overlayBones[43].world.t[axis], rest[43].world.t[axis] + (axis == 1 ? 8 : 0), 1) << axis;
     EXPECT_NE(overlayBones[20].world.m, rest[20].world.m);
+}
+
+TEST_F(Kind3, PosingAgainAllocatesNothing)
+{
+    lowerFeet(24, 0);
+    paired.poseOverlay(performerBones, overlayBones);
+    const size_t before = allocationCount;
+    paired.poseOverlay(performerBones, overlayBones);
+    EXPECT_EQ(allocationCount - before, 0u) << "a frame's pose allocates";
 }
 
 TEST_F(Kind3, AnOverlayBoneFollowsTheAlternativeWhileTheFirstIsHidden)
