@@ -14,6 +14,10 @@ std::span<const ReplayRoute> replayRoutes()
           "up out of the grass; they are fought with the attack and square after square to the end, and the field",
           "goes on where they came."},
          playTheRatsBattle},
+        {"Menu",
+         {"The Menu: from the boot notice into the square, where the leader walks east; the Menu opens on the Menu",
+          "button, its saves page writes the game into the first block of the first card, and the Menu closes."},
+         playTheMenuSave},
     };
     return routes;
 }

@@ -20,5 +20,6 @@ std::span<const ReplayRoute> replayRoutes();
 
 void playTheField(ReplayPilot& pilot);
 void playTheRatsBattle(ReplayPilot& pilot);
+void playTheMenuSave(ReplayPilot& pilot);
 
 } // namespace corvath::test

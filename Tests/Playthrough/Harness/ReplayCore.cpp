@@ -29,6 +29,8 @@ ReplayCore::ReplayCore()
     : disc_(openSampleDisc()), sound_(sample::require(startGameSound(disc_.image))), pump_(*sound_->core()),
       game_(openSampleDisc(), sound_.get())
 {
+    game_.kernel->saveStore = &saveFolder_;
+    game_.kernel->menuFactory = &menuFactory_;
     if (const Outcome started = game_.startWithBootNotice(); started.failed())
         throw std::runtime_error(started.error());
 }

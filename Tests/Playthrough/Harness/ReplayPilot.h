@@ -27,6 +27,7 @@ public:
     /// Throws while the field does not run.
     FieldState& field();
     ProgramRunner& runner() { return core_.runner(); }
+    ReplayCore& core() { return core_; }
     FieldActor& leader();
 
     /// Fails, saying where he stopped, when the leader does not come within `near` of the point in 200 steps.

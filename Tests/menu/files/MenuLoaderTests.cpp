@@ -52,7 +52,7 @@ TEST(MenuLoaderTest, TheSampleDiscLoadsEveryFile)
     ASSERT_OK(files);
     EXPECT_FALSE(files->images.empty());
     EXPECT_EQ(files->sheet.frameCount(), 536u);
-    EXPECT_EQ(files->prompts.count(), std::ssize(sample::menu_sample::kPrompts));
+    EXPECT_EQ(files->prompts.count(), std::ssize(sample::menuPromptTexts()));
     EXPECT_EQ(files->portrait(10).size(), kPortraitSize);
     EXPECT_TRUE(files->portrait(11).empty());
     EXPECT_TRUE(files->isKnownMainModule);

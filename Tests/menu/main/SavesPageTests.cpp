@@ -5,6 +5,7 @@
 #include "base/ByteWriter.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
+#include "saves/data/SaveData.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/tables/KernelNameTables.h"
@@ -232,6 +233,42 @@ TEST(SavesPage, WithNoSaveThereIsNothingToDeleteOrLoad)
     ASSERT_TRUE(saves.dismiss());
     EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
     EXPECT_EQ(result, 1);
+}
+
+// The message window's lines are drawn into a double-buffered sprite: whichever frame a notice opens in, its first
+// line is there to draw.
+TEST(SavesPage, ANoticeShowsItsTextInEitherFrameParity)
+{
+    for (const u32 parity : {0u, 1u}) {
+        SCOPED_TRACE(parity);
+        SavesRig saves;
+        saves.menu().frameParity = parity;
+        saves.menu().drawTextColumn(saves.menu().messageTexts, 3, kDone, 132, 160, {});
+        EXPECT_EQ(saves.menu().messageTexts[0].front.command, gpu::kTexturedQuad);
+    }
+}
+
+// A member's hit points take three digits at their place, and four from 1,000 on, a digit further left.
+TEST(SaveDetails, FourDigitHitPointsStartADigitFurtherLeft)
+{
+    for (const auto& [hp, firstX] : {std::pair{999, 40}, std::pair{1999, 32}}) {
+        SCOPED_TRACE(hp);
+        SavesRig saves;
+        storeAt<s32>(saves.rig.parts.files.mainTables.block151556.bytes, 4 * 10, 40);
+        storeAt<s32>(saves.rig.parts.files.mainTables.block151556.bytes, 4 * 11, 50);
+        SaveRow& row = saves.menu().cardLists.rows[0];
+        row.header.fill(0);
+        row.header[kSaveHeaderSize + 28] = 0;
+        row.header[kSaveHeaderSize + 29] = row.header[kSaveHeaderSize + 30] = 255;
+        storeAt<u16>(row.header, kSaveHeaderSize + 4, static_cast<u16>(hp));
+        saves.menu().showSaveDetails(0);
+        ASSERT_TRUE(saves.menu().details.detailsShown);
+        EXPECT_EQ(saves.menu().details.detailMemberShown, (std::array<u8, 3>{1, 0, 0}));
+        const std::vector<GpuPrimitive>& digits = saves.menu().details.columns[0].numbers[1];
+        ASSERT_FALSE(digits.empty());
+        EXPECT_EQ(digits.front().vertices[0].x, firstX);
+        EXPECT_EQ(digits.front().vertices[0].y, 50);
+    }
 }
 
 TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)

@@ -11,7 +11,7 @@ SavePositions straightPositions()
     SavePositions positions{};
     for (s32 p = 0; p < kSavePositionCount; ++p)
         positions[static_cast<size_t>(p)] = p < 15 ? p : 16 + p - 15;
-    positions[29] = kNoEntry;
+    positions[29] = kNoSaveEntry;
     return positions;
 }
 
@@ -50,7 +50,7 @@ TEST(SaveGrid, UsablePositionsFollowTheAction)
     SavePositions farOff = positions;
     farOff[0] = 32;
     farOff[1] = -16;
-    farOff[2] = kNoEntry;
+    farOff[2] = kNoSaveEntry;
     // Writing asks only for the card: an entry of -1 rounds to the left card.
     EXPECT_EQ(firstUsablePosition(empty, farOff, GridMode::Write), 2);
 }

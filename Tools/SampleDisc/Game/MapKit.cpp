@@ -322,9 +322,10 @@ std::string scriptText(const MapScripts& scripts)
     for (const WayIn& way : scripts.waysIn)
         text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera keep facing ", way.facing, "\n");
     const bool resumes = !scripts.resumed.empty();
-    text = concat(text, "actor 0 script 0:\n    EnableMenu\n    SetCameraLockMask #", int{scripts.cameraLock}, "\n",
-                  resumes ? "    DisableTalk\n" : "", "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n",
-                  scripts.director, "    End\n");
+    // The Menu opens on every map, and its saves page may write a save on every one.
+    text = concat(text, "actor 0 script 0:\n    EnableMenu\n    SetMenuParam 0\n    SetCameraLockMask #",
+                  int{scripts.cameraLock}, "\n", resumes ? "    DisableTalk\n" : "",
+                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director, "    End\n");
     if (resumes)
         text = concat(text, "actor 0 script 2:\n", scripts.resumed, "    End\n");
     return concat(text, kPartyScripts, scripts.actors);

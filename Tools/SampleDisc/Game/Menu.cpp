@@ -37,6 +37,14 @@ constexpr u32 kPanelDecorationY = 150216;
 constexpr u32 kPanelFieldOffsets = 150296;
 constexpr u32 kMainEntryHelpLabels = 151140;
 constexpr u32 kPanelDecorationFrames = 152396;
+constexpr u32 kCommandPages = 150368;
+constexpr u32 kSaveEntryPlaces = 149652;
+constexpr u32 kSavePositionEntry = 149532;
+constexpr u32 kDetailDecorationFrames = 152724;
+constexpr u32 kDetailDecorationPlaces = 151448;
+constexpr u32 kDetailPortraits = 151556;
+constexpr u32 kDetailPlayTime = 151520;
+constexpr u32 kDetailTitle = 151628;
 constexpr u32 kPlaceKeys = 154408;
 constexpr u32 kPlaceOffsets = 154544;
 constexpr u32 kPlaceTexts = 154680;
@@ -128,6 +136,51 @@ struct CommandEntry {
     s32 mark;
 };
 
+/// The saves page: its command pages, the cards' blocks under the details band, and the band's layout.
+void addSavesPage(MemoryImage& program)
+{
+    std::array<std::array<u32, 8>, 15> pages{};
+    for (auto& row : pages)
+        row.fill(0xFFFF);
+    for (const size_t row : {7u, 10u}) {
+        for (u32 k = 0; k < 4; ++k) {
+            pages[row][2 * k] = kSavesLabels + k;
+            pages[row][2 * k + 1] = kSavesShadows + k;
+        }
+    }
+    program.place("the command pages", kCommandPages, pages);
+    // Three rows of five blocks a card, the left card from x 16 and the right from x 160; entry 15 is each card's
+    // spare, which no position shows.
+    std::array<s32, 64> blocks{};
+    std::array<s32, 30> positions{};
+    for (s32 card = 0; card < 2; ++card) {
+        for (s32 block = 0; block < 16; ++block) {
+            const size_t entry = static_cast<size_t>(16 * card + block);
+            blocks[entry] = 16 + 144 * card + 24 * (block / 3);
+            blocks[32 + entry] = 156 + 17 * (block % 3);
+        }
+        for (s32 block = 0; block < 15; ++block)
+            positions[static_cast<size_t>(15 * card + block)] = 16 * card + block;
+    }
+    program.place("the saves blocks' places", kSaveEntryPlaces, blocks);
+    program.place("the saves positions' blocks", kSavePositionEntry, positions);
+
+    // The band: the slot and the play time on the left, then a column for each member: the portrait, the name
+    // beside it and the numbers under the name.
+    std::array<s32, 9> decorations{};
+    decorations.fill(0xFFFF);
+    program.place("the details' decorations", kDetailDecorationFrames, decorations);
+    std::array<s32, 18> decorationPlaces{};
+    decorationPlaces[0] = 108;
+    decorationPlaces[9] = 87;
+    program.place("the details' decorations' places", kDetailDecorationPlaces, decorationPlaces);
+    program.place(
+        "the details' portraits and numbers", kDetailPortraits,
+        std::array<s32, 18>{82, 162, 242, 98, 98, 98, 106, 108, 0, 0, 106, 122, 132, 122, 130, 108, 146, 108});
+    program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{26, 48, 2, 10, 18, 32, 40, 54, 62});
+    program.place("the details' title", kDetailTitle, std::array<s32, 2>{48, 76});
+}
+
 Bytes mainMenuProgram()
 {
     MemoryImage program(0);
@@ -140,6 +193,11 @@ Bytes mainMenuProgram()
     for (size_t entry = 0; entry < x.size(); ++entry) {
         x[entry] = kLabelsLeft - 4;
         y[entry] = kLabelsTop + 16 * (6 - static_cast<s32>(entry % 7)) + 6;
+    }
+    // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
+    for (s32 entry = 7; entry < 11; ++entry) {
+        x[static_cast<size_t>(entry)] = pageLabelLeft(entry - 7) - 4;
+        y[static_cast<size_t>(entry)] = kPageLabelsTop + 6;
     }
     program.place("the command cursor's x", kCursorX, x);
     program.place("the command cursor's y", kCursorY, y);
@@ -176,7 +234,9 @@ Bytes mainMenuProgram()
     program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
     program.place("the start screen's texts", kStartScreenTexts, std::array<u8, 8>{7, 8, 9, 10, 21, 22, 35, 0});
     program.place("the saves page's texts", kSavesCommandTexts,
-                  std::array<u8, 12>{5, 8, 29, 30, 35, 0, 8, 29, 30, 35, 0, 0});
+                  std::array<u8, 12>{kEmptyPrompt, kEmptyPrompt, kEmptyPrompt, 0, 0, 0, kEmptyPrompt, kEmptyPrompt,
+                                     kEmptyPrompt, 0, 0, 0});
+    addSavesPage(program);
     program.place("the setting choice's texts", kSettingChoiceTexts, std::array<u8, 4>{21, 22, 35, 0});
     std::array<s32, 9> rowX{};
     std::array<s32, 9> rowY{};

@@ -130,17 +130,18 @@ IndexedPicture dot(int ink)
 /// Frames of the command labels: each label, the same 13 frames on in gold, and its shadow. The lists stand from
 /// the bottom up, entry 0 lowest, so that down goes to the entry before; `firstPlace` is the first label's entry.
 void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u16 first, u16 shadows,
-               const std::vector<std::string_view>& texts, int firstPlace = 0)
+               const std::vector<std::string_view>& texts, int firstPlace = 0, bool pageLabels = false)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
         const u16 frame = static_cast<u16>(first + i);
         const int place = firstPlace + static_cast<int>(i);
-        const s16 y = static_cast<s16>(menu_sample::kLabelsTop + 16 * (6 - place) - 150);
-        frames[frame] = {page.add(label(texts[i], White), menu_sample::kLabelsLeft - 160, y)};
-        frames[frame + menu_sample::kHighlightStep] = {
-            page.add(label(texts[i], Gold), menu_sample::kLabelsLeft - 160, y)};
-        frames[static_cast<u16>(shadows + i)] = {
-            page.add(drawLettering(texts[i], Shadow), static_cast<s16>(menu_sample::kLabelsLeft - 159), y + 1)};
+        const int top = pageLabels ? menu_sample::kPageLabelsTop : menu_sample::kLabelsTop + 16 * (6 - place);
+        const s16 x =
+            static_cast<s16>((pageLabels ? menu_sample::pageLabelLeft(place) : menu_sample::kLabelsLeft) - 160);
+        const s16 y = static_cast<s16>(top - 150);
+        frames[frame] = {page.add(label(texts[i], White), x, y)};
+        frames[frame + menu_sample::kHighlightStep] = {page.add(label(texts[i], Gold), x, y)};
+        frames[static_cast<u16>(shadows + i)] = {page.add(drawLettering(texts[i], Shadow), x + 1, y + 1)};
     }
 }
 
@@ -159,6 +160,12 @@ MenuSheet makeMenuSheet()
     addLabels(page, frames, kMainLabels, kMainShadows, {"Close", "Save", "Gear", "Ethers", "Items", "Equip", "Status"});
     addLabels(page, frames, kStartLabels, kStartMarks, {"New Game", "Load", "Continue"});
     addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7);
+    addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, true);
+    // The saves page's two cards, named over their blocks under the details band, and the slot number's label in the
+    // band.
+    frames[354] = {page.add(label("Card A", White), -11, 87)};
+    frames[355] = {page.add(label("Card B", White), -11, 87)};
+    frames[23] = {page.add(label("Slot", White), -4, -22)};
 
     // The window pieces, where the windows' edges expect them.
     constexpr int kPiecesV = 132;
@@ -191,8 +198,9 @@ MenuSheet makeMenuSheet()
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
     frames[264] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
-    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -4, -4)};
-    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -4, -4)};
+    // The mark before each card's name on the saves page, lit on the card of the cursor.
+    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -22, 90)};
+    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 90)};
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
     frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
@@ -279,12 +287,30 @@ Bytes portraits()
 Bytes prompts()
 {
     std::vector<Message> messages;
-    for (const char* text : menu_sample::kPrompts)
+    for (const std::string& text : menuPromptTexts())
         messages.emplace_back(text);
     return writeMessageTable(messages);
 }
 
 } // namespace
+
+std::vector<std::string> menuPromptTexts()
+{
+    std::vector<std::string> texts(menu_sample::kPrompts.begin(), menu_sample::kPrompts.end());
+    texts.resize(menu_sample::kEmptyPrompt + 1u);
+    for (const menu_sample::NumberedPrompt& prompt : menu_sample::kSavesPrompts) {
+        // The message window shows a prompt's three lines as three messages.
+        if (texts.size() < prompt.number + 3u)
+            texts.resize(prompt.number + 3u);
+        std::string_view rest = prompt.lines;
+        for (size_t line = 0; !rest.empty(); ++line) {
+            const size_t end = rest.find('\n');
+            texts[prompt.number + line] = std::string(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+    }
+    return texts;
+}
 
 Bytes writeMenuPictureFile()
 {

@@ -4,6 +4,8 @@
 #include "base/Types.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace sample {
 
@@ -21,6 +23,18 @@ constexpr u16 kStartLabels = 157;
 constexpr u16 kStartMarks = 183;
 constexpr u16 kOptionsLabel = 160;
 constexpr u16 kOptionsMark = 186;
+/// A command page's entries stand in a row along the bottom of the screen, under the saves page's cards.
+constexpr int pageLabelLeft(int place)
+{
+    return 36 + 64 * place;
+}
+constexpr int kPageLabelsTop = 209;
+
+/// The saves page's entries, delete, copy, save and load, with their shadows.
+constexpr u16 kSavesLabels = 190;
+constexpr u16 kSavesShadows = 210;
+/// A prompt left empty: the saves page's entries say what they do, with no caption beside the cursor.
+constexpr u8 kEmptyPrompt = 199;
 
 /// Where the command lists' labels stand on the screen: one line of 16 pixels an entry.
 constexpr int kLabelsLeft = 232;
@@ -76,7 +90,37 @@ inline constexpr std::array kPrompts{
     "Options",
 };
 
+/// The saves screens' questions and notices, each the first of the three lines that the message window shows.
+struct NumberedPrompt {
+    u8 number;
+    const char* lines;
+};
+inline constexpr std::array kSavesPrompts{
+    NumberedPrompt{53, "The card could not be\nwritten."},
+    NumberedPrompt{56, "Save over this save?"},
+    NumberedPrompt{62, "The save could not be\nloaded."},
+    NumberedPrompt{68, "The copy could not be\nwritten."},
+    NumberedPrompt{71, "Copy this save to the\nleft card?"},
+    NumberedPrompt{77, "The left card has a save\nin that slot."},
+    NumberedPrompt{86, "Delete this save?"},
+    NumberedPrompt{89, "It will be gone for good.\nDelete it?"},
+    NumberedPrompt{92, "Done."},
+    NumberedPrompt{95, "Save in this empty block?"},
+    NumberedPrompt{98, "There is no save here."},
+    NumberedPrompt{101, "Load this save?"},
+    NumberedPrompt{125, "Save before the journey\ngoes on?\nLeft: no. Right: yes."},
+    NumberedPrompt{128, "Go on without saving?"},
+    NumberedPrompt{131, "Please play disc 1."},
+    NumberedPrompt{134, "Please play disc 2."},
+    NumberedPrompt{172, "That card is full."},
+    NumberedPrompt{187, "Copy this save to the\nright card?"},
+    NumberedPrompt{193, "The right card has a save\nin that slot."},
+};
+
 } // namespace menu_sample
+
+/// The Menu's prompts table, by message number; numbers that nothing uses are empty.
+std::vector<std::string> menuPromptTexts();
 
 /// Directory 16, file 1.
 Bytes writeMenuPictureFile();

@@ -171,6 +171,8 @@ void MenuModule::drawTextColumn(std::span<TextSprite> sprites, s32 count, s32 fi
         sprite.front.clut = textClut(16 * (i % 2));
         sprite.style = given ? 1 : static_cast<u8>(i % 2);
         setQuadCorners(sprite.front.corners, x, (y + 16 * i) & ~15, sprite.width, kTextHeight);
+        // Both halves take the text, so that the flip never brings back a half that was never drawn.
+        sprite.copyFrontToBack();
         sprite.flip(*this);
         setQuadTextureRect(sprite.front, 0, kColumnImagesY + kTextHeight * (i / 2), sprite.width, kTextHeight);
     }

@@ -59,7 +59,7 @@ bool isUsablePosition(const SaveCardLists& lists, const SavePositions& positions
     if (position < 0 || position > kLastPosition)
         return false;
     const s32 entry = positions[static_cast<size_t>(position)];
-    if (entry == kNoEntry || !onShownCards(entry))
+    if (entry == kNoSaveEntry || !onShownCards(entry))
         return false;
     if (mode == GridMode::Write)
         return true;

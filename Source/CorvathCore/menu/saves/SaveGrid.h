@@ -12,7 +12,7 @@ struct MainModuleTables;
 inline constexpr s32 kSavePositionCount = 30;
 inline constexpr s32 kNoPosition = 255;
 /// A position that shows no entry.
-inline constexpr s32 kNoEntry = -1;
+inline constexpr s32 kNoSaveEntry = -1;
 
 using SavePositions = std::array<s32, kSavePositionCount>;
 

@@ -56,7 +56,7 @@ MenuScreen MainMenu::runDeleteSave(u8& result)
             soundCuesOn = 1;
         } else {
             shown[main_shown::kCursorLists] = 0;
-            details.shown = false;
+            details.detailsShown = false;
             detailedPosition = kNoPosition;
             const u32 slot = slotNumber(cardPage, side, static_cast<u32>(cardLists.rows[row].slot));
             const u16 notice = deleteSaveNotice(services.saveStore, slot);
@@ -91,7 +91,7 @@ MenuScreen MainMenu::runCopySave(u8& result)
         } else {
             soundCuesOn = 0;
             shown[main_shown::kCursorLists] = 0;
-            details.shown = false;
+            details.detailsShown = false;
             detailedPosition = kNoPosition;
             cardLists.cardRowsBuilt.fill(kRebuildRows);
             co_await showOutcome(copySaveNotice(services.saveStore, cardLists.rows[row], *plan.slot));
@@ -125,7 +125,7 @@ MenuScreen MainMenu::runLoadSave(u8& result)
         }
         soundCuesOn = 0;
         shown[main_shown::kCursorLists] = 0;
-        details.shown = false;
+        details.detailsShown = false;
         const bool loaded = loadSaveIntoGame(*this, cardLists.rows[row].fileBytes);
         if (loaded)
             saveLoaded = 1;
@@ -163,7 +163,7 @@ MenuScreen MainMenu::runWriteSave(u8 stay, u8& result)
             const u8 status = row == kEmptyBlock ? kEmptyBlock : static_cast<u8>(cardLists.rows[row].slot);
             const u8 slot = slotForNewSave(cardLists, side, status);
             shown[main_shown::kCursorLists] = 0;
-            details.shown = false;
+            details.detailsShown = false;
             detailedPosition = kNoPosition;
             cardLists.cardRowsBuilt.fill(kRebuildRows);
             soundCuesOn = 0;

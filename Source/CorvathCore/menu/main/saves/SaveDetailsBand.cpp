@@ -60,6 +60,34 @@ u16 wordAt(const std::array<u8, kSaveRowHeaderSize>& header, size_t at)
     return loadAt<u16>(header, at);
 }
 
+// The band's places in the module's tables: nine decorations' x then y, and the portraits' x and y followed by the
+// six number places.
+s32 detailDecorationX(const MainModuleTables& tables, size_t k)
+{
+    return tables.block151448.at<s32>(k);
+}
+
+s32 detailDecorationY(const MainModuleTables& tables, size_t k)
+{
+    return tables.block151448.at<s32>(9 + k);
+}
+
+s32 detailPortraitX(const MainModuleTables& tables, size_t m)
+{
+    return tables.block151556.at<s32>(m);
+}
+
+s32 detailPortraitY(const MainModuleTables& tables, size_t m)
+{
+    return tables.block151556.at<s32>(3 + m);
+}
+
+/// Place `place`'s x (coordinate 0) or y (1).
+s32 detailNumberPositions(const MainModuleTables& tables, size_t place, size_t coordinate)
+{
+    return tables.block151556.at<s32>(6 + 2 * place + coordinate);
+}
+
 } // namespace
 
 void MainMenu::clearSaveDetails()
@@ -71,7 +99,7 @@ void MainMenu::clearSaveDetails()
 
 void MainMenu::initDetailsBand()
 {
-    GpuPrimitive& band = details.band;
+    GpuPrimitive& band = details.detailBand;
     band = {};
     band.command = gpu::kFlatQuad | gpu::kGouraud;
     setQuadVertices(band, 0, 74, 320, 64);
@@ -95,18 +123,15 @@ void MainMenu::drawDetailDigits(std::vector<GpuPrimitive>& list, u32 number, s32
 void MainMenu::showSaveDetails(u8 row)
 {
     clearSaveDetails();
-    details.shown = false;
+    details.detailsShown = false;
     if (row >= kSaveRowCount || !menuFiles)
         return;
     const MainModuleTables& tables = menuFiles->mainTables;
     const SpriteSheet& sheet = menuFiles->sheet;
     const SaveRow& save = cardLists.rows[row];
     const auto& header = save.header;
-    const auto decorationX = [&](size_t k) { return tables.block151448.at<s32>(k); };
-    const auto decorationY = [&](size_t k) { return tables.block151448.at<s32>(9 + k); };
-    const auto numberPlace = [&](size_t place, size_t coordinate) {
-        return tables.block151556.at<s32>(6 + 2 * place + coordinate);
-    };
+    const auto decorationX = [&](size_t k) { return detailDecorationX(tables, k); };
+    const auto decorationY = [&](size_t k) { return detailDecorationY(tables, k); };
 
     for (size_t m = 0; m < details.columns.size(); ++m) {
         SaveDetailsColumn& column = details.columns[m];
@@ -132,17 +157,19 @@ void MainMenu::showSaveDetails(u8 row)
 
     for (size_t m = 0; m < details.columns.size(); ++m) {
         const u8 character = header[kCharacterAt + m];
-        details.memberShown[m] = character != kEmptySlot;
-        if (!details.memberShown[m])
+        details.detailMemberShown[m] = character != kEmptySlot;
+        if (!details.detailMemberShown[m])
             continue;
         SaveDetailsColumn& column = details.columns[m];
         const s32 dx = kColumnStep * static_cast<s32>(m);
         column.portrait.clear();
-        sheet.drawFrame(kFirstPortraitFrame + character, tables.block151556.at<s32>(m),
-                        tables.block151556.at<s32>(3 + m), kFullScale, column.portrait);
+        sheet.drawFrame(kFirstPortraitFrame + character, detailPortraitX(tables, m), detailPortraitY(tables, m),
+                        kFullScale, column.portrait);
         for (std::vector<GpuPrimitive>& list : column.numbers)
             list.clear();
-        const auto at = [&](size_t place) { return std::pair{numberPlace(place, 0) + dx, numberPlace(place, 1)}; };
+        const auto at = [&](size_t place) {
+            return std::pair{detailNumberPositions(tables, place, 0) + dx, detailNumberPositions(tables, place, 1)};
+        };
         const u16 hp = wordAt(header, kHpAt + 2 * m);
         const u16 maxHp = wordAt(header, kMaxHpAt + 2 * m);
         auto [ax, ay] = at(PlaceA);
@@ -183,8 +210,8 @@ void MainMenu::showSaveDetails(u8 row)
     const s32 width = 4 * known + 12;
     const s32 titleX = tables.detailTitlePosition.at<s32>(0);
     const s32 titleY = tables.detailTitlePosition.at<s32>(1);
-    for (size_t k = 0; k < details.titleQuads.size(); ++k) {
-        GpuPrimitive& quad = details.titleQuads[k];
+    for (size_t k = 0; k < details.detailTitleQuads.size(); ++k) {
+        GpuPrimitive& quad = details.detailTitleQuads[k];
         quad = {};
         quad.command = gpu::kTexturedQuad;
         quad.setColour(kNeutralColour);
@@ -197,7 +224,7 @@ void MainMenu::showSaveDetails(u8 row)
         drawPlaceTitle(save);
     else
         drawHeaderTitle(save);
-    details.shown = true;
+    details.detailsShown = true;
 }
 
 void MainMenu::drawHeaderTitle(const SaveRow& save)
@@ -274,10 +301,12 @@ void MainMenu::drawPlaceTitle(const SaveRow& save)
 
 void MainMenu::queueSaveDetails()
 {
-    if (!details.shown)
+    if (!details.detailsShown)
         return;
+    // The layers draw in the order they were filled, so the band goes first, under what it shows.
+    layers.append(LayerLists::kSpriteLayer, details.detailBand);
     for (size_t m = 0; m < details.columns.size(); ++m) {
-        if (!details.memberShown[m])
+        if (!details.detailMemberShown[m])
             continue;
         SaveDetailsColumn& column = details.columns[m];
         for (const std::vector<GpuPrimitive>& list : column.numbers)
@@ -289,8 +318,7 @@ void MainMenu::queueSaveDetails()
     }
     queueLayerEntries(details.playTime);
     queueLayerEntries(details.slot);
-    queueLayerEntries(details.titleQuads);
-    layers.append(LayerLists::kSpriteLayer, details.band);
+    queueLayerEntries(details.detailTitleQuads);
 }
 
 } // namespace corvath

@@ -35,12 +35,12 @@ constexpr int kCardMarkLit = 290;
 constexpr s32 kCardLabelY = 54;
 constexpr std::array<s32, 2> kCardLabelX{27, 171};
 
-s32 entryX(const MainModuleTables& tables, size_t entry)
+s32 saveEntryX(const MainModuleTables& tables, size_t entry)
 {
     return tables.block149652.at<s32>(entry);
 }
 
-s32 entryY(const MainModuleTables& tables, size_t entry)
+s32 saveEntryY(const MainModuleTables& tables, size_t entry)
 {
     return tables.block149652.at<s32>(kSaveRowCount + entry);
 }
@@ -90,8 +90,8 @@ MenuScreen MainMenu::refreshCardLists(bool wait)
     const s32 entry = cursorEntry();
     if (shown[main_shown::kCursorLists] && gridCursorLive && !cornerMarkers[0].empty() && isGridEntry(entry) &&
         menuFiles) {
-        const s32 x = entryX(menuFiles->mainTables, static_cast<size_t>(entry));
-        const s32 y = entryY(menuFiles->mainTables, static_cast<size_t>(entry));
+        const s32 x = saveEntryX(menuFiles->mainTables, static_cast<size_t>(entry));
+        const s32 y = saveEntryY(menuFiles->mainTables, static_cast<size_t>(entry));
         setQuadVertices(cornerMarkers[0].front(), x + 8, y - 6, kBlockSize, kBlockSize);
     }
     soundCuesOn = 1;
@@ -104,7 +104,7 @@ void MainMenu::turnCardPage(s32 delta)
     cardLists.cardRead.fill(0);
     savesCursor = 0;
     detailedPosition = kNoPosition;
-    details.shown = false;
+    details.detailsShown = false;
 }
 
 void MainMenu::preselectLastSaved()
@@ -145,7 +145,7 @@ s32 MainMenu::firstUsableSavePosition(GridMode mode)
 s32 MainMenu::cursorEntry() const
 {
     if (savesCursor < 0 || savesCursor >= kSavePositionCount)
-        return kNoEntry;
+        return kNoSaveEntry;
     return savePositions[static_cast<size_t>(savesCursor)];
 }
 
@@ -173,7 +173,8 @@ u8 MainMenu::handleGridCommand(GridMode mode)
     default: break;
     }
     const s32 entry = cursorEntry();
-    if (savesCursor >= 0 && savesCursor < kSavePositionCount && savesCursor != detailedPosition && entry != kNoEntry) {
+    if (savesCursor >= 0 && savesCursor < kSavePositionCount && savesCursor != detailedPosition &&
+        entry != kNoSaveEntry) {
         // An entry past the grid, which only damaged tables give, shows as an empty block.
         showSaveDetails(blockOfCursor());
         detailedPosition = savesCursor;
@@ -189,8 +190,8 @@ void MainMenu::buildBlockPrimitives()
     const u16 iconPage = encodeTexturePage({kIconPicturesX, 0, TexelDepth::Bits4});
     for (size_t e = 0; e < blockPrimitives.size(); ++e) {
         SaveBlockPrimitives& block = blockPrimitives[e];
-        const s32 x = entryX(tables, e);
-        const s32 y = entryY(tables, e);
+        const s32 x = saveEntryX(tables, e);
+        const s32 y = saveEntryY(tables, e);
         const u32 key = kKeysPerEntry * static_cast<u32>(e);
         block.icon = {};
         block.icon.command = gpu::kTexturedQuad;
@@ -236,9 +237,10 @@ void MainMenu::drawSavesGrid()
         if (!highlighted(e))
             continue;
         SaveBlockPrimitives& block = blockPrimitives[e];
+        // Its draw mode goes before it: the layers draw in the order they were filled.
         block.highlight.setColour(Rgb::grey(static_cast<u8>(blinkLevel)));
-        transformEntry(block.highlight, true, LayerLists::kSpriteLayer);
         layers.append(LayerLists::kSpriteLayer, block.highlightMode);
+        transformEntry(block.highlight, true, LayerLists::kSpriteLayer);
     }
 
     for (u32 side = 0; side < kCardSides; ++side) {
@@ -313,7 +315,7 @@ void MainMenu::clearSavesScreen()
 {
     savesPanelState = 0;
     clearSaveDetails();
-    details.shown = false;
+    details.detailsShown = false;
     for (SaveRow& row : cardLists.rows)
         row.imagesBuilt = false;
     cardLists.cardRowsBuilt.fill(kRebuildRows);

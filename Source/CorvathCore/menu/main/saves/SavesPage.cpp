@@ -49,7 +49,7 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
     drawSavesCommandTexts();
     co_await suspendUntilNextFrame();
 
-    details.shown = false;
+    details.detailsShown = false;
     savesPanelState = 1;
     buildBlockPrimitives();
     initDetailsBand();
@@ -65,6 +65,8 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
     cursorBase = commandPageBase;
     entryCount = kSavesEntryCount;
     co_await startCommandPageReveal(page);
+    // The page's labels show from their reveal on, as a list's do; the dispatcher hides them when the command ends.
+    shown[main_shown::kPageLabels] = 1;
 
     shown[main_shown::kPlayTime] = 0;
     windowShown[kPlayTimeWindow] = 0;
@@ -116,11 +118,11 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
             continue;
         default: break;
         }
-        details.shown = false;
+        details.detailsShown = false;
         savesPanelState = 1;
     }
     cardListsShown = 0;
-    details.shown = false;
+    details.detailsShown = false;
     hideCommandLists();
     hideTextSlots(kFirstSavesText, kSavesTextCount);
     readCardsIfDue(cardLists, services.saveStore, cardPage, cardListState);
@@ -165,7 +167,7 @@ MenuScreen MainMenu::chooseBlock(GridMode mode, bool starting, BlockChoice& choi
                 } else if (mode == GridMode::DeleteOrCopy) {
                     cornerMarkerShown[0] = 0;
                 }
-                details.shown = false;
+                details.detailsShown = false;
                 co_await showNotice(mode == GridMode::Write ? saves_text::kNoRoomToWrite
                                                             : saves_text::kNothingToChoose);
                 choice = BlockChoice::NoneUsable;

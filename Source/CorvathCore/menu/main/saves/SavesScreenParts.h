@@ -52,13 +52,13 @@ struct SaveDetailsColumn {
 struct SaveDetailsPanel {
     static constexpr size_t kTitleQuadCount = 16;
 
-    bool shown = false;
-    std::array<u8, 3> memberShown{};
+    bool detailsShown = false;
+    std::array<u8, 3> detailMemberShown{};
     std::array<SaveDetailsColumn, 3> columns;
     std::vector<GpuPrimitive> playTime;
     std::vector<GpuPrimitive> slot;
-    std::array<GpuPrimitive, kTitleQuadCount> titleQuads{};
-    GpuPrimitive band{};
+    std::array<GpuPrimitive, kTitleQuadCount> detailTitleQuads{};
+    GpuPrimitive detailBand{};
     /// 256 x 32 pixels of 4 bits: the title strip of the save's card header.
     VramImage titleImage;
     VramImage nameImage;

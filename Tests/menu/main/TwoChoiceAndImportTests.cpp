@@ -1,0 +1,253 @@
+// The two-choice panel and the Disc 2 version prompt on it, and the disc import's lines in the disc check's message.
+#include "kernel/settings/PlayerSettings.h"
+#include "kernel/state/GameState.h"
+#include "menu/main/MenuRig.h"
+#include "text/codec/AsciiGlyphs.h"
+#include "text/codec/GlyphCode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+
+namespace corvath::test {
+namespace {
+
+constexpr PadButton kConfirm = PadButton::Cross;
+constexpr PadButton kCancel = PadButton::Circle;
+
+const std::array<std::string, 9> kTexts{"Title", "Left", "Right", "l1", "l2", "l3", "r1", "r2", "r3"};
+
+bool runUntilDone(MenuRig& rig, const std::function<bool()>& done, s32 limit = 400)
+{
+    for (s32 frame = 0; frame < limit && !done(); ++frame)
+        rig.frame();
+    return done();
+}
+
+TEST(TwoChoicePanel, StartsOnTheRightAndTakesCancelAndSquareOnlyWhenAllowed)
+{
+    struct Case {
+        std::vector<PadButton> presses;
+        u8 cancelAllowed, squareAllowed, result;
+    };
+    const Case cases[] = {
+        {{kConfirm}, 1, 1, 1},
+        {{PadButton::Left, kConfirm}, 0, 0, 0},
+        {{PadButton::Left, PadButton::Right, kConfirm}, 0, 0, 1},
+        {{kCancel, PadButton::Square, PadButton::Left, kConfirm}, 2, 2, 0},
+        {{kCancel}, 1, 0, 2},
+        {{PadButton::Square}, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.cancelAllowed) << int(c.squareAllowed) << int(c.result));
+        MenuRig rig;
+        u8 result = 9;
+        rig.run(rig.menu->runTwoChoicePanel(kTexts, c.cancelAllowed, c.squareAllowed, result));
+        ASSERT_TRUE(runUntilDone(rig, [&] { return rig.menu->twoChoiceShown != 0; }));
+        EXPECT_EQ(rig.menu->cornerMarkerShown[3], 1) << "the right label is not chosen at first";
+        for (const PadButton press : c.presses)
+            rig.act(press);
+        EXPECT_TRUE(runUntilDone(
+            rig, [&] { return rig.top.done(); }, 20));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(rig.menu->twoChoiceShown, 0);
+    }
+}
+
+struct PromptRig {
+    explicit PromptRig(std::optional<ModListEntry> row)
+    {
+        rig.parts.services.discNumber = 2;
+        rig.parts.services.expansionEdited = 1;
+        rig.parts.services.activeExpansionRow = [row] { return row; };
+        rig.parts.game.setVariable(kStoryVariable, 249);
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{.mode = main_mode::kDiscChangePrompt});
+        rig.menu->windowsOn = 1;
+    }
+
+    MenuRig rig;
+};
+
+TEST(Disc2VersionPrompt, IsAskedOnlyOnTheSecondDiscAtItsStartAndOnce)
+{
+    PromptRig prompt(ModListEntry{.folderName = "quillmark", .name = "The Quillmark"});
+    MainMenu& menu = *prompt.rig.menu;
+    EXPECT_TRUE(menu.wantsDisc2VersionPrompt());
+    menu.services.discNumber = 1;
+    EXPECT_FALSE(menu.wantsDisc2VersionPrompt());
+    menu.services.discNumber = 2;
+    prompt.rig.parts.game.setVariable(kStoryVariable, 250);
+    EXPECT_FALSE(menu.wantsDisc2VersionPrompt());
+    prompt.rig.parts.game.setVariable(kStoryVariable, 249);
+    prompt.rig.parts.game.expansionMode = ExpansionMode::OriginalDisc2;
+    EXPECT_FALSE(menu.wantsDisc2VersionPrompt());
+}
+
+TEST(Disc2VersionPrompt, KeepsTheChosenVersionInTheGameState)
+{
+    for (const bool extended : {true, false}) {
+        PromptRig prompt(ModListEntry{.folderName = "quillmark", .name = "An expansion with a long name"});
+        GameState& game = prompt.rig.parts.game;
+        game.expansionName = "left over";
+        prompt.rig.run(prompt.rig.menu->runDisc2VersionPrompt());
+        ASSERT_TRUE(runUntilDone(prompt.rig, [&] { return prompt.rig.menu->twoChoiceShown != 0; }));
+        if (!extended)
+            prompt.rig.act(PadButton::Left);
+        prompt.rig.act(kConfirm);
+        EXPECT_TRUE(runUntilDone(
+            prompt.rig, [&] { return prompt.rig.top.done(); }, 20));
+        EXPECT_EQ(game.expansionMode, extended ? ExpansionMode::Expansion : ExpansionMode::OriginalDisc2);
+        EXPECT_EQ(game.expansionName, extended ? "quillmark" : "");
+    }
+}
+
+TEST(Disc2VersionPrompt, EndsAtOnceWithoutAnExpansionInPlay)
+{
+    PromptRig prompt(std::nullopt);
+    prompt.rig.run(prompt.rig.menu->runDisc2VersionPrompt());
+    EXPECT_TRUE(prompt.rig.top.done());
+    EXPECT_EQ(prompt.rig.parts.game.expansionMode, ExpansionMode::NotChosen);
+}
+
+/// A fetch whose statuses are given one a frame; the last one stays.
+class ScriptedFetch final : public MenuDeviceFiles {
+public:
+    bool start(u32, std::string_view) override
+    {
+        ++starts;
+        return starts <= startsAllowed;
+    }
+    DeviceFilesStatus status() const override
+    {
+        const DeviceFilesStatus status = statuses.front();
+        if (statuses.size() > 1)
+            statuses.pop_front();
+        return status;
+    }
+
+    mutable std::deque<DeviceFilesStatus> statuses;
+    s32 starts = 0;
+    s32 startsAllowed = 1;
+};
+
+class FetchingHost final : public MenuPortHost {
+public:
+    explicit FetchingHost(MenuDeviceFiles* files) : files_(files) {}
+    const PlayerSettings& settings() const override { return settings_; }
+    void applySettings(const PlayerSettings&) override {}
+    void saveSettings() override {}
+    DisplayModes displayModes() const override { return {}; }
+    void* assets() const override { return nullptr; }
+    MenuDeviceFiles* deviceFiles() const override { return files_; }
+    ModsState modsState() const override { return {}; }
+    bool canExportDisc2() const override { return false; }
+    u8 exportDisc2(u8) override { return 2; }
+    u64 modSummary() const override { return 0; }
+
+private:
+    MenuDeviceFiles* files_;
+    PlayerSettings settings_{};
+};
+
+/// The line as the message window gets it: a glyph for each character, then the end.
+Bytes lineText(std::string_view line)
+{
+    Bytes text;
+    for (const char character : line)
+        appendGlyph(text, *asciiToGlyph(character));
+    text.push_back(0);
+    return text;
+}
+
+struct ImportRig {
+    explicit ImportRig(MenuDeviceFiles* files) : host(files)
+    {
+        rig.parts.services.portHost = &host;
+        rig.parts.services.discSource = &discs;
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+        rig.menu->windowsOn = 1;
+    }
+
+    /// Runs the import to its end and gives the last line it drew.
+    std::optional<Bytes> import(bool& available, s32 frames = 20)
+    {
+        rig.run(rig.menu->importDisc(1, 134, available));
+        runUntilDone(
+            rig, [&] { return rig.top.done(); }, frames);
+        if (!rig.top.done())
+            return std::nullopt;
+        return rig.menu->messageLine;
+    }
+
+    FetchingHost host;
+    RecordingDiscs discs;
+    MenuRig rig;
+};
+
+DeviceFilesStatus copying(u64 copied, u64 total, u64 stamp)
+{
+    return {.kind = DeviceFilesStatus::Copying, .copied = copied, .total = total, .progressStamp = stamp};
+}
+
+TEST(DiscImport, TellsWhyAFetchGaveNoDisc)
+{
+    struct Case {
+        u8 kind;
+        const char* line;
+        bool refusedCue;
+    };
+    for (const Case& c :
+         {Case{DeviceFilesStatus::WrongDisc, "Not the right disc.", true},
+          Case{DeviceFilesStatus::CopyFailed, "Couldn't copy them.", true}, Case{0, "Confirm to pick it.", false}}) {
+        SCOPED_TRACE(c.line);
+        ScriptedFetch fetch;
+        fetch.statuses = {{.kind = DeviceFilesStatus::Busy}, {.kind = c.kind}};
+        ImportRig rig(&fetch);
+        rig.rig.menu->soundCuesOn = 1;
+        bool available = true;
+        EXPECT_EQ(rig.import(available), lineText(c.line));
+        EXPECT_FALSE(available);
+        EXPECT_EQ(std::ranges::count(rig.rig.parts.sound.cues, menu_cue::kRefused), c.refusedCue ? 1 : 0);
+        EXPECT_EQ(rig.discs.asked, std::vector<u32>{1});
+    }
+}
+
+TEST(DiscImport, WithoutAFetchThereIsNothingToFind)
+{
+    ImportRig none(nullptr);
+    bool available = true;
+    EXPECT_EQ(none.import(available), lineText("Not found in Games."));
+    EXPECT_FALSE(available);
+
+    ScriptedFetch refusing;
+    refusing.startsAllowed = 0;
+    refusing.statuses = {{.kind = DeviceFilesStatus::Busy}};
+    ImportRig refused(&refusing);
+    EXPECT_EQ(refused.import(available), lineText("Not found in Games."));
+}
+
+TEST(DiscImport, ShowsTheCopysShareWhenItsStampMovesAndEndsWithTheDisc)
+{
+    ScriptedFetch fetch;
+    // The first frame's stamp 0 draws nothing; an unchanged stamp draws nothing new, even with other counts.
+    fetch.statuses = {copying(5, 10, 0), copying(5, 0, 1), copying(7, 10, 1), copying(30, 20, 2), {.kind = 4}};
+    ImportRig rig(&fetch);
+    rig.discs.answer = true;
+    bool available = false;
+    rig.rig.run(rig.rig.menu->importDisc(1, 134, available));
+    EXPECT_TRUE(rig.rig.menu->messageLine.empty());
+    rig.rig.frame();
+    EXPECT_EQ(rig.rig.menu->messageLine, lineText("Copying: 0%"));
+    rig.rig.frame();
+    EXPECT_EQ(rig.rig.menu->messageLine, lineText("Copying: 0%"));
+    rig.rig.frame();
+    EXPECT_EQ(rig.rig.menu->messageLine, lineText("Copying: 100%"));
+    rig.rig.frame();
+    EXPECT_TRUE(rig.rig.top.done());
+    EXPECT_TRUE(available);
+}
+
+} // namespace
+} // namespace corvath::test
