@@ -1,10 +1,12 @@
 // The saves page on a folder of real files: writing, loading, copying and deleting through its questions, and the
 // save prompts of modes 6 and 16 that reach it.
 #include "Formats/MessageWriter.h"
+#include "Support/Mutation.h"
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
+#include "menu/saves/LoadSave.h"
 #include "saves/data/SaveData.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
@@ -269,6 +271,31 @@ TEST(SaveDetails, FourDigitHitPointsStartADigitFurtherLeft)
         EXPECT_EQ(digits.front().vertices[0].x, firstX);
         EXPECT_EQ(digits.front().vertices[0].y, 50);
     }
+}
+
+// Whatever a save's file holds, its row is built, its icon and band are drawn and its load is refused or taken,
+// without reading past what the row holds.
+TEST(SavesPage, DamagedSavesAreShownAndLoadedWithoutReadingPastThem)
+{
+    SavesRig saves;
+    saves.saveGameTo(0, 10);
+    const Bytes sound = readBytes(saves.temporary / "Card1/No01.sav");
+    forEachMutation(sound,
+                    [&](const Bytes& mutated) {
+                        MainMenu& menu = saves.menu();
+                        SaveCardLists& lists = menu.cardLists;
+                        lists.rows[0].fileBytes = mutated;
+                        buildSaveRow(lists, saves.rig.parts.files, 0, 0);
+                        loadRowImages(menu, lists, 0);
+                        lists.rows[0].imagesBuilt = true;
+                        menu.showSaveDetails(0);
+                        menu.savesPanelState = 2;
+                        menu.drawSavesGrid();
+                        menu.queueSaveDetails();
+                        menu.layers.flushInto(menu.frameOutput.primitives);
+                        return loadSaveIntoGame(menu, mutated);
+                    },
+                    {.cases = 120});
 }
 
 TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)
