@@ -501,8 +501,9 @@ Bytes makeEnemyFigureBattleSprite(const FigureLook& look)
 
 Bytes makeCritterBattleSprite(const CritterLook& look)
 {
-    return writeEnemyBattleSprite(
-        walkerArt([&](View view, Pose pose) { return drawCritter(look, view, pose); }, critterPalette(look), 2));
+    // Drawn twice the field's size: the battle stands its enemies across the meadow from the camera.
+    return writeEnemyBattleSprite(walkerArt(
+        [&](View view, Pose pose) { return drawCritter(look, view, pose).enlarged(2); }, critterPalette(look), 2));
 }
 
 Bytes makeFigureAttackSprite(const FigureLook& look)
