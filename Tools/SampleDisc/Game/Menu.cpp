@@ -176,7 +176,7 @@ void addSavesPage(MemoryImage& program)
     program.place("the details' decorations' places", kDetailDecorationPlaces, decorationPlaces);
     program.place(
         "the details' portraits and numbers", kDetailPortraits,
-        std::array<s32, 18>{82, 162, 242, 98, 98, 98, 106, 108, 0, 0, 106, 122, 132, 122, 130, 108, 146, 108});
+        std::array<s32, 18>{82, 162, 242, 98, 98, 98, 100, 108, 0, 0, 100, 122, 128, 122, 126, 108, 146, 108});
     program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{26, 48, 2, 10, 18, 32, 40, 54, 62});
     program.place("the details' title", kDetailTitle, std::array<s32, 2>{48, 76});
 }
