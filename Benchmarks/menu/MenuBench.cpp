@@ -1,14 +1,18 @@
 // How long opening the Menu takes: every file read from the sample disc and parsed, as each opening does, within
 // 50 ms, so that the Menu stands up within three frames of the button; and what the module base's share of a Menu
 // frame costs: seven windows, a command list and the fade, within 0.3 ms and allocating nothing; and the same for a
-// whole frame of the main Menu in play, its panels, money, play time and command list on screen.
+// whole frame of the main Menu in play, its panels, money, play time and command list on screen, and of its saves
+// page choosing a block, with both cards of saves, their icons and the details band.
 #include "Allocations.h"
 #include "Support/SampleDiscs.h"
+#include "Support/TestFiles.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/main/MainMenu.h"
+#include "saves/data/SaveData.h"
+#include "saves/folder/SaveFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +137,51 @@ void mainMenuFrameInPlay(benchmark::State& measure)
 }
 
 BENCHMARK(mainMenuFrameInPlay)->Unit(benchmark::kMicrosecond);
+
+void savesPageFrameChoosingABlock(benchmark::State& measure)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    const test::TemporaryFolder temporary;
+    const SaveFolder folder(temporary.path());
+    // Five saves on each card of the first pair.
+    for (const u32 slot : {0u, 2u, 3u, 7u, 14u, 15u, 16u, 20u, 21u, 29u}) {
+        SaveData save;
+        save.bytes[35] = static_cast<u8>(slot % kSlotsPerCard);
+        if (folder.writeSlotFile(slot, sealSaveData(save).bytes).failed())
+            return measure.SkipWithError("the saves cannot be written");
+    }
+    Pad pad;
+    GameState game;
+    game.setParty({0, 1, 2});
+    game.setJoinedCharacters(0x7);
+    game.setAvailableCharacters(0x7);
+    u32 seed = 1;
+    MenuServices services{.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad};
+    services.saveStore = const_cast<SaveFolder*>(&folder);
+    MainMenu menu(services, {.mode = 0, .parameter = 1});
+    menu.prepare();
+    menu.windowsOn = 1;
+    u8 result = 0;
+    MenuScreen top = menu.startSavesPage(0, 0, result);
+    top.resume();
+    u32 vblank = 0;
+    for (s32 frame = 0; frame < 90; ++frame) {
+        // A confirm once the cards are up opens the write action's block choice.
+        if (frame == 60) {
+            pad.pushSamples({.buttons = {}}, vblank++);
+            pad.pushSamples({.buttons = PadButton::Cross}, vblank++);
+        }
+        menu.resumeHandle.resume();
+    }
+    if (!menu.details.detailsShown || menu.savesPanelState != 2)
+        return measure.SkipWithError("the saves page does not come to its block choice");
+    measureFrames(measure, menu);
+}
+
+BENCHMARK(savesPageFrameChoosingABlock)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
