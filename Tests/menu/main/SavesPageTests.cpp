@@ -225,6 +225,37 @@ TEST(SavesPage, OnTheStartScreenStaysOpenUntilALoadOrACancel)
     EXPECT_EQ(saves.menu().saveLoaded, 0);
 }
 
+// The start of a game loads a cleared game through the saves page, and only such a save; the list cursor is kept.
+TEST(SavesPage, TheStartOfAGameLoadsOnlyAClearedGame)
+{
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        SavesRig saves({.mode = main_mode::kStartScreen});
+        saves.rig.parts.game.startKind = cleared ? StartKind::Cleared : StartKind::Ordinary;
+        saves.saveGameTo(0, 300);
+        saves.menu().listCursor = 2;
+        u8 loaded = 9;
+        saves.rig.run(saves.menu().runStartScreenLoad(loaded));
+        ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+        // The page opens on its third entry, which loads on the start screen.
+        saves.rig.act(kConfirm);
+        ASSERT_TRUE(saves.choosingBlock());
+        saves.rig.act(kConfirm);
+        if (cleared) {
+            ASSERT_TRUE(saves.answer(true));
+            ASSERT_TRUE(saves.dismiss());
+        } else {
+            EXPECT_TRUE(saves.cuePlayed(menu_cue::kRefused));
+            saves.rig.act(kCancel);
+            saves.rig.act(kCancel);
+        }
+        EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+        EXPECT_EQ(loaded, cleared ? 1 : 0);
+        EXPECT_EQ(saves.menu().loadStartKindOneOnly, 0);
+        EXPECT_EQ(saves.menu().listCursor, 2);
+    }
+}
+
 TEST(SavesPage, WithNoSaveThereIsNothingToDeleteOrLoad)
 {
     SavesRig saves;
