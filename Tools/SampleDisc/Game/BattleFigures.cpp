@@ -6,13 +6,11 @@
 #include "Formats/MeshBuilder.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
+#include "Game/GearSequences.h"
 
 namespace sample {
 
 namespace {
-
-/// Instructions of the objects' sequences, by their numbers.
-constexpr u8 kEnd = 0, kWaitSteps = 1, kPlayAnimation = 17, kStopMotion = 12, kSetVelocity = 75;
 
 struct ModelLook {
     Rgb body, head, tail;
@@ -56,17 +54,19 @@ GearAnimation idleCycle()
     return {.frames = 8, .bones = bones};
 }
 
-/// Sequence 0 breathes for ever; sequence 1 lunges forward and back.
+/// Sequence 0 breathes for ever; sequence 1, its one move, lunges forward and back. It fights as a gear, so it has
+/// the show's sequences too.
 std::vector<BattleSequence> figureSequences()
 {
+    using namespace SequenceOp;
     constexpr s32 kLoops = BattleSequence::pair(1, 1);
-    return {BattleSequence().add(kPlayAnimation, 1, {kLoops}).add(kEnd), BattleSequence()
-                                                                             .add(kSetVelocity, 0, {0, 0, -24})
-                                                                             .add(kWaitSteps, 0, {8})
-                                                                             .add(kSetVelocity, 0, {0, 0, 24})
-                                                                             .add(kWaitSteps, 0, {8})
-                                                                             .add(kStopMotion)
-                                                                             .add(kEnd)};
+    BattleSequence lunge;
+    lunge.add(SetVelocity, 0, {0, 0, -24})
+        .add(WaitSteps, 0, {8})
+        .add(SetVelocity, 0, {0, 0, 24})
+        .add(WaitSteps, 0, {8})
+        .add(StopMotion);
+    return gearShowSequences(BattleSequence().add(PlayAnimation, 1, {kLoops}), {{1, endMove(lunge)}});
 }
 
 Bytes figureMotion()

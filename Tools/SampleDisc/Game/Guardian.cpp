@@ -3,6 +3,7 @@
 #include "Formats/BattleSequenceWriter.h"
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
+#include "Game/GearSequences.h"
 #include "Game/SampleGame.h"
 #include "base/ByteWriter.h"
 #include "disc/files/GameDirectories.h"
@@ -380,18 +381,37 @@ constexpr u8 kMissingBaseFile = 200;
 constexpr size_t kBattleAnimationCount = 26;
 constexpr s16 kStride = 120;
 /// Sequence 0 opens with the instruction that the gear scenes look for (to a battle, a jump on the group's count),
-/// both of whose ways lead to the end, so that the guardian stands still when a battle makes its object.
-constexpr u8 kSequenceEnd = 97;
-constexpr u8 kBattleSequenceEnd = 0;
+/// both of whose ways lead on, so that the guardian stands still when a battle makes its object.
 constexpr s32 kPastTheJump = 4;
+
+/// The battle motion pack's animation of the wave, the arm that swings a blow, played once under its own tag.
+constexpr u8 kSwing = 3;
+constexpr u8 kSwingTag = 1;
+
+/// A blow of the guardian's: a step forward as it swings, and back.
+BattleSequence guardianBlow(s16 reach)
+{
+    using namespace SequenceOp;
+    BattleSequence blow;
+    blow.add(PlayAnimation, kSwing, {BattleSequence::pair(kSwingTag, 0)})
+        .add(SetVelocity, 0, {0, 0, reach})
+        .add(WaitSteps, 0, {6})
+        .add(SetVelocity, 0, {0, 0, static_cast<s16>(-reach)})
+        .add(WaitSteps, 0, {6})
+        .add(StopMotion);
+    return endMove(blow);
+}
 
 Bytes guardianBattleMotions()
 {
     std::vector<GearAnimation> animations = guardianAnimations();
     animations[2].travel = kStride;
     animations.resize(kBattleAnimationCount, animations.front());
-    return writeBattleMotionPack(animations,
-                                 {BattleSequence().add(kSequenceEnd, 0, {kPastTheJump}).add(kBattleSequenceEnd)});
+    std::map<u8, BattleSequence> blows;
+    for (u8 level = 0; level < kGuardianBlows; ++level)
+        blows[static_cast<u8>(kFirstGuardianBlow + level)] = guardianBlow(static_cast<s16>(16 + 8 * level));
+    return writeBattleMotionPack(
+        animations, gearShowSequences(BattleSequence().add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}), blows));
 }
 
 void addGuardianBattleGear(DiscBuilder& disc)

@@ -70,6 +70,10 @@ GearModelPack lanternModel();
 
 /// The guardian is also battle gear model 0, which the field's gear scenes show for the sprite that stands for it.
 inline constexpr u32 kGuardianBattleGear = 0;
+/// Its three blows in battle, by attack level, are the sequences of its battle motion pack from this number on; the
+/// actions of its attack records name them.
+inline constexpr u8 kFirstGuardianBlow = 32;
+inline constexpr u8 kGuardianBlows = 3;
 
 /// The record by which the gear scenes know the guardian's sprite, as it lies in its map's sprite section from
 /// `entry` on: the party's gear 0, at rest, walking or running as the sprite's animations ask.

@@ -1,0 +1,40 @@
+// The sequences that every model fighting as a gear carries for the battle's show, at the numbers the show plays
+// them by, around the model's own moves.
+#pragma once
+
+#include "Formats/BattleSequenceWriter.h"
+
+#include <map>
+
+namespace sample {
+
+/// The sequences the show plays on a gear of its own accord.
+namespace GearSequence {
+inline constexpr u8 Made = 0;     ///< As its object is made.
+inline constexpr u8 Approach = 2; ///< It goes up to its target.
+inline constexpr u8 Home = 4;     ///< Back to its place.
+inline constexpr u8 Others = 5;   ///< The other members' gears, as one of them acts.
+inline constexpr u8 Falls = 21;   ///< It is beaten.
+inline constexpr u8 Start = 26;   ///< A playback of its turn begins.
+inline constexpr u8 Settles = 27; ///< An enemy's gear after its moves, as the rules' last record asks.
+inline constexpr u8 End = 31;     ///< The playback ends.
+inline constexpr u8 Count = 32;
+} // namespace GearSequence
+
+/// Instructions of the objects' sequences, by their numbers.
+namespace SequenceOp {
+inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, PlayAnimation = 17, SetVelocity = 75,
+                    JumpIfGroupFilled = 97, SetBusy = 109;
+} // namespace SequenceOp
+
+/// A move ends by telling the show that its step is done, and parks.
+BattleSequence& endMove(BattleSequence& sequence);
+
+/// Sequences 0 to 31 and the moves past them: `made` as the object is made, which goes on a step later to leave the
+/// object no longer busy; the show's approach and an enemy's settling after its moves, each one step done; the way
+/// home, the start and end of a playback and the other members' turns, which end at once; its fall, which leaves it no
+/// longer busy. `moves` take their numbers, the action codes of the model's attacks, and each should end with
+/// `endMove`.
+std::vector<BattleSequence> gearShowSequences(BattleSequence made, const std::map<u8, BattleSequence>& moves);
+
+} // namespace sample
