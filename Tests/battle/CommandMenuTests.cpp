@@ -115,14 +115,17 @@ TEST(ItemList, AnItemChosenForATargetIsUsedSpentAndQueued)
     f.press(MenuInput::None);
     f.press(MenuInput::Circle); // The member himself, the party's only one.
     EXPECT_EQ(f.kernel.input.chosenEntry, 5);
+    f.kernel.queueCount = 3; // What an earlier turn left counted.
     f.press(MenuInput::None);
     ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::CarryOutItem));
+    ASSERT_FALSE(f.stage.performances.empty());
+    EXPECT_EQ(f.stage.performances.back().a, kStayHome) << "used where he stands: the rules laid out no route";
     f.press(MenuInput::None);
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.kernel.combatants[0].hp, 200);
     EXPECT_EQ(f.kernel.items.counts[0], 0);
     EXPECT_EQ(f.kernel.items.ids[0], 0) << "the last one empties the entry";
-    EXPECT_EQ(f.kernel.queue[0].performance, 245);
+    EXPECT_EQ(f.kernel.queue[0].performance, 245) << "the first record the show plays";
     EXPECT_EQ(f.kernel.queue[1].performance, 254) << "the input is closed";
 }
 
@@ -213,8 +216,12 @@ TEST(VidizList, AVidizNeedsItsEpAndToBeLearned)
         f.press(MenuInput::Circle); // The enemy.
         EXPECT_EQ(f.kernel.combatants[0].ep, 0);
         EXPECT_EQ(f.kernel.input.chosenEntry, 0);
+        f.kernel.queueCount = 3; // What an earlier turn left counted.
         f.press(MenuInput::None);
         EXPECT_EQ(f.topKind(), static_cast<u8>(TaskKind::CarryOutVidiz));
+        ASSERT_FALSE(f.stage.performances.empty());
+        EXPECT_EQ(f.stage.performances.back().a, kStayHome) << "cast where he stands";
+        EXPECT_EQ(f.kernel.queueCount, 0u) << "the cast's records come first";
     }
 }
 

@@ -33,6 +33,9 @@ struct EventOpResult {
     s32 second;
 };
 
+/// A performance that plays where its performer stands, walking no route.
+inline constexpr u8 kStayHome = 1;
+
 class BattleStage {
 public:
     virtual ~BattleStage() = default;
@@ -41,7 +44,8 @@ public:
     virtual u16 frameSlots(u16 mask) = 0;
     virtual void messageText(u8 line, u8 message) = 0;
     virtual void showMessage(u8 message) = 0;
-    /// A playback of performance `b` for actor `c` on target `d`; `a` says how it walks.
+    /// A playback of the performer in slot `b` on target `c`, the actor after it `d`; `a` says how it walks:
+    /// `kStayHome` where it stands, 0 along the route the rules laid out.
     virtual void startShowPerformance(u8 a, u32 b, u8 c, u8 d) = 0;
     virtual void stopShowPerformance() = 0;
     /// Markers over the fighters of `mask`, whose models take the highlight colour.

@@ -15,14 +15,17 @@ constexpr u8 kItemPerformance = 245;
 constexpr u16 kGroupTargets = 0x07;
 constexpr u16 kCannotActOnGear = 0x8000; ///< Of the revived mask.
 
+/// The queue opens afresh, as an attack's does: what an earlier turn left counted would stand before the item's
+/// record, and the show would wait on the first one for ever.
 void startPerformance(BattleKernel& kernel, u8 slot)
 {
     kernel.input.menuSounds = 0;
+    openActionQueue(kernel, slot);
     for (PerformanceRecord& record : kernel.queue)
         record.performance = 0xFF;
     if (BattleStage* stage = kernel.links.stage) {
         stage->markSlots(0);
-        stage->startShowPerformance(0, slot, kernel.input.firstTargets[slot],
+        stage->startShowPerformance(kStayHome, slot, kernel.input.firstTargets[slot],
                                     lowestTurnCounter(kernel, slot).combatant);
     }
 }

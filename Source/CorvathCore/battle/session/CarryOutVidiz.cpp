@@ -26,6 +26,8 @@ void cast(BattleKernel& kernel, u8 slot)
     CommandInputState& input = kernel.input;
     if (kernel.links.stage)
         kernel.links.stage->markSlots(0);
+    // The queue opens afresh, as an attack's does, so that the cast's records are the first the show plays.
+    openActionQueue(kernel, slot);
     for (PerformanceRecord& record : kernel.queue)
         record.performance = 0xFF;
     const bool onFoot = !kernel.combatants[slot].presence.has(Presence::InGear);
@@ -36,7 +38,8 @@ void cast(BattleKernel& kernel, u8 slot)
     beginAction(kernel, slot, action, mask, 0);
     if (BattleStage* stage = kernel.links.stage) {
         stage->frameSlots(static_cast<u16>(kernel.action.targetMask | combatantBit(kernel, slot)));
-        stage->startShowPerformance(0, slot, input.firstTargets[slot], lowestTurnCounter(kernel, slot).combatant);
+        stage->startShowPerformance(kStayHome, slot, input.firstTargets[slot],
+                                    lowestTurnCounter(kernel, slot).combatant);
     }
 }
 

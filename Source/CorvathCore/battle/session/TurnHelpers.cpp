@@ -301,7 +301,7 @@ NextActor lowestTurnCounter(const BattleKernel& kernel, u32 a)
 void announceNextActor(BattleKernel& kernel, u32 a)
 {
     if (kernel.links.stage)
-        kernel.links.stage->startShowPerformance(1, a, 0, lowestTurnCounter(kernel, a).combatant);
+        kernel.links.stage->startShowPerformance(kStayHome, a, 0, lowestTurnCounter(kernel, a).combatant);
 }
 
 void openActionQueue(BattleKernel& kernel, u8 actor)
