@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace corvath {
 namespace {
 
@@ -174,29 +176,103 @@ Result<std::unique_ptr<BattleProgram>> startTheRatsInGame(ProgramFixture& f)
     return f.startInGame();
 }
 
-TEST(SampleBattles, TheRatsAreFoughtToTheirEndThroughTheGamesShowWonAndFled)
+/// Fights a battle through the game's own show, a frame at a time; the performances that the members' records
+/// asked the show for are kept.
+struct ShownFight {
+    Result<u32> frames = 0u;
+    std::set<u16> memberPerformances;
+};
+ShownFight fightThroughTheShow(SampleBattleDriver& f, BattleProgram& program,
+                               std::initializer_list<PadButton> ringPresses, u32 most = 8000)
+{
+    ShownFight fight;
+    u32 n = 0;
+    for (; n < most && program.status() == ProgramStatus::KeepRunning; ++n) {
+        const Result<u32> step = f.fightUntilTheEnd(program, ringPresses, 1);
+        // A press of several frames may outlast the program.
+        if (step.failed() && program.status() != ProgramStatus::KeepRunning)
+            break;
+        if (step.failed()) {
+            fight.frames = step;
+            return fight;
+        }
+        const BattleKernel& k = program.session().kernel();
+        for (u32 r = 0; r < k.queueCount; ++r)
+            if (k.queue[r].actor < kPartySlotCount)
+                fight.memberPerformances.insert(k.queue[r].performance);
+    }
+    fight.frames = n;
+    return fight;
+}
+
+TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
 {
     struct Ending {
-        const char* how;
+        const char* name;
+        BattleSetup setup;
         std::initializer_list<PadButton> ringPresses;
         u8 endCode;
+        bool wrenRides = false;
     };
-    for (const Ending& ending : {Ending{"won", {PadButton::Circle}, 1},
-                                 Ending{"fled", {PadButton::Left, PadButton::Left, PadButton::Circle}, 64}}) {
-        SCOPED_TRACE(ending.how);
+    const Ending endings[] = {
+        {"the field rats, won", sample::fieldRatsBattle(), {PadButton::Circle}, 1},
+        {"the field rats, fled", sample::fieldRatsBattle(), {PadButton::Left, PadButton::Left, PadButton::Circle}, 64},
+        {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1},
+        {"the warden", sample::wardenBattle(), {PadButton::Circle}, 129},
+        {"the iron hound, in gears", sample::ironHoundBattle(), {PadButton::Circle}, 1, true},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
         ProgramFixture f;
-        Result<std::unique_ptr<BattleProgram>> started = startTheRatsInGame(f);
+        f.game.kernel->request.battleSetups[3] = ending.setup;
+        f.game.kernel->gameState.setPartySlotInGear(0, ending.wrenRides);
+        f.showStandsIn = false;
+        Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
         ASSERT_OK(started);
         BattleProgram& program = **started;
         auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
-        Result<u32> frames = f.fightUntilTheEnd(program, ending.ringPresses, 8000);
-        ASSERT_OK(frames);
-        EXPECT_LT(*frames, 8000u) << "the show never hands the turn back";
+        const ShownFight fight = fightThroughTheShow(f, program, ending.ringPresses);
+        ASSERT_OK(fight.frames);
+        EXPECT_LT(*fight.frames, 8000u) << "the show never hands the turn back";
         EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
         ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
         EXPECT_EQ(program.session().outcome()->endCode, ending.endCode);
         EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
+        if (ending.endCode == 1 && !ending.wrenRides) {
+            // Tobin's and Isa's records carry their action codes: the show plays their effects.
+            EXPECT_TRUE(fight.memberPerformances.contains(100) || fight.memberPerformances.contains(200));
+        }
     }
+}
+
+TEST(SampleBattles, TheMembersUseTheirItemsWhereTheyStandTurnAfterTurn)
+{
+    ProgramFixture f;
+    f.game.kernel->request.battleSetups[3] = sample::fieldRatsBattle();
+    f.showStandsIn = false;
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleKernel& k = program.session().kernel();
+    auto& stage = static_cast<BattleStageView&>(*k.links.stage);
+    // Down to the items, the first of them, on the first friend the choice offers: two turns, one after the other.
+    u32 itemTurns = 0;
+    bool wasUsing = false;
+    for (u32 n = 0; n < 4000 && itemTurns < 2 && !stage.hasStopped(); ++n) {
+        const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
+        const bool choosing = top && (top->kind == static_cast<u8>(TaskKind::ItemList) ||
+                                      top->kind == static_cast<u8>(TaskKind::TargetChoice));
+        const bool using_ = top && top->kind == static_cast<u8>(TaskKind::CarryOutItem);
+        itemTurns += wasUsing && !using_;
+        wasUsing = using_;
+        if (choosing && n % 4 == 0)
+            ASSERT_OK(f.press(program, {PadButton::Circle}));
+        else
+            ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Down, PadButton::Circle}, 1));
+    }
+    EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
+    ASSERT_EQ(itemTurns, 2u) << "the second member's item never plays";
+    EXPECT_EQ(k.items.counts[0], 1) << "two of the three tonics";
 }
 
 /// Where the HUD's primitives of a frame put their top left corners.

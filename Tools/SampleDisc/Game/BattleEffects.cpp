@@ -1,4 +1,5 @@
-// The battle effects of the sample: the flash of a blade, the snap of a bite and the ember spell, each a battle
+// The battle effects of the sample: the flash of a blade, the snap of a bite, the ember spell and the glow of a
+// mending item, each a battle
 // sprite file in the effects' directory, its script written by name through the slot-script writer.
 #include "Game/BattleEffects.h"
 
@@ -40,11 +41,13 @@ SpriteArt effectArt(const SlotScript& script, std::vector<IndexedPicture> frames
     return art;
 }
 
-/// The blade's flash: the camera finds the target, the flash grows, the screen jolts and the numbers fly.
+/// The blade's flash: the camera finds the target, the flash grows, the screen jolts and the numbers fly. A shake
+/// trembles about its offsets until it is sent back to none, so the flash settles it before it ends.
 SlotScript bladeFlash()
 {
     SlotScript script;
     script.code(SlotCode::ShootTarget).wait(4).wait(3).shake(4, 2, 0, 3).op(BattleOp::ShowAllNumbers).wait(8);
+    script.shake(0, 0, 0, 2).wait(4);
     return script.op(BattleOp::End);
 }
 
@@ -66,6 +69,14 @@ SlotScript emberSpell()
     return script.op(BattleOp::End);
 }
 
+/// A mending item's glow: a soft light over whoever it mends, and the numbers of what it gave back.
+SlotScript mendingGlow()
+{
+    SlotScript script;
+    script.code(SlotCode::ShootTargets).wait(6).op(BattleOp::ShowAllNumbers).wait(10);
+    return script.op(BattleOp::End);
+}
+
 } // namespace
 
 void addBattleEffects(DiscBuilder& disc)
@@ -75,6 +86,7 @@ void addBattleEffects(DiscBuilder& disc)
         effectArt(bladeFlash(), {burst(3, 0xFFFFFF, 0xC0E0FF), burst(6, 0xFFFFFF, 0x80B0FF)}),
         effectArt(biteSnap(), {burst(2, 0xFFE0E0, 0xC04040)}),
         effectArt(emberSpell(), {burst(5, 0xFFF0C0, 0xFF8020), burst(8, 0xFFD080, 0xE04010)}),
+        effectArt(mendingGlow(), {burst(4, 0xE0FFE0, 0x60D080), burst(7, 0xF0FFF0, 0x40B060)}),
     };
     disc.addCount(kEffectsDirectory, kEffectsCountRecord, kCountBias + 2 * static_cast<u32>(effects.size()));
     for (u32 effect = 0; effect < effects.size(); ++effect) {

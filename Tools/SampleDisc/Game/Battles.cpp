@@ -12,6 +12,7 @@
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
+#include "Game/Guardian.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
@@ -44,7 +45,7 @@ constexpr u32 kEffectsTable = 0x800C37E8;
 /// to 102, 200 to 202) are effect codes: each plays the flash, the snap and the ember in turn, cast below the limit.
 CharacterEffectTable characterEffectCodes()
 {
-    constexpr s16 kEffects = static_cast<s16>(SampleEffect::Count);
+    constexpr s16 kEffects = static_cast<s16>(SampleEffect::MendingGlow); ///< The blows' three; items mend.
     CharacterEffectTable codes{};
     codes.bases = {0, 16 - 100, 16 - 200};
     codes.limits = {kEffects, kEffects, kEffects};
@@ -121,28 +122,34 @@ void append(Bytes& to, const Bytes& more)
 }
 
 /// A friend's records: his three attacks, his daravuvads from record 7 with the saved points each costs, and his
-/// ethers from record 22. The others repeat his first attack.
+/// ethers from record 22. The others repeat his first attack. Wren's blows are her sprite's own; Tobin's and Isa's
+/// actions play the effect codes that their records carry (100 x character + blow), as the show sees codes of 16
+/// and more.
 Bytes characterAttacks(u16 character)
 {
     constexpr u32 kFirstDaravuvad = 7, kFirstEther = 22, kEthers = 2;
     constexpr u16 kOnEnemies = 0x1000, kOnFriends = 1;
     const auto code = [&](u32 record) { return static_cast<u16>(100 * character + record % 3); };
+    constexpr u16 kTobin = 1, kIsa = 2;
+    const u16 codeFlag =
+        character == kTobin || character == kIsa ? static_cast<u16>(AttackFlag::ActionCodeFromRecord) : 0;
     Bytes records;
     for (u32 record = 0; record < kFirstEther + kEthers; ++record) {
         if (record >= kFirstEther) {
             // The first ether strikes a foe, the second mends a friend.
             const bool mends = record == kFirstEther + 1;
             Bytes ether = attackRecord(code(record), mends ? 1 : 0, mends ? 10 : 30, static_cast<u8>(mends ? 4 : 3),
-                                       static_cast<u16>(AttackFlag::Ether));
+                                       static_cast<u16>(static_cast<u16>(AttackFlag::Ether) | codeFlag));
             ether[0] = static_cast<u8>(mends ? kOnFriends : kOnEnemies);
             ether[1] = static_cast<u8>((mends ? kOnFriends : kOnEnemies) >> 8);
             append(records, ether);
         } else if (record >= kFirstDaravuvad && record < kFirstDaravuvad + 3) {
-            Bytes daravuvad = attackRecord(code(record), 0, static_cast<u8>(45 + 10 * (record - kFirstDaravuvad)), 0);
+            Bytes daravuvad =
+                attackRecord(code(record), 0, static_cast<u8>(45 + 10 * (record - kFirstDaravuvad)), 0, codeFlag);
             daravuvad[offsetof(AttackRecord, carried19)] = static_cast<u8>(3 + record - kFirstDaravuvad);
             append(records, daravuvad);
         } else {
-            append(records, attackRecord(code(record), 0, static_cast<u8>(20 + 5 * (record % 3)), 0));
+            append(records, attackRecord(code(record), 0, static_cast<u8>(20 + 5 * (record % 3)), 0, codeFlag));
         }
     }
     return records;
@@ -153,17 +160,21 @@ void addBattleDataFile(DiscBuilder& disc)
     BattleDataContent content;
     for (u16 c = 0; c < content.characterAttacks.size(); ++c)
         content.characterAttacks[c] = characterAttacks(c);
-    // The guardian's three attack levels, and its further moves alike.
+    // The guardian's three attack levels, and its further moves alike: each plays the blow of its level.
     for (u16 a = 0; a < kGearAttackCount; ++a)
-        append(content.gearAttacks[0],
-               attackRecord(static_cast<u16>(50 + a), 0, static_cast<u8>(20 + 10 * (a % 3)), 0));
+        append(content.gearAttacks[0], attackRecord(static_cast<u16>(kFirstGuardianBlow + a % kGuardianBlows), 0,
+                                                    static_cast<u8>(20 + 10 * (a % 3)), 0));
     append(content.enemyAttacks, attackRecord(1, 0, 20, 0)); // a bite
     append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
     // A mending song, cast: an ether that gives back hit points by the singer's ether skill.
     append(content.enemyAttacks, attackRecord(3, 1, 10, 4, static_cast<u16>(AttackFlag::Ether)));
-    // By item number: the tonic mends 100 hit points and the cake 20 EP, each of one friend; record 0 is no item's.
+    // By item number: the tonic mends 100 hit points and the cake 20 EP, each of one friend, in the mending glow;
+    // record 0 is no item's.
     const auto addItem = [&](u8 amount, ItemEffect effect) {
-        const ItemRecord record{.targeting = 1, .amount = amount, .flags = static_cast<u16>(effect), .actionCode = 7};
+        const ItemRecord record{.targeting = 1,
+                                .amount = amount,
+                                .flags = static_cast<u16>(effect),
+                                .actionCode = static_cast<u16>(SampleEffect::MendingGlow)};
         const auto bytes = std::bit_cast<std::array<u8, kItemRecordSize>>(record);
         content.items.insert(content.items.end(), bytes.begin(), bytes.end());
     };
