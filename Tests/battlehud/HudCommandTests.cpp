@@ -112,8 +112,13 @@ TEST_F(HudTest, EventOperationsReachTheWindowsAndThePortraits)
     bridge.runEventCommand({32, 0, {}});
     EXPECT_FALSE(bridge.isBusy());
 
+    kernel.presentation.frameReady = 0;
+    bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
+    EXPECT_EQ(kernel.presentation.frameReady, 0) << "the rules count out a frame that grows";
+    bridge.runEventCommand({31, 0, {}});
     bridge.runEventCommand({29, 0, {24, 24, 144, 160, 0}});
     EXPECT_EQ(hud().windows[0].shown, 1);
+    EXPECT_EQ(kernel.presentation.frameReady, 1) << "a frame opened at once is reported open";
     bridge.runEventCommand({31, 0, {}});
     EXPECT_EQ(hud().windows[0].shown, 0);
 

@@ -152,6 +152,9 @@ void BattleHudBridge::runEventCommand(const EventOpRecord& op)
     case 29:
         hud_->openWindow(0, static_cast<s16>(operand[0]), static_cast<s16>(operand[1]), operand[2], operand[3],
                          operand[4] != 0);
+        // A frame opened at once is open now; the rules count out the opening of a frame that grows.
+        if (operand[4] == 0 && kernel_)
+            kernel_->presentation.frameReady = 1;
         break;
     case 30: showEventPortrait(op); break;
     case 31: hud_->closeWindow(0); break;
