@@ -1,12 +1,14 @@
-// The play that the battle's replay was recorded from: out of the square into the meadow, where the rats come, and
-// the battle fought with the pad to its end and back on the field.
+// The play that the battle's replay was recorded from: out of the square into the meadow, where the rats come and are
+// fought with the pad to the end; the bandit by the path, with his battle's events; the warden, whom nobody beats, and
+// the way home from where the party falls; and the iron hound, which comes in at the square's east gate as Wren rides
+// out in the guardian, fought in gears.
+#include "Game/Actors.h"
+#include "Game/Guardian.h"
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/ReplayRoutes.h"
-#include "battle/session/BattleKernel.h"
-#include "battle/session/BattleSession.h"
-#include "battle/session/CommandInput.h"
-#include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
+#include "field/windows/FieldMessageWindows.h"
 
 namespace corvath::test {
 namespace {
@@ -28,43 +30,95 @@ testing::AssertionResult walkUntilABattle(ReplayPilot& pilot)
     return testing::AssertionFailure() << "no rats come in a minute's walk";
 }
 
-/// Presses as a player would, reading the battle only to know what it waits for: the ring's first command, the
-/// attack; square after square until the turn's points run out; the confirm through the results.
+/// Presses as a player would (`nextBattleMove`): the ring's first command, the attack; square after square until
+/// the turn's points run out; the confirm for the events' lines and through the results.
 testing::AssertionResult fightToTheEnd(ReplayPilot& pilot)
 {
     for (int blank = 0; blank < 120 * kSecond; ++blank) {
         const BattleProgram* battle = battleOf(pilot);
         if (!battle)
             return testing::AssertionSuccess();
-        const BattleKernel& k = battle->session().kernel();
-        const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
-        const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
-        const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
-        if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
-            pilot.tap(PadButton::Circle);
-        else if (commanding && top->kind == static_cast<u8>(TaskKind::ComboInput) && top->state == 1)
-            pilot.tap(PadButton::Square);
-        else if (battle->session().state() == SessionState::Results)
-            pilot.tap(PadButton::Circle);
-        else
-            pilot.wait(1);
+        switch (nextBattleMove(*battle)) {
+        case BattleMove::Ring:
+        case BattleMove::Confirm: pilot.tap(PadButton::Circle); break;
+        case BattleMove::Attack: pilot.tap(PadButton::Square); break;
+        case BattleMove::Wait: pilot.wait(1); break;
+        }
     }
     return testing::AssertionFailure() << "the battle is not over in two minutes";
 }
 
+/// Back on the field after a battle, the map settled.
+testing::AssertionResult backOnTheField(ReplayPilot& pilot)
+{
+    if (!pilot.runUntilProgram(ProgramId::Field, 10 * kSecond))
+        return testing::AssertionFailure() << "the field never comes back";
+    pilot.wait(kSecond);
+    return testing::AssertionSuccess();
+}
+
+/// Whatever the meadow sends up out of the grass during a walk is fought, and the walk goes on.
+void fightWhatComes(ReplayPilot& pilot)
+{
+    ASSERT_TRUE(fightToTheEnd(pilot));
+    ASSERT_TRUE(backOnTheField(pilot));
+}
+
+/// Confirms what is said until the battle that follows it begins.
+testing::AssertionResult confirmUntilABattle(ReplayPilot& pilot)
+{
+    for (int page = 0; page < 10; ++page) {
+        pilot.tap(PadButton::Cross);
+        if (pilot.runUntil([&] { return battleOf(pilot) != nullptr; }, kSecond))
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "no battle comes of what is said";
+}
+
+/// Talks to the actor, whose words start his battle, and fights it to its end.
+void challengeAndFight(ReplayPilot& pilot, u8 actor)
+{
+    ASSERT_TRUE(pilot.walkUpTo(actor));
+    pilot.tap(PadButton::Cross);
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 2 * kSecond));
+    ASSERT_TRUE(confirmUntilABattle(pilot));
+    ASSERT_TRUE(fightToTheEnd(pilot));
+    ASSERT_TRUE(backOnTheField(pilot));
+}
+
 } // namespace
 
-void playTheRatsBattle(ReplayPilot& pilot)
+void playTheSampleBattles(ReplayPilot& pilot)
 {
+    pilot.fightMeanwhile = fightWhatComes;
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
     pilot.wait(3 * kSecond / 2);
     ASSERT_TRUE(pilot.walkTo(340, 100));
     ASSERT_TRUE(pilot.walkInto(PadButton::Right, sample::kMeadowMap));
     ASSERT_TRUE(walkUntilABattle(pilot));
     ASSERT_TRUE(fightToTheEnd(pilot));
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond));
-    pilot.wait(kSecond);
+    ASSERT_TRUE(backOnTheField(pilot));
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap) << "the field goes on where the rats came";
+
+    ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Bandit));
+    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap);
+    ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Warden));
+    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kFallenMap) << "nobody beats the warden";
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 5 * kSecond));
+    ASSERT_TRUE(pilot.readToTheEnd());
+    ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kSquareMap));
+
+    ASSERT_TRUE(pilot.walkTo(sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
+    pilot.tap(PadButton::R2); // The guardian takes Wren aboard.
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 5 * kSecond));
+    ASSERT_TRUE(pilot.readToTheEnd());
+    ASSERT_TRUE(pilot.walkTo(280, 100));
+    ASSERT_TRUE(
+        pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 10 * kSecond, PadButton::Right));
+    ASSERT_TRUE(confirmUntilABattle(pilot));
+    ASSERT_TRUE(fightToTheEnd(pilot));
+    ASSERT_TRUE(backOnTheField(pilot));
+    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kSquareMap) << "the hound is fought where it came";
 }
 
 } // namespace corvath::test

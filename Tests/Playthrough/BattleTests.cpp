@@ -1,8 +1,12 @@
-// The sample's first battle as a new player meets it: out through the square's east gate into the meadow, where the
-// rats come up out of the grass, and the battle begins on its stage.
+// The sample's battles as a new player meets them: out through the square's east gate into the meadow, where the rats
+// come up out of the grass and the battle begins on its stage; the bandit by the path, whose battle has its events;
+// the warden, whom nobody beats; and the iron hound, fought in gears at the square's east gate.
+#include "Game/Actors.h"
 #include "Game/BattleScenes.h"
+#include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "PlatformSupport/VirtualPad.h"
+#include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "battle/session/BattleKernel.h"
@@ -10,6 +14,7 @@
 #include "battle/session/CommandInput.h"
 #include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
+#include "field/state/ActorSlot.h"
 #include "kernel/Kernel.h"
 
 namespace corvath::test {
@@ -19,6 +24,8 @@ using namespace platform::keys;
 
 /// Circle and square as the keyboard presses them by default.
 const platform::Key Q = *platform::findKey("Q"), F = *platform::findKey("F");
+/// R2, on which the guardian takes Wren aboard.
+const platform::Key kClimb = *platform::findKey("Four");
 
 class Battles : public testing::Test {
 protected:
@@ -63,27 +70,23 @@ protected:
         ASSERT_TRUE(walkUntilABattle()) << "no rats come in a minute's walk";
     }
 
-    /// Plays the battle with the keys as a player would, reading the battle only to know what it waits for: the
-    /// ring's command by `ringKeys`, then square (F) after square until the turn's points run out, and the
-    /// confirm (Q) for the results. False when the battle is not over, nor `stopWhen` true, within `seconds`.
+    /// Plays the battle with the keys as a player would (`nextBattleMove`): the ring's command by `ringKeys`, then
+    /// square (F) after square, and the confirm (Q) for the events' lines and the results. False when the battle is
+    /// not over, nor `stopWhen` true, within `seconds`.
     bool fightWithTheKeys(
         std::initializer_list<platform::Key> ringKeys, double seconds,
         const std::function<bool()>& stopWhen = [] { return false; })
     {
         for (int frame = 0; frame < seconds * 60 && battle() && !stopWhen(); ++frame) {
-            const BattleKernel& k = battle()->session().kernel();
-            const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
-            const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
-            const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
-            if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
+            switch (nextBattleMove(*battle())) {
+            case BattleMove::Ring:
                 for (const platform::Key key : ringKeys)
                     game.tap(key);
-            else if (commanding && top->kind == static_cast<u8>(TaskKind::ComboInput) && top->state == 1)
-                game.tap(F);
-            else if (battle()->session().state() == SessionState::Results)
-                game.tap(Q);
-            else
-                game.runFrames(1);
+                break;
+            case BattleMove::Attack: game.tap(F); break;
+            case BattleMove::Confirm: game.tap(Q); break;
+            case BattleMove::Wait: game.runFrames(1); break;
+            }
         }
         return battle() == nullptr || stopWhen();
     }
@@ -147,6 +150,92 @@ TEST_F(Battles, TheRatsAreFledWithTheKeysAndTheFieldGoesOn)
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
     EXPECT_EQ(game.kernel().gameState.money(), money) << "an escape pays nothing";
+}
+
+/// The meadow's challengers and the square's hound, each met by its own script: no rats come up meanwhile.
+class StoryBattles : public Battles {
+protected:
+    void bootWithoutEncounters()
+    {
+        game.writeSettings("balance.encounters = none\n");
+        bootToTheField();
+    }
+
+    /// Talks to the meadow's actor and reads what he says, which starts his battle.
+    void challenge(u8 actor)
+    {
+        ASSERT_TRUE(walkUpTo(game, actor));
+        game.tap(Enter);
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "he says nothing";
+        confirmUntilABattle();
+    }
+
+    /// Confirms what is said until the battle that follows it begins.
+    void confirmUntilABattle()
+    {
+        for (int page = 0; page < 10 && !battle(); ++page) {
+            game.tap(Enter);
+            game.runUntil([&] { return battle() != nullptr; }, 1);
+        }
+        ASSERT_NE(battle(), nullptr) << "no battle comes of what is said";
+    }
+};
+
+TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndTheRoadIsClearAfter)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkToTheMeadow());
+    const u32 money = game.kernel().gameState.money();
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Bandit));
+    EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kBanditScene);
+    bool eventLineShown = false;
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180, [&] {
+        eventLineShown = eventLineShown || battle()->session().kernel().script.confirmWait;
+        return false;
+    })) << "the battle never ends";
+    EXPECT_TRUE(eventLineShown) << "Wren's lines wait for the confirm";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
+    EXPECT_GT(game.kernel().gameState.money(), money) << "the bandit pays";
+    const ActorSlot* bandit = fieldOf(game).findSlot(sample::meadow::Bandit);
+    ASSERT_NE(bandit, nullptr);
+    EXPECT_TRUE(bandit->status.has(SlotFlag::Hidden)) << "he ran off";
+}
+
+TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
+    EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kWardenScene);
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
+    EXPECT_EQ(game.kernel().gameState.placeMap(), sample::kFallenMap) << "a lost battle sends the party there";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+}
+
+TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
+    game.tap(kClimb);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(game.kernel().gameState.partySlotInGear(0)) << "Wren rides the guardian";
+    // Out to the east gate in the guardian.
+    ASSERT_TRUE(walkTo(game, 280, 100));
+    game.press(Right);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the gate says nothing";
+    game.release(Right);
+    ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kIronHoundScene);
+    ASSERT_TRUE(fightWithTheKeys({Q}, 240)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
 }
 
 /// The ring stands for the member whose turn it is, waiting on his input.

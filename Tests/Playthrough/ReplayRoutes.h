@@ -19,7 +19,7 @@ struct ReplayRoute {
 std::span<const ReplayRoute> replayRoutes();
 
 void playTheField(ReplayPilot& pilot);
-void playTheRatsBattle(ReplayPilot& pilot);
+void playTheSampleBattles(ReplayPilot& pilot);
 void playTheMenuSave(ReplayPilot& pilot);
 
 } // namespace corvath::test

@@ -1,5 +1,6 @@
 #include "Playthrough/Harness/ReplayPilot.h"
 
+#include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 
@@ -66,6 +67,10 @@ FieldActor& ReplayPilot::leader()
 testing::AssertionResult ReplayPilot::walkTo(s32 x, s32 z, s32 near)
 {
     for (int step = 0; step < 200; ++step) {
+        if (fightMeanwhile && core_.runner().battleProgram()) {
+            fightMeanwhile(*this);
+            continue;
+        }
         const s32 dx = x - leader().x(), dz = z - leader().z();
         if (dx * dx + dz * dz < near * near)
             return testing::AssertionSuccess();

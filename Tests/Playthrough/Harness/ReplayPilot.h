@@ -30,6 +30,9 @@ public:
     ReplayCore& core() { return core_; }
     FieldActor& leader();
 
+    /// Called between a walk's steps while a battle runs, which the walk goes on after; none: the walk fails.
+    std::function<void(ReplayPilot&)> fightMeanwhile;
+
     /// Fails, saying where he stopped, when the leader does not come within `near` of the point in 200 steps.
     [[nodiscard]] testing::AssertionResult walkTo(s32 x, s32 z, s32 near = 16);
     /// Lines up with the actor across the longer way to it, and then walks up to it, facing it.

@@ -22,7 +22,11 @@ enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor };
 }
 
 namespace meadow {
-enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate };
+enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate, Bandit, Warden };
+}
+
+namespace fallen {
+enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
 namespace garden {

@@ -103,16 +103,12 @@ Bytes writeFieldRatsGraphics()
 
 Bytes writeBanditGraphics()
 {
-    // A man in a brown coat under a dark cap.
-    return spriteGraphics(
-        {makeEnemyFigureBattleSprite({.skin = 0xDCB08C, .hair = 0x281C14, .coat = 0x6E4830, .trim = 0x3A2818})});
+    return spriteGraphics({makeEnemyFigureBattleSprite(kBanditLook)});
 }
 
 Bytes writeWardenGraphics()
 {
-    // The old warden, broad and grey.
-    return spriteGraphics({makeEnemyFigureBattleSprite(
-        {.hair = 0xC8C8C0, .coat = 0x60646E, .trim = 0xB4AA8C, .legs = 0x3C3C44, .longHair = true})});
+    return spriteGraphics({makeEnemyFigureBattleSprite(kWardenLook)});
 }
 
 Bytes writeIronHoundGraphics()

@@ -7,12 +7,14 @@
 #include "Formats/EnemyScriptWriter.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
+#include "Formats/SoundWriters.h"
 #include "Game/BattleDisplays.h"
 #include "Game/BattleEffects.h"
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
+#include "Game/Sounds.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
@@ -253,7 +255,9 @@ void addBattleEventFiles(DiscBuilder& disc)
     Bytes objects{1, 0, 0, 0, 8, 0, 0, 0};
     append(objects, packLzss(Bytes(16, 0)));
     disc.addFile(32, 3, objects);
-    disc.addFile(32, 4, Bytes(16, 0));
+    // The events' effect set, which the stage registers with the sound as an event starts: the game's own effects.
+    constexpr u16 kEventEffectSet = 42;
+    disc.addFile(32, 4, writeEffectFile(kEventEffectSet, u16(BankId::Effects), makeEffects()));
 }
 
 /// An enemy on foot, with the experience and money that beating it gives.

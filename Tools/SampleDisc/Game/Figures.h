@@ -22,6 +22,12 @@ inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat
 inline constexpr FigureLook kIsaLook{.hair = 0xE8D8A0, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
 inline constexpr FigureLook kElderLook{.hair = 0xD8D8D0, .coat = 0x786048, .trim = 0x383028, .legs = 0x584830};
 inline constexpr FigureLook kChildLook{.hair = 0xD8A040, .coat = 0xD87830, .trim = 0xF8F0E0, .legs = 0x3050A0};
+/// The shepherd of the meadow, who also finds the beaten party.
+inline constexpr FigureLook kShepherdLook{.hair = 0x808078, .coat = 0x6C5030, .trim = 0xD8C8A0, .legs = 0x404838};
+/// The meadow's bandit, in a brown coat under a dark cap, and the old warden, broad and grey, who fight on foot.
+inline constexpr FigureLook kBanditLook{.skin = 0xDCB08C, .hair = 0x281C14, .coat = 0x6E4830, .trim = 0x3A2818};
+inline constexpr FigureLook kWardenLook{
+    .hair = 0xC8C8C0, .coat = 0x60646E, .trim = 0xB4AA8C, .legs = 0x3C3C44, .longHair = true};
 inline constexpr FigureLook kGreeterLook{.skin = 0xE0A878, .hair = 0x302418, .coat = 0x687828, .trim = 0xE8E0C8};
 
 /// Rises and falls, and tells the field of its landing with the owner byte 1. The lists are as a

@@ -14,5 +14,7 @@ inline constexpr s32 kCottageMap = 2;
 inline constexpr s32 kMeadowMap = 3;
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
+/// Where a lost battle leaves the party, as the game's rules send it.
+inline constexpr s32 kFallenMap = 490;
 
 } // namespace sample

@@ -1,5 +1,6 @@
 // Map 3, the meadow beyond the square's east gate: a cobbled path through long grass between low fences, where field
-// rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them, and
+// rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them, a
+// bandit waits by the path for whoever speaks to him, the old warden keeps the north fence against all comers, and
 // the gate at its west end leads back into the square.
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
@@ -7,6 +8,7 @@
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 #include <cstring>
 
@@ -23,9 +25,7 @@ constexpr s16 kGateDepth = 8;
 constexpr s16 kPathHalfWidth = 40;
 constexpr s16 kFieldTile = 128;
 
-enum Sprite : u32 { ShepherdSprite, SpriteCount };
-
-constexpr FigureLook kShepherdLook{.hair = 0x808078, .coat = 0x6C5030, .trim = 0xD8C8A0, .legs = 0x404838};
+enum Sprite : u32 { ShepherdSprite, BanditSprite, WardenSprite, SpriteCount };
 
 const FloorPlan kPlan{
     .xs = {-320, -160, 0, 160, 320}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16, s16 z0, s16, s16) -> Cell {
@@ -69,33 +69,81 @@ constexpr int kEncounterPeriod = 300;
 constexpr int kEncountersInAPeriod = 1;
 constexpr u8 kRatsWeight = 3;
 
-/// The map's battle setups, of which the first is the field rats, and the weight of each as an encounter.
+/// The map's battle setups, by the groups its scripts name, and the weight of each as an encounter: only the rats
+/// come up out of the grass; the bandit and the warden fight whoever speaks to them.
+enum BattleGroup : u8 { RatsGroup, BanditGroup, WardenGroup };
+
 Bytes battleBlock()
 {
     Bytes block(16 * 32 + 16, 0);
-    const std::array<u8, 32> rats = fieldRatsBattle();
-    std::memcpy(block.data(), rats.data(), rats.size());
-    block[16 * 32] = kRatsWeight;
+    const auto place = [&](BattleGroup group, const std::array<u8, 32>& setup) {
+        std::memcpy(block.data() + 32 * group, setup.data(), setup.size());
+    };
+    place(RatsGroup, fieldRatsBattle());
+    place(BanditGroup, banditBattle());
+    place(WardenGroup, wardenBattle());
+    block[16 * 32 + RatsGroup] = kRatsWeight;
     return block;
+}
+
+/// The bandit stands by the path until he has fought; the warden is always there.
+std::string challengerScripts()
+{
+    return concat(scriptOf(Bandit, 0), R"(
+    SetSprite #)",
+                  BanditSprite, R"( #0
+    IfFlag )",
+                  flagText(StoryFlag::BanditMet), R"( banditWaits
+    HideActor )",
+                  actorName(Bandit), R"(
+banditWaits:
+    End
+)",
+                  scriptOf(Bandit, 2), R"(
+    Message msg1 0
+    WaitMessageClosed
+    SetFlag )",
+                  flagText(StoryFlag::BanditMet), R"(
+    Battle #)",
+                  BanditGroup, R"(
+    WaitTransition
+    HideActor )",
+                  actorName(Bandit), R"(
+    End
+)",
+                  scriptOf(Warden, 0), R"(
+    SetSprite #)",
+                  WardenSprite, R"( #0
+    End
+)",
+                  scriptOf(Warden, 2), R"(
+    Message msg2 0
+    WaitMessageClosed
+    Battle #)",
+                  WardenGroup, R"(
+    WaitTransition
+    End
+)");
 }
 
 std::string scripts()
 {
     const std::string director = concat("    SetEncounterRate #", kEncounterPeriod, " #", kEncountersInAPeriod, "\n");
-    return scriptText({.waysIn = {{-270, 0, Facing::East}},
-                       .song = SongNumber::Road,
-                       .director = director,
-                       .resumed = director,
-                       .actors = concat(scriptOf(Shepherd, 0), R"(
+    return scriptText(
+        {.waysIn = {{-270, 0, Facing::East}},
+         .song = SongNumber::Road,
+         .director = director,
+         .resumed = director,
+         .actors = concat(scriptOf(Shepherd, 0), R"(
     SetSprite #0 #0
     End
 )",
-                                        scriptOf(Shepherd, 2), R"(
+                          scriptOf(Shepherd, 2), R"(
     Message msg0 0
     WaitMessageClosed
     End
 )",
-                                        doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")))});
+                          doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")), challengerScripts())});
 }
 
 } // namespace
@@ -105,11 +153,16 @@ void addMeadow(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({-270, 0, 0});
     placeActor(actors, Shepherd, figureAt({270, 0, 60}));
     placeActor(actors, SquareGate, doorAt({-kHalfWidth + 4, 0, 0}));
+    placeActor(actors, Bandit, figureAt({130, 0, -80}));
+    placeActor(actors, Warden, figureAt({-120, 0, 88}));
 
     MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
-    meadow.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),
+                          makeFigureSprite(kWardenLook)};
     meadow.spriteSlots = spriteSlotsFor(SpriteCount);
-    meadow.messages = {"Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!"};
+    meadow.messages = {"Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!",
+                       "Going somewhere? Not past\nme, you aren't.",
+                       "Nobody crosses my fence.\nNobody ever has. Try me."};
     meadow.battles = battleBlock();
     addMap(disc, kMeadowMap, meadow);
 }

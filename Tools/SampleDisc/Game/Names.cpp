@@ -27,6 +27,9 @@ namespace {
 constexpr s32 kEtherNameTable = 20;
 constexpr s32 kGearEtherNameTable = 48;
 constexpr s32 kSpecialNameTable = 52;
+/// The moves of a friend's gear, by his character number from this table: the daravuvads its combos end in, which
+/// the combo row names as the next steps of a gear's attack.
+constexpr s32 kFirstGearMoveTable = 28;
 
 /// The keeper's plan takes the number of the item that shows the garden's plan.
 std::vector<Message> itemNames()
@@ -79,6 +82,10 @@ void addNames(DiscBuilder& disc)
         {2, {"Pebble Rain", "Skip Shot", "Wind Stone"}},
         {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe", "Gust"}}})},
         {kGearEtherNameTable, etherNames({{{"Flare", "Patch"}, {}, {}}})},
+        {kFirstGearMoveTable,
+         {"Iron Jab", "Hammer", "Twin Strike", "Quake", "Rush", "Crusher", "Iron Storm", "Finale"}},
+        {kFirstGearMoveTable + 1, {"Hook Jab", "Anchor", "Undertow", "Breaker"}},
+        {kFirstGearMoveTable + 2, {"Sling Jab", "Gust", "Squall", "Tempest"}},
         // The guardian's four specials.
         {kSpecialNameTable, {"Iron Fist", "Steam Vent", "Bulwark", "Overdrive"}},
     };

@@ -4,6 +4,7 @@
 // lantern, and a greeter beside the way in tells a newcomer the keys.
 #include "Formats/LzssPacker.h"
 #include "Game/Actors.h"
+#include "Game/BattleScenes.h"
 #include "Game/Figures.h"
 #include "Game/Guardian.h"
 #include "Game/KeysGuide.h"
@@ -12,6 +13,8 @@
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
 #include "base/ByteReader.h"
+
+#include <cstring>
 
 namespace sample {
 namespace {
@@ -95,6 +98,26 @@ MdlModel buildLampPost()
         .box({-9, -108, -9}, {9, -92, 9}, lamp, lamp)
         .box({-12, -114, -12}, {12, -108, 12}, post, post);
     return mesh.model();
+}
+
+/// The east gate leads out to the meadow; the first time Wren comes to it in the guardian, the iron hound comes in at
+/// it instead, and is fought in gears.
+std::string meadowGateScripts()
+{
+    std::string text;
+    for (const int script : {2, 3}) {
+        const std::string hound = concat("houndAtTheGate", script), open = concat("gateOpen", script);
+        text += concat(scriptOf(MeadowGate, script), "\n    IfFlag ", flagText(StoryFlag::WrenAboard), " ", open,
+                       "\n    IfFlag ", flagText(StoryFlag::HoundCame), " ", hound, "\n", open, ":\n    ChangeMap #",
+                       kMeadowMap, " #0\n    End\n", hound, ":\n    SetFlag ", flagText(StoryFlag::HoundCame), R"(
+    Message msg5 0
+    WaitMessageClosed
+    Battle #0
+    WaitTransition
+    End
+)");
+    }
+    return text;
 }
 
 std::string scripts()
@@ -261,7 +284,7 @@ resumedEmpty:
     WaitMessageClosed
     End
 )",
-                    doorScripts(MeadowGate, concat("ChangeMap #", kMeadowMap, " #0")))});
+                    meadowGateScripts())});
 }
 
 } // namespace
@@ -300,10 +323,16 @@ void addSquare(DiscBuilder& disc)
                           makeGuardianSprite()};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {
-        "Have you seen the well? It goes\ndown forever, I think!", "Inside the chest: a Mint Tonic.",
+        "Have you seen the well? It goes\ndown forever, I think!",
+        "Inside the chest: a Mint Tonic.",
         "The chest is empty.",
         concat("Wren climbs into the guardian.\n", keyboardKeysOf(BindingAction::R2), " climbs out again."),
-        keysGuideText()};
+        keysGuideText(),
+        "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!"};
+    // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
+    square.battles = Bytes(16 * 32 + 16, 0);
+    const std::array<u8, 32> hound = ironHoundBattle();
+    std::memcpy(square.battles.data(), hound.data(), hound.size());
     // The guardian's sprite, which its rider shows while aboard, is known as the guardian's, as a real disc's gear
     // sprites are: the gear scenes show the guardian's model for it.
     const Bytes sprites = writeSectionedFile(square.spriteFiles);

@@ -14,6 +14,8 @@ enum class StoryFlag : u16 {
     ChestOpened = 0x1F00,
     KeeperTold = 0x1F01, ///< He told of the well.
     WrenAboard = 0x1F02, ///< Wren rides the guardian.
+    HoundCame = 0x1F03,  ///< The iron hound has come at the guardian.
+    BanditMet = 0x1F04,  ///< The bandit on the meadow's road has fought the party.
     GardenSeen = 0x1F08, ///< The hero has taken the garden in.
     PlanGiven = 0x1F09,  ///< The gardener has given the keeper's plan of the valley.
 };

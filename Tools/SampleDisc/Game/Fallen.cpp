@@ -1,0 +1,70 @@
+// Map 490, where a beaten party comes to: a patch of dark grass under the meadow's trees, where the shepherd who
+// found the leader tells him how he got there, and he walks home to the square.
+#include "Game/Actors.h"
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+namespace sample {
+namespace {
+
+using namespace fallen;
+
+enum Sprite : u32 { ShepherdSprite, SpriteCount };
+
+constexpr s16 kHalfWidth = 120;
+constexpr s16 kHalfDepth = 80;
+
+const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}, .cellAt = [](s16, s16, s16, s16) -> Cell {
+                          return {Cell::Shape::Flat, 0, Material::Grass};
+                      }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Grass);
+    const Surface dusk = surfaceOf(Material::Grass, 48), trunk = surfaceOf(Material::Planks, 40);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, dusk, dusk);
+    for (const s16 x : {-90, -20, 60})
+        mesh.box({s16(x - 8), -70, 60}, {s16(x + 8), 0, 76}, trunk, trunk);
+    return mesh.model();
+}
+
+/// The shepherd's words. A battle's loss brings the party here as if back from the battle, so the director says them
+/// as it resumes; a map begun afresh says them at its start. The path home to the square leaves by the north.
+constexpr std::string_view kShepherdsWords = R"(
+    Wait #30
+    Message msg0 0
+    WaitMessageClosed
+)";
+
+std::string scripts()
+{
+    return scriptText({.waysIn = {{0, 0, Facing::North}},
+                       .song = SongNumber::Morning,
+                       .director = kShepherdsWords,
+                       .resumed = kShepherdsWords,
+                       .actors = concat(scriptOf(Shepherd, 0), R"(
+    SetSprite #)",
+                                        ShepherdSprite, R"( #0
+    End
+)",
+                                        doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")))});
+}
+
+} // namespace
+
+void addFallen(DiscBuilder& disc)
+{
+    std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
+    placeActor(actors, Shepherd, figureAt({50, 0, 30}));
+    placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
+    MapArt fallen = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    fallen.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    fallen.spriteSlots = spriteSlotsFor(SpriteCount);
+    fallen.messages = {"The warden beat you all. I\nfound you in the grass at\ndusk. The path north goes home."};
+    addMap(disc, kFallenMap, fallen);
+}
+
+} // namespace sample
