@@ -45,6 +45,20 @@ constexpr u32 kDetailDecorationPlaces = 151448;
 constexpr u32 kDetailPortraits = 151556;
 constexpr u32 kDetailPlayTime = 151520;
 constexpr u32 kDetailTitle = 151628;
+constexpr u32 kEtherEntryBits = 149192;
+constexpr u32 kEtherListWidth = 149384;
+constexpr u32 kEtherDetailX = 149396;
+constexpr u32 kEtherDetailWidth = 149408;
+constexpr u32 kMenuEtherMasks = 149488;
+constexpr u32 kEtherNumberX = 151004;
+constexpr u32 kEtherNumberY = 151060;
+constexpr u32 kItemLabelPlaces = 151236;
+constexpr u32 kEtherLabelX = 151272;
+constexpr u32 kEtherPointLabelX = 151296;
+constexpr u32 kFuelLabelX = 151328;
+constexpr u32 kEtherLabelY = 151336;
+constexpr u32 kEtherPointLabelY = 151340;
+constexpr u32 kEtherLabelTexts = 152904;
 constexpr u32 kPlaceKeys = 154408;
 constexpr u32 kPlaceOffsets = 154544;
 constexpr u32 kPlaceTexts = 154680;
@@ -87,17 +101,92 @@ Bytes partTable(u32 table)
     return out.take();
 }
 
+/// The items: a tonic that heals one friend 100, a cake that heals everyone 50, lamp oil for the field's lamps and
+/// the keys, which the Menu cannot use. An item's bytes 4 and 5 say whom it is for (bit 0: everyone), byte 6 where
+/// it can be used (bit 7: the Menu), byte 8 how much, bytes 10 and 11 what it restores (bit 15: hit points).
+Bytes itemRecords()
+{
+    constexpr u8 kInMenu = 0x80;
+    constexpr u8 kFieldOnly = 0x40;
+    constexpr u16 kRestoresHp = 0x8000;
+    ByteWriter out;
+    out.fill(16 * kItemCount);
+    const auto item = [&](u32 id, u16 whom, u8 where, u8 amount, u16 restores) {
+        out.writeAt<u16>(16 * id + 4, whom);
+        out.writeAt<u8>(16 * id + 6, where);
+        out.writeAt<u8>(16 * id + 8, amount);
+        out.writeAt<u16>(16 * id + 10, restores);
+    };
+    item(1, 0, kInMenu, 2, kRestoresHp);
+    item(2, 1, kInMenu, 1, kRestoresHp);
+    item(3, 0, kFieldOnly, 0, 0);
+    return out.take();
+}
+
+/// A friend's commands: his battle moves first, then from byte 880 his sixteen ethers of 40 bytes: bytes 0 and 1
+/// whom it is for (bit 0: one friend) and its kind (bit 12 harms, bit 14 guards), byte 17 its power, byte 19 its
+/// cost. Wren's Mend and Isa's Soothe heal; Ember, Frost and Stone Skin are for battles.
+Bytes commandSection(u32 character)
+{
+    struct Ether {
+        u32 row;
+        u16 attributes;
+        u8 power, cost;
+    };
+    constexpr u16 kOne = 0x0001, kHarms = 0x1000, kGuards = 0x4000;
+    const std::array<std::vector<Ether>, 3> ethers{{
+        {{0, kHarms | kOne, 6, 4}, {1, kOne, 4, 3}},
+        {{0, kGuards | kOne, 0, 5}, {1, 0, 0, 6}},
+        {{0, kHarms | kOne, 7, 5}, {1, 0, 3, 4}},
+    }};
+    ByteWriter out;
+    out.fill(880 + 40 * 16);
+    if (character < ethers.size()) {
+        for (const Ether& ether : ethers[character]) {
+            const size_t at = 880 + 40 * ether.row;
+            out.writeAt<u16>(at, ether.attributes);
+            out.writeAt<u8>(at + 17, ether.power);
+            out.writeAt<u8>(at + 19, ether.cost);
+        }
+    }
+    return out.take();
+}
+
+/// Two lines for each of a friend's sixteen ethers.
+Bytes etherHelp()
+{
+    const std::array<std::array<std::string_view, 4>, 3> lines{{
+        {"Burns one foe.", "For battles.", "Heals one friend.", "A little, for 3 EP."},
+        {"Hardens one friend.", "For battles.", "Lifts the spirits.", "For battles."},
+        {"Chills one foe.", "For battles.", "Heals everyone.", "A little, for 4 EP."},
+    }};
+    std::vector<Message> messages;
+    for (const auto& own : lines) {
+        for (size_t n = 0; n < 32; ++n)
+            messages.emplace_back(n < own.size() ? std::string(own[n]) : std::string());
+    }
+    return writeMessageTable(messages);
+}
+
+Bytes itemHelp()
+{
+    std::vector<Message> lines{"", "Heals one friend 100 HP.", "Heals everyone 50 HP.", "Keeps a lamp burning.",
+                               "Opens a village door."};
+    lines.resize(kItemCount, "");
+    return writeMessageTable(lines);
+}
+
 /// Sections 1 to 56. Sections 40 to 42 are both gears' commands and the shops' lines, so they are message tables.
 Bytes dataFile()
 {
     std::vector<Bytes> sections(kDataSectionCount + 1);
-    sections[1] = records(kItemCount, 16);
+    sections[1] = itemRecords();
     sections[2] = records(16, 16);
     sections[3] = records(16, 16);
     for (u32 character = 0; character < 11; ++character)
-        sections[4 + character] = records(8, 40);
-    sections[15] = helpTable("An item's use", kItemCount);
-    sections[16] = helpTable("An ability's help", 16);
+        sections[4 + character] = commandSection(character);
+    sections[15] = itemHelp();
+    sections[16] = etherHelp();
     for (u32 table = 0; table < 4; ++table)
         sections[17 + table] = partTable(table);
     sections[21] = helpTable("A gear ability's help", 8);
@@ -247,6 +336,40 @@ Bytes mainMenuProgram()
     }
     program.place("the name rows' x", kNameRowX, rowX);
     program.place("the name rows' y", kNameRowY, rowY);
+
+    // The ether list: twelve entries in two columns in a window at the top, the highlighted one's name and help
+    // under it at the left, and at the right the ether points over the entry's labels. The items screen's labels
+    // stand on its details' line.
+    std::array<u16, 16> entryBits{};
+    for (size_t i = 0; i < entryBits.size(); ++i)
+        entryBits[i] = static_cast<u16>(0x8000 >> i);
+    program.place("the ethers' entry bits", kEtherEntryBits, entryBits);
+    // Mend and Soothe, entry 1, may be cast in the Menu.
+    program.place("the ethers cast in the Menu", kMenuEtherMasks, std::array<u16, 12>{2, 0, 2});
+    program.place("the ether list's widths", kEtherListWidth, std::array<s32, 3>{288, 288, 288});
+    program.place("the ether details' x", kEtherDetailX, std::array<s32, 3>{200, 200, 200});
+    program.place("the ether details' widths", kEtherDetailWidth, std::array<s32, 3>{104, 104, 104});
+    std::array<s32, 14> numberX{};
+    std::array<s32, 14> numberY{};
+    for (size_t row = 0; row < 12; ++row) {
+        numberX[row] = row % 2 ? 276 : 140;
+        numberY[row] = 18 + 16 * static_cast<s32>(row / 2);
+    }
+    numberX[12] = 232;
+    numberX[13] = 262;
+    numberY[12] = numberY[13] = 140;
+    program.place("the ether numbers' x", kEtherNumberX, numberX);
+    program.place("the ether numbers' y", kEtherNumberY, numberY);
+    program.place("the items' label places", kItemLabelPlaces,
+                  std::array<s32, 9>{176, 176, 176, 232, 232, 232, 232, 0, 147});
+    program.place("the ether labels' x", kEtherLabelX, std::array<s32, 6>{204, 204, 204, 252, 252, 252});
+    program.place("the ether points' labels' x", kEtherPointLabelX, std::array<s32, 2>{206, 252});
+    program.place("the fuel's labels' x", kFuelLabelX, std::array<s32, 2>{204, 252});
+    program.place("the ether labels' y", kEtherLabelY, std::array<s32, 1>{172});
+    program.place("the ether points' labels' y", kEtherPointLabelY, std::array<s32, 1>{140});
+    // Harm, Heal, Guard; Rest, Aid, Self; then EP (or Fuel) and the slash between the points and their most.
+    program.place("the ether list's labels", kEtherLabelTexts,
+                  std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, 50});
 
     // The places saves are made at: the square up to story value 100, the meadow after.
     std::array<u16, kPlaceNames> keys{};

@@ -212,9 +212,12 @@ MenuSheet makeMenuSheet()
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
 
-    // The portraits' places: 8-bit, 48 x 48, each with its own palette row.
+    // The portraits' places: 8-bit, 48 x 48, each with its own palette row and its own place in the page. The
+    // Menu finds the second one's place 12 units short, as the game's own sheet has it, and makes up for it.
     for (u16 slot = 0; slot < 3; ++slot)
-        frames[static_cast<u16>(331 + slot)] = {{.width = kPortraitSize,
+        frames[static_cast<u16>(331 + slot)] = {{.u = static_cast<u16>(slot == 1 ? kPortraitSize : 0),
+                                                 .v = static_cast<u16>(slot == 2 ? kPortraitSize : 0),
+                                                 .width = kPortraitSize,
                                                  .height = kPortraitSize,
                                                  .depth = TexelDepth::Bits8,
                                                  .palette = {0, static_cast<u16>(kFirstPortraitPalette.y + slot)},

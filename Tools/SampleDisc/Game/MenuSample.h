@@ -88,6 +88,14 @@ inline constexpr std::array kPrompts{
     "Equip arms",
     "See status",
     "Options",
+    // The ether list's and the items screen's labels: what an entry does, whom it is for, and the ether points.
+    "Harm",
+    "Heal",
+    "Guard",
+    "Rest",
+    "Aid",
+    "Self",
+    "/",
 };
 
 /// The saves screens' questions and notices, each the first of the three lines that the message window shows.

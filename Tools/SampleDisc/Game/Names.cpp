@@ -19,6 +19,10 @@ std::vector<GlyphCode> makeGlyphMap()
     }
     for (GlyphCode glyph = kFirstGlyph; glyph <= kLastAsciiGlyph; ++glyph)
         map.push_back(glyph);
+    // The Menu writes its numbers' leading blanks with this entry.
+    constexpr size_t kBlankEntry = 195;
+    map.resize(kBlankEntry + 1);
+    map[kBlankEntry] = listGlyphCodes(gameText(" ")).front();
     return map;
 }
 

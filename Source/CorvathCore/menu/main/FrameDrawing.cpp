@@ -80,7 +80,8 @@ void MainMenu::queueMainMenuFrame()
     queueListCursor(2);
     // The member arrows.
     drawWindows();
-    if (shown[main_shown::kCommandLabels])
+    // Hiding the command lists for a screen hides the labels too (slot 3).
+    if (shown[main_shown::kCommandLabels] && shown[3])
         queueSpriteListPair(commandLabels, true);
     if (shown[main_shown::kPageLabels])
         queueSpriteListPair(pageLabels, false);

@@ -1,0 +1,61 @@
+// The items screen and the ether list on the sample disc's Menu files and texts.
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuProgramFactory.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+/// The sample's Menu as the factory builds it, the main Menu kept to look into.
+struct SampleMenu {
+    SampleMenu()
+    {
+        factory.makeModule = [this](const MenuServices& services,
+                                    const MenuRequest& request) -> Result<std::unique_ptr<MenuModule>> {
+            auto module = std::make_unique<MainMenu>(services, request);
+            menu = module.get();
+            return std::unique_ptr<MenuModule>(std::move(module));
+        };
+        program = sample::require(factory.createMenu(*game.kernel, {}));
+        menu->setUpParty();
+    }
+
+    BootedGame game;
+    MenuProgramFactory factory{game.disc.executable};
+    std::unique_ptr<Program> program;
+    MainMenu* menu = nullptr;
+};
+
+TEST(SampleItemsTest, CellsShowTheNewGamesItemsWithTheirCounts)
+{
+    SampleMenu sample;
+    sample.menu->drawItemCells(0);
+    const ItemsView& view = sample.menu->itemsView;
+    EXPECT_EQ(view.cellShown[0], 1);
+    EXPECT_EQ(view.cellShown[1], 1);
+    EXPECT_EQ(view.cellShown[2], 0);
+    EXPECT_GT(view.names[0].width, 0);
+    // A blank for the tens, then the 3.
+    EXPECT_GT(view.counts[0].width, 0);
+    // Both heal in the Menu, so both are in full colour.
+    EXPECT_EQ(view.names[1].front.command, gpu::kTexturedQuad);
+}
+
+TEST(SampleItemsTest, WrensMendCanBeCastAndHerEmberIsDimmed)
+{
+    SampleMenu sample;
+    sample.menu->buildEtherList(0, EtherListKind::Ethers);
+    const EtherView& view = sample.menu->etherView;
+    EXPECT_EQ(view.rowFlags[0], 0x01);
+    EXPECT_EQ(view.rowFlags[1], 0x81);
+    EXPECT_EQ(view.rowFlags[2], 0);
+    EXPECT_GT(view.names[1].width, 0);
+    EXPECT_GT(view.numbers[1].width, 0);
+    EXPECT_EQ(sample.menu->commandCost(0, 1, EtherListKind::Ethers), 3);
+}
+
+} // namespace
+} // namespace corvath::test
