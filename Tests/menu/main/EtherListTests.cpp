@@ -212,6 +212,20 @@ TEST(EtherTargetsTest, FirstAbilityRepairsATenthForTwentyFuel)
     EXPECT_EQ(gear.fuel, 80);
 }
 
+TEST(EtherListTest, GearByteOutsideTheRecordsNamesNoGear)
+{
+    // A damaged save's gear byte: the list and the repair read no gear record past the twenty.
+    EtherRig rig;
+    rig.parts.game.character(0).gear = 25;
+    rig.parts.game.sideRecord(0).flagWord = 0x8000;
+    rig.menu->setUpParty();
+    EXPECT_EQ(rig.menu->gearAbilityCost(0, 0), 0);
+    rig.menu->buildEtherList(0, EtherListKind::GearAbilities);
+    rig.menu->castOnTarget(0, 0, 0, EtherListKind::GearAbilities);
+    for (u32 gear = 0; gear < kGearCount; ++gear)
+        EXPECT_EQ(rig.parts.game.gear(gear).hp, 0u) << gear;
+}
+
 TEST(EtherListTest, ShouldersStayOnALoneMember)
 {
     MenuRig rig({}, 0x1);
