@@ -1,3 +1,4 @@
+#include "Formats/TimWriter.h"
 #include "Support/Results.h"
 #include "base/TestModule.h"
 
@@ -224,6 +225,45 @@ TEST(MenuModuleTest, AnEmptyPrimitiveIsProjectedButNotQueued)
     EXPECT_EQ(primitive.vertices[3].y, 224);
     module.publishFrame();
     EXPECT_TRUE(module.frameOutput.primitives.empty());
+}
+
+/// The archive holds one picture of 64 x 64 units at (512, 0), every unit 0x1111, and a palette row at (0, 480).
+struct CharacterPictureParts : ModuleParts {
+    CharacterPictureParts()
+    {
+        files.images = {VramImage{.rect = {512, 0, 64, 64}, .pixels = std::vector<u16>(64 * 64, 0x1111)},
+                        VramImage{.rect = {0, 480, 256, 1}, .pixels = std::vector<u16>(256, 0x2222)}};
+        files.sheet.setFrame(334, {SpritePart{.width = 24, .height = 24, .depth = 1, .paletteY = 480, .pageX = 512}});
+        std::vector<Colour15> greys(256);
+        for (int level = 0; level < 32; ++level)
+            greys[level] = makeColour15(level, level, level);
+        sample::IndexedPicture face(64, 64, greys, 8);
+        files.velkFace = sample::writeTim(face, 0, 0, {});
+        game.characterForms.zeroAlternate = true;
+    }
+};
+
+TEST(MenuModuleTest, VelksCharacterPictureIsTheSmallFaceInThePicturesOwnPlace)
+{
+    CharacterPictureParts parts;
+    TestModule module(parts.services);
+    module.loadMenuImages();
+    // The picture is 12 x 24 units of 8-bit texels: the units beside and below it keep the archive's.
+    EXPECT_NE(module.vram.pixel(512, 0), 0x1111);
+    EXPECT_NE(module.vram.pixel(523, 23), 0x1111);
+    EXPECT_EQ(module.vram.pixel(524, 0), 0x1111);
+    EXPECT_EQ(module.vram.pixel(512, 24), 0x1111);
+    EXPECT_NE(module.vram.pixel(0, 480), 0x2222);
+}
+
+TEST(MenuModuleTest, ACharacterPictureTheArchiveLacksWritesNothing)
+{
+    CharacterPictureParts parts;
+    parts.files.sheet.setFrame(334, {SpritePart{.width = 24, .height = 24, .depth = 1, .pageX = 832}});
+    TestModule module(parts.services);
+    module.loadCharacterPicture(0);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {832, 0}, {512, 0}})
+        EXPECT_EQ(module.vram.pixel(x, y), 0) << x << ", " << y;
 }
 
 } // namespace

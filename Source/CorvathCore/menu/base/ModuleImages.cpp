@@ -90,17 +90,19 @@ void MenuModule::loadCharacterPicture(u8 which)
     picture.image = copyImageRegion(
         VramRect::of(bounds.textureX, bounds.textureY, kCharacterPictureWidth, kCharacterPictureHeight));
     picture.clut = copyImageRegion(VramRect::of(bounds.paletteX, bounds.paletteY, kPaletteWidth, 1));
+    // Where the archive lacks the picture there is no place to put one.
+    if (picture.image.pixels.empty() || picture.clut->pixels.empty())
+        return;
     const CharacterForms& forms = services.gameState->characterForms;
     if (which == 1 && forms.oneRecoloured)
         picture.filterIndexedPixels();
+    // The small face is the picture's own size, 24 x 24 texels; the portrait would run over its neighbours.
     if (which == 0 && forms.zeroAlternate) {
-        if (Result<Tim> velk = makeVelkPortrait(menuFiles->velkFace); velk.ok() && velk->clut) {
+        if (Result<Tim> velk = makeSmallVelkFace(menuFiles->velkFace); velk.ok() && velk->clut) {
             picture.image = placed(velk->image, picture.image.rect.x, picture.image.rect.y);
             picture.clut = placed(*velk->clut, picture.clut->rect.x, picture.clut->rect.y);
         }
     }
-    if (picture.image.pixels.empty() || picture.clut->pixels.empty())
-        return;
     loadImage(picture.image, SourceKind::Portrait);
     loadImage(*picture.clut, SourceKind::Portrait);
 }
