@@ -269,8 +269,9 @@ TerrainBlock islandBlock(s32 bx, s32 bz)
                 const u32 height = static_cast<u8>(static_cast<s8>(islandHeight(x, z)));
                 const u32 region = kindAt(x, z) == kWild ? kWildRegion : 0;
                 const u32 diagonal = (row + column) % 2;
-                const u32 tile = kGroundTileOfKind[kindAt(x + 64, z + 64)];
-                block.vertices[q][row * 9 + column] = height | diagonal << 15 | tile << 16 | region << 26;
+                const u16 kind = kindAt(x + 64, z + 64);
+                const u32 tile = kGroundTileOfKind[kind], page = kGroundPageOfKind[kind];
+                block.vertices[q][row * 9 + column] = height | page << 8 | diagonal << 15 | tile << 16 | region << 26;
             }
     for (s32 cz = 0; cz < 16; ++cz)
         for (s32 cx = 0; cx < 16; ++cx) {
@@ -364,7 +365,7 @@ Bytes islandArchive()
     });
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
-    archive.section(WorldMapSection::SecondAnimations) = noAnimations();
+    archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
     archive.section(WorldMapSection::Messages) = writeMessageTable({
         {"Harrowdale", 16, 1},
         {"The Meadow", 16, 1},

@@ -133,7 +133,30 @@ Bytes paletteCopy(const std::vector<Colour15>& colours, s16 x, s16 y)
     return writeTim(16, std::nullopt, image);
 }
 
+/// The sea's 16 shades, by a wave that moves with `phase`.
+u8 seaShade(s32 x, s32 y, s32 phase)
+{
+    return static_cast<u8>(std::clamp(static_cast<s32>(8 + 6 * std::sin((x + y + 5 * phase) / 2.5)), 0, 15));
+}
+
 } // namespace
+
+Bytes makeSeaAnimation()
+{
+    constexpr s32 kFrames = 3, kUnits = 16, kRows = 16;
+    Bytes section(8 + kFrames * kUnits * kRows * 2, 0);
+    section[0] = 1;
+    section[4] = 8;
+    size_t at = 8;
+    for (s32 frame = 0; frame < kFrames; ++frame)
+        for (s32 y = 0; y < kRows; ++y)
+            for (s32 unit = 0; unit < kUnits; ++unit) {
+                // Two 8-bit texels to a unit, the left one low; the tile repeats across the 32 texels.
+                section[at++] = seaShade(2 * unit % 16, y, frame);
+                section[at++] = seaShade((2 * unit + 1) % 16, y, frame);
+            }
+    return section;
+}
 
 Bytes makeGroundTextures()
 {

@@ -8,12 +8,17 @@ namespace sample {
 
 using namespace corvath;
 
-/// A tile for each ground kind, 16 texels apart across the ground's page.
-inline constexpr u32 kGroundTileOfKind[] = {0, 1, 2, 3, 4};
+/// A tile for each ground kind, 16 texels apart across the ground's page. The sea's tile lies on the page beside it
+/// (selector 1, VRAM x 640), where its waves are animated.
+inline constexpr u32 kGroundTileOfKind[] = {4, 1, 2, 3, 4};
+inline constexpr u32 kGroundPageOfKind[] = {1, 0, 0, 0, 0};
 
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
 /// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap.
 Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z));
+/// The scene's second texture animation set: the sea's tile in three frames of waves, for the definition at
+/// VRAM (672, 0), 16 x 16.
+Bytes makeSeaAnimation();
 
 } // namespace sample
