@@ -32,7 +32,7 @@ TEST(ChapterTable, CountsAStepForEachLineWithATitle)
     TextOverrides overrides;
     overrides.tables["chapters"][2].text = "Other";
     forEachMutation(file, [&](Bytes bytes) {
-        applyChapterOverrides(bytes, overrides);
+        overrideChapterTitles(bytes, overrides);
         return parseChapterTitles(bytes).stepCount == 5;
     });
 }
@@ -56,7 +56,7 @@ TEST(ChapterTable, TakesTheOverridesThatFit)
         overrides.tables["chapters"][number].text = title;
 
     Bytes file = sample::writeChapterTitles({"The first", "The first", "B", "C", "D"});
-    applyChapterOverrides(file, overrides);
+    overrideChapterTitles(file, overrides);
     EXPECT_EQ(file, sample::writeChapterTitles({"New", "New", "B", "C", "Fifteen letters"}));
     EXPECT_THAT(warnings, ElementsAre(EndsWith("the disc's title is kept"), EndsWith("the disc's title is kept"),
                                       EndsWith("names no chapter: they are numbered 1 to 4")));

@@ -113,7 +113,7 @@ ChapterTable parseChapterTitles(ByteSpan file)
     return table;
 }
 
-void applyChapterOverrides(std::span<u8> file, const TextOverrides& overrides)
+void overrideChapterTitles(std::span<u8> file, const TextOverrides& overrides)
 {
     const std::vector<TitleLine> lines = listTitleLines(file);
     for (const TitleLine& line : lines) {
@@ -142,7 +142,7 @@ Result<ChapterTable> readChapterTitles(const DiscImage& image, const DiscFileInd
         return failure("the disc lacks the chapters' titles");
     CORVATH_TRY(file, image.readFileExact(*record));
     if (const auto overrides = image.textOverrides())
-        applyChapterOverrides(file, *overrides);
+        overrideChapterTitles(file, *overrides);
     return parseChapterTitles(file);
 }
 

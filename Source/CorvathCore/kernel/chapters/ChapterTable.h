@@ -33,7 +33,7 @@ struct ChapterTable {
 ChapterTable parseChapterTitles(ByteSpan file);
 
 /// Writes the player's titles over the file's. One that does not fit is reported and left out.
-void applyChapterOverrides(std::span<u8> file, const TextOverrides& overrides);
+void overrideChapterTitles(std::span<u8> file, const TextOverrides& overrides);
 
 /// With the disc's text overrides applied.
 Result<ChapterTable> readChapterTitles(const DiscImage& image, const DiscFileIndex& fileIndex);

@@ -125,7 +125,7 @@ Result<Bytes> readChapterTitleText(const DiscImage& disc, const DiscFileIndex& i
         return failure("the disc lacks the places saves are made at");
     CORVATH_TRY(titles, disc.readFileExact(*record));
     if (const auto overrides = disc.textOverrides())
-        applyChapterOverrides(titles, *overrides);
+        overrideChapterTitles(titles, *overrides);
     return titles;
 }
 
