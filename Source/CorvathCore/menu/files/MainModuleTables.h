@@ -30,7 +30,8 @@ struct MainModuleTables {
     ModuleBlock<151172, 12> startEntryHelpLabels;
     ModuleBlock<151140, 28> mainEntryHelpLabels;
     ModuleBlock<151432, 12> settingChoiceHelpLabels;
-    ModuleBlock<152868, 4> block152868;
+    /// The table texts of the four common text sprites.
+    ModuleArray<u8, 152868, 4> commonTextNumbers;
     ModuleArray<u8, 152880, 8> startScreenTexts;
     ModuleArray<u8, 152948, 4> settingChoiceTexts;
     ModuleArray<u8, 152872, 8> partyPanelTexts;
@@ -103,7 +104,7 @@ struct MainModuleTables {
     void forEachBlock(Visit&& visit)
     {
         visit(commandCursorX, commandCursorY, startEntries, mainEntries, labelPlacements, startEntryHelpLabels,
-              mainEntryHelpLabels, settingChoiceHelpLabels, block152868, startScreenTexts, settingChoiceTexts,
+              mainEntryHelpLabels, settingChoiceHelpLabels, commonTextNumbers, startScreenTexts, settingChoiceTexts,
               partyPanelTexts, nameRowX, nameRowY, panelDecorationFrames, panelDecorationX, panelDecorationY,
               panelFieldOffsets, savesCommandTexts, savesLabelOffsets, block149652, savePositionEntry,
               detailDecorationFrames, block151448, block151556, detailPlayTimeX, detailTitlePosition, block152476,

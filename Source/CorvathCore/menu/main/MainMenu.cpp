@@ -117,7 +117,7 @@ void MainMenu::prepare()
     VramImage colours = blankImage(0, kFontColoursY, kFontColourCount, 1);
     std::copy(menuFiles->fontColours.begin(), menuFiles->fontColours.end(), colours.pixels.begin());
     loadImage(colours, SourceKind::Text);
-    drawTableTexts(commonTexts, menuFiles->mainTables.block152868.bytes, 0);
+    drawTableTexts(commonTexts, menuFiles->mainTables.commonTextNumbers.span(), 0);
     VramImage palette = blankImage(0, kPaletteRowY, 16, 1);
     if (menuFiles->isKnownMainModule)
         std::copy_n(menuFiles->fontColours.begin(), 16, palette.pixels.begin());
