@@ -187,6 +187,19 @@ TEST(DrawingTables, TheTablesReadFromAProgramJustLongEnough)
     EXPECT_EQ(tables->cullingMasks[3][24], 0x0004'0003'0002'0001u);
 }
 
+TEST(DrawingTables, ViewPlaneProductsWrapAt32Bits)
+{
+    Bytes program = drawingProgram();
+    // C = (0, 0x12345, 0), A = (0, 0, 0x23456), D = (0x8000, 0, 0): both products pass 2^31.
+    storeAt<s32>(program, 0x2C05C + 32 + 4, 0x12345);
+    storeAt<s32>(program, 0x2C05C + 0 + 8, 0x23456);
+    storeAt<s32>(program, 0x2C05C + 48, 0x8000);
+    const Result<WorldMapDrawingTables> tables = parseWorldMapDrawingTables(program, DiscRelease::UsaDisc1);
+    ASSERT_OK(tables);
+    EXPECT_EQ(tables->viewPlanes[0], (LongVector{-2112496338, 0, 0}));
+    EXPECT_EQ(tables->viewPlanes[1], (LongVector{0, 439025664, 0}));
+}
+
 TEST(DrawingTables, FrameListsEndWithin64Entries)
 {
     const u32 list = 0x1000;

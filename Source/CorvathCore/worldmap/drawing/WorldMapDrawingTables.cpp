@@ -28,7 +28,10 @@ void readVectors(ByteSpan program, u32 offset, std::array<ShortVector, N>& vecto
 /// In 32-bit wrapping arithmetic, as the program works its planes out.
 LongVector wrappingCross(const LongVector& a, const LongVector& b)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const auto term = [](s32 p, s32 q, s32 r, s32 s) {
+        return static_cast<s32>(static_cast<u32>(p) * static_cast<u32>(q) - static_cast<u32>(r) * static_cast<u32>(s));
+    };
+    return {term(a.y, b.z, a.z, b.y), term(a.z, b.x, a.x, b.z), term(a.x, b.y, a.y, b.x)};
 }
 
 std::array<LongVector, 4> readViewPlanes(ByteSpan program, u32 offset)
