@@ -380,7 +380,7 @@ TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
         kernel.combatants[s].hp = 999;
         kernel.combatants[s].ep = 99;
         kernel.baseStats[s] = {{99999999, 99999999}, 999, 99, 255, 255, 255, 255, 255, 255, 255};
-        kernel.hudBytes.figures[s].levels = {99, 99};
+        kernel.rewards.startLevels[s] = {99, 99};
         kernel.rewards.experienceGained[s] = kernel.rewards.etherGained[s] = 9999999;
         kernel.rewards.statsAfter[s] = {0, 0, 0, 0, 0, 0, 0};
     }

@@ -36,6 +36,12 @@ inline const MemberBaseStats& resultRecordOf(const BattleKernel& kernel, u8 row)
     return kernel.baseStats[row];
 }
 
+/// The level and ether level the member began the battle at, which the rows show until the tally has counted.
+inline const std::array<u8, 2>& levelsAtStart(const BattleKernel& kernel, u8 row)
+{
+    return kernel.rewards.startLevels[row];
+}
+
 /// The seven stats before growth, in the order the page shows them.
 inline std::array<u8, 7> statsBefore(const MemberBaseStats& record)
 {

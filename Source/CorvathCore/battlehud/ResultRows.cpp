@@ -166,7 +166,7 @@ void BattleHud::layoutResultLevels(bool fromRecord)
         restart(row.rowLevelSecond);
         if (isEmptyRow(*kernel, r))
             continue;
-        std::array<u8, 2> levels = kernel->hudBytes.figures[r].levels;
+        std::array<u8, 2> levels = levelsAtStart(*kernel, r);
         if (fromRecord) {
             const u8 character = kernel->party.characters[r];
             if (character > kLastCharacter || !kernel->links.game) {

@@ -19,16 +19,13 @@ enum class HudMode : u8 {
     Reduced = 2,
 };
 
-/// What a member's panel shows besides his combatant's values.
+/// What a member's panel shows besides his combatant's values. The two level bytes that the result rows show until
+/// the tally has counted are the levels the member began the battle at (`BattleRewards::startLevels`).
 struct HudFigureRecord {
     /// Shown under the hit points while the member fights on foot.
     u8 footFigure;
     u8 inGear;
-    u8 spare;
-    /// The two level bytes of the result rows.
-    std::array<u8, 2> levels;
 };
-static_assert(sizeof(HudFigureRecord) == 5);
 
 struct HudKernelBytes {
     /// The HUD sets it once window 0 has grown to its size; the rules read and clear it.
