@@ -162,7 +162,8 @@ void MenuModule::drawTextColumn(std::span<TextSprite> sprites, s32 count, s32 fi
             textImageWide.rect = VramRect::of(kTextImagesX, kColumnImagesY + kTextHeight * (i / 2), 58, 13);
         }
         const bool given = i == 1 && !text.empty();
-        const ByteSpan shownText = given ? text : menuFiles->prompts.message(firstText + i);
+        // Text numbers are bytes: a column that starts on the last texts goes on with the first.
+        const ByteSpan shownText = given ? text : menuFiles->prompts.message(static_cast<u8>(firstText + i));
         TextSprite& sprite = sprites[static_cast<size_t>(i)];
         sprite.width = static_cast<u8>(renderTextImage(textLineWide, textImageWide, shownText, i % 2));
         sprite.front.command = kTextCommand;
