@@ -130,6 +130,15 @@ TEST_F(TerrainFixture, GroundKindsRegionsAndPassability)
     EXPECT_FALSE(view.passable(2, 5));
 }
 
+TEST_F(TerrainFixture, ASlopeProductKeepsItsLow32Bits)
+{
+    // Line 2 of direction 0x10000 through the cell's corner: at ux 0x8000 the product is 2^31, which wraps negative.
+    tables.groundSlopes[2] = {0x10000, 0, 0, 0};
+    terrain.blocks[0].cells[0] = 2 | 2 << 4 | 5 << 7;
+    EXPECT_EQ(view.groundKind(0x4000 * 8, 0), 2);
+    EXPECT_EQ(view.groundKind(0x8000 * 8, 0), 5);
+}
+
 TEST_F(TerrainFixture, TheSeaMovesWithItsPhase)
 {
     const s32 still = view.wavyHeightAt(0, 0, 0);

@@ -12,6 +12,12 @@ namespace {
 constexpr s32 kWrapBound = 1 << 26;
 constexpr s32 kWrapBoundUnits = 1 << 14;
 
+/// The low 32 bits of a product, as the console's multiply leaves them: the slopes come from the disc.
+s32 wrappingProduct(s32 a, s32 b)
+{
+    return static_cast<s32>(static_cast<u32>(a) * static_cast<u32>(b));
+}
+
 struct Edges {
     LongVector a, b;
 };
@@ -105,7 +111,8 @@ s32 TerrainView::groundKind(s32 x, s32 z) const
     const GroundSlope& slope = tables_->groundSlopes[word & 15];
     const s32 ux = (x / 8) & 0xFFFF;
     const s32 uz = (z / 8) & 0xFFFF;
-    const s32 side = ((ux - slope.q0) * slope.p0 >> 12) + ((uz - slope.q1) * slope.p1 >> 12);
+    const s32 side =
+        (wrappingProduct(ux - slope.q0, slope.p0) >> 12) + (wrappingProduct(uz - slope.q1, slope.p1) >> 12);
     return side > 0 ? (word >> 4) & 7 : (word >> 7) & 7;
 }
 
