@@ -112,6 +112,31 @@ TEST(ScriptMachine, ALoopingInitScriptIsCutOffWithoutAFault)
     EXPECT_TRUE(field.actor(2).flags.hasAll({ActorFlag::NoShadow, ActorFlag::NoTalkScript}));
 }
 
+TEST(ScriptMachine, TheFirstActorsEntryRunsAtOnceAndWhatWaitsBehindAWindowNeverRuns)
+{
+    // As a battle returns: a Wait counts down within the run, but a wait that lasts (Hang here, a wait for a window to
+    // close alike) spends the run's 1,025 instructions, and the director's record is put back as it was, so what
+    // follows the wait never runs.
+    RunningField field({.script = kLeaderScript + R"(
+actor 0 script 0:
+    End
+actor 0 script 2:
+    IncVar var[400]
+    Wait #30
+    IncVar var[400]
+    Hang
+    IncVar var[400]
+    ChangeMap #5 #0
+    End
+)"});
+    ASSERT_OK(field.enter());
+    const u16 pc = field.actor(0).pc;
+    ASSERT_OK(runFirstActorEntry(field.state(), 2));
+    EXPECT_EQ(field.variable(0x400), 2);
+    EXPECT_EQ(field.actor(0).pc, pc);
+    EXPECT_FALSE(field.state().departures.mapChangePending);
+}
+
 TEST(ScriptMachine, AnActorLeftWithoutASpriteFaultsWhereItsInitEnded)
 {
     // With no sprite files the default sprite is missing too. Actor 0's init is a lone End.

@@ -32,7 +32,8 @@ MdlModel buildScenery()
 }
 
 /// The shepherd's words. A battle's loss brings the party here as if back from the battle, so the director says them
-/// as it resumes; a map begun afresh says them at its start. The path home to the square leaves by the north.
+/// as it resumes; a map begun afresh says them at its start. The path home to the square leaves by the north: the
+/// resumed script cannot take the party there itself, since nothing after its wait for the window ever runs.
 constexpr std::string_view kShepherdsWords = R"(
     Wait #30
     Message msg0 0

@@ -102,7 +102,8 @@ struct MapScripts {
     std::string_view director = {};
     /// Script text that the director runs when the map comes back from a battle or a loaded state, which leaves every
     /// script where it was and brings back none of the effects that were alight. With it the director is not one to
-    /// talk to, since that script is also the one that talking runs.
+    /// talk to, since that script is also the one that talking runs. It runs at once, in one go, and the director is
+    /// then put back as it was: a window it opens stays, but whatever waits for that window to close never runs.
     std::string_view resumed = {};
     /// The scripts of the map's own actors, from actor 4 on.
     std::string actors;
