@@ -1,4 +1,5 @@
 // The main Menu's readouts and panels as the frame step draws them, and its closing.
+#include "base/ByteWriter.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
 
@@ -123,6 +124,28 @@ TEST(MainMenuDrawingTest, PageDotsShowOnlyWithTheCardsAndFollowTheCardPage)
     EXPECT_TRUE(rig.menu->frameOutput.pageIndicator.shown);
     EXPECT_EQ(rig.menu->frameOutput.pageIndicator.current, 4);
     EXPECT_EQ(rig.menu->frameOutput.pageIndicator.count, 8);
+}
+
+// The sound setting's page of three modes is drawn while the setting is up: entry 1's label, which stays unselected.
+TEST(MainMenuDrawingTest, SoundSettingShowsItsPageLabels)
+{
+    MenuRig rig;
+    auto& table = rig.parts.files.mainTables.block150368.bytes;
+    for (u32 k = 0; k < 3; ++k) {
+        storeAt<u32>(table, 8 * k, 100 + 2 * k);
+        storeAt<u32>(table, 8 * k + 4, 101 + 2 * k);
+    }
+    storeAt<u32>(table, 24, 0xFFFF);
+    rig.parts.files.sheet.setFrame(102, {SpritePart{.u = 200, .width = 16, .height = 16}});
+    rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+    rig.menu->windowsOn = 1;
+    rig.run(rig.menu->runSoundSetting());
+    for (s32 f = 0; f < 4; ++f)
+        rig.frame();
+    const auto& drawn = rig.menu->frameOutput.primitives;
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const GpuPrimitive& p) { return p.vertices[0].u == 200; }));
+    rig.act(PadButton::Circle);
+    EXPECT_TRUE(rig.top.done());
 }
 
 } // namespace

@@ -315,6 +315,8 @@ MenuScreen MainMenu::runSoundSetting()
     selection =
         static_cast<s32>(std::find(kSoundModeOrder.begin(), kSoundModeOrder.end(), current) - kSoundModeOrder.begin());
     co_await startCommandPageReveal(0);
+    // The page's labels show once revealed, as the saves page's do; the dispatcher hides them after the command.
+    shown[main_shown::kPageLabels] = 1;
     lastDrawnCursor = kEmptySlot;
     for (;;) {
         switch (padCommand) {
