@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvath {
@@ -74,6 +75,34 @@ TEST_F(WorldMapProgramFixture, EntryTakesTheSceneOfThePlaceWordAndStartsTheLoopA
     EXPECT_EQ(s.gearShown[1], 255);
     EXPECT_TRUE(s.partySprites[3]);
     EXPECT_FALSE(s.partySprites[4]);
+}
+
+TEST_F(WorldMapProgramFixture, CharacterZerosAlternateFormShowsTheFieldsSpriteOfHimWhenTheDiscHasIt)
+{
+    state.characterForms.zeroAlternate = true;
+    const std::unique_ptr<WorldMapProgram> program = running();
+    WorldMapRunner& runner = program->runner();
+    // This disc lacks the map that shows him: the failed read is silent and is not tried again.
+    EXPECT_TRUE(runner.partySprites.alternateTried);
+    EXPECT_FALSE(runner.partySprites.alternate);
+    EXPECT_EQ(runner.partySprites.extraRows, 0);
+    const auto zeroSlot = std::ranges::find(runner.partySprites.order, u8{0}) - runner.partySprites.order.begin();
+    ASSERT_LT(zeroSlot, 3) << "the sample party has character 0";
+    ASSERT_TRUE(runner.state->partySprites[zeroSlot]);
+
+    // A form change shows him anew, now with an alternate sprite of other bytes than his own.
+    const size_t other = zeroSlot == 0 ? 1 : 0;
+    ASSERT_TRUE(runner.state->partySprites[other]);
+    runner.partySprites.alternate = VelkFieldSprite{.sprite = *runner.state->partySprites[other]};
+    ASSERT_NE(runner.state->partySprites[zeroSlot]->bytes, runner.partySprites.alternate->sprite.bytes);
+    state.characterForms.zeroAlternate = false;
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(runner.partySprites.extraRows, 0);
+    state.characterForms.zeroAlternate = true;
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(runner.partySprites.extraRows, 1);
+    EXPECT_EQ(runner.state->partySprites[zeroSlot]->bytes, runner.partySprites.alternate->sprite.bytes);
+    EXPECT_EQ(runner.state->partyCount, 3);
 }
 
 TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)

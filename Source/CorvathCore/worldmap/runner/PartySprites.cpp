@@ -2,11 +2,14 @@
 // loop starts and shown anew whenever the party, its riding or a character's form changes.
 #include "disc/files/DiscFileIndex.h"
 #include "disc/image/DiscImage.h"
+#include "field/map/VelkFieldSprite.h"
 #include "graphics/colour/AlternateColours.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 #include "kernel/state/PartyOrder.h"
 #include "worldmap/runner/WorldMapRunner.h"
+
+#include <utility>
 
 namespace corvath {
 namespace {
@@ -70,12 +73,21 @@ Outcome loadPartySprites(WorldMapRunner& runner)
         state.gearShown[slot] = kNone;
         if (member == kNone)
             continue;
-        // Character 0's alternate form shows the field's sprite of him, which the world map does not read yet: he
-        // shows his own.
-        CORVATH_TRY(sprite, readWorldMapSpriteFile(runner, forms.baseCharacter(character) + kCharacterSpriteBase));
-        if (character == 1 && forms.oneRecoloured)
-            recolorPaletteOranges(sprite.bytes);
-        state.partySprites[slot] = std::move(sprite);
+        if (character == 0 && forms.zeroAlternate && !std::exchange(runner.partySprites.alternateTried, true)) {
+            // Without the field's sprite of him, he shows his own.
+            if (Result<VelkFieldSprite> alternate = loadVelkFieldSprite(runner.discImage, runner.fileIndex);
+                alternate.ok())
+                runner.partySprites.alternate = std::move(*alternate);
+        }
+        if (character == 0 && forms.zeroAlternate && runner.partySprites.alternate) {
+            state.partySprites[slot] = runner.partySprites.alternate->sprite;
+            runner.partySprites.extraRows = 1;
+        } else {
+            CORVATH_TRY(sprite, readWorldMapSpriteFile(runner, forms.baseCharacter(character) + kCharacterSpriteBase));
+            if (character == 1 && forms.oneRecoloured)
+                recolorPaletteOranges(sprite.bytes);
+            state.partySprites[slot] = std::move(sprite);
+        }
         ++state.partyCount;
 
         u8 gear = gearOf(state, character);

@@ -2,6 +2,7 @@
 // place entered, the phase of its loop, and the request it leaves for the program after a frame.
 #pragma once
 
+#include "field/map/VelkFieldSprite.h"
 #include "graphics/sprite/SpriteFile.h"
 #include "kernel/GameDisc.h"
 #include "kernel/pad/PadSample.h"
@@ -48,6 +49,9 @@ struct WorldMapRequest {
 struct PartySpriteRecord {
     std::array<u8, 3> order{255, 255, 255};
     CharacterForms forms{};
+    /// Character 0's alternate sprite, taken from the field, read at most once.
+    std::optional<VelkFieldSprite> alternate;
+    bool alternateTried = false;
     u8 extraRows = 0; ///< character 0's alternate sprite is shown; its picture goes into the extra rows
     u32 generation = 0;
 };
