@@ -240,6 +240,23 @@ TEST_F(WorldMapFixture, TriggersFindTheFirstHoldingRecordAndFourLineRecordsAreNo
     EXPECT_EQ(state.trigger.present, 0);
 }
 
+TEST_F(WorldMapFixture, TriggersTakeThePointInSixteenUnsignedBits)
+{
+    scene.triggerLists[0] = std::vector<TriggerRecord>{
+        {-10, -10, 20, 20, 900, 1, 7, 0},
+        {90, 90, 20, 20, 901, 2, 8, 0},
+    };
+    WorldMapTask walker;
+    // 65,636 units is 100 in 16 bits; -5 is 65,531, which no record reaches.
+    walker.position = {65636 << 12, 0, 100 << 12, 0};
+    state.checkTriggers(walker, 0);
+    EXPECT_EQ(state.trigger.index, 1);
+    walker.position = {-5 * 4096, 0, -5 * 4096, 0};
+    state.checkTriggers(walker, 0);
+    EXPECT_EQ(state.trigger.index, -1);
+    EXPECT_EQ(state.trigger.present, 0);
+}
+
 TEST_F(WorldMapFixture, BoardingAGearBringsItToTheMemberAndSetsTheTravelMode)
 {
     game.setParty({0, 1, 255});

@@ -95,8 +95,9 @@ void WorldMapState::checkTriggers(const WorldMapTask& task, s32 list)
     const auto& records = scene->triggerLists[list];
     if (!records)
         return;
-    const s32 x = task.x() >> 12;
-    const s32 z = task.z() >> 12;
+    // The search takes the point in 16 bits, unsigned, against the records' signed corners.
+    const s32 x = static_cast<u16>(task.x() >> 12);
+    const s32 z = static_cast<u16>(task.z() >> 12);
     for (size_t i = 0; i < records->size(); ++i) {
         const TriggerRecord& record = (*records)[i];
         if (!record.holds(x, z))
