@@ -219,8 +219,10 @@ void MainMenu::loadNameImageRow(u8 nameIndex, s32 row)
     if (nameIndex != kEmptySlot) {
         const std::array<u8, 2> names{static_cast<u8>(nameIndex & ~1), static_cast<u8>(nameIndex | 1)};
         for (size_t cell = 0; cell < names.size(); ++cell) {
+            // The last gear's row pairs its name with one past the state's names: that cell stays empty.
             const ByteSpan name = names[cell] < kCharacterCount ? characterName(names[cell])
-                                                                : ByteSpan(services.gameState->name(names[cell]));
+                                  : names[cell] < kNameCount    ? ByteSpan(services.gameState->name(names[cell]))
+                                                                : ByteSpan();
             renderTextImage(textLineMedium, textImageMedium, name, static_cast<s32>(cell));
         }
     }
