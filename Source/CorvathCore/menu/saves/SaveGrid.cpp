@@ -82,16 +82,23 @@ s32 firstUsablePosition(const SaveCardLists& lists, const SavePositions& positio
     return firstUsableStepping(lists, positions, 0, 1, mode);
 }
 
+s32 moveCursorRight(const SaveCardLists& lists, const SavePositions& positions, s32 p, GridMode mode)
+{
+    if (mode == GridMode::Write)
+        return movedForWriting(p, GridMove::Right);
+    const s32 across = p <= kLastPosition - 3 ? firstUsableStepping(lists, positions, p + 3, 3, mode) : kNoPosition;
+    if (across == kNoPosition && p <= kLastPosition - 4)
+        return orStay(firstUsableStepping(lists, positions, p + 4, 1, mode), p);
+    return orStay(across, p);
+}
+
 s32 movedCursor(const SaveCardLists& lists, const SavePositions& positions, s32 p, GridMove move, GridMode mode)
 {
     if (mode == GridMode::Write)
         return movedForWriting(p, move);
     const auto stepping = [&](s32 from, s32 step) { return firstUsableStepping(lists, positions, from, step, mode); };
     switch (move) {
-    case GridMove::Right: {
-        const s32 across = p <= kLastPosition - 3 ? stepping(p + 3, 3) : kNoPosition;
-        return orStay(across == kNoPosition && p <= kLastPosition - 4 ? stepping(p + 4, 1) : across, p);
-    }
+    case GridMove::Right: return moveCursorRight(lists, positions, p, mode);
     case GridMove::Down: return orStay(stepping(p + 1, 1), p);
     case GridMove::Left: {
         const s32 across = p >= 3 ? stepping(p - 3, -3) : kNoPosition;

@@ -29,6 +29,10 @@ bool isUsablePosition(const SaveCardLists& lists, const SavePositions& positions
 /// The first position the mode may rest on, or kNoPosition.
 s32 firstUsablePosition(const SaveCardLists& lists, const SavePositions& positions, GridMode mode);
 
+/// Where moving right takes the cursor: the next column with a usable position, else the first usable one after the
+/// next column's top; it stays where none lies.
+s32 moveCursorRight(const SaveCardLists& lists, const SavePositions& positions, s32 position, GridMode mode);
+
 /// Where the cursor goes for a move; it stays where no usable target lies.
 s32 movedCursor(const SaveCardLists& lists, const SavePositions& positions, s32 position, GridMove move, GridMode mode);
 
