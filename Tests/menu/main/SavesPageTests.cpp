@@ -268,6 +268,65 @@ TEST(SavesPage, WithNoSaveThereIsNothingToDeleteOrLoad)
     EXPECT_EQ(result, 1);
 }
 
+// The cursor starts on the block of the last saved slot when its card is shown: a card's blocks list its saves in
+// slot order, so slots 2 and 7 are blocks 0 and 1.
+TEST(SavesPage, TheCursorStartsOnTheLastSavedSlotsBlock)
+{
+    SavesRig saves;
+    for (const u32 slot : {2u, 17u, 22u, 50u})
+        saves.saveGameTo(slot, 1);
+    struct Case {
+        u32 lastSaved;
+        s32 cardPage;
+        s32 cursor;
+    };
+    const Case cases[] = {
+        {7, 0, 1},  {22, 0, 16}, {22, 2, 0},
+        {47, 0, 0}, {47, 2, 15}, {52, 2, 17}, // each case saves its slot: 47 and 50 come before 52 on card 3
+        {2, 6, 0},
+    };
+    for (const Case& c : cases) {
+        const SaveData save = saveDataFromGameState(saves.rig.parts.game, {static_cast<u8>(c.lastSaved % 15), 0},
+                                                    saves.names, 0x16, std::nullopt);
+        ASSERT_FALSE(saves.folder.saveToSlot(c.lastSaved, save).failed());
+        saves.menu().cardPage = c.cardPage;
+        saves.menu().savesCursor = 9;
+        saves.menu().detailedPosition = 9;
+        saves.menu().preselectLastSaved();
+        EXPECT_EQ(saves.menu().savesCursor, c.cursor) << c.lastSaved << " on page " << c.cardPage;
+        EXPECT_EQ(saves.menu().detailedPosition, 255);
+    }
+}
+
+// The icons step every 15 frames through six pictures; the highlight's grey climbs by 4 to 128 and falls to 0.
+TEST(SavesPage, TheGridsIconsAndHighlightPulseOnTheirOwnClocks)
+{
+    SavesRig saves;
+    MainMenu& menu = saves.menu();
+    menu.savesPanelState = 0;
+    menu.blinkLevel = 4;
+    menu.blinkFalling = 0;
+    std::vector<s32> levels;
+    std::vector<s32> steps;
+    for (s32 frame = 0; frame < 180; ++frame) {
+        menu.drawSavesGrid();
+        levels.push_back(menu.blinkLevel);
+        steps.push_back(menu.iconStep);
+    }
+    EXPECT_EQ(levels[0], 8);
+    EXPECT_EQ(levels[30], 128);
+    EXPECT_EQ(levels[31], 124);
+    EXPECT_EQ(levels[62], 0);
+    EXPECT_EQ(levels[63], 4);
+    EXPECT_EQ(levels[64], 8);
+    EXPECT_EQ(*std::ranges::max_element(levels), 128);
+    EXPECT_EQ(steps[13], 0);
+    EXPECT_EQ(steps[14], 1);
+    EXPECT_EQ(steps[14 + 15 * 4], 5);
+    EXPECT_EQ(steps[14 + 15 * 5], 0);
+    EXPECT_EQ(steps[14 + 15 * 6], 1);
+}
+
 // The message window's lines are drawn into a double-buffered sprite: whichever frame a notice opens in, its first
 // line is there to draw.
 TEST(SavesPage, ANoticeShowsItsTextInEitherFrameParity)

@@ -142,6 +142,45 @@ TEST(CardLists, ACopyKeepsTheSlotOnTheOtherCard)
     EXPECT_EQ(lists.cardBlocksUsed[1], 0);
 }
 
+TEST(CardLists, ARowsPicturesGoToItsCardsPlacesAndAnimateByItsIconFlag)
+{
+    ModuleParts parts;
+    TestModule module(parts.services);
+    SaveCardLists lists;
+    // Row 17: block 1 of the right card. Its palette goes to (272, 450), its three pictures to x 324 and rows 144,
+    // 176 and 208, from header bytes 128, 256 and 384.
+    SaveRow& row = lists.rows[17];
+    row.header[3] = 2;
+    // The palette's last colour and each picture's last four pixels.
+    for (const auto& [at, value] : {std::pair<size_t, u8>{126, 0x11}, {254, 0x21}, {382, 0x32}, {510, 0x43}})
+        row.header[at] = row.header[at + 1] = value;
+    row.header[96] = 0x5A;
+    row.header[128] = 0x01;
+    struct Case {
+        u8 flag;
+        std::array<u8, 6> sequence;
+    };
+    const Case cases[] = {
+        {0x13, {144, 176, 208, 144, 176, 208}},
+        {0x12, {144, 176, 144, 176, 144, 176}},
+        {0x11, {144, 144, 144, 144, 144, 144}},
+        {0x14, {144, 144, 144, 144, 144, 144}}, // another flag keeps the last sequence
+    };
+    for (const Case& c : cases) {
+        row.header[2] = c.flag;
+        loadRowImages(module, lists, 17);
+        EXPECT_EQ(row.iconSequence, c.sequence) << int(c.flag);
+    }
+    EXPECT_EQ(lists.cardBlocksUsed, (std::array<s32, 2>{0, 8}));
+    EXPECT_EQ(module.vram.pixel(272, 450), 0x005A);
+    EXPECT_EQ(module.vram.pixel(272 + 15, 450), 0x1111);
+    EXPECT_EQ(module.vram.pixel(324, 144), 0x0001);
+    EXPECT_EQ(module.vram.pixel(324 + 3, 144 + 15), 0x2121);
+    EXPECT_EQ(module.vram.pixel(324 + 3, 176 + 15), 0x3232);
+    EXPECT_EQ(module.vram.pixel(324 + 3, 208 + 15), 0x4343);
+    EXPECT_EQ(module.vram.pixel(324 + 4, 144), 0);
+}
+
 TEST(CardLists, DamagedSaveFilesAreShownWithoutHarm)
 {
     ModuleParts parts;
