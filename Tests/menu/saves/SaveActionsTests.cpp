@@ -38,6 +38,12 @@ TEST(SaveActions, ACopyWritesTheFileAsItIs)
     EXPECT_EQ(test::readBytes(temporary / "Card2/No04.sav"), row.fileBytes);
     EXPECT_EQ(copySaveNotice(&folder, row, 120), kCopyFailedNotice);
     EXPECT_EQ(copySaveNotice(nullptr, row, 18), kCopyFailedNotice);
+
+    // A save whose file could not be read fails to copy, and nothing is written in its place.
+    SaveRow unreadable;
+    unreadable.unreadable = true;
+    EXPECT_EQ(copySaveNotice(&folder, unreadable, 19), kCopyFailedNotice);
+    EXPECT_FALSE(std::filesystem::exists(temporary / "Card2/No05.sav"));
 }
 
 } // namespace

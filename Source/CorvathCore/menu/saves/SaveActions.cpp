@@ -14,7 +14,8 @@ u16 deleteSaveNotice(const SaveFolder* folder, u32 slot)
 
 u16 copySaveNotice(const SaveFolder* folder, const SaveRow& source, u32 slot)
 {
-    if (!folder || folder->writeSlotFile(slot, source.fileBytes).failed())
+    // A save that could not be read has no bytes to copy: writing it would leave an empty file and call it done.
+    if (!folder || source.unreadable || folder->writeSlotFile(slot, source.fileBytes).failed())
         return kCopyFailedNotice;
     return kSaveActionDoneNotice;
 }

@@ -18,7 +18,7 @@ inline constexpr u16 kWriteFailedNotice = 53;
 /// Removes the folder slot; a removal that fails is reported, never shown as done.
 u16 deleteSaveNotice(const SaveFolder* folder, u32 slot);
 
-/// Writes the row's file bytes, unchanged, into the folder slot.
+/// Writes the row's file bytes, unchanged, into the folder slot; a row whose file could not be read fails.
 u16 copySaveNotice(const SaveFolder* folder, const SaveRow& source, u32 slot);
 
 } // namespace corvath
