@@ -10,6 +10,7 @@
 #include "saves/data/SaveData.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
+#include "text/TextFixtures.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,60 @@ TEST(SavesPage, TheGridsIconsAndHighlightPulseOnTheirOwnClocks)
     EXPECT_EQ(steps[14 + 15 * 4], 5);
     EXPECT_EQ(steps[14 + 15 * 5], 0);
     EXPECT_EQ(steps[14 + 15 * 6], 1);
+}
+
+// The card header's Shift-JIS title goes into the title image 16 glyph places a line: place j at x 16 (j mod 16) and
+// y 2 + 16 (j / 16) of the image at (320, 224), four pixels to a VRAM unit. Other characters keep their place blank.
+TEST(SaveDetails, TheHeadersTitleFillsTwoLinesOfSixteenPlaces)
+{
+    SavesRig saves;
+    MainMenu& menu = saves.menu();
+    menu.services.text.font = &test::sampleAssets().font;
+    SaveRow& row = menu.cardLists.rows[0];
+    row.header.fill(0);
+    for (size_t j = 0; j < 17; ++j) {
+        row.header[4 + 2 * j] = 0x82; // full-width "A"
+        row.header[5 + 2 * j] = 0x60;
+    }
+    row.header[4 + 2 * 1] = 0x83; // a katakana: its place stays blank
+    row.header[5 + 2 * 1] = 0x41;
+    row.header[4 + 2 * 17] = 'a'; // one place, drawn blank, then the last glyph
+    row.header[4 + 2 * 17 + 1] = 0x82;
+    row.header[4 + 2 * 17 + 2] = 0x60;
+    menu.showSaveDetails(0);
+    ASSERT_TRUE(menu.details.detailsShown);
+
+    // Whether any pixel of glyph place j is inked, read back from VRAM.
+    const auto inked = [&](s32 place) {
+        const s32 x = 320 + 4 * (place % 16);
+        const s32 y = 224 + 2 + 16 * (place / 16);
+        for (s32 row = 0; row < 13; ++row)
+            for (s32 unit = 0; unit < 3; ++unit)
+                if (menu.vram.pixel(x + unit, y + row) != 0)
+                    return true;
+        return false;
+    };
+    const auto inkedPlaces = [&] {
+        std::vector<s32> places;
+        for (s32 place = 0; place < 32; ++place)
+            if (inked(place))
+                places.push_back(place);
+        return places;
+    };
+    std::vector<s32> expected{0};
+    for (s32 place = 2; place <= 16; ++place)
+        expected.push_back(place);
+    expected.push_back(18);
+    EXPECT_EQ(inkedPlaces(), expected);
+    for (s32 unit = 0; unit < 64; ++unit) {
+        EXPECT_EQ(menu.vram.pixel(320 + unit, 224), 0) << unit;      // the row above the first line
+        EXPECT_EQ(menu.vram.pixel(320 + unit, 224 + 15), 0) << unit; // between the lines
+    }
+
+    // An empty block clears the image and hides the band.
+    menu.showSaveDetails(kEmptyBlock);
+    EXPECT_FALSE(menu.details.detailsShown);
+    EXPECT_TRUE(inkedPlaces().empty());
 }
 
 // The message window's lines are drawn into a double-buffered sprite: whichever frame a notice opens in, its first
