@@ -223,5 +223,59 @@ TEST(BattleNumbers, PopupsEchoesAndTheTotalAreDrawnAsTaggedPictures)
     EXPECT_FALSE(emitTotalPicture(rig.numbers, screen, frame, order));
 }
 
+/// Where a picture quad's corner lands on the screen: through its transform into view space, then projected
+/// about the screen offset.
+std::array<double, 2> onScreen(const BattleDrawQuad& quad, int corner, const GteContext& screen)
+{
+    const BattleDrawVertex& c = quad.corners[corner];
+    const double in[3] = {double(c.x), double(c.y), double(c.z)};
+    const double moved[3] = {double(quad.transform.t.x), double(quad.transform.t.y), double(quad.transform.t.z)};
+    double view[3];
+    for (int row = 0; row < 3; ++row) {
+        view[row] = moved[row];
+        for (int col = 0; col < 3; ++col)
+            view[row] += quad.transform.m[row][col] * in[col] / 4096.0;
+    }
+    const double h = screen.projection;
+    return {(screen.offsetX >> 16) + view[0] * h / view[2], (screen.offsetY >> 16) + view[1] * h / view[2]};
+}
+
+TEST(BattleNumbers, APopupStandsOnItsFighterAndTheTotalUnderItsLabel)
+{
+    // The battle's screen offset (160, 164) and distance 512, the camera's view the identity: a fighter at
+    // (-120, 28, 1024) is seen at (160 - 60, 164 + 14) = (100, 178).
+    NumbersRig rig;
+    rig.object.x = -120 << 16, rig.object.y = 28 << 16, rig.object.z = 1024 << 16;
+    rig.numbers.totalValue = 12;
+    rig.numbers.showNumber(rig.object, 12, 0);
+    rig.numbers.popups[0].x = rig.object.x; // The first step spawns the echo; the drift is not looked at here.
+    rig.numbers.popups[0].run();
+    rig.numbers.popups[0].x = rig.object.x;
+    GteContext screen;
+    screen.rotation.m = {{{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}}};
+    screen.offsetX = 160 << 16, screen.offsetY = 164 << 16, screen.projection = 512;
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> order;
+    emitPopupPicture(rig.numbers.popups[0], screen, frame, order);
+    emitEchoPictures(rig.numbers.echoes[0], screen, frame, order);
+    ASSERT_TRUE(emitTotalPicture(rig.numbers, screen, frame, order));
+    ASSERT_EQ(frame.quads.size(), 2u + 6 * 2 + 1 + 2);
+
+    using Point = std::array<double, 2>;
+    // "12": two characters from x -8, ten apart, at y -16, each cell 8 x 12 at its own size over the fighter.
+    EXPECT_EQ(onScreen(frame.quads[0], 0, screen), (Point{92, 162}));
+    EXPECT_EQ(onScreen(frame.quads[0], 3, screen), (Point{100, 174}));
+    EXPECT_EQ(onScreen(frame.quads[1], 0, screen), (Point{102, 162}));
+    // The echo's first copy and the total's digits: the same characters at y -8 about (160, 70), the echo's
+    // cells a texel smaller.
+    EXPECT_EQ(onScreen(frame.quads[2], 0, screen), (Point{152, 62}));
+    EXPECT_EQ(onScreen(frame.quads[2], 3, screen), (Point{159, 73}));
+    const size_t label = 2 + 6 * 2;
+    EXPECT_EQ(frame.objects[frame.quads[label].object].id, BattleDrawTag::TotalLabel);
+    EXPECT_EQ(onScreen(frame.quads[label], 0, screen), (Point{144, 42}));
+    EXPECT_EQ(onScreen(frame.quads[label + 1], 0, screen), (Point{152, 62}));
+    EXPECT_EQ(onScreen(frame.quads[label + 2], 3, screen), (Point{170, 74}));
+}
+
 } // namespace
 } // namespace corvath::test

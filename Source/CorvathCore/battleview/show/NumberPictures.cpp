@@ -26,10 +26,23 @@ Matrix placed(const ShortVector& angles, const std::array<s16, 3>& scales, const
     return transform;
 }
 
-/// Where the battle's overlays stand: the middle of the screen's lower half, at the projection distance.
-LongVector overlayPlace(const GteContext& screen)
+/// The numbers and the total's digits are laid out in a picture twice the screen's size: their places are twice
+/// their points' offsets from the screen offset and their scale words double them. Drawn at half that size about
+/// the screen offset, at the projection distance, each stands on its point at its cells' own size: a popup on its
+/// fighter, the echoes and the total's digits at (160, 70). The total's label is placed on the screen itself.
+Matrix inHalfScalePicture(const ShortVector& angles, const std::array<s16, 3>& scales, s32 doubledX, s32 doubledY,
+                          const GteContext& screen)
 {
-    return {320 - 2 * (screen.offsetX >> 16), 140 - 2 * (screen.offsetY >> 16), screen.projection};
+    Matrix transform = scaleMatrixRows(placed(angles, scales, {}), {2048, 2048, 4096});
+    transform.t = {doubledX / 2, doubledY / 2, screen.projection};
+    return transform;
+}
+
+/// Where the echoes and the total's digits stand, in the doubled picture.
+Matrix overlayPlace(const ShortVector& angles, const std::array<s16, 3>& scales, const GteContext& screen)
+{
+    return inHalfScalePicture(angles, scales, 320 - 2 * (screen.offsetX >> 16), 140 - 2 * (screen.offsetY >> 16),
+                              screen);
 }
 
 } // namespace
@@ -39,11 +52,10 @@ void emitPopupPicture(const NumberPopup& popup, const GteContext& screen, Battle
 {
     const ProjectedVertex point = projectVertex(
         screen, {static_cast<s16>(popup.x >> 16), static_cast<s16>(popup.y >> 16), static_cast<s16>(popup.z >> 16)});
-    const LongVector at{2 * (point.x - (screen.offsetX >> 16)), 2 * (point.y - (screen.offsetY >> 16)),
-                        screen.projection};
+    const Matrix transform = inHalfScalePicture(popup.angles, popup.scales, 2 * (point.x - (screen.offsetX >> 16)),
+                                                2 * (point.y - (screen.offsetY >> 16)), screen);
     const BattleDrawObject header{BattleDrawTag::Popup + popup.serial, BattleObjectKind::Popup};
-    emitPictureCells(frame, order, header, placed(popup.angles, popup.scales, at), popup.cells,
-                     colourWord(popup.colour));
+    emitPictureCells(frame, order, header, transform, popup.cells, colourWord(popup.colour));
 }
 
 void emitEchoPictures(const NumberEcho& echo, const GteContext& screen, BattleFrameData& frame,
@@ -57,7 +69,7 @@ void emitEchoPictures(const NumberEcho& echo, const GteContext& screen, BattleFr
             scale = static_cast<s16>(scale - kEchoShrink * copy);
         const BattleDrawObject header{BattleDrawTag::Echo + static_cast<u32>(copy) + 8 * echo.serial,
                                       BattleObjectKind::Echo};
-        emitPictureCells(frame, order, header, placed(angles, scales, overlayPlace(screen)), echo.cells,
+        emitPictureCells(frame, order, header, overlayPlace(angles, scales, screen), echo.cells,
                          colourWord(echo.colour));
     }
 }
@@ -78,7 +90,7 @@ bool emitTotalPicture(BattleNumbers& numbers, const GteContext& screen, BattleFr
     emitPictureCells(frame, order, {BattleDrawTag::TotalLabel, BattleObjectKind::Total}, still, label,
                      colourWord(NumberColour{}));
     emitPictureCells(frame, order, {BattleDrawTag::TotalDigits, BattleObjectKind::Total},
-                     placed({}, total.scales, overlayPlace(screen)), total.cells, colourWord(total.colour));
+                     overlayPlace({}, total.scales, screen), total.cells, colourWord(total.colour));
     return true;
 }
 
