@@ -23,14 +23,14 @@ struct ComboFixture : CommandFixture {
         openRing();
         press(MenuInput::Circle);
         press(MenuInput::None); // The approach has played.
-        press(MenuInput::None); // The ring hands over to the attack's input.
+        press(MenuInput::None); // A frame of the attack's input without a press.
     }
 };
 
 TEST(ComboInput, APressIsOneHitAndSetsTheNextTurn)
 {
     ComboFixture f;
-    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].kind, static_cast<u8>(TaskKind::ComboInput));
+    ASSERT_TRUE(f.attackInputOpen());
     f.press(MenuInput::Square);
     f.press(MenuInput::None);
     EXPECT_FALSE(f.kernel.failed());
@@ -68,8 +68,7 @@ TEST(ComboInput, AnInputThatTheShowBlocksAfterAHitEndsTheMembersTurn)
     f.press(MenuInput::None);
     ASSERT_EQ(f.kernel.input.attackPoints, 4);
     f.press(MenuInput::None);
-    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].kind, static_cast<u8>(TaskKind::ComboInput));
-    ASSERT_EQ(f.kernel.input.tasks[f.kernel.input.taskCount - 1].state, 1);
+    ASSERT_TRUE(f.attackInputOpen());
     f.kernel.input.inputBlocked = 1;
     bool goesOn = true;
     for (int frame = 0; frame < 4 && goesOn; ++frame)
@@ -77,6 +76,21 @@ TEST(ComboInput, AnInputThatTheShowBlocksAfterAHitEndsTheMembersTurn)
     EXPECT_FALSE(goesOn) << "the input waits for a press that cannot come";
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.kernel.input.hudReadiness[0], 0);
+}
+
+TEST(ComboInput, EveryFrameOfTheInputReadsItsPress)
+{
+    // Each run of the input reads one frame and hands back to the ring, which opens it again the next frame: a
+    // press on the frame after a hit is the next hit.
+    ComboFixture f;
+    f.press(MenuInput::Square);
+    f.press(MenuInput::None);
+    ASSERT_TRUE(f.attackInputOpen());
+    f.press(MenuInput::Square);
+    f.press(MenuInput::None);
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.attackPoints, 3);
+    EXPECT_EQ(f.kernel.queueCount, 2u);
 }
 
 TEST(ComboInput, ALockedButtonBuzzesAndCancels)

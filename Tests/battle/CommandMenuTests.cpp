@@ -30,6 +30,12 @@ struct MenuFixture : CommandFixture {
     }
 
     u8 topKind() const { return kernel.input.tasks[kernel.input.taskCount - 1].kind; }
+    /// Idle frames until the ring has an attack's input open, or until `limit` frames have gone.
+    void idleUntilAttackInput(u32 limit = 8)
+    {
+        for (u32 i = 0; i < limit && !attackInputOpen(); ++i)
+            press(MenuInput::None);
+    }
     /// Idle frames until the top task is `kind`, or until `limit` frames have gone.
     void idleUntil(TaskKind kind, u32 limit = 8)
     {
@@ -351,23 +357,20 @@ struct GearAttackFixture : MenuFixture {
         tables.gearAttacks = {5, 6, 7, 3, 4, 9, 12, 12, 12, 12, 12, 12, 13, 13, 14};
         press(MenuInput::None);
         press(MenuInput::None);
-        idleUntil(TaskKind::GearAttack);
-        press(MenuInput::None); // Its target is shown.
+        idleUntilAttackInput();
     }
 };
 
 TEST(GearAttack, TheTurnsLevelsBoundThePressAndFuelPaysForIt)
 {
     GearAttackFixture f(0);
-    ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::GearAttack));
+    ASSERT_TRUE(f.attackInputOpen());
     f.stage.stageEffects.clear();
     f.press(MenuInput::Triangle);
     EXPECT_THAT(f.stage.stageEffects, Contains(MenuSound::Locked)) << "level 1 past a turn's level of 0";
     EXPECT_EQ(f.kernel.input.gearHits, 0);
 
-    f.press(MenuInput::None);
-    f.idleUntil(TaskKind::GearAttack);
-    f.press(MenuInput::None);
+    f.idleUntilAttackInput();
     f.press(MenuInput::Square);
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.kernel.input.gearHits, 1);
@@ -378,13 +381,24 @@ TEST(GearAttack, TheTurnsLevelsBoundThePressAndFuelPaysForIt)
 TEST(GearAttack, AnInputThatTheShowBlocksEndsTheMembersTurn)
 {
     GearAttackFixture f(4);
-    ASSERT_EQ(f.topKind(), static_cast<u8>(TaskKind::GearAttack));
+    ASSERT_TRUE(f.attackInputOpen());
     f.kernel.input.inputBlocked = 1;
     bool goesOn = true;
     for (int frame = 0; frame < 4 && goesOn; ++frame)
         goesOn = f.press(MenuInput::None);
     EXPECT_FALSE(goesOn) << "the input waits for a press that cannot come";
     EXPECT_FALSE(f.kernel.failed());
+}
+
+TEST(GearAttack, APressOnTheFrameAfterAHitIsTheNextHit)
+{
+    GearAttackFixture f(4);
+    f.press(MenuInput::Square);
+    ASSERT_TRUE(f.attackInputOpen());
+    f.press(MenuInput::Square);
+    EXPECT_FALSE(f.kernel.failed());
+    EXPECT_EQ(f.kernel.input.gearHits, 2);
+    EXPECT_EQ(f.kernel.combatants[0].fuel, 80);
 }
 
 TEST(GearAttack, ALearnedContinuationMakesTheSecondLevelItsDaravuvad)
@@ -394,9 +408,7 @@ TEST(GearAttack, ALearnedContinuationMakesTheSecondLevelItsDaravuvad)
     f.press(MenuInput::Square);
     EXPECT_EQ(f.kernel.input.comboFinished, 0) << "entry 4 goes on from level 0";
     EXPECT_EQ(f.kernel.input.attackKind, 0);
-    f.press(MenuInput::None);
-    f.idleUntil(TaskKind::GearAttack);
-    f.press(MenuInput::None);
+    f.idleUntilAttackInput();
     f.press(MenuInput::Triangle);
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.kernel.input.attackKind, 4) << "entry 3 + 0 + 1";

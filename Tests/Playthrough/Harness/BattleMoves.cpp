@@ -27,10 +27,9 @@ BattleMove nextBattleMove(const BattleProgram& battle)
     const BattleKernel& k = battle.session().kernel();
     const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
     if (top && k.turn.state == TurnStep::CommandTasks) {
-        if (isTask(*top, TaskKind::CommandFlow) && top->state == 4 && !attackOpening(k.input.menuKind))
-            return BattleMove::Ring;
-        if ((isTask(*top, TaskKind::ComboInput) || isTask(*top, TaskKind::GearAttack)) && top->state == 1)
-            return BattleMove::Attack;
+        // The ring waits for the next frame; with an attack's input open that frame's press goes to the input.
+        if (isTask(*top, TaskKind::CommandFlow) && top->state == 4)
+            return attackOpening(k.input.menuKind) ? BattleMove::Attack : BattleMove::Ring;
     }
     if (battle.session().state() == SessionState::Results || k.script.confirmWait)
         return BattleMove::Confirm;

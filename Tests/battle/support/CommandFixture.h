@@ -45,6 +45,15 @@ struct CommandFixture : KernelFixture {
     /// One frame with a press, through the pad's filter; whether the input goes on.
     bool press(u8 code) { return stepCommandInput(kernel, filterMenuInput(kernel, code)); }
 
+    /// The ring waits with an attack's input open: the next frame's press goes to that input.
+    bool attackInputOpen() const
+    {
+        const CommandInputState& input = kernel.input;
+        const u8 kind = input.menuKind;
+        return input.taskCount == 1 && input.tasks[0].kind == static_cast<u8>(TaskKind::CommandFlow) &&
+               input.tasks[0].state == 4 && (kind == 5 || kind == 25 || kind == 100 || kind == 101);
+    }
+
     GameState game;
     BattleProgramTables tables{};
 };

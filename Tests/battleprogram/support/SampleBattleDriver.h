@@ -119,12 +119,9 @@ private:
         const bool commanding = k.turn.state == TurnStep::CommandTasks && top;
         // The attack's input opens from the ring by itself.
         const bool attackOpen = k.input.menuKind == 5 || k.input.menuKind == 25 || k.input.menuKind >= 100;
-        if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4 && !attackOpen)
-            return press(program, ringPresses);
-        const bool attacking = top && (top->kind == static_cast<u8>(TaskKind::ComboInput) ||
-                                       top->kind == static_cast<u8>(TaskKind::GearAttack));
-        if (commanding && attacking && top->state == 1)
-            return press(program, {PadButton::Square});
+        // The ring waits for the next frame; with an attack's input open that frame's press goes to the input.
+        if (commanding && top->kind == static_cast<u8>(TaskKind::CommandFlow) && top->state == 4)
+            return attackOpen ? press(program, {PadButton::Square}) : press(program, ringPresses);
         if ((program.session().state() == SessionState::Results && n % 8 == 0) || k.script.confirmWait)
             return press(program, {PadButton::Circle});
         return frame(program);

@@ -188,7 +188,7 @@ TaskStep press(BattleKernel& kernel, CommandTask& task, u32 slot)
     moveTarget(kernel, slot, code);
     hudCommand(kernel, Hud::AttackTurn, static_cast<u8>(slot), 1);
     if (!button || kernel.failed())
-        return TaskStep::Wait;
+        return TaskStep::Finished;
 
     const bool allAtOnce = spendsAllAtOnce(kernel, slot);
     const u8 cost = allAtOnce ? input.attackPoints : button->cost;
@@ -339,13 +339,8 @@ TaskStep runComboInput(BattleKernel& kernel, CommandTask& task)
         task.spare = 0;
         task.state = 1;
         showTargetChoices(kernel, slot);
-        return TaskStep::Wait;
-    case 1:
-        // Once the show's closing routine blocks the input (a blow felled the target) no press can come: the ring
-        // below sees the block and ends the member's input, as it would after any one frame's run.
-        if (input.inputBlocked & 1)
-            return TaskStep::Finished;
-        return press(kernel, task, slot);
+        [[fallthrough]];
+    case 1: return press(kernel, task, slot);
     case 3: return hit(kernel, task, slot);
     default: return TaskStep::Finished;
     }

@@ -100,6 +100,8 @@ void finishGearCall(BattleKernel& kernel, u32 slot);
 
 TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task);
 TaskStep runAttackTarget(BattleKernel& kernel, CommandTask& task);
+/// The attack inputs on foot and in a gear read one frame's press a run and end, unless a hit waits for the next
+/// frame; the ring pushes them again each frame, so it sees between two runs when the show blocks the input.
 TaskStep runComboInput(BattleKernel& kernel, CommandTask& task);
 TaskStep runCarryOutVidiz(BattleKernel& kernel, CommandTask& task);
 TaskStep runAutoAction(BattleKernel& kernel, CommandTask& task);

@@ -158,11 +158,11 @@ TaskStep press(BattleKernel& kernel, u32 slot)
     moveTarget(kernel, slot, code);
     hudCommand(kernel, Hud::AttackTurn, static_cast<u8>(slot), 1);
     if (!level || kernel.failed())
-        return TaskStep::Wait;
+        return TaskStep::Finished;
     Combatant& member = kernel.combatants[slot];
     if (!levelAllowed(kernel, *level) || kernel.gearTurn.fuelCosts[*level] > member.fuel) {
         buzz(kernel);
-        return TaskStep::Wait;
+        return TaskStep::Finished;
     }
     playStageSound(kernel, MenuSound::Confirm);
     input.gunnerList = 1;
@@ -204,11 +204,7 @@ TaskStep runGearAttack(BattleKernel& kernel, CommandTask& task)
             return TaskStep::Finished;
         task.state = 1;
         showTargetChoices(kernel, slot);
-        return TaskStep::Wait;
     }
-    // As on foot: a blocked input ends the attack's input, and the ring below closes the member's turn.
-    if (input.inputBlocked & 1)
-        return TaskStep::Finished;
     return press(kernel, slot);
 }
 
