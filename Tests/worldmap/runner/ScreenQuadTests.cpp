@@ -60,6 +60,9 @@ TEST_F(WindowLines, ALineOf256PixelsIsOneQuadAndOneOf257GoesOnInASecond)
     // The second quad reads the page at VRAM x 0 of the same rows.
     EXPECT_EQ(quads[1].texture->page.x, 0);
     EXPECT_EQ(quads[0].texture->page.x, 960);
+    // Both show the line picture unmodulated.
+    EXPECT_FALSE(quads[0].modulate);
+    EXPECT_FALSE(quads[1].modulate);
 }
 
 TEST_F(WindowLines, AWindowWithItsBackgroundDrawsItFirstAndAnIdleOneNothing)

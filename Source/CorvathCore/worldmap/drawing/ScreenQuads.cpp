@@ -61,14 +61,19 @@ void WorldMapDrawing::drawMessageWindow(const MessageWindow& window, TextPicture
             const s32 width = line.width * factor;
             const u8 v = static_cast<u8>(13 * (line.number >> 1) + area.baseRow);
             const u16 clut = kTextCluts[line.number & 1];
-            if (pass == 0 && width >= 1)
+            // The line pictures are shown as they are, not multiplied by the colour.
+            if (pass == 0 && width >= 1) {
                 list.push_back(ScreenQuad::fromCoords(160, 120 + 14 * i, std::min(width, 256), 13,
                                                       textureOf(static_cast<u16>(15 + 16 * pageBit), clut), 0, v,
                                                       kNeutralColour));
-            if (pass == 1 && width >= 257)
+                list.back().modulate = false;
+            }
+            if (pass == 1 && width >= 257) {
                 list.push_back(ScreenQuad::fromCoords(416, 120 + 14 * i, width - 256, 13,
                                                       textureOf(static_cast<u16>(16 * pageBit), clut), 0, v,
                                                       kNeutralColour));
+                list.back().modulate = false;
+            }
         }
     }
     area.uploads.clear();
