@@ -73,6 +73,10 @@ TEST_F(WindowLines, AWindowWithItsBackgroundDrawsItFirstAndAnIdleOneNothing)
     EXPECT_EQ(quads[0].vertices[0].x, 153);
     EXPECT_EQ(quads[0].vertices[3].x - quads[0].vertices[0].x, 4 * 301 + 13);
     EXPECT_EQ(quads[0].vertices[3].y - quads[0].vertices[0].y, 14 + 10);
+    // The background is flat and blends as a whole, half and half.
+    EXPECT_FALSE(quads[0].gouraud);
+    EXPECT_EQ(quads[0].semiTransparent, SemiTransparency::Whole);
+    EXPECT_EQ(quads[0].blendMode, BlendMode::Average);
 
     window.flags.clear(MessageWindowFlag::Active);
     quads.clear();

@@ -49,6 +49,7 @@ void WorldMapDrawing::drawMessageWindow(const MessageWindow& window, TextPicture
         ScreenQuad back = ScreenQuad::fromRect(
             {153, 115, static_cast<s16>(4 * window.width() + 13), static_cast<s16>(14 * window.lineCount() + 10)},
             {black, black, black, black});
+        back.gouraud = false;
         back.semiTransparent = SemiTransparency::Whole;
         back.blendMode = BlendMode::Average;
         list.push_back(back);
