@@ -452,5 +452,66 @@ TEST(WorldMapParticleDrawing, ALiveParticleFacesTheScreenUntilItLiesPastTheFog)
     EXPECT_TRUE(list.entries.empty());
 }
 
+struct TerrainCellFixture : testing::Test {
+    // One cell word on the camera's block: page selector 4, the second palette group, mirrored in u, split from
+    // top-left to bottom-right, tile column 2 and row 3. Only quadrant 0 of that block is left open.
+    static constexpr u32 kWord = 0x400 | 0x800 | 0x2000 | 0x8000 | 2u << 16 | 3u << 20;
+    WorldMapDrawingTables tables;
+    TerrainBlocks terrain{std::vector<TerrainBlock>(256), 16, 16};
+    DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+
+    TerrainCellFixture()
+    {
+        for (u64& mask : tables.cullingMasks[0])
+            mask = ~u64{0};
+        tables.cullingMasks[0][12] = 0xFFFF'FFFF'FFFF'0000;
+        terrain.blocks[8 + 8 * 16].vertices[0][0] = kWord;
+    }
+
+    void draw(s32 depth)
+    {
+        camera.view.t = {0, 0, depth};
+        list.reset(frame);
+        drawWorldMapTerrain(terrain, tables, camera, 1, list, nullptr);
+    }
+};
+
+TEST_F(TerrainCellFixture, TrianglesAtTheFarLimitAreLeftOut)
+{
+    // The quadrant's vertices lie at view depth d - 128 k; a cell's nearest row is its deepest point.
+    for (const auto& [depth, triangles] : {std::pair{3840, 112u}, {3839, 128u}}) {
+        draw(depth);
+        EXPECT_EQ(list.entries.size(), triangles) << depth;
+    }
+}
+
+TEST_F(TerrainCellFixture, ACellsWordGivesItsTrianglesCornersTexelsPageAndPalette)
+{
+    draw(2000);
+    ASSERT_GE(list.entries.size(), 2u);
+    const DepthPrimEntry& first = list.entries[0];
+    // Split top-left to bottom-right: vertices 0, 10, 9, then 1, 10, 0; mirrored in u: left is u 47, right u 32.
+    EXPECT_EQ(first.positions[1], (FloatVector{128, 0, 2000 - 128}));
+    EXPECT_EQ(first.u, (std::array<u8, 4>{47, 32, 47, 0}));
+    EXPECT_EQ(first.v, (std::array<u8, 4>{48, 63, 63, 0}));
+    EXPECT_EQ(first.texelBounds, (TexelBounds{32, 48, 47, 63}));
+    EXPECT_EQ(first.texturePage, 0x96);
+    EXPECT_EQ(first.clut, 0x6C00 + 0x800); // nearer than the fog
+    EXPECT_EQ(first.key, 2000 >> 4);
+    EXPECT_EQ(first.vertexCount, 3);
+    EXPECT_EQ(first.kind, 0);
+    const DepthPrimEntry& second = list.entries[1];
+    EXPECT_EQ(second.positions[0], (FloatVector{128, 0, 2000}));
+    EXPECT_EQ(second.u, (std::array<u8, 4>{32, 32, 47, 0}));
+    EXPECT_EQ(second.v, (std::array<u8, 4>{48, 63, 48, 0}));
+
+    // Past the fog's far end the third vertex's depth cue is full: the last fog row.
+    draw(3839);
+    ASSERT_GE(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[1].clut, 0x6C00 + 0x800 + 31 * 64);
+}
+
 } // namespace
 } // namespace corvath
