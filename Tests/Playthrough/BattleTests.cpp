@@ -6,6 +6,7 @@
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "PlatformSupport/VirtualPad.h"
+#include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
@@ -77,18 +78,7 @@ protected:
         std::initializer_list<platform::Key> ringKeys, double seconds,
         const std::function<bool()>& stopWhen = [] { return false; })
     {
-        for (int frame = 0; frame < seconds * 60 && battle() && !stopWhen(); ++frame) {
-            switch (nextBattleMove(*battle())) {
-            case BattleMove::Ring:
-                for (const platform::Key key : ringKeys)
-                    game.tap(key);
-                break;
-            case BattleMove::Attack: game.tap(F); break;
-            case BattleMove::Confirm: game.tap(Q); break;
-            case BattleMove::Wait: game.runFrames(1); break;
-            }
-        }
-        return battle() == nullptr || stopWhen();
+        return test::fightWithTheKeys(game, ringKeys, seconds, stopWhen);
     }
 };
 

@@ -31,8 +31,10 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
     ASSERT_OK(tables);
     EXPECT_EQ(tables->eraThresholds.size(), 8u);
     EXPECT_EQ(tables->encounterStages.size(), 1u);
-    for (s32 era = 0; era < kWorldMapEras; ++era) {
-        const WorldMapSceneChoice choice = require(worldMapSceneOfStory(*tables, 0, u16(100 * era + 50)));
+    // The story begins in the second era; each hundred after the second passes one more threshold.
+    for (s32 era = 1; era < kWorldMapEras; ++era) {
+        const WorldMapSceneChoice choice =
+            require(worldMapSceneOfStory(*tables, 0, u16(era == 1 ? 0 : 100 * era + 50)));
         EXPECT_EQ(choice.era, era);
         EXPECT_EQ(choice.entry.baseFile, 43);
         EXPECT_GT(choice.entry.loopCode, 1);
@@ -61,7 +63,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     EXPECT_EQ(scene->triggerLists[0]->size(), 3u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
-    EXPECT_EQ(scene->placements.size(), 3u);
+    EXPECT_EQ(scene->placements.size(), 8u);
     EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, 0));
 
     // The party arrives on dry, walkable ground, and the island's middle stands above the sea.

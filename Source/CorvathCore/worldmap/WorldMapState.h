@@ -204,6 +204,8 @@ struct WorldMapState {
     void pushTrail(const WorldMapTask& task);
     void pushMark(u16 value, const WorldPosition& position);
     void checkTriggers(const WorldMapTask& task, s32 list);
+    /// Dust under the task on ground of kind 3: its emitter group starts there, or stops elsewhere.
+    void groundEffect(s32 group, const WorldMapTask& task);
     SpriteObject* taskSprite(const WorldMapTask& task) const;
     s32 taskAnimation(const WorldMapTask& task) const;
     void startTaskAnimation(const WorldMapTask& task, s32 animation);

@@ -124,10 +124,10 @@ TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)
         state.setBlockWord(kVehicleWord, c.vehicle);
         EXPECT_EQ((create()).error(), c.sentence);
     }
-    // The game's own routines are not all there yet: the first tick says which is missing.
+    // With the game's own routines the island starts.
     state.setPlaceWord8992(kIsland);
     state.setBlockWord(kVehicleWord, 0);
-    EXPECT_EQ((WorldMapProgram::create(*game.kernel)).error(), "the world map's task routine 1 (slot 0) is not built");
+    EXPECT_OK(WorldMapProgram::create(*game.kernel));
 }
 
 TEST(WorldMapTravelMode, ComesFromTheVehicleWordOrTheRidingBytes)

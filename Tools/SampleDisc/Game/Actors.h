@@ -22,7 +22,7 @@ enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor };
 }
 
 namespace meadow {
-enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate, Bandit, Warden };
+enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate, Bandit, Warden, EastRoad };
 }
 
 namespace fallen {

@@ -1,7 +1,7 @@
 // Map 3, the meadow beyond the square's east gate: a cobbled path through long grass between low fences, where field
 // rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them, a
 // bandit waits by the path for whoever speaks to him, the old warden keeps the north fence against all comers, and
-// the gate at its west end leads back into the square.
+// the gate at its west end leads back into the square. At its east end a stile leads out onto the island.
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
@@ -21,6 +21,8 @@ constexpr s16 kHalfWidth = 320;
 constexpr s16 kHalfDepth = 120;
 constexpr s16 kFenceHeight = 28;
 constexpr s16 kGateDepth = 8;
+/// The stile out onto the island stands off the path, so that a walk along the path does not leave the meadow.
+constexpr s16 kStileZ = -84;
 /// The path's cobbles run down the middle, the grass either side of it.
 constexpr s16 kPathHalfWidth = 40;
 constexpr s16 kFieldTile = 128;
@@ -40,6 +42,9 @@ MdlModel buildScenery()
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, kFenceHeight, 16}, post, rail);
     // The gate back into the square stands proud of the west fence, as the doors do of their walls.
     mesh.box({-kHalfWidth, -48, -24}, {-kHalfWidth + kGateDepth, 0, 24}, surfaceOf(Material::Door), post);
+    // And the stile in the east fence, beside the path's end, where a road goes on over the island.
+    mesh.box({kHalfWidth - kGateDepth, -20, kStileZ - 20}, {kHalfWidth, 0, kStileZ + 20},
+             surfaceOf(Material::Planks, 112), post);
     // Tufts of the long grass the rats hide in, and a few stones.
     const Surface tuft = surfaceOf(Material::Grass, 96), stone = surfaceOf(Material::Stone, 112);
     for (const auto& [x, z] : {std::pair{-220, 80}, {-90, -90}, {60, 90}, {190, -80}, {250, 70}})
@@ -129,21 +134,23 @@ banditWaits:
 std::string scripts()
 {
     const std::string director = concat("    SetEncounterRate #", kEncounterPeriod, " #", kEncountersInAPeriod, "\n");
-    return scriptText(
-        {.waysIn = {{-270, 0, Facing::East}},
-         .song = SongNumber::Road,
-         .director = director,
-         .resumed = director,
-         .actors = concat(scriptOf(Shepherd, 0), R"(
+    const std::string outOntoTheIsland =
+        concat("ExitToWorldMap #", kIslandMeadowPlace, " #", kIslandMeadowEntrance, " #-1 #", kIslandScene);
+    return scriptText({.waysIn = {{-270, 0, Facing::East}, {270, kStileZ, Facing::West}},
+                       .song = SongNumber::Road,
+                       .director = director,
+                       .resumed = director,
+                       .actors = concat(scriptOf(Shepherd, 0), R"(
     SetSprite #0 #0
     End
 )",
-                          scriptOf(Shepherd, 2), R"(
+                                        scriptOf(Shepherd, 2), R"(
     Message msg0 0
     WaitMessageClosed
     End
 )",
-                          doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")), challengerScripts())});
+                                        doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")),
+                                        challengerScripts(), doorScripts(EastRoad, outOntoTheIsland))});
 }
 
 } // namespace
@@ -155,6 +162,7 @@ void addMeadow(DiscBuilder& disc)
     placeActor(actors, SquareGate, doorAt({-kHalfWidth + 4, 0, 0}));
     placeActor(actors, Bandit, figureAt({130, 0, -80}));
     placeActor(actors, Warden, figureAt({-120, 0, 88}));
+    placeActor(actors, EastRoad, doorAt({kHalfWidth - 4, 0, kStileZ}));
 
     MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),

@@ -37,6 +37,8 @@ constexpr s32 kWildRegion = 1;
 constexpr s16 kVillageX = 16000, kVillageZ = 16600;
 constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
 constexpr s32 kIslandMiddle = 16384;
+/// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
+constexpr s16 kDockX = 0, kDockZ = 0;
 constexpr double kIslandRadius = 5200.0;
 
 template <typename Table>
@@ -66,8 +68,9 @@ std::vector<u16> spacedWords(std::initializer_list<s16> values)
 
 void placeTravelTables(MemoryImage& program)
 {
-    // Eras by the story value: the eighth threshold passed is the last era.
-    placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{100, 200, 300, 400, 500, 600, 700, 800, 0xFFFF});
+    // Eras by the story value: the eighth threshold passed is the last era. The sample's story begins past the first,
+    // in an era with no scene objects, where the party may ride the guardian.
+    placeAt(program, "the era thresholds", 0x2BA76, std::array<u16, 9>{0, 200, 300, 400, 500, 600, 700, 800, 0xFFFF});
     // One stage; the list runs on into the scene table, whose unused entry 0 ends it.
     placeAt(program, "the encounter stages", 0x2BA8A, std::array<u16, 1>{300});
     std::array<WorldMapSceneEntry, 21> scenes{};
@@ -342,23 +345,32 @@ Bytes noAnimations()
 
 Bytes islandArchive()
 {
-    const std::array<std::vector<TriggerRecord>, 4> triggers{{
-        {{kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
-         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
-         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage}},
-        {},
-        {},
-        {},
-    }};
+    // On foot and in the guardian alike the party may walk into the two places.
+    const std::vector<TriggerRecord> places{
+        {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
+        {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
+        {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage}};
+    const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
+    // Parts: a roof, a standing stone, then the boat: its hull, its cabin and its two sails, which the world map keeps
+    // as its first four models (the vehicle, what rides on it, and the two rotors).
     archive.section(WorldMapSection::Model) =
-        writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128)}});
-    archive.section(WorldMapSection::Collision) = writeWorldMapCollision({boxFloor(48), boxFloor(24)});
+        writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128), boxPart(20, 8, 112, 80, 48),
+                        boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216)}});
+    archive.section(WorldMapSection::Collision) =
+        writeWorldMapCollision({boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3)});
+    const s16 dockZ = s16(-kDockZ);
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
+        {2, 0, kDockX, 0, dockZ, 0, 0, 0},
+        {3, 0, kDockX, -8, dockZ, 0, 0, 0},
+        {4, 0, s16(kDockX - 8), -8, dockZ, 0, 0, 0},
+        {4, 0, s16(kDockX + 8), -8, dockZ, 0, 0, 0},
+        // The fifth model is the one the world map hides as it starts.
+        {1, 0, kDockX, 0, dockZ, 0, 0, 0},
         {0, 0, kVillageX, 0, s16(-kVillageZ), 0, 0, 0},
         {0, 0, s16(kVillageX + 90), 0, s16(-kVillageZ + 40), 0, 256, 0},
         {1, 0, kMeadowX, 0, s16(-kMeadowZ), 0, 0, 0},

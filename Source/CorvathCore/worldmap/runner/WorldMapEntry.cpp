@@ -6,6 +6,7 @@
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
+#include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
@@ -101,7 +102,7 @@ Outcome WorldMapRunner::resetSpritesAndEmitters()
     state->spriteObjects.clear();
     state->spriteObjects.resize(kWorldMapTaskSlots);
     state->partyCount = 0;
-    // The scene's particle emitters are read into the state by the emitters' reader, which is not built yet.
+    CORVATH_ASSIGN(state->emitters, loadWorldMapEmitters(scene->particleEffects));
     return {};
 }
 

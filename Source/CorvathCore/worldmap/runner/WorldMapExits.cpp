@@ -6,6 +6,7 @@
 #include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
+#include "worldmap/travel/EncounterCounter.h"
 
 namespace corvath {
 namespace {
@@ -19,6 +20,7 @@ constexpr s32 kVehicleExit = 2;
 constexpr s32 kVehiclePlaceKind = 4;
 constexpr s32 kStoryPlaceList = 3;
 constexpr u8 kNoGearShown = 255;
+constexpr size_t kStoryWord = 6448;
 
 bool wantsTriggerMessage(const WorldMapState& state)
 {
@@ -108,8 +110,18 @@ void WorldMapRunner::toggleGears()
 Outcome WorldMapRunner::checkExits()
 {
     WorldMapState& s = *state;
-    // An encounter that falls due is picked by the encounters' family, which is not built yet; until it is, none
-    // falls due.
+    if (!s.fading && !s.menuRequest && !wantsTriggerMessage(s) && s.playerControl && s.encounters.due != 0) {
+        const s32 x = s.viewFocus[0], z = s.viewFocus[2];
+        CORVATH_TRY(pick, pickEncounter(s.terrain, programTables, s.scene->encounterRegions, x, z,
+                                        s.gameWord(kStoryWord), *s.seed));
+        if (pick != 0) {
+            s.playerControl = 0;
+            saveRidingWords();
+            s.exitCode = 1;
+            request.formation = static_cast<u8>(pick - kEncounterPicked);
+            request.encounterRegion = encounterRegionAt(s.terrain, programTables, x, z);
+        }
+    }
     s.encounters.due = 0;
     if (s.pad.pressed & kSelect)
         s.setGameWord(kMinimapWord, s.gameWord(kMinimapWord) ^ 1);

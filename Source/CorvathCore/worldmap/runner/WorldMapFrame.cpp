@@ -4,6 +4,7 @@
 #include "kernel/pad/AnalogStick.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
+#include "worldmap/travel/PartyTasks.h"
 
 #include <cstring>
 
@@ -121,8 +122,8 @@ Outcome updateWorldMapFrame(WorldMapRunner& runner, std::span<const PadSample> s
     state.terrain.clearFault();
     state.restoreSkip = 0;
     state.runWorldMapTasks();
-    // Unless a task asked to skip it, the sprites' script delays would be put back here by the party's family,
-    // which is not built yet.
+    if (!state.restoreSkip)
+        restoreSpriteDelays(state);
 
     if (state.faulted()) {
         runner.phase = WorldMapPhase::Ended;

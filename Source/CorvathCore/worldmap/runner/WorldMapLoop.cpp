@@ -4,6 +4,8 @@
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
+#include "worldmap/scene/ParticleEmitters.h"
+#include "worldmap/scene/SceneFrame.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
@@ -68,6 +70,8 @@ const std::vector<SlotRestart>& eraRestarts(s32 era)
 }
 
 constexpr s32 kUnit = 12;
+/// The effects that play over the whole map in the first era.
+constexpr s32 kFirstEraGroup = 14;
 
 bool aboard(s32 mode)
 {
@@ -194,11 +198,15 @@ void startWorldMapLoop(WorldMapRunner& runner)
     state.l2r2NewlyHeld = state.l2r2Held = state.l2r2HeldAtCheck = 0;
     state.fading = 1;
     placeParty(runner);
-    // The scene's models are built, and the drift objects seeded, by the scene frame's family, which is not built
-    // yet; nor is the emitter group that era 0 starts.
+    buildWorldMapModels(state);
+    if (state.faulted())
+        return;
     state.markIndex = 0;
+    seedDriftObjects(state);
     startTasks(state);
     state.worldMapFlag = state.era == 0 ? 1 : 0;
+    if (state.era == 0)
+        startEmitterGroup(state.emitters, kFirstEraGroup, EmitterPlace{}, std::nullopt);
     if (!state.returnFromBattle)
         state.resetEncounters();
 }

@@ -308,6 +308,9 @@ Outcome WorldMapProgram::handOver(const WorldMapRequest& request)
         static_assert(sizeof(orders.battleSetups) == 512);
         std::memcpy(orders.battleSetups.data(), &region, sizeof(orders.battleSetups));
         orders.fieldHandOver.drawnGroup = request.formation;
+        // The setup index names a battle prepared, as the Field's hand-over does; no chained battle waits.
+        orders.noBattlePrepared = false;
+        orders.chainedBattle = 0;
         orders.battleByte = 0;
         orders.battleSoundSource = 1;
         orders.sharedRecord = request.kept;

@@ -8,6 +8,7 @@
 #include "kernel/pad/PadSample.h"
 #include "kernel/state/CharacterForms.h"
 #include "worldmap/WorldMapState.h"
+#include "worldmap/WorldMapText.h"
 #include "worldmap/runner/WorldMapKeptState.h"
 
 #include <memory>
@@ -20,14 +21,6 @@ class DiscFileIndex;
 class DiscImage;
 class Kernel;
 struct TextAssets;
-
-/// The text block the state's windows type with: the kernel's font and name tables and the text speed.
-struct WorldMapText {
-    const TextAssets* assets = nullptr;
-    std::array<u8, 8> byteMap{1, 0, 3, 2, 4, 5, 6, 7};
-    s32 textSpeed = 0;
-    s32 first = 0, second = 0; ///< named for their place: nothing reads them yet
-};
 
 enum class WorldMapPhase : u8 { NotEntered, Running, PauseBegun, Paused, PauseEnding, Ended };
 

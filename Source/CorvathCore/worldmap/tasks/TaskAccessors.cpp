@@ -5,6 +5,7 @@
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/sound/WorldMapSound.h"
 #include "worldmap/travel/EncounterCounter.h"
 
@@ -25,6 +26,10 @@ constexpr u8 kNoMember = 255;
 /// The header bit that makes a sprite take the fixed set-up values.
 constexpr u8 kFixedSetupBit = 0x80;
 constexpr std::array<u16, 4> kFixedSetup{192, 704, 192, 512};
+/// Ground under a walker that throws dust.
+constexpr s32 kDustyGround = 3;
+/// The party's work word that their sprites turn towards.
+constexpr size_t kSpriteFacing = 3;
 
 } // namespace
 
@@ -91,28 +96,24 @@ void WorldMapState::pushMark(u16 value, const WorldPosition& position)
 
 void WorldMapState::checkTriggers(const WorldMapTask& task, s32 list)
 {
-    trigger = CurrentTrigger{};
     const auto& records = scene->triggerLists[list];
-    if (!records)
-        return;
-    // The search takes the point in 16 bits, unsigned, against the records' signed corners.
-    const s32 x = static_cast<u16>(task.x() >> 12);
-    const s32 z = static_cast<u16>(task.z() >> 12);
-    for (size_t i = 0; i < records->size(); ++i) {
-        const TriggerRecord& record = (*records)[i];
-        if (!record.holds(x, z))
-            continue;
-        if (record.kind == TriggerRecord::kFourLineMessage) {
-            trigger.windowMessage = static_cast<s16>(record.message);
-            return;
-        }
-        trigger.nameMessage = static_cast<s16>(record.message);
-        trigger.place = record;
-        trigger.present = 1;
-        trigger.kind = list;
-        trigger.index = static_cast<s32>(i);
+    const RegionHit hit = records ? findRegionAt(*records, task.x(), task.z()) : RegionHit{};
+    trigger.nameMessage = hit.firstMessage;
+    trigger.windowMessage = hit.secondMessage;
+    trigger.place = hit.record;
+    trigger.present = hit.found;
+    trigger.kind = hit.found ? list : -1;
+    trigger.index = hit.index;
+}
+
+void WorldMapState::groundEffect(s32 group, const WorldMapTask& task)
+{
+    if (terrain.groundKind(task.x(), task.z()) != kDustyGround) {
+        stopEmitterGroup(emitters, group);
         return;
     }
+    const ShortVector rotation{0, static_cast<s16>(task.moreWork[kSpriteFacing]), 0};
+    startEmitterGroup(emitters, group, emitterPlaceOf(task.x(), task.y(), task.z()), rotation);
 }
 
 SpriteObject* WorldMapState::taskSprite(const WorldMapTask& task) const

@@ -1,0 +1,99 @@
+// What the party's routines share: their slots, work words, game words, sprites and walking.
+#pragma once
+
+#include "worldmap/WorldMapState.h"
+#include "worldmap/travel/TerrainMoves.h"
+#include "worldmap/travel/TravelControls.h"
+
+namespace corvath::party {
+
+inline constexpr s32 kLeaderSlot = 1;
+inline constexpr s32 kLeadingGearSlot = 4;
+inline constexpr s32 kTravelSlot = 7;
+inline constexpr u8 kNoMember = 255;
+inline constexpr u8 kCharacterWithoutParking = 7; ///< his gear neither parks with an effect nor leaves marks
+
+inline constexpr u16 kRun = taskState(TaskState::Run);
+inline constexpr u16 kSleep = taskState(TaskState::Sleep);
+
+// Animations.
+inline constexpr s32 kStanding = 0, kWalking = 1, kParked = 3;
+
+// Ground effect groups.
+inline constexpr s32 kLeaderDust = 47;
+inline constexpr s32 kGearParking = 5;
+
+// The party's work words after the sprite index.
+inline constexpr size_t kGoalX = 0, kGoalZ = 1, kLagOrCount = 2, kSpriteFacing = 3;
+
+// Game words.
+inline constexpr size_t kLeaderPlace = 6176;    ///< x, z and facing
+inline constexpr size_t kGearFacings = 6182;    ///< one for each gear
+inline constexpr size_t kTravelPlace = 6188;    ///< the travel task's x, y, z
+inline constexpr size_t kStartVariables = 6448; ///< game variables 0 and 1
+inline constexpr size_t kGearPlaces = 6490;     ///< place word, x, z, six bytes for each gear
+inline constexpr u16 kGearWithParty = 0x400;
+inline constexpr u16 kGearParkedBits = 0x3C00;
+
+inline constexpr s32 kMemberSpeed = 8, kGearSpeed = 12;
+
+inline bool aboardMode(s32 mode)
+{
+    return mode >= 4 && mode <= 7;
+}
+
+inline bool landMode(s32 mode)
+{
+    return mode >= 1 && mode <= 3;
+}
+
+inline size_t gearPlace(s32 k)
+{
+    return kGearPlaces + 6 * k;
+}
+
+bool memberPresent(const WorldMapState& state, s32 k);
+bool memberRides(const WorldMapState& state, s32 k);
+
+/// Shows the animation unless it already plays.
+void showAnimation(WorldMapState& state, WorldMapTask& task, s32 animation);
+void makeMemberSprite(WorldMapState& state, s32 slot, s32 k);
+void makeGearSprite(WorldMapState& state, s32 slot, s32 k, s32 animation);
+
+/// A point on the ground: x and z in 20.12 with the terrain's height.
+WorldPosition groundPoint(const WorldMapState& state, s32 x, s32 z);
+/// The game words' place of gear k, on the ground.
+WorldPosition gearGroundPlace(const WorldMapState& state, s32 k);
+WorldPosition entryGroundPlace(const WorldMapState& state);
+
+void copyPlace(WorldMapTask& task, const WorldMapTask& from);
+/// Faces and heads the task for the slot's place, which becomes the walk's goal.
+void headFor(WorldMapState& state, WorldMapTask& task, s32 slot);
+void headForPoint(WorldMapState& state, WorldMapTask& task, s32 x, s32 z);
+/// `walkTowards` with the task's speed; true when both axes have arrived.
+bool walkToGoal(WorldMapState& state, WorldMapTask& task);
+/// Beside gear k's place, heading 48 units ahead of it.
+void placeBesideGear(WorldMapState& state, WorldMapTask& task, s32 k);
+void placeGearAtTravelTask(WorldMapState& state, WorldMapTask& task);
+
+/// Follows the trail `lag` entries behind; whether the task moved.
+bool followTrail(WorldMapState& state, WorldMapTask& task);
+
+/// Signals the slot when it takes the signal; a slot of no member counts as taken.
+bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value);
+
+void storeLeaderPlace(WorldMapState& state, const WorldMapTask& task);
+void storeGearPlace(WorldMapState& state, const WorldMapTask& task, s32 k);
+
+/// One step of walking under the player's control, as the leader and the leading gear take it.
+struct Walk {
+    s32 speed;
+    s32 touchRadius;
+    s32 touchHeight;
+    s32 dustGroup;
+    s32 triggerList;
+    bool paced; ///< the stick's strength slows it
+};
+void walkStep(WorldMapState& state, WorldMapTask& task, const Walk& walk);
+
+} // namespace corvath::party

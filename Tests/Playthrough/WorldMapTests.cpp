@@ -1,0 +1,154 @@
+// The sample's island as a player travels it: out of the meadow by the stile onto the world map, a walk, a ride in
+// Wren's guardian, the rats met in the wild grass and fought, and a walk back into the meadow.
+#include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "kernel/Kernel.h"
+#include "kernel/geometry/Trigonometry.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <cstdlib>
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+
+constexpr s32 kLeaderSlot = 1, kLeadingGearSlot = 4;
+constexpr s32 kUnit = 1 << 12;
+/// The meadow's stile, and where the party arrives on the island by it.
+constexpr s32 kStileX = 300, kStileZ = -84;
+constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
+/// North of this line the island's grass grows wild.
+constexpr s32 kWildEdgeZ = 16384 - 2600;
+
+class WorldMapTravel : public testing::Test {
+protected:
+    WorldMapTravel() : game({.discs = {1}, .window = false}) {}
+
+    Playthrough game;
+    const platform::Key one = *platform::findKey("One"), four = *platform::findKey("Four");
+
+    WorldMapProgram* worldMap() { return game.runner().worldMapProgram(); }
+    WorldMapState& world() { return *worldMap()->runner().state; }
+    WorldMapTask& leader() { return world().tasks[kLeaderSlot]; }
+
+    void setEncounters(EncounterRate rate)
+    {
+        game.changeSettings([rate](PlayerSettings& settings) { settings.balance.encounters = rate; });
+    }
+
+    /// From the boot notice through the square into the meadow, and out by its stile.
+    void leaveTheMeadowByTheStile()
+    {
+        // The meadow's own rats would stop the walk.
+        game.writeSettings("balance.encounters = none");
+        game.start();
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        game.runSeconds(1.5);
+        game.tap(Left);
+        game.runSeconds(1);
+        ASSERT_TRUE(walkTo(game, 340, 100));
+        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
+        game.runSeconds(1.5);
+        ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
+        game.press(Right);
+        const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
+        game.release(Right);
+        ASSERT_TRUE(out) << "the stile leads nowhere";
+        ASSERT_TRUE(
+            game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running && !world().fading; }, 10))
+            << "the screen never uncovers";
+    }
+
+    /// The arrow whose heading on the map, as the camera turns it, lies nearest the point.
+    platform::Key arrowTowards(s32 x, s32 z)
+    {
+        s32 dx = x * kUnit - leaderOrGear().x(), dz = z * kUnit - leaderOrGear().z();
+        world().terrain.wrapDelta(dx, dz);
+        const s32 yaw = world().camera.yaw + world().camera.viewTurn;
+        const std::array<std::pair<platform::Key, s32>, 4> arrows{{{Up, 0}, {Right, 1024}, {Down, 2048}, {Left, 3072}}};
+        platform::Key best = Up;
+        s64 bestAlong = INT64_MIN;
+        for (const auto& [key, turn] : arrows) {
+            const s32 heading = (yaw + turn) & 4095;
+            const s64 along = s64{dx >> 12} * rsin(heading) - s64{dz >> 12} * rcos(heading);
+            if (along > bestAlong) {
+                bestAlong = along;
+                best = key;
+            }
+        }
+        return best;
+    }
+
+    const WorldMapTask& leaderOrGear() { return world().travelMode == 2 ? world().tasks[kLeadingGearSlot] : leader(); }
+
+    /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
+    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds = 60)
+    {
+        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
+            s32 dx = x * kUnit - leaderOrGear().x(), dz = z * kUnit - leaderOrGear().z();
+            world().terrain.wrapDelta(dx, dz);
+            if (std::abs(dx >> 12) < near && std::abs(dz >> 12) < near)
+                return true;
+            const platform::Key way = arrowTowards(x, z);
+            game.press(way);
+            game.runFrames(10);
+            game.release(way);
+        }
+        return false;
+    }
+
+    void toggleTheGuardian()
+    {
+        game.press(one);
+        game.press(four);
+        game.runFrames(6);
+        game.release(one);
+        game.release(four);
+        game.runFrames(6);
+    }
+};
+
+TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(leader().x() >> 12, kMeadowEntranceX);
+    EXPECT_EQ(leader().z() >> 12, kMeadowEntranceZ);
+    EXPECT_EQ(world().travelMode, 1);
+
+    // A walk east along the shore, and then in the guardian.
+    const s32 startX = leader().x();
+    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX + 200, kMeadowEntranceZ, 24, 20));
+    EXPECT_GT(leader().x(), startX);
+    toggleTheGuardian();
+    ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
+    const s32 boardedZ = world().tasks[kLeadingGearSlot].z();
+    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX + 200, kMeadowEntranceZ - 300, 24, 20));
+    EXPECT_LT(world().tasks[kLeadingGearSlot].z(), boardedZ);
+    toggleTheGuardian();
+    ASSERT_EQ(world().travelMode, 1) << "Wren does not leave her guardian";
+
+    // North into the wild grass, where the rats come.
+    setEncounters(EncounterRate::Original);
+    walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - 2000, 24, 90);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Battle, 10)) << "no rats in the wild grass";
+    ASSERT_TRUE(fightWithTheKeys(game, {circleKey()}, 120)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10)) << "the battle does not go back to the world map";
+    ASSERT_TRUE(
+        game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running && !world().fading; }, 10));
+    EXPECT_LT(leader().z() >> 12, kWildEdgeZ) << "the party is back where it met the rats";
+
+    // And back south into the meadow, which circle enters.
+    setEncounters(EncounterRate::None);
+    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX, kMeadowEntranceZ - 120, 30, 90));
+    ASSERT_EQ(world().trigger.nameMessage, 1) << "the meadow's name is not shown";
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
+}
+
+} // namespace
+} // namespace corvath::test

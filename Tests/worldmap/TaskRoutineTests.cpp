@@ -1,0 +1,365 @@
+// The world map's task routines on a bare state: the figures their descriptions give.
+#include "Formats/ArctangentMaker.h"
+#include "kernel/state/GameState.h"
+#include "worldmap/WorldMapState.h"
+#include "worldmap/camera/CameraTasks.h"
+#include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/ParticleEmitters.h"
+#include "worldmap/scene/SceneFrame.h"
+#include "worldmap/tasks/ScreenTasks.h"
+#include "worldmap/travel/EncounterCounter.h"
+#include "worldmap/travel/TravelControls.h"
+#include "worldmap/travel/VehicleTasks.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+constexpr u16 kRun = 1, kSleep = 3;
+
+struct RoutineFixture : testing::Test {
+    WorldMapProgramTables tables;
+    WorldMapScene scene = flatScene();
+    GameState game;
+    u32 seed = 1;
+    WorldMapState state{tables, scene};
+
+    /// One flat block of grass, which every travel kind may cross.
+    static WorldMapScene flatScene()
+    {
+        WorldMapScene flat;
+        flat.terrain = {{TerrainBlock{}}, 1, 1};
+        return flat;
+    }
+
+    RoutineFixture()
+    {
+        for (auto& row : tables.passability)
+            row.fill(1);
+        state.gameState = &game;
+        state.seed = &seed;
+    }
+
+    void placeModels(s32 count)
+    {
+        scene.placements.assign(static_cast<size_t>(count), ModelPlacement{});
+        buildWorldMapModels(state);
+    }
+};
+
+TEST_F(RoutineFixture, TheFadeUncoversIn62TicksSleepsAndCoversToFull)
+{
+    state.fade.step = 4;
+    state.fade.mode = 2;
+    ASSERT_EQ(startScreenFade(state, 0, 0), kRun);
+    std::vector<s32> levels;
+    u16 answer = kRun;
+    s32 ticks = 0;
+    while (answer == kRun && ticks < 100) {
+        answer = runScreenFade(state, 0, 0);
+        levels.push_back(state.fadeLevel);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 63);
+    EXPECT_EQ(answer, kSleep);
+    EXPECT_EQ(levels.front(), 248);
+    EXPECT_EQ(levels[61], 4);
+    EXPECT_EQ(levels.back(), 0);
+    EXPECT_EQ(state.fading, 0);
+    EXPECT_EQ(state.fade.shownMode, 2);
+
+    // Woken to uncover again from nothing, it sleeps after one tick.
+    state.tasks[0].signal = 12;
+    EXPECT_EQ(runScreenFade(state, 0, 0), kSleep);
+
+    // Covering stops at 255 and the task keeps running.
+    state.tasks[0].signal = 13;
+    for (s32 i = 0; i < 70; ++i)
+        EXPECT_EQ(runScreenFade(state, 0, 0), kRun);
+    EXPECT_EQ(state.tasks[0].moreWork[0], 255);
+    EXPECT_EQ(state.fadeLevel, 255);
+    EXPECT_EQ(state.fading, 0);
+}
+
+TEST_F(RoutineFixture, TheRotorsTurn128AtFullSpeedInOppositeWaysAndTheFirstStopsIn32Ticks)
+{
+    placeModels(4);
+    state.travelMode = 4;
+    ASSERT_EQ(startRotors(state, 8, 0), kRun);
+    EXPECT_EQ(state.models[2].parent, 0);
+    EXPECT_EQ(state.models[3].parent, 0);
+    WorldMapTask& rotors = state.tasks[8];
+    runRotors(state, 8, 0);
+    EXPECT_EQ(rotors.moreWork[0], 128);
+    EXPECT_EQ(rotors.moreWork[1], 64 - 128);
+
+    rotors.signal = 10;
+    s32 ticks = 0;
+    do {
+        runRotors(state, 8, 0);
+        ++ticks;
+    } while (rotors.moreWork[2] > 0 && ticks < 100);
+    EXPECT_EQ(ticks, 32);
+    // The second rotor waits while the first is above 115, then slows by 4 a tick.
+    EXPECT_GT(rotors.moreWork[3], 0);
+}
+
+TEST_F(RoutineFixture, TheVehicleNeedsOneSignalForEachMemberAboard)
+{
+    placeModels(4);
+    game.setBlockWord(6196, 1);
+    state.travelMode = 1;
+    state.partyCount = 3;
+    game.setParty({0, 1, 2});
+    ASSERT_EQ(startVehicle(state, 7, 0), kRun);
+    WorldMapTask& vehicle = state.tasks[7];
+    for (s32 member = 0; member < 2; ++member) {
+        vehicle.signal = 4;
+        runVehicle(state, 7, 0);
+        EXPECT_EQ(vehicle.step, 0);
+    }
+    EXPECT_EQ(state.travelMode, 1);
+}
+
+TEST_F(RoutineFixture, TheSpinnerFaultsForTheModelItLacks)
+{
+    for (const auto& [count, sentence] :
+         {std::pair{12, "the world map's spinner turns model 12, which the scene lacks"},
+          std::pair{14, "the world map's spinner turns model 14, which the scene lacks"}}) {
+        placeModels(count);
+        state.fault.reset();
+        state.tasks[15].state = 1;
+        startSpinner(state, 15, 0);
+        EXPECT_EQ(turnSpinner(state, 15, 0), 1) << "the slot's state stands";
+        EXPECT_EQ(state.takeFault().error(), sentence);
+    }
+    placeModels(15);
+    state.fault.reset();
+    EXPECT_EQ(turnSpinner(state, 15, 0), kRun);
+    EXPECT_FALSE(state.faulted());
+}
+
+TEST_F(RoutineFixture, TheFifthModelIsHiddenAndShortListsRecordTheirOffset)
+{
+    placeModels(5);
+    EXPECT_EQ(state.models[4].hidden, 1);
+    EXPECT_EQ(state.fifthModelOffset, -1);
+    placeModels(4);
+    EXPECT_EQ(state.models[3].hidden, 0);
+    EXPECT_EQ(state.fifthModelOffset, 0);
+    placeModels(2);
+    EXPECT_EQ(state.fifthModelOffset, 2 * 84);
+}
+
+TEST_F(RoutineFixture, LinksSetEveryAncestorsTranslationAndARingOfLinksFaults)
+{
+    placeModels(3);
+    state.models[1].x = 10, state.models[1].y = 20, state.models[1].z = 30;
+    state.models[0].x = 1, state.models[0].y = 2, state.models[0].z = 3;
+    attachWorldMapModel(state, 0, 1);
+    attachWorldMapModel(state, 1, 2);
+    state.models[0].hidden = 1;
+    finishWorldMapFrame(state);
+    EXPECT_EQ(state.models[1].transform.t, (LongVector{10, 20, -30}));
+    EXPECT_EQ(state.models[0].transform.t, (LongVector{1, 2, -3}));
+    EXPECT_FALSE(state.faulted());
+
+    // A hidden child sets nothing.
+    placeModels(3);
+    attachWorldMapModel(state, 0, 1);
+    state.models[0].x = 5;
+    state.models[1].hidden = 1;
+    finishWorldMapFrame(state);
+    EXPECT_EQ(state.models[0].transform.t, LongVector{});
+
+    attachWorldMapModel(state, 1, 0);
+    state.models[1].hidden = 0;
+    finishWorldMapFrame(state);
+    EXPECT_TRUE(state.faulted());
+
+    state.fault.reset();
+    attachWorldMapModel(state, 0, 3);
+    EXPECT_EQ(state.takeFault().error(), "the world map uses model 3, which its scene lacks");
+}
+
+TEST_F(RoutineFixture, DriftObjectsWrapRoundTheirWorld)
+{
+    seedDriftObjects(state);
+    for (const DriftObject& drift : state.driftObjects) {
+        EXPECT_GE(-drift.y, 0x200000);
+        EXPECT_LE(-drift.y, 0x200000 + 0xF8000);
+        EXPECT_EQ(drift.speedZ * 3547, -drift.speedX * 2048);
+    }
+    DriftObject& object = state.driftObjects[0];
+    object.x = 0x2000000 - 10;
+    object.z = 5;
+    object.speedX = 20;
+    object.speedZ = -20;
+    finishWorldMapFrame(state);
+    EXPECT_EQ(object.x, 10);
+    EXPECT_EQ(object.z, 0x2000000 - 15);
+    EXPECT_EQ(state.frameClock, 64);
+}
+
+TEST_F(RoutineFixture, R1TurnsTheCameraGoal512In8TicksAndL1Wins)
+{
+    state.viewFocusFacing = 1000;
+    state.travelMode = 1;
+    ASSERT_EQ(startFollowCamera(state, 9, 0), kRun);
+    WorldMapTask& follow = state.tasks[9];
+    state.pad.held = static_cast<u16>(GameButton::R1);
+    runFollowCamera(state, 9, 0);
+    state.pad.held = 0;
+    std::vector<s32> goals;
+    for (s32 tick = 0; tick < 8; ++tick) {
+        runFollowCamera(state, 9, 0);
+        goals.push_back(follow.work[0]);
+    }
+    EXPECT_EQ(goals.front(), 1064);
+    EXPECT_EQ(goals.back(), 1512);
+    EXPECT_EQ(follow.step, 0);
+    // The yaw follows an eighth of the way each tick.
+    for (s32 tick = 0; tick < 200; ++tick)
+        runFollowCamera(state, 9, 0);
+    EXPECT_EQ(state.camera.yaw, 1512);
+
+    state.pad.held = static_cast<u16>(GameButton::R1) | static_cast<u16>(GameButton::L1);
+    runFollowCamera(state, 9, 0);
+    EXPECT_EQ(follow.work[1], -64);
+}
+
+TEST_F(RoutineFixture, TheCentreLowersTo120OnSignal9AndSleepsWhenIdle)
+{
+    state.travelMode = 1;
+    startProjectionCentre(state, 11, 0);
+    EXPECT_EQ(state.camera.screenCentreY, 140);
+    EXPECT_EQ(runProjectionCentre(state, 11, 0), kSleep);
+    state.tasks[11].signal = 9;
+    s32 ticks = 0;
+    while (state.tasks[11].step != 0 || ticks == 0) {
+        EXPECT_EQ(runProjectionCentre(state, 11, 0), kRun);
+        ++ticks;
+    }
+    EXPECT_EQ(state.camera.screenCentreY, 120);
+    EXPECT_EQ(ticks, 21);
+    EXPECT_EQ(runProjectionCentre(state, 11, 0), kSleep);
+}
+
+TEST(EncounterCounterTest, PeriodsAreDrawnByTheRateAndNoneNeverCounts)
+{
+    struct Case {
+        bool longPeriod;
+        EncounterRate rate;
+        s32 period;
+    };
+    for (const Case c : {Case{false, EncounterRate::Original, 384}, Case{true, EncounterRate::Original, 768},
+                         Case{false, EncounterRate::Double, 192}, Case{false, EncounterRate::Half, 768},
+                         Case{false, EncounterRate::Quarter, 1536}}) {
+        EncounterCounter counter;
+        counter.rate = c.rate;
+        resetEncounterCounter(counter, c.longPeriod);
+        u32 seed = 7;
+        stepEncounterCounter(counter, seed);
+        EXPECT_EQ(counter.periodLeft, c.period);
+        // The moment is drawn as ((seed >> 16) & 0x7FFF) mod the period, plus one.
+        const u32 drawn = 7u * 1103515245u + 12345u;
+        EXPECT_EQ(counter.stepsLeft[0] + 1, s32((drawn >> 16) & 0x7FFF) % c.period + 1);
+    }
+    EncounterCounter none;
+    none.rate = EncounterRate::None;
+    resetEncounterCounter(none, false);
+    u32 seed = 7;
+    for (s32 i = 0; i < 1000; ++i)
+        stepEncounterCounter(none, seed);
+    EXPECT_EQ(none.due, 0);
+    EXPECT_EQ(none.periodLeft, 1);
+    EXPECT_EQ(seed, 7u);
+}
+
+TEST(EncounterCounterTest, AMomentDrawnAsOneIsDueAtThatStep)
+{
+    EncounterCounter counter;
+    resetEncounterCounter(counter, false);
+    // A seed whose draw gives 0 mod 384.
+    u32 seed = 0;
+    for (u32 candidate = 0;; ++candidate) {
+        const u32 next = candidate * 1103515245u + 12345u;
+        if (((next >> 16) & 0x7FFF) % 384 == 0) {
+            seed = candidate;
+            break;
+        }
+    }
+    stepEncounterCounter(counter, seed);
+    EXPECT_EQ(counter.due, 1);
+}
+
+TEST(RegionSearch, EdgesAreInsideAndAFourLineRecordHidesThoseAfterIt)
+{
+    const std::vector<TriggerRecord> records{{100, 200, 10, 20, 1, 0, 7, 4}, {0, 0, 1000, 1000, 2, 0, 8, 0}};
+    const RegionHit edge = findRegionAt(records, 110 << 12, 220 << 12);
+    EXPECT_EQ(edge.secondMessage, 7);
+    EXPECT_EQ(edge.firstMessage, -1);
+    EXPECT_EQ(edge.found, 0);
+    const RegionHit place = findRegionAt(records, 111 << 12, 220 << 12);
+    EXPECT_EQ(place.firstMessage, 8);
+    EXPECT_EQ(place.index, 1);
+    EXPECT_EQ(place.found, 1);
+}
+
+TEST(ParticleEmitterTest, ShapesPastNineAreRefusedAndALimitedEmitterStopsByItself)
+{
+    const auto record = [](s16 shape, u32 runWord, u8 flags) {
+        Emitter emitter;
+        emitter.shape = shape;
+        emitter.runWord = runWord;
+        emitter.mostLive = 10;
+        emitter.life = 5;
+        emitter.startColour = u32{flags} << 24;
+        Bytes bytes(sizeof(Emitter));
+        std::memcpy(bytes.data(), &emitter, sizeof(emitter));
+        return bytes;
+    };
+    EXPECT_TRUE(loadWorldMapEmitters({}).ok());
+    EXPECT_EQ(loadWorldMapEmitters(Bytes(83)).error(), "the world map's particle effects are not whole emitters");
+    EXPECT_EQ(loadWorldMapEmitters(record(10, 0, 0)).error(),
+              "a world map particle emitter takes shape 10, past the program's ten");
+    EXPECT_EQ(loadWorldMapEmitters(record(-1, 0, 0)).error(),
+              "a world map particle emitter takes shape -1, past the program's ten");
+
+    Bytes group;
+    for (s32 i = 0; i < 8; ++i) {
+        const Bytes one = record(i == 0 ? 9 : 0, 0x00030002, emitter_flags::kLimited);
+        group.insert(group.end(), one.begin(), one.end());
+    }
+    Result<WorldMapEmitters> loaded = loadWorldMapEmitters(group);
+    ASSERT_TRUE(loaded.ok());
+    WorldMapEmitters& emitters = *loaded;
+    // A group the effects do not reach does nothing.
+    startEmitterGroup(emitters, 1, EmitterPlace{}, std::nullopt);
+    startEmitterGroup(emitters, 0, EmitterPlace{{1, 2, 3, 0}}, ShortVector{10, 20, 30});
+    EXPECT_EQ(emitters.emitters[0].rotation, (std::array<s16, 3>{-10, -20, -30}));
+    const ArctangentTable table = sample::makeArctangentTable();
+    u32 seed = 3;
+    std::vector<s32> live;
+    for (s32 tick = 0; tick < 8; ++tick) {
+        updateEmitters(emitters, seed, table);
+        live.push_back(emitters.emitters[0].live);
+    }
+    // Two ticks of delay, three of throwing, then it stops; each particle lives five ticks and is freed at the
+    // update after.
+    EXPECT_EQ(live, (std::vector<s32>{0, 0, 1, 2, 3, 3, 3, 2}));
+    EXPECT_FALSE(emitterFlags(emitters.emitters[0]) & emitter_flags::kRunning);
+
+    // Starting a running group only moves it.
+    startEmitterGroup(emitters, 0, EmitterPlace{}, std::nullopt);
+    emitters.emitters[0].counter = 0x00010000;
+    startEmitterGroup(emitters, 0, EmitterPlace{{9, 9, 9, 0}}, std::nullopt);
+    EXPECT_EQ(emitters.emitters[0].counter, 0x00010000u);
+    EXPECT_EQ(emitters.emitters[0].place[0], 9);
+}
+
+} // namespace
+} // namespace corvath
