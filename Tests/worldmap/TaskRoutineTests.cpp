@@ -296,6 +296,27 @@ TEST(EncounterCounterTest, AMomentDrawnAsOneIsDueAtThatStep)
     EXPECT_EQ(counter.due, 1);
 }
 
+TEST_F(RoutineFixture, AnEncounterIsPickedByWeightAndAStagePastTheWeightRowsStopsWithASentence)
+{
+    std::vector<EncounterRegion> regions(1);
+    u32 draws = 5;
+    // No weights in the row: nothing, whatever the draw.
+    EXPECT_EQ(pickEncounter(state.terrain, tables, regions, 0, 0, 0, draws).value(), 0);
+    regions[0].weights[1][3] = 2;
+    regions[0].weights[1][9] = 1;
+    tables.encounterStages = {100, 200, 300, 400};
+    // A value equal to a stage counts it: 100 takes the second row.
+    const u32 before = draws;
+    const u16 pick = pickEncounter(state.terrain, tables, regions, 0, 0, 100, draws).value();
+    const u32 drawn = before * 1103515245u + 12345u;
+    EXPECT_EQ(pick, ((drawn >> 16) & 0x7FFF) % 3 < 2 ? 0x103 : 0x109);
+    EXPECT_EQ(pickEncounter(state.terrain, tables, regions, 0, 0, 99, draws).value(), 0);
+    EXPECT_EQ(pickEncounter(state.terrain, tables, regions, 0, 0, 400, draws).error(),
+              "the world map's encounter stage 4 has no weights in region 0");
+    EXPECT_EQ(pickEncounter(state.terrain, tables, {}, 0, 0, 0, draws).error(),
+              "the world map's encounter falls in region 0, which its scene lacks");
+}
+
 TEST(RegionSearch, EdgesAreInsideAndAFourLineRecordHidesThoseAfterIt)
 {
     const std::vector<TriggerRecord> records{{100, 200, 10, 20, 1, 0, 7, 4}, {0, 0, 1000, 1000, 2, 0, 8, 0}};
