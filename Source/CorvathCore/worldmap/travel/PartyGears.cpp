@@ -122,6 +122,46 @@ void parkingSteps(WorldMapState& state, WorldMapTask& task, s32 effectGroup, s32
     }
 }
 
+/// Which gear runs the steps that every gear shares.
+struct GearOfSlot {
+    s32 slot;
+    s32 k;
+    s32 parkingGroup;
+    s32 memberSlot; ///< the member it lets out
+    bool leading;
+};
+
+void sharedGearStep(WorldMapState& state, WorldMapTask& task, const GearOfSlot& gear)
+{
+    switch (task.step) {
+    case kParking:
+    case kParkingEffect:
+    case kParkingHide: parkingSteps(state, task, gear.parkingGroup, gear.k); break;
+    case kLetMemberOut:
+        if (state.signalWorldMapTask(gear.memberSlot, kLeaveGear)) {
+            state.tasks[gear.memberSlot].namedSlot = static_cast<s16>(gear.slot);
+            task.step = kLetOutDone;
+        }
+        break;
+    case kLetOutDone: task.step = kGearFree; break;
+    case kOutOfVehicle:
+        placeGearAtTravelTask(state, task);
+        showAnimation(state, task, kWalking);
+        task.step = kWalkOut;
+        break;
+    case kWalkOut:
+        if (walkToGoal(state, task)) {
+            showAnimation(state, task, kStanding);
+            setTaskDirection(task, {});
+            task.step = kOut;
+        }
+        if (gear.leading)
+            state.setFocus(task);
+        break;
+    default: break;
+    }
+}
+
 void leadingGearUnderControl(WorldMapState& state, WorldMapTask& task)
 {
     if (!memberRides(state, 0)) {
@@ -168,23 +208,8 @@ void runLeadingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot)
     case kSendFirst:
     case kSendSecond: sendFollowingToOwner(state, task, task.step == kSendFirst ? 1 : 2); break;
     case kHeadForOwner:
-        headFor(state, task, ownerOf(state));
-        showAnimation(state, task, kWalking);
-        task.step = kWalkToOwner;
-        break;
     case kWalkToOwner:
-        if (walkToGoal(state, task))
-            task.step = kBoardOwner;
-        state.setFocus(task);
-        state.groundEffect(kLeadingGearDust, task);
-        break;
-    case kBoardOwner:
-        if (state.signalWorldMapTask(ownerOf(state), kAboard)) {
-            task.hidden = 1;
-            task.step = kGearInVehicle;
-            stopEmitterGroup(state.emitters, kLeadingGearDust);
-        }
-        break;
+    case kBoardOwner: walkAboard(state, task, ownerOf(state), kLeadingGearDust, kHeadForOwner, true); break;
     case kCountRiders:
         if (state.partyCount <= 1)
             task.step = kGearRiding;
@@ -199,9 +224,6 @@ void runLeadingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot)
         if (signalIfPresent(state, 2, 6, kWalkToLeadingGear))
             task.step = kGearWaiting;
         break;
-    case kParking:
-    case kParkingEffect:
-    case kParkingHide: parkingSteps(state, task, kGearParking, 0); break;
     case kLettingOut:
         showAnimation(state, task, kStanding);
         for (const s32 k : {1, 2})
@@ -210,32 +232,12 @@ void runLeadingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot)
         setTaskDirection(task, {});
         task.step = kLetMemberOut;
         break;
-    case kLetMemberOut:
-        if (state.signalWorldMapTask(kLeaderSlot, kLeaveGear)) {
-            state.tasks[kLeaderSlot].namedSlot = static_cast<s16>(slot);
-            task.step = kLetOutDone;
-        }
-        break;
-    case kLetOutDone: task.step = kGearFree; break;
-    case kOutOfVehicle:
-        placeGearAtTravelTask(state, task);
-        showAnimation(state, task, kWalking);
-        task.step = kWalkOut;
-        break;
-    case kWalkOut:
-        if (walkToGoal(state, task)) {
-            showAnimation(state, task, kStanding);
-            setTaskDirection(task, {});
-            task.step = kOut;
-        }
-        state.setFocus(task);
-        break;
     case kOut:
         state.resetTrail(task.position, task.facing);
         task.step = kGearRiding;
         state.travelMode = static_cast<s32>(TravelMode::InGears);
         break;
-    default: break;
+    default: sharedGearStep(state, task, {slot, 0, kGearParking, kLeaderSlot, true}); break;
     }
 }
 
@@ -263,21 +265,10 @@ void runFollowingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot, s3
             state.setFault("a world map gear walks to a slot no message named");
             break;
         }
-        headFor(state, task, task.namedSlot);
-        showAnimation(state, task, kWalking);
-        task.step = kFollowWalkToNamed;
-        break;
+        [[fallthrough]];
     case kFollowWalkToNamed:
-        if (walkToGoal(state, task))
-            task.step = kFollowBoardNamed;
-        state.groundEffect(dustGroupOf(slot), task);
-        break;
     case kFollowBoardNamed:
-        if (state.signalWorldMapTask(task.namedSlot, kAboard)) {
-            task.hidden = 1;
-            task.step = kGearInVehicle;
-            stopEmitterGroup(state.emitters, dustGroupOf(slot));
-        }
+        walkAboard(state, task, task.namedSlot, dustGroupOf(slot), kFollowHeadForNamed, false);
         break;
     case kFaceLeadingGear: {
         const WorldMapTask& leading = state.tasks[kLeadingGearSlot];
@@ -296,35 +287,13 @@ void runFollowingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot, s3
         if (state.signalWorldMapTask(kLeadingGearSlot, kGearBack))
             task.step = kGearRiding;
         break;
-    case kParking:
-    case kParkingEffect:
-    case kParkingHide: parkingSteps(state, task, slot + 1, k); break;
     case kLettingOut:
         showAnimation(state, task, kStanding);
         setTaskDirection(task, {});
         task.step = kLetMemberOut;
         break;
-    case kLetMemberOut:
-        if (state.signalWorldMapTask(k + 1, kLeaveGear)) {
-            state.tasks[k + 1].namedSlot = static_cast<s16>(slot);
-            task.step = kLetOutDone;
-        }
-        break;
-    case kLetOutDone: task.step = kGearFree; break;
-    case kOutOfVehicle:
-        placeGearAtTravelTask(state, task);
-        showAnimation(state, task, kWalking);
-        task.step = kWalkOut;
-        break;
-    case kWalkOut:
-        if (walkToGoal(state, task)) {
-            showAnimation(state, task, kStanding);
-            setTaskDirection(task, {});
-            task.step = kOut;
-        }
-        break;
     case kOut: task.step = kGearRiding; break;
-    default: break;
+    default: sharedGearStep(state, task, {slot, k, slot + 1, k + 1, false}); break;
     }
 }
 

@@ -142,23 +142,8 @@ void runLeaderStep(WorldMapState& state, WorldMapTask& task)
             task.step = kHeadForOwner;
         break;
     case kHeadForOwner:
-        headFor(state, task, ownerOf(state));
-        showAnimation(state, task, kWalking);
-        task.step = kWalkToOwner;
-        break;
     case kWalkToOwner:
-        if (walkToGoal(state, task))
-            task.step = kBoardOwner;
-        state.setFocus(task);
-        state.groundEffect(kLeaderDust, task);
-        break;
-    case kBoardOwner:
-        if (state.signalWorldMapTask(ownerOf(state), kAboard)) {
-            task.hidden = 1;
-            task.step = kLeaderInVehicle;
-            stopEmitterGroup(state.emitters, kLeaderDust);
-        }
-        break;
+    case kBoardOwner: walkAboard(state, task, ownerOf(state), kLeaderDust, kHeadForOwner, true); break;
     case kSendToGearFirst:
     case kSendToGearSecond: {
         const s32 k = task.step == kSendToGearFirst ? 1 : 2;
@@ -238,22 +223,9 @@ void runFollowerStep(WorldMapState& state, WorldMapTask& task, s32 slot, s32 k)
             state.setFault("a world map member walks to a slot no message named");
             break;
         }
-        headFor(state, task, task.namedSlot);
-        showAnimation(state, task, kWalking);
-        task.step = kWalkToNamedSlot;
-        break;
+        [[fallthrough]];
     case kWalkToNamedSlot:
-        if (walkToGoal(state, task))
-            task.step = kBoardNamed;
-        state.groundEffect(dustGroupOf(slot), task);
-        break;
-    case kBoardNamed:
-        if (state.signalWorldMapTask(task.namedSlot, kAboard)) {
-            task.hidden = 1;
-            task.step = kInVehicle;
-            stopEmitterGroup(state.emitters, dustGroupOf(slot));
-        }
-        break;
+    case kBoardNamed: walkAboard(state, task, task.namedSlot, dustGroupOf(slot), kHeadForNamed, false); break;
     case kFollowerOutOfGear:
         placeBesideGear(state, task, k);
         task.hidden = 0;

@@ -178,6 +178,26 @@ bool followTrail(WorldMapState& state, WorldMapTask& task)
     return moved;
 }
 
+void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGroup, u16 first, bool withFocus)
+{
+    constexpr u16 kAboardSignal = 4, kInTravelTask = 2;
+    if (task.step == first) {
+        headFor(state, task, target);
+        showAnimation(state, task, kWalking);
+        task.step = first + 1;
+    } else if (task.step == first + 1) {
+        if (walkToGoal(state, task))
+            task.step = first + 2;
+        if (withFocus)
+            state.setFocus(task);
+        state.groundEffect(dustGroup, task);
+    } else if (task.step == first + 2 && state.signalWorldMapTask(target, kAboardSignal)) {
+        task.hidden = 1;
+        task.step = kInTravelTask;
+        stopEmitterGroup(state.emitters, dustGroup);
+    }
+}
+
 bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value)
 {
     return !memberPresent(state, k) || state.signalWorldMapTask(slot, value);

@@ -79,6 +79,10 @@ void placeGearAtTravelTask(WorldMapState& state, WorldMapTask& task);
 /// Follows the trail `lag` entries behind; whether the task moved.
 bool followTrail(WorldMapState& state, WorldMapTask& task);
 
+/// Three steps from `first`: heading for the slot, walking to it (the camera along when `withFocus`) and boarding
+/// it, which hides the task in step 2, the travel task's place. Nothing for other steps.
+void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGroup, u16 first, bool withFocus);
+
 /// Signals the slot when it takes the signal; a slot of no member counts as taken.
 bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value);
 

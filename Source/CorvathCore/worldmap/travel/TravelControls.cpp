@@ -103,7 +103,10 @@ void steerTaskFromPad(WorldMapState& state, WorldMapTask& task)
     task.work[2] = heading.z;
 }
 
-TravelCode checkOnFootButtons(WorldMapState& state, WorldMapTask& task)
+namespace {
+
+/// Circle touches an obstacle or enters the trigger's place; a place entered on touch needs no button.
+TravelCode checkWalkingButtons(WorldMapState& state, WorldMapTask& task, bool entersOnTouch)
 {
     steerTaskFromPad(state, task);
     if (has(state.pad.pressed, kCircle)) {
@@ -113,8 +116,7 @@ TravelCode checkOnFootButtons(WorldMapState& state, WorldMapTask& task)
             return TravelCode::Enter;
         askForMenuUnlessWindow(state);
     } else if (nameMessageWanted(state)) {
-        // A place entered on touch needs no button.
-        if (state.trigger.present && state.trigger.place.kind == 1)
+        if (entersOnTouch && state.trigger.present && state.trigger.place.kind == 1)
             return TravelCode::Enter;
     } else {
         askForMenuUnlessWindow(state);
@@ -123,20 +125,16 @@ TravelCode checkOnFootButtons(WorldMapState& state, WorldMapTask& task)
     return TravelCode::None;
 }
 
+} // namespace
+
+TravelCode checkOnFootButtons(WorldMapState& state, WorldMapTask& task)
+{
+    return checkWalkingButtons(state, task, true);
+}
+
 TravelCode checkGearButtons(WorldMapState& state, WorldMapTask& task)
 {
-    steerTaskFromPad(state, task);
-    if (has(state.pad.pressed, kCircle)) {
-        if (state.touchResult != 0)
-            return TravelCode::Touch;
-        if (nameMessageWanted(state))
-            return TravelCode::Enter;
-        askForMenuUnlessWindow(state);
-    } else if (!nameMessageWanted(state)) {
-        askForMenuUnlessWindow(state);
-    }
-    checkL2R2(state);
-    return TravelCode::None;
+    return checkWalkingButtons(state, task, false);
 }
 
 TravelCode checkVehicleButtons(WorldMapState& state, WorldMapTask& task)

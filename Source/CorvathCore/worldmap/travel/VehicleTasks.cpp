@@ -339,6 +339,26 @@ void seaLeg(WorldMapState& state, WorldMapTask& task, bool stepBack)
     task.position[1] = wavyUnder(state, task) + kAboveGround;
 }
 
+/// The automatic journeys over the ground and the sea, whose ends take the party to a place of the game's own.
+void journeyStep(WorldMapState& state, WorldMapTask& task)
+{
+    const bool sea = task.step >= kSeaJourney;
+    const u16 first = sea ? kSeaJourney : kGroundJourney;
+    const auto leg = [&](bool walking) { sea ? seaLeg(state, task, walking) : groundLeg(state, task, walking); };
+    if (task.step == first) {
+        nextLeg(state, task, sea);
+        if (task.step == first + 1)
+            leg(true);
+    } else if (task.step == first + 1) {
+        leg(true);
+    } else {
+        if (countDown(task))
+            endJourney(state, sea ? JourneyEnd{288, 6} : JourneyEnd{80, 1});
+        // The sea's last leg goes on walking; the ground's only turns.
+        leg(false);
+    }
+}
+
 void lastFlightMove(WorldMapState& state, WorldMapTask& task, s32 speed, bool rise)
 {
     task.position[0] += speed * task.work[0];
@@ -511,27 +531,11 @@ void runStep(WorldMapState& state, WorldMapTask& task, s32 slot)
         }
         break;
     case kGroundJourney:
-        nextLeg(state, task, false);
-        if (task.step == kGroundLeg)
-            groundLeg(state, task, true);
-        break;
-    case kGroundLeg: groundLeg(state, task, true); break;
+    case kGroundLeg:
     case kGroundEnd:
-        if (countDown(task))
-            endJourney(state, {80, 1});
-        groundLeg(state, task, false);
-        break;
     case kSeaJourney:
-        nextLeg(state, task, true);
-        if (task.step == kSeaLeg)
-            seaLeg(state, task, true);
-        break;
-    case kSeaLeg: seaLeg(state, task, true); break;
-    case kSeaEnd:
-        if (countDown(task))
-            endJourney(state, {288, 6});
-        seaLeg(state, task, false);
-        break;
+    case kSeaLeg:
+    case kSeaEnd: journeyStep(state, task); break;
     case kLastFlight: {
         task.step = kLastFlightClimb;
         state.signalWorldMapTask(10, 17);
@@ -661,6 +665,18 @@ void setPartyDown(WorldMapState& state, WorldMapTask& vehicleTask)
     state.resetEncounters();
 }
 
+namespace {
+
+/// On foot or in gears the vehicle stands where it was left; with the party in gears it is in step 1.
+void standOnTheGround(WorldMapState& state, WorldMapTask& task)
+{
+    if (state.travelMode != 1)
+        task.step = kStandingAlso;
+    task.position[1] = heightUnder(state, task);
+}
+
+} // namespace
+
 u16 startVehicle(WorldMapState& state, s32 slot, s32)
 {
     WorldMapTask& task = state.tasks[slot];
@@ -682,12 +698,9 @@ u16 startVehicle(WorldMapState& state, s32 slot, s32)
         task.workShort = 32;
     const u16 answer = kind == 0 ? kSleep : kRun;
     switch (state.travelMode) {
-    case 1: task.position[1] = heightUnder(state, task); break;
+    case 1:
     case 2:
-    case 3:
-        task.step = kStandingAlso;
-        task.position[1] = heightUnder(state, task);
-        break;
+    case 3: standOnTheGround(state, task); break;
     case 4:
     case 5:
         task.step = kOnGround;
@@ -729,12 +742,9 @@ u16 resumeVehicle(WorldMapState& state, s32 slot, s32)
         model->hidden = task.hidden;
     }
     switch (state.travelMode) {
-    case 1: task.position[1] = heightUnder(state, task); break;
+    case 1:
     case 2:
-    case 3:
-        task.step = kStandingAlso;
-        task.position[1] = heightUnder(state, task);
-        break;
+    case 3: standOnTheGround(state, task); break;
     case 4:
     case 5: setModelsHidden(state, kSecondModel, kSecondRotor, 1); break;
     case 6:
