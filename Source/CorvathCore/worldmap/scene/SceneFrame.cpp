@@ -3,6 +3,7 @@
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/GteContext.h"
 #include "worldmap/WorldMapState.h"
+#include "worldmap/drawing/WorldMapDrawing.h"
 #include "worldmap/scene/ParticleEmitters.h"
 
 namespace corvath {
@@ -31,7 +32,8 @@ void poseCamera(WorldMapState& state)
 void stepEffects(WorldMapState& state)
 {
     updateEmitters(state.emitters, *state.seed, *state.arctangent);
-    // The drawer's effect hook (`drawEffects`) runs here once the drawing object exists.
+    if (state.drawer)
+        state.drawer->drawEffects(state);
 }
 
 bool drawnTask(const WorldMapState& state, const WorldMapTask& task)
@@ -66,7 +68,8 @@ void placeTaskSprites(WorldMapState& state)
         }
         state.spriteDepths[slot] = depths[slot];
         SpriteObject& sprite = *state.taskSprite(task);
-        // The drawer's sprite hook (`drawSprite` with the depth / 16) runs here once the drawing object exists.
+        if (state.drawer)
+            state.drawer->drawSprite(state, slot, sprite, depths[slot] >> 4);
         s32& current = task.moreWork[kSpriteFacing];
         const s32 diff = (task.facing - current) & 4095;
         if (diff >= 256 && diff <= 2048)
@@ -133,7 +136,8 @@ void finishWorldMapFrame(WorldMapState& state)
         wrapDrift(object.x);
         wrapDrift(object.z);
     }
-    // The drawer's scene hook (`drawScene`) runs here once the drawing object exists.
+    if (state.drawer)
+        state.drawer->drawScene(state);
     state.blockRecentre = 0;
     state.frameClock += 64;
 }
