@@ -316,6 +316,12 @@ CollisionMesh boxFloor(s16 half)
             {{s16(-half), 0, s16(-half)}, {half, 0, s16(-half)}, {s16(-half), 0, half}, {half, 0, half}}};
 }
 
+/// The ground's height at a point in whole units, as the trees and the placed models stand on it.
+s16 groundAt(s32 x, s32 z)
+{
+    return static_cast<s16>(8 * islandHeight(x, z));
+}
+
 /// The forest's trees, a few to a forest cell, in the lists of their blocks.
 std::array<std::vector<BillboardEntry>, kBillboardLists> islandTrees()
 {
@@ -325,7 +331,7 @@ std::array<std::vector<BillboardEntry>, kBillboardLists> islandTrees()
             if (kindAt(x + 64, z + 64) != kForest || (x / 128 + z / 128) % 2 != 0)
                 continue;
             const s16 tx = static_cast<s16>(x + 40 + (z / 128 % 3) * 16), tz = static_cast<s16>(z + 64);
-            const s16 ty = static_cast<s16>(8 * islandHeight(tx, tz));
+            const s16 ty = groundAt(tx, tz);
             BillboardEntry tree;
             for (size_t i = 0; i < 3; ++i) {
                 const u16 word = static_cast<u16>(std::array<s16, 3>{tx, ty, tz}[i]);
@@ -371,9 +377,9 @@ Bytes islandArchive()
         {4, 0, s16(kDockX + 8), -8, dockZ, 0, 0, 0},
         // The fifth model is the one the world map hides as it starts.
         {1, 0, kDockX, 0, dockZ, 0, 0, 0},
-        {0, 0, kVillageX, 0, s16(-kVillageZ), 0, 0, 0},
-        {0, 0, s16(kVillageX + 90), 0, s16(-kVillageZ + 40), 0, 256, 0},
-        {1, 0, kMeadowX, 0, s16(-kMeadowZ), 0, 0, 0},
+        {0, 0, kVillageX, groundAt(kVillageX, kVillageZ), s16(-kVillageZ), 0, 0, 0},
+        {0, 0, s16(kVillageX + 90), groundAt(kVillageX + 90, kVillageZ - 40), s16(-kVillageZ + 40), 0, 256, 0},
+        {1, 0, kMeadowX, groundAt(kMeadowX, kMeadowZ), s16(-kMeadowZ), 0, 0, 0},
     });
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
