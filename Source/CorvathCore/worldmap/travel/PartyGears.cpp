@@ -175,7 +175,7 @@ void leadingGearUnderControl(WorldMapState& state, WorldMapTask& task)
         state.exitCode = 0;
         break;
     case TravelCode::Touch: task.step = kSendFirst; break;
-    default: walkStep(state, task, {kGearSpeed, 24, 48, kLeadingGearDust, 1, false}); break;
+    default: walkLeaderStep(state, task, {kGearSpeed, 24, 48, kLeadingGearDust, 1, false}); break;
     }
     state.obstacles.count = 0;
 }

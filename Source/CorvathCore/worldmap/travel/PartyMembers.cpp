@@ -103,7 +103,7 @@ void leaderUnderControl(WorldMapState& state, WorldMapTask& task)
         state.playerControl = 0;
         state.exitCode = 0;
         break;
-    default: walkStep(state, task, {kMemberSpeed, 16, 32, kLeaderDust, 0, true}); break;
+    default: walkLeaderStep(state, task, {kMemberSpeed, 16, 32, kLeaderDust, 0, true}); break;
     }
     state.obstacles.count = 0;
     task.hidden = 0;

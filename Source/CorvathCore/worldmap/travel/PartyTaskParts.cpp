@@ -217,7 +217,7 @@ void storeGearPlace(WorldMapState& state, const WorldMapTask& task, s32 k)
     state.setGameWord(kGearFacings + 2 * k, static_cast<u16>(task.facing));
 }
 
-void walkStep(WorldMapState& state, WorldMapTask& task, const Walk& walk)
+void walkLeaderStep(WorldMapState& state, WorldMapTask& task, const Walk& walk)
 {
     if (taskDirection(task) != LongVector{}) {
         showAnimation(state, task, kWalking);

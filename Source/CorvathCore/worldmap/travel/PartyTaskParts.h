@@ -98,6 +98,6 @@ struct Walk {
     s32 triggerList;
     bool paced; ///< the stick's strength slows it
 };
-void walkStep(WorldMapState& state, WorldMapTask& task, const Walk& walk);
+void walkLeaderStep(WorldMapState& state, WorldMapTask& task, const Walk& walk);
 
 } // namespace corvath::party

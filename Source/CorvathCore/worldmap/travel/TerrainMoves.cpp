@@ -34,7 +34,7 @@ struct BoundaryProbe {
     const TerrainView& terrain;
     s32 x, z, dx, dz, kind;
 
-    CellCrossing probe(bool acrossX, bool upward, LongVector& blocked) const
+    CellCrossing probeCellBoundary(bool acrossX, bool upward, LongVector& blocked) const
     {
         const s32 along = acrossX ? x : z;
         s32 near = 0, far = 0;
@@ -157,19 +157,19 @@ CellCrossing crossTerrainCells(const TerrainView& terrain, const MovePosition& p
         const s64 facing = (upX == upZ) ? cross : -cross;
         // Exactly through the corner only the x boundary is looked at.
         if (facing == 0) {
-            const CellCrossing r = probe.probe(true, upX, blocked);
+            const CellCrossing r = probe.probeCellBoundary(true, upX, blocked);
             if (r != CellCrossing::Free)
                 return r;
         } else {
             xFirst = facing > 0;
             for (const bool overX : {xFirst, !xFirst}) {
-                const CellCrossing r = probe.probe(overX, overX ? upX : upZ, blocked);
+                const CellCrossing r = probe.probeCellBoundary(overX, overX ? upX : upZ, blocked);
                 if (r != CellCrossing::Free)
                     return r;
             }
         }
     } else if (acrossX || acrossZ) {
-        const CellCrossing r = probe.probe(acrossX, acrossX ? upX : upZ, blocked);
+        const CellCrossing r = probe.probeCellBoundary(acrossX, acrossX ? upX : upZ, blocked);
         if (r != CellCrossing::Free)
             return r;
     }
