@@ -2,7 +2,9 @@
 #include "base/ByteWriter.h"
 #include "graphics/scene/DepthPrimList.h"
 #include "graphics/scene/RenderFrame.h"
+#include "graphics/screen/ScreenQuad.h"
 #include "graphics/vram/Vram.h"
+#include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/drawing/DriftDrawing.h"
 #include "worldmap/drawing/GroundDrawing.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ranges>
 
 namespace corvath {
 namespace {
@@ -286,6 +289,22 @@ TEST_F(ModelFixture, AParentChainThatComesBackOnItselfIsFollowedOnceRound)
     EXPECT_EQ(drawn(), 2u);
 }
 
+TEST_F(ModelFixture, AHiddenModelIsNotDrawnButItsChildIsPlacedThroughIt)
+{
+    // The child 30 units right of its hidden parent, which stands 20 units right of the focus.
+    models[0].x += 20;
+    models.push_back(models[0]);
+    parts.push_back(parts[0]);
+    models[0].hidden = 1;
+    models[1].x = 30;
+    models[1].z = 0;
+    models[1].parent = 0;
+    EXPECT_EQ(drawn(), 1u);
+    ASSERT_EQ(list.records.size(), 1u);
+    EXPECT_EQ(list.records[0].key, 3u << 24 | 1);
+    EXPECT_EQ(list.records[0].matrix.t.x, 50);
+}
+
 struct TreeFixture : testing::Test {
     WorldMapScene scene;
     DrawCamera camera = cameraAhead();
@@ -346,6 +365,85 @@ TEST_F(TreeFixture, ATreeHalfTheWorldEastIsTakenToTheWest)
     drawWorldMapTrees(scene, window, 0, camera, 1, false, list);
     ASSERT_EQ(list.records.size(), 1u);
     EXPECT_EQ(list.records[0].matrix.t.x, -16384);
+}
+
+TEST(WorldMapGroundMarks, AGearsMarkIsOneAndAHalfAMembersAndATurnedMarkLongerStill)
+{
+    WorldMapProgramTables programTables;
+    const TerrainBlocks blocks{std::vector<TerrainBlock>(256), 16, 16};
+    const TerrainView terrain(blocks, programTables);
+    const DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+    list.reset(frame);
+    // Three marks at the focus on flat ground: a member's, a gear's and a turned one (angle 0).
+    const std::array<GroundMark, 3> marks{{{16384, 0, 16384}, {16384, 1, 16384}, {16384, 2, 16384}}};
+    drawGroundMarks(marks, terrain, 0, camera, 0, list);
+    ASSERT_EQ(list.entries.size(), 3u);
+    ASSERT_EQ(list.records.size(), 3u);
+    const auto corner = [&](size_t mark) {
+        const FloatVector& p = list.entries[mark].positions[1];
+        const LongVector& t = list.records[mark].matrix.t;
+        return std::array<float, 2>{std::abs(p.x - static_cast<float>(t.x)), std::abs(p.z - static_cast<float>(t.z))};
+    };
+    // Corner 1 is (16, 0, 16); a gear's scale is 6,144 on every axis, a turned mark's 6,144 across, 18,432 along.
+    EXPECT_EQ(corner(0), (std::array<float, 2>{16.0f, 16.0f}));
+    EXPECT_EQ(corner(1), (std::array<float, 2>{24.0f, 24.0f}));
+    EXPECT_EQ(corner(2), (std::array<float, 2>{24.0f, 72.0f}));
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(list.records[i].key, 4u << 24 | i | i << 2);
+    const DepthPrimEntry& mark = list.entries[0];
+    EXPECT_EQ(mark.kind, 5);
+    EXPECT_EQ(mark.clut, 0x7F92);
+    EXPECT_EQ(mark.texturePage, 30);
+    EXPECT_EQ(mark.colours[3], (Rgb{0x40, 0x40, 0x48}));
+    EXPECT_EQ(mark.u[3], 143);
+    EXPECT_EQ(mark.v[3], 255);
+}
+
+TEST(WorldMapMinimap, TheMapTheVehiclesDotAndTheArrowInTheirKeys)
+{
+    WorldMapProgramTables programTables;
+    WorldMapScene scene;
+    WorldMapDrawingTables tables;
+    GameState game;
+    WorldMapState state{programTables, scene};
+    state.gameState = &game;
+    state.scene = &scene;
+    const DrawCamera camera = cameraAhead();
+    std::vector<ScreenQuad> quads;
+
+    // The vehicle at 3,150, 3,410: 3,150 / 315 + 207 = 217 and 3,410 / 341 + 119 = 129.
+    state.setGameWord(6188, 3150);
+    state.setGameWord(6192, 3410);
+    state.setGameWord(6958, 0x0100); // bit 24 of the dots mask at 6956
+    // The party there too: the arrow's point 9 at its origin lands 160 + 3,150 / 315 + 48 across and
+    // 108 + 3,410 / 341 - 108 + 120 down.
+    state.viewFocus = {3150 << 12, 0, 3410 << 12, 0};
+    tables.minimapShape[10] = {8, 0, 0};
+    tables.minimapShape[11] = {0, 8, 0};
+    drawMinimap(state, tables, camera, quads);
+    ASSERT_EQ(quads.size(), 6u);
+    const auto keys = quads | std::views::transform(&ScreenQuad::key);
+    EXPECT_EQ(std::vector<u32>(keys.begin(), keys.end()), (std::vector<u32>{1, 40, 67, 66, 65, 64}));
+    EXPECT_EQ(quads[0].vertices[0].x, 208.0f);
+    EXPECT_EQ(quads[0].vertices[3].x, 311.0f);
+    EXPECT_EQ(quads[0].vertices[3].y, 215.0f);
+    EXPECT_EQ(quads[0].vertices[3].v, 255.0f);
+    EXPECT_EQ(quads[1].vertices[0].x, 217.0f);
+    EXPECT_EQ(quads[1].vertices[0].y, 129.0f);
+    EXPECT_EQ(quads[1].vertices[3].x, 219.0f);
+    EXPECT_EQ(quads[1].vertices[0].colour, (Rgb{128, 128, 16}));
+    EXPECT_EQ(quads[2].vertexCount, 3);
+    EXPECT_EQ(quads[2].vertices[0].x, 218.0f);
+    EXPECT_EQ(quads[2].vertices[0].y, 130.0f);
+    EXPECT_EQ(quads[2].vertices[0].colour, (Rgb{255, 64, 64}));
+    EXPECT_EQ(quads[2].vertices[1].colour, (Rgb{0, 0, 0}));
+
+    // Away, the vehicle has no dot.
+    state.vehicleAway = 1;
+    drawMinimap(state, tables, camera, quads);
+    EXPECT_EQ(quads.size(), 5u);
 }
 
 TEST(WorldMapTerrainDrawing, ABlockWhollyBehindAPlaneIsCulledAndOnePartlyBehindIsTestedByQuadrant)
