@@ -611,5 +611,26 @@ TEST_F(TerrainCellFixture, ACellsWordGivesItsTrianglesCornersTexelsPageAndPalett
     EXPECT_EQ(list.entries[1].clut, 0x6C00 + 0x800 + 31 * 64);
 }
 
+TEST_F(TerrainCellFixture, InTheConsolesDrawingACellWhoseFirstTriangleDoesNotProjectIsLeftOutWhole)
+{
+    // Looking straight down: view x = x, view y = -z, depth = 1,100 - height. Vertex 0 raised by 1,016 lies 84
+    // deep, where the projection overflows; the cell's second triangle (1, 10, 9) stays on screen and facing.
+    camera.view = Matrix{};
+    camera.view.m[0][0] = 4096;
+    camera.view.m[1][2] = -4096;
+    camera.view.m[2][1] = -4096;
+    camera.view.t = {0, 0, 1100};
+    u32& corner = terrain.blocks[8 + 8 * 16].vertices[0][0];
+    const auto triangles = [&](u32 word) {
+        corner = word;
+        list.reset(frame);
+        drawWorldMapTerrain(terrain, tables, camera, 0, list, nullptr);
+        return list.entries.size();
+    };
+    const size_t flat = triangles(0), raised = triangles(127);
+    EXPECT_GE(flat, 2u);
+    EXPECT_EQ(raised, flat - 2);
+}
+
 } // namespace
 } // namespace corvath
