@@ -245,6 +245,31 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
     }
 }
 
+TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
+{
+    // The stage's layout puts the party's gear at (0, -800) and the enemy's at (0, 700), facing each other across
+    // the meadow's middle, where every model is made.
+    ProgramFixture f;
+    f.game.kernel->request.battleSetups[3] = sample::ironHoundBattle();
+    f.game.kernel->gameState.setPartySlotInGear(0, true);
+    f.showStandsIn = false;
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleObjects& objects =
+        static_cast<BattleStageView&>(*program.session().kernel().links.stage).machine().objects;
+    const auto made = [&](u32 slot) { return objects.slots[slot].inUse != 0 && !objects.slots[slot].bones.empty(); };
+    constexpr u32 kWren = 0, kHound = 3;
+    for (u32 frame = 0; frame < 400 && !(made(kWren) && made(kHound)); ++frame)
+        ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Circle}, 1));
+    ASSERT_TRUE(made(kWren) && made(kHound)) << "the gears are never made";
+    for (const auto& [slot, z] : {std::pair{kWren, -800}, {kHound, 700}}) {
+        const LongVector& root = objects.slots[slot].bones[0].translation;
+        EXPECT_EQ(root.x, 0) << "slot " << slot;
+        EXPECT_EQ(root.z, z) << "slot " << slot;
+    }
+}
+
 TEST(SampleBattles, TheMembersUseTheirItemsWhereTheyStandTurnAfterTurn)
 {
     ProgramFixture f;

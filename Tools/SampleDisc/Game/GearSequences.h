@@ -23,18 +23,18 @@ inline constexpr u8 Count = 32;
 
 /// Instructions of the objects' sequences, by their numbers.
 namespace SequenceOp {
-inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, PlayAnimation = 17, SetVelocity = 75,
-                    JumpIfGroupFilled = 97, SetBusy = 109;
+inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, PlayAnimation = 17, GoToTarget = 74,
+                    SetVelocity = 75, TargetSlotPlace = 81, SetSpeed = 84, JumpIfGroupFilled = 97, SetBusy = 109;
 } // namespace SequenceOp
 
 /// A move ends by telling the show that its step is done, and parks.
 BattleSequence& endMove(BattleSequence& sequence);
 
-/// Sequences 0 to 31 and the moves past them: `made` as the object is made, which goes on a step later to leave the
-/// object no longer busy; the show's approach and an enemy's settling after its moves, each one step done; the way
-/// home, the start and end of a playback and the other members' turns, which end at once; its fall, which leaves it no
-/// longer busy. `moves` take their numbers, the action codes of the model's attacks, and each should end with
-/// `endMove`.
+/// Sequences 0 to 31 and the moves past them: `made` as the object is made, after which the object stands at its
+/// battle place and goes on a step later to leave the object no longer busy; the show's approach and an enemy's
+/// settling after its moves, each one step done; the way home, the start and end of a playback and the other members'
+/// turns, which end at once; its fall, which leaves it no longer busy. `moves` take their numbers, the action codes of
+/// the model's attacks, and each should end with `endMove`.
 std::vector<BattleSequence> gearShowSequences(BattleSequence made, const std::map<u8, BattleSequence>& moves);
 
 } // namespace sample
