@@ -38,9 +38,11 @@ struct ThirdTablePart {
 
 /// One of the three parts fitted to a gear, which add up into its totals.
 struct FourthTablePart {
-    std::array<u8, 6> carried0;
+    u32 equipMask; ///< Bit g: gear g may be fitted with it.
+    std::array<u8, 2> carried4;
     s16 word6;
-    std::array<u8, 5> carried8;
+    u16 exclusionMask; ///< A part may not join a worn one that shares a bit, unless it replaces that one.
+    std::array<u8, 3> carried10;
     u8 byte13, byte14;
     u8 carried15;
     std::array<u8, 4> bytes16To19;
@@ -58,9 +60,10 @@ struct GearItemRecord {
     static constexpr u8 kStatusAttackPart = 100;
 
     std::array<u8, 4> bytes;
-    std::array<u8, 10> carried4;
+    u32 equipMask; ///< Bit g: gear g may take it.
+    std::array<u8, 6> carried8;
     u8 attackPart;
-    u8 carried15;
+    u8 weaponClass; ///< Ammunition fits a weapon of its own class; a weapon's class is below 5.
     std::array<u8, 2> bytes16;
     u16 word;
 };
@@ -75,6 +78,8 @@ static_assert(offsetof(FourthTablePart, byte13) == 13 && offsetof(FourthTablePar
 static_assert(offsetof(FourthTablePart, type) == 21 && offsetof(FourthTablePart, flags) == 22);
 static_assert(offsetof(FourthTablePart, byte24) == 24 && offsetof(FourthTablePart, flagAmount) == 26);
 static_assert(sizeof(GearItemRecord) == 20 && offsetof(GearItemRecord, attackPart) == 14);
+static_assert(offsetof(GearItemRecord, equipMask) == 4 && offsetof(GearItemRecord, weaponClass) == 15);
+static_assert(offsetof(FourthTablePart, equipMask) == 0 && offsetof(FourthTablePart, exclusionMask) == 8);
 static_assert(offsetof(GearItemRecord, bytes16) == 16 && offsetof(GearItemRecord, word) == 18);
 static_assert(std::has_unique_object_representations_v<FourthTablePart>, "no padding");
 static_assert(std::has_unique_object_representations_v<GearItemRecord>, "no padding");

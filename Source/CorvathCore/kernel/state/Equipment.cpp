@@ -96,6 +96,32 @@ void clearEquipmentEffects(CharacterRecord& record)
 
 } // namespace
 
+std::optional<EquipmentFit> EquipmentTables::weaponFit(u32 index) const
+{
+    const ByteSpan record = weapon(index);
+    if (record.size() < kRecordSize)
+        return std::nullopt;
+    ByteReader in(record);
+    EquipmentFit fit;
+    fit.equipMask = in.read<u16>();
+    in.skip(4);
+    fit.weaponClass = in.read<u8>();
+    return fit;
+}
+
+std::optional<EquipmentFit> EquipmentTables::accessoryFit(u32 index) const
+{
+    const ByteSpan record = accessory(index);
+    if (record.size() < kRecordSize)
+        return std::nullopt;
+    ByteReader in(record);
+    EquipmentFit fit;
+    fit.equipMask = in.read<u16>();
+    in.skip(12);
+    fit.exclusionMask = in.read<u16>();
+    return fit;
+}
+
 ByteSpan EquipmentTables::weapon(u32 index) const
 {
     return recordOf(weapons, index);

@@ -8,6 +8,13 @@ namespace corvath {
 
 class GameState;
 
+/// What a record says of who may wear it and where.
+struct EquipmentFit {
+    u16 equipMask = 0;     ///< Bit c: character c may wear it.
+    u8 weaponClass = 0;    ///< A weapon's: below 5 for a weapon; ammunition fits a weapon of its own class.
+    u16 exclusionMask = 0; ///< An accessory's: two worn accessories may not share a bit.
+};
+
 /// Two runs of 16-byte records.
 struct EquipmentTables {
     Bytes weapons;
@@ -16,6 +23,8 @@ struct EquipmentTables {
     /// The record, or nothing when the table does not hold it whole.
     ByteSpan weapon(u32 index) const;
     ByteSpan accessory(u32 index) const;
+    std::optional<EquipmentFit> weaponFit(u32 index) const;
+    std::optional<EquipmentFit> accessoryFit(u32 index) const;
 };
 
 /// Unpacks the tables from the game's data file.

@@ -59,6 +59,30 @@ void GameState::setBlockWord(size_t offset, u16 value)
         std::memcpy(writableBlock().data() + offset, &value, sizeof value);
 }
 
+namespace {
+
+constexpr size_t kMemberChargesAt = 8838;
+constexpr size_t kGearChargesAt = 8886;
+
+} // namespace
+
+std::optional<u8> GameState::ammunitionCharge(bool ofGear, u8 item) const
+{
+    const size_t at = (ofGear ? kGearChargesAt : kMemberChargesAt) + item;
+    if (at >= kStateBlockSize)
+        return std::nullopt;
+    return block()[at];
+}
+
+bool GameState::setAmmunitionCharge(bool ofGear, u8 item, u8 charge)
+{
+    const size_t at = (ofGear ? kGearChargesAt : kMemberChargesAt) + item;
+    if (at >= kStateBlockSize)
+        return false;
+    writableBlock()[at] = charge;
+    return true;
+}
+
 std::optional<u16> GameState::characterFlagWord(u32 id) const
 {
     if (id >= kCharacterCount)

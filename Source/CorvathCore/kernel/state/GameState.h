@@ -119,6 +119,10 @@ public:
     ByteSpan inventoryItems(InventoryKind kind) const;
     /// The game marks an empty slot with id 0 in some places and with 255 in others.
     bool isFreeSlot(InventoryKind kind, size_t slot) const;
+    /// The load of an ammunition item, 100 when full: a member's at block byte 8,838 + id, a gear's at 8,886 + id.
+    /// None for an id whose byte would lie past the block.
+    std::optional<u8> ammunitionCharge(bool ofGear, u8 item) const;
+    bool setAmmunitionCharge(bool ofGear, u8 item, u8 charge);
     /// The first slot that holds at least one `item`.
     std::optional<size_t> findItem(InventoryKind kind, u8 item) const;
     bool removeOneItem(InventoryKind kind, u8 item);
