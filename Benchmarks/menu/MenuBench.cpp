@@ -2,7 +2,9 @@
 // 50 ms, so that the Menu stands up within three frames of the button; and what the module base's share of a Menu
 // frame costs: seven windows, a command list and the fade, within 0.3 ms and allocating nothing; and the same for a
 // whole frame of the main Menu in play, its panels, money, play time and command list on screen, and of its saves
-// page choosing a block, with both cards of saves, their icons and the details band.
+// page choosing a block, with both cards of saves, their icons and the details band; a frame of the equipment screen,
+// its character page, bars, list and description on screen; and what moving the equipment list's cursor redraws:
+// the list's eight rows, the candidate's description and the compared bars.
 #include "Allocations.h"
 #include "Support/SampleDiscs.h"
 #include "Support/TestFiles.h"
@@ -182,6 +184,71 @@ void savesPageFrameChoosingABlock(benchmark::State& measure)
 }
 
 BENCHMARK(savesPageFrameChoosingABlock)->Unit(benchmark::kMicrosecond);
+
+/// The sample's party, Wren with his staff and a club and a bow to choose from.
+struct EquipmentBench {
+    EquipmentBench()
+    {
+        game.setParty({0, 1, 2});
+        game.setJoinedCharacters(0x7);
+        game.setAvailableCharacters(0x7);
+        game.character(0).weaponIndex = 1;
+        for (const auto& [slot, item] : {std::pair{0, 4}, std::pair{1, 5}, std::pair{2, 2}}) {
+            game.inventoryItems(InventoryKind::Weapons)[slot] = static_cast<u8>(item);
+            game.inventoryCounts(InventoryKind::Weapons)[slot] = 12;
+        }
+    }
+
+    sample::OpenedDisc disc = test::openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
+    Pad pad;
+    GameState game;
+    u32 seed = 1;
+};
+
+void equipmentScreenFrame(benchmark::State& measure)
+{
+    EquipmentBench bench;
+    if (bench.files.failed())
+        return measure.SkipWithError(bench.files.error().c_str());
+    MenuServices services{
+        .menuFiles = &*bench.files, .gameState = &bench.game, .randomSeed = &bench.seed, .pad = &bench.pad};
+    MainMenu menu(services, {});
+    menu.setUpParty();
+    menu.windowsOn = 1;
+    MenuScreen top = menu.runEquipmentScreen(0, false, false);
+    top.resume();
+    for (s32 frame = 0; frame < 4; ++frame)
+        menu.resumeHandle.resume();
+    measureFrames(measure, menu);
+}
+
+BENCHMARK(equipmentScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void equipmentListCursorMove(benchmark::State& measure)
+{
+    EquipmentBench bench;
+    if (bench.files.failed())
+        return measure.SkipWithError(bench.files.error().c_str());
+    MenuServices services{
+        .menuFiles = &*bench.files, .gameState = &bench.game, .randomSeed = &bench.seed, .pad = &bench.pad};
+    MainMenu menu(services, {});
+    menu.setUpParty();
+    menu.snapshotEquipment(0, false);
+    s32 row = 0;
+    for (auto _ : measure) {
+        row ^= 1;
+        menu.buildEquipmentCandidates(0, 0, 0, 0, false);
+        menu.previewCandidate(0, 0, row, 0, 0, false);
+        menu.computeMemberAttributes(0);
+        menu.drawItemDescription(0, row, 0, 0, false, false, 0);
+        menu.drawAttributeBars(true, true, false);
+        benchmark::DoNotOptimize(menu.attributeValues.data());
+    }
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(equipmentListCursorMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

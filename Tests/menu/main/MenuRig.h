@@ -62,6 +62,13 @@ struct MenuRig {
         frame();
     }
 
+    /// A press that the screen acts on, and the frame in which it draws what follows from it.
+    void step(PadButtons buttons)
+    {
+        act(buttons);
+        frame();
+    }
+
     /// The frames until the top screen ends, at most `limit`.
     s32 framesUntilDone(s32 limit = 2000)
     {

@@ -235,9 +235,8 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = true;
         break;
     }
-    // Command 2 opens the gear screen, 3 the ether list, 4 the items, 5 the equipment and
-    // 6 the status screen; 7 the system's Options pages when there are any, and 9 the start of a game. Those screens
-    // join here as they are built; until then the list stays as it was.
+    // Command 7 opens the system's Options pages when there are any, and 9 the start of a game. Those screens join
+    // here as they are built; until then the list stays as it was.
     case 7:
         if (!services.portHost) {
             co_await runSoundSetting();
@@ -258,9 +257,24 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = result != 0;
         break;
     }
-    case 2:
-    case 5:
-    case 6:
+    case 2: {
+        u8 result = 0;
+        co_await runGearScreen(result);
+        returnPath = result != 0;
+        break;
+    }
+    case 5: {
+        u8 result = 0;
+        co_await runEquipmentCommand(selectedSlot, result);
+        returnPath = result != 0;
+        break;
+    }
+    case 6: {
+        u8 result = 0;
+        co_await runStatusScreen(result);
+        returnPath = result != 0;
+        break;
+    }
     case 9: break;
     default:
         stopWithError(concat("the Menu's command ", command, " is not built yet"));
@@ -288,17 +302,24 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
 
 MenuScreen MainMenu::finishMenuCommand(s32 command)
 {
-    // Each command's screen tidies up here after itself (the saves page, the character page, the ether list, the
-    // items and the equipment); the status screen hides its texts.
+    // Each command's screen tidies up here after itself.
     switch (command) {
     case 1:
     case 8: clearSavesScreen(); break;
+    case 2: pageStatsShown = attributeBarsShown = equipmentNamesShown = 0; break;
     case 3: co_await startEtherListClose(); break;
     case 4: closeItemsScreen(); break;
-    case 6: hideTextSlots(main_shown::kFirstStatusText, 6); break;
+    case 5:
+        co_await closeEquipmentScreen();
+        attributeBarsShown = equipmentNamesShown = 0;
+        co_await suspendUntilNextFrame();
+        break;
+    case 6:
+        pageStatsShown = attributeBarsShown = equipmentNamesShown = 0;
+        hideTextSlots(main_shown::kFirstStatusText, 6);
+        break;
     default: break;
     }
-    co_return;
 }
 
 MenuScreen MainMenu::runSoundSetting()

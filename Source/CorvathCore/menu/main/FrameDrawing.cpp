@@ -68,20 +68,24 @@ void MainMenu::queueMainMenuFrame()
     queueSaveDetails();
     drawSavesGrid();
     queuePartyPanels();
-    // The character page's stats, bars and equipment names.
+    queuePageStats();
+    queueAttributeBars();
+    queueEquipmentNames();
     queueMoneyAndPlayTime();
-    // The member cards.
+    queueMemberCards();
     queueListCursor(0);
     queueListCursor(1);
     queueItemsView();
     // The Options' layer.
     queueEtherList();
-    // The equipment rows and the Daravuvad list.
+    queueEquipmentView();
+    queueDaravuvadList();
     queueListCursor(2);
-    // The member arrows.
+    queueMemberArrows();
     drawWindows();
-    // Hiding the command lists for a screen hides the labels too (slot 3).
-    if (shown[main_shown::kCommandLabels] && shown[3])
+    // Hiding the command lists for a screen hides the labels too (slot 3), and so does a command's screen, whose own
+    // page of commands shows in slot 3 while the list it was chosen from stays hidden.
+    if (shown[main_shown::kCommandLabels] && shown[3] && !commandListHidden)
         queueSpriteListPair(commandLabels, true);
     if (shown[main_shown::kPageLabels])
         queueSpriteListPair(pageLabels, false);

@@ -289,6 +289,69 @@ public:
     void queueMoneyAndPlayTime();
     void splitPlayTime();
 
+    // The member cards and name plates.
+
+    void buildMemberCards(s32 mode);
+    void buildMemberCard(s32 card, u8 character, s32 slot, bool isGear);
+    void queueMemberCards();
+    void buildNameQuad(GpuPrimitive& quad, s32 slot, s32 position, bool isGear);
+    /// A name of the party's name image rows (row 0 to 2 a member's, 3 to 5 his gear's) as a textured quad.
+    void setNameQuad(GpuPrimitive& quad, s32 row, u32 nameIndex, s32 x, s32 y, s32 width);
+    /// The name slot of the member in a display slot, or of his gear: 11 + the gear's record.
+    u32 nameIndexOf(s32 slot, bool isGear) const;
+
+    // The character page.
+
+    void drawDigits(std::vector<GpuPrimitive>& list, u32 number, s32 first, s32 count, s32 x, s32 y, bool packed);
+    MenuScreen revealCharacterPage(s32 slot, bool isGear);
+    void drawPageStats(s32 slot, bool isGear);
+    void drawRidingMarker(s32 slot, bool isGear);
+    void drawAttributeBars(bool equipmentLayout, bool showCandidate, bool isGear);
+    void drawEquipmentNames(s32 slot, s32 layout, bool useCandidates, bool isGear);
+    void showMemberArrows(s32 row, s32 kind);
+    void hideMemberArrows();
+    void resetCharacterPage();
+    void queuePageStats();
+    void queueAttributeBars();
+    void queueEquipmentNames();
+    void queueMemberArrows();
+    /// The gear record of the member in a display slot, or none.
+    std::optional<u8> gearOfSlot(s32 slot) const;
+    void computeMemberAttributes(s32 slot);
+
+    // The equipment screen and its rules.
+
+    MenuScreen runEquipmentCommand(s32 slot, u8& result);
+    MenuScreen runEquipmentScreen(s32 slot, bool opening, bool isGear);
+    MenuScreen closeEquipmentScreen();
+    void drawEquipmentSlotLabels(s32 page);
+    void queueEquipmentView();
+    u8* equipmentByte(s32 slot, bool isGear, size_t offset);
+    /// The byte of the record that the snapshot took when the list opened.
+    u8 equipmentSnapshotByte(bool isGear, size_t offset) const;
+    void snapshotEquipment(s32 slot, bool isGear);
+    void restoreEquipment(s32 slot, bool isGear);
+    void previewCandidate(s32 slot, s32 equipSlot, s32 row, s32 scroll, s32 page, bool isGear);
+    u8 equipCandidate(s32 slot, s32 equipSlot, s32 page, bool isGear);
+    void exchangeAmmunition(s32 slot, bool isGear, s32 equipSlot, u8 newItem, u8 oldItem);
+    bool isInOtherAmmoSlot(s32 slot, bool isGear, s32 equipSlot, u8 item);
+    void unloadFirstAmmoSlot(s32 slot, bool isGear);
+    s32 buildEquipmentCandidates(s32 slot, s32 scroll, s32 equipSlot, s32 page, bool isGear);
+    void drawItemDescription(s32 equipSlot, s32 row, s32 scroll, s32 page, bool isGear, bool equipped, s32 slot);
+    void recomputeGearView(s32 slot);
+
+    // The gear screen and the status screen.
+
+    MenuScreen runGearScreen(u8& result);
+    s32 resetGearPage();
+    MenuScreen runStatusScreen(u8& result);
+    MenuScreen runDaravuvadList(s32 slot);
+    MenuScreen closeDaravuvadList();
+    void openDaravuvadList();
+    void buildDaravuvadList(s32 slot);
+    void drawDaravuvadRowValue(s32 row, bool learned, u16 value);
+    void queueDaravuvadList();
+
     bool occupied(s32 slot) const { return partySlots[static_cast<size_t>(slot)] != kEmptySlot; }
     std::span<const CommandEntry> mainEntries() const { return {mainList.data(), mainCount}; }
     std::span<const CommandEntry> startEntries() const { return {startList.data(), startCount}; }
@@ -460,6 +523,79 @@ public:
     // The items screen, the ether list and the party order.
     ItemsView itemsView;
     EtherView etherView;
+
+    // The member cards, one for each display slot.
+    struct MemberCard {
+        std::vector<GpuPrimitive> frames;
+        GpuPrimitive portrait{};
+        GpuPrimitive nameQuad{};
+        std::array<std::vector<GpuPrimitive>, 5> numbers;
+        u8 built = 0;
+    };
+    std::array<MemberCard, kSlotCount> memberCards;
+
+    // The character page: its stats, its attribute bars and its equipment names, each a layer with a shown byte.
+    struct PageStats {
+        std::vector<GpuPrimitive> slotFrame;
+        GpuPrimitive nameQuad{};
+        std::vector<GpuPrimitive> decorations;
+        std::array<std::vector<GpuPrimitive>, 9> numbers;
+        std::vector<GpuPrimitive> ridingMarkers;
+    };
+    struct AttributeBars {
+        static constexpr size_t kRows = 7;
+        std::array<std::vector<GpuPrimitive>, kRows> labels;
+        std::array<GpuPrimitive, kRows> bars{};
+        std::array<std::vector<GpuPrimitive>, kRows> numbers;
+        std::array<GpuPrimitive, kRows> comparisonBars{};
+        std::array<std::vector<GpuPrimitive>, kRows> comparisonNumbers;
+        std::array<u8, kRows> rowShown{};
+        u8 comparisonShown = 0;
+    };
+    PageStats pageStats;
+    AttributeBars attributeBars;
+    std::array<TextSprite, 5> equipmentNames{};
+    std::array<u8, 5> equipmentNameShown{};
+    u8 pageStatsShown = 0;
+    u8 attributeBarsShown = 0;
+    u8 equipmentNamesShown = 0;
+    std::vector<GpuPrimitive> memberArrows;
+    u8 memberArrowsActive = 0;
+    u8 memberArrowsShown = 0;
+    /// The figures the page shows: seven of a member, six of a gear.
+    std::array<u16, 7> attributeValues{};
+
+    // The equipment screen: the candidates' list, the description, and what the member wore when the list opened.
+    struct EquipmentSnapshot {
+        std::array<u8, 5> groupA{};
+        std::array<u8, 5> groupB{};
+        std::array<u8, 5> groupC{};
+    };
+    std::array<TextSprite, 8> equipmentRowNames{};
+    std::array<TextSprite, 8> equipmentRowCounts{};
+    std::array<u8, 8> equipmentRowShown{};
+    u8 equipmentListShown = 0;
+    std::array<TextSprite, 3> descriptionLines{};
+    u8 descriptionShown = 0;
+    std::array<u8, 200> candidateIds{};
+    std::array<u8, 200> candidateCounts{};
+    EquipmentSnapshot equipmentSnapshot;
+    std::array<u16, 7> attributeSnapshot{};
+    GpuPrimitive equipmentNameQuad{};
+
+    // The status screen's Daravuvad list.
+    struct DaravuvadRow {
+        TextSprite name{};
+        TextSprite value{};
+        std::vector<GpuPrimitive> buttons;
+        GpuPrimitive bar{};
+        u8 barShown = 0;
+        u8 shown = 0;
+    };
+    std::array<DaravuvadRow, 13> daravuvadRows{};
+    GpuPrimitive daravuvadNameQuad{};
+    u8 daravuvadNameShown = 0;
+    s32 daravuvadWantedSlot = 0;
 };
 
 } // namespace corvath

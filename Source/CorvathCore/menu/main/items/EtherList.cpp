@@ -214,7 +214,7 @@ void MainMenu::buildEtherList(s32 slot, EtherListKind kind)
         setQuadCorners(label.front.corners, x, tables.etherPointLabelY[0], label.width, kTextHeight);
         shown[main_shown::kFirstLabelSprite + static_cast<size_t>(kResourceLabel + k)] = 1;
     }
-    // The member's (or his gear's) name plate joins here.
+    buildNameQuad(etherView.namePlate, slot, 1, kind != EtherListKind::Ethers);
     shown[main_shown::kEtherView] = 1;
 }
 

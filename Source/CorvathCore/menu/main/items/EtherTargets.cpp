@@ -72,7 +72,7 @@ MenuScreen MainMenu::startEtherTargets(s32 slot, s32 row, EtherListKind kind)
             buildEtherList(slot, kind);
             showEtherDetails(slot, row, kind);
             dimEtherList(true);
-            // The member cards (the gears' for a repair) join here.
+            buildMemberCards(repair ? 2 : 0);
         }
         const u8 targets = markTargets(allTargets, target);
         if (!game || caster >= kCharacterCount)

@@ -69,7 +69,7 @@ MenuScreen MainMenu::startItemUse(s32 scroll, s32 cell, u8& result)
             drawItemCells(scroll);
             drawItemDetails(cell, scroll);
             dimItemsView(true);
-            // The member cards of the targets join here.
+            buildMemberCards(0);
         }
         targets = markTargets(attributes & ItemRecord::kWholeParty, target);
         if (counts[e] == 0)
