@@ -5,6 +5,7 @@
 #include "Formats/MessageWriter.h"
 #include "Game/MenuSample.h"
 #include "base/ByteWriter.h"
+#include "menu/main/status/PageLayout.h"
 
 namespace sample {
 
@@ -176,13 +177,79 @@ Bytes itemHelp()
     return writeMessageTable(lines);
 }
 
+struct Arm {
+    u16 wearers; ///< A bit for each character who may use it.
+    u8 weaponClass;
+    u8 power;
+};
+
+/// The weapons: each friend's own, and two more that the party carries.
+Bytes weaponRecords()
+{
+    constexpr std::array<Arm, 6> kWeapons{{{0, 0, 0}, {0x1, 1, 6}, {0x2, 2, 8}, {0x4, 3, 5}, {0x7, 0, 9}, {0x4, 3, 7}}};
+    ByteWriter out;
+    for (const Arm& arm : kWeapons) {
+        const size_t start = out.size();
+        out.fill(16);
+        out.writeAt<u16>(start, arm.wearers);
+        out.writeAt<u8>(start + 6, arm.weaponClass);
+        out.writeAt<u8>(start + 12, arm.power);
+    }
+    out.fill(16 * 10);
+    return out.take();
+}
+
+/// The accessories: a scarf that guards, a ring that strikes harder and a pebble that dodges; the ring and the
+/// pebble are both charms, and a friend wears one charm at a time.
+Bytes accessoryRecords()
+{
+    struct Charm {
+        u8 guard, amount, raised;
+        u16 exclusion;
+    };
+    constexpr std::array<Charm, 4> kAccessories{{{0, 0, 0, 0}, {2, 0, 0, 0}, {0, 3, 0x80, 1}, {0, 4, 0x02, 1}}};
+    ByteWriter out;
+    for (const Charm& charm : kAccessories) {
+        const size_t start = out.size();
+        out.fill(16);
+        out.writeAt<u16>(start, 0x7);
+        out.writeAt<u8>(start + 8, charm.guard);
+        out.writeAt<u8>(start + 12, charm.amount);
+        out.writeAt<u8>(start + 13, charm.raised);
+        out.writeAt<u16>(start + 14, charm.exclusion);
+    }
+    out.fill(16 * 12);
+    return out.take();
+}
+
+/// The gears' items: the guardian's pile driver and the anchor chain it may take instead.
+Bytes gearItemRecords()
+{
+    Bytes records = Bytes(static_cast<size_t>(kItemCount) * 20, 0);
+    for (const u32 item : {1u, 2u}) {
+        records[20 * item + 4] = 0x1; // the guardian, gear 0
+        records[20 * item + 15] = 1;
+    }
+    return records;
+}
+
+/// Three lines of description for each item, by its number.
+Bytes descriptionTable(const std::vector<std::array<std::string_view, 3>>& items)
+{
+    std::vector<Message> lines;
+    for (const auto& item : items)
+        for (const std::string_view line : item)
+            lines.emplace_back(std::string(line));
+    return writeMessageTable(lines);
+}
+
 /// Sections 1 to 56. Sections 40 to 42 are both gears' commands and the shops' lines, so they are message tables.
 Bytes dataFile()
 {
     std::vector<Bytes> sections(kDataSectionCount + 1);
     sections[1] = itemRecords();
-    sections[2] = records(16, 16);
-    sections[3] = records(16, 16);
+    sections[2] = weaponRecords();
+    sections[3] = accessoryRecords();
     for (u32 character = 0; character < 11; ++character)
         sections[4 + character] = commandSection(character);
     sections[15] = itemHelp();
@@ -196,7 +263,7 @@ Bytes dataFile()
     sections[40] = helpTable("The weapon shop says hello", 4);
     sections[41] = helpTable("The accessory shop says hello", 4);
     sections[42] = helpTable("The item shop says hello", 4);
-    sections[43] = records(kItemCount, 20);
+    sections[43] = gearItemRecords();
     sections[44] = records(11, 16, 255);
     const std::array<std::string_view, 12> laterHelp{
         "An armor",
@@ -214,6 +281,20 @@ Bytes dataFile()
     };
     for (u32 n = 0; n < laterHelp.size(); ++n)
         sections[45 + n] = helpTable(laterHelp[n], 8);
+    // A first line stands beside the second in the Menu's text images, so it is kept to 12 letters.
+    sections[53] = descriptionTable({{"", "", ""},
+                                     {"Wren's staff", "of ash, light in the", "hand. Power 6."},
+                                     {"Tobin's hook", "for boats, long and", "heavy. Power 8."},
+                                     {"Isa's sling.", "Stones are free.", "Power 5."},
+                                     {"A club of oak", "that anyone can", "swing. Power 9."},
+                                     {"A reed bow", "for a steady eye.", "Power 7."}});
+    sections[54] = descriptionTable({{"", "", ""},
+                                     {"A wool scarf", "that turns a blow.", "Guard 2."},
+                                     {"A charm ring", "of copper that", "strikes harder. +3"},
+                                     {"A charm stone", "that slips away.", "Evade 4."}});
+    sections[55] = descriptionTable({{"", "", ""}, {"A pile", "driver.", ""}, {"An anchor", "on a chain.", ""}});
+    sections[56] = descriptionTable(
+        {{"", "", ""}, {"A boiler", "for a longer march.", ""}, {"Oak planks", "bolted over the frame.", ""}});
     std::vector<Bytes> packed;
     for (u32 section = 1; section <= kDataSectionCount; ++section)
         packed.push_back(packLzss(sections[section]));
@@ -236,6 +317,15 @@ void addSavesPage(MemoryImage& program)
             pages[row][2 * k] = kSavesLabels + k;
             pages[row][2 * k + 1] = kSavesShadows + k;
         }
+    }
+    // The gear screen's four entries and the status screen's three.
+    for (u32 k = 0; k < 4; ++k) {
+        pages[corvath::page_layout::kGearCommandRow][2 * k] = kGearPageLabels + k;
+        pages[corvath::page_layout::kGearCommandRow][2 * k + 1] = kGearPageShadows + k;
+    }
+    for (u32 k = 0; k < 3; ++k) {
+        pages[corvath::page_layout::kStatusCommandRow][2 * k] = kStatusPageLabels + k;
+        pages[corvath::page_layout::kStatusCommandRow][2 * k + 1] = kStatusPageShadows + k;
     }
     program.place("the command pages", kCommandPages, pages);
     // Three rows of five blocks a card, the left card from x 16 and the right from x 160; entry 15 is each card's
@@ -268,6 +358,129 @@ void addSavesPage(MemoryImage& program)
         std::array<s32, 18>{82, 162, 242, 98, 98, 98, 100, 108, 0, 0, 100, 122, 128, 122, 126, 108, 146, 108});
     program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{26, 48, 2, 10, 18, 32, 40, 54, 62});
     program.place("the details' title", kDetailTitle, std::array<s32, 2>{48, 76});
+}
+
+/// The character page, its bars and names, the member cards, and the status, equipment and gear screens.
+void addPageLayout(MemoryImage& program)
+{
+    using namespace corvath::page_layout;
+    constexpr u32 kNone = 0xFFFF;
+    // The page: HP, EP and the level named beside their numbers, the same places on a gear's page.
+    std::array<s32, 48> page{};
+    std::fill(page.begin(), page.begin() + 2 * kDecorationCount, static_cast<s32>(kNone));
+    const std::array<std::pair<u16, u16>, 3> named{
+        {{kHpLabel, kHpLabel}, {kEpLabel, kFuelLabel}, {kLevelLabel, kLevelLabel}}};
+    const std::array<ScreenPoint, 3> namedAt{{{84, 32}, {84, 48}, {24, 66}}};
+    for (size_t k = 0; k < named.size(); ++k) {
+        page[k] = named[k].first;
+        page[kDecorationCount + k] = named[k].second;
+        page[kDecorationPlaces + 2 * k] = namedAt[k].x;
+        page[kDecorationPlaces + 2 * k + 1] = namedAt[k].y;
+    }
+    // HP, most HP, EP, most EP, the level, the experience to go, the weight, the experience.
+    const std::array<ScreenPoint, kNumberCount> numbers{
+        {{104, 32}, {144, 32}, {112, 48}, {144, 48}, {72, 66}, {48, 150}, {24, 180}, {40, 122}}};
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        page[kNumberPlaces + 2 * k] = numbers[k].x;
+        page[kNumberPlaces + 2 * k + 1] = numbers[k].y;
+    }
+    program.place("the character page", 152476, page);
+    std::array<s32, 6> pageMarks{};
+    pageMarks[kNamePlace] = 88;
+    pageMarks[kNamePlace + 1] = 16;
+    pageMarks[kRidingFrames] = kWalkingMarker;
+    pageMarks[kRidingFrames + 1] = kRidingMarker;
+    pageMarks[kArrowX] = 4;
+    pageMarks[kArrowX + 1] = 296;
+    program.place("the character page's name, markers and arrows", 151304, pageMarks);
+    // The fourth row, the Daravuvad list's, is the first of the saves page's label offsets.
+    program.place("the member arrows' rows", 151188, std::array<s32, kArrowRows - 1>{120, 112, 120});
+
+    std::array<s32, 14> barLabels{};
+    for (size_t k = 0; k < barLabels.size(); ++k)
+        barLabels[k] = kFirstBarLabel + static_cast<s32>(k);
+    program.place("the bars' labels", 152668, barLabels);
+    // From the page's base, 152 on the status page and 128 beside the equipment; 38 and 144 down.
+    std::array<s32, 18> bars{};
+    for (size_t j = 0; j < kBarRows; ++j) {
+        bars[2 * j] = -20;
+        bars[2 * j + 1] = 14 + 8 * static_cast<s32>(j);
+    }
+    bars[kBarPlace] = 16;
+    bars[kBarPlace + 1] = 15;
+    bars[kBarNumberPlace] = 88;
+    bars[kBarNumberPlace + 1] = 14;
+    program.place("the bars' places", 150848, bars);
+    // The names' rows: the status page's five, then beside the equipment's slot labels, weapons then ammunition.
+    program.place("the equipment names' rows", 150920,
+                  std::array<s32, 13>{106, 120, 134, 148, 162, 30, 60, 74, 88, 30, 46, 62, 78});
+
+    // The cards: the portrait on the left, the name and the numbers beside it.
+    std::array<s32, 18> cardFrames{};
+    cardFrames.fill(static_cast<s32>(kNone));
+    program.place("the member cards' frames", 152796, cardFrames);
+    std::array<s32, 68> cards{};
+    for (size_t kind = 0; kind < 2; ++kind) {
+        s32* at = cards.data() + kind * kCardKindWords;
+        at[kCardPortrait] = 168;
+        at[kCardPortrait + 1] = 8;
+        at[kCardName] = 224;
+        at[kCardName + 1] = 10;
+        const std::array<ScreenPoint, kCardNumbers> cardNumbers{
+            {{296, 10}, {224, 28}, {256, 28}, {232, 40}, {256, 40}}};
+        for (size_t k = 0; k < kCardNumbers; ++k) {
+            at[kCardNumberPlaces + 2 * k] = cardNumbers[k].x;
+            at[kCardNumberPlaces + 2 * k + 1] = cardNumbers[k].y;
+        }
+    }
+    // The name plates over the equipment list and the ether list.
+    cards[kNamePlates] = 222;
+    cards[kNamePlates + 1] = 0;
+    cards[kNamePlates + 2] = 222;
+    cards[kNamePlates + 3] = 0;
+    program.place("the member cards", 151636, cards);
+
+    // The status screen: its commands' captions stand left of the cursor; the level and experience's names.
+    program.place(
+        "the status screen's places", 151368,
+        std::array<s32, 9>{kPageCaptionOffset, kPageCaptionOffset, kPageCaptionOffset, 208, 92, 24, 108, 24, 136});
+    program.place("the Daravuvad list's name", 149372, std::array<s32, 2>{240, 16});
+    // The equipment screen: the slot labels and the slot cursor beside the names.
+    program.place("the slot labels' rows", 151344, std::array<s32, 6>{16, 46, 16, 32, 48, 64});
+    program.place("the slot cursor's rows", 150972, std::array<s32, 8>{28, 58, 72, 86, 28, 44, 60, 76});
+    // The gear screen's headings: how the member stands, and his gear.
+    program.place("the gear screen's headings", 151116, std::array<s32, 6>{120, 4, 0, 76, 66, 0});
+    // Among the ethers' label texts: the slots' labels of a member and of a gear, the Daravuvad list's title, and
+    // the gear screen's texts on foot and riding.
+    std::array<u8, 28> labels{kPromptWeapon,
+                              kPromptAccessory,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptWeapon,
+                              kPromptParts,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptAmmunition,
+                              kPromptDaravuvads,
+                              0,
+                              0,
+                              0,
+                              kPromptEquip,
+                              kPromptEthers,
+                              kPromptSkills,
+                              kPromptRide,
+                              kPromptOnFoot,
+                              kPromptGear,
+                              kPromptEquip,
+                              kPromptEthers,
+                              kPromptSkills,
+                              kPromptWalk,
+                              kPromptRiding,
+                              kPromptGear};
+    program.place("the equipment's and gear's label texts", 152920, labels);
 }
 
 Bytes mainMenuProgram()
@@ -307,7 +520,7 @@ Bytes mainMenuProgram()
     // What each command does, at the screen's left edge on the line of the entry above the cursor's.
     program.place("the main list's captions", kPartyPanelTexts, std::array<u8, 8>{36, 37, 38, 39, 40, 41, 42, 43});
     std::array<s32, 7> captionOffsets{};
-    captionOffsets.fill(4 - (kLabelsLeft - 4) - 22);
+    captionOffsets.fill(kCaptionOffset);
     program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
     // A panel is the portrait with the name beside it, and under the name HP, EP, the level and the experience
     // still to go; no decorations.
@@ -321,7 +534,12 @@ Bytes mainMenuProgram()
                   std::array<s32, 18>{52, 33, 52, 13, 84, 13, 52, 23, 76, 23, 52, 43, 0, 0, 0, 0, 52, 0});
     // The question's answers under its window, and two markers at the screen's top corners.
     program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
-    program.place("the start screen's texts", kStartScreenTexts, std::array<u8, 8>{7, 8, 9, 10, 21, 22, 35, 0});
+    // The start list shows only its first four texts; the program keeps the status screen's first four after them.
+    program.place("the start screen's texts", kStartScreenTexts,
+                  std::array<u8, 8>{7, 8, 9, 10, kPromptEquip, kPromptEthers, kPromptDaravuvads, kPromptEquip});
+    program.place("the status screen's last texts", kStartScreenTexts + 8,
+                  std::array<u8, 2>{kPromptExperience, kPromptToNext});
+    addPageLayout(program);
     program.place("the saves page's texts", kSavesCommandTexts,
                   std::array<u8, 12>{kEmptyPrompt, kEmptyPrompt, kEmptyPrompt, 0, 0, 0, kEmptyPrompt, kEmptyPrompt,
                                      kEmptyPrompt, 0, 0, 0});

@@ -43,7 +43,7 @@ std::vector<Colour15> partsPalette()
 /// Lays pictures left to right from (0, 0), rows as tall as their tallest, above the window pieces' rows.
 class PartsPage {
 public:
-    IndexedPicture page{256, 160, partsPalette()};
+    IndexedPicture page{256, 240, partsPalette()};
 
     SheetPart add(const IndexedPicture& picture, s16 x = 0, s16 y = 0)
     {
@@ -72,6 +72,14 @@ public:
                 .palette = kPartsPalette,
                 .pageX = kPartsPageX,
                 .pageY = kPartsPageY};
+    }
+
+    /// Goes on laying pictures from the left of row v.
+    void startRowAt(int v)
+    {
+        x_ = 0;
+        y_ = v;
+        rowHeight_ = 0;
     }
 
 private:
@@ -145,6 +153,47 @@ void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u
     }
 }
 
+/// Lettering cut down to the rows its ink takes, for the character page's small labels 8 pixels apart.
+IndexedPicture smallLabel(std::string_view text, int ink)
+{
+    const IndexedPicture lettering = drawLettering(text, ink);
+    int top = lettering.height();
+    int bottom = 0;
+    for (int y = 0; y < lettering.height(); ++y) {
+        for (int x = 0; x < lettering.width(); ++x) {
+            if (lettering.at(x, y) != Clear) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return bottom > top ? lettering.cropped({0, top, lettering.width(), bottom - top}) : lettering;
+}
+
+/// Under the digits: the page's labels, markers and arrows, and the two screens' command pages.
+void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
+{
+    using namespace menu_sample;
+    page.startRowAt(168);
+    addLabels(page, frames, kGearPageLabels, kGearPageShadows, {"Equip", "Ethers", "Skills", "Ride"}, 0, true);
+    addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, true);
+    page.startRowAt(216);
+    const std::array<std::string_view, 14> bars{"AT", "HT", "DF", "EV", "ET", "ED", "AG",
+                                                "AT", "DF", "ED", "HT", "AG", "EV", ""};
+    for (size_t k = 0; k < bars.size(); ++k) {
+        if (!bars[k].empty())
+            frames[static_cast<u16>(kFirstBarLabel + k)] = {page.add(smallLabel(bars[k], Gold))};
+    }
+    frames[kHpLabel] = {page.add(smallLabel("HP", Gold))};
+    frames[kEpLabel] = {page.add(smallLabel("EP", Gold))};
+    frames[kFuelLabel] = {page.add(smallLabel("FUEL", Gold))};
+    frames[kLevelLabel] = {page.add(smallLabel("LV", Gold))};
+    frames[kWalkingMarker] = {page.add(label("Walk", White))};
+    frames[kRidingMarker] = {page.add(label("Ride", White))};
+    frames[kMoreArrow] = {page.add(smallLabel("+", White))};
+    frames[kLessArrow] = {page.add(smallLabel("-", White))};
+}
+
 struct MenuSheet {
     IndexedPicture page;
     std::map<u16, std::vector<SheetPart>> frames;
@@ -209,6 +258,7 @@ MenuSheet makeMenuSheet()
         frames[digit] = {page.placeAt(label(std::to_string(digit), White), 10 * digit, kDigitsV)};
     frames[16] = {page.placeAt(label("G", Gold), 100, kDigitsV)};
     frames[238] = {page.placeAt(label(":", White), 110, kDigitsV)};
+    addPageFrames(page, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
 
@@ -312,6 +362,9 @@ std::vector<std::string> menuPromptTexts()
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
     }
+    texts.resize(std::max<size_t>(texts.size(), menu_sample::kFirstPageText + menu_sample::kPageTexts.size()));
+    for (size_t k = 0; k < menu_sample::kPageTexts.size(); ++k)
+        texts[menu_sample::kFirstPageText + k] = menu_sample::kPageTexts[k];
     return texts;
 }
 

@@ -42,6 +42,23 @@ constexpr int kLabelsTop = 28;
 
 constexpr size_t kPortraitBytes = 2848;
 
+// The character page's frames: the bars' labels (seven of a member, then a gear's), the names beside the page's
+// numbers, the riding markers, the gear and status screens' command pages (each label 13 frames before its
+// highlighted form) with their shadows.
+constexpr u16 kFirstBarLabel = 100;
+constexpr u16 kHpLabel = 114;
+constexpr u16 kEpLabel = 115;
+constexpr u16 kFuelLabel = 116;
+constexpr u16 kLevelLabel = 117;
+constexpr u16 kWalkingMarker = 118;
+constexpr u16 kRidingMarker = 119;
+constexpr u16 kGearPageLabels = 300;
+constexpr u16 kGearPageShadows = 320;
+constexpr u16 kStatusPageLabels = 304;
+constexpr u16 kStatusPageShadows = 324;
+constexpr u16 kLessArrow = 227;
+constexpr u16 kMoreArrow = 229;
+
 inline constexpr std::array kPrompts{
     "Items",
     "Ethers",
@@ -124,6 +141,33 @@ inline constexpr std::array kSavesPrompts{
     NumberedPrompt{187, "Copy this save to the\nright card?"},
     NumberedPrompt{193, "The right card has a save\nin that slot."},
 };
+
+/// The equipment, status and gear screens' labels, numbered from 200 on, past the saves screens' prompts.
+constexpr u8 kFirstPageText = 200;
+inline constexpr std::array kPageTexts{
+    "Ammunition", "Parts", "On foot", "Riding", "Daravuvads", "Experience", "To next", "Skills", "Ride", "Walk",
+};
+
+constexpr u8 kPromptEthers = 1;
+constexpr u8 kPromptEquip = 2;
+constexpr u8 kPromptGear = 6;
+constexpr u8 kPromptLevel = 16;
+constexpr u8 kPromptWeapon = 17;
+constexpr u8 kPromptAccessory = 18;
+constexpr u8 kPromptAmmunition = kFirstPageText + 0;
+constexpr u8 kPromptParts = kFirstPageText + 1;
+constexpr u8 kPromptOnFoot = kFirstPageText + 2;
+constexpr u8 kPromptRiding = kFirstPageText + 3;
+constexpr u8 kPromptDaravuvads = kFirstPageText + 4;
+constexpr u8 kPromptExperience = kFirstPageText + 5;
+constexpr u8 kPromptToNext = kFirstPageText + 6;
+constexpr u8 kPromptSkills = kFirstPageText + 7;
+constexpr u8 kPromptRide = kFirstPageText + 8;
+constexpr u8 kPromptWalk = kFirstPageText + 9;
+/// Where a caption stands from the command cursor: at the screen's left edge.
+constexpr s32 kCaptionOffset = 4 - (kLabelsLeft - 4) - 22;
+/// A page's caption stands beside its entry.
+constexpr s32 kPageCaptionOffset = 60;
 
 } // namespace menu_sample
 

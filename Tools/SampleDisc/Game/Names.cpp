@@ -75,7 +75,7 @@ void addNames(DiscBuilder& disc)
         {kAccessoryNameTable, {"", "Wool Scarf", "Copper Ring", "Lucky Pebble"}},
         {kDigitNameTable, hudDigitsAndCaptions()},
         {kItemNameTable, itemNames()},
-        {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling"}},
+        {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling", "Oak Club", "Reed Bow"}},
         {kFallbackNameTable, {"Nobody"}},
         {kButtonNameTable, {"{Cross}", "{Circle}", "{Square}", "{Triangle}", "L1", "R1", "L2", "R2"}},
         {kGearPartNameTable, {"", "Spare Boiler", "Oak Plating"}},

@@ -19,6 +19,8 @@ constexpr u16 kFirstMap = kSquareMap;
 
 struct Member {
     std::string_view name;
+    u8 level;
+    u32 experience, toNext;
     u16 hp, ep;
     u8 attack, defence, agility, ether;
     u8 weapon;       ///< In the weapons' name table.
@@ -27,11 +29,12 @@ struct Member {
     u16 ethers;
 };
 
-/// Characters 0 to 2.
+/// Characters 0 to 2. Tobin already knows both his ethers and each friend his three daravuvads, so that the rats'
+/// battle teaches only Isa.
 constexpr std::array<Member, kPartySize> kParty{{
-    {"Wren", 60, 12, 11, 9, 10, 8, 1, 4, 0xE000, 0xC000},
-    {"Tobin", 84, 6, 14, 12, 7, 4, 2, 3, 0x8000, 0x8000},
-    {"Isa", 46, 20, 7, 7, 13, 14, 3, 5, 0xC000, 0xC000},
+    {"Wren", 3, 120, 80, 60, 12, 11, 9, 10, 8, 1, 4, 0xE000, 0xC000},
+    {"Tobin", 3, 140, 60, 84, 6, 14, 12, 7, 4, 2, 3, 0xE000, 0xC000},
+    {"Isa", 2, 70, 50, 46, 20, 7, 7, 13, 14, 3, 5, 0xE000, 0xC000},
 }};
 
 /// The file spells a name in indices of the glyph map.
@@ -51,6 +54,9 @@ void addMember(GameState& game, u32 id, const Member& member)
     setName(game, id, member.name);
     CharacterRecord& record = game.character(id);
     record.kind = static_cast<u8>(id);
+    record.level = member.level;
+    record.experience = member.experience;
+    record.toNextLevel = member.toNext;
     record.stats = {member.hp, member.hp, member.ep, member.ep};
     record.attack = member.attack;
     record.defence = member.defence;
@@ -105,6 +111,19 @@ GameState makeNewGame()
     game.inventoryCounts(InventoryKind::Items)[0] = 3;
     game.inventoryItems(InventoryKind::Items)[1] = kHoneyCake;
     game.inventoryCounts(InventoryKind::Items)[1] = 2;
+    // What the party carries besides what it wears: a club and a bow, a scarf and two charms, and a spare part and
+    // a weapon for the guardian.
+    const auto carry = [&](InventoryKind kind, std::initializer_list<u8> items) {
+        size_t slot = 0;
+        for (const u8 item : items) {
+            game.inventoryItems(kind)[slot] = item;
+            game.inventoryCounts(kind)[slot++] = 1;
+        }
+    };
+    carry(InventoryKind::Weapons, {4, 5});
+    carry(InventoryKind::Accessories, {1, 2, 3});
+    carry(InventoryKind::GearWeapons, {2});
+    carry(InventoryKind::GearParts, {1, 2});
     game.setMoney(120);
     game.setPlaceMap(kFirstMap);
     return game;
