@@ -5,7 +5,12 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/Trigonometry.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
+#include "sound/driver/SongPlayer.h"
+#include "sound/music/FieldSongPlayer.h"
 #include "worldmap/runner/WorldMapProgram.h"
+#include "worldmap/sound/WorldMapSound.h"
 
 #include <cstdlib>
 
@@ -81,6 +86,20 @@ protected:
         return best;
     }
 
+    WorldMapSound& sound() { return *game.kernel().sound->worldMapSound(); }
+    bool playing(const SongPlayer* song)
+    {
+        const SoundDriverLock driver = lockSoundDriver(*game.kernel().soundCore());
+        return song && song->playing && !song->stoppedAtZero;
+    }
+    /// How loud the next second is.
+    double loudnessOfASecond()
+    {
+        game.audio.take();
+        game.runSeconds(1);
+        return loudness(game.audio.take());
+    }
+
     const WorldMapTask& leaderOrGear() { return world().travelMode == 2 ? world().tasks[kLeadingGearSlot] : leader(); }
 
     /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
@@ -148,6 +167,32 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
+}
+
+TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    // The field's song has left the driver for the island's.
+    EXPECT_FALSE(game.kernel().sound->songPlayer()->playing());
+    SongPlayer* const travel = sound().currentSong();
+    ASSERT_TRUE(playing(travel)) << "the island is silent";
+    EXPECT_GT(loudnessOfASecond(), 1000);
+
+    setEncounters(EncounterRate::Original);
+    walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - 2000, 24, 90);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Battle, 10)) << "no rats in the wild grass";
+    EXPECT_EQ(sound().songSetAside(), travel);
+    EXPECT_TRUE(playing(sound().currentSong())) << "the battle is silent";
+    EXPECT_GT(loudnessOfASecond(), 1000);
+    ASSERT_TRUE(fightWithTheKeys(game, {circleKey()}, 120)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+    game.runSeconds(5);
+    EXPECT_EQ(sound().currentSong(), travel);
+    EXPECT_EQ(sound().songSetAside(), nullptr);
+    EXPECT_TRUE(playing(travel)) << "the island's song does not come back after the battle";
+    EXPECT_GT(loudnessOfASecond(), 1000);
 }
 
 } // namespace

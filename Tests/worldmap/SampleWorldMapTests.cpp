@@ -3,10 +3,12 @@
 #include "Support/SampleDiscs.h"
 #include "base/Lzss.h"
 #include "disc/identity/DiscRelease.h"
+#include "sound/GameSound.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFiles.h"
 #include "sound/driver/DriverTables.h"
 #include "sound/driver/SoundDriver.h"
+#include "sound/music/FieldSongPlayer.h"
 #include "worldmap/drawing/WorldMapDrawingTables.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/scene/WorldMapScene.h"
@@ -133,7 +135,7 @@ TEST_F(WorldMapSoundTest, TheIslandsSoundLoadsAndAsideSongsComeBack)
     sound.playEffect(1);
 
     // The field's hook takes the bank out, and a later load brings it back.
-    sound.unloadBank(*lockSoundDriver(core).driver);
+    sound.releaseInstruments(*lockSoundDriver(core).driver);
     EXPECT_FALSE(sound.hasLoadedBank());
     sound.loadInstruments();
     EXPECT_TRUE(sound.hasLoadedBank());
@@ -167,6 +169,28 @@ TEST_F(WorldMapSoundTest, AGoneObjectLeavesNoSongOrEffectsInTheDriver)
         EXPECT_NE(lockSoundDriver(core)->addSong(other), nullptr) << n;
     const EffectFile effects = require(readEffectFile(disc.image, disc.index, kWorldMapDirectory, 49));
     EXPECT_TRUE(lockSoundDriver(core)->addEffectFile(effects));
+}
+
+TEST_F(SampleWorldMap, TheGameSoundMakesItsOwnAndAFieldSongsBankPushesItsInstrumentsOut)
+{
+    EXPECT_EQ(require(startGameSound(disc.image))->worldMapSound(), nullptr);
+
+    std::unique_ptr<GameSound> game = require(startGameSound(disc.image, &worldMapSoundFactory()));
+    WorldMapSound* const sound = game->worldMapSound();
+    ASSERT_NE(sound, nullptr);
+    sound->setSceneGroup(43);
+    sound->loadInstruments();
+    sound->loadEffects();
+    sound->loadSong(0);
+    ASSERT_OK(sound->takeFault());
+    ASSERT_TRUE(sound->hasLoadedBank());
+    // The morning song brings its own bank.
+    FieldSongPlayer& field = *game->songPlayer();
+    ASSERT_TRUE(field.requestSong(0));
+    ASSERT_TRUE(require(field.startRequested()));
+    EXPECT_FALSE(sound->hasLoadedBank());
+    // Its song and effects leave the driver under a lock of its own, after the game's sound has let go of it.
+    game.reset();
 }
 
 TEST_F(WorldMapSoundTest, EachFileOfAGroupHasItsPlaceAndAMissingOneIsTheReadersFault)

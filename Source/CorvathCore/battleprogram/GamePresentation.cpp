@@ -10,6 +10,7 @@
 #include "kernel/state/GameStateNames.h"
 #include "sound/GameSound.h"
 #include "text/TextContext.h"
+#include "worldmap/sound/WorldMapSound.h"
 
 namespace corvath {
 
@@ -72,8 +73,11 @@ HudOptions battleHudOptions(const Kernel& kernel)
 Result<BattlePresentation> makeGamePresentation(Kernel& kernel, const BattleData& data)
 {
     BattlePresentation presentation;
-    if (kernel.sound && kernel.sound->songPlayer())
-        presentation.sound = makeDriverSoundBridge(*kernel.sound, kernel.request.battleSoundSource == 1);
+    if (kernel.sound && kernel.sound->songPlayer()) {
+        const WorldMapSound* worldMapSound = kernel.sound->worldMapSound();
+        presentation.sound = makeDriverSoundBridge(*kernel.sound, kernel.request.battleSoundSource == 1,
+                                                   worldMapSound ? worldMapSound->currentSong() : nullptr);
+    }
     presentation.names = std::make_unique<GameStateNames>(kernel.gameState);
     presentation.text = battleTextContext(kernel, *presentation.names);
     presentation.hud = makeHudBridge(data.hudResources, presentation.text.get(), battleHudOptions(kernel),

@@ -33,9 +33,13 @@ GameSound::~GameSound()
     gameSoundService_.reset();
     fieldMusic_.reset();
     songPlayer_.reset();
-    const SoundDriverLock driver = lockSoundDriver(*core_);
-    if (driver->findEffectFile(resident_.effects.id()) == &resident_.effects)
-        driver->removeEffectFile(resident_.effects);
+    {
+        const SoundDriverLock driver = lockSoundDriver(*core_);
+        if (driver->findEffectFile(resident_.effects.id()) == &resident_.effects)
+            driver->removeEffectFile(resident_.effects);
+    }
+    // It takes the lock itself to take its songs and effects out of the driver.
+    worldMapSound_.reset();
 }
 
 void GameSound::applySoundSettings(SoundOutput output, const SoundVolumes& volumes, const SoundDriverFixes& fixes,
@@ -50,7 +54,7 @@ void GameSound::applySoundSettings(SoundOutput output, const SoundVolumes& volum
         driver->setOutputMode(mode);
 }
 
-Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc)
+Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc, const WorldMapSoundFactory* worldMap)
 {
     CORVATH_TRY(identity, identifyDisc(disc));
     if (!isUsaRelease(identity.release))
@@ -68,6 +72,15 @@ Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc)
         std::make_unique<FieldSongPlayer>(*core, sound->resident_, disc, sound->fileIndex_, std::move(songTable));
     sound->fieldMusic_ = makeFieldMusicService(*sound->songPlayer_, *core);
     sound->gameSoundService_ = makeGameSoundService(*core, sound->resident_, disc, sound->fileIndex_);
+    if (worldMap) {
+        sound->worldMapSound_ = OwnedWorldMapSound(
+            worldMap->create(*core, *sound->songPlayer_, disc, sound->fileIndex_), {worldMap->destroy});
+        // The world map's bank leaves sound memory before a field song's comes in.
+        sound->songPlayer_->bankHook = [worldMapSound = sound->worldMapSound_.get(),
+                                        release = worldMap->releaseInstruments](SoundDriver& driver) {
+            release(*worldMapSound, driver);
+        };
+    }
     return sound;
 }
 

@@ -5,12 +5,18 @@
 #include "disc/files/DiscFileIndex.h"
 #include "sound/ResidentSounds.h"
 #include "sound/SoundServices.h"
+#include "sound/WorldMapSoundFactory.h"
 
 namespace corvath {
 
 struct SoundDriverFixes;
 struct SoundVolumes;
 enum class SoundOutput : u8;
+class GameSound;
+
+/// Without `worldMap` the game has no world map sound, which its callers take for silence.
+Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc,
+                                                  const WorldMapSoundFactory* worldMap = nullptr);
 
 class GameSound {
 public:
@@ -24,12 +30,15 @@ public:
     FieldSongPlayer* songPlayer() const { return songPlayer_.get(); }
     FieldMusicService* fieldMusic() const { return fieldMusic_.get(); }
     GameSoundService* gameSoundService() const { return gameSoundService_.get(); }
+    /// None when the game's sound was started without the world map's factory.
+    WorldMapSound* worldMapSound() const { return worldMapSound_.get(); }
 
     void applySoundSettings(SoundOutput output, const SoundVolumes& volumes, const SoundDriverFixes& fixes,
                             bool silentStartOnlyForItsSong);
 
 private:
-    friend Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc);
+    friend Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc,
+                                                             const WorldMapSoundFactory* worldMap);
     GameSound(std::shared_ptr<SoundCore> core, DiscFileIndex fileIndex, ResidentSounds resident);
 
     std::shared_ptr<SoundCore> core_;
@@ -38,8 +47,7 @@ private:
     std::unique_ptr<FieldSongPlayer> songPlayer_;
     std::unique_ptr<FieldMusicService> fieldMusic_;
     std::unique_ptr<GameSoundService> gameSoundService_;
+    OwnedWorldMapSound worldMapSound_;
 };
-
-Result<std::unique_ptr<GameSound>> startGameSound(const DiscImage& disc);
 
 } // namespace corvath

@@ -6,6 +6,7 @@
 #include "field/runner/FieldBattleSnapshot.h"
 #include "kernel/runner/FramePacer.h"
 #include "saves/state/FieldSnapshotSection.h"
+#include "worldmap/sound/WorldMapSound.h"
 
 #include <stdexcept>
 
@@ -26,8 +27,8 @@ Outcome writeProgramState(const ProgramRunner& runner, ByteWriter& out)
 } // namespace
 
 ReplayCore::ReplayCore()
-    : disc_(openSampleDisc()), sound_(sample::require(startGameSound(disc_.image))), pump_(*sound_->core()),
-      game_(openSampleDisc(), sound_.get())
+    : disc_(openSampleDisc()), sound_(sample::require(startGameSound(disc_.image, &worldMapSoundFactory()))),
+      pump_(*sound_->core()), game_(openSampleDisc(), sound_.get())
 {
     game_.kernel->saveStore = &saveFolder_;
     game_.kernel->menuFactory = &menuFactory_;

@@ -4,6 +4,7 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
+#include "worldmap/sound/WorldMapSound.h"
 
 #include <algorithm>
 #include <functional>
@@ -28,7 +29,7 @@ UGameSoundSubsystem::~UGameSoundSubsystem()
 GameSound* UGameSoundSubsystem::StartSound(const DiscImage& disc)
 {
     StopSound();
-    auto started = startGameSound(disc);
+    auto started = startGameSound(disc, &worldMapSoundFactory());
     if (started.failed()) {
         LogCorvath.error("The game's sound cannot start: %s", started.error().c_str());
         return nullptr;

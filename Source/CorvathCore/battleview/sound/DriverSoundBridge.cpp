@@ -199,11 +199,12 @@ void DriverSoundBridge::keepFault(std::string sentence)
         fault_ = std::move(sentence);
 }
 
-std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound, bool fromWorldMap)
+std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound, bool fromWorldMap, SongPlayer* worldMapSong)
 {
     FieldSongPlayer& player = *sound.songPlayer();
-    const bool carried = !fromWorldMap && player.playing();
-    return std::make_unique<DriverSoundBridge>(*sound.core(), player.songBank(), carried ? player.current() : nullptr);
+    SongPlayer* const fieldSong = player.playing() ? player.current() : nullptr;
+    return std::make_unique<DriverSoundBridge>(*sound.core(), player.songBank(),
+                                               fromWorldMap ? worldMapSong : fieldSong);
 }
 
 } // namespace corvath

@@ -71,8 +71,8 @@ private:
     std::optional<std::string> fault_;
 };
 
-/// The bridge over the game's sound, with the field's song when one is playing into the battle. A battle that the
-/// world map asked for carries none: the world map's own sound, whose song would play on, is not run yet.
-std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound, bool fromWorldMap);
+/// The bridge over the game's sound, with the song that plays into the battle: a battle that the world map asked for
+/// carries `worldMapSong` (the world map sound's current song, or none), any other the field's song when one plays.
+std::unique_ptr<DriverSoundBridge> makeDriverSoundBridge(GameSound& sound, bool fromWorldMap, SongPlayer* worldMapSong);
 
 } // namespace corvath

@@ -4,6 +4,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/MenuFactory.h"
 #include "kernel/pad/PadButtons.h"
+#include "sound/GameSound.h"
 #include "worldmap/sound/WorldMapSound.h"
 
 #include <algorithm>
@@ -68,9 +69,8 @@ Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel, const W
     program->settingsGeneration_ = kernel.settingsGeneration();
     program->keptForBattle_ = std::static_pointer_cast<WorldMapKeptState>(kernel.request.sharedRecord);
     kernel.request.battleParameters = program->drawingTables_.modelLightMatrix;
-    // The world map's sound object is made by the game's sound, which does not make it yet.
-    program->runner_ =
-        std::make_unique<WorldMapRunner>(kernel, disc, program->tables_, program->keptForBattle_, nullptr);
+    WorldMapSound* const sound = kernel.sound ? kernel.sound->worldMapSound() : nullptr;
+    program->runner_ = std::make_unique<WorldMapRunner>(kernel, disc, program->tables_, program->keptForBattle_, sound);
     program->runner_->routines = &routines;
     CORVATH_CHECK(enterWorldMap(*program->runner_));
     if (WorldMapSound* sound = program->runner_->sound)

@@ -29,6 +29,13 @@ Result<SongSequence> readFile(const DiscImage& disc, const DiscFileIndex& index,
     return readSongSequence(disc, index, kWorldMapDirectory, file);
 }
 
+constexpr WorldMapSoundFactory kFactory{
+    .create = [](SoundCore& core, FieldSongPlayer& fieldSongs, const DiscImage& disc,
+                 const DiscFileIndex& index) { return new WorldMapSound(core, &fieldSongs, disc, index); },
+    .destroy = [](WorldMapSound* sound) { delete sound; },
+    .releaseInstruments = [](WorldMapSound& sound, SoundDriver& driver) { sound.releaseInstruments(driver); },
+};
+
 } // namespace
 
 WorldMapSound::WorldMapSound(SoundCore& core, FieldSongPlayer* fieldSongs, const DiscImage& disc,
@@ -231,12 +238,17 @@ void WorldMapSound::resume()
     lockSoundDriver(core_)->resume();
 }
 
-void WorldMapSound::unloadBank(SoundDriver& driver)
+void WorldMapSound::releaseInstruments(SoundDriver& driver)
 {
     if (!bank_)
         return;
     driver.unloadBank(*bank_);
     bank_ = nullptr;
+}
+
+const WorldMapSoundFactory& worldMapSoundFactory()
+{
+    return kFactory;
 }
 
 } // namespace corvath

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "sound/WorldMapSoundFactory.h"
 
 #include <array>
 #include <memory>
@@ -59,7 +60,7 @@ public:
     Outcome takeFault();
 
     /// For the field song player's hook, inside its locked section: takes no lock.
-    void unloadBank(SoundDriver& driver);
+    void releaseInstruments(SoundDriver& driver);
 
     s32 sceneGroup() const { return group_; }
     /// The Battle program keeps it as its song when a battle starts from the world map.
@@ -94,5 +95,8 @@ private:
     HeldSong setAside_;
     std::optional<std::string> fault_;
 };
+
+/// What the game's sound makes this object with.
+const WorldMapSoundFactory& worldMapSoundFactory();
 
 } // namespace corvath
