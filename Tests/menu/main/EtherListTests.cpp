@@ -141,6 +141,21 @@ TEST(EtherTargetsTest, PowerTwelveTimesFiveHealsSixtyUpToTheMost)
     EXPECT_EQ(rig.hp(2), 150);
 }
 
+TEST(EtherListTest, MemberArrowsShowWhenAnotherMemberCanBeShown)
+{
+    // Three members, one of whom has a gear: the ethers can change member, the gear's abilities cannot.
+    struct Case {
+        EtherListKind kind;
+        u8 arrows;
+    };
+    for (const Case& c : {Case{EtherListKind::Ethers, 1}, Case{EtherListKind::GearAbilities, 0}}) {
+        EtherRig rig;
+        rig.gear(1000, 1000, 100);
+        rig.openList(c.kind);
+        EXPECT_EQ(rig.menu->memberArrowsShown, c.arrows) << static_cast<s32>(c.kind);
+    }
+}
+
 TEST(EtherTargetsTest, SingleTargetMovesAndEachCastIsPaidFor)
 {
     EtherRig rig;

@@ -57,5 +57,19 @@ TEST(SampleItemsTest, WrensMendCanBeCastAndHerEmberIsDimmed)
     EXPECT_EQ(sample.menu->commandCost(0, 1, EtherListKind::Ethers), 3);
 }
 
+TEST(SampleItemsTest, GearEthersTakeTheEtherPointsLabelsAndAbilitiesTheFuels)
+{
+    // The sample's label 6 reads "EP" in the first list and "Fuel" in the second.
+    SampleMenu sample;
+    std::array<s32, 3> widths{};
+    for (const EtherListKind kind : {EtherListKind::Ethers, EtherListKind::GearEthers, EtherListKind::GearAbilities}) {
+        sample.menu->resetEtherView(kind);
+        widths[static_cast<size_t>(kind)] = sample.menu->labelSprites[6].width;
+    }
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_NE(widths[2], widths[0]);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -38,6 +38,7 @@ constexpr s32 kResourceLabel = 6;
 constexpr s32 kHelpImageX = 320;
 constexpr s32 kHelpImageY = 78;
 constexpr s32 kPlayTimeWindow = 1;
+constexpr s32 kArrowsRow = 2;
 
 bool isGearKind(EtherListKind kind)
 {
@@ -106,12 +107,13 @@ void MainMenu::resetEtherView(EtherListKind kind)
 {
     etherView = {};
     if (menuFiles) {
-        const auto texts =
-            menuFiles->mainTables.etherLabelTexts.span().subspan(isGearKind(kind) ? kLabelCount : 0, kLabelCount);
-        drawTableTexts(labelSprites, texts, kLabelRow);
+        // The gear ethers are paid in ether points, so they take the ethers' labels; the abilities take the fuel's.
+        const size_t list = kind == EtherListKind::GearAbilities ? kLabelCount : 0;
+        drawTableTexts(labelSprites, menuFiles->mainTables.etherLabelTexts.span().subspan(list, kLabelCount),
+                       kLabelRow);
     }
     placeCornerMarkers(2);
-    // The member-switch arrows join here.
+    showMemberArrows(kArrowsRow, isGearKind(kind) ? 1 : 0);
 }
 
 void MainMenu::buildEtherList(s32 slot, EtherListKind kind)
