@@ -141,6 +141,17 @@ TEST(EtherTargetsTest, PowerTwelveTimesFiveHealsSixtyUpToTheMost)
     EXPECT_EQ(rig.hp(2), 150);
 }
 
+TEST(EtherTargetsTest, PowerIsReadFromASectionThatEndsInsideTheEther)
+{
+    // The section ends just past ether 0's power byte, so the entry has no cost but still heals 12 x 5.
+    EtherRig rig;
+    rig.parts.files.characterCommandBytes[0].assign(880 + 18, 0);
+    rig.parts.files.characterCommandBytes[0][880 + 17] = 5;
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 50);
+    rig.menu->castOnTarget(0, 1, 0, EtherListKind::Ethers);
+    EXPECT_EQ(rig.hp(1), 110);
+}
+
 TEST(EtherListTest, MemberArrowsShowWhenAnotherMemberCanBeShown)
 {
     // Three members, one of whom has a gear: the ethers can change member, the gear's abilities cannot.

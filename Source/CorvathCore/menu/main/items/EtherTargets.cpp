@@ -36,10 +36,7 @@ void MainMenu::castOnTarget(u8 caster, u8 target, s32 row, EtherListKind kind)
         return;
     }
     const ByteSpan commands = menuFiles ? menuFiles->characterCommands(caster) : ByteSpan{};
-    const size_t at = kEthersAt + sizeof(CommandRecord) * static_cast<size_t>(row);
-    const std::optional<CommandRecord> entry =
-        readMenuRecord<CommandRecord>(at < commands.size() ? commands.subspan(at) : ByteSpan{});
-    const s32 power = entry ? entry->healPower : 0;
+    const s32 power = commandHealPower(commands, kEthersAt + sizeof(CommandRecord) * static_cast<size_t>(row));
     CharacterRecord& receiving = game->character(target);
     s32 heal = 0;
     if (services.menuFixes.etherHealsAsBattle) {

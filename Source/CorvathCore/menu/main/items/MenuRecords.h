@@ -70,4 +70,12 @@ std::optional<Record> readMenuRecord(ByteSpan bytes)
     return loadAt<Record>(bytes, 0);
 }
 
+/// The heal power of the command at `at` of a section: a section that ends inside the record still gives it while
+/// it holds the power's byte.
+inline u8 commandHealPower(ByteSpan section, size_t at)
+{
+    const size_t power = at + offsetof(CommandRecord, healPower);
+    return power < section.size() ? section[power] : 0;
+}
+
 } // namespace corvath
