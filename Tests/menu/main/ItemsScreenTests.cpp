@@ -133,6 +133,9 @@ TEST(ItemsScreenTest, ConfirmingOnAnotherEntrySwapsThem)
     EXPECT_EQ(rig.count(0), 4);
     EXPECT_EQ(rig.id(1), 0);
     EXPECT_EQ(rig.count(1), 0);
+    // The frame that swaps them already shows them swapped.
+    EXPECT_EQ(rig.menu->itemsView.cellShown[0], 1);
+    EXPECT_EQ(rig.menu->itemsView.cellShown[1], 0);
 }
 
 TEST(ItemsScreenTest, CellsEmptyBrokenEntriesAndCapCounts)

@@ -307,8 +307,10 @@ MenuScreen MainMenu::runItemsScreen(u8& result)
             } else if (e == picked) {
                 u8 used = 0;
                 co_await startItemUse(scroll, cell, used);
-                if (used)
-                    drawnScroll = drawnCell = kNoPick;
+                if (used) {
+                    drawItemCells(scroll);
+                    drawItemDetails(cell, scroll);
+                }
                 picked = kNoPick;
             } else {
                 const size_t a = static_cast<size_t>(e);
@@ -318,7 +320,8 @@ MenuScreen MainMenu::runItemsScreen(u8& result)
                     std::swap(counts[a], counts[b]);
                 }
                 picked = kNoPick;
-                drawnScroll = drawnCell = kNoPick;
+                drawItemCells(scroll);
+                drawItemDetails(cell, scroll);
             }
             break;
         }
