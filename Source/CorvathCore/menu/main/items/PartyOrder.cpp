@@ -31,6 +31,8 @@ u8 slotBit(s32 slot)
 
 bool MainMenu::partyOrderAllowed() const
 {
+    // The switch of characters 0 and 1 waits on a byte that allows it, which no field of the game state holds: it
+    // never opens the screen, and square refuses them.
     if (memberCount > 1)
         return true;
     return std::any_of(partySlots.begin(), partySlots.end(), [](u8 c) { return c == 9 || c == 10; });
@@ -198,7 +200,7 @@ MenuScreen MainMenu::runPartyOrder()
             break;
         case kSquare: {
             const u8 member = partySlots[static_cast<size_t>(cursor)];
-            // Characters 9 and 10 have a second form; 0 and 1 have theirs only where the game grants it.
+            // Characters 9 and 10 have a second form; 0 and 1 would need the byte that partyOrderAllowed lacks.
             if (!game || (member != 9 && member != 10) || !game->characterForms.toggle(member)) {
                 playSoundCue(menu_cue::kRefused);
                 break;
