@@ -72,6 +72,8 @@ struct MenuFiles {
     Bytes gearShopStock;
     Bytes nameEntryTable;
     std::array<u16, kFontColourCount> fontColours{};
+    /// Taken from some of the shops' y positions. No file of the disc is known to hold another value.
+    u8 layoutShift = 0;
     bool isKnownMainModule = false;
     bool isSupportedMainModule = false;
     std::vector<SavePlaceName> savePlaceNames;

@@ -1,0 +1,132 @@
+// The shops' short screens: a message in window 4, a yes-or-no question under it, the faces' reveal and the close.
+#include "menumodules/shopbase/ShopBase.h"
+
+namespace corvath {
+
+namespace {
+
+using namespace shop_command;
+
+constexpr s32 kMessageWindow = 4;
+constexpr s32 kMessageX = 66;
+constexpr s32 kMessageY = 70;
+constexpr s32 kMessageHeight = 64;
+constexpr s32 kMessageTextX = 80;
+constexpr s32 kMessageTextY = 80;
+constexpr s32 kMessageLines = 3;
+/// A timed answer waits this many frames at most.
+constexpr s32 kTimedSteps = 60;
+constexpr size_t kLeftCursor = 2;
+constexpr size_t kRightCursor = 3;
+constexpr s32 kLastFace = 10;
+
+} // namespace
+
+MenuScreen ShopBase::showMessage(u8 textNumber)
+{
+    openWindow(kMessageWindow, kMessageX, kMessageY, window4Width, kMessageHeight, true, true, LayerLists::kSpriteLayer,
+               false);
+    while (!windowTargets[kMessageWindow].grown)
+        co_await suspendUntilNextFrame();
+    drawTextColumn(messageLines, kMessageLines, textNumber, kMessageTextX, kMessageTextY, {});
+    messageShown = 1;
+    if (totalCostState == 2)
+        totalCostState = 1;
+    co_await suspendUntilNextFrame();
+    co_await suspendUntilNextFrame();
+}
+
+MenuScreen ShopBase::closeMessage()
+{
+    if (windowShown[kMessageWindow])
+        closeWindow(kMessageWindow);
+    messageShown = 0;
+    totalCostState = 0;
+    co_await suspendUntilNextFrame();
+}
+
+MenuScreen ShopBase::awaitAnswer(u8 waitsForButton, bool offersChoice, u8& answer)
+{
+    answer = 0;
+    if (waitsForButton == 1) {
+        for (bool answered = false; !answered;) {
+            co_await suspendUntilNextFrame();
+            switch (padCommand) {
+            case kRight:
+                if (offersChoice) {
+                    answer = 0;
+                    smallCursorShown[kLeftCursor] = 0;
+                    smallCursorShown[kRightCursor] = 1;
+                }
+                break;
+            case kLeft:
+                if (offersChoice) {
+                    answer = 1;
+                    smallCursorShown[kLeftCursor] = 1;
+                    smallCursorShown[kRightCursor] = 0;
+                }
+                break;
+            case kConfirm:
+                playSoundCue(menu_cue::kConfirm);
+                answer = offersChoice ? answer : 0;
+                answered = true;
+                break;
+            case kCancel:
+                answer = 0;
+                answered = true;
+                break;
+            default: break;
+            }
+        }
+    } else {
+        for (s32 step = 0; step < kTimedSteps; ++step) {
+            smallCursorShown[kLeftCursor] = smallCursorShown[kRightCursor] = 0;
+            if (padCommand != kNoPadCommand) {
+                if (step > 0 && offersChoice && padCommand == kLeft)
+                    answer = 1;
+                if (step > 0 && padCommand == kConfirm)
+                    playSoundCue(menu_cue::kConfirm);
+                break;
+            }
+            co_await suspendUntilNextFrame();
+        }
+    }
+    smallCursorShown[kLeftCursor] = smallCursorShown[kRightCursor] = 0;
+}
+
+MenuScreen ShopBase::askYesNo(u8 textNumber, u8& answer)
+{
+    co_await showMessage(textNumber);
+    smallCursorShown[kRightCursor] = 1;
+    co_await awaitAnswer(1, true, answer);
+    co_await closeMessage();
+}
+
+MenuScreen ShopBase::hideChoiceCursors()
+{
+    smallCursorsShown = 0;
+    co_await suspendUntilNextFrame();
+}
+
+MenuScreen ShopBase::revealFaces(std::span<const s32> xs)
+{
+    faceX = xs;
+    drawFaceRow(0);
+    for (s32 k = 1; k <= kLastFace; ++k) {
+        co_await suspendUntilNextFrame();
+        drawFaceRow(k);
+    }
+    co_await suspendUntilNextFrame();
+}
+
+MenuScreen ShopBase::closeScreens()
+{
+    co_await suspendUntilNextFrame();
+    co_await suspendUntilNextFrame();
+    windowsOn = 0;
+    co_await suspendUntilNextFrame();
+    while (frameParity & 1)
+        co_await suspendUntilNextFrame();
+}
+
+} // namespace corvath
