@@ -248,6 +248,21 @@ TEST_F(RoutineFixture, TheCentreLowersTo120OnSignal9AndSleepsWhenIdle)
     EXPECT_EQ(runProjectionCentre(state, 11, 0), kSleep);
 }
 
+TEST_F(RoutineFixture, TheCameraRaisesItsPitchTwiceAsFastOnlyAtChoiceZero)
+{
+    constexpr s32 kPitchAccumulator = 3;
+    for (const auto& [choice, rise] : {std::pair{0, 3890}, std::pair{1, 1945}, std::pair{2, 1945}}) {
+        WorldMapTask& distance = state.tasks[10];
+        distance.step = 1;
+        distance.tickCounter = 0;
+        distance.work = {choice, state.camera.distance, -100, -600 << 12};
+        state.camera.pitch = -600;
+        runCameraDistance(state, 10, 0);
+        EXPECT_EQ(distance.work[kPitchAccumulator], (-600 << 12) + rise) << choice;
+        EXPECT_EQ(distance.step, 1) << choice;
+    }
+}
+
 TEST(EncounterCounterTest, PeriodsAreDrawnByTheRateAndNoneNeverCounts)
 {
     struct Case {

@@ -313,7 +313,7 @@ u16 runCameraDistance(WorldMapState& state, s32 slot, s32)
         if (pitchGoal < camera.pitch)
             task.work[kPitchAccumulator] += (pitchGoal - camera.pitch) * 128;
         else if (pitchGoal > camera.pitch)
-            task.work[kPitchAccumulator] += task.work[kChoice] <= 1 ? 3890 : 1945;
+            task.work[kPitchAccumulator] += task.work[kChoice] == 0 ? 3890 : 1945;
         camera.pitch = static_cast<s16>(task.work[kPitchAccumulator] >> 12);
         if (camera.distance == goal && camera.pitch == pitchGoal)
             task.step = kChoosing;
