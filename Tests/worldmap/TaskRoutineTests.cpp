@@ -124,6 +124,82 @@ TEST_F(RoutineFixture, TheVehicleNeedsOneSignalForEachMemberAboard)
     EXPECT_EQ(state.travelMode, 1);
 }
 
+TEST_F(RoutineFixture, AJourneysLastLegIsWalkedAsItIsTakenAndItsCountEndsTheWorldMap)
+{
+    const ArctangentTable table = sample::makeArctangentTable();
+    state.arctangent = &table;
+    placeModels(4);
+    struct Case {
+        u16 step;
+        s32 lastLeg;
+        bool sea;
+        u16 map, entry;
+    };
+    for (const Case c : {Case{40, 3, false, 80, 1}, Case{48, 6, true, 288, 6}}) {
+        // The last leg lies due east: facing 1024, and 6 units a tick at half the speed limit of 12.
+        (c.sea ? tables.seaJourney[c.lastLeg] : tables.groundJourney[c.lastLeg]) = LegXZ{300, 100};
+        WorldMapTask& vehicle = state.tasks[7];
+        vehicle = WorldMapTask{};
+        vehicle.step = c.step;
+        vehicle.workShort = 12;
+        vehicle.position = {100 << 12, 0, 100 << 12, 0};
+        vehicle.moreWork[11] = c.lastLeg;
+        state.playerControl = 1;
+        state.fade = {};
+        runVehicle(state, 7, 0);
+        EXPECT_EQ(vehicle.step, c.step + 2);
+        EXPECT_EQ(vehicle.tickCounter, 64);
+        EXPECT_EQ(vehicle.facing, 1024);
+        EXPECT_EQ(vehicle.x(), 106 << 12) << "the tick that takes the last leg walks it";
+        EXPECT_EQ(vehicle.z(), 100 << 12);
+        EXPECT_EQ(state.fade.step, 4);
+        EXPECT_EQ(state.fade.mode, 2);
+
+        // Over the sea the last step walks on; over the ground it only turns.
+        runVehicle(state, 7, 0);
+        EXPECT_EQ(vehicle.x(), (c.sea ? 112 : 106) << 12);
+        // Reaching the goal takes no leg past the table's last.
+        vehicle.position[0] = 298 << 12;
+        s32 ticks = 1; // on the last step
+        while (state.playerControl != 0 && ticks < 200) {
+            runVehicle(state, 7, 0);
+            EXPECT_EQ(vehicle.step, c.step + 2);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 65) << "64 counted down, and one below";
+        EXPECT_EQ(state.gameWord(8986), c.map);
+        EXPECT_EQ(state.gameWord(8992), c.entry);
+        EXPECT_EQ(state.gameWord(8988), 1024);
+        EXPECT_EQ(state.exitCode, 0);
+        EXPECT_EQ(state.noPlaceUpdate, 1);
+        EXPECT_FALSE(state.faulted());
+    }
+}
+
+TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
+{
+    placeModels(4);
+    constexpr s32 kEast = 2048 << 12, kHigh = -0x100000;
+    // Heading 512: 8 x (rsin 512, -rcos 512) = (23168, -23168) a tick, from a unit short of the east and north edges.
+    struct Case {
+        u16 step;
+        WorldPosition after;
+    };
+    for (const Case c : {Case{55, {kEast - 4096 + 23168 - kEast, kHigh + 4096, 4096 - 23168 + kEast, 0}},
+                         Case{56, {kEast - 4096 + 23168, kHigh, 4096 - 23168, 0}},
+                         Case{57, {kEast - 4096 + 23168, kHigh, 4096 - 23168, 0}}}) {
+        WorldMapTask& vehicle = state.tasks[7];
+        vehicle = WorldMapTask{};
+        vehicle.step = c.step;
+        vehicle.tickCounter = 5;
+        vehicle.work = {2896, 0, -2896, 0};
+        vehicle.position = {kEast - 4096, kHigh, 4096, 0};
+        runVehicle(state, 7, 0);
+        EXPECT_EQ(vehicle.position, c.after) << c.step;
+        EXPECT_EQ(vehicle.step, c.step);
+    }
+}
+
 TEST_F(RoutineFixture, TheSpinnerFaultsForTheModelItLacks)
 {
     for (const auto& [count, sentence] :

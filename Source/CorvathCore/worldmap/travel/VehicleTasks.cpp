@@ -324,16 +324,18 @@ bool walkLeg(WorldMapState& state, WorldMapTask& task)
                        task.moreWork[kGoalZ]) == 3;
 }
 
+// A leg's goal reached steps back to the next leg only on a leg's own step. On a journey's last step the game would
+// step back too and take a leg past its table's end, and its journey would never end; here the count runs out.
 void groundLeg(WorldMapState& state, WorldMapTask& task, bool walking)
 {
-    if (walking && walkLeg(state, task))
+    if (walking && walkLeg(state, task) && task.step == kGroundLeg)
         task.step = kGroundJourney;
     turnOnLeg(state, task, 1);
 }
 
-void seaLeg(WorldMapState& state, WorldMapTask& task, bool stepBack)
+void seaLeg(WorldMapState& state, WorldMapTask& task)
 {
-    if (walkLeg(state, task) && stepBack)
+    if (walkLeg(state, task) && task.step == kSeaLeg)
         task.step = kSeaJourney;
     turnOnLeg(state, task, 4);
     task.position[1] = wavyUnder(state, task) + kAboveGround;
@@ -344,11 +346,11 @@ void journeyStep(WorldMapState& state, WorldMapTask& task)
 {
     const bool sea = task.step >= kSeaJourney;
     const u16 first = sea ? kSeaJourney : kGroundJourney;
-    const auto leg = [&](bool walking) { sea ? seaLeg(state, task, walking) : groundLeg(state, task, walking); };
+    const auto leg = [&](bool walking) { sea ? seaLeg(state, task) : groundLeg(state, task, walking); };
     if (task.step == first) {
+        // Taking the last leg starts the journey's end, and this tick still goes as a leg's.
         nextLeg(state, task, sea);
-        if (task.step == first + 1)
-            leg(true);
+        leg(true);
     } else if (task.step == first + 1) {
         leg(true);
     } else {
@@ -359,13 +361,15 @@ void journeyStep(WorldMapState& state, WorldMapTask& task)
     }
 }
 
-void lastFlightMove(WorldMapState& state, WorldMapTask& task, s32 speed, bool rise)
+/// The flight's last two steps neither climb nor wrap round the world.
+void lastFlightMove(WorldMapState& state, WorldMapTask& task, s32 speed, bool climbing)
 {
     task.position[0] += speed * task.work[0];
     task.position[2] += speed * task.work[2];
+    if (!climbing)
+        return;
     state.terrain.wrapPosition(task.position[0], task.position[2]);
-    if (rise)
-        task.position[1] += kUnit;
+    task.position[1] += kUnit;
 }
 
 void stepFlying(WorldMapState& state, WorldMapTask& task)
