@@ -148,7 +148,7 @@ void applyChanges(const ModelWork& work, const WorldMapModel& model, s32 drawMod
         entry.colours.fill(fogged);
         entry.polygonFlags = 0;
     }
-    if (model.useOverride == 1) {
+    if (model.override == 1) {
         const auto& colour = model.overrideColour[static_cast<size_t>(work.camera.frameParity & 1)];
         entry.colours.fill(Rgb{colour[0], colour[1], colour[2]});
         entry.texturePage = static_cast<u16>(model.overridePage);

@@ -24,7 +24,7 @@ struct WorldMapModel {
     u8 blink = 0;
     std::array<u8, 2> blinkPick{}; ///< one for each frame parity
     std::array<std::array<u8, 3>, 2> overrideColour{};
-    u16 useOverride = 0;
+    u16 override = 0; ///< 1: drawn with the override fields above
     u8 drawFlags = 0;
 };
 
