@@ -350,6 +350,16 @@ TEST(EquipmentScreen, ANewWeaponForCharacterFourEmptiesHisAmmunitionAndOpensItsL
                 ElementsAre(std::pair<u8, u8>{1, 2}, std::pair<u8, u8>{50, 1}));
 }
 
+TEST(EquipmentScreen, ItsWindowsOpenWholeInAFreshMenu)
+{
+    // Windows 2 to 6 take their fill and edges only when they are opened; nothing in a fresh Menu opened them yet.
+    ScreenRig rig;
+    for (const s32 n : {2, 3, 4, 5}) {
+        EXPECT_EQ(rig.menu->windowShown[static_cast<size_t>(n)], 1) << n;
+        EXPECT_EQ(rig.menu->windows[static_cast<size_t>(n)].pieces[MenuWindow::kFill].command, 0x3A) << n;
+    }
+}
+
 TEST(EquipmentScreen, TheScrollBarsThumbFollowsTheScrollOfALongList)
 {
     struct Case {

@@ -52,8 +52,7 @@ void MainMenu::drawEquipmentSlotLabels(s32 page)
     }
     if (windowShown[kLabelsWindow])
         closeWindow(kLabelsWindow);
-    buildWindow(kLabelsWindow, 16, 12, 128, page == 0 ? 90 : 114, true, LayerLists::kSpriteLayer, false);
-    windowShown[kLabelsWindow] = 1;
+    openWindow(kLabelsWindow, 16, 12, 128, page == 0 ? 90 : 114, false, true, LayerLists::kSpriteLayer, false);
 }
 
 MenuScreen MainMenu::runEquipmentScreen(s32 slot, bool opening, bool isGear)
@@ -136,11 +135,9 @@ MenuScreen MainMenu::runEquipmentScreen(s32 slot, bool opening, bool isGear)
         }
         if (firstFrame) {
             firstFrame = false;
-            buildWindow(kListWindow, 148, 10, 148, 116, true, LayerLists::kSpriteLayer, true);
-            buildWindow(kBarsWindow, 108, 135, 196, 72, true, LayerLists::kSpriteLayer, false);
-            buildWindow(kDescriptionWindow, 8, 142, 96, 64, true, LayerLists::kSpriteLayer, false);
-            for (const s32 n : {kListWindow, kBarsWindow, kDescriptionWindow})
-                windowShown[n] = 1;
+            openWindow(kListWindow, 148, 10, 148, 116, false, true, LayerLists::kSpriteLayer, true);
+            openWindow(kBarsWindow, 108, 135, 196, 72, false, true, LayerLists::kSpriteLayer, false);
+            openWindow(kDescriptionWindow, 8, 142, 96, 64, false, true, LayerLists::kSpriteLayer, false);
             if (opening) {
                 startSpinIn();
                 co_await slidePartyPanels(false, false);

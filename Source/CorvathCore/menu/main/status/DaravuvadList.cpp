@@ -82,8 +82,7 @@ void MainMenu::openDaravuvadList()
         setQuadVertices(daravuvadTitles[0].front, 76, 18, daravuvadTitles[0].width, kTextHeight);
         shown[main_shown::kDaravuvadTitle] = 1;
     }
-    buildWindow(kListWindow, 68, 10, 228, 196, true, LayerLists::kSpriteLayer, false);
-    windowShown[kListWindow] = 1;
+    openWindow(kListWindow, 68, 10, 228, 196, false, true, LayerLists::kSpriteLayer, false);
     shown[main_shown::kPlayTime] = 0;
     windowShown[kPlayTimeWindow] = 0;
     s32 withList = 0;
