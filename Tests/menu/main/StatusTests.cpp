@@ -168,6 +168,25 @@ TEST(MemberCards, GearCardsAreForMembersWithAGearAndTheMarkersStandBesideTheCard
     EXPECT_EQ(rig.menu->memberCards[2].built, 1);
 }
 
+TEST(MemberCards, TheCardsAreQueuedWhereTheyWereBuiltWhateverTheTransition)
+{
+    PageRig rig;
+    rig.ready();
+    rig.menu->buildMemberCards(0);
+    const MainMenu::MemberCard& card = rig.menu->memberCards[0];
+    const std::array<s32, 2> built{card.portrait.vertices[0].x, card.nameQuad.vertices[0].x};
+    // A transition that would carry whatever follows it 40 pixels to the right.
+    rig.menu->transitionContext.offsetX += 40 << 16;
+    rig.menu->queueMemberCards();
+    std::vector<GpuPrimitive> queued;
+    rig.menu->layers.flushInto(queued);
+    ASSERT_GE(queued.size(), 2u);
+    EXPECT_EQ(queued[0].vertices[0].x, built[0]);
+    EXPECT_EQ(queued[1].vertices[0].x, built[1]);
+    for (const GpuPrimitive& primitive : queued)
+        EXPECT_EQ(primitive.transformKind, TransformKind::Final);
+}
+
 TEST(DaravuvadList, AWholeRowsBarIsEmptyUnlessTheFixDrawsItWhole)
 {
     struct Case {
@@ -198,6 +217,41 @@ TEST(DaravuvadList, CharactersSevenAndEightHaveNone)
     EXPECT_TRUE(rig.top.done());
     EXPECT_THAT(rig.parts.sound.cues, ElementsAre(menu_cue::kRefused));
     EXPECT_EQ(rig.menu->daravuvadNameShown, 0);
+}
+
+TEST(DaravuvadList, ItsWindowOpensWholeInAFreshMenu)
+{
+    PageRig rig;
+    rig.ready();
+    rig.run(rig.menu->runDaravuvadList(0));
+    EXPECT_EQ(rig.menu->windowShown[2], 1);
+    EXPECT_EQ(rig.menu->windows[2].pieces[MenuWindow::kFill].command, 0x3A);
+}
+
+TEST(CharacterPage, TheMemberArrowsTakeTwoPrimitivesOfEachArrowFrame)
+{
+    // Each arrow's frame gives its first two parts, padded with empty ones; the right arrow starts at the third.
+    for (const u16 parts : {u16{1}, u16{2}, u16{3}}) {
+        PageRig rig;
+        for (const u16 frame : {u16{356}, u16{357}}) {
+            std::vector<SpritePart> list;
+            for (u16 k = 0; k < parts; ++k)
+                list.push_back(SpritePart{.u = static_cast<u16>(frame - 300 + k), .width = 8, .height = 8});
+            rig.parts.files.sheet.setFrame(frame, list);
+        }
+        rig.ready();
+        rig.menu->showMemberArrows(0, 0);
+        const auto& arrows = rig.menu->memberArrows;
+        ASSERT_EQ(arrows.size(), 4u) << parts;
+        EXPECT_EQ(arrows[0].vertices[0].u, 56);
+        EXPECT_EQ(arrows[2].vertices[0].u, 57);
+        EXPECT_EQ(arrows[1].command != gpu::kEmpty, parts >= 2) << parts;
+        EXPECT_EQ(arrows[3].command != gpu::kEmpty, parts >= 2) << parts;
+        if (parts >= 2) {
+            EXPECT_EQ(arrows[3].vertices[0].u, 58);
+        }
+        EXPECT_EQ(rig.menu->memberArrowsShown, 1);
+    }
 }
 
 struct ScreenResult {

@@ -26,6 +26,7 @@ constexpr int kArrowUpFrame = 229;
 constexpr int kArrowDownFrame = 227;
 constexpr int kLeftArrowFrame = 356;
 constexpr int kRightArrowFrame = 357;
+constexpr size_t kArrowPrimitives = 2;
 constexpr s32 kBarHeight = 6;
 constexpr s32 kBarLength = 6400;
 
@@ -355,12 +356,12 @@ void MainMenu::showMemberArrows(s32 row, s32 kind)
         return;
     const MainModuleTables& tables = menuFiles->mainTables;
     const s32 y = tables.block151188.at<s32>(static_cast<size_t>(std::clamp(row, 0, 3)));
+    // Each arrow takes two primitives of its frame, so the right one always starts at the third.
     memberArrows.clear();
-    for (s32 k = 0; k < 2; ++k) {
-        std::vector<GpuPrimitive> arrow;
-        menuFiles->sheet.drawFrame(k == 0 ? kLeftArrowFrame : kRightArrowFrame,
-                                   tables.block151304.at<s32>(kArrowX + static_cast<size_t>(k)), y, kFullScale, arrow);
-        memberArrows.push_back(arrow.empty() ? GpuPrimitive{} : arrow.front());
+    for (size_t k = 0; k < 2; ++k) {
+        menuFiles->sheet.drawFrame(k == 0 ? kLeftArrowFrame : kRightArrowFrame, tables.block151304.at<s32>(kArrowX + k),
+                                   y, kFullScale, memberArrows);
+        memberArrows.resize(kArrowPrimitives * (k + 1));
     }
     centreLayerEntries(memberArrows, 0);
     memberArrowsActive = 1;

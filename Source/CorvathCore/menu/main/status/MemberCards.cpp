@@ -147,14 +147,14 @@ void MainMenu::queueMemberCards()
 {
     if (!shown[main_shown::kMemberCardsBuilt])
         return;
-    for (MemberCard& card : memberCards) {
+    for (const MemberCard& card : memberCards) {
         if (!card.built)
             continue;
-        transformEntry(card.portrait, true, LayerLists::kSpriteLayer);
-        transformEntry(card.nameQuad, true, LayerLists::kSpriteLayer);
-        transformEntries(card.frames);
-        for (std::vector<GpuPrimitive>& number : card.numbers)
-            transformEntries(number);
+        queueDrawable(layers, card.portrait);
+        queueDrawable(layers, card.nameQuad);
+        queueLayerEntries(card.frames);
+        for (const std::vector<GpuPrimitive>& number : card.numbers)
+            queueLayerEntries(number);
         for (size_t k = kFramesOverNumbers; k <= kLastFrameOverNumbers && k < card.frames.size(); ++k)
             queueDrawable(layers, card.frames[k]);
     }
