@@ -162,6 +162,19 @@ TEST(EquipmentRules, ConfirmingSettlesTheInventoryAndTheEmptyEntryTakesAnAccesso
                 ElementsAre(std::pair<u8, u8>{3, 1}, std::pair<u8, u8>{1, 1}));
 }
 
+TEST(EquipmentRules, AnEntryThatCountsNoneIsNotTakenBelowNone)
+{
+    // A damaged save can list a weapon with no count; taking it must not wrap the count round to a full stack.
+    EquipRig rig;
+    setInventory(rig.parts.game, InventoryKind::Weapons, {{2, 0}});
+    rig.record(0).weaponIndex = 1;
+    rig.menu->snapshotEquipment(0, false);
+    rig.menu->buildEquipmentCandidates(0, 0, 0, 0, false);
+    rig.menu->previewCandidate(0, 0, 0, 0, 0, false);
+    rig.menu->equipCandidate(0, 0, 0, false);
+    EXPECT_THAT(heldItems(rig.parts.game, InventoryKind::Weapons), ElementsAre(std::pair<u8, u8>{1, 1}));
+}
+
 TEST(EquipmentRules, ANewWeaponOfCharacterFourIsReportedAndACancelPutsTheOldOneBack)
 {
     EquipRig rig;
