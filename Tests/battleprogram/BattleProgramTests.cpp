@@ -270,6 +270,44 @@ TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
     }
 }
 
+TEST(SampleBattles, TheIronHoundGoesUpToTheGuardianAndBackToItsPlaceEachTurn)
+{
+    // The hound stands at (0, 700) and the guardian at (0, -800); the hound attacks from where its head reaches.
+    ProgramFixture f;
+    f.game.kernel->request.battleSetups[3] = sample::ironHoundBattle();
+    f.game.kernel->gameState.setPartySlotInGear(0, true);
+    f.showStandsIn = false;
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleMachine& machine = static_cast<BattleStageView&>(*program.session().kernel().links.stage).machine();
+    constexpr u32 kHound = 3;
+    const auto root = [&] { return machine.objects.slots[kHound].bones[0].translation; };
+    s32 nearest = 700;
+    u32 turns = 0, actor = 255;
+    for (u32 n = 0; n < 8000 && program.status() == ProgramStatus::KeepRunning; ++n) {
+        const Result<u32> step = f.fightUntilTheEnd(program, {PadButton::Circle}, 1);
+        if (step.failed() && program.status() != ProgramStatus::KeepRunning)
+            break;
+        ASSERT_OK(step);
+        if (machine.objects.slots[kHound].bones.empty())
+            continue;
+        const bool houndActs = machine.show.playbackActive && machine.show.actorSlot == kHound;
+        if (houndActs && actor != kHound) {
+            ++turns;
+            EXPECT_EQ(root().x, 0) << "turn " << turns;
+            EXPECT_EQ(root().z, 700) << "turn " << turns << " begins where the last one left it";
+        }
+        actor = houndActs ? kHound : 255;
+        nearest = std::min(nearest, root().z);
+        ASSERT_EQ(root().x, 0) << "frame " << n;
+        ASSERT_GT(root().z, -800) << "frame " << n << ": the hound runs past the guardian";
+    }
+    ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
+    EXPECT_GE(turns, 2u);
+    EXPECT_LT(nearest, -800 + 750) << "it never goes up to the guardian";
+}
+
 TEST(SampleBattles, TheMembersUseTheirItemsWhereTheyStandTurnAfterTurn)
 {
     ProgramFixture f;

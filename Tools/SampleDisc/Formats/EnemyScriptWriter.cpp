@@ -45,9 +45,11 @@ void putOffset(Bytes& out, size_t entry, size_t offset)
     std::memcpy(out.data() + 2 * entry, &word, 2);
 }
 
-/// The request's bytes: its kind, the move, the performance; the target mask at 6.
-constexpr u8 kKind = 0, kMove = 1, kPerformance = 2, kTargetMask = 6;
-constexpr u8 kAttackRequest = 1;
+/// The request's bytes: its kind, the move, the performance; the low byte of its parameter at 4, the target mask at 6.
+constexpr u8 kKind = 0, kMove = 1, kPerformance = 2, kParameter = 4, kTargetMask = 6;
+constexpr u8 kAttackRequest = 1, kMoveRequest = 2;
+/// A move request's parameter that leaves the mover's place as it is: the show only walks it up to its target.
+constexpr u8 kKeepsItsPlace = 1;
 constexpr u8 kTargetWord = 0;
 
 std::vector<EnemyStep> useMoveOn(Does pick, u8 move, u8 performance)
@@ -60,6 +62,18 @@ std::vector<EnemyStep> useMoveOn(Does pick, u8 move, u8 performance)
         {Does::SetRequestByte, kKind, kAttackRequest},
         {Does::End},
     };
+}
+
+/// A move up to the target in the target word that keeps the mover's place, then `then`'s request after its pick.
+std::vector<EnemyStep> approachFirst(std::vector<EnemyStep> then)
+{
+    const std::vector<EnemyStep> move{
+        {Does::RequestTarget, kTargetMask, kTargetWord},
+        {Does::SetRequestByte, kParameter, kKeepsItsPlace},
+        {Does::SetRequestByte, kKind, kMoveRequest},
+    };
+    then.insert(then.begin() + 1, move.begin(), move.end());
+    return then;
 }
 
 } // namespace
@@ -83,9 +97,9 @@ std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance)
     return useMoveOn(Does::PickPartyMember, move, performance);
 }
 
-std::vector<EnemyStep> attackPartyGear(u8 move, u8 performance)
+std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance)
 {
-    return useMoveOn(Does::PickPartyGear, move, performance);
+    return approachFirst(useMoveOn(Does::PickPartyGear, move, performance));
 }
 
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)

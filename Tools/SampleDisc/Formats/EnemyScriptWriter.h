@@ -38,8 +38,9 @@ Bytes writeEnemyScript(const EnemyScriptEntries& entries);
 
 /// The turn of an enemy that uses its move `move` (performance `performance`) on a party member.
 std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
-/// The turn of an enemy that uses its move `move` (performance `performance`) on a party member's gear.
-std::vector<EnemyStep> attackPartyGear(u8 move, u8 performance);
+/// The turn of an enemy in a gear that goes up to a party member's gear, keeping its place, and uses its move
+/// `move` (performance `performance`) on it.
+std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
 

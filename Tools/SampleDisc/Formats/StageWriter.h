@@ -63,7 +63,7 @@ struct StageRecordArt {
     std::vector<std::array<StagePoint, 2>> cameraPresets; ///< Up to eight: eye, target.
     StagePoint position1244{};
     StageFloorArt floor;
-    std::vector<StagePoint> obstacles;
+    std::vector<StagePoint> obstacles; ///< Each its middle's x and z, then its reach: x, y and z hold them.
     /// Each scroll table and each sequence: its bytes.
     std::array<Bytes, 3> scrollTables{Bytes{0, 0}, Bytes{0, 0}, Bytes{0, 0}};
     std::vector<Bytes> sequences;

@@ -66,7 +66,9 @@ std::vector<BattleSequence> figureSequences()
         .add(SetVelocity, 0, {0, 0, 24})
         .add(WaitSteps, 0, {8})
         .add(StopMotion);
-    return gearShowSequences(BattleSequence().add(PlayAnimation, 1, {kLoops}), {{1, endMove(lunge)}});
+    // Its head is toward its own -z, and 520 long: it stops where its lunge brings the head's tip to its foe.
+    constexpr GearWalk kWalk{.forward = -48, .stopShort = 750};
+    return gearShowSequences(BattleSequence().add(PlayAnimation, 1, {kLoops}), {{1, endMove(lunge)}}, kWalk);
 }
 
 Bytes figureMotion()

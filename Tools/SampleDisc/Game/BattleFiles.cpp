@@ -10,6 +10,9 @@
 #include "Game/Figures.h"
 #include "Game/Sounds.h"
 
+#include <array>
+#include <utility>
+
 namespace sample {
 
 namespace {
@@ -70,6 +73,11 @@ ModelTexture textureOf(const VramImage& image, bool isPalette)
             .pixels = image.pixels};
 }
 
+/// The meadow's four trees, by their trunks' middles (x, z), far out at its corners.
+constexpr std::array<std::pair<s16, s16>, 4> kMeadowTrees{{{-2600, 2400}, {2500, 2600}, {-2800, -2200}, {2700, -2500}}};
+/// How near a trunk's middle the one who acts may come: its trunk's half width, and a little more.
+constexpr s16 kTrunkReach = 130;
+
 /// A meadow with rocks and a few trees around the ground where the fighters stand.
 GearModelPack meadowModel()
 {
@@ -79,7 +87,7 @@ GearModelPack meadowModel()
     const Surface leaves{.colour = {52, 110, 56}};
     MeshBuilder mesh;
     mesh.grid({-3000, 0, 3000}, {1000, 0, 0}, {0, 0, -1000}, 6, 6, grass);
-    for (const auto& [x, z] : {std::pair{-2600, 2400}, {2500, 2600}, {-2800, -2200}, {2700, -2500}})
+    for (const auto& [x, z] : kMeadowTrees)
         mesh.box({s16(x - 90), -700, s16(z - 90)}, {s16(x + 90), 0, s16(z + 90)}, trunk, trunk)
             .box({s16(x - 420), -1500, s16(z - 420)}, {s16(x + 420), -700, s16(z + 420)}, leaves, leaves);
     for (const auto& [x, z] : {std::pair{-1900, 2800}, {1600, -2900}, {2900, 600}})
@@ -135,7 +143,9 @@ StageRecordArt meadowRecord(ByteSpan layout)
     // target stands at the screen's lower third.
     stage.cameraPresets = {{{{0, -900, -1700}, {0, 0, -100}}}, {{{-2600, -1100, -2200}, {0, -300, 0}}}};
     stage.floor = StageFloorArt::grid(-3000, -3000, 1000, 6, 6, 0);
-    stage.obstacles = {{-2600, 0, 2400}, {2500, 0, 2600}, {-2800, 0, -2200}, {2700, 0, -2500}};
+    // The trunks, which whoever acts is pushed out of: an obstacle's three values are its x and z, then its reach.
+    for (const auto& [x, z] : kMeadowTrees)
+        stage.obstacles.push_back({x, z, kTrunkReach});
     // Sequence 0, which the stage's model runs when the battle begins, only stands.
     stage.sequences = {BattleSequence().add(0).bytes()};
     return stage;

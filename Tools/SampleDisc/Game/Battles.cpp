@@ -337,7 +337,7 @@ void addScenes(DiscBuilder& disc)
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
     // The iron hound is as big as a gear, and is fought in one.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({attackPartyGear(0, 1)})}},
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     addScene(disc, kWardenScene,

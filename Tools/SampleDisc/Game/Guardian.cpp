@@ -410,8 +410,11 @@ Bytes guardianBattleMotions()
     std::map<u8, BattleSequence> blows;
     for (u8 level = 0; level < kGuardianBlows; ++level)
         blows[static_cast<u8>(kFirstGuardianBlow + level)] = guardianBlow(static_cast<s16>(16 + 8 * level));
+    // It faces its own +z, and stops short of its foe by as much as its longest blow steps forward, and more.
+    constexpr GearWalk kWalk{.forward = 40, .stopShort = 700};
     return writeBattleMotionPack(
-        animations, gearShowSequences(BattleSequence().add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}), blows));
+        animations,
+        gearShowSequences(BattleSequence().add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}), blows, kWalk));
 }
 
 void addGuardianBattleGear(DiscBuilder& disc)
