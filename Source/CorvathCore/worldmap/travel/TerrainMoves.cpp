@@ -1,5 +1,6 @@
 #include "worldmap/travel/TerrainMoves.h"
 
+#include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/terrain/TerrainView.h"
@@ -153,8 +154,9 @@ CellCrossing crossTerrainCells(const TerrainView& terrain, const MovePosition& p
     if (acrossX && acrossZ) {
         const s32 cornerX = (upX ? cellX + 1 : cellX) << kCellShift;
         const s32 cornerZ = (upZ ? cellZ + 1 : cellZ) << kCellShift;
-        const s64 cross = s64{x - cornerX} * (tz - cornerZ) - s64{tx - cornerX} * (z - cornerZ);
-        const s64 facing = (upX == upZ) ? cross : -cross;
+        // The area wraps at 32 bits as the program's does, so a long step can take the later boundary first.
+        const s32 cross = normalClip(0, 0, x - cornerX, z - cornerZ, tx - cornerX, tz - cornerZ);
+        const s32 facing = (upX == upZ) ? cross : -cross;
         // Exactly through the corner only the x boundary is looked at.
         if (facing == 0) {
             const CellCrossing r = probe.probeCellBoundary(true, upX, blocked);
