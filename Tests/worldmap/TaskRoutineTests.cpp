@@ -8,6 +8,7 @@
 #include "worldmap/scene/SceneFrame.h"
 #include "worldmap/tasks/ScreenTasks.h"
 #include "worldmap/travel/EncounterCounter.h"
+#include "worldmap/travel/PartyTasks.h"
 #include "worldmap/travel/TravelControls.h"
 #include "worldmap/travel/VehicleTasks.h"
 
@@ -198,6 +199,29 @@ TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
         EXPECT_EQ(vehicle.position, c.after) << c.step;
         EXPECT_EQ(vehicle.step, c.step);
     }
+}
+
+TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpriteTurningAfter)
+{
+    const ArctangentTable arctangent = sample::makeArctangentTable();
+    state.arctangent = &arctangent;
+    game.setParty({0, 1, 255});
+    game.setBlockWord(6188, 1000);
+    game.setBlockWord(6190, static_cast<u16>(-24));
+    game.setBlockWord(6192, 1200);
+    state.tasks[7].moreWork[10] = 1024;
+    WorldMapTask& gear = state.tasks[5];
+    gear.hidden = 1;
+    gear.moreWork[3] = 3000;
+    gear.signal = 3;
+    EXPECT_EQ(runFollowingGearTask(state, 5, 0), kRun);
+    EXPECT_EQ(gear.step, 49);
+    EXPECT_EQ(gear.hidden, 0);
+    EXPECT_EQ(gear.position, (WorldPosition{1000 << 12, -24 << 12, 1200 << 12, 0}));
+    EXPECT_EQ(gear.facing, 1024);
+    EXPECT_EQ(gear.moreWork[0], 1096);
+    EXPECT_EQ(gear.moreWork[1], 1200);
+    EXPECT_EQ(gear.moreWork[3], 3000);
 }
 
 TEST_F(RoutineFixture, TheSpinnerFaultsForTheModelItLacks)

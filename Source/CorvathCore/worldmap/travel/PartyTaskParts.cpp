@@ -148,7 +148,6 @@ void placeFacingAhead(WorldMapState& state, WorldMapTask& task, const WorldPosit
 {
     task.position = at;
     task.facing = static_cast<s16>(facing);
-    task.moreWork[kSpriteFacing] = facing;
     headForPoint(state, task, at[0] + rsin(facing) * ahead, at[2] - rcos(facing) * ahead);
 }
 
@@ -156,14 +155,17 @@ void placeFacingAhead(WorldMapState& state, WorldMapTask& task, const WorldPosit
 
 void placeBesideGear(WorldMapState& state, WorldMapTask& task, s32 k)
 {
-    placeFacingAhead(state, task, gearGroundPlace(state, k), state.gameWord(kGearFacings + 2 * k), 48);
+    const s32 facing = state.gameWord(kGearFacings + 2 * k);
+    task.moreWork[kSpriteFacing] = facing;
+    placeFacingAhead(state, task, gearGroundPlace(state, k), facing, 48);
 }
 
 void placeGearAtTravelTask(WorldMapState& state, WorldMapTask& task)
 {
     const auto word = [&](s32 i) { return static_cast<s16>(state.gameWord(kTravelPlace + 2 * i)) * 4096; };
     task.hidden = 0;
-    // The travel task's heading as it set the party down: the one that found ground.
+    // The travel task's heading as it set the party down: the one that found ground. The sprite keeps the facing
+    // it had aboard and turns to the new one as it is drawn.
     const s32 heading = state.tasks[kTravelSlot].moreWork[10] & 4095;
     placeFacingAhead(state, task, {word(0), word(1), word(2), 0}, heading, 96);
 }
