@@ -1,5 +1,6 @@
 // The world map's task routines on a bare state: the figures their descriptions give.
 #include "Formats/ArctangentMaker.h"
+#include "Formats/MessageWriter.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/camera/CameraTasks.h"
@@ -83,6 +84,36 @@ TEST_F(RoutineFixture, TheFadeUncoversIn62TicksSleepsAndCoversToFull)
     EXPECT_EQ(state.tasks[0].moreWork[0], 255);
     EXPECT_EQ(state.fadeLevel, 255);
     EXPECT_EQ(state.fading, 0);
+}
+
+TEST_F(RoutineFixture, ATriggerWindowTypesItsWishOnceAndStartsAgainOnlyWhenTheWishChanges)
+{
+    const Bytes table = sample::writeMessageTable({"North", "South"});
+    state.sceneMessages = parseMessageTable(table).value();
+    startNameWindow(state, 12, 0);
+    startMessageWindow(state, 13, 0);
+    EXPECT_TRUE(state.nameWindow.flags.has(MessageWindowFlag::Frameless));
+    EXPECT_FALSE(state.messageWindow.flags.has(MessageWindowFlag::Frameless));
+    EXPECT_EQ(state.messageWindow.speed, 8);
+    EXPECT_EQ(state.trigger.windowMessage, -1);
+
+    const auto tick = [&] {
+        EXPECT_EQ(runMessageWindow(state, 13, 0), kRun);
+        return state.messageWindow.events().textStarted;
+    };
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(state.overlay, 0);
+    state.trigger.windowMessage = 0;
+    EXPECT_TRUE(tick());
+    EXPECT_EQ(state.overlay, 1);
+    EXPECT_FALSE(tick()) << "the same wish types on";
+    state.trigger.windowMessage = 1;
+    EXPECT_TRUE(tick());
+    EXPECT_EQ(state.tasks[13].moreWork[0], 1);
+    state.trigger.windowMessage = -1;
+    tick();
+    EXPECT_EQ(state.tasks[13].step, 0);
+    EXPECT_EQ(state.overlay, 0);
 }
 
 TEST_F(RoutineFixture, TheRotorsTurn128AtFullSpeedInOppositeWaysAndTheFirstStopsIn32Ticks)
