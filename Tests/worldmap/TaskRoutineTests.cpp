@@ -362,6 +362,70 @@ TEST_F(RoutineFixture, R1TurnsTheCameraGoal512In8TicksAndL1Wins)
     EXPECT_EQ(follow.work[1], -64);
 }
 
+TEST_F(RoutineFixture, TurnedBehindTheFocusTheCameraTellsTheVehicleOnlyOnceTheFocusStandsStill)
+{
+    state.travelMode = 1;
+    startFollowCamera(state, 9, 0);
+    WorldMapTask& follow = state.tasks[9];
+    state.viewFocusFacing = 1000;
+    follow.signal = 9;
+    // At most 384 an eighth a tick: the yaw reaches 1000 on the 62nd tick.
+    for (s32 tick = 1; tick <= 62; ++tick) {
+        EXPECT_EQ(state.tasks[7].signal, 0) << tick;
+        runFollowCamera(state, 9, 0);
+    }
+    EXPECT_EQ(state.camera.yaw, 1000);
+    EXPECT_EQ(follow.step, 3);
+    EXPECT_EQ(state.tasks[7].signal, 11);
+
+    state.tasks[7].signal = 0;
+    state.camera.yaw = 0;
+    follow.signal = 9;
+    for (s32 tick = 0; tick < 100; ++tick) {
+        state.viewFocus[0] += 10 << 12;
+        runFollowCamera(state, 9, 0);
+    }
+    EXPECT_EQ(state.camera.yaw, 1000);
+    EXPECT_EQ(follow.step, 2) << "the focus still moves";
+    for (s32 tick = 0; tick < 100 && follow.step == 2; ++tick)
+        runFollowCamera(state, 9, 0);
+    EXPECT_EQ(follow.position[0], state.viewFocus[0]);
+    EXPECT_EQ(state.tasks[7].signal, 11);
+}
+
+TEST_F(RoutineFixture, TheCameraTakesTheFirstSetUpWhoseGridOfGroundClearsItsEye)
+{
+    // Yaw and pitches 0 put each eye straight along z: the grids' rows start at 512, 768 and 896 for the eyes 472,
+    // 672 and 872 units off (the distances less half the projection distance), their columns at 512, from a focus
+    // at (1000, 500) and 400 units up; a clearance of 0 clears ground no higher than 40.
+    tables.cameraDistances = {600 << 12, 800 << 12, 1000 << 12, 0};
+    tables.cameraPitches[1].clearances = {-100, -100, -100, -100};
+    state.camera.projectionDistance = 256;
+    state.camera.focusX = 1000 << 12;
+    state.camera.focusZ = 500 << 12;
+    state.viewFocus[1] = -400 << 12;
+    struct Case {
+        s32 hillX, hillZ;
+        s32 current;
+        bool flagB;
+        s16 keptClearance;
+        s32 chosen;
+    };
+    for (const Case c :
+         {Case{-1, 0, 3, false, 0, 0}, Case{640, 768, 3, false, 0, 2}, Case{640, 896, 3, false, 0, 3},
+          Case{1152, 768, 3, false, 0, 2}, Case{1280, 768, 3, false, 0, 0}, Case{384, 768, 3, false, 0, 0},
+          Case{640, 768, 3, true, 0, 0}, Case{640, 768, 3, false, 300, 3}}) {
+        TerrainBlock& block = scene.terrain.blocks[0];
+        block = TerrainBlock{};
+        if (c.hillX >= 0) {
+            const s32 quadrant = (c.hillX >= 1024 ? 1 : 0) + (c.hillZ >= 1024 ? 2 : 0);
+            block.vertices[quadrant][((c.hillZ % 1024) >> 7) * 9 + ((c.hillX % 1024) >> 7)] = u8(-50);
+        }
+        tables.cameraPitches[0].clearances[3] = c.keptClearance;
+        EXPECT_EQ(chooseCameraSetup(state, c.current, false, c.flagB), c.chosen) << c.hillX << ", " << c.hillZ;
+    }
+}
+
 TEST_F(RoutineFixture, TheCentreLowersTo120OnSignal9AndSleepsWhenIdle)
 {
     state.travelMode = 1;
