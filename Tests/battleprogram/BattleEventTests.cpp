@@ -2,6 +2,7 @@
 #include "Game/BattleScenes.h"
 #include "Support/Results.h"
 #include "battleprogram/support/SampleBattleDriver.h"
+#include "battleview/BattleStageView.h"
 #include "kernel/state/GameState.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,28 @@ TEST(BattleEvents, TheBanditsBattleOpensAndClosesWithItsLines)
     ASSERT_NE(program.session().outcome(), nullptr);
     EXPECT_EQ(program.session().outcome()->endCode, 1);
     EXPECT_EQ(driver.game.kernel->gameState.entryMode, EntryMode::Ordinary) << "the programs after it read: won";
+}
+
+TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)
+{
+    // An event's battle starts with the screen at white, kind 2, and no fade back; its opening fades it to black,
+    // none, over 40 frames, as every other battle's start does.
+    testing::SampleBattleDriver driver(sample::banditBattle());
+    driver.showStandsIn = false;
+    Result<std::unique_ptr<BattleProgram>> started = driver.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    const BattleKernel& kernel = program.session().kernel();
+    const BattleMachine& machine = static_cast<BattleStageView&>(*kernel.links.stage).machine();
+    for (u32 n = 0; n < 2000 && kernel.script.confirmWait == 0; ++n)
+        ASSERT_OK(driver.frame(program));
+    ASSERT_NE(kernel.script.confirmWait, 0) << "the first line never waits";
+    for (u32 n = 0; n < 40; ++n)
+        ASSERT_OK(driver.frame(program));
+    const BattleFade& fade = machine.publishedFrame().fade;
+    EXPECT_TRUE(!fade.shown || fade.colour == (std::array<u8, 3>{0, 0, 0}))
+        << "the stage stays behind " << int(fade.colour[0]) << ", " << int(fade.colour[1]) << ", "
+        << int(fade.colour[2]) << " (kind " << int(fade.kind) << ")";
 }
 
 } // namespace

@@ -221,10 +221,12 @@ void addGrowthTable(DiscBuilder& disc)
 }
 
 /// The bandit's battle event: Wren speaks as it opens and once it is won. Its one context opens at `opening`; every
-/// later run, at the turns' script points and at the end, starts at `later`, where variable 0 tells the end.
+/// later run, at the turns' script points and at the end, starts at `later`, where variable 0 tells the end. An
+/// event's battle begins with the screen faded out, and its opening fades it in, as the other battles' start does.
 constexpr std::string_view kStoryEvent = R"(
 context opening later
 opening:
+    eventOpZeroNone #20     ; the screen fades in over 40 frames
     setInputModeTwo         ; the messages take the confirm button
     setSpeaker 243          ; the leader, whose face shows beside his lines
     say 0 0
