@@ -39,6 +39,32 @@ void loadMenuFilesFromTheSampleDisc(benchmark::State& measure)
 
 BENCHMARK(loadMenuFilesFromTheSampleDisc)->Unit(benchmark::kMicrosecond);
 
+/// The sample disc's Menu files and a game with the sample's party of three, as each benchmark of a frame begins.
+struct SampleMenu {
+    SampleMenu()
+    {
+        game.setParty({0, 1, 2});
+        game.setJoinedCharacters(0x7);
+        game.setAvailableCharacters(0x7);
+    }
+
+    /// False, with the benchmark skipped, when the sample's Menu files cannot be read.
+    bool ready(benchmark::State& measure) const
+    {
+        if (files.failed())
+            measure.SkipWithError(files.error().c_str());
+        return !files.failed();
+    }
+
+    MenuServices services() { return {.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad}; }
+
+    sample::OpenedDisc disc = test::openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
+    Pad pad;
+    GameState game;
+    u32 seed = 1;
+};
+
 /// Every window open and shown, a command list beside them, and a screen that waits for ever.
 class WindowsModule final : public MenuModule {
 public:
@@ -85,20 +111,25 @@ void measureFrames(benchmark::State& measure, MenuModule& module)
     measure.counters["budget_us"] = kFrameBudgetMicroseconds;
 }
 
+/// Starts the module's top screen and runs it `frames` frames on, to the state measured; then measures its frames.
+void measureFramesAfter(benchmark::State& measure, MenuModule& module, MenuScreen top, s32 frames)
+{
+    top.resume();
+    for (s32 frame = 0; frame < frames; ++frame)
+        module.resumeHandle.resume();
+    measureFrames(measure, module);
+}
+
 void moduleFrameWithSevenWindows(benchmark::State& measure)
 {
-    const sample::OpenedDisc disc = test::openSampleDisc();
-    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
-    if (files.failed())
-        return measure.SkipWithError(files.error().c_str());
-    Pad pad;
-    GameState game;
-    MenuServices services{.menuFiles = &*files, .gameState = &game, .pad = &pad};
-    WindowsModule module(services, {});
-    module.cursorX = files->mainTables.commandCursorX.span();
-    module.cursorY = files->mainTables.commandCursorY.span();
+    SampleMenu parts;
+    if (!parts.ready(measure))
+        return;
+    WindowsModule module(parts.services(), {});
+    module.cursorX = parts.files->mainTables.commandCursorX.span();
+    module.cursorY = parts.files->mainTables.commandCursorY.span();
     std::vector<CommandEntry> entries;
-    for (const ModuleCommandEntry& entry : files->mainTables.mainEntries.values)
+    for (const ModuleCommandEntry& entry : parts.files->mainTables.mainEntries.values)
         entries.push_back({static_cast<u32>(entry.labelFrame), static_cast<u32>(entry.markFrame)});
     module.drawCommandList(entries, 0, -1);
     for (s32 n = 0; n < kWindowCount; ++n)
@@ -106,46 +137,29 @@ void moduleFrameWithSevenWindows(benchmark::State& measure)
     module.initFadeOverlay();
     module.startSpinIn();
 
-    MenuScreen top = module.start();
-    top.resume();
-    for (s32 frame = 0; frame < 8; ++frame)
-        module.resumeHandle.resume();
-    measureFrames(measure, module);
+    measureFramesAfter(measure, module, module.start(), 8);
 }
 
 BENCHMARK(moduleFrameWithSevenWindows)->Unit(benchmark::kMicrosecond);
 
 void mainMenuFrameInPlay(benchmark::State& measure)
 {
-    const sample::OpenedDisc disc = test::openSampleDisc();
-    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
-    if (files.failed())
-        return measure.SkipWithError(files.error().c_str());
-    Pad pad;
-    GameState game;
-    game.setParty({0, 1, 2});
-    game.setJoinedCharacters(0x7);
-    game.setAvailableCharacters(0x7);
-    game.setMoney(123456);
-    u32 seed = 1;
-    MenuServices services{.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad};
-    MainMenu menu(services, {});
-    MenuScreen top = menu.start();
-    top.resume();
-    // The opening: the list's reveal and the panels' slide.
-    for (s32 frame = 0; frame < 60; ++frame)
-        menu.resumeHandle.resume();
-    measureFrames(measure, menu);
+    SampleMenu parts;
+    if (!parts.ready(measure))
+        return;
+    parts.game.setMoney(123456);
+    MainMenu menu(parts.services(), {});
+    // After the opening: the list's reveal and the panels' slide.
+    measureFramesAfter(measure, menu, menu.start(), 60);
 }
 
 BENCHMARK(mainMenuFrameInPlay)->Unit(benchmark::kMicrosecond);
 
 void savesPageFrameChoosingABlock(benchmark::State& measure)
 {
-    const sample::OpenedDisc disc = test::openSampleDisc();
-    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
-    if (files.failed())
-        return measure.SkipWithError(files.error().c_str());
+    SampleMenu parts;
+    if (!parts.ready(measure))
+        return;
     const test::TemporaryFolder temporary;
     const SaveFolder folder(temporary.path());
     // Five saves on each card of the first pair.
@@ -155,13 +169,7 @@ void savesPageFrameChoosingABlock(benchmark::State& measure)
         if (folder.writeSlotFile(slot, sealSaveData(save).bytes).failed())
             return measure.SkipWithError("the saves cannot be written");
     }
-    Pad pad;
-    GameState game;
-    game.setParty({0, 1, 2});
-    game.setJoinedCharacters(0x7);
-    game.setAvailableCharacters(0x7);
-    u32 seed = 1;
-    MenuServices services{.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad};
+    MenuServices services = parts.services();
     services.saveStore = const_cast<SaveFolder*>(&folder);
     MainMenu menu(services, {.mode = 0, .parameter = 1});
     menu.prepare();
@@ -173,8 +181,8 @@ void savesPageFrameChoosingABlock(benchmark::State& measure)
     for (s32 frame = 0; frame < 90; ++frame) {
         // A confirm once the cards are up opens the write action's block choice.
         if (frame == 60) {
-            pad.pushSamples({.buttons = {}}, vblank++);
-            pad.pushSamples({.buttons = PadButton::Cross}, vblank++);
+            parts.pad.pushSamples({.buttons = {}}, vblank++);
+            parts.pad.pushSamples({.buttons = PadButton::Cross}, vblank++);
         }
         menu.resumeHandle.resume();
     }
@@ -186,41 +194,26 @@ void savesPageFrameChoosingABlock(benchmark::State& measure)
 BENCHMARK(savesPageFrameChoosingABlock)->Unit(benchmark::kMicrosecond);
 
 /// The sample's party, Wren with his staff and a club and a bow to choose from.
-struct EquipmentBench {
+struct EquipmentBench : SampleMenu {
     EquipmentBench()
     {
-        game.setParty({0, 1, 2});
-        game.setJoinedCharacters(0x7);
-        game.setAvailableCharacters(0x7);
         game.character(0).weaponIndex = 1;
         for (const auto& [slot, item] : {std::pair{0, 4}, std::pair{1, 5}, std::pair{2, 2}}) {
             game.inventoryItems(InventoryKind::Weapons)[slot] = static_cast<u8>(item);
             game.inventoryCounts(InventoryKind::Weapons)[slot] = 12;
         }
     }
-
-    sample::OpenedDisc disc = test::openSampleDisc();
-    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
-    Pad pad;
-    GameState game;
-    u32 seed = 1;
 };
 
 void equipmentScreenFrame(benchmark::State& measure)
 {
     EquipmentBench bench;
-    if (bench.files.failed())
-        return measure.SkipWithError(bench.files.error().c_str());
-    MenuServices services{
-        .menuFiles = &*bench.files, .gameState = &bench.game, .randomSeed = &bench.seed, .pad = &bench.pad};
-    MainMenu menu(services, {});
+    if (!bench.ready(measure))
+        return;
+    MainMenu menu(bench.services(), {});
     menu.setUpParty();
     menu.windowsOn = 1;
-    MenuScreen top = menu.runEquipmentScreen(0, false, false);
-    top.resume();
-    for (s32 frame = 0; frame < 4; ++frame)
-        menu.resumeHandle.resume();
-    measureFrames(measure, menu);
+    measureFramesAfter(measure, menu, menu.runEquipmentScreen(0, false, false), 4);
 }
 
 BENCHMARK(equipmentScreenFrame)->Unit(benchmark::kMicrosecond);
@@ -228,11 +221,9 @@ BENCHMARK(equipmentScreenFrame)->Unit(benchmark::kMicrosecond);
 void equipmentListCursorMove(benchmark::State& measure)
 {
     EquipmentBench bench;
-    if (bench.files.failed())
-        return measure.SkipWithError(bench.files.error().c_str());
-    MenuServices services{
-        .menuFiles = &*bench.files, .gameState = &bench.game, .randomSeed = &bench.seed, .pad = &bench.pad};
-    MainMenu menu(services, {});
+    if (!bench.ready(measure))
+        return;
+    MainMenu menu(bench.services(), {});
     menu.setUpParty();
     menu.snapshotEquipment(0, false);
     s32 row = 0;
