@@ -1,6 +1,7 @@
 // The world map's task routines on a bare state: the figures their descriptions give.
 #include "Formats/ArctangentMaker.h"
 #include "Formats/MessageWriter.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/camera/CameraTasks.h"
@@ -271,6 +272,46 @@ TEST_F(RoutineFixture, TheSpinnerFaultsForTheModelItLacks)
     state.fault.reset();
     EXPECT_EQ(turnSpinner(state, 15, 0), kRun);
     EXPECT_FALSE(state.faulted());
+}
+
+TEST_F(RoutineFixture, TaskSpritesDeeperThan2815AreNotDrawnAndTurnAtMost256ATick)
+{
+    const ArctangentTable table = sample::makeArctangentTable();
+    state.arctangent = &table;
+    // The unturned camera looks along z, so a sprite's depth is its distance ahead. The sprites start facing 0 and
+    // show (turned facing - view turn 500 - yaw 0 + 3072) & 4095.
+    struct Case {
+        s32 slot;
+        s32 ahead;
+        u16 hidden;
+        s16 facing;
+        s32 depth;
+        s16 shown;
+    };
+    const std::array<Case, 5> cases{{
+        {20, 2815, 0, 300, 2815, 256 - 500 + 3072},
+        {21, 2816, 0, 300, -1, 0},
+        {22, 100, 1, 300, -1, 0},
+        {23, 100, 0, 255, 100, 255 - 500 + 3072},
+        {24, 100, 0, 4096 - 300, 100, -256 - 500 + 3072},
+    }};
+    state.spriteObjects.resize(kWorldMapTaskSlots);
+    for (const Case& c : cases) {
+        state.spriteObjects[c.slot] = std::make_unique<SpriteObject>();
+        WorldMapTask& task = state.tasks[c.slot];
+        task.spriteIndex = c.slot;
+        task.hidden = c.hidden;
+        task.facing = c.facing;
+        task.position = {0, 0, -(c.ahead << 12), 0};
+    }
+    state.camera.viewTurn = 500;
+    runSceneFrameTask(state, 14, 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(state.spriteDepths[c.slot], c.depth) << c.slot;
+        if (c.depth >= 0)
+            EXPECT_EQ(state.spriteObjects[c.slot]->facing, c.shown) << c.slot;
+    }
+    EXPECT_EQ(state.spriteDepths[0], -1) << "a task without a sprite";
 }
 
 TEST_F(RoutineFixture, TheFifthModelIsHiddenAndShortListsRecordTheirOffset)
