@@ -233,6 +233,38 @@ TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
     }
 }
 
+TEST_F(RoutineFixture, ThePadsDirectionsTurnTheTaskInEighthsFromTheCamera)
+{
+    using enum GameButton;
+    // The camera's turn and the player's own turn add up past a whole turn: 4 ahead of north.
+    state.camera.yaw = 100;
+    state.camera.viewTurn = 4000;
+    const std::pair<u16, s32> cases[]{
+        {static_cast<u16>(Up), 4},
+        {static_cast<u16>(Up) | static_cast<u16>(Right), 516},
+        {static_cast<u16>(Right), 1028},
+        {static_cast<u16>(Right) | static_cast<u16>(Down), 1540},
+        {static_cast<u16>(Down), 2052},
+        {static_cast<u16>(Down) | static_cast<u16>(Left), 2564},
+        {static_cast<u16>(Left), 3076},
+        {static_cast<u16>(Left) | static_cast<u16>(Up), 3588},
+        {static_cast<u16>(Up) | static_cast<u16>(Down), 1024}, // no heading: the facing stays, the direction follows it
+    };
+    WorldMapTask& task = state.tasks[1];
+    for (const auto& [held, facing] : cases) {
+        task.facing = 1024;
+        task.work = {7, 8, 9, 0};
+        state.pad.held = held;
+        steerTaskFromPad(state, task);
+        EXPECT_EQ(task.facing, facing) << held;
+        EXPECT_EQ(task.work, (std::array<s32, 4>{rsin(facing), 8, -rcos(facing), 0})) << held;
+    }
+    // Without a direction nothing changes.
+    state.pad.held = static_cast<u16>(Cross);
+    steerTaskFromPad(state, task);
+    EXPECT_EQ(task.work, (std::array<s32, 4>{rsin(1024), 8, -rcos(1024), 0}));
+}
+
 TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpriteTurningAfter)
 {
     const ArctangentTable arctangent = sample::makeArctangentTable();
