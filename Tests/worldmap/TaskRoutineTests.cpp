@@ -155,6 +155,29 @@ TEST_F(RoutineFixture, TheVehicleNeedsOneSignalForEachMemberAboard)
         EXPECT_EQ(vehicle.step, 0);
     }
     EXPECT_EQ(state.travelMode, 1);
+
+    // The third aboard: the rotors speed up and the vehicle settles 24 units into the ground, then sails.
+    vehicle.signal = 4;
+    EXPECT_EQ(runVehicle(state, 7, 0), kRun);
+    EXPECT_EQ(vehicle.step, 12);
+    EXPECT_EQ(state.travelMode, 4);
+    EXPECT_EQ(state.gameWord(6196), 0x4001);
+    EXPECT_EQ(state.tasks[8].signal, 9);
+    for (s32 member = 0; member < 3; ++member)
+        EXPECT_EQ(state.partyMemberInGear(member), 1) << member;
+    EXPECT_EQ(vehicle.moreWork[6], 24 << 12);
+    // A fourth signal counts on and changes nothing.
+    vehicle.signal = 4;
+    runVehicle(state, 7, 0);
+    EXPECT_EQ(vehicle.moreWork[9], 4);
+    EXPECT_EQ(vehicle.step, 12);
+    for (s32 tick = 0; tick < 100 && vehicle.step == 12; ++tick)
+        runVehicle(state, 7, 0);
+    EXPECT_EQ(vehicle.step, 3);
+    EXPECT_EQ(vehicle.y(), 24 << 12);
+    EXPECT_EQ(state.models[1].hidden, 1);
+    EXPECT_EQ(state.models[3].hidden, 1);
+    EXPECT_EQ(state.models[0].hidden, 0);
 }
 
 TEST_F(RoutineFixture, AJourneysLastLegIsWalkedAsItIsTakenAndItsCountEndsTheWorldMap)
