@@ -161,7 +161,7 @@ struct WorldMapState {
     u8 analogMovement = 0;
     WorldMapStick stick;
     std::vector<s32> spriteDelaysToRestore;
-    u8 restoreSkip = 0;
+    u8 restoreSkip = 0; ///< set by a slowed walk: this frame keeps the members' stretched sprite paces
     std::optional<MessageTable> sceneMessages;
     s32 fadeLevel = -1; ///< the fade quad's grey level, -1 none
     u8 overlay = 0;

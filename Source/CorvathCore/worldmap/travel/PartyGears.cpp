@@ -1,5 +1,4 @@
 // The party's three gears: the leading gear that the player steers while the party rides, and the two that follow.
-#include "kernel/geometry/Trigonometry.h"
 #include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/travel/PartyTaskParts.h"
 #include "worldmap/travel/PartyTasks.h"
@@ -170,10 +169,7 @@ void leadingGearUnderControl(WorldMapState& state, WorldMapTask& task)
         return;
     }
     switch (checkGearButtons(state, task)) {
-    case TravelCode::Enter:
-        state.playerControl = 0;
-        state.exitCode = 0;
-        break;
+    case TravelCode::Enter: enterPlace(state); break;
     case TravelCode::Touch: task.step = kSendFirst; break;
     default: walkLeaderStep(state, task, {kGearSpeed, 24, 48, kLeadingGearDust, 1, false}); break;
     }
@@ -271,9 +267,8 @@ void runFollowingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot, s3
         walkAboard(state, task, task.namedSlot, dustGroupOf(slot), kFollowHeadForNamed, false);
         break;
     case kFaceLeadingGear: {
+        // Its direction is set with its facing: the walk that follows moves along it.
         const WorldMapTask& leading = state.tasks[kLeadingGearSlot];
-        task.facing =
-            static_cast<s16>((ratan2(leading.z() - task.z(), leading.x() - task.x(), *state.arctangent) + 1024) & 4095);
         headForPoint(state, task, leading.x(), leading.z());
         showAnimation(state, task, kWalking);
         task.step = kWalkToLeading;

@@ -100,8 +100,7 @@ void leaderUnderControl(WorldMapState& state, WorldMapTask& task)
         break;
     case TravelCode::Enter:
         task.step = kWaiting;
-        state.playerControl = 0;
-        state.exitCode = 0;
+        enterPlace(state);
         break;
     default: walkLeaderStep(state, task, {kMemberSpeed, 16, 32, kLeaderDust, 0, true}); break;
     }

@@ -205,6 +205,12 @@ bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value)
     return !memberPresent(state, k) || state.signalWorldMapTask(slot, value);
 }
 
+void enterPlace(WorldMapState& state)
+{
+    state.playerControl = 0;
+    state.exitCode = 0;
+}
+
 void storeLeaderPlace(WorldMapState& state, const WorldMapTask& task)
 {
     state.setGameWord(kLeaderPlace, static_cast<u16>(task.x() >> 12));

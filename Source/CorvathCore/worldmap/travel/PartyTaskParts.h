@@ -86,6 +86,10 @@ void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGr
 /// Signals the slot when it takes the signal; a slot of no member counts as taken.
 bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value);
 
+/// The two travel flags that entering a place clears: player control, which ends the loop, and the exit code, so
+/// that the world map hands over to the field.
+void enterPlace(WorldMapState& state);
+
 void storeLeaderPlace(WorldMapState& state, const WorldMapTask& task);
 void storeGearPlace(WorldMapState& state, const WorldMapTask& task, s32 k);
 
