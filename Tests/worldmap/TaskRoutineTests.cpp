@@ -363,8 +363,9 @@ TEST_F(RoutineFixture, TaskSpritesDeeperThan2815AreNotDrawnAndTurnAtMost256ATick
     runSceneFrameTask(state, 14, 0);
     for (const Case& c : cases) {
         EXPECT_EQ(state.spriteDepths[c.slot], c.depth) << c.slot;
-        if (c.depth >= 0)
+        if (c.depth >= 0) {
             EXPECT_EQ(state.spriteObjects[c.slot]->facing, c.shown) << c.slot;
+        }
     }
     EXPECT_EQ(state.spriteDepths[0], -1) << "a task without a sprite";
 }
