@@ -1,6 +1,8 @@
 // The character page that the status, gear and equipment screens show a member or his gear on: portrait, name and
 // numbers, the attribute bars (which compare a candidate with what is worn), the equipment names, the riding markers
-// and the arrows that say L1 and R1 change the member. It is built over three frames.
+// and the arrows that say L1 and R1 change the member. It is built over three frames. With a supported main module
+// the digit beside the combined figure reads 1 only where 22 x w has wrapped in 16 bits; it is kept so, not made
+// tenths.
 #include "kernel/state/Attributes.h"
 #include "kernel/state/Equipment.h"
 #include "kernel/state/GameState.h"
@@ -249,6 +251,7 @@ void MainMenu::drawAttributeBars(bool equipmentLayout, bool showCandidate, bool 
     const size_t rows = isGear ? 6 : 7;
     const s32 d = equipmentLayout ? 128 : 152;
     const s32 down = equipmentLayout ? 144 : 38;
+    // Compared, the figures worn are those taken when the list opened, and the candidate's are the figures now.
     const std::array<u16, 7>& current = showCandidate ? attributeSnapshot : attributeValues;
     u32 largest = 0;
     for (size_t j = 0; j < rows; ++j) {
