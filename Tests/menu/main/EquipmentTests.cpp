@@ -3,6 +3,8 @@
 #include "base/ByteWriter.h"
 #include "menu/main/MenuRig.h"
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -361,6 +363,37 @@ TEST(EquipmentScreen, ANewWeaponForCharacterFourEmptiesHisAmmunitionAndOpensItsL
     EXPECT_EQ(rig.menu->shown[main_shown::kListCursor0], 1);
     EXPECT_THAT(heldItems(rig.parts.game, InventoryKind::Weapons),
                 ElementsAre(std::pair<u8, u8>{1, 2}, std::pair<u8, u8>{50, 1}));
+}
+
+TEST(EquipmentScreen, OnAGearsAmmunitionPageTheSlotCursorStandsOnlyOnTheFirstAndLastSlots)
+{
+    EquipRig rig;
+    rig.parts.game.setGearOfCharacter(EquipRig::kGunner, 2);
+    rig.menu->setUpParty();
+    rig.parts.files.sheet.setFrame(264, {SpritePart{.width = 16, .height = 16}});
+    // The slot cursor's rows: four of page 0, then four of page 1.
+    for (s32 k = 0; k < 8; ++k) {
+        const s32 y = 100 + k;
+        std::memcpy(rig.parts.files.mainTables.block150972.bytes.data() + 4 * k, &y, sizeof(y));
+    }
+    rig.run(rig.menu->runEquipmentScreen(2, false, true));
+    const auto cursorY = [&] { return rig.menu->cornerMarkers[0].front().vertices[0].y; };
+    EXPECT_EQ(cursorY(), 100);
+    rig.step(PadButton::Down);
+    EXPECT_EQ(cursorY(), 101);
+    rig.step(PadButton::Up);
+    rig.step(PadButton::Right);
+    // The page turns but the cursor, still on slot 0, stays where it stood until it moves.
+    EXPECT_EQ(cursorY(), 100);
+    struct Move {
+        PadButton button;
+        s32 y;
+    };
+    for (const Move& move :
+         {Move{PadButton::Down, 107}, Move{PadButton::Down, 104}, Move{PadButton::Up, 107}, Move{PadButton::Up, 104}}) {
+        rig.step(move.button);
+        EXPECT_EQ(cursorY(), move.y);
+    }
 }
 
 TEST(EquipmentScreen, ItsWindowsOpenWholeInAFreshMenu)
