@@ -19,11 +19,11 @@ constexpr platform::Size kWindow{960, 672};
 struct WorldMapScreenTest : PictureTest {
     BootedGame game;
 
-    std::unique_ptr<WorldMapProgram> running()
+    std::unique_ptr<WorldMapProgram> running(const WorldMapRoutineTable& routines = kDrawingRoutines)
     {
         game.kernel->gameState.setPlaceWord8992(1);
         game.kernel->gameState.setBlockWord(8990, 1);
-        std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, kDrawingRoutines));
+        std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, routines));
         auto program = std::unique_ptr<WorldMapProgram>(static_cast<WorldMapProgram*>(made.release()));
         for (s32 i = 0; i < WorldMapProgram::kOpeningFrames + 4; ++i) {
             const std::vector<PadSample> samples = sample::require(padSamplesFor(program->vblanksPerFrame()));
@@ -72,6 +72,33 @@ TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)
     // The ground reaches both edges of the window, below the sky.
     EXPECT_NE(pixelAt(image, 2, 500), kBlackPixel);
     EXPECT_NE(pixelAt(image, 1277, 500), kBlackPixel);
+}
+
+/// The pixels of the guardian's armour, a grey that nothing else on the island has.
+int guardianArmourIn(const Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.size.height; ++y)
+        for (int x = 0; x < image.size.width; ++x) {
+            const std::uint8_t* rgb = image.pixel(x, y);
+            count += std::abs(rgb[0] - 0xA8) < 12 && std::abs(rgb[1] - 0xB0) < 12 && std::abs(rgb[2] - 0xB8) < 12;
+        }
+    return count;
+}
+
+TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColours)
+{
+    game.kernel->gameState.setPartySlotInGear(0, 1);
+    const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
+    // The screen's own fade uncovers it.
+    for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
+        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+    FieldSettings settings;
+    FWorldMapScreen screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+    keep(image, "wmdraw-guardian.png");
+    EXPECT_GT(guardianArmourIn(image), 200);
 }
 
 } // namespace

@@ -96,8 +96,9 @@ void placeTravelTables(MemoryImage& program)
     placeAt(program, "the region remap", 0x2A8B0,
             std::array<s16, 16>{0, kWildRegion, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     placeAt(program, "the touch rules", 0x2B690, std::array<u16, 6>{1, 0, 1, 1, 0, 1});
+    // One record for each set-up value (palette x and y, cell x and y), holding it for gears 0, 1 and 2.
     placeAt(program, "the gear sprites' set-up", 0x2B69C,
-            std::array<u16, 16>{192, 704, 192, 512, 208, 704, 192, 512, 224, 704, 192, 512, 240, 704, 192, 512});
+            std::array<u16, 16>{192, 208, 224, 0, 704, 704, 704, 0, 192, 192, 192, 0, 512, 512, 512, 0});
     placeAt(program, "the camera distances", 0x2B724,
             std::array<s32, 4>{1400 << 12, 1800 << 12, 2600 << 12, 3200 << 12});
     placeAt(program, "the first camera pitches", 0x2B734, std::array<s16, 4>{-360, -400, -480, -560});

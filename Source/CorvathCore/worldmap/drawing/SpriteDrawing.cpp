@@ -71,6 +71,8 @@ void drawSpriteObject3d(const SpriteObject& sprite, s32 slot, const DrawCamera& 
         entry.textured = true;
         entry.polygonFlags = (part.colour & kRawTextureBit) ? 1 : 0;
         entry.semiTransparent = (part.colour & kSemiTransparentBit) != 0;
+        // The sprite engine's words go on into the extra rows, where the gears' sprites keep their cells.
+        entry.extendedTexture = true;
         entry.texturePage = part.texturePage;
         entry.clut = part.clut;
         entry.unsorted = false;
