@@ -3,6 +3,7 @@
 
 #include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/sheet/PageIndicator.h"
+#include "kernel/geometry/Matrix.h"
 
 #include <string>
 
@@ -43,6 +44,9 @@ struct MenuFrameOutput {
     /// Only the main Menu shows it.
     PageIndicator pageIndicator{};
     std::vector<MenuLabel> labels;
+    /// Only the gear shop shows a gear, placed by the matrix in the Menu's view.
+    u8 gearShown = 0;
+    Matrix gearMatrix{};
     /// Rises with every frame step; the picture is taken again only when it changed.
     u32 frameNumber = 0;
 };

@@ -21,7 +21,7 @@
 
 namespace corvath {
 
-class MdlModel;
+class GearShopModel;
 
 /// A command list's entry: a label frame of the Menu's sheet and the frame of its shadow.
 struct CommandEntry {
@@ -75,8 +75,8 @@ public:
 
     /// Makes the top screen, which the host resumes.
     virtual MenuScreen start() = 0;
-    /// A model for the application to draw in 3-D: only the gear shop has one.
-    virtual const MdlModel* modelView() const { return nullptr; }
+    /// The models for the application to draw in 3-D: only the gear shop has them.
+    virtual const GearShopModel* modelView() const { return nullptr; }
     /// The frame step, which every wait runs.
     virtual void finishFrame() = 0;
 

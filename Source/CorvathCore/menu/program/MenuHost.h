@@ -19,7 +19,7 @@ public:
 
     const MenuFrameOutput& frameOutput() const { return module_->frameOutput; }
     const Vram& vram() const { return module_->vram; }
-    const MdlModel* modelView() const { return module_->modelView(); }
+    const GearShopModel* modelView() const { return module_->modelView(); }
     u8 restartAsked() const { return module_->restartAsked; }
     bool ended() const { return ended_; }
     MenuModule& module() { return *module_; }

@@ -1,6 +1,7 @@
 // Which module each kind of request builds. The main Menu and the four modules join here as they are built.
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
+#include "menumodules/gearshop/GearShopModule.h"
 
 namespace corvath {
 
@@ -22,7 +23,7 @@ ModuleMaker makerOf(MenuModuleKind kind)
     case MenuModuleKind::MemberChange: return nullptr;
     case MenuModuleKind::EnterName: return nullptr;
     case MenuModuleKind::Shop: return nullptr;
-    case MenuModuleKind::GearShop: return nullptr;
+    case MenuModuleKind::GearShop: return make<GearShopModule>;
     }
     return nullptr;
 }

@@ -1,0 +1,189 @@
+// The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
+#include "GearShopRig.h"
+#include "menu/files/ModuleTables.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+TEST(GearShopTest, LayoutIsTheModuleBlocksLaidEndToEnd)
+{
+    GearShopTables tables;
+    tables.block72772.bytes[0] = 40;  // the first face's x
+    tables.block73240.bytes[2] = 7;   // the second height
+    tables.block73680.bytes[4] = 99;  // the second arrow's x
+    tables.block73696.bytes[295] = 3; // the last gear's pilot
+    tables.block72236.values[0] = 0x0A09;
+    const Bytes bytes = gearShopLayoutBytes(tables);
+    ASSERT_EQ(bytes.size(), GearShopLayout::kSize);
+    const GearShopLayout layout = readGearShopLayout(bytes);
+    EXPECT_EQ(layout.faceX[0], 40);
+    EXPECT_EQ(layout.gearHeights[1], 7);
+    EXPECT_EQ(layout.arrowX[1], 99);
+    EXPECT_EQ(layout.pilotList[19], 3);
+    EXPECT_EQ(layout.listHeadTexts, (std::array<u8, 2>{9, 10}));
+}
+
+/// The frames of gear 0 are entries 1, 2 and 3 of the first table, priced 50, 100 and 300; the shop stocks 3 and 1.
+struct FittingCase {
+    const char* name;
+    s32 downs;
+    u8 fittedAfter;
+    u32 moneyAfter;
+    bool twoQuestions;
+};
+
+TEST(GearShopTest, FittingTakesTheOldPartBackAtHalfItsPrice)
+{
+    for (const FittingCase& c : {FittingCase{"a higher frame", 0, 3, 1000 + 100 / 2 - 300, false},
+                                 FittingCase{"a lower frame", 1, 1, 1000 + 100 / 2 - 50, true}}) {
+        GearShopRig rig([](TestGearShop& shop) {
+            shop.subCursor = 1;
+            return shop.partsList(1);
+        });
+        rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+        rig.parts.files.gearShopStock[0] = 3;
+        rig.parts.files.gearShopStock[1] = 1;
+        rig.shop->readStock();
+        rig.gear().firstPart = 2;
+        rig.parts.game.setMoney(1000);
+
+        rig.frames(30);
+        for (s32 k = 0; k < c.downs; ++k)
+            rig.frame(PadButton::Down);
+        rig.frames(2);
+        rig.frame(PadButton::Cross);
+        if (c.twoQuestions) {
+            // The notice offers no choice: a yes there buys nothing.
+            rig.answerYes();
+            rig.frames(5);
+            EXPECT_EQ(rig.parts.game.money(), 1000u) << c.name;
+        }
+        rig.answerYes();
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
+        EXPECT_EQ(rig.gear().firstPart, c.fittedAfter) << c.name;
+        EXPECT_EQ(rig.parts.game.money(), c.moneyAfter) << c.name;
+    }
+}
+
+TEST(GearShopTest, FittingAPartTheGearCannotTakeIsRefused)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 1;
+        return shop.partsList(1);
+    });
+    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+    rig.parts.files.gearParts.firstTable[24 * 3] = 0xFE; // frame 3 fits every gear but gear 0
+    rig.parts.files.gearShopStock[0] = 3;
+    rig.shop->readStock();
+    rig.gear().firstPart = 2;
+    rig.parts.game.setMoney(1000);
+    rig.frames(30);
+    rig.frame(PadButton::Cross);
+    rig.frames(10);
+    EXPECT_FALSE(rig.shop->messageShown);
+    EXPECT_EQ(rig.parts.sound.cues.back(), menu_cue::kRefused);
+    EXPECT_EQ(rig.gear().firstPart, 2);
+}
+
+struct ServiceCase {
+    const char* name;
+    u32 money;
+    u16 fuel;
+    u32 hp;
+    s32 questions;
+    u32 moneyAfter;
+    u16 fuelAfter;
+    u32 hpAfter;
+};
+
+TEST(GearShopTest, ServiceRefuelsByTheHundredAndRepairs)
+{
+    constexpr u16 kMaxFuel = 1000;
+    constexpr u32 kMaxHp = 500;
+    for (const ServiceCase& c : {
+             ServiceCase{"short of money", 25, 700, 100, 2, 5, 900, kMaxHp},
+             ServiceCase{"250 missing", 1000, 750, 100, 1, 980, kMaxFuel, kMaxHp},
+             ServiceCase{"150 missing", 1000, 850, kMaxHp, 1, 990, kMaxFuel, kMaxHp},
+             ServiceCase{"50 missing", 1000, 950, kMaxHp, 1, 990, kMaxFuel, kMaxHp},
+             ServiceCase{"a full tank repairs for free", 1000, kMaxFuel, 100, 1, 1000, kMaxFuel, kMaxHp},
+             ServiceCase{"no money", 0, 700, 100, 2, 0, 700, 100},
+         }) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.serviceScreen(); });
+        rig.parts.game.setMoney(c.money);
+        rig.gear().maxFuel = kMaxFuel;
+        rig.gear().fuel = c.fuel;
+        rig.gear().maxHp = kMaxHp;
+        rig.gear().hp = c.hp;
+        for (s32 q = 0; q < c.questions; ++q)
+            rig.answerYes();
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
+        EXPECT_EQ(rig.parts.game.money(), c.moneyAfter) << c.name;
+        EXPECT_EQ(rig.gear().fuel, c.fuelAfter) << c.name;
+        EXPECT_EQ(rig.gear().hp, c.hpAfter) << c.name;
+    }
+}
+
+TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.serviceScreen(); });
+    rig.parts.game.setMoney(100);
+    rig.gear().maxFuel = rig.gear().fuel = 1000;
+    rig.gear().maxHp = rig.gear().hp = 500;
+    const s32 frames = rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_GE(frames, 60);
+    EXPECT_EQ(rig.parts.game.money(), 100u);
+}
+
+TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 0;
+        return shop.saleScreen();
+    });
+    rig.parts.files.gearParts.fourthTable = partTable(28, 6, 4, 0, {0, 0, 0, 0, 0, 101});
+    GameState& game = rig.parts.game;
+    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
+    std::ranges::fill(items, kNoItem);
+    std::ranges::fill(counts, 0);
+    items[0] = items[1] = 5;
+    counts[0] = 2;
+    counts[1] = 3;
+    game.setMoney(9999990);
+
+    rig.frames(30);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right); // the stack holds two
+    rig.frame(PadButton::Down);
+    rig.frames(2);
+    rig.frame(PadButton::Right);
+    rig.frames(2);
+    rig.frame(PadButton::Cross);
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_EQ(items[0], kNoItem);
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(items[1], 5);
+    EXPECT_EQ(counts[1], 2);
+    // Three at half of 101, and no more than the shops' cap.
+    EXPECT_EQ(game.money(), kMostMoney);
+}
+
+TEST(GearShopTest, OpeningWithoutAGearInThePartyIsRefused)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.runShop(); });
+    rig.parts.game.setGearOfCharacter(0, 20); // a save's byte past the gears' records
+    rig.frame();
+    EXPECT_TRUE(rig.shop->failed);
+    EXPECT_EQ(rig.shop->errorText, "the gear shop opened while no one in the party has a gear");
+}
+
+} // namespace
+} // namespace corvath::test
