@@ -30,24 +30,6 @@ testing::AssertionResult walkUntilABattle(ReplayPilot& pilot)
     return testing::AssertionFailure() << "no rats come in a minute's walk";
 }
 
-/// Presses as a player would (`nextBattleMove`): the ring's first command, the attack; square after square until
-/// the turn's points run out; the confirm for the events' lines and through the results.
-testing::AssertionResult fightToTheEnd(ReplayPilot& pilot)
-{
-    for (int blank = 0; blank < 120 * kSecond; ++blank) {
-        const BattleProgram* battle = battleOf(pilot);
-        if (!battle)
-            return testing::AssertionSuccess();
-        switch (nextBattleMove(*battle)) {
-        case BattleMove::Ring:
-        case BattleMove::Confirm: pilot.tap(PadButton::Circle); break;
-        case BattleMove::Attack: pilot.tap(PadButton::Square); break;
-        case BattleMove::Wait: pilot.wait(1); break;
-        }
-    }
-    return testing::AssertionFailure() << "the battle is not over in two minutes";
-}
-
 /// Back on the field after a battle, the map settled.
 testing::AssertionResult backOnTheField(ReplayPilot& pilot)
 {
@@ -87,6 +69,24 @@ void challengeAndFight(ReplayPilot& pilot, u8 actor)
 }
 
 } // namespace
+
+/// Presses as a player would (`nextBattleMove`): the ring's first command, the attack; square after square until
+/// the turn's points run out; the confirm for the events' lines and through the results.
+testing::AssertionResult fightToTheEnd(ReplayPilot& pilot)
+{
+    for (int blank = 0; blank < 120 * kSecond; ++blank) {
+        const BattleProgram* battle = battleOf(pilot);
+        if (!battle)
+            return testing::AssertionSuccess();
+        switch (nextBattleMove(*battle)) {
+        case BattleMove::Ring:
+        case BattleMove::Confirm: pilot.tap(PadButton::Circle); break;
+        case BattleMove::Attack: pilot.tap(PadButton::Square); break;
+        case BattleMove::Wait: pilot.wait(1); break;
+        }
+    }
+    return testing::AssertionFailure() << "the battle is not over in two minutes";
+}
 
 void playTheSampleBattles(ReplayPilot& pilot)
 {

@@ -20,6 +20,11 @@ std::span<const ReplayRoute> replayRoutes()
          {"The Menu: from the boot notice into the square, where the leader walks east; the Menu opens on the Menu",
           "button, its saves page writes the game into the first block of the first card, and the Menu closes."},
          playTheMenuSave},
+        {"WorldMap",
+         {"The world map: from the boot notice into the meadow and over its stile onto the island; a walk east along",
+          "the shore, a ride north in Wren's guardian and a walk on; north into the wild grass until the rats come,",
+          "fought to the end; and back south to the meadow, which circle enters."},
+         playTheWorldMap},
     };
     return routes;
 }

@@ -3,8 +3,8 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "kernel/Kernel.h"
-#include "kernel/geometry/Trigonometry.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
 #include "sound/driver/SongPlayer.h"
@@ -12,7 +12,7 @@
 #include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/sound/WorldMapSound.h"
 
-#include <cstdlib>
+#include <array>
 
 namespace corvath::test {
 namespace {
@@ -20,12 +20,7 @@ namespace {
 using namespace platform::keys;
 
 constexpr s32 kLeaderSlot = 1, kLeadingGearSlot = 4;
-constexpr s32 kUnit = 1 << 12;
-/// The meadow's stile, and where the party arrives on the island by it.
-constexpr s32 kStileX = 300, kStileZ = -84;
-constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
-/// North of this line the island's grass grows wild.
-constexpr s32 kWildEdgeZ = 16384 - 2600;
+using namespace island;
 
 class WorldMapTravel : public testing::Test {
 protected:
@@ -66,26 +61,6 @@ protected:
             << "the screen never uncovers";
     }
 
-    /// The arrow whose heading on the map, as the camera turns it, lies nearest the point.
-    platform::Key arrowTowards(s32 x, s32 z)
-    {
-        s32 dx = x * kUnit - leaderOrGear().x(), dz = z * kUnit - leaderOrGear().z();
-        world().terrain.wrapDelta(dx, dz);
-        const s32 yaw = world().camera.yaw + world().camera.viewTurn;
-        const std::array<std::pair<platform::Key, s32>, 4> arrows{{{Up, 0}, {Right, 1024}, {Down, 2048}, {Left, 3072}}};
-        platform::Key best = Up;
-        s64 bestAlong = INT64_MIN;
-        for (const auto& [key, turn] : arrows) {
-            const s32 heading = (yaw + turn) & 4095;
-            const s64 along = s64{dx >> 12} * rsin(heading) - s64{dz >> 12} * rcos(heading);
-            if (along > bestAlong) {
-                bestAlong = along;
-                best = key;
-            }
-        }
-        return best;
-    }
-
     WorldMapSound& sound() { return *game.kernel().sound->worldMapSound(); }
     bool playing(const SongPlayer* song)
     {
@@ -100,17 +75,14 @@ protected:
         return loudness(game.audio.take());
     }
 
-    const WorldMapTask& leaderOrGear() { return world().travelMode == 2 ? world().tasks[kLeadingGearSlot] : leader(); }
-
     /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
     bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds = 60)
     {
+        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
         for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
-            s32 dx = x * kUnit - leaderOrGear().x(), dz = z * kUnit - leaderOrGear().z();
-            world().terrain.wrapDelta(dx, dz);
-            if (std::abs(dx >> 12) < near && std::abs(dz >> 12) < near)
+            if (standsNear(world(), x, z, near))
                 return true;
-            const platform::Key way = arrowTowards(x, z);
+            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(world(), x, z))];
             game.press(way);
             game.runFrames(10);
             game.release(way);

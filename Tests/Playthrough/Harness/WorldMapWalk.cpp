@@ -1,0 +1,55 @@
+#include "Playthrough/Harness/WorldMapWalk.h"
+
+#include "kernel/geometry/Trigonometry.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace corvath::test {
+namespace {
+
+constexpr s32 kLeaderSlot = 1, kLeadingGearSlot = 4;
+constexpr s32 kOnGear = 2;
+/// A quarter turn in the world map's angles.
+constexpr s32 kQuarterTurn = 1024;
+
+/// From the leader to the point in 20.12, the short way round.
+std::pair<s32, s32> wayTo(const WorldMapState& world, s32 x, s32 z)
+{
+    const WorldMapTask& from = leaderOrGear(world);
+    s32 dx = (x << 12) - from.x(), dz = (z << 12) - from.z();
+    world.terrain.wrapDelta(dx, dz);
+    return {dx, dz};
+}
+
+} // namespace
+
+const WorldMapTask& leaderOrGear(const WorldMapState& world)
+{
+    return world.tasks[world.travelMode == kOnGear ? kLeadingGearSlot : kLeaderSlot];
+}
+
+MapArrow arrowTowards(const WorldMapState& world, s32 x, s32 z)
+{
+    const auto [dx, dz] = wayTo(world, x, z);
+    const s32 yaw = world.camera.yaw + world.camera.viewTurn;
+    MapArrow best = MapArrow::Up;
+    s64 bestAlong = INT64_MIN;
+    for (const MapArrow arrow : {MapArrow::Up, MapArrow::Right, MapArrow::Down, MapArrow::Left}) {
+        const s32 heading = (yaw + static_cast<s32>(arrow) * kQuarterTurn) & 4095;
+        const s64 along = s64{dx >> 12} * rsin(heading) - s64{dz >> 12} * rcos(heading);
+        if (along > bestAlong) {
+            bestAlong = along;
+            best = arrow;
+        }
+    }
+    return best;
+}
+
+bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near)
+{
+    const auto [dx, dz] = wayTo(world, x, z);
+    return std::abs(dx >> 12) < near && std::abs(dz >> 12) < near;
+}
+
+} // namespace corvath::test

@@ -1,0 +1,29 @@
+// Walking the party over the sample's island as a player would: the arrow that heads nearest the goal, as the camera
+// turns the arrows, in short steps. The key-driven tests and the replay's play share the reading.
+#pragma once
+
+#include "worldmap/WorldMapState.h"
+
+namespace corvath::test {
+
+namespace island {
+/// The meadow's stile, on the field, and where the party arrives on the island by it.
+inline constexpr s32 kStileX = 300, kStileZ = -84;
+inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
+/// North of this line the island's grass grows wild.
+inline constexpr s32 kWildEdgeZ = 16384 - 2600;
+} // namespace island
+
+/// The four arrows in the order that the camera turns them through: up, right, down, left.
+enum class MapArrow { Up, Right, Down, Left };
+
+/// The leader on foot, or the gear that carries him.
+const WorldMapTask& leaderOrGear(const WorldMapState& world);
+
+/// The arrow whose heading on the map lies nearest the point, in whole units.
+MapArrow arrowTowards(const WorldMapState& world, s32 x, s32 z);
+
+/// Whether the leader (or his gear) stands within `near` units of the point, the short way round the world.
+bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near);
+
+} // namespace corvath::test
