@@ -256,8 +256,8 @@ TEST_F(FightingBattles, TheRingAndItsListsAnswerTheKeysAndAPadAndItsPromptsShowT
         game.runFrames(4);
         const platform::Image picture = game.picture();
         std::vector<decltype(pixelAt(picture, 0, 0))> block;
-        for (int y = 114; y < 134; ++y)
-            for (int x = 102; x < 122; ++x)
+        for (int y = 90; y < 110; ++y)
+            for (int x = 286; x < 306; ++x)
                 block.push_back(pixelAt(picture, x, y));
         return block;
     };

@@ -366,6 +366,42 @@ std::string firstOverlap(const std::vector<Inked>& inked)
     return "";
 }
 
+TEST_F(SampleHud, TheRunningTotalsLabelStandsClearOfThePartysPanels)
+{
+    // The label is frame 129 composed at (144, 42); the panels are the HUD's, for a party of three, in a gear too.
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
+    Vram vram;
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.places[s].id = kernel.party.characters[s] = s;
+        kernel.combatants[s].hp = kernel.combatants[s].maxHp = 999;
+    }
+    kernel.hudBytes.figures[0].inGear = 1;
+    bridge.open(kernel, vram);
+    bridge.rebuildPanels();
+    GpuPrimitiveList list;
+    for (int frame = 0; frame < 8; ++frame) {
+        bridge.toggleShown();
+        bridge.update(list, 0);
+    }
+    ASSERT_EQ(bridge.faultCode(), 0);
+    std::vector<Inked> inked;
+    for (const GpuPrimitive& primitive : list.primitives)
+        if (primitive.command != gpu::kEmpty && primitive.vertices[0].y < 112)
+            addInked(inked, primitive, 1);
+    ASSERT_FALSE(inked.empty()) << "no panels drawn";
+    Result<BattleHudSheet> sheet = loadBattleHudSheet(disc.image, disc.index);
+    ASSERT_OK(sheet);
+    std::vector<SpriteCell> cells;
+    ASSERT_TRUE(sheet->composeFrame(129, 144, 42, cells));
+    for (const SpriteCell& cell : cells)
+        inked.push_back({cell.x + 1, cell.y + 1, cell.x + cell.width - 1, cell.y + cell.height - 1, 2});
+    EXPECT_EQ(firstOverlap(inked), "");
+}
+
 TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
 {
     const std::unique_ptr<TypingHud> hud = typingHud();

@@ -467,7 +467,7 @@ HudSheet makeHudFrames()
     frames[127] = {packer.add(drawLettering("FUEL", White).outlined(Outline))};
     frames[145] = frames.at(127);
     // The label stands at the left of the total's digits, which are centred on the screen's middle.
-    frames[129] = {packer.add(drawLettering("TOTAL", Gold).outlined(Outline), -48, 0)};
+    frames[129] = {packer.add(drawLettering("TOTAL", Gold).outlined(Outline), -48, 8)};
     SheetPart bar = packer.add(barRamp());
     bar.palette = kBarPalette;
     frames[92] = {bar};
@@ -550,13 +550,16 @@ constexpr u16 kPromptGroup = 0x2000 | 15;
 
 /// Where the ring's pieces stand round its middle: right, down, left and up, near and behind. The names are three
 /// letters wide, so that those behind stand further out to the sides than above and below.
-constexpr s16 kRingX = 72, kRingY = 128;
 constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
-constexpr std::array<std::array<s16, 2>, 4> kBehind{{{52, 0}, {0, 46}, {-52, 0}, {0, -46}}};
+constexpr std::array<std::array<s16, 2>, 4> kBehind{{{52, 0}, {0, 40}, {-52, 0}, {0, -40}}};
+/// The commands stand right of the middle, below the panels and above the row of the last friend and foe, where the
+/// whole battle's view leaves the meadow empty; the attack's buttons at the left, clear of the two that the camera
+/// frames as a blow is struck.
+constexpr std::array<s16, 2> kCommandsMiddle{256, 104}, kButtonsMiddle{72, 128};
 
-RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0)
+RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16, 2> middle = kCommandsMiddle)
 {
-    return {frame, static_cast<s16>(kRingX + offset[0]), static_cast<s16>(kRingY + offset[1]), flags};
+    return {frame, static_cast<s16>(middle[0] + offset[0]), static_cast<s16>(middle[1] + offset[1]), flags};
 }
 
 /// The four commands nearest the member, each greyed while his command word for it is locked.
@@ -589,8 +592,9 @@ std::vector<RingPiece> attackButtons()
     std::vector<RingPiece> pieces;
     for (u16 b = 0; b < buttons.size(); ++b) {
         const auto [frame, offset] = buttons[b];
-        pieces.push_back(at(frame, offset, static_cast<u16>(0x2000 | b)));
-        pieces.push_back(at(static_cast<u16>(104 + b), {offset[0], static_cast<s16>(offset[1] + 12)}));
+        pieces.push_back(at(frame, offset, static_cast<u16>(0x2000 | b), kButtonsMiddle));
+        pieces.push_back(
+            at(static_cast<u16>(104 + b), {offset[0], static_cast<s16>(offset[1] + 12)}, 0, kButtonsMiddle));
     }
     return pieces;
 }
