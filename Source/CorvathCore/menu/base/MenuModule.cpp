@@ -4,6 +4,7 @@
 #include "kernel/geometry/Matrix.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
+#include "menu/files/MenuFiles.h"
 
 namespace corvath {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr s32 kScreenCentreX = 160;
 constexpr s32 kScreenCentreY = 112;
 constexpr u16 kProjection = 512;
+constexpr s32 kFullScale = 4096;
+constexpr s32 kDigitStep = 8;
 
 // The spin in moves nearer and turns about x; the spin out moves away and turns about y.
 constexpr s32 kSpinInDepthStep = 48;
@@ -231,6 +234,22 @@ void MenuModule::setNumberDigits(u32 number)
         leading = leading && value == 0 && digit + 1 < digits.size();
         digits[digit] = leading ? kBlankDigit : value;
     }
+}
+
+void MenuModule::drawDigits(std::vector<GpuPrimitive>& list, u32 number, s32 first, s32 count, s32 x, s32 y,
+                            bool packed)
+{
+    if (!menuFiles)
+        return;
+    setNumberDigits(number);
+    for (s32 d = std::max(first, 0); d < first + count && static_cast<size_t>(d) < digits.size(); ++d) {
+        const u8 digit = digits[static_cast<size_t>(d)];
+        if (digit != kBlankDigit)
+            menuFiles->sheet.drawFrame(digit, x, y, kFullScale, list);
+        if (digit != kBlankDigit || !packed)
+            x += kDigitStep;
+    }
+    centreLayerEntries(list, 0);
 }
 
 void MenuModule::transformEntry(GpuPrimitive& primitive, bool followsTransition, size_t layer)

@@ -117,6 +117,9 @@ public:
 
     /// Nine digits, most significant first, leading zeros blank; the last always stays.
     void setNumberDigits(u32 number);
+    /// Digits `first` to `first + count - 1` of `number`'s nine as sheet frames 0 to 9, 8 pixels apart from (x, y).
+    /// A blank digit leaves its gap, or none when `packed`.
+    void drawDigits(std::vector<GpuPrimitive>& list, u32 number, s32 first, s32 count, s32 x, s32 y, bool packed);
 
     // Drawing into layers.
 

@@ -302,7 +302,6 @@ public:
 
     // The character page.
 
-    void drawDigits(std::vector<GpuPrimitive>& list, u32 number, s32 first, s32 count, s32 x, s32 y, bool packed);
     MenuScreen revealCharacterPage(s32 slot, bool isGear);
     void drawPageStats(s32 slot, bool isGear);
     void drawRidingMarker(s32 slot, bool isGear);

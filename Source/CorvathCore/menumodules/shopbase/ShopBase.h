@@ -62,6 +62,9 @@ constexpr size_t kFirstEntryCaption = 12;
 constexpr size_t kEntryCaptionCount = 8;
 } // namespace shop_shown
 
+/// Hides the module's picture two frames on and ends on an even frame; the shops and Enter Name end with it.
+MenuScreen closeModuleScreens(MenuModule& module);
+
 class ShopBase : public MenuModule {
 public:
     static constexpr s32 kListRows = 8;

@@ -121,12 +121,17 @@ MenuScreen ShopBase::revealFaces(std::span<const s32> xs)
 
 MenuScreen ShopBase::closeScreens()
 {
-    co_await suspendUntilNextFrame();
-    co_await suspendUntilNextFrame();
-    windowsOn = 0;
-    co_await suspendUntilNextFrame();
-    while (frameParity & 1)
-        co_await suspendUntilNextFrame();
+    return closeModuleScreens(*this);
+}
+
+MenuScreen closeModuleScreens(MenuModule& module)
+{
+    co_await module.suspendUntilNextFrame();
+    co_await module.suspendUntilNextFrame();
+    module.windowsOn = 0;
+    co_await module.suspendUntilNextFrame();
+    while (module.frameParity & 1)
+        co_await module.suspendUntilNextFrame();
 }
 
 } // namespace corvath

@@ -111,21 +111,6 @@ std::array<NameRow, 5> nameRowsOf(bool isGear, s32 layout)
 
 } // namespace
 
-void MainMenu::drawDigits(std::vector<GpuPrimitive>& list, u32 number, s32 first, s32 count, s32 x, s32 y, bool packed)
-{
-    if (!menuFiles)
-        return;
-    setNumberDigits(number);
-    for (s32 d = std::max(first, 0); d < first + count && static_cast<size_t>(d) < digits.size(); ++d) {
-        const u8 digit = digits[static_cast<size_t>(d)];
-        if (digit != kBlankDigit)
-            menuFiles->sheet.drawFrame(digit, x, y, kFullScale, list);
-        if (digit != kBlankDigit || !packed)
-            x += kDigitStep;
-    }
-    centreLayerEntries(list, 0);
-}
-
 void MainMenu::computeMemberAttributes(s32 slot)
 {
     GameState* game = services.gameState;
