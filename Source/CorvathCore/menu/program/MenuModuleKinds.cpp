@@ -2,6 +2,8 @@
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 #include "menumodules/gearshop/GearShopModule.h"
+#include "menumodules/members/MemberChangeModule.h"
+#include "menumodules/naming/EnterNameModule.h"
 
 namespace corvath {
 
@@ -20,8 +22,8 @@ ModuleMaker makerOf(MenuModuleKind kind)
 {
     switch (kind) {
     case MenuModuleKind::MainMenu: return make<MainMenu>;
-    case MenuModuleKind::MemberChange: return nullptr;
-    case MenuModuleKind::EnterName: return nullptr;
+    case MenuModuleKind::MemberChange: return make<MemberChangeModule>;
+    case MenuModuleKind::EnterName: return make<EnterNameModule>;
     case MenuModuleKind::Shop: return nullptr;
     case MenuModuleKind::GearShop: return make<GearShopModule>;
     }
