@@ -139,6 +139,11 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);
+    // The meadow's song has its bank again, which pushed the island's instruments out.
+    game.runSeconds(2);
+    EXPECT_TRUE(game.kernel().sound->songPlayer()->playing());
+    EXPECT_FALSE(sound().hasLoadedBank());
+    EXPECT_GT(loudnessOfASecond(), 1000);
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
