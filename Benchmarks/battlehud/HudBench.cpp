@@ -60,7 +60,7 @@ void changeEveryFigure(BattleKernel& kernel)
 {
     for (u8 s = 0; s < 3; ++s) {
         kernel.combatants[s].hp = static_cast<u16>((kernel.combatants[s].hp + 37) % 1000);
-        kernel.hudBytes.figuresChanged[s] = 1;
+        kernel.turn.affectedCopy[s] = 1;
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(HudTest, HitPointsTakeTheirStateColour)
          {Case{30, {128, 128, 0}, 0x2C, 6}, Case{5, {128, 0, 0}, 0x2C, 5}, Case{31, kNeutralColour, 0x2D, 6}}) {
         kernel.combatants[0].hp = c.hp;
         kernel.combatants[0].maxHp = 120;
-        kernel.hudBytes.figuresChanged[0] = 1;
+        kernel.turn.affectedCopy[0] = 1;
         frame();
         const MemberPanel& panel = hud().memberPanels[0];
         ASSERT_EQ(panel.hitPointCount, c.pieces) << c.hp;
@@ -121,7 +121,7 @@ TEST_F(HudTest, HitPointsTakeTheirStateColour)
             EXPECT_EQ(panel.hitPoints[k][panel.hitPointParity].command, c.command) << c.hp;
             EXPECT_EQ(panel.hitPoints[k][panel.hitPointParity].vertices[0].colour, c.colour) << c.hp;
         }
-        EXPECT_EQ(kernel.hudBytes.figuresChanged[0], 0);
+        EXPECT_EQ(kernel.turn.affectedCopy[0], 0);
     }
 }
 
@@ -148,8 +148,8 @@ TEST_F(HudTest, HitPointDigitsLeaveOutLeadingZeros)
 TEST_F(HudTest, TheLowerFigureShowsItsLastFourDigits)
 {
     for (const auto& [value, pieces] : std::vector<std::pair<u8, s32>>{{0, 1}, {7, 1}, {42, 2}, {255, 3}}) {
-        kernel.hudBytes.figures[1].footFigure = value;
-        kernel.hudBytes.figuresChanged[1] = 1;
+        kernel.states[1].actionPoints = value;
+        kernel.turn.affectedCopy[1] = 1;
         frame();
         const MemberPanel& panel = hud().memberPanels[1];
         EXPECT_EQ(panel.lowerFigureCount, pieces) << int{value};

@@ -73,7 +73,7 @@ TEST_F(HudTest, AGearsShadeBarShowsItsLowerFigureInThreeColours)
         EXPECT_EQ(bar.vertices[0].colour, c.top) << c.value << "/" << c.maximum;
         EXPECT_EQ(bar.vertices[1].colour, c.top);
     }
-    kernel.hudBytes.figures[0].footFigure = 9;
+    kernel.states[0].actionPoints = 9;
     frame();
     const GpuPrimitive& onFoot = hud().memberPanels[0].shadeBar[hud().parity];
     EXPECT_EQ(barWidth(onFoot), 18);

@@ -89,7 +89,7 @@ TEST_F(ResultTest, EachMembersRowLiesThirtyTwoPixelsBelowTheLast)
         kernel.baseStats[r].maxHp = 120;
         kernel.baseStats[r].words60 = {4321, 55};
         kernel.rewards.experienceGained[r] = 90;
-        kernel.rewards.startLevels[r] = {12, 3};
+        kernel.states[r].savedWord = 12 | 3 << 8;
     }
     kernel.places[1].id = 127;
     for (u8 command = 44; command <= 49; ++command)

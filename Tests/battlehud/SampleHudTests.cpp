@@ -291,7 +291,7 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     }
     kernel.clock.armedCounters = {100, 100, 100};
     kernel.input.hudReadiness = {3, 0, 1};
-    kernel.hudBytes.figures[2].inGear = 1;
+    kernel.states[2].gearState = CombatantState::InGear;
     kernel.hudBytes.ringShown = 1;
     bridge.open(kernel, *vram);
     GpuPrimitiveList list;
@@ -379,7 +379,7 @@ TEST_F(SampleHud, TheRunningTotalsLabelStandsClearOfThePartysPanels)
         kernel.places[s].id = kernel.party.characters[s] = s;
         kernel.combatants[s].hp = kernel.combatants[s].maxHp = 999;
     }
-    kernel.hudBytes.figures[0].inGear = 1;
+    kernel.states[0].gearState = CombatantState::InGear;
     bridge.open(kernel, vram);
     bridge.rebuildPanels();
     GpuPrimitiveList list;
@@ -416,7 +416,7 @@ TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
         kernel.combatants[s].hp = 999;
         kernel.combatants[s].ep = 99;
         kernel.baseStats[s] = {{99999999, 99999999}, 999, 99, 255, 255, 255, 255, 255, 255, 255};
-        kernel.rewards.startLevels[s] = {99, 99};
+        kernel.states[s].savedWord = 99 | 99 << 8;
         kernel.rewards.experienceGained[s] = kernel.rewards.etherGained[s] = 9999999;
         kernel.rewards.statsAfter[s] = {0, 0, 0, 0, 0, 0, 0};
     }

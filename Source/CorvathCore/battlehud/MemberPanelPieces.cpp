@@ -1,5 +1,6 @@
 #include "battle/session/BattleKernel.h"
 #include "battlehud/BattleHud.h"
+#include "battlehud/PanelReadings.h"
 #include "battlehud/resources/HudResources.h"
 
 namespace corvath {
@@ -78,7 +79,7 @@ s16 BattleHud::panelOffset(u8 slot) const
 
 void BattleHud::preparePanelPieces()
 {
-    kernel->hudBytes.figuresChanged = {1, 1, 1};
+    kernel->turn.affectedCopy = {1, 1, 1};
     frame92Record = textureRecordOf(*sheet, kPaletteFrame);
     const u16 clut = static_cast<u16>((frame92Record.clutY << 6) | ((frame92Record.clutX >> 4) & 63));
     cycledClutWords = {static_cast<u16>(clut - 64), clut, static_cast<u16>(clut - 192), static_cast<u16>(clut - 128)};
@@ -156,7 +157,7 @@ void BattleHud::prepareHighlightBox()
 void BattleHud::refreshPanelNumbers()
 {
     for (u8 s = 0; s < kHudPanelCount; ++s) {
-        if (kernel->hudBytes.figuresChanged[s] == 0)
+        if (kernel->turn.affectedCopy[s] == 0)
             continue;
         MemberPanel& panel = memberPanels[s];
         panel.hitPointCount = 0;
@@ -166,12 +167,12 @@ void BattleHud::refreshPanelNumbers()
             continue;
         layoutLowerFigure(s);
         const PanelDigits digits = hitPointDigits(s);
-        if (kernel->hudBytes.figures[s].inGear != 0)
+        if (inGearFlag(*kernel, s))
             layoutGearHitPoints(s, digits);
         else
             layoutHitPoints(s, digits);
         panel.hitPointParity = parity;
-        kernel->hudBytes.figuresChanged[s] = 0;
+        kernel->turn.affectedCopy[s] = 0;
     }
 }
 
@@ -180,7 +181,7 @@ PanelDigits BattleHud::hitPointDigits(u8 slot) const
     const Combatant& member = kernel->combatants[slot];
     const s32 footHp = static_cast<s16>(member.hp), footMax = static_cast<s16>(member.maxHp);
     const s32 gearHp = static_cast<s32>(member.gearHp), gearMax = static_cast<s32>(member.gearMaxHp);
-    const bool inGear = kernel->hudBytes.figures[slot].inGear != 0;
+    const bool inGear = inGearFlag(*kernel, slot);
     PanelDigits digits;
     digits.state = inGear ? stateOf(gearHp, gearMax) : stateOf(footHp, footMax);
     digits.current = threeDigits(footHp);
@@ -192,9 +193,8 @@ PanelDigits BattleHud::hitPointDigits(u8 slot) const
 void BattleHud::layoutLowerFigure(u8 slot)
 {
     MemberPanel& panel = memberPanels[slot];
-    // On foot the panel shows its own byte; in a gear, the gear's fuel.
-    const u32 value = panel.mode == MemberPanelMode::OnFoot ? kernel->hudBytes.figures[slot].footFigure
-                                                            : kernel->combatants[slot].fuel;
+    // On foot the panel shows the member's saved points; in a gear, the gear's fuel.
+    const u32 value = panel.mode == MemberPanelMode::OnFoot ? footFigure(*kernel, slot) : kernel->combatants[slot].fuel;
     const s16 x = static_cast<s16>(panelOffset(slot) + kPanelSpacing * slot);
     const u32 shown = value % 10000;
     for (u32 k = 0, divisor = 1000; k < 4; ++k, divisor /= 10) {

@@ -48,7 +48,7 @@ void BattleHud::placeShadeBars()
         s32 right = left;
         Rgb top = kOnFootShade;
         if (panel.mode == MemberPanelMode::OnFoot) {
-            right = left + 2 * kernel->hudBytes.figures[k].footFigure;
+            right = left + 2 * footFigure(*kernel, k);
         } else {
             const LowerFigure figure = lowerFigureOf(kernel->combatants[k]);
             right = left + barLength(figure.percent());

@@ -1,5 +1,5 @@
 // What the party panels read of the battle's kernel, each value under the name of its meaning: the marker's state,
-// the wait gauge, the lower figure and the tests that choose a bar's palette.
+// the wait gauge, the figures under the hit points and the tests that choose a bar's palette.
 #pragma once
 
 #include "battle/session/BattleKernel.h"
@@ -28,10 +28,22 @@ inline MarkerState markerState(const BattleKernel& kernel, u8 slot)
     return static_cast<MarkerState>(kernel.input.hudReadiness[slot]);
 }
 
+/// The panel's in-gear flag: the member's gear state, which is also 2 while his gear is being called.
+inline bool inGearFlag(const BattleKernel& kernel, u8 slot)
+{
+    return kernel.states[slot].gearState != CombatantState::OnFoot;
+}
+
+/// The figure under the hit points while the member fights on foot: his saved points.
+inline u8 footFigure(const BattleKernel& kernel, u8 slot)
+{
+    return kernel.states[slot].actionPoints;
+}
+
 /// The member sits in a gear, and is not the one who never counts as in it.
 inline bool ridesGear(const BattleKernel& kernel, u8 slot)
 {
-    return kernel.hudBytes.figures[slot].inGear != 0 && kernel.party.characters[slot] != kNeverInGearCharacter;
+    return inGearFlag(kernel, slot) && kernel.party.characters[slot] != kNeverInGearCharacter;
 }
 
 /// The figure under a gear's hit points and its maximum.

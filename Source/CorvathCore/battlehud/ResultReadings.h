@@ -36,10 +36,12 @@ inline const MemberBaseStats& resultRecordOf(const BattleKernel& kernel, u8 row)
     return kernel.baseStats[row];
 }
 
-/// The level and ether level the member began the battle at, which the rows show until the tally has counted.
-inline const std::array<u8, 2>& levelsAtStart(const BattleKernel& kernel, u8 row)
+/// The level and ether level the member began the battle at, which the rows show until the tally has counted: the
+/// two bytes of his saved word.
+inline std::array<u8, 2> levelsAtStart(const BattleKernel& kernel, u8 row)
 {
-    return kernel.rewards.startLevels[row];
+    const u16 saved = kernel.states[row].savedWord;
+    return {static_cast<u8>(saved), static_cast<u8>(saved >> 8)};
 }
 
 /// The seven stats before growth, in the order the page shows them.

@@ -174,13 +174,15 @@ struct PlaceOccupancy {
     }
 };
 
+/// A party member's is also his panel's figure record: the HUD shows his saved points under his hit points on foot,
+/// takes the gear state for his in-gear flag and shows the saved word's two bytes on the result rows.
 struct CombatantState {
     enum : u8 { OnFoot = 0, InGear = 1, CallingGear = 2 };
 
-    u8 actionPoints; ///< At most 28.
+    u8 actionPoints; ///< The saved points, at most 28.
     u8 gearState;
     u8 attackPointsPerTurn; ///< Party only.
-    u16 savedWord;
+    u16 savedWord;          ///< A member's level in the low byte and his ether level in the high one, from setup.
 };
 
 /// A party member's stats before the bonuses are added.

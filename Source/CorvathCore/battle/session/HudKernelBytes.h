@@ -1,5 +1,5 @@
-// The bytes through which the rules and the HUD speak without a command: which member's figures changed, the ring's
-// and the faces' bytes, and the HUD's answer that window 0 stands; and the meaning the HUD gives the input's mode.
+// The bytes through which the rules and the HUD speak without a command: the ring's and the faces' bytes and the
+// HUD's answer that window 0 stands; and the meaning the HUD gives the input's mode.
 #pragma once
 
 #include "base/Types.h"
@@ -19,22 +19,11 @@ enum class HudMode : u8 {
     Reduced = 2,
 };
 
-/// What a member's panel shows besides his combatant's values. The two level bytes that the result rows show until
-/// the tally has counted are the levels the member began the battle at (`BattleRewards::startLevels`).
-struct HudFigureRecord {
-    /// Shown under the hit points while the member fights on foot.
-    u8 footFigure;
-    u8 inGear;
-};
-
 struct HudKernelBytes {
     /// The HUD sets it once window 0 has grown to its size; the rules read and clear it.
     u8 windowZeroOpened = 0;
-    /// The rules set a slot's byte when his hit points or figures change; the HUD clears it once laid out.
-    std::array<u8, 3> figuresChanged{};
     /// Not 0: party slots 1 and 2 show face 11.
     u8 fixedFaces = 0;
-    std::array<HudFigureRecord, 3> figures{};
     /// 1: the gauge at the lower left is drawn beside the member's marker.
     u8 cornerGauge = 0;
     /// 1: the command ring is drawn; 1 in the fade byte makes command 4 dim the ring it built instead.

@@ -54,7 +54,9 @@ struct TurnSteps {
     u8 partyTurn;
     /// Set by every turn's start; a party member's turn then counts one more turn into the game state.
     u8 turnBegan;
-    std::array<u8, 3> affectedCopy; ///< The party's affected bytes, taken as the enemies' steps end.
+    /// The party's affected bytes, taken as the enemies' steps end and again after the turn's end losses, and set for
+    /// a member brought back: the HUD lays a member's panel figures out again while his byte is set, and clears it.
+    std::array<u8, 3> affectedCopy;
 };
 
 } // namespace corvath
