@@ -93,6 +93,38 @@ TEST(ComboInput, EveryFrameOfTheInputReadsItsPress)
     EXPECT_EQ(f.kernel.queueCount, 2u);
 }
 
+TEST(ComboInput, APressOnTheShownRingFadesItEveryFrameOfTheInput)
+{
+    // Each frame the fading input hands back to the ring, which shows it again: command 4 with the fade byte set.
+    const auto ringCommands = [](const ComboFixture& f) {
+        return std::ranges::count_if(f.stage.hudCommands, [](const auto& c) { return c[0] == 4; });
+    };
+    ComboFixture f;
+    ASSERT_EQ(f.kernel.hudBytes.ringShown, 1);
+    f.press(MenuInput::Square);
+    EXPECT_EQ(f.kernel.input.menuKind, 100);
+    for (int frame = 0; frame < 3; ++frame) {
+        const auto before = ringCommands(f);
+        f.press(MenuInput::None);
+        EXPECT_EQ(ringCommands(f), before + 1) << frame;
+        EXPECT_EQ(f.stage.hudCommands.back(), (std::array<u8, 3>{4, 0, 100})) << frame;
+        EXPECT_EQ(f.kernel.hudBytes.ringFade, 1) << frame;
+    }
+    f.press(MenuInput::Square);
+    EXPECT_EQ(f.kernel.input.menuKind, 100) << "the ring stays faded for the next hit";
+    EXPECT_EQ(f.kernel.queueCount, 1u);
+
+    // A ring the HUD does not draw is not faded: the input stays what it was and the ring is not shown again.
+    ComboFixture hidden;
+    hidden.kernel.hudBytes.ringShown = 0;
+    hidden.press(MenuInput::Square);
+    EXPECT_EQ(hidden.kernel.input.menuKind, 5);
+    const auto before = ringCommands(hidden);
+    hidden.press(MenuInput::None);
+    hidden.press(MenuInput::None);
+    EXPECT_EQ(ringCommands(hidden), before);
+}
+
 TEST(ComboInput, ALockedButtonBuzzesAndCancels)
 {
     ComboFixture f;

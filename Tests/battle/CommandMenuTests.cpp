@@ -401,6 +401,17 @@ TEST(GearAttack, APressOnTheFrameAfterAHitIsTheNextHit)
     EXPECT_EQ(f.kernel.combatants[0].fuel, 80);
 }
 
+TEST(GearAttack, AnAcceptedLevelFadesTheShownRing)
+{
+    GearAttackFixture f(4);
+    ASSERT_EQ(f.kernel.hudBytes.ringShown, 1);
+    f.press(MenuInput::Square);
+    EXPECT_EQ(f.kernel.input.menuKind, 101);
+    f.press(MenuInput::None);
+    EXPECT_EQ(f.stage.hudCommands.back(), (std::array<u8, 3>{4, 0, 101}));
+    EXPECT_EQ(f.kernel.hudBytes.ringFade, 1);
+}
+
 TEST(GearAttack, ALearnedContinuationMakesTheSecondLevelItsDaravuvad)
 {
     GearAttackFixture f(2);

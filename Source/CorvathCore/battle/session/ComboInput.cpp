@@ -14,7 +14,6 @@ namespace {
 
 constexpr u8 kNone = 255;
 constexpr u8 kGunner = 4;
-constexpr u8 kFootAttackInput = 5;
 constexpr u8 kFirstDaravuvad = 8;
 constexpr u8 kLastDaravuvad = 15;
 constexpr u8 kDaravuvadPoints = 3;
@@ -209,7 +208,7 @@ TaskStep press(BattleKernel& kernel, CommandTask& task, u32 slot)
 
     playStageSound(kernel, MenuSound::Confirm);
     lockTarget(kernel, slot);
-    input.menuKind = kFootAttackInput;
+    input.menuKind = ringCommandAfterPress(kernel, false);
     input.attackPoints = static_cast<u8>(input.attackPoints - cost);
     hudCommand(kernel, Hud::AttackOpens, static_cast<u8>(slot));
     task.spare = cost;

@@ -180,6 +180,14 @@ void hudCommand(BattleKernel& kernel, u8 command, u8 a, u8 b)
         kernel.links.stage->hudCommand(command, a, b);
 }
 
+u8 ringCommandAfterPress(const BattleKernel& kernel, bool inGear)
+{
+    constexpr u8 kFootInput = 5, kGearInput = 25, kFootInputFading = 100, kGearInputFading = 101;
+    if (kernel.hudBytes.ringShown == 1)
+        return inGear ? kGearInputFading : kFootInputFading;
+    return inGear ? kGearInput : kFootInput;
+}
+
 void leaveSlot(BattleKernel& kernel, u8 slot)
 {
     kernel.hudBytes.ringShown = 0;

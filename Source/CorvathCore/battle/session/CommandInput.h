@@ -86,6 +86,9 @@ enum class HitFlag : u8 {
 /// One hit of `cost` points (a level in a gear) on the member's target, resolved and queued for the show.
 Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce);
 
+/// The ring command that an accepted attack press leaves: the attack's input again (5 on foot, 25 in a gear), or,
+/// when the ring had just been shown (the HUD draws it), the same input as 100 or 101, which fades the ring first.
+u8 ringCommandAfterPress(const BattleKernel& kernel, bool inGear);
 /// Once an input: the member's target becomes the cursor's, and the record that opens his attack is placed.
 void lockTarget(BattleKernel& kernel, u32 slot);
 /// Unless the target is locked, the cursor's target is shown with the directions that would move it.

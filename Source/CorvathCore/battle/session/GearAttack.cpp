@@ -12,7 +12,6 @@ namespace {
 
 constexpr u8 kNone = 255;
 constexpr u8 kUnbounded = 4; ///< The turn attack level while the booster runs: any level, any number of hits.
-constexpr u8 kGearAttackInput = 25;
 constexpr u8 kGearRing = 16;
 constexpr u32 kFirstCombo = 3;      ///< Entries 3 + 3 x first level + level: the two-level combos.
 constexpr u32 kUnboundedFirst = 12; ///< Entries 12 + level: the booster's.
@@ -167,7 +166,7 @@ TaskStep press(BattleKernel& kernel, u32 slot)
     playStageSound(kernel, MenuSound::Confirm);
     input.gunnerList = 1;
     lockTarget(kernel, slot);
-    input.menuKind = kGearAttackInput;
+    input.menuKind = ringCommandAfterPress(kernel, true);
     const std::optional<LevelStep> step = levelStep(kernel, slot, *level);
     if (!step)
         return TaskStep::Wait;
