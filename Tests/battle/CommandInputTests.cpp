@@ -90,6 +90,7 @@ TEST(CommandRing, GuardingBanksTheTurnsPointsUpTo28UnderTheAlternativeRules)
         EXPECT_FALSE(f.press(MenuInput::Circle));
         EXPECT_TRUE(f.kernel.combatants[0].presence.has(Presence::Guarding));
         EXPECT_EQ(f.kernel.states[0].actionPoints, alternative ? 28 : 26);
+        EXPECT_EQ(f.kernel.turn.affectedCopy[0], alternative ? 1 : 0) << "his panel shows the points he saved";
     }
 }
 

@@ -180,6 +180,16 @@ void hudCommand(BattleKernel& kernel, u8 command, u8 a, u8 b)
         kernel.links.stage->hudCommand(command, a, b);
 }
 
+void setSavedPoints(BattleKernel& kernel, u32 slot, u8 points)
+{
+    u8& saved = kernel.states[slot].actionPoints;
+    if (saved == points)
+        return;
+    saved = points;
+    if (slot < kPartySlotCount)
+        kernel.turn.affectedCopy[slot] = 1;
+}
+
 u8 ringCommandAfterPress(const BattleKernel& kernel, bool inGear)
 {
     constexpr u8 kFootInput = 5, kGearInput = 25, kFootInputFading = 100, kGearInputFading = 101;

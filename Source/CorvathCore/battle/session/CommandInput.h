@@ -65,6 +65,8 @@ u16 combatantBit(BattleKernel& kernel, u32 combatant);
 void menuSound(BattleKernel& kernel, u8 sound);
 /// One of the HUD's commands, when there is a stage.
 void hudCommand(BattleKernel& kernel, u8 command, u8 a = 0, u8 b = 0);
+/// The member's saved points; when they change his panel lays its figures out again, as it does for his hit points.
+void setSavedPoints(BattleKernel& kernel, u32 slot, u8 points);
 /// The member's turn panels close with his ring, which the HUD then draws no more.
 void leaveSlot(BattleKernel& kernel, u8 slot);
 void playStageSound(BattleKernel& kernel, u8 sound);

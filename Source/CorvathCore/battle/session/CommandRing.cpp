@@ -347,8 +347,8 @@ bool closeFlow(BattleKernel& kernel, CommandTask& task, u32 slot)
     hudCommand(kernel, Hud::CloseRing, static_cast<u8>(slot));
     input.hudReadiness[slot] = 0;
     if (input.bankAp == 1) {
-        u8& saved = kernel.states[slot].actionPoints;
-        saved = static_cast<u8>(std::min<u32>(saved + input.attackPoints, kSavedPointsCap));
+        const u8 saved = kernel.states[slot].actionPoints;
+        setSavedPoints(kernel, slot, static_cast<u8>(std::min<u32>(saved + input.attackPoints, kSavedPointsCap)));
     }
     input.menuSounds = 0;
     task.state = 7;

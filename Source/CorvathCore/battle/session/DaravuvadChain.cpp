@@ -104,7 +104,7 @@ void looseChain(BattleKernel& kernel, u32 slot)
         queueHit(kernel, slot, 0, true);
     }
     closeInput(kernel, slot);
-    kernel.states[slot].actionPoints = input.list.budget;
+    setSavedPoints(kernel, slot, input.list.budget);
 }
 
 } // namespace
