@@ -38,17 +38,19 @@ protected:
     std::vector<ScreenQuad> quads;
 };
 
-TEST(LayerLists, TheHighestLayerComesFirst)
+// The order of the console's ordering table: the highest slot first, and in a slot the primitive added last.
+TEST(LayerLists, TheHighestLayerComesFirstAndEachLayerItsLastPrimitive)
 {
     LayerLists layers;
     layers.append(0, {.key = 1});
     layers.append(15, {.key = 2});
     layers.append(15, {.key = 3});
+    layers.append(0, {.key = 4});
     std::vector<GpuPrimitive> output(1);
     layers.flushInto(output);
     layers.flushInto(output);
     const auto keyed = [](u32 key) { return testing::Field(&GpuPrimitive::key, key); };
-    EXPECT_THAT(output, ElementsAre(keyed(0), keyed(2), keyed(3), keyed(1)));
+    EXPECT_THAT(output, ElementsAre(keyed(0), keyed(3), keyed(2), keyed(4), keyed(1)));
 }
 
 TEST_F(Converter, LinesBecomeQuadsOnePixelWide)

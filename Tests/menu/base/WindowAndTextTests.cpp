@@ -1,4 +1,5 @@
 #include "base/TestModule.h"
+#include "graphics/primitives/PrimitiveQuadConverter.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,40 @@ TEST(MenuWindowTest, WindowPiecesAreKeyedByWindowAndQueuedOnItsLayer)
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(*std::ranges::min_element(keys), 352u);
     EXPECT_EQ(*std::ranges::max_element(keys), 367u);
+}
+
+// A fill is a flat quad, so the blend mode of the draw-mode packet drawn before it decides how it shows: its own
+// packet's average, whatever the fade overlay (subtractive, drawn on the layer behind) left set. The text queued before
+// the windows lies on them, and each fill lies under its window's frame.
+TEST(MenuWindowTest, FillsAndTheFadeBlendByTheirOwnPacketsUnderWhatLiesOnThem)
+{
+    ModuleParts parts;
+    TestModule module(parts.services);
+    module.initFadeOverlay();
+    module.openWindow(2, 20, 20, 100, 40, false, false, 4, false);
+    module.openWindow(3, 20, 100, 100, 40, false, false, 4, false);
+    GpuPrimitive text{.command = gpu::kTexturedQuad, .key = 7};
+    setQuadVertices(text, 30, 30, 40, 13);
+    module.layers.append(LayerLists::kSpriteLayer, text);
+    module.drawWindows();
+    module.queueFadeOverlay();
+    module.publishFrame();
+
+    PrimitiveQuadConverter converter;
+    std::vector<ScreenQuad> quads;
+    converter.convert({.primitives = module.frameOutput.primitives}, nullptr, quads, 1);
+    const auto at = [&](u32 key) { return std::ranges::find(quads, key, &ScreenQuad::key) - quads.begin(); };
+    const auto blendOf = [&](u32 key) { return quads.at(static_cast<size_t>(at(key))).blendMode; };
+    constexpr u32 kFade = 1, kFill2 = 300, kCorner2 = 288, kEdge2 = 299, kFill3 = 316;
+    EXPECT_EQ(blendOf(kFade), BlendMode::Subtract);
+    EXPECT_EQ(blendOf(kFill2), BlendMode::Average);
+    EXPECT_EQ(blendOf(kFill3), BlendMode::Average);
+    EXPECT_LT(at(kFade), at(kFill3));
+    EXPECT_LT(at(kFill3), at(kFill2));
+    EXPECT_LT(at(kFill2), at(kCorner2));
+    EXPECT_LT(at(kFill2), at(kEdge2));
+    EXPECT_LT(at(kCorner2), at(7));
+    EXPECT_EQ(at(7), static_cast<std::ptrdiff_t>(quads.size()) - 1);
 }
 
 TEST(TextSpriteTest, CellsPickTheirHalfRowAndPlane)

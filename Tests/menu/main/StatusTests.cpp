@@ -180,9 +180,10 @@ TEST(MemberCards, TheCardsAreQueuedWhereTheyWereBuiltWhateverTheTransition)
     rig.menu->queueMemberCards();
     std::vector<GpuPrimitive> queued;
     rig.menu->layers.flushInto(queued);
+    // The first card's portrait and name plate go in first, so they are drawn last.
     ASSERT_GE(queued.size(), 2u);
-    EXPECT_EQ(queued[0].vertices[0].x, built[0]);
-    EXPECT_EQ(queued[1].vertices[0].x, built[1]);
+    EXPECT_EQ(queued.rbegin()[0].vertices[0].x, built[0]);
+    EXPECT_EQ(queued.rbegin()[1].vertices[0].x, built[1]);
     for (const GpuPrimitive& primitive : queued)
         EXPECT_EQ(primitive.transformKind, TransformKind::Final);
 }

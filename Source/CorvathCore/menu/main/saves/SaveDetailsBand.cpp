@@ -303,8 +303,6 @@ void MainMenu::queueSaveDetails()
 {
     if (!details.detailsShown)
         return;
-    // The layers draw in the order they were filled, so the band goes first, under what it shows.
-    layers.append(LayerLists::kSpriteLayer, details.detailBand);
     for (size_t m = 0; m < details.columns.size(); ++m) {
         if (!details.detailMemberShown[m])
             continue;
@@ -319,6 +317,8 @@ void MainMenu::queueSaveDetails()
     queueLayerEntries(details.playTime);
     queueLayerEntries(details.slot);
     queueLayerEntries(details.detailTitleQuads);
+    // Added last, so drawn first: under what it shows.
+    layers.append(LayerLists::kSpriteLayer, details.detailBand);
 }
 
 } // namespace corvath

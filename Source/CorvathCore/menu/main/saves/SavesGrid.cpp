@@ -237,10 +237,9 @@ void MainMenu::drawSavesGrid()
         if (!highlighted(e))
             continue;
         SaveBlockPrimitives& block = blockPrimitives[e];
-        // Its draw mode goes before it: the layers draw in the order they were filled.
         block.highlight.setColour(Rgb::grey(static_cast<u8>(blinkLevel)));
-        layers.append(LayerLists::kSpriteLayer, block.highlightMode);
         transformEntry(block.highlight, true, LayerLists::kSpriteLayer);
+        layers.append(LayerLists::kSpriteLayer, block.highlightMode);
     }
 
     for (u32 side = 0; side < kCardSides; ++side) {

@@ -17,7 +17,7 @@ constexpr s32 kCardStep = 56;
 constexpr s32 kNameHeight = 13;
 constexpr s32 kNameImagesX = 384;
 constexpr u16 kNamePaletteWord = 0x7440;
-/// The frames that a card draws a second time, over its numbers.
+/// The frames that a card queues a second time, after its numbers.
 constexpr size_t kFramesOverNumbers = 9;
 constexpr size_t kLastFrameOverNumbers = 13;
 
