@@ -102,7 +102,9 @@ TEST(SampleBattleEvent, TheStoryBattleOpensWithTwoLinesAndClosesWithAThird)
     EXPECT_LT(f.playRun(), 400u);
     EXPECT_FALSE(f.kernel.failed());
     EXPECT_EQ(f.linesShown(), 2u);
-    EXPECT_EQ(f.ops().front(), (std::vector<u16>{30, 0, 0x1F0, 20, 16, 280})) << "Wren's face beside the line";
+    ASSERT_GE(f.ops().size(), 2u);
+    EXPECT_EQ(f.ops()[0], (std::vector<u16>{0, 20, 2, 0, 0, 0})) << "the stage fades back in over 20 frames first";
+    EXPECT_EQ(f.ops()[1], (std::vector<u16>{30, 0, 0x1F0, 20, 16, 280})) << "Wren's face beside the line";
     EXPECT_EQ(f.kernel.input.inputMode, 1) << "the turns take the pad again";
     for (int point = 0; point < 3; ++point) {
         f.kernel.startScriptRun();
