@@ -1,4 +1,4 @@
-#include "options/pages/OptionPages.h"
+#include "PageFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -6,24 +6,6 @@ namespace corvath::test {
 namespace {
 
 using enum OptionPageKind;
-
-/// A page of the engine over its own settings, as the Options hold it.
-struct Page {
-    OptionPageKind kind;
-    DisplayChoices choices{};
-    PlayerSettings settings{};
-    bool customFixesChosen = false;
-
-    OptionPageContext context() const { return {choices, {}, false}; }
-    s32 rowCount() const { return optionPageRowCount(kind, context()); }
-    OptionRow row(s32 n) const { return buildOptionPageRow(kind, n, settings, customFixesChosen, context()); }
-    std::string value(s32 n) const { return row(n).value; }
-    bool change(s32 n, s32 direction)
-    {
-        return changeOptionPageRow(kind, n, direction, settings, customFixesChosen, context());
-    }
-    OptionConfirm confirm(s32 n) { return confirmOptionPageRow(kind, n, settings, customFixesChosen, context()); }
-};
 
 DisplayChoices fullChoices()
 {

@@ -9,8 +9,17 @@ namespace {
 /// In the order of the kinds; null where the body is not built yet.
 const PageBody* bodyOf(OptionPageKind kind)
 {
-    static const std::array<const PageBody*, 9> kBodies{&kDisplayPage,   nullptr, &kCameraPage, nullptr, nullptr,
-                                                        &kCrtFilterPage, nullptr, nullptr,      nullptr};
+    static const std::array<const PageBody*, 9> kBodies{
+        &kDisplayPage,   // Display
+        &kSoundPage,     // Sound
+        &kCameraPage,    // Camera
+        nullptr,         // Fixes
+        nullptr,         // Custom Fixes
+        &kCrtFilterPage, // CRT Filter
+        nullptr,         // Modding
+        nullptr,         // Quillmark
+        nullptr,         // Italian
+    };
     const size_t index = static_cast<size_t>(kind);
     return index < kBodies.size() ? kBodies[index] : nullptr;
 }

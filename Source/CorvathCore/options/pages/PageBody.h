@@ -30,6 +30,7 @@ struct PageBody {
 OptionConfirm confirmNothing(s32 row, const PageEdit& page);
 
 extern const PageBody kDisplayPage;
+extern const PageBody kSoundPage;
 extern const PageBody kCameraPage;
 extern const PageBody kCrtFilterPage;
 
