@@ -25,6 +25,10 @@ std::span<const ReplayRoute> replayRoutes()
           "the shore, a ride north in Wren's guardian and a walk on; north into the wild grass until the rats come,",
           "fought to the end; and back south to the meadow, which circle enters."},
          playTheWorldMap},
+        {"GearShop",
+         {"The gear shop: from the boot notice through the cottage into the keeper's garden, where the smith fits a",
+          "better frame to the guardian, taking the old one back at half its price, and then mends it for nothing."},
+         playTheGearShop},
     };
     return routes;
 }

@@ -30,7 +30,7 @@ enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
 namespace garden {
-enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier };
+enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith };
 }
 
 /// As script text names an actor's script: "actor 5 script 2:".

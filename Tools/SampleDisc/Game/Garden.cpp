@@ -22,9 +22,25 @@ constexpr s16 kWidth = 200;
 constexpr s16 kDepth = 160;
 constexpr s16 kFenceHeight = 28;
 
-enum Sprite : u32 { GardenerSprite, SpriteCount };
+enum Sprite : u32 { GardenerSprite, SmithSprite, SpriteCount };
 
 constexpr FigureLook kGardenerLook{.hair = 0x502818, .coat = 0x5C7C30, .trim = 0xF0E0A0, .longHair = true};
+
+/// A travelling smith rests by the fence: talking to him opens gear shop 0, where the guardian is fitted, refuelled
+/// and mended.
+constexpr FigureLook kSmithLook{.hair = 0x302820, .coat = 0x6C4830, .trim = 0xC0C8D0, .legs = 0x383038};
+constexpr MapPoint kSmithPlace{-170, 0, 20};
+
+std::string smithScripts()
+{
+    return concat(scriptOf(Smith, 0), "\n    SetSprite #", SmithSprite, " #0\n    End\n", scriptOf(Smith, 2), R"(
+    Message msg6 1
+    WaitMessageClosed
+    OpenGearShop #0
+    WaitMenu
+    End
+)");
+}
 
 /// What stands on the lawn, from its ground plan up to its top.
 struct Block {
@@ -215,7 +231,8 @@ leftAlone:
 burning:
     End
 )",
-                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32"))),
+                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
+                          smithScripts()),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
 }
@@ -232,11 +249,12 @@ void addGarden(DiscBuilder& disc)
     placeActor(actors, Brazier,
                doorAt({static_cast<s16>((kBrazier.west + kBrazier.east) / 2), kBrazier.top,
                        static_cast<s16>((kBrazier.south + kBrazier.north) / 2)}));
+    placeActor(actors, Smith, figureAt(kSmithPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())
         garden.pictures.push_back(std::move(picture));
-    garden.spriteFiles = {makeFigureSprite(kGardenerLook)};
+    garden.spriteFiles = {makeFigureSprite(kGardenerLook), makeFigureSprite(kSmithLook)};
     garden.spriteSlots = spriteSlotsFor(SpriteCount);
     // The face takes 68 pixels of a window at most 296 wide, which leaves 212 for the text.
     // With a face beside them, the answers stand as far into the text as without one.
@@ -247,7 +265,8 @@ void addGarden(DiscBuilder& disc)
         "Mind the glass on the post. It is\nolder than the cottage.",
         {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
         "For a moment the glass\nshowed something... and\nthen only me.",
-        "Better leave it to the\nkeeper."};
+        "Better leave it to the\nkeeper.",
+        "Your guardian could use new\nparts. Fuel and mending too."};
     addMap(disc, kGardenMap, garden);
 }
 

@@ -3,6 +3,7 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
+#include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
@@ -69,7 +70,6 @@ constexpr size_t kPlaceNames = 68;
 constexpr size_t kMemberChangeSize = 25604;
 constexpr size_t kEnterNameSize = 28572;
 constexpr size_t kShopSize = 53856;
-constexpr size_t kGearShopSize = 73992;
 
 Bytes records(u32 count, u32 size, u8 fill = 0)
 {
@@ -84,20 +84,24 @@ Bytes helpTable(std::string_view what, u32 count)
     return writeMessageTable(lines);
 }
 
-/// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel.
+/// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel. Every gear
+/// may fit every part, and each better part costs more at the gear shop.
 Bytes partTable(u32 table)
 {
     constexpr std::array<u32, 4> kEntrySizes{24, 20, 16, 28};
+    constexpr std::array<u32, 4> kPriceAt{10, 4, 10, 4};
+    constexpr std::array<u16, 4> kFirstPrice{40, 30, 30, 20};
+    constexpr std::array<u16, 4> kPriceStep{30, 40, 20, 25};
     ByteWriter out;
     for (u32 entry = 0; entry < kPartEntries; ++entry) {
         const size_t start = out.size();
         out.fill(kEntrySizes[table]);
+        out.writeAt<u32>(start, 0xFFFFF);
+        out.writeAt<u16>(start + kPriceAt[table], static_cast<u16>(kFirstPrice[table] + kPriceStep[table] * entry));
         if (table == 0)
             out.writeAt<u32>(start + 4, 900 + 100 * entry);
         if (table == 2)
             out.writeAt<u16>(start + 6, static_cast<u16>(240 + 20 * entry));
-        if (table == 3)
-            out.writeAt<u32>(start, 0xFFFFF); // every gear may fit it
     }
     return out.take();
 }
@@ -227,7 +231,8 @@ Bytes gearItemRecords()
 {
     Bytes records = Bytes(static_cast<size_t>(kItemCount) * 20, 0);
     for (const u32 item : {1u, 2u}) {
-        records[20 * item + 4] = 0x1; // the guardian, gear 0
+        records[20 * item + 4] = 0x1;                        // the guardian, gear 0
+        records[20 * item + 8] = static_cast<u8>(60 * item); // the gear shop's price
         records[20 * item + 15] = 1;
     }
     return records;
@@ -281,6 +286,12 @@ Bytes dataFile()
     };
     for (u32 n = 0; n < laterHelp.size(); ++n)
         sections[45 + n] = helpTable(laterHelp[n], 8);
+    // The gear shop's names of the armors, frames and engines, and its descriptions of the five kinds of part.
+    for (u32 kind = 0; kind < 3; ++kind)
+        sections[45 + kind] = gearPartNames(kind);
+    constexpr std::array<u32, 5> kDescriptionSections{48, 49, 50, 52, 51};
+    for (u32 kind = 0; kind < kDescriptionSections.size(); ++kind)
+        sections[kDescriptionSections[kind]] = gearPartDescriptions(kind);
     // A first line stands beside the second in the Menu's text images, so it is kept to 12 letters.
     sections[53] = descriptionTable({{"", "", ""},
                                      {"Wren's staff", "of ash, light in the", "hand. Power 6."},
@@ -624,7 +635,7 @@ MenuDiscFiles makeMenuDiscFiles()
         .memberChange = moduleProgram(kMemberChangeSize),
         .enterName = moduleProgram(kEnterNameSize),
         .shop = moduleProgram(kShopSize),
-        .gearShop = moduleProgram(kGearShopSize),
+        .gearShop = gearShopModuleProgram(),
     };
 }
 

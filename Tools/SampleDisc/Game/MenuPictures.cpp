@@ -11,13 +11,14 @@
 #include "Formats/TimWriter.h"
 #include "Game/Figures.h"
 #include "Game/Font.h"
+#include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
 
 namespace sample {
 
 namespace {
 
-constexpr u16 kSheetFrameCount = 358;
+constexpr u16 kSheetFrameCount = gear_shop_sample::kLastFrame + 1;
 constexpr u16 kPartsPageX = 448;
 constexpr u16 kPartsPageY = 256;
 constexpr ClutPosition kPartsPalette{0, 480};
@@ -197,6 +198,8 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
 struct MenuSheet {
     IndexedPicture page;
     std::map<u16, std::vector<SheetPart>> frames;
+    /// The gear shop's, in a texture page of its own.
+    IndexedPicture gearShopPage;
 };
 
 MenuSheet makeMenuSheet()
@@ -276,7 +279,8 @@ MenuSheet makeMenuSheet()
     for (u16 which = 0; which <= 10; ++which)
         frames[static_cast<u16>(334 + which)] = {
             {.width = 24, .height = 24, .depth = TexelDepth::Bits8, .palette = kPicturePalette, .pageX = kPictureX}};
-    return {std::move(page.page), std::move(frames)};
+    IndexedPicture gearShopPage = drawGearShopPage(frames);
+    return {std::move(page.page), std::move(frames), std::move(gearShopPage)};
 }
 
 /// The text images' palettes: palette x 0 shows the first plane (bits 0 and 1), x 16 the second (bits 2 and 3).
@@ -300,6 +304,7 @@ Bytes timArchive(const MenuSheet& sheet)
     return writeTimArchive({
         writeTim(sheet.page, kPartsPageX, kPartsPageY, kPartsPalette),
         writeTim(pictures, kPictureX, 0, kPicturePalette),
+        writeTim(sheet.gearShopPage, gear_shop_sample::kPageX, gear_shop_sample::kPageY, gear_shop_sample::kPalette),
         writeTim(4, textPalette, textSwatch),
     });
 }
@@ -337,6 +342,30 @@ Bytes portraits()
     return all;
 }
 
+/// The prompt's three lines as three messages from its number on.
+void placePrompt(std::vector<std::string>& texts, const menu_sample::NumberedPrompt& prompt)
+{
+    if (texts.size() < prompt.number + 3u)
+        texts.resize(prompt.number + 3u);
+    std::string_view rest = prompt.lines;
+    for (size_t line = 0; !rest.empty(); ++line) {
+        const size_t end = rest.find('\n');
+        texts[prompt.number + line] = std::string(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+}
+
+/// The gear shop's questions and its captions.
+void addGearShopTexts(std::vector<std::string>& texts)
+{
+    using namespace gear_shop_sample;
+    for (const menu_sample::NumberedPrompt& prompt : kQuestions)
+        placePrompt(texts, prompt);
+    texts.resize(std::max<size_t>(texts.size(), kFirstCaption + kCaptions.size()));
+    for (size_t k = 0; k < kCaptions.size(); ++k)
+        texts[kFirstCaption + k] = kCaptions[k];
+}
+
 Bytes prompts()
 {
     std::vector<Message> messages;
@@ -365,6 +394,7 @@ std::vector<std::string> menuPromptTexts()
     texts.resize(std::max<size_t>(texts.size(), menu_sample::kFirstPageText + menu_sample::kPageTexts.size()));
     for (size_t k = 0; k < menu_sample::kPageTexts.size(); ++k)
         texts[menu_sample::kFirstPageText + k] = menu_sample::kPageTexts[k];
+    addGearShopTexts(texts);
     return texts;
 }
 
@@ -379,7 +409,7 @@ Bytes writeMenuPictureFile()
         portraits(),
         Bytes(64, 0),                     // the name entry's table
         Bytes{1, 2, 3, 4, 0xFF, 0, 0, 0}, // the shops' stock
-        Bytes{0, 1, 0xFF, 0, 0, 0, 0, 0}, // the gear shops' stock
+        gearShopStockTable(),
     };
     std::vector<Bytes> packed;
     for (const Bytes& section : sections)

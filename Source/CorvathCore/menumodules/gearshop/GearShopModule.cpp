@@ -65,6 +65,9 @@ GearShopModule::GearShopModule(const MenuServices& services, const MenuRequest& 
     moneyY = layout.totalsY;
     pilotList = layout.pilotList;
     nameLabel.front.setColour(kNeutralColour);
+    // The gear shop does not spin in: its picture stands at rest from the first frame.
+    transition.depth = kTransitionRestDepth;
+    rebuildTransitionContext();
 }
 
 // The members go first, then the shop base and the module base.

@@ -1,0 +1,56 @@
+// The sample's gear shop: the smith's stock, the gear shop module's program with its layout and the table of the
+// gears it shows, the names and descriptions of the parts, the frames of its labels and decorations, and its words,
+// which the Menu's files take in.
+#pragma once
+
+#include "Formats/IndexedPicture.h"
+#include "Formats/SheetWriter.h"
+#include "Game/MenuSample.h"
+
+#include <map>
+
+namespace sample {
+
+namespace gear_shop_sample {
+
+/// The gear shop's questions and notices, each the first of the three lines that the message window shows; the
+/// service's price stands on the second line of its questions. The questions of dropping a cart or a sale and of
+/// paying for it it shares with the Shop.
+inline constexpr std::array kQuestions{
+    menu_sample::NumberedPrompt{166, "Refuel and mend the gear?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{169, "You cannot pay it all.\nBuy what fuel you can?\n   Yes        No"},
+    menu_sample::NumberedPrompt{175, "That part is no better\nthan the gear's own.\n"},
+    menu_sample::NumberedPrompt{178, "Fit it all the same?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{181, "Mend the gear for nothing?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{184, "The gear is in good order.\nThere is nothing to do.\n"},
+};
+
+/// The captions beside the cursor and the lists' headings, past the status pages' texts.
+constexpr u8 kFirstCaption = 220;
+inline constexpr std::array kCaptions{
+    "Leave the smithy", "Sell gear goods", "Buy gear goods", "Work on the gear", "Gear parts", "Gear arms",
+    "Fit an armor",     "Fit a frame",     "Fit an engine",  "Fuel and repairs", "Owned",      "Fitted",
+};
+
+/// The gear shop's own page of the Menu's parts, 4-bit, with a palette of its own.
+constexpr u16 kPageX = 640;
+constexpr u16 kPageY = 256;
+constexpr ClutPosition kPalette{0, 484};
+/// The sheet's frames reach this far.
+constexpr u16 kLastFrame = 419;
+
+} // namespace gear_shop_sample
+
+/// Directory 16, file 10.
+Bytes gearShopModuleProgram();
+/// The gear shops' stock, one 100-byte record for each shop number.
+Bytes gearShopStockTable();
+/// The names of the armors, frames and engines (kind 0, 1 or 2), and the descriptions of the five kinds: armors,
+/// frames, engines, gear parts and gear arms.
+Bytes gearPartNames(u32 kind);
+Bytes gearPartDescriptions(u32 kind);
+
+/// Draws the gear shop's page and adds the frames cut from it.
+IndexedPicture drawGearShopPage(std::map<u16, std::vector<SheetPart>>& frames);
+
+} // namespace sample
