@@ -16,9 +16,9 @@ const PageBody* bodyOf(OptionPageKind kind)
         nullptr,         // Fixes
         nullptr,         // Custom Fixes
         &kCrtFilterPage, // CRT Filter
-        nullptr,         // Modding
-        nullptr,         // Quillmark
-        nullptr,         // Italian
+        &kModdingPage,   // Modding
+        &kQuillmarkPage, // Quillmark
+        &kItalianPage,   // Italian
     };
     const size_t index = static_cast<size_t>(kind);
     return index < kBodies.size() ? kBodies[index] : nullptr;

@@ -33,5 +33,8 @@ extern const PageBody kDisplayPage;
 extern const PageBody kSoundPage;
 extern const PageBody kCameraPage;
 extern const PageBody kCrtFilterPage;
+extern const PageBody kModdingPage;
+extern const PageBody kQuillmarkPage;
+extern const PageBody kItalianPage;
 
 } // namespace corvath
