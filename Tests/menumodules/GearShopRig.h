@@ -27,7 +27,8 @@ struct GearShopRig {
         parts.services.randomSeed = &seed;
         parts.game.setJoinedCharacters(0x1);
         parts.game.setAvailableCharacters(0x1);
-        parts.game.setGearOfCharacter(0, 0);
+        for (u32 c = 0; c < kCharacterCount; ++c)
+            parts.game.setGearOfCharacter(c, c == 0 ? 0 : kNoGear);
         parts.files.gearShopStock.assign(100, 0);
         shop = std::make_unique<TestGearShop>(parts.services, std::move(screen));
         shop->gearAvailable[0] = shop->present[0] = 1;

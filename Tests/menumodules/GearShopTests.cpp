@@ -1,6 +1,10 @@
 // The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
 #include "GearShopRig.h"
+#include "Support/SampleDiscs.h"
+#include "menu/files/MenuLoader.h"
 #include "menu/files/ModuleTables.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,158 @@ TEST(GearShopTest, OpeningWithoutAGearInThePartyIsRefused)
     rig.frame();
     EXPECT_TRUE(rig.shop->failed);
     EXPECT_EQ(rig.shop->errorText, "the gear shop opened while no one in the party has a gear");
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+TEST(GearShopTest, BuyingStopsWhereTheStoreWouldPass99)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 0;
+        return shop.partsList(0);
+    });
+    rig.parts.files.gearParts.fourthTable = partTable(28, 2, 4, 0, {0, 30});
+    rig.parts.files.gearShopStock[80] = 1;
+    rig.shop->readStock();
+    GameState& game = rig.parts.game;
+    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
+    std::ranges::fill(items, kNoItem);
+    std::ranges::fill(counts, 0);
+    items[3] = 1;
+    counts[3] = 98;
+    game.setMoney(1000);
+
+    rig.frames(30);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right);
+    rig.frames(2);
+    EXPECT_EQ(rig.shop->cartQuantities[0], 1);
+    rig.frame(PadButton::Cross);
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_EQ(counts[3], 99);
+    EXPECT_EQ(game.money(), 970u);
+    // The one stack took the purchase: no other slot gained the part.
+    EXPECT_EQ(std::ranges::count(items, u8{1}), 1);
+}
+
+TEST(GearShopTest, AGearPastTheTableHasNoModel)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    const Outcome read = rig.shop->readShownGearFiles(17);
+    ASSERT_TRUE(read.failed());
+    EXPECT_EQ(read.error(), "the gear shop shows gear 17, which has no model");
+    EXPECT_EQ(rig.shop->showReadGear(0).error(), "the gear shop shows a gear whose files it has not read");
+}
+
+TEST(GearShopTest, APlacementThatKeepsItsDepthMovesOnlyTheHeightAndTurn)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.startDepth = p.targetDepth = 1024;
+    p.startHeight = 0;
+    p.targetHeight = -100;
+    p.startTurn = -1024;
+    p.targetTurn = 0;
+    rig.shop->planPlacementMotion();
+    p.moving = 7;
+    EXPECT_EQ(p.depthFraction, 0);
+    EXPECT_EQ(p.heightFraction, 65536);
+    for (s32 frame = 0; frame < 20 && p.moving; ++frame) {
+        rig.shop->stepPlacementMotion();
+        EXPECT_EQ(p.depth, 1024);
+    }
+    EXPECT_EQ(p.moving, 0);
+    EXPECT_EQ(p.height, -100);
+}
+
+/// The shop on the sample disc's Menu files, with Wren and the guardian.
+struct SampleGearShop {
+    SampleGearShop()
+    {
+        parts.game.setParty({0, 1, 2});
+        parts.game.setJoinedCharacters(0x7);
+        parts.game.setAvailableCharacters(0x7);
+        for (u32 c = 0; c < kCharacterCount; ++c)
+            parts.game.setGearOfCharacter(c, c == 0 ? 0 : kNoGear);
+        Result<MenuFiles> loaded = loadMenuFiles(disc.image, disc.index, disc.executable);
+        EXPECT_FALSE(loaded.failed()) << loaded.error();
+        if (!loaded.failed())
+            files = std::move(*loaded);
+        parts.services.menuFiles = &files;
+        parts.services.disc = &disc.image;
+        parts.services.fileIndex = &disc.index;
+        parts.services.randomSeed = &seed;
+        shop = std::make_unique<GearShopModule>(parts.services, MenuRequest{.mode = 5});
+        host = std::make_unique<ScreenHost>(*shop);
+    }
+
+    void frame(PadButtons buttons = {})
+    {
+        if (!buttons.none()) {
+            parts.press({});
+            parts.press(buttons);
+        }
+        host->runFrame();
+    }
+
+    bool topListUp() const { return shop->shown[3] && shop->lastTopCursor == shop->topCursor; }
+
+    sample::OpenedDisc disc = openSampleDisc();
+    ModuleParts parts;
+    MenuFiles files;
+    u32 seed = 1;
+    std::unique_ptr<GearShopModule> shop;
+    std::unique_ptr<ScreenHost> host;
+};
+
+TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
+{
+    SampleGearShop rig;
+    for (s32 k = 0; k < 60 && !rig.topListUp(); ++k)
+        rig.frame();
+    ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+    ASSERT_TRUE(rig.topListUp());
+    EXPECT_EQ(rig.shop->topCursor, 2);
+    EXPECT_TRUE(rig.shop->gearShown);
+    // Down goes to the entry before, from the first to the last; up the other way.
+    for (const auto& [button, cursor] :
+         {std::pair{PadButton::Down, 1}, {PadButton::Down, 0}, {PadButton::Down, 3}, {PadButton::Up, 0}}) {
+        rig.frame(button);
+        rig.frame();
+        EXPECT_EQ(rig.shop->topCursor, cursor);
+    }
+    // With one gear in the party R1 changes nothing.
+    rig.frame(PadButton::R1);
+    rig.frame();
+    EXPECT_EQ(rig.shop->shownGear, 0);
+    EXPECT_EQ(rig.shop->arrowsShown, 0);
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 60 && !rig.host->top.done(); ++k)
+        rig.frame();
+    EXPECT_TRUE(rig.host->top.done());
+    EXPECT_FALSE(rig.shop->gearShown);
+    EXPECT_FALSE(rig.shop->failed);
+}
+
+TEST(GearShopTest, TheFourResetButtonsAloneAskForARestart)
+{
+    for (const auto& [held, restarts] :
+         {std::pair{PadButtons{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start}, true},
+          std::pair{PadButtons{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start, PadButton::Up},
+                    false}}) {
+        SampleGearShop rig;
+        rig.frame();
+        rig.parts.pad.pushSamples({.buttons = held}, rig.parts.vblank++);
+        rig.frame();
+        EXPECT_EQ(rig.shop->restartAsked, restarts ? 1 : 0);
+    }
 }
 
 } // namespace
