@@ -6,19 +6,19 @@
 namespace corvath {
 namespace {
 
-/// In the order of the kinds; null where the body is not built yet.
+/// In the order of the kinds.
 const PageBody* bodyOf(OptionPageKind kind)
 {
     static const std::array<const PageBody*, 9> kBodies{
-        &kDisplayPage,   // Display
-        &kSoundPage,     // Sound
-        &kCameraPage,    // Camera
-        nullptr,         // Fixes
-        nullptr,         // Custom Fixes
-        &kCrtFilterPage, // CRT Filter
-        &kModdingPage,   // Modding
-        &kQuillmarkPage, // Quillmark
-        &kItalianPage,   // Italian
+        &kDisplayPage,     // Display
+        &kSoundPage,       // Sound
+        &kCameraPage,      // Camera
+        &kFixesPage,       // Fixes
+        &kCustomFixesPage, // Custom Fixes
+        &kCrtFilterPage,   // CRT Filter
+        &kModdingPage,     // Modding
+        &kQuillmarkPage,   // Quillmark
+        &kItalianPage,     // Italian
     };
     const size_t index = static_cast<size_t>(kind);
     return index < kBodies.size() ? kBodies[index] : nullptr;

@@ -32,6 +32,8 @@ OptionConfirm confirmNothing(s32 row, const PageEdit& page);
 extern const PageBody kDisplayPage;
 extern const PageBody kSoundPage;
 extern const PageBody kCameraPage;
+extern const PageBody kFixesPage;
+extern const PageBody kCustomFixesPage;
 extern const PageBody kCrtFilterPage;
 extern const PageBody kModdingPage;
 extern const PageBody kQuillmarkPage;
