@@ -14,10 +14,9 @@ using enum OptionPageKind;
 
 s32 fixesOn(const PlayerSettings& settings)
 {
-    PlayerSettings copy = settings;
     s32 on = 0;
     for (const FixRow& fix : fixesTable())
-        on += *fix.accessor(copy) ? 1 : 0;
+        on += isFixOn(fix, settings) ? 1 : 0;
     return on;
 }
 

@@ -284,17 +284,15 @@ constexpr FixRow kFixes[] = {
 };
 
 /// The fix's switch in a preset of two: the fix that changes the gear shop's pace is left off by both.
-bool presetValue(const FixRow& fix, FixPreset preset, PlayerSettings& settings)
+bool presetValue(const FixRow& fix, FixPreset preset)
 {
-    return preset == FixPreset::PortEnhancements && fix.accessor(settings) != &settings.fix.menu.gearShopModelFieldPace;
+    return preset == FixPreset::PortEnhancements && fix.key != "fix.gear_shop_model_field_pace";
 }
 
-/// The accessors take a record to write through; matching only reads what they point to.
 bool matchesPreset(const PlayerSettings& settings, FixPreset preset)
 {
-    PlayerSettings& readable = const_cast<PlayerSettings&>(settings);
-    return std::ranges::all_of(
-        kFixes, [&](const FixRow& fix) { return *fix.accessor(readable) == presetValue(fix, preset, readable); });
+    return std::ranges::all_of(kFixes,
+                               [&](const FixRow& fix) { return isFixOn(fix, settings) == presetValue(fix, preset); });
 }
 
 } // namespace
@@ -302,6 +300,12 @@ bool matchesPreset(const PlayerSettings& settings, FixPreset preset)
 std::span<const FixRow> fixesTable()
 {
     return kFixes;
+}
+
+/// The accessors take a record to write through; this only reads what they point to.
+bool isFixOn(const FixRow& fix, const PlayerSettings& settings)
+{
+    return *fix.accessor(const_cast<PlayerSettings&>(settings));
 }
 
 std::span<const s32> customFixesRows()
@@ -334,7 +338,7 @@ void applyFixPreset(PlayerSettings& settings, FixPreset preset)
     if (preset == FixPreset::Custom)
         return;
     for (const FixRow& fix : kFixes)
-        *fix.accessor(settings) = presetValue(fix, preset, settings);
+        *fix.accessor(settings) = presetValue(fix, preset);
 }
 
 } // namespace corvath

@@ -20,6 +20,8 @@ struct FixRow {
 
 std::span<const FixRow> fixesTable();
 
+bool isFixOn(const FixRow& fix, const PlayerSettings& settings);
+
 /// Each fix's index into the table, and before the first fix of each group the bitwise NOT of that fix's index:
 /// 7 group markers and 67 fixes.
 std::span<const s32> customFixesRows();

@@ -169,10 +169,8 @@ WindowSizeSetting steppedWindowSize(const WindowSizeSetting& current, s32 direct
 OptionRow buildResolutionRow(const PageView& page)
 {
     const WindowSizeSetting size = currentWindowSize(page.settings, page.context.displayChoices);
-    const std::string width = std::to_string(size.width), height = std::to_string(size.height);
-    const std::string_view arguments[] = {width, height};
-    const std::string_view pattern[] = {"{} x {}", "", ""};
-    return makeOptionRow(displayRows()[kResolutionRow].help, formatHelpLines(pattern, arguments)[0]);
+    return makeOptionRow(displayRows()[kResolutionRow].help,
+                         std::to_string(size.width) + " x " + std::to_string(size.height));
 }
 
 bool changeResolution(s32 direction, const PageEdit& page)

@@ -52,8 +52,7 @@ OptionRow buildCustomFixesRow(s32 row, const PageView& page)
     if (entry < 0)
         return makeHeaderRow(fixesTable()[static_cast<size_t>(~entry)].group);
     const FixRow& fix = fixesTable()[static_cast<size_t>(entry)];
-    const bool on = *fix.accessor(const_cast<PlayerSettings&>(page.settings));
-    return makeOptionRow(fix.help, on ? "On" : "Original");
+    return makeOptionRow(fix.help, isFixOn(fix, page.settings) ? "On" : "Original");
 }
 
 bool changeCustomFixesRow(s32 row, s32, const PageEdit& page)
