@@ -176,6 +176,8 @@ OptionRow buildResolutionRow(const PageView& page)
 bool changeResolution(s32 direction, const PageEdit& page)
 {
     const std::vector<WindowSizeSetting>& sizes = page.context.displayChoices.windowSizes;
+    if (sizes.empty())
+        return false;
     const WindowSizeSetting picked =
         steppedWindowSize(currentWindowSize(page.settings, page.context.displayChoices), direction, sizes);
     if (picked == page.settings.display.windowSize)
