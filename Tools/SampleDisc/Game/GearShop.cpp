@@ -186,8 +186,10 @@ GearShopLayout sampleLayout()
     layout.workTexts = {caption(6), caption(7), caption(8), caption(9)};
     layout.listHeadTexts = {caption(10), caption(11)};
     layout.startTexts = layout.topTexts;
-    // Each caption stands at the screen's left edge, whichever entry the cursor is on.
-    layout.topLabelOffsets.fill(kCaptionOffset);
+    // The top list's captions stand left of the column, clear of the stat panel; the sub-lists' at the screen's
+    // left edge, above their row.
+    constexpr s32 kTopCaptionLeft = 124;
+    layout.topLabelOffsets.fill(kTopCaptionLeft - 22 - layout.cursorX[0]);
     for (size_t k = 0; k < 4; ++k)
         layout.saleBuyLabelOffsets[k] = layout.workLabelOffsets[k] = 4 - 22 - layout.cursorX[4 + k];
     // Cursors 2 and 3 stand before the question's yes and no.

@@ -25,11 +25,12 @@ inline constexpr std::array kQuestions{
     menu_sample::NumberedPrompt{184, "The gear is in good order.\nThere is nothing to do.\n"},
 };
 
-/// The captions beside the cursor and the lists' headings, past the status pages' texts.
+/// The captions beside the cursor and the lists' headings, past the status pages' texts. A caption's image holds
+/// eleven letters.
 constexpr u8 kFirstCaption = 220;
 inline constexpr std::array kCaptions{
-    "Leave the smithy", "Sell gear goods", "Buy gear goods", "Work on the gear", "Gear parts", "Gear arms",
-    "Fit an armor",     "Fit a frame",     "Fit an engine",  "Fuel and repairs", "Owned",      "Fitted",
+    "Leave",     "Sell goods",  "Buy goods",  "Gear work", "Gear parts", "Gear arms",
+    "Fit armor", "Fit a frame", "Fit engine", "Refuel",    "Owned",      "Fitted",
 };
 
 /// The gear shop's own page of the Menu's parts, 4-bit, with a palette of its own.

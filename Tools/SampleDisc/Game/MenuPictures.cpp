@@ -27,7 +27,8 @@ constexpr ClutPosition kTextPalette{0, 465};
 constexpr int kPortraitSize = 48;
 constexpr u16 kPortraitPageX = 512;
 constexpr ClutPosition kFirstPortraitPalette{0, 490};
-constexpr u16 kPictureX = 576;
+/// Clear of the gear shop's model, whose textures take (576, 0).
+constexpr u16 kPictureX = 704;
 constexpr ClutPosition kPicturePalette{0, 500};
 
 enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine, Shadow };

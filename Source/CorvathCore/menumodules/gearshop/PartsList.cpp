@@ -220,7 +220,7 @@ MenuScreen GearShopModule::partsList(u8 mode)
             const u8 width =
                 fit && menuFiles && menuFiles->layoutShift != 0 ? entryCaptions[1].width : entryCaptions[0].width;
             heading.flip(*this);
-            setQuadVertices(heading.front, fit ? 206 : 236, 126, width, 13);
+            setQuadCorners(heading.front.corners, fit ? 206 : 236, 126, width, 13);
             shown[kFirstHeadingSlot + mode] = 1;
             if (fit)
                 drawCurrentPartName(listKind);
