@@ -44,7 +44,7 @@ TEST(GearShopTest, FittingTakesTheOldPartBackAtHalfItsPrice)
                                  FittingCase{"a lower frame", 1, 1, 1000 + 100 / 2 - 50, true}}) {
         GearShopRig rig([](TestGearShop& shop) {
             shop.subCursor = 1;
-            return shop.partsList(1);
+            return shop.startPartsList(1);
         });
         rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
         rig.parts.files.gearShopStock[0] = 3;
@@ -76,7 +76,7 @@ TEST(GearShopTest, FittingAPartTheGearCannotTakeIsRefused)
 {
     GearShopRig rig([](TestGearShop& shop) {
         shop.subCursor = 1;
-        return shop.partsList(1);
+        return shop.startPartsList(1);
     });
     rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
     rig.parts.files.gearParts.firstTable[24 * 3] = 0xFE; // frame 3 fits every gear but gear 0
@@ -115,7 +115,7 @@ TEST(GearShopTest, ServiceRefuelsByTheHundredAndRepairs)
              ServiceCase{"a full tank repairs for free", 1000, kMaxFuel, 100, 1, 1000, kMaxFuel, kMaxHp},
              ServiceCase{"no money", 0, 700, 100, 2, 0, 700, 100},
          }) {
-        GearShopRig rig([](TestGearShop& shop) { return shop.serviceScreen(); });
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
         rig.parts.game.setMoney(c.money);
         rig.gear().maxFuel = kMaxFuel;
         rig.gear().fuel = c.fuel;
@@ -133,7 +133,7 @@ TEST(GearShopTest, ServiceRefuelsByTheHundredAndRepairs)
 
 TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
 {
-    GearShopRig rig([](TestGearShop& shop) { return shop.serviceScreen(); });
+    GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
     rig.parts.game.setMoney(100);
     rig.gear().maxFuel = rig.gear().fuel = 1000;
     rig.gear().maxHp = rig.gear().hp = 500;
@@ -147,7 +147,7 @@ TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
 {
     GearShopRig rig([](TestGearShop& shop) {
         shop.subCursor = 0;
-        return shop.saleScreen();
+        return shop.startSaleScreen();
     });
     rig.parts.files.gearParts.fourthTable = partTable(28, 6, 4, 0, {0, 0, 0, 0, 0, 101});
     GameState& game = rig.parts.game;
@@ -199,7 +199,7 @@ TEST(GearShopTest, BuyingStopsWhereTheStoreWouldPass99)
 {
     GearShopRig rig([](TestGearShop& shop) {
         shop.subCursor = 0;
-        return shop.partsList(0);
+        return shop.startPartsList(0);
     });
     rig.parts.files.gearParts.fourthTable = partTable(28, 2, 4, 0, {0, 30});
     rig.parts.files.gearShopStock[80] = 1;

@@ -54,11 +54,11 @@ MenuScreen GearShopModule::runShop()
         co_return;
     windowsOn = 1;
     soundCuesOn = 1;
-    co_await topScreen();
+    co_await startTopScreen();
     co_await closeScreens();
 }
 
-MenuScreen GearShopModule::topScreen()
+MenuScreen GearShopModule::startTopScreen()
 {
     if (const Outcome shownFirst = showReadGear(shownGear); shownFirst.failed()) {
         stopWithError(shownFirst.error());
@@ -81,13 +81,13 @@ MenuScreen GearShopModule::topScreen()
             hideCommandLists();
             hideTextSlots(kFirstLabelSlot, kLabelSlots);
             bool stay = false;
-            co_await topChoice(stay);
+            co_await startTopChoice(stay);
             leaving = !stay;
             break;
         }
         case kCancel: leaving = true; break;
-        case kNextGear: co_await gearSwitch(0); break;
-        case kPreviousGear: co_await gearSwitch(1); break;
+        case kNextGear: co_await startGearSwitch(0); break;
+        case kPreviousGear: co_await startGearSwitch(1); break;
         default: break;
         }
         if (leaving)
@@ -109,11 +109,11 @@ MenuScreen GearShopModule::topScreen()
     co_await suspendUntilNextFrame();
 }
 
-MenuScreen GearShopModule::topChoice(bool& stay)
+MenuScreen GearShopModule::startTopChoice(bool& stay)
 {
     const s32 cursor = topCursor;
     if (cursor != kLeave)
-        co_await subList();
+        co_await startSubList();
     drawTableTexts(entryCaptions, layout.topTexts, 0);
     shown[kLabelsShown] = shown[kCursorShown] = 1;
     lastTopCursor = 255;
@@ -121,7 +121,7 @@ MenuScreen GearShopModule::topChoice(bool& stay)
     stay = cursor != kLeave;
 }
 
-MenuScreen GearShopModule::subList()
+MenuScreen GearShopModule::startSubList()
 {
     std::span<const u8> texts = layout.saleBuyTexts;
     std::span<const s32> offsets = layout.saleBuyLabelOffsets;
@@ -163,7 +163,7 @@ MenuScreen GearShopModule::subList()
         case kDown: subCursor = previousOf(subCursor, subCount); break;
         case kUp: subCursor = nextOf(subCursor, subCount); break;
         case kConfirm:
-            co_await subChoice();
+            co_await startSubChoice();
             drawTableTexts(entryCaptions, texts, 0);
             lastSubCursor = 255;
             break;
@@ -171,15 +171,15 @@ MenuScreen GearShopModule::subList()
             hideCommandLists();
             hideTextSlots(kFirstLabelSlot, kLabelSlots);
             co_return;
-        case kNextGear: co_await gearSwitch(0); break;
-        case kPreviousGear: co_await gearSwitch(1); break;
+        case kNextGear: co_await startGearSwitch(0); break;
+        case kPreviousGear: co_await startGearSwitch(1); break;
         default: break;
         }
         co_await suspendUntilNextFrame();
     }
 }
 
-MenuScreen GearShopModule::subChoice()
+MenuScreen GearShopModule::startSubChoice()
 {
     hideCommandLists();
     pageShown = 0;
@@ -189,13 +189,13 @@ MenuScreen GearShopModule::subChoice()
     co_await startPlacementMotion();
     arrowsShown = 0;
     switch (topCursor) {
-    case kSell: co_await saleScreen(); break;
-    case kBuy: co_await partsList(0); break;
+    case kSell: co_await startSaleScreen(); break;
+    case kBuy: co_await startPartsList(0); break;
     case kGearWork:
         if (subCursor >= kFirstServiceEntry) {
-            co_await serviceScreen();
+            co_await startServiceScreen();
         } else {
-            co_await partsList(1);
+            co_await startPartsList(1);
             recomputeShopGear(shownGear);
         }
         break;
@@ -209,7 +209,7 @@ MenuScreen GearShopModule::subChoice()
     pageShown = 1;
 }
 
-MenuScreen GearShopModule::gearSwitch(u8 direction)
+MenuScreen GearShopModule::startGearSwitch(u8 direction)
 {
     if (placement.moving != 0 || gearCount <= 1)
         co_return;
@@ -231,7 +231,7 @@ MenuScreen GearShopModule::gearSwitch(u8 direction)
     co_await suspendUntilNextFrame();
 }
 
-MenuScreen GearShopModule::confirm(u8 text, u16 second, u8 waitsForButton, u8& answer)
+MenuScreen GearShopModule::startConfirm(u8 text, u16 second, u8 waitsForButton, u8& answer)
 {
     co_await showMessage(text);
     const bool twoTexts = (second & kSecondTextBit) != 0;

@@ -57,14 +57,14 @@ public:
     // The screens and their flow.
 
     MenuScreen runShop();
-    MenuScreen topScreen();
-    MenuScreen topChoice(bool& stay);
-    MenuScreen subList();
-    MenuScreen subChoice();
+    MenuScreen startTopScreen();
+    MenuScreen startTopChoice(bool& stay);
+    MenuScreen startSubList();
+    MenuScreen startSubChoice();
     /// Direction 0 the next gear, 1 the previous.
-    MenuScreen gearSwitch(u8 direction);
+    MenuScreen startGearSwitch(u8 direction);
     /// Bit 8 of `second` asks for a second text, whose number is its low byte. `answer` 1 for yes.
-    MenuScreen confirm(u8 text, u16 second, u8 waitsForButton, u8& answer);
+    MenuScreen startConfirm(u8 text, u16 second, u8 waitsForButton, u8& answer);
     void closeShopLists(bool closeWindows);
     /// Entry caption `caption` beside the command cursor's place `caption` + `firstCursor`.
     void placeCaption(std::span<const s32> offsets, s32 caption, s32 firstCursor);
@@ -102,7 +102,7 @@ public:
     // The parts list.
 
     /// Mode 0 buys, 1 fits.
-    MenuScreen partsList(u8 mode);
+    MenuScreen startPartsList(u8 mode);
     /// The trade-in of the shown gear's part of the list's kind.
     u32 drawPartRows(s32 top, u32 funds);
     u16 drawPartDetail(s32 pos);
@@ -112,13 +112,13 @@ public:
 
     // The sale list and the service.
 
-    MenuScreen saleScreen();
+    MenuScreen startSaleScreen();
     MenuScreen saleList(InventoryKind inventory, GearPartKind kind);
     void drawSaleRows(s32 top);
     u16 drawSaleDetail(u8 item, GearPartKind kind);
     /// Pays for the chosen quantities and takes them from their slots.
     void sellChosen(InventoryKind inventory, u32 moneyAfter);
-    MenuScreen serviceScreen();
+    MenuScreen startServiceScreen();
     void drawMoneyLine(u32 money);
 
     // The module's state, which the screens read and write.

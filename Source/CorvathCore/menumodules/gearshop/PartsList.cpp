@@ -120,8 +120,12 @@ u16 GearShopModule::drawPartDetail(s32 pos)
             const std::array<GearValueChange, 2> changes = trialFit(item, kind, characters[j]);
             for (s32 line = 0; line < 2; ++line) {
                 const GearValueChange& change = changes[static_cast<size_t>(line)];
-                if (change.difference != 0)
-                    drawStatDifference(static_cast<s32>(j), line, change.difference, change.lower);
+                if (change.difference == 0)
+                    continue;
+                drawStatDifference(static_cast<s32>(j), line, change.difference, change.lower);
+                // The sheet's digits are raw; these take their tint.
+                for (GpuPrimitive& digit : statDifferences[j][static_cast<size_t>(line)])
+                    digit.command = static_cast<u8>(digit.command & ~gpu::kRawTexture);
             }
         }
     }
@@ -155,7 +159,7 @@ void GearShopModule::drawCurrentPartName(GearPartKind kind)
     currentPartShown = 1;
 }
 
-MenuScreen GearShopModule::partsList(u8 mode)
+MenuScreen GearShopModule::startPartsList(u8 mode)
 {
     GameState* game = services.gameState;
     if (!game)
@@ -285,7 +289,7 @@ MenuScreen GearShopModule::partsList(u8 mode)
                 drawNumber9(total, 104, 84 - (menuFiles ? menuFiles->layoutShift : 0));
             showChoiceCursors();
             u8 answer = 0;
-            co_await confirm(text, second, 1, answer);
+            co_await startConfirm(text, second, 1, answer);
             if (answer == 1) {
                 if (fit)
                     cartQuantities[pos] = 1;
@@ -311,7 +315,7 @@ MenuScreen GearShopModule::partsList(u8 mode)
             scrollThumbShown = 0;
             showChoiceCursors();
             u8 answer = 0;
-            co_await confirm(kDropCartQuestion, 0, 1, answer);
+            co_await startConfirm(kDropCartQuestion, 0, 1, answer);
             ends = answer == 1;
             if (!ends) {
                 shown[kFirstHeadingSlot + mode] = 1;

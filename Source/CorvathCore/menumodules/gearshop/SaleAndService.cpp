@@ -32,7 +32,7 @@ constexpr u16 kSaleValuePalette = 0x7441;
 
 } // namespace
 
-MenuScreen GearShopModule::saleScreen()
+MenuScreen GearShopModule::startSaleScreen()
 {
     hideCommandLists();
     pageShown = 0;
@@ -197,7 +197,7 @@ MenuScreen GearShopModule::saleList(InventoryKind inventory, GearPartKind kind)
             showChoiceCursors();
             drawNumber9(total, 104, 84 - (menuFiles ? menuFiles->layoutShift : 0));
             u8 answer = 0;
-            co_await confirm(kSellQuestion, 0, 1, answer);
+            co_await startConfirm(kSellQuestion, 0, 1, answer);
             co_await hideChoiceCursors();
             if (answer == 1) {
                 sellChosen(inventory, after);
@@ -219,7 +219,7 @@ MenuScreen GearShopModule::saleList(InventoryKind inventory, GearPartKind kind)
             scrollThumbShown = 0;
             showChoiceCursors();
             u8 answer = 0;
-            co_await confirm(kDropSaleQuestion, 0, 1, answer);
+            co_await startConfirm(kDropSaleQuestion, 0, 1, answer);
             co_await hideChoiceCursors();
             ends = answer == 1;
             if (!ends) {
@@ -272,7 +272,7 @@ void GearShopModule::drawMoneyLine(u32 money)
     moneyLineShown = 1;
 }
 
-MenuScreen GearShopModule::serviceScreen()
+MenuScreen GearShopModule::startServiceScreen()
 {
     GameState* game = services.gameState;
     if (!game || shownGear >= kGearCount)
@@ -292,7 +292,7 @@ MenuScreen GearShopModule::serviceScreen()
     showChoiceCursors();
     const u8 text = !fuelFull ? kRefuelQuestion : !hpFull ? kRepairQuestion : kNothingToDoNotice;
     u8 answer = 0;
-    co_await confirm(text, 0, !fuelFull || !hpFull ? 1 : 0, answer);
+    co_await startConfirm(text, 0, !fuelFull || !hpFull ? 1 : 0, answer);
     if (answer == 1) {
         totalCostState = 0;
         const auto repair = [&] {
@@ -308,7 +308,7 @@ MenuScreen GearShopModule::serviceScreen()
             repair();
         } else if (!fuelFull) {
             u8 partly = 0;
-            co_await confirm(kShortOfMoneyQuestion, 0, 1, partly);
+            co_await startConfirm(kShortOfMoneyQuestion, 0, 1, partly);
             if (partly == 1) {
                 gear.fuel =
                     static_cast<u16>(std::min<u32>(gear.fuel + money / kPricePerUnit * kFuelPerUnit, gear.maxFuel));
