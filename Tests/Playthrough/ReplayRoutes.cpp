@@ -29,6 +29,11 @@ std::span<const ReplayRoute> replayRoutes()
          {"The gear shop: from the boot notice through the cottage into the keeper's garden, where the smith fits a",
           "better frame to the guardian, taking the old one back at half its price, and then mends it for nothing."},
          playTheGearShop},
+        {"Naming",
+         {"The naming: from the boot notice into the cottage, where the hero signs the keeper's guest book as Ada on",
+          "Enter Name's grid and the book says the name back; read again, the book opens Member Change, which is left",
+          "as it stands."},
+         playTheNaming},
     };
     return routes;
 }

@@ -18,7 +18,7 @@ enum Actor : u8 { Child = FirstOwnActor, Chest, CottageDoor, Guardian, Lantern, 
 }
 
 namespace cottage {
-enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor };
+enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor, GuestBook };
 }
 
 namespace meadow {

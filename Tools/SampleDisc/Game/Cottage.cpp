@@ -48,6 +48,31 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
+/// The keeper's guest book on the table: the first time, the hero signs it with the name she chooses; after that it
+/// is where the friends who wait in the cottage change places with those who go on.
+std::string guestBookScripts()
+{
+    return concat(scriptOf(GuestBook, 2), R"(
+    IfFlag )",
+                  flagText(StoryFlag::HeroNamed), R"( notYetNamed
+    Message msg6 1
+    WaitMessageClosed
+    OpenMemberChange #1
+    WaitMenu
+    End
+notYetNamed:
+    Message msg4 1
+    WaitMessageClosed
+    OpenNameEntry #0
+    WaitMenu
+    SetFlag )",
+                  flagText(StoryFlag::HeroNamed), R"(
+    Message msg5 1
+    WaitMessageClosed
+    End
+)");
+}
+
 std::string scripts()
 {
     return scriptText(
@@ -82,7 +107,8 @@ declined:
     End
 )",
                           doorScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
-                          doorScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")))});
+                          doorScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
+                          guestBookScripts())});
 }
 
 } // namespace
@@ -93,6 +119,7 @@ void addCottage(DiscBuilder& disc)
     placeActor(actors, Keeper, figureAt({-90, 0, 70}));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
     placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
+    placeActor(actors, GuestBook, doorAt({70, 0, 48}));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};
@@ -101,7 +128,11 @@ void addCottage(DiscBuilder& disc)
     cottage.messages = {{"The well? Shall I tell you?\n   Yes, please.\n   No, thank you.", 0, 3},
                         "They say it was dug by the first\nfolk of the valley, and never\nfound its bottom.",
                         "Another time, then.",
-                        "Mind you don't fall in, now."};
+                        "Mind you don't fall in, now.",
+                        "The keeper's guest book lies\nopen on the table. You sign it.",
+                        // A name takes more room than its mark: each stands on a line that leaves it room.
+                        "The ink is still wet on the\npage: {name 00}.",
+                        "Who waits here, who goes on?\nThe book says {name 00}."};
     addMap(disc, kCottageMap, cottage);
 }
 

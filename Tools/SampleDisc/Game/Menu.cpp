@@ -5,6 +5,7 @@
 #include "Formats/MessageWriter.h"
 #include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
+#include "Game/ModulesSample.h"
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
 
@@ -67,8 +68,6 @@ constexpr u32 kPlaceTexts = 154680;
 constexpr size_t kPlaceNames = 68;
 
 // The modules' programs are no shorter than their last table's end.
-constexpr size_t kMemberChangeSize = 25604;
-constexpr size_t kEnterNameSize = 28572;
 constexpr size_t kShopSize = 53856;
 
 Bytes records(u32 count, u32 size, u8 fill = 0)
@@ -632,8 +631,8 @@ MenuDiscFiles makeMenuDiscFiles()
         .pictures = writeMenuPictureFile(),
         .data = dataFile(),
         .mainModule = mainMenuProgram(),
-        .memberChange = moduleProgram(kMemberChangeSize),
-        .enterName = moduleProgram(kEnterNameSize),
+        .memberChange = memberChangeModuleProgram(),
+        .enterName = enterNameModuleProgram(),
         .shop = moduleProgram(kShopSize),
         .gearShop = gearShopModuleProgram(),
     };

@@ -13,6 +13,7 @@
 #include "Game/Font.h"
 #include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
+#include "Game/ModulesSample.h"
 
 namespace sample {
 
@@ -396,6 +397,7 @@ std::vector<std::string> menuPromptTexts()
     for (size_t k = 0; k < menu_sample::kPageTexts.size(); ++k)
         texts[menu_sample::kFirstPageText + k] = menu_sample::kPageTexts[k];
     addGearShopTexts(texts);
+    addNamingTexts(texts);
     return texts;
 }
 
@@ -408,7 +410,7 @@ Bytes writeMenuPictureFile()
         writeSpriteSheet(kSheetFrameCount, sheet.frames),
         prompts(),
         portraits(),
-        Bytes(64, 0),                     // the name entry's table
+        nameSlotTable(),
         Bytes{1, 2, 3, 4, 0xFF, 0, 0, 0}, // the shops' stock
         gearShopStockTable(),
     };

@@ -89,9 +89,10 @@ inline constexpr std::array kPrompts{
     "Card",
     "Free",
     "Taken",
-    "Copy",
-    "Delete",
-    "Really delete?",
+    // Enter Name's help: one line over the name, which stands where the other two would.
+    "Write your name.",
+    "",
+    "",
     "Nothing to use.",
     "Cannot use it.",
     "Member order",

@@ -23,6 +23,10 @@ std::vector<GlyphCode> makeGlyphMap()
     constexpr size_t kBlankEntry = 195;
     map.resize(kBlankEntry + 1);
     map[kBlankEntry] = listGlyphCodes(gameText(" ")).front();
+    // Enter Name's end cell shows the font's marker.
+    constexpr size_t kEndEntry = 31;
+    constexpr GlyphCode kMarkerGlyph = 0x82;
+    map[kEndEntry] = kMarkerGlyph;
     return map;
 }
 

@@ -18,6 +18,7 @@ enum class StoryFlag : u16 {
     BanditMet = 0x1F04,  ///< The bandit on the meadow's road has fought the party.
     GardenSeen = 0x1F08, ///< The hero has taken the garden in.
     PlanGiven = 0x1F09,  ///< The gardener has given the keeper's plan of the valley.
+    HeroNamed = 0x1F0A,  ///< The hero has signed the keeper's guest book with a name of her own.
 };
 
 constexpr u32 storyVariable(StoryFlag flag)

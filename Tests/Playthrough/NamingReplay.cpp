@@ -1,0 +1,83 @@
+// The play that the naming's replay was recorded from: the hero signs the keeper's guest book in the cottage with a
+// name of her own, which the field says back, and the book then opens Member Change.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
+#include "Game/StoryFlags.h"
+#include "Playthrough/ReplayRoutes.h"
+#include "field/windows/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+#include "menu/program/MenuHost.h"
+#include "menumodules/members/MemberChangeModule.h"
+#include "menumodules/naming/EnterNameModule.h"
+
+namespace corvath::test {
+namespace {
+
+constexpr int kSecond = 60;
+constexpr PadButton kConfirm = PadButton::Cross;
+constexpr PadButton kCancel = PadButton::Circle;
+
+template <typename Module>
+Module* moduleOf(ReplayPilot& pilot)
+{
+    MenuHost* host = pilot.core().menuFactory().currentHost;
+    return host ? dynamic_cast<Module*>(&host->module()) : nullptr;
+}
+
+bool menuClosed(ReplayPilot& pilot)
+{
+    return pilot.core().menuFactory().currentHost == nullptr;
+}
+
+void taps(ReplayPilot& pilot, PadButton button, int count)
+{
+    for (int k = 0; k < count; ++k)
+        pilot.tap(button);
+}
+
+} // namespace
+
+void playTheNaming(ReplayPilot& pilot)
+{
+    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
+    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.walkTo(-60, 60));
+    ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
+    ASSERT_TRUE(pilot.walkTo(70, -30));
+    ASSERT_TRUE(pilot.walkUpTo(sample::cottage::GuestBook));
+    ASSERT_TRUE(pilot.talk());
+
+    ASSERT_TRUE(pilot.runUntil(
+        [&] { return moduleOf<EnterNameModule>(pilot) && moduleOf<EnterNameModule>(pilot)->entryShown; }, 10 * kSecond))
+        << "Enter Name does not open";
+    // From the end cell up to the top row and round to the first column: A; then d and a.
+    taps(pilot, PadButton::Up, 4);
+    pilot.tap(PadButton::Right);
+    pilot.tap(kConfirm);
+    taps(pilot, PadButton::Right, 9);
+    pilot.tap(kConfirm);
+    taps(pilot, PadButton::Left, 3);
+    pilot.tap(kConfirm);
+    pilot.wait(kSecond / 2);
+    pilot.tap(PadButton::Start);
+    ASSERT_TRUE(pilot.runUntil([&] { return menuClosed(pilot); }, 10 * kSecond)) << "Enter Name does not close";
+    const std::span<const u8> name = pilot.core().kernel().gameState.name(0);
+    EXPECT_EQ(Bytes(name.begin(), name.begin() + 4), (Bytes{0x20, 0x40, 0x3D, 0}));
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 5 * kSecond))
+        << "the book says nothing of the name";
+    pilot.wait(kSecond);
+    ASSERT_TRUE(pilot.readToTheEnd());
+    EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::HeroNamed));
+
+    ASSERT_TRUE(pilot.talk());
+    ASSERT_TRUE(pilot.runUntil([&] { return moduleOf<MemberChangeModule>(pilot) != nullptr; }, 10 * kSecond))
+        << "Member Change does not open";
+    pilot.wait(2 * kSecond);
+    pilot.tap(kCancel);
+    ASSERT_TRUE(pilot.runUntil([&] { return menuClosed(pilot); }, 10 * kSecond)) << "Member Change does not close";
+    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond));
+    pilot.wait(2 * kSecond);
+    EXPECT_EQ(pilot.core().kernel().gameState.party(), (PartySlots{0, 1, 2}));
+}
+
+} // namespace corvath::test

@@ -1,0 +1,29 @@
+// The sample's Member Change and Enter Name: their programs' tables, the table of name slots and their texts.
+#pragma once
+
+#include "base/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace sample {
+
+using namespace corvath;
+
+namespace modules_sample {
+/// Enter Name's help, three Menu texts from this one.
+constexpr u8 kFirstHelpText = 29;
+/// Enter Name's four labels, of which the screen shows the first and the last.
+constexpr u8 kFirstNameLabel = 240;
+} // namespace modules_sample
+
+/// Directory 16, file 6.
+Bytes memberChangeModuleProgram();
+/// Directory 16, file 8.
+Bytes enterNameModuleProgram();
+/// Section 6 of the Menu's picture file: name slots 0 to 10 each write their character's own name.
+Bytes nameSlotTable();
+/// Enter Name's labels among the Menu's texts.
+void addNamingTexts(std::vector<std::string>& texts);
+
+} // namespace sample
