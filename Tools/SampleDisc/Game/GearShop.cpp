@@ -70,7 +70,8 @@ public:
 
     SheetPart add(const IndexedPicture& part, s16 x = 0, s16 y = 0)
     {
-        if (x_ + part.width() > picture.width()) {
+        // A part's right edge is a texel coordinate of one byte: it must stay short of the page's last column.
+        if (x_ + part.width() >= picture.width()) {
             x_ = 0;
             y_ += rowHeight_;
             rowHeight_ = 0;
