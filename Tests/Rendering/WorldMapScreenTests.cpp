@@ -6,6 +6,7 @@
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "kernel/settings/PictureSettings.h"
+#include "kernel/settings/PlayerSettings.h"
 
 #include <cstdlib>
 
@@ -86,19 +87,29 @@ int guardianArmourIn(const Image& image)
     return count;
 }
 
-TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColours)
+TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSpriteAndAsItsModel)
 {
-    game.kernel->gameState.setPartySlotInGear(0, 1);
-    const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
-    // The screen's own fade uncovers it.
-    for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
-        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
-    FieldSettings settings;
-    FWorldMapScreen screen(nullptr, 4096);
-    screen.AfterCoreFrame(settings, *program, true, nullptr);
-    const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
-    keep(image, "wmdraw-guardian.png");
-    EXPECT_GT(guardianArmourIn(image), 200);
+    const struct {
+        GearModelUse use;
+        const char* picture;
+    } cases[] = {{GearModelUse::Never, "wmdraw-guardian-sprite.png"},
+                 {GearModelUse::OutsideCutscenes, "wmdraw-guardian-model.png"}};
+    for (const auto& [use, name] : cases) {
+        PlayerSettings chosen = game.kernel->settings();
+        chosen.field.gearModels = use;
+        game.kernel->applySettings(chosen);
+        game.kernel->gameState.setPartySlotInGear(0, 1);
+        const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
+        // The screen's own fade uncovers it.
+        for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
+            ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+        FieldSettings settings;
+        FWorldMapScreen screen(nullptr, 4096);
+        screen.AfterCoreFrame(settings, *program, true, nullptr);
+        const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        keep(image, name);
+        EXPECT_GT(guardianArmourIn(image), 200) << name;
+    }
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
+#include "graphics/scene/DepthPrimList.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/drawing/PartyGearPose.h"
+#include "worldmap/drawing/SpriteDrawing.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace corvath {
@@ -49,6 +54,22 @@ struct IslandFixture : testing::Test {
         for (s32 i = 0; i < 200 && (program->state() != WorldMapProgramState::Running || world().fading); ++i)
             ASSERT_OK(frame());
         ASSERT_EQ(world().fading, 0);
+    }
+
+    void setGearModels(GearModelUse use)
+    {
+        PlayerSettings settings = game.kernel->settings();
+        settings.field.gearModels = use;
+        game.kernel->applySettings(settings);
+    }
+
+    /// Wren climbs into the guardian, which walks a few steps east.
+    void rideTheGuardian()
+    {
+        arrive();
+        ASSERT_OK(frame(PadButtons{PadButton::L2, PadButton::R2}));
+        ASSERT_OK(walk(8, PadButtons{PadButton::Right}));
+        ASSERT_EQ(world().travelMode, 2);
     }
 
     /// Frames with the buttons held until the request or the count.
@@ -129,6 +150,145 @@ TEST_F(IslandFixture, WrenRidesTheGuardianTwelveATickAndLeavesItParked)
     EXPECT_EQ(task(kLeadingGear).position, parked);
     EXPECT_EQ(task(kLeadingGear).hidden, 0);
     EXPECT_NE(task(kLeader).position, parked);
+}
+
+/// The frame's records of a kind, by the key's low 24 bits.
+std::vector<u32> recordsOfKind(const RenderFrame& frame, u32 kind)
+{
+    std::vector<u32> ids;
+    for (const RenderRecord& record : frame.records)
+        if (record.key >> 24 == kind)
+            ids.push_back(record.key & 0xFFFFFF);
+    return ids;
+}
+
+constexpr u32 kSpriteAnchor = 2, kGearModelRecord = 8;
+constexpr u8 kGearPolygon = 9;
+/// The gear scene's first module's first slot: module 0 x 10 + 10 + slot 0.
+constexpr u32 kFirstSceneModel = 10;
+
+TEST_F(IslandFixture, TheGuardianWrenRidesIsDrawnAsItsModelAtItsSpritesDepthUnlessTheSettingKeepsItsSprite)
+{
+    rideTheGuardian();
+    const RenderFrame& drawn = *program->currentFrameRecord();
+    const std::vector<u32> anchors = recordsOfKind(drawn, kSpriteAnchor);
+    EXPECT_EQ(std::ranges::count(anchors, u32(kLeadingGear)), 0) << "the guardian's sprite is not drawn";
+    const std::vector<u32> models = recordsOfKind(drawn, kGearModelRecord);
+    ASSERT_FALSE(models.empty());
+    // Each part of the model is the next instance of model 10, and its cloths come last.
+    EXPECT_EQ(models.front(), kFirstSceneModel << 8);
+    EXPECT_EQ(models[1], kFirstSceneModel << 8 | 1);
+    EXPECT_EQ(models.back(), kFirstSceneModel << 8 | 255);
+    const s32 depth = world().spriteDepths[kLeadingGear] >> 4;
+    const auto polygons =
+        std::ranges::count_if(drawn.entries, [](const DepthPrimEntry& e) { return e.kind == kGearPolygon; });
+    EXPECT_GT(polygons, 50);
+    for (const DepthPrimEntry& entry : drawn.entries) {
+        if (entry.kind == kGearPolygon) {
+            ASSERT_EQ(entry.key, depth);
+        }
+    }
+
+    setGearModels(GearModelUse::Never);
+    ASSERT_OK(walk(2, PadButtons{PadButton::Right}));
+    const RenderFrame& sprites = *program->currentFrameRecord();
+    EXPECT_EQ(std::ranges::count(recordsOfKind(sprites, kSpriteAnchor), u32(kLeadingGear)), 1);
+    EXPECT_TRUE(recordsOfKind(sprites, kGearModelRecord).empty());
+    EXPECT_TRUE(std::ranges::none_of(sprites.entries, [](const DepthPrimEntry& e) { return e.kind == kGearPolygon; }));
+}
+
+/// The drawing's own hook, on the program's state, as the scene frame calls it.
+struct GearHookFixture : IslandFixture {
+    const WorldMapDrawingTables tables =
+        sample::require(readWorldMapDrawingTables(game.disc.image, game.disc.index, game.kernel->release));
+    WorldMapDrawing drawing{tables, game.disc.image, game.disc.index, {}};
+    RenderFrame frame;
+
+    bool drawsAsGear(s32 slot)
+    {
+        drawing.primitives.reset(frame);
+        drawing.gearSlotsPrepared = 0;
+        const SpriteObject& sprite = *world().taskSprite(task(kLeadingGear));
+        return drawing.drawSpriteAsGear(world(), slot, sprite, drawing.cameraSnapshot(world()), 100);
+    }
+};
+
+TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAlwaysShown)
+{
+    rideTheGuardian();
+    EXPECT_FALSE(drawsAsGear(kLeadingGear)) << "gear mode 0 has no gear scene";
+    drawing.setGearMode(1);
+    EXPECT_TRUE(drawsAsGear(kLeadingGear));
+    EXPECT_EQ(drawing.gearSlots[0].taskSlot, kLeadingGear);
+    EXPECT_EQ(drawing.gearSlots[0].depth, 100);
+    EXPECT_EQ(drawing.gearSlots[0].drawn, 1);
+    EXPECT_FALSE(drawsAsGear(64));
+    world().inCutscene = 1;
+    EXPECT_FALSE(drawsAsGear(kLeadingGear));
+    drawing.setGearMode(2);
+    EXPECT_TRUE(drawsAsGear(kLeadingGear));
+    // Wren's sprite shows no gear.
+    EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
+}
+
+TEST_F(GearHookFixture, OnlyTheModelsOfGearsDrawnThisFrameAreTakenAtTheirSpritesDepthHeldTo16Bits)
+{
+    rideTheGuardian();
+    drawing.setGearMode(1);
+    const auto gearKeys = [&] {
+        std::vector<u16> keys;
+        for (const DepthPrimEntry& entry : drawing.primitives.entries)
+            if (entry.kind == kGearPolygon)
+                keys.push_back(entry.key);
+        return keys;
+    };
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    ASSERT_OK(drawing.drawGearModels(world()));
+    const std::vector<u16> keys = gearKeys();
+    ASSERT_FALSE(keys.empty());
+    EXPECT_TRUE(std::ranges::all_of(keys, [](u16 key) { return key == 100; }));
+
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    drawing.gearSlots[0].depth = 70000;
+    ASSERT_OK(drawing.drawGearModels(world()));
+    EXPECT_TRUE(std::ranges::all_of(gearKeys(), [](u16 key) { return key == 0xFFFF; }));
+
+    // The model stays posed in the gear scene, but no sprite stood for it this frame.
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    drawing.gearSlots[0].drawn = 0;
+    ASSERT_OK(drawing.drawGearModels(world()));
+    EXPECT_TRUE(gearKeys().empty());
+}
+
+TEST_F(IslandFixture, AGearsPoseTurnsItsHeadingAQuarterAndTakesItsSizeAndSpeedFromTheSprite)
+{
+    rideTheGuardian();
+    WorldMapTask gear = task(kLeadingGear);
+    const SpriteObject& sprite = *world().taskSprite(gear);
+    Matrix transform = kIdentityMatrix;
+    transform.m[0][1] = 3 * 4096 / 4;
+    transform.m[1][1] = 4096;
+    // A second column of length 5,120.
+    const struct {
+        s16 facing;
+        u16 heading;
+    } headings[] = {{0, 3072}, {1024, 0}, {1500, 476}, {4095, 3071}};
+    for (const auto& [facing, heading] : headings) {
+        gear.facing = facing;
+        EXPECT_EQ(worldMapGearPose(world(), gear, sprite, 0, transform, nullptr).heading, heading) << facing;
+    }
+    const WorldMapGear still = worldMapGearPose(world(), gear, sprite, 0, transform, nullptr);
+    EXPECT_FLOAT_EQ(still.scale, 1.25f);
+    EXPECT_EQ(still.velocity, (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(still.position, sprite.position());
+
+    // From the world's east edge to its west edge is a short step east; z grows the other way on the screen.
+    const s32 width = world().scene->terrain.width << 23;
+    gear.position = {2 * kUnit, 0, 100 * kUnit, 0};
+    const std::array<s32, 4> last{width - 10 * kUnit, 0, 103 * kUnit, 0};
+    const WorldMapGear moving = worldMapGearPose(world(), gear, sprite, 0, transform, &last);
+    EXPECT_FLOAT_EQ(moving.velocity[0], 12.0f);
+    EXPECT_FLOAT_EQ(moving.velocity[1], 3.0f);
 }
 
 TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCircleEntersIt)

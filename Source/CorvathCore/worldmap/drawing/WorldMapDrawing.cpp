@@ -1,5 +1,6 @@
 #include "worldmap/drawing/WorldMapDrawing.h"
 
+#include "gears/scene/GearScene.h"
 #include "graphics/scene/RenderFrame.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "worldmap/WorldMapState.h"
@@ -55,13 +56,6 @@ WorldMapDrawing::WorldMapDrawing(const WorldMapDrawingTables& tables, const Disc
 
 WorldMapDrawing::~WorldMapDrawing() = default;
 
-void WorldMapDrawing::setGearMode(WorldMapGearMode gearMode)
-{
-    // The party's gears would be drawn from the gear scene's posed models, which the world map does not load yet;
-    // the party is drawn as its sprites in every mode.
-    alwaysGears = gearMode == 2;
-}
-
 DrawCamera WorldMapDrawing::cameraSnapshot(const WorldMapState& state) const
 {
     const WorldMapCamera& own = state.camera;
@@ -108,7 +102,8 @@ void WorldMapDrawing::drawSprite(WorldMapState& state, s32 slot, const SpriteObj
         const ShortVector place = sprite.wholePosition();
         depth = orderKeyOf(projectVertex(context, place).z, camera);
     }
-    drawSpriteObject3d(sprite, slot, camera, depth, primitives, spriteParts_);
+    if (!drawSpriteAsGear(state, slot, sprite, camera, depth))
+        drawSpriteObject3d(sprite, slot, camera, depth, primitives, spriteParts_);
 }
 
 void WorldMapDrawing::drawScene(WorldMapState& state)
@@ -117,6 +112,10 @@ void WorldMapDrawing::drawScene(WorldMapState& state)
         return;
     const DrawCamera camera = cameraSnapshot(state);
     const WorldMapScene& shown = *state.scene;
+    if (gearModels) {
+        const Outcome gears = drawGearModels(state);
+        keptFault = gears.failed() ? std::optional(gears.error()) : std::nullopt;
+    }
     if (!state.treesHidden)
         drawWorldMapTrees(shown, terrainVisibility, state.camera.roll, camera, mode,
                           state.fixes[static_cast<size_t>(WorldMapFix::TreesInDepthOrder)] != 0, primitives);

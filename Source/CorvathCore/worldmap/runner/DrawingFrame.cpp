@@ -58,6 +58,7 @@ Outcome WorldMapDrawing::drawFrame(WorldMapRunner& runner, std::span<const PadSa
     primitives.reset(frame);
     target = &frame;
     mode = drawMode;
+    gearSlotsPrepared = 0;
     const Outcome stepped = stepWorldMap(runner, samples, this);
     const bool drawn = target == nullptr;
     target = nullptr;

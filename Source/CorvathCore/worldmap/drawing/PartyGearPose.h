@@ -1,0 +1,25 @@
+// Which of the party's gears a world map task sprite stands for, and what the gear scene is told of that gear: its
+// model, its place and heading, how tall it stands and how fast it goes over the ground.
+#pragma once
+
+#include "gears/scene/GearScene.h"
+
+namespace corvath {
+
+struct SpriteObject;
+struct WorldMapState;
+struct WorldMapTask;
+
+/// The animation a gear's sprite walks in; its other animations stand.
+inline constexpr s8 kGearWalkingAnimation = 1;
+
+/// The party slot whose gear the sprite shows, the third slot tried first: the sprite shows that slot's gear
+/// sprite, which is loaded for a gear record.
+std::optional<s32> partyGearShownBy(const WorldMapState& state, const SpriteObject& sprite);
+
+/// `transform` is the sprite's anchor in the view; `last` is where the task stood when this gear was last drawn
+/// for it, or none.
+WorldMapGear worldMapGearPose(const WorldMapState& state, const WorldMapTask& task, const SpriteObject& sprite,
+                              s32 model, const Matrix& transform, const std::array<s32, 4>* last);
+
+} // namespace corvath
