@@ -1,16 +1,20 @@
 // A world map frame on the sample's island: the core's frame with its drawing, the picture built from it once for
 // every frame that the window shows, and that picture drawn into a window three times the console's size. The
 // terrain's drawing is measured alone too, for each drawing mode and a growing zoom, to show how it grows with the
-// view distance.
+// view distance. Argument 1 of the three frame benchmarks plays the island with the game's own routines instead,
+// Wren riding her guardian, which is drawn as its model.
 #include "Allocations.h"
 #include "OffscreenGpu.h"
 #include "Rendering/WorldMap/WorldMapScreen.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "kernel/settings/PictureSettings.h"
+#include "kernel/state/GameState.h"
 #include "worldmap/drawing/TerrainDrawing.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace corvath {
 namespace {
@@ -20,15 +24,21 @@ struct IslandFrames {
     std::unique_ptr<WorldMapProgram> program;
     std::vector<PadSample> samples;
 
-    IslandFrames()
+    explicit IslandFrames(bool inTheGuardian = false)
     {
         game.kernel->gameState.setPlaceWord8992(1);
         game.kernel->gameState.setBlockWord(8990, 1);
-        std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, test::kDrawingRoutines));
+        if (inTheGuardian)
+            game.kernel->gameState.setPartySlotInGear(0, 1);
+        std::unique_ptr<Program> made = sample::require(
+            WorldMapProgram::create(*game.kernel, inTheGuardian ? worldMapRoutines() : test::kDrawingRoutines));
         program.reset(static_cast<WorldMapProgram*>(made.release()));
         // As the game's window presents it.
         program->setDrawingMode(1);
         while (program->state() != WorldMapProgramState::Running)
+            run();
+        // The game's own fade uncovers the party.
+        while (inTheGuardian && program->runner().state->fading)
             run();
         run();
     }
@@ -43,7 +53,7 @@ struct IslandFrames {
 
 void worldMapFrame(benchmark::State& state)
 {
-    IslandFrames island;
+    IslandFrames island(state.range(0) != 0);
     size_t allocated = 0;
     for (auto _ : state) {
         const size_t before = bench::allocations;
@@ -52,14 +62,18 @@ void worldMapFrame(benchmark::State& state)
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
-    state.counters["primitives"] = double(island.program->currentFrameRecord()->entries.size());
+    const std::vector<DepthPrimEntry>& entries = island.program->currentFrameRecord()->entries;
+    state.counters["primitives"] = double(entries.size());
+    // The polygons of the gears' models.
+    state.counters["gear_polygons"] =
+        double(std::ranges::count_if(entries, [](const DepthPrimEntry& entry) { return entry.kind == 9; }));
     state.SetLabel("budget: 1 ms");
 }
 
 void buildWorldMapPicture(benchmark::State& state)
 {
     bench::OffscreenGpu offscreen;
-    IslandFrames island;
+    IslandFrames island(state.range(0) != 0);
     FieldSettings settings;
     FWorldMapScreen screen(nullptr, offscreen.gpu->maxTextureSize());
     screen.AfterCoreFrame(settings, *island.program, true, nullptr);
@@ -83,7 +97,7 @@ void buildWorldMapPicture(benchmark::State& state)
 void drawWorldMapPicture(benchmark::State& state)
 {
     bench::OffscreenGpu offscreen;
-    IslandFrames island;
+    IslandFrames island(state.range(0) != 0);
     FieldSettings settings;
     FWorldMapScreen screen(nullptr, offscreen.gpu->maxTextureSize());
     screen.AfterCoreFrame(settings, *island.program, true, nullptr);
@@ -113,9 +127,9 @@ void drawTerrain(benchmark::State& state)
     state.counters["triangles"] = double(list.entries.size());
 }
 
-BENCHMARK(worldMapFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(buildWorldMapPicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(drawWorldMapPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(worldMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(buildWorldMapPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawWorldMapPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawTerrain)
     ->Args({0, 0})
     ->Args({0, 1000})

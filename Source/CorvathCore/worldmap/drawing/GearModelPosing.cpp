@@ -82,6 +82,7 @@ void poseCloths(const GearSlotDrawing& drawing, s32 model, const Matrix& view, c
     group.modelNumber = model;
     group.transform = gte.rotation;
     group.floatTransform = multiplyFloatMatrices(floatView, floatPlacement);
+    group.firstTriangle = static_cast<u32>(out.clothTriangles.size());
     for (size_t cloth = 0; cloth < drawing.cloths.size(); ++cloth) {
         if (drawing.cloths[cloth].bone < 0)
             continue;
@@ -89,8 +90,9 @@ void poseCloths(const GearSlotDrawing& drawing, s32 model, const Matrix& view, c
                                    {.depthShift = static_cast<s32>(kDepthShift),
                                     .depthLimit = 0xFFFF,
                                     .order = {static_cast<u8>(model), static_cast<u8>(cloth)}},
-                                   group.triangles);
+                                   out.clothTriangles);
     }
+    group.triangleCount = static_cast<u32>(out.clothTriangles.size()) - group.firstTriangle;
 }
 
 } // namespace
@@ -100,6 +102,7 @@ void GearModelOutput::clear()
     instances.clear();
     polygons.clear();
     clothGroups.clear();
+    clothTriangles.clear();
 }
 
 void poseGearModule(const GearModule& module, s32 firstModel, const DrawCamera& camera, WorldMapDrawMode mode,

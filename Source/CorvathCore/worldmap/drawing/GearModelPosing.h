@@ -43,13 +43,16 @@ struct GearClothGroup {
     s32 modelNumber = 0;
     Matrix transform;
     FloatMatrix floatTransform;
-    std::vector<ClothPolygon> triangles;
+    /// Into the output's triangles.
+    u32 firstTriangle = 0;
+    u32 triangleCount = 0;
 };
 
 struct GearModelOutput {
     std::vector<GearModelInstance> instances;
     std::vector<PosedPolygon> polygons;
     std::vector<GearClothGroup> clothGroups;
+    std::vector<ClothPolygon> clothTriangles;
     /// The projected corners of the instance being drawn.
     std::vector<ProjectedVertex> projected;
 

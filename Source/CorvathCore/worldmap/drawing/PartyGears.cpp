@@ -90,12 +90,13 @@ void drawInstance(const GearModelInstance& instance, const GearModelOutput& outp
     }
 }
 
-void drawCloths(const GearClothGroup& group, u16 key, GteContext& gte, DepthPrimList& list)
+void drawCloths(const GearClothGroup& group, std::span<const ClothPolygon> triangles, u16 key, GteContext& gte,
+                DepthPrimList& list)
 {
     list.addFloatTransform(kGearRecord, static_cast<u32>(group.modelNumber) << 8 | kClothInstance, kIdentityMatrix,
                            FloatMatrix{});
     gte.rotation = group.transform;
-    for (const ClothPolygon& triangle : group.triangles) {
+    for (const ClothPolygon& triangle : triangles.subspan(group.firstTriangle, group.triangleCount)) {
         DepthPrimEntry& entry = list.addPrimitive(key);
         entry.kind = kGearPolygon;
         entry.vertexCount = 3;
@@ -222,7 +223,7 @@ Outcome WorldMapDrawing::drawGearModels(WorldMapState& state)
     }
     for (const GearClothGroup& group : gearOutput.clothGroups)
         if (const std::optional<u16> key = depthOfModel(group.modelNumber))
-            drawCloths(group, *key, gte, primitives);
+            drawCloths(group, gearOutput.clothTriangles, *key, gte, primitives);
     primitives.sortFrom(first);
     return {};
 }
