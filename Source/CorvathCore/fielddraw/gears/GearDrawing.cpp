@@ -10,7 +10,6 @@
 #include "graphics/primitives/GpuPrimitive.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace corvath {
 
@@ -172,17 +171,6 @@ private:
 };
 
 } // namespace
-
-Matrix gearFloatToGteMatrix(const FloatTransform& placement)
-{
-    Matrix out;
-    for (size_t i = 0; i < 3; ++i) {
-        for (size_t j = 0; j < 3; ++j)
-            out.m[i][j] = saturate<s16>(std::lround(placement.rows[i][j] * kFixedOne));
-        out.t[i] = static_cast<s32>(std::lround(placement.rows[i][3]));
-    }
-    return out;
-}
 
 Rgb tintColour(Rgb colour, Rgb tint)
 {

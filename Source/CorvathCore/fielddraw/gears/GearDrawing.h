@@ -5,6 +5,7 @@
 #include "field/map/FieldArchive.h"
 #include "fielddraw/gears/GearFrame.h"
 #include "gears/model/ModelParts.h"
+#include "gears/module/GearSlotModel.h"
 
 namespace corvath {
 
@@ -47,10 +48,6 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
 u32 gearChangeKey(const FieldState& state);
 /// The same with the changes of the gear scene's modules mixed in: the key of a frame's gears.
 u32 gearChangeKey(const FieldState& state, u32 sceneChanges);
-
-/// A gear scene's placement of a model in the world, in the field's fixed point: each element rounded and held
-/// within 16 bits, the translation rounded.
-Matrix gearFloatToGteMatrix(const FloatTransform& placement);
 
 /// A channel times a tint channel, where 128 is one.
 Rgb tintColour(Rgb colour, Rgb tint);

@@ -4,6 +4,7 @@
 #include "kernel/geometry/Trigonometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvath {
 
@@ -98,6 +99,17 @@ void GearModule::stepCloth(GearSlotModel& model, GearCloth& cloth)
         {-(windStrength_ * rcos(angle)) / kFixedOne, model.windLift, windStrength_ * rsin(angle) / kFixedOne});
     if (!faulted() && !cloth.step(wind, model.scale, model.floorY))
         raiseFault("a gear's cloth has a point in no triangle, whose normal divides by zero");
+}
+
+Matrix gearFloatToGteMatrix(const FloatTransform& placement)
+{
+    Matrix out;
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j)
+            out.m[i][j] = saturate<s16>(std::lround(placement.rows[i][j] * kFixedOne));
+        out.t[i] = static_cast<s32>(std::lround(placement.rows[i][3]));
+    }
+    return out;
 }
 
 void GearModule::resetSlotDrawing(u32 slot)

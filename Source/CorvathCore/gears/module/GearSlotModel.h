@@ -147,6 +147,10 @@ struct GearShadow {
     std::array<s16, 2> headerPair{};
 };
 
+/// An owner's placement of a model in the world, in the game's fixed point: each element rounded and held within 16
+/// bits, the translation rounded.
+Matrix gearFloatToGteMatrix(const FloatTransform& placement);
+
 struct GearSlotDrawing {
     bool filled = false;
     bool shown = false;

@@ -3,8 +3,6 @@
 #include "gears/module/GearModule.h"
 #include "graphics/model/PrimitiveClassification.h"
 
-#include <cmath>
-
 namespace corvath {
 namespace {
 
@@ -14,15 +12,7 @@ constexpr u32 kDepthShift = 4;
 
 Matrix placementOf(const GearSlotDrawing& drawing)
 {
-    if (!drawing.placement)
-        return kIdentityMatrix;
-    Matrix out;
-    for (size_t i = 0; i < 3; ++i) {
-        for (size_t j = 0; j < 3; ++j)
-            out.m[i][j] = saturate<s16>(std::lround(drawing.placement->rows[i][j] * kFixedOne));
-        out.t[i] = static_cast<s32>(std::lround(drawing.placement->rows[i][3]));
-    }
-    return out;
+    return drawing.placement ? gearFloatToGteMatrix(*drawing.placement) : kIdentityMatrix;
 }
 
 /// The placement as floats, more exactly than the fixed one holds its scale.
