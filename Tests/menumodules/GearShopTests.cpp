@@ -343,3 +343,30 @@ TEST(GearShopTest, TheFourResetButtonsAloneAskForARestart)
 
 } // namespace
 } // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Gear 0's pilot is character 3 by the Menu's list and character 5 by the gear shop's own; each has every gear
+/// attack learned, which the recomputation masks with the pilot it chose.
+TEST(GearShopTest, TheSettingChoosesWhosePilotListRecomputesAGear)
+{
+    for (const bool asMenu : {true, false}) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+        GearPartTables& parts = rig.parts.files.gearParts;
+        parts.fourthTable = Bytes(28, 0);
+        parts.pilots[0] = 3;
+        rig.shop->pilotList[0] = 5;
+        rig.shop->services.menuFixes.gearShopPartsAsMenu = asMenu;
+        GameState& game = rig.parts.game;
+        for (const u32 pilot : {3u, 5u})
+            game.sideRecord(pilot).learned(Learned::GearAttacks) = 0xFFFF;
+        rig.shop->recomputeShopGear(0);
+        // As the Menu does, with its mask; else as the gear shop did, with its own.
+        EXPECT_EQ(game.sideRecord(3).learned(Learned::GearAttacks), asMenu ? 0xFB6F : 0xFFFF) << asMenu;
+        EXPECT_EQ(game.sideRecord(5).learned(Learned::GearAttacks), asMenu ? 0xFFFF : 0xDB7F) << asMenu;
+    }
+}
+
+} // namespace
+} // namespace corvath::test
