@@ -14,6 +14,9 @@
 #include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
+#include "Game/SmallLettering.h"
+
+#include <cmath>
 
 namespace sample {
 
@@ -30,6 +33,8 @@ constexpr u16 kPortraitPageX = 512;
 constexpr ClutPosition kFirstPortraitPalette{0, 490};
 /// Clear of the gear shop's model, whose textures take (576, 0).
 constexpr u16 kPictureX = 704;
+constexpr int kPictureSize = 24;
+const std::array<FigureLook, 3> kPartyLooks{kWrenLook, kTobinLook, kIsaLook};
 constexpr ClutPosition kPicturePalette{0, 500};
 
 enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine, Shadow };
@@ -48,9 +53,11 @@ class PartsPage {
 public:
     IndexedPicture page{256, 240, partsPalette()};
 
+    /// A part ends short of the page's right edge: a quad's texture coordinates are 8 bits, so one that reached
+    /// u 256 would wrap to 0 and smear the whole row across the quad.
     SheetPart add(const IndexedPicture& picture, s16 x = 0, s16 y = 0)
     {
-        if (x_ + picture.width() > page.width()) {
+        if (x_ + picture.width() >= page.width()) {
             x_ = 0;
             y_ += rowHeight_;
             rowHeight_ = 0;
@@ -98,16 +105,31 @@ IndexedPicture filled(int width, int height, int ink)
     return picture;
 }
 
-/// A quarter of a rounded frame, 16 x 16, its outer corner at the corner named (0 top left ... 3 bottom right).
-IndexedPicture windowCorner(int corner)
+/// A window's frame is 4 pixels wide and lies just outside the window, so that windows opened a pixel or two apart
+/// leave each other's writing clear: its ink by how far out from the window's edge a pixel's centre lies.
+int frameInk(double outward)
 {
-    IndexedPicture box(32, 32, partsPalette());
-    box.fillEllipse({0, 0, 32, 32}, FrameDark);
-    box.fillEllipse({1, 1, 30, 30}, FrameLight);
-    box.fillEllipse({3, 3, 26, 26}, FrameMid);
-    // The frame lies outside the window: what would stand inside it stays clear.
-    box.fillRect({8, 8, 16, 16}, Clear);
-    return box.cropped({16 * (corner % 2), 16 * (corner / 2), 16, 16});
+    if (outward < 0 || outward >= 4)
+        return Clear;
+    return outward < 1 ? FrameMid : outward < 3 ? FrameLight : FrameDark;
+}
+
+/// The 16 x 16 piece centred on a window's corner, in the shape of the bottom-left one: the Menu lays each of its
+/// four corner pieces turned so that this shape fits its own corner. The frame rounds about the point 8 pixels in.
+IndexedPicture windowCorner()
+{
+    IndexedPicture box(16, 16, partsPalette());
+    box.paint({0, 0, 16, 16}, [](int x, int y) { return frameInk(std::hypot(15.5 - x, y + 0.5) - 8); });
+    return box;
+}
+
+/// The edges' pieces, 16 pixels across the window's edge, 8 of them outside: the top, bottom, left and right.
+void addWindowEdges(IndexedPicture& page, int v)
+{
+    page.paint({0, v, 8, 16}, [](int, int y) { return frameInk(8 - (y + 0.5)); });
+    page.paint({8, v, 8, 16}, [](int, int y) { return frameInk(y + 0.5 - 8); });
+    page.paint({16, v, 16, 8}, [](int x, int) { return frameInk(8 - (x + 0.5)); });
+    page.paint({16, v + 8, 16, 8}, [](int x, int) { return frameInk(x + 0.5 - 8); });
 }
 
 IndexedPicture label(std::string_view text, int ink)
@@ -156,21 +178,34 @@ void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u
     }
 }
 
-/// Lettering cut down to the rows its ink takes, for the character page's small labels 8 pixels apart.
+/// The small letters with a pixel of room round them for their outline: the character page's rows lie 8 pixels
+/// apart, and the Menu draws its numbers a digit frame every 8 pixels. They stand 2 pixels down, so that their ink
+/// sits on the line of a text placed where they are.
+constexpr s16 kSmallDown = 2;
+
 IndexedPicture smallLabel(std::string_view text, int ink)
 {
-    const IndexedPicture lettering = drawLettering(text, ink);
-    int top = lettering.height();
-    int bottom = 0;
-    for (int y = 0; y < lettering.height(); ++y) {
-        for (int x = 0; x < lettering.width(); ++x) {
-            if (lettering.at(x, y) != Clear) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-        }
-    }
-    return bottom > top ? lettering.cropped({0, top, lettering.width(), bottom - top}) : lettering;
+    const IndexedPicture letters = drawSmallLettering(text, ink);
+    IndexedPicture framed(letters.width() + 2, letters.height() + 2, partsPalette());
+    framed.draw(letters, 1, 1);
+    return framed.outlined(Outline);
+}
+
+/// A face button's mark, 7 pixels across in a pixel of outline: cross, circle, square or triangle.
+IndexedPicture buttonIcon(int button)
+{
+    constexpr std::array<std::array<std::string_view, 7>, 4> kMarks{{
+        {"#.....#", ".#...#.", "..#.#..", "...#...", "..#.#..", ".#...#.", "#.....#"},
+        {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."},
+        {"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#######"},
+        {"...#...", "..#.#..", "..#.#..", ".#...#.", ".#...#.", "#.....#", "#######"},
+    }};
+    IndexedPicture icon(9, 9, partsPalette());
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (kMarks[static_cast<size_t>(button)][static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
+                icon.set(x + 1, y + 1, White);
+    return icon.outlined(Outline);
 }
 
 /// Under the digits: the page's labels, markers and arrows, and the two screens' command pages.
@@ -185,16 +220,21 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
                                                 "AT", "DF", "ED", "HT", "AG", "EV", ""};
     for (size_t k = 0; k < bars.size(); ++k) {
         if (!bars[k].empty())
-            frames[static_cast<u16>(kFirstBarLabel + k)] = {page.add(smallLabel(bars[k], Gold))};
+            frames[static_cast<u16>(kFirstBarLabel + k)] = {page.add(smallLabel(bars[k], Gold), 0, kSmallDown)};
     }
-    frames[kHpLabel] = {page.add(smallLabel("HP", Gold))};
-    frames[kEpLabel] = {page.add(smallLabel("EP", Gold))};
-    frames[kFuelLabel] = {page.add(smallLabel("FUEL", Gold))};
-    frames[kLevelLabel] = {page.add(smallLabel("LV", Gold))};
+    frames[kHpLabel] = {page.add(smallLabel("HP", Gold), 0, kSmallDown)};
+    frames[kEpLabel] = {page.add(smallLabel("EP", Gold), 0, kSmallDown)};
+    frames[kFuelLabel] = {page.add(smallLabel("FUEL", Gold), 0, kSmallDown)};
+    frames[kLevelLabel] = {page.add(smallLabel("LV", Gold), 0, kSmallDown)};
+    frames[kWeightLabel] = {page.add(smallLabel("WT", Gold), 0, kSmallDown)};
+    frames[kSlashMark] = {page.add(smallLabel("/", White), 0, kSmallDown)};
+    frames[kPointMark] = {page.add(smallLabel(".", White), 0, kSmallDown)};
+    for (int button = 0; button < 4; ++button)
+        frames[static_cast<u16>(kFirstButtonIcon + button)] = {page.add(buttonIcon(button), 0, kSmallDown)};
     frames[kWalkingMarker] = {page.add(label("Walk", White))};
     frames[kRidingMarker] = {page.add(label("Ride", White))};
-    frames[kMoreArrow] = {page.add(smallLabel("+", White))};
-    frames[kLessArrow] = {page.add(smallLabel("-", White))};
+    frames[kMoreArrow] = {page.add(smallLabel("+", White), 0, kSmallDown)};
+    frames[kLessArrow] = {page.add(smallLabel("-", White), 0, kSmallDown)};
 }
 
 struct MenuSheet {
@@ -223,21 +263,7 @@ MenuSheet makeMenuSheet()
 
     // The window pieces, where the windows' edges expect them.
     constexpr int kPiecesV = 132;
-    page.placeAt(filled(8, 16, FrameMid), 0, kPiecesV);
-    page.page.fillRect({0, kPiecesV, 8, 2}, FrameDark);
-    page.page.fillRect({0, kPiecesV + 2, 8, 1}, FrameLight);
-    page.placeAt(filled(8, 16, FrameMid), 8, kPiecesV);
-    page.page.fillRect({8, kPiecesV + 14, 8, 2}, FrameDark);
-    page.page.fillRect({8, kPiecesV + 13, 8, 1}, FrameLight);
-    page.placeAt(filled(16, 8, FrameMid), 16, kPiecesV);
-    page.page.fillRect({16, kPiecesV, 2, 8}, FrameDark);
-    page.placeAt(filled(16, 8, FrameMid), 16, kPiecesV + 8);
-    page.page.fillRect({30, kPiecesV + 8, 2, 8}, FrameDark);
-    // The edges' halves that lie inside the window stay clear, as the corners' do.
-    page.page.fillRect({0, kPiecesV + 8, 8, 8}, Clear);
-    page.page.fillRect({8, kPiecesV, 8, 8}, Clear);
-    page.page.fillRect({24, kPiecesV, 8, 8}, Clear);
-    page.page.fillRect({16, kPiecesV + 8, 8, 8}, Clear);
+    addWindowEdges(page.page, kPiecesV);
     const auto edge = [&](int u, int v, int width, int height) {
         return std::vector<SheetPart>{page.placeAt(IndexedPicture(width, height, partsPalette()), u, v)};
     };
@@ -245,9 +271,9 @@ MenuSheet makeMenuSheet()
     frames[259] = edge(8, kPiecesV, 8, 16);
     frames[256] = edge(16, kPiecesV, 16, 8);
     frames[257] = edge(16, kPiecesV + 8, 16, 8);
-    const std::array<u16, 4> corners{253, 255, 258, 260};
-    for (int corner = 0; corner < 4; ++corner)
-        frames[corners[corner]] = {page.placeAt(windowCorner(corner), 32 + 16 * corner, kPiecesV)};
+    const SheetPart corner = page.placeAt(windowCorner(), 32, kPiecesV);
+    for (const u16 frame : {253, 255, 258, 260})
+        frames[frame] = {corner};
     frames[261] = {page.placeAt(filled(8, 8, Gold), 96, kPiecesV)};
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
@@ -260,9 +286,9 @@ MenuSheet makeMenuSheet()
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
     constexpr int kDigitsV = 150;
     for (u16 digit = 0; digit <= 9; ++digit)
-        frames[digit] = {page.placeAt(label(std::to_string(digit), White), 10 * digit, kDigitsV)};
-    frames[16] = {page.placeAt(label("G", Gold), 100, kDigitsV)};
-    frames[238] = {page.placeAt(label(":", White), 110, kDigitsV)};
+        frames[digit] = {page.placeAt(smallLabel(std::to_string(digit), White), 10 * digit, kDigitsV, 0, kSmallDown)};
+    frames[16] = {page.placeAt(smallLabel("G", Gold), 100, kDigitsV, 0, kSmallDown)};
+    frames[238] = {page.placeAt(smallLabel(":", White), 110, kDigitsV, 0, kSmallDown)};
     addPageFrames(page, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
@@ -277,10 +303,14 @@ MenuSheet makeMenuSheet()
                                                  .depth = TexelDepth::Bits8,
                                                  .palette = {0, static_cast<u16>(kFirstPortraitPalette.y + slot)},
                                                  .pageX = kPortraitPageX}};
-    // The characters' pictures, 8-bit, of the archive's picture page.
+    // The characters' pictures, 8-bit, of the archive's picture page: the party's three looks side by side.
     for (u16 which = 0; which <= 10; ++which)
-        frames[static_cast<u16>(334 + which)] = {
-            {.width = 24, .height = 24, .depth = TexelDepth::Bits8, .palette = kPicturePalette, .pageX = kPictureX}};
+        frames[static_cast<u16>(334 + which)] = {{.u = static_cast<u16>(kPictureSize * (which % kPartyLooks.size())),
+                                                  .width = kPictureSize,
+                                                  .height = kPictureSize,
+                                                  .depth = TexelDepth::Bits8,
+                                                  .palette = kPicturePalette,
+                                                  .pageX = kPictureX}};
     IndexedPicture gearShopPage = drawGearShopPage(frames);
     return {std::move(page.page), std::move(frames), std::move(gearShopPage)};
 }
@@ -297,10 +327,36 @@ VramImage textPalettes()
     return image;
 }
 
+/// The characters' small pictures, drawn as their portraits are, each look with three colours of its own.
+IndexedPicture characterPictures()
+{
+    enum : int { Backdrop = 1, Eyes, FirstLookInk };
+    std::vector<Colour15> palette(256, colourOf(0x000000));
+    palette[Backdrop] = colourOf(0x203048);
+    palette[Eyes] = colourOf(0x101828);
+    for (size_t k = 0; k < kPartyLooks.size(); ++k) {
+        palette[FirstLookInk + 3 * k] = colourOf(kPartyLooks[k].skin);
+        palette[FirstLookInk + 3 * k + 1] = colourOf(kPartyLooks[k].hair);
+        palette[FirstLookInk + 3 * k + 2] = colourOf(kPartyLooks[k].coat);
+    }
+    IndexedPicture pictures(kPictureSize * static_cast<int>(kPartyLooks.size()), kPictureSize, palette);
+    for (size_t k = 0; k < kPartyLooks.size(); ++k) {
+        const int x = kPictureSize * static_cast<int>(k);
+        const int skin = FirstLookInk + 3 * static_cast<int>(k);
+        pictures.fillRect({x, 0, kPictureSize, kPictureSize}, Backdrop);
+        pictures.fillEllipse({x + 3, 15, 18, 16}, skin + 2);
+        pictures.fillEllipse({x + 6, 4, 12, 14}, skin);
+        pictures.fillEllipse({x + 5, 2, 14, kPartyLooks[k].longHair ? 15 : 7}, skin + 1);
+        pictures.fillEllipse({x + 6, 6, 12, 11}, skin);
+        pictures.fillRect({x + 9, 10, 2, 2}, Eyes);
+        pictures.fillRect({x + 13, 10, 2, 2}, Eyes);
+    }
+    return pictures;
+}
+
 Bytes timArchive(const MenuSheet& sheet)
 {
-    IndexedPicture pictures(24, 24, std::vector<Colour15>(256, colourOf(0x304060)));
-    pictures.fillEllipse({4, 2, 16, 20}, 1);
+    const IndexedPicture pictures = characterPictures();
     const VramImage textPalette = textPalettes();
     const VramImage textSwatch{.rect = {static_cast<s16>(kPartsPageX), 500, 1, 1}, .pixels = {0}};
     return writeTimArchive({
@@ -323,9 +379,8 @@ Bytes saveIcon()
 Bytes portraits()
 {
     Bytes all;
-    const std::array<FigureLook, 3> looks{kWrenLook, kTobinLook, kIsaLook};
     for (size_t n = 0; n < 11; ++n) {
-        const FigureLook& look = looks[n % looks.size()];
+        const FigureLook& look = kPartyLooks[n % kPartyLooks.size()];
         std::vector<Colour15> palette(256, colourOf(0x203048 + 0x080808 * static_cast<u32>(n % 4)));
         palette[1] = colourOf(look.skin);
         palette[2] = colourOf(look.hair);

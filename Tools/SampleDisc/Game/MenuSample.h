@@ -52,6 +52,11 @@ constexpr u16 kFuelLabel = 116;
 constexpr u16 kLevelLabel = 117;
 constexpr u16 kWalkingMarker = 118;
 constexpr u16 kRidingMarker = 119;
+constexpr u16 kSlashMark = 120;
+constexpr u16 kPointMark = 121;
+constexpr u16 kWeightLabel = 122;
+/// The pad's face buttons, as the Daravuvad list shows a move's buttons: cross, circle, square and triangle.
+constexpr u16 kFirstButtonIcon = 123;
 constexpr u16 kGearPageLabels = 300;
 constexpr u16 kGearPageShadows = 320;
 constexpr u16 kStatusPageLabels = 304;
@@ -116,7 +121,8 @@ inline constexpr std::array kPrompts{
     "/",
 };
 
-/// The saves screens' questions and notices, each the first of the three lines that the message window shows.
+/// The saves screens' questions and notices, each the first of the three lines that the message window shows; a line
+/// holds 21 letters.
 struct NumberedPrompt {
     u8 number;
     const char* lines;
@@ -127,20 +133,20 @@ inline constexpr std::array kSavesPrompts{
     NumberedPrompt{62, "The save could not be\nloaded."},
     NumberedPrompt{68, "The copy could not be\nwritten."},
     NumberedPrompt{71, "Copy this save to the\nleft card?"},
-    NumberedPrompt{77, "The left card has a save\nin that slot."},
+    NumberedPrompt{77, "The left card has a\nsave in that slot."},
     NumberedPrompt{86, "Delete this save?"},
-    NumberedPrompt{89, "It will be gone for good.\nDelete it?"},
+    NumberedPrompt{89, "It will be gone for\ngood. Delete it?"},
     NumberedPrompt{92, "Done."},
-    NumberedPrompt{95, "Save in this empty block?"},
-    NumberedPrompt{98, "There is no save here."},
+    NumberedPrompt{95, "Save in this empty\nblock?"},
+    NumberedPrompt{98, "There is no save\nhere."},
     NumberedPrompt{101, "Load this save?"},
-    NumberedPrompt{125, "Save before the journey\ngoes on?\nLeft: no. Right: yes."},
+    NumberedPrompt{125, "Save before the\njourney goes on?\nLeft: no. Right: yes."},
     NumberedPrompt{128, "Go on without saving?"},
     NumberedPrompt{131, "Please play disc 1."},
     NumberedPrompt{134, "Please play disc 2."},
     NumberedPrompt{172, "That card is full."},
     NumberedPrompt{187, "Copy this save to the\nright card?"},
-    NumberedPrompt{193, "The right card has a save\nin that slot."},
+    NumberedPrompt{193, "The right card has a\nsave in that slot."},
 };
 
 /// The equipment, status and gear screens' labels, numbered from 200 on, past the saves screens' prompts.

@@ -1,5 +1,5 @@
-// The sample game's small letters: capitals, digits and a stroke five pixels wide and seven high, for the result
-// screen, whose lines lie eight pixels apart.
+// The sample game's small letters: capitals, digits, a stroke, a point, a colon and the signs five pixels wide and
+// seven high, for the result screen and the Menu's numbers, whose lines lie eight pixels apart.
 #pragma once
 
 #include "Formats/IndexedPicture.h"
