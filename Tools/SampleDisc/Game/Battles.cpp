@@ -13,6 +13,7 @@
 #include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
+#include "Game/GrowthTable.h"
 #include "Game/Guardian.h"
 #include "Game/Sounds.h"
 #include "battle/data/AttackRecord.h"
@@ -194,30 +195,9 @@ void addBattleDataFile(DiscBuilder& disc)
     disc.addFile(12, 3, writeBattleDataFile(content));
 }
 
-/// Every character grows alike; level L needs 40 + 30L more experience.
 void addGrowthTable(DiscBuilder& disc)
 {
-    // A row's levels at which its ethers are learned, 255 ending the list.
-    constexpr size_t kEtherLevels = 240, kFriendsEthers = 2;
-    Bytes table(11 * 272, 0);
-    for (size_t c = 0; c < 11; ++c) {
-        for (size_t i = 0; i < 256; ++i)
-            table[272 * c + i] = static_cast<u8>(1 + i % 3);
-        std::fill_n(table.begin() + 272 * c + 256, 13, u8{255});
-        // The friends' lists of moves to learn: as long as the daravuvads each may know, and the ethers each has.
-        if (c < 3)
-            std::fill_n(table.begin() + 272 * c + 256, 3, u8{1});
-        std::fill_n(table.begin() + 272 * c + kEtherLevels + kFriendsEthers, 12 - kFriendsEthers, u8{255});
-    }
-    // Isa learns a third ether as she first gains a level, which the results name.
-    table[272 * 2 + kEtherLevels + kFriendsEthers] = 1;
-    table[272 * 2 + kEtherLevels + kFriendsEthers + 1] = 255;
-    table.resize(2988 + 4 * 100, 0);
-    for (u32 level = 1; level < 100; ++level) {
-        const u32 amount = 40 + 30 * level;
-        std::memcpy(table.data() + 2988 + 4 * level, &amount, 4);
-    }
-    disc.addFile(16, 15, writeGrowthTableFile(table));
+    disc.addFile(16, 15, writeGrowthTableFile(makeGrowthTable()));
 }
 
 /// The bandit's battle event: Wren speaks as it opens and once it is won. Its one context opens at `opening`; every
@@ -384,6 +364,32 @@ void addFirstEncounter(DiscBuilder& disc)
 }
 
 } // namespace
+
+/// Every character grows alike; level L needs 40 + 30L more experience.
+Bytes makeGrowthTable()
+{
+    // A row's levels at which its ethers are learned, 255 ending the list.
+    constexpr size_t kEtherLevels = 240, kFriendsEthers = 2;
+    Bytes table(11 * 272, 0);
+    for (size_t c = 0; c < 11; ++c) {
+        for (size_t i = 0; i < 256; ++i)
+            table[272 * c + i] = static_cast<u8>(1 + i % 3);
+        std::fill_n(table.begin() + 272 * c + 256, 13, u8{255});
+        // The friends' lists of moves to learn: as long as the daravuvads each may know, and the ethers each has.
+        if (c < 3)
+            std::fill_n(table.begin() + 272 * c + 256, 3, u8{1});
+        std::fill_n(table.begin() + 272 * c + kEtherLevels + kFriendsEthers, 12 - kFriendsEthers, u8{255});
+    }
+    // Isa learns a third ether as she first gains a level, which the results name.
+    table[272 * 2 + kEtherLevels + kFriendsEthers] = 1;
+    table[272 * 2 + kEtherLevels + kFriendsEthers + 1] = 255;
+    table.resize(2988 + 4 * 100, 0);
+    for (u32 level = 1; level < 100; ++level) {
+        const u32 amount = 40 + 30 * level;
+        std::memcpy(table.data() + 2988 + 4 * level, &amount, 4);
+    }
+    return table;
+}
 
 void addBattles(DiscBuilder& disc)
 {

@@ -4,10 +4,13 @@
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
 #include "Game/GearShopSample.h"
+#include "Game/GrowthTable.h"
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
+
+#include <algorithm>
 
 namespace sample {
 
@@ -127,6 +130,14 @@ Bytes itemRecords()
     return out.take();
 }
 
+/// The buttons of each friend's first three daravuvads, as the Daravuvad list shows them.
+constexpr u8 kNoButton = 255;
+constexpr std::array<std::array<u8, 5>, 3> kDaravuvadButtons{{
+    {kFirstButtonIcon + 2, kFirstButtonIcon + 2, kFirstButtonIcon + 3, kNoButton, kNoButton},
+    {kFirstButtonIcon + 3, kFirstButtonIcon + 2, kFirstButtonIcon, kNoButton, kNoButton},
+    {kFirstButtonIcon + 2, kFirstButtonIcon + 3, kFirstButtonIcon + 3, kFirstButtonIcon + 1, kNoButton},
+}};
+
 /// A friend's commands: his battle moves first, then from byte 880 his sixteen ethers of 40 bytes: bytes 0 and 1
 /// whom it is for (bit 0: one friend) and its kind (bit 12 harms, bit 14 guards), byte 17 its power, byte 19 its
 /// cost. Wren's Mend and Isa's Soothe heal; Ember, Frost and Stone Skin are for battles.
@@ -145,6 +156,13 @@ Bytes commandSection(u32 character)
     }};
     ByteWriter out;
     out.fill(880 + 40 * 16);
+    // Byte 303 of each of his first daravuvads' 40 bytes: how many buttons it takes.
+    if (character < ethers.size()) {
+        for (size_t row = 0; row < kDaravuvadButtons.size(); ++row)
+            out.writeAt<u8>(303 + 40 * row,
+                            static_cast<u8>(std::ranges::count_if(kDaravuvadButtons[row],
+                                                                  [](u8 button) { return button != kNoButton; })));
+    }
     if (character < ethers.size()) {
         for (const Ether& ether : ethers[character]) {
             const size_t at = 880 + 40 * ether.row;
@@ -153,6 +171,23 @@ Bytes commandSection(u32 character)
             out.writeAt<u8>(at + 19, ether.cost);
         }
     }
+    return out.take();
+}
+
+/// A gear's commands: its battle moves, then from byte 840 its twelve gear ethers and from byte 1480 its six
+/// abilities, 40 bytes each. An ability's bytes 0 and 1 say whom it is for (bit 0: one gear), bytes 36 and 37 what a
+/// later one costs in fuel; the first is the repair, which the Menu prices by the gear's hit points. Only the
+/// guardian has abilities.
+Bytes gearCommandSection(u32 gear)
+{
+    constexpr size_t kAbilitiesAt = 1480;
+    constexpr size_t kAbilities = 6;
+    constexpr u16 kOne = 0x0001;
+    if (gear != 0)
+        return records(4, 40);
+    ByteWriter out;
+    out.fill(kAbilitiesAt + 40 * kAbilities);
+    out.writeAt<u16>(kAbilitiesAt, kOne);
     return out.take();
 }
 
@@ -170,6 +205,14 @@ Bytes etherHelp()
             messages.emplace_back(n < own.size() ? std::string(own[n]) : std::string());
     }
     return writeMessageTable(messages);
+}
+
+/// Two lines for each of a gear's abilities, eight to a gear.
+Bytes gearAbilityHelp()
+{
+    std::vector<Message> lines{"Mends one gear.", "Costs fuel by HP."};
+    lines.resize(8, "");
+    return writeMessageTable(lines);
 }
 
 Bytes itemHelp()
@@ -261,14 +304,14 @@ Bytes dataFile()
     for (u32 table = 0; table < 4; ++table)
         sections[17 + table] = partTable(table);
     sections[21] = helpTable("A gear ability's help", 8);
-    sections[22] = helpTable("A gear's own ability", 8);
+    sections[22] = gearAbilityHelp();
     for (u32 gear = 0; gear < kGearCount; ++gear)
-        sections[23 + gear] = records(4, 40);
+        sections[23 + gear] = gearCommandSection(gear);
     sections[40] = helpTable("The weapon shop says hello", 4);
     sections[41] = helpTable("The accessory shop says hello", 4);
     sections[42] = helpTable("The item shop says hello", 4);
     sections[43] = gearItemRecords();
-    sections[44] = records(11, 16, 255);
+    sections[44] = makeGrowthTable();
     const std::array<std::string_view, 12> laterHelp{
         "An armor",
         "A frame",
@@ -291,20 +334,21 @@ Bytes dataFile()
     constexpr std::array<u32, 5> kDescriptionSections{48, 49, 50, 52, 51};
     for (u32 kind = 0; kind < kDescriptionSections.size(); ++kind)
         sections[kDescriptionSections[kind]] = gearPartDescriptions(kind);
-    // A first line stands beside the second in the Menu's text images, so it is kept to 12 letters.
+    // The description window holds 11 letters a line; a first line stands beside the second in the Menu's text
+    // images, so it could not be longer than 12.
     sections[53] = descriptionTable({{"", "", ""},
-                                     {"Wren's staff", "of ash, light in the", "hand. Power 6."},
-                                     {"Tobin's hook", "for boats, long and", "heavy. Power 8."},
-                                     {"Isa's sling.", "Stones are free.", "Power 5."},
-                                     {"A club of oak", "that anyone can", "swing. Power 9."},
-                                     {"A reed bow", "for a steady eye.", "Power 7."}});
+                                     {"Wren's", "ash staff.", "Power 6."},
+                                     {"Tobin's", "boat hook.", "Power 8."},
+                                     {"Isa's sling", "Stones free", "Power 5."},
+                                     {"An oak club", "for anyone.", "Power 9."},
+                                     {"A reed bow.", "Steady aim.", "Power 7."}});
     sections[54] = descriptionTable({{"", "", ""},
-                                     {"A wool scarf", "that turns a blow.", "Guard 2."},
-                                     {"A charm ring", "of copper that", "strikes harder. +3"},
-                                     {"A charm stone", "that slips away.", "Evade 4."}});
+                                     {"Wool scarf.", "Turns blows", "Guard 2."},
+                                     {"Copper ring", "charm.", "Strike +3."},
+                                     {"Lucky stone", "charm.", "Evade 4."}});
     sections[55] = descriptionTable({{"", "", ""}, {"A pile", "driver.", ""}, {"An anchor", "on a chain.", ""}});
     sections[56] = descriptionTable(
-        {{"", "", ""}, {"A boiler", "for a longer march.", ""}, {"Oak planks", "bolted over the frame.", ""}});
+        {{"", "", ""}, {"A boiler", "for long", "marches."}, {"Oak planks", "bolted to", "the frame."}});
     std::vector<Bytes> packed;
     for (u32 section = 1; section <= kDataSectionCount; ++section)
         packed.push_back(packLzss(sections[section]));
@@ -354,18 +398,18 @@ void addSavesPage(MemoryImage& program)
     program.place("the saves blocks' places", kSaveEntryPlaces, blocks);
     program.place("the saves positions' blocks", kSavePositionEntry, positions);
 
-    // The band: the slot and the play time on the left, then a column for each member: the portrait, the name
-    // beside it and the numbers under the name.
+    // The band: the slot and the play time on the left, then a column of 80 pixels for each member, the last one
+    // ending at the screen's edge: the portrait, the name beside it and under the name the level, EP and HP.
     std::array<s32, 9> decorations{};
     decorations.fill(0xFFFF);
     program.place("the details' decorations", kDetailDecorationFrames, decorations);
     std::array<s32, 18> decorationPlaces{};
-    decorationPlaces[0] = 108;
-    decorationPlaces[9] = 87;
+    decorationPlaces[0] = 104;
+    decorationPlaces[9] = 81;
     program.place("the details' decorations' places", kDetailDecorationPlaces, decorationPlaces);
     program.place(
         "the details' portraits and numbers", kDetailPortraits,
-        std::array<s32, 18>{82, 162, 242, 98, 98, 98, 100, 108, 0, 0, 100, 122, 128, 122, 126, 108, 146, 108});
+        std::array<s32, 18>{78, 158, 238, 96, 96, 96, 102, 100, 0, 0, 102, 120, 132, 120, 102, 110, 124, 110});
     program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{26, 48, 2, 10, 18, 32, 40, 54, 62});
     program.place("the details' title", kDetailTitle, std::array<s32, 2>{48, 76});
 }
@@ -375,12 +419,21 @@ void addPageLayout(MemoryImage& program)
 {
     using namespace corvath::page_layout;
     constexpr u32 kNone = 0xFFFF;
-    // The page: HP, EP and the level named beside their numbers, the same places on a gear's page.
+    // The page: under the portrait the level, HP and EP with their most, the experience, what is still to go and
+    // the weight in tenths; the gear's page names its HP and fuel in the same places, and has no weight.
     std::array<s32, 48> page{};
     std::fill(page.begin(), page.begin() + 2 * kDecorationCount, static_cast<s32>(kNone));
-    const std::array<std::pair<u16, u16>, 3> named{
-        {{kHpLabel, kHpLabel}, {kEpLabel, kFuelLabel}, {kLevelLabel, kLevelLabel}}};
-    const std::array<ScreenPoint, 3> namedAt{{{84, 32}, {84, 48}, {24, 66}}};
+    // The gear's level stands 24 pixels further left than a member's, so its label has a place of its own.
+    const std::array<std::pair<u16, u16>, 8> named{{{kHpLabel, kHpLabel},
+                                                    {kEpLabel, kFuelLabel},
+                                                    {kLevelLabel, kNone},
+                                                    {kSlashMark, kNone},
+                                                    {kSlashMark, kNone},
+                                                    {kWeightLabel, kNone},
+                                                    {kPointMark, kNone},
+                                                    {kNone, kLevelLabel}}};
+    const std::array<ScreenPoint, 8> namedAt{
+        {{24, 80}, {24, 96}, {24, 66}, {64, 80}, {64, 96}, {24, 176}, {64, 176}, {4, 66}}};
     for (size_t k = 0; k < named.size(); ++k) {
         page[k] = named[k].first;
         page[kDecorationCount + k] = named[k].second;
@@ -389,7 +442,7 @@ void addPageLayout(MemoryImage& program)
     }
     // HP, most HP, EP, most EP, the level, the experience to go, the weight, the experience.
     const std::array<ScreenPoint, kNumberCount> numbers{
-        {{104, 32}, {144, 32}, {112, 48}, {144, 48}, {72, 66}, {48, 150}, {24, 180}, {40, 122}}};
+        {{40, 80}, {72, 80}, {48, 96}, {72, 96}, {40, 66}, {48, 156}, {40, 176}, {40, 126}}};
     for (size_t k = 0; k < numbers.size(); ++k) {
         page[kNumberPlaces + 2 * k] = numbers[k].x;
         page[kNumberPlaces + 2 * k + 1] = numbers[k].y;
@@ -400,49 +453,74 @@ void addPageLayout(MemoryImage& program)
     pageMarks[kNamePlace + 1] = 16;
     pageMarks[kRidingFrames] = kWalkingMarker;
     pageMarks[kRidingFrames + 1] = kRidingMarker;
-    pageMarks[kArrowX] = 4;
-    pageMarks[kArrowX + 1] = 296;
+    // The arrows stand at the screen's edges, clear of the frames of the windows beside them.
+    pageMarks[kArrowX] = 0;
+    pageMarks[kArrowX + 1] = 304;
     program.place("the character page's name, markers and arrows", 151304, pageMarks);
     // The fourth row, the Daravuvad list's, is the first of the saves page's label offsets.
-    program.place("the member arrows' rows", 151188, std::array<s32, kArrowRows - 1>{120, 112, 120});
+    // The ether list's are under its details, in the screen's bottom corners.
+    program.place("the member arrows' rows", 151188, std::array<s32, kArrowRows - 1>{120, 112, 200});
 
     std::array<s32, 14> barLabels{};
     for (size_t k = 0; k < barLabels.size(); ++k)
         barLabels[k] = kFirstBarLabel + static_cast<s32>(k);
     program.place("the bars' labels", 152668, barLabels);
-    // From the page's base, 152 on the status page and 128 beside the equipment; 38 and 144 down.
+    // From the page's base, 152 on the status page and 128 beside the equipment; 38 and 144 down, so that the seven
+    // rows fill the equipment screen's lower window and end above the gear page's riding markers. A bar lies on its
+    // label's line of ink.
     std::array<s32, 18> bars{};
     for (size_t j = 0; j < kBarRows; ++j) {
-        bars[2 * j] = -20;
-        bars[2 * j + 1] = 14 + 8 * static_cast<s32>(j);
+        bars[2 * j] = -14;
+        bars[2 * j + 1] = -5 + 8 * static_cast<s32>(j);
     }
-    bars[kBarPlace] = 16;
-    bars[kBarPlace + 1] = 15;
-    bars[kBarNumberPlace] = 88;
-    bars[kBarNumberPlace + 1] = 14;
+    bars[kBarPlace] = 2;
+    bars[kBarPlace + 1] = -2;
+    bars[kBarNumberPlace] = 70;
+    bars[kBarNumberPlace + 1] = -5;
     program.place("the bars' places", 150848, bars);
     // The names' rows: the status page's five, then beside the equipment's slot labels, weapons then ammunition.
     program.place("the equipment names' rows", 150920,
-                  std::array<s32, 13>{106, 120, 134, 148, 162, 30, 60, 74, 88, 30, 46, 62, 78});
+                  std::array<s32, 13>{118, 132, 146, 160, 174, 30, 60, 74, 88, 30, 46, 62, 78});
 
-    // The cards: the portrait on the left, the name and the numbers beside it.
+    // The cards, in the target window at the left, one every 56 pixels down with the marker at its right: the
+    // portrait, the name beside it and under the name the level, HP and EP with their most; a gear's card has its
+    // most HP under its HP.
+    struct CardMark {
+        u16 frame;
+        ScreenPoint at;
+    };
+    const std::array<std::array<CardMark, 5>, 2> cardMarks{{
+        {{{kLevelLabel, {72, 32}},
+          {kHpLabel, {72, 44}},
+          {kEpLabel, {72, 56}},
+          {kSlashMark, {112, 44}},
+          {kSlashMark, {112, 56}}}},
+        {{{kLevelLabel, {72, 32}}, {kHpLabel, {72, 44}}, {kSlashMark, {88, 56}}, {kNone, {}}, {kNone, {}}}},
+    }};
+    const std::array<std::array<ScreenPoint, kCardNumbers>, 2> cardNumbers{{
+        {{{88, 32}, {88, 44}, {120, 44}, {96, 56}, {120, 56}}},
+        {{{88, 32}, {88, 44}, {104, 56}, {0, 0}, {0, 0}}},
+    }};
     std::array<s32, 18> cardFrames{};
     cardFrames.fill(static_cast<s32>(kNone));
-    program.place("the member cards' frames", 152796, cardFrames);
     std::array<s32, 68> cards{};
     for (size_t kind = 0; kind < 2; ++kind) {
         s32* at = cards.data() + kind * kCardKindWords;
-        at[kCardPortrait] = 168;
-        at[kCardPortrait + 1] = 8;
-        at[kCardName] = 224;
-        at[kCardName + 1] = 10;
-        const std::array<ScreenPoint, kCardNumbers> cardNumbers{
-            {{296, 10}, {224, 28}, {256, 28}, {232, 40}, {256, 40}}};
+        for (size_t k = 0; k < cardMarks[kind].size(); ++k) {
+            cardFrames[kind * kCardFrames + k] = cardMarks[kind][k].frame;
+            at[2 * k] = cardMarks[kind][k].at.x;
+            at[2 * k + 1] = cardMarks[kind][k].at.y;
+        }
+        at[kCardPortrait] = 20;
+        at[kCardPortrait + 1] = 20;
+        at[kCardName] = 72;
+        at[kCardName + 1] = 20;
         for (size_t k = 0; k < kCardNumbers; ++k) {
-            at[kCardNumberPlaces + 2 * k] = cardNumbers[k].x;
-            at[kCardNumberPlaces + 2 * k + 1] = cardNumbers[k].y;
+            at[kCardNumberPlaces + 2 * k] = cardNumbers[kind][k].x;
+            at[kCardNumberPlaces + 2 * k + 1] = cardNumbers[kind][k].y;
         }
     }
+    program.place("the member cards' frames", 152796, cardFrames);
     // The name plates over the equipment list and the ether list.
     cards[kNamePlates] = 222;
     cards[kNamePlates + 1] = 0;
@@ -453,13 +531,13 @@ void addPageLayout(MemoryImage& program)
     // The status screen: its commands' captions stand left of the cursor; the level and experience's names.
     program.place(
         "the status screen's places", 151368,
-        std::array<s32, 9>{kPageCaptionOffset, kPageCaptionOffset, kPageCaptionOffset, 208, 92, 24, 108, 24, 136});
+        std::array<s32, 9>{kPageCaptionOffset, kPageCaptionOffset, kPageCaptionOffset, 208, 104, 24, 112, 24, 142});
     program.place("the Daravuvad list's name", 149372, std::array<s32, 2>{240, 16});
     // The equipment screen: the slot labels and the slot cursor beside the names.
     program.place("the slot labels' rows", 151344, std::array<s32, 6>{16, 46, 16, 32, 48, 64});
     program.place("the slot cursor's rows", 150972, std::array<s32, 8>{28, 58, 72, 86, 28, 44, 60, 76});
-    // The gear screen's headings: how the member stands, and his gear.
-    program.place("the gear screen's headings", 151116, std::array<s32, 6>{120, 4, 0, 76, 66, 0});
+    // The gear screen's headings: how the member stands, under the riding markers, and his gear, over its picture.
+    program.place("the gear screen's headings", 151116, std::array<s32, 6>{120, 4, 0, 104, 0, 0});
     // Among the ethers' label texts: the slots' labels of a member and of a gear, the Daravuvad list's title, and
     // the gear screen's texts on foot and riding.
     std::array<u8, 28> labels{kPromptWeapon,
@@ -574,6 +652,11 @@ Bytes mainMenuProgram()
     program.place("the ethers' entry bits", kEtherEntryBits, entryBits);
     // Mend and Soothe, entry 1, may be cast in the Menu.
     program.place("the ethers cast in the Menu", kMenuEtherMasks, std::array<u16, 12>{2, 0, 2});
+    std::array<std::array<u8, 5>, 13> buttons{};
+    for (auto& row : buttons)
+        row.fill(kNoButton);
+    std::ranges::copy(kDaravuvadButtons, buttons.begin());
+    program.place("the daravuvads' buttons", 149420, buttons);
     program.place("the ether list's widths", kEtherListWidth, std::array<s32, 3>{288, 288, 288});
     program.place("the ether details' x", kEtherDetailX, std::array<s32, 3>{200, 200, 200});
     program.place("the ether details' widths", kEtherDetailWidth, std::array<s32, 3>{104, 104, 104});
@@ -583,21 +666,24 @@ Bytes mainMenuProgram()
         numberX[row] = row % 2 ? 276 : 140;
         numberY[row] = 18 + 16 * static_cast<s32>(row / 2);
     }
-    numberX[12] = 232;
-    numberX[13] = 262;
+    // The ether points and their most, or a gear's fuel in five places and its pilot's most EP, each digit 10
+    // pixels wide, in the 96 pixels of their window.
+    numberX[12] = 224;
+    numberX[13] = 276;
     numberY[12] = numberY[13] = 140;
     program.place("the ether numbers' x", kEtherNumberX, numberX);
     program.place("the ether numbers' y", kEtherNumberY, numberY);
     program.place("the items' label places", kItemLabelPlaces,
                   std::array<s32, 9>{176, 176, 176, 232, 232, 232, 232, 0, 147});
     program.place("the ether labels' x", kEtherLabelX, std::array<s32, 6>{204, 204, 204, 252, 252, 252});
-    program.place("the ether points' labels' x", kEtherPointLabelX, std::array<s32, 2>{206, 252});
-    program.place("the fuel's labels' x", kFuelLabelX, std::array<s32, 2>{204, 252});
+    program.place("the ether points' labels' x", kEtherPointLabelX, std::array<s32, 2>{204, 252});
+    program.place("the fuel's labels' x", kFuelLabelX, std::array<s32, 2>{204, 262});
     program.place("the ether labels' y", kEtherLabelY, std::array<s32, 1>{172});
     program.place("the ether points' labels' y", kEtherPointLabelY, std::array<s32, 1>{140});
-    // Harm, Heal, Guard; Rest, Aid, Self; then EP (or Fuel) and the slash between the points and their most.
+    // Harm, Heal, Guard; Rest, Aid, Self; then EP and the slash between the points and their most, or for a gear's
+    // abilities Fuel, with no room left to name the pilot's most EP after it.
     program.place("the ether list's labels", kEtherLabelTexts,
-                  std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, 50});
+                  std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, kEmptyPrompt});
 
     // The places saves are made at: the square up to story value 100, the meadow after.
     std::array<u16, kPlaceNames> keys{};

@@ -94,8 +94,8 @@ void addNames(DiscBuilder& disc)
          {"Iron Jab", "Hammer", "Twin Strike", "Quake", "Rush", "Crusher", "Iron Storm", "Finale"}},
         {kFirstGearMoveTable + 1, {"Hook Jab", "Anchor", "Undertow", "Breaker"}},
         {kFirstGearMoveTable + 2, {"Sling Jab", "Gust", "Squall", "Tempest"}},
-        // The guardian's four specials.
-        {kSpecialNameTable, {"Iron Fist", "Steam Vent", "Bulwark", "Overdrive"}},
+        // The guardian's four specials; the first is the repair that the Menu offers.
+        {kSpecialNameTable, {"Repair", "Steam Vent", "Bulwark", "Overdrive"}},
     };
     disc.addFile(1, kNameTablesFile, packLzss(writeNameTables(tables, makeGlyphMap())));
 }
