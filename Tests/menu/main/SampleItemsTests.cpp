@@ -71,5 +71,20 @@ TEST(SampleItemsTest, GearEthersTakeTheEtherPointsLabelsAndAbilitiesTheFuels)
     EXPECT_NE(widths[2], widths[0]);
 }
 
+TEST(SampleItemsTest, WrensGuardianOffersItsRepairForOneGearAtTwentyFuel)
+{
+    // The repair of a gear of 900 most HP costs 2 x (900 / 90) fuel, and Wren's 240 pay for it.
+    SampleMenu sample;
+    sample.menu->buildEtherList(0, EtherListKind::GearAbilities);
+    const EtherView& view = sample.menu->etherView;
+    EXPECT_EQ(view.rowFlags[0], 0x81);
+    EXPECT_GT(view.names[0].width, 0);
+    EXPECT_EQ(view.rowFlags[2], 0);
+    EXPECT_EQ(sample.menu->commandCost(0, 0, EtherListKind::GearAbilities), 20);
+    const ByteSpan repair = sample.menu->commandEntry(0, 0, EtherListKind::GearAbilities);
+    ASSERT_GE(repair.size(), 2u);
+    EXPECT_EQ(repair[0] & 1, 1) << "the repair is for one gear";
+}
+
 } // namespace
 } // namespace corvath::test

@@ -86,8 +86,9 @@ Bytes helpTable(std::string_view what, u32 count)
     return writeMessageTable(lines);
 }
 
-/// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel. Every gear
-/// may fit every part, and each better part costs more at the gear shop.
+/// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel, and the
+/// fourth's first entry is a part of type 5, a crew's kit, which lets the pilot repair his gear. Every gear may fit
+/// every part, and each better part costs more at the gear shop.
 Bytes partTable(u32 table)
 {
     constexpr std::array<u32, 4> kEntrySizes{24, 20, 16, 28};
@@ -104,6 +105,10 @@ Bytes partTable(u32 table)
             out.writeAt<u32>(start + 4, 900 + 100 * entry);
         if (table == 2)
             out.writeAt<u16>(start + 6, static_cast<u16>(240 + 20 * entry));
+        if (table == 3 && entry == 0) {
+            out.writeAt<u8>(start + 21, 5);
+            out.writeAt<u16>(start + 22, 1);
+        }
     }
     return out.take();
 }

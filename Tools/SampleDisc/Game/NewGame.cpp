@@ -27,14 +27,15 @@ struct Member {
     u8 attackPoints; ///< A battle turn's points for the attack buttons.
     u16 daravuvads;  ///< Learned, from bit 15 down.
     u16 ethers;
+    u8 weight; ///< In kilograms.
 };
 
 /// Characters 0 to 2. Tobin already knows both his ethers and each friend his three daravuvads, so that the rats'
 /// battle teaches only Isa.
 constexpr std::array<Member, kPartySize> kParty{{
-    {"Wren", 3, 120, 80, 60, 12, 11, 9, 10, 8, 1, 4, 0xE000, 0xC000},
-    {"Tobin", 3, 140, 60, 84, 6, 14, 12, 7, 4, 2, 3, 0xE000, 0xC000},
-    {"Isa", 2, 70, 50, 46, 20, 7, 7, 13, 14, 3, 5, 0xE000, 0xC000},
+    {"Wren", 3, 120, 80, 60, 12, 11, 9, 10, 8, 1, 4, 0xE000, 0xC000, 52},
+    {"Tobin", 3, 140, 60, 84, 6, 14, 12, 7, 4, 2, 3, 0xE000, 0xC000, 78},
+    {"Isa", 2, 70, 50, 46, 20, 7, 7, 13, 14, 3, 5, 0xE000, 0xC000, 41},
 }};
 
 /// The file spells a name in indices of the glyph map.
@@ -65,6 +66,7 @@ void addMember(GameState& game, u32 id, const Member& member)
     record.hit = 90;
     record.evade = 10;
     record.weaponIndex = member.weapon;
+    record.baseWeight = member.weight;
     CharacterSideRecord& side = game.sideRecord(id);
     side.attackPointsPerTurn = member.attackPoints;
     side.learned(Learned::Daravuvads) = member.daravuvads;
@@ -79,12 +81,17 @@ void parkWrensGear(GameState& game)
     constexpr u8 kGuardianRecord = 0;
     game.setGearOfCharacter(kWren, kGuardianRecord);
     GearRecord& guardian = game.gear(kGuardianRecord);
-    guardian.hp = guardian.maxHp = 900;
+    // It has stood out in the weather: Wren can patch it up from the Menu before he first rides it.
+    guardian.maxHp = 900;
+    guardian.hp = 720;
     guardian.fuel = guardian.maxFuel = 240;
     guardian.defence = guardian.armour = 14;
     guardian.agility = 9;
     guardian.mainItemValues.attackPart = 40;
     guardian.thirdPartBytes = {2, 0, 0, 10}; // Its attack figure: 10 x 2.
+    // Its crew's kit lets Wren repair it, as a recount of its parts would say.
+    constexpr u16 kCanRepair = 0x8000;
+    game.sideRecord(kWren).flagWord |= kCanRepair;
     const auto set = [&](FieldVariable name, s16 value) {
         game.setVariable(static_cast<u32>(name) / 2, static_cast<u16>(value));
     };
