@@ -149,6 +149,20 @@ TEST(EnterNameTest, ThePlainNameStartsFromFillersAndKeepsItsLastPlaceForTheEndMa
     EXPECT_EQ(other.nameBuffer[9], 0x10 + 61);
 }
 
+TEST(EnterNameTest, AnOldNamePastTheNamesIsReadFromTheCharactersRecords)
+{
+    // Name record 35 is block bytes 700 to 719: bytes 80 to 99 of character 0's record, which starts at 620.
+    NameRig rig(35);
+    CharacterRecord& hero = rig.parts.game.character(0);
+    hero.stats[2] = 0x4142;
+    hero.level = 0x77;
+    EnterNameModule& module = rig.prepared();
+    EXPECT_EQ(module.nameBuffer[0], 0x42);
+    EXPECT_EQ(module.nameBuffer[1], 0x41);
+    EXPECT_EQ(module.nameBuffer[18], 0x77);
+    EXPECT_EQ(module.nameBuffer[20], 0);
+}
+
 TEST(EnterNameTest, ErasingTheFirstPlaceRefusesTheFinishUntilItIsFilled)
 {
     NameRig rig(0);

@@ -44,6 +44,15 @@ bool isGap(u16 cell)
     return cell == name_cell::kGap || cell == name_cell::kErased;
 }
 
+/// The 20 bytes of name record n, at block offset 20 n. The screen shows those past the names as they stand: they
+/// are the characters' records.
+ByteSpan nameRecordBytes(const GameState& game, u8 record)
+{
+    const ByteSpan block = game.block();
+    const size_t at = size_t{record} * kNameSize;
+    return at + kNameSize <= block.size() ? block.subspan(at, kNameSize) : ByteSpan();
+}
+
 } // namespace
 
 std::span<const PadCommandRow> enterNamePadTable()
@@ -95,8 +104,7 @@ void EnterNameModule::setUpName()
 {
     nameBuffer.fill(0);
     const u8 slot = nameSlot();
-    const ByteSpan old =
-        services.gameState && slot < kNameCount ? ByteSpan(services.gameState->name(slot)) : ByteSpan();
+    const ByteSpan old = services.gameState ? nameRecordBytes(*services.gameState, slot) : ByteSpan();
     if (!glyphMode()) {
         nameCodes.fill(name_cell::kFiller);
         nameCodes.back() = name_cell::kEnd;

@@ -67,6 +67,7 @@ public:
     void renderName();
     void drawGridCursor(s32 column, s32 row);
     void queueLabels();
+    /// A glyph-mode text cursor stands after the widths of the glyphs before it, turned from font units into pixels.
     void queueEntry();
 
     // Screens.
