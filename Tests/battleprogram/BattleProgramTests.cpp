@@ -247,8 +247,8 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
 
 TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
 {
-    // The stage's layout puts the party's gear at (0, -800) and the enemy's at (0, 700), facing each other across
-    // the meadow's middle, where every model is made.
+    // The stage's layout puts the party's gear and the enemy's facing each other across the meadow, away from its
+    // middle, where every model is made.
     ProgramFixture f;
     f.game.kernel->request.battleSetups[3] = sample::ironHoundBattle();
     f.game.kernel->gameState.setPartySlotInGear(0, true);
@@ -263,16 +263,16 @@ TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
     for (u32 frame = 0; frame < 400 && !(made(kWren) && made(kHound)); ++frame)
         ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Circle}, 1));
     ASSERT_TRUE(made(kWren) && made(kHound)) << "the gears are never made";
-    for (const auto& [slot, z] : {std::pair{kWren, -800}, {kHound, 700}}) {
+    for (const auto& [slot, place] : {std::pair{kWren, sample::kPartyGearPlace}, {kHound, sample::kEnemyGearPlace}}) {
         const LongVector& root = objects.slots[slot].bones[0].translation;
-        EXPECT_EQ(root.x, 0) << "slot " << slot;
-        EXPECT_EQ(root.z, z) << "slot " << slot;
+        EXPECT_EQ(root.x, place.x) << "slot " << slot;
+        EXPECT_EQ(root.z, place.z) << "slot " << slot;
     }
 }
 
 TEST(SampleBattles, TheIronHoundGoesUpToTheGuardianAndBackToItsPlaceEachTurn)
 {
-    // The hound stands at (0, 700) and the guardian at (0, -800); the hound attacks from where its head reaches.
+    // The hound stands across the meadow from the guardian; it attacks from where its head reaches.
     ProgramFixture f;
     f.game.kernel->request.battleSetups[3] = sample::ironHoundBattle();
     f.game.kernel->gameState.setPartySlotInGear(0, true);
@@ -283,7 +283,8 @@ TEST(SampleBattles, TheIronHoundGoesUpToTheGuardianAndBackToItsPlaceEachTurn)
     const BattleMachine& machine = static_cast<BattleStageView&>(*program.session().kernel().links.stage).machine();
     constexpr u32 kHound = 3;
     const auto root = [&] { return machine.objects.slots[kHound].bones[0].translation; };
-    s32 nearest = 700;
+    constexpr sample::GearPlace kHome = sample::kEnemyGearPlace, kGuardian = sample::kPartyGearPlace;
+    s32 nearest = kHome.z;
     u32 turns = 0, actor = 255;
     for (u32 n = 0; n < 8000 && program.status() == ProgramStatus::KeepRunning; ++n) {
         const Result<u32> step = f.fightUntilTheEnd(program, {PadButton::Circle}, 1);
@@ -295,17 +296,17 @@ TEST(SampleBattles, TheIronHoundGoesUpToTheGuardianAndBackToItsPlaceEachTurn)
         const bool houndActs = machine.show.playbackActive && machine.show.actorSlot == kHound;
         if (houndActs && actor != kHound) {
             ++turns;
-            EXPECT_EQ(root().x, 0) << "turn " << turns;
-            EXPECT_EQ(root().z, 700) << "turn " << turns << " begins where the last one left it";
+            EXPECT_EQ(root().x, kHome.x) << "turn " << turns;
+            EXPECT_EQ(root().z, kHome.z) << "turn " << turns << " begins where the last one left it";
         }
         actor = houndActs ? kHound : 255;
         nearest = std::min(nearest, root().z);
-        ASSERT_EQ(root().x, 0) << "frame " << n;
-        ASSERT_GT(root().z, -800) << "frame " << n << ": the hound runs past the guardian";
+        ASSERT_EQ(root().x, kHome.x) << "frame " << n;
+        ASSERT_GT(root().z, kGuardian.z) << "frame " << n << ": the hound runs past the guardian";
     }
     ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
     EXPECT_GE(turns, 2u);
-    EXPECT_LT(nearest, -800 + 750) << "it never goes up to the guardian";
+    EXPECT_LT(nearest, kGuardian.z + 750) << "it never goes up to the guardian";
 }
 
 TEST(SampleBattles, TheMembersUseTheirItemsWhereTheyStandTurnAfterTurn)

@@ -8,6 +8,8 @@
 #include "Game/Figures.h"
 #include "Game/GearSequences.h"
 
+#include <algorithm>
+
 namespace sample {
 
 namespace {
@@ -35,7 +37,8 @@ GearModelPack figureModel(const ModelLook& look)
     return {.parts = {MeshBuilder().box(look.bodyLow, look.bodyHigh, flat(look.body), flat(look.body)).part(),
                       MeshBuilder().box(look.headLow, look.headHigh, flat(look.head), flat(look.head)).part(), tail},
             .skeleton = {{0}, {1, 0}, {2, 0}},
-            .headerWord = static_cast<u16>(-look.bodyLow.y),
+            // Its height is its highest part's, which the camera frames.
+            .headerWord = static_cast<u16>(-std::min(look.bodyLow.y, look.headLow.y)),
             .headerPair = {static_cast<s16>(look.bodyHigh.x), static_cast<s16>(look.bodyHigh.z)}};
 }
 

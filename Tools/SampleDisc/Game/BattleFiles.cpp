@@ -139,9 +139,9 @@ StageRecordArt meadowRecord(ByteSpan layout)
     stage.lightColour = {4096, 4000, 3800};
     stage.backColour = {72, 72, 80};
     stage.colour1144 = {255, 255, 255};
-    // The first view shows the party from behind and above, the enemies beyond them, below the panels: the camera's
-    // target stands at the screen's lower third.
-    stage.cameraPresets = {{{{0, -900, -1700}, {0, 0, -100}}}, {{{-2600, -1100, -2200}, {0, -300, 0}}}};
+    // The first view, which an event's opening keeps, looks over the party's shoulders across the meadow: the
+    // enemies beyond the party, and the horizon with its hills below the panels and the event's lines.
+    stage.cameraPresets = {{{{0, -330, -1900}, {0, -80, 0}}}, {{{-2600, -1100, -2200}, {0, -300, 0}}}};
     stage.floor = StageFloorArt::grid(-3000, -3000, 1000, 6, 6, 0);
     // The trunks, which whoever acts is pushed out of: an obstacle's three values are its x and z, then its reach.
     for (const auto& [x, z] : kMeadowTrees)

@@ -18,6 +18,15 @@ inline constexpr u8 kFirstStage = 0;
 inline constexpr u8 kEventBattle = 0x20;
 inline constexpr u8 kBanditEvent = 0;
 
+/// Where the gears stand on the first stage, in every position: the party's nearer the camera, the enemy's across the
+/// meadow in line with it. They stand to the right of the members who fight on foot beside them, and near enough
+/// that the camera's shot of the two keeps both whole on the screen.
+struct GearPlace {
+    s16 x = 0, z = 0;
+};
+inline constexpr GearPlace kPartyGearPlace{300, -350};
+inline constexpr GearPlace kEnemyGearPlace{300, 450};
+
 /// A battle's 32 bytes: its scene on the first stage, with the scene's enemy kinds in the first slots.
 inline std::array<u8, 32> sampleBattleSetup(u8 scene, std::array<u8, 8> kinds, u8 flags = 0, u8 event = 0)
 {

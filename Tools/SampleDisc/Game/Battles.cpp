@@ -348,9 +348,10 @@ void addFirstEncounter(DiscBuilder& disc)
         words[7] = place(kFurtherX, kEnemyZ);
         std::memcpy(layout.data() + 32 * p, words.data(), sizeof(words));
     }
-    // The gears' places, the party's and the enemy's of each position, further apart.
+    // The gears' places, the party's and the enemy's of each position.
     for (size_t p = 0; p < 8; ++p) {
-        const std::array<u32, 2> gears{place(0, -800), place(0, 700)};
+        const std::array<u32, 2> gears{place(kPartyGearPlace.x, kPartyGearPlace.z),
+                                       place(kEnemyGearPlace.x, kEnemyGearPlace.z)};
         std::memcpy(layout.data() + 256 + 8 * p, gears.data(), sizeof(gears));
     }
     // Every position reaches every other (the pair's first byte 0) in one step, straight to it.
