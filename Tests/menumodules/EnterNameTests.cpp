@@ -163,6 +163,44 @@ TEST(EnterNameTest, AnOldNamePastTheNamesIsReadFromTheCharactersRecords)
     EXPECT_EQ(module.nameBuffer[20], 0);
 }
 
+TEST(EnterNameTest, AGlyphNameStartsFromItsOldGlyphsAndShiftsAroundTheTextCursor)
+{
+    NameRig rig(0);
+    rig.parts.files.enterNameTables.tail.push_back(1);
+    std::span<u8, kNameSize> old = rig.parts.game.name(0);
+    std::ranges::fill(old, u8{0});
+    old[0] = 0x10 + 40;
+    old[1] = 0x10 + 41;
+    old[12] = 0x55;
+    rig.module = std::make_unique<EnterNameModule>(rig.parts.services, MenuRequest{.mode = 3});
+    rig.module->soundCuesOn = 1;
+    EnterNameModule& module = rig.prepared();
+    ASSERT_TRUE(module.glyphMode());
+    // Only the first ten bytes are read; a 0 byte is the first glyph whose second byte is 0, the erased code.
+    EXPECT_THAT(module.nameCodes, ElementsAre(40, 41, 15, 15, 15, 15, 15, 15, 15, 15));
+    EXPECT_EQ(module.nameBuffer[12], 0);
+
+    module.gridRow = 0;
+    module.gridColumn = 2;
+    rig.type({kEnter});
+    EXPECT_THAT(module.nameCodes, ElementsAre(42, 40, 41, 15, 15, 15, 15, 15, 15, 15));
+    EXPECT_THAT(std::span(module.nameBuffer).first(4), ElementsAre(0x10 + 42, 0x10 + 40, 0x10 + 41, 0));
+    EXPECT_EQ(module.textCursor, 1);
+    rig.type({kErase});
+    EXPECT_THAT(module.nameCodes, ElementsAre(42, 41, 15, 15, 15, 15, 15, 15, 15, 15));
+    EXPECT_THAT(std::span(module.nameBuffer).first(3), ElementsAre(0x10 + 42, 0x10 + 41, 0));
+    // R1 steps over a glyph but not past the name's end.
+    rig.type({kCursorRight, kCursorRight, kCursorRight});
+    EXPECT_EQ(module.textCursor, 2);
+
+    // Past the tenth place there is nowhere to enter, though the buffer's tenth byte is 0.
+    module.textCursor = 10;
+    rig.parts.sound.cues.clear();
+    rig.type({kEnter});
+    EXPECT_EQ(rig.parts.sound.cues, std::vector<u16>{menu_cue::kRefused});
+    EXPECT_EQ(module.nameCodes[0], 42);
+}
+
 TEST(EnterNameTest, ErasingTheFirstPlaceRefusesTheFinishUntilItIsFilled)
 {
     NameRig rig(0);
