@@ -80,6 +80,7 @@ void parkWrensGear(GameState& game)
     constexpr u32 kWren = 0;
     constexpr u8 kGuardianRecord = 0;
     game.setGearOfCharacter(kWren, kGuardianRecord);
+    setName(game, kCharacterCount + kGuardianRecord, "Guardian");
     GearRecord& guardian = game.gear(kGuardianRecord);
     // It has stood out in the weather: Wren can patch it up from the Menu before he first rides it.
     guardian.maxHp = 900;
