@@ -38,8 +38,11 @@ struct GearShopRig {
         host = std::make_unique<ScreenHost>(*shop);
     }
 
+    /// A frame of the screen; none once it has finished, which cannot be resumed.
     void frame(PadButtons buttons = {})
     {
+        if (done())
+            return;
         if (!buttons.none()) {
             parts.press({});
             parts.press(buttons);

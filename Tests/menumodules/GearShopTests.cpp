@@ -72,6 +72,35 @@ TEST(GearShopTest, FittingTakesTheOldPartBackAtHalfItsPrice)
     }
 }
 
+/// The totals panel's white line under the price, as the frame hands it on.
+s32 totalsLines(const GearShopRig& rig)
+{
+    return static_cast<s32>(std::ranges::count_if(rig.shop->frameOutput.primitives, [](const GpuPrimitive& p) {
+        return p.command == gpu::kLine && p.vertices[0].colour == Rgb{255, 255, 255};
+    }));
+}
+
+TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 1;
+        return shop.startPartsList(1);
+    });
+    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+    rig.parts.files.gearShopStock[0] = 3;
+    rig.shop->readStock();
+    rig.gear().firstPart = 2;
+    rig.parts.game.setMoney(1000);
+    rig.frames(30);
+    EXPECT_EQ(totalsLines(rig), 1);
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 100 && !rig.shop->messageShown; ++k)
+        rig.frame();
+    ASSERT_TRUE(rig.shop->messageShown);
+    EXPECT_TRUE(rig.shop->totalsShown);
+    EXPECT_EQ(totalsLines(rig), 0);
+}
+
 TEST(GearShopTest, FittingAPartTheGearCannotTakeIsRefused)
 {
     GearShopRig rig([](TestGearShop& shop) {

@@ -226,9 +226,10 @@ void GearShopModule::finishFrame()
 
 void GearShopModule::queueGearShopSprites()
 {
+    // The current part's name and the totals belong to the face row's group, which a question hides.
     if (faceRowShown && currentPartShown)
         transformEntry(currentPartName.front, true, LayerLists::kSpriteLayer);
-    if (totalsShown) {
+    if (faceRowShown && totalsShown) {
         transformEntries(totalsPanel);
         transformEntry(totalsLine, true, LayerLists::kSpriteLayer);
     }
