@@ -143,6 +143,7 @@ TEST(GearShopTest, ServiceRefuelsByTheHundredAndRepairs)
              ServiceCase{"50 missing", 1000, 950, kMaxHp, 1, 990, kMaxFuel, kMaxHp},
              ServiceCase{"a full tank repairs for free", 1000, kMaxFuel, 100, 1, 1000, kMaxFuel, kMaxHp},
              ServiceCase{"no money", 0, 700, 100, 2, 0, 700, 100},
+             ServiceCase{"hit points below zero", 1000, kMaxFuel, 0xFFFFFFFF, 1, 1000, kMaxFuel, kMaxHp},
          }) {
         GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
         rig.parts.game.setMoney(c.money);

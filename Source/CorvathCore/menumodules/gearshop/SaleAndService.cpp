@@ -279,7 +279,8 @@ MenuScreen GearShopModule::startServiceScreen()
         co_return;
     GearRecord& gear = game->gear(shownGear);
     const bool fuelFull = gear.fuel >= gear.maxFuel;
-    const bool hpFull = gear.hp >= gear.maxHp;
+    // The hit points compare as signed figures, so a count below zero is short of the maximum.
+    const bool hpFull = static_cast<s32>(gear.hp) >= static_cast<s32>(gear.maxHp);
     const u16 units = std::max<u16>(static_cast<u16>((s32{gear.maxFuel} - s32{gear.fuel}) / s32{kFuelPerUnit}), 1);
     const u32 price = u32{units} * kPricePerUnit;
 
