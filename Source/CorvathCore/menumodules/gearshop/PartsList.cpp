@@ -1,5 +1,7 @@
 // The parts list: in buy mode a cart of the stock's parts paid for at once, in fit mode one part that takes the
 // place of the shown gear's part of its kind, the old one taken back at half its price.
+// The money left in buy mode starts at the money at the start, so that the first rows can be had at all. How many
+// sub-entries lead here is the layout's page table's; the sub-entry picks the kind modulo the five kinds.
 #include "menumodules/gearshop/GearShopModule.h"
 
 #include "kernel/state/GameState.h"
