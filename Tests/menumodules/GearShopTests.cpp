@@ -5,6 +5,7 @@
 #include "menu/files/ModuleTables.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,31 @@ TEST(GearShopTest, TheSettingChoosesWhosePilotListRecomputesAGear)
         // As the Menu does, with its mask; else as the gear shop did, with its own.
         EXPECT_EQ(game.sideRecord(3).learned(Learned::GearAttacks), asMenu ? 0xFB6F : 0xFFFF) << asMenu;
         EXPECT_EQ(game.sideRecord(5).learned(Learned::GearAttacks), asMenu ? 0xFFFF : 0xDB7F) << asMenu;
+    }
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Record bytes by their places in the game's gear record: 18 and 34 the items' attack parts, 60 the engine's
+/// byte, 86 and 116 the counts, u16 at 64 and 112 the sums; both figures wrap in 16 bits.
+TEST(GearShopTest, CompareValuesReadTheGearRecordsPlaces)
+{
+    for (const auto& [gear, first] : {std::pair{0u, 9474}, std::pair{5u, 9482}}) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+        auto* bytes = reinterpret_cast<u8*>(&rig.parts.game.gear(gear));
+        bytes[18] = 10;
+        bytes[34] = 20;
+        bytes[60] = 250;
+        bytes[86] = 200;
+        bytes[116] = 100;
+        const u16 sumA = 60000, sumB = 10000;
+        std::memcpy(bytes + 64, &sumA, 2);
+        std::memcpy(bytes + 112, &sumB, 2);
+        EXPECT_EQ(rig.shop->gearCompareValues(gear), (std::pair<u16, u16>{static_cast<u16>(first), 4464})) << gear;
     }
 }
 
