@@ -34,6 +34,10 @@ std::span<const ReplayRoute> replayRoutes()
           "Enter Name's grid and the book says the name back; read again, the book opens Member Change, which is left",
           "as it stands."},
          playTheNaming},
+        {"Shop",
+         {"The Shop: from the boot notice into the square, where the shopkeeper by the rise opens his shop; the party",
+          "buys a honey cake, sells three mint tonics, and leaves."},
+         playTheShop},
     };
     return routes;
 }

@@ -24,6 +24,7 @@ void playTheMenuSave(ReplayPilot& pilot);
 void playTheWorldMap(ReplayPilot& pilot);
 void playTheGearShop(ReplayPilot& pilot);
 void playTheNaming(ReplayPilot& pilot);
+void playTheShop(ReplayPilot& pilot);
 
 /// Presses as a player would, the battle's ring and attack and the confirm for what is said, until the battle is
 /// over; fails when it is not over in two minutes.

@@ -111,7 +111,11 @@ void playTheWorldMap(ReplayPilot& pilot)
     toggleTheGuardian(pilot);
     ASSERT_EQ(worldOf(pilot).travelMode, 1) << "Wren does not leave her guardian";
 
-    ASSERT_TRUE(walkOnTheMap(pilot, kMeadowEntranceX, kWildEdgeZ - 2000, 24, 90, OnABattle::Stop));
+    // The rats come on a step that the seed picks, which the field's figures on the way have turned: up and down the
+    // grass until they do.
+    for (int leg = 0; leg < 40 && !pilot.runner().battleProgram(); ++leg)
+        ASSERT_TRUE(
+            walkOnTheMap(pilot, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90, OnABattle::Stop));
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Battle, 10 * kSecond)) << "no rats in the wild grass";
     ASSERT_TRUE(fightToTheEnd(pilot));
     ASSERT_TRUE(backOnTheMap(pilot));

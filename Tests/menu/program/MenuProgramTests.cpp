@@ -5,6 +5,7 @@
 #include "field/support/TestMap.h"
 #include "menu/program/MenuProgram.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "menumodules/shop/ShopModule.h"
 
 #include <gmock/gmock.h>
 
@@ -108,14 +109,15 @@ TEST(MenuProgramTest, TheCurrentHostFollowsTheNewestMenu)
     EXPECT_EQ(menu.factory.currentHost, nullptr);
 }
 
-TEST(MenuProgramTest, ModulesNotBuiltYetStopTheMenuWithTheirMode)
+TEST(MenuProgramTest, TheShopsModeBuildsTheShopWithItsShopNumber)
 {
     BootedGame game;
     MenuProgramFactory factory{game.disc.executable};
-    for (const u8 mode : {4}) {
-        EXPECT_EQ(factory.createMenu(*game.kernel, {.mode = mode}).error(),
-                  concat("the Menu's mode ", u32{mode}, " is not built yet"));
-    }
+    const Result<std::unique_ptr<Program>> program = factory.createMenu(*game.kernel, {.mode = 4, .parameter = 3});
+    ASSERT_TRUE(program.ok()) << program.error();
+    const auto* shop = dynamic_cast<const ShopModule*>(&static_cast<MenuProgram&>(**program).host().module());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->request.parameter, 3);
 }
 
 } // namespace

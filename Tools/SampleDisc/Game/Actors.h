@@ -14,7 +14,17 @@ using namespace corvath;
 enum CommonActor : u8 { Director, Leader, SecondMember, ThirdMember, FirstOwnActor };
 
 namespace square {
-enum Actor : u8 { Child = FirstOwnActor, Chest, CottageDoor, Guardian, Lantern, LampPost, Greeter, MeadowGate };
+enum Actor : u8 {
+    Child = FirstOwnActor,
+    Chest,
+    CottageDoor,
+    Guardian,
+    Lantern,
+    LampPost,
+    Greeter,
+    MeadowGate,
+    Shopkeeper
+};
 }
 
 namespace cottage {

@@ -7,6 +7,7 @@
 #include "Game/GrowthTable.h"
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
+#include "Game/ShopSample.h"
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
 
@@ -70,9 +71,6 @@ constexpr u32 kPlaceOffsets = 154544;
 constexpr u32 kPlaceTexts = 154680;
 constexpr size_t kPlaceNames = 68;
 
-// The modules' programs are no shorter than their last table's end.
-constexpr size_t kShopSize = 53856;
-
 Bytes records(u32 count, u32 size, u8 fill = 0)
 {
     return Bytes(static_cast<size_t>(count) * size, fill);
@@ -114,24 +112,28 @@ Bytes partTable(u32 table)
 }
 
 /// The items: a tonic that heals one friend 100, a cake that heals everyone 50, lamp oil for the field's lamps and
-/// the keys, which the Menu cannot use. An item's bytes 4 and 5 say whom it is for (bit 0: everyone), byte 6 where
-/// it can be used (bit 7: the Menu), byte 8 how much, bytes 10 and 11 what it restores (bit 15: hit points).
+/// the keys, which the Menu cannot use and the shop does not buy. An item's bytes 2 and 3 are its price, 4 and 5 say
+/// whom it is for (bit 0: everyone), byte 6 where it can be used (bit 7: the Menu; bit 4: it cannot be sold), byte 8
+/// how much, bytes 10 and 11 what it restores (bit 15: hit points).
 Bytes itemRecords()
 {
     constexpr u8 kInMenu = 0x80;
     constexpr u8 kFieldOnly = 0x40;
+    constexpr u8 kCannotBeSold = 0x10;
     constexpr u16 kRestoresHp = 0x8000;
     ByteWriter out;
     out.fill(16 * kItemCount);
-    const auto item = [&](u32 id, u16 whom, u8 where, u8 amount, u16 restores) {
+    const auto item = [&](u32 id, u16 price, u16 whom, u8 where, u8 amount, u16 restores) {
+        out.writeAt<u16>(16 * id + 2, price);
         out.writeAt<u16>(16 * id + 4, whom);
         out.writeAt<u8>(16 * id + 6, where);
         out.writeAt<u8>(16 * id + 8, amount);
         out.writeAt<u16>(16 * id + 10, restores);
     };
-    item(1, 0, kInMenu, 2, kRestoresHp);
-    item(2, 1, kInMenu, 1, kRestoresHp);
-    item(3, 0, kFieldOnly, 0, 0);
+    item(1, 101, 0, kInMenu, 2, kRestoresHp);
+    item(2, 20, 1, kInMenu, 1, kRestoresHp);
+    item(3, 40, 0, kFieldOnly, 0, 0);
+    item(4, 0, 0, kCannotBeSold, 0, 0);
     return out.take();
 }
 
@@ -232,17 +234,20 @@ struct Arm {
     u16 wearers; ///< A bit for each character who may use it.
     u8 weaponClass;
     u8 power;
+    u16 price;
 };
 
 /// The weapons: each friend's own, and two more that the party carries.
 Bytes weaponRecords()
 {
-    constexpr std::array<Arm, 6> kWeapons{{{0, 0, 0}, {0x1, 1, 6}, {0x2, 2, 8}, {0x4, 3, 5}, {0x7, 0, 9}, {0x4, 3, 7}}};
+    constexpr std::array<Arm, 6> kWeapons{
+        {{0, 0, 0, 0}, {0x1, 1, 6, 120}, {0x2, 2, 8, 150}, {0x4, 3, 5, 80}, {0x7, 0, 9, 240}, {0x4, 3, 7, 180}}};
     ByteWriter out;
     for (const Arm& arm : kWeapons) {
         const size_t start = out.size();
         out.fill(16);
         out.writeAt<u16>(start, arm.wearers);
+        out.writeAt<u16>(start + 4, arm.price);
         out.writeAt<u8>(start + 6, arm.weaponClass);
         out.writeAt<u8>(start + 12, arm.power);
     }
@@ -257,13 +262,16 @@ Bytes accessoryRecords()
     struct Charm {
         u8 guard, amount, raised;
         u16 exclusion;
+        u16 price;
     };
-    constexpr std::array<Charm, 4> kAccessories{{{0, 0, 0, 0}, {2, 0, 0, 0}, {0, 3, 0x80, 1}, {0, 4, 0x02, 1}}};
+    constexpr std::array<Charm, 4> kAccessories{
+        {{0, 0, 0, 0, 0}, {2, 0, 0, 0, 60}, {0, 3, 0x80, 1, 200}, {0, 4, 0x02, 1, 160}}};
     ByteWriter out;
     for (const Charm& charm : kAccessories) {
         const size_t start = out.size();
         out.fill(16);
         out.writeAt<u16>(start, 0x7);
+        out.writeAt<u16>(start + 2, charm.price);
         out.writeAt<u8>(start + 8, charm.guard);
         out.writeAt<u8>(start + 12, charm.amount);
         out.writeAt<u8>(start + 13, charm.raised);
@@ -295,7 +303,8 @@ Bytes descriptionTable(const std::vector<std::array<std::string_view, 3>>& items
     return writeMessageTable(lines);
 }
 
-/// Sections 1 to 56. Sections 40 to 42 are both gears' commands and the shops' lines, so they are message tables.
+/// Sections 1 to 56. Sections 40 to 42 are both gears' commands and the shops' descriptions, so they are message
+/// tables.
 Bytes dataFile()
 {
     std::vector<Bytes> sections(kDataSectionCount + 1);
@@ -312,9 +321,8 @@ Bytes dataFile()
     sections[22] = gearAbilityHelp();
     for (u32 gear = 0; gear < kGearCount; ++gear)
         sections[23 + gear] = gearCommandSection(gear);
-    sections[40] = helpTable("The weapon shop says hello", 4);
-    sections[41] = helpTable("The accessory shop says hello", 4);
-    sections[42] = helpTable("The item shop says hello", 4);
+    for (u32 kind = 0; kind < 3; ++kind)
+        sections[40 + kind] = shopDescriptions(kind);
     sections[43] = gearItemRecords();
     sections[44] = makeGrowthTable();
     const std::array<std::string_view, 12> laterHelp{
@@ -707,13 +715,6 @@ Bytes mainMenuProgram()
     return program.bytes();
 }
 
-Bytes moduleProgram(size_t size)
-{
-    MemoryImage program(0);
-    program.padTo(size);
-    return program.bytes();
-}
-
 } // namespace
 
 MenuDiscFiles makeMenuDiscFiles()
@@ -724,7 +725,7 @@ MenuDiscFiles makeMenuDiscFiles()
         .mainModule = mainMenuProgram(),
         .memberChange = memberChangeModuleProgram(),
         .enterName = enterNameModuleProgram(),
-        .shop = moduleProgram(kShopSize),
+        .shop = shopModuleProgram(),
         .gearShop = gearShopModuleProgram(),
     };
 }

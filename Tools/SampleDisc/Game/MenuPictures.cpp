@@ -14,18 +14,22 @@
 #include "Game/GearShopSample.h"
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
+#include "Game/ShopSample.h"
 #include "Game/SmallLettering.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sample {
 
 namespace {
 
-constexpr u16 kSheetFrameCount = gear_shop_sample::kLastFrame + 1;
+constexpr u16 kSheetFrameCount = std::max(gear_shop_sample::kLastFrame, shop_sample::kLastFrame) + 1;
 constexpr u16 kPartsPageX = 448;
 constexpr u16 kPartsPageY = 256;
 constexpr ClutPosition kPartsPalette{0, 480};
+/// The Shop's parts lie in the texture page over the Menu's.
+constexpr u16 kShopPageY = 0;
 /// The text images' two palettes, one for each plane.
 constexpr ClutPosition kTextPalette{0, 465};
 constexpr int kPortraitSize = 48;
@@ -51,6 +55,8 @@ std::vector<Colour15> partsPalette()
 /// Lays pictures left to right from (0, 0), rows as tall as their tallest, above the window pieces' rows.
 class PartsPage {
 public:
+    explicit PartsPage(u16 pageY = kPartsPageY) : pageY_(pageY) {}
+
     IndexedPicture page{256, 240, partsPalette()};
 
     /// A part ends short of the page's right edge: a quad's texture coordinates are 8 bits, so one that reached
@@ -81,7 +87,7 @@ public:
                 .y = y,
                 .palette = kPartsPalette,
                 .pageX = kPartsPageX,
-                .pageY = kPartsPageY};
+                .pageY = pageY_};
     }
 
     /// Goes on laying pictures from the left of row v.
@@ -93,6 +99,7 @@ public:
     }
 
 private:
+    u16 pageY_;
     int x_ = 0;
     int y_ = 0;
     int rowHeight_ = 0;
@@ -237,8 +244,29 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     frames[kLessArrow] = {page.add(smallLabel("-", White), 0, kSmallDown)};
 }
 
+/// The Shop's labels in the Menu's column, its marks and the names of its money figures, 24 pixels apart.
+void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
+{
+    using namespace shop_sample;
+    addLabels(page, frames, kTopLabels, kTopShadows, {kTopLabelTexts.begin(), kTopLabelTexts.end()});
+    addLabels(page, frames, kCategoryLabels, kCategoryShadows,
+              {kCategoryLabelTexts.begin(), kCategoryLabelTexts.end() - 1});
+    addLabels(page, frames, kCategoryLabels + 3, kLastCategoryShadow, {kCategoryLabelTexts.back()}, 3);
+    frames[kEquippedMark] = {page.add(smallLabel("E", Gold))};
+    frames[kCartMarker] = {page.add(smallLabel("x", White), 0, 3)};
+    for (const auto& [frame, names] :
+         {std::pair{kBuyMoneyNames, std::array<std::string_view, 3>{"Funds", "Cost", "Left"}},
+          std::pair{kSellMoneyNames, std::array<std::string_view, 3>{"Funds", "Sale", "After"}}}) {
+        std::vector<SheetPart>& parts = frames[frame];
+        for (size_t n = 0; n < names.size(); ++n)
+            parts.push_back(page.add(smallLabel(names[n], Gold), 0, static_cast<s16>(24 * n)));
+    }
+}
+
 struct MenuSheet {
     IndexedPicture page;
+    /// The Shop's, in the texture page over the first.
+    IndexedPicture shopPage;
     std::map<u16, std::vector<SheetPart>> frames;
     /// The gear shop's, in a texture page of its own.
     IndexedPicture gearShopPage;
@@ -290,6 +318,8 @@ MenuSheet makeMenuSheet()
     frames[16] = {page.placeAt(smallLabel("G", Gold), 100, kDigitsV, 0, kSmallDown)};
     frames[238] = {page.placeAt(smallLabel(":", White), 110, kDigitsV, 0, kSmallDown)};
     addPageFrames(page, frames);
+    PartsPage shopPage(kShopPageY);
+    addShopFrames(shopPage, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
 
@@ -312,7 +342,7 @@ MenuSheet makeMenuSheet()
                                                   .palette = kPicturePalette,
                                                   .pageX = kPictureX}};
     IndexedPicture gearShopPage = drawGearShopPage(frames);
-    return {std::move(page.page), std::move(frames), std::move(gearShopPage)};
+    return {std::move(page.page), std::move(shopPage.page), std::move(frames), std::move(gearShopPage)};
 }
 
 /// The text images' palettes: palette x 0 shows the first plane (bits 0 and 1), x 16 the second (bits 2 and 3).
@@ -361,6 +391,7 @@ Bytes timArchive(const MenuSheet& sheet)
     const VramImage textSwatch{.rect = {static_cast<s16>(kPartsPageX), 500, 1, 1}, .pixels = {0}};
     return writeTimArchive({
         writeTim(sheet.page, kPartsPageX, kPartsPageY, kPartsPalette),
+        writeTim(sheet.shopPage, kPartsPageX, kShopPageY, kPartsPalette),
         writeTim(pictures, kPictureX, 0, kPicturePalette),
         writeTim(sheet.gearShopPage, gear_shop_sample::kPageX, gear_shop_sample::kPageY, gear_shop_sample::kPalette),
         writeTim(4, textPalette, textSwatch),
@@ -437,8 +468,8 @@ std::vector<std::string> menuPromptTexts()
 {
     std::vector<std::string> texts(menu_sample::kPrompts.begin(), menu_sample::kPrompts.end());
     texts.resize(menu_sample::kEmptyPrompt + 1u);
-    for (const menu_sample::NumberedPrompt& prompt : menu_sample::kSavesPrompts) {
-        // The message window shows a prompt's three lines as three messages.
+    // The message window shows a prompt's three lines as three messages.
+    const auto addPrompt = [&](const menu_sample::NumberedPrompt& prompt) {
         if (texts.size() < prompt.number + 3u)
             texts.resize(prompt.number + 3u);
         std::string_view rest = prompt.lines;
@@ -447,7 +478,12 @@ std::vector<std::string> menuPromptTexts()
             texts[prompt.number + line] = std::string(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
-    }
+    };
+    std::ranges::for_each(menu_sample::kSavesPrompts, addPrompt);
+    std::ranges::for_each(shop_sample::kQuestions, addPrompt);
+    for (size_t k = 0; k < shop_sample::kCaptions.size(); ++k)
+        texts[shop_sample::kFirstCaption + k] = shop_sample::kCaptions[k];
+    texts[shop_sample::kOwnedCaption] = "Owned";
     texts.resize(std::max<size_t>(texts.size(), menu_sample::kFirstPageText + menu_sample::kPageTexts.size()));
     for (size_t k = 0; k < menu_sample::kPageTexts.size(); ++k)
         texts[menu_sample::kFirstPageText + k] = menu_sample::kPageTexts[k];
@@ -460,14 +496,9 @@ Bytes writeMenuPictureFile()
 {
     const MenuSheet sheet = makeMenuSheet();
     const std::vector<Bytes> sections{
-        saveIcon(),
-        timArchive(sheet),
-        writeSpriteSheet(kSheetFrameCount, sheet.frames),
-        prompts(),
-        portraits(),
-        nameSlotTable(),
-        Bytes{1, 2, 3, 4, 0xFF, 0, 0, 0}, // the shops' stock
-        gearShopStockTable(),
+        saveIcon(),       timArchive(sheet),    writeSpriteSheet(kSheetFrameCount, sheet.frames),
+        prompts(),        portraits(),          nameSlotTable(),
+        shopStockTable(), gearShopStockTable(),
     };
     std::vector<Bytes> packed;
     for (const Bytes& section : sections)

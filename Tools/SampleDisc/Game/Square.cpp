@@ -37,7 +37,7 @@ constexpr int kGuardianBodyRadius = 40;
 constexpr int kFigureRadius = 16;
 static_assert(kGuardianBodyRadius + kFigureRadius < kBoardingReach);
 
-enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, SpriteCount };
+enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, ShopkeeperSprite, SpriteCount };
 
 const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
                       .zs = {-400, -240, -40, 40, 160, 240, 400},
@@ -118,6 +118,22 @@ std::string meadowGateScripts()
 )");
     }
     return text;
+}
+
+/// The shopkeeper by the rise sells and buys: talking to him opens shop 0.
+constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
+constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
+
+std::string shopkeeperScripts()
+{
+    return concat(scriptOf(Shopkeeper, 0), "\n    SetSprite #", ShopkeeperSprite, " #0\n    End\n",
+                  scriptOf(Shopkeeper, 2), R"(
+    Message msg6 0
+    WaitMessageClosed
+    OpenShop #0
+    WaitMenu
+    End
+)");
 }
 
 std::string scripts()
@@ -284,7 +300,7 @@ resumedEmpty:
     WaitMessageClosed
     End
 )",
-                    meadowGateScripts())});
+                    meadowGateScripts(), shopkeeperScripts())});
 }
 
 } // namespace
@@ -309,6 +325,7 @@ void addSquare(DiscBuilder& disc)
                 kLampPostModel});
     placeActor(actors, Greeter, figureAt({-150, 0, -270}));
     placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kMeadowGateZ}));
+    placeActor(actors, Shopkeeper, figureAt(kShopkeeperPlace));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
@@ -320,7 +337,7 @@ void addSquare(DiscBuilder& disc)
     // The camera keeps far enough from the walls to see the square and the green south of it, and nothing beyond.
     square.walkmesh = withCameraLayer({makeWalkmeshLayer(kPlan.faces())}, {0}, -60, -120, 60, 200);
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
-                          makeGuardianSprite()};
+                          makeGuardianSprite(), makeFigureSprite(kShopkeeperLook)};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
     square.messages = {
         "Have you seen the well? It goes\ndown forever, I think!",
@@ -328,7 +345,8 @@ void addSquare(DiscBuilder& disc)
         "The chest is empty.",
         concat("Wren climbs into the guardian.\n", keyboardKeysOf(BindingAction::R2), " climbs out again."),
         keysGuideText(),
-        "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!"};
+        "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
+        "Welcome! Buy, or sell me what\nyou can spare."};
     // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
     square.battles = Bytes(16 * 32 + 16, 0);
     const std::array<u8, 32> hound = ironHoundBattle();

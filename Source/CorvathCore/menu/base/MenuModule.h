@@ -177,6 +177,13 @@ public:
     MenuRequest request;
     const MenuFiles* menuFiles = nullptr;
 
+private:
+    // Every module is torn down in one order, the reverse of these members': the text lines and images, the command
+    // lists, the VRAM, the frame output and the layers go first, then the error sentence, then the screens' arena,
+    // and the services last. A derived module's own members go before all of them.
+    MenuArena arena_;
+
+public:
     std::coroutine_handle<> resumeHandle{};
     u8 padPaused = 0;
     u32 savedFrameCounter = 0;
@@ -242,8 +249,6 @@ public:
 private:
     void runFrameWait();
     void queueWindowPiece(GpuPrimitive& piece, u32 key, const MenuWindow& window);
-
-    MenuArena arena_;
 };
 
 /// The game text of name-glyph codes, two bytes each from the glyph map, a zero lead byte left out. A code that the

@@ -4,6 +4,7 @@
 #include "menumodules/gearshop/GearShopModule.h"
 #include "menumodules/members/MemberChangeModule.h"
 #include "menumodules/naming/EnterNameModule.h"
+#include "menumodules/shop/ShopModule.h"
 
 namespace corvath {
 
@@ -24,7 +25,7 @@ ModuleMaker makerOf(MenuModuleKind kind)
     case MenuModuleKind::MainMenu: return make<MainMenu>;
     case MenuModuleKind::MemberChange: return make<MemberChangeModule>;
     case MenuModuleKind::EnterName: return make<EnterNameModule>;
-    case MenuModuleKind::Shop: return nullptr;
+    case MenuModuleKind::Shop: return make<ShopModule>;
     case MenuModuleKind::GearShop: return make<GearShopModule>;
     }
     return nullptr;

@@ -137,6 +137,9 @@ public:
     void hideShopSprites();
     void clearScreen(bool closeWindows, bool closeWindow5);
     void showChoiceCursors();
+    /// Down and up over a list of `count` entries eight rows at a time: the row moves, and on the last or the first
+    /// row the top.
+    static void moveInList(u8 command, s32& row, s32& top, s32 count);
 
     // The frame step's queues.
 
@@ -154,6 +157,8 @@ public:
     /// `answer` 1 for the left choice; 0 for the right one, cancel and a timed end.
     MenuScreen awaitAnswer(u8 waitsForButton, bool offersChoice, u8& answer);
     MenuScreen askYesNo(u8 textNumber, u8& answer);
+    /// The question of a list's confirm, with the total under it, or of its cancel.
+    MenuScreen askAboutTotal(bool confirming, u32 total, u8 confirmQuestion, u8 cancelQuestion, u8& answer);
     MenuScreen hideChoiceCursors();
     /// The face row grows by one character a frame over eleven frames.
     MenuScreen revealFaces(std::span<const s32> faceX);

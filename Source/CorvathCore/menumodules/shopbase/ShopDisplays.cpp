@@ -285,8 +285,11 @@ void ShopBase::drawStatDifference(s32 face, s32 line, u32 difference, bool decre
             menuFiles->sheet.drawFrame(digit, x + kDigitStep * static_cast<s32>(k),
                                        kStatDifferenceY[static_cast<size_t>(line)], kFullScale, list);
     }
-    for (GpuPrimitive& digit : list)
+    // A tint shows only on texels that the colour modulates.
+    for (GpuPrimitive& digit : list) {
+        digit.command &= static_cast<u8>(~gpu::kRawTexture);
         digit.setColour(decrease ? kDecreaseTint : kIncreaseTint);
+    }
     centreLayerEntries(list, 0);
 }
 
@@ -390,14 +393,15 @@ void ShopBase::queueChoiceCursors()
 
 void ShopBase::queueShopTexts()
 {
-    const auto queue = [&](std::span<TextSprite> sprites, size_t firstSlot) {
-        for (size_t k = 0; k < sprites.size(); ++k) {
-            if (shown[firstSlot + k])
-                transformEntry(sprites[k].front, true, LayerLists::kSpriteLayer);
-        }
-    };
-    queue(screenCaptions, shop_shown::kFirstScreenCaption);
-    queue(entryCaptions, shop_shown::kFirstEntryCaption);
+    for (size_t k = 0; k < screenCaptions.size(); ++k) {
+        if (shown[shop_shown::kFirstScreenCaption + k])
+            transformEntry(screenCaptions[k].front, true, LayerLists::kSpriteLayer);
+    }
+    // An entry's caption stands beside the command cursor, which does not follow the transition.
+    for (size_t k = 0; k < entryCaptions.size(); ++k) {
+        if (shown[shop_shown::kFirstEntryCaption + k] && entryCaptions[k].front.command != gpu::kEmpty)
+            layers.append(LayerLists::kSpriteLayer, entryCaptions[k].front);
+    }
     if (messageShown) {
         for (TextSprite& line : messageLines)
             transformEntry(line.front, true, LayerLists::kSpriteLayer);

@@ -1,4 +1,5 @@
 // The shops' short screens: a message in window 4, a yes-or-no question under it, the faces' reveal and the close.
+#include "menu/files/MenuFiles.h"
 #include "menumodules/shopbase/ShopBase.h"
 
 namespace corvath {
@@ -19,6 +20,8 @@ constexpr s32 kTimedSteps = 60;
 constexpr size_t kLeftCursor = 2;
 constexpr size_t kRightCursor = 3;
 constexpr s32 kLastFace = 10;
+constexpr s32 kTotalX = 104;
+constexpr s32 kTotalY = 84;
 
 } // namespace
 
@@ -100,6 +103,29 @@ MenuScreen ShopBase::askYesNo(u8 textNumber, u8& answer)
     smallCursorShown[kRightCursor] = 1;
     co_await awaitAnswer(1, true, answer);
     co_await closeMessage();
+}
+
+MenuScreen ShopBase::askAboutTotal(bool confirming, u32 total, u8 confirmQuestion, u8 cancelQuestion, u8& answer)
+{
+    showChoiceCursors();
+    if (confirming)
+        drawNumber9(total, kTotalX, kTotalY - (menuFiles ? menuFiles->layoutShift : 0));
+    co_await askYesNo(confirming ? confirmQuestion : cancelQuestion, answer);
+}
+
+void ShopBase::moveInList(u8 command, s32& row, s32& top, s32 count)
+{
+    if (command == kDown) {
+        if (row < kListRows - 1)
+            ++row;
+        else if (top < count - kListRows)
+            ++top;
+    } else if (command == kUp) {
+        if (row > 0)
+            --row;
+        else if (top > 0)
+            --top;
+    }
 }
 
 MenuScreen ShopBase::hideChoiceCursors()
