@@ -1,7 +1,7 @@
 // How long opening the Shop takes: the Menu's files read from the sample disc and parsed, the module built and its
 // first frame run, within 30 ms; and what a frame of its buy screen costs with the stock, the faces, the money and
 // the description on screen, within 0.3 ms and allocating nothing.
-#include "Allocations.h"
+#include "AllocationCount.h"
 #include "Support/SampleDiscs.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
@@ -89,5 +89,3 @@ void buyScreenFrame(benchmark::State& measure)
 BENCHMARK(buyScreenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
