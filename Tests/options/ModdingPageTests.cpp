@@ -76,6 +76,24 @@ TEST(ModdingPages, StoryModeKeepsTheRebalancesOff)
     EXPECT_TRUE(quillmark.rebalancedParty);
 }
 
+TEST(ModdingPages, OnlyARebalanceTurningOnEndsStoryMode)
+{
+    // A settings file may hold story mode beside both rebalances; turning one of them off is no reason to end it.
+    Page page{Quillmark};
+    QuillmarkSettings& quillmark = page.settings.mods.quillmark;
+    quillmark.storyMode = true;
+    quillmark.rebalancedParty = true;
+    quillmark.rebalancedEnemies = true;
+    EXPECT_TRUE(page.change(kParty, +1));
+    EXPECT_FALSE(quillmark.rebalancedParty);
+    EXPECT_TRUE(quillmark.storyMode);
+    EXPECT_TRUE(page.change(kEnemies, -1));
+    EXPECT_FALSE(quillmark.rebalancedEnemies);
+    EXPECT_TRUE(quillmark.storyMode);
+    EXPECT_TRUE(page.change(kEnemies, +1));
+    EXPECT_FALSE(quillmark.storyMode);
+}
+
 TEST(ModdingPages, QuillmarkRowsShowTheirOwnNames)
 {
     Page page{Quillmark};

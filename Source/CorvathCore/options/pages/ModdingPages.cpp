@@ -165,7 +165,8 @@ OptionRow buildQuillmarkRow(s32 row, const PageView& page)
     return buildTableRow<quillmarkRows>(row, page);
 }
 
-/// Story mode makes the battles easy, which the rebalances of the party, the enemies and the arena would undo.
+/// Story mode makes the battles easy, which the rebalances of the party, the enemies and the arena would undo. Only
+/// the row that changed acts: turning a rebalance off leaves story mode as it is.
 void keepStoryModeConsistent(s32 row, QuillmarkSettings& quillmark)
 {
     switch (row) {
@@ -177,8 +178,11 @@ void keepStoryModeConsistent(s32 row, QuillmarkSettings& quillmark)
         }
         break;
     case kPartyRow:
+        if (quillmark.rebalancedParty)
+            quillmark.storyMode = false;
+        break;
     case kEnemiesRow:
-        if (quillmark.rebalancedParty || quillmark.rebalancedEnemies)
+        if (quillmark.rebalancedEnemies)
             quillmark.storyMode = false;
         break;
     case kArenaRow:
