@@ -36,8 +36,9 @@ inline constexpr std::array kQuestions{
     menu_sample::NumberedPrompt{152, "Whose accessories\nwill you sell?\n"},
 };
 constexpr u8 kFirstCaption = 155;
-inline constexpr std::array kCaptions{"Leave the shop", "Sell your goods", "Buy goods", "Worn accessories",
-                                      "Accessories",    "Weapons",         "Items"};
+/// Each fits a caption's image, 112 pixels.
+inline constexpr std::array kCaptions{"Leave shop",  "Sell goods", "Buy goods", "Worn charms",
+                                      "Accessories", "Weapons",    "Items"};
 constexpr u8 kOwnedCaption = 104;
 
 /// The labels of the top menu, from the lowest, and of the sell menu's categories.
