@@ -29,7 +29,7 @@ TEST(NewGamePlusPage, FreshChoicesCarryNothing)
 
 TEST(NewGamePlusPage, TogglingAChoiceChangesItsValueAndHelp)
 {
-    CarryChoices choices{};
+    NewGamePlusChoices choices{};
     EXPECT_TRUE(toggleNewGamePlusChoice(choices, 5));
     std::vector<OptionRow> rows = buildNewGamePlusRows(choices);
     EXPECT_EQ(rows[5].value, "Removed");
@@ -42,7 +42,7 @@ TEST(NewGamePlusPage, TogglingAChoiceChangesItsValueAndHelp)
 
     for (s32 index = 0; index < 7; ++index)
         EXPECT_TRUE(toggleNewGamePlusChoice(choices, index));
-    EXPECT_EQ(choices, (CarryChoices{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(choices, (NewGamePlusChoices{1, 1, 1, 1, 1, 1, 1}));
     EXPECT_THAT(valuesOf(buildNewGamePlusRows(choices)),
                 testing::ElementsAre("Keep", "Keep", "Keep", "Keep", "Keep", "Removed", "Returns", ""));
     EXPECT_EQ(buildNewGamePlusRows(choices)[6].help[2], "Solvane.");
@@ -50,10 +50,10 @@ TEST(NewGamePlusPage, TogglingAChoiceChangesItsValueAndHelp)
 
 TEST(NewGamePlusPage, TheStartRowIsNoChoice)
 {
-    CarryChoices choices{};
+    NewGamePlusChoices choices{};
     EXPECT_FALSE(toggleNewGamePlusChoice(choices, 7));
     EXPECT_FALSE(toggleNewGamePlusChoice(choices, -1));
-    EXPECT_EQ(choices, CarryChoices{});
+    EXPECT_EQ(choices, NewGamePlusChoices{});
 }
 
 } // namespace

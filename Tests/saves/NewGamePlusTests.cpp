@@ -7,12 +7,12 @@
 namespace corvath {
 namespace {
 
-constexpr CarryChoices only(CarryChoice choice, u8 late = 0, u8 extended = 0)
+constexpr NewGamePlusChoices only(NewGamePlusChoice choice, u8 late = 0, u8 extended = 0)
 {
-    CarryChoices choices{};
+    NewGamePlusChoices choices{};
     choices[static_cast<size_t>(choice)] = 1;
-    choices[static_cast<size_t>(CarryChoice::LateCommands)] |= late;
-    choices[static_cast<size_t>(CarryChoice::Extended)] |= extended;
+    choices[static_cast<size_t>(NewGamePlusChoice::LateCommands)] |= late;
+    choices[static_cast<size_t>(NewGamePlusChoice::Extended)] |= extended;
     return choices;
 }
 
@@ -53,7 +53,7 @@ TEST(NewGamePlus, MergesItemsIntoStacksOfNinetyNine)
     table[16 * 20 + 6] = 0x10;
     table[16 * 21 + 6] = 0xEF;
 
-    carryOverNewGamePlus(cleared, fresh, only(CarryChoice::Items), table);
+    carryOverNewGamePlus(cleared, fresh, only(NewGamePlusChoice::Items), table);
     const ByteSpan items = fresh.inventoryItems(InventoryKind::Items);
     const ByteSpan counts = fresh.inventoryCounts(InventoryKind::Items);
     EXPECT_EQ(items[3], 7);
@@ -97,7 +97,7 @@ TEST(NewGamePlus, CarriesEquipmentOfThoseWhoKeepIt)
     putItem(cleared, InventoryKind::Items, 0, 1, 1); // only choice 2 carries these
     GameState fresh = emptyGame();
 
-    carryOverNewGamePlus(cleared, fresh, only(CarryChoice::Equipment), {});
+    carryOverNewGamePlus(cleared, fresh, only(NewGamePlusChoice::Equipment), {});
     using Stack = std::pair<u8, u8>;
     const auto stack = [&](InventoryKind kind, size_t entry) {
         return Stack(fresh.inventoryItems(kind)[entry], fresh.inventoryCounts(kind)[entry]);
@@ -132,7 +132,7 @@ TEST(NewGamePlus, CarriesWhatWasLearnedAndGrown)
     cleared.setProgressFlags(0x4001);
 
     GameState learned = emptyGame();
-    carryOverNewGamePlus(cleared, learned, only(CarryChoice::Learned), {});
+    carryOverNewGamePlus(cleared, learned, only(NewGamePlusChoice::Learned), {});
     EXPECT_EQ(learned.sideRecord(0).learnedMasks, (std::array<u16, 4>{0x1111, 0, 0x1FF0, 0}));
     EXPECT_EQ(learned.sideRecord(8).learnedMasks, (std::array<u16, 4>{0x1111, 0, 0, 0}));
     EXPECT_EQ(learned.character(4).commandProgress[6], 77);
@@ -140,7 +140,7 @@ TEST(NewGamePlus, CarriesWhatWasLearnedAndGrown)
     EXPECT_EQ(learned.money(), 0u);
 
     GameState grown = emptyGame();
-    carryOverNewGamePlus(cleared, grown, only(CarryChoice::Growth), {});
+    carryOverNewGamePlus(cleared, grown, only(NewGamePlusChoice::Growth), {});
     EXPECT_EQ(grown.sideRecord(0).learnedMasks, (std::array<u16, 4>{0, 0x2222, 0x000E, 0x4444}));
     EXPECT_EQ(grown.sideRecord(8).learnedMasks, (std::array<u16, 4>{0, 0x2222, 0x1FFE, 0x4444}));
     EXPECT_EQ(grown.sideRecord(3).attackPointsPerTurn, 6);
@@ -152,8 +152,8 @@ TEST(NewGamePlus, CarriesWhatWasLearnedAndGrown)
 
     GameState late = emptyGame();
     late.setProgressFlags(0x0002);
-    CarryChoices choices = only(CarryChoice::Growth, 1, 1);
-    choices[static_cast<size_t>(CarryChoice::Money)] = 2; // only exactly 1 acts
+    NewGamePlusChoices choices = only(NewGamePlusChoice::Growth, 1, 1);
+    choices[static_cast<size_t>(NewGamePlusChoice::Money)] = 2; // only exactly 1 acts
     carryOverNewGamePlus(cleared, late, choices, {});
     EXPECT_EQ(late.sideRecord(3).attackPointsPerTurn, 7);
     EXPECT_EQ(late.progressFlags(), 0x4002);

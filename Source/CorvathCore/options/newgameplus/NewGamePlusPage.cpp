@@ -6,41 +6,41 @@ namespace {
 /// A choice whose help is the same whatever its value.
 struct KeepRow {
     OptionHelp help;
-    CarryChoice choice;
+    NewGamePlusChoice choice;
 };
 
 constexpr KeepRow kKeepRows[] = {
-    {{"Money", {"Keep: the clear save's money", "in place of the new game's.", ""}}, CarryChoice::Money},
+    {{"Money", {"Keep: the clear save's money", "in place of the new game's.", ""}}, NewGamePlusChoice::Money},
     {{"Equipment", {"Keep: every weapon, armor,", "accessory and gear part, in", "the inventory."}},
-     CarryChoice::Equipment},
-    {{"Items", {"Keep: every item but the", "story's key items.", ""}}, CarryChoice::Items},
+     NewGamePlusChoice::Equipment},
+    {{"Items", {"Keep: every item but the", "story's key items.", ""}}, NewGamePlusChoice::Items},
     {{"Daravuvads", {"Keep: the Daravuvads each", "character learned, and the", "progress toward the rest."}},
-     CarryChoice::Learned},
+     NewGamePlusChoice::Learned},
     {{"Levels", {"Keep: each character's level,", "stats and abilities. AP per", "turn follows the level."}},
-     CarryChoice::Growth},
+     NewGamePlusChoice::Growth},
 };
 
 /// A choice whose two values each have their name and their help.
 struct PairRow {
     std::string_view label;
-    CarryChoice choice;
+    NewGamePlusChoice choice;
     std::array<OptionHelp, 2> values;
 };
 
 constexpr PairRow kPairRows[] = {
     {"Limiter",
-     CarryChoice::LateCommands,
+     NewGamePlusChoice::LateCommands,
      {{{"Intact", {"Intact: 7-AP Daravuvads and", "the gears' Infinity open in", "Aldrune, as in the story."}},
        {"Removed", {"Removed: 7-AP Daravuvads (at", "level 50) and the gears'", "Infinity from the start."}}}}},
     {"Miravel",
-     CarryChoice::Extended,
+     NewGamePlusChoice::Extended,
      {{{"Leaves", {"Leaves: away from the party", "after Brennmoor, as in the", "story."}},
        {"Returns", {"Returns: a member again from", "Kessarch on, in her Vaultrig", "Solvane."}}}}},
 };
 
 constexpr OptionHelp kStartHelp{"Start", {"Press Confirm to start the", "New Game+.", ""}};
 
-bool isChosen(const CarryChoices& choices, CarryChoice choice)
+bool isChosen(const NewGamePlusChoices& choices, NewGamePlusChoice choice)
 {
     return choices[static_cast<size_t>(choice)] == 1;
 }
@@ -59,7 +59,7 @@ std::string_view newGamePlusTitle()
     return "New Game+";
 }
 
-std::vector<OptionRow> buildNewGamePlusRows(const CarryChoices& choices)
+std::vector<OptionRow> buildNewGamePlusRows(const NewGamePlusChoices& choices)
 {
     std::vector<OptionRow> rows;
     for (const KeepRow& row : kKeepRows)
@@ -72,7 +72,7 @@ std::vector<OptionRow> buildNewGamePlusRows(const CarryChoices& choices)
     return rows;
 }
 
-bool toggleNewGamePlusChoice(CarryChoices& choices, s32 index)
+bool toggleNewGamePlusChoice(NewGamePlusChoices& choices, s32 index)
 {
     if (index < 0 || static_cast<size_t>(index) >= choices.size())
         return false;

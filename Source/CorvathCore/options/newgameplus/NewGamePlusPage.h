@@ -10,9 +10,9 @@ namespace corvath {
 std::string_view newGamePlusTitle();
 
 /// Seven rows, one for each choice in its order, then "Start".
-std::vector<OptionRow> buildNewGamePlusRows(const CarryChoices& choices);
+std::vector<OptionRow> buildNewGamePlusRows(const NewGamePlusChoices& choices);
 
 /// Flips choice `index` between 0 and 1; false, changing nothing, for an index past the choices ("Start").
-bool toggleNewGamePlusChoice(CarryChoices& choices, s32 index);
+bool toggleNewGamePlusChoice(NewGamePlusChoices& choices, s32 index);
 
 } // namespace corvath

@@ -18,12 +18,12 @@ constexpr u16 kGrowthAttackBits = 0x000E;
 constexpr u32 kGrowthLearner = 8;
 constexpr u8 kMostAttackPoints = 6;
 
-bool chosen(const CarryChoices& choices, CarryChoice choice)
+bool chosen(const NewGamePlusChoices& choices, NewGamePlusChoice choice)
 {
     return choices[static_cast<size_t>(choice)] == 1;
 }
 
-u8 value(const CarryChoices& choices, CarryChoice choice)
+u8 value(const NewGamePlusChoices& choices, NewGamePlusChoice choice)
 {
     return choices[static_cast<size_t>(choice)];
 }
@@ -130,10 +130,10 @@ void carryRecordGrowth(const CharacterRecord& old, CharacterRecord& record)
     record.stat(CharacterStat::Ep) = record.stat(CharacterStat::MaxEp);
 }
 
-void carryGrowth(const GameState& cleared, GameState& fresh, const CarryChoices& choices)
+void carryGrowth(const GameState& cleared, GameState& fresh, const NewGamePlusChoices& choices)
 {
     // Six attack points a turn, or seven with the late commands: the choice's byte is used as a number here.
-    const u8 mostPoints = value(choices, CarryChoice::LateCommands) | kMostAttackPoints;
+    const u8 mostPoints = value(choices, NewGamePlusChoice::LateCommands) | kMostAttackPoints;
     for (u32 c = 0; c < kCharacterCount; ++c) {
         carryRecordGrowth(cleared.character(c), fresh.character(c));
         const CharacterSideRecord& old = cleared.blockTail().sideRecords[c];
@@ -171,21 +171,22 @@ void mergeIntoInventory(GameState& game, u8 inventoryKind, u8 item, u32 count)
     }
 }
 
-void carryOverNewGamePlus(const GameState& cleared, GameState& fresh, const CarryChoices& choices, ByteSpan itemTable)
+void carryOverNewGamePlus(const GameState& cleared, GameState& fresh, const NewGamePlusChoices& choices,
+                          ByteSpan itemTable)
 {
-    if (chosen(choices, CarryChoice::Money))
+    if (chosen(choices, NewGamePlusChoice::Money))
         fresh.setMoney(cleared.money());
-    if (chosen(choices, CarryChoice::Equipment))
+    if (chosen(choices, NewGamePlusChoice::Equipment))
         carryEquipment(cleared, fresh);
-    if (chosen(choices, CarryChoice::Items))
+    if (chosen(choices, NewGamePlusChoice::Items))
         carryInventory(cleared, fresh, InventoryKind::Items, itemTable);
-    if (chosen(choices, CarryChoice::Learned))
+    if (chosen(choices, NewGamePlusChoice::Learned))
         carryLearned(cleared, fresh);
-    if (chosen(choices, CarryChoice::Growth))
+    if (chosen(choices, NewGamePlusChoice::Growth))
         carryGrowth(cleared, fresh, choices);
-    if (chosen(choices, CarryChoice::LateCommands))
+    if (chosen(choices, NewGamePlusChoice::LateCommands))
         fresh.setProgressFlags(fresh.progressFlags() | (cleared.progressFlags() & kProgressLateCommands));
-    fresh.startKind = static_cast<StartKind>(u8(StartKind::NewGamePlus) + value(choices, CarryChoice::Extended));
+    fresh.startKind = static_cast<StartKind>(u8(StartKind::NewGamePlus) + value(choices, NewGamePlusChoice::Extended));
 }
 
 } // namespace corvath

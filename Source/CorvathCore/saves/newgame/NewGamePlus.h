@@ -11,8 +11,8 @@ namespace corvath {
 class GameState;
 
 /// Which parts to carry; a choice acts when its byte is exactly 1.
-enum class CarryChoice : u8 { Money, Equipment, Items, Learned, Growth, LateCommands, Extended };
-using CarryChoices = std::array<u8, 7>;
+enum class NewGamePlusChoice : u8 { Money, Equipment, Items, Learned, Growth, LateCommands, Extended };
+using NewGamePlusChoices = std::array<u8, 7>;
 
 /// A stack holds at most this many of an item.
 inline constexpr u8 kMostOfAnItem = 99;
@@ -23,6 +23,7 @@ void mergeIntoInventory(GameState& game, u8 inventoryKind, u8 item, u32 count);
 
 /// Writes the chosen parts of `cleared` into `fresh` and makes `fresh` a New Game+. `itemTable` is the game's item
 /// table, 16 bytes an item, which marks the items that a New Game+ leaves behind.
-void carryOverNewGamePlus(const GameState& cleared, GameState& fresh, const CarryChoices& choices, ByteSpan itemTable);
+void carryOverNewGamePlus(const GameState& cleared, GameState& fresh, const NewGamePlusChoices& choices,
+                          ByteSpan itemTable);
 
 } // namespace corvath
