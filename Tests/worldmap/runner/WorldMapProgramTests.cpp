@@ -93,15 +93,21 @@ TEST_F(WorldMapProgramFixture, CharacterZerosAlternateFormShowsTheFieldsSpriteOf
     // A form change shows him anew, now with an alternate sprite of other bytes than his own.
     const size_t other = zeroSlot == 0 ? 1 : 0;
     ASSERT_TRUE(runner.state->partySprites[other]);
-    runner.partySprites.alternate = VelkFieldSprite{.sprite = *runner.state->partySprites[other]};
+    // Its picture goes into the drawing's extra rows only while he shows it.
+    const VramImage picture{.rect = {10, 1000, 2, 1}, .pixels = {0x1234, 0x7FFF}};
+    const Vram& vram = program->drawing()->vram;
+    runner.partySprites.alternate = VelkFieldSprite{.sprite = *runner.state->partySprites[other], .texture = picture};
     ASSERT_NE(runner.state->partySprites[zeroSlot]->bytes, runner.partySprites.alternate->sprite.bytes);
     state.characterForms.zeroAlternate = false;
     ASSERT_OK(frame(*program));
     EXPECT_EQ(runner.partySprites.extraRows, 0);
+    EXPECT_EQ(vram.pixel(10, 1000), 0);
     state.characterForms.zeroAlternate = true;
     ASSERT_OK(frame(*program));
     EXPECT_EQ(runner.partySprites.extraRows, 1);
     EXPECT_EQ(runner.state->partySprites[zeroSlot]->bytes, runner.partySprites.alternate->sprite.bytes);
+    EXPECT_EQ(vram.pixel(10, 1000), 0x1234);
+    EXPECT_EQ(vram.pixel(11, 1000), 0x7FFF);
     EXPECT_EQ(runner.state->partyCount, 3);
 }
 

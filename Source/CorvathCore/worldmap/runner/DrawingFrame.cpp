@@ -21,6 +21,13 @@ void flushSpriteImages(WorldMapState& state, Vram& vram)
     state.sprites.flushImages(vram);
 }
 
+/// Character 0's alternate sprite, while the party shows it, takes its cells from its own picture in the extra rows.
+void writeAlternateSprite(const WorldMapRunner& runner, Vram& vram)
+{
+    if (runner.partySprites.extraRows == 1 && runner.partySprites.alternate)
+        vram.writeExtraRows(runner.partySprites.alternate->texture);
+}
+
 } // namespace
 
 Outcome WorldMapDrawing::loadSceneTextures(WorldMapRunner& runner)
@@ -45,8 +52,7 @@ Outcome WorldMapDrawing::loadSceneTextures(WorldMapRunner& runner)
     terrainVisibility = {state.viewFocus[0] >> 23, state.viewFocus[2] >> 23, 5, std::vector<s32>(25, 0)};
     flushSpriteImages(state, vram);
     spriteGenerationSeen = runner.partySprites.generation;
-    // The alternate sprite of character 0 is not read by the party's sprites yet, so its picture is not written
-    // into the extra rows.
+    writeAlternateSprite(runner, vram);
     scene = &loaded;
     frameNumber = 0;
     return {};
@@ -68,7 +74,10 @@ Outcome WorldMapDrawing::drawFrame(WorldMapRunner& runner, std::span<const PadSa
 
     WorldMapState& state = *runner.state;
     flushSpriteImages(state, vram);
-    spriteGenerationSeen = runner.partySprites.generation;
+    if (runner.partySprites.generation != spriteGenerationSeen) {
+        spriteGenerationSeen = runner.partySprites.generation;
+        writeAlternateSprite(runner, vram);
+    }
     if (runner.frameProduced)
         animateTextures(animations, vram);
     drewFrame = drawn;
