@@ -10,7 +10,8 @@ struct SpriteObject;
 struct WorldMapState;
 struct WorldMapTask;
 
-/// The animation a gear's sprite walks in; its other animations stand.
+/// The animation a gear's sprite walks in; its other animations stand. The gear scene's run flag is whether the
+/// sprite plays it, for the world map's sprites carry no gear flag of their own.
 inline constexpr s8 kGearWalkingAnimation = 1;
 
 /// The party slot whose gear the sprite shows, the third slot tried first: the sprite shows that slot's gear
@@ -18,7 +19,7 @@ inline constexpr s8 kGearWalkingAnimation = 1;
 std::optional<s32> partyGearShownBy(const WorldMapState& state, const SpriteObject& sprite);
 
 /// `transform` is the sprite's anchor in the view; `last` is where the task stood when this gear was last drawn
-/// for it, or none.
+/// for it, or none. The floor height is the sprite's ground, as the field's gears take it.
 WorldMapGear worldMapGearPose(const WorldMapState& state, const WorldMapTask& task, const SpriteObject& sprite,
                               s32 model, const Matrix& transform, const std::array<s32, 4>* last);
 
