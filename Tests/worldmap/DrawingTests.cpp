@@ -3,6 +3,7 @@
 #include "graphics/scene/DepthPrimList.h"
 #include "graphics/scene/RenderFrame.h"
 #include "graphics/screen/ScreenQuad.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
@@ -11,6 +12,7 @@
 #include "worldmap/drawing/ModelDrawing.h"
 #include "worldmap/drawing/ParticleDrawing.h"
 #include "worldmap/drawing/SkyDrawing.h"
+#include "worldmap/drawing/SpriteDrawing.h"
 #include "worldmap/drawing/TerrainDrawing.h"
 #include "worldmap/drawing/WorldMapDrawing.h"
 #include "worldmap/drawing/WorldMapDrawingTables.h"
@@ -181,6 +183,52 @@ TEST_F(SkyFixture, AReferenceQuadBehindTheCameraDropsTheBandOnlyInTheConsolesDra
     const std::vector<const DepthPrimEntry*> bands = clouds();
     ASSERT_EQ(bands.size(), 6u);
     EXPECT_EQ(bands[0]->key, 0x13FF);
+}
+
+TEST(WorldMapSpriteDrawing, AMirroredPartTakesItsTexelsOneToTheLeftOrOneNarrowerAtTheEdge)
+{
+    const DrawCamera camera = cameraAhead();
+    RenderFrame frame;
+    DepthPrimList list;
+    list.reset(frame);
+    std::vector<SpritePartQuad> scratch;
+    SpriteObject sprite{.partCount = 2};
+    sprite.parts[0] = {.x = 4, .y = -20, .u = 0, .v = 100, .width = 16, .height = 20, .colour = 0x02102030};
+    sprite.parts[1] = {.x = 4, .y = -20, .u = 32, .v = 100, .width = 16, .height = 20};
+    drawSpriteObject3d(sprite, 7, camera, 300, list, scratch);
+    sprite.flags.set(SpriteFlag::Mirrored);
+    drawSpriteObject3d(sprite, 7, camera, 300, list, scratch);
+    ASSERT_EQ(list.entries.size(), 4u);
+    ASSERT_EQ(list.records.size(), 2u);
+    EXPECT_EQ(list.records[0].key, 2u << 24 | 7);
+
+    struct Case {
+        size_t entry;
+        std::array<u8, 4> u;
+        float right;
+        TexelBounds bounds;
+    };
+    const Case cases[] = {
+        {0, {0, 15, 0, 15}, 16, {0, 100, 15, 119}}, // as it stands
+        {1, {32, 47, 32, 47}, 48, {32, 100, 47, 119}},
+        {2, {0, 14, 0, 14}, 16, {0, 100, 15, 119}},    // mirrored at u 0: one texel narrower
+        {3, {31, 46, 31, 46}, 48, {32, 100, 47, 119}}, // mirrored: one texel to the left
+    };
+    for (const auto& [index, u, right, bounds] : cases) {
+        const DepthPrimEntry& entry = list.entries[index];
+        EXPECT_EQ(entry.kind, 3) << index;
+        EXPECT_EQ(entry.key, 300) << index;
+        EXPECT_EQ(entry.u, u) << index;
+        EXPECT_EQ(entry.v, (std::array<u8, 4>{100, 100, 119, 119})) << index;
+        EXPECT_EQ(entry.texels[1].u, right) << index;
+        EXPECT_EQ(entry.texels[3].v, 120.0f) << index;
+        EXPECT_EQ(entry.texelBounds, bounds) << index;
+        EXPECT_EQ(entry.transformIndex, index < 2 ? 0 : 1) << index;
+    }
+    // The colour word's bit 25 makes the part semi-transparent, its bit 24 would take the texels raw.
+    EXPECT_TRUE(list.entries[0].semiTransparent);
+    EXPECT_EQ(list.entries[0].polygonFlags, 0);
+    EXPECT_EQ(list.entries[0].colours[3], (Rgb{0x30, 0x20, 0x10}));
 }
 
 TEST(WorldMapModelParts, APlacementOfAMissingPartIsRefused)
