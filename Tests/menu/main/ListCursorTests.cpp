@@ -59,6 +59,27 @@ TEST(ListCursorTest, ScrollBarStretchesFrame263)
     EXPECT_EQ(bar.vertices[3].y, 133);
 }
 
+TEST(ListCursorTest, SubmitsTakeOnlyShownCursorsAndTheBarApart)
+{
+    MenuRig rig;
+    const auto submitted = [&rig](auto submit) {
+        (rig.menu.get()->*submit)();
+        std::vector<GpuPrimitive> frame;
+        rig.menu->layers.flushInto(frame);
+        return frame.size();
+    };
+    rig.menu->resetListCursor(0);
+    rig.menu->resetListCursor(1);
+    rig.menu->drawListCursor(0, 0, 0, 1);
+    rig.menu->drawScrollBar(12, 18, 116);
+    EXPECT_EQ(submitted(&MainMenu::submitListCursors), 1u);
+    EXPECT_EQ(submitted(&MainMenu::submitScrollBar), 1u);
+    rig.menu->drawListCursor(2, 0, 0, 0);
+    EXPECT_EQ(submitted(&MainMenu::submitListCursors), 2u);
+    rig.menu->shown[main_shown::kScrollBar] = 0;
+    EXPECT_EQ(submitted(&MainMenu::submitScrollBar), 0u);
+}
+
 TEST(ListCursorTest, TintsDimAndRestore)
 {
     GpuPrimitive quad{};

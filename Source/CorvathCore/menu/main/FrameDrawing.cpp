@@ -73,14 +73,13 @@ void MainMenu::queueMainMenuFrame()
     queueEquipmentNames();
     queueMoneyAndPlayTime();
     queueMemberCards();
-    queueListCursor(0);
-    queueListCursor(1);
+    submitListCursors();
     queueItemsView();
     // The Options' layer.
     queueEtherList();
     queueEquipmentView();
     queueDaravuvadList();
-    queueListCursor(2);
+    submitScrollBar();
     queueMemberArrows();
     drawWindows();
     // Hiding the command lists for a screen hides the labels too (slot 3), and so does a command's screen, whose own

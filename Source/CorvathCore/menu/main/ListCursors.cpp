@@ -85,10 +85,17 @@ void MainMenu::drawScrollBar(s32 x, s32 y, s32 height)
     shown[main_shown::kScrollBar] = 1;
 }
 
-void MainMenu::queueListCursor(s32 n)
+void MainMenu::submitListCursors()
 {
-    if (shown[listCursorSlot(n)])
-        transformEntry(listCursors[static_cast<size_t>(n)].quad, true, LayerLists::kSpriteLayer);
+    for (s32 n : {0, 1})
+        if (shown[listCursorSlot(n)])
+            transformEntry(listCursors[static_cast<size_t>(n)].quad, true, LayerLists::kSpriteLayer);
+}
+
+void MainMenu::submitScrollBar()
+{
+    if (shown[main_shown::kScrollBar])
+        transformEntry(listCursors[kScrollBarCursor].quad, true, LayerLists::kSpriteLayer);
 }
 
 } // namespace corvath

@@ -228,7 +228,9 @@ public:
     void drawListCursor(s32 index, s32 scroll, s32 layout, s32 n);
     void drawListCursorAt(s32 x, s32 y, s32 n);
     void drawScrollBar(s32 x, s32 y, s32 height);
-    void queueListCursor(s32 n);
+    /// Cursors 0 and 1, each while shown, to the sprite layer.
+    void submitListCursors();
+    void submitScrollBar();
     void tintWindowFrame(s32 window, bool dim);
 
     // The items screen and item use. A screen's `result` is 1 when the dispatcher is to take its return path.
