@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -130,6 +132,30 @@ TEST(ShopModuleTest, TopMenuStartsOnBuyAndWrapsBothWays)
     EXPECT_EQ(rig.shop->lastDrawnTopCursor, 1);
     EXPECT_TRUE(rig.shop->shown[shop_shown::kFirstEntryCaption + 1]);
     EXPECT_FALSE(rig.shop->shown[shop_shown::kFirstEntryCaption + 2]);
+}
+
+TEST(ShopModuleTest, TopMenuShowsItsEntriesWhileTheyAreRevealed)
+{
+    ShopRig rig;
+    // Labels 100 to 102 and their shadows, told apart by their texture's u.
+    for (u32 k = 0; k < 3; ++k) {
+        rig.shop->topEntries[k] = {.labelFrame = 100 + k, .shadowFrame = 110 + k};
+        rig.parts.files.sheet.setFrame(static_cast<int>(100 + k),
+                                       {SpritePart{.u = static_cast<u16>(200 + k), .width = 16, .height = 16}});
+    }
+    const auto labelsShown = [&] {
+        return std::ranges::count_if(rig.shop->frameOutput.primitives, [](const GpuPrimitive& primitive) {
+            return primitive.vertices[0].u >= 200 && primitive.vertices[0].u <= 202;
+        });
+    };
+    // The whole list is drawn at once when the reveal is over; before that a new label shows every second frame.
+    rig.run(rig.shop->runTopMenu());
+    std::vector<s32> counts(1, static_cast<s32>(labelsShown()));
+    for (rig.frame(); rig.shop->lastDrawnTopCursor != 2 && counts.size() < 20; rig.frame())
+        counts.push_back(static_cast<s32>(labelsShown()));
+    EXPECT_EQ(counts.front(), 1);
+    EXPECT_NE(std::ranges::find(counts, 2), counts.end());
+    EXPECT_NE(std::ranges::find(counts, 3), counts.end());
 }
 
 TEST(ShopModuleTest, CancelAndLeaveBothCloseTheShop)

@@ -132,7 +132,7 @@ void ShopModule::finishFrame()
         queueListPointer();
         queueShopSprites();
         queueScrollBar();
-        if (shown[shop_shown::kCommandLabels] && shown[3])
+        if (shown[shop_shown::kCommandLabels])
             queueSpriteListPair(commandLabels, true);
         if (shown[shop_shown::kPageLabels])
             queueSpriteListPair(pageLabels, false);
