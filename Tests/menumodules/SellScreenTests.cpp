@@ -142,6 +142,21 @@ TEST(SellScreenTest, WornAccessoriesListFromTheFirstRowAndRecomputeByTheFix)
     }
 }
 
+TEST(SellScreenTest, SellMenuShowsItsCategoriesOneMoreEachFrame)
+{
+    SellRig rig;
+    rig.parts.files.sheet.setFrame(0, {SpritePart{.width = 16, .height = 16}});
+    rig.run(rig.shop->runSellMenu());
+    std::vector<size_t> seen;
+    for (s32 k = 0; k < 6; ++k) {
+        rig.frame();
+        if (rig.shop->shown[shop_shown::kPageLabels])
+            seen.push_back(rig.shop->pageLabels.labels.size());
+    }
+    // Four labels of one part each, all in view from the first.
+    EXPECT_EQ(seen, (std::vector<size_t>{1, 2, 3, 4, 4, 4}));
+}
+
 TEST(SellScreenTest, WearerChoiceCancelledHidesTheFacesAgain)
 {
     SellRig rig;

@@ -55,8 +55,9 @@ MenuScreen ShopModule::runSellMenu()
     drawTableTexts(std::span(entryCaptions).first(kCaptionSlots), layout.categoryCaptions, kCaptionImageRow);
     startSpinIn();
     revealOneByOne = 1;
-    co_await startCommandPageReveal(kCategoryPage);
+    // The labels show while they come, one more each frame.
     shown[shop_shown::kPageLabels] = 1;
+    co_await startCommandPageReveal(kCategoryPage);
     for (;;) {
         if (categoryCursor != lastDrawnCategory) {
             placeEntryLabel(entryCaptions, layout.categoryCaptionX, static_cast<s32>(shop_shown::kFirstEntryCaption),
