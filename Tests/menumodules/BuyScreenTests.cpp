@@ -113,6 +113,32 @@ TEST(BuyScreenTest, NoToThePurchaseKeepsBrowsingAndChangesNothing)
     EXPECT_EQ(rig.parts.game.money(), 100u);
 }
 
+TEST(BuyScreenTest, QuestionHidesTheDetailsWithTheFiguresUnderTheFaces)
+{
+    // Shop 0 sells a staff of figure 12 that character 0 may carry, and he carries nothing.
+    Bytes stock(92, 0);
+    stock[0] = 1;
+    ShopRig rig(stock);
+    rig.parts.files.equipment.weapons = shopTable({shopRecord({{0, 0x1}, {4, 30}, {12, 12}})});
+    for (u16 digit = 0; digit < 10; ++digit)
+        rig.parts.files.sheet.setFrame(digit, {SpritePart{.u = digit, .width = 8, .height = 8}});
+    rig.parts.game.setMoney(100);
+    rig.openList(rig.shop->runBuyScreen());
+    ASSERT_TRUE(rig.shop->faceBoxShown[0]);
+    EXPECT_EQ(rig.shop->statDifferences[0][0].size(), 2u);
+    rig.act(PadButton::Right);
+    rig.act(PadButton::Cross);
+    rig.runUntil([&] { return rig.shop->messageShown == 1; });
+    EXPECT_FALSE(rig.shop->descriptionShown);
+    EXPECT_FALSE(rig.shop->faceBoxShown[0]);
+    EXPECT_TRUE(rig.shop->statDifferences[0][0].empty());
+    // No brings them back.
+    rig.answer(false);
+    rig.frames(3);
+    EXPECT_TRUE(rig.shop->faceBoxShown[0]);
+    EXPECT_EQ(rig.shop->statDifferences[0][0].size(), 2u);
+}
+
 TEST(BuyScreenTest, ConfirmAndCancelWithAnEmptyCart)
 {
     BuyRig rig;

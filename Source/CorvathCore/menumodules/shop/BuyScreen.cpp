@@ -228,6 +228,10 @@ MenuScreen ShopModule::runBuyScreen()
         descriptionShown = ownedCountShown = 0;
         faceBoxShown.fill(0);
         equippedMarks.clear();
+        for (auto& pair : statDifferences) {
+            pair[0].clear();
+            pair[1].clear();
+        }
         windowShown[2] = windowShown[3] = windowShown[5] = 0;
         scrollThumbShown = listPointer.shown = 0;
         shown[shop_shown::kFirstScreenCaption] = 0;
