@@ -211,6 +211,27 @@ TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
     EXPECT_EQ(game.money(), kMostMoney);
 }
 
+/// Shop 1's record is bytes 100 to 199 of a 150-byte stock: each kind's 20 bytes start at 20, 0, 40, 80 and 60 of
+/// it, bytes past the end read 0, and only the non-zero bytes count.
+TEST(GearShopTest, StockListsAreCutFromTheShopsRecordByKind)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    Bytes& stock = rig.parts.files.gearShopStock;
+    stock.resize(150);
+    for (size_t i = 0; i < stock.size(); ++i)
+        stock[i] = static_cast<u8>(i);
+    stock[125] = 0;
+    rig.shop->request.parameter = 1;
+    rig.shop->readStock();
+    const auto& lists = rig.shop->stock;
+    EXPECT_EQ(lists[0][0], 120);
+    EXPECT_EQ(lists[0][19], 139);
+    EXPECT_EQ(lists[1][0], 100);
+    EXPECT_EQ(lists[2][9], 149);
+    EXPECT_EQ(lists[2][10], 0);
+    EXPECT_EQ(rig.shop->stockCounts, (std::array<s32, 5>{19, 20, 10, 0, 0}));
+}
+
 TEST(GearShopTest, OpeningWithoutAGearInThePartyIsRefused)
 {
     GearShopRig rig([](TestGearShop& shop) { return shop.runShop(); });
@@ -356,6 +377,22 @@ TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
     EXPECT_TRUE(rig.host->top.done());
     EXPECT_FALSE(rig.shop->gearShown);
     EXPECT_FALSE(rig.shop->failed);
+}
+
+/// Every character joined, free and with a gear: character 7 still brings none, so ten gears can be switched to.
+TEST(GearShopTest, CharacterSevenNeverBringsAGear)
+{
+    SampleGearShop rig;
+    rig.parts.game.setJoinedCharacters(0x7FF);
+    rig.parts.game.setAvailableCharacters(0x7FF);
+    for (u32 c = 0; c < kCharacterCount; ++c)
+        rig.parts.game.setGearOfCharacter(c, 0);
+    rig.frame();
+    ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+    EXPECT_EQ(rig.shop->gearCount, 10);
+    EXPECT_EQ(rig.shop->gearAvailable[7], 0);
+    EXPECT_EQ(rig.shop->gearAvailable[10], 1);
+    EXPECT_EQ(rig.shop->gearAvailable[11], 0);
 }
 
 TEST(GearShopTest, TheFourResetButtonsAloneAskForARestart)
