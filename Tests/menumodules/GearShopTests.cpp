@@ -310,6 +310,21 @@ TEST(GearShopTest, APlacementThatKeepsItsDepthMovesOnlyTheHeightAndTurn)
     EXPECT_EQ(p.height, -100);
 }
 
+/// A place that differs from the last only by its turn: the turn arrives in one step, where a zero turn step
+/// would leave its bit set for good, and the shop could never be left.
+TEST(GearShopTest, APlacementThatOnlyTurnsArrivesInOneStep)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.targetTurn = 512;
+    rig.shop->planPlacementMotion();
+    p.moving = 7;
+    rig.shop->stepPlacementMotion();
+    EXPECT_EQ(p.moving, 0);
+    EXPECT_EQ(p.depth, 1024);
+    EXPECT_EQ(p.height, 0);
+}
+
 /// The shop on the sample disc's Menu files, with Wren and the guardian.
 struct SampleGearShop {
     SampleGearShop()

@@ -7,6 +7,7 @@
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace corvath {
@@ -155,8 +156,10 @@ void GearShopModule::planPlacementMotion()
     const s32 depthFrames = framesFor(e, p.depthFraction * p.speed / 65536);
     const s32 heightFrames = framesFor(f, p.heightFraction * p.speed / 65536);
     p.towardsSmaller[2] = p.targetTurn < p.startTurn;
-    const s32 frames = std::max(depthFrames, heightFrames);
-    p.turnStep = frames == 0 ? 0 : static_cast<s32>(s64{std::abs(p.targetTurn - p.startTurn)} * 65536 / frames);
+    // With neither depth nor height needing more than one step, the original's turn step is 0 and the turn never
+    // arrives, which keeps the shop from being left; here it arrives in that one step.
+    const s32 frames = std::max({depthFrames, heightFrames, 1});
+    p.turnStep = static_cast<s32>(s64{std::abs(p.targetTurn - p.startTurn)} * 65536 / frames);
     p.accumulators.fill(0);
 }
 
