@@ -1,6 +1,7 @@
 // The gear shop, Menu module 5: the party buys parts for their gears, fits them into one gear, sells stored parts,
 // and refuels and repairs a gear, while the chosen gear's model turns in the middle of the screen. It stands on the
 // shop base; its screens are coroutines on the module's arena, each waiting a frame with `suspendUntilNextFrame`.
+// It never spins in: its picture stands at rest from the first frame, and its captions are placed by their corners.
 #pragma once
 
 #include "gears/packs/FieldGearModel.h"
