@@ -245,10 +245,11 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
     }
 }
 
-TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
+TEST(SampleBattles, TheGearsStandAtTheirStagePlacesFacingEachOtherOnceMade)
 {
     // The stage's layout puts the party's gear and the enemy's facing each other across the meadow, away from its
-    // middle, where every model is made.
+    // middle, where every model is made. A model faces a point when its root's yaw is the bearing of its root from
+    // that point, as the objects' sequences test it: its front is its own -z.
     ProgramFixture f;
     f.game.kernel->request.battleSetups[3] = sample::ironHoundBattle();
     f.game.kernel->gameState.setPartySlotInGear(0, true);
@@ -263,10 +264,20 @@ TEST(SampleBattles, TheGearsStandAtTheirStagePlacesOnceMade)
     for (u32 frame = 0; frame < 400 && !(made(kWren) && made(kHound)); ++frame)
         ASSERT_OK(f.fightUntilTheEnd(program, {PadButton::Circle}, 1));
     ASSERT_TRUE(made(kWren) && made(kHound)) << "the gears are never made";
-    for (const auto& [slot, place] : {std::pair{kWren, sample::kPartyGearPlace}, {kHound, sample::kEnemyGearPlace}}) {
-        const LongVector& root = objects.slots[slot].bones[0].translation;
-        EXPECT_EQ(root.x, place.x) << "slot " << slot;
-        EXPECT_EQ(root.z, place.z) << "slot " << slot;
+    struct Stand {
+        u32 slot;
+        sample::GearPlace place;
+        s16 yaw;
+    };
+    // Both stand on one line of x, the hound the further along z.
+    static_assert(sample::kPartyGearPlace.x == sample::kEnemyGearPlace.x);
+    static_assert(sample::kPartyGearPlace.z < sample::kEnemyGearPlace.z);
+    for (const auto& [slot, place, yaw] :
+         {Stand{kWren, sample::kPartyGearPlace, 2048}, {kHound, sample::kEnemyGearPlace, 0}}) {
+        const ModelBone& root = objects.slots[slot].bones[0];
+        EXPECT_EQ(root.translation.x, place.x) << "slot " << slot;
+        EXPECT_EQ(root.translation.z, place.z) << "slot " << slot;
+        EXPECT_EQ(root.angles.y & 4095, yaw) << "slot " << slot;
     }
 }
 

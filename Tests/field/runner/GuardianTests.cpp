@@ -114,7 +114,7 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
 
     const Result<s16> lift = climbIn();
     ASSERT_OK(lift);
-    EXPECT_LT(*lift, -1000) << "the arm is raised in the wave";
+    EXPECT_GT(*lift, 1000) << "the arm is raised in the wave";
     EXPECT_EQ(game.partySlotInGear(0), 1);
     EXPECT_TRUE(field.state().actorSlots[kGuardian].isHidden());
 

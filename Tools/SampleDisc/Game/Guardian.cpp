@@ -66,7 +66,9 @@ const Surface kJoint = band(32, 16);
 const Surface kBreastplate = band(0, 32);
 const Surface kBoot = band(32, 32);
 
-/// A part for each bone, in bone order. Each is drawn in its bone's space, hanging down (+y) from its joint.
+/// A part for each bone, in bone order. Each is drawn in its bone's space, hanging down (+y) from its joint. The
+/// guardian's front is toward its own -z, the side that the field, the world map and the battle turn toward where a
+/// model walks or what it faces. Its left is toward +x.
 std::vector<MdlPart> guardianParts()
 {
     std::vector<MeshBuilder> parts(static_cast<size_t>(Count) - 1);
@@ -74,9 +76,9 @@ std::vector<MdlPart> guardianParts()
     part(Pelvis).box({-18, -8, -11}, {18, 6, 11}, kDarkPlate, kJoint);
     part(Torso)
         .box({-22, -46, -13}, {22, -2, 13}, kPlate, kPlate)
-        .box({-15, -42, 13}, {15, -16, 16}, kBreastplate, kBreastplate);
-    part(Head).box({-11, -22, -11}, {11, 0, 11}, kPlate, kDarkPlate).box({-9, -16, 11}, {9, -9, 14}, kVisor, kVisor);
-    for (const auto& [arm, hand, side] : {std::tuple(LeftArm, LeftHand, -1), {RightArm, RightHand, 1}}) {
+        .box({-15, -42, -16}, {15, -16, -13}, kBreastplate, kBreastplate);
+    part(Head).box({-11, -22, -11}, {11, 0, 11}, kPlate, kDarkPlate).box({-9, -16, -14}, {9, -9, -11}, kVisor, kVisor);
+    for (const auto& [arm, hand, side] : {std::tuple(LeftArm, LeftHand, 1), {RightArm, RightHand, -1}}) {
         const s16 out = static_cast<s16>(side * 4);
         part(arm)
             .box({-7, -2, -7}, {7, 28, 7}, kJoint, kJoint)
@@ -85,7 +87,7 @@ std::vector<MdlPart> guardianParts()
     }
     for (const auto& [thigh, shin] : {std::pair(LeftThigh, LeftShin), {RightThigh, RightShin}}) {
         part(thigh).box({-8, 0, -8}, {8, 30, 8}, kPlate, kPlate);
-        part(shin).box({-7, 0, -7}, {7, 24, 7}, kJoint, kJoint).box({-9, 24, -9}, {9, 30, 16}, kBoot, kBoot);
+        part(shin).box({-7, 0, -7}, {7, 24, 7}, kJoint, kJoint).box({-9, 24, -16}, {9, 30, 9}, kBoot, kBoot);
     }
     std::vector<MdlPart> built;
     for (const MeshBuilder& mesh : parts)
@@ -99,13 +101,13 @@ const std::array<ShortVector, static_cast<size_t>(Count)> kJoints{{
     {0, -64, 0},
     {0, -6, 0},
     {0, -46, 0},
-    {-30, -40, 0},
-    {0, 28, 0},
     {30, -40, 0},
     {0, 28, 0},
-    {-12, 4, 0},
-    {0, 30, 0},
+    {-30, -40, 0},
+    {0, 28, 0},
     {12, 4, 0},
+    {0, 30, 0},
+    {-12, 4, 0},
     {0, 30, 0},
 }};
 
@@ -145,7 +147,7 @@ void addCape(GearModelPack& pack)
     constexpr int kLinks = 5;
     ClothMesh mesh;
     for (int column = 0; column < kColumns; ++column) {
-        mesh.points.push_back({static_cast<s16>(-24 + 16 * column), -44, -16});
+        mesh.points.push_back({static_cast<s16>(24 - 16 * column), -44, 16});
         mesh.columnCounts.push_back(kLinks);
     }
     mesh.links.assign(kColumns * kLinks, 13);
@@ -162,8 +164,8 @@ void addCape(GearModelPack& pack)
          .textureHeight = 15,
          .frontColor = {150, 140, 140},
          .backColor = {110, 96, 96},
-         .spheres = {{.bone = static_cast<u16>(Pelvis), .radius = 22, .offset = {0, 6, -6}},
-                     {.bone = static_cast<u16>(Torso), .radius = 20, .offset = {0, -22, -2}}}});
+         .spheres = {{.bone = static_cast<u16>(Pelvis), .radius = 22, .offset = {0, 6, 6}},
+                     {.bone = static_cast<u16>(Torso), .radius = 20, .offset = {0, -22, 2}}}});
 }
 
 /// Of the angle `amplitude` × sin(phase), a turn being 4096.
@@ -209,12 +211,12 @@ GearAnimation idle()
         64,
         [](GuardianBone bone, s32 phase) -> ShortVector {
             switch (bone) {
-            case Torso: return {swing(24, phase), 0, 0};
+            case Torso: return {swing(-24, phase), 0, 0};
             case Head: return {0, swing(220, phase), 0};
-            case LeftArm: return {swing(-40, phase), 0, 60};
-            case RightArm: return {swing(-40, phase), 0, static_cast<s16>(-60)};
+            case LeftArm: return {swing(40, phase), 0, static_cast<s16>(-60)};
+            case RightArm: return {swing(40, phase), 0, 60};
             case LeftHand:
-            case RightHand: return {-120, 0, 0};
+            case RightHand: return {120, 0, 0};
             default: return {};
             }
         },
@@ -229,18 +231,18 @@ GearAnimation walk()
         [](GuardianBone bone, s32 phase) -> ShortVector {
             const s16 stride = swing(340, phase);
             const auto bend = [&](s32 offset) {
-                return static_cast<s16>(-std::max<s32>(0, swing(420, phase + offset)));
+                return static_cast<s16>(std::max<s32>(0, swing(420, phase + offset)));
             };
             switch (bone) {
-            case LeftThigh: return {stride, 0, 0};
-            case RightThigh: return {static_cast<s16>(-stride), 0, 0};
+            case LeftThigh: return {static_cast<s16>(-stride), 0, 0};
+            case RightThigh: return {stride, 0, 0};
             case LeftShin: return {bend(2048), 0, 0};
             case RightShin: return {bend(0), 0, 0};
-            case LeftArm: return {static_cast<s16>(-stride / 2), 0, 60};
-            case RightArm: return {static_cast<s16>(stride / 2), 0, static_cast<s16>(-60)};
+            case LeftArm: return {static_cast<s16>(stride / 2), 0, static_cast<s16>(-60)};
+            case RightArm: return {static_cast<s16>(-stride / 2), 0, 60};
             case LeftHand:
-            case RightHand: return {-200, 0, 0};
-            case Torso: return {40, swing(60, phase), 0};
+            case RightHand: return {200, 0, 0};
+            case Torso: return {-40, swing(60, phase), 0};
             default: return {};
             }
         },
@@ -255,10 +257,10 @@ GearAnimation wave()
         [](GuardianBone bone, s32 phase) -> ShortVector {
             const s32 lift = std::min<s32>(kFixedOne, 2 * rsin(phase / 2));
             switch (bone) {
-            case RightArm: return {0, 0, static_cast<s16>(-60 - 1700 * lift / kFixedOne)};
-            case RightHand: return {0, 0, static_cast<s16>(swing(300, 3 * phase) * lift / kFixedOne)};
+            case RightArm: return {0, 0, static_cast<s16>(60 + 1700 * lift / kFixedOne)};
+            case RightHand: return {0, 0, static_cast<s16>(swing(-300, 3 * phase) * lift / kFixedOne)};
             case Head: return {0, static_cast<s16>(-160 * lift / kFixedOne), 0};
-            case LeftArm: return {0, 0, 60};
+            case LeftArm: return {0, 0, static_cast<s16>(-60)};
             default: return {};
             }
         },
@@ -394,9 +396,9 @@ BattleSequence guardianBlow(s16 reach)
     using namespace SequenceOp;
     BattleSequence blow;
     blow.add(PlayAnimation, kSwing, {BattleSequence::pair(kSwingTag, 0)})
-        .add(SetVelocity, 0, {0, 0, reach})
-        .add(WaitSteps, 0, {6})
         .add(SetVelocity, 0, {0, 0, static_cast<s16>(-reach)})
+        .add(WaitSteps, 0, {6})
+        .add(SetVelocity, 0, {0, 0, reach})
         .add(WaitSteps, 0, {6})
         .add(StopMotion);
     return endMove(blow);
@@ -410,11 +412,12 @@ Bytes guardianBattleMotions()
     std::map<u8, BattleSequence> blows;
     for (u8 level = 0; level < kGuardianBlows; ++level)
         blows[static_cast<u8>(kFirstGuardianBlow + level)] = guardianBlow(static_cast<s16>(16 + 8 * level));
-    // It faces its own +z, and stops short of its foe by as much as its longest blow steps forward, and more.
-    constexpr GearWalk kWalk{.forward = 40, .stopShort = 700};
-    return writeBattleMotionPack(
-        animations,
-        gearShowSequences(BattleSequence().add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}), blows, kWalk));
+    // It faces its own -z, and stops short of its foe by as much as its longest blow steps forward, and more.
+    constexpr GearWalk kWalk{.forward = -40, .stopShort = 700};
+    // The party stands on the stage's near side: the guardian is turned about, to face the far side, as it is made.
+    BattleSequence made;
+    made.add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}).add(SequenceOp::TurnTo, 1, {0, kHalfTurn, 0});
+    return writeBattleMotionPack(animations, gearShowSequences(made, blows, kWalk));
 }
 
 void addGuardianBattleGear(DiscBuilder& disc)

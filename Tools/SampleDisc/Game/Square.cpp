@@ -191,7 +191,8 @@ closed:
     SetCollisionSize 0 0 0 )",
                     kGuardianBodyRadius / 2, R"(
     SetNoFloorAlign #0
-    SetFacingCode 0
+; It stands looking south, out across the square.
+    SetFacingCode 1
     End
 )",
                     scriptOf(Guardian, 1), R"(
