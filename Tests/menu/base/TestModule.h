@@ -37,18 +37,11 @@ public:
     void finishFrame() override
     {
         ++frameSteps;
-        readPadCommand(padTable);
-        if (checkResetButtons())
+        if (!beginFrameStep(padTable))
             return;
-        frameParity ^= 1;
         stepTransition();
         rebuildTransitionContext();
-        if (windowsOn) {
-            growOpeningWindows();
-            drawWindows();
-        }
-        queueFadeOverlay();
-        publishFrame();
+        endFrameStep([] {});
     }
 
     static MenuScreen waitFrames(TestModule& module, s32 frames)

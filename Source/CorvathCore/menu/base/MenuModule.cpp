@@ -149,6 +149,15 @@ bool MenuModule::checkResetButtons()
     return true;
 }
 
+bool MenuModule::beginFrameStep(std::span<const PadCommandRow> table)
+{
+    readPadCommand(table);
+    if (checkResetButtons())
+        return false;
+    frameParity ^= 1;
+    return true;
+}
+
 void MenuModule::startSpinIn()
 {
     transitionState = TransitionState::SpinInAsked;

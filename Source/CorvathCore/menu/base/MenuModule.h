@@ -114,6 +114,22 @@ public:
     void queueFadeOverlay();
     /// Flushes the layers into the frame output and counts the frame.
     void publishFrame();
+    /// A module's frame step begins here: the pad command from `table`, then the reset check, then the frame's
+    /// parity. False when the reset combination is held, and the step goes no further.
+    bool beginFrameStep(std::span<const PadCommandRow> table);
+    /// And ends here: while the windows are on, their growth, what `queueOwn` queues of the module's own and the
+    /// windows drawn over it; then the fade and the frame's output.
+    template <typename QueueOwn>
+    void endFrameStep(QueueOwn&& queueOwn)
+    {
+        if (windowsOn) {
+            growOpeningWindows();
+            queueOwn();
+            drawWindows();
+        }
+        queueFadeOverlay();
+        publishFrame();
+    }
 
     /// Nine digits, most significant first, leading zeros blank; the last always stays.
     void setNumberDigits(u32 number);

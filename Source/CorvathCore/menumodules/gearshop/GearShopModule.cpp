@@ -7,6 +7,9 @@
 #include "kernel/state/CharacterRecord.h"
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
+#include "menumodules/ModulePadTable.h"
+
+#include <algorithm>
 
 namespace corvath {
 
@@ -28,18 +31,16 @@ constexpr int kRightArrowFrame = 357;
 constexpr s32 kArrowsY = 100;
 constexpr u32 kTextPageBits = 5;
 
-constexpr std::array kPadTable{
-    PadCommandRow{0x2000, PadCommandRow::PressedOrRepeating, kRight, menu_cue::kMove},
-    PadCommandRow{0x4000, PadCommandRow::PressedOrRepeating, kDown, menu_cue::kMove},
-    PadCommandRow{0x8000, PadCommandRow::PressedOrRepeating, kLeft, menu_cue::kMove},
-    PadCommandRow{0x1000, PadCommandRow::PressedOrRepeating, kUp, menu_cue::kMove},
-    PadCommandRow{0x0020, PadCommandRow::Pressed, kConfirm, 0},
-    PadCommandRow{0x0040, PadCommandRow::Pressed, kCancel, menu_cue::kCancel},
-    PadCommandRow{0x0080, PadCommandRow::Pressed, 6, 0},
-    PadCommandRow{0x0010, PadCommandRow::Pressed, 7, 0},
-    PadCommandRow{0x0004, PadCommandRow::PressedOrRepeating, kPreviousGear, 0},
-    PadCommandRow{0x0008, PadCommandRow::PressedOrRepeating, kNextGear, 0},
-};
+/// The modules' rows of the directions and face buttons, then the shoulder buttons, held, for the next gear.
+constexpr auto kPadTable = [] {
+    std::array<PadCommandRow, kModuleFaceButtonRows + 2> rows{};
+    const auto shared = modulePadTable(menu_cue::kMove, menu_cue::kCancel);
+    std::copy_n(shared.begin(), kModuleFaceButtonRows, rows.begin());
+    rows[kModuleFaceButtonRows] = {0x0004, PadCommandRow::PressedOrRepeating, kPreviousGear, 0};
+    rows[kModuleFaceButtonRows + 1] = {0x0008, PadCommandRow::PressedOrRepeating, kNextGear, 0};
+    return rows;
+}();
+static_assert(kPadTable[4].command == kConfirm && kPadTable[5].command == kCancel);
 
 /// The list cut or padded with empty primitives to `size`.
 void fitList(std::vector<GpuPrimitive>& list, size_t size)
@@ -184,12 +185,8 @@ void GearShopModule::readStock()
 
 void GearShopModule::finishFrame()
 {
-    readPadCommand(kPadTable);
-    if (heldButtons == kMenuResetButtons) {
-        restartAsked = 1;
+    if (!beginFrameStep(kPadTable))
         return;
-    }
-    frameParity ^= 1;
     stepPlacementMotion();
     if (windowsOn) {
         growOpeningWindows();

@@ -3,6 +3,7 @@
 
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
+#include "menumodules/ModulePadTable.h"
 #include "saves/party/PartyOrderMatch.h"
 
 #include <algorithm>
@@ -13,21 +14,9 @@ namespace {
 
 using namespace member_command;
 
-constexpr std::array kPadTable{
-    PadCommandRow{0x2000, PadCommandRow::PressedOrRepeating, kRight, 0},
-    PadCommandRow{0x4000, PadCommandRow::PressedOrRepeating, kDown, 0},
-    PadCommandRow{0x8000, PadCommandRow::PressedOrRepeating, kLeft, 0},
-    PadCommandRow{0x1000, PadCommandRow::PressedOrRepeating, kUp, 0},
-    PadCommandRow{0x0020, PadCommandRow::Pressed, kConfirm, 0},
-    PadCommandRow{0x0040, PadCommandRow::Pressed, kCancel, 0},
-    PadCommandRow{0x0080, PadCommandRow::Pressed, 6, 0},
-    PadCommandRow{0x0010, PadCommandRow::Pressed, 7, 0},
-    PadCommandRow{0x0004, PadCommandRow::Pressed, 10, 0},
-    PadCommandRow{0x0008, PadCommandRow::Pressed, 9, 0},
-    PadCommandRow{0x0800, PadCommandRow::Pressed, 11, 0},
-    PadCommandRow{0x0100, PadCommandRow::Pressed, 12, 0},
-    PadCommandRow{0x0001, PadCommandRow::Pressed, kNoPadCommand, 0},
-};
+/// Member Change plays no cue of its own for a move or a cancel.
+constexpr auto kPadTable = modulePadTable(0, 0);
+static_assert(kPadTable[4].command == kConfirm && kPadTable[5].command == kCancel);
 
 constexpr s32 kNameImagesX = 384;
 constexpr s16 kNameImageWidth = 40;
@@ -137,23 +126,17 @@ PartySlots MemberChangeModule::shownParty() const
 
 void MemberChangeModule::finishFrame()
 {
-    readPadCommand(kPadTable);
-    if (checkResetButtons())
+    if (!beginFrameStep(kPadTable))
         return;
-    frameParity ^= 1;
-    if (windowsOn) {
-        growOpeningWindows();
+    endFrameStep([this] {
         queueCursors();
-        if (panelsReady) {
-            for (const MemberChangePanel& panel : benchPanels)
-                queuePanel(panel);
-            for (const MemberChangePanel& panel : partyPanels)
-                queuePanel(panel);
-        }
-        drawWindows();
-    }
-    queueFadeOverlay();
-    publishFrame();
+        if (!panelsReady)
+            return;
+        for (const MemberChangePanel& panel : benchPanels)
+            queuePanel(panel);
+        for (const MemberChangePanel& panel : partyPanels)
+            queuePanel(panel);
+    });
 }
 
 } // namespace corvath

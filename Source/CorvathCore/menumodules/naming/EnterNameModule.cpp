@@ -3,6 +3,7 @@
 
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
+#include "menumodules/ModulePadTable.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <algorithm>
@@ -13,21 +14,10 @@ namespace {
 
 using namespace name_command;
 
-constexpr std::array kPadTable{
-    PadCommandRow{0x2000, PadCommandRow::PressedOrRepeating, kRight, menu_cue::kMove},
-    PadCommandRow{0x4000, PadCommandRow::PressedOrRepeating, kDown, menu_cue::kMove},
-    PadCommandRow{0x8000, PadCommandRow::PressedOrRepeating, kLeft, menu_cue::kMove},
-    PadCommandRow{0x1000, PadCommandRow::PressedOrRepeating, kUp, menu_cue::kMove},
-    PadCommandRow{0x0020, PadCommandRow::Pressed, kEnter, 0},
-    PadCommandRow{0x0040, PadCommandRow::Pressed, kErase, menu_cue::kCancel},
-    PadCommandRow{0x0080, PadCommandRow::Pressed, 6, 0},
-    PadCommandRow{0x0010, PadCommandRow::Pressed, 7, 0},
-    PadCommandRow{0x0004, PadCommandRow::Pressed, kCursorLeft, 0},
-    PadCommandRow{0x0008, PadCommandRow::Pressed, kCursorRight, 0},
-    PadCommandRow{0x0800, PadCommandRow::Pressed, kFinish, 0},
-    PadCommandRow{0x0100, PadCommandRow::Pressed, 12, 0},
-    PadCommandRow{0x0001, PadCommandRow::Pressed, kNoPadCommand, 0},
-};
+constexpr auto kPadTable = modulePadTable(menu_cue::kMove, menu_cue::kCancel);
+static_assert(kPadTable[4].command == kEnter && kPadTable[5].command == kErase);
+static_assert(kPadTable[8].command == kCursorLeft && kPadTable[9].command == kCursorRight);
+static_assert(kPadTable[10].command == kFinish);
 
 constexpr u8 kLastCharacter = 10;
 constexpr u8 kLastOwnSlot = 10;
@@ -245,22 +235,16 @@ void EnterNameModule::writeName()
 
 void EnterNameModule::finishFrame()
 {
-    readPadCommand(kPadTable);
-    if (checkResetButtons())
+    if (!beginFrameStep(kPadTable))
         return;
-    frameParity ^= 1;
     stepTransition();
     rebuildTransitionContext();
-    if (windowsOn) {
-        growOpeningWindows();
+    endFrameStep([this] {
         if (gridCursorShown && !gridCursor.empty())
             layers.append(LayerLists::kSpriteLayer, gridCursor.front());
         queueLabels();
         queueEntry();
-        drawWindows();
-    }
-    queueFadeOverlay();
-    publishFrame();
+    });
 }
 
 } // namespace corvath

@@ -4,6 +4,7 @@
 
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
+#include "menumodules/ModulePadTable.h"
 
 namespace corvath {
 
@@ -11,21 +12,8 @@ namespace {
 
 using namespace shop_command;
 
-constexpr std::array kPadTable{
-    PadCommandRow{0x2000, PadCommandRow::PressedOrRepeating, kRight, menu_cue::kMove},
-    PadCommandRow{0x4000, PadCommandRow::PressedOrRepeating, kDown, menu_cue::kMove},
-    PadCommandRow{0x8000, PadCommandRow::PressedOrRepeating, kLeft, menu_cue::kMove},
-    PadCommandRow{0x1000, PadCommandRow::PressedOrRepeating, kUp, menu_cue::kMove},
-    PadCommandRow{0x0020, PadCommandRow::Pressed, kConfirm, 0},
-    PadCommandRow{0x0040, PadCommandRow::Pressed, kCancel, menu_cue::kCancel},
-    PadCommandRow{0x0080, PadCommandRow::Pressed, 6, 0},
-    PadCommandRow{0x0010, PadCommandRow::Pressed, 7, 0},
-    PadCommandRow{0x0004, PadCommandRow::Pressed, 10, 0},
-    PadCommandRow{0x0008, PadCommandRow::Pressed, 9, 0},
-    PadCommandRow{0x0800, PadCommandRow::Pressed, 11, 0},
-    PadCommandRow{0x0100, PadCommandRow::Pressed, 12, 0},
-    PadCommandRow{0x0001, PadCommandRow::Pressed, kNoPadCommand, 0},
-};
+constexpr auto kPadTable = modulePadTable(menu_cue::kMove, menu_cue::kCancel);
+static_assert(kPadTable[4].command == kConfirm && kPadTable[5].command == kCancel);
 
 constexpr u16 kWindow4Width = 188;
 constexpr size_t kStockRecordSize = 92;
@@ -118,14 +106,11 @@ void ShopModule::setUpLayout()
 
 void ShopModule::finishFrame()
 {
-    readPadCommand(kPadTable);
-    if (checkResetButtons())
+    if (!beginFrameStep(kPadTable))
         return;
-    frameParity ^= 1;
     stepTransition();
     rebuildTransitionContext();
-    if (windowsOn) {
-        growOpeningWindows();
+    endFrameStep([this] {
         queueChoiceCursors();
         queueShopTexts();
         queueCursorSprites();
@@ -136,10 +121,7 @@ void ShopModule::finishFrame()
             queueSpriteListPair(commandLabels, true);
         if (shown[shop_shown::kPageLabels])
             queueSpriteListPair(pageLabels, false);
-        drawWindows();
-    }
-    queueFadeOverlay();
-    publishFrame();
+    });
 }
 
 MenuScreen ShopModule::runMain()
