@@ -6,6 +6,7 @@
 // its character page, bars, list and description on screen; and what moving the equipment list's cursor redraws:
 // the list's eight rows, the candidate's description and the compared bars.
 #include "Allocations.h"
+#include "SampleMenu.h"
 #include "Support/SampleDiscs.h"
 #include "Support/TestFiles.h"
 #include "kernel/pad/Pad.h"
@@ -21,9 +22,9 @@
 namespace {
 
 using namespace corvath;
+using namespace bench;
 
 constexpr double kOpeningBudgetMicroseconds = 50'000;
-constexpr double kFrameBudgetMicroseconds = 300;
 
 void loadMenuFilesFromTheSampleDisc(benchmark::State& measure)
 {
@@ -38,32 +39,6 @@ void loadMenuFilesFromTheSampleDisc(benchmark::State& measure)
 }
 
 BENCHMARK(loadMenuFilesFromTheSampleDisc)->Unit(benchmark::kMicrosecond);
-
-/// The sample disc's Menu files and a game with the sample's party of three, as each benchmark of a frame begins.
-struct SampleMenu {
-    SampleMenu()
-    {
-        game.setParty({0, 1, 2});
-        game.setJoinedCharacters(0x7);
-        game.setAvailableCharacters(0x7);
-    }
-
-    /// False, with the benchmark skipped, when the sample's Menu files cannot be read.
-    bool ready(benchmark::State& measure) const
-    {
-        if (files.failed())
-            measure.SkipWithError(files.error().c_str());
-        return !files.failed();
-    }
-
-    MenuServices services() { return {.menuFiles = &*files, .gameState = &game, .randomSeed = &seed, .pad = &pad}; }
-
-    sample::OpenedDisc disc = test::openSampleDisc();
-    Result<MenuFiles> files = loadMenuFiles(disc.image, disc.index, disc.executable);
-    Pad pad;
-    GameState game;
-    u32 seed = 1;
-};
 
 /// Every window open and shown, a command list beside them, and a screen that waits for ever.
 class WindowsModule final : public MenuModule {
@@ -94,31 +69,6 @@ public:
             co_await module.suspendUntilNextFrame();
     }
 };
-
-/// Resumes the module's screens once an iteration, counting what a frame allocates and the primitives it leaves.
-void measureFrames(benchmark::State& measure, MenuModule& module)
-{
-    size_t allocations = 0;
-    for (auto _ : measure) {
-        const size_t before = bench::allocations;
-        module.resumeHandle.resume();
-        allocations += bench::allocations - before;
-        benchmark::DoNotOptimize(module.frameOutput.primitives.data());
-    }
-    measure.counters["primitives"] = static_cast<double>(module.frameOutput.primitives.size());
-    measure.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
-}
-
-/// Starts the module's top screen and runs it `frames` frames on, to the state measured; then measures its frames.
-void measureFramesAfter(benchmark::State& measure, MenuModule& module, MenuScreen top, s32 frames)
-{
-    top.resume();
-    for (s32 frame = 0; frame < frames; ++frame)
-        module.resumeHandle.resume();
-    measureFrames(measure, module);
-}
 
 void moduleFrameWithSevenWindows(benchmark::State& measure)
 {
@@ -236,7 +186,7 @@ void equipmentListCursorMove(benchmark::State& measure)
         menu.drawAttributeBars(true, true, false);
         benchmark::DoNotOptimize(menu.attributeValues.data());
     }
-    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+    measure.counters["budget_us"] = kMenuFrameBudgetMicroseconds;
 }
 
 BENCHMARK(equipmentListCursorMove)->Unit(benchmark::kMicrosecond);
