@@ -2,8 +2,7 @@
 // cancels, as the kernel's default layout hands them to the programs.
 #pragma once
 
-#include "kernel/ProgramRequest.h"
-#include "menu/base/TestModule.h"
+#include "menu/base/ModuleRig.h"
 #include "menumodules/shop/ShopModule.h"
 
 namespace corvath::test {
@@ -28,7 +27,7 @@ inline Bytes shopTable(std::initializer_list<Bytes> records)
     return table;
 }
 
-struct ShopRig {
+struct ShopRig : ModuleRig<ShopRig> {
     /// Characters 0, 1 and 2 present; the stock is shop 0's record.
     explicit ShopRig(Bytes stock = Bytes(92, 0), MenuFixes fixes = {})
     {
@@ -36,8 +35,6 @@ struct ShopRig {
         parts.game.setJoinedCharacters(0x7);
         parts.game.setAvailableCharacters(0x7);
         parts.files.shopStock = std::move(stock);
-        parts.services.randomSeed = &seed;
-        parts.services.programRequest = &programRequest;
         parts.services.menuFixes = fixes;
         // The list pointer's five phases and the characters' faces, told apart by their texture's u.
         for (u16 phase = 0; phase < 5; ++phase)
@@ -49,29 +46,6 @@ struct ShopRig {
         shop->setUpLayout();
         shop->windowsOn = 1;
         shop->soundCuesOn = 1;
-    }
-
-    void run(MenuScreen screen)
-    {
-        top = std::move(screen);
-        top.resume();
-    }
-
-    void frame(PadButtons buttons = {})
-    {
-        if (!buttons.none()) {
-            parts.press({});
-            parts.press(buttons);
-        }
-        if (!shop->checkPadPause() && shop->resumeHandle && !top.done())
-            shop->resumeHandle.resume();
-    }
-
-    /// A press, and the frame that acts on it.
-    void act(PadButtons buttons)
-    {
-        frame(buttons);
-        frame();
     }
 
     void frames(s32 count)
@@ -87,14 +61,6 @@ struct ShopRig {
         for (s32 k = 0; k < limit && !ready(); ++k)
             frame();
         return ready();
-    }
-
-    s32 framesUntilDone(s32 limit = 400)
-    {
-        s32 count = 0;
-        for (; count < limit && !top.done(); ++count)
-            frame();
-        return count;
     }
 
     /// The buy screen or a sell list, with its first frame's reveal and transition behind it.
@@ -118,9 +84,8 @@ struct ShopRig {
         return static_cast<u16>(std::count(parts.sound.cues.begin(), parts.sound.cues.end(), cue));
     }
 
-    ModuleParts parts;
-    u32 seed = 1;
-    ProgramRequest programRequest;
+    MenuModule& host() { return *shop; }
+
     std::unique_ptr<ShopModule> shop;
     MenuScreen top;
 };
