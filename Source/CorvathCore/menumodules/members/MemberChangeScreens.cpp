@@ -1,6 +1,6 @@
 // Member Change's screens: the main flow, the selection in window 2, the panels' redraw and the finish.
 #include "kernel/state/GameState.h"
-#include "menumodules/NamePalettes.h"
+#include "menumodules/TextPalettes.h"
 #include "menumodules/members/MemberChangeModule.h"
 
 namespace corvath {
@@ -24,7 +24,7 @@ MenuScreen MemberChangeModule::runMain()
     soundCuesOn = 1;
     prepareParty();
     frameParity = 0;
-    loadNamePalettes(*this);
+    loadTextPalettes(*this);
     initFadeOverlay();
     windowsOn = 1;
     co_await runSelection();

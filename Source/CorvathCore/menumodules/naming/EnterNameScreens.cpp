@@ -1,6 +1,6 @@
 // Enter Name's screens: the main flow, the entry in window 2 with its opening and closing, and the help's close.
 #include "menu/files/MenuFiles.h"
-#include "menumodules/NamePalettes.h"
+#include "menumodules/TextPalettes.h"
 #include "menumodules/naming/EnterNameModule.h"
 #include "menumodules/shopbase/ShopBase.h"
 
@@ -32,7 +32,7 @@ MenuScreen EnterNameModule::runMain()
 {
     prepareName();
     frameParity = 0;
-    loadNamePalettes(*this);
+    loadTextPalettes(*this);
     drawTableTexts(labels, data.labelTexts, 0);
     initFadeOverlay();
     windowsOn = 1;

@@ -5,6 +5,7 @@
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
 #include "menumodules/ModulePadTable.h"
+#include "menumodules/TextPalettes.h"
 
 namespace corvath {
 
@@ -22,20 +23,9 @@ constexpr size_t kStockIds = 90;
 constexpr s32 kPointerBesideWordsLift = 4;
 constexpr u8 kEmptyPartySlot = 255;
 
-constexpr s16 kFontColoursY = 465;
-constexpr s16 kTextPaletteY = 448;
-constexpr u16 kWhite = 0x7FFF;
 constexpr u32 kTextPages = 5;
 constexpr s32 kCaptionImageRow = 2;
 constexpr s32 kCaptionSlots = 4;
-
-VramImage paletteRow(s16 y, s16 width)
-{
-    VramImage image;
-    image.rect = {0, y, width, 1};
-    image.pixels.assign(image.rect.area(), 0);
-    return image;
-}
 
 } // namespace
 
@@ -128,14 +118,7 @@ MenuScreen ShopModule::runMain()
 {
     loadPartyPortraits();
     frameParity = 0;
-    if (menuFiles) {
-        VramImage colours = paletteRow(kFontColoursY, kFontColourCount);
-        std::copy(menuFiles->fontColours.begin(), menuFiles->fontColours.end(), colours.pixels.begin());
-        loadImage(colours, SourceKind::Text);
-    }
-    VramImage textPalette = paletteRow(kTextPaletteY, 16);
-    textPalette.pixels[1] = kWhite;
-    loadImage(textPalette, SourceKind::Text);
+    loadTextPalettes(*this);
     hideCommandLists();
     initFadeOverlay();
     drawModePacket = makeDrawModePacket(kTextPages);

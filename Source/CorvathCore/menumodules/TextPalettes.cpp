@@ -1,4 +1,4 @@
-#include "menumodules/NamePalettes.h"
+#include "menumodules/TextPalettes.h"
 
 #include "menu/base/MenuModule.h"
 #include "menu/files/MenuFiles.h"
@@ -21,7 +21,7 @@ VramImage blankRow(s16 y, s16 width)
 
 } // namespace
 
-void loadNamePalettes(MenuModule& module)
+void loadTextPalettes(MenuModule& module)
 {
     VramImage colours = blankRow(kFontColoursY, kFontColourCount);
     if (module.menuFiles)
