@@ -6,6 +6,7 @@
 #include "kernel/boot/BootLoader.h"
 #include "kernel/overlays/MessageLogOverlay.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "options/hub/OptionsScreen.h"
 #include "saves/state/StateCapture.h"
 
 namespace corvath {
@@ -50,7 +51,7 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     kernel->notices.strict = false;
     kernel->messageLog = &messageLogRecord_;
     kernel->saveStore = services_.SaveStore;
-    menuFactory_ = std::make_unique<MenuProgramFactory>(discs_->Executable());
+    menuFactory_ = MakeMenuFactory();
     kernel->menuFactory = menuFactory_.get();
 
     if (state)
@@ -66,6 +67,24 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
         pictures_->DropFollowers();
     FollowPrograms(true);
     return {};
+}
+
+std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
+{
+    auto factory = std::make_unique<MenuProgramFactory>(discs_->Executable());
+    factory->saveSettings = services_.OnSaveSettings;
+    factory->settingsChanged = services_.OnMenuSettings;
+    if (services_.ListWindowSizes) {
+        factory->displayModes = [list = services_.ListWindowSizes](DisplayModes& modes) {
+            const DisplayChoices choices = list();
+            for (const WindowSizeSetting size : choices.windowSizes)
+                modes.fullScreen.push_back({size.width, size.height, 0});
+            modes.desktop = {choices.defaultSize.width, choices.defaultSize.height, 0};
+            modes.flag = choices.offersFullScreen ? 1 : 0;
+        };
+    }
+    factory->openOptions = openOptionsMenu;
+    return factory;
 }
 
 MenuHost* FGameLoopScreen::CurrentMenu() const

@@ -8,6 +8,7 @@
 #include "kernel/pad/BindingAction.h"
 #include "kernel/runner/FramePacer.h"
 #include "kernel/runner/ProgramRunner.h"
+#include "options/DisplayChoices.h"
 #include "text/window/MessageLog.h"
 
 namespace corvath {
@@ -50,6 +51,12 @@ struct FScreenServices {
 
     // Settings that the player changes in play.
     std::function<void(const CameraSettings&)> OnCameraSettings{};
+    /// The Options pages change the settings with the first and store and save them with the second; without the
+    /// second the Menu offers no Options.
+    std::function<void(const PlayerSettings&)> OnMenuSettings{};
+    std::function<void(const PlayerSettings&)> OnSaveSettings{};
+    /// The window sizes that the Display page offers.
+    std::function<DisplayChoices()> ListWindowSizes{};
     std::function<void(BattleSpeed)> OnBattleSpeed{};
 
     /// The game has stopped for good.
@@ -121,6 +128,8 @@ private:
     void ReportStop(const Outcome& stop) const;
     void WriteBackSettings();
 
+    /// With the application's services that the Options pages need.
+    std::unique_ptr<MenuProgramFactory> MakeMenuFactory() const;
     void FollowPrograms(bool programStarted);
     /// The host of the Menu that lives now; null while none does.
     MenuHost* CurrentMenu() const;

@@ -4,6 +4,7 @@
 
 #include "base/Types.h"
 #include "kernel/settings/FixSettings.h"
+#include "menu/base/MenuScreen.h"
 #include "text/TextContext.h"
 
 #include <functional>
@@ -15,6 +16,7 @@
 namespace corvath {
 
 class GameState;
+class MainMenu;
 class Pad;
 class SaveFolder;
 struct DiscFileIndex;
@@ -122,6 +124,8 @@ public:
     virtual bool canExportDisc2() const = 0;
     /// 2 when the application cannot export.
     virtual u8 exportDisc2(u8 option) = 0;
+    /// Bytes 0 to 4, each 0 or 1: English voices, Japanese voices, the content mod's subtitles, whether they are
+    /// shown first, and subtitles on a loaded voice disc. The other bytes are 0.
     virtual u64 modSummary() const = 0;
 };
 
@@ -147,6 +151,9 @@ struct MenuServices {
     LoadFixes loadFixes{};
     /// Null when the application gave no way to save the settings.
     MenuPortHost* portHost = nullptr;
+    /// The system's Options pages, opened by the main Menu's command while `portHost` is set; on their last page
+    /// when asked. Empty when the application has none.
+    std::function<MenuScreen(MainMenu& menu, bool startOnLastPage)> openOptions;
     void* keyListener = nullptr;
     MenuDiscSource* discSource = nullptr;
     std::function<void()> quitGame;

@@ -235,13 +235,14 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = true;
         break;
     }
-    // Command 7 opens the system's Options pages when there are any, and 9 the start of a game. Those screens join
-    // here as they are built; until then the list stays as it was.
+    // Command 7 opens the system's Options pages when there are any, and 9 the start of a game, which joins here
+    // once it is built.
     case 7:
-        if (!services.portHost) {
+        if (!services.portHost)
             co_await runSoundSetting();
-            returnPath = true;
-        }
+        else if (services.openOptions)
+            co_await services.openOptions(*this, false);
+        returnPath = true;
         break;
     case kLastCommand:
         if (services.quitGame)

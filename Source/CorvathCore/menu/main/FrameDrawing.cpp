@@ -59,6 +59,29 @@ void MainMenu::queueCornerMarkers()
     }
 }
 
+void MainMenu::drawMenuQuadLayer()
+{
+    if (!optionsLayer.on)
+        return;
+    const auto queue = [&](TextSprite& sprite) {
+        if (sprite.front.command != gpu::kEmpty)
+            transformEntry(sprite.front, true, LayerLists::kSpriteLayer);
+    };
+    queue(optionsLayer.title);
+    for (std::vector<GpuPrimitive>& arrow : optionsLayer.arrows) {
+        for (GpuPrimitive& part : arrow)
+            transformEntry(part, true, LayerLists::kSpriteLayer);
+    }
+    for (OptionsQuadLayer::RowPair& row : optionsLayer.rows) {
+        if (row.shown) {
+            queue(row.label);
+            queue(row.value);
+        }
+    }
+    for (TextSprite& line : optionsLayer.help)
+        queue(line);
+}
+
 void MainMenu::queueMainMenuFrame()
 {
     growOpeningWindows();
@@ -75,7 +98,7 @@ void MainMenu::queueMainMenuFrame()
     queueMemberCards();
     submitListCursors();
     queueItemsView();
-    // The Options' layer.
+    drawMenuQuadLayer();
     queueEtherList();
     queueEquipmentView();
     queueDaravuvadList();
@@ -98,7 +121,9 @@ void MainMenu::drawStartMenuFrame()
     queueCursorSprites();
     queueSaveDetails();
     drawSavesGrid();
-    // The Options' cursors, layer and texts.
+    submitListCursors();
+    submitScrollBar();
+    drawMenuQuadLayer();
     if (shown[main_shown::kCommandLabels]) {
         commandLabels.translucent = 1;
         queueSpriteListPair(commandLabels, true);

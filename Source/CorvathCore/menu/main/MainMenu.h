@@ -161,6 +161,25 @@ struct MenuLabelList {
     std::vector<MenuLabel> labels;
 };
 
+/// The Options' page elements, which their screen fills and the frame step draws while `on` is set: the title, the
+/// page arrows beside it, seven rows of a label and a value, and the three help lines.
+struct OptionsQuadLayer {
+    static constexpr size_t kRowCount = 7;
+    static constexpr size_t kHelpLineCount = 3;
+
+    struct RowPair {
+        TextSprite label{};
+        TextSprite value{};
+        u8 shown = 0;
+    };
+
+    bool on = false;
+    TextSprite title{};
+    std::array<std::vector<GpuPrimitive>, 2> arrows;
+    std::array<RowPair, kRowCount> rows{};
+    std::array<TextSprite, kHelpLineCount> help{};
+};
+
 class MainMenu final : public MenuModule {
 public:
     static constexpr s32 kSlotCount = 3;
@@ -290,6 +309,7 @@ public:
     void queuePartyPanels();
     void queueMoneyAndPlayTime();
     void splitPlayTime();
+    void drawMenuQuadLayer();
 
     // The member cards and name plates.
 
@@ -417,6 +437,7 @@ public:
     std::array<LabelPlacement, 12> labelPlacements{};
 
     MenuLabelList labelList;
+    OptionsQuadLayer optionsLayer;
     VramImage optionsTextImage;
     MessageWindow optionsTextLine{61, 1};
 

@@ -105,8 +105,13 @@ u8 KernelMenuPortHost::exportDisc2(u8 option)
 
 u64 KernelMenuPortHost::modSummary() const
 {
-    // The kernel keeps no summary of the mods in effect yet.
-    return 0;
+    const VoiceAndSubtitleChoices choices = kernel_.voiceAndSubtitleChoices();
+    const std::array<bool, 5> bytes{choices.englishVoices, choices.japaneseVoices, choices.quillmarkSubtitles,
+                                    choices.quillmarkSubtitlesFirst, choices.englishDiscSubtitles};
+    u64 summary = 0;
+    for (size_t k = 0; k < bytes.size(); ++k)
+        summary |= u64{bytes[k]} << (8 * k);
+    return summary;
 }
 
 bool KernelMenuDiscSource::requestDisc(u32 disc)

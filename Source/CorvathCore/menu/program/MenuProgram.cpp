@@ -86,6 +86,7 @@ MenuServices MenuProgram::makeServices()
         .menuFixes = kernel.settings().fix.menu,
         .loadFixes = kernel.settings().fix.load,
         .portHost = factory_.saveSettings ? &portHost_ : nullptr,
+        .openOptions = factory_.saveSettings ? factory_.openOptions : nullptr,
         .keyListener = factory_.saveSettings ? factory_.keyListener : nullptr,
         .discSource = &discSource_,
         .quitGame = factory_.quitGame,

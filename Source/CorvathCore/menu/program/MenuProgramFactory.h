@@ -36,6 +36,7 @@ public:
     std::function<u8(u8 option)> exportDisc2;
     std::function<void(DisplayModes&)> displayModes;
     std::function<void()> quitGame;
+    std::function<MenuScreen(MainMenu&, bool startOnLastPage)> openOptions;
 };
 
 /// The request that the opener's record makes.

@@ -164,8 +164,9 @@ MenuScreen MainMenu::runDisc2VersionPrompt()
         u8 answer = kLeftChoice;
         co_await runTwoChoicePanel(texts, 0, square, answer);
         if (answer == kSquareCommand) {
-            // The system's Options pages open here, at their first page, once they are built; the panel is then
-            // asked again from the expansion in play.
+            // The Options open on their Modding page; the panel is then asked again from the expansion in play.
+            if (services.openOptions)
+                co_await services.openOptions(*this, true);
             continue;
         }
         if (answer == kRightChoice) {

@@ -1,0 +1,278 @@
+#include "options/hub/OptionsHub.h"
+
+#include "kernel/state/GameState.h"
+#include "kernel/state/StoryRules.h"
+#include "menu/base/MenuServices.h"
+#include "options/hub/HostOffers.h"
+#include "options/pages/Disc2Row.h"
+#include "options/pages/OptionPages.h"
+
+#include <algorithm>
+
+namespace corvath {
+namespace {
+
+constexpr u16 kRefusedCue = 4;
+/// Display, Sound, Camera, Fixes, the Controls page and Modding; the saves manager would add one.
+constexpr s32 kPagesWithControls = 6;
+constexpr s32 kDisc2Row = 1;
+
+bool isSelectable(const std::vector<OptionRow>& rows, s32 row)
+{
+    return row >= 0 && row < static_cast<s32>(rows.size()) && rows[static_cast<size_t>(row)].isSelectable();
+}
+
+/// The first selectable row from `from` on, in `direction`; none when there is none.
+std::optional<s32> nextSelectable(const std::vector<OptionRow>& rows, s32 from, s32 direction)
+{
+    for (s32 row = from; row >= 0 && row < static_cast<s32>(rows.size()); row += direction) {
+        if (isSelectable(rows, row))
+            return row;
+    }
+    return std::nullopt;
+}
+
+s32 rowCount(const OptionsState& state)
+{
+    return static_cast<s32>(state.rows.size());
+}
+
+} // namespace
+
+void OptionsHub::open(bool startOnLastPage)
+{
+    resetOptionsState();
+    state.settings = host_.settings();
+    state.displayChoices = displayChoicesOf(host_.displayModes());
+    state.voiceAvailability = voiceAvailabilityOf(host_.modSummary());
+    state.deviceFilesPresent = host_.deviceFiles() != nullptr;
+    if (!startOnLastPage) {
+        rebuildAndHomeOptionCursor(true);
+        return;
+    }
+    // The Mods page would name the row to start on; without it the list starts at its top.
+    state.pageNumber = optionPageCount() - 1;
+    rebuildAndHomeOptionCursor(true);
+}
+
+void OptionsHub::close()
+{
+    host_.saveSettings();
+    resetOptionsState();
+}
+
+s32 OptionsHub::optionPageCount() const
+{
+    // No Controls page and no saves manager yet.
+    return kPagesWithControls - 1;
+}
+
+OptionPageKind OptionsHub::shownKind() const
+{
+    if (state.subpageOpen)
+        return state.subpageKind;
+    if (isOnLastOptionPage())
+        return OptionPageKind::Modding;
+    return static_cast<OptionPageKind>(state.pageNumber);
+}
+
+void OptionsHub::rebuildOptionRows()
+{
+    ++rowsGeneration_;
+    const OptionPageKind kind = shownKind();
+    const OptionPageContext context = state.pageContext();
+    state.pageTitle = std::string(optionPageName(kind));
+    state.rows.clear();
+    const s32 count = optionPageRowCount(kind, context);
+    for (s32 row = 0; row < count; ++row)
+        state.rows.push_back(buildOptionPageRow(kind, row, state.settings, state.customFixesChosen, context));
+    if (kind == OptionPageKind::Fixes && !state.subpageOpen && opener_.game &&
+        showsDisc2Row(opener_.expansionChangesAnything, opener_.openedFromPlay, *opener_.game, state))
+        state.rows.push_back(buildDisc2Row(state));
+}
+
+void OptionsHub::rebuildAndHomeOptionCursor(bool home)
+{
+    rebuildOptionRows();
+    const s32 count = rowCount(state);
+    if (home) {
+        state.scrollTop = 0;
+        state.cursorRow = count < 2 ? 0 : nextSelectable(state.rows, 0, 1).value_or(0);
+    }
+    state.cursorRow = std::clamp(state.cursorRow, 0, std::max(count - 1, 0));
+}
+
+bool OptionsHub::isOnDisc2Row() const
+{
+    return shownKind() == OptionPageKind::Fixes && !state.subpageOpen && state.cursorRow == kDisc2Row &&
+           rowCount(state) > kDisc2Row;
+}
+
+bool OptionsHub::isOnModsRows() const
+{
+    return !state.subpageOpen && isOnLastOptionPage() && state.cursorRow >= kBalanceRowCount;
+}
+
+void OptionsHub::applySettings()
+{
+    host_.applySettings(state.settings);
+}
+
+bool OptionsHub::changeOptionValue(s32 direction)
+{
+    if (isOnModsRows() || isOnDisc2Row())
+        return false;
+    if (!changeOptionPageRow(shownKind(), state.cursorRow, direction, state.settings, state.customFixesChosen,
+                             state.pageContext()))
+        return false;
+    applySettings();
+    rebuildAndHomeOptionCursor(false);
+    return true;
+}
+
+bool OptionsHub::confirmOption()
+{
+    if (isOnDisc2Row()) {
+        if (!opener_.game)
+            return false;
+        // The expansions' way back to the original is not looked up yet, so the game goes on where it is.
+        const Disc2Confirm result = confirmDisc2Row(state, *opener_.game, std::nullopt);
+        if (result == Disc2Confirm::Refused)
+            return false;
+        rebuildAndHomeOptionCursor(false);
+        return true;
+    }
+    if (isOnModsRows())
+        return false;
+    switch (confirmOptionPageRow(shownKind(), state.cursorRow, state.settings, state.customFixesChosen,
+                                 state.pageContext())) {
+    case OptionConfirm::OpenCustomFixes: openSubpage(OptionPageKind::CustomFixes); return true;
+    case OptionConfirm::OpenCrtFilter: openSubpage(OptionPageKind::CrtFilter); return true;
+    case OptionConfirm::SettingsReset:
+        applySettings();
+        rebuildAndHomeOptionCursor(false);
+        return true;
+    case OptionConfirm::Nothing: break;
+    }
+    return false;
+}
+
+void OptionsHub::openSubpage(OptionPageKind kind)
+{
+    state.subpageKind = kind;
+    state.subpageOpen = true;
+    state.savedRow = state.cursorRow;
+    rebuildAndHomeOptionCursor(true);
+}
+
+bool OptionsHub::turnOptionPage(s32 direction)
+{
+    if (!state.subpageOpen && !state.exportPageOpen) {
+        const s32 count = optionPageCount();
+        state.pageNumber = (state.pageNumber + direction + count) % count;
+        state.customFixesChosen = false;
+        state.disc2SwitchAsked = false;
+        state.modsExampleResultShown = false;
+        state.modsShareableReplacePending = false;
+        rebuildAndHomeOptionCursor(true);
+        return true;
+    }
+    const s32 count = rowCount(state);
+    state.scrollTop = std::clamp(state.scrollTop + kVisibleRows * direction, 0, std::max(count - kVisibleRows, 0));
+    state.cursorRow = nextSelectable(state.rows, state.scrollTop, 1).value_or(state.scrollTop);
+    return true;
+}
+
+bool OptionsHub::backOutOfOptions()
+{
+    if (state.exportPageOpen) {
+        state.exportPageOpen = false;
+    } else if (state.subpageOpen) {
+        state.subpageOpen = false;
+        state.customFixesChosen = false;
+    } else {
+        return false;
+    }
+    rebuildOptionRows();
+    state.scrollTop = 0;
+    state.cursorRow = state.savedRow;
+    return true;
+}
+
+void OptionsHub::moveCursor(s32 direction)
+{
+    if (const std::optional<s32> row = nextSelectable(state.rows, state.cursorRow + direction, direction))
+        state.cursorRow = *row;
+}
+
+void OptionsHub::scrollToCursor()
+{
+    const s32 cursor = state.cursorRow;
+    const bool headerAbove =
+        cursor > 0 && cursor - 1 < rowCount(state) && state.rows[static_cast<size_t>(cursor - 1)].isHeader;
+    const s32 keep = headerAbove ? cursor - 1 : cursor;
+    s32 top = std::min(state.scrollTop, keep);
+    top = std::max(top, cursor - (kVisibleRows - 1));
+    top = std::min(top, std::max(rowCount(state), kVisibleRows) - kVisibleRows);
+    state.scrollTop = std::max(top, 0);
+}
+
+bool OptionsHub::followHost()
+{
+    bool redraw = false;
+    const bool fullScreen = host_.settings().display.fullScreen;
+    if (fullScreen != state.settings.display.fullScreen) {
+        state.settings.display.fullScreen = fullScreen;
+        rebuildAndHomeOptionCursor(false);
+        redraw = true;
+    }
+    const VoiceAvailability voices = voiceAvailabilityOf(host_.modSummary());
+    if (voices != state.voiceAvailability) {
+        state.voiceAvailability = voices;
+        rebuildAndHomeOptionCursor(false);
+        redraw = true;
+    }
+    return redraw;
+}
+
+void OptionsHub::followCursorMove(s32 before)
+{
+    if (state.cursorRow == before)
+        return;
+    if (std::exchange(state.disc2SwitchAsked, false))
+        rebuildOptionRows();
+    if (state.modsExampleResultShown || state.modsShareableReplacePending) {
+        state.modsExampleResultShown = state.modsShareableReplacePending = false;
+        rebuildOptionRows();
+    }
+}
+
+OptionsStep OptionsHub::handleCommand(OptionsCommand command)
+{
+    const s32 before = state.cursorRow;
+    OptionsStep step;
+    switch (command) {
+    case OptionsCommand::Right: changeOptionValue(1); break;
+    case OptionsCommand::Left: changeOptionValue(-1); break;
+    case OptionsCommand::Down: moveCursor(1); break;
+    case OptionsCommand::Up: moveCursor(-1); break;
+    case OptionsCommand::Confirm:
+        if (!confirmOption())
+            step.soundCue = kRefusedCue;
+        break;
+    case OptionsCommand::Cancel: step.close = !backOutOfOptions(); break;
+    case OptionsCommand::R1: turnOptionPage(1); break;
+    case OptionsCommand::L1: turnOptionPage(-1); break;
+    // Clearing and swapping a binding belong to the Controls page.
+    case OptionsCommand::Clear:
+    case OptionsCommand::Swap:
+    case OptionsCommand::None: break;
+    }
+    if (step.close)
+        return step;
+    followCursorMove(before);
+    scrollToCursor();
+    return step;
+}
+
+} // namespace corvath

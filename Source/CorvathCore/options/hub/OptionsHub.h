@@ -1,0 +1,92 @@
+// The Options' rules apart from their drawing: which page and rows are shown, how the cursor, left and right,
+// Confirm, Cancel, L1 and R1 act on them, and how every change reaches the Menu's host at once. The Options keep no
+// files: closing asks the host to store and save the settings.
+//
+// The pages are Display, Sound, Camera, Fixes and Modding, the last always the Modding page; the Controls page and the
+// saves manager join between Fixes and Modding once they are built, and so do the Mods page's rows after the Balance
+// rows, the Export page and the device content rows.
+#pragma once
+
+#include "options/OptionsState.h"
+
+namespace corvath {
+
+class GameState;
+class MenuPortHost;
+
+/// What the Menu that opened the Options tells of itself.
+struct OptionsOpener {
+    /// Null when the Menu has no game.
+    GameState* game = nullptr;
+    /// The Disc 2 expansion in play changes anything.
+    bool expansionChangesAnything = false;
+    /// Opened from the field or the world map, not the start screen or a save prompt.
+    bool openedFromPlay = false;
+};
+
+/// The main Menu's commands as the Options read them; 8 is none.
+enum class OptionsCommand : u8 { Right, Down, Left, Up, Confirm, Cancel, Clear, Swap, None, R1, L1 };
+
+/// What a frame's command did.
+struct OptionsStep {
+    /// The Options are to close.
+    bool close = false;
+    /// 0 for none: the Menu plays the command's own sound.
+    u16 soundCue = 0;
+};
+
+class OptionsHub {
+public:
+    static constexpr s32 kVisibleRows = 7;
+    /// The Modding page's Balance rows come first; the Mods page's rows follow them.
+    static constexpr s32 kBalanceRowCount = 6;
+
+    OptionsHub(MenuPortHost& host, const OptionsOpener& opener) : host_(host), opener_(opener) {}
+
+    /// Copies the settings and what the host offers, and shows the first page, or with `startOnLastPage` the last.
+    void open(bool startOnLastPage);
+    /// Stores and saves the settings through the host, then forgets the state.
+    void close();
+    void resetOptionsState() { state = OptionsState{}; }
+
+    /// Once a frame before the command: takes what changed outside the Options. True when the page must be drawn again.
+    bool followHost();
+    OptionsStep handleCommand(OptionsCommand command);
+
+    s32 optionPageCount() const;
+    bool isOnLastOptionPage() const { return state.pageNumber + 1 == optionPageCount(); }
+    /// The Export page stands in for the rows.
+    bool isOptionSubpageOpen() const { return state.exportPageOpen; }
+    OptionPageKind shownKind() const;
+
+    void rebuildOptionRows();
+    /// Rises with every rebuild of the rows.
+    u32 rowsGeneration() const { return rowsGeneration_; }
+    /// With `home` the list goes to its top and the cursor to its first selectable row. Either way the cursor stays
+    /// within the rows.
+    void rebuildAndHomeOptionCursor(bool home);
+    bool changeOptionValue(s32 direction);
+    bool confirmOption();
+    bool turnOptionPage(s32 direction);
+    /// False when there is nothing left to go back from, and the Options close.
+    bool backOutOfOptions();
+    /// Down is +1, up -1; the cursor passes over rows that cannot be selected and stays at the list's ends.
+    void moveCursor(s32 direction);
+    /// Keeps the cursor, and a group header just above it, among the seven rows in view.
+    void scrollToCursor();
+
+    OptionsState state;
+
+private:
+    bool isOnDisc2Row() const;
+    bool isOnModsRows() const;
+    void applySettings();
+    void openSubpage(OptionPageKind kind);
+    void followCursorMove(s32 before);
+
+    MenuPortHost& host_;
+    OptionsOpener opener_;
+    u32 rowsGeneration_ = 0;
+};
+
+} // namespace corvath

@@ -1,0 +1,16 @@
+// The Options' screen inside the main Menu: a list window with the page's title, seven rows, a scroll bar and the
+// cursor, and a help window with the three lines of the row under the cursor. The main Menu awaits it and goes on
+// when the Options close.
+#pragma once
+
+#include "menu/base/MenuScreen.h"
+
+namespace corvath {
+
+class MainMenu;
+
+/// With `startOnLastPage` the Options open on the Modding page. The frame comes from the Menu's arena, and a full
+/// arena stops the Menu.
+MenuScreen openOptionsMenu(MainMenu& menu, bool startOnLastPage);
+
+} // namespace corvath
