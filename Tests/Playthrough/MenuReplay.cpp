@@ -1,5 +1,5 @@
-// The play that the Menu's replay was recorded from: the Menu opened on the square and the game saved on its saves
-// page, into a save folder of the replay's own.
+// The plays that the Menu's replays were recorded from: the Menu opened on the square and the game saved on its saves
+// page, into a save folder of the replay's own; and the Options opened from its last command.
 #include "Playthrough/ReplayRoutes.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
@@ -35,6 +35,16 @@ bool commandListUp(const MainMenu& menu)
 {
     return menu.commandRunning == 0 && menu.shown[main_shown::kCommandLabels] &&
            menu.lastDrawnCursor == menu.listCursor;
+}
+
+bool optionsUp(const MainMenu& menu)
+{
+    return menu.optionsLayer.on && menu.windowShown[3] && menu.transitionState == TransitionState::Idle;
+}
+
+float zoomOf(ReplayPilot& pilot)
+{
+    return pilot.core().kernel().settings().camera.zoom;
 }
 
 } // namespace
@@ -75,6 +85,48 @@ void playTheMenuSave(ReplayPilot& pilot)
         << "the Menu does not close";
     pilot.wait(kSecond);
     EXPECT_TRUE(std::filesystem::exists(pilot.core().saves() / "Card1/No01.sav"));
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+void playTheOptions(ReplayPilot& pilot)
+{
+    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
+    pilot.wait(3 * kSecond);
+    pilot.tap(kMenuButton);
+    ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list"));
+    pilot.wait(kSecond / 2);
+    // From the saves entry down past the first comes round to the last, the Options.
+    pilot.tap(PadButton::Down);
+    pilot.tap(PadButton::Down);
+    ASSERT_TRUE(waitForMenu(
+        pilot, [](const MainMenu& menu) { return commandListUp(menu) && menu.listCursor == 7; }, "its Options entry"));
+    pilot.tap(kConfirm);
+    ASSERT_TRUE(waitForMenu(pilot, optionsUp, "the Options"));
+    pilot.wait(kSecond / 2);
+
+    const float zoom = zoomOf(pilot);
+    pilot.tap(PadButton::R1);
+    pilot.tap(PadButton::R1);
+    pilot.wait(kSecond / 4);
+    pilot.tap(PadButton::Right);
+    pilot.wait(kSecond / 4);
+    EXPECT_FLOAT_EQ(zoomOf(pilot), zoom + 0.05f) << "the Camera page's zoom does not reach the game at once";
+    EXPECT_TRUE(pilot.core().savedSettings().empty());
+    pilot.tap(PadButton::L1);
+    pilot.tap(PadButton::L1);
+    pilot.wait(kSecond / 4);
+    pilot.tap(kCancel);
+    ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
+    ASSERT_EQ(pilot.core().savedSettings().size(), 1u);
+    EXPECT_FLOAT_EQ(pilot.core().savedSettings()[0].camera.zoom, zoom + 0.05f);
+    pilot.wait(kSecond / 2);
+    pilot.tap(kCancel);
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
+        << "the Menu does not close";
+    pilot.wait(kSecond);
 }
 
 } // namespace corvath::test

@@ -21,6 +21,7 @@ std::span<const ReplayRoute> replayRoutes();
 void playTheField(ReplayPilot& pilot);
 void playTheSampleBattles(ReplayPilot& pilot);
 void playTheMenuSave(ReplayPilot& pilot);
+void playTheOptions(ReplayPilot& pilot);
 void playTheWorldMap(ReplayPilot& pilot);
 void playTheGearShop(ReplayPilot& pilot);
 void playTheNaming(ReplayPilot& pilot);

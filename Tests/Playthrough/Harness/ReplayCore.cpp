@@ -5,6 +5,7 @@
 #include "field/program/FieldProgram.h"
 #include "field/runner/FieldBattleSnapshot.h"
 #include "kernel/runner/FramePacer.h"
+#include "options/hub/OptionsScreen.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "worldmap/sound/WorldMapSound.h"
 
@@ -32,6 +33,9 @@ ReplayCore::ReplayCore()
 {
     game_.kernel->saveStore = &saveFolder_;
     game_.kernel->menuFactory = &menuFactory_;
+    // The Options are offered as the application offers them; what they save stays here.
+    menuFactory_.saveSettings = [this](const PlayerSettings& settings) { savedSettings_.push_back(settings); };
+    menuFactory_.openOptions = openOptionsMenu;
     if (const Outcome started = game_.startWithBootNotice(); started.failed())
         throw std::runtime_error(started.error());
 }

@@ -32,6 +32,8 @@ public:
     ProgramRunner& runner() { return *game_.runner; }
     const TemporaryFolder& saves() const { return saves_; }
     MenuProgramFactory& menuFactory() { return menuFactory_; }
+    /// What the Options asked to save, each time they closed.
+    const std::vector<PlayerSettings>& savedSettings() const { return savedSettings_; }
 
 private:
     sample::OpenedDisc disc_;
@@ -44,6 +46,7 @@ private:
     BootedGame game_;
     std::vector<PadSample> first_, second_;
     std::vector<ReplayBlank> played_;
+    std::vector<PlayerSettings> savedSettings_;
 };
 
 } // namespace corvath::test
