@@ -44,4 +44,6 @@ BENCHMARK(changeACustomFix)->Unit(benchmark::kMicrosecond);
 BENCHMARK(changeTheResolution)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The Options' benchmarks share this one executable.
 BENCHMARK_MAIN();

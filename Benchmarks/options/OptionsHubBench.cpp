@@ -1,0 +1,123 @@
+// What the Options' screen costs inside the main Menu: opening it (the settings copied, the first page's rows built
+// and drawn, its windows opened) within 30 ms, and a frame of Custom Fixes in which the list turns by seven rows and
+// all of it is drawn again, within a page's 0.3 ms.
+#include "Support/SampleDiscs.h"
+#include "kernel/pad/Pad.h"
+#include "kernel/settings/PlayerSettings.h"
+#include "kernel/state/GameState.h"
+#include "menu/files/MenuLoader.h"
+#include "menu/main/MainMenu.h"
+#include "options/hub/OptionsScreen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace corvath;
+
+constexpr double kOpeningBudgetMicroseconds = 30'000;
+constexpr double kFrameBudgetMicroseconds = 300;
+
+class BenchHost final : public MenuPortHost {
+public:
+    const PlayerSettings& settings() const override { return settings_; }
+    void applySettings(const PlayerSettings& settings) override { settings_ = settings; }
+    void saveSettings() override {}
+    DisplayModes displayModes() const override
+    {
+        return {.fullScreen = {{1280, 720, 60}, {1920, 1080, 60}}, .desktop = {1920, 1080, 0}, .flag = 1};
+    }
+    void* assets() const override { return nullptr; }
+    MenuDeviceFiles* deviceFiles() const override { return nullptr; }
+    ModsState modsState() const override { return {}; }
+    bool canExportDisc2() const override { return false; }
+    u8 exportDisc2(u8) override { return 2; }
+    u64 modSummary() const override { return 1; }
+
+private:
+    PlayerSettings settings_{};
+};
+
+/// A main Menu on the sample's Menu files, opened in play.
+struct OptionsBench {
+    explicit OptionsBench(const MenuFiles& files)
+    {
+        game.setParty({0, 1, 2});
+        game.setJoinedCharacters(0x7);
+        game.setAvailableCharacters(0x7);
+        const MenuServices services{
+            .menuFiles = &files, .gameState = &game, .randomSeed = &seed, .pad = &pad, .portHost = &host};
+        menu = std::make_unique<MainMenu>(services, MenuRequest{});
+    }
+
+    void press(PadButtons buttons)
+    {
+        pad.pushSamples({}, vblank++);
+        pad.pushSamples({.buttons = buttons}, vblank++);
+        menu->resumeHandle.resume();
+    }
+
+    sample::OpenedDisc disc = test::openSampleDisc();
+    Pad pad;
+    GameState game;
+    u32 seed = 1;
+    u32 vblank = 0;
+    BenchHost host;
+    std::unique_ptr<MainMenu> menu;
+};
+
+Result<MenuFiles> sampleMenuFiles()
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    return loadMenuFiles(disc.image, disc.index, disc.executable);
+}
+
+void openingTheOptions(benchmark::State& measure)
+{
+    Result<MenuFiles> files = sampleMenuFiles();
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    OptionsBench bench(*files);
+    for (auto _ : measure) {
+        MenuScreen screen = openOptionsMenu(*bench.menu, false);
+        screen.resume();
+        bench.menu->resumeHandle.resume();
+        benchmark::DoNotOptimize(bench.menu->frameOutput.primitives.data());
+    }
+    if (!bench.menu->optionsLayer.on)
+        return measure.SkipWithError("the Options do not draw their first page");
+    measure.counters["budget_us"] = kOpeningBudgetMicroseconds;
+}
+
+BENCHMARK(openingTheOptions)->Unit(benchmark::kMicrosecond);
+
+void customFixesFrame(benchmark::State& measure)
+{
+    Result<MenuFiles> files = sampleMenuFiles();
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    OptionsBench bench(*files);
+    MenuScreen screen = openOptionsMenu(*bench.menu, false);
+    screen.resume();
+    for (s32 frame = 0; frame < 30; ++frame)
+        bench.menu->resumeHandle.resume();
+    // Fixes, "Custom", and its sub-page.
+    for (s32 turn = 0; turn < 3; ++turn)
+        bench.press(PadButton::R1);
+    bench.press(PadButton::Left);
+    bench.press(PadButton::Cross);
+    bench.menu->resumeHandle.resume();
+    bool forward = true;
+    for (auto _ : measure) {
+        bench.press(forward ? PadButton::R1 : PadButton::L1);
+        forward = !forward;
+        benchmark::DoNotOptimize(bench.menu->frameOutput.primitives.data());
+    }
+    if (!bench.menu->optionsLayer.on || screen.done())
+        return measure.SkipWithError("the Options do not stay open");
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(customFixesFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
