@@ -402,6 +402,75 @@ TEST_F(SampleHud, TheRunningTotalsLabelStandsClearOfThePartysPanels)
     EXPECT_EQ(firstOverlap(inked), "");
 }
 
+TEST_F(SampleHud, AGearsFuelLabelStandsClearOfItsFigure)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    BattleKernel kernel;
+    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
+    Vram vram;
+    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    for (u8 s = 0; s < 3; ++s) {
+        kernel.places[s].id = kernel.party.characters[s] = s;
+        kernel.states[s].gearState = CombatantState::InGear;
+        kernel.combatants[s].fuel = kernel.combatants[s].maxFuel = 999;
+    }
+    bridge.open(kernel, vram);
+    GpuPrimitiveList list;
+    for (u8 s = 0; s < 3; ++s)
+        bridge.runCommand(38, s, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        bridge.toggleShown();
+        bridge.update(list, 0);
+    }
+    ASSERT_EQ(bridge.faultCode(), 0);
+    std::vector<Inked> inked;
+    int group = 0;
+    for (const MemberPanel& panel : bridge.hud()->memberPanels) {
+        ASSERT_EQ(panel.mode, MemberPanelMode::InGear);
+        ASSERT_EQ(panel.lowerFigureCount, 3) << "999";
+        ++group;
+        for (s32 k = 0; k < panel.secondTagCount; ++k)
+            addInked(inked, panel.secondTags[static_cast<size_t>(k)][panel.labelParity], group);
+        ++group;
+        for (s32 k = 0; k < panel.lowerFigureCount; ++k)
+            addInked(inked, panel.lowerFigure[static_cast<size_t>(k)][panel.lowerFigureParity], group);
+    }
+    EXPECT_EQ(firstOverlap(inked), "");
+}
+
+TEST_F(SampleHud, TheFiguresThatFadeOrGlowHaveTexelsThatBlend)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    auto vram = std::make_unique<Vram>();
+    for (const VramImage& image : resources->images)
+        vram->writeImage(image);
+    // A texel without the semi-transparency bit is drawn as it is by a primitive that blends: a faded ring's cost
+    // digits turn black, a number's fade-out and echoes and a gear turn's additive figures are drawn solid.
+    const auto solidTexels = [&](int frame) {
+        int solid = 0;
+        for (const SpritePart& part : resources->sheet.frameParts(frame)) {
+            EXPECT_EQ(part.depth, 0) << frame;
+            for (int y = 0; y < part.height; ++y)
+                for (int x = 0; x < part.width; ++x) {
+                    const int u = part.u + x;
+                    const u16 word = vram->pixel(part.pageX + u / 4, part.pageY + part.v + y);
+                    const u16 colour = vram->pixel(part.paletteX + ((word >> (4 * (u % 4))) & 15), part.paletteY);
+                    solid += colour != 0 && (colour & kSemiTransparentBit) == 0;
+                }
+        }
+        return solid;
+    };
+    std::vector<int> frames{104, 105, 106, 124, 127, 128, 145, 159};
+    for (int d = 0; d < 10; ++d)
+        for (const int first : {114, 146, 186})
+            frames.push_back(first + d);
+    for (const int frame : frames)
+        EXPECT_EQ(solidTexels(frame), 0) << "frame " << frame;
+    EXPECT_GT(solidTexels(30), 0) << "the ring's labels stay as they were";
+}
+
 TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
 {
     const std::unique_ptr<TypingHud> hud = typingHud();

@@ -38,13 +38,18 @@ constexpr int kFaceSize = 24;
 constexpr int kFaceCount = 12;
 constexpr ClutPosition kFirstFacePalette{256, 504};
 
-enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine };
+/// The blending inks are white and the outline with the semi-transparency bit: a primitive that blends (a fading
+/// ring, a number's fade-out and its echoes, a gear turn's additive readouts) blends their texels, where it draws the
+/// others as they are.
+enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine, BlendingWhite, BlendingOutline };
 
 std::vector<Colour15> tilesPalette()
 {
     std::vector<Colour15> palette{kTransparentColour};
     for (const u32 rgb : {0xF8F8F0, 0x101828, 0xF0D070, 0xC8D8F0, 0x6880B8, 0x283860, 0xFFFFFF})
         palette.push_back(colourOf(rgb));
+    palette.push_back(colourOf(0xF8F8F0) | kSemiTransparentBit);
+    palette.push_back(colourOf(0x101828) | kSemiTransparentBit);
     palette.resize(16, colourOf(0x000000));
     return palette;
 }
@@ -113,9 +118,16 @@ IndexedPicture windowCorner(int corner)
     return box.cropped({8 * (corner % 2), 8 * (corner / 2), 8, 8});
 }
 
+/// The digits, the stroke and the minus that the panels, the numbers over the fighters and the ring's costs share.
 IndexedPicture digit(char c)
 {
-    return drawLettering(std::string(1, c), White).outlined(Outline);
+    return drawLettering(std::string(1, c), BlendingWhite).outlined(BlendingOutline);
+}
+
+/// A gear turn's numbers, set six pixels apart: its random digits and the turn's figures at the right.
+IndexedPicture smallDigit(int d)
+{
+    return drawSmallLettering(std::string(1, static_cast<char>('0' + d)), BlendingWhite).outlined(BlendingOutline);
 }
 
 /// The member's mark: a gold diamond and a ring around it, drawn at half size.
@@ -249,8 +261,8 @@ void addTurnFrames(TilePacker& packer, Frames& frames)
         return std::vector<SheetPart>{packer.add(drawLettering(text, ink).outlined(Outline))};
     };
     for (u16 d = 0; d < 10; ++d) {
-        frames[static_cast<u16>(146 + d)] = frames.at(static_cast<u16>(103 + d));
-        frames[static_cast<u16>(186 + d)] = frames.at(static_cast<u16>(103 + d));
+        frames[static_cast<u16>(146 + d)] = {packer.add(smallDigit(d))};
+        frames[static_cast<u16>(186 + d)] = frames.at(static_cast<u16>(146 + d));
     }
     frames[156] = frames.at(113);
     frames[157] = lettering("%", White);
@@ -462,10 +474,16 @@ HudSheet makeHudFrames()
     for (u16 d = 0; d < 10; ++d)
         frames[static_cast<u16>(114 + d)] = frames.at(static_cast<u16>(103 + d));
     frames[159] = {packer.add(digit('-'))};
-    frames[124] = {packer.add(drawLettering("MISS", White).outlined(Outline))};
-    frames[128] = {packer.add(drawLettering("EP", White).outlined(Outline))};
-    frames[127] = {packer.add(drawLettering("FUEL", White).outlined(Outline))};
-    frames[145] = frames.at(127);
+    const auto blending = [](std::string_view text) {
+        return drawLettering(text, BlendingWhite).outlined(BlendingOutline);
+    };
+    frames[124] = {packer.add(blending("MISS"))};
+    frames[128] = {packer.add(blending("EP"))};
+    frames[127] = {packer.add(blending("FUEL"))};
+    // In a gear's panel, and before a fuel number over a gear, the label stands 4 pixels right of where "AP" does on
+    // foot: it ends where "AP" ends, at the figure's first digit, and runs out to the left under the face.
+    const IndexedPicture fuel = blending("FUEL");
+    frames[145] = {packer.add(fuel, static_cast<s16>(14 - fuel.width()), 0)};
     // The label stands at the left of the total's digits, which are centred on the screen's middle.
     frames[129] = {packer.add(drawLettering("TOTAL", Gold).outlined(Outline), -48, 8)};
     SheetPart bar = packer.add(barRamp());
