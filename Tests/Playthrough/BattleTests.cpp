@@ -228,6 +228,26 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
 }
 
+/// The guardian's body is broad: it covers the gate's planks when its rider, in its middle, comes up to the wall a
+/// little to one side of them, and it goes through there.
+TEST_F(StoryBattles, TheGuardianGoesThroughTheEastGateWhereverItsBodyMeetsThePlanks)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
+    game.tap(kClimb);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
+    ASSERT_TRUE(readToTheEnd(game));
+    // Half way from the gate's middle to its south post: the planks' southern half is behind the guardian's body.
+    ASSERT_TRUE(walkTo(game, 250, 50, 8));
+    game.press(Right);
+    const bool said = game.runUntil([&] { return newestWindow(game) != nullptr; }, 4);
+    game.release(Right);
+    ASSERT_TRUE(said) << "the guardian stops at (" << leaderOf(game).x() << ", " << leaderOf(game).z()
+                      << ") against the wall beside the gate";
+    ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kIronHoundScene);
+}
+
 /// The ring stands for the member whose turn it is, waiting on his input.
 bool ringOpen(BattleKernel& kernel)
 {

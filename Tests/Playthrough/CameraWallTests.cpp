@@ -12,7 +12,8 @@ namespace {
 using namespace platform::keys;
 
 /// The inner faces of a map's high walls, as its scenery is built: the side walls' and the north wall's. The corners
-/// are the walkmesh's, each with the way to it from the one before, the leader's body's width from the walls.
+/// are the walkmesh's, each with the way to it from the one before, the leader's body's width from the walls; the way
+/// north along the square's east wall keeps out of the reach of its gate.
 struct MapCorners {
     s32 map;
     s32 west, east, north;
@@ -26,7 +27,7 @@ const MapCorners kSquare{sample::kSquareMap,
                          {{{-60, -360}, {-380, -360}, {-380, -380}},
                           {{-320, -380}, {-320, 380}, {-380, 380}},
                           {{-320, -360}, {380, -360}, {380, -380}},
-                          {{320, 60}, {320, 260}, {380, 260}, {380, 380}}}};
+                          {{300, -40}, {320, 60}, {320, 260}, {380, 260}, {380, 380}}}};
 const MapCorners kCottage{sample::kCottageMap,
                           -160,
                           160,

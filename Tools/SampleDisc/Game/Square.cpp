@@ -28,6 +28,15 @@ constexpr s16 kTerrace = -48; ///< The terrace, whose west and south edges are l
 constexpr s16 kDoorDepth = 8;
 /// The meadow's gate stands north of the middle of the east wall, clear of the way along it to the stair.
 constexpr s16 kMeadowGateZ = 100;
+/// The gate is as wide as the guardian, which goes out through it.
+constexpr s16 kMeadowGateHalfWidth = 40;
+constexpr s16 kMeadowGateHeight = 80;
+/// The gate is touched in a box along the wall before it, which reaches 16 units past the actor's own: from 20 units
+/// north of the planks to 60 south of them, where the guardian stands when its tall body covers them as the camera
+/// sees it, and as far out from the wall as the guardian's rider, in its middle, comes up to it. The way in from the
+/// meadow lies clear of it.
+constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 20;
+constexpr int kGateBoxHalfWidth = 20, kGateBoxHalfDepth = 64;
 constexpr s16 kGreenTile = 128;
 /// How near the leader must stand for the guardian to take him aboard, from its middle to his.
 constexpr int kBoardingReach = 128;
@@ -70,8 +79,8 @@ MdlModel buildScenery()
     // when the scene was drawn.
     mesh.box({-84, -72, kEdge - kDoorDepth}, {-36, 0, kEdge}, surfaceOf(Material::Door), stone);
     // The meadow's gate, in the east wall, stands proud of it as the door does.
-    mesh.box({kEdge - kDoorDepth, -64, kMeadowGateZ - 24}, {kEdge, 0, kMeadowGateZ + 24}, surfaceOf(Material::Planks),
-             stone);
+    mesh.box({kEdge - kDoorDepth, -kMeadowGateHeight, kMeadowGateZ - kMeadowGateHalfWidth},
+             {kEdge, 0, kMeadowGateZ + kMeadowGateHalfWidth}, surfaceOf(Material::Planks), stone);
     mesh.quad({{{-220, -190, kEdge + 108}, {100, -190, kEdge + 108}, {-220, -140, kEdge - 8}, {100, -140, kEdge - 8}}},
               surfaceOf(Material::Roof));
 
@@ -104,7 +113,9 @@ MdlModel buildLampPost()
 /// it instead, and is fought in gears.
 std::string meadowGateScripts()
 {
-    std::string text;
+    // Its contacts test its box (actor flag 13), given in halves.
+    std::string text = concat(scriptOf(MeadowGate, 0), "\n    SetStateFlags 0 0x2000\n    SetCollisionSize ",
+                              kGateBoxHalfWidth / 2, " ", kGateBoxHalfDepth / 2, " 0 0\n    End\n");
     for (const int script : {2, 3}) {
         const std::string hound = concat("houndAtTheGate", script), open = concat("gateOpen", script);
         text += concat(scriptOf(MeadowGate, script), "\n    IfFlag ", flagText(StoryFlag::WrenAboard), " ", open,
@@ -325,7 +336,7 @@ void addSquare(DiscBuilder& disc)
                 {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
                 kLampPostModel});
     placeActor(actors, Greeter, figureAt({-150, 0, -270}));
-    placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kMeadowGateZ}));
+    placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kGateBoxMiddleZ}));
     placeActor(actors, Shopkeeper, figureAt(kShopkeeperPlace));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
