@@ -403,6 +403,23 @@ TEST_F(TreeFixture, TheBlocksOfAWorldLargerThanTheTreeListsHaveNoTrees)
     EXPECT_EQ(trees(), 4u);
 }
 
+TEST_F(TreeFixture, TheTreesDepthOrderFixSortsThemAmongThemselvesAndOffTheyStayInListOrder)
+{
+    // Block 8, 8 lists a tree 200 south of the focus (1,200 deep) before one 200 north of it (800 deep).
+    plant(8 * 16 + 8, 2, 16384, 16384 - 200);
+    storeAt<s16>(scene.billboards[8 * 16 + 8][1].bytes, 4, 16384 + 200);
+    const struct {
+        bool sortTrees;
+        std::array<float, 2> depths;
+    } cases[] = {{false, {1200.0f, 800.0f}}, {true, {800.0f, 1200.0f}}};
+    for (const auto& c : cases) {
+        list.reset(frame);
+        drawWorldMapTrees(scene, window, 0, camera, 0, c.sortTrees, list);
+        ASSERT_EQ(list.entries.size(), 2u) << c.sortTrees;
+        EXPECT_EQ((std::array{list.entries[0].depth(), list.entries[1].depth()}), c.depths) << c.sortTrees;
+    }
+}
+
 TEST_F(TreeFixture, ATreeHalfTheWorldEastIsTakenToTheWest)
 {
     // The focus at x 0 of a world 32,768 wide: a tree at 16,384 is 16,384 to the west.
