@@ -276,6 +276,31 @@ TEST_F(WorldMapProgramFixture, ABattleTakesTheRegionsSetupsAndTheNextWorldMapWha
     EXPECT_EQ(frame(*far).error(), "the world map's battle is set up by encounter region 16, which its scene lacks");
 }
 
+TEST_F(WorldMapProgramFixture, TheCameraKeysPoseTheViewAndTheFixKeysReachTheStateWhenTheSettingsChange)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    PlayerSettings settings = game.kernel->settings();
+    settings.camera.worldMapZoom = 1.5f;
+    settings.camera.worldMapTilt = 10.0f;
+    settings.camera.worldMapTurn = 90.0f;
+    settings.fix.worldMap.treesInDepthOrder = false;
+    settings.fix.worldMap.landmarkBackAfterBattle = false;
+    game.kernel->applySettings(settings);
+    ASSERT_OK(frame(*program));
+    const ViewPose& view = program->drawing()->viewPose;
+    EXPECT_EQ((std::array{view.zoom, view.tilt, view.turn}), (std::array{1.5f, 10.0f, 90.0f}));
+    // A quarter turn is 1,024 of the 4,096 in a full one.
+    EXPECT_EQ(program->runner().state->camera.viewTurn, 1024);
+    EXPECT_EQ(program->runner().state->fixes, (std::array<u8, 4>{0, 1, 1, 0}));
+
+    settings.fix.worldMap.treesInDepthOrder = true;
+    settings.camera.worldMapTurn = -45.0f;
+    game.kernel->applySettings(settings);
+    ASSERT_OK(frame(*program));
+    EXPECT_EQ(program->runner().state->camera.viewTurn, -512);
+    EXPECT_EQ(program->runner().state->fixes, (std::array<u8, 4>{0, 1, 1, 1}));
+}
+
 TEST_F(WorldMapProgramFixture, TheMenuFadesEighteenFramesAndNeedsTheFactory)
 {
     const std::unique_ptr<WorldMapProgram> program = running();
