@@ -1,4 +1,5 @@
 #include "battle/actions/ActionResolution.h"
+#include "battle/actions/Resolution.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/support/KernelFixture.h"
 
@@ -207,6 +208,44 @@ TEST(ActionResolution, FaultsStopTheActionWithTheirCode)
         beginAction(f.kernel, c.actor, c.action, 1u << kEnemy, 0);
         EXPECT_EQ(f.kernel.fault, c.fault);
     }
+}
+
+TEST(ActionResolution, RecordAndRegisterFaultsStopTheRulesWithTheirSentence)
+{
+    struct Case {
+        const char* name;
+        void (*set)(StrikeFixture&);
+        RulesFault fault;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"a base power flag that cannot be resolved", [](StrikeFixture& f) { f.kernel.attacks[0].powerFlags = 0x88; },
+         RulesFault::UnresolvablePowerFlags, "the battle's rules stopped (their fault 1)"},
+        {"a power mode above two", [](StrikeFixture& f) { f.kernel.attacks[0].powerMode = 3; },
+         RulesFault::ModeAboveTwo, "the battle's rules stopped (their fault 2)"},
+        {"a defence mode above two", [](StrikeFixture& f) { f.kernel.attacks[0].defenceMode = 3; },
+         RulesFault::ModeAboveTwo, "the battle's rules stopped (their fault 2)"},
+        {"a chance source above one",
+         [](StrikeFixture& f) {
+             f.kernel.attacks[0].kind = 3; // a drain
+             f.kernel.attacks[0].chanceSource = 2;
+         },
+         RulesFault::ChanceSourceAboveOne, "the battle's rules stopped (their fault 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrikeFixture f;
+        c.set(f);
+        f.strike();
+        EXPECT_EQ(f.kernel.fault, c.fault);
+        EXPECT_EQ(rulesFaultSentence(f.kernel.fault), c.sentence);
+    }
+
+    StrikeFixture past;
+    past.kernel.action.user = kCombatantCount;
+    registerFighter(past.kernel, past.kernel.action.user);
+    EXPECT_EQ(past.kernel.fault, RulesFault::CombatantRegisterPastTable);
+    EXPECT_EQ(rulesFaultSentence(past.kernel.fault), "the battle's rules stopped (their fault 7)");
 }
 
 TEST(ActionResolution, AGearMoveOnFightersOnFootStepsItsRecordForEachOfThem)

@@ -150,19 +150,23 @@ TEST(ApplyOutcomes, EpAndFuelStopAtTheirBounds)
 
 TEST(ApplyOutcomes, StatusesTakeTheirShareAtTheTurnsEnd)
 {
-    KernelFixture f;
-    Combatant& c = f.standing(0, 500);
-    c.status0 = 0x0800;
-    f.kernel.queueCount = 5;
-    f.kernel.applyTurnEndStatus(0);
-    EXPECT_EQ(c.hp, 500 - 49);
-    EXPECT_EQ(f.kernel.queueCount, 0u);
-    EXPECT_EQ(f.kernel.queue[0].outcomes[0], ActionOutcome::StatusHpLoss);
-    EXPECT_EQ(f.kernel.queue[0].amounts[0], 49);
-    ASSERT_EQ(f.stage.pushedWith.size(), 1u);
-    EXPECT_EQ(f.stage.pushedWith[0].value, 0);
-    EXPECT_EQ(f.stage.pushedWith[0].losses.hp, 49);
-    EXPECT_EQ(f.stage.pushedWith[0].losses.fuel, 0);
+    // A twentieth of the maximum, rounded down: 999 and 500 both lose 49.
+    for (const u16 hp : {u16{500}, u16{999}}) {
+        SCOPED_TRACE(hp);
+        KernelFixture f;
+        Combatant& c = f.standing(0, hp);
+        c.status0 = 0x0800;
+        f.kernel.queueCount = 5;
+        f.kernel.applyTurnEndStatus(0);
+        EXPECT_EQ(c.hp, hp - 49);
+        EXPECT_EQ(f.kernel.queueCount, 0u);
+        EXPECT_EQ(f.kernel.queue[0].outcomes[0], ActionOutcome::StatusHpLoss);
+        EXPECT_EQ(f.kernel.queue[0].amounts[0], 49);
+        ASSERT_EQ(f.stage.pushedWith.size(), 1u);
+        EXPECT_EQ(f.stage.pushedWith[0].value, 0);
+        EXPECT_EQ(f.stage.pushedWith[0].losses.hp, 49);
+        EXPECT_EQ(f.stage.pushedWith[0].losses.fuel, 0);
+    }
 }
 
 TEST(ApplyOutcomes, ATooSmallShareMakesNoRecord)

@@ -42,6 +42,24 @@ TEST(ComboInput, APressIsOneHitAndSetsTheNextTurn)
     EXPECT_EQ(f.kernel.input.bankAp, 1);
 }
 
+TEST(ComboInput, EachButtonSpendsItsOwnCost)
+{
+    struct Case {
+        u8 button;
+        u8 left; ///< Of the five points the turn starts with.
+    };
+    const Case cases[] = {{MenuInput::Square, 4}, {MenuInput::Triangle, 3}, {MenuInput::Circle, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.button});
+        ComboFixture f;
+        f.press(c.button);
+        f.press(MenuInput::None);
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(f.kernel.input.attackPoints, c.left);
+        EXPECT_EQ(f.kernel.queueCount, 1u);
+    }
+}
+
 TEST(ComboInput, CancelBeforeAHitGoesBackToTheRingAndAfterOneEndsTheInput)
 {
     ComboFixture f;

@@ -413,6 +413,62 @@ TEST(EnemyScript, TheCameraFixReadsOneInstructionOfSceneSixtyFour)
     }
 }
 
+TEST(EnemyScript, ARevealKeepsItsPlaceOnlyWithTheFix)
+{
+    struct Case {
+        u8 hidden;
+        bool fix;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {0, false, true}, {0, true, false},     {1, false, true},
+        {1, true, true},  {0x80, false, false}, {0x81, true, false},
+    };
+    const u32 entry = PlaceOccupancy::entryOf(2, true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "hidden " << int{c.hidden} << ", fix " << c.fix);
+        ScriptFixture f;
+        f.kernel.options.revealKeepsGroup = c.fix;
+        f.kernel.places[kEnemy].position = 2;
+        f.kernel.places[kEnemy].occupant = 0;
+        f.kernel.occupancy.entries[entry] = {1, 0x01};
+        f.run({{0x63, c.hidden, 0, 0}, kEnd});
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(f.kernel.places[kEnemy].hidden, c.hidden);
+        EXPECT_EQ(f.kernel.occupancy.entries[entry].count, c.leaves ? 0 : 1);
+    }
+}
+
+TEST(EnemyScript, TheSecondFormWritesItsOwnGearHitPointsOnlyWithTheFix)
+{
+    struct Case {
+        const char* name;
+        bool fix;
+        u8 scene, kind, b2;
+        bool own;
+    };
+    const Case cases[] = {
+        {"without the fix", false, 63, 1, 1, false}, {"with the fix", true, 63, 1, 1, true},
+        {"another scene", true, 62, 1, 1, false},    {"another kind", true, 63, 2, 1, false},
+        {"the maximum", true, 63, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptFixture f;
+        f.kernel.options.orrimSecondFormHp = c.fix;
+        f.kernel.setup.scene = c.scene;
+        f.kernel.places[kEnemy].id = c.kind;
+        f.kernel.combatants[kEnemy].gearHp = 7;
+        f.vars().setDword(0, 4321);
+        f.run({{0x2F, 0, c.b2, 0}, kEnd}); // word 0 is 0: no fighter
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(f.kernel.combatants[kEnemy].gearHp, c.own ? 4321u : 7u);
+        const AttackRecord& three = f.kernel.attacks[3];
+        const u32 recordWord = c.b2 != 0 ? (three.carried4[0] | three.carried4[1] << 8) : three.resistSelector;
+        EXPECT_EQ(recordWord, c.own ? 0u : 4321u);
+    }
+}
+
 TEST(EnemyScript, TheReactionScriptMarksAndPerformsItsRequests)
 {
     ScriptFixture f;
