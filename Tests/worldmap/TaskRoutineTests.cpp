@@ -256,6 +256,39 @@ TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
     }
 }
 
+TEST_F(RoutineFixture, TheLastFlightCoversTheScreenAndEndsTheWorldMapAtMap496)
+{
+    placeModels(4);
+    // Heading 512, as above: 23,168 east and north a tick, every tick of both steps, from well inside the world. The
+    // place facing is the view focus's, which the flyer's facing sets.
+    WorldMapTask& vehicle = state.tasks[7];
+    vehicle.step = 56;
+    vehicle.tickCounter = 0;
+    vehicle.work = {2896, 0, -2896, 0};
+    vehicle.position = {1000 << 12, -0x100000, 1000 << 12, 0};
+    vehicle.facing = 1536;
+    state.playerControl = 1;
+    state.fade = {};
+    runVehicle(state, 7, 0);
+    EXPECT_EQ(vehicle.step, 57);
+    EXPECT_EQ(vehicle.tickCounter, 64);
+    EXPECT_EQ(state.fade.step, 4);
+    EXPECT_EQ(state.fade.mode, 2);
+    s32 ticks = 1;
+    while (state.playerControl != 0 && ticks < 200) {
+        runVehicle(state, 7, 0);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 66) << "one on step 56, then 64 counted down and one below";
+    EXPECT_EQ(vehicle.position, (WorldPosition{(1000 << 12) + 66 * 23168, -0x100000, (1000 << 12) - 66 * 23168, 0}));
+    EXPECT_EQ(state.gameWord(8986), 496);
+    EXPECT_EQ(state.gameWord(8992), 0);
+    EXPECT_EQ(state.gameWord(8988), 1536);
+    EXPECT_EQ(state.exitCode, 0);
+    EXPECT_EQ(state.noPlaceUpdate, 1);
+    EXPECT_FALSE(state.faulted());
+}
+
 TEST_F(RoutineFixture, ThePadsDirectionsTurnTheTaskInEighthsFromTheCamera)
 {
     using enum GameButton;
