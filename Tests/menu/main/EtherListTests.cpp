@@ -238,6 +238,36 @@ TEST(EtherTargetsTest, FirstAbilityRepairsATenthForTwentyFuel)
     EXPECT_EQ(gear.fuel, 80);
 }
 
+// As released, a repair from the list's second row measures the caster's gear against the most of the second slot's
+// gear: its 950 of 1,000 is that gear's most, so it counts as whole and is not repaired. The fix measures the caster's
+// own gear.
+TEST(EtherTargetsTest, ARepairFromALaterRowMeasuresTheRowsMemberUnlessFixed)
+{
+    struct Case {
+        bool ownGear;
+        u32 hp;
+        u16 fuel;
+    };
+    for (const Case& c : {Case{true, 1000, 80}, Case{false, 950, 100}}) {
+        EtherRig rig;
+        rig.parts.services.menuFixes.gearRepairOwnGear = c.ownGear;
+        GearRecord& gear = rig.gear(1000, 950, 100);
+        rig.parts.game.setGearOfCharacter(1, 4);
+        GearRecord& whole = rig.parts.game.gear(4);
+        whole.maxHp = 950;
+        whole.hp = 950;
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+        rig.menu->windowsOn = 1;
+        rig.menu->setUpParty();
+        rig.run(rig.menu->startEtherTargets(0, 1, EtherListKind::GearAbilities));
+        rig.frame();
+        rig.act(PadButton::Cross);
+        EXPECT_EQ(gear.hp, c.hp) << c.ownGear;
+        EXPECT_EQ(gear.fuel, c.fuel) << c.ownGear;
+        EXPECT_EQ(whole.hp, 950u) << c.ownGear;
+    }
+}
+
 TEST(EtherListTest, GearByteOutsideTheRecordsNamesNoGear)
 {
     // A damaged save's gear byte: the list and the repair read no gear record past the twenty.

@@ -269,6 +269,21 @@ TEST(SavesPage, WithNoSaveThereIsNothingToDeleteOrLoad)
     EXPECT_EQ(result, 1);
 }
 
+// The saves page clears the soft reset while it is open: the combination that restarts the console anywhere else in
+// the Menu draws an ordinary frame here.
+TEST(SavesPage, TheResetCombinationDoesNotRestartWhileThePageIsOpen)
+{
+    SavesRig saves;
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(0, 0, result));
+    EXPECT_EQ(saves.menu().resetAllowed, 0);
+    const u32 framesBefore = saves.menu().frameOutput.frameNumber;
+    saves.rig.parts.press({PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start});
+    saves.menu().finishFrame();
+    EXPECT_EQ(saves.menu().restartAsked, 0);
+    EXPECT_EQ(saves.menu().frameOutput.frameNumber, framesBefore + 1);
+}
+
 // The cursor starts on the block of the last saved slot when its card is shown: a card's blocks list its saves in
 // slot order, so slots 2 and 7 are blocks 0 and 1.
 TEST(SavesPage, TheCursorStartsOnTheLastSavedSlotsBlock)
