@@ -227,5 +227,27 @@ TEST(MemberChangeTest, APanelShowsTheRecordsFiguresAndThePairsName)
     EXPECT_EQ(panel.nameQuad.vertices[3].x - panel.nameQuad.vertices[0].x, 72);
 }
 
+// Part 6 of a panel is its points label: the layout's frame as released, frame 14 (EP) with the fix.
+TEST(MemberChangeTest, ThePointsLabelIsFrameFourteenWithTheFix)
+{
+    for (const auto& [saysEp, u] : {std::pair{true, 14}, std::pair{false, 5}}) {
+        MemberRig rig({0, 1, 2}, 0x07);
+        rig.parts.services.menuFixes.memberChangeSaysEp = saysEp;
+        MemberChangeTables& tables = rig.parts.files.memberChangeTables;
+        for (size_t k = 0; k < 9; ++k) {
+            const s32 frame = k == 0 ? 3 : k == 6 ? 5 : 0xFFFF;
+            std::memcpy(tables.block25564.bytes.data() + 4 * k, &frame, 4);
+        }
+        for (u16 frame = 0; frame < 16; ++frame)
+            rig.parts.files.sheet.setFrame(frame, {SpritePart{.u = static_cast<u8>(frame), .width = 8, .height = 8}});
+        MemberChangeModule& module = rig.open();
+        MemberChangePanel panel;
+        module.drawPanel(panel, 3, 1, module.layout.party, MemberChangeModule::kPartyRowHeight);
+        ASSERT_EQ(panel.decorations.size(), 2u) << saysEp;
+        EXPECT_EQ(panel.decorations[0].vertices[0].u, 3) << saysEp;
+        EXPECT_EQ(panel.decorations[1].vertices[0].u, u) << saysEp;
+    }
+}
+
 } // namespace
 } // namespace corvath::test
