@@ -2,6 +2,7 @@
 #include "Support/IdleWorldMap.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
+#include "kernel/MenuFactory.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
@@ -321,6 +322,74 @@ TEST_F(WorldMapProgramFixture, TheMenuFadesEighteenFramesAndNeedsTheFactory)
     EXPECT_EQ(levels[16], 120);
     EXPECT_EQ(levels[17], 112);
     EXPECT_EQ((last).error(), "the Menu program (mode 0, parameter 1, from the world map) is not run yet");
+}
+
+/// A Menu that ends after a given number of frames, with the order it was made for.
+struct EndingMenus : MenuFactory {
+    struct Menu : Program {
+        explicit Menu(s32 frames) : left(frames) {}
+        s32 vblanksPerFrame() const override { return 1; }
+        Outcome runFrame(std::span<const PadSample>) override
+        {
+            --left;
+            return {};
+        }
+        ProgramStatus status() const override
+        {
+            return left > 0 ? ProgramStatus::KeepRunning : ProgramStatus::StartRequested;
+        }
+        s32 left;
+    };
+
+    Result<std::unique_ptr<Program>> createMenu(Kernel&, const MenuOrder& made) override
+    {
+        order = made;
+        ++created;
+        return std::unique_ptr<Program>(std::make_unique<Menu>(3));
+    }
+
+    MenuOrder order;
+    s32 created = 0;
+};
+
+TEST_F(WorldMapProgramFixture, TheMenuOpensThroughTheFactoryAndItsEndFadesBackNineteenFrames)
+{
+    EndingMenus menus;
+    game.kernel->menuFactory = &menus;
+    const std::unique_ptr<WorldMapProgram> program = running();
+    program->runner().state->menuRequest = 1;
+    ASSERT_OK(frame(*program));
+    for (s32 i = 0; i < WorldMapProgram::kToMenuFrames; ++i)
+        ASSERT_OK(frame(*program));
+    ASSERT_EQ(menus.created, 1);
+    EXPECT_EQ(program->state(), WorldMapProgramState::InMenu);
+    EXPECT_EQ(menus.order.mode, 0);
+    EXPECT_EQ(menus.order.parameter, 1);
+    EXPECT_TRUE(menus.order.byPlayersButton);
+
+    // The Menu's three frames, the last of which ends it.
+    for (s32 i = 0; i < 3; ++i) {
+        ASSERT_OK(frame(*program));
+        EXPECT_EQ(program->fade().kind, 0u);
+        EXPECT_EQ(program->fade().level, -1);
+    }
+    EXPECT_EQ(program->state(), WorldMapProgramState::FadingFromMenu);
+    std::vector<s32> levels;
+    for (s32 i = 0; i < 19; ++i) {
+        EXPECT_EQ(program->state(), WorldMapProgramState::FadingFromMenu) << i;
+        ASSERT_OK(frame(*program));
+        levels.push_back(program->fade().level);
+        EXPECT_EQ(program->fade().kind, 2u);
+    }
+    // -1 at 19, then 8 x countdown - 16 down to countdown 3, and 16 at 2 and 1.
+    std::vector<s32> expected{-1};
+    for (s32 countdown = 18; countdown >= 3; --countdown)
+        expected.push_back(8 * countdown - 16);
+    expected.insert(expected.end(), {16, 16});
+    EXPECT_EQ(levels, expected);
+    EXPECT_EQ(program->state(), WorldMapProgramState::Running);
+    EXPECT_EQ(program->status(), ProgramStatus::KeepRunning);
+    EXPECT_EQ(menus.created, 1);
 }
 
 TEST_F(WorldMapProgramFixture, ASaveStateIsOfferedOnlyWhileThePartyStandsIdle)
