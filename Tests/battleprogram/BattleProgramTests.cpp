@@ -562,6 +562,24 @@ TEST(BattleProgram, TheFaultSentences)
         EXPECT_EQ(battleFaultSentence(c.error, c.report), c.sentence);
 }
 
+TEST(BattleProgram, AResultStepBeforeTheResultScreenStopsTheBattleWithTheHudsFaultTen)
+{
+    SampleBattleDriver f(sample::banditBattle());
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    BattleKernel& k = program.session().kernel();
+    for (u32 n = 0; n < 2000 && !k.script.confirmWait; ++n)
+        ASSERT_OK(f.frame(program));
+    ASSERT_FALSE(k.failed()) << program.faultSentence();
+    // The rules ask for the result screen's first step (44) before building the screen (43).
+    k.links.stage->hudCommand(44, 0, 0);
+    Outcome frame = f.frame(program);
+    ASSERT_FALSE(frame.ok());
+    EXPECT_EQ(frame.error(), "the battle's HUD stopped (its fault 10)");
+    EXPECT_EQ(program.faultSentence(), "the battle's HUD stopped (its fault 10)");
+}
+
 TEST(OutcomeRecord, TheOutcomeOrdersTheRequestAndNamesTheNextProgram)
 {
     ProgramRequest request;
