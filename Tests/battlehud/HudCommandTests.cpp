@@ -79,6 +79,13 @@ TEST_F(HudTest, PlainStoresChangeOnlyTheirByte)
     EXPECT_EQ(hud().arrows.arrowsShown, 1);
     bridge.runCommand(9, 0, 0);
     EXPECT_EQ(hud().arrows.arrowsShown, 0);
+
+    bridge.runCommand(50, 0, 0);
+    bridge.runCommand(50, 1, 0);
+    ASSERT_EQ(hud().windows[0].shown, 1);
+    bridge.runCommand(31, 0, 0);
+    EXPECT_EQ(hud().windows[0].shown, 0);
+    EXPECT_EQ(hud().windows[1].shown, 1) << "only window 0's byte";
     EXPECT_FALSE(bridge.isBusy());
 }
 

@@ -164,7 +164,7 @@ TEST_F(HudTest, ThePipColumnTakesItsRowsFromTheListSizeAndDropsTheLastAtTheEnd)
     EXPECT_EQ(std::ranges::count(list.primitives, u8{gpu::kLine}, &GpuPrimitive::command), 3);
 }
 
-TEST_F(HudTest, TheFractionLabelPlacesCurrentSlashAndTotal)
+TEST_F(HudTest, TheFractionLabelPlacesCurrentSlashAndTotalUntilCommandSevenClearsIt)
 {
     kernel.input.attackPoints = 2;
     kernel.input.attackPointsStart = 7;
@@ -177,6 +177,11 @@ TEST_F(HudTest, TheFractionLabelPlacesCurrentSlashAndTotal)
         EXPECT_EQ(piece.vertices[0].x, expected[k].second) << k;
         EXPECT_EQ(piece.vertices[0].y, 208);
     }
+    bridge.runCommand(6, 0, 1);
+    ASSERT_EQ(hud().fractionShown, 1);
+    bridge.runCommand(7, 0, 0);
+    EXPECT_EQ(hud().fractionPrimCount, 0u);
+    EXPECT_EQ(hud().fractionShown, 0);
 }
 
 TEST_F(HudTest, TheHighlightBoxBlinksOverItsPanelUntilCommandThirtySevenClearsIt)
