@@ -1,6 +1,8 @@
 #include "HudFixture.h"
 #include "kernel/state/GameState.h"
 
+#include <functional>
+
 namespace corvath::test {
 namespace {
 
@@ -54,6 +56,44 @@ TEST_F(HudTest, TheHudDrawsNothingWhileSuspendedOrInAnUnknownMode)
     kernel.input.inputMode = 3;
     bridge.update(list, 0);
     EXPECT_TRUE(list.primitives.empty());
+}
+
+TEST_F(HudTest, OnlyTheThreeModesDrawTheShownWindows)
+{
+    bridge.runCommand(50, 1, 0);
+    for (const auto& [mode, draws] :
+         std::vector<std::pair<u8, bool>>{{0, true}, {1, true}, {2, true}, {3, false}, {255, false}}) {
+        kernel.input.inputMode = mode;
+        bridge.update(list, 0);
+        EXPECT_EQ(!list.primitives.empty(), draws) << "mode " << int{mode};
+    }
+    EXPECT_FALSE(bridge.isBusy());
+}
+
+TEST_F(HudTest, TheSevenWindowsAndTheEightLinesTakeTheirNumbersAndNoMore)
+{
+    for (u8 window = 0; window < 7; ++window) {
+        bridge.runCommand(51, window, 1);
+        EXPECT_EQ(hud().windows[window].shown, 1) << "window " << int{window};
+        bridge.runCommand(24, 0, window);
+        EXPECT_EQ(hud().windows[window].shown, 0) << "window " << int{window};
+    }
+    for (u8 line = 0; line < 8; ++line) {
+        hud().showLine(line);
+        EXPECT_EQ(hud().lines[line].shown, 1) << "line " << int{line};
+        EXPECT_EQ(hud().windows[4].shown, 1) << "line " << int{line};
+        hud().hideLine(line);
+        EXPECT_EQ(hud().lines[line].shown, 0) << "line " << int{line};
+    }
+    ASSERT_FALSE(bridge.isBusy());
+    for (const auto& past :
+         std::vector<std::function<void()>>{[&] { bridge.runCommand(51, 7, 1); }, [&] { bridge.runCommand(24, 0, 7); },
+                                            [&] { hud().showLine(8); }, [&] { hud().hideLine(8); }}) {
+        HudTest::openWithParty({3, 4, 5});
+        past();
+        EXPECT_EQ(bridge.faultCode(), 3);
+        EXPECT_EQ(hud().windows[4].shown, 0);
+    }
 }
 
 TEST_F(HudTest, ARunLongerThanItsRoomEmitsTheRoomAndIsFaultOne)

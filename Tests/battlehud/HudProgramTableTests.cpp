@@ -103,6 +103,24 @@ TEST(HudProgramTables, PointersAreCheckedAgainstTheImage)
     }
 }
 
+TEST(HudProgramTables, TheTwoLayoutsHoldTheirFortySevenValuesInOrder)
+{
+    const std::array<std::pair<u16, u16>, 47> values{{
+        {200, 196}, {202, 198}, {99, 97},   {48, 50},   {152, 154}, {208, 211}, {56, 55},   {32, 36},
+        {218, 216}, {254, 259}, {140, 151}, {88, 87},   {148, 160}, {252, 264}, {124, 136}, {72, 79},
+        {136, 148}, {56, 60},   {56, 60},   {28, 28},   {160, 160}, {172, 172}, {56, 56},   {32, 32},
+        {44, 44},   {280, 280}, {112, 112}, {208, 208}, {164, 164}, {80, 94},   {24, 24},   {230, 230},
+        {192, 192}, {76, 76},   {24, 24},   {116, 128}, {160, 160}, {172, 172}, {56, 56},   {132, 144},
+        {76, 76},   {156, 156}, {80, 80},   {28, 28},   {160, 160}, {80, 94},   {24, 24},
+    }};
+    ASSERT_EQ(kFirstHudLayout.size(), values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+        EXPECT_EQ(kFirstHudLayout[k], values[k].first) << "value " << k;
+        EXPECT_EQ(kSecondHudLayout[k], values[k].second) << "value " << k;
+    }
+    EXPECT_EQ(HudProgramTables{}.layout, kFirstHudLayout);
+}
+
 TEST(HudProgramTables, TheKnownProgramTakesTheSecondLayout)
 {
     const Bytes image = programImage();

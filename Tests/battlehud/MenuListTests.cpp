@@ -262,6 +262,34 @@ TEST_F(MenuTest, TheChosenItemComesFromTheCellAndPlaneThatHoldIt)
     EXPECT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
 }
 
+TEST_F(MenuTest, TheTwentyTwoLabelsShareElevenCellsTwoPlanesApart)
+{
+    // Entries 10 to 20 of name table 18 are one digit long, 21 to 31 three.
+    std::vector<sample::Message> entries(32, "7");
+    for (size_t e = 21; e < 32; ++e)
+        entries[e] = "777";
+    const KernelNameTables labelNames = *parseKernelNameTables(sample::writeNameTables({{18, entries}}, {}));
+    TextContext labelText{.font = &font, .nameTables = &labelNames};
+    BattleHudBridge labelBridge{resources, &labelText, HudOptions{}, nullptr, &notices};
+    labelBridge.open(kernel, vram);
+    labelBridge.hud()->writeMenuLabels();
+    const std::array<MenuLabel, kMenuLabelCount>& labels = labelBridge.hud()->menus.menu.menuLabels;
+    ASSERT_EQ(labels.size(), 22u);
+    const u8 shortWidth = labels[0].width;
+    EXPECT_GT(shortWidth, 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const size_t cell = i % 11;
+        EXPECT_EQ(labels[i].plane, i < 11 ? 0 : 1) << "label " << i;
+        EXPECT_EQ(labels[i].u, 120) << "label " << i;
+        EXPECT_EQ(labels[i].v, 13 + 13 * cell) << "label " << i;
+        if (i < 11)
+            EXPECT_EQ(labels[i].width, shortWidth) << "label " << i;
+        else
+            EXPECT_GT(labels[i].width, shortWidth) << "label " << i;
+    }
+    EXPECT_FALSE(labelBridge.isBusy()) << int{labelBridge.faultCode()};
+}
+
 TEST_F(MenuTest, TheItemsMenuSendsItsListChosenEntryLabelsAndHelp)
 {
     fillItems(3);
