@@ -1,6 +1,9 @@
 // The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
 #include "GearShopRig.h"
+#include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "gears/runtime/GearBench.h"
+#include "gears/shop/GearShopModel.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/files/ModuleTables.h"
 
@@ -408,6 +411,31 @@ TEST(GearShopTest, CharacterSevenNeverBringsAGear)
     EXPECT_EQ(rig.shop->gearAvailable[7], 0);
     EXPECT_EQ(rig.shop->gearAvailable[10], 1);
     EXPECT_EQ(rig.shop->gearAvailable[11], 0);
+}
+
+// The shop's gear turns at the field's pace with the setting, and three times as fast as released: a waiting script
+// counts one step every second frame, or three.
+TEST(GearShopTest, TheShownGearTurnsAtTheFieldsPaceOnlyWithTheSetting)
+{
+    for (const auto& [fieldPace, steps] : {std::pair{true, 2}, std::pair{false, 6}}) {
+        SampleGearShop rig;
+        rig.parts.services.menuFixes.gearShopModelFieldPace = fieldPace;
+        rig.host.reset();
+        rig.shop = std::make_unique<GearShopModule>(rig.parts.services, MenuRequest{.mode = 5});
+        rig.host = std::make_unique<ScreenHost>(*rig.shop);
+        rig.frame();
+        EXPECT_EQ(rig.shop->modelParameter, fieldPace ? 0x100 : 0);
+
+        GearScript wait;
+        wait.add(Op::Wait, 0, {1000}).add(Op::Halt);
+        LoadedGearModel files{parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+                              parseMotionPack(sample::writeMotionPack({nod()}, {{}, wait})).value()};
+        ASSERT_OK(showGearShopModel(rig.shop->models, {.model = 0, .script = 1}, std::move(files)));
+        // Four frames hold two second frames, whichever frame the shop's own steps left it on.
+        for (s32 frame = 0; frame < 4; ++frame)
+            ASSERT_OK(rig.shop->models.advance());
+        EXPECT_EQ(rig.shop->models.module().modelIn(1)->run.waitCount, steps) << fieldPace;
+    }
 }
 
 TEST(GearShopTest, TheFourResetButtonsAloneAskForARestart)
