@@ -49,6 +49,27 @@ struct PageRig : MenuRig {
     static s32 left(const GpuPrimitive& primitive) { return primitive.corners[0].x + 160; }
 };
 
+// An agility byte of 21 shows as 20 on the page as released while the files' mod flag is set, and as 16, the
+// agility that battles use, with the fix or without the flag.
+TEST(CharacterPage, AgilityShowsCappedWithTheFixOrWithoutTheModFlag)
+{
+    struct Case {
+        bool capped;
+        u8 modFlag;
+        s32 agility;
+    };
+    for (const Case& c : {Case{false, 1, 20}, Case{true, 1, 16}, Case{false, 0, 16}}) {
+        PageRig rig;
+        rig.parts.services.menuFixes.agilityShownCapped = c.capped;
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+        rig.menu->setUpParty();
+        rig.menu->gearParts.modFlag = c.modFlag;
+        reinterpret_cast<u8*>(&rig.parts.game.character(0))[90] = 21;
+        rig.menu->computeMemberAttributes(0);
+        EXPECT_EQ(rig.menu->attributeValues[6], c.agility) << c.capped << ' ' << int{c.modFlag};
+    }
+}
+
 TEST(CharacterPage, EachBarIsItsFigureAgainstTheLargestInSixtyFourPixels)
 {
     PageRig rig;
