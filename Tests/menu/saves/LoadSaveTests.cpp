@@ -126,6 +126,59 @@ TEST(LoadSave, RefusesDamagedSavesAndDiscsPastTheSecond)
     EXPECT_EQ(rig.parts.game.byte6612(), 1);
 }
 
+// Gear 0 is fitted with part 1 of the fourth table: a word 6 of 840, or 7 in 120ths, and a part of type 6 that gives
+// its pilot 0x0400 once he has 0x1800. Every gear of the rig names character 0 as its pilot, so each later gear's
+// recount masks 0x0400 off him again unless his own gear is counted last. The running game's gear 0 may take 1 before
+// a penalty, the saved one 3: (7 - 1) / 2 = 3 and (7 - 3) / 2 = 2.
+TEST(LoadSave, TheLoadFixesTakeTheSavedToleranceAndThePilotsOwnGear)
+{
+    constexpr u32 kPart = 1;
+    constexpr u16 kGearAttacksBefore = 0x1800;
+    constexpr u16 kGearAttacksWithPart = 0x1C00;
+    struct Case {
+        LoadFixes fixes;
+        u8 penalty;
+        u16 gearAttacks;
+    };
+    const Case cases[] = {
+        {{false, false}, 3, kGearAttacksBefore},
+        {{true, false}, 2, kGearAttacksBefore},
+        // The pilot's own gear is counted again once its saved tolerance is in place.
+        {{false, true}, 2, kGearAttacksWithPart},
+        {{true, true}, 2, kGearAttacksWithPart},
+    };
+
+    LoadRig rig;
+    Bytes& fourth = rig.parts.files.gearParts.fourthTable;
+    const size_t part = 28 * kPart;
+    fourth[part + 6] = 840 & 0xFF;
+    fourth[part + 7] = 840 >> 8;
+    fourth[part + 21] = 6;
+
+    GameState saved;
+    for (u32 k = 0; k < kCharacterCount; ++k)
+        saved.character(k).gear = kNoGear;
+    saved.character(0).gear = 0;
+    saved.gear(0).fourthParts = {kPart, 0, 0};
+    saved.gear(0).tolerance = 3;
+    saved.sideRecord(0).learned(Learned::GearAttacks) = kGearAttacksBefore;
+    const SaveData save = saveDataFromGameState(saved, {3, 0}, rig.names, kLeadByte, std::nullopt);
+    const Bytes bytes(save.bytes.begin(), save.bytes.end());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixes.penaltyFromSavedTolerance << c.fixes.daravuvadsFromGearInUse);
+        rig.parts.game = GameState{};
+        rig.parts.game.gear(0).tolerance = 1;
+        rig.parts.services.loadFixes = c.fixes;
+        ASSERT_TRUE(rig.load(bytes));
+        const GearRecord& gear = rig.parts.game.gear(0);
+        EXPECT_EQ(gear.totalOfWord6, 840);
+        EXPECT_EQ(gear.tolerance, 3);
+        EXPECT_EQ(gear.penalty, c.penalty);
+        EXPECT_EQ(rig.parts.game.sideRecord(0).learned(Learned::GearAttacks), c.gearAttacks);
+    }
+}
+
 TEST(LoadSave, DamagedSavesResealedLoadOrLeaveTheGameAlone)
 {
     LoadRig rig;
