@@ -17,7 +17,7 @@ public:
     void saveSettings() override { saved.push_back(current); }
     DisplayModes displayModes() const override { return modes; }
     void* assets() const override { return nullptr; }
-    MenuDeviceFiles* deviceFiles() const override { return nullptr; }
+    DeviceFiles* deviceFiles() const override { return nullptr; }
     ModsState modsState() const override { return {}; }
     bool canExportDisc2() const override { return false; }
     u8 exportDisc2(u8) override { return 2; }

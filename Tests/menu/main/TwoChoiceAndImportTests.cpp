@@ -1,6 +1,7 @@
 // The two-choice panel and the Disc 2 version prompt on it, and the disc import's lines in the disc check's message.
 #include "kernel/settings/PlayerSettings.h"
 #include "kernel/state/GameState.h"
+#include "menu/base/DeviceFiles.h"
 #include "menu/main/MenuRig.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/codec/GlyphCode.h"
@@ -112,42 +113,44 @@ TEST(Disc2VersionPrompt, EndsAtOnceWithoutAnExpansionInPlay)
 }
 
 /// A fetch whose statuses are given one a frame; the last one stays.
-class ScriptedFetch final : public MenuDeviceFiles {
+class ScriptedFetch final : public DeviceFiles {
 public:
-    bool start(u32, std::string_view) override
+    bool start(DeviceJobKind, std::string_view) override
     {
         ++starts;
         return starts <= startsAllowed;
     }
-    DeviceFilesStatus status() const override
+    DeviceFileStatus status() const override
     {
-        const DeviceFilesStatus status = statuses.front();
+        const DeviceFileStatus status = statuses.front();
         if (statuses.size() > 1)
             statuses.pop_front();
         return status;
     }
+    std::vector<DeviceContentItem> installedContent() const override { return {}; }
+    DeviceRemoval remove(const DeviceContentItem&) override { return DeviceRemoval::Failed; }
 
-    mutable std::deque<DeviceFilesStatus> statuses;
+    mutable std::deque<DeviceFileStatus> statuses;
     s32 starts = 0;
     s32 startsAllowed = 1;
 };
 
 class FetchingHost final : public MenuPortHost {
 public:
-    explicit FetchingHost(MenuDeviceFiles* files) : files_(files) {}
+    explicit FetchingHost(DeviceFiles* files) : files_(files) {}
     const PlayerSettings& settings() const override { return settings_; }
     void applySettings(const PlayerSettings&) override {}
     void saveSettings() override {}
     DisplayModes displayModes() const override { return {}; }
     void* assets() const override { return nullptr; }
-    MenuDeviceFiles* deviceFiles() const override { return files_; }
+    DeviceFiles* deviceFiles() const override { return files_; }
     ModsState modsState() const override { return {}; }
     bool canExportDisc2() const override { return false; }
     u8 exportDisc2(u8) override { return 2; }
     u64 modSummary() const override { return 0; }
 
 private:
-    MenuDeviceFiles* files_;
+    DeviceFiles* files_;
     PlayerSettings settings_{};
 };
 
@@ -162,7 +165,7 @@ Bytes lineText(std::string_view line)
 }
 
 struct ImportRig {
-    explicit ImportRig(MenuDeviceFiles* files) : host(files)
+    explicit ImportRig(DeviceFiles* files) : host(files)
     {
         rig.parts.services.portHost = &host;
         rig.parts.services.discSource = &discs;
@@ -186,24 +189,24 @@ struct ImportRig {
     MenuRig rig;
 };
 
-DeviceFilesStatus copying(u64 copied, u64 total, u64 stamp)
+DeviceFileStatus copying(u64 copied, u64 total, u64 stamp)
 {
-    return {.kind = DeviceFilesStatus::Copying, .copied = copied, .total = total, .progressStamp = stamp};
+    return {.state = DeviceJobState::Working, .bytesDone = copied, .bytesTotal = total, .generation = stamp};
 }
 
 TEST(DiscImport, TellsWhyAFetchGaveNoDisc)
 {
     struct Case {
-        u8 kind;
+        DeviceJobState state;
         const char* line;
         bool refusedCue;
     };
-    for (const Case& c :
-         {Case{DeviceFilesStatus::WrongDisc, "Not the right disc.", true},
-          Case{DeviceFilesStatus::CopyFailed, "Couldn't copy them.", true}, Case{0, "Confirm to pick it.", false}}) {
+    for (const Case& c : {Case{DeviceJobState::Finished, "Not the right disc.", true},
+                          Case{DeviceJobState::Failed, "Couldn't copy them.", true},
+                          Case{DeviceJobState::None, "Confirm to pick it.", false}}) {
         SCOPED_TRACE(c.line);
         ScriptedFetch fetch;
-        fetch.statuses = {{.kind = DeviceFilesStatus::Busy}, {.kind = c.kind}};
+        fetch.statuses = {{.state = DeviceJobState::WaitingForPicker}, {.state = c.state}};
         ImportRig rig(&fetch);
         rig.rig.menu->soundCuesOn = 1;
         bool available = true;
@@ -223,7 +226,7 @@ TEST(DiscImport, WithoutAFetchThereIsNothingToFind)
 
     ScriptedFetch refusing;
     refusing.startsAllowed = 0;
-    refusing.statuses = {{.kind = DeviceFilesStatus::Busy}};
+    refusing.statuses = {{.state = DeviceJobState::WaitingForPicker}};
     ImportRig refused(&refusing);
     EXPECT_EQ(refused.import(available), lineText("Not found in Games."));
 }
@@ -232,7 +235,11 @@ TEST(DiscImport, ShowsTheCopysShareWhenItsStampMovesAndEndsWithTheDisc)
 {
     ScriptedFetch fetch;
     // The first frame's stamp 0 draws nothing; an unchanged stamp draws nothing new, even with other counts.
-    fetch.statuses = {copying(5, 10, 0), copying(5, 0, 1), copying(7, 10, 1), copying(30, 20, 2), {.kind = 4}};
+    fetch.statuses = {copying(5, 10, 0),
+                      copying(5, 0, 1),
+                      copying(7, 10, 1),
+                      copying(30, 20, 2),
+                      {.state = DeviceJobState::EndedWithNothingToShow}};
     ImportRig rig(&fetch);
     rig.discs.answer = true;
     bool available = false;

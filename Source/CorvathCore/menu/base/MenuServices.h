@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace corvath {
 
+class DeviceFiles;
 class GameState;
 class MainMenu;
 class Pad;
@@ -82,33 +82,6 @@ struct DisplayModes {
     u8 flag = 0;
 };
 
-/// How a fetch of files from outside the system's folders stands.
-struct DeviceFilesStatus {
-    /// 1 busy with nothing to show, 2 copying, 3 not the wanted disc, 5 the copy failed; anything else: ended.
-    enum Kind : u8 { Busy = 1, Copying = 2, WrongDisc = 3, CopyFailed = 5 };
-
-    u8 first = 0;
-    u8 kind = 0;
-    u8 third = 0;
-    std::string text;
-    u64 number = 0;
-    u64 copied = 0;
-    u64 total = 0;
-    std::string secondText;
-    std::optional<std::tuple<u8, std::string, u32, u8>> group;
-    /// Changes whenever the shown progress should.
-    u64 progressStamp = 0;
-};
-
-/// The application's service that fetches a disc's files from outside the games folder.
-class MenuDeviceFiles {
-public:
-    virtual ~MenuDeviceFiles() = default;
-    /// True when the fetch has begun.
-    virtual bool start(u32 what, std::string_view text) = 0;
-    virtual DeviceFilesStatus status() const = 0;
-};
-
 /// The option pages' link to the application. The numbers in the comments are the export's answer codes.
 class MenuPortHost {
 public:
@@ -119,7 +92,7 @@ public:
     virtual DisplayModes displayModes() const = 0;
     virtual void* assets() const = 0;
     /// Null when the application has no such service.
-    virtual MenuDeviceFiles* deviceFiles() const = 0;
+    virtual DeviceFiles* deviceFiles() const = 0;
     virtual ModsState modsState() const = 0;
     virtual bool canExportDisc2() const = 0;
     /// 2 when the application cannot export.

@@ -78,7 +78,7 @@ void* KernelMenuPortHost::assets() const
     return factory_.assets;
 }
 
-MenuDeviceFiles* KernelMenuPortHost::deviceFiles() const
+DeviceFiles* KernelMenuPortHost::deviceFiles() const
 {
     return factory_.deviceFiles;
 }

@@ -33,7 +33,7 @@ public:
     void saveSettings() override;
     DisplayModes displayModes() const override;
     void* assets() const override;
-    MenuDeviceFiles* deviceFiles() const override;
+    DeviceFiles* deviceFiles() const override;
     ModsState modsState() const override;
     bool canExportDisc2() const override;
     u8 exportDisc2(u8 option) override;

@@ -31,7 +31,7 @@ public:
     std::function<void(const PlayerSettings&)> settingsChanged;
     void* keyListener = nullptr;
     void* assets = nullptr;
-    MenuDeviceFiles* deviceFiles = nullptr;
+    DeviceFiles* deviceFiles = nullptr;
     std::function<void(ModsState&)> modsState;
     std::function<u8(u8 option)> exportDisc2;
     std::function<void(DisplayModes&)> displayModes;

@@ -1,6 +1,7 @@
 // Fetching a disc that the system does not have from outside its folders, from within the disc check: the check's
 // message stays up and its second line tells how the fetch goes, as a percentage while it copies.
 #include "base/Strings.h"
+#include "menu/base/DeviceFiles.h"
 #include "menu/main/MainMenu.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/codec/GlyphCode.h"
@@ -13,11 +14,11 @@ constexpr s32 kMessageX = 132;
 constexpr s32 kMessageY = 160;
 constexpr s32 kMessageLines = 3;
 
-u64 percentOf(const DeviceFilesStatus& status)
+u64 percentOf(const DeviceFileStatus& status)
 {
-    if (status.total == 0)
+    if (status.bytesTotal == 0)
         return 0;
-    return std::min(status.copied, status.total) * 100 / status.total;
+    return std::min(status.bytesDone, status.bytesTotal) * 100 / status.bytesTotal;
 }
 
 } // namespace
@@ -25,8 +26,8 @@ u64 percentOf(const DeviceFilesStatus& status)
 MenuScreen MainMenu::importDisc(u8 disc, u8 text, bool& available)
 {
     available = false;
-    MenuDeviceFiles* files = services.portHost ? services.portHost->deviceFiles() : nullptr;
-    if (!files || !files->start(0, {})) {
+    DeviceFiles* files = services.portHost ? services.portHost->deviceFiles() : nullptr;
+    if (!files || !files->start(DeviceJobKind::AddDiscImages, {})) {
         playSoundCue(menu_cue::kRefused);
         drawMessageWithLine(text, "Not found in Games.");
         co_return;
@@ -35,13 +36,13 @@ MenuScreen MainMenu::importDisc(u8 disc, u8 text, bool& available)
     for (bool first = true;; first = false) {
         if (!first)
             co_await suspendUntilNextFrame();
-        const DeviceFilesStatus status = files->status();
-        if (status.kind == DeviceFilesStatus::Busy)
+        const DeviceFileStatus status = files->status();
+        if (status.state == DeviceJobState::WaitingForPicker)
             continue;
-        if (status.kind == DeviceFilesStatus::Copying) {
-            if (status.progressStamp != drawnStamp) {
+        if (status.state == DeviceJobState::Working) {
+            if (status.generation != drawnStamp) {
                 drawMessageWithLine(text, concat("Copying: ", percentOf(status), "%"));
-                drawnStamp = status.progressStamp;
+                drawnStamp = status.generation;
             }
             continue;
         }
@@ -49,10 +50,11 @@ MenuScreen MainMenu::importDisc(u8 disc, u8 text, bool& available)
             available = true;
             co_return;
         }
-        if (status.kind == DeviceFilesStatus::WrongDisc) {
+        // A copy that finished without bringing the disc brought another one.
+        if (status.state == DeviceJobState::Finished) {
             playSoundCue(menu_cue::kRefused);
             drawMessageWithLine(text, "Not the right disc.");
-        } else if (status.kind == DeviceFilesStatus::CopyFailed) {
+        } else if (status.state == DeviceJobState::Failed) {
             playSoundCue(menu_cue::kRefused);
             drawMessageWithLine(text, "Couldn't copy them.");
         } else {
