@@ -117,6 +117,187 @@ TEST(EnemyQueries, CountsMasksAndLookUps)
     EXPECT_EQ(f.vars().dword(0), 70000u);
 }
 
+/// The choices of the picking and scanning queries, each set up so that its filter leaves one answer: party
+/// members 0 to 2 and enemies 3 (the one running) and 4 stand on foot at place 0 with 100 HP, and whatever a case
+/// adds. Word 9 holds the bits the field queries look for.
+TEST(EnemyQueries, EachPickFindsTheOneFighterThatFits)
+{
+    using Setup = void (*)(QueryFixture&);
+    struct Case {
+        const char* name;
+        std::array<u8, 4> op;
+        Setup setup;
+        u16 expected;
+    };
+    const Case cases[] = {
+        {"0x41 a member on its place",
+         {0x41, 1, 0, 0},
+         [](QueryFixture& f) { f.kernel.places[0].position = f.kernel.places[1].position = 1; },
+         1u << 2},
+        {"0x41 no member on its place",
+         {0x41, 1, 0, 0},
+         [](QueryFixture& f) {
+             for (u32 s = 0; s < 3; ++s)
+                 f.kernel.places[s].position = 1;
+         },
+         0},
+        {"0x43 a member on another place",
+         {0x43, 1, 0, 0},
+         [](QueryFixture& f) { f.kernel.places[2].position = 1; },
+         1u << 2},
+        {"0x43 not one in a gear",
+         {0x43, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.kernel.places[1].position = f.kernel.places[2].position = 1;
+             f.riding(1, 500, 500);
+         },
+         1u << 2},
+        {"0x44 an enemy on foot on another place",
+         {0x44, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.standing(5, 100);
+             f.riding(6, 500, 500);
+             f.kernel.places[5].position = f.kernel.places[6].position = 2;
+         },
+         1u << 5},
+        {"0x44 none on another place", {0x44, 1, 0, 0}, [](QueryFixture&) {}, 0},
+        {"0x48 the weakest enemy may be itself",
+         {0x48, 1, 0, 0},
+         [](QueryFixture& f) { f.kernel.combatants[kEnemy].hp = 10; },
+         1u << kEnemy},
+        {"0x48 the later of two equally weak",
+         {0x48, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.standing(5, 30);
+             f.kernel.combatants[4].hp = 30;
+         },
+         1u << 5},
+        {"0x48 slot 0 when no enemy can be chosen",
+         {0x48, 1, 0, 0},
+         [](QueryFixture& f) { f.kernel.combatants[kEnemy].status0 = f.kernel.combatants[4].status0 = 0x8000; },
+         1u << 0},
+        {"0x49 a member in a gear on its place",
+         {0x49, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.riding(1, 500, 500);
+             f.riding(2, 500, 500);
+             f.kernel.places[2].position = 1;
+         },
+         1u << 1},
+        {"0x4A a member in a gear anywhere",
+         {0x4A, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.riding(2, 500, 500);
+             f.kernel.places[2].position = 3;
+         },
+         1u << 2},
+        {"0x4B an enemy in a gear", {0x4B, 1, 0, 0}, [](QueryFixture& f) { f.riding(4, 500, 500); }, 1u << 4},
+        {"0x4B a shielded one only when allowed",
+         {0x4B, 1, 0, 0},
+         [](QueryFixture& f) { f.riding(4, 500, 500).status5 = 0x0020; },
+         0},
+        {"0x4B a shielded one allowed",
+         {0x4B, 1, 1, 0},
+         [](QueryFixture& f) { f.riding(4, 500, 500).status5 = 0x0020; },
+         1u << 4},
+        {"0x56 a hidden enemy", {0x56, 1, 0, 0}, [](QueryFixture& f) { f.kernel.places[4].hidden = 0x80; }, 1u << 4},
+        {"0x56 none hidden", {0x56, 1, 0, 0}, [](QueryFixture&) {}, 0},
+        {"0x56 a hidden one that is down",
+         {0x56, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.kernel.places[4].hidden = 0x80;
+             f.kernel.combatants[4].status0 = 0x8000;
+         },
+         0},
+        {"0x57 the member who is down and nothing more",
+         {0x57, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.kernel.combatants[0].status0 = 0xC000;
+             f.kernel.combatants[1].status0 = 0x8000;
+             f.kernel.combatants[2].status0 = 0x8002;
+         },
+         1u << 1},
+        {"0x57 none down", {0x57, 1, 0, 0}, [](QueryFixture&) {}, 0},
+        {"0x5A the member whose gear is weakest",
+         {0x5A, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.kernel.combatants[0].hp = 5;
+             f.riding(1, 500, 900);
+             f.riding(2, 200, 900);
+         },
+         1u << 2},
+        {"0x5B the weakest enemy in a gear",
+         {0x5B, 1, 0, 0},
+         [](QueryFixture& f) {
+             f.kernel.combatants[kEnemy].hp = 10;
+             f.riding(4, 500, 500).hp = 80;
+             f.riding(5, 500, 500).hp = 60;
+         },
+         1u << 5},
+        {"0x5C a member whose second status shares a bit",
+         {0x5C, 4, 1, 9},
+         [](QueryFixture& f) { f.kernel.combatants[1].status2 = 0x0104; },
+         1u << 1},
+        {"0x5D an enemy whose second status shares a bit",
+         {0x5D, 4, 1, 9},
+         [](QueryFixture& f) { f.kernel.combatants[4].status2 = 0x0100; },
+         1u << 4},
+        {"0x5E such a member in a gear",
+         {0x5E, 4, 1, 9},
+         [](QueryFixture& f) {
+             f.kernel.combatants[1].status2 = 0x0100;
+             f.riding(2, 500, 500).status2 = 0x0100;
+         },
+         1u << 2},
+        {"0x5F such an enemy in a gear",
+         {0x5F, 4, 1, 9},
+         [](QueryFixture& f) {
+             f.kernel.combatants[4].status2 = 0x0100;
+             f.riding(5, 500, 500).status2 = 0x0100;
+         },
+         1u << 5},
+        {"0x5C never a shielded member",
+         {0x5C, 6, 1, 10},
+         [](QueryFixture& f) { f.kernel.combatants[1].status5 = 0x0020; },
+         0},
+        {"0x60 a shielded member is allowed",
+         {0x60, 6, 1, 10},
+         [](QueryFixture& f) { f.kernel.combatants[1].status5 = 0x0020; },
+         1u << 1},
+        {"0x61 a shielded enemy in a gear is allowed",
+         {0x61, 6, 1, 10},
+         [](QueryFixture& f) {
+             f.kernel.combatants[4].status5 = 0x0020;
+             f.riding(5, 500, 500).status5 = 0x0020;
+         },
+         1u << 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryFixture f;
+        f.vars().setWord(9, 0x0100);
+        f.vars().setWord(10, 0x0020);
+        c.setup(f);
+        const bool intoB2 = c.op[0] >= 0x5C;
+        f.vars().setWord(intoB2 ? c.op[2] : c.op[1], 0xFFFF);
+        f.query(c.op[0], c.op[1], c.op[2], c.op[3]);
+        EXPECT_FALSE(f.kernel.failed());
+        EXPECT_EQ(f.vars().word(intoB2 ? c.op[2] : c.op[1]), c.expected);
+    }
+}
+
+TEST(EnemyQueries, AListPickDrawsItsIndexAmongThoseThatFit)
+{
+    // Enemies 5 and 6 on another place: one draw from seed 1, bits 16 to 23 of 1103527590 (198), modulo 2.
+    QueryFixture f;
+    f.standing(5, 100);
+    f.standing(6, 100);
+    f.kernel.places[5].position = f.kernel.places[6].position = 2;
+    f.query(0x44, 1, 0);
+    EXPECT_EQ(f.vars().word(1), 1u << 5);
+    EXPECT_EQ(f.seed, 1103527590u);
+}
+
 TEST(EnemyQueries, APlaceOutsideTheFightersIsAFault)
 {
     QueryFixture f;
