@@ -216,6 +216,238 @@ TEST(AttackRules, KindsAtTheirEdges)
     }
 }
 
+ActionOutcome targetOutcome(const RulesFixture& f)
+{
+    return f.kernel.action.outcomes[kTarget];
+}
+u32 targetAmount(const RulesFixture& f)
+{
+    return f.kernel.action.amounts[kTarget];
+}
+
+/// The kinds that heal, mend, cleanse, revive and boost, each called through its table by its number, with
+/// the figures their rules give. Party slot 0 uses record 0 on enemy slot 3; a gear kind's fixture has both in
+/// gears. Fields whose layout offset the rules name are set through it.
+TEST(AttackRules, TheRecoveringAndMendingKindsDoTheirWork)
+{
+    using Step = void (*)(RulesFixture&);
+    struct Case {
+        const char* name;
+        bool gear;
+        u8 kind;
+        Step setup;
+        Step check;
+    };
+    const Case cases[] = {
+        {"ether recovery: skill times power", false, 1,
+         [](RulesFixture& f) {
+             f.kernel.combatants[0].setLayoutByte(91, 12); // ether skill
+             f.record().power = 5;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 60u);
+         }},
+        {"ether recovery: doubled by the user's innate bit", false, 1,
+         [](RulesFixture& f) {
+             f.kernel.combatants[0].etherSkill = 12;
+             f.kernel.combatants[0].innate7 = 0x2000;
+             f.record().power = 5;
+         },
+         [](RulesFixture& f) { EXPECT_EQ(targetAmount(f), 120u); }},
+        {"ether recovery: seven tenths on a target that takes it weakly", false, 1,
+         [](RulesFixture& f) {
+             f.kernel.combatants[0].etherSkill = 12;
+             f.target().innate9 = 0x0100;
+             f.record().power = 5;
+         },
+         [](RulesFixture& f) { EXPECT_EQ(targetAmount(f), 42u); }},
+        {"ether recovery: thirteen tenths on one that takes it strongly", false, 1,
+         [](RulesFixture& f) {
+             f.kernel.combatants[0].etherSkill = 12;
+             f.target().status9 = 0x0200;
+             f.record().power = 5;
+         },
+         [](RulesFixture& f) { EXPECT_EQ(targetAmount(f), 78u); }},
+        {"ether recovery: nothing for a target in a gear", false, 1,
+         [](RulesFixture& f) {
+             f.kernel.combatants[0].etherSkill = 12;
+             f.record().power = 5;
+             f.riding(kTarget, 500, 500);
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 0u);
+         }},
+        {"dispel: each word the class byte names", false, 5,
+         [](RulesFixture& f) {
+             f.record().statusChance = 100;
+             f.record().statusClass = 0xF8;
+             Combatant& t = f.target();
+             t.status0 = 0x8F01;
+             t.status2 = 0x00C0;
+             t.commandFlags = 0x0021;
+             t.status5 = t.status7 = t.status9 = 0x0101;
+         },
+         [](RulesFixture& f) {
+             const Combatant& t = f.target();
+             EXPECT_EQ(t.status0, 0x8000) << "only down and out stay";
+             EXPECT_EQ(t.status2, 0);
+             EXPECT_EQ(t.commandFlags, 0x0001);
+             EXPECT_EQ(t.status5 | t.status7 | t.status9, 0);
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::Untouched) << "the outcome is not set";
+         }},
+        {"dispel: only the words named", false, 5,
+         [](RulesFixture& f) {
+             f.record().statusChance = 100;
+             f.record().statusClass = 0x20;
+             f.target().status0 = 0x0101;
+             f.target().status5 = f.target().status7 = 0x0101;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.target().status0, 0x0101);
+             EXPECT_EQ(f.target().status5, 0);
+             EXPECT_EQ(f.target().status7, 0x0101);
+         }},
+        {"dispel: a roll of 38 above a chance of 0 has no effect", false, 5,
+         [](RulesFixture& f) {
+             f.record().statusClass = 0xF8;
+             f.target().status2 = 0x00C0;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::NoEffect);
+             EXPECT_EQ(f.target().status2, 0x00C0);
+         }},
+        {"revive: tenths of the maximum, every status gone, the revived bit", false, 6,
+         [](RulesFixture& f) {
+             f.record().power = 5;
+             Combatant& t = f.target();
+             t.status0 = 0x8000;
+             t.status2 = t.status5 = t.status7 = t.status9 = 0x0404;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 499u) << "999 x 5 / 10";
+             const Combatant& t = f.target();
+             EXPECT_EQ(t.status0 | t.status2 | t.status5 | t.status7 | t.status9, 0);
+             EXPECT_EQ(f.kernel.action.revivedMask, 1u << kTarget);
+         }},
+        {"gear repair on foot's table: twentieths of the gear's maximum", false, 7,
+         [](RulesFixture& f) {
+             f.record().power = 4;
+             f.target().gearMaxHp = 1000;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 200u);
+         }},
+        {"gear status: a class 0 bit with its counter and message", true, 1,
+         [](RulesFixture& f) {
+             f.record().statusChance = 100;
+             f.record().statusClass = 0;
+             f.record().statusBits = 0x0010;
+             f.record().power = 3;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.target().gearStatus, 0x0010);
+             EXPECT_EQ(f.target().statusCountdown[5], 3);
+             EXPECT_EQ(f.kernel.action.messageCode, 42);
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::Untouched);
+         }},
+        {"gear status: a gear immune to it is not touched", true, 1,
+         [](RulesFixture& f) {
+             f.record().statusChance = 100;
+             f.record().statusBits = 0x0010;
+             f.target().gearImmune = 0x0010;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.target().gearStatus, 0);
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::NoEffect);
+         }},
+        {"gear status: none on a target on foot", true, 1,
+         [](RulesFixture& f) {
+             f.record().statusChance = 100;
+             f.record().statusBits = 0x0010;
+             f.standing(kTarget, 100);
+             f.kernel.places[kTarget].inGear = 0;
+             f.target().presence = {};
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::NoEffect);
+             EXPECT_EQ(f.seed, 1u) << "no draw";
+         }},
+        {"gear repair ratio: tenths of the gear's maximum by its repair rate", true, 3,
+         [](RulesFixture& f) { f.target().setLayoutByte(243, 3); },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 300u);
+         }},
+        {"gear repair: twentieths of the gear's maximum", true, 4, [](RulesFixture& f) { f.record().power = 4; },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 200u);
+         }},
+        {"booster: the marked one's attack level and the target's countdown", true, 5,
+         [](RulesFixture& f) { f.kernel.action.markTarget = 0; },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.kernel.combatants[0].attackLevel, 4);
+             EXPECT_EQ(f.target().statusCountdown[6], 3);
+             EXPECT_EQ(f.target().attackLevel, 0);
+         }},
+        {"fuel loss: twentieths of the maximum fuel", true, 6,
+         [](RulesFixture& f) {
+             f.record().power = 5;
+             f.target().setLayoutByte(222, 400 & 0xFF); // maximum fuel, 400
+             f.target().setLayoutByte(223, 400 >> 8);
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::FuelLoss);
+             EXPECT_EQ(targetAmount(f), 100u);
+         }},
+        {"fuel gain: the same amount", true, 7,
+         [](RulesFixture& f) {
+             f.record().power = 5;
+             f.target().maxFuel = 400;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::FuelGain);
+             EXPECT_EQ(targetAmount(f), 100u);
+         }},
+        {"cleanse: the gear keeps bits 0xF80B and the commands their lock", true, 8,
+         [](RulesFixture& f) {
+             f.target().gearStatus = 0xFFFF;
+             f.target().commandFlags = 0x0021;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.target().gearStatus, 0xF80B);
+             EXPECT_EQ(f.target().commandFlags, 0x0001);
+         }},
+        {"ether-skill recovery: power times the user's skill", true, 10,
+         [](RulesFixture& f) {
+             f.record().power = 6;
+             f.kernel.combatants[0].etherSkill = 12;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpRecovery);
+             EXPECT_EQ(targetAmount(f), 72u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        if (c.gear) {
+            f.riding(0, 500, 500);
+            f.riding(kTarget, 500, 1000);
+        }
+        c.setup(f);
+        const auto kinds = c.gear ? gearKinds() : footKinds();
+        ASSERT_LT(c.kind, kinds.size());
+        kinds[c.kind](f.kernel);
+        EXPECT_FALSE(f.kernel.failed());
+        c.check(f);
+    }
+}
+
 TEST(AttackRules, EpGrowsAtTheLastEtherLevelOnlyWithTheFix)
 {
     for (const bool fix : {false, true}) {
