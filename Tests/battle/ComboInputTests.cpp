@@ -77,6 +77,30 @@ TEST(ComboInput, CancelBeforeAHitGoesBackToTheRingAndAfterOneEndsTheInput)
     EXPECT_EQ(g.kernel.queue[g.kernel.queueCount].performance, 254);
 }
 
+TEST(ComboInput, AGunnerCancellingBeforeAHitClosesHisOpenPanel)
+{
+    for (const u8 panel : {u8{0}, u8{1}}) {
+        SCOPED_TRACE(panel);
+        ComboFixture f;
+        f.kernel.combatants[0].character = 4;
+        f.kernel.input.gunnerPanel = panel;
+        f.kernel.input.listMode = 5;
+        f.stage.hudCommands.clear();
+        f.press(MenuInput::Cross);
+        EXPECT_EQ(f.kernel.input.listMode, 0);
+        const auto sent = [&](u8 command) {
+            return std::ranges::count_if(f.stage.hudCommands, [&](const auto& c) { return c[0] == command; });
+        };
+        EXPECT_EQ(sent(31), 1) << "the gunner's list is reset";
+        EXPECT_EQ(sent(24), panel) << "task 13 closes the panel";
+        f.press(MenuInput::None);
+        f.press(MenuInput::None);
+        EXPECT_EQ(sent(23), panel) << "and, a frame later, the show routine's end";
+        EXPECT_EQ(f.kernel.input.gunnerPanel, 0);
+        EXPECT_FALSE(f.kernel.failed());
+    }
+}
+
 TEST(ComboInput, AnInputThatTheShowBlocksAfterAHitEndsTheMembersTurn)
 {
     // A slow player: the first blow fells the target, the show walks the member home and blocks the input while

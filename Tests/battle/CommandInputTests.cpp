@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
 namespace corvath {
 namespace {
 
@@ -193,6 +196,49 @@ TEST(CommandTasks, AFifthTaskIsFault17AndAWaitOfNoFramesEndsAtOnce)
     EXPECT_EQ(g.kernel.input.taskCount, 1);
     runCommandTasks(g.kernel);
     EXPECT_EQ(g.kernel.input.taskCount, 0);
+}
+
+/// The HUD commands sent since the last call.
+std::vector<std::array<u8, 3>> takeHudCommands(CommandFixture& f)
+{
+    return std::exchange(f.stage.hudCommands, {});
+}
+
+TEST(CommandTasks, TheGunnerPanelOpensOverTwoFramesAndClosesOverThree)
+{
+    using Commands = std::vector<std::array<u8, 3>>;
+    CommandFixture f;
+    f.kernel.combatants[1].character = 4;
+    f.kernel.input.partySlot = 1;
+    pushTask(f.kernel, TaskKind::GunnerPanelOn);
+    runCommandTasks(f.kernel);
+    EXPECT_EQ(takeHudCommands(f), (Commands{{30, 1, 0}}));
+    EXPECT_EQ(f.kernel.input.taskCount, 1) << "it waits a frame";
+    EXPECT_EQ(f.kernel.input.gunnerPanel, 0);
+    runCommandTasks(f.kernel);
+    EXPECT_EQ(f.kernel.input.taskCount, 0);
+    EXPECT_EQ(f.kernel.input.listMode, 5);
+    EXPECT_EQ(f.kernel.input.gunnerPanel, 1);
+    EXPECT_TRUE(takeHudCommands(f).empty());
+
+    pushTask(f.kernel, TaskKind::GunnerPanelOff);
+    runCommandTasks(f.kernel);
+    EXPECT_EQ(takeHudCommands(f), (Commands{{24, 1, 0}}));
+    runCommandTasks(f.kernel);
+    EXPECT_TRUE(takeHudCommands(f).empty()) << "one more frame";
+    EXPECT_EQ(f.kernel.input.taskCount, 1);
+    runCommandTasks(f.kernel);
+    EXPECT_EQ(takeHudCommands(f), (Commands{{23, 1, 0}})) << "the show routine's end closes the open panel";
+    EXPECT_EQ(f.kernel.input.gunnerPanel, 0);
+    EXPECT_EQ(f.kernel.input.taskCount, 0);
+    EXPECT_FALSE(f.kernel.failed());
+
+    // With the panel already closed the routine's end has nothing to close.
+    pushTask(f.kernel, TaskKind::GunnerPanelOff);
+    for (int frame = 0; frame < 3; ++frame)
+        runCommandTasks(f.kernel);
+    EXPECT_EQ(takeHudCommands(f), (Commands{{24, 1, 0}}));
+    EXPECT_EQ(f.kernel.input.taskCount, 0);
 }
 
 TEST(CommandTasks, TheFilterSoundsAndBlocks)
