@@ -1,5 +1,8 @@
 #include "ShowFixture.h"
 
+#include "BattleFileFixtures.h"
+#include "battleview/files/BattleSpriteSources.h"
+
 #include "battleview/HudBridge.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +68,91 @@ TEST_F(RecordFixture, ControlCodesSetTheirStateAndAdvance)
     EXPECT_TRUE(show.animationDone);
     EXPECT_EQ(machine.slots.actionNumber, 4);
     EXPECT_EQ(show.walkMode, WalkMode::AtTarget) << "253 with an argument walks nowhere";
+}
+
+TEST_F(RecordFixture, AimingAtTheTargetsMovesTheCameraUnlessItIsHeld)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        RecordRig rig;
+        rig.machine.camera.held = held;
+        const s32 before = rig.machine.camera.shotSlots;
+        rig.record(0, 0, 1u << 3, 246);
+        rig.perform();
+        EXPECT_EQ(rig.machine.camera.shotSlots, held ? before : s32{1 << 3});
+        EXPECT_EQ(rig.machine.slots.actionNumber, 1);
+        EXPECT_EQ(rig.stop(), StopCode::None);
+    }
+
+    // A gear fighter's record does the same, and the objects go on to their next record.
+    kernel->places[0].inGear = 1;
+    record(0, 0, 1u << 4 | 1u << 3, 246);
+    show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    EXPECT_EQ(machine.camera.shotSlots, s32{1 << 4 | 1 << 3});
+    EXPECT_EQ(show.walkMode, WalkMode::GearNextRecord);
+    EXPECT_EQ(machine.slots.actionNumber, 1);
+}
+
+TEST_F(RecordFixture, ASpecialPoseCastsTheEffectItNamesAndThenStrikesThePose)
+{
+    const auto disc = test::battleFilesDisc();
+    const BattleSpriteSources sources = loadBattleEffects(disc.image, disc.index).value();
+    machine.setup.spriteSources = &sources;
+    // Bits 9 to 14 of the argument are the effect's variant, its low 9 bits the effect.
+    record(0, 0, 1u << 3, 245, 5 << 9 | 0);
+    perform();
+    const ShowRoutineStack& stack = show.requestStack;
+    ASSERT_GE(stack.count, 4u) << "the effect's file is being read";
+    EXPECT_EQ(stack.frames[2].kind, u8(ShowRoutineKind::RecordSpecial));
+    EXPECT_EQ(stack.frames[2].argA, 245);
+    EXPECT_EQ(stack.frames[2].argB, 0) << "the performer's slot";
+    EXPECT_EQ(stack.frames[3].kind, u8(ShowRoutineKind::QueuedAnimation));
+    EXPECT_EQ(stack.frames[3].argA, 0);
+    EXPECT_EQ(machine.slots.effectVariant, 5u);
+    EXPECT_EQ(machine.slots.actorObject, &attacker);
+    EXPECT_EQ(show.poseFlag, 0);
+
+    // The record's own routines run on, the sprites stepping, until the effect has played.
+    for (int frame = 0; frame < 400 && stack.count != 0; ++frame) {
+        machine.sprites.runTasks();
+        show.runRequestRoutines();
+    }
+    ASSERT_EQ(stack.count, 0u);
+    EXPECT_EQ(stop(), StopCode::None) << message();
+    EXPECT_EQ(attacker.animation, 19) << "the pose, once the effect has played";
+    EXPECT_EQ(show.poseFlag, 1);
+    EXPECT_EQ(machine.slots.lastPicked, &attacker);
+    EXPECT_EQ(machine.slots.actionNumber, 1);
+}
+
+TEST_F(RecordFixture, TheWalkHomeStartsFromAwayAndEndsAtOnceAtHome)
+{
+    attacker.x = 160 << 16;
+    record(0, 0, 1u << 3, 254);
+    perform();
+    EXPECT_EQ(show.walkMode, WalkMode::WalkingHome);
+    EXPECT_EQ(attacker.animation, 4) << "walking";
+    EXPECT_FALSE(show.animationDone);
+    EXPECT_EQ(machine.slots.actionNumber, 0) << "254 is not consumed";
+
+    RecordRig home;
+    home.record(0, 0, 1u << 3, 254);
+    home.perform();
+    EXPECT_EQ(home.show.walkMode, WalkMode::WalkingHome);
+    EXPECT_TRUE(home.show.animationDone) << "already at home: as if the walk had ended";
+    EXPECT_EQ(home.show.arrivalCode, WalkMode::WalkingHome);
+
+    // A gear fighter's objects play the home sequence of the playback's slot instead.
+    RecordRig gear;
+    gear.kernel->places[0].inGear = 1;
+    gear.record(0, 0, 1u << 3, 254);
+    gear.show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    gear.show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    EXPECT_EQ(gear.show.walkMode, WalkMode::Home);
+    EXPECT_EQ(gear.machine.slots.actionNumber, 0);
+    EXPECT_EQ(gear.machine.objects.fault.value_or(""),
+              "the battle's objects: a sequence is performed by the empty slot 0");
 }
 
 TEST_F(RecordFixture, ATakenLookNeedsASpriteInThatSlot)

@@ -4,6 +4,7 @@
 
 #include "Formats/SlotScriptWriter.h"
 #include "Game/BattleEffects.h"
+#include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
 #include "battleview/files/BattleSpriteFile.h"
 #include "battleview/show/BattleNumbers.h"
@@ -15,6 +16,45 @@
 
 namespace corvath::test {
 namespace {
+
+/// The effect file's bytes, as the effects' directory keeps them: each effect's sprite file, then its images.
+Bytes effectFileBytes(const sample::OpenedDisc& disc, s32 effect)
+{
+    return readDiscFileOrFail(disc.image, disc.index, 14, 34 + 2 * effect, FileLength::Exact).value();
+}
+
+/// Plays the effect of this sprite file from a performer at one target until it ends, faults or 600 frames
+/// have passed; the fault's sentence, or none.
+struct EffectPlay {
+    std::string fault;
+    bool ended = false;
+    int frames = 0;
+};
+EffectPlay playEffect(SpriteFile file)
+{
+    SlotRig rig;
+    rig.file = std::move(file);
+    rig.slots.writableFiles = {&rig.file};
+    BattleNumbers numbers;
+    numbers.engine = &rig.engine;
+    rig.slots.numbers = &numbers;
+    rig.slots.actionNumber = 1;
+    SpriteObject& object = rig.object();
+    object.variables.setDelay(1);
+    object.chainedAnimation = -1; // nothing follows the effect
+    SpriteObject& target = rig.object();
+    object.target = &target;
+    rig.slots.targets = {&target};
+    rig.slots.targetCount = 1;
+    EffectPlay play;
+    while (object.state.endState == SpriteEndState::Running && play.frames < 600 && !rig.engine.faulted()) {
+        rig.engine.runTasks();
+        ++play.frames;
+    }
+    play.fault = rig.fault();
+    play.ended = object.state.endState == SpriteEndState::Ended;
+    return play;
+}
 
 TEST(SampleEffects, EachEffectOfTheDiscPlaysToItsEnd)
 {
@@ -30,29 +70,36 @@ TEST(SampleEffects, EachEffectOfTheDiscPlaysToItsEnd)
             readDiscFileOrFail(disc.image, disc.index, 14, 34 + 2 * effect, FileLength::Exact), "effect");
         ASSERT_TRUE(file.ok()) << file.error();
         EXPECT_LE(disc.index.find(14, 35 + 2 * effect)->size, 16);
+        const EffectPlay play = playEffect(std::move(file->sprite));
+        EXPECT_EQ(play.fault, "");
+        EXPECT_TRUE(play.ended);
+        EXPECT_LT(play.frames, 600);
+    }
+}
 
-        SlotRig rig;
-        rig.file = std::move(file->sprite);
-        rig.slots.writableFiles = {&rig.file};
-        BattleNumbers numbers;
-        numbers.engine = &rig.engine;
-        rig.slots.numbers = &numbers;
-        rig.slots.actionNumber = 1;
-        SpriteObject& object = rig.object();
-        object.variables.setDelay(1);
-        object.chainedAnimation = -1; // nothing follows the effect
-        SpriteObject& target = rig.object();
-        object.target = &target;
-        rig.slots.targets = {&target};
-        rig.slots.targetCount = 1;
-        int frames = 0;
-        while (object.state.endState == SpriteEndState::Running && frames < 600 && !rig.engine.faulted()) {
-            rig.engine.runTasks();
-            ++frames;
-        }
-        EXPECT_EQ(rig.fault(), "");
-        EXPECT_EQ(object.state.endState, SpriteEndState::Ended);
-        EXPECT_LT(frames, 600);
+TEST(SampleEffects, DamagedEffectFilesAreRefusedOrPlayedToAnEndOrASentence)
+{
+    // Whole effect files, header, sections and scripts, damaged and then played as the show plays them.
+    const sample::OpenedDisc disc = openSampleDisc();
+    for (s32 effect = 0; effect < s32(sample::SampleEffect::Count); ++effect) {
+        SCOPED_TRACE(effect);
+        int played = 0;
+        const int refused = forEachMutation(effectFileBytes(disc, effect),
+                                            [&](const Bytes& damaged) {
+                                                Result<BattleSpriteFile> file = parseBattleSpriteFile(damaged);
+                                                if (file.failed()) {
+                                                    EXPECT_FALSE(file.error().empty());
+                                                    return false;
+                                                }
+                                                ++played;
+                                                const EffectPlay play = playEffect(std::move(file->sprite));
+                                                // A stopped effect says why; one that plays on is cut off by the
+                                                // frames' limit.
+                                                return play.fault.empty();
+                                            },
+                                            {.cases = 120, .seed = static_cast<u32>(effect + 1)});
+        EXPECT_GT(played, 0) << "some damage leaves a file that still reads";
+        EXPECT_LT(refused, 120);
     }
 }
 
