@@ -1,8 +1,10 @@
+#include "battle/enemyscript/EnemyRequests.h"
 #include "battle/events/ScriptMachine.h"
 #include "battle/session/TurnHelpers.h"
 #include "battle/session/TurnMachine.h"
 #include "battle/support/CommandFixture.h"
 #include "battle/support/ScriptImage.h"
+#include "battle/support/StepRecorder.h"
 
 #include <gmock/gmock.h>
 
@@ -222,6 +224,40 @@ TEST(TurnSteps, AnEnemysTurnWaitsForTheShowAndItsScriptPoints)
         EXPECT_EQ(k.clock.turnFinished, 1);
         EXPECT_EQ(k.input.turnRunning, 0);
     }
+}
+
+TEST(TurnSteps, AnEnemyThatWasHitReactsAndTheLoopGoesOnToTheNext)
+{
+    ClockFixture f;
+    BattleKernel& k = f.kernel;
+    testing::StepRecorder taken;
+    k.links.watch = &taken;
+    // Enemy 4's reaction, at byte 4, asks for a pose; its turn's script, at 0, for nothing.
+    static constexpr std::array<u8, 16> kScript{0xFF, 0, 0, 0, 0x62, 0, 0, 0, 0x01, 0, 3, 0, 0xFF, 0, 0, 0};
+    k.enemyScripts.scriptBytes = kScript;
+    k.enemyScripts.hasEntry2[1] = 1;
+    k.enemyScripts.banks[1].entries[2] = 4;
+    // A member who cannot act goes straight to the script points; his action struck enemy 4.
+    k.combatants[0].status0 = 0x0080;
+    k.clock.currentActor = 1;
+    beginTurn(k, 0);
+    k.action.targetMask = 1u << CommandFixture::kEnemy;
+    u32 frames = 0;
+    for (; frames < 200 && k.input.turnRunning == 1; ++frames) {
+        if (k.turn.state == TurnStep::AwaitReaction)
+            k.input.inputBlocked = 1; // The show took the reaction's records.
+        k.stepTurn(MenuInput::None);
+    }
+    EXPECT_FALSE(k.failed());
+    EXPECT_LT(frames, 200u);
+    EXPECT_EQ(k.queue[0].performance, Performance::Pose);
+    EXPECT_EQ(k.turn.actingEnemy, CommandFixture::kEnemy);
+    using S = TurnStep;
+    const std::vector<S> reaction{S::StartReactions,      S::FindReaction,   S::StartRequests, S::ShowRequests,
+                                  S::AwaitShow,           S::FinishRequests, S::AwaitReaction, S::AwaitReaction,
+                                  S::ReactionScriptPoint, S::NextReaction,   S::FindReaction,  S::CopyAffected};
+    const auto found = std::ranges::search(taken.turnOrder, reaction);
+    EXPECT_FALSE(found.empty()) << "the reaction's steps, in the order of the table";
 }
 
 TEST(TurnSteps, AnEnemysPendingChangeLastsUntilItsRequestsAreShown)

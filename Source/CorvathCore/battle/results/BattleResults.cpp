@@ -5,6 +5,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/StepWatch.h"
 #include "kernel/state/GameState.h"
 
 #include <algorithm>
@@ -313,6 +314,8 @@ bool runResultSteps(BattleKernel& kernel, ByteSpan growthTable, u8 headerByte)
             r.running = 0;
             return false;
         }
+        if (kernel.links.watch)
+            kernel.links.watch->resultStep(r.state);
         if (runState(kernel, growthTable, headerByte) == Next::Frame)
             return r.running == 1;
     }

@@ -24,6 +24,7 @@ namespace corvath {
 
 class BattleStage;
 class GameState;
+class StepWatch;
 class NoticeSet;
 struct ArctangentTable;
 struct BattleScriptContext;
@@ -41,6 +42,7 @@ struct BattleKernelLinks {
     const BattleProgramTables* tables = nullptr;
     ByteSpan growthTable;
     const ArctangentTable* arctangent = nullptr;
+    StepWatch* watch = nullptr; ///< Told of each step the machines take; none in a game.
 };
 
 struct PartyHeader {

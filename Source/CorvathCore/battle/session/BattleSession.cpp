@@ -6,6 +6,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/BattleStart.h"
+#include "battle/session/StepWatch.h"
 #include "battle/session/TurnHelpers.h"
 #include "battle/session/TurnMachine.h"
 #include "kernel/pad/Pad.h"
@@ -71,8 +72,15 @@ void BattleSession::finishTransition()
         startPresentationWait();
 }
 
+void BattleSession::tellWatch() const
+{
+    if (kernel_->links.watch)
+        kernel_->links.watch->sessionState(state_);
+}
+
 void BattleSession::step()
 {
+    tellWatch();
     if (waitMode_ != WaitMode::None) {
         runPresentationWait();
         return;
@@ -162,6 +170,7 @@ bool BattleSession::runRulesStep()
         const bool frameOver = runState();
         if (frameOver || state_ == before || state_ == SessionState::Ended)
             return frameOver;
+        tellWatch();
     }
 }
 

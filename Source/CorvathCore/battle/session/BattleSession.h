@@ -82,6 +82,8 @@ private:
     enum class WaitMode : u8 { None = 0, ScreenWave = 1, FirstPass = 2, PassesPending = 3 };
 
     void step();
+    /// The watch, when one is lent, is told the state about to run.
+    void tellWatch() const;
     /// False when nothing more happens this frame; true when a presentation wait follows.
     bool runRulesStep();
     bool runState();

@@ -7,6 +7,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/StepWatch.h"
 #include "battle/session/TurnHelpers.h"
 #include "kernel/state/GameState.h"
 
@@ -208,6 +209,8 @@ bool runStep(BattleKernel& kernel, u8 inputCode, bool& over)
 {
     TurnSteps& turn = kernel.turn;
     const u8 actor = kernel.clock.currentActor;
+    if (kernel.links.watch)
+        kernel.links.watch->turnStep(turn.state);
     switch (turn.state) {
     case Step::CommandTasks:
         if (stepCommandInput(kernel, inputCode))
