@@ -422,6 +422,17 @@ TEST(AttackRules, TheRecoveringAndMendingKindsDoTheirWork)
              EXPECT_EQ(f.target().gearStatus, 0xF80B);
              EXPECT_EQ(f.target().commandFlags, 0x0001);
          }},
+        {"the ratio in gears: the gear's hit points less one", true, 9,
+         [](RulesFixture& f) {
+             f.record().chanceSource = 1;
+             f.record().statusChance = 100;
+             f.record().powerMode = 1;
+             f.target().gearHp = 321;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(targetOutcome(f), ActionOutcome::HpDamage);
+             EXPECT_EQ(targetAmount(f), 320u);
+         }},
         {"ether-skill recovery: power times the user's skill", true, 10,
          [](RulesFixture& f) {
              f.record().power = 6;

@@ -288,14 +288,15 @@ TEST(EnemyQueries, EachPickFindsTheOneFighterThatFits)
 
 TEST(EnemyQueries, AListPickDrawsItsIndexAmongThoseThatFit)
 {
-    // Enemies 5 and 6 on another place: one draw from seed 1, bits 16 to 23 of 1103527590 (198), modulo 2.
+    // Enemies 5 and 6 on another place: one draw from seed 3, bits 16 to 23 of 3310558080 (83), modulo 2 is 1.
     QueryFixture f;
+    f.seed = 3;
     f.standing(5, 100);
     f.standing(6, 100);
     f.kernel.places[5].position = f.kernel.places[6].position = 2;
     f.query(0x44, 1, 0);
-    EXPECT_EQ(f.vars().word(1), 1u << 5);
-    EXPECT_EQ(f.seed, 1103527590u);
+    EXPECT_EQ(f.vars().word(1), 1u << 6);
+    EXPECT_EQ(f.seed, 3310558080u);
 }
 
 TEST(EnemyQueries, APlaceOutsideTheFightersIsAFault)
