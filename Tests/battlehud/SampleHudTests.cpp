@@ -23,6 +23,38 @@
 namespace corvath::test {
 namespace {
 
+/// The sample's HUD over a kernel in a HUD mode (the full one unless said) whose party is its three friends; the kernel
+/// is set up, then `open` opens the bridge on it and `frames` runs the HUD a frame at a time.
+struct HudRig {
+    HudResources resources;
+    BattleKernel kernel;
+    Vram vram;
+    std::optional<BattleHudBridge> bridge;
+    GpuPrimitiveList list;
+
+    explicit HudRig(HudResources hudResources, const HudOptions& options = {}, HudMode mode = HudMode::Full)
+        : resources(std::move(hudResources))
+    {
+        bridge.emplace(resources, nullptr, options, nullptr, nullptr);
+        kernel.input.inputMode = static_cast<u8>(mode);
+        for (u8 s = 0; s < 3; ++s)
+            kernel.places[s].id = kernel.party.characters[s] = s;
+    }
+
+    void open() { bridge->open(kernel, vram); }
+
+    /// `layout`: the battle's layout kind that each frame sets first, as the battle does, or none.
+    void frames(int count, std::optional<u8> layout = std::nullopt)
+    {
+        for (int frame = 0; frame < count; ++frame) {
+            bridge->toggleShown();
+            if (layout)
+                bridge->setLayout(*layout);
+            bridge->update(list, 0);
+        }
+    }
+};
+
 class SampleHud : public ::testing::Test {
 protected:
     sample::OpenedDisc disc = openSampleDisc();
@@ -55,6 +87,14 @@ protected:
         for (u8 s = 0; s < 3; ++s)
             hud->kernel.places[s].id = hud->kernel.party.characters[s] = s;
         return hud;
+    }
+
+    /// None, with the test failed, when the disc lacks the HUD's files.
+    std::unique_ptr<HudRig> rig(const HudOptions& options = {})
+    {
+        Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+        EXPECT_OK(resources);
+        return succeeds(resources) ? std::make_unique<HudRig>(std::move(*resources), options) : nullptr;
     }
 };
 
@@ -94,43 +134,31 @@ TEST_F(SampleHud, TheSheetIsReadByTheNumbersToo)
 
 TEST_F(SampleHud, TheSampleFramesFitTheirRoom)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
-    Vram vram;
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{48, 64, 120, 1, 1, 0}, nullptr, nullptr};
+    const std::unique_ptr<HudRig> hud = rig(HudOptions{48, 64, 120, 1, 1, 0});
+    ASSERT_TRUE(hud);
     for (u8 s = 0; s < 3; ++s) {
-        kernel.places[s].id = kernel.party.characters[s] = s;
-        kernel.combatants[s].hp = static_cast<u16>(40 * s + 5);
-        kernel.combatants[s].maxHp = 120;
+        hud->kernel.combatants[s].hp = static_cast<u16>(40 * s + 5);
+        hud->kernel.combatants[s].maxHp = 120;
     }
-    bridge.open(kernel, vram);
+    hud->open();
+    BattleHudBridge& bridge = *hud->bridge;
     bridge.rebuildPanels();
     bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
     for (u8 window = 1; window < 3; ++window)
         bridge.runCommand(50, window, 0);
-    GpuPrimitiveList list;
-    for (int frame = 0; frame < 8; ++frame) {
-        bridge.toggleShown();
-        bridge.update(list, 0);
-    }
+    hud->frames(8);
     EXPECT_EQ(bridge.faultCode(), 0);
-    EXPECT_EQ(kernel.hudBytes.windowZeroOpened, 1);
+    EXPECT_EQ(hud->kernel.hudBytes.windowZeroOpened, 1);
     EXPECT_EQ(bridge.hud()->memberPanels[2].hitPointCount, 6);
-    EXPECT_GT(list.primitives.size(), 40u);
+    EXPECT_GT(hud->list.primitives.size(), 40u);
 }
 
 TEST_F(SampleHud, TheHighlightBoxCoversTheMembersFace)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    Vram vram;
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s)
-        kernel.places[s].id = kernel.party.characters[s] = s;
-    bridge.open(kernel, vram);
+    const std::unique_ptr<HudRig> rigged = rig();
+    ASSERT_TRUE(rigged);
+    rigged->open();
+    BattleHudBridge& bridge = *rigged->bridge;
     for (u8 s = 0; s < 3; ++s) {
         bridge.runCommand(37, s, 1);
         const BattleHud& hud = *bridge.hud();
@@ -146,16 +174,12 @@ TEST_F(SampleHud, TheHighlightBoxCoversTheMembersFace)
 
 TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
-    Vram vram;
+    const std::unique_ptr<HudRig> rigged = rig();
+    ASSERT_TRUE(rigged);
+    BattleKernel& kernel = rigged->kernel;
+    BattleHudBridge& bridge = *rigged->bridge;
     u32 seed = 1;
     kernel.links.randomSeed = &seed;
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s)
-        kernel.places[s].id = kernel.party.characters[s] = s;
     kernel.gearTurn.attackFigure = 65535;
     kernel.gearTurn.boosterChance = 99;
     kernel.gearTurn.agility = 255;
@@ -165,16 +189,12 @@ TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
     kernel.combatants[1].maxFuel = 65535;
     kernel.input.comboInputs = {2, 3, 0, 2, 3, 0, 2};
     kernel.input.comboCount = 7;
-    bridge.open(kernel, vram);
+    rigged->open();
     bridge.runCommand(32, 1, 0);
     bridge.runCommand(34, 0, 0);
     bridge.runCommand(33, 1, 0);
     bridge.runCommand(11, 1, 0);
-    GpuPrimitiveList list;
-    for (int frame = 0; frame < 200; ++frame) {
-        bridge.toggleShown();
-        bridge.update(list, 0);
-    }
+    rigged->frames(200);
     // Only the five digits of number 1 outgrow their four places, as the turn's figures never do.
     EXPECT_EQ(bridge.faultCode(), 1);
     const BattleHud& hud = *bridge.hud();
@@ -184,13 +204,10 @@ TEST_F(SampleHud, AGearTurnsDisplayAndTheComboRowFitTheirRoom)
     EXPECT_EQ(hud.target.groups[18].count, 5);
     EXPECT_EQ(hud.comboRow.iconCount, 7);
     kernel.gearTurn.attackFigure = 9999;
-    bridge.open(kernel, vram);
+    rigged->open();
     bridge.runCommand(32, 1, 0);
     bridge.runCommand(34, 0, 0);
-    for (int frame = 0; frame < 200; ++frame) {
-        bridge.toggleShown();
-        bridge.update(list, 0);
-    }
+    rigged->frames(200);
     EXPECT_EQ(bridge.faultCode(), 0);
 }
 
@@ -276,16 +293,14 @@ TEST_F(SampleHud, TheFriendsListTheEthersAndDaravuvadsTheyHaveLearned)
 
 TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
+    const std::unique_ptr<HudRig> hud = rig();
+    ASSERT_TRUE(hud);
+    BattleKernel& kernel = hud->kernel;
+    BattleHudBridge& bridge = *hud->bridge;
     GameState game;
     kernel.links.game = &game;
-    auto vram = std::make_unique<Vram>();
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
     for (u8 s = 0; s < 3; ++s) {
-        kernel.places[s].id = kernel.party.characters[s] = kernel.combatants[s].character = s;
+        kernel.combatants[s].character = s;
         kernel.baseStats[s].attack = 20;
         kernel.rewards.statsAfter[s] = {21, 5, 5, 5, 5, 5, 5};
     }
@@ -293,15 +308,8 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     kernel.input.hudReadiness = {3, 0, 1};
     kernel.states[2].gearState = CombatantState::InGear;
     kernel.hudBytes.ringShown = 1;
-    bridge.open(kernel, *vram);
-    GpuPrimitiveList list;
-    const auto frames = [&](int count) {
-        for (int f = 0; f < count; ++f) {
-            bridge.toggleShown();
-            bridge.setLayout(1);
-            bridge.update(list, 0);
-        }
-    };
+    hud->open();
+    const auto frames = [&](int count) { hud->frames(count, 1); };
     for (u8 page = 0; page < 26; ++page)
         for (u8 slot = 0; slot < 3; ++slot) {
             kernel.input.menuKind = page;
@@ -325,7 +333,7 @@ TEST_F(SampleHud, TheSampleRingsMarkersAndResultPagesFitTheirRoom)
     kernel.results.totalsPanel = kernel.results.levelUpNotice = kernel.results.dropsWindow = 1;
     frames(2);
     EXPECT_EQ(bridge.faultCode(), 0);
-    EXPECT_GT(list.primitives.size(), 60u);
+    EXPECT_GT(hud->list.primitives.size(), 60u);
 }
 
 /// The screen rectangle that a quad covers, less the one-pixel outline that the sample's pictures have round them.
@@ -369,27 +377,17 @@ std::string firstOverlap(const std::vector<Inked>& inked)
 TEST_F(SampleHud, TheRunningTotalsLabelStandsClearOfThePartysPanels)
 {
     // The label is frame 129 composed at (144, 42); the panels are the HUD's, for a party of three, in a gear too.
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
-    Vram vram;
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s) {
-        kernel.places[s].id = kernel.party.characters[s] = s;
-        kernel.combatants[s].hp = kernel.combatants[s].maxHp = 999;
-    }
-    kernel.states[0].gearState = CombatantState::InGear;
-    bridge.open(kernel, vram);
-    bridge.rebuildPanels();
-    GpuPrimitiveList list;
-    for (int frame = 0; frame < 8; ++frame) {
-        bridge.toggleShown();
-        bridge.update(list, 0);
-    }
-    ASSERT_EQ(bridge.faultCode(), 0);
+    const std::unique_ptr<HudRig> hud = rig();
+    ASSERT_TRUE(hud);
+    for (u8 s = 0; s < 3; ++s)
+        hud->kernel.combatants[s].hp = hud->kernel.combatants[s].maxHp = 999;
+    hud->kernel.states[0].gearState = CombatantState::InGear;
+    hud->open();
+    hud->bridge->rebuildPanels();
+    hud->frames(8);
+    ASSERT_EQ(hud->bridge->faultCode(), 0);
     std::vector<Inked> inked;
-    for (const GpuPrimitive& primitive : list.primitives)
+    for (const GpuPrimitive& primitive : hud->list.primitives)
         if (primitive.command != gpu::kEmpty && primitive.vertices[0].y < 112)
             addInked(inked, primitive, 1);
     ASSERT_FALSE(inked.empty()) << "no panels drawn";
@@ -404,29 +402,20 @@ TEST_F(SampleHud, TheRunningTotalsLabelStandsClearOfThePartysPanels)
 
 TEST_F(SampleHud, AGearsFuelLabelStandsClearOfItsFigure)
 {
-    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
-    ASSERT_OK(resources);
-    BattleKernel kernel;
-    kernel.input.inputMode = static_cast<u8>(HudMode::Full);
-    Vram vram;
-    BattleHudBridge bridge{*resources, nullptr, HudOptions{}, nullptr, nullptr};
+    const std::unique_ptr<HudRig> hud = rig();
+    ASSERT_TRUE(hud);
     for (u8 s = 0; s < 3; ++s) {
-        kernel.places[s].id = kernel.party.characters[s] = s;
-        kernel.states[s].gearState = CombatantState::InGear;
-        kernel.combatants[s].fuel = kernel.combatants[s].maxFuel = 999;
+        hud->kernel.states[s].gearState = CombatantState::InGear;
+        hud->kernel.combatants[s].fuel = hud->kernel.combatants[s].maxFuel = 999;
     }
-    bridge.open(kernel, vram);
-    GpuPrimitiveList list;
+    hud->open();
     for (u8 s = 0; s < 3; ++s)
-        bridge.runCommand(38, s, 0);
-    for (int frame = 0; frame < 2; ++frame) {
-        bridge.toggleShown();
-        bridge.update(list, 0);
-    }
-    ASSERT_EQ(bridge.faultCode(), 0);
+        hud->bridge->runCommand(38, s, 0);
+    hud->frames(2);
+    ASSERT_EQ(hud->bridge->faultCode(), 0);
     std::vector<Inked> inked;
     int group = 0;
-    for (const MemberPanel& panel : bridge.hud()->memberPanels) {
+    for (const MemberPanel& panel : hud->bridge->hud()->memberPanels) {
         ASSERT_EQ(panel.mode, MemberPanelMode::InGear);
         ASSERT_EQ(panel.lowerFigureCount, 3) << "999";
         ++group;
@@ -705,24 +694,15 @@ TEST_F(SampleHud, TheCatalogueNeedsTheHudsFiles)
 }
 
 /// Opens a HUD over the resources and runs it with every base display shown; false when it stopped.
-bool playsOn(const HudResources& resources)
+bool playsOn(HudResources resources)
 {
-    BattleKernel kernel;
-    auto vram = std::make_unique<Vram>();
-    BattleHudBridge bridge{resources, nullptr, HudOptions{}, nullptr, nullptr};
-    for (u8 s = 0; s < 3; ++s)
-        kernel.places[s].id = kernel.party.characters[s] = s;
-    bridge.open(kernel, *vram);
-    bridge.rebuildPanels();
-    bridge.runEventCommand({29, 0, {24, 24, 144, 160, 1}});
-    bridge.setMarker(7, true);
-    GpuPrimitiveList list;
-    for (int frame = 0; frame < 6; ++frame) {
-        bridge.toggleShown();
-        bridge.setLayout(1);
-        bridge.update(list, 0);
-    }
-    return !bridge.isBusy();
+    const auto hud = std::make_unique<HudRig>(std::move(resources), HudOptions{}, HudMode::None);
+    hud->open();
+    hud->bridge->rebuildPanels();
+    hud->bridge->runEventCommand({29, 0, {24, 24, 144, 160, 1}});
+    hud->bridge->setMarker(7, true);
+    hud->frames(6, 1);
+    return !hud->bridge->isBusy();
 }
 
 TEST_F(SampleHud, DamagedHudResourcesStopWithASentenceOrPlayOn)
@@ -750,14 +730,14 @@ TEST_F(SampleHud, DamagedHudResourcesStopWithASentenceOrPlayOn)
         resources.sheet = std::move(*damaged);
         resources.faceTims = sample->faceTims;
         resources.hudTables = sample->hudTables;
-        return playsOn(resources);
+        return playsOn(std::move(resources));
     };
     forEachMutation(*sheet, sheetPlays, {.cases = 100});
     const auto facesPlay = [&](const Bytes& bytes) {
         HudResources resources;
         resources.sheet = sample->sheet;
         resources.faceTims = bytes;
-        return playsOn(resources);
+        return playsOn(std::move(resources));
     };
     EXPECT_GT(forEachMutation(sample->faceTims, facesPlay, {.cases = 100}), 0);
 }
