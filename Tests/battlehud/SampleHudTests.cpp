@@ -460,6 +460,109 @@ TEST_F(SampleHud, TheFiguresThatFadeOrGlowHaveTexelsThatBlend)
     EXPECT_GT(solidTexels(30), 0) << "the ring's labels stay as they were";
 }
 
+/// What a member's panel draws, as one piece of the screen.
+void addInked(std::vector<Inked>& inked, const MemberPanel& panel, int group)
+{
+    const auto run = [&](std::span<const HudPrimPair> pairs, s32 count, u8 parity) {
+        for (const HudPrimPair& pair : pairs.first(static_cast<size_t>(std::clamp<s32>(count, 0, std::ssize(pairs)))))
+            addInked(inked, pair[parity], group);
+    };
+    addInked(inked, panel.slotMark[panel.labelParity], group);
+    run(panel.labels, panel.labelCount, panel.labelParity);
+    if (panel.mode == MemberPanelMode::InGear)
+        run(panel.secondTags, panel.secondTagCount, panel.labelParity);
+    else
+        run(panel.tags, panel.tagCount, panel.labelParity);
+    run(panel.hitPoints, panel.hitPointCount, panel.hitPointParity);
+    run(panel.lowerFigure, panel.lowerFigureCount, panel.lowerFigureParity);
+    run(panel.statePairs, panel.statePartCount, panel.barParity);
+}
+
+TEST_F(SampleHud, AGearTurnsDisplayStandsClearOfThePanelsTheGearsRingAndItself)
+{
+    const std::unique_ptr<HudRig> hud = rig();
+    ASSERT_TRUE(hud);
+    BattleKernel& kernel = hud->kernel;
+    BattleHudBridge& bridge = *hud->bridge;
+    u32 seed = 1;
+    kernel.links.randomSeed = &seed;
+    // Wren in her gear, with the widest figures that the turn's places show and every status mark.
+    kernel.states[0].gearState = CombatantState::InGear;
+    kernel.combatants[0].fuel = kernel.combatants[0].maxFuel = 999;
+    for (u8 s = 0; s < 3; ++s)
+        kernel.combatants[s].hp = kernel.combatants[s].maxHp = 999;
+    kernel.gearTurn.attackFigure = 9999;
+    kernel.gearTurn.boosterChance = 99;
+    kernel.gearTurn.agility = 255;
+    kernel.gearTurn.wear = 99;
+    kernel.gearTurn.displayWord = 0xF800;
+    kernel.hudBytes.ringShown = 1;
+    kernel.input.hudReadiness[0] = 1;
+    hud->open();
+    bridge.runCommand(38, 0, 0);
+    const BattleHud& display = *bridge.hud();
+    // The ring's commands in a gear: the near four, and those behind them.
+    const std::array<u8, 8> gearPages{16, 17, 18, 19, 21, 22, 23, 24};
+    for (u8 flag = 0; flag < 2; ++flag)
+        for (u8 level = 0; level < 5; ++level)
+            for (const u8 page : gearPages) {
+                SCOPED_TRACE(concat("flag ", flag, ", level ", level, ", page ", page));
+                kernel.gearTurn.gearFlag = flag;
+                kernel.gearTurn.attackLevel = level;
+                kernel.input.menuKind = page;
+                bridge.runCommand(32, 0, 0);
+                bridge.runCommand(34, 0, 0);
+                bridge.runCommand(33, 0, 0);
+                bridge.runCommand(4, 0, 0);
+                // Until the reticle first moves and the random digits are laid out: their group shows all 20.
+                const TargetGroup& digits = display.target.groups[11];
+                const auto laidOut = [&] {
+                    return display.target.targetDisplayPairs[226][digits.parity].command != gpu::kEmpty;
+                };
+                for (int frame = 0; frame < 2000 && !laidOut(); ++frame)
+                    hud->frames(1, 1);
+                ASSERT_EQ(bridge.faultCode(), 0);
+                ASSERT_TRUE(laidOut()) << "the reticle never moves";
+                std::vector<Inked> inked;
+                int group = 0;
+                for (const MemberPanel& panel : display.memberPanels)
+                    addInked(inked, panel, ++group);
+                // The reticle and its y readout drift over everything; the level's shadow lies under the level.
+                const auto addGroup = [&](size_t g, int id) {
+                    const TargetGroup& record = display.target.groups[g];
+                    for (s32 k = 0; k < (&record == &digits ? 20 : record.count); ++k)
+                        addInked(inked,
+                                 display.target.targetDisplayPairs[static_cast<size_t>(targetDisplayGroupStarts[g] + k)]
+                                                                  [record.parity],
+                                 id);
+                };
+                for (const size_t g : {0, 7, 11, 12, 13, 14, 15, 16, 17, 18})
+                    addGroup(g, ++group);
+                addGroup(9, ++group);
+                addGroup(10, group);
+                // Each of the reticle's x readouts in its place at the middle.
+                ++group;
+                for (int x = 0; x < 16; ++x)
+                    for (const SpritePart& part : hud->resources.sheet.frameParts(169 + x)) {
+                        const int left = 160 + part.offsetX, top = 100 + part.offsetY;
+                        inked.push_back({left + 1, top + 1, left + part.width - 1, top + part.height - 1, group});
+                    }
+                addInked(inked, display.memberMarker, ++group);
+                const CommandRing& ring = display.commandRing;
+                ++group;
+                for (s32 k = 0; k < ring.firstCount; ++k)
+                    addInked(inked, ring.pairs[static_cast<size_t>(k)][ring.parity], group);
+                for (s32 k = 0; k < ring.secondCount; ++k)
+                    addInked(inked, ring.pairs[static_cast<size_t>(CommandRing::kSecondRun + k)][ring.parity], group);
+                EXPECT_GT(ring.firstCount + ring.secondCount, 4);
+                EXPECT_GT(display.memberMarker.count, 0) << "Wren's marker, waiting at the lower left";
+                EXPECT_EQ(firstOverlap(inked), "");
+                for (const Inked& piece : inked)
+                    EXPECT_TRUE(piece.left >= 0 && piece.right <= 320 && piece.top >= 0 && piece.bottom <= 224)
+                        << "(" << piece.left << ", " << piece.top << ") off the screen";
+            }
+}
+
 TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
 {
     const std::unique_ptr<TypingHud> hud = typingHud();

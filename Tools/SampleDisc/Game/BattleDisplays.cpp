@@ -257,30 +257,49 @@ void addFaceFrames(Frames& frames, u16 first, bool centred)
 /// the buttons of a combo with the marks of its hints.
 void addTurnFrames(TilePacker& packer, Frames& frames)
 {
-    const auto lettering = [&](std::string_view text, Ink ink) {
-        return std::vector<SheetPart>{packer.add(drawLettering(text, ink).outlined(Outline))};
+    const auto lettering = [&](std::string_view text, Ink ink, s16 x = 0, s16 y = 0) {
+        return std::vector<SheetPart>{packer.add(drawLettering(text, ink).outlined(Outline), x, y)};
     };
+    const auto blending = [&](std::string_view text, s16 x, s16 y) {
+        return std::vector<SheetPart>{packer.add(drawLettering(text, BlendingWhite).outlined(BlendingOutline), x, y)};
+    };
+    /// The same picture placed elsewhere from the frame's point.
+    const auto moved = [&](u16 frame, s16 x, s16 y) {
+        std::vector<SheetPart> parts = frames.at(frame);
+        for (SheetPart& part : parts) {
+            part.x = static_cast<s16>(part.x + x);
+            part.y = static_cast<s16>(part.y + y);
+        }
+        return parts;
+    };
+    // The random digits' rows lie along the top and bottom edges; the top one stands above the members' faces.
     for (u16 d = 0; d < 10; ++d) {
         frames[static_cast<u16>(146 + d)] = {packer.add(smallDigit(d))};
-        frames[static_cast<u16>(186 + d)] = frames.at(static_cast<u16>(146 + d));
+        frames[static_cast<u16>(186 + d)] = {frames.at(static_cast<u16>(146 + d)).front()};
+        frames[static_cast<u16>(186 + d)].front().y = -10;
     }
     frames[156] = frames.at(113);
-    frames[157] = lettering("%", White);
-    frames[160] = lettering("OFF", White);
-    frames[161] = lettering("ON", Gold);
-    frames[162] = lettering("MAX", Gold);
+    // The turn's figures stand in a column of lines eight pixels apart: its signs are small letters too.
+    frames[157] = {packer.add(drawSmallLettering("%", BlendingWhite).outlined(BlendingOutline))};
+    frames[162] = {packer.add(drawSmallLettering("MAX", Gold).outlined(Outline))};
+    // The marks laid at the screen's middle stand round its ring: the turn's level at the left with its shadow,
+    // which darkens what lies under it a pixel down and right, the turn's flag at the right, and the reticle's x
+    // above; its y stands beside the reticle itself.
+    frames[160] = lettering("OFF", White, 12, -5);
+    frames[161] = lettering("ON", Gold, 12, -5);
     for (u16 state = 0; state < 5; ++state) {
-        frames[static_cast<u16>(163 + state)] = lettering(state < 4 ? "L" + std::to_string(state) : "BO", Gold);
-        frames[static_cast<u16>(219 + state)] = frames.at(static_cast<u16>(163 + state));
+        const std::string level = state < 4 ? "L" + std::to_string(state) : "BO";
+        frames[static_cast<u16>(163 + state)] = lettering(level, Gold, -28, -5);
+        frames[static_cast<u16>(219 + state)] = blending(level, -27, -4);
     }
     frames[168] = frames.at(82);
     frames[185] = frames.at(82);
     frames[130] = frames.at(83);
     // The reticle's readouts: its place modulo 16, in hexadecimal.
     for (u16 k = 0; k < 16; ++k) {
-        frames[static_cast<u16>(169 + k)] = k < 10 ? frames.at(static_cast<u16>(103 + k))
-                                                   : lettering(std::string(1, static_cast<char>('A' + k - 10)), White);
-        frames[static_cast<u16>(201 + k)] = frames.at(static_cast<u16>(169 + k));
+        frames[static_cast<u16>(169 + k)] = k < 10 ? moved(static_cast<u16>(103 + k), -4, -22)
+                                                   : blending(std::string(1, static_cast<char>('A' + k - 10)), -4, -22);
+        frames[static_cast<u16>(201 + k)] = moved(static_cast<u16>(169 + k), 14, 17);
     }
     const std::array<std::string_view, 5> marks{"DN", "BR", "OV", "HT", "FL"};
     for (u16 m = 0; m < marks.size(); ++m)
@@ -572,8 +591,9 @@ constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {
 constexpr std::array<std::array<s16, 2>, 4> kBehind{{{52, 0}, {0, 40}, {-52, 0}, {0, -40}}};
 /// The commands stand right of the middle, below the panels and above the row of the last friend and foe, where the
 /// whole battle's view leaves the meadow empty; the attack's buttons at the left, clear of the two that the camera
-/// frames as a blow is struck.
-constexpr std::array<s16, 2> kCommandsMiddle{256, 104}, kButtonsMiddle{72, 128};
+/// frames as a blow is struck. In a gear the turn's figures and marks take the right and the middle, and the ring
+/// stands at the left, over the attack's buttons.
+constexpr std::array<s16, 2> kCommandsMiddle{256, 104}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
 
 RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16, 2> middle = kCommandsMiddle)
 {
@@ -581,24 +601,25 @@ RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16
 }
 
 /// The four commands nearest the member, each greyed while his command word for it is locked.
-std::vector<RingPiece> nearCommands(std::array<u16, 4> labels, std::array<u16, 4> lockWords)
+std::vector<RingPiece> nearCommands(std::array<u16, 4> labels, std::array<u16, 4> lockWords, std::array<s16, 2> middle)
 {
     std::vector<RingPiece> pieces;
     for (size_t d = 0; d < 4; ++d)
-        pieces.push_back(at(labels[d], kNear[d], lockWords[d] == 0 ? 0 : static_cast<u16>(0x2000 | lockWords[d])));
+        pieces.push_back(
+            at(labels[d], kNear[d], lockWords[d] == 0 ? 0 : static_cast<u16>(0x2000 | lockWords[d]), middle));
     return pieces;
 }
 
 /// The command under the cursor: the ring's mark on it and the button that takes it; a command behind the near
 /// four shows its label too.
-std::vector<RingPiece> chosenCommand(std::array<s16, 2> offset, u16 label = 0)
+std::vector<RingPiece> chosenCommand(std::array<s16, 2> middle, std::array<s16, 2> offset, u16 label = 0)
 {
     std::vector<RingPiece> pieces;
     if (label != 0)
-        pieces.push_back(at(label, offset));
-    pieces.push_back(at(82, offset));
+        pieces.push_back(at(label, offset, 0, middle));
+    pieces.push_back(at(82, offset, 0, middle));
     pieces.push_back(
-        at(kConfirmButton, {static_cast<s16>(offset[0] + 16), static_cast<s16>(offset[1] - 12)}, kPromptGroup));
+        at(kConfirmButton, {static_cast<s16>(offset[0] + 16), static_cast<s16>(offset[1] - 12)}, kPromptGroup, middle));
     return pieces;
 }
 
@@ -647,17 +668,19 @@ void addCommandRings(MemoryImage& program)
         Buttons,
         NearChosen,
         BehindOnFoot = NearChosen + 4,
-        BehindInGear = BehindOnFoot + 4
+        BehindInGear = BehindOnFoot + 4,
+        NearChosenInGear = BehindInGear + 4
     };
     std::vector<std::vector<RingPiece>> lists(kRingLists);
-    lists[FootRing] = nearCommands({30, 31, 32, 33}, {9, 11, 0, 10});
-    lists[GearRing] = nearCommands({30, 31, 37, 33}, {9, 12, 0, 6});
+    lists[FootRing] = nearCommands({30, 31, 32, 33}, {9, 11, 0, 10}, kCommandsMiddle);
+    lists[GearRing] = nearCommands({30, 31, 37, 33}, {9, 12, 0, 6}, kGearCommandsMiddle);
     lists[Buttons] = attackButtons();
     const std::array<u16, 4> behindOnFoot{34, 31, 35, 36}, behindInGear{38, 31, 35, 39};
     for (size_t d = 0; d < 4; ++d) {
-        lists[NearChosen + d] = chosenCommand(kNear[d]);
-        lists[BehindOnFoot + d] = chosenCommand(kBehind[d], behindOnFoot[d]);
-        lists[BehindInGear + d] = chosenCommand(kBehind[d], behindInGear[d]);
+        lists[NearChosen + d] = chosenCommand(kCommandsMiddle, kNear[d]);
+        lists[BehindOnFoot + d] = chosenCommand(kCommandsMiddle, kBehind[d], behindOnFoot[d]);
+        lists[BehindInGear + d] = chosenCommand(kGearCommandsMiddle, kBehind[d], behindInGear[d]);
+        lists[NearChosenInGear + d] = chosenCommand(kGearCommandsMiddle, kNear[d]);
     }
     std::array<u32, kRingLists> listPointers{};
     u32 address = kRingListBytes;
@@ -682,7 +705,7 @@ void addCommandRings(MemoryImage& program)
     for (u8 d = 0; d < 4; ++d) {
         ring(footNear[d], FootRing, static_cast<u8>(NearChosen + d));
         ring(footBehind[d], FootRing, static_cast<u8>(BehindOnFoot + d));
-        ring(gearNear[d], GearRing, static_cast<u8>(NearChosen + d));
+        ring(gearNear[d], GearRing, static_cast<u8>(NearChosenInGear + d));
         ring(gearBehind[d], GearRing, static_cast<u8>(BehindInGear + d));
     }
     for (const u8 attack : {5, 25}) {
