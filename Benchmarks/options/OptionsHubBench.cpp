@@ -27,11 +27,11 @@ public:
     {
         return {.fullScreen = {{1280, 720, 60}, {1920, 1080, 60}}, .desktop = {1920, 1080, 0}, .flag = 1};
     }
-    void* assets() const override { return nullptr; }
+    AssetExports* assetExports() const override { return nullptr; }
     DeviceFiles* deviceFiles() const override { return nullptr; }
-    ModsState modsState() const override { return {}; }
-    bool canExportDisc2() const override { return false; }
-    u8 exportDisc2(u8) override { return 2; }
+    ModsReport modsReport() const override { return {}; }
+    bool hasExampleScenes() const override { return false; }
+    ExampleCopy copyExampleScenes(bool) override { return ExampleCopy::Failed; }
     u64 modSummary() const override { return 1; }
 
 private:

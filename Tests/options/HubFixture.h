@@ -2,9 +2,42 @@
 #pragma once
 
 #include "kernel/settings/PlayerSettings.h"
+#include "menu/base/AssetExports.h"
 #include "menu/base/MenuServices.h"
 
 namespace corvath::test {
+
+/// Exports that start and cancel as a test tells them, and remember what they were asked.
+class FakeExports final : public AssetExports {
+public:
+    ExportStatus status() const override { return current; }
+    bool start(ExportKind kind) override
+    {
+        started.push_back(kind);
+        if (!startsAccepted)
+            return false;
+        current = {.state = ExportState::Working, .kind = kind, .revision = current.revision + 1};
+        return true;
+    }
+    bool makeShareable(std::string_view folderName, bool replace) override
+    {
+        shareable.emplace_back(folderName, replace);
+        return copyExists && !replace;
+    }
+    void cancel() override
+    {
+        ++cancels;
+        current.state = ExportState::Cancelled;
+        ++current.revision;
+    }
+
+    ExportStatus current{};
+    bool startsAccepted = true;
+    bool copyExists = false;
+    std::vector<ExportKind> started;
+    std::vector<std::pair<std::string, bool>> shareable;
+    s32 cancels = 0;
+};
 
 class RecordingPortHost final : public MenuPortHost {
 public:
@@ -16,11 +49,15 @@ public:
     }
     void saveSettings() override { saved.push_back(current); }
     DisplayModes displayModes() const override { return modes; }
-    void* assets() const override { return nullptr; }
+    AssetExports* assetExports() const override { return exports; }
     DeviceFiles* deviceFiles() const override { return nullptr; }
-    ModsState modsState() const override { return {}; }
-    bool canExportDisc2() const override { return false; }
-    u8 exportDisc2(u8) override { return 2; }
+    ModsReport modsReport() const override { return report; }
+    bool hasExampleScenes() const override { return examples; }
+    ExampleCopy copyExampleScenes(bool replace) override
+    {
+        copies.push_back(replace);
+        return exampleAnswer;
+    }
     u64 modSummary() const override { return summary; }
 
     PlayerSettings current{};
@@ -29,6 +66,11 @@ public:
     u64 summary = 0x01;
     s32 applied = 0;
     std::vector<PlayerSettings> saved;
+    AssetExports* exports = nullptr;
+    ModsReport report;
+    bool examples = false;
+    ExampleCopy exampleAnswer = ExampleCopy::Copied;
+    std::vector<bool> copies;
 };
 
 } // namespace corvath::test

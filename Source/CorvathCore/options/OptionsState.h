@@ -50,6 +50,8 @@ struct OptionsState {
 
     /// The Export page stands in for the rows.
     bool exportPageOpen = false;
+    /// The export's revision that the Export page's rows show.
+    u64 exportPageRevision = 0;
     /// After a key capture, commands wait until every button is let go.
     bool waitForRelease = false;
     bool modsExampleResultShown = false;

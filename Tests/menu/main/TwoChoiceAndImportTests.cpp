@@ -142,11 +142,11 @@ public:
     void applySettings(const PlayerSettings&) override {}
     void saveSettings() override {}
     DisplayModes displayModes() const override { return {}; }
-    void* assets() const override { return nullptr; }
+    AssetExports* assetExports() const override { return nullptr; }
     DeviceFiles* deviceFiles() const override { return files_; }
-    ModsState modsState() const override { return {}; }
-    bool canExportDisc2() const override { return false; }
-    u8 exportDisc2(u8) override { return 2; }
+    ModsReport modsReport() const override { return {}; }
+    bool hasExampleScenes() const override { return false; }
+    ExampleCopy copyExampleScenes(bool) override { return ExampleCopy::Failed; }
     u64 modSummary() const override { return 0; }
 
 private:

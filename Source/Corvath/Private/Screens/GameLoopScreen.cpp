@@ -84,6 +84,8 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
         };
     }
     factory->openOptions = openOptionsMenu;
+    factory->assetExports = services_.Exports;
+    factory->modsReport = services_.ReportMods;
     return factory;
 }
 

@@ -13,6 +13,7 @@
 
 namespace corvath {
 
+class AssetExports;
 class FProgramPictures;
 class MenuHost;
 class MenuProgramFactory;
@@ -21,6 +22,7 @@ class MessageLogOverlay;
 class PromptGlyphSource;
 class SaveFolder;
 class SaveStateSlots;
+struct ModsReport;
 struct SaveState;
 struct SlotNotice;
 
@@ -57,6 +59,9 @@ struct FScreenServices {
     std::function<void(const PlayerSettings&)> OnSaveSettings{};
     /// The window sizes that the Display page offers.
     std::function<DisplayChoices()> ListWindowSizes{};
+    /// The exports that the Options' Assets and Mods pages start, and what the Mods folder holds for the Mods page.
+    AssetExports* Exports = nullptr;
+    std::function<void(ModsReport&)> ReportMods{};
     std::function<void(BattleSpeed)> OnBattleSpeed{};
 
     /// The game has stopped for good.

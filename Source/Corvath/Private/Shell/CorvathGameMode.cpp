@@ -7,6 +7,7 @@
 #include "Shell/DiscSearchText.h"
 #include "Shell/GameInstance.h"
 #include "Shell/NoticePanel.h"
+#include "menu/base/MenuServices.h"
 
 namespace corvath {
 namespace {
@@ -115,6 +116,14 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .OnMenuSettings = [this](const PlayerSettings& settings) { game_.Settings.SetSettings(settings); },
         .OnSaveSettings = [this](const PlayerSettings& settings) { game_.Settings.SetSettingsAndSave(settings); },
         .ListWindowSizes = [this] { return game_.Window.ListWindowSizes(); },
+        .Exports = &game_.Assets,
+        .ReportMods =
+            [this](ModsReport& report) {
+                const std::optional<QuillmarkFiles>& quillmark = game_.Mods.Quillmark();
+                report.quillmarkFound = quillmark ? 1 : 0;
+                report.quillmarkBuild = quillmark ? quillmark->version : std::string();
+                report.italianFound = game_.Mods.HasItalian() ? 1 : 0;
+            },
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
         .OnResume = [this] { HideNotice(); },

@@ -9,6 +9,35 @@
 
 namespace corvath {
 
+namespace {
+
+const char* ExportName(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::Textures: return "the texture export";
+    case ExportKind::DiscAssets: return "the disc dump";
+    case ExportKind::MusicWavs: return "the music export";
+    case ExportKind::TextAndFont: return "the text export";
+    case ExportKind::Disc2: return "the Disc 2 export";
+    case ExportKind::ShareableCopy: return "the shareable copy";
+    }
+    return "an unknown export";
+}
+
+} // namespace
+
+bool UGameAssetsSubsystem::start(ExportKind kind)
+{
+    LogCorvath.error("Disc assets: %s is not run yet", ExportName(kind));
+    return false;
+}
+
+bool UGameAssetsSubsystem::makeShareable(std::string_view, bool)
+{
+    LogCorvath.error("Disc assets: %s is not run yet", ExportName(ExportKind::ShareableCopy));
+    return false;
+}
+
 UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs,
                                            UPlayerSettingsSubsystem& settings)
     : folders_(folders), discs_(discs), settings_(settings),

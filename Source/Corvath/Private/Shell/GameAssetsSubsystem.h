@@ -4,6 +4,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Shell/ChangeEvent.h"
 #include "disc/identity/DiscRelease.h"
+#include "menu/base/AssetExports.h"
 #include "mods/AssetFolder.h"
 #include "sound/music/MusicReplacements.h"
 
@@ -13,7 +14,9 @@ class PlayerFolders;
 class UGameDiscsSubsystem;
 class UPlayerSettingsSubsystem;
 
-class UGameAssetsSubsystem {
+/// The exports that the Options' pages start are offered, but none of them is run yet: each is refused, and the log
+/// says so.
+class UGameAssetsSubsystem final : public AssetExports {
 public:
     UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs, UPlayerSettingsSubsystem& settings);
 
@@ -22,6 +25,11 @@ public:
 
     /// Replacement pictures and captures, as the settings ask.
     FTexturePacks& TexturePacks() { return texturePacks_; }
+
+    ExportStatus status() const override { return {}; }
+    bool start(ExportKind kind) override;
+    bool makeShareable(std::string_view folderName, bool replace) override;
+    void cancel() override {}
 
 private:
     Outcome InstallAssetFolder(DiscRelease release);

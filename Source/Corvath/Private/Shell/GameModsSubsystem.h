@@ -17,6 +17,7 @@ public:
     void ApplyModsToDiscs();
 
     const std::optional<QuillmarkFiles>& Quillmark() const { return mods_.quillmark; }
+    bool HasItalian() const { return mods_.italian.has_value(); }
     /// The player's choices, with the mods that are missing or refused switched off.
     const ModSettings& Settings() const { return settings_; }
 

@@ -14,6 +14,7 @@
 
 namespace corvath {
 
+class AssetExports;
 class DeviceFiles;
 class GameState;
 class MainMenu;
@@ -47,25 +48,32 @@ public:
     virtual bool requestDisc(u32 disc) = 0;
 };
 
-/// One row of the mods list.
+/// One mod folder that holds a Disc 2 expansion.
 struct ModListEntry {
+    /// As found in the Mods folder; what `mods.disc2_expansion` names.
     std::string folderName;
+    // From the folder's mod.txt.
     std::string name;
     std::string author;
     std::string version;
+    /// Its documents were read, so it can be played.
     u8 hasExpansion = 0;
-    u8 secondFlag = 0;
+    /// Still exactly as Export Disc 2 wrote it.
+    u8 unchanged = 0;
+    /// How many of its files are written for another disc.
     s32 fileCount = 0;
 
     friend bool operator==(const ModListEntry&, const ModListEntry&) = default;
 };
 
-struct ModsState {
-    u8 flag = 0;
-    std::string text;
-    /// Filled by the application; without it the run that `MenuPortHost::modsState` describes.
-    std::vector<u8> flags;
-    std::vector<ModListEntry> rows;
+/// What the Mods folder holds, for the Options' Mods page.
+struct ModsReport {
+    u8 quillmarkFound = 0;
+    /// The Quillmark Build's own text; may be empty.
+    std::string quillmarkBuild;
+    u8 italianFound = 0;
+    /// In the order of the mod list.
+    std::vector<ModListEntry> entries;
 };
 
 struct DisplayMode {
@@ -82,7 +90,10 @@ struct DisplayModes {
     u8 flag = 0;
 };
 
-/// The option pages' link to the application. The numbers in the comments are the export's answer codes.
+/// What copying the example scenes into the Mods folder came to.
+enum class ExampleCopy : u8 { Copied, AlreadyThere, Failed };
+
+/// The option pages' link to the application.
 class MenuPortHost {
 public:
     virtual ~MenuPortHost() = default;
@@ -90,13 +101,14 @@ public:
     virtual void applySettings(const PlayerSettings& settings) = 0;
     virtual void saveSettings() = 0;
     virtual DisplayModes displayModes() const = 0;
-    virtual void* assets() const = 0;
+    /// Null when the application runs no exports.
+    virtual AssetExports* assetExports() const = 0;
     /// Null when the application has no such service.
     virtual DeviceFiles* deviceFiles() const = 0;
-    virtual ModsState modsState() const = 0;
-    virtual bool canExportDisc2() const = 0;
-    /// 2 when the application cannot export.
-    virtual u8 exportDisc2(u8 option) = 0;
+    virtual ModsReport modsReport() const = 0;
+    virtual bool hasExampleScenes() const = 0;
+    /// With `replace`, scenes already in the Mods folder are replaced; Failed when the application cannot copy.
+    virtual ExampleCopy copyExampleScenes(bool replace) = 0;
     /// Bytes 0 to 4, each 0 or 1: English voices, Japanese voices, the content mod's subtitles, whether they are
     /// shown first, and subtitles on a loaded voice disc. The other bytes are 0.
     virtual u64 modSummary() const = 0;

@@ -8,12 +8,6 @@
 
 namespace corvath {
 
-namespace {
-
-constexpr u8 kCannotExport = 2;
-
-} // namespace
-
 void KernelMenuSound::playCue(u16 cue)
 {
     if (SoundCore* core = kernel_.soundCore())
@@ -73,9 +67,9 @@ DisplayModes KernelMenuPortHost::displayModes() const
     return modes;
 }
 
-void* KernelMenuPortHost::assets() const
+AssetExports* KernelMenuPortHost::assetExports() const
 {
-    return factory_.assets;
+    return factory_.assetExports;
 }
 
 DeviceFiles* KernelMenuPortHost::deviceFiles() const
@@ -83,24 +77,23 @@ DeviceFiles* KernelMenuPortHost::deviceFiles() const
     return factory_.deviceFiles;
 }
 
-ModsState KernelMenuPortHost::modsState() const
+ModsReport KernelMenuPortHost::modsReport() const
 {
-    ModsState state;
-    if (factory_.modsState)
-        factory_.modsState(state);
-    else
-        state.flags = {0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
-    return state;
+    ModsReport report;
+    if (factory_.modsReport)
+        factory_.modsReport(report);
+    // The kernel holds no Disc 2 expansions yet, so the report lists none.
+    return report;
 }
 
-bool KernelMenuPortHost::canExportDisc2() const
+bool KernelMenuPortHost::hasExampleScenes() const
 {
-    return static_cast<bool>(factory_.exportDisc2);
+    return factory_.hasExampleScenes;
 }
 
-u8 KernelMenuPortHost::exportDisc2(u8 option)
+ExampleCopy KernelMenuPortHost::copyExampleScenes(bool replace)
 {
-    return factory_.exportDisc2 ? factory_.exportDisc2(option) : kCannotExport;
+    return factory_.copyExampleScenes ? factory_.copyExampleScenes(replace) : ExampleCopy::Failed;
 }
 
 u64 KernelMenuPortHost::modSummary() const

@@ -32,11 +32,11 @@ public:
     void applySettings(const PlayerSettings& settings) override;
     void saveSettings() override;
     DisplayModes displayModes() const override;
-    void* assets() const override;
+    AssetExports* assetExports() const override;
     DeviceFiles* deviceFiles() const override;
-    ModsState modsState() const override;
-    bool canExportDisc2() const override;
-    u8 exportDisc2(u8 option) override;
+    ModsReport modsReport() const override;
+    bool hasExampleScenes() const override;
+    ExampleCopy copyExampleScenes(bool replace) override;
     u64 modSummary() const override;
 
 private:

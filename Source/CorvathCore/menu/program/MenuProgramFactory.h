@@ -30,10 +30,12 @@ public:
     std::function<void(const PlayerSettings&)> saveSettings;
     std::function<void(const PlayerSettings&)> settingsChanged;
     void* keyListener = nullptr;
-    void* assets = nullptr;
+    AssetExports* assetExports = nullptr;
     DeviceFiles* deviceFiles = nullptr;
-    std::function<void(ModsState&)> modsState;
-    std::function<u8(u8 option)> exportDisc2;
+    /// What the Mods folder holds, the Disc 2 expansions apart.
+    std::function<void(ModsReport&)> modsReport;
+    bool hasExampleScenes = false;
+    std::function<ExampleCopy(bool replace)> copyExampleScenes;
     std::function<void(DisplayModes&)> displayModes;
     std::function<void()> quitGame;
     std::function<MenuScreen(MainMenu&, bool startOnLastPage)> openOptions;

@@ -3,7 +3,9 @@
 #include "kernel/state/GameState.h"
 #include "kernel/state/StoryRules.h"
 #include "menu/base/MenuServices.h"
+#include "options/hub/AssetsPage.h"
 #include "options/hub/HostOffers.h"
+#include "options/mods/ModsPage.h"
 #include "options/pages/Disc2Row.h"
 #include "options/pages/OptionPages.h"
 
@@ -50,9 +52,11 @@ void OptionsHub::open(bool startOnLastPage)
         rebuildAndHomeOptionCursor(true);
         return;
     }
-    // The Mods page would name the row to start on; without it the list starts at its top.
     state.pageNumber = optionPageCount() - 1;
-    rebuildAndHomeOptionCursor(true);
+    rebuildOptionRows();
+    state.cursorRow = modsStartRow(state, host_);
+    state.scrollTop =
+        std::clamp(state.cursorRow - (kVisibleRows - 1), 0, std::max(rowCount(state), kVisibleRows) - kVisibleRows);
 }
 
 void OptionsHub::close()
@@ -79,6 +83,10 @@ OptionPageKind OptionsHub::shownKind() const
 void OptionsHub::rebuildOptionRows()
 {
     ++rowsGeneration_;
+    if (state.exportPageOpen && host_.assetExports()) {
+        rebuildAssetRows(state, *host_.assetExports());
+        return;
+    }
     const OptionPageKind kind = shownKind();
     const OptionPageContext context = state.pageContext();
     state.pageTitle = std::string(optionPageName(kind));
@@ -89,6 +97,8 @@ void OptionsHub::rebuildOptionRows()
     if (kind == OptionPageKind::Fixes && !state.subpageOpen && opener_.game &&
         showsDisc2Row(opener_.expansionChangesAnything, opener_.openedFromPlay, *opener_.game, state))
         state.rows.push_back(buildDisc2Row(state));
+    if (kind == OptionPageKind::Modding)
+        buildModsRows(state, host_);
 }
 
 void OptionsHub::rebuildAndHomeOptionCursor(bool home)
@@ -110,7 +120,25 @@ bool OptionsHub::isOnDisc2Row() const
 
 bool OptionsHub::isOnModsRows() const
 {
-    return !state.subpageOpen && isOnLastOptionPage() && state.cursorRow >= kBalanceRowCount;
+    return !state.subpageOpen && !state.exportPageOpen && isOnLastOptionPage() && state.cursorRow >= kBalanceRowCount;
+}
+
+bool OptionsHub::actOnMods(ModsAction action)
+{
+    switch (action) {
+    case ModsAction::Nothing: return false;
+    case ModsAction::SettingsChanged: applySettings(); break;
+    case ModsAction::Rebuild: break;
+    case ModsAction::OpenExportPage:
+        state.exportPageOpen = true;
+        state.savedRow = state.cursorRow;
+        rebuildAndHomeOptionCursor(true);
+        return true;
+    case ModsAction::OpenQuillmark: openSubpage(OptionPageKind::Quillmark); return true;
+    case ModsAction::OpenItalian: openSubpage(OptionPageKind::Italian); return true;
+    }
+    rebuildAndHomeOptionCursor(false);
+    return true;
 }
 
 void OptionsHub::applySettings()
@@ -120,7 +148,11 @@ void OptionsHub::applySettings()
 
 bool OptionsHub::changeOptionValue(s32 direction)
 {
-    if (isOnModsRows() || isOnDisc2Row())
+    if (state.exportPageOpen)
+        return toggleAssetSwitch(state, host_);
+    if (isOnModsRows())
+        return actOnMods(changeModsRow(state, host_, state.cursorRow, direction));
+    if (isOnDisc2Row())
         return false;
     if (!changeOptionPageRow(shownKind(), state.cursorRow, direction, state.settings, state.customFixesChosen,
                              state.pageContext()))
@@ -132,6 +164,8 @@ bool OptionsHub::changeOptionValue(s32 direction)
 
 bool OptionsHub::confirmOption()
 {
+    if (state.exportPageOpen)
+        return activateAssetRow(state, host_) != 0;
     if (isOnDisc2Row()) {
         if (!opener_.game)
             return false;
@@ -143,7 +177,7 @@ bool OptionsHub::confirmOption()
         return true;
     }
     if (isOnModsRows())
-        return false;
+        return actOnMods(confirmModsRow(state, host_, state.cursorRow));
     switch (confirmOptionPageRow(shownKind(), state.cursorRow, state.settings, state.customFixesChosen,
                                  state.pageContext())) {
     case OptionConfirm::OpenCustomFixes: openSubpage(OptionPageKind::CustomFixes); return true;
@@ -223,6 +257,12 @@ bool OptionsHub::followHost()
     const bool fullScreen = host_.settings().display.fullScreen;
     if (fullScreen != state.settings.display.fullScreen) {
         state.settings.display.fullScreen = fullScreen;
+        rebuildAndHomeOptionCursor(false);
+        redraw = true;
+    }
+    if (AssetExports* exports = host_.assetExports(); exports && state.exportPageOpen) {
+        redraw = refreshAssetRows(state, *exports) || redraw;
+    } else if (isOnLastOptionPage() && !state.subpageOpen && pollModsExports(state, host_)) {
         rebuildAndHomeOptionCursor(false);
         redraw = true;
     }

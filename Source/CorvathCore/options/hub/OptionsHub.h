@@ -2,9 +2,9 @@
 // Confirm, Cancel, L1 and R1 act on them, and how every change reaches the Menu's host at once. The Options keep no
 // files: closing asks the host to store and save the settings.
 //
-// The pages are Display, Sound, Camera, Fixes and Modding, the last always the Modding page; the Controls page and the
-// saves manager join between Fixes and Modding once they are built, and so do the Mods page's rows after the Balance
-// rows, the Export page and the device content rows.
+// The pages are Display, Sound, Camera, Fixes and Modding, the last always the Modding page, whose Balance rows the
+// Mods page's rows follow; the Controls page and the saves manager join between Fixes and Modding once they are
+// built. The Mods page's "Assets" row opens the Export page in place of the rows.
 #pragma once
 
 #include "options/OptionsState.h"
@@ -13,6 +13,7 @@ namespace corvath {
 
 class GameState;
 class MenuPortHost;
+enum class ModsAction : u8;
 
 /// What the Menu that opened the Options tells of itself.
 struct OptionsOpener {
@@ -80,6 +81,7 @@ public:
 private:
     bool isOnDisc2Row() const;
     bool isOnModsRows() const;
+    bool actOnMods(ModsAction action);
     void applySettings();
     void openSubpage(OptionPageKind kind);
     void followCursorMove(s32 before);

@@ -1,0 +1,43 @@
+#include "options/rows/DisplayText.h"
+
+#include "text/codec/AsciiGlyphs.h"
+
+namespace corvath {
+
+namespace {
+
+constexpr bool isContinuationByte(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+} // namespace
+
+std::string displayText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (isContinuationByte(byte))
+            continue;
+        if (byte >= 0xC0)
+            shown += '?';
+        else if (character == '_')
+            shown += ' ';
+        else
+            shown += asciiToGlyph(character) ? character : '?';
+    }
+    return shown;
+}
+
+std::string displayTextFitted(std::string_view text, size_t limit)
+{
+    std::string shown = displayText(text);
+    if (shown.size() <= limit)
+        return shown;
+    shown.resize(limit < 2 ? 0 : limit - 2);
+    return shown + "..";
+}
+
+} // namespace corvath
