@@ -25,6 +25,11 @@ struct OptionPageContext {
 };
 
 struct OptionsState {
+    OptionsState() = default;
+    /// Every part of the other state moves in; what this one held, its pages' objects among it, goes first.
+    OptionsState(OptionsState&&) = default;
+    OptionsState& operator=(OptionsState&&) = default;
+
     /// The edited copy; each change goes to the Menu's host at once.
     PlayerSettings settings{};
     DisplayChoices displayChoices{};

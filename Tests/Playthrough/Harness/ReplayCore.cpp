@@ -6,6 +6,7 @@
 #include "field/runner/FieldBattleSnapshot.h"
 #include "kernel/runner/FramePacer.h"
 #include "options/hub/OptionsScreen.h"
+#include "options/start/NewGameFlow.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "worldmap/sound/WorldMapSound.h"
 
@@ -36,6 +37,7 @@ ReplayCore::ReplayCore()
     // The Options are offered as the application offers them; what they save stays here.
     menuFactory_.saveSettings = [this](const PlayerSettings& settings) { savedSettings_.push_back(settings); };
     menuFactory_.openOptions = openOptionsMenu;
+    menuFactory_.startNewGameFlow = startNewGameFlow;
     if (const Outcome started = game_.startWithBootNotice(); started.failed())
         throw std::runtime_error(started.error());
 }

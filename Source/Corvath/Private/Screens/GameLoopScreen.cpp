@@ -7,6 +7,7 @@
 #include "kernel/overlays/MessageLogOverlay.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "options/hub/OptionsScreen.h"
+#include "options/start/NewGameFlow.h"
 #include "saves/state/StateCapture.h"
 
 namespace corvath {
@@ -84,6 +85,7 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
         };
     }
     factory->openOptions = openOptionsMenu;
+    factory->startNewGameFlow = startNewGameFlow;
     factory->assetExports = services_.Exports;
     factory->modsReport = services_.ReportMods;
     return factory;

@@ -139,6 +139,10 @@ struct MenuServices {
     /// The system's Options pages, opened by the main Menu's command while `portHost` is set; on their last page
     /// when asked. Empty when the application has none.
     std::function<MenuScreen(MainMenu& menu, bool startOnLastPage)> openOptions;
+    /// The start of a game, which the start list's new-game command runs. `result` 0 asks for a new game from the
+    /// disc, 1 says the game state is already the one to play (a New Game+), 2 that the player went back. Empty
+    /// when the application has no Options pages, and then the command starts a new game at once.
+    std::function<MenuScreen(MainMenu& menu, u8& result)> startNewGameFlow;
     void* keyListener = nullptr;
     MenuDiscSource* discSource = nullptr;
     std::function<void()> quitGame;

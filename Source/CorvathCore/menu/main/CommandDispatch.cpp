@@ -235,8 +235,7 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = true;
         break;
     }
-    // Command 7 opens the system's Options pages when there are any, and 9 the start of a game, which joins here
-    // once it is built.
+    // Command 7 opens the system's Options pages when there are any.
     case 7:
         if (!services.portHost)
             co_await runSoundSetting();
@@ -276,7 +275,14 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = result != 0;
         break;
     }
-    case 9: break;
+    case 9:
+        co_await runNewGameCommand(stay);
+        if (failed) {
+            stays = false;
+            co_return;
+        }
+        returnPath = stay;
+        break;
     default:
         stopWithError(concat("the Menu's command ", command, " is not built yet"));
         stays = false;

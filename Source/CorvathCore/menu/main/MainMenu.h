@@ -210,6 +210,11 @@ public:
     MenuScreen runMenuCommand(s32 base, bool& stays);
     MenuScreen finishMenuCommand(s32 command);
     MenuScreen runSoundSetting();
+    /// Command 9: a new game, a New Game+ or back to the list (`stays`).
+    MenuScreen runNewGameCommand(bool& stays);
+    /// The disc's new game, keeping the current state's start outcome, header word and, unless the clock is to start
+    /// from zero, its frame counter.
+    Result<GameState> newGameStateFromDisc() const;
 
     // Party panels, money and play time.
 

@@ -87,6 +87,7 @@ MenuServices MenuProgram::makeServices()
         .loadFixes = kernel.settings().fix.load,
         .portHost = factory_.saveSettings ? &portHost_ : nullptr,
         .openOptions = factory_.saveSettings ? factory_.openOptions : nullptr,
+        .startNewGameFlow = factory_.saveSettings ? factory_.startNewGameFlow : nullptr,
         .keyListener = factory_.saveSettings ? factory_.keyListener : nullptr,
         .discSource = &discSource_,
         .quitGame = factory_.quitGame,

@@ -39,6 +39,7 @@ public:
     std::function<void(DisplayModes&)> displayModes;
     std::function<void()> quitGame;
     std::function<MenuScreen(MainMenu&, bool startOnLastPage)> openOptions;
+    std::function<MenuScreen(MainMenu&, u8& result)> startNewGameFlow;
 };
 
 /// The request that the opener's record makes.

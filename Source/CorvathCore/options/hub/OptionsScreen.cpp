@@ -23,13 +23,6 @@ OptionsCommand commandOf(u8 padCommand)
                                                              : OptionsCommand::None;
 }
 
-void openWindows(MainMenu& menu)
-{
-    menu.openWindow(kListWindow, 12, 10, 292, 132, true, true, LayerLists::kSpriteLayer, true);
-    menu.openWindow(kHelpWindow, 8, 143, 304, 48, false, true, LayerLists::kSpriteLayer, false);
-    menu.startSpinIn();
-}
-
 void draw(MainMenu& menu, const OptionsState& state)
 {
     drawOptionRows(menu, state);
@@ -53,7 +46,7 @@ MenuScreen runOptionsMenu(MainMenu& menu, bool startOnLastPage)
         redraw = false;
         drawOptionCursor(menu, hub.state);
         if (firstFrame) {
-            openWindows(menu);
+            openOptionsWindows(menu);
             if (menu.request.mode == main_mode::kInPlay)
                 co_await menu.slidePartyPanels(false, false);
             firstFrame = false;
@@ -76,6 +69,13 @@ MenuScreen runOptionsMenu(MainMenu& menu, bool startOnLastPage)
 }
 
 } // namespace
+
+void openOptionsWindows(MainMenu& menu)
+{
+    menu.openWindow(kListWindow, 12, 10, 292, 132, true, true, LayerLists::kSpriteLayer, true);
+    menu.openWindow(kHelpWindow, 8, 143, 304, 48, false, true, LayerLists::kSpriteLayer, false);
+    menu.startSpinIn();
+}
 
 MenuScreen openOptionsMenu(MainMenu& menu, bool startOnLastPage)
 {

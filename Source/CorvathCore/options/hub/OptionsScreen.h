@@ -13,4 +13,7 @@ class MainMenu;
 /// arena stops the Menu.
 MenuScreen openOptionsMenu(MainMenu& menu, bool startOnLastPage);
 
+/// Opens the list window and the help window, the first growing, and starts the Menu's transition.
+void openOptionsWindows(MainMenu& menu);
+
 } // namespace corvath
