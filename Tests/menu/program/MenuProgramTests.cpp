@@ -3,6 +3,7 @@
 #include "Support/Results.h"
 #include "base/TestModule.h"
 #include "field/support/TestMap.h"
+#include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgram.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "menumodules/shop/ShopModule.h"
@@ -142,6 +143,30 @@ TEST(MenuProgramTest, TheMenuButtonOnTheFieldOpensTheMenuProgram)
     // The main Menu is what the program builds for mode 0.
     ASSERT_OK(opened);
     EXPECT_NE(factory->currentHost, nullptr);
+}
+
+// A map's script is what opens the start screen: nothing at boot asks for it.
+TEST(MenuProgramTest, TheLoadGameInstructionOpensTheStartScreen)
+{
+    const std::string opener = R"(
+actor 2 script 0:
+    OpenLoadGame
+    WaitMenu
+    End
+)";
+    sample::DiscBuilder disc = fieldDisc({{.script = kLeaderScript + opener, .places = {{1, {300, 0, 200}}}}});
+    sample::addMenuDiscFiles(disc, sample::makeMenuDiscFiles());
+    std::optional<MenuProgramFactory> factory;
+    BootedGame game(disc);
+    factory.emplace(game.disc.executable);
+    game.kernel->menuFactory = &*factory;
+    game.kernel->gameState.setPlaceMap(1);
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(90));
+    ASSERT_NE(factory->currentHost, nullptr);
+    const MenuModule& module = factory->currentHost->module();
+    EXPECT_NE(dynamic_cast<const MainMenu*>(&module), nullptr);
+    EXPECT_EQ(module.request.mode, 2);
 }
 
 } // namespace
