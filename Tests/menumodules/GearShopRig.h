@@ -1,9 +1,14 @@
 // A gear shop on the Menu's test parts whose top screen a test gives: character 0 has gear 0, which the shop shows,
-// and the test fills the part tables, the stock and the stores it needs.
+// and the test fills the part tables, the stock and the stores it needs. Also the whole gear shop on the sample
+// disc's Menu files.
 #pragma once
 
+#include "Support/SampleDiscs.h"
 #include "menu/base/TestModule.h"
+#include "menu/files/MenuLoader.h"
 #include "menumodules/gearshop/GearShopModule.h"
+
+#include <gtest/gtest.h>
 
 namespace corvath::test {
 
@@ -108,5 +113,45 @@ inline Bytes partTable(size_t size, size_t count, size_t priceAt, size_t maskAt,
     }
     return table;
 }
+
+/// The shop on the sample disc's Menu files, with Wren and the guardian.
+struct SampleGearShop {
+    SampleGearShop()
+    {
+        parts.game.setParty({0, 1, 2});
+        parts.game.setJoinedCharacters(0x7);
+        parts.game.setAvailableCharacters(0x7);
+        for (u32 c = 0; c < kCharacterCount; ++c)
+            parts.game.setGearOfCharacter(c, c == 0 ? 0 : kNoGear);
+        Result<MenuFiles> loaded = loadMenuFiles(disc.image, disc.index, disc.executable);
+        EXPECT_FALSE(loaded.failed()) << loaded.error();
+        if (!loaded.failed())
+            files = std::move(*loaded);
+        parts.services.menuFiles = &files;
+        parts.services.disc = &disc.image;
+        parts.services.fileIndex = &disc.index;
+        parts.services.randomSeed = &seed;
+        shop = std::make_unique<GearShopModule>(parts.services, MenuRequest{.mode = 5});
+        host = std::make_unique<ScreenHost>(*shop);
+    }
+
+    void frame(PadButtons buttons = {})
+    {
+        if (!buttons.none()) {
+            parts.press({});
+            parts.press(buttons);
+        }
+        host->runFrame();
+    }
+
+    bool topListUp() const { return shop->shown[3] && shop->lastTopCursor == shop->topCursor; }
+
+    sample::OpenedDisc disc = openSampleDisc();
+    ModuleParts parts;
+    MenuFiles files;
+    u32 seed = 1;
+    std::unique_ptr<GearShopModule> shop;
+    std::unique_ptr<ScreenHost> host;
+};
 
 } // namespace corvath::test

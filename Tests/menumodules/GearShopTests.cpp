@@ -328,46 +328,6 @@ TEST(GearShopTest, APlacementThatOnlyTurnsArrivesInOneStep)
     EXPECT_EQ(p.height, 0);
 }
 
-/// The shop on the sample disc's Menu files, with Wren and the guardian.
-struct SampleGearShop {
-    SampleGearShop()
-    {
-        parts.game.setParty({0, 1, 2});
-        parts.game.setJoinedCharacters(0x7);
-        parts.game.setAvailableCharacters(0x7);
-        for (u32 c = 0; c < kCharacterCount; ++c)
-            parts.game.setGearOfCharacter(c, c == 0 ? 0 : kNoGear);
-        Result<MenuFiles> loaded = loadMenuFiles(disc.image, disc.index, disc.executable);
-        EXPECT_FALSE(loaded.failed()) << loaded.error();
-        if (!loaded.failed())
-            files = std::move(*loaded);
-        parts.services.menuFiles = &files;
-        parts.services.disc = &disc.image;
-        parts.services.fileIndex = &disc.index;
-        parts.services.randomSeed = &seed;
-        shop = std::make_unique<GearShopModule>(parts.services, MenuRequest{.mode = 5});
-        host = std::make_unique<ScreenHost>(*shop);
-    }
-
-    void frame(PadButtons buttons = {})
-    {
-        if (!buttons.none()) {
-            parts.press({});
-            parts.press(buttons);
-        }
-        host->runFrame();
-    }
-
-    bool topListUp() const { return shop->shown[3] && shop->lastTopCursor == shop->topCursor; }
-
-    sample::OpenedDisc disc = openSampleDisc();
-    ModuleParts parts;
-    MenuFiles files;
-    u32 seed = 1;
-    std::unique_ptr<GearShopModule> shop;
-    std::unique_ptr<ScreenHost> host;
-};
-
 TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
 {
     SampleGearShop rig;

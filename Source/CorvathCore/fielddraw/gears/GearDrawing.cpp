@@ -267,6 +267,11 @@ Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const
     return {};
 }
 
+std::optional<Matrix> gearSceneLightMatrix(const GearModule&, const GearLighting&)
+{
+    return std::nullopt;
+}
+
 u32 gearChangeKey(const FieldState& state)
 {
     const GearModule* const module = state.gearModels.gearModule.get();

@@ -44,6 +44,10 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
 Outcome drawFieldGears(const FieldState& state, const FieldLights& lights, const MapLightVectors& mapLights,
                        FieldCulling culling, FieldFrameRecord& record, const GearScene* scene = nullptr);
 
+/// The light matrix of the last active light entry of the module's scene, as `lighting` lights it. A gears' module
+/// keeps no light entries, since a timeline that would light a point light stops it, so there is never one.
+std::optional<Matrix> gearSceneLightMatrix(const GearModule& module, const GearLighting& lighting);
+
 /// Changes whenever the field makes a new module, or its module builds, replaces or frees a model.
 u32 gearChangeKey(const FieldState& state);
 /// The same with the changes of the gear scene's modules mixed in: the key of a frame's gears.

@@ -36,6 +36,7 @@ public:
     void releaseModels() { module_->releaseModels(); }
 
     GearModule& module() { return *module_; }
+    const GearModule& module() const { return *module_; }
 
 private:
     std::unique_ptr<GearModule> module_;

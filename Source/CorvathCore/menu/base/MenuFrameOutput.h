@@ -37,6 +37,12 @@ struct MenuLabel {
     std::string secondText;
 };
 
+/// The gear that the gear shop shows: its model is placed by the matrix in the Menu's view.
+struct MenuFrameGear {
+    u8 shown = 0;
+    Matrix matrix{};
+};
+
 struct MenuFrameOutput {
     /// The sixteen layers, layer 15 first.
     std::vector<GpuPrimitive> primitives;
@@ -44,9 +50,8 @@ struct MenuFrameOutput {
     /// Only the main Menu shows it.
     PageIndicator pageIndicator{};
     std::vector<MenuLabel> labels;
-    /// Only the gear shop shows a gear, placed by the matrix in the Menu's view.
-    u8 gearShown = 0;
-    Matrix gearMatrix{};
+    /// Only the gear shop shows one.
+    MenuFrameGear gear{};
     /// Rises with every frame step; the picture is taken again only when it changed.
     u32 frameNumber = 0;
 };

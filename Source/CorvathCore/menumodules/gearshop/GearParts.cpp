@@ -44,7 +44,7 @@ constexpr std::array<u32, 2> kTwoItemGears{5, 13};
 constexpr u32 kTwoItemShare = 39324;
 constexpr u32 kNoPilot = 0;
 
-const PartKindInfo& infoOf(GearPartKind kind)
+const PartKindInfo& infoOf(ShopPartKind kind)
 {
     return kKinds[static_cast<size_t>(kind)];
 }
@@ -55,9 +55,9 @@ T fieldOf(ByteSpan record, size_t at)
     return record.size() < at + sizeof(T) ? T{0} : ByteReader(record, at).read<T>();
 }
 
-InventoryKind storeOf(GearPartKind kind)
+InventoryKind storeOf(ShopPartKind kind)
 {
-    return kind == GearPartKind::Part ? InventoryKind::GearParts : InventoryKind::GearWeapons;
+    return kind == ShopPartKind::Part ? InventoryKind::GearParts : InventoryKind::GearWeapons;
 }
 
 /// The gear record's bytes 4 to 7: the weapons numbered from 50.
@@ -73,19 +73,19 @@ std::array<u8*, 4> lowerWeapons(GearRecord& gear)
 }
 
 /// The gear record's byte of a part of kinds 0 to 2; null for the others, which the stores keep.
-u8* fittedSlot(GearRecord& record, GearPartKind kind)
+u8* fittedSlot(GearRecord& record, ShopPartKind kind)
 {
     switch (kind) {
-    case GearPartKind::Armor: return &record.secondPart;
-    case GearPartKind::Frame: return &record.firstPart;
-    case GearPartKind::Engine: return &record.thirdPart;
+    case ShopPartKind::Armor: return &record.secondPart;
+    case ShopPartKind::Frame: return &record.firstPart;
+    case ShopPartKind::Engine: return &record.thirdPart;
     default: return nullptr;
     }
 }
 
 } // namespace
 
-ByteSpan GearShopModule::partRecord(u8 item, GearPartKind kind) const
+ByteSpan GearShopModule::partRecord(u8 item, ShopPartKind kind) const
 {
     if (!menuFiles)
         return {};
@@ -98,7 +98,7 @@ ByteSpan GearShopModule::partRecord(u8 item, GearPartKind kind) const
     return first + size <= table.size() ? table.subspan(first, size) : ByteSpan{};
 }
 
-ByteSpan GearShopModule::partName(u8 item, GearPartKind kind) const
+ByteSpan GearShopModule::partName(u8 item, ShopPartKind kind) const
 {
     const PartKindInfo& info = infoOf(kind);
     if (info.namesAreKernels) {
@@ -108,17 +108,17 @@ ByteSpan GearShopModule::partName(u8 item, GearPartKind kind) const
     return menuFiles ? menuFiles->helpTexts[static_cast<size_t>(info.names)].message(item) : ByteSpan{};
 }
 
-u16 GearShopModule::partPrice(u8 item, GearPartKind kind) const
+u16 GearShopModule::partPrice(u8 item, ShopPartKind kind) const
 {
     return fieldOf<u16>(partRecord(item, kind), infoOf(kind).priceAt);
 }
 
-u32 GearShopModule::partFitMask(u8 item, GearPartKind kind) const
+u32 GearShopModule::partFitMask(u8 item, ShopPartKind kind) const
 {
     return fieldOf<u32>(partRecord(item, kind), infoOf(kind).fitMaskAt);
 }
 
-u8 GearShopModule::fittedPart(u32 gear, GearPartKind kind) const
+u8 GearShopModule::fittedPart(u32 gear, ShopPartKind kind) const
 {
     GameState* game = services.gameState;
     if (!game || gear >= kGearCount)
@@ -127,7 +127,7 @@ u8 GearShopModule::fittedPart(u32 gear, GearPartKind kind) const
     return slot ? *slot : 0;
 }
 
-u32 GearShopModule::gearsHoldingPart(u8 item, GearPartKind kind) const
+u32 GearShopModule::gearsHoldingPart(u8 item, ShopPartKind kind) const
 {
     GameState* game = services.gameState;
     u32 mask = 0;
@@ -138,8 +138,8 @@ u32 GearShopModule::gearsHoldingPart(u8 item, GearPartKind kind) const
         GearRecord& record = game->gear(g);
         bool holds = false;
         switch (kind) {
-        case GearPartKind::Part: holds = std::ranges::find(record.fourthParts, item) != record.fourthParts.end(); break;
-        case GearPartKind::Weapon: {
+        case ShopPartKind::Part: holds = std::ranges::find(record.fourthParts, item) != record.fourthParts.end(); break;
+        case ShopPartKind::Weapon: {
             const std::array<u8*, 4> slots = item < kFirstUpperWeapon ? lowerWeapons(record) : upperWeapons(record);
             holds = std::ranges::any_of(slots, [&](const u8* slot) { return *slot == item; });
             break;
@@ -190,7 +190,7 @@ std::pair<u16, u16> GearShopModule::gearCompareValues(u32 gear)
     return {first, second};
 }
 
-std::array<GearValueChange, 2> GearShopModule::trialFit(u8 item, GearPartKind kind, u8 character)
+std::array<GearValueChange, 2> GearShopModule::trialFit(u8 item, ShopPartKind kind, u8 character)
 {
     GameState* game = services.gameState;
     const u8 g = gearOfCharacter(character);
@@ -201,15 +201,15 @@ std::array<GearValueChange, 2> GearShopModule::trialFit(u8 item, GearPartKind ki
     const std::array<u8, 3> savedParts = record.fourthParts;
     const u8 savedMain = record.mainItem;
 
-    if (kind == GearPartKind::Weapon && item >= kFirstUpperWeapon) {
+    if (kind == ShopPartKind::Weapon && item >= kFirstUpperWeapon) {
         const u8 group = fieldOf<u8>(partRecord(item, kind), kWeaponGroupAt);
         for (u8* slot : upperWeapons(record)) {
             if (fieldOf<u8>(partRecord(*slot, kind), kWeaponGroupAt) == group)
                 *slot = item;
         }
-    } else if (kind == GearPartKind::Weapon) {
+    } else if (kind == ShopPartKind::Weapon) {
         record.mainItem = item;
-    } else if (kind == GearPartKind::Part) {
+    } else if (kind == ShopPartKind::Part) {
         const u16 group = fieldOf<u16>(partRecord(item, kind), kPartGroupAt);
         bool replaced = false;
         for (u8& slot : record.fourthParts) {
@@ -260,8 +260,8 @@ void GearShopModule::buyCart(u32 money)
         const u8 quantity = cartQuantities[i];
         if (item == 0 || quantity == 0 || cartKinds[i] >= kGearPartKindCount)
             continue;
-        const auto kind = static_cast<GearPartKind>(cartKinds[i]);
-        if (kind <= GearPartKind::Engine) {
+        const auto kind = static_cast<ShopPartKind>(cartKinds[i]);
+        if (kind <= ShopPartKind::Engine) {
             if (shownGear < kGearCount)
                 *fittedSlot(game->gear(shownGear), kind) = item;
             continue;

@@ -2,12 +2,14 @@
 // frame step that every wait runs.
 #include "menumodules/gearshop/GearShopModule.h"
 
+#include "fielddraw/gears/GearDrawing.h"
 #include "kernel/ProgramRequest.h"
 #include "kernel/geometry/Matrix.h"
 #include "kernel/state/CharacterRecord.h"
 #include "kernel/state/GameState.h"
 #include "menu/files/MenuFiles.h"
 #include "menumodules/ModulePadTable.h"
+#include "menumodules/gearshop/GearView.h"
 
 #include <algorithm>
 
@@ -213,11 +215,14 @@ void GearShopModule::finishFrame()
         if (const Outcome step = models.advance(); step.failed())
             stopWithError(step.error());
         uploadGearTextures();
+        // The Field and the Battle program take the light of the gear's scene from the hand-over block.
+        const std::optional<Matrix> light = gearSceneLightMatrix(models.module(), gearViewLighting().gearLighting());
+        if (light && services.programRequest)
+            services.programRequest->battleParameters = *light;
     }
-    frameOutput.gearShown = gearShown;
-    Matrix gear = makeRotationMatrix({0, 1024, 0});
-    gear.t = {0, placement.height, placement.depth};
-    frameOutput.gearMatrix = gear;
+    frameOutput.gear.shown = gearShown;
+    frameOutput.gear.matrix = makeRotationMatrix({0, 1024, 0});
+    frameOutput.gear.matrix.t = {0, placement.height, placement.depth};
     publishFrame();
 }
 

@@ -13,8 +13,12 @@
 
 namespace corvath {
 
+enum class FieldCulling : u8;
+struct GearViewRecord;
+struct MenuFrameGear;
+
 /// The five kinds of gear part, as the stock's lists order them.
-enum class GearPartKind : u8 { Armor, Frame, Engine, Part, Weapon };
+enum class ShopPartKind : u8 { Armor, Frame, Engine, Part, Weapon };
 constexpr u8 kGearPartKindCount = 5;
 
 /// The gear shop's commands beyond the shops' own.
@@ -44,6 +48,10 @@ public:
     MenuScreen start() override;
     const GearShopModel* modelView() const override { return &models; }
     void finishFrame() override;
+    /// Between core frames, for one of the application's views: `models` is what `modelView` gave, `frameGear` and
+    /// `frameNumber` the module's frame, `viewMode` how the view culls. On a fault the draw order is as it was.
+    static Outcome buildGearView(const GearShopModel& models, const MenuFrameGear& frameGear, s32 frameNumber,
+                                 FieldCulling viewMode, GearViewRecord& out);
     void queueGearShopSprites();
 
     /// Once, before any screen. False leaves the reason in the module's error.
@@ -87,17 +95,17 @@ public:
 
     // Parts: look-ups, which never fail, and what they do to a gear.
 
-    ByteSpan partRecord(u8 item, GearPartKind kind) const;
-    ByteSpan partName(u8 item, GearPartKind kind) const;
-    u16 partPrice(u8 item, GearPartKind kind) const;
-    u32 partFitMask(u8 item, GearPartKind kind) const;
+    ByteSpan partRecord(u8 item, ShopPartKind kind) const;
+    ByteSpan partName(u8 item, ShopPartKind kind) const;
+    u16 partPrice(u8 item, ShopPartKind kind) const;
+    u32 partFitMask(u8 item, ShopPartKind kind) const;
     /// Bit g for each available character's gear g that holds the part.
-    u32 gearsHoldingPart(u8 item, GearPartKind kind) const;
+    u32 gearsHoldingPart(u8 item, ShopPartKind kind) const;
     /// The part of kinds 0 to 2 that the gear has fitted.
-    u8 fittedPart(u32 gear, GearPartKind kind) const;
+    u8 fittedPart(u32 gear, ShopPartKind kind) const;
     void recomputeShopGear(u32 gear);
     std::pair<u16, u16> gearCompareValues(u32 gear);
-    std::array<GearValueChange, 2> trialFit(u8 item, GearPartKind kind, u8 character);
+    std::array<GearValueChange, 2> trialFit(u8 item, ShopPartKind kind, u8 character);
     void buyCart(u32 money);
 
     // The parts list.
@@ -107,16 +115,16 @@ public:
     /// The trade-in of the shown gear's part of the list's kind.
     u32 drawPartRows(s32 top, u32 funds);
     u16 drawPartDetail(s32 pos);
-    void drawOwnedPartCount(GearPartKind kind, u8 item);
-    void drawCurrentPartName(GearPartKind kind);
+    void drawOwnedPartCount(ShopPartKind kind, u8 item);
+    void drawCurrentPartName(ShopPartKind kind);
     void drawTotals(u32 money, u32 total, u32 after, u32 tradeIn, bool fit);
 
     // The sale list and the service.
 
     MenuScreen startSaleScreen();
-    MenuScreen saleList(InventoryKind inventory, GearPartKind kind);
+    MenuScreen saleList(InventoryKind inventory, ShopPartKind kind);
     void drawSaleRows(s32 top);
-    u16 drawSaleDetail(u8 item, GearPartKind kind);
+    u16 drawSaleDetail(u8 item, ShopPartKind kind);
     /// Pays for the chosen quantities and takes them from their slots.
     void sellChosen(InventoryKind inventory, u32 moneyAfter);
     MenuScreen startServiceScreen();
@@ -188,7 +196,7 @@ public:
     std::vector<GpuPrimitive> cursorSprite;
     std::vector<GpuPrimitive> arrows;
 
-    GearPartKind listKind = GearPartKind::Part;
+    ShopPartKind listKind = ShopPartKind::Part;
     std::array<u8, kListRows> partRowFlags{};
     std::array<u8, kCartSize> cartItems{};
     std::array<u8, kCartSize> cartKinds{};
@@ -206,7 +214,7 @@ public:
     std::vector<u8> saleQuantities;
     std::vector<bool> saleSellable;
     s32 saleCount = 0;
-    GearPartKind saleKind = GearPartKind::Part;
+    ShopPartKind saleKind = ShopPartKind::Part;
 
     std::vector<GpuPrimitive> totalsPanel;
     GpuPrimitive totalsLine{};

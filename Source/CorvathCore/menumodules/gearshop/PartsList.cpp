@@ -75,7 +75,7 @@ u32 GearShopModule::drawPartRows(s32 top, u32 funds)
         if (pos >= kCartSize || cartItems[pos] == 0)
             continue;
         const u8 item = cartItems[pos];
-        const bool fitsAny = listKind > GearPartKind::Engine;
+        const bool fitsAny = listKind > ShopPartKind::Engine;
         if (!fitsAny)
             tradeIn = partPrice(fittedPart(shownGear, listKind), listKind) >> 1;
         const u16 price = partPrice(item, listKind);
@@ -94,7 +94,7 @@ u16 GearShopModule::drawPartDetail(s32 pos)
 {
     const bool inside = pos >= 0 && static_cast<size_t>(pos) < kCartSize;
     const u8 item = inside ? cartItems[static_cast<size_t>(pos)] : 0;
-    const GearPartKind kind = inside ? listKind : GearPartKind::Part;
+    const ShopPartKind kind = inside ? listKind : ShopPartKind::Part;
     static constexpr std::array<size_t, kGearPartKindCount> kHelpTables{13, 14, 15, 12, 11};
     if (menuFiles)
         drawDescription(menuFiles->helpTexts[kHelpTables[static_cast<size_t>(kind)]].message(item));
@@ -114,7 +114,7 @@ u16 GearShopModule::drawPartDetail(s32 pos)
     }
     drawWearers(fits, holds);
     faceRowShown = 1;
-    if (kind >= GearPartKind::Part) {
+    if (kind >= ShopPartKind::Part) {
         const std::vector<u8> characters = presentCharacters(kBoxedFaces);
         for (size_t j = 0; j < characters.size(); ++j) {
             if (!faceBoxShown[j])
@@ -135,20 +135,20 @@ u16 GearShopModule::drawPartDetail(s32 pos)
     return price;
 }
 
-void GearShopModule::drawOwnedPartCount(GearPartKind kind, u8 item)
+void GearShopModule::drawOwnedPartCount(ShopPartKind kind, u8 item)
 {
     const GameState* game = services.gameState;
-    if (kind < GearPartKind::Part || !game)
+    if (kind < ShopPartKind::Part || !game)
         return;
-    const InventoryKind store = kind == GearPartKind::Part ? InventoryKind::GearParts : InventoryKind::GearWeapons;
+    const InventoryKind store = kind == ShopPartKind::Part ? InventoryKind::GearParts : InventoryKind::GearWeapons;
     const std::optional<size_t> slot = game->findItem(store, item);
     ownedPartCount = slot ? game->inventoryCounts(store)[*slot] : 0;
     drawOwnedCount(ownedPartCount);
 }
 
-void GearShopModule::drawCurrentPartName(GearPartKind kind)
+void GearShopModule::drawCurrentPartName(ShopPartKind kind)
 {
-    if (kind > GearPartKind::Engine)
+    if (kind > ShopPartKind::Engine)
         return;
     std::fill(textImageMedium.pixels.begin(), textImageMedium.pixels.end(), u16{0});
     currentPartName.width = static_cast<u8>(
@@ -176,7 +176,7 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
         recomputeShopGear(g);
         std::tie(firstBefore[c], secondBefore[c]) = gearCompareValues(g);
     }
-    listKind = static_cast<GearPartKind>((3 * (1 - mode) + subCursor) % kGearPartKindCount);
+    listKind = static_cast<ShopPartKind>((3 * (1 - mode) + subCursor) % kGearPartKindCount);
     const size_t kindIndex = static_cast<size_t>(listKind);
     cartItems.fill(0);
     cartKinds.fill(0);
@@ -283,7 +283,7 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
             scrollThumbShown = 0;
             u8 text = kBuyQuestion;
             u16 second = 0;
-            if (fit && listKind <= GearPartKind::Engine && fittedPart(shownGear, listKind) >= cartItems[pos]) {
+            if (fit && listKind <= ShopPartKind::Engine && fittedPart(shownGear, listKind) >= cartItems[pos]) {
                 text = kLowerPartNotice;
                 second = kSecondText | kLowerPartQuestion;
             }

@@ -38,9 +38,9 @@ MenuScreen GearShopModule::startSaleScreen()
     pageShown = 0;
     hideTextSlots(shop_shown::kFirstEntryCaption, 4);
     if (subCursor == 0)
-        co_await saleList(InventoryKind::GearParts, GearPartKind::Part);
+        co_await saleList(InventoryKind::GearParts, ShopPartKind::Part);
     else if (subCursor == 1)
-        co_await saleList(InventoryKind::GearWeapons, GearPartKind::Weapon);
+        co_await saleList(InventoryKind::GearWeapons, ShopPartKind::Weapon);
     hideShopSprites();
     closeWindow(2);
     closeWindow(3);
@@ -67,7 +67,7 @@ void GearShopModule::drawSaleRows(s32 top)
     }
 }
 
-u16 GearShopModule::drawSaleDetail(u8 item, GearPartKind kind)
+u16 GearShopModule::drawSaleDetail(u8 item, ShopPartKind kind)
 {
     const u16 value = static_cast<u16>(partPrice(item, kind) >> 1);
     drawDescription(partName(item, kind));
@@ -92,7 +92,7 @@ u16 GearShopModule::drawSaleDetail(u8 item, GearPartKind kind)
     return value;
 }
 
-MenuScreen GearShopModule::saleList(InventoryKind inventory, GearPartKind kind)
+MenuScreen GearShopModule::saleList(InventoryKind inventory, ShopPartKind kind)
 {
     GameState* game = services.gameState;
     if (!game)
