@@ -1,11 +1,17 @@
 #include "Screens/MenuView.h"
 
+#include "CorvathLog.h"
+#include "Rendering/DrawList/ScreenDrawList.h"
+#include "Rendering/Field/FieldScene.h"
+#include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/ScreenDraw/ScreenDrawPass.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
-#include "kernel/settings/PictureSettings.h"
+#include "field/camera/CameraGeometry.h"
+#include "graphics/screen/PictureSize.h"
 #include "menu/files/MenuFiles.h"
 #include "menu/program/MenuHost.h"
+#include "menumodules/gearshop/GearShopModule.h"
 #include "options/glyphs/PromptGlyphs.h"
 
 namespace corvath {
@@ -23,6 +29,16 @@ PrimitiveCamera CameraOf(const MenuTransition& transition)
             .translation = {transition.offsetX, transition.offsetY, transition.depth}};
 }
 
+/// The scene passes keep what is drawn in depth apart by margins in the field's view units, whose world is drawn at
+/// three times its size; the gear is drawn at its own. Seen three times as large and as far, it keeps its picture and
+/// its parts lie as far apart in depth as a gear's do on the field.
+void ScaleToFieldUnits(FloatTransform& view)
+{
+    for (std::array<float, 4>& row : view.rows)
+        for (float& element : row)
+            element *= kWorldScale;
+}
+
 /// A label's texts show as the Menu's own do, at full brightness.
 constexpr s32 kLabelLevel = 255;
 constexpr size_t kLabelRoom = CaptionStrip::kLineCount / 2;
@@ -31,7 +47,9 @@ constexpr size_t kLabelRoom = CaptionStrip::kLineCount / 2;
 
 void FMenuPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
 {
-    if (Inner)
+    if (Scene)
+        AddFieldScenePasses(gpu, *Scene, *Mirror, DrawList, target, area.FitSpan(kGameScreenSize));
+    else if (Inner)
         Inner->Render(gpu, target, area);
     const platform::Rect screen = area.FitRect(kGameScreenSize);
     AddScreenDrawPasses(gpu, *Mirror, GlyphMirror.get(), {Quads}, target, screen, kGameScreenSize);
@@ -41,8 +59,8 @@ void FMenuPicture::Render(platform::Gpu& gpu, platform::Texture& target, const F
 
 FMenuView::FMenuView(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
     : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
-      GlyphSource(glyphSource), Glyphs(drawPromptGlyph), GlyphMirror(std::make_shared<FVramMirror>()),
-      LabelMirror(std::make_shared<FVramMirror>())
+      GearScene(std::make_shared<FFieldStaticScene>()), GlyphSource(glyphSource), Glyphs(drawPromptGlyph),
+      GlyphMirror(std::make_shared<FVramMirror>()), LabelMirror(std::make_shared<FVramMirror>())
 {
 }
 
@@ -74,6 +92,10 @@ void FMenuView::Follow(const FieldSettings& settings, const MessageFont& font, M
     frame.Labels = output.labels;
     WriteLabels(font, frame.Labels);
     frame.FrameNumber = output.frameNumber;
+    Settings = settings;
+    frame.bShowsScene = false;
+    if (const GearShopModel* models = host.modelView(); models && output.gear.shown)
+        DrawGear(*models, output, frame);
 
     MenuVram = &host.vram();
     Sheet = host.module().menuFiles ? &host.module().menuFiles->sheet : nullptr;
@@ -102,14 +124,59 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
     picture->LabelQuads.clear();
     DrawLabels(frame.Labels, picture->LabelQuads);
     picture->LabelMirror = LabelMirror;
-    picture->Inner = std::move(covered);
     picture->Mirror = Mirror;
+    picture->Scene.reset();
+    picture->Inner.reset();
+    if (frame.bShowsScene) {
+        const FieldFrameRecord* sceneBefore = previous && previous->bShowsScene ? &previous->Scene : nullptr;
+        // The texel classes are those of the Menu's VRAM only while no texture is replaced.
+        TexelClassCache* texels = nullptr;
+        if (!TexturePacks || !TexturePacks->ReplacementsOn()) {
+            Texels.bindVram(*MenuVram);
+            texels = &Texels;
+        }
+        BuildScreenDrawList(NoScenery, frame.Scene, sceneBefore, *GearScene, Settings, picture->DrawList, fraction,
+                            texels);
+        ScaleToFieldUnits(picture->DrawList.Objects.at(static_cast<size_t>(GearScene->SceneryObjectCount - 1)));
+        picture->Scene = GearScene;
+    } else {
+        picture->Inner = std::move(covered);
+    }
 
     if (TexturePacks) {
+        const FScreenDrawListData* drawLists[] = {&picture->DrawList};
         const std::vector<ScreenQuad>* quads[] = {&picture->Quads};
-        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, *MenuVram, {.Quads = quads});
+        FTextureUses following{.Quads = quads};
+        if (frame.bShowsScene) {
+            following.Scenery = GearScene.get();
+            following.DrawLists = drawLists;
+            following.ModelUses = frame.Scene.gears.resources;
+        }
+        Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, *MenuVram, following);
     }
     return picture;
+}
+
+void FMenuView::DrawGear(const GearShopModel& models, const MenuFrameOutput& output, FFrameSlot& frame)
+{
+    GearViewRecord& view = frame.GearView;
+    const Outcome drawn = GearShopModule::buildGearView(models, output.gear, static_cast<s32>(output.frameNumber),
+                                                        Settings.culling, view);
+    if (drawn.failed()) {
+        LogCorvath.error("The gear shop's gear cannot be drawn: %s", drawn.error().c_str());
+        return;
+    }
+    FieldFrameRecord& scene = frame.Scene;
+    scene.frameNumber = view.frameNumber;
+    scene.showsField = true;
+    scene.view.geometry = view.geometry;
+    scene.view.eye = view.eye;
+    scene.view.target = view.target;
+    scene.displayRect = {0, 0, kPictureWidth, kPictureHeight};
+    scene.gears = view.gears;
+    scene.gearParts = view.drawEntries;
+    scene.drawOrder = view.drawOrder;
+    frame.bShowsScene = true;
 }
 
 void FMenuView::WriteLabels(const MessageFont& font, const std::vector<MenuLabel>& labels)

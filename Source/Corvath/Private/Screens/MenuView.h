@@ -1,30 +1,41 @@
 // The Menu over the program that opened it. After each core frame the view copies the Menu's newest frame into one of
 // two slots, so that the picture can place what moves between that frame and the one before; the picture lays the
-// Menu's quads, with the page dots and the player's own buttons, over the picture that the Menu covers.
+// Menu's quads, with the page dots and the player's own buttons, over the picture that the Menu covers. A gear that
+// the Menu shows is drawn by the field's scene passes into the slot's own scene, which then covers the picture below.
 #pragma once
 
+#include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/ScreenPicture.h"
+#include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/scenery/MapScenery.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/primitives/PrimitiveQuadConverter.h"
+#include "graphics/texture/TexelClassCache.h"
 #include "kernel/overlays/CaptionStrip.h"
+#include "kernel/settings/PictureSettings.h"
 #include "menu/base/MenuFrameOutput.h"
+#include "menumodules/gearshop/GearView.h"
 
 #include <array>
 
 namespace corvath {
 
 class FTexturePacks;
+class GearShopModel;
 class FVramMirror;
 class MenuHost;
 class MessageFont;
 class SpriteSheet;
-struct FieldSettings;
+struct FFieldStaticScene;
 
 struct FMenuPicture final : FScreenPicture {
     void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
 
-    /// What the Menu covers; may be null.
+    /// What the Menu covers; may be null. Not drawn while the Menu shows a scene of its own.
     FScreenPicturePtr Inner;
+    /// The gear's scene, when `Scene` is set.
+    FScreenDrawListData DrawList;
+    std::shared_ptr<const FFieldStaticScene> Scene;
     /// On the game's 320 x 224 screen.
     std::vector<ScreenQuad> Quads;
     std::shared_ptr<const FVramMirror> Mirror;
@@ -54,7 +65,8 @@ public:
     /// Over `covered`, which may be null. Null until the view holds a frame.
     FScreenPicturePtr MakePicture(FScreenPicturePtr covered, float fraction);
 
-    // The gear shop's gear (`MenuHost::modelView`) is drawn into a slot's scene once the Menu modules can draw it.
+    /// Whether the frame that is shown draws the gear of the gear shop (`MenuHost::modelView`).
+    bool ShowsScene() const { return HoldsFrame() && Slots[HeldSlot].bShowsScene; }
 
 private:
     void WriteLabels(const MessageFont& font, const std::vector<MenuLabel>& labels);
@@ -65,11 +77,23 @@ private:
         GpuPrimitiveList Primitives;
         std::vector<MenuLabel> Labels;
         u32 FrameNumber = 0;
+        /// The gear's polygons in the order they are drawn, and the scene that shows them.
+        GearViewRecord GearView;
+        FieldFrameRecord Scene;
+        bool bShowsScene = false;
     };
+
+    /// Into `frame`'s scene; a gear that cannot be drawn leaves the slot without one.
+    void DrawGear(const GearShopModel& models, const MenuFrameOutput& output, FFrameSlot& frame);
 
     FTexturePacks* TexturePacks;
     int MaxTextureSize;
     std::shared_ptr<FVramMirror> Mirror;
+    FieldSettings Settings;
+    /// A gear's scene has no scenery.
+    MapScenery NoScenery;
+    std::shared_ptr<const FFieldStaticScene> GearScene;
+    TexelClassCache Texels;
 
     std::array<FFrameSlot, 2> Slots;
     s32 HeldSlot = -1;

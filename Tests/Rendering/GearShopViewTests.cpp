@@ -1,0 +1,130 @@
+// The gear shop's gear in the Menu's picture: the sample disc's guardian drawn by the field's scene passes into the
+// Menu's own scene, which takes the place of the picture the Menu covers while the gear is shown.
+#include "Pictures.h"
+#include "Platform/Image/ImageFile.h"
+#include "Screens/MenuView.h"
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "base/PlainFiles.h"
+#include "kernel/settings/PictureSettings.h"
+#include "menu/files/MenuFiles.h"
+#include "menu/files/MenuLoader.h"
+#include "menu/program/MenuHost.h"
+#include "menumodules/gearshop/GearShopModule.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace corvath::test {
+namespace {
+
+using platform::Image;
+
+/// The guardian's plates, lit or in shade, and none of the Menu's white, gold or navy.
+bool isPlateGrey(const Image& image, int x, int y)
+{
+    const std::uint8_t* p = image.pixel(x, y);
+    const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+    return high - low < 24 && low > 40 && high < 230;
+}
+
+/// The glow in the visor's slit.
+bool isVisorGlow(const Image& image, int x, int y)
+{
+    const std::uint8_t* p = image.pixel(x, y);
+    return p[1] > p[0] + 40 && p[2] > p[0] + 40;
+}
+
+/// Of the picture's middle, where the gear stands at rest: x 130 to 190 and y 30 to 130 of the game's screen.
+int countInMiddle(const Image& image, int scale, bool (*is)(const Image&, int, int))
+{
+    int count = 0;
+    for (int y = 30 * scale; y < 130 * scale; ++y)
+        for (int x = 130 * scale; x < 190 * scale; ++x)
+            count += is(image, x, y);
+    return count;
+}
+
+struct GearShopView : PictureTest {
+    static constexpr int kScale = 3;
+
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        GameState& game = booted.kernel->gameState;
+        game.setParty({0, 1, 2});
+        game.setJoinedCharacters(0x7);
+        game.setAvailableCharacters(0x7);
+        for (u32 c = 0; c < kCharacterCount; ++c)
+            game.setGearOfCharacter(c, c == 0 ? 0 : kNoGear);
+        files = sample::require(loadMenuFiles(booted.disc.image, booted.disc.index, booted.disc.executable));
+        services.gameState = &game;
+        services.menuFiles = &files;
+        services.disc = &booted.disc.image;
+        services.fileIndex = &booted.disc.index;
+        services.randomSeed = &seed;
+        auto module = std::make_unique<GearShopModule>(services, MenuRequest{.mode = 5});
+        shop = module.get();
+        host.emplace(services, std::move(module));
+        view.emplace(nullptr, 0);
+    }
+
+    void frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            ASSERT_OK(host->runFrame());
+    }
+
+    Image shown()
+    {
+        view->Follow(settings, booted.kernel->textAssets.font, *host);
+        picture = view->MakePicture(plain, 1);
+        return render(*picture, {320 * kScale, 224 * kScale});
+    }
+
+    /// When CORVATH_SHOTS names a folder, the picture is kept there for a person to look at.
+    static void keep(const Image& image, std::string_view name)
+    {
+        const char* folder = std::getenv("CORVATH_SHOTS");
+        if (!folder)
+            return;
+        const auto png = platform::encodePng(image.size, image.rgba);
+        ASSERT_TRUE(png);
+        EXPECT_OK(writeFileAtomically(std::filesystem::path(folder) / name, *png));
+    }
+
+    BootedGame booted;
+    MenuFiles files;
+    MenuServices services;
+    u32 seed = 1;
+    GearShopModule* shop = nullptr;
+    std::optional<MenuHost> host;
+    FieldSettings settings;
+    std::optional<FMenuView> view;
+    std::shared_ptr<PlainPicture> plain = std::make_shared<PlainPicture>();
+    FScreenPicturePtr picture;
+};
+
+TEST_F(GearShopView, TheGuardianStandsInTheMiddleInPlaceOfThePictureTheMenuCovers)
+{
+    frames(40);
+    ASSERT_TRUE(shop->gearShown);
+    const Image image = shown();
+    keep(image, "gear-shop-top.png");
+    EXPECT_TRUE(view->ShowsScene());
+    EXPECT_EQ(plain->renders, 0);
+    EXPECT_GT(countInMiddle(image, kScale, isPlateGrey), 2000);
+    // It faces the buyer, its visor a little in front of its head.
+    EXPECT_GT(countInMiddle(image, kScale, isVisorGlow), 20);
+
+    // Once it is hidden again, the covered picture shows where it stood.
+    shop->gearShown = 0;
+    frames(1);
+    const Image hidden = shown();
+    EXPECT_FALSE(view->ShowsScene());
+    EXPECT_EQ(plain->renders, 1);
+    EXPECT_EQ(countInMiddle(hidden, kScale, isPlateGrey), 0);
+}
+
+} // namespace
+} // namespace corvath::test
