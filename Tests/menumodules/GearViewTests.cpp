@@ -34,7 +34,7 @@ struct ShownGuardian : SampleGearShop {
     ProgramRequest request;
 };
 
-TEST(GearViewTest, TheLightIsOneFromAboveInFrontWithEveryPointLightOff)
+TEST(GearViewTest, TheLightIsOneMostlyFromAboveWithEveryPointLightOff)
 {
     const GearViewLighting& lighting = gearViewLighting();
     EXPECT_EQ(&lighting, &gearViewLighting());

@@ -12,7 +12,7 @@ namespace corvath {
 
 namespace {
 
-/// Straight down and a little towards the gear's right and the buyer, in 4.12.
+/// Mostly from above, in 4.12; it is taken in each part's own space, as the field's gears take theirs.
 constexpr MatrixRow kLightDirection{1350, -3641, 1350};
 constexpr s16 kLightColour = 1536;
 constexpr u8 kAmbientLevel = 60;

@@ -8,7 +8,7 @@
 
 namespace corvath {
 
-/// One light from above and in front of the gear, and no point light.
+/// One light, mostly from above, and no point light.
 struct GearViewLighting {
     /// A point-light slot's first field while the slot is off.
     static constexpr s16 kPointLightOff = -1;
