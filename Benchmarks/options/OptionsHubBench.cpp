@@ -5,6 +5,7 @@
 #include "kernel/pad/Pad.h"
 #include "kernel/settings/PlayerSettings.h"
 #include "kernel/state/GameState.h"
+#include "menu/base/AssetExports.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/main/MainMenu.h"
 #include "options/hub/OptionsScreen.h"
@@ -27,15 +28,27 @@ public:
     {
         return {.fullScreen = {{1280, 720, 60}, {1920, 1080, 60}}, .desktop = {1920, 1080, 0}, .flag = 1};
     }
-    AssetExports* assetExports() const override { return nullptr; }
+    AssetExports* assetExports() const override { return exports; }
     DeviceFiles* deviceFiles() const override { return nullptr; }
-    ModsReport modsReport() const override { return {}; }
+    ModsReport modsReport() const override { return report; }
     bool hasExampleScenes() const override { return false; }
     ExampleCopy copyExampleScenes(bool) override { return ExampleCopy::Failed; }
     u64 modSummary() const override { return 1; }
 
+    AssetExports* exports = nullptr;
+    ModsReport report;
+
 private:
     PlayerSettings settings_{};
+};
+
+/// Exports that never move on.
+class StillExports final : public AssetExports {
+public:
+    ExportStatus status() const override { return {}; }
+    bool start(ExportKind) override { return false; }
+    bool makeShareable(std::string_view, bool) override { return false; }
+    void cancel() override {}
 };
 
 /// A main Menu on the sample's Menu files, opened in play.
@@ -119,5 +132,36 @@ void customFixesFrame(benchmark::State& measure)
 }
 
 BENCHMARK(customFixesFrame)->Unit(benchmark::kMicrosecond);
+
+/// The Modding page with the mods below it: every frame asks the exports how they stand, and a move rebuilds the mod
+/// rows from a fresh report.
+void moddingPageFrame(benchmark::State& measure)
+{
+    Result<MenuFiles> files = sampleMenuFiles();
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    OptionsBench bench(*files);
+    StillExports exports;
+    bench.host.exports = &exports;
+    bench.host.report = {.quillmarkFound = 1,
+                         .quillmarkBuild = "1.0",
+                         .entries = {{.folderName = "Tower", .name = "The Tower", .hasExpansion = 1},
+                                     {.folderName = "Raw", .name = "Raw", .unchanged = 1}}};
+    MenuScreen screen = openOptionsMenu(*bench.menu, true);
+    screen.resume();
+    for (s32 frame = 0; frame < 30; ++frame)
+        bench.menu->resumeHandle.resume();
+    bool down = true;
+    for (auto _ : measure) {
+        bench.press(down ? PadButton::Down : PadButton::Up);
+        down = !down;
+        benchmark::DoNotOptimize(bench.menu->frameOutput.primitives.data());
+    }
+    if (!bench.menu->optionsLayer.on || screen.done())
+        return measure.SkipWithError("the Options do not stay open");
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(moddingPageFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
