@@ -328,6 +328,23 @@ TEST(GearShopTest, APlacementThatOnlyTurnsArrivesInOneStep)
     EXPECT_EQ(p.height, 0);
 }
 
+/// 4,176 deep in steps of 16 is 260 steps after the first, which a byte keeps as 4: the turn takes a quarter in
+/// 4 steps, 256 a step, while the depth goes on moving.
+TEST(GearShopTest, APlacementsFrameCountIsKeptInAByte)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.targetDepth = 5200;
+    p.targetTurn = 0;
+    rig.shop->planPlacementMotion();
+    EXPECT_EQ(p.turnStep, 16'777'216);
+    p.moving = 7;
+    for (s32 step = 0; step < 4; ++step)
+        rig.shop->stepPlacementMotion();
+    EXPECT_EQ(p.moving, 1);
+    EXPECT_EQ(p.depth, 1024 + 4 * 16);
+}
+
 TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
 {
     SampleGearShop rig;

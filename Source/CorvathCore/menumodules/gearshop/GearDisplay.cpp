@@ -30,12 +30,13 @@ constexpr s16 kNameImageY = 72;
 /// The gears' names follow the characters' in the state's name records.
 constexpr u32 kFirstGearName = 11;
 
-/// Steps of `step` after the first that it takes to go `distance`, at most 255.
+/// Steps of `step` after the first that it takes to go `distance`, kept in a byte as the original keeps it. A step
+/// of 0 never arrives: it counts 0, and the other axis sets the pace.
 s32 framesFor(s32 distance, s32 step)
 {
     if (step <= 0 || distance <= step)
         return 0;
-    return std::min((distance - 1) / step, 255);
+    return static_cast<u8>((distance - 1) / step);
 }
 
 /// One value's step toward its target: false once it is there.
