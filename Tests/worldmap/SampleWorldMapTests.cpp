@@ -8,6 +8,7 @@
 #include "sound/SoundFiles.h"
 #include "sound/driver/DriverTables.h"
 #include "sound/driver/SoundDriver.h"
+#include "sound/driver/SoundDriverState.h"
 #include "sound/music/FieldSongPlayer.h"
 #include "worldmap/drawing/WorldMapDrawingTables.h"
 #include "worldmap/program/WorldMapProgramTables.h"
@@ -191,6 +192,56 @@ TEST_F(SampleWorldMap, TheGameSoundMakesItsOwnAndAFieldSongsBankPushesItsInstrum
     EXPECT_FALSE(sound->hasLoadedBank());
     // Its song and effects leave the driver under a lock of its own, after the game's sound has let go of it.
     game.reset();
+}
+
+TEST_F(WorldMapSoundTest, EffectsPlayOnlyFromARegisteredFileAndTheirVolumesAndThePauseReachTheDriver)
+{
+    // The island's brook, which loops on two channels until it is stopped.
+    constexpr s32 kBrook = 10;
+    const EffectFile island = require(readEffectFile(disc.image, disc.index, kWorldMapDirectory, 49));
+    const EffectReference brook = effectReference(island.id(), kBrook);
+    const auto channels = [&] { return lockSoundDriver(core)->effectVoiceMask(kAnyEffect); };
+    const auto velocities = [&] {
+        const SoundDriverState& driver = lockSoundDriver(core)->state();
+        return std::array{driver.effects.channels()[12].velocity, driver.effects.channels()[13].velocity};
+    };
+    sound.setSceneGroup(43);
+
+    // With the island's id taken, the driver refuses the file: nothing is registered, no fault is kept, and every
+    // effect call does nothing.
+    ASSERT_TRUE(lockSoundDriver(core)->addEffectFile(island));
+    sound.loadEffects();
+    EXPECT_FALSE(sound.hasRegisteredEffects());
+    EXPECT_OK(sound.takeFault());
+    sound.playEffect(kBrook);
+    sound.playEffectOnSecondLastSlot(kBrook);
+    sound.setEffectVolume(kBrook, 40);
+    sound.fadeEffectVolume(kBrook, 40, 4);
+    EXPECT_EQ(channels(), 0u);
+    lockSoundDriver(core)->removeEffectFile(island);
+
+    sound.loadEffects();
+    ASSERT_TRUE(sound.hasRegisteredEffects());
+    sound.playEffectOnSecondLastSlot(kBrook);
+    EXPECT_EQ(lockSoundDriver(core)->effectVoiceMask(brook), 0x3000u);
+
+    sound.setEffectVolume(kBrook, 40);
+    EXPECT_EQ(velocities(), (std::array<s16, 2>{40 << 8, 40 << 8}));
+    sound.fadeEffectVolume(kBrook, 100, 4);
+    EXPECT_EQ(velocities(), (std::array<s16, 2>{40 << 8, 40 << 8}));
+    for (s32 tick = 0; tick < 60; ++tick)
+        lockSoundDriver(core)->tick();
+    EXPECT_EQ(velocities(), (std::array<s16, 2>{100 << 8, 100 << 8}));
+
+    // The pause holds every channel where it stands, and the resume lets them carry on.
+    sound.pause();
+    EXPECT_TRUE(lockSoundDriver(core)->state().paused);
+    EXPECT_EQ(lockSoundDriver(core)->effectVoiceMask(brook), 0x3000u);
+    sound.resume();
+    EXPECT_FALSE(lockSoundDriver(core)->state().paused);
+    sound.stopAllEffects();
+    EXPECT_EQ(channels(), 0u);
+    EXPECT_OK(sound.takeFault());
 }
 
 TEST_F(WorldMapSoundTest, EachFileOfAGroupHasItsPlaceAndAMissingOneIsTheReadersFault)

@@ -14,6 +14,7 @@
 #include "worldmap/travel/TravelControls.h"
 #include "worldmap/travel/VehicleTasks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -720,6 +721,99 @@ TEST(ParticleEmitterTest, ShapesPastNineAreRefusedAndALimitedEmitterStopsByItsel
     startEmitterGroup(emitters, 0, EmitterPlace{{9, 9, 9, 0}}, std::nullopt);
     EXPECT_EQ(emitters.emitters[0].counter, 0x00010000u);
     EXPECT_EQ(emitters.emitters[0].place[0], 9);
+}
+
+/// An emitter that runs unlimited and throws at every update.
+Emitter steadyEmitter()
+{
+    Emitter emitter;
+    emitter.shape = 1;
+    emitter.mostLive = 300;
+    emitter.life = 1000;
+    emitter.aimOffset = {0, -100, 0};
+    emitter.speed = 4096;
+    return emitter;
+}
+
+u32 drawnAfter(u32 seed, s32 steps)
+{
+    for (s32 step = 0; step < steps; ++step)
+        seed = seed * 1103515245u + 12345u;
+    return seed;
+}
+
+TEST(ParticleEmitterTest, TheFullPoolOf256ThrowsNothingAndAFreedSlotIsTakenFirst)
+{
+    WorldMapEmitters emitters;
+    emitters.emitters.resize(2 * kEmittersPerGroup);
+    emitters.emitters[0] = emitters.emitters[kEmittersPerGroup] = steadyEmitter();
+    startEmitterGroup(emitters, 0, EmitterPlace{}, std::nullopt);
+    startEmitterGroup(emitters, 1, EmitterPlace{}, std::nullopt);
+    const ArctangentTable table = sample::makeArctangentTable();
+    u32 seed = 11;
+    // Each update throws one particle from each group, so 128 updates fill the pool.
+    for (s32 tick = 0; tick < kParticleCount / 2; ++tick)
+        updateEmitters(emitters, seed, table);
+    EXPECT_EQ(emitters.emitters[0].live, 128);
+    EXPECT_EQ(emitters.emitters[kEmittersPerGroup].live, 128);
+    EXPECT_TRUE(std::ranges::none_of(emitters.particles, [](const Particle& p) { return p.shape == 0; }));
+    EXPECT_EQ(emitters.particles[254].emitter, 0);
+    EXPECT_EQ(emitters.particles[255].emitter, kEmittersPerGroup);
+
+    // A full pool throws nothing and draws nothing from the seed.
+    const u32 full = seed;
+    updateEmitters(emitters, seed, table);
+    EXPECT_EQ(seed, full);
+    EXPECT_EQ(emitters.emitters[0].live, 128);
+    EXPECT_EQ(emitters.particles[0].life, 1000 - 129);
+
+    // Cleared particles still hold their slots while the emitters throw, and are freed after them.
+    clearGroupParticles(emitters, 1);
+    updateEmitters(emitters, seed, table);
+    EXPECT_EQ(seed, full);
+    EXPECT_EQ(emitters.emitters[kEmittersPerGroup].live, 0);
+    EXPECT_EQ(emitters.emitters[0].live, 128);
+    updateEmitters(emitters, seed, table);
+    EXPECT_EQ(emitters.particles[1].emitter, 0);
+    EXPECT_EQ(emitters.particles[3].emitter, kEmittersPerGroup);
+    EXPECT_EQ(emitters.particles[5].shape, 0);
+    EXPECT_EQ(emitters.emitters[0].live, 129);
+}
+
+TEST(ParticleEmitterTest, ARadiusOfZeroDrawnAtRandomIsZeroAndStillTakesItsDraw)
+{
+    const ArctangentTable table = sample::makeArctangentTable();
+    const struct {
+        u8 flags;
+        s32 draws; ///< three for each direction, and one for each radius drawn at random
+    } cases[]{
+        {0, 8},
+        {emitter_flags::kWholeThrowRadius, 7},
+        {emitter_flags::kWholeThrowRadius | emitter_flags::kWholeAimRadius, 6},
+        {emitter_flags::kFlatThrow | emitter_flags::kFlatAim, 6},
+    };
+    for (const auto& c : cases) {
+        WorldMapEmitters emitters;
+        Emitter emitter = steadyEmitter();
+        emitter.throwOffset = {1, 2, 3};
+        emitter.aimOffset = {1, -98, 3};
+        emitter.startColour = u32{c.flags} << 24;
+        emitters.emitters.assign(kEmittersPerGroup, Emitter{});
+        emitters.emitters[0] = emitter;
+        startEmitterGroup(emitters, 0, EmitterPlace{{10, 20, 30, 0}}, std::nullopt);
+        u32 seed = 5;
+        updateEmitters(emitters, seed, table);
+        const Particle& particle = emitters.particles[0];
+        ASSERT_EQ(particle.shape, 1) << int(c.flags);
+        // Nothing is added round either point: the particle leaves the throwing point, and has moved one tick
+        // from it, straight up to the aiming point.
+        EXPECT_EQ(particle.velocity[0], 0) << int(c.flags);
+        EXPECT_EQ(particle.velocity[2], 0) << int(c.flags);
+        EXPECT_LT(particle.velocity[1], 0) << int(c.flags);
+        EXPECT_EQ(particle.position, (std::array<s32, 3>{11 << 12, (22 << 12) + particle.velocity[1], 33 << 12}))
+            << int(c.flags);
+        EXPECT_EQ(seed, drawnAfter(5, c.draws)) << int(c.flags);
+    }
 }
 
 } // namespace
