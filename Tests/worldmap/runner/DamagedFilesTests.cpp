@@ -1,0 +1,124 @@
+// Damaged copies of the world map's own files, played through its frames: the party arrives and walks, and each copy
+// either stops the world map with a sentence or plays on. None may crash or hang it.
+#include "Formats/LzssPacker.h"
+#include "Support/BootedGame.h"
+#include "Support/Mutation.h"
+#include "Support/Results.h"
+#include "base/Lzss.h"
+#include "disc/overlays/ModFiles.h"
+#include "kernel/state/GameState.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+using test::BootedGame;
+
+constexpr u32 kProgramDirectory = 1, kWorldDirectory = 36;
+constexpr s32 kWorldmapProgram = 15, kIslandArchive = 44, kIslandTerrain = 52;
+constexpr u16 kIsland = 1;
+constexpr size_t kEntrance = 8990;
+
+/// The opening fade and the screen's uncovering, then a walk east and north.
+constexpr s32 kFrames = 140, kWalkFrom = 80;
+
+struct DamagedWorldMap : testing::Test {
+    BootedGame game;
+    const GameState fresh = game.kernel->gameState;
+    s32 leaderWalked = 0;
+
+    Bytes original(u32 directory, s32 file) const
+    {
+        return sample::require(game.disc.image.readFileExact(*game.disc.index.find(directory, file)));
+    }
+
+    void replace(u32 directory, s32 file, const Bytes& bytes)
+    {
+        const DiscFileRecord* record = game.disc.index.find(directory, file);
+        ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                       .bytes = std::make_shared<const Bytes>(bytes)};
+        game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+    }
+
+    /// The first sentence that stops the world map, from its entry or from one of its frames; none if it plays on.
+    Outcome play()
+    {
+        game.kernel->gameState = fresh;
+        game.kernel->request = {};
+        game.kernel->gameState.setPlaceWord8992(kIsland);
+        game.kernel->gameState.setBlockWord(kEntrance, 1);
+        CORVATH_TRY(program, WorldMapProgram::create(*game.kernel));
+        const auto leader = [&] { return static_cast<WorldMapProgram&>(*program).runner().state->tasks[1].x(); };
+        const s32 arrived = leader();
+        for (s32 frame = 0; frame < kFrames && program->status() == ProgramStatus::KeepRunning; ++frame) {
+            const PadButtons held = frame < kWalkFrom ? PadButtons{} : PadButtons{PadButton::Right, PadButton::Up};
+            CORVATH_TRY(samples, test::padSamplesFor(program->vblanksPerFrame(), {held}));
+            CORVATH_CHECK(program->runFrame(samples));
+        }
+        leaderWalked = leader() - arrived;
+        return {};
+    }
+
+    /// Each damaged copy is played; the number that stopped is returned.
+    int playDamaged(u32 directory, s32 file, ByteSpan sound, bool packed, test::MutationOptions options)
+    {
+        return test::forEachMutation(
+            sound,
+            [&](const Bytes& damaged) {
+                replace(directory, file, packed ? sample::packLzss(damaged) : damaged);
+                const Outcome outcome = play();
+                EXPECT_TRUE(outcome.ok() || !outcome.error().empty());
+                return outcome.ok();
+            },
+            options);
+    }
+};
+
+TEST_F(DamagedWorldMap, TheUndamagedFilesPlayOn)
+{
+    for (const auto& [directory, file] : {std::pair{kProgramDirectory, kWorldmapProgram},
+                                          {kWorldDirectory, kIslandArchive},
+                                          {kWorldDirectory, kIslandTerrain}}) {
+        replace(directory, file, original(directory, file));
+        EXPECT_OK(play());
+        EXPECT_GT(leaderWalked, 0);
+    }
+}
+
+TEST_F(DamagedWorldMap, DamagedTablesArchivesAndTerrainStopWithASentenceOrPlayOn)
+{
+    const Bytes program = sample::require(decodeLzss(original(kProgramDirectory, kWorldmapProgram)));
+    const int tables = playDamaged(kProgramDirectory, kWorldmapProgram, program, true,
+                                   {.cases = 40, .focusOffset = 0x2A650, .focusLength = 0x2C0BC - 0x2A650});
+    const Bytes archive = sample::require(decodeLzss(original(kWorldDirectory, kIslandArchive)));
+    const int archives = playDamaged(kWorldDirectory, kIslandArchive, archive, true, {.cases = 40, .seed = 2});
+    const Bytes terrain = original(kWorldDirectory, kIslandTerrain);
+    // The blocks under the entrance and east of it, which the walk crosses.
+    const int blocks = playDamaged(kWorldDirectory, kIslandTerrain, terrain, false,
+                                   {.cases = 40, .seed = 3, .focusOffset = 135 * 2048, .focusLength = 2 * 2048});
+    // Some of the tables and archives stop the entry; terrain is read by queries that never fail inside the world,
+    // so every damaged block plays on.
+    EXPECT_GT(tables, 0);
+    EXPECT_GT(archives, 0);
+    EXPECT_EQ(blocks, 0);
+}
+
+TEST_F(DamagedWorldMap, ATerrainFileThatTheIndexCutsShortStopsTheEntryWithItsSentence)
+{
+    // 16 by 16 blocks of 2,048 bytes, of which the last 240 may be missing: one sector less is too short.
+    DiscFileRecord& record = game.disc.index.records[static_cast<size_t>(
+        game.disc.index.find(kWorldDirectory, kIslandTerrain) - game.disc.index.records.data())];
+    ASSERT_EQ(record.size, 16 * 16 * 2048);
+    record.size = 16 * 16 * 2048 - 240;
+    EXPECT_OK(play());
+    record.size = 255 * 2048;
+    const Outcome cut = play();
+    ASSERT_FALSE(cut.ok());
+    EXPECT_NE(cut.error().find("the world map's terrain file is too short for its blocks"), std::string::npos)
+        << cut.error();
+}
+
+} // namespace
+} // namespace corvath
