@@ -4,6 +4,7 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
+#include "base/ByteReader.h"
 #include "kernel/Kernel.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
@@ -20,6 +21,8 @@ namespace {
 using namespace platform::keys;
 
 constexpr s32 kLeaderSlot = 1, kLeadingGearSlot = 4;
+constexpr size_t kPlaceMap = 8986, kPlaceFacing = 8988, kPlaceEntrance = 8990, kPlaceEntry = 8992;
+constexpr size_t kPositionStored = 6198, kGameVariable2 = 6452;
 using namespace island;
 
 class WorldMapTravel : public testing::Test {
@@ -48,6 +51,11 @@ protected:
         game.runSeconds(1.5);
         game.tap(Left);
         game.runSeconds(1);
+        crossTheSquareAndLeaveByTheStile();
+    }
+
+    void crossTheSquareAndLeaveByTheStile()
+    {
         ASSERT_TRUE(walkTo(game, 340, 100));
         ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
         game.runSeconds(1.5);
@@ -60,6 +68,8 @@ protected:
             game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running && !world().fading; }, 10))
             << "the screen never uncovers";
     }
+
+    u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
 
     WorldMapSound& sound() { return *game.kernel().sound->worldMapSound(); }
     bool playing(const SongPlayer* song)
@@ -144,6 +154,39 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     EXPECT_TRUE(game.kernel().sound->songPlayer()->playing());
     EXPECT_FALSE(sound().hasLoadedBank());
     EXPECT_GT(loudnessOfASecond(), 1000);
+}
+
+TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtTheMeadowsEntrance)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    // West along the shore to the village, whose name window circle takes up.
+    ASSERT_TRUE(walkOnTheMap(kVillageX, kVillageZ, 30, 60));
+    ASSERT_EQ(world().trigger.nameMessage, 0) << "the village's name is not shown";
+    const u16 yaw = static_cast<u16>(world().camera.yaw);
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
+    // The village's record gave its map and entry word, the camera the facing; the island came by place 2.
+    EXPECT_EQ(word(kPlaceMap), sample::kSquareMap);
+    EXPECT_EQ(word(kPlaceFacing), yaw);
+    EXPECT_EQ(word(kPlaceEntry), 1);
+    EXPECT_EQ(word(kGameVariable2), 1024 + 2);
+    EXPECT_EQ(word(kPositionStored), 0);
+
+    // Through the square and the meadow, and out by the stile once more: the island's entrance 2, on foot.
+    // The village's way in is beside the cottage; the walk to the meadow starts where the new game does.
+    game.runSeconds(1.5);
+    ASSERT_TRUE(walkTo(game, -60, -300));
+    crossTheSquareAndLeaveByTheStile();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandMeadowEntrance);
+    EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
+    EXPECT_EQ(world().travelMode, 1);
+    EXPECT_EQ(leader().x() >> 12, kMeadowEntranceX);
+    EXPECT_EQ(leader().z() >> 12, kMeadowEntranceZ);
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)

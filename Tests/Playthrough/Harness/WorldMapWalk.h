@@ -10,6 +10,8 @@ namespace island {
 /// The meadow's stile, on the field, and where the party arrives on the island by it.
 inline constexpr s32 kStileX = 300, kStileZ = -84;
 inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
+/// The village of the square, whose place the party walks into.
+inline constexpr s32 kVillageX = 16000, kVillageZ = 16600;
 /// North of this line the island's grass grows wild.
 inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 } // namespace island
