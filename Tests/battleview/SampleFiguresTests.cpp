@@ -1,8 +1,10 @@
 // The sample disc's iron hound in battle: its scene's graphics are read from the disc, and the hound is made from
 // its model entry, breathes in its idle cycle and lunges. The enemies who fight on foot are sprites.
+#include "battleview/files/BattleSpriteFile.h"
 #include "battleview/files/BattleStageData.h"
 #include "battleview/files/SceneGraphics.h"
 
+#include "Game/BattleFiles.h"
 #include "Game/BattleScenes.h"
 #include "SequenceFixture.h"
 #include "Support/SampleDiscs.h"
@@ -12,6 +14,8 @@
 #include <cstring>
 
 #include "base/ByteWriter.h"
+#include "disc/files/DiscFileIndex.h"
+#include "graphics/sprite/SpriteLayout.h"
 
 namespace corvath {
 namespace {
@@ -82,6 +86,44 @@ TEST_F(SampleFigures, TheEnemiesOnFootAreSpritesThatBringTheirOwnCells)
             const Result<std::vector<ImageSetImage>> images = readImageSet(scene->bytes, entry.second);
             ASSERT_TRUE(images.ok()) << images.error();
             EXPECT_TRUE(images->empty()) << "scene " << number;
+        }
+    }
+}
+
+/// The first frame of each of an animation's direction lists.
+std::vector<u16> framesOfAnimation(const SpriteFile& sprite, u32 animation)
+{
+    const SpriteBytes bytes(&sprite);
+    const SpriteAnimationHeader header{bytes, SpriteAnimationTable{bytes, sprite.animationSection}.header(animation)};
+    std::vector<u16> frames;
+    for (u32 list = 0; list < directionListCount(header.directionMode()); ++list)
+        frames.push_back(bytes.word(header.directionList(list)) & kSpriteFrameNumberMask);
+    return frames;
+}
+
+TEST_F(SampleFigures, TheFriendsStoopWhenWornDownAndLieDownWhenLaidLow)
+{
+    constexpr u32 kCharacterDirectory = 45;
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    // Each friend's battle sprite: the rests the show gives a fighter low on hit points (20) and one defeated (21).
+    for (u32 file = 0; file < 3; ++file) {
+        SCOPED_TRACE(file);
+        const DiscFileRecord* record =
+            disc.index.find(kCharacterDirectory, sample::kFirstCharacterBattleFile + 2 * file);
+        ASSERT_TRUE(record);
+        const Result<Bytes> bytes = disc.image.readFile(*record);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        const Result<BattleSpriteFile> sprite = parseBattleSpriteFile(*bytes);
+        ASSERT_TRUE(sprite.ok()) << sprite.error();
+        const std::vector<u16> standing = framesOfAnimation(sprite->sprite, 0);
+        const std::vector<u16> weary = framesOfAnimation(sprite->sprite, 20);
+        const std::vector<u16> lying = framesOfAnimation(sprite->sprite, 21);
+        ASSERT_EQ(weary.size(), standing.size());
+        for (size_t view = 0; view < standing.size(); ++view) {
+            EXPECT_NE(weary[view], standing[view]) << "view " << view;
+            EXPECT_NE(lying[view], standing[view]) << "view " << view;
+            EXPECT_NE(lying[view], weary[view]) << "view " << view;
+            EXPECT_LE(std::max(weary[view], lying[view]), sprite->sprite.frameCount());
         }
     }
 }

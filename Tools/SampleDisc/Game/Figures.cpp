@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 namespace sample {
 namespace {
@@ -427,6 +428,44 @@ SpriteArt battleArt(SpriteArt art)
     return art;
 }
 
+/// The rests of a friend worn down to his last hit points and of one laid low.
+constexpr size_t kBattleWeary = 20, kBattleDefeated = 21;
+
+/// A worn-down fighter stoops: his body sinks onto bent knees, which take the place of his shins.
+IndexedPicture stooped(const IndexedPicture& figure)
+{
+    constexpr int kFeet = 6, kSunk = 8;
+    const int width = figure.width(), height = figure.height();
+    IndexedPicture bowed(width, height, figure.palette);
+    bowed.draw(figure.cropped({0, height - kFeet, width, kFeet}), 0, height - kFeet);
+    bowed.draw(figure.cropped({0, 0, width, height - kFeet - kSunk}), 0, kSunk);
+    return bowed;
+}
+
+/// One laid low lies on his side, his head to the right.
+IndexedPicture lyingDown(const IndexedPicture& figure)
+{
+    IndexedPicture lying(figure.height(), figure.width(), figure.palette);
+    for (int y = 0; y < figure.height(); ++y)
+        for (int x = 0; x < figure.width(); ++x)
+            lying.set(figure.height() - 1 - y, x, figure.at(x, y));
+    return lying;
+}
+
+/// A friend's rests when worn down, stooping in each view, and when laid low, lying the same from every side.
+void addFalls(SpriteArt& art, const std::function<IndexedPicture(View, Pose)>& draw)
+{
+    std::map<View, u16> stooping;
+    for (const View view : kListedViews) {
+        art.frames.push_back(SpriteFrameArt::standing(stooped(draw(view, Pose::Stand))));
+        stooping[view] = static_cast<u16>(art.frames.size());
+    }
+    art.frames.push_back(SpriteFrameArt::standing(lyingDown(draw(View::Side, Pose::Stand))));
+    const u16 lying = static_cast<u16>(art.frames.size());
+    art.animations[kBattleWeary].directions = directionLists([&](View view) { return std::vector{stooping[view]}; });
+    art.animations[kBattleDefeated].directions = directionLists([&](View) { return std::vector{lying}; });
+}
+
 /// An enemy's blows are its own animations: each stands over its target a moment, lunging, and ends.
 Bytes writeEnemyBattleSprite(SpriteArt art)
 {
@@ -489,8 +528,10 @@ IndexedPicture drawCritter(const CritterLook& look, View view, Pose pose)
 
 Bytes makeFigureBattleSprite(const FigureLook& look)
 {
-    return writeSpriteFile(
-        battleArt(walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4)));
+    const auto draw = [&](View view, Pose pose) { return drawFigure(look, view, pose); };
+    SpriteArt art = battleArt(walkerArt(draw, paletteOf(look), 4));
+    addFalls(art, draw);
+    return writeSpriteFile(art);
 }
 
 Bytes makeEnemyFigureBattleSprite(const FigureLook& look)
