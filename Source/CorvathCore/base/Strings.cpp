@@ -86,6 +86,13 @@ std::optional<s64> parseSigned(std::string_view text, int base)
     return parseWhole<s64>(text, base);
 }
 
+std::string shortenText(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    return concat(text.substr(0, limit < 2 ? 0 : limit - 2), "..");
+}
+
 std::string toLowerAscii(std::string_view text)
 {
     std::string folded(text);

@@ -57,6 +57,10 @@ std::optional<u8> hexDigitValue(char digit);
 std::optional<u64> parseUnsigned(std::string_view text, int base = 10);
 std::optional<s64> parseSigned(std::string_view text, int base = 10);
 
+/// The text when it has at most `limit` characters, else its first `limit` - 2 followed by "..". Characters are
+/// bytes.
+std::string shortenText(std::string_view text, size_t limit);
+
 /// Case folding touches A to Z only.
 std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);

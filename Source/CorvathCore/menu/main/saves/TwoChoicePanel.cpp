@@ -37,13 +37,6 @@ constexpr u32 kSecondDisc = 2;
 constexpr u16 kDisc2Story = 249;
 constexpr size_t kShownNameLimit = 22;
 
-std::string shortenText(std::string_view text, size_t limit)
-{
-    if (text.size() <= limit)
-        return std::string(text);
-    return concat(text.substr(0, limit - 2), "..");
-}
-
 } // namespace
 
 void MainMenu::renderOptionsTextPair(s32 row, std::string_view first, std::string_view second, TextSprite& firstSprite,
