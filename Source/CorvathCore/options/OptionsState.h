@@ -2,7 +2,7 @@
 // application offers, which page and row are shown, and the flags that the pages keep between frames. Closing the
 // Options puts a default one in its place.
 //
-// The saves, Controls and device content pages own objects of their own; those join this record with their pages.
+// The saves manager and the device content rows own objects of their own, made when the Options open.
 #pragma once
 
 #include "kernel/settings/PlayerSettings.h"
@@ -10,7 +10,10 @@
 #include "options/VoiceAvailability.h"
 #include "options/pages/OptionPageKind.h"
 #include "options/rows/OptionRow.h"
+#include "options/saves/DeviceContentPage.h"
+#include "options/saves/SavesPage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,11 @@ struct OptionsState {
     s32 cursorRow = 0;
     /// The first of the seven rows in view.
     s32 scrollTop = 0;
+
+    /// None without a save folder.
+    std::unique_ptr<SavesPage> savesPage;
+    /// None without a device's own file service.
+    std::unique_ptr<DeviceContentPage> deviceContentPage;
 
     // Kept for the Mods page.
     s32 modsDeviceRowsStart = 0;

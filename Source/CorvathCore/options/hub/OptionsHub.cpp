@@ -15,7 +15,7 @@ namespace corvath {
 namespace {
 
 constexpr u16 kRefusedCue = 4;
-/// Display, Sound, Camera, Fixes, the Controls page and Modding; the saves manager would add one.
+/// Display, Sound, Camera, Fixes, the Controls page and Modding; the saves manager adds one.
 constexpr s32 kPagesWithControls = 6;
 constexpr s32 kDisc2Row = 1;
 
@@ -48,6 +48,10 @@ void OptionsHub::open(bool startOnLastPage)
     state.displayChoices = displayChoicesOf(host_.displayModes());
     state.voiceAvailability = voiceAvailabilityOf(host_.modSummary());
     state.deviceFilesPresent = host_.deviceFiles() != nullptr;
+    if (opener_.saveFolder && opener_.saveTitles)
+        state.savesPage = std::make_unique<SavesPage>(*opener_.saveFolder, *opener_.saveTitles, host_.deviceFiles());
+    if (DeviceFiles* deviceFiles = host_.deviceFiles())
+        state.deviceContentPage = std::make_unique<DeviceContentPage>(*deviceFiles);
     if (!startOnLastPage) {
         rebuildAndHomeOptionCursor(true);
         return;
@@ -67,8 +71,13 @@ void OptionsHub::close()
 
 s32 OptionsHub::optionPageCount() const
 {
-    // No Controls page and no saves manager yet.
-    return kPagesWithControls - 1;
+    // No Controls page yet.
+    return kPagesWithControls - 1 + (state.savesPage ? 1 : 0);
+}
+
+bool OptionsHub::isOnSavesPage() const
+{
+    return state.savesPage && !state.exportPageOpen && state.pageNumber == optionPageCount() - 2;
 }
 
 OptionPageKind OptionsHub::shownKind() const
@@ -85,6 +94,11 @@ void OptionsHub::rebuildOptionRows()
     ++rowsGeneration_;
     if (state.exportPageOpen && host_.assetExports()) {
         rebuildAssetRows(state, *host_.assetExports());
+        return;
+    }
+    if (isOnSavesPage()) {
+        state.pageTitle = state.savesPage->title();
+        state.rows = state.savesPage->buildRows();
         return;
     }
     const OptionPageKind kind = shownKind();
@@ -152,6 +166,12 @@ bool OptionsHub::changeOptionValue(s32 direction)
         return toggleAssetSwitch(state, host_);
     if (isOnModsRows())
         return actOnMods(changeModsRow(state, host_, state.cursorRow, direction));
+    if (isOnSavesPage()) {
+        if (!state.savesPage->adjust(state.cursorRow, direction))
+            return false;
+        rebuildAndHomeOptionCursor(false);
+        return true;
+    }
     if (isOnDisc2Row())
         return false;
     if (!changeOptionPageRow(shownKind(), state.cursorRow, direction, state.settings, state.customFixesChosen,
@@ -162,10 +182,22 @@ bool OptionsHub::changeOptionValue(s32 direction)
     return true;
 }
 
+void OptionsHub::rebuildAfterSavesPage(s32 changeCounterBefore)
+{
+    rebuildAndHomeOptionCursor(state.savesPage->changeCounter() != changeCounterBefore);
+}
+
 bool OptionsHub::confirmOption()
 {
     if (state.exportPageOpen)
         return activateAssetRow(state, host_) != 0;
+    if (isOnSavesPage()) {
+        const s32 before = state.savesPage->changeCounter();
+        if (!state.savesPage->confirm(state.cursorRow))
+            return false;
+        rebuildAfterSavesPage(before);
+        return true;
+    }
     if (isOnDisc2Row()) {
         if (!opener_.game)
             return false;
@@ -201,13 +233,16 @@ void OptionsHub::openSubpage(OptionPageKind kind)
 
 bool OptionsHub::turnOptionPage(s32 direction)
 {
-    if (!state.subpageOpen && !state.exportPageOpen) {
+    const bool savesPageBrowsing = isOnSavesPage() && state.savesPage->mode() != SavesPageMode::List;
+    if (!state.subpageOpen && !state.exportPageOpen && !savesPageBrowsing) {
         const s32 count = optionPageCount();
         state.pageNumber = (state.pageNumber + direction + count) % count;
         state.customFixesChosen = false;
         state.disc2SwitchAsked = false;
         state.modsExampleResultShown = false;
         state.modsShareableReplacePending = false;
+        if (state.deviceContentPage)
+            state.deviceContentPage->clearSelection();
         rebuildAndHomeOptionCursor(true);
         return true;
     }
@@ -219,6 +254,10 @@ bool OptionsHub::turnOptionPage(s32 direction)
 
 bool OptionsHub::backOutOfOptions()
 {
+    if (isOnSavesPage() && state.savesPage->back()) {
+        rebuildAndHomeOptionCursor(true);
+        return true;
+    }
     if (state.exportPageOpen) {
         state.exportPageOpen = false;
     } else if (state.subpageOpen) {
@@ -272,15 +311,33 @@ bool OptionsHub::followHost()
         rebuildAndHomeOptionCursor(false);
         redraw = true;
     }
-    return redraw;
+    return pollSavesPage() || redraw;
+}
+
+bool OptionsHub::pollSavesPage()
+{
+    if (!isOnSavesPage())
+        return false;
+    const s32 before = state.savesPage->changeCounter();
+    if (!state.savesPage->pollDevice())
+        return false;
+    rebuildAfterSavesPage(before);
+    return true;
 }
 
 void OptionsHub::followCursorMove(s32 before)
 {
     if (state.cursorRow == before)
         return;
-    if (std::exchange(state.disc2SwitchAsked, false))
+    if (isOnSavesPage()) {
+        state.savesPage->clearMessage();
         rebuildOptionRows();
+    } else if (state.deviceContentPage && isOnLastOptionPage() && !state.subpageOpen && !state.exportPageOpen) {
+        state.deviceContentPage->clearSelection();
+        rebuildOptionRows();
+    } else if (std::exchange(state.disc2SwitchAsked, false)) {
+        rebuildOptionRows();
+    }
     if (state.modsExampleResultShown || state.modsShareableReplacePending) {
         state.modsExampleResultShown = state.modsShareableReplacePending = false;
         rebuildOptionRows();

@@ -2,9 +2,9 @@
 // Confirm, Cancel, L1 and R1 act on them, and how every change reaches the Menu's host at once. The Options keep no
 // files: closing asks the host to store and save the settings.
 //
-// The pages are Display, Sound, Camera, Fixes and Modding, the last always the Modding page, whose Balance rows the
-// Mods page's rows follow; the Controls page and the saves manager join between Fixes and Modding once they are
-// built. The Mods page's "Assets" row opens the Export page in place of the rows.
+// The pages are Display, Sound, Camera, Fixes, the saves manager when the Menu has a save folder, and Modding, the
+// last always the Modding page, whose Balance rows the Mods page's rows follow; the Controls page joins before the
+// saves manager once it is built. The Mods page's "Assets" row opens the Export page in place of the rows.
 #pragma once
 
 #include "options/OptionsState.h"
@@ -14,6 +14,8 @@ namespace corvath {
 class GameState;
 class MenuPortHost;
 enum class ModsAction : u8;
+class SaveFolder;
+struct MenuFiles;
 
 /// What the Menu that opened the Options tells of itself.
 struct OptionsOpener {
@@ -23,6 +25,10 @@ struct OptionsOpener {
     bool expansionChangesAnything = false;
     /// Opened from the field or the world map, not the start screen or a save prompt.
     bool openedFromPlay = false;
+    /// The saves manager is offered only with both.
+    const SaveFolder* saveFolder = nullptr;
+    /// Names the saves of an exported card.
+    const MenuFiles* saveTitles = nullptr;
 };
 
 /// The main Menu's commands as the Options read them; 8 is none.
@@ -59,6 +65,8 @@ public:
     /// The Export page stands in for the rows.
     bool isOptionSubpageOpen() const { return state.exportPageOpen; }
     OptionPageKind shownKind() const;
+    /// The saves manager stands just before the Modding page.
+    bool isOnSavesPage() const;
 
     void rebuildOptionRows();
     /// Rises with every rebuild of the rows.
@@ -85,6 +93,8 @@ private:
     void applySettings();
     void openSubpage(OptionPageKind kind);
     void followCursorMove(s32 before);
+    bool pollSavesPage();
+    void rebuildAfterSavesPage(s32 changeCounterBefore);
 
     MenuPortHost& host_;
     OptionsOpener opener_;

@@ -14,7 +14,9 @@ OptionsOpener openerOf(const MainMenu& menu)
 {
     return {.game = menu.services.gameState,
             .expansionChangesAnything = menu.services.expansionEdited == 1,
-            .openedFromPlay = menu.request.mode == main_mode::kInPlay};
+            .openedFromPlay = menu.request.mode == main_mode::kInPlay,
+            .saveFolder = menu.services.saveStore,
+            .saveTitles = menu.services.menuFiles};
 }
 
 OptionsCommand commandOf(u8 padCommand)
