@@ -1,7 +1,9 @@
 // What the Options' screen costs inside the main Menu: opening it (the settings copied, the first page's rows built
 // and drawn, its windows opened) within 30 ms, and a frame of Custom Fixes in which the list turns by seven rows and
-// all of it is drawn again, within a page's 0.3 ms.
+// all of it is drawn again, within a page's 0.3 ms; so must a frame of the saves manager's import, whose rows ask the
+// save folder which slots are taken.
 #include "Support/SampleDiscs.h"
+#include "Support/TestFiles.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/settings/PlayerSettings.h"
 #include "kernel/state/GameState.h"
@@ -9,6 +11,8 @@
 #include "menu/files/MenuLoader.h"
 #include "menu/main/MainMenu.h"
 #include "options/hub/OptionsScreen.h"
+#include "saves/card/MemoryCard.h"
+#include "saves/folder/SaveFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +62,12 @@ struct OptionsBench {
         game.setParty({0, 1, 2});
         game.setJoinedCharacters(0x7);
         game.setAvailableCharacters(0x7);
-        const MenuServices services{
-            .menuFiles = &files, .gameState = &game, .randomSeed = &seed, .pad = &pad, .portHost = &host};
+        const MenuServices services{.menuFiles = &files,
+                                    .gameState = &game,
+                                    .randomSeed = &seed,
+                                    .pad = &pad,
+                                    .saveStore = &saveFolder,
+                                    .portHost = &host};
         menu = std::make_unique<MainMenu>(services, MenuRequest{});
     }
 
@@ -76,6 +84,8 @@ struct OptionsBench {
     u32 seed = 1;
     u32 vblank = 0;
     BenchHost host;
+    test::TemporaryFolder home;
+    SaveFolder saveFolder{home / "Saves"};
     std::unique_ptr<MainMenu> menu;
 };
 
@@ -163,5 +173,54 @@ void moddingPageFrame(benchmark::State& measure)
 }
 
 BENCHMARK(moddingPageFrame)->Unit(benchmark::kMicrosecond);
+
+/// A full card of fifteen saves, each made in its own slot.
+Bytes fullCardImage()
+{
+    std::vector<CardSave> saves;
+    for (u8 slot = 0; slot < 15; ++slot) {
+        Bytes block(256 + 7936);
+        block[0] = 'S';
+        block[1] = 'C';
+        block[256 + 35] = slot;
+        block.back() = slot;
+        saves.push_back({"BASLUS-08152" + std::to_string(slot), std::move(block)});
+    }
+    return *writeMemoryCardImage(saves);
+}
+
+void savesImportFrame(benchmark::State& measure)
+{
+    Result<MenuFiles> files = sampleMenuFiles();
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    OptionsBench bench(*files);
+    bench.home.write("Cards/full.mcr", fullCardImage());
+    bench.saveFolder.setImportFolder((bench.home / "Cards").native());
+    // Every card holds saves in the slots of the import, so every row build finds them taken.
+    for (u32 slot = 0; slot < kSaveSlotCount; ++slot)
+        (void)bench.saveFolder.writeSlotFile(slot, Bytes(7936));
+    MenuScreen screen = openOptionsMenu(*bench.menu, false);
+    screen.resume();
+    for (s32 frame = 0; frame < 30; ++frame)
+        bench.menu->resumeHandle.resume();
+    // Back over Modding to the saves manager; the browser; the image; its import.
+    bench.press(PadButton::L1);
+    bench.press(PadButton::L1);
+    bench.press(PadButton::Cross);
+    bench.press(PadButton::Down);
+    bench.press(PadButton::Cross);
+    bool down = true;
+    for (auto _ : measure) {
+        bench.press(down ? PadButton::Down : PadButton::Up);
+        down = !down;
+        benchmark::DoNotOptimize(bench.menu->frameOutput.primitives.data());
+    }
+    if (!bench.menu->optionsLayer.on || screen.done())
+        return measure.SkipWithError("the Options do not stay open");
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(savesImportFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

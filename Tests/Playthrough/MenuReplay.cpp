@@ -1,5 +1,6 @@
 // The plays that the Menu's replays were recorded from: the Menu opened on the square and the game saved on its saves
-// page, into a save folder of the replay's own; and the Options opened from its last command.
+// page, into a save folder of the replay's own; and the Options opened from its last command, once for a setting and
+// once for the saves manager.
 #include "Playthrough/ReplayRoutes.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
@@ -45,6 +46,24 @@ bool optionsUp(const MainMenu& menu)
 float zoomOf(ReplayPilot& pilot)
 {
     return pilot.core().kernel().settings().camera.zoom;
+}
+
+/// From the field through the Menu's command list to its last command, the Options.
+void openTheOptions(ReplayPilot& pilot)
+{
+    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
+    pilot.wait(3 * kSecond);
+    pilot.tap(kMenuButton);
+    ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list"));
+    pilot.wait(kSecond / 2);
+    // From the saves entry down past the first comes round to the last, the Options.
+    pilot.tap(PadButton::Down);
+    pilot.tap(PadButton::Down);
+    ASSERT_TRUE(waitForMenu(
+        pilot, [](const MainMenu& menu) { return commandListUp(menu) && menu.listCursor == 7; }, "its Options entry"));
+    pilot.tap(kConfirm);
+    ASSERT_TRUE(waitForMenu(pilot, optionsUp, "the Options"));
+    pilot.wait(kSecond / 2);
 }
 
 } // namespace
@@ -93,20 +112,9 @@ namespace corvath::test {
 
 void playTheOptions(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond);
-    pilot.tap(kMenuButton);
-    ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list"));
-    pilot.wait(kSecond / 2);
-    // From the saves entry down past the first comes round to the last, the Options.
-    pilot.tap(PadButton::Down);
-    pilot.tap(PadButton::Down);
-    ASSERT_TRUE(waitForMenu(
-        pilot, [](const MainMenu& menu) { return commandListUp(menu) && menu.listCursor == 7; }, "its Options entry"));
-    pilot.tap(kConfirm);
-    ASSERT_TRUE(waitForMenu(pilot, optionsUp, "the Options"));
-    pilot.wait(kSecond / 2);
-
+    openTheOptions(pilot);
+    if (testing::Test::HasFatalFailure())
+        return;
     const float zoom = zoomOf(pilot);
     pilot.tap(PadButton::R1);
     pilot.tap(PadButton::R1);
@@ -122,6 +130,29 @@ void playTheOptions(ReplayPilot& pilot)
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
     ASSERT_EQ(pilot.core().savedSettings().size(), 1u);
     EXPECT_FLOAT_EQ(pilot.core().savedSettings()[0].camera.zoom, zoom + 0.05f);
+    pilot.wait(kSecond / 2);
+    pilot.tap(kCancel);
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
+        << "the Menu does not close";
+    pilot.wait(kSecond);
+}
+
+void playTheSavesManager(ReplayPilot& pilot)
+{
+    openTheOptions(pilot);
+    if (testing::Test::HasFatalFailure())
+        return;
+    pilot.tap(PadButton::L1);
+    pilot.tap(PadButton::L1);
+    pilot.wait(kSecond / 4);
+    pilot.tap(PadButton::Down);
+    pilot.tap(kConfirm);
+    pilot.wait(kSecond / 4);
+    const std::filesystem::path image = pilot.core().saves() / "Cards/Card 1.mcr";
+    ASSERT_TRUE(std::filesystem::exists(image)) << "the export of the first card";
+    EXPECT_EQ(std::filesystem::file_size(image), 131072u);
+    pilot.tap(kCancel);
+    ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
     pilot.wait(kSecond / 2);
     pilot.tap(kCancel);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))

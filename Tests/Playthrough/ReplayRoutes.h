@@ -22,6 +22,7 @@ void playTheField(ReplayPilot& pilot);
 void playTheSampleBattles(ReplayPilot& pilot);
 void playTheMenuSave(ReplayPilot& pilot);
 void playTheOptions(ReplayPilot& pilot);
+void playTheSavesManager(ReplayPilot& pilot);
 void playTheWorldMap(ReplayPilot& pilot);
 void playTheGearShop(ReplayPilot& pilot);
 void playTheNaming(ReplayPilot& pilot);
