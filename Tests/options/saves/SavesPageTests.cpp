@@ -41,8 +41,9 @@ TEST(SavesPage, ImportsACardImageToTheFirstCardWhereEverySlotIsFree)
     const SaveData third = saveIn(2, 216000 * 100 + 60);
     const SaveData first = saveIn(0, 3600 * 61 + 59 * 60);
     rig.offer("my_card.mcr", rawCardOf({third, first}));
-    rig.fillSlot(2);  // card 1's No.03
-    rig.fillSlot(15); // card 2's No.01
+    rig.fillSlot(2); // card 1's No.03
+    // Card 2's No.01 cannot be read as a file: it counts as taken all the same.
+    std::filesystem::create_directories(rig.home / "Saves/Card2/No01.sav");
     const s32 counter = rig.page.changeCounter();
     ASSERT_TRUE(rig.pick("my card.mcr"));
     EXPECT_EQ(rig.page.mode(), SavesPageMode::Import);

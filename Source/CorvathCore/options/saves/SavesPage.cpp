@@ -5,6 +5,7 @@
 #include "saves/folder/SaveFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace corvath {
@@ -39,6 +40,18 @@ constexpr s32 kRestoreRow = 6;
 u32 nextCard(u32 card, s32 direction)
 {
     return static_cast<u32>((static_cast<s32>(card) + direction + kSaveCardCount) % kSaveCardCount);
+}
+
+/// Only a slot without a file is free: one that cannot be read is taken, so the page warns rather than overwrites
+/// it unasked. The rows ask on every move of the cursor, so the file is looked at, not read.
+bool isSlotTaken(const SaveFolder& saveFolder, u32 slot)
+{
+    const Result<std::filesystem::path> path = saveFolder.slotPath(slot);
+    if (path.failed())
+        return true;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(*path, error);
+    return status.type() != std::filesystem::file_type::not_found;
 }
 
 OptionRow rowOf(std::string label, std::string value, HelpLines help)
@@ -155,12 +168,8 @@ std::string SavesPage::overwrittenSlotsText(const std::vector<bool>& taken) cons
 std::vector<bool> SavesPage::takenSlots(u32 card) const
 {
     std::vector<bool> taken;
-    for (const SaveData& save : importedSaves_) {
-        const Result<std::optional<Bytes>> file =
-            saveFolder_.readSlotFile(card * kSlotsPerCard + slotNumberOfSave(save));
-        // A slot that cannot be read is taken: the page warns rather than overwrites it unasked.
-        taken.push_back(file.failed() || file->has_value());
-    }
+    for (const SaveData& save : importedSaves_)
+        taken.push_back(isSlotTaken(saveFolder_, card * kSlotsPerCard + slotNumberOfSave(save)));
     return taken;
 }
 
