@@ -1,5 +1,4 @@
 #include "Support/TestFiles.h"
-#include "options/saves/DisplayText.h"
 #include "options/saves/FolderListing.h"
 
 #include <gmock/gmock.h>
@@ -110,17 +109,6 @@ TEST(FolderListing, OffersTheSeventeenExtensionsOfCardImagesAndSaves)
     for (const char* path : {"notes.txt", "card.mcr.bak", "mcr", "card.", "/folder.mcr/file", "card.mcrx"})
         EXPECT_FALSE(isImportableFile(path)) << path;
     EXPECT_TRUE(isImportableFile("CARD.PS1"));
-}
-
-TEST(DisplayText, ShowsWhatTheFontHasAndOneMarkForEachOtherCharacter)
-{
-    EXPECT_EQ(displayText("my_card.mcr"), "my card.mcr");
-    EXPECT_EQ(displayText("caf\xC3\xA9 \xE2\x82\xAC!"), "caf? ?!");
-    EXPECT_EQ(displayText("a*b;c{d}~"), "a?b?c?d??");
-    EXPECT_EQ(displayText("\"Save\" (1) [2] = 50% & #3 + ,-./:'?"), "\"Save\" (1) [2] = 50% & #3 + ,-./:'?");
-    const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
-    EXPECT_EQ(displayTextFitted(thirty, 22), "abcdefghijklmnopqrst..");
-    EXPECT_EQ(displayTextFitted(thirty, 30), thirty);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "options/rows/DisplayText.h"
 
+#include "base/Strings.h"
 #include "text/codec/AsciiGlyphs.h"
 
 namespace corvath {
@@ -33,11 +34,7 @@ std::string displayText(std::string_view text)
 
 std::string displayTextFitted(std::string_view text, size_t limit)
 {
-    std::string shown = displayText(text);
-    if (shown.size() <= limit)
-        return shown;
-    shown.resize(limit < 2 ? 0 : limit - 2);
-    return shown + "..";
+    return shortenText(displayText(text), limit);
 }
 
 } // namespace corvath

@@ -1,8 +1,8 @@
 #include "options/saves/DeviceContentPage.h"
 
 #include "base/Strings.h"
+#include "options/rows/DisplayText.h"
 #include "options/saves/DeviceJobTexts.h"
-#include "options/saves/DisplayText.h"
 #include "options/saves/SavesTexts.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "options/saves/DeviceJobTexts.h"
 
-#include "options/saves/DisplayText.h"
+#include "options/rows/DisplayText.h"
 #include "options/saves/SavesTexts.h"
 
 #include <algorithm>

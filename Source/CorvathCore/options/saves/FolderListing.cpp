@@ -2,7 +2,7 @@
 
 #include "base/Folders.h"
 #include "base/Strings.h"
-#include "options/saves/DisplayText.h"
+#include "options/rows/DisplayText.h"
 
 #include <algorithm>
 #include <array>
