@@ -71,6 +71,9 @@ struct StartRig {
             storeAt<s32>(positions.bytes, 4 * p, static_cast<s32>(16 * (p / 15) + p % 15));
         parts.game.frameCounter = 4321;
         parts.game.setMoney(12);
+        // The start list's outcome and the header word, which saves do not hold.
+        parts.game.entryMode = EntryMode::AtStart;
+        parts.game.headerWord = 0x5A3C;
         rig.menu = std::make_unique<MainMenu>(parts.services, MenuRequest{.mode = 2});
         rig.menu->windowsOn = 1;
         rig.menu->prepare();
@@ -265,7 +268,8 @@ TEST(NewGameFlow, ANewGamePlusCarriesTheChosenPartsIntoTheDiscsNewGame)
     EXPECT_EQ(game.inventoryCounts(InventoryKind::Items)[2], 99);
     EXPECT_EQ(game.money(), kNewGameMoney) << "money was not chosen";
     EXPECT_EQ(game.startKind, StartKind::NewGamePlus);
-    EXPECT_EQ(game.entryMode, EntryMode::Ordinary);
+    EXPECT_EQ(game.entryMode, EntryMode::Ordinary) << "a New Game+ starts as a new game";
+    EXPECT_EQ(game.headerWord, 0x5A3C);
     EXPECT_EQ(game.frameCounter, 777u) << "the clear save's clock goes on";
 
     const PageOutcome money = playThePage(true, {PadButton::Left});
@@ -326,6 +330,8 @@ TEST(NewGameCommand, StartsTheDiscsNewGameWithTheClockAsTheSettingSays)
     EXPECT_FALSE(kept.stays) << "the Menu leaves for the new game";
     EXPECT_EQ(kept.game.money(), kNewGameMoney);
     EXPECT_EQ(kept.game.frameCounter, 4321u);
+    EXPECT_EQ(kept.game.entryMode, EntryMode::AtStart) << "a plain new game keeps the start outcome";
+    EXPECT_EQ(kept.game.headerWord, 0x5A3C);
     EXPECT_EQ(kept.pendingBattle, 0);
 
     const CommandRun zero = runCommandNine(true);
