@@ -50,7 +50,7 @@ public:
     void saveSettings() override { saved.push_back(current); }
     DisplayModes displayModes() const override { return modes; }
     AssetExports* assetExports() const override { return exports; }
-    DeviceFiles* deviceFiles() const override { return nullptr; }
+    DeviceFiles* deviceFiles() const override { return device; }
     ModsReport modsReport() const override { return report; }
     bool hasExampleScenes() const override { return examples; }
     ExampleCopy copyExampleScenes(bool replace) override
@@ -67,6 +67,7 @@ public:
     s32 applied = 0;
     std::vector<PlayerSettings> saved;
     AssetExports* exports = nullptr;
+    DeviceFiles* device = nullptr;
     ModsReport report;
     bool examples = false;
     ExampleCopy exampleAnswer = ExampleCopy::Copied;

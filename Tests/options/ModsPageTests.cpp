@@ -1,6 +1,7 @@
 #include "HubFixture.h"
 #include "options/hub/OptionsHub.h"
 #include "options/mods/ModsPage.h"
+#include "saves/DeviceFilesFake.h"
 
 #include <gmock/gmock.h>
 
@@ -254,6 +255,60 @@ TEST(ModsPage, ExampleScenesAlreadyThereAreReplacedOnTheSecondConfirm)
     mods.host.exampleAnswer = ExampleCopy::Failed;
     mods.press(Command::Confirm);
     EXPECT_EQ(mods.cursorRow().help, (HelpLines{"Couldn't copy them into", "the Mods folder.", ""}));
+}
+
+TEST(ModsPage, TheDeviceRowsFollowThePageAndSwitchOnWhatAnAddBroughtIn)
+{
+    FakeDeviceFiles device;
+    device.content = {{.kind = 2, .path = "packs/Glow", .name = "Glow", .sizeBytes = 2'000'000}};
+    ModsHub mods;
+    mods.host.device = &device;
+    mods.host.report.entries.clear();
+    mods.open();
+    // Balance, then Mods, External assets, Quillmark, Italian, Disc 2, Expansions, Extract example scenes.
+    const s32 first = 6 + 7;
+    EXPECT_EQ(mods.state().modsDeviceRowsStart, first);
+    ASSERT_EQ(mods.state().rows.size(), static_cast<size_t>(first + 4));
+    EXPECT_TRUE(mods.row(first).isHeader);
+    EXPECT_EQ(mods.row(first).label, "This device");
+    EXPECT_EQ(mods.row(first + 3).label, "Glow");
+
+    // Confirm on a device row goes to the device page, counted from its header.
+    mods.goTo("Add zip file");
+    mods.press(Command::Confirm);
+    EXPECT_EQ(device.started.size(), 1u);
+    EXPECT_FALSE(mods.hub.followHost()) << "nothing moved on";
+
+    // A pack brought in switches the external assets on; a Quillmark Build, the content mod.
+    device.set({.jobKind = DeviceJobKind::AddZipFile,
+                .state = DeviceJobState::Finished,
+                .result = DeviceJobResult{.kind = 1, .name = "Glow"}});
+    EXPECT_TRUE(mods.hub.followHost());
+    EXPECT_TRUE(mods.host.current.assets.external);
+    EXPECT_FALSE(mods.host.current.mods.quillmark.enabled);
+    EXPECT_EQ(mods.host.applied, 1);
+    mods.press(Command::Confirm);
+    device.set({.jobKind = DeviceJobKind::AddZipFile,
+                .state = DeviceJobState::Finished,
+                .result = DeviceJobResult{.kind = 0, .name = "Build 3"}});
+    EXPECT_TRUE(mods.hub.followHost());
+    EXPECT_TRUE(mods.host.current.mods.quillmark.enabled);
+    EXPECT_EQ(mods.host.applied, 2);
+    // Each outcome is taken once: switched off again, the content mod stays off.
+    mods.goTo("Quillmark");
+    mods.press(Command::Left);
+    EXPECT_FALSE(mods.host.current.mods.quillmark.enabled);
+    device.set({.jobKind = DeviceJobKind::AddZipFile, .state = DeviceJobState::EndedWithNothingToShow});
+    EXPECT_TRUE(mods.hub.followHost());
+    EXPECT_FALSE(mods.host.current.mods.quillmark.enabled);
+    EXPECT_EQ(mods.host.applied, 3);
+
+    // Mod rows that appear above the device rows keep the cursor on its row.
+    mods.goTo("Glow");
+    mods.host.report.entries = {expansion("Lost Tower", "The Lost Tower", 1), expansion("Broken", "Broken", 0)};
+    EXPECT_TRUE(mods.hub.followHost());
+    EXPECT_EQ(mods.state().modsDeviceRowsStart, first + 2);
+    EXPECT_EQ(mods.cursorRow().label, "Glow");
 }
 
 TEST(AssetsPage, SwitchesApplyAndExportsStartOrCancel)

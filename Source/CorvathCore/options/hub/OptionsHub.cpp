@@ -301,7 +301,8 @@ bool OptionsHub::followHost()
     }
     if (AssetExports* exports = host_.assetExports(); exports && state.exportPageOpen) {
         redraw = refreshAssetRows(state, *exports) || redraw;
-    } else if (isOnLastOptionPage() && !state.subpageOpen && pollModsExports(state, host_)) {
+    } else if (isOnLastOptionPage() && !state.subpageOpen &&
+               (pollModsDeviceRows(state, host_) || pollModsExports(state, host_))) {
         rebuildAndHomeOptionCursor(false);
         redraw = true;
     }

@@ -18,6 +18,8 @@ using Lines = std::array<std::string_view, 3>;
 constexpr s32 kBalanceRows = 6;
 constexpr size_t kLabelLimit = 16;
 constexpr size_t kHelpLimit = 30;
+/// An add job's result of this kind brought in the Quillmark content mod; any other, asset files.
+constexpr u8 kContentModResult = 0;
 
 constexpr OptionHelp kAssetsHelp{
     "Assets", {"Export game files to edit and", "load your own versions. Press", "Confirm to open."}};
@@ -249,6 +251,22 @@ ModsAction confirmExampleScenes(OptionsState& state, MenuPortHost& host)
     return ModsAction::Rebuild;
 }
 
+/// Where the device content rows start: after the Balance rows and the page's own.
+s32 modsRowsEnd(const OptionsState& state, const MenuPortHost& host)
+{
+    return kBalanceRows +
+           static_cast<s32>(listModsRows(host.modsReport(), settingsOf(state), ModsServices::of(host)).size());
+}
+
+/// Confirm on one of the device content rows, counted from their header.
+ModsAction confirmDeviceRow(OptionsState& state, const MenuPortHost& host, s32 row)
+{
+    const s32 first = modsRowsEnd(state, host);
+    if (!state.deviceContentPage || row < first)
+        return ModsAction::Nothing;
+    return state.deviceContentPage->confirm(row - first) ? ModsAction::Rebuild : ModsAction::Nothing;
+}
+
 } // namespace
 
 ModsServices ModsServices::of(const MenuPortHost& host)
@@ -366,6 +384,11 @@ void buildModsRows(OptionsState& state, MenuPortHost& host)
     const ModsReport report = host.modsReport();
     for (const ModsRow& row : listModsRows(report, state.settings, ModsServices::of(host)))
         state.rows.push_back(modsRow(state, host, row, report));
+    if (!state.deviceContentPage)
+        return;
+    state.modsDeviceRowsStart = static_cast<s32>(state.rows.size());
+    for (OptionRow& row : state.deviceContentPage->buildRows())
+        state.rows.push_back(std::move(row));
 }
 
 s32 modsStartRow(const OptionsState& state, const MenuPortHost& host)
@@ -395,7 +418,7 @@ ModsAction confirmModsRow(OptionsState& state, MenuPortHost& host, s32 row)
 {
     const std::optional<ModsRow> at = modsRowAt(state, host, row);
     if (!at)
-        return ModsAction::Nothing;
+        return confirmDeviceRow(state, host, row);
     switch (at->kind) {
     case Assets: return ModsAction::OpenExportPage;
     case ExternalAssets:
@@ -409,6 +432,26 @@ ModsAction confirmModsRow(OptionsState& state, MenuPortHost& host, s32 row)
     default: break;
     }
     return ModsAction::Nothing;
+}
+
+bool pollModsDeviceRows(OptionsState& state, MenuPortHost& host)
+{
+    DeviceContentPage* device = state.deviceContentPage.get();
+    if (!device)
+        return false;
+    if (!device->poll() && modsRowsEnd(state, host) == state.modsDeviceRowsStart)
+        return false;
+    if (const std::optional<DeviceJobResult> added = device->takeLastResult()) {
+        bool& setting =
+            added->kind == kContentModResult ? state.settings.mods.quillmark.enabled : state.settings.assets.external;
+        if (!setting) {
+            setting = true;
+            host.applySettings(state.settings);
+        }
+    }
+    if (state.cursorRow >= state.modsDeviceRowsStart)
+        state.cursorRow += modsRowsEnd(state, host) - state.modsDeviceRowsStart;
+    return true;
 }
 
 bool pollModsExports(const OptionsState& state, const MenuPortHost& host)

@@ -1,7 +1,8 @@
 // The Mods page: the lower part of the Options' Modding page, below the Balance rows. It lists what the player has
 // added to the game (the asset settings and the Export page's entry, the Quillmark and Italian mods when the Mods
 // folder holds them, the Disc 2 expansions) and the actions that make or share mods: Export Disc 2, Make shareable
-// and Extract example scenes. Everything comes from the Menu's host, asked afresh at each build.
+// and Extract example scenes. Everything comes from the Menu's host, asked afresh at each build. With a device's own
+// file service the device content rows follow the page's own.
 #pragma once
 
 #include "menu/base/AssetExports.h"
@@ -67,7 +68,7 @@ HelpLines shareableCopyHelp(bool replacePending, std::string_view copyName, std:
 OptionRow makeExportJobRow(const ExportStatus& status, ExportKind kind, std::string_view label,
                            const ExportHelpMaker& help);
 
-/// Appends the page's rows to the Balance rows.
+/// Appends the page's rows to the Balance rows, then the device content rows when the Options have them.
 void buildModsRows(OptionsState& state, MenuPortHost& host);
 
 /// The row of the expansion chooser, else of "Expansions", counted from the Balance rows; 0 with neither.
@@ -90,5 +91,8 @@ ModsAction changeModsRow(OptionsState& state, const MenuPortHost& host, s32 row,
 ModsAction confirmModsRow(OptionsState& state, MenuPortHost& host, s32 row);
 /// True when the export's state moved on since the rows were built, and they must be built again.
 bool pollModsExports(const OptionsState& state, const MenuPortHost& host);
+/// True when the device's content or job moved on, or the mod rows above it changed in number, and the rows must be
+/// built again; what an add job brought in is switched on, and a cursor among the device rows keeps its row.
+bool pollModsDeviceRows(OptionsState& state, MenuPortHost& host);
 
 } // namespace corvath

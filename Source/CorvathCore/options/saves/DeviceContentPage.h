@@ -7,6 +7,7 @@
 #include "options/rows/OptionRow.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace corvath {
@@ -27,6 +28,8 @@ public:
     const std::vector<DeviceContentItem>& items() const { return items_; }
     /// What the last finished add job brought in, for the Mods page.
     const std::optional<DeviceJobResult>& lastResult() const { return lastResult_; }
+    /// The Mods page takes each outcome once, to switch on what it brought in.
+    std::optional<DeviceJobResult> takeLastResult() { return std::exchange(lastResult_, std::nullopt); }
     s32 selectedRow() const { return selectedRow_; }
 
 private:
