@@ -76,7 +76,7 @@ TEST(OptionsScreen, CancelClosesTheOptionsAndSavesTheSettingsOnce)
     EXPECT_EQ(options.host.applied, 1);
     EXPECT_TRUE(options.host.saved.empty());
     options.rig.act(PadButton::Circle);
-    options.rig.framesUntilDone(10);
+    // The screen that opened the Options goes on in the frame of the Cancel.
     EXPECT_TRUE(options.rig.top.done());
     ASSERT_EQ(options.host.saved.size(), 1u);
     EXPECT_FLOAT_EQ(options.host.saved[0].camera.zoom, 1.30f);

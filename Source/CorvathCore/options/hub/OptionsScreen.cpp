@@ -67,7 +67,6 @@ MenuScreen runOptionsMenu(MainMenu& menu, bool startOnLastPage)
     }
     hub.close();
     hideOptions(menu);
-    co_await menu.suspendUntilNextFrame();
 }
 
 } // namespace
