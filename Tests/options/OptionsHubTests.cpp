@@ -244,6 +244,18 @@ TEST(OptionsHub, TheDisc2RowAsksOnceThenSwitchesForGood)
     EXPECT_EQ(start.state().rows.size(), 1u);
 }
 
+TEST(OptionsHub, TheRowsAreBuiltAgainWhenTheCursorMoves)
+{
+    Hub hub;
+    hub.open(true);
+    ASSERT_EQ(hub.state().rows.size(), 6u);
+    // The Quillmark mod comes into the Mods folder while the Modding page is shown.
+    hub.host.report.quillmarkFound = 1;
+    hub.press(Command::Down);
+    ASSERT_EQ(hub.state().rows.size(), 8u);
+    EXPECT_EQ(hub.state().rows[7].label, "Quillmark");
+}
+
 TEST(OptionsView, ScrollBarFitsTheListShown)
 {
     struct Case {

@@ -336,7 +336,8 @@ void OptionsHub::followCursorMove(s32 before)
     } else if (state.deviceContentPage && isOnLastOptionPage() && !state.subpageOpen && !state.exportPageOpen) {
         state.deviceContentPage->clearSelection();
         rebuildOptionRows();
-    } else if (std::exchange(state.disc2SwitchAsked, false)) {
+    } else {
+        state.disc2SwitchAsked = false;
         rebuildOptionRows();
     }
     if (state.modsExampleResultShown || state.modsShareableReplacePending) {
