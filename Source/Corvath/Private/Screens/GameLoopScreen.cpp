@@ -73,10 +73,10 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
 std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
 {
     auto factory = std::make_unique<MenuProgramFactory>(discs_->Executable());
-    factory->saveSettings = services_.OnSaveSettings;
-    factory->settingsChanged = services_.OnMenuSettings;
-    if (services_.ListWindowSizes) {
-        factory->displayModes = [list = services_.ListWindowSizes](DisplayModes& modes) {
+    factory->saveSettings = services_.StoreSettingsNow;
+    factory->settingsChanged = services_.StoreSettings;
+    if (services_.WindowSizes) {
+        factory->displayModes = [list = services_.WindowSizes](DisplayModes& modes) {
             const DisplayChoices choices = list();
             for (const WindowSizeSetting size : choices.windowSizes)
                 modes.fullScreen.push_back({size.width, size.height, 0});

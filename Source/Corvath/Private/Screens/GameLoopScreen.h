@@ -55,10 +55,10 @@ struct FScreenServices {
     std::function<void(const CameraSettings&)> OnCameraSettings{};
     /// The Options pages change the settings with the first and store and save them with the second; without the
     /// second the Menu offers no Options.
-    std::function<void(const PlayerSettings&)> OnMenuSettings{};
-    std::function<void(const PlayerSettings&)> OnSaveSettings{};
+    std::function<void(const PlayerSettings&)> StoreSettings{};
+    std::function<void(const PlayerSettings&)> StoreSettingsNow{};
     /// The window sizes that the Display page offers.
-    std::function<DisplayChoices()> ListWindowSizes{};
+    std::function<DisplayChoices()> WindowSizes{};
     /// The exports that the Options' Assets and Mods pages start, and what the Mods folder holds for the Mods page.
     AssetExports* Exports = nullptr;
     std::function<void(ModsReport&)> ReportMods{};

@@ -113,9 +113,9 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
         .MaxTextureSize = viewport_ ? viewport_->MaxTextureSize() : 0,
         .GlyphSource = &game_.ButtonGlyphs,
         .OnCameraSettings = [this](const CameraSettings& camera) { game_.Settings.KeepCameraSettings(camera); },
-        .OnMenuSettings = [this](const PlayerSettings& settings) { game_.Settings.SetSettings(settings); },
-        .OnSaveSettings = [this](const PlayerSettings& settings) { game_.Settings.SetSettingsAndSave(settings); },
-        .ListWindowSizes = [this] { return game_.Window.ListWindowSizes(); },
+        .StoreSettings = [this](const PlayerSettings& settings) { game_.Settings.SetSettings(settings); },
+        .StoreSettingsNow = [this](const PlayerSettings& settings) { game_.Settings.SetSettingsAndSave(settings); },
+        .WindowSizes = [this] { return game_.Window.ListWindowSizes(); },
         .Exports = &game_.Assets,
         .ReportMods =
             [this](ModsReport& report) {
