@@ -172,6 +172,22 @@ TEST(OptionsHub, L1AndR1InsideASubpageScrollBySevenRows)
     EXPECT_EQ(hub.state().cursorRow, 1);
 }
 
+TEST(OptionsHub, L1AtTheTopOfTheQuillmarkPagePassesOverItsNotice)
+{
+    Hub hub;
+    hub.host.report.quillmarkFound = 1;
+    hub.open(true);
+    hub.goTo("Quillmark");
+    hub.press(Command::Confirm);
+    ASSERT_EQ(hub.state().pageTitle, "Quillmark");
+    ASSERT_TRUE(hub.state().rows[0].isNotice);
+    hub.press(Command::Down, 2);
+    hub.press(Command::L1);
+    EXPECT_EQ(hub.state().scrollTop, 0);
+    EXPECT_EQ(hub.state().cursorRow, 1);
+    EXPECT_EQ(hub.cursorRow().label, "Quillmark");
+}
+
 TEST(OptionsHub, MovingUpOntoAGroupsFirstRowKeepsItsHeaderInView)
 {
     Hub hub;

@@ -54,6 +54,40 @@ TEST(OptionsScreen, ShowsThePageInItsWindowsAndTurnsIt)
     EXPECT_EQ(options.layer().rows[6].shown, 0);
 }
 
+/// The top left corner of a text, on the 320 x 224 screen.
+std::pair<s32, s32> placeOf(const TextSprite& sprite)
+{
+    const ShortVector corner = sprite.front.corners[0];
+    return {corner.x + 160, corner.y + 112};
+}
+
+TEST(OptionsScreen, PlacesTheTitleRowsAndHelpWhereThePageHasThem)
+{
+    OptionsRig options;
+    options.open();
+    const OptionsQuadLayer& layer = options.layer();
+    const s32 titleWidth = layer.title.width;
+    EXPECT_EQ(placeOf(layer.title), (std::pair{158 - titleWidth / 2, 14}));
+    for (s32 slot = 0; slot < 7; ++slot) {
+        const OptionsQuadLayer::RowPair& row = layer.rows[static_cast<size_t>(slot)];
+        const s32 y = 30 + 16 * slot;
+        EXPECT_EQ(placeOf(row.label), (std::pair{40, y})) << "slot " << slot;
+        // The value ends at x 296.
+        EXPECT_EQ(placeOf(row.value), (std::pair{296 - row.value.width, y})) << "slot " << slot;
+    }
+    for (s32 line = 0; line < 3; ++line)
+        EXPECT_EQ(placeOf(layer.help[static_cast<size_t>(line)]), (std::pair{20, 147 + 14 * line}));
+
+    // Custom Fixes opens under the header of its first group, whose label stands further left.
+    options.rig.step(PadButton::R1);
+    options.rig.step(PadButton::R1);
+    options.rig.step(PadButton::R1);
+    options.rig.step(PadButton::Left);
+    options.rig.step(PadButton::Cross);
+    EXPECT_EQ(placeOf(layer.rows[0].label), (std::pair{28, 30}));
+    EXPECT_EQ(placeOf(layer.rows[1].label), (std::pair{40, 46}));
+}
+
 TEST(OptionsScreen, ConfirmWithoutAnActionPlaysTheRefusal)
 {
     OptionsRig options;
