@@ -1,6 +1,5 @@
 // The battle's three step machines, followed through the sample's battles fought to their ends on the stepped
-// clock: every state of the session, every step of the results and every step of a turn but those the sample's
-// fighters never call for is taken by one of them.
+// clock: every state of the session, every step of the results and every step of a turn is taken by one of them.
 #include "Game/BattleScenes.h"
 #include "Support/Results.h"
 #include "battle/support/StepRecorder.h"
@@ -61,14 +60,10 @@ TEST(BattleSteps, TheSampleBattlesTakeEveryStateOfTheirMachines)
         EXPECT_TRUE(taken.session.test(state)) << "session state " << state;
     for (u32 step = 1; step <= 34; ++step)
         EXPECT_TRUE(taken.results.test(step)) << "result step " << step;
-    // No sample enemy has a reaction script, and no sample action leaves a message: the reaction's script point
-    // and the loop's next enemy (7, 8) and the message's countdown, showing and return (19 to 21) are taken by
-    // the turn machine's own tests.
-    for (u32 step = 1; step <= 29; ++step) {
-        if (step != 7 && step != 8 && (step < 19 || step > 21)) {
-            EXPECT_TRUE(taken.turn.test(step)) << "turn step " << step;
-        }
-    }
+    // The bandit swings back at whoever hits him (7, 8), and his dusty blow leaves a message that waits a moment
+    // or for a press (19 to 21).
+    for (u32 step = 1; step <= 29; ++step)
+        EXPECT_TRUE(taken.turn.test(step)) << "turn step " << step;
 }
 
 } // namespace

@@ -47,21 +47,33 @@ void putOffset(Bytes& out, size_t entry, size_t offset)
 
 /// The request's bytes: its kind, the move, the performance; the low byte of its parameter at 4, the target mask at 6.
 constexpr u8 kKind = 0, kMove = 1, kPerformance = 2, kParameter = 4, kTargetMask = 6;
-constexpr u8 kAttackRequest = 1, kMoveRequest = 2;
+constexpr u8 kAttackRequest = 1, kMoveRequest = 2, kRecordRequest = 4;
+/// The record that ends an enemy's records, after which the show walks it home. The rules close a turn's records
+/// with it themselves; a reaction's script writes its own.
+constexpr u8 kWalkHome = 0xFE;
 /// A move request's parameter that leaves the mover's place as it is: the show only walks it up to its target.
 constexpr u8 kKeepsItsPlace = 1;
 constexpr u8 kTargetWord = 0;
+/// The word variable that holds the bit of whoever acted on the enemy, which the rules fill before its reaction.
+constexpr u8 kActorWord = 7;
 
-std::vector<EnemyStep> useMoveOn(Does pick, u8 move, u8 performance)
+/// An attack request on the fighters of word variable `target`.
+std::vector<EnemyStep> useMoveOnWord(u8 target, u8 move, u8 performance)
 {
     return {
-        {pick, kTargetWord},
-        {Does::RequestTarget, kTargetMask, kTargetWord},
+        {Does::RequestTarget, kTargetMask, target},
         {Does::SetRequestByte, kMove, move},
         {Does::SetRequestByte, kPerformance, performance},
         {Does::SetRequestByte, kKind, kAttackRequest},
         {Does::End},
     };
+}
+
+std::vector<EnemyStep> useMoveOn(Does pick, u8 move, u8 performance)
+{
+    std::vector<EnemyStep> steps = useMoveOnWord(kTargetWord, move, performance);
+    steps.insert(steps.begin(), {pick, kTargetWord});
+    return steps;
 }
 
 /// A move up to the target in the target word that keeps the mover's place, then `then`'s request after its pick.
@@ -105,6 +117,17 @@ std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance)
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)
 {
     return useMoveOn(Does::PickWeakestEnemy, move, performance);
+}
+
+std::vector<EnemyStep> strikeBack(u8 move, u8 performance)
+{
+    std::vector<EnemyStep> steps = useMoveOnWord(kActorWord, move, performance);
+    const std::vector<EnemyStep> walkHome{
+        {Does::SetRequestByte, kParameter, kWalkHome},
+        {Does::SetRequestByte, kKind, kRecordRequest},
+    };
+    steps.insert(steps.end() - 1, walkHome.begin(), walkHome.end());
+    return steps;
 }
 
 } // namespace sample

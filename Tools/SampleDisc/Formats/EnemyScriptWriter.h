@@ -43,5 +43,8 @@ std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
+/// The reaction of an enemy that uses its move `move` (performance `performance`) on whoever acted on it, and then
+/// goes home.
+std::vector<EnemyStep> strikeBack(u8 move, u8 performance);
 
 } // namespace sample

@@ -529,8 +529,9 @@ std::vector<VramImage> hudImages(const IndexedPicture& tiles)
 
 Bytes battleMessages()
 {
+    // By the battle's message numbers: 4 is what a blow that dims the aim leaves.
     return writeMessageTable(
-        {"Attack", "Ether", "Item", "Guard", "Escape", "Choose a target.", "Not enough EP.", "Victory!"});
+        {"Attack", "Ether", "Item", "Guard", "Dust in the eyes!", "Choose a target.", "Not enough EP.", "Victory!"});
 }
 
 /// By item number, as the kernel's item names run: item 0 is no item.

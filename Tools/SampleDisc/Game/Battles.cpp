@@ -104,7 +104,7 @@ void addCommandTables(DiscBuilder& disc)
     disc.addProgramDigest("program.battle.1", kBattleProgramFile);
 }
 
-Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost, u16 flags = 0)
+AttackRecord attack(u16 actionCode, u8 kind, u8 power, u8 cost, u16 flags = 0)
 {
     AttackRecord record{};
     record.availability = 1;
@@ -115,8 +115,29 @@ Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost, u16 flags = 0)
     record.cost = cost;
     record.accuracy = 100;
     record.kind = kind;
+    return record;
+}
+
+Bytes bytesOf(const AttackRecord& record)
+{
     const auto bytes = std::bit_cast<std::array<u8, kAttackRecordSize>>(record);
     return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes attackRecord(u16 actionCode, u8 kind, u8 power, u8 cost, u16 flags = 0)
+{
+    return bytesOf(attack(actionCode, kind, power, cost, flags));
+}
+
+/// A club's blow that throws up dust: whoever it hits has dust in the eyes, his aim the worse (the first status
+/// word's bit 0x0400), which the battle's message 4 tells.
+Bytes dustyBlow()
+{
+    AttackRecord record = attack(4, 0, 8, 0, static_cast<u16>(AttackFlag::InflictsStatus));
+    record.statusChance = 100;
+    record.statusClass = 0;
+    record.statusBits = 0x0400;
+    return bytesOf(record);
 }
 
 void append(Bytes& to, const Bytes& more)
@@ -171,6 +192,8 @@ void addBattleDataFile(DiscBuilder& disc)
     append(content.enemyAttacks, attackRecord(2, 0, 30, 0)); // a charge
     // A mending song, cast: an ether that gives back hit points by the singer's ether skill.
     append(content.enemyAttacks, attackRecord(3, 1, 10, 4, static_cast<u16>(AttackFlag::Ether)));
+    append(content.enemyAttacks, dustyBlow());
+    append(content.enemyAttacks, attackRecord(5, 0, 6, 0)); // a quick swing back
     // By item number: the tonic mends 100 hit points and the cake 20 EP, each of one friend, in the mending glow;
     // record 0 is no item's.
     const auto addItem = [&](u8 amount, ItemEffect effect) {
@@ -273,15 +296,18 @@ constexpr EnemyDrops kRatDrops{{50, 30}, {1, 2}, {2, 2}};
 
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
 /// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.
-constexpr u8 kBite = kFirstEnemyBlow, kCharge = kFirstEnemyBlow + 1, kMendingSong = kFirstEnemyBlow + 2;
+constexpr u8 kBite = kFirstEnemyBlow, kCharge = kFirstEnemyBlow + 1, kMendingSong = kFirstEnemyBlow + 2,
+             kDustyBlow = kFirstEnemyBlow + 3, kSwingBack = kFirstEnemyBlow + 4;
+/// The enemies' moves, by their number among the shared enemy records.
+constexpr u8 kBiteMove = 0, kChargeMove = 1, kMendingSongMove = 2, kDustyBlowMove = 3, kSwingBackMove = 4;
 
 Bytes ratScript()
 {
-    return writeEnemyScript({attackPartyMember(0, kBite)});
+    return writeEnemyScript({attackPartyMember(kBiteMove, kBite)});
 }
 Bytes moleScript()
 {
-    return writeEnemyScript({tendWeakestEnemy(2, kMendingSong)});
+    return writeEnemyScript({tendWeakestEnemy(kMendingSongMove, kMendingSong)});
 }
 
 /// An enemy that fights in a gear of `gearHp` hit points, its on-foot figures those of its pilot.
@@ -312,9 +338,11 @@ void addScenes(DiscBuilder& disc)
              {"Field rats", "Field rat", "Mole"});
     // Scene N's graphics are file 2N + 3.
     disc.addFile(13, 2 * kFieldRatsScene + 3, writeFieldRatsGraphics());
-    // The story battle: a lone bandit, whose battle has its events.
+    // The story battle: a lone bandit, whose battle has its events. His club throws dust in the eyes of whoever
+    // it hits, and whoever hits him he swings back at with a quick blow.
     addScene(disc, kBanditScene,
-             {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(1, kCharge)})}},
+             {{enemyRecord(140, 16, 10, 9, 40, 60), writeEnemyScript({attackPartyMember(kDustyBlowMove, kDustyBlow),
+                                                                      strikeBack(kSwingBackMove, kSwingBack)})}},
              {"A bandit", "Bandit"});
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
@@ -323,7 +351,7 @@ void addScenes(DiscBuilder& disc)
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     addScene(disc, kWardenScene,
-             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(1, kCharge)})}},
+             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(kChargeMove, kCharge)})}},
              {"The old warden", "Old warden"});
     disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
 }
