@@ -8,6 +8,7 @@
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/scene/SceneFrame.h"
+#include "worldmap/scene/SceneObjects.h"
 #include "worldmap/tasks/ScreenTasks.h"
 #include "worldmap/travel/EncounterCounter.h"
 #include "worldmap/travel/PartyTasks.h"
@@ -618,6 +619,32 @@ TEST(EncounterCounterTest, PeriodsAreDrawnByTheRateAndNoneNeverCounts)
     EXPECT_EQ(none.due, 0);
     EXPECT_EQ(none.periodLeft, 1);
     EXPECT_EQ(seed, 7u);
+}
+
+TEST_F(RoutineFixture, TheLandmarkComesBackAfterABattleOnlyWithItsFixAtStory153)
+{
+    constexpr s32 kLandmark = 69, kListed = 5;
+    constexpr size_t kStory = 6448;
+    const struct {
+        bool fix;
+        u16 story;
+        bool shown;
+    } cases[]{{true, 153, true}, {false, 153, false}, {true, 152, false}};
+    for (const auto& c : cases) {
+        placeModels(kLandmark + 1);
+        tables.model69List = {kListed};
+        state.fixes[static_cast<size_t>(WorldMapFix::LandmarkBackAfterBattle)] = c.fix;
+        state.setGameWord(kStory, c.story);
+        state.tasks[20].position = {1 << 12, 2 << 12, 3 << 12, 0};
+        EXPECT_EQ(resumeStoryLandmark(state, 20, 0), c.shown ? kRun : kSleep) << c.fix << c.story;
+        const WorldMapModel& landmark = state.models[kLandmark];
+        EXPECT_EQ(landmark.hidden, c.shown ? 0 : 1) << c.fix << c.story;
+        EXPECT_EQ(state.models[kListed].hidden, c.shown ? 0 : 1) << c.fix << c.story;
+        EXPECT_EQ(state.models[kListed].parent, kLandmark);
+        // Shown, it stands at 8192, 0, 16672; hidden, where its task stood.
+        EXPECT_EQ(landmark.x, c.shown ? 8192 : 1) << c.fix << c.story;
+        EXPECT_EQ(landmark.z, c.shown ? 16672 : 3) << c.fix << c.story;
+    }
 }
 
 TEST(EncounterCounterTest, AMomentDrawnAsOneIsDueAtThatStep)
