@@ -52,7 +52,9 @@ public:
     s32 messageRow() const { return messageRow_; }
     const HelpLines& message() const { return message_; }
 
-    /// Reads the file's saves and shows their import; false, with the reason on `messageRow`, when it has none.
+    /// Reads the file's saves and shows their import; false, with the reason on `messageRow`, when it has none. A
+    /// file over the size limit is not read, and one holding a save that names no slot of a card, or two saves of
+    /// one slot, is refused whole.
     bool importFile(std::string_view path, s32 messageRow);
     /// The "No.%02d" labels of the imported saves whose slots the target card holds already.
     std::string overwrittenSlotsText() const;
@@ -76,7 +78,8 @@ private:
     void copyIntoCard();
     bool exportCard();
 
-    /// For each imported save, whether its slot on `card` holds a file already.
+    /// For each imported save, whether its slot on `card` is taken: a file, a folder or anything that cannot be
+    /// looked at is; only a missing file is free.
     std::vector<bool> takenSlots(u32 card) const;
     size_t takenCount(u32 card) const;
     std::string overwrittenSlotsText(const std::vector<bool>& taken) const;
