@@ -376,6 +376,15 @@ TEST(AttackRules, TheRecoveringAndMendingKindsDoTheirWork)
              EXPECT_EQ(targetOutcome(f), ActionOutcome::NoEffect);
              EXPECT_EQ(f.seed, 1u) << "no draw";
          }},
+        {"wear reset: the gear target's wear back to nothing", true, 2,
+         [](RulesFixture& f) {
+             f.target().gearWear = 37;
+             f.kernel.combatants[0].gearWear = 5;
+         },
+         [](RulesFixture& f) {
+             EXPECT_EQ(f.target().gearWear, 0);
+             EXPECT_EQ(f.kernel.combatants[0].gearWear, 5) << "the user's own wear stays";
+         }},
         {"gear repair ratio: tenths of the gear's maximum by its repair rate", true, 3,
          [](RulesFixture& f) { f.target().setLayoutByte(243, 3); },
          [](RulesFixture& f) {
