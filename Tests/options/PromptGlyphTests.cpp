@@ -33,6 +33,64 @@ TEST(PromptGlyphs, LabelsBecomeShortTexts)
         EXPECT_EQ(padLabelText(label), text);
 }
 
+TEST(PromptGlyphs, FortyNineKeysHaveLegendsOfTheirOwn)
+{
+    constexpr std::pair<const char*, const char*> kLegends[] = {
+        {"Space", "s"},
+        {"Enter", "e"},
+        {"Esc", "ESC"},
+        {"Tab", "t"},
+        {"Backspace", "b"},
+        {"CapsLock", "CAPS"},
+        {"LeftShift", "h"},
+        {"RightShift", "h"},
+        {"LeftControl", "CTRL"},
+        {"RightControl", "CTRL"},
+        {"LeftAlt", "ALT"},
+        {"RightAlt", "ALT"},
+        {"LeftCommand", "k"},
+        {"RightCommand", "k"},
+        {"PageUp", "PGUP"},
+        {"PageDown", "PGDN"},
+        {"Home", "HOME"},
+        {"End", "END"},
+        {"Insert", "INS"},
+        {"Delete", "DEL"},
+        {"Pause", "PAUSE"},
+        {"ScrollLock", "SCRL"},
+        {"NumLock", "NUML"},
+        {"Multiply", "*"},
+        {"Add", "+"},
+        {"Subtract", "-"},
+        {"Divide", "/"},
+        {"Decimal", "."},
+        {"Semicolon", ";"},
+        {"Equals", "="},
+        {"Comma", ","},
+        {"Hyphen", "-"},
+        {"Underscore", "-"},
+        {"Period", "."},
+        {"Slash", "/"},
+        {"Tilde", "`"},
+        {"LeftBracket", "["},
+        {"RightBracket", "]"},
+        {"Backslash", "\\"},
+        {"Apostrophe", "'"},
+        {"MouseLeft", "x"},
+        {"MouseRight", "y"},
+        {"MouseMiddle", "z"},
+        {"MouseWheel", "zud"},
+        {"Mouse", "m"},
+        {"ThumbMouseButton", "M4"},
+        {"ThumbMouseButton2", "M5"},
+        {"MouseScrollUp", "zu"},
+        {"MouseScrollDown", "zd"},
+    };
+    static_assert(std::size(kLegends) == 49);
+    for (const auto& [label, text] : kLegends)
+        EXPECT_EQ(keyLabelText(label), text) << label;
+}
+
 TEST(PromptGlyphs, EachKindHasItsSizeAndItsInkInPlace)
 {
     constexpr Colour15 kLegend = glyphGrey(4);

@@ -20,6 +20,21 @@ HelpLines formatHelpLines(std::span<const std::string_view, 3> lines, std::span<
     return out;
 }
 
+std::string formatBraces(std::string_view format, std::span<const std::string_view> arguments)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format.substr(i, 2) == "{}" && next < arguments.size()) {
+            out += arguments[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 HelpLines copyHelpLines(std::string_view first, std::string_view second, std::string_view third)
 {
     return {std::string(first), std::string(second), std::string(third)};

@@ -51,6 +51,9 @@ struct OptionRow {
 /// stands in its place. Arguments are taken in order across the three lines; once none is left "{}" stays as written.
 HelpLines formatHelpLines(std::span<const std::string_view, 3> lines, std::span<const std::string_view> arguments = {});
 
+/// Each "{}" of the format, left to right, gives way to the next argument; once none is left the rest stay.
+std::string formatBraces(std::string_view format, std::span<const std::string_view> arguments);
+
 HelpLines copyHelpLines(std::string_view first, std::string_view second, std::string_view third);
 
 /// The help's title as the label, its lines as they stand.
