@@ -2,12 +2,14 @@
 // application offers, which page and row are shown, and the flags that the pages keep between frames. Closing the
 // Options puts a default one in its place.
 //
-// The saves manager and the device content rows own objects of their own, made when the Options open.
+// The Controls page, the saves manager and the device content rows own objects of their own, made when the Options
+// open.
 #pragma once
 
 #include "kernel/settings/PlayerSettings.h"
 #include "options/DisplayChoices.h"
 #include "options/VoiceAvailability.h"
+#include "options/controls/ControlsPage.h"
 #include "options/pages/OptionPageKind.h"
 #include "options/rows/OptionRow.h"
 #include "options/saves/DeviceContentPage.h"
@@ -55,6 +57,8 @@ struct OptionsState {
     std::unique_ptr<SavesPage> savesPage;
     /// None without a device's own file service.
     std::unique_ptr<DeviceContentPage> deviceContentPage;
+    /// Only while the application offers a way to capture keys.
+    std::unique_ptr<ControlsPage> controlsPage;
 
     // Kept for the Mods page.
     s32 modsDeviceRowsStart = 0;

@@ -311,6 +311,10 @@ MenuSheet makeMenuSheet()
     frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 90)};
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
     frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
+    // The cell that the Options' Controls page shows a bound key in; the application draws the key over it.
+    IndexedPicture keyCell = filled(14, 14, FrameDark);
+    keyCell.fillRect({1, 1, 12, 12}, FrameMid);
+    frames[249] = {page.placeAt(keyCell, 216, kPiecesV - 2)};
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
     constexpr int kDigitsV = 150;
     for (u16 digit = 0; digit <= 9; ++digit)

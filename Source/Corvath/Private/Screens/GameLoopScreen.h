@@ -18,6 +18,7 @@ class FProgramPictures;
 class MenuHost;
 class MenuProgramFactory;
 class FTexturePacks;
+class KeyCaptureSource;
 class MessageLogOverlay;
 class PromptGlyphSource;
 class SaveFolder;
@@ -62,6 +63,8 @@ struct FScreenServices {
     /// The exports that the Options' Assets and Mods pages start, and what the Mods folder holds for the Mods page.
     AssetExports* Exports = nullptr;
     std::function<void(ModsReport&)> ReportMods{};
+    /// The Options' Controls page captures the keys to rebind through it; without it there is no Controls page.
+    KeyCaptureSource* KeyCapture = nullptr;
     std::function<void(BattleSpeed)> OnBattleSpeed{};
 
     /// The game has stopped for good.

@@ -90,6 +90,7 @@ void FMenuView::Follow(const FieldSettings& settings, const MessageFont& font, M
     frame.Primitives.primitives.assign(output.primitives.begin(), output.primitives.end());
     frame.Primitives.camera = CameraOf(output.transition);
     frame.Labels = output.labels;
+    frame.NamedGlyphs = output.namedGlyphs;
     WriteLabels(font, frame.Labels);
     frame.FrameNumber = output.frameNumber;
     Settings = settings;
@@ -117,7 +118,8 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
 
     picture->GlyphMirror.reset();
     if (GlyphSource && Sheet && !Converter.glyphRequests.empty()) {
-        Glyphs.retextureQuads(picture->Quads, Converter.glyphRequests, *GlyphSource, *Sheet, menuSheetGlyphs());
+        Glyphs.retextureQuads(picture->Quads, Converter.glyphRequests, *GlyphSource, *Sheet, menuSheetGlyphs(),
+                              frame.NamedGlyphs);
         GlyphMirror->FollowVram(Glyphs.vram());
         picture->GlyphMirror = GlyphMirror;
     }

@@ -76,6 +76,7 @@ private:
         /// The Menu's primitives with the page dots after them, and the transition's pose as their camera.
         GpuPrimitiveList Primitives;
         std::vector<MenuLabel> Labels;
+        std::vector<NamedGlyph> NamedGlyphs;
         u32 FrameNumber = 0;
         /// The gear's polygons in the order they are drawn, and the scene that shows them.
         GearViewRecord GearView;

@@ -124,6 +124,7 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
                 report.quillmarkBuild = quillmark ? quillmark->version : std::string();
                 report.italianFound = game_.Mods.HasItalian() ? 1 : 0;
             },
+        .KeyCapture = &game_.KeyListener,
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
         .OnResume = [this] { HideNotice(); },

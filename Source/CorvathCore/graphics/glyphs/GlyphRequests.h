@@ -2,6 +2,9 @@
 #pragma once
 
 #include "graphics/primitives/GpuPrimitive.h"
+#include "kernel/pad/ButtonGlyph.h"
+
+#include <string>
 
 namespace corvath {
 
@@ -14,6 +17,14 @@ struct GlyphRequest {
     GlyphVariant variant = GlyphVariant::Normal;
 
     friend bool operator==(const GlyphRequest&, const GlyphRequest&) = default;
+};
+
+/// A glyph that a screen names itself: a quad tagged `kNamedGlyphTag` plus n shows the n-th of the screen's list.
+struct NamedGlyph {
+    ButtonIconStyle kind = ButtonIconStyle::KeyboardAndMouse;
+    std::string name{};
+
+    friend bool operator==(const NamedGlyph&, const NamedGlyph&) = default;
 };
 
 /// A button mark inside a quad of text.

@@ -18,11 +18,6 @@ struct SheetImage;
 /// `drawPromptGlyph`, which lives with the option pages, above this folder.
 using GlyphPainter = GlyphImage (*)(ButtonIconStyle kind, std::string_view name, GlyphVariant variant);
 
-struct NamedGlyph {
-    ButtonIconStyle kind = ButtonIconStyle::KeyboardAndMouse;
-    std::string name{};
-};
-
 /// What a button currently looks like.
 struct GlyphSlot : NamedGlyph {
     u16 key = 0;

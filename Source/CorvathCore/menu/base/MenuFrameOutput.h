@@ -1,6 +1,7 @@
 // What the application reads from the running Menu module after each core frame.
 #pragma once
 
+#include "graphics/glyphs/GlyphRequests.h"
 #include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/sheet/PageIndicator.h"
 #include "kernel/geometry/Matrix.h"
@@ -50,6 +51,8 @@ struct MenuFrameOutput {
     /// Only the main Menu shows it.
     PageIndicator pageIndicator{};
     std::vector<MenuLabel> labels;
+    /// What the quads tagged as named glyphs show: the keys on the Options' Controls page.
+    std::vector<NamedGlyph> namedGlyphs;
     /// Only the gear shop shows one.
     MenuFrameGear gear{};
     /// Rises with every frame step; the picture is taken again only when it changed.

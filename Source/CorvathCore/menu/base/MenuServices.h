@@ -17,6 +17,7 @@ namespace corvath {
 class AssetExports;
 class DeviceFiles;
 class GameState;
+class KeyCaptureSource;
 class MainMenu;
 class Pad;
 class SaveFolder;
@@ -143,7 +144,8 @@ struct MenuServices {
     /// disc, 1 says the game state is already the one to play (a New Game+), 2 that the player went back. Empty
     /// when the application has no Options pages, and then the command starts a new game at once.
     std::function<MenuScreen(MainMenu& menu, u8& result)> startNewGameFlow;
-    void* keyListener = nullptr;
+    /// How the Options' Controls page captures keys; null when the application cannot.
+    KeyCaptureSource* keyCapture = nullptr;
     MenuDiscSource* discSource = nullptr;
     std::function<void()> quitGame;
     u8 switchA = 1;

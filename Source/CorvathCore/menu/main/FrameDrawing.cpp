@@ -80,6 +80,8 @@ void MainMenu::drawMenuQuadLayer()
     }
     for (TextSprite& line : optionsLayer.help)
         queue(line);
+    for (GpuPrimitive& cell : optionsLayer.bindingGlyphs)
+        transformEntry(cell, true, LayerLists::kSpriteLayer);
 }
 
 void MainMenu::queueMainMenuFrame()

@@ -170,6 +170,9 @@ void MainMenu::finishFrame()
     frameOutput.labels.clear();
     if (labelList.on)
         frameOutput.labels.insert(frameOutput.labels.end(), labelList.labels.begin(), labelList.labels.end());
+    frameOutput.namedGlyphs.clear();
+    if (optionsLayer.on)
+        frameOutput.namedGlyphs = optionsLayer.glyphNames;
     readCardsIfDue(cardLists, services.saveStore, cardPage, cardListState);
 }
 

@@ -178,6 +178,9 @@ struct OptionsQuadLayer {
     std::array<std::vector<GpuPrimitive>, 2> arrows;
     std::array<RowPair, kRowCount> rows{};
     std::array<TextSprite, kHelpLineCount> help{};
+    /// The cells of the keys bound on the rows in view, each tagged with its place in `glyphNames`.
+    std::vector<GpuPrimitive> bindingGlyphs;
+    std::vector<NamedGlyph> glyphNames;
 };
 
 class MainMenu final : public MenuModule {

@@ -88,7 +88,7 @@ MenuServices MenuProgram::makeServices()
         .portHost = factory_.saveSettings ? &portHost_ : nullptr,
         .openOptions = factory_.saveSettings ? factory_.openOptions : nullptr,
         .startNewGameFlow = factory_.saveSettings ? factory_.startNewGameFlow : nullptr,
-        .keyListener = factory_.saveSettings ? factory_.keyListener : nullptr,
+        .keyCapture = factory_.saveSettings ? factory_.keyCapture : nullptr,
         .discSource = &discSource_,
         .quitGame = factory_.quitGame,
         // No Disc 2 expansion is in play yet, so it changes nothing.

@@ -8,6 +8,7 @@
 
 namespace corvath {
 
+class KeyCaptureSource;
 struct ExeImage;
 
 using MenuModuleMaker = std::function<Result<std::unique_ptr<MenuModule>>(const MenuServices&, const MenuRequest&)>;
@@ -29,7 +30,7 @@ public:
     // The application's, each of which may be empty.
     std::function<void(const PlayerSettings&)> saveSettings;
     std::function<void(const PlayerSettings&)> settingsChanged;
-    void* keyListener = nullptr;
+    KeyCaptureSource* keyCapture = nullptr;
     AssetExports* assetExports = nullptr;
     DeviceFiles* deviceFiles = nullptr;
     /// What the Mods folder holds, the Disc 2 expansions apart.

@@ -14,9 +14,12 @@
 namespace corvath {
 namespace {
 
+constexpr u16 kAssignedCue = 2;
+constexpr u16 kCancelledCue = 3;
 constexpr u16 kRefusedCue = 4;
 /// Display, Sound, Camera, Fixes, the Controls page and Modding; the saves manager adds one.
 constexpr s32 kPagesWithControls = 6;
+constexpr s32 kControlsPage = 4;
 constexpr s32 kDisc2Row = 1;
 
 bool isSelectable(const std::vector<OptionRow>& rows, s32 row)
@@ -50,6 +53,8 @@ void OptionsHub::open(bool startOnLastPage)
     state.deviceFilesPresent = host_.deviceFiles() != nullptr;
     if (opener_.saveFolder && opener_.saveTitles)
         state.savesPage = std::make_unique<SavesPage>(*opener_.saveFolder, *opener_.saveTitles, host_.deviceFiles());
+    if (opener_.keys)
+        state.controlsPage = std::make_unique<ControlsPage>(*opener_.keys, opener_.faceSwap);
     if (DeviceFiles* deviceFiles = host_.deviceFiles())
         state.deviceContentPage = std::make_unique<DeviceContentPage>(*deviceFiles);
     if (!startOnLastPage) {
@@ -71,8 +76,12 @@ void OptionsHub::close()
 
 s32 OptionsHub::optionPageCount() const
 {
-    // No Controls page yet.
-    return kPagesWithControls - 1 + (state.savesPage ? 1 : 0);
+    return kPagesWithControls - (state.controlsPage ? 0 : 1) + (state.savesPage ? 1 : 0);
+}
+
+bool OptionsHub::isOnControlsPage() const
+{
+    return state.controlsPage && state.pageNumber == kControlsPage && !state.subpageOpen && !state.exportPageOpen;
 }
 
 bool OptionsHub::isOnSavesPage() const
@@ -99,6 +108,11 @@ void OptionsHub::rebuildOptionRows()
     if (isOnSavesPage()) {
         state.pageTitle = state.savesPage->title();
         state.rows = state.savesPage->buildRows();
+        return;
+    }
+    if (isOnControlsPage()) {
+        state.pageTitle = "Controls";
+        state.rows = buildControlsRows(*state.controlsPage, state.settings.controls);
         return;
     }
     const OptionPageKind kind = shownKind();
@@ -160,10 +174,25 @@ void OptionsHub::applySettings()
     host_.applySettings(state.settings);
 }
 
+template <typename Operation>
+bool OptionsHub::editControls(Operation operation)
+{
+    const ControlSettings before = state.settings.controls;
+    const bool result = operation(*state.controlsPage, state.settings.controls);
+    if (state.settings.controls != before)
+        applySettings();
+    rebuildOptionRows();
+    return result;
+}
+
 bool OptionsHub::changeOptionValue(s32 direction)
 {
     if (state.exportPageOpen)
         return toggleAssetSwitch(state, host_);
+    if (isOnControlsPage())
+        return editControls([&](ControlsPage& page, ControlSettings& controls) {
+            return page.adjustRow(state.cursorRow, direction, controls);
+        });
     if (isOnModsRows())
         return actOnMods(changeModsRow(state, host_, state.cursorRow, direction));
     if (isOnSavesPage()) {
@@ -198,6 +227,9 @@ bool OptionsHub::confirmOption()
         rebuildAfterSavesPage(before);
         return true;
     }
+    if (isOnControlsPage())
+        return editControls(
+            [&](ControlsPage& page, ControlSettings& controls) { return page.activateRow(state.cursorRow, controls); });
     if (isOnDisc2Row()) {
         if (!opener_.game)
             return false;
@@ -272,6 +304,44 @@ bool OptionsHub::backOutOfOptions()
     return true;
 }
 
+bool OptionsHub::editOptionBinding(bool swap)
+{
+    if (!isOnControlsPage())
+        return false;
+    return editControls([&](ControlsPage& page, ControlSettings& controls) {
+        return swap ? page.swapBindings(state.cursorRow, controls) : page.clearBinding(state.cursorRow, controls);
+    });
+}
+
+u16 OptionsHub::captureOptionKey()
+{
+    ControlsPage& page = *state.controlsPage;
+    while (const std::optional<CapturedKey> key = page.source().nextCapturedKey()) {
+        const ControlSettings before = state.settings.controls;
+        const CaptureResult result = page.takeCapturedKey(*key, state.settings.controls);
+        if (result == CaptureResult::Ignored)
+            continue;
+        if (state.settings.controls != before)
+            applySettings();
+        state.waitForRelease = true;
+        rebuildOptionRows();
+        return result == CaptureResult::Assigned    ? kAssignedCue
+               : result == CaptureResult::Cancelled ? kCancelledCue
+                                                    : kRefusedCue;
+    }
+    return 0;
+}
+
+OptionsStep OptionsHub::stepCapture()
+{
+    OptionsStep step{.soundCue = captureOptionKey()};
+    if (state.controlsPage->tickCapture()) {
+        step.soundCue = kCancelledCue;
+        rebuildOptionRows();
+    }
+    return step;
+}
+
 void OptionsHub::moveCursor(s32 direction)
 {
     if (const std::optional<s32> row = nextSelectable(state.rows, state.cursorRow + direction, direction))
@@ -333,6 +403,9 @@ void OptionsHub::followCursorMove(s32 before)
     if (isOnSavesPage()) {
         state.savesPage->clearMessage();
         rebuildOptionRows();
+    } else if (isOnControlsPage()) {
+        state.controlsPage->clearMessage();
+        rebuildOptionRows();
     } else if (state.deviceContentPage && isOnLastOptionPage() && !state.subpageOpen && !state.exportPageOpen) {
         state.deviceContentPage->clearSelection();
         rebuildOptionRows();
@@ -346,8 +419,19 @@ void OptionsHub::followCursorMove(s32 before)
     }
 }
 
-OptionsStep OptionsHub::handleCommand(OptionsCommand command)
+OptionsStep OptionsHub::handleCommand(OptionsCommand command, u16 heldButtons)
 {
+    if (isOnControlsPage()) {
+        if (state.controlsPage->capturing())
+            return stepCapture();
+        if (state.controlsPage->followDevice())
+            rebuildOptionRows();
+    }
+    if (state.waitForRelease) {
+        state.waitForRelease = heldButtons != 0;
+        if (state.waitForRelease)
+            return {};
+    }
     const s32 before = state.cursorRow;
     OptionsStep step;
     switch (command) {
@@ -362,9 +446,11 @@ OptionsStep OptionsHub::handleCommand(OptionsCommand command)
     case OptionsCommand::Cancel: step.close = !backOutOfOptions(); break;
     case OptionsCommand::R1: turnOptionPage(1); break;
     case OptionsCommand::L1: turnOptionPage(-1); break;
-    // Clearing and swapping a binding belong to the Controls page.
     case OptionsCommand::Clear:
     case OptionsCommand::Swap:
+        if (isOnControlsPage() && !editOptionBinding(command == OptionsCommand::Swap))
+            step.soundCue = kRefusedCue;
+        break;
     case OptionsCommand::None: break;
     }
     if (step.close)

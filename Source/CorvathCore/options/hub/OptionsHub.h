@@ -2,9 +2,9 @@
 // Confirm, Cancel, L1 and R1 act on them, and how every change reaches the Menu's host at once. The Options keep no
 // files: closing asks the host to store and save the settings.
 //
-// The pages are Display, Sound, Camera, Fixes, the saves manager when the Menu has a save folder, and Modding, the
-// last always the Modding page, whose Balance rows the Mods page's rows follow; the Controls page joins before the
-// saves manager once it is built. The Mods page's "Assets" row opens the Export page in place of the rows.
+// The pages are Display, Sound, Camera, Fixes, Controls (while the application can capture keys), the saves manager
+// (when the Menu has a save folder) and Modding, the last always the Modding page, whose Balance rows the Mods page's
+// rows follow. The Mods page's "Assets" row opens the Export page in place of the rows.
 #pragma once
 
 #include "options/OptionsState.h"
@@ -12,6 +12,7 @@
 namespace corvath {
 
 class GameState;
+class KeyCaptureSource;
 class MenuPortHost;
 enum class ModsAction : u8;
 class SaveFolder;
@@ -29,6 +30,10 @@ struct OptionsOpener {
     const SaveFolder* saveFolder = nullptr;
     /// Names the saves of an exported card.
     const MenuFiles* saveTitles = nullptr;
+    /// Null when the application cannot capture keys: there is no Controls page then.
+    KeyCaptureSource* keys = nullptr;
+    /// The pad's face buttons are exchanged for the programs.
+    bool faceSwap = false;
 };
 
 /// The main Menu's commands as the Options read them; 8 is none.
@@ -58,12 +63,14 @@ public:
 
     /// Once a frame before the command: takes what changed outside the Options. True when the page must be drawn again.
     bool followHost();
-    OptionsStep handleCommand(OptionsCommand command);
+    /// `heldButtons` are the pad's, which must all be let go after a key capture before commands count again.
+    OptionsStep handleCommand(OptionsCommand command, u16 heldButtons = 0);
 
     s32 optionPageCount() const;
     bool isOnLastOptionPage() const { return state.pageNumber + 1 == optionPageCount(); }
     /// The Export page stands in for the rows.
     bool isOptionSubpageOpen() const { return state.exportPageOpen; }
+    bool isOnControlsPage() const;
     OptionPageKind shownKind() const;
     /// The saves manager stands just before the Modding page.
     bool isOnSavesPage() const;
@@ -79,6 +86,10 @@ public:
     bool turnOptionPage(s32 direction);
     /// False when there is nothing left to go back from, and the Options close.
     bool backOutOfOptions();
+    /// The Controls page's swap (with `swap`) or clear of the cursor row's binding.
+    bool editOptionBinding(bool swap);
+    /// Hands the captured keys to the Controls page until one counts; the sound cue of what it did, 0 for none.
+    u16 captureOptionKey();
     /// Down is +1, up -1; the cursor passes over rows that cannot be selected and stays at the list's ends.
     void moveCursor(s32 direction);
     /// Keeps the cursor, and a group header just above it, among the seven rows in view.
@@ -95,6 +106,10 @@ private:
     void followCursorMove(s32 before);
     bool pollSavesPage();
     void rebuildAfterSavesPage(s32 changeCounterBefore);
+    /// Runs a Controls page operation on the edited controls and hands a change on.
+    template <typename Operation>
+    bool editControls(Operation operation);
+    OptionsStep stepCapture();
 
     MenuPortHost& host_;
     OptionsOpener opener_;

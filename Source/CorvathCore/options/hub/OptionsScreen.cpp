@@ -1,5 +1,6 @@
 #include "options/hub/OptionsScreen.h"
 
+#include "kernel/pad/Pad.h"
 #include "menu/main/MainMenu.h"
 #include "options/hub/OptionsHub.h"
 #include "options/hub/OptionsView.h"
@@ -16,7 +17,9 @@ OptionsOpener openerOf(const MainMenu& menu)
             .expansionChangesAnything = menu.services.expansionEdited == 1,
             .openedFromPlay = menu.request.mode == main_mode::kInPlay,
             .saveFolder = menu.services.saveStore,
-            .saveTitles = menu.services.menuFiles};
+            .saveTitles = menu.services.menuFiles,
+            .keys = menu.services.keyCapture,
+            .faceSwap = menu.services.pad && menu.services.pad->exchangeFaceButtons};
 }
 
 OptionsCommand commandOf(u8 padCommand)
@@ -56,7 +59,7 @@ MenuScreen runOptionsMenu(MainMenu& menu, bool startOnLastPage)
         const u32 rowsBefore = hub.rowsGeneration();
         const s32 cursorBefore = hub.state.cursorRow;
         const s32 topBefore = hub.state.scrollTop;
-        const OptionsStep step = hub.handleCommand(commandOf(menu.padCommand));
+        const OptionsStep step = hub.handleCommand(commandOf(menu.padCommand), menu.heldButtons);
         if (step.soundCue != 0)
             menu.playSoundCue(step.soundCue);
         if (step.close)

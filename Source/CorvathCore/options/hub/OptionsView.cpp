@@ -25,6 +25,16 @@ constexpr s32 kScrollBarThumbArea = 812;
 constexpr s32 kScrollBarShortest = 16;
 
 constexpr std::array<int, 2> kArrowFrames{356, 357};
+
+/// The cell that a bound key's glyph stands in; its entry's glyph is drawn over it.
+constexpr int kGlyphCellFrame = 249;
+constexpr std::array<s32, 2> kBindingColumnX{240, 284};
+/// A chord's first key and its "+" stand this far left of the column.
+constexpr s32 kChordFirstOffset = 28;
+constexpr s32 kChordPlusOffset = 14;
+constexpr s32 kCursorColumnOffset = 12;
+constexpr s32 kBindingCursorY = 33;
+constexpr Rgb kUnboundCellColour{0x20, 0x20, 0x20};
 constexpr s32 kFullScale = 4096;
 
 // Rows of the Options' text image, each of two texts: the title with the last help line, the seven rows, then the
@@ -65,6 +75,39 @@ void drawTitle(MainMenu& menu, const OptionsState& state)
     }
 }
 
+void drawBindingGlyph(MainMenu& menu, s32 x, s32 y, NamedGlyph glyph)
+{
+    OptionsQuadLayer& layer = menu.optionsLayer;
+    if (!menu.menuFiles)
+        return;
+    const size_t first = layer.bindingGlyphs.size();
+    menu.menuFiles->sheet.drawFrame(kGlyphCellFrame, x, y, kFullScale, layer.bindingGlyphs);
+    centreLayerEntries(layer.bindingGlyphs, first);
+    for (GpuPrimitive& cell : std::span(layer.bindingGlyphs).subspan(first)) {
+        cell.textureTag = static_cast<u16>(kNamedGlyphTag + layer.glyphNames.size());
+        if (glyph.name.empty())
+            cell.setColour(kUnboundCellColour);
+    }
+    layer.glyphNames.push_back(std::move(glyph));
+}
+
+/// The row's first two keys, one in each column; a chord shows both its keys with a "+" between them.
+void drawBindingGlyphs(MainMenu& menu, s32 y, const OptionRow& row)
+{
+    for (size_t column = 0; column < std::min<size_t>(row.bindings.size(), kBindingColumnX.size()); ++column) {
+        const BindingEntry& entry = row.bindings[column];
+        const s32 x = kBindingColumnX[column];
+        const auto style = static_cast<ButtonIconStyle>(entry.kind);
+        if (const std::optional<KeyChord> chord = splitKeyChord(entry.key)) {
+            drawBindingGlyph(menu, x - kChordFirstOffset, y, {style, keyDisplayName(style, chord->first)});
+            drawBindingGlyph(menu, x - kChordPlusOffset, y, {ButtonIconStyle::KeyboardAndMouse, "+"});
+            drawBindingGlyph(menu, x, y, {style, keyDisplayName(style, chord->second)});
+        } else {
+            drawBindingGlyph(menu, x, y, {style, entry.label});
+        }
+    }
+}
+
 /// The label at the left, the value right-aligned, in row slot `slot` of the seven.
 void drawOptionRowText(MainMenu& menu, s32 slot, const OptionRow& row)
 {
@@ -73,6 +116,7 @@ void drawOptionRowText(MainMenu& menu, s32 slot, const OptionRow& row)
     const s32 y = kFirstRowY + kRowStep * slot;
     placeSprite(menu, pair.label, row.isHeader ? kHeaderX : kLabelX, y);
     placeSprite(menu, pair.value, kValueRight - pair.value.width, y);
+    drawBindingGlyphs(menu, y, row);
 }
 
 } // namespace
@@ -89,6 +133,8 @@ void drawOptionRows(MainMenu& menu, const OptionsState& state)
 {
     OptionsQuadLayer& layer = menu.optionsLayer;
     drawTitle(menu, state);
+    layer.bindingGlyphs.clear();
+    layer.glyphNames.clear();
     for (s32 slot = 0; slot < OptionsHub::kVisibleRows; ++slot) {
         const s32 row = state.scrollTop + slot;
         const bool shown = row >= 0 && row < static_cast<s32>(state.rows.size());
@@ -113,6 +159,15 @@ void drawOptionHelp(MainMenu& menu, const OptionsState& state)
 
 void drawOptionCursor(MainMenu& menu, const OptionsState& state)
 {
+    const bool onRow = state.cursorRow >= 0 && state.cursorRow < static_cast<s32>(state.rows.size());
+    const OptionRow* row = onRow ? &state.rows[static_cast<size_t>(state.cursorRow)] : nullptr;
+    if (row && state.controlsPage && !row->bindings.empty()) {
+        const auto column = static_cast<size_t>(std::clamp(state.controlsPage->column(), 0, 1));
+        const bool chord = column < row->bindings.size() && splitKeyChord(row->bindings[column].key);
+        const s32 x = kBindingColumnX[column] - kCursorColumnOffset - (chord ? kChordFirstOffset : 0);
+        menu.drawListCursorAt(x, kBindingCursorY + kRowStep * (state.cursorRow - state.scrollTop), kCursor);
+        return;
+    }
     menu.drawListCursor(2 * (state.cursorRow - state.scrollTop) + 2, 0, 0, kCursor);
 }
 
@@ -122,6 +177,8 @@ void hideOptions(MainMenu& menu)
     layer.on = false;
     for (OptionsQuadLayer::RowPair& pair : layer.rows)
         pair.shown = 0;
+    layer.bindingGlyphs.clear();
+    layer.glyphNames.clear();
     menu.shown[main_shown::kScrollBar] = 0;
     menu.shown[MainMenu::listCursorSlot(kCursor)] = 0;
     menu.closeWindow(3);
