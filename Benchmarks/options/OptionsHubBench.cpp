@@ -1,7 +1,8 @@
 // What the Options' screen costs inside the main Menu: opening it (the settings copied, the first page's rows built
 // and drawn, its windows opened) within 30 ms, and a frame of Custom Fixes in which the list turns by seven rows and
 // all of it is drawn again, within a page's 0.3 ms; so must a frame of the saves manager's import, whose rows ask the
-// save folder which slots are taken.
+// save folder which slots are taken, and one of the Controls page in which the binding column changes and its rows
+// and their key glyphs are built and drawn again.
 #include "Support/SampleDiscs.h"
 #include "Support/TestFiles.h"
 #include "kernel/pad/Pad.h"
@@ -10,6 +11,7 @@
 #include "menu/base/AssetExports.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/main/MainMenu.h"
+#include "options/KeyCaptureSource.h"
 #include "options/hub/OptionsScreen.h"
 #include "saves/card/MemoryCard.h"
 #include "saves/folder/SaveFolder.h"
@@ -55,9 +57,18 @@ public:
     void cancel() override {}
 };
 
+/// Captures nothing; the player last used the keyboard.
+class IdleKeys final : public KeyCaptureSource {
+public:
+    void setCapture(bool, bool) override {}
+    std::optional<CapturedKey> nextCapturedKey() override { return std::nullopt; }
+    CaptureDevice lastDevice() const override { return CaptureDevice::KeyboardAndMouse; }
+    ButtonIconStyle iconStyle() const override { return ButtonIconStyle::Xbox; }
+};
+
 /// A main Menu on the sample's Menu files, opened in play.
 struct OptionsBench {
-    explicit OptionsBench(const MenuFiles& files)
+    explicit OptionsBench(const MenuFiles& files, KeyCaptureSource* keys = nullptr)
     {
         game.setParty({0, 1, 2});
         game.setJoinedCharacters(0x7);
@@ -67,7 +78,8 @@ struct OptionsBench {
                                     .randomSeed = &seed,
                                     .pad = &pad,
                                     .saveStore = &saveFolder,
-                                    .portHost = &host};
+                                    .portHost = &host,
+                                    .keyCapture = keys};
         menu = std::make_unique<MainMenu>(services, MenuRequest{});
     }
 
@@ -222,5 +234,32 @@ void savesImportFrame(benchmark::State& measure)
 }
 
 BENCHMARK(savesImportFrame)->Unit(benchmark::kMicrosecond);
+
+void controlsPageFrame(benchmark::State& measure)
+{
+    Result<MenuFiles> files = sampleMenuFiles();
+    if (files.failed())
+        return measure.SkipWithError(files.error().c_str());
+    IdleKeys keys;
+    OptionsBench bench(*files, &keys);
+    MenuScreen screen = openOptionsMenu(*bench.menu, false);
+    screen.resume();
+    for (s32 frame = 0; frame < 30; ++frame)
+        bench.menu->resumeHandle.resume();
+    for (s32 turn = 0; turn < 4; ++turn)
+        bench.press(PadButton::R1);
+    bench.menu->resumeHandle.resume();
+    bool right = true;
+    for (auto _ : measure) {
+        bench.press(right ? PadButton::Right : PadButton::Left);
+        right = !right;
+        benchmark::DoNotOptimize(bench.menu->frameOutput.primitives.data());
+    }
+    if (bench.menu->optionsLayer.glyphNames.size() != 10 || screen.done())
+        return measure.SkipWithError("the Controls page does not show its first rows' keys");
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(controlsPageFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
