@@ -353,6 +353,24 @@ TEST_F(ModelFixture, AHiddenModelIsNotDrawnButItsChildIsPlacedThroughIt)
     EXPECT_EQ(list.records[0].matrix.t.x, 50);
 }
 
+TEST_F(ModelFixture, AModelStandsAtItsWorldPlaceAsTheFocusSeesIt)
+{
+    // A model's z is the world's z, as a placement of z -Z builds it and as a task's position sets it; the camera
+    // 1,000 in front of the focus sees a model at the focus 1,000 deep, and one d further along z, 1,000 - d deep,
+    // as a tree or a sprite there.
+    const struct {
+        s32 focusZ, modelZ, depth;
+    } cases[] = {{16384, 16384, 1000}, {8000, 8000, 1000}, {8000, 8200, 800}, {8000, 7700, 1300}, {100, 32700, 1168}};
+    for (const auto& c : cases) {
+        camera.focusZ = c.focusZ << 12;
+        models[0].z = c.modelZ;
+        ASSERT_EQ(drawn(), 1u) << c.modelZ;
+        ASSERT_EQ(list.records.size(), 1u);
+        EXPECT_EQ(list.records[0].matrix.t.x, 0) << c.modelZ;
+        EXPECT_EQ(list.records[0].matrix.t.z, c.depth) << c.modelZ;
+    }
+}
+
 struct TreeFixture : testing::Test {
     WorldMapScene scene;
     DrawCamera camera = cameraAhead();

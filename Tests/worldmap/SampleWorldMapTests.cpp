@@ -78,6 +78,17 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
     EXPECT_FALSE(view.faulted());
+
+    // The village's first roof and the meadow's stone stand on their places: a model's world z is its placement's
+    // z turned round.
+    for (const auto& [placement, place] : {std::pair{5, 0}, {7, 1}}) {
+        const ModelPlacement& model = scene->placements[placement];
+        const TriggerRecord& trigger = (*scene->triggerLists[0])[place];
+        EXPECT_GE(model.x, trigger.x) << placement;
+        EXPECT_LT(model.x, trigger.x + trigger.width) << placement;
+        EXPECT_GE(-model.z, trigger.z) << placement;
+        EXPECT_LT(-model.z, trigger.z + trigger.depth) << placement;
+    }
 }
 
 TEST_F(SampleWorldMap, DamagedTablesAndArchivesStopWithASentenceOrPlayOn)

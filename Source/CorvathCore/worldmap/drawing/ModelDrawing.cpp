@@ -52,9 +52,11 @@ Matrix worldTransform(std::span<const WorldMapModel> models, const WorldMapModel
     return transform;
 }
 
+/// The world transform's place has z turned round for drawing; the camera's focus does not, so the z difference is
+/// taken in the world's own sense, as the sprites, trees and particles take theirs.
 Matrix viewTransform(const ModelWork& work, const TerrainView& terrain, Matrix world)
 {
-    s32 dx = world.t.x - (work.camera.focusX >> 12), dz = world.t.z - (work.camera.focusZ >> 12);
+    s32 dx = world.t.x - (work.camera.focusX >> 12), dz = -world.t.z - (work.camera.focusZ >> 12);
     terrain.wrapDeltaUnits(dx, dz);
     Matrix placed = scaleMatrix(world, {2048, 2048, 2048});
     placed.t = {dx, world.t.y, -dz};
