@@ -78,6 +78,40 @@ TEST_F(WorldMapProgramFixture, EntryTakesTheSceneOfThePlaceWordAndStartsTheLoopA
     EXPECT_FALSE(s.partySprites[4]);
 }
 
+TEST_F(WorldMapProgramFixture, TheLoopSpawnsItsFifteenFixedPairsInOrderAndABattleRestartsTwelveOfThem)
+{
+    // Slot, start and run routine of each fixed pair, and the start routine that a return from a battle gives it
+    // (0: the slot runs on as it was kept).
+    const struct {
+        u8 start, run, restart;
+    } pairs[15] = {{1, 2, 1},    {3, 4, 49},   {5, 6, 50},   {7, 6, 51},   {8, 9, 52},
+                   {10, 11, 53}, {12, 11, 54}, {13, 14, 55}, {15, 16, 56}, {17, 18, 0},
+                   {19, 20, 0},  {21, 22, 0},  {23, 24, 23}, {25, 26, 25}, {27, 28, 27}};
+    const std::unique_ptr<Program> entered = sample::require(create());
+    const WorldMapState& s = *static_cast<const WorldMapProgram&>(*entered).runner().state;
+    // The island belongs to an era that adds no pairs of its own.
+    ASSERT_EQ(s.era, 1);
+    for (size_t slot = 0; slot < 15; ++slot) {
+        EXPECT_EQ(s.tasks[slot].startRoutine, pairs[slot].start) << slot;
+        EXPECT_EQ(s.tasks[slot].runRoutine, pairs[slot].run) << slot;
+    }
+    for (size_t slot = 15; slot < kWorldMapTaskSlots; ++slot)
+        EXPECT_TRUE(s.tasks[slot].isFree()) << slot;
+
+    const std::unique_ptr<WorldMapProgram> program = running();
+    program->runner().state->exitCode = 1;
+    program->runner().state->playerControl = 0;
+    ASSERT_OK(frame(*program));
+    const std::unique_ptr<Program> back = sample::require(create());
+    const WorldMapState& again = *static_cast<const WorldMapProgram&>(*back).runner().state;
+    ASSERT_EQ(again.returnFromBattle, 1);
+    for (size_t slot = 0; slot < 15; ++slot) {
+        const u8 start = pairs[slot].restart != 0 ? pairs[slot].restart : pairs[slot].start;
+        EXPECT_EQ(again.tasks[slot].startRoutine, start) << slot;
+        EXPECT_EQ(again.tasks[slot].runRoutine, pairs[slot].run) << slot;
+    }
+}
+
 TEST_F(WorldMapProgramFixture, CharacterZerosAlternateFormShowsTheFieldsSpriteOfHimWhenTheDiscHasIt)
 {
     state.characterForms.zeroAlternate = true;
