@@ -1,5 +1,6 @@
 #include "battleview/BattleMachine.h"
 #include "battleview/frame/BattleDrawOrder.h"
+#include "gears/packs/BattleModelFiles.h"
 #include "graphics/sprite/BattleHudSheet.h"
 
 #include "BridgeRecorders.h"
@@ -151,6 +152,85 @@ TEST_F(FrameFixture, AOneFrameBackgroundIsBlackOnceThenTheStagesColourReturns)
     machine.publishFrame();
     EXPECT_EQ(machine.publishedFrame().backgroundMode, 0);
     EXPECT_THAT(machine.publishedFrame().backgroundColour, ElementsAre(40, 50, 60));
+}
+
+/// A screen of distinct pixels, and the three strips placed where the kept picture will cover them.
+struct CaptureFixture : FrameFixture {
+    GearModelFiles files;
+    SpriteObject sprite;
+
+    CaptureFixture()
+    {
+        files.tables.partyPlaces = {704, 768, 832};
+        machine.objects.modelFiles = &files;
+        machine.channelPhase = 6;
+        VramImage screen{.rect = {0, 0, 320, 448}};
+        for (s32 y = 0; y < 448; ++y)
+            for (s32 x = 0; x < 320; ++x)
+                screen.pixels.push_back(static_cast<u16>((x + 3 * y) & 0x7FFF));
+        machine.vram.writeImage(screen);
+        VramImage strips{.rect = {704, 0, 192, 256}, .pixels = std::vector<u16>(192 * 256, 0x1234)};
+        machine.vram.writeImage(strips);
+    }
+};
+
+TEST_F(CaptureFixture, TheScreenIsKeptBesideTheStripsAndClearedAndTheWaveStarts)
+{
+    machine.slots.backgroundColour = {.flag = 0, .colour = {40, 50, 60}};
+    machine.drawOrder().push_back(quadAt(0, 30));
+    machine.runChannel(84, sprite, {}, 0);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+
+    const Vram& vram = machine.vram;
+    // The two kept strips come back over the picture; the third does not.
+    EXPECT_EQ(vram.pixel(704, 100), 0x1234);
+    EXPECT_EQ(vram.pixel(831, 239), 0x1234);
+    EXPECT_EQ(vram.pixel(832, 16), (128 + 0) | 0x8000);
+    EXPECT_EQ(vram.pixel(1023, 239), ((319 + 3 * 223) & 0x7FFF) | 0x8000);
+    EXPECT_EQ(vram.pixel(832, 15), 0x1234) << "above the picture";
+    EXPECT_EQ(vram.pixel(832, 240), 0x1234) << "below the picture";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{319, 223}, std::pair{160, 447}})
+        EXPECT_EQ(vram.pixel(x, y), 0) << x << ", " << y;
+    EXPECT_EQ(vram.pixel(320, 0), 0) << "never written";
+
+    EXPECT_EQ(machine.slots.drawBuffer, 0);
+    EXPECT_TRUE(machine.drawOrder().empty());
+    EXPECT_EQ(machine.wave.kind, WaveKind::Capture);
+    EXPECT_EQ(machine.waveCount, 0);
+    EXPECT_EQ(machine.pendingExtraSteps, 4);
+
+    machine.publishFrame();
+    EXPECT_EQ(machine.publishedFrame().backgroundMode, 1);
+    EXPECT_THAT(machine.publishedFrame().backgroundColour, ElementsAre(0, 0, 0));
+    EXPECT_EQ(machine.extraSteps, 4);
+    machine.update();
+    machine.publishFrame();
+    EXPECT_EQ(machine.publishedFrame().backgroundMode, 0);
+    EXPECT_THAT(machine.publishedFrame().backgroundColour, ElementsAre(40, 50, 60));
+    EXPECT_EQ(machine.extraSteps, 0);
+}
+
+TEST_F(CaptureFixture, WithoutTheObjectsTablesOrOutsideItsPhaseTheCaptureTakesNothing)
+{
+    const struct Case {
+        bool tables;
+        s32 phase;
+        StopCode code;
+    } cases[] = {{false, 6, StopCode::BattleFileMissing}, {true, 5, StopCode::WrongEffectPhase}};
+    for (const Case& c : cases) {
+        BattleMachine fresh;
+        fresh.beginBattle({});
+        fresh.objects.modelFiles = c.tables ? &files : nullptr;
+        fresh.channelPhase = c.phase;
+        const std::array<u16, 1> mark = {0x2222};
+        fresh.writeVramPixels({5, 5, 1, 1}, mark);
+        fresh.runChannel(84, sprite, {}, 0);
+        EXPECT_EQ(fresh.stopCode(), c.code);
+        EXPECT_EQ(fresh.vram.pixel(5, 5), 0x2222);
+        EXPECT_EQ(fresh.vram.pixel(709, 21), 0);
+        EXPECT_EQ(fresh.waveCount, BattleMachine::kWaveIdle);
+        EXPECT_EQ(fresh.pendingExtraSteps, 0);
+    }
 }
 
 TEST_F(FrameFixture, PublishingSwapsTheRecordsWholeAndTakesThePendingPasses)

@@ -148,6 +148,10 @@ public:
     /// The three strips of the effects' images between the places the special image block lists and their holding
     /// places; false, with stop code 2, without the block.
     bool moveEffectStrips(bool toHolding);
+    /// The closing transition's capture: the screen's picture is kept beside the effects' strips, the screen is
+    /// cleared, and the next frame starts the objects' own wave with four extra passes; stop code 2 without the
+    /// objects' tables that place the strips.
+    void captureScreenForTransition();
     /// The attack file of the character that a party slot holds (its low byte up to 10).
     Result<BattleSpriteFile> readAttackFile(u32 character) const;
     void removeFileEffectSets(const BattleSpriteFile& file);

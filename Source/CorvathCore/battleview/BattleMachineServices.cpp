@@ -111,10 +111,7 @@ void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::arr
     switch (channel) {
     case 25: return objectTasks.startWave(object, unpackWave(parameters));
     case 29: return startModelPieces(object, unpackModelPieces(parameters));
-    case 84:
-        // The battle-start transition's screen capture saves two rectangles that the battle effects' data names;
-        // the objects keep no such data yet, so the channel captures nothing.
-        return;
+    case 84: return captureScreenForTransition();
     default: return objectTasks.startScroll(object, phase);
     }
 }

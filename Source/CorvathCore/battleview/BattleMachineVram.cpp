@@ -18,6 +18,17 @@ VramRect vramRectOf(const BattleVramRect& rect)
     return VramRect::of(rect.x, rect.y, rect.width, rect.height);
 }
 
+/// The console's screen, which the closing capture keeps, and the cleared area below it.
+constexpr VramRect kScreenRect{0, 0, 320, 224};
+constexpr VramRect kClearedRect{0, 0, 320, 448};
+/// Where the kept picture goes, among the textures.
+constexpr s16 kKeptPictureX = 704;
+constexpr s16 kKeptPictureY = 16;
+constexpr u16 kSemiTransparent = 0x8000;
+/// The capture keeps the first two of the strips that the objects' tables place.
+constexpr u32 kKeptStrips = 2;
+constexpr s32 kCaptureExtraPasses = 4;
+
 } // namespace
 
 void BattleMachine::copyVramRect(const BattleVramRect& source, s32 x, s32 y)
@@ -51,6 +62,42 @@ bool BattleMachine::moveEffectStrips(bool toHolding)
 void BattleMachine::placeEffectImages()
 {
     moveEffectStrips(false);
+}
+
+void BattleMachine::captureScreenForTransition()
+{
+    if (!objects.modelFiles) {
+        latchStopCode(StopCode::BattleFileMissing);
+        return;
+    }
+    // The kept picture may cover the strips, which go back unchanged, their origins with them.
+    std::array<VramImage, kKeptStrips> strips;
+    for (u32 strip = 0; strip < kKeptStrips; ++strip) {
+        const u32 corner = objects.modelFiles->tables.partyPlaces[strip];
+        const VramRect rect = VramRect::of(static_cast<s16>(corner), static_cast<s16>(corner >> 16), kEffectStripWidth,
+                                           kEffectStripHeight);
+        vram.rememberRectOrigins(rect);
+        strips[strip] = vram.readImage(rect);
+    }
+    VramImage picture = vram.readImage(kScreenRect);
+    for (u16& pixel : picture.pixels)
+        pixel |= kSemiTransparent;
+    picture.rect.x = kKeptPictureX;
+    picture.rect.y = kKeptPictureY;
+    vram.writeImage(picture);
+    for (const VramImage& strip : strips)
+        vram.writeImage(strip);
+
+    scratchImage_.rect = kClearedRect;
+    scratchImage_.pixels.assign(kClearedRect.area(), 0);
+    vram.writeImageUntracked(scratchImage_);
+
+    slots.drawBuffer = 0;
+    unsortedOrder_.clear();
+    oneFrameBackground = 1;
+    wave.reset(WaveKind::Capture);
+    waveCount = 0;
+    pendingExtraSteps = kCaptureExtraPasses;
 }
 
 bool BattleMachine::writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)
