@@ -1,4 +1,5 @@
 #include "CaptureFixture.h"
+#include "options/OptionsState.h"
 #include "options/controls/ControlsPage.h"
 #include "options/controls/ControlsRows.h"
 
@@ -345,6 +346,20 @@ TEST(ControlsPage, ThePageFollowsTheDeviceOnlyBetweenCaptures)
     EXPECT_EQ(page.page.device(), KeyKind::Gamepad);
     page.keys.style = ButtonIconStyle::Nintendo;
     EXPECT_TRUE(page.page.followDevice());
+}
+
+TEST(ControlsPage, ReplacingTheOptionsStateEndsItsCapture)
+{
+    FakeKeyCapture keys;
+    OptionsState state;
+    state.controlsPage = std::make_unique<ControlsPage>(keys, false);
+    ASSERT_TRUE(state.controlsPage->activateRow(kUpRow, state.settings.controls));
+    ASSERT_EQ(keys.calls.back(), (std::pair{true, false}));
+
+    state = OptionsState{};
+    EXPECT_EQ(state.controlsPage, nullptr);
+    EXPECT_EQ(keys.calls.back(), (std::pair{false, false}));
+    EXPECT_EQ(keys.calls.size(), 2u);
 }
 
 } // namespace
