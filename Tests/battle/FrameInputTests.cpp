@@ -1,3 +1,4 @@
+#include "battle/session/CommandLists.h"
 #include "battle/session/FrameInput.h"
 #include "battle/support/CommandFixture.h"
 #include "kernel/pad/Pad.h"
@@ -64,6 +65,31 @@ TEST(FrameInput, TheClockTicksInTheTurnsOnceTheStageIsReady)
         f.input.furtherPass(f.kernel, f.pad, f.stage);
         EXPECT_EQ(f.kernel.clock.counters[4], ready ? 28 : 30);
     }
+}
+
+TEST(FrameInput, EachFrameOfTheTurnsMovesAScrollingListAUnit)
+{
+    InputFixture f(1);
+    const ListShape items{47, 45, 2, 8, 13};
+    openList(f.kernel, items);
+    f.kernel.input.list.entry = 14;
+    ASSERT_TRUE(moveListCursor(f.kernel, items, MenuInput::Down));
+    for (int frame = 1; frame < 13; ++frame) {
+        EXPECT_TRUE(f.frame());
+        EXPECT_EQ(f.kernel.input.list.scrollOffset, frame);
+    }
+    // The presentation's further passes step it too; the thirteenth unit reaches the next row.
+    f.input.furtherPass(f.kernel, f.pad, f.stage);
+    EXPECT_FALSE(isListScrolling(f.kernel));
+    EXPECT_EQ(f.kernel.input.list.firstRow, 1);
+    EXPECT_EQ(f.kernel.input.list.entry, 16);
+    // Outside the turns nothing scrolls.
+    InputFixture messages(0);
+    openList(messages.kernel, items);
+    messages.kernel.input.list.entry = 14;
+    ASSERT_TRUE(moveListCursor(messages.kernel, items, MenuInput::Down));
+    messages.frame();
+    EXPECT_EQ(messages.kernel.input.list.scrollOffset, 0);
 }
 
 TEST(FrameInput, StartPausesAndAMissingPadHolds)

@@ -111,6 +111,7 @@ bool FrameInput::advance(BattleKernel& kernel, Pad& pad, BattleStage& stage)
             stage.hudCommand(49, 0, 0);
         } else if (mode_ == kModeTurns) {
             stage.hudLayout(1);
+            stepListScroll(kernel);
         }
     }
     return true;
