@@ -6,6 +6,7 @@
 #include "worldmap/WorldMapState.h"
 #include "worldmap/camera/CameraTasks.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/runner/GameWords.h"
 #include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/scene/SceneFrame.h"
 #include "worldmap/scene/SceneObjects.h"
@@ -231,6 +232,37 @@ TEST_F(RoutineFixture, AJourneysLastLegIsWalkedAsItIsTakenAndItsCountEndsTheWorl
         EXPECT_EQ(state.exitCode, 0);
         EXPECT_EQ(state.noPlaceUpdate, 1);
         EXPECT_FALSE(state.faulted());
+    }
+}
+
+TEST_F(RoutineFixture, AJourneyThatTakesALegPastItsTableStopsWithASentence)
+{
+    const ArctangentTable table = sample::makeArctangentTable();
+    state.arctangent = &table;
+    placeModels(4);
+    struct Case {
+        u16 step;
+        s32 leg;
+        const char* sentence;
+    };
+    // The ground's table has 4 legs and the sea's 7.
+    for (const Case c : {Case{40, 4, "the world map's vehicle journey takes leg 4, past its table's 4"},
+                         Case{48, 7, "the world map's vehicle journey takes leg 7, past its table's 7"},
+                         Case{40, -1, "the world map's vehicle journey takes leg -1, past its table's 4"},
+                         Case{48, 200, "the world map's vehicle journey takes leg 200, past its table's 7"}}) {
+        state.fault.reset();
+        state.fade = {};
+        WorldMapTask& vehicle = state.tasks[7];
+        vehicle = WorldMapTask{};
+        vehicle.step = c.step;
+        vehicle.workShort = 12;
+        vehicle.position = {100 << 12, 0, 100 << 12, 0};
+        vehicle.moreWork[11] = c.leg;
+        state.playerControl = 1;
+        runVehicle(state, 7, 0);
+        EXPECT_EQ(state.takeFault().error(), c.sentence);
+        EXPECT_EQ(vehicle.moreWork[11], c.leg) << "no leg is counted as reached";
+        EXPECT_EQ(state.fade.step, 0) << "the journey's end does not start";
     }
 }
 
@@ -619,6 +651,31 @@ TEST(EncounterCounterTest, PeriodsAreDrawnByTheRateAndNoneNeverCounts)
     EXPECT_EQ(none.due, 0);
     EXPECT_EQ(none.periodLeft, 1);
     EXPECT_EQ(seed, 7u);
+}
+
+TEST_F(RoutineFixture, ThePartyAboardTheVehicleMeetsEncountersOverTheLongPeriod)
+{
+    using world_words::kAboardBit, world_words::kVehicleWord;
+    struct Case {
+        u16 vehicleWord;
+        u8 away;
+        EncounterRate rate;
+        s32 period;
+    };
+    // Bit 14 is the party aboard; the low bits the vehicle's type, which the choice ignores.
+    for (const Case c : {Case{0, 0, EncounterRate::Original, 384}, Case{kAboardBit, 0, EncounterRate::Original, 768},
+                         Case{kAboardBit | 3, 0, EncounterRate::Original, 768},
+                         Case{3, 0, EncounterRate::Original, 384}, Case{kAboardBit, 1, EncounterRate::Original, 384},
+                         Case{0, 0, EncounterRate::Double, 192}, Case{kAboardBit, 0, EncounterRate::Double, 384}}) {
+        state.setGameWord(kVehicleWord, c.vehicleWord);
+        state.vehicleAway = c.away;
+        state.encounters = EncounterCounter{};
+        state.encounters.rate = c.rate;
+        state.resetEncounters();
+        u32 drawSeed = 7;
+        stepEncounterCounter(state.encounters, drawSeed);
+        EXPECT_EQ(state.encounters.periodLeft, c.period) << c.vehicleWord << " away " << s32(c.away);
+    }
 }
 
 TEST_F(RoutineFixture, TheLandmarkComesBackAfterABattleOnlyWithItsFixAtStory153)

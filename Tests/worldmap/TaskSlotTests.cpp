@@ -1,9 +1,12 @@
+#include "base/Strings.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/tasks/TaskRoutines.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,59 @@ TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
         EXPECT_EQ(fresh.takeFault().error(), c.sentence);
         EXPECT_EQ(fresh.tasks[3].state, taskState(TaskState::Start));
         EXPECT_EQ(fresh.tasks[4].state, taskState(TaskState::Start));
+    }
+}
+
+TEST_F(WorldMapFixture, TheRoutineTableHoldsEveryNumberFrom1To60AndTheCutscenesNumbersAreNotBuilt)
+{
+    const WorldMapRoutineTable& table = worldMapRoutines();
+    EXPECT_EQ(table[0].routine, nullptr);
+    for (u8 n = 1; n <= kLastWorldMapRoutine; ++n) {
+        const bool ownAnswer = n == kIdleStartRoutine || n == kFirstSleepRoutine || n == kSecondSleepRoutine;
+        EXPECT_EQ(table[n].routine == nullptr, ownAnswer) << "routine " << s32(n);
+    }
+
+    // Numbers that share one body, each with the variant it passes.
+    struct Shared {
+        std::vector<std::pair<u8, s32>> numbers;
+    };
+    const Shared shared[]{
+        {{{5, 1}, {7, 2}}},            // followers on foot, start
+        {{{8, 0}, {10, 1}, {12, 2}}},  // gears, start
+        {{{29, 0}, {37, 0}}},          // one scene-object routine under two numbers
+        {{{41, 2}, {45, 0}, {47, 1}}}, // scene-object start
+        {{{42, 2}, {46, 0}, {48, 1}}}, // scene-object run
+        {{{50, 1}, {51, 2}}},          // followers' set-up after a battle
+        {{{52, 0}, {53, 1}, {54, 2}}}, // gears' set-up after a battle
+    };
+    for (const Shared& group : shared) {
+        const TaskRoutine body = table[group.numbers.front().first].routine;
+        for (const auto& [n, variant] : group.numbers) {
+            EXPECT_EQ(table[n].routine, body) << "routine " << s32(n);
+            EXPECT_EQ(table[n].variant, variant) << "routine " << s32(n);
+        }
+    }
+    // The start and run routines of one task are two bodies.
+    for (const auto& [start, run] : std::vector<std::pair<u8, u8>>{{1, 2},
+                                                                   {3, 4},
+                                                                   {5, 6},
+                                                                   {8, 9},
+                                                                   {10, 11},
+                                                                   {13, 14},
+                                                                   {15, 16},
+                                                                   {17, 18},
+                                                                   {19, 20},
+                                                                   {21, 22},
+                                                                   {23, 24},
+                                                                   {25, 26},
+                                                                   {41, 42}})
+        EXPECT_NE(table[start].routine, table[run].routine) << s32(start) << ", " << s32(run);
+
+    for (s32 n = kLastWorldMapRoutine + 1; n <= kLastCutsceneRoutine; ++n) {
+        WorldMapState fresh{tables, scene};
+        fresh.tasks[5].state = taskState(TaskState::Run);
+        EXPECT_EQ(fresh.dispatchWorldMapTask(5, static_cast<u8>(n)), taskState(TaskState::Run));
+        EXPECT_EQ(fresh.takeFault().error(), concat("the world map's task routine ", n, " (slot 5) is not built"));
     }
 }
 
