@@ -1,4 +1,5 @@
 // The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
+#include "Formats/MessageWriter.h"
 #include "GearShopRig.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
@@ -6,6 +7,10 @@
 #include "gears/shop/GearShopModel.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/files/ModuleTables.h"
+#include "text/TextAssets.h"
+#include "text/TextContext.h"
+#include "text/tables/MessageTable.h"
+#include "text/window/MessageWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +78,85 @@ TEST(GearShopTest, FittingTakesTheOldPartBackAtHalfItsPrice)
         EXPECT_TRUE(rig.done()) << c.name;
         EXPECT_EQ(rig.gear().firstPart, c.fittedAfter) << c.name;
         EXPECT_EQ(rig.parts.game.money(), c.moneyAfter) << c.name;
+    }
+}
+
+/// The fitting's three texts, each a run of W's of its own length on the sample game's font, so that the width of a
+/// message's first line tells which text it is.
+struct FittingTexts {
+    FittingTexts()
+    {
+        std::vector<sample::Message> table(256, sample::Message(""));
+        for (const auto& [number, words] : kWords)
+            table[number] = words;
+        bytes = sample::writeMessageTable(table);
+        prompts = sample::require(parseMessageTable(bytes));
+        context = {.font = &assets.font, .nameTables = &assets.nameTables};
+    }
+
+    /// The text whose width a shown message's first line has; 0 for none of the three.
+    s32 numberOf(s32 width) const
+    {
+        for (const auto& [number, words] : kWords) {
+            MessageWindow line{54, 1};
+            VramImage image;
+            image.rect = VramRect::of(0, 0, 58, 13);
+            image.pixels.assign(58 * 13, 0);
+            if (context.renderText(line, sample::gameText(words), image, 0) == width)
+                return number;
+        }
+        return 0;
+    }
+
+    static constexpr std::pair<s32, const char*> kWords[] = {{143, "W"}, {175, "WW"}, {178, "WWW"}};
+    sample::OpenedDisc disc = openSampleDisc();
+    TextAssets assets = sample::require(buildTextAssets(disc.image, disc.index, disc.executable));
+    Bytes bytes;
+    MessageTable prompts;
+    TextContext context;
+};
+
+// A part whose number is not above the fitted part's asks notice 175 and then question 178; a higher one asks 143.
+TEST(GearShopTest, FittingANumberNotHigherAsksNotice175ThenQuestion178)
+{
+    const FittingTexts texts;
+    struct Case {
+        const char* name;
+        s32 downs;
+        std::vector<s32> asked;
+    };
+    // Gear 0 holds frame 2; the rows stock frames 3, 2 and 1.
+    for (const Case& c : {Case{"a higher frame", 0, {143}}, Case{"the same frame", 1, {175, 178}},
+                          Case{"a lower frame", 2, {175, 178}}}) {
+        GearShopRig rig([](TestGearShop& shop) {
+            shop.subCursor = 1;
+            return shop.startPartsList(1);
+        });
+        rig.shop->services.text = texts.context;
+        rig.parts.files.prompts = texts.prompts;
+        rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+        std::ranges::copy(std::array<u8, 3>{3, 2, 1}, rig.parts.files.gearShopStock.begin());
+        rig.shop->readStock();
+        rig.gear().firstPart = 2;
+        rig.parts.game.setMoney(1000);
+
+        rig.frames(30);
+        for (s32 k = 0; k < c.downs; ++k)
+            rig.frame(PadButton::Down);
+        rig.frames(2);
+        rig.frame(PadButton::Cross);
+        std::vector<s32> asked;
+        for (size_t k = 0; k < c.asked.size(); ++k) {
+            for (s32 f = 0; f < 100 && !rig.shop->messageShown; ++f)
+                rig.frame();
+            asked.push_back(texts.numberOf(rig.shop->messageLines[0].width));
+            rig.answerYes();
+            for (s32 f = 0; f < 100 && rig.shop->messageShown; ++f)
+                rig.frame();
+        }
+        EXPECT_EQ(asked, c.asked) << c.name;
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
     }
 }
 
@@ -412,6 +496,42 @@ TEST(GearShopTest, TheShownGearTurnsAtTheFieldsPaceOnlyWithTheSetting)
         for (s32 frame = 0; frame < 4; ++frame)
             ASSERT_OK(rig.shop->models.advance());
         EXPECT_EQ(rig.shop->models.module().modelIn(1)->run.waitCount, steps) << fieldPace;
+    }
+}
+
+// The shown gear's scripts draw from the game's one random sequence, which the shop lends its models: a random jump
+// steps the seed once, from 1 to 1 x 1,103,515,245 + 12,345, whose number 16,838 is in the upper half and takes the
+// jump to the wait. Lent none, showing such a gear fails with the models' sentence, which stops the shop.
+TEST(GearShopTest, TheShownGearsRandomJumpsDrawFromTheGamesSeed)
+{
+    for (const bool lent : {true, false}) {
+        SampleGearShop rig;
+        if (!lent) {
+            rig.parts.services.randomSeed = nullptr;
+            rig.host.reset();
+            rig.shop = std::make_unique<GearShopModule>(rig.parts.services, MenuRequest{.mode = 5});
+            rig.host = std::make_unique<ScreenHost>(*rig.shop);
+        }
+        rig.frame();
+        ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+
+        GearScript jumps;
+        jumps.add(Op::JumpAtRandom, 0, {6}).add(Op::Halt).add(Op::Wait, 0, {1000}).add(Op::Halt);
+        LoadedGearModel files{
+            parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+            parseMotionPack(sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), jumps})).value()};
+        rig.seed = 1;
+        const Outcome shown = showGearShopModel(rig.shop->models, {.model = 0, .script = 1}, std::move(files));
+        if (!lent) {
+            EXPECT_EQ(shown.error(), "the gears' models: the gears' module has no random numbers to draw");
+            continue;
+        }
+        ASSERT_OK(shown);
+        EXPECT_EQ(rig.seed, 1'103'527'590u);
+        for (s32 frame = 0; frame < 4; ++frame)
+            rig.shop->finishFrame();
+        EXPECT_FALSE(rig.shop->failed) << rig.shop->errorText;
+        EXPECT_GT(rig.shop->models.module().modelIn(1)->run.waitCount, 0);
     }
 }
 

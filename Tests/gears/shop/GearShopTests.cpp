@@ -66,10 +66,13 @@ TEST(GearShop, ReadsWhichModelEachGearShowsAndHow)
 TEST(GearShop, ShowsOneGearAtATimeTurnedToTheBuyer)
 {
     const ArctangentTable arctangents = sample::makeArctangentTable();
+    u32 seed = 0;
     GearShopModel holder;
     holder.module().arctangentTable = &arctangents;
+    holder.module().randomSeed = &seed;
     ASSERT_OK(holder.reset(false, true));
     EXPECT_EQ(holder.module().arctangentTable, &arctangents);
+    EXPECT_EQ(holder.module().randomSeed, &seed);
     EXPECT_EQ(holder.module().lights->colorMatrix.m[2][0], 1536);
     EXPECT_EQ(holder.module().lights->backColor[1], 960);
     EXPECT_EQ(showGearShopModel(holder, {}, shownModel({{}})).error(), "the gear shop shows a gear without a model");

@@ -81,8 +81,10 @@ Outcome GearShopModel::reset(bool poolMayGrow, bool slowPace)
     poolMayGrow_ = poolMayGrow;
     slowPace_ = slowPace;
     const ArctangentTable* const arctangents = module_->arctangentTable;
+    u32* const seed = module_->randomSeed;
     module_ = std::make_unique<GearModule>();
     module_->arctangentTable = arctangents;
+    module_->randomSeed = seed;
     GearLighting lights{};
     for (MatrixRow& row : lights.colorMatrix.m)
         row[0] = 1536;

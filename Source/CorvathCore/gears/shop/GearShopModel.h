@@ -30,7 +30,8 @@ class GearShopModel {
 public:
     GearShopModel() : module_(std::make_unique<GearModule>()) {}
 
-    /// A new, empty module. Without `slowPace` the model moves three times as fast.
+    /// A new, empty module on the old one's arctangent table and random seed. Without `slowPace` the model moves three
+    /// times as fast.
     Outcome reset(bool poolMayGrow, bool slowPace);
     Outcome advance();
     void releaseModels() { module_->releaseModels(); }

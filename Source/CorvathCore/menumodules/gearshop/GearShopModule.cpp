@@ -136,6 +136,8 @@ bool GearShopModule::openShop()
         stopWithError(reset.error());
         return false;
     }
+    // The scripts of the shown gear draw from the game's one sequence, as they do on the field.
+    models.module().randomSeed = services.randomSeed;
     const u8 first = availableCharacter(0);
     // With no gear in the party the original shows whatever byte 4,720 of the state holds; the shop refuses.
     if (first == kNoCharacter) {
