@@ -91,14 +91,16 @@ testing::AssertionResult fightToTheEnd(ReplayPilot& pilot)
 void playTheSampleBattles(ReplayPilot& pilot)
 {
     pilot.fightMeanwhile = fightWhatComes;
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkTo(340, 100));
     ASSERT_TRUE(pilot.walkInto(PadButton::Right, sample::kMeadowMap));
     ASSERT_TRUE(walkUntilABattle(pilot));
     ASSERT_TRUE(fightToTheEnd(pilot));
     ASSERT_TRUE(backOnTheField(pilot));
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap) << "the field goes on where the rats came";
+    // Back to the middle of the meadow first, wherever the rats came: a walk up to the bandit from its east end would
+    // go along the edge and out at the east road.
+    ASSERT_TRUE(pilot.walkTo(0, 0, 24));
 
     ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Bandit));
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap);

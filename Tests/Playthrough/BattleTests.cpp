@@ -39,8 +39,7 @@ protected:
     void bootToTheField()
     {
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
     }

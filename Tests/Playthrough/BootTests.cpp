@@ -64,8 +64,8 @@ TEST(Boot, ADiscImageDamagedSinceItWasMadeIsSaidToBeAtFault)
     Playthrough game({.discs = {}, .window = false});
     const std::filesystem::path sample = buildFolder() / "sample/Games";
     Bytes image = readBytes(sample / "Sample (Disc 1).bin");
-    // The end of the opening movie and the first songs behind it, the first of which the Field program reads as
-    // it starts, measured from the songs so that files added to earlier directories do not move them away.
+    // The end of the opening movie and the first songs behind it, the first of which the square plays as a new game
+    // comes into it, measured from the songs so that files added to earlier directories do not move them away.
     const sample::OpenedDisc disc = test::openSampleDisc();
     const size_t songs = disc.index.find(kSongDirectory, 3)->firstSector;
     for (size_t sector = songs - 583; sector < songs + 17; ++sector) {
@@ -76,6 +76,9 @@ TEST(Boot, ADiscImageDamagedSinceItWasMadeIsSaidToBeAtFault)
     game.home.write("Games/Sample (Disc 1).cue", readBytes(sample / "Sample (Disc 1).cue"));
     game.home.write("Games/KnownDigests.txt", readBytes(sample / "KnownDigests.txt"));
     game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 30));
+    game.tap(platform::keys::Up);
+    game.tap(platform::keys::Enter);
     ASSERT_TRUE(game.runUntil([&] { return game.runner().state() == RunnerState::Stopped; }, 30));
     EXPECT_THAT(game.noticeText(), testing::AllOf(testing::StartsWith("The game has stopped.\n\n"),
                                                   testing::HasSubstr("\n\nThe disc image looks damaged: "),

@@ -40,8 +40,7 @@ protected:
     {
         game.writeSettings("game.chapter_cards = false\n");
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
     }
 
     /// With the view turned as far as it goes each way, and back.

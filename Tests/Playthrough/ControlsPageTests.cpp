@@ -30,8 +30,8 @@ protected:
     {
         game.emplace(PlaythroughOptions{.discs = {1}, .window = false, .systemEvents = true});
         game->start();
-        ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
-        game->runSeconds(3);
+        ASSERT_TRUE(game->startNewGame());
+        game->runSeconds(1.5);
     }
 
     MainMenu* menu()

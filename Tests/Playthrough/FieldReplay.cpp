@@ -15,8 +15,7 @@ constexpr int kSecond = 60;
 
 void playTheField(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kSquareMap);
 
     ASSERT_TRUE(pilot.walkUpTo(sample::square::Greeter));

@@ -17,8 +17,7 @@ TEST(Field, TheArrowKeysWalkThePartyAcrossTheSquareToItsTuneAndIntoTheCottage)
 {
     Playthrough game{{.window = false}};
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-    game.runSeconds(1.5);
+    ASSERT_TRUE(game.startNewGame());
     const auto field = [&]() -> FieldState& { return game.runner().fieldProgram()->runner().state; };
     const auto leader = [&]() -> FieldActor& { return field().actors.at(field().party.leader); };
     ASSERT_EQ(field().map.mapNumber12, sample::kSquareMap);
@@ -44,8 +43,7 @@ protected:
     void SetUp() override
     {
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
     }
 
     /// How far the leader walks in `seconds` with the keys that point along (x, z) held, measured along it.

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        ASSERT_TRUE(game.startNewGame());
         game.tap(platform::keys::Left);
         game.runSeconds(1.5);
     }

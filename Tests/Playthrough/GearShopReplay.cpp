@@ -62,8 +62,7 @@ testing::AssertionResult answerYes(ReplayPilot& pilot)
 
 void playTheGearShop(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
     pilot.wait(2 * kSecond);

@@ -70,9 +70,9 @@ TEST_F(Input, TheKeyboardAndTheMouseReachThePadThroughTheBindings)
 TEST_F(Input, TheKeyboardIsTheFirstPortsControllerBeforeAnyKeyIsPressed)
 {
     StartPlaying({.discs = {1}, .window = false});
-    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
-    game->runSeconds(1.5);
+    ASSERT_TRUE(game->runUntil([&] { return game->onStartList(); }));
     EXPECT_TRUE(game->kernel().pad.ports[0].connected);
+    ASSERT_TRUE(game->startNewGame());
     EXPECT_EQ(game->runner().fieldProgram()->runner().frameState, FrameState::Running) << "not waiting for a pad";
     // The map has faded in; a wait for a pad would silence its song from here on.
     game->audio.take();
@@ -140,7 +140,7 @@ TEST_F(Input, AChordOfPadButtonsStepsTheStateSlotOnceAndKeepsItsSecondButtonFrom
 TEST_F(Input, APadsStickAndItsDPadWalkThePartyAcrossTheSquare)
 {
     StartPlaying({.discs = {1}, .window = false, .systemEvents = true});
-    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
+    ASSERT_TRUE(game->startNewGame());
     VirtualPad pad("DualSense Wireless Controller");
     game->runSeconds(1.5);
     const auto leader = [&] {
@@ -198,8 +198,7 @@ TEST_F(Input, AKeyHeldThroughACaptureReachesTheGameOnlyOnceEveryButtonIsUp)
 TEST_F(Input, TheViewControlsTurnTheFieldsFreeViewWhichTheSettingsKeep)
 {
     StartPlaying({.discs = {1}, .window = false});
-    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
-    game->runSeconds(1.5);
+    ASSERT_TRUE(game->startNewGame());
     ASSERT_NO_FATAL_FAILURE(enterTheGarden());
     const auto camera = [&] { return game->kernel().settings().camera; };
     ASSERT_EQ(camera().turn, 0);
@@ -223,8 +222,7 @@ TEST_F(Input, TheViewControlsTurnTheFieldsFreeViewWhichTheSettingsKeep)
 TEST_F(Input, TheFreeViewTurnsNoFurtherThanTheMapLetsItsCameraTurn)
 {
     StartPlaying({.discs = {1}, .window = false});
-    ASSERT_TRUE(game->runUntilProgram(ProgramId::Field));
-    game->runSeconds(1.5);
+    ASSERT_TRUE(game->startNewGame());
     // Turned at all, the camera would stand beyond the square's side walls: it stays as the game has it. The garden,
     // fenced low, lets it turn an eighth of a turn either way.
     const auto sweepBothWays = [&](float limit) {

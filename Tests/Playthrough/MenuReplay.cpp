@@ -51,8 +51,8 @@ float zoomOf(ReplayPilot& pilot)
 /// From the field through the Menu's command list to its last command, the Options.
 void openTheOptions(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond);
+    ASSERT_TRUE(pilot.startNewGame());
+    pilot.wait(3 * kSecond / 2);
     pilot.tap(kMenuButton);
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list"));
     pilot.wait(kSecond / 2);
@@ -70,8 +70,7 @@ void openTheOptions(ReplayPilot& pilot)
 
 void playTheMenuSave(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkTo(150, -200));
 
     pilot.tap(kMenuButton);

@@ -39,8 +39,7 @@ void taps(ReplayPilot& pilot, PadButton button, int count)
 
 void playTheNaming(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkTo(-60, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
     ASSERT_TRUE(pilot.walkTo(70, -30));

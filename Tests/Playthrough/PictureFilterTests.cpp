@@ -69,7 +69,7 @@ TEST(PictureFilters, CapturedTexturesPaintedIntoThePackShowOnTheField)
     Playthrough game({.discs = {1}, .windowSize = {640, 480}});
     game.writeSettings("assets.capture_textures = true\n");
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 30));
+    ASSERT_TRUE(game.startNewGame());
     game.runSeconds(1);
     EXPECT_LT(magentaPixels(game.picture()), 100);
 

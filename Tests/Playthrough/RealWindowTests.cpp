@@ -26,6 +26,8 @@ TEST(RealWindow, KeysReachTheGameAndItsStateLoadsAfterARestart)
 
         play
         until logged "Now running the Field program"; do sleep 0.1; done
+        # The start screen opens over the first map: up to its New Game, and on into the square.
+        sleep 4; xdotool keydown Up sleep 0.15 keyup Up sleep 0.5 keydown Return sleep 0.15 keyup Return; sleep 4
         xdotool keydown Right sleep 1 keyup Right
         # Where the game can't save yet it says so, and the player presses again.
         until [ -e "data/Corvath/States/Slot 1.state" ]; do xdotool key F5; sleep 0.5; done

@@ -12,7 +12,8 @@ struct ReplayRoute {
     std::string_view name;
     /// Heads the file.
     std::vector<std::string> notes;
-    /// From the boot notice. Fails the test where the game no longer goes as it should.
+    /// From the boot notice, whose start screen it takes a new game on. Fails the test where the game no longer goes
+    /// as it should.
     void (*play)(ReplayPilot& pilot);
 };
 

@@ -90,8 +90,8 @@ TEST_F(SavesManager, TheKeyboardExportsAPadPicksACardImageAndTheMouseCopiesItsSa
     const fs::path cards = game.home / "Memory cards";
     game.home.write("Memory cards/emulator.mcr", *writeMemoryCardImage({cardSaveIn(2), cardSaveIn(9)}));
     saves().setImportFolder(cards.native());
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-    game.runSeconds(3);
+    ASSERT_TRUE(game.startNewGame());
+    game.runSeconds(1.5);
 
     // The field's Menu button, round the command list to the Options, and back over Modding to the saves manager.
     key("F");

@@ -129,8 +129,7 @@ protected:
     {
         game.writeSettings("game.chapter_cards = false\n");
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
     }
 
     void walkInto(platform::Key key, s32 map)

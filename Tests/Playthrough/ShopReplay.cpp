@@ -65,8 +65,7 @@ u32 tonicsOwned(ReplayPilot& pilot)
 
 void playTheShop(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     // North past the greeter first, and then west to the shopkeeper.
     ASSERT_TRUE(pilot.walkTo(-60, 20));
     ASSERT_TRUE(pilot.walkUpTo(sample::square::Shopkeeper));

@@ -62,8 +62,7 @@ FieldState* fieldOrNull(Playthrough& game)
 
 void walkToTheStart(Playthrough& game, SoakStart start)
 {
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-    game.runSeconds(1.5);
+    ASSERT_TRUE(game.startNewGame());
     game.tap(Left);
     game.runSeconds(1);
     if (start == SoakStart::Guardian) {

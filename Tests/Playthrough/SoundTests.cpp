@@ -91,7 +91,7 @@ TEST_F(Sound, WithNoDeviceAQuickLoadDoesNotSaySoAgain)
     game.audio.hasDevice = false;
     game.start();
     EXPECT_THAT(game.log.take(platform::LogLevel::Warning), Contains(HasSubstr("The game is silent")));
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 20));
+    ASSERT_TRUE(game.startNewGame());
     const platform::Key save{"F5"}, load{"F9"};
     ASSERT_TRUE(game.runUntil([&] {
         game.tap(save);
@@ -122,7 +122,7 @@ TEST(SoundOfTheSquare, ItsTuneGoesRoundWithoutAClick)
 
     Playthrough game{{.window = false}};
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    ASSERT_TRUE(game.startNewGame());
     game.runSeconds(1);
     game.audio.take();
     game.runSeconds(kOneRound);

@@ -1,6 +1,8 @@
-// The start list's new-game command in the whole program, played with the keyboard: the field opens the game's start
-// screen as its load-game instruction does, and a cleared save in the player's folder brings the New Game+ question,
-// the load screen and the New Game+ page.
+// The game's start screen in the whole program, played with the keyboard: the boot's first map opens it with its
+// load-game instruction and goes on by what the player did there, and a cleared save in the player's folder brings
+// the New Game+ question, the load screen and the New Game+ page to its new-game command.
+#include "Game/Maps.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
@@ -24,21 +26,13 @@ struct StartScreen {
     {
         game.writeSettings(settings);
         game.start();
-        EXPECT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(3);
+        EXPECT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
     }
 
     MainMenu* menu()
     {
         auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
         return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
-    }
-    /// As the field's load-game instruction asks for the start screen.
-    void openStartScreen()
-    {
-        FieldMenuState& request = dynamic_cast<FieldProgram&>(*game.runner().program()).runner().state.menu;
-        request.menuRequest = RequestedMenu::LoadGame;
-        ++request.menuPending;
     }
     bool waitFor(const std::function<bool(MainMenu&)>& done, double seconds = 10)
     {
@@ -82,8 +76,7 @@ TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
 {
     StartScreen start;
     const u8 item = start.saveClearedGame();
-    start.openStartScreen();
-    ASSERT_TRUE(start.onStartList()) << "the start screen does not open";
+    ASSERT_TRUE(start.onStartList());
     // The list opens on loading; up goes to the new game.
     start.press(platform::keys::Up);
     start.press(platform::keys::Enter);
@@ -141,7 +134,6 @@ TEST(StartMenu, WithoutAClearedSaveTheNewGameStartsAtOnceWithTheClockAsSet)
         SCOPED_TRACE(fromZero);
         StartScreen start(fromZero ? "fix.new_game_clock_from_zero = true\n"
                                    : "fix.new_game_clock_from_zero = false\n");
-        start.openStartScreen();
         ASSERT_TRUE(start.onStartList());
         const u32 clock = start.game.kernel().gameState.frameCounter;
         ASSERT_GT(clock, 0u);
@@ -155,6 +147,78 @@ TEST(StartMenu, WithoutAClearedSaveTheNewGameStartsAtOnceWithTheClockAsSet)
         else
             EXPECT_GE(after, clock);
     }
+}
+
+// The start screen loads a save from the folder: the field goes on in the map where it was made.
+TEST(StartMenu, ASaveMadeInTheCottageLoadsFromTheStartScreenAndGoesOnThere)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    ASSERT_TRUE(walkTo(game, -60, 60));
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
+    game.runSeconds(1.5);
+    Kernel& kernel = game.kernel();
+    GameState made = kernel.gameState;
+    const SaveData save = saveDataFromGameState(made, {0, 0}, kernel.textAssets.nameTables, 0x16, std::nullopt);
+    ASSERT_FALSE(kernel.saveStore->saveToSlot(0, save).failed());
+    const u32 money = made.money();
+
+    game.quit();
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+    const auto menu = [&]() -> MainMenu* {
+        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
+        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
+    };
+    const auto waitFor = [&](const std::function<bool(MainMenu&)>& done) {
+        return game.runUntil([&] { return menu() && done(*menu()); }, 10);
+    };
+    const auto press = [&](platform::Key key) {
+        game.tap(key);
+        game.runFrames(8);
+    };
+    // The list opens on loading; its page's third entry loads, and the first block holds the save.
+    press(platform::keys::Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
+        << "no load screen";
+    game.runSeconds(0.5);
+    press(platform::keys::Enter);
+    game.runSeconds(0.5);
+    press(platform::keys::Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
+    press(platform::keys::Left);
+    press(platform::keys::Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
+    press(platform::keys::Enter);
+    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the Menu does not leave";
+    const auto inTheCottage = [&] {
+        FieldProgram* field = game.runner().fieldProgram();
+        return field && field->runner().state.map.mapNumber12 == sample::kCottageMap;
+    };
+    ASSERT_TRUE(game.runUntil(inTheCottage, 10)) << "the loaded game does not go on in the cottage";
+    EXPECT_EQ(game.kernel().gameState.money(), money);
+}
+
+// Left alone on disc 1 the start screen ends after 601 frames, and the map plays the opening movie again, after which
+// the start screen comes back. On disc 2 it waits for the player.
+TEST(StartMenu, LeftIdleOnDisc1ItPlaysTheOpeningAgain)
+{
+    {
+        Playthrough game{{.discs = {1}, .window = false}};
+        game.start();
+        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+        game.runSeconds(9.5);
+        EXPECT_TRUE(game.onStartList()) << "the start screen ends before its 601 frames";
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 10)) << "the opening does not play again";
+        EXPECT_EQ(game.kernel().request.movieNumber, ProgramRequest(0).movieNumber);
+        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 60)) << "the start screen does not come back";
+    }
+    Playthrough game{{.discs = {2}, .window = false}};
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "disc 2 opens no start screen";
+    game.runSeconds(15);
+    EXPECT_TRUE(game.onStartList()) << "disc 2's start screen ends by itself";
 }
 
 } // namespace

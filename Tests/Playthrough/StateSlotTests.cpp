@@ -33,11 +33,10 @@ protected:
     std::string notice() { return game.screen().StateNoticeText(); }
     std::filesystem::path statesFolder() const { return home / "data/Corvath/States"; }
 
-    /// On the sample's first map, once it has faded in.
+    /// In the square, where a new game begins, once it has faded in.
     void reachTheField()
     {
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
     }
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }
 
@@ -345,8 +344,7 @@ TEST(StateSlotsInTheBackground, KeysPressedWhileTheGamePausesInTheBackgroundDoNo
 {
     Playthrough game;
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-    game.runSeconds(1.5);
+    ASSERT_TRUE(game.startNewGame());
     game.send(platform::FocusEvent{false});
     game.runFrames(1);
     // Each of them is held down behind the paused game, one after the other.

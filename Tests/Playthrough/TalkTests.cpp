@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+        ASSERT_TRUE(game.startNewGame());
         // A key tells the game that there is a controller.
         game.tap(platform::keys::Left);
         game.runSeconds(1.5);

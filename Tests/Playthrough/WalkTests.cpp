@@ -66,8 +66,7 @@ protected:
                   5000)
             << "the movie shows nothing";
         game.savePicture("walk-movie");
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
         // A key tells the game that there is a controller.
         game.tap(Left);
         game.runSeconds(1);
@@ -390,7 +389,7 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     constexpr double kStartAway = 160;
     Playthrough game({.window = false});
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    ASSERT_TRUE(game.startNewGame());
     game.tap(Left);
     game.runSeconds(1.5);
     const auto windowOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };

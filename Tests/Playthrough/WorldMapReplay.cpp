@@ -82,8 +82,7 @@ void toggleTheGuardian(ReplayPilot& pilot)
 /// From the boot notice into the meadow and over its stile, until the island's screen uncovers.
 void overTheStile(ReplayPilot& pilot)
 {
-    ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 60 * kSecond));
-    pilot.wait(3 * kSecond / 2);
+    ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkTo(340, 100));
     ASSERT_TRUE(pilot.walkInto(PadButton::Right, sample::kMeadowMap));
     ASSERT_TRUE(pilot.walkTo(kStileX - 40, kStileZ));

@@ -47,8 +47,7 @@ protected:
         // The meadow's own rats would stop the walk.
         game.writeSettings("balance.encounters = none");
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
         crossTheSquareAndLeaveByTheStile();

@@ -1,10 +1,14 @@
 #include "Playthrough/Harness/Playthrough.h"
 
+#include "Game/Maps.h"
 #include "Platform/Image/ImageFile.h"
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CorvathGameMode.h"
 #include "base/PlainFiles.h"
 #include "disc/identity/KnownGearSprites.h"
+#include "field/program/FieldProgram.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuProgramFactory.h"
 
 #include <stdexcept>
 
@@ -14,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kTapSeconds = 0.1;
+/// The Menu's mode for the game's start screen.
+constexpr u8 kStartScreenMode = 2;
 
 /// The real devices, and then the test's own events.
 class MergedEvents final : public platform::EventSource {
@@ -135,6 +141,33 @@ bool Playthrough::runUntilProgram(ProgramId program, double mostSeconds)
     const auto running = [&] { return runner().state() == RunnerState::Running && runner().programId() == program; };
     runUntil([&] { return running() || runner().state() == RunnerState::Stopped; }, mostSeconds);
     return running();
+}
+
+bool Playthrough::onStartList()
+{
+    const auto* factory = dynamic_cast<MenuProgramFactory*>(kernel().menuFactory);
+    MenuHost* host = factory ? factory->currentHost : nullptr;
+    const auto* menu = host ? dynamic_cast<const MainMenu*>(&host->module()) : nullptr;
+    return menu && menu->request.mode == kStartScreenMode && !menu->commandListHidden &&
+           menu->lastDrawnCursor == menu->listCursor;
+}
+
+testing::AssertionResult Playthrough::startNewGame()
+{
+    if (!runUntil([&] { return onStartList(); }, 60))
+        return testing::AssertionFailure() << "the start screen does not come";
+    runSeconds(0.5);
+    // The list opens on loading a save; the new game is the entry above it.
+    tap(platform::keys::Up);
+    tap(platform::keys::Enter);
+    const auto inTheSquare = [&] {
+        FieldProgram* field = runner().fieldProgram();
+        return field && !field->menu() && field->runner().state.map.mapNumber12 == sample::kSquareMap;
+    };
+    if (!runUntil(inTheSquare, 20))
+        return testing::AssertionFailure() << "the new game does not come to the square";
+    runSeconds(1.5);
+    return testing::AssertionSuccess();
 }
 
 void Playthrough::press(platform::Key key, platform::DeviceId device)

@@ -4,7 +4,7 @@
 //     Playthrough game;
 //     game.writeSettings("game.text_speed = instant");
 //     game.start();
-//     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+//     ASSERT_TRUE(game.startNewGame());
 //     game.tap(platform::keys::Enter);
 //     game.runSeconds(1);
 //     game.savePicture("talk");
@@ -52,6 +52,11 @@ public:
     /// False when the time is up first.
     bool runUntil(const std::function<bool()>& done, double mostSeconds = 60);
     bool runUntilProgram(ProgramId program, double mostSeconds = 60);
+    /// From the boot to the square: waits for the start screen, takes its New Game with the keyboard, and lets the
+    /// square settle.
+    [[nodiscard]] testing::AssertionResult startNewGame();
+    /// The start screen's list stands drawn and waits for the player.
+    bool onStartList();
 
     // The next frame receives these. Only `tap` and `hold` run frames.
     void send(const platform::Event& event) { events.push(event); }

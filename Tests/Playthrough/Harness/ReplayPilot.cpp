@@ -1,8 +1,11 @@
 #include "Playthrough/Harness/ReplayPilot.h"
 
+#include "Game/Maps.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuHost.h"
 
 #include <stdexcept>
 
@@ -16,8 +19,18 @@ constexpr int kSecondBlanks = 60;
 constexpr s32 kLinedUp = 12;
 /// Near enough to talk: two bodies keep further apart than this.
 constexpr s32 kTalkingDistance = 48;
-/// The field's confirm button.
+/// The field's confirm button, and the Menu's.
 constexpr PadButton kConfirm = PadButton::Cross;
+/// The Menu's mode for the game's start screen.
+constexpr u8 kStartScreenMode = 2;
+
+/// The start screen's list stands drawn and waits for the player.
+bool onStartList(MenuHost* host)
+{
+    const auto* menu = host ? dynamic_cast<const MainMenu*>(&host->module()) : nullptr;
+    return menu && menu->request.mode == kStartScreenMode && !menu->commandListHidden &&
+           menu->lastDrawnCursor == menu->listCursor;
+}
 
 } // namespace
 
@@ -51,6 +64,24 @@ bool ReplayPilot::runUntilProgram(ProgramId program, int mostBlanks)
                     mostBlanks);
 }
 
+testing::AssertionResult ReplayPilot::startNewGame()
+{
+    if (!runUntil([&] { return onStartList(core_.menuFactory().currentHost); }, 60 * kSecondBlanks))
+        return testing::AssertionFailure() << "the start screen does not come";
+    wait(kSecondBlanks / 2);
+    // The list opens on loading a save; the new game is the entry above it.
+    tap(PadButton::Up);
+    tap(kConfirm);
+    const auto inTheSquare = [&] {
+        FieldProgram* field = core_.runner().fieldProgram();
+        return field && !core_.menuFactory().currentHost && field->runner().state.map.mapNumber12 == sample::kSquareMap;
+    };
+    if (!runUntil(inTheSquare, 20 * kSecondBlanks))
+        return testing::AssertionFailure() << "the new game does not come to the square";
+    wait(3 * kSecondBlanks / 2);
+    return testing::AssertionSuccess();
+}
+
 FieldState& ReplayPilot::field()
 {
     FieldProgram* field = core_.runner().fieldProgram();
@@ -67,8 +98,12 @@ FieldActor& ReplayPilot::leader()
 testing::AssertionResult ReplayPilot::walkTo(s32 x, s32 z, s32 near)
 {
     for (int step = 0; step < 200; ++step) {
-        if (fightMeanwhile && core_.runner().battleProgram()) {
-            fightMeanwhile(*this);
+        if (fightMeanwhile && !core_.runner().fieldProgram()) {
+            // Between the field and a battle that broke into the walk, neither runs for a blank or so.
+            if (core_.runner().battleProgram())
+                fightMeanwhile(*this);
+            else
+                wait(1);
             continue;
         }
         const s32 dx = x - leader().x(), dz = z - leader().z();
@@ -78,6 +113,9 @@ testing::AssertionResult ReplayPilot::walkTo(s32 x, s32 z, s32 near)
                                                           : (dz > 0 ? PadButton::Up : PadButton::Down);
         hold(way, kStepBlanks);
     }
+    if (!core_.runner().fieldProgram())
+        return testing::AssertionFailure() << "the walk to (" << x << ", " << z << ") ends in "
+                                           << programName(core_.runner().programId());
     return testing::AssertionFailure() << "the leader stops at (" << leader().x() << ", " << leader().z()
                                        << "), short of (" << x << ", " << z << ")";
 }

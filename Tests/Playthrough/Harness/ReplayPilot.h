@@ -24,6 +24,9 @@ public:
     bool runUntil(const std::function<bool()>& done, int mostBlanks, PadButtons held = {});
     bool runUntilProgram(ProgramId program, int mostBlanks);
 
+    /// From the boot to the square: waits for the start screen, takes its New Game, and lets the square settle.
+    [[nodiscard]] testing::AssertionResult startNewGame();
+
     /// Throws while the field does not run.
     FieldState& field();
     ProgramRunner& runner() { return core_.runner(); }

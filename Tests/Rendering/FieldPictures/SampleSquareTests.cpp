@@ -24,7 +24,7 @@ TEST(FieldPictures, TheSampleSquareIsDrawn)
 {
     Playthrough game({.discs = {1}, .windowSize = {960, 672}});
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 120));
+    ASSERT_TRUE(game.startNewGame());
     game.runSeconds(3);
     game.savePicture("field-square");
     game.runSeconds(4);
@@ -38,7 +38,7 @@ TEST(FieldPictures, AWideWindowShowsMoreOfTheSquare)
 {
     Playthrough game({.discs = {1}, .windowSize = {1280, 720}});
     game.start();
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 120));
+    ASSERT_TRUE(game.startNewGame());
     game.runSeconds(7);
     game.savePicture("field-square-wide");
     // The console's picture is 1028 wide from x = 126; the square's east wall runs on to the window's edge.
@@ -66,7 +66,7 @@ TEST(FieldPictures, CullingInRangeDrawsTheSceneryBeyondTheConsolesPicture)
         Playthrough game({.discs = {1}, .windowSize = {1280, 720}});
         game.writeSettings("field.culling = " + culling + "\n");
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 120));
+        ASSERT_TRUE(game.startNewGame());
         game.runSeconds(7);
         game.savePicture("field-square-culling-" + culling);
         // Beyond the console's picture, which is 1028 wide from x = 126, on either side.

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         game.start();
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 120));
+        ASSERT_TRUE(game.startNewGame());
         // Past the chapter's card, which fades out over the square.
         game.runSeconds(7);
     }

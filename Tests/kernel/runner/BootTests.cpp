@@ -1,3 +1,4 @@
+#include "Game/Maps.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "text/codec/GameTextCodec.h"
@@ -17,11 +18,11 @@ DiscIdentity identityOf(DiscRelease release)
     return identity;
 }
 
-TEST(Boot, TheSampleDiscStartsAPartyOfThreeOnMap1)
+TEST(Boot, TheSampleDiscStartsAPartyOfThreeAtTheStart)
 {
     BootedGame game;
     GameState& state = game.kernel->gameState;
-    EXPECT_EQ(state.placeMap(), 1);
+    EXPECT_EQ(state.placeMap(), sample::kStartMap);
     EXPECT_EQ(state.party(), (PartySlots{0, 1, 2}));
     EXPECT_EQ(decodeGameText(state.name(1)), "Tobin");
     EXPECT_EQ(game.kernel->currentChapter(), 1);

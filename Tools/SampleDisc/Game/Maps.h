@@ -7,13 +7,18 @@ namespace sample {
 
 using namespace corvath;
 
-/// The first map is the one the new game names.
+/// A new game goes on from the start into the square.
 inline constexpr s32 kSquareMap = 1;
 inline constexpr s32 kCottageMap = 2;
 /// Beyond the square's east gate, where the first battles are met.
 inline constexpr s32 kMeadowMap = 3;
+/// The map that the new game names, which the boot enters first: the start screen opens over it. A new game from
+/// the start screen is taken here, as the field takes anyone who loaded nothing.
+inline constexpr s32 kStartMap = 4;
+/// Place numbers from here on are the world map's.
+inline constexpr u16 kFirstWorldMapPlace = 0x400;
 /// The island's meadow, as the meadow's east road leads out onto it: world map place 2, scene 1, entrance 2.
-inline constexpr u16 kIslandMeadowPlace = 0x400 | 2;
+inline constexpr u16 kIslandMeadowPlace = kFirstWorldMapPlace | 2;
 inline constexpr u16 kIslandScene = 1;
 inline constexpr u16 kIslandMeadowEntrance = 2;
 

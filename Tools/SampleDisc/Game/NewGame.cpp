@@ -1,10 +1,11 @@
-// The state that the sample game starts from: three friends on map 1, with a little in their pockets.
+// The state that the sample game starts from: three friends at the start, with a little in their pockets.
 #include "kernel/state/NewGame.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/MessageWriter.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "Game/Names.h"
+#include "Game/SampleGame.h"
 #include "disc/files/GameDirectories.h"
 #include "field/state/ScriptVariables.h"
 #include "text/codec/GameText.h"
@@ -14,8 +15,6 @@
 
 namespace sample {
 namespace {
-
-constexpr u16 kFirstMap = kSquareMap;
 
 struct Member {
     std::string_view name;
@@ -101,7 +100,7 @@ void parkWrensGear(GameState& game)
     set(FieldVariable::ParkedGearZ, kGuardianParking.z);
 }
 
-GameState makeNewGame()
+GameState makeNewGame(u16 firstMap)
 {
     GameState game;
     for (u32 slot = 0; slot < kNameCount; ++slot)
@@ -133,7 +132,7 @@ GameState makeNewGame()
     carry(InventoryKind::GearWeapons, {2});
     carry(InventoryKind::GearParts, {1, 2});
     game.setMoney(120);
-    game.setPlaceMap(kFirstMap);
+    game.setPlaceMap(firstMap);
     return game;
 }
 
@@ -141,7 +140,12 @@ GameState makeNewGame()
 
 void addNewGame(DiscBuilder& disc)
 {
-    const GameState game = makeNewGame();
+    addNewGameOn(disc, kStartMap);
+}
+
+void addNewGameOn(DiscBuilder& disc, u16 firstMap)
+{
+    const GameState game = makeNewGame(firstMap);
     disc.addFile(kMenuDirectory, kNewGameFile, Bytes(game.block().begin(), game.block().end()));
 }
 

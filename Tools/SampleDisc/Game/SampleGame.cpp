@@ -13,7 +13,7 @@ void addSampleGame(DiscBuilder& disc)
 #undef SAMPLE_AREA
 }
 
-void addBootData(DiscBuilder& disc)
+void addBootData(DiscBuilder& disc, u16 firstMap)
 {
     addArctangentTable(disc);
     addFont(disc);
@@ -21,7 +21,7 @@ void addBootData(DiscBuilder& disc)
     addChapters(disc);
     addMovieCues(disc);
     addFieldTables(disc);
-    addNewGame(disc);
+    addNewGameOn(disc, firstMap);
     addBootNotice(disc);
     addBattles(disc);
     addBattleEffects(disc);
