@@ -40,7 +40,7 @@ enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
 namespace garden {
-enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith };
+enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };
 }
 
 /// As script text names an actor's script: "actor 5 script 2:".

@@ -184,14 +184,13 @@ Bytes sparkSprite(u32 colour)
 
 void addFighters(DiscBuilder& disc)
 {
-    const FigureLook looks[] = {kWrenLook, kTobinLook, kIsaLook};
     BattleSetupTables tables;
-    for (u32 character = 0; character < std::size(looks); ++character) {
+    for (const auto& [character, look] : kFriendLooks) {
         const u32 sprite = kFirstCharacterBattleFile + 2 * character;
         tables.characterFiles[character] = {sprite, sprite + 1};
         tables.imageWidths[character] = 16;
-        disc.addFile(kCharacterDirectory, sprite, writeBattleSpriteFile(makeFigureBattleSprite(looks[character])));
-        disc.addFile(kCharacterDirectory, sprite + 1, writeBattleSpriteFile(makeFigureAttackSprite(looks[character])));
+        disc.addFile(kCharacterDirectory, sprite, writeBattleSpriteFile(makeFigureBattleSprite(look)));
+        disc.addFile(kCharacterDirectory, sprite + 1, writeBattleSpriteFile(makeFigureAttackSprite(look)));
     }
     disc.addFile(kSetupDirectory, 4, writeBattleSetupProgram(tables));
 }

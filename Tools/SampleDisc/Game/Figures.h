@@ -1,7 +1,9 @@
-// The people of the sample game as sprite files: the party's three and the folk of its maps.
+// The people of the sample game as sprite files: the friends and the folk of its maps.
 #pragma once
 
 #include "Formats/SpriteWriter.h"
+
+#include <array>
 
 namespace sample {
 
@@ -20,6 +22,17 @@ struct FigureLook {
 inline constexpr FigureLook kWrenLook{.hair = 0xA04818, .coat = 0x2E7858, .trim = 0xF0D070, .longHair = true};
 inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat = 0x8C3028, .legs = 0x505868};
 inline constexpr FigureLook kIsaLook{.hair = 0xE8D8A0, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
+/// Bram, the keeper's grandson, in a russet jerkin, who waits in the garden with his crossbow.
+inline constexpr FigureLook kBramLook{.skin = 0xE8B890, .hair = 0xC87830, .coat = 0x9C5A28, .legs = 0x3C4858};
+
+/// A friend who can walk with the party: his character number, and how he looks.
+struct FriendLook {
+    u32 character;
+    FigureLook look;
+};
+/// Wren, Tobin and Isa start in the party; Bram, character 4, joins later. No other character walks with it.
+inline constexpr std::array<FriendLook, 4> kFriendLooks{
+    {{0, kWrenLook}, {1, kTobinLook}, {2, kIsaLook}, {4, kBramLook}}};
 inline constexpr FigureLook kElderLook{.hair = 0xD8D8D0, .coat = 0x786048, .trim = 0x383028, .legs = 0x584830};
 inline constexpr FigureLook kChildLook{.hair = 0xD8A040, .coat = 0xD87830, .trim = 0xF8F0E0, .legs = 0x3050A0};
 /// The shepherd of the meadow, who also finds the beaten party.

@@ -22,7 +22,7 @@ constexpr s16 kWidth = 200;
 constexpr s16 kDepth = 160;
 constexpr s16 kFenceHeight = 28;
 
-enum Sprite : u32 { GardenerSprite, SmithSprite, SpriteCount };
+enum Sprite : u32 { GardenerSprite, SmithSprite, BramSprite, SpriteCount };
 
 constexpr FigureLook kGardenerLook{.hair = 0x502818, .coat = 0x5C7C30, .trim = 0xF0E0A0, .longHair = true};
 
@@ -43,6 +43,43 @@ std::string smithScripts()
 }
 
 /// What stands on the lawn, from its ground plan up to its top.
+/// Bram waits by the south-east fence, out of the way of the gate and the smith, until he joins.
+constexpr MapPoint kBramPlace{150, 0, -50};
+constexpr u32 kBram = 4;
+/// The inventory of weapons and ammunition, in the high byte of an item's number.
+constexpr u32 kWeaponItems = 1 << 8;
+constexpr u32 kArbalest = 7, kFireBolts = 51;
+
+/// He joins the friends who are not with the party, so the guest book can bring him in, and he brings his spare
+/// crossbow and a quiver of fire bolts. Wren, whose guardian and garden it is, must always lead.
+std::string bramScripts()
+{
+    return concat(scriptOf(Bram, 0), "\n    SetSprite #", BramSprite, " #0\n    IfFlag ",
+                  flagText(StoryFlag::BramJoined), " bramWaits\n    HideActor ", actorName(Bram),
+                  "\nbramWaits:\n    End\n", scriptOf(Bram, 2), R"(
+    Message msg7 1
+    WaitMessageClosed
+    SetFlag )",
+                  flagText(StoryFlag::BramJoined), R"(
+    SetCharacterAvailable )",
+                  kBram, R"(
+    SetMenuCharacter #)",
+                  kBram, R"(
+    SetCharacterLocked 0 #0
+    GiveItem #)",
+                  kWeaponItems | kArbalest, R"(
+    GiveItem #)",
+                  kWeaponItems | kFireBolts, R"(
+    GiveItem #)",
+                  kWeaponItems | kFireBolts, R"(
+    Message msg8 1
+    WaitMessageClosed
+    HideActor )",
+                  actorName(Bram), R"(
+    End
+)");
+}
+
 struct Block {
     s16 west, south, east, north, top;
 };
@@ -232,7 +269,7 @@ burning:
     End
 )",
                           doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
-                          smithScripts()),
+                          smithScripts(), bramScripts()),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
 }
@@ -250,11 +287,12 @@ void addGarden(DiscBuilder& disc)
                doorAt({static_cast<s16>((kBrazier.west + kBrazier.east) / 2), kBrazier.top,
                        static_cast<s16>((kBrazier.south + kBrazier.north) / 2)}));
     placeActor(actors, Smith, figureAt(kSmithPlace));
+    placeActor(actors, Bram, figureAt(kBramPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())
         garden.pictures.push_back(std::move(picture));
-    garden.spriteFiles = {makeFigureSprite(kGardenerLook), makeFigureSprite(kSmithLook)};
+    garden.spriteFiles = {makeFigureSprite(kGardenerLook), makeFigureSprite(kSmithLook), makeFigureSprite(kBramLook)};
     garden.spriteSlots = spriteSlotsFor(SpriteCount);
     // The face takes 68 pixels of a window at most 296 wide, which leaves 212 for the text.
     // With a face beside them, the answers stand as far into the text as without one.
@@ -266,7 +304,9 @@ void addGarden(DiscBuilder& disc)
         {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
         "For a moment the glass\nshowed something... and\nthen only me.",
         "Better leave it to the\nkeeper.",
-        "Your guardian could use new\nparts. Fuel and mending too."};
+        "Your guardian could use new\nparts. Fuel and mending too.",
+        "I'm Bram, the keeper's grandson.\nTake me with you? My crossbow\nhits as hard as any staff.",
+        "Bram joins you. Whoever does not\ngo on waits by the cottage's\nguest book, which says who goes."};
     addMap(disc, kGardenMap, garden);
 }
 

@@ -12,6 +12,7 @@
 #include "menu/main/status/PageLayout.h"
 
 #include <algorithm>
+#include <map>
 
 namespace sample {
 
@@ -237,21 +238,32 @@ struct Arm {
     u16 price;
 };
 
-/// The weapons: each friend's own, and two more that the party carries.
+/// The weapons: each friend's own, two more that the party carries and the spare crossbow that Bram brings; from 50
+/// on, the bolts that he brings too, ammunition for a weapon of the crossbows' class.
 Bytes weaponRecords()
 {
-    constexpr std::array<Arm, 6> kWeapons{
-        {{0, 0, 0, 0}, {0x1, 1, 6, 120}, {0x2, 2, 8, 150}, {0x4, 3, 5, 80}, {0x7, 0, 9, 240}, {0x4, 3, 7, 180}}};
+    constexpr u16 kBram = 0x10;
+    constexpr u8 kCrossbows = 4;
+    const std::map<u8, Arm> weapons{{1, {0x1, 1, 6, 120}},
+                                    {2, {0x2, 2, 8, 150}},
+                                    {3, {0x4, 3, 5, 80}},
+                                    {4, {0x7, 0, 9, 240}},
+                                    {5, {0x4, 3, 7, 180}},
+                                    {6, {kBram, kCrossbows, 7, 220}},
+                                    {7, {kBram, kCrossbows, 9, 300}},
+                                    {50, {kBram, kCrossbows, 2, 20}},
+                                    {51, {kBram, kCrossbows, 4, 60}}};
+    // Ten empty records follow the last.
+    const size_t count = size_t{weapons.rbegin()->first} + 1 + 10;
     ByteWriter out;
-    for (const Arm& arm : kWeapons) {
-        const size_t start = out.size();
-        out.fill(16);
+    out.fill(16 * count);
+    for (const auto& [id, arm] : weapons) {
+        const size_t start = 16 * size_t{id};
         out.writeAt<u16>(start, arm.wearers);
         out.writeAt<u16>(start + 4, arm.price);
         out.writeAt<u8>(start + 6, arm.weaponClass);
         out.writeAt<u8>(start + 12, arm.power);
     }
-    out.fill(16 * 10);
     return out.take();
 }
 
@@ -293,13 +305,19 @@ Bytes gearItemRecords()
     return records;
 }
 
-/// Three lines of description for each item, by its number.
-Bytes descriptionTable(const std::vector<std::array<std::string_view, 3>>& items)
+/// Three lines of description for each item, by its number. Each gap (entry, number) lets the entries from that one
+/// on stand for the items from that number on.
+Bytes descriptionTable(const std::vector<std::array<std::string_view, 3>>& items,
+                       const std::vector<std::pair<size_t, size_t>>& gaps = {})
 {
     std::vector<Message> lines;
-    for (const auto& item : items)
-        for (const std::string_view line : item)
+    for (size_t entry = 0; entry < items.size(); ++entry) {
+        for (const auto& [gapEntry, number] : gaps)
+            if (gapEntry == entry)
+                lines.resize(3 * number, "");
+        for (const std::string_view line : items[entry])
             lines.emplace_back(std::string(line));
+    }
     return writeMessageTable(lines);
 }
 
@@ -354,7 +372,12 @@ Bytes dataFile()
                                      {"Tobin's", "boat hook.", "Power 8."},
                                      {"Isa's sling", "Stones free", "Power 5."},
                                      {"An oak club", "for anyone.", "Power 9."},
-                                     {"A reed bow.", "Steady aim.", "Power 7."}});
+                                     {"A reed bow.", "Steady aim.", "Power 7."},
+                                     {"Bram's", "crossbow.", "Power 7."},
+                                     {"A heavy", "crossbow.", "Power 9."},
+                                     {"Iron bolts", "for a", "crossbow."},
+                                     {"Fire bolts", "for a", "crossbow."}},
+                                    {{8, 50}});
     sections[54] = descriptionTable({{"", "", ""},
                                      {"Wool scarf.", "Turns blows", "Guard 2."},
                                      {"Copper ring", "charm.", "Strike +3."},

@@ -38,7 +38,15 @@ constexpr ClutPosition kFirstPortraitPalette{0, 490};
 /// Clear of the gear shop's model, whose textures take (576, 0).
 constexpr u16 kPictureX = 704;
 constexpr int kPictureSize = 24;
-const std::array<FigureLook, 3> kPartyLooks{kWrenLook, kTobinLook, kIsaLook};
+/// The entry of `kFriendLooks` whose look a character's picture and portrait take: a friend's own, else one of the
+/// first three.
+size_t lookOf(size_t character)
+{
+    for (size_t k = 0; k < kFriendLooks.size(); ++k)
+        if (kFriendLooks[k].character == character)
+            return k;
+    return character % 3;
+}
 constexpr ClutPosition kPicturePalette{0, 500};
 
 enum Ink { Clear, White, Outline, Gold, FrameLight, FrameMid, FrameDark, Shine, Shadow };
@@ -263,6 +271,39 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     }
 }
 
+/// A button's pill, 15 x 9, with its name in the small letters.
+IndexedPicture buttonPill(std::string_view name)
+{
+    IndexedPicture pill(15, 9, partsPalette());
+    pill.fillEllipse({0, 0, 9, 9}, FrameMid);
+    pill.fillEllipse({6, 0, 9, 9}, FrameMid);
+    pill.fillRect({4, 0, 7, 9}, FrameMid);
+    const IndexedPicture letters = drawSmallLettering(name, White);
+    pill.draw(letters, (pill.width() - letters.width()) / 2, (pill.height() - letters.height()) / 2);
+    return pill.outlined(Outline);
+}
+
+IndexedPicture diamond(int size, int ink)
+{
+    IndexedPicture picture(size, size, partsPalette());
+    const int middle = size / 2;
+    picture.paint({0, 0, size, size},
+                  [&](int x, int y) { return std::abs(x - middle) + std::abs(y - middle) <= middle ? ink : Clear; });
+    return picture;
+}
+
+/// Enter Name's: the start button's mark and the end cell's, each before its label, and the gold ring that stands
+/// round the end cell of the grid, a text row high.
+void addNamingFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
+{
+    using namespace modules_sample;
+    frames[kStartButtonMark] = {page.add(buttonPill("ST"), 0, 2)};
+    frames[kEndMark] = {page.add(diamond(9, Gold).outlined(Outline), 3, 2)};
+    IndexedPicture ring(12, 15, partsPalette());
+    ring.paint({0, 0, 12, 15}, [](int x, int y) { return x == 0 || x == 11 || y == 0 || y == 14 ? Gold : Clear; });
+    frames[kEndCellRing] = {page.add(ring, -2, -1)};
+}
+
 struct MenuSheet {
     IndexedPicture page;
     /// The Shop's, in the texture page over the first.
@@ -324,6 +365,7 @@ MenuSheet makeMenuSheet()
     addPageFrames(page, frames);
     PartsPage shopPage(kShopPageY);
     addShopFrames(shopPage, frames);
+    addNamingFrames(shopPage, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
         frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
 
@@ -337,9 +379,9 @@ MenuSheet makeMenuSheet()
                                                  .depth = TexelDepth::Bits8,
                                                  .palette = {0, static_cast<u16>(kFirstPortraitPalette.y + slot)},
                                                  .pageX = kPortraitPageX}};
-    // The characters' pictures, 8-bit, of the archive's picture page: the party's three looks side by side.
+    // The characters' pictures, 8-bit, of the archive's picture page: the friends' looks side by side.
     for (u16 which = 0; which <= 10; ++which)
-        frames[static_cast<u16>(334 + which)] = {{.u = static_cast<u16>(kPictureSize * (which % kPartyLooks.size())),
+        frames[static_cast<u16>(334 + which)] = {{.u = static_cast<u16>(kPictureSize * lookOf(which)),
                                                   .width = kPictureSize,
                                                   .height = kPictureSize,
                                                   .depth = TexelDepth::Bits8,
@@ -368,19 +410,19 @@ IndexedPicture characterPictures()
     std::vector<Colour15> palette(256, colourOf(0x000000));
     palette[Backdrop] = colourOf(0x203048);
     palette[Eyes] = colourOf(0x101828);
-    for (size_t k = 0; k < kPartyLooks.size(); ++k) {
-        palette[FirstLookInk + 3 * k] = colourOf(kPartyLooks[k].skin);
-        palette[FirstLookInk + 3 * k + 1] = colourOf(kPartyLooks[k].hair);
-        palette[FirstLookInk + 3 * k + 2] = colourOf(kPartyLooks[k].coat);
+    for (size_t k = 0; k < kFriendLooks.size(); ++k) {
+        palette[FirstLookInk + 3 * k] = colourOf(kFriendLooks[k].look.skin);
+        palette[FirstLookInk + 3 * k + 1] = colourOf(kFriendLooks[k].look.hair);
+        palette[FirstLookInk + 3 * k + 2] = colourOf(kFriendLooks[k].look.coat);
     }
-    IndexedPicture pictures(kPictureSize * static_cast<int>(kPartyLooks.size()), kPictureSize, palette);
-    for (size_t k = 0; k < kPartyLooks.size(); ++k) {
+    IndexedPicture pictures(kPictureSize * static_cast<int>(kFriendLooks.size()), kPictureSize, palette);
+    for (size_t k = 0; k < kFriendLooks.size(); ++k) {
         const int x = kPictureSize * static_cast<int>(k);
         const int skin = FirstLookInk + 3 * static_cast<int>(k);
         pictures.fillRect({x, 0, kPictureSize, kPictureSize}, Backdrop);
         pictures.fillEllipse({x + 3, 15, 18, 16}, skin + 2);
         pictures.fillEllipse({x + 6, 4, 12, 14}, skin);
-        pictures.fillEllipse({x + 5, 2, 14, kPartyLooks[k].longHair ? 15 : 7}, skin + 1);
+        pictures.fillEllipse({x + 5, 2, 14, kFriendLooks[k].look.longHair ? 15 : 7}, skin + 1);
         pictures.fillEllipse({x + 6, 6, 12, 11}, skin);
         pictures.fillRect({x + 9, 10, 2, 2}, Eyes);
         pictures.fillRect({x + 13, 10, 2, 2}, Eyes);
@@ -415,7 +457,7 @@ Bytes portraits()
 {
     Bytes all;
     for (size_t n = 0; n < 11; ++n) {
-        const FigureLook& look = kPartyLooks[n % kPartyLooks.size()];
+        const FigureLook& look = kFriendLooks[lookOf(n)].look;
         std::vector<Colour15> palette(256, colourOf(0x203048 + 0x080808 * static_cast<u32>(n % 4)));
         palette[1] = colourOf(look.skin);
         palette[2] = colourOf(look.hair);

@@ -15,13 +15,19 @@ namespace modules_sample {
 constexpr u8 kFirstHelpText = 29;
 /// Enter Name's four labels, of which the screen shows the first and the last.
 constexpr u8 kFirstNameLabel = 240;
+/// Enter Name's sheet frames: the start button's mark before the first label, the end cell's mark before the last,
+/// and a ring round the end cell in the grid.
+constexpr u16 kStartButtonMark = 249;
+constexpr u16 kEndMark = 252;
+constexpr u16 kEndCellRing = 240;
 } // namespace modules_sample
 
 /// Directory 16, file 6.
 Bytes memberChangeModuleProgram();
 /// Directory 16, file 8.
 Bytes enterNameModuleProgram();
-/// Section 6 of the Menu's picture file: name slots 0 to 10 each write their character's own name.
+/// Section 6 of the Menu's picture file: name slots 0 to 10 each write their character's own name, and slots 2 and 6
+/// that of the character's later form too.
 Bytes nameSlotTable();
 /// Enter Name's labels among the Menu's texts.
 void addNamingTexts(std::vector<std::string>& texts);

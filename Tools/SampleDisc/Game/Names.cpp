@@ -49,6 +49,17 @@ std::vector<Message> itemNames()
     return names;
 }
 
+/// Bram's bolts take the numbers of ammunition, from 50.
+std::vector<Message> weaponNames()
+{
+    constexpr size_t kFirstAmmunition = 50;
+    std::vector<Message> names{"", "Ash Staff", "Boat Hook", "Sling", "Oak Club", "Reed Bow", "Crossbow", "Arbalest"};
+    names.resize(kFirstAmmunition, "");
+    names.push_back("Iron Bolts");
+    names.push_back("Fire Bolts");
+    return names;
+}
+
 /// The battle HUD's digits, then the captions its menus and result screen type once: entries 10 to 20 in one
 /// plane of their cells and 21 to 31 in the other.
 std::vector<Message> hudDigitsAndCaptions()
@@ -79,7 +90,7 @@ void addNames(DiscBuilder& disc)
         {kAccessoryNameTable, {"", "Wool Scarf", "Copper Ring", "Lucky Pebble"}},
         {kDigitNameTable, hudDigitsAndCaptions()},
         {kItemNameTable, itemNames()},
-        {kWeaponNameTable, {"", "Ash Staff", "Boat Hook", "Sling", "Oak Club", "Reed Bow"}},
+        {kWeaponNameTable, weaponNames()},
         {kFallbackNameTable, {"Nobody"}},
         {kButtonNameTable, {"{Cross}", "{Circle}", "{Square}", "{Triangle}", "L1", "R1", "L2", "R2"}},
         {kGearPartNameTable, {"", "Spare Boiler", "Oak Plating"}},
@@ -88,6 +99,7 @@ void addNames(DiscBuilder& disc)
         {0, {"Whirl Cut", "Rising Edge", "Falling Star"}},
         {1, {"Boat Swing", "Hook Pull", "Tide Slam"}},
         {2, {"Pebble Rain", "Skip Shot", "Wind Stone"}},
+        {4, {"Bolt Volley", "Pin Shot", "Iron Rain"}},
         {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe", "Gust"}}})},
         {kGearEtherNameTable, etherNames({{{"Flare", "Patch"}, {}, {}}})},
         {kFirstGearMoveTable,

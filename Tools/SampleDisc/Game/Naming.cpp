@@ -66,9 +66,15 @@ Bytes nameSlotTable()
 {
     constexpr size_t kSlots = 11;
     constexpr u8 kNone = 255;
+    // Characters 9 and 10 are later forms of 2 and 6, and go by the same names; the others write their own three
+    // times.
+    constexpr std::array<u8, kSlots> kLaterForm{0, 1, 9, 3, 4, 5, 10, 7, 8, 9, 10};
     Bytes table(32 + 3 * kSlots, kNone);
-    for (size_t slot = 0; slot < kSlots; ++slot)
+    for (size_t slot = 0; slot < kSlots; ++slot) {
         table[32 + 3 * slot] = static_cast<u8>(slot);
+        table[33 + 3 * slot] = kLaterForm[slot];
+        table[34 + 3 * slot] = kLaterForm[slot];
+    }
     return table;
 }
 
@@ -76,7 +82,8 @@ void addNamingTexts(std::vector<std::string>& texts)
 {
     using namespace modules_sample;
     texts.resize(std::max<size_t>(texts.size(), kFirstNameLabel + 4u));
-    texts[kFirstNameLabel] = "Start:";
+    // Beside the start button's mark and the end cell's: either finishes the name.
+    texts[kFirstNameLabel] = "or";
     texts[kFirstNameLabel + 3] = "done";
 }
 

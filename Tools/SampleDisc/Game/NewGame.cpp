@@ -1,4 +1,5 @@
-// The state that the sample game starts from: three friends at the start, with a little in their pockets.
+// The state that the sample game starts from: three friends at the start, with a little in their pockets, and the
+// record of the fourth, who joins them in the keeper's garden.
 #include "kernel/state/NewGame.h"
 #include "Formats/DiscBuilder.h"
 #include "Formats/MessageWriter.h"
@@ -37,6 +38,12 @@ constexpr std::array<Member, kPartySize> kParty{{
     {"Isa", 2, 70, 50, 46, 20, 7, 7, 13, 14, 3, 5, 0xE000, 0xC000, 41},
 }};
 
+/// Character 4, who waits in the garden. His crossbow takes bolts, and the iron ones are loaded in full.
+constexpr u32 kBram = 4;
+constexpr Member kBramMember{"Bram", 3, 110, 70, 64, 8, 12, 10, 11, 5, 6, 4, 0xE000, 0, 60};
+constexpr u8 kIronBolts = 50;
+constexpr u8 kFullLoad = 100;
+
 /// The file spells a name in indices of the glyph map.
 void setName(GameState& game, u32 slot, std::string_view name)
 {
@@ -49,7 +56,7 @@ void setName(GameState& game, u32 slot, std::string_view name)
     std::ranges::copy(std::bit_cast<NameText>(indices), game.name(slot).begin());
 }
 
-void addMember(GameState& game, u32 id, const Member& member)
+void writeRecord(GameState& game, u32 id, const Member& member)
 {
     setName(game, id, member.name);
     CharacterRecord& record = game.character(id);
@@ -70,7 +77,20 @@ void addMember(GameState& game, u32 id, const Member& member)
     side.attackPointsPerTurn = member.attackPoints;
     side.learned(Learned::Daravuvads) = member.daravuvads;
     side.learned(Learned::Ethers) = member.ethers;
+}
+
+void addMember(GameState& game, u32 id, const Member& member)
+{
+    writeRecord(game, id, member);
     game.setJoinedCharacters(game.joinedCharacters() | 1 << id);
+}
+
+/// His record is ready for the garden's script, which only lets him join.
+void writeBramsRecord(GameState& game)
+{
+    writeRecord(game, kBram, kBramMember);
+    game.character(kBram).firstPairedWeaponIndex = kIronBolts;
+    game.setAmmunitionCharge(false, kIronBolts, kFullLoad);
 }
 
 /// Wren owns the guardian, which stands parked in the square.
@@ -110,6 +130,7 @@ GameState makeNewGame(u16 firstMap)
     for (u32 id = 0; id < kParty.size(); ++id)
         addMember(game, id, kParty[id]);
     game.setAvailableCharacters(game.joinedCharacters());
+    writeBramsRecord(game);
     game.setParty({0, 1, 2});
     parkWrensGear(game);
 

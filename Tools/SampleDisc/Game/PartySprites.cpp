@@ -1,4 +1,4 @@
-// The party's sprite files, which every map shares: one for each of the three friends.
+// The party's sprite files, which every map shares: one for each friend who can walk with it.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Game/Figures.h"
@@ -11,9 +11,9 @@ void addPartySprites(DiscBuilder& disc)
 {
     // The party's sprite numbers count from this file of the field's directory.
     constexpr u32 kFirstPartySpriteFile = 5;
-    const FigureLook looks[] = {kWrenLook, kTobinLook, kIsaLook};
-    for (u32 character = 0; character < std::size(looks); ++character)
-        disc.addFile(kFieldDirectory, kFirstPartySpriteFile + character, packLzss(makeFigureSprite(looks[character])));
+    for (const FriendLook& friendLook : kFriendLooks)
+        disc.addFile(kFieldDirectory, kFirstPartySpriteFile + friendLook.character,
+                     packLzss(makeFigureSprite(friendLook.look)));
 }
 
 } // namespace sample

@@ -127,8 +127,13 @@ Bytes shopStockTable()
 
 Bytes shopDescriptions(u32 kind)
 {
+    std::vector<Message> weapons{"",           "Wren's staff", "Tobin's hook", "Isa's sling", "A heavy club",
+                                 "A reed bow", "Bram's bow",   "Big crossbow"};
+    // Bram's bolts, from the first number of ammunition.
+    weapons.resize(50, "");
+    weapons.insert(weapons.end(), {"Iron bolts", "Fire bolts"});
     const std::array<std::vector<Message>, 3> lines{{
-        {"", "Wren's staff", "Tobin's hook", "Isa's sling", "A heavy club", "A reed bow"},
+        std::move(weapons),
         {"", "Turns blows", "Hits harder", "Dodges blows"},
         {"", "Heals 100 HP", "All heal 50", "Lamp fuel", "Opens a door"},
     }};

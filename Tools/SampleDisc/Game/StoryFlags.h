@@ -19,6 +19,7 @@ enum class StoryFlag : u16 {
     GardenSeen = 0x1F08, ///< The hero has taken the garden in.
     PlanGiven = 0x1F09,  ///< The gardener has given the keeper's plan of the valley.
     HeroNamed = 0x1F0A,  ///< The hero has signed the keeper's guest book with a name of her own.
+    BramJoined = 0x1F0B, ///< Bram, who waited in the garden, has joined the friends.
 };
 
 constexpr u32 storyVariable(StoryFlag flag)

@@ -412,14 +412,13 @@ void addIslandSound(DiscBuilder& disc)
     disc.addFile(kWorldDirectory, kIslandGroup + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
 }
 
-/// The three friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her.
+/// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her.
 void addWorldMapSprites(DiscBuilder& disc)
 {
     constexpr u32 kFirstCharacterSprite = 2;
     constexpr u32 kFirstGearSprite = 19;
-    const FigureLook looks[] = {kWrenLook, kTobinLook, kIsaLook};
-    for (u32 character = 0; character < std::size(looks); ++character)
-        disc.addFile(kWorldDirectory, kFirstCharacterSprite + character, makeFigureSprite(looks[character]));
+    for (const FriendLook& friendLook : kFriendLooks)
+        disc.addFile(kWorldDirectory, kFirstCharacterSprite + friendLook.character, makeFigureSprite(friendLook.look));
     disc.addFile(kWorldDirectory, kFirstGearSprite, makeGuardianSprite());
 }
 
