@@ -10,8 +10,9 @@ namespace sample {
 
 using namespace corvath;
 
-/// On every map: the director, which shows nothing, and the party's three, the leader first.
-enum CommonActor : u8 { Director, Leader, SecondMember, ThirdMember, FirstOwnActor };
+/// On every map: the director, which shows nothing, the three friends who start in the party, the leader first, and
+/// Bram, who walks with them once he is in the party and waits out of sight while he is not.
+enum CommonActor : u8 { Director, Leader, SecondMember, ThirdMember, FourthMember, FirstOwnActor };
 
 namespace square {
 enum Actor : u8 {

@@ -291,8 +291,10 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12
     return Bytes(enemy.bytes().begin(), enemy.bytes().end());
 }
 
-/// A rat often leaves a mint tonic, and now and then a honey cake.
-constexpr EnemyDrops kRatDrops{{50, 30}, {1, 2}, {2, 2}};
+/// A rat always leaves something: most often a mint tonic, else a honey cake. The friends who wait outside the party
+/// grow on their share of the experience with the same rolls as the drops, so a chance of nothing would come and go
+/// with who waits.
+constexpr EnemyDrops kRatDrops{{75, 100}, {1, 2}, {2, 2}};
 
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
 /// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.

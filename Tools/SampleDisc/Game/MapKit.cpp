@@ -268,8 +268,11 @@ void FloorPlan::draw(MeshBuilder& mesh, s16 tile, Material side) const
 std::vector<ActorDefinition> partyActors(MapPoint start)
 {
     const SlotFlags figure{SlotFlag::Sprite, SlotFlag::Present};
-    return {
-        {figure | SlotFlag::Hidden, {}, {}, 0}, {figure, {}, start, 0}, {figure, {}, start, 0}, {figure, {}, start, 0}};
+    return {{figure | SlotFlag::Hidden, {}, {}, 0},
+            {figure, {}, start, 0},
+            {figure, {}, start, 0},
+            {figure, {}, start, 0},
+            {figure, {}, start, 0}};
 }
 
 ActorDefinition figureAt(MapPoint place)

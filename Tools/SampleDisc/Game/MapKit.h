@@ -51,8 +51,8 @@ private:
 
 inline constexpr s16 kDefaultCameraReach = 2000;
 
-/// The map's own director (actor 0, which shows nothing) and the three of the party (actors 1 to 3), the leader
-/// standing at `start` facing `facing`.
+/// The map's own director (actor 0, which shows nothing) and the friends (actors 1 to 4), the leader standing at
+/// `start` facing `facing`.
 std::vector<ActorDefinition> partyActors(MapPoint start);
 
 /// A person or a thing that shows map sprite `sprite`'s figure.
@@ -118,7 +118,8 @@ std::string scriptText(const MapScripts& scripts);
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);
 
-/// The party's scripts: the leader is steered by the pad and the others follow.
+/// The friends' scripts, one actor for each of characters 0, 1, 2 and 4: the leader is steered by the pad and the
+/// others follow; a friend who is not in the party is put out of the way.
 inline constexpr std::string_view kPartyScripts = R"(
 actor 1 script 0:
     SetPartyCharacter #0
@@ -134,6 +135,11 @@ actor 3 script 0:
     SetPartyCharacter #2
     End
 actor 3 script 1:
+    PlayerControl
+actor 4 script 0:
+    SetPartyCharacter #4
+    End
+actor 4 script 1:
     PlayerControl
 )";
 

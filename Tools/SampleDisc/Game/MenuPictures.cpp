@@ -271,34 +271,14 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     }
 }
 
-/// A button's pill, 15 x 9, with its name in the small letters.
-IndexedPicture buttonPill(std::string_view name)
-{
-    IndexedPicture pill(15, 9, partsPalette());
-    pill.fillEllipse({0, 0, 9, 9}, FrameMid);
-    pill.fillEllipse({6, 0, 9, 9}, FrameMid);
-    pill.fillRect({4, 0, 7, 9}, FrameMid);
-    const IndexedPicture letters = drawSmallLettering(name, White);
-    pill.draw(letters, (pill.width() - letters.width()) / 2, (pill.height() - letters.height()) / 2);
-    return pill.outlined(Outline);
-}
-
-IndexedPicture diamond(int size, int ink)
-{
-    IndexedPicture picture(size, size, partsPalette());
-    const int middle = size / 2;
-    picture.paint({0, 0, size, size},
-                  [&](int x, int y) { return std::abs(x - middle) + std::abs(y - middle) <= middle ? ink : Clear; });
-    return picture;
-}
-
-/// Enter Name's: the start button's mark and the end cell's, each before its label, and the gold ring that stands
-/// round the end cell of the grid, a text row high.
+/// Enter Name's: the confirm and the cancel buttons' marks, each before what it does, and the gold ring that stands
+/// round the end cell of the grid, a text row high. The Menu shows the player's own keys in place of the two marks.
 void addNamingFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
 {
     using namespace modules_sample;
-    frames[kStartButtonMark] = {page.add(buttonPill("ST"), 0, 2)};
-    frames[kEndMark] = {page.add(diamond(9, Gold).outlined(Outline), 3, 2)};
+    constexpr int kCrossIcon = 0, kCircleIcon = 1;
+    frames[kConfirmMark] = {page.add(buttonIcon(kCrossIcon), 4, 2)};
+    frames[kCancelMark] = {page.add(buttonIcon(kCircleIcon), 4, 2)};
     IndexedPicture ring(12, 15, partsPalette());
     ring.paint({0, 0, 12, 15}, [](int x, int y) { return x == 0 || x == 11 || y == 0 || y == 14 ? Gold : Clear; });
     frames[kEndCellRing] = {page.add(ring, -2, -1)};

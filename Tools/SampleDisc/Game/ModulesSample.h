@@ -15,10 +15,10 @@ namespace modules_sample {
 constexpr u8 kFirstHelpText = 29;
 /// Enter Name's four labels, of which the screen shows the first and the last.
 constexpr u8 kFirstNameLabel = 240;
-/// Enter Name's sheet frames: the start button's mark before the first label, the end cell's mark before the last,
+/// Enter Name's sheet frames: the confirm button's mark before the first label, the cancel button's before the last,
 /// and a ring round the end cell in the grid.
-constexpr u16 kStartButtonMark = 249;
-constexpr u16 kEndMark = 252;
+constexpr u16 kConfirmMark = 249;
+constexpr u16 kCancelMark = 252;
 constexpr u16 kEndCellRing = 240;
 } // namespace modules_sample
 

@@ -82,9 +82,9 @@ void addNamingTexts(std::vector<std::string>& texts)
 {
     using namespace modules_sample;
     texts.resize(std::max<size_t>(texts.size(), kFirstNameLabel + 4u));
-    // Beside the start button's mark and the end cell's: either finishes the name.
-    texts[kFirstNameLabel] = "or";
-    texts[kFirstNameLabel + 3] = "done";
+    // Beside the confirm button's mark and the cancel button's.
+    texts[kFirstNameLabel] = "Enter";
+    texts[kFirstNameLabel + 3] = "Erase";
 }
 
 } // namespace sample
