@@ -52,6 +52,11 @@ void fitList(std::vector<GpuPrimitive>& list, size_t size)
 
 } // namespace
 
+std::span<const PadCommandRow> gearShopPadTable()
+{
+    return kPadTable;
+}
+
 GearShopModule::GearShopModule(const MenuServices& services, const MenuRequest& request)
     : ShopBase(services, request, kWindow4Width)
 {

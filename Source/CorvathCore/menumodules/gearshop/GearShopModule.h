@@ -10,6 +10,7 @@
 #include "menumodules/shopbase/ShopBase.h"
 
 #include <optional>
+#include <span>
 
 namespace corvath {
 
@@ -26,6 +27,9 @@ namespace gear_shop_command {
 constexpr u8 kNextGear = 9;
 constexpr u8 kPreviousGear = 10;
 } // namespace gear_shop_command
+
+/// The gear shop's pad table: the modules' eight rows of directions and face buttons, then L1 and R1 held.
+std::span<const PadCommandRow> gearShopPadTable();
 
 /// What a trial fit would do to one of a character's two compared values.
 struct GearValueChange {
