@@ -5,6 +5,7 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "base/ByteReader.h"
+#include "battleprogram/BattleProgram.h"
 #include "kernel/Kernel.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
@@ -99,6 +100,15 @@ protected:
         return false;
     }
 
+    /// The rats come on a step that the seed picks, which the field's figures on the way have turned: up and down the
+    /// wild grass until they do.
+    void walkTheWildGrassUntilTheRatsCome()
+    {
+        setEncounters(EncounterRate::Original);
+        for (int leg = 0; leg < 40 && worldMap() && !game.runner().battleProgram(); ++leg)
+            walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+    }
+
     void toggleTheGuardian()
     {
         game.press(one);
@@ -132,8 +142,7 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     ASSERT_EQ(world().travelMode, 1) << "Wren does not leave her guardian";
 
     // North into the wild grass, where the rats come.
-    setEncounters(EncounterRate::Original);
-    walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - 2000, 24, 90);
+    walkTheWildGrassUntilTheRatsCome();
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Battle, 10)) << "no rats in the wild grass";
     ASSERT_TRUE(fightWithTheKeys(game, {circleKey()}, 120)) << "the battle never ends";
     ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10)) << "the battle does not go back to the world map";
@@ -199,8 +208,7 @@ TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
     ASSERT_TRUE(playing(travel)) << "the island is silent";
     EXPECT_GT(loudnessOfASecond(), 1000);
 
-    setEncounters(EncounterRate::Original);
-    walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - 2000, 24, 90);
+    walkTheWildGrassUntilTheRatsCome();
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Battle, 10)) << "no rats in the wild grass";
     EXPECT_EQ(sound().songSetAside(), travel);
     EXPECT_TRUE(playing(sound().currentSong())) << "the battle is silent";

@@ -43,8 +43,9 @@ std::string smithScripts()
 }
 
 /// What stands on the lawn, from its ground plan up to its top.
-/// Bram waits by the south-east fence, out of the way of the gate and the smith, until he joins.
-constexpr MapPoint kBramPlace{150, 0, -50};
+/// Bram waits in the south-west corner, out of the ways to the smith, the glass, the gardener and the basin, until
+/// he joins.
+constexpr MapPoint kBramPlace{-170, 0, -120};
 constexpr u32 kBram = 4;
 /// The inventory of weapons and ammunition, in the high byte of an item's number.
 constexpr u32 kWeaponItems = 1 << 8;
