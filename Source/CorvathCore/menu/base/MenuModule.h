@@ -60,6 +60,14 @@ constexpr u16 kSpinOut = 92;
 
 /// `padCommand` when no row matched.
 constexpr u8 kNoPadCommand = 8;
+
+/// The commands that every module's pad table gives the four directions; each module names its others.
+namespace direction_command {
+constexpr u8 kRight = 0;
+constexpr u8 kDown = 1;
+constexpr u8 kLeft = 2;
+constexpr u8 kUp = 3;
+} // namespace direction_command
 /// L1, R1, Select and Start and nothing else, in the programs' bit order.
 constexpr u16 kMenuResetButtons = 0x090C;
 constexpr s32 kWindowCount = 7;

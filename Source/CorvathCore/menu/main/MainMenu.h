@@ -46,10 +46,7 @@ constexpr size_t kFirstSettingText = 92;
 
 /// The commands of the pad table; 8 is none.
 namespace main_command {
-constexpr u8 kRight = 0;
-constexpr u8 kDown = 1;
-constexpr u8 kLeft = 2;
-constexpr u8 kUp = 3;
+using namespace direction_command;
 constexpr u8 kConfirm = 4;
 constexpr u8 kCancel = 5;
 constexpr u8 kTriangle = 6;

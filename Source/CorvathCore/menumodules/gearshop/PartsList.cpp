@@ -15,7 +15,6 @@ using namespace shop_command;
 
 constexpr u8 kSelectable = 0x80;
 constexpr s32 kRowCountFrame = 241;
-constexpr s32 kLastRow = ShopBase::kListRows - 1;
 constexpr s32 kFullScale = 4096;
 constexpr s32 kDigitStep = 8;
 /// The cart's quantity stops where the owned count and it make 99.
@@ -260,27 +259,12 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
             }
             break;
         case kDown:
-            if (row < kLastRow)
-                ++row;
-            else if (top < count - kListRows)
-                ++top;
-            break;
-        case kUp:
-            if (row > 0)
-                --row;
-            else if (top > 0)
-                --top;
-            break;
+        case kUp: moveInList(padCommand, row, top, count); break;
         case kConfirm: {
-            if (total == 0) {
-                playSoundCue(menu_cue::kRefused);
+            if (!confirmChosen(total))
                 break;
-            }
-            playSoundCue(menu_cue::kConfirm);
             faceRowShown = 0;
             shown[kFirstHeadingSlot + mode] = 0;
-            listPointer.shown = 0;
-            scrollThumbShown = 0;
             u8 text = kBuyQuestion;
             u16 second = 0;
             if (fit && listKind <= ShopPartKind::Engine && fittedPart(shownGear, listKind) >= cartItems[pos]) {

@@ -12,7 +12,6 @@ namespace {
 using namespace shop_command;
 
 constexpr s32 kSaleCountFrame = 229;
-constexpr s32 kLastRow = ShopBase::kListRows - 1;
 constexpr s32 kFullScale = 4096;
 constexpr u8 kSellQuestion = 149;
 constexpr u8 kDropSaleQuestion = 146;
@@ -174,26 +173,11 @@ MenuScreen GearShopModule::saleList(InventoryKind inventory, ShopPartKind kind)
             }
             break;
         case kDown:
-            if (row < kLastRow)
-                ++row;
-            else if (top < saleCount - kListRows)
-                ++top;
-            break;
-        case kUp:
-            if (row > 0)
-                --row;
-            else if (top > 0)
-                --top;
-            break;
+        case kUp: moveInList(padCommand, row, top, saleCount); break;
         case kConfirm: {
-            if (total == 0) {
-                playSoundCue(menu_cue::kRefused);
+            if (!confirmChosen(total))
                 break;
-            }
-            playSoundCue(menu_cue::kConfirm);
             faceRowShown = 0;
-            listPointer.shown = 0;
-            scrollThumbShown = 0;
             showChoiceCursors();
             drawNumber9(total, 104, 84 - (menuFiles ? menuFiles->layoutShift : 0));
             u8 answer = 0;

@@ -23,10 +23,7 @@ struct MemberChangePanel {
 
 /// Member Change's pad commands; 8 is none.
 namespace member_command {
-constexpr u8 kRight = 0;
-constexpr u8 kDown = 1;
-constexpr u8 kLeft = 2;
-constexpr u8 kUp = 3;
+using namespace direction_command;
 constexpr u8 kConfirm = 4;
 constexpr u8 kCancel = 5;
 } // namespace member_command

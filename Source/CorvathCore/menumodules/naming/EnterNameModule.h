@@ -12,10 +12,7 @@ namespace corvath {
 
 /// Enter Name's pad commands; 8 is none.
 namespace name_command {
-constexpr u8 kRight = 0;
-constexpr u8 kDown = 1;
-constexpr u8 kLeft = 2;
-constexpr u8 kUp = 3;
+using namespace direction_command;
 constexpr u8 kEnter = 4;
 constexpr u8 kErase = 5;
 constexpr u8 kCursorRight = 9;

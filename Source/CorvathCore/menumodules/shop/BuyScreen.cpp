@@ -298,17 +298,13 @@ MenuScreen ShopModule::runBuyScreen()
         case kConfirm:
         case kCancel: {
             const bool confirming = padCommand == kConfirm;
-            if (total == 0) {
-                if (confirming) {
-                    playSoundCue(menu_cue::kRefused);
-                    break;
+            if (confirming ? !confirmChosen(static_cast<u32>(total)) : total == 0) {
+                if (!confirming) {
+                    co_await suspendUntilNextFrame();
+                    ends = true;
                 }
-                co_await suspendUntilNextFrame();
-                ends = true;
                 break;
             }
-            if (confirming)
-                playSoundCue(menu_cue::kConfirm);
             hideForQuestion();
             u8 answer = 0;
             co_await askAboutTotal(confirming, static_cast<u32>(total), kPurchaseQuestion, kStopBuyingQuestion, answer);

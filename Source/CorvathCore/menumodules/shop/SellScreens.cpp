@@ -308,14 +308,10 @@ MenuScreen ShopModule::runSellList(std::span<u8> ids, std::span<u8> counts, Item
         case kConfirm:
         case kCancel: {
             const bool confirming = padCommand == kConfirm;
-            if (total == 0) {
-                if (confirming)
-                    playSoundCue(menu_cue::kRefused);
+            if (confirming ? !confirmChosen(total) : total == 0) {
                 ends = !confirming;
                 break;
             }
-            if (confirming)
-                playSoundCue(menu_cue::kConfirm);
             hideForQuestion();
             u8 answer = 0;
             co_await askAboutTotal(confirming, static_cast<u32>(total), kSaleQuestion, kStopSellingQuestion, answer);

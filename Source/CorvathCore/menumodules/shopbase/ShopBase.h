@@ -34,12 +34,9 @@ std::array<u16, 5> numberToTextCodes(u32 number);
 constexpr u32 kMostMoney = 9999999;
 constexpr u8 kMostOwned = 99;
 
-/// The shops' pad commands; 8 is none.
+/// The shops' pad commands: the directions, confirm and cancel; 8 is none.
 namespace shop_command {
-constexpr u8 kRight = 0;
-constexpr u8 kDown = 1;
-constexpr u8 kLeft = 2;
-constexpr u8 kUp = 3;
+using namespace direction_command;
 constexpr u8 kConfirm = 4;
 constexpr u8 kCancel = 5;
 } // namespace shop_command
@@ -140,6 +137,9 @@ public:
     /// Down and up over a list of `count` entries eight rows at a time: the row moves, and on the last or the first
     /// row the top.
     static void moveInList(u8 command, s32& row, s32& top, s32 count);
+    /// The opening of a list's confirm: with nothing chosen it is refused, with the refused cue; else the confirm cue
+    /// plays and the list pointer and the scroll thumb make way for the question. Whether the question follows.
+    bool confirmChosen(u32 total);
 
     // The frame step's queues.
 

@@ -128,6 +128,18 @@ void ShopBase::moveInList(u8 command, s32& row, s32& top, s32 count)
     }
 }
 
+bool ShopBase::confirmChosen(u32 total)
+{
+    if (total == 0) {
+        playSoundCue(menu_cue::kRefused);
+        return false;
+    }
+    playSoundCue(menu_cue::kConfirm);
+    listPointer.shown = 0;
+    scrollThumbShown = 0;
+    return true;
+}
+
 MenuScreen ShopBase::hideChoiceCursors()
 {
     smallCursorsShown = 0;
