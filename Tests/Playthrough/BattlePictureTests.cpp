@@ -1,13 +1,17 @@
 // The sample's first battle as the player sees it: the square's picture broken up as the battle begins, and then
 // the battle's own stage, fighters and HUD, in a window three times the console's size.
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
 #include "battleprogram/BattleProgram.h"
+#include "battleview/BattleStageView.h"
 #include "kernel/settings/PlayerSettings.h"
 
+#include <array>
 #include <chrono>
 
 namespace corvath::test {
@@ -20,6 +24,19 @@ double shareOfInk(const platform::Image& picture)
 {
     const Ink ink = inkIn(picture, [](const std::uint8_t* rgb) { return rgb[0] + rgb[1] + rgb[2] > 24; });
     return static_cast<double>(ink.count) / (picture.size.width * picture.size.height);
+}
+
+/// The mean of each colour channel over the picture.
+std::array<double, 3> meanColour(const platform::Image& picture)
+{
+    std::array<double, 3> sum{};
+    const size_t pixels = picture.rgba.size() / platform::Image::kBytesPerPixel;
+    for (size_t p = 0; p < pixels; ++p)
+        for (size_t c = 0; c < 3; ++c)
+            sum[c] += picture.rgba[p * platform::Image::kBytesPerPixel + c];
+    for (double& channel : sum)
+        channel /= static_cast<double>(pixels);
+    return sum;
 }
 
 class BattlePictures : public testing::Test {
@@ -76,6 +93,50 @@ TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
     measure("framesASecondWithoutAntiAliasing");
     game.changeSettings([](PlayerSettings& settings) { settings.field.sorting = FieldSorting::PaintersOrder; });
     measure("framesASecondInPaintersOrder");
+}
+
+TEST_F(BattlePictures, TheEmbersOrangeFlashIsAddedToThePictureAsTheFlashesSettingAsks)
+{
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in a minute's walk";
+    const auto machine = [&]() -> const BattleMachine& {
+        return static_cast<const BattleStageView&>(*battle()->stage()).machine();
+    };
+    // A circle opens a combo with the third blow, which Tobin and Isa strike with the ember.
+    constexpr std::array<u8, 3> kEmber{255, 128, 48};
+    const auto flashAtItsHeight = [&] {
+        const BattleFrameData& frame = machine().publishedFrame();
+        return frame.fade.shown && frame.fade.kind == 1 && frame.fade.colour == kEmber;
+    };
+    for (int frame = 0; frame < 120 * 60 && battle() && !flashAtItsHeight(); ++frame) {
+        switch (nextBattleMove(*battle())) {
+        case BattleMove::Ring:
+        case BattleMove::Attack:
+        case BattleMove::Confirm: game.tap(circleKey()); break;
+        case BattleMove::Wait: game.runFrames(1); break;
+        }
+    }
+    ASSERT_TRUE(battle() && flashAtItsHeight()) << "no ember is cast";
+    // The flash holds its colour for a few frames: each setting is drawn over the same moment.
+    const auto pictureWith = [&](BattleFlashes flashes, const char* name) {
+        game.changeSettings([&](PlayerSettings& settings) { settings.field.battleFlashes = flashes; });
+        game.runFrames(1);
+        EXPECT_TRUE(flashAtItsHeight()) << name;
+        game.savePicture(name);
+        return meanColour(game.picture());
+    };
+    const std::array<double, 3> original = pictureWith(BattleFlashes::Original, "ember-flash-original");
+    const std::array<double, 3> softer = pictureWith(BattleFlashes::Softer, "ember-flash-softer");
+    const std::array<double, 3> off = pictureWith(BattleFlashes::Off, "ember-flash-off");
+    // Softer adds a quarter of (255, 128, 48), (64, 32, 12), to every pixel, less where a channel is already near
+    // full; the original adds the whole colour.
+    constexpr std::array<double, 3> kQuarter{64, 32, 12};
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_LE(softer[c] - off[c], kQuarter[c] + 1);
+        EXPECT_GE(softer[c] - off[c], kQuarter[c] / 2);
+        EXPECT_GE(original[c] - off[c], 2 * (softer[c] - off[c]));
+    }
+    EXPECT_GE(original[0] - off[0], 128) << "the original flash is a bright orange";
 }
 
 } // namespace

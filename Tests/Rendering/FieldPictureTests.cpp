@@ -1,5 +1,6 @@
 // The field's earlier pictures: drawn over a target in each of their modes, written into VRAM as the console's
 // words, and the pooled pictures of the field producer.
+#include "Game/Maps.h"
 #include "Pictures.h"
 #include "Rendering/CachedPictures.h"
 #include "Rendering/Field/FieldPicturePass.h"
@@ -247,6 +248,13 @@ struct FieldScreenTest : PictureTest {
 
     FieldProgram& field() { return *game.runner->fieldProgram(); }
 
+    /// The field in the square, where a new game walks in from the start screen.
+    Outcome startInTheSquare()
+    {
+        game.kernel->gameState.setPlaceMap(sample::kSquareMap);
+        return game.start(ProgramId::Field);
+    }
+
     /// Starts the field's first movie, 40 frames into the square, and runs until it shows its first picture.
     Outcome playMovie(MovieMode mode)
     {
@@ -268,7 +276,7 @@ struct FieldScreenTest : PictureTest {
 // The field's first frames hold what the program before showed, and fade it out over the map.
 TEST_F(FieldScreenTest, TheFieldFadesFromThePictureBeforeIt)
 {
-    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(startInTheSquare());
     screen.emplace(nullptr, gpu().maxTextureSize());
     auto before = std::make_shared<PlainPicture>();
     ASSERT_OK(runFrame(before));
@@ -293,7 +301,7 @@ TEST_F(FieldScreenTest, TheFieldFadesFromThePictureBeforeIt)
 // not blend the field's quads with those that it held before.
 TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
 {
-    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(startInTheSquare());
     screen.emplace(nullptr, gpu().maxTextureSize());
     for (int frame = 0; frame < 40; ++frame)
         ASSERT_OK(runFrame());
@@ -320,7 +328,7 @@ TEST_F(FieldScreenTest, AMovieOnTheFieldTakesThePlaceOfTheSceneInAPooledPicture)
 // A movie that the field plays by itself, with its scripts held, takes the scene's place with nothing over it.
 TEST_F(FieldScreenTest, AMovieOfItsOwnTakesTheScenesPlaceWithNothingOverIt)
 {
-    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(startInTheSquare());
     screen.emplace(nullptr, gpu().maxTextureSize());
     ASSERT_OK(playMovie(MovieMode::None));
     ASSERT_NE(field().movie(), nullptr);
@@ -331,7 +339,7 @@ TEST_F(FieldScreenTest, AMovieOfItsOwnTakesTheScenesPlaceWithNothingOverIt)
 
 TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape)
 {
-    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(startInTheSquare());
     screen.emplace(nullptr, gpu().maxTextureSize());
     // The map is entered, and the guardian built, before the first frame, which drops the textures that it queued:
     // the scene has written them by then.
@@ -362,7 +370,7 @@ TEST_F(FieldScreenTest, TheSquaresGuardianReachesTheSceneWithItsShadowAndItsCape
 // the other, each piece keeps its key, and so what moved is drawn half way at half a frame.
 TEST_F(FieldScreenTest, ThePictureBetweenTwoFramesOfAWalkShowsWhatMovedHalfWay)
 {
-    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(startInTheSquare());
     screen.emplace(nullptr, gpu().maxTextureSize());
     for (int frame = 0; frame < 40; ++frame)
         ASSERT_OK(runFrame());
