@@ -34,10 +34,7 @@ protected:
     std::filesystem::path statesFolder() const { return home / "data/Corvath/States"; }
 
     /// In the square, where a new game begins, once it has faded in.
-    void reachTheField()
-    {
-        ASSERT_TRUE(game.startNewGame());
-    }
+    void reachTheField() { ASSERT_TRUE(game.startNewGame()); }
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }
 
     /// A fault that the next frame reports, as a damaged map would.

@@ -114,8 +114,8 @@ testing::AssertionResult ReplayPilot::walkTo(s32 x, s32 z, s32 near)
         hold(way, kStepBlanks);
     }
     if (!core_.runner().fieldProgram())
-        return testing::AssertionFailure() << "the walk to (" << x << ", " << z << ") ends in "
-                                           << programName(core_.runner().programId());
+        return testing::AssertionFailure()
+               << "the walk to (" << x << ", " << z << ") ends in " << programName(core_.runner().programId());
     return testing::AssertionFailure() << "the leader stops at (" << leader().x() << ", " << leader().z()
                                        << "), short of (" << x << ", " << z << ")";
 }
