@@ -13,7 +13,8 @@ namespace {
 constexpr u32 kShownAmountLimit = 9999;
 constexpr u32 kAllBits = 0xFFFFFFFF;
 
-constexpr StatusMessageRow kGearStatusMessages[] = {
+/// The battle message of each bit the gear status rule sets, by class.
+constexpr StatusMessageRow GearStatusMessage[] = {
     {0, 0x0400, 36}, {0, 0x0200, 37}, {0, 0x0100, 38}, {0, 0x0080, 39}, {0, 0x0040, 40},
     {0, 0x0020, 41}, {0, 0x0010, 42}, {0, 0x0004, 43}, {1, 0x1000, 45}, {1, 0x0800, 46},
     {1, 0x0400, 47}, {1, 0x0040, 21}, {1, 0x0020, 22}, {1, 0x0008, 25}, {1, 0x0002, 25},
@@ -23,7 +24,7 @@ constexpr StatusMessageRow kGearStatusMessages[] = {
 
 void gearStatusMessage(BattleKernel& kernel, u8 statusClass, u16 bits)
 {
-    showStatusMessage(kernel, kGearStatusMessages, statusClass, bits);
+    showStatusMessage(kernel, GearStatusMessage, statusClass, bits);
 }
 
 struct GearStatusSource {
@@ -287,7 +288,7 @@ void gearRepairRatioKind(BattleKernel& kernel)
 {
     const Combatant& o = registerFighter(kernel, kernel.action.gearTarget);
     setOutcome(kernel, kernel.action.targetIndex, ActionOutcome::HpRecovery,
-               static_cast<u32>(u64{o.gearPartBytes[3]} * o.gearMaxHp / 10));
+               static_cast<u32>(u64{o.gearRepairRate()} * o.gearMaxHp / 10));
 }
 
 void gearBoosterKind(BattleKernel& kernel)

@@ -13,7 +13,8 @@ constexpr u16 kUnselectable = 0xC002;
 constexpr u16 kTakenCommandFlags = 0xFFEF;
 constexpr u8 kRefusedMessage = 57;
 
-constexpr StatusMessageRow kStatusMessages[] = {
+/// The battle message of each status bit on foot, by class.
+constexpr StatusMessageRow StatusMessage[] = {
     {0, 0x2000, 1},  {0, 0x1000, 2},  {0, 0x0800, 3},  {0, 0x0400, 4},  {0, 0x0200, 5},  {0, 0x0001, 8},
     {2, 0x0020, 7},  {2, 0x2000, 9},  {2, 0x1000, 10}, {2, 0x0800, 11}, {2, 0x0400, 12}, {2, 0x0001, 13},
     {5, 0x8000, 14}, {5, 0x4000, 15}, {5, 0x2000, 16}, {5, 0x1000, 17}, {5, 0x0800, 18}, {5, 0x1800, 19},
@@ -250,7 +251,7 @@ void statusMessage(BattleKernel& kernel, u8 statusClass, u16 bits)
         kernel.action.messageCode = 6;
         return;
     }
-    showStatusMessage(kernel, kStatusMessages, statusClass, bits);
+    showStatusMessage(kernel, StatusMessage, statusClass, bits);
 }
 
 void startStatusCountdown(BattleKernel& kernel, u8 combatant, u8 statusClass, u16 bits, u8 turns)

@@ -130,6 +130,10 @@ struct Combatant {
     Flags<Presence> presence;
     std::array<u8, 14> statusCountdown;
 
+    /// Layout 243, the fourth gear part byte: the tenths of the gear's maximum HP that a repair by ratio restores,
+    /// and the gear ratio that scales the gear's special.
+    u8 gearRepairRate() const { return gearPartBytes[3]; }
+
     /// Byte `offset` of the game's layout, where this record keeps it.
     std::optional<u8> layoutByte(u32 offset) const;
     /// Sets byte `offset` of the game's layout; false where this record does not keep it.

@@ -511,7 +511,7 @@ void deriveMember(BattleKernel& kernel, u32 s, u8 character)
     boostPool(c.ep, c.maxEp, c.bonuses.epBoost, 99);
     addGearParts(c);
 
-    const u8 ratio = c.gearPartBytes[3];
+    const u8 ratio = c.gearRepairRate();
     if (ratio != 0 && c.gearNumber != kLastGear) {
         u32 t = ((c.gearMaxHp / 10) * ratio * 2) / 9;
         t &= ~1u;
