@@ -1,7 +1,7 @@
 // Enter Name: the slot it edits and the names it writes, typing, erasing and finishing, the grid cursor's moves,
 // and the blink of the text cursor.
 #include "kernel/state/GameState.h"
-#include "menu/base/TestModule.h"
+#include "menu/base/ModuleRig.h"
 #include "menumodules/naming/EnterNameModule.h"
 #include "text/tables/KernelNameTables.h"
 
@@ -58,7 +58,7 @@ Bytes makeGrid()
     return tail;
 }
 
-struct NameRig {
+struct NameRig : ModuleRig<NameRig> {
     explicit NameRig(u8 slot, size_t tableSize = 96) : names(makeGlyphMap())
     {
         parts.services.text.nameTables = &names;
@@ -88,9 +88,11 @@ struct NameRig {
 
     Bytes name(u32 n) { return Bytes(parts.game.name(n).begin(), parts.game.name(n).end()); }
 
+    MenuModule& host() { return *module; }
+
     KernelNameTables names;
-    ModuleParts parts;
     std::unique_ptr<EnterNameModule> module;
+    MenuScreen top;
 };
 
 TEST(EnterNameTest, TheSlotPicksTheCharacterTheLengthAndTheNamesWritten)
@@ -263,10 +265,8 @@ TEST(EnterNameTest, TheGridCursorStepsOverGapsAndWrapsAtTheEdges)
 TEST(EnterNameTest, TheScreenStartsOnTheEndCellAndTheTextCursorBlinks)
 {
     NameRig rig(0);
-    ScreenHost host(*rig.module);
-    s32 frames = 0;
-    for (; frames < 200 && !rig.module->entryShown; ++frames)
-        host.runFrame();
+    for (s32 frames = 0; frames < 200 && !rig.module->entryShown; ++frames)
+        rig.frame();
     ASSERT_TRUE(rig.module->entryShown);
     EXPECT_EQ(rig.module->gridRow, 4);
     EXPECT_EQ(rig.module->gridColumn, 22);
@@ -274,7 +274,7 @@ TEST(EnterNameTest, TheScreenStartsOnTheEndCellAndTheTextCursorBlinks)
     EXPECT_EQ(rig.module->gridCursor.front().vertices[0].y, 54 + 16 * 4);
     std::vector<bool> lit;
     for (s32 frame = 0; frame < 122; ++frame) {
-        host.runFrame();
+        rig.frame();
         lit.push_back(rig.module->blink < EnterNameModule::kBlinkShown);
     }
     // 61 frames a round: 30 shown, 31 not.
@@ -285,17 +285,12 @@ TEST(EnterNameTest, TheScreenStartsOnTheEndCellAndTheTextCursorBlinks)
 TEST(EnterNameTest, StartWritesTheNameAndTheModuleEnds)
 {
     NameRig rig(0);
-    ScreenHost host(*rig.module);
     for (s32 frame = 0; frame < 200 && !rig.module->entryShown; ++frame)
-        host.runFrame();
-    for (const PadButton button : {PadButton::Left, PadButton::Cross, PadButton::Cross, PadButton::Start}) {
-        rig.parts.press({});
-        rig.parts.press({button});
-        host.runFrame();
-    }
-    for (s32 frame = 0; frame < 200 && !host.top.done(); ++frame)
-        host.runFrame();
-    EXPECT_TRUE(host.top.done());
+        rig.frame();
+    for (const PadButton button : {PadButton::Left, PadButton::Cross, PadButton::Cross, PadButton::Start})
+        rig.frame({button});
+    rig.framesUntilDone(200);
+    EXPECT_TRUE(rig.top.done());
     EXPECT_EQ(rig.module->windowsOn, 0);
     const Bytes name = rig.name(0);
     EXPECT_THAT(std::span(name).first(3), ElementsAre(0x10 + 61, 0x10 + 61, 0));

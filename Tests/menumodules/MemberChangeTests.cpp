@@ -1,7 +1,7 @@
 // Member Change: who stands on the bench, the swaps it allows and refuses, the party and order it writes back, the
 // cursor's moves and the layout it reads from its program's tables.
 #include "kernel/state/GameState.h"
-#include "menu/base/TestModule.h"
+#include "menu/base/ModuleRig.h"
 #include "menu/files/ModuleTables.h"
 #include "menumodules/members/MemberChangeModule.h"
 
@@ -17,7 +17,7 @@ constexpr u8 kNone = 255;
 constexpr PadButton kConfirm = PadButton::Cross;
 constexpr PadButton kCancel = PadButton::Circle;
 
-struct MemberRig {
+struct MemberRig : ModuleRig<MemberRig> {
     explicit MemberRig(PartySlots party, u16 present, u8 gearRule = 0, u8 gearRequired = 0)
     {
         parts.game.setParty(party);
@@ -31,33 +31,26 @@ struct MemberRig {
     {
         module = std::make_unique<MemberChangeModule>(parts.services, request);
         module->soundCuesOn = 1;
-        host = std::make_unique<ScreenHost>(*module);
         // The window grows, then one bench panel a frame.
-        for (s32 frame = 0; frame < 20; ++frame)
-            step();
+        for (s32 k = 0; k < 20; ++k)
+            frame();
         parts.sound.cues.clear();
         return *module;
     }
 
-    /// A frame of the host, until the module has ended.
-    void step()
-    {
-        if (!host->top || !host->top.done())
-            host->runFrame();
-    }
-
+    /// A press, and the frames in which the screen acts on it and draws what follows.
     void press(PadButton button)
     {
-        parts.press({});
-        parts.press({button});
-        for (s32 frame = 0; frame < 9; ++frame)
-            step();
+        frame({button});
+        for (s32 k = 0; k < 8; ++k)
+            frame();
     }
 
-    ModuleParts parts;
+    MenuModule& host() { return *module; }
+
     MenuRequest request{.mode = 1};
     std::unique_ptr<MemberChangeModule> module;
-    std::unique_ptr<ScreenHost> host;
+    MenuScreen top;
 };
 
 TEST(MemberChangeTest, SwappingAMemberForABenchCharacterFollowsTheOrderRecord)
@@ -78,8 +71,8 @@ TEST(MemberChangeTest, SwappingAMemberForABenchCharacterFollowsTheOrderRecord)
 
     rig.press(kCancel);
     for (s32 frame = 0; frame < 10; ++frame)
-        rig.step();
-    EXPECT_TRUE(rig.host->top.done());
+        rig.frame();
+    EXPECT_TRUE(rig.top.done());
     // Position 1 showed slot 0, position 0 slot 1.
     EXPECT_EQ(rig.parts.game.party(), (PartySlots{7, 3, 5}));
     EXPECT_EQ(rig.parts.sound.cues, (std::vector<u16>{1, 2, 2, 3}));
@@ -138,7 +131,7 @@ TEST(MemberChangeTest, AMemberWhoIsAwayStaysUnderTheGearRuleAndIsLeftOutWithoutI
     EXPECT_EQ(module.displaySlots, (PartySlots{0, kNone, 1}));
     rig.press(kCancel);
     for (s32 frame = 0; frame < 10; ++frame)
-        rig.step();
+        rig.frame();
     EXPECT_EQ(rig.parts.game.party(), (PartySlots{0, 1, kNone}));
 }
 
@@ -187,7 +180,7 @@ TEST(MemberChangeTest, TheResetButtonsEndTheModuleWithoutAFrame)
     MemberChangeModule& module = rig.open();
     const u32 frames = module.frameOutput.frameNumber;
     rig.parts.press({PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start});
-    rig.step();
+    rig.frame();
     EXPECT_EQ(module.restartAsked, 1);
     EXPECT_EQ(module.frameOutput.frameNumber, frames);
 }

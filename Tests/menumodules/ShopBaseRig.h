@@ -2,7 +2,7 @@
 // Circle cancels, as the kernel's default layout hands them to the programs.
 #pragma once
 
-#include "menu/base/TestModule.h"
+#include "menu/base/ModuleRig.h"
 #include "menumodules/shopbase/ShopBase.h"
 
 namespace corvath::test {
@@ -36,8 +36,9 @@ private:
 };
 
 /// Characters 0, 1 and 2 are in the party; a face frame of each character tells them apart by its texture's u.
-struct ShopBaseRig {
-    explicit ShopBaseRig(TestShop::Screen screen = {}) : shop(makeShop(parts, seed, std::move(screen))), host(*shop)
+struct ShopBaseRig : ModuleRig<ShopBaseRig> {
+    explicit ShopBaseRig(TestShop::Screen screen = {})
+        : shop(std::make_unique<TestShop>(parts.services, std::move(screen)))
     {
         parts.game.setJoinedCharacters(0x7);
         parts.game.setAvailableCharacters(0x7);
@@ -47,33 +48,10 @@ struct ShopBaseRig {
         shop->findPresentCharacters();
     }
 
-    void frame(PadButtons buttons = {})
-    {
-        if (!buttons.none()) {
-            parts.press({});
-            parts.press(buttons);
-        }
-        host.runFrame();
-    }
+    MenuModule& host() { return *shop; }
 
-    s32 framesUntilDone(s32 limit = 500)
-    {
-        s32 frames = 0;
-        for (; frames < limit && (!host.top || !host.top.done()); ++frames)
-            frame();
-        return frames;
-    }
-
-    static std::unique_ptr<TestShop> makeShop(ModuleParts& parts, u32& seed, TestShop::Screen screen)
-    {
-        parts.services.randomSeed = &seed;
-        return std::make_unique<TestShop>(parts.services, std::move(screen));
-    }
-
-    ModuleParts parts;
-    u32 seed = 1;
     std::unique_ptr<TestShop> shop;
-    ScreenHost host;
+    MenuScreen top;
 };
 
 } // namespace corvath::test
