@@ -16,7 +16,8 @@ using Pad = VirtualPad::Button;
 /// Long enough for any program's frame to take a held button in.
 constexpr int kHeldFrames = 10;
 constexpr s32 kControlsPage = 4;
-/// Up is the first row that the cursor stops on; Save state is 29 stops further.
+/// Up is the first row that the cursor stops on; Zoom is 24 stops further, Save state 29.
+constexpr s32 kRowsToZoom = 24;
 constexpr s32 kRowsToSaveState = 29;
 
 platform::Key key(const char* name)
@@ -183,6 +184,46 @@ TEST_F(ControlsPage, APadRebindsItsButtonsAndAChordThatSavesAState)
     game->runFrames(kHeldFrames);
     tapPad(pad, Pad::Bottom);
     EXPECT_EQ(game->screen().StateNoticeText(), "Saved to slot 1.") << "the chord saves no state";
+}
+
+TEST_F(ControlsPage, APadsStickRebindsZoomByTheWayItIsPushedAndZoomsInPlay)
+{
+    VirtualPad pad("Xbox Wireless Controller");
+    const auto press = [&](PadButton button) {
+        switch (button) {
+        case PadButton::Square: tapPad(pad, Pad::Left); break;
+        case PadButton::Cross: tapPad(pad, Pad::Bottom); break;
+        case PadButton::Circle: tapPad(pad, Pad::Right); break;
+        case PadButton::R1: tapPad(pad, Pad::RightShoulder); break;
+        case PadButton::Down: tapPad(pad, Pad::DPadDown); break;
+        default: FAIL() << "no pad button for that here";
+        }
+    };
+    openControls(press);
+    for (s32 row = 0; row < kRowsToZoom; ++row)
+        press(PadButton::Down);
+    press(PadButton::Cross);
+    ASSERT_TRUE(capturing()) << "Confirm on Zoom does not capture";
+    // "Push a stick down.": the left stick, as asked, takes the pad's column from the right one.
+    pad.set(VirtualPad::Axis::LeftY, 1);
+    game->runFrames(kHeldFrames);
+    pad.set(VirtualPad::Axis::LeftY, 0);
+    game->runFrames(kHeldFrames);
+    EXPECT_FALSE(capturing());
+    EXPECT_THAT(keysOf(BindingAction::ViewZoom), ElementsAre("MouseWheelAxis", "-Gamepad_LeftY"));
+
+    closeOptionsAndMenu(press);
+    const float zoom = game->game().Settings.Settings().camera.zoom;
+    pad.set(VirtualPad::Axis::RightY, 1);
+    game->runSeconds(0.5);
+    pad.set(VirtualPad::Axis::RightY, 0);
+    game->runSeconds(2.5);
+    EXPECT_FLOAT_EQ(game->game().Settings.Settings().camera.zoom, zoom) << "the right stick zooms still";
+    pad.set(VirtualPad::Axis::LeftY, 1);
+    game->runSeconds(0.5);
+    pad.set(VirtualPad::Axis::LeftY, 0);
+    game->runSeconds(2.5);
+    EXPECT_NE(game->game().Settings.Settings().camera.zoom, zoom) << "the left stick does not zoom";
 }
 
 TEST_F(ControlsPage, TheMouseRebindsJumpAndTiltAndClearsWithItsButton)

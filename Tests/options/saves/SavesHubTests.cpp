@@ -1,3 +1,4 @@
+#include "../CaptureFixture.h"
 #include "../HubFixture.h"
 #include "SavesFixture.h"
 #include "options/hub/OptionsHub.h"
@@ -45,6 +46,33 @@ TEST(SavesHub, TheSavesManagerIsThePageBeforeModding)
     OptionsHub none(host, {});
     none.open(false);
     EXPECT_EQ(none.optionPageCount(), 5);
+}
+
+TEST(SavesHub, WithKeyCaptureTooThereAreSevenPagesAndTheSavesManagerIsTheSixth)
+{
+    SavesRig saves;
+    FakeKeyCapture keys;
+    RecordingPortHost host;
+    OptionsHub hub(host, {.saveFolder = &saves.saveFolder, .saveTitles = &saves.titles, .keys = &keys});
+    hub.open(false);
+    ASSERT_EQ(hub.optionPageCount(), 7);
+    std::vector<std::string> titles;
+    for (s32 k = 0; k < 8; ++k) {
+        titles.push_back(hub.state.pageTitle);
+        hub.handleCommand(Command::R1);
+    }
+    EXPECT_THAT(titles,
+                testing::ElementsAre("Display", "Sound", "Camera", "Fixes", "Controls", "Saves", "Modding", "Display"));
+    // R1 went round once and stands on Sound: back over Display to the last page and the one before it.
+    hub.handleCommand(Command::L1);
+    hub.handleCommand(Command::L1);
+    EXPECT_EQ(hub.state.pageTitle, "Modding");
+    EXPECT_TRUE(hub.isOnLastOptionPage());
+    hub.handleCommand(Command::L1);
+    EXPECT_EQ(hub.state.pageNumber, 5);
+    EXPECT_TRUE(hub.isOnSavesPage());
+    hub.handleCommand(Command::L1);
+    EXPECT_TRUE(hub.isOnControlsPage());
 }
 
 TEST(SavesHub, BrowsingPagesThroughTheListAndCancelComesBackAPlaceAtATime)
