@@ -14,6 +14,9 @@ constexpr u32 kStages = 0x2BA8A;
 constexpr u32 kScenes = 0x2BA8C;
 constexpr u32 kFirstScript = 0x2AC68;
 constexpr u32 kSecondScript = 0x2B170;
+constexpr u32 kCameraPath = 0x2A900;
+/// The first, the three entrances' and the closing director's steps.
+constexpr std::array<u32, 5> kDirectorSteps{0x2ABA8, 0x2AAE4, 0x2AB1C, 0x2AB44, 0x2ABD0};
 
 void storeWords(Bytes& program, u32 offset, std::initializer_list<u16> words)
 {
@@ -29,6 +32,9 @@ Bytes leastProgram()
     Bytes program(kWorldMapProgramTablesEnd);
     storeWords(program, kThresholds, {10, 20, 30, 40, 50, 60, 70, 80, 0xFFFF});
     storeWords(program, kStages, {5, 0xFFFF});
+    storeWords(program, kCameraPath, {0, 0, 0, 0xFFFF});
+    for (const u32 steps : kDirectorSteps)
+        storeWords(program, steps, {64});
     return program;
 }
 
@@ -49,7 +55,7 @@ TEST(ProgramTables, TheLeastProgramReads)
     EXPECT_EQ(tables->cellSplit[2], -77);
     EXPECT_EQ(tables->seaJourney[0].x, 1);
     EXPECT_EQ(tables->seaJourney[0].z, 2);
-    EXPECT_EQ(tables->cutsceneScripts.first, (std::vector<u16>{0, 0}));
+    EXPECT_EQ(tables->cutscenes.scripts.first, (std::vector<u16>{0, 0}));
 }
 
 TEST(ProgramTables, TheEncounterStagesRunOnIntoTheSceneTable)

@@ -42,8 +42,8 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
         EXPECT_EQ(choice.entry.baseFile, 43);
         EXPECT_GT(choice.entry.loopCode, 1);
     }
-    EXPECT_EQ(tables->cutsceneScripts.first.size(), 2u);
-    EXPECT_EQ(tables->cutsceneScripts.second.size(), 2u);
+    EXPECT_EQ(tables->cutscenes.scripts.first.size(), 2u);
+    EXPECT_EQ(tables->cutscenes.scripts.second.size(), 2u);
 
     const Result<WorldMapDrawingTables> drawing =
         readWorldMapDrawingTables(disc.image, disc.index, DiscRelease::UsaDisc1);

@@ -1,6 +1,7 @@
 #include "base/Strings.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/WorldMapState.h"
+#include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/tasks/TaskRoutines.h"
 
@@ -185,7 +186,7 @@ TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
     }
 }
 
-TEST_F(WorldMapFixture, TheRoutineTableHoldsEveryNumberFrom1To60AndTheCutscenesNumbersAreNotBuilt)
+TEST_F(WorldMapFixture, TheRoutineTableHoldsEveryNumberFrom1To60AndTheCutscenesNumbersNotYetBuiltAreRefused)
 {
     const WorldMapRoutineTable& table = worldMapRoutines();
     EXPECT_EQ(table[0].routine, nullptr);
@@ -231,6 +232,8 @@ TEST_F(WorldMapFixture, TheRoutineTableHoldsEveryNumberFrom1To60AndTheCutscenesN
         EXPECT_NE(table[start].routine, table[run].routine) << s32(start) << ", " << s32(run);
 
     for (s32 n = kLastWorldMapRoutine + 1; n <= kLastCutsceneRoutine; ++n) {
+        if (hasCutsceneRoutine(static_cast<u8>(n)))
+            continue;
         WorldMapState fresh{tables, scene};
         fresh.tasks[5].state = taskState(TaskState::Run);
         EXPECT_EQ(fresh.dispatchWorldMapTask(5, static_cast<u8>(n)), taskState(TaskState::Run));

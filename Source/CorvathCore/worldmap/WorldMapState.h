@@ -132,6 +132,8 @@ struct WorldMapState {
     s32 returnFromBattle = 0;
     s32 noPlaceUpdate = 0;
     WorldMapCamera camera;
+    /// 20.12: the point a cutscene's camera eases its focus towards. The game's state record leaves it unnamed.
+    std::array<s32, 3> focusGoal{};
     std::array<WorldMapTrailEntry, kTrailLength> trail{};
     u16 trailIndex = 0;
     std::array<std::array<s16, 2>, 32> landmarkDirections{};

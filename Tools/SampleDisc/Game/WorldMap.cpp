@@ -142,6 +142,10 @@ void placeSceneObjectTables(MemoryImage& program)
             std::array<u16, 8>{15000, 14200, 14200, 15200, 17400, 18400, 18400, 17400});
     placeAt(program, "the model link pairs", 0x2B4B0, std::array<u16, 4>{0, 1, 0xFFFF, 0});
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
+    // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
+    placeAt(program, "the cutscene camera path", 0x2A900, std::array<u16, 4>{0, 0, 0, 0xFFFF});
+    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u, 0x2ABA8u, 0x2ABD0u})
+        placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
     // Both scripts end at once, so plain travel never waits on them.
     placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});
     placeAt(program, "the ribbon stops", 0x2AFCC, std::array<u8, 420>{});

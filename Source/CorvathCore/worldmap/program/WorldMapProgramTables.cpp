@@ -133,8 +133,7 @@ Result<WorldMapProgramTables> parseWorldMapProgramTables(ByteSpan program, DiscR
         return failure("the Worldmap program's era thresholds are not the eight known");
     readTravelTables(*layout, program, tables);
     readSceneObjectTables(*layout, program, tables);
-    // The rest of the cutscenes' tables belong to the cutscenes, which are not run yet.
-    CORVATH_ASSIGN(tables.cutsceneScripts, readCutsceneScripts(program, release));
+    CORVATH_ASSIGN(tables.cutscenes, readCutsceneTables(program, release));
     return tables;
 }
 

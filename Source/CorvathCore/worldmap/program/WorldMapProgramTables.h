@@ -1,9 +1,11 @@
 // The numbers that steer the world map, read once out of the game's Worldmap program (file 15 of directory 1): the
 // scene of each story era, where encounters thin out, the camera's distances, the terrain's slopes and passability,
-// the scene objects' settings and the cutscenes' scripts. The Parts that use a table say what it means in play.
+// the scene objects' settings and the cutscenes' paths, directors and scripts. The Parts that use a table say what it
+// means in play.
 #pragma once
 
 #include "base/Result.h"
+#include "worldmap/cutscenes/CutsceneTables.h"
 
 #include <array>
 
@@ -72,7 +74,6 @@ inline constexpr u32 kWorldMapProgramTablesEnd = 0x2BFD8 + 128;
 /// Lists of u16 end at this value, or after 16 values.
 inline constexpr u16 kEndOfWordList = 0xFFFF;
 inline constexpr s32 kWordListMost = 16;
-inline constexpr s32 kRibbonStopBytes = 420;
 inline constexpr s32 kCutsceneScriptMostWords = 1024;
 
 struct WorldMapSceneEntry {
@@ -113,12 +114,6 @@ struct VehiclePlaceRecord {
     u16 placeMap = 0, entryWord = 0, message = 0, kind = 0;
 };
 
-struct CutsceneScripts {
-    std::vector<u16> first;
-    std::vector<u16> second;
-    std::array<u8, kRibbonStopBytes> ribbonStops{};
-};
-
 struct WorldMapProgramTables {
     std::vector<u16> eraThresholds;   ///< exactly 8
     std::vector<u16> encounterStages; ///< at most 16, sorted
@@ -144,7 +139,7 @@ struct WorldMapProgramTables {
     std::array<PointXZ, 8> landmarkWaypoints{};
     std::vector<ModelPair> modelLinkPairs; ///< model c + second gets parent c + first
     std::vector<u16> model69List;
-    CutsceneScripts cutsceneScripts;
+    CutsceneTables cutscenes;
 };
 
 struct WorldMapSceneChoice {

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
@@ -43,8 +44,10 @@ Outcome buildState(WorldMapRunner& runner, const WorldMapSceneChoice& choice, s3
     state.sprites.arctangent = &kernel.arctangentTable;
     state.sprites.trimCells = runner.spriteFramesFix;
 
-    CORVATH_TRY(messages, runner.scene->messageTable());
-    state.sceneMessages = messages;
+    if (!runner.cutscene) {
+        CORVATH_TRY(messages, runner.scene->messageTable());
+        state.sceneMessages = messages;
+    }
 
     const GameState& game = runner.gameState;
     state.travelMode = travelMode;
@@ -117,8 +120,12 @@ Outcome enterWorldMap(WorldMapRunner& runner)
     if ((entry & kFromBattleBit) && !runner.keptForBattle)
         return failure("the world map returns from a battle without what it kept for it");
     const s32 sceneNumber = entry & kSceneBits;
-    if (sceneNumber >= kFirstCutsceneSceneNumber)
-        return failure("the world map's cutscene scene ", sceneNumber, " is not built yet");
+    if (sceneNumber >= kFirstCutsceneSceneNumber) {
+        runner.cutscene = cutsceneSceneOf(sceneNumber);
+        // A record whose scene's routines are not all there yet is no more built than a number without one.
+        if (!runner.cutscene || !runner.cutscene->built())
+            return failure("the world map's cutscene scene ", sceneNumber, " is not built yet");
+    }
 
     CORVATH_TRY(choice, worldMapSceneOfStory(runner.programTables, sceneNumber, game.variable(kStoryVariable)));
     if (choice.entry.loopCode <= kLastCodeWithoutLoop)
@@ -139,10 +146,18 @@ Outcome enterWorldMap(WorldMapRunner& runner)
     game.setPlaceWord8992(entry & kSceneBits);
     CORVATH_CHECK(runner.resetSpritesAndEmitters());
 
-    CORVATH_CHECK(loadPartySprites(runner));
-    startWorldMapSound(runner, runner.scene->baseFile, runner.state->returnFromBattle != 0);
-    startWorldMapLoop(runner);
     WorldMapState& state = *runner.state;
+    if (runner.cutscene) {
+        if (runner.sound)
+            runner.sound->setSceneGroup(runner.scene->baseFile);
+        state.worldMapFlag = runner.carriedMapFlag;
+        runner.openingBlend = static_cast<u32>(runner.cutscene->fadeMode);
+        startWorldMapCutscene(state, *runner.cutscene);
+    } else {
+        CORVATH_CHECK(loadPartySprites(runner));
+        startWorldMapSound(runner, runner.scene->baseFile, state.returnFromBattle != 0);
+        startWorldMapLoop(runner);
+    }
     CORVATH_CHECK(state.takeFault());
     state.runWorldMapTasks();
     CORVATH_CHECK(state.takeFault());

@@ -2,6 +2,7 @@
 // field or to a battle; and the two questions the save states ask of it.
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
@@ -154,8 +155,9 @@ Outcome WorldMapRunner::checkExits()
 Outcome leaveWorldMap(WorldMapRunner& runner)
 {
     WorldMapState& state = *runner.state;
-    // A cutscene's own leaving is its record's, which is not built yet.
-    if (runner.sound && !state.inCutscene) {
+    if (runner.cutscene) {
+        runner.cutscene->leave(state);
+    } else if (runner.sound) {
         if (state.exitCode == 0)
             runner.sound->setSongVolume(0, 240);
         runner.sound->stopAllEffects();

@@ -17,6 +17,7 @@
 
 namespace corvath {
 
+struct CutsceneScene;
 class DiscFileIndex;
 class DiscImage;
 class Kernel;
@@ -71,6 +72,7 @@ struct WorldMapRunner {
     u8 carriedMapFlag = 0;
     std::unique_ptr<WorldMapScene> scene;
     std::unique_ptr<WorldMapState> state;
+    const CutsceneScene* cutscene = nullptr; ///< the entered cutscene's record, none while travelling
     u32 openingBlend = 2;
     WorldMapPhase phase = WorldMapPhase::NotEntered;
     u8 inPause = 0;

@@ -1,5 +1,6 @@
 // The life of a task: spawned into the first free slot, run in slot order once a tick, woken by a signal.
 #include "worldmap/WorldMapState.h"
+#include "worldmap/cutscenes/CutsceneScene.h"
 
 namespace corvath {
 
@@ -53,7 +54,11 @@ u16 WorldMapState::dispatchWorldMapTask(s32 slot, u8 routine)
         if (entry.routine)
             return entry.routine(*this, slot, entry.variant);
     }
-    // Numbers past 60 go to the cutscene scenes' routine tables once those are built.
+    if (routine > kLastWorldMapRoutine) {
+        const DispatchedRoutine cutscene = dispatchCutsceneRoutine(*this, slot, routine);
+        if (cutscene.found)
+            return cutscene.state;
+    }
     setFault("the world map's task routine ", routine, " (slot ", slot, ") is not built");
     return tasks[slot].state;
 }

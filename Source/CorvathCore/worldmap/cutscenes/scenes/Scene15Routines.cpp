@@ -1,0 +1,18 @@
+// The task routines of cutscene scene 15.
+#include "worldmap/cutscenes/CutsceneSceneRoutines.h"
+
+#include <array>
+
+namespace corvath {
+namespace {
+
+constexpr std::array<CutsceneRoutine, 0> kRoutines{};
+
+} // namespace
+
+CutsceneRoutines routinesOfScene15()
+{
+    return kRoutines;
+}
+
+} // namespace corvath
