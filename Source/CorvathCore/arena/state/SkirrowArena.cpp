@@ -1,0 +1,31 @@
+#include "arena/state/SkirrowArena.h"
+
+#include "arena/data/SkirrowData.h"
+#include "base/Random.h"
+#include "kernel/geometry/Matrix.h"
+
+namespace corvath {
+
+SkirrowArena::SkirrowArena(const SkirrowData& data, u32& seed)
+    : data(data), heightfield(data.heightfield), seed(seed), motionPairs(data.program.motionPairs)
+{
+    gears[1].status.set(SkirrowGearStatus::Side);
+}
+
+s32 SkirrowArena::draw()
+{
+    return nextRandom(seed);
+}
+
+Matrix skirrowScreenScale(const SkirrowCamera& camera)
+{
+    const s32 width = camera.screenWidth;
+    const s32 height = camera.screenHeight;
+    Matrix scale{};
+    scale.m[0][0] = static_cast<s16>(height * (kFixedOne * width / 320) / width);
+    scale.m[1][1] = static_cast<s16>(height * (kFixedOne * height / 240) / width);
+    scale.m[2][2] = kFixedOne;
+    return scale;
+}
+
+} // namespace corvath

@@ -1,0 +1,237 @@
+// The arena's one working object: the match settings, the two gears, the bout's bookkeeping, the menus' requests
+// to the host, the message windows, the flame field behind the menus, the camera and the state that says what the
+// arena does this frame. The program host owns it; the bout, the menus, the replay and the tutorial fill it, and
+// the drawing reads it. The bout is a view of this same object.
+#pragma once
+
+#include "arena/state/SkirrowGear.h"
+#include "text/window/MessageWindow.h"
+
+#include <memory>
+
+namespace corvath {
+
+class MessageTable;
+struct TextContext;
+struct Matrix;
+struct SkirrowData;
+
+/// Every change goes through the one routine that also prepares the new state.
+enum class SkirrowArenaState : u8 {
+    Menus,
+    Bout,
+    /// The next round, or the end of the match.
+    RoundDecision,
+    MatchOver,
+    /// The last moments before a knock-out, shown again.
+    Replay,
+    Demonstration,
+    MatchWinner,
+    Tutorial,
+    RoundResult,
+};
+
+inline constexpr u8 kSkirrowArenaStates = 9;
+
+enum class SkirrowMatchKind : u8 {
+    PlayerVersusComputer = 1,
+    PlayerVersusPlayer = 2,
+    ComputerVersusComputer = 3,
+    Practice = 4,
+    Tutorial = 5,
+    /// Started by the idle timer, both sides played by the computer.
+    Demonstration = 6,
+};
+
+/// 0 is the game's own; 1 and 2 the content mod's arena in its basic and expert difficulty.
+enum class SkirrowRules : u8 { Game, Basic, Expert };
+
+/// What stops the arena's frame; the host reports it.
+enum class SkirrowFault : u8 {
+    None = 0,
+    /// A position fell outside the heightfield.
+    OffTheField = 1,
+    /// The HUD text writer ran out of glyph entries.
+    TextOverflow = 2,
+};
+
+/// The kinds of frame that the drawing builds, cleared at the start of each.
+enum class SkirrowFrameKind : u8 {
+    /// A 3-D frame of the bout, the replay, the round result, the tutorial or the demonstration.
+    Bout = 1u << 0,
+    WinnerPage = 1u << 1,
+    /// The menus of state 0.
+    Script = 1u << 2,
+    /// Set by the menu and presentation frames.
+    Menu = 1u << 3,
+};
+
+inline constexpr s32 kSkirrowScreenWidth = 320;
+inline constexpr s32 kSkirrowScreenHeight = 218;
+inline constexpr s32 kSkirrowBoutProjection = 192;
+inline constexpr s32 kSkirrowRoundResultProjection = 512;
+inline constexpr s32 kSkirrowReplayProjection = 2048;
+/// The ring's centre on x and z.
+inline constexpr s32 kSkirrowRingCentre = 16256;
+inline constexpr s32 kSkirrowStartX0 = 16000;
+inline constexpr s32 kSkirrowStartX1 = 16512;
+inline constexpr s32 kSkirrowStartCountdown = 90;
+/// 59'59''99 at 30 frames a second.
+inline constexpr s32 kSkirrowMostElapsedFrames = 179999;
+
+struct SkirrowMatchSettings {
+    SkirrowRules rules = SkirrowRules::Game;
+    SkirrowMatchKind kind = SkirrowMatchKind::PlayerVersusComputer;
+    bool scriptMode = false;
+    bool edgeRule = false;
+    bool rubberBand = false;
+    u8 winsNeeded = 0;
+    u8 computerLevel = 0;
+    std::array<bool, 2> computerControlled{};
+    std::array<bool, 2> vibration{};
+    u8 practiceFrameSkip = 0;
+    /// 256, or 512 during the opening.
+    s32 motionSpeedScale = 256;
+    u8 practiceBehaviour = 0;
+    bool rangedMovesByOwnState = false;
+    bool practiceComputerAtStyleLevel = false;
+    bool practiceFrameRateAsLabelled = false;
+};
+
+/// The menus' and the results' wishes, which the host reads after each frame.
+struct SkirrowHostRequests {
+    bool portraitsAgain = false;
+    bool boutAfterPresentation = false;
+    bool boutAtOnce = false;
+    std::array<s32, 2> gears{};
+    bool leave = false;
+    /// Set by the results when the bout has ended.
+    bool boutEnded = false;
+};
+
+struct SkirrowRumble {
+    u8 side = 0;
+    u8 strength = 0;
+};
+
+inline constexpr s32 kSkirrowRumbles = 8;
+
+/// Drawn behind the menus: 50 rows of 112 cells, of which the top 48 make an 8-bit picture.
+struct SkirrowFlames {
+    static constexpr s32 kColumns = 112;
+    static constexpr s32 kRows = 50;
+    static constexpr s32 kPictureRows = 48;
+    static constexpr size_t kSnapshotBytes = 4816;
+
+    bool running = false;
+    std::array<u16, kColumns * kRows> cells{};
+    std::array<u8, kColumns * kPictureRows> picture{};
+    s16 fadeLevel = 0;
+    bool animating = false;
+    bool snapshotDue = false;
+    /// What the host writes into VRAM.
+    std::array<u8, kSnapshotBytes> snapshot{};
+};
+
+struct SkirrowBoutBook {
+    u8 frameNumber = 0;
+    u8 frameSkipCountdown = 0;
+    bool fightOn = false;
+    s32 countdown = 0;
+    s32 boutFrames = 0;
+    /// At most `kSkirrowMostElapsedFrames`.
+    s32 elapsedFrames = 0;
+    u8 roundNumber = 0;
+    bool roundOver = false;
+    s32 roundOverFrames = 0;
+    u8 roundOverKind = 0;
+    u8 drawCount = 0;
+    u8 result = 0;
+    /// By round.
+    std::array<u8, 16> rounds{};
+    /// Bit n for gear n.
+    u64 opponentsBeaten = 0;
+    bool allBeaten = false;
+    s32 distance = 0;
+    s32 groundDistance = 0;
+    s32 bearing = 0;
+    /// Read by the drawing: 0, 1 or 2.
+    u8 stageVariant = 0;
+};
+
+struct SkirrowCamera {
+    bool sideFlag = false;
+    s32 turnOffset = 0;
+    /// 64 at a round's starting place, 100 after each fighting-camera step; the gears cut it.
+    s32 lagDivisor = 0;
+    LongVector position{};
+    LongVector target{};
+    bool winnerPageLeaves = false;
+    s32 screenWidth = kSkirrowScreenWidth;
+    s32 screenHeight = kSkirrowScreenHeight;
+    s16 projection = kSkirrowBoutProjection;
+};
+
+class SkirrowArena {
+public:
+    SkirrowArena(const SkirrowData& data, u32& seed);
+    SkirrowArena(const SkirrowArena&) = delete;
+    SkirrowArena& operator=(const SkirrowArena&) = delete;
+
+    const SkirrowData& data;
+    const SkirrowHeightfield& heightfield;
+    /// The kernel's: every draw of the arena advances it.
+    u32& seed;
+
+    SkirrowMatchSettings match;
+    std::array<SkirrowGear, 2> gears{};
+    /// Of each side: the special move shown, or `kSkirrowNone`, and its strength.
+    std::array<std::array<u8, 2>, 2> practiceReadout{};
+    /// Taken by the coloured effects.
+    std::array<u8, 3> trailColour{};
+    u16 effectsFrame = 0x8000;
+
+    SkirrowFault fault = SkirrowFault::None;
+
+    /// The gears that the menus offer.
+    std::vector<u8> offeredGears;
+    bool gear22Added = false;
+    SkirrowHostRequests requests;
+
+    /// 64 units wide with 4 lines, and 28 wide with 8.
+    MessageWindow lessonWindow{64, 4};
+    MessageWindow listWindow{28, 8};
+    const TextContext* textContext = nullptr;
+    const MessageTable* messages = nullptr;
+
+    u16 lastPad = 0;
+    /// The program's, which a round changes.
+    std::array<SkirrowMotionPair, kSkirrowMotions> motionPairs{};
+
+    u32 frameCounter = 0;
+    u32 vblankCounter = 0;
+    Flags<SkirrowFrameKind> frameKinds{};
+    u32 lastBoutVblank = 0;
+
+    u8 frameLength = 2;
+    SkirrowArenaState state = SkirrowArenaState::Bout;
+    SkirrowArenaState previousState = SkirrowArenaState::Bout;
+    std::array<SkirrowRumble, kSkirrowRumbles> rumbles{};
+    u8 rumbleCount = 0;
+
+    SkirrowFlames flames;
+    SkirrowBoutBook bout;
+    SkirrowCamera camera;
+
+    // The effect voices, the computer players, the effect, spark, drop, wake-drop and debris pools, the HUD text
+    // writer with its screen list, and the menus', tutorial's and scripts' variables are added by the code that
+    // steps them.
+
+    /// The one random draw: advances the seed and gives its bits 16 to 30.
+    s32 draw();
+};
+
+/// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.
+Matrix skirrowScreenScale(const SkirrowCamera& camera);
+
+} // namespace corvath

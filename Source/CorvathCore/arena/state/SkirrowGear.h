@@ -1,0 +1,167 @@
+// One side's live gear in the arena: where it is and how it moves, its hit points and heat, its motion, its
+// commands and the ring that the replay plays back. Gear 0 and gear 1 lie side by side in the arena object.
+#pragma once
+
+#include "arena/data/SkirrowArchive.h"
+#include "arena/data/SkirrowGearFile.h"
+#include "arena/data/SkirrowHeightfield.h"
+#include "arena/data/SkirrowProgramTables.h"
+#include "base/Flags.h"
+#include "kernel/geometry/Vector.h"
+
+namespace corvath {
+
+/// Bits of `SkirrowGear::status`.
+enum class SkirrowGearStatus : u32 {
+    AttackStarted = 1u << 0,
+    GuardHeld = 1u << 1,
+    GuardActive = 1u << 2,
+    /// Bits 3 to 5 count the guard's build-up.
+    GuardBuildUp = 7u << 3,
+    ComputerControlled = 1u << 6,
+    Braking = 1u << 8,
+    MotionReleased = 1u << 10,
+    MotionFinished = 1u << 11,
+    MotionStartedThisFrame = 1u << 12,
+    Boost = 1u << 15,
+    BoostLastFrame = 1u << 16,
+    /// The camera side that the controls follow.
+    CameraSide = 1u << 17,
+    OnGround = 1u << 18,
+    ReversedStick = 1u << 19,
+    KnockedOut = 1u << 23,
+    StickBackward = 1u << 24,
+    StartAtHoldOne = 1u << 25,
+    /// The blade of a blow is live.
+    BladeLive = 1u << 26,
+    /// 1 for gear 1.
+    Side = 1u << 27,
+    RestartMotion = 1u << 28,
+    /// Bits 29 and 30: the kind of ground under the gear.
+    GroundKind = 3u << 29,
+};
+
+inline constexpr u32 kSkirrowGuardBuildUpShift = 3;
+inline constexpr u32 kSkirrowGroundKindShift = 29;
+
+/// Bits of `SkirrowGear::gearFlags`, which the gear's number decides.
+enum class SkirrowGearFlag : u8 {
+    NoFootDust = 1u << 0,
+    EdgeKeepsBoost = 1u << 1,
+    EdgeHalvesAcceleration = 1u << 2,
+};
+
+enum class SkirrowMotionState : u8 { Standing, Walking, Rising, Falling, Down, KnockedOut };
+enum class SkirrowActionState : u8 { Free = 0, Attacking = 2, Stunned = 4 };
+
+/// A frame of the replay: the low halves of the position, and the heading with three flags above it.
+struct SkirrowReplayEntry {
+    s16 x = 0, y = 0, z = 0;
+    /// Bits 0-11 the heading, 12 motion started, 13 boost, 14 reversed stick.
+    u16 headingWord = 0;
+    u8 motion = 0;
+    u8 framesAdvanced = 0;
+    u8 holdCounter = 0;
+    u8 guard = 0;
+};
+
+inline constexpr s32 kSkirrowReplayFrames = 256;
+inline constexpr s32 kSkirrowCommandRing = 32;
+inline constexpr s16 kSkirrowHeatMost = 4096;
+inline constexpr s16 kSkirrowDefaultHeatReserve = 1152;
+
+struct SkirrowGear {
+    LongVector position{};
+    LongVector velocity{};
+    /// Knock-back, added to the velocity each frame and damped on the ground.
+    LongVector push{};
+    s32 slideX = 0, slideZ = 0;
+    s32 driveSpeed = 0;
+    /// Decays to 160/256 each frame on the ground.
+    s32 slideSpeed = 0;
+    /// 0 to 256; 0 below 48.
+    s32 stickMagnitude = 0;
+    u8 motion = 0;
+    /// The last motion started; `kSkirrowNone` for none.
+    u8 previousMotion = kSkirrowNone;
+    /// In 16ths of a frame added each bout frame.
+    u8 motionStep = 0;
+    s16 lastEventFrame = 0;
+    u8 motionBonus = 0;
+    /// The heading base plus the heading offset.
+    s32 heading = 0;
+    /// The stick's angle plus the stick-angle offset; 0 when idle.
+    s32 stickDirection = 0;
+    LongVector previousPosition{};
+    /// One for each direction button, 0 to 256.
+    std::array<s32, 4> thrust{};
+    s32 acceleration = 16, deceleration = 16;
+    s16 driveFactor = 0;
+    s32 boostHeat = 0;
+    s32 groundHeight = 0;
+    s16 hitPoints = 0;
+    /// 0 to `kSkirrowHeatMost`.
+    s16 heat = 0;
+    s16 shownHitPoints = 0;
+    s16 pendingDamage = 0;
+    s16 maximumHitPoints = 0;
+    s16 heatReserve = kSkirrowDefaultHeatReserve;
+    u8 barStep = 0, previousBarStep = 0, barFlash = 0;
+    u8 stunFrames = 0;
+    SkirrowMotionState motionState = SkirrowMotionState::Standing;
+    SkirrowActionState actionState = SkirrowActionState::Free;
+    SkirrowMotionState previousMotionState = SkirrowMotionState::Standing;
+    std::array<s16, 2> timers{};
+    s16 baseStickAngleOffset = 0;
+    /// The base plus 2048, negated when the camera changes side.
+    s16 stickAngleOffset = 0;
+    Flags<SkirrowGearStatus> status{};
+    /// Bits 0-1 this frame's movement sound, 2-3 the last frame's, 4 a fall's landing sounded, 5 lit by the
+    /// opponent, 6 boost refused until released.
+    u32 secondFlags = 0;
+    s16 roundWins = 0;
+    s32 headingOffset = 0;
+    /// The facing that the turn steps move.
+    s32 headingBase = 0;
+    u8 gearNumber = 0;
+    Flags<SkirrowGearFlag> gearFlags{};
+    u8 splashFrames = 0;
+    s16 savedHeading = 0;
+    u8 releasedMotion = 0;
+    u8 heatSoundTimer = 0;
+    /// Of the gear's special moves, those that are ranged.
+    u8 rangedMoveCount = 0;
+    s16 commandLock = 0;
+    s16 guardCounter = 0;
+    LongVector bodyPoint{}, centrePoint{}, headPoint{}, previousCentrePoint{};
+    std::array<s16, 2> previousFootHeights{};
+    s16 damageThisFrame = 0;
+    LongVector hitSource{};
+    s16 motionFrame = 0;
+    s16 framesAdvanced = 0;
+    s16 holdCounter = 0;
+    /// In 16ths of a frame.
+    s16 motionPosition = 0;
+    std::array<u8, kSkirrowCommandRing> commands{};
+    u8 commandCount = 0, commandRead = 0, commandsPending = 0, currentSpecialMove = 0;
+    std::array<SkirrowReplayEntry, kSkirrowReplayFrames> replay{};
+    u8 replaySlot = 0, previousReplaySlot = 0;
+    /// Lights the opponent and colours the gear's trails.
+    std::array<u8, 3> colour{};
+    s16 driveMultiplier = 0;
+    s16 motionSpeed = 0, baseMotionSpeed = 0;
+    u8 link = kSkirrowNone;
+    s32 heatDamageBySpecials = 0, heatDamageByBoosting = 0, thirdAttackPresses = 0, attackPresses = 0;
+
+    /// Lent by the host and the boot's data for the whole bout.
+    const SkirrowGearFile* file = nullptr;
+    const SkirrowGearTableEntry* tableEntry = nullptr;
+    const SkirrowSoundList* soundList = nullptr;
+
+    // The guard timer and the combat values, the hit info, the 16 hit slots, the 8 projectile slots and the posable
+    // model with its animation states are added by the code that owns them.
+
+    u32 side() const { return status.has(SkirrowGearStatus::Side) ? 1 : 0; }
+};
+
+} // namespace corvath
