@@ -1,7 +1,12 @@
 // What a world map frame of tasks costs in the core: the sample's island with the party walking, every one of the
-// 64 task slots busy and all 256 particles alive, within 1 ms.
+// 64 task slots busy and all 256 particles alive, within 1 ms; and a cutscene frame, scene 16 with its screen waver
+// steering streaks every tick, the scene stepped and the particle pool full, within the same.
 #include "Allocations.h"
+#include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
+#include "base/ByteWriter.h"
+#include "base/Lzss.h"
+#include "disc/overlays/ModFiles.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/scene/ParticleEmitters.h"
@@ -96,6 +101,75 @@ void worldMapFrameOfTasks(benchmark::State& measure)
 }
 
 BENCHMARK(worldMapFrameOfTasks)->Unit(benchmark::kMicrosecond);
+
+u16 standBy(WorldMapState&, s32)
+{
+    return taskState(TaskState::Run);
+}
+
+/// Scene 16's own routines but the waver's, standing by.
+constexpr std::array kSceneSixteenStandIns{
+    CutsceneRoutine{131, standBy}, CutsceneRoutine{132, standBy}, CutsceneRoutine{133, standBy},
+    CutsceneRoutine{134, standBy}, CutsceneRoutine{135, standBy}, CutsceneRoutine{136, standBy},
+    CutsceneRoutine{137, standBy}, CutsceneRoutine{138, standBy},
+};
+
+/// The sample's program with scene 16 on the island, whose travel entry it takes.
+void placeSceneSixteenOnTheIsland(test::BootedGame& game)
+{
+    constexpr u32 kSceneTable = 0x2BA8C;
+    const DiscFileRecord* record = game.disc.index.find(1, 15);
+    Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
+    std::memcpy(program.data() + kSceneTable + 8 * 18, program.data() + kSceneTable + 8 * 1, 8);
+    ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                   .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
+    game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+}
+
+void cutsceneFrame(benchmark::State& measure)
+{
+    test::BootedGame game;
+    placeSceneSixteenOnTheIsland(game);
+    game.kernel->gameState.setPlaceWord8992(16);
+    Result<std::unique_ptr<Program>> made =
+        WorldMapProgram::create(*game.kernel, worldMapRoutines(), kSceneSixteenStandIns);
+    if (made.failed())
+        return measure.SkipWithError(made.error().c_str());
+    auto& program = static_cast<WorldMapProgram&>(**made);
+    std::vector<PadSample> samples;
+    samples.reserve(8);
+    const auto frame = [&] {
+        samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {PadButtons{}});
+        return program.runFrame(samples);
+    };
+    for (s32 i = 0; i < 100; ++i)
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+    WorldMapState& world = *program.runner().state;
+    fillTheParticlePool(world);
+    // The steering's streaks: the most draws a tick of the waver's modes.
+    world.signalWorldMapTask(6, 1);
+    for (s32 i = 0; i < 300; ++i)
+        (void)frame();
+
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        const size_t before = bench::allocations;
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+        allocations += bench::allocations - before;
+    }
+    s32 live = 0;
+    for (const Particle& particle : world.emitters.particles)
+        live += particle.shape != 0;
+    measure.counters["particles"] = live;
+    measure.counters["waver_mode"] = world.tasks[6].step;
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(cutsceneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include "text/tables/MessageTable.h"
 #include "text/window/MessageWindow.h"
 #include "worldmap/camera/WorldMapCamera.h"
+#include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/scene/WorldMapEmitters.h"
 #include "worldmap/scene/WorldMapModel.h"
 #include "worldmap/scene/WorldMapScene.h"
@@ -175,6 +176,8 @@ struct WorldMapState {
     WorldMapSound* sound = nullptr;
     /// The routines the slots run; the game's own unless a test lends others.
     const WorldMapRoutineTable* routines = &worldMapRoutines();
+    /// Cutscene routines a test lends, found before the scenes' own.
+    CutsceneRoutines lentCutsceneRoutines;
 
     /// Replaces any sentence there is.
     template <typename... Pieces>

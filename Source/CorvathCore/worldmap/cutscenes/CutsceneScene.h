@@ -11,6 +11,7 @@
 #include "base/Types.h"
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace corvath {
@@ -65,8 +66,8 @@ struct CutsceneScene {
     CutsceneLeave leave = nullptr;
     CutsceneRoutines (*routines)() = nullptr; ///< the scene's own table
 
-    /// Every routine the start spawns is found.
-    bool built() const;
+    /// Every routine the start spawns is found, among the lent routines too.
+    bool built(CutsceneRoutines lent = {}) const;
 };
 
 inline constexpr s32 kCutsceneRecords = 10;
@@ -90,6 +91,8 @@ struct DispatchedRoutine {
 DispatchedRoutine dispatchCutsceneRoutine(WorldMapState& state, s32 slot, u8 routine);
 /// Whether the number names a routine, shared or in a table.
 bool hasCutsceneRoutine(u8 routine);
+/// The routine a lent table holds, else the dispatcher's.
+std::optional<CutsceneRoutineFunction> findCutsceneRoutine(u8 routine, CutsceneRoutines lent = {});
 
 /// The start every record has: the point, the sound, the tasks in order, then what follows the spawning.
 void startCutsceneScene(WorldMapState& state, const CutsceneScene& record);

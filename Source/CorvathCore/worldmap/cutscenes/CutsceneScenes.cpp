@@ -46,12 +46,32 @@ constexpr s32 kFirstSceneEight = 8;
 /// Scene 15's song fades out over this many ticks when it leaves.
 constexpr s32 kSceneFifteenSongFade = 240;
 
-void leaveScene8(WorldMapState& state);
-void leaveByRecord(WorldMapState& state);
-void leaveScene15(WorldMapState& state);
+constexpr CutscenePlace kScene8Place{17, 7};
+constexpr u16 kScene15Map = 417;
 
+void leaveScene8(WorldMapState& state)
+{
+    setCutscenePlace(state, kScene8Place.map, kScene8Place.entrance);
+}
+
+template <u16 Map, u16 Entrance>
+void leaveStoppingEffects(WorldMapState& state)
+{
+    stopCutsceneEffects(state);
+    setCutscenePlace(state, Map, Entrance);
+}
+
+void leaveScene15(WorldMapState& state)
+{
+    state.setSongVolume(0, kSceneFifteenSongFade);
+    stopCutsceneEffects(state);
+    const EntranceRecord* entrance = sceneFifteenEntrance(state);
+    setCutscenePlace(state, kScene15Map, entrance ? entrance->leaveEntrance : 0);
+}
+
+template <u16 Map, u16 Entrance>
 constexpr CutsceneScene scene(s16 number, s32 fadeMode, s32 fadeStep, std::array<s32, 3> point, CutsceneSound sound,
-                              std::span<const Pair> tasks, CutscenePlace place, CutsceneRoutines (*routines)())
+                              std::span<const Pair> tasks, CutsceneRoutines (*routines)())
 {
     return {.firstScene = number,
             .secondScene = number,
@@ -61,9 +81,9 @@ constexpr CutsceneScene scene(s16 number, s32 fadeMode, s32 fadeStep, std::array
             .sound = sound,
             .tasks = tasks,
             .resetsEncounters = true,
-            .place = place,
+            .place = {Map, Entrance},
             .start = startCutsceneScene,
-            .leave = leaveByRecord,
+            .leave = leaveStoppingEffects<Map, Entrance>,
             .routines = routines};
 }
 
@@ -71,16 +91,17 @@ constexpr std::array<CutsceneScene, kCutsceneRecords> makeScenes()
 {
     using enum CutsceneSound;
     std::array<CutsceneScene, kCutsceneRecords> scenes{
-        scene(8, 2, 4, {30466, -768, 10176}, None, kScene8Tasks, {17, 7}, routinesOfScene8And11),
-        scene(9, 1, 4, {8192, -512, 8192}, Effects, kScene9Tasks, {270, 0}, routinesOfScene9),
-        scene(10, 2, 16, {8192, -768, 8192}, Effects, kScene10Tasks, {272, 0}, routinesOfScene10),
-        scene(12, 2, 16, {3328, -160, 1024}, Effects, kScene12Tasks, {273, 2}, routinesOfScene12),
-        scene(13, 2, 16, {16640, -128, 5056}, Effects, kScene13Tasks, {132, 2}, routinesOfScene13),
-        scene(14, 2, 16, {23533, -160, 25256}, Effects, kScene14Tasks, {282, 0}, routinesOfScene14),
-        scene(15, 2, 16, {}, OwnSong, kScene15Tasks, {417, 0}, routinesOfScene15),
-        scene(16, 2, 16, {16384, -192, 16384}, OwnSong, kScene16Tasks, {506, 0}, routinesOfScene16),
-        scene(17, 2, 16, {28841, -328, 17066}, OwnSong, kScene17Tasks, {617, 2}, routinesOfScene17),
-        scene(18, 2, 16, {6144, -256, 6656}, EffectsAndWait, kScene18Tasks, {617, 4}, routinesOfScene18),
+        scene<kScene8Place.map, kScene8Place.entrance>(8, 2, 4, {30466, -768, 10176}, None, kScene8Tasks,
+                                                       routinesOfScene8And11),
+        scene<270, 0>(9, 1, 4, {8192, -512, 8192}, Effects, kScene9Tasks, routinesOfScene9),
+        scene<272, 0>(10, 2, 16, {8192, -768, 8192}, Effects, kScene10Tasks, routinesOfScene10),
+        scene<273, 2>(12, 2, 16, {3328, -160, 1024}, Effects, kScene12Tasks, routinesOfScene12),
+        scene<132, 2>(13, 2, 16, {16640, -128, 5056}, Effects, kScene13Tasks, routinesOfScene13),
+        scene<282, 0>(14, 2, 16, {23533, -160, 25256}, Effects, kScene14Tasks, routinesOfScene14),
+        scene<kScene15Map, 0>(15, 2, 16, {}, OwnSong, kScene15Tasks, routinesOfScene15),
+        scene<506, 0>(16, 2, 16, {16384, -192, 16384}, OwnSong, kScene16Tasks, routinesOfScene16),
+        scene<617, 2>(17, 2, 16, {28841, -328, 17066}, OwnSong, kScene17Tasks, routinesOfScene17),
+        scene<617, 4>(18, 2, 16, {6144, -256, 6656}, EffectsAndWait, kScene18Tasks, routinesOfScene18),
     };
     scenes[0].secondScene = 11;
     scenes[0].leave = leaveScene8;
@@ -92,32 +113,6 @@ constexpr std::array<CutsceneScene, kCutsceneRecords> makeScenes()
 }
 
 constexpr std::array<CutsceneScene, kCutsceneRecords> kScenes = makeScenes();
-
-const CutsceneScene& recordOfState(const WorldMapState& state)
-{
-    return *cutsceneSceneOf(state.sceneNumber);
-}
-
-void leaveScene8(WorldMapState& state)
-{
-    const CutscenePlace place = kScenes[0].place;
-    setCutscenePlace(state, place.map, place.entrance);
-}
-
-void leaveByRecord(WorldMapState& state)
-{
-    const CutscenePlace place = recordOfState(state).place;
-    stopCutsceneEffects(state);
-    setCutscenePlace(state, place.map, place.entrance);
-}
-
-void leaveScene15(WorldMapState& state)
-{
-    state.setSongVolume(0, kSceneFifteenSongFade);
-    stopCutsceneEffects(state);
-    const EntranceRecord* entrance = sceneFifteenEntrance(state);
-    setCutscenePlace(state, kScenes[6].place.map, entrance ? entrance->leaveEntrance : 0);
-}
 
 std::array<s32, 3> wholeToFixed(const std::array<s32, 3>& point)
 {
@@ -137,25 +132,27 @@ std::optional<CutsceneRoutineFunction> sharedRoutine(u8 routine)
     }
 }
 
-std::optional<CutsceneRoutineFunction> findCutsceneRoutine(u8 routine)
+std::optional<CutsceneRoutineFunction> findInTable(CutsceneRoutines table, u8 routine)
 {
-    if (const std::optional<CutsceneRoutineFunction> shared = sharedRoutine(routine))
-        return shared;
-    for (const CutsceneScene& record : kScenes) {
-        const CutsceneRoutines table = record.routines();
-        const auto entry = std::ranges::find(table, routine, &CutsceneRoutine::number);
-        if (entry != table.end())
-            return entry->routine;
-    }
-    return std::nullopt;
-}
-
-bool routineFound(u8 routine)
-{
-    return (routine >= 1 && routine < kFirstCutsceneRoutine) || hasCutsceneRoutine(routine);
+    const auto entry = std::ranges::find(table, routine, &CutsceneRoutine::number);
+    if (entry == table.end())
+        return std::nullopt;
+    return entry->routine;
 }
 
 } // namespace
+
+std::optional<CutsceneRoutineFunction> findCutsceneRoutine(u8 routine, CutsceneRoutines lent)
+{
+    if (const std::optional<CutsceneRoutineFunction> found = findInTable(lent, routine))
+        return found;
+    if (const std::optional<CutsceneRoutineFunction> shared = sharedRoutine(routine))
+        return shared;
+    for (const CutsceneScene& record : kScenes)
+        if (const std::optional<CutsceneRoutineFunction> found = findInTable(record.routines(), routine))
+            return found;
+    return std::nullopt;
+}
 
 u16 idleCutsceneStart(WorldMapState&, s32)
 {
@@ -177,10 +174,12 @@ u16 sleepUntilSignalled(WorldMapState&, s32)
     return taskState(TaskState::Sleep);
 }
 
-bool CutsceneScene::built() const
+bool CutsceneScene::built(CutsceneRoutines lent) const
 {
-    return std::ranges::all_of(tasks,
-                               [](const Pair& pair) { return routineFound(pair.start) && routineFound(pair.run); });
+    const auto found = [lent](u8 routine) {
+        return (routine >= 1 && routine < kFirstCutsceneRoutine) || findCutsceneRoutine(routine, lent).has_value();
+    };
+    return std::ranges::all_of(tasks, [&](const Pair& pair) { return found(pair.start) && found(pair.run); });
 }
 
 std::span<const CutsceneScene> cutsceneScenes()
@@ -247,7 +246,7 @@ bool hasCutsceneRoutine(u8 routine)
 
 DispatchedRoutine dispatchCutsceneRoutine(WorldMapState& state, s32 slot, u8 routine)
 {
-    const std::optional<CutsceneRoutineFunction> found = findCutsceneRoutine(routine);
+    const std::optional<CutsceneRoutineFunction> found = findCutsceneRoutine(routine, state.lentCutsceneRoutines);
     if (!found)
         return {};
     return {true, (*found)(state, slot)};

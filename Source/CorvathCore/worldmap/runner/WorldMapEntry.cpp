@@ -38,6 +38,7 @@ Outcome buildState(WorldMapRunner& runner, const WorldMapSceneChoice& choice, s3
     state.text = &runner.text;
     state.sound = runner.sound;
     state.routines = runner.routines;
+    state.lentCutsceneRoutines = runner.cutsceneRoutines;
     state.fixes = runner.fixFlags;
     state.encounters.rate = runner.encounterRate;
     state.sprites.seed = &kernel.randomSeed;
@@ -123,7 +124,7 @@ Outcome enterWorldMap(WorldMapRunner& runner)
     if (sceneNumber >= kFirstCutsceneSceneNumber) {
         runner.cutscene = cutsceneSceneOf(sceneNumber);
         // A record whose scene's routines are not all there yet is no more built than a number without one.
-        if (!runner.cutscene || !runner.cutscene->built())
+        if (!runner.cutscene || !runner.cutscene->built(runner.cutsceneRoutines))
             return failure("the world map's cutscene scene ", sceneNumber, " is not built yet");
     }
 

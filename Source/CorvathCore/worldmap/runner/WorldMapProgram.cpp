@@ -59,7 +59,8 @@ Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel)
     return create(kernel, worldMapRoutines());
 }
 
-Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel, const WorldMapRoutineTable& routines)
+Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel, const WorldMapRoutineTable& routines,
+                                                         CutsceneRoutines cutsceneRoutines)
 {
     CORVATH_TRY(disc, kernel.currentDisc());
     const DiscRelease release = tableReleaseOf(kernel.release);
@@ -72,6 +73,7 @@ Result<std::unique_ptr<Program>> WorldMapProgram::create(Kernel& kernel, const W
     WorldMapSound* const sound = kernel.sound ? kernel.sound->worldMapSound() : nullptr;
     program->runner_ = std::make_unique<WorldMapRunner>(kernel, disc, program->tables_, program->keptForBattle_, sound);
     program->runner_->routines = &routines;
+    program->runner_->cutsceneRoutines = cutsceneRoutines;
     CORVATH_CHECK(enterWorldMap(*program->runner_));
     if (WorldMapSound* sound = program->runner_->sound)
         CORVATH_CHECK(sound->takeFault());

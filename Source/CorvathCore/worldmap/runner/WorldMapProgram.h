@@ -39,8 +39,9 @@ public:
     static constexpr s32 kFromMenuFrames = 19;
 
     static Result<std::unique_ptr<Program>> create(Kernel& kernel);
-    /// With the task routines a test lends.
-    static Result<std::unique_ptr<Program>> create(Kernel& kernel, const WorldMapRoutineTable& routines);
+    /// With the task routines a test lends, and cutscene routines found before the scenes' own.
+    static Result<std::unique_ptr<Program>> create(Kernel& kernel, const WorldMapRoutineTable& routines,
+                                                   CutsceneRoutines cutsceneRoutines = {});
     ~WorldMapProgram() override;
 
     s32 vblanksPerFrame() const override;

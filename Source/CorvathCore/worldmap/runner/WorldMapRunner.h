@@ -84,6 +84,8 @@ struct WorldMapRunner {
     u8 menuFlagAtRequest = 0;
     /// The routines the state's slots run; the game's own unless a test lends others.
     const WorldMapRoutineTable* routines = &worldMapRoutines();
+    /// Cutscene routines a test lends, found before the scenes' own.
+    CutsceneRoutines cutsceneRoutines;
 
     /// 2 vertical blanks while running, 1 in the pause.
     s32 frameLength() const { return phase == WorldMapPhase::Running ? 2 : 1; }

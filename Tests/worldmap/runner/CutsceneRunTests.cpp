@@ -1,0 +1,128 @@
+// A cutscene entered from the game state, played through the world map program to its end: the scripted scene 18
+// on the sample's island, its script in a copy of the Worldmap program, and its other routines lent by the test.
+#include "Formats/LzssPacker.h"
+#include "Support/BootedGame.h"
+#include "Support/IdleWorldMap.h"
+#include "Support/Results.h"
+#include "base/ByteWriter.h"
+#include "base/Lzss.h"
+#include "disc/overlays/ModFiles.h"
+#include "kernel/state/GameState.h"
+#include "worldmap/cutscenes/CutsceneScript.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+constexpr u32 kProgramDirectory = 1;
+constexpr s32 kWorldmapProgram = 15;
+constexpr u32 kSceneTable = 0x2BA8C, kSecondScript = 0x2B170;
+constexpr u16 kSceneEighteen = 18;
+/// Scene 18's entry in the program's scene table, and the island's, where the sample's travel goes.
+constexpr s32 kSceneEighteenEntry = kSceneEighteen + 2, kIslandEntry = 1;
+constexpr s32 kCameraSlot = 2;
+
+/// Scene 18's camera, which counts the signals the script gives it; its ship and the camera's start stand by.
+u16 countSignals(WorldMapState& state, s32 slot)
+{
+    WorldMapTask& task = state.tasks[slot];
+    if (task.signal != 0) {
+        task.moreWork[5] += task.signal;
+        task.signal = 0;
+    }
+    return taskState(TaskState::Run);
+}
+
+u16 standBy(WorldMapState&, s32)
+{
+    return taskState(TaskState::Run);
+}
+
+constexpr std::array kLent{
+    CutsceneRoutine{152, standBy},
+    CutsceneRoutine{153, countSignals},
+    CutsceneRoutine{154, standBy},
+    CutsceneRoutine{155, standBy},
+};
+
+struct CutsceneRun : testing::Test {
+    test::BootedGame game;
+    GameState& state = game.kernel->gameState;
+
+    /// The sample's program with scene 18 on the island and the script given.
+    void useScript(std::initializer_list<u16> script)
+    {
+        const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
+        Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
+        std::memcpy(program.data() + kSceneTable + 8 * kSceneEighteenEntry,
+                    program.data() + kSceneTable + 8 * kIslandEntry, 8);
+        u32 at = kSecondScript;
+        for (const u16 word : script) {
+            storeAt<u16>(program, at, word);
+            at += 2;
+        }
+        ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                       .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
+        game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+        state.setPlaceWord8992(kSceneEighteen);
+        state.setBlockWord(8990, 0);
+    }
+
+    Result<std::unique_ptr<Program>> create()
+    {
+        return WorldMapProgram::create(*game.kernel, test::kIdleRoutines, kLent);
+    }
+
+    static Outcome frame(Program& program)
+    {
+        CORVATH_TRY(samples, test::padSamplesFor(program.vblanksPerFrame(), {PadButtons{}}));
+        return program.runFrame(samples);
+    }
+};
+
+TEST_F(CutsceneRun, AScriptedCutscenePlaysToItsEndAndHandsOverToTheFieldAtItsPlace)
+{
+    // Wait 40 ticks, signal the camera, wait 40 more, end.
+    useScript({1, 40, 2, kCameraSlot, 3, 0, 1, 40, 0, 0});
+    const std::unique_ptr<Program> made = sample::require(create());
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    const WorldMapRunner& runner = program.runner();
+    ASSERT_TRUE(runner.playsCutscene());
+    EXPECT_EQ(runner.state->tasks[1].startRoutine, kSecondScriptStart);
+    EXPECT_EQ(runner.openingBlend, 2u);
+
+    s32 frames = 0;
+    bool savableInside = false;
+    while (program.status() == ProgramStatus::KeepRunning && frames < 400) {
+        ASSERT_OK(frame(program));
+        savableInside |= runner.phase == WorldMapPhase::Running && runner.canSaveState();
+        ++frames;
+    }
+    EXPECT_FALSE(savableInside);
+    EXPECT_EQ(runner.state->tasks[kCameraSlot].moreWork[5], 3);
+    EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(state.placeMap(), 617);
+    EXPECT_EQ(state.placeWord8992(), 4);
+    EXPECT_GT(frames, 80 / 2);
+}
+
+TEST_F(CutsceneRun, ACutsceneWhoseScenesRoutinesAreMissingIsNotBuiltAndAFaultingScriptStopsTheWorldMap)
+{
+    useScript({0, 0});
+    EXPECT_EQ(WorldMapProgram::create(*game.kernel, test::kIdleRoutines).error(),
+              "the world map's cutscene scene 18 is not built yet");
+
+    useScript({5, 3});
+    const std::unique_ptr<Program> made = sample::require(create());
+    Outcome played;
+    // The script runs once the opening fade is over.
+    for (s32 frames = 0; played.ok() && frames < WorldMapProgram::kOpeningFrames + 2; ++frames)
+        played = frame(*made);
+    EXPECT_EQ(played.error(), "a world map cutscene's script starts effect 3 at a place it has not named");
+}
+
+} // namespace
+} // namespace corvath
