@@ -45,7 +45,7 @@ std::vector<std::pair<u8, u8>> join(std::initializer_list<std::vector<std::pair<
 const std::vector<RecordFigures>& recordFigures()
 {
     static const std::vector<RecordFigures> figures{
-        {{8, 11}, 2, 4, {30466, -768, 10176}, {61, 62}, 17, 7, {{1, 2}, {61, 62}, {29, 30}, {27, 28}}, false},
+        {{8, 11}, 2, 4, {30466, -768, 10176}, {61, 62}, 17, 7, {{1, 2}, {61, 62}, {29, 30}, {27, 28}}, true},
         {{9}, 1, 4, {8192, -512, 8192}, range(63, 66), 270, 0, {{1, 2}, {63, 64}, {65, 66}, {67, 68}}, false},
         {{10},
          2,

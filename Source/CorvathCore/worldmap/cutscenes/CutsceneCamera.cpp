@@ -106,8 +106,10 @@ void cameraOnPath(WorldMapState& state, WorldMapTask& task, std::span<const Path
     const s32 p = pathPosition(task);
     const s32 segment = p >> 12;
     if (p < 0 || static_cast<size_t>(segment) + 2 >= path.size()) {
-        state.setFault(camera == PathCamera::Scene9 ? "scene 9" : "scene 12",
-                       "'s camera reads past its path, at segment ", segment);
+        if (camera == PathCamera::Scene9)
+            state.setFault("scene 9's camera reads past its path, at segment ", segment);
+        else
+            state.setFault("scene 12's camera reads past its path, at segment ", segment);
         return;
     }
     if (path[segment + 2].w == kPathEnd)

@@ -106,8 +106,7 @@ constexpr std::array<CutsceneScene, kCutsceneRecords> makeScenes()
     scenes[0].secondScene = 11;
     scenes[0].leave = leaveScene8;
     scenes[6].leave = leaveScene15;
-    // Scenes 8 and 9 keep the encounter counter travel left.
-    scenes[0].resetsEncounters = false;
+    // Scene 9 keeps the encounter counter travel left.
     scenes[1].resetsEncounters = false;
     return scenes;
 }
