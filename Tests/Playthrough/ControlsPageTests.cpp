@@ -111,6 +111,19 @@ protected:
             }
         };
     }
+    std::function<void(PadButton)> padButtons(VirtualPad& pad)
+    {
+        return [this, &pad](PadButton button) {
+            switch (button) {
+            case PadButton::Square: tapPad(pad, Pad::Left); break;
+            case PadButton::Cross: tapPad(pad, Pad::Bottom); break;
+            case PadButton::Circle: tapPad(pad, Pad::Right); break;
+            case PadButton::R1: tapPad(pad, Pad::RightShoulder); break;
+            case PadButton::Down: tapPad(pad, Pad::DPadDown); break;
+            default: FAIL() << "no pad button for that here";
+            }
+        };
+    }
     void tapPad(VirtualPad& pad, Pad button)
     {
         pad.set(button, true);
@@ -146,16 +159,7 @@ TEST_F(ControlsPage, TheKeyboardRebindsToAKeyThatAnotherActionHeldAndTheKeyWalks
 TEST_F(ControlsPage, APadRebindsItsButtonsAndAChordThatSavesAState)
 {
     VirtualPad pad("DualSense Wireless Controller");
-    const auto press = [&](PadButton button) {
-        switch (button) {
-        case PadButton::Square: tapPad(pad, Pad::Left); break;
-        case PadButton::Cross: tapPad(pad, Pad::Bottom); break;
-        case PadButton::Circle: tapPad(pad, Pad::Right); break;
-        case PadButton::R1: tapPad(pad, Pad::RightShoulder); break;
-        case PadButton::Down: tapPad(pad, Pad::DPadDown); break;
-        default: FAIL() << "no pad button for that here";
-        }
-    };
+    const auto press = padButtons(pad);
     openControls(press);
     // The page follows the pad in hand, with its own names.
     ASSERT_THAT(shownKeys(), ElementsAre("DPad_Up", "LeftStick_Up", "DPad_Down", "LeftStick_Down", "DPad_Left",
@@ -189,16 +193,7 @@ TEST_F(ControlsPage, APadRebindsItsButtonsAndAChordThatSavesAState)
 TEST_F(ControlsPage, APadsStickRebindsZoomByTheWayItIsPushedAndZoomsInPlay)
 {
     VirtualPad pad("Xbox Wireless Controller");
-    const auto press = [&](PadButton button) {
-        switch (button) {
-        case PadButton::Square: tapPad(pad, Pad::Left); break;
-        case PadButton::Cross: tapPad(pad, Pad::Bottom); break;
-        case PadButton::Circle: tapPad(pad, Pad::Right); break;
-        case PadButton::R1: tapPad(pad, Pad::RightShoulder); break;
-        case PadButton::Down: tapPad(pad, Pad::DPadDown); break;
-        default: FAIL() << "no pad button for that here";
-        }
-    };
+    const auto press = padButtons(pad);
     openControls(press);
     for (s32 row = 0; row < kRowsToZoom; ++row)
         press(PadButton::Down);
