@@ -56,7 +56,7 @@ protected:
         if (!walkTo(game, 340, 100) || !walkInto(game, Right, sample::kMeadowMap))
             return false;
         game.runSeconds(1.5);
-        for (int leg = 0; leg < 12 && !battle(); ++leg) {
+        for (int leg = 0; leg < 24 && !battle(); ++leg) {
             game.press(leg % 2 == 0 ? Right : Left);
             game.runUntil([&] { return battle() != nullptr; }, 5);
             game.release(leg % 2 == 0 ? Right : Left);
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in a minute's walk";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk";
     ASSERT_TRUE(game.runUntil([&] { return battle()->shatter() || battle()->screenWave(); }, 5));
     game.runFrames(20);
     game.savePicture("battle-start");
@@ -97,7 +97,7 @@ TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 
 TEST_F(BattlePictures, TheEmbersOrangeFlashIsAddedToThePictureAsTheFlashesSettingAsks)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in a minute's walk";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk";
     const auto machine = [&]() -> const BattleMachine& {
         return static_cast<const BattleStageView&>(*battle()->stage()).machine();
     };

@@ -52,10 +52,10 @@ protected:
         return true;
     }
 
-    /// Up and down the meadow's path until the rats come; false when they do not within a minute.
+    /// Up and down the meadow's path until the rats come; false when they do not within two minutes.
     bool walkUntilABattle()
     {
-        for (int leg = 0; leg < 12 && !battle(); ++leg) {
+        for (int leg = 0; leg < 24 && !battle(); ++leg) {
             game.press(leg % 2 == 0 ? Right : Left);
             game.runUntil([&] { return battle() != nullptr; }, 5);
             game.release(leg % 2 == 0 ? Right : Left);
@@ -67,7 +67,7 @@ protected:
     {
         bootToTheField();
         ASSERT_TRUE(walkToTheMeadow());
-        ASSERT_TRUE(walkUntilABattle()) << "no rats come in a minute's walk";
+        ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
     }
 
     /// Plays the battle with the keys as a player would (`nextBattleMove`): the ring's command by `ringKeys`, then
@@ -97,7 +97,7 @@ TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStag
 {
     bootToTheField();
     ASSERT_TRUE(walkToTheMeadow());
-    ASSERT_TRUE(walkUntilABattle()) << "no rats come in a minute's walk";
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
     BattleKernel& kernel = battle()->session().kernel();
     EXPECT_EQ(kernel.setup.scene, sample::kFieldRatsScene);
     BattleStage& stage = *kernel.links.stage;

@@ -62,6 +62,19 @@ struct StartScreen {
         EXPECT_FALSE(kernel.saveStore->saveToSlot(0, save).failed());
         return item;
     }
+    /// Whether the list's labels are among what the Menu drew last.
+    bool labelsDrawn()
+    {
+        const std::vector<GpuPrimitive>& drawn = menu()->frameOutput.primitives;
+        const auto samePlace = [](const GpuPrimitive& a, const GpuPrimitive& b) {
+            return a.texturePage == b.texturePage && std::ranges::equal(a.vertices, b.vertices, [](auto& p, auto& q) {
+                       return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v;
+                   });
+        };
+        return std::ranges::any_of(menu()->commandLabels.labels, [&](const GpuPrimitive& label) {
+            return std::ranges::any_of(drawn, [&](const GpuPrimitive& p) { return samePlace(p, label); });
+        });
+    }
     void press(platform::Key key)
     {
         game.tap(key);
@@ -72,22 +85,40 @@ struct StartScreen {
     u8 newGameCount = 0;
 };
 
+TEST(StartMenu, ItsQuitEntryComesFirstAndEndsTheProgram)
+{
+    StartScreen start;
+    ASSERT_EQ(start.menu()->startEntries().size(), 4u);
+    // The list opens on loading; below it are the settings and then the entry that quits.
+    start.press(platform::keys::Down);
+    start.press(platform::keys::Down);
+    EXPECT_EQ(start.menu()->listCursor, 3);
+    start.game.press(platform::keys::Enter);
+    int frames = 0;
+    while (start.game.runFrame() && frames < 60)
+        ++frames;
+    EXPECT_LT(frames, 60) << "the program goes on";
+}
+
 TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
 {
     StartScreen start;
     const u8 item = start.saveClearedGame();
     ASSERT_TRUE(start.onStartList());
+    EXPECT_TRUE(start.labelsDrawn());
     // The list opens on loading; up goes to the new game.
     start.press(platform::keys::Up);
     start.press(platform::keys::Enter);
     ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.twoChoiceShown != 0; })) << "no New Game+ question";
     start.game.runSeconds(0.5);
     start.game.savePicture("start-new-game-plus-question");
+    EXPECT_FALSE(start.labelsDrawn());
 
     // Cancel leaves the game as it was, on the start list.
     const u32 money = start.game.kernel().gameState.money();
     start.press(kCancel);
     ASSERT_TRUE(start.onStartList());
+    EXPECT_TRUE(start.labelsDrawn());
     EXPECT_EQ(start.game.kernel().gameState.money(), money);
 
     start.press(platform::keys::Enter);
@@ -96,6 +127,7 @@ TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
     ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
         << "no load screen";
     start.game.runSeconds(0.5);
+    EXPECT_FALSE(start.labelsDrawn());
     // Its third entry loads; the first block holds the cleared save; the question's left answer is yes.
     start.press(platform::keys::Enter);
     start.game.runSeconds(0.5);
@@ -114,6 +146,7 @@ TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
     start.press(platform::keys::Right);
     start.game.runSeconds(0.3);
     start.game.savePicture("start-new-game-plus-page");
+    EXPECT_FALSE(start.labelsDrawn());
 
     for (int k = 0; k < 6; ++k)
         start.press(platform::keys::Down);

@@ -109,13 +109,20 @@ void Playthrough::start()
         application_->Window()->setWindowedSize(options_.windowSize);
 }
 
+bool Playthrough::runFrame()
+{
+    const double before = clock.now();
+    if (!application_->RunFrame())
+        return false;
+    audio.advance(clock.now() - before);
+    return true;
+}
+
 void Playthrough::runFrames(int count)
 {
     for (int frame = 0; frame < count; ++frame) {
-        const double before = clock.now();
-        if (!application_->RunFrame())
+        if (!runFrame())
             throw std::runtime_error("the application has quit");
-        audio.advance(clock.now() - before);
     }
 }
 
@@ -157,7 +164,7 @@ testing::AssertionResult Playthrough::startNewGame()
     if (!runUntil([&] { return onStartList(); }, 60))
         return testing::AssertionFailure() << "the start screen does not come";
     runSeconds(0.5);
-    // The list opens on loading a save; the new game is the entry above it.
+    // The list opens on loading a save; the new game is the entry above it, the settings and the quit entry below.
     tap(platform::keys::Up);
     tap(platform::keys::Enter);
     const auto inTheSquare = [&] {

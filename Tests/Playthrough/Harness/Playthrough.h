@@ -47,6 +47,9 @@ public:
     void quit() { application_.reset(); }
 
     // A frame lasts about a sixtieth of a second.
+    /// False, with nothing run, once the player has quit the game.
+    bool runFrame();
+    /// Throws once the player has quit the game.
     void runFrames(int count);
     void runSeconds(double seconds);
     /// False when the time is up first.

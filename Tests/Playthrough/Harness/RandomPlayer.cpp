@@ -83,8 +83,10 @@ void RandomPlayer::play(double seconds, const std::function<bool()>& afterFrame)
             untilNextAct = 1 + static_cast<int>(below(12));
         }
         ::alarm(kLongestFrameSeconds);
-        game_.runFrames(1);
+        const bool playing = game_.runFrame();
         ::alarm(0);
+        if (!playing)
+            return;
         ++playedFrames;
         if (!afterFrame())
             break;

@@ -16,8 +16,9 @@ class RandomPlayer {
 public:
     RandomPlayer(Playthrough& game, u32 seed);
 
-    /// Runs that many seconds of frames, calling `afterFrame` behind each; it stops early when that says so. Lets go
-    /// of everything at the end. A frame that takes a minute of real time fails the test.
+    /// Runs that many seconds of frames, calling `afterFrame` behind each; it stops early when that says so, and when
+    /// it has quit the game from the start screen. Lets go of everything at the end. A frame that takes a minute of
+    /// real time fails the test.
     void play(
         double seconds, const std::function<bool()>& afterFrame = [] { return true; });
 

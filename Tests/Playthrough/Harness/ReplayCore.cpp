@@ -38,6 +38,8 @@ ReplayCore::ReplayCore()
     menuFactory_.saveSettings = [this](const PlayerSettings& settings) { savedSettings_.push_back(settings); };
     menuFactory_.openOptions = openOptionsMenu;
     menuFactory_.startNewGameFlow = startNewGameFlow;
+    // The start screen lists its quit entry as the application's does; a replay never chooses it.
+    menuFactory_.quitGame = [] {};
     if (const Outcome started = game_.startWithBootNotice(); started.failed())
         throw std::runtime_error(started.error());
 }

@@ -69,7 +69,7 @@ testing::AssertionResult ReplayPilot::startNewGame()
     if (!runUntil([&] { return onStartList(core_.menuFactory().currentHost); }, 60 * kSecondBlanks))
         return testing::AssertionFailure() << "the start screen does not come";
     wait(kSecondBlanks / 2);
-    // The list opens on loading a save; the new game is the entry above it.
+    // The list opens on loading a save; the new game is the entry above it, the settings and the quit entry below.
     tap(PadButton::Up);
     tap(kConfirm);
     const auto inTheSquare = [&] {

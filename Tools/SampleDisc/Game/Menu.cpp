@@ -44,6 +44,7 @@ constexpr u32 kPanelDecorationX = 150136;
 constexpr u32 kPanelDecorationY = 150216;
 constexpr u32 kPanelFieldOffsets = 150296;
 constexpr u32 kMainEntryHelpLabels = 151140;
+constexpr u32 kStartEntryHelpLabels = 151172;
 constexpr u32 kPanelDecorationFrames = 152396;
 constexpr u32 kCommandPages = 150368;
 constexpr u32 kSaveEntryPlaces = 149652;
@@ -658,9 +659,13 @@ Bytes mainMenuProgram()
                   std::array<s32, 18>{52, 33, 52, 13, 84, 13, 52, 23, 76, 23, 52, 43, 0, 0, 0, 0, 52, 0});
     // The question's answers under its window, and two markers at the screen's top corners.
     program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
-    // The start list shows only its first four texts; the program keeps the status screen's first four after them.
+    // The start list's captions, one for each of its commands in order, stand where the main list's do; it shows
+    // only its first three texts, and the program keeps the status screen's first four after the fourth.
     program.place("the start screen's texts", kStartScreenTexts,
-                  std::array<u8, 8>{7, 8, 9, 10, kPromptEquip, kPromptEthers, kPromptDaravuvads, kPromptEquip});
+                  std::array<u8, 8>{10, 8, 7, 9, kPromptEquip, kPromptEthers, kPromptDaravuvads, kPromptEquip});
+    std::array<s32, 3> startCaptionOffsets{};
+    startCaptionOffsets.fill(kCaptionOffset);
+    program.place("the start list's captions' places", kStartEntryHelpLabels, startCaptionOffsets);
     program.place("the status screen's last texts", kStartScreenTexts + 8,
                   std::array<u8, 2>{kPromptExperience, kPromptToNext});
     addPageLayout(program);

@@ -299,9 +299,11 @@ MenuSheet makeMenuSheet()
     std::map<u16, std::vector<SheetPart>> frames;
     using namespace menu_sample;
     // The main list's entries in the order of its commands: closing, the saves, the gear, ethers, items,
-    // equipment and status.
-    addLabels(page, frames, kMainLabels, kMainShadows, {"Close", "Save", "Gear", "Ethers", "Items", "Equip", "Status"});
-    addLabels(page, frames, kStartLabels, kStartMarks, {"New Game", "Load", "Continue"});
+    // equipment and status. The start list's entry that quits the game shows the first, so it says "Exit".
+    addLabels(page, frames, kMainLabels, kMainShadows, {"Exit", "Save", "Gear", "Ethers", "Items", "Equip", "Status"});
+    // The start list's in the order of its commands: the settings, loading a save and a new game. Where it has an
+    // entry that quits, the main list's first entry stands for it below them.
+    addLabels(page, frames, kStartLabels, kStartMarks, {"Options", "Load", "New Game"});
     addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7);
     addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, true);
     // The saves page's two cards, named over their blocks under the details band, and the slot number's label in the

@@ -89,6 +89,7 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
     factory->startNewGameFlow = startNewGameFlow;
     factory->assetExports = services_.Exports;
     factory->modsReport = services_.ReportMods;
+    factory->quitGame = services_.Quit;
     return factory;
 }
 

@@ -66,6 +66,8 @@ struct FScreenServices {
     /// The Options' Controls page captures the keys to rebind through it; without it there is no Controls page.
     KeyCaptureSource* KeyCapture = nullptr;
     std::function<void(BattleSpeed)> OnBattleSpeed{};
+    /// Ends the program as closing its window does; without it the start screen offers no way to quit.
+    std::function<void()> Quit{};
 
     /// The game has stopped for good.
     std::function<void(const Outcome&)> OnStop{};

@@ -126,6 +126,7 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
             },
         .KeyCapture = &game_.KeyListener,
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
+        .Quit = [this] { game_.Platform.Loop.requestQuit(); },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
         .OnResume = [this] { HideNotice(); },
     };

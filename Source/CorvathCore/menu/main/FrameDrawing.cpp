@@ -126,7 +126,9 @@ void MainMenu::drawStartMenuFrame()
     submitListCursors();
     submitScrollBar();
     drawMenuQuadLayer();
-    if (shown[main_shown::kCommandLabels]) {
+    // The list is hidden while a command's screen runs (its question, the load screen, the New Game+ page), as the
+    // main list is, and comes back with it.
+    if (shown[main_shown::kCommandLabels] && !commandListHidden) {
         commandLabels.translucent = 1;
         queueSpriteListPair(commandLabels, true);
     }
