@@ -31,6 +31,7 @@ struct BattleData;
 struct FieldBootData;
 struct MovieSubtitles;
 struct QuillmarkDiscPart;
+struct SkirrowData;
 
 /// Where the movies' subtitles are looked up: on a disc, in the content mod, or, with neither, nowhere.
 struct SubtitleOrigin {
@@ -140,6 +141,7 @@ public:
     NoticeSet notices;
     std::shared_ptr<const FieldBootData> fieldData; ///< Set by the boot.
     std::shared_ptr<const BattleData> battleData;   ///< Set by the boot.
+    std::shared_ptr<const SkirrowData> skirrowData; ///< Set by the boot.
 
     // Set by the application.
     DiscProvider* discProvider = nullptr;

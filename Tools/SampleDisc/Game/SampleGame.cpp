@@ -25,6 +25,7 @@ void addBootData(DiscBuilder& disc, u16 firstMap)
     addBootNotice(disc);
     addBattles(disc);
     addBattleEffects(disc);
+    addArena(disc);
 }
 
 } // namespace sample

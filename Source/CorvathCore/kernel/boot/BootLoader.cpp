@@ -1,5 +1,6 @@
 #include "kernel/boot/BootLoader.h"
 
+#include "arena/data/SkirrowData.h"
 #include "battleprogram/BattleData.h"
 #include "battleprogram/GamePresentation.h"
 #include "disc/identity/DiscIdentity.h"
@@ -25,6 +26,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     CORVATH_TRY(drawingTables, readFieldDrawingTables(image, fileIndex, executable, tables));
     CORVATH_TRY(movieCues, readFieldMovieCues(image, fileIndex, tables));
     CORVATH_TRY(battleData, loadBattleData(image, fileIndex, executable));
+    CORVATH_TRY(skirrowData, loadSkirrowData(image, fileIndex, executable, tables));
     CORVATH_TRY(chapters, readChapterTitles(image, fileIndex));
 
     auto kernel = std::make_unique<Kernel>(GameDisc{&image, &fileIndex}, identity.release, sound, std::move(textAssets),
@@ -34,6 +36,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     kernel->fieldData = std::make_shared<FieldBootData>(FieldBootData{std::move(drawingTables), std::move(movieCues)});
     kernel->lendBattleStreamSources(battleData->streamSources);
     kernel->battleData = std::move(battleData);
+    kernel->skirrowData = std::move(skirrowData);
     kernel->chapters = std::move(chapters);
     CORVATH_CHECK(kernel->startNewGame());
     return kernel;

@@ -1,0 +1,134 @@
+#include "Game/Arena.h"
+#include "Support/Mutation.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/data/SkirrowScriptCheck.h"
+#include "arena/state/SkirrowArena.h"
+#include "base/ByteReader.h"
+#include "disc/files/GameDirectories.h"
+#include "disc/identity/DiscRelease.h"
+#include "kernel/geometry/Matrix.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+using sample::require;
+
+struct SampleArena : testing::Test {
+    const sample::OpenedDisc disc = test::openSampleDisc();
+
+    Bytes program() const
+    {
+        return require(readSkirrowFile(disc.image, disc.index, kProgramDirectory, kSkirrowProgramFile));
+    }
+};
+
+TEST_F(SampleArena, TheBootGathersEveryPartOfTheArenasData)
+{
+    for (const DiscRelease release : {DiscRelease::UsaDisc1, DiscRelease::UsaUndubDisc1}) {
+        const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, release);
+        ASSERT_OK(data);
+        const SkirrowData& arena = **data;
+        EXPECT_EQ(arena.program.roster[0], "BRAMBLE");
+        EXPECT_EQ(arena.program.roster[13], "VORRASK");
+        EXPECT_EQ(arena.program.words.text(SkirrowText::Ready), "READY");
+        EXPECT_EQ(arena.program.words.menus[4].size(), 7u);
+        EXPECT_EQ(arena.heightfield.cells.size(), 16384u);
+        EXPECT_EQ(arena.gearTable[1].hitPoints, sample::kArenaHitPoints);
+        EXPECT_GE(arena.messages.table.count(), sample::kArenaFirstWonMessage + 2);
+        EXPECT_GE(arena.effects.volumes.size(), 45u);
+        // Every picture but the 22nd brings its palette.
+        EXPECT_EQ(arena.pictures.uploads.size(), 2u * kSkirrowPictures - 1);
+    }
+}
+
+TEST_F(SampleArena, TheProgramsScriptsShareTheirAreaWithTheEntriesAndTheDirections)
+{
+    const SkirrowProgramTables tables =
+        require(parseSkirrowProgramBytes(program(), disc.executable, DiscRelease::UsaDisc1));
+    EXPECT_EQ(tables.scriptArea.size(), 440u);
+    EXPECT_EQ(tables.eleventhScript, 396);
+    for (const u16 entry : tables.scriptEntries)
+        EXPECT_LT(entry, 292);
+    EXPECT_EQ(tables.scriptEntries[0], 0);
+    // The entries' table lies inside the area, as its first u32 shows.
+    EXPECT_EQ(loadAt<u32>(tables.scriptArea, 292), kSkirrowProgramAddress + 136264);
+    // The last sixteen sound pairs are the bytes of sound lists 1 and 2.
+    EXPECT_EQ(tables.soundPairs[64][0], tables.soundLists[1][0]);
+    EXPECT_EQ(tables.soundPairs[79][1], tables.soundLists[2][15]);
+}
+
+TEST_F(SampleArena, EachGearHasItsSoundList)
+{
+    SkirrowProgramTables tables;
+    for (size_t list = 0; list < tables.soundLists.size(); ++list)
+        tables.soundLists[list].fill(static_cast<u8>(list));
+    for (const auto& [gear, list] : {std::pair{9, 4}, {27, 3}, {29, 1}, {36, 2}, {0, 0}, {13, 0}, {48, 0}})
+        EXPECT_EQ(gearSoundList(tables, gear)[0], list) << gear;
+}
+
+TEST_F(SampleArena, TheSamplesGearsHaveThirtySixMotionsAndBlowsBetweenTheirFists)
+{
+    for (const sample::ArenaGear gear : {sample::ArenaGear::Bramble, sample::ArenaGear::Thistle}) {
+        const auto file = readSkirrowGearFile(disc.image, disc.index, static_cast<s32>(gear));
+        ASSERT_OK(file);
+        EXPECT_EQ(file->animationCount(), sample::kArenaMotions);
+        EXPECT_EQ(file->jointCount(), 11);
+        s32 blows = 0;
+        for (const SkirrowGearEvent& event : file->events)
+            blows += event.kind == SkirrowEventKind::Blow && event.pointBVertex != 0;
+        EXPECT_GE(blows, 2);
+        EXPECT_TRUE(file->hasEvents[3]);
+        EXPECT_NE(file->body.bodyVertex, 0);
+    }
+}
+
+TEST_F(SampleArena, DamagedArenaFilesStopWithASentenceOrPlayOn)
+{
+    const Bytes bytes = program();
+    const auto readsProgram = [&](const Bytes& copy) {
+        const bool tables = parseSkirrowProgramBytes(copy, disc.executable, DiscRelease::UsaDisc1).ok();
+        return parseSkirrowDrawingTables(copy, DiscRelease::UsaDisc1).ok() && tables;
+    };
+    EXPECT_GT(test::forEachMutation(bytes, readsProgram, {.cases = 200, .focusOffset = 136264, .focusLength = 6000}),
+              0);
+
+    const Bytes gear = sample::makeArenaGearFile(sample::ArenaGear::Thistle);
+    const auto parsesGear = [](const Bytes& copy) {
+        const auto parsed = parseSkirrowGearFile(copy);
+        return parsed.ok() && readSkirrowGearTextures(*parsed, 0).ok() && readSkirrowGearPictures(*parsed, 1).ok();
+    };
+    EXPECT_GT(test::forEachMutation(gear, parsesGear, {.cases = 300}), 0);
+
+    const Bytes pictures = require(readSkirrowFile(disc.image, disc.index, kSkirrowDirectory, kSkirrowPicturesFile));
+    EXPECT_GT(test::forEachMutation(pictures, [](const Bytes& copy) { return parseSkirrowPictures(copy).ok(); },
+                                    {.cases = 150}),
+              0);
+    const Bytes archive = require(readSkirrowFile(disc.image, disc.index, kSkirrowDirectory, kSkirrowArchiveFile));
+    EXPECT_GT(test::forEachMutation(archive, [](const Bytes& copy) { return parseSkirrowGearTable(copy).ok(); },
+                                    {.cases = 150}),
+              0);
+}
+
+TEST(SkirrowArena, StartsInTheBoutWithGearOneOnItsSideAndTheScreenScaleOfItsPicture)
+{
+    const auto data = std::make_unique<SkirrowData>();
+    u32 seed = 1;
+    SkirrowArena arena(*data, seed);
+    EXPECT_EQ(arena.state, SkirrowArenaState::Bout);
+    EXPECT_EQ(arena.frameLength, 2);
+    EXPECT_EQ(arena.gears[0].side(), 0u);
+    EXPECT_EQ(arena.gears[1].status.bits(), 0x8000000u);
+    EXPECT_EQ(arena.camera.projection, 192);
+    const Matrix scale = skirrowScreenScale(arena.camera);
+    EXPECT_EQ(scale.m[0][0], 2790);
+    EXPECT_EQ(scale.m[1][1], 2534);
+    EXPECT_EQ(scale.m[2][2], 4096);
+    EXPECT_EQ(arena.draw(), static_cast<s32>((1u * 1103515245u + 12345u) >> 16 & 0x7FFF));
+}
+
+} // namespace
+} // namespace corvath

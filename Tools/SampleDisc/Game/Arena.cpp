@@ -1,0 +1,370 @@
+// The Skirrow arena's files: the archive of its messages and gear table, its ground, its pictures with the
+// drawing tables that the program keeps for them, the pilots' portraits, its effects and the gears' files.
+#include "Game/Arena.h"
+
+#include "Formats/LzssPacker.h"
+#include "Formats/MessageWriter.h"
+#include "Formats/SoundWriters.h"
+#include "Formats/TimWriter.h"
+#include "Game/SmallLettering.h"
+#include "Game/Sounds.h"
+#include "arena/data/SkirrowArchive.h"
+#include "arena/data/SkirrowDrawingTables.h"
+#include "arena/data/SkirrowHeightfield.h"
+#include "arena/data/SkirrowPictures.h"
+#include "arena/data/SkirrowProgramTables.h"
+#include "base/ByteWriter.h"
+#include "disc/files/GameDirectories.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sample {
+
+void addArenaProgram(DiscBuilder& disc);
+
+namespace {
+
+/// The arena's own effect file, beside the field's (0) and the cues' (1).
+constexpr u16 kArenaEffectFileId = 2;
+/// The arena's sounds ask for effects up to 44.
+constexpr size_t kArenaEffects = 48;
+
+std::vector<Message> makeArenaMessages()
+{
+    std::vector<Message> messages;
+    messages.emplace_back("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick a lesson "
+                          "and watch.");
+    const std::array<const char*, 8> lessons{
+        "Push the stick to walk your gear about the ring.",
+        "A and B swing blows. Press them in turn to chain them.",
+        "Hold guard as a blow comes, and it does half the harm.",
+        "Boost to dash and jump, but boosting heats the engine.",
+        "A hot engine hurts itself. Watch the gauge and cool off.",
+        "Three presses in a row make the strongest chains.",
+        "Special moves cost heat. Some of them fly far.",
+        "Keep off the rim: the edge ground gives way under you.",
+    };
+    for (const char* lesson : lessons)
+        messages.emplace_back(lesson);
+    while (messages.size() < 60)
+        messages.emplace_back("The crowd roars.");
+    messages.emplace_back("The ring shakes! Get clear!");
+    while (messages.size() < kArenaLessonListMessage)
+        messages.emplace_back("The crowd roars.");
+    messages.emplace_back("Walking\nBlows\nGuard\nBoost\nHeat\nChains\nSpecials\nThe rim", 28, 8);
+    messages.emplace_back("Well fought! The lesson bout is yours.");
+    messages.emplace_back("Not this time. Try the lesson again.");
+    return messages;
+}
+
+/// A row of 32 bytes for each gear, of which 25 and 26 are not read.
+Bytes makeGearTable()
+{
+    ByteWriter out;
+    for (s32 g = 0; g < kSkirrowGearCount; ++g) {
+        SkirrowGearTableEntry entry{};
+        entry.strengthPercent = static_cast<u16>(90 + g % 5 * 5);
+        entry.hitPoints = kArenaHitPoints;
+        entry.computerProfile = {static_cast<u8>(1 + g % 3), 2, 3, static_cast<u8>(g % 4)};
+        for (s32 m = 0; m < kSkirrowSpecialMoves; ++m)
+            entry.specialStrengths[m] = static_cast<u8>(10 + 2 * m);
+        entry.hitValue = 10;
+        entry.boostHeat = 8;
+        entry.acceleration = 16;
+        entry.deceleration = 16;
+        entry.heatReserve = 1152 / 8;
+        entry.guardLimit = 40;
+        const auto* bytes = reinterpret_cast<const u8*>(&entry);
+        out.bytes(ByteSpan(bytes, 25));
+        out.fill(2);
+        out.bytes(ByteSpan(bytes + 25, 5));
+    }
+    return out.take();
+}
+
+Bytes makeArchive()
+{
+    const Bytes messages = writeMessageTable(makeArenaMessages());
+    const Bytes gears = makeGearTable();
+    ByteWriter out;
+    out.write<u32>(2);
+    out.write<u32>(12);
+    out.write<u32>(static_cast<u32>(12 + messages.size()));
+    out.bytes(messages);
+    out.bytes(gears);
+    return out.take();
+}
+
+} // namespace
+
+Bytes makeArenaHeightfield()
+{
+    ByteWriter out;
+    constexpr double kCentre = 63.5;
+    for (s32 row = 0; row < kSkirrowFieldSide; ++row)
+        for (s32 column = 0; column < kSkirrowFieldSide; ++column) {
+            const double r = std::hypot(column - kCentre, row - kCentre);
+            // A gentle bowl, an edge ring just inside 16,000 units, and a wall beyond it. Up is negative.
+            SkirrowCellRecord cell{};
+            const u16 tile = static_cast<u16>((row + column) % 4);
+            if (r < 58) {
+                cell.height = static_cast<s16>(r * r / 400);
+                cell.word = tile;
+            } else if (r < 62) {
+                cell.height = 8;
+                cell.word = static_cast<u16>(tile | 1 << 8);
+            } else {
+                cell.height = static_cast<s16>(-20 - (r - 62) * 4);
+                cell.word = static_cast<u16>(4 | 1 << 8);
+            }
+            out.write<SkirrowCellRecord>(cell);
+        }
+    return out.take();
+}
+
+namespace {
+
+std::vector<Colour15> ramp(u32 from, u32 to, size_t count)
+{
+    std::vector<Colour15> colours{kTransparentColour};
+    for (size_t i = 1; i < count; ++i) {
+        const auto mix = [&](int shift) {
+            const double t = static_cast<double>(i) / static_cast<double>(count - 1);
+            return static_cast<u32>((from >> shift & 0xFF) * (1 - t) + (to >> shift & 0xFF) * t);
+        };
+        colours.push_back(colourOf(mix(16) << 16 | mix(8) << 8 | mix(0)));
+    }
+    return colours;
+}
+
+/// A soft round glow, brighter to the middle.
+IndexedPicture glow(int side, u32 from, u32 to)
+{
+    IndexedPicture picture(side, side, ramp(from, to, 16));
+    const double c = (side - 1) / 2.0;
+    picture.paint({0, 0, side, side}, [&](int x, int y) {
+        const double d = std::hypot(x - c, y - c) / c;
+        return d >= 1 ? 0 : 1 + static_cast<int>((1 - d) * 14.99);
+    });
+    return picture;
+}
+
+/// Sixteen frames in a 4 x 4 grid of cells: a burst that opens.
+IndexedPicture burstFrames(int cell, u32 from, u32 to)
+{
+    IndexedPicture picture(4 * cell, 4 * cell, ramp(from, to, 16));
+    for (int f = 0; f < 16; ++f) {
+        const int x0 = cell * (f % 4), y0 = cell * (f / 4);
+        const double c = (cell - 1) / 2.0;
+        const double reach = c * (f + 1) / 16.0;
+        picture.paint({x0, y0, cell, cell}, [&](int x, int y) {
+            const double d = std::hypot(x - c, y - c);
+            return d > reach ? 0 : 1 + static_cast<int>((1 - d / (reach + 1)) * (15 - f * 0.6));
+        });
+    }
+    return picture;
+}
+
+/// The arena's font: the small letters, sixteen to a row of 8 x 10 cells.
+IndexedPicture fontSheet()
+{
+    constexpr std::string_view kGlyphs = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!:-/# '";
+    IndexedPicture sheet(128, 32, {kTransparentColour, colourOf(0xFFFFFF), colourOf(0x404040), colourOf(0xFFFFFF)});
+    for (size_t g = 0; g < kGlyphs.size(); ++g) {
+        IndexedPicture letter = drawSmallLettering(kGlyphs.substr(g, 1), 1);
+        sheet.draw(letter.cropped({0, 0, 6, 9}), static_cast<int>(8 * (g % 16)), static_cast<int>(10 * (g / 16)));
+    }
+    return sheet;
+}
+
+IndexedPicture wideBackdrop(int band)
+{
+    const std::array<std::pair<u32, u32>, 4> kSkies{
+        {{0x2040A0, 0x90C0F0}, {0x402060, 0xF09050}, {0x103020, 0x60A070}, {0x202020, 0x909090}}};
+    IndexedPicture picture(128, 64, ramp(kSkies[band].first, kSkies[band].second, 256));
+    picture.paint({0, 0, 128, 64}, [&](int x, int y) { return 1 + (y * 254 / 63 + (x * 7 + band) % 3) % 255; });
+    return picture;
+}
+
+struct PlacedPicture {
+    IndexedPicture picture;
+    int x, y;
+    ClutPosition clut;
+};
+
+/// Picture n's place in VRAM; the drawing finds each where its texture words say.
+std::vector<PlacedPicture> makePictures()
+{
+    std::vector<PlacedPicture> pictures;
+    for (int i = 0; i < 12; ++i)
+        pictures.push_back(
+            {glow(40, 0x603000, i % 2 ? 0xFFF0A0 : 0xFFA040), 640 + 10 * (i % 6), 40 * (i / 6), {16 * i, 480}});
+    pictures.push_back({burstFrames(32, 0x802000, 0xFFFFC0), 704, 0, {192, 480}});
+    pictures.push_back({glow(64, 0x000000, 0x8080A0), 752, 0, {208, 480}});
+    pictures.push_back({fontSheet(), 768, 0, {224, 480}});
+    pictures.push_back({burstFrames(16, 0x404040, 0xE0E0E0), 736, 0, {240, 480}});
+    pictures.push_back({glow(16, 0x204080, 0xA0E0FF), 768, 32, {256, 482}});
+    for (int band = 0; band < 4; ++band)
+        pictures.push_back({wideBackdrop(band), 640 + 64 * band, 256, {0, 484 + band}});
+    pictures.push_back({glow(64, 0x802020, 0xFF6060).cropped({0, 24, 64, 16}), 640, 128, {272, 480}});
+    pictures.push_back({glow(64, 0x208020, 0x60FF60).cropped({0, 24, 64, 16}), 656, 128, {272, 480}});
+    pictures.push_back({glow(32, 0x202080, 0xC0C0FF), 672, 128, {288, 480}});
+    pictures.push_back({glow(32, 0x808020, 0xFFFFC0), 680, 128, {304, 480}});
+    pictures.push_back({burstFrames(16, 0x602000, 0xFFE080), 736, 64, {320, 480}});
+    IndexedPicture rampPicture(256, 8, ramp(0x000000, 0xFFFFFF, 256));
+    rampPicture.paint({0, 0, 256, 8}, [](int x, int) { return x == 0 ? 1 : x; });
+    pictures.push_back({std::move(rampPicture), 640, 160, {0, 488}});
+    for (int k = 0; k < 9; ++k)
+        pictures.push_back({glow(16, 0x101010, 0xF0F0F0), 640 + 4 * k, 200, {336 + 16 * (k % 10), 480}});
+    return pictures;
+}
+
+Bytes makePictureArchive()
+{
+    std::vector<Bytes> tims;
+    for (const PlacedPicture& placed : makePictures())
+        tims.push_back(writeTim(placed.picture, placed.x, placed.y, placed.clut));
+    return writeTimArchive(tims);
+}
+
+/// A pilot's face in 128 colours, 60 by 64.
+Bytes makePortrait(s32 gear)
+{
+    const u32 skin = gear % 3 == 0 ? 0xF0C8A0 : gear % 3 == 1 ? 0xC89070 : 0x8C6040;
+    const u32 hair = gear % 4 == 0 ? 0x402010 : gear % 4 == 1 ? 0xD0A040 : gear % 4 == 2 ? 0x202020 : 0xA03020;
+    std::vector<Colour15> colours(128, kTransparentColour);
+    colours[1] = colourOf(0x203040 + static_cast<u32>(gear) * 0x020100);
+    colours[2] = colourOf(skin);
+    colours[3] = colourOf(hair);
+    colours[4] = colourOf(0x101010);
+    colours[5] = colourOf(0xA04040);
+    IndexedPicture face(60, 64, colours);
+    face.fillRect({0, 0, 60, 64}, 1);
+    face.fillEllipse({12, 10, 36, 44}, 2);
+    face.fillEllipse({10, 4, 40, 22}, 3);
+    face.fillRect({20, 28, 5, 4}, 4);
+    face.fillRect({35, 28, 5, 4}, 4);
+    face.fillRect({24, 44, 12, 3}, 5);
+    face.fillRect({8, 54, 44, 10}, 3);
+    ByteWriter out;
+    for (const Colour15 colour : colours)
+        out.write<u16>(colour);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 60; ++x)
+            out.write<u8>(face.at(x, y));
+    Bytes bytes = out.take();
+    bytes.resize(kSkirrowPortraitBytes, 0);
+    return bytes;
+}
+
+Bytes makePortraits()
+{
+    Bytes all;
+    for (s32 g = 0; g < kSkirrowGearCount; ++g) {
+        const Bytes one = makePortrait(g);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+std::vector<Effect> makeArenaEffects()
+{
+    const std::vector<Effect> resident = makeEffects();
+    std::vector<Effect> effects;
+    for (size_t e = 0; e < kArenaEffects; ++e)
+        effects.push_back(resident[e % resident.size()]);
+    return effects;
+}
+
+/// The floor's rows, tile corners, colour sets, gauge points, palette, strip rows and ramp.
+void placeDrawingTables(MemoryImage& program)
+{
+    constexpr SkirrowDrawingLayout kPlaces{};
+    std::array<u8, 128> first{}, last{};
+    for (int row = 0; row < 128; ++row) {
+        const double half = std::sqrt(std::max(0.0, 62.0 * 62.0 - (row - 63.5) * (row - 63.5)));
+        first[row] = static_cast<u8>(std::clamp(63.5 - half, 0.0, 127.0));
+        last[row] = static_cast<u8>(std::clamp(63.5 + half, 0.0, 127.0));
+    }
+    program.place("the floor's first cells", program.addressOf(kPlaces.firstFloorCells), first);
+    program.place("the floor's last cells", program.addressOf(kPlaces.lastFloorCells), last);
+    std::array<u16, 16> corners{};
+    for (size_t t = 0; t < 4; ++t)
+        for (size_t c = 0; c < 4; ++c)
+            corners[4 * t + c] = static_cast<u16>((t * 32 + (c & 1) * 31) | ((c >> 1) * 31) << 8);
+    program.place("the floor's tile corners", program.addressOf(kPlaces.tileCorners), corners);
+    std::array<SkirrowColourSetRecord, 3> sets{};
+    for (size_t s = 0; s < sets.size(); ++s) {
+        for (size_t c = 0; c < 4; ++c)
+            sets[s].colours[c] = {static_cast<u8>(96 + 32 * s), static_cast<u8>(128 - 16 * c),
+                                  static_cast<u8>(160 - 24 * s), 0};
+        sets[s].flag = s == 2;
+    }
+    program.place("the stage's colour sets", program.addressOf(kPlaces.colourSets), sets);
+    std::array<u32, 8> gauges{};
+    for (u32 i = 0; i < gauges.size(); ++i)
+        gauges[i] = (16 + 152 * (i % 2)) | (12 + 8 * (i / 2)) << 16;
+    program.place("the gauges' points", program.addressOf(kPlaces.gaugePoints), gauges);
+    const std::vector<Colour15> palette = ramp(0x101820, 0xF0F0E0, 16);
+    program.place("the arena's palette", program.addressOf(kPlaces.palette), palette);
+    // Record rows 0 and 1 are U coordinates, 2 to 4 V offsets; the program keeps rows 1 and 2 the other way round.
+    std::array<std::array<u8, 16>, 5> rows{};
+    for (u8 i = 0; i < 16; ++i) {
+        rows[0][i] = static_cast<u8>(32 * (i % 4));
+        rows[2][i] = static_cast<u8>(128 + 16 * (i % 4));
+        rows[1][i] = static_cast<u8>(32 * (i / 4));
+        rows[3][i] = static_cast<u8>(16 * (i / 4));
+        rows[4][i] = static_cast<u8>(16 * (i / 4));
+    }
+    program.place("the strips' rows", program.addressOf(kPlaces.stripRows), rows);
+    program.place("the colour ramp", program.addressOf(kPlaces.colourRamp), ramp(0x000000, 0xFFF0D0, 256));
+}
+
+/// The stick bytes that each value of a digital pad's four direction bits (up, right, down, left) stands for: y,
+/// then x. Opposite directions cancel.
+void placeDpadTables(DiscBuilder& disc)
+{
+    constexpr SkirrowReleaseTables kPlaces{};
+    std::array<u8, 16> y{}, x{};
+    for (u8 bits = 0; bits < 16; ++bits) {
+        const auto axis = [&](u8 low, u8 high) {
+            const bool lo = bits & low, hi = bits & high;
+            return static_cast<u8>(lo == hi ? 0x80 : lo ? 0x00 : 0xFF);
+        };
+        y[bits] = axis(1, 4);
+        x[bits] = axis(8, 2);
+    }
+    disc.executable().place("the d-pad's stick y bytes", kPlaces.dpadTableA, y);
+    disc.executable().place("the d-pad's stick x bytes", kPlaces.dpadTableB, x);
+}
+
+} // namespace
+
+void addArena(DiscBuilder& disc)
+{
+    addArenaWithout(disc, {});
+}
+
+void addArenaWithout(DiscBuilder& disc, std::initializer_list<u32> leftOut)
+{
+    addArenaProgram(disc);
+    placeDpadTables(disc);
+    placeDrawingTables(disc.program(kSkirrowProgramFile));
+    const auto add = [&](u32 file, auto make) {
+        if (std::find(leftOut.begin(), leftOut.end(), file) == leftOut.end())
+            disc.addFile(kSkirrowDirectory, file, make());
+    };
+    add(kSkirrowEffectsFile,
+        [] { return writeEffectFile(kArenaEffectFileId, static_cast<u16>(BankId::Effects), makeArenaEffects()); });
+    add(kSkirrowArchiveFile, [] { return packLzss(makeArchive()); });
+    add(kSkirrowHeightfieldFile, [] { return packLzss(makeArenaHeightfield()); });
+    add(kSkirrowPicturesFile, [] { return packLzss(makePictureArchive()); });
+    add(kSkirrowPortraitsFile, makePortraits);
+    for (const ArenaGear gear : {ArenaGear::Bramble, ArenaGear::Thistle})
+        disc.addFile(kSkirrowGearDirectory, skirrowGearFileNumber(static_cast<s32>(gear)),
+                     packLzss(makeArenaGearFile(gear)));
+}
+
+} // namespace sample

@@ -1,0 +1,33 @@
+// The Skirrow arena of the sample game: its program's tables, its archive, ground, pictures, portraits and
+// effects, and the gear files of the gears that fight there.
+#pragma once
+
+#include "Formats/DiscBuilder.h"
+
+namespace sample {
+
+/// The gears that have an arena gear file, and so can fight.
+enum class ArenaGear : u8 { Bramble, Thistle };
+
+inline constexpr s32 kArenaFighters = 2;
+inline constexpr s32 kArenaMotions = 36;
+/// Their hit points, in the gear table.
+inline constexpr u16 kArenaHitPoints = 300;
+
+/// The lesson list, and the two texts after a lesson's bout.
+inline constexpr s32 kArenaLessonListMessage = 66;
+inline constexpr s32 kArenaFirstWonMessage = 67;
+
+/// The Skirrow program, its archive, its pictures and its ground, the gear files, portraits and effects.
+void addArena(DiscBuilder& disc);
+
+/// The same without some of directory 48's files, for a test that brings its own or none.
+void addArenaWithout(DiscBuilder& disc, std::initializer_list<u32> leftOut);
+
+/// A gear's arena gear file, unpacked.
+Bytes makeArenaGearFile(ArenaGear gear);
+
+/// The unpacked heightfield: a bowl of plain ground inside an edge ring and a wall.
+Bytes makeArenaHeightfield();
+
+} // namespace sample

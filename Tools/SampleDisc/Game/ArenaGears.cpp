@@ -1,0 +1,390 @@
+// The sample's two arena gears, Bramble and Thistle: eleven joints of boxes, 36 motions of keyed and constant
+// channels, a body whose chest and feet the blows are aimed between, and blows whose fists reach the other gear
+// at chest height once the two stand close.
+#include "Game/Arena.h"
+
+#include "Formats/MdlWriter.h"
+#include "Formats/MeshBuilder.h"
+#include "arena/data/SkirrowProgramTables.h"
+#include "base/ByteWriter.h"
+
+#include <algorithm>
+#include <map>
+
+namespace sample {
+
+namespace {
+
+enum Joint : u8 {
+    Pelvis,
+    Torso,
+    Head,
+    RightArm,
+    RightFist,
+    LeftArm,
+    LeftFist,
+    RightThigh,
+    RightShin,
+    LeftThigh,
+    LeftShin
+};
+
+constexpr s32 kJoints = 11;
+
+/// How long an arm and a leg are; y grows downward, so the pelvis stands at minus the legs.
+struct Build {
+    s16 armLength, legLength, torsoHeight, width;
+    Rgb body, trim;
+};
+
+Build buildOf(ArenaGear gear)
+{
+    return gear == ArenaGear::Bramble ? Build{120, 110, 140, 60, {70, 120, 60}, {200, 180, 90}}
+                                      : Build{110, 120, 130, 54, {130, 60, 140}, {220, 220, 230}};
+}
+
+struct Part {
+    MdlPart part;
+    /// Vertex numbers, from 1, of the points the body and the blows name.
+    u16 tip = 0;
+};
+
+Part boxPart(ShortVector low, ShortVector high, Rgb colour, ShortVector tip)
+{
+    Surface surface;
+    surface.colour = colour;
+    MeshBuilder mesh;
+    mesh.box(low, high, surface, surface);
+    Part part{mesh.part()};
+    const auto at = std::ranges::find(part.part.vertices, tip);
+    part.tip = at == part.part.vertices.end() ? 0 : static_cast<u16>(at - part.part.vertices.begin() + 1);
+    return part;
+}
+
+std::vector<Part> makeParts(const Build& b)
+{
+    const s16 w = b.width, a = b.armLength, l = b.legLength, t = b.torsoHeight;
+    std::vector<Part> parts;
+    parts.push_back(boxPart({static_cast<s16>(-w), -30, -30}, {w, 10, 30}, b.trim, {0, 0, 0}));
+    parts.push_back(boxPart({static_cast<s16>(-w), static_cast<s16>(-t), -40}, {w, 0, 40}, b.body,
+                            {static_cast<s16>(-w), static_cast<s16>(-t), -40}));
+    parts.push_back(boxPart({-30, -60, -30}, {30, 0, 34}, b.trim, {0, 0, 0}));
+    for (int side = 0; side < 2; ++side) {
+        parts.push_back(boxPart({-16, 0, -16}, {16, a, 16}, b.body, {0, 0, 0}));
+        parts.push_back(boxPart({-20, 0, -20}, {20, a, 20}, b.trim, {20, a, 20}));
+    }
+    for (int side = 0; side < 2; ++side) {
+        parts.push_back(boxPart({-22, 0, -22}, {22, l, 22}, b.body, {0, 0, 0}));
+        parts.push_back(boxPart({-24, 0, -24}, {24, l, 48}, b.trim, {24, l, 48}));
+    }
+    return parts;
+}
+
+std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
+{
+    const s16 w = b.width, a = b.armLength, l = b.legLength, t = b.torsoHeight;
+    const s16 hip = static_cast<s16>(-2 * l);
+    auto joint = [](s16 parent, s16 part, s16 x, s16 y) { return SkirrowGearJointEntry{parent, part, {}, {x, y, 0}}; };
+    return {
+        joint(kSkirrowRootJoint, Pelvis, 0, hip),
+        joint(Pelvis, Torso, 0, -30),
+        joint(Torso, Head, 0, static_cast<s16>(-t)),
+        joint(Torso, RightArm, static_cast<s16>(-w - 16), static_cast<s16>(20 - t)),
+        joint(RightArm, RightFist, 0, a),
+        joint(Torso, LeftArm, static_cast<s16>(w + 16), static_cast<s16>(20 - t)),
+        joint(LeftArm, LeftFist, 0, a),
+        joint(Pelvis, RightThigh, -34, 10),
+        joint(RightThigh, RightShin, 0, l),
+        joint(Pelvis, LeftThigh, 34, 10),
+        joint(LeftThigh, LeftShin, 0, l),
+    };
+}
+
+/// A joint field's value at some frames; between them it moves evenly, and it starts from 0.
+struct Track {
+    u8 joint;
+    SkirrowChannelKind kind;
+    std::vector<std::pair<s32, s32>> keys;
+};
+
+struct Motion {
+    u16 length;
+    std::vector<Track> tracks;
+    /// The frames on which the blow is live, and the fist that swings it.
+    std::optional<std::pair<u8, u8>> blow;
+    u8 fist = RightFist;
+    u8 blowCode = 0;
+};
+
+s32 valueAt(const Track& track, s32 frame)
+{
+    s32 fromFrame = 0, fromValue = 0;
+    for (const auto& [keyFrame, keyValue] : track.keys) {
+        if (frame <= keyFrame)
+            return fromValue + (keyValue - fromValue) * (frame - fromFrame) / std::max(1, keyFrame - fromFrame);
+        fromFrame = keyFrame;
+        fromValue = keyValue;
+    }
+    return fromValue;
+}
+
+/// One step a frame: a delta of -64 to 63 in a byte, a larger one in two, a run of the same one as repeats.
+Bytes keyStream(const Track& track, u16 length)
+{
+    Bytes stream;
+    s32 previous = 0, lastDelta = 0;
+    size_t repeatAt = 0;
+    bool started = false;
+    for (s32 frame = 0; frame < length; ++frame) {
+        const s32 value = valueAt(track, frame);
+        const s32 delta = value - previous;
+        previous = value;
+        if (started && delta == lastDelta) {
+            if (repeatAt != 0 && (stream[repeatAt] & 0x3F) < 0x3F) {
+                ++stream[repeatAt];
+                continue;
+            }
+            repeatAt = stream.size();
+            stream.push_back(0x80);
+            continue;
+        }
+        started = true;
+        repeatAt = 0;
+        lastDelta = delta;
+        if (delta >= -64 && delta <= 63) {
+            stream.push_back(static_cast<u8>(delta & 0x7F));
+        } else {
+            const s32 low = delta & 0x3F;
+            stream.push_back(static_cast<u8>(0xC0 | low));
+            stream.push_back(static_cast<u8>(static_cast<s8>((delta - low) / 64)));
+        }
+    }
+    return stream;
+}
+
+using enum SkirrowChannelKind;
+
+Motion punch(u16 length, u8 arm, s32 reach, u8 first, u8 last)
+{
+    const u8 fist = arm == RightArm ? RightFist : LeftFist;
+    return {length,
+            {{arm, RotationX, {{first, reach}, {last, reach}, {length - 1, 0}}},
+             {Torso, RotationY, {{first, arm == RightArm ? 160 : -160}, {length - 1, 0}}}},
+            std::pair<u8, u8>{first, last},
+            fist};
+}
+
+Motion walk(u16 length, s32 swing)
+{
+    const s32 q = length / 4;
+    return {length,
+            {{RightThigh, RotationX, {{q, swing}, {3 * q, -swing}, {length - 1, 0}}},
+             {LeftThigh, RotationX, {{q, -swing}, {3 * q, swing}, {length - 1, 0}}},
+             {RightArm, RotationX, {{q, -swing / 2}, {3 * q, swing / 2}, {length - 1, 0}}},
+             {LeftArm, RotationX, {{q, swing / 2}, {3 * q, -swing / 2}, {length - 1, 0}}}}};
+}
+
+Motion lean(u16 length, s32 angle)
+{
+    return {length, {{Torso, RotationX, {{length / 3, angle}, {length - 1, 0}}}}};
+}
+
+Motion fall(u16 length)
+{
+    return {length, {{Pelvis, RotationX, {{length / 2, -1024}}}, {Pelvis, OffsetY, {{length / 2, 180}}}}};
+}
+
+/// Motion 0 stands, 1 and 2 walk, 3 and 4 are the plain blows, 5 to 16 take hits and fall, 17 guards, 18 to 32
+/// are the special moves' (move m's is 18 + m) and 33 to 35 the victory.
+std::vector<Motion> makeMotions()
+{
+    std::vector<Motion> motions(kArenaMotions, lean(20, 60));
+    motions[0] = {30, {{Torso, OffsetY, {{15, 4}, {29, 0}}}}};
+    motions[1] = walk(24, 300);
+    motions[2] = walk(24, -240);
+    motions[3] = punch(16, RightArm, 1024, 5, 9);
+    motions[4] = punch(16, LeftArm, 900, 4, 8);
+    motions[5] = lean(14, -200);
+    motions[6] = lean(18, -360);
+    motions[7] = lean(20, 200);
+    motions[8] = fall(24);
+    motions[9] = lean(30, -120);
+    motions[12] = lean(30, 120);
+    motions[13] = fall(30);
+    motions[15] = lean(12, -300);
+    motions[17] = {12,
+                   {{RightArm, RotationX, {{4, 1400}}},
+                    {LeftArm, RotationX, {{4, 1400}}},
+                    {RightArm, RotationZ, {{4, -500}}},
+                    {LeftArm, RotationZ, {{4, 500}}}}};
+    for (u8 m = 1; m < kSkirrowMoves; ++m) {
+        const bool right = m % 2 == 1;
+        Motion move = punch(static_cast<u16>(16 + m), right ? RightArm : LeftArm, 900 + 20 * m, 5, 10);
+        if (m >= 13)
+            move.blowCode = static_cast<u8>(kSkirrowFirstLinkedEffectCode + 1);
+        motions[kSkirrowMoveFirstMotion + m] = std::move(move);
+    }
+    for (s32 v = 33; v < kArenaMotions; ++v)
+        motions[v] = {40,
+                      {{RightArm, RotationX, {{10, 2048}, {30, 2048}, {39, 0}}},
+                       {LeftArm, RotationX, {{10, 2048 - 200 * (v - 33)}, {30, 2048}, {39, 0}}}}};
+    return motions;
+}
+
+/// The 1,252 bytes of the colour block: a palette, a 22 x 22 emblem and a 16 x 8 block.
+Bytes makeColourBlock(const Build& b)
+{
+    ByteWriter out;
+    for (u32 c = 0; c < 256; ++c) {
+        const auto channel = [&](u8 value) { return static_cast<u16>(std::min<u32>(31, value * c / 255 / 8 + 2)); };
+        out.write<u16>(static_cast<u16>(
+            c == 0 ? 0 : 0x8000 | channel(b.trim.b) << 10 | channel(b.trim.g) << 5 | channel(b.trim.r)));
+    }
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const int dx = x - 11, dy = y - 11;
+            out.write<u8>(static_cast<u8>(dx * dx + dy * dy < 100 ? 128 + 4 * (dx + dy + 22) : 0));
+        }
+    for (int i = 0; i < 128; ++i)
+        out.write<u16>(static_cast<u16>(0x8000 | (i & 31) << 5 | (31 - (i & 31))));
+    return out.take();
+}
+
+class GearFileWriter {
+public:
+    explicit GearFileWriter(ArenaGear gear) : build_(buildOf(gear)), parts_(makeParts(build_)) {}
+
+    Bytes write()
+    {
+        out_.fill(sizeof(SkirrowGearHeader));
+        header_.hierarchy = here();
+        const auto joints = makeJoints(build_);
+        out_.write<u32>(static_cast<u32>(joints.size()));
+        for (const SkirrowGearJointEntry& joint : joints)
+            out_.write<SkirrowGearJointEntry>(joint);
+        const std::vector<Motion> motions = makeMotions();
+        writeAnimations(motions);
+        writeBody(motions);
+        writeModes(motions);
+        header_.colourBlock = here();
+        out_.bytes(makeColourBlock(build_));
+        header_.model = here();
+        MdlModel model;
+        for (const Part& part : parts_)
+            model.parts.push_back(part.part);
+        out_.bytes(writeMdlModel(model));
+        out_.writeAt<SkirrowGearHeader>(0, header_);
+        return out_.take();
+    }
+
+private:
+    u32 here() const { return static_cast<u32>(out_.size()); }
+
+    void writeAnimations(const std::vector<Motion>& motions)
+    {
+        header_.animations = here();
+        out_.write<u32>(static_cast<u32>(motions.size()));
+        const size_t offsets = out_.size();
+        out_.fill(4 * motions.size());
+        for (size_t m = 0; m < motions.size(); ++m) {
+            out_.alignTo(2);
+            const u32 start = here();
+            out_.writeAt<u32>(offsets + 4 * m, start);
+            const Motion& motion = motions[m];
+            out_.write<SkirrowGearAnimationHeader>({motion.length, 0, 0, static_cast<s16>(motion.tracks.size())});
+            const size_t channels = out_.size();
+            out_.fill(sizeof(SkirrowGearChannelRecord) * motion.tracks.size());
+            for (size_t t = 0; t < motion.tracks.size(); ++t) {
+                const Track& track = motion.tracks[t];
+                const SkirrowGearChannelRecord record{
+                    static_cast<u8>(kSkirrowFirstChannelCode + static_cast<u8>(track.kind)), track.joint,
+                    static_cast<u16>(here() - start)};
+                out_.writeAt<SkirrowGearChannelRecord>(channels + sizeof record * t, record);
+                out_.bytes(keyStream(track, motion.length));
+            }
+        }
+        out_.alignTo(4);
+    }
+
+    /// The body and the event lists, which count from the body's start.
+    void writeBody(const std::vector<Motion>& motions)
+    {
+        header_.body = here();
+        const u32 body = here();
+        SkirrowGearBodyRecord record{};
+        record.bodyJoint = Torso;
+        record.firstFootJoint = RightShin;
+        record.secondFootJoint = LeftShin;
+        record.radius = 110;
+        record.firstFootVertex = parts_[RightShin].tip;
+        record.secondFootVertex = parts_[LeftShin].tip;
+        record.bodyVertex = parts_[Torso].tip;
+        record.baseRate = 256;
+        record.kept16 = static_cast<u16>(build_.body.r | build_.body.g << 8);
+        record.kept18 = build_.body.b;
+        record.kept19 = 120;
+        record.kept32 = 4096;
+        record.flag44 = 1;
+        record.hiddenJoints = sizeof record;
+        out_.write<SkirrowGearBodyRecord>(record);
+        const size_t index = out_.size();
+        out_.fill(2 * motions.size());
+        std::map<std::pair<u8, u8>, u16> events;
+        for (size_t m = 0; m < motions.size(); ++m) {
+            if (!motions[m].blow)
+                continue;
+            const Motion& motion = motions[m];
+            const auto [first, last] = *motion.blow;
+            const auto event = eventOffset(events, body, motion.fist, motion.blowCode);
+            out_.writeAt<u16>(index + 2 * m, static_cast<u16>(here() - body));
+            out_.write<SkirrowGearEventEntry>({first, last, static_cast<s16>(event)});
+            out_.write<u8>(kSkirrowEventListEnd);
+            out_.alignTo(2);
+        }
+        out_.alignTo(4);
+    }
+
+    /// Each blow is one event, shared by the motions that swing it: from the fist's joint to its knuckles.
+    u16 eventOffset(std::map<std::pair<u8, u8>, u16>& events, u32 body, u8 fist, u8 code)
+    {
+        const auto [at, added] = events.try_emplace({fist, code}, 0);
+        if (!added)
+            return at->second;
+        // Written ahead of its list's entry, so the entry can name it.
+        at->second = static_cast<u16>(here() - body);
+        const u16 tip = parts_[fist].tip;
+        out_.write<u8>(static_cast<u8>(SkirrowEventKind::Blow));
+        out_.write<u8>(code);
+        out_.write<u8>(fist);
+        out_.write<u8>(fist);
+        out_.write<u16>(0);
+        out_.write<u16>(tip);
+        return at->second;
+    }
+
+    void writeModes(const std::vector<Motion>& motions)
+    {
+        header_.modeTableStart = here();
+        for (size_t m = 0; m < motions.size(); ++m)
+            out_.write<SkirrowGearMode>({static_cast<u8>(motions[m].blow ? 1 : 0), 16});
+        header_.modeTableEnd = here();
+        std::array<SkirrowGearMoveFlags, kSkirrowMoveFlagEntries> moves{};
+        for (u8 m = 1; m < kSkirrowMoveFlagEntries; ++m)
+            moves[m] = {m, 0, static_cast<u8>(m < 13 ? 0 : 1), static_cast<u8>(m >= 13 ? 1 : 0)};
+        out_.write<decltype(moves)>(moves);
+    }
+
+    Build build_;
+    std::vector<Part> parts_;
+    SkirrowGearHeader header_{};
+    ByteWriter out_;
+};
+
+} // namespace
+
+Bytes makeArenaGearFile(ArenaGear gear)
+{
+    return GearFileWriter(gear).write();
+}
+
+} // namespace sample
