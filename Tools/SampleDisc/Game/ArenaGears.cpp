@@ -31,7 +31,9 @@ enum Joint : u8 {
 
 constexpr s32 kJoints = 11;
 
-/// How long an arm and a leg are; y grows downward, so the pelvis stands at minus the legs.
+/// How long an arm and a leg are; y grows downward, so the pelvis stands at minus the legs. A blow at its reach
+/// (the arm turned a quarter forward) holds the fist a little below the chest's top, which is the body point, so
+/// it lands inside the other gear's span from the body point down to its feet.
 struct Build {
     s16 armLength, legLength, torsoHeight, width;
     Rgb body, trim;
@@ -89,13 +91,13 @@ std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
         joint(kSkirrowRootJoint, Pelvis, 0, hip),
         joint(Pelvis, Torso, 0, -30),
         joint(Torso, Head, 0, static_cast<s16>(-t)),
-        joint(Torso, RightArm, static_cast<s16>(-w - 16), static_cast<s16>(20 - t)),
+        joint(Torso, RightArm, static_cast<s16>(-w - 16), static_cast<s16>(40 - t)),
         joint(RightArm, RightFist, 0, a),
-        joint(Torso, LeftArm, static_cast<s16>(w + 16), static_cast<s16>(20 - t)),
+        joint(Torso, LeftArm, static_cast<s16>(w + 16), static_cast<s16>(40 - t)),
         joint(LeftArm, LeftFist, 0, a),
-        joint(Pelvis, RightThigh, -34, 10),
+        joint(Pelvis, RightThigh, -34, 0),
         joint(RightThigh, RightShin, 0, l),
-        joint(Pelvis, LeftThigh, 34, 10),
+        joint(Pelvis, LeftThigh, 34, 0),
         joint(LeftThigh, LeftShin, 0, l),
     };
 }
