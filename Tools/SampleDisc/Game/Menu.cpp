@@ -614,12 +614,13 @@ Bytes mainMenuProgram()
     std::array<u8, kGearCount> pilots{};
     program.place("the gears' pilots", kPilots, pilots);
 
-    // The command list's entries stand one over another, the first lowest.
+    // The command lists' cursor stands before each entry's word, the first lowest.
     std::array<s32, 11> x{};
     std::array<s32, 11> y{};
     for (size_t entry = 0; entry < x.size(); ++entry) {
-        x[entry] = kLabelsLeft - 4;
-        y[entry] = kLabelsTop + 16 * (6 - static_cast<s32>(entry % 7)) + 6;
+        const ListPlace place = listPlace(static_cast<int>(entry % 7));
+        x[entry] = place.x - 4;
+        y[entry] = place.y + 6;
     }
     // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
     for (s32 entry = 7; entry < 11; ++entry) {
@@ -644,8 +645,10 @@ Bytes mainMenuProgram()
 
     // What each command does, at the screen's left edge on the line of the entry above the cursor's.
     program.place("the main list's captions", kPartyPanelTexts, std::array<u8, 8>{36, 37, 38, 39, 40, 41, 42, 43});
+    // A caption stands 22 pixels on from where the offset puts it.
     std::array<s32, 7> captionOffsets{};
-    captionOffsets.fill(kCaptionOffset);
+    for (size_t entry = 0; entry < captionOffsets.size(); ++entry)
+        captionOffsets[entry] = (entry == 0 ? kLowestCaptionLeft : kListCaptionLeft) - 22 - x[entry];
     program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
     // A panel is the portrait with the name beside it, and under the name HP, EP, the level and the experience
     // still to go; no decorations.
@@ -663,8 +666,10 @@ Bytes mainMenuProgram()
     // only its first three texts, and the program keeps the status screen's first four after the fourth.
     program.place("the start screen's texts", kStartScreenTexts,
                   std::array<u8, 8>{10, 8, 7, 9, kPromptEquip, kPromptEthers, kPromptDaravuvads, kPromptEquip});
+    // They stand as the list with its entry that quits places them, one entry up.
     std::array<s32, 3> startCaptionOffsets{};
-    startCaptionOffsets.fill(kCaptionOffset);
+    for (size_t entry = 0; entry < startCaptionOffsets.size(); ++entry)
+        startCaptionOffsets[entry] = kListCaptionLeft - 22 - x[entry + 1];
     program.place("the start list's captions' places", kStartEntryHelpLabels, startCaptionOffsets);
     program.place("the status screen's last texts", kStartScreenTexts + 8,
                   std::array<u8, 2>{kPromptExperience, kPromptToNext});

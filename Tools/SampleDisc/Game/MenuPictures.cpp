@@ -175,18 +175,28 @@ IndexedPicture dot(int ink)
     return picture;
 }
 
+/// How a run of labels stands: a column at the right, the main and start lists' slant, or a command page's row along
+/// the bottom.
+enum class LabelLayout { Column, Slant, Row };
+
+/// Where a label's top left stands, from the point that the Menu draws the labels at.
+std::pair<s16, s16> labelOffset(LabelLayout layout, int place)
+{
+    using namespace menu_sample;
+    const auto [x, y] = layout == LabelLayout::Slant ? listPlace(place)
+                        : layout == LabelLayout::Row ? ListPlace{pageLabelLeft(place), kPageLabelsTop}
+                                                     : ListPlace{kLabelsLeft, kLabelsTop + 16 * (6 - place)};
+    return {static_cast<s16>(x - 160), static_cast<s16>(y - 150)};
+}
+
 /// Frames of the command labels: each label, the same 13 frames on in gold, and its shadow. The lists stand from
 /// the bottom up, entry 0 lowest, so that down goes to the entry before; `firstPlace` is the first label's entry.
 void addLabels(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames, u16 first, u16 shadows,
-               const std::vector<std::string_view>& texts, int firstPlace = 0, bool pageLabels = false)
+               const std::vector<std::string_view>& texts, int firstPlace = 0, LabelLayout layout = LabelLayout::Column)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
         const u16 frame = static_cast<u16>(first + i);
-        const int place = firstPlace + static_cast<int>(i);
-        const int top = pageLabels ? menu_sample::kPageLabelsTop : menu_sample::kLabelsTop + 16 * (6 - place);
-        const s16 x =
-            static_cast<s16>((pageLabels ? menu_sample::pageLabelLeft(place) : menu_sample::kLabelsLeft) - 160);
-        const s16 y = static_cast<s16>(top - 150);
+        const auto [x, y] = labelOffset(layout, firstPlace + static_cast<int>(i));
         frames[frame] = {page.add(label(texts[i], White), x, y)};
         frames[frame + menu_sample::kHighlightStep] = {page.add(label(texts[i], Gold), x, y)};
         frames[static_cast<u16>(shadows + i)] = {page.add(drawLettering(texts[i], Shadow), x + 1, y + 1)};
@@ -228,8 +238,9 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
 {
     using namespace menu_sample;
     page.startRowAt(168);
-    addLabels(page, frames, kGearPageLabels, kGearPageShadows, {"Equip", "Ethers", "Skills", "Ride"}, 0, true);
-    addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, true);
+    addLabels(page, frames, kGearPageLabels, kGearPageShadows, {"Equip", "Ethers", "Skills", "Ride"}, 0,
+              LabelLayout::Row);
+    addLabels(page, frames, kStatusPageLabels, kStatusPageShadows, {"Equip", "Ethers", "Arts"}, 0, LabelLayout::Row);
     page.startRowAt(216);
     const std::array<std::string_view, 14> bars{"AT", "HT", "DF", "EV", "ET", "ED", "AG",
                                                 "AT", "DF", "ED", "HT", "AG", "EV", ""};
@@ -300,12 +311,17 @@ MenuSheet makeMenuSheet()
     using namespace menu_sample;
     // The main list's entries in the order of its commands: closing, the saves, the gear, ethers, items,
     // equipment and status. The start list's entry that quits the game shows the first, so it says "Exit".
-    addLabels(page, frames, kMainLabels, kMainShadows, {"Exit", "Save", "Gear", "Ethers", "Items", "Equip", "Status"});
-    // The start list's in the order of its commands: the settings, loading a save and a new game. Where it has an
-    // entry that quits, the main list's first entry stands for it below them.
-    addLabels(page, frames, kStartLabels, kStartMarks, {"Options", "Load", "New Game"});
-    addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7);
-    addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, true);
+    addLabels(page, frames, kMainLabels, kMainShadows, {"Exit", "Save", "Gear", "Ethers", "Items", "Equip", "Status"},
+              0, LabelLayout::Slant);
+    // The start list's in the order of its commands: the game's own sound setting, loading a save and a new game.
+    // The first is its word alone, which is never lit: where the Options pages are, the Menu shows their own word in
+    // its place, as it does for the main list's Options entry. Where the list has an entry that quits, the main
+    // list's first entry stands for it below them.
+    const auto [soundX, soundY] = labelOffset(LabelLayout::Slant, 0);
+    frames[kStartMarks] = {page.add(label("Sound", White), soundX, soundY)};
+    addLabels(page, frames, kStartLabels + 1, kStartMarks + 1, {"Load", "New Game"}, 1, LabelLayout::Slant);
+    addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7, LabelLayout::Slant);
+    addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Row);
     // The saves page's two cards, named over their blocks under the details band, and the slot number's label in the
     // band.
     frames[354] = {page.add(label("Card A", White), -11, 87)};

@@ -36,9 +36,25 @@ constexpr u16 kSavesShadows = 210;
 /// A prompt left empty: the saves page's entries say what they do, with no caption beside the cursor.
 constexpr u8 kEmptyPrompt = 199;
 
-/// Where the command lists' labels stand on the screen: one line of 16 pixels an entry.
+/// Where the modules' command lists' labels stand on the screen: one line of 16 pixels an entry.
 constexpr int kLabelsLeft = 232;
 constexpr int kLabelsTop = 28;
+
+/// Where the main and start lists' words stand, entry 0 lowest. The Menu draws the Options entry's word at fixed
+/// points of the screen, in the start list's first place low on the left and over the main list's seventh entry high
+/// on the left, so the lists climb from the one towards the other, 17 pixels up and 7 to the left an entry.
+struct ListPlace {
+    int x;
+    int y;
+};
+constexpr ListPlace listPlace(int place)
+{
+    return {74 - 7 * place, 198 - (104 * place + 3) / 6};
+}
+/// The main and start lists' captions stand at the right, clear of the party's panels; the lowest entry's would run
+/// into the money's window there, so it stands under the panels.
+constexpr int kListCaptionLeft = 220;
+constexpr int kLowestCaptionLeft = 108;
 
 constexpr size_t kPortraitBytes = 2848;
 
