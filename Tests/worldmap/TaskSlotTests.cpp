@@ -172,7 +172,7 @@ TEST_F(WorldMapFixture, AnUnbuiltRoutineFaultsAndTheSlotsAfterItWait)
         const char* sentence;
     };
     for (const Case& c : {Case{0, "the world map's task routine 0 (slot 3) is not built"},
-                          Case{61, "the world map's task routine 61 (slot 3) is not built"},
+                          Case{156, "the world map's task routine 156 (slot 3) is not built"},
                           Case{200, "the world map's task routine 200 (slot 3) is not built"}}) {
         WorldMapState fresh{tables, scene};
         fresh.tasks[3].runRoutine = 30;

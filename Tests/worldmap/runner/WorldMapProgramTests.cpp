@@ -156,7 +156,7 @@ TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)
     const Case cases[] = {
         {0, 0, "the world map was entered with scene 0, the program's own test start with a party of its own"},
         {0x8001, 0, "the world map returns from a battle without what it kept for it"},
-        {8, 0, "the world map's cutscene scene 8 is not built yet"},
+        {8, 0, "the world map's scene 8 starts with exit code 0, which runs no loop"},
         {19, 0, "the world map's cutscene scene 19 is not built yet"},
         {1, 0x4005, "the party is aboard a vehicle of type 5, which the world map has no travel mode for"},
     };
