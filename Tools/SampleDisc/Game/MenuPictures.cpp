@@ -282,14 +282,23 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     }
 }
 
+/// A key's cap, 14 pixels square, in which the application draws a bound key or button.
+IndexedPicture keyCap()
+{
+    IndexedPicture cap = filled(14, 14, FrameDark);
+    cap.fillRect({1, 1, 12, 12}, FrameMid);
+    return cap;
+}
+
 /// Enter Name's: the confirm and the cancel buttons' marks, each before what it does, and the gold ring that stands
-/// round the end cell of the grid, a text row high. The Menu shows the player's own keys in place of the two marks.
+/// round the end cell of the grid, a text row high. The marks are key caps in which the Menu shows the player's own
+/// keys; the Options' Controls page draws each bound key's cell with the confirm mark's frame.
 void addNamingFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
 {
     using namespace modules_sample;
-    constexpr int kCrossIcon = 0, kCircleIcon = 1;
-    frames[kConfirmMark] = {page.add(buttonIcon(kCrossIcon), 4, 2)};
-    frames[kCancelMark] = {page.add(buttonIcon(kCircleIcon), 4, 2)};
+    const SheetPart cap = page.add(keyCap());
+    frames[kConfirmMark] = {cap};
+    frames[kCancelMark] = {cap};
     IndexedPicture ring(12, 15, partsPalette());
     ring.paint({0, 0, 12, 15}, [](int x, int y) { return x == 0 || x == 11 || y == 0 || y == 14 ? Gold : Clear; });
     frames[kEndCellRing] = {page.add(ring, -2, -1)};
@@ -350,10 +359,6 @@ MenuSheet makeMenuSheet()
     frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 90)};
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
     frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
-    // The cell that the Options' Controls page shows a bound key in; the application draws the key over it.
-    IndexedPicture keyCell = filled(14, 14, FrameDark);
-    keyCell.fillRect({1, 1, 12, 12}, FrameMid);
-    frames[249] = {page.placeAt(keyCell, 216, kPiecesV - 2)};
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
     constexpr int kDigitsV = 150;
     for (u16 digit = 0; digit <= 9; ++digit)

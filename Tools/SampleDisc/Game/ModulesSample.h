@@ -16,7 +16,8 @@ constexpr u8 kFirstHelpText = 29;
 /// Enter Name's four labels, of which the screen shows the first and the last.
 constexpr u8 kFirstNameLabel = 240;
 /// Enter Name's sheet frames: the confirm button's mark before the first label, the cancel button's before the last,
-/// and a ring round the end cell in the grid.
+/// and a ring round the end cell in the grid. The Options' Controls page draws each bound key's cell with the confirm
+/// button's frame too.
 constexpr u16 kConfirmMark = 249;
 constexpr u16 kCancelMark = 252;
 constexpr u16 kEndCellRing = 240;
