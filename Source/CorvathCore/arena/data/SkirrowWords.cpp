@@ -110,6 +110,8 @@ constexpr u32 kBehaviourNames = 0x8009132C;
 /// Each 60 bytes: the u32 address of its items, then their u16 count. An item is 20 bytes, its text's address at 4.
 constexpr u32 kMenuTable = 137920;
 constexpr u32 kMenuEntryBytes = 60;
+/// The items' address and their count; the rest is not read.
+constexpr u32 kMenuEntryRead = 6;
 constexpr u32 kMenuItemBytes = 20;
 
 constexpr u32 kLoadUpper = 0x0F;
@@ -173,7 +175,7 @@ Outcome readMenu(ByteSpan program, s32 k, SkirrowWords& words)
 {
     const u32 entry = kMenuTable + kMenuEntryBytes * static_cast<u32>(k);
     std::vector<std::string>& items = words.menus[k];
-    if (!spanHolds(program, entry, kMenuEntryBytes) || loadAt<u16>(program, entry + 4) != items.size())
+    if (!spanHolds(program, entry, kMenuEntryRead) || loadAt<u16>(program, entry + 4) != items.size())
         return failure("the Skirrow program's menu ", k, " is not the game's");
     const u32 first = loadAt<u32>(program, entry);
     for (size_t i = 0; i < items.size(); ++i) {
