@@ -28,6 +28,7 @@ class MessageLog;
 class SaveFolder;
 class SoundCore;
 struct BattleData;
+struct Disc2Expansion;
 struct FieldBootData;
 struct MovieSubtitles;
 struct QuillmarkDiscPart;
@@ -148,6 +149,8 @@ public:
     MenuFactory* menuFactory = nullptr;
     MessageLog* messageLog = nullptr;
     SaveFolder* saveStore = nullptr; ///< The memory-card saves that the Menu saves into and loads from.
+    /// The expansion whose map mods the field lays on its maps; none lays none.
+    const Disc2Expansion* expansion = nullptr;
 
 private:
     using DiscPair = std::array<GameDisc, kDiscCount>;

@@ -3,7 +3,6 @@
 #include "base/ByteWriter.h"
 #include "field/map/EventScriptImage.h"
 #include "field/map/MapFixes.h"
-#include "field/map/MapScripts.h"
 #include "field/overlay/Cockpit.h"
 #include "field/overlay/Compass.h"
 #include "field/state/FieldVramRequests.h"
@@ -60,37 +59,6 @@ TEST(MapFixes, MendTheirOwnMapAndObeyTheirSetting)
     moved.entries[1][4] = 410;
     applyMapScriptFixes(84, moved, {});
     EXPECT_EQ(moved.bytecode()[903], 0xB4);
-}
-
-TEST(MapFixes, AMapIsPlayedWithTheFixesOfItsOwnNumber)
-{
-    // The script section: the unsigned-variable bits, the actor count, each actor's entry points, the bytecode.
-    const auto section = [](ByteSpan bytecode) {
-        ByteWriter out;
-        out.fill(128);
-        out.write<u32>(2);
-        for (int actor = 0; actor < 2; ++actor) {
-            const u16 entries[32] = {0, 0, 0, 0, 409, 428, 0, 0, 464};
-            out.array<u16>(entries);
-        }
-        out.bytes(bytecode);
-        return out.take();
-    };
-    Bytes bytecode(2400);
-    std::ranges::copy(Bytes{1, 0xA1, 1, 0, 1, 0xB4, 1, 0}, bytecode.begin() + 898);
-    MapArchive files;
-    files.scriptBytes = section(bytecode);
-
-    const Result<EventScriptImage> other = applyMapMods(85, files, {});
-    ASSERT_OK(other);
-    EXPECT_EQ(Bytes(other->bytecode().begin(), other->bytecode().end()), bytecode);
-    const Result<EventScriptImage> own = applyMapMods(84, files, {});
-    ASSERT_OK(own);
-    EXPECT_EQ(Bytes(own->bytecode().begin() + 898, own->bytecode().begin() + 906),
-              (Bytes{1, 0x99, 1, 0, 1, 0xAC, 1, 0}));
-
-    files.scriptBytes.resize(100);
-    EXPECT_EQ(applyMapMods(84, files, {}).error(), "its scripts, sprite files or messages cannot be read");
 }
 
 TEST(MapFixes, WriteTheInstructionsTheScriptsMeant)

@@ -3,6 +3,8 @@
 #include "field/actors/ActorSprites.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/PartyGears.h"
+#include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
 #include "field/map/MapScripts.h"
 #include "field/runner/SavedValues.h"
 #include "field/sprites/FieldSpriteInterface.h"

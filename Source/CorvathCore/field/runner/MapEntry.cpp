@@ -2,6 +2,8 @@
 #include "field/actors/ActorPlacement.h"
 #include "field/actors/ActorSprites.h"
 #include "field/gears/FieldGears.h"
+#include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
 #include "field/map/MapScripts.h"
 #include "field/party/Followers.h"
 #include "field/party/StoredPlace.h"

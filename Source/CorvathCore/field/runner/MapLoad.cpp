@@ -5,6 +5,8 @@
 #include "field/actors/ActorPlacement.h"
 #include "field/actors/AttachedModels.h"
 #include "field/camera/CameraGeometry.h"
+#include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
 #include "field/map/MapScripts.h"
 #include "field/party/PartySpriteFiles.h"
 #include "field/party/StoredPlace.h"
@@ -15,6 +17,7 @@
 #include "field/sprites/SpriteSection.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
+#include "mods/mapmods/MapModLoad.h"
 
 #include <algorithm>
 
@@ -75,8 +78,17 @@ Outcome FieldRunner::loadMap(s32 map, FieldState* oldState, const FieldReturnRec
 Outcome FieldRunner::readMapFiles(s32 map)
 {
     const u32 number = map & FieldMap::kNumberMask;
-    CORVATH_TRY(archive, readFieldMap(disc, fileIndex, number));
-    CORVATH_TRY(scripts, applyMapMods(number, archive, options.fixes).withContext(mapName(map)));
+    const MapModContext context{.expansion = kernel.expansion,
+                                .fixes = &options.fixes,
+                                .include = kernel.gameState.expansionMode == ExpansionMode::Expansion};
+    CORVATH_TRY(archive, readFieldMap(disc, fileIndex, discMapNumberFor(number, context)));
+    MapModsNotOn notOn;
+    CORVATH_TRY(scripts, applyMapMods(number, archive, disc, fileIndex, context, notOn).withContext(mapName(map)));
+    for (const MapModEntry* entry : notOn) {
+        if (entry->mod.isOwnMap())
+            return failure(mapName(map), ": ", entry->name, ": field map ", entry->mod.baseMap,
+                           " or the disc's text is not what it expects");
+    }
     Result<std::vector<SpriteFile>> sprites = parseSpriteSection(archive.spriteSection);
     if (sprites.failed() || parseMessageTable(archive.messageBytes).failed())
         return failure(mapName(map), ": ", kUnreadableMap);
