@@ -1,4 +1,6 @@
-// Writes both discs of the sample game, and the digests that make Corvath recognise them, into a games folder.
+// Writes both discs of the sample game, and the digests that make Corvath recognise them, into a games folder, and
+// the sample's mod into the Mods folder beside it.
+#include "Game/PebbleMod.h"
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
 
@@ -20,6 +22,10 @@ void writeGamesFolder(const std::filesystem::path& folder)
         require(writeFileAtomically(folder / (name + ".cue"), asBytes(writeCueSheet(name + ".bin"))));
         digests.addLines(disc.digests.text());
         gearSprites.addLines(disc.gearSprites.text());
+        if (number == 1) {
+            const OpenedDisc opened = openDiscInMemory(disc.image, disc.digests);
+            writePebbleMod(folder.parent_path() / "Mods", opened.image, opened.index);
+        }
     }
     const std::string text = "# The sample discs, written with them.\n" + digests.text();
     require(writeFileAtomically(folder / kKnownDigestsFileName, asBytes(text)));

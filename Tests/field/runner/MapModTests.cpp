@@ -1,6 +1,11 @@
 // The field loads a map through the map mods of the expansion in play.
+#include "Game/PebbleMod.h"
+#include "field/support/HeardSong.h"
 #include "field/support/RunningField.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "mods/mapmods/Disc2Expansion.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,27 @@ TEST(MapModLoading, LaysAPatchOnlyWhileItsSettingIsOn)
     field.settings.fix.field.rpsHelper = true;
     ASSERT_OK(field.start());
     EXPECT_EQ(field.variable(0x400), 7);
+}
+
+TEST(MapModLoading, PlaysTheSampleModOnTheSquareOnlyInAGameOfTheExpansion)
+{
+    HeardSong music;
+    RunningField field(sampleGameDisc(), 1);
+    field.sound.music = &music;
+    const Disc2Expansion expansion{
+        .maps = {{.name = "Pebble/disc2/map-001.txt",
+                  .mod = readMapMod(sample::pebbleMapText(field.game.disc.image, field.game.disc.index)).value(),
+                  .expandedDisc = true}}};
+    field.kernel.expansion = &expansion;
+    const auto childsLine = [&] {
+        const MessageTable& table = field.state().messageWindows->messageTable;
+        return decodeGameText(cutGameText(table.message(0)));
+    };
+    ASSERT_OK(field.enter());
+    EXPECT_NE(childsLine(), sample::kPebbleLine);
+    field.kernel.gameState.expansionMode = ExpansionMode::Expansion;
+    ASSERT_OK(field.enter());
+    EXPECT_EQ(childsLine(), sample::kPebbleLine);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// The sample's own mod, as the sample's build writes it into the Mods folder beside its games.
+#include "Game/Actors.h"
+#include "Game/PebbleMod.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "Support/TestFiles.h"
+#include "base/PlainFiles.h"
+#include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
+#include "kernel/settings/FixSettings.h"
+#include "mods/mapmods/DiscTextSource.h"
+#include "mods/mapmods/MapModBuild.h"
+#include "mods/mapmods/MapModLoad.h"
+#include "mods/mapmods/MapPatchWriter.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/tables/MessageTable.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+
+namespace {
+
+MapMod readPebbleMod()
+{
+    const std::filesystem::path file =
+        buildFolder() / "sample" / "Mods" / sample::kPebbleModFolder / "disc2" / sample::kPebbleMapFile;
+    const std::optional<Bytes> bytes = readFileIfPresent(file).value();
+    EXPECT_TRUE(bytes) << file;
+    return readMapMod(bytes ? asText(*bytes) : "").value();
+}
+
+std::string messageText(ByteSpan table, s32 index)
+{
+    return decodeGameText(cutGameText(parseMessageTable(table)->message(index)));
+}
+
+} // namespace
+
+TEST(SampleMod, ChangesTheChildsLineAndHerTalkOnTheSquare)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const Disc2Expansion expansion{
+        .maps = {{.name = "Pebble/disc2/map-001.txt", .mod = readPebbleMod(), .expandedDisc = true}}};
+    const FieldFixes fixes;
+    const auto load = [&](bool include, MapArchive& files) {
+        MapModsNotOn notOn;
+        const MapModContext context{.expansion = &expansion, .fixes = &fixes, .include = include};
+        files = readFieldMap(disc.image, disc.index, discMapNumberFor(1, context)).value();
+        Result<EventScriptImage> image = applyMapMods(1, files, disc.image, disc.index, context, notOn);
+        EXPECT_TRUE(notOn.empty());
+        return std::move(image).value();
+    };
+
+    MapArchive original;
+    const EventScriptImage disc2 = load(false, original);
+    MapArchive modded;
+    const EventScriptImage pebble = load(true, modded);
+    EXPECT_NE(messageText(original.messageBytes, 0), sample::kPebbleLine);
+    EXPECT_EQ(messageText(modded.messageBytes, 0), sample::kPebbleLine);
+    EXPECT_EQ(messageText(modded.messageBytes, parseMessageTable(original.messageBytes)->count()),
+              sample::kPebbleLanding);
+
+    // The child's talk shakes the ground after her line.
+    const u16 talk = pebble.entries[sample::square::Child][2];
+    const ByteSpan code = pebble.bytecode().subspan(talk);
+    EXPECT_EQ(code[0], 0xD2);
+    EXPECT_EQ(code[5], 0xF2);
+    EXPECT_NE(disc2.bytecode()[disc2.entries[sample::square::Child][2] + 5], 0xF2);
+
+    // Its shareable copy holds only what it changes, and is proved to play alike.
+    DiscTextSource source(disc.image, disc.index);
+    const Result<std::string> patch =
+        writeMapPatch(expansion.maps[0].mod, original.scriptBytes, original.messageBytes, &source, disc2);
+    ASSERT_OK(patch);
+    EXPECT_NE(patch->find("message msg0 anew size 64 2\n"), std::string::npos);
+    EXPECT_NE(patch->find("message Landing size "), std::string::npos);
+    EXPECT_NE(patch->find("    CameraShake #0 #3 #0 #6\n"), std::string::npos);
+    EXPECT_EQ(patch->find("Particle"), std::string::npos);
+}
+
+} // namespace corvath::test
+
+namespace corvath::test {
+
+TEST(SampleMod, TheModdingGuidesMapModGoesOnTheSquare)
+{
+    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
+    const size_t section = guide.find("\n## Map mods\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = guide.find("```text\n", section) + 8;
+    const std::string example = guide.substr(start, guide.find("```", start) - start);
+
+    const sample::OpenedDisc disc = openSampleDisc();
+    MapArchive square = readFieldMap(disc.image, disc.index, 1).value();
+    EventScriptImage image = parseEventScriptSection(square.scriptBytes).value();
+    const s32 count = parseMessageTable(square.messageBytes)->count();
+    const Result<bool> added = addMapPatch(readMapMod(example).value(), image, square.messageBytes, nullptr, {});
+    ASSERT_OK(added);
+    ASSERT_TRUE(*added);
+    EXPECT_EQ(messageText(square.messageBytes, count), "Nothing but dust in here.");
+    EXPECT_EQ(image.bytecode()[0x61], 0x01);
+}
+
+} // namespace corvath::test
