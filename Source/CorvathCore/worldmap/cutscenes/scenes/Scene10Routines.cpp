@@ -219,7 +219,7 @@ constexpr s32 kLastFlyerModel = 13;
 
 u16 startFallingFlyer(WorldMapState& state, s32 slot)
 {
-    if (!sceneHasModels(state, 10, kFlyerModelsMoved, "it moves 17"))
+    if (!sceneHasModels(state, kFlyerModelsMoved, "scene 10 has ", " models where it moves 17"))
         return 0;
     startFlyerParts(state, state.tasks[slot]);
     WorldMapModel& body = state.models[kBody];

@@ -30,7 +30,7 @@ constexpr std::array<u16, 8> kDirectorDurations{600, 60, 8, 255, 180, 270, 75, 0
 
 u16 startFleetDirector(WorldMapState& state, s32 slot)
 {
-    if (!sceneHasModels(state, 12, 17, "it moves 17"))
+    if (!sceneHasModels(state, 17, "scene 12 has ", " models where it moves 17"))
         return 0;
     WorldMapTask& task = state.tasks[slot];
     // Entry 0 is read already.

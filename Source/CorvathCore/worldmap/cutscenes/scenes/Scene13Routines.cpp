@@ -151,7 +151,7 @@ constexpr s32 kRingFade = 4;
 
 u16 startShockRings(WorldMapState& state, s32 slot)
 {
-    if (!sceneHasModels(state, 13, 2, "its ring is two"))
+    if (!sceneHasModels(state, 2, "scene 13 has ", " models where its ring is two"))
         return 0;
     WorldMapTask& task = state.tasks[slot];
     const std::array<s32, 3> point = cutscenePoint(state);

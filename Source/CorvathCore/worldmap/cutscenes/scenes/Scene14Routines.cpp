@@ -34,7 +34,7 @@ constexpr std::array<u16, 12> kDirectorDurations{30, 160, 8, 30, 20, 60, 8, 30, 
 
 u16 startFlightDirector(WorldMapState& state, s32 slot)
 {
-    if (!sceneHasModels(state, 14, 12, "it moves 12"))
+    if (!sceneHasModels(state, 12, "scene 14 has ", " models where it moves 12"))
         return 0;
     WorldMapTask& task = state.tasks[slot];
     director_task::value(task) = kDirectorWaits;

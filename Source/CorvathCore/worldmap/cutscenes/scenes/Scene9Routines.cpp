@@ -162,7 +162,7 @@ u16 runPathCamera(WorldMapState& state, s32 slot)
 u16 startFlyer(WorldMapState& state, s32 slot)
 {
     // The game turns and places fourteen models without asking whether the scene has them.
-    if (!sceneHasModels(state, 9, kFlyerModels, "it moves 14"))
+    if (!sceneHasModels(state, kFlyerModels, "scene 9 has ", " models where it moves 14"))
         return 0;
     startFlyerParts(state, state.tasks[slot]);
     return taskState(TaskState::Run);

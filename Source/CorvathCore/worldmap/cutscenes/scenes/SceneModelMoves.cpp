@@ -75,12 +75,12 @@ void showModels(WorldMapState& state, s32 first, s32 last, u16 hidden)
             model->hidden = hidden;
 }
 
-bool sceneHasModels(WorldMapState& state, s32 scene, s32 count, std::string_view what)
+bool sceneHasModels(WorldMapState& state, s32 count, std::string_view opening, std::string_view closing)
 {
     const s32 models = static_cast<s32>(state.models.size());
     if (models >= count)
         return true;
-    state.setFault("scene ", scene, " has ", models, " models where ", what);
+    state.setFault(opening, models, closing);
     return false;
 }
 

@@ -23,8 +23,8 @@ void placeModelAt(WorldMapState& state, s32 model, const std::array<s32, 4>& pos
 void turnModel(WorldMapState& state, s32 model, const ShortVector& angles);
 void showModels(WorldMapState& state, s32 first, s32 last, u16 hidden);
 
-/// The scene has `count` models, else the fault "scene S has N models where `what`".
-bool sceneHasModels(WorldMapState& state, s32 scene, s32 count, std::string_view what);
+/// The scene has `count` models, else the fault of the opening, the model count and the closing.
+bool sceneHasModels(WorldMapState& state, s32 count, std::string_view opening, std::string_view closing);
 
 /// The cutscene point as a task position, with the fourth word kept.
 void putAtCutscenePoint(const WorldMapState& state, WorldMapTask& task);
