@@ -1,6 +1,7 @@
 // What a world map frame of tasks costs in the core: the sample's island with the party walking, every one of the
 // 64 task slots busy and all 256 particles alive, within 1 ms; and a cutscene frame, scene 16 with its screen waver
-// steering streaks every tick, the scene stepped and the particle pool full, within the same.
+// steering streaks every tick, the scene stepped and the particle pool full, within the same; and scene 13 shaking
+// with its rings out and the pool full.
 #include "Allocations.h"
 #include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
@@ -170,6 +171,60 @@ void cutsceneFrame(benchmark::State& measure)
 }
 
 BENCHMARK(cutsceneFrame)->Unit(benchmark::kMicrosecond);
+
+/// The sample's program with scene 13 on the island, its director cueing the shake and then holding.
+void placeSceneThirteenOnTheIsland(test::BootedGame& game)
+{
+    constexpr u32 kSceneTable = 0x2BA8C, kSteps = 0x2ABA8, kDurations = 0x2ABBC;
+    const DiscFileRecord* record = game.disc.index.find(1, 15);
+    Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
+    std::memcpy(program.data() + kSceneTable + 8 * 15, program.data() + kSceneTable + 8 * 1, 8);
+    const std::array<std::pair<u16, u16>, 4> director{{{8, 5}, {3, 30000}, {5, 30000}, {64, 0}}};
+    for (size_t k = 0; k < director.size(); ++k) {
+        storeAt<u16>(program, static_cast<u32>(kSteps + 2 * k), director[k].first);
+        storeAt<u16>(program, static_cast<u32>(kDurations + 2 * k), director[k].second);
+    }
+    ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                   .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
+    game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
+}
+
+void sceneThirteenFrame(benchmark::State& measure)
+{
+    test::BootedGame game;
+    placeSceneThirteenOnTheIsland(game);
+    game.kernel->gameState.setPlaceWord8992(13);
+    Result<std::unique_ptr<Program>> made = WorldMapProgram::create(*game.kernel);
+    if (made.failed())
+        return measure.SkipWithError(made.error().c_str());
+    auto& program = static_cast<WorldMapProgram&>(**made);
+    std::vector<PadSample> samples;
+    samples.reserve(8);
+    const auto frame = [&] {
+        samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {PadButtons{}});
+        return program.runFrame(samples);
+    };
+    for (s32 i = 0; i < 100; ++i)
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+    WorldMapState& world = *program.runner().state;
+    fillTheParticlePool(world);
+    // The rings stay out: their task is woken again whenever it sleeps.
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        world.signalWorldMapTask(4, 1);
+        const size_t before = bench::allocations;
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+        allocations += bench::allocations - before;
+    }
+    measure.counters["camera_step"] = world.tasks[2].step;
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(sceneThirteenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();
