@@ -109,11 +109,12 @@ TEST_F(CutsceneRun, AScriptedCutscenePlaysToItsEndAndHandsOverToTheFieldAtItsPla
     EXPECT_GT(frames, 80 / 2);
 }
 
-TEST_F(CutsceneRun, ACutsceneWhoseScenesRoutinesAreMissingIsNotBuiltAndAFaultingScriptStopsTheWorldMap)
+TEST_F(CutsceneRun, AScenesOwnRoutinesRefuseTooFewModelsAndAFaultingScriptStopsTheWorldMap)
 {
+    // The island's scene has eight models, one short of the ship's.
     useScript({0, 0});
     EXPECT_EQ(WorldMapProgram::create(*game.kernel, test::kIdleRoutines).error(),
-              "the world map's cutscene scene 18 is not built yet");
+              "scene 18 has 8 models where Halvenor is models 7 and 8");
 
     useScript({5, 3});
     const std::unique_ptr<Program> made = sample::require(create());
