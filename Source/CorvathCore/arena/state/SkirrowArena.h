@@ -133,6 +133,8 @@ struct SkirrowFlames {
     std::array<u8, kSnapshotBytes> snapshot{};
 };
 
+enum class SkirrowRoundEnd : u8 { Side1Down, Side0Down, Draw };
+
 struct SkirrowBoutBook {
     u8 frameNumber = 0;
     u8 frameSkipCountdown = 0;
@@ -144,8 +146,10 @@ struct SkirrowBoutBook {
     u8 roundNumber = 0;
     bool roundOver = false;
     s32 roundOverFrames = 0;
-    u8 roundOverKind = 0;
+    SkirrowRoundEnd roundOverKind = SkirrowRoundEnd::Side1Down;
     u8 drawCount = 0;
+    /// The port whose Start paused the bout; after a side-0 knock-out, 1 when side 1 is a player.
+    u8 pauseOwner = 0;
     u8 result = 0;
     /// By round.
     std::array<u8, 16> rounds{};

@@ -65,10 +65,18 @@ struct SkirrowReplayEntry {
     u8 guard = 0;
 };
 
+/// The bit of `SkirrowGear::secondFlags` set while the opponent's guarded hit or projectile lights the gear.
+inline constexpr u32 kSkirrowLitByOpponent = 1u << 5;
+
 inline constexpr s32 kSkirrowReplayFrames = 256;
 inline constexpr s32 kSkirrowCommandRing = 32;
 inline constexpr s16 kSkirrowHeatMost = 4096;
 inline constexpr s16 kSkirrowDefaultHeatReserve = 1152;
+
+class SkirrowArena;
+
+/// What the heat was spent on: the overheat damage is counted by cause for the round's result.
+enum class SkirrowHeatCause : u8 { Special = 1, Boost = 2 };
 
 struct SkirrowGear {
     LongVector position{};
@@ -153,6 +161,18 @@ struct SkirrowGear {
     u8 link = kSkirrowNone;
     s32 heatDamageBySpecials = 0, heatDamageByBoosting = 0, thirdAttackPresses = 0, attackPresses = 0;
 
+    /// What hits have done to the gear: the damage that the end of the frame takes from its hit points, a second
+    /// sum the expert rules keep apart, and how long it takes to recover.
+    s32 damageTotal = 0;
+    s16 secondDamage = 0;
+    s16 recovery = 0;
+    /// 255 on a clean hit, 192 or 128 on a guarded one; the drawing lets it fade.
+    u8 hitFlash = 0;
+    /// Set by a landed blow under the basic rules.
+    u8 slotHit = 0;
+    /// Projectile hits taken under the expert rules.
+    s16 projectileHitsTaken = 0;
+
     /// Lent by the host and the boot's data for the whole bout.
     const SkirrowGearFile* file = nullptr;
     const SkirrowGearTableEntry* tableEntry = nullptr;
@@ -162,6 +182,13 @@ struct SkirrowGear {
     // model with its animation states are added by the code that owns them.
 
     u32 side() const { return status.has(SkirrowGearStatus::Side) ? 1 : 0; }
+
+    // The heat rules are defined with the gears' combat, in arena/gears.
+
+    /// Adds heat; above the most it costs hit points, and it is refused when they would not cover it.
+    bool addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);
+    /// Whether `amount` more heat would be allowed, by the game's rule whatever the rules variant.
+    bool heatAllows(s32 amount) const;
 };
 
 } // namespace corvath

@@ -1,0 +1,197 @@
+#include "arena/bout/SkirrowRoundJudge.h"
+
+#include "arena/data/SkirrowData.h"
+#include "kernel/geometry/SquareRoot.h"
+#include "kernel/geometry/Trigonometry.h"
+
+namespace corvath {
+namespace {
+
+constexpr s32 kEdgeCorner = 16257;
+constexpr s32 kLowHitPoints = 96;
+constexpr s32 kFightFrom = 29;
+constexpr u8 kGateGear = 22;
+constexpr u8 kRosterGears = 49;
+constexpr u8 kEdgeMotion = 10;
+
+/// `part` / 255 of the gear's most hit points, rounded toward zero, as every threshold of the result is.
+s32 share(const SkirrowGear& gear, s32 part)
+{
+    return gear.maximumHitPoints * part / 255;
+}
+
+SkirrowRoundResult wonBy(const SkirrowGear& winner)
+{
+    if (winner.hitPoints > share(winner, 224))
+        return SkirrowRoundResult::WonHealthy;
+    if (winner.hitPoints > share(winner, 16))
+        return SkirrowRoundResult::WonHurt;
+    return SkirrowRoundResult::WonBarely;
+}
+
+/// Side 0 lost after using its third attack: blame the heat first, then weigh the opponent's health.
+SkirrowRoundResult lostAfterThirdAttack(const SkirrowGear& loser, const SkirrowGear& winner)
+{
+    if (loser.heatDamageBySpecials > share(loser, 176))
+        return SkirrowRoundResult::LostBySpecialHeat;
+    if (loser.heatDamageByBoosting > share(loser, 160))
+        return SkirrowRoundResult::LostByBoostHeat;
+    if (loser.heatDamageBySpecials + loser.heatDamageByBoosting > share(loser, 176))
+        return SkirrowRoundResult::LostByDoubleHeat;
+    if (winner.hitPoints > share(winner, 224))
+        return SkirrowRoundResult::LostOpponentHealthy;
+    if (winner.hitPoints > share(winner, 16))
+        return SkirrowRoundResult::LostOpponentHurt;
+    return SkirrowRoundResult::LostOpponentBarely;
+}
+
+SkirrowRoundResult lostBy(const SkirrowGear& loser, const SkirrowGear& winner)
+{
+    if (loser.thirdAttackPresses == 0)
+        return loser.attackPresses == 0 ? SkirrowRoundResult::LostWithoutAttacking
+                                        : SkirrowRoundResult::LostWithoutThirdAttack;
+    return lostAfterThirdAttack(loser, winner);
+}
+
+bool lowOnHitPoints(const SkirrowGear& gear)
+{
+    return gear.hitPoints <= share(gear, kLowHitPoints);
+}
+
+/// Under the edge rule a gear low on hit points off the edge makes the edge motion chain into itself.
+void watchLowHitPoints(SkirrowArena& arena)
+{
+    if (!lowOnHitPoints(arena.gears[0]) && !lowOnHitPoints(arena.gears[1]))
+        return;
+    if (!arena.match.edgeRule || onEdgeGround(arena, arena.gears[0]) || onEdgeGround(arena, arena.gears[1]))
+        return;
+    arena.motionPairs[kEdgeMotion] = {SkirrowMotionEnd::Chain, kEdgeMotion};
+    // The scripted sequence that follows belongs to the tutorial's scripts, which are not built yet.
+}
+
+void markBeaten(SkirrowArena& arena, u8 gearNumber)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    bout.opponentsBeaten |= u64{1} << gearNumber;
+    constexpr u64 kEveryGear = (u64{1} << kRosterGears) - 1;
+    constexpr u64 kAllButGate = kEveryGear & ~(u64{1} << kGateGear);
+    if ((bout.opponentsBeaten & kAllButGate) != kAllButGate)
+        return;
+    bout.allBeaten = true;
+    if (!arena.gear22Added) {
+        arena.offeredGears.push_back(kGateGear);
+        arena.gear22Added = true;
+    }
+}
+
+void side1KnockedOut(SkirrowArena& arena)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    SkirrowGear& loser = arena.gears[1];
+    bout.roundOver = true;
+    bout.fightOn = false;
+    bout.roundOverKind = SkirrowRoundEnd::Side1Down;
+    bout.pauseOwner = 0;
+    ++arena.gears[0].roundWins;
+    bout.result = static_cast<u8>(skirrowRoundResult(arena.gears[0], loser, true));
+    if (loser.status.has(SkirrowGearStatus::ComputerControlled) &&
+        arena.match.kind != SkirrowMatchKind::ComputerVersusComputer)
+        markBeaten(arena, loser.gearNumber);
+}
+
+void side0KnockedOut(SkirrowArena& arena)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    bout.fightOn = false;
+    ++arena.gears[1].roundWins;
+    bout.roundOver = true;
+    bout.roundOverKind = SkirrowRoundEnd::Side0Down;
+    bout.pauseOwner = arena.gears[1].status.has(SkirrowGearStatus::ComputerControlled) ? 0 : 1;
+    bout.result = static_cast<u8>(skirrowRoundResult(arena.gears[0], arena.gears[1], false));
+}
+
+void bothKnockedOut(SkirrowBoutBook& bout)
+{
+    bout.roundOver = true;
+    bout.fightOn = false;
+    bout.roundOverKind = SkirrowRoundEnd::Draw;
+    ++bout.drawCount;
+}
+
+void judgeKnockOuts(SkirrowArena& arena)
+{
+    const bool down0 = arena.gears[0].status.has(SkirrowGearStatus::KnockedOut);
+    const bool down1 = arena.gears[1].status.has(SkirrowGearStatus::KnockedOut);
+    if (down0 && down1)
+        bothKnockedOut(arena.bout);
+    else if (down1)
+        side1KnockedOut(arena);
+    else if (down0)
+        side0KnockedOut(arena);
+}
+
+/// The gears may act once the countdown reaches 29. The captions that announce it belong to the HUD's text
+/// writer, which is not built yet.
+void countDown(SkirrowBoutBook& bout)
+{
+    if (bout.countdown == 0)
+        return;
+    if (bout.countdown <= kFightFrom)
+        bout.fightOn = true;
+    --bout.countdown;
+}
+
+/// Differences are taken as 16-bit values, as the game takes them.
+s32 difference(s32 from, s32 to)
+{
+    return static_cast<s16>(to - from);
+}
+
+void measureGears(SkirrowArena& arena)
+{
+    const LongVector& a = arena.gears[0].position;
+    const LongVector& b = arena.gears[1].position;
+    const s32 dx = difference(a.x, b.x), dy = difference(a.y, b.y), dz = difference(a.z, b.z);
+    arena.bout.distance = squareRoot(dx * dx + dy * dy + dz * dz);
+    arena.bout.groundDistance = squareRoot(dx * dx + dz * dz);
+    arena.bout.bearing = ratan2(a.x - b.x, a.z - b.z, arena.data.program.arctangents);
+}
+
+} // namespace
+
+SkirrowRoundResult skirrowRoundResult(const SkirrowGear& side0, const SkirrowGear& side1, bool side1Down)
+{
+    return side1Down ? wonBy(side0) : lostBy(side0, side1);
+}
+
+bool onEdgeGround(SkirrowArena& arena, const SkirrowGear& gear)
+{
+    const s32 x = gear.position.x, z = gear.position.z;
+    if (x >= kEdgeCorner && z >= kEdgeCorner)
+        return true;
+    if (!arena.heightfield.contains(x, z)) {
+        arena.fault = SkirrowFault::OffTheField;
+        return false;
+    }
+    return arena.heightfield.groundKind(SkirrowHeightfield::cellIndex(x, z)) == SkirrowGround::Edge;
+}
+
+void judgeSkirrowRound(SkirrowArena& arena)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    ++bout.boutFrames;
+    watchLowHitPoints(arena);
+    if (arena.fault != SkirrowFault::None)
+        return;
+    if (bout.roundOver) {
+        // After 61 frames of the end caption the round goes on to its replay or its decision; the arena's change
+        // of state belongs to the results, which are not built yet.
+        ++bout.roundOverFrames;
+    } else {
+        judgeKnockOuts(arena);
+    }
+    countDown(bout);
+    measureGears(arena);
+}
+
+} // namespace corvath
