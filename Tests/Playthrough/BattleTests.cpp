@@ -15,6 +15,8 @@
 #include "battle/session/CommandInput.h"
 #include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
+#include "battleview/BattleStageView.h"
+#include "battleview/effects/BattleScreenWave.h"
 #include "field/state/ActorSlot.h"
 #include "kernel/Kernel.h"
 
@@ -204,6 +206,79 @@ TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
     ASSERT_TRUE(readToTheEnd(game));
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+}
+
+/// The warden opens his battles with the four waves in turn, and the transition kinds 1 to 4 that he sets choose
+/// them as the session's table does; a wave's countdown holds the opening for 82 frames, where the bandit's battle,
+/// which no script gives a kind, shatters the picture for the shatter's 86 steps.
+TEST_F(StoryBattles, TheWardenOpensEachBattleWithTheNextWaveAndTheBanditsShattersThePicture)
+{
+    bootWithoutEncounters();
+    struct Opening {
+        u8 challenger;
+        std::optional<u8> wave;
+        s32 frames;
+    };
+    const Opening openings[] = {
+        {sample::meadow::Warden, WaveKind::Fade, 82},  {sample::meadow::Warden, WaveKind::Ripple, 82},
+        {sample::meadow::Warden, WaveKind::Whirl, 82}, {sample::meadow::Warden, WaveKind::Darken, 82},
+        {sample::meadow::Warden, WaveKind::Fade, 82},  {sample::meadow::Bandit, std::nullopt, 86}};
+    for (int n = 0; const Opening& opening : openings) {
+        SCOPED_TRACE(concat("challenge ", ++n));
+        ASSERT_TRUE(walkToTheMeadow());
+        ASSERT_NO_FATAL_FAILURE(challenge(opening.challenger));
+        const u8 kind = game.kernel().request.battleByte;
+        if (opening.wave) {
+            EXPECT_EQ(kind, (n - 1) % sample::kWardenOpenings + 1);
+            ASSERT_NE(battle()->screenWave(), nullptr);
+            EXPECT_EQ(battle()->screenWave()->kind, *opening.wave);
+        } else {
+            EXPECT_EQ(kind, 5) << "a new field's own kind";
+            EXPECT_NE(battle()->shatter(), nullptr);
+        }
+        ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() != SessionState::Transition; }, 10));
+        EXPECT_EQ(battle()->session().frameCounter(), opening.frames);
+        ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
+        if (opening.challenger != sample::meadow::Warden)
+            break;
+        // Home from where the party fell, to the square.
+        ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
+        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap));
+        game.runSeconds(1);
+    }
+}
+
+/// The warden's charge at the last of the party standing keeps the battle's picture and waves it away with the
+/// capture's wave, as a battle's closing does; his charges before it do not. The battle holds until the wave has run
+/// its 334 steps, and is then lost.
+TEST_F(StoryBattles, TheWardensLastChargeWavesTheBattlesPictureAwayAndTheBattleIsLost)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
+    const auto machine = [&]() -> const BattleMachine& {
+        return dynamic_cast<const BattleStageView&>(*battle()->stage()).machine();
+    };
+    const auto sweeping = [&] { return battle() && machine().waveCount < BattleMachine::kWaveIdle; };
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180, sweeping)) << "the battle ends with the picture never swept away";
+    EXPECT_EQ(machine().wave.kind, WaveKind::Capture);
+    EXPECT_FALSE(battle()->session().isUnderWay()) << "swept before the last one standing fell";
+    const s32 countSeen = machine().waveCount;
+    int heldFrames = 0;
+    while (sweeping() && heldFrames < 400) {
+        EXPECT_EQ(battle()->session().state(), SessionState::Turn);
+        game.runFrames(1);
+        ++heldFrames;
+    }
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_GE(heldFrames, BattleMachine::kWaveIdle - countSeen) << "the count runs a step a frame as the battle waits";
+    EXPECT_EQ(machine().wave.steps, 164) << "the wave steps on the odd counts 1 to 327";
+    EXPECT_FALSE(battle()->session().kernel().links.stage->hasStopped());
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180, sweeping)) << "the battle never ends";
+    EXPECT_EQ(battle(), nullptr) << "swept twice";
+    EXPECT_EQ(game.kernel().gameState.placeMap(), sample::kFallenMap);
 }
 
 TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)

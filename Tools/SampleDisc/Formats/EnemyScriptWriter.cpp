@@ -16,9 +16,11 @@ struct Encoding {
     u8 opcode;
 };
 constexpr Encoding kEncodings[] = {
-    {Does::SetRequestByte, 0x01},   {Does::RequestTarget, 0x52}, {Does::PickPartyMember, 0x40},
-    {Does::PickWeakestEnemy, 0x48}, {Does::Always, 0x80},        {Does::End, 0xFF},
-    {Does::PickPartyGear, 0x4A},
+    {Does::SetRequestByte, 0x01},  {Does::RequestTarget, 0x52},
+    {Does::PickPartyMember, 0x40}, {Does::PickWeakestEnemy, 0x48},
+    {Does::Always, 0x80},          {Does::End, 0xFF},
+    {Does::PickPartyGear, 0x4A},   {Does::CountStandingPartyMembers, 0x58},
+    {Does::ByteIs, 0x81},
 };
 
 u8 opcodeOf(Does does)
@@ -117,6 +119,17 @@ std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance)
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance)
 {
     return useMoveOn(Does::PickWeakestEnemy, move, performance);
+}
+
+std::vector<EnemyStep> whenOneIsLeft(std::vector<EnemyStep> lastStand, const std::vector<EnemyStep>& otherwise)
+{
+    // A condition that fails skips the steps and the end behind it, up to the next condition.
+    constexpr u8 kStandingByte = 8;
+    std::vector<EnemyStep> steps{{Does::CountStandingPartyMembers, kStandingByte}, {Does::ByteIs, kStandingByte, 1}};
+    steps.insert(steps.end(), lastStand.begin(), lastStand.end());
+    steps.push_back({Does::Always});
+    steps.insert(steps.end(), otherwise.begin(), otherwise.end());
+    return steps;
 }
 
 std::vector<EnemyStep> strikeBack(u8 move, u8 performance)

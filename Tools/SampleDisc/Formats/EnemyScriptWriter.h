@@ -16,12 +16,14 @@ using corvath::u8;
 /// One instruction: its name in the writer's table, then its three operand bytes.
 struct EnemyStep {
     enum class Does : u8 {
-        SetRequestByte,   ///< Byte `a` of the request being written = `b`; byte 0 goes on to the next request.
-        RequestTarget,    ///< The request's target mask = word variable `b`.
-        PickPartyMember,  ///< Word variable `a` = the bit of a party member on foot drawn at random.
-        PickPartyGear,    ///< Word variable `a` = the bit of a party member in a gear drawn at random.
-        PickWeakestEnemy, ///< Word variable `a` = the bit of the enemy with the fewest hit points.
-        Always,           ///< A condition that holds.
+        SetRequestByte,            ///< Byte `a` of the request being written = `b`; byte 0 goes on to the next request.
+        RequestTarget,             ///< The request's target mask = word variable `b`.
+        PickPartyMember,           ///< Word variable `a` = the bit of a party member on foot drawn at random.
+        PickPartyGear,             ///< Word variable `a` = the bit of a party member in a gear drawn at random.
+        PickWeakestEnemy,          ///< Word variable `a` = the bit of the enemy with the fewest hit points.
+        CountStandingPartyMembers, ///< Byte variable `a` = how many party members still stand.
+        Always,                    ///< A condition that holds.
+        ByteIs,                    ///< A condition: byte variable `a` is `b`.
         End,
     };
     Does does;
@@ -43,6 +45,9 @@ std::vector<EnemyStep> attackPartyMember(u8 move, u8 performance);
 std::vector<EnemyStep> approachPartyGear(u8 move, u8 performance);
 /// The turn of an enemy that uses its move `move` on the weakest of its own side.
 std::vector<EnemyStep> tendWeakestEnemy(u8 move, u8 performance);
+/// A turn that plays `lastStand` when one party member is left standing, and `otherwise` while more are: each a
+/// whole turn of the steps above.
+std::vector<EnemyStep> whenOneIsLeft(std::vector<EnemyStep> lastStand, const std::vector<EnemyStep>& otherwise);
 /// The reaction of an enemy that uses its move `move` (performance `performance`) on whoever acted on it, and then
 /// goes home.
 std::vector<EnemyStep> strikeBack(u8 move, u8 performance);

@@ -42,6 +42,8 @@ enum class SlotCode : u8 {
     SetGoal = 46,
     LevelFade = 58,
     ShootActorAndTarget = 65,
+    /// Keeps the battle's picture and waves it away; only while the effect phase is 6.
+    CaptureScreen = 84,
     ShootActorAndTargets = 85,
     Voice = 86,
     ShowSlotNumber = 98,

@@ -51,8 +51,10 @@ Bytes writeAnimations(const SpriteArt& art)
 {
     if (art.animations.size() > 63)
         refuse("a sprite file has too many animations");
+    if (art.fileParameter > 63)
+        refuse("a sprite file's parameter is past 63");
     ByteWriter out;
-    out.write<u16>(art.animations.size());
+    out.write<u16>(static_cast<u16>(art.animations.size() | art.fileParameter << 6));
     out.fill(2 * art.animations.size());
     out.bytes(art.frameNumberTable);
     for (size_t index = 0; index < art.animations.size(); ++index) {

@@ -60,6 +60,8 @@ struct SpriteArt {
     /// Each is filled up to the longest, and to a multiple of 16 colours.
     std::vector<std::vector<Colour15>> paletteSets;
     Bytes frameNumberTable;
+    /// Beside the count of animations, 0 to 63: the battle's effect phase while the file is shown.
+    u8 fileParameter = 0;
 };
 
 Bytes writeSpriteFile(const SpriteArt& art);

@@ -113,7 +113,7 @@ Bytes writeBanditGraphics()
 
 Bytes writeWardenGraphics()
 {
-    return spriteGraphics({makeEnemyFigureBattleSprite(kWardenLook)});
+    return spriteGraphics({makeEnemyFigureBattleSprite(kWardenLook, kWardenLastCharge)});
 }
 
 Bytes writeIronHoundGraphics()

@@ -59,6 +59,14 @@ inline std::array<u8, 32> ironHoundBattle()
 {
     return sampleBattleSetup(kIronHoundScene, {kInGear | 0, kNone, kNone, kNone, kNone, kNone, kNone, kNone});
 }
+/// The warden opens each of his battles in another way: the battle-start transition kinds 1 to 4 in turn, which
+/// wave the field's last picture away where every other battle shatters it. The game variable at this byte offset
+/// holds the kind of his last battle, 0 before the first.
+inline constexpr u16 kWardenOpeningVariable = 0x3F2;
+inline constexpr u8 kWardenOpenings = 4;
+/// The warden's charge at the last of the party standing, his sprite's attack code 13, keeps the battle's picture
+/// as it lands and waves it away, as a battle's closing does.
+inline constexpr u8 kWardenLastCharge = 13;
 inline std::array<u8, 32> wardenBattle()
 {
     return sampleBattleSetup(kWardenScene, {0, kNone, kNone, kNone, kNone, kNone, kNone, kNone});

@@ -299,7 +299,8 @@ constexpr EnemyDrops kRatDrops{{75, 100}, {1, 2}, {2, 2}};
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
 /// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.
 constexpr u8 kBite = kFirstEnemyBlow, kCharge = kFirstEnemyBlow + 1, kMendingSong = kFirstEnemyBlow + 2,
-             kDustyBlow = kFirstEnemyBlow + 3, kSwingBack = kFirstEnemyBlow + 4;
+             kDustyBlow = kFirstEnemyBlow + 3, kSwingBack = kFirstEnemyBlow + 4, kLastCharge = kFirstEnemyBlow + 5;
+static_assert(kLastCharge == kWardenLastCharge, "the warden's sprite sweeps the picture away at his last charge");
 /// The enemies' moves, by their number among the shared enemy records.
 constexpr u8 kBiteMove = 0, kChargeMove = 1, kMendingSongMove = 2, kDustyBlowMove = 3, kSwingBackMove = 4;
 
@@ -352,8 +353,11 @@ void addScenes(DiscBuilder& disc)
     addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
+    // His charge at the last of the party standing sweeps the battle's picture away as it ends.
     addScene(disc, kWardenScene,
-             {{enemyRecord(9999, 250, 250, 30, 0, 0), writeEnemyScript({attackPartyMember(kChargeMove, kCharge)})}},
+             {{enemyRecord(9999, 250, 250, 30, 0, 0),
+               writeEnemyScript({whenOneIsLeft(attackPartyMember(kChargeMove, kLastCharge),
+                                               attackPartyMember(kChargeMove, kCharge))})}},
              {"The old warden", "Old warden"});
     disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
 }

@@ -466,14 +466,33 @@ void addFalls(SpriteArt& art, const std::function<IndexedPicture(View, Pose)>& d
     art.animations[kBattleDefeated].directions = directionLists([&](View) { return std::vector{lying}; });
 }
 
-/// An enemy's blows are its own animations: each stands over its target a moment, lunging, and ends.
-Bytes writeEnemyBattleSprite(SpriteArt art)
+/// A blow that keeps the battle's picture as it lands and waves it away, which the battle allows only while the
+/// effect phase is 6.
+SpriteAnimationArt sweepingBlow()
+{
+    SpriteAnimationArt art = blow();
+    art.script = SlotScript()
+                     .step(SpriteStep::NextInList, 8)
+                     .code(SlotCode::CaptureScreen)
+                     .op(BattleOp::ShowAllNumbers)
+                     .wait(8)
+                     .op(BattleOp::End)
+                     .script();
+    return art;
+}
+constexpr u8 kSweepingPhase = 6;
+
+/// An enemy's blows are its own animations: each stands over its target a moment, lunging, and ends; the one
+/// `sweeping` names sweeps the picture away.
+Bytes writeEnemyBattleSprite(SpriteArt art, std::optional<u8> sweeping = std::nullopt)
 {
     art = battleArt(std::move(art));
     for (size_t code = kFirstEnemyBlow; code < kFirstEnemyBlow + kEnemyBlows; ++code) {
-        art.animations[code] = blow();
+        art.animations[code] = code == sweeping ? sweepingBlow() : blow();
         art.animations[code].gravity = kGravity;
     }
+    if (sweeping)
+        art.fileParameter = kSweepingPhase;
     // The show plays an enemy's attack codes from its own file, which it learns from this bit of whatever
     // animation the enemy plays.
     for (SpriteAnimationArt& animation : art.animations)
@@ -534,10 +553,11 @@ Bytes makeFigureBattleSprite(const FigureLook& look)
     return writeSpriteFile(art);
 }
 
-Bytes makeEnemyFigureBattleSprite(const FigureLook& look)
+Bytes makeEnemyFigureBattleSprite(const FigureLook& look, std::optional<u8> sweepingBlow)
 {
     return writeEnemyBattleSprite(
-        walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4));
+        walkerArt([&](View view, Pose pose) { return drawFigure(look, view, pose); }, paletteOf(look), 4),
+        sweepingBlow);
 }
 
 Bytes makeCritterBattleSprite(const CritterLook& look)

@@ -4,6 +4,7 @@
 #include "Formats/SpriteWriter.h"
 
 #include <array>
+#include <optional>
 
 namespace sample {
 
@@ -54,9 +55,10 @@ Bytes makeFigureSprite(const FigureLook& look);
 inline constexpr size_t kBattleSpriteAnimations = 32;
 /// The same figure as a fighter in battle.
 Bytes makeFigureBattleSprite(const FigureLook& look);
-/// An enemy of the people's kind, whose blows, the attack codes from `kFirstEnemyBlow`, are in its own file.
+/// An enemy of the people's kind, whose blows, the attack codes from `kFirstEnemyBlow`, are in its own file. The
+/// blow `sweepingBlow` names, if any, keeps the battle's picture as it lands and waves it away.
 inline constexpr u8 kFirstEnemyBlow = 8, kEnemyBlows = 6;
-Bytes makeEnemyFigureBattleSprite(const FigureLook& look);
+Bytes makeEnemyFigureBattleSprite(const FigureLook& look, std::optional<u8> sweepingBlow = std::nullopt);
 
 /// A small beast on four legs: its colours as 0xRRGGBB, its height and its tail's length in texels.
 struct CritterLook {

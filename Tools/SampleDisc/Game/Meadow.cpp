@@ -9,6 +9,7 @@
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
+#include "base/Strings.h"
 
 #include <cstring>
 
@@ -91,9 +92,11 @@ Bytes battleBlock()
     return block;
 }
 
-/// The bandit stands by the path until he has fought; the warden is always there.
+/// The bandit stands by the path until he has fought; the warden is always there, and opens each of his battles
+/// in the next of his ways.
 std::string challengerScripts()
 {
+    const std::string opening = concat("var[", hexUpper(kWardenOpeningVariable, 3), "]");
     return concat(scriptOf(Bandit, 0), R"(
     SetSprite #)",
                   BanditSprite, R"( #0
@@ -124,6 +127,17 @@ banditWaits:
                   scriptOf(Warden, 2), R"(
     Message msg2 0
     WaitMessageClosed
+    IncVar )",
+                  opening, R"(
+    If )",
+                  opening, R"( < #)", kWardenOpenings + 1, R"( else wardenFirstOpening
+    Jump wardenOpeningChosen
+wardenFirstOpening:
+    SetVar )",
+                  opening, R"( #1
+wardenOpeningChosen:
+    SetBattleKind 1 )",
+                  opening, R"(
     Battle #)",
                   WardenGroup, R"(
     WaitTransition
