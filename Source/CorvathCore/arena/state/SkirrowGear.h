@@ -141,6 +141,8 @@ struct SkirrowGear {
     u8 rangedMoveCount = 0;
     s16 commandLock = 0;
     s16 guardCounter = 0;
+    /// Frames that a knock-down or a guarded blow keeps the gear from acting.
+    s32 guardTimer = 0;
     LongVector bodyPoint{}, centrePoint{}, headPoint{}, previousCentrePoint{};
     std::array<s16, 2> previousFootHeights{};
     s16 damageThisFrame = 0;
@@ -183,7 +185,10 @@ struct SkirrowGear {
 
     u32 side() const { return status.has(SkirrowGearStatus::Side) ? 1 : 0; }
 
-    // The heat rules are defined with the gears' combat, in arena/gears.
+    // These are defined with the gears' motion and combat, in arena/gears.
+
+    /// Makes the gear ready for a new round under the match's rules.
+    void reset(SkirrowArena& arena);
 
     /// Adds heat; above the most it costs hit points, and it is refused when they would not cover it.
     bool addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);
