@@ -39,6 +39,14 @@ bool takesEffect(const MapModEntry& entry, bool include)
 
 } // namespace
 
+FieldFixes everyFieldFixOn()
+{
+    FieldFixes fixes;
+    for (bool FieldFixes::*fix : kFixSwitches)
+        fixes.*fix = true;
+    return fixes;
+}
+
 bool fixSwitch(const FieldFixes& fixes, s64 index)
 {
     return index >= 0 && static_cast<size_t>(index) < std::size(kFixSwitches) && fixes.*kFixSwitches[index];
