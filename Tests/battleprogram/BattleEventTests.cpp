@@ -4,6 +4,8 @@
 #include "battleprogram/support/SampleBattleDriver.h"
 #include "battleview/BattleStageView.h"
 #include "kernel/state/GameState.h"
+#include "mods/expansions/ExpansionDocuments.h"
+#include "text/codec/GameTextCodec.h"
 
 #include <gmock/gmock.h>
 
@@ -28,6 +30,31 @@ TEST(BattleEvents, TheBanditsBattleOpensAndClosesWithItsLines)
     ASSERT_NE(program.session().outcome(), nullptr);
     EXPECT_EQ(program.session().outcome()->endCode, 1);
     EXPECT_EQ(driver.game.kernel->gameState.entryMode, EntryMode::Ordinary) << "the programs after it read: won";
+}
+
+TEST(BattleEvents, TheActiveExpansionsTextsAreTheLinesTheEventSpeaks)
+{
+    // The expanded disc's text takes part only in the expansion's own games; the other in every game.
+    Disc2Expansion expansion;
+    ASSERT_OK(addDocument(expansion, "common/a.txt", false,
+                          "battle event 0\nmessage 2 anew size 30 2\n{\nHe fled into\nthe dark.\n}\n"));
+    ASSERT_OK(
+        addDocument(expansion, "T/disc2/b.txt", true, "battle event 0\nmessage 0 from page 1 after\n{\nLook!\n}\n"));
+    const auto linesOf = [&](ExpansionMode mode) {
+        testing::SampleBattleDriver driver(sample::banditBattle());
+        driver.game.kernel->fallbackExpansion = &expansion;
+        driver.game.kernel->gameState.expansionMode = mode;
+        Result<std::unique_ptr<BattleProgram>> started = driver.start();
+        EXPECT_OK(started);
+        BattleProgram& program = **started;
+        while (program.session().state() < SessionState::Turns && program.status() == ProgramStatus::KeepRunning)
+            EXPECT_OK(driver.fightUntilTheEnd(program, {PadButton::Circle}, 1));
+        const MessageTable& messages = program.session().kernel().script.messages;
+        return std::pair(decodeGameText(messages.message(0)), decodeGameText(messages.message(2)));
+    };
+    EXPECT_EQ(linesOf(ExpansionMode::OriginalDisc2), std::pair(std::string("Someone stands in the\nroad with a club."),
+                                                               std::string("He fled into\nthe dark.")));
+    EXPECT_EQ(linesOf(ExpansionMode::Expansion).first, "Look!{page}\nSomeone stands in the\nroad with a club.");
 }
 
 TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)

@@ -12,6 +12,7 @@
 #include "disc/overlays/ModFiles.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/GameSpeed.h"
+#include "mods/expansions/ExpansionTrial.h"
 
 namespace corvath {
 
@@ -78,6 +79,19 @@ bool modRulesOf(const Kernel& kernel)
 {
     const Result<GameDisc> disc = kernel.currentDisc();
     return disc.ok() && disc->image && disc->image->modFiles && disc->image->modFiles->options.hasFile3088;
+}
+
+/// The active Disc 2 expansion's battle texts, laid on an event's messages; none without an expansion. The
+/// expansion's own texts take part only in its games.
+std::function<std::optional<Bytes>(u8, ByteSpan, ByteSpan)> eventTextsPatch(const Kernel& kernel)
+{
+    const Disc2Expansion* expansion = kernel.activeExpansion();
+    if (!expansion)
+        return {};
+    const bool include = kernel.gameState.expansionMode == ExpansionMode::Expansion;
+    return [expansion, include](u8 event, ByteSpan table, ByteSpan discTable) {
+        return patchBattleEventTexts(*expansion, event, table, include, discTable, nullptr);
+    };
 }
 
 } // namespace
@@ -150,7 +164,6 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
         if (sound)
             sound->setSongVolume(kChainedSongVolume, kChainedSongTicks);
     }
-    // The active Disc 2 expansion, whose battle event texts the session would lay over the event's, is not run yet.
     CORVATH_TRY(disc, kernel.currentDisc());
     const BattleContext context{disc.image,
                                 disc.fileIndex,
@@ -165,7 +178,8 @@ Result<std::unique_ptr<BattleProgram>> BattleProgram::start(Kernel& kernel,
                                 &data.eventArchive,
                                 &kernel.arctangentTable,
                                 kernel.gameState.expansionMode == ExpansionMode::Expansion,
-                                program->transitions_.get()};
+                                program->transitions_.get(),
+                                eventTextsPatch(kernel)};
     CORVATH_TRY(session, createBattle(launch, context));
     program->session_ = std::move(session);
     if (sound)

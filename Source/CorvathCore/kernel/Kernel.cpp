@@ -1,6 +1,7 @@
 #include "kernel/Kernel.h"
 
 #include "disc/files/DiscFileIndex.h"
+#include "kernel/expansions/ExpansionLookup.h"
 #include "kernel/state/NewGame.h"
 #include "mods/QuillmarkFiles.h"
 #include "sound/GameSound.h"
@@ -181,7 +182,32 @@ std::string Kernel::chapterCardText() const
     const s32 chapter = chapterCard.showingChapter;
     if (chapter < 1 || chapter > std::ssize(chapters.entries))
         return {};
-    return corvath::chapterCardText(chapters.entries[chapter - 1]);
+    const ChapterEntry& entry = chapters.entries[chapter - 1];
+    const Disc2Expansion* content = activeExpansion();
+    const u16 step = static_cast<u16>(chapterCard.showingSubtitle);
+    if (step != 0 && expansions && content) {
+        const bool wanted = gameState.expansionMode == ExpansionMode::Expansion;
+        if (const std::optional<ExpansionSubtitle> row = expansions->subtitleAt(*content, step, wanted))
+            return chapterCardTextWithSubtitle(
+                entry, expansions->subtitleOrdinal(*content, row->story, entry.firstStep), row->words);
+    }
+    return corvath::chapterCardText(entry);
+}
+
+const Disc2Expansion* Kernel::activeExpansion() const
+{
+    return expansions ? &expansions->activeExpansion(gameState, settings_.mods) : fallbackExpansion;
+}
+
+s32 Kernel::subtitleStoryAt(u16 step) const
+{
+    const ChapterEntry* entry = chapters.findByProgress(step);
+    const Disc2Expansion* content = activeExpansion();
+    if (!entry || !content || !expansions)
+        return 0;
+    const bool wanted = gameState.expansionMode == ExpansionMode::Expansion;
+    const std::optional<ExpansionSubtitle> row = expansions->subtitleAt(*content, step, wanted);
+    return row && row->story >= entry->firstStep ? row->story : 0;
 }
 
 void Kernel::applySettings(const PlayerSettings& newSettings)

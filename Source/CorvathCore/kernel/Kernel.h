@@ -28,6 +28,7 @@ class MessageLog;
 class SaveFolder;
 class SoundCore;
 struct BattleData;
+class ExpansionLookup;
 struct Disc2Expansion;
 struct FieldBootData;
 struct MovieSubtitles;
@@ -104,6 +105,13 @@ public:
     /// Empty while no card is up.
     std::string chapterCardText() const;
 
+    /// The content whose map mods, battle texts and story documents take part; see `ExpansionLookup`.
+    const Disc2Expansion* activeExpansion() const;
+    /// The story value at which the active expansion's subtitle in force at `step` begins, or 0 when it has none
+    /// there or it lies before the step's chapter. Subtitles are the expansion's own, so only its games have them.
+    s32 subtitleStoryAt(u16 step) const;
+    s32 expansionSubtitleStory() const { return subtitleStoryAt(gameState.variable(kStoryVariable)); }
+
     const PlayerSettings& settings() const { return settings_; }
     /// For the few values that the game changes itself, such as the free view's.
     PlayerSettings& liveSettings() { return settings_; }
@@ -149,8 +157,10 @@ public:
     MenuFactory* menuFactory = nullptr;
     MessageLog* messageLog = nullptr;
     SaveFolder* saveStore = nullptr; ///< The memory-card saves that the Menu saves into and loads from.
-    /// The expansion whose map mods the field lays on its maps; none lays none.
-    const Disc2Expansion* expansion = nullptr;
+    /// The Disc 2 expansions found in the Mods folder; none when the application found none.
+    const ExpansionLookup* expansions = nullptr;
+    /// The content in play when there are no `expansions`; none plays no map mod or story document.
+    const Disc2Expansion* fallbackExpansion = nullptr;
 
 private:
     using DiscPair = std::array<GameDisc, kDiscCount>;

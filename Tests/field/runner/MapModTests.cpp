@@ -23,7 +23,7 @@ TEST(MapModLoading, PlaysAMapOfItsOwnOnADiscMapsFiles)
 {
     RunningField field(TestMap{});
     const Disc2Expansion expansion = expansionOf("map 800 from 1\nactors 2\nmessage Hi\n{\nHi\n}\n" + kCounts);
-    field.kernel.expansion = &expansion;
+    field.kernel.fallbackExpansion = &expansion;
     field.map = 800;
     ASSERT_OK(field.start());
     EXPECT_EQ(field.state().map.mapNumber, 800);
@@ -34,7 +34,7 @@ TEST(MapModLoading, RefusesAMapOfItsOwnThatDoesNotFitItsDiscMap)
 {
     RunningField field(TestMap{});
     const Disc2Expansion expansion = expansionOf("map 800 over 1\nexpect @0 Jump @0\n");
-    field.kernel.expansion = &expansion;
+    field.kernel.fallbackExpansion = &expansion;
     field.map = 800;
     EXPECT_EQ(field.enter().error(),
               "field map 800: Tale/disc2/map-800.txt: field map 1 or the disc's text is not what it expects");
@@ -49,7 +49,7 @@ TEST(MapModLoading, LaysAPatchOnlyWhileItsSettingIsOn)
     Disc2Expansion expansion = expansionOf("map 1\noption fix.rps_helper\nCount:\n    SetVar var[400] #7\n    End\n"
                                            "entry 0 0 Count\n");
     expansion.maps[0].setting = 14;
-    field.kernel.expansion = &expansion;
+    field.kernel.fallbackExpansion = &expansion;
     field.settings.fix.field.rpsHelper = false;
     ASSERT_OK(field.start());
     EXPECT_EQ(field.variable(0x400), 0);

@@ -6,6 +6,8 @@
 #include "battle/session/BattleOptions.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace corvath {
 
@@ -50,6 +52,9 @@ struct BattleContext {
     bool expansionMode2 = false;
     /// What the presentation draws the start transition with; without it the session keeps the wave's timing.
     StartTransition* transition = nullptr;
+    /// The active Disc 2 expansion's patch of an event's messages, given the table in use and the disc's own; none
+    /// when no text of it goes on.
+    std::function<std::optional<Bytes>(u8 event, ByteSpan table, ByteSpan discTable)> patchEventTexts;
 };
 
 } // namespace corvath

@@ -189,17 +189,25 @@ bool BattleSession::eventBattle() const
     return kernel_->party.eventBattle != 0;
 }
 
-/// The event's script and messages go to the kernel, which loads them on the next runs. A Disc 2 expansion's
-/// patch of the event's texts is not run yet, so the archive's tables are the ones read.
+/// The event's script and messages go to the kernel, which loads them on the next runs. The active Disc 2
+/// expansion's texts, when one goes on, are kept for the whole battle, since the kernel reads its lines from them.
 void BattleSession::startEventScripts()
 {
     const BattleEventArchive* events = links_.events;
     const u8 event = kernel_->setup.event;
     if (!events || event >= events->scripts.size())
         return;
+    const bool overridden = event < events->discMessages.size() && !events->discMessages[event].empty();
     const OverriddenTable* overrides =
-        event < events->overrides.size() && !events->discMessages[event].empty() ? &events->overrides[event] : nullptr;
-    const ByteSpan messages = event < events->messages.size() ? ByteSpan(events->messages[event]) : ByteSpan{};
+        overridden && event < events->overrides.size() ? &events->overrides[event] : nullptr;
+    ByteSpan messages = event < events->messages.size() ? ByteSpan(events->messages[event]) : ByteSpan{};
+    if (context_.patchEventTexts) {
+        const ByteSpan discTable = overridden ? ByteSpan(events->discMessages[event]) : messages;
+        if (std::optional<Bytes> patched = context_.patchEventTexts(event, messages, discTable)) {
+            expansionTexts_ = std::move(*patched);
+            messages = expansionTexts_;
+        }
+    }
     kernel_->startEventScripts(events->scripts[event], messages, static_cast<u8>(events->textMode), overrides);
 }
 

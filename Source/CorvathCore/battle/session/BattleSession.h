@@ -98,6 +98,8 @@ private:
 
     std::unique_ptr<BattleKernel> kernel_;
     Links links_;
+    /// The event's messages as the active Disc 2 expansion patched them; empty when none.
+    Bytes expansionTexts_;
     FrameInput frameInput_;
     WaitMode waitMode_ = WaitMode::None;
     s32 inputPasses_ = 0;

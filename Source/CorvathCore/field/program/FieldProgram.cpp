@@ -191,7 +191,8 @@ void FieldProgram::stepChapterCard(s32 vblanks)
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
     const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None;
-    kernel_.chapterCard.update(chapter, 0, allowed, vblanks);
+    kernel_.chapterCard.update(chapter, kernel_.subtitleStoryAt(state.variables[FieldVariable::Accumulator]), allowed,
+                               vblanks);
 }
 
 Outcome FieldProgram::showNotice()

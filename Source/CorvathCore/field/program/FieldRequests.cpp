@@ -121,7 +121,8 @@ Outcome FieldProgram::resumeAfterMenu()
         // The chapter that the loaded game stands in has been seen.
         ChapterCard& card = kernel_.chapterCard;
         card.highestChapter = kernel_.currentChapter();
-        card.highestSubtitle = card.pendingChapter = card.showingSubtitle = 0;
+        card.highestSubtitle = kernel_.expansionSubtitleStory();
+        card.pendingChapter = card.showingSubtitle = 0;
     }
     CORVATH_CHECK(runner_.resumeAfterMenu(game.entryMode));
     // The title map's own script goes on to a game that its Load screen has loaded.

@@ -78,7 +78,7 @@ Outcome FieldRunner::loadMap(s32 map, FieldState* oldState, const FieldReturnRec
 Outcome FieldRunner::readMapFiles(s32 map)
 {
     const u32 number = map & FieldMap::kNumberMask;
-    const MapModContext context{.expansion = kernel.expansion,
+    const MapModContext context{.expansion = kernel.activeExpansion(),
                                 .fixes = &options.fixes,
                                 .include = kernel.gameState.expansionMode == ExpansionMode::Expansion};
     CORVATH_TRY(archive, readFieldMap(disc, fileIndex, discMapNumberFor(number, context)));

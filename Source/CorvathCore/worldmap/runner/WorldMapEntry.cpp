@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
+#include "mods/mapmods/Disc2Expansion.h"
 #include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/runner/GameWords.h"
@@ -62,6 +63,12 @@ Outcome buildState(WorldMapRunner& runner, const WorldMapSceneChoice& choice, s3
     state.exitCode = choice.entry.loopCode;
     state.noPlaceUpdate = 0;
     return {};
+}
+
+/// The expansion's own documents take part only in its games.
+bool playsExpansion(const GameState& game)
+{
+    return game.expansionMode == ExpansionMode::Expansion;
 }
 
 } // namespace
@@ -135,9 +142,12 @@ Outcome enterWorldMap(WorldMapRunner& runner)
     CORVATH_TRY(scene, readWorldMapScene(runner.discImage, runner.fileIndex, choice.entry));
     runner.state.reset();
     runner.scene = std::make_unique<WorldMapScene>(std::move(scene));
+    if (choice.byEra && !runner.cutscene && runner.kernel.activeExpansion())
+        CORVATH_CHECK(runner.kernel.activeExpansion()->mergeWorldMaps(choice.era, *runner.scene, playsExpansion(game)));
 
-    // Disc 2 expansions' world map documents are not merged yet: the vehicle is never away.
-    const bool vehicleAway = false;
+    const bool vehicleAway =
+        choice.byEra && !runner.cutscene && runner.kernel.activeExpansion() &&
+        runner.kernel.activeExpansion()->isShipAway(choice.era, game.variable(kStoryVariable), playsExpansion(game));
     const std::optional<s32> mode = travelModeFor(game, vehicleAway);
     if (!mode)
         return failure("the party is aboard a vehicle of type ",

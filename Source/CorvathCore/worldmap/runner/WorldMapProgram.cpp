@@ -329,7 +329,7 @@ void WorldMapProgram::updateChapterCard(s32 vblanks)
                          state.playerControl && !state.menuRequest &&
                          runner_->request.kind == WorldMapRequestKind::None;
     // Disc 2 expansions' chapter subtitles are not read by the kernel yet.
-    kernel_.chapterCard.update(kernel_.currentChapter(), 0, mayShow, vblanks);
+    kernel_.chapterCard.update(kernel_.currentChapter(), kernel_.expansionSubtitleStory(), mayShow, vblanks);
 }
 
 void WorldMapProgram::addViewInput(const WorldMapViewInput& input)
