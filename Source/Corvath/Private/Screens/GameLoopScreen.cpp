@@ -2,6 +2,7 @@
 #include "Screens/GameLoopScreen.h"
 #include "CorvathLog.h"
 
+#include "Screens/ExpansionStory.h"
 #include "Screens/ProgramPictures.h"
 #include "kernel/boot/BootLoader.h"
 #include "kernel/overlays/MessageLogOverlay.h"
@@ -47,6 +48,9 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
         return failure("the game's sound cannot start");
     CORVATH_TRY(kernel, discs_->BootKernel(*sound));
     kernel->applySettings(settings_);
+    if (!story_)
+        CORVATH_ASSIGN(story_, FExpansionStory::Read(services_.StoryFolder, services_.ModsFolder));
+    kernel->expansions = &story_->Lookup();
     const FQuillmarkSubtitles& subtitles = services_.QuillmarkFiles;
     kernel->setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
     kernel->notices.strict = false;
@@ -61,6 +65,7 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
         CORVATH_ASSIGN(runner_,
                        ProgramRunner::createWithBootNotice(*kernel, discs_->Executable(), gameProgramFactories()));
     kernel_ = std::move(kernel);
+    StartExpansionTrials();
     port1_.ClearQueue();
     port2_.ClearQueue();
     lastProgramStarts_.reset();
@@ -88,9 +93,23 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
     factory->openOptions = openOptionsMenu;
     factory->startNewGameFlow = startNewGameFlow;
     factory->assetExports = services_.Exports;
-    factory->modsReport = services_.ReportMods;
+    factory->modsReport = [report = services_.ReportMods, story = story_.get()](ModsReport& mods) {
+        if (report)
+            report(mods);
+        if (story)
+            story->FillModsReport(mods);
+    };
     factory->quitGame = services_.Quit;
     return factory;
+}
+
+void FGameLoopScreen::StartExpansionTrials()
+{
+    if (!kernel_ || !story_)
+        return;
+    const GameDisc disc = kernel_->firstDisc();
+    if (disc.image && disc.fileIndex)
+        story_->StartTrials(*disc.image, *disc.fileIndex, kernel_->settings().fix.field);
 }
 
 MenuHost* FGameLoopScreen::CurrentMenu() const

@@ -63,6 +63,10 @@ struct FScreenServices {
     /// The exports that the Options' Assets and Mods pages start, and what the Mods folder holds for the Mods page.
     AssetExports* Exports = nullptr;
     std::function<void(ModsReport&)> ReportMods{};
+    /// The port's own story documents, and the Mods folder whose Disc 2 expansions the screen reads at its first
+    /// boot; empty names read none.
+    std::string StoryFolder{};
+    std::string ModsFolder{};
     /// The Options' Controls page captures the keys to rebind through it; without it there is no Controls page.
     KeyCaptureSource* KeyCapture = nullptr;
     std::function<void(BattleSpeed)> OnBattleSpeed{};
@@ -88,6 +92,8 @@ struct FPort2Input {
 using FRumbleBits = std::array<bool, VibrationTimers::kMotorCount>;
 
 struct ViewInput;
+
+class FExpansionStory;
 
 class FGameLoopScreen {
 public:
@@ -137,6 +143,8 @@ private:
     void RestartConsole();
     void ReportStop(const Outcome& stop) const;
     void WriteBackSettings();
+    /// On the first disc the kernel holds, with the kernel's fixes.
+    void StartExpansionTrials();
 
     /// With the application's services that the Options pages need.
     std::unique_ptr<MenuProgramFactory> MakeMenuFactory() const;
@@ -180,6 +188,8 @@ private:
 
     /// Null without a window.
     std::unique_ptr<FProgramPictures> pictures_;
+    /// Read at the first boot and kept for the screen's life; the kernel points to it.
+    std::unique_ptr<FExpansionStory> story_;
 };
 
 } // namespace corvath

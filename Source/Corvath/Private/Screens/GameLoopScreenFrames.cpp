@@ -2,6 +2,7 @@
 #include "CorvathLog.h"
 #include "Input/PadActions.h"
 #include "Rendering/Interpolation.h"
+#include "Screens/ExpansionStory.h"
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
 #include "field/program/FieldProgram.h"
@@ -53,6 +54,8 @@ void FGameLoopScreen::Tick(const PadSample& port1, double seconds)
 {
     if (pictures_)
         pictures_->StateNotice().Advance(seconds);
+    if (story_)
+        story_->Poll();
     if (messageLog_) {
         StepMessageLog(port1, seconds);
         return;

@@ -2,6 +2,7 @@
 
 #include "CorvathLog.h"
 #include "Platform/Loop/FrameLoop.h"
+#include "Platform/System/Folders.h"
 #include "Rendering/CorvathViewportClient.h"
 #include "Screens/GameLoopScreen.h"
 #include "Shell/DiscSearchText.h"
@@ -124,6 +125,8 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
                 report.quillmarkBuild = quillmark ? quillmark->version : std::string();
                 report.italianFound = game_.Mods.HasItalian() ? 1 : 0;
             },
+        .StoryFolder = platform::joinPath(game_.Discs.ContentFolder(), "Story"),
+        .ModsFolder = game_.Folders.ModsFolder(),
         .KeyCapture = &game_.KeyListener,
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .Quit = [this] { game_.Platform.Loop.requestQuit(); },

@@ -18,6 +18,8 @@ public:
     /// Both are as the last scan found them.
     const std::vector<DiscReportLine>& Problems() const { return scan_.report; }
     const KnownDigests& Digests() const { return digests_.digests; }
+    /// What ships beside the executable.
+    const std::string& ContentFolder() const { return contentFolder_; }
 
 private:
     void Scan();
