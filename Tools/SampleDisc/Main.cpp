@@ -1,5 +1,6 @@
 // Writes both discs of the sample game, and the digests that make Corvath recognise them, into a games folder, and
-// the sample's mod into the Mods folder beside it.
+// the sample's mod and its Disc 2 expansion into the Mods folder beside it.
+#include "Game/LamplightExpansion.h"
 #include "Game/PebbleMod.h"
 #include "Game/SampleGame.h"
 #include "base/PlainFiles.h"
@@ -25,6 +26,9 @@ void writeGamesFolder(const std::filesystem::path& folder)
         if (number == 1) {
             const OpenedDisc opened = openDiscInMemory(disc.image, disc.digests);
             writePebbleMod(folder.parent_path() / "Mods", opened.image, opened.index);
+        } else {
+            const OpenedDisc opened = openDiscInMemory(disc.image, disc.digests);
+            writeLamplightExpansion(folder.parent_path() / "Mods", opened.image, opened.index);
         }
     }
     const std::string text = "# The sample discs, written with them.\n" + digests.text();

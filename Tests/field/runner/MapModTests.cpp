@@ -67,7 +67,7 @@ TEST(MapModLoading, PlaysTheSampleModOnTheSquareOnlyInAGameOfTheExpansion)
         .maps = {{.name = "Pebble/disc2/map-001.txt",
                   .mod = readMapMod(sample::pebbleMapText(field.game.disc.image, field.game.disc.index)).value(),
                   .expandedDisc = true}}};
-    field.kernel.expansion = &expansion;
+    field.kernel.fallbackExpansion = &expansion;
     const auto childsLine = [&] {
         const MessageTable& table = field.state().messageWindows->messageTable;
         return decodeGameText(cutGameText(table.message(0)));

@@ -1,0 +1,80 @@
+// The sample's own Disc 2 expansion, as the sample's build writes it into the Mods folder beside its games.
+#include "Game/LamplightExpansion.h"
+#include "Game/Maps.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "battle/events/BattleEventArchive.h"
+#include "field/map/EventScriptImage.h"
+#include "field/map/MapArchive.h"
+#include "kernel/settings/FixSettings.h"
+#include "mods/ModList.h"
+#include "mods/expansions/Disc2ExpansionSet.h"
+#include "mods/expansions/ExpansionTrial.h"
+#include "mods/mapmods/MapModLoad.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
+
+#include <gmock/gmock.h>
+
+namespace corvath::test {
+namespace {
+
+std::string messageText(ByteSpan table, s32 index)
+{
+    return decodeGameText(cutGameText(parseMessageTable(table)->message(index)));
+}
+
+class SampleExpansion : public testing::Test {
+protected:
+    const Disc2Expansion& lamplight() const
+    {
+        const auto entry = std::ranges::find(set.entries(), sample::kLamplightFolder,
+                                             [](const Disc2ExpansionEntry& e) { return e.folder.folderName; });
+        EXPECT_NE(entry, set.entries().end());
+        EXPECT_FALSE(entry->problem) << *entry->problem;
+        return *entry->content;
+    }
+
+    sample::OpenedDisc disc = openSampleDisc(2);
+    Disc2ExpansionSet set{Disc2Expansion{}, listDisc2Expansions(buildFolder() / "sample" / "Mods")};
+    FieldFixes fixes;
+};
+
+TEST_F(SampleExpansion, IsPlayableAndFitsTheSecondDisc)
+{
+    const Disc2Expansion& expansion = lamplight();
+    EXPECT_EQ(documentCount(expansion), 5);
+    const Result<ExpansionTrial> trial = tryExpansion(expansion, disc.image, disc.index, fixes);
+    ASSERT_OK(trial);
+    EXPECT_THAT(trial->forAnotherDisc, testing::IsEmpty());
+    EXPECT_THAT(trial->stops, testing::IsEmpty());
+}
+
+TEST_F(SampleExpansion, ChangesTheMeadowAndTheBanditOnlyInItsOwnGames)
+{
+    const Disc2Expansion& expansion = lamplight();
+    const auto meadowLine = [&](bool include) {
+        const MapModContext context{.expansion = &expansion, .fixes = &fixes, .include = include};
+        MapArchive files = readFieldMap(disc.image, disc.index, sample::kMeadowMap).value();
+        MapModsNotOn notOn;
+        EXPECT_OK(applyMapMods(sample::kMeadowMap, files, disc.image, disc.index, context, notOn));
+        EXPECT_THAT(notOn, testing::IsEmpty());
+        return messageText(files.messageBytes, 0);
+    };
+    EXPECT_EQ(meadowLine(true), sample::kLamplightMeadowLine);
+    EXPECT_NE(meadowLine(false), sample::kLamplightMeadowLine);
+
+    const Bytes table = loadBattleEventArchive(disc.image, disc.index).value().messages.at(0);
+    const std::optional<Bytes> bandit = patchBattleEventTexts(expansion, 0, table, true, table, nullptr);
+    ASSERT_TRUE(bandit);
+    EXPECT_EQ(messageText(*bandit, 2), sample::kLamplightBanditLine);
+    EXPECT_EQ(messageText(*bandit, 0), messageText(table, 0));
+    EXPECT_FALSE(patchBattleEventTexts(expansion, 0, table, false, table, nullptr));
+
+    EXPECT_EQ(expansion.subtitleAt(3, true)->words, sample::kLamplightSubtitle);
+    ASSERT_TRUE(expansion.wayBack);
+    EXPECT_EQ(expansion.wayBack->at(0).point.map, sample::kSquareMap);
+}
+
+} // namespace
+} // namespace corvath::test
