@@ -199,6 +199,21 @@ const Disc2Expansion* Kernel::activeExpansion() const
     return expansions ? &expansions->activeExpansion(gameState, settings_.mods) : fallbackExpansion;
 }
 
+bool Kernel::activeExpansionChangesAnything() const
+{
+    const Disc2Expansion* content = activeExpansion();
+    return content && expansions && expansions->changesAnything(*content);
+}
+
+bool Kernel::expansionChangesAnything(std::string_view folderName) const
+{
+    if (!expansions)
+        return false;
+    const Disc2Expansion& content =
+        settings_.mods.disc2Expansions ? expansions->contentNamed(folderName) : expansions->defaultContent();
+    return expansions->changesAnything(content);
+}
+
 s32 Kernel::subtitleStoryAt(u16 step) const
 {
     const ChapterEntry* entry = chapters.findByProgress(step);

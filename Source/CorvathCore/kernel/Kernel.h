@@ -111,6 +111,10 @@ public:
     /// there or it lies before the step's chapter. Subtitles are the expansion's own, so only its games have them.
     s32 subtitleStoryAt(u16 step) const;
     s32 expansionSubtitleStory() const { return subtitleStoryAt(gameState.variable(kStoryVariable)); }
+    /// Whether the active expansion changes the second disc at all.
+    bool activeExpansionChangesAnything() const;
+    /// The expansion of that folder when the settings let expansions play, else the default content.
+    bool expansionChangesAnything(std::string_view folderName) const;
 
     const PlayerSettings& settings() const { return settings_; }
     /// For the few values that the game changes itself, such as the free view's.

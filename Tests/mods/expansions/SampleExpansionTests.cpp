@@ -9,6 +9,7 @@
 #include "kernel/settings/FixSettings.h"
 #include "mods/ModList.h"
 #include "mods/expansions/Disc2ExpansionSet.h"
+#include "mods/expansions/ExpansionDocuments.h"
 #include "mods/expansions/ExpansionTrial.h"
 #include "mods/mapmods/MapModLoad.h"
 #include "text/codec/GameText.h"
@@ -74,6 +75,27 @@ TEST_F(SampleExpansion, ChangesTheMeadowAndTheBanditOnlyInItsOwnGames)
     EXPECT_EQ(expansion.subtitleAt(3, true)->words, sample::kLamplightSubtitle);
     ASSERT_TRUE(expansion.wayBack);
     EXPECT_EQ(expansion.wayBack->at(0).point.map, sample::kSquareMap);
+}
+
+TEST_F(SampleExpansion, TheModdingGuidesExamplesReadAndGoOn)
+{
+    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
+    const size_t section = guide.find("\n## Disc 2 expansions\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t end = guide.find("\n## ", section + 1);
+    Disc2Expansion expansion;
+    for (size_t at = guide.find("```text\n", section); at < end; at = guide.find("```text\n", at)) {
+        at += 8;
+        const std::string example = guide.substr(at, guide.find("```", at) - at);
+        EXPECT_OK(addDocument(expansion, "Guide/disc2/example.txt", true, example)) << example;
+        at += example.size() + 3;
+    }
+    ASSERT_EQ(expansion.battleTexts.size(), 1u);
+    ASSERT_TRUE(expansion.subtitles);
+    const Bytes table = loadBattleEventArchive(disc.image, disc.index).value().messages.at(0);
+    const std::optional<Bytes> patched = patchBattleEventTexts(expansion, 0, table, true, table, nullptr);
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(messageText(*patched, 0), "Halt, travellers!{page}\n" + messageText(table, 0));
 }
 
 } // namespace

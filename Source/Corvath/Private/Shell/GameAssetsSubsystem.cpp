@@ -1,6 +1,7 @@
 #include "Shell/GameAssetsSubsystem.h"
 
 #include "CorvathLog.h"
+#include "Platform/System/Folders.h"
 #include "Shell/GameDiscsSubsystem.h"
 #include "Shell/PlayerFolders.h"
 #include "Shell/PlayerSettingsSubsystem.h"
@@ -28,20 +29,24 @@ const char* ExportName(ExportKind kind)
 
 bool UGameAssetsSubsystem::start(ExportKind kind)
 {
+    if (kind == ExportKind::Disc2)
+        return expansionJobs_.StartDisc2Export(discs_.Discs());
     LogCorvath.error("Disc assets: %s is not run yet", ExportName(kind));
     return false;
 }
 
-bool UGameAssetsSubsystem::makeShareable(std::string_view, bool)
+bool UGameAssetsSubsystem::makeShareable(std::string_view folderName, bool replace)
 {
-    LogCorvath.error("Disc assets: %s is not run yet", ExportName(ExportKind::ShareableCopy));
-    return false;
+    bool exists = false;
+    expansionJobs_.StartShareableCopy(discs_.Discs(), folderName, replace, exists);
+    return exists;
 }
 
 UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs,
                                            UPlayerSettingsSubsystem& settings)
     : folders_(folders), discs_(discs), settings_(settings),
-      settingsBinding_(settings.OnSettingsChanged.Add([this] { ApplySettings(); }))
+      settingsBinding_(settings.OnSettingsChanged.Add([this] { ApplySettings(); })),
+      expansionJobs_(folders.ModsFolder(), platform::joinPath(discs.ContentFolder(), "Story"))
 {
     RefreshAssetFolders();
 }

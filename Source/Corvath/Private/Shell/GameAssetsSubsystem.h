@@ -3,6 +3,7 @@
 
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Shell/ChangeEvent.h"
+#include "Shell/ExpansionJobs.h"
 #include "disc/identity/DiscRelease.h"
 #include "menu/base/AssetExports.h"
 #include "mods/AssetFolder.h"
@@ -14,8 +15,8 @@ class PlayerFolders;
 class UGameDiscsSubsystem;
 class UPlayerSettingsSubsystem;
 
-/// The exports that the Options' pages start are offered, but none of them is run yet: each is refused, and the log
-/// says so.
+/// The exports that the Options' pages start. Export Disc 2 and the shareable copy run; the others are refused, and
+/// the log says so.
 class UGameAssetsSubsystem final : public AssetExports {
 public:
     UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs, UPlayerSettingsSubsystem& settings);
@@ -26,10 +27,13 @@ public:
     /// Replacement pictures and captures, as the settings ask.
     FTexturePacks& TexturePacks() { return texturePacks_; }
 
-    ExportStatus status() const override { return {}; }
+    ExportStatus status() const override { return expansionJobs_.Status(); }
     bool start(ExportKind kind) override;
     bool makeShareable(std::string_view folderName, bool replace) override;
-    void cancel() override {}
+    void cancel() override { expansionJobs_.Cancel(); }
+
+    /// Once a frame: the running export's next step.
+    void Tick() { expansionJobs_.Tick(); }
 
 private:
     Outcome InstallAssetFolder(DiscRelease release);
@@ -57,6 +61,7 @@ private:
     std::shared_ptr<const TextOverrides> textOverrides_;
     FTexturePacks texturePacks_;
     FChangeEvent::FHandle settingsBinding_;
+    FExpansionJobs expansionJobs_;
 };
 
 } // namespace corvath

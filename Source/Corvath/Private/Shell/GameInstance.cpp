@@ -55,6 +55,7 @@ void FGameInstance::Tick(double seconds)
     // First, so that a change made in this frame is not aged by the time before it.
     Settings.Tick(seconds);
     Screen.Tick(seconds);
+    Assets.Tick();
     PlayerController.UpdateForceFeedback();
     PlayerController.EndFrame();
     Sound.Tick(seconds);

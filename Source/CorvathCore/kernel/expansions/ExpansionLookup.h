@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvath {
 
@@ -24,6 +25,11 @@ public:
 
     /// In play mode 2 the game's own expansion, else the one the settings choose, else the default content.
     virtual const Disc2Expansion& activeExpansion(const GameState& game, const ModSettings& settings) const = 0;
+    /// The playable expansion of that folder, else the default content.
+    virtual const Disc2Expansion& contentNamed(std::string_view folderName) const = 0;
+    virtual const Disc2Expansion& defaultContent() const = 0;
+    /// Whether some of its documents belong to the expanded second disc.
+    virtual bool changesAnything(const Disc2Expansion& content) const = 0;
 
     /// The row in force at the story value, when `wanted` and the content has subtitles.
     virtual std::optional<ExpansionSubtitle> subtitleAt(const Disc2Expansion& content, u16 story,

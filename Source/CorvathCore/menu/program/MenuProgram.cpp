@@ -4,6 +4,8 @@
 #include "menu/files/MenuLoader.h"
 #include "menu/program/MenuProgramFactory.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 namespace {
@@ -16,6 +18,20 @@ GameDisc menuDisc(const Kernel& kernel)
 {
     const Result<GameDisc> current = kernel.currentDisc();
     return current.ok() ? *current : kernel.firstDisc();
+}
+
+/// The row of the expansion that the settings choose, while the active expansion changes anything; a row of
+/// empty texts when the Mods folder has no such folder.
+std::optional<ModListEntry> activeExpansionRow(const Kernel& kernel, const MenuProgramFactory& factory)
+{
+    if (!kernel.activeExpansionChangesAnything())
+        return std::nullopt;
+    ModsReport report;
+    if (factory.modsReport)
+        factory.modsReport(report);
+    const std::string& chosen = kernel.settings().mods.disc2Expansion;
+    const auto row = std::ranges::find(report.entries, chosen, &ModListEntry::folderName);
+    return row == report.entries.end() ? ModListEntry{} : *row;
 }
 
 } // namespace
@@ -91,10 +107,9 @@ MenuServices MenuProgram::makeServices()
         .keyCapture = factory_.saveSettings ? factory_.keyCapture : nullptr,
         .discSource = &discSource_,
         .quitGame = factory_.quitGame,
-        // No Disc 2 expansion is in play yet, so it changes nothing.
-        .expansionEdited = 0,
-        .activeExpansionRow = [] { return std::optional<ModListEntry>(); },
-        .expansionChangesAnything = [](std::string_view) { return false; },
+        .expansionEdited = static_cast<u8>(kernel.activeExpansionChangesAnything() ? 1 : 0),
+        .activeExpansionRow = [&kernel, &factory = factory_] { return activeExpansionRow(kernel, factory); },
+        .expansionChangesAnything = [&kernel](std::string_view name) { return kernel.expansionChangesAnything(name); },
     };
     services.postNotice = [&factory = factory_](std::string title, std::string detail) {
         factory.pendingNotice.emplace(std::move(title), std::move(detail));

@@ -16,6 +16,16 @@ const Disc2Expansion& KernelExpansions::activeExpansion(const GameState& game, c
     return entry ? *entry->content : set_.defaultContent();
 }
 
+const Disc2Expansion& KernelExpansions::contentNamed(std::string_view folderName) const
+{
+    return set_.contentNamed(folderName);
+}
+
+const Disc2Expansion& KernelExpansions::defaultContent() const
+{
+    return set_.defaultContent();
+}
+
 std::optional<ExpansionSubtitle> KernelExpansions::subtitleAt(const Disc2Expansion& content, u16 story,
                                                               bool wanted) const
 {

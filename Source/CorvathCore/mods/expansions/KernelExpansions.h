@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/expansions/ExpansionLookup.h"
+#include "mods/mapmods/Disc2Expansion.h"
 
 namespace corvath {
 
@@ -14,6 +15,9 @@ public:
     explicit KernelExpansions(const Disc2ExpansionSet& set) : set_(set) {}
 
     const Disc2Expansion& activeExpansion(const GameState& game, const ModSettings& settings) const override;
+    const Disc2Expansion& contentNamed(std::string_view folderName) const override;
+    const Disc2Expansion& defaultContent() const override;
+    bool changesAnything(const Disc2Expansion& content) const override { return content.changesAnything(); }
     std::optional<ExpansionSubtitle> subtitleAt(const Disc2Expansion& content, u16 story, bool wanted) const override;
     s32 subtitleOrdinal(const Disc2Expansion& content, u16 story, u16 chapterStart) const override;
 
