@@ -4,6 +4,7 @@
 #include "base/ByteReader.h"
 #include "kernel/MenuFactory.h"
 #include "kernel/state/GameState.h"
+#include "mods/expansions/ExpansionDocuments.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,32 @@ TEST_F(WorldMapProgramFixture, CharacterZerosAlternateFormShowsTheFieldsSpriteOf
     EXPECT_EQ(vram.pixel(10, 1000), 0x1234);
     EXPECT_EQ(vram.pixel(11, 1000), 0x7FFF);
     EXPECT_EQ(runner.state->partyCount, 3);
+}
+
+TEST_F(WorldMapProgramFixture, TheActiveExpansionsDocumentsAddToTheErasSceneInItsOwnGames)
+{
+    Disc2Expansion expansion;
+    for (u32 era = 0; era <= 8; ++era)
+        ASSERT_OK(addDocument(expansion, concat("T/disc2/", era, ".txt"), true,
+                              concat("world map ", era, "\ndot 5\nvehicle away at story 0-32767\n")));
+    game.kernel->fallbackExpansion = &expansion;
+    const auto entered = [&](ExpansionMode mode) {
+        state.expansionMode = mode;
+        const std::unique_ptr<Program> program = sample::require(create());
+        const WorldMapRunner& runner = static_cast<const WorldMapProgram&>(*program).runner();
+        return std::pair((runner.scene->knownDots >> 5) & 1, runner.state->vehicleAway != 0);
+    };
+    EXPECT_EQ(entered(ExpansionMode::Expansion), std::pair(1u, true));
+    EXPECT_EQ(entered(ExpansionMode::OriginalDisc2), std::pair(0u, false));
+
+    Disc2Expansion clashing;
+    for (u32 era = 0; era <= 8; ++era)
+        ASSERT_OK(addDocument(clashing, concat("T/disc2/", era, ".txt"), false,
+                              concat("world map ", era,
+                                     "\nplace in vehicle x 0 z 0 width 1 height 1 to map 1 entrance 0 "
+                                     "name #9999\n")));
+    game.kernel->fallbackExpansion = &clashing;
+    EXPECT_EQ(create().error(), "T/disc2/1.txt: the world map has no name 9999") << "the island is of era 1";
 }
 
 TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)

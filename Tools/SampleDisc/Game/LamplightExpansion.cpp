@@ -34,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> lamplightDocuments(const DiscIm
                               anewLine("", events.messages.at(0), kBanditLastLine, kLamplightBanditLine))},
         {"subtitles.txt", concat("subtitles\nstory 3 ", kLamplightSubtitle, "\n")},
         {"way-back.txt", concat("way back\nstory 0-4 to map ", kSquareMap, " entrance 0 story 2\n")},
-        {"world.txt", "; The lamp's cottage is lit on the minimap.\nworld map 0\ndot 1\n"},
+        {"world.txt", "; The lamp's cottage is lit on the island's minimap.\nworld map 1\ndot 1\n"},
     };
 }
 
