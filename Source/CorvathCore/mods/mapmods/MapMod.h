@@ -4,6 +4,7 @@
 
 #include "base/Result.h"
 #include "base/Sha1.h"
+#include "mods/expansions/documents/DocumentLines.h"
 
 namespace corvath {
 
@@ -73,9 +74,6 @@ struct MapMod {
     /// lies past it.
     bool applyEntrances(EventScriptImage& image) const;
 };
-
-/// "line N: " and the sentence: the form of every line's error in the mod documents.
-std::string formatLineError(s64 line, std::string_view sentence);
 
 /// The first fault is the error. Scripts are not checked here: the assembler does that when the map is built.
 Result<MapMod> readMapMod(std::string_view text);

@@ -365,11 +365,6 @@ private:
 
 } // namespace
 
-std::string formatLineError(s64 line, std::string_view sentence)
-{
-    return concat("line ", line, ": ", sentence);
-}
-
 Result<MapMod> readMapMod(std::string_view text)
 {
     return MapModReader().read(text);

@@ -17,9 +17,14 @@ std::vector<DocumentLine> cutDocumentLines(std::string_view text)
     return lines;
 }
 
+std::string formatLineError(s64 line, std::string_view sentence)
+{
+    return concat("line ", line, ": ", sentence);
+}
+
 Failure lineFailure(u32 line, std::string_view sentence)
 {
-    return failure("line ", line, ": ", sentence);
+    return Failure{formatLineError(line, sentence)};
 }
 
 std::optional<s64> readBoundedNumber(std::string_view word, s64 lowest, s64 highest)

@@ -18,7 +18,8 @@ struct DocumentLine {
 /// A line feed at the very end starts no further line.
 std::vector<DocumentLine> cutDocumentLines(std::string_view text);
 
-/// "line N: " and the sentence.
+/// "line N: " and the sentence: the form of every line's error in the mod documents.
+std::string formatLineError(s64 line, std::string_view sentence);
 Failure lineFailure(u32 line, std::string_view sentence);
 
 /// The whole word as a number within the inclusive range, as every mod document writes numbers.
