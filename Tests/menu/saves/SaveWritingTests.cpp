@@ -2,9 +2,11 @@
 #include "Support/TestFiles.h"
 #include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
+#include "kernel/state/StateBlock.h"
 #include "menu/base/TestModule.h"
 #include "menu/saves/LoadSave.h"
 #include "menu/saves/SaveWriting.h"
+#include "mods/expansions/documents/WayBackDocument.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/tables/KernelNameTables.h"
 
@@ -101,6 +103,22 @@ TEST(SaveWriting, AClearedSaveCarriesItsOwnBlockAndReloadsExactly)
     ASSERT_TRUE(rig.load(file));
     EXPECT_TRUE(std::ranges::equal(rig.parts.game.block(), saved.block()));
     EXPECT_EQ(rig.parts.game.startKind, StartKind::Cleared);
+}
+
+TEST(SaveWriting, AnExpansionsSaveCarriesTheStoryWhereTheDiscsOwnTakesItUp)
+{
+    constexpr size_t kStoryByte = 3660 + offsetof(StateBlockTail, variables);
+    const std::vector<WayBackRow> rows = {{10, 20, StartPoint{1, 0, 7}}};
+    WriteRig rig;
+    rig.parts.game.expansionMode = ExpansionMode::Expansion;
+    rig.parts.game.expansionName = "Lamplight";
+    rig.parts.services.expansionWayBack = &rows;
+    ASSERT_TRUE(rig.write(0));
+    EXPECT_EQ(loadAt<u16>(test::readBytes(rig.temporary / "Card1/No01.sav"), kStoryByte), 7);
+
+    rig.parts.services.expansionWayBack = nullptr;
+    ASSERT_TRUE(rig.write(1));
+    EXPECT_EQ(loadAt<u16>(test::readBytes(rig.temporary / "Card1/No02.sav"), kStoryByte), 12);
 }
 
 TEST(SaveWriting, RecordsTheDiscToResumeOn)

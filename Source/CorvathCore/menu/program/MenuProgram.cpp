@@ -3,6 +3,7 @@
 #include "kernel/Kernel.h"
 #include "menu/files/MenuLoader.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "mods/mapmods/Disc2Expansion.h"
 
 #include <algorithm>
 
@@ -18,6 +19,13 @@ GameDisc menuDisc(const Kernel& kernel)
 {
     const Result<GameDisc> current = kernel.currentDisc();
     return current.ok() ? *current : kernel.firstDisc();
+}
+
+/// The active expansion's way-back rows; null when it has none.
+const std::vector<WayBackRow>* wayBackOf(const Kernel& kernel)
+{
+    const Disc2Expansion* expansion = kernel.activeExpansion();
+    return expansion && expansion->wayBack ? &*expansion->wayBack : nullptr;
 }
 
 /// The row of the expansion that the settings choose, while the active expansion changes anything; a row of
@@ -110,6 +118,7 @@ MenuServices MenuProgram::makeServices()
         .expansionEdited = static_cast<u8>(kernel.activeExpansionChangesAnything() ? 1 : 0),
         .activeExpansionRow = [&kernel, &factory = factory_] { return activeExpansionRow(kernel, factory); },
         .expansionChangesAnything = [&kernel](std::string_view name) { return kernel.expansionChangesAnything(name); },
+        .expansionWayBack = wayBackOf(kernel),
     };
     services.postNotice = [&factory = factory_](std::string title, std::string detail) {
         factory.pendingNotice.emplace(std::move(title), std::move(detail));

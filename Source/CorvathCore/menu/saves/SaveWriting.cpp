@@ -2,6 +2,7 @@
 
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
+#include "mods/expansions/documents/WayBackDocument.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/codec/GlyphCode.h"
@@ -28,9 +29,10 @@ bool writeSaveIntoSlot(MenuModule& module, u32 slot, bool forNextDisc)
         return false;
     const u8 leadByte = services.text.font ? services.text.font->leadCode() : kFirstLeadByte;
     const SavePlace place{static_cast<u8>(slot % kSlotsPerCard), discToResumeOn(services, forNextDisc)};
-    // The way back of a Disc 2 expansion is not looked up yet: expansions do not hand the Menu their rows.
+    const std::optional<StartPoint> wayBack =
+        services.expansionWayBack ? findWayBack(*services.expansionWayBack, *services.gameState) : std::nullopt;
     const SaveData save =
-        saveDataFromGameState(*services.gameState, place, *services.text.nameTables, leadByte, std::nullopt);
+        saveDataFromGameState(*services.gameState, place, *services.text.nameTables, leadByte, wayBack);
     return !services.saveStore->saveToSlot(slot, save).failed();
 }
 
