@@ -189,6 +189,10 @@ struct SkirrowGear {
 
     /// Makes the gear ready for a new round under the match's rules.
     void reset(SkirrowArena& arena);
+    /// The frame's velocity from the drive, the stun, gravity, the slide, the rubber band and the push.
+    void integrate(SkirrowArena& arena);
+    /// Moves the gear by its velocity over the ground, inside the ring; off the heightfield it sets fault 1.
+    void followGround(SkirrowArena& arena);
 
     /// Adds heat; above the most it costs hit points, and it is refused when they would not cover it.
     bool addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);

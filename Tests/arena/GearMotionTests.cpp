@@ -1,0 +1,113 @@
+#include "Formats/ArctangentMaker.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/state/SkirrowArena.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+struct GearMotion : testing::Test {
+    GearMotion()
+    {
+        data.heightfield.cells.assign(kSkirrowCells, 0);
+        data.program.arctangents = sample::makeArctangentTable();
+        arena = std::make_unique<SkirrowArena>(data, seed);
+        arena->camera.lagDivisor = 64;
+    }
+
+    SkirrowGear& gear() { return arena->gears[0]; }
+
+    SkirrowData data;
+    u32 seed = 1;
+    std::unique_ptr<SkirrowArena> arena;
+};
+
+TEST_F(GearMotion, AKnockedDownGearBouncesOnlyFromAFastFall)
+{
+    struct Case {
+        s32 fall;
+        s32 y, velocityY;
+    };
+    for (const Case& c : {Case{90, -30, -30}, Case{60, 0, 0}}) {
+        gear() = {};
+        gear().motionState = SkirrowMotionState::Down;
+        gear().position = {16000, -5, 16256};
+        gear().velocity.y = c.fall;
+        gear().followGround(*arena);
+        EXPECT_EQ(gear().position.y, c.y) << c.fall;
+        EXPECT_EQ(gear().velocity.y, c.velocityY) << c.fall;
+        EXPECT_TRUE(gear().status.has(SkirrowGearStatus::OnGround));
+    }
+}
+
+TEST_F(GearMotion, AGearAboveTheGroundFallsByItsVelocity)
+{
+    gear().position = {16000, -100, 16256};
+    gear().velocity = {3, 90, -4};
+    gear().followGround(*arena);
+    EXPECT_EQ(gear().position, (LongVector{16003, -10, 16252}));
+    EXPECT_FALSE(gear().status.has(SkirrowGearStatus::OnGround));
+}
+
+TEST_F(GearMotion, TheGroundKeepsTheGearInsideTheRing)
+{
+    gear().position = {kSkirrowRingCentre + 15990, 0, kSkirrowRingCentre};
+    gear().velocity = {40, 0, 0};
+    gear().followGround(*arena);
+    EXPECT_LE(gear().position.x, kSkirrowRingCentre + 16000);
+    EXPECT_EQ(arena->fault, SkirrowFault::None);
+
+    gear().position = {1000, 0, -600};
+    gear().followGround(*arena);
+    EXPECT_EQ(arena->fault, SkirrowFault::OffTheField);
+}
+
+TEST_F(GearMotion, AStandingGearTurnsToItsOpponentAndDrives)
+{
+    // Gear 1 faces the bearing plus half a turn; it turns 256 a frame.
+    SkirrowGear& gear1 = arena->gears[1];
+    arena->bout.bearing = -1024;
+    gear1.headingBase = 0;
+    gear1.driveSpeed = 100;
+    gear1.integrate(*arena);
+    EXPECT_EQ(gear1.headingBase, 256);
+    EXPECT_EQ(gear1.heading, 256);
+    EXPECT_EQ(arena->camera.lagDivisor, 4);
+    EXPECT_EQ(gear1.velocity.x, -(100 * rsin(256)) >> 12);
+    EXPECT_EQ(gear1.velocity.z, -(100 * rcos(256)) >> 12);
+    EXPECT_EQ(gear1.velocity.y, 10);
+}
+
+TEST_F(GearMotion, AStunnedGearIsPushedBackFacingItsOpponent)
+{
+    gear().actionState = SkirrowActionState::Stunned;
+    gear().motionState = SkirrowMotionState::Down;
+    gear().stunFrames = 6;
+    gear().headingOffset = 300;
+    arena->bout.bearing = 1024;
+    gear().integrate(*arena);
+    EXPECT_EQ(gear().heading, 1024);
+    EXPECT_EQ(gear().headingOffset, 0);
+    // Speed -(6 x 80 / 3) = -160 along heading 1024, whose sine is 4096.
+    EXPECT_EQ(gear().velocity.x, 160);
+}
+
+TEST_F(GearMotion, TheRubberBandPullsDistantGearsTogether)
+{
+    arena->match.rubberBand = true;
+    arena->bout.distance = 641;
+    gear().motionState = SkirrowMotionState::Falling;
+    gear().position = {16000, 0, 16256};
+    arena->gears[1].position = {16960, -96, 16256};
+    gear().integrate(*arena);
+    EXPECT_EQ(gear().velocity, (LongVector{20, 10 - 2, 0}));
+
+    arena->bout.distance = 640;
+    gear().velocity = {};
+    gear().integrate(*arena);
+    EXPECT_EQ(gear().velocity, (LongVector{0, 10, 0}));
+}
+
+} // namespace
+} // namespace corvath
