@@ -1,6 +1,7 @@
 #include "Formats/ArctangentMaker.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/state/SkirrowArena.h"
+#include "kernel/geometry/SquareRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,65 @@ TEST_F(GearMotion, TheRubberBandPullsDistantGearsTogether)
     gear().velocity = {};
     gear().integrate(*arena);
     EXPECT_EQ(gear().velocity, (LongVector{0, 10, 0}));
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+struct Separation : GearMotion {
+    Separation()
+    {
+        // 64 apart, a distance whose root the console takes exactly, with 74 of radii between them.
+        file.body.radius = 37;
+        place(arena->gears[0], 16000);
+        place(arena->gears[1], 16064);
+        arena->bout.groundDistance = 64;
+    }
+
+    void place(SkirrowGear& gear, s32 x)
+    {
+        gear.file = &file;
+        gear.position = gear.previousPosition = {x, 0, 16256};
+        gear.bodyPoint = {x, -100, 16256};
+        gear.centrePoint = {x, -40, 16256};
+    }
+
+    s32 x(u32 side) const { return arena->gears[side].position.x; }
+
+    SkirrowGearFile file;
+};
+
+TEST_F(Separation, StillGearsOverlappingBy10AreEachPushed5Apart)
+{
+    arena->separateGears();
+    ASSERT_EQ(squareRoot(64 * 64), 64);
+    EXPECT_EQ(x(0), 15995);
+    EXPECT_EQ(x(1), 16069);
+}
+
+TEST_F(Separation, AStillGearTakesTheWholePushOfAMovingOne)
+{
+    arena->gears[1].velocity = {-100, 0, 0};
+    arena->separateGears();
+    EXPECT_EQ(x(0), 15990);
+    EXPECT_EQ(x(1), 16064);
+}
+
+TEST_F(Separation, GearsApartOrAtOtherHeightsAreLeft)
+{
+    arena->bout.groundDistance = 769;
+    arena->separateGears();
+    EXPECT_EQ(x(0), 16000);
+
+    arena->bout.groundDistance = 64;
+    arena->gears[1].bodyPoint.y = -300;
+    arena->gears[1].centrePoint.y = -101;
+    arena->separateGears();
+    EXPECT_EQ(x(0), 16000);
+    EXPECT_EQ(x(1), 16064);
 }
 
 } // namespace

@@ -233,6 +233,10 @@ public:
 
     /// The one random draw: advances the seed and gives its bits 16 to 30.
     s32 draw();
+
+    /// Pushes two gears whose bodies overlap apart, the slower taking more of the push. Defined with the gears'
+    /// motion, in arena/gears.
+    void separateGears();
 };
 
 /// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.
