@@ -79,7 +79,7 @@ struct OptionsBench {
                                     .pad = &pad,
                                     .saveStore = &saveFolder,
                                     .portHost = &host,
-                                    .keyCapture = keys};
+                                    .keyListener = keys};
         menu = std::make_unique<MainMenu>(services, MenuRequest{});
     }
 

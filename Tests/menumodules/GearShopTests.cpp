@@ -480,7 +480,7 @@ TEST(GearShopTest, TheShownGearTurnsAtTheFieldsPaceOnlyWithTheSetting)
 {
     for (const auto& [fieldPace, steps] : {std::pair{true, 2}, std::pair{false, 6}}) {
         SampleGearShop rig;
-        rig.parts.services.menuFixes.gearShopModelFieldPace = fieldPace;
+        rig.parts.services.shopFixes.gearShopModelFieldPace = fieldPace;
         rig.host.reset();
         rig.shop = std::make_unique<GearShopModule>(rig.parts.services, MenuRequest{.mode = 5});
         rig.host = std::make_unique<ScreenHost>(*rig.shop);
@@ -565,7 +565,7 @@ TEST(GearShopTest, TheSettingChoosesWhosePilotListRecomputesAGear)
         parts.fourthTable = Bytes(28, 0);
         parts.pilots[0] = 3;
         rig.shop->pilotList[0] = 5;
-        rig.shop->services.menuFixes.gearShopPartsAsMenu = asMenu;
+        rig.shop->services.shopFixes.gearShopPartsAsMenu = asMenu;
         GameState& game = rig.parts.game;
         for (const u32 pilot : {3u, 5u})
             game.sideRecord(pilot).learned(Learned::GearAttacks) = 0xFFFF;

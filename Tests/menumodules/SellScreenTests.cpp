@@ -14,7 +14,7 @@ constexpr u8 kRing = 2;
 
 /// A tonic at 101 and a key that cannot be sold; a scarf at 60 and a ring at 200, which raises the guard by 5.
 struct SellRig : ShopRig {
-    SellRig(MenuFixes fixes = {}) : ShopRig(Bytes(92, 0), fixes)
+    SellRig(ShopFixes fixes = {}) : ShopRig(Bytes(92, 0), {}, fixes)
     {
         parts.files.dataSection1 = shopTable({shopRecord({{2, 101}}), shopRecord({{2, 500}, {6, 0x10}})});
         parts.files.equipment.accessories = shopTable({shopRecord({{2, 60}}), shopRecord({{2, 200}, {8, 5}})});
@@ -122,7 +122,7 @@ TEST(SellScreenTest, EmptyListLeavesOnCancelAtOnce)
 TEST(SellScreenTest, WornAccessoriesListFromTheFirstRowAndRecomputeByTheFix)
 {
     for (const bool recomputes : {false, true}) {
-        SellRig rig(MenuFixes{.shopSaleRecomputesEquipment = recomputes});
+        SellRig rig(ShopFixes{.shopSaleRecomputesEquipment = recomputes});
         GameState& game = rig.parts.game;
         CharacterRecord& isa = game.character(2);
         isa.accessoryIndices = {0, kScarf, kRing};

@@ -29,13 +29,14 @@ inline Bytes shopTable(std::initializer_list<Bytes> records)
 
 struct ShopRig : ModuleRig<ShopRig> {
     /// Characters 0, 1 and 2 present; the stock is shop 0's record.
-    explicit ShopRig(Bytes stock = Bytes(92, 0), MenuFixes fixes = {})
+    explicit ShopRig(Bytes stock = Bytes(92, 0), MenuFixes fixes = {}, ShopFixes shopFixes = {})
     {
         parts.game.setParty({0, 1, 2});
         parts.game.setJoinedCharacters(0x7);
         parts.game.setAvailableCharacters(0x7);
         parts.files.shopStock = std::move(stock);
         parts.services.menuFixes = fixes;
+        parts.services.shopFixes = shopFixes;
         // The list pointer's five phases and the characters' faces, told apart by their texture's u.
         for (u16 phase = 0; phase < 5; ++phase)
             parts.files.sheet.setFrame(347 + phase, {SpritePart{.u = phase, .width = 16, .height = 16}});

@@ -18,7 +18,7 @@ struct ControlsRig {
         host.current.controls = controls;
         rig.parts.files.sheet.setFrame(kGlyphCell, {SpritePart{.width = 14, .height = 14}});
         rig.menu->services.portHost = &host;
-        rig.menu->services.keyCapture = &keys;
+        rig.menu->services.keyListener = &keys;
         rig.menu->request.mode = main_mode::kInPlay;
         rig.menu->soundCuesOn = 1;
         rig.run(openOptionsMenu(*rig.menu, false));

@@ -84,12 +84,12 @@ TEST(FixesPage, ThePresetsCycleThroughTheFixes)
 TEST(FixesPage, TheRowShowsThePresetTheFixesMatch)
 {
     Page page{Fixes};
-    page.settings.fix.menu.gearShopModelFieldPace = true;
+    page.settings.fix.shop.gearShopModelFieldPace = true;
     EXPECT_EQ(page.value(0), "Custom");
     EXPECT_EQ(page.confirm(0), OptionConfirm::OpenCustomFixes);
 
     // After choosing Custom and turning the page the choice is forgotten.
-    page.settings.fix.menu.gearShopModelFieldPace = false;
+    page.settings.fix.shop.gearShopModelFieldPace = false;
     page.customFixesChosen = true;
     EXPECT_EQ(page.confirm(0), OptionConfirm::OpenCustomFixes);
     page.customFixesChosen = false;
@@ -124,7 +124,7 @@ TEST(CustomFixesPage, ListsEveryFixUnderItsGroup)
     EXPECT_EQ(page.value(pace), "Original");
     EXPECT_TRUE(page.change(pace, +1));
     EXPECT_EQ(page.value(pace), "On");
-    EXPECT_TRUE(page.settings.fix.menu.gearShopModelFieldPace);
+    EXPECT_TRUE(page.settings.fix.shop.gearShopModelFieldPace);
     EXPECT_FALSE(page.change(0, +1));
     EXPECT_EQ(page.confirm(pace), OptionConfirm::Nothing);
 }

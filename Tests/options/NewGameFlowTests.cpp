@@ -239,8 +239,8 @@ struct PageOutcome {
 PageOutcome playThePage(bool clockFromZero, const std::vector<PadButton>& moves)
 {
     StartRig start;
-    start.rig.parts.services.menuFixes.newGameClockFromZero = clockFromZero;
-    start.rig.menu->services.menuFixes.newGameClockFromZero = clockFromZero;
+    start.rig.parts.services.shopFixes.newGameClockFromZero = clockFromZero;
+    start.rig.menu->services.shopFixes.newGameClockFromZero = clockFromZero;
     start.saveClearedGame(0);
     start.startFlow();
     EXPECT_TRUE(start.asking());
@@ -310,7 +310,7 @@ struct CommandRun {
 CommandRun runCommandNine(bool clockFromZero, bool newGameOnDisc = true)
 {
     StartRig start(newGameOnDisc);
-    start.menu().services.menuFixes.newGameClockFromZero = clockFromZero;
+    start.menu().services.shopFixes.newGameClockFromZero = clockFromZero;
     start.rig.programRequest.chainedBattle = 3;
     start.menu().listCursor = 2;
     CommandRun run;

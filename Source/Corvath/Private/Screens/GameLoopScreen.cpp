@@ -89,7 +89,7 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
             modes.flag = choices.offersFullScreen ? 1 : 0;
         };
     }
-    factory->keyCapture = services_.KeyCapture;
+    factory->keyListener = services_.KeyCapture;
     factory->openOptions = openOptionsMenu;
     factory->startNewGameFlow = startNewGameFlow;
     factory->assetExports = services_.Exports;

@@ -55,12 +55,17 @@ struct MenuFixes {
     bool namesKeepTrailingS = settingDefault<bool>("fix.menu_names_keep_trailing_s");
     bool memberChangeSaysEp = settingDefault<bool>("fix.member_change_says_ep");
     bool shopPointerBesideWords = settingDefault<bool>("fix.shop_pointer_beside_words");
-    bool gearShopPartsAsMenu = settingDefault<bool>("fix.gear_shop_parts_as_menu");
-    bool gearShopModelFieldPace = settingDefault<bool>("fix.gear_shop_model_field_pace");
-    bool shopSaleRecomputesEquipment = settingDefault<bool>("fix.shop_sale_recomputes_equipment");
-    bool newGameClockFromZero = settingDefault<bool>("fix.new_game_clock_from_zero");
 
     bool operator==(const MenuFixes&) const = default;
+};
+
+struct ShopFixes {
+    bool gearShopPartsAsMenu = settingDefault<bool>("fix.gear_shop_parts_as_menu");
+    bool shopSaleRecomputesEquipment = settingDefault<bool>("fix.shop_sale_recomputes_equipment");
+    bool newGameClockFromZero = settingDefault<bool>("fix.new_game_clock_from_zero");
+    bool gearShopModelFieldPace = settingDefault<bool>("fix.gear_shop_model_field_pace");
+
+    bool operator==(const ShopFixes&) const = default;
 };
 
 struct BattleFixes {
@@ -113,6 +118,7 @@ struct FixSettings {
     SoundFixes sound{};
     LoadFixes load{};
     MenuFixes menu{};
+    ShopFixes shop{};
     BattleFixes battle{};
     WorldMapFixes worldMap{};
     ArenaFixes arena{};

@@ -62,6 +62,7 @@ std::vector<SettingKey> walkKeys(PlayerSettings* settings)
     SoundFixes* const soundFix = in(fix, &FixSettings::sound);
     LoadFixes* const loadFix = in(fix, &FixSettings::load);
     MenuFixes* const menuFix = in(fix, &FixSettings::menu);
+    ShopFixes* const shopFix = in(fix, &FixSettings::shop);
     BattleFixes* const battleFix = in(fix, &FixSettings::battle);
     WorldMapFixes* const worldMapFix = in(fix, &FixSettings::worldMap);
     ArenaFixes* const arenaFix = in(fix, &FixSettings::arena);
@@ -119,10 +120,10 @@ std::vector<SettingKey> walkKeys(PlayerSettings* settings)
         {"fix.menu_names_keep_trailing_s", flag(menuFix, &MenuFixes::namesKeepTrailingS, true)},
         {"fix.member_change_says_ep", flag(menuFix, &MenuFixes::memberChangeSaysEp, true)},
         {"fix.shop_pointer_beside_words", flag(menuFix, &MenuFixes::shopPointerBesideWords, true)},
-        {"fix.gear_shop_parts_as_menu", flag(menuFix, &MenuFixes::gearShopPartsAsMenu, true)},
-        {"fix.gear_shop_model_field_pace", flag(menuFix, &MenuFixes::gearShopModelFieldPace, false)},
-        {"fix.shop_sale_recomputes_equipment", flag(menuFix, &MenuFixes::shopSaleRecomputesEquipment, true)},
-        {"fix.new_game_clock_from_zero", flag(menuFix, &MenuFixes::newGameClockFromZero, true)},
+        {"fix.gear_shop_parts_as_menu", flag(shopFix, &ShopFixes::gearShopPartsAsMenu, true)},
+        {"fix.gear_shop_model_field_pace", flag(shopFix, &ShopFixes::gearShopModelFieldPace, false)},
+        {"fix.shop_sale_recomputes_equipment", flag(shopFix, &ShopFixes::shopSaleRecomputesEquipment, true)},
+        {"fix.new_game_clock_from_zero", flag(shopFix, &ShopFixes::newGameClockFromZero, true)},
 
         {"fix.battle_infinity_by_damage_alone", flag(battleFix, &BattleFixes::infinityByDamageAlone, true)},
         {"fix.battle_item_buffs_by_its_user", flag(battleFix, &BattleFixes::itemBuffsByItsUser, true)},

@@ -132,8 +132,10 @@ struct MenuServices {
     /// 1 or 2.
     u32 discNumber = 1;
     SaveFolder* saveStore = nullptr;
-    /// The Menu's and the Menu modules' fix keys, the shops' among them.
+    /// The Menu's and the Menu modules' fix keys.
     MenuFixes menuFixes{};
+    /// The shops' fix keys and the new game's clock.
+    ShopFixes shopFixes{};
     LoadFixes loadFixes{};
     /// Null when the application gave no way to save the settings.
     MenuPortHost* portHost = nullptr;
@@ -145,7 +147,7 @@ struct MenuServices {
     /// when the application has no Options pages, and then the command starts a new game at once.
     std::function<MenuScreen(MainMenu& menu, u8& result)> startNewGameFlow;
     /// How the Options' Controls page captures keys; null when the application cannot.
-    KeyCaptureSource* keyCapture = nullptr;
+    KeyCaptureSource* keyListener = nullptr;
     MenuDiscSource* discSource = nullptr;
     std::function<void()> quitGame;
     u8 switchA = 1;

@@ -20,7 +20,7 @@ Result<GameState> MainMenu::newGameStateFromDisc() const
     const GameState& current = *services.gameState;
     fresh.entryMode = current.entryMode;
     fresh.headerWord = current.headerWord;
-    fresh.frameCounter = services.menuFixes.newGameClockFromZero ? 0 : current.frameCounter;
+    fresh.frameCounter = services.shopFixes.newGameClockFromZero ? 0 : current.frameCounter;
     return fresh;
 }
 

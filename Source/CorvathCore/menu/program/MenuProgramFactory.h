@@ -30,7 +30,7 @@ public:
     // The application's, each of which may be empty.
     std::function<void(const PlayerSettings&)> saveSettings;
     std::function<void(const PlayerSettings&)> settingsChanged;
-    KeyCaptureSource* keyCapture = nullptr;
+    KeyCaptureSource* keyListener = nullptr;
     AssetExports* assetExports = nullptr;
     DeviceFiles* deviceFiles = nullptr;
     /// What the Mods folder holds, the Disc 2 expansions apart.

@@ -160,7 +160,7 @@ void GearShopModule::recomputeShopGear(u32 gear)
     const GearPartTables& tables = menuFiles->gearParts;
     u32 pilot = kNoPilot;
     u8 shopFlag = 1;
-    if (gear < kGearCount && services.menuFixes.gearShopPartsAsMenu) {
+    if (gear < kGearCount && services.shopFixes.gearShopPartsAsMenu) {
         pilot = gear == 9 && game->progressFlags() & kProgressCopiedToTen ? 10 : tables.pilots[gear];
         shopFlag = 0;
     } else if (gear < kGearCount) {

@@ -135,7 +135,7 @@ bool GearShopModule::openShop()
     setQuadCorners(nameLabel.front.corners, 16, 32, 96, 13);
     nameLabel.copyFrontToBack();
 
-    modelParameter = static_cast<u16>(services.menuFixes.gearShopModelFieldPace ? 0x100 : 0);
+    modelParameter = static_cast<u16>(services.shopFixes.gearShopModelFieldPace ? 0x100 : 0);
     models.module().arctangentTable = &menuFiles->arctangent;
     if (const Outcome reset = models.reset(false, modelParameter >> 8); reset.failed()) {
         stopWithError(reset.error());

@@ -204,7 +204,7 @@ void ShopModule::sellChosen(u32 newMoney, std::span<u8> sourceIds, std::span<u8>
         if (const auto slot = std::ranges::find(worn, id); slot != worn.end())
             *slot = 0;
     }
-    if (!fromInventory && services.menuFixes.shopSaleRecomputesEquipment && menuFiles)
+    if (!fromInventory && services.shopFixes.shopSaleRecomputesEquipment && menuFiles)
         applyEquipmentEffects(*game, character, menuFiles->equipment);
 }
 

@@ -18,7 +18,7 @@ OptionsOpener openerOf(const MainMenu& menu)
             .openedFromPlay = menu.request.mode == main_mode::kInPlay,
             .saveFolder = menu.services.saveStore,
             .saveTitles = menu.services.menuFiles,
-            .keys = menu.services.keyCapture,
+            .keys = menu.services.keyListener,
             .faceSwap = menu.services.pad && menu.services.pad->exchangeFaceButtons};
 }
 
