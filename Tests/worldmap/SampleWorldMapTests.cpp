@@ -10,8 +10,10 @@
 #include "sound/driver/SoundDriver.h"
 #include "sound/driver/SoundDriverState.h"
 #include "sound/music/FieldSongPlayer.h"
+#include "worldmap/cutscenes/CutsceneTables.h"
 #include "worldmap/drawing/WorldMapDrawingTables.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/WorldMapEmitters.h"
 #include "worldmap/scene/WorldMapScene.h"
 #include "worldmap/sound/WorldMapSound.h"
 #include "worldmap/terrain/TerrainView.h"
@@ -43,7 +45,9 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
         EXPECT_GT(choice.entry.loopCode, 1);
     }
     EXPECT_EQ(tables->cutscenes.scripts.first.size(), 2u);
-    EXPECT_EQ(tables->cutscenes.scripts.second.size(), 2u);
+    // Halvenor's script: four steps of ship and camera, the fade, the last wait and its end.
+    EXPECT_EQ(tables->cutscenes.scripts.second.size(), 54u);
+    EXPECT_EQ(tables->cutscenes.closingDirector.steps.back(), kDirectorEndStep);
 
     const Result<WorldMapDrawingTables> drawing =
         readWorldMapDrawingTables(disc.image, disc.index, DiscRelease::UsaDisc1);
@@ -63,7 +67,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     EXPECT_EQ(scene->baseFile, 43);
     EXPECT_EQ(scene->entrances.size(), 2u);
     ASSERT_TRUE(scene->triggerLists[0]);
-    EXPECT_EQ(scene->triggerLists[0]->size(), 3u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 5u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
     EXPECT_EQ(scene->placements.size(), 8u);
@@ -77,6 +81,20 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z)));
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
+    // The two spots that start the cutscenes can be walked onto, and each names its scene.
+    for (const s32 spot : {3, 4}) {
+        const TriggerRecord& place = (*scene->triggerLists[0])[static_cast<size_t>(spot)];
+        const s32 x = (place.x + place.width / 2) << 12, z = (place.z + place.depth / 2) << 12;
+        EXPECT_TRUE(view.passable(1, view.groundKind(x, z))) << spot;
+        EXPECT_EQ(place.entryWord, spot == 3 ? 16 : 18);
+    }
+    // Their scenes play on a group of their own, with the models and emitter groups the two scenes move.
+    for (const size_t entry : {18u, 20u}) {
+        const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);
+        ASSERT_OK(cutscene);
+        EXPECT_EQ(cutscene->placements.size(), 9u);
+        EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
+    }
     EXPECT_FALSE(view.faulted());
 
     // The village's first roof and the meadow's stone stand on their places: a model's world z is its placement's

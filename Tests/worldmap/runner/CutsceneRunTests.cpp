@@ -125,5 +125,35 @@ TEST_F(CutsceneRun, AScenesOwnRoutinesRefuseTooFewModelsAndAFaultingScriptStopsT
     EXPECT_EQ(played.error(), "a world map cutscene's script starts effect 3 at a place it has not named");
 }
 
+/// The sample's own cutscenes, as its island's spots start them: entered from the place, played with the game's
+/// routines to the end, and handed over to the field where their records leave.
+TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
+{
+    struct Case {
+        u16 scene;
+        u16 map, entrance;
+        s32 firstTask; ///< the director's or the script's start
+    };
+    for (const Case& c : {Case{16, 506, 0, 131}, Case{18, 617, 4, kSecondScriptStart}}) {
+        state.setPlaceMap(0x403);
+        state.setPlaceWord8992(c.scene);
+        const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+        auto& program = static_cast<WorldMapProgram&>(*made);
+        const WorldMapRunner& runner = program.runner();
+        ASSERT_TRUE(runner.playsCutscene());
+        EXPECT_EQ(runner.state->tasks[1].startRoutine, c.firstTask);
+        s32 frames = 0;
+        while (program.status() == ProgramStatus::KeepRunning && frames < 1200) {
+            ASSERT_OK(frame(program)) << c.scene;
+            ++frames;
+        }
+        EXPECT_EQ(program.status(), ProgramStatus::StartRequested) << c.scene;
+        EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+        EXPECT_EQ(state.placeMap(), c.map);
+        EXPECT_EQ(state.placeWord8992(), c.entrance);
+        EXPECT_GT(frames, 100);
+    }
+}
+
 } // namespace
 } // namespace corvath

@@ -40,6 +40,10 @@ namespace fallen {
 enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
+namespace shore {
+enum Actor : u8 { WayHome = FirstOwnActor };
+}
+
 namespace garden {
 enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };
 }

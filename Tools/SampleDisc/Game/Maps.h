@@ -26,5 +26,9 @@ inline constexpr u16 kIslandMeadowEntrance = 2;
 inline constexpr s32 kGardenMap = 239;
 /// Where a lost battle leaves the party, as the game's rules send it.
 inline constexpr s32 kFallenMap = 490;
+/// Where the island's cutscenes leave the party: the old stones after they light up, and the strand where Halvenor
+/// rose.
+inline constexpr s32 kStonesMap = 506;
+inline constexpr s32 kStrandMap = 617;
 
 } // namespace sample

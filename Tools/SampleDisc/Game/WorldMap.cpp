@@ -1,7 +1,8 @@
 // The world map: the Worldmap program's tables at the offsets the program keeps them at, and the one world area of
 // the sample game in directory 36, an island with the village of the square, the meadow beyond it, and a wild stretch
 // in its north where encounters start the field rats' battle. Every scene of the program's table that travels leads
-// to this area; the sample has no cutscenes, so their entries stay empty.
+// to this area. Two spots on the island's south shore start cutscenes: the old stones light up (scene 16) and the
+// sunken ship Halvenor rises from the sea (scene 18); both play on a scene group of their own.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -13,9 +14,11 @@
 #include "Game/Sounds.h"
 #include "Game/WorldMapPictures.h"
 #include "worldmap/program/WorldMapProgramTables.h"
+#include "worldmap/scene/WorldMapEmitters.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sample {
 
@@ -28,6 +31,14 @@ constexpr s32 kIslandGroup = 43;
 constexpr s32 kIslandBlocks = 16;
 constexpr u16 kWorldBankId = 18;
 constexpr u16 kWorldEffectsId = 2;
+/// The cutscenes' scene group: the island's ground and sound with an archive of its own.
+constexpr s32 kCutsceneGroup = 80;
+constexpr u16 kLightingScene = 16, kShipScene = 18;
+/// A scene's entry in the scene table.
+constexpr size_t sceneEntry(u16 scene)
+{
+    return scene + 2u;
+}
 
 // Ground kinds of the island's cells.
 constexpr u16 kSea = 0, kGrass = 1, kForest = 2, kSand = 3, kWild = 4;
@@ -36,6 +47,11 @@ constexpr s32 kWildRegion = 1;
 // Where the places stand, in whole units; the island's middle is at (16384, 16384).
 constexpr s16 kVillageX = 16000, kVillageZ = 16600;
 constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
+// The cutscenes' spots on the south shore, away from the roads between the places.
+constexpr s16 kStonesX = 14600, kStonesZ = 19400;
+constexpr s16 kWreckX = 16000, kWreckZ = 20400;
+/// A world map place, whose entry word is the scene it starts.
+constexpr u16 kCutscenePlace = kFirstWorldMapPlace | 3;
 constexpr s32 kIslandMiddle = 16384;
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
@@ -77,6 +93,8 @@ void placeTravelTables(MemoryImage& program)
     scenes[0] = {-1, 0, 0, 0};
     for (size_t era = 1; era <= 9; ++era)
         scenes[era] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
+    for (const u16 cutscene : {kLightingScene, kShipScene})
+        scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -121,6 +139,29 @@ void placeTravelTables(MemoryImage& program)
                 {15600, 17200, 14000, 18800, 12800, 16400, 13400, 13600, 16000, 12400, 18600, 13200, 18200, 15000}));
 }
 
+/// The old stones light up: the light and the pillars brighten, the picture shimmers, grows and settles, the light
+/// blinks, and the scene fades out. The camera pulls back from the start.
+void placeLightingDirector(MemoryImage& program)
+{
+    placeAt(program, "the closing director's steps", 0x2ABD0, std::array<u16, 8>{16, 2, 4, 17, 5, 3, 63, 64});
+    placeAt(program, "the closing director's durations", 0x2AC1C, std::array<u16, 8>{20, 50, 40, 40, 40, 30, 40, 0});
+}
+
+/// Halvenor rises: the ship shows and climbs through its four steps of spray and light while the camera takes its
+/// set-ups, then the picture fades out and the script ends.
+void placeShipScript(MemoryImage& program)
+{
+    enum : u16 { End = 0, Wait = 1, Signal = 2, SetFade = 11 };
+    constexpr u16 kCamera = 2, kShip = 3;
+    placeAt(program, "the second cutscene script", 0x2B170,
+            std::array<u16, 54>{Wait, 20, Signal, kShip, 1,  0, Signal,  kCamera, 2, 0, //
+                                Wait, 60, Signal, kShip, 2,  0, Signal,  kCamera, 3, 0, //
+                                Wait, 60, Signal, kShip, 3,  0, Signal,  kCamera, 4, 0, //
+                                Wait, 60, Signal, kShip, 4,  0, Signal,  kCamera, 6, 0, //
+                                Wait, 60, Signal, 0,     13, 0, SetFade, 2,       4, 0, //
+                                Wait, 40, End,    0});
+}
+
 void placeSceneObjectTables(MemoryImage& program)
 {
     std::array<u16, 18> spinning{}, turning{};
@@ -144,12 +185,12 @@ void placeSceneObjectTables(MemoryImage& program)
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
     // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
     placeAt(program, "the cutscene camera path", 0x2A900, std::array<u16, 4>{0, 0, 0, 0xFFFF});
-    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u, 0x2ABA8u, 0x2ABD0u})
+    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u, 0x2ABA8u})
         placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
-    // Both scripts end at once, so plain travel never waits on them.
+    placeLightingDirector(program);
     placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});
     placeAt(program, "the ribbon stops", 0x2AFCC, std::array<u8, 420>{});
-    placeAt(program, "the second cutscene script", 0x2B170, std::array<u16, 2>{0, 0});
+    placeShipScript(program);
 }
 
 /// Eight bytes: x, y, z and a pad.
@@ -360,7 +401,9 @@ Bytes islandArchive()
     const std::vector<TriggerRecord> places{
         {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
-        {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage}};
+        {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
+        {kStonesX - 60, kStonesZ - 60, 120, 120, kCutscenePlace, kLightingScene, 3, 0},
+        {kWreckX - 60, kWreckZ - 60, 120, 120, kCutscenePlace, kShipScene, 4, 0}};
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)}};
@@ -393,6 +436,8 @@ Bytes islandArchive()
         {"Harrowdale", 16, 1},
         {"The Meadow", 16, 1},
         {"The grass grows tall to the north.\nSomething stirs in it.", 32, 4},
+        {"The Old Stones", 16, 1},
+        {"Halvenor's Rest", 16, 1},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());
@@ -403,17 +448,96 @@ Bytes islandArchive()
     return writeWorldMapArchive(archive);
 }
 
-void addIslandSound(DiscBuilder& disc)
+/// The old stones and the wreck: the two pillars and the light of scene 16 first, then the reef's four rocks and
+/// Halvenor's hull and mast, which scene 18 raises.
+std::vector<ModelPlacement> cutscenePlacements()
+{
+    constexpr s16 kPillarsX = 16384, kPillarsZ = 16384;
+    constexpr s16 kWreckSeaX = 6144, kWreckSeaZ = 6656;
+    const s16 ground = groundAt(kPillarsX, kPillarsZ);
+    std::vector<ModelPlacement> placements{
+        {0, 0, s16(kPillarsX - 70), ground, s16(-kPillarsZ), 0, 0, 0},
+        {0, 0, s16(kPillarsX + 70), ground, s16(-kPillarsZ), 0, 0, 0},
+        {1, 0, kPillarsX, s16(ground - 100), s16(-kPillarsZ), 0, 0, 0},
+    };
+    for (const auto& [dx, dz] : std::array<std::array<s16, 2>, 4>{{{-60, -50}, {70, 40}, {-80, 60}, {60, -70}}})
+        placements.push_back({2, 0, s16(kWreckSeaX + dx), 0, s16(-(kWreckSeaZ + dz)), 0, 0, 0});
+    placements.push_back({3, 0, kWreckSeaX, 128, s16(-kWreckSeaZ), 0, 0, 0});
+    placements.push_back({4, 0, kWreckSeaX, 128, s16(-kWreckSeaZ), 0, 0, 0});
+    return placements;
+}
+
+/// One emitter: sparks thrown from a ring round its place, rising and fading.
+Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
+{
+    Emitter emitter;
+    emitter.mostLive = 20;
+    emitter.life = life;
+    emitter.shape = 1;
+    emitter.interval = 1;
+    emitter.aimOffset = {0, rise, 0};
+    emitter.speed = 3 * 4096;
+    emitter.throwRadius = 40;
+    emitter.aimRadius = 60;
+    emitter.startSize = {8, 8};
+    emitter.startColour = rgb | u32{0x21} << 24;
+    emitter.colourStep = 0x00FAFAFA;
+    return emitter;
+}
+
+/// The ship's groups: spray as it breaks the surface (3, 5, 6, 7, 10), foam (8, 9), glints (11, 12), and its light
+/// above (13) and on the water below (14). The other groups are empty.
+Bytes cutsceneEmitters()
+{
+    constexpr s32 kGroups = 15;
+    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
+    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    for (const s32 spray : {3, 5, 6, 7, 10})
+        group(spray, sprayEmitter(0xF0E0C0, -120, 40));
+    for (const s32 foam : {8, 9})
+        group(foam, sprayEmitter(0xFFFFFF, -40, 30));
+    for (const s32 glint : {11, 12})
+        group(glint, sprayEmitter(0x60D0FF, -200, 50));
+    group(13, sprayEmitter(0xFFE080, -300, 60));
+    group(14, sprayEmitter(0x80C0FF, -20, 40));
+    Bytes bytes(sizeof(emitters));
+    std::memcpy(bytes.data(), emitters.data(), bytes.size());
+    return bytes;
+}
+
+Bytes cutsceneArchive()
+{
+    WorldMapArchive archive;
+    archive.sections.resize(26);
+    archive.section(WorldMapSection::Places) = writeWorldMapPlaces({}, {});
+    // Parts: a pillar, the light, a rock, the hull and the mast.
+    archive.section(WorldMapSection::Model) =
+        writeMdlModel({{boxPart(10, 72, 176, 168, 150), boxPart(12, 12, 250, 236, 180), boxPart(18, 10, 96, 92, 100),
+                        boxPart(44, 20, 120, 84, 52), boxPart(4, 90, 224, 214, 190)}});
+    archive.section(WorldMapSection::Collision) =
+        writeWorldMapCollision({boxFloor(10), boxFloor(12), boxFloor(18), boxFloor(44), boxFloor(4)});
+    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(cutscenePlacements());
+    archive.section(WorldMapSection::Effects) = cutsceneEmitters();
+    archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
+    archive.section(WorldMapSection::FirstAnimations) = noAnimations();
+    archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
+    archive.section(WorldMapSection::Messages) = writeMessageTable({});
+    for (u32 region = 0; region < 16; ++region)
+        archive.sections[10 + region] = writeEncounterRegion(EncounterRegion{});
+    return writeWorldMapArchive(archive);
+}
+
+void addGroupSound(DiscBuilder& disc, s32 group)
 {
     const std::vector<BankInstrument> instruments = makeInstruments();
-    disc.addFile(kWorldDirectory, kIslandGroup + 4, writeInstrumentBank(kWorldBankId, instruments));
+    disc.addFile(kWorldDirectory, group + 4, writeInstrumentBank(kWorldBankId, instruments));
     const std::array<std::pair<u8, s32>, 3> songs{{{1, 5}, {0, 7}, {2, 8}}};
     for (const auto& [number, file] : songs) {
         Song song = makeSong(number);
         song.bankId = kWorldBankId;
-        disc.addFile(kWorldDirectory, kIslandGroup + file, writeSong(song));
+        disc.addFile(kWorldDirectory, group + file, writeSong(song));
     }
-    disc.addFile(kWorldDirectory, kIslandGroup + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
+    disc.addFile(kWorldDirectory, group + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
 }
 
 /// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her.
@@ -434,11 +558,15 @@ void addWorldMap(DiscBuilder& disc)
     placeTravelTables(program);
     placeSceneObjectTables(program);
     placeDrawingTables(program);
-    disc.addFile(kWorldDirectory, kIslandGroup + 1, packLzss(islandArchive()));
-    disc.addFile(kWorldDirectory, kIslandGroup + 9, writeTerrainFile(islandTerrain()));
-    disc.addFile(kWorldDirectory, kIslandGroup + 2, makeGroundTextures());
-    disc.addFile(kWorldDirectory, kIslandGroup + 3, makeSkyTextures(&kindAt));
-    addIslandSound(disc);
+    // The cutscenes' group shares the island's ground, sky and sound.
+    for (const auto& [group, archive] :
+         {std::pair{kIslandGroup, islandArchive()}, {kCutsceneGroup, cutsceneArchive()}}) {
+        disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
+        disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
+        disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
+        disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt));
+        addGroupSound(disc, group);
+    }
     addWorldMapSprites(disc);
 }
 
