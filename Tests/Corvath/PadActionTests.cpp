@@ -206,6 +206,23 @@ TEST_F(PadActionsTest, ATapWithinOneFrameReachesExactlyOneBlank)
     EXPECT_THAT(port.Queued(), ElementsAre(PadSample{.buttons = Cross}, PadSample{}));
 }
 
+TEST_F(PadActionsTest, AWheelNotchPressesItsScrollKeyForThatFrameAndStillZooms)
+{
+    Apply([](ControlSettings& c) {
+        c.keysOf(BindingAction::Up).push_back("MouseScrollUp");
+        c.keysOf(BindingAction::Left).push_back("MouseScrollDown");
+    });
+    input.InputKey(platform::WheelEvent{1});
+    EXPECT_EQ(actions->ReadPad(input).buttons, PadButtons{Up});
+    ViewInput view;
+    actions->ReadView(view, input, false, 0);
+    EXPECT_FLOAT_EQ(view.MouseZoom, 1);
+    input.EndFrame();
+    EXPECT_EQ(actions->ReadPad(input).buttons, PadButtons{});
+    input.InputKey(platform::WheelEvent{-2});
+    EXPECT_EQ(actions->ReadPad(input).buttons, PadButtons{Left});
+}
+
 TEST_F(PadActionsTest, CameraButtonsSetToZoomGiveTheShouldersAsTheSecondWord)
 {
     Apply([](ControlSettings& c) { c.cameraButtons = CameraButtons::Zoom; });

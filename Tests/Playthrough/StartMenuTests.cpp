@@ -1,8 +1,10 @@
-// The game's start screen in the whole program, played with the keyboard: the boot's first map opens it with its
-// load-game instruction and goes on by what the player did there, and a cleared save in the player's folder brings
-// the New Game+ question, the load screen and the New Game+ page to its new-game command.
+// The game's start screen in the whole program, played with the keyboard, and its New Game+ question and page with
+// each device: the boot's first map opens it with its load-game instruction and goes on by what the player did there,
+// and a cleared save in the player's folder brings the New Game+ question, the load screen and the New Game+ page to
+// its new-game command.
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
@@ -22,7 +24,9 @@ constexpr u8 kCarriedItem = 60;
 const platform::Key kCancel{"Escape"};
 
 struct StartScreen {
-    explicit StartScreen(std::string_view settings = {})
+    explicit StartScreen(std::string_view settings = {},
+                         PlaythroughOptions options = {.discs = {1}, .windowSize = {640, 480}})
+        : game(std::move(options))
     {
         game.writeSettings(settings);
         game.start();
@@ -81,7 +85,7 @@ struct StartScreen {
         game.runFrames(8);
     }
 
-    Playthrough game{{.discs = {1}, .windowSize = {640, 480}}};
+    Playthrough game;
     u8 newGameCount = 0;
 };
 
@@ -160,6 +164,85 @@ TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
     EXPECT_EQ(game.inventoryCounts(InventoryKind::Items)[static_cast<size_t>(at - items.begin())],
               std::min(start.newGameCount + kCarriedItem, 99));
 }
+
+class StartMenuByDevice : public testing::TestWithParam<InputDevice> {
+protected:
+    /// The system's events bring the virtual pad; nothing here reads a picture.
+    static inline const PlaythroughOptions kDevices{.discs = {1}, .window = false, .systemEvents = true};
+
+    // Pads on the developer's desk stay out of it.
+    ScopedVariable onlyVirtualPads{"SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000"};
+};
+
+// Cancel brings the start list back with the game as it was, "No" a plain new game, and "Yes", through the load
+// screen, the New Game+ page whose Items carry over.
+TEST_P(StartMenuByDevice, TheNewGamePlusQuestionAndPageTakeTheDevice)
+{
+    using enum OptionsKey;
+    const auto asked = [](MainMenu& m) { return m.twoChoiceShown != 0; };
+    const auto toTheQuestion = [&](StartScreen& start, OptionsDriver& device) {
+        // The list opens on loading; up goes to the new game.
+        device.press(Up);
+        device.press(Confirm);
+        return start.waitFor(asked);
+    };
+    {
+        StartScreen start(OptionsDriver::kMouseBindings, kDevices);
+        start.saveClearedGame();
+        OptionsDriver device(start.game, GetParam());
+        ASSERT_TRUE(start.onStartList());
+        ASSERT_TRUE(toTheQuestion(start, device)) << "no New Game+ question";
+        const u32 money = start.game.kernel().gameState.money();
+        device.press(Cancel);
+        ASSERT_TRUE(start.onStartList()) << "cancel does not bring the start list back";
+        EXPECT_EQ(start.game.kernel().gameState.money(), money);
+
+        device.press(Confirm);
+        ASSERT_TRUE(start.waitFor(asked));
+        device.press(Left);
+        device.press(Confirm);
+        ASSERT_TRUE(start.game.runUntil([&] { return start.menu() == nullptr; }, 10)) << "no plain new game";
+        EXPECT_NE(start.game.kernel().gameState.startKind, StartKind::NewGamePlus);
+    }
+    StartScreen start(OptionsDriver::kMouseBindings, kDevices);
+    const u8 item = start.saveClearedGame();
+    OptionsDriver device(start.game, GetParam());
+    ASSERT_TRUE(start.onStartList());
+    ASSERT_TRUE(toTheQuestion(start, device));
+    device.press(Confirm);
+    ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
+        << "no load screen";
+    start.game.runSeconds(0.5);
+    // Its third entry loads; the first block holds the cleared save; the question's left answer is yes.
+    device.press(Confirm);
+    start.game.runSeconds(0.5);
+    device.press(Confirm);
+    ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.messageShown != 0; }));
+    device.press(Left);
+    device.press(Confirm);
+    ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.messageShown != 0; }));
+    device.press(Confirm);
+    ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.optionsLayer.on && m.windowShown[3]; }))
+        << "no New Game+ page";
+    start.game.runSeconds(0.5);
+    // "Items" is the third choice; "Start" the last row.
+    device.press(Down, 2);
+    device.press(Right);
+    device.press(Down, 6);
+    device.press(Confirm);
+    ASSERT_TRUE(start.game.runUntil([&] { return start.menu() == nullptr; }, 10)) << "the Menu does not leave";
+    const GameState& game = start.game.kernel().gameState;
+    EXPECT_EQ(game.startKind, StartKind::NewGamePlus);
+    const ByteSpan items = game.inventoryItems(InventoryKind::Items);
+    const auto at = std::ranges::find(items, item);
+    ASSERT_NE(at, items.end());
+    EXPECT_EQ(game.inventoryCounts(InventoryKind::Items)[static_cast<size_t>(at - items.begin())],
+              std::min(start.newGameCount + kCarriedItem, 99));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartMenuByDevice,
+                         testing::Values(InputDevice::Keyboard, InputDevice::Pad, InputDevice::Mouse),
+                         [](const testing::TestParamInfo<InputDevice>& info) { return nameOf(info.param); });
 
 TEST(StartMenu, WithoutAClearedSaveTheNewGameStartsAtOnceWithTheClockAsSet)
 {

@@ -26,7 +26,8 @@ struct DeviceKeys {
 constexpr DeviceKeys kDeviceKeys[] = {
     {"E", Pad::Bottom, LeftMouseButton},          {"Q", Pad::Right, RightMouseButton},
     {"R", Pad::RightShoulder, MiddleMouseButton}, {"Down", Pad::DPadDown, ThumbMouseButton},
-    {"Right", Pad::DPadRight, ThumbMouseButton2},
+    {"Right", Pad::DPadRight, ThumbMouseButton2}, {"Up", Pad::DPadUp, MouseScrollUp},
+    {"Left", Pad::DPadLeft, MouseScrollDown},
 };
 
 bool commandListUp(const MainMenu& menu)
@@ -37,14 +38,16 @@ bool commandListUp(const MainMenu& menu)
 
 } // namespace
 
-// The middle button leaves the camera's reset for Next page.
+// The middle button leaves the camera's reset for Next page; the wheel turned up is Up, turned down Left.
 const char* const OptionsDriver::kMouseBindings =
     "controls.cross = E Enter Gamepad_FaceButton_Bottom LeftMouseButton\n"
     "controls.circle = Q Escape Gamepad_FaceButton_Right RightMouseButton\n"
     "controls.r1 = R Gamepad_RightShoulder MiddleMouseButton\n"
     "controls.down = S Down Gamepad_DPad_Down Gamepad_LeftStick_Down ThumbMouseButton\n"
     "controls.right = D Right Gamepad_DPad_Right Gamepad_LeftStick_Right ThumbMouseButton2\n"
-    "controls.view_reset = Gamepad_RightThumbstick\n";
+    "controls.view_reset = Gamepad_RightThumbstick\n"
+    "controls.up = W Up Gamepad_DPad_Up Gamepad_LeftStick_Up MouseScrollUp\n"
+    "controls.left = A Left Gamepad_DPad_Left Gamepad_LeftStick_Left MouseScrollDown\n";
 
 OptionsDriver::OptionsDriver(Playthrough& game, InputDevice device) : game_(game), device_(device)
 {
@@ -122,10 +125,18 @@ void OptionsDriver::tapButton(Pad button)
 
 void OptionsDriver::click(platform::Key button)
 {
+    if (button == MouseScrollUp || button == MouseScrollDown)
+        return turnWheel(button == MouseScrollUp ? 1 : -1);
     game_.send(platform::MouseButtonEvent{button, true});
     game_.runFrames(kHeldFrames);
     game_.send(platform::MouseButtonEvent{button, false});
     game_.runFrames(kHeldFrames);
+}
+
+void OptionsDriver::turnWheel(float notches)
+{
+    game_.send(platform::WheelEvent{notches});
+    game_.runFrames(2 * kHeldFrames);
 }
 
 std::string nameOf(InputDevice device)

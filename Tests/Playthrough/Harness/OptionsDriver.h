@@ -1,6 +1,6 @@
 // Playing the Menu's Options with one of the three kinds of input a player has: the keyboard, a pad, or the mouse,
-// whose buttons the settings bind to the Menu's commands. Every device gives the same five commands, so one walk
-// through the pages serves all three.
+// whose buttons and wheel the settings bind to the Menu's commands. Every device gives the same seven commands, so one
+// walk through the pages serves all three.
 #pragma once
 
 #include "PlatformSupport/VirtualPad.h"
@@ -15,11 +15,12 @@ namespace corvath::test {
 enum class InputDevice { Keyboard, Pad, Mouse };
 
 /// What each device can do in the Options.
-enum class OptionsKey { Confirm, Cancel, NextPage, Down, Right };
+enum class OptionsKey { Confirm, Cancel, NextPage, Down, Right, Up, Left };
 
 class OptionsDriver {
 public:
-    /// Settings lines that give the mouse's five buttons the five commands, written before the start.
+    /// Settings lines that give the mouse's five buttons and its wheel's two ways the seven commands, written before
+    /// the start.
     static const char* const kMouseBindings;
 
     /// A pad is plugged in for as long as the driver lives; the game must have started for it.
@@ -41,6 +42,7 @@ private:
     void tapKey(const char* name);
     void tapButton(VirtualPad::Button button);
     void click(platform::Key button);
+    void turnWheel(float notches);
 
     Playthrough& game_;
     InputDevice device_;

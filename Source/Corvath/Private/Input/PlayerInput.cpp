@@ -44,6 +44,7 @@ void UEnhancedPlayerInput::InputKey(const platform::Event& event)
         mouseTravel_.y += move->delta.y;
     } else if (const auto* wheel = std::get_if<platform::WheelEvent>(&event)) {
         wheel_ += wheel->delta;
+        PressScrollKey(wheel->delta);
     }
 }
 
@@ -56,6 +57,13 @@ void UEnhancedPlayerInput::SetDown(platform::Key key, bool down)
         down_.erase(key);
         ignoredUntilRelease_.erase(key);
     }
+}
+
+// A notch of the wheel is also a key that goes down and up again within the frame, so a binding may name it.
+void UEnhancedPlayerInput::PressScrollKey(float delta)
+{
+    if (delta != 0)
+        pressedThisFrame_.insert(delta > 0 ? MouseScrollUp : MouseScrollDown);
 }
 
 void UEnhancedPlayerInput::EndFrame()

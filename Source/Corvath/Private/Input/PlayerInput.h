@@ -72,6 +72,7 @@ public:
 private:
     float KeyValue(platform::Key key) const;
     void SetDown(platform::Key key, bool down);
+    void PressScrollKey(float delta);
 
     const UInputMappingContext* context_ = nullptr;
     std::set<platform::Key> down_;
