@@ -71,6 +71,8 @@ void SkirrowGear::reset(SkirrowArena& arena)
     heatDamageBySpecials = heatDamageByBoosting = thirdAttackPresses = attackPresses = 0;
     clearStatus(*this);
     if (file != nullptr) {
+        const auto scale = static_cast<s16>(file->body.kept32);
+        model.scale = {scale, scale, scale};
         driveMultiplier = file->body.kept15;
         motionSpeed = baseMotionSpeed = static_cast<s16>(file->body.baseRate);
     }

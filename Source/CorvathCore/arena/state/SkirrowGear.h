@@ -6,6 +6,8 @@
 #include "arena/data/SkirrowGearFile.h"
 #include "arena/data/SkirrowHeightfield.h"
 #include "arena/data/SkirrowProgramTables.h"
+#include "arena/state/SkirrowGearAnimState.h"
+#include "arena/state/SkirrowGearModel.h"
 #include "base/Flags.h"
 #include "kernel/geometry/Vector.h"
 
@@ -180,8 +182,11 @@ struct SkirrowGear {
     const SkirrowGearTableEntry* tableEntry = nullptr;
     const SkirrowSoundList* soundList = nullptr;
 
-    // The guard timer and the combat values, the hit info, the 16 hit slots, the 8 projectile slots and the posable
-    // model with its animation states are added by the code that owns them.
+    SkirrowGearModel model;
+    SkirrowGearAnimState animation;
+
+    // The combat values, the hit info, the 16 hit slots and the 8 projectile slots are added by the code that owns
+    // them.
 
     u32 side() const { return status.has(SkirrowGearStatus::Side) ? 1 : 0; }
 
