@@ -197,6 +197,46 @@ TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtThe
     EXPECT_EQ(leader().z() >> 12, kMeadowEntranceZ);
 }
 
+/// The south shore's places: each names itself and circle enters its map, where the spot between the standing stones
+/// starts the cutscene; it cannot be saved inside, and played to its end it leaves the party on the map again.
+struct ShoreSpot {
+    s32 x, z;
+    u16 name, scene;
+    s32 map;
+};
+
+class ShoreCutscenes : public WorldMapTravel, public testing::WithParamInterface<ShoreSpot> {};
+
+TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
+{
+    const ShoreSpot spot = GetParam();
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheMap(spot.x, spot.z, 30, 90));
+    ASSERT_EQ(world().trigger.nameMessage, spot.name);
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+    ASSERT_TRUE(walkTo(game, 0, -30));
+    game.press(Down);
+    ASSERT_TRUE(game.runUntil([&] { return worldMap() && worldMap()->runner().playsCutscene(); }, 10))
+        << "the spot between the stones starts nothing";
+    game.release(Down);
+    EXPECT_EQ(world().sceneNumber, spot.scene);
+    game.runSeconds(2);
+    game.tap(*platform::findKey("F5"));
+    EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 30)) << "the cutscene never ends";
+    game.runSeconds(1.5);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
+                         testing::Values(ShoreSpot{kStonesX, kStonesZ, 3, 16, sample::kStonesMap},
+                                         ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap}));
+
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
 {
     leaveTheMeadowByTheStile();

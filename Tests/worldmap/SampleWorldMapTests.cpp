@@ -81,12 +81,12 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z)));
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
-    // The two spots that start the cutscenes can be walked onto, and each names its scene.
+    // The two places that lead to the cutscenes' maps can be walked onto.
     for (const s32 spot : {3, 4}) {
         const TriggerRecord& place = (*scene->triggerLists[0])[static_cast<size_t>(spot)];
         const s32 x = (place.x + place.width / 2) << 12, z = (place.z + place.depth / 2) << 12;
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z))) << spot;
-        EXPECT_EQ(place.entryWord, spot == 3 ? 16 : 18);
+        EXPECT_EQ(place.placeMap, spot == 3 ? 506 : 617);
     }
     // Their scenes play on a group of their own, with the models and emitter groups the two scenes move.
     for (const size_t entry : {18u, 20u}) {

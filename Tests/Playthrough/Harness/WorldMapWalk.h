@@ -14,6 +14,9 @@ inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
 inline constexpr s32 kVillageX = 16000, kVillageZ = 16600;
 /// North of this line the island's grass grows wild.
 inline constexpr s32 kWildEdgeZ = 16384 - 2600;
+/// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.
+inline constexpr s32 kStonesX = 14600, kStonesZ = 19400;
+inline constexpr s32 kWreckX = 16000, kWreckZ = 20400;
 } // namespace island
 
 /// The four arrows in the order that the camera turns them through: up, right, down, left.

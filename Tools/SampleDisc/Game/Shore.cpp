@@ -1,6 +1,7 @@
-// Maps 506 and 617, where the island's two cutscenes leave the party: the old stones' ring of grass on the south
-// shore, and the strand where Halvenor came up out of the sea. Each is a patch of grass with a path home to the
-// square in the north; the ways in are the ones the cutscenes name (0 for the stones, 4 for the strand).
+// Maps 506 and 617 on the island's south shore: the old stones' ring of grass, and the strand over the sea where
+// Halvenor lies. Each is a patch of grass with a path home to the square in the north and a spot between its two
+// standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
+// the stones, 4 for the strand), and the island's places lead in by way 1.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -25,35 +26,45 @@ MdlModel buildScenery(Material standing)
     kPlan.draw(mesh, 80, Material::Grass);
     const Surface grass = surfaceOf(Material::Grass, 72), stone = surfaceOf(standing, 64);
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, grass, grass);
-    for (const s16 x : {-70, 70})
-        mesh.box({s16(x - 10), -90, -20}, {s16(x + 10), 0, 0}, stone, stone);
+    for (const s16 x : {-40, 40})
+        mesh.box({s16(x - 10), -90, -75}, {s16(x + 10), 0, -55}, stone, stone);
     return mesh.model();
 }
 
-std::string scripts()
+/// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
+constexpr s16 kSpotZ = -70;
+
+std::string scripts(u16 scene)
 {
-    return scriptText({.waysIn = {{0, 0, Facing::North},
-                                  {0, 0, Facing::North},
-                                  {0, 0, Facing::North},
-                                  {0, 0, Facing::North},
-                                  {-40, 30, Facing::North}},
-                       .song = SongNumber::Morning,
-                       .actors = doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0"))});
+    return scriptText(
+        {.waysIn = {{0, 0, Facing::North},
+                    {0, 10, Facing::South},
+                    {0, 0, Facing::North},
+                    {0, 0, Facing::North},
+                    {-30, 0, Facing::North}},
+         .song = SongNumber::Morning,
+         .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
+                          doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)))});
 }
 
-void addShoreMap(DiscBuilder& disc, s32 map, Material standing)
+void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
-    addMap(disc, map, mapOf(kPlan, buildScenery(standing), scripts(), std::move(actors)));
+    placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
+    MapArt shore = mapOf(kPlan, buildScenery(standing), scripts(scene), std::move(actors));
+    // The sprite blocks are laid out as on every map, with one figure's file in them.
+    shore.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    shore.spriteSlots = spriteSlotsFor(1);
+    addMap(disc, map, shore);
 }
 
 } // namespace
 
 void addShore(DiscBuilder& disc)
 {
-    addShoreMap(disc, kStonesMap, Material::Stone);
-    addShoreMap(disc, kStrandMap, Material::Planks);
+    addShoreMap(disc, kStonesMap, Material::Stone, 16);
+    addShoreMap(disc, kStrandMap, Material::Planks, 18);
 }
 
 } // namespace sample

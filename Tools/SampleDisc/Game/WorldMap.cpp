@@ -1,8 +1,9 @@
 // The world map: the Worldmap program's tables at the offsets the program keeps them at, and the one world area of
 // the sample game in directory 36, an island with the village of the square, the meadow beyond it, and a wild stretch
 // in its north where encounters start the field rats' battle. Every scene of the program's table that travels leads
-// to this area. Two spots on the island's south shore start cutscenes: the old stones light up (scene 16) and the
-// sunken ship Halvenor rises from the sea (scene 18); both play on a scene group of their own.
+// to this area. Two places on the island's south shore lead to the maps whose spots start the cutscenes: the old
+// stones light up (scene 16) and the sunken ship Halvenor rises from the sea (scene 18), both on a scene group of
+// their own.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -47,11 +48,11 @@ constexpr s32 kWildRegion = 1;
 // Where the places stand, in whole units; the island's middle is at (16384, 16384).
 constexpr s16 kVillageX = 16000, kVillageZ = 16600;
 constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
-// The cutscenes' spots on the south shore, away from the roads between the places.
+// The old stones and the strand on the south shore, away from the roads between the other places.
 constexpr s16 kStonesX = 14600, kStonesZ = 19400;
 constexpr s16 kWreckX = 16000, kWreckZ = 20400;
-/// A world map place, whose entry word is the scene it starts.
-constexpr u16 kCutscenePlace = kFirstWorldMapPlace | 3;
+/// The shore maps' way in from the island.
+constexpr u16 kFromTheIsland = 1;
 constexpr s32 kIslandMiddle = 16384;
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
@@ -402,8 +403,8 @@ Bytes islandArchive()
         {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
-        {kStonesX - 60, kStonesZ - 60, 120, 120, kCutscenePlace, kLightingScene, 3, 0},
-        {kWreckX - 60, kWreckZ - 60, 120, 120, kCutscenePlace, kShipScene, 4, 0}};
+        {kStonesX - 60, kStonesZ - 60, 120, 120, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
+        {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0}};
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)}};
