@@ -1,5 +1,6 @@
 // The sample's island as a player travels it: out of the meadow by the stile onto the world map, a walk, a ride in
 // Wren's guardian, the rats met in the wild grass and fought, and a walk back into the meadow.
+#include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
@@ -236,6 +237,47 @@ TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
 INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
                          testing::Values(ShoreSpot{kStonesX, kStonesZ, 3, 16, sample::kStonesMap},
                                          ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap}));
+
+TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAndThePartyStandsUnderTheFlames)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    // South-west past the village to the beacon's hill, whose name window circle takes up.
+    ASSERT_TRUE(walkOnTheMap(kBeaconX, kBeaconZ, 30, 120));
+    ASSERT_EQ(world().trigger.nameMessage, 5) << "the beacon's name is not shown";
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
+    game.runSeconds(1.5);
+
+    ASSERT_TRUE(walkUpTo(game, sample::beacon::Keeper));
+    game.tap(Enter);
+    game.runSeconds(1);
+    ASSERT_NE(newestWindow(game), nullptr) << "the keeper says nothing";
+    // Closing the keeper's words ends the field, so they are not read through the field's windows.
+    for (int page = 0; page < 5 && !game.runner().worldMapProgram(); ++page) {
+        game.tap(Enter);
+        game.runSeconds(1);
+    }
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+    ASSERT_TRUE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(world().sceneNumber, sample::kBlazeScene);
+    game.runSeconds(2);
+    ASSERT_TRUE(worldMap()) << "the blaze ended within two seconds";
+    game.tap(platform::Key{"F5"});
+    EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
+
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 20));
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
+    EXPECT_EQ(word(kPlaceEntry), 2);
+    game.runSeconds(1);
+    EXPECT_EQ(leaderOf(game).x(), 60);
+    EXPECT_EQ(leaderOf(game).z(), -40);
+    // The field looks the way the blaze's camera last did, so the arrows turn with it; the party walks on.
+    game.hold(Up, 0.5);
+    EXPECT_TRUE(leaderOf(game).x() != 60 || leaderOf(game).z() != -40) << "the party cannot walk on";
+}
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
 {

@@ -65,9 +65,9 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     const Result<WorldMapScene> scene = readWorldMapScene(disc.image, disc.index, tables.scenes[1]);
     ASSERT_OK(scene);
     EXPECT_EQ(scene->baseFile, 43);
-    EXPECT_EQ(scene->entrances.size(), 2u);
+    EXPECT_EQ(scene->entrances.size(), 3u);
     ASSERT_TRUE(scene->triggerLists[0]);
-    ASSERT_EQ(scene->triggerLists[0]->size(), 5u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 6u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
     EXPECT_EQ(scene->placements.size(), 8u);

@@ -12,6 +12,8 @@ inline constexpr s32 kStileX = 300, kStileZ = -84;
 inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
 /// The village of the square, whose place the party walks into.
 inline constexpr s32 kVillageX = 16000, kVillageZ = 16600;
+/// The old beacon's hill, whose place the party walks into.
+inline constexpr s32 kBeaconX = 14800, kBeaconZ = 17900;
 /// North of this line the island's grass grows wild.
 inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 /// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.

@@ -72,6 +72,23 @@ TEST_F(SceneRun, SceneThirteenShakesWidensItsRingsOnItsDirectorsCuesAndLeavesFor
     EXPECT_GT(frames, (11 + 11 + 11 + 21 + 31 + 21) / 2);
 }
 
+TEST_F(SceneRun, TheSampleBeaconsBlazePlaysItsOwnDirectorToItsEndAndLeavesUnderTheFlames)
+{
+    // The sample's own entry and director, as the beacon's keeper enters them: 30 + 40 + 60 + 60 + 40 ticks of cues,
+    // entry 0 twice, a tick more for each.
+    state.setPlaceWord8992(13);
+    state.setBlockWord(8990, 0);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    ASSERT_TRUE(program.runner().playsCutscene());
+    const s32 frames = sample::require(play(program, 900));
+    EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(state.placeMap(), 132);
+    EXPECT_EQ(state.placeWord8992(), 2);
+    EXPECT_GT(frames, (31 + 31 + 41 + 61 + 61 + 41) / 2);
+}
+
 TEST_F(SceneRun, SceneNineOnAnIslandOfEightModelsStopsWithItsSentence)
 {
     // The flyer's start runs with the cutscene's first tick, as the world map is made.

@@ -44,6 +44,10 @@ namespace shore {
 enum Actor : u8 { WayHome = FirstOwnActor, Stones };
 }
 
+namespace beacon {
+enum Actor : u8 { Keeper = FirstOwnActor, DownPath };
+}
+
 namespace garden {
 enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };
 }

@@ -22,6 +22,13 @@ inline constexpr u16 kIslandMeadowPlace = kFirstWorldMapPlace | 2;
 inline constexpr u16 kIslandScene = 1;
 inline constexpr u16 kIslandMeadowEntrance = 2;
 
+/// The old beacon on the island's south-west hill, which the world map's place 3 enters by entrance 0 and which its
+/// keeper's kindling leaves by entrance 2, under the flames, once the world map has shown the blaze.
+inline constexpr s32 kBeaconMap = 132;
+inline constexpr u16 kIslandBeaconPlace = kFirstWorldMapPlace | 3;
+inline constexpr u16 kIslandBeaconEntrance = 3;
+inline constexpr u16 kBlazeScene = 13;
+
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
 /// Where a lost battle leaves the party, as the game's rules send it.

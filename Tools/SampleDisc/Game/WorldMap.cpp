@@ -4,6 +4,7 @@
 // to this area. Two places on the island's south shore lead to the maps whose spots start the cutscenes: the old
 // stones light up (scene 16) and the sunken ship Halvenor rises from the sea (scene 18), both on a scene group of
 // their own.
+// The old beacon on the south-west hill blazes (scene 13) over the island as it is, once its keeper kindles it.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -53,6 +54,7 @@ constexpr s16 kStonesX = 14600, kStonesZ = 19400;
 constexpr s16 kWreckX = 16000, kWreckZ = 20400;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
+constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
 constexpr s32 kIslandMiddle = 16384;
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
@@ -96,6 +98,8 @@ void placeTravelTables(MemoryImage& program)
         scenes[era] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
     for (const u16 cutscene : {kLightingScene, kShipScene})
         scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
+    // The blaze plays over the island as it is.
+    scenes[sceneEntry(kBlazeScene)] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -163,6 +167,16 @@ void placeShipScript(MemoryImage& program)
                                 Wait, 40, End,    0});
 }
 
+/// The blaze's director, the first of the tables: a value for each step, and the ticks it lasts. Its camera's start
+/// leaves a cue pending, so it opens on the burst rather than on the camera.
+void placeBlazeDirector(MemoryImage& program)
+{
+    enum BlazeCue : u16 { Burst = 2, Shake = 3, Rings = 5, Quake = 6, FadeOut = 7, End = 64 };
+    placeAt(program, "the blaze director's steps", 0x2ABA8,
+            std::array<u16, 6>{Burst, Shake, Rings, Quake, FadeOut, End});
+    placeAt(program, "the blaze director's ticks", 0x2ABBC, std::array<u16, 6>{30, 40, 60, 60, 40, 0});
+}
+
 void placeSceneObjectTables(MemoryImage& program)
 {
     std::array<u16, 18> spinning{}, turning{};
@@ -186,8 +200,9 @@ void placeSceneObjectTables(MemoryImage& program)
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
     // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
     placeAt(program, "the cutscene camera path", 0x2A900, std::array<u16, 4>{0, 0, 0, 0xFFFF});
-    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u, 0x2ABA8u})
+    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u})
         placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
+    placeBlazeDirector(program);
     placeLightingDirector(program);
     placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});
     placeAt(program, "the ribbon stops", 0x2AFCC, std::array<u8, 420>{});
@@ -398,16 +413,18 @@ Bytes noAnimations()
 
 Bytes islandArchive()
 {
-    // On foot and in the guardian alike the party may walk into the two places.
+    // On foot and in the guardian alike the party may walk into the places.
     const std::vector<TriggerRecord> places{
         {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
         {kStonesX - 60, kStonesZ - 60, 120, 120, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
-        {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0}};
+        {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
+        {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0}};
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
-                                                  {kMeadowX, 2, s16(kMeadowZ + 120)}};
+                                                  {kMeadowX, 2, s16(kMeadowZ + 120)},
+                                                  {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
@@ -439,6 +456,7 @@ Bytes islandArchive()
         {"The grass grows tall to the north.\nSomething stirs in it.", 32, 4},
         {"The Old Stones", 16, 1},
         {"Halvenor's Rest", 16, 1},
+        {"The Beacon", 16, 1},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());
