@@ -1,14 +1,18 @@
-// The Options' saves manager played with the three kinds of input: the keyboard exports a card, a pad picks a card
-// image in the folder browser, and the mouse, bound to the Menu's buttons, copies its saves into a card.
+// The Options' saves manager played with the three kinds of input: one walk, once for each of the keyboard, a pad and
+// the mouse, exports a card, picks a card image in the folder browser and copies its saves into the first free card;
+// another mixes the three in one walk.
 #include "PlatformSupport/VirtualPad.h"
+#include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "kernel/Kernel.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "saves/card/CardTransfer.h"
 #include "saves/card/MemoryCard.h"
 #include "saves/folder/SaveFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace corvath::test {
@@ -133,6 +137,78 @@ TEST_F(SavesManager, TheKeyboardExportsAPadPicksACardImageAndTheMouseCopiesItsSa
     key("Q");
     EXPECT_TRUE(game.runUntil([&] { return !mainMenu(); }, 10)) << "the Menu does not close";
 }
+
+/// The saves manager stands after Display, Sound, Camera, Fixes and Controls.
+constexpr int kPagesToSaves = 5;
+
+class SavesManagerByDevice : public testing::TestWithParam<InputDevice> {
+protected:
+    SavesManagerByDevice()
+    {
+        if (GetParam() == InputDevice::Mouse)
+            game.writeSettings(OptionsDriver::kMouseBindings);
+        game.start();
+    }
+
+    const SaveFolder& saves() { return *game.game().SaveStore.Saves; }
+
+    ScopedVariable onlyVirtualPads{"SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000"};
+    Playthrough game{{.discs = {1}, .window = false, .systemEvents = true}};
+};
+
+// Card 1 already holds a save in No.03, so the image's No.03 and No.10 go to card 2, the first card where both are
+// free.
+TEST_P(SavesManagerByDevice, ExportsACardAndImportsAnImageFromTheBrowserIntoTheFirstFreeCard)
+{
+    const Bytes cardImage = *writeMemoryCardImage({cardSaveIn(2), cardSaveIn(9)});
+    game.home.write("Memory cards/Emulator/emulator.mcr", cardImage);
+    saves().setImportFolder((game.home / "Memory cards").native());
+    const std::vector<SaveData> imported = *savesFromCardImage(cardImage);
+    ASSERT_EQ(imported.size(), 2u);
+    ASSERT_FALSE(saves().writeSlotFile(2, imported[0].bytes).failed());
+    const auto slotHolds = [&](u32 slot, const SaveData& save) {
+        const std::optional<Bytes> file = *saves().readSlotFile(slot);
+        return file && std::ranges::equal(*file, save.bytes);
+    };
+    ASSERT_TRUE(game.startNewGame());
+    game.runSeconds(1.5);
+
+    OptionsDriver options(game, GetParam());
+    ASSERT_TRUE(options.openOptions());
+    options.press(OptionsKey::NextPage, kPagesToSaves);
+
+    // Down to "Export card", whose Confirm writes card 1 as a raw image.
+    options.press(OptionsKey::Down);
+    options.press(OptionsKey::Confirm);
+    const fs::path image = saves().path() / "Cards/Card 1.mcr";
+    ASSERT_TRUE(fs::exists(image)) << "the export of card 1";
+    EXPECT_EQ(fs::file_size(image), 131072u);
+    EXPECT_EQ(savesFromCardImage(readBytes(image))->size(), 1u) << "card 1's one save";
+
+    // Up to "Import saves": the browser opens on the folder remembered, where the entry under the way up is the
+    // folder "Emulator", and in that folder the one under the way up is the image.
+    options.press(OptionsKey::Up);
+    options.press(OptionsKey::Confirm);
+    for (int k = 0; k < 2; ++k) {
+        options.press(OptionsKey::Down);
+        options.press(OptionsKey::Confirm);
+    }
+    EXPECT_EQ(saves().importFolder(), (game.home / "Memory cards/Emulator").native()) << "the image's folder";
+    EXPECT_FALSE(*saves().readSlotFile(17)) << "nothing copied before Confirm on Copy";
+
+    // The import page: down from "Into" to "Copy 2 saves".
+    options.press(OptionsKey::Down);
+    options.press(OptionsKey::Confirm);
+    EXPECT_TRUE(slotHolds(17, imported[0])) << "No.03 of card 2";
+    EXPECT_TRUE(slotHolds(24, imported[1])) << "No.10 of card 2";
+    EXPECT_FALSE(*saves().readSlotFile(9)) << "card 1 left as it was";
+
+    ASSERT_TRUE(options.closeOptionsAndMenu());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SavesManagerByDevice,
+                         testing::Values(InputDevice::Keyboard, InputDevice::Pad, InputDevice::Mouse),
+                         [](const auto& device) { return nameOf(device.param); });
 
 } // namespace
 } // namespace corvath::test
