@@ -40,18 +40,34 @@ constexpr std::string_view kShepherdsWords = R"(
     WaitMessageClosed
 )";
 
+/// Spoken to, the shepherd offers the night by his fire: the Menu offers a save for the road on the second disc, and
+/// the party wakes at the valley's end. It follows every other script, so nothing before it moves.
+std::string shepherdsRest()
+{
+    return concat(scriptOf(Shepherd, 2), R"(
+    Message msg1 1
+    WaitMessageClosed
+    CdChangeMenu
+    WaitMenu
+    ChangeMap #)",
+                  kClosingMap, R"( #0
+    End
+)");
+}
+
 std::string scripts()
 {
-    return scriptText({.waysIn = {{0, 0, Facing::North}},
-                       .song = SongNumber::Morning,
-                       .director = kShepherdsWords,
-                       .resumed = kShepherdsWords,
-                       .actors = concat(scriptOf(Shepherd, 0), R"(
+    return scriptText(
+        {.waysIn = {{0, 0, Facing::North}},
+         .song = SongNumber::Morning,
+         .director = kShepherdsWords,
+         .resumed = kShepherdsWords,
+         .actors = concat(scriptOf(Shepherd, 0), R"(
     SetSprite #)",
-                                        ShepherdSprite, R"( #0
+                          ShepherdSprite, R"( #0
     End
 )",
-                                        doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")))});
+                          doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")), shepherdsRest())});
 }
 
 } // namespace
@@ -64,7 +80,8 @@ void addFallen(DiscBuilder& disc)
     MapArt fallen = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     fallen.spriteFiles = {makeFigureSprite(kShepherdLook)};
     fallen.spriteSlots = spriteSlotsFor(SpriteCount);
-    fallen.messages = {"The warden beat you all. I\nfound you in the grass at\ndusk. The path north goes home."};
+    fallen.messages = {"The warden beat you all. I\nfound you in the grass at\ndusk. The path north goes home.",
+                       "Rest by my fire tonight. The\nroad beyond the valley waits."};
     addMap(disc, kFallenMap, fallen);
 }
 

@@ -15,6 +15,8 @@ inline constexpr s32 kMeadowMap = 3;
 /// The map that the new game names, which the boot enters first: the start screen opens over it. A new game from
 /// the start screen is taken here, as the field takes anyone who loaded nothing.
 inline constexpr s32 kStartMap = 4;
+/// The valley's end, where the story closes: its director waits for ever once the last words are said.
+inline constexpr s32 kClosingMap = 41;
 /// Place numbers from here on are the world map's.
 inline constexpr u16 kFirstWorldMapPlace = 0x400;
 /// The island's meadow, as the meadow's east road leads out onto it: world map place 2, scene 1, entrance 2.

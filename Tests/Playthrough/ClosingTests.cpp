@@ -1,0 +1,126 @@
+// The story's end as a player meets it: beaten by the warden, the party rests by the shepherd's fire, where the Menu
+// offers a save for the road on the second disc and then asks for that disc; it wakes at the valley's end, whose
+// last words leave the field waiting, and a press of the confirm button there offers the cleared game's save, after
+// which the console starts again.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "base/Strings.h"
+#include "battleprogram/BattleProgram.h"
+#include "field/SelfLoop.h"
+#include "field/state/FieldState.h"
+#include "kernel/Kernel.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "saves/folder/SaveFolder.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+
+const platform::Key Q = *platform::findKey("Q");
+const platform::Key kCancel{"Escape"};
+
+class Closing : public testing::Test {
+protected:
+    Playthrough game{{.discs = {1, 2}}};
+
+    MainMenu* menu()
+    {
+        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
+        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
+    }
+    bool waitFor(const std::function<bool(MainMenu&)>& done, double seconds = 10)
+    {
+        return game.runUntil([&] { return menu() && done(*menu()); }, seconds);
+    }
+    void press(platform::Key key)
+    {
+        game.tap(key);
+        game.runFrames(8);
+    }
+
+    /// From a new game to the patch of grass where the warden's battle leaves the party, the shepherd's words read.
+    void loseToTheWarden()
+    {
+        game.writeSettings("balance.encounters = none\n");
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.tap(Left);
+        game.runSeconds(1);
+        ASSERT_TRUE(walkTo(game, 340, 100));
+        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
+        game.runSeconds(1.5);
+        ASSERT_TRUE(walkUpTo(game, sample::meadow::Warden));
+        game.tap(Enter);
+        for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {
+            game.tap(Enter);
+            game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 1);
+        }
+        ASSERT_TRUE(fightWithTheKeys(game, {Q}, 180)) << "the battle never ends";
+        ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
+        ASSERT_TRUE(readToTheEnd(game));
+    }
+};
+
+TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheClearedGamesSave)
+{
+    ASSERT_NO_FATAL_FAILURE(loseToTheWarden());
+    ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no save prompt at the disc change";
+    EXPECT_EQ(game.kernel().request.menuMode, main_mode::kDiscChangePrompt);
+    game.runSeconds(0.5);
+    game.savePicture("closing-disc-change-prompt");
+
+    // Both questions answered on the left pass the saves page by, and the Menu asks for the second disc, which the
+    // confirm takes from the games folder.
+    game.runSeconds(0.5);
+    press(Left);
+    press(Enter);
+    game.runSeconds(0.5);
+    press(Left);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "the second disc is not asked for";
+    EXPECT_EQ(game.kernel().request.discIndex, 0u);
+    game.runSeconds(0.5);
+    game.savePicture("closing-second-disc-asked-for");
+    press(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
+        << "the party never wakes at the valley's end";
+    EXPECT_EQ(game.kernel().request.discIndex, 1u);
+
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
+    game.runSeconds(3);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+    EXPECT_EQ(game.kernel().request.menuMode, main_mode::kSavePrompt);
+    game.runSeconds(0.5);
+    game.savePicture("closing-cleared-game-save-prompt");
+
+    // Yes to the save, the first card and its first block, and yes to saving there.
+    game.runSeconds(0.5);
+    for (const platform::Key key : {Enter, Enter, Enter, Left, Enter}) {
+        press(key);
+        game.runSeconds(0.5);
+    }
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.saveWritten != 0; })) << "nothing is saved";
+    const Bytes file = game.kernel().saveStore->readSlotFile(0).value().value();
+    ASSERT_EQ(file.size(), 7936u);
+    EXPECT_EQ(asText(ByteSpan(file).subspan(7004, 4)), "CRVH");
+    game.savePicture("closing-cleared-game-saved");
+    // The Menu closes and the console starts again, at the start screen.
+    press(Enter);
+    press(kCancel);
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 20)) << "the console does not start again";
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,61 @@
+// Map 41, the valley's end, where the story closes: a bare field under the night, where the party wakes after the
+// shepherd's fire and the last words are said. Its director then waits for ever, which is how the game knows that it
+// has been played to its end: a press of the confirm button there offers the cleared game's save.
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+
+namespace sample {
+namespace {
+
+constexpr s16 kHalfWidth = 120;
+constexpr s16 kHalfDepth = 80;
+
+const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}, .cellAt = [](s16, s16, s16, s16) -> Cell {
+                          return {Cell::Shape::Flat, 0, Material::Grass};
+                      }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 56, Material::Grass);
+    const Surface night = surfaceOf(Material::Grass, 32);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, night, night);
+    return mesh.model();
+}
+
+/// The last words, said as the map begins.
+constexpr std::string_view kClosingWords = R"(
+    Wait #30
+    Message msg0 0
+    WaitMessageClosed
+)";
+
+/// The director's idle script is a wait of no frames that jumps back to itself: the loop that the game watches for.
+/// It runs from the map's start, beside the words.
+constexpr std::string_view kClosingLoop = R"(
+actor 0 script 1:
+theEnd:
+    Wait #0
+    Jump theEnd
+)";
+
+} // namespace
+
+void addClosing(DiscBuilder& disc)
+{
+    MapArt closing = mapOf(kPlan, buildScenery(),
+                           scriptText({.waysIn = {{0, 0, Facing::North}},
+                                       .song = SongNumber::Morning,
+                                       .director = kClosingWords,
+                                       .actors = std::string(kClosingLoop)}),
+                           partyActors({0, 0, 0}));
+    // The shepherd's figure, which nobody here wears, is the map's one sprite file: the field's windows want one.
+    closing.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    closing.spriteSlots = spriteSlotsFor(1);
+    closing.messages = {"Morning comes over the end of\nthe valley. Your journey is\ndone. Thank you for playing."};
+    addMap(disc, kClosingMap, closing);
+}
+
+} // namespace sample
