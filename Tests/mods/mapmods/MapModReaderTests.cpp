@@ -101,6 +101,16 @@ TEST(MapModReader, RefusesWhatEachKindMayNotHold)
         EXPECT_EQ(readMapMod(text).error(), error) << text;
 }
 
+TEST(MapModReader, DropsOnlyOneCarriageReturnAtALinesEnd)
+{
+    const Result<MapMod> mod = readMapMod("map 1\r\nPart1:\r\r\n");
+    ASSERT_OK(mod);
+    EXPECT_EQ(mod->scriptText, "\nPart1:\r\n");
+
+    // "}" and a carriage return is a line of the text, not its end.
+    EXPECT_EQ(readMapMod("map 1\nmessage a\n{\n}\r\r\n}\n").error(), "line 4: a character or a mark the messages lack");
+}
+
 TEST(MapModReader, TakesItsOwnLinesOutOfTheScriptText)
 {
     const std::string text = "map 1\r\n" + kDisc +

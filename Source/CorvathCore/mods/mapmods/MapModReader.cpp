@@ -56,9 +56,10 @@ public:
     {
         if (text.empty())
             return failure(kNoMap);
+        // The lines come without their one trailing carriage return.
         for (const std::string_view line : splitLines(text)) {
             ++line_;
-            const Outcome outcome = readLine(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+            const Outcome outcome = readLine(line);
             if (outcome.failed())
                 return Failure{outcome.error()};
         }
