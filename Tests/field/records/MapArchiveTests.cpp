@@ -188,7 +188,7 @@ TEST(MapArchive, TellsRealMapsFromPlaceholdersAndMissingOnes)
               "field map 1: this disc holds a placeholder for file 186 of directory 4");
     EXPECT_EQ(readFieldMapArchive(image, index, 729).error(), "field map 729: the disc lacks file 1642 of directory 4");
     EXPECT_EQ(readFieldMap(image, index, 730).error(), "there is no field map 730");
-    EXPECT_EQ(readMapMessages(image, index, 730).error(), "there is no field map 730");
+    EXPECT_EQ(readFieldMapMessages(image, index, 730).error(), "there is no field map 730");
     EXPECT_TRUE(isRealFieldMap(image, index, 2) && isRealFieldMap(image, index, 729));
     EXPECT_FALSE(isRealFieldMap(image, index, 1) || isRealFieldMap(image, index, 730));
 }
@@ -215,7 +215,7 @@ TEST(MapArchive, KeepsTheDiscsMessagesBesideThePlayers)
     EXPECT_EQ(map->discMessages, smallMap().section(MapSection::Messages));
     EXPECT_NE(asText(map->messageBytes).find(asText(sample::gameText("Welcome"))), std::string_view::npos);
     EXPECT_EQ(map->textOverride.numbers, std::vector<s32>{0});
-    EXPECT_EQ(readMapMessages(image, index, 2).value(), map->messageBytes);
+    EXPECT_EQ(readFieldMapMessages(image, index, 2).value(), smallMap().section(MapSection::Messages));
 }
 
 } // namespace

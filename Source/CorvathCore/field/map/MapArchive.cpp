@@ -113,13 +113,10 @@ Result<MapArchive> readFieldMap(const DiscImage& disc, const DiscFileIndex& inde
     return std::move(loaded);
 }
 
-Result<Bytes> readMapMessages(const DiscImage& disc, const DiscFileIndex& index, u32 map)
+Result<Bytes> readFieldMapMessages(const DiscImage& disc, const DiscFileIndex& index, u32 map)
 {
     CORVATH_TRY(archive, readFieldMapArchive(disc, index, map));
-    Bytes messages = std::move(archive.section(MapSection::Messages));
-    OverriddenTable textOverride;
-    applyMapTextOverrides(disc, map, messages, textOverride);
-    return messages;
+    return std::move(archive.section(MapSection::Messages));
 }
 
 void applyMapTextOverrides(const DiscImage& disc, u32 map, Bytes& messages, OverriddenTable& textOverride)

@@ -53,9 +53,10 @@ struct MapArchive {
 
 Result<MapArchive> loadMapArchive(ByteSpan archiveFile, ByteSpan textureStream);
 
-/// With the player's text overrides applied, as are the next two.
+/// With the player's text overrides applied, as `applyMapTextOverrides` lays them.
 Result<MapArchive> readFieldMap(const DiscImage& disc, const DiscFileIndex& index, u32 map);
-Result<Bytes> readMapMessages(const DiscImage& disc, const DiscFileIndex& index, u32 map);
+/// The disc's own messages of the map, without the player's overrides: mods take and compare the disc's text.
+Result<Bytes> readFieldMapMessages(const DiscImage& disc, const DiscFileIndex& index, u32 map);
 void applyMapTextOverrides(const DiscImage& disc, u32 map, Bytes& messages, OverriddenTable& textOverride);
 
 } // namespace corvath

@@ -28,7 +28,7 @@ ByteSpan DiscTextSource::mapMessages(s32 map)
         return found->second;
     Bytes& table = mapTables_[map];
     if (map >= 0) {
-        if (Result<Bytes> read = readMapMessages(disc_, index_, static_cast<u32>(map)); read.ok())
+        if (Result<Bytes> read = readFieldMapMessages(disc_, index_, static_cast<u32>(map)); read.ok())
             table = std::move(*read);
     }
     return table;
