@@ -147,6 +147,14 @@ TEST(MapPatch, RefusesWhatNoMapCanTake)
         EXPECT_EQ(map.add(text).error(), error);
         EXPECT_EQ(map.image, before.image);
     }
+    // The patch's messages are appended to the table even when it brings none, so the table must read.
+    PatchedMap damaged;
+    damaged.messages = {0xFF};
+    const EventScriptImage untouched = damaged.image;
+    EXPECT_EQ(damaged.add("map 1\nexpect @7 End\n").error(),
+              "the map's message table cannot take the patch's messages");
+    EXPECT_EQ(damaged.image, untouched);
+
     PatchedMap map;
     const MapMod whole = readMapMod("map 1 whole\ndisc " + std::string(40, 'a') + "\n").value();
     EXPECT_EQ(addMapPatch(whole, map.image, map.messages, nullptr, std::nullopt).error(),

@@ -67,12 +67,10 @@ Result<std::optional<PatchMessages>> patchMessages(const MapMod& mod, ByteSpan t
             return failure("the map's message table cannot take the messages given anew");
         patched.table = std::move(*replaced);
     }
-    if (!added.empty()) {
-        const std::optional<u32> first = appendMessages(patched.table, added);
-        if (!first)
-            return failure("the map's message table cannot take the patch's messages");
-        patched.firstNew = *first;
-    }
+    const std::optional<u32> first = appendMessages(patched.table, added);
+    if (!first)
+        return failure("the map's message table cannot take the patch's messages");
+    patched.firstNew = *first;
     return std::optional<PatchMessages>(std::move(patched));
 }
 
