@@ -62,6 +62,18 @@ TEST_F(DiscExports, EveryFileOfTheIndexIsCopiedUnderItsManifestPath)
     EXPECT_TRUE(job->exportNext(1).value()) << "a finished export stays finished";
 }
 
+TEST_F(DiscExports, AFileIsNamedByItsDirectoryAndFileNumbers)
+{
+    sample::DiscBuilder builder = smallDisc();
+    builder.addFile(7, 12, patternedBytes(2048, 3));
+    const sample::OpenedDisc opened = builder.open();
+    const auto assets = openAssetFolder(folder.path(), "usa.disc1", opened.image, opened.index).value();
+    auto job = startDiscExport(*assets).value();
+    EXPECT_EQ(runToEnd(*job), 1);
+    EXPECT_EQ(readBytes(root / "files/07/0012.bin"), patternedBytes(2048, 3));
+    EXPECT_TRUE(fs::exists(root / "manifest.tsv"));
+}
+
 TEST_F(DiscExports, ALargeFileIsWrittenOverSeveralCallsAndOneUnitAtLeast)
 {
     const auto assets = open();

@@ -18,6 +18,10 @@ u64 unitOf(const AssetRecord& record, const DiscImage& disc)
     return record.rawSectors ? disc.sectorSize : kSectorDataSize;
 }
 
+/// A slice is read a few sectors at a time: a buffer this small is taken again from the heap's free memory, where
+/// one of a whole slice would be mapped anew and faulted in page by page at every read.
+constexpr u64 kReadRun = 32 * kSectorDataSize;
+
 } // namespace
 
 DiscExport::DiscExport(fs::path root, DiscImage disc, std::vector<AssetRecord> records)
@@ -106,8 +110,10 @@ Outcome DiscExport::writeSlice(const AssetRecord& record, u64 budget, Call& call
             output_ << asText(bytes);
         }
     } else {
-        CORVATH_TRY(bytes, disc_.readSectors(first, slice));
-        output_ << asText(bytes);
+        for (u64 at = 0; at < slice; at += kReadRun) {
+            CORVATH_TRY(bytes, disc_.readSectors(first + u32(at / unit), std::min(kReadRun, slice - at)));
+            output_ << asText(bytes);
+        }
     }
     if (!output_)
         return failure("cannot write asset output: ", record.path);

@@ -29,16 +29,132 @@ const char* ExportName(ExportKind kind)
 
 bool UGameAssetsSubsystem::start(ExportKind kind)
 {
-    if (kind == ExportKind::Disc2)
+    if (status_.state == ExportState::Working || expansionJobs_.Running())
+        return false;
+    if (kind == ExportKind::Disc2) {
+        dumpStartedLast_ = false;
         return expansionJobs_.StartDisc2Export(discs_.Discs());
+    }
+    discs_.Rescan();
+    const bool installed = InstallAssetFolders();
+    ApplySettings();
+    if (!installed)
+        return false;
+    dumps_.clear();
+    dumpIndex_ = 0;
+
+    status_.kind = kind;
+    if (kind == ExportKind::DiscAssets) {
+        dumpStartedLast_ = true;
+        return BeginDiscDump();
+    }
     LogCorvath.error("Disc assets: %s is not run yet", ExportName(kind));
     return false;
 }
 
+ExportStatus UGameAssetsSubsystem::status() const
+{
+    const ExportStatus expansion = expansionJobs_.Status();
+    ExportStatus last = dumpStartedLast_ ? status_ : expansion;
+    // Either record's change is a change of the whole.
+    last.revision = status_.revision + expansion.revision;
+    return last;
+}
+
+void UGameAssetsSubsystem::cancel()
+{
+    expansionJobs_.Cancel();
+    if (status_.state != ExportState::Working)
+        return;
+    for (const auto& dump : dumps_)
+        dump->cancel();
+    SetState(ExportState::Cancelled);
+}
+
+void UGameAssetsSubsystem::Tick()
+{
+    expansionJobs_.Tick();
+    if (status_.state == ExportState::Working && dumpIndex_ < dumps_.size())
+        StepDiscDump();
+}
+
+bool UGameAssetsSubsystem::BeginDiscDump()
+{
+    status_.done = 0;
+    status_.total = 0;
+    SetState(ExportState::Working);
+    for (const auto& [release, folder] : assetFolders_) {
+        Result<std::unique_ptr<DiscExport>> dump = startDiscExport(*folder);
+        if (!dump.ok()) {
+            FailExport(dump.error());
+            return false;
+        }
+        dumps_.push_back(std::move(*dump));
+    }
+    if (dumps_.empty()) {
+        SetState(ExportState::Unavailable);
+        return false;
+    }
+    RefreshDumpProgress();
+    LogCorvath.log("Dumping disc assets to %s", folders_.AssetsFolder().c_str());
+    return true;
+}
+
+void UGameAssetsSubsystem::StepDiscDump()
+{
+    const Result<bool> finished = dumps_[dumpIndex_]->exportNext(DiscExport::kTickBudget);
+    if (!finished.ok())
+        return FailExport(finished.error());
+    RefreshDumpProgress();
+    if (*finished && ++dumpIndex_ == dumps_.size())
+        FinishExport("Disc assets dumped to", folders_.AssetsFolder());
+}
+
+void UGameAssetsSubsystem::RefreshDumpProgress()
+{
+    // In bytes: a dump is mostly a few large files.
+    u64 done = 0;
+    u64 total = 0;
+    for (const auto& dump : dumps_) {
+        done += dump->progress().bytesDone;
+        total += dump->progress().bytesTotal;
+    }
+    if (done == status_.done && total == status_.total)
+        return;
+    status_.done = done;
+    status_.total = total;
+    ++status_.revision;
+}
+
+void UGameAssetsSubsystem::FailExport(const std::string& sentence)
+{
+    for (const auto& dump : dumps_)
+        dump->cancel();
+    SetState(ExportState::Failed);
+    LogCorvath.error("Disc assets: %s", sentence.c_str());
+}
+
+void UGameAssetsSubsystem::FinishExport(const char* text, const std::string& folder)
+{
+    SetState(ExportState::Done);
+    LogCorvath.log("%s %s", text, folder.c_str());
+}
+
+void UGameAssetsSubsystem::SetState(ExportState state)
+{
+    status_.state = state;
+    ++status_.revision;
+}
+
 bool UGameAssetsSubsystem::makeShareable(std::string_view folderName, bool replace)
 {
+    if (status_.state == ExportState::Working)
+        return false;
     bool exists = false;
     expansionJobs_.StartShareableCopy(discs_.Discs(), folderName, replace, exists);
+    // A copy that is there and was not to be replaced starts nothing, and the status stays the last export's.
+    if (!exists)
+        dumpStartedLast_ = false;
     return exists;
 }
 
@@ -53,13 +169,22 @@ UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDi
 
 void UGameAssetsSubsystem::RefreshAssetFolders()
 {
+    InstallAssetFolders();
+    ApplySettings();
+}
+
+bool UGameAssetsSubsystem::InstallAssetFolders()
+{
+    bool installedAll = true;
     for (const DiscRelease release : discs_.Discs().releases()) {
         if (assetFolders_.contains(release))
             continue;
-        if (const Outcome installed = InstallAssetFolder(release); installed.failed())
+        if (const Outcome installed = InstallAssetFolder(release); installed.failed()) {
             LogCorvath.error("Disc assets: %s", installed.error().c_str());
+            installedAll = false;
+        }
     }
-    ApplySettings();
+    return installedAll;
 }
 
 Outcome UGameAssetsSubsystem::InstallAssetFolder(DiscRelease release)

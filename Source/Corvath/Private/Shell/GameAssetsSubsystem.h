@@ -7,6 +7,7 @@
 #include "disc/identity/DiscRelease.h"
 #include "menu/base/AssetExports.h"
 #include "mods/AssetFolder.h"
+#include "mods/DiscExport.h"
 #include "sound/music/MusicReplacements.h"
 
 namespace corvath {
@@ -15,8 +16,8 @@ class PlayerFolders;
 class UGameDiscsSubsystem;
 class UPlayerSettingsSubsystem;
 
-/// The exports that the Options' pages start. Export Disc 2 and the shareable copy run; the others are refused, and
-/// the log says so.
+/// Runs the exports that the Options' pages start, one at a time. The disc dump advances one bounded slice each
+/// frame; Export Disc 2 and the shareable copy run on a worker; the others are refused, and the log says so.
 class UGameAssetsSubsystem final : public AssetExports {
 public:
     UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs, UPlayerSettingsSubsystem& settings);
@@ -27,16 +28,25 @@ public:
     /// Replacement pictures and captures, as the settings ask.
     FTexturePacks& TexturePacks() { return texturePacks_; }
 
-    ExportStatus status() const override { return expansionJobs_.Status(); }
+    /// The last export started.
+    ExportStatus status() const override;
     bool start(ExportKind kind) override;
     bool makeShareable(std::string_view folderName, bool replace) override;
-    void cancel() override { expansionJobs_.Cancel(); }
+    void cancel() override;
 
     /// Once a frame: the running export's next step.
-    void Tick() { expansionJobs_.Tick(); }
+    void Tick();
 
 private:
+    /// False when a disc's folder could not be opened.
+    bool InstallAssetFolders();
     Outcome InstallAssetFolder(DiscRelease release);
+    bool BeginDiscDump();
+    void StepDiscDump();
+    void RefreshDumpProgress();
+    void FailExport(const std::string& sentence);
+    void FinishExport(const char* text, const std::string& folder);
+    void SetState(ExportState state);
     void ApplySettings();
     void LoadMusicReplacements();
     void LoadFontAndTextOverrides();
@@ -62,6 +72,13 @@ private:
     FTexturePacks texturePacks_;
     FChangeEvent::FHandle settingsBinding_;
     FExpansionJobs expansionJobs_;
+
+    /// The disc dump's. The expansion jobs keep their own.
+    ExportStatus status_;
+    bool dumpStartedLast_ = false;
+    /// One for each asset folder, in release order; the one at `dumpIndex_` is written next.
+    std::vector<std::unique_ptr<DiscExport>> dumps_;
+    size_t dumpIndex_ = 0;
 };
 
 } // namespace corvath

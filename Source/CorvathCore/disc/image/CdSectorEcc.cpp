@@ -21,16 +21,26 @@ constexpr u8 timesTwo(u8 value)
     return static_cast<u8>(value << 1 ^ (value & 0x80 ? 0x1D : 0));
 }
 
-constexpr auto kCheckCodeTable = [] {
-    std::array<u32, 256> table{};
+/// Table k gives a byte's effect on the code once k more bytes have followed it, so that sixteen bytes are taken
+/// in one step: every sector's code is checked as it is read, and a disc export reads them all.
+constexpr auto kCheckCodeTables = [] {
+    std::array<std::array<u32, 256>, 16> tables{};
     for (u32 byte = 0; byte < 256; ++byte) {
         u32 code = byte;
         for (int bit = 0; bit < 8; ++bit)
             code = code >> 1 ^ (code & 1 ? 0xD8018001 : 0);
-        table[byte] = code;
+        tables[0][byte] = code;
     }
-    return table;
+    for (size_t k = 1; k < tables.size(); ++k)
+        for (u32 byte = 0; byte < 256; ++byte)
+            tables[k][byte] = tables[k - 1][byte] >> 8 ^ tables[0][tables[k - 1][byte] & 0xFF];
+    return tables;
 }();
+
+u32 littleEndianAt(const u8* bytes)
+{
+    return u32(bytes[0]) | u32(bytes[1]) << 8 | u32(bytes[2]) << 16 | u32(bytes[3]) << 24;
+}
 
 /// Where each kind of sector keeps its code, and the bytes that the code covers: from the start, or from the
 /// subheader in Mode 2.
@@ -119,9 +129,21 @@ void rebuildCdSectorEcc(std::span<u8, kRawSectorSize> sector)
 
 u32 cdSectorCheckCode(ByteSpan bytes)
 {
+    const auto& t = kCheckCodeTables;
     u32 code = 0;
-    for (const u8 byte : bytes)
-        code = code >> 8 ^ kCheckCodeTable[(code ^ byte) & 0xFF];
+    size_t at = 0;
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const u32 a = code ^ littleEndianAt(&bytes[at]);
+        const u32 b = littleEndianAt(&bytes[at + 4]);
+        const u32 c = littleEndianAt(&bytes[at + 8]);
+        const u32 d = littleEndianAt(&bytes[at + 12]);
+        code = t[15][a & 0xFF] ^ t[14][a >> 8 & 0xFF] ^ t[13][a >> 16 & 0xFF] ^ t[12][a >> 24] ^ t[11][b & 0xFF] ^
+               t[10][b >> 8 & 0xFF] ^ t[9][b >> 16 & 0xFF] ^ t[8][b >> 24] ^ t[7][c & 0xFF] ^ t[6][c >> 8 & 0xFF] ^
+               t[5][c >> 16 & 0xFF] ^ t[4][c >> 24] ^ t[3][d & 0xFF] ^ t[2][d >> 8 & 0xFF] ^ t[1][d >> 16 & 0xFF] ^
+               t[0][d >> 24];
+    }
+    for (; at < bytes.size(); ++at)
+        code = code >> 8 ^ t[0][(code ^ bytes[at]) & 0xFF];
     return code;
 }
 
