@@ -70,6 +70,18 @@ protected:
             << "the screen never uncovers";
     }
 
+    /// Down the beacon's hill to the path in the south, which leads onto the island at the hill's own entrance.
+    void walkDownToTheIsland()
+    {
+        ASSERT_TRUE(walkTo(game, 0, -30));
+        game.press(Down);
+        const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+        game.release(Down);
+        ASSERT_TRUE(out) << "the path down the hill leads nowhere";
+        ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+        EXPECT_EQ(word(kPlaceEntrance), sample::kIslandBeaconEntrance);
+    }
+
     u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
 
     WorldMapSound& sound() { return *game.kernel().sound->worldMapSound(); }
@@ -206,7 +218,15 @@ struct ShoreSpot {
     s32 map;
 };
 
-class ShoreCutscenes : public WorldMapTravel, public testing::WithParamInterface<ShoreSpot> {};
+class ShoreCutscenes : public WorldMapTravel, public testing::WithParamInterface<ShoreSpot> {
+protected:
+    /// Up the grass to the path in the north, which leads to the square.
+    void walkHomeToTheSquare()
+    {
+        ASSERT_TRUE(walkTo(game, 0, 20));
+        ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    }
+};
 
 TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
 {
@@ -231,7 +251,22 @@ TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
     EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 30)) << "the cutscene never ends";
     game.runSeconds(1.5);
-    EXPECT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+    walkHomeToTheSquare();
+}
+
+TEST_P(ShoreCutscenes, LeadHomeToTheSquareFromWhereThePartyComesIn)
+{
+    const ShoreSpot spot = GetParam();
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheMap(spot.x, spot.z, 30, 90));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, spot.map);
+    walkHomeToTheSquare();
 }
 
 INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
@@ -274,9 +309,23 @@ TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAnd
     game.runSeconds(1);
     EXPECT_EQ(leaderOf(game).x(), 60);
     EXPECT_EQ(leaderOf(game).z(), -40);
-    // The field looks the way the blaze's camera last did, so the arrows turn with it; the party walks on.
+    // The hill's ways in set the camera, whichever way the blaze's camera last looked; the party walks on and down.
     game.hold(Up, 0.5);
     EXPECT_TRUE(leaderOf(game).x() != 60 || leaderOf(game).z() != -40) << "the party cannot walk on";
+    walkDownToTheIsland();
+}
+
+TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesIn)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheMap(kBeaconX, kBeaconZ, 30, 120));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
+    game.runSeconds(1.5);
+    walkDownToTheIsland();
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)

@@ -49,7 +49,9 @@ std::string scripts()
 {
     const std::string downToTheIsland =
         concat("ExitToWorldMap #", kIslandBeaconPlace, " #", kIslandBeaconEntrance, " #-1 #", kIslandScene);
-    return scriptText({.waysIn = {{0, -50, Facing::North}, {0, -50, Facing::North}, {60, -40, Facing::North}},
+    return scriptText({.waysIn = {{0, -50, Facing::North, kCameraLookingNorth},
+                                  {0, -50, Facing::North, kCameraLookingNorth},
+                                  {60, -40, Facing::North, kCameraLookingNorth}},
                        .song = SongNumber::Road,
                        .actors = concat(scriptOf(Keeper, 0), R"(
     SetSprite #)",

@@ -323,7 +323,9 @@ std::string scriptText(const MapScripts& scripts)
 {
     std::string text = "entrances\n";
     for (const WayIn& way : scripts.waysIn)
-        text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera keep facing ", way.facing, "\n");
+        text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera ",
+                       way.camera == kCameraKept ? std::string("keep") : concat(int{way.camera}), " facing ",
+                       way.facing, "\n");
     const bool resumes = !scripts.resumed.empty();
     // The Menu opens on every map, and its saves page may write a save on every one.
     text = concat(text, "actor 0 script 0:\n    EnableMenu\n    SetMenuParam 0\n    SetCameraLockMask #",

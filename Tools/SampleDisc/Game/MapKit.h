@@ -82,11 +82,17 @@ MapArt mapOf(const FloorPlan& plan, const MdlModel& scenery, std::string script,
 /// The turn codes of the ways that the leader can face, as the field's scripts count them.
 enum class Facing : u8 { North = 0, East = 2, South = 4, West = 6 };
 
-/// A way into a map, on its floor, with the camera left as it was: where the leader stands as he comes in, facing on
-/// into the map.
+/// The camera octant of a way in that leaves the camera as it was, and the one that looks north over the south wall.
+inline constexpr u8 kCameraKept = 0xFF;
+inline constexpr u8 kCameraLookingNorth = 0;
+
+/// A way into a map, on its floor: where the leader stands as he comes in, facing on into the map. The camera is left
+/// as it was unless the way sets it; a map entered from the world map sets it, since the world map's camera may have
+/// been looking any way.
 struct WayIn {
     s16 x, z;
     Facing facing;
+    u8 camera = kCameraKept;
 };
 
 inline constexpr u8 kNoCameraTurns = 0xFF;

@@ -37,11 +37,11 @@ constexpr s16 kSpotZ = -70;
 std::string scripts(u16 scene)
 {
     return scriptText(
-        {.waysIn = {{0, 0, Facing::North},
-                    {0, 10, Facing::South},
-                    {0, 0, Facing::North},
-                    {0, 0, Facing::North},
-                    {-30, 0, Facing::North}},
+        {.waysIn = {{0, 0, Facing::North, kCameraLookingNorth},
+                    {0, 10, Facing::South, kCameraLookingNorth},
+                    {0, 0, Facing::North, kCameraLookingNorth},
+                    {0, 0, Facing::North, kCameraLookingNorth},
+                    {-30, 0, Facing::North, kCameraLookingNorth}},
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
                           doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)))});
