@@ -17,8 +17,13 @@
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleStageView.h"
 #include "battleview/effects/BattleScreenWave.h"
+#include "field/program/FieldProgram.h"
 #include "field/state/ActorSlot.h"
 #include "kernel/Kernel.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "saves/data/SaveDataBuild.h"
+#include "saves/folder/SaveFolder.h"
 
 namespace corvath::test {
 namespace {
@@ -117,6 +122,60 @@ TEST_F(Battles, TheRatsAreFoughtWithTheKeysToTheEndAndTheFieldGoesOnWithWhatTheB
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap) << "back where the rats came";
     EXPECT_GT(game.kernel().gameState.money(), money) << "the rats pay";
+}
+
+// A battle early in the story fits gear 13 and gear 15 with the parts it always fits them; a save made after it
+// names those parts, and the start screen loads it back to the meadow.
+TEST_F(Battles, ASaveMadeAfterTheRatsLoadsFromTheStartScreen)
+{
+    walkIntoTheMeadowAndMeetTheRats();
+    ASSERT_TRUE(fightWithTheKeys({Q}, 120)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1);
+    Kernel& kernel = game.kernel();
+    ASSERT_EQ(kernel.gameState.gear(13).firstPart, 88);
+    ASSERT_EQ(kernel.gameState.gear(15).secondPart, 40);
+    const SaveData save =
+        saveDataFromGameState(kernel.gameState, {0, 0}, kernel.textAssets.nameTables, 0x16, std::nullopt);
+    ASSERT_FALSE(kernel.saveStore->saveToSlot(0, save).failed());
+    const u32 money = kernel.gameState.money();
+
+    game.quit();
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+    const auto menu = [&]() -> MainMenu* {
+        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
+        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
+    };
+    const auto waitFor = [&](const std::function<bool(MainMenu&)>& done) {
+        return game.runUntil([&] { return menu() && done(*menu()); }, 10);
+    };
+    const auto press = [&](platform::Key key) {
+        game.tap(key);
+        game.runFrames(8);
+    };
+    // The list opens on loading; its page's third entry loads, and the first block holds the save.
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
+        << "no load screen";
+    game.runSeconds(0.5);
+    press(Enter);
+    game.runSeconds(0.5);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
+    press(Left);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
+    press(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the save does not load";
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            FieldProgram* field = game.runner().fieldProgram();
+            return field && field->runner().state.map.mapNumber12 == sample::kMeadowMap;
+        },
+        10))
+        << "the loaded game does not go on in the meadow";
+    EXPECT_EQ(game.kernel().gameState.money(), money);
 }
 
 TEST_F(ShownBattles, TheResultsAreShownOverTheStageOnceItsShowHasEnded)

@@ -15,6 +15,8 @@
 #include "menu/program/MenuProgramFactory.h"
 #include "saves/folder/SaveFolder.h"
 
+#include <tuple>
+
 namespace corvath::test {
 namespace {
 
@@ -115,11 +117,47 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     const Bytes file = game.kernel().saveStore->readSlotFile(0).value().value();
     ASSERT_EQ(file.size(), 7936u);
     EXPECT_EQ(asText(ByteSpan(file).subspan(7004, 4)), "CRVH");
+    const GameState cleared = game.kernel().gameState;
     game.savePicture("closing-cleared-game-saved");
     // The Menu closes and the console starts again, at the start screen.
     press(Enter);
     press(kCancel);
     ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 20)) << "the console does not start again";
+
+    // The start list's load entry, the first card's first block and yes: the cleared game comes back as it was saved.
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
+        << "no load screen";
+    game.runSeconds(0.5);
+    press(Enter);
+    game.runSeconds(0.5);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
+    press(Left);
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
+    press(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the cleared save does not load";
+    // The cleared game resumes where every cleared game does, which the sample's discs do not hold, so the check is
+    // made as the Menu hands the game back. The load builds each gear again from its saved parts and the field takes
+    // up the saved entrance; every other byte comes back as it was saved.
+    const GameState& loaded = game.kernel().gameState;
+    EXPECT_EQ(loaded.placeMap(), 290);
+    for (u32 gear = 0; gear < kGearCount; ++gear) {
+        const auto parts = [](const GearRecord& g) {
+            return std::tuple{g.firstPart, g.secondPart, g.thirdPart, g.hp, g.fuel, g.wearPercent, g.tolerance};
+        };
+        EXPECT_EQ(parts(loaded.gear(gear)), parts(cleared.gear(gear))) << "gear " << gear;
+    }
+    const u8* base = cleared.block().data();
+    const size_t gearsAt = static_cast<size_t>(reinterpret_cast<const u8*>(&cleared.gear(0)) - base);
+    const size_t gearsEnd = gearsAt + kGearCount * sizeof(GearRecord);
+    for (size_t at = 0; at < kStateBlockSize; ++at) {
+        if ((at >= gearsAt && at < gearsEnd) || at == 8992 || at == 8993)
+            continue;
+        EXPECT_EQ(loaded.block()[at], cleared.block()[at]) << "byte " << at;
+    }
+    game.quit();
 }
 
 } // namespace

@@ -88,15 +88,18 @@ Bytes helpTable(std::string_view what, u32 count)
 
 /// A part table's entries: the first table gives the guardian's 900 hit points, the third its 240 fuel, and the
 /// fourth's first entry is a part of type 5, a crew's kit, which lets the pilot repair his gear. Every gear may fit
-/// every part, and each better part costs more at the gear shop.
+/// every part, and each better part costs more at the gear shop. The first two tables reach the parts that every
+/// battle early in the story fits to gears 13 and 15 (first part 88, second part 40), which a save made after a
+/// battle names.
 Bytes partTable(u32 table)
 {
     constexpr std::array<u32, 4> kEntrySizes{24, 20, 16, 28};
+    constexpr std::array<u32, 4> kEntries{89, 41, kPartEntries, kPartEntries};
     constexpr std::array<u32, 4> kPriceAt{10, 4, 10, 4};
     constexpr std::array<u16, 4> kFirstPrice{40, 30, 30, 20};
     constexpr std::array<u16, 4> kPriceStep{30, 40, 20, 25};
     ByteWriter out;
-    for (u32 entry = 0; entry < kPartEntries; ++entry) {
+    for (u32 entry = 0; entry < kEntries[table]; ++entry) {
         const size_t start = out.size();
         out.fill(kEntrySizes[table]);
         out.writeAt<u32>(start, 0xFFFFF);
