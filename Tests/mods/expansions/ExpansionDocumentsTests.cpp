@@ -145,9 +145,10 @@ TEST(ExpansionDocuments, AModsFolderNamesItsDocumentsUnderDisc2)
     fs::create_directory(mod / "unreadable");
     mod.write("unreadable/c.txt", kPatchOfTheSquare);
     fs::permissions(mod / "unreadable/c.txt", fs::perms::none);
-    if (!readIfReadable(mod / "unreadable/c.txt"))
+    if (!readIfReadable(mod / "unreadable/c.txt")) {
         EXPECT_EQ(readExpansionFolder(expansion, mod / "unreadable", "Tale").error(),
                   "Tale/disc2/c.txt cannot be read");
+    }
 }
 
 TEST(ExpansionDocuments, DamagedDocumentsGiveSentencesAndAddNothing)

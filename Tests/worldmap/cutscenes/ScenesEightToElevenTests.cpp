@@ -161,10 +161,12 @@ TEST_F(SceneRoutines, SceneTensCameraWaitsForItsSignalThenRunsItsStepsToTheEnd)
             ASSERT_EQ(state.playerControl, 1);
             run(1, 70);
         }
-        if (step == 17)
+        if (step == 17) {
             EXPECT_EQ(state.camera.distance, 2400 * kUnit);
-        if (step == 0)
+        }
+        if (step == 0) {
             EXPECT_EQ(task(5).signal, 1);
+        }
         if (step == 2) {
             EXPECT_EQ(task(4).signal, 1);
             EXPECT_EQ(task(2).signal, 1);

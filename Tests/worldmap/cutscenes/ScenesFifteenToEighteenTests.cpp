@@ -198,8 +198,9 @@ TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)
     for (s32 tick = 1; tick <= 255; ++tick) {
         run(3, 136);
         run(4, 138);
-        if (tick == 254)
+        if (tick == 254) {
             EXPECT_EQ(task(3).moreWork[0], 254);
+        }
         if (tick == 63) {
             EXPECT_EQ(task(4).step, 0);
             EXPECT_EQ(task(4).moreWork[0], 252);

@@ -140,8 +140,9 @@ TEST_F(SceneRoutines, SceneFourteensFlyerSlowsToItsFloorAndFaultsHeadingStraight
     while (p < 5 * 4096) {
         run(6, 120);
         ASSERT_OK(state.takeFault());
-        if (p >= 3 * 4096 && p < 5 * 4096)
+        if (p >= 3 * 4096 && p < 5 * 4096) {
             ASSERT_GE(speed, 128);
+        }
     }
     EXPECT_EQ(speed, 128);
 
