@@ -59,6 +59,10 @@ void SkirrowGear::reset(SkirrowArena& arena)
     damageThisFrame = 0;
     guardTimer = guardCounter = 0;
     timers = {};
+    for (SkirrowProjectile& projectile : projectiles)
+        projectile.state = SkirrowProjectileState::Free;
+    for (SkirrowHitSlot& slot : hitSlots)
+        slot.state = SkirrowHitSlotState::Off;
     emptyCommands(*this);
     motion = 0;
     previousMotion = kSkirrowNone;

@@ -4,7 +4,10 @@
 // the drawing reads it. The bout is a view of this same object.
 #pragma once
 
+#include "arena/state/SkirrowAi.h"
+#include "arena/state/SkirrowEffectPools.h"
 #include "arena/state/SkirrowGear.h"
+#include "arena/state/SkirrowVoices.h"
 #include "text/window/MessageWindow.h"
 
 #include <memory>
@@ -227,9 +230,20 @@ public:
     SkirrowBoutBook bout;
     SkirrowCamera camera;
 
-    // The effect voices, the computer players, the effect, spark, drop, wake-drop and debris pools, the HUD text
-    // writer with its screen list, and the menus', tutorial's and scripts' variables are added by the code that
-    // steps them.
+    SkirrowVoices voices;
+    /// By side.
+    std::array<SkirrowAi, 2> ai{};
+    /// The behaviour of the last practice frame, so that a change starts afresh.
+    u8 lastPracticeBehaviour = 0;
+    SkirrowEffectPools effects;
+    /// Where the last hit landed, kept for `lastHitFrames` frames.
+    LongVector lastHitPosition{};
+    s32 lastHitFrames = 0;
+    /// Where the last hit test's segment entered a gear's body, on x and z.
+    s32 contactX = 0, contactZ = 0;
+
+    // The HUD text writer with its screen list, and the menus', tutorial's and scripts' variables are added by the
+    // code that steps them.
 
     /// The one random draw: advances the seed and gives its bits 16 to 30.
     s32 draw();

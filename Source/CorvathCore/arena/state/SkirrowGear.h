@@ -8,6 +8,8 @@
 #include "arena/data/SkirrowProgramTables.h"
 #include "arena/state/SkirrowGearAnimState.h"
 #include "arena/state/SkirrowGearModel.h"
+#include "arena/state/SkirrowHitSlot.h"
+#include "arena/state/SkirrowProjectile.h"
 #include "base/Flags.h"
 #include "kernel/geometry/Vector.h"
 
@@ -185,8 +187,20 @@ struct SkirrowGear {
     SkirrowGearModel model;
     SkirrowGearAnimState animation;
 
-    // The combat values, the hit info, the 16 hit slots and the 8 projectile slots are added by the code that owns
-    // them.
+    std::array<SkirrowHitSlot, kSkirrowHitSlots> hitSlots{};
+    std::array<SkirrowProjectile, kSkirrowProjectileSlots> projectiles{};
+    /// Of the gear's own flying projectiles, the one nearest the opponent, measured each frame.
+    s32 nearestProjectileDistance = 0;
+    u8 nearestProjectile = 0;
+
+    /// The frame's hit, which the beginning of the frame clears: its amount and its reaction (0 not hit, else the
+    /// hit's reaction level + 1). Where it landed is `hitSource`.
+    s32 hitDamage = 0;
+    u8 hitReaction = 0;
+    u16 hitsReceived = 0;
+    LongVector lastHitPosition{};
+
+    // The combat values of gear control are added by the code that owns them.
 
     u32 side() const { return status.has(SkirrowGearStatus::Side) ? 1 : 0; }
 
