@@ -11,6 +11,7 @@
 #include "text/window/MessageWindow.h"
 
 #include <memory>
+#include <string_view>
 
 namespace corvath {
 
@@ -112,6 +113,32 @@ struct SkirrowHostRequests {
     bool boutEnded = false;
 };
 
+/// A line of the HUD's captions: a word of the program with up to two numbers for its "%d"s, which the HUD's text
+/// writer turns into glyphs. An empty text is an empty line.
+struct SkirrowCaption {
+    s16 x = 0, y = 0;
+    /// 256 is 1.0.
+    s32 scale = 256;
+    std::string_view text;
+    std::array<s32, 2> numbers{};
+};
+
+/// The captions of one frame, written in order; `frameParity` says which of the writer's two lists they go to.
+struct SkirrowCaptions {
+    static constexpr s32 kMost = 8;
+    std::array<SkirrowCaption, kMost> lines{};
+    u8 count = 0;
+    u8 frameParity = 0;
+
+    void clear() { count = 0; }
+    /// Drops the line when the list is full.
+    void add(const SkirrowCaption& line)
+    {
+        if (count < kMost)
+            lines[count++] = line;
+    }
+};
+
 struct SkirrowRumble {
     u8 side = 0;
     u8 strength = 0;
@@ -194,6 +221,10 @@ public:
     std::array<SkirrowGear, 2> gears{};
     /// Of each side: the special move shown, or `kSkirrowNone`, and its strength.
     std::array<std::array<u8, 2>, 2> practiceReadout{};
+    /// Of each side: the first and last motion positions of the move shown.
+    std::array<std::array<s16, 2>, 2> practiceFrames{};
+    /// Of each side: the move whose first frame the readout holds.
+    std::array<u8, 2> practiceMoveTimed{kSkirrowNone, kSkirrowNone};
     /// Taken by the coloured effects.
     std::array<u8, 3> trailColour{};
     u16 effectsFrame = 0x8000;
@@ -229,6 +260,8 @@ public:
     SkirrowFlames flames;
     SkirrowBoutBook bout;
     SkirrowCamera camera;
+    /// The round's and the practice readout's words of this frame.
+    SkirrowCaptions captions;
 
     SkirrowVoices voices;
     /// By side.
@@ -251,6 +284,13 @@ public:
     /// Pushes two gears whose bodies overlap apart, the slower taking more of the push. Defined with the gears'
     /// motion, in arena/gears.
     void separateGears();
+
+    /// The ground under `point`; off the heightfield fault 1 and height 0. Defined with the gears' motion.
+    SkirrowGroundPoint groundHeightAt(const LongVector& point, bool kinds);
+    /// The heightfield's cell under `point`; off the heightfield fault 1 and 0.
+    u32 cellAt(const LongVector& point);
+    /// Asks the host to shake the gear's pad, when the gear's side may rumble.
+    void queueRumble(const SkirrowGear& gear, u8 strength);
 };
 
 /// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.

@@ -46,6 +46,9 @@ enum class SkirrowGearStatus : u32 {
 };
 
 inline constexpr u32 kSkirrowGuardBuildUpShift = 3;
+/// Status bits 20 to 22: the side of the last reaction, 1 high and 2 low.
+inline constexpr u32 kSkirrowReactionSideShift = 20;
+inline constexpr u32 kSkirrowReactionSides = 7u << kSkirrowReactionSideShift;
 inline constexpr u32 kSkirrowGroundKindShift = 29;
 
 /// Bits of `SkirrowGear::gearFlags`, which the gear's number decides.
@@ -78,6 +81,10 @@ inline constexpr s16 kSkirrowHeatMost = 4096;
 inline constexpr s16 kSkirrowDefaultHeatReserve = 1152;
 
 class SkirrowArena;
+struct SkirrowInput;
+
+/// What the controls and the computer player queue for a gear.
+enum class SkirrowCommand : u8 { Flush, FirstAttack, SecondAttack, ThirdAttack, Jump, BackDash };
 
 /// What the heat was spent on: the overheat damage is counted by cause for the round's result.
 enum class SkirrowHeatCause : u8 { Special = 1, Boost = 2 };
@@ -179,6 +186,21 @@ struct SkirrowGear {
     /// Projectile hits taken under the expert rules.
     s16 projectileHitsTaken = 0;
 
+    /// The combat values that the controls and the hit reactions step.
+    /// 0: not hit this frame; else the hit's reaction level + 1, in the low three bits.
+    u8 hitReaction = 0;
+    s16 hitsInARow = 0;
+    /// Counts down from a knock-down; the gear cannot jump while it runs.
+    s16 reactionTimer = 0;
+    /// Of the move under way.
+    s32 attackStrength = 0;
+    /// The basic rules' one extra light reaction.
+    u8 extraHit = 0;
+    /// The attack slides the gear on while it stands.
+    bool jumpSlide = false;
+    /// Where the HUD writes the gear's captions.
+    std::array<s16, 2> captionPosition{};
+
     /// Lent by the host and the boot's data for the whole bout.
     const SkirrowGearFile* file = nullptr;
     const SkirrowGearTableEntry* tableEntry = nullptr;
@@ -212,6 +234,41 @@ struct SkirrowGear {
     void integrate(SkirrowArena& arena);
     /// Moves the gear by its velocity over the ground, inside the ring; off the heightfield it sets fault 1.
     void followGround(SkirrowArena& arena);
+    /// Clears what each bout frame sets again and takes the match's motion speed.
+    void beginFrame(SkirrowArena& arena);
+    /// Starts, plays and chains the gear's motion, writing the replay ring's entry of this frame.
+    void advanceMotion(SkirrowArena& arena);
+    /// The guard, the boost and the reversed stick into the replay ring's entry of this frame.
+    void recordReplayFlags();
+    /// Shows every joint with a part but those the gear file hides, as every motion starts.
+    void resetJointVisibility();
+
+    /// The thrust, guard, boost and commands of the gear's side of one input record.
+    void readInput(SkirrowArena& arena, const SkirrowInput& record);
+    /// Queues a back dash when the stick pulls back close to an opponent on the ground.
+    void checkBackDash(const SkirrowArena& arena);
+    /// The hit reaction, or the next command, then the motion that the motion state asks for.
+    void processCommands(SkirrowArena& arena);
+    /// Steps the chain of attack moves by command 1 (`firstButton`) or command 2.
+    void chainMove(const SkirrowArena& arena, bool firstButton);
+    /// The guard, command and reaction timers, heat cooling, hit points and the knock-out.
+    void tickTimers(SkirrowArena& arena);
+    /// Runs the events of the motion's frames from `frame` on for the `advanced` frames it moved.
+    void runMotionEvents(SkirrowArena& arena, s32 frame, s32 advanced);
+    /// Drops the command when 32 are pending.
+    void pushCommand(SkirrowCommand command);
+    void flushCommands();
+    /// The next pending command; the caller checks that one is pending.
+    SkirrowCommand takeCommand();
+
+    SkirrowGround groundKind() const
+    {
+        return static_cast<SkirrowGround>(status.bits() >> kSkirrowGroundKindShift & 3);
+    }
+    bool inTheAir() const
+    {
+        return motionState == SkirrowMotionState::Rising || motionState == SkirrowMotionState::Falling;
+    }
 
     /// Adds heat; above the most it costs hit points, and it is refused when they would not cover it.
     bool addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);

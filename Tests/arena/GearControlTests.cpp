@@ -1,0 +1,323 @@
+#include "Formats/ArctangentMaker.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/gears/SkirrowHitDamage.h"
+#include "arena/state/SkirrowArena.h"
+#include "arena/state/SkirrowInput.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+using enum SkirrowGearStatus;
+namespace button = skirrow_button;
+
+struct GearControl : testing::Test {
+    GearControl()
+    {
+        data.heightfield.cells.assign(kSkirrowCells, 0);
+        data.program.arctangents = sample::makeArctangentTable();
+        // A digital pad's directions leave the stick at its centre.
+        data.program.dpadTableA.fill(128);
+        data.program.dpadTableB.fill(128);
+        data.program.moveChains[0] = {1, 2};
+        data.program.moveChains[1] = {3, 2};
+        file.moveFlags[1] = {.motion = 1, .kind = 1};
+        file.moveFlags[3] = {};
+        entry.strengthPercent = 100;
+        entry.computerProfile[3] = 10;
+        entry.specialStrengths[0] = 14;
+        entry.hitValue = 8;
+        arena = std::make_unique<SkirrowArena>(data, seed);
+        for (SkirrowGear& gear : arena->gears) {
+            gear.file = &file;
+            gear.tableEntry = &entry;
+            gear.reset(*arena);
+        }
+        arena->gears[1].position = {16512, 0, 16256};
+        arena->gears[0].position = {16000, 0, 16256};
+        arena->match.vibration = {true, true};
+    }
+
+    SkirrowGear& gear() { return arena->gears[0]; }
+
+    SkirrowInput held(u16 buttons, u16 pressed = 0) const
+    {
+        SkirrowInput input;
+        input.ports[0] = {.kind = SkirrowPortKind::Digital, .held = buttons, .pressed = pressed};
+        return input;
+    }
+
+    SkirrowData data;
+    SkirrowGearFile file;
+    SkirrowGearTableEntry entry;
+    u32 seed = 1;
+    std::unique_ptr<SkirrowArena> arena;
+};
+
+TEST_F(GearControl, ADirectionButtonRampsItsThrustUntilTheStickCounts)
+{
+    gear().status.set(CameraSide);
+    arena->camera.sideFlag = true;
+    for (s32 frame = 1; frame <= 3; ++frame) {
+        gear().readInput(*arena, held(button::Right));
+        EXPECT_EQ(gear().thrust[2], 16 * frame);
+        // Below 48 the stick does not count.
+        EXPECT_EQ(gear().stickMagnitude, frame == 3 ? 48 : 0) << frame;
+    }
+    for (s32 frame = 0; frame < 20; ++frame)
+        gear().readInput(*arena, held(button::Right));
+    EXPECT_EQ(gear().thrust[2], 256);
+    gear().readInput(*arena, held(0));
+    EXPECT_EQ(gear().thrust[2], 240);
+    // Guarding brakes: the thrust falls by 4 x 16 x 2 / 3.
+    gear().readInput(*arena, held(button::Guard));
+    EXPECT_EQ(gear().thrust[2], 240 - 42);
+    EXPECT_TRUE(gear().status.has(GuardHeld));
+}
+
+TEST_F(GearControl, TheComputersGearReadsNoPad)
+{
+    gear().status.set(ComputerControlled);
+    gear().readInput(*arena, held(button::Right, button::FirstAttack));
+    EXPECT_EQ(gear().thrust[2], 0);
+    EXPECT_EQ(gear().commandsPending, 0);
+}
+
+TEST_F(GearControl, PressesQueueCommandsAndJumpEmptiesTheQueueFirst)
+{
+    gear().readInput(*arena, held(0, button::FirstAttack | button::SecondAttack | button::ThirdAttack));
+    EXPECT_EQ(gear().commandsPending, 3);
+    EXPECT_EQ(gear().attackPresses, 2);
+    EXPECT_EQ(gear().thirdAttackPresses, 1);
+    gear().readInput(*arena, held(0, button::FirstAttack | button::Jump));
+    EXPECT_EQ(gear().commandsPending, 1);
+    EXPECT_EQ(gear().takeCommand(), SkirrowCommand::Jump);
+
+    for (s32 i = 0; i < 40; ++i)
+        gear().pushCommand(SkirrowCommand::FirstAttack);
+    EXPECT_EQ(gear().commandsPending, 32);
+}
+
+TEST_F(GearControl, AChainStepTakesTheMovesMotionOrLocksTheCommands)
+{
+    gear().chainMove(*arena, true);
+    EXPECT_EQ(gear().currentSpecialMove, 1);
+    EXPECT_EQ(gear().motion, 19);
+    EXPECT_EQ(gear().actionState, SkirrowActionState::Attacking);
+    EXPECT_TRUE(gear().jumpSlide);
+    EXPECT_EQ(gear().link, 1);
+    EXPECT_EQ(gear().attackStrength, 14);
+
+    gear().pushCommand(SkirrowCommand::FirstAttack);
+    gear().chainMove(*arena, true);
+    EXPECT_EQ(gear().commandLock, 15);
+    EXPECT_EQ(gear().commandsPending, 0);
+}
+
+TEST_F(GearControl, AJumpDuringAReactionIsSpentAndStopsTheFrame)
+{
+    gear().reactionTimer = 5;
+    gear().motionBonus = 9;
+    gear().pushCommand(SkirrowCommand::Jump);
+    gear().processCommands(*arena);
+    EXPECT_EQ(gear().commandsPending, 0);
+    EXPECT_EQ(gear().velocity.y, 0);
+    EXPECT_EQ(gear().motionBonus, 9) << "nothing more ran this frame";
+
+    gear().reactionTimer = 0;
+    gear().pushCommand(SkirrowCommand::Jump);
+    gear().processCommands(*arena);
+    EXPECT_EQ(gear().velocity.y, -140);
+    EXPECT_EQ(gear().motionState, SkirrowMotionState::Rising);
+    EXPECT_EQ(gear().motion, 2);
+}
+
+TEST_F(GearControl, ThreeLightHitsAndAFourthKnockTheGearDown)
+{
+    arena->gears[1].status.set(ComputerControlled);
+    gear().hitSource = {15900, -100, 16256};
+    for (s32 hit = 1; hit <= 4; ++hit) {
+        gear().hitReaction = 2;
+        gear().velocity.y = 0;
+        gear().processCommands(*arena);
+        EXPECT_EQ(gear().motion == 8, hit == 4) << hit;
+    }
+    // The heavy knock-down: thrown up by 160 from 30 at least, guard cleared, the run of hits ended.
+    EXPECT_EQ(gear().velocity.y, -130);
+    EXPECT_EQ(gear().hitsInARow, 0);
+    EXPECT_EQ(gear().guardTimer, 0);
+    EXPECT_EQ(gear().reactionTimer, 60);
+    EXPECT_EQ(gear().motionState, SkirrowMotionState::Down);
+    // Away from the source on x: each light hit pushed rsin(1024) >> 10 = 4, the knock-down 4 more.
+    EXPECT_EQ(gear().push.x, 16);
+    ASSERT_EQ(arena->rumbleCount, 4);
+    EXPECT_EQ(arena->rumbles[3].strength, 15);
+}
+
+TEST_F(GearControl, AHitDuringTheReactionTurnsTheRisingMotionOnly)
+{
+    gear().reactionTimer = 10;
+    gear().motion = 9;
+    gear().hitReaction = 5;
+    gear().processCommands(*arena);
+    EXPECT_EQ(gear().motion, 12);
+    EXPECT_EQ(gear().hitsInARow, 1);
+    EXPECT_EQ(gear().push, (LongVector{}));
+}
+
+TEST_F(GearControl, BoostingPastTheHeatCostsHitPointsOrIsRefused)
+{
+    struct Case {
+        s16 hitPoints;
+        bool doubles;
+    };
+    for (const Case c : {Case{300, true}, Case{1, false}}) {
+        gear().reset(*arena);
+        gear().driveMultiplier = 256;
+        gear().motionSpeed = 256;
+        gear().motionState = SkirrowMotionState::Walking;
+        gear().stickMagnitude = 256;
+        gear().heat = 4090;
+        gear().hitPoints = c.hitPoints;
+        gear().status.set(Boost);
+        gear().processCommands(*arena);
+        // 256 x 256 x 256 >> 16, then doubled.
+        EXPECT_EQ(gear().driveSpeed, c.doubles ? 512 : 256) << c.hitPoints;
+        EXPECT_EQ(gear().pendingDamage, c.doubles ? 1 : 0);
+        EXPECT_EQ(gear().status.has(Boost), c.doubles);
+        EXPECT_EQ((gear().secondFlags & 0x40) != 0, !c.doubles);
+    }
+}
+
+TEST_F(GearControl, AFrontalShotOf30Costs40HitPointsAndABlowOf10Costs12)
+{
+    struct Case {
+        s32 damage;
+        bool guarding;
+        s16 hitPoints;
+    };
+    takeProjectileHit(gear(), SkirrowRules::Game, weighProjectileHit(SkirrowRules::Game, 30, true, {}));
+    gear().tickTimers(*arena);
+    EXPECT_EQ(gear().hitPoints, 260);
+    EXPECT_EQ(gear().shownHitPoints, 260);
+    // (128 x 260 + 299) / 300.
+    EXPECT_EQ(gear().barStep, 111);
+    EXPECT_EQ(gear().previousBarStep, 127);
+    EXPECT_EQ(gear().barFlash, 240);
+    EXPECT_EQ(gear().damageTotal, 0);
+
+    for (const Case c : {Case{10, false, 288}, Case{10, true, 294}}) {
+        gear().reset(*arena);
+        takeSlotHit(gear(), SkirrowRules::Game, weighSlotHit(SkirrowRules::Game, c.damage, {.guarding = c.guarding}));
+        gear().tickTimers(*arena);
+        EXPECT_EQ(gear().hitPoints, c.hitPoints) << c.guarding;
+    }
+}
+
+TEST_F(GearControl, NoHitPointsLeftKnocksTheGearOutOutsidePractice)
+{
+    for (const SkirrowMatchKind kind : {SkirrowMatchKind::PlayerVersusComputer, SkirrowMatchKind::Practice}) {
+        arena->match.kind = kind;
+        gear().reset(*arena);
+        gear().damageTotal = 400;
+        gear().tickTimers(*arena);
+        EXPECT_EQ(gear().hitPoints, 0);
+        const bool out = kind != SkirrowMatchKind::Practice;
+        EXPECT_EQ(gear().status.has(KnockedOut), out);
+        EXPECT_EQ(gear().motionState == SkirrowMotionState::KnockedOut, out);
+        if (out) {
+            EXPECT_EQ(gear().motion, 13);
+            EXPECT_EQ(gear().velocity.y, -80);
+        }
+    }
+}
+
+TEST_F(GearControl, AGearWithoutMostHitPointsIsNeitherDividedByNorKnockedOut)
+{
+    gear().maximumHitPoints = 0;
+    gear().hitPoints = 5;
+    gear().damageTotal = 2;
+    gear().tickTimers(*arena);
+    EXPECT_EQ(gear().hitPoints, 3);
+}
+
+TEST_F(GearControl, HeatCoolsByTheGroundUnderAMovingGear)
+{
+    struct Case {
+        SkirrowRules rules;
+        SkirrowMotionState state;
+        SkirrowGround ground;
+        s16 heat;
+    };
+    for (const Case c : {Case{SkirrowRules::Game, SkirrowMotionState::Walking, SkirrowGround::Water, 998},
+                         Case{SkirrowRules::Game, SkirrowMotionState::Walking, SkirrowGround::Edge, 994},
+                         Case{SkirrowRules::Game, SkirrowMotionState::Walking, SkirrowGround::Plain, 996},
+                         Case{SkirrowRules::Game, SkirrowMotionState::Standing, SkirrowGround::Water, 992},
+                         Case{SkirrowRules::Basic, SkirrowMotionState::Walking, SkirrowGround::Water, 993},
+                         Case{SkirrowRules::Basic, SkirrowMotionState::Walking, SkirrowGround::Edge, 995}}) {
+        arena->match.rules = c.rules;
+        gear().reset(*arena);
+        gear().heat = 1000;
+        gear().motionState = c.state;
+        gear().stickMagnitude = c.state == SkirrowMotionState::Walking ? 100 : 0;
+        gear().status =
+            Flags<SkirrowGearStatus>::fromBits((gear().status.bits() & ~(3u << 29)) | static_cast<u32>(c.ground) << 29);
+        gear().tickTimers(*arena);
+        EXPECT_EQ(gear().heat, c.heat) << static_cast<int>(c.rules) << " " << static_cast<int>(c.ground);
+    }
+}
+
+TEST_F(GearControl, ABackDashNeedsBothGearsOnTheGroundAndClose)
+{
+    arena->bout.groundDistance = 400;
+    arena->gears[1].status.set(OnGround);
+    gear().status.set(OnGround);
+    gear().pushCommand(SkirrowCommand::FirstAttack);
+    gear().checkBackDash(*arena);
+    ASSERT_EQ(gear().commandsPending, 1);
+    EXPECT_EQ(gear().takeCommand(), SkirrowCommand::BackDash);
+    arena->gears[1].status.clear(OnGround);
+    gear().checkBackDash(*arena);
+    EXPECT_EQ(gear().commandsPending, 0);
+}
+
+TEST_F(GearControl, OnlyAPlayersSwitchedOnPadRumbles)
+{
+    arena->match.kind = SkirrowMatchKind::PlayerVersusComputer;
+    arena->queueRumble(arena->gears[1], 4);
+    arena->gears[0].status.set(ComputerControlled);
+    arena->queueRumble(arena->gears[0], 4);
+    EXPECT_EQ(arena->rumbleCount, 0);
+    arena->match.kind = SkirrowMatchKind::PlayerVersusPlayer;
+    for (s32 i = 0; i < 10; ++i)
+        arena->queueRumble(arena->gears[1], 6);
+    EXPECT_EQ(arena->rumbleCount, 8);
+    EXPECT_EQ(arena->rumbles[0].side, 1);
+}
+
+TEST_F(GearControl, EventsHideAndShowJointsAndReturnTheGearToItsCentre)
+{
+    file.events = {{.kind = SkirrowEventKind::HideJoint, .code = 1},
+                   {.kind = SkirrowEventKind::ShowJoint, .code = 1},
+                   {.kind = SkirrowEventKind::ReturnToCentre}};
+    file.eventSpans.assign(4, {});
+    file.hasEvents.assign(4, false);
+    file.eventSpans[3] = {{2, 3, 0}, {5, 5, 1}, {7, 7, 2}};
+    file.hasEvents[3] = true;
+    gear().model.joints.resize(2);
+    gear().motion = 3;
+    gear().centrePoint = {100, -50, 200};
+    gear().runMotionEvents(*arena, 2, 1);
+    EXPECT_EQ(gear().model.joints[1].hidden, 1);
+    gear().runMotionEvents(*arena, 2, 1);
+    gear().runMotionEvents(*arena, 4, 2);
+    EXPECT_EQ(gear().model.joints[1].hidden, 0);
+    gear().runMotionEvents(*arena, 7, 0);
+    EXPECT_EQ(gear().position, (LongVector{100, -50, 200}));
+    EXPECT_EQ(gear().motion, 0);
+    EXPECT_TRUE(gear().status.has(StartAtHoldOne));
+}
+
+} // namespace
+} // namespace corvath
