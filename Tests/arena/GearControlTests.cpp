@@ -138,6 +138,9 @@ TEST_F(GearControl, ThreeLightHitsAndAFourthKnockTheGearDown)
     arena->gears[1].status.set(ComputerControlled);
     gear().hitSource = {15900, -100, 16256};
     for (s32 hit = 1; hit <= 4; ++hit) {
+        // Each hit's recovery keeps the run of hits going through the frame's timers.
+        gear().recovery = 12;
+        gear().tickTimers(*arena);
         gear().hitReaction = 2;
         gear().velocity.y = 0;
         gear().processCommands(*arena);
@@ -153,6 +156,11 @@ TEST_F(GearControl, ThreeLightHitsAndAFourthKnockTheGearDown)
     EXPECT_EQ(gear().push.x, 16);
     ASSERT_EQ(arena->rumbleCount, 4);
     EXPECT_EQ(arena->rumbles[3].strength, 15);
+
+    gear().hitsInARow = 3;
+    gear().recovery = 1;
+    gear().tickTimers(*arena);
+    EXPECT_EQ(gear().hitsInARow, 0) << "a run of hits ends with its recovery";
 }
 
 TEST_F(GearControl, AHitDuringTheReactionTurnsTheRisingMotionOnly)

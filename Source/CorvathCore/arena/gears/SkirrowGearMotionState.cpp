@@ -126,6 +126,7 @@ void playAndStop(SkirrowGear& gear)
 void SkirrowGear::beginFrame(SkirrowArena& arena)
 {
     driveSpeed = 0;
+    hitDamage = 0;
     hitReaction = 0;
     if (arena.previousState != SkirrowArenaState::Tutorial) {
         status.clear(SkirrowGearStatus::GuardHeld);

@@ -57,8 +57,10 @@ void SkirrowGear::reset(SkirrowArena& arena)
     barStep = kFullBar;
     previousBarStep = arena.match.rules == SkirrowRules::Game ? kFullBar : 0;
     damageThisFrame = 0;
+    damageTotal = 0;
     guardTimer = guardCounter = 0;
     timers = {};
+    recovery = 0;
     for (SkirrowProjectile& projectile : projectiles)
         projectile.state = SkirrowProjectileState::Free;
     for (SkirrowHitSlot& slot : hitSlots)

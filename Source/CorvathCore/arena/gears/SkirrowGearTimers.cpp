@@ -56,9 +56,10 @@ void tickCommandTimers(SkirrowGear& gear)
 {
     if (gear.commandLock != 0)
         --gear.commandLock;
-    if (gear.timers[0] != 0)
-        --gear.timers[0];
-    if (gear.timers[0] == 0) {
+    // The first of the gear's two timers is the recovery that each hit sets: while it runs, hits count in a row.
+    if (gear.recovery != 0)
+        --gear.recovery;
+    if (gear.recovery == 0) {
         gear.hitsInARow = 0;
         gear.status = Flags<SkirrowGearStatus>::fromBits((gear.status.bits() & ~kSkirrowReactionSides) |
                                                          kEitherReactionSide << kSkirrowReactionSideShift);

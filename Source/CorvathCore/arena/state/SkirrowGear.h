@@ -187,8 +187,6 @@ struct SkirrowGear {
     s16 projectileHitsTaken = 0;
 
     /// The combat values that the controls and the hit reactions step.
-    /// 0: not hit this frame; else the hit's reaction level + 1, in the low three bits.
-    u8 hitReaction = 0;
     s16 hitsInARow = 0;
     /// Counts down from a knock-down; the gear cannot jump while it runs.
     s16 reactionTimer = 0;
