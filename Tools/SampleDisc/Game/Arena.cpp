@@ -26,8 +26,8 @@ void addArenaProgram(DiscBuilder& disc);
 
 namespace {
 
-/// The arena's own effect file, beside the field's (0) and the cues' (1).
-constexpr u16 kArenaEffectFileId = 2;
+/// The arena's own effect file: the arena plays its effects as 0x60000 + the effect's number.
+constexpr u16 kArenaEffectFileId = 6;
 /// The arena's sounds ask for effects up to 44.
 constexpr size_t kArenaEffects = 48;
 
