@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowRoundStart.h"
 
+#include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/state/SkirrowArena.h"
 
 namespace corvath {
@@ -46,14 +47,17 @@ void placeGears(SkirrowArena& arena)
 
 } // namespace
 
-// The effect pool, the debris and the drops, the camera's random starting place and the effect voices are cleared
-// and placed by the bout's effects, the cameras and the sound, which are not built yet.
+// The camera's random starting place belongs to the cameras, which are not built yet.
 void startSkirrowRound(SkirrowArena& arena)
 {
     resetGears(arena);
+    arena.clearDebris();
+    arena.clearDrops();
+    arena.clearEffects();
     arena.camera.sideFlag = true;
     arena.camera.turnOffset = -1;
     clearRoundBook(arena.bout);
+    resetVoices(arena.voices);
     arena.motionPairs[kEdgeMotion] = {SkirrowMotionEnd::PlayOnce, 0};
     arena.lessonWindow.close();
     arena.match.practiceFrameSkip = 0;

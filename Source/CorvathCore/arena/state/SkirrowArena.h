@@ -291,6 +291,33 @@ public:
     u32 cellAt(const LongVector& point);
     /// Asks the host to shake the gear's pad, when the gear's side may rumble.
     void queueRumble(const SkirrowGear& gear, u8 strength);
+
+    // The bout's effects and the gears' effect sounds, defined in arena/effects.
+
+    /// Kinds 0 to 4 at the point, 8 to 12 the same scattered about it; others nothing.
+    void spawnEffect(const LongVector& point, s32 kind);
+    /// One mark of the chain that `key` names, at most one an arena frame; `index` picks its width.
+    void spawnLinkedEffect(u8 side, const LongVector& point, s32 key, s32 index);
+    /// The same between two points: a blade's ribbon.
+    void spawnTrail(u8 side, const LongVector& from, const LongVector& to, s32 key);
+    /// Kinds 17 to 19: a bolt of sparks from one point to the other, in the kind's colours.
+    void spawnBand(const LongVector& from, const LongVector& to, s32 kind);
+    void addSpark(const LongVector& from, const LongVector& to, std::array<u8, 3> colour);
+    /// Splashes `n` drops about the point; a drop off the heightfield sets fault 1.
+    void spawnDrops(const LongVector& point, s32 n);
+    /// The wake of a gear moving through water from `to` to `from`.
+    void spawnWake(const LongVector& from, const LongVector& to);
+    /// Once a bout frame: ages the effects, lets point effects rise and starts a new spark list.
+    void stepEffectPool();
+    /// Once an arena frame: moves and lists the drops and the wake when `spawn` is set, throws and moves debris.
+    void stepEffects(bool spawn);
+    void clearEffects();
+    void clearDrops();
+    void clearDebris();
+    /// Starts the sound at `position` of the gear's sound list at the point, for the gear's side.
+    void playGearEffect(const SkirrowGear& gear, s32 position, const LongVector& point,
+                        SkirrowVoicePlacement placement);
+    void stopGearEffect(const SkirrowGear& gear, s32 position);
 };
 
 /// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.

@@ -1,0 +1,159 @@
+#include "arena/data/SkirrowData.h"
+#include "arena/effects/SkirrowPointEffects.h"
+#include "arena/state/SkirrowArena.h"
+#include "base/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace corvath {
+namespace {
+
+struct BoutEffects : testing::Test {
+    BoutEffects()
+    {
+        data.heightfield.cells.assign(kSkirrowCells, 300);
+        data.program.linkedEffects = {40, 24, 12};
+        arena = std::make_unique<SkirrowArena>(data, seed);
+    }
+
+    s32 activeEffects() const
+    {
+        return static_cast<s32>(std::ranges::count_if(arena->effects.effects, [](auto& e) { return e.active; }));
+    }
+
+    SkirrowData data;
+    u32 seed = 7;
+    std::unique_ptr<SkirrowArena> arena;
+    LongVector point{16000, -200, 16256};
+};
+
+TEST_F(BoutEffects, PointEffectsFillSixtySlotsRiseAndExpire)
+{
+    arena->trailColour = {10, 20, 30};
+    arena->spawnEffect(point, 1);
+    const SkirrowEffect& first = arena->effects.effects[0];
+    EXPECT_EQ(first.life, 16);
+    EXPECT_EQ(first.riseStep, -2);
+    for (int frame = 0; frame < 3; ++frame)
+        arena->stepEffectPool();
+    EXPECT_EQ(first.point.y, -200 - 2 - 4 - 6);
+
+    const u32 before = seed;
+    arena->spawnEffect(point, kSkirrowScatteredPuff);
+    const SkirrowEffect& scattered = arena->effects.effects[1];
+    EXPECT_EQ(scattered.index, kSkirrowColouredEffect);
+    EXPECT_TRUE(scattered.ownColour);
+    EXPECT_EQ(scattered.colour, (std::array<u8, 3>{10, 20, 30}));
+    u32 replay = before;
+    EXPECT_EQ(scattered.point.x, point.x + nextRandom(replay) % 48 - 24);
+    EXPECT_EQ(scattered.point.y, point.y + nextRandom(replay) % 48 - 24);
+    EXPECT_EQ(scattered.point.z, point.z + nextRandom(replay) % 48 - 24);
+
+    arena->spawnEffect(point, 5);
+    arena->spawnEffect(point, 7);
+    EXPECT_EQ(activeEffects(), 2) << "kinds 5 to 7 are nothing";
+    for (int n = 0; n < 70; ++n)
+        arena->spawnEffect(point, 0);
+    EXPECT_EQ(activeEffects(), kSkirrowEffectSlots);
+
+    for (int frame = 0; frame < 13; ++frame)
+        arena->stepEffectPool();
+    EXPECT_FALSE(first.active);
+    EXPECT_EQ(activeEffects(), 0) << "effect 0 lives 12 frames, 1 sixteen";
+}
+
+TEST_F(BoutEffects, ALinkedEffectIsMadeOnceAFrameAndJoinsTheOneBefore)
+{
+    arena->frameCounter = 5;
+    arena->spawnLinkedEffect(1, point, 77, 1);
+    arena->spawnLinkedEffect(1, {0, 0, 0}, 77, 2);
+    ASSERT_EQ(activeEffects(), 1);
+    const SkirrowEffect& first = arena->effects.effects[0];
+    EXPECT_EQ(first.link, SkirrowEffectLink::Linked);
+    EXPECT_EQ(first.point.x, 16000);
+    EXPECT_EQ(first.linkValue, 24);
+    EXPECT_EQ(first.previousLink, kSkirrowNoLink);
+
+    arena->stepEffectPool();
+    arena->frameCounter = 6;
+    arena->spawnLinkedEffect(1, point, 77, 1);
+    arena->spawnTrail(0, point, {1, 2, 3}, 77);
+    EXPECT_EQ(arena->effects.effects[1].previousLink, 0);
+    EXPECT_EQ(arena->effects.effects[2].link, SkirrowEffectLink::Trail);
+    EXPECT_EQ(arena->effects.effects[2].secondPoint, (ShortVector{1, 2, 3}));
+    EXPECT_EQ(arena->effects.effects[2].previousLink, kSkirrowNoLink) << "a trail joins only trails";
+}
+
+TEST_F(BoutEffects, ABandIsThreeBoltsOfSevenSparksEndingAtTheTarget)
+{
+    const LongVector to{16700, -200, 16956};
+    arena->spawnBand(point, to, 19);
+    ASSERT_EQ(arena->effects.sparkCount, 21);
+    for (s32 pass = 0; pass < 3; ++pass) {
+        const SkirrowSpark& start = arena->effects.sparks[static_cast<size_t>(7 * pass)];
+        const SkirrowSpark& end = arena->effects.sparks[static_cast<size_t>(7 * pass + 6)];
+        EXPECT_EQ(start.from, (ShortVector{16000, -200, 16256}));
+        EXPECT_EQ(end.to, (ShortVector{16700, -200, 16956}));
+        EXPECT_EQ(start.colour, (std::array<u8, 3>{255, 255, 255}));
+        EXPECT_EQ(arena->effects.sparks[1].colour, (std::array<u8, 3>{255, 0, 0}));
+        // Each inner end lies within 32 of its share of the way.
+        EXPECT_LE(std::abs(start.to.x - (16000 + 100)), 32);
+    }
+    for (int band = 0; band < 5; ++band)
+        arena->spawnBand(point, to, 17);
+    EXPECT_EQ(arena->effects.sparkCount, kSkirrowSparks);
+    arena->spawnBand(point, to, 20);
+    arena->stepEffectPool();
+    EXPECT_EQ(arena->effects.sparkCount, 0);
+    EXPECT_EQ(arena->effects.previousSparkCount, kSkirrowSparks);
+}
+
+TEST_F(BoutEffects, DropsSplashUpAndFallBackOrStopTheBoutOffTheField)
+{
+    arena->spawnDrops(point, 3);
+    const SkirrowDrop& drop = arena->effects.drops[0];
+    ASSERT_TRUE(drop.alive);
+    EXPECT_EQ(drop.point.y, 300);
+    EXPECT_EQ(drop.limit, 300);
+    EXPECT_LE(drop.verticalSpeed, -10);
+    EXPECT_GE(drop.verticalSpeed, -19);
+    EXPECT_TRUE(arena->effects.drops[2].alive);
+    EXPECT_FALSE(arena->effects.drops[3].alive);
+
+    // Each drop is stepped every other frame, listed before it moves.
+    s32 listed = 0;
+    for (u32 frame = 0; frame < 200 && drop.alive; ++frame) {
+        arena->frameCounter = frame;
+        arena->stepEffects(true);
+        listed += arena->effects.dropListCount;
+    }
+    EXPECT_FALSE(drop.alive);
+    EXPECT_GT(listed, 3);
+    EXPECT_EQ(arena->fault, SkirrowFault::None);
+
+    arena->spawnDrops({16000, 0, 32760}, 1);
+    EXPECT_EQ(arena->fault, SkirrowFault::OffTheField);
+}
+
+TEST_F(BoutEffects, DebrisIsThrownFromItsOriginAndFallsToRest)
+{
+    arena->effects.debrisSpawnCount = 5;
+    arena->effects.debrisOrigin = {16000, -400, 16256};
+    arena->stepEffects(false);
+    const auto alive = [&] {
+        return std::ranges::count_if(arena->effects.debris, [](auto& piece) { return piece.life != 0; });
+    };
+    EXPECT_EQ(alive(), 5);
+    EXPECT_EQ(arena->effects.debris[0].life, 31);
+    arena->effects.debrisSpawnCount = 0;
+    for (int frame = 0; frame < 40; ++frame)
+        arena->stepEffects(false);
+    EXPECT_EQ(alive(), 0);
+    arena->stepEffects(false);
+    EXPECT_FALSE(arena->effects.debris[0].visible);
+}
+
+} // namespace
+} // namespace corvath
