@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/SelfLoop.h"
+#include "field/program/FieldProgram.h"
 #include "field/state/FieldState.h"
 #include "kernel/Kernel.h"
 #include "menu/main/MainMenu.h"
@@ -138,9 +139,8 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
     press(Enter);
     ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the cleared save does not load";
-    // The cleared game resumes where every cleared game does, which the sample's discs do not hold, so the check is
-    // made as the Menu hands the game back. The load builds each gear again from its saved parts and the field takes
-    // up the saved entrance; every other byte comes back as it was saved.
+    // The load builds each gear again from its saved parts and the field takes up the saved entrance; every other
+    // byte comes back as it was saved.
     const GameState& loaded = game.kernel().gameState;
     EXPECT_EQ(loaded.placeMap(), 290);
     for (u32 gear = 0; gear < kGearCount; ++gear) {
@@ -157,6 +157,17 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
             continue;
         EXPECT_EQ(loaded.block()[at], cleared.block()[at]) << "byte " << at;
     }
+
+    // It goes on where every cleared game does, on map 290, by the way in that the cleared game keeps for its save
+    // (4, beside the start point's 3), and the party walks on from there, home by the path north.
+    ASSERT_TRUE(game.runUntil([&] { return game.runner().fieldProgram() != nullptr; }, 10)) << "no field";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == 290; }, 10));
+    game.runSeconds(1);
+    EXPECT_EQ(game.kernel().gameState.variable(1), 4);
+    EXPECT_EQ(leaderOf(game).x(), sample::kClearedSaveX);
+    EXPECT_EQ(leaderOf(game).z(), sample::kClearedSaveZ);
+    ASSERT_TRUE(walkTo(game, 0, 40)) << "the party does not walk";
+    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
     game.quit();
 }
 

@@ -44,6 +44,10 @@ namespace shore {
 enum Actor : u8 { WayHome = FirstOwnActor, Stones };
 }
 
+namespace homeward {
+enum Actor : u8 { WayHome = FirstOwnActor };
+}
+
 namespace beacon {
 enum Actor : u8 { Keeper = FirstOwnActor, DownPath };
 }

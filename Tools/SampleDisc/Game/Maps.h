@@ -17,6 +17,13 @@ inline constexpr s32 kMeadowMap = 3;
 inline constexpr s32 kStartMap = 4;
 /// The valley's end, where the story closes: its director waits for ever once the last words are said.
 inline constexpr s32 kClosingMap = 41;
+/// The path home from the valley, where the game puts every cleared game: its start point is way in 3, and a cleared
+/// game's save, once loaded, comes in by way 4, which the cleared game keeps as its save's way in.
+inline constexpr s32 kHomewardMap = 290;
+inline constexpr u16 kClearedGameEntrance = 3;
+inline constexpr u16 kClearedSaveEntrance = 4;
+inline constexpr s16 kClearedGameX = -60, kClearedGameZ = -40;
+inline constexpr s16 kClearedSaveX = -20, kClearedSaveZ = -50;
 /// Place numbers from here on are the world map's.
 inline constexpr u16 kFirstWorldMapPlace = 0x400;
 /// The island's meadow, as the meadow's east road leads out onto it: world map place 2, scene 1, entrance 2.
