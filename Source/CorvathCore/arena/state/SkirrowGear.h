@@ -181,6 +181,8 @@ struct SkirrowGear {
     s16 recovery = 0;
     /// 255 on a clean hit, 192 or 128 on a guarded one; the drawing lets it fade.
     u8 hitFlash = 0;
+    /// The hit flash as the frame's end copies it for the drawing, before it fades.
+    u8 drawnHitFlash = 0;
     /// Set by a landed blow under the basic rules.
     u8 slotHit = 0;
     /// Projectile hits taken under the expert rules.

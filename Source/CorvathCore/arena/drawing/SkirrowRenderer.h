@@ -1,0 +1,53 @@
+// The arena's drawing state, owned by the program host for the whole visit: the boot's drawing tables, pictures and
+// heightfield that it reads, the frame's depth-sorted list with the two gears' draw lists, the lights of the last
+// gear drawn, the stage's ambient colour, and the HUD's gauge blocks and the effects' sprite strips built once.
+#pragma once
+
+#include "arena/data/SkirrowPictures.h"
+#include "arena/drawing/SkirrowGauges.h"
+#include "arena/gears/SkirrowGearDrawLists.h"
+#include "graphics/model/FlatLights.h"
+#include "graphics/scene/DepthPrimList.h"
+#include "kernel/geometry/GteContext.h"
+#include "text/window/MessageWindow.h"
+
+namespace corvath {
+
+struct ArctangentTable;
+struct SkirrowHeightfield;
+
+struct SkirrowRenderer {
+    /// Keeps the four for as long as it lives.
+    SkirrowRenderer(const SkirrowDrawingTables& tables, const SkirrowPictures& pictures,
+                    const SkirrowHeightfield& heightfield, const ArctangentTable& arctangents);
+
+    /// Nothing is drawn while it is not 1.
+    u8 loaded = 1;
+    /// 1 when `field.culling` is `in_range`: the picture may be wider than the console's, so whatever faces the
+    /// camera is drawn. Set by the host each frame.
+    u8 inRangeCulling = 0;
+
+    const SkirrowDrawingTables* tables = nullptr;
+    const SkirrowPictures* pictures = nullptr;
+    const SkirrowHeightfield* heightfield = nullptr;
+    const ArctangentTable* arctangents = nullptr;
+
+    DepthPrimList primitives;
+    SkirrowGearDrawLists gearDraws;
+    /// Reused by every part drawn.
+    std::vector<ProjectedVertex> projected;
+    /// Of side 1 after both gears are drawn; the match winner page lights its gear with them.
+    FlatLights lastLights;
+    std::array<u8, 3> ambient{};
+    /// How far the opponent's light is dimmed: the stage colour set's flag.
+    u8 lightShift = 0;
+    Matrix lastLightMatrix{};
+
+    SkirrowGaugeTemplates gauges;
+    SkirrowSpriteStrips sprites{};
+
+    /// One line, 63 units wide.
+    MessageWindow lineWindow{63, 1};
+};
+
+} // namespace corvath
