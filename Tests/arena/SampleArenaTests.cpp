@@ -4,11 +4,17 @@
 #include "Support/SampleDiscs.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/data/SkirrowScriptCheck.h"
+#include "arena/gears/SkirrowHitTest.h"
+#include "arena/sound/SkirrowEffectVoices.h"
+#include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
 #include "base/ByteReader.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/DiscRelease.h"
+#include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/Matrix.h"
+#include "sound/GameSound.h"
+#include "sound/SoundCore.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,66 @@ TEST(SkirrowArena, StartsInTheBoutWithGearOneOnItsSideAndTheScreenScaleOfItsPict
     EXPECT_EQ(scale.m[1][1], 2534);
     EXPECT_EQ(scale.m[2][2], 4096);
     EXPECT_EQ(arena.draw(), static_cast<s32>((1u * 1103515245u + 12345u) >> 16 & 0x7FFF));
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+// A blow that lands plays the target's clean-hit sound from its sound list through the arena's voices, and the
+// mixer's output carries it; before the hit it is silent.
+TEST_F(SampleArena, AHitsEffectSoundsThroughTheMixer)
+{
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    const std::unique_ptr<GameSound> game = require(startGameSound(disc.image));
+    SoundCore& core = *game->core();
+    SkirrowSound sound(core, (*data)->effects, nullptr);
+    ASSERT_TRUE(sound.effectsRegistered());
+    u32 seed = 1;
+    SkirrowArena arena(**data, seed);
+    initVoices(arena.voices, &sound);
+    SkirrowGearFile file;
+    file.body.kept19 = 60;
+    SkirrowGear& target = arena.gears[0];
+    target.file = &file;
+    target.soundList = &gearSoundList((*data)->program, 1);
+    target.position = target.centrePoint = {16000, 0, 16000};
+    target.bodyPoint = {16000, -300, 16000};
+    SkirrowHitSlot& slot = arena.gears[1].hitSlots[0];
+    slot.corners[0] = {16000, -100, 16040};
+    slot.corners[1] = {16000, -100, 16300};
+    slot.flags = SkirrowHitSlotFlag::Blade;
+    slot.state = SkirrowHitSlotState::Armed;
+    slot.damage = 10;
+    slot.sound = 12;
+
+    GteContext camera;
+    camera.rotation = kIdentityMatrix;
+    camera.offsetX = 160 << 16;
+    camera.offsetY = 109 << 16;
+    camera.projection = 192;
+    const LongVector listener{16000, -100, 15000};
+    std::vector<s16> out(2 * 4410);
+    const auto loudest = [&] {
+        core.render(out);
+        s32 most = 0;
+        for (const s16 sample : out)
+            most = std::max(most, std::abs(s32{sample}));
+        return most;
+    };
+
+    updatePositionalVoices(arena.voices, camera, listener);
+    EXPECT_EQ(loudest(), 0);
+    testSkirrowHits(arena, target);
+    ASSERT_NE(target.hitReaction, 0);
+    EXPECT_TRUE(arena.voices.voices[0].active);
+    updatePositionalVoices(arena.voices, camera, listener);
+    EXPECT_GT(loudest(), 1000);
+    releaseFinishedVoices(arena.voices);
+    EXPECT_TRUE(arena.voices.voices[0].active);
 }
 
 } // namespace
