@@ -29,11 +29,11 @@ const char* ExportName(ExportKind kind)
 
 bool UGameAssetsSubsystem::start(ExportKind kind)
 {
-    if (status_.state == ExportState::Working || expansionJobs_.Running())
+    if (status_.state == ExportState::Working || jobs_.Busy())
         return false;
     if (kind == ExportKind::Disc2) {
         dumpStartedLast_ = false;
-        return expansionJobs_.StartDisc2Export(discs_.Discs());
+        return jobs_.StartDisc2Export(discs_.Discs());
     }
     discs_.Rescan();
     const bool installed = InstallAssetFolders();
@@ -44,17 +44,22 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
     dumpIndex_ = 0;
 
     status_.kind = kind;
-    if (kind == ExportKind::DiscAssets) {
-        dumpStartedLast_ = true;
-        return BeginDiscDump();
+    dumpStartedLast_ = kind == ExportKind::DiscAssets;
+    switch (kind) {
+    case ExportKind::DiscAssets: return BeginDiscDump();
+    case ExportKind::MusicWavs: return jobs_.StartMusicExport(discs_.Discs(), MusicFolder(), folders_.AssetsFolder());
+    case ExportKind::TextAndFont:
+        return jobs_.StartTextExport(discs_.Discs(), TextFolder(), FontFolder(), folders_.AssetsFolder());
+    default: break;
     }
+    dumpStartedLast_ = true;
     LogCorvath.error("Disc assets: %s is not run yet", ExportName(kind));
     return false;
 }
 
 ExportStatus UGameAssetsSubsystem::status() const
 {
-    const ExportStatus expansion = expansionJobs_.Status();
+    const ExportStatus expansion = jobs_.Status();
     ExportStatus last = dumpStartedLast_ ? status_ : expansion;
     // Either record's change is a change of the whole.
     last.revision = status_.revision + expansion.revision;
@@ -63,7 +68,7 @@ ExportStatus UGameAssetsSubsystem::status() const
 
 void UGameAssetsSubsystem::cancel()
 {
-    expansionJobs_.Cancel();
+    jobs_.Cancel();
     if (status_.state != ExportState::Working)
         return;
     for (const auto& dump : dumps_)
@@ -73,7 +78,7 @@ void UGameAssetsSubsystem::cancel()
 
 void UGameAssetsSubsystem::Tick()
 {
-    expansionJobs_.Tick();
+    jobs_.Tick();
     if (status_.state == ExportState::Working && dumpIndex_ < dumps_.size())
         StepDiscDump();
 }
@@ -151,7 +156,7 @@ bool UGameAssetsSubsystem::makeShareable(std::string_view folderName, bool repla
     if (status_.state == ExportState::Working)
         return false;
     bool exists = false;
-    expansionJobs_.StartShareableCopy(discs_.Discs(), folderName, replace, exists);
+    jobs_.StartShareableCopy(discs_.Discs(), folderName, replace, exists);
     // A copy that is there and was not to be replaced starts nothing, and the status stays the last export's.
     if (!exists)
         dumpStartedLast_ = false;
@@ -162,7 +167,7 @@ UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDi
                                            UPlayerSettingsSubsystem& settings)
     : folders_(folders), discs_(discs), settings_(settings),
       settingsBinding_(settings.OnSettingsChanged.Add([this] { ApplySettings(); })),
-      expansionJobs_(folders.ModsFolder(), platform::joinPath(discs.ContentFolder(), "Story"))
+      jobs_(folders.ModsFolder(), platform::joinPath(discs.ContentFolder(), "Story"))
 {
     RefreshAssetFolders();
 }

@@ -3,7 +3,7 @@
 
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Shell/ChangeEvent.h"
-#include "Shell/ExpansionJobs.h"
+#include "Shell/ExportJobs.h"
 #include "disc/identity/DiscRelease.h"
 #include "menu/base/AssetExports.h"
 #include "mods/AssetFolder.h"
@@ -17,7 +17,7 @@ class UGameDiscsSubsystem;
 class UPlayerSettingsSubsystem;
 
 /// Runs the exports that the Options' pages start, one at a time. The disc dump advances one bounded slice each
-/// frame; Export Disc 2 and the shareable copy run on a worker; the others are refused, and the log says so.
+/// frame; the music, the text and font, Export Disc 2 and the shareable copy run on a worker, a step at a time.
 class UGameAssetsSubsystem final : public AssetExports {
 public:
     UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs, UPlayerSettingsSubsystem& settings);
@@ -71,9 +71,9 @@ private:
     std::shared_ptr<const TextOverrides> textOverrides_;
     FTexturePacks texturePacks_;
     FChangeEvent::FHandle settingsBinding_;
-    FExpansionJobs expansionJobs_;
+    FExportJobs jobs_;
 
-    /// The disc dump's. The expansion jobs keep their own.
+    /// The disc dump's. The worker's jobs keep their own.
     ExportStatus status_;
     bool dumpStartedLast_ = false;
     /// One for each asset folder, in release order; the one at `dumpIndex_` is written next.

@@ -1,0 +1,254 @@
+#include "Shell/ExportJobs.h"
+
+#include "CorvathLog.h"
+#include "Rendering/TexturePacks/TexturePaths.h"
+#include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "disc/files/DiscFileIndex.h"
+#include "disc/identity/DiscSet.h"
+#include "mods/expansions/Disc2Export.h"
+#include "mods/expansions/ExpansionDocuments.h"
+#include "mods/expansions/ShareableCopy.h"
+#include "sound/export/MusicExport.h"
+#include "text/export/TextExport.h"
+
+namespace corvath {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kExportFolder = "Disc 2 (export)";
+/// Of the current song, in each step.
+constexpr u32 kMusicFramesPerStep = 32'768;
+
+fs::path canonicalOf(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? path : canonical;
+}
+
+/// Keeps a picture that is there; a failure names the file.
+Outcome saveFontPicture(const TextExport& job, const fs::path& fontFolder)
+{
+    const fs::path path = fontFolder / "original" / "font.png";
+    const FontSheet& sheet = job.fontSheet();
+    if (WriteTexturePng(path, WeaklyCanonicalPath(fontFolder), sheet.pixels, {sheet.width, sheet.height}, false))
+        return {};
+    LogCorvath.warning("Font sheet: cannot save %s", path.string().c_str());
+    return failure("the font sheet cannot be saved as ", path.string());
+}
+
+} // namespace
+
+FExportJobs::FExportJobs(fs::path modsFolder, fs::path storyFolder)
+    : modsFolder_(std::move(modsFolder)), storyFolder_(std::move(storyFolder))
+{
+}
+
+FExportJobs::~FExportJobs()
+{
+    if (running_.valid())
+        running_.wait();
+}
+
+const DiscImage* FExportJobs::PrepareDisc(ExportKind kind, const DiscSet& discs, int discNumber, DiscFileIndex& index)
+{
+    status_.kind = kind;
+    const DiscImage* disc = discs.findForDiscNumber(discNumber);
+    if (!disc) {
+        status_.done = 0;
+        status_.total = 0;
+        Change(ExportState::Unavailable);
+        return nullptr;
+    }
+    Result<DiscFileIndex> loaded = loadDiscFileIndex(*disc);
+    if (loaded.failed()) {
+        Fail(kind, loaded.error());
+        return nullptr;
+    }
+    index = std::move(*loaded);
+    return disc;
+}
+
+bool FExportJobs::StartMusicExport(const DiscSet& discs, const fs::path& musicFolder, const std::string& assetsFolder)
+{
+    if (Busy())
+        return false;
+    DiscFileIndex index;
+    const DiscImage* disc = PrepareDisc(ExportKind::MusicWavs, discs, 1, index);
+    if (!disc)
+        return false;
+    Result<std::unique_ptr<MusicExport>> job = startMusicExport(*disc, index, canonicalOf(musicFolder));
+    if (job.failed()) {
+        Fail(ExportKind::MusicWavs, job.error());
+        return false;
+    }
+    music_ = std::move(*job);
+    MusicExport* running = music_.get();
+    Begin(ExportKind::MusicWavs, {static_cast<u64>(running->progress().songCount),
+                                  [running] { return running->exportNext(kMusicFramesPerStep); },
+                                  [running] { return static_cast<u64>(running->progress().songsDone); },
+                                  {},
+                                  concat("Music WAVs exported to ", assetsFolder)});
+    LogCorvath.log("Exporting music WAVs to %s", assetsFolder.c_str());
+    return true;
+}
+
+bool FExportJobs::StartTextExport(const DiscSet& discs, const fs::path& textFolder, const fs::path& fontFolder,
+                                  const std::string& assetsFolder)
+{
+    if (Busy())
+        return false;
+    DiscFileIndex index;
+    const DiscImage* disc = PrepareDisc(ExportKind::TextAndFont, discs, 1, index);
+    if (!disc)
+        return false;
+    Result<std::unique_ptr<TextExport>> job = startTextExport(*disc, index, textFolder, fontFolder);
+    if (job.failed()) {
+        Fail(ExportKind::TextAndFont, job.error());
+        return false;
+    }
+    text_ = std::move(*job);
+    TextExport* running = text_.get();
+    Begin(ExportKind::TextAndFont, {running->stepCount(), [running] { return running->exportNext(); },
+                                    [running] { return static_cast<u64>(running->progress()); },
+                                    [running, fontFolder] { return saveFontPicture(*running, fontFolder); },
+                                    concat("Text and font exported to ", assetsFolder)});
+    LogCorvath.log("Exporting text to %s", textFolder.string().c_str());
+    return true;
+}
+
+bool FExportJobs::StartDisc2Export(const DiscSet& discs)
+{
+    if (Busy())
+        return false;
+    DiscFileIndex index;
+    const DiscImage* disc = PrepareDisc(ExportKind::Disc2, discs, 2, index);
+    if (!disc)
+        return false;
+    const fs::path folder = canonicalOf(modsFolder_) / kExportFolder;
+    Result<std::unique_ptr<Disc2Export>> job = startDisc2Export(*disc, index, folder);
+    if (job.failed()) {
+        Fail(ExportKind::Disc2, job.error());
+        return false;
+    }
+    disc2_ = std::move(*job);
+    Disc2Export* running = disc2_.get();
+    Begin(ExportKind::Disc2, {static_cast<u64>(running->total()),
+                              [running] { return exportDisc2(*running); },
+                              [running] { return static_cast<u64>(running->done()); },
+                              {},
+                              concat("Disc 2 exported to ", folder.string())});
+    LogCorvath.log("Exporting Disc 2 to %s", folder.string().c_str());
+    return true;
+}
+
+bool FExportJobs::StartShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists)
+{
+    exists = false;
+    if (Busy())
+        return false;
+    const fs::path folder = canonicalOf(modsFolder_) / std::string(folderName);
+    if (!replace && fs::exists(shareableName(folder))) {
+        exists = true;
+        return false;
+    }
+    DiscFileIndex index;
+    const DiscImage* disc = PrepareDisc(ExportKind::ShareableCopy, discs, discs.findForDiscNumber(1) ? 1 : 2, index);
+    if (!disc)
+        return false;
+    const Result<Disc2Expansion> story = readStoryDocuments(storyFolder_);
+    Result<std::unique_ptr<ShareableCopy>> job = story.failed()
+                                                     ? Result<std::unique_ptr<ShareableCopy>>(failure(story.error()))
+                                                     : ShareableCopy::create(*disc, index, *story, folder);
+    if (job.failed()) {
+        Fail(ExportKind::ShareableCopy, job.error());
+        return false;
+    }
+    shareable_ = std::move(*job);
+    ShareableCopy* running = shareable_.get();
+    Begin(ExportKind::ShareableCopy,
+          {static_cast<u64>(running->steps()),
+           [running] { return running->copyNext(); },
+           [running] { return static_cast<u64>(running->progress()); },
+           {},
+           concat("The Disc 2 expansion's shareable copy written to ", shareableName(folder).string())});
+    LogCorvath.log("Making the Disc 2 expansion in %s shareable", folder.string().c_str());
+    return true;
+}
+
+void FExportJobs::Begin(ExportKind kind, Job job)
+{
+    job_ = std::move(job);
+    status_.kind = kind;
+    status_.total = job_.total;
+    status_.done = 0;
+    Change(ExportState::Working);
+    running_ = pool_.submit(job_.step);
+}
+
+void FExportJobs::Cancel()
+{
+    if (!Running())
+        return;
+    Change(ExportState::Cancelled);
+    if (!running_.valid())
+        DropJobs();
+}
+
+void FExportJobs::Tick()
+{
+    if (!platform::isReady(running_))
+        return;
+    Collect();
+    if (Running())
+        running_ = pool_.submit(job_.step);
+}
+
+void FExportJobs::Collect()
+{
+    const Result<bool> stepped = running_.get();
+    if (!Running())
+        return DropJobs();
+    if (stepped.failed())
+        return Fail(status_.kind, stepped.error());
+    if (const u64 done = job_.done(); done != status_.done) {
+        status_.done = done;
+        ++status_.revision;
+    }
+    if (!*stepped)
+        return;
+    if (job_.finish)
+        if (const Outcome finished = job_.finish(); finished.failed())
+            return Fail(status_.kind, finished.error());
+    LogCorvath.log("%s", job_.doneSentence.c_str());
+    DropJobs();
+    Change(ExportState::Done);
+}
+
+void FExportJobs::DropJobs()
+{
+    job_ = {};
+    music_.reset();
+    text_.reset();
+    disc2_.reset();
+    shareable_.reset();
+}
+
+void FExportJobs::Fail(ExportKind kind, const std::string& sentence)
+{
+    const char* prefix = kind == ExportKind::ShareableCopy ? "Make shareable: " : "";
+    LogCorvath.error("Disc assets: %s%s", prefix, sentence.c_str());
+    status_.kind = kind;
+    DropJobs();
+    Change(ExportState::Failed);
+}
+
+void FExportJobs::Change(ExportState state)
+{
+    status_.state = state;
+    ++status_.revision;
+}
+
+} // namespace corvath

@@ -1,0 +1,81 @@
+// The exports that run on a worker, one step at a time: the music, the text and font, Export Disc 2 and the
+// shareable copy of an expansion. One runs at a time; its progress is read between steps, on the game thread.
+#pragma once
+
+#include "Platform/System/TaskPool.h"
+#include "base/Result.h"
+#include "menu/base/AssetExports.h"
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace corvath {
+
+class Disc2Export;
+class DiscSet;
+class MusicExport;
+class ShareableCopy;
+class TextExport;
+struct DiscImage;
+struct DiscFileIndex;
+
+class FExportJobs {
+public:
+    FExportJobs(std::filesystem::path modsFolder, std::filesystem::path storyFolder);
+    /// Waits for a step that still runs.
+    ~FExportJobs();
+
+    ExportStatus Status() const { return status_; }
+    bool Running() const { return status_.state == ExportState::Working; }
+    /// Also while the step of a cancelled export has not come back.
+    bool Busy() const { return Running() || running_.valid(); }
+
+    /// The WAVE files go to "original" in the music folder.
+    bool StartMusicExport(const DiscSet& discs, const std::filesystem::path& musicFolder,
+                          const std::string& assetsFolder);
+    /// The text files to "original" in the text folder, font.tsv and font.png to "original" in the font folder.
+    bool StartTextExport(const DiscSet& discs, const std::filesystem::path& textFolder,
+                         const std::filesystem::path& fontFolder, const std::string& assetsFolder);
+    bool StartDisc2Export(const DiscSet& discs);
+    /// False when it did not start; `exists` tells a copy that is there and was not to be replaced.
+    bool StartShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists);
+    /// At once; a step that runs is let finish, and what it did is dropped.
+    void Cancel();
+
+    /// Once a frame: takes a finished step, or starts the next.
+    void Tick();
+
+private:
+    using Step = std::function<Result<bool>()>;
+    struct Job {
+        u64 total = 0;
+        Step step;
+        std::function<u64()> done;
+        /// After the last step; its failure fails the export.
+        std::function<Outcome()> finish;
+        std::string doneSentence;
+    };
+
+    /// The disc of that number with its file index; the status says why when there is none.
+    const DiscImage* PrepareDisc(ExportKind kind, const DiscSet& discs, int discNumber, DiscFileIndex& index);
+    void Begin(ExportKind kind, Job job);
+    void Collect();
+    void DropJobs();
+    void Fail(ExportKind kind, const std::string& sentence);
+    void Change(ExportState state);
+
+    std::filesystem::path modsFolder_;
+    std::filesystem::path storyFolder_;
+    std::unique_ptr<MusicExport> music_;
+    std::unique_ptr<TextExport> text_;
+    std::unique_ptr<Disc2Export> disc2_;
+    std::unique_ptr<ShareableCopy> shareable_;
+    Job job_;
+    std::future<Result<bool>> running_;
+    ExportStatus status_;
+    platform::TaskPool pool_{1};
+};
+
+} // namespace corvath

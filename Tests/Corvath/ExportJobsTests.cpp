@@ -1,0 +1,155 @@
+#include "Shell/ExportJobs.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "Support/TestFiles.h"
+#include "disc/identity/DiscScan.h"
+#include "disc/identity/KnownDigestFiles.h"
+#include "sound/music/WaveFile.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace corvath::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportJobs : public testing::Test {
+protected:
+    /// Steps the job as the frames do, until it ends.
+    ExportState finish()
+    {
+        for (int frame = 0; frame < 100000 && jobs.Running(); ++frame) {
+            jobs.Tick();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return jobs.Status().state;
+    }
+
+    static DiscScan scanOf(const fs::path& games)
+    {
+        return scanDiscFolder(games, loadKnownDigests({}, sampleGamesFolder()).digests);
+    }
+
+    bool startText() { return jobs.StartTextExport(scan.discs, home / "Assets/text", home / "Assets/font", "Assets"); }
+
+    TemporaryFolder home;
+    DiscScan scan = scanOf(sampleGamesFolder());
+    FExportJobs jobs{home / "Mods", home / "Story"};
+};
+
+TEST_F(ExportJobs, TheMusicExportWritesEverySongAsAWaveFileThatReadsBack)
+{
+    ASSERT_TRUE(jobs.StartMusicExport(scan.discs, home / "Assets/music", "Assets"));
+    EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
+    EXPECT_EQ(jobs.Status().total, 73u);
+    EXPECT_FALSE(jobs.StartTextExport(scan.discs, home / "text", home / "font", "Assets")) << "one job at a time";
+    EXPECT_EQ(finish(), ExportState::Done);
+    EXPECT_EQ(jobs.Status().done, 73u);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(home / "Assets/music/original")) {
+        ++files;
+        EXPECT_OK(readWave(readBytes(entry.path()))) << entry.path();
+    }
+    EXPECT_EQ(files, 73u);
+}
+
+TEST_F(ExportJobs, TheTextExportEndsWithTheFontSheetsPicture)
+{
+    ASSERT_TRUE(startText());
+    EXPECT_EQ(jobs.Status().kind, ExportKind::TextAndFont);
+    EXPECT_EQ(jobs.Status().total, 740u);
+    EXPECT_EQ(finish(), ExportState::Done);
+    EXPECT_EQ(jobs.Status().done, 740u);
+    EXPECT_TRUE(fs::exists(home / "Assets/text/original/names.txt"));
+    EXPECT_EQ(home.run("file -b Assets/font/original/font.png"),
+              "PNG image data, 192 x 209, 8-bit/color RGBA, non-interlaced\n");
+}
+
+TEST_F(ExportJobs, AFontPictureThatCannotBeSavedFailsTheExport)
+{
+    fs::create_directories(home / "Assets/font/original");
+    fs::create_directories(home / "outside");
+    fs::create_symlink(home / "outside/font.png", home / "Assets/font/original/font.png");
+    ASSERT_TRUE(startText());
+    EXPECT_EQ(finish(), ExportState::Failed);
+    EXPECT_FALSE(fs::exists(home / "outside/font.png"));
+}
+
+TEST_F(ExportJobs, ACancelStopsAtOnceAndTheRunningStepIsDropped)
+{
+    ASSERT_TRUE(startText());
+    const u64 revision = jobs.Status().revision;
+    jobs.Cancel();
+    EXPECT_EQ(jobs.Status().state, ExportState::Cancelled);
+    EXPECT_EQ(jobs.Status().revision, revision + 1);
+    EXPECT_FALSE(startText()) << "the step still runs";
+    while (jobs.Busy())
+        jobs.Tick();
+    EXPECT_EQ(jobs.Status().done, 0u);
+    const auto written = [&] {
+        std::error_code error;
+        return std::distance(fs::recursive_directory_iterator(home / "Assets", error), {});
+    };
+    const auto before = written();
+    for (int frame = 0; frame < 20; ++frame)
+        jobs.Tick();
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(fs::exists(home / "Assets/font/original/font.tsv"));
+
+    // A new start begins again and goes on where the files end.
+    ASSERT_TRUE(startText());
+    EXPECT_EQ(finish(), ExportState::Done);
+}
+
+TEST_F(ExportJobs, WithoutTheDiscItNeedsAnExportIsUnavailable)
+{
+    fs::create_directories(home / "Games");
+    for (const char* name : {"Sample (Disc 2).bin", "Sample (Disc 2).cue"})
+        fs::copy_file(sampleGamesFolder() / name, home / "Games" / name);
+    const DiscScan second = scanOf(home / "Games");
+    EXPECT_FALSE(jobs.StartMusicExport(second.discs, home / "Assets/music", "Assets"));
+    EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
+    EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
+    EXPECT_FALSE(jobs.StartTextExport(second.discs, home / "text", home / "font", "Assets"));
+    EXPECT_EQ(jobs.Status().kind, ExportKind::TextAndFont);
+    EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
+    EXPECT_EQ(jobs.Status().total, 0u);
+    EXPECT_FALSE(fs::exists(home / "Assets"));
+}
+
+TEST_F(ExportJobs, ExportDisc2RunsStepByStepIntoTheModsFolder)
+{
+    ASSERT_TRUE(jobs.StartDisc2Export(scan.discs));
+    EXPECT_EQ(jobs.Status().kind, ExportKind::Disc2);
+    EXPECT_EQ(jobs.Status().total, 731u);
+    EXPECT_FALSE(jobs.StartDisc2Export(scan.discs)) << "one job at a time";
+    EXPECT_EQ(finish(), ExportState::Done);
+    EXPECT_EQ(jobs.Status().done, 731u);
+    EXPECT_EQ(readText(home / "Mods/Disc 2 (export)/mod.txt").size(), 401u);
+    EXPECT_TRUE(fs::exists(home / "Mods/Disc 2 (export)/disc2/battle-event-000.txt"));
+}
+
+TEST_F(ExportJobs, TheShareableCopyAsksBeforeReplacingAnEarlierOne)
+{
+    fs::create_directories(home / "Mods");
+    fs::copy(buildFolder() / "sample/Mods/Lamplight", home / "Mods/Lamplight", fs::copy_options::recursive);
+    bool exists = true;
+    ASSERT_TRUE(jobs.StartShareableCopy(scan.discs, "Lamplight", false, exists));
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(finish(), ExportState::Done);
+    EXPECT_EQ(readText(home / "Mods/Lamplight (shareable)/disc2/bandit.txt"),
+              readText(home / "Mods/Lamplight/disc2/bandit.txt"));
+
+    EXPECT_FALSE(jobs.StartShareableCopy(scan.discs, "Lamplight", false, exists));
+    EXPECT_TRUE(exists);
+    ASSERT_TRUE(jobs.StartShareableCopy(scan.discs, "Lamplight", true, exists));
+    EXPECT_EQ(finish(), ExportState::Done);
+
+    EXPECT_FALSE(jobs.StartShareableCopy(scan.discs, "Missing", false, exists));
+    EXPECT_EQ(jobs.Status().state, ExportState::Failed);
+}
+
+} // namespace
+} // namespace corvath::test

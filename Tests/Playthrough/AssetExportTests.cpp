@@ -1,0 +1,141 @@
+// The Export page's exports in the whole application: started from their rows, followed and cancelled there, and
+// what they write read back in by the game.
+#include "Playthrough/Harness/OptionsDriver.h"
+
+#include <thread>
+
+namespace corvath::test {
+namespace {
+
+using namespace testing;
+using enum OptionsKey;
+using platform::LogLevel;
+namespace fs = std::filesystem;
+
+/// From the Display page over Sound, Camera, Fixes, Controls and the saves manager to Modding.
+constexpr int kPagesToModding = 6;
+/// From "Experience" over the Mods header to "Assets".
+constexpr int kDownToAssets = 5;
+/// The Export page's eight switches, then its four exports.
+constexpr int kDownToExportText = 9;
+constexpr int kDownToExportMusic = 11;
+
+class AssetExport : public Test {
+protected:
+    AssetExport() { game.start(); }
+
+    UGameAssetsSubsystem& assets() { return game.game().Assets; }
+    ExportStatus status() { return assets().status(); }
+
+    /// The Export page, its cursor on the row.
+    AssertionResult openExportRow(OptionsDriver& options, int down)
+    {
+        if (!game.startNewGame())
+            return AssertionFailure() << "no new game";
+        if (AssertionResult open = options.openOptions(); !open)
+            return open;
+        options.press(NextPage, kPagesToModding);
+        options.press(Down, kDownToAssets);
+        options.press(Confirm);
+        options.press(Down, down);
+        return AssertionSuccess();
+    }
+
+    /// The steps run on a worker in their own time, which the stepped clock does not pass.
+    bool runToEnd()
+    {
+        return game.runUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                return status().state != ExportState::Working;
+            },
+            3600);
+    }
+
+    size_t filesBelow(const fs::path& folder)
+    {
+        std::error_code error;
+        size_t count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+            count += entry.is_regular_file();
+        return count;
+    }
+
+    Playthrough game{{.discs = {1}, .window = false}};
+    const fs::path assetsFolder = game.home / "Assets";
+};
+
+TEST_F(AssetExport, TheTextExportRunsFromItsRowCancelsThereAndIsReadBackIn)
+{
+    OptionsDriver options(game, InputDevice::Keyboard);
+    ASSERT_TRUE(openExportRow(options, kDownToExportText));
+    options.press(Confirm);
+    ASSERT_EQ(status().state, ExportState::Working);
+    EXPECT_EQ(status().kind, ExportKind::TextAndFont);
+    EXPECT_EQ(status().total, 740u);
+    // The row has become "Cancel export".
+    options.press(Confirm);
+    EXPECT_EQ(status().state, ExportState::Cancelled);
+    game.runFrames(10);
+    const size_t afterCancel = filesBelow(assetsFolder);
+    game.runFrames(10);
+    EXPECT_EQ(filesBelow(assetsFolder), afterCancel) << "nothing more is written";
+    EXPECT_FALSE(fs::exists(assetsFolder / "font/original/font.png"));
+
+    options.press(Confirm);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(status().state, ExportState::Done);
+    EXPECT_EQ(status().done, 740u);
+    EXPECT_THAT(game.log.take(LogLevel::Log),
+                IsSupersetOf({concat("Exporting text to ", (assetsFolder / "text").string()),
+                              concat("Text and font exported to ", assetsFolder.string())}));
+    EXPECT_TRUE(fs::is_regular_file(assetsFolder / "font/original/font.tsv"));
+    EXPECT_TRUE(fs::is_regular_file(assetsFolder / "font/original/font.png"));
+
+    // A message copied out of the dump into a file of the player's own replaces the disc's.
+    const std::string dump = readText(assetsFolder / "text/original/field/001.txt");
+    const size_t first = dump.find("message field/1/0");
+    ASSERT_NE(first, std::string::npos);
+    game.home.write("Assets/text/mine.txt", "message field/1/0\n{\nMy own words.\n}\n");
+    game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
+    EXPECT_THAT(game.log.take(LogLevel::Log), Contains("Text overrides found: 1 messages"));
+    ASSERT_TRUE(options.closeOptionsAndMenu());
+}
+
+TEST_F(AssetExport, TheMusicExportWritesEverySongThatThePlayerCanLayBackIn)
+{
+    OptionsDriver options(game, InputDevice::Keyboard);
+    ASSERT_TRUE(openExportRow(options, kDownToExportMusic));
+    options.press(Confirm);
+    ASSERT_EQ(status().state, ExportState::Working);
+    EXPECT_EQ(status().kind, ExportKind::MusicWavs);
+    EXPECT_EQ(status().total, 73u);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(status().state, ExportState::Done);
+    EXPECT_EQ(filesBelow(assetsFolder / "music/original"), 73u);
+    EXPECT_THAT(game.log.take(LogLevel::Log), Contains(concat("Music WAVs exported to ", assetsFolder.string())));
+
+    // Out of "original", a song is a replacement.
+    const fs::path song = fs::directory_iterator(assetsFolder / "music/original")->path();
+    fs::copy_file(song, assetsFolder / "music" / song.filename());
+    game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
+    EXPECT_THAT(game.log.take(LogLevel::Log), Contains("Music replacements found: 1"));
+    ASSERT_TRUE(options.closeOptionsAndMenu());
+}
+
+TEST_F(AssetExport, AnExportThatCannotWriteEndsFailed)
+{
+    // A link where the font's original files go, to a folder outside the Assets folder.
+    fs::create_directories(assetsFolder / "font");
+    fs::create_directories(game.home / "elsewhere");
+    fs::create_directory_symlink(game.home / "elsewhere", assetsFolder / "font/original");
+    ASSERT_TRUE(assets().start(ExportKind::TextAndFont));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(status().state, ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("Disc assets: asset paths cannot contain "
+                                                                       "symbolic links")));
+    EXPECT_TRUE(fs::is_empty(game.home / "elsewhere"));
+}
+
+} // namespace
+} // namespace corvath::test
