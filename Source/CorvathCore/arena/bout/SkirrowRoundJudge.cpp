@@ -13,6 +13,10 @@ constexpr s32 kFightFrom = 29;
 constexpr u8 kGateGear = 22;
 constexpr u8 kRosterGears = 49;
 constexpr u8 kEdgeMotion = 10;
+constexpr s32 kRoundCaptionFrom = 60;
+constexpr s16 kCaptionX = 160;
+constexpr s16 kCaptionY = 100;
+constexpr s16 kCaptionLine = 20;
 
 /// `part` / 255 of the gear's most hit points, rounded toward zero, as every threshold of the result is.
 s32 share(const SkirrowGear& gear, s32 part)
@@ -130,14 +134,50 @@ void judgeKnockOuts(SkirrowArena& arena)
         side0KnockedOut(arena);
 }
 
-/// The gears may act once the countdown reaches 29. The captions that announce it belong to the HUD's text
-/// writer, which is not built yet.
-void countDown(SkirrowBoutBook& bout)
+/// The round's captions stand centred at (160, 100), one line under another.
+void caption(SkirrowArena& arena, SkirrowText text, s32 number = 0)
 {
+    const std::string_view words = arena.data.program.words.text(text);
+    const auto line = static_cast<s16>(arena.captions.count);
+    arena.captions.add({.x = kCaptionX,
+                        .y = static_cast<s16>(kCaptionY + line * kCaptionLine),
+                        .centred = true,
+                        .text = words,
+                        .numbers = {number, 0}});
+}
+
+void rubberBandCaption(SkirrowArena& arena, bool practice)
+{
+    if (!arena.match.rubberBand)
+        return;
+    arena.captions.add(
+        {.x = kCaptionX, .y = static_cast<s16>(kCaptionY + arena.captions.count * kCaptionLine), .centred = true});
+    caption(arena, practice ? SkirrowText::RubberBandMode : SkirrowText::RubberBandBattle);
+}
+
+/// The round's number, then READY, then FIGHT!! once the gears may act at 29. The tutorial writes none, and
+/// practice neither counts its rounds nor calls the fight.
+void countDown(SkirrowArena& arena)
+{
+    SkirrowBoutBook& bout = arena.bout;
     if (bout.countdown == 0)
         return;
-    if (bout.countdown <= kFightFrom)
+    const bool practice = arena.match.kind == SkirrowMatchKind::Practice;
+    const bool tutorial = arena.state == SkirrowArenaState::Tutorial;
+    if (bout.countdown <= kFightFrom) {
+        if (!tutorial && !practice)
+            caption(arena, SkirrowText::Fight);
         bout.fightOn = true;
+    } else if (!tutorial && bout.countdown < kRoundCaptionFrom) {
+        caption(arena, practice ? SkirrowText::Start : SkirrowText::Ready);
+        rubberBandCaption(arena, practice);
+    } else if (!tutorial) {
+        if (practice)
+            caption(arena, SkirrowText::Practice);
+        else
+            caption(arena, SkirrowText::Round, bout.roundNumber);
+        rubberBandCaption(arena, practice);
+    }
     --bout.countdown;
 }
 
@@ -180,6 +220,7 @@ void judgeSkirrowRound(SkirrowArena& arena)
 {
     SkirrowBoutBook& bout = arena.bout;
     ++bout.boutFrames;
+    arena.captions.frameParity = static_cast<u8>(arena.frameCounter & 1);
     watchLowHitPoints(arena);
     if (arena.fault != SkirrowFault::None)
         return;
@@ -187,10 +228,11 @@ void judgeSkirrowRound(SkirrowArena& arena)
         // After 61 frames of the end caption the round goes on to its replay or its decision; the arena's change
         // of state belongs to the results, which are not built yet.
         ++bout.roundOverFrames;
+        caption(arena, bout.roundOverKind == SkirrowRoundEnd::Draw ? SkirrowText::DrawGame : SkirrowText::KnockOut);
     } else {
         judgeKnockOuts(arena);
     }
-    countDown(bout);
+    countDown(arena);
     measureGears(arena);
 }
 

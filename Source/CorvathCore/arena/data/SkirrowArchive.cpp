@@ -48,7 +48,12 @@ Outcome checkSkirrowFighter(const SkirrowGearTable& table, s32 gear)
 {
     if (gear < 0 || gear >= kSkirrowGearCount)
         return failure("the arena has no gear ", gear);
-    if (table[static_cast<size_t>(gear)].hitPoints == 0)
+    return checkSkirrowFighter(table[static_cast<size_t>(gear)], gear);
+}
+
+Outcome checkSkirrowFighter(const SkirrowGearTableEntry& entry, s32 gear)
+{
+    if (entry.hitPoints == 0)
         return failure("Skirrow's gear table gives gear ", gear, " no hit points, by which a bout divides");
     return {};
 }

@@ -46,6 +46,7 @@ Result<SkirrowGearTable> parseSkirrowGearTable(ByteSpan archive);
 
 /// A gear with no hit points cannot fight: the bout's shares of hit points would divide by them.
 Outcome checkSkirrowFighter(const SkirrowGearTable& table, s32 gear);
+Outcome checkSkirrowFighter(const SkirrowGearTableEntry& entry, s32 gear);
 
 /// The archive and the table view over it, or over the text overrides' table when they replace messages.
 struct SkirrowMessages {

@@ -117,6 +117,8 @@ struct SkirrowHostRequests {
 /// writer turns into glyphs. An empty text is an empty line.
 struct SkirrowCaption {
     s16 x = 0, y = 0;
+    /// Centred on x, else starting there.
+    bool centred = false;
     /// 256 is 1.0.
     s32 scale = 256;
     std::string_view text;
@@ -318,6 +320,18 @@ public:
     void playGearEffect(const SkirrowGear& gear, s32 position, const LongVector& point,
                         SkirrowVoicePlacement placement);
     void stopGearEffect(const SkirrowGear& gear, s32 position);
+
+    /// Puts a fighter into `side` when a match is loaded: its model, taking `parts`, its flags, sound list, colour
+    /// and ranged moves. The file and the table row stay their owners'. Under the content mod's rules a row without
+    /// hit points is refused. Defined with the gears' motion.
+    Outcome setGear(u32 side, u8 gearNumber, const SkirrowGearFile& file, const SkirrowGearTableEntry& entry,
+                    std::vector<MdlPart> parts);
+
+    /// The flames behind the menus fade out, or start again whole. Defined with the bout.
+    void stopFlames();
+    void resetFlames();
+    /// While the flames fade at a bout's start, the gears move at twice their speed.
+    void startOpening();
 };
 
 /// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.

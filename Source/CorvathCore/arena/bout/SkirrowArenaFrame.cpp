@@ -1,0 +1,210 @@
+#include "arena/bout/SkirrowArenaFrame.h"
+
+#include "arena/bout/SkirrowBoutFrame.h"
+#include "arena/bout/SkirrowFlames.h"
+#include "arena/gears/SkirrowGearSkeleton.h"
+#include "arena/state/SkirrowArena.h"
+#include "text/TextContext.h"
+#include "text/window/MessageLog.h"
+
+#include <cstring>
+
+namespace corvath {
+namespace {
+
+using enum SkirrowArenaState;
+
+constexpr s16 kFadeStep = 4;
+constexpr s32 kNormalMotionScale = 256;
+constexpr u8 kHitFlashFade = 24;
+/// The arena's lesson window in the message log.
+constexpr u16 kLessonWindowLogKey = 2;
+
+bool stopped(const SkirrowArena& arena)
+{
+    return arena.fault != SkirrowFault::None;
+}
+
+void beginFrame(SkirrowArena& arena)
+{
+    ++arena.frameCounter;
+    arena.rumbleCount = 0;
+    arena.frameKinds = {};
+    arena.frameLength = 2;
+    arena.captions.clear();
+    // The projectiles' and hit slots' per-frame hit flags are cleared by the hit test, which is not built yet.
+}
+
+/// Each vertical blank of the frame; the flames step on every other one while they animate.
+void countVerticalBlanks(SkirrowArena& arena)
+{
+    for (u8 blank = 0; blank < arena.frameLength; ++blank) {
+        const bool even = (arena.vblankCounter & 1) == 0;
+        ++arena.vblankCounter;
+        if (arena.flames.animating && even)
+            tickSkirrowFlames(arena.flames, arena.seed);
+    }
+}
+
+/// The flames fade out at a bout's start; when they are gone the gears move at their own speed again.
+void fadeFlames(SkirrowArena& arena)
+{
+    SkirrowFlames& flames = arena.flames;
+    flames.snapshotDue = false;
+    if (flames.fadeLevel == 0) {
+        flames.animating = false;
+        return;
+    }
+    flames.fadeLevel = static_cast<s16>(flames.fadeLevel - kFadeStep);
+    if (flames.fadeLevel > 0) {
+        flames.snapshotDue = true;
+        std::memcpy(flames.snapshot.data(), flames.picture.data(), flames.snapshot.size());
+        return;
+    }
+    flames.fadeLevel = 0;
+    flames.animating = false;
+    // The song's tempo goes back to 256 through the arena's sound, which is not built yet.
+    arena.match.motionSpeedScale = kNormalMotionScale;
+    flames.running = false;
+}
+
+void typeLessonWindow(SkirrowArena& arena)
+{
+    if (arena.textContext == nullptr)
+        return;
+    arena.lessonWindow.tick(*arena.textContext);
+    if (arena.textContext->messageLog != nullptr)
+        arena.textContext->messageLog->record(kLessonWindowLogKey, arena.lessonWindow);
+}
+
+/// What every frame that shows the bout ends with: the practice readout, the gears' hit flashes and poses.
+void endBoutFrame(SkirrowArena& arena)
+{
+    arena.frameKinds.set(SkirrowFrameKind::Bout);
+    arena.lastBoutVblank = arena.vblankCounter;
+    if (arena.match.kind == SkirrowMatchKind::Practice)
+        writePracticeReadout(arena);
+    // The HUD text writer's glyphs, and its overflow (fault 2), belong to the arena's screen text, which is not
+    // built yet; the captions stay as words.
+    if (arena.previousState == Demonstration)
+        arena.captions.clear();
+    for (SkirrowGear& gear : arena.gears) {
+        gear.drawnHitFlash = gear.hitFlash;
+        gear.hitFlash = static_cast<u8>(gear.hitFlash > kHitFlashFade ? gear.hitFlash - kHitFlashFade : 0);
+        poseSkeleton(gear.model);
+    }
+    // The camera's view handed to the positional voices, the effects' step and the voices' step belong to the
+    // arena's sound and the bout's effects, which are not built yet.
+    countVerticalBlanks(arena);
+}
+
+void boutFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    tickSkirrowBout(arena, input);
+    if (arena.requests.leave)
+        return;
+    if (arena.match.practiceFrameRateAsLabelled)
+        arena.frameLength = static_cast<u8>(arena.match.practiceFrameSkip + 2);
+    arena.camera.projection = kSkirrowBoutProjection;
+    if (stopped(arena))
+        return;
+    // While the state stays the bout, the fighting camera follows the gears: it belongs to the arena's cameras,
+    // which are not built yet.
+    endBoutFrame(arena);
+}
+
+bool newlyPressedOnPort1(const SkirrowInputFrame& input)
+{
+    u16 pressed = 0;
+    for (const SkirrowInput& record : input.records)
+        pressed |= record.ports[0].pressed;
+    return pressed != 0;
+}
+
+/// Any new press on the first port ends the demonstration.
+void demonstrationFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    if (newlyPressedOnPort1(input)) {
+        arena.match.computerControlled = {false, false};
+        arena.frameLength = 1;
+        arena.state = MatchOver;
+        countVerticalBlanks(arena);
+        return;
+    }
+    tickSkirrowBout(arena, {});
+    arena.camera.projection = kSkirrowBoutProjection;
+    // The fighting camera belongs to the arena's cameras, which are not built yet.
+    if (!stopped(arena))
+        endBoutFrame(arena);
+}
+
+void menuFrame(SkirrowArena& arena)
+{
+    // The menu's frame and its glyphs belong to the arena's menus, which are not built yet.
+    arena.frameKinds.set(SkirrowFrameKind::Script);
+    arena.frameLength = 1;
+    countVerticalBlanks(arena);
+}
+
+/// The match ends when a gear has the wins it needs (gear 0 asked first); else the next round starts. Both ways on
+/// go through the arena's change of state, which belongs to the results and is not built yet: to the winner's page
+/// or the match's end, or back to the bout with `startSkirrowRound`.
+void roundDecisionFrame(SkirrowArena& arena)
+{
+    countVerticalBlanks(arena);
+}
+
+void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    switch (arena.state) {
+    case Menus: menuFrame(arena); break;
+    case Bout: boutFrame(arena, input); break;
+    case RoundDecision: roundDecisionFrame(arena); break;
+    case MatchOver:
+        // The menus that follow a scripted match, and the idle timer's demonstration, belong to the arena's
+        // menus, which are not built yet.
+        break;
+    case Replay:
+        arena.camera.projection = kSkirrowReplayProjection;
+        // The replay's frame and its camera belong to the results, which are not built yet.
+        endBoutFrame(arena);
+        break;
+    case Demonstration: demonstrationFrame(arena, input); break;
+    case MatchWinner:
+        // The winner's page belongs to the results, which are not built yet.
+        arena.frameKinds.set(SkirrowFrameKind::WinnerPage);
+        countVerticalBlanks(arena);
+        break;
+    case Tutorial:
+        // The tutorial's frame belongs to the lessons, which are not built yet.
+        arena.camera.projection = kSkirrowBoutProjection;
+        endBoutFrame(arena);
+        break;
+    case RoundResult:
+        arena.camera.projection = kSkirrowRoundResultProjection;
+        // The round result's captions and frame belong to the results, which are not built yet.
+        endBoutFrame(arena);
+        break;
+    }
+}
+
+} // namespace
+
+void tickSkirrowArena(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    beginFrame(arena);
+    if (arena.camera.winnerPageLeaves) {
+        // Leaving the winner's page and releasing the finished voices belong to the results and the arena's
+        // sound, which are not built yet.
+        countVerticalBlanks(arena);
+        return;
+    }
+    arena.previousState = arena.state;
+    if (stopped(arena) || arena.requests.leave)
+        return;
+    fadeFlames(arena);
+    typeLessonWindow(arena);
+    stateFrame(arena, input);
+}
+
+} // namespace corvath

@@ -1,0 +1,185 @@
+#include "arena/bout/SkirrowBoutFrame.h"
+
+#include "arena/bout/SkirrowRoundJudge.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/state/SkirrowArena.h"
+
+namespace corvath {
+namespace {
+
+namespace button = skirrow_button;
+
+/// Start opens the pause menu only once the countdown is this low.
+constexpr s32 kPauseFrom = 20;
+
+bool fault(const SkirrowArena& arena)
+{
+    return arena.fault != SkirrowFault::None;
+}
+
+/// False when the frame is skipped.
+bool beginBoutFrame(SkirrowArena& arena)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    if (bout.frameSkipCountdown != 0) {
+        --bout.frameSkipCountdown;
+        return false;
+    }
+    for (SkirrowGear& gear : arena.gears)
+        gear.replaySlot = bout.frameNumber;
+    ++bout.frameNumber;
+    bout.frameSkipCountdown = arena.match.practiceFrameRateAsLabelled ? 0 : arena.match.practiceFrameSkip;
+    for (SkirrowGear& gear : arena.gears) {
+        if (arena.match.computerControlled[gear.side()])
+            gear.status.set(SkirrowGearStatus::ComputerControlled);
+        else
+            gear.status.clear(SkirrowGearStatus::ComputerControlled);
+    }
+    return true;
+}
+
+void beginGears(SkirrowArena& arena)
+{
+    // Each side's projectiles fly a frame before the gears begin theirs, and each gear is then tested against
+    // the opponent's projectiles and hit slots: both belong to the projectiles, which are not built yet.
+    for (SkirrowGear& gear : arena.gears)
+        gear.beginFrame(arena);
+    arena.effects.debrisSpawnCount = 0;
+}
+
+/// The port whose Start pauses the bout. The pause menu that opens then belongs to the arena's menus, which are
+/// not built yet, as in the edge rule's bouts, which never pause.
+void watchPause(SkirrowArena& arena, const SkirrowInput& record)
+{
+    SkirrowBoutBook& bout = arena.bout;
+    const SkirrowPortEntry& port1 = record.ports[0];
+    const SkirrowPortEntry& port2 = record.ports[1];
+    if (port1.kind == SkirrowPortKind::Empty) {
+        bout.pauseOwner = 0;
+        return;
+    }
+    const bool start = ((port1.pressed | port2.pressed) & button::Start) != 0 && bout.countdown < kPauseFrom;
+    const bool partnerGone =
+        arena.match.kind == SkirrowMatchKind::PlayerVersusPlayer && port2.kind == SkirrowPortKind::Empty;
+    if (!start && !partnerGone)
+        return;
+    if (port1.pressed & button::Start)
+        bout.pauseOwner = 0;
+    else if (!arena.gears[1].status.has(SkirrowGearStatus::ComputerControlled))
+        bout.pauseOwner = 1;
+}
+
+void readInput(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    if (!arena.bout.fightOn) {
+        u16 pressed = 0;
+        for (const SkirrowInput& record : input.records)
+            pressed |= record.ports[0].pressed;
+        arena.lastPad = pressed;
+        return;
+    }
+    if (input.padOverflow)
+        return;
+    for (const SkirrowInput& record : input.records) {
+        watchPause(arena, record);
+        for (SkirrowGear& gear : arena.gears)
+            gear.readInput(arena, record);
+        arena.lastPad = record.ports[0].pressed;
+    }
+}
+
+void countFightingFrame(SkirrowArena& arena)
+{
+    if (!arena.bout.fightOn)
+        return;
+    if (arena.bout.elapsedFrames != kSkirrowMostElapsedFrames)
+        ++arena.bout.elapsedFrames;
+    // The computer players' frame (the practice partner's alone in practice) belongs to the computer opponent,
+    // which is not built yet.
+}
+
+void holdStillAfterTheRound(SkirrowArena& arena)
+{
+    if (!arena.bout.roundOver)
+        return;
+    for (SkirrowGear& gear : arena.gears) {
+        gear.stickMagnitude = 0;
+        gear.flushCommands();
+    }
+}
+
+void moveGears(SkirrowArena& arena)
+{
+    for (SkirrowGear& gear : arena.gears)
+        gear.tickTimers(arena);
+    for (SkirrowGear& gear : arena.gears)
+        gear.processCommands(arena);
+    for (SkirrowGear& gear : arena.gears)
+        gear.integrate(arena);
+    arena.gears[1].followGround(arena);
+    arena.gears[0].followGround(arena);
+    if (fault(arena))
+        return;
+    arena.separateGears();
+    for (SkirrowGear& gear : arena.gears)
+        gear.model.rotation[1] = static_cast<s16>(gear.heading);
+}
+
+void playMotions(SkirrowArena& arena)
+{
+    // Each gear's effect points follow its model between its replay flags and its events: they belong to the
+    // bout's effects, which are not built yet.
+    for (SkirrowGear& gear : arena.gears) {
+        if (gear.file == nullptr)
+            continue;
+        gear.advanceMotion(arena);
+        gear.recordReplayFlags();
+        gear.runMotionEvents(arena, gear.motionFrame, gear.framesAdvanced);
+    }
+}
+
+} // namespace
+
+void tickSkirrowBout(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    if (!beginBoutFrame(arena))
+        return;
+    beginGears(arena);
+    if (fault(arena))
+        return;
+    readInput(arena, input);
+    countFightingFrame(arena);
+    holdStillAfterTheRound(arena);
+    judgeSkirrowRound(arena);
+    if (fault(arena))
+        return;
+    moveGears(arena);
+    if (fault(arena))
+        return;
+    // The scripted sequence's frame belongs to the tutorial's scripts, which are not built yet.
+    if (arena.requests.leave)
+        return;
+    playMotions(arena);
+    // The effect pool's step and the rubber band's effect between the gears' heads belong to the bout's effects,
+    // which are not built yet.
+}
+
+void writePracticeReadout(SkirrowArena& arena)
+{
+    constexpr std::string_view kNoMove = "ETHER";
+    constexpr s32 kNoMoveScale = 231;
+    const SkirrowWords& words = arena.data.program.words;
+    const auto [move, strength] = arena.practiceReadout[0];
+    const auto [first, last] = arena.practiceFrames[0];
+    const bool none = move == kSkirrowNone;
+    const s32 name = static_cast<s32>(SkirrowText::FirstMoveName) + std::min<s32>(move, kSkirrowMoveNames - 1);
+    arena.captions.add({.x = 20,
+                        .y = 10,
+                        .scale = none ? kNoMoveScale : 256,
+                        .text = none ? kNoMove : std::string_view(words.text(name))});
+    arena.captions.add({.x = 72, .y = 10, .text = words.text(SkirrowText::Strength), .numbers = {strength, 0}});
+    arena.captions.add(
+        {.x = 20, .y = 30, .text = words.text(SkirrowText::FrameSpan), .numbers = {first / 16, last / 16}});
+}
+
+} // namespace corvath
