@@ -198,8 +198,6 @@ struct SkirrowGear {
     u8 extraHit = 0;
     /// The attack slides the gear on while it stands.
     bool jumpSlide = false;
-    /// The hit flash that the drawing shows this frame, before the frame's fade.
-    u8 drawnHitFlash = 0;
     /// Where the HUD writes the gear's captions.
     std::array<s16, 2> captionPosition{};
 
