@@ -3,7 +3,10 @@
 #include "arena/bout/SkirrowBoutFrame.h"
 #include "arena/bout/SkirrowFlames.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
+#include "arena/sound/SkirrowEffectVoices.h"
+#include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
+#include "arena/state/SkirrowCameraContext.h"
 #include "text/TextContext.h"
 #include "text/window/MessageLog.h"
 
@@ -63,7 +66,8 @@ void fadeFlames(SkirrowArena& arena)
     }
     flames.fadeLevel = 0;
     flames.animating = false;
-    // The song's tempo goes back to 256 through the arena's sound, which is not built yet.
+    if (arena.voices.sound != nullptr)
+        arena.voices.sound->setSongTempo(kNormalMotionScale);
     arena.match.motionSpeedScale = kNormalMotionScale;
     flames.running = false;
 }
@@ -93,8 +97,11 @@ void endBoutFrame(SkirrowArena& arena)
         gear.hitFlash = static_cast<u8>(gear.hitFlash > kHitFlashFade ? gear.hitFlash - kHitFlashFade : 0);
         poseSkeleton(gear.model);
     }
-    // The camera's view handed to the positional voices, the effects' step and the voices' step belong to the
-    // arena's sound and the bout's effects, which are not built yet.
+    const bool demonstration = arena.previousState == Demonstration;
+    if (!demonstration)
+        updatePositionalVoices(arena.voices, makeSkirrowCameraContext(arena), arena.camera.target);
+    arena.stepEffects(!demonstration);
+    releaseFinishedVoices(arena.voices);
     countVerticalBlanks(arena);
 }
 
@@ -142,6 +149,7 @@ void menuFrame(SkirrowArena& arena)
 {
     // The menu's frame and its glyphs belong to the arena's menus, which are not built yet.
     arena.frameKinds.set(SkirrowFrameKind::Script);
+    releaseFinishedVoices(arena.voices);
     arena.frameLength = 1;
     countVerticalBlanks(arena);
 }
@@ -151,6 +159,7 @@ void menuFrame(SkirrowArena& arena)
 /// or the match's end, or back to the bout with `startSkirrowRound`.
 void roundDecisionFrame(SkirrowArena& arena)
 {
+    releaseFinishedVoices(arena.voices);
     countVerticalBlanks(arena);
 }
 
@@ -173,6 +182,7 @@ void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     case MatchWinner:
         // The winner's page belongs to the results, which are not built yet.
         arena.frameKinds.set(SkirrowFrameKind::WinnerPage);
+        releaseFinishedVoices(arena.voices);
         countVerticalBlanks(arena);
         break;
     case Tutorial:
@@ -194,8 +204,8 @@ void tickSkirrowArena(SkirrowArena& arena, const SkirrowInputFrame& input)
 {
     beginFrame(arena);
     if (arena.camera.winnerPageLeaves) {
-        // Leaving the winner's page and releasing the finished voices belong to the results and the arena's
-        // sound, which are not built yet.
+        // Leaving the winner's page belongs to the results, which are not built yet.
+        releaseFinishedVoices(arena.voices);
         countVerticalBlanks(arena);
         return;
     }

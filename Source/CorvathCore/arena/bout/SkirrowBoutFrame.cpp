@@ -2,6 +2,8 @@
 
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/gears/SkirrowHitTest.h"
+#include "arena/gears/SkirrowProjectiles.h"
 #include "arena/state/SkirrowArena.h"
 
 namespace corvath {
@@ -11,6 +13,8 @@ namespace button = skirrow_button;
 
 /// Start opens the pause menu only once the countdown is this low.
 constexpr s32 kPauseFrom = 20;
+/// The band of sparks between the gears' heads in a rubber-band bout.
+constexpr s32 kRubberBandEffect = 19;
 
 bool fault(const SkirrowArena& arena)
 {
@@ -38,13 +42,17 @@ bool beginBoutFrame(SkirrowArena& arena)
     return true;
 }
 
+/// Each side's projectiles fly a frame before the gears begin theirs; then each gear is tested against the
+/// opponent's projectiles and hit slots.
 void beginGears(SkirrowArena& arena)
 {
-    // Each side's projectiles fly a frame before the gears begin theirs, and each gear is then tested against
-    // the opponent's projectiles and hit slots: both belong to the projectiles, which are not built yet.
+    for (SkirrowGear& gear : arena.gears)
+        stepSkirrowProjectiles(arena, gear);
     for (SkirrowGear& gear : arena.gears)
         gear.beginFrame(arena);
     arena.effects.debrisSpawnCount = 0;
+    for (SkirrowGear& gear : arena.gears)
+        testSkirrowHits(arena, gear);
 }
 
 /// The port whose Start pauses the bout. The pause menu that opens then belongs to the arena's menus, which are
@@ -160,8 +168,9 @@ void tickSkirrowBout(SkirrowArena& arena, const SkirrowInputFrame& input)
     if (arena.requests.leave)
         return;
     playMotions(arena);
-    // The effect pool's step and the rubber band's effect between the gears' heads belong to the bout's effects,
-    // which are not built yet.
+    arena.stepEffectPool();
+    if (arena.match.rubberBand)
+        arena.spawnBand(arena.gears[0].headPoint, arena.gears[1].headPoint, kRubberBandEffect);
 }
 
 void writePracticeReadout(SkirrowArena& arena)

@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowFlames.h"
 
+#include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr s32 kCoolFrom = 20;
 constexpr s32 kCooling = 3;
 constexpr s16 kFullFade = 255;
 constexpr s32 kOpeningMotionScale = 512;
+constexpr s32 kOpeningSongTempo = 344;
 
 /// Outside the field's columns a cell is cold.
 s32 cellAt(const SkirrowFlames& flames, s32 x, s32 y)
@@ -85,7 +87,8 @@ void SkirrowArena::startOpening()
     if (flames.fadeLevel == 0)
         return;
     flames.animating = true;
-    // The song's quicker tempo of 344 for the opening belongs to the arena's sound, which is not built yet.
+    if (voices.sound != nullptr)
+        voices.sound->setSongTempo(kOpeningSongTempo);
     match.motionSpeedScale = kOpeningMotionScale;
 }
 

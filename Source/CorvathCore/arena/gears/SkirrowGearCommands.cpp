@@ -19,6 +19,10 @@ constexpr u8 kGuardMotion = 17;
 /// Gear 41 has no third attack, whatever its table says.
 constexpr u8 kGearWithoutThirdAttack = 41;
 constexpr s32 kJumpSpeed = -140;
+constexpr s32 kDustPuff = 9;
+/// Positions of the gear's sound list.
+constexpr s32 kJumpSound = 10;
+constexpr s32 kBackDashSound = 14;
 constexpr u8 kBackDashStun = 6;
 constexpr s16 kChainLock = 15;
 constexpr s32 kSlideGain = 64;
@@ -50,29 +54,30 @@ void thirdAttack(SkirrowGear& gear)
 }
 
 /// False when the reaction still runs, which stops the gear's commands for the frame.
-bool jump(SkirrowGear& gear)
+bool jump(SkirrowGear& gear, SkirrowArena& arena)
 {
     if (gear.reactionTimer != 0)
         return false;
     if (gear.inTheAir())
         return true;
-    // The dust puff at the centre point and the jump's sound 10 belong to the bout's effects, which are not built
-    // yet.
+    arena.spawnEffect(gear.centrePoint, kDustPuff);
     gear.velocity.y = kJumpSpeed;
     gear.motionState = static_cast<SkirrowMotionState>(static_cast<u8>(gear.motionState) | 2);
+    arena.stopGearEffect(gear, kJumpSound);
+    arena.playGearEffect(gear, kJumpSound, gear.centrePoint, SkirrowVoicePlacement::FollowingPoint);
     return true;
 }
 
-void backDash(SkirrowGear& gear)
+void backDash(SkirrowGear& gear, SkirrowArena& arena)
 {
     startMotion(gear, kBackDashMotion);
-    // The dash's sound 14 belongs to the bout's effects, which are not built yet.
+    arena.playGearEffect(gear, kBackDashSound, gear.position, SkirrowVoicePlacement::FollowingPoint);
     gear.stunFrames = kBackDashStun;
     gear.actionState = SkirrowActionState::Stunned;
 }
 
 /// False when the frame's commands stop here.
-bool takeNextCommand(SkirrowGear& gear, const SkirrowArena& arena)
+bool takeNextCommand(SkirrowGear& gear, SkirrowArena& arena)
 {
     if (gear.actionState != SkirrowActionState::Free || gear.motionState == SkirrowMotionState::Down ||
         gear.commandsPending == 0)
@@ -88,14 +93,14 @@ bool takeNextCommand(SkirrowGear& gear, const SkirrowArena& arena)
             gear.chainMove(arena, false);
         break;
     case SkirrowCommand::ThirdAttack: thirdAttack(gear); break;
-    case SkirrowCommand::Jump: return jump(gear);
-    case SkirrowCommand::BackDash: backDash(gear); break;
+    case SkirrowCommand::Jump: return jump(gear, arena);
+    case SkirrowCommand::BackDash: backDash(gear, arena); break;
     }
     return true;
 }
 
 /// False when the frame's commands stop here.
-bool takeCommands(SkirrowGear& gear, const SkirrowArena& arena)
+bool takeCommands(SkirrowGear& gear, SkirrowArena& arena)
 {
     if (gear.guardTimer != 0) {
         gear.flushCommands();
