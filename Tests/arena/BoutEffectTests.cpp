@@ -157,3 +157,85 @@ TEST_F(BoutEffects, DebrisIsThrownFromItsOriginAndFallsToRest)
 
 } // namespace
 } // namespace corvath
+
+namespace corvath {
+namespace {
+
+/// Joint 0 the body, joints 1 and 2 the feet, placed by their transforms about the gear's position.
+struct GearEffectPoints : BoutEffects {
+    GearEffectPoints()
+    {
+        file.body.bodyJoint = 0;
+        file.body.firstFootJoint = 1;
+        file.body.secondFootJoint = 2;
+        SkirrowGear& gear = arena->gears[1];
+        gear.file = &file;
+        gear.position = {16000, 0, 16000};
+        gear.model.joints.resize(3);
+        gear.model.joints[0].transform.t = {0, -400, 0};
+        gear.model.joints[1].transform.t = {-40, -10, 0};
+        gear.model.joints[2].transform.t = {40, -30, 20};
+        gear.colour = {1, 2, 3};
+        gear.soundList = &list;
+        list.fill(kSkirrowNone);
+        list[7] = 2;
+        list[8] = 1;
+        list[9] = 3;
+        data.program.soundPairs[1] = {5, 0};
+        data.program.soundPairs[2] = {6, 0};
+        data.program.soundPairs[3] = {7, 0};
+    }
+
+    SkirrowGear& gear() { return arena->gears[1]; }
+
+    SkirrowGearFile file;
+    SkirrowSoundList list{};
+};
+
+TEST_F(GearEffectPoints, TheFeetBodyAndHeadFollowTheModel)
+{
+    gear().updateEffectPoints(*arena);
+    EXPECT_EQ(gear().centrePoint, (LongVector{16000, -20, 16010}));
+    EXPECT_EQ(gear().bodyPoint, (LongVector{16000, -456, 16000}));
+    EXPECT_EQ(gear().headPoint, (LongVector{16000, -238, 16005}));
+    EXPECT_EQ(gear().previousFootHeights, (std::array<s16, 2>{-10, -30}));
+    EXPECT_EQ(activeEffects(), 0);
+
+    // The reversed stick raises dust at both feet, unless the gear raises none.
+    gear().status.set(SkirrowGearStatus::ReversedStick);
+    gear().updateEffectPoints(*arena);
+    EXPECT_EQ(activeEffects(), 2);
+    gear().gearFlags.set(SkirrowGearFlag::NoFootDust);
+    gear().updateEffectPoints(*arena);
+    EXPECT_EQ(activeEffects(), 2);
+}
+
+TEST_F(GearEffectPoints, BoostingLeavesATrailAndTheMovementSoundsChangeOnce)
+{
+    gear().motionState = SkirrowMotionState::Walking;
+    gear().status.set(SkirrowGearStatus::Boost);
+    gear().updateEffectPoints(*arena);
+    EXPECT_EQ(arena->effects.effects[0].link, SkirrowEffectLink::Trail);
+    EXPECT_EQ(arena->effects.effects[0].key, 1);
+    EXPECT_EQ(arena->trailColour, (std::array<u8, 3>{1, 2, 3}));
+    // The burst and the boosting engine, for side 1.
+    EXPECT_TRUE(arena->voices.voices[0].active);
+    EXPECT_EQ(arena->voices.voices[0].key, 0x85);
+    EXPECT_TRUE(arena->voices.voices[1].active);
+    EXPECT_EQ(arena->voices.voices[1].key, 0x87);
+    EXPECT_EQ(gear().secondFlags & 0xF, 2u | 2u << 2);
+    EXPECT_TRUE(gear().status.has(SkirrowGearStatus::BoostLastFrame));
+
+    arena->voices.voices[1].active = false;
+    gear().updateEffectPoints(*arena);
+    EXPECT_FALSE(arena->voices.voices[1].active) << "no new sound while the state holds";
+
+    gear().status.clear(SkirrowGearStatus::Boost);
+    gear().updateEffectPoints(*arena);
+    EXPECT_EQ(gear().secondFlags & 3, 1u);
+    EXPECT_EQ(arena->voices.voices[1].key, 0x86);
+    EXPECT_EQ(arena->voices.voices[1].followed, &gear().position);
+}
+
+} // namespace
+} // namespace corvath

@@ -228,6 +228,10 @@ struct SkirrowGear {
 
     // These are defined with the gears' motion and combat, in arena/gears.
 
+    /// Its feet, centre, body and head points from its posed model, and the dust, splashes, wake, boost trail and
+    /// movement sounds they raise. Defined with the bout's effects' callers, in arena/gears.
+    void updateEffectPoints(SkirrowArena& arena);
+
     /// Makes the gear ready for a new round under the match's rules.
     void reset(SkirrowArena& arena);
     /// The frame's velocity from the drive, the stun, gravity, the slide, the rubber band and the push.
