@@ -82,6 +82,8 @@ protected:
         EXPECT_EQ(word(kPlaceEntrance), sample::kIslandBeaconEntrance);
     }
 
+    void lookThroughTheGlass(u16 scene);
+
     u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
 
     WorldMapSound& sound() { return *game.kernel().sound->worldMapSound(); }
@@ -326,6 +328,76 @@ TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesI
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
     game.runSeconds(1.5);
     walkDownToTheIsland();
+}
+
+/// Looks through the glass: the world map's view from the sea, unsaved, turned right a while and put down with circle,
+/// which leaves the party on the lookout beside the stand.
+void WorldMapTravel::lookThroughTheGlass(u16 scene)
+{
+    ASSERT_TRUE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(world().sceneNumber, scene);
+    game.runSeconds(2);
+    game.tap(platform::Key{"F5"});
+    EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
+    const s16 yaw = world().camera.yaw;
+    game.hold(Right, 1);
+    EXPECT_NE(world().camera.yaw, yaw) << "the view does not turn";
+    game.runSeconds(3);
+    ASSERT_TRUE(worldMap()) << "the view ends by itself";
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "circle does not put the glass down";
+    game.runSeconds(1);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
+    EXPECT_EQ(word(kPlaceEntry), sample::kLookoutBackEntrance);
+    EXPECT_EQ(leaderOf(game).x(), 60);
+    EXPECT_EQ(leaderOf(game).z(), 20);
+}
+
+TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePartyWalksBackDown)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    // East along the shore to the lookout, whose name window circle takes up.
+    ASSERT_TRUE(walkOnTheMap(kLookoutX, kLookoutZ, 30, 120));
+    ASSERT_EQ(world().trigger.nameMessage, 6) << "the lookout's name is not shown";
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
+    game.runSeconds(1.5);
+
+    // The watchman lends his glass once his words are closed.
+    ASSERT_TRUE(walkUpTo(game, sample::lookout::Watchman));
+    game.tap(Enter);
+    game.runSeconds(1);
+    ASSERT_NE(newestWindow(game), nullptr) << "the watchman says nothing";
+    for (int page = 0; page < 5 && !game.runner().worldMapProgram(); ++page) {
+        game.tap(Enter);
+        game.runSeconds(1);
+    }
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+    lookThroughTheGlass(sample::kGlassScene);
+    if (HasFatalFailure())
+        return;
+
+    // The stand's spyglass shows the same.
+    ASSERT_TRUE(walkUpTo(game, sample::lookout::Spyglass));
+    game.tap(Enter);
+    const bool looked = game.runUntilProgram(ProgramId::WorldMap, 10);
+    ASSERT_TRUE(looked) << "the spyglass shows nothing";
+    lookThroughTheGlass(sample::kSpyglassScene);
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(walkTo(game, 0, -40));
+    game.press(Down);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+    game.release(Down);
+    ASSERT_TRUE(out) << "the path down from the lookout leads nowhere";
+    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+    EXPECT_FALSE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);
+    EXPECT_TRUE(standsNear(world(), kLookoutX, kLookoutZ + 120, 30));
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)

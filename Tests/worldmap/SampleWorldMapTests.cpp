@@ -65,9 +65,9 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     const Result<WorldMapScene> scene = readWorldMapScene(disc.image, disc.index, tables.scenes[1]);
     ASSERT_OK(scene);
     EXPECT_EQ(scene->baseFile, 43);
-    EXPECT_EQ(scene->entrances.size(), 3u);
+    EXPECT_EQ(scene->entrances.size(), 4u);
     ASSERT_TRUE(scene->triggerLists[0]);
-    ASSERT_EQ(scene->triggerLists[0]->size(), 6u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 7u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
     EXPECT_EQ(scene->placements.size(), 8u);
@@ -81,18 +81,27 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z)));
     }
     EXPECT_FALSE(view.passable(1, view.groundKind(0, 0)));
-    // The two places that lead to the cutscenes' maps can be walked onto.
-    for (const s32 spot : {3, 4}) {
+    // The places that lead to the cutscenes' maps can be walked onto.
+    for (const auto& [spot, map] : {std::pair{3, 506}, {4, 617}, {5, 132}, {6, 17}}) {
         const TriggerRecord& place = (*scene->triggerLists[0])[static_cast<size_t>(spot)];
         const s32 x = (place.x + place.width / 2) << 12, z = (place.z + place.depth / 2) << 12;
         EXPECT_TRUE(view.passable(1, view.groundKind(x, z))) << spot;
-        EXPECT_EQ(place.placeMap, spot == 3 ? 506 : 617);
+        EXPECT_EQ(place.placeMap, map);
     }
     // Their scenes play on a group of their own, with the models and emitter groups the two scenes move.
     for (const size_t entry : {18u, 20u}) {
         const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);
         ASSERT_OK(cutscene);
         EXPECT_EQ(cutscene->placements.size(), 9u);
+        EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
+    }
+    // Scenes 8 and 11 share a group with what scenes 9 and 10 move: the flyer, its rings and the lander (models 0 to
+    // 16), among which the spinner turns models 12 and 14; and emitter groups 8 to 14.
+    for (const size_t entry : {10u, 13u}) {
+        const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);
+        ASSERT_OK(cutscene);
+        EXPECT_EQ(cutscene->baseFile, 90);
+        EXPECT_GE(cutscene->placements.size(), 17u);
         EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
     }
     EXPECT_FALSE(view.faulted());

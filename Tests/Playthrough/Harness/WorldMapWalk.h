@@ -14,6 +14,8 @@ inline constexpr s32 kMeadowEntranceX = 17800, kMeadowEntranceZ = 16200 + 120;
 inline constexpr s32 kVillageX = 16000, kVillageZ = 16600;
 /// The old beacon's hill, whose place the party walks into.
 inline constexpr s32 kBeaconX = 14800, kBeaconZ = 17900;
+/// The lookout on the east shore, whose place the party walks into.
+inline constexpr s32 kLookoutX = 20400, kLookoutZ = 16800;
 /// North of this line the island's grass grows wild.
 inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 /// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.

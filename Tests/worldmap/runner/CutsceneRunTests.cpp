@@ -10,8 +10,11 @@
 #include "kernel/state/GameState.h"
 #include "worldmap/cutscenes/CutsceneScript.h"
 #include "worldmap/runner/WorldMapProgram.h"
+#include "worldmap/scene/WorldMapEmitters.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvath {
 namespace {
@@ -152,6 +155,46 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         EXPECT_EQ(state.placeMap(), c.map);
         EXPECT_EQ(state.placeWord8992(), c.entrance);
         EXPECT_GT(frames, 100);
+    }
+}
+
+/// The lookout's glass: the view turns where the pad steers it and lasts until circle, for either scene of the shared
+/// record, and then leaves for the lookout at its way in 7.
+TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBesideTheStand)
+{
+    constexpr s32 kSpunSails = 14;
+    for (const u16 scene : {11, 8}) {
+        state.setPlaceMap(0x404);
+        state.setPlaceWord8992(scene);
+        const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+        auto& program = static_cast<WorldMapProgram&>(*made);
+        const WorldMapRunner& runner = program.runner();
+        ASSERT_TRUE(runner.playsCutscene());
+        EXPECT_EQ(runner.state->tasks[1].startRoutine, 61);
+        const auto run = [&](s32 frames, PadButtons held) {
+            for (s32 k = 0; k < frames && program.status() == ProgramStatus::KeepRunning; ++k) {
+                const std::vector<PadSample> samples =
+                    sample::require(test::padSamplesFor(program.vblanksPerFrame(), {held}));
+                ASSERT_OK(program.runFrame(samples)) << scene;
+                ASSERT_FALSE(runner.phase == WorldMapPhase::Running && runner.canSaveState()) << scene;
+            }
+        };
+        run(120, {});
+        ASSERT_EQ(program.status(), ProgramStatus::KeepRunning) << "the view ended by itself";
+        const Matrix sails = runner.state->models[kSpunSails].transform;
+        const s16 yaw = runner.state->camera.yaw;
+        run(20, PadButtons{PadButton::Right});
+        EXPECT_NE(runner.state->camera.yaw, yaw) << "right does not turn the view";
+        EXPECT_NE(runner.state->models[kSpunSails].transform.m, sails.m) << "the mill's sails stand still";
+        EXPECT_GT(std::ranges::count_if(runner.state->emitters.particles, [](const Particle& p) { return p.shape; }), 0)
+            << "no surf breaks on the rock";
+        run(2, {});
+        run(2, PadButtons{PadButton::Circle});
+        run(400, {});
+        EXPECT_EQ(program.status(), ProgramStatus::StartRequested) << scene;
+        EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+        EXPECT_EQ(state.placeMap(), 17);
+        EXPECT_EQ(state.placeWord8992(), 7);
     }
 }
 

@@ -1,7 +1,11 @@
+#include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
 #include "Support/IdleWorldMap.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Lzss.h"
+#include "disc/overlays/ModFiles.h"
 #include "kernel/MenuFactory.h"
 #include "kernel/state/GameState.h"
 #include "mods/expansions/ExpansionDocuments.h"
@@ -42,6 +46,19 @@ struct WorldMapProgramFixture : testing::Test {
     {
         CORVATH_TRY(samples, test::padSamplesFor(program.vblanksPerFrame(), {held}));
         return program.runFrame(samples);
+    }
+
+    /// The sample's program with the scene's entry in the scene table starting no loop.
+    void clearLoopCode(u16 scene)
+    {
+        constexpr u32 kProgramDirectory = 1, kSceneTable = 0x2BA8C, kLoopCode = 6;
+        constexpr s32 kWorldmapProgram = 15;
+        const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
+        Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
+        storeAt<u16>(program, kSceneTable + 8 * (scene + 2u) + kLoopCode, 0);
+        ModEntry entry{.recordNumber = static_cast<s32>(record - game.disc.index.records.data()),
+                       .bytes = std::make_shared<const Bytes>(sample::packLzss(program))};
+        game.disc.image.setModFiles(makeModFiles(game.disc.index, 1, {std::move(entry)}));
     }
 
     /// Past the opening fade, with the screen fade over and the party in control.
@@ -180,6 +197,7 @@ TEST_F(WorldMapProgramFixture, EntryRefusesWhatTheWorldMapCannotPlay)
         u16 vehicle;
         const char* sentence;
     };
+    clearLoopCode(8);
     const Case cases[] = {
         {0, 0, "the world map was entered with scene 0, the program's own test start with a party of its own"},
         {0x8001, 0, "the world map returns from a battle without what it kept for it"},

@@ -52,6 +52,10 @@ namespace beacon {
 enum Actor : u8 { Keeper = FirstOwnActor, DownPath };
 }
 
+namespace lookout {
+enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath };
+}
+
 namespace garden {
 enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };
 }

@@ -38,6 +38,15 @@ inline constexpr u16 kIslandBeaconPlace = kFirstWorldMapPlace | 3;
 inline constexpr u16 kIslandBeaconEntrance = 3;
 inline constexpr u16 kBlazeScene = 13;
 
+/// The lookout on the island's east shore, which the world map's place 4 enters by entrance 0. Its watchman's glass
+/// (scene 11) and the old spyglass on its stand (scene 8) show Gull Rock far out at sea, turned as the player likes,
+/// and give the party back by entrance 7, beside the stand; the path down leaves by the island's entrance 4.
+inline constexpr s32 kLookoutMap = 17;
+inline constexpr u16 kIslandLookoutPlace = kFirstWorldMapPlace | 4;
+inline constexpr u16 kIslandLookoutEntrance = 4;
+inline constexpr u16 kGlassScene = 11, kSpyglassScene = 8;
+inline constexpr u16 kLookoutBackEntrance = 7;
+
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
 /// Where a lost battle leaves the party, as the game's rules send it.

@@ -5,6 +5,8 @@
 // stones light up (scene 16) and the sunken ship Halvenor rises from the sea (scene 18), both on a scene group of
 // their own.
 // The old beacon on the south-west hill blazes (scene 13) over the island as it is, once its keeper kindles it.
+// From the lookout on the east shore a glass shows Gull Rock far out at sea (scenes 8 and 11), on the group of the
+// scenes 8 to 11, which also holds the flyer, its rings and the lander of scenes 9 and 10.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -36,6 +38,8 @@ constexpr u16 kWorldEffectsId = 2;
 /// The cutscenes' scene group: the island's ground and sound with an archive of its own.
 constexpr s32 kCutsceneGroup = 80;
 constexpr u16 kLightingScene = 16, kShipScene = 18;
+/// The group of scenes 8 to 11: the island's ground, sky and sound, with Gull Rock and the flyer in its archive.
+constexpr s32 kLookoutGroup = 90;
 /// A scene's entry in the scene table.
 constexpr size_t sceneEntry(u16 scene)
 {
@@ -55,6 +59,8 @@ constexpr s16 kWreckX = 16000, kWreckZ = 20400;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
 constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
+/// The lookout on the east shore, beyond the meadow and off the roads.
+constexpr s16 kLookoutX = 20400, kLookoutZ = 16800;
 constexpr s32 kIslandMiddle = 16384;
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
@@ -100,6 +106,8 @@ void placeTravelTables(MemoryImage& program)
         scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
     // The blaze plays over the island as it is.
     scenes[sceneEntry(kBlazeScene)] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
+    for (const u16 cutscene : {kSpyglassScene, kGlassScene})
+        scenes[sceneEntry(cutscene)] = {kLookoutGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -420,11 +428,13 @@ Bytes islandArchive()
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
         {kStonesX - 60, kStonesZ - 60, 120, 120, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
         {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
-        {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0}};
+        {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
+        {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0}};
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
-                                                  {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)}};
+                                                  {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)},
+                                                  {kLookoutX, kIslandLookoutEntrance, s16(kLookoutZ + 120)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
@@ -457,6 +467,7 @@ Bytes islandArchive()
         {"The Old Stones", 16, 1},
         {"Halvenor's Rest", 16, 1},
         {"The Beacon", 16, 1},
+        {"The Lookout", 16, 1},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());
@@ -546,6 +557,168 @@ Bytes cutsceneArchive()
     return writeWorldMapArchive(archive);
 }
 
+// The group of scenes 8 to 11. Scenes 8 and 11 look at Gull Rock from the sea: a rock, a mill on it whose sails the
+// spinner turns (model 14), and the surf (emitter group 14). Scenes 9 and 10 move the flyer, models 0 to 13, whose
+// parts hang on model 0; scene 10 also widens its rings (models 14 and 15) and sets down the lander (model 16).
+
+/// Gull Rock in whole units, north-east of the island, far out at sea ahead of the glass's first view from the
+/// cutscene point (30466, 10176), and the mill's height above the rock.
+constexpr s16 kGullRockX = 28900, kGullRockZ = 11740;
+constexpr s16 kRockHeight = 60, kMillHeight = 480;
+/// The flyer waits where scenes 9 and 10 start it; the ring they do not place lies out of every view.
+constexpr s16 kFlyerX = 8192, kFlyerZ = 8192;
+constexpr s16 kLanderX = 8192, kLanderZ = 5376;
+constexpr s16 kAsideX = 0, kAsideZ = 16384;
+
+/// A closed block between two corners, each face wound to face out of it.
+void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
+{
+    const u16 first = static_cast<u16>(part.vertices.size());
+    for (const s16 y : {hi.y, lo.y})
+        for (const s16 z : {lo.z, hi.z})
+            for (const s16 x : {lo.x, hi.x})
+                part.vertices.push_back({x, y, z});
+    const std::array<std::array<u16, 4>, 6> faces{
+        {{4, 5, 6, 7}, {0, 2, 1, 3}, {0, 1, 4, 5}, {3, 2, 7, 6}, {2, 0, 6, 4}, {1, 3, 5, 7}}};
+    for (auto face : faces) {
+        for (u16& index : face)
+            index = static_cast<u16>(index + first);
+        part.primitives.push_back({12, 0x28, red, green, blue, 0, 0, face, {}, 0, 0});
+    }
+    part.boundsMin = {std::min(part.boundsMin.x, lo.x), std::min(part.boundsMin.y, lo.y),
+                      std::min(part.boundsMin.z, lo.z)};
+    part.boundsMax = {std::max(part.boundsMax.x, hi.x), std::max(part.boundsMax.y, hi.y),
+                      std::max(part.boundsMax.z, hi.z)};
+}
+
+MdlPart blockPart(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
+{
+    MdlPart part;
+    addBlock(part, lo, hi, red, green, blue);
+    return part;
+}
+
+/// The mill's four sails, crossed in the part's x and y about its middle, which the spinner turns.
+MdlPart sailsPart(s16 reach)
+{
+    MdlPart part;
+    addBlock(part, {s16(-reach), -14, -3}, {reach, 14, 3}, 236, 226, 200);
+    addBlock(part, {-14, s16(-reach), -3}, {14, reach, 3}, 236, 226, 200);
+    addBlock(part, {-18, -18, -8}, {18, 18, 8}, 96, 64, 40);
+    return part;
+}
+
+/// A flat ring of eight blocks round the part's middle, which scene 10 widens.
+MdlPart ringPart(s16 radius)
+{
+    MdlPart part;
+    for (s32 k = 0; k < 8; ++k) {
+        const double angle = k * 3.14159265358979 / 4;
+        const s16 x = static_cast<s16>(std::lround(radius * std::cos(angle)));
+        const s16 z = static_cast<s16>(std::lround(radius * std::sin(angle)));
+        addBlock(part, {s16(x - 12), -2, s16(z - 12)}, {s16(x + 12), 2, s16(z + 12)}, 220, 230, 255);
+    }
+    return part;
+}
+
+/// The group's parts, by the placements' part numbers.
+enum LookoutPart : s16 { Hull, Propeller, Rotor, Ring, Lander, Rock, Ledge, Tower, Cap, Sails, LookoutParts };
+
+MdlModel lookoutModel()
+{
+    MdlModel model;
+    model.parts.resize(LookoutParts);
+    model.parts[Hull] = blockPart({-24, -16, -40}, {24, 8, 40}, 150, 110, 70);
+    model.parts[Propeller] = blockPart({-22, -3, -2}, {22, 3, 2}, 210, 210, 200);
+    model.parts[Rotor] = blockPart({-30, -2, -3}, {30, 2, 3}, 190, 190, 180);
+    model.parts[Ring] = ringPart(48);
+    model.parts[Lander] = blockPart({-30, -20, -20}, {30, 0, 20}, 120, 130, 150);
+    model.parts[Rock] = blockPart({-300, s16(-kRockHeight), -260}, {300, 40, 260}, 110, 104, 100);
+    model.parts[Ledge] = blockPart({-160, -30, -140}, {160, 40, 140}, 92, 88, 86);
+    model.parts[Tower] = blockPart({-50, s16(-kMillHeight), -50}, {50, 0, 50}, 226, 220, 206);
+    model.parts[Cap] = blockPart({-62, -60, -62}, {62, 0, 62}, 168, 64, 44);
+    model.parts[Sails] = sailsPart(260);
+    return model;
+}
+
+/// The flyer's parts hang on model 0 at these offsets from it: three propellers ahead (1 to 3), two rotors on top
+/// (4, which the world map hides, and 5), and a pair of rotors over each corner (6 to 13).
+std::vector<ModelPlacement> flyerPlacements()
+{
+    std::vector<ModelPlacement> placements{{Hull, 0, kFlyerX, -512, s16(-kFlyerZ), 0, 0, 0}};
+    for (const s16 x : {-16, 0, 16})
+        placements.push_back({Propeller, 0, x, -4, 44, 0, 0, 0});
+    for (const s16 z : {10, -10})
+        placements.push_back({Rotor, 0, 0, -20, z, 0, 0, 0});
+    for (const auto& [x, z] : std::array<std::array<s16, 2>, 4>{{{-32, 30}, {32, 30}, {-32, -30}, {32, -30}}})
+        for (const s16 y : {-12, -18})
+            placements.push_back({Rotor, 0, x, y, z, 0, 0, 0});
+    return placements;
+}
+
+std::vector<ModelPlacement> lookoutPlacements()
+{
+    std::vector<ModelPlacement> placements = flyerPlacements();
+    // The sails face the glass, south-east of the mill, and stand a little before the tower near its top.
+    constexpr s16 kFacingTheGlass = 512;
+    const s16 top = s16(-kRockHeight - kMillHeight);
+    placements.push_back(
+        {Sails, 0, s16(kGullRockX + 50), s16(top + 90), s16(-(kGullRockZ - 50)), 0, kFacingTheGlass, 0});
+    placements.push_back({Ring, 0, kAsideX, 0, s16(-kAsideZ), 0, 0, 0});
+    placements.push_back({Lander, 0, kLanderX, 0, s16(-kLanderZ), 0, 0, 0});
+    placements.push_back({Rock, 0, kGullRockX, 0, s16(-kGullRockZ), 0, 300, 0});
+    placements.push_back({Ledge, 0, s16(kGullRockX - 380), 0, s16(-(kGullRockZ + 160)), 0, 700, 0});
+    placements.push_back({Tower, 0, kGullRockX, s16(-kRockHeight), s16(-kGullRockZ), 0, kFacingTheGlass, 0});
+    placements.push_back({Cap, 0, kGullRockX, top, s16(-kGullRockZ), 0, kFacingTheGlass, 0});
+    return placements;
+}
+
+/// Surf breaking round Gull Rock (14, which scenes 8 and 11 start where the emitter's own offset puts it), the
+/// flyer's wash (8) and scene 10's dust, trail, landing and bursts (9 to 12).
+Bytes lookoutEmitters()
+{
+    constexpr s32 kGroups = 15;
+    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
+    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    Emitter surf = sprayEmitter(0xFFFFFF, -90, 40);
+    surf.throwOffset = {kGullRockX, 0, kGullRockZ};
+    surf.aimOffset = {kGullRockX, -90, kGullRockZ};
+    surf.throwRadius = surf.aimRadius = 340;
+    surf.startSize = {40, 40};
+    surf.mostLive = 40;
+    group(14, surf);
+    group(8, sprayEmitter(0xD0E8FF, -60, 30));
+    group(9, sprayEmitter(0xC8B890, -40, 30));
+    group(10, sprayEmitter(0xFFF0C0, -160, 40));
+    group(11, sprayEmitter(0xE0E0E0, 20, 30));
+    group(12, sprayEmitter(0xFFC080, -120, 40));
+    Bytes bytes(sizeof(emitters));
+    std::memcpy(bytes.data(), emitters.data(), bytes.size());
+    return bytes;
+}
+
+Bytes lookoutArchive()
+{
+    WorldMapArchive archive;
+    archive.sections.resize(26);
+    archive.section(WorldMapSection::Places) = writeWorldMapPlaces({}, {});
+    const MdlModel model = lookoutModel();
+    archive.section(WorldMapSection::Model) = writeMdlModel(model);
+    std::vector<CollisionMesh> floors;
+    for (const MdlPart& part : model.parts)
+        floors.push_back(boxFloor(std::max<s16>(part.boundsMax.x, 1)));
+    archive.section(WorldMapSection::Collision) = writeWorldMapCollision(floors);
+    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(lookoutPlacements());
+    archive.section(WorldMapSection::Effects) = lookoutEmitters();
+    archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
+    archive.section(WorldMapSection::FirstAnimations) = noAnimations();
+    archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
+    archive.section(WorldMapSection::Messages) = writeMessageTable({});
+    for (u32 region = 0; region < 16; ++region)
+        archive.sections[10 + region] = writeEncounterRegion(EncounterRegion{});
+    return writeWorldMapArchive(archive);
+}
+
 void addGroupSound(DiscBuilder& disc, s32 group)
 {
     const std::vector<BankInstrument> instruments = makeInstruments();
@@ -578,8 +751,9 @@ void addWorldMap(DiscBuilder& disc)
     placeSceneObjectTables(program);
     placeDrawingTables(program);
     // The cutscenes' group shares the island's ground, sky and sound.
-    for (const auto& [group, archive] :
-         {std::pair{kIslandGroup, islandArchive()}, {kCutsceneGroup, cutsceneArchive()}}) {
+    for (const auto& [group, archive] : {std::pair{kIslandGroup, islandArchive()},
+                                         {kCutsceneGroup, cutsceneArchive()},
+                                         {kLookoutGroup, lookoutArchive()}}) {
         disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
         disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
         disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
