@@ -179,12 +179,66 @@ IndexedPicture fontSheet()
     return sheet;
 }
 
-IndexedPicture wideBackdrop(int band)
+/// A small, steady noise for the pictures' grain.
+int grain(int x, int y, int seed)
 {
-    const std::array<std::pair<u32, u32>, 4> kSkies{
-        {{0x2040A0, 0x90C0F0}, {0x402060, 0xF09050}, {0x103020, 0x60A070}, {0x202020, 0x909090}}};
-    IndexedPicture picture(128, 64, ramp(kSkies[band].first, kSkies[band].second, 256));
-    picture.paint({0, 0, 128, 64}, [&](int x, int y) { return 1 + (y * 254 / 63 + (x * 7 + band) % 3) % 255; });
+    u32 h = static_cast<u32>(x * 374761393 + y * 668265263 + seed * 2147483647);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 0xFF);
+}
+
+/// Four 32 x 32 tiles of the arena's ground side by side, twice over, in one stage's colours: packed earth with
+/// grain, darker at each tile's seams so that the floor shows its cells.
+IndexedPicture groundTiles(int band)
+{
+    const std::array<std::pair<u32, u32>, 4> kGrounds{
+        {{0x3A2A18, 0xC8A870}, {0x282828, 0xA09888}, {0x1C2A14, 0x90A860}, {0x2A1C20, 0xB08878}}};
+    IndexedPicture picture(128, 64, ramp(kGrounds[band].first, kGrounds[band].second, 256));
+    picture.paint({0, 0, 128, 64}, [&](int x, int y) {
+        const int tile = x / 32, u = x % 32, v = y % 32;
+        const int seam = std::min({u, v, 31 - u, 31 - v});
+        const int base = 120 + 24 * ((tile + y / 32) % 2) + grain(x, y, band) / 5;
+        const int edged = seam == 0 ? base - 70 : seam == 1 ? base - 30 : base;
+        return std::clamp(edged, 1, 255);
+    });
+    return picture;
+}
+
+/// The ring wall, lying on its side: u runs up the wall from the ground at the right, v along it. Courses of
+/// stone blocks, darkest at the ground.
+IndexedPicture wallPicture()
+{
+    IndexedPicture picture(128, 64, ramp(0x18141C, 0xD8D0C0, 256));
+    picture.paint({0, 0, 128, 64}, [](int x, int y) {
+        const int up = 127 - x;
+        const int course = up / 16, along = (y + 8 * (course % 2)) % 32;
+        const bool mortar = up % 16 == 0 || along == 0;
+        const int shade = 90 + up / 2 + grain(x, y, 7) / 6;
+        return std::clamp(mortar ? shade - 60 : shade, 1, 255);
+    });
+    return picture;
+}
+
+/// The frame round a side's emblem and heat bar, 24 x 92: an outline in colour 1 (black) and the two openings clear.
+IndexedPicture heatFrame()
+{
+    IndexedPicture picture(24, 92, ramp(0x303848, 0xC0C8D8, 16));
+    picture.paint({0, 0, 24, 92}, [](int x, int y) {
+        const bool emblem = x >= 1 && x <= 22 && y >= 2 && y <= 23;
+        const bool bar = x >= 4 && x <= 19 && y >= 25 && y <= 89;
+        if (emblem || bar)
+            return 0;
+        const bool rim = x == 0 || x == 23 || y == 0 || y == 91 || y == 24 || y == 90;
+        return rim ? 1 : 8 + (x + y) % 3;
+    });
+    return picture;
+}
+
+/// The heat bar's pixels, 16 x 64, read through the frame's palette: brighter towards the top.
+IndexedPicture heatBar()
+{
+    IndexedPicture picture(16, 64, ramp(0x400000, 0xFF8040, 16));
+    picture.paint({0, 0, 16, 64}, [](int x, int y) { return x == 0 || x == 15 ? 1 : 15 - y / 6; });
     return picture;
 }
 
@@ -207,15 +261,13 @@ std::vector<PlacedPicture> makePictures()
     pictures.push_back({burstFrames(16, 0x404040, 0xE0E0E0), 736, 0, {240, 480}});
     pictures.push_back({glow(16, 0x204080, 0xA0E0FF), 768, 32, {256, 482}});
     for (int band = 0; band < 4; ++band)
-        pictures.push_back({wideBackdrop(band), 640 + 64 * band, 256, {0, 484 + band}});
-    pictures.push_back({glow(64, 0x802020, 0xFF6060).cropped({0, 24, 64, 16}), 640, 128, {272, 480}});
-    pictures.push_back({glow(64, 0x208020, 0x60FF60).cropped({0, 24, 64, 16}), 656, 128, {272, 480}});
+        pictures.push_back({groundTiles(band), 640 + 64 * band, 256, {0, 484 + band}});
+    pictures.push_back({heatFrame(), 696, 128, {272, 480}});
+    pictures.push_back({heatBar(), 656, 128, {272, 480}});
     pictures.push_back({glow(32, 0x202080, 0xC0C0FF), 672, 128, {288, 480}});
     pictures.push_back({glow(32, 0x808020, 0xFFFFC0), 680, 128, {304, 480}});
     pictures.push_back({burstFrames(16, 0x602000, 0xFFE080), 736, 64, {320, 480}});
-    IndexedPicture rampPicture(256, 8, ramp(0x000000, 0xFFFFFF, 256));
-    rampPicture.paint({0, 0, 256, 8}, [](int x, int) { return x == 0 ? 1 : x; });
-    pictures.push_back({std::move(rampPicture), 640, 160, {0, 488}});
+    pictures.push_back({wallPicture(), 640, 320, {0, 488}});
     for (int k = 0; k < 9; ++k)
         pictures.push_back({glow(16, 0x101010, 0xF0F0F0), 640 + 4 * k, 200, {336 + 16 * (k % 10), 480}});
     return pictures;

@@ -1,0 +1,168 @@
+#include "Pictures.h"
+#include "Platform/Image/ImageFile.h"
+#include "Rendering/Arena/SkirrowScreen.h"
+#include "Support/ArenaRig.h"
+#include "Support/Results.h"
+#include "arena/drawing/SkirrowBoutScene.h"
+#include "arena/drawing/SkirrowFrameRecord.h"
+#include "base/PlainFiles.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/settings/PictureSettings.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace corvath::test {
+namespace {
+
+using platform::Image;
+
+constexpr platform::Size kWindow{960, 654};
+
+/// The rig's bout with the arena's pictures and the two gears' textures in its VRAM, as the host writes them.
+struct SkirrowScreenTest : PictureTest {
+    SkirrowScreenTest()
+    {
+        for (const VramImage& image : rig.data->pictures.uploads)
+            vram.writeImage(image);
+        vram.writeImage(makeSkirrowPaletteImage(rig.data->drawingTables));
+        vram.writeImage(makeSkirrowRampImage(rig.data->drawingTables));
+        for (s32 side = 0; side < 2; ++side)
+            for (const VramImage& image : sample::require(readSkirrowGearTextures(rig.files[side], side)))
+                vram.writeImage(image);
+    }
+
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        screen.emplace(nullptr, 4096);
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        PictureTest::TearDown();
+    }
+
+    FSkirrowProgramView view() const { return {.Current = &records[0], .Vram = &vram}; }
+
+    Image picture(const FSkirrowProgramView& arena, platform::Size window = kWindow)
+    {
+        screen->AfterCoreFrame(settings, arena, true);
+        const FScreenPicturePtr made = screen->MakePicture(settings, arena, 1);
+        EXPECT_TRUE(made);
+        return made ? render(*made, window) : Image{};
+    }
+
+    /// When CORVATH_SHOTS names a folder, the picture is kept there for a person to look at.
+    static void keep(const Image& image, std::string_view name)
+    {
+        const char* folder = std::getenv("CORVATH_SHOTS");
+        if (!folder)
+            return;
+        const auto png = platform::encodePng(image.size, image.rgba);
+        ASSERT_TRUE(png);
+        EXPECT_OK(writeFileAtomically(std::filesystem::path(folder) / name, *png));
+    }
+
+    ArenaRig rig;
+    Vram vram;
+    std::array<SkirrowFrameRecord, 2> records;
+    FieldSettings settings;
+    /// Made once the GPU is there.
+    std::optional<FSkirrowScreen> screen;
+};
+
+Rgba widened(SkirrowRgb colour)
+{
+    const auto c = [](u8 v) { return static_cast<std::uint8_t>((v & 0xF8) | (v >> 5)); };
+    return {c(colour.red), c(colour.green), c(colour.blue), 255};
+}
+
+bool near(const std::uint8_t* pixel, const Rgba& colour, int by)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(pixel[i] - colour[i]) > by)
+            return false;
+    return true;
+}
+
+TEST_F(SkirrowScreenTest, TheBoutShowsItsSkyFloorGearsAndGauges)
+{
+    drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
+    const Image image = picture(view());
+    keep(image, "ardraw-bout.png");
+    ASSERT_EQ(image.size, kWindow);
+    // The window holds 218 lines at 3 to a line; the sky starts at the top in its own colour, left of the gauges.
+    const SkirrowColourSet& stage = rig.data->drawingTables.colourSets[0];
+    const SkirrowRgb sky = stage.colours[0];
+    EXPECT_TRUE(near(image.pixel(5, 3), {sky.red, sky.green, sky.blue, 255}, 2));
+    // The floor fills the bottom of the picture, in something other than the backdrop's colour.
+    EXPECT_FALSE(near(image.pixel(480, 640), widened(stage.colours[2]), 2));
+    EXPECT_NE(boundsOfInk(image), platform::Rect{});
+    // The gauges' red fills lie near the top on both sides.
+    const auto redIn = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < 40 * 3; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += near(image.pixel(x, y), {255, 0, 0, 255}, 40);
+        return count;
+    };
+    EXPECT_GT(redIn(0, 480), 20);
+    EXPECT_GT(redIn(480, 960), 20);
+}
+
+TEST_F(SkirrowScreenTest, ThePictureIs218LinesAndAWideWindowFitsItsQuadsInTheMiddle)
+{
+    drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
+    screen->AfterCoreFrame(settings, view(), true);
+    const FScreenPicturePtr made = screen->MakePicture(settings, view(), 1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetSize(), (platform::Size{320, 218}));
+    // 1280 x 720 shows the scene across the whole width and the quads over 1056 x 720 from x 112.
+    const FScreenPictureTarget target{{0, 0, 1280, 720}, 0};
+    EXPECT_EQ(target.FitSpan(kSkirrowScreenSize), (platform::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(target.FitRect(kSkirrowScreenSize), (platform::Rect{112, 0, 1056, 720}));
+    const Image image = render(*made, {1280, 720});
+    keep(image, "ardraw-wide.png");
+    EXPECT_NE(pixelAt(image, 4, 700), kBlackPixel);
+    EXPECT_NE(pixelAt(image, 1275, 700), kBlackPixel);
+}
+
+TEST_F(SkirrowScreenTest, TrailsStartAgainInANewEpochAndStepOncePerArenaFrame)
+{
+    drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
+    records[0].trails = 1;
+    screen->AfterCoreFrame(settings, view(), true);
+    EXPECT_EQ(screen->TrailsEpochForTest(), 1);
+    const FScreenPicturePtr first = screen->MakePicture(settings, view(), 1);
+    const Image once = render(*first, kWindow);
+    const Image again = render(*screen->MakePicture(settings, view(), 0.5f), kWindow);
+    EXPECT_EQ(once.rgba, again.rgba);
+    keep(once, "ardraw-trails.png");
+
+    // A frame without trails between two runs of them makes the second run a new epoch.
+    records[0].trails = 0;
+    screen->AfterCoreFrame(settings, view(), false);
+    records[0].trails = 1;
+    screen->AfterCoreFrame(settings, view(), false);
+    EXPECT_EQ(screen->TrailsEpochForTest(), 2);
+}
+
+TEST_F(SkirrowScreenTest, ABlurredFrameIsDrawnInPlaceOfTheSceneWhenItHasPasses)
+{
+    drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
+    records[1] = records[0];
+    FSkirrowProgramView arena = view();
+    arena.bBlur = true;
+    arena.Blurred = &records[1];
+    records[0].blurCount = 0;
+    const Image plain = picture(arena);
+    records[0].blurCount = 3;
+    const Image blurred = picture(arena);
+    keep(blurred, "ardraw-blurred.png");
+    EXPECT_NE(plain.rgba, blurred.rgba);
+}
+
+} // namespace
+} // namespace corvath::test
