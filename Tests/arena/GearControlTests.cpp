@@ -327,5 +327,60 @@ TEST_F(GearControl, EventsHideAndShowJointsAndReturnTheGearToItsCentre)
     EXPECT_TRUE(gear().status.has(StartAtHoldOne));
 }
 
+TEST_F(GearControl, ABlowArmsOneSlotThatSweepsUntilItsSpanEnds)
+{
+    file.events = {{.kind = SkirrowEventKind::Blow, .code = 2, .pointAJoint = 1, .pointBJoint = 2}};
+    file.eventSpans = {{{1, 2, 0}}};
+    file.hasEvents = {true};
+    gear().model.joints.resize(3);
+    gear().model.joints[1].transform.t = {0, -100, 50};
+    gear().model.joints[2].transform.t = {0, -100, 90};
+    gear().attackStrength = 14;
+    gear().motion = 0;
+    arena->frameCounter = 7;
+    gear().runMotionEvents(*arena, 1, 1);
+    const SkirrowHitSlot& slot = gear().hitSlots[0];
+    EXPECT_EQ(slot.state, SkirrowHitSlotState::Armed);
+    EXPECT_TRUE(slot.flags.has(SkirrowHitSlotFlag::Blade));
+    EXPECT_TRUE(slot.flags.has(SkirrowHitSlotFlag::NotTested));
+    EXPECT_EQ(slot.corners[0], (LongVector{16000, -100, 16306}));
+    EXPECT_EQ(slot.reactionLevel, 2);
+    EXPECT_EQ(slot.damage, 14);
+    EXPECT_EQ(slot.frameMark, 7);
+    EXPECT_TRUE(gear().status.has(BladeLive));
+
+    gear().position.x += 30;
+    arena->frameCounter = 8;
+    gear().runMotionEvents(*arena, 2, 1);
+    EXPECT_EQ(gear().hitSlots[1].state, SkirrowHitSlotState::Off) << "the swing keeps its one slot";
+    EXPECT_FALSE(slot.flags.has(SkirrowHitSlotFlag::NotTested));
+    EXPECT_EQ(slot.corners[0].x, 16030);
+    EXPECT_EQ(slot.corners[2].x, 16000) << "the slot sweeps from where the blow was";
+    EXPECT_FALSE(gear().status.has(BladeLive));
+}
+
+TEST_F(GearControl, ASpecialStrikeSpendsHeatOrFizzles)
+{
+    file.events = {{.kind = SkirrowEventKind::Blow, .code = 32, .pointAJoint = 1, .pointBJoint = 1}};
+    file.eventSpans = {{{0, 3, 0}}};
+    file.hasEvents = {true};
+    gear().model.joints.resize(2);
+    for (const bool hot : {false, true}) {
+        gear().reset(*arena);
+        gear().motion = 0;
+        gear().lastEventFrame = -1;
+        gear().position = {16000, 0, 16256};
+        gear().heat = hot ? 4000 : 0;
+        gear().hitPoints = hot ? 1 : 300;
+        gear().pushCommand(SkirrowCommand::FirstAttack);
+        gear().runMotionEvents(*arena, 0, 1);
+        EXPECT_EQ(gear().projectiles[0].state == SkirrowProjectileState::Flying, !hot) << hot;
+        EXPECT_EQ(gear().heat, hot ? 4000 : kSkirrowDefaultHeatReserve);
+        EXPECT_EQ(gear().status.has(BladeLive), !hot);
+        EXPECT_EQ(gear().commandsPending, 0);
+        EXPECT_EQ(arena->practiceReadout[0], (std::array<u8, 2>{kSkirrowNone, 8}));
+    }
+}
+
 } // namespace
 } // namespace corvath

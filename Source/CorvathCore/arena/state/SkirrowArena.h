@@ -262,6 +262,8 @@ public:
     SkirrowFlames flames;
     SkirrowBoutBook bout;
     SkirrowCamera camera;
+    /// Hit slots that the gears' events armed in the last call of an event runner.
+    s32 armedSlots = 0;
     /// The round's and the practice readout's words of this frame.
     SkirrowCaptions captions;
 
