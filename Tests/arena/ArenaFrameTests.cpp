@@ -288,7 +288,7 @@ TEST_F(ArenaFrame, ARandomBoutOfTheSampleGearsStopsWithAFaultOrPlaysOn)
     std::mt19937 random(45);
     arena->match.kind = SkirrowMatchKind::PlayerVersusPlayer;
     startSkirrowRound(*arena);
-    s32 rounds = 1, farthest = 0;
+    s32 rounds = 1, farthest = 0, hits = 0;
     for (s32 tick = 0; tick < 6000; ++tick) {
         std::array<SkirrowInput, 2> records{};
         for (SkirrowInput& record : records)
@@ -313,13 +313,17 @@ TEST_F(ArenaFrame, ARandomBoutOfTheSampleGearsStopsWithAFaultOrPlaysOn)
             ASSERT_GE(gear.hitPoints, 0);
             ASSERT_LE(gear.hitPoints, 300);
         }
+        hits += arena->gears[0].hitReaction != 0 ? 1 : 0;
+        hits += arena->gears[1].hitReaction != 0 ? 1 : 0;
         if (arena->bout.roundOverFrames > 61) {
             startSkirrowRound(*arena);
             ++rounds;
         }
     }
     EXPECT_GT(farthest, 2000) << "the pads moved the gears";
+    EXPECT_GT(hits, 0) << "blows landed";
     RecordProperty("rounds", rounds);
+    RecordProperty("hits", hits);
 }
 
 } // namespace

@@ -135,13 +135,12 @@ void moveGears(SkirrowArena& arena)
 
 void playMotions(SkirrowArena& arena)
 {
-    // Each gear's effect points follow its model between its replay flags and its events: they belong to the
-    // bout's effects, which are not built yet.
     for (SkirrowGear& gear : arena.gears) {
         if (gear.file == nullptr)
             continue;
         gear.advanceMotion(arena);
         gear.recordReplayFlags();
+        gear.updateEffectPoints(arena);
         gear.runMotionEvents(arena, gear.motionFrame, gear.framesAdvanced);
     }
 }
