@@ -40,6 +40,8 @@ struct Scene {
     GteContext gte;
     LongVector origin;
     u32 floorColour = 0;
+    /// The scene's transform as floats, for the corners' view-space positions.
+    FloatMatrix view{};
 
     bool inRange() const { return renderer.inRangeCulling == 1; }
     DepthPrimList& list() const { return renderer.primitives; }
@@ -270,10 +272,7 @@ void coneSpans(const Scene& scene, FloorSpans& spans)
         stepEdge(*scene.renderer.tables, polygon[i], polygon[(i + 1) % polygon.size()], spans);
 }
 
-struct FloorCorner {
-    ShortVector point;
-    ProjectedVertex projected;
-};
+using FloorCorner = SkirrowFloorCorner;
 
 void emitFloorTriangle(const Scene& scene, const std::array<const FloorCorner*, 3>& corners,
                        const std::array<u16, 3>& texels, s32 picture)
@@ -291,11 +290,10 @@ void emitFloorTriangle(const Scene& scene, const std::array<const FloorCorner*, 
     DepthPrimEntry& entry = texturedEntry(scene, static_cast<u16>(farthest >> 4), kSkirrowSceneEntry,
                                           words.widePages[picture], words.widePalettes[picture], colour);
     entry.vertexCount = 3;
-    const FloatMatrix view = toFloatMatrix(scene.gte.rotation);
     TexelBounds bounds{255, 255, 0, 0};
     for (size_t k = 0; k < 3; ++k) {
         const u8 u = static_cast<u8>(texels[k]), v = static_cast<u8>(texels[k] >> 8);
-        entry.positions[k] = view.apply(toFloatVector(corners[k]->point));
+        entry.positions[k] = scene.view.apply(toFloatVector(corners[k]->point));
         entry.extraA[k] = corners[k]->projected.x;
         entry.extraB[k] = corners[k]->projected.y;
         entry.u[k] = u;
@@ -307,20 +305,27 @@ void emitFloorTriangle(const Scene& scene, const std::array<const FloorCorner*, 
     entry.texelBounds = bounds;
 }
 
-FloorCorner floorCorner(const Scene& scene, s32 column, s32 row)
+constexpr s32 kFloorCorners = kSkirrowFieldSide + 1;
+
+const FloorCorner& floorCorner(const Scene& scene, s32 column, s32 row)
 {
+    FloorCorner& corner = scene.renderer.floorCorners[static_cast<size_t>(row * kFloorCorners + column)];
+    if (corner.frame == scene.renderer.floorFrame)
+        return corner;
     const s32 cell = std::min(row * kSkirrowFieldSide + column, kSkirrowCells - 1);
-    const ShortVector point{static_cast<s16>(column * kSkirrowCellUnits - scene.origin.x),
-                            scene.renderer.heightfield->height(cell),
-                            static_cast<s16>(row * kSkirrowCellUnits - scene.origin.z)};
-    return {point, projectVertex(scene.gte, point)};
+    corner.point = {static_cast<s16>(column * kSkirrowCellUnits - scene.origin.x),
+                    scene.renderer.heightfield->height(cell),
+                    static_cast<s16>(row * kSkirrowCellUnits - scene.origin.z)};
+    corner.projected = projectVertex(scene.gte, corner.point);
+    corner.frame = scene.renderer.floorFrame;
+    return corner;
 }
 
 void drawCell(const Scene& scene, s32 column, s32 row)
 {
     const u32 word = scene.renderer.heightfield->cells[static_cast<size_t>(row * kSkirrowFieldSide + column)] >> 16;
-    const FloorCorner a = floorCorner(scene, column, row), b = floorCorner(scene, column + 1, row + 1),
-                      c = floorCorner(scene, column + 1, row), d = floorCorner(scene, column, row + 1);
+    const FloorCorner &a = floorCorner(scene, column, row), &b = floorCorner(scene, column + 1, row + 1),
+                      &c = floorCorner(scene, column + 1, row), &d = floorCorner(scene, column, row + 1);
     const std::span<const u16> tile = std::span(scene.renderer.tables->tileCorners).subspan((word & 3) * 4, 4);
     const u16 base = static_cast<u16>(word & 0xF0F0);
     const auto corner = [&](size_t n) { return static_cast<u16>(tile[n] | base); };
@@ -331,6 +336,12 @@ void drawCell(const Scene& scene, s32 column, s32 row)
 
 void drawFloor(const Scene& scene)
 {
+    SkirrowRenderer& renderer = scene.renderer;
+    renderer.floorCorners.resize(kFloorCorners * kFloorCorners);
+    if (++renderer.floorFrame == 0) {
+        std::ranges::fill(renderer.floorCorners, FloorCorner{});
+        renderer.floorFrame = 1;
+    }
     FloorSpans spans;
     if (scene.inRange())
         squareSpans(scene, spans);
@@ -383,6 +394,7 @@ void drawSkirrowBoutScene(SkirrowRenderer& renderer, const SkirrowArena& arena, 
     const SkirrowRgb fog = colours.colours[2];
     scene.gte.farColor = {fog.red * 16, fog.green * 16, fog.blue * 16};
     setFogNearFar(scene.gte, kFogNear, kFogFar, kFogDistance);
+    scene.view = toFloatMatrix(scene.gte.rotation);
 
     drawSkirrowGears(renderer, arena, camera);
     renderer.primitives.addTransform(recordKind(kSkirrowSceneRecord), 2, scene.gte.rotation);

@@ -16,6 +16,13 @@ namespace corvath {
 struct ArctangentTable;
 struct SkirrowHeightfield;
 
+/// A corner of the floor's cells as this frame projects it; `frame` says which frame that was.
+struct SkirrowFloorCorner {
+    ShortVector point{};
+    ProjectedVertex projected{};
+    u32 frame = 0;
+};
+
 struct SkirrowRenderer {
     /// Keeps the four for as long as it lives.
     SkirrowRenderer(const SkirrowDrawingTables& tables, const SkirrowPictures& pictures,
@@ -42,6 +49,10 @@ struct SkirrowRenderer {
     /// How far the opponent's light is dimmed: the stage colour set's flag.
     u8 lightShift = 0;
     Matrix lastLightMatrix{};
+
+    /// 129 x 129, each projected once in a frame however many cells share it.
+    std::vector<SkirrowFloorCorner> floorCorners;
+    u32 floorFrame = 0;
 
     SkirrowGaugeTemplates gauges;
     SkirrowSpriteStrips sprites{};
