@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowBoutFrame.h"
 
+#include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/gears/SkirrowHitTest.h"
@@ -102,8 +103,12 @@ void countFightingFrame(SkirrowArena& arena)
         return;
     if (arena.bout.elapsedFrames != kSkirrowMostElapsedFrames)
         ++arena.bout.elapsedFrames;
-    // The computer players' frame (the practice partner's alone in practice) belongs to the computer opponent,
-    // which is not built yet.
+    if (arena.match.kind == SkirrowMatchKind::Practice) {
+        tickPracticeAi(arena, arena.gears[1]);
+        return;
+    }
+    for (SkirrowGear& gear : arena.gears)
+        tickSkirrowAi(arena, gear);
 }
 
 void holdStillAfterTheRound(SkirrowArena& arena)

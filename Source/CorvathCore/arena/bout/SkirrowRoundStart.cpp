@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowRoundStart.h"
 
+#include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/state/SkirrowArena.h"
 
@@ -16,8 +17,11 @@ void resetGears(SkirrowArena& arena)
 {
     arena.gears[0].headingBase = kFacingRight;
     arena.gears[1].headingBase = kFacingLeft;
-    arena.gears[0].reset(arena);
-    arena.gears[1].reset(arena);
+    // Each reset ends with the side's computer player set afresh, which lives with the bout.
+    for (SkirrowGear& gear : arena.gears) {
+        gear.reset(arena);
+        initSkirrowAi(arena, gear);
+    }
 }
 
 void clearRoundBook(SkirrowBoutBook& bout)
