@@ -382,5 +382,17 @@ TEST_F(GearControl, ASpecialStrikeSpendsHeatOrFizzles)
     }
 }
 
+TEST_F(GearControl, AKnockedDownGearsFirstLandingRumblesOnce)
+{
+    gear().motionState = SkirrowMotionState::Down;
+    for (s32 fall = 0; fall < 2; ++fall) {
+        gear().position.y = -5;
+        gear().velocity.y = 90;
+        gear().followGround(*arena);
+    }
+    ASSERT_EQ(arena->rumbleCount, 1);
+    EXPECT_EQ(arena->rumbles[0].strength, 6);
+}
+
 } // namespace
 } // namespace corvath

@@ -83,7 +83,10 @@ bool holdsJoint(const std::vector<SkirrowGearJoint>& joints, u8 joint)
 
 void startAnimation(SkirrowGearAnimState& state, const SkirrowGearFile& file, s32 animation)
 {
-    state = {};
+    // The decoders keep their room: a motion starts its animation every few frames of a bout.
+    state.animation = kSkirrowNoAnimation;
+    state.frame = 0;
+    state.decoders.clear();
     if (animation < 0 || animation >= file.animationCount() || !file.present[animation])
         return;
     state.animation = static_cast<s16>(animation);

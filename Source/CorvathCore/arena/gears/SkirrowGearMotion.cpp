@@ -15,6 +15,9 @@ constexpr s32 kBounceFrom = 64;
 constexpr u8 kSplashFrames = 15;
 /// Second flags bit 4: a fall's landing has sounded.
 constexpr u32 kLandingSounded = 1u << 4;
+/// The position of the gear's sound list that a knocked-down gear's landing plays.
+constexpr s32 kLandingSound = 13;
+constexpr u8 kLandingRumble = 6;
 
 bool inTheAir(const SkirrowGear& gear)
 {
@@ -110,7 +113,7 @@ void applyPush(SkirrowGear& gear)
     gear.velocity += gear.push;
 }
 
-void land(SkirrowGear& gear)
+void land(SkirrowGear& gear, SkirrowArena& arena)
 {
     gear.status.set(SkirrowGearStatus::OnGround);
     const s32 falling = gear.velocity.y;
@@ -118,8 +121,10 @@ void land(SkirrowGear& gear)
     gear.velocity.y = 0;
     if (gear.motionState != SkirrowMotionState::Down)
         return;
-    // The landing's thud and its rumble belong to the gear's effect sounds and the pads' rumble, which are not
-    // built yet; the flag still marks that the fall has landed.
+    if (!(gear.secondFlags & kLandingSounded)) {
+        arena.playGearEffect(gear, kLandingSound, gear.position, SkirrowVoicePlacement::AtPoint);
+        arena.queueRumble(gear, kLandingRumble);
+    }
     gear.secondFlags |= kLandingSounded;
     if (falling >= kBounceFrom) {
         gear.velocity.y = -(falling / 3);
@@ -158,7 +163,7 @@ void SkirrowGear::followGround(SkirrowArena& arena)
     keepInsideRing(position, velocity, kSkirrowRingRadius, ground.scaledNormalY);
     status.clear(SkirrowGearStatus::OnGround);
     if (position.y + velocity.y > groundHeight)
-        land(*this);
+        land(*this, arena);
     else
         position.y += velocity.y;
     position.x += velocity.x;
