@@ -99,6 +99,8 @@ std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const
         if (story)
             story->FillModsReport(mods);
     };
+    factory->hasExampleScenes = services_.HasExampleScenes;
+    factory->copyExampleScenes = services_.CopyExampleScenes;
     factory->quitGame = services_.Quit;
     return factory;
 }

@@ -24,6 +24,7 @@ class PromptGlyphSource;
 class SaveFolder;
 class SaveStateSlots;
 struct ModsReport;
+enum class ExampleCopy : u8;
 struct SaveState;
 struct SlotNotice;
 
@@ -67,6 +68,9 @@ struct FScreenServices {
     /// boot; empty names read none.
     std::string StoryFolder{};
     std::string ModsFolder{};
+    /// The Mods page offers to copy the example scenes when they are there.
+    bool HasExampleScenes = false;
+    std::function<ExampleCopy(bool replace)> CopyExampleScenes{};
     /// The Options' Controls page captures the keys to rebind through it; without it there is no Controls page.
     KeyCaptureSource* KeyCapture = nullptr;
     std::function<void(BattleSpeed)> OnBattleSpeed{};

@@ -8,6 +8,7 @@
 #include "Shell/DiscSearchText.h"
 #include "Shell/GameInstance.h"
 #include "Shell/NoticePanel.h"
+#include "Shell/StoryDocuments.h"
 #include "menu/base/MenuServices.h"
 
 namespace corvath {
@@ -127,6 +128,12 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
             },
         .StoryFolder = platform::joinPath(game_.Discs.ContentFolder(), "Story"),
         .ModsFolder = game_.Folders.ModsFolder(),
+        .HasExampleScenes = HasExampleScenes(ExamplesFolder(game_.Discs.ContentFolder())),
+        .CopyExampleScenes =
+            [this](bool replace) {
+                return CopyExampleScenes(ExamplesFolder(game_.Discs.ContentFolder()), game_.Folders.ModsFolder(),
+                                         replace);
+            },
         .KeyCapture = &game_.KeyListener,
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
         .Quit = [this] { game_.Platform.Loop.requestQuit(); },
