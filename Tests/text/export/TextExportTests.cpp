@@ -212,5 +212,23 @@ TEST_F(TextExports, NothingIsWrittenThroughALink)
     }
 }
 
+TEST_F(TextExports, TheGuidesExampleIsWhatTheExportWrites)
+{
+    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
+    const size_t section = guide.find("\n## Exports\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t at = guide.find("```text\n", section) + 8;
+    const std::string example = guide.substr(at, guide.find("```", at) - at);
+    runToEnd(*start());
+    const std::string written = readText(folder / "text/original/field/001.txt");
+    EXPECT_THAT(written, HasSubstr(example)) << written.substr(0, 1200);
+
+    // Copied into a file of the player's own, it is read as an override of that message.
+    folder.write("text/mine.txt", example);
+    const auto overrides = *loadTextOverrides(folder / "text", fullTextCodec(), {});
+    EXPECT_EQ(overrides->count(), 1u);
+    EXPECT_TRUE(overrides->findText("field/1", 2));
+}
+
 } // namespace
 } // namespace corvath::test
