@@ -155,6 +155,23 @@ TEST_F(BoutEffects, DebrisIsThrownFromItsOriginAndFallsToRest)
     EXPECT_FALSE(arena->effects.debris[0].visible);
 }
 
+TEST_F(BoutEffects, TheSizesOfDebrisAndWakeDropsAreSeededOnce)
+{
+    EXPECT_EQ(arena->voices.voices[2].channel, 4);
+    EXPECT_EQ(arena->voices.voices[2].channelMask, 0x3000);
+    arena->seedDebrisSizes();
+    arena->seedWakeDropSizes();
+    for (size_t piece = 0; piece < kSkirrowDebrisPieces; ++piece) {
+        const auto [first, second] = arena->effects.debris[piece].sizes;
+        EXPECT_TRUE(second == 4 || second == 6);
+        EXPECT_EQ(first, piece % 2 == 0 ? second / 2 : (second == 4 ? 2 : 3));
+    }
+    for (const SkirrowWakeDrop& drop : arena->effects.wakeDrops) {
+        EXPECT_GE(std::ranges::min(drop.sizes), 2);
+        EXPECT_LE(std::ranges::max(drop.sizes), 4);
+    }
+}
+
 } // namespace
 } // namespace corvath
 

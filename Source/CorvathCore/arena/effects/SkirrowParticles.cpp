@@ -194,6 +194,23 @@ void SkirrowArena::clearDrops()
     effects.dropListCount = effects.wakeListCount = 0;
 }
 
+void SkirrowArena::seedDebrisSizes()
+{
+    for (size_t piece = 0; piece < effects.debris.size(); ++piece) {
+        const s32 b = draw() & 1;
+        const auto first = static_cast<u16>(piece % 2 == 0 ? b + 2 : (b | 2));
+        effects.debris[piece].sizes = {first, static_cast<u16>(2 * b + 4)};
+    }
+}
+
+void SkirrowArena::seedWakeDropSizes()
+{
+    for (SkirrowWakeDrop& drop : effects.wakeDrops) {
+        const auto width = static_cast<u16>(2 + draw() % 3);
+        drop.sizes = {width, static_cast<u16>(2 + draw() % 3)};
+    }
+}
+
 void SkirrowArena::clearDebris()
 {
     for (SkirrowDebris& piece : effects.debris) {

@@ -6,9 +6,10 @@
 
 namespace corvath {
 
-SkirrowArena::SkirrowArena(const SkirrowData& data, u32& seed)
+SkirrowArena::SkirrowArena(const SkirrowData& data, u32& seed, SkirrowSound* sound)
     : data(data), heightfield(data.heightfield), seed(seed), motionPairs(data.program.motionPairs)
 {
+    voices.sound = sound;
     gears[1].status.set(SkirrowGearStatus::Side);
 }
 

@@ -210,7 +210,8 @@ struct SkirrowCamera {
 
 class SkirrowArena {
 public:
-    SkirrowArena(const SkirrowData& data, u32& seed);
+    /// Without `sound` the arena plays nothing.
+    SkirrowArena(const SkirrowData& data, u32& seed, SkirrowSound* sound = nullptr);
     SkirrowArena(const SkirrowArena&) = delete;
     SkirrowArena& operator=(const SkirrowArena&) = delete;
 
@@ -322,6 +323,9 @@ public:
     void playGearEffect(const SkirrowGear& gear, s32 position, const LongVector& point,
                         SkirrowVoicePlacement placement);
     void stopGearEffect(const SkirrowGear& gear, s32 position);
+    /// Called once after construction: the debris pieces' and the wake drops' two sizes, from draws.
+    void seedDebrisSizes();
+    void seedWakeDropSizes();
 
     /// Puts a fighter into `side` when a match is loaded: its model, taking `parts`, its flags, sound list, colour
     /// and ranged moves. The file and the table row stay their owners'. Under the content mod's rules a row without

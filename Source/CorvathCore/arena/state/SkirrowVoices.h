@@ -39,8 +39,14 @@ struct SkirrowVoice {
 
 inline constexpr s32 kSkirrowVoiceCount = 4;
 
+/// Voice n owns channels 2n and 2n + 1.
 struct SkirrowVoices {
-    std::array<SkirrowVoice, kSkirrowVoiceCount> voices{};
+    std::array<SkirrowVoice, kSkirrowVoiceCount> voices{{
+        {.channel = 0, .channelMask = 0x0300},
+        {.channel = 2, .channelMask = 0x0C00},
+        {.channel = 4, .channelMask = 0x3000},
+        {.channel = 6, .channelMask = 0xC000},
+    }};
     SkirrowSound* sound = nullptr;
 };
 
