@@ -1,5 +1,7 @@
 #include "arena/drawing/SkirrowBoutScene.h"
 
+#include "arena/drawing/SkirrowEffectDrawing.h"
+
 #include "arena/drawing/SkirrowFrameRecord.h"
 #include "arena/drawing/SkirrowGearDrawing.h"
 #include "arena/drawing/SkirrowRenderer.h"
@@ -398,7 +400,7 @@ void drawSkirrowBoutScene(SkirrowRenderer& renderer, const SkirrowArena& arena, 
 
     drawSkirrowGears(renderer, arena, camera);
     renderer.primitives.addTransform(recordKind(kSkirrowSceneRecord), 2, scene.gte.rotation);
-    // The bout's effects are drawn here once their pools are stepped.
+    drawSkirrowEffects(renderer, arena, camera, false);
 
     // The gears above were lit with the previous frame's colour set.
     const SkirrowRgb ambient = colours.colours[1];
@@ -424,7 +426,7 @@ void drawSkirrowDemonstrationScene(SkirrowRenderer& renderer, const SkirrowArena
     drawSkirrowGears(renderer, arena, camera);
     renderer.primitives.addTransform(recordKind(kSkirrowSceneRecord), 2,
                                      composeMatrix(camera.rotation, translation(0, -arena.camera.target.y, 0)));
-    // The effects' debris and sparks are drawn here once their pools are stepped.
+    drawSkirrowEffects(renderer, arena, camera, true);
     renderer.primitives.emit();
 }
 

@@ -6,6 +6,7 @@
 #include "arena/data/SkirrowPictures.h"
 #include "arena/drawing/SkirrowGauges.h"
 #include "arena/gears/SkirrowGearDrawLists.h"
+#include "arena/state/SkirrowEffectPools.h"
 #include "graphics/model/FlatLights.h"
 #include "graphics/scene/DepthPrimList.h"
 #include "kernel/geometry/GteContext.h"
@@ -21,6 +22,14 @@ struct SkirrowFloorCorner {
     ShortVector point{};
     ProjectedVertex projected{};
     u32 frame = 0;
+};
+
+/// Where an effect was last drawn: its point and the two corners of its ribbon, on the screen and in view space,
+/// for the next effect of its chain to join.
+struct SkirrowEffectCorners {
+    std::array<s16, 2> point{};
+    std::array<std::array<s16, 2>, 2> screen{};
+    std::array<FloatVector, 2> view{};
 };
 
 struct SkirrowRenderer {
@@ -53,6 +62,9 @@ struct SkirrowRenderer {
     /// 129 x 129, each projected once in a frame however many cells share it.
     std::vector<SkirrowFloorCorner> floorCorners;
     u32 floorFrame = 0;
+
+    /// One for each effect slot.
+    std::array<SkirrowEffectCorners, kSkirrowEffectSlots> effectCorners{};
 
     SkirrowGaugeTemplates gauges;
     SkirrowSpriteStrips sprites{};
