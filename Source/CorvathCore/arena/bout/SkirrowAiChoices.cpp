@@ -152,6 +152,12 @@ void strike(SkirrowAiTurn& turn)
     turn.push(SkirrowCommand::ThirdAttack);
 }
 
+void tryStrike(SkirrowAiTurn& turn)
+{
+    if (wantsStrike(turn))
+        strike(turn);
+}
+
 bool wantsStrike(SkirrowAiTurn& turn)
 {
     const s32 hp = turn.gear.hitPoints, most = turn.gear.maximumHitPoints;

@@ -32,6 +32,8 @@ void startAttack(SkirrowAiTurn& turn);
 /// `Attack` with its repeats, stopped and not boosting.
 void enterAttack(SkirrowAiTurn& turn);
 void strike(SkirrowAiTurn& turn);
+/// A strike when `wantsStrike` says so.
+void tryStrike(SkirrowAiTurn& turn);
 /// Queues one to three blows, each the first or second attack on a coin.
 void attackBurst(SkirrowAiTurn& turn);
 bool wantsStrike(SkirrowAiTurn& turn);

@@ -36,8 +36,7 @@ void hold(SkirrowAiTurn& turn)
         if (--ai.timer < 0)
             ai.holdPhase = 1;
         if (turn.opponent.motionState == SkirrowMotionState::Standing && ai.has(Coin)) {
-            if (wantsStrike(turn))
-                strike(turn);
+            tryStrike(turn);
             enterApproach(turn);
         }
     } else if (turn.gear.heat < kSkirrowHeatMost - turn.gear.heatReserve) {

@@ -44,6 +44,9 @@ struct SkirrowEffect {
 inline constexpr u8 kSkirrowNoLink = 0xFF;
 inline constexpr s32 kSkirrowEffectSlots = 60;
 
+/// The effects that blows, projectiles and steps leave, each slot free again when its life is spent.
+using SkirrowEffectPool = std::array<SkirrowEffect, kSkirrowEffectSlots>;
+
 struct SkirrowSpark {
     ShortVector from{};
     ShortVector to{};
@@ -88,7 +91,7 @@ struct SkirrowDebris {
 inline constexpr s32 kSkirrowDebrisPieces = 96;
 
 struct SkirrowEffectPools {
-    std::array<SkirrowEffect, kSkirrowEffectSlots> effects{};
+    SkirrowEffectPool effects{};
     std::array<SkirrowSpark, kSkirrowSparks> sparks{};
     s32 sparkCount = 0;
     s32 previousSparkCount = 0;
