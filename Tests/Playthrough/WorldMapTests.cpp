@@ -331,7 +331,7 @@ TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesI
 }
 
 /// Looks through the glass: the world map's view from the sea, unsaved, turned right a while and put down with circle,
-/// which leaves the party on the lookout beside the stand.
+/// which leaves the party on the lookout before the stand.
 void WorldMapTravel::lookThroughTheGlass(u16 scene)
 {
     ASSERT_TRUE(worldMap()->runner().playsCutscene());
@@ -350,7 +350,7 @@ void WorldMapTravel::lookThroughTheGlass(u16 scene)
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
     EXPECT_EQ(word(kPlaceEntry), sample::kLookoutBackEntrance);
     EXPECT_EQ(leaderOf(game).x(), 60);
-    EXPECT_EQ(leaderOf(game).z(), 20);
+    EXPECT_EQ(leaderOf(game).z(), 10);
 }
 
 TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePartyWalksBackDown)
@@ -380,10 +380,10 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
     if (HasFatalFailure())
         return;
 
-    // The stand's spyglass shows the same.
-    ASSERT_TRUE(walkUpTo(game, sample::lookout::Spyglass));
-    game.tap(Enter);
+    // Stepping up to the stand's spyglass shows the same.
+    game.press(Up);
     const bool looked = game.runUntilProgram(ProgramId::WorldMap, 10);
+    game.release(Up);
     ASSERT_TRUE(looked) << "the spyglass shows nothing";
     lookThroughTheGlass(sample::kSpyglassScene);
     if (HasFatalFailure())

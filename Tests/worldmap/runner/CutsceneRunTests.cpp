@@ -160,7 +160,7 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
 
 /// The lookout's glass: the view turns where the pad steers it and lasts until circle, for either scene of the shared
 /// record, and then leaves for the lookout at its way in 7.
-TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBesideTheStand)
+TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBeforeTheStand)
 {
     constexpr s32 kSpunSails = 14;
     for (const u16 scene : {11, 8}) {

@@ -1,7 +1,7 @@
 // Map 17, the lookout on the island's east shore: a grassy point with a low wall round it, a watchman who lends his
 // glass, and an old spyglass on its stand at the point's end. Either shows Gull Rock far out at sea on the world map,
 // its mill turning and the surf breaking on it, for as long as the player likes to turn the view; circle puts the
-// glass down and the party stands beside the stand again. A path in the south leads back down onto the island.
+// glass down and the party stands before the stand again. A path in the south leads back down onto the island.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -52,20 +52,14 @@ std::string watchmanTalk()
 )");
 }
 
-/// The stand's glass is looked through when the leader talks to it, not when he walks by.
-std::string spyglassTalk()
-{
-    return concat(scriptOf(Spyglass, 2), "\n    ", lookOut(kSpyglassScene), "\n    End\n");
-}
-
 std::string scripts()
 {
     const std::string downToTheIsland =
         concat("ExitToWorldMap #", kIslandLookoutPlace, " #", kIslandLookoutEntrance, " #-1 #", kIslandScene);
     const WayIn fromTheIsland{0, -40, Facing::North, kCameraLookingNorth};
     std::vector<WayIn> waysIn(kLookoutBackEntrance, fromTheIsland);
-    // Beside the stand, the glass put down.
-    waysIn.push_back({kStandX, 20, Facing::North, kCameraLookingNorth});
+    // Before the stand, the glass put down, a step back from where stepping up to it raises the glass.
+    waysIn.push_back({kStandX, 10, Facing::North, kCameraLookingNorth});
     return scriptText({.waysIn = std::move(waysIn),
                        .song = SongNumber::Road,
                        .actors = concat(scriptOf(Watchman, 0), R"(
@@ -73,7 +67,8 @@ std::string scripts()
                                         WatchmanSprite, R"( #0
     End
 )",
-                                        watchmanTalk(), spyglassTalk(), doorScripts(DownPath, downToTheIsland))});
+                                        watchmanTalk(), doorScripts(Spyglass, lookOut(kSpyglassScene)),
+                                        doorScripts(DownPath, downToTheIsland))});
 }
 
 } // namespace

@@ -40,7 +40,7 @@ inline constexpr u16 kBlazeScene = 13;
 
 /// The lookout on the island's east shore, which the world map's place 4 enters by entrance 0. Its watchman's glass
 /// (scene 11) and the old spyglass on its stand (scene 8) show Gull Rock far out at sea, turned as the player likes,
-/// and give the party back by entrance 7, beside the stand; the path down leaves by the island's entrance 4.
+/// and give the party back by entrance 7, before the stand; the path down leaves by the island's entrance 4.
 inline constexpr s32 kLookoutMap = 17;
 inline constexpr u16 kIslandLookoutPlace = kFirstWorldMapPlace | 4;
 inline constexpr u16 kIslandLookoutEntrance = 4;

@@ -562,9 +562,14 @@ Bytes cutsceneArchive()
 // parts hang on model 0; scene 10 also widens its rings (models 14 and 15) and sets down the lander (model 16).
 
 /// Gull Rock in whole units, north-east of the island, far out at sea ahead of the glass's first view from the
-/// cutscene point (30466, 10176), and the mill's height above the rock.
+/// cutscene point (30466, 10176); how far the rock stands out of the sea, and the mill's tower above it.
 constexpr s16 kGullRockX = 28900, kGullRockZ = 11740;
-constexpr s16 kRockHeight = 60, kMillHeight = 480;
+constexpr s16 kRockHeight = 60, kMillHeight = 400;
+/// The world map draws a model's parts at half the size they are given in; places are whole units.
+constexpr s16 drawnAt(s32 units)
+{
+    return static_cast<s16>(2 * units);
+}
 /// The flyer waits where scenes 9 and 10 start it; the ring they do not place lies out of every view.
 constexpr s16 kFlyerX = 8192, kFlyerZ = 8192;
 constexpr s16 kLanderX = 8192, kLanderZ = 5376;
@@ -602,9 +607,9 @@ MdlPart blockPart(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
 MdlPart sailsPart(s16 reach)
 {
     MdlPart part;
-    addBlock(part, {s16(-reach), -14, -3}, {reach, 14, 3}, 236, 226, 200);
-    addBlock(part, {-14, s16(-reach), -3}, {14, reach, 3}, 236, 226, 200);
-    addBlock(part, {-18, -18, -8}, {18, 18, 8}, 96, 64, 40);
+    addBlock(part, {s16(-reach), -28, -6}, {reach, 28, 6}, 236, 226, 200);
+    addBlock(part, {-28, s16(-reach), -6}, {28, reach, 6}, 236, 226, 200);
+    addBlock(part, {-36, -36, -16}, {36, 36, 16}, 96, 64, 40);
     return part;
 }
 
@@ -616,7 +621,7 @@ MdlPart ringPart(s16 radius)
         const double angle = k * 3.14159265358979 / 4;
         const s16 x = static_cast<s16>(std::lround(radius * std::cos(angle)));
         const s16 z = static_cast<s16>(std::lround(radius * std::sin(angle)));
-        addBlock(part, {s16(x - 12), -2, s16(z - 12)}, {s16(x + 12), 2, s16(z + 12)}, 220, 230, 255);
+        addBlock(part, {s16(x - 24), -4, s16(z - 24)}, {s16(x + 24), 4, s16(z + 24)}, 220, 230, 255);
     }
     return part;
 }
@@ -628,16 +633,20 @@ MdlModel lookoutModel()
 {
     MdlModel model;
     model.parts.resize(LookoutParts);
-    model.parts[Hull] = blockPart({-24, -16, -40}, {24, 8, 40}, 150, 110, 70);
-    model.parts[Propeller] = blockPart({-22, -3, -2}, {22, 3, 2}, 210, 210, 200);
-    model.parts[Rotor] = blockPart({-30, -2, -3}, {30, 2, 3}, 190, 190, 180);
-    model.parts[Ring] = ringPart(48);
-    model.parts[Lander] = blockPart({-30, -20, -20}, {30, 0, 20}, 120, 130, 150);
-    model.parts[Rock] = blockPart({-300, s16(-kRockHeight), -260}, {300, 40, 260}, 110, 104, 100);
-    model.parts[Ledge] = blockPart({-160, -30, -140}, {160, 40, 140}, 92, 88, 86);
-    model.parts[Tower] = blockPart({-50, s16(-kMillHeight), -50}, {50, 0, 50}, 226, 220, 206);
-    model.parts[Cap] = blockPart({-62, -60, -62}, {62, 0, 62}, 168, 64, 44);
-    model.parts[Sails] = sailsPart(260);
+    model.parts[Hull] = blockPart({-48, -32, -80}, {48, 16, 80}, 150, 110, 70);
+    model.parts[Propeller] = blockPart({-44, -6, -4}, {44, 6, 4}, 210, 210, 200);
+    model.parts[Rotor] = blockPart({-60, -4, -6}, {60, 4, 6}, 190, 190, 180);
+    model.parts[Ring] = ringPart(96);
+    model.parts[Lander] = blockPart({-60, -40, -40}, {60, 0, 40}, 120, 130, 150);
+    model.parts[Rock] = blockPart({drawnAt(-300), drawnAt(-kRockHeight), drawnAt(-260)},
+                                  {drawnAt(300), drawnAt(30), drawnAt(260)}, 110, 104, 100);
+    model.parts[Ledge] =
+        blockPart({drawnAt(-160), drawnAt(-30), drawnAt(-140)}, {drawnAt(160), drawnAt(30), drawnAt(140)}, 92, 88, 86);
+    model.parts[Tower] =
+        blockPart({drawnAt(-55), drawnAt(-kMillHeight), drawnAt(-55)}, {drawnAt(55), 0, drawnAt(55)}, 226, 220, 206);
+    model.parts[Cap] =
+        blockPart({drawnAt(-68), drawnAt(-40), drawnAt(-68)}, {drawnAt(68), 0, drawnAt(68)}, 168, 64, 44);
+    model.parts[Sails] = sailsPart(drawnAt(220));
     return model;
 }
 
@@ -661,14 +670,15 @@ std::vector<ModelPlacement> lookoutPlacements()
     std::vector<ModelPlacement> placements = flyerPlacements();
     // The sails face the glass, south-east of the mill, and stand a little before the tower near its top.
     constexpr s16 kFacingTheGlass = 512;
-    const s16 top = s16(-kRockHeight - kMillHeight);
+    const s16 sea = groundAt(kGullRockX, kGullRockZ);
+    const s16 foot = s16(sea - kRockHeight), top = s16(foot - kMillHeight);
     placements.push_back(
-        {Sails, 0, s16(kGullRockX + 50), s16(top + 90), s16(-(kGullRockZ - 50)), 0, kFacingTheGlass, 0});
+        {Sails, 0, s16(kGullRockX + 57), s16(top + 70), s16(-(kGullRockZ - 57)), 0, kFacingTheGlass, 0});
     placements.push_back({Ring, 0, kAsideX, 0, s16(-kAsideZ), 0, 0, 0});
     placements.push_back({Lander, 0, kLanderX, 0, s16(-kLanderZ), 0, 0, 0});
-    placements.push_back({Rock, 0, kGullRockX, 0, s16(-kGullRockZ), 0, 300, 0});
-    placements.push_back({Ledge, 0, s16(kGullRockX - 380), 0, s16(-(kGullRockZ + 160)), 0, 700, 0});
-    placements.push_back({Tower, 0, kGullRockX, s16(-kRockHeight), s16(-kGullRockZ), 0, kFacingTheGlass, 0});
+    placements.push_back({Rock, 0, kGullRockX, sea, s16(-kGullRockZ), 0, 300, 0});
+    placements.push_back({Ledge, 0, s16(kGullRockX - 380), sea, s16(-(kGullRockZ + 160)), 0, 700, 0});
+    placements.push_back({Tower, 0, kGullRockX, foot, s16(-kGullRockZ), 0, kFacingTheGlass, 0});
     placements.push_back({Cap, 0, kGullRockX, top, s16(-kGullRockZ), 0, kFacingTheGlass, 0});
     return placements;
 }
@@ -681,11 +691,16 @@ Bytes lookoutEmitters()
     std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
     const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
     Emitter surf = sprayEmitter(0xFFFFFF, -90, 40);
-    surf.throwOffset = {kGullRockX, 0, kGullRockZ};
-    surf.aimOffset = {kGullRockX, -90, kGullRockZ};
-    surf.throwRadius = surf.aimRadius = 340;
-    surf.startSize = {40, 40};
+    const s16 sea = groundAt(kGullRockX, kGullRockZ);
+    surf.throwOffset = {kGullRockX, s16(sea - 10), kGullRockZ};
+    surf.aimOffset = {kGullRockX, s16(sea - 120), kGullRockZ};
+    // Round the rock's edge, and out from it.
+    surf.throwRadius = 420;
+    surf.aimRadius = 560;
+    // Six times the particle shape's 8 units, in 4.12.
+    surf.startSize = {6 * 4096, 6 * 4096};
     surf.mostLive = 40;
+    surf.colourStep = 0x00FCFCFC;
     group(14, surf);
     group(8, sprayEmitter(0xD0E8FF, -60, 30));
     group(9, sprayEmitter(0xC8B890, -40, 30));
