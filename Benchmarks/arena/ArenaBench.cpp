@@ -1,7 +1,8 @@
 // How long the arena's core takes for a bout frame: first the part that moves and judges two gears (the round's
 // judging, each gear's drive, gravity and ground inside the ring, their separation, and eight projectiles of each
 // side tested and weighed against the other gear), then the whole arena frame of the sample's two gears on the
-// sample's heightfield, played from changing pads, with every projectile slot of both sides kept flying.
+// sample's heightfield, played from changing pads or by the computer, with every projectile slot of both sides kept
+// flying.
 #include "Allocations.h"
 #include "Formats/ArctangentMaker.h"
 #include "Support/SampleDiscs.h"
@@ -88,7 +89,7 @@ BENCHMARK(arenaGearsFrame)->Unit(benchmark::kMicrosecond);
 
 /// A bout of the sample's two gears, both played from pads that change every few frames.
 struct SampleBout {
-    SampleBout()
+    explicit SampleBout(SkirrowMatchKind kind = SkirrowMatchKind::PlayerVersusPlayer)
     {
         data = std::move(*loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1));
         arena = std::make_unique<SkirrowArena>(*data, seed);
@@ -98,7 +99,10 @@ struct SampleBout {
             ok = ok && parts.ok() &&
                  arena->setGear(side, side, files[side], data->gearTable[side], std::move(parts->parts)).ok();
         }
-        arena->match.kind = SkirrowMatchKind::PlayerVersusPlayer;
+        arena->match.kind = kind;
+        const bool computer = kind == SkirrowMatchKind::ComputerVersusComputer;
+        arena->match.computerControlled = {computer, computer};
+        arena->match.computerLevel = 2;
         startSkirrowRound(*arena);
     }
 
@@ -143,9 +147,9 @@ struct SampleBout {
     bool ok = true;
 };
 
-void arenaFrame(benchmark::State& measure)
+void measureBout(benchmark::State& measure, SkirrowMatchKind kind)
 {
-    SampleBout bout;
+    SampleBout bout(kind);
     if (!bout.ok)
         return measure.SkipWithError("the sample's gears did not load");
     size_t allocations = 0;
@@ -158,7 +162,19 @@ void arenaFrame(benchmark::State& measure)
     measure.counters["allocations"] = static_cast<double>(allocations);
 }
 
+void arenaFrame(benchmark::State& measure)
+{
+    measureBout(measure, SkirrowMatchKind::PlayerVersusPlayer);
+}
+
+/// The same with both sides played by the computer at its hardest.
+void arenaComputerFrame(benchmark::State& measure)
+{
+    measureBout(measure, SkirrowMatchKind::ComputerVersusComputer);
+}
+
 BENCHMARK(arenaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(arenaComputerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

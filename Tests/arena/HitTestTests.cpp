@@ -102,6 +102,17 @@ TEST_F(HitTest, ProjectilesEndWhenTheirTimeIsUpOrInTheGround)
     EXPECT_EQ(arena->effects.effects[0].point.y, 20);
 }
 
+TEST_F(HitTest, AProjectileThatLeavesTheFieldEndsWithoutStoppingTheBout)
+{
+    const LongVector origin{16000, -150, 40};
+    const LongVector behind{16000, -150, 140};
+    launchSkirrowProjectile(*arena, shooter(), origin, &behind, 0, 10, 0);
+    for (int frame = 0; frame < 3; ++frame)
+        stepSkirrowProjectiles(*arena, shooter());
+    EXPECT_FALSE(shooter().projectiles[0].flying());
+    EXPECT_EQ(arena->fault, SkirrowFault::None);
+}
+
 TEST_F(HitTest, OnlyTheFirstOfTwoProjectilesHitsInAFrame)
 {
     launchTowardTarget(0, 10);

@@ -2,6 +2,8 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "arena/bout/SkirrowArenaFrame.h"
+#include "arena/bout/SkirrowRoundStart.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/data/SkirrowScriptCheck.h"
 #include "arena/gears/SkirrowHitTest.h"
@@ -11,12 +13,15 @@
 #include "base/ByteReader.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/DiscRelease.h"
+#include "graphics/model/MdlModel.h"
 #include "kernel/geometry/GteContext.h"
 #include "kernel/geometry/Matrix.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvath {
 namespace {
@@ -194,6 +199,46 @@ TEST_F(SampleArena, AHitsEffectSoundsThroughTheMixer)
     EXPECT_GT(loudest(), 1000);
     releaseFinishedVoices(arena.voices);
     EXPECT_TRUE(arena.voices.voices[0].active);
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+// Two of the sample's gears played by the computer at its hardest fight: their blows reach each other and hit
+// points fall, and the bout never stops with a fault.
+TEST_F(SampleArena, TheComputerFightsTheComputer)
+{
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    u32 seed = 2024;
+    SkirrowArena arena(**data, seed);
+    std::array<SkirrowGearFile, 2> files;
+    for (const u8 side : {0, 1}) {
+        files[side] = require(readSkirrowGearFile(disc.image, disc.index, side));
+        // The sample's gears give no drive multiplier yet, and without one a gear never moves.
+        if (files[side].body.kept15 == 0)
+            files[side].body.kept15 = 128;
+        const auto parts = readMdlModel(ByteSpan(files[side].bytes).subspan(files[side].modelOffset));
+        ASSERT_OK(parts);
+        ASSERT_OK(arena.setGear(side, side, files[side], (*data)->gearTable[side], parts->parts));
+    }
+    arena.match.kind = SkirrowMatchKind::ComputerVersusComputer;
+    arena.match.computerControlled = {true, true};
+    arena.match.computerLevel = 2;
+    startSkirrowRound(arena);
+    const SkirrowInput idle;
+    std::array<s32, 2> hits{};
+    for (s32 frame = 0; frame < 3000 && !arena.bout.roundOver; ++frame) {
+        tickSkirrowArena(arena, {.records = std::span(&idle, 1)});
+        ASSERT_EQ(arena.fault, SkirrowFault::None) << "frame " << frame;
+        for (const u32 side : {0u, 1u})
+            hits[side] = arena.gears[side].hitsReceived;
+    }
+    EXPECT_GT(hits[0] + hits[1], 0);
+    EXPECT_LT(std::min(arena.gears[0].hitPoints, arena.gears[1].hitPoints), 300);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ void behave(SkirrowProjectile& projectile)
     }
 }
 
-/// False when the projectile ends before it moves: its time is up or it is in the ground.
+/// False when the projectile ends before it moves: its time is up, it has left the field or it is in the ground.
 bool survives(SkirrowArena& arena, SkirrowProjectile& projectile)
 {
     if (projectile.countdown == 0) {
@@ -134,6 +134,11 @@ bool survives(SkirrowArena& arena, SkirrowProjectile& projectile)
         return false;
     }
     --projectile.countdown;
+    // A shot that flies off the heightfield is gone; the released game's ground test would stop the bout.
+    if (!arena.heightfield.contains(projectile.position.x, projectile.position.z)) {
+        projectile.state = SkirrowProjectileState::Free;
+        return false;
+    }
     if (arena.groundHeightAt(projectile.position, true).height < projectile.position.y) {
         projectile.state = SkirrowProjectileState::Free;
         arena.spawnEffect(projectile.position, kSkirrowGroundBurst);
