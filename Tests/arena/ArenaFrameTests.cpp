@@ -326,5 +326,25 @@ TEST_F(ArenaFrame, ARandomBoutOfTheSampleGearsStopsWithAFaultOrPlaysOn)
     RecordProperty("hits", hits);
 }
 
+/// The sample's blows reach the other gear's body: its first plain blow, thrown at close range, lands.
+TEST_F(ArenaFrame, ABlowAtCloseRangeLands)
+{
+    startSkirrowRound(*arena);
+    arena->bout.countdown = 1;
+    frame();
+    arena->gears[1].position.x = 16000 + 200;
+    s32 hits = 0;
+    for (s32 i = 0; i < 30 && hits == 0; ++i) {
+        SkirrowInput input;
+        input.ports[0] = {.kind = SkirrowPortKind::Digital, .pressed = static_cast<u16>(i == 0 ? 0x10 : 0)};
+        input.ports[1] = {.kind = SkirrowPortKind::Digital};
+        frame(std::span(&input, 1));
+        hits += arena->gears[1].hitReaction != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(arena->gears[1].hitsReceived, 1);
+    EXPECT_LT(arena->gears[1].hitPoints, 300);
+}
+
 } // namespace
 } // namespace corvath

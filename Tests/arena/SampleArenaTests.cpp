@@ -90,7 +90,7 @@ TEST_F(SampleArena, TheSamplesGearsHaveThirtySixMotionsAndBlowsBetweenTheirFists
         EXPECT_EQ(file->jointCount(), 11);
         s32 blows = 0;
         for (const SkirrowGearEvent& event : file->events)
-            blows += event.kind == SkirrowEventKind::Blow && event.pointBVertex != 0;
+            blows += event.kind == SkirrowEventKind::Blow && event.pointAVertex != 0;
         EXPECT_GE(blows, 2);
         EXPECT_TRUE(file->hasEvents[3]);
         EXPECT_NE(file->body.bodyVertex, 0);

@@ -169,9 +169,11 @@ using enum SkirrowChannelKind;
 Motion punch(u16 length, u8 arm, s32 reach, u8 first, u8 last)
 {
     const u8 fist = arm == RightArm ? RightFist : LeftFist;
+    // A gear faces -z when its heading is 0, as it walks: turning the arm back about x swings the fist forward, and
+    // the torso turns it in toward the middle.
     return {length,
-            {{arm, RotationX, {{first, reach}, {last, reach}, {length - 1, 0}}},
-             {Torso, RotationY, {{first, arm == RightArm ? 160 : -160}, {length - 1, 0}}}},
+            {{arm, RotationX, {{first, -reach}, {last, -reach}, {length - 1, 0}}},
+             {Torso, RotationY, {{first, arm == RightArm ? -160 : 160}, {length - 1, 0}}}},
             std::pair<u8, u8>{first, last},
             fist};
 }
@@ -317,14 +319,14 @@ private:
         record.bodyJoint = Torso;
         record.firstFootJoint = RightShin;
         record.secondFootJoint = LeftShin;
-        record.radius = 110;
+        record.radius = 80;
         record.firstFootVertex = parts_[RightShin].tip;
         record.secondFootVertex = parts_[LeftShin].tip;
         record.bodyVertex = parts_[Torso].tip;
         record.baseRate = 256;
         record.kept16 = static_cast<u16>(build_.body.r | build_.body.g << 8);
         record.kept18 = build_.body.b;
-        record.kept19 = 120;
+        record.kept19 = 170;
         record.kept32 = 4096;
         record.flag44 = 1;
         record.hiddenJoints = sizeof record;
@@ -346,7 +348,8 @@ private:
         out_.alignTo(4);
     }
 
-    /// Each blow is one event, shared by the motions that swing it: from the fist's joint to its knuckles.
+    /// Each blow is one event, shared by the motions that swing it: from the knuckles, the point that strikes, back
+    /// to the fist's joint.
     u16 eventOffset(std::map<std::pair<u8, u8>, u16>& events, u32 body, u8 fist, u8 code)
     {
         const auto [at, added] = events.try_emplace({fist, code}, 0);
@@ -359,8 +362,8 @@ private:
         out_.write<u8>(code);
         out_.write<u8>(fist);
         out_.write<u8>(fist);
-        out_.write<u16>(0);
         out_.write<u16>(tip);
+        out_.write<u16>(0);
         return at->second;
     }
 
