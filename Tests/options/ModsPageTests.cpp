@@ -342,9 +342,11 @@ TEST(AssetsPage, SwitchesApplyAndExportsStartOrCancel)
     EXPECT_EQ(mods.state().exportPageRevision, revision);
 
     mods.hub.state.cursorRow = 9;
+    const u32 shown = mods.hub.rowsGeneration();
     EXPECT_TRUE(mods.hub.confirmOption());
     EXPECT_EQ(mods.exports.cancels, 1);
     EXPECT_EQ(mods.row(12).value, "Cancelled");
+    EXPECT_NE(mods.hub.rowsGeneration(), shown) << "the screen is drawn anew at once";
 
     // A start that the exports refuse plays the refusal.
     mods.exports.startsAccepted = false;

@@ -218,8 +218,14 @@ void OptionsHub::rebuildAfterSavesPage(s32 changeCounterBefore)
 
 bool OptionsHub::confirmOption()
 {
-    if (state.exportPageOpen)
-        return activateAssetRow(state, host_) != 0;
+    if (state.exportPageOpen) {
+        const bool handled = activateAssetRow(state, host_) != 0;
+        // The rows were built anew, and the screen must show them: a started export's row now cancels it, and a
+        // cancelled one's row starts it again, though the status may not change again for the page to follow.
+        if (handled)
+            ++rowsGeneration_;
+        return handled;
+    }
     if (isOnSavesPage()) {
         const s32 before = state.savesPage->changeCounter();
         if (!state.savesPage->confirm(state.cursorRow))
