@@ -5,6 +5,7 @@
 #include "Support/Results.h"
 #include "arena/drawing/SkirrowBoutScene.h"
 #include "arena/drawing/SkirrowFrameRecord.h"
+#include "arena/drawing/SkirrowWinnerScene.h"
 #include "base/PlainFiles.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
@@ -162,6 +163,21 @@ TEST_F(SkirrowScreenTest, ABlurredFrameIsDrawnInPlaceOfTheSceneWhenItHasPasses)
     const Image blurred = picture(arena);
     keep(blurred, "ardraw-blurred.png");
     EXPECT_NE(plain.rgba, blurred.rgba);
+}
+
+TEST_F(SkirrowScreenTest, TheMatchWinnerPageShowsItsGearAndItsShadowOnBlack)
+{
+    rig.arena.camera.position = rig.arena.camera.target + LongVector{0, -200, -1000};
+    rig.arena.camera.projection = 1024;
+    rig.arena.winnerView = {.side = 0, .offsets = {-300, 0, 250, 3000}, .angle = 600};
+    drawSkirrowBoutScene(rig.renderer, rig.arena, records[1]);
+    drawMatchWinnerScene(rig.renderer, rig.arena, records[0]);
+    const Image image = picture(view());
+    keep(image, "ardraw-winner.png");
+    // Black round the gear, which stands in the middle of the page with its shadow on the floor beside it.
+    EXPECT_EQ(pixelAt(image, 10, 10), kBlackPixel);
+    EXPECT_NE(pixelAt(image, 480, 450), kBlackPixel);
+    EXPECT_GT(boundsOfInk(image).width, 30);
 }
 
 } // namespace

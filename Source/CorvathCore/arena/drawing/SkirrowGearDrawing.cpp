@@ -27,25 +27,6 @@ Matrix scaledRoot(const Matrix& rotation, const SkirrowGearModel& model, const L
     return scaled;
 }
 
-/// Every joint after its parent; roots, and the children of each joint, in ascending order.
-std::vector<size_t> jointOrder(const std::vector<SkirrowGearJoint>& joints)
-{
-    std::vector<size_t> order, stack;
-    order.reserve(joints.size());
-    for (size_t j = joints.size(); j-- > 0;)
-        if (joints[j].parent < 0)
-            stack.push_back(j);
-    while (!stack.empty()) {
-        const size_t joint = stack.back();
-        stack.pop_back();
-        order.push_back(joint);
-        for (size_t child = joints.size(); child-- > 0;)
-            if (joints[child].parent == static_cast<s16>(joint) && child != joint)
-                stack.push_back(child);
-    }
-    return order;
-}
-
 Matrix jointLocal(const SkirrowGearJoint& joint)
 {
     Matrix local = makeRotationMatrix({joint.rotation[0], joint.rotation[1], joint.rotation[2]});
@@ -143,6 +124,24 @@ std::array<s16, 3> lightColour(s32 r, s32 g, s32 b, u8 shift)
 
 } // namespace
 
+std::vector<size_t> skirrowJointOrder(const std::vector<SkirrowGearJoint>& joints)
+{
+    std::vector<size_t> order, stack;
+    order.reserve(joints.size());
+    for (size_t j = joints.size(); j-- > 0;)
+        if (joints[j].parent < 0)
+            stack.push_back(j);
+    while (!stack.empty()) {
+        const size_t joint = stack.back();
+        stack.pop_back();
+        order.push_back(joint);
+        for (size_t child = joints.size(); child-- > 0;)
+            if (joints[child].parent == static_cast<s16>(joint) && child != joint)
+                stack.push_back(child);
+    }
+    return order;
+}
+
 FlatLights makeSkirrowGearLights(const SkirrowRenderer& renderer, const SkirrowArena& arena, size_t side)
 {
     const SkirrowGear& gear = arena.gears[side];
@@ -176,7 +175,7 @@ void drawSkirrowGear(SkirrowRenderer& renderer, const SkirrowArena& arena, size_
 
     // The unscaled rotation lights the parts, so that a gear's scale leaves its shading alone.
     std::vector<Matrix> lightTransforms(model.joints.size()), viewTransforms(model.joints.size());
-    for (const size_t j : jointOrder(model.joints)) {
+    for (const size_t j : skirrowJointOrder(model.joints)) {
         const SkirrowGearJoint& joint = model.joints[j];
         const Matrix local = jointLocal(joint);
         const bool root = joint.parent < 0;

@@ -3,6 +3,7 @@
 // polygons projected, classified against the screen and kept with both their screen and their view-space corners.
 #pragma once
 
+#include "arena/state/SkirrowGearModel.h"
 #include "graphics/model/FlatLights.h"
 #include "graphics/model/MdlLighting.h"
 #include "kernel/geometry/GteContext.h"
@@ -28,6 +29,9 @@ struct SkirrowGearDrawContext {
 inline constexpr u8 kSkirrowGearRecord = 3;
 /// The kind of entry that a gear's polygon is.
 inline constexpr u8 kSkirrowGearPolygon = 9;
+
+/// Every joint after its parent; the roots, and the children of each joint, in ascending order.
+std::vector<size_t> skirrowJointOrder(const std::vector<SkirrowGearJoint>& joints);
 
 /// Side 0, then side 1, seen through `camera`.
 void drawSkirrowGears(SkirrowRenderer& renderer, const SkirrowArena& arena, const GteContext& camera);

@@ -8,6 +8,7 @@
 #include "arena/state/SkirrowEffectPools.h"
 #include "arena/state/SkirrowGear.h"
 #include "arena/state/SkirrowVoices.h"
+#include "arena/state/SkirrowWinnerView.h"
 #include "text/window/MessageWindow.h"
 
 #include <memory>
@@ -263,6 +264,8 @@ public:
     SkirrowFlames flames;
     SkirrowBoutBook bout;
     SkirrowCamera camera;
+    /// The match winner page's; its leave flag is the camera's.
+    SkirrowWinnerView winnerView;
     /// Hit slots that the gears' events armed in the last call of an event runner.
     s32 armedSlots = 0;
     /// The round's and the practice readout's words of this frame.
