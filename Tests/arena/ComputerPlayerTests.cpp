@@ -84,6 +84,39 @@ TEST_F(ComputerPlayer, ARerollDrawsSixOrSevenTimesAndKeepsTheHighBits)
     EXPECT_TRUE(ai().has(SkirrowAiBit::Profile2));
 }
 
+struct StrikeCase {
+    std::array<s32, 4> profile;
+    s16 heat, hitPoints, opponentHitPoints;
+    bool opponentDown;
+    bool wants;
+    s32 draws;
+};
+
+// The profile's first byte, times 20, decides whether the heat and hit points are weighed at all.
+TEST_F(ComputerPlayer, WantsStrikeWeighsHeatHitPointsAndTheOpponent)
+{
+    const StrikeCase cases[] = {
+        {{0, 0, 0, 0}, 0, 300, 300, false, false, 2},      {{0, 0, 0, 13}, 0, 300, 300, false, true, 3},
+        {{13, 0, 0, 0}, 0, 300, 300, false, true, 2},      {{13, 0, 256, 0}, 0, 300, 300, true, false, 2},
+        {{13, 0, 256, 0}, 0, 300, 38, false, true, 2},     {{13, 0, 256, 0}, 0, 300, 37, false, false, 2},
+        {{13, 0, 256, 0}, 0, 300, 30, false, false, 2},    {{13, 0, 256, 0}, 4000, 150, 100, false, false, 2},
+        {{13, 0, 256, 0}, 4000, 170, 100, false, true, 3}, {{13, 0, 256, 0}, 4000, 170, 200, false, false, 2},
+    };
+    for (const StrikeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heat " << c.heat << " hp " << c.hitPoints << "/" << c.opponentHitPoints);
+        ai().profile = c.profile;
+        gear().heat = c.heat;
+        gear().heatReserve = 1152;
+        gear().hitPoints = c.hitPoints;
+        opponent().hitPoints = c.opponentHitPoints;
+        opponent().motionState = c.opponentDown ? SkirrowMotionState::Down : SkirrowMotionState::Standing;
+        SkirrowAiTurn t = turn();
+        bool wants = false;
+        EXPECT_EQ(drawsOf([&] { wants = wantsStrike(t); }), c.draws);
+        EXPECT_EQ(wants, c.wants);
+    }
+}
+
 TEST_F(ComputerPlayer, SpecialMovesAreChosenAmongThoseTheGearMayUse)
 {
     SkirrowAiTurn t = turn();
