@@ -163,7 +163,7 @@ void drawRingWall(const Scene& scene)
         drawWallSegment(scene, start + segment * kWallSegment);
 }
 
-void drawGearShadow(const Scene& scene, const SkirrowGear& gear, size_t side)
+void drawSkirrowGearShadow(const Scene& scene, const SkirrowGear& gear, size_t side)
 {
     const u32 ground = (gear.status.bits() >> kSkirrowGroundKindShift) & 3;
     const s32 h = gear.bodyPoint.y + gear.centrePoint.y;
@@ -276,8 +276,8 @@ void coneSpans(const Scene& scene, FloorSpans& spans)
 
 using FloorCorner = SkirrowFloorCorner;
 
-void emitFloorTriangle(const Scene& scene, const std::array<const FloorCorner*, 3>& corners,
-                       const std::array<u16, 3>& texels, s32 picture)
+void emitSkirrowFloorTriangle(const Scene& scene, const std::array<const FloorCorner*, 3>& corners,
+                              const std::array<u16, 3>& texels, s32 picture)
 {
     const ProjectedVertex &p0 = corners[0]->projected, &p1 = corners[1]->projected, &p2 = corners[2]->projected;
     if (scene.inRange()) {
@@ -332,8 +332,8 @@ void drawCell(const Scene& scene, s32 column, s32 row)
     const u16 base = static_cast<u16>(word & 0xF0F0);
     const auto corner = [&](size_t n) { return static_cast<u16>(tile[n] | base); };
     const s32 picture = static_cast<s32>(word >> 2 & 3);
-    emitFloorTriangle(scene, {&a, &b, &c}, {corner(0), corner(3), corner(1)}, picture);
-    emitFloorTriangle(scene, {&a, &d, &b}, {corner(0), corner(2), corner(3)}, picture);
+    emitSkirrowFloorTriangle(scene, {&a, &b, &c}, {corner(0), corner(3), corner(1)}, picture);
+    emitSkirrowFloorTriangle(scene, {&a, &d, &b}, {corner(0), corner(2), corner(3)}, picture);
 }
 
 void drawFloor(const Scene& scene)
@@ -410,7 +410,7 @@ void drawSkirrowBoutScene(SkirrowRenderer& renderer, const SkirrowArena& arena, 
     renderer.primitives.addTransform(recordKind(kSkirrowSceneRecord), 0, scene.gte.rotation);
     drawRingWall(scene);
     for (size_t side = 0; side < 2; ++side)
-        drawGearShadow(scene, arena.gears[side], side);
+        drawSkirrowGearShadow(scene, arena.gears[side], side);
     renderer.primitives.addTransform(recordKind(kSkirrowSceneRecord), 1, scene.gte.rotation);
     drawFloor(scene);
     renderer.primitives.emit();
