@@ -1,6 +1,7 @@
 #include "kernel/boot/BootLoader.h"
 
 #include "arena/data/SkirrowData.h"
+#include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleData.h"
 #include "battleprogram/GamePresentation.h"
 #include "disc/identity/DiscIdentity.h"
@@ -49,6 +50,7 @@ ProgramFactories gameProgramFactories()
     factories[ProgramId::Battle] = createBattleProgram;
     factories[ProgramId::Movie] = createMovieProgram;
     factories[ProgramId::WorldMap] = createWorldMapProgram;
+    factories[ProgramId::Arena] = createSkirrowProgram;
     return factories;
 }
 

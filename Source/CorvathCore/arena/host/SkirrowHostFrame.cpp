@@ -1,0 +1,135 @@
+// The arena program's frames: the presentation before a one-match bout, and the bout itself, with the pad's queue
+// turned into the bout's input records and the bout's rumble passed to the pad.
+#include "arena/bout/SkirrowArenaFrame.h"
+#include "arena/bout/SkirrowFlames.h"
+#include "arena/bout/SkirrowRoundStart.h"
+#include "arena/host/SkirrowProgram.h"
+#include "arena/state/SkirrowArena.h"
+#include "kernel/Kernel.h"
+
+namespace corvath {
+
+namespace {
+
+/// The presentation ends by itself after this many frames.
+constexpr s32 kPresentationFrames = 58;
+/// After the versus screen the arena's frames count on from its frames.
+constexpr u32 kFramesAfterPresentation = 5;
+
+SkirrowPortEntry portEntry(const PadReading& reading, const PadPort& port)
+{
+    if (!port.connected)
+        return {};
+    return {.kind = reading.analogue ? SkirrowPortKind::Analogue : SkirrowPortKind::Digital,
+            .held = reading.held.bits(),
+            .pressed = reading.pressed.bits(),
+            .word = reading.repeat.bits(),
+            .stick = {reading.stickY, reading.stickX},
+            .stickDirections = reading.stick.bits(),
+            .padType = port.portStatus};
+}
+
+} // namespace
+
+Outcome SkirrowProgram::runFrame(std::span<const PadSample> samples)
+{
+    if (status_ != ProgramStatus::KeepRunning)
+        return failure(programName(ProgramId::Arena), " has ended");
+    for (const PadSample& sample : samples)
+        kernel_.stepVblank(sample);
+    if (kernel_.pad.held() == kResetButtons) {
+        status_ = ProgramStatus::RestartConsole;
+        return {};
+    }
+    switch (phase_) {
+    case SkirrowProgramPhase::Presentation: return presentationFrame();
+    case SkirrowProgramPhase::Bout: return boutFrame();
+    case SkirrowProgramPhase::Menus: break;
+    }
+    // Only a visit of the arena's own menus starts in them, and the start refuses one.
+    return failure(programName(ProgramId::Arena), "'s own menus are not run yet");
+}
+
+void SkirrowProgram::collectSkirrowInput()
+{
+    inputs_.clear();
+    Pad& pad = kernel_.pad;
+    padOverflow_ = pad.overflow();
+    while (const std::optional<PadEntry> entry = pad.popEntry()) {
+        SkirrowInput& input = inputs_.emplace_back();
+        for (size_t port = 0; port < kPadPortCount; ++port)
+            input.ports[port] = portEntry((*entry)[port], pad.ports[port]);
+    }
+    if (padOverflow_)
+        pad.clearQueue();
+}
+
+Outcome SkirrowProgram::presentationFrame()
+{
+    tickSkirrowFlames(arena_->flames, kernel_.randomSeed);
+    const bool pressed = kernel_.pad.takeMergedSample().pressed.any();
+    if (presentationDone_) {
+        presentSkirrowMatch(true);
+        frameLength_ = 1;
+        if (--countdown_ <= 0)
+            phase_ = SkirrowProgramPhase::Bout;
+        return {};
+    }
+    if (++presentationCounter_ > kPresentationFrames || pressed)
+        presentationDone_ = true;
+    presentSkirrowMatch(false);
+    return {};
+}
+
+void SkirrowProgram::enterBout()
+{
+    boutEntered_ = true;
+    SkirrowArena& arena = *arena_;
+    if (scriptMode_ && arena.match.kind == SkirrowMatchKind::Tutorial)
+        arena.stopFlames();
+    arena.startOpening();
+    startSkirrowRound(arena);
+    // The arena starts in the bout's state, and no other state has been entered yet.
+    if (arena.match.kind != SkirrowMatchKind::Tutorial && arena.match.kind != SkirrowMatchKind::Demonstration)
+        arena.state = SkirrowArenaState::Bout;
+    if (!scriptMode_) {
+        arena.frameCounter = versusComputer_ ? static_cast<u32>(presentationCounter_) + kFramesAfterPresentation : 1;
+        arena.vblankCounter = kernel_.gameState.frameCounter;
+    }
+}
+
+Outcome SkirrowProgram::boutFrame()
+{
+    if (!boutEntered_)
+        enterBout();
+    collectSkirrowInput();
+    SkirrowArena& arena = *arena_;
+    tickSkirrowArena(arena, {.records = inputs_, .padOverflow = padOverflow_});
+    passRumble();
+    frameLength_ = arena.frameLength;
+    if (arena.fault != SkirrowFault::None)
+        return failure("the arena's bout stopped (its fault ", u32{static_cast<u8>(arena.fault)}, ")");
+    publishSkirrowFrame(false);
+    if (arena.requests.leave || arena.state == SkirrowArenaState::MatchOver)
+        leaveForField();
+    return {};
+}
+
+void SkirrowProgram::passRumble()
+{
+    for (u8 at = 0; at < arena_->rumbleCount; ++at) {
+        const SkirrowRumble& rumble = arena_->rumbles[at];
+        kernel_.vibration.setVibrationTimer(rumble.side, rumble.strength);
+    }
+}
+
+void SkirrowProgram::leaveForField()
+{
+    ProgramRequest& request = kernel_.request;
+    request.nextProgram = ProgramId::Field;
+    request.arenaSetup[0] = SkirrowMatchRequest::kScriptMode;
+    request.arenaToField = true;
+    status_ = ProgramStatus::StartRequested;
+}
+
+} // namespace corvath

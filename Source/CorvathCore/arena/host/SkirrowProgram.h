@@ -1,0 +1,102 @@
+// The arena as one of the game's programs: it owns the arena object, its sound, its VRAM, its renderer, the match's
+// two gear files and the two frame records the picture is made from. Each frame it runs the visit's phase (the
+// arena's own menus, the short presentation before a bout, or the bout), turns the pad's queue into the bout's input,
+// passes the bout's rumble to the pad, reports a fault, and on leaving writes the arena's results into the game state
+// and asks for the Field.
+#pragma once
+
+#include "arena/data/SkirrowGearFile.h"
+#include "arena/drawing/SkirrowFrameRecord.h"
+#include "arena/host/SkirrowMatchRequest.h"
+#include "arena/state/SkirrowInput.h"
+#include "graphics/vram/Vram.h"
+#include "kernel/Program.h"
+#include "text/TextContext.h"
+
+#include <memory>
+#include <vector>
+
+namespace corvath {
+
+class Kernel;
+class SkirrowArena;
+class SkirrowSound;
+struct SkirrowRenderer;
+
+enum class SkirrowProgramPhase : u8 { Menus, Presentation, Bout };
+
+/// The runner's factory for program 4.
+Result<std::unique_ptr<Program>> createSkirrowProgram(Kernel& kernel);
+
+class SkirrowProgram final : public Program {
+public:
+    static Result<std::unique_ptr<SkirrowProgram>> start(Kernel& kernel);
+
+    explicit SkirrowProgram(Kernel& kernel);
+    ~SkirrowProgram() override;
+
+    s32 vblanksPerFrame() const override { return frameLength_; }
+    Outcome runFrame(std::span<const PadSample> samples) override;
+    ProgramStatus status() const override { return status_; }
+
+    /// Whether a second pad plays: in a bout of two players, or in practice against the second controller.
+    bool readsSecondPort() const;
+
+    const SkirrowArena& arena() const { return *arena_; }
+    SkirrowArena& arena() { return *arena_; }
+    SkirrowProgramPhase phase() const { return phase_; }
+    const Vram& vram() const { return vram_; }
+    /// Null before the first picture.
+    const SkirrowFrameRecord* newerRecord() const;
+    const SkirrowFrameRecord* olderRecord() const;
+    /// The older record was built for the arena frame just before the newer one's.
+    bool continuous() const { return continuous_; }
+
+private:
+    Outcome startVisit(const SkirrowMatchRequest& request);
+    void copySettings(const SkirrowMatchRequest& request);
+    Outcome startOneMatch(SkirrowMatchRequest& request);
+    void writePictures();
+    /// Puts both gears into their sides, with their textures and draw lists; the first failure is returned.
+    Outcome loadSkirrowMatchGears();
+
+    void collectSkirrowInput();
+    Outcome presentationFrame();
+    Outcome boutFrame();
+    void enterBout();
+    void passRumble();
+    void publishSkirrowFrame(bool held);
+    void presentSkirrowMatch(bool done);
+    void writeFlamePicture(size_t bytes);
+    SkirrowFrameRecord& olderSlot();
+    void makeNewer(SkirrowFrameRecord& record);
+    void leaveForField();
+
+    Kernel& kernel_;
+    TextContext text_;
+    std::array<u8, 2> matchGears_{};
+    // Declared so that they go in this order: the records, the renderer, the arena, the sound, the VRAM, the files.
+    std::array<SkirrowGearFile, 2> gearFiles_{};
+    Vram vram_;
+    std::unique_ptr<SkirrowSound> sound_;
+    std::unique_ptr<SkirrowArena> arena_;
+    std::unique_ptr<SkirrowRenderer> renderer_;
+    std::array<SkirrowFrameRecord, 2> records_{};
+    s32 newer_ = -1;
+    bool continuous_ = false;
+
+    std::vector<SkirrowInput> inputs_;
+    bool padOverflow_ = false;
+
+    SkirrowProgramPhase phase_ = SkirrowProgramPhase::Bout;
+    s32 presentationCounter_ = 0;
+    bool presentationDone_ = false;
+    s32 countdown_ = 0;
+    bool versusComputer_ = false;
+    bool boutEntered_ = false;
+    bool scriptMode_ = false;
+    s32 frameLength_ = 2;
+    ProgramStatus status_ = ProgramStatus::KeepRunning;
+};
+
+} // namespace corvath

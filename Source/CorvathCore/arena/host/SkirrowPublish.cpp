@@ -1,0 +1,94 @@
+// What the arena program leaves for the picture after each frame: the VRAM images that changed, the frame record
+// built from the arena, and the results that the game state and the Field read.
+#include "arena/drawing/SkirrowBoutScene.h"
+#include "arena/drawing/SkirrowRenderer.h"
+#include "arena/drawing/SkirrowScreenPrimitives.h"
+#include "arena/host/SkirrowArenaFlags.h"
+#include "arena/host/SkirrowProgram.h"
+#include "arena/state/SkirrowArena.h"
+#include "kernel/Kernel.h"
+
+namespace corvath {
+
+namespace {
+
+/// The flame picture's place: 8-bit texels, two to a VRAM unit.
+constexpr s16 kFlameX = 320, kFlameY = 256;
+constexpr s16 kFlameRowUnits = SkirrowFlames::kColumns / 2;
+
+} // namespace
+
+SkirrowFrameRecord& SkirrowProgram::olderSlot()
+{
+    return records_[newer_ == 0 ? 1 : 0];
+}
+
+void SkirrowProgram::makeNewer(SkirrowFrameRecord& record)
+{
+    newer_ = &record == &records_[0] ? 0 : 1;
+}
+
+void SkirrowProgram::writeFlamePicture(size_t bytes)
+{
+    const SkirrowFlames& flames = arena_->flames;
+    const std::span<const u8> texels =
+        bytes == flames.snapshot.size() ? std::span<const u8>(flames.snapshot) : std::span<const u8>(flames.picture);
+    VramImage image{
+        .rect = {kFlameX, kFlameY, kFlameRowUnits, static_cast<s16>(texels.size() / SkirrowFlames::kColumns)}};
+    image.pixels.resize(texels.size() / 2);
+    for (size_t unit = 0; unit < image.pixels.size(); ++unit)
+        image.pixels[unit] = static_cast<u16>(texels[2 * unit] | texels[2 * unit + 1] << 8);
+    vram_.writeImage(image);
+}
+
+void SkirrowProgram::publishSkirrowFrame(bool held)
+{
+    // The saved picture that a menu is drawn over, the rendered captions and message windows, and the menus' and
+    // scripts' 2-D frames belong to the arena's screen text and menus, which are not built yet; so `held`, which
+    // only the menus' frame reads, has no use here yet.
+    (void)held;
+    SkirrowArena& arena = *arena_;
+    if (std::exchange(arena.requests.portraitsAgain, false)) {
+        // Only a visit of the arena's menus keeps the portraits of every gear to write again.
+    }
+    if (arena.flames.snapshotDue)
+        writeFlamePicture(SkirrowFlames::kSnapshotBytes);
+
+    if (arena.frameKinds.hasAny(SkirrowFrameKind::Bout)) {
+        renderer_->inRangeCulling = kernel_.settings().field.culling != FieldCulling::Original;
+        const SkirrowFrameRecord* newer = newerRecord();
+        continuous_ = newer && newer->frameNumber + 1 == arena.frameCounter;
+        SkirrowFrameRecord& record = olderSlot();
+        // The match winner's page is drawn by its own builder, which belongs to the results and is not built yet.
+        if (arena.previousState == SkirrowArenaState::Demonstration)
+            drawSkirrowDemonstrationScene(*renderer_, arena, record);
+        else
+            drawSkirrowBoutScene(*renderer_, arena, record);
+        makeNewer(record);
+    }
+
+    GameState& game = kernel_.gameState;
+    game.setArenaRecord(arena.bout.opponentsBeaten);
+    if (arena.bout.allBeaten)
+        game.setArenaFlags(withAllSkirrowOpponentsBeaten(game.arenaFlags()));
+    kernel_.request.fieldHandOver.skirrowResult = arena.bout.result;
+}
+
+void SkirrowProgram::presentSkirrowMatch(bool done)
+{
+    SkirrowFrameRecord& record = olderSlot();
+    record.frameNumber = record.drawnFrameNumber = 0;
+    record.width = kSkirrowScreenWidth;
+    record.threeD = false;
+    record.trails = 0;
+    record.blurCount = 0;
+    record.scene = {};
+    record.screen.primitives.clear();
+    record.screen.textGlyphs.clear();
+    buildSkirrowPresentationScreen(*arena_, {matchGears_[0], matchGears_[1]}, done, record.screen.primitives);
+    makeNewer(record);
+    continuous_ = false;
+    writeFlamePicture(arena_->flames.picture.size());
+}
+
+} // namespace corvath

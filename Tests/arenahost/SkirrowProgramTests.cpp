@@ -1,0 +1,194 @@
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "arena/host/SkirrowArenaFlags.h"
+#include "arena/host/SkirrowProgram.h"
+#include "arena/state/SkirrowArena.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+using sample::require;
+
+/// The sample's disc booted, with the arena asked for by `request`.
+struct ArenaVisit : testing::Test {
+    Outcome start(std::array<u8, 6> request)
+    {
+        game.kernel->request.arenaSetup = request;
+        return game.start(ProgramId::Arena);
+    }
+
+    SkirrowProgram& program() const { return *game.runner->arenaProgram(); }
+    SkirrowArena& arena() const { return program().arena(); }
+
+    Outcome frames(int count, PadButtons held = {}) { return game.runFrames(count, held); }
+
+    BootedGame game;
+};
+
+TEST(SkirrowMatchRequests, OneMatchNeedsAKindAndTwoGearsTheArenaKnows)
+{
+    EXPECT_EQ(checkSkirrowMatchRequest(SkirrowMatchRequest::fromBytes({0, 0, 3, 49, 2, 1})).error(),
+              "the Skirrow arena's program was asked for a match it has none of: 0 0 3 49 2 1");
+    EXPECT_EQ(checkSkirrowMatchRequest(SkirrowMatchRequest::fromBytes({2, 3, 0, 0, 0, 0})).error(),
+              "the Skirrow arena's program was asked for a match it has none of: 2 3 0 0 0 0");
+    EXPECT_OK(checkSkirrowMatchRequest(SkirrowMatchRequest::fromBytes({1, 200, 99, 49, 7, 9})));
+    EXPECT_OK(checkSkirrowMatchRequest(SkirrowMatchRequest::fromBytes({0, 2, 48, 48, 0, 2})));
+}
+
+TEST(SkirrowArenaFlags, PackTheChoicesBelowTheUpperHalf)
+{
+    EXPECT_EQ(firstSkirrowFlags(0x12340005), 0x12340081u);
+    const SkirrowSavedChoices first = readSkirrowFlags(0x81);
+    EXPECT_EQ(std::tuple(first.winsNeeded, first.computerLevel, first.vibration[0], first.allBeaten),
+              std::tuple(2, 0, false, false));
+    // Both vibrations, 127 wins, level 7, all beaten.
+    const SkirrowSavedChoices all = readSkirrowFlags(0x1FFF1);
+    EXPECT_TRUE(skirrowFlagsValid(0x1FFF1));
+    EXPECT_EQ(std::tuple(all.winsNeeded, all.computerLevel, all.vibration[0], all.vibration[1], all.allBeaten),
+              std::tuple(127, 7, true, true, true));
+    EXPECT_EQ(storeSkirrowChoices(0xABCD0000, all), 0xABCDFFF1u);
+    EXPECT_EQ(withAllSkirrowOpponentsBeaten(0x81), 0x10081u);
+    EXPECT_FALSE(skirrowFlagsValid(0x80));
+}
+
+TEST_F(ArenaVisit, TheArenasOwnMenusAndTheTutorialAreRefusedUntilTheyRun)
+{
+    EXPECT_EQ(start({1, 0, 0, 0, 0, 0}).error(), "the Skirrow arena's program's own menus are not run yet");
+    EXPECT_EQ(start({0, 2, 0, 1, 0, 0}).error(), "the Skirrow arena's program's tutorial is not run yet");
+}
+
+TEST_F(ArenaVisit, AMatchAgainstTheComputerIsPresentedThenFoughtFromTheStartingPlaces)
+{
+    ASSERT_OK(start({0, 0, 0, 1, 2, 1}));
+    EXPECT_EQ(game.kernel->request.arenaSetup[0], 0);
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Presentation);
+    EXPECT_EQ(arena().match.kind, SkirrowMatchKind::PlayerVersusComputer);
+    EXPECT_EQ(arena().match.computerControlled, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(std::tuple(arena().match.winsNeeded, arena().match.computerLevel), std::tuple(2, 1));
+    EXPECT_FALSE(program().readsSecondPort());
+
+    // The versus screen ends by itself on its 59th frame, then four more of frame length 1 lead to the bout.
+    ASSERT_OK(frames(58));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Presentation);
+    ASSERT_TRUE(program().newerRecord());
+    EXPECT_FALSE(program().newerRecord()->threeD);
+    EXPECT_FALSE(program().newerRecord()->screen.primitives.empty());
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(program().vblanksPerFrame(), 2);
+    ASSERT_OK(frames(4));
+    EXPECT_EQ(program().vblanksPerFrame(), 1);
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(arena().bout.countdown, 89);
+    EXPECT_EQ(arena().frameCounter, 59u + 5 + 1);
+    for (const SkirrowGear& gear : arena().gears)
+        EXPECT_EQ(gear.hitPoints, 300);
+    // From 16,000 and 16,512 the opening's first frame moves them apart alike.
+    EXPECT_EQ(arena().gears[0].position.x + arena().gears[1].position.x, 16000 + 16512);
+    EXPECT_LT(arena().gears[0].position.x, 16000);
+    ASSERT_TRUE(program().newerRecord());
+    EXPECT_TRUE(program().newerRecord()->threeD);
+    EXPECT_EQ(program().newerRecord()->frameNumber, arena().frameCounter);
+    ASSERT_OK(frames(1));
+    EXPECT_TRUE(program().continuous());
+
+    // The computer fights on; both stay within the ring.
+    for (int frame = 0; frame < 600; ++frame) {
+        ASSERT_OK(frames(1, frame % 40 < 20 ? PadButtons(PadButton::Right) : PadButtons(PadButton::Square)));
+        for (const SkirrowGear& gear : arena().gears) {
+            const s64 dx = gear.position.x - 16256, dz = gear.position.z - 16256;
+            ASSERT_LE(dx * dx + dz * dz, s64{16000} * 16000);
+        }
+    }
+}
+
+TEST_F(ArenaVisit, APressEndsThePresentationAtOnce)
+{
+    ASSERT_OK(start({0, 0, 0, 1, 1, 0}));
+    ASSERT_OK(frames(3));
+    ASSERT_OK(frames(1, PadButton::Cross));
+    ASSERT_OK(frames(4));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+}
+
+TEST_F(ArenaVisit, PracticeStartsInTheBoutAndTakesTheSecondPadForTheSecondController)
+{
+    ASSERT_OK(start({0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+    EXPECT_EQ(arena().match.kind, SkirrowMatchKind::Practice);
+    EXPECT_FALSE(program().readsSecondPort());
+    arena().match.practiceBehaviour = static_cast<u8>(PracticeBehaviour::Controller2);
+    EXPECT_TRUE(program().readsSecondPort());
+    arena().match.kind = SkirrowMatchKind::PlayerVersusPlayer;
+    arena().match.practiceBehaviour = 0;
+    EXPECT_TRUE(program().readsSecondPort());
+}
+
+TEST_F(ArenaVisit, TheFirstVisitOfAnEdgeMatchStoresTheFirstChoices)
+{
+    game.kernel->gameState.setArenaFlags(0x12340030);
+    ASSERT_OK(start({2, 1, 0, 1, 5, 2}));
+    EXPECT_EQ(game.kernel->gameState.arenaFlags(), 0x12340081u);
+    EXPECT_TRUE(arena().match.edgeRule);
+    EXPECT_EQ(arena().match.vibration, (std::array<bool, 2>{}));
+    // Only the arena's own menus take the saved wins and level.
+    EXPECT_EQ(std::tuple(arena().match.winsNeeded, arena().match.computerLevel), std::tuple(5, 2));
+}
+
+TEST_F(ArenaVisit, SavedVibrationSwitchesHoldForAMatch)
+{
+    game.kernel->gameState.setArenaFlags(0x00000031);
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(arena().match.vibration, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(game.kernel->gameState.arenaFlags(), 0x31u);
+}
+
+TEST_F(ArenaVisit, OnlyTheResetButtonsAloneRestartTheConsole)
+{
+    const PadButtons reset{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start};
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    ASSERT_OK(frames(1, reset | PadButton::Cross));
+    EXPECT_EQ(program().status(), ProgramStatus::KeepRunning);
+    ASSERT_OK(frames(1, reset));
+    EXPECT_EQ(game.runner->state(), RunnerState::RestartAsked);
+}
+
+TEST_F(ArenaVisit, TheMatchsEndHandsTheResultBackToTheField)
+{
+    game.kernel->request.fieldHandOver.skirrowResult = 77;
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    ASSERT_OK(frames(2));
+    EXPECT_EQ(game.kernel->request.fieldHandOver.skirrowResult, 0);
+    arena().bout.opponentsBeaten = 0b101;
+    arena().bout.result = 2;
+    arena().state = SkirrowArenaState::MatchOver;
+    SkirrowProgram* const ended = &program();
+    game.kernel->request.nextProgram = ProgramId::DebugMenu;
+    std::vector<PadSample> samples(static_cast<size_t>(ended->vblanksPerFrame()));
+    ASSERT_OK(ended->runFrame(samples));
+    EXPECT_EQ(ended->status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(game.kernel->request.arenaSetup[0], 1);
+    EXPECT_TRUE(game.kernel->request.arenaToField);
+    EXPECT_EQ(game.kernel->request.fieldHandOver.skirrowResult, 2);
+    EXPECT_EQ(game.kernel->gameState.arenaRecord(), 0b101u);
+    EXPECT_EQ(ended->runFrame(samples).error(), "the Skirrow arena's program has ended");
+}
+
+TEST_F(ArenaVisit, AFaultStopsTheBoutWithItsNumber)
+{
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    ASSERT_OK(frames(1));
+    // Off the heightfield.
+    arena().gears[1].position = {-5000, 0, -5000};
+    arena().gears[1].velocity = {};
+    const Outcome ran = frames(40);
+    ASSERT_TRUE(ran.failed());
+    EXPECT_EQ(ran.error(), "the arena's bout stopped (its fault 1)");
+}
+
+} // namespace
+} // namespace corvath::test
