@@ -3,6 +3,7 @@
 #include "arena/drawing/SkirrowBoutScene.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/drawing/SkirrowScreenPrimitives.h"
+#include "arena/drawing/SkirrowWinnerScene.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/state/SkirrowArena.h"
@@ -54,13 +55,14 @@ void SkirrowProgram::publishSkirrowFrame(bool held)
     if (arena.flames.snapshotDue)
         writeFlamePicture(SkirrowFlames::kSnapshotBytes);
 
-    if (arena.frameKinds.hasAny(SkirrowFrameKind::Bout)) {
+    if (arena.frameKinds.hasAny(Flags<SkirrowFrameKind>(SkirrowFrameKind::Bout) | SkirrowFrameKind::WinnerPage)) {
         renderer_->inRangeCulling = kernel_.settings().field.culling != FieldCulling::Original;
         const SkirrowFrameRecord* newer = newerRecord();
         continuous_ = newer && newer->frameNumber + 1 == arena.frameCounter;
         SkirrowFrameRecord& record = olderSlot();
-        // The match winner's page is drawn by its own builder, which belongs to the results and is not built yet.
-        if (arena.previousState == SkirrowArenaState::Demonstration)
+        if (arena.frameKinds.has(SkirrowFrameKind::WinnerPage))
+            drawMatchWinnerScene(*renderer_, arena, record);
+        else if (arena.previousState == SkirrowArenaState::Demonstration)
             drawSkirrowDemonstrationScene(*renderer_, arena, record);
         else
             drawSkirrowBoutScene(*renderer_, arena, record);
