@@ -111,6 +111,37 @@ TEST_F(BoutScene, AGearRisingTooHighCastsNoShadowAndJustBelowItCastsOneOfHalfSiz
     EXPECT_TRUE(shadow->semiTransparent);
 }
 
+TEST_F(BoutScene, TheRingWallFacesTheCameraInBandsOfTheSidewaysRampPicture)
+{
+    // Near the ring's edge at angle 0, looking out at the wall.
+    arena.camera.position = {kSkirrowRingCentre, -600, kSkirrowRingCentre + 15000};
+    arena.camera.target = {kSkirrowRingCentre, -600, kSkirrowRingCentre + 15500};
+    data.pictures.words.rampV = 64;
+    data.pictures.words.rampPage = 0x8A;
+    const auto wall = [&] {
+        drawSkirrowBoutScene(renderer, arena, record);
+        std::vector<DepthPrimEntry> quads;
+        for (const DepthPrimEntry& entry : record.scene.entries)
+            if (entry.kind == kSkirrowSceneEntry && entry.vertexCount == 4)
+                quads.push_back(entry);
+        return quads;
+    };
+    const std::vector<DepthPrimEntry> original = wall();
+    // 32 segments of two bands at most, from 256 units of arc either side of the camera's own angle.
+    ASSERT_FALSE(original.empty());
+    EXPECT_LE(original.size(), 64u);
+    EXPECT_EQ(original.size() % 2, 0u);
+    // Within a segment's depth the band added last, the upper, comes out first.
+    const DepthPrimEntry &upper = original[0], &lower = original[1];
+    EXPECT_EQ(lower.texturePage, 0x8A);
+    EXPECT_EQ((std::array{lower.u[0], lower.v[0], lower.u[1], lower.v[1], lower.u[2], lower.u[3]}),
+              (std::array<u8, 6>{127, 127, 127, 64, 63, 63}));
+    EXPECT_EQ((std::array{upper.u[0], upper.v[0], upper.u[2], upper.v[3]}), (std::array<u8, 4>{63, 127, 0, 64}));
+
+    renderer.inRangeCulling = 1;
+    EXPECT_GE(wall().size(), original.size());
+}
+
 TEST(SampleBoutScene, DrawsTheSkyTheGearsTheirShadowsTheWallAndTheFloor)
 {
     test::ArenaRig rig;
