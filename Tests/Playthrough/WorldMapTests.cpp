@@ -83,6 +83,7 @@ protected:
     }
 
     void lookThroughTheGlass(u16 scene);
+    void watchTheFlyer(s32 figure, u16 scene, s32 map);
 
     u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
 
@@ -398,6 +399,60 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
     EXPECT_FALSE(worldMap()->runner().playsCutscene());
     EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);
     EXPECT_TRUE(standsNear(world(), kLookoutX, kLookoutZ + 120, 30));
+}
+
+/// The world map's cutscene that the figure's words lead into, which F5 cannot save; played to its end it leaves the
+/// party on the map at its way in 0, where it walks on.
+void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map)
+{
+    ASSERT_TRUE(walkUpTo(game, figure));
+    game.tap(Enter);
+    game.runSeconds(1);
+    ASSERT_NE(newestWindow(game), nullptr) << "the figure says nothing";
+    for (int page = 0; page < 5 && !game.runner().worldMapProgram(); ++page) {
+        game.tap(Enter);
+        game.runSeconds(1);
+    }
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+    ASSERT_TRUE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(world().sceneNumber, scene);
+    game.runSeconds(2);
+    game.tap(platform::Key{"F5"});
+    EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 30)) << "the flyer's cutscene never ends";
+    game.runSeconds(1.5);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
+    EXPECT_EQ(word(kPlaceEntry), 0);
+    EXPECT_EQ(leaderOf(game).x(), 0);
+    EXPECT_EQ(leaderOf(game).z(), 0);
+}
+
+TEST_F(WorldMapTravel, TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePartyToTheFarShoreAndBackOntoTheIsland)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheMap(kLookoutX, kLookoutZ, 30, 120));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);
+    game.runSeconds(1.5);
+
+    watchTheFlyer(sample::lookout::Ferryman, sample::kLandingScene, sample::kLandingMap);
+    if (HasFatalFailure())
+        return;
+    watchTheFlyer(sample::landing::Pilot, sample::kFlightScene, sample::kFarShoreMap);
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(walkTo(game, 0, -20));
+    game.press(Down);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+    game.release(Down);
+    ASSERT_TRUE(out) << "the far shore's path leads nowhere";
+    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+    EXPECT_FALSE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);
 }
 
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)

@@ -95,9 +95,9 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_EQ(cutscene->placements.size(), 9u);
         EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
     }
-    // Scenes 8 and 11 share a group with what scenes 9 and 10 move: the flyer, its rings and the lander (models 0 to
-    // 16), among which the spinner turns models 12 and 14; and emitter groups 8 to 14.
-    for (const size_t entry : {10u, 13u}) {
+    // Scenes 8 to 11 play on one group, with what scenes 9 and 10 move: the flyer, its rings and the lander (models 0
+    // to 16), among which the spinner turns models 12 and 14; and emitter groups 8 to 14.
+    for (const size_t entry : {10u, 11u, 12u, 13u}) {
         const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);
         ASSERT_OK(cutscene);
         EXPECT_EQ(cutscene->baseFile, 90);

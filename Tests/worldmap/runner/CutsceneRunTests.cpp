@@ -137,7 +137,8 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         u16 map, entrance;
         s32 firstTask; ///< the director's or the script's start
     };
-    for (const Case& c : {Case{16, 506, 0, 131}, Case{18, 617, 4, kSecondScriptStart}}) {
+    for (const Case& c :
+         {Case{16, 506, 0, 131}, Case{18, 617, 4, kSecondScriptStart}, Case{10, 272, 0, 69}, Case{9, 270, 0, 63}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
         const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));

@@ -53,7 +53,11 @@ enum Actor : u8 { Keeper = FirstOwnActor, DownPath };
 }
 
 namespace lookout {
-enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath };
+enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman };
+}
+
+namespace landing {
+enum Actor : u8 { WayBack = FirstOwnActor, Pilot };
 }
 
 namespace garden {

@@ -1,7 +1,8 @@
 // Map 17, the lookout on the island's east shore: a grassy point with a low wall round it, a watchman who lends his
-// glass, and an old spyglass on its stand at the point's end. Either shows Gull Rock far out at sea on the world map,
-// its mill turning and the surf breaking on it, for as long as the player likes to turn the view; circle puts the
-// glass down and the party stands before the stand again. A path in the south leads back down onto the island.
+// glass, an old spyglass on its stand at the point's end, and a ferryman who calls the flyer down to the landing stage.
+// Either shows Gull Rock far out at sea on the world map, its mill turning and the surf breaking on it, for as long as
+// the player likes to turn the view; circle puts the glass down and the party stands before the stand again. A path in
+// the south leads back down onto the island.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -13,7 +14,7 @@ namespace {
 
 using namespace lookout;
 
-enum Sprite : u32 { WatchmanSprite, SpriteCount };
+enum Sprite : u32 { WatchmanSprite, FerrymanSprite, SpriteCount };
 
 constexpr s16 kHalfWidth = 120;
 constexpr s16 kHalfDepth = 100;
@@ -35,21 +36,18 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// Looking out through a glass: the world map's view from the sea, which the player turns until circle.
+/// Onto the world map's scene: a view through a glass from the sea, which the player turns until circle, or the flyer
+/// that the ferryman calls down.
 std::string lookOut(u16 scene)
 {
     return concat("ExitToWorldMap #", kIslandLookoutPlace, " #0 #-1 #", scene);
 }
 
-std::string watchmanTalk()
+/// A figure showing its sprite, who says its message and then sends the party onto the world map's scene.
+std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
 {
-    return concat(scriptOf(Watchman, 2), R"(
-    Message msg0 0
-    WaitMessageClosed
-    )",
-                  lookOut(kGlassScene), R"(
-    End
-)");
+    return concat(scriptOf(actor, 0), "\n    SetSprite #", sprite, " #0\n    End\n", scriptOf(actor, 2),
+                  "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ", lookOut(scene), "\n    End\n");
 }
 
 std::string scripts()
@@ -60,15 +58,12 @@ std::string scripts()
     std::vector<WayIn> waysIn(kLookoutBackEntrance, fromTheIsland);
     // Before the stand, the glass put down, a step back from where stepping up to it raises the glass.
     waysIn.push_back({kStandX, 10, Facing::North, kCameraLookingNorth});
-    return scriptText({.waysIn = std::move(waysIn),
-                       .song = SongNumber::Road,
-                       .actors = concat(scriptOf(Watchman, 0), R"(
-    SetSprite #)",
-                                        WatchmanSprite, R"( #0
-    End
-)",
-                                        watchmanTalk(), doorScripts(Spyglass, lookOut(kSpyglassScene)),
-                                        doorScripts(DownPath, downToTheIsland))});
+    return scriptText(
+        {.waysIn = std::move(waysIn),
+         .song = SongNumber::Road,
+         .actors = concat(figureScripts(Watchman, WatchmanSprite, 0, kGlassScene),
+                          doorScripts(Spyglass, lookOut(kSpyglassScene)), doorScripts(DownPath, downToTheIsland),
+                          figureScripts(Ferryman, FerrymanSprite, 1, kLandingScene))});
 }
 
 } // namespace
@@ -79,10 +74,12 @@ void addLookout(DiscBuilder& disc)
     placeActor(actors, Watchman, figureAt({-40, 0, 40}));
     placeActor(actors, Spyglass, doorAt({kStandX, 0, kStandZ}));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
+    placeActor(actors, Ferryman, figureAt({95, 0, -20}));
     MapArt lookout = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
-    lookout.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    lookout.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kGreeterLook)};
     lookout.spriteSlots = spriteSlotsFor(SpriteCount);
-    lookout.messages = {"The mill on Gull Rock turns\nagain! Take my glass, and\npress circle to set it down."};
+    lookout.messages = {"The mill on Gull Rock turns\nagain! Take my glass, and\npress circle to set it down.",
+                        "I'll call the flyer down for\nyou. She lands by the boat\nand sets you on the stage."};
     addMap(disc, kLookoutMap, lookout);
 }
 

@@ -47,6 +47,12 @@ inline constexpr u16 kIslandLookoutEntrance = 4;
 inline constexpr u16 kGlassScene = 11, kSpyglassScene = 8;
 inline constexpr u16 kLookoutBackEntrance = 7;
 
+/// The flyer that the lookout's ferryman calls comes down over the sea by its lander (scene 10) and leaves the party on
+/// the landing stage; its pilot flies the party on (scene 9) to the far shore. A path from each leads back onto the
+/// island at the lookout.
+inline constexpr s32 kLandingMap = 272, kFarShoreMap = 270;
+inline constexpr u16 kLandingScene = 10, kFlightScene = 9;
+
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
 /// Where a lost battle leaves the party, as the game's rules send it.

@@ -5,8 +5,8 @@
 // stones light up (scene 16) and the sunken ship Halvenor rises from the sea (scene 18), both on a scene group of
 // their own.
 // The old beacon on the south-west hill blazes (scene 13) over the island as it is, once its keeper kindles it.
-// From the lookout on the east shore a glass shows Gull Rock far out at sea (scenes 8 and 11), on the group of the
-// scenes 8 to 11, which also holds the flyer, its rings and the lander of scenes 9 and 10.
+// From the lookout on the east shore a glass shows Gull Rock far out at sea (scenes 8 and 11), and the flyer comes down
+// by its lander (scene 10) and flies the party on (scene 9), all on the group of the scenes 8 to 11.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -106,7 +106,7 @@ void placeTravelTables(MemoryImage& program)
         scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
     // The blaze plays over the island as it is.
     scenes[sceneEntry(kBlazeScene)] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
-    for (const u16 cutscene : {kSpyglassScene, kGlassScene})
+    for (const u16 cutscene : {kSpyglassScene, kFlightScene, kLandingScene, kGlassScene})
         scenes[sceneEntry(cutscene)] = {kLookoutGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
@@ -185,6 +185,22 @@ void placeBlazeDirector(MemoryImage& program)
     placeAt(program, "the blaze director's ticks", 0x2ABBC, std::array<u16, 6>{30, 40, 60, 60, 40, 0});
 }
 
+/// The flight to the far shore: the camera swings from behind the flyer round its right side to ahead of it, climbing,
+/// in offsets from the flyer in whole units, z running opposite to the world's. Twelve points, the last ending it.
+void placeFlightPath(MemoryImage& program)
+{
+    constexpr s32 kPoints = 12;
+    std::vector<u16> words;
+    for (s32 k = 0; k < kPoints; ++k) {
+        const double angle = k * 3.14159265358979 / 12;
+        const auto x = static_cast<s16>(std::lround(360 * std::sin(angle)));
+        const auto z = static_cast<s16>(std::lround(-360 * std::cos(angle)));
+        const auto y = static_cast<s16>(-140 - 12 * k);
+        words.insert(words.end(), {u16(x), u16(y), u16(z), u16(k + 1 == kPoints ? 0xFFFF : 0)});
+    }
+    placeAt(program, "the cutscene camera path", 0x2A900, words);
+}
+
 void placeSceneObjectTables(MemoryImage& program)
 {
     std::array<u16, 18> spinning{}, turning{};
@@ -207,7 +223,7 @@ void placeSceneObjectTables(MemoryImage& program)
     placeAt(program, "the model link pairs", 0x2B4B0, std::array<u16, 4>{0, 1, 0xFFFF, 0});
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
     // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
-    placeAt(program, "the cutscene camera path", 0x2A900, std::array<u16, 4>{0, 0, 0, 0xFFFF});
+    placeFlightPath(program);
     for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u})
         placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
     placeBlazeDirector(program);
