@@ -1,7 +1,11 @@
+#include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/state/SkirrowArena.h"
 
 namespace corvath {
 namespace {
+
+/// The arena's effect that a refused heat sounds.
+constexpr u8 kRefusedHeatSound = 46;
 
 /// Practice and the demonstration spend no heat.
 bool spendsHeat(SkirrowMatchKind kind)
@@ -19,7 +23,7 @@ s32 overheatDamage(SkirrowRules rules, s32 heat)
 
 } // namespace
 
-bool SkirrowGear::addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause)
+bool SkirrowGear::addHeat(SkirrowArena& arena, s32 amount, SkirrowHeatCause cause)
 {
     if (!spendsHeat(arena.match.kind))
         return true;
@@ -35,7 +39,8 @@ bool SkirrowGear::addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCaus
         (cause == SkirrowHeatCause::Special ? heatDamageBySpecials : heatDamageByBoosting) += damage;
         return true;
     }
-    // The overheat sound that a refusal plays belongs to the gears' effect sounds, which are not built yet.
+    if (arena.state != SkirrowArenaState::Replay)
+        playEffect(arena.voices, kRefusedHeatSound, static_cast<u8>(arena.frameCounter));
     pendingDamage = 0;
     return false;
 }

@@ -1,3 +1,4 @@
+#include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/state/SkirrowArena.h"
 #include "kernel/geometry/Trigonometry.h"
 
@@ -12,6 +13,8 @@ constexpr s32 kLongestGuardTimer = 20;
 constexpr s32 kGuardTimerWhileGuarding = 15;
 constexpr s32 kLanded = 48;
 constexpr u8 kHeatSoundFrames = 20;
+/// The arena's effect that sounds every 20 frames while overheat damage is pending.
+constexpr u8 kOverheatSound = 45;
 constexpr u8 kKnockOutMotion = 13;
 constexpr s32 kKnockOutRise = -80;
 constexpr u8 kKnockOutRumble = 20;
@@ -131,7 +134,7 @@ void releaseMotion(SkirrowGear& gear, bool reactionOver)
         gear.status.set(MotionReleased);
 }
 
-void soundOverheat(SkirrowGear& gear)
+void soundOverheat(SkirrowGear& gear, SkirrowArena& arena)
 {
     if (gear.pendingDamage == 0) {
         gear.heatSoundTimer = 0;
@@ -139,17 +142,18 @@ void soundOverheat(SkirrowGear& gear)
     }
     if (gear.heatSoundTimer == 0) {
         gear.heatSoundTimer = kHeatSoundFrames;
-        // The overheat sound 45 (not during the replay) belongs to the bout's effects, which are not built yet.
+        if (arena.state != SkirrowArenaState::Replay)
+            playEffect(arena.voices, kOverheatSound, static_cast<u8>(arena.frameCounter));
     }
     --gear.heatSoundTimer;
 }
 
 /// The hit points after this frame's damage. A gear without most hit points, which the loading of its table row
 /// refuses, keeps its hit points and its bar.
-void takeDamage(SkirrowGear& gear, const SkirrowArena& arena)
+void takeDamage(SkirrowGear& gear, SkirrowArena& arena)
 {
     s32 hp = gear.hitPoints - (gear.damageTotal + gear.pendingDamage);
-    soundOverheat(gear);
+    soundOverheat(gear, arena);
     const s32 most = gear.maximumHitPoints;
     if (arena.match.edgeRule && gear.side() == 1 && hp <= most * 80 / 255)
         hp = std::max(hp, most * 80 / 256);

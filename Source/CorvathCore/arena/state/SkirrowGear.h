@@ -275,7 +275,7 @@ struct SkirrowGear {
     }
 
     /// Adds heat; above the most it costs hit points, and it is refused when they would not cover it.
-    bool addHeat(const SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);
+    bool addHeat(SkirrowArena& arena, s32 amount, SkirrowHeatCause cause);
     /// Whether `amount` more heat would be allowed, by the game's rule whatever the rules variant.
     bool heatAllows(s32 amount) const;
 };
