@@ -2,12 +2,15 @@
 #include "Platform/Image/ImageFile.h"
 #include "Rendering/Arena/SkirrowScreen.h"
 #include "Support/ArenaRig.h"
+#include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "arena/drawing/SkirrowBoutScene.h"
 #include "arena/drawing/SkirrowFrameRecord.h"
 #include "arena/drawing/SkirrowWinnerScene.h"
+#include "arena/host/SkirrowProgram.h"
 #include "base/PlainFiles.h"
 #include "graphics/vram/Vram.h"
+#include "kernel/runner/ProgramRunner.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <cstdlib>
@@ -178,6 +181,36 @@ TEST_F(SkirrowScreenTest, TheMatchWinnerPageShowsItsGearAndItsShadowOnBlack)
     EXPECT_EQ(pixelAt(image, 10, 10), kBlackPixel);
     EXPECT_NE(pixelAt(image, 480, 450), kBlackPixel);
     EXPECT_GT(boundsOfInk(image).width, 30);
+}
+
+TEST_F(SkirrowScreenTest, APracticeBoutOfTheArenaProgramReachesTheScreen)
+{
+    BootedGame game;
+    // Practice between the sample's two gears, fought at once.
+    game.kernel->request.arenaSetup = {0, 1, 0, 1, 0, 0};
+    ASSERT_OK(game.start(ProgramId::Arena));
+    // Where the fighting camera would stand, behind the first gear; it does not move the camera yet.
+    SkirrowCamera& camera = game.runner->arenaProgram()->arena().camera;
+    camera.target = {kSkirrowRingCentre, -250, kSkirrowRingCentre};
+    camera.position = camera.target + LongVector{-300, -350, -1300};
+    ASSERT_OK(game.runFrames(40));
+    const SkirrowProgram& program = *game.runner->arenaProgram();
+    ASSERT_NE(program.newerRecord(), nullptr);
+    EXPECT_TRUE(program.continuous());
+    screen->AfterCoreFrame(settings, ViewOfSkirrow(program), true);
+    ASSERT_OK(game.runFrames(1));
+    screen->AfterCoreFrame(settings, ViewOfSkirrow(program), false);
+    const FScreenPicturePtr made = screen->MakePicture(settings, ViewOfSkirrow(program), 0.5f);
+    ASSERT_TRUE(made);
+    const Image image = render(*made, kWindow);
+    keep(image, "ardraw-practice.png");
+    // The sky above, the floor below in something other than the backdrop's colour, and the two gears between.
+    const SkirrowColourSet& stage = rig.data->drawingTables.colourSets[0];
+    const SkirrowRgb sky = stage.colours[0], fog = stage.colours[2];
+    EXPECT_TRUE(near(image.pixel(5, 3), {sky.red, sky.green, sky.blue, 255}, 2));
+    EXPECT_FALSE(near(image.pixel(480, 640), widened(fog), 2));
+    const s64 entries = std::ssize(program.newerRecord()->scene.entries);
+    EXPECT_GT(entries, 500);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Screens/ProgramPictures.h"
 
+#include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
@@ -42,6 +43,8 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
     if (const WorldMapProgram* worldMap = runner.worldMapProgram())
         worldMapScreen_.AfterCoreFrame(kernel.settings().field, *worldMap, programStarted, currentPicture_);
+    if (const SkirrowProgram* arena = runner.arenaProgram())
+        arenaScreen_.AfterCoreFrame(kernel.settings().field, ViewOfSkirrow(*arena), programStarted);
 
     if (menu)
         menuView_.Follow(kernel.settings().field, kernel.textAssets.font, *menu);
@@ -91,6 +94,8 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         const FScreenPicturePtr picture = worldMapScreen_.MakePicture(settings, *worldMap, fraction);
         return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
     }
+    if (const SkirrowProgram* arena = runner.arenaProgram())
+        return arenaScreen_.MakePicture(kernel.settings().field, ViewOfSkirrow(*arena), fraction);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
+#include "Rendering/Arena/SkirrowScreen.h"
 #include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
 #include "Rendering/WorldMap/WorldMapScreen.h"
@@ -25,7 +26,7 @@ public:
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
         : fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
           battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource)),
-          worldMapScreen_(texturePacks, maxTextureSize)
+          worldMapScreen_(texturePacks, maxTextureSize), arenaScreen_(texturePacks, maxTextureSize, glyphSource)
     {
     }
 
@@ -54,6 +55,7 @@ private:
     FMenuView menuView_;
     std::shared_ptr<FBattleScreen> battleScreen_;
     FWorldMapScreen worldMapScreen_;
+    FSkirrowScreen arenaScreen_;
     FChapterCardOverlay chapterCard_;
     FSpeedBadgeOverlay speedBadge_;
     FStateNotice stateNotice_;

@@ -4,6 +4,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "arena/drawing/SkirrowFrameRecord.h"
+#include "arena/host/SkirrowProgram.h"
 #include "kernel/settings/PictureSettings.h"
 #include "options/glyphs/PromptGlyphs.h"
 
@@ -42,6 +43,14 @@ float ScaleOf(const SkirrowFrameRecord& frame)
 }
 
 } // namespace
+
+FSkirrowProgramView ViewOfSkirrow(const SkirrowProgram& program)
+{
+    return {.Current = program.newerRecord(),
+            .Previous = program.olderRecord(),
+            .bPreviousValid = program.continuous(),
+            .Vram = &program.vram()};
+}
 
 FSkirrowScreen::FSkirrowScreen(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
     : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),

@@ -12,6 +12,7 @@ namespace corvath {
 
 class FTexturePacks;
 class FVramMirror;
+class SkirrowProgram;
 class Vram;
 struct FieldSettings;
 struct SkirrowFrameRecord;
@@ -27,6 +28,9 @@ struct FSkirrowProgramView {
     const SkirrowFrameRecord* Blurred = nullptr;
     const corvath::Vram* Vram = nullptr;
 };
+
+/// The running arena's records and VRAM.
+FSkirrowProgramView ViewOfSkirrow(const SkirrowProgram& program);
 
 class FSkirrowScreen {
 public:
