@@ -163,7 +163,7 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
 /// record, and then leaves for the lookout at its way in 7.
 TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBeforeTheStand)
 {
-    constexpr s32 kSpunSails = 14;
+    constexpr s32 kSpunSails = 12;
     for (const u16 scene : {11, 8}) {
         state.setPlaceMap(0x404);
         state.setPlaceWord8992(scene);

@@ -185,8 +185,9 @@ void placeBlazeDirector(MemoryImage& program)
     placeAt(program, "the blaze director's ticks", 0x2ABBC, std::array<u16, 6>{30, 40, 60, 60, 40, 0});
 }
 
-/// The flight to the far shore: the camera swings from behind the flyer round its right side to ahead of it, climbing,
-/// in offsets from the flyer in whole units, z running opposite to the world's. Twelve points, the last ending it.
+/// The flight to the far shore: the camera swings from behind the flyer round its side to ahead of it, climbing a
+/// little, in offsets from the flyer in whole units, z running opposite to the world's. Twelve points, the last ending
+/// it.
 void placeFlightPath(MemoryImage& program)
 {
     constexpr s32 kPoints = 12;
@@ -195,7 +196,8 @@ void placeFlightPath(MemoryImage& program)
         const double angle = k * 3.14159265358979 / 12;
         const auto x = static_cast<s16>(std::lround(360 * std::sin(angle)));
         const auto z = static_cast<s16>(std::lround(-360 * std::cos(angle)));
-        const auto y = static_cast<s16>(-140 - 12 * k);
+        // A height of its own, not an offset: a little below the flyer's 512, under the drifting clouds.
+        const auto y = static_cast<s16>(-430 - 4 * k);
         words.insert(words.end(), {u16(x), u16(y), u16(z), u16(k + 1 == kPoints ? 0xFFFF : 0)});
     }
     placeAt(program, "the cutscene camera path", 0x2A900, words);
@@ -574,7 +576,7 @@ Bytes cutsceneArchive()
 }
 
 // The group of scenes 8 to 11. Scenes 8 and 11 look at Gull Rock from the sea: a rock, a mill on it whose sails the
-// spinner turns (model 14), and the surf (emitter group 14). Scenes 9 and 10 move the flyer, models 0 to 13, whose
+// spinner turns (model 12), and the surf (emitter group 14). Scenes 9 and 10 move the flyer, models 0 to 13, whose
 // parts hang on model 0; scene 10 also widens its rings (models 14 and 15) and sets down the lander (model 16).
 
 /// Gull Rock in whole units, north-east of the island, far out at sea ahead of the glass's first view from the
@@ -590,6 +592,8 @@ constexpr s16 drawnAt(s32 units)
 constexpr s16 kFlyerX = 8192, kFlyerZ = 8192;
 constexpr s16 kLanderX = 8192, kLanderZ = 5376;
 constexpr s16 kAsideX = 0, kAsideZ = 16384;
+/// The first of the two models that the spinner turns; the second is scene 10's first ring.
+constexpr size_t kSpunSails = 12;
 
 /// A closed block between two corners, each face wound to face out of it.
 void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
@@ -667,7 +671,8 @@ MdlModel lookoutModel()
 }
 
 /// The flyer's parts hang on model 0 at these offsets from it: three propellers ahead (1 to 3), two rotors on top
-/// (4, which the world map hides, and 5), and a pair of rotors over each corner (6 to 13).
+/// (4, which the world map hides, and 5), and a pair of rotors over each corner (6 to 13), of which the lookout's
+/// group takes 12 for the mill's sails.
 std::vector<ModelPlacement> flyerPlacements()
 {
     std::vector<ModelPlacement> placements{{Hull, 0, kFlyerX, -512, s16(-kFlyerZ), 0, 0, 0}};
@@ -684,13 +689,15 @@ std::vector<ModelPlacement> flyerPlacements()
 std::vector<ModelPlacement> lookoutPlacements()
 {
     std::vector<ModelPlacement> placements = flyerPlacements();
-    // The sails face the glass, south-east of the mill, and stand a little before the tower near its top.
+    // The sails face the glass, south-east of the mill, and stand a little before the tower near its top. Hung on
+    // the flyer in scenes 9 and 10, they lie as far from it as the rock does, out of view.
     constexpr s16 kFacingTheGlass = 512;
     const s16 sea = groundAt(kGullRockX, kGullRockZ);
     const s16 foot = s16(sea - kRockHeight), top = s16(foot - kMillHeight);
-    placements.push_back(
-        {Sails, 0, s16(kGullRockX + 57), s16(top + 70), s16(-(kGullRockZ - 57)), 0, kFacingTheGlass, 0});
-    placements.push_back({Ring, 0, kAsideX, 0, s16(-kAsideZ), 0, 0, 0});
+    placements[kSpunSails] = {Sails,           0, s16(kGullRockX + 57), s16(top + 70), s16(-(kGullRockZ - 57)), 0,
+                              kFacingTheGlass, 0};
+    for (s32 ring = 0; ring < 2; ++ring)
+        placements.push_back({Ring, 0, kAsideX, 0, s16(-kAsideZ), 0, 0, 0});
     placements.push_back({Lander, 0, kLanderX, 0, s16(-kLanderZ), 0, 0, 0});
     placements.push_back({Rock, 0, kGullRockX, sea, s16(-kGullRockZ), 0, 300, 0});
     placements.push_back({Ledge, 0, s16(kGullRockX - 380), sea, s16(-(kGullRockZ + 160)), 0, 700, 0});
