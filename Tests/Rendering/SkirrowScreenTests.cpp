@@ -153,6 +153,39 @@ TEST_F(SkirrowScreenTest, TrailsStartAgainInANewEpochAndStepOncePerArenaFrame)
     EXPECT_EQ(screen->TrailsEpochForTest(), 2);
 }
 
+TEST_F(SkirrowScreenTest, TheTrailsStepOncePerArenaFrameAndStartAgainForAnotherEpochOrWindow)
+{
+    FSkirrowTrails trails;
+    int steps = 0;
+    platform::Rect spot{0, 0, 4, 4};
+    const auto step = [&](platform::Texture& into) {
+        ++steps;
+        gpu().clear(into, {1, 1, 1, 1}, spot);
+    };
+    platform::Texture window({"Window", {64, 48}}), wider({"Window", {80, 48}});
+    const platform::Rect area{0, 0, 64, 48};
+    const platform::Texture* first = &trails.Advance(gpu(), window, area, 1, 10, step);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(&trails.Advance(gpu(), window, area, 1, 10, step), first);
+    EXPECT_EQ(steps, 1);
+    spot = {8, 8, 4, 4};
+    const platform::Texture* second = &trails.Advance(gpu(), window, area, 1, 11, step);
+    EXPECT_EQ(steps, 2);
+    EXPECT_NE(second, first);
+    // What the first step drew has faded by a quarter under what the second drew.
+    EXPECT_THAT(pixelAt(second->readImage(), 2, 2), isNear({191, 191, 191, 255}));
+    EXPECT_THAT(pixelAt(second->readImage(), 10, 10), isNear({255, 255, 255, 255}));
+
+    const std::shared_ptr<platform::Texture> kept = trails.Targets[0];
+    trails.Advance(gpu(), window, area, 2, 12, step);
+    EXPECT_NE(trails.Targets[0], kept);
+    const std::shared_ptr<platform::Texture> again = trails.Targets[0];
+    trails.Advance(gpu(), wider, area, 2, 13, step);
+    EXPECT_NE(trails.Targets[0], again);
+    EXPECT_EQ(trails.Targets[0]->size(), (platform::Size{80, 48}));
+    EXPECT_EQ(steps, 4);
+}
+
 TEST_F(SkirrowScreenTest, ABlurredFrameIsDrawnInPlaceOfTheSceneWhenItHasPasses)
 {
     drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
