@@ -1,7 +1,8 @@
 // What a world map frame of tasks costs in the core: the sample's island with the party walking, every one of the
 // 64 task slots busy and all 256 particles alive, within 1 ms; and a cutscene frame, scene 16 with its screen waver
-// steering streaks every tick, the scene stepped and the particle pool full, within the same; and scene 13 shaking
-// with its rings out and the pool full.
+// steering streaks every tick, the scene stepped and the particle pool full, within the same; scene 13 shaking
+// with its rings out and the pool full; and the sample's own scene 10, its flyer down, its rings widening and its
+// dust blowing with the pool full.
 #include "Allocations.h"
 #include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
@@ -225,6 +226,47 @@ void sceneThirteenFrame(benchmark::State& measure)
 }
 
 BENCHMARK(sceneThirteenFrame)->Unit(benchmark::kMicrosecond);
+
+void sceneTenFrame(benchmark::State& measure)
+{
+    constexpr s32 kCamera = 1, kRings = 3, kDust = 4;
+    test::BootedGame game;
+    game.kernel->gameState.setPlaceWord8992(10);
+    Result<std::unique_ptr<Program>> made = WorldMapProgram::create(*game.kernel);
+    if (made.failed())
+        return measure.SkipWithError(made.error().c_str());
+    auto& program = static_cast<WorldMapProgram&>(**made);
+    std::vector<PadSample> samples;
+    samples.reserve(8);
+    const auto frame = [&] {
+        samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {PadButtons{}});
+        return program.runFrame(samples);
+    };
+    WorldMapState& world = *program.runner().state;
+    // The flyer comes down and bounces while the camera waits on it.
+    for (s32 i = 0; i < 220; ++i) {
+        world.tasks[kCamera].signal = 0;
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+    }
+    fillTheParticlePool(world);
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        world.tasks[kCamera].signal = 0;
+        world.signalWorldMapTask(kRings, 1);
+        world.signalWorldMapTask(kDust, 1);
+        const size_t before = bench::allocations;
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+        allocations += bench::allocations - before;
+    }
+    measure.counters["flyer_step"] = world.tasks[2].step;
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+BENCHMARK(sceneTenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();
