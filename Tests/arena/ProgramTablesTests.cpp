@@ -115,13 +115,13 @@ TEST_F(SkirrowProgram, TextsAreFoundByTheirLoadsAndLists)
         std::memcpy(program.data() + offsetOf(address), text, std::strlen(text) + 1);
     };
     pointAt(0x0D, "ORED", 0x80089000);
-    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowText::Winner), "ORED");
+    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowWord::Winner), "ORED");
     pointAt(0x09, "ADDED", 0x80079000);
-    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowText::Winner), "ADDED");
+    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowWord::Winner), "ADDED");
 
     // An address of 0 is the empty text; a text that runs to the end of the program without its NUL is none.
     set<u32>(offsetOf(0x800912F4), 0);
-    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowText::FirstLevel), "");
+    EXPECT_EQ(require(readSkirrowProgramNames(program)).text(SkirrowWord::FirstLevel), "");
     program.back() = 'X';
     set<u32>(offsetOf(kFirstLoad) + 4,
              0x0Du << 26 | 2u << 21 | 2u << 16 | ((kSkirrowProgramAddress + program.size() - 1) & 0xFFFF));
@@ -142,10 +142,10 @@ TEST_F(SkirrowProgram, ARosterNameWithoutItsNulRunsToTheEnd)
 TEST(SkirrowWords, StartAsTheBuiltInTexts)
 {
     const SkirrowWords words = makeSkirrowHudWords();
-    EXPECT_EQ(words.text(SkirrowText::DefeatedBy), "     BY %s");
+    EXPECT_EQ(words.text(SkirrowWord::DefeatedBy), "     BY %s");
     EXPECT_EQ(words.text(48), "MAGIC FIRER ");
-    EXPECT_EQ(words.text(SkirrowText::FirstMoveName), "");
-    EXPECT_EQ(words.text(SkirrowText::Versus), "VS");
+    EXPECT_EQ(words.text(SkirrowWord::FirstMoveName), "");
+    EXPECT_EQ(words.text(SkirrowWord::Versus), "VS");
     const std::array<size_t, kSkirrowMenus> items{2, 5, 2, 5, 7, 2, 2, 4};
     for (s32 k = 0; k < kSkirrowMenus; ++k)
         EXPECT_EQ(words.menus[k].size(), items[k]) << k;

@@ -45,7 +45,7 @@ TEST_F(SampleArena, TheBootGathersEveryPartOfTheArenasData)
         const SkirrowData& arena = **data;
         EXPECT_EQ(arena.program.roster[0], "BRAMBLE");
         EXPECT_EQ(arena.program.roster[13], "VORRASK");
-        EXPECT_EQ(arena.program.words.text(SkirrowText::Ready), "READY");
+        EXPECT_EQ(arena.program.words.text(SkirrowWord::Ready), "READY");
         EXPECT_EQ(arena.program.words.menus[4].size(), 7u);
         EXPECT_EQ(arena.heightfield.cells.size(), 16384u);
         EXPECT_EQ(arena.gearTable[1].hitPoints, sample::kArenaHitPoints);

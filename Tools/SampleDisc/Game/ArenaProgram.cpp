@@ -57,43 +57,43 @@ void placeTextLoad(MemoryImage& program, u32 address, u32 text, bool add)
 }
 
 struct CodeText {
-    SkirrowText text;
+    SkirrowWord text;
     u32 address;
 };
 
 constexpr std::array<CodeText, 32> kCodeTexts{{
-    {SkirrowText::Winner, 0x800729EC},
-    {SkirrowText::Level, 0x80072A18},
-    {SkirrowText::Matches, 0x80072A28},
-    {SkirrowText::Time, 0x80072A38},
-    {SkirrowText::WinnerMatches, 0x80072AF4},
-    {SkirrowText::WinnerTime, 0x80083D98},
-    {SkirrowText::Ready, 0x800755BC},
-    {SkirrowText::Fight, 0x80075524},
-    {SkirrowText::Practice, 0x800755F4},
-    {SkirrowText::Start, 0x80075578},
-    {SkirrowText::Round, 0x80075640},
-    {SkirrowText::RubberBandBattle, 0x80075680},
-    {SkirrowText::RubberBandMode, 0x800755AC},
-    {SkirrowText::KnockOut, 0x80075324},
-    {SkirrowText::DrawGame, 0x8007530C},
-    {SkirrowText::Replay, 0x8007A450},
-    {SkirrowText::Victorious, 0x8007AFDC},
-    {SkirrowText::Defeated, 0x8007B054},
-    {SkirrowText::DefeatedBy, 0x8007B084},
-    {SkirrowText::FirstPlayerVictory, 0x8007AFEC},
-    {SkirrowText::SecondPlayerVictory, 0x8007B09C},
-    {SkirrowText::FirstComputerVictory, 0x8007AFFC},
-    {SkirrowText::SecondComputerVictory, 0x8007B0AC},
-    {SkirrowText::Strength, 0x80076738},
-    {SkirrowText::FrameSpan, 0x80076764},
-    {SkirrowText::FrameRate, 0x8007FA6C},
-    {SkirrowText::Hash, 0x8007FEDC},
-    {SkirrowText::On, 0x8007FF40},
-    {SkirrowText::Off, 0x8007FF30},
-    {SkirrowText::VibrationOn, 0x8007FCB4},
-    {SkirrowText::VibrationOff, 0x8007FCA0},
-    {SkirrowText::Versus, 0x8007F6D4},
+    {SkirrowWord::Winner, 0x800729EC},
+    {SkirrowWord::Level, 0x80072A18},
+    {SkirrowWord::Matches, 0x80072A28},
+    {SkirrowWord::Time, 0x80072A38},
+    {SkirrowWord::WinnerMatches, 0x80072AF4},
+    {SkirrowWord::WinnerTime, 0x80083D98},
+    {SkirrowWord::Ready, 0x800755BC},
+    {SkirrowWord::Fight, 0x80075524},
+    {SkirrowWord::Practice, 0x800755F4},
+    {SkirrowWord::Start, 0x80075578},
+    {SkirrowWord::Round, 0x80075640},
+    {SkirrowWord::RubberBandBattle, 0x80075680},
+    {SkirrowWord::RubberBandMode, 0x800755AC},
+    {SkirrowWord::KnockOut, 0x80075324},
+    {SkirrowWord::DrawGame, 0x8007530C},
+    {SkirrowWord::Replay, 0x8007A450},
+    {SkirrowWord::Victorious, 0x8007AFDC},
+    {SkirrowWord::Defeated, 0x8007B054},
+    {SkirrowWord::DefeatedBy, 0x8007B084},
+    {SkirrowWord::FirstPlayerVictory, 0x8007AFEC},
+    {SkirrowWord::SecondPlayerVictory, 0x8007B09C},
+    {SkirrowWord::FirstComputerVictory, 0x8007AFFC},
+    {SkirrowWord::SecondComputerVictory, 0x8007B0AC},
+    {SkirrowWord::Strength, 0x80076738},
+    {SkirrowWord::FrameSpan, 0x80076764},
+    {SkirrowWord::FrameRate, 0x8007FA6C},
+    {SkirrowWord::Hash, 0x8007FEDC},
+    {SkirrowWord::On, 0x8007FF40},
+    {SkirrowWord::Off, 0x8007FF30},
+    {SkirrowWord::VibrationOn, 0x8007FCB4},
+    {SkirrowWord::VibrationOff, 0x8007FCA0},
+    {SkirrowWord::Versus, 0x8007F6D4},
 }};
 
 void placeWords(MemoryImage& program, TextPool& pool)
@@ -107,9 +107,9 @@ void placeWords(MemoryImage& program, TextPool& pool)
             list.push_back(pool.add(words.text(t)));
         program.place("a list of names", address, list);
     };
-    placeList(0x8009119C, static_cast<s32>(SkirrowText::FirstMoveName) + 1, kSkirrowMoveNames - 1);
-    placeList(0x800912F4, static_cast<s32>(SkirrowText::FirstLevel), kSkirrowLevelNames);
-    placeList(0x8009132C, static_cast<s32>(SkirrowText::FirstBehaviour), kSkirrowBehaviourNames);
+    placeList(0x8009119C, static_cast<s32>(SkirrowWord::FirstMoveName) + 1, kSkirrowMoveNames - 1);
+    placeList(0x800912F4, static_cast<s32>(SkirrowWord::FirstLevel), kSkirrowLevelNames);
+    placeList(0x8009132C, static_cast<s32>(SkirrowWord::FirstBehaviour), kSkirrowBehaviourNames);
     // Only the first six bytes of a menu's 60 are read, so the last one's rest is the colour sets'.
     constexpr u32 kMenus = 137920;
     for (s32 k = 0; k < kSkirrowMenus; ++k) {
@@ -280,8 +280,8 @@ void placeScripts(MemoryImage& program)
         directions[i] = static_cast<u8>(kDirections[i]);
     program.place("the directions", program.addressOf(kPlaces.directionPairs), directions);
 
-    // Explosions round gear 0, then its defeat, with a word in the window.
-    const Bytes sequence{Phase, 11, Say, 60, Wait, 120, Phase, 2, End};
+    // Explosions round gear 0, then its defeat and the fade down, with a word in the window; then the fade up.
+    const Bytes sequence{Phase, 11, Say, 60, Wait, 120, Phase, 2, Wait, 40, Phase, 4, End};
     if (sequence.size() > kPlaces.scriptAreaEnd - kPlaces.eleventhScript)
         refuse("the eleventh script outgrows its room");
     program.place("the eleventh script", program.addressOf(kPlaces.eleventhScript), sequence);
@@ -290,7 +290,7 @@ void placeScripts(MemoryImage& program)
 /// The font's glyphs in picture 14: digits, capitals, then ! : - / # space and the apostrophe, 8 by 10 texels.
 void placeGlyphs(MemoryImage& program)
 {
-    std::array<SkirrowGlyph, kSkirrowGlyphs> glyphs{};
+    std::array<SkirrowGlyphCell, kSkirrowGlyphs> glyphs{};
     for (size_t g = 0; g < glyphs.size(); ++g)
         glyphs[g] = {static_cast<u8>(8 * (g % 16)), static_cast<u8>(10 * (g / 16)), 6, 9};
     program.place("the arena's glyphs", program.addressOf(kPlaces.glyphTable), glyphs);

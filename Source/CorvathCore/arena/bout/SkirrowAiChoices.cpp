@@ -80,7 +80,7 @@ bool applyEdgeRule(SkirrowAiTurn& turn)
     SkirrowAi& ai = turn.ai;
     if (!arena.match.edgeRule || gear.side() != 1)
         return false;
-    if (onEdgeGround(arena, gear)) {
+    if (arena.onEdgeGround(gear)) {
         const s32 angle = ratan2(gear.position.x - kSkirrowRingCentre, gear.position.z - kSkirrowRingCentre,
                                  arena.data.program.arctangents) &
                           0xFFF;
@@ -88,7 +88,7 @@ bool applyEdgeRule(SkirrowAiTurn& turn)
         ai.targetMagnitude = 255;
         return true;
     }
-    if (!onEdgeGround(arena, turn.opponent))
+    if (!arena.onEdgeGround(turn.opponent))
         return false;
     const s32 shot = turn.opponent.nearestProjectileDistance;
     if (shot <= 2047) {

@@ -126,7 +126,7 @@ void approach(SkirrowAiTurn& turn)
 {
     SkirrowAi& ai = turn.ai;
     SkirrowArena& arena = turn.arena;
-    if (onEdgeGround(arena, turn.opponent) && arena.match.edgeRule && turn.gear.side() == 1) {
+    if (arena.onEdgeGround(turn.opponent) && arena.match.edgeRule && turn.gear.side() == 1) {
         enterHold(turn);
         return;
     }

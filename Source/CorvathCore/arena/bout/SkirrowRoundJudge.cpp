@@ -1,15 +1,17 @@
 #include "arena/bout/SkirrowRoundJudge.h"
 
 #include "arena/data/SkirrowData.h"
+#include "arena/menus/SkirrowArenaStates.h"
+#include "arena/menus/SkirrowTutorial.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "kernel/geometry/Trigonometry.h"
 
 namespace corvath {
 namespace {
 
-constexpr s32 kEdgeCorner = 16257;
 constexpr s32 kLowHitPoints = 96;
 constexpr s32 kFightFrom = 29;
+constexpr s32 kEndCaptionFrames = 61;
 constexpr u8 kGateGear = 22;
 constexpr u8 kRosterGears = 49;
 constexpr u8 kEdgeMotion = 10;
@@ -67,10 +69,10 @@ void watchLowHitPoints(SkirrowArena& arena)
 {
     if (!lowOnHitPoints(arena.gears[0]) && !lowOnHitPoints(arena.gears[1]))
         return;
-    if (!arena.match.edgeRule || onEdgeGround(arena, arena.gears[0]) || onEdgeGround(arena, arena.gears[1]))
+    if (!arena.match.edgeRule || arena.onEdgeGround(arena.gears[0]) || arena.onEdgeGround(arena.gears[1]))
         return;
     arena.motionPairs[kEdgeMotion] = {SkirrowMotionEnd::Chain, kEdgeMotion};
-    // The scripted sequence that follows belongs to the tutorial's scripts, which are not built yet.
+    startScriptedSequence(arena);
 }
 
 void markBeaten(SkirrowArena& arena, u8 gearNumber)
@@ -135,7 +137,7 @@ void judgeKnockOuts(SkirrowArena& arena)
 }
 
 /// The round's captions stand centred at (160, 100), one line under another.
-void caption(SkirrowArena& arena, SkirrowText text, s32 number = 0)
+void caption(SkirrowArena& arena, SkirrowWord text, s32 number = 0)
 {
     const std::string_view words = arena.data.program.words.text(text);
     const auto line = static_cast<s16>(arena.captions.count);
@@ -152,7 +154,7 @@ void rubberBandCaption(SkirrowArena& arena, bool practice)
         return;
     arena.captions.add(
         {.x = kCaptionX, .y = static_cast<s16>(kCaptionY + arena.captions.count * kCaptionLine), .centred = true});
-    caption(arena, practice ? SkirrowText::RubberBandMode : SkirrowText::RubberBandBattle);
+    caption(arena, practice ? SkirrowWord::RubberBandMode : SkirrowWord::RubberBandBattle);
 }
 
 /// The round's number, then READY, then FIGHT!! once the gears may act at 29. The tutorial writes none, and
@@ -166,16 +168,16 @@ void countDown(SkirrowArena& arena)
     const bool tutorial = arena.state == SkirrowArenaState::Tutorial;
     if (bout.countdown <= kFightFrom) {
         if (!tutorial && !practice)
-            caption(arena, SkirrowText::Fight);
+            caption(arena, SkirrowWord::Fight);
         bout.fightOn = true;
     } else if (!tutorial && bout.countdown < kRoundCaptionFrom) {
-        caption(arena, practice ? SkirrowText::Start : SkirrowText::Ready);
+        caption(arena, practice ? SkirrowWord::Start : SkirrowWord::Ready);
         rubberBandCaption(arena, practice);
     } else if (!tutorial) {
         if (practice)
-            caption(arena, SkirrowText::Practice);
+            caption(arena, SkirrowWord::Practice);
         else
-            caption(arena, SkirrowText::Round, bout.roundNumber);
+            caption(arena, SkirrowWord::Round, bout.roundNumber);
         rubberBandCaption(arena, practice);
     }
     --bout.countdown;
@@ -204,18 +206,6 @@ SkirrowRoundResult skirrowRoundResult(const SkirrowGear& side0, const SkirrowGea
     return side1Down ? wonBy(side0) : lostBy(side0, side1);
 }
 
-bool onEdgeGround(SkirrowArena& arena, const SkirrowGear& gear)
-{
-    const s32 x = gear.position.x, z = gear.position.z;
-    if (x >= kEdgeCorner && z >= kEdgeCorner)
-        return true;
-    if (!arena.heightfield.contains(x, z)) {
-        arena.fault = SkirrowFault::OffTheField;
-        return false;
-    }
-    return arena.heightfield.groundKind(SkirrowHeightfield::cellIndex(x, z)) == SkirrowGround::Edge;
-}
-
 void judgeSkirrowRound(SkirrowArena& arena)
 {
     SkirrowBoutBook& bout = arena.bout;
@@ -225,10 +215,11 @@ void judgeSkirrowRound(SkirrowArena& arena)
     if (arena.fault != SkirrowFault::None)
         return;
     if (bout.roundOver) {
-        // After 61 frames of the end caption the round goes on to its replay or its decision; the arena's change
-        // of state belongs to the results, which are not built yet.
-        ++bout.roundOverFrames;
-        caption(arena, bout.roundOverKind == SkirrowRoundEnd::Draw ? SkirrowText::DrawGame : SkirrowText::KnockOut);
+        // After 61 frames of the end caption a knock-out is replayed; a draw goes straight to the decision.
+        if (bout.roundOverFrames++ >= kEndCaptionFrames)
+            setSkirrowArenaState(arena, bout.roundOverKind == SkirrowRoundEnd::Draw ? SkirrowArenaState::RoundDecision
+                                                                                    : SkirrowArenaState::Replay);
+        caption(arena, bout.roundOverKind == SkirrowRoundEnd::Draw ? SkirrowWord::DrawGame : SkirrowWord::KnockOut);
     } else {
         judgeKnockOuts(arena);
     }

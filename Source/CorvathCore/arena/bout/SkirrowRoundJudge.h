@@ -25,9 +25,6 @@ enum class SkirrowRoundResult : u8 {
 /// What the round says of side 0's play, once side 1 (`side1Down`) or side 0 is knocked out.
 SkirrowRoundResult skirrowRoundResult(const SkirrowGear& side0, const SkirrowGear& side1, bool side1Down);
 
-/// On the edge ground that the edge rule keeps a gear out of; off the heightfield it sets fault 1.
-bool onEdgeGround(SkirrowArena& arena, const SkirrowGear& gear);
-
 /// The round's judging for this bout frame. Stops at a fault, which the arena holds.
 void judgeSkirrowRound(SkirrowArena& arena);
 

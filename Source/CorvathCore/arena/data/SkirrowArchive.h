@@ -31,6 +31,9 @@ struct SkirrowGearTableEntry {
     /// In eighths.
     u8 heatReserve = 0;
     u8 guardLimit = 0;
+
+    /// The lowest level at which the arena's menus offer the gear: the signed word at byte 4.
+    s16 availability() const { return static_cast<s16>(unnamed4[0] | unnamed4[1] << 8); }
 };
 
 static_assert(sizeof(SkirrowGearTableEntry) == 30);

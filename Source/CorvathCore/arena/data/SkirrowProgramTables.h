@@ -94,11 +94,11 @@ using SkirrowSoundList = std::array<u8, kSkirrowSoundPositions>;
 using SkirrowMoveCommands = std::array<u8, 3>;
 
 /// A glyph of the arena's own font, in its picture.
-struct SkirrowGlyph {
+struct SkirrowGlyphCell {
     u8 u = 0, v = 0, width = 0, height = 0;
 };
 
-static_assert(sizeof(SkirrowGlyph) == 4);
+static_assert(sizeof(SkirrowGlyphCell) == 4);
 
 /// A roster entry as the program holds it.
 struct SkirrowRosterRecord {
@@ -136,7 +136,7 @@ struct SkirrowProgramTables {
     /// The scripted sequence of edge-rule bouts.
     u16 eleventhScript = 0;
     std::array<SkirrowDirectionPair, kSkirrowDirectionPairs> directionPairs{};
-    std::array<SkirrowGlyph, kSkirrowGlyphs> glyphs{};
+    std::array<SkirrowGlyphCell, kSkirrowGlyphs> glyphs{};
     /// By gear number.
     std::array<std::string, kSkirrowGearCount> roster{};
     SkirrowWords words = makeSkirrowHudWords();

@@ -222,11 +222,11 @@ Result<SkirrowWords> readSkirrowProgramNames(ByteSpan program)
     }
     // Move 0's name stays the empty text whatever the list holds for it.
     const bool lists = readSkirrowNameList(program, kMoveNames, kSkirrowMoveNames - 1,
-                                           static_cast<s32>(SkirrowText::FirstMoveName) + 1, words) &&
+                                           static_cast<s32>(SkirrowWord::FirstMoveName) + 1, words) &&
                        readSkirrowNameList(program, kLevelNames, kSkirrowLevelNames,
-                                           static_cast<s32>(SkirrowText::FirstLevel), words) &&
+                                           static_cast<s32>(SkirrowWord::FirstLevel), words) &&
                        readSkirrowNameList(program, kBehaviourNames, kSkirrowBehaviourNames,
-                                           static_cast<s32>(SkirrowText::FirstBehaviour), words);
+                                           static_cast<s32>(SkirrowWord::FirstBehaviour), words);
     if (!lists)
         return failure("the Skirrow program's tables of names point past it");
     for (s32 k = 0; k < kSkirrowMenus; ++k)

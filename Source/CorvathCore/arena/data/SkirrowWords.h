@@ -15,7 +15,7 @@ inline constexpr s32 kSkirrowTexts = 64;
 inline constexpr s32 kSkirrowMenus = 8;
 
 /// The numbers of the texts, which are the contract between this record and the screens that draw them.
-enum class SkirrowText : u8 {
+enum class SkirrowWord : u8 {
     Winner = 0,
     Level = 1,
     Matches = 2,
@@ -64,7 +64,7 @@ struct SkirrowWords {
     std::array<std::string, kSkirrowTexts> texts{};
     std::array<std::vector<std::string>, kSkirrowMenus> menus{};
 
-    const std::string& text(SkirrowText which) const { return texts[static_cast<size_t>(which)]; }
+    const std::string& text(SkirrowWord which) const { return texts[static_cast<size_t>(which)]; }
     const std::string& text(s32 number) const { return texts[static_cast<size_t>(number)]; }
 };
 

@@ -11,11 +11,26 @@ SkirrowArena::SkirrowArena(const SkirrowData& data, u32& seed, SkirrowSound* sou
 {
     voices.sound = sound;
     gears[1].status.set(SkirrowGearStatus::Side);
+    text.tables = &data;
 }
 
 s32 SkirrowArena::draw()
 {
     return nextRandom(seed);
+}
+
+bool SkirrowArena::onEdgeGround(const SkirrowGear& gear)
+{
+    // The whole quadrant past the centre's corner counts as edge ground, as the game tests it.
+    constexpr s32 kEdgeCorner = 16257;
+    const s32 x = gear.position.x, z = gear.position.z;
+    if (x >= kEdgeCorner && z >= kEdgeCorner)
+        return true;
+    if (!heightfield.contains(x, z)) {
+        fault = SkirrowFault::OffTheField;
+        return false;
+    }
+    return heightfield.groundKind(SkirrowHeightfield::cellIndex(x, z)) == SkirrowGround::Edge;
 }
 
 Matrix skirrowScreenScale(const SkirrowCamera& camera)

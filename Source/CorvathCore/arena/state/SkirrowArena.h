@@ -5,8 +5,10 @@
 #pragma once
 
 #include "arena/state/SkirrowAi.h"
+#include "arena/state/SkirrowArenaMenus.h"
 #include "arena/state/SkirrowEffectPools.h"
 #include "arena/state/SkirrowGear.h"
+#include "arena/state/SkirrowText.h"
 #include "arena/state/SkirrowVoices.h"
 #include "arena/state/SkirrowWinnerView.h"
 #include "text/window/MessageWindow.h"
@@ -207,6 +209,12 @@ struct SkirrowCamera {
     s32 screenWidth = kSkirrowScreenWidth;
     s32 screenHeight = kSkirrowScreenHeight;
     s16 projection = kSkirrowBoutProjection;
+    s32 viewDistance = 320;
+    s32 distance = 0;
+    s32 lift = 0;
+    s32 orbitAngle = 0;
+    s32 orbitSpeed = 0;
+    s32 heightOffset = 0;
 };
 
 class SkirrowArena {
@@ -283,8 +291,19 @@ public:
     /// Where the last hit test's segment entered a gear's body, on x and z.
     s32 contactX = 0, contactZ = 0;
 
-    // The HUD text writer with its screen list, and the menus', tutorial's and scripts' variables are added by the
-    // code that steps them.
+    SkirrowText text;
+    SkirrowPadSummary pads;
+    SkirrowMenuState menus;
+    SkirrowChooser chooser;
+    std::array<SkirrowPresentationEntry, kSkirrowPresentationEntries> presentation{};
+    u8 presentationCount = 0;
+    SkirrowIdle idle;
+    SkirrowScriptState script;
+    SkirrowTutorial tutorial;
+    SkirrowReplay replay;
+    SkirrowWinnerCamera winnerCamera;
+    /// The frame's text for the drawing: the writer's glyph list of the frame's parity.
+    std::vector<SkirrowGlyph> screenList;
 
     /// The one random draw: advances the seed and gives its bits 16 to 30.
     s32 draw();
@@ -341,6 +360,9 @@ public:
     void resetFlames();
     /// While the flames fade at a bout's start, the gears move at twice their speed.
     void startOpening();
+
+    /// On the edge ground that the edge rule keeps a gear out of; off the heightfield it sets fault 1.
+    bool onEdgeGround(const SkirrowGear& gear);
 };
 
 /// The diagonal that fits the 320 x 240 view into the arena's screen: (2790, 2534, 4096) for 320 x 218.

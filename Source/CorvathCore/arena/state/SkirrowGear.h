@@ -72,6 +72,11 @@ struct SkirrowReplayEntry {
     u8 guard = 0;
 };
 
+inline constexpr u16 kSkirrowReplayHeading = 0x0FFF;
+inline constexpr u16 kSkirrowReplayMotionStarted = 1u << 12;
+inline constexpr u16 kSkirrowReplayBoost = 1u << 13;
+inline constexpr u16 kSkirrowReplayReversedStick = 1u << 14;
+
 /// The bit of `SkirrowGear::secondFlags` set while the opponent's guarded hit or projectile lights the gear.
 inline constexpr u32 kSkirrowLitByOpponent = 1u << 5;
 

@@ -1,0 +1,289 @@
+#include "Formats/ArctangentMaker.h"
+#include "arena/bout/SkirrowRoundJudge.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/menus/SkirrowArenaStates.h"
+#include "arena/menus/SkirrowCameras.h"
+#include "arena/state/SkirrowArena.h"
+#include "kernel/geometry/SquareRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath {
+namespace {
+
+struct ArenaStates : testing::Test {
+    ArenaStates()
+    {
+        data.heightfield.cells.assign(kSkirrowCells, 0);
+        data.program.arctangents = sample::makeArctangentTable();
+        for (size_t i = 0; i < data.program.glyphs.size(); ++i)
+            data.program.glyphs[i] = {0, 0, 6, 9};
+        data.program.roster[3] = "BRAMBLE";
+        data.program.roster[4] = "THISTLE";
+        arena = std::make_unique<SkirrowArena>(data, seed);
+        for (SkirrowGear& gear : arena->gears) {
+            gear.hitPoints = gear.maximumHitPoints = 300;
+            gear.position = gear.centrePoint = {0, -40, 16256};
+            gear.file = &file;
+        }
+        arena->gears[0].position.x = kSkirrowStartX0;
+        arena->gears[1].position.x = kSkirrowStartX1;
+        arena->gears[0].gearNumber = 3;
+        arena->gears[1].gearNumber = 4;
+        // The winner's camera: angle offset 100, clearance 300, target lift 50, orbit radius 700.
+        file.body.kept36 = {100, 300, 50, 700};
+        file.body.kept20 = {1, 2, 3, 4, 0x1200, static_cast<u16>(-64)};
+    }
+
+    SkirrowPadSummary pressing(SkirrowButton button) const
+    {
+        SkirrowPadSummary pads;
+        pads.ports[0].pressed = static_cast<u16>(button);
+        return pads;
+    }
+
+    SkirrowData data;
+    SkirrowGearFile file;
+    u32 seed = 5;
+    std::unique_ptr<SkirrowArena> arena;
+    const SkirrowPadSummary idle{};
+};
+
+TEST_F(ArenaStates, AReplayCoversTheFramesRecordedOrTheWholeRing)
+{
+    arena->bout.frameNumber = 10;
+    arena->bout.boutFrames = 100;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    EXPECT_EQ(arena->state, SkirrowArenaState::Replay);
+    EXPECT_EQ(arena->replay.stateCounter, 98);
+    EXPECT_EQ(arena->bout.frameNumber, u8(10 - 100));
+    EXPECT_EQ(arena->replay.snapshotPositions[1].x, kSkirrowStartX1);
+    EXPECT_EQ(arena->replay.snapshotPositions[1].y, 256);
+    EXPECT_EQ(arena->replay.snapshotCentres[0].y, 256);
+    arena->bout.frameNumber = 10;
+    arena->bout.boutFrames = 255;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    EXPECT_EQ(arena->replay.stateCounter, kSkirrowWholeRingReplay);
+    EXPECT_EQ(arena->bout.frameNumber, 10);
+}
+
+TEST_F(ArenaStates, AReplayRunsOutIntoTheRoundResultWithTheWinnersCamera)
+{
+    arena->bout.boutFrames = 100;
+    arena->bout.roundOverKind = SkirrowRoundEnd::Side0Down;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    for (s32 frame = 0; frame < 98; ++frame)
+        runReplayFrame(*arena, idle);
+    EXPECT_EQ(arena->state, SkirrowArenaState::Replay);
+    runReplayFrame(*arena, idle);
+    EXPECT_EQ(arena->state, SkirrowArenaState::RoundResult);
+    EXPECT_EQ(arena->replay.stateCounter, 149);
+    // Gear 1 won: the camera looks at it from its body record's clearance and orbit.
+    const SkirrowCamera& camera = arena->camera;
+    EXPECT_EQ(arena->winnerCamera.angleOffset, 100);
+    EXPECT_EQ(arena->winnerCamera.clearance, 300);
+    EXPECT_EQ(arena->winnerCamera.targetLift, 50);
+    EXPECT_EQ(arena->winnerCamera.orbitRadius, 700);
+    EXPECT_EQ(camera.target.x, kSkirrowStartX1);
+    EXPECT_EQ(camera.position.y, 256 - 300 - 1024);
+    const s32 dx = camera.position.x - camera.target.x, dz = camera.position.z - camera.target.z;
+    // Four times the orbit radius, less what the 4.12 sine and cosine lose.
+    EXPECT_NEAR(squareRoot(dx * dx + dz * dz), 2800, 12);
+    EXPECT_EQ(camera.projection, 512);
+}
+
+TEST_F(ArenaStates, ConfirmDuringTheReplayGivesTheResultAtTheSnapshot)
+{
+    arena->bout.boutFrames = 300;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    arena->gears[0].replay.fill({100, 200, 300, 0, 0, 0, 0, 0});
+    runReplayFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].position.x, 100);
+    // The first frame of a whole-ring replay starts the orbit.
+    EXPECT_GE(arena->camera.orbitSpeed * arena->camera.orbitSpeed, 16);
+    runReplayFrame(*arena, pressing(SkirrowButton::Confirm));
+    EXPECT_EQ(arena->state, SkirrowArenaState::RoundResult);
+    EXPECT_EQ(arena->replay.stateCounter, 149);
+    EXPECT_EQ(arena->gears[0].position.x, kSkirrowStartX0);
+    EXPECT_EQ(arena->gears[0].position.y, 256);
+}
+
+TEST_F(ArenaStates, TheRoundResultLasts150FramesOrUntilConfirmed)
+{
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    arena->replay.stateCounter = 149;
+    for (s32 frame = 0; frame < 149; ++frame)
+        runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->state, SkirrowArenaState::RoundResult);
+    runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->state, SkirrowArenaState::RoundDecision);
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    runRoundResultFrame(*arena, pressing(SkirrowButton::Confirm));
+    EXPECT_EQ(arena->state, SkirrowArenaState::RoundDecision);
+}
+
+TEST_F(ArenaStates, TheRoundResultSaysWhoWonByTheMatchKind)
+{
+    struct Case {
+        SkirrowRoundEnd end;
+        SkirrowMatchKind kind;
+        s32 glyphs;
+    };
+    using enum SkirrowMatchKind;
+    const Case cases[] = {
+        {SkirrowRoundEnd::Draw, PlayerVersusComputer, 9},            // DRAW GAME
+        {SkirrowRoundEnd::Side1Down, PlayerVersusComputer, 19},      // YOU WERE VICTORIOUS
+        {SkirrowRoundEnd::Side0Down, PlayerVersusComputer, 17 + 15}, // YOU WERE DEFEATED /      BY THISTLE
+        {SkirrowRoundEnd::Side0Down, ComputerVersusComputer, 12},    // COM2 VICTORY
+        {SkirrowRoundEnd::Side1Down, PlayerVersusPlayer, 15},        // 1PLAYER VICTORY
+        {SkirrowRoundEnd::Side1Down, Practice, 0},
+    };
+    for (const Case& c : cases) {
+        arena->bout.roundOverKind = c.end;
+        arena->match.kind = c.kind;
+        setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+        arena->text.count = 0;
+        runRoundResultFrame(*arena, idle);
+        EXPECT_EQ(arena->text.count, c.glyphs) << int(c.end) << " " << int(c.kind);
+    }
+}
+
+TEST_F(ArenaStates, TheWinnerPageShowsTheMatchsTime)
+{
+    EXPECT_EQ(skirrowMatchTime(*arena, 1799), "00'59''95");
+    EXPECT_EQ(skirrowMatchTime(*arena, 179999), "99'59''95");
+    EXPECT_EQ(skirrowMatchTime(*arena, 1800 + 45), "01'01''49");
+}
+
+TEST_F(ArenaStates, TheWinnerIsTheGearWithMoreWinsAndItsPageToggles)
+{
+    arena->gears[1].roundWins = 2;
+    arena->gears[0].roundWins = 1;
+    setSkirrowArenaState(*arena, SkirrowArenaState::MatchWinner);
+    const SkirrowWinnerView& view = arena->winnerView;
+    EXPECT_EQ(view.side, 1);
+    EXPECT_EQ(view.pageCounter, 1);
+    EXPECT_EQ(view.offsets, (std::array<s32, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(view.scale, 0x1200);
+    EXPECT_EQ(view.angle, -64);
+    EXPECT_EQ(arena->camera.projection, 1024);
+    EXPECT_EQ(arena->camera.viewDistance, 640);
+    // The text page first: WINNER, LEVEL, MATCHES and TIME with their values.
+    runMatchWinnerFrame(*arena, idle);
+    EXPECT_GT(arena->text.count, 20);
+    EXPECT_EQ(arena->text.scale, 448);
+    arena->text.count = 0;
+    runMatchWinnerFrame(*arena, pressing(SkirrowButton::Select));
+    EXPECT_EQ(arena->text.count, 0);
+    runMatchWinnerFrame(*arena, pressing(SkirrowButton::Confirm));
+    EXPECT_TRUE(arena->camera.winnerPageLeaves);
+    leaveMatchWinner(*arena);
+    EXPECT_EQ(arena->state, SkirrowArenaState::MatchOver);
+    EXPECT_EQ(arena->camera.projection, kSkirrowBoutProjection);
+    EXPECT_EQ(arena->text.scale, 256);
+}
+
+TEST_F(ArenaStates, TheSpinRunsFromMinus128To128AndGear7CannotSpin)
+{
+    setSkirrowArenaState(*arena, SkirrowArenaState::MatchWinner);
+    SkirrowPadSummary left;
+    left.ports[0].held = static_cast<u16>(SkirrowButton::Left);
+    for (s32 frame = 0; frame < 200; ++frame)
+        runMatchWinnerFrame(*arena, left);
+    EXPECT_EQ(arena->winnerView.spinSpeed, 128);
+    arena->gears[0].gearNumber = 7;
+    arena->winnerView.spinSpeed = 0;
+    runMatchWinnerFrame(*arena, left);
+    EXPECT_EQ(arena->winnerView.spinSpeed, 0);
+}
+
+TEST_F(ArenaStates, AKnockOutsCaptionLasts61FramesThenTheReplayADrawSkipsIt)
+{
+    for (const bool draw : {false, true}) {
+        arena->state = SkirrowArenaState::Bout;
+        arena->bout.roundOver = false;
+        arena->bout.roundOverFrames = 0;
+        arena->gears[0].status.clear(SkirrowGearStatus::KnockedOut);
+        arena->gears[1].status.set(SkirrowGearStatus::KnockedOut);
+        arena->gears[0].status.set(SkirrowGearStatus::KnockedOut, draw);
+        judgeSkirrowRound(*arena);
+        for (s32 frame = 0; frame < 61; ++frame)
+            judgeSkirrowRound(*arena);
+        EXPECT_EQ(arena->state, SkirrowArenaState::Bout);
+        judgeSkirrowRound(*arena);
+        EXPECT_EQ(arena->state, draw ? SkirrowArenaState::RoundDecision : SkirrowArenaState::Replay);
+    }
+}
+
+TEST_F(ArenaStates, AnEdgeRuleBoutLowOnHitPointsStartsTheScriptedSequence)
+{
+    data.program.scriptArea.assign(8, 0);
+    arena->match.edgeRule = true;
+    arena->gears[0].maximumHitPoints = 255;
+    arena->gears[0].hitPoints = 97;
+    judgeSkirrowRound(*arena);
+    EXPECT_FALSE(arena->tutorial.sequenceRunning);
+    arena->gears[0].hitPoints = 96;
+    judgeSkirrowRound(*arena);
+    EXPECT_TRUE(arena->tutorial.sequenceRunning);
+    EXPECT_FALSE(arena->bout.fightOn);
+}
+
+TEST_F(ArenaStates, TheStartCameraLiesWhereItsThreeDrawsPutIt)
+{
+    for (u32 start = 0; start < 50; ++start) {
+        seed = start;
+        placeSkirrowStartCamera(*arena);
+        const SkirrowCamera& camera = arena->camera;
+        const s32 dx = camera.position.x - 16384, dz = camera.position.z - 16384;
+        const s32 distance = squareRoot(dx * dx + dz * dz);
+        EXPECT_GE(distance, 2048 - 4);
+        EXPECT_LE(distance, 2048 + 8191 + 4);
+        EXPECT_LE(camera.position.y, -1024);
+        EXPECT_GE(camera.position.y, -1024 - 2047);
+        EXPECT_EQ(camera.lagDivisor, 64);
+        EXPECT_EQ(camera.lift, 64);
+        EXPECT_EQ(camera.distance, 256);
+        EXPECT_EQ(camera.turnOffset, 1024);
+    }
+    // Three draws of the seed.
+    seed = 0;
+    placeSkirrowStartCamera(*arena);
+    u32 expected = 0;
+    for (s32 i = 0; i < 3; ++i)
+        expected = expected * 1103515245u + 12345u;
+    EXPECT_EQ(seed, expected);
+}
+
+TEST_F(ArenaStates, TheFollowCameraNeverEndsWithin512OfItsGear)
+{
+    arena->winnerCamera = {0, 0, 0, 0};
+    arena->camera.position = arena->gears[0].position;
+    for (s32 frame = 0; frame < 30; ++frame) {
+        followCamera(*arena, arena->gears[0]);
+        const s64 dx = arena->camera.position.x - arena->gears[0].position.x;
+        const s64 dy = arena->camera.position.y - arena->gears[0].position.y;
+        const s64 dz = arena->camera.position.z - arena->gears[0].position.z;
+        EXPECT_GE(dx * dx + dy * dy + dz * dz, 512 * 512);
+    }
+}
+
+TEST_F(ArenaStates, TheTutorialsFightingViewKeepsItsSide)
+{
+    arena->script.tutorialCamera = 0;
+    arena->camera.lagDivisor = 1;
+    arena->camera.position = {16256, -500, 15000};
+    tutorialCamera(*arena);
+    const bool side = arena->camera.sideFlag;
+    const s32 z = arena->camera.position.z;
+    EXPECT_LT(z, 16256);
+    // The gears swap places: the camera stays on its side of them.
+    std::swap(arena->gears[0].position, arena->gears[1].position);
+    tutorialCamera(*arena);
+    EXPECT_NE(arena->camera.sideFlag, side);
+    EXPECT_LT(arena->camera.position.z, 16256);
+    EXPECT_EQ(arena->camera.lagDivisor, 100);
+}
+
+} // namespace
+} // namespace corvath
