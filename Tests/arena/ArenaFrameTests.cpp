@@ -148,6 +148,8 @@ TEST_F(ArenaFrame, EveryStateRunsItsFrame)
         startSkirrowRound(*arena);
         arena->camera.projection = 192;
         arena->state = c.state;
+        // A replay with frames left to show; at 0 it would hand over to the round result at once.
+        arena->replay.stateCounter = 10;
         frame();
         EXPECT_EQ(arena->fault, SkirrowFault::None) << static_cast<int>(c.state);
         EXPECT_EQ(arena->previousState, c.state);

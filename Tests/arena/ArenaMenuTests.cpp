@@ -4,7 +4,6 @@
 #include "arena/menus/SkirrowMenus.h"
 #include "arena/menus/SkirrowPads.h"
 #include "arena/state/SkirrowArena.h"
-#include "kernel/pad/PadSample.h"
 
 #include <gtest/gtest.h>
 
@@ -220,20 +219,22 @@ TEST_F(ArenaMenus, TheSetupsValueColumnShowsHashForNoSetMatches)
 
 TEST(SkirrowPadSummary, ButtonsAddUpOverTheFrameAndTheStickIsTheLast)
 {
-    PadReading first, second;
-    first.pressed = GameButtons::fromBits(0x0020);
-    first.held = GameButtons::fromBits(0x0020);
-    second.held = GameButtons::fromBits(0x1000);
-    second.stickX = 200;
-    second.analogue = true;
-    const PadReading readings[] = {first, second};
-    const SkirrowPadSummary pads = summarisePads(readings, {});
+    SkirrowInput first, second;
+    first.ports[0] = {.kind = SkirrowPortKind::Digital, .held = 0x0020, .pressed = 0x0020};
+    second.ports[0] = {.kind = SkirrowPortKind::Analogue, .held = 0x1000, .word = 0x1000, .stick = {90, 200}};
+    const SkirrowInput records[] = {first, second};
+    const SkirrowPadSummary pads = summarisePads(records);
     EXPECT_EQ(pads.ports[0].held, 0x1020);
     EXPECT_EQ(pads.ports[0].pressed, 0x0020);
+    EXPECT_EQ(pads.ports[0].repeat, 0x1000);
+    // The second stick byte is x.
     EXPECT_EQ(pads.ports[0].stickX, 200);
+    EXPECT_EQ(pads.ports[0].stickY, 90);
     EXPECT_EQ(pads.ports[0].kind, 4);
+    // An empty port reads as a digital pad at rest.
     EXPECT_EQ(pads.ports[1].kind, 1);
     EXPECT_EQ(pads.ports[1].stickY, 128);
+    EXPECT_EQ(summarisePads({}).ports[0].kind, 1);
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 #include "arena/bout/SkirrowBoutFrame.h"
 #include "arena/bout/SkirrowFlames.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
+#include "arena/menus/SkirrowArenaStates.h"
+#include "arena/menus/SkirrowCameras.h"
+#include "arena/menus/SkirrowMenuFrames.h"
+#include "arena/menus/SkirrowMenus.h"
+#include "arena/menus/SkirrowPads.h"
+#include "arena/menus/SkirrowTutorial.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
@@ -81,6 +87,12 @@ void typeLessonWindow(SkirrowArena& arena)
         arena.textContext->messageLog->record(kLessonWindowLogKey, arena.lessonWindow);
 }
 
+void appendGlyphs(SkirrowArena& arena)
+{
+    const std::span<const SkirrowGlyph> glyphs = arena.text.takeGlyphs(arena.frameCounter & 1);
+    arena.screenList.insert(arena.screenList.end(), glyphs.begin(), glyphs.end());
+}
+
 /// What every frame that shows the bout ends with: the practice readout, the gears' hit flashes and poses.
 void endBoutFrame(SkirrowArena& arena)
 {
@@ -88,10 +100,16 @@ void endBoutFrame(SkirrowArena& arena)
     arena.lastBoutVblank = arena.vblankCounter;
     if (arena.match.kind == SkirrowMatchKind::Practice)
         writePracticeReadout(arena);
-    // The HUD text writer's glyphs, and its overflow (fault 2), belong to the arena's screen text, which is not
-    // built yet; the captions stay as words.
-    if (arena.previousState == Demonstration)
+    // The round's captions stay as words for the drawing; the text writer's glyphs join the screen list.
+    appendGlyphs(arena);
+    if (arena.previousState == Demonstration) {
         arena.captions.clear();
+        arena.screenList.clear();
+    }
+    if (arena.text.overflow) {
+        arena.fault = SkirrowFault::TextOverflow;
+        return;
+    }
     for (SkirrowGear& gear : arena.gears) {
         gear.drawnHitFlash = gear.hitFlash;
         gear.hitFlash = static_cast<u8>(gear.hitFlash > kHitFlashFade ? gear.hitFlash - kHitFlashFade : 0);
@@ -115,8 +133,8 @@ void boutFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     arena.camera.projection = kSkirrowBoutProjection;
     if (stopped(arena))
         return;
-    // While the state stays the bout, the fighting camera follows the gears: it belongs to the arena's cameras,
-    // which are not built yet.
+    if (arena.state == Bout)
+        stepSkirrowFightCamera(arena);
     endBoutFrame(arena);
 }
 
@@ -140,15 +158,16 @@ void demonstrationFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     }
     tickSkirrowBout(arena, {});
     arena.camera.projection = kSkirrowBoutProjection;
-    // The fighting camera belongs to the arena's cameras, which are not built yet.
+    stepSkirrowFightCamera(arena);
     if (!stopped(arena))
         endBoutFrame(arena);
 }
 
-void menuFrame(SkirrowArena& arena)
+void menuFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
 {
-    // The menu's frame and its glyphs belong to the arena's menus, which are not built yet.
+    runMenuFrame(arena, summarisePads(input.records));
     arena.frameKinds.set(SkirrowFrameKind::Script);
+    appendGlyphs(arena);
     releaseFinishedVoices(arena.voices);
     arena.frameLength = 1;
     countVerticalBlanks(arena);
@@ -166,34 +185,42 @@ void roundDecisionFrame(SkirrowArena& arena)
 void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
 {
     switch (arena.state) {
-    case Menus: menuFrame(arena); break;
+    case Menus: menuFrame(arena, input); break;
     case Bout: boutFrame(arena, input); break;
     case RoundDecision: roundDecisionFrame(arena); break;
     case MatchOver:
-        // The menus that follow a scripted match, and the idle timer's demonstration, belong to the arena's
-        // menus, which are not built yet.
+        if (arena.match.scriptMode)
+            resetSkirrowMenus(arena);
         break;
     case Replay:
         arena.camera.projection = kSkirrowReplayProjection;
-        // The replay's frame and its camera belong to the results, which are not built yet.
-        endBoutFrame(arena);
+        runReplayFrame(arena, summarisePads(input.records));
+        if (!stopped(arena))
+            endBoutFrame(arena);
         break;
     case Demonstration: demonstrationFrame(arena, input); break;
     case MatchWinner:
-        // The winner's page belongs to the results, which are not built yet.
+        runMatchWinnerFrame(arena, summarisePads(input.records));
+        if (arena.camera.winnerPageLeaves)
+            break;
         arena.frameKinds.set(SkirrowFrameKind::WinnerPage);
+        appendGlyphs(arena);
         releaseFinishedVoices(arena.voices);
         countVerticalBlanks(arena);
         break;
     case Tutorial:
-        // The tutorial's frame belongs to the lessons, which are not built yet.
+        runTutorialFrame(arena, summarisePads(input.records), static_cast<s32>(input.records.size()));
+        tickSkirrowBout(arena, {});
+        tutorialCamera(arena);
         arena.camera.projection = kSkirrowBoutProjection;
-        endBoutFrame(arena);
+        if (!stopped(arena))
+            endBoutFrame(arena);
         break;
     case RoundResult:
         arena.camera.projection = kSkirrowRoundResultProjection;
-        // The round result's captions and frame belong to the results, which are not built yet.
-        endBoutFrame(arena);
+        runRoundResultFrame(arena, summarisePads(input.records));
+        if (!stopped(arena))
+            endBoutFrame(arena);
         break;
     }
 }
@@ -203,8 +230,9 @@ void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
 void tickSkirrowArena(SkirrowArena& arena, const SkirrowInputFrame& input)
 {
     beginFrame(arena);
+    arena.screenList.clear();
     if (arena.camera.winnerPageLeaves) {
-        // Leaving the winner's page belongs to the results, which are not built yet.
+        leaveMatchWinner(arena);
         releaseFinishedVoices(arena.voices);
         countVerticalBlanks(arena);
         return;

@@ -5,6 +5,7 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
+#include "arena/menus/SkirrowTutorial.h"
 #include "arena/state/SkirrowArena.h"
 
 namespace corvath {
@@ -168,7 +169,7 @@ void tickSkirrowBout(SkirrowArena& arena, const SkirrowInputFrame& input)
     moveGears(arena);
     if (fault(arena))
         return;
-    // The scripted sequence's frame belongs to the tutorial's scripts, which are not built yet.
+    runScriptedSequenceFrame(arena, static_cast<s32>(input.records.size()));
     if (arena.requests.leave)
         return;
     playMotions(arena);

@@ -1,6 +1,7 @@
 #include "arena/bout/SkirrowRoundStart.h"
 
 #include "arena/bout/SkirrowComputerPlayer.h"
+#include "arena/menus/SkirrowCameras.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/state/SkirrowArena.h"
 
@@ -51,13 +52,13 @@ void placeGears(SkirrowArena& arena)
 
 } // namespace
 
-// The camera's random starting place belongs to the cameras, which are not built yet.
 void startSkirrowRound(SkirrowArena& arena)
 {
     resetGears(arena);
     arena.clearDebris();
     arena.clearDrops();
     arena.clearEffects();
+    placeSkirrowStartCamera(arena);
     arena.camera.sideFlag = true;
     arena.camera.turnOffset = -1;
     clearRoundBook(arena.bout);

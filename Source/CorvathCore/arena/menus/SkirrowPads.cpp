@@ -1,36 +1,28 @@
 #include "arena/menus/SkirrowPads.h"
 
-#include "kernel/pad/PadSample.h"
-
 namespace corvath {
-namespace {
 
-constexpr u8 kDigitalKind = 1;
-constexpr u8 kAnalogueKind = 4;
-
-SkirrowPadPort summarisePort(std::span<const PadReading> readings)
+SkirrowPadSummary summarisePads(std::span<const SkirrowInput> records)
 {
-    SkirrowPadPort port;
-    if (readings.empty())
-        return port;
-    for (const PadReading& reading : readings) {
-        port.held |= reading.held.bits();
-        port.pressed |= reading.pressed.bits();
-        port.repeat |= reading.repeat.bits();
-        port.stickWord |= reading.stick.bits();
+    SkirrowPadSummary summary;
+    if (records.empty())
+        return summary;
+    for (size_t side = 0; side < summary.ports.size(); ++side) {
+        SkirrowPadPort& port = summary.ports[side];
+        for (const SkirrowInput& record : records) {
+            const SkirrowPortEntry& entry = record.ports[side];
+            port.held |= entry.held;
+            port.pressed |= entry.pressed;
+            port.repeat |= entry.word;
+            port.stickWord |= entry.stickDirections;
+        }
+        const SkirrowPortEntry& last = records.back().ports[side];
+        port.kind = last.kind == SkirrowPortKind::Empty ? 1 : static_cast<u8>(last.kind);
+        port.stickX = last.stick[1];
+        port.stickY = last.stick[0];
+        port.flag = last.spare;
     }
-    const PadReading& last = readings.back();
-    port.kind = last.analogue ? kAnalogueKind : kDigitalKind;
-    port.stickX = last.stickX;
-    port.stickY = last.stickY;
-    return port;
-}
-
-} // namespace
-
-SkirrowPadSummary summarisePads(std::span<const PadReading> port1, std::span<const PadReading> port2)
-{
-    return {{summarisePort(port1), summarisePort(port2)}};
+    return summary;
 }
 
 } // namespace corvath

@@ -2,15 +2,14 @@
 #pragma once
 
 #include "arena/state/SkirrowArenaMenus.h"
+#include "arena/state/SkirrowInput.h"
 
 #include <span>
 
 namespace corvath {
 
-struct PadReading;
-
-/// Kind, sticks and flag from the last reading of each port, the buttons OR'd over all of them. A port without
-/// readings is a digital pad at rest.
-SkirrowPadSummary summarisePads(std::span<const PadReading> port1, std::span<const PadReading> port2);
+/// Kind, sticks and flag from the last record of each port, the buttons OR'd over all of them. Without records
+/// both ports are digital pads at rest.
+SkirrowPadSummary summarisePads(std::span<const SkirrowInput> records);
 
 } // namespace corvath

@@ -228,8 +228,6 @@ void runTutorialFrame(SkirrowArena& arena, const SkirrowPadSummary& pads, s32 vb
     if (tutorial.lessonMenuShown && arena.textContext != nullptr)
         arena.listWindow.tick(*arena.textContext);
     showNewMessage(arena, 3);
-    // The bout's frame without pads runs here once the bout's frame is built.
-    tutorialCamera(arena);
 }
 
 void startScriptedSequence(SkirrowArena& arena)

@@ -15,7 +15,8 @@ inline constexpr s32 kSkirrowLessons = 8;
 inline constexpr u8 kSkirrowSequenceResult = 127;
 
 void startTutorial(SkirrowArena& arena);
-/// The frame of arena state 7.
+/// The frame of arena state 7, up to the bout: the arena frame then runs the bout without pads and the tutorial's
+/// camera.
 void runTutorialFrame(SkirrowArena& arena, const SkirrowPadSummary& pads, s32 vblanks);
 /// Runs the eleventh script, unless the sequence runs already.
 void startScriptedSequence(SkirrowArena& arena);
