@@ -1,6 +1,8 @@
 #include "Support/Results.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/menus/SkirrowGlyphPrimitive.h"
 #include "arena/menus/SkirrowMenuTables.h"
+#include "graphics/primitives/GpuPrimitive.h"
 #include "arena/menus/SkirrowWordFormat.h"
 #include "arena/state/SkirrowText.h"
 
@@ -81,6 +83,25 @@ TEST_F(ArenaText, AGlyphsTextureReachesARowBelowItsQuad)
     // Highlighted: red 60, green 255, blue 0.
     EXPECT_EQ(a.redGreen, 60 | 255 << 8);
     EXPECT_EQ(a.blue, 0);
+}
+
+TEST_F(ArenaText, AGlyphBecomesATexturedQuadInTheFontsPageAndPalette)
+{
+    text.x = 10;
+    text.setColour(1, 2, 3);
+    text.writeLeft("0", 0);
+    const GpuPrimitive quad = glyphPrimitive(text.takeGlyphs(0)[0], 0x7A00, 0x0015);
+    EXPECT_EQ(quad.command, 0x2C);
+    EXPECT_EQ(quad.clut, 0x7A00);
+    EXPECT_EQ(quad.texturePage, 0x0015);
+    // Glyph 0 at (0, 16), 7 wide and 9 high, its texture a row deeper.
+    EXPECT_EQ(quad.vertices[0].x, 10);
+    EXPECT_EQ(quad.vertices[1].x, 17);
+    EXPECT_EQ(quad.vertices[2].y, 9);
+    EXPECT_EQ(quad.vertices[1].u, 7);
+    EXPECT_EQ(quad.vertices[3].v, 26);
+    EXPECT_EQ(quad.vertices[3].colour.b, 3);
+    EXPECT_EQ(quad.vertices[0].colour.r, 1);
 }
 
 TEST_F(ArenaText, LinesAreCentredOrRightAlignedOnThePen)

@@ -2,6 +2,8 @@
 
 #include "arena/data/SkirrowData.h"
 #include "arena/gears/SkirrowGearAnimation.h"
+#include "arena/gears/SkirrowHitTest.h"
+#include "arena/gears/SkirrowProjectiles.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/menus/SkirrowCameras.h"
 #include "arena/menus/SkirrowWordFormat.h"
@@ -197,7 +199,8 @@ void settleTheRound(SkirrowArena& arena)
     arena.match.motionSpeedScale = kMotionSpeedNormal;
     for (SkirrowGear& gear : arena.gears)
         gear.advanceMotion(arena);
-    // The effect points belong to the bout's effects, which do not offer them yet.
+    for (SkirrowGear& gear : arena.gears)
+        gear.updateEffectPoints(arena);
     for (SkirrowGear& gear : arena.gears)
         gear.runMotionEvents(arena, gear.motionFrame, gear.framesAdvanced);
     arena.stepEffectPool();
@@ -311,7 +314,8 @@ void runReplayFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
         arena.text.y = 16;
         arena.text.writeLeft(words(arena, SkirrowWord::Replay), parity(arena));
     }
-    // The projectiles' step belongs to the hits, which do not offer it yet.
+    for (SkirrowGear& gear : arena.gears)
+        stepSkirrowProjectiles(arena, gear);
     for (SkirrowGear& gear : arena.gears)
         gear.beginFrame(arena);
     for (SkirrowGear& gear : arena.gears) {
@@ -346,7 +350,10 @@ void runReplayFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
         gear.status.set(SkirrowGearStatus::Boost, (entry.headingWord & kSkirrowReplayBoost) != 0);
         gear.status.set(SkirrowGearStatus::ReversedStick, (entry.headingWord & kSkirrowReplayReversedStick) != 0);
     }
-    // The effect points and the hits belong to the bout's effects and hits, which do not offer them yet.
+    for (SkirrowGear& gear : arena.gears)
+        gear.updateEffectPoints(arena);
+    for (SkirrowGear& gear : arena.gears)
+        testSkirrowHits(arena, gear);
     arena.stepEffectPool();
     if (arena.match.rubberBand)
         arena.spawnBand(arena.gears[0].headPoint, arena.gears[1].headPoint, kRubberBandEffect);
