@@ -2,9 +2,9 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/menus/SkirrowGlyphPrimitive.h"
 #include "arena/menus/SkirrowMenuTables.h"
-#include "graphics/primitives/GpuPrimitive.h"
 #include "arena/menus/SkirrowWordFormat.h"
 #include "arena/state/SkirrowText.h"
+#include "graphics/primitives/GpuPrimitive.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "arena/data/SkirrowData.h"
 #include "arena/gears/SkirrowGearAnimation.h"
+#include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
-#include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/menus/SkirrowCameras.h"
 #include "arena/menus/SkirrowWordFormat.h"
 #include "arena/sound/SkirrowEffectVoices.h"
