@@ -328,6 +328,24 @@ TEST_F(ArenaFrame, ARandomBoutOfTheSampleGearsStopsWithAFaultOrPlaysOn)
     RecordProperty("hits", hits);
 }
 
+/// A gear's drive is its motion speed times the stick times the body's drive multiplier over 65,536: a sample gear
+/// with the stick held back walks away from the other and keeps walking.
+TEST_F(ArenaFrame, AHeldStickDrivesASampleGear)
+{
+    startSkirrowRound(*arena);
+    arena->bout.countdown = 1;
+    frame();
+    const LongVector start = arena->gears[0].position;
+    SkirrowInput input;
+    input.ports[0] = {.kind = SkirrowPortKind::Analogue, .stick = {255, 128}};
+    input.ports[1] = {.kind = SkirrowPortKind::Digital};
+    for (s32 i = 0; i < 30; ++i)
+        frame(std::span(&input, 1));
+    const s32 dx = arena->gears[0].position.x - start.x, dz = arena->gears[0].position.z - start.z;
+    EXPECT_GT(squareRoot(dx * dx + dz * dz), 1000);
+    EXPECT_GT(arena->gears[0].driveSpeed, 0);
+}
+
 /// The sample's blows reach the other gear's body: its first plain blow, thrown at close range, lands.
 TEST_F(ArenaFrame, ABlowAtCloseRangeLands)
 {

@@ -218,9 +218,6 @@ TEST_F(SampleArena, TheComputerFightsTheComputer)
     std::array<SkirrowGearFile, 2> files;
     for (const u8 side : {0, 1}) {
         files[side] = require(readSkirrowGearFile(disc.image, disc.index, side));
-        // The sample's gears give no drive multiplier yet, and without one a gear never moves.
-        if (files[side].body.kept15 == 0)
-            files[side].body.kept15 = 128;
         const auto parts = readMdlModel(ByteSpan(files[side].bytes).subspan(files[side].modelOffset));
         ASSERT_OK(parts);
         ASSERT_OK(arena.setGear(side, side, files[side], (*data)->gearTable[side], parts->parts));

@@ -31,6 +31,10 @@ enum Joint : u8 {
 
 constexpr s32 kJoints = 11;
 
+/// The body record's drive multiplier: at full stick a gear walks the body's base rate (256) times the stick (256)
+/// times this over 65,536 units a frame, 128 here; a boost needs a drive of 49 or more.
+constexpr u8 kDriveMultiplier = 128;
+
 /// How long an arm and a leg are; y grows downward, so the pelvis stands at minus the legs. A blow at its reach
 /// (the arm turned a quarter forward) holds the fist a little below the chest's top, which is the body point, so
 /// it lands inside the other gear's span from the body point down to its feet.
@@ -324,6 +328,7 @@ private:
         record.secondFootVertex = parts_[LeftShin].tip;
         record.bodyVertex = parts_[Torso].tip;
         record.baseRate = 256;
+        record.kept15 = kDriveMultiplier;
         record.kept16 = static_cast<u16>(build_.body.r | build_.body.g << 8);
         record.kept18 = build_.body.b;
         record.kept19 = 170;
