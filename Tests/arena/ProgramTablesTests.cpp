@@ -64,6 +64,14 @@ TEST_F(SkirrowProgram, RefusesTablesThatTheArenaWouldReadPast)
         {[](Bytes& p) { p.resize(kPlaces.soundLists[0] + 15); }, "the Skirrow program is too short to hold its tables"},
         {[](Bytes& p) { p.resize(kPlaces.specialMoveCommands + 44); },
          "the Skirrow program is too short to hold its tables"},
+        // A program that ends inside the special moves' commands is too short before Vorrask's part is read.
+        {[](Bytes& p) {
+             p.resize(kPlaces.specialMoveCommands + 44);
+             p[kPlaces.modelPart] |= 0x20;
+         },
+         "the Skirrow program is too short to hold its tables"},
+        {[](Bytes& p) { p[kPlaces.modelPart] |= 0x20; },
+         "Vorrask's part in the Skirrow program: MDL part's offsets are already relocated"},
         {[&](Bytes& p) { setAt<u32>(p, kPlaces.scriptEntries + 4, areaEnd); },
          "a Skirrow script starts outside the program's script area"},
         {[](Bytes& p) { setAt<u8>(p, kPlaces.scriptAreaStart, 16); },

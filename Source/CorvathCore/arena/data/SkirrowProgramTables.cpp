@@ -135,16 +135,15 @@ Result<SkirrowProgramTables> parseSkirrowProgramBytes(ByteSpan program, const Ex
     if (!places)
         return failure("no Skirrow tables are known for this release");
     constexpr const char* kTooShort = "the Skirrow program is too short to hold its tables";
-    if (program.size() < places->soundLists[0] + sizeof(SkirrowSoundList))
-        return failure(kTooShort);
     SkirrowProgramTables tables;
+    if (program.size() < places->soundLists[0] + sizeof(SkirrowSoundList) ||
+        !spanHolds(program, places->specialMoveCommands, sizeof tables.specialMoveCommands))
+        return failure(kTooShort);
     copyTables(program, *places, tables);
     auto part = readMdlPart(program.subspan(places->modelPart));
     if (part.failed())
         return failure("Vorrask's part in the Skirrow program: ", part.error());
     tables.vorraskPart = std::move(*part);
-    if (!spanHolds(program, places->specialMoveCommands, sizeof tables.specialMoveCommands))
-        return failure(kTooShort);
     copyAt(program, places->specialMoveCommands, tables.specialMoveCommands);
     copyAt(program, places->linkedEffects, tables.linkedEffects);
     CORVATH_CHECK(readScripts(program, *places, tables));
