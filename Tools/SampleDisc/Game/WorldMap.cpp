@@ -185,9 +185,8 @@ void placeBlazeDirector(MemoryImage& program)
     placeAt(program, "the blaze director's ticks", 0x2ABBC, std::array<u16, 6>{30, 40, 60, 60, 40, 0});
 }
 
-/// The flight to the far shore: the camera swings from behind the flyer round its side to ahead of it, climbing a
-/// little, in offsets from the flyer in whole units, z running opposite to the world's. Twelve points, the last ending
-/// it.
+/// The flight to the far shore: the camera swings from behind the flyer round its side to ahead of it, high above,
+/// in offsets from the flyer in whole units, z running opposite to the world's. Twelve points, the last ending it.
 void placeFlightPath(MemoryImage& program)
 {
     constexpr s32 kPoints = 12;
@@ -196,8 +195,8 @@ void placeFlightPath(MemoryImage& program)
         const double angle = k * 3.14159265358979 / 12;
         const auto x = static_cast<s16>(std::lround(360 * std::sin(angle)));
         const auto z = static_cast<s16>(std::lround(-360 * std::cos(angle)));
-        // A height of its own, not an offset: a little below the flyer's 512, under the drifting clouds.
-        const auto y = static_cast<s16>(-430 - 4 * k);
+        // A height of its own, not an offset: above the drifting clouds, looking down through them at the flyer.
+        const auto y = static_cast<s16>(-900 - 4 * k);
         words.insert(words.end(), {u16(x), u16(y), u16(z), u16(k + 1 == kPoints ? 0xFFFF : 0)});
     }
     placeAt(program, "the cutscene camera path", 0x2A900, words);
