@@ -21,7 +21,7 @@ protected:
     ExportState finish()
     {
         for (int frame = 0; frame < 100000 && jobs.Running(); ++frame) {
-            jobs.Tick();
+            jobs.StepExportJob();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return jobs.Status().state;
@@ -32,7 +32,7 @@ protected:
         return scanDiscFolder(games, loadKnownDigests({}, sampleGamesFolder()).digests);
     }
 
-    bool startText() { return jobs.StartTextExport(scan.discs, home / "Assets/text", home / "Assets/font", "Assets"); }
+    bool startText() { return jobs.BeginTextExport(scan.discs, home / "Assets/text", home / "Assets/font", "Assets"); }
 
     TemporaryFolder home;
     DiscScan scan = scanOf(sampleGamesFolder());
@@ -41,10 +41,10 @@ protected:
 
 TEST_F(ExportJobs, TheMusicExportWritesEverySongAsAWaveFileThatReadsBack)
 {
-    ASSERT_TRUE(jobs.StartMusicExport(scan.discs, home / "Assets/music", "Assets"));
+    ASSERT_TRUE(jobs.BeginMusicExport(scan.discs, home / "Assets/music", "Assets"));
     EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
     EXPECT_EQ(jobs.Status().total, 73u);
-    EXPECT_FALSE(jobs.StartTextExport(scan.discs, home / "text", home / "font", "Assets")) << "one job at a time";
+    EXPECT_FALSE(jobs.BeginTextExport(scan.discs, home / "text", home / "font", "Assets")) << "one job at a time";
     EXPECT_EQ(finish(), ExportState::Done);
     EXPECT_EQ(jobs.Status().done, 73u);
     size_t files = 0;
@@ -86,7 +86,7 @@ TEST_F(ExportJobs, ACancelStopsAtOnceAndTheRunningStepIsDropped)
     EXPECT_EQ(jobs.Status().revision, revision + 1);
     EXPECT_FALSE(startText()) << "the step still runs";
     while (jobs.Busy())
-        jobs.Tick();
+        jobs.StepExportJob();
     EXPECT_EQ(jobs.Status().done, 0u);
     const auto written = [&] {
         std::error_code error;
@@ -94,7 +94,7 @@ TEST_F(ExportJobs, ACancelStopsAtOnceAndTheRunningStepIsDropped)
     };
     const auto before = written();
     for (int frame = 0; frame < 20; ++frame)
-        jobs.Tick();
+        jobs.StepExportJob();
     EXPECT_EQ(written(), before);
     EXPECT_FALSE(fs::exists(home / "Assets/font/original/font.tsv"));
 
@@ -109,10 +109,10 @@ TEST_F(ExportJobs, WithoutTheDiscItNeedsAnExportIsUnavailable)
     for (const char* name : {"Sample (Disc 2).bin", "Sample (Disc 2).cue"})
         fs::copy_file(sampleGamesFolder() / name, home / "Games" / name);
     const DiscScan second = scanOf(home / "Games");
-    EXPECT_FALSE(jobs.StartMusicExport(second.discs, home / "Assets/music", "Assets"));
+    EXPECT_FALSE(jobs.BeginMusicExport(second.discs, home / "Assets/music", "Assets"));
     EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
     EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
-    EXPECT_FALSE(jobs.StartTextExport(second.discs, home / "text", home / "font", "Assets"));
+    EXPECT_FALSE(jobs.BeginTextExport(second.discs, home / "text", home / "font", "Assets"));
     EXPECT_EQ(jobs.Status().kind, ExportKind::TextAndFont);
     EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
     EXPECT_EQ(jobs.Status().total, 0u);
@@ -121,10 +121,10 @@ TEST_F(ExportJobs, WithoutTheDiscItNeedsAnExportIsUnavailable)
 
 TEST_F(ExportJobs, ExportDisc2RunsStepByStepIntoTheModsFolder)
 {
-    ASSERT_TRUE(jobs.StartDisc2Export(scan.discs));
+    ASSERT_TRUE(jobs.BeginDisc2Export(scan.discs));
     EXPECT_EQ(jobs.Status().kind, ExportKind::Disc2);
     EXPECT_EQ(jobs.Status().total, 731u);
-    EXPECT_FALSE(jobs.StartDisc2Export(scan.discs)) << "one job at a time";
+    EXPECT_FALSE(jobs.BeginDisc2Export(scan.discs)) << "one job at a time";
     EXPECT_EQ(finish(), ExportState::Done);
     EXPECT_EQ(jobs.Status().done, 731u);
     EXPECT_EQ(readText(home / "Mods/Disc 2 (export)/mod.txt").size(), 401u);
@@ -136,18 +136,18 @@ TEST_F(ExportJobs, TheShareableCopyAsksBeforeReplacingAnEarlierOne)
     fs::create_directories(home / "Mods");
     fs::copy(buildFolder() / "sample/Mods/Lamplight", home / "Mods/Lamplight", fs::copy_options::recursive);
     bool exists = true;
-    ASSERT_TRUE(jobs.StartShareableCopy(scan.discs, "Lamplight", false, exists));
+    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, "Lamplight", false, exists));
     EXPECT_FALSE(exists);
     EXPECT_EQ(finish(), ExportState::Done);
     EXPECT_EQ(readText(home / "Mods/Lamplight (shareable)/disc2/bandit.txt"),
               readText(home / "Mods/Lamplight/disc2/bandit.txt"));
 
-    EXPECT_FALSE(jobs.StartShareableCopy(scan.discs, "Lamplight", false, exists));
+    EXPECT_FALSE(jobs.BeginShareableCopy(scan.discs, "Lamplight", false, exists));
     EXPECT_TRUE(exists);
-    ASSERT_TRUE(jobs.StartShareableCopy(scan.discs, "Lamplight", true, exists));
+    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, "Lamplight", true, exists));
     EXPECT_EQ(finish(), ExportState::Done);
 
-    EXPECT_FALSE(jobs.StartShareableCopy(scan.discs, "Missing", false, exists));
+    EXPECT_FALSE(jobs.BeginShareableCopy(scan.discs, "Missing", false, exists));
     EXPECT_EQ(jobs.Status().state, ExportState::Failed);
 }
 

@@ -29,7 +29,7 @@ fs::path canonicalOf(const fs::path& path)
 }
 
 /// Keeps a picture that is there; a failure names the file.
-Outcome saveFontPicture(const TextExport& job, const fs::path& fontFolder)
+Outcome SaveFontPicture(const TextExport& job, const fs::path& fontFolder)
 {
     const fs::path path = fontFolder / "original" / "font.png";
     const FontSheet& sheet = job.fontSheet();
@@ -52,7 +52,8 @@ FExportJobs::~FExportJobs()
         running_.wait();
 }
 
-const DiscImage* FExportJobs::PrepareDisc(ExportKind kind, const DiscSet& discs, int discNumber, DiscFileIndex& index)
+const DiscImage* FExportJobs::PrepareExportDisc(ExportKind kind, const DiscSet& discs, int discNumber,
+                                                DiscFileIndex& index)
 {
     status_.kind = kind;
     const DiscImage* disc = discs.findForDiscNumber(discNumber);
@@ -71,12 +72,12 @@ const DiscImage* FExportJobs::PrepareDisc(ExportKind kind, const DiscSet& discs,
     return disc;
 }
 
-bool FExportJobs::StartMusicExport(const DiscSet& discs, const fs::path& musicFolder, const std::string& assetsFolder)
+bool FExportJobs::BeginMusicExport(const DiscSet& discs, const fs::path& musicFolder, const std::string& assetsFolder)
 {
     if (Busy())
         return false;
     DiscFileIndex index;
-    const DiscImage* disc = PrepareDisc(ExportKind::MusicWavs, discs, 1, index);
+    const DiscImage* disc = PrepareExportDisc(ExportKind::MusicWavs, discs, 1, index);
     if (!disc)
         return false;
     Result<std::unique_ptr<MusicExport>> job = startMusicExport(*disc, index, canonicalOf(musicFolder));
@@ -95,13 +96,13 @@ bool FExportJobs::StartMusicExport(const DiscSet& discs, const fs::path& musicFo
     return true;
 }
 
-bool FExportJobs::StartTextExport(const DiscSet& discs, const fs::path& textFolder, const fs::path& fontFolder,
+bool FExportJobs::BeginTextExport(const DiscSet& discs, const fs::path& textFolder, const fs::path& fontFolder,
                                   const std::string& assetsFolder)
 {
     if (Busy())
         return false;
     DiscFileIndex index;
-    const DiscImage* disc = PrepareDisc(ExportKind::TextAndFont, discs, 1, index);
+    const DiscImage* disc = PrepareExportDisc(ExportKind::TextAndFont, discs, 1, index);
     if (!disc)
         return false;
     Result<std::unique_ptr<TextExport>> job = startTextExport(*disc, index, textFolder, fontFolder);
@@ -113,18 +114,18 @@ bool FExportJobs::StartTextExport(const DiscSet& discs, const fs::path& textFold
     TextExport* running = text_.get();
     Begin(ExportKind::TextAndFont, {running->stepCount(), [running] { return running->exportNext(); },
                                     [running] { return static_cast<u64>(running->progress()); },
-                                    [running, fontFolder] { return saveFontPicture(*running, fontFolder); },
+                                    [running, fontFolder] { return SaveFontPicture(*running, fontFolder); },
                                     concat("Text and font exported to ", assetsFolder)});
     LogCorvath.log("Exporting text to %s", textFolder.string().c_str());
     return true;
 }
 
-bool FExportJobs::StartDisc2Export(const DiscSet& discs)
+bool FExportJobs::BeginDisc2Export(const DiscSet& discs)
 {
     if (Busy())
         return false;
     DiscFileIndex index;
-    const DiscImage* disc = PrepareDisc(ExportKind::Disc2, discs, 2, index);
+    const DiscImage* disc = PrepareExportDisc(ExportKind::Disc2, discs, 2, index);
     if (!disc)
         return false;
     const fs::path folder = canonicalOf(modsFolder_) / kExportFolder;
@@ -144,7 +145,7 @@ bool FExportJobs::StartDisc2Export(const DiscSet& discs)
     return true;
 }
 
-bool FExportJobs::StartShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists)
+bool FExportJobs::BeginShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists)
 {
     exists = false;
     if (Busy())
@@ -155,7 +156,8 @@ bool FExportJobs::StartShareableCopy(const DiscSet& discs, std::string_view fold
         return false;
     }
     DiscFileIndex index;
-    const DiscImage* disc = PrepareDisc(ExportKind::ShareableCopy, discs, discs.findForDiscNumber(1) ? 1 : 2, index);
+    const DiscImage* disc =
+        PrepareExportDisc(ExportKind::ShareableCopy, discs, discs.findForDiscNumber(1) ? 1 : 2, index);
     if (!disc)
         return false;
     const Result<Disc2Expansion> story = readStoryDocuments(storyFolder_);
@@ -194,10 +196,10 @@ void FExportJobs::Cancel()
         return;
     Change(ExportState::Cancelled);
     if (!running_.valid())
-        DropJobs();
+        ResetExportJobs();
 }
 
-void FExportJobs::Tick()
+void FExportJobs::StepExportJob()
 {
     if (!platform::isReady(running_))
         return;
@@ -210,7 +212,7 @@ void FExportJobs::Collect()
 {
     const Result<bool> stepped = running_.get();
     if (!Running())
-        return DropJobs();
+        return ResetExportJobs();
     if (stepped.failed())
         return Fail(status_.kind, stepped.error());
     if (const u64 done = job_.done(); done != status_.done) {
@@ -223,11 +225,11 @@ void FExportJobs::Collect()
         if (const Outcome finished = job_.finish(); finished.failed())
             return Fail(status_.kind, finished.error());
     LogCorvath.log("%s", job_.doneSentence.c_str());
-    DropJobs();
+    ResetExportJobs();
     Change(ExportState::Done);
 }
 
-void FExportJobs::DropJobs()
+void FExportJobs::ResetExportJobs()
 {
     job_ = {};
     music_.reset();
@@ -241,7 +243,7 @@ void FExportJobs::Fail(ExportKind kind, const std::string& sentence)
     const char* prefix = kind == ExportKind::ShareableCopy ? "Make shareable: " : "";
     LogCorvath.error("Disc assets: %s%s", prefix, sentence.c_str());
     status_.kind = kind;
-    DropJobs();
+    ResetExportJobs();
     Change(ExportState::Failed);
 }
 

@@ -33,19 +33,19 @@ public:
     bool Busy() const { return Running() || running_.valid(); }
 
     /// The WAVE files go to "original" in the music folder.
-    bool StartMusicExport(const DiscSet& discs, const std::filesystem::path& musicFolder,
+    bool BeginMusicExport(const DiscSet& discs, const std::filesystem::path& musicFolder,
                           const std::string& assetsFolder);
     /// The text files to "original" in the text folder, font.tsv and font.png to "original" in the font folder.
-    bool StartTextExport(const DiscSet& discs, const std::filesystem::path& textFolder,
+    bool BeginTextExport(const DiscSet& discs, const std::filesystem::path& textFolder,
                          const std::filesystem::path& fontFolder, const std::string& assetsFolder);
-    bool StartDisc2Export(const DiscSet& discs);
+    bool BeginDisc2Export(const DiscSet& discs);
     /// False when it did not start; `exists` tells a copy that is there and was not to be replaced.
-    bool StartShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists);
+    bool BeginShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists);
     /// At once; a step that runs is let finish, and what it did is dropped.
     void Cancel();
 
     /// Once a frame: takes a finished step, or starts the next.
-    void Tick();
+    void StepExportJob();
 
 private:
     using Step = std::function<Result<bool>()>;
@@ -59,10 +59,10 @@ private:
     };
 
     /// The disc of that number with its file index; the status says why when there is none.
-    const DiscImage* PrepareDisc(ExportKind kind, const DiscSet& discs, int discNumber, DiscFileIndex& index);
+    const DiscImage* PrepareExportDisc(ExportKind kind, const DiscSet& discs, int discNumber, DiscFileIndex& index);
     void Begin(ExportKind kind, Job job);
     void Collect();
-    void DropJobs();
+    void ResetExportJobs();
     void Fail(ExportKind kind, const std::string& sentence);
     void Change(ExportState state);
 

@@ -33,7 +33,7 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
         return false;
     if (kind == ExportKind::Disc2) {
         dumpStartedLast_ = false;
-        return jobs_.StartDisc2Export(discs_.Discs());
+        return jobs_.BeginDisc2Export(discs_.Discs());
     }
     discs_.Rescan();
     const bool installed = InstallAssetFolders();
@@ -47,9 +47,9 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
     dumpStartedLast_ = kind == ExportKind::DiscAssets;
     switch (kind) {
     case ExportKind::DiscAssets: return BeginDiscDump();
-    case ExportKind::MusicWavs: return jobs_.StartMusicExport(discs_.Discs(), MusicFolder(), folders_.AssetsFolder());
+    case ExportKind::MusicWavs: return jobs_.BeginMusicExport(discs_.Discs(), MusicFolder(), folders_.AssetsFolder());
     case ExportKind::TextAndFont:
-        return jobs_.StartTextExport(discs_.Discs(), TextFolder(), FontFolder(), folders_.AssetsFolder());
+        return jobs_.BeginTextExport(discs_.Discs(), TextFolder(), FontFolder(), folders_.AssetsFolder());
     default: break;
     }
     dumpStartedLast_ = true;
@@ -78,7 +78,7 @@ void UGameAssetsSubsystem::cancel()
 
 void UGameAssetsSubsystem::Tick()
 {
-    jobs_.Tick();
+    jobs_.StepExportJob();
     if (status_.state == ExportState::Working && dumpIndex_ < dumps_.size())
         StepDiscDump();
 }
@@ -156,7 +156,7 @@ bool UGameAssetsSubsystem::makeShareable(std::string_view folderName, bool repla
     if (status_.state == ExportState::Working)
         return false;
     bool exists = false;
-    jobs_.StartShareableCopy(discs_.Discs(), folderName, replace, exists);
+    jobs_.BeginShareableCopy(discs_.Discs(), folderName, replace, exists);
     // A copy that is there and was not to be replaced starts nothing, and the status stays the last export's.
     if (!exists)
         dumpStartedLast_ = false;
