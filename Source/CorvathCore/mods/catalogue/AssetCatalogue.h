@@ -1,0 +1,101 @@
+// What the texture export walks: a fixed list of the disc's assets (sprite files, field maps, every disc file, the
+// battle's stages, enemies, gears and effects, its HUD and result screen, the field's gear models). Each entry's
+// textures are cut out of VRAM once for the whole run, under the key that texture replacement looks them up by,
+// and every entry that uses a texture lists it in the index.
+#pragma once
+
+#include "disc/files/DiscFileIndex.h"
+#include "disc/image/DiscImage.h"
+#include "graphics/texture/TextureDecoding.h"
+#include "graphics/texture/TextureKey.h"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace corvath {
+
+class Vram;
+struct TextureRef;
+
+enum class AssetKind : u8 {
+    SpriteFile = 0,
+    FieldMap = 1,
+    DiscRecord = 2,
+    Battle = 3,
+    BattleParty = 4,
+    BattleEffect = 5,
+    BattleScreen = 6,
+    FieldGearModel = 7,
+};
+
+/// The battle's assets, in `AssetCatalogueEntry::b` of a `AssetKind::Battle` entry.
+enum class BattleAsset : s32 { Stage = 0, Enemies = 1, Gear = 2, Special = 3 };
+
+struct AssetCatalogueEntry {
+    AssetKind kind = AssetKind::SpriteFile;
+    u8 unused[3]{};
+    s32 a = 0;
+    /// A second number, or the battle asset.
+    s32 b = 0;
+    s32 c = 0;
+};
+static_assert(sizeof(AssetCatalogueEntry) == 16);
+static_assert(offsetof(AssetCatalogueEntry, a) == 4);
+
+/// One texture cut out for the export.
+struct AssetPicture {
+    TextureKey key = 0;
+    RgbaImage image;
+    /// Empty, or the part it came from, such as "cells-3": named textures share a sheet.
+    std::string name;
+};
+
+struct TextureIndexRecord {
+    TextureKey key = 0;
+    u32 entry = 0;
+    u16 width = 0;
+    u16 height = 0;
+};
+
+class AssetCatalogue {
+public:
+    /// Never fails: a part of the list whose tables cannot be read is left out.
+    AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index);
+    ~AssetCatalogue();
+
+    const std::vector<AssetCatalogueEntry>& entries() const { return entries_; }
+    size_t cursor() const { return cursor_; }
+    /// In the order found, over the whole run.
+    const std::vector<TextureIndexRecord>& indexRecords() const { return indexRecords_; }
+
+    /// A path below the export's folder: "field/0012", "battle/gears/07-0" and the like.
+    std::string entryName(size_t entry) const;
+
+    /// The pictures of the entry at the cursor that no earlier entry gave, and the cursor moves on either way. A
+    /// failure is the entry's name and the loader's sentence. Past the end: none.
+    Result<std::vector<AssetPicture>> captureNext();
+
+private:
+    Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
+    void captureImages(ByteSpan bytes, std::vector<AssetPicture>& pictures);
+    void captureTexture(const Vram& vram, const TextureRef& texture, std::vector<AssetPicture>& pictures,
+                        const std::string& name, std::span<const Colour15> palette);
+
+    const DiscImage& disc_;
+    const DiscFileIndex& index_;
+    std::vector<AssetCatalogueEntry> entries_;
+    size_t cursor_ = 0;
+    std::unordered_set<TextureKey> decodedKeys_;
+    std::unordered_set<TextureKey> entryKeys_;
+    std::unordered_set<TextureKey> namedKeys_;
+    std::vector<TextureIndexRecord> indexRecords_;
+    std::unique_ptr<Vram> fileVram_;
+};
+
+/// The number that keys a name's textures apart within an entry, so that one texture under two names gives two
+/// pictures. It only tells names apart: the pictures keep the texture's own key.
+u64 assetNameHash(std::string_view name);
+
+} // namespace corvath
