@@ -17,6 +17,7 @@ constexpr int kPagesToModding = 6;
 /// From "Experience" over the Mods header to "Assets".
 constexpr int kDownToAssets = 5;
 /// The Export page's eight switches, then its four exports.
+constexpr int kDownToExportTextures = 8;
 constexpr int kDownToExportText = 9;
 constexpr int kDownToExportMusic = 11;
 
@@ -120,6 +121,41 @@ TEST_F(AssetExport, TheMusicExportWritesEverySongThatThePlayerCanLayBackIn)
     fs::copy_file(song, assetsFolder / "music" / song.filename());
     game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
     EXPECT_THAT(game.log.take(LogLevel::Log), Contains("Music replacements found: 1"));
+    ASSERT_TRUE(options.closeOptionsAndMenu());
+}
+
+TEST_F(AssetExport, TheTextureExportWritesEveryPictureThatThePlayerCanPaintOver)
+{
+    OptionsDriver options(game, InputDevice::Keyboard);
+    ASSERT_TRUE(openExportRow(options, kDownToExportTextures));
+    options.press(Confirm);
+    ASSERT_EQ(status().state, ExportState::Working);
+    EXPECT_EQ(status().kind, ExportKind::Textures);
+    const u64 entries = status().total;
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(status().state, ExportState::Done);
+    EXPECT_EQ(status().done, entries);
+    EXPECT_THAT(game.log.take(LogLevel::Log),
+                IsSupersetOf({concat("Exporting textures to ", (assetsFolder / "textures").string()),
+                              concat("Textures exported to ", assetsFolder.string())}));
+
+    // A picture moved out of "original" replaces the disc's texture of its key.
+    const std::string index = readText(assetsFolder / "textures/original/index.tsv");
+    const size_t line = index.find('\n') + 1;
+    const std::string key = index.substr(line, 16);
+    const std::string folder = index.substr(index.rfind('\t', index.find('\n', line)) + 1,
+                                            index.find('\n', line) - index.rfind('\t', index.find('\n', line)) - 1);
+    fs::copy_file(assetsFolder / "textures/original" / folder / (key + ".png"),
+                  assetsFolder / "textures" / (key + ".png"));
+    game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            for (const std::string& logged : game.log.take(LogLevel::Log))
+                if (logged.starts_with("Texture replacements found") && logged.find(": 1,") != std::string::npos)
+                    return true;
+            return false;
+        },
+        10));
     ASSERT_TRUE(options.closeOptionsAndMenu());
 }
 

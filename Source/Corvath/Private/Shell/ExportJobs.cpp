@@ -3,6 +3,7 @@
 #include "CorvathLog.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "Shell/TextureExport.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/identity/DiscSet.h"
 #include "mods/expansions/Disc2Export.h"
@@ -70,6 +71,31 @@ const DiscImage* FExportJobs::PrepareExportDisc(ExportKind kind, const DiscSet& 
     }
     index = std::move(*loaded);
     return disc;
+}
+
+bool FExportJobs::BeginTextureExport(const DiscSet& discs, const fs::path& texturesFolder,
+                                     const std::string& assetsFolder)
+{
+    if (Busy())
+        return false;
+    DiscFileIndex index;
+    const DiscImage* disc = PrepareExportDisc(ExportKind::Textures, discs, 1, index);
+    if (!disc)
+        return false;
+    Result<std::unique_ptr<TextureExport>> job = CreateTextureExport(*disc, index, texturesFolder);
+    if (job.failed()) {
+        Fail(ExportKind::Textures, job.error());
+        return false;
+    }
+    textures_ = std::move(*job);
+    TextureExport* running = textures_.get();
+    Begin(ExportKind::Textures, {running->total(),
+                                 [running] { return running->exportNext(); },
+                                 [running] { return running->done(); },
+                                 {},
+                                 concat("Textures exported to ", assetsFolder)});
+    LogCorvath.log("Exporting textures to %s", texturesFolder.string().c_str());
+    return true;
 }
 
 bool FExportJobs::BeginMusicExport(const DiscSet& discs, const fs::path& musicFolder, const std::string& assetsFolder)
@@ -232,6 +258,7 @@ void FExportJobs::Collect()
 void FExportJobs::ResetExportJobs()
 {
     job_ = {};
+    textures_.reset();
     music_.reset();
     text_.reset();
     disc2_.reset();

@@ -18,6 +18,7 @@ class DiscSet;
 class MusicExport;
 class ShareableCopy;
 class TextExport;
+class TextureExport;
 struct DiscImage;
 struct DiscFileIndex;
 
@@ -32,6 +33,9 @@ public:
     /// Also while the step of a cancelled export has not come back.
     bool Busy() const { return Running() || running_.valid(); }
 
+    /// The pictures and index.tsv go to "original" in the textures folder.
+    bool BeginTextureExport(const DiscSet& discs, const std::filesystem::path& texturesFolder,
+                            const std::string& assetsFolder);
     /// The WAVE files go to "original" in the music folder.
     bool BeginMusicExport(const DiscSet& discs, const std::filesystem::path& musicFolder,
                           const std::string& assetsFolder);
@@ -68,6 +72,7 @@ private:
 
     std::filesystem::path modsFolder_;
     std::filesystem::path storyFolder_;
+    std::unique_ptr<TextureExport> textures_;
     std::unique_ptr<MusicExport> music_;
     std::unique_ptr<TextExport> text_;
     std::unique_ptr<Disc2Export> disc2_;

@@ -10,23 +10,6 @@
 
 namespace corvath {
 
-namespace {
-
-const char* ExportName(ExportKind kind)
-{
-    switch (kind) {
-    case ExportKind::Textures: return "the texture export";
-    case ExportKind::DiscAssets: return "the disc dump";
-    case ExportKind::MusicWavs: return "the music export";
-    case ExportKind::TextAndFont: return "the text export";
-    case ExportKind::Disc2: return "the Disc 2 export";
-    case ExportKind::ShareableCopy: return "the shareable copy";
-    }
-    return "an unknown export";
-}
-
-} // namespace
-
 bool UGameAssetsSubsystem::start(ExportKind kind)
 {
     if (status_.state == ExportState::Working || jobs_.Busy())
@@ -46,15 +29,14 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
     status_.kind = kind;
     dumpStartedLast_ = kind == ExportKind::DiscAssets;
     switch (kind) {
+    case ExportKind::Textures:
+        return jobs_.BeginTextureExport(discs_.Discs(), TexturesFolder(), folders_.AssetsFolder());
     case ExportKind::DiscAssets: return BeginDiscDump();
     case ExportKind::MusicWavs: return jobs_.BeginMusicExport(discs_.Discs(), MusicFolder(), folders_.AssetsFolder());
     case ExportKind::TextAndFont:
         return jobs_.BeginTextExport(discs_.Discs(), TextFolder(), FontFolder(), folders_.AssetsFolder());
-    default: break;
+    default: return false;
     }
-    dumpStartedLast_ = true;
-    LogCorvath.error("Disc assets: %s is not run yet", ExportName(kind));
-    return false;
 }
 
 ExportStatus UGameAssetsSubsystem::status() const

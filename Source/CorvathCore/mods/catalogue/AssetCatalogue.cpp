@@ -61,8 +61,7 @@ void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileInde
     if (const Result<BattleObjectTables> tables = readBattleObjectTables(disc, index); tables.ok()) {
         for (u32 gear = 0; gear < BattleObjectTables::kGearModels; ++gear)
             for (s32 variant = 0; variant <= tables->gearModels[gear].variantCount; ++variant)
-                add(entries, AssetKind::Battle, static_cast<s32>(gear), static_cast<s32>(BattleAsset::Gear),
-                    variant);
+                add(entries, AssetKind::Battle, static_cast<s32>(gear), static_cast<s32>(BattleAsset::Gear), variant);
         for (s32 special = 0; special < kSpecialGraphics; ++special)
             add(entries, AssetKind::Battle, special, static_cast<s32>(BattleAsset::Special));
     }
@@ -214,8 +213,8 @@ void AssetCatalogue::captureTexture(const Vram& vram, const TextureRef& texture,
     if (name.empty() && entryKeys_.contains(key))
         return;
     if (!decodedKeys_.contains(seen)) {
-        RgbaImage image = palette.empty() ? decodeTexture(vram, texture)
-                                          : decodeTextureWithPalette(vram, texture, palette);
+        RgbaImage image =
+            palette.empty() ? decodeTexture(vram, texture) : decodeTextureWithPalette(vram, texture, palette);
         if (isWhollyTransparent(image))
             return;
         decodedKeys_.insert(seen);
