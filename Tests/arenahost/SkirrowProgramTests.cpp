@@ -1,5 +1,6 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
+#include "arena/data/SkirrowData.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/state/SkirrowArena.h"
@@ -53,10 +54,24 @@ TEST(SkirrowArenaFlags, PackTheChoicesBelowTheUpperHalf)
     EXPECT_FALSE(skirrowFlagsValid(0x80));
 }
 
-TEST_F(ArenaVisit, TheArenasOwnMenusAndTheTutorialAreRefusedUntilTheyRun)
+TEST_F(ArenaVisit, TheArenasOwnMenusAreRefusedUntilTheyRun)
 {
     EXPECT_EQ(start({1, 0, 0, 0, 0, 0}).error(), "the Skirrow arena's program's own menus are not run yet");
-    EXPECT_EQ(start({0, 2, 0, 1, 0, 0}).error(), "the Skirrow arena's program's tutorial is not run yet");
+}
+
+TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)
+{
+    ASSERT_OK(start({0, 2, 0, 1, 0, 0}));
+    EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
+    EXPECT_EQ(arena().match.kind, SkirrowMatchKind::Tutorial);
+    ASSERT_OK(frames(30));
+    EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
+    // The sample's opening script watches gear 0 and says message 0; both gears are the players'.
+    EXPECT_EQ(arena().script.tutorialCamera, 1);
+    EXPECT_EQ(arena().tutorial.shownMessage, 0u);
+    EXPECT_FALSE(arena().gears[1].status.has(SkirrowGearStatus::ComputerControlled));
+    EXPECT_GT(arena().script.position, arena().data.program.scriptEntries[9]);
+    EXPECT_EQ(arena().gears[0].hitPoints, arena().gears[0].maximumHitPoints);
 }
 
 TEST_F(ArenaVisit, AMatchAgainstTheComputerIsPresentedThenFoughtFromTheStartingPlaces)

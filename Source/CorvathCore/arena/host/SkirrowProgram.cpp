@@ -3,6 +3,7 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/host/SkirrowArenaFlags.h"
+#include "arena/menus/SkirrowTutorial.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
 #include "disc/image/DiscImage.h"
@@ -160,8 +161,10 @@ Outcome SkirrowProgram::startOneMatch(SkirrowMatchRequest& request)
         versusComputer_ = true;
         break;
     case SkirrowRequestKind::Tutorial:
-        // The lessons start the tutorial; without them there is nothing to teach.
-        return failure(programName(ProgramId::Arena), "'s tutorial is not run yet");
+        match.kind = SkirrowMatchKind::Tutorial;
+        match.computerControlled = {false, false};
+        startTutorial(*arena_);
+        break;
     }
     CORVATH_CHECK(loadSkirrowMatchGears());
     if (!versusComputer_) {
