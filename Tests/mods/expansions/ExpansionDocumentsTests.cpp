@@ -52,8 +52,10 @@ TEST(ExpansionDocuments, AFailedDocumentAddsNothingAndNamesItself)
     const std::string whole = "map 3 whole\ndisc " + std::string(40, '0') + "\n";
     const std::string own = "map 800 from 1\n";
     const std::string battleWhole = wholeBattleText(Sha1Digest{});
-    Disc2Expansion expansion = added({{"T/disc2/a.txt", whole}, {"T/disc2/b.txt", battleWhole}});
+    Disc2Expansion expansion =
+        added({{"T/disc2/a.txt", whole}, {"T/disc2/b.txt", battleWhole}, {"T/disc2/c.txt", own}});
     const std::pair<std::pair<std::string, bool>, std::string> cases[] = {
+        {{own, true}, "T/disc2/x.txt: map 800 is made by T/disc2/c.txt already"},
         {{whole, true}, "T/disc2/x.txt: map 3 is given whole by T/disc2/a.txt already"},
         {{battleWhole, true}, "T/disc2/x.txt: battle event 0 is given whole by T/disc2/b.txt already"},
         {{"map 1\noption fix.moon_glow\n", true}, "T/disc2/x.txt: no setting is named 'fix.moon_glow'"},
@@ -67,7 +69,7 @@ TEST(ExpansionDocuments, AFailedDocumentAddsNothingAndNamesItself)
     };
     for (const auto& [document, sentence] : cases) {
         EXPECT_EQ(addDocument(expansion, "T/disc2/x.txt", document.second, document.first).error(), sentence);
-        EXPECT_EQ(expansion.maps.size(), 1u);
+        EXPECT_EQ(expansion.maps.size(), 2u);
         EXPECT_EQ(expansion.battleTexts.size(), 1u);
         EXPECT_FALSE(expansion.wayBack || expansion.subtitles);
     }

@@ -84,6 +84,20 @@ TEST_F(ExpansionTrials, TheTrialNamesWhatDoesNotFitAndWhatWouldStop)
     EXPECT_THAT(trial->stops[0], testing::StartsWith("field map 800: T/disc2/d.txt: "));
 }
 
+TEST_F(ExpansionTrials, TheExpandedDiscsMapsAreFoundOnlyWhenIncluded)
+{
+    const std::string disc = "disc " + std::string(40, '0') + "\n";
+    add("T/disc2/own.txt", "map 800 from 1\n");
+    add("T/disc2/whole.txt", "map 3 whole\n" + disc);
+    add("common/whole.txt", "map 4 whole\n" + disc, false);
+    EXPECT_EQ(expansion.ownMapEntry(800, false), nullptr);
+    EXPECT_EQ(expansion.ownMapEntry(800, true)->name, "T/disc2/own.txt");
+    EXPECT_EQ(expansion.wholeMapEntry(3, false), nullptr);
+    EXPECT_EQ(expansion.wholeMapEntry(3, true)->name, "T/disc2/whole.txt");
+    EXPECT_EQ(expansion.wholeMapEntry(4, false)->name, "common/whole.txt");
+    EXPECT_EQ(expansion.ownMapEntry(3, true), nullptr);
+}
+
 TEST_F(ExpansionTrials, AnExpansionOfTheDefaultDocumentsAloneTriesNothing)
 {
     add("common/a.txt", "map 600\nmessage msg0 anew\n{\nNo map here\n}\n", false);

@@ -173,5 +173,24 @@ TEST_F(Shareable, AnEarlierCopyIsReplacedWholeAndNothingOutsideIsReached)
     EXPECT_TRUE(ShareableCopy::create(disc.image, disc.index, {}, "Tale").failed());
 }
 
+TEST_F(Shareable, ALinkedExpansionIsCopiedBesideItsLinkInTheModsFolder)
+{
+    TemporaryFolder outside;
+    outside.write("Real/mod.txt", "name Tale\n");
+    outside.write("Real/disc2/a.txt", kPatchOfTheSquare);
+    fs::create_directory_symlink(outside / "Real", folder("Linked"));
+
+    const std::unique_ptr<ShareableCopy> copy = create("Linked").value();
+    EXPECT_THAT(run(*copy), testing::ElementsAre(false, true));
+    EXPECT_THAT(copied("Linked"), testing::ElementsAre("disc2/a.txt", "mod.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
+
+    // A trailing separator names the same folder, not one inside it.
+    mods.write("Tale/mod.txt", "name Tale\n");
+    const std::unique_ptr<ShareableCopy> slashed = create("Tale/").value();
+    EXPECT_THAT(run(*slashed), testing::ElementsAre(false, true));
+    EXPECT_THAT(copied(), testing::ElementsAre("mod.txt"));
+}
+
 } // namespace
 } // namespace corvath::test

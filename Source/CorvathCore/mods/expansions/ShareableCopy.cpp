@@ -72,6 +72,16 @@ Result<std::vector<fs::path>> listCopiedFiles(const fs::path& folder)
     return files;
 }
 
+/// The folder under its own last name, the folders above it resolved. An expansion folder that is a link keeps its
+/// name, so its copy lies beside the link, inside the Mods folder, not beside what the link points to.
+fs::path placedFolder(const fs::path& folder)
+{
+    const fs::path named = folder.has_filename() ? folder : folder.parent_path();
+    std::error_code error;
+    const fs::path parent = fs::weakly_canonical(named.parent_path(), error);
+    return (error ? named.parent_path() : parent) / named.filename();
+}
+
 /// The disc's own table of the event, before the player's text overrides.
 const Bytes& discTableOf(const BattleEventArchive& archive, size_t event)
 {
@@ -108,16 +118,15 @@ Result<std::unique_ptr<ShareableCopy>> ShareableCopy::create(const DiscImage& di
                                                              const fs::path& folder)
 {
     CORVATH_CHECK(checkJobFolder(folder));
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(folder, error);
-    const std::string copyName = shareableName(canonical).filename().string();
+    const fs::path placed = placedFolder(folder);
+    const std::string copyName = shareableName(placed).filename().string();
     if (copyName.size() > kLongestCopyName)
         return failure("the copy's folder, ", copyName, ", is longer than a save can keep (", kLongestCopyName,
                        " bytes): shorten the expansion's folder name");
     DiscImage snapshot = snapshotForJob(disc);
     CORVATH_TRY(archive, loadBattleEventArchive(snapshot, index));
-    CORVATH_TRY(files, listCopiedFiles(canonical));
-    return std::make_unique<ShareableCopy>(std::move(snapshot), index, std::move(archive), defaultContent, canonical,
+    CORVATH_TRY(files, listCopiedFiles(placed));
+    return std::make_unique<ShareableCopy>(std::move(snapshot), index, std::move(archive), defaultContent, placed,
                                            std::move(files));
 }
 
