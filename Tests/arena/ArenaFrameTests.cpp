@@ -366,5 +366,36 @@ TEST_F(ArenaFrame, ABlowAtCloseRangeLands)
     EXPECT_LT(arena->gears[1].hitPoints, 300);
 }
 
+TEST_F(ArenaFrame, StartPausesTheFightWithTheMenuOfTheMatch)
+{
+    struct Case {
+        SkirrowMatchKind kind;
+        bool edgeRule;
+        u8 port;
+        u8 menu;
+    };
+    using enum SkirrowMatchKind;
+    for (const Case c :
+         {Case{PlayerVersusComputer, false, 0, 0}, Case{Practice, false, 0, 7},
+          Case{PlayerVersusComputer, true, 0, kSkirrowNoMenu}, Case{PlayerVersusComputer, false, 1, kSkirrowNoMenu}}) {
+        arena->match.kind = c.kind;
+        arena->match.edgeRule = c.edgeRule;
+        arena->match.computerControlled = {false, true};
+        arena->menus.current = kSkirrowNoMenu;
+        startSkirrowRound(*arena);
+        arena->state = SkirrowArenaState::Bout;
+        for (s32 f = 0; f < 75; ++f)
+            frame();
+        ASSERT_TRUE(arena->bout.fightOn);
+        SkirrowInput start;
+        start.ports[0].kind = start.ports[1].kind = SkirrowPortKind::Digital;
+        start.ports[c.port].pressed = 0x0800;
+        const SkirrowInput records[] = {start};
+        frame(records);
+        EXPECT_EQ(arena->menus.current, c.menu) << int(c.kind) << c.edgeRule << int(c.port);
+        EXPECT_EQ(arena->state, c.menu == kSkirrowNoMenu ? SkirrowArenaState::Bout : SkirrowArenaState::Menus);
+    }
+}
+
 } // namespace
 } // namespace corvath

@@ -226,7 +226,9 @@ TEST_F(SampleArena, TheComputerFightsTheComputer)
     arena.match.computerControlled = {true, true};
     arena.match.computerLevel = 2;
     startSkirrowRound(arena);
-    const SkirrowInput idle;
+    // A pad at rest in port 1: an empty port would pause the bout.
+    SkirrowInput idle;
+    idle.ports[0].kind = SkirrowPortKind::Digital;
     std::array<s32, 2> hits{};
     for (s32 frame = 0; frame < 3000 && !arena.bout.roundOver; ++frame) {
         tickSkirrowArena(arena, {.records = std::span(&idle, 1)});

@@ -5,6 +5,7 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
+#include "arena/menus/SkirrowMenus.h"
 #include "arena/menus/SkirrowTutorial.h"
 #include "arena/state/SkirrowArena.h"
 
@@ -57,8 +58,16 @@ void beginGears(SkirrowArena& arena)
         testSkirrowHits(arena, gear);
 }
 
-/// The port whose Start pauses the bout. The pause menu that opens then belongs to the arena's menus, which are
-/// not built yet, as in the edge rule's bouts, which never pause.
+/// The practice pause in practice, else the bout's; the edge rule's bouts never pause.
+void pause(SkirrowArena& arena)
+{
+    if (arena.match.edgeRule)
+        return;
+    openMenu(arena, static_cast<u8>(arena.match.kind == SkirrowMatchKind::Practice ? SkirrowMenu::PracticePause
+                                                                                   : SkirrowMenu::Pause));
+}
+
+/// The port whose Start pauses the bout, or a pad pulled out, opens the pause menu.
 void watchPause(SkirrowArena& arena, const SkirrowInput& record)
 {
     SkirrowBoutBook& bout = arena.bout;
@@ -66,6 +75,7 @@ void watchPause(SkirrowArena& arena, const SkirrowInput& record)
     const SkirrowPortEntry& port2 = record.ports[1];
     if (port1.kind == SkirrowPortKind::Empty) {
         bout.pauseOwner = 0;
+        pause(arena);
         return;
     }
     const bool start = ((port1.pressed | port2.pressed) & button::Start) != 0 && bout.countdown < kPauseFrom;
@@ -75,8 +85,11 @@ void watchPause(SkirrowArena& arena, const SkirrowInput& record)
         return;
     if (port1.pressed & button::Start)
         bout.pauseOwner = 0;
-    else if (!arena.gears[1].status.has(SkirrowGearStatus::ComputerControlled))
+    else if (arena.gears[1].status.has(SkirrowGearStatus::ComputerControlled))
+        return;
+    else
         bout.pauseOwner = 1;
+    pause(arena);
 }
 
 void readInput(SkirrowArena& arena, const SkirrowInputFrame& input)
