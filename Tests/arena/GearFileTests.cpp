@@ -7,6 +7,7 @@
 #include "arena/data/SkirrowPictures.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "graphics/model/MdlModel.h"
 
 #include <cstring>
 #include <functional>
@@ -164,6 +165,45 @@ TEST(SkirrowGearFile, GearThirteenMustHaveTheJointThatCarriesVorrasksPart)
               "gear 13's file lacks joint 12, below which it carries Vorrask's part");
     EXPECT_OK(readSkirrowGearFile(disc.image, disc.index, 0));
     EXPECT_EQ(readSkirrowGearFile(disc.image, disc.index, 1).error(), "the disc lacks Skirrow's file 49/3");
+}
+
+/// Gear 13's part hangs at the joint after the file's, which its motions show at every start: its events may name
+/// that joint and the part's vertices, and no other gear's may.
+TEST(SkirrowGearFile, GearThirteensEventsMayNameTheJointOfItsAttachedPart)
+{
+    MdlPart horn;
+    horn.vertices.resize(4);
+    const auto show = [](GearFixture& g) {
+        g.set<u8>(g.eventAt(0), static_cast<u8>(SkirrowEventKind::ShowJoint));
+        g.set<u8>(g.eventAt(0) + 1, 11);
+    };
+    const auto pointAt = [](u16 vertex) {
+        return [vertex](GearFixture& g) {
+            g.set<u8>(g.eventAt(0) + 2, 11);
+            g.set<u16>(g.eventAt(0) + 4, vertex);
+        };
+    };
+    for (const auto& [damage, sentence] : std::vector<std::pair<std::function<void(GearFixture&)>, const char*>>{
+             {show, "a gear animation's event hides or shows a joint the hierarchy lacks"},
+             {pointAt(4), "a gear animation's event names a joint the hierarchy lacks"},
+         }) {
+        GearFixture gear;
+        damage(gear);
+        EXPECT_EQ(parseSkirrowGearFile(gear.bytes).error(), sentence);
+        EXPECT_OK(parseSkirrowGearFile(gear.bytes, &horn));
+    }
+    GearFixture past;
+    pointAt(5)(past);
+    EXPECT_EQ(parseSkirrowGearFile(past.bytes, &horn).error(),
+              "a gear animation's event names a vertex its joint's part lacks");
+
+    GearFixture shown;
+    show(shown);
+    sample::DiscBuilder builder;
+    builder.addFile(kSkirrowGearDirectory, skirrowGearFileNumber(0), sample::packLzss(shown.bytes));
+    const sample::OpenedDisc disc = builder.open();
+    EXPECT_EQ(readSkirrowGearFile(disc.image, disc.index, 0, &horn).error(),
+              "a gear animation's event hides or shows a joint the hierarchy lacks");
 }
 
 /// A gear file whose texture section holds two pictures and an unknown kind, and whose colour block is counted.

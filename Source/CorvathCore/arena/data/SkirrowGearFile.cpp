@@ -142,12 +142,16 @@ Outcome readHiddenJoints(ByteSpan file, u32 body, const SkirrowGearBodyRecord& r
     return {};
 }
 
-/// The vertex counts of the parts that the joints draw, which the body's and the events' points are counted in.
+/// The vertex counts of the parts that the joints draw, which the body's and the events' points are counted in. An
+/// attached part hangs at the joint after the file's.
 class PointCheck {
 public:
-    PointCheck(const SkirrowGearFile& gear, const MdlModel& model) : gear_(gear), model_(model) {}
+    PointCheck(const SkirrowGearFile& gear, const MdlModel& model, const MdlPart* attached)
+        : gear_(gear), model_(model), attached_(attached)
+    {
+    }
 
-    bool jointExists(u8 joint) const { return joint < gear_.jointCount(); }
+    bool jointExists(u8 joint) const { return joint < gear_.jointCount() || isAttached(joint); }
 
     /// Vertex 0 is the joint's origin; vertex v is the (v - 1)th of the joint's part.
     bool pointExists(u8 joint, u16 vertex) const
@@ -156,14 +160,19 @@ public:
             return false;
         if (vertex == 0)
             return true;
+        if (isAttached(joint))
+            return vertex <= attached_->vertices.size();
         const s16 part = gear_.joints[joint].part;
         return part >= 0 && static_cast<size_t>(part) < model_.parts.size() &&
                vertex <= model_.parts[static_cast<size_t>(part)].vertices.size();
     }
 
 private:
+    bool isAttached(u8 joint) const { return attached_ && joint == gear_.jointCount(); }
+
     const SkirrowGearFile& gear_;
     const MdlModel& model_;
+    const MdlPart* attached_;
 };
 
 Outcome checkBodyJoints(const SkirrowGearFile& gear)
@@ -269,7 +278,7 @@ Outcome readEvents(ByteSpan file, const PointCheck& points, SkirrowGearFile& gea
 
 } // namespace
 
-Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes)
+Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes, const MdlPart* attached)
 {
     SkirrowGearFile gear;
     gear.bytes = std::move(bytes);
@@ -295,16 +304,17 @@ Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes)
     auto model = readMdlModel(file.subspan(header.model));
     if (model.failed())
         return failure("a gear file's model: ", model.error());
-    const PointCheck points(gear, *model);
+    const PointCheck points(gear, *model, attached);
     CORVATH_CHECK(checkBodyVertices(gear.body, points));
     CORVATH_CHECK(readEvents(file, points, gear));
     return gear;
 }
 
-Result<SkirrowGearFile> readSkirrowGearFile(const DiscImage& disc, const DiscFileIndex& index, s32 gear)
+Result<SkirrowGearFile> readSkirrowGearFile(const DiscImage& disc, const DiscFileIndex& index, s32 gear,
+                                            const MdlPart* vorraskPart)
 {
     CORVATH_TRY(bytes, readSkirrowFile(disc, index, kSkirrowGearDirectory, skirrowGearFileNumber(gear)));
-    CORVATH_TRY(parsed, parseSkirrowGearFile(std::move(bytes)));
+    CORVATH_TRY(parsed, parseSkirrowGearFile(std::move(bytes), gear == kVorraskGear ? vorraskPart : nullptr));
     if (gear == kVorraskGear && parsed.jointCount() <= kVorraskJoint)
         return failure("gear ", kVorraskGear, "'s file lacks joint ", kVorraskJoint,
                        ", below which it carries Vorrask's part");

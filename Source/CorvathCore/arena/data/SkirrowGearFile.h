@@ -11,6 +11,7 @@ namespace corvath {
 
 struct DiscFileIndex;
 struct DiscImage;
+struct MdlPart;
 
 /// Ten u32 words at the start of the file. Offsets count from the file's start.
 struct SkirrowGearHeader {
@@ -254,10 +255,12 @@ struct SkirrowGearFile {
 inline constexpr s32 kVorraskGear = 13;
 inline constexpr s32 kVorraskJoint = 12;
 
-/// Takes the bytes and keeps them inside the record.
-Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes);
+/// Takes the bytes and keeps them inside the record. `attached` is the part that the bout hangs below the file's
+/// joints as one more joint, which the events may then name (gear 13's shows and hides Vorrask's part).
+Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes, const MdlPart* attached = nullptr);
 
-/// Gear `gear`'s file, unpacked and parsed.
-Result<SkirrowGearFile> readSkirrowGearFile(const DiscImage& disc, const DiscFileIndex& index, s32 gear);
+/// Gear `gear`'s file, unpacked and parsed; gear 13's events may name the joint that carries `vorraskPart`.
+Result<SkirrowGearFile> readSkirrowGearFile(const DiscImage& disc, const DiscFileIndex& index, s32 gear,
+                                            const MdlPart* vorraskPart = nullptr);
 
 } // namespace corvath

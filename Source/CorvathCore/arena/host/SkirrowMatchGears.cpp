@@ -16,7 +16,7 @@ Outcome SkirrowProgram::loadSkirrowMatchGears()
     const SkirrowData& data = *kernel_.skirrowData;
     for (u32 side = 0; side < 2; ++side) {
         const u8 number = matchGears_[side];
-        CORVATH_TRY(file, readSkirrowGearFile(*disc.image, *disc.fileIndex, number));
+        CORVATH_TRY(file, readSkirrowGearFile(*disc.image, *disc.fileIndex, number, &data.program.vorraskPart));
         gearFiles_[side] = std::move(file);
         const SkirrowGearFile& kept = gearFiles_[side];
         CORVATH_TRY(model, readMdlModel(ByteSpan(kept.bytes).subspan(kept.modelOffset)));
