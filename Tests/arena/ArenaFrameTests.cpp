@@ -142,7 +142,7 @@ TEST_F(ArenaFrame, EveryStateRunsItsFrame)
     using enum SkirrowArenaState;
     const Flags<SkirrowFrameKind> bout{SkirrowFrameKind::Bout};
     for (const Case c : {Case{Menus, 1, 192, {SkirrowFrameKind::Script}}, Case{Bout, 2, 192, bout},
-                         Case{RoundDecision, 2, 192, {}}, Case{MatchOver, 2, 192, {}}, Case{Replay, 2, 2048, bout},
+                         Case{RoundDecision, 2, 192, bout}, Case{MatchOver, 2, 192, {}}, Case{Replay, 2, 2048, bout},
                          Case{Demonstration, 2, 192, bout}, Case{MatchWinner, 2, 192, {SkirrowFrameKind::WinnerPage}},
                          Case{Tutorial, 2, 192, bout}, Case{RoundResult, 2, 512, bout}}) {
         startSkirrowRound(*arena);
@@ -156,6 +156,44 @@ TEST_F(ArenaFrame, EveryStateRunsItsFrame)
         EXPECT_EQ(arena->frameLength, c.frameLength) << static_cast<int>(c.state);
         EXPECT_EQ(arena->camera.projection, c.projection) << static_cast<int>(c.state);
         EXPECT_EQ(arena->frameKinds, c.kinds) << static_cast<int>(c.state);
+    }
+}
+
+TEST_F(ArenaFrame, TheRoundDecisionEndsTheMatchOrFightsTheNextRound)
+{
+    struct Case {
+        s16 wins0, wins1;
+        SkirrowArenaState state;
+    };
+    arena->match.winsNeeded = 2;
+    arena->match.computerControlled = {false, true};
+    using enum SkirrowArenaState;
+    for (const Case c : {Case{1, 1, Bout}, Case{2, 1, MatchWinner}, Case{1, 2, MatchOver}}) {
+        startSkirrowRound(*arena);
+        const u8 round = arena->bout.roundNumber;
+        arena->gears[0].roundWins = c.wins0;
+        arena->gears[1].roundWins = c.wins1;
+        arena->state = RoundDecision;
+        frame();
+        EXPECT_EQ(arena->state, c.state) << c.wins0 << c.wins1;
+        EXPECT_EQ(arena->bout.roundNumber, c.state == Bout ? round + 1 : round);
+    }
+    // The next round is fought on the same frame.
+    EXPECT_EQ(arena->bout.countdown, 90);
+}
+
+TEST_F(ArenaFrame, LosingTheFirstPadPausesTheBoutButNotUnderTheEdgeRule)
+{
+    for (const bool edgeRule : {false, true}) {
+        startSkirrowRound(*arena);
+        arena->match.edgeRule = edgeRule;
+        arena->state = SkirrowArenaState::Bout;
+        arena->bout.countdown = 1;
+        frame();
+        const SkirrowInput unplugged;
+        frame(std::span(&unplugged, 1));
+        EXPECT_EQ(arena->state, edgeRule ? SkirrowArenaState::Bout : SkirrowArenaState::Menus) << edgeRule;
+        EXPECT_EQ(arena->bout.pauseOwner, 0);
     }
 }
 

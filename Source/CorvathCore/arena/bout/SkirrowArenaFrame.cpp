@@ -2,6 +2,7 @@
 
 #include "arena/bout/SkirrowBoutFrame.h"
 #include "arena/bout/SkirrowFlames.h"
+#include "arena/bout/SkirrowRoundStart.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/menus/SkirrowArenaStates.h"
 #include "arena/menus/SkirrowCameras.h"
@@ -41,7 +42,7 @@ void beginFrame(SkirrowArena& arena)
     arena.frameKinds = {};
     arena.frameLength = 2;
     arena.captions.clear();
-    // The projectiles' and hit slots' per-frame hit flags are cleared by the hit test, which is not built yet.
+    // The projectiles' and hit slots' per-frame hit flags are the hit test's own, cleared where it tests.
 }
 
 /// Each vertical blank of the frame; the flames step on every other one while they animate.
@@ -173,13 +174,41 @@ void menuFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     countVerticalBlanks(arena);
 }
 
-/// The match ends when a gear has the wins it needs (gear 0 asked first); else the next round starts. Both ways on
-/// go through the arena's change of state, which belongs to the results and is not built yet: to the winner's page
-/// or the match's end, or back to the bout with `startSkirrowRound`.
-void roundDecisionFrame(SkirrowArena& arena)
+/// The gear that has the wins the match needs, gear 0 asked first; none while the match goes on or counts none.
+const SkirrowGear* matchWinner(const SkirrowArena& arena)
 {
-    releaseFinishedVoices(arena.voices);
-    countVerticalBlanks(arena);
+    const u8 needed = arena.match.winsNeeded;
+    if (needed == 0)
+        return nullptr;
+    for (const SkirrowGear& gear : arena.gears)
+        if (gear.roundWins == needed)
+            return &gear;
+    return nullptr;
+}
+
+/// The match ends with the winner's page for a player's win, else with the match's end; or the next round starts
+/// and is fought this same frame. False when the frame stops here.
+bool decideRound(SkirrowArena& arena)
+{
+    if (const SkirrowGear* winner = matchWinner(arena)) {
+        setSkirrowArenaState(arena, arena.match.computerControlled[winner->side()] ? MatchOver : MatchWinner);
+        releaseFinishedVoices(arena.voices);
+        countVerticalBlanks(arena);
+        return false;
+    }
+    setSkirrowArenaState(arena, Bout);
+    startSkirrowRound(arena);
+    return true;
+}
+
+/// In script mode the menus come back after the match; the idle timer may start a demonstration instead.
+void matchOverFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
+{
+    if (!arena.match.scriptMode)
+        return;
+    resetSkirrowMenus(arena);
+    if (!checkSkirrowIdle(arena))
+        stepSkirrowMenus(arena, summarisePads(input.records));
 }
 
 void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
@@ -187,11 +216,11 @@ void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     switch (arena.state) {
     case Menus: menuFrame(arena, input); break;
     case Bout: boutFrame(arena, input); break;
-    case RoundDecision: roundDecisionFrame(arena); break;
-    case MatchOver:
-        if (arena.match.scriptMode)
-            resetSkirrowMenus(arena);
+    case RoundDecision:
+        if (decideRound(arena))
+            boutFrame(arena, input);
         break;
+    case MatchOver: matchOverFrame(arena, input); break;
     case Replay:
         arena.camera.projection = kSkirrowReplayProjection;
         runReplayFrame(arena, summarisePads(input.records));
@@ -213,6 +242,8 @@ void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
         tickSkirrowBout(arena, {});
         tutorialCamera(arena);
         arena.camera.projection = kSkirrowBoutProjection;
+        if (arena.state == MatchOver)
+            arena.frameLength = 1;
         if (!stopped(arena))
             endBoutFrame(arena);
         break;
