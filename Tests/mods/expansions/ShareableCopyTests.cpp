@@ -2,9 +2,12 @@
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "battle/events/BattleEventArchive.h"
+#include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
+#include "kernel/settings/FixSettings.h"
 #include "mods/expansions/ShareableCopy.h"
 #include "mods/expansions/documents/BattleEventTextWriter.h"
+#include "mods/mapmods/MapModLoad.h"
 #include "mods/mapmods/MapTextWriter.h"
 #include "text/tables/TextFingerprints.h"
 
@@ -147,6 +150,27 @@ TEST_F(Shareable, AWholeMapBecomesAPatchAndNoPatchMayMeetIt)
               "Tale/disc2/a-patch.txt: it patches map 1, which Tale/disc2/map-001.txt gives whole, so it cannot be "
               "shared: make its change in that one");
     EXPECT_EQ(readText(shareableName(folder()) / "kept.txt"), "earlier");
+}
+
+TEST_F(Shareable, AWholeMapWithOneEditedInstructionIsSharedAsOneDetourOnTheDiscsMap)
+{
+    std::string whole = squareText();
+    whole.replace(whole.find("    Message msg2 0"), 18, "    Message msg0 0");
+    mods.write("Tale/disc2/map-001.txt", whole);
+    const std::unique_ptr<ShareableCopy> copy = create().value();
+    EXPECT_THAT(run(*copy), testing::ElementsAre(false, true));
+    const std::string shared = readText(shareableName(folder()) / "disc2/map-001.txt");
+    EXPECT_THAT(shared, testing::HasSubstr("\ndetour @0x0061 to Part1 Message msg2 0\nPart1:\n    Message msg0 0\n"));
+    EXPECT_EQ(shared.find("detour "), shared.rfind("detour "));
+
+    // It goes on the disc's map as the game would load it.
+    Disc2Expansion expansion;
+    expansion.maps.push_back({.name = "Tale/disc2/map-001.txt", .mod = readMapMod(shared).value()});
+    const FieldFixes fixes;
+    MapModsNotOn notOn;
+    MapArchive files = readFieldMap(disc.image, disc.index, 1).value();
+    EXPECT_OK(applyMapMods(1, files, disc.image, disc.index, {&expansion, &fixes, true}, notOn));
+    EXPECT_TRUE(notOn.empty());
 }
 
 TEST_F(Shareable, AnEarlierCopyIsReplacedWholeAndNothingOutsideIsReached)
