@@ -62,10 +62,12 @@ TEST_F(ArenaFrame, ARoundCountsDownFrom90ThroughItsCaptionsToTheFight)
     EXPECT_EQ(arena->gears[0].hitPoints, 300);
     EXPECT_EQ(arena->gears[1].hitPoints, 300);
     std::map<s32, std::string> shown;
+    std::map<s32, size_t> glyphs;
     for (s32 countdown = 90; countdown > 0; --countdown) {
         ASSERT_EQ(arena->bout.countdown, countdown);
         frame();
         shown[countdown] = captionText();
+        glyphs[countdown] = arena->screenList.size();
         EXPECT_EQ(arena->bout.fightOn, countdown <= 29) << countdown;
     }
     EXPECT_EQ(shown[90], "ROUND %d|");
@@ -74,6 +76,10 @@ TEST_F(ArenaFrame, ARoundCountsDownFrom90ThroughItsCaptionsToTheFight)
     EXPECT_EQ(shown[30], "READY|");
     EXPECT_EQ(shown[29], "FIGHT!!|");
     EXPECT_EQ(shown[1], "FIGHT!!|");
+    // Written in the arena's font: "ROUND 1" and "FIGHT!!" are seven glyphs, "READY" five.
+    EXPECT_EQ(glyphs[90], 7u);
+    EXPECT_EQ(glyphs[59], 5u);
+    EXPECT_EQ(glyphs[29], 7u);
     frame();
     EXPECT_EQ(captionText(), "");
     EXPECT_EQ(arena->captions.lines[0].x, 160);

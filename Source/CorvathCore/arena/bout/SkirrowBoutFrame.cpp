@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowBoutFrame.h"
 
+#include "arena/bout/SkirrowCaptionText.h"
 #include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/data/SkirrowData.h"
@@ -200,13 +201,13 @@ void writePracticeReadout(SkirrowArena& arena)
     const auto [first, last] = arena.practiceFrames[0];
     const bool none = move == kSkirrowNone;
     const s32 name = static_cast<s32>(SkirrowWord::FirstMoveName) + std::min<s32>(move, kSkirrowMoveNames - 1);
-    arena.captions.add({.x = 20,
+    showCaption(arena, {.x = 20,
                         .y = 10,
                         .scale = none ? kNoMoveScale : 256,
                         .text = none ? kNoMove : std::string_view(words.text(name))});
-    arena.captions.add({.x = 72, .y = 10, .text = words.text(SkirrowWord::Strength), .numbers = {strength, 0}});
-    arena.captions.add(
-        {.x = 20, .y = 30, .text = words.text(SkirrowWord::FrameSpan), .numbers = {first / 16, last / 16}});
+    showCaption(arena, {.x = 72, .y = 10, .text = words.text(SkirrowWord::Strength), .numbers = {strength, 0}});
+    showCaption(arena,
+                {.x = 20, .y = 30, .text = words.text(SkirrowWord::FrameSpan), .numbers = {first / 16, last / 16}});
 }
 
 } // namespace corvath

@@ -1,5 +1,6 @@
 #include "arena/bout/SkirrowRoundJudge.h"
 
+#include "arena/bout/SkirrowCaptionText.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/menus/SkirrowArenaStates.h"
 #include "arena/menus/SkirrowTutorial.h"
@@ -141,7 +142,7 @@ void caption(SkirrowArena& arena, SkirrowWord text, s32 number = 0)
 {
     const std::string_view words = arena.data.program.words.text(text);
     const auto line = static_cast<s16>(arena.captions.count);
-    arena.captions.add({.x = kCaptionX,
+    showCaption(arena, {.x = kCaptionX,
                         .y = static_cast<s16>(kCaptionY + line * kCaptionLine),
                         .centred = true,
                         .text = words,
@@ -152,7 +153,8 @@ void rubberBandCaption(SkirrowArena& arena, bool practice)
 {
     if (!arena.match.rubberBand)
         return;
-    arena.captions.add(
+    showCaption(
+        arena,
         {.x = kCaptionX, .y = static_cast<s16>(kCaptionY + arena.captions.count * kCaptionLine), .centred = true});
     caption(arena, practice ? SkirrowWord::RubberBandMode : SkirrowWord::RubberBandBattle);
 }
