@@ -1,7 +1,7 @@
 // The play that the battle's replay was recorded from: out of the square into the meadow, where the rats come and are
-// fought with the pad to the end; the bandit by the path, with his battle's events; the warden, whom nobody beats, and
-// the way home from where the party falls; and the iron hound, which comes in at the square's east gate as Wren rides
-// out in the guardian, fought in gears.
+// fought with the pad to the end; the bandit by the path, with his battle's events, and his rats, whose battle follows
+// his at once; the warden, whom nobody beats, and the way home from where the party falls; and the iron hound, which
+// comes in at the square's east gate as Wren rides out in the guardian, fought in gears.
 #include "Game/Actors.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"

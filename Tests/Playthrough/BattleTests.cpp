@@ -1,6 +1,6 @@
 // The sample's battles as a new player meets them: out through the square's east gate into the meadow, where the rats
-// come up out of the grass and the battle begins on its stage; the bandit by the path, whose battle has its events;
-// the warden, whom nobody beats; and the iron hound, fought in gears at the square's east gate.
+// come up out of the grass and the battle begins on its stage; the bandit by the path, whose battle has its events
+// and his rats after it; the warden, whom nobody beats; and the iron hound, fought in gears at the square's east gate.
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
 #include "Game/Guardian.h"
@@ -231,7 +231,10 @@ protected:
     }
 };
 
-TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndTheRoadIsClearAfter)
+/// Won, the bandit's battle chains the meadow's rats: the Battle program follows itself, and the rats' battle opens
+/// with the kind that the event's result word gave, 3, which the session's table makes the whirl; a wave holds the
+/// opening for 82 frames. Then the field goes on where the bandit stood.
+TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndHisRatsFollowInAWhirl)
 {
     bootWithoutEncounters();
     ASSERT_TRUE(walkToTheMeadow());
@@ -239,11 +242,22 @@ TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndTheRoadIsClearAfter
     ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Bandit));
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kBanditScene);
     bool eventLineShown = false;
+    const auto ratsCome = [&] { return battle()->session().kernel().setup.scene == sample::kFieldRatsScene; };
     ASSERT_TRUE(fightWithTheKeys({Q}, 180, [&] {
         eventLineShown = eventLineShown || battle()->session().kernel().script.confirmWait;
-        return false;
+        return ratsCome();
     })) << "the battle never ends";
     EXPECT_TRUE(eventLineShown) << "Wren's lines wait for the confirm";
+    ASSERT_NE(battle(), nullptr) << "the field comes back before the rats";
+    EXPECT_EQ(game.kernel().request.battleByte, 3);
+    EXPECT_EQ(battle()->session().state(), SessionState::Transition);
+    EXPECT_EQ(battle()->vblanksPerFrame(), 2);
+    ASSERT_NE(battle()->screenWave(), nullptr) << "kind 3 waves the bandit's last picture away";
+    EXPECT_EQ(battle()->screenWave()->kind, WaveKind::Whirl);
+    ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() != SessionState::Transition; }, 10));
+    EXPECT_EQ(battle()->session().frameCounter(), 82);
+
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the rats' battle never ends";
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     game.runSeconds(1);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kMeadowMap);

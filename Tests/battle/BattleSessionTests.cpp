@@ -187,7 +187,7 @@ TEST(BattleSession, AnEventBattlesScriptsOpenItAndCloseIt)
     EXPECT_FALSE(f.k().failed()) << static_cast<int>(f.k().fault);
     EXPECT_THAT(f.seen, ::testing::IsSupersetOf({SessionState::EventOpening, SessionState::BattleStart,
                                                  SessionState::ClosingEvents, SessionState::Ended}));
-    EXPECT_EQ(std::ranges::count(f.stage.hudCommands, std::array<u8, 3>{39, 0, 0}), 3) << "two lines, and one after";
+    EXPECT_EQ(std::ranges::count(f.stage.hudCommands, std::array<u8, 3>{39, 0, 0}), 4) << "two lines, and two after";
     ASSERT_NE(f.session->outcome(), nullptr);
     EXPECT_EQ(f.session->outcome()->endCode, 1);
     EXPECT_EQ(f.game.entryMode, EntryMode::Ordinary) << "won";

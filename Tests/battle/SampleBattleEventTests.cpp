@@ -93,7 +93,7 @@ struct StoryFixture : ScriptFixture {
     TextContext text;
 };
 
-TEST(SampleBattleEvent, TheStoryBattleOpensWithTwoLinesAndClosesWithAThird)
+TEST(SampleBattleEvent, TheStoryBattleOpensWithTwoLinesAndClosesWithTwoMoreAndAChain)
 {
     StoryFixture f;
     ASSERT_FALSE(f.kernel.failed());
@@ -124,8 +124,12 @@ TEST(SampleBattleEvent, TheStoryBattleOpensWithTwoLinesAndClosesWithAThird)
     }
     EXPECT_LT(frames, 400u);
     EXPECT_FALSE(f.kernel.failed());
-    EXPECT_EQ(f.linesShown(), 3u) << "the last of them";
+    EXPECT_EQ(f.linesShown(), 4u) << "the last of them";
     EXPECT_EQ(f.kernel.endCode, 1);
+    // setResultWord #0 #3: the battle of setup 0 follows, plus 1, with transition kind 3.
+    EXPECT_EQ(f.kernel.endRequests.chainFlag, 1);
+    EXPECT_EQ(f.kernel.endRequests.chainedBattle, 1);
+    EXPECT_EQ(f.kernel.endRequests.chainedTransition, 3);
     EXPECT_EQ(f.ops().back()[0], 32) << "the event's objects go";
 }
 

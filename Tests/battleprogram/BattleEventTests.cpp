@@ -1,8 +1,11 @@
-// The story's bandit, fought through the Battle program: his battle's event speaks as it opens and once it is won.
+// The story's bandit, fought through the Battle program: his battle's event speaks as it opens and once it is won,
+// and chains the rats' battle after his.
 #include "Game/BattleScenes.h"
 #include "Support/Results.h"
+#include "battle/results/OutcomeRecord.h"
 #include "battleprogram/support/SampleBattleDriver.h"
 #include "battleview/BattleStageView.h"
+#include "kernel/ProgramRequest.h"
 #include "kernel/state/GameState.h"
 #include "mods/expansions/ExpansionDocuments.h"
 #include "text/codec/GameTextCodec.h"
@@ -26,10 +29,21 @@ TEST(BattleEvents, TheBanditsBattleOpensAndClosesWithItsLines)
     EXPECT_EQ(program.session().kernel().input.inputMode, 1) << "the turns read the pad";
     ASSERT_OK(driver.fightUntilTheEnd(program, {PadButton::Circle}));
     EXPECT_FALSE(program.session().kernel().failed()) << program.faultSentence();
-    EXPECT_EQ(lines(), 3) << "and one once he has run off";
+    EXPECT_EQ(lines(), 4) << "and two once he has run off";
     ASSERT_NE(program.session().outcome(), nullptr);
-    EXPECT_EQ(program.session().outcome()->endCode, 1);
+    const OutcomeRecord& outcome = *program.session().outcome();
+    EXPECT_EQ(outcome.endCode, 1);
     EXPECT_EQ(driver.game.kernel->gameState.entryMode, EntryMode::Ordinary) << "the programs after it read: won";
+    // Its closing lines end with the result word for setup 0 (the meadow's rats), transition kind 3: ((0 + 1) AND
+    // 0xFF) OR 3 << 8, with its set flag. A won battle with a chain pending names another Battle next.
+    EXPECT_EQ(outcome.chainFlag, 1);
+    EXPECT_EQ(outcome.chainedBattle, 1);
+    EXPECT_EQ(outcome.chainedTransition, 3);
+    const ProgramRequest& request = driver.game.kernel->request;
+    EXPECT_EQ(request.chainedBattle, 1);
+    EXPECT_EQ(request.battleByte, 3) << "the following battle's opening";
+    EXPECT_EQ(request.nextProgram, ProgramId::Battle);
+    EXPECT_FALSE(request.noBattlePrepared) << "a battle is chained";
 }
 
 TEST(BattleEvents, TheActiveExpansionsTextsAreTheLinesTheEventSpeaks)

@@ -81,7 +81,7 @@ struct SampleBattleCase {
 };
 const SampleBattleCase kSampleBattles[] = {
     {"the field rats", sample::fieldRatsBattle(), {PadButton::Circle}, 1, ProgramId::Field},
-    {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Field},
+    {"the bandit, whose rats follow", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Battle},
     {"the warden", sample::wardenBattle(), {PadButton::Left, PadButton::Circle}, 129, ProgramId::Field},
     {"the iron hound", sample::ironHoundBattle(), {PadButton::Circle}, 1, ProgramId::Field, true},
 };
@@ -212,14 +212,15 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
         BattleSetup setup;
         std::initializer_list<PadButton> ringPresses;
         u8 endCode;
+        ProgramId next = ProgramId::Field;
         bool wrenRides = false;
     };
     const Ending endings[] = {
         {"the field rats, won", sample::fieldRatsBattle(), {PadButton::Circle}, 1},
         {"the field rats, fled", sample::fieldRatsBattle(), {PadButton::Left, PadButton::Left, PadButton::Circle}, 64},
-        {"the bandit", sample::banditBattle(), {PadButton::Circle}, 1},
+        {"the bandit, whose rats follow", sample::banditBattle(), {PadButton::Circle}, 1, ProgramId::Battle},
         {"the warden", sample::wardenBattle(), {PadButton::Circle}, 129},
-        {"the iron hound, in gears", sample::ironHoundBattle(), {PadButton::Circle}, 1, true},
+        {"the iron hound, in gears", sample::ironHoundBattle(), {PadButton::Circle}, 1, ProgramId::Field, true},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -237,7 +238,7 @@ TEST(SampleBattles, EachIsFoughtToItsEndThroughTheGamesShow)
         EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
         ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
         EXPECT_EQ(program.session().outcome()->endCode, ending.endCode);
-        EXPECT_EQ(f.game.kernel->request.nextProgram, ProgramId::Field);
+        EXPECT_EQ(f.game.kernel->request.nextProgram, ending.next);
         if (ending.endCode == 1 && !ending.wrenRides) {
             // Tobin's and Isa's records carry their action codes: the show plays their effects.
             EXPECT_TRUE(fight.memberPerformances.contains(100) || fight.memberPerformances.contains(200));

@@ -38,14 +38,15 @@ protected:
 TEST_F(ExpansionTrials, BattleTextsGoOnWholeFirstThenTheirChangesInOrder)
 {
     add("T/disc2/whole.txt", wholeBattleText(*hashMessageTable(table), "Hold!") +
-                                 "message 1 size 30 2\n{\nMove.\n}\nmessage 2 size 30 2\n{\nGone.\n}\n");
+                                 "message 1 size 30 2\n{\nMove.\n}\nmessage 2 size 30 2\n{\nGone.\n}\n" +
+                                 "message 3 size 30 2\n{\nRats!\n}\n");
     add("T/disc2/later.txt", "battle event 0\nmessage 2 from page 1 after\n{\nAt last!\n}\n");
     add("T/disc2/other.txt", "battle event 0\nmessage 9 from page 1\n");
     add("T/disc2/stranger.txt", "battle event 0\ndisc " + std::string(40, 'f') + "\nmessage 0 from page 1\n");
     BattleTextsNotOn notOn;
     const std::optional<Bytes> patched = patchBattleEventTexts(expansion, 0, table, true, table, &notOn);
     ASSERT_TRUE(patched);
-    EXPECT_THAT(messagesOf(*patched), testing::ElementsAre("Hold!", "Move.", "At last!{page}\nGone."));
+    EXPECT_THAT(messagesOf(*patched), testing::ElementsAre("Hold!", "Move.", "At last!{page}\nGone.", "Rats!"));
     ASSERT_EQ(notOn.size(), 2u);
     EXPECT_EQ(notOn[0]->name, "T/disc2/other.txt");
     EXPECT_EQ(notOn[1]->name, "T/disc2/stranger.txt");

@@ -105,7 +105,7 @@ TEST_F(Shareable, CopiesOtherFilesAsTheyAreAndSharesWholeTexts)
                 return {};
         }
     }();
-    EXPECT_EQ(failed.error(), "Tale/DISC2/f.txt: it has 2 messages where the disc's table has 3: the battle's "
+    EXPECT_EQ(failed.error(), "Tale/DISC2/f.txt: it has 2 messages where the disc's table has 4: the battle's "
                               "scripts name the disc's");
     EXPECT_FALSE(fs::exists(shareableName(folder())));
 

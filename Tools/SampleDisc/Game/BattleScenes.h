@@ -54,6 +54,10 @@ inline std::array<u8, 32> banditBattle()
     return sampleBattleSetup(kBanditScene, {0, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, kEventBattle,
                              kBanditEvent);
 }
+/// The bandit's battle, won, goes on at once with the battle of this setup of the meadow's (its rats), which opens
+/// with this battle-start transition kind: the whirl.
+inline constexpr u8 kBanditChainedSetup = 0;
+inline constexpr u8 kBanditChainedKind = 3;
 /// Fought in gears: the iron hound, and whoever rides.
 inline std::array<u8, 32> ironHoundBattle()
 {

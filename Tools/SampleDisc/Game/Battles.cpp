@@ -16,6 +16,7 @@
 #include "Game/GrowthTable.h"
 #include "Game/Guardian.h"
 #include "Game/Sounds.h"
+#include "base/Strings.h"
 #include "battle/data/AttackRecord.h"
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/ItemRecord.h"
@@ -226,7 +227,10 @@ void addGrowthTable(DiscBuilder& disc)
 /// The bandit's battle event: Wren speaks as it opens and once it is won. Its one context opens at `opening`; every
 /// later run, at the turns' script points and at the end, starts at `later`, where variable 0 tells the end. An
 /// event's battle begins with the screen faded out, and its opening fades it in, as the other battles' start does.
-constexpr std::string_view kStoryEvent = R"(
+/// Won, it is followed at once by the rats he lets loose as he runs, whose battle opens with a whirl of the picture.
+std::string storyEvent()
+{
+    return concat(R"(
 context opening later
 opening:
     eventOpZeroNone #20     ; the screen fades in over 40 frames
@@ -241,10 +245,14 @@ later:
     testOrJump v0 #255 equal turns
     setInputModeTwo
     say 2 0
+    say 3 0
+    setResultWord #)",
+                  kBanditChainedSetup, " #", kBanditChainedKind, R"(
 turns:
     endRunAfterPass
     end
-)";
+)");
+}
 
 void addBattleEventFiles(DiscBuilder& disc)
 {
@@ -254,9 +262,9 @@ void addBattleEventFiles(DiscBuilder& disc)
     disc.addFile(32, 1, eventProgram);
     const Bytes storyLines =
         writeMessageTable({"Someone stands in the\nroad with a club.", "Let us pass, or I'll\nmake you.",
-                           "He ran off. The road\nis clear again."});
+                           "He ran off. The road\nis clear again.", "Look out! He let his\nrats loose on us."});
     static_assert(kBanditEvent == 0, "the bandit's event is the archive's first");
-    disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(kStoryEvent), storyLines}}));
+    disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(storyEvent()), storyLines}}));
     Bytes objects{1, 0, 0, 0, 8, 0, 0, 0};
     append(objects, packLzss(Bytes(16, 0)));
     disc.addFile(32, 3, objects);

@@ -78,6 +78,7 @@ constexpr u8 kRatsWeight = 3;
 /// The map's battle setups, by the groups its scripts name, and the weight of each as an encounter: only the rats
 /// come up out of the grass; the bandit and the warden fight whoever speaks to them.
 enum BattleGroup : u8 { RatsGroup, BanditGroup, WardenGroup };
+static_assert(RatsGroup == kBanditChainedSetup, "the bandit's rats follow his battle");
 
 Bytes battleBlock()
 {
