@@ -64,9 +64,18 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
     std::set<TextureKey> given;
     std::map<TextureKey, std::set<u32>> entriesOf;
     size_t pictures = 0;
+    std::set<AssetKind> kindsGiven;
     while (catalogue.cursor() < catalogue.entries().size()) {
+        const size_t entry = catalogue.cursor();
         const Result<std::vector<AssetPicture>> captured = catalogue.captureNext();
-        ASSERT_OK(captured);
+        // The sample leaves some of the battle's models out: such an entry fails alone, under its name.
+        if (captured.failed()) {
+            EXPECT_THAT(captured.error(), testing::StartsWith(catalogue.entryName(entry) + ": "));
+            EXPECT_EQ(catalogue.cursor(), entry + 1);
+            continue;
+        }
+        if (!captured->empty())
+            kindsGiven.insert(catalogue.entries()[entry].kind);
         for (const AssetPicture& picture : *captured) {
             ++pictures;
             EXPECT_TRUE(given.insert(picture.key).second) << formatHexKey(picture.key);
@@ -74,6 +83,7 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
         }
     }
     ASSERT_GT(pictures, 0u);
+    EXPECT_THAT(kindsGiven, testing::ElementsAre(AssetKind::DiscRecord, AssetKind::Battle));
     for (const TextureIndexRecord& record : catalogue.indexRecords())
         EXPECT_TRUE(entriesOf[record.key].insert(record.entry).second) << "once per entry";
     for (const TextureKey key : given)

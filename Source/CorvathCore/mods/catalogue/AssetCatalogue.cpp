@@ -2,6 +2,7 @@
 
 #include "base/Lzss.h"
 #include "base/Strings.h"
+#include "battleview/files/BattleAssetTextures.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/SceneGraphics.h"
 #include "gears/packs/BattleModelFiles.h"
@@ -52,15 +53,16 @@ s32 battleStageCount(const DiscFileIndex& index)
     return record && record->size < 0 ? -record->size / 2 : 0;
 }
 
-void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileIndex& index)
+void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileIndex& index,
+                     const std::optional<GearModelFiles>& modelFiles)
 {
     for (s32 stage = 0; stage < battleStageCount(index); ++stage)
         add(entries, AssetKind::Battle, stage, static_cast<s32>(BattleAsset::Stage));
     for (const u32 scene : listBattleScenes(index))
         add(entries, AssetKind::Battle, static_cast<s32>(scene), static_cast<s32>(BattleAsset::Enemies));
-    if (const Result<BattleObjectTables> tables = readBattleObjectTables(disc, index); tables.ok()) {
+    if (modelFiles) {
         for (u32 gear = 0; gear < BattleObjectTables::kGearModels; ++gear)
-            for (s32 variant = 0; variant <= tables->gearModels[gear].variantCount; ++variant)
+            for (s32 variant = 0; variant <= modelFiles->tables.gearModels[gear].variantCount; ++variant)
                 add(entries, AssetKind::Battle, static_cast<s32>(gear), static_cast<s32>(BattleAsset::Gear), variant);
         for (s32 special = 0; special < kSpecialGraphics; ++special)
             add(entries, AssetKind::Battle, special, static_cast<s32>(BattleAsset::Special));
@@ -73,7 +75,7 @@ void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileInde
     }
 }
 
-Entries listEntries(const DiscImage& disc, const DiscFileIndex& index)
+Entries listEntries(const DiscImage& disc, const DiscFileIndex& index, const std::optional<GearModelFiles>& modelFiles)
 {
     Entries entries;
     for (const auto& [first, last] : kSpriteFiles)
@@ -82,7 +84,7 @@ Entries listEntries(const DiscImage& disc, const DiscFileIndex& index)
     for (s32 map = 0; map < kFieldMaps; ++map)
         add(entries, AssetKind::FieldMap, map);
     addDiscRecords(entries, index);
-    addBattleAssets(entries, disc, index);
+    addBattleAssets(entries, disc, index, modelFiles);
     add(entries, AssetKind::BattleScreen, 0);
     add(entries, AssetKind::BattleScreen, 1);
     for (s32 model = 0; model < kFieldGearModels; ++model)
@@ -120,9 +122,11 @@ u64 assetNameHash(std::string_view name)
     return hash * 0x9e3779b97f4a7c15;
 }
 
-AssetCatalogue::AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index)
-    : disc_(disc), index_(index), entries_(listEntries(disc, index))
+AssetCatalogue::AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index) : disc_(disc), index_(index)
 {
+    if (Result<GearModelFiles> files = openGearModelFiles(disc, index); files.ok())
+        modelFiles_ = std::move(*files);
+    entries_ = listEntries(disc, index, modelFiles_);
     decodedKeys_.max_load_factor(1.0f);
     entryKeys_.max_load_factor(1.0f);
     namedKeys_.max_load_factor(1.0f);
@@ -167,6 +171,8 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
     // The other kinds' textures are not cut out yet: their entries give no picture.
     if (entry.kind == AssetKind::DiscRecord)
         return captureDiscRecord(entry.a, pictures);
+    if (entry.kind == AssetKind::Battle)
+        return captureBattleAsset(entry, pictures);
     return {};
 }
 
@@ -184,6 +190,19 @@ Outcome AssetCatalogue::captureDiscRecord(s32 record, std::vector<AssetPicture>&
     return {};
 }
 
+Outcome AssetCatalogue::captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures)
+{
+    if (!modelFiles_)
+        return {};
+    // Placed where the battle puts them, so that the keys are those its texture lookups ask for.
+    Vram vram;
+    CORVATH_TRY(textures, collectBattleAssetTextures(disc_, index_, *modelFiles_, static_cast<BattleAssetKind>(entry.b),
+                                                     entry.a, entry.c, vram));
+    for (const RegionTextureRef& texture : textures)
+        captureTexture(vram, texture, pictures, {});
+    return {};
+}
+
 void AssetCatalogue::captureImages(ByteSpan bytes, std::vector<AssetPicture>& pictures)
 {
     for (const Tim& tim : findTims(bytes)) {
@@ -195,16 +214,20 @@ void AssetCatalogue::captureImages(ByteSpan bytes, std::vector<AssetPicture>& pi
         std::vector<RegionTextureRef> textures;
         regionTextureRefs(fileVram_->regions(), textures);
         for (const RegionTextureRef& texture : textures)
-            captureTexture(*fileVram_, texture.texture, pictures, {},
-                           texture.colours ? std::span<const Colour15>(*texture.colours) : std::span<const Colour15>());
+            captureTexture(*fileVram_, texture, pictures, {});
     }
 }
 
-void AssetCatalogue::captureTexture(const Vram& vram, const TextureRef& texture, std::vector<AssetPicture>& pictures,
-                                    const std::string& name, std::span<const Colour15> palette)
+void AssetCatalogue::captureTexture(const Vram& vram, const RegionTextureRef& region,
+                                    std::vector<AssetPicture>& pictures, const std::string& name)
 {
-    const TextureKey key =
-        palette.empty() ? vram.textureKey(texture) : textureKeyFromDigest(hashTexels(vram, texture), palette);
+    const TextureRef& texture = region.texture;
+    const std::span<const Colour15> palette =
+        region.colours ? std::span<const Colour15>(*region.colours) : std::span<const Colour15>();
+    // A key that the loader gives is the one that texture replacement looks this texture up by.
+    const TextureKey key = region.key != 0   ? region.key
+                           : palette.empty() ? vram.textureKey(texture)
+                                             : textureKeyFromDigest(hashTexels(vram, texture), palette);
     // A texture under two names goes onto both sheets; within one name, once. Its key stays the plain one, which
     // is what texture replacement looks up.
     const TextureKey seen = name.empty() ? key : key ^ assetNameHash(name);

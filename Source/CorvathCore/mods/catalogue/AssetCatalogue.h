@@ -6,6 +6,7 @@
 
 #include "disc/files/DiscFileIndex.h"
 #include "disc/image/DiscImage.h"
+#include "gears/packs/BattleModelFiles.h"
 #include "graphics/texture/TextureDecoding.h"
 #include "graphics/texture/TextureKey.h"
 
@@ -16,7 +17,7 @@
 namespace corvath {
 
 class Vram;
-struct TextureRef;
+struct RegionTextureRef;
 
 enum class AssetKind : u8 {
     SpriteFile = 0,
@@ -79,12 +80,15 @@ public:
 private:
     Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
+    Outcome captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     void captureImages(ByteSpan bytes, std::vector<AssetPicture>& pictures);
-    void captureTexture(const Vram& vram, const TextureRef& texture, std::vector<AssetPicture>& pictures,
-                        const std::string& name, std::span<const Colour15> palette);
+    void captureTexture(const Vram& vram, const RegionTextureRef& texture, std::vector<AssetPicture>& pictures,
+                        const std::string& name);
 
     const DiscImage& disc_;
     const DiscFileIndex& index_;
+    /// The battle's model files, when their tables could be read.
+    std::optional<GearModelFiles> modelFiles_;
     std::vector<AssetCatalogueEntry> entries_;
     size_t cursor_ = 0;
     std::unordered_set<TextureKey> decodedKeys_;
