@@ -20,7 +20,8 @@ std::filesystem::path shareableName(const std::filesystem::path& folder);
 
 class ShareableCopy {
 public:
-    /// `disc` is copied with its overlays as they stand now.
+    /// `disc` is copied with its overlays as they stand now. The copy lies beside `folder` as it is named, also
+    /// when that folder is a link; links and hidden entries inside it are passed over.
     static Result<std::unique_ptr<ShareableCopy>> create(const DiscImage& disc, const DiscFileIndex& index,
                                                          const Disc2Expansion& defaultContent,
                                                          const std::filesystem::path& folder);
