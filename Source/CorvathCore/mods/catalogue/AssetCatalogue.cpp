@@ -2,9 +2,11 @@
 
 #include "base/Lzss.h"
 #include "base/Strings.h"
+#include "battlehud/resources/HudResources.h"
 #include "battleview/files/BattleAssetTextures.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/SceneGraphics.h"
+#include "disc/files/ExeImage.h"
 #include "gears/packs/BattleModelFiles.h"
 #include "graphics/images/Tim.h"
 #include "graphics/texture/TextureRef.h"
@@ -173,6 +175,8 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
         return captureDiscRecord(entry.a, pictures);
     if (entry.kind == AssetKind::Battle)
         return captureBattleAsset(entry, pictures);
+    if (entry.kind == AssetKind::BattleScreen)
+        return captureBattleScreen(entry.a == 0, pictures);
     return {};
 }
 
@@ -200,6 +204,19 @@ Outcome AssetCatalogue::captureBattleAsset(const AssetCatalogueEntry& entry, std
                                                      entry.a, entry.c, vram));
     for (const RegionTextureRef& texture : textures)
         captureTexture(vram, texture, pictures, {});
+    return {};
+}
+
+Outcome AssetCatalogue::captureBattleScreen(bool hud, std::vector<AssetPicture>& pictures)
+{
+    CORVATH_TRY(executable, loadBootExecutable(disc_));
+    CORVATH_TRY(resources, loadHudResources(disc_, index_, executable));
+    Vram vram;
+    for (const VramImage& image : hud ? resources.images : resources.resultImages)
+        vram.writeImage(image);
+    // The parts of the sheets draw from these, each with the palette that VRAM holds where it names one.
+    for (const TextureRef& texture : hud ? resources.sheetTextureRegions : resources.resultSheetTextureRegions)
+        captureTexture(vram, {texture, nullptr}, pictures, {});
     return {};
 }
 

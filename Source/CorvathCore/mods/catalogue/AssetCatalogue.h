@@ -81,6 +81,8 @@ private:
     Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
     Outcome captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    /// The HUD's pictures, or the result screen's.
+    Outcome captureBattleScreen(bool hud, std::vector<AssetPicture>& pictures);
     void captureImages(ByteSpan bytes, std::vector<AssetPicture>& pictures);
     void captureTexture(const Vram& vram, const RegionTextureRef& texture, std::vector<AssetPicture>& pictures,
                         const std::string& name);
