@@ -112,6 +112,9 @@ public:
     bool AllowsFastForward() const;
     /// The view controls' input of this frame, for the running program's camera.
     void PointerInput(const ViewInput& view);
+    /// Whether the running game plays a second pad: the arena in a bout of two players, or in practice against the
+    /// second controller.
+    bool ArenaWantsPort2() const;
     void SetPort2(const FPort2Input& input);
     void Tick(const PadSample& port1, double seconds);
     FRumbleBits RumbleBits() const;

@@ -5,6 +5,7 @@
 #include "Screens/ExpansionStory.h"
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
+#include "arena/host/SkirrowProgram.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/settings/PictureSettings.h"
@@ -31,6 +32,12 @@ void FGameLoopScreen::PointerInput(const ViewInput& view)
     else if (WorldMapProgram* worldMap = runner_->worldMapProgram())
         worldMap->addViewInput(
             {.turn = view.Turn, .tilt = view.Tilt, .zoom = view.Zoom, .reset = view.ResetPressed ? u8{1} : u8{0}});
+}
+
+bool FGameLoopScreen::ArenaWantsPort2() const
+{
+    const SkirrowProgram* arena = IsPlaying() ? runner_->arenaProgram() : nullptr;
+    return arena && arena->readsSecondPort();
 }
 
 void FGameLoopScreen::SetPort2(const FPort2Input& input)

@@ -88,7 +88,8 @@ void UGameScreenSubsystem::HandlePortActions(const std::vector<BindingAction>& a
 
 void UGameScreenSubsystem::SetPort2()
 {
-    // Only the arena, which is not built yet, wants port 2; until then no pad is claimed for it.
+    // A pad is claimed for port 2 only while the arena plays one.
+    game_.PadPorts.SetPort2Wanted(screen_->ArenaWantsPort2());
     const UButtonGlyphSubsystem& glyphs = game_.ButtonGlyphs;
     const FPadPort2& port2 = game_.PadPorts.Port2();
     screen_->SetPort2({.DevicePresent = glyphs.DevicePresent,
