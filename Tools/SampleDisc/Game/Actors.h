@@ -41,7 +41,7 @@ enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
 namespace shore {
-enum Actor : u8 { WayHome = FirstOwnActor, Stones };
+enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger };
 }
 
 namespace homeward {

@@ -1,7 +1,8 @@
 // Maps 506 and 617 on the island's south shore: the old stones' ring of grass, and the strand over the sea where
 // Halvenor lies. Each is a patch of grass with a path home to the square in the north and a spot between its two
 // standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
-// the stones, 4 for the strand), and the island's places lead in by way 1.
+// the stones, 4 for the strand), and the island's places lead in by way 1. On the strand a pilot waits with her gear
+// for a bout of Skirrow against the party's, and says how it went when the party is back on the sand.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -34,7 +35,41 @@ MdlModel buildScenery(Material standing)
 /// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
 constexpr s16 kSpotZ = -70;
 
-std::string scripts(u16 scene)
+/// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins.
+/// The field comes back from the arena as it left, so the talk goes on with the bout's result: 0 for a draw, below
+/// 128 won, else lost.
+std::string challengerScripts()
+{
+    return concat(scriptOf(Challenger, 0), R"(
+    SetSprite #0 #0
+    End
+)",
+                  scriptOf(Challenger, 2), R"(
+    Message msg0 1
+    MessageChoice 0x12
+    WaitMessageClosed
+    If var[014] == #1 else declined
+    StartSkirrow #0 #0 #0 #1 #1 #0
+    WaitTransition
+    GetSkirrowResult var[406]
+    If var[406] != #0 else drawn
+    If var[406] < #128 else lost
+    Message msg2 1
+    WaitMessageClosed
+    End
+lost:
+    Message msg3 1
+    WaitMessageClosed
+    End
+declined:
+    Message msg1 1
+    WaitMessageClosed
+drawn:
+    End
+)");
+}
+
+std::string scripts(u16 scene, bool challenger)
 {
     return scriptText(
         {.waysIn = {{0, 0, Facing::North, kCameraLookingNorth},
@@ -44,18 +79,26 @@ std::string scripts(u16 scene)
                     {-30, 0, Facing::North, kCameraLookingNorth}},
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
-                          doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)))});
+                          doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)),
+                          challenger ? challengerScripts() : std::string())});
 }
 
-void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene)
+void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene, bool challenger)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
-    MapArt shore = mapOf(kPlan, buildScenery(standing), scripts(scene), std::move(actors));
+    if (challenger)
+        placeActor(actors, Challenger, figureAt({70, 0, -20}));
+    MapArt shore = mapOf(kPlan, buildScenery(standing), scripts(scene, challenger), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     shore.spriteFiles = {makeFigureSprite(kShepherdLook)};
     shore.spriteSlots = spriteSlotsFor(1);
+    if (challenger)
+        shore.messages = {{"A bout of Skirrow on the sand?\n   Let's fight!\n   Not today.", 0, 3},
+                          "Another tide, then.",
+                          "Bramble has the better of\nThistle today. Well fought!",
+                          "Thistle wins this one. Come\nback for another any time."};
     addMap(disc, map, shore);
 }
 
@@ -63,8 +106,8 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene)
 
 void addShore(DiscBuilder& disc)
 {
-    addShoreMap(disc, kStonesMap, Material::Stone, 16);
-    addShoreMap(disc, kStrandMap, Material::Planks, 18);
+    addShoreMap(disc, kStonesMap, Material::Stone, 16, false);
+    addShoreMap(disc, kStrandMap, Material::Planks, 18, true);
 }
 
 } // namespace sample

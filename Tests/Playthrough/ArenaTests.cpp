@@ -1,0 +1,164 @@
+// The arena as a player meets it: the pilot on the strand offers a bout of Skirrow, the versus screen shows the two
+// gears, the bout is fought from the keyboard, and back on the sand the pilot says how it went; and a second pad
+// claims the second port while the arena plays one.
+#include "Game/Actors.h"
+#include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
+#include "arena/host/SkirrowProgram.h"
+#include "arena/state/SkirrowArena.h"
+#include "kernel/Kernel.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/window/MessageLog.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <array>
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+using namespace island;
+
+std::string lastLogged(const Kernel& kernel)
+{
+    std::string text;
+    for (const auto& line : kernel.messageLog->entries().back().lines) {
+        text += ' ';
+        for (const GlyphPlacement& glyph : line)
+            text += basicTextCodec().characterOf(glyph.code);
+    }
+    return text;
+}
+
+class ArenaVisit : public testing::Test {
+protected:
+    /// The pictures are looked at elsewhere; without a window the walk is quick.
+    ArenaVisit() : game({.discs = {1}, .window = false}) {}
+
+    WorldMapProgram* worldMap() { return game.runner().worldMapProgram(); }
+    SkirrowProgram* arena() { return game.runner().arenaProgram(); }
+
+    /// From a new game through the meadow's stile and along the island to the strand.
+    void walkToTheStrand()
+    {
+        game.writeSettings("balance.encounters = none");
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.tap(Left);
+        game.runSeconds(1);
+        ASSERT_TRUE(walkTo(game, 340, 100));
+        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
+        game.runSeconds(1.5);
+        ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
+        game.press(Right);
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+        game.release(Right);
+        ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+        game.runSeconds(1);
+        ASSERT_TRUE(walkOnTheMap(kWreckX, kWreckZ, 30, 90));
+        game.tap(circleKey());
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+        game.runSeconds(1.5);
+        ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    }
+
+    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds)
+    {
+        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
+        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
+            if (standsNear(*worldMap()->runner().state, x, z, near))
+                return true;
+            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(*worldMap()->runner().state, x, z))];
+            game.press(way);
+            game.runFrames(10);
+            game.release(way);
+        }
+        return false;
+    }
+
+    /// Talks to the pilot and takes her up on the bout; the versus screen runs until the bout's first frame.
+    void acceptTheBout()
+    {
+        ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
+        game.tap(Enter);
+        game.runSeconds(1.5);
+        ASSERT_NE(newestWindow(game), nullptr) << "the pilot says nothing";
+        game.tap(Enter);
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the bout is never fought";
+        game.runSeconds(0.5);
+        ASSERT_EQ(arena()->phase(), SkirrowProgramPhase::Presentation);
+        ASSERT_TRUE(game.runUntil([&] { return arena()->phase() == SkirrowProgramPhase::Bout; }, 10));
+    }
+
+    Playthrough game;
+};
+
+TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    acceptTheBout();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(game.screen().ArenaWantsPort2());
+    const SkirrowArena& bout = arena()->arena();
+    EXPECT_EQ(std::tuple(bout.gears[0].gearNumber, bout.gears[1].gearNumber), std::tuple(0, 1));
+    EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
+    game.runSeconds(1);
+    // Fought from the keyboard: forward and the attacks.
+    for (int beat = 0; beat < 12 && arena(); ++beat) {
+        game.press(Up);
+        game.tap(beat % 2 ? squareKey() : circleKey());
+        game.runSeconds(0.25);
+        game.release(Up);
+    }
+    ASSERT_TRUE(arena());
+    const s32 lostHitPoints = 600 - bout.gears[0].hitPoints - bout.gears[1].hitPoints;
+    EXPECT_GE(lostHitPoints, 0);
+
+    // The round's knock-out leads to the match's end through the results' change of state; here the match ends
+    // with the party's win.
+    arena()->arena().bout.result = 2;
+    arena()->arena().state = SkirrowArenaState::MatchOver;
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Well fought!"));
+}
+
+TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    acceptTheBout();
+    if (HasFatalFailure())
+        return;
+    // The first player takes up a pad; while the bout wants no second one, another pad is not taken for it.
+    const platform::DeviceId firstPad = 7, secondPad = 8;
+    game.tap(Gamepad_FaceButton_Bottom, secondPad);
+    game.runFrames(4);
+    EXPECT_FALSE(game.kernel().pad.ports[1].connected);
+    game.tap(Gamepad_DPad_Up, firstPad);
+
+    // Two players: the second pad's first press claims the port, and what it holds reaches the bout's second side.
+    SkirrowArena& bout = arena()->arena();
+    bout.match.kind = SkirrowMatchKind::PlayerVersusPlayer;
+    game.runFrames(2);
+    EXPECT_TRUE(game.screen().ArenaWantsPort2());
+    game.press(Gamepad_FaceButton_Bottom, secondPad);
+    game.runFrames(4);
+    EXPECT_TRUE(game.kernel().pad.ports[1].connected);
+    EXPECT_TRUE(game.kernel().pad.ports[1].previous.any());
+    game.release(Gamepad_FaceButton_Bottom, secondPad);
+    game.runFrames(4);
+    EXPECT_FALSE(game.kernel().pad.ports[1].previous.any());
+}
+
+} // namespace
+} // namespace corvath::test
