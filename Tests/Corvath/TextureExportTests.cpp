@@ -68,12 +68,17 @@ TEST_F(TextureExports, EveryUseIsIndexedAndEveryPictureIsAPngOfItsSize)
     EXPECT_EQ(job->done(), job->total());
     const std::vector<IndexLine> index = readIndex();
     ASSERT_FALSE(index.empty());
+    // The keys that the sheets' descriptions list, by an outside tool.
+    const std::string described = home.run("find textures/original -name '*.tsv' -exec cut -f1 {} + | sort -u");
     std::map<std::string, std::set<std::string>> foldersOf;
     for (const IndexLine& line : index) {
         EXPECT_EQ(line.key.size(), 16u);
         EXPECT_TRUE(foldersOf[line.key].insert(line.folder).second) << "once per entry";
         const fs::path picture = original / line.folder / (line.key + ".png");
-        ASSERT_TRUE(fs::is_regular_file(picture)) << picture;
+        if (!fs::exists(picture)) {
+            EXPECT_NE(described.find(line.key + "\n"), std::string::npos) << line.key << " is on no sheet";
+            continue;
+        }
         // Its size as an outside tool reads it.
         EXPECT_EQ(home.run("file -b '" + picture.string() + "' | cut -d, -f2"),
                   concat(" ", line.width, " x ", line.height, "\n"));
@@ -82,9 +87,9 @@ TEST_F(TextureExports, EveryUseIsIndexedAndEveryPictureIsAPngOfItsSize)
     const size_t shared = std::ranges::count_if(foldersOf, [](const auto& entry) { return entry.second.size() > 1; });
     EXPECT_GT(shared, 0u) << "the sample's pictures that two files hold";
     for (const auto& [key, folders] : foldersOf) {
-        if (folders.size() < 2)
-            continue;
         const fs::path first = original / *folders.begin() / (key + ".png");
+        if (folders.size() < 2 || !fs::exists(first))
+            continue;
         for (const std::string& folder : folders)
             EXPECT_TRUE(fs::equivalent(first, original / folder / (key + ".png"))) << key;
     }

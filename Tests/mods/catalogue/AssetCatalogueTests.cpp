@@ -62,6 +62,7 @@ TEST_F(AssetCatalogues, TheEntriesComeInTheirOrderUnderTheirNames)
 TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesIt)
 {
     std::set<TextureKey> given;
+    std::set<TextureKey> keys;
     std::map<TextureKey, std::set<u32>> entriesOf;
     size_t pictures = 0;
     std::set<AssetKind> kindsGiven;
@@ -78,16 +79,19 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
             kindsGiven.insert(catalogue.entries()[entry].kind);
         for (const AssetPicture& picture : *captured) {
             ++pictures;
-            EXPECT_TRUE(given.insert(picture.key).second) << formatHexKey(picture.key);
+            // Once for the run; a texture under two names, once under each.
+            EXPECT_TRUE(given.insert(picture.key ^ assetNameHash(picture.name)).second) << formatHexKey(picture.key);
+            keys.insert(picture.key);
             EXPECT_EQ(picture.image.texels.size(), size_t(picture.image.width) * picture.image.height * 4);
         }
     }
     ASSERT_GT(pictures, 0u);
-    EXPECT_THAT(kindsGiven, testing::ElementsAre(AssetKind::DiscRecord, AssetKind::Battle, AssetKind::BattleScreen));
+    EXPECT_THAT(kindsGiven, testing::ElementsAre(AssetKind::DiscRecord, AssetKind::Battle, AssetKind::BattleParty,
+                                                 AssetKind::BattleEffect, AssetKind::BattleScreen));
     for (const TextureIndexRecord& record : catalogue.indexRecords())
         EXPECT_TRUE(entriesOf[record.key].insert(record.entry).second) << "once per entry";
-    for (const TextureKey key : given)
-        EXPECT_TRUE(entriesOf.contains(key));
+    for (const TextureKey key : keys)
+        EXPECT_TRUE(entriesOf.contains(key)) << "indexed by the key that texture replacement looks up";
     EXPECT_TRUE(catalogue.captureNext()->empty()) << "past the end";
 }
 

@@ -5,9 +5,11 @@
 #include "battlehud/resources/HudResources.h"
 #include "battleview/files/BattleAssetTextures.h"
 #include "battleview/files/BattleSpriteSources.h"
+#include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
 #include "disc/files/ExeImage.h"
 #include "gears/packs/BattleModelFiles.h"
+#include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/images/Tim.h"
 #include "graphics/texture/TextureRef.h"
 #include "graphics/vram/Vram.h"
@@ -55,8 +57,8 @@ s32 battleStageCount(const DiscFileIndex& index)
     return record && record->size < 0 ? -record->size / 2 : 0;
 }
 
-void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileIndex& index,
-                     const std::optional<GearModelFiles>& modelFiles)
+void addBattleAssets(Entries& entries, const DiscFileIndex& index, const std::optional<GearModelFiles>& modelFiles,
+                     const std::optional<BattleSpriteSources>& effects)
 {
     for (s32 stage = 0; stage < battleStageCount(index); ++stage)
         add(entries, AssetKind::Battle, stage, static_cast<s32>(BattleAsset::Stage));
@@ -69,7 +71,7 @@ void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileInde
         for (s32 special = 0; special < kSpecialGraphics; ++special)
             add(entries, AssetKind::Battle, special, static_cast<s32>(BattleAsset::Special));
     }
-    if (const Result<BattleSpriteSources> effects = loadBattleEffects(disc, index); effects.ok()) {
+    if (effects) {
         for (s32 member = 0; member < kPartyMembers; ++member)
             add(entries, AssetKind::BattleParty, member);
         for (s32 effect = -1; effect < effects->effectCount; ++effect)
@@ -77,7 +79,8 @@ void addBattleAssets(Entries& entries, const DiscImage& disc, const DiscFileInde
     }
 }
 
-Entries listEntries(const DiscImage& disc, const DiscFileIndex& index, const std::optional<GearModelFiles>& modelFiles)
+Entries listEntries(const DiscFileIndex& index, const std::optional<GearModelFiles>& modelFiles,
+                    const std::optional<BattleSpriteSources>& effects)
 {
     Entries entries;
     for (const auto& [first, last] : kSpriteFiles)
@@ -86,7 +89,7 @@ Entries listEntries(const DiscImage& disc, const DiscFileIndex& index, const std
     for (s32 map = 0; map < kFieldMaps; ++map)
         add(entries, AssetKind::FieldMap, map);
     addDiscRecords(entries, index);
-    addBattleAssets(entries, disc, index, modelFiles);
+    addBattleAssets(entries, index, modelFiles, effects);
     add(entries, AssetKind::BattleScreen, 0);
     add(entries, AssetKind::BattleScreen, 1);
     for (s32 model = 0; model < kFieldGearModels; ++model)
@@ -128,7 +131,9 @@ AssetCatalogue::AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index
 {
     if (Result<GearModelFiles> files = openGearModelFiles(disc, index); files.ok())
         modelFiles_ = std::move(*files);
-    entries_ = listEntries(disc, index, modelFiles_);
+    if (Result<BattleSpriteSources> effects = loadBattleEffects(disc, index); effects.ok())
+        effects_ = std::move(*effects);
+    entries_ = listEntries(index, modelFiles_, effects_);
     decodedKeys_.max_load_factor(1.0f);
     entryKeys_.max_load_factor(1.0f);
     namedKeys_.max_load_factor(1.0f);
@@ -175,6 +180,8 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
         return captureDiscRecord(entry.a, pictures);
     if (entry.kind == AssetKind::Battle)
         return captureBattleAsset(entry, pictures);
+    if (entry.kind == AssetKind::BattleParty || entry.kind == AssetKind::BattleEffect)
+        return captureBattleSprites(entry, pictures);
     if (entry.kind == AssetKind::BattleScreen)
         return captureBattleScreen(entry.a == 0, pictures);
     return {};
@@ -204,7 +211,29 @@ Outcome AssetCatalogue::captureBattleAsset(const AssetCatalogueEntry& entry, std
                                                      entry.a, entry.c, vram));
     for (const RegionTextureRef& texture : textures)
         captureTexture(vram, texture, pictures, {});
-    return {};
+    if (static_cast<BattleAsset>(entry.b) != BattleAsset::Enemies)
+        return {};
+    CORVATH_TRY(scene, loadSceneGraphics(disc_, index_, entry.a));
+    return exportSceneSpriteCells(scene, cellVisitor(pictures));
+}
+
+std::function<void(const Vram&, const TextureRef&, std::string_view)>
+AssetCatalogue::cellVisitor(std::vector<AssetPicture>& pictures)
+{
+    return [this, &pictures](const Vram& vram, const TextureRef& texture, std::string_view name) {
+        captureTexture(vram, {texture, nullptr}, pictures, std::string(name));
+    };
+}
+
+Outcome AssetCatalogue::captureBattleSprites(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures)
+{
+    if (!effects_)
+        return {};
+    if (entry.kind == AssetKind::BattleParty)
+        return exportCharacterCells(*effects_, static_cast<u32>(entry.a), cellVisitor(pictures));
+    if (entry.a < 0)
+        return exportCommonEffectCells(*effects_, cellVisitor(pictures));
+    return exportEffectCells(*effects_, entry.a, cellVisitor(pictures));
 }
 
 Outcome AssetCatalogue::captureBattleScreen(bool hud, std::vector<AssetPicture>& pictures)

@@ -4,6 +4,7 @@
 // and every entry that uses a texture lists it in the index.
 #pragma once
 
+#include "battleview/files/BattleSpriteSources.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/image/DiscImage.h"
 #include "gears/packs/BattleModelFiles.h"
@@ -18,6 +19,7 @@ namespace corvath {
 
 class Vram;
 struct RegionTextureRef;
+struct TextureRef;
 
 enum class AssetKind : u8 {
     SpriteFile = 0,
@@ -81,6 +83,10 @@ private:
     Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
     Outcome captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    Outcome captureBattleSprites(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    /// Hands each composed cell's texture to `captureTexture` under the cell's name.
+    std::function<void(const Vram&, const TextureRef&, std::string_view)>
+    cellVisitor(std::vector<AssetPicture>& pictures);
     /// The HUD's pictures, or the result screen's.
     Outcome captureBattleScreen(bool hud, std::vector<AssetPicture>& pictures);
     void captureImages(ByteSpan bytes, std::vector<AssetPicture>& pictures);
@@ -91,6 +97,8 @@ private:
     const DiscFileIndex& index_;
     /// The battle's model files, when their tables could be read.
     std::optional<GearModelFiles> modelFiles_;
+    /// The battle's sprites and effects, when they could be read.
+    std::optional<BattleSpriteSources> effects_;
     std::vector<AssetCatalogueEntry> entries_;
     size_t cursor_ = 0;
     std::unordered_set<TextureKey> decodedKeys_;
