@@ -86,8 +86,9 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
         }
     }
     ASSERT_GT(pictures, 0u);
-    EXPECT_THAT(kindsGiven, testing::ElementsAre(AssetKind::DiscRecord, AssetKind::Battle, AssetKind::BattleParty,
-                                                 AssetKind::BattleEffect, AssetKind::BattleScreen));
+    EXPECT_THAT(kindsGiven,
+                testing::ElementsAre(AssetKind::FieldMap, AssetKind::DiscRecord, AssetKind::Battle,
+                                     AssetKind::BattleParty, AssetKind::BattleEffect, AssetKind::BattleScreen));
     for (const TextureIndexRecord& record : catalogue.indexRecords())
         EXPECT_TRUE(entriesOf[record.key].insert(record.entry).second) << "once per entry";
     for (const TextureKey key : keys)

@@ -8,6 +8,9 @@
 #include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
 #include "disc/files/ExeImage.h"
+#include "field/map/MapArchive.h"
+#include "fielddraw/scenery/MapScenery.h"
+#include "fielddraw/sprites/MapTextureRefs.h"
 #include "gears/packs/BattleModelFiles.h"
 #include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/images/Tim.h"
@@ -176,6 +179,8 @@ Result<std::vector<AssetPicture>> AssetCatalogue::captureNext()
 Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures)
 {
     // The other kinds' textures are not cut out yet: their entries give no picture.
+    if (entry.kind == AssetKind::FieldMap)
+        return captureFieldMap(entry.a, pictures);
     if (entry.kind == AssetKind::DiscRecord)
         return captureDiscRecord(entry.a, pictures);
     if (entry.kind == AssetKind::Battle)
@@ -184,6 +189,22 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
         return captureBattleSprites(entry, pictures);
     if (entry.kind == AssetKind::BattleScreen)
         return captureBattleScreen(entry.a == 0, pictures);
+    return {};
+}
+
+Outcome AssetCatalogue::captureFieldMap(s32 map, std::vector<AssetPicture>& pictures)
+{
+    // A disc with fewer maps than the game's has none past its last.
+    const Result<MapArchive> archive = readFieldMap(disc_, index_, static_cast<u32>(map));
+    if (archive.failed())
+        return {};
+    CORVATH_TRY(scenery, buildMapScenery(*archive));
+    Vram vram;
+    archive->uploadImages(vram, false);
+    for (const std::vector<TextureRef>& textures :
+         {scenery.listTextureRefs(), listMapSpriteTextureRefs(*archive), listScriptImageTextureRefs(*archive)})
+        for (const TextureRef& texture : textures)
+            captureTexture(vram, {texture, nullptr}, pictures, {});
     return {};
 }
 

@@ -81,6 +81,8 @@ public:
 
 private:
     Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    /// The scenery's textures, then those of the map's own sprites and script pictures.
+    Outcome captureFieldMap(s32 map, std::vector<AssetPicture>& pictures);
     Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
     Outcome captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     Outcome captureBattleSprites(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
