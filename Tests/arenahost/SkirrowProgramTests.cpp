@@ -3,6 +3,7 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
+#include "arena/menus/SkirrowArenaStates.h"
 #include "arena/state/SkirrowArena.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,65 @@ TEST(SkirrowArenaFlags, PackTheChoicesBelowTheUpperHalf)
     EXPECT_FALSE(skirrowFlagsValid(0x80));
 }
 
-TEST_F(ArenaVisit, TheArenasOwnMenusAreRefusedUntilTheyRun)
+TEST_F(ArenaVisit, TheArenasOwnMenusStartAVisitWithTheSavedChoices)
 {
-    EXPECT_EQ(start({1, 0, 0, 0, 0, 0}).error(), "the Skirrow arena's program's own menus are not run yet");
+    // Valid: both vibrations, 3 wins, level 2, every opponent beaten.
+    game.kernel->gameState.setArenaFlags(0x10000 | 1 | 0x30 | 3 << 6 | 2 << 13);
+    game.kernel->gameState.setArenaRecord(0xFFFF);
+    ASSERT_OK(start({1, 0, 0, 0, 7, 1}));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
+    EXPECT_EQ(program().vblanksPerFrame(), 1);
+    EXPECT_TRUE(arena().match.scriptMode);
+    EXPECT_TRUE(arena().match.computerControlled[0]);
+    EXPECT_EQ(std::tuple(arena().match.winsNeeded, arena().match.computerLevel), std::tuple(3, 2));
+    EXPECT_EQ(arena().match.vibration, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(game.kernel->gameState.arenaRecord(), 0u);
+    ASSERT_FALSE(arena().offeredGears.empty());
+    EXPECT_EQ(arena().offeredGears.back(), 22);
+    EXPECT_TRUE(arena().gear22Added);
+    ASSERT_OK(frames(3));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
+
+    // Leaving stores the choices as the menus left them.
+    arena().match.winsNeeded = 5;
+    arena().match.vibration = {false, true};
+    arena().requests.leave = true;
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(game.runner->programId(), ProgramId::Field);
+    EXPECT_EQ(game.kernel->gameState.arenaFlags() & 0xFFFF, 1u | 0x20 | 5 << 6 | 2 << 13);
+    EXPECT_EQ(game.kernel->request.arenaSetup[0], 1);
+}
+
+TEST_F(ArenaVisit, TheFirstVisitOfTheMenusTakesTwoWinsAndLevelEasy)
+{
+    game.kernel->gameState.setArenaFlags(0xABCC0000);
+    ASSERT_OK(start({1, 9, 9, 9, 7, 2}));
+    EXPECT_EQ(game.kernel->gameState.arenaFlags(), 0xABCC0081u);
+    EXPECT_EQ(std::tuple(arena().match.winsNeeded, arena().match.computerLevel), std::tuple(2, 0));
+    EXPECT_FALSE(arena().gear22Added);
+}
+
+TEST_F(ArenaVisit, TheMenusBoutAtOnceIsFoughtAndItsEndBringsTheMenusBack)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    ASSERT_OK(frames(2));
+    arena().requests.gears = {1, 0};
+    arena().requests.boutAtOnce = true;
+    arena().match.kind = SkirrowMatchKind::ComputerVersusComputer;
+    arena().match.computerControlled = {true, true};
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+    EXPECT_EQ(std::tuple(arena().gears[0].gearNumber, arena().gears[1].gearNumber), std::tuple(1, 0));
+    EXPECT_EQ(arena().state, SkirrowArenaState::Bout);
+    ASSERT_TRUE(program().newerRecord());
+    EXPECT_TRUE(program().newerRecord()->threeD);
+    ASSERT_OK(frames(20));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+
+    setSkirrowArenaState(arena(), SkirrowArenaState::MatchOver);
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
+    EXPECT_EQ(program().status(), ProgramStatus::KeepRunning);
 }
 
 TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)

@@ -3,7 +3,11 @@
 #include "arena/bout/SkirrowArenaFrame.h"
 #include "arena/bout/SkirrowFlames.h"
 #include "arena/bout/SkirrowRoundStart.h"
+#include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
+#include "arena/menus/SkirrowArenaStates.h"
+#include "arena/menus/SkirrowMenuFrames.h"
+#include "arena/menus/SkirrowPads.h"
 #include "arena/state/SkirrowArena.h"
 #include "kernel/Kernel.h"
 
@@ -15,6 +19,7 @@ namespace {
 constexpr s32 kPresentationFrames = 58;
 /// After the versus screen the arena's frames count on from its frames.
 constexpr u32 kFramesAfterPresentation = 5;
+constexpr s32 kScriptedCountdown = 4;
 
 SkirrowPortEntry portEntry(const PadReading& reading, const PadPort& port)
 {
@@ -42,12 +47,19 @@ Outcome SkirrowProgram::runFrame(std::span<const PadSample> samples)
         return {};
     }
     switch (phase_) {
+    case SkirrowProgramPhase::Menus: return menusFrame();
     case SkirrowProgramPhase::Presentation: return presentationFrame();
-    case SkirrowProgramPhase::Bout: return boutFrame();
-    case SkirrowProgramPhase::Menus: break;
+    case SkirrowProgramPhase::Bout: break;
     }
-    // Only a visit of the arena's own menus starts in them, and the start refuses one.
-    return failure(programName(ProgramId::Arena), "'s own menus are not run yet");
+    return boutFrame();
+}
+
+Outcome SkirrowProgram::menusFrame()
+{
+    collectSkirrowInput();
+    runSkirrowMenusFrame(*arena_, summarisePads(inputs_));
+    frameLength_ = arena_->frameLength;
+    return followSkirrowScript();
 }
 
 void SkirrowProgram::collectSkirrowInput()
@@ -66,7 +78,22 @@ void SkirrowProgram::collectSkirrowInput()
 
 Outcome SkirrowProgram::presentationFrame()
 {
-    tickSkirrowFlames(arena_->flames, kernel_.randomSeed);
+    SkirrowArena& arena = *arena_;
+    if (scriptMode_) {
+        const bool pressed = kernel_.pad.takeMergedSample().pressed.any();
+        if (!presentationDone_)
+            presentationDone_ = ++presentationCounter_ > kPresentationFrames || pressed ||
+                                arena.match.kind == SkirrowMatchKind::Tutorial;
+        else
+            --countdown_;
+        runSkirrowPresentationFrame(arena, presentationDone_ ? 1 : 0);
+        frameLength_ = arena.frameLength;
+        publishSkirrowFrame(presentationDone_);
+        if (presentationDone_ && countdown_ <= 0)
+            phase_ = SkirrowProgramPhase::Bout;
+        return {};
+    }
+    tickSkirrowFlames(arena.flames, kernel_.randomSeed);
     const bool pressed = kernel_.pad.takeMergedSample().pressed.any();
     if (presentationDone_) {
         presentSkirrowMatch(true);
@@ -89,13 +116,23 @@ void SkirrowProgram::enterBout()
         arena.stopFlames();
     arena.startOpening();
     startSkirrowRound(arena);
-    // The arena starts in the bout's state, and no other state has been entered yet.
     if (arena.match.kind != SkirrowMatchKind::Tutorial && arena.match.kind != SkirrowMatchKind::Demonstration)
-        arena.state = SkirrowArenaState::Bout;
+        setSkirrowArenaState(arena, SkirrowArenaState::Bout);
     if (!scriptMode_) {
         arena.frameCounter = versusComputer_ ? static_cast<u32>(presentationCounter_) + kFramesAfterPresentation : 1;
         arena.vblankCounter = kernel_.gameState.frameCounter;
     }
+}
+
+Outcome SkirrowProgram::tickBout()
+{
+    SkirrowArena& arena = *arena_;
+    tickSkirrowArena(arena, {.records = inputs_, .padOverflow = padOverflow_});
+    passRumble();
+    frameLength_ = arena.frameLength;
+    if (arena.fault != SkirrowFault::None)
+        return failure("the arena's bout stopped (its fault ", u32{static_cast<u8>(arena.fault)}, ")");
+    return {};
 }
 
 Outcome SkirrowProgram::boutFrame()
@@ -103,16 +140,63 @@ Outcome SkirrowProgram::boutFrame()
     if (!boutEntered_)
         enterBout();
     collectSkirrowInput();
+    CORVATH_CHECK(tickBout());
     SkirrowArena& arena = *arena_;
-    tickSkirrowArena(arena, {.records = inputs_, .padOverflow = padOverflow_});
-    passRumble();
-    frameLength_ = arena.frameLength;
-    if (arena.fault != SkirrowFault::None)
-        return failure("the arena's bout stopped (its fault ", u32{static_cast<u8>(arena.fault)}, ")");
+    if (scriptMode_ && arena.previousState == SkirrowArenaState::MatchOver) {
+        boutEntered_ = false;
+        return followSkirrowScript();
+    }
     publishSkirrowFrame(false);
-    if (arena.requests.leave || arena.state == SkirrowArenaState::MatchOver)
+    if (arena.requests.leave || (!scriptMode_ && arena.state == SkirrowArenaState::MatchOver))
         leaveForField();
     return {};
+}
+
+Outcome SkirrowProgram::followSkirrowScript()
+{
+    phase_ = SkirrowProgramPhase::Menus;
+    SkirrowArena& arena = *arena_;
+    SkirrowHostRequests& requests = arena.requests;
+    if (requests.leave) {
+        storeChoices();
+        leaveForField();
+        return {};
+    }
+    if (std::exchange(requests.boutAtOnce, false)) {
+        matchGears_ = {static_cast<u8>(requests.gears[0]), static_cast<u8>(requests.gears[1])};
+        CORVATH_CHECK(loadSkirrowMatchGears());
+        arena.stopFlames();
+        phase_ = SkirrowProgramPhase::Bout;
+        boutEntered_ = true;
+        arena.startOpening();
+        startSkirrowRound(arena);
+        if (arena.match.kind != SkirrowMatchKind::Tutorial && arena.match.kind != SkirrowMatchKind::Demonstration)
+            setSkirrowArenaState(arena, SkirrowArenaState::Bout);
+        CORVATH_CHECK(tickBout());
+        publishSkirrowFrame(false);
+        return {};
+    }
+    if (std::exchange(requests.boutAfterPresentation, false)) {
+        publishSkirrowFrame(false);
+        matchGears_ = {static_cast<u8>(requests.gears[0]), static_cast<u8>(requests.gears[1])};
+        CORVATH_CHECK(loadSkirrowMatchGears());
+        phase_ = SkirrowProgramPhase::Presentation;
+        presentationCounter_ = 0;
+        presentationDone_ = false;
+        countdown_ = arena.match.kind == SkirrowMatchKind::Tutorial ? 0 : kScriptedCountdown;
+        return {};
+    }
+    publishSkirrowFrame(false);
+    return {};
+}
+
+void SkirrowProgram::storeChoices()
+{
+    const SkirrowMatchSettings& match = arena_->match;
+    GameState& game = kernel_.gameState;
+    game.setArenaFlags(storeSkirrowChoices(
+        game.arenaFlags(),
+        {.vibration = match.vibration, .winsNeeded = match.winsNeeded, .computerLevel = match.computerLevel}));
 }
 
 void SkirrowProgram::passRumble()

@@ -3,6 +3,7 @@
 #include "arena/data/SkirrowData.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/host/SkirrowArenaFlags.h"
+#include "arena/menus/SkirrowMenuFrames.h"
 #include "arena/menus/SkirrowTutorial.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
@@ -18,6 +19,8 @@ namespace {
 
 /// Its stage is the other arena.
 constexpr u8 kOtherStageGear = 5;
+/// Offered once every opponent has been beaten.
+constexpr u8 kLastOpponent = 22;
 constexpr s32 kVersusCountdown = 4;
 
 SongPlayer* fieldSong(const Kernel& kernel)
@@ -91,10 +94,8 @@ Outcome SkirrowProgram::startVisit(const SkirrowMatchRequest& request)
 
     SkirrowMatchRequest orders = request;
     if (request.mode == SkirrowMatchRequest::kScriptMode)
-        // The arena's own menus choose its matches; without them there is no visit to run.
-        return failure(programName(ProgramId::Arena), "'s own menus are not run yet");
-    CORVATH_CHECK(startOneMatch(orders));
-    return {};
+        return startScriptVisit();
+    return startOneMatch(orders);
 }
 
 void SkirrowProgram::copySettings(const SkirrowMatchRequest& request)
@@ -179,6 +180,30 @@ Outcome SkirrowProgram::startOneMatch(SkirrowMatchRequest& request)
         vram_.writeImage(image);
     phase_ = SkirrowProgramPhase::Presentation;
     countdown_ = kVersusCountdown;
+    return {};
+}
+
+Outcome SkirrowProgram::startScriptVisit()
+{
+    scriptMode_ = true;
+    SkirrowArena& arena = *arena_;
+    arena.match.scriptMode = true;
+    arena.match.computerControlled[0] = true;
+    const GameState& game = kernel_.gameState;
+    CORVATH_ASSIGN(arena.offeredGears, selectableGears(arena.data.gearTable, game.variable(kStoryVariable)));
+    if (arena.bout.allBeaten && !arena.gear22Added) {
+        arena.offeredGears.push_back(kLastOpponent);
+        arena.gear22Added = true;
+    }
+    CORVATH_TRY(disc, kernel_.currentDisc());
+    std::array<u8, kSkirrowGearCount> everyGear{};
+    for (size_t gear = 0; gear < everyGear.size(); ++gear)
+        everyGear[gear] = static_cast<u8>(gear);
+    CORVATH_ASSIGN(portraits_, readSkirrowPortraits(*disc.image, *disc.fileIndex, everyGear));
+    resetSkirrowMenus(arena);
+    arena.vblankCounter = game.frameCounter;
+    phase_ = SkirrowProgramPhase::Menus;
+    frameLength_ = 1;
     return {};
 }
 

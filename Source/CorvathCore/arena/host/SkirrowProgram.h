@@ -56,14 +56,21 @@ private:
     Outcome startVisit(const SkirrowMatchRequest& request);
     void copySettings(const SkirrowMatchRequest& request);
     Outcome startOneMatch(SkirrowMatchRequest& request);
+    Outcome startScriptVisit();
     void writePictures();
     /// Puts both gears into their sides, with their textures and draw lists; the first failure is returned.
     Outcome loadSkirrowMatchGears();
 
     void collectSkirrowInput();
+    Outcome menusFrame();
     Outcome presentationFrame();
     Outcome boutFrame();
     void enterBout();
+    /// Ticks the bout on the frame's input and passes on what it asks; a fault stops it.
+    Outcome tickBout();
+    /// What the arena's menus asked for once their frame or a scripted match is over.
+    Outcome followSkirrowScript();
+    void storeChoices();
     void passRumble();
     void publishSkirrowFrame(bool held);
     void presentSkirrowMatch(bool done);
@@ -85,6 +92,8 @@ private:
     s32 newer_ = -1;
     bool continuous_ = false;
 
+    /// Of every gear, palette then pixels, for the menus of a visit that they run.
+    std::vector<VramImage> portraits_;
     std::vector<SkirrowInput> inputs_;
     bool padOverflow_ = false;
 

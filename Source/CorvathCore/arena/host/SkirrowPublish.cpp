@@ -50,7 +50,9 @@ void SkirrowProgram::publishSkirrowFrame(bool held)
     (void)held;
     SkirrowArena& arena = *arena_;
     if (std::exchange(arena.requests.portraitsAgain, false)) {
-        // Only a visit of the arena's menus keeps the portraits of every gear to write again.
+        const ScopedSourceKind kind(vram_, SourceKind::Portrait);
+        for (const VramImage& image : portraits_)
+            vram_.writeImage(image);
     }
     if (arena.flames.snapshotDue)
         writeFlamePicture(SkirrowFlames::kSnapshotBytes);
