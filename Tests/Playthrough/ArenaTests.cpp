@@ -107,28 +107,31 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
     const SkirrowArena& bout = arena()->arena();
     EXPECT_EQ(std::tuple(bout.gears[0].gearNumber, bout.gears[1].gearNumber), std::tuple(0, 1));
     EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
-    game.runSeconds(1);
-    // Fought from the keyboard: forward and the attacks.
-    for (int beat = 0; beat < 12 && arena(); ++beat) {
+    // Fought from the keyboard, forward and the attacks, until a gear is knocked out. After the replay and the
+    // round's result a win shows the winner's page, which cross leaves; a loss hands back at once.
+    const auto fighting = [&] {
+        const SkirrowArenaState state = arena()->arena().state;
+        return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
+    };
+    for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
         game.press(Up);
         game.tap(beat % 2 ? squareKey() : circleKey());
         game.runSeconds(0.25);
         game.release(Up);
     }
-    ASSERT_TRUE(arena());
-    const s32 lostHitPoints = 600 - bout.gears[0].hitPoints - bout.gears[1].hitPoints;
-    EXPECT_GE(lostHitPoints, 0);
-
-    // The round's knock-out leads to the match's end through the results' change of state; here the match ends
-    // with the party's win.
-    arena()->arena().bout.result = 2;
-    arena()->arena().state = SkirrowArenaState::MatchOver;
+    for (int press = 0; press < 10 && arena(); ++press) {
+        ASSERT_FALSE(fighting()) << "nobody is knocked out";
+        game.tap(Enter);
+        game.runSeconds(0.5);
+    }
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    const u8 result = game.kernel().request.fieldHandOver.skirrowResult;
+    EXPECT_NE(result, 0) << "the bout ended in a draw";
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
     game.runSeconds(1.5);
     ASSERT_TRUE(readToTheEnd(game));
-    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Well fought!"));
+    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr(result < 128 ? "Well fought!" : "Come back"));
 }
 
 TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
