@@ -152,8 +152,9 @@ TEST_F(GearControl, ThreeLightHitsAndAFourthKnockTheGearDown)
     EXPECT_EQ(gear().guardTimer, 0);
     EXPECT_EQ(gear().reactionTimer, 60);
     EXPECT_EQ(gear().motionState, SkirrowMotionState::Down);
-    // Away from the source on x: each light hit pushed rsin(1024) >> 10 = 4, the knock-down 4 more.
-    EXPECT_EQ(gear().push.x, 16);
+    // The source lies behind the gear, so the push is turned round to throw it away from its opponent: each light
+    // hit pushed rsin(1024 + 2048) >> 10 = -4, the knock-down 4 more.
+    EXPECT_EQ(gear().push.x, -16);
     ASSERT_EQ(arena->rumbleCount, 4);
     EXPECT_EQ(arena->rumbles[3].strength, 15);
 
@@ -161,6 +162,41 @@ TEST_F(GearControl, ThreeLightHitsAndAFourthKnockTheGearDown)
     gear().recovery = 1;
     gear().tickTimers(*arena);
     EXPECT_EQ(gear().hitsInARow, 0) << "a run of hits ends with its recovery";
+}
+
+TEST_F(GearControl, AHitThrowsTheGearAwayFromItsOpponentFromEitherSideOfIt)
+{
+    // The opponent stands at x 16,512. A source between the gears is nearer it than the gear is; one beyond the
+    // gear is farther, and the angle away from it is turned round.
+    struct Case {
+        s32 sourceX;
+        s32 pushX;
+    };
+    for (const Case& c : {Case{16100, -4}, Case{15900, -4}}) {
+        gear().push = {};
+        gear().hitSource = {c.sourceX, -100, 16256};
+        gear().hitReaction = 2;
+        gear().processCommands(*arena);
+        EXPECT_EQ(gear().push.x, c.pushX) << c.sourceX;
+        EXPECT_EQ(gear().push.z, 0) << c.sourceX;
+    }
+}
+
+TEST_F(GearControl, AFrontalHitDuringThePushBackLetsItsMotionPlayOn)
+{
+    // Attacking, so that the standing gear's own motion does not replace the reaction's.
+    gear().actionState = SkirrowActionState::Attacking;
+    gear().motion = 6;
+    gear().previousMotion = 6;
+    gear().hitSource = {16100, -100, 16256};
+    gear().hitReaction = 3;
+    gear().processCommands(*arena);
+    EXPECT_EQ(gear().motion, 6);
+    EXPECT_EQ(gear().previousMotion, 6) << "only a motion that differs from the last one starts again";
+    EXPECT_TRUE(gear().status.has(MotionStartedThisFrame));
+    // Rule B from standing: max(0, -30) - 100.
+    EXPECT_EQ(gear().velocity.y, -100);
+    EXPECT_EQ(gear().push.x, -1) << "rsin(3072) >> 12";
 }
 
 TEST_F(GearControl, AHitDuringTheReactionTurnsTheRisingMotionOnly)

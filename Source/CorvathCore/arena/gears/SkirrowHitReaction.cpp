@@ -19,10 +19,10 @@ constexpr s32 kKnockDownGuard = 40;
 constexpr s32 kFallLimit = -139;
 constexpr s32 kFallSpeed = -130;
 
+/// The reactions name their motion and mark it started; a motion already playing goes on rather than restarting.
 void startMotion(SkirrowGear& gear, u8 motion)
 {
     gear.motion = motion;
-    gear.previousMotion = kSkirrowNone;
     gear.status.set(MotionStartedThisFrame);
 }
 
@@ -32,13 +32,15 @@ s64 groundDistanceSquared(const LongVector& a, const LongVector& b)
     return dx * dx + dz * dz;
 }
 
-/// Away from the hit's source, or toward it when the opponent stands nearer than the source.
+/// Away from the hit's source; turned round when the source lies beyond the gear, farther from the opponent than
+/// the gear is, so that a blow that swept through still throws the gear away from its opponent.
 s32 knockBackAngle(const SkirrowGear& gear, const SkirrowArena& arena)
 {
     const SkirrowGear& opponent = arena.gears[1 - gear.side()];
     s32 angle =
         ratan2(gear.position.x - gear.hitSource.x, gear.position.z - gear.hitSource.z, arena.data.program.arctangents);
-    if (groundDistanceSquared(gear.position, opponent.position) < groundDistanceSquared(gear.position, gear.hitSource))
+    if (groundDistanceSquared(gear.position, opponent.position) <
+        groundDistanceSquared(gear.hitSource, opponent.position))
         angle += 2048;
     return angle;
 }
