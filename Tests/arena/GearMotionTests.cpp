@@ -80,6 +80,21 @@ TEST_F(GearMotion, AStandingGearTurnsToItsOpponentAndDrives)
     EXPECT_EQ(gear1.velocity.y, 10);
 }
 
+TEST_F(GearMotion, AnAttackingGearFacesItsSavedHeadingButDrivesAlongItsBaseAndOffset)
+{
+    gear().actionState = SkirrowActionState::Attacking;
+    gear().status.set(SkirrowGearStatus::AttackStarted);
+    gear().headingOffset = 1024;
+    gear().driveSpeed = 100;
+    arena->bout.bearing = 0;
+    gear().integrate(*arena);
+    EXPECT_EQ(gear().heading, 0) << "the saved heading, refreshed to the bearing as the attack starts";
+    // Along 0 + 1024, whose sine is 4096 and cosine 0.
+    EXPECT_EQ(gear().velocity.x, -100);
+    EXPECT_EQ(gear().velocity.z, 0);
+    EXPECT_TRUE(gear().status.has(SkirrowGearStatus::Braking));
+}
+
 TEST_F(GearMotion, AStunnedGearIsPushedBackFacingItsOpponent)
 {
     gear().actionState = SkirrowActionState::Stunned;

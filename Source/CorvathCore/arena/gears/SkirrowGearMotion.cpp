@@ -70,8 +70,10 @@ void driveOverGround(SkirrowGear& gear, s32 speed)
         gear.status.clear(SkirrowGearStatus::ReversedStick);
         return;
     }
-    gear.velocity.x = -(speed * rsin(gear.heading)) >> 12;
-    gear.velocity.z = -(speed * rcos(gear.heading)) >> 12;
+    // An attacking gear faces its saved heading but drives along its base and offset, as every other gear does.
+    const s32 along = gear.headingBase + gear.headingOffset;
+    gear.velocity.x = -(speed * rsin(along)) >> 12;
+    gear.velocity.z = -(speed * rcos(along)) >> 12;
 }
 
 void slide(SkirrowGear& gear, s32 target)
