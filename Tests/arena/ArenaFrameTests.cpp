@@ -165,6 +165,24 @@ TEST_F(ArenaFrame, EveryStateRunsItsFrame)
     }
 }
 
+TEST_F(ArenaFrame, AReplayConfirmedHandsTheRoundResultItsOwnCameraPlace)
+{
+    startSkirrowRound(*arena);
+    arena->bout.roundOverKind = SkirrowRoundEnd::Side1Down;
+    arena->state = SkirrowArenaState::Replay;
+    arena->replay.stateCounter = 10;
+    const LongVector winnerAt{arena->gears[0].position.x, 256, arena->gears[0].position.z};
+    arena->replay.snapshotPositions[0] = winnerAt;
+    SkirrowInput confirm;
+    confirm.ports[0] = {.kind = SkirrowPortKind::Digital, .pressed = 0x20};
+    frame(std::span(&confirm, 1));
+    ASSERT_EQ(arena->state, SkirrowArenaState::RoundResult);
+    // The result's set-up: the target is the winner's snapshot place, the camera clearance and 1,024 above it.
+    EXPECT_EQ(arena->camera.target, winnerAt);
+    EXPECT_EQ(arena->camera.position.y, 256 - arena->winnerCamera.clearance - 1024);
+    EXPECT_EQ(arena->camera.projection, 512);
+}
+
 TEST_F(ArenaFrame, TheRoundDecisionEndsTheMatchOrFightsTheNextRound)
 {
     struct Case {

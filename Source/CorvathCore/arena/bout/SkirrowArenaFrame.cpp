@@ -224,8 +224,12 @@ void stateFrame(SkirrowArena& arena, const SkirrowInputFrame& input)
     case Replay:
         arena.camera.projection = kSkirrowReplayProjection;
         runReplayFrame(arena, summarisePads(input.records));
-        if (!stopped(arena))
-            endBoutFrame(arena);
+        if (stopped(arena))
+            break;
+        // A replay that handed over to the round result keeps the camera that the result placed.
+        if (arena.state == Replay)
+            replayCamera(arena, true);
+        endBoutFrame(arena);
         break;
     case Demonstration: demonstrationFrame(arena, input); break;
     case MatchWinner:

@@ -364,7 +364,6 @@ void runReplayFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
             arena.camera.orbitSpeed = -arena.camera.orbitSpeed;
         replayCamera(arena, false);
     }
-    replayCamera(arena, true);
     if (replay.stateCounter == 0)
         startRoundResult(arena);
     --replay.stateCounter;
