@@ -62,7 +62,12 @@ TEST_F(WinnerScene, ThePageIs640WideOnBlackAndDrawsItsGearAcrossThatWidth)
 {
     // 250 units at depth 1,000 land at about 494 of the page's 640 pixels: past 320, which a bout would cull.
     giveTriangle({{{250, -100, 0}, {300, -100, 0}, {250, 0, 0}}});
+    // The page's words, "WINNER" and the rest, are the frame's glyphs, last first.
+    arena.screenList = {SkirrowGlyph{.left = 10}, SkirrowGlyph{.left = 30}};
     drawMatchWinnerScene(renderer, arena, record);
+    ASSERT_EQ(record.screen.primitives.size(), 2u);
+    EXPECT_EQ(record.screen.primitives[0].command, 0x2C);
+    EXPECT_EQ(record.screen.primitives[0].vertices[0].x, 30);
     EXPECT_EQ(record.width, 640);
     EXPECT_EQ((std::array{record.offsetX, record.offsetY}), (std::array{320, 109}));
     EXPECT_EQ(record.backdrop, (Rgb{0, 0, 0}));

@@ -383,7 +383,7 @@ void drawSkirrowBoutScene(SkirrowRenderer& renderer, const SkirrowArena& arena, 
     const GteContext camera = makeSkirrowCameraContext(arena);
     stampRecord(record, arena, camera);
     renderer.primitives.reset(record.scene);
-    buildSkirrowBoutScreen(renderer, arena, record.screen.primitives);
+    buildSkirrowBoutScreen(renderer, arena, record.screen.primitives, &record.screen.textGlyphs);
 
     const SkirrowColourSet& colours =
         renderer.tables->colourSets[std::min<size_t>(arena.bout.stageVariant, renderer.tables->colourSets.size() - 1)];

@@ -7,9 +7,12 @@
 #include "arena/drawing/SkirrowGauges.h"
 #include "arena/gears/SkirrowGearDrawLists.h"
 #include "arena/state/SkirrowEffectPools.h"
+#include "graphics/glyphs/GlyphRequests.h"
 #include "graphics/model/FlatLights.h"
 #include "graphics/scene/DepthPrimList.h"
+#include "graphics/vram/VramImage.h"
 #include "kernel/geometry/GteContext.h"
+#include "text/drawing/GlyphRunLayout.h"
 #include "text/window/MessageWindow.h"
 
 namespace corvath {
@@ -69,8 +72,18 @@ struct SkirrowRenderer {
     SkirrowGaugeTemplates gauges;
     SkirrowSpriteStrips sprites{};
 
-    /// One line, 63 units wide.
+    /// One line, 63 units wide: the captions are typed in it.
     MessageWindow lineWindow{63, 1};
+    /// The two caption bars share one 4-bit picture of 264 x 13 pixels at (320, 48): the upper caption in plane 0,
+    /// the lower in plane 1. Empty until a caption is first drawn.
+    VramImage captionPicture;
+    /// In pixels; 0 while nothing was drawn. Upper first.
+    std::array<s32, 2> captionWidths{};
+    /// Where the button marks of each caption lie, upper first; their quads are set when a bar is emitted.
+    std::array<std::vector<TextGlyphRequest>, 2> captionUses;
+    /// The text pictures of the lesson window and of the lesson list, kept between frames.
+    std::array<std::vector<u16>, 2> windowPictures;
+    GlyphRunLayout layout;
 };
 
 } // namespace corvath

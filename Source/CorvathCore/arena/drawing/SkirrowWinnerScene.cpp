@@ -3,6 +3,7 @@
 #include "arena/drawing/SkirrowFrameRecord.h"
 #include "arena/drawing/SkirrowGearDrawing.h"
 #include "arena/drawing/SkirrowRenderer.h"
+#include "arena/drawing/SkirrowScreenPrimitives.h"
 #include "arena/state/SkirrowArena.h"
 #include "arena/state/SkirrowCameraContext.h"
 #include "kernel/geometry/FloatMatrix.h"
@@ -125,7 +126,7 @@ void drawMatchWinnerScene(SkirrowRenderer& renderer, const SkirrowArena& arena, 
 {
     const GteContext view = winnerView(arena);
     stampPage(record, arena, view);
-    // The page's text, the frame's glyph list, comes here once the HUD text writer keeps one.
+    emitSkirrowHudText(renderer, arena, record.screen.primitives);
     renderer.primitives.reset(record.scene);
     const size_t side = arena.winnerView.side & 1;
     castGearShadow(renderer, arena, side, view);

@@ -88,6 +88,8 @@ private:
     std::unique_ptr<SkirrowSound> sound_;
     std::unique_ptr<SkirrowArena> arena_;
     std::unique_ptr<SkirrowRenderer> renderer_;
+    /// What the captions and the message windows drew in the frame, to be written.
+    std::vector<VramImage> captionPictures_;
     std::array<SkirrowFrameRecord, 2> records_{};
     s32 newer_ = -1;
     bool continuous_ = false;

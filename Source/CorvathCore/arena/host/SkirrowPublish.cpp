@@ -1,6 +1,7 @@
 // What the arena program leaves for the picture after each frame: the VRAM images that changed, the frame record
 // built from the arena, and the results that the game state and the Field read.
 #include "arena/drawing/SkirrowBoutScene.h"
+#include "arena/drawing/SkirrowCaptionBars.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/drawing/SkirrowScreenPrimitives.h"
 #include "arena/drawing/SkirrowWinnerScene.h"
@@ -44,11 +45,16 @@ void SkirrowProgram::writeFlamePicture(size_t bytes)
 
 void SkirrowProgram::publishSkirrowFrame(bool held)
 {
-    // The saved picture that a menu is drawn over, the rendered captions and message windows, and the menus' and
-    // scripts' 2-D frames belong to the arena's screen text and menus, which are not built yet; so `held`, which
-    // only the menus' frame reads, has no use here yet.
+    // The saved picture that a menu is drawn over and the menus' and scripts' 2-D frames belong to the visit of the
+    // arena's own menus, which is not run yet; so `held`, which only the menus' frame reads, has no use here yet.
     (void)held;
     SkirrowArena& arena = *arena_;
+    prepareSkirrowCaptions(*renderer_, arena, captionPictures_);
+    if (!captionPictures_.empty()) {
+        const ScopedSourceKind kind(vram_, SourceKind::Text);
+        for (const VramImage& picture : captionPictures_)
+            vram_.writeImage(picture);
+    }
     if (std::exchange(arena.requests.portraitsAgain, false)) {
         const ScopedSourceKind kind(vram_, SourceKind::Portrait);
         for (const VramImage& image : portraits_)
@@ -89,7 +95,8 @@ void SkirrowProgram::presentSkirrowMatch(bool done)
     record.scene = {};
     record.screen.primitives.clear();
     record.screen.textGlyphs.clear();
-    buildSkirrowPresentationScreen(*arena_, {matchGears_[0], matchGears_[1]}, done, record.screen.primitives);
+    buildSkirrowPresentationScreen(*renderer_, *arena_, {matchGears_[0], matchGears_[1]}, done,
+                                   record.screen.primitives);
     makeNewer(record);
     continuous_ = false;
     writeFlamePicture(arena_->flames.picture.size());
