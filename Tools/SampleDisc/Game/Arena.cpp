@@ -349,15 +349,21 @@ void placeDrawingTables(MemoryImage& program)
     program.place("the floor's tile corners", program.addressOf(kPlaces.tileCorners), corners);
     std::array<SkirrowColourSetRecord, 3> sets{};
     for (size_t s = 0; s < sets.size(); ++s) {
-        for (size_t c = 0; c < 4; ++c)
+        for (size_t c = 0; c < 3; ++c)
             sets[s].colours[c] = {static_cast<u8>(96 + 32 * s), static_cast<u8>(128 - 16 * c),
                                   static_cast<u8>(160 - 24 * s), 0};
+        // The floor's tint: sand by day, warmer and greyer on the other stages.
+        sets[s].colours[3] = {static_cast<u8>(128 + 8 * s), 120, static_cast<u8>(104 - 8 * s), 0};
         sets[s].flag = s == 2;
     }
     program.place("the stage's colour sets", program.addressOf(kPlaces.colourSets), sets);
+    // A gauge of three segments that narrows to the right, drawn from its top left; the fill moves corners 1 and 3
+    // of each segment along the top and the slanted bottom edge, so they must lie where the fill puts them.
+    constexpr std::array<std::array<s16, 2>, 8> kGaugePoints{
+        {{0, 0}, {80, 0}, {72, 15}, {64, 15}, {51, 8}, {-4, 8}, {71, 0}, {55, 0}}};
     std::array<u32, 8> gauges{};
-    for (u32 i = 0; i < gauges.size(); ++i)
-        gauges[i] = (16 + 152 * (i % 2)) | (12 + 8 * (i / 2)) << 16;
+    for (size_t i = 0; i < gauges.size(); ++i)
+        gauges[i] = static_cast<u16>(kGaugePoints[i][0]) | static_cast<u32>(static_cast<u16>(kGaugePoints[i][1])) << 16;
     program.place("the gauges' points", program.addressOf(kPlaces.gaugePoints), gauges);
     const std::vector<Colour15> palette = ramp(0x101820, 0xF0F0E0, 16);
     program.place("the arena's palette", program.addressOf(kPlaces.palette), palette);
