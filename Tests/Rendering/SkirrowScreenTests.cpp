@@ -93,6 +93,8 @@ bool near(const std::uint8_t* pixel, const Rgba& colour, int by)
 
 TEST_F(SkirrowScreenTest, TheBoutShowsItsSkyFloorGearsAndGauges)
 {
+    // Both gauges full.
+    rig.arena.gears[0].barStep = rig.arena.gears[1].barStep = 80;
     drawSkirrowBoutScene(rig.renderer, rig.arena, records[0]);
     const Image image = picture(view());
     keep(image, "ardraw-bout.png");
@@ -104,16 +106,18 @@ TEST_F(SkirrowScreenTest, TheBoutShowsItsSkyFloorGearsAndGauges)
     // The floor fills the bottom of the picture, in something other than the backdrop's colour.
     EXPECT_FALSE(near(image.pixel(480, 640), widened(stage.colours[2]), 2));
     EXPECT_NE(boundsOfInk(image), platform::Rect{});
-    // The gauges' red fills lie near the top on both sides.
-    const auto redIn = [&](int x0, int x1) {
+    // The gauges' red fills lie at the top centre, side 0's in lines 6 to 21 and side 1's, turned round, in lines
+    // 17 to 32.
+    const auto redIn = [&](int line0, int line1) {
         int count = 0;
-        for (int y = 0; y < 40 * 3; ++y)
-            for (int x = x0; x < x1; ++x)
+        for (int y = line0 * 3; y < line1 * 3; ++y)
+            for (int x = 0; x < 960; ++x)
                 count += near(image.pixel(x, y), {255, 0, 0, 255}, 40);
         return count;
     };
-    EXPECT_GT(redIn(0, 480), 20);
-    EXPECT_GT(redIn(480, 960), 20);
+    EXPECT_GT(redIn(6, 16), 20);
+    EXPECT_GT(redIn(22, 32), 20);
+    EXPECT_EQ(redIn(34, 40), 0);
 }
 
 TEST_F(SkirrowScreenTest, ThePictureIs218LinesAndAWideWindowFitsItsQuadsInTheMiddle)
