@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -114,6 +116,52 @@ TEST_F(ArenaVisit, TheMenusBoutAtOnceIsFoughtAndItsEndBringsTheMenusBack)
     ASSERT_OK(frames(1));
     EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
     EXPECT_EQ(program().status(), ProgramStatus::KeepRunning);
+}
+
+/// The record's primitives of a command.
+size_t countOf(const SkirrowFrameRecord& record, u8 command)
+{
+    return static_cast<size_t>(std::ranges::count(record.screen.primitives, command, &GpuPrimitive::command));
+}
+
+TEST_F(ArenaVisit, TheMenusAreDrawnOverTheFlamesWithTheirWordsAndTheDescriptionBar)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    ASSERT_OK(frames(3));
+    const SkirrowFrameRecord* record = program().newerRecord();
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->threeD);
+    EXPECT_EQ(record->frameNumber, arena().frameCounter);
+    EXPECT_EQ(countOf(*record, 0x2F), 1u) << "the flames at level 192";
+    // The title menu's words in the arena's font, whose space is a glyph too: "BONUS SKIRROW", "PRACTICE",
+    // "TUTORIAL" and "EXIT".
+    EXPECT_EQ(countOf(*record, 0x2C), 13u + 8 + 8 + 4);
+    // The description of the item under the cursor, typed in the game's font, in the upper bar.
+    const auto bar = std::ranges::find(record->screen.primitives, u8{0x65}, &GpuPrimitive::command);
+    ASSERT_NE(bar, record->screen.primitives.end());
+    EXPECT_EQ(bar->vertices[0].y, 180);
+    EXPECT_GT(bar->rectSize.width, 0);
+    EXPECT_EQ(bar->vertices[0].x, (320 - bar->rectSize.width) / 2);
+}
+
+TEST_F(ArenaVisit, APauseIsDrawnOverTheLastPictureOfTheBout)
+{
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    ASSERT_OK(frames(100));
+    ASSERT_TRUE(program().newerRecord());
+    const size_t sceneEntries = program().newerRecord()->scene.entries.size();
+    ASSERT_GT(sceneEntries, 0u);
+    ASSERT_OK(frames(1, PadButton::Start));
+    ASSERT_EQ(arena().menus.current, 7);
+    ASSERT_OK(frames(1));
+    const SkirrowFrameRecord* record = program().newerRecord();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->threeD) << "the saved picture";
+    EXPECT_GT(record->scene.entries.size(), 0u);
+    EXPECT_GE(record->overlayCount, 1u);
+    const auto box = std::ranges::find(record->screen.primitives, u8{0x62}, &GpuPrimitive::command);
+    ASSERT_NE(box, record->screen.primitives.end());
+    EXPECT_EQ(box->vertices[0].colour, (Rgb{32, 32, 16}));
 }
 
 TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)

@@ -27,6 +27,9 @@ struct SkirrowFrameRecord {
     s32 blurCount = 0;
     /// The floor's up direction in view space, or zero.
     ShortVector up{};
+    /// 0 for a picture of its own; for a menu drawn over the picture saved when the menus opened, the saved
+    /// picture's count, the menu's open frames and 1.
+    u32 overlayCount = 0;
 
     RenderFrame scene;
     GpuPrimitiveList screen;

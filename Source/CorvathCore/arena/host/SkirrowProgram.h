@@ -74,6 +74,11 @@ private:
     void passRumble();
     void publishSkirrowFrame(bool held);
     void presentSkirrowMatch(bool done);
+    /// The older record, emptied for a 2-D frame of the arena's frame number.
+    SkirrowFrameRecord& flatRecord(u32 frameNumber);
+    void saveSkirrowPicture();
+    void publishSkirrowScreens(bool held);
+    void layOverSavedPicture(SkirrowFrameRecord& record);
     void writeFlamePicture(size_t bytes);
     SkirrowFrameRecord& olderSlot();
     void makeNewer(SkirrowFrameRecord& record);
@@ -92,6 +97,10 @@ private:
     std::vector<VramImage> captionPictures_;
     std::array<SkirrowFrameRecord, 2> records_{};
     s32 newer_ = -1;
+    /// The last 3-D picture before the menus opened, which a menu over the bout is drawn on.
+    SkirrowFrameRecord savedPicture_;
+    bool savedValid_ = false;
+    u32 savedOverlayCount_ = 0;
     bool continuous_ = false;
 
     /// Of every gear, palette then pixels, for the menus of a visit that they run.

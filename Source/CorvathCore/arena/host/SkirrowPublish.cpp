@@ -45,10 +45,8 @@ void SkirrowProgram::writeFlamePicture(size_t bytes)
 
 void SkirrowProgram::publishSkirrowFrame(bool held)
 {
-    // The saved picture that a menu is drawn over and the menus' and scripts' 2-D frames belong to the visit of the
-    // arena's own menus, which is not run yet; so `held`, which only the menus' frame reads, has no use here yet.
-    (void)held;
     SkirrowArena& arena = *arena_;
+    saveSkirrowPicture();
     prepareSkirrowCaptions(*renderer_, arena, captionPictures_);
     if (!captionPictures_.empty()) {
         const ScopedSourceKind kind(vram_, SourceKind::Text);
@@ -75,6 +73,8 @@ void SkirrowProgram::publishSkirrowFrame(bool held)
         else
             drawSkirrowBoutScene(*renderer_, arena, record);
         makeNewer(record);
+    } else {
+        publishSkirrowScreens(held);
     }
 
     GameState& game = kernel_.gameState;
@@ -84,17 +84,78 @@ void SkirrowProgram::publishSkirrowFrame(bool held)
     kernel_.request.fieldHandOver.skirrowResult = arena.bout.result;
 }
 
-void SkirrowProgram::presentSkirrowMatch(bool done)
+SkirrowFrameRecord& SkirrowProgram::flatRecord(u32 frameNumber)
 {
     SkirrowFrameRecord& record = olderSlot();
-    record.frameNumber = record.drawnFrameNumber = 0;
+    record.frameNumber = record.drawnFrameNumber = frameNumber;
     record.width = kSkirrowScreenWidth;
     record.threeD = false;
     record.trails = 0;
     record.blurCount = 0;
+    record.overlayCount = 0;
     record.scene = {};
     record.screen.primitives.clear();
     record.screen.textGlyphs.clear();
+    return record;
+}
+
+void SkirrowProgram::saveSkirrowPicture()
+{
+    const SkirrowArena& arena = *arena_;
+    const SkirrowFrameRecord* newer = newerRecord();
+    if (arena.state != SkirrowArenaState::Menus || arena.previousState == SkirrowArenaState::Menus || !newer)
+        return;
+    savedOverlayCount_ = newer->overlayCount;
+    if (savedOverlayCount_ != 0)
+        return;
+    savedPicture_ = *newer;
+    savedValid_ = true;
+}
+
+void SkirrowProgram::publishSkirrowScreens(bool held)
+{
+    SkirrowArena& arena = *arena_;
+    const bool script = arena.frameKinds.has(SkirrowFrameKind::Script);
+    if (!script && !arena.menus.frameDrawn)
+        return;
+    SkirrowFrameRecord& record = flatRecord(arena.frameCounter);
+    if (script) {
+        const bool over =
+            buildSkirrowScriptScreen(*renderer_, arena, record.screen.primitives, &record.screen.textGlyphs);
+        if (over && savedValid_)
+            layOverSavedPicture(record);
+    } else {
+        buildSkirrowMenuScreen(*renderer_, arena, held, record.screen.primitives, &record.screen.textGlyphs);
+        writeFlamePicture(arena.flames.picture.size());
+    }
+    continuous_ = false;
+    makeNewer(record);
+}
+
+/// The menu's primitives go over the saved picture's, and its marks name their primitives in the joined list.
+void SkirrowProgram::layOverSavedPicture(SkirrowFrameRecord& record)
+{
+    const u32 frameNumber = record.frameNumber;
+    std::vector<GpuPrimitive> menu = std::move(record.screen.primitives);
+    std::vector<TextGlyphRequest> marks = std::move(record.screen.textGlyphs);
+    record = savedPicture_;
+    record.frameNumber = frameNumber;
+    const u32 first = static_cast<u32>(record.screen.primitives.size());
+    record.screen.primitives.insert(record.screen.primitives.end(), menu.begin(), menu.end());
+    for (TextGlyphRequest& mark : marks) {
+        mark.quad += first;
+        if (mark.follower != 0)
+            mark.follower += first;
+        if (mark.lineEnd != 0)
+            mark.lineEnd += first;
+        record.screen.textGlyphs.push_back(mark);
+    }
+    record.overlayCount = savedOverlayCount_ + arena_->menus.presses + 1;
+}
+
+void SkirrowProgram::presentSkirrowMatch(bool done)
+{
+    SkirrowFrameRecord& record = flatRecord(0);
     buildSkirrowPresentationScreen(*renderer_, *arena_, {matchGears_[0], matchGears_[1]}, done,
                                    record.screen.primitives);
     makeNewer(record);
