@@ -3,6 +3,7 @@
 #include "base/Sha1.h"
 #include "mods/expansions/documents/BattleEventText.h"
 #include "mods/expansions/documents/BattleEventTextWriter.h"
+#include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/tables/TextFingerprints.h"
 
@@ -128,6 +129,30 @@ TEST(BattleEventTexts, ATextOfChangesBeginsTellsAndGivesAnew)
     const std::optional<Bytes> anew = applied("message 0 anew size 30 3\n{\nNew\nlines\n}\n");
     ASSERT_TRUE(anew);
     EXPECT_EQ(messagesOf(*anew)[0], (Message{"New\nlines", 30, 3}));
+}
+
+TEST(BattleEventTexts, MessagesATextLeavesAloneAreTheDiscsFromTheirFirstPage)
+{
+    // The second message starts past the table's end; the last runs to it with no terminator.
+    Bytes unended = *encodeGameText("Run!");
+    unended.pop_back();
+    const std::vector<MessageEntry> entries = {entry("Halt!", 16, 1), {{}, 8, 1}, {unended, 12, 2}};
+    const Bytes table = *buildMessageTable(entries);
+    ASSERT_TRUE(parseMessageTable(table)->startsPastEnd(1));
+
+    const BattleEventText text = *parseBattleEventText("battle event 4\nmessage 0 anew size 4 1\n{\nA\n}\n");
+    const std::optional<Bytes> applied = applyBattleEventText(text, table, hashMessageTable(table));
+    ASSERT_TRUE(applied);
+    const MessageTable after = *parseMessageTable(*applied);
+    const auto bytesOf = [&](s32 index) {
+        const ByteSpan message = cutGameText(after.message(index));
+        return Bytes(message.begin(), message.end());
+    };
+    EXPECT_EQ(bytesOf(0), *encodeGameText("A"));
+    EXPECT_FALSE(after.startsPastEnd(1));
+    EXPECT_EQ(bytesOf(1), Bytes{0}) << "the pages of an empty message are its terminator";
+    EXPECT_EQ(bytesOf(2), *encodeGameText("Run!"));
+    EXPECT_EQ(std::pair(after.windowWidth(2), after.windowLines(2)), std::pair(u8{12}, u8{2}));
 }
 
 TEST(BattleEventTexts, ATextOfChangesThatCannotGoOnGivesNothing)

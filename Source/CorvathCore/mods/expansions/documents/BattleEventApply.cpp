@@ -71,17 +71,19 @@ std::optional<Bytes> applyBattleEventText(const BattleEventText& text, ByteSpan 
         !std::ranges::all_of(text.anewMessages, inTable, &AnewMessage::message))
         return std::nullopt;
 
-    std::vector<MessageEntry> entries = listMessageEntries(*parsed);
+    // A message that the text leaves alone is begun at its first page too, which gives an empty one its terminator.
+    std::vector<MessageEntry> entries;
     for (s32 index = 0; index < parsed->count(); ++index) {
         const u32 message = static_cast<u32>(index);
         if (const AnewMessage* anew = anewFor(text, message)) {
-            entries[message] = {anew->text, anew->width, anew->lines};
-        } else if (const MessageBeginning* beginning = beginningFor(text, message)) {
-            std::optional<MessageEntry> begun = begunMessage(*beginning, *parsed, index);
-            if (!begun)
-                return std::nullopt;
-            entries[message] = std::move(*begun);
+            entries.push_back({anew->text, anew->width, anew->lines});
+            continue;
         }
+        const MessageBeginning* beginning = beginningFor(text, message);
+        std::optional<MessageEntry> begun = begunMessage(beginning ? *beginning : MessageBeginning{}, *parsed, index);
+        if (!begun)
+            return std::nullopt;
+        entries.push_back(std::move(*begun));
     }
     return buildMessageTable(entries);
 }
