@@ -32,7 +32,7 @@ constexpr s64 kLastDiscMap = kFieldMapCount - 1;
 
 std::optional<u32> number(std::string_view word, s64 highest, s64 lowest = 0)
 {
-    const std::optional<s64> value = parseScriptNumber(word, lowest, highest);
+    const std::optional<s64> value = parseMapModNumber(word, lowest, highest);
     return value ? std::optional<u32>(static_cast<u32>(*value)) : std::nullopt;
 }
 
@@ -109,7 +109,7 @@ private:
             {"detour", &MapModReader::readDetour},   {"entrance", &MapModReader::readEntrance},
         };
         // The assembler has entrance lines of its own, which name no entrance's number.
-        if (words[0] == "entrance" && (words.size() < 2 || !parseScriptNumber(words[1], -s64{UINT32_MAX}, UINT32_MAX)))
+        if (words[0] == "entrance" && (words.size() < 2 || !parseMapModNumber(words[1], -s64{UINT32_MAX}, UINT32_MAX)))
             return nullptr;
         for (const auto& [keyword, reader] : kLines) {
             if (words[0] == keyword)

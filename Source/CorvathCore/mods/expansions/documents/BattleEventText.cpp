@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    std::optional<s64> number(std::string_view word, s64 highest) const { return readBoundedNumber(word, 0, highest); }
+    std::optional<s64> number(std::string_view word, s64 highest) const { return readBoundedNumber(word, highest); }
 
     Outcome readDirective(std::string_view text)
     {
@@ -147,7 +147,7 @@ private:
         const bool shape = (words.size() == 5 || (words.size() == 6 && words[5] == "after")) && words[2] == "from" &&
                            words[3] == "page";
         const std::optional<s64> k = shape ? number(words[1], 65535) : std::nullopt;
-        const std::optional<s64> page = shape ? readBoundedNumber(words[4], 1, 65535) : std::nullopt;
+        const std::optional<s64> page = shape ? parseMapModNumber(words[4], 1, 65535) : std::nullopt;
         if (!k || !page)
             return lineFailure(line_, kBeginning);
         if (isNamed(static_cast<u32>(*k)))

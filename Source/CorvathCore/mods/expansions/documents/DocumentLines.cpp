@@ -27,18 +27,23 @@ Failure lineFailure(u32 line, std::string_view sentence)
     return Failure{formatLineError(line, sentence)};
 }
 
-std::optional<s64> readBoundedNumber(std::string_view word, s64 lowest, s64 highest)
+std::optional<s64> parseMapModNumber(std::string_view word, s64 lowest, s64 highest)
 {
     return parseScriptNumber(word, lowest, highest);
+}
+
+std::optional<s64> readBoundedNumber(std::string_view word, s64 highest)
+{
+    return parseMapModNumber(word, 0, highest);
 }
 
 std::optional<std::pair<s64, s64>> readStoryRange(std::string_view word, s64 lowest, s64 highest)
 {
     const size_t dash = word.size() > 1 ? word.find('-', 1) : std::string_view::npos;
-    const std::optional<s64> from = readBoundedNumber(word.substr(0, dash), lowest, highest);
+    const std::optional<s64> from = parseMapModNumber(word.substr(0, dash), lowest, highest);
     if (dash == std::string_view::npos)
         return from ? std::optional(std::pair(*from, *from)) : std::nullopt;
-    const std::optional<s64> to = readBoundedNumber(word.substr(dash + 1), lowest, highest);
+    const std::optional<s64> to = parseMapModNumber(word.substr(dash + 1), lowest, highest);
     if (!from || !to || *to < *from)
         return std::nullopt;
     return std::pair(*from, *to);

@@ -23,7 +23,10 @@ std::string formatLineError(s64 line, std::string_view sentence);
 Failure lineFailure(u32 line, std::string_view sentence);
 
 /// The whole word as a number within the inclusive range, as every mod document writes numbers.
-std::optional<s64> readBoundedNumber(std::string_view word, s64 lowest, s64 highest);
+std::optional<s64> parseMapModNumber(std::string_view word, s64 lowest, s64 highest);
+
+/// A number of a field that runs from 0 to `highest`.
+std::optional<s64> readBoundedNumber(std::string_view word, s64 highest);
 
 /// A story range: one value, or two joined by '-' (cut at the first '-' after the word's first character), each
 /// within the bounds and the second not below the first.

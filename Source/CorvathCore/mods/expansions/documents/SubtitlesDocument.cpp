@@ -48,7 +48,7 @@ Result<std::vector<SubtitleRow>> parseSubtitlesDocument(std::string_view text)
             continue;
         }
         const std::optional<s64> story =
-            words.size() >= 3 && words[0] == "story" ? readBoundedNumber(words[1], 1, kHighestStory) : std::nullopt;
+            words.size() >= 3 && words[0] == "story" ? parseMapModNumber(words[1], 1, kHighestStory) : std::nullopt;
         if (!story)
             return lineFailure(line.number, kRow);
         if (!rows.empty() && *story <= rows.back().story)

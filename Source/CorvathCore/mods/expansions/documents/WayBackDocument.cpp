@@ -37,13 +37,13 @@ Result<WayBackRow> readRow(const Words& words, u32 line)
         hasRowWords(words) ? readStoryRange(words[1], 0, 65535) : std::nullopt;
     if (!range)
         return lineFailure(line, kRow);
-    const std::optional<s64> map = readBoundedNumber(words[4], -s64{UINT32_MAX}, UINT32_MAX);
+    const std::optional<s64> map = parseMapModNumber(words[4], -s64{UINT32_MAX}, UINT32_MAX);
     if (!map)
         return lineFailure(line, kRow);
     if (*map < 0 || *map >= kDiscMaps)
         return lineFailure(line, kDiscMap);
-    const std::optional<s64> entrance = readBoundedNumber(words[6], 0, 255);
-    const std::optional<s64> story = readBoundedNumber(words[8], 0, 65535);
+    const std::optional<s64> entrance = readBoundedNumber(words[6], 255);
+    const std::optional<s64> story = readBoundedNumber(words[8], 65535);
     if (!entrance || !story)
         return lineFailure(line, kRow);
     return WayBackRow{static_cast<u16>(range->first), static_cast<u16>(range->second),

@@ -93,7 +93,7 @@ public:
     }
 
 private:
-    std::optional<s64> number(std::string_view word, s64 highest) const { return readBoundedNumber(word, 0, highest); }
+    std::optional<s64> number(std::string_view word, s64 highest) const { return readBoundedNumber(word, highest); }
 
     Outcome readEra(const Words& words)
     {
