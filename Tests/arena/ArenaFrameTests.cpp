@@ -183,6 +183,24 @@ TEST_F(ArenaFrame, AReplayConfirmedHandsTheRoundResultItsOwnCameraPlace)
     EXPECT_EQ(arena->camera.projection, 512);
 }
 
+TEST_F(ArenaFrame, BothGearsMoveTheirEffectPointsBeforeEitherRunsItsEvents)
+{
+    startSkirrowRound(*arena);
+    // Gear 0's standing motion raises point effect 2 on every frame; gear 1, stunned, raises dust at both feet.
+    SkirrowGearFile& file = files[0];
+    file.events = {{.kind = SkirrowEventKind::Effect, .code = 2}};
+    file.eventSpans[0] = {{0, 255, 0}};
+    file.hasEvents[0] = true;
+    arena->gears[1].stunFrames = 5;
+    tickSkirrowBout(*arena, {});
+    std::vector<u8> spawned;
+    for (const SkirrowEffect& effect : arena->effects.effects)
+        if (effect.active)
+            spawned.push_back(effect.index);
+    // Dust is point effect 9, the scattered form of shape 1.
+    EXPECT_EQ(spawned, (std::vector<u8>{1, 1, 2}));
+}
+
 TEST_F(ArenaFrame, TheRoundDecisionEndsTheMatchOrFightsTheNextRound)
 {
     struct Case {

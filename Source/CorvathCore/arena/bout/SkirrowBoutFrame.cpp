@@ -153,16 +153,18 @@ void moveGears(SkirrowArena& arena)
         gear.model.rotation[1] = static_cast<s16>(gear.heading);
 }
 
+/// Each step for gear 0 and then gear 1 before the next step, as the frame's other gear steps go.
 void playMotions(SkirrowArena& arena)
 {
-    for (SkirrowGear& gear : arena.gears) {
-        if (gear.file == nullptr)
-            continue;
-        gear.advanceMotion(arena);
-        gear.recordReplayFlags();
-        gear.updateEffectPoints(arena);
-        gear.runMotionEvents(arena, gear.motionFrame, gear.framesAdvanced);
-    }
+    const auto each = [&arena](auto step) {
+        for (SkirrowGear& gear : arena.gears)
+            if (gear.file != nullptr)
+                step(gear);
+    };
+    each([&arena](SkirrowGear& gear) { gear.advanceMotion(arena); });
+    each([](SkirrowGear& gear) { gear.recordReplayFlags(); });
+    each([&arena](SkirrowGear& gear) { gear.updateEffectPoints(arena); });
+    each([&arena](SkirrowGear& gear) { gear.runMotionEvents(arena, gear.motionFrame, gear.framesAdvanced); });
 }
 
 } // namespace
