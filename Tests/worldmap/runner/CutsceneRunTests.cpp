@@ -7,8 +7,12 @@
 #include "base/ByteWriter.h"
 #include "base/Lzss.h"
 #include "disc/overlays/ModFiles.h"
+#include "graphics/scene/RenderFrame.h"
+#include "graphics/texture/TextureWords.h"
+#include "graphics/vram/Vram.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/cutscenes/CutsceneScript.h"
+#include "worldmap/drawing/WorldMapDrawing.h"
 #include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/scene/WorldMapEmitters.h"
 
@@ -49,6 +53,30 @@ constexpr std::array kLent{
     CutsceneRoutine{154, standBy},
     CutsceneRoutine{155, standBy},
 };
+
+/// The last drawn frame's particle quads that can be seen: two pixels or more across, with a texel in their middle
+/// that their palette does not leave transparent.
+s32 shownParticles(const WorldMapProgram& program)
+{
+    constexpr u16 kParticleClut = 32720;
+    const RenderFrame* frame = program.currentFrameRecord();
+    if (!frame)
+        return 0;
+    const Vram& vram = program.drawing()->vram;
+    s32 shown = 0;
+    for (const DepthPrimEntry& quad : frame->entries) {
+        if (quad.clut != kParticleClut || !quad.textured)
+            continue;
+        const auto [left, right] = std::minmax({quad.extraA[0], quad.extraA[1], quad.extraA[2], quad.extraA[3]});
+        const TexturePage page = decodeTexturePage(quad.texturePage);
+        const ClutPosition clut = decodeClutWord(quad.clut);
+        const s32 u = (quad.u[0] + quad.u[3]) / 2, v = (quad.v[0] + quad.v[3]) / 2;
+        const u16 texels = vram.pixel(page.x + u / 4, page.y + v);
+        const u16 index = static_cast<u16>(texels >> (4 * (u % 4)) & 15);
+        shown += page.depth == TexelDepth::Bits4 && right - left >= 2 && vram.pixel(clut.x + index, clut.y) != 0;
+    }
+    return shown;
+}
 
 struct CutsceneRun : testing::Test {
     test::BootedGame game;
@@ -136,9 +164,10 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         u16 scene;
         u16 map, entrance;
         s32 firstTask; ///< the director's or the script's start
+        bool sprays;   ///< whether it starts particle emitters
     };
-    for (const Case& c :
-         {Case{16, 506, 0, 131}, Case{18, 617, 4, kSecondScriptStart}, Case{10, 272, 0, 69}, Case{9, 270, 0, 63}}) {
+    for (const Case& c : {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true},
+                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
         const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
@@ -146,11 +175,13 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         const WorldMapRunner& runner = program.runner();
         ASSERT_TRUE(runner.playsCutscene());
         EXPECT_EQ(runner.state->tasks[1].startRoutine, c.firstTask);
-        s32 frames = 0;
+        s32 frames = 0, mostShown = 0;
         while (program.status() == ProgramStatus::KeepRunning && frames < 1200) {
             ASSERT_OK(frame(program)) << c.scene;
+            mostShown = std::max(mostShown, shownParticles(program));
             ++frames;
         }
+        EXPECT_EQ(mostShown > 0, c.sprays) << c.scene;
         EXPECT_EQ(program.status(), ProgramStatus::StartRequested) << c.scene;
         EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
         EXPECT_EQ(state.placeMap(), c.map);
@@ -189,6 +220,7 @@ TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBeforeTheStand
         EXPECT_NE(runner.state->models[kSpunSails].transform.m, sails.m) << "the mill's sails stand still";
         EXPECT_GT(std::ranges::count_if(runner.state->emitters.particles, [](const Particle& p) { return p.shape; }), 0)
             << "no surf breaks on the rock";
+        EXPECT_GT(shownParticles(program), 0) << "the surf is not seen";
         run(2, {});
         run(2, PadButtons{PadButton::Circle});
         run(400, {});

@@ -289,8 +289,15 @@ void placeDrawingTables(MemoryImage& program)
     placeAt(program, "the cloud bands", 0x2A810, skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100));
     placeAt(program, "the drift shapes", 0x2B260, repeated(square(64, 0), 3));
     placeAt(program, "the drift shape pairs", 0x2B2C0, repeated(square(32, 0), 12));
-    placeAt(program, "the particle shapes", 0x2B550, repeated(square(4, 0), 10));
-    placeAt(program, "the particle shape records", 0x2B500, repeated(std::vector<s16>{0, 4, 8, 8}, 10));
+    // A particle faces the screen: its corners are in the view's x and y, 8 units square before its size.
+    placeAt(program, "the particle shapes", 0x2B550,
+            repeated(vectors({{-4, -4, 0}, {4, -4, 0}, {-4, 4, 0}, {4, 4, 0}}), 10));
+    // Every shape shows the shared page's puff: its page word, then its top-left and bottom-right texels.
+    const auto texel = [](u8 u, u8 v) { return static_cast<s16>(u | v << 8); };
+    const auto [u, v] = kParticleTexels;
+    const u8 last = kParticleSide - 1;
+    placeAt(program, "the particle shape records", 0x2B500,
+            repeated(std::vector<s16>{kSharedPageWord, texel(u, v), texel(u8(u + last), u8(v + last)), 0}, 10));
     // The party's arrow on the minimap, pointing the way the camera looks: four triangles.
     placeAt(program, "the minimap shape", 0x2A850,
             vectors({{0, -6, 0},
@@ -514,6 +521,12 @@ std::vector<ModelPlacement> cutscenePlacements()
     return placements;
 }
 
+/// A particle's size, in 4.12: at 1.0 its shape is drawn 8 units square.
+constexpr s16 shapeTimes(s32 times)
+{
+    return static_cast<s16>(times * 4096);
+}
+
 /// One emitter: sparks thrown from a ring round its place, rising and fading.
 Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
 {
@@ -526,7 +539,7 @@ Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
     emitter.speed = 3 * 4096;
     emitter.throwRadius = 40;
     emitter.aimRadius = 60;
-    emitter.startSize = {8, 8};
+    emitter.startSize = {shapeTimes(3), shapeTimes(3)};
     emitter.startColour = rgb | u32{0x21} << 24;
     emitter.colourStep = 0x00FAFAFA;
     return emitter;
@@ -719,8 +732,7 @@ Bytes lookoutEmitters()
     // Round the rock's edge, and out from it.
     surf.throwRadius = 420;
     surf.aimRadius = 560;
-    // Six times the particle shape's 8 units, in 4.12.
-    surf.startSize = {6 * 4096, 6 * 4096};
+    surf.startSize = {shapeTimes(6), shapeTimes(6)};
     surf.mostLive = 40;
     surf.colourStep = 0x00FCFCFC;
     group(14, surf);

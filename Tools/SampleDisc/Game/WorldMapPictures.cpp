@@ -103,6 +103,27 @@ void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32))
     }
 }
 
+/// 16 x 16 at the particle texels: a soft puff, brightest in its middle, in the particles' own shades.
+void drawParticle(IndexedPicture& page)
+{
+    const auto [u, v] = kParticleTexels;
+    page.paint({u, v, kParticleSide, kParticleSide}, [](int x, int y) {
+        const double dx = x - 7.5, dy = y - 7.5;
+        const double reach = 1.0 - std::sqrt(dx * dx + dy * dy) / 8.0;
+        return reach <= 0 ? 0 : 1 + std::min(3, static_cast<int>(reach * 4));
+    });
+}
+
+/// The particles' palette: nothing, then four shades from dim to white that add to what lies behind them.
+std::vector<Colour15> particlePalette()
+{
+    std::vector<Colour15> colours(16, kTransparentColour);
+    for (const auto& [index, rgb] :
+         std::array<std::pair<size_t, u32>, 4>{{{1, 0x303030}, {2, 0x686868}, {3, 0xA8A8A8}, {4, 0xF0F0F0}}})
+        colours[index] = withStp(colourOf(rgb));
+    return colours;
+}
+
 /// 16 x 16 at (128, 240): a footprint.
 void drawMark(IndexedPicture& page)
 {
@@ -191,10 +212,13 @@ Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z))
     drawTree(page);
     drawMinimapPicture(page, kindAt);
     drawMark(page);
+    drawParticle(page);
     std::vector<Bytes> tims{writeTim(page, 896, 256, {240, 496}), writeTim(puffPage(), 960, 256, {304, 510})};
     for (const s16 x : {256, 272, 288})
         tims.push_back(paletteCopy(colours, x, 510));
     tims.push_back(paletteCopy(colours, 304, 484));
+    // Row 511 lies below the fog's rows, so the particles' palette stays as it is written.
+    tims.push_back(paletteCopy(particlePalette(), 256, 511));
     return packLzss(writeTimArchive(tims));
 }
 

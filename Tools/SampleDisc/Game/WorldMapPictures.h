@@ -1,8 +1,10 @@
-// The island's pictures: the ground's tiles with their palette, and the sky, trees, marks, minimap and drifting
-// puffs of the world map's shared page.
+// The island's pictures: the ground's tiles with their palette, and the sky, trees, marks, minimap, particles and
+// drifting puffs of the world map's shared page.
 #pragma once
 
 #include "base/Types.h"
+
+#include <array>
 
 namespace sample {
 
@@ -12,6 +14,12 @@ using namespace corvath;
 /// (selector 1, VRAM x 640), where its waves are animated.
 inline constexpr u32 kGroundTileOfKind[] = {4, 1, 2, 3, 4};
 inline constexpr u32 kGroundPageOfKind[] = {1, 0, 0, 0, 0};
+
+/// Where the particles' puff lies on the shared page (page word 30, VRAM x 896, row 256), 16 texels square. The
+/// particles read it through their own palette at (256, 511), which the shared page's file also writes.
+inline constexpr u16 kSharedPageWord = 30;
+inline constexpr std::array<u8, 2> kParticleTexels{160, 64};
+inline constexpr u8 kParticleSide = 16;
 
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
