@@ -23,7 +23,8 @@ using platform::Image;
 
 constexpr platform::Size kWindow{960, 654};
 
-/// The rig's bout with the arena's pictures and the two gears' textures in its VRAM, as the host writes them.
+/// The rig's bout with the arena's pictures and the two gears' textures and pictures in its VRAM, as the host
+/// writes them.
 struct SkirrowScreenTest : PictureTest {
     SkirrowScreenTest()
     {
@@ -31,9 +32,13 @@ struct SkirrowScreenTest : PictureTest {
             vram.writeImage(image);
         vram.writeImage(makeSkirrowPaletteImage(rig.data->drawingTables));
         vram.writeImage(makeSkirrowRampImage(rig.data->drawingTables));
-        for (s32 side = 0; side < 2; ++side)
+        for (s32 side = 0; side < 2; ++side) {
             for (const VramImage& image : sample::require(readSkirrowGearTextures(rig.files[side], side)))
                 vram.writeImage(image);
+            const SkirrowGearPictures pictures = sample::require(readSkirrowGearPictures(rig.files[side], side));
+            for (const VramImage* image : {&pictures.palette, &pictures.emblem, &pictures.block})
+                vram.writeImage(*image);
+        }
     }
 
     void SetUp() override

@@ -253,8 +253,20 @@ Bytes makeColourBlock(const Build& b)
             const int dx = x - 11, dy = y - 11;
             out.write<u8>(static_cast<u8>(dx * dx + dy * dy < 100 ? 128 + 4 * (dx + dy + 22) : 0));
         }
-    for (int i = 0; i < 128; ++i)
-        out.write<u16>(static_cast<u16>(0x8000 | (i & 31) << 5 | (31 - (i & 31))));
+    // The block is a name plate of 64 x 8 4-bit pixels in the HUD's grey ramp: a dark rim, a face that lightens to
+    // the right, and a rivet at each end.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; x += 4) {
+            u16 word = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int px = x + k;
+                const bool rim = y == 0 || y == 7 || px == 0 || px == 63;
+                const bool rivet = (px == 3 || px == 60) && (y == 3 || y == 4);
+                const int colour = rim ? 2 : rivet ? 14 : 6 + px * 5 / 64 - (y >= 5 ? 1 : 0);
+                word = static_cast<u16>(word | colour << 4 * k);
+            }
+            out.write<u16>(word);
+        }
     return out.take();
 }
 
