@@ -321,18 +321,22 @@ public:
 
     // The bout's effects and the gears' effect sounds, defined in arena/effects.
 
-    /// Kinds 0 to 4 at the point, 8 to 12 the same scattered about it; others nothing.
+    /// Kinds 0 to 4 at the point, 8 to 12 the same scattered about it; others nothing. A scattered kind draws its
+    /// three offsets even when no slot is free.
     void spawnEffect(const LongVector& point, s32 kind);
     /// One mark of the chain that `key` names, at most one an arena frame; `index` picks its width.
     void spawnLinkedEffect(u8 side, const LongVector& point, s32 key, s32 index);
     /// The same between two points: a blade's ribbon.
     void spawnTrail(u8 side, const LongVector& from, const LongVector& to, s32 key);
-    /// Kinds 17 to 19: a bolt of sparks from one point to the other, in the kind's colours.
+    /// Kinds 17 to 19: a bolt of sparks from one point to the other, in the kind's colours. Each segment draws the
+    /// x, y and z shakes of its end (none for the last), then its colour.
     void spawnBand(const LongVector& from, const LongVector& to, s32 kind);
     void addSpark(const LongVector& from, const LongVector& to, std::array<u8, 3> colour);
     /// Splashes `n` drops about the point; a drop off the heightfield sets fault 1.
     void spawnDrops(const LongVector& point, s32 n);
-    /// The wake of a gear moving through water from `to` to `from`.
+    /// The wake of a gear moving through water from `to` to `from`. Each drop draws its drift x, then z (when the
+    /// points lie more than 15 apart on the ground: a 12-bit r scaling the unit direction, then a sign bit), its fall
+    /// when the two points differ by more than 8 in height, then its x and z spread.
     void spawnWake(const LongVector& from, const LongVector& to);
     /// Once a bout frame: ages the effects, lets point effects rise and starts a new spark list.
     void stepEffectPool();
