@@ -107,8 +107,10 @@ void MainVS()
     depth += EntryMargin + (SlopeMargin != 0u ? kSlopeMarginUnits : 0.0);
     depth = max(depth, NearPlane);
 
-    float w = max(view.z, 1e-6);
-    gl_Position = vec4(view.xy * ProjectionScale, NearPlane * w / depth, w);
+    // A corner at or behind the eye keeps its own w and lies beyond the near end of the depth range, so that its
+    // polygon is cut where it passes the eye rather than thrown across the picture.
+    float w = view.z;
+    gl_Position = vec4(view.xy * ProjectionScale, w > 0.0 ? NearPlane * w / depth : NearPlane, w);
     TexCoord = vec2(corner.U, corner.V);
     Color = ColorOfWord(colors[corner.Polygon][corner.CornerNumber] & 0xFFFFFFu);
     Polygon = uvec4(polygon.Texture, polygon.Flags, polygon.WindowMin, polygon.WindowMax);

@@ -83,6 +83,27 @@ TEST_F(FieldScenePass, AQuadLandsWhereItIsProjectedWithEveryAntiAliasing)
     }
 }
 
+// A triangle whose third corner lies far behind the eye, up and to the left of the other two, really passes the eye
+// below and to the right of them: that is where it leaves the picture, and nothing of it shows above them.
+TEST_F(FieldScenePass, APolygonThatPassesBehindTheEyeIsCutWhereItPassesIt)
+{
+    SceneBuilder builder;
+    FScreenDrawListData& data = builder.data;
+    for (const FloatVector& place : {FloatVector{100, 100, 100}, {150, 100, 100}, {0, -10, -1000}}) {
+        data.Order.push_back(static_cast<u32>(data.DynamicCorners.size()));
+        data.DynamicCorners.push_back({place, 0, 0, 0, 0, 0});
+    }
+    data.DynamicPolygons.push_back({});
+    data.Colors.push_back({kRed, kRed, kRed, kRed});
+    data.Passes.push_back({.First = 0, .Count = 3});
+    const Image image = draw(data);
+    // The two near corners stand at (260, 212) and (310, 212); the far side of the eye lies beyond the picture's
+    // bottom right corner.
+    EXPECT_THAT(pixelAt(image, 290, 218), isNear({255, 0, 0, 255}));
+    EXPECT_THAT(pixelAt(image, 285, 20), isNear(kBackdrop));
+    EXPECT_THAT(pixelAt(image, 285, 200), isNear(kBackdrop));
+}
+
 // A red quad's left edge cuts pixel column 109 at 0.7, right of the pixel's centre; a green quad shares the red one's
 // right edge, off the grid at picture x 170.37.
 TEST_F(FieldScenePass, SamplingSoftensEdgesAndQuadsThatShareAnEdgeLeaveNoSeam)
