@@ -92,7 +92,7 @@ TEST_F(ArenaStates, AReplayRunsOutIntoTheRoundResultWithTheWinnersCamera)
     EXPECT_EQ(camera.projection, 512);
 }
 
-TEST_F(ArenaStates, ConfirmDuringTheReplayGivesTheResultAtTheSnapshot)
+TEST_F(ArenaStates, ConfirmDuringTheReplayGivesTheResultAndStillPosesTheGears)
 {
     arena->bout.boutFrames = 300;
     setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
@@ -104,8 +104,12 @@ TEST_F(ArenaStates, ConfirmDuringTheReplayGivesTheResultAtTheSnapshot)
     runReplayFrame(*arena, pressing(SkirrowButton::Confirm));
     EXPECT_EQ(arena->state, SkirrowArenaState::RoundResult);
     EXPECT_EQ(arena->replay.stateCounter, 149);
-    EXPECT_EQ(arena->gears[0].position.x, kSkirrowStartX0);
-    EXPECT_EQ(arena->gears[0].position.y, 256);
+    // The rest of the frame still runs: the ring poses the gears after the result's set-up put them at the
+    // snapshot, whose previous position they keep.
+    EXPECT_EQ(arena->gears[0].position.x, 100);
+    EXPECT_EQ(arena->gears[0].position.z, 300);
+    EXPECT_EQ(arena->gears[0].previousPosition.x, kSkirrowStartX0);
+    EXPECT_EQ(arena->gears[0].previousPosition.y, 256);
 }
 
 TEST_F(ArenaStates, TheRoundResultLasts150FramesOrUntilConfirmed)
@@ -195,6 +199,15 @@ TEST_F(ArenaStates, TheSpinRunsFromMinus128To128AndGear7CannotSpin)
     arena->winnerView.spinSpeed = 0;
     runMatchWinnerFrame(*arena, left);
     EXPECT_EQ(arena->winnerView.spinSpeed, 0);
+    // After a second player's knock-out the page reads port 2 only.
+    arena->gears[0].gearNumber = 3;
+    arena->bout.pauseOwner = 1;
+    runMatchWinnerFrame(*arena, left);
+    EXPECT_EQ(arena->winnerView.spinSpeed, 0);
+    SkirrowPadSummary right;
+    right.ports[1].held = static_cast<u16>(SkirrowButton::Right);
+    runMatchWinnerFrame(*arena, right);
+    EXPECT_EQ(arena->winnerView.spinSpeed, -1);
 }
 
 TEST_F(ArenaStates, AKnockOutsCaptionLasts61FramesThenTheReplayADrawSkipsIt)

@@ -326,18 +326,15 @@ void runReplayFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
     if (arena.camera.lagDivisor >= 2)
         arena.camera.lagDivisor = 1;
     const SkirrowPadPort& port = drivingPort(arena, pads);
-    // Confirmed, the round result starts at once with the gears at their snapshot, where the ring no longer moves
-    // them; the counter still drops, so that its first frame sees 149.
-    const bool confirmed = holds(port.pressed, SkirrowButton::Confirm);
-    if (confirmed)
+    // Confirmed, the round result starts at once and the rest of the replay's frame still runs: the gears are posed
+    // from the ring once more, and the counter still drops, so that the result's first frame sees 149.
+    if (holds(port.pressed, SkirrowButton::Confirm))
         startRoundResult(arena);
     if (holds(port.held, SkirrowButton::Left))
         arena.camera.orbitAngle += 32;
     if (holds(port.held, SkirrowButton::Right))
         arena.camera.orbitAngle -= 32;
     for (SkirrowGear& gear : arena.gears) {
-        if (confirmed)
-            break;
         replayPose(arena, gear);
         gear.model.rotation[1] = static_cast<s16>(gear.heading);
         const SkirrowReplayEntry& entry = gear.replay[gear.replaySlot];
@@ -396,7 +393,7 @@ void runMatchWinnerFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
     SkirrowWinnerView& view = arena.winnerView;
     SkirrowGear& shown = arena.gears[view.side];
     const SkirrowPadPort& port = drivingPort(arena, pads);
-    spin(view, pads.ports[0], shown.gearNumber);
+    spin(view, port, shown.gearNumber);
     if (holds(port.pressed, SkirrowButton::Confirm)) {
         arena.camera.winnerPageLeaves = true;
         return;
