@@ -112,6 +112,29 @@ TEST_F(ArenaStates, ConfirmDuringTheReplayGivesTheResultAndStillPosesTheGears)
     EXPECT_EQ(arena->gears[0].previousPosition.y, 256);
 }
 
+TEST_F(ArenaStates, AReplayedMotionRunsItsEventsAndPlaysOnByTheRingsFrames)
+{
+    file.animations = {{.length = 10}};
+    file.present = {true};
+    file.events = {{.kind = SkirrowEventKind::HideJoint, .code = 1}};
+    file.eventSpans = {{{0, 255, 0}}};
+    file.hasEvents = {true};
+    SkirrowGear& gear = arena->gears[0];
+    gear.model.joints.resize(2);
+    gear.replaySlot = 0;
+    gear.previousReplaySlot = 1;
+    for (const u8 hold : {u8{1}, u8{0}}) {
+        gear.lastEventFrame = -1;
+        gear.model.joints[1].hidden = 0;
+        gear.replay[1] = {
+            .headingWord = kSkirrowReplayMotionStarted, .motion = 0, .framesAdvanced = 3, .holdCounter = hold};
+        replayPose(*arena, gear);
+        // The motion restarts, its events run from its first frame, and a nonzero hold byte plays it on.
+        EXPECT_EQ(gear.model.joints[1].hidden, 1) << int(hold);
+        EXPECT_EQ(gear.animation.frame, hold != 0 ? 3 : 0) << int(hold);
+    }
+}
+
 TEST_F(ArenaStates, TheRoundResultLasts150FramesOrUntilConfirmed)
 {
     setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);

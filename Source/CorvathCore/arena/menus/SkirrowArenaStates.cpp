@@ -284,13 +284,15 @@ void replayPose(SkirrowArena& arena, SkirrowGear& gear)
     gear.heading = static_cast<s16>(static_cast<u16>(entry.headingWord << 4)) >> 4;
     const SkirrowReplayEntry& previous = gear.replay[gear.previousReplaySlot];
     gear.motion = previous.motion;
-    if ((previous.headingWord & kSkirrowReplayMotionStarted) != 0 && gear.file != nullptr) {
+    if (gear.file == nullptr)
+        return;
+    if ((previous.headingWord & kSkirrowReplayMotionStarted) != 0) {
         gear.resetJointVisibility();
         startAnimation(gear.animation, *gear.file, gear.motion);
     }
-    // The motion's events and its blending by the hold byte follow the animation player's frame, which the
-    // replay does not reach yet.
-    (void)arena;
+    gear.runMotionEvents(arena, gear.animation.frame, previous.framesAdvanced);
+    if (previous.holdCounter != 0)
+        advanceAnimation(gear.animation, *gear.file, gear.model.joints, previous.framesAdvanced, previous.holdCounter);
 }
 
 void runReplayFrame(SkirrowArena& arena, const SkirrowPadSummary& pads)
