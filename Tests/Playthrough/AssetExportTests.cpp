@@ -77,7 +77,13 @@ TEST_F(AssetExport, TheTextExportRunsFromItsRowCancelsThereAndIsReadBackIn)
     // The row has become "Cancel export".
     options.press(Confirm);
     EXPECT_EQ(status().state, ExportState::Cancelled);
-    game.runFrames(10);
+    // A step that was running when the export was cancelled comes back in its own time.
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            return !assets().busy();
+        },
+        3600));
     const size_t afterCancel = filesBelow(assetsFolder);
     game.runFrames(10);
     EXPECT_EQ(filesBelow(assetsFolder), afterCancel) << "nothing more is written";

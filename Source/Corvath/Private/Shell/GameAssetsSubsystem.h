@@ -33,6 +33,8 @@ public:
     bool start(ExportKind kind) override;
     bool makeShareable(std::string_view folderName, bool replace) override;
     void cancel() override;
+    /// Also while the step of a cancelled export has not come back; no export starts until then.
+    bool busy() const { return jobs_.Busy(); }
 
     /// Once a frame: the running export's next step.
     void Tick();
