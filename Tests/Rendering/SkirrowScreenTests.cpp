@@ -154,6 +154,13 @@ TEST_F(SkirrowScreenTest, TrailsStartAgainInANewEpochAndStepOncePerArenaFrame)
     EXPECT_EQ(once.rgba, again.rgba);
     keep(once, "ardraw-trails.png");
 
+    // Any trails byte but 0 draws with trails, as the producer counts it; only 1 also draws sprites in one pass.
+    records[0].trails = 2;
+    screen->AfterCoreFrame(settings, view(), false);
+    const auto both = std::static_pointer_cast<const FSkirrowPicture>(screen->MakePicture(settings, view(), 1));
+    EXPECT_EQ(screen->TrailsEpochForTest(), 1);
+    EXPECT_TRUE(both->bTrails);
+
     // A frame without trails between two runs of them makes the second run a new epoch.
     records[0].trails = 0;
     screen->AfterCoreFrame(settings, view(), false);

@@ -70,6 +70,16 @@ TEST_F(BoutScene, InRangeTheFloorIsASquareOf51CellsRoundTheCameraAndRow127IsNeve
     EXPECT_EQ(count(kSkirrowSceneEntry, 3), 26 * 2 * 2);
 }
 
+TEST_F(BoutScene, UnderTheOriginalCullingTheFloorIsTheConeTheCameraLooksAlong)
+{
+    // From cell (64, 64) looking along +z the cone's corners are (55, 58), (44, 77), (50, 83), (59, 87), (68, 87),
+    // (77, 83), (83, 77) and (72, 58); its edges stepped row by row span 806 cells (worked out by hand, and the
+    // same with every sine one unit off).
+    lookDownAt(16384, 16384);
+    drawSkirrowBoutScene(renderer, arena, record);
+    EXPECT_EQ(count(kSkirrowSceneEntry, 3), 806 * 2);
+}
+
 TEST_F(BoutScene, TheStageByteChoosesTheColourSetUpToTheThird)
 {
     lookDownAt(16256, 16256);

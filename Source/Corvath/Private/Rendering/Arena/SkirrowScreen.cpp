@@ -141,7 +141,7 @@ FScreenPicturePtr FSkirrowScreen::MakePicture(const FieldSettings& settings, con
     AddScene(picture->Scene, Records, settings, frame, &Interp);
     picture->QuadsWidth = frame.width;
 
-    picture->bTrails = frame.trails == 1;
+    picture->bTrails = frame.trails != 0;
     picture->TrailsFrame = static_cast<s32>(frame.frameNumber);
     picture->TrailsEpoch = TrailsEpoch;
     picture->Trails = Trails;
