@@ -7,6 +7,7 @@
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/bout/SkirrowRoundStart.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/menus/SkirrowMenus.h"
 #include "disc/identity/DiscRelease.h"
 #include "graphics/model/MdlModel.h"
 #include "kernel/geometry/SquareRoot.h"
@@ -475,6 +476,30 @@ TEST_F(ArenaFrame, StartPausesTheFightWithTheMenuOfTheMatch)
         EXPECT_EQ(arena->menus.current, c.menu) << int(c.kind) << c.edgeRule << int(c.port);
         EXPECT_EQ(arena->state, c.menu == kSkirrowNoMenu ? SkirrowArenaState::Bout : SkirrowArenaState::Menus);
     }
+}
+
+TEST_F(ArenaFrame, APauseMenuAsksForItsCaptionOnceAndItsResumeLastsOneFrame)
+{
+    arena->state = SkirrowArenaState::Bout;
+    openMenu(*arena, 0);
+    frame();
+    EXPECT_EQ(arena->menus.upperCaption, 0);
+    frame();
+    EXPECT_EQ(arena->menus.upperCaption, 13); // CONTINUE BOUT's description
+    frame();
+    EXPECT_EQ(arena->menus.upperCaption, 0);
+    SkirrowInput confirm;
+    confirm.ports[0].kind = confirm.ports[1].kind = SkirrowPortKind::Digital;
+    confirm.ports[0].pressed = 0x0020;
+    const SkirrowInput records[] = {confirm};
+    frame(records);
+    EXPECT_EQ(arena->state, SkirrowArenaState::Bout);
+    EXPECT_TRUE(arena->menus.resumed);
+    SkirrowInput idle;
+    idle.ports[0].kind = idle.ports[1].kind = SkirrowPortKind::Digital;
+    const SkirrowInput still[] = {idle};
+    frame(still);
+    EXPECT_FALSE(arena->menus.resumed);
 }
 
 } // namespace

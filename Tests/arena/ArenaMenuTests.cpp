@@ -169,8 +169,10 @@ TEST_F(ArenaMenus, ThePauseMenusGiveUpOrResume)
     EXPECT_EQ(arena->state, SkirrowArenaState::Bout);
     EXPECT_TRUE(arena->menus.resumed);
     EXPECT_EQ(arena->gears[0].secondFlags & 0xC, 0xCu);
-    // GIVE UP, then YES: with no set number of matches after round 1 the winner page follows.
+    // GIVE UP, then YES: with no set number of matches after round 1 the winner page follows; giving up is no resume.
     arena->bout.roundNumber = 2;
+    arena->menus.resumed = false;
+    arena->gears[0].secondFlags = 0;
     openMenu(*arena, 0);
     SkirrowPadSummary down;
     down.ports[0].repeat = static_cast<u16>(SkirrowButton::Down);
@@ -183,6 +185,24 @@ TEST_F(ArenaMenus, ThePauseMenusGiveUpOrResume)
     runMenuFrame(*arena, confirm);
     EXPECT_EQ(arena->state, SkirrowArenaState::MatchWinner);
     EXPECT_EQ(arena->bout.roundNumber, 1);
+    EXPECT_FALSE(arena->menus.resumed);
+    EXPECT_EQ(arena->gears[0].secondFlags, 0u);
+}
+
+TEST_F(ArenaMenus, TheTitleAsksForADescriptionOnlyInTheFrameItChanges)
+{
+    press(SkirrowButton{});
+    EXPECT_EQ(arena->menus.upperCaption, 0);
+    press(SkirrowButton{});
+    EXPECT_EQ(arena->menus.upperCaption, 1); // BONUS SKIRROW's description
+    press(SkirrowButton{});
+    EXPECT_EQ(arena->menus.upperCaption, 0);
+    press(SkirrowButton::Down);
+    press(SkirrowButton{});
+    press(SkirrowButton{});
+    EXPECT_EQ(arena->menus.upperCaption, 2); // PRACTICE's
+    press(SkirrowButton{});
+    EXPECT_EQ(arena->menus.upperCaption, 0);
 }
 
 TEST_F(ArenaMenus, ThePracticePauseShowsItsPartnersBehaviourAndFrameRate)

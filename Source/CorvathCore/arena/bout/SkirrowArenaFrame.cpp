@@ -276,6 +276,7 @@ void tickSkirrowArena(SkirrowArena& arena, const SkirrowInputFrame& input)
     if (stopped(arena) || arena.requests.leave)
         return;
     fadeFlames(arena);
+    clearSkirrowMenuRequests(arena);
     typeLessonWindow(arena);
     stateFrame(arena, input);
 }

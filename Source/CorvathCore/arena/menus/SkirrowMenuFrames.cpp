@@ -108,6 +108,7 @@ void startFrame(SkirrowArena& arena)
     arena.text.count = 0;
     arena.text.overflow = false;
     arena.menus.descriptionChanged = false;
+    clearSkirrowMenuRequests(arena);
 }
 
 /// The vibration row of a side, shown only for a pad that can rumble and a side the player holds.
@@ -138,6 +139,7 @@ void resetSkirrowMenus(SkirrowArena& arena)
         arena.voices.sound->stopSlot(kResetSoundSlot);
     SkirrowMenuState& menus = arena.menus;
     menus.current = kSkirrowNoMenu;
+    menus.shown = false;
     pushMenu(arena, static_cast<u8>(SkirrowMenu::Title));
     menus.cursors[3] = 0;
     if (arena.match.rules == SkirrowRules::Game)

@@ -58,7 +58,8 @@ void giveUp(SkirrowArena& arena)
 {
     stopEverySound(arena);
     playMenuEffect(arena, kSkirrowOpenEffect);
-    resume(arena);
+    setSkirrowArenaState(arena, SkirrowArenaState::Bout);
+    closeMenus(arena);
     if (arena.match.winsNeeded == 0 && arena.bout.roundNumber != 1) {
         --arena.bout.roundNumber;
         setSkirrowArenaState(arena, SkirrowArenaState::MatchWinner);
@@ -232,6 +233,12 @@ void pushMenu(SkirrowArena& arena, u8 menu)
 {
     arena.menus.previous = arena.menus.current;
     arena.menus.current = menu;
+}
+
+void clearSkirrowMenuRequests(SkirrowArena& arena)
+{
+    arena.menus.upperCaption = arena.menus.lowerCaption = 0;
+    arena.menus.resumed = false;
 }
 
 void openMenu(SkirrowArena& arena, u8 menu)

@@ -15,6 +15,8 @@ void menuInput(SkirrowArena& arena, u8 menu, u8 port);
 /// Over a paused bout: menu 7 in practice, else menu 0; `kSkirrowNoMenu` closes every menu.
 void openMenu(SkirrowArena& arena, u8 menu);
 void pushMenu(SkirrowArena& arena, u8 menu);
+/// The caption requests and the resume flag last one frame: a caption is asked for once, when it changes.
+void clearSkirrowMenuRequests(SkirrowArena& arena);
 
 enum class SkirrowOptionStep : u8 {
     /// Wraps within 0 to the most, with the effect whenever left or right is down.
