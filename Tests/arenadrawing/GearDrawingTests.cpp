@@ -83,6 +83,14 @@ TEST_F(GearDrawing, AHiddenJointsChildrenAreStillPosedAndDrawn)
     EXPECT_EQ(entry.colours[0], (Rgb{200, 100, 50}));
 }
 
+TEST(SkirrowJointOrder, VisitsEachJointAfterItsParentWithRootsAndSiblingsInAscendingOrder)
+{
+    // Roots 0 and 4; joint 0's children 1 and 2; joint 1's child 3. Worked by hand from the stack the order comes from.
+    const std::vector<SkirrowGearJoint> joints{
+        {.parent = -1}, {.parent = 0}, {.parent = 0}, {.parent = 1}, {.parent = -1}};
+    EXPECT_EQ(skirrowJointOrder(joints), (std::vector<size_t>{0, 1, 3, 2, 4}));
+}
+
 TEST_F(GearDrawing, AGearWhoseDrawListsDoNotMatchItsJointsDrawsNothing)
 {
     give(square(kPlainQuad), {{.part = 0}, {.parent = 0, .part = 0}});

@@ -12,6 +12,8 @@ namespace {
 
 constexpr s16 kThreePointDepth = 341, kFourPointDepth = 256;
 constexpr u32 kGearDepthShift = 2;
+/// The average of the corners' depths; a plain triangle at depth 0 is culled like any other polygon.
+constexpr DepthMode kGearDepthMode = DepthMode::Average;
 constexpr s32 kGearRowLimit = 217;
 constexpr s32 kFixedLight = 2048;
 
@@ -110,7 +112,7 @@ void drawPart(SkirrowRenderer& renderer, const SkirrowGearDrawContext& context, 
         const MdlPrimitive& primitive = part.primitives[i];
         if (primitive.kind >= kPolygonKindCount)
             continue;
-        const PrimitiveClass found = classifyProjectedPrimitive(primitive, renderer.projected, DepthMode::Average, gte,
+        const PrimitiveClass found = classifyProjectedPrimitive(primitive, renderer.projected, kGearDepthMode, gte,
                                                                 kGearDepthShift, kGearRowLimit, context.screenWidth);
         if (drawnUnder(found, renderer.inRangeCulling))
             emitPolygon(work, i, found);
