@@ -262,5 +262,48 @@ TEST_F(SkirrowScreenTest, APracticeBoutOfTheArenaProgramReachesTheScreen)
     EXPECT_GT(entries, 500);
 }
 
+TEST_F(SkirrowScreenTest, TheArenasOwnMenusShowTheirWordsOverTheFlamesAndTheChooserItsGears)
+{
+    BootedGame game;
+    game.kernel->request.arenaSetup = {1, 0, 0, 0, 0, 0};
+    ASSERT_OK(game.start(ProgramId::Arena));
+    ASSERT_OK(game.runFrames(4));
+    const SkirrowProgram& program = *game.runner->arenaProgram();
+    const auto shown = [&](std::string_view name) {
+        screen->AfterCoreFrame(settings, ViewOfSkirrow(program), true);
+        const FScreenPicturePtr made = screen->MakePicture(settings, ViewOfSkirrow(program), 1);
+        EXPECT_TRUE(made);
+        const Image image = made ? render(*made, kWindow) : Image{};
+        keep(image, name);
+        return image;
+    };
+    // White words count the pixels of a band of lines, 3 window lines to one.
+    const auto whiteIn = [](const Image& image, int line0, int line1) {
+        int count = 0;
+        for (int y = line0 * 3; y < line1 * 3; ++y)
+            for (int x = 0; x < image.size.width; ++x)
+                count += near(image.pixel(x, y), {255, 255, 255, 255}, 24);
+        return count;
+    };
+    const Image title = shown("ardraw45b-title.png");
+    ASSERT_EQ(title.size, kWindow);
+    // Five items from line 109 - 50: "PRACTICE" stands on line 99 and "EXIT" on 139, white; the gap between the
+    // first and "PRACTICE" is empty.
+    EXPECT_GT(whiteIn(title, 99, 112), 100);
+    EXPECT_GT(whiteIn(title, 139, 152), 40);
+    EXPECT_EQ(whiteIn(title, 80, 97), 0);
+
+    // "BONUS SKIRROW", then "PLAYER1 VS COM": the chooser shows the pilots between the names and "VS".
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_OK(game.runFrames(1, PadButton::Cross));
+        ASSERT_OK(game.runFrames(3));
+    }
+    ASSERT_EQ(program.arena().menus.current, 5);
+    ASSERT_OK(game.runFrames(20));
+    const Image chooser = shown("ardraw45b-chooser.png");
+    EXPECT_GT(whiteIn(chooser, 120, 133), 20) << "VS and a name";
+    EXPECT_GT(boundsOfInk(chooser).width, 300);
+}
+
 } // namespace
 } // namespace corvath::test

@@ -167,14 +167,38 @@ IndexedPicture burstFrames(int cell, u32 from, u32 to)
     return picture;
 }
 
+/// The font's characters that the small letters lack, in their five by seven style.
+// clang-format off
+constexpr std::array<std::pair<char, std::array<std::string_view, 7>>, 9> kArenaOnlyLetters{{
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'#', {".#.#.", ".#.#.", "#####", ".#.#.", "#####", ".#.#.", ".#.#."}},
+    {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
+}};
+// clang-format on
+
 /// The arena's font: the small letters, sixteen to a row of 8 x 10 cells.
 IndexedPicture fontSheet()
 {
     constexpr std::string_view kGlyphs = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!:-/# '";
     IndexedPicture sheet(128, 32, {kTransparentColour, colourOf(0xFFFFFF), colourOf(0x404040), colourOf(0xFFFFFF)});
     for (size_t g = 0; g < kGlyphs.size(); ++g) {
-        IndexedPicture letter = drawSmallLettering(kGlyphs.substr(g, 1), 1);
-        sheet.draw(letter.cropped({0, 0, 6, 9}), static_cast<int>(8 * (g % 16)), static_cast<int>(10 * (g / 16)));
+        const int x = static_cast<int>(8 * (g % 16)), y = static_cast<int>(10 * (g / 16));
+        const auto own =
+            std::ranges::find(kArenaOnlyLetters, kGlyphs[g], &decltype(kArenaOnlyLetters)::value_type::first);
+        if (own == kArenaOnlyLetters.end()) {
+            sheet.draw(drawSmallLettering(kGlyphs.substr(g, 1), 1).cropped({0, 0, 6, 9}), x, y);
+            continue;
+        }
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (own->second[static_cast<size_t>(row)][static_cast<size_t>(column)] == '#')
+                    sheet.set(x + column, y + row, 1);
     }
     return sheet;
 }

@@ -1,7 +1,6 @@
 #include "arena/bout/SkirrowArenaFrame.h"
 
 #include "arena/bout/SkirrowBoutFrame.h"
-#include "arena/bout/SkirrowFlames.h"
 #include "arena/bout/SkirrowRoundStart.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/menus/SkirrowArenaStates.h"
@@ -14,6 +13,7 @@
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
 #include "arena/state/SkirrowCameraContext.h"
+#include "arena/state/SkirrowFlameField.h"
 #include "text/TextContext.h"
 #include "text/window/MessageLog.h"
 

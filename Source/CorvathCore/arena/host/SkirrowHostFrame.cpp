@@ -1,7 +1,6 @@
 // The arena program's frames: the presentation before a one-match bout, and the bout itself, with the pad's queue
 // turned into the bout's input records and the bout's rumble passed to the pad.
 #include "arena/bout/SkirrowArenaFrame.h"
-#include "arena/bout/SkirrowFlames.h"
 #include "arena/bout/SkirrowRoundStart.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
@@ -9,6 +8,7 @@
 #include "arena/menus/SkirrowMenuFrames.h"
 #include "arena/menus/SkirrowPads.h"
 #include "arena/state/SkirrowArena.h"
+#include "arena/state/SkirrowFlameField.h"
 #include "kernel/Kernel.h"
 
 namespace corvath {

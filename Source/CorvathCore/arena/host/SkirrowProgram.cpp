@@ -12,6 +12,7 @@
 #include "kernel/Kernel.h"
 #include "sound/GameSound.h"
 #include "sound/music/FieldSongPlayer.h"
+#include "text/TextAssets.h"
 
 namespace corvath {
 
@@ -22,6 +23,8 @@ constexpr u8 kOtherStageGear = 5;
 /// Offered once every opponent has been beaten.
 constexpr u8 kLastOpponent = 22;
 constexpr s32 kVersusCountdown = 4;
+/// The kernel's 32 text colours, where the font's palette words 0x3FD4 and 0x3FD5 find them.
+constexpr VramRect kTextColoursRect{320, 255, 32, 1};
 
 SongPlayer* fieldSong(const Kernel& kernel)
 {
@@ -140,8 +143,9 @@ void SkirrowProgram::writePictures()
     }
     vram_.writeImage(makeSkirrowPaletteImage(data.drawingTables));
     vram_.writeImage(makeSkirrowRampImage(data.drawingTables));
-    // The kernel keeps no text colours of its own for the arena to copy: its message windows colour their text
-    // from the font's palette rows.
+    // The captions and the lesson windows show their two planes through these.
+    const TextCluts& colours = kernel_.textAssets.textCluts;
+    vram_.writeImage({.rect = kTextColoursRect, .pixels = std::vector<u16>(colours.begin(), colours.end())});
 }
 
 Outcome SkirrowProgram::startOneMatch(SkirrowMatchRequest& request)
@@ -200,6 +204,8 @@ Outcome SkirrowProgram::startScriptVisit()
     for (size_t gear = 0; gear < everyGear.size(); ++gear)
         everyGear[gear] = static_cast<u8>(gear);
     CORVATH_ASSIGN(portraits_, readSkirrowPortraits(*disc.image, *disc.fileIndex, everyGear));
+    // Nothing in the arena asks for them first, and the gear chooser shows them from its first frame.
+    arena.requests.portraitsAgain = true;
     resetSkirrowMenus(arena);
     arena.vblankCounter = game.frameCounter;
     phase_ = SkirrowProgramPhase::Menus;

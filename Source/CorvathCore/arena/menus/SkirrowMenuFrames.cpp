@@ -6,6 +6,7 @@
 #include "arena/menus/SkirrowTutorial.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/sound/SkirrowSound.h"
+#include "arena/state/SkirrowFlameField.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +156,7 @@ void resetSkirrowMenus(SkirrowArena& arena)
     arena.replay.stateCounter = 0;
     arena.bout.result = 0;
     arena.idle.timer = kSkirrowIdleFrames;
-    // Resetting the flame field is the arena frame's, whose library stands above the menus.
+    arena.resetFlames();
     arena.lessonWindow.close();
     arena.match.edgeRule = false;
 }
@@ -208,7 +209,8 @@ void stepSkirrowMenus(SkirrowArena& arena, const SkirrowPadSummary& pads)
     arena.menus.frameDrawn = false;
     arena.presentationCount = 0;
     runMenuFrame(arena, pads);
-    // The flames behind the menus step on odd frames in the arena frame's library, which stands above the menus.
+    if ((arena.frameCounter & 1) != 0)
+        tickSkirrowFlames(arena.flames, arena.seed);
     endFrame(arena, arena.idle.frameSkip + 1);
 }
 
@@ -216,8 +218,10 @@ void runSkirrowPresentationFrame(SkirrowArena& arena, s32 done)
 {
     startFrame(arena);
     arena.presentationCount = 0;
-    if (arena.match.kind != SkirrowMatchKind::Tutorial)
+    if (arena.match.kind != SkirrowMatchKind::Tutorial) {
+        tickSkirrowFlames(arena.flames, arena.seed);
         drawSkirrowGearCarousel(arena);
+    }
     endFrame(arena, 2 - done);
 }
 

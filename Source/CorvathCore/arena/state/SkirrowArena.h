@@ -359,10 +359,10 @@ public:
     Outcome setGear(u32 side, u8 gearNumber, const SkirrowGearFile& file, const SkirrowGearTableEntry& entry,
                     std::vector<MdlPart> parts);
 
-    /// The flames behind the menus fade out, or start again whole. Defined with the bout.
+    /// The flames behind the menus fade out, or start again whole. Defined with the flame field.
     void stopFlames();
     void resetFlames();
-    /// While the flames fade at a bout's start, the gears move at twice their speed.
+    /// While the flames fade at a bout's start, the gears move at twice their speed. Defined with the bout.
     void startOpening();
 
     /// On the edge ground that the edge rule keeps a gear out of; off the heightfield it sets fault 1.

@@ -1,6 +1,5 @@
-#include "arena/bout/SkirrowFlames.h"
+#include "arena/state/SkirrowFlameField.h"
 
-#include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@ constexpr u16 kFlameHeat = 384;
 constexpr s32 kCoolFrom = 20;
 constexpr s32 kCooling = 3;
 constexpr s16 kFullFade = 255;
-constexpr s32 kOpeningMotionScale = 512;
-constexpr s32 kOpeningSongTempo = 344;
 
 /// Outside the field's columns a cell is cold.
 s32 cellAt(const SkirrowFlames& flames, s32 x, s32 y)
@@ -80,16 +77,6 @@ void SkirrowArena::resetFlames()
     flames.running = true;
     flames.cells.fill(0);
     flames.picture.fill(0);
-}
-
-void SkirrowArena::startOpening()
-{
-    if (flames.fadeLevel == 0)
-        return;
-    flames.animating = true;
-    if (voices.sound != nullptr)
-        voices.sound->setSongTempo(kOpeningSongTempo);
-    match.motionSpeedScale = kOpeningMotionScale;
 }
 
 } // namespace corvath
