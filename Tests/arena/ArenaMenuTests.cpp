@@ -189,6 +189,20 @@ TEST_F(ArenaMenus, ThePauseMenusGiveUpOrResume)
     EXPECT_EQ(arena->gears[0].secondFlags, 0u);
 }
 
+TEST_F(ArenaMenus, ALockedSideMenuSkipsItsVibrationRowOnlyWhenTheCursorMoves)
+{
+    arena->menus.locked[1] = true;
+    arena->menus.cursors[6] = 1;
+    menuInput(*arena, 6, 0);
+    EXPECT_EQ(cursor(6), 1);
+    arena->pads.ports[0].repeat = static_cast<u16>(SkirrowButton::Up);
+    menuInput(*arena, 6, 0);
+    EXPECT_EQ(cursor(6), 0);
+    arena->pads.ports[0].repeat = static_cast<u16>(SkirrowButton::Down);
+    menuInput(*arena, 6, 0);
+    EXPECT_EQ(cursor(6), 0); // past the locked row, and round to the first
+}
+
 TEST_F(ArenaMenus, TheTitleAsksForADescriptionOnlyInTheFrameItChanges)
 {
     press(SkirrowButton{});

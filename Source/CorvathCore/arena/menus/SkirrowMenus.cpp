@@ -118,11 +118,16 @@ void runCommand(SkirrowArena& arena, const SkirrowMenuItem& item)
     }
 }
 
+bool onGap(u8 menu, size_t item)
+{
+    const SkirrowMenuTable& table = skirrowMenuTable(menu);
+    return item < table.items.size() && table.items[item].has(SkirrowMenuItemFlag::Gap);
+}
+
 /// A gap, or the vibration row of a locked side menu.
 bool skipped(const SkirrowArena& arena, u8 menu, size_t item)
 {
-    const SkirrowMenuTable& table = skirrowMenuTable(menu);
-    if (item < table.items.size() && table.items[item].has(SkirrowMenuItemFlag::Gap))
+    if (onGap(menu, item))
         return true;
     const bool sideMenu = menu == 5 || menu == 6;
     return sideMenu && item == 1 && arena.menus.locked[menu - 5];
@@ -147,7 +152,8 @@ void moveCursor(SkirrowArena& arena, u8 menu)
     }
     if (cursor >= count)
         cursor = 0;
-    if (skipped(arena, menu, static_cast<size_t>(cursor)))
+    // The last check is for a gap only: a cursor left on a side's vibration row when the row locks stays there.
+    if (onGap(menu, static_cast<size_t>(cursor)))
         cursor = cursor == 0 ? count - 1 : cursor - 1;
     menus.cursors[menu] = static_cast<u16>(cursor);
 }
