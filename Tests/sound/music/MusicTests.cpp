@@ -12,10 +12,15 @@
 #include "sound/music/MusicReplacements.h"
 #include "sound/music/WaveFile.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 namespace corvath::test {
 namespace {
+
+namespace fs = std::filesystem;
+using testing::StartsWith;
 
 struct Music : testing::Test {
     std::vector<s16> render(size_t frames)
@@ -144,6 +149,35 @@ TEST_F(Music, TheExportWritesALoopAndSkipsWhatIsThere)
     EXPECT_TRUE(audio.hasLoop && audio.loopEnd == audio.samples.size() / 2);
     EXPECT_EQ(folder.run("ffprobe -v error -show_entries stream=sample_rate,channels,duration_ts -of csv " + nameOf(0)),
               concat("stream,44100,2,", audio.loopEnd, "\n"));
+}
+
+TEST_F(Music, TheExportWritesNothingThroughALink)
+{
+    const fs::path outside = folder / "outside";
+    const std::string song = formatText("song-00-%s.wav", keyOf(0).c_str());
+    // A linked music folder, a linked "original", and a song's name that links out to a file not there yet.
+    const std::pair<std::string, const char*> links[]{
+        {"music", "asset folder changed its resolved location"},
+        {"music/original", "asset paths cannot contain symbolic links"},
+        {"music/original/" + song, "asset paths cannot contain symbolic links"},
+    };
+    for (const auto& [link, sentence] : links) {
+        fs::remove_all(folder / "music");
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        fs::create_directories((folder / link).parent_path());
+        if (link.ends_with(".wav"))
+            fs::create_symlink(outside / song, folder / link);
+        else
+            fs::create_directory_symlink(outside, folder / link);
+        const auto job = startMusicExport(disc.image, disc.index, folder / "music").value();
+        Result<bool> done = false;
+        while (done.ok() && !*done)
+            done = job->exportNext(32'768);
+        ASSERT_TRUE(done.failed()) << link;
+        EXPECT_THAT(done.error(), StartsWith(sentence)) << link;
+        EXPECT_TRUE(fs::is_empty(outside)) << link;
+    }
 }
 
 TEST(WaveFile, DamageIsNamed)

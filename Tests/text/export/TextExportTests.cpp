@@ -5,6 +5,7 @@
 #include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/export/TextExport.h"
+#include "text/font/FontOverride.h"
 #include "text/overrides/MessageTextFile.h"
 #include "text/overrides/TextFolder.h"
 #include "text/tables/MessageTable.h"
@@ -92,15 +93,19 @@ TEST(TextDump, OtherFilesHaveNoWindowsAndTheirOwnFirstNumber)
 /// The player's own text and font, which the export must not take for the disc's.
 class PlayersOverlay final : public ExternalAssets {
 public:
-    explicit PlayersOverlay(std::shared_ptr<const TextOverrides> text) : text_(std::move(text)) {}
+    PlayersOverlay(std::shared_ptr<const TextOverrides> text, std::shared_ptr<const FontOverride> font)
+        : text_(std::move(text)), font_(std::move(font))
+    {
+    }
     Result<std::optional<Bytes>> readFile(const DiscFileRecord&) const override { return std::optional<Bytes>(); }
     Result<bool> readMovieReplacement(u32, std::span<u8>) override { return false; }
     Result<std::optional<Bytes>> readMusicReplacement(u64) const override { return std::optional<Bytes>(); }
     std::shared_ptr<const TextOverrides> textOverrides() const override { return text_; }
-    std::shared_ptr<const FontOverride> fontOverride() const override { return nullptr; }
+    std::shared_ptr<const FontOverride> fontOverride() const override { return font_; }
 
 private:
     std::shared_ptr<const TextOverrides> text_;
+    std::shared_ptr<const FontOverride> font_;
 };
 
 class TextExports : public testing::Test {
@@ -174,12 +179,27 @@ TEST_F(TextExports, ThePlayersOverridesNeverReachTheOriginal)
 {
     folder.write("players/text/over.txt", "message field/1/0\n{\nNot the disc's\n}\n");
     disc.image.externalAssets =
-        std::make_shared<PlayersOverlay>(*loadTextOverrides(folder / "players/text", fullTextCodec(), {}));
+        std::make_shared<PlayersOverlay>(*loadTextOverrides(folder / "players/text", fullTextCodec(), {}), nullptr);
     const auto job = start();
     runToEnd(*job);
     const std::string written = readText(folder / "text/original/field/001.txt");
     EXPECT_THAT(written, testing::Not(HasSubstr("Not the disc's")));
     EXPECT_THAT(written, HasSubstr(decodeGameTextWith(discMessages(1)[0], fullTextCodec())));
+}
+
+TEST_F(TextExports, ThePlayersFontNeverReachesTheOriginal)
+{
+    runToEnd(*start());
+    const fs::path discs = folder / "discs";
+    fs::rename(folder / "font", discs);
+    fs::remove_all(folder / "text");
+
+    // Glyph 93 made a narrow "é": the font's table and the texts must still be written with the disc's glyph.
+    disc.image.externalAssets = std::make_shared<PlayersOverlay>(nullptr, *importFont("93\t131\t8\té", nullptr, {}));
+    runToEnd(*start());
+    const std::string written = readText(folder / "font/original/font.tsv");
+    EXPECT_THAT(written, testing::Not(HasSubstr("é")));
+    EXPECT_EQ(written, readText(discs / "original/font.tsv"));
 }
 
 TEST_F(TextExports, FilesThatAreThereAreKept)
