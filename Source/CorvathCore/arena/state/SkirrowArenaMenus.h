@@ -67,8 +67,10 @@ struct SkirrowMenuState {
     u8 lowerCaption = 0;
     /// 0 or 1.
     u8 port = 0;
+    /// The menu port's buttons newly pressed this frame, which the commands and the chooser read.
     u16 heldAndNew = 0;
     u16 repeat = 0;
+    /// Set while an analogue stick lies 65 or more from its centre, measured as a circle; effect 36 plays as it sets.
     bool stickLatched = false;
     /// Presses of the page switch on port 1, at most 5; the program's picture reads it.
     u8 presses = 0;
