@@ -427,7 +427,8 @@ void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map)
     EXPECT_EQ(leaderOf(game).z(), 0);
 }
 
-TEST_F(WorldMapTravel, TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePartyToTheFarShoreAndBackOntoTheIsland)
+TEST_F(WorldMapTravel,
+       TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePartyToTheFarShoreWhoseFisherWatchesItOverTheBay)
 {
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
@@ -444,12 +445,16 @@ TEST_F(WorldMapTravel, TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePar
     watchTheFlyer(sample::landing::Pilot, sample::kFlightScene, sample::kFarShoreMap);
     if (HasFatalFailure())
         return;
+    // The far shore's fisher watches her wheel over the bay, which leaves the party on the point.
+    watchTheFlyer(sample::landing::Fisher, sample::kBayScene, sample::kBayMap);
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(walkTo(game, 0, -20));
     game.press(Down);
     const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
     game.release(Down);
-    ASSERT_TRUE(out) << "the far shore's path leads nowhere";
+    ASSERT_TRUE(out) << "the point's path leads nowhere";
     ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
     EXPECT_FALSE(worldMap()->runner().playsCutscene());
     EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);

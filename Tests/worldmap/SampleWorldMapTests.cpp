@@ -104,6 +104,14 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_GE(cutscene->placements.size(), 17u);
         EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
     }
+    // Scene 14 flies the same flyer over the bay on a group of its own: the flyer, two ring pairs and three islets,
+    // and emitter groups up to the flyer's wake (18).
+    const Result<WorldMapScene> bay = readWorldMapScene(disc.image, disc.index, tables.scenes[16]);
+    ASSERT_OK(bay);
+    EXPECT_EQ(bay->baseFile, 100);
+    EXPECT_GE(bay->placements.size(), 12u);
+    EXPECT_EQ(bay->particleEffects.size(), 19u * kEmittersPerGroup * sizeof(Emitter));
+    EXPECT_EQ(tables.cutscenes.flyerPath.size(), 12u);
     EXPECT_FALSE(view.faulted());
 
     // The village's first roof and the meadow's stone stand on their places: a model's world z is its placement's

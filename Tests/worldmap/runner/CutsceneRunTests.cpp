@@ -167,7 +167,7 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         bool sprays;   ///< whether it starts particle emitters
     };
     for (const Case& c : {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true},
-                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}}) {
+                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
         const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));

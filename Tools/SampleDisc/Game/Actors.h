@@ -57,8 +57,9 @@ enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman };
 }
 
 namespace landing {
-enum Actor : u8 { WayBack = FirstOwnActor, Pilot };
-}
+/// The far shore's fisher stands where the landing stage's pilot does.
+enum Actor : u8 { WayBack = FirstOwnActor, Pilot, Fisher = Pilot };
+} // namespace landing
 
 namespace garden {
 enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };

@@ -1,12 +1,15 @@
-// Maps 272 and 270, where the lookout's flyer sets the party down: the landing stage, planks over the water where the
-// flyer comes in by its lander and whose pilot flies the party on, and the far shore where that flight ends. Each is
-// a small patch with a path in the south that leads back onto the island at the lookout; the world map leaves the
-// party on either by way in 0.
+// Maps 272, 270 and 282, where the lookout's flyer sets the party down: the landing stage, planks over the water where
+// the flyer comes in by its lander and whose pilot flies the party on, the far shore where that flight ends and whose
+// fisher watches the flyer wheel over the bay, and the bay's point, where that ends. Each is a small patch with a path
+// in the south that leads back onto the island at the lookout; the world map leaves the party on each by way in 0.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+
+#include <optional>
+#include <string>
 
 namespace sample {
 namespace {
@@ -32,36 +35,41 @@ MdlModel buildScenery(const FloorPlan& plan, Material floor)
     return mesh.model();
 }
 
-/// The pilot, on the landing stage only, who flies the party on to the far shore once her words are closed.
-std::string pilotScripts()
+/// The one figure of a map, who starts a world map cutscene once its words are closed.
+struct Figure {
+    std::string words;
+    u16 scene;
+};
+
+std::string figureScripts(const Figure& figure)
 {
     return concat(scriptOf(Pilot, 0), "\n    SetSprite #0 #0\n    End\n", scriptOf(Pilot, 2),
                   "\n    Message msg0 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace, " #0 #-1 #",
-                  kFlightScene, "\n    End\n");
+                  figure.scene, "\n    End\n");
 }
 
-std::string scripts(bool withPilot)
+std::string scripts(const std::optional<Figure>& figure)
 {
     const std::string backToTheIsland =
         concat("ExitToWorldMap #", kIslandLookoutPlace, " #", kIslandLookoutEntrance, " #-1 #", kIslandScene);
     return scriptText({.waysIn = {{0, 0, Facing::North, kCameraLookingNorth}},
                        .song = SongNumber::Road,
-                       .actors = concat(doorScripts(WayBack, backToTheIsland), withPilot ? pilotScripts() : "")});
+                       .actors = concat(doorScripts(WayBack, backToTheIsland), figure ? figureScripts(*figure) : "")});
 }
 
-void addLandingMap(DiscBuilder& disc, s32 map, Material floor, bool withPilot)
+void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::optional<Figure>& figure)
 {
     const FloorPlan plan = planOf(floor);
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayBack, doorAt({0, 0, -kHalfDepth + 4}));
-    if (withPilot)
+    if (figure)
         placeActor(actors, Pilot, figureAt({50, 0, 40}));
-    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(withPilot), std::move(actors));
+    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figure), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     art.spriteFiles = {makeFigureSprite(kBanditLook)};
     art.spriteSlots = spriteSlotsFor(1);
-    if (withPilot)
-        art.messages = {"Off to the far shore? Hold\non, then: she flies low and\nfast over the water!"};
+    if (figure)
+        art.messages = {figure->words};
     addMap(disc, map, art);
 }
 
@@ -69,8 +77,13 @@ void addLandingMap(DiscBuilder& disc, s32 map, Material floor, bool withPilot)
 
 void addLanding(DiscBuilder& disc)
 {
-    addLandingMap(disc, kLandingMap, Material::Planks, true);
-    addLandingMap(disc, kFarShoreMap, Material::Grass, false);
+    // The pilot flies the party on to the far shore.
+    addLandingMap(
+        disc, kLandingMap, Material::Planks,
+        Figure{"Off to the far shore? Hold\non, then: she flies low and\nfast over the water!", kFlightScene});
+    addLandingMap(disc, kFarShoreMap, Material::Grass,
+                  Figure{"She's off again! Watch her\nwheel over the bay, and\nmeet her on the point.", kBayScene});
+    addLandingMap(disc, kBayMap, Material::Grass, std::nullopt);
 }
 
 } // namespace sample

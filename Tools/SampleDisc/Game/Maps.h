@@ -52,6 +52,10 @@ inline constexpr u16 kLookoutBackEntrance = 7;
 /// island at the lookout.
 inline constexpr s32 kLandingMap = 272, kFarShoreMap = 270;
 inline constexpr u16 kLandingScene = 10, kFlightScene = 9;
+/// The far shore's fisher shows the flyer wheeling over the bay (scene 14), which leaves the party on the bay's point,
+/// with a path of its own back to the lookout.
+inline constexpr s32 kBayMap = 282;
+inline constexpr u16 kBayScene = 14;
 
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;

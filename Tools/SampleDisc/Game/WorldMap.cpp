@@ -6,7 +6,8 @@
 // their own.
 // The old beacon on the south-west hill blazes (scene 13) over the island as it is, once its keeper kindles it.
 // From the lookout on the east shore a glass shows Gull Rock far out at sea (scenes 8 and 11), and the flyer comes down
-// by its lander (scene 10) and flies the party on (scene 9), all on the group of the scenes 8 to 11.
+// by its lander (scene 10) and flies the party on (scene 9), all on the group of the scenes 8 to 11; from the far
+// shore it wheels over the bay (scene 14), on a group of its own with the same models.
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
@@ -40,6 +41,8 @@ constexpr s32 kCutsceneGroup = 80;
 constexpr u16 kLightingScene = 16, kShipScene = 18;
 /// The group of scenes 8 to 11: the island's ground, sky and sound, with Gull Rock and the flyer in its archive.
 constexpr s32 kLookoutGroup = 90;
+/// The group of scene 14: the flyer wheeling over the bay, with the models of the group of scenes 8 to 11.
+constexpr s32 kBayGroup = 100;
 /// A scene's entry in the scene table.
 constexpr size_t sceneEntry(u16 scene)
 {
@@ -108,6 +111,7 @@ void placeTravelTables(MemoryImage& program)
     scenes[sceneEntry(kBlazeScene)] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
     for (const u16 cutscene : {kSpyglassScene, kFlightScene, kLandingScene, kGlassScene})
         scenes[sceneEntry(cutscene)] = {kLookoutGroup, kIslandBlocks, kIslandBlocks, 2};
+    scenes[sceneEntry(kBayScene)] = {kBayGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -202,6 +206,31 @@ void placeFlightPath(MemoryImage& program)
     placeAt(program, "the cutscene camera path", 0x2A900, words);
 }
 
+/// Scene 14's point over the bay, in whole units, as its record gives it.
+constexpr s16 kBayX = 23533, kBayZ = 25256;
+
+/// The flyer's course over the bay, whole units with z as the world's: a loop round the point that comes down low
+/// enough for its wake to spray the water, and climbs away. Twelve points, as many as the program reads.
+std::array<std::array<s16, 3>, 12> bayFlyerCourse()
+{
+    constexpr std::array<s16, 12> heights{-420, -320, -220, -140, -100, -90, -90, -100, -160, -260, -380, -500};
+    std::array<std::array<s16, 3>, 12> course{};
+    for (size_t k = 0; k < course.size(); ++k) {
+        const double angle = static_cast<double>(k) * 3.14159265358979 / 6;
+        course[k] = {static_cast<s16>(kBayX + std::lround(420 * std::sin(angle))), heights[k],
+                     static_cast<s16>(kBayZ - std::lround(420 * std::cos(angle)))};
+    }
+    return course;
+}
+
+void placeBayFlyerPath(MemoryImage& program)
+{
+    std::vector<s16> words;
+    for (const auto& [x, y, z] : bayFlyerCourse())
+        words.insert(words.end(), {x, y, z, 0});
+    placeAt(program, "the cutscene flyer path", 0x2A9A0, words);
+}
+
 void placeSceneObjectTables(MemoryImage& program)
 {
     std::array<u16, 18> spinning{}, turning{};
@@ -225,6 +254,7 @@ void placeSceneObjectTables(MemoryImage& program)
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
     // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
     placeFlightPath(program);
+    placeBayFlyerPath(program);
     for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u})
         placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
     placeBlazeDirector(program);
@@ -746,7 +776,7 @@ Bytes lookoutEmitters()
     return bytes;
 }
 
-Bytes lookoutArchive()
+Bytes lookoutArchive(const std::vector<ModelPlacement>& placements, const Bytes& effects)
 {
     WorldMapArchive archive;
     archive.sections.resize(26);
@@ -757,8 +787,8 @@ Bytes lookoutArchive()
     for (const MdlPart& part : model.parts)
         floors.push_back(boxFloor(std::max<s16>(part.boundsMax.x, 1)));
     archive.section(WorldMapSection::Collision) = writeWorldMapCollision(floors);
-    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(lookoutPlacements());
-    archive.section(WorldMapSection::Effects) = lookoutEmitters();
+    archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(placements);
+    archive.section(WorldMapSection::Effects) = effects;
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
     archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
@@ -766,6 +796,53 @@ Bytes lookoutArchive()
     for (u32 region = 0; region < 16; ++region)
         archive.sections[10 + region] = writeEncounterRegion(EncounterRegion{});
     return writeWorldMapArchive(archive);
+}
+
+// The group of scene 14. The flyer (models 0 to 3) wheels over the bay along its course, two pairs of rings widen on
+// the water (4 to 7) and three islets stand round the point (8 to 11).
+
+std::vector<ModelPlacement> bayPlacements()
+{
+    std::vector<ModelPlacement> placements = flyerPlacements();
+    placements.resize(4);
+    const auto [x, y, z] = bayFlyerCourse()[0];
+    placements[0] = {Hull, 0, x, y, s16(-z), 0, 0, 0};
+    for (s32 ring = 0; ring < 4; ++ring)
+        placements.push_back({Ring, 0, kAsideX, 0, s16(-kAsideZ), 0, 0, 0});
+    for (const auto& [part, dx, dz, turn] : std::array<std::array<s16, 4>, 4>{
+             {{Rock, -900, -600, 200}, {Ledge, 700, -900, 900}, {Ledge, 1000, 500, 300}, {Rock, -700, 900, 1400}}})
+        placements.push_back(
+            {part, 0, s16(kBayX + dx), groundAt(kBayX + dx, kBayZ + dz), s16(-(kBayZ + dz)), 0, turn, 0});
+    return placements;
+}
+
+/// Thrown round the bay's point, where the scene starts the group with no place of its own.
+Emitter atTheBay(Emitter emitter, s16 rise, u16 radius)
+{
+    emitter.throwOffset = {kBayX, -10, kBayZ};
+    emitter.aimOffset = {kBayX, s16(-10 + rise), kBayZ};
+    emitter.throwRadius = radius;
+    emitter.aimRadius = static_cast<u16>(radius + 120);
+    return emitter;
+}
+
+/// The spray that runs over the water (9), the bursts (15, 16) and the mist (17) at the point, and the flyer's wake
+/// (18).
+Bytes bayEmitters()
+{
+    constexpr s32 kGroups = 19;
+    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
+    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    group(9, sprayEmitter(0xE8F4FF, -80, 30));
+    group(15, atTheBay(sprayEmitter(0xFFFFFF, -160, 40), -200, 160));
+    group(16, atTheBay(sprayEmitter(0xFFD080, -240, 50), -300, 80));
+    Emitter mist = atTheBay(sprayEmitter(0xA0C8FF, -40, 60), -60, 300);
+    mist.startSize = {shapeTimes(6), shapeTimes(6)};
+    group(17, mist);
+    group(18, sprayEmitter(0xFFFFFF, 40, 24));
+    Bytes bytes(sizeof(emitters));
+    std::memcpy(bytes.data(), emitters.data(), bytes.size());
+    return bytes;
 }
 
 void addGroupSound(DiscBuilder& disc, s32 group)
@@ -802,7 +879,8 @@ void addWorldMap(DiscBuilder& disc)
     // The cutscenes' group shares the island's ground, sky and sound.
     for (const auto& [group, archive] : {std::pair{kIslandGroup, islandArchive()},
                                          {kCutsceneGroup, cutsceneArchive()},
-                                         {kLookoutGroup, lookoutArchive()}}) {
+                                         {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
+                                         {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}}) {
         disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
         disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
         disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
