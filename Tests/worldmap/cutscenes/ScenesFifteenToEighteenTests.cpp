@@ -1,6 +1,7 @@
 // Scenes 15 to 18: the flight with its vehicle, rings and gliding camera, the lighting with its pillars and light,
 // the ribbons with their twelve camera moves, and the ship that rises among its emitter groups.
 #include "SceneRoutinesFixture.h"
+#include "Support/Results.h"
 #include "worldmap/cutscenes/CutsceneTables.h"
 #include "worldmap/cutscenes/CutsceneTaskFields.h"
 #include "worldmap/scene/ParticleEmitters.h"
@@ -183,6 +184,31 @@ TEST_F(Scenes, SceneFifteensDirectorCuesItsEventsAndEndsOnStepSixtyFour)
     state.entranceWord = 3;
     EXPECT_EQ(run(1, 122), taskState(TaskState::Run));
     EXPECT_EQ(state.takeFault().error(), "the world map's scene 15 was entered by entrance 3, past its three");
+}
+
+// Entry 0 is read at the start and fires on the first tick; each later entry fires its duration + 2 ticks after the
+// one before it.
+TEST_F(Scenes, SceneSixteensDirectorSteersTheWaverLightsThePillarsAndFadesOnItsClosingScript)
+{
+    tables.cutscenes.closingDirector = {{2, 3, 4, 5, 6, 7, 8, 16, 17, 63, 64}, {0, 1, 2, 0, 0, 0, 0, 5, 0, 0, 0}};
+    state.playerControl = 1;
+    state.exitCode = 5;
+    EXPECT_EQ(run(1, 131), taskState(TaskState::Run));
+    const std::vector<std::string> expected{
+        "tick 1: slot 6 gets 1",      "tick 3: slot 6 gets 0",
+        "tick 6: slot 6 gets 2",      "tick 10: slot 6 gets 3",
+        "tick 12: slot 6 gets 4",     "tick 14: slot 6 gets 5",
+        "tick 16: effect 46",         "tick 16: effect 47",
+        "tick 16: effect 48",         "tick 18: slot 3 gets 1",
+        "tick 18: slot 4 gets 1",     "tick 25: slot 3 gets 2",
+        "tick 27: slot 0 gets 13",    "tick 27: song volume 0 over 240",
+        "tick 29: the cutscene ends",
+    };
+    EXPECT_EQ(directTicks(1, 132, {0, 3, 4, 6}, 100), expected);
+    EXPECT_EQ(state.fade.mode, 2);
+    EXPECT_EQ(state.fade.step, 4);
+    EXPECT_EQ(state.exitCode, 0);
+    EXPECT_OK(state.takeFault());
 }
 
 TEST_F(Scenes, SceneSixteensLightAndPillarsBrightenToTheirFigures)

@@ -107,6 +107,54 @@ TEST_F(SceneRoutines, SceneThirteensFirstEntryFiresTwiceAndItsRingsWiden)
     EXPECT_EQ(state.models[0].overrideColour[state.frameParity & 1][0], 128);
 }
 
+// The director starts waiting 30 ticks on entry 0 (step 1, 30 ticks); each later entry's event fires the tick after
+// it is read, and the next entry is read its duration + 1 ticks after that.
+TEST_F(SceneRoutines, SceneFourteensDirectorFiresItsTwelveEntriesAndPlaysTheSweepAsItsFixSays)
+{
+    const auto eventsUpToTheSweep = [](const char* sweep) {
+        return std::vector<std::string>{
+            "tick 63: effect 1",
+            "tick 225: slot 2 gets 2",
+            "tick 225: effect 4",
+            "tick 225: effect 5",
+            "tick 225: effect 6",
+            "tick 235: slot 2 gets 1",
+            "tick 267: slot 2 gets 3",
+            "tick 267: slot 3 gets 1",
+            "tick 289: slot 2 gets 6",
+            "tick 289: slot 4 gets 1",
+            "tick 289: slot 5 gets 1",
+            "tick 289: effect 7",
+            "tick 289: effect 8",
+            "tick 289: effect 9",
+            "tick 351: slot 2 gets 4",
+            "tick 351: effect 10",
+            sweep,
+            "tick 351: second-last 12",
+            "tick 361: slot 2 gets 1",
+            "tick 393: slot 2 gets 7",
+            "tick 393: slot 6 gets 1",
+            "tick 515: slot 2 gets 5",
+            "tick 593: slot 0 gets 13",
+            "tick 667: the cutscene ends",
+        };
+    };
+    for (const bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "sweep heard" : "sweep as released");
+        state.fixes[static_cast<size_t>(WorldMapFix::Scene14SweepHeard)] = heard ? 1 : 0;
+        giveModels(12);
+        state.playerControl = 1;
+        state.exitCode = 5;
+        state.fade.step = 0;
+        EXPECT_EQ(run(1, 109), taskState(TaskState::Run));
+        const std::vector<std::string> log = directTicks(1, 110, {0, 2, 3, 4, 5, 6}, 1000);
+        EXPECT_EQ(log, eventsUpToTheSweep(heard ? "tick 351: effect 11" : "tick 351: second-last 11"));
+        EXPECT_EQ(state.fade.step, 4);
+        EXPECT_EQ(state.exitCode, 0);
+        EXPECT_OK(state.takeFault());
+    }
+}
+
 TEST_F(SceneRoutines, SceneFourteensRingPairGrowsItsSecondRingFromTheSixthTickAndBothStopAtTheirWidest)
 {
     giveModels(12);
