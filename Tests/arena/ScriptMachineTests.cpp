@@ -240,6 +240,47 @@ TEST_F(ScriptMachine, ThePointerMessagesAndTheEndOfTheMatch)
     EXPECT_EQ(position(), 1);
 }
 
+TEST_F(ScriptMachine, TheLessonListWrapsHighlightsItsCursorAndStartsTheLessonChosen)
+{
+    // Entry 0 and each lesson n (entry 1 + n, at byte 2 + 2n) wait; the opening script is empty.
+    Bytes area(32, op(End));
+    for (size_t entry = 0; entry <= 8; ++entry) {
+        area[2 * entry] = op(Wait);
+        area[2 * entry + 1] = 200;
+        data.program.scriptEntries[entry] = static_cast<u16>(2 * entry);
+    }
+    load(area);
+    data.program.scriptEntries[9] = 31;
+    startTutorial(*arena);
+    EXPECT_EQ(arena->script.position, 31);
+    const SkirrowPadSummary idle{};
+    // The opening script has ended: the list shows and the idle script runs.
+    runTutorialFrame(*arena, idle, 2);
+    EXPECT_TRUE(arena->tutorial.lessonMenuShown);
+    EXPECT_EQ(arena->tutorial.lessonWindowY, 180);
+    EXPECT_EQ(arena->script.position, 0);
+    SkirrowPadSummary up;
+    up.ports[0].repeat = static_cast<u16>(SkirrowButton::Up);
+    arena->frameCounter = 13;
+    runTutorialFrame(*arena, up, 2);
+    EXPECT_EQ(arena->tutorial.lessonCursor, 7);
+    EXPECT_EQ(arena->listWindow.highlightLine, 7);
+    EXPECT_EQ(arena->listWindow.highlightPhase, 13 * 7 % 64);
+    EXPECT_EQ(arena->listWindow.highlightValue, 4288);
+    SkirrowPadSummary down;
+    down.ports[0].repeat = static_cast<u16>(SkirrowButton::Down);
+    runTutorialFrame(*arena, down, 2);
+    EXPECT_EQ(arena->tutorial.lessonCursor, 0);
+    runTutorialFrame(*arena, down, 2);
+    SkirrowPadSummary confirm;
+    confirm.ports[0].pressed = static_cast<u16>(SkirrowButton::Confirm);
+    runTutorialFrame(*arena, confirm, 2);
+    // Lesson 1 is entry 2, at byte 4.
+    EXPECT_FALSE(arena->tutorial.lessonMenuShown);
+    EXPECT_EQ(arena->tutorial.lessonWindowY, 154);
+    EXPECT_EQ(arena->script.position, 4);
+}
+
 TEST(SkirrowScripts, RandomScriptsArePassedOrRefusedByTheCheckAndNeverRunAstray)
 {
     SkirrowData data;

@@ -15,6 +15,7 @@ namespace corvath {
 namespace {
 
 constexpr u32 kLessonListMessage = 66;
+constexpr s16 kLessonHighlight = 4288;
 constexpr s16 kLessonWindowY = 154;
 constexpr s16 kBetweenLessonsWindowY = 180;
 constexpr s32 kIdleScript = 0;
@@ -75,6 +76,8 @@ void chooseLesson(SkirrowArena& arena, const SkirrowPadPort& port)
         tutorial.lessonCursor = static_cast<u8>((tutorial.lessonCursor + 1) % kSkirrowLessons);
     }
     arena.listWindow.highlightLine = tutorial.lessonCursor;
+    arena.listWindow.highlightPhase = static_cast<u8>(arena.frameCounter * 7 % 64);
+    arena.listWindow.highlightValue = kLessonHighlight;
     if (!holds(port.pressed, SkirrowButton::Confirm))
         return;
     playSound(arena, kChooseEffect);

@@ -57,6 +57,9 @@ public:
     /// The visible row of the answer under the cursor, and its colour.
     u8 highlightLine = kNoHighlight;
     Rgb highlightColour{};
+    /// The highlighted line's pulse as its caller sets it: a phase of 0 to 63 and a value.
+    u8 highlightPhase = 0;
+    s16 highlightValue = 0;
     /// What {number}, {digits} and {signed} insert, and the item that {item} names.
     std::array<s32, 4> numbers{};
     u16 itemNumber = 0;
