@@ -7,6 +7,7 @@
 #include "base/Lzss.h"
 #include "disc/overlays/ModFiles.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/cutscenes/CutsceneTables.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,55 @@ TEST_F(DamagedWorldMap, ATerrainFileThatTheIndexCutsShortStopsTheEntryWithItsSen
     ASSERT_FALSE(cut.ok());
     EXPECT_NE(cut.error().find("the world map's terrain file is too short for its blocks"), std::string::npos)
         << cut.error();
+}
+
+/// The cutscene tables damaged where their reader still takes them: paths, directors, entrance records and
+/// scripts with changed numbers. Each cutscene that reads them is played from its entry; it stops the world map with a
+/// sentence, hands back to the field, or is still playing when the frames run out. None crashes or hangs.
+TEST_F(DamagedWorldMap, ACutsceneOverDamagedTablesThatReadStopsWithASentenceOrPlaysOn)
+{
+    constexpr size_t kTablesFrom = 0x2A900, kTablesTo = 0x2B200;
+    constexpr s32 kMostFrames = 1200;
+    const Bytes program = sample::require(decodeLzss(original(kProgramDirectory, kWorldmapProgram)));
+    s32 read = 0, stopped = 0, handedBack = 0;
+    test::forEachMutation(
+        program,
+        [&](const Bytes& damaged) {
+            if (!readCutsceneTables(damaged, DiscRelease::UsaDisc1).ok())
+                return false;
+            ++read;
+            replace(kProgramDirectory, kWorldmapProgram, sample::packLzss(damaged));
+            for (const u16 scene : {13, 14, 16, 18}) {
+                SCOPED_TRACE(scene);
+                game.kernel->gameState = fresh;
+                game.kernel->request = {};
+                game.kernel->gameState.setPlaceMap(0x403);
+                game.kernel->gameState.setPlaceWord8992(scene);
+                const Outcome outcome = [&]() -> Outcome {
+                    CORVATH_TRY(made, WorldMapProgram::create(*game.kernel));
+                    for (s32 frame = 0; frame < kMostFrames && made->status() == ProgramStatus::KeepRunning; ++frame) {
+                        CORVATH_TRY(samples, test::padSamplesFor(made->vblanksPerFrame(), {PadButtons{}}));
+                        CORVATH_CHECK(made->runFrame(samples));
+                    }
+                    if (made->status() == ProgramStatus::StartRequested) {
+                        EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+                        ++handedBack;
+                    }
+                    return {};
+                }();
+                if (outcome.failed()) {
+                    EXPECT_FALSE(outcome.error().empty());
+                    ++stopped;
+                }
+            }
+            return true;
+        },
+        {.cases = 20, .seed = 4, .focusOffset = kTablesFrom, .focusLength = kTablesTo - kTablesFrom});
+    EXPECT_GT(read, 0);
+    EXPECT_GT(handedBack, 0);
+    RecordProperty("read", read);
+    RecordProperty("handedBack", handedBack);
+    RecordProperty("stopped", stopped);
 }
 
 } // namespace
