@@ -53,9 +53,8 @@ protected:
             return false;
         game.tap(Left);
         game.runSeconds(1);
-        if (!walkTo(game, 340, 100) || !walkInto(game, Right, sample::kMeadowMap))
+        if (!walkIntoTheMeadow(game))
             return false;
-        game.runSeconds(1.5);
         for (int leg = 0; leg < 24 && !battle(); ++leg) {
             game.press(leg % 2 == 0 ? Right : Left);
             game.runUntil([&] { return battle() != nullptr; }, 5);

@@ -51,14 +51,6 @@ protected:
         game.runSeconds(1);
     }
 
-    bool walkToTheMeadow()
-    {
-        if (!walkTo(game, 340, 100) || !walkInto(game, Right, sample::kMeadowMap))
-            return false;
-        game.runSeconds(1.5);
-        return true;
-    }
-
     /// Up and down the meadow's path until the rats come; false when they do not within two minutes.
     bool walkUntilABattle()
     {
@@ -73,7 +65,7 @@ protected:
     void walkIntoTheMeadowAndMeetTheRats()
     {
         bootToTheField();
-        ASSERT_TRUE(walkToTheMeadow());
+        ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
     }
 
@@ -103,7 +95,7 @@ protected:
 TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStage)
 {
     bootToTheField();
-    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkIntoTheMeadow(game));
     ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
     BattleKernel& kernel = battle()->session().kernel();
     EXPECT_EQ(kernel.setup.scene, sample::kFieldRatsScene);
@@ -237,7 +229,7 @@ protected:
 TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndHisRatsFollowInAWhirl)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkIntoTheMeadow(game));
     const u32 money = game.kernel().gameState.money();
     ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Bandit));
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kBanditScene);
@@ -270,7 +262,7 @@ TEST_F(StoryBattles, TheBanditIsFoughtWithTheBattlesEventsAndHisRatsFollowInAWhi
 TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkIntoTheMeadow(game));
     ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kWardenScene);
     ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
@@ -298,7 +290,7 @@ TEST_F(StoryBattles, TheWardenOpensEachBattleWithTheNextWaveAndTheBanditsShatter
         {sample::meadow::Warden, WaveKind::Fade, 82},  {sample::meadow::Bandit, std::nullopt, 86}};
     for (int n = 0; const Opening& opening : openings) {
         SCOPED_TRACE(concat("challenge ", ++n));
-        ASSERT_TRUE(walkToTheMeadow());
+        ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_NO_FATAL_FAILURE(challenge(opening.challenger));
         const u8 kind = game.kernel().request.battleByte;
         if (opening.wave) {
@@ -329,7 +321,7 @@ TEST_F(StoryBattles, TheWardenOpensEachBattleWithTheNextWaveAndTheBanditsShatter
 TEST_F(StoryBattles, TheWardensLastChargeWavesTheBattlesPictureAwayAndTheBattleIsLost)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkIntoTheMeadow(game));
     ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
     const auto machine = [&]() -> const BattleMachine& {
         return dynamic_cast<const BattleStageView&>(*battle()->stage()).machine();
@@ -412,7 +404,7 @@ TEST_F(FightingBattles, TheRingAndItsListsAnswerTheKeysAndAPadAndItsPromptsShowT
 {
     ScopedVariable onlyVirtualPads{"SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000"};
     bootToTheField();
-    ASSERT_TRUE(walkToTheMeadow());
+    ASSERT_TRUE(walkIntoTheMeadow(game));
     ASSERT_TRUE(walkUntilABattle());
     BattleKernel& kernel = battle()->session().kernel();
     ASSERT_TRUE(game.runUntil([&] { return ringOpen(kernel); }, 30)) << "no member's ring opens";

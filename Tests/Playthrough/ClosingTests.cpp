@@ -53,9 +53,7 @@ protected:
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
-        ASSERT_TRUE(walkTo(game, 340, 100));
-        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkUpTo(game, sample::meadow::Warden));
         game.tap(Enter);
         for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {

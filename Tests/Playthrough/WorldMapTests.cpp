@@ -57,9 +57,7 @@ protected:
 
     void crossTheSquareAndLeaveByTheStile()
     {
-        ASSERT_TRUE(walkTo(game, 340, 100));
-        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
         game.press(Right);
         const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);

@@ -1,5 +1,6 @@
 #include "Playthrough/Harness/FieldWalk.h"
 
+#include "Game/Maps.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 
@@ -62,6 +63,16 @@ testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map)
     if (!reached)
         return testing::AssertionFailure()
                << "map " << map << " is not reached; the field shows map " << fieldOf(game).map.mapNumber12;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
+{
+    if (testing::AssertionResult near = walkTo(game, 340, 100); !near)
+        return near;
+    if (testing::AssertionResult in = walkInto(game, platform::keys::Right, sample::kMeadowMap); !in)
+        return in;
+    game.runSeconds(1.5);
     return testing::AssertionSuccess();
 }
 

@@ -25,6 +25,9 @@ FieldActor& leaderOf(Playthrough& game);
 [[nodiscard]] testing::AssertionResult walkUpTo(Playthrough& game, s32 actor);
 /// Holds `way` until the field shows map `map`, for at most 20 seconds.
 [[nodiscard]] testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map);
+/// From where a new game leaves the leader on the square, out by its east side into the meadow, and a moment there
+/// for the meadow's set-up to run.
+[[nodiscard]] testing::AssertionResult walkIntoTheMeadow(Playthrough& game);
 
 /// The window that opened last, or null while none is open.
 const FieldMessageWindow* newestWindow(Playthrough& game);
