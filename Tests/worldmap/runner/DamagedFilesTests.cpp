@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace corvath {
 namespace {
 
@@ -129,13 +133,22 @@ TEST_F(DamagedWorldMap, ACutsceneOverDamagedTablesThatReadStopsWithASentenceOrPl
     constexpr size_t kTablesFrom = 0x2A900, kTablesTo = 0x2B200;
     constexpr s32 kMostFrames = 1200;
     const Bytes program = sample::require(decodeLzss(original(kProgramDirectory, kWorldmapProgram)));
-    s32 read = 0, stopped = 0, handedBack = 0;
+    // The bytes the four scenes read: scene 14's flyer path, scene 13's and scene 16's directors, scene 18's script.
+    constexpr std::array<std::pair<size_t, size_t>, 3> kPlayed{
+        {{0x2A9A0, 0x2AA00}, {0x2ABA8, 0x2AC68}, {0x2B170, kTablesTo}}};
+    s32 read = 0, reached = 0, stopped = 0, handedBack = 0;
     test::forEachMutation(
         program,
         [&](const Bytes& damaged) {
             if (!readCutsceneTables(damaged, DiscRelease::UsaDisc1).ok())
                 return false;
             ++read;
+            reached += std::ranges::any_of(kPlayed, [&](const std::pair<size_t, size_t>& bytes) {
+                return damaged.size() < bytes.second ||
+                       !std::equal(damaged.begin() + static_cast<std::ptrdiff_t>(bytes.first),
+                                   damaged.begin() + static_cast<std::ptrdiff_t>(bytes.second),
+                                   program.begin() + static_cast<std::ptrdiff_t>(bytes.first));
+            });
             replace(kProgramDirectory, kWorldmapProgram, sample::packLzss(damaged));
             for (const u16 scene : {13, 14, 16, 18}) {
                 SCOPED_TRACE(scene);
@@ -164,8 +177,10 @@ TEST_F(DamagedWorldMap, ACutsceneOverDamagedTablesThatReadStopsWithASentenceOrPl
         },
         {.cases = 20, .seed = 4, .focusOffset = kTablesFrom, .focusLength = kTablesTo - kTablesFrom});
     EXPECT_GT(read, 0);
+    EXPECT_GT(reached, 0);
     EXPECT_GT(handedBack, 0);
     RecordProperty("read", read);
+    RecordProperty("reached", reached);
     RecordProperty("handedBack", handedBack);
     RecordProperty("stopped", stopped);
 }
