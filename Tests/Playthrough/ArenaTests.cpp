@@ -7,6 +7,7 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "arena/host/SkirrowProgram.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "arena/state/SkirrowArena.h"
 #include "kernel/Kernel.h"
 #include "text/codec/GameTextCodec.h"
@@ -78,16 +79,31 @@ protected:
         return false;
     }
 
-    /// Talks to the pilot and takes her up on the bout; the versus screen runs until the bout's first frame.
-    void acceptTheBout()
+    /// Talks to the pilot and takes the choice that many lines below her first: a bout, the arena's own menus, a
+    /// bout under the edge rule.
+    void chooseAtThePilot(int below)
     {
         ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
         game.tap(Enter);
         game.runSeconds(1.5);
         ASSERT_NE(newestWindow(game), nullptr) << "the pilot says nothing";
+        // The question is typed out before its choices take the pad.
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) && newestWindow(game)->choice.busy; }, 10));
+        for (int line = 0; line < below; ++line) {
+            game.tap(Down);
+            game.runFrames(4);
+        }
         game.tap(Enter);
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the bout is never fought";
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the arena is never visited";
         game.runSeconds(0.5);
+    }
+
+    /// The versus screen runs until the bout's first frame.
+    void acceptTheBout(int below = 0)
+    {
+        chooseAtThePilot(below);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(arena()->phase(), SkirrowProgramPhase::Presentation);
         ASSERT_TRUE(game.runUntil([&] { return arena()->phase() == SkirrowProgramPhase::Bout; }, 10));
     }
@@ -132,6 +148,51 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
     game.runSeconds(1.5);
     ASSERT_TRUE(readToTheEnd(game));
     EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr(result < 128 ? "Well fought!" : "Come back"));
+}
+
+TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABoutSendsThePartyOff)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    chooseAtThePilot(1);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(arena()->phase(), SkirrowProgramPhase::Menus);
+    EXPECT_TRUE(arena()->arena().match.scriptMode);
+    // Up from the title menu's top item wraps to its last, which leaves the arena.
+    game.tap(Up);
+    game.runSeconds(0.5);
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the menus never let the party go";
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 0);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Another tide"));
+}
+
+TEST_F(ArenaVisit, ABoutToTheEdgeEndsInItsOwnSequenceWhenThePartysGearIsWornDown)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    acceptTheBout(2);
+    if (HasFatalFailure())
+        return;
+    const SkirrowArena& bout = arena()->arena();
+    EXPECT_TRUE(bout.match.edgeRule);
+    EXPECT_FALSE(bout.match.scriptMode);
+    EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
+    // The party's gear stands and takes the computer's blows until the edge rule's sequence ends the bout.
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 240)) << "the edge bout never hands back";
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 127);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Right to the edge!"));
 }
 
 TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)

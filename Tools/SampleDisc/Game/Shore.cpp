@@ -35,9 +35,10 @@ MdlModel buildScenery(Material standing)
 /// Where the party stands between the stones, whose spot sends it onto the world map into the cutscene.
 constexpr s16 kSpotZ = -70;
 
-/// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins.
-/// The field comes back from the arena as it left, so the talk goes on with the bout's result: 0 for a draw, below
-/// 128 won, else lost.
+/// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins,
+/// either as a plain bout or with the edge rule, or the arena's own menus choose the matches. The field comes back
+/// from the arena as it left, so the talk goes on with the result: 0 for no bout or a draw, 127 when the edge
+/// rule ended it, else below 128 won and 128 and up lost.
 std::string challengerScripts()
 {
     return concat(scriptOf(Challenger, 0), R"(
@@ -46,13 +47,23 @@ std::string challengerScripts()
 )",
                   scriptOf(Challenger, 2), R"(
     Message msg0 1
-    MessageChoice 0x12
+    MessageChoice 0x14
     WaitMessageClosed
-    If var[014] == #1 else declined
+    If var[014] != #4 else declined
+    If var[014] == #1 else notPlain
     StartSkirrow #0 #0 #0 #1 #1 #0
+    Jump fought
+notPlain:
+    If var[014] == #2 else edge
+    StartSkirrow #1 #0 #0 #0 #0 #0
+    Jump fought
+edge:
+    StartSkirrow #2 #0 #0 #1 #1 #0
+fought:
     WaitTransition
     GetSkirrowResult var[406]
-    If var[406] != #0 else drawn
+    If var[406] != #0 else declined
+    If var[406] != #127 else overTheEdge
     If var[406] < #128 else lost
     Message msg2 1
     WaitMessageClosed
@@ -61,10 +72,13 @@ lost:
     Message msg3 1
     WaitMessageClosed
     End
+overTheEdge:
+    Message msg4 1
+    WaitMessageClosed
+    End
 declined:
     Message msg1 1
     WaitMessageClosed
-drawn:
     End
 )");
 }
@@ -95,10 +109,13 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene, bool 
     shore.spriteFiles = {makeFigureSprite(kShepherdLook)};
     shore.spriteSlots = spriteSlotsFor(1);
     if (challenger)
-        shore.messages = {{"A bout of Skirrow on the sand?\n   Let's fight!\n   Not today.", 0, 3},
+        shore.messages = {{"A bout of Skirrow on the sand?\n   Let's fight!\n   Let the arena choose.\n   Fight to the "
+                           "edge!\n   Not today.",
+                           0, 5},
                           "Another tide, then.",
                           "Bramble has the better of\nThistle today. Well fought!",
-                          "Thistle wins this one. Come\nback for another any time."};
+                          "Thistle wins this one. Come\nback for another any time.",
+                          "Right to the edge! That was\nno bout for the faint."};
     addMap(disc, map, shore);
 }
 
