@@ -1,14 +1,14 @@
-// The arena as a player meets it: the pilot on the strand offers a bout of Skirrow, the versus screen shows the two
-// gears, the bout is fought from the keyboard, and back on the sand the pilot says how it went; and a second pad
-// claims the second port while the arena plays one.
+// The arena as a player meets it: the pilot on the strand offers a bout of Skirrow, the arena's own menus or a bout
+// under the edge rule; the versus screen shows the two gears, the bout is fought from the keyboard, and back on the
+// sand the pilot says how it went; and a second pad claims the second port while the arena plays one.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "arena/host/SkirrowProgram.h"
-#include "field/windows/FieldMessageWindows.h"
 #include "arena/state/SkirrowArena.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/window/MessageLog.h"
