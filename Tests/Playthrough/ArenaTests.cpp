@@ -49,9 +49,7 @@ protected:
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
-        ASSERT_TRUE(walkTo(game, 340, 100));
-        ASSERT_TRUE(walkInto(game, Right, sample::kMeadowMap));
-        game.runSeconds(1.5);
+        ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
         game.press(Right);
         ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
