@@ -63,6 +63,16 @@ protected:
         ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
     }
 
+    /// Back on the strand after a visit, the pilot speaks, and her last words hold `words`.
+    void expectThePilotToSay(const char* words)
+    {
+        EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
+        game.runSeconds(1.5);
+        ASSERT_TRUE(readToTheEnd(game));
+        EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr(words));
+    }
+
     bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds)
     {
         static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
@@ -139,13 +149,9 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
         game.runSeconds(0.5);
     }
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
-    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
     const u8 result = game.kernel().request.fieldHandOver.skirrowResult;
     EXPECT_NE(result, 0) << "the bout ended in a draw";
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
-    game.runSeconds(1.5);
-    ASSERT_TRUE(readToTheEnd(game));
-    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr(result < 128 ? "Well fought!" : "Come back"));
+    expectThePilotToSay(result < 128 ? "Well fought!" : "Come back");
 }
 
 TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABoutSendsThePartyOff)
@@ -163,12 +169,8 @@ TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABout
     game.runSeconds(0.5);
     game.tap(Enter);
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the menus never let the party go";
-    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
     EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 0);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
-    game.runSeconds(1.5);
-    ASSERT_TRUE(readToTheEnd(game));
-    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Another tide"));
+    expectThePilotToSay("Another tide");
 }
 
 TEST_F(ArenaVisit, ABoutToTheEdgeEndsInItsOwnSequenceWhenThePartysGearIsWornDown)
@@ -185,12 +187,8 @@ TEST_F(ArenaVisit, ABoutToTheEdgeEndsInItsOwnSequenceWhenThePartysGearIsWornDown
     EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
     // The party's gear stands and takes the computer's blows until the edge rule's sequence ends the bout.
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 240)) << "the edge bout never hands back";
-    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
     EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 127);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the pilot says nothing after";
-    game.runSeconds(1.5);
-    ASSERT_TRUE(readToTheEnd(game));
-    EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr("Right to the edge!"));
+    expectThePilotToSay("Right to the edge!");
 }
 
 TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
