@@ -17,10 +17,12 @@ namespace fs = std::filesystem;
 
 class ExportJobs : public testing::Test {
 protected:
-    /// Steps the job as the frames do, until it ends.
+    /// Steps the job as the frames do, until it ends. The steps run on a worker in their own time, which a busy or
+    /// instrumented build can make long, so the wait is bounded by the clock rather than by a count of frames.
     ExportState finish()
     {
-        for (int frame = 0; frame < 100000 && jobs.Running(); ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (jobs.Running() && std::chrono::steady_clock::now() < deadline) {
             jobs.StepExportJob();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
