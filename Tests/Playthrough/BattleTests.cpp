@@ -10,6 +10,7 @@
 #include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
+#include "Playthrough/Harness/StartScreen.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
 #include "battle/session/CommandInput.h"
@@ -135,31 +136,7 @@ TEST_F(Battles, ASaveMadeAfterTheRatsLoadsFromTheStartScreen)
     game.quit();
     game.start();
     ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
-    const auto menu = [&]() -> MainMenu* {
-        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
-        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
-    };
-    const auto waitFor = [&](const std::function<bool(MainMenu&)>& done) {
-        return game.runUntil([&] { return menu() && done(*menu()); }, 10);
-    };
-    const auto press = [&](platform::Key key) {
-        game.tap(key);
-        game.runFrames(8);
-    };
-    // The list opens on loading; its page's third entry loads, and the first block holds the save.
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
-        << "no load screen";
-    game.runSeconds(0.5);
-    press(Enter);
-    game.runSeconds(0.5);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
-    press(Left);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
-    press(Enter);
-    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the save does not load";
+    ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game));
     ASSERT_TRUE(game.runUntil(
         [&] {
             FieldProgram* field = game.runner().fieldProgram();

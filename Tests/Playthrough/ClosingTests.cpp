@@ -6,6 +6,7 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/StartScreen.h"
 #include "base/Strings.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/SelfLoop.h"
@@ -30,11 +31,7 @@ class Closing : public testing::Test {
 protected:
     Playthrough game{{.discs = {1, 2}}};
 
-    MainMenu* menu()
-    {
-        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
-        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
-    }
+    MainMenu* menu() { return runningMainMenu(game); }
     bool waitFor(const std::function<bool(MainMenu&)>& done, double seconds = 10)
     {
         return game.runUntil([&] { return menu() && done(*menu()); }, seconds);
@@ -124,19 +121,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 20)) << "the console does not start again";
 
     // The start list's load entry, the first card's first block and yes: the cleared game comes back as it was saved.
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
-        << "no load screen";
-    game.runSeconds(0.5);
-    press(Enter);
-    game.runSeconds(0.5);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
-    press(Left);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
-    press(Enter);
-    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the cleared save does not load";
+    ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game)) << "the cleared save";
     // The load builds each gear again from its saved parts and the field takes up the saved entrance; every other
     // byte comes back as it was saved.
     const GameState& loaded = game.kernel().gameState;

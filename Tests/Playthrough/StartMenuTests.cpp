@@ -6,6 +6,7 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/Playthrough.h"
+#include "Playthrough/Harness/StartScreen.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/NewGame.h"
@@ -283,31 +284,7 @@ TEST(StartMenu, ASaveMadeInTheCottageLoadsFromTheStartScreenAndGoesOnThere)
     game.quit();
     game.start();
     ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
-    const auto menu = [&]() -> MainMenu* {
-        auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
-        return factory.currentHost ? dynamic_cast<MainMenu*>(&factory.currentHost->module()) : nullptr;
-    };
-    const auto waitFor = [&](const std::function<bool(MainMenu&)>& done) {
-        return game.runUntil([&] { return menu() && done(*menu()); }, 10);
-    };
-    const auto press = [&](platform::Key key) {
-        game.tap(key);
-        game.runFrames(8);
-    };
-    // The list opens on loading; its page's third entry loads, and the first block holds the save.
-    press(platform::keys::Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
-        << "no load screen";
-    game.runSeconds(0.5);
-    press(platform::keys::Enter);
-    game.runSeconds(0.5);
-    press(platform::keys::Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no question";
-    press(platform::keys::Left);
-    press(platform::keys::Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; }));
-    press(platform::keys::Enter);
-    ASSERT_TRUE(game.runUntil([&] { return menu() == nullptr; }, 10)) << "the Menu does not leave";
+    ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game));
     const auto inTheCottage = [&] {
         FieldProgram* field = game.runner().fieldProgram();
         return field && field->runner().state.map.mapNumber12 == sample::kCottageMap;
