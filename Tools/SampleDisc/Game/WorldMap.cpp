@@ -17,6 +17,7 @@
 #include "Game/Figures.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/WorldMapKit.h"
 #include "Game/WorldMapPictures.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/scene/WorldMapEmitters.h"
@@ -29,11 +30,8 @@ namespace sample {
 
 namespace {
 
-constexpr u32 kWorldMapProgramFile = 15;
-constexpr u32 kWorldDirectory = 36;
 /// The first scene group: archive 44, bank 47, songs 48, 50 and 51, effects 49, terrain 52.
 constexpr s32 kIslandGroup = 43;
-constexpr s32 kIslandBlocks = 16;
 constexpr u16 kWorldBankId = 18;
 constexpr u16 kWorldEffectsId = 2;
 /// The cutscenes' scene group: the island's ground and sound with an archive of its own.
@@ -68,13 +66,6 @@ constexpr s32 kIslandMiddle = 16384;
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
 constexpr double kIslandRadius = 5200.0;
-
-template <typename Table>
-void placeAt(MemoryImage& program, std::string_view name, u32 offset, const Table& table,
-             Overlap overlap = Overlap::Refused)
-{
-    program.place(name, program.addressOf(offset), table, overlap);
-}
 
 /// A value in the first of each 16-byte record, and another 8 bytes on.
 std::vector<s32> pairRecords(std::initializer_list<std::pair<s32, s32>> pairs)
@@ -417,7 +408,8 @@ TerrainBlocks islandTerrain()
     return terrain;
 }
 
-/// A box of flat quads: the village's roofs and the meadow's stones.
+} // namespace
+
 MdlPart boxPart(s16 half, s16 height, u8 red, u8 green, u8 blue)
 {
     MdlPart part;
@@ -440,11 +432,12 @@ CollisionMesh boxFloor(s16 half)
             {{s16(-half), 0, s16(-half)}, {half, 0, s16(-half)}, {s16(-half), 0, half}, {half, 0, half}}};
 }
 
-/// The ground's height at a point in whole units, as the trees and the placed models stand on it.
 s16 groundAt(s32 x, s32 z)
 {
     return static_cast<s16>(8 * islandHeight(x, z));
 }
+
+namespace {
 
 /// The forest's trees, a few to a forest cell, in the lists of their blocks.
 std::array<std::vector<BillboardEntry>, kBillboardLists> islandTrees()
@@ -551,13 +544,8 @@ std::vector<ModelPlacement> cutscenePlacements()
     return placements;
 }
 
-/// A particle's size, in 4.12: at 1.0 its shape is drawn 8 units square.
-constexpr s16 shapeTimes(s32 times)
-{
-    return static_cast<s16>(times * 4096);
-}
+} // namespace
 
-/// One emitter: sparks thrown from a ring round its place, rising and fading.
 Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
 {
     Emitter emitter;
@@ -574,6 +562,8 @@ Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
     emitter.colourStep = 0x00FAFAFA;
     return emitter;
 }
+
+namespace {
 
 /// The ship's groups: spray as it breaks the surface (3, 5, 6, 7, 10), foam (8, 9), glints (11, 12), and its light
 /// above (13) and on the water below (14). The other groups are empty.
@@ -625,11 +615,6 @@ Bytes cutsceneArchive()
 /// cutscene point (30466, 10176); how far the rock stands out of the sea, and the mill's tower above it.
 constexpr s16 kGullRockX = 28900, kGullRockZ = 11740;
 constexpr s16 kRockHeight = 60, kMillHeight = 400;
-/// The world map draws a model's parts at half the size they are given in; places are whole units.
-constexpr s16 drawnAt(s32 units)
-{
-    return static_cast<s16>(2 * units);
-}
 /// The flyer waits where scenes 9 and 10 start it; the ring they do not place lies out of every view.
 constexpr s16 kFlyerX = 8192, kFlyerZ = 8192;
 constexpr s16 kLanderX = 8192, kLanderZ = 5376;
@@ -637,7 +622,8 @@ constexpr s16 kAsideX = 0, kAsideZ = 16384;
 /// The first of the two models that the spinner turns; the second is scene 10's first ring.
 constexpr size_t kSpunSails = 12;
 
-/// A closed block between two corners, each face wound to face out of it.
+} // namespace
+
 void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
 {
     const u16 first = static_cast<u16>(part.vertices.size());
@@ -665,6 +651,8 @@ MdlPart blockPart(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
     return part;
 }
 
+namespace {
+
 /// The mill's four sails, crossed in the part's x and y about its middle, which the spinner turns.
 MdlPart sailsPart(s16 reach)
 {
@@ -675,7 +663,8 @@ MdlPart sailsPart(s16 reach)
     return part;
 }
 
-/// A flat ring of eight blocks round the part's middle, which scene 10 widens.
+} // namespace
+
 MdlPart ringPart(s16 radius)
 {
     MdlPart part;
@@ -687,6 +676,8 @@ MdlPart ringPart(s16 radius)
     }
     return part;
 }
+
+namespace {
 
 /// The group's parts, by the placements' part numbers.
 enum LookoutPart : s16 { Hull, Propeller, Rotor, Ring, Lander, Rock, Ledge, Tower, Cap, Sails, LookoutParts };
@@ -776,12 +767,13 @@ Bytes lookoutEmitters()
     return bytes;
 }
 
-Bytes lookoutArchive(const std::vector<ModelPlacement>& placements, const Bytes& effects)
+} // namespace
+
+Bytes sceneGroupArchive(const MdlModel& model, const std::vector<ModelPlacement>& placements, const Bytes& effects)
 {
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces({}, {});
-    const MdlModel model = lookoutModel();
     archive.section(WorldMapSection::Model) = writeMdlModel(model);
     std::vector<CollisionMesh> floors;
     for (const MdlPart& part : model.parts)
@@ -796,6 +788,13 @@ Bytes lookoutArchive(const std::vector<ModelPlacement>& placements, const Bytes&
     for (u32 region = 0; region < 16; ++region)
         archive.sections[10 + region] = writeEncounterRegion(EncounterRegion{});
     return writeWorldMapArchive(archive);
+}
+
+namespace {
+
+Bytes lookoutArchive(const std::vector<ModelPlacement>& placements, const Bytes& effects)
+{
+    return sceneGroupArchive(lookoutModel(), placements, effects);
 }
 
 // The group of scene 14. The flyer (models 0 to 3) wheels over the bay along its course, two pairs of rings widen on
@@ -870,6 +869,15 @@ void addWorldMapSprites(DiscBuilder& disc)
 
 } // namespace
 
+void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive)
+{
+    disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
+    disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
+    disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
+    disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt));
+    addGroupSound(disc, group);
+}
+
 void addWorldMap(DiscBuilder& disc)
 {
     MemoryImage& program = disc.program(kWorldMapProgramFile);
@@ -880,13 +888,8 @@ void addWorldMap(DiscBuilder& disc)
     for (const auto& [group, archive] : {std::pair{kIslandGroup, islandArchive()},
                                          {kCutsceneGroup, cutsceneArchive()},
                                          {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
-                                         {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}}) {
-        disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
-        disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
-        disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
-        disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt));
-        addGroupSound(disc, group);
-    }
+                                         {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}})
+        addSceneGroup(disc, group, archive);
     addWorldMapSprites(disc);
 }
 

@@ -1,0 +1,61 @@
+// What the world map's scene groups are built from: the Worldmap program's tables placed at their offsets, the
+// island's ground, flat-coloured blocks and rings for the models, spray emitters, and a cutscene group's archive and
+// files on the island's ground and sound.
+#pragma once
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/MdlWriter.h"
+#include "worldmap/scene/WorldMapEmitters.h"
+#include "worldmap/scene/WorldMapScene.h"
+
+#include <string_view>
+#include <vector>
+
+namespace sample {
+
+inline constexpr u32 kWorldMapProgramFile = 15;
+inline constexpr u32 kWorldDirectory = 36;
+inline constexpr s32 kIslandBlocks = 16;
+
+/// A table at its offset in the Worldmap program.
+template <typename Table>
+void placeAt(MemoryImage& program, std::string_view name, u32 offset, const Table& table,
+             Overlap overlap = Overlap::Refused)
+{
+    program.place(name, program.addressOf(offset), table, overlap);
+}
+
+/// The ground's height at a point in whole units, as the trees and the placed models stand on it.
+s16 groundAt(s32 x, s32 z);
+
+/// The world map draws a model's parts at half the size they are given in; places are whole units.
+constexpr s16 drawnAt(s32 units)
+{
+    return static_cast<s16>(2 * units);
+}
+
+/// A box of flat quads standing on its base: the village's roofs and the meadow's stones.
+MdlPart boxPart(s16 half, s16 height, u8 red, u8 green, u8 blue);
+CollisionMesh boxFloor(s16 half);
+/// A closed block between two corners, each face wound to face out of it.
+void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue);
+MdlPart blockPart(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue);
+/// A flat ring of eight blocks round the part's middle, which the cutscenes widen.
+MdlPart ringPart(s16 radius);
+
+/// A particle's size, in 4.12: at 1.0 its shape is drawn 8 units square.
+constexpr s16 shapeTimes(s32 times)
+{
+    return static_cast<s16>(times * 4096);
+}
+
+/// One emitter: sparks thrown from a ring round its place, rising and fading.
+Emitter sprayEmitter(u32 rgb, s16 rise, s16 life);
+
+/// A cutscene group's archive: no places, the model's parts, their placements and the emitters, over the island's
+/// trees and sea.
+Bytes sceneGroupArchive(const MdlModel& model, const std::vector<ModelPlacement>& placements, const Bytes& effects);
+/// The group's files in the world map's directory: its archive, and the island's ground, textures, sky and sound.
+void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive);
+
+} // namespace sample
