@@ -344,12 +344,12 @@ TEST_F(ArenaFrame, EachGearTakesItsFlagsModelAndRangedMovesAndVorraskCarriesHisP
 
     SkirrowGearTableEntry entry = data->gearTable[1];
     entry.specialStrengths.fill(0);
-    entry.specialStrengths[12] = 9;
+    entry.specialStrengths[7] = 9;
     entry.specialStrengths[13] = 9;
     for (const bool own : {false, true}) {
         arena->match.rangedMovesByOwnState = own;
         ASSERT_OK(arena->setGear(1, 1, files[1], entry, parts(files[1])));
-        // Moves 13 and 14 are the sample's ranged ones: move j's flags are entry j + 1, or j in the released game.
+        // Moves 8 to 14 are the sample's ranged ones: move j's flags are entry j + 1, or j in the released game.
         EXPECT_EQ(arena->gears[1].rangedMoveCount, own ? 2 : 1) << own;
     }
 }

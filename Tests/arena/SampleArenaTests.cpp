@@ -6,7 +6,9 @@
 #include "arena/bout/SkirrowRoundStart.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/data/SkirrowScriptCheck.h"
+#include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/gears/SkirrowHitTest.h"
+#include "arena/gears/SkirrowProjectiles.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
@@ -238,6 +240,119 @@ TEST_F(SampleArena, TheComputerFightsTheComputer)
     }
     EXPECT_GT(hits[0] + hits[1], 0);
     EXPECT_LT(std::min(arena.gears[0].hitPoints, arena.gears[1].hitPoints), 300);
+}
+
+} // namespace
+} // namespace corvath
+
+namespace corvath {
+namespace {
+
+/// What one frame of a projectile's flight leaves behind it.
+struct Trail {
+    s32 pointEffects = 0, linkedEffects = 0, sparks = 0;
+    bool operator==(const Trail&) const = default;
+};
+
+Trail trailOf(const SkirrowArena& arena)
+{
+    Trail trail;
+    for (const SkirrowEffect& effect : arena.effects.effects) {
+        trail.pointEffects += effect.active && effect.link == SkirrowEffectLink::Point;
+        trail.linkedEffects += effect.active && effect.link == SkirrowEffectLink::Linked;
+    }
+    trail.sparks = arena.effects.sparkCount;
+    return trail;
+}
+
+struct RangedMove {
+    u8 move;
+    s32 kind;
+    SkirrowProjectileMotion motion;
+    SkirrowProjectileBehaviour behaviour;
+    Trail trail;
+};
+
+// The sample's moves 8 to 14 each launch one of the seven kinds, and among them every way of flying: two half steps
+// with a puff after each, a puff, a spark, a linked mark, a pale spark and both of the last; speeding up, ever more
+// homing and straight.
+TEST_F(SampleArena, EachRangedMoveLaunchesItsKindOfProjectileWhichFliesAndMarksItsWay)
+{
+    using enum SkirrowProjectileMotion;
+    using enum SkirrowProjectileBehaviour;
+    constexpr std::array<RangedMove, kSkirrowProjectileKinds> kMoves{{
+        {8, 0, Puffs, Straight, {1, 0, 0}},
+        {9, 1, HalfSteps, None, {2, 0, 0}},
+        {10, 2, Sparks, Accelerating, {0, 0, 1}},
+        {11, 3, Linked, None, {0, 1, 0}},
+        {12, 4, ColouredSparks, EverMoreHoming, {0, 0, 1}},
+        {13, 5, ColouredSparksLinked, None, {0, 1, 1}},
+        {14, 6, Sparks, Straight, {0, 0, 1}},
+    }};
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    std::array<SkirrowGearFile, 2> files;
+    for (const u8 side : {0, 1})
+        files[side] = require(readSkirrowGearFile(disc.image, disc.index, side));
+    for (const RangedMove& ranged : kMoves) {
+        u32 seed = 77;
+        SkirrowArena arena(**data, seed);
+        for (const u8 side : {0, 1}) {
+            const auto parts = readMdlModel(ByteSpan(files[side].bytes).subspan(files[side].modelOffset));
+            ASSERT_OK(parts);
+            ASSERT_OK(arena.setGear(side, side, files[side], (*data)->gearTable[side], parts->parts));
+        }
+        startSkirrowRound(arena);
+        arena.frameCounter = 5;
+        SkirrowGear& gear = arena.gears[0];
+        gear.motion = static_cast<u8>(kSkirrowMoveFirstMotion + ranged.move);
+        gear.currentSpecialMove = ranged.move;
+        gear.attackStrength = 33;
+        poseSkeleton(gear.model);
+        const SkirrowGearEventSpan& span = files[0].eventSpans[gear.motion].at(0);
+        gear.runMotionEvents(arena, span.firstFrame, 1);
+
+        const SkirrowProjectile& shot = gear.projectiles[0];
+        ASSERT_TRUE(shot.flying()) << "move " << int{ranged.move};
+        EXPECT_FALSE(gear.projectiles[1].flying()) << "one shot a move";
+        const SkirrowProjectileKindEntry kind =
+            readProjectileKind((*data)->program.projectileKinds[static_cast<size_t>(ranged.kind)]);
+        EXPECT_EQ(kind.motion, ranged.motion) << "kind " << ranged.kind;
+        EXPECT_EQ(kind.behaviour, ranged.behaviour) << "kind " << ranged.kind;
+        EXPECT_EQ(shot.motion, kind.motion);
+        EXPECT_EQ(shot.behaviour, kind.behaviour);
+        EXPECT_EQ(shot.countdown, kind.countdown);
+        EXPECT_EQ(shot.turn, kind.turn);
+        // The special strike's bolt strikes with the gear table's hit value, the others with the move's strength.
+        EXPECT_EQ(shot.damage, ranged.kind == 0 ? (*data)->gearTable[0].hitValue : 33);
+
+        arena.effects = {};
+        const LongVector from = shot.position;
+        stepSkirrowProjectiles(arena, gear);
+        ASSERT_TRUE(shot.flying());
+        EXPECT_EQ(shot.previous, from);
+        EXPECT_EQ(shot.countdown, kind.countdown - 1);
+        EXPECT_EQ(trailOf(arena), ranged.trail) << "kind " << ranged.kind;
+        switch (ranged.behaviour) {
+        case Accelerating: EXPECT_EQ(shot.speed, kind.speed + 16); break;
+        case EverMoreHoming: EXPECT_EQ(shot.turn, 1536 - (kind.countdown - 1) * 48); break;
+        case Straight: EXPECT_EQ(shot.turn, 0); break;
+        case None:
+            EXPECT_EQ(shot.speed, kind.speed);
+            EXPECT_EQ(shot.turn, kind.turn);
+            break;
+        }
+        // Frame 5 and slot 0: green (5 x 64 - 1) as a byte.
+        if (ranged.motion == Sparks) {
+            EXPECT_EQ(arena.effects.sparks[0].colour, (std::array<u8, 3>{255, 63, 64}));
+        }
+        if (ranged.motion == ColouredSparks || ranged.motion == ColouredSparksLinked) {
+            const auto& colour = arena.effects.sparks[0].colour;
+            EXPECT_EQ(colour[0], colour[1]);
+            EXPECT_GE(colour[0], 64);
+            EXPECT_EQ(colour[2], 255);
+        }
+    }
 }
 
 } // namespace

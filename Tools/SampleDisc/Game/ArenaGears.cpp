@@ -202,6 +202,23 @@ Motion fall(u16 length)
     return {length, {{Pelvis, RotationX, {{length / 2, -1024}}}, {Pelvis, OffsetY, {{length / 2, 180}}}}};
 }
 
+/// The three-press moves from the eighth on are ranged, each launching one of the program's seven projectile kinds:
+/// the special strike kind 0, the thrown shot kind 1, then shots aimed at the opponent of kinds 2 to 6.
+constexpr u8 kFirstRangedMove = 8;
+constexpr u8 kSpecialStrikeCode = 32;
+constexpr u8 kThrownShotCode = 4;
+constexpr u8 kRangedLaunchFrame = 7;
+
+u8 blowCodeOf(u8 move)
+{
+    if (move < kFirstRangedMove)
+        return 0;
+    const u8 kind = static_cast<u8>(move - kFirstRangedMove);
+    if (kind == 0)
+        return kSpecialStrikeCode;
+    return kind == 1 ? kThrownShotCode : static_cast<u8>(kSkirrowFirstLinkedEffectCode + kind);
+}
+
 /// Motion 0 stands, 1 and 2 walk, 3 and 4 are the plain blows, 5 to 16 take hits and fall, 17 guards, 18 to 32
 /// are the special moves' (move m's is 18 + m) and 33 to 35 the victory.
 std::vector<Motion> makeMotions()
@@ -228,8 +245,10 @@ std::vector<Motion> makeMotions()
     for (u8 m = 1; m < kSkirrowMoves; ++m) {
         const bool right = m % 2 == 1;
         Motion move = punch(static_cast<u16>(16 + m), right ? RightArm : LeftArm, 900 + 20 * m, 5, 10);
-        if (m >= 13)
-            move.blowCode = static_cast<u8>(kSkirrowFirstLinkedEffectCode + 1);
+        move.blowCode = blowCodeOf(m);
+        // A shot leaves on one frame, where a blow is live over six.
+        if (m >= kFirstRangedMove)
+            move.blow = std::pair<u8, u8>{kRangedLaunchFrame, kRangedLaunchFrame};
         motions[kSkirrowMoveFirstMotion + m] = std::move(move);
     }
     for (s32 v = 33; v < kArenaMotions; ++v)
@@ -392,7 +411,7 @@ private:
         header_.modeTableEnd = here();
         std::array<SkirrowGearMoveFlags, kSkirrowMoveFlagEntries> moves{};
         for (u8 m = 1; m < kSkirrowMoveFlagEntries; ++m)
-            moves[m] = {m, 0, static_cast<u8>(m < 13 ? 0 : 1), static_cast<u8>(m >= 13 ? 1 : 0)};
+            moves[m] = {m, 0, static_cast<u8>(m < kFirstRangedMove ? 0 : 1), static_cast<u8>(m >= kFirstRangedMove)};
         out_.write<decltype(moves)>(moves);
     }
 

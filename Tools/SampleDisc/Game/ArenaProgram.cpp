@@ -7,6 +7,7 @@
 #include "Formats/MdlWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "arena/data/SkirrowProgramTables.h"
+#include "arena/state/SkirrowProjectile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -161,6 +162,44 @@ void placeMoves(MemoryImage& program)
     program.place("the special moves' commands", program.addressOf(kPlaces.specialMoveCommands), commands);
 }
 
+/// The seven kinds the gears' ranged moves launch, one for each trail and each way of flying: the special strike's
+/// straight bolt in puffs, the thrown shot in half steps, then sparks that speed up, a slow homing linked ball, pale
+/// sparks that home ever more, pale sparks with a linked ball, and a fast sweeping spray of sparks.
+std::array<std::array<u8, 8>, kSkirrowProjectileKinds> projectileKinds()
+{
+    struct Kind {
+        u16 turn;
+        SkirrowProjectileMotion motion;
+        u8 countdown, speed;
+        SkirrowProjectileBehaviour behaviour;
+        u8 launchSound;
+    };
+    using enum SkirrowProjectileMotion;
+    using enum SkirrowProjectileBehaviour;
+    constexpr std::array<Kind, kSkirrowProjectileKinds> kKinds{{
+        {0, Puffs, 50, 96, Straight, 1},
+        {256, HalfSteps, 60, 80, None, 2},
+        {0, Sparks, 40, 48, Accelerating, 3},
+        {512, Linked, 60, 56, None, 1},
+        {0, ColouredSparks, 60, 88, EverMoreHoming, 2},
+        {1024, ColouredSparksLinked, 45, 72, None, 3},
+        {2048, Sparks, 30, 112, Straight, 0},
+    }};
+    std::array<std::array<u8, 8>, kSkirrowProjectileKinds> kinds{};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Kind& kind = kKinds[k];
+        kinds[k] = {static_cast<u8>(kind.turn),
+                    static_cast<u8>(kind.turn >> 8),
+                    static_cast<u8>(kind.motion),
+                    kind.countdown,
+                    kind.speed,
+                    static_cast<u8>(kind.behaviour),
+                    kind.launchSound,
+                    0};
+    }
+    return kinds;
+}
+
 void placeMotions(MemoryImage& program)
 {
     std::array<SkirrowMotionPair, kSkirrowMotions> pairs{};
@@ -175,10 +214,7 @@ void placeMotions(MemoryImage& program)
     pairs[17] = {SkirrowMotionEnd::HoldUntilReleased, kSkirrowNone};
     program.place("the motion pairs", program.addressOf(kPlaces.motionPairs), pairs);
 
-    std::array<std::array<u8, 8>, kSkirrowProjectileKinds> kinds{};
-    for (u8 k = 0; k < kSkirrowProjectileKinds; ++k)
-        kinds[k] = {32, 0, 0, 60, static_cast<u8>(96 + 8 * k), k, static_cast<u8>(k % 3 + 1), 0};
-    program.place("the projectile kinds", program.addressOf(kPlaces.projectileKinds), kinds);
+    program.place("the projectile kinds", program.addressOf(kPlaces.projectileKinds), projectileKinds());
     program.place("the linked effects' values", program.addressOf(kPlaces.linkedEffects),
                   std::array<u16, 3>{24, 32, 16});
 }
