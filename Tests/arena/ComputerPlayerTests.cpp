@@ -302,6 +302,132 @@ TEST_F(ComputerPlayer, PracticePartnersActOnTheirTimers)
     EXPECT_EQ(ai().level, 2);
 }
 
+// Approach waits out its first frame, then picks a heading within a quarter turn of the opponent by a draw and a
+// time by another; close in, it attacks, and in an edge-rule bout it holds off an opponent on the edge.
+TEST_F(ComputerPlayer, AnApproachHeadsForTheOpponentOnItsTimerAndAttacksWhenClose)
+{
+    gear().position = opponent().position = {16000, 0, 16000};
+    ai().level = 1;
+    ai().profile = {0, 0, 0, 0};
+    SkirrowAiTurn t = turn();
+    enterApproach(t);
+    ASSERT_EQ(ai().state, SkirrowAiState::Approach);
+    const u8 repeats = ai().repeats;
+    EXPECT_GE(repeats, 1);
+    EXPECT_LE(repeats, 4);
+
+    EXPECT_EQ(drawsOf([&] { runSkirrowAi(*arena, gear(), 1); }), 0);
+    EXPECT_EQ(ai().timer, -1);
+    EXPECT_EQ(ai().targetMagnitude, 0);
+
+    u32 replay = seed;
+    const bool longer = ai().has(SkirrowAiBit::Profile1);
+    runSkirrowAi(*arena, gear(), 1);
+    EXPECT_EQ(ai().targetDirection, nextRandom(replay) % 1536 - 768);
+    EXPECT_EQ(ai().timer, nextRandom(replay) % (longer ? 120 : 100) + 10 - 1);
+    EXPECT_EQ(ai().targetMagnitude, 255);
+    EXPECT_EQ(ai().repeats, repeats - 1);
+    EXPECT_EQ(ai().state, SkirrowAiState::Approach);
+
+    arena->bout.groundDistance = 383;
+    runSkirrowAi(*arena, gear(), 1);
+    EXPECT_EQ(ai().state, SkirrowAiState::Attack);
+
+    arena->bout.groundDistance = 3000;
+    enterApproach(t);
+    arena->match.edgeRule = true;
+    opponent().position = {16300, 0, 16300};
+    runSkirrowAi(*arena, gear(), 1);
+    EXPECT_EQ(ai().state, SkirrowAiState::Hold);
+    EXPECT_EQ(ai().timer, 30 * (2 - 1) + 90);
+}
+
+struct PracticeCase {
+    PracticeBehaviour behaviour;
+    s32 groundDistance;
+    /// -1: an attack burst, drawn as `startAttack` draws it.
+    std::vector<s32> commands;
+    s16 timer;
+    s16 targetMagnitude;
+    /// The wandering ones turn toward a drawn direction, from this over 1,536, for a drawn time under `span`.
+    s32 from = 0, span = 0;
+};
+
+// The first frame of each partner: a timed one acts at once, then waits its timer out; the chasers wander by two
+// draws or stop where they have what they want.
+TEST_F(ComputerPlayer, EachPracticePartnerActsByItsOwnRule)
+{
+    using enum PracticeBehaviour;
+    const PracticeCase cases[] = {
+        {Bystander, 3000, {}, 1, 0},
+        {UpAndAtEm, 3000, {-1}, 10, 0},
+        {Slowpoke, 3000, {-1}, 30, 0},
+        {MagicFirer, 3000, {3}, 60, 0},
+        {Kangaroo, 3000, {4}, 60, 0},
+        {BackDash, 400, {5}, 60, 0},
+        {BackDash, 600, {}, 60, 0},
+        {GiveChase, 200, {}, 1, 0},
+        {GiveChase, 3000, {}, -1, 255, -768, 120},
+        {RunAway, 3000, {}, 1, 0},
+        {RunAway, 1000, {}, -1, 255, 1280, 50},
+    };
+    for (const PracticeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "behaviour " << int(c.behaviour) << " at " << c.groundDistance);
+        arena->match.kind = SkirrowMatchKind::Practice;
+        arena->match.practiceBehaviour = static_cast<u8>(c.behaviour);
+        arena->lastPracticeBehaviour = 0xFF;
+        arena->bout.groundDistance = c.groundDistance;
+        gear().status.set(SkirrowGearStatus::OnGround);
+        opponent().status.set(SkirrowGearStatus::OnGround);
+        gear().flushCommands();
+        u32 replay = seed;
+        tickPracticeAi(*arena, gear());
+
+        std::vector<s32> expected = c.commands;
+        if (expected == std::vector<s32>{-1}) {
+            const s32 r = nextRandom(replay) % 10;
+            expected.clear();
+            for (s32 n = 0; n < 1 + (r > 1) + (r > 4); ++n)
+                expected.push_back((nextRandom(replay) & 1) != 0 ? 2 : 1);
+        }
+        std::vector<s32> commands;
+        for (const u8 command : queued())
+            commands.push_back(command);
+        EXPECT_EQ(commands, expected);
+        EXPECT_EQ(ai().targetMagnitude, c.targetMagnitude);
+        if (c.span != 0) {
+            EXPECT_EQ(ai().targetDirection, nextRandom(replay) % 1536 + c.from);
+            EXPECT_EQ(ai().timer, nextRandom(replay) % c.span + 10);
+        } else {
+            EXPECT_EQ(ai().timer, c.timer);
+        }
+        if (!c.commands.empty()) {
+            for (s32 frame = 0; frame < c.timer; ++frame)
+                tickPracticeAi(*arena, gear());
+            EXPECT_TRUE(queued().empty()) << "nothing while the timer runs";
+            tickPracticeAi(*arena, gear());
+            EXPECT_FALSE(queued().empty()) << "again when it runs out";
+        }
+    }
+}
+
+// The easy and normal battles run the computer at the COM level, or at their own with the setting.
+TEST_F(ComputerPlayer, ThePracticeBattlesTakeTheirLevelFromTheSettingOrTheMenu)
+{
+    arena->match.kind = SkirrowMatchKind::Practice;
+    arena->match.computerLevel = 2;
+    for (const auto& [behaviour, own] :
+         {std::pair{PracticeBehaviour::EasyBattle, 0}, {PracticeBehaviour::NormalBattle, 1}}) {
+        arena->match.practiceBehaviour = static_cast<u8>(behaviour);
+        arena->match.practiceComputerAtStyleLevel = false;
+        tickPracticeAi(*arena, gear());
+        EXPECT_EQ(ai().level, 2);
+        arena->match.practiceComputerAtStyleLevel = true;
+        tickPracticeAi(*arena, gear());
+        EXPECT_EQ(ai().level, own);
+    }
+}
+
 TEST_F(ComputerPlayer, AStrikeJumpsFirstFromTheEdgeOrInARubberBandBout)
 {
     SkirrowAiTurn t = turn();

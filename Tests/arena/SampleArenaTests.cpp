@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace corvath {
 namespace {
@@ -232,13 +233,19 @@ TEST_F(SampleArena, TheComputerFightsTheComputer)
     SkirrowInput idle;
     idle.ports[0].kind = SkirrowPortKind::Digital;
     std::array<s32, 2> hits{};
+    std::array<std::set<SkirrowAiState>, 2> states;
     for (s32 frame = 0; frame < 3000 && !arena.bout.roundOver; ++frame) {
         tickSkirrowArena(arena, {.records = std::span(&idle, 1)});
         ASSERT_EQ(arena.fault, SkirrowFault::None) << "frame " << frame;
-        for (const u32 side : {0u, 1u})
+        for (const u32 side : {0u, 1u}) {
             hits[side] = arena.gears[side].hitsReceived;
+            states[side].insert(arena.ai[side].state);
+        }
     }
     EXPECT_GT(hits[0] + hits[1], 0);
+    // Each computer holds, attacks, retreats and approaches in the bout.
+    for (const u32 side : {0u, 1u})
+        EXPECT_EQ(states[side].size(), 4u) << "side " << side;
     EXPECT_LT(std::min(arena.gears[0].hitPoints, arena.gears[1].hitPoints), 300);
 }
 
