@@ -1,6 +1,7 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/data/SkirrowPictures.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/menus/SkirrowArenaStates.h"
@@ -223,6 +224,44 @@ TEST_F(ArenaVisit, AMatchAgainstTheComputerIsPresentedThenFoughtFromTheStartingP
             ASSERT_LE(dx * dx + dz * dz, s64{16000} * 16000);
         }
     }
+}
+
+/// The kind that the arena's VRAM recorded for what lies at (x, y), as a number; 0 where nothing was recorded.
+int kindAt(const Vram& vram, VramRect rect)
+{
+    for (const VramOriginEntry& entry : vram.origins().entries())
+        if (entry.rect.x <= rect.x && rect.x < entry.rect.x + entry.rect.width && entry.rect.y <= rect.y &&
+            rect.y < entry.rect.y + entry.rect.height)
+            return entry.identity ? static_cast<int>(entry.identity->sourceKind) : 0;
+    return 0;
+}
+
+TEST_F(ArenaVisit, TheArenasUploadsAreRecordedAsItsOwnKinds)
+{
+    // 5 the arena's pictures, 1 the palettes and colour rows, 3 a match's gear textures and portraits, 2 every
+    // gear's portrait for the menus, and 6 the rest, among it the flames.
+    ASSERT_OK(start({0, 0, 0, 1, 2, 1}));
+    const Vram& vram = program().vram();
+    const SkirrowData& data = *game.kernel->skirrowData;
+    ASSERT_FALSE(data.pictures.uploads.empty());
+    EXPECT_EQ(kindAt(vram, data.pictures.uploads.front().rect), 5);
+    EXPECT_EQ(kindAt(vram, makeSkirrowPaletteImage(data.drawingTables).rect), 1);
+    EXPECT_EQ(kindAt(vram, makeSkirrowRampImage(data.drawingTables).rect), 1);
+    EXPECT_EQ(kindAt(vram, {320, 255, 32, 1}), 1);
+    const auto pictures = readSkirrowGearPictures(program().gearFile(1), 1);
+    ASSERT_OK(pictures);
+    EXPECT_EQ(kindAt(vram, pictures.value().emblem.rect), 3);
+    EXPECT_EQ(kindAt(vram, pictures.value().block.rect), 3);
+    EXPECT_EQ(kindAt(vram, portraitPixelRect(1)), 3);
+    EXPECT_EQ(kindAt(vram, portraitPaletteRect(0)), 3);
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(kindAt(program().vram(), {320, 256, 56, 43}), 6);
+
+    BootedGame menus;
+    menus.kernel->request.arenaSetup = {1, 0, 0, 0, 0, 0};
+    ASSERT_OK(menus.start(ProgramId::Arena));
+    ASSERT_OK(menus.runFrames(1));
+    EXPECT_EQ(kindAt(menus.runner->arenaProgram()->vram(), portraitPixelRect(30)), 2);
 }
 
 TEST_F(ArenaVisit, APressEndsThePresentationAtOnce)

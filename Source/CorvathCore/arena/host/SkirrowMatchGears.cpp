@@ -22,7 +22,7 @@ Outcome SkirrowProgram::loadSkirrowMatchGears()
         CORVATH_TRY(model, readMdlModel(ByteSpan(kept.bytes).subspan(kept.modelOffset)));
         CORVATH_CHECK(arena_->setGear(side, number, kept, data.gearTable[number], std::move(model.parts)));
     }
-    const ScopedSourceKind kind(vram_, SourceKind::Model);
+    const ScopedSourceKind kind(vram_, kSkirrowMatchGearKind);
     for (s32 side = 0; side < 2; ++side) {
         const SkirrowGearFile& file = gearFiles_[static_cast<size_t>(side)];
         CORVATH_TRY(textures, readSkirrowGearTextures(file, side));

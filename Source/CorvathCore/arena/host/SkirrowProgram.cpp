@@ -26,6 +26,12 @@ constexpr s32 kVersusCountdown = 4;
 /// The kernel's 32 text colours, where the font's palette words 0x3FD4 and 0x3FD5 find them.
 constexpr VramRect kTextColoursRect{320, 255, 32, 1};
 
+/// What the arena's uploads are recorded as, which texture packs sort their replacements by. They are the arena's
+/// own and differ from the field's: a match's gear textures and portraits count with the menus and the HUD.
+constexpr SourceKind kArenaDefaultKind = SourceKind::Model;
+constexpr SourceKind kArenaPicturesKind = SourceKind::Scenery;
+constexpr SourceKind kColourRowsKind = SourceKind::Text;
+
 SongPlayer* fieldSong(const Kernel& kernel)
 {
     const FieldSongPlayer* songs = kernel.sound ? kernel.sound->songPlayer() : nullptr;
@@ -71,7 +77,10 @@ Result<std::unique_ptr<SkirrowProgram>> SkirrowProgram::start(Kernel& kernel)
     return program;
 }
 
-SkirrowProgram::SkirrowProgram(Kernel& kernel) : kernel_(kernel), text_(textContextOf(kernel)) {}
+SkirrowProgram::SkirrowProgram(Kernel& kernel) : kernel_(kernel), text_(textContextOf(kernel))
+{
+    vram_.defaultSourceKind = kArenaDefaultKind;
+}
 
 SkirrowProgram::~SkirrowProgram() = default;
 
@@ -137,10 +146,11 @@ void SkirrowProgram::writePictures()
 {
     const SkirrowData& data = *kernel_.skirrowData;
     {
-        const ScopedSourceKind kind(vram_, SourceKind::Interface);
+        const ScopedSourceKind kind(vram_, kArenaPicturesKind);
         for (const VramImage& image : data.pictures.uploads)
             vram_.writeImage(image);
     }
+    const ScopedSourceKind kind(vram_, kColourRowsKind);
     vram_.writeImage(makeSkirrowPaletteImage(data.drawingTables));
     vram_.writeImage(makeSkirrowRampImage(data.drawingTables));
     // The captions and the lesson windows show their two planes through these.
@@ -179,7 +189,7 @@ Outcome SkirrowProgram::startOneMatch(SkirrowMatchRequest& request)
     }
     CORVATH_TRY(disc, kernel_.currentDisc());
     CORVATH_TRY(portraits, readSkirrowPortraits(*disc.image, *disc.fileIndex, matchGears_));
-    const ScopedSourceKind kind(vram_, SourceKind::Portrait);
+    const ScopedSourceKind kind(vram_, kSkirrowMatchGearKind);
     for (const VramImage& image : portraits)
         vram_.writeImage(image);
     phase_ = SkirrowProgramPhase::Presentation;

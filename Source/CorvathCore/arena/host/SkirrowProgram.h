@@ -25,6 +25,9 @@ struct SkirrowRenderer;
 
 enum class SkirrowProgramPhase : u8 { Menus, Presentation, Bout };
 
+/// A match's gear textures, gear pictures and portraits are recorded with the menus and the HUD.
+inline constexpr SourceKind kSkirrowMatchGearKind = SourceKind::Interface;
+
 /// The runner's factory for program 4.
 Result<std::unique_ptr<Program>> createSkirrowProgram(Kernel& kernel);
 
@@ -46,6 +49,8 @@ public:
     SkirrowArena& arena() { return *arena_; }
     SkirrowProgramPhase phase() const { return phase_; }
     const Vram& vram() const { return vram_; }
+    /// The gear file of the match being fought on `side`.
+    const SkirrowGearFile& gearFile(size_t side) const { return gearFiles_[side]; }
     /// Null before the first picture.
     const SkirrowFrameRecord* newerRecord() const;
     const SkirrowFrameRecord* olderRecord() const;
