@@ -137,20 +137,29 @@ TEST_F(ExportJobs, TheShareableCopyAsksBeforeReplacingAnEarlierOne)
 {
     fs::create_directories(home / "Mods");
     fs::copy(buildFolder() / "sample/Mods/Lamplight", home / "Mods/Lamplight", fs::copy_options::recursive);
-    bool exists = true;
-    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, "Lamplight", false, exists));
-    EXPECT_FALSE(exists);
+    const fs::path lamplight = jobs.ExpansionFolder("Lamplight");
+    EXPECT_FALSE(FExportJobs::ShareableCopyExists(lamplight));
+    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, lamplight));
     EXPECT_EQ(finish(), ExportState::Done);
     EXPECT_EQ(readText(home / "Mods/Lamplight (shareable)/disc2/bandit.txt"),
               readText(home / "Mods/Lamplight/disc2/bandit.txt"));
 
-    EXPECT_FALSE(jobs.BeginShareableCopy(scan.discs, "Lamplight", false, exists));
-    EXPECT_TRUE(exists);
-    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, "Lamplight", true, exists));
+    EXPECT_TRUE(FExportJobs::ShareableCopyExists(lamplight));
+    ASSERT_TRUE(jobs.BeginShareableCopy(scan.discs, lamplight));
     EXPECT_EQ(finish(), ExportState::Done);
 
-    EXPECT_FALSE(jobs.BeginShareableCopy(scan.discs, "Missing", false, exists));
+    EXPECT_FALSE(jobs.BeginShareableCopy(scan.discs, jobs.ExpansionFolder("Missing")));
     EXPECT_EQ(jobs.Status().state, ExportState::Failed);
+}
+
+TEST_F(ExportJobs, AnythingWhereTheShareableCopyGoesCountsAsAnEarlierCopy)
+{
+    fs::create_directories(home / "Mods");
+    fs::create_symlink(home / "nowhere", home / "Mods/Lamplight (shareable)");
+    EXPECT_TRUE(FExportJobs::ShareableCopyExists(jobs.ExpansionFolder("Lamplight"))) << "a link that leads nowhere";
+    fs::remove(home / "Mods/Lamplight (shareable)");
+    home.write("Mods/Lamplight (shareable)", "a file");
+    EXPECT_TRUE(FExportJobs::ShareableCopyExists(jobs.ExpansionFolder("Lamplight")));
 }
 
 } // namespace

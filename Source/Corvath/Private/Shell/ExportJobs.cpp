@@ -171,16 +171,21 @@ bool FExportJobs::BeginDisc2Export(const DiscSet& discs)
     return true;
 }
 
-bool FExportJobs::BeginShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists)
+fs::path FExportJobs::ExpansionFolder(std::string_view folderName) const
 {
-    exists = false;
+    return canonicalOf(modsFolder_) / std::string(folderName);
+}
+
+bool FExportJobs::ShareableCopyExists(const fs::path& expansion)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(shareableName(expansion), error));
+}
+
+bool FExportJobs::BeginShareableCopy(const DiscSet& discs, const fs::path& folder)
+{
     if (Busy())
         return false;
-    const fs::path folder = canonicalOf(modsFolder_) / std::string(folderName);
-    if (!replace && fs::exists(shareableName(folder))) {
-        exists = true;
-        return false;
-    }
     DiscFileIndex index;
     const DiscImage* disc =
         PrepareExportDisc(ExportKind::ShareableCopy, discs, discs.findForDiscNumber(1) ? 1 : 2, index);

@@ -43,8 +43,12 @@ public:
     bool BeginTextExport(const DiscSet& discs, const std::filesystem::path& textFolder,
                          const std::filesystem::path& fontFolder, const std::string& assetsFolder);
     bool BeginDisc2Export(const DiscSet& discs);
-    /// False when it did not start; `exists` tells a copy that is there and was not to be replaced.
-    bool BeginShareableCopy(const DiscSet& discs, std::string_view folderName, bool replace, bool& exists);
+    /// The copy goes beside `expansion`, replacing an earlier one.
+    bool BeginShareableCopy(const DiscSet& discs, const std::filesystem::path& expansion);
+    /// The expansion of that name in the Mods folder.
+    std::filesystem::path ExpansionFolder(std::string_view folderName) const;
+    /// Whether anything at all is where the expansion's shareable copy goes; what cannot be looked at is nothing.
+    static bool ShareableCopyExists(const std::filesystem::path& expansion);
     /// At once; a step that runs is let finish, and what it did is dropped.
     void Cancel();
 

@@ -14,10 +14,7 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
 {
     if (status_.state == ExportState::Working || jobs_.Busy())
         return false;
-    if (kind == ExportKind::Disc2) {
-        dumpStartedLast_ = false;
-        return jobs_.BeginDisc2Export(discs_.Discs());
-    }
+    // Every export looks for discs added since the last, and none starts while a disc's folder cannot be opened.
     discs_.Rescan();
     const bool installed = InstallAssetFolders();
     ApplySettings();
@@ -35,6 +32,8 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
     case ExportKind::MusicWavs: return jobs_.BeginMusicExport(discs_.Discs(), MusicFolder(), folders_.AssetsFolder());
     case ExportKind::TextAndFont:
         return jobs_.BeginTextExport(discs_.Discs(), TextFolder(), FontFolder(), folders_.AssetsFolder());
+    case ExportKind::Disc2: return jobs_.BeginDisc2Export(discs_.Discs());
+    case ExportKind::ShareableCopy: return jobs_.BeginShareableCopy(discs_.Discs(), shareableSource_);
     default: return false;
     }
 }
@@ -135,14 +134,14 @@ void UGameAssetsSubsystem::SetState(ExportState state)
 
 bool UGameAssetsSubsystem::makeShareable(std::string_view folderName, bool replace)
 {
-    if (status_.state == ExportState::Working)
-        return false;
-    bool exists = false;
-    jobs_.BeginShareableCopy(discs_.Discs(), folderName, replace, exists);
-    // A copy that is there and was not to be replaced starts nothing, and the status stays the last export's.
-    if (!exists)
-        dumpStartedLast_ = false;
-    return exists;
+    // Asked before anything else, so that the page can ask whether to replace it; the status stays the last
+    // export's.
+    const std::filesystem::path folder = jobs_.ExpansionFolder(folderName);
+    if (!replace && FExportJobs::ShareableCopyExists(folder))
+        return true;
+    shareableSource_ = folder;
+    start(ExportKind::ShareableCopy);
+    return false;
 }
 
 UGameAssetsSubsystem::UGameAssetsSubsystem(const PlayerFolders& folders, UGameDiscsSubsystem& discs,

@@ -74,6 +74,8 @@ private:
     FTexturePacks texturePacks_;
     FChangeEvent::FHandle settingsBinding_;
     FExportJobs jobs_;
+    /// The expansion whose shareable copy the last request asked for.
+    std::filesystem::path shareableSource_;
 
     /// The disc dump's. The worker's jobs keep their own.
     ExportStatus status_;
