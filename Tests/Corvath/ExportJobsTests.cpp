@@ -79,9 +79,36 @@ TEST_F(ExportJobs, AFontPictureThatCannotBeSavedFailsTheExport)
     EXPECT_FALSE(fs::exists(home / "outside/font.png"));
 }
 
+TEST_F(ExportJobs, AFrameEitherTakesAStepOrStartsTheNextNeverBoth)
+{
+    ASSERT_TRUE(startText());
+    // Nothing runs before the first frame starts a step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(home / "Assets/text/original"));
+    int frames = 0;
+    while (jobs.Running()) {
+        jobs.StepExportJob();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(jobs.Status().state, ExportState::Done);
+    // 740 categories at 16 a step are 47 steps, each started in one frame and taken in a later one.
+    EXPECT_GE(frames, 2 * 47);
+}
+
+TEST_F(ExportJobs, ACancelBeforeTheFirstStepEndsTheJobAtOnce)
+{
+    ASSERT_TRUE(startText());
+    jobs.Cancel();
+    EXPECT_EQ(jobs.Status().state, ExportState::Cancelled);
+    EXPECT_FALSE(jobs.Busy());
+    ASSERT_TRUE(startText());
+}
+
 TEST_F(ExportJobs, ACancelStopsAtOnceAndTheRunningStepIsDropped)
 {
     ASSERT_TRUE(startText());
+    jobs.StepExportJob();
     const u64 revision = jobs.Status().revision;
     jobs.Cancel();
     EXPECT_EQ(jobs.Status().state, ExportState::Cancelled);

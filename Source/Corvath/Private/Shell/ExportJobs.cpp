@@ -218,7 +218,6 @@ void FExportJobs::Begin(ExportKind kind, Job job)
     status_.total = job_.total;
     status_.done = 0;
     Change(ExportState::Working);
-    running_ = pool_.submit(job_.step);
 }
 
 void FExportJobs::Cancel()
@@ -232,10 +231,14 @@ void FExportJobs::Cancel()
 
 void FExportJobs::StepExportJob()
 {
-    if (!platform::isReady(running_))
+    if (running_.valid()) {
+        if (platform::isReady(running_))
+            Collect();
         return;
-    Collect();
-    if (Running())
+    }
+    if (!Running())
+        return ResetExportJobs();
+    if (job_.step)
         running_ = pool_.submit(job_.step);
 }
 

@@ -52,7 +52,7 @@ public:
     /// At once; a step that runs is let finish, and what it did is dropped.
     void Cancel();
 
-    /// Once a frame: takes a finished step, or starts the next.
+    /// Once a frame: takes a finished step, or else starts the next, never both.
     void StepExportJob();
 
 private:
