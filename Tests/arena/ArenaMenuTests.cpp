@@ -106,8 +106,10 @@ TEST_F(ArenaMenus, StartingAMatchOpensTheChooserOfSide0)
     EXPECT_EQ(arena->chooser.cursors[1], 3);
     press(SkirrowButton::Confirm);
     EXPECT_EQ(arena->chooser.requested[1], 3);
+    // Both sides done: the bout after the versus screen is asked for, in a frame two blanks long.
     press(SkirrowButton::Up);
-    EXPECT_EQ(arena->idle.frameSkip, 1);
+    EXPECT_EQ(arena->requests.boutAfterPresentation, 1);
+    EXPECT_EQ(arena->frameLength, 2);
     EXPECT_EQ(arena->match.computerControlled, (std::array<bool, 2>{true, true}));
 }
 

@@ -100,7 +100,7 @@ TEST_F(ArenaVisit, TheMenusBoutAtOnceIsFoughtAndItsEndBringsTheMenusBack)
 {
     ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
     ASSERT_OK(frames(2));
-    arena().requests.gears = {1, 0};
+    arena().chooser.requested = {1, 0};
     arena().requests.boutAtOnce = true;
     arena().match.kind = SkirrowMatchKind::ComputerVersusComputer;
     arena().match.computerControlled = {true, true};
@@ -117,6 +117,57 @@ TEST_F(ArenaVisit, TheMenusBoutAtOnceIsFoughtAndItsEndBringsTheMenusBack)
     ASSERT_OK(frames(1));
     EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
     EXPECT_EQ(program().status(), ProgramStatus::KeepRunning);
+}
+
+/// From the title menu, each pressed for a frame and let go for one.
+Outcome tapAll(BootedGame& game, std::initializer_list<PadButton> buttons)
+{
+    for (const PadButton button : buttons) {
+        CORVATH_CHECK(game.runFrames(1, button));
+        CORVATH_CHECK(game.runFrames(1));
+    }
+    return {};
+}
+
+TEST_F(ArenaVisit, TheMenusTutorialIsPresentedAtOnceAndOpensItsLessons)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    ASSERT_OK(frames(2));
+    ASSERT_OK(tapAll(game, {PadButton::Down, PadButton::Down}));
+    ASSERT_OK(frames(1, PadButton::Cross));
+    // The tutorial asks for gears 0 and 1 after a presentation, which it ends in its first frame, with no countdown.
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Presentation);
+    EXPECT_EQ(arena().match.kind, SkirrowMatchKind::Tutorial);
+    EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+    ASSERT_OK(frames(30));
+    EXPECT_EQ(std::tuple(arena().gears[0].gearNumber, arena().gears[1].gearNumber), std::tuple(0, 1));
+    EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
+    EXPECT_EQ(arena().tutorial.shownMessage, 0u);
+    EXPECT_TRUE(program().newerRecord() && program().newerRecord()->threeD);
+}
+
+TEST_F(ArenaVisit, BothSidesChosenInTheMenusBringTheVersusScreenAndThenTheBout)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    ASSERT_OK(frames(2));
+    // BONUS SKIRROW, PLAYER1 VS COM; side 0 takes the first gear, then picks side 1's one step on.
+    ASSERT_OK(tapAll(game, {PadButton::Cross, PadButton::Cross, PadButton::Cross, PadButton::Right, PadButton::Cross}));
+    EXPECT_EQ(arena().chooser.done, 3);
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Presentation);
+    const std::array<s32, 2> chosen = arena().chooser.requested;
+    EXPECT_EQ(chosen[0], arena().offeredGears[0]);
+    EXPECT_EQ(chosen[1], arena().offeredGears[1]);
+    EXPECT_EQ(arena().match.kind, SkirrowMatchKind::PlayerVersusComputer);
+    // The versus screen ends by itself after 58 frames, then counts down 4.
+    ASSERT_OK(frames(59 + 4));
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Bout);
+    ASSERT_OK(frames(1));
+    EXPECT_EQ(arena().state, SkirrowArenaState::Bout);
+    EXPECT_EQ(std::tuple(arena().gears[0].gearNumber, arena().gears[1].gearNumber), std::tuple(chosen[0], chosen[1]));
+    EXPECT_EQ(arena().match.computerControlled, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(arena().bout.countdown, 89);
 }
 
 /// The record's primitives of a command.

@@ -162,8 +162,9 @@ Outcome SkirrowProgram::followSkirrowScript()
         leaveForField();
         return {};
     }
+    const std::array<s32, 2>& gears = arena.chooser.requested;
     if (std::exchange(requests.boutAtOnce, false)) {
-        matchGears_ = {static_cast<u8>(requests.gears[0]), static_cast<u8>(requests.gears[1])};
+        matchGears_ = {static_cast<u8>(gears[0]), static_cast<u8>(gears[1])};
         CORVATH_CHECK(loadSkirrowMatchGears());
         arena.stopFlames();
         phase_ = SkirrowProgramPhase::Bout;
@@ -176,9 +177,9 @@ Outcome SkirrowProgram::followSkirrowScript()
         publishSkirrowFrame(false);
         return {};
     }
-    if (std::exchange(requests.boutAfterPresentation, false)) {
+    if (std::exchange(requests.boutAfterPresentation, u8{0}) != 0) {
         publishSkirrowFrame(false);
-        matchGears_ = {static_cast<u8>(requests.gears[0]), static_cast<u8>(requests.gears[1])};
+        matchGears_ = {static_cast<u8>(gears[0]), static_cast<u8>(gears[1])};
         CORVATH_CHECK(loadSkirrowMatchGears());
         phase_ = SkirrowProgramPhase::Presentation;
         presentationCounter_ = 0;

@@ -147,8 +147,8 @@ void resetSkirrowMenus(SkirrowArena& arena)
         menus.cursors[4] = 0;
     arena.match.kind = SkirrowMatchKind{};
     menus.description = menus.lastDescription = 0;
-    arena.idle.frameSkip = 0;
-    arena.idle.request = 0;
+    arena.requests.boutAfterPresentation = 0;
+    arena.requests.boutAtOnce = false;
     arena.chooser.requested = {-1, -1};
     arena.chooser.defaultsSet = false;
     for (SkirrowGear& gear : arena.gears)
@@ -187,7 +187,6 @@ bool checkSkirrowIdle(SkirrowArena& arena)
     if (keptOutOfDemonstrations(b))
         b = a == 1 ? 0 : 1;
     arena.chooser.requested = {a, b};
-    arena.requests.gears = {a, b};
     idle.demonstrationAllowed = 0;
     setSkirrowArenaState(arena, SkirrowArenaState::Demonstration);
     arena.match.computerControlled = {true, true};
@@ -211,7 +210,7 @@ void stepSkirrowMenus(SkirrowArena& arena, const SkirrowPadSummary& pads)
     runMenuFrame(arena, pads);
     if ((arena.frameCounter & 1) != 0)
         tickSkirrowFlames(arena.flames, arena.seed);
-    endFrame(arena, arena.idle.frameSkip + 1);
+    endFrame(arena, arena.requests.boutAfterPresentation + 1);
 }
 
 void runSkirrowPresentationFrame(SkirrowArena& arena, s32 done)
@@ -301,7 +300,7 @@ void runSkirrowGearChooser(SkirrowArena& arena)
             menus.side2Active = true;
             menuInput(arena, 6, 0);
         } else if (chooser.done == 3) {
-            arena.idle.frameSkip = 1;
+            arena.requests.boutAfterPresentation = 1;
         }
         const bool both = kind == SkirrowMatchKind::ComputerVersusComputer;
         arena.match.computerControlled = {both, true};
@@ -312,7 +311,7 @@ void runSkirrowGearChooser(SkirrowArena& arena)
         menuInput(arena, 5, 0);
         menuInput(arena, 6, 1);
         if (chooser.done == 3)
-            arena.idle.frameSkip = 1;
+            arena.requests.boutAfterPresentation = 1;
         arena.match.computerControlled = {false, false};
     }
     menus.nameHighlight[0] = !isDone(chooser, 0) && menus.cursors[5] == 0;
@@ -346,7 +345,7 @@ void writeSkirrowMatchValues(SkirrowArena& arena, const SkirrowMenuLayout& layou
 
 void startSkirrowTutorialMatch(SkirrowArena& arena)
 {
-    arena.idle.frameSkip = 1;
+    arena.requests.boutAfterPresentation = 1;
     startTutorial(arena);
     arena.chooser.requested = {0, 1};
 }

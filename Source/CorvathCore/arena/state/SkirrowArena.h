@@ -105,12 +105,14 @@ struct SkirrowMatchSettings {
     bool practiceFrameRateAsLabelled = false;
 };
 
-/// The menus' and the results' wishes, which the host reads after each frame.
+/// The menus' and the results' wishes, which the host reads after each frame; the gears a bout asks for are the
+/// chooser's requested gears.
 struct SkirrowHostRequests {
     bool portraitsAgain = false;
-    bool boutAfterPresentation = false;
+    /// Raised as 1 by the gear chooser once both sides are done and by the tutorial's start. It is also the menu
+    /// frame's length less one, so the frame that raises it lasts two vertical blanks.
+    u8 boutAfterPresentation = 0;
     bool boutAtOnce = false;
-    std::array<s32, 2> gears{};
     bool leave = false;
     /// Set by the results when the bout has ended.
     bool boutEnded = false;

@@ -117,8 +117,6 @@ struct SkirrowIdle {
     s32 selectHeld = 0;
     /// Set nowhere in the game, so no demonstration starts by itself.
     u32 demonstrationAllowed = 0;
-    u8 frameSkip = 0;
-    u8 request = 0;
 };
 
 /// The script machine of the lessons and of the scripted sequence.
