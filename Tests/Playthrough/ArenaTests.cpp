@@ -1,6 +1,7 @@
 // The arena as a player meets it: the pilot on the strand offers a bout of Skirrow, the arena's own menus or a bout
 // under the edge rule; the versus screen shows the two gears, the bout is fought from the keyboard, and back on the
-// sand the pilot says how it went; and a second pad claims the second port while the arena plays one.
+// sand the pilot says how it went; a second pad claims the second port while the arena plays one; in the menus two
+// pads choose their gears and fight to the winner's page, and the tutorial lists its lessons and runs one.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
@@ -116,6 +117,24 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return arena()->phase() == SkirrowProgramPhase::Bout; }, 10));
     }
 
+    /// The arena's menus, from the pilot's second answer, with `menu` open.
+    void openTheMenus()
+    {
+        chooseAtThePilot(1);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(arena()->phase(), SkirrowProgramPhase::Menus);
+    }
+
+    /// One menu step of the keyboard, or of a pad.
+    void step(platform::Key key, platform::DeviceId device = platform::kNoDevice)
+    {
+        game.tap(key, device);
+        game.runFrames(4);
+    }
+
+    u8 menu() { return arena()->arena().menus.current; }
+
     Playthrough game;
 };
 
@@ -218,6 +237,124 @@ TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
     game.release(Gamepad_FaceButton_Bottom, secondPad);
     game.runFrames(4);
     EXPECT_FALSE(game.kernel().pad.ports[1].previous.any());
+}
+
+TEST_F(ArenaVisit, TwoPadsChooseTheirGearsInTheMenusAndFightABoutToItsWinner)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    openTheMenus();
+    if (HasFatalFailure())
+        return;
+    // The first player takes up a pad on the title menu, where triangle does nothing. BONUS SKIRROW, then PLAYER1
+    // VS PLAYER2, which wants a second pad.
+    const platform::DeviceId firstPad = 7, secondPad = 8;
+    step(Gamepad_FaceButton_Top, firstPad);
+    ASSERT_EQ(menu(), 3);
+    EXPECT_FALSE(game.kernel().pad.ports[1].connected);
+    step(Gamepad_FaceButton_Bottom, firstPad);
+    ASSERT_EQ(menu(), 4);
+    // One win ends the match: NUM OF MATCHES, two below, from the first visit's two.
+    step(Gamepad_DPad_Down, firstPad);
+    step(Gamepad_DPad_Down, firstPad);
+    step(Gamepad_DPad_Down, firstPad);
+    step(Gamepad_DPad_Left, firstPad);
+    EXPECT_EQ(this->arena()->arena().match.winsNeeded, 1);
+    step(Gamepad_DPad_Up, firstPad);
+    step(Gamepad_DPad_Up, firstPad);
+    step(Gamepad_FaceButton_Bottom, firstPad);
+    ASSERT_EQ(menu(), 5);
+    const SkirrowArena& arena = this->arena()->arena();
+    EXPECT_EQ(arena.match.kind, SkirrowMatchKind::PlayerVersusPlayer);
+    game.runFrames(2);
+    EXPECT_TRUE(game.screen().ArenaWantsPort2());
+
+    // The first pad, taken up before, takes side 0's first gear; the second pad claims port 2, steps on and takes
+    // the next.
+    step(Gamepad_FaceButton_Top, secondPad);
+    ASSERT_TRUE(game.kernel().pad.ports[1].connected);
+    step(Gamepad_FaceButton_Bottom, firstPad);
+    EXPECT_EQ(arena.chooser.done, 1);
+    step(Gamepad_DPad_Right, secondPad);
+    step(Gamepad_FaceButton_Bottom, secondPad);
+    EXPECT_EQ(arena.chooser.requested, (std::array<s32, 2>{arena.offeredGears[0], arena.offeredGears[1]}));
+    ASSERT_TRUE(game.runUntil([&] { return this->arena()->phase() == SkirrowProgramPhase::Bout; }, 5))
+        << "the versus screen never gives way to the bout";
+    ASSERT_TRUE(game.runUntil([&] { return arena.state == SkirrowArenaState::Bout; }, 2));
+    EXPECT_EQ(std::tuple(arena.gears[0].gearNumber, arena.gears[1].gearNumber),
+              std::tuple(arena.offeredGears[0], arena.offeredGears[1]));
+    EXPECT_EQ(arena.match.computerControlled, (std::array<bool, 2>{false, false}));
+
+    // The first pad walks in, trying another arrow whenever the gears do not close, and strikes; the second stands.
+    static const std::array<platform::Key, 4> arrows{Gamepad_DPad_Right, Gamepad_DPad_Up, Gamepad_DPad_Left,
+                                                     Gamepad_DPad_Down};
+    size_t arrow = 0;
+    for (int beat = 0; beat < 1200 && arena.state != SkirrowArenaState::MatchWinner; ++beat) {
+        const s32 apart = arena.bout.groundDistance;
+        const bool close = apart < 400;
+        if (!close)
+            game.press(arrows[arrow], firstPad);
+        game.tap(beat % 2 ? Gamepad_FaceButton_Left : Gamepad_FaceButton_Right, firstPad);
+        game.runSeconds(0.25);
+        game.release(arrows[arrow], firstPad);
+        ASSERT_TRUE(this->arena()) << "the arena ended in the bout";
+        if (!close && arena.bout.groundDistance >= apart)
+            arrow = (arrow + 1) % arrows.size();
+    }
+    ASSERT_EQ(arena.state, SkirrowArenaState::MatchWinner) << "no winner's page";
+    EXPECT_EQ(arena.gears[0].roundWins, arena.match.winsNeeded);
+    // Cross leaves the page for the arena's menus, whose last item leaves the arena.
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            game.tap(Enter);
+            return this->arena()->phase() == SkirrowProgramPhase::Menus && menu() == 3;
+        },
+        20))
+        << "the winner's page never gives back the menus";
+    step(Up);
+    step(Enter);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the menus never let the party go";
+    expectThePilotToSay("Another tide");
+}
+
+TEST_F(ArenaVisit, TheMenusTutorialTypesItsWelcomeListsItsLessonsAndRunsOne)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    openTheMenus();
+    if (HasFatalFailure())
+        return;
+    step(Down);
+    step(Down);
+    step(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return arena()->phase() == SkirrowProgramPhase::Bout; }, 2))
+        << "the tutorial never opens";
+    const SkirrowArena& arena = this->arena()->arena();
+    EXPECT_EQ(arena.state, SkirrowArenaState::Tutorial);
+    EXPECT_EQ(std::tuple(arena.gears[0].gearNumber, arena.gears[1].gearNumber), std::tuple(0, 1));
+    // The welcome's two pages, each confirmed, and then the list of lessons.
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            game.tap(Enter);
+            return arena.tutorial.lessonMenuShown;
+        },
+        30))
+        << "the lessons are never listed";
+    // The second lesson, blows: its words, its gears' swings, and the list again.
+    step(Down);
+    step(Enter);
+    EXPECT_FALSE(arena.tutorial.lessonMenuShown);
+    EXPECT_EQ(arena.tutorial.shownMessage, 2u);
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            game.tap(Enter);
+            return arena.tutorial.lessonMenuShown;
+        },
+        30))
+        << "the lesson never ends";
+    EXPECT_EQ(arena.state, SkirrowArenaState::Tutorial);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Game/Arena.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "arena/data/SkirrowData.h"
@@ -144,7 +145,7 @@ TEST_F(ArenaVisit, TheMenusTutorialIsPresentedAtOnceAndOpensItsLessons)
     ASSERT_OK(frames(30));
     EXPECT_EQ(std::tuple(arena().gears[0].gearNumber, arena().gears[1].gearNumber), std::tuple(0, 1));
     EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
-    EXPECT_EQ(arena().tutorial.shownMessage, 0u);
+    EXPECT_EQ(arena().tutorial.shownMessage, u32{sample::kArenaWelcomeMessage});
     EXPECT_TRUE(program().newerRecord() && program().newerRecord()->threeD);
 }
 
@@ -223,9 +224,9 @@ TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)
     EXPECT_EQ(arena().match.kind, SkirrowMatchKind::Tutorial);
     ASSERT_OK(frames(30));
     EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
-    // The sample's opening script watches gear 0 and says message 0; both gears are the players'.
+    // The sample's opening script watches gear 0 and says its welcome; both gears are the players'.
     EXPECT_EQ(arena().script.tutorialCamera, 1);
-    EXPECT_EQ(arena().tutorial.shownMessage, 0u);
+    EXPECT_EQ(arena().tutorial.shownMessage, u32{sample::kArenaWelcomeMessage});
     EXPECT_FALSE(arena().gears[1].status.has(SkirrowGearStatus::ComputerControlled));
     EXPECT_GT(arena().script.position, arena().data.program.scriptEntries[9]);
     EXPECT_EQ(arena().gears[0].hitPoints, arena().gears[0].maximumHitPoints);

@@ -34,8 +34,7 @@ constexpr size_t kArenaEffects = 48;
 std::vector<Message> makeArenaMessages()
 {
     std::vector<Message> messages;
-    messages.emplace_back("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick a lesson "
-                          "and watch.");
+    messages.emplace_back("The crowd roars.");
     const std::array<const char*, 8> lessons{
         "Push the stick to walk your gear about the ring.",
         "A and B swing blows. Press them in turn to chain them.",
@@ -48,6 +47,10 @@ std::vector<Message> makeArenaMessages()
     };
     for (const char* lesson : lessons)
         messages.emplace_back(lesson);
+    while (messages.size() < kArenaWelcomeMessage)
+        messages.emplace_back("The crowd roars.");
+    messages.emplace_back("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick a lesson "
+                          "and watch.");
     while (messages.size() < 60)
         messages.emplace_back("The crowd roars.");
     messages.emplace_back("The ring shakes! Get clear!");

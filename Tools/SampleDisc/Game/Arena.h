@@ -14,6 +14,9 @@ inline constexpr s32 kArenaMotions = 36;
 /// Their hit points, in the gear table.
 inline constexpr u16 kArenaHitPoints = 300;
 
+/// The tutorial's welcome. Not 0: the lesson window shows a message when it differs from the one shown, which is
+/// 0 when the tutorial opens. Nor a menu item's description, which share the table.
+inline constexpr s32 kArenaWelcomeMessage = 43;
 /// The lesson list, and the two texts after a lesson's bout.
 inline constexpr s32 kArenaLessonListMessage = 66;
 inline constexpr s32 kArenaFirstWonMessage = 67;

@@ -279,7 +279,7 @@ std::array<Bytes, kSkirrowEntryScripts> makeScripts()
 {
     return {{
         {SelectFirst, ClearCommands, SelectSecond, ClearCommands, Wait, 30, End},
-        {HidePointer, Say, 1, AwaitPage, AwaitTextEnd, SelectFirst, DriveLeft, 40, DriveRight, 40, Approach, End},
+        {HidePointer, Say, 1, AwaitTextEnd, SelectFirst, DriveLeft, 40, DriveRight, 40, Approach, End},
         {Say, 2, AwaitTextEnd, SelectFirst, Approach, CommandA, Wait, 20, CommandA, CommandB, Wait, 40, Retreat, End},
         {Say, 3, Point, 30, 30, AwaitTextEnd, HidePointer, SelectSecond, Approach, CommandA, SelectFirst, Guard, 1,
          Wait, 40, Guard, 0, End},
@@ -290,7 +290,8 @@ std::array<Bytes, kSkirrowEntryScripts> makeScripts()
         {Say, 7, AwaitTextEnd, SelectFirst, Retreat, CommandSpecial, Wait, 60, Drain, 1, Stage, 1, Restore, 0, Restore,
          1, End},
         {Say, 8, AwaitTextEnd, Spot, 0, Stage, 3, SelectSecond, Approach, CommandA, Wait, 30, Stage, 2, End},
-        {Stage, 0, Camera, 1, Say, 0, AwaitPage, AwaitTextEnd, Say, kArenaLessonListMessage, ConfirmText, End},
+        {Stage, 0, Camera, 1, Say, kArenaWelcomeMessage, AwaitPage, AwaitTextEnd, Say, kArenaLessonListMessage,
+         ConfirmText, End},
     }};
 }
 
