@@ -65,6 +65,15 @@ TEST_F(ExampleScenes, HiddenEntriesAndLinksStayBehindAndFoldersKeepTheirPlaces)
     EXPECT_FALSE(fs::exists(copied / "disc2/linked"));
 }
 
+TEST_F(ExampleScenes, AnEmptyFileIsCopiedLikeAnyOther)
+{
+    home.write("Content/Examples/mod.txt", "name Examples");
+    home.write("Content/Examples/disc2/notes.txt", "");
+    ASSERT_EQ(copy(false), ExampleCopy::Copied);
+    EXPECT_TRUE(fs::is_regular_file(copied / "disc2/notes.txt"));
+    EXPECT_EQ(fs::file_size(copied / "disc2/notes.txt"), 0u);
+}
+
 TEST_F(ExampleScenes, WithNothingToCopyTheOldCopyStays)
 {
     home.write("Mods/Disc 2 examples/mod.txt", "edited");

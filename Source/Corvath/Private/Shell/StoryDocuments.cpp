@@ -2,8 +2,7 @@
 
 #include "CorvathLog.h"
 #include "base/Folders.h"
-
-#include <fstream>
+#include "base/PlainFiles.h"
 
 namespace corvath {
 
@@ -18,19 +17,15 @@ fs::path besideIt(const fs::path& copy, std::string_view suffix)
     return copy.parent_path() / (copy.filename().string() + std::string(suffix));
 }
 
+/// Whole, an empty file too.
 bool copyFile(const fs::path& from, const fs::path& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
+    const Result<std::optional<Bytes>> bytes = readFileIfPresent(from);
+    if (bytes.failed() || !*bytes)
         return false;
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
-    if (error)
-        return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    out.close();
-    return in.good() && out.good();
+    return !error && writeAndSync(to, **bytes);
 }
 
 /// The staged copy, whole; on a failure nothing of it is left.
