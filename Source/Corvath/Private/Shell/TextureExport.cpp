@@ -9,6 +9,8 @@
 #include "graphics/texture/PngSheet.h"
 #include "mods/catalogue/AssetCatalogue.h"
 
+#include <atomic>
+
 namespace corvath {
 
 namespace fs = std::filesystem;
@@ -130,12 +132,18 @@ fs::path TextureExport::entryFolder(size_t entry) const
 
 bool TextureExport::writeLoneTextures(const fs::path& folder, const std::vector<AssetPicture>& pictures)
 {
-    // Every one is tried, so that one that cannot be written leaves the others written.
-    bool written = true;
+    std::vector<const AssetPicture*> lone;
     for (const AssetPicture& picture : pictures)
         if (picture.name.empty())
-            written = writePicture(folder / textureFileName(picture.key), root_, picture.image) && written;
-    return written;
+            lone.push_back(&picture);
+    // Encoded side by side, each only reading the folder, the root and its own picture. Every one is tried, so that
+    // one that cannot be written leaves the others written.
+    std::atomic<bool> failed = false;
+    writers_.parallelFor(lone.size(), [&](size_t at) {
+        if (!writePicture(folder / textureFileName(lone[at]->key), root_, lone[at]->image))
+            failed.exchange(true);
+    });
+    return !failed;
 }
 
 bool TextureExport::writeSheets(const fs::path& folder, const std::vector<AssetPicture>& pictures)

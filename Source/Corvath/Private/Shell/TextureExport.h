@@ -4,6 +4,7 @@
 // is written anew at the end of every whole run.
 #pragma once
 
+#include "Platform/System/TaskPool.h"
 #include "base/Result.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/image/DiscImage.h"
@@ -49,6 +50,8 @@ private:
     /// The entry in whose folder each lone texture was written.
     std::map<TextureKey, u32> writtenKeys_;
     bool finished_ = false;
+    /// For the lone textures of an entry, which are encoded in parallel.
+    platform::TaskPool writers_;
 };
 
 /// Writes into `texturesFolder` / "original", which it makes.
