@@ -48,6 +48,12 @@ std::span<const ReplayRoute> replayRoutes()
          {"The Shop: from a new game into the square, where the shopkeeper by the rise opens his shop; the party",
           "buys a honey cake, sells three mint tonics, and leaves."},
          playTheShop},
+        {"Arena",
+         {"The arena: from a new game over the meadow's stile onto the island and south along it to the strand,",
+          "where the pilot's first answer takes her bout of Skirrow; after the versus screen the bout is fought from",
+          "the pad, forward and square and circle in turn, until a gear is knocked out; its replay and the round's",
+          "result, cross through the winner's page, and back on the strand the pilot's words by the result."},
+         playTheArena},
     };
     return routes;
 }

@@ -28,6 +28,19 @@ void playTheWorldMap(ReplayPilot& pilot);
 void playTheGearShop(ReplayPilot& pilot);
 void playTheNaming(ReplayPilot& pilot);
 void playTheShop(ReplayPilot& pilot);
+void playTheArena(ReplayPilot& pilot);
+
+/// From the boot notice into the meadow and over its stile, until the island's screen uncovers; whatever the meadow
+/// sends up on the way is left to `fightMeanwhile`.
+void overTheStile(ReplayPilot& pilot);
+
+/// What a walk on the world map does when a battle starts on the way.
+enum class OnABattle { Fight, Stop };
+
+/// Walks the world map in short steps until within `near` units of the point, or until a battle starts when it is to
+/// stop then.
+[[nodiscard]] testing::AssertionResult walkOnTheMap(ReplayPilot& pilot, s32 x, s32 z, s32 near, int mostSeconds,
+                                                    OnABattle onABattle = OnABattle::Fight);
 
 /// Presses as a player would, the battle's ring and attack and the confirm for what is said, until the battle is
 /// over; fails when it is not over in two minutes.

@@ -9,9 +9,10 @@
 #include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath::test {
-namespace {
 
 using namespace island;
+
+namespace {
 
 constexpr int kSecond = 60;
 /// About a tenth of a second.
@@ -44,12 +45,9 @@ testing::AssertionResult backOnTheMap(ReplayPilot& pilot)
     return testing::AssertionSuccess();
 }
 
-/// What a walk does when a battle starts on the way.
-enum class OnABattle { Fight, Stop };
+} // namespace
 
-/// Walks in short steps until within `near` units of the point, or until a battle starts when it is to stop then.
-testing::AssertionResult walkOnTheMap(ReplayPilot& pilot, s32 x, s32 z, s32 near, int mostSeconds,
-                                      OnABattle onABattle = OnABattle::Fight)
+testing::AssertionResult walkOnTheMap(ReplayPilot& pilot, s32 x, s32 z, s32 near, int mostSeconds, OnABattle onABattle)
 {
     for (int step = 0; step < mostSeconds * kSecond / kStepBlanks; ++step) {
         if (pilot.runner().battleProgram()) {
@@ -72,6 +70,8 @@ testing::AssertionResult walkOnTheMap(ReplayPilot& pilot, s32 x, s32 z, s32 near
                                        << "), short of (" << x << ", " << z << ")";
 }
 
+namespace {
+
 /// L2 and R2 together, and the party settled after it.
 void toggleTheGuardian(ReplayPilot& pilot)
 {
@@ -79,7 +79,8 @@ void toggleTheGuardian(ReplayPilot& pilot)
     pilot.wait(kSecond / 2);
 }
 
-/// From the boot notice into the meadow and over its stile, until the island's screen uncovers.
+} // namespace
+
 void overTheStile(ReplayPilot& pilot)
 {
     ASSERT_TRUE(pilot.startNewGame());
@@ -90,8 +91,6 @@ void overTheStile(ReplayPilot& pilot)
         << "the stile leads nowhere";
     ASSERT_TRUE(pilot.runUntil([&] { return uncovered(pilot); }, 10 * kSecond)) << "the screen never uncovers";
 }
-
-} // namespace
 
 void playTheWorldMap(ReplayPilot& pilot)
 {
