@@ -126,6 +126,67 @@ TEST_F(Packets, TheGaugesShowTheLampWhenHotAndOneMarkerForEachRoundWon)
     EXPECT_EQ(list.front().command, gpu::kDrawMode);
 }
 
+TEST_F(Packets, TheGaugesComeInTheirOrderTheRightSideFirstButForTheHeatBars)
+{
+    for (SkirrowGear& gear : arena.gears) {
+        gear.barFlash = 40;
+        gear.heat = kSkirrowHeatMost;
+    }
+    arena.gears[0].roundWins = 1;
+    arena.gears[1].roundWins = 2;
+    drawSkirrowGauges(templates, arena, list);
+
+    // Each packet as its command, its side (1 for the right, told by where it starts) and its key; a draw mode by
+    // its word, which keeps the page bits alone (0xE1000240 loses its dithering).
+    constexpr u8 kMode = gpu::kDrawMode;
+    const std::vector<std::tuple<u8, int, u32>> expected{
+        {kMode, 0, 0xE1000040},
+        {0x28, 1, 0},
+        {0x28, 1, 0},
+        {0x28, 1, 0},
+        {0x28, 0, 0},
+        {0x28, 0, 0},
+        {0x28, 0, 0},
+        // The flashing fills, then the gauge's own.
+        {0x28, 1, 0x114},
+        {0x28, 0, 0x110},
+        {0x28, 1, 0x104},
+        {0x28, 0, 0x100},
+        {0x4C, 1, 0},
+        {0x4C, 1, 0},
+        {0x4C, 0, 0},
+        {0x4C, 0, 0},
+        {0x28, 1, 0},
+        {0x28, 0, 0},
+        {0x2C, 0, 0},
+        {0x2C, 1, 0},
+        {kMode, 0, 0xE100001E},
+        {0x65, 1, 0},
+        {0x65, 0, 0},
+        {kMode, 0, 0xE100009E},
+        {0x65, 1, 0},
+        {0x2D, 1, 0},
+        {0x65, 0, 0},
+        {0x2D, 0, 0},
+        // The lamps, then two markers on the right and one on the left.
+        {0x28, 1, 0},
+        {0x28, 0, 0},
+        {0x20, 1, 0},
+        {0x20, 1, 0},
+        {0x20, 0, 0}};
+    std::vector<std::tuple<u8, int, u32>> drawn;
+    for (const GpuPrimitive& packet : list) {
+        if (packet.command == kMode)
+            drawn.emplace_back(kMode, 0, packet.drawMode);
+        else
+            drawn.emplace_back(packet.command, packet.vertices[0].x > 160 ? 1 : 0, packet.key);
+    }
+    EXPECT_EQ(drawn, expected);
+    // The right side's markers are slots 15 and then 14.
+    EXPECT_EQ(list[29].vertices[0].x, 301);
+    EXPECT_EQ(list[30].vertices[0].x, 300);
+}
+
 TEST(Flames, TheirLevelDecidesTheDarkeningAndTheQuadsBrightness)
 {
     std::vector<GpuPrimitive> list;
