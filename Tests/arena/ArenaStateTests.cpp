@@ -321,5 +321,48 @@ TEST_F(ArenaStates, TheTutorialsFightingViewKeepsItsSide)
     EXPECT_EQ(arena->camera.lagDivisor, 100);
 }
 
+struct TutorialCameraCase {
+    u8 mode;
+    LongVector position, target;
+    LongVector wantedPosition, wantedTarget;
+    s32 heightOffset;
+};
+
+// Gear 0 stands at (16000, -40, 16256) with its head at (16000, -200, 16256), gear 1 at x 16512; headings 1408 and
+// 1792 put the close view's place and the front view's along z. Steps are divided outward: -255 / 4 is -64, 33 / 16
+// is 3, -141 / 70 is -3, 768 / 70 is 11; the low close view is then held 192 above the ground.
+TEST_F(ArenaStates, EachTutorialCameraMovesByItsOwnRule)
+{
+    const TutorialCameraCase cases[] = {
+        {1, {15000, -700, 15000}, {16255, -500, 16001}, {15000, -700, 15000}, {16191, -425, 16065}, 0},
+        {2, {15000, -700, 15000}, {16255, -500, 16001}, {15000, -700, 15000}, {16320, -425, 16065}, 0},
+        {3, {16141, -1000, 16393}, {16017, -233, 16256}, {16138, -989, 16395}, {16015, -230, 16256}, 160},
+        {4, {16141, -100, 16393}, {16017, -233, 16256}, {16138, -192, 16395}, {16015, -230, 16256}, 128},
+        {5, {15000, -700, 15000}, {0, 0, 0}, {16512, -248, 16480}, {16512, -232, 16256}, 0},
+    };
+    arena->gears[0].headPoint = {16000, -200, 16256};
+    arena->gears[0].heading = 1408;
+    arena->gears[1].heading = 1792;
+    for (const TutorialCameraCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int{c.mode});
+        arena->script.tutorialCamera = c.mode;
+        arena->camera.position = c.position;
+        arena->camera.target = c.target;
+        arena->camera.heightOffset = -1;
+        tutorialCamera(*arena);
+        EXPECT_EQ(arena->camera.position, c.wantedPosition);
+        EXPECT_EQ(arena->camera.target, c.wantedTarget);
+        if (c.mode != 5) {
+            EXPECT_EQ(arena->camera.heightOffset, c.heightOffset);
+        }
+    }
+    // Any other mode leaves the camera alone.
+    arena->script.tutorialCamera = 6;
+    const SkirrowCamera before = arena->camera;
+    tutorialCamera(*arena);
+    EXPECT_EQ(arena->camera.position, before.position);
+    EXPECT_EQ(arena->camera.target, before.target);
+}
+
 } // namespace
 } // namespace corvath

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace corvath::test {
 namespace {
@@ -230,6 +231,62 @@ TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)
     EXPECT_FALSE(arena().gears[1].status.has(SkirrowGearStatus::ComputerControlled));
     EXPECT_GT(arena().script.position, arena().data.program.scriptEntries[9]);
     EXPECT_EQ(arena().gears[0].hitPoints, arena().gears[0].maximumHitPoints);
+}
+
+struct Lesson {
+    u32 message;
+    u8 camera;
+};
+
+// From the sample's tutorial, each of the eight lessons is picked from the list by its line: it starts its entry,
+// says its words in the window of four lines at y 154, takes its camera, and when its script ends the list comes
+// back with the window of two lines at y 180. The specials' lesson throws the special strike's bolt, drains gear 1
+// and sets gear 0 down, which says message 67 since gear 0 then has the larger share.
+TEST_F(ArenaVisit, EachOfTheEightLessonsIsPickedFromTheListAndComesBackToIt)
+{
+    constexpr std::array<Lesson, 8> kLessons{{{1, 0}, {2, 3}, {3, 2}, {4, 1}, {5, 4}, {6, 0}, {7, 5}, {8, 0}}};
+    ASSERT_OK(start({0, 2, 0, 1, 0, 0}));
+    SkirrowArena& tutorial = arena();
+    std::set<u32> messages;
+    std::set<u8> cameras;
+    bool shot = false;
+    // Confirm is tapped through the words until the list is up again.
+    const auto playUntilTheList = [&] {
+        for (int frame = 0; frame < 4000 && !tutorial.tutorial.lessonMenuShown; ++frame) {
+            ASSERT_OK(frames(1, frame % 6 == 0 ? PadButtons(PadButton::Cross) : PadButtons()));
+            messages.insert(tutorial.tutorial.shownMessage);
+            cameras.insert(tutorial.script.tutorialCamera);
+            shot = shot || std::ranges::any_of(tutorial.gears[0].projectiles, &SkirrowProjectile::flying);
+        }
+        ASSERT_TRUE(tutorial.tutorial.lessonMenuShown);
+    };
+    playUntilTheList();
+    EXPECT_EQ(tutorial.tutorial.lessonWindowY, 180);
+    for (u8 lesson = 0; lesson < kLessons.size(); ++lesson) {
+        SCOPED_TRACE(testing::Message() << "lesson " << int{lesson});
+        if (lesson != 0) {
+            ASSERT_OK(frames(1, PadButton::Down));
+            ASSERT_OK(frames(1));
+        }
+        ASSERT_EQ(tutorial.tutorial.lessonCursor, lesson);
+        messages.clear();
+        cameras.clear();
+        shot = false;
+        ASSERT_OK(frames(1, PadButton::Cross));
+        EXPECT_FALSE(tutorial.tutorial.lessonMenuShown);
+        EXPECT_EQ(tutorial.tutorial.lessonWindowY, 154);
+        EXPECT_GT(tutorial.script.position, tutorial.data.program.scriptEntries[1 + lesson]);
+        playUntilTheList();
+        EXPECT_TRUE(messages.contains(kLessons[lesson].message));
+        EXPECT_EQ(cameras, std::set<u8>{kLessons[lesson].camera});
+        EXPECT_EQ(tutorial.tutorial.lessonWindowY, 180);
+        EXPECT_EQ(tutorial.state, SkirrowArenaState::Tutorial);
+        if (lesson == 6) {
+            EXPECT_TRUE(shot);
+            EXPECT_TRUE(messages.contains(67u));
+            EXPECT_EQ(tutorial.gears[1].hitPoints, tutorial.gears[1].maximumHitPoints) << "restored at the end";
+        }
+    }
 }
 
 TEST_F(ArenaVisit, AMatchAgainstTheComputerIsPresentedThenFoughtFromTheStartingPlaces)

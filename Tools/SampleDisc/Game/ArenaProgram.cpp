@@ -7,6 +7,7 @@
 #include "Formats/MdlWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "arena/data/SkirrowProgramTables.h"
+#include "arena/menus/SkirrowScriptMachine.h"
 #include "arena/state/SkirrowProjectile.h"
 
 #include <algorithm>
@@ -239,59 +240,50 @@ void placeSounds(MemoryImage& program)
         program.place("a sound list", program.addressOf(kPlaces.soundLists[list]), lists[list], Overlap::Declared);
 }
 
-// The script machine's instructions, by opcode.
-enum Op : u8 {
-    End = 0,
-    Wait = 1,
-    SelectFirst = 2,
-    SelectSecond = 3,
-    ClearCommands = 4,
-    CommandA = 5,
-    CommandB = 6,
-    CommandGuard = 7,
-    CommandJump = 8,
-    CommandSpecial = 9,
-    Approach = 11,
-    Retreat = 12,
-    DriveLeft = 14,
-    DriveRight = 15,
-    Say = 18,
-    ConfirmText = 19,
-    BoostLeft = 20,
-    Point = 21,
-    Stage = 22,
-    Camera = 23,
-    Phase = 24,
-    AwaitTextEnd = 25,
-    AwaitPage = 26,
-    HidePointer = 27,
-    Restore = 28,
-    Drain = 29,
-    Over = 30,
-    Heat = 31,
-    HeatFloor = 32,
-    Spot = 33,
-    Guard = 34,
+using enum SkirrowOpcode;
+
+/// A script's byte: an opcode or an operand.
+struct ScriptByte {
+    constexpr ScriptByte(SkirrowOpcode opcode) : value(static_cast<u8>(opcode)) {}
+    constexpr ScriptByte(int operand) : value(static_cast<u8>(operand)) {}
+    u8 value;
 };
 
-/// Entry 0 idles while the list is up, 1 to 8 are the lessons, 9 opens the tutorial.
+Bytes script(std::initializer_list<ScriptByte> bytes)
+{
+    Bytes out;
+    for (const ScriptByte& byte : bytes)
+        out.push_back(byte.value);
+    return out;
+}
+
+/// Entry 0 idles while the list is up, 1 to 8 are the lessons, 9 opens the tutorial. Each lesson takes the view it
+/// teaches from: both gears for walking, chains and the rim, gear 0 close up for blows and (lower) for heat, gear 1
+/// for the guard against it, gear 0 from afar for the boost, gear 1's front for the specials it is shot with.
 std::array<Bytes, kSkirrowEntryScripts> makeScripts()
 {
     return {{
-        {SelectFirst, ClearCommands, SelectSecond, ClearCommands, Wait, 30, End},
-        {HidePointer, Say, 1, AwaitTextEnd, SelectFirst, DriveLeft, 40, DriveRight, 40, Approach, End},
-        {Say, 2, AwaitTextEnd, SelectFirst, Approach, CommandA, Wait, 20, CommandA, CommandB, Wait, 40, Retreat, End},
-        {Say, 3, Point, 30, 30, AwaitTextEnd, HidePointer, SelectSecond, Approach, CommandA, SelectFirst, Guard, 1,
-         Wait, 40, Guard, 0, End},
-        {Say, 4, AwaitTextEnd, SelectFirst, BoostLeft, 30, CommandJump, Wait, 30, End},
-        {Say, 5, Point, 40, 20, AwaitTextEnd, HidePointer, SelectFirst, Heat, 200, HeatFloor, 100, BoostLeft, 60,
-         HeatFloor, 0, End},
-        {Say, 6, AwaitTextEnd, SelectFirst, Approach, CommandA, CommandA, CommandB, Wait, 60, Retreat, End},
-        {Say, 7, AwaitTextEnd, SelectFirst, Retreat, CommandSpecial, Wait, 60, Drain, 1, Stage, 1, Restore, 0, Restore,
-         1, End},
-        {Say, 8, AwaitTextEnd, Spot, 0, Stage, 3, SelectSecond, Approach, CommandA, Wait, 30, Stage, 2, End},
-        {Stage, 0, Camera, 1, Say, kArenaWelcomeMessage, AwaitPage, AwaitTextEnd, Say, kArenaLessonListMessage,
-         ConfirmText, End},
+        script({SelectGear0, FlushCommands, SelectGear1, FlushCommands, Wait, 30, End}),
+        script({TutorialCamera, 0, HidePointer, Message, 1, AwaitText, SelectGear0, CircleLeft, 40, CircleRight, 40,
+                Approach, End}),
+        script({TutorialCamera, 3, Message, 2, AwaitText, SelectGear0, Approach, FirstAttack, Wait, 20, FirstAttack,
+                SecondAttack, Wait, 40, Retreat, End}),
+        script({TutorialCamera, 2, Message, 3, PointAt, 30, 30, AwaitText, HidePointer,
+                // Gear 1 swings while gear 0 guards.
+                SelectGear1, Approach, FirstAttack, SelectGear0, Guard, 1, Wait, 40, Guard, 0, End}),
+        script({TutorialCamera, 1, Message, 4, AwaitText, SelectGear0, BoostLeft, 30, Jump, Wait, 30, End}),
+        script({TutorialCamera, 4, Message, 5, PointAt, 40, 20, AwaitText, HidePointer, SelectGear0, SetHeat, 200,
+                HeatFloor, 100, BoostLeft, 60, HeatFloor, 0, End}),
+        script({TutorialCamera, 0, Message, 6, AwaitText, SelectGear0, Approach, FirstAttack, FirstAttack, FirstAttack,
+                Wait, 60, Retreat, End}),
+        script({TutorialCamera, 5, Message, 7, AwaitText, SelectGear0, Retreat,
+                // The chain A, A, B is move 8, the special strike.
+                FirstAttack, FirstAttack, SecondAttack, Wait, 60, DrainHitPoints, 1, Special, 1, RestoreHitPoints, 0,
+                RestoreHitPoints, 1, End}),
+        script({TutorialCamera, 0, Message, 8, AwaitText, PlaceGears, 0, Special, 3, SelectGear1, Approach, FirstAttack,
+                Wait, 30, Special, 2, End}),
+        script({Special, 0, TutorialCamera, 1, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, Message,
+                kArenaLessonListMessage, ConfirmWindow, End}),
     }};
 }
 
@@ -306,7 +298,7 @@ void placeScripts(MemoryImage& program)
     }
     if (shared.size() > kPlaces.scriptEntries - start)
         refuse("the arena's scripts outgrow their 292 bytes");
-    shared.resize(kPlaces.scriptEntries - start, End);
+    shared.resize(kPlaces.scriptEntries - start, static_cast<u8>(End));
     program.place("the arena's scripts", program.addressOf(start), shared);
     program.place("the scripts' entries", program.addressOf(kPlaces.scriptEntries), entries);
 
@@ -318,7 +310,8 @@ void placeScripts(MemoryImage& program)
     program.place("the directions", program.addressOf(kPlaces.directionPairs), directions);
 
     // Explosions round gear 0, then its defeat and the fade down, with a word in the window; then the fade up.
-    const Bytes sequence{Phase, 11, Say, 60, Wait, 120, Phase, 2, Wait, 40, Phase, 4, End};
+    const Bytes sequence =
+        script({SequencePhase, 11, Message, 60, Wait, 120, SequencePhase, 2, Wait, 40, SequencePhase, 4, End});
     if (sequence.size() > kPlaces.scriptAreaEnd - kPlaces.eleventhScript)
         refuse("the eleventh script outgrows its room");
     program.place("the eleventh script", program.addressOf(kPlaces.eleventhScript), sequence);
