@@ -87,11 +87,15 @@ s32 perSpeed(s32 moved, u16 speed)
 
 ModelVramPlace gearSlotVramPlace(const FieldState& state, u32 slot)
 {
+    return gearSlotVramPlace(state.gears.gearSlotBank[slot], slot);
+}
+
+ModelVramPlace gearSlotVramPlace(s32 bank, u32 slot)
+{
     constexpr s32 kFirstImageX = 576;
     constexpr s32 kImageWidth = 64;
     constexpr s16 kImageY = 256;
     constexpr s32 kFirstPaletteRow = 252;
-    const s32 bank = state.gears.gearSlotBank[slot];
     return {.imageX = static_cast<s16>(kFirstImageX - kImageWidth * (bank + static_cast<s32>(slot))),
             .imageY = kImageY,
             .paletteX = 0,

@@ -14,6 +14,7 @@ struct FieldLights;
 struct FieldState;
 
 /// Each slot's texture and colours lie in VRAM by its number and the bank that the map's scripts chose for it.
+ModelVramPlace gearSlotVramPlace(s32 bank, u32 slot);
 ModelVramPlace gearSlotVramPlace(const FieldState& state, u32 slot);
 
 /// What the map's lights leave for its gears to be lit by; none until both are known.
