@@ -55,6 +55,16 @@ protected:
         return lines;
     }
 
+    /// The first use whose texture was written alone, not on a sheet.
+    IndexLine firstLonePicture()
+    {
+        for (const IndexLine& line : readIndex())
+            if (fs::exists(original / line.folder / (line.key + ".png")))
+                return line;
+        ADD_FAILURE() << "no picture was written alone";
+        return {};
+    }
+
     sample::OpenedDisc disc = openSampleDisc();
     TemporaryFolder home;
     const fs::path original = home / "textures/original";
@@ -99,8 +109,8 @@ TEST_F(TextureExports, ASecondExportReplacesOnlyTheIndex)
 {
     ASSERT_OK(run(*create()));
     const std::vector<IndexLine> index = readIndex();
-    ASSERT_FALSE(index.empty());
-    const fs::path edited = original / index[0].folder / (index[0].key + ".png");
+    const IndexLine lone = firstLonePicture();
+    const fs::path edited = original / lone.folder / (lone.key + ".png");
     home.write(fs::relative(edited, home.path()), "my own picture");
     std::map<fs::path, fs::file_time_type> times;
     for (const auto& entry : fs::recursive_directory_iterator(original))
@@ -131,7 +141,7 @@ TEST_F(TextureExports, NothingIsWrittenThroughALink)
 
     // A link where an entry's folder goes.
     ASSERT_OK(run(*create()));
-    const IndexLine first = readIndex().at(0);
+    const IndexLine first = firstLonePicture();
     fs::remove_all(original);
     fs::create_directories(original / first.folder);
     fs::remove(original / first.folder);

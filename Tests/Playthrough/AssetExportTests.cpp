@@ -2,6 +2,7 @@
 // what they write read back in by the game.
 #include "Playthrough/Harness/OptionsDriver.h"
 
+#include <sstream>
 #include <thread>
 
 namespace corvath::test {
@@ -145,14 +146,20 @@ TEST_F(AssetExport, TheTextureExportWritesEveryPictureThatThePlayerCanPaintOver)
                 IsSupersetOf({concat("Exporting textures to ", (assetsFolder / "textures").string()),
                               concat("Textures exported to ", assetsFolder.string())}));
 
-    // A picture moved out of "original" replaces the disc's texture of its key.
-    const std::string index = readText(assetsFolder / "textures/original/index.tsv");
-    const size_t line = index.find('\n') + 1;
-    const std::string key = index.substr(line, 16);
-    const std::string folder = index.substr(index.rfind('\t', index.find('\n', line)) + 1,
-                                            index.find('\n', line) - index.rfind('\t', index.find('\n', line)) - 1);
-    fs::copy_file(assetsFolder / "textures/original" / folder / (key + ".png"),
-                  assetsFolder / "textures" / (key + ".png"));
+    // A picture moved out of "original" replaces the disc's texture of its key: the first written alone, not on a
+    // sheet.
+    std::istringstream index(readText(assetsFolder / "textures/original/index.tsv"));
+    std::string line;
+    std::getline(index, line);
+    fs::path picture;
+    while (picture.empty() && std::getline(index, line)) {
+        const std::string key = line.substr(0, 16);
+        const fs::path lone = assetsFolder / "textures/original" / line.substr(line.rfind('\t') + 1) / (key + ".png");
+        if (fs::exists(lone))
+            picture = lone;
+    }
+    ASSERT_FALSE(picture.empty());
+    fs::copy_file(picture, assetsFolder / "textures" / picture.filename());
     game.changeSettings([](PlayerSettings& settings) { settings.assets.external = true; });
     ASSERT_TRUE(game.runUntil(
         [&] {

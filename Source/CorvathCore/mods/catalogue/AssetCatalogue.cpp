@@ -8,10 +8,14 @@
 #include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
 #include "disc/files/ExeImage.h"
+#include "field/gears/FieldGears.h"
 #include "field/map/MapArchive.h"
+#include "field/sprites/SpriteSection.h"
 #include "fielddraw/scenery/MapScenery.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
+#include "gears/model/ModelTextures.h"
 #include "gears/packs/BattleModelFiles.h"
+#include "gears/packs/FieldGearModel.h"
 #include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/images/Tim.h"
 #include "graphics/texture/TextureRef.h"
@@ -178,7 +182,8 @@ Result<std::vector<AssetPicture>> AssetCatalogue::captureNext()
 
 Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures)
 {
-    // The other kinds' textures are not cut out yet: their entries give no picture.
+    if (entry.kind == AssetKind::SpriteFile)
+        return captureSpriteFile(entry, pictures);
     if (entry.kind == AssetKind::FieldMap)
         return captureFieldMap(entry.a, pictures);
     if (entry.kind == AssetKind::DiscRecord)
@@ -189,7 +194,7 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
         return captureBattleSprites(entry, pictures);
     if (entry.kind == AssetKind::BattleScreen)
         return captureBattleScreen(entry.a == 0, pictures);
-    return {};
+    return captureFieldGearModel(entry.a, pictures);
 }
 
 Outcome AssetCatalogue::captureFieldMap(s32 map, std::vector<AssetPicture>& pictures)
@@ -199,12 +204,14 @@ Outcome AssetCatalogue::captureFieldMap(s32 map, std::vector<AssetPicture>& pict
     if (archive.failed())
         return {};
     CORVATH_TRY(scenery, buildMapScenery(*archive));
+    // Read before anything is cut out, as the field refuses the whole map for a sprite file it cannot read.
+    CORVATH_TRY(sprites, parseSpriteSection(archive->spriteSection));
     Vram vram;
     archive->uploadImages(vram, false);
-    for (const std::vector<TextureRef>& textures :
-         {scenery.listTextureRefs(), listMapSpriteTextureRefs(*archive), listScriptImageTextureRefs(*archive)})
+    for (const std::vector<TextureRef>& textures : {scenery.listTextureRefs(), listScriptImageTextureRefs(*archive)})
         for (const TextureRef& texture : textures)
             captureTexture(vram, {texture, nullptr}, pictures, {});
+    captureMapSprites(*archive, sprites, vram, pictures);
     return {};
 }
 
@@ -267,6 +274,19 @@ Outcome AssetCatalogue::captureBattleScreen(bool hud, std::vector<AssetPicture>&
     // The parts of the sheets draw from these, each with the palette that VRAM holds where it names one.
     for (const TextureRef& texture : hud ? resources.sheetTextureRegions : resources.resultSheetTextureRegions)
         captureTexture(vram, {texture, nullptr}, pictures, {});
+    return {};
+}
+
+Outcome AssetCatalogue::captureFieldGearModel(s32 model, std::vector<AssetPicture>& pictures)
+{
+    CORVATH_TRY(files, loadFieldGearModel(disc_, index_, static_cast<u32>(model)));
+    // The field's first slot in its first bank: where a map's only gear would be shown.
+    constexpr s32 kFirstBank = 0;
+    constexpr u32 kFirstSlot = 0;
+    Vram vram;
+    for (const RegionTextureRef& texture :
+         extractModelTextures(vram, files.pack, gearSlotVramPlace(kFirstBank, kFirstSlot)))
+        captureTexture(vram, texture, pictures, {});
     return {};
 }
 

@@ -18,7 +18,10 @@
 namespace corvath {
 
 class Vram;
+struct MapArchive;
 struct RegionTextureRef;
+struct SpriteFile;
+struct SpriteVramPlaces;
 struct TextureRef;
 
 enum class AssetKind : u8 {
@@ -81,8 +84,20 @@ public:
 
 private:
     Outcome captureEntry(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
-    /// The scenery's textures, then those of the map's own sprites and script pictures.
+    /// A figure's cells where the field lays the sprite files that belong to no map; nothing for one whose frames
+    /// draw from pictures already in VRAM.
+    Outcome captureSpriteFile(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
+    /// The scenery's textures, those of the script pictures, then those of the map's sprite files.
     Outcome captureFieldMap(s32 map, std::vector<AssetPicture>& pictures);
+    /// The first 32: those that bring their pixels composed into a VRAM of their own, under their cell set's name;
+    /// the others drawn over the map's pictures in `mapVram`, keeping the parts drawn with their own palettes.
+    void captureMapSprites(const MapArchive& archive, std::span<const SpriteFile> files, Vram& mapVram,
+                           std::vector<AssetPicture>& pictures);
+    /// Each frame of one cell set, composed with its palette at `places`.
+    void captureComposedCells(const SpriteFile& file, const SpriteVramPlaces& places, u32 set, Vram& vram,
+                              const std::string& name, std::vector<AssetPicture>& pictures);
+    /// The model's textures where the field's first gear slot lays them, each with the model's own palette.
+    Outcome captureFieldGearModel(s32 model, std::vector<AssetPicture>& pictures);
     Outcome captureDiscRecord(s32 record, std::vector<AssetPicture>& pictures);
     Outcome captureBattleAsset(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
     Outcome captureBattleSprites(const AssetCatalogueEntry& entry, std::vector<AssetPicture>& pictures);
