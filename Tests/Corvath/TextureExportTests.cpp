@@ -180,6 +180,13 @@ TEST(ShareTextureFile, WhereNoLinkCanBeMadeTheFileIsCopied)
     EXPECT_TRUE(ShareTextureFile(home / "linked/first.png", home / "mine.png")) << "a file that is there is kept";
     EXPECT_EQ(readText(home / "mine.png"), "my own");
     EXPECT_FALSE(ShareTextureFile(other / "missing.png", home / "missing.png"));
+
+    // A link where the copy is written first leads nowhere outside.
+    home.write("outside.txt", "not the export's");
+    fs::create_symlink(home / "outside.txt", home / "partly.png.partial");
+    EXPECT_FALSE(ShareTextureFile(other / "first.png", home / "partly.png"));
+    EXPECT_EQ(readText(home / "outside.txt"), "not the export's");
+    EXPECT_FALSE(fs::exists(home / "partly.png"));
     fs::remove_all(other);
 }
 

@@ -53,6 +53,11 @@ bool ShareTextureFile(const fs::path& from, const fs::path& to)
         return true;
     fs::path partial = to;
     partial += ".partial";
+    // The copy would be written through a link there, wherever it leads.
+    if (isLink(partial)) {
+        LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s", partial.string().c_str());
+        return false;
+    }
     fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
     if (!error) {
         if (const Result<bool> published = publishFile(partial, to); published.ok() && (*published || isThere(to)))
