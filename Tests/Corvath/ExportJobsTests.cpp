@@ -86,7 +86,8 @@ TEST_F(ExportJobs, AFrameEitherTakesAStepOrStartsTheNextNeverBoth)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(home / "Assets/text/original"));
     int frames = 0;
-    while (jobs.Running()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (jobs.Running() && std::chrono::steady_clock::now() < deadline) {
         jobs.StepExportJob();
         ++frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
