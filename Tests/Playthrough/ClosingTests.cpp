@@ -3,7 +3,9 @@
 // last words leave the field waiting, and a press of the confirm button there offers the cleared game's save, after
 // which the console starts again.
 #include "Game/Actors.h"
+#include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
@@ -16,6 +18,9 @@
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "saves/folder/SaveFolder.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/tables/MessageTable.h"
 
 #include <tuple>
 
@@ -62,33 +67,44 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
         ASSERT_TRUE(readToTheEnd(game));
     }
+
+    /// The shepherd's night by his fire, up to the second disc taken from the games folder: both of the Menu's
+    /// questions answered on the left pass its saves page by.
+    void restForTheSecondDisc()
+    {
+        ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
+        game.tap(Enter);
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no save prompt at the disc change";
+        EXPECT_EQ(game.kernel().request.menuMode, main_mode::kDiscChangePrompt);
+        game.runSeconds(0.5);
+        game.savePicture("closing-disc-change-prompt");
+        game.runSeconds(0.5);
+        press(Left);
+        press(Enter);
+        game.runSeconds(0.5);
+        press(Left);
+        press(Enter);
+        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "the second disc is not asked for";
+        EXPECT_EQ(game.kernel().request.discIndex, 0u);
+        game.runSeconds(0.5);
+        game.savePicture("closing-second-disc-asked-for");
+        press(Enter);
+    }
+
+    /// The text of the window that opened last, as the player reads it.
+    std::string newestWindowText()
+    {
+        const FieldMessageWindow* window = newestWindow(game);
+        return window ? decodeGameText(cutGameText(window->text)) : std::string();
+    }
 };
 
 TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheClearedGamesSave)
 {
     ASSERT_NO_FATAL_FAILURE(loseToTheWarden());
-    ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
-    game.tap(Enter);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no save prompt at the disc change";
-    EXPECT_EQ(game.kernel().request.menuMode, main_mode::kDiscChangePrompt);
-    game.runSeconds(0.5);
-    game.savePicture("closing-disc-change-prompt");
-
-    // Both questions answered on the left pass the saves page by, and the Menu asks for the second disc, which the
-    // confirm takes from the games folder.
-    game.runSeconds(0.5);
-    press(Left);
-    press(Enter);
-    game.runSeconds(0.5);
-    press(Left);
-    press(Enter);
-    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "the second disc is not asked for";
-    EXPECT_EQ(game.kernel().request.discIndex, 0u);
-    game.runSeconds(0.5);
-    game.savePicture("closing-second-disc-asked-for");
-    press(Enter);
+    ASSERT_NO_FATAL_FAILURE(restForTheSecondDisc());
     ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
         << "the party never wakes at the valley's end";
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
@@ -151,6 +167,75 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(leaderOf(game).z(), sample::kClearedSaveZ);
     ASSERT_TRUE(walkTo(game, 0, 40)) << "the party does not walk";
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    game.quit();
+}
+
+// With the sample's expansion among the mods, the fire brings the story to the value where the game's own first disc
+// ends, so the second disc asks which version of it to play. The expansion's valley's end has its own last words and
+// its chapter's subtitle, and its cleared game's save comes back as the expansion's game, whose meadow speaks anew.
+TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBackAsTheExpansions)
+{
+    std::filesystem::create_directories(game.home / "Mods");
+    std::filesystem::copy(buildFolder() / "sample" / "Mods" / sample::kLamplightFolder,
+                          game.home / "Mods" / sample::kLamplightFolder, std::filesystem::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(loseToTheWarden());
+    ASSERT_NO_FATAL_FAILURE(restForTheSecondDisc());
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.twoChoiceShown != 0; })) << "no question of the disc's version";
+    EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kSecondDiscStory);
+    game.runSeconds(1);
+    game.savePicture("closing-which-version-of-disc-2");
+    press(Right);
+    press(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
+        << "the party never wakes at the valley's end";
+    EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::Expansion);
+    EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
+
+    // The story has come to the last chapter, whose card comes first; the expansion's last words are said meanwhile.
+    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText() == "Chapter 3: Homeward Light"; }, 5));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
+    game.runSeconds(1);
+    game.savePicture("closing-expansion-last-words");
+    EXPECT_EQ(newestWindowText(), sample::kLamplightClosingLine);
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
+    const std::string subtitled = concat("Chapter 3a: ", sample::kLamplightSubtitle);
+    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText() == subtitled; }, 10)) << "no subtitle";
+    game.runSeconds(1);
+    game.savePicture("closing-expansion-subtitle");
+    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText().empty(); }, 10));
+
+    // The cleared game's save, on the first card's first block.
+    press(Enter);
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
+    game.runSeconds(0.5);
+    for (const platform::Key key : {Enter, Enter, Enter, Left, Enter}) {
+        press(key);
+        game.runSeconds(0.5);
+    }
+    ASSERT_TRUE(waitFor([](MainMenu& m) { return m.saveWritten != 0; })) << "nothing is saved";
+    press(Enter);
+    press(kCancel);
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 20)) << "the console does not start again";
+
+    ASSERT_TRUE(loadTheFirstSaveFromTheStartList(game)) << "the expansion's save";
+    EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::Expansion);
+    EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
+    ASSERT_TRUE(game.runUntil([&] { return game.runner().fieldProgram() != nullptr; }, 10)) << "no field";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kHomewardMap; }, 10));
+    game.runSeconds(1);
+    ASSERT_TRUE(walkTo(game, 0, 40)) << "the party does not walk";
+    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    // Round the warden, who stands by the square's gate.
+    ASSERT_TRUE(walkTo(game, 0, 0));
+    ASSERT_TRUE(walkUpTo(game, sample::meadow::Shepherd));
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+    game.runSeconds(1);
+    game.savePicture("closing-expansion-loaded-meadow");
+    EXPECT_EQ(newestWindowText(), sample::kLamplightMeadowLine);
+    ASSERT_TRUE(readToTheEnd(game));
     game.quit();
 }
 

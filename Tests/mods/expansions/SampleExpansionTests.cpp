@@ -1,6 +1,7 @@
 // The sample's own Disc 2 expansion, as the sample's build writes it into the Mods folder beside its games.
 #include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "battle/events/BattleEventArchive.h"
@@ -44,26 +45,28 @@ protected:
 TEST_F(SampleExpansion, IsPlayableAndFitsTheSecondDisc)
 {
     const Disc2Expansion& expansion = lamplight();
-    EXPECT_EQ(documentCount(expansion), 5);
+    EXPECT_EQ(documentCount(expansion), 6);
     const Result<ExpansionTrial> trial = tryExpansion(expansion, disc.image, disc.index, fixes);
     ASSERT_OK(trial);
     EXPECT_THAT(trial->forAnotherDisc, testing::IsEmpty());
     EXPECT_THAT(trial->stops, testing::IsEmpty());
 }
 
-TEST_F(SampleExpansion, ChangesTheMeadowAndTheBanditOnlyInItsOwnGames)
+TEST_F(SampleExpansion, ChangesTheMeadowTheValleysEndAndTheBanditOnlyInItsOwnGames)
 {
     const Disc2Expansion& expansion = lamplight();
-    const auto meadowLine = [&](bool include) {
+    const auto firstLine = [&](s32 map, bool include) {
         const MapModContext context{.expansion = &expansion, .fixes = &fixes, .include = include};
-        MapArchive files = readFieldMap(disc.image, disc.index, sample::kMeadowMap).value();
+        MapArchive files = readFieldMap(disc.image, disc.index, map).value();
         MapModsNotOn notOn;
-        EXPECT_OK(applyMapMods(sample::kMeadowMap, files, disc.image, disc.index, context, notOn));
+        EXPECT_OK(applyMapMods(map, files, disc.image, disc.index, context, notOn));
         EXPECT_THAT(notOn, testing::IsEmpty());
         return messageText(files.messageBytes, 0);
     };
-    EXPECT_EQ(meadowLine(true), sample::kLamplightMeadowLine);
-    EXPECT_NE(meadowLine(false), sample::kLamplightMeadowLine);
+    EXPECT_EQ(firstLine(sample::kMeadowMap, true), sample::kLamplightMeadowLine);
+    EXPECT_NE(firstLine(sample::kMeadowMap, false), sample::kLamplightMeadowLine);
+    EXPECT_EQ(firstLine(sample::kClosingMap, true), sample::kLamplightClosingLine);
+    EXPECT_NE(firstLine(sample::kClosingMap, false), sample::kLamplightClosingLine);
 
     const Bytes table = loadBattleEventArchive(disc.image, disc.index).value().messages.at(0);
     const std::optional<Bytes> bandit = patchBattleEventTexts(expansion, 0, table, true, table, nullptr);
@@ -72,7 +75,9 @@ TEST_F(SampleExpansion, ChangesTheMeadowAndTheBanditOnlyInItsOwnGames)
     EXPECT_EQ(messageText(*bandit, 0), messageText(table, 0));
     EXPECT_FALSE(patchBattleEventTexts(expansion, 0, table, false, table, nullptr));
 
-    EXPECT_EQ(expansion.subtitleAt(3, true)->words, sample::kLamplightSubtitle);
+    // The subtitle begins where the shepherd's fire sends the story on to the second disc.
+    EXPECT_FALSE(expansion.subtitleAt(sample::kSecondDiscStory - 1, true));
+    EXPECT_EQ(expansion.subtitleAt(sample::kSecondDiscStory, true)->words, sample::kLamplightSubtitle);
     ASSERT_TRUE(expansion.wayBack);
     EXPECT_EQ(expansion.wayBack->at(0).point.map, sample::kSquareMap);
 }

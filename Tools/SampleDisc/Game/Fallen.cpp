@@ -5,6 +5,7 @@
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "Game/StoryFlags.h"
 
 namespace sample {
 namespace {
@@ -40,13 +41,17 @@ constexpr std::string_view kShepherdsWords = R"(
     WaitMessageClosed
 )";
 
-/// Spoken to, the shepherd offers the night by his fire: the Menu offers a save for the road on the second disc, and
-/// the party wakes at the valley's end. It follows every other script, so nothing before it moves.
+/// Spoken to, the shepherd offers the night by his fire: the story steps on to the value at which the game's own
+/// first disc ends, the Menu offers a save for the road on the second disc (and, at that value, a Disc 2 expansion in
+/// place of the disc's own), and the party wakes at the valley's end. It follows every other script, so nothing
+/// before it moves.
 std::string shepherdsRest()
 {
     return concat(scriptOf(Shepherd, 2), R"(
     Message msg1 1
     WaitMessageClosed
+    SetVar var[000] #)",
+                  kSecondDiscStory, R"(
     CdChangeMenu
     WaitMenu
     ChangeMap #)",

@@ -2,6 +2,7 @@
 
 #include "Formats/BuildError.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "base/PlainFiles.h"
 #include "battle/events/BattleEventArchive.h"
 #include "field/map/MapArchive.h"
@@ -26,13 +27,16 @@ std::string anewLine(std::string_view prefix, ByteSpan table, s32 message, std::
 std::vector<std::pair<std::string, std::string>> lamplightDocuments(const DiscImage& disc, const DiscFileIndex& index)
 {
     const MapArchive meadow = require(readFieldMap(disc, index, kMeadowMap));
+    const MapArchive closing = require(readFieldMap(disc, index, kClosingMap));
     const BattleEventArchive events = require(loadBattleEventArchive(disc, index));
     return {
         {"meadow.txt", concat("; The meadow's first line, told anew.\nmap ", kMeadowMap, "\n",
                               anewLine("msg", meadow.messageBytes, 0, kLamplightMeadowLine))},
         {"bandit.txt", concat("; The bandit runs from the lamp.\nbattle event 0\n",
                               anewLine("", events.messages.at(0), kBanditLastLine, kLamplightBanditLine))},
-        {"subtitles.txt", concat("subtitles\nstory 3 ", kLamplightSubtitle, "\n")},
+        {"closing.txt", concat("; The valley's last words, told anew.\nmap ", kClosingMap, "\n",
+                               anewLine("msg", closing.messageBytes, 0, kLamplightClosingLine))},
+        {"subtitles.txt", concat("subtitles\nstory ", kSecondDiscStory, " ", kLamplightSubtitle, "\n")},
         {"way-back.txt", concat("way back\nstory 0-4 to map ", kSquareMap, " entrance 0 story 2\n")},
         {"world.txt", "; The lamp's cottage is lit on the island's minimap.\nworld map 1\ndot 1\n"},
     };

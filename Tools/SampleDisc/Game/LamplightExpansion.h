@@ -1,6 +1,6 @@
-// The sample's Disc 2 expansion, as a player writes one for the second disc: the meadow's first line and the
-// bandit's last one told anew, chapter subtitles, a way back to the disc's own story, and a lit place on the
-// minimap. Its documents change only the expansion's own games.
+// The sample's Disc 2 expansion, as a player writes one for the second disc: the meadow's first line, the bandit's
+// last one and the valley's last words told anew, a chapter subtitle where the second disc begins, a way back to the
+// disc's own story, and a lit place on the minimap. Its documents change only the expansion's own games.
 #pragma once
 
 #include "Formats/OpenedDisc.h"
@@ -12,6 +12,8 @@ namespace sample {
 inline constexpr std::string_view kLamplightFolder = "Lamplight";
 inline constexpr std::string_view kLamplightMeadowLine = "The lamp's light reaches\nall the way out here.";
 inline constexpr std::string_view kLamplightBanditLine = "He ran off, afraid of\nthe lamp's light.";
+inline constexpr std::string_view kLamplightClosingLine =
+    "The lamp goes out at last,\nand morning comes over the\nvalley. Thanks for playing.";
 inline constexpr std::string_view kLamplightSubtitle = "The Lamp Goes Out";
 
 /// Each document of the expansion's disc2 folder, by its file's name.

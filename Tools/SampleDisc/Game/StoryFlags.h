@@ -1,5 +1,5 @@
-// The sample game's story, as flags that its scripts set and test. A flag F is bit F & 15 of script variable F >> 4,
-// so the first sixteen share variable 0x1F0.
+// The sample game's story, as the flags that its scripts set and test and the one story value it steps to. A flag F
+// is bit F & 15 of script variable F >> 4, so the first sixteen share variable 0x1F0.
 #pragma once
 
 #include "base/Types.h"
@@ -21,6 +21,10 @@ enum class StoryFlag : u16 {
     HeroNamed = 0x1F0A,  ///< The hero has signed the keeper's guest book with a name of her own.
     BramJoined = 0x1F0B, ///< Bram, who waited in the garden, has joined the friends.
 };
+
+/// The story value (script variable 0) that the shepherd's fire steps on to as it sends the party on to the second
+/// disc: where the game's own first disc ends, and so where the Menu lets a Disc 2 expansion take over.
+inline constexpr u16 kSecondDiscStory = 249;
 
 constexpr u32 storyVariable(StoryFlag flag)
 {

@@ -29,16 +29,25 @@ const std::vector<WayBackRow>* wayBackOf(const Kernel& kernel)
 }
 
 /// The row of the expansion that the settings choose, while the active expansion changes anything; a row of
-/// empty texts when the Mods folder has no such folder.
+/// empty texts when the Mods folder has no such folder. It is found as the kernel finds the expansion in play: a name
+/// that no playable folder has stands for the first playable one, so that the name the game keeps when the player
+/// takes it is the folder that was in play, not the disc's own content.
 std::optional<ModListEntry> activeExpansionRow(const Kernel& kernel, const MenuProgramFactory& factory)
 {
     if (!kernel.activeExpansionChangesAnything())
         return std::nullopt;
+    const ModSettings& mods = kernel.settings().mods;
+    if (!mods.disc2Expansions)
+        return ModListEntry{};
     ModsReport report;
     if (factory.modsReport)
         factory.modsReport(report);
-    const std::string& chosen = kernel.settings().mods.disc2Expansion;
-    const auto row = std::ranges::find(report.entries, chosen, &ModListEntry::folderName);
+    const auto playable = [](const ModListEntry& entry) { return entry.hasExpansion != 0; };
+    auto row = std::ranges::find_if(report.entries, [&](const ModListEntry& entry) {
+        return playable(entry) && entry.folderName == mods.disc2Expansion;
+    });
+    if (row == report.entries.end())
+        row = std::ranges::find_if(report.entries, playable);
     return row == report.entries.end() ? ModListEntry{} : *row;
 }
 
