@@ -57,9 +57,10 @@ TEST_F(AssetCatalogues, TheEntriesComeInTheirOrderUnderTheirNames)
         if (kinds.empty() || kinds.back() != entry.kind)
             kinds.push_back(entry.kind);
     }
-    EXPECT_THAT(kinds, testing::IsSupersetOf({AssetKind::SpriteFile, AssetKind::FieldMap, AssetKind::DiscRecord,
-                                              AssetKind::BattleScreen, AssetKind::FieldGearModel}));
-    EXPECT_TRUE(std::ranges::is_sorted(kinds));
+    // The sample's battle tables read, so all eight kinds are there.
+    EXPECT_THAT(kinds, testing::ElementsAre(AssetKind::SpriteFile, AssetKind::FieldMap, AssetKind::DiscRecord,
+                                            AssetKind::Battle, AssetKind::BattleParty, AssetKind::BattleEffect,
+                                            AssetKind::BattleScreen, AssetKind::FieldGearModel));
     for (const std::string& name : all)
         EXPECT_LE(name.size(), 31u) << name;
     // No record past 4 MiB, and none that holds no file.
