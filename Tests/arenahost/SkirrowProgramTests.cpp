@@ -3,10 +3,13 @@
 #include "Support/Results.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/data/SkirrowPictures.h"
+#include "arena/drawing/SkirrowRenderer.h"
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/menus/SkirrowArenaStates.h"
 #include "arena/state/SkirrowArena.h"
+#include "graphics/model/MdlLighting.h"
+#include "kernel/geometry/GteContext.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +288,34 @@ TEST_F(ArenaVisit, EachOfTheEightLessonsIsPickedFromTheListAndComesBackToIt)
             EXPECT_TRUE(shot);
             EXPECT_TRUE(messages.contains(67u));
             EXPECT_EQ(tutorial.gears[1].hitPoints, tutorial.gears[1].maximumHitPoints) << "restored at the end";
+        }
+    }
+}
+
+// A match's gears take their first colours from the kernel's light values: with a back colour of 960 and no light,
+// each part's records are the part lit by that alone, and none is left as it is lit with no values.
+TEST_F(ArenaVisit, TheGearsFirstColoursComeFromTheKernelsLightValues)
+{
+    game.kernel->modelLights.backColor = {960, 960, 960};
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    const GteContext lit = game.kernel->modelLights.lightContext();
+    for (const u32 side : {0u, 1u}) {
+        const SkirrowGearModel& model = arena().gears[side].model;
+        const auto& lists = program().renderer().gearDraws[side];
+        ASSERT_EQ(lists.size(), model.joints.size());
+        for (size_t joint = 0; joint < model.joints.size(); ++joint) {
+            const s16 part = model.joints[joint].part;
+            if (part < 0)
+                continue;
+            const auto expected = lightMdlPart(model.parts[static_cast<size_t>(part)], true, lit);
+            const auto dark = lightMdlPart(model.parts[static_cast<size_t>(part)], true, GteContext{});
+            ASSERT_OK(expected);
+            ASSERT_OK(dark);
+            ASSERT_EQ(lists[joint].colours.size(), expected->size());
+            for (size_t i = 0; i < expected->size(); ++i) {
+                EXPECT_EQ(lists[joint].colours[i].colours, (*expected)[i].colours) << joint << " " << i;
+                EXPECT_NE(lists[joint].colours[i].colours[0], (*dark)[i].colours[0]) << joint << " " << i;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "kernel/ProgramRequest.h"
 #include "kernel/chapters/ChapterCard.h"
 #include "kernel/chapters/ChapterTable.h"
+#include "kernel/geometry/ModelLightValues.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/pad/VibrationTimers.h"
@@ -146,6 +147,8 @@ public:
     GameState gameState;
     const GameStateNames names{gameState};
     u32 randomSeed = 0;
+    /// The light values used to light models.
+    ModelLightValues modelLights;
     Pad pad;
     PlayTime playTime;
     VibrationTimers vibration;

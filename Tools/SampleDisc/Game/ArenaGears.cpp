@@ -57,8 +57,10 @@ struct Part {
 
 Part boxPart(ShortVector low, ShortVector high, Rgb colour, ShortVector tip)
 {
+    // Lit, so that the bout's lights shade the gear and its opponent's hits flash on it.
     Surface surface;
     surface.colour = colour;
+    surface.lit = true;
     MeshBuilder mesh;
     mesh.box(low, high, surface, surface);
     Part part{mesh.part()};

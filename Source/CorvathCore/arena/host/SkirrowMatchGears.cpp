@@ -1,5 +1,5 @@
 // Loading a match's two gears: their files, their models in the arena, their textures and pictures in the VRAM and
-// the draw lists lit from them.
+// the draw lists lit by the kernel's light values.
 #include "arena/data/SkirrowData.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/host/SkirrowProgram.h"
@@ -32,9 +32,10 @@ Outcome SkirrowProgram::loadSkirrowMatchGears()
         for (const VramImage* image : {&pictures.palette, &pictures.emblem, &pictures.block})
             vram_.writeImage(*image);
     }
-    // The HUD's bars are drawn in flat colours from the drawing tables, so no bar image is uploaded; and the kernel
-    // keeps no light values of its own, so the gears are lit by the geometry's resting lights.
-    return buildSkirrowGearDrawLists(renderer_->gearDraws, *arena_, GteContext{});
+    // The HUD's bars are drawn in flat colours from the drawing tables, and nothing names a place for their image,
+    // so none is uploaded. The gears' first colours come from the kernel's light values; every frame the bout draws
+    // lights them again by its own three lights.
+    return buildSkirrowGearDrawLists(renderer_->gearDraws, *arena_, kernel_.modelLights.lightContext());
 }
 
 } // namespace corvath

@@ -231,6 +231,11 @@ bool SkirrowProgram::readsSecondPort() const
             match.practiceBehaviour == static_cast<u8>(PracticeBehaviour::Controller2));
 }
 
+const SkirrowRenderer& SkirrowProgram::renderer() const
+{
+    return *renderer_;
+}
+
 const SkirrowFrameRecord* SkirrowProgram::newerRecord() const
 {
     return newer_ < 0 ? nullptr : &records_[static_cast<size_t>(newer_)];

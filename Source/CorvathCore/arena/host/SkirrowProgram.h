@@ -51,6 +51,8 @@ public:
     const Vram& vram() const { return vram_; }
     /// The gear file of the match being fought on `side`.
     const SkirrowGearFile& gearFile(size_t side) const { return gearFiles_[side]; }
+    /// The arena's drawing state: the gears' draw lists, the scene's lists and the HUD's.
+    const SkirrowRenderer& renderer() const;
     /// Null before the first picture.
     const SkirrowFrameRecord* newerRecord() const;
     const SkirrowFrameRecord* olderRecord() const;
