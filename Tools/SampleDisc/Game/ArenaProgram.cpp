@@ -282,8 +282,8 @@ std::array<Bytes, kSkirrowEntryScripts> makeScripts()
                 RestoreHitPoints, 1, End}),
         script({TutorialCamera, 0, Message, 8, AwaitText, PlaceGears, 0, Special, 3, SelectGear1, Approach, FirstAttack,
                 Wait, 30, Special, 2, End}),
-        script({Special, 0, TutorialCamera, 1, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, Message,
-                kArenaLessonListMessage, ConfirmWindow, End}),
+        // The welcome's last page asks for a lesson and stays up beside the list, which the tutorial types itself.
+        script({Special, 0, TutorialCamera, 1, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, End}),
     }};
 }
 
