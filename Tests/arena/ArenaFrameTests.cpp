@@ -427,6 +427,30 @@ TEST_F(ArenaFrame, AHeldStickDrivesASampleGear)
     EXPECT_GT(arena->gears[0].driveSpeed, 0);
 }
 
+// In practice the partner CONTROLLER2 is the second pad's: its stick drives gear 1, which any other partner keeps.
+TEST_F(ArenaFrame, ThePracticePartnerController2IsDrivenByTheSecondPad)
+{
+    for (const PracticeBehaviour behaviour : {PracticeBehaviour::Controller2, PracticeBehaviour::Bystander}) {
+        SCOPED_TRACE(testing::Message() << "behaviour " << int(behaviour));
+        arena->match.kind = SkirrowMatchKind::Practice;
+        arena->match.computerControlled = {false, true};
+        arena->match.practiceBehaviour = static_cast<u8>(behaviour);
+        startSkirrowRound(*arena);
+        arena->bout.countdown = 1;
+        frame();
+        const LongVector start = arena->gears[1].position;
+        SkirrowInput input;
+        input.ports[0] = {.kind = SkirrowPortKind::Digital};
+        input.ports[1] = {.kind = SkirrowPortKind::Analogue, .stick = {255, 128}};
+        for (s32 i = 0; i < 30; ++i)
+            frame(std::span(&input, 1));
+        const bool secondPad = behaviour == PracticeBehaviour::Controller2;
+        EXPECT_EQ(arena->gears[1].status.has(SkirrowGearStatus::ComputerControlled), !secondPad);
+        const s32 dx = arena->gears[1].position.x - start.x, dz = arena->gears[1].position.z - start.z;
+        EXPECT_EQ(squareRoot(dx * dx + dz * dz) > 1000, secondPad);
+    }
+}
+
 /// The sample's blows reach the other gear's body: its first plain blow, thrown at close range, lands.
 TEST_F(ArenaFrame, ABlowAtCloseRangeLands)
 {

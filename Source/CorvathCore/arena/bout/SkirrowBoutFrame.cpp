@@ -25,6 +25,17 @@ bool fault(const SkirrowArena& arena)
     return arena.fault != SkirrowFault::None;
 }
 
+/// The side's computer flag, but for the practice partner CONTROLLER2: the released game sets that flag for side 1
+/// in every practice, so the gear would read no pad and the second pad that the arena claims for it would play
+/// nothing; that partner is left to the second pad with its flag clear.
+bool playedByComputer(const SkirrowArena& arena, u32 side)
+{
+    if (side == 1 && arena.match.kind == SkirrowMatchKind::Practice &&
+        arena.match.practiceBehaviour == static_cast<u8>(PracticeBehaviour::Controller2))
+        return false;
+    return arena.match.computerControlled[side];
+}
+
 /// False when the frame is skipped.
 bool beginBoutFrame(SkirrowArena& arena)
 {
@@ -37,12 +48,8 @@ bool beginBoutFrame(SkirrowArena& arena)
         gear.replaySlot = bout.frameNumber;
     ++bout.frameNumber;
     bout.frameSkipCountdown = arena.match.practiceFrameRateAsLabelled ? 0 : arena.match.practiceFrameSkip;
-    for (SkirrowGear& gear : arena.gears) {
-        if (arena.match.computerControlled[gear.side()])
-            gear.status.set(SkirrowGearStatus::ComputerControlled);
-        else
-            gear.status.clear(SkirrowGearStatus::ComputerControlled);
-    }
+    for (SkirrowGear& gear : arena.gears)
+        gear.status.set(SkirrowGearStatus::ComputerControlled, playedByComputer(arena, gear.side()));
     return true;
 }
 
