@@ -426,6 +426,36 @@ TEST_F(ArenaVisit, PracticeStartsInTheBoutAndTakesTheSecondPadForTheSecondContro
     EXPECT_TRUE(program().readsSecondPort());
 }
 
+// Each of the fourteen partners is picked in the practice pause's AI row, one step right at a time, and plays once
+// the practice is taken up again: the computer plays side 1, but for CONTROLLER2, which hands it to the second pad.
+TEST_F(ArenaVisit, ThePracticePausePicksEachPartnerWhichThenPlays)
+{
+    ASSERT_OK(start({0, 1, 0, 1, 0, 0}));
+    ASSERT_OK(frames(100));
+    SkirrowArena& practice = arena();
+    EXPECT_EQ(practice.match.practiceBehaviour, 0);
+    for (u8 behaviour = 0; behaviour < 14; ++behaviour) {
+        SCOPED_TRACE(testing::Message() << "behaviour " << int{behaviour});
+        if (behaviour != 0) {
+            ASSERT_OK(frames(1, PadButton::Start));
+            ASSERT_OK(frames(1));
+            ASSERT_EQ(practice.menus.current, 7);
+            ASSERT_OK(frames(1, PadButton::Right));
+            ASSERT_OK(frames(1));
+            ASSERT_OK(frames(1, PadButton::Up));
+            ASSERT_OK(frames(1));
+            ASSERT_OK(frames(1, PadButton::Cross));
+        }
+        ASSERT_OK(frames(20));
+        EXPECT_EQ(practice.state, SkirrowArenaState::Bout);
+        EXPECT_EQ(practice.match.practiceBehaviour, behaviour);
+        EXPECT_EQ(practice.lastPracticeBehaviour, behaviour);
+        const bool secondPad = behaviour == static_cast<u8>(PracticeBehaviour::Controller2);
+        EXPECT_EQ(practice.gears[1].status.has(SkirrowGearStatus::ComputerControlled), !secondPad);
+        EXPECT_EQ(program().readsSecondPort(), secondPad);
+    }
+}
+
 TEST_F(ArenaVisit, TheFirstVisitOfAnEdgeMatchStoresTheFirstChoices)
 {
     game.kernel->gameState.setArenaFlags(0x12340030);
