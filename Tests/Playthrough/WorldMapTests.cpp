@@ -81,7 +81,8 @@ protected:
     }
 
     void lookThroughTheGlass(u16 scene);
-    void watchTheFlyer(s32 figure, u16 scene, s32 map);
+    void watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance = 0);
+    void walkFromTheLookoutToTheBay();
 
     u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
 
@@ -400,8 +401,8 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
 }
 
 /// The world map's cutscene that the figure's words lead into, which F5 cannot save; played to its end it leaves the
-/// party on the map at its way in 0, where it walks on.
-void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map)
+/// party on the map at the way in, in the map's middle.
+void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance)
 {
     ASSERT_TRUE(walkUpTo(game, figure));
     game.tap(Enter);
@@ -417,16 +418,16 @@ void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map)
     game.runSeconds(2);
     game.tap(platform::Key{"F5"});
     EXPECT_EQ(game.screen().StateNoticeText(), "Can't save here.");
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 30)) << "the flyer's cutscene never ends";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 60)) << "the flyer's cutscene never ends";
     game.runSeconds(1.5);
     ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
-    EXPECT_EQ(word(kPlaceEntry), 0);
+    EXPECT_EQ(word(kPlaceEntry), entrance);
     EXPECT_EQ(leaderOf(game).x(), 0);
     EXPECT_EQ(leaderOf(game).z(), 0);
 }
 
-TEST_F(WorldMapTravel,
-       TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePartyToTheFarShoreWhoseFisherWatchesItOverTheBay)
+/// Out to the lookout, and on with the flyer to the landing stage, the far shore and the bay's point.
+void WorldMapTravel::walkFromTheLookoutToTheBay()
 {
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
@@ -445,14 +446,46 @@ TEST_F(WorldMapTravel,
         return;
     // The far shore's fisher watches her wheel over the bay, which leaves the party on the point.
     watchTheFlyer(sample::landing::Fisher, sample::kBayScene, sample::kBayMap);
+}
+
+TEST_F(WorldMapTravel,
+       TheLookoutsFerrymanCallsTheFlyerDownWhosePilotFliesThePartyToTheFarShoreWhoseFisherWatchesItOverTheBay)
+{
+    walkFromTheLookoutToTheBay();
     if (HasFatalFailure())
         return;
-
     ASSERT_TRUE(walkTo(game, 0, -20));
     game.press(Down);
     const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
     game.release(Down);
     ASSERT_TRUE(out) << "the point's path leads nowhere";
+    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+    EXPECT_FALSE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);
+}
+
+TEST_F(WorldMapTravel, TheBaysSailorSeesTheFleetComeHomeAndTheStarFallsOnTheCoveAndTheReefByEachOfItsEntrances)
+{
+    walkFromTheLookoutToTheBay();
+    if (HasFatalFailure())
+        return;
+    watchTheFlyer(sample::landing::Sailor, sample::kFleetScene, sample::kCoveMap, sample::kCoveEntrance);
+    if (HasFatalFailure())
+        return;
+    // Each entrance's record leaves the party on the reef by a way in of its own.
+    for (const auto& [figure, entrance] :
+         std::array<std::pair<s32, u16>, 3>{{{sample::landing::Fisher, sample::kReefEntrances[0]},
+                                             {sample::landing::Watcher, sample::kReefEntrances[1]},
+                                             {sample::landing::Wader, sample::kReefEntrances[2]}}}) {
+        watchTheFlyer(figure, sample::kStarfallScene, sample::kReefMap, entrance);
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(walkTo(game, 0, -20));
+    game.press(Down);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+    game.release(Down);
+    ASSERT_TRUE(out) << "the reef's path leads nowhere";
     ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
     EXPECT_FALSE(worldMap()->runner().playsCutscene());
     EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);

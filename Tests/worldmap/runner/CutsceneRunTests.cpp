@@ -165,18 +165,23 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         u16 map, entrance;
         s32 firstTask; ///< the director's or the script's start
         bool sprays;   ///< whether it starts particle emitters
+        u16 entranceIn = 0;
     };
-    for (const Case& c : {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true},
-                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true}}) {
+    for (const Case& c :
+         {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true}, Case{10, 272, 0, 69, true},
+          Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true}, Case{12, 273, 2, 81, true},
+          Case{15, 417, 1, 121, true, 0}, Case{15, 417, 2, 121, true, 1}, Case{15, 417, 3, 121, true, 2}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
+        state.setBlockWord(8990, c.entranceIn);
         const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
         auto& program = static_cast<WorldMapProgram&>(*made);
         const WorldMapRunner& runner = program.runner();
         ASSERT_TRUE(runner.playsCutscene());
         EXPECT_EQ(runner.state->tasks[1].startRoutine, c.firstTask);
         s32 frames = 0, mostShown = 0;
-        while (program.status() == ProgramStatus::KeepRunning && frames < 1200) {
+        // The fleet's director alone takes 1,456 ticks.
+        while (program.status() == ProgramStatus::KeepRunning && frames < 1600) {
             ASSERT_OK(frame(program)) << c.scene;
             mostShown = std::max(mostShown, shownParticles(program));
             ++frames;

@@ -57,8 +57,9 @@ enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman };
 }
 
 namespace landing {
-/// The far shore's fisher stands where the landing stage's pilot does.
-enum Actor : u8 { WayBack = FirstOwnActor, Pilot, Fisher = Pilot };
+/// The far shore's fisher, the bay's sailor, the cove's fisher and the reef's watcher stand where the landing stage's
+/// pilot does; the reef's wader stands across from the watcher.
+enum Actor : u8 { WayBack = FirstOwnActor, Pilot, Wader, Fisher = Pilot, Sailor = Pilot, Watcher = Pilot };
 } // namespace landing
 
 namespace garden {

@@ -1,14 +1,16 @@
-// Maps 272, 270 and 282, where the lookout's flyer sets the party down: the landing stage, planks over the water where
-// the flyer comes in by its lander and whose pilot flies the party on, the far shore where that flight ends and whose
-// fisher watches the flyer wheel over the bay, and the bay's point, where that ends. Each is a small patch with a path
-// in the south that leads back onto the island at the lookout; the world map leaves the party on each by way in 0.
+// Maps 272, 270, 282, 273 and 417, where the lookout's flyer sets the party down: the landing stage, planks over the
+// water where the flyer comes in by its lander and whose pilot flies the party on, the far shore where that flight
+// ends and whose fisher watches the flyer wheel over the bay, the bay's point, where that ends and whose sailor sees
+// the old fleet come home, the cove where the flyer leaves the party after it, whose fisher shows the star that fell
+// into the western sea, and the reef where it fell, whose watcher shows it falling from the north and low over the
+// water. Each is a small patch with a path in the south that leads back onto the island at the lookout; the world map
+// leaves the party on each by the way in its cutscene names.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
 
-#include <optional>
 #include <string>
 
 namespace sample {
@@ -35,41 +37,48 @@ MdlModel buildScenery(const FloorPlan& plan, Material floor)
     return mesh.model();
 }
 
-/// The one figure of a map, who starts a world map cutscene once its words are closed.
+/// A figure of a map, who starts a world map cutscene by its entrance once its words are closed.
 struct Figure {
+    u8 actor;
     std::string words;
     u16 scene;
+    u16 entrance = 0;
+    MapPoint at{50, 0, 40};
 };
 
-std::string figureScripts(const Figure& figure)
+std::string figureScripts(const Figure& figure, size_t message)
 {
-    return concat(scriptOf(Pilot, 0), "\n    SetSprite #0 #0\n    End\n", scriptOf(Pilot, 2),
-                  "\n    Message msg0 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace, " #0 #-1 #",
-                  figure.scene, "\n    End\n");
+    return concat(scriptOf(figure.actor, 0), "\n    SetSprite #0 #0\n    End\n", scriptOf(figure.actor, 2),
+                  "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace,
+                  " #", figure.entrance, " #-1 #", figure.scene, "\n    End\n");
 }
 
-std::string scripts(const std::optional<Figure>& figure)
+/// Every way in stands the party in the patch's middle.
+std::string scripts(const std::vector<Figure>& figures, u16 waysIn)
 {
     const std::string backToTheIsland =
         concat("ExitToWorldMap #", kIslandLookoutPlace, " #", kIslandLookoutEntrance, " #-1 #", kIslandScene);
-    return scriptText({.waysIn = {{0, 0, Facing::North, kCameraLookingNorth}},
+    std::string actors = doorScripts(WayBack, backToTheIsland);
+    for (size_t k = 0; k < figures.size(); ++k)
+        actors += figureScripts(figures[k], k);
+    return scriptText({.waysIn = std::vector<WayIn>(waysIn, WayIn{0, 0, Facing::North, kCameraLookingNorth}),
                        .song = SongNumber::Road,
-                       .actors = concat(doorScripts(WayBack, backToTheIsland), figure ? figureScripts(*figure) : "")});
+                       .actors = std::move(actors)});
 }
 
-void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::optional<Figure>& figure)
+void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::vector<Figure>& figures, u16 waysIn = 1)
 {
     const FloorPlan plan = planOf(floor);
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayBack, doorAt({0, 0, -kHalfDepth + 4}));
-    if (figure)
-        placeActor(actors, Pilot, figureAt({50, 0, 40}));
-    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figure), std::move(actors));
+    for (const Figure& figure : figures)
+        placeActor(actors, figure.actor, figureAt(figure.at));
+    MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figures, waysIn), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     art.spriteFiles = {makeFigureSprite(kBanditLook)};
     art.spriteSlots = spriteSlotsFor(1);
-    if (figure)
-        art.messages = {figure->words};
+    for (const Figure& figure : figures)
+        art.messages.push_back(figure.words);
     addMap(disc, map, art);
 }
 
@@ -80,10 +89,20 @@ void addLanding(DiscBuilder& disc)
     // The pilot flies the party on to the far shore.
     addLandingMap(
         disc, kLandingMap, Material::Planks,
-        Figure{"Off to the far shore? Hold\non, then: she flies low and\nfast over the water!", kFlightScene});
+        {{Pilot, "Off to the far shore? Hold\non, then: she flies low and\nfast over the water!", kFlightScene}});
     addLandingMap(disc, kFarShoreMap, Material::Grass,
-                  Figure{"She's off again! Watch her\nwheel over the bay, and\nmeet her on the point.", kBayScene});
-    addLandingMap(disc, kBayMap, Material::Grass, std::nullopt);
+                  {{Fisher, "She's off again! Watch her\nwheel over the bay, and\nmeet her on the point.", kBayScene}});
+    addLandingMap(
+        disc, kBayMap, Material::Grass,
+        {{Sailor, "Sails in the west! The old\nfleet is coming home at\nlast. But the sea, look...", kFleetScene}});
+    addLandingMap(
+        disc, kCoveMap, Material::Planks,
+        {{Fisher, "A star fell in the western\nsea last night. Watch the\nsky there: it falls again!", kStarfallScene}},
+        kCoveEntrance + 1);
+    addLandingMap(disc, kReefMap, Material::Stone,
+                  {{Watcher, "From the north it came,\nover the island. Look up\nand see it again!", kStarfallScene, 1},
+                   {Wader, "It skimmed the water low\nbefore it went down. See?", kStarfallScene, 2, {-50, 0, 40}}},
+                  kReefEntrances.back() + 1);
 }
 
 } // namespace sample

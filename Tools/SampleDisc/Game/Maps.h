@@ -3,6 +3,8 @@
 
 #include "base/Types.h"
 
+#include <array>
+
 namespace sample {
 
 using namespace corvath;
@@ -56,6 +58,16 @@ inline constexpr u16 kLandingScene = 10, kFlightScene = 9;
 /// with a path of its own back to the lookout.
 inline constexpr s32 kBayMap = 282;
 inline constexpr u16 kBayScene = 14;
+/// The bay's sailor shows the old fleet coming home (scene 12), which leaves the party on the cove by its way in 2.
+/// The cove's fisher shows the star falling into the western sea (scene 15, entered by its entrance 0), which leaves
+/// the party on the reef by the way in that entrance's record names; the reef's watcher shows it from the north
+/// (entrance 1) and low over the water (entrance 2), each leaving by its own way in. Both have a path back to the
+/// lookout.
+inline constexpr s32 kCoveMap = 273, kReefMap = 417;
+inline constexpr u16 kFleetScene = 12, kStarfallScene = 15;
+inline constexpr u16 kCoveEntrance = 2;
+/// The reef's ways in after each of the three entrances of the falling star.
+inline constexpr std::array<u16, 3> kReefEntrances{1, 2, 3};
 
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;

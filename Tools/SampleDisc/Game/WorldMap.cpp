@@ -103,6 +103,8 @@ void placeTravelTables(MemoryImage& program)
     for (const u16 cutscene : {kSpyglassScene, kFlightScene, kLandingScene, kGlassScene})
         scenes[sceneEntry(cutscene)] = {kLookoutGroup, kIslandBlocks, kIslandBlocks, 2};
     scenes[sceneEntry(kBayScene)] = {kBayGroup, kIslandBlocks, kIslandBlocks, 2};
+    scenes[sceneEntry(kFleetScene)] = {kFleetGroup, kIslandBlocks, kIslandBlocks, 2};
+    scenes[sceneEntry(kStarfallScene)] = {kStarfallGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -243,11 +245,8 @@ void placeSceneObjectTables(MemoryImage& program)
             std::array<u16, 8>{15000, 14200, 14200, 15200, 17400, 18400, 18400, 17400});
     placeAt(program, "the model link pairs", 0x2B4B0, std::array<u16, 4>{0, 1, 0xFFFF, 0});
     placeAt(program, "the models shown with model 69", 0x2B4EC, std::array<u16, 1>{0xFFFF});
-    // The cutscenes' paths end at their first point and every director at its first step, until a scene uses one.
     placeFlightPath(program);
     placeBayFlyerPath(program);
-    for (const u32 steps : {0x2AAE4u, 0x2AB1Cu, 0x2AB44u})
-        placeAt(program, "a cutscene director's first step", steps, std::array<u16, 1>{64});
     placeBlazeDirector(program);
     placeLightingDirector(program);
     placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});

@@ -16,6 +16,8 @@ namespace sample {
 inline constexpr u32 kWorldMapProgramFile = 15;
 inline constexpr u32 kWorldDirectory = 36;
 inline constexpr s32 kIslandBlocks = 16;
+/// The groups of the fleet's scene and of the falling star's, each of ten files from its number on.
+inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130;
 
 /// A table at its offset in the Worldmap program.
 template <typename Table>
