@@ -1,8 +1,9 @@
 // What a world map frame of tasks costs in the core: the sample's island with the party walking, every one of the
 // 64 task slots busy and all 256 particles alive, within 1 ms; and a cutscene frame, scene 16 with its screen waver
 // steering streaks every tick, the scene stepped and the particle pool full, within the same; scene 13 shaking
-// with its rings out and the pool full; and the sample's own scene 10, its flyer down, its rings widening and its
-// dust blowing with the pool full.
+// with its rings out and the pool full; and the sample's own scenes 10, its flyer down, its rings widening and its
+// dust blowing, 12, its fleet struck by the wave, and 15, the star with its hoops over its stop, each with the pool
+// full.
 #include "Allocations.h"
 #include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
@@ -10,12 +11,14 @@
 #include "base/Lzss.h"
 #include "disc/overlays/ModFiles.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/cutscenes/CutsceneTaskFields.h"
 #include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/scene/ParticleEmitters.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -267,6 +270,66 @@ void sceneTenFrame(benchmark::State& measure)
 }
 
 BENCHMARK(sceneTenFrame)->Unit(benchmark::kMicrosecond);
+
+/// One of the sample's cutscenes played from its start to the moment given and held there: its director's countdown
+/// is kept from running out, `hold` keeps the rest as it was, and the particle pool is full.
+void heldSampleSceneFrame(benchmark::State& measure, u16 scene, u16 entrance, s32 frames,
+                          const std::function<void(WorldMapState&)>& hold)
+{
+    constexpr s32 kDirector = 1;
+    test::BootedGame game;
+    game.kernel->gameState.setPlaceWord8992(scene);
+    game.kernel->gameState.setBlockWord(8990, entrance);
+    Result<std::unique_ptr<Program>> made = WorldMapProgram::create(*game.kernel);
+    if (made.failed())
+        return measure.SkipWithError(made.error().c_str());
+    auto& program = static_cast<WorldMapProgram&>(**made);
+    std::vector<PadSample> samples;
+    samples.reserve(8);
+    const auto frame = [&] {
+        samples.assign(static_cast<size_t>(program.vblanksPerFrame()), {PadButtons{}});
+        return program.runFrame(samples);
+    };
+    WorldMapState& world = *program.runner().state;
+    for (s32 i = 0; i < frames; ++i)
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+    fillTheParticlePool(world);
+    size_t allocations = 0;
+    for (auto _ : measure) {
+        world.tasks[kDirector].tickCounter = 100;
+        hold(world);
+        const size_t before = bench::allocations;
+        if (Outcome done = frame(); done.failed())
+            return measure.SkipWithError(done.error().c_str());
+        allocations += bench::allocations - before;
+    }
+    measure.counters["camera_step"] = world.tasks[2].step;
+    measure.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    measure.counters["budget_us"] = kFrameBudgetMicroseconds;
+}
+
+/// The fleet as the wave strikes: six wakes and two plumes of smoke thrown every tick, the camera quaking on its
+/// path and the sea churning under it.
+void sceneTwelveFrame(benchmark::State& measure)
+{
+    constexpr s32 kCamera = 2, kQuake = 4, kFullQuake = 61440;
+    heldSampleSceneFrame(measure, 12, 0, 700, [](WorldMapState& world) {
+        world.tasks[kCamera].step = kQuake;
+        camera_task::shakeAmplitude(world.tasks[kCamera]) = kFullQuake;
+    });
+}
+
+BENCHMARK(sceneTwelveFrame)->Unit(benchmark::kMicrosecond);
+
+/// The falling star over its stop, spinning, its tail of sparks and its five hoops following it.
+void sceneFifteenFrame(benchmark::State& measure)
+{
+    heldSampleSceneFrame(measure, 15, 0, 240, [](WorldMapState&) {});
+}
+
+BENCHMARK(sceneFifteenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();
