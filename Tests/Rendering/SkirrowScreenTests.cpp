@@ -8,6 +8,7 @@
 #include "arena/drawing/SkirrowFrameRecord.h"
 #include "arena/drawing/SkirrowWinnerScene.h"
 #include "arena/host/SkirrowProgram.h"
+#include "arena/menus/SkirrowArenaStates.h"
 #include "base/PlainFiles.h"
 #include "graphics/vram/Vram.h"
 #include "kernel/runner/ProgramRunner.h"
@@ -220,16 +221,22 @@ TEST_F(SkirrowScreenTest, ABlurredFrameIsDrawnInPlaceOfTheSceneWhenItHasPasses)
 TEST_F(SkirrowScreenTest, TheMatchWinnerPageShowsItsGearAndItsShadowOnBlack)
 {
     rig.arena.camera.position = rig.arena.camera.target + LongVector{0, -200, -1000};
-    rig.arena.camera.projection = 1024;
-    rig.arena.winnerView = {.side = 0, .offsets = {-300, 0, 250, 3000}, .angle = 600};
+    // The page as the sample's gear sets it up from its body record, and its first frame, which poses the gear.
+    rig.arena.gears[0].roundWins = 1;
+    setSkirrowArenaState(rig.arena, SkirrowArenaState::MatchWinner);
+    runMatchWinnerFrame(rig.arena, {});
     drawSkirrowBoutScene(rig.renderer, rig.arena, records[1]);
     drawMatchWinnerScene(rig.renderer, rig.arena, records[0]);
     const Image image = picture(view());
     keep(image, "ardraw-winner.png");
-    // Black round the gear, which stands in the middle of the page with its shadow on the floor beside it.
+    // Black round the gear, which stands in the middle of the page with its shadow on the floor beside it, both
+    // above the page's text, whose first line is at 134 of the picture's 218.
     EXPECT_EQ(pixelAt(image, 10, 10), kBlackPixel);
-    EXPECT_NE(pixelAt(image, 480, 450), kBlackPixel);
-    EXPECT_GT(boundsOfInk(image).width, 30);
+    EXPECT_NE(pixelAt(image, 480, 250), kBlackPixel);
+    const platform::Rect ink = boundsOfInk(image);
+    EXPECT_GT(ink.width, 30);
+    EXPECT_GT(ink.height, 150);
+    EXPECT_LT(ink.y + ink.height, kWindow.height * 134 / 218);
 }
 
 TEST_F(SkirrowScreenTest, APracticeBoutOfTheArenaProgramReachesTheScreen)

@@ -366,6 +366,10 @@ private:
         record.kept18 = build_.body.b;
         record.kept19 = 170;
         record.kept32 = 4096;
+        // The winner's page: tilted a little, 3,000 before the eye at full size, turned to show its front.
+        record.kept20 = {static_cast<u16>(-300), 0, 20, 3000, 4096, 600};
+        // The round result's camera: before the winner, 800 off, 200 above its feet, looking at its middle.
+        record.kept36 = {0, 200, 250, 800};
         record.flag44 = 1;
         record.hiddenJoints = sizeof record;
         out_.write<SkirrowGearBodyRecord>(record);
