@@ -191,8 +191,9 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::Expansion);
     EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
 
-    // The story has come to the last chapter, whose card comes first; the expansion's last words are said meanwhile.
-    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText() == "Chapter 3: Homeward Light"; }, 5));
+    // The story has come to the last chapter, whose card came up by the fire; the subtitle's follows it here, while
+    // the expansion's last words are said.
+    EXPECT_EQ(game.kernel().chapterCard.highestChapter, 3);
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
     game.runSeconds(1);
     game.savePicture("closing-expansion-last-words");

@@ -44,14 +44,15 @@ constexpr std::string_view kShepherdsWords = R"(
 /// Spoken to, the shepherd offers the night by his fire: the story steps on to the value at which the game's own
 /// first disc ends, the Menu offers a save for the road on the second disc (and, at that value, a Disc 2 expansion in
 /// place of the disc's own), and the party wakes at the valley's end. It follows every other script, so nothing
-/// before it moves.
+/// before it moves. The story is set before his words: the field hands its variables to the game at the start of a
+/// tick, and a Menu asked for on an even frame opens before the next one.
 std::string shepherdsRest()
 {
     return concat(scriptOf(Shepherd, 2), R"(
-    Message msg1 1
-    WaitMessageClosed
     SetVar var[000] #)",
                   kSecondDiscStory, R"(
+    Message msg1 1
+    WaitMessageClosed
     CdChangeMenu
     WaitMenu
     ChangeMap #)",
