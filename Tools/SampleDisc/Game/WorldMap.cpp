@@ -305,7 +305,7 @@ void placeDrawingTables(MemoryImage& program)
     placeAt(program, "the culling masks", 0x2BCB8, std::array<u64, 100>{});
     // The sky stands as a wall beyond the ground's far edge, ahead of the camera whichever way it turns.
     placeAt(program, "the sky's gradient quads", 0x2A790,
-            skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-6000, -3000}}, kSkyDistance));
+            skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-14000, -3000}}, kSkyDistance));
     placeAt(program, "the cloud bands", 0x2A810, skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100));
     placeAt(program, "the drift shapes", 0x2B260, repeated(square(64, 0), 3));
     placeAt(program, "the drift shape pairs", 0x2B2C0, repeated(square(32, 0), 12));
