@@ -177,14 +177,33 @@ TEST_F(TextExports, EveryTableIsWrittenSixteenCategoriesACallAndReadsBackAsTheDi
 
 TEST_F(TextExports, ThePlayersOverridesNeverReachTheOriginal)
 {
-    folder.write("players/text/over.txt", "message field/1/0\n{\nNot the disc's\n}\n");
+    // Each of these tables is read through the player's overrides wherever the game reads it, the field map's only
+    // where the field loads it.
+    struct Case {
+        const char* id;
+        const char* file;
+    };
+    const Case cases[]{{"field/1/0", "field/001.txt"},
+                       {"names/0/0", "names.txt"},
+                       {"menu/0", "menu.txt"},
+                       {"battle/0", "battle.txt"},
+                       {"battle-events/0/0", "battle-events.txt"},
+                       {"chapters/1", "chapters.txt"}};
+    std::string overrides;
+    for (const Case& c : cases)
+        overrides += concat("message ", c.id, "\n{\nNot the disc\n}\n");
+    folder.write("players/text/over.txt", overrides);
     disc.image.externalAssets =
         std::make_shared<PlayersOverlay>(*loadTextOverrides(folder / "players/text", fullTextCodec(), {}), nullptr);
     const auto job = start();
     runToEnd(*job);
-    const std::string written = readText(folder / "text/original/field/001.txt");
-    EXPECT_THAT(written, testing::Not(HasSubstr("Not the disc's")));
-    EXPECT_THAT(written, HasSubstr(decodeGameTextWith(discMessages(1)[0], fullTextCodec())));
+    for (const Case& c : cases) {
+        const std::string written = readText(folder / "text/original" / c.file);
+        EXPECT_THAT(written, HasSubstr(concat("message ", c.id))) << c.id;
+        EXPECT_THAT(written, testing::Not(HasSubstr("Not the disc"))) << c.id;
+    }
+    EXPECT_THAT(readText(folder / "text/original/field/001.txt"),
+                HasSubstr(decodeGameTextWith(discMessages(1)[0], fullTextCodec())));
 }
 
 TEST_F(TextExports, ThePlayersFontNeverReachesTheOriginal)
