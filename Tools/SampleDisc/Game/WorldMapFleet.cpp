@@ -102,7 +102,7 @@ Bytes fleetEmitters()
     constexpr s32 kGroups = 32;
     std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
     const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
-    Emitter wake = sprayEmitter(0xF0F8FF, -16, 24);
+    Emitter wake = sprayEmitter(particleColour(240, 248, 255), -16, 24);
     wake.mostLive = 10;
     wake.throwRadius = 30;
     // Astern, south of the ship's middle.
@@ -110,27 +110,28 @@ Bytes fleetEmitters()
     wake.aimOffset = {0, -16, 120};
     for (const s32 number : {19, 21, 22, 23, 24, 25})
         group(number, wake);
-    Emitter smoke = sprayEmitter(0x605850, -260, 60);
+    Emitter smoke = sprayEmitter(particleColour(96, 88, 80), -260, 60);
     smoke.throwOffset = {0, -60, 0};
     smoke.speed = 2 * 4096;
     smoke.startSize = {shapeTimes(5), shapeTimes(5)};
     smoke.colourStep = 0x00FDFDFD;
     group(30, smoke);
     group(31, smoke);
-    Emitter spout = burst(sprayEmitter(0xE8F4FF, -420, 50), 40);
+    Emitter spout = burst(sprayEmitter(particleColour(232, 244, 255), -420, 50), 40);
     spout.speed = 8 * 4096;
     spout.throwRadius = 60;
     spout.startSize = {shapeTimes(6), shapeTimes(6)};
     group(20, spout);
-    Emitter churn = sprayEmitter(0xFFFFFF, -200, 40);
+    Emitter churn = sprayEmitter(particleColour(255, 255, 255), -200, 40);
     churn.throwRadius = 400;
     churn.aimRadius = 480;
     churn.speed = 5 * 4096;
     churn.startSize = {shapeTimes(5), shapeTimes(5)};
     group(26, churn);
-    group(27, sprayEmitter(0x80B8E0, -60, 30));
-    group(28, burst(sprayEmitter(0xFFB040, -200, 40), 16));
-    group(29, burst(sprayEmitter(0xFF7030, -240, 40), 16));
+    group(27, sprayEmitter(particleColour(128, 184, 224), -60, 30));
+    // The wrecks burn on as the wave's glare fades.
+    group(28, burst(sprayEmitter(particleColour(255, 176, 64), -200, 40), 150));
+    group(29, burst(sprayEmitter(particleColour(255, 112, 48), -240, 40), 150));
     Bytes bytes(sizeof(emitters));
     std::memcpy(bytes.data(), emitters.data(), bytes.size());
     return bytes;

@@ -51,8 +51,14 @@ constexpr s16 shapeTimes(s32 times)
     return static_cast<s16>(times * 4096);
 }
 
-/// One emitter: sparks thrown from a ring round its place, rising and fading.
-Emitter sprayEmitter(u32 rgb, s16 rise, s16 life);
+/// A particle's colour word keeps red in its low byte, then green and blue.
+constexpr u32 particleColour(u8 red, u8 green, u8 blue)
+{
+    return u32{red} | u32{green} << 8 | u32{blue} << 16;
+}
+
+/// One emitter: sparks of the colour word thrown from a ring round its place, rising and fading.
+Emitter sprayEmitter(u32 colour, s16 rise, s16 life);
 
 /// A cutscene group's archive: no places, the model's parts, their placements and the emitters, over the island's
 /// trees and sea.
