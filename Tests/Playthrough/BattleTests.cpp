@@ -342,6 +342,17 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     game.runSeconds(1);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
+
+    // The gate stays shut to the guardian now, and says how Wren climbs out, which he does while it speaks; out of
+    // the guardian he walks through it.
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the gate says nothing";
+    game.tap(kClimb);
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(3);
+    EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap) << "the guardian goes out of the square";
+    EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0) << "Wren does not climb out";
+    ASSERT_TRUE(walkIntoTheMeadow(game));
 }
 
 /// The guardian's body is broad: it covers the gate's planks when its rider, in its middle, comes up to the wall a

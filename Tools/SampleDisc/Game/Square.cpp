@@ -110,7 +110,8 @@ MdlModel buildLampPost()
 }
 
 /// The east gate leads out to the meadow; the first time Wren comes to it in the guardian, the iron hound comes in at
-/// it instead, and is fought in gears.
+/// it instead, and is fought in gears. The guardian belongs to the square: once the hound is beaten the gate stays
+/// shut to it, and says how Wren climbs out, since no map beyond has a guardian's watch to let him out there.
 std::string meadowGateScripts()
 {
     // Its contacts test its box (actor flag 13), given in halves.
@@ -119,8 +120,13 @@ std::string meadowGateScripts()
     for (const int script : {2, 3}) {
         const std::string hound = concat("houndAtTheGate", script), open = concat("gateOpen", script);
         text += concat(scriptOf(MeadowGate, script), "\n    IfFlag ", flagText(StoryFlag::WrenAboard), " ", open,
-                       "\n    IfFlag ", flagText(StoryFlag::HoundCame), " ", hound, "\n", open, ":\n    ChangeMap #",
-                       kMeadowMap, " #0\n    End\n", hound, ":\n    SetFlag ", flagText(StoryFlag::HoundCame), R"(
+                       "\n    IfFlag ", flagText(StoryFlag::HoundCame), " ", hound, R"(
+    Message msg7 0
+    WaitMessageClosed
+    End
+)",
+                       open, ":\n    ChangeMap #", kMeadowMap, " #0\n    End\n", hound, ":\n    SetFlag ",
+                       flagText(StoryFlag::HoundCame), R"(
     Message msg5 0
     WaitMessageClosed
     Battle #0
@@ -358,7 +364,9 @@ void addSquare(DiscBuilder& disc)
         concat("Wren climbs into the guardian.\n", keyboardKeysOf(BindingAction::R2), " climbs out again."),
         keysGuideText(),
         "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
-        "Welcome! Buy, or sell me what\nyou can spare."};
+        "Welcome! Buy, or sell me what\nyou can spare.",
+        concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ", keyboardKeysOf(BindingAction::R2),
+               " climbs out.")};
     // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
     square.battles = Bytes(16 * 32 + 16, 0);
     const std::array<u8, 32> hound = ironHoundBattle();
