@@ -1,0 +1,678 @@
+#include "Playthrough/Harness/WholeStory.h"
+
+#include "Game/Actors.h"
+#include "Game/BattleScenes.h"
+#include "Game/Guardian.h"
+#include "Game/Maps.h"
+#include "Game/StoryFlags.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/StartScreen.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
+#include "arena/host/SkirrowProgram.h"
+#include "arena/state/SkirrowArena.h"
+#include "base/Sha1.h"
+#include "base/Strings.h"
+#include "battle/session/BattleKernel.h"
+#include "battle/session/BattleSession.h"
+#include "battleprogram/BattleProgram.h"
+#include "field/SelfLoop.h"
+#include "field/program/FieldProgram.h"
+#include "field/state/FieldActor.h"
+#include "field/state/FieldState.h"
+#include "field/windows/FieldMessageWindows.h"
+#include "kernel/Kernel.h"
+#include "kernel/state/GameState.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuHost.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "menumodules/gearshop/GearShopModule.h"
+#include "menumodules/naming/EnterNameModule.h"
+#include "menumodules/shop/ShopModule.h"
+#include "saves/folder/SaveFolder.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <array>
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+using Step = testing::AssertionResult;
+
+const platform::Key kCancel{"Escape"};
+const platform::Key kMenuKey{"F"};
+const platform::Key kStartKey{"P"};
+/// R2, which takes Wren in and out of the guardian.
+const platform::Key kClimb = *platform::findKey("Four");
+/// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
+constexpr int kHoneyCakeEntry = 9;
+constexpr u32 kHoneyCakePrice = 20;
+
+Step failed(std::string_view what)
+{
+    return testing::AssertionFailure() << what;
+}
+
+template <typename Module>
+Module* moduleOf(Playthrough& game)
+{
+    auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
+    return factory.currentHost ? dynamic_cast<Module*>(&factory.currentHost->module()) : nullptr;
+}
+
+template <typename Module>
+bool menuShows(Playthrough& game, const std::function<bool(const Module&)>& ready, double seconds = 10)
+{
+    return game.runUntil([&] { return moduleOf<Module>(game) && ready(*moduleOf<Module>(game)); }, seconds);
+}
+
+bool menuClosed(Playthrough& game)
+{
+    return game.runUntil(
+        [&] { return dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory).currentHost == nullptr; }, 10);
+}
+
+class Story {
+public:
+    Story(Playthrough& game, const StoryCheckpoint& checkpoint, std::string_view settings)
+        : game(game), checkpoint(checkpoint), playersSettings(settings)
+    {
+    }
+
+    Step play()
+    {
+        using Chapter = Step (Story::*)();
+        static constexpr std::array<Chapter, 13> chapters{
+            &Story::boot,         &Story::shop,          &Story::menuSave,    &Story::naming, &Story::gearShop,
+            &Story::houndInGears, &Story::banditsBattle, &Story::onTheIsland, &Story::strand, &Story::beatenParty,
+            &Story::secondDisc,   &Story::clearedGame,   &Story::newGamePlus};
+        for (const Chapter chapter : chapters)
+            if (Step done = (this->*chapter)(); !done)
+                return done;
+        return testing::AssertionSuccess();
+    }
+
+private:
+    Playthrough& game;
+    const StoryCheckpoint& checkpoint;
+    std::string_view playersSettings;
+
+    /// Half a second of the program, heard, and then looked at.
+    void reach(std::string_view where)
+    {
+        game.audio.take();
+        game.runSeconds(0.5);
+        const std::vector<std::int16_t> heard = game.audio.take();
+        checkpoint(where, heard);
+    }
+
+    void press(platform::Key key)
+    {
+        game.tap(key);
+        game.runFrames(8);
+    }
+
+    s32 map() { return fieldOf(game).map.mapNumber12; }
+    bool onMap(s32 number, double seconds = 10)
+    {
+        return game.runUntil(
+            [&] { return game.runner().fieldProgram() && !game.runner().fieldProgram()->menu() && map() == number; },
+            seconds);
+    }
+    bool hasFlag(sample::StoryFlag flag) { return sample::hasStoryFlag(fieldOf(game).variables, flag); }
+    MainMenu* menu() { return runningMainMenu(game); }
+    bool menuComesTo(const std::function<bool(MainMenu&)>& ready)
+    {
+        return game.runUntil([&] { return menu() && ready(*menu()); }, 10);
+    }
+    BattleProgram* battle() { return game.runner().battleProgram(); }
+    WorldMapProgram* worldMap() { return game.runner().worldMapProgram(); }
+
+    /// Confirms, and reads what is said to the end.
+    Step talk()
+    {
+        game.tap(Enter);
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+            return failed("nothing is said");
+        return readToTheEnd(game);
+    }
+
+    /// Confirms what is said until the battle that follows it begins.
+    Step talkIntoABattle()
+    {
+        game.tap(Enter);
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 10))
+            return failed("nothing is said before the battle");
+        for (int page = 0; page < 10 && !battle(); ++page) {
+            game.tap(Enter);
+            game.runUntil([&] { return battle() != nullptr; }, 1);
+        }
+        return battle() ? testing::AssertionSuccess() : failed("no battle comes of what is said");
+    }
+
+    Step fightToTheEnd(const char* what, double seconds = 180)
+    {
+        if (!fightWithTheKeys(game, {circleKey()}, seconds))
+            return failed(what);
+        return testing::AssertionSuccess();
+    }
+
+    /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
+    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds)
+    {
+        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
+        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
+            if (standsNear(*worldMap()->runner().state, x, z, near))
+                return true;
+            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(*worldMap()->runner().state, x, z))];
+            game.press(way);
+            game.runFrames(10);
+            game.release(way);
+        }
+        return false;
+    }
+
+    bool islandUncovered()
+    {
+        return game.runUntil(
+            [&] {
+                return worldMap() && worldMap()->state() == WorldMapProgramState::Running &&
+                       !worldMap()->runner().state->fading;
+            },
+            10);
+    }
+
+    void setEncounters(EncounterRate rate)
+    {
+        game.changeSettings([rate](PlayerSettings& settings) { settings.balance.encounters = rate; });
+    }
+
+    /// The boot notice, the opening movie, the start screen's New Game, and the square.
+    Step boot()
+    {
+        game.writeSettings(concat("balance.encounters = none\n", playersSettings));
+        game.start();
+        if (!game.runUntil([&] { return game.runner().bootNotice() && game.runner().bootNotice()->count > 0; }, 10))
+            return failed("no boot notice");
+        reach("the boot notice");
+        if (!game.runUntilProgram(ProgramId::Movie, 20))
+            return failed("the opening never plays");
+        reach("the opening movie");
+        if (game.kernel().request.movieNumber != ProgramRequest(0).movieNumber)
+            return failed("the first disc's opening is not its own");
+        if (Step started = game.startNewGame(); !started)
+            return started;
+        game.tap(Left);
+        game.runSeconds(1);
+        if (map() != sample::kSquareMap)
+            return failed("the new game is not in the square");
+        reach("the square");
+        // The greeter beside the way in tells a newcomer the keys.
+        if (Step walked = walkUpTo(game, sample::square::Greeter); !walked)
+            return walked;
+        return talk();
+    }
+
+    /// The shopkeeper by the rise sells the party a honey cake.
+    Step shop()
+    {
+        const auto topMenuUp = [](const ShopModule& shop) {
+            return shop.shown[shop_shown::kCommandLabels] && shop.lastDrawnTopCursor == shop.topCursor;
+        };
+        const auto listUp = [](const ShopModule& shop) {
+            return shop.listPointer.shown && shop.moneyShown && shop.transitionState == TransitionState::Idle;
+        };
+        if (Step walked = walkTo(game, -60, 20); !walked)
+            return walked;
+        if (Step walked = walkUpTo(game, sample::square::Shopkeeper); !walked)
+            return walked;
+        if (Step said = talk(); !said)
+            return said;
+        if (!menuShows<ShopModule>(game, topMenuUp))
+            return failed("the shop does not open");
+        reach("the shop");
+        const u32 money = game.kernel().gameState.money();
+        press(Enter);
+        if (!menuShows<ShopModule>(game, listUp))
+            return failed("the shop shows no stock");
+        for (int entry = 0; entry < kHoneyCakeEntry; ++entry)
+            press(Down);
+        press(Right);
+        press(Enter);
+        if (!menuShows<ShopModule>(game, [](const ShopModule& shop) { return shop.smallCursorShown[3] == 1; }))
+            return failed("the shop asks nothing");
+        press(Left);
+        press(Enter);
+        if (!menuShows<ShopModule>(game, topMenuUp))
+            return failed("the shop does not come back to its top menu");
+        if (game.kernel().gameState.money() != money - kHoneyCakePrice)
+            return failed("the honey cake is not paid for");
+        game.runSeconds(0.5);
+        press(kCancel);
+        if (!menuClosed(game))
+            return failed("the shop does not close");
+        game.runSeconds(1);
+        return testing::AssertionSuccess();
+    }
+
+    /// The Menu saves the game into the first card's first block.
+    Step menuSave()
+    {
+        const auto commandListUp = [](MainMenu& m) {
+            return m.commandRunning == 0 && m.shown[main_shown::kCommandLabels] && m.lastDrawnCursor == m.listCursor;
+        };
+        // Back past the well on its west, and east along the south of the square.
+        if (Step walked = walkTo(game, -60, -200); !walked)
+            return walked;
+        if (Step walked = walkTo(game, 150, -200); !walked)
+            return walked;
+        press(kMenuKey);
+        if (!menuComesTo(commandListUp))
+            return failed("the Menu does not open");
+        reach("the Menu");
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.cardListsShown != 0; }))
+            return failed("no saves page");
+        game.runSeconds(0.5);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.shown[main_shown::kCursorLists] && m.savesPanelState == 2; }))
+            return failed("no block to choose");
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the saves page asks nothing");
+        game.runSeconds(0.25);
+        press(Left);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
+            return failed("nothing is saved");
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the save is not told of");
+        press(Enter);
+        if (!menuComesTo(commandListUp))
+            return failed("the Menu does not come back to its commands");
+        game.runSeconds(0.5);
+        press(kCancel);
+        if (!menuClosed(game))
+            return failed("the Menu does not close");
+        game.runSeconds(1);
+        const auto saved = game.kernel().saveStore->readSlotFile(0);
+        if (!saved.ok() || !saved.value())
+            return failed("the card holds no save");
+        return testing::AssertionSuccess();
+    }
+
+    /// In the cottage the hero signs the keeper's guest book as Ada.
+    Step naming()
+    {
+        // North along the square's east side, and west between the well and the child.
+        if (Step walked = walkTo(game, 150, 70); !walked)
+            return walked;
+        if (Step walked = walkTo(game, -60, 70); !walked)
+            return walked;
+        if (Step in = walkInto(game, Up, sample::kCottageMap); !in)
+            return in;
+        game.runSeconds(1);
+        if (Step walked = walkTo(game, 70, -30); !walked)
+            return walked;
+        if (Step walked = walkUpTo(game, sample::cottage::GuestBook); !walked)
+            return walked;
+        if (Step said = talk(); !said)
+            return said;
+        if (!menuShows<EnterNameModule>(game, [](const EnterNameModule& m) { return m.entryShown != 0; }))
+            return failed("Enter Name does not open");
+        reach("naming the hero");
+        // From the end cell up to the top row and round to the first column: A; then d and a.
+        for (int k = 0; k < 4; ++k)
+            press(Up);
+        press(Right);
+        press(Enter);
+        for (int k = 0; k < 9; ++k)
+            press(Right);
+        press(Enter);
+        for (int k = 0; k < 3; ++k)
+            press(Left);
+        press(Enter);
+        game.runSeconds(0.5);
+        press(kStartKey);
+        if (!menuClosed(game))
+            return failed("Enter Name does not close");
+        const std::span<const u8> name = game.kernel().gameState.name(0);
+        if (Bytes(name.begin(), name.begin() + 4) != Bytes{0x20, 0x40, 0x3D, 0})
+            return failed("the hero is not named Ada");
+        if (!game.runUntil([&] { return game.runner().fieldProgram() && newestWindow(game) != nullptr; }, 5))
+            return failed("the book says nothing of the name");
+        game.runSeconds(1);
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        return hasFlag(sample::StoryFlag::HeroNamed) ? testing::AssertionSuccess() : failed("the book is not signed");
+    }
+
+    /// Through the cottage's north door to the garden, where the smith's gear shop opens; then back to the square.
+    Step gearShop()
+    {
+        const auto topListUp = [](const GearShopModule& shop) {
+            return shop.shown[3] && !shop.pageShown && shop.lastTopCursor == shop.topCursor;
+        };
+        if (Step walked = walkTo(game, 0, 60); !walked)
+            return walked;
+        if (Step in = walkInto(game, Up, sample::kGardenMap); !in)
+            return in;
+        game.runSeconds(2);
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        reach("the garden");
+        if (!hasFlag(sample::StoryFlag::GardenSeen))
+            return failed("the hero does not take the garden in");
+        if (Step walked = walkUpTo(game, sample::garden::Smith); !walked)
+            return walked;
+        if (Step said = talk(); !said)
+            return said;
+        if (!menuShows<GearShopModule>(game, topListUp))
+            return failed("the gear shop does not open");
+        reach("the gear shop");
+        press(kCancel);
+        if (!menuClosed(game))
+            return failed("the gear shop does not close");
+        game.runSeconds(1);
+        if (Step walked = walkTo(game, 0, -110); !walked)
+            return walked;
+        if (Step in = walkInto(game, Down, sample::kCottageMap); !in)
+            return in;
+        game.runSeconds(1.5);
+        if (Step walked = walkTo(game, 0, -80); !walked)
+            return walked;
+        if (Step in = walkInto(game, Down, sample::kSquareMap); !in)
+            return in;
+        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
+
+    /// Wren rides the guardian out at the east gate, where the iron hound comes in and is fought in gears.
+    Step houndInGears()
+    {
+        // South past the well on its west, from the cottage's door.
+        if (Step walked = walkTo(game, -100, -200); !walked)
+            return walked;
+        if (Step walked = walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z); !walked)
+            return walked;
+        game.tap(kClimb);
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+            return failed("Wren never climbs in");
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        if (!game.kernel().gameState.partySlotInGear(0))
+            return failed("Wren does not ride the guardian");
+        if (Step walked = walkTo(game, 280, 100); !walked)
+            return walked;
+        game.press(Right);
+        const bool said = game.runUntil([&] { return newestWindow(game) != nullptr; }, 10);
+        game.release(Right);
+        if (!said)
+            return failed("the gate says nothing");
+        game.runSeconds(1);
+        for (int page = 0; page < 10 && !battle(); ++page) {
+            game.tap(Enter);
+            game.runUntil([&] { return battle() != nullptr; }, 1);
+        }
+        if (!battle())
+            return failed("the hound never comes");
+        reach("a fight in gears");
+        if (battle()->session().kernel().setup.scene != sample::kIronHoundScene)
+            return failed("the gate's battle is not the hound's");
+        if (Step fought = fightToTheEnd("the hound's battle never ends", 240); !fought)
+            return fought;
+        if (!onMap(sample::kSquareMap))
+            return failed("the hound's battle does not give the square back");
+        // Back on the square the gate stays shut to the guardian, and says how Wren climbs out.
+        if (!onMap(sample::kSquareMap))
+            return failed("the hound's battle does not give the square back");
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+            return failed("the gate says nothing after the hound");
+        // R2 takes him out while the gate speaks; it speaks once more while the guardian still stands at it.
+        game.runSeconds(1);
+        game.tap(kClimb);
+        game.runSeconds(1.5);
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        if (game.kernel().gameState.partySlotInGear(0) || hasFlag(sample::StoryFlag::WrenAboard))
+            return failed("Wren does not climb out");
+        return hasFlag(sample::StoryFlag::HoundCame) ? testing::AssertionSuccess() : failed("the hound left no mark");
+    }
+
+    /// The bandit by the meadow's path, whose battle has its opening and closing events and whose rats follow it.
+    Step banditsBattle()
+    {
+        if (Step walked = walkIntoTheMeadow(game); !walked)
+            return walked;
+        reach("the meadow");
+        if (Step walked = walkUpTo(game, sample::meadow::Bandit); !walked)
+            return walked;
+        if (Step fight = talkIntoABattle(); !fight)
+            return fight;
+        reach("a story battle");
+        if (battle()->session().kernel().setup.scene != sample::kBanditScene)
+            return failed("the bandit's battle is another");
+        bool eventLineShown = false;
+        const auto ratsCome = [&] {
+            eventLineShown = eventLineShown || battle()->session().kernel().script.confirmWait;
+            return battle()->session().kernel().setup.scene == sample::kFieldRatsScene;
+        };
+        if (!fightWithTheKeys(game, {circleKey()}, 180, ratsCome) || !battle())
+            return failed("the bandit's rats never come");
+        if (!eventLineShown)
+            return failed("the bandit's battle says nothing");
+        if (Step fought = fightToTheEnd("the bandit's rats never give up"); !fought)
+            return fought;
+        if (!onMap(sample::kMeadowMap))
+            return failed("the bandit's battles do not give the meadow back");
+        game.runSeconds(1);
+        return hasFlag(sample::StoryFlag::BanditMet) ? testing::AssertionSuccess() : failed("the bandit was not met");
+    }
+
+    /// Over the meadow's stile onto the island, north into the wild grass until the rats come, and south to the
+    /// strand.
+    Step onTheIsland()
+    {
+        // Along the middle of the meadow, clear of where the bandit stood, to the stile.
+        if (Step walked = walkTo(game, 0, 0, 24); !walked)
+            return walked;
+        if (Step walked = walkTo(game, island::kStileX - 40, 0); !walked)
+            return walked;
+        if (Step walked = walkTo(game, island::kStileX - 40, island::kStileZ); !walked)
+            return walked;
+        game.press(Right);
+        const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
+        game.release(Right);
+        if (!out || !islandUncovered())
+            return failed("the stile leads nowhere");
+        reach("the world map");
+        setEncounters(EncounterRate::Original);
+        for (int leg = 0; leg < 40 && worldMap() && !battle(); ++leg)
+            walkOnTheMap(island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+        if (!game.runUntilProgram(ProgramId::Battle, 10))
+            return failed("no rats in the wild grass");
+        setEncounters(EncounterRate::None);
+        reach("an encounter on the way");
+        if (Step fought = fightToTheEnd("the wild grass's battle never ends", 120); !fought)
+            return fought;
+        if (!game.runUntilProgram(ProgramId::WorldMap, 10) || !islandUncovered())
+            return failed("the battle does not give the island back");
+        if (!walkOnTheMap(island::kWreckX, island::kWreckZ, 30, 120))
+            return failed("the strand's place is never reached");
+        game.tap(circleKey());
+        if (!onMap(sample::kStrandMap))
+            return failed("the strand's place leads elsewhere");
+        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
+
+    /// On the strand the ship rises from the sea, and the pilot fights a bout of Skirrow; then the path home.
+    Step strand()
+    {
+        if (Step walked = walkTo(game, 0, -30); !walked)
+            return walked;
+        game.press(Down);
+        const bool started = game.runUntil([&] { return worldMap() && worldMap()->runner().playsCutscene(); }, 10);
+        game.release(Down);
+        if (!started)
+            return failed("the spot between the stones starts nothing");
+        reach("a world map cutscene");
+        if (!onMap(sample::kStrandMap, 30))
+            return failed("the cutscene never ends");
+        game.runSeconds(1.5);
+
+        if (Step walked = walkUpTo(game, sample::shore::Challenger); !walked)
+            return walked;
+        game.tap(Enter);
+        if (!game.runUntil([&] { return newestWindow(game) && newestWindow(game)->choice.busy; }, 10))
+            return failed("the pilot asks nothing");
+        game.tap(Enter);
+        if (!game.runUntilProgram(ProgramId::Arena, 10))
+            return failed("the arena is never visited");
+        SkirrowProgram& arena = *game.runner().arenaProgram();
+        if (!game.runUntil([&] { return arena.phase() == SkirrowProgramPhase::Bout; }, 10))
+            return failed("the bout never starts");
+        reach("an arena bout");
+        const auto fighting = [&] {
+            const SkirrowArenaState state = game.runner().arenaProgram()->arena().state;
+            return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
+        };
+        for (int beat = 0; beat < 800 && game.runner().arenaProgram() && fighting(); ++beat) {
+            game.press(Up);
+            game.tap(beat % 2 ? squareKey() : circleKey());
+            game.runSeconds(0.25);
+            game.release(Up);
+        }
+        for (int k = 0; k < 10 && game.runner().arenaProgram(); ++k) {
+            game.tap(Enter);
+            game.runSeconds(0.5);
+        }
+        if (!onMap(sample::kStrandMap))
+            return failed("the arena never hands back");
+        if (game.kernel().request.fieldHandOver.skirrowResult == 0)
+            return failed("the bout ended in a draw");
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 10))
+            return failed("the pilot says nothing after the bout");
+        game.runSeconds(1.5);
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        if (Step walked = walkTo(game, 0, 20); !walked)
+            return walked;
+        if (Step in = walkInto(game, Up, sample::kSquareMap); !in)
+            return in;
+        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
+
+    /// The warden, whom nobody beats: the beaten party comes to where the game sends it.
+    Step beatenParty()
+    {
+        if (Step walked = walkIntoTheMeadow(game); !walked)
+            return walked;
+        if (Step walked = walkUpTo(game, sample::meadow::Warden); !walked)
+            return walked;
+        if (Step fight = talkIntoABattle(); !fight)
+            return fight;
+        reach("a battle nobody wins");
+        if (Step fought = fightToTheEnd("the warden's battle never ends"); !fought)
+            return fought;
+        if (!onMap(sample::kFallenMap))
+            return failed("the beaten party is sent elsewhere");
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+            return failed("the shepherd says nothing");
+        reach("where a beaten party comes to");
+        return readToTheEnd(game);
+    }
+
+    /// The shepherd's fire: the Menu offers a save for the road, asks for the second disc, and the party wakes on it.
+    Step secondDisc()
+    {
+        if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
+            return walked;
+        if (Step said = talk(); !said)
+            return said;
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("no save prompt at the disc change");
+        reach("the disc change");
+        for (int question = 0; question < 2; ++question) {
+            game.runSeconds(0.5);
+            press(Left);
+            press(Enter);
+        }
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the second disc is not asked for");
+        game.runSeconds(0.5);
+        press(Enter);
+        if (!onMap(sample::kClosingMap))
+            return failed("the party never wakes at the valley's end");
+        if (game.kernel().request.discIndex != 1)
+            return failed("the second disc is not in");
+        reach("the second disc");
+        return testing::AssertionSuccess();
+    }
+
+    /// The last words, the cleared game's save, and the console starting again.
+    Step clearedGame()
+    {
+        if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+            return failed("no last words");
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        if (!game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5))
+            return failed("the field never waits at the end");
+        game.runSeconds(3);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("no cleared game's save prompt");
+        reach("the ending");
+        // Yes to the save, the first card and its first block, and yes to saving over the save for the road.
+        for (const platform::Key key : {Enter, Enter, Enter, Left, Enter}) {
+            press(key);
+            game.runSeconds(0.5);
+        }
+        if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
+            return failed("the cleared game is not saved");
+        press(Enter);
+        press(kCancel);
+        // The console starts again from the first disc, whose opening plays.
+        if (!game.runUntilProgram(ProgramId::Movie, 30))
+            return failed("the console does not start again");
+        reach("the opening again");
+        return testing::AssertionSuccess();
+    }
+
+    /// The cleared save, loaded from the start list, goes on where every cleared game does, and home by the path.
+    Step newGamePlus()
+    {
+        if (!game.runUntil([&] { return game.onStartList(); }, 30))
+            return failed("no start screen after the ending");
+        if (Step loaded = loadTheFirstSaveFromTheStartList(game); !loaded)
+            return loaded;
+        if (!onMap(sample::kHomewardMap))
+            return failed("the cleared game goes on elsewhere");
+        game.runSeconds(1);
+        reach("New Game+");
+        if (Step walked = walkTo(game, 0, 40); !walked)
+            return walked;
+        if (Step home = walkInto(game, Up, sample::kSquareMap); !home)
+            return home;
+        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+testing::AssertionResult playTheWholeStory(Playthrough& game, const StoryCheckpoint& checkpoint,
+                                           std::string_view settings)
+{
+    return Story(game, checkpoint, settings).play();
+}
+
+std::string gameStateDigest(Playthrough& game)
+{
+    return sha1Hex(sha1(game.kernel().gameState.block()));
+}
+
+} // namespace corvath::test
