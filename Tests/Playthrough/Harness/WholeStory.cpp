@@ -27,6 +27,7 @@
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "menumodules/gearshop/GearShopModule.h"
+#include "menumodules/members/MemberChangeModule.h"
 #include "menumodules/naming/EnterNameModule.h"
 #include "menumodules/shop/ShopModule.h"
 #include "saves/folder/SaveFolder.h"
@@ -48,6 +49,8 @@ const platform::Key kClimb = *platform::findKey("Four");
 /// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
 constexpr int kHoneyCakeEntry = 9;
 constexpr u32 kHoneyCakePrice = 20;
+/// The Menu's command list, from the top: back to play, saves, gear stats, ethers, items, equipment, status, options.
+constexpr s32 kSavesRow = 1, kItemsRow = 4, kEquipRow = 5;
 
 Step failed(std::string_view what)
 {
@@ -256,10 +259,31 @@ private:
         return testing::AssertionSuccess();
     }
 
-    /// The Menu saves the game into the first card's first block.
+    /// Down the Menu's command list to `row`, into its command, and back out to the list.
+    Step visitMenuCommand(s32 row, std::string_view where, const std::function<bool(MainMenu&)>& commandListUp)
+    {
+        for (int step = 0; step < 8 && menu()->listCursor != row; ++step)
+            press(Down);
+        if (!menuComesTo([&](MainMenu& m) { return commandListUp(m) && m.listCursor == row; }))
+            return failed(concat("the Menu's cursor does not come to ", where));
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.commandRunning != 0; }))
+            return failed(concat("the Menu does not open ", where));
+        game.runSeconds(0.5);
+        reach(where);
+        for (int step = 0; step < 6 && !commandListUp(*menu()); ++step) {
+            press(kCancel);
+            game.runSeconds(0.5);
+        }
+        if (!menuComesTo(commandListUp))
+            return failed(concat("the Menu does not come back from ", where));
+        return testing::AssertionSuccess();
+    }
+
+    /// The Menu shows its items and its equipment, and saves the game into the first card's first block.
     Step menuSave()
     {
-        const auto commandListUp = [](MainMenu& m) {
+        const std::function<bool(MainMenu&)> commandListUp = [](MainMenu& m) {
             return m.commandRunning == 0 && m.shown[main_shown::kCommandLabels] && m.lastDrawnCursor == m.listCursor;
         };
         // Back past the well on its west, and east along the south of the square.
@@ -271,6 +295,15 @@ private:
         if (!menuComesTo(commandListUp))
             return failed("the Menu does not open");
         reach("the Menu");
+        for (const auto& [row, where] :
+             {std::pair{kItemsRow, "the Menu's items"}, {kEquipRow, "the Menu's equipment"}}) {
+            if (Step visited = visitMenuCommand(row, where, commandListUp); !visited)
+                return visited;
+        }
+        for (int step = 0; step < 8 && menu()->listCursor != kSavesRow; ++step)
+            press(Up);
+        if (!menuComesTo([&](MainMenu& m) { return commandListUp(m) && m.listCursor == kSavesRow; }))
+            return failed("the Menu's cursor does not come back to its saves");
         press(Enter);
         if (!menuComesTo([](MainMenu& m) { return m.cardListsShown != 0; }))
             return failed("no saves page");
@@ -345,7 +378,21 @@ private:
         game.runSeconds(1);
         if (Step read = readToTheEnd(game); !read)
             return read;
-        return hasFlag(sample::StoryFlag::HeroNamed) ? testing::AssertionSuccess() : failed("the book is not signed");
+        if (!hasFlag(sample::StoryFlag::HeroNamed))
+            return failed("the book is not signed");
+        // Read again, the book opens Member Change, where the party's order is left as it stands.
+        if (Step said = talk(); !said)
+            return said;
+        if (!menuShows<MemberChangeModule>(game, [](const MemberChangeModule&) { return true; }))
+            return failed("Member Change does not open");
+        game.runSeconds(1.5);
+        reach("the party's order");
+        press(kCancel);
+        if (!menuClosed(game) || !onMap(sample::kCottageMap))
+            return failed("Member Change does not close");
+        game.runSeconds(1);
+        return game.kernel().gameState.party() == PartySlots{0, 1, 2} ? testing::AssertionSuccess()
+                                                                      : failed("the party's order changed");
     }
 
     /// Through the cottage's north door to the garden, where the smith's gear shop opens; then back to the square.
