@@ -25,6 +25,41 @@ bool isCodeWord(const Bytes& symbols)
     return plain == 0 && weighted == 0;
 }
 
+/// The error detection code bit by bit, as ECMA-130 defines it: the bits taken low first through the register of
+/// x^32 + x^31 + x^16 + x^15 + x^4 + x^3 + x + 1.
+u32 checkCodeBitByBit(ByteSpan bytes)
+{
+    u32 code = 0;
+    for (const u8 byte : bytes) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool out = ((code ^ (byte >> bit)) & 1) != 0;
+            code = code >> 1 ^ (out ? 0xD8018001u : 0);
+        }
+    }
+    return code;
+}
+
+TEST(CheckCode, EveryLengthOfRunGivesTheCodeOfItsBitsInTurn)
+{
+    // Runs long enough to be folded sixteen bytes at a time, and the lengths either side of each way of folding.
+    Bytes bytes = patternedBytes(5000, 3);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<u8>(bytes[i] * 167 + i / 7);
+    for (const size_t length : {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 191, 2056, 2064, 2332, 4999}) {
+        const ByteSpan run = ByteSpan(bytes).first(length);
+        EXPECT_EQ(cdSectorCheckCode(run), checkCodeBitByBit(run)) << length;
+    }
+    // A single bit changed anywhere changes the code.
+    const ByteSpan sector = ByteSpan(bytes).first(2056);
+    const u32 code = cdSectorCheckCode(sector);
+    for (const size_t at : {0, 15, 16, 63, 64, 1000, 2039, 2040, 2055}) {
+        Bytes changed(sector.begin(), sector.end());
+        changed[at] ^= 0x10;
+        EXPECT_NE(cdSectorCheckCode(changed), code) << at;
+        EXPECT_EQ(cdSectorCheckCode(changed), checkCodeBitByBit(changed)) << at;
+    }
+}
+
 TEST(SectorWriter, WritesTrueAddressesCheckCodesAndParity)
 {
     EXPECT_EQ(cdSectorCheckCode(asBytes("123456789")), 0x6EC2EDC4u); // The catalogue's CRC-32/CD-ROM-EDC.

@@ -124,6 +124,26 @@ TEST(DiscImage, CountsTheSectorsReadThatTheirCheckCodesFindDamaged)
     EXPECT_EQ(data.damagedSectors->count, 0u);
 }
 
+TEST(DiscImage, ReadsARunIntoTheCallersBufferAsIntoItsOwn)
+{
+    Bytes raw = smallDisc().build().image;
+    raw[20 * 2352 + 24 + 5] ^= 1;
+    for (const auto& [image, sectorSize] : {std::pair{raw, 2352u}, std::pair{sample::dataOnlyImage(raw), 2048u}}) {
+        const DiscImage disc = makeDiscImage(sample::makeMemorySource(image), sectorSize, 0);
+        Bytes buffer(disc.storedBytes(5 * 2048 - 1));
+        EXPECT_EQ(buffer.size(), 5u * sectorSize);
+        const Result<std::span<const u8>> run = disc.readSectorsInto(17, 5 * 2048 - 1, buffer);
+        ASSERT_OK(run);
+        EXPECT_TRUE(std::ranges::equal(*run, *disc.readSectors(17, 5 * 2048 - 1))) << sectorSize;
+        // Both reads met the damaged sector.
+        EXPECT_EQ(disc.damagedSectors->count, sectorSize == 2352 ? 2u : 0u);
+        EXPECT_EQ(disc.readSectorsInto(17, 5 * 2048 + 1, buffer).error(),
+                  "a run of 6 sectors does not fit the buffer it is read into");
+        EXPECT_EQ(disc.readSectorsInto(disc.sectorCount - 1, 4096, buffer).error(),
+                  concat("cannot read sector ", disc.sectorCount));
+    }
+}
+
 TEST(DiscImage, NamesTheFirstSectorThatIsMissing)
 {
     const auto source = sample::makeMemorySource(Bytes(10 * 2048 + 100));

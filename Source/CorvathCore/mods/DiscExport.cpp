@@ -18,14 +18,15 @@ u64 unitOf(const AssetRecord& record, const DiscImage& disc)
     return record.rawSectors ? disc.sectorSize : kSectorDataSize;
 }
 
-/// A slice is read a few sectors at a time: a buffer this small is taken again from the heap's free memory, where
-/// one of a whole slice would be mapped anew and faulted in page by page at every read.
+/// A slice is read a few sectors at a time into one buffer that the export keeps: small enough to stay in the
+/// processor's cache from the read through the check to the write, and never taken from the heap again.
 constexpr u64 kReadRun = 32 * kSectorDataSize;
 
 } // namespace
 
 DiscExport::DiscExport(fs::path root, DiscImage disc, std::vector<AssetRecord> records)
-    : root_(std::move(root)), disc_(std::move(disc)), records_(std::move(records))
+    : root_(std::move(root)), disc_(std::move(disc)), records_(std::move(records)),
+      readBuffer_(disc_.storedBytes(kReadRun))
 {
     progress_.filesTotal = u32(records_.size());
     for (const AssetRecord& record : records_)
@@ -111,8 +112,9 @@ Outcome DiscExport::writeSlice(const AssetRecord& record, u64 budget, Call& call
         }
     } else {
         for (u64 at = 0; at < slice; at += kReadRun) {
-            CORVATH_TRY(bytes, disc_.readSectors(first + u32(at / unit), std::min(kReadRun, slice - at)));
-            output_ << asText(bytes);
+            CORVATH_TRY(bytes,
+                        disc_.readSectorsInto(first + u32(at / unit), std::min(kReadRun, slice - at), readBuffer_));
+            output_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
     }
     if (!output_)

@@ -69,6 +69,7 @@ private:
     u64 written_ = 0; ///< Into the open file.
     std::filesystem::path partialPath_;
     std::ofstream output_;
+    Bytes readBuffer_; ///< The sectors of one run, as stored.
 };
 
 /// Writes the folder's manifest first, and fails with its sentence when the folder holds another layout.

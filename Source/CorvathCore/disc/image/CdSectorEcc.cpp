@@ -1,5 +1,7 @@
 #include "disc/image/CdSectorEcc.h"
 
+#include "disc/image/CheckCodeFolding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -127,10 +129,12 @@ void rebuildCdSectorEcc(std::span<u8, kRawSectorSize> sector)
     std::ranges::copy(header, matrix);
 }
 
-u32 cdSectorCheckCode(ByteSpan bytes)
+namespace {
+
+/// The code of what came before, carried on over `bytes`.
+u32 continueCheckCode(u32 code, ByteSpan bytes)
 {
     const auto& t = kCheckCodeTables;
-    u32 code = 0;
     size_t at = 0;
     for (; at + 16 <= bytes.size(); at += 16) {
         const u32 a = code ^ littleEndianAt(&bytes[at]);
@@ -145,6 +149,16 @@ u32 cdSectorCheckCode(ByteSpan bytes)
     for (; at < bytes.size(); ++at)
         code = code >> 8 ^ t[0][(code ^ bytes[at]) & 0xFF];
     return code;
+}
+
+} // namespace
+
+u32 cdSectorCheckCode(ByteSpan bytes)
+{
+    const size_t blocks = bytes.size() / 16 * 16;
+    if (const std::optional<std::array<u8, 16>> folded = foldCheckCodeBlocks(bytes.first(blocks)))
+        return continueCheckCode(continueCheckCode(0, *folded), bytes.subspan(blocks));
+    return continueCheckCode(0, bytes);
 }
 
 bool cdSectorChecksOut(std::span<const u8, kRawSectorSize> sector)

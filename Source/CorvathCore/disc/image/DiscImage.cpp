@@ -137,19 +137,38 @@ Result<Bytes> DiscImage::readSectors(u32 first, size_t length) const
     const u64 count = divideRoundingUp(length, kSectorDataSize);
     if (sectorCount < count || sectorCount - count < first)
         return failure("cannot read sector ", std::max(first, sectorCount));
-
     Bytes bytes(count * sectorSize);
-    if (!readStored(*this, first, bytes))
+    CORVATH_CHECK(readSectorsInto(first, length, bytes));
+    bytes.resize(length);
+    return bytes;
+}
+
+u64 DiscImage::storedBytes(size_t length) const
+{
+    return divideRoundingUp(length, kSectorDataSize) * u64{sectorSize};
+}
+
+Result<std::span<const u8>> DiscImage::readSectorsInto(u32 first, size_t length, std::span<u8> buffer) const
+{
+    if (length == 0)
+        return std::span<const u8>();
+    const u64 count = divideRoundingUp(length, kSectorDataSize);
+    if (sectorCount < count || sectorCount - count < first)
+        return failure("cannot read sector ", std::max(first, sectorCount));
+    if (buffer.size() < storedBytes(length))
+        return failure("a run of ", count, " sectors does not fit the buffer it is read into");
+
+    const std::span<u8> stored = buffer.first(count * sectorSize);
+    if (!readStored(*this, first, stored))
         return failure("cannot read sectors ", first, " to ", first + count - 1);
     if (hasRawSectors()) {
         for (size_t i = 0; i < count; ++i) {
-            checkSector(*this, static_cast<u32>(first + i), std::span(bytes).subspan(i * kRawSectorSize));
-            const u8* sector = &bytes[i * kRawSectorSize];
-            std::memmove(&bytes[i * kSectorDataSize], sector + userDataOffset(sector), kSectorDataSize);
+            checkSector(*this, static_cast<u32>(first + i), stored.subspan(i * kRawSectorSize));
+            const u8* sector = &stored[i * kRawSectorSize];
+            std::memmove(&stored[i * kSectorDataSize], sector + userDataOffset(sector), kSectorDataSize);
         }
     }
-    bytes.resize(length);
-    return bytes;
+    return std::span<const u8>(stored.first(length));
 }
 
 Result<Bytes> DiscImage::readRawSector(u32 sector) const

@@ -76,6 +76,11 @@ struct DiscImage {
     /// The user data of consecutive Form 1 sectors, in one read and past every overlay.
     Result<Bytes> readSectors(u32 first, size_t length) const;
 
+    /// As `readSectors`, into the caller's buffer, which holds the sectors as stored (`storedBytes` of them) and
+    /// gets the user data gathered at its front: a reader of many runs takes no memory of its own for each.
+    Result<std::span<const u8>> readSectorsInto(u32 first, size_t length, std::span<u8> buffer) const;
+    u64 storedBytes(size_t length) const;
+
     /// The sector as the image stores it, under the movie patch.
     Result<Bytes> readRawSector(u32 sector) const;
 
