@@ -201,6 +201,34 @@ TEST(ModsPage, ExportDisc2StartsAndCancelsAndFollowsTheExport)
     EXPECT_EQ(mods.cursorRow().value, "Cancelled");
 }
 
+// Seven rows show, and the scroll follows only the cursor, which passes over the status row: while the dump runs from
+// its own row the status lies below the window, and R1 pages the list down to it without losing the cancel.
+TEST(ModsPage, TheExportStatusComesIntoViewByPagingWhileTheDumpRuns)
+{
+    ModsHub mods;
+    mods.open();
+    mods.goTo("Assets");
+    mods.press(Command::Confirm);
+    mods.goTo("Dump disc assets");
+    mods.press(Command::Confirm);
+    ASSERT_THAT(mods.exports.started, testing::ElementsAre(ExportKind::DiscAssets));
+    constexpr s32 kStatusRow = 12;
+    EXPECT_EQ(mods.row(kStatusRow).label, "Export status");
+    EXPECT_EQ(mods.cursorRow().label, "Cancel export");
+    EXPECT_EQ(mods.state().scrollTop, mods.state().cursorRow - 6);
+
+    mods.press(Command::R1);
+    EXPECT_EQ(mods.state().scrollTop, kStatusRow - 6);
+    mods.goTo("Cancel export");
+    EXPECT_EQ(mods.state().scrollTop, kStatusRow - 6);
+    mods.exports.current.done = 3;
+    mods.exports.current.total = 4;
+    ++mods.exports.current.revision;
+    EXPECT_TRUE(mods.hub.followHost());
+    EXPECT_EQ(mods.row(kStatusRow).value, "75%");
+    EXPECT_EQ(mods.state().scrollTop, kStatusRow - 6);
+}
+
 TEST(ModsPage, AnotherExportLocksTheJobRows)
 {
     ModsHub mods;
