@@ -214,7 +214,6 @@ public:
 private:
     void resetBattleObject(SpriteObject& object);
     void adoptCameraGuide(SpriteObject& object);
-    void setCameraMode(s32 mode);
     void stepPlain(SpriteObject& object);
     void stepSlot(SpriteObject& object);
     void stepGuide(SpriteObject& object);
