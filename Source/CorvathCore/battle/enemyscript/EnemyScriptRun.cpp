@@ -111,16 +111,6 @@ void EnemyScriptRun::setDword(u32 v, u32 value)
     writeVariable(kernel, enemy, 16 + 4 * v, value);
 }
 
-u8 EnemyScriptRun::requestByte(u32 b)
-{
-    const u32 index = kRequestSize * cursor + b;
-    if (index >= kRequestBufferSize) {
-        kernel.fail(RulesFault::StackFullOrBadField);
-        return 0;
-    }
-    return kernel.enemyScripts.requests[index];
-}
-
 void EnemyScriptRun::setRequestByte(u32 b, u8 value)
 {
     const u32 index = kRequestSize * cursor + b;

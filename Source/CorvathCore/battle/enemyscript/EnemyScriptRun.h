@@ -39,8 +39,7 @@ struct EnemyScriptRun {
     /// The fighter that word variable `v` names by its lowest bit; 11 for none.
     u32 combatantOfWord(u32 v) { return lowestBitIndex(word(v)); }
 
-    /// Byte `b` of the request buffer from the current request's start; bounded by the buffer.
-    u8 requestByte(u32 b);
+    /// Sets byte `b` of the request buffer from the current request's start; bounded by the buffer.
     void setRequestByte(u32 b, u8 value);
     /// The current request moves on; past the 32nd, the script has overrun the buffer.
     void advanceCursor();
