@@ -43,11 +43,6 @@ VramImage blankImage(s16 x, s16 y, s16 width, s16 height)
 
 } // namespace
 
-std::span<const PadCommandRow> mainMenuPadTable()
-{
-    return kPadTable;
-}
-
 MainMenu::MainMenu(const MenuServices& services, const MenuRequest& request)
     : MenuModule(services, request), helpImage(blankImage(0, 0, 60, 13))
 {

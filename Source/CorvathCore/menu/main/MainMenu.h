@@ -67,9 +67,6 @@ constexpr u8 kSavePrompt = 16;
 /// The start screen's outcome, header byte 0 of the game state.
 enum class StartOutcome : u8 { NewGame, LeftIdle, SaveLoaded };
 
-/// The main Menu's pad table: eleven rows in the programs' button order.
-std::span<const PadCommandRow> mainMenuPadTable();
-
 /// A party panel's glide from one place to another; offsets in 1/256 pixel.
 struct PanelMotion {
     s32 fromX = 0;
