@@ -271,7 +271,6 @@ public:
     void uploadImage(const VramImage& image, SourceKind kind);
 
     void setFault(HudFault code) { fault = code; }
-    const SpriteSheet& currentSheet() const { return *sheet; }
     bool sheetIsHudSheet() const;
     HudMode mode() const;
 

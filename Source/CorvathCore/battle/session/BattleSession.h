@@ -60,8 +60,6 @@ public:
     s32 transitionParity() const { return parity_; }
     /// Counts the frames of the start transition.
     s32 frameCounter() const { return frameCounter_; }
-    /// The start transition shatters the picture (rather than waving it away).
-    bool isShattered() const { return shattered_; }
 
     bool isUnderWay() const;
     s32 vblanksPerFrame() const { return state_ == SessionState::Transition ? 2 : 1; }

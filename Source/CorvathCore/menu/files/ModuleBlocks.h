@@ -52,13 +52,4 @@ void copyModuleBlocks(ByteSpan program, Blocks&... blocks)
     (blocks.copyFrom(program), ...);
 }
 
-/// The end of the block that ends last.
-template <typename... Blocks>
-constexpr size_t moduleBlocksEnd()
-{
-    size_t end = 0;
-    ((end = std::max(end, Blocks::kEnd)), ...);
-    return end;
-}
-
 } // namespace corvath

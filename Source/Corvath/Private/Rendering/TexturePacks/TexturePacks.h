@@ -78,7 +78,6 @@ public:
     u64 PackLoadsStarted() const { return packLoadsStarted_; }
 
     const FTexturePackIndex& Index() const { return index_; }
-    const FTexturePictureCache& Cache() const { return cache_; }
 
 private:
     struct FInFlightLoad {
