@@ -191,9 +191,9 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::Expansion);
     EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
 
-    // The story has come to the last chapter, whose card came up by the fire; the subtitle's follows it here, while
-    // the expansion's last words are said.
-    EXPECT_EQ(game.kernel().chapterCard.highestChapter, 3);
+    // The story has come to the last chapter, whose card comes up by the fire or here; the subtitle's follows it,
+    // while the expansion's last words are said.
+    EXPECT_TRUE(game.runUntil([&] { return game.kernel().chapterCard.highestChapter == 3; }, 5));
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
     game.runSeconds(1);
     game.savePicture("closing-expansion-last-words");
