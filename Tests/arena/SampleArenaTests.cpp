@@ -9,6 +9,7 @@
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
+#include "arena/menus/SkirrowMenuTables.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
@@ -56,6 +57,23 @@ TEST_F(SampleArena, TheBootGathersEveryPartOfTheArenasData)
         EXPECT_GE(arena.effects.volumes.size(), 45u);
         // Every picture but the 22nd brings its palette.
         EXPECT_EQ(arena.pictures.uploads.size(), 2u * kSkirrowPictures - 1);
+    }
+}
+
+// A gear that the menus offer and the disc lacks stops the game once it is chosen.
+TEST_F(SampleArena, TheMenusOfferOnlyTheGearsWhoseFilesTheDiscHolds)
+{
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    for (const s32 level : {0, 1000}) {
+        const auto offered = selectableGears((*data)->gearTable, level);
+        ASSERT_OK(offered);
+        EXPECT_EQ(*offered, (std::vector<u8>{0, 1})) << "at level " << level;
+    }
+    for (s32 gear = 0; gear < sample::kArenaFighters; ++gear) {
+        const DiscFileRecord* file =
+            disc.index.find(kSkirrowGearDirectory, static_cast<s32>(skirrowGearFileNumber(gear)));
+        EXPECT_TRUE(file && file->holdsFile()) << "gear " << gear;
     }
 }
 

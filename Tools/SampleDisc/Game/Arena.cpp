@@ -62,12 +62,15 @@ std::vector<Message> makeArenaMessages()
     return messages;
 }
 
-/// A row of 32 bytes for each gear, of which 25 and 26 are not read.
+/// A row of 32 bytes for each gear, of which 25 and 26 are not read. The menus offer only the gears whose files the
+/// disc holds; the others wait for a level that no story reaches.
 Bytes makeGearTable()
 {
     ByteWriter out;
     for (s32 g = 0; g < kSkirrowGearCount; ++g) {
         SkirrowGearTableEntry entry{};
+        if (g >= kArenaFighters)
+            entry.unnamed4 = {0xFF, 0x7F};
         entry.strengthPercent = static_cast<u16>(90 + g % 5 * 5);
         entry.hitPoints = kArenaHitPoints;
         entry.computerProfile = {static_cast<u8>(1 + g % 3), 2, 3, static_cast<u8>(g % 4)};
