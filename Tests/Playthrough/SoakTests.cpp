@@ -1,18 +1,31 @@
-// Long play at random, and boots of the sample disc with damaged game files. CI plays them for seconds; to soak,
-// CORVATH_SOAK_SECONDS sets the game time of each start's random play and CORVATH_DAMAGED_BOOTS the number of boots.
-// CORVATH_SOAK_SEED (1 unless set) picks other random games and other damage, so that one soak need not replay another.
-// Drawing is most of the cost of a frame in software: CORVATH_SOAK_WINDOW=0 plays without a window, and so without
-// resizes, many times faster.
+// Long play at random from a start in each program, and boots of the sample disc with damaged game files. CI plays
+// them for seconds; to soak, CORVATH_SOAK_SECONDS sets the game time of each start's random play and
+// CORVATH_DAMAGED_BOOTS the number of boots. CORVATH_SOAK_SEED (1 unless set) picks other random games and other
+// damage, so that one soak need not replay another. Drawing is most of the cost of a frame in software: the starts on
+// the island play without a window, and so without resizes, unless CORVATH_SOAK_WINDOW=1; CORVATH_SOAK_WINDOW=0 plays
+// every start so, many times faster.
+#include "Game/Actors.h"
 #include "Game/Guardian.h"
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/RandomPlayer.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
+#include "arena/host/SkirrowProgram.h"
+#include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
+#include "menu/main/MainMenu.h"
+#include "menu/program/MenuHost.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "saves/data/SaveData.h"
+#include "saves/folder/SaveFolder.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/SaveStateSlots.h"
+#include "worldmap/runner/WorldMapProgram.h"
 
 #include <cstdlib>
 #include <regex>
@@ -44,14 +57,22 @@ s32 slotIn(const std::string& notice, const std::regex& form)
     return std::regex_match(notice, match, form) ? std::stoi(match[1]) : 0;
 }
 
-/// Where a run of random play begins. A random walk from where the game begins seldom climbs into the guardian and
-/// never finds the garden behind the cottage, so two runs are walked there first.
-enum class SoakStart { Square, Guardian, Garden };
+/// Where a run of random play begins. A random walk from where the game begins seldom climbs into the guardian, never
+/// finds the garden behind the cottage and never leaves the village, so each program has a start of its own that is
+/// walked to first: the first state is saved where the walk ends, and the last step into the program comes after it,
+/// since nothing can be saved inside the Menu, a battle, a cutscene or the arena.
+enum class SoakStart { Square, Guardian, Garden, Menu, CardSaves, Options, Battle, Island, Cutscene, Bout, ArenaMenus };
 
 std::string nameOf(const testing::TestParamInfo<SoakStart>& start)
 {
-    constexpr std::array names{"Square", "Guardian", "Garden"};
+    constexpr std::array names{"Square", "Guardian", "Garden",   "Menu", "CardSaves", "Options",
+                               "Battle", "Island",   "Cutscene", "Bout", "ArenaMenus"};
     return names[static_cast<size_t>(start.param)];
+}
+
+bool onTheIsland(SoakStart start)
+{
+    return start >= SoakStart::Island;
 }
 
 FieldState* fieldOrNull(Playthrough& game)
@@ -60,58 +81,298 @@ FieldState* fieldOrNull(Playthrough& game)
     return field ? &field->runner().state : nullptr;
 }
 
+MainMenu* mainMenuOrNull(Playthrough& game)
+{
+    const auto* factory = dynamic_cast<MenuProgramFactory*>(game.kernel().menuFactory);
+    MenuHost* host = factory ? factory->currentHost : nullptr;
+    return host ? dynamic_cast<MainMenu*>(&host->module()) : nullptr;
+}
+
+void climbIntoTheGuardian(Playthrough& game)
+{
+    const sample::GuardianParking parked = sample::kGuardianParking;
+    ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
+    ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
+    game.tap(kClimb);
+    game.runSeconds(1.5);
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_NE(game.kernel().gameState.partySlotInGear(0), 0) << "Wren is not aboard";
+}
+
+void walkIntoTheGarden(Playthrough& game)
+{
+    ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
+    game.runSeconds(1.5);
+    ASSERT_TRUE(walkInto(game, Up, sample::kGardenMap));
+    // The hero takes the garden in, standing, before the play can save.
+    game.runSeconds(3);
+    ASSERT_TRUE(readToTheEnd(game));
+}
+
+void crossTheStile(Playthrough& game)
+{
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_TRUE(walkTo(game, island::kStileX - 40, island::kStileZ));
+    game.press(Right);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
+    game.release(Right);
+    ASSERT_TRUE(out) << "the stile leads nowhere";
+    ASSERT_TRUE(
+        game.runUntil([&] { return game.runner().worldMapProgram()->state() == WorldMapProgramState::Running; }, 10));
+    game.runSeconds(1);
+}
+
+/// From the island into the place on the shore whose spot lies there.
+void enterTheShore(Playthrough& game, s32 x, s32 z, s32 map)
+{
+    ASSERT_TRUE(walkOnTheIsland(game, x, z, 30, 90));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
+}
+
+/// To where the start's first state is saved.
 void walkToTheStart(Playthrough& game, SoakStart start)
 {
     ASSERT_TRUE(game.startNewGame());
     game.tap(Left);
     game.runSeconds(1);
-    if (start == SoakStart::Guardian) {
-        const sample::GuardianParking parked = sample::kGuardianParking;
-        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 150));
-        ASSERT_TRUE(walkTo(game, parked.x, parked.z - 60, 12));
-        game.tap(kClimb);
-        game.runSeconds(1.5);
-        ASSERT_TRUE(readToTheEnd(game));
-        ASSERT_NE(game.kernel().gameState.partySlotInGear(0), 0) << "Wren is not aboard";
-    }
-    if (start == SoakStart::Garden) {
-        ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
-        game.runSeconds(1.5);
-        ASSERT_TRUE(walkInto(game, Up, sample::kGardenMap));
-        // The hero takes the garden in, standing, before the play can save.
-        game.runSeconds(3);
-        ASSERT_TRUE(readToTheEnd(game));
+    switch (start) {
+    case SoakStart::Guardian: return climbIntoTheGuardian(game);
+    case SoakStart::Garden: return walkIntoTheGarden(game);
+    // The square lets the Menu save there.
+    case SoakStart::CardSaves: ASSERT_TRUE(walkTo(game, 150, -200)); return;
+    case SoakStart::Battle: ASSERT_TRUE(walkIntoTheMeadow(game)); return;
+    case SoakStart::Island: return crossTheStile(game);
+    case SoakStart::Cutscene:
+        ASSERT_NO_FATAL_FAILURE(crossTheStile(game));
+        ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kStonesX, island::kStonesZ, sample::kStonesMap));
+        ASSERT_TRUE(walkTo(game, 0, -30));
+        return;
+    case SoakStart::Bout:
+    case SoakStart::ArenaMenus:
+        ASSERT_NO_FATAL_FAILURE(crossTheStile(game));
+        ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));
+        ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
+        return;
+    default: return;
     }
 }
 
-/// The seconds of play spent aboard the guardian and in the garden, which say whether the play reached them.
-struct PlaceTimes {
-    double aboard = 0;
-    double inTheGarden = 0;
+/// The pilot's first answer takes a bout, her second the arena's own menus.
+void answerThePilot(Playthrough& game, int below)
+{
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) && newestWindow(game)->choice.busy; }, 10))
+        << "the pilot asks nothing";
+    for (int line = 0; line < below; ++line) {
+        game.tap(Down);
+        game.runFrames(4);
+    }
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the arena is never visited";
+}
 
-    void count(Playthrough& game, double seconds)
+/// Up and down the meadow's path until the rats come.
+void walkUntilABattle(Playthrough& game)
+{
+    for (int leg = 0; leg < 24 && !game.runner().battleProgram(); ++leg) {
+        const platform::Key way = leg % 2 == 0 ? Right : Left;
+        game.press(way);
+        game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 5);
+        game.release(way);
+    }
+    ASSERT_NE(game.runner().battleProgram(), nullptr) << "no rats come in two minutes' walk";
+}
+
+/// The Menu's commands that the soak opens; its cursor stays where it was left.
+enum class MenuCommand : s32 { Saves = 1, Options = 7 };
+constexpr s32 kMenuCommands = 8;
+
+/// Opens the Menu and the command on the keyboard; `open` says when it stands open.
+void openTheMenuOn(Playthrough& game, MenuCommand command, const std::function<bool(const MainMenu&)>& open)
+{
+    const platform::Key menuKey = *platform::findKey("F"), confirm = *platform::findKey("E");
+    game.tap(menuKey);
+    const auto listUp = [&] {
+        const MainMenu* menu = mainMenuOrNull(game);
+        return menu && menu->commandRunning == 0 && menu->shown[main_shown::kCommandLabels] &&
+               menu->lastDrawnCursor == menu->listCursor;
+    };
+    ASSERT_TRUE(game.runUntil(listUp, 10)) << "the Menu does not open";
+    for (int step = 0; step < kMenuCommands && mainMenuOrNull(game)->listCursor != static_cast<s32>(command); ++step) {
+        game.tap(Down);
+        ASSERT_TRUE(game.runUntil(listUp, 5));
+    }
+    ASSERT_EQ(mainMenuOrNull(game)->listCursor, static_cast<s32>(command));
+    game.tap(confirm);
+    ASSERT_TRUE(game.runUntil([&] { return mainMenuOrNull(game) && open(*mainMenuOrNull(game)); }, 10))
+        << "the Menu's command " << static_cast<s32>(command) << " does not open";
+}
+
+bool savesPageOpen(const MainMenu& menu)
+{
+    return menu.cardListsShown != 0;
+}
+
+bool optionsOpen(const MainMenu& menu)
+{
+    return menu.optionsLayer.on;
+}
+
+/// From the Menu's saves page into the first block of the first card, and back to the command list.
+void saveToTheCard(Playthrough& game)
+{
+    const platform::Key confirm = *platform::findKey("E");
+    const auto waitFor = [&](const std::function<bool(const MainMenu&)>& ready) {
+        return game.runUntil([&] { return mainMenuOrNull(game) && ready(*mainMenuOrNull(game)); }, 10);
+    };
+    // The same start saves the same bytes: the file's time says that it was written.
+    const fs::path block = *SaveFolder(game.home / "data/Corvath/Saves").slotPath(0);
+    const auto written = [&] { return fs::exists(block) ? fs::last_write_time(block) : fs::file_time_type(); };
+    const fs::file_time_type before = written();
+    game.runSeconds(0.5);
+    game.tap(confirm);
+    ASSERT_TRUE(waitFor([](const MainMenu& menu) {
+        return menu.shown[main_shown::kCursorLists] && menu.savesPanelState == 2;
+    })) << "the saves page offers no block";
+    game.tap(confirm);
+    ASSERT_TRUE(waitFor([](const MainMenu& menu) { return menu.messageShown != 0; })) << "the save asks nothing";
+    game.runSeconds(0.25);
+    // Yes stands left of no.
+    game.tap(Left);
+    game.tap(confirm);
+    ASSERT_TRUE(game.runUntil([&] { return written() != before; }, 10)) << "nothing is saved";
+    ASSERT_TRUE(waitFor([](const MainMenu& menu) { return menu.messageShown != 0; })) << "the save says nothing";
+    game.tap(confirm);
+}
+
+/// The last step, into the program where the start's play begins. The first time, the card saves' start writes a
+/// save to the card; the Menu keeps its cursors through a state's load, and on its saves page they may stand on
+/// another command afterwards.
+void enterTheProgram(Playthrough& game, SoakStart start, bool first = false)
+{
+    switch (start) {
+    case SoakStart::Menu:
+        game.tap(*platform::findKey("F"));
+        ASSERT_TRUE(game.runUntil([&] { return mainMenuOrNull(game) != nullptr; }, 10)) << "the Menu does not open";
+        return;
+    case SoakStart::CardSaves:
+        ASSERT_NO_FATAL_FAILURE(openTheMenuOn(game, MenuCommand::Saves, savesPageOpen));
+        if (first)
+            saveToTheCard(game);
+        return;
+    case SoakStart::Options: return openTheMenuOn(game, MenuCommand::Options, optionsOpen);
+    case SoakStart::Battle: return walkUntilABattle(game);
+    case SoakStart::Cutscene:
+        game.press(Down);
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                return game.runner().worldMapProgram() && game.runner().worldMapProgram()->runner().playsCutscene();
+            },
+            10))
+            << "the spot between the stones starts nothing";
+        game.release(Down);
+        return;
+    case SoakStart::Bout: return answerThePilot(game, 0);
+    case SoakStart::ArenaMenus: return answerThePilot(game, 1);
+    default: return;
+    }
+}
+
+/// Whether the play is still where its start led it.
+bool inTheStartsProgram(Playthrough& game, SoakStart start)
+{
+    ProgramRunner& runner = game.runner();
+    switch (start) {
+    case SoakStart::Guardian: return fieldOrNull(game) && game.kernel().gameState.partySlotInGear(0) != 0;
+    case SoakStart::Garden: return fieldOrNull(game) && fieldOrNull(game)->map.mapNumber12 == sample::kGardenMap;
+    case SoakStart::Menu: return mainMenuOrNull(game) != nullptr;
+    case SoakStart::CardSaves:
+    case SoakStart::Options: return mainMenuOrNull(game) && optionsOpen(*mainMenuOrNull(game));
+    case SoakStart::Battle: return runner.battleProgram() != nullptr;
+    case SoakStart::Island: return runner.worldMapProgram() != nullptr;
+    case SoakStart::Cutscene: return runner.worldMapProgram() && runner.worldMapProgram()->runner().playsCutscene();
+    case SoakStart::Bout: return runner.arenaProgram() && runner.arenaProgram()->phase() == SkirrowProgramPhase::Bout;
+    case SoakStart::ArenaMenus: return runner.arenaProgram() != nullptr;
+    default: return fieldOrNull(game) != nullptr;
+    }
+}
+
+/// Game seconds that the play may wander from its start's program before it is led back.
+constexpr double kLongestAway = 30;
+
+/// Loads the start's first state into the current slot, whose file it writes and whose notice names it, and takes the
+/// last step into the program again.
+void stepBackIn(Playthrough& game, SoakStart start, const Bytes& first, std::map<s32, Bytes>& kept)
+{
+    // The open message log holds the state keys back.
+    if (game.screen().IsMessageLogOpen())
+        game.tap(*platform::findKey("L"));
+    const std::regex named("Slot ([0-9]+):.*");
+    game.tap(*platform::findKey("F7"));
+    const s32 slot = slotIn(game.screen().StateNoticeText(), named);
+    ASSERT_NE(slot, 0) << "the notice: " << game.screen().StateNoticeText() << "; paused "
+                       << game.game().Window.ShouldPauseInBackground() << ", capturing "
+                       << game.game().KeyListener.Capturing;
+    kept[slot] = first;
+    game.home.write(stateSlotPath("data/Corvath/States", slot), first);
+    game.tap(*platform::findKey("F9"));
+    ASSERT_EQ(game.screen().StateNoticeText(), concat("Loaded slot ", slot, "."))
+        << "paused " << game.game().Window.ShouldPauseInBackground() << ", capturing "
+        << game.game().KeyListener.Capturing << ", program " << programName(game.runner().programId());
+    game.runSeconds(1.5);
+    ASSERT_NO_FATAL_FAILURE(enterTheProgram(game, start));
+}
+
+/// The seconds of play spent in each program, and in the places within them, which say whether the play reached them.
+struct PlayTimes {
+    std::map<std::string, double> seconds;
+
+    void count(Playthrough& game, double frame)
     {
-        const FieldState* field = fieldOrNull(game);
-        if (!field)
+        if (!game.game().Screen.Screen() || game.runner().state() != RunnerState::Running) {
+            seconds["outside the programs"] += frame;
             return;
-        aboard += game.kernel().gameState.partySlotInGear(0) != 0 ? seconds : 0;
-        inTheGarden += field->map.mapNumber12 == sample::kGardenMap ? seconds : 0;
+        }
+        ProgramRunner& runner = game.runner();
+        seconds[std::string(programName(runner.programId()))] += frame;
+        if (const MainMenu* menu = mainMenuOrNull(game))
+            seconds[optionsOpen(*menu) ? "the Options" : savesPageOpen(*menu) ? "the saves page" : "the Menu"] += frame;
+        if (const FieldState* field = fieldOrNull(game)) {
+            if (game.kernel().gameState.partySlotInGear(0) != 0)
+                seconds["aboard the guardian"] += frame;
+            if (field->map.mapNumber12 == sample::kGardenMap)
+                seconds["the garden"] += frame;
+        }
+        if (runner.worldMapProgram() && runner.worldMapProgram()->runner().playsCutscene())
+            seconds["a cutscene"] += frame;
     }
 
     void report(double played) const
     {
-        std::fprintf(stderr, "Played %.0f minutes at random: %.0f seconds aboard the guardian, %.0f in the garden.\n",
-                     played / 60, aboard, inTheGarden);
+        std::string times;
+        for (const auto& [place, spent] : seconds)
+            times += concat(times.empty() ? "" : ", ", place, " ", std::to_string(std::lround(spent)), " s");
+        std::fprintf(stderr, "Played %.1f minutes at random: %s.\n", played / 60, times.c_str());
     }
 };
 
 class Soak : public testing::TestWithParam<SoakStart> {};
 
-INSTANTIATE_TEST_SUITE_P(, Soak, testing::Values(SoakStart::Square, SoakStart::Guardian, SoakStart::Garden), nameOf);
+INSTANTIATE_TEST_SUITE_P(, Soak,
+                         testing::Values(SoakStart::Square, SoakStart::Guardian, SoakStart::Garden, SoakStart::Menu,
+                                         SoakStart::CardSaves, SoakStart::Options, SoakStart::Battle, SoakStart::Island,
+                                         SoakStart::Cutscene, SoakStart::Bout, SoakStart::ArenaMenus),
+                         nameOf);
 
 TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
 {
-    Playthrough game({.window = fromEnvironment("CORVATH_SOAK_WINDOW", 1) != 0});
+    Playthrough game({.window = fromEnvironment("CORVATH_SOAK_WINDOW", onTheIsland(GetParam()) ? 0 : 1) != 0});
+    // The island's walks would be stopped by its encounters, which the play meets once it begins.
+    if (onTheIsland(GetParam()))
+        game.writeSettings("balance.encounters = none");
     game.start();
     const fs::path states = game.home / "data/Corvath/States";
     const std::regex saved("Saved to slot ([0-9]+)\\."), unreadable("Slot ([0-9]+) can't be read\\.");
@@ -124,34 +385,58 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
         game.tap(*platform::findKey("F5"));
         return game.screen().StateNoticeText() == "Saved to slot 1.";
     }));
-    kept[1] = readBytes(stateSlotPath(states, 1));
+    const Bytes first = kept[1] = readBytes(stateSlotPath(states, 1));
+    game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::Original; });
+    ASSERT_NO_FATAL_FAILURE(enterTheProgram(game, GetParam(), true));
 
     RandomPlayer player(game, seedBase() + 1 + static_cast<u32>(GetParam()));
-    const double began = game.clock.now();
-    double reported = began, lastFrame = began;
-    PlaceTimes times;
-    player.play(fromEnvironment("CORVATH_SOAK_SECONDS", 10), [&] {
-        if (game.runner().state() == RunnerState::Stopped) {
-            ADD_FAILURE() << "The game stopped: " << game.noticeText();
-            return false;
+    const double began = game.clock.now(), end = began + fromEnvironment("CORVATH_SOAK_SECONDS", 10);
+    double reported = began, lastFrame = began, away = 0;
+    PlayTimes times;
+    int returns = 0;
+    for (bool stepBack = true; stepBack && game.clock.now() < end;) {
+        stepBack = false;
+        player.play(end - game.clock.now(), [&] {
+            if (game.runner().state() == RunnerState::Stopped) {
+                ADD_FAILURE() << "The game stopped: " << game.noticeText();
+                return false;
+            }
+            const double frame = game.clock.now() - lastFrame;
+            times.count(game, frame);
+            lastFrame = game.clock.now();
+            if (lastFrame - reported >= 300) {
+                reported = lastFrame;
+                times.report(reported - began);
+            }
+            const std::string& notice = game.screen().StateNoticeText();
+            if (const s32 slot = slotIn(notice, saved))
+                kept[slot] = readBytes(stateSlotPath(states, slot));
+            if (const s32 slot = slotIn(notice, unreadable); slot && kept.contains(slot)) {
+                ADD_FAILURE() << notice << " It was saved.";
+                return false;
+            }
+            away = inTheStartsProgram(game, GetParam()) ? 0 : away + frame;
+            return !(stepBack = away >= kLongestAway);
+        });
+        if (stepBack) {
+            ASSERT_NO_FATAL_FAILURE(stepBackIn(game, GetParam(), first, kept));
+            away = 0;
+            ++returns;
         }
-        times.count(game, game.clock.now() - lastFrame);
-        lastFrame = game.clock.now();
-        if (lastFrame - reported >= 300) {
-            reported = lastFrame;
-            times.report(reported - began);
-        }
-        const std::string& notice = game.screen().StateNoticeText();
-        if (const s32 slot = slotIn(notice, saved))
-            kept[slot] = readBytes(stateSlotPath(states, slot));
-        if (const s32 slot = slotIn(notice, unreadable); slot && kept.contains(slot)) {
-            ADD_FAILURE() << notice << " It was saved.";
-            return false;
-        }
-        return true;
-    });
+    }
     if (reported != lastFrame)
         times.report(lastFrame - began);
+    std::fprintf(stderr, "The play was led back to its start %d times.\n", returns);
+
+    // Every save on the cards that the Menu wrote reads back.
+    const SaveFolder cards(game.home / "data/Corvath/Saves");
+    int cardSaves = 0;
+    for (u32 slot = 0; slot < kSaveSlotCount; ++slot) {
+        const Result<std::optional<SaveData>> save = cards.readSlot(slot);
+        EXPECT_FALSE(save.failed()) << "card save " << slot << ": " << (save.failed() ? save.error() : "");
+        cardSaves += !save.failed() && save->has_value();
+    }
+    std::fprintf(stderr, "The cards hold %d saves.\n", cardSaves);
 
     // A difference names the moments of the two states, by their play time.
     const auto frameCounterOf = [](const Bytes& bytes) {
@@ -190,6 +475,7 @@ protected:
         files.erase(first, last);
         std::ranges::shuffle(files, std::mt19937(seedBase() + 1));
         ASSERT_EQ(fileBytes(files[0]), *disc.image.readFileExact({files[0].firstSector, s32(files[0].size)}));
+        ASSERT_NO_FATAL_FAILURE(saveThePlaces());
     }
 
     static size_t dataOffset(u32 sector, size_t byte)
@@ -214,8 +500,65 @@ protected:
         return copy;
     }
 
-    /// Plays a while at random; a stop must show its sentence. False when the game stopped.
-    bool bootAndPlay(const Bytes& damagedImage, u32 seed)
+    /// A boot seldom plays far on its own, so most boots load a state saved in a healthy game, from which each
+    /// program's files are read: the field's on the square, the battle's in the meadow, the world map's on the
+    /// island, and the arena's at the pilot on the strand.
+    enum class Place { Boot, Square, Meadow, Island, Strand };
+    static constexpr int kPlaces = 5;
+
+    static void saveThePlaces()
+    {
+        if (!places.empty())
+            return;
+        Playthrough game{{.discs = {1}, .window = false}};
+        game.writeSettings("balance.encounters = none");
+        game.start();
+        const auto save = [&](Place place) {
+            ASSERT_TRUE(game.runUntil([&] {
+                game.tap(*platform::findKey("F5"));
+                return game.screen().StateNoticeText().starts_with("Saved to slot");
+            }));
+            places[place] = readBytes(stateSlotPath(game.home / "data/Corvath/States", 1));
+        };
+        ASSERT_NO_FATAL_FAILURE(walkToTheStart(game, SoakStart::Square));
+        ASSERT_NO_FATAL_FAILURE(save(Place::Square));
+        ASSERT_TRUE(walkIntoTheMeadow(game));
+        ASSERT_NO_FATAL_FAILURE(save(Place::Meadow));
+        ASSERT_TRUE(walkTo(game, island::kStileX - 40, island::kStileZ));
+        game.press(Right);
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
+        game.release(Right);
+        game.runSeconds(2);
+        ASSERT_NO_FATAL_FAILURE(save(Place::Island));
+        ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));
+        ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
+        ASSERT_NO_FATAL_FAILURE(save(Place::Strand));
+    }
+
+    /// Loads the place's state from the boot, and takes the step that reads the program's files there: a walk up and
+    /// down the meadow, where the rats come, or the pilot's bout.
+    static void goTo(Playthrough& game, Place place)
+    {
+        game.runSeconds(2);
+        if (place == Place::Boot)
+            return;
+        game.home.write("data/Corvath/States/Slot 1.state", places.at(place));
+        game.tap(*platform::findKey("F9"));
+        game.runSeconds(2);
+        if (place == Place::Meadow) {
+            for (int leg = 0; leg < 6 && game.game().Screen.Screen() && !game.runner().battleProgram(); ++leg)
+                game.hold(leg % 2 == 0 ? Right : Left, 2);
+        }
+        if (place == Place::Strand) {
+            for (int press = 0; press < 4; ++press) {
+                game.tap(Enter);
+                game.runSeconds(1);
+            }
+        }
+    }
+
+    /// Plays a while at random from the place; a stop must show its sentence. False when the game stopped.
+    bool bootAndPlay(const Bytes& damagedImage, u32 seed, Place place)
     {
         Playthrough game{{.discs = {}, .window = false}};
         for (const char* name : {"KnownDigests.txt", "Sample (Disc 1).cue"})
@@ -223,18 +566,23 @@ protected:
         game.home.write("Games/Sample (Disc 1).bin", damagedImage);
         game.start();
         bool stopped = false;
-        RandomPlayer(game, seed).play(12, [&] {
+        const auto stoppedNow = [&] {
             const FGameLoopScreen* screen = game.game().Screen.Screen();
-            stopped = !screen || game.runner().state() == RunnerState::Stopped;
-            return !stopped;
-        });
+            return !screen || game.runner().state() == RunnerState::Stopped;
+        };
+        goTo(game, place);
+        stopped = stoppedNow();
+        if (!stopped) {
+            RandomPlayer(game, seed).play(12, [&] { return !(stopped = stoppedNow()); });
+        }
         if (stopped) {
-            EXPECT_NE(game.noticeText(), "") << "case " << seed;
+            EXPECT_NE(game.noticeText(), "") << "case " << seed << " from place " << static_cast<int>(place);
         }
         game.log.take(platform::LogLevel::Error);
         return !stopped;
     }
 
+    static inline std::map<Place, Bytes> places;
     Bytes image = readBytes(sampleGamesFolder() / "Sample (Disc 1).bin");
     std::vector<GameFile> files;
 };
@@ -247,8 +595,12 @@ TEST_F(DamagedFiles, StopTheGameWithASentenceOrPlayOn)
         const GameFile& file = files[f];
         const int cases = boots / static_cast<int>(damagedFiles) + (static_cast<int>(f) < boots % int(damagedFiles));
         const u32 seed = seedBase() + static_cast<u32>(f + 1);
+        int boot = 0;
         forEachMutation(fileBytes(file),
-                        [&](const Bytes& damaged) { return bootAndPlay(imageWith(file, damaged), seed); },
+                        [&](const Bytes& damaged) {
+                            const auto place = static_cast<Place>((static_cast<int>(f) + boot++) % kPlaces);
+                            return bootAndPlay(imageWith(file, damaged), seed, place);
+                        },
                         {.cases = cases, .seed = seed, .secondsPerCase = 600});
     }
 }

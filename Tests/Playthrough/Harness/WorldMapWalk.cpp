@@ -1,6 +1,10 @@
 #include "Playthrough/Harness/WorldMapWalk.h"
 
+#include "Playthrough/Harness/Playthrough.h"
 #include "kernel/geometry/Trigonometry.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <array>
 
 #include <climits>
 #include <cstdlib>
@@ -50,6 +54,25 @@ bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near)
 {
     const auto [dx, dz] = wayTo(world, x, z);
     return std::abs(dx >> 12) < near && std::abs(dz >> 12) < near;
+}
+
+bool walkOnTheIsland(Playthrough& game, s32 x, s32 z, s32 near, double mostSeconds)
+{
+    using namespace platform::keys;
+    static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
+    for (int step = 0; step < mostSeconds * 6; ++step) {
+        const WorldMapProgram* worldMap = game.runner().worldMapProgram();
+        if (!worldMap)
+            return false;
+        const WorldMapState& world = *worldMap->runner().state;
+        if (standsNear(world, x, z, near))
+            return true;
+        const platform::Key way = arrows[static_cast<size_t>(arrowTowards(world, x, z))];
+        game.press(way);
+        game.runFrames(10);
+        game.release(way);
+    }
+    return false;
 }
 
 } // namespace corvath::test

@@ -5,6 +5,10 @@
 #include "worldmap/WorldMapState.h"
 
 namespace corvath::test {
+class Playthrough;
+}
+
+namespace corvath::test {
 
 namespace island {
 /// The meadow's stile, on the field, and where the party arrives on the island by it.
@@ -34,5 +38,9 @@ MapArrow arrowTowards(const WorldMapState& world, s32 x, s32 z);
 
 /// Whether the leader (or his gear) stands within `near` units of the point, the short way round the world.
 bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near);
+
+/// With the arrow keys, in short steps, until within `near` units of the point; false when the world map ends or the
+/// time is up first.
+bool walkOnTheIsland(Playthrough& game, s32 x, s32 z, s32 near, double mostSeconds);
 
 } // namespace corvath::test
