@@ -165,7 +165,10 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(game.kernel().gameState.variable(1), 4);
     EXPECT_EQ(leaderOf(game).x(), sample::kClearedSaveX);
     EXPECT_EQ(leaderOf(game).z(), sample::kClearedSaveZ);
-    ASSERT_TRUE(walkTo(game, 0, 40)) << "the party does not walk";
+    // West first, round the friends, who stand where the map begins them until they catch up.
+    ASSERT_TRUE(walkTo(game, -60, sample::kClearedSaveZ)) << "the party does not walk";
+    ASSERT_TRUE(walkTo(game, -60, 40));
+    ASSERT_TRUE(walkTo(game, 0, 40));
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
     game.quit();
 }
@@ -225,7 +228,10 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     ASSERT_TRUE(game.runUntil([&] { return game.runner().fieldProgram() != nullptr; }, 10)) << "no field";
     ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kHomewardMap; }, 10));
     game.runSeconds(1);
-    ASSERT_TRUE(walkTo(game, 0, 40)) << "the party does not walk";
+    // West first, round the friends, who stand where the map begins them until they catch up.
+    ASSERT_TRUE(walkTo(game, -60, sample::kClearedSaveZ)) << "the party does not walk";
+    ASSERT_TRUE(walkTo(game, -60, 40));
+    ASSERT_TRUE(walkTo(game, 0, 40));
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
     ASSERT_TRUE(walkIntoTheMeadow(game));
     // Round the warden, who stands by the square's gate.

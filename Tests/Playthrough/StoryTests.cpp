@@ -51,7 +51,7 @@ TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
                                                  "a battle nobody wins",
                                                  "where a beaten party comes to",
                                                  "the disc change",
-                                                 "the second disc",
+                                                 "the second disc's opening",
                                                  "the ending",
                                                  "the opening again",
                                                  "New Game+"}));

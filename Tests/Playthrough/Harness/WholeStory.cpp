@@ -651,11 +651,16 @@ private:
             return failed("the second disc is not asked for");
         game.runSeconds(0.5);
         press(Enter);
-        if (!onMap(sample::kClosingMap))
-            return failed("the party never wakes at the valley's end");
+        // The second disc's own opening plays by the fire, and the party wakes at the valley's end.
+        if (!game.runUntil([&] { return fieldOf(game).movie.movieFrame > 0; }, 10))
+            return failed("no movie plays as the second disc goes in");
         if (game.kernel().request.discIndex != 1)
             return failed("the second disc is not in");
-        reach("the second disc");
+        reach("the second disc's opening");
+        if (fieldOf(game).movie.movieRequest.movie != ProgramRequest(1).movieNumber)
+            return failed("the movie is not the second disc's opening");
+        if (!onMap(sample::kClosingMap))
+            return failed("the party never wakes at the valley's end");
         return testing::AssertionSuccess();
     }
 

@@ -4,8 +4,10 @@
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
+#include "Game/Movies.h"
 #include "Game/Sounds.h"
 #include "Game/StoryFlags.h"
+#include "kernel/ProgramRequest.h"
 
 namespace sample {
 namespace {
@@ -43,9 +45,9 @@ constexpr std::string_view kShepherdsWords = R"(
 
 /// Spoken to, the shepherd offers the night by his fire: the story steps on to the value at which the game's own
 /// first disc ends, the Menu offers a save for the road on the second disc (and, at that value, a Disc 2 expansion in
-/// place of the disc's own), and the party wakes at the valley's end. It follows every other script, so nothing
-/// before it moves. The story is set before his words: the field hands its variables to the game at the start of a
-/// tick, and a Menu asked for on an even frame opens before the next one.
+/// place of the disc's own), the second disc's own opening plays, and the party wakes at the valley's end. It follows
+/// every other script, so nothing before it moves. The story is set before his words: the field hands its variables to
+/// the game at the start of a tick, and a Menu asked for on an even frame opens before the next one.
 std::string shepherdsRest()
 {
     return concat(scriptOf(Shepherd, 2), R"(
@@ -55,6 +57,10 @@ std::string shepherdsRest()
     WaitMessageClosed
     CdChangeMenu
     WaitMenu
+    HideFieldHud
+    PlayMovie #)",
+                  ProgramRequest(1).movieNumber, " #0 #", kOpeningFrames, R"( #0
+    WaitMovieDone
     ChangeMap #)",
                   kClosingMap, R"( #0
     End
