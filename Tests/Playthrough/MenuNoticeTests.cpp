@@ -1,9 +1,14 @@
+#include "CorvathLog.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "kernel/Kernel.h"
 #include "menu/program/MenuProgramFactory.h"
 
+#include <gmock/gmock.h>
+
 namespace corvath::test {
 namespace {
+
+using platform::LogLevel;
 
 TEST(MenuNotice, WhatAMenuLeftToSayIsShownOverTheGameOnce)
 {
@@ -15,6 +20,28 @@ TEST(MenuNotice, WhatAMenuLeftToSayIsShownOverTheGameOnce)
     game.runFrames(2);
     EXPECT_EQ(game.screen().StateNoticeText(), "Expansion missing: original Disc 2.");
     EXPECT_FALSE(factory.pendingNotice);
+}
+
+TEST(MenuNotice, AMenuThatTheFieldOpensIsLoggedAsAProgramIs)
+{
+    Playthrough game({.discs = {1}, .window = false});
+    game.start();
+    ASSERT_TRUE(game.startNewGame());
+    const auto& factory = dynamic_cast<const MenuProgramFactory&>(*game.kernel().menuFactory);
+    const auto lines = [&] { return game.log.take(LogLevel::Log); };
+    EXPECT_THAT(lines(), testing::Contains("Now running the Menu program").Times(1)) << "the start screen";
+    for (int time = 0; time < 2; ++time) {
+        // The log writes a line that comes again at once only when another has followed it.
+        LogCorvath.log("The player reaches for the Menu");
+        game.tap(*platform::findKey("F"));
+        ASSERT_TRUE(game.runUntil([&] { return factory.currentHost != nullptr; }, 5));
+        game.runSeconds(1);
+        EXPECT_THAT(lines(), testing::Contains("Now running the Menu program").Times(1));
+        game.tap(*platform::findKey("Q"));
+        ASSERT_TRUE(game.runUntil([&] { return factory.currentHost == nullptr; }, 5));
+        game.runSeconds(1);
+        EXPECT_THAT(lines(), testing::Not(testing::Contains(testing::HasSubstr("Now running"))));
+    }
 }
 
 } // namespace

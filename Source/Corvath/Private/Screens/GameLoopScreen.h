@@ -158,6 +158,8 @@ private:
     void FollowPrograms(bool programStarted);
     /// The host of the Menu that lives now; null while none does.
     MenuHost* CurrentMenu() const;
+    /// Logs the program that has started, and a Menu that the running program has opened inside itself.
+    void LogProgramStarts(bool programStarted);
     /// What a Menu has left to say is logged, and its title shown over the game.
     void TakeMenuNotice();
     void StepMessageLog(const PadSample& port1, double seconds);
@@ -180,6 +182,8 @@ private:
     FPortSampler port2_;
     /// The runner's count of started programs after the last core frame; none right after a boot.
     std::optional<u32> lastProgramStarts_;
+    /// Whether a Menu lived after the last core frame.
+    bool menuWasOpen_ = false;
 
     /// Kept across boots, so that a reboot does not forget what was said.
     MessageLog messageLogRecord_;

@@ -111,9 +111,19 @@ void FGameLoopScreen::RunCoreFrame()
         return;
     }
     const bool programStarted = std::exchange(lastProgramStarts_, runner_->programStarts()) != runner_->programStarts();
-    if (programStarted && runner_->state() == RunnerState::Running)
-        LogCorvath.log("Now running %s", std::string(programName(runner_->programId())).c_str());
+    LogProgramStarts(programStarted);
     FollowPrograms(programStarted);
+}
+
+void FGameLoopScreen::LogProgramStarts(bool programStarted)
+{
+    const bool running = runner_->state() == RunnerState::Running;
+    if (programStarted && running)
+        LogCorvath.log("Now running %s", std::string(programName(runner_->programId())).c_str());
+    // The Field and the world map run the Menu inside themselves, and the log says so as it does for the others.
+    const bool menuOpen = CurrentMenu() != nullptr;
+    if (!std::exchange(menuWasOpen_, menuOpen) && menuOpen && running && runner_->programId() != ProgramId::Menu)
+        LogCorvath.log("Now running %s", std::string(programName(ProgramId::Menu)).c_str());
 }
 
 void FGameLoopScreen::RestartConsole()
