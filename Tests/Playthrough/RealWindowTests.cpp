@@ -1,6 +1,7 @@
 // The real executable in a real window, played with keys that an X server presses, as a player's would be.
 #include "PlatformSupport/RealWindow.h"
 #include "PlatformSupport/ScopedVariable.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "Support/SampleDiscs.h"
 #include "saves/state/SaveState.h"
 
@@ -9,11 +10,26 @@
 namespace corvath::test {
 namespace {
 
-TEST(RealWindow, KeysReachTheGameAndItsStateLoadsAfterARestart)
+/// A quick-save state in the meadow, where rats come at whoever walks there, taken by the game in this process: keys
+/// pressed from afar cannot steer the party there, as the time a step takes is the window's.
+Bytes stateInTheMeadow()
+{
+    Playthrough game({.discs = {1, 2}, .window = false});
+    game.start();
+    EXPECT_TRUE(game.startNewGame());
+    EXPECT_TRUE(walkIntoTheMeadow(game));
+    const std::filesystem::path state = game.home / "data/Corvath/States/Slot 1.state";
+    game.tap(*platform::findKey("F5"));
+    EXPECT_TRUE(game.runUntil([&] { return std::filesystem::exists(state); }, 5));
+    return readBytes(state);
+}
+
+TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
 {
     const TemporaryFolder folder;
     const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
     const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
+    folder.write("meadow.state", stateInTheMeadow());
     const std::string output = runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "'", R"sh(
         log=data/Corvath/Logs/Corvath.log
         play() {
@@ -21,28 +37,55 @@ TEST(RealWindow, KeysReachTheGameAndItsStateLoadsAfterARestart)
             game=$!
             xdotool search --sync --name '^Corvath$' windowfocus --sync
         }
-        logged() { grep -q "$1" $log 2>/dev/null; }
+        logged() { grep -c "$1" $log 2>/dev/null; }
+        # Runs the rest of its line again and again until the log says $1 once more than it did.
+        until_logged() {
+            pattern=$1 times=$(logged "$1")
+            shift
+            until [ "$(logged "$pattern")" -gt "$times" ]; do "$@"; done
+        }
+        press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
+        walk() { xdotool keydown Right sleep 1.5 keyup Right keydown Left sleep 1.5 keyup Left; }
+        strike() { press q; press f; press f; }
         quit() { kill -TERM $game; wait $game; echo "status $?"; mv $log "$1.log"; }
 
         play
-        until logged "Now running the Field program"; do sleep 0.1; done
+        until_logged "Now running the Field program" sleep 0.1
         # The start screen opens over the first map: up to its New Game, and on into the square.
-        sleep 4; xdotool keydown Up sleep 0.15 keyup Up sleep 0.5 keydown Return sleep 0.15 keyup Return; sleep 4
+        sleep 4; press Up 0.5; press Return 4
         xdotool keydown Right sleep 1 keyup Right
         # Where the game can't save yet it says so, and the player presses again.
         until [ -e "data/Corvath/States/Slot 1.state" ]; do xdotool key F5; sleep 0.5; done
         quit first
 
+        # Battles at four times the speed, and the rats come twice as often.
+        sed -i -e 's/^game.battle_speed = .*/game.battle_speed = 4x/' \
+            -e 's/^balance.encounters = .*/balance.encounters = double/' config/Corvath/Settings.txt
+        cp meadow.state "data/Corvath/States/Slot 2.state"
         play
-        until logged "Save state slot 1 loaded"; do xdotool key F9; sleep 0.5; done
-        until logged "Now running the Field program"; do sleep 0.1; done
+        until_logged "Save state slot 1 loaded" press F9 0.5
+        press F7
+        until_logged "Save state slot 2 loaded" press F9 0.5
+        sleep 2
+        until_logged "Now running the Battle program" walk
+        menus=$(logged "Now running the Menu program")
+        until_logged "Now running the Field program" strike
+        # Square, which strikes in the battle, opens the Menu on the field.
+        until [ "$(logged "Now running the Menu program")" -gt "$menus" ]; do press f 1; done
         quit second)sh"));
     EXPECT_EQ(output, "status 0\nstatus 0\n") << readText(folder / "errors");
 
     const auto state = readSaveState(readBytes(folder / "data/Corvath/States/Slot 1.state"));
     ASSERT_TRUE(std::holds_alternative<SaveState>(state));
     EXPECT_EQ(std::get<SaveState>(state).request.nextProgram, ProgramId::Field);
-    EXPECT_THAT(readText(folder / "second.log"), testing::Not(testing::HasSubstr("Error:")));
+    // The battle, the field after it and the Menu, in that order.
+    const std::string second = readText(folder / "second.log");
+    EXPECT_THAT(second, testing::Not(testing::HasSubstr("Error:")));
+    size_t at = 0;
+    for (const char* program : {"Battle", "Field", "Menu"}) {
+        at = second.find(concat("Now running the ", program, " program"), at);
+        ASSERT_NE(at, std::string::npos) << program << " in\n" << second;
+    }
 }
 
 } // namespace
