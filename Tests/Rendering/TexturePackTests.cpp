@@ -163,6 +163,26 @@ TEST_F(TexturePackTest, ASheetIsCutAtItsScaleAndOneDecodeServesAllItsKeys)
     EXPECT_EQ(packs.PackLoadsStarted(), 1u);
 }
 
+TEST_F(TexturePackTest, TheModdingGuidesSheetIsReadAtTwiceItsSize)
+{
+    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
+    const size_t section = guide.find("\n### Sheets\n");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = guide.find('\n', guide.find("```", section)) + 1;
+    folder.write("sheet.tsv", guide.substr(start, guide.find("```", start) - start));
+    folder.write("sheet.png", pngOf({512, 256}, 7));
+    configure();
+    const FTexturePicturePtr first = find(kKey, 64, 32).Picture;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::pair(first->Width, first->Height), std::pair(128, 64));
+    EXPECT_EQ(first->Rgba[1], 0);
+    const FTexturePicturePtr second = find(kOtherKey, 16, 16).Picture;
+    ASSERT_TRUE(second);
+    EXPECT_EQ(std::pair(second->Width, second->Height), std::pair(32, 32));
+    EXPECT_EQ(second->Rgba[1], 128); // The sheet's pixel 128, at its unit 64.
+    EXPECT_THAT(warnings(), IsEmpty());
+}
+
 TEST_F(TexturePackTest, DamagedSheetLayoutsAndPictureNamesAreReadOrLeftOut)
 {
     const std::string layout = "sheet\t100\t50\n0123456789abcdef\t10\t0\t5\t4\nfedcba9876543210\t99\t10\t1\t1\n";

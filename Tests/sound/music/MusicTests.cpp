@@ -228,4 +228,15 @@ TEST(MusicReplacements, DamagedNamesAreListedOrLeftOut)
 }
 
 } // namespace
+TEST(MusicReplacements, TheModdingGuidesNameAndTheExportsNameGiveTheKey)
+{
+    const TemporaryFolder folder;
+    const Bytes wave = *writeWave({44'100, 1, std::vector<s16>(8), 0, 0, false});
+    folder.write("music/harbour-0123456789abcdef.wav", wave);
+    folder.write("music/b/song-07-fedcba9876543210.wav", wave);
+    const auto listed = *listMusicReplacements(folder / "music");
+    EXPECT_EQ(*listed, (MusicReplacementMap{{0x0123456789abcdef, folder / "music/harbour-0123456789abcdef.wav"},
+                                            {0xfedcba9876543210, folder / "music/b/song-07-fedcba9876543210.wav"}}));
+}
+
 } // namespace corvath::test
