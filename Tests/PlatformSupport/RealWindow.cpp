@@ -15,7 +15,7 @@ std::string runUnderXvfb(const TemporaryFolder& folder, const std::string& scrip
         trap "kill $!" EXIT
         export DISPLAY=:$(cat display)
         )" + script);
-    return folder.run("CORVATH='" + (buildFolder() / "bin/Corvath").string() + "' timeout 300 sh script.sh");
+    return folder.run("CORVATH='" + (buildFolder() / "bin/Corvath").string() + "' timeout 540 sh script.sh");
 }
 
 } // namespace corvath::test

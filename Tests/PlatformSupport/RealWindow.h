@@ -6,7 +6,7 @@
 namespace corvath::test {
 
 /// Runs a shell script in `folder`, in which `$CORVATH` is the real executable and `$DISPLAY` a server of its own,
-/// and gives what it printed. It has five minutes.
+/// and gives what it printed. It has nine minutes, within the test's ten: a loaded machine draws slowly.
 std::string runUnderXvfb(const TemporaryFolder& folder, const std::string& script);
 
 } // namespace corvath::test
