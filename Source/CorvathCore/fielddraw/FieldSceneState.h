@@ -5,6 +5,7 @@
 #include "field/sprites/SpriteDrawHooks.h"
 #include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/particles/ParticleDraws.h"
 #include "fielddraw/scene/DrawOrder.h"
 #include "fielddraw/scene/FieldVram.h"
 #include "fielddraw/scenery/MapScenery.h"
@@ -77,6 +78,7 @@ private:
     void flushSpriteImages(FieldRunner& runner);
 
     s32 frameCount_ = 0;
+    EffectDrawStates effectDrawStates_{};
     u32 mapImageStamp_ = 0;
     /// The gears' change key as their textures were last written.
     u32 gearTextureStamp_ = 0;

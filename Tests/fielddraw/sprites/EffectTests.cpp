@@ -178,7 +178,8 @@ TEST_F(Effects, VisibleParticlesBecomeDraws)
     const std::array<ParticlePicture, kParticlePictureCount> pictures{};
     std::vector<ParticleDraw> draws;
     FieldCameraGeometry view = flatView();
-    const auto build = [&] { return buildParticleDraws(pictures, state, view, draws).error(); };
+    EffectDrawStates drawStates{};
+    const auto build = [&] { return buildParticleDraws(pictures, state, view, {}, drawStates, draws).error(); };
 
     for (const auto& [depthClass, depth] : {std::pair{0, 1}, {1, 16}, {2, 32}, {3, 48}}) {
         track.flags = static_cast<u16>(depthClass << 1);
@@ -200,6 +201,54 @@ TEST_F(Effects, VisibleParticlesBecomeDraws)
     track.picture = -1;
     restart(0);
     EXPECT_EQ(build(), "particle effect 0 draws picture -1, past the table the field reads it from");
+}
+
+TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
+{
+    const std::array<ParticlePicture, kParticlePictureCount> pictures{};
+    const FieldCameraGeometry view = flatView();
+    std::vector<ParticleDraw> draws;
+    EffectDrawStates drawStates{};
+    bool running = true;
+    std::vector<s32> asked;
+    const GearRunsQuery gearRuns = [&](s32 owner) {
+        asked.push_back(owner);
+        return running;
+    };
+    const auto build = [&] { return buildParticleDraws(pictures, state, view, gearRuns, drawStates, draws).error(); };
+
+    restart(2);
+    EXPECT_EQ(build(), "");
+    EXPECT_TRUE(draws.empty());
+    EXPECT_EQ(drawStates[0], EffectDrawState::LeftOut);
+    EXPECT_EQ(asked, std::vector<s32>{0});
+
+    // The choice holds while the slot stays busy, even once the gear stands still.
+    running = false;
+    run(1);
+    EXPECT_EQ(build(), "");
+    EXPECT_TRUE(draws.empty());
+    EXPECT_EQ(asked.size(), 1u);
+
+    // A freed slot is decided afresh when it is used again.
+    effects.freeAllSlots();
+    EXPECT_EQ(build(), "");
+    EXPECT_EQ(drawStates[0], EffectDrawState::Undecided);
+    restart(2);
+    EXPECT_EQ(build(), "");
+    EXPECT_EQ(draws.size(), 1u);
+    EXPECT_EQ(drawStates[0], EffectDrawState::Drawn);
+
+    // A stream that is switched off does not ask after its owner's gear.
+    effects.freeAllSlots();
+    build();
+    running = true;
+    track.count = 0;
+    restart(0);
+    asked.clear();
+    EXPECT_EQ(build(), "");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(drawStates[0], EffectDrawState::Drawn);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "graphics/model/PrimitiveClassification.h"
 #include "graphics/texture/TextureWords.h"
 
+#include <algorithm>
+
 namespace corvath {
 namespace {
 
@@ -62,15 +64,35 @@ void appendTrack(const EffectTrack& track, std::span<const EffectParticle> parti
     }
 }
 
+static_assert(std::tuple_size_v<EffectDrawStates> == kEffectSlotCount);
+
+/// Left out when a stream that is on belongs to a gear that runs.
+EffectDrawState decideDrawState(const EffectSlot& slot, const GearRunsQuery& gearRuns)
+{
+    if (!gearRuns)
+        return EffectDrawState::Drawn;
+    const bool ownerRuns = std::ranges::any_of(
+        slot.tracks, [&](const EffectTrack& track) { return track.count != 0 && gearRuns(track.owner); });
+    return ownerRuns ? EffectDrawState::LeftOut : EffectDrawState::Drawn;
+}
+
 } // namespace
 
 Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const FieldState& state,
-                           const FieldCameraGeometry& view, std::vector<ParticleDraw>& draws)
+                           const FieldCameraGeometry& view, const GearRunsQuery& gearRuns, EffectDrawStates& drawStates,
+                           std::vector<ParticleDraw>& draws)
 {
     draws.clear();
     for (u32 number = 0; number < kEffectSlotCount; ++number) {
         const EffectSlot& slot = state.effects->slots[number];
-        if (!slot.busy)
+        EffectDrawState& drawState = drawStates[number];
+        if (!slot.busy) {
+            drawState = EffectDrawState::Undecided;
+            continue;
+        }
+        if (drawState == EffectDrawState::Undecided)
+            drawState = decideDrawState(slot, gearRuns);
+        if (drawState == EffectDrawState::LeftOut)
             continue;
         for (u32 i = 0; i < kEffectTrackCount; ++i) {
             const EffectTrack& track = slot.tracks[i];

@@ -5,6 +5,8 @@
 #include "graphics/colour/Rgb.h"
 #include "kernel/geometry/Matrix.h"
 
+#include <functional>
+
 namespace corvath {
 
 struct FieldCameraGeometry;
@@ -37,8 +39,20 @@ struct ParticleDraw {
     LongVector position{}; ///< In the world, in whole units.
 };
 
-/// Refills `draws`. After a failure it holds those made so far.
+/// Whether an effect slot is drawn. It is decided in the first frame that draws the slot busy, and kept until the slot
+/// is found free.
+enum class EffectDrawState : u8 { Undecided, Drawn, LeftOut };
+
+/// One for each effect slot.
+using EffectDrawStates = std::array<EffectDrawState, 64>;
+
+/// Whether the gear that field actor `owner` is shown as runs, which leaves out the effects it owns. Empty where the
+/// field shows no gear models.
+using GearRunsQuery = std::function<bool(s32 owner)>;
+
+/// Refills `draws`, and keeps each slot's draw state in `drawStates`. After a failure `draws` holds those made so far.
 Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const FieldState& state,
-                           const FieldCameraGeometry& view, std::vector<ParticleDraw>& draws);
+                           const FieldCameraGeometry& view, const GearRunsQuery& gearRuns, EffectDrawStates& drawStates,
+                           std::vector<ParticleDraw>& draws);
 
 } // namespace corvath

@@ -120,7 +120,11 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         CORVATH_CHECK(gearScene->animateSlots(runner.framePhase == FramePhase::Ordinary));
     CORVATH_CHECK(
         drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record, gearScene.get()));
-    CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, record.particles));
+    GearRunsQuery gearRuns;
+    if (gearScene)
+        gearRuns = [&scene = *gearScene](s32 owner) { return scene.isSlotRunning(owner); };
+    CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, gearRuns, effectDrawStates_,
+                                     record.particles));
     drawOrder_.buildDrawOrder(*scenery, record);
     return {};
 }
