@@ -295,6 +295,9 @@ TEST_F(Scenes, SceneSeventeensCameraMovesAndShakeRamp)
     EXPECT_EQ(task(2).step, 5);
     EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{4985 * kUnit, -288 * kUnit, 19242 * kUnit}));
     EXPECT_EQ(task(2).position[0], 4985 * kUnit);
+    // The camera looks at the new focus from that tick on, though the task has no way to ease to it.
+    EXPECT_EQ((std::array{state.camera.focusX, state.camera.focusHeight, state.camera.focusZ}),
+              (std::array<s32, 3>{4985 * kUnit, -288 * kUnit, 19242 * kUnit}));
     task(2).signal = 4;
     run(2, 146);
     EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{29849 * kUnit, -396 * kUnit, 16522 * kUnit}));

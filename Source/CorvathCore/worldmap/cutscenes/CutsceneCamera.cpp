@@ -92,11 +92,13 @@ void easeFocus(WorldMapState& state, WorldMapTask& task)
         state.terrain.wrapDelta(difference[0], difference[2]);
         for (size_t i = 0; i < 3; ++i)
             task.position[i] = easeEighth(task.position[i], goal[i], difference[i], kFocusSnap);
-        state.camera.focusX = task.position[0];
-        state.camera.focusHeight = task.position[1];
-        state.camera.focusZ = task.position[2];
-        state.camera.focusFourth = task.position[3];
     }
+    // As the angles are, the focus is taken from the task every tick, eased or not: a move that puts the task and
+    // its goal at a new focus together moves the camera there at once.
+    state.camera.focusX = task.position[0];
+    state.camera.focusHeight = task.position[1];
+    state.camera.focusZ = task.position[2];
+    state.camera.focusFourth = task.position[3];
 }
 
 } // namespace
