@@ -491,6 +491,18 @@ TEST_F(WorldMapTravel, TheBaysSailorSeesTheFleetComeHomeAndTheStarFallsOnTheCove
     EXPECT_EQ(word(kPlaceEntrance), sample::kIslandLookoutEntrance);
 }
 
+TEST_F(WorldMapTravel, TheBaysRowerRowsThePartyUnderTheSeaLightsAndPutsItAshoreOnTheStrandWhoseWayLeadsHome)
+{
+    walkFromTheLookoutToTheBay();
+    if (HasFatalFailure())
+        return;
+    watchTheFlyer(sample::landing::Rower, sample::kLightsScene, sample::kStrandMap, sample::kStrandFromTheSea);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkTo(game, 0, 20));
+    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the strand's path home leads nowhere";
+}
+
 TEST_F(WorldMapTravel, TheIslandHasItsOwnSongAndTheBattleItsOwnWhichGivesItBack)
 {
     leaveTheMeadowByTheStile();

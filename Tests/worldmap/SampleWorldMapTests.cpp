@@ -44,7 +44,9 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
         EXPECT_EQ(choice.entry.baseFile, 43);
         EXPECT_GT(choice.entry.loopCode, 1);
     }
-    EXPECT_EQ(tables->cutscenes.scripts.first.size(), 2u);
+    // The sea-lights' script: the east with its five camera cues, four cuts under cover, the last glide, the fade and
+    // its end.
+    EXPECT_EQ(tables->cutscenes.scripts.first.size(), 298u);
     // Halvenor's script: four steps of ship and camera, the fade, the last wait and its end.
     EXPECT_EQ(tables->cutscenes.scripts.second.size(), 54u);
     EXPECT_EQ(tables->cutscenes.closingDirector.steps.back(), kDirectorEndStep);

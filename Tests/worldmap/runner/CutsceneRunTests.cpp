@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace corvath {
 namespace {
@@ -76,6 +77,21 @@ s32 shownParticles(const WorldMapProgram& program)
         shown += page.depth == TexelDepth::Bits4 && right - left >= 2 && vram.pixel(clut.x + index, clut.y) != 0;
     }
     return shown;
+}
+
+/// The last drawn frame's quads on the sea-lights' ribbon page that can be seen: lit, and two pixels or more across.
+s32 shownRibbons(const WorldMapProgram& program)
+{
+    constexpr u16 kRibbonPage = 123;
+    const RenderFrame* frame = program.currentFrameRecord();
+    if (!frame)
+        return 0;
+    return static_cast<s32>(std::ranges::count_if(frame->entries, [](const DepthPrimEntry& quad) {
+        const auto [left, right] = std::minmax({quad.extraA[0], quad.extraA[1], quad.extraA[2], quad.extraA[3]});
+        const Rgb colour = quad.colours[0];
+        return quad.textured && quad.texturePage == kRibbonPage && right - left >= 2 &&
+               colour.r + colour.g + colour.b > 0;
+    }));
 }
 
 struct CutsceneRun : testing::Test {
@@ -167,10 +183,10 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         bool sprays;   ///< whether it starts particle emitters
         u16 entranceIn = 0;
     };
-    for (const Case& c :
-         {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true}, Case{10, 272, 0, 69, true},
-          Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true}, Case{12, 273, 2, 81, true},
-          Case{15, 417, 1, 121, true, 0}, Case{15, 417, 2, 121, true, 1}, Case{15, 417, 3, 121, true, 2}}) {
+    for (const Case& c : {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true},
+                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true},
+                          Case{12, 273, 2, 81, true}, Case{15, 417, 1, 121, true, 0}, Case{15, 417, 2, 121, true, 1},
+                          Case{15, 417, 3, 121, true, 2}, Case{17, 617, 2, kFirstScriptStart, true}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
         state.setBlockWord(8990, c.entranceIn);
@@ -193,6 +209,28 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         EXPECT_EQ(state.placeWord8992(), c.entrance);
         EXPECT_GT(frames, 100);
     }
+}
+
+/// The sea-lights: the ribbons move three times, to the east of the island, the far west and the north, and the
+/// camera goes with them, so each set of stops is seen; before the first the ribbons are black.
+TEST_F(CutsceneRun, TheSamplesSeaLightsAreSeenAtEachOfTheirThreeSetsOfStops)
+{
+    constexpr size_t kFirstRibbon = 81;
+    state.setPlaceMap(0x404);
+    state.setPlaceWord8992(17);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    const WorldMapState& world = *program.runner().state;
+    ASSERT_EQ(world.models.size(), 86u);
+    std::map<s32, s32> mostShownAt;
+    for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1200; ++frames) {
+        ASSERT_OK(frame(program));
+        s32& most = mostShownAt[world.models[kFirstRibbon].x];
+        most = std::max(most, shownRibbons(program));
+    }
+    ASSERT_EQ(mostShownAt.size(), 4u) << "the first ribbon stands where it is placed, and then at its three stops";
+    EXPECT_EQ(mostShownAt[world.scene->placements[kFirstRibbon].x], 0);
+    EXPECT_EQ(std::ranges::count_if(mostShownAt, [](const auto& shown) { return shown.second > 0; }), 3);
 }
 
 /// The lookout's glass: the view turns where the pad steers it and lasts until circle, for either scene of the shared

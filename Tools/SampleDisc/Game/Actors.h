@@ -58,8 +58,16 @@ enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman };
 
 namespace landing {
 /// The far shore's fisher, the bay's sailor, the cove's fisher and the reef's watcher stand where the landing stage's
-/// pilot does; the reef's wader stands across from the watcher.
-enum Actor : u8 { WayBack = FirstOwnActor, Pilot, Wader, Fisher = Pilot, Sailor = Pilot, Watcher = Pilot };
+/// pilot does; the reef's wader stands across from the watcher, and the bay's rower across from the sailor.
+enum Actor : u8 {
+    WayBack = FirstOwnActor,
+    Pilot,
+    Wader,
+    Fisher = Pilot,
+    Sailor = Pilot,
+    Watcher = Pilot,
+    Rower = Wader
+};
 } // namespace landing
 
 namespace garden {

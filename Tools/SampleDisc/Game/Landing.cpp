@@ -1,10 +1,11 @@
 // Maps 272, 270, 282, 273 and 417, where the lookout's flyer sets the party down: the landing stage, planks over the
 // water where the flyer comes in by its lander and whose pilot flies the party on, the far shore where that flight
-// ends and whose fisher watches the flyer wheel over the bay, the bay's point, where that ends and whose sailor sees
-// the old fleet come home, the cove where the flyer leaves the party after it, whose fisher shows the star that fell
-// into the western sea, and the reef where it fell, whose watcher shows it falling from the north and low over the
-// water. Each is a small patch with a path in the south that leads back onto the island at the lookout; the world map
-// leaves the party on each by the way in its cutscene names.
+// ends and whose fisher watches the flyer wheel over the bay, the bay's point, where that ends, whose sailor sees
+// the old fleet come home and whose rower takes the party round the island under the sea-lights to the strand, the
+// cove where the flyer leaves the party after it, whose fisher shows the star that fell into the western sea, and the
+// reef where it fell, whose watcher shows it falling from the north and low over the water. Each is a small patch
+// with a path in the south that leads back onto the island at the lookout; the world map leaves the party on each by
+// the way in its cutscene names.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -94,7 +95,12 @@ void addLanding(DiscBuilder& disc)
                   {{Fisher, "She's off again! Watch her\nwheel over the bay, and\nmeet her on the point.", kBayScene}});
     addLandingMap(
         disc, kBayMap, Material::Grass,
-        {{Sailor, "Sails in the west! The old\nfleet is coming home at\nlast. But the sea, look...", kFleetScene}});
+        {{Sailor, "Sails in the west! The old\nfleet is coming home at\nlast. But the sea, look...", kFleetScene},
+         {Rower,
+          "The lights are up over the\nsea tonight. Come, I'll row\nyou round to the strand.",
+          kLightsScene,
+          0,
+          {-50, 0, 40}}});
     addLandingMap(
         disc, kCoveMap, Material::Planks,
         {{Fisher, "A star fell in the western\nsea last night. Watch the\nsky there: it falls again!", kStarfallScene}},

@@ -1,8 +1,9 @@
 // Maps 506 and 617 on the island's south shore: the old stones' ring of grass, and the strand over the sea where
 // Halvenor lies. Each is a patch of grass with a path home to the square in the north and a spot between its two
 // standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
-// the stones, 4 for the strand), and the island's places lead in by way 1. On the strand a pilot waits with her gear
-// for a bout of Skirrow against the party's, and says how it went when the party is back on the sand.
+// the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
+// the strand by way 2, in its middle. On the strand a pilot waits with her gear for a bout of Skirrow against the
+// party's, and says how it went when the party is back on the sand.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"

@@ -105,6 +105,7 @@ void placeTravelTables(MemoryImage& program)
     scenes[sceneEntry(kBayScene)] = {kBayGroup, kIslandBlocks, kIslandBlocks, 2};
     scenes[sceneEntry(kFleetScene)] = {kFleetGroup, kIslandBlocks, kIslandBlocks, 2};
     scenes[sceneEntry(kStarfallScene)] = {kStarfallGroup, kIslandBlocks, kIslandBlocks, 2};
+    scenes[sceneEntry(kLightsScene)] = {kSeaLightsGroup, kIslandBlocks, kIslandBlocks, 2};
     placeAt(program, "the scene table", 0x2BA8C, scenes);
 
     std::array<std::array<u16, 8>, 8> passable{};
@@ -249,8 +250,6 @@ void placeSceneObjectTables(MemoryImage& program)
     placeBayFlyerPath(program);
     placeBlazeDirector(program);
     placeLightingDirector(program);
-    placeAt(program, "the first cutscene script", 0x2AC68, std::array<u16, 2>{0, 0});
-    placeAt(program, "the ribbon stops", 0x2AFCC, std::array<u8, 420>{});
     placeShipScript(program);
 }
 
@@ -868,12 +867,12 @@ void addWorldMapSprites(DiscBuilder& disc)
 
 } // namespace
 
-void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive)
+void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive, const std::vector<Bytes>& pictures)
 {
     disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
     disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
     disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
-    disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt));
+    disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt, pictures));
     addGroupSound(disc, group);
 }
 

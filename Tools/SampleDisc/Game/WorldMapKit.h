@@ -16,8 +16,9 @@ namespace sample {
 inline constexpr u32 kWorldMapProgramFile = 15;
 inline constexpr u32 kWorldDirectory = 36;
 inline constexpr s32 kIslandBlocks = 16;
-/// The groups of the fleet's scene and of the falling star's, each of ten files from its number on.
-inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130;
+/// The groups of the fleet's scene, of the falling star's and of the sea-lights', each of ten files from its number
+/// on.
+inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130, kSeaLightsGroup = 140;
 
 /// A table at its offset in the Worldmap program.
 template <typename Table>
@@ -63,7 +64,8 @@ Emitter sprayEmitter(u32 colour, s16 rise, s16 life);
 /// A cutscene group's archive: no places, the model's parts, their placements and the emitters, over the island's
 /// trees and sea.
 Bytes sceneGroupArchive(const MdlModel& model, const std::vector<ModelPlacement>& placements, const Bytes& effects);
-/// The group's files in the world map's directory: its archive, and the island's ground, textures, sky and sound.
-void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive);
+/// The group's files in the world map's directory: its archive, and the island's ground, textures, sky and sound;
+/// `pictures` are TIMs of its own that its shared page's file adds.
+void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive, const std::vector<Bytes>& pictures = {});
 
 } // namespace sample

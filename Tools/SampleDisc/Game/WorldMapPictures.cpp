@@ -204,7 +204,7 @@ Bytes makeGroundTextures()
     return packLzss(writeTimArchive({writeTim(ground, 512, 0, {0, 480})}));
 }
 
-Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z))
+Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), const std::vector<Bytes>& pictures)
 {
     const std::vector<Colour15> colours = skyPalette();
     IndexedPicture page(256, 256, colours);
@@ -219,6 +219,7 @@ Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z))
     tims.push_back(paletteCopy(colours, 304, 484));
     // Row 511 lies below the fog's rows, so the particles' palette stays as it is written.
     tims.push_back(paletteCopy(particlePalette(), 256, 511));
+    tims.insert(tims.end(), pictures.begin(), pictures.end());
     return packLzss(writeTimArchive(tims));
 }
 

@@ -23,8 +23,9 @@ inline constexpr u8 kParticleSide = 16;
 
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
-/// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap.
-Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z));
+/// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap; `pictures` are TIMs that a scene
+/// group adds to the file.
+Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), const std::vector<Bytes>& pictures = {});
 /// The scene's second texture animation set: the sea's tile in three frames of waves, for the definition at
 /// VRAM (672, 0), 16 x 16.
 Bytes makeSeaAnimation();
