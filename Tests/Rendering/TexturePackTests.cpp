@@ -3,6 +3,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/TexturePacks/TexturePaths.h"
 #include "Rendering/TexturePacks/TexturePngFiles.h"
+#include "Support/ModdingGuide.h"
 #include "Support/Mutation.h"
 #include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
@@ -165,11 +166,7 @@ TEST_F(TexturePackTest, ASheetIsCutAtItsScaleAndOneDecodeServesAllItsKeys)
 
 TEST_F(TexturePackTest, TheModdingGuidesSheetIsReadAtTwiceItsSize)
 {
-    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
-    const size_t section = guide.find("\n### Sheets\n");
-    ASSERT_NE(section, std::string::npos);
-    const size_t start = guide.find('\n', guide.find("```", section)) + 1;
-    folder.write("sheet.tsv", guide.substr(start, guide.find("```", start) - start));
+    folder.write("sheet.tsv", guideExamples("### Sheets").at(0));
     folder.write("sheet.png", pngOf({512, 256}, 7));
     configure();
     const FTexturePicturePtr first = find(kKey, 64, 32).Picture;

@@ -1,6 +1,7 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/FontWriter.h"
 #include "Formats/LzssPacker.h"
+#include "Support/ModdingGuide.h"
 #include "Support/TestFiles.h"
 #include "TextFixtures.h"
 #include "disc/overlays/ExternalAssets.h"
@@ -180,19 +181,9 @@ TEST_F(Overrides, SurviveDamagedFiles)
     });
 }
 
-/// The first example of a section of the modding guide, as the player reads it.
-std::string guideExample(std::string_view section)
-{
-    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
-    const size_t at = guide.find(concat("\n", section, "\n"));
-    EXPECT_NE(at, std::string::npos) << section;
-    const size_t begin = guide.find('\n', guide.find("```", at)) + 1;
-    return guide.substr(begin, guide.find("```", begin) - begin);
-}
-
 TEST_F(Overrides, TheGuidesTextAndFontExamplesAreReadAsWritten)
 {
-    const auto text = build(guideExample("## Text"));
+    const auto text = build(guideExamples("## Text").at(0));
     EXPECT_THAT(warnings, ElementsAre());
     ASSERT_EQ(text->count(), 1u);
     const std::string* welcome = text->findText("field/12", 3);
@@ -201,7 +192,7 @@ TEST_F(Overrides, TheGuidesTextAndFontExamplesAreReadAsWritten)
     EXPECT_TRUE(encodeGameTextWith(*welcome, fullTextCodec()));
 
     // The font's line makes glyph 93 a narrow "é", the character the player's texts then write it with.
-    const auto font = importFont(guideExample("## The font"), nullptr, listener);
+    const auto font = importFont(guideExamples("## The font").at(0), nullptr, listener);
     ASSERT_OK(font);
     EXPECT_THAT(warnings, ElementsAre());
     EXPECT_EQ((*font)->widths, (GlyphWidthMap{{0x93, 2}}));

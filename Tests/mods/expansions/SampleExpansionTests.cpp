@@ -2,6 +2,7 @@
 #include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
+#include "Support/ModdingGuide.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "battle/events/BattleEventArchive.h"
@@ -84,17 +85,9 @@ TEST_F(SampleExpansion, ChangesTheMeadowTheValleysEndAndTheBanditOnlyInItsOwnGam
 
 TEST_F(SampleExpansion, TheModdingGuidesExamplesReadAndGoOn)
 {
-    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
-    const size_t section = guide.find("\n## Disc 2 expansions\n");
-    ASSERT_NE(section, std::string::npos);
-    const size_t end = guide.find("\n## ", section + 1);
     Disc2Expansion expansion;
-    for (size_t at = guide.find("```text\n", section); at < end; at = guide.find("```text\n", at)) {
-        at += 8;
-        const std::string example = guide.substr(at, guide.find("```", at) - at);
+    for (const std::string& example : guideExamples("## Disc 2 expansions"))
         EXPECT_OK(addDocument(expansion, "Guide/disc2/example.txt", true, example)) << example;
-        at += example.size() + 3;
-    }
     ASSERT_EQ(expansion.battleTexts.size(), 1u);
     ASSERT_TRUE(expansion.subtitles);
     const Bytes table = loadBattleEventArchive(disc.image, disc.index).value().messages.at(0);

@@ -1,6 +1,7 @@
 // The sample's own mod, as the sample's build writes it into the Mods folder beside its games.
 #include "Game/Actors.h"
 #include "Game/PebbleMod.h"
+#include "Support/ModdingGuide.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "Support/TestFiles.h"
@@ -86,11 +87,7 @@ namespace corvath::test {
 
 TEST(SampleMod, TheModdingGuidesMapModGoesOnTheSquare)
 {
-    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
-    const size_t section = guide.find("\n## Map mods\n");
-    ASSERT_NE(section, std::string::npos);
-    const size_t start = guide.find("```text\n", section) + 8;
-    const std::string example = guide.substr(start, guide.find("```", start) - start);
+    const std::string example = guideExamples("## Map mods").at(0);
 
     const sample::OpenedDisc disc = openSampleDisc();
     MapArchive square = readFieldMap(disc.image, disc.index, 1).value();

@@ -1,3 +1,4 @@
+#include "Support/ModdingGuide.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "disc/overlays/ExternalAssets.h"
@@ -253,11 +254,7 @@ TEST_F(TextExports, NothingIsWrittenThroughALink)
 
 TEST_F(TextExports, TheGuidesExampleIsWhatTheExportWrites)
 {
-    const std::string guide = readText(buildFolder().parent_path().parent_path() / "Docs" / "Modding.md");
-    const size_t section = guide.find("\n## Exports\n");
-    ASSERT_NE(section, std::string::npos);
-    const size_t at = guide.find("```text\n", section) + 8;
-    const std::string example = guide.substr(at, guide.find("```", at) - at);
+    const std::string example = guideExamples("## Exports").at(0);
     runToEnd(*start());
     const std::string written = readText(folder / "text/original/field/001.txt");
     EXPECT_THAT(written, HasSubstr(example)) << written.substr(0, 1200);
