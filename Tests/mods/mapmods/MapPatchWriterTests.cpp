@@ -33,6 +33,8 @@ struct SquarePatch {
         std::string text = exported;
         const size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
+        if (at == std::string::npos)
+            return failure("the export does not hold the text to edit");
         text.replace(at, from.size(), to);
         CORVATH_TRY(whole, readMapMod(text));
         return writeMapPatch(whole, square.scriptBytes, square.messageBytes, &source, played);
@@ -108,7 +110,10 @@ TEST(MapPatchWriter, RefusesAWholeMapThatNoPatchCanMake)
     SquarePatch square;
     EXPECT_EQ(square.patchOf("actors 14", "actors 15").error(),
               "it has 15 script actors where the disc's map has 14: a patch keeps the disc's");
-    EXPECT_EQ(square.patchOf("disc 9", "disc 0").error(), "it was written for another disc's map than this disc's");
+    // The square's own digest line, as the export writes it, made to name another map.
+    const std::string discLine = square.head.substr(square.head.find("disc "));
+    const std::string otherLine = concat("disc ", std::string(40, discLine[5] == '0' ? '1' : '0'), "\n");
+    EXPECT_EQ(square.patchOf(discLine, otherLine).error(), "it was written for another disc's map than this disc's");
     EXPECT_EQ(square.patchOf("entrance x 340 z 100 layer 0 camera keep facing 6\n", "").error(),
               "it has 2 entrances where the disc's map has 3: a patch gives the disc's anew, never more or fewer");
     EXPECT_EQ(writeMapPatch(readMapMod("map 1\n").value(), square.square.scriptBytes, square.square.messageBytes,
