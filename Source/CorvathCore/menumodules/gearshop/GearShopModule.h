@@ -118,6 +118,8 @@ public:
     MenuScreen startPartsList(u8 mode);
     /// The trade-in of the shown gear's part of the list's kind.
     u32 drawPartRows(s32 top, u32 funds);
+    /// The face row with each present character whose gear takes the part, marking those that hold it.
+    void drawPartWearers(u8 item, ShopPartKind kind);
     u16 drawPartDetail(s32 pos);
     void drawOwnedPartCount(ShopPartKind kind, u8 item);
     void drawCurrentPartName(ShopPartKind kind);

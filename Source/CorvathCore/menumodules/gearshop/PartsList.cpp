@@ -89,17 +89,8 @@ u32 GearShopModule::drawPartRows(s32 top, u32 funds)
     return tradeIn;
 }
 
-u16 GearShopModule::drawPartDetail(s32 pos)
+void GearShopModule::drawPartWearers(u8 item, ShopPartKind kind)
 {
-    const bool inside = pos >= 0 && static_cast<size_t>(pos) < kCartSize;
-    const u8 item = inside ? cartItems[static_cast<size_t>(pos)] : 0;
-    const ShopPartKind kind = inside ? listKind : ShopPartKind::Part;
-    static constexpr std::array<size_t, kGearPartKindCount> kHelpTables{13, 14, 15, 12, 11};
-    if (menuFiles)
-        drawDescription(menuFiles->helpTexts[kHelpTables[static_cast<size_t>(kind)]].message(item));
-    descriptionShown = item != 0;
-
-    const u16 price = partPrice(item, kind);
     const u32 fitMask = partFitMask(item, kind);
     const u32 holding = gearsHoldingPart(item, kind);
     u16 fits = 0;
@@ -113,6 +104,20 @@ u16 GearShopModule::drawPartDetail(s32 pos)
     }
     drawWearers(fits, holds);
     faceRowShown = 1;
+}
+
+u16 GearShopModule::drawPartDetail(s32 pos)
+{
+    const bool inside = pos >= 0 && static_cast<size_t>(pos) < kCartSize;
+    const u8 item = inside ? cartItems[static_cast<size_t>(pos)] : 0;
+    const ShopPartKind kind = inside ? listKind : ShopPartKind::Part;
+    static constexpr std::array<size_t, kGearPartKindCount> kHelpTables{13, 14, 15, 12, 11};
+    if (menuFiles)
+        drawDescription(menuFiles->helpTexts[kHelpTables[static_cast<size_t>(kind)]].message(item));
+    descriptionShown = item != 0;
+
+    const u16 price = partPrice(item, kind);
+    drawPartWearers(item, kind);
     if (kind >= ShopPartKind::Part) {
         const std::vector<u8> characters = presentCharacters(kBoxedFaces);
         for (size_t j = 0; j < characters.size(); ++j) {

@@ -75,19 +75,7 @@ u16 GearShopModule::drawSaleDetail(u8 item, ShopPartKind kind)
     salePrice.copyFrontToBack();
     descriptionShown = salePriceShown = item != 0;
 
-    const u32 fitMask = partFitMask(item, kind);
-    const u32 holding = gearsHoldingPart(item, kind);
-    u16 fits = 0;
-    u16 holds = 0;
-    for (u8 c = 0; c < kCharacterCount; ++c) {
-        const u8 g = gearOfCharacter(c);
-        if (!present[c] || g >= 32)
-            continue;
-        fits = static_cast<u16>(fits | ((fitMask >> g & 1) << c));
-        holds = static_cast<u16>(holds | ((holding >> g & 1) << c));
-    }
-    drawWearers(fits, holds);
-    faceRowShown = 1;
+    drawPartWearers(item, kind);
     return value;
 }
 
