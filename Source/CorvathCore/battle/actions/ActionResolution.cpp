@@ -3,6 +3,7 @@
 #include "battle/actions/AttackKinds.h"
 #include "battle/actions/Resolution.h"
 #include "battle/actions/StatusEffects.h"
+#include "battle/session/StatusWords.h"
 
 #include <algorithm>
 
@@ -54,7 +55,8 @@ void aimAt(ActionRegisters& r, u8 i)
 bool sealPending(const BattleKernel& kernel, u32 c)
 {
     const Combatant& fighter = kernel.combatants[c];
-    return fightsInGear(kernel, c) ? (fighter.gearStatus2 & 0x2000) != 0 : (fighter.status7 & 0x0400) != 0;
+    return fightsInGear(kernel, c) ? (fighter.gearStatus2 & 0x2000) != 0
+                                   : (fighter.status7 & status7_bit::kPendingSeal) != 0;
 }
 
 void setSealable(BattleKernel& kernel, u32 c, u16 value)
@@ -98,7 +100,8 @@ void setGunnerElement(BattleKernel& kernel, AttackRecord& record)
 void drawAttack(BattleKernel& kernel)
 {
     ActionRegisters& r = kernel.action;
-    if (!(registerFighter(kernel, r.user).status2 & 0x0020) || r.targetMask < 1 || r.targetMask > 6)
+    if (!(registerFighter(kernel, r.user).status2 & status2_bit::kDrawnToStandIn) || r.targetMask < 1 ||
+        r.targetMask > 6)
         return;
     for (u32 s = 0; s < kPartySlotCount; ++s)
         if (kernel.combatants[s].character == kStandIn)
@@ -109,10 +112,12 @@ bool countersNow(BattleKernel& kernel, const AttackRecord& record, u8 i)
 {
     const ActionRegisters& r = kernel.action;
     const Combatant& t = kernel.combatants[i];
-    if ((t.status0 & 0xA000) || (t.status2 & 0x1000))
+    if ((t.status0 & (static_cast<u16>(StatusBit::Down) | status0_bit::kAlwaysHit)) ||
+        (t.status2 & status2_bit::kAlwaysHit))
         return false;
-    const bool eligible = (!isPartySlot(r.actor) || (t.status2 & 0x2000)) && (t.status7 & 0x1000) &&
-                          !(record.flags & 0x2100) && !fightsInGear(kernel, r.actor);
+    const bool eligible = (!isPartySlot(r.actor) || (t.status2 & status2_bit::kCounterStance)) &&
+                          (t.status7 & status7_bit::kCounterattacks) && !(record.flags & 0x2100) &&
+                          !fightsInGear(kernel, r.actor);
     if (!eligible)
         return false;
     return kernel.rollPercent() <= (t.character == 0 ? 60 : 50) && record.kind != 2;
@@ -157,26 +162,26 @@ bool damageReactions(BattleKernel& kernel, const AttackRecord& record)
         if (u.finishingBlows < kFinishingBlowLimit)
             ++u.finishingBlows;
     }
-    t.status2 &= ~0x1000;
-    if ((t.status2 & 0x2000) && kernel.rollPercent() <= 69)
-        t.status2 &= ~0x3000;
+    t.status2 &= ~status2_bit::kAlwaysHit;
+    if ((t.status2 & status2_bit::kCounterStance) && kernel.rollPercent() <= 69)
+        t.status2 &= ~(status2_bit::kCounterStance | status2_bit::kAlwaysHit);
     if (isEtherRecord(record) &&
         ((t.hitReactFlags & 0x4000) || ((t.hitReactFlags & 0x2000) && !(record.element() & 0x0F))))
         r.outcomes[k] = ActionOutcome::HpRecovery;
     halvingReaction(kernel, t, k);
     mirroringReaction(kernel, t, k);
     Combatant& hit = registerFighter(kernel, k);
-    if (partyActor && k != r.actor && (hit.status0 & 0x0002)) {
+    if (partyActor && k != r.actor && (hit.status0 & status0_bit::kPartyCondition)) {
         if (!isPartySlot(k)) {
             kernel.fail(RulesFault::CombatantOutOfRange);
             return false;
         }
-        hit.status0 &= ~0x0002;
+        hit.status0 &= ~status0_bit::kPartyCondition;
         hit.commandFlags = kernel.savedCommandFlags[k];
     }
     if (t.character == kStandIn && r.amounts[k] >= t.hp)
         for (u32 e = kFirstEnemySlot; e < kCombatantCount; ++e)
-            kernel.combatants[e].status2 &= ~0x0020;
+            kernel.combatants[e].status2 &= ~status2_bit::kDrawnToStandIn;
     return true;
 }
 
@@ -195,7 +200,7 @@ void turnReactions(BattleKernel& kernel)
     }
     if ((t.innate5 & 0x0080) && outcome == ActionOutcome::HpRecovery)
         r.amounts[k] *= 2;
-    if ((t.innate7 & 0x0200) && outcome == ActionOutcome::EpDamage)
+    if ((t.innate7 & status7_bit::kNoEpLoss) && outcome == ActionOutcome::EpDamage)
         r.amounts[k] = 0;
 }
 
@@ -381,8 +386,8 @@ void gearReactions(BattleKernel& kernel)
     Combatant& t = registerFighter(kernel, r.target);
     Combatant& o = registerFighter(kernel, r.gearTarget);
     if (r.outcomes[k] == ActionOutcome::HpDamage) {
-        if ((t.status2 & 0x2000) && kernel.rollPercent() <= 79) {
-            t.status2 &= ~0x2000;
+        if ((t.status2 & status2_bit::kCounterStance) && kernel.rollPercent() <= 79) {
+            t.status2 &= ~status2_bit::kCounterStance;
             o.gearStatus &= ~0x1000;
         }
         if (r.outcomes[k] == ActionOutcome::HpDamage) {
@@ -392,7 +397,7 @@ void gearReactions(BattleKernel& kernel)
     } else if (r.outcomes[k] == ActionOutcome::FuelLoss && (o.gearImmune & 0x0080)) {
         r.amounts[k] = 0;
     }
-    if (r.outcomes[k] == ActionOutcome::EpDamage && (t.innate7 & 0x0200))
+    if (r.outcomes[k] == ActionOutcome::EpDamage && (t.innate7 & status7_bit::kNoEpLoss))
         r.amounts[k] = 0;
 }
 
@@ -540,7 +545,7 @@ void sealCommands(BattleKernel& kernel, u32 combatant, bool lookAtRecord)
     if (fightsInGear(kernel, combatant))
         fighter.gearStatus2 &= ~0x2000;
     if (!fightsInGear(kernel, combatant) || kernel.options.alternativeRules)
-        fighter.status7 &= ~0x0400;
+        fighter.status7 &= ~status7_bit::kPendingSeal;
 }
 
 void unsealCommands(BattleKernel& kernel, u32 combatant)

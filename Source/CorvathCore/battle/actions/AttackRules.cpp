@@ -1,6 +1,7 @@
 #include "battle/actions/AttackRules.h"
 
 #include "battle/actions/Resolution.h"
+#include "battle/session/StatusWords.h"
 
 #include <algorithm>
 
@@ -38,9 +39,9 @@ HitResult rollToHit(BattleKernel& kernel, s32 a, s32 c)
 /// The target's forms that replace the ordinary roll, or nothing.
 std::optional<HitResult> specialHitForm(BattleKernel& kernel, const Combatant& t, s32 a)
 {
-    if (anyOf(t.status5, t.innate5, 0x0020))
+    if (anyOf(t.status5, t.innate5, status5_bit::kEvenMissForm))
         return kernel.rollPercent() - a >= 50 ? HitResult::Miss : HitResult::Hit;
-    if (anyOf(t.status5, t.innate5, 0x0040))
+    if (anyOf(t.status5, t.innate5, status5_bit::kEvenGuardForm))
         return static_cast<s16>(kernel.rollPercent() - a) < 50 ? HitResult::Hit : HitResult::Guarded;
     return std::nullopt;
 }
@@ -66,8 +67,9 @@ AttackValues attackValues(BattleKernel& kernel, const Combatant& u, bool gearBat
 /// The weapon part of a physical blow on foot, by the user's statuses and, in desperation, his hit points.
 s32 weaponPart(const Combatant& u, s32 w)
 {
-    s32 k = (anyOf(u.status5, u.innate5, 0x2000) ? 5 : 4) - ((u.status0 & 0x0200) ? 1 : 0);
-    if (anyOf(u.status5, u.innate5, 0x0400))
+    s32 k = (anyOf(u.status5, u.innate5, status5_bit::kWeaponFactorUp) ? 5 : 4) -
+            ((u.status0 & status0_bit::kWeaponFactorDown) ? 1 : 0);
+    if (anyOf(u.status5, u.innate5, status5_bit::kDesperation))
         k = u.maxHp < 10 ? k + 11 : k + 10 - u.hp / (u.maxHp / 10);
     return static_cast<u8>(k) * w / 4;
 }
@@ -98,7 +100,7 @@ s32 defenceModifiers(BattleKernel& kernel, const Combatant& t, bool physical, s3
 {
     u32 m = 0;
     for (u32 s = 0; s < kPartySlotCount; ++s)
-        m += (kernel.combatants[s].status0 & 0x8000) != 0;
+        m += (kernel.combatants[s].status0 & static_cast<u16>(StatusBit::Down)) != 0;
     if (m == 0)
         return d;
     if ((t.reactionFlags & 0x0004) && physical)
@@ -139,22 +141,24 @@ HitResult hitCheck(BattleKernel& kernel)
     }
     if (flag(record, KindFlag::MissesGearsAndGuarded) && (targetInGear || (t.guardFlags & 0x0008)))
         return HitResult::Miss;
-    if (flag(record, KindFlag::AlwaysMisses) || anyOf(t.status5, t.innate5, 0x0100))
+    if (flag(record, KindFlag::AlwaysMisses) || anyOf(t.status5, t.innate5, status5_bit::kNeverHit))
         return HitResult::Miss;
-    if ((t.status0 & 0x2000) || flag(record, KindFlag::AlwaysHits) || (t.status2 & 0x1000))
+    if ((t.status0 & status0_bit::kAlwaysHit) || flag(record, KindFlag::AlwaysHits) ||
+        (t.status2 & status2_bit::kAlwaysHit))
         return HitResult::Hit;
     if (flag(record, KindFlag::Deflected))
         return HitResult::Deflected;
-    const s32 b = ((u.status0 & 0x0400) ? -50 : 0) + (anyOf(u.status5, u.innate5, 0x1000) ? 30 : 0);
+    const s32 b = ((u.status0 & status0_bit::kAccuracyDown) ? -50 : 0) +
+                  (anyOf(u.status5, u.innate5, status5_bit::kAccuracyUp) ? 30 : 0);
     if (r.targetIndex < kCombatantCount && kernel.combatants[r.targetIndex].presence.has(Presence::Guarding))
         return guardedRoll(kernel);
     const s32 a = u.hitValue + record.accuracy - t.evadeValue;
-    if (anyOf(t.status5, t.innate5, 0x0020))
+    if (anyOf(t.status5, t.innate5, status5_bit::kEvenMissForm))
         return kernel.rollPercent() - a >= 50 ? HitResult::Miss : HitResult::Hit;
     const s16 d = static_cast<s16>(kernel.rollPercent() - a);
-    if (anyOf(t.status5, t.innate5, 0x0040))
+    if (anyOf(t.status5, t.innate5, status5_bit::kEvenGuardForm))
         return d < 50 ? HitResult::Hit : HitResult::Guarded;
-    const s32 e = anyOf(t.status5, t.innate5, 0x0800) ? -50 : 0;
+    const s32 e = anyOf(t.status5, t.innate5, status5_bit::kEvasion) ? -50 : 0;
     if (d >= b + e + 90)
         return HitResult::Miss;
     return static_cast<s16>(kernel.rollPercent() - a) < b + e + 85 ? HitResult::Hit : HitResult::Guarded;
@@ -171,9 +175,10 @@ HitResult gearHitCheck(BattleKernel& kernel)
     if (flag(record, KindFlag::MissesGearsAndGuarded) &&
         (flag(record, KindFlag::AlwaysMisses) || (t.guardFlags & 0x0008)))
         return HitResult::Miss;
-    if (flag(record, KindFlag::AlwaysMisses) || anyOf(t.status5, t.innate5, 0x0100))
+    if (flag(record, KindFlag::AlwaysMisses) || anyOf(t.status5, t.innate5, status5_bit::kNeverHit))
         return HitResult::Miss;
-    if ((t.status0 & 0x2000) || flag(record, KindFlag::AlwaysHits) || (t.status2 & 0x1000))
+    if ((t.status0 & status0_bit::kAlwaysHit) || flag(record, KindFlag::AlwaysHits) ||
+        (t.status2 & status2_bit::kAlwaysHit))
         return HitResult::Hit;
     const u8* ammo = gameItemCount(kernel, 48u + g.gearAmmoA);
     if (!ammo)
@@ -193,7 +198,7 @@ HitResult gearHitCheck(BattleKernel& kernel)
     s32 b = 0;
     if (!fightsInGear(kernel, r.targetIndex)) {
         hitValue /= 2;
-        if (anyOf(t.status5, t.innate5, 0x0800))
+        if (anyOf(t.status5, t.innate5, status5_bit::kEvasion))
             ev += ev / 2;
     } else {
         if (anyOf(o.gearStatus2, o.gearInnate2, 0x0400))
@@ -244,15 +249,16 @@ u16 attackPower(BattleKernel& kernel)
     for (u32 i = 0; i < 4; ++i)
         if (record.powerFlags & (0x80 >> i))
             sum += values.g[i];
-    const u32 v = sum + (anyOf(u.status9, u.innate9, 0x0001) ? sum / 2 : 0);
+    const u32 v = sum + (anyOf(u.status9, u.innate9, status9_bit::kHalfSumAttack) ? sum / 2 : 0);
     const bool unresolvable = (record.powerFlags & (gearBattle ? 0x10 : 0x08)) != 0;
     const bool ether = isEtherRecord(record);
     s32 weapon = values.weapon;
     s32 e = u.etherSkill;
     if (ether) {
-        e = (anyOf(u.status7, u.innate7, 0x8000) ? 5 : 4) - ((u.status2 & 0x0400) ? 1 : 0);
+        e = (anyOf(u.status7, u.innate7, status7_bit::kEtherPowerUp) ? 5 : 4) -
+            ((u.status2 & status2_bit::kEtherPowerDown) ? 1 : 0);
         e = e * u.etherSkill / 4;
-        if (anyOf(u.status7, u.innate7, 0x2000))
+        if (anyOf(u.status7, u.innate7, status7_bit::kEtherDoubled))
             e *= 2;
     } else if (!gearBattle) {
         weapon = weaponPart(u, values.weapon);
@@ -310,21 +316,25 @@ u16 defencePower(BattleKernel& kernel)
         bonus = 0;
     }
     u32 g = t.etherDefence;
-    const bool defenceDown = kernel.options.defDownOnFoot && (t.status0 & 0x0100);
+    const bool defenceDown = kernel.options.defDownOnFoot && (t.status0 & status0_bit::kDefenceDown);
     if (alternative) {
         if (ether) {
-            g = g * ((anyOf(t.status7, t.innate7, 0x4000) ? 2 : 0) + ((t.status2 & 0x0200) ? 2 : 4)) / 4;
+            g = g *
+                ((anyOf(t.status7, t.innate7, status7_bit::kEtherDefenceUp) ? 2 : 0) +
+                 ((t.status2 & status2_bit::kEtherDefenceFactor) ? 2 : 4)) /
+                4;
         } else if (!gearBattle) {
-            const u32 h = bonus * ((anyOf(t.status5, t.innate5, 0x4000) ? 2 : 0) + ((t.status0 & 0x0040) ? 2 : 4));
-            bonus = h / 4 + (anyOf(t.status5, t.innate5, 0x0100) ? h / 8 : 0);
+            const u32 h = bonus * ((anyOf(t.status5, t.innate5, status5_bit::kDefenceUp) ? 2 : 0) +
+                                   ((t.status0 & status0_bit::kDefenceFactor) ? 2 : 4));
+            bonus = h / 4 + (anyOf(t.status5, t.innate5, status5_bit::kNeverHit) ? h / 8 : 0);
             if (defenceDown)
                 bonus = static_cast<u16>(2 * bonus) * 21846u / 65536;
         }
     } else if (ether) {
-        if (anyOf(t.status7, t.innate7, 0x4000))
+        if (anyOf(t.status7, t.innate7, status7_bit::kEtherDefenceUp))
             g += g / 2;
     } else if (!gearBattle) {
-        if (anyOf(t.status5, t.innate5, kernel.options.defUpOnFoot ? 0x4000 : 0x0100))
+        if (anyOf(t.status5, t.innate5, kernel.options.defUpOnFoot ? status5_bit::kDefenceUp : status5_bit::kNeverHit))
             bonus += bonus / 2;
         if (defenceDown)
             bonus = bonus * 43692u / 65536;

@@ -4,6 +4,7 @@
 #include "battle/actions/AttackRules.h"
 #include "battle/actions/Resolution.h"
 #include "battle/actions/StatusEffects.h"
+#include "battle/session/StatusWords.h"
 #include "kernel/state/Attributes.h"
 
 #include <algorithm>
@@ -202,7 +203,8 @@ void drainKind(BattleKernel& kernel)
     case 3:
         amount = record.power * u32{record.powerMode == 2 ? u.maxEp : t.maxEp} / 20;
         actor = ActionOutcome::EpRecovery;
-        target = anyOf(t.status7, t.innate7, 0x0200) ? ActionOutcome::NoEffect : ActionOutcome::EpDamage;
+        target =
+            anyOf(t.status7, t.innate7, status7_bit::kNoEpLoss) ? ActionOutcome::NoEffect : ActionOutcome::EpDamage;
         break;
     case 5: amount = u32{t.hp} - 1; break;
     default: return;

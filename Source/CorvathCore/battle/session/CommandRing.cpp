@@ -4,6 +4,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleStage.h"
 #include "battle/session/CommandInput.h"
+#include "battle/session/StatusWords.h"
 #include "battle/session/TurnHelpers.h"
 #include "kernel/state/GameState.h"
 
@@ -299,7 +300,7 @@ void openRing(BattleKernel& kernel, u32 slot)
         hudCommand(kernel, Hud::GearRing, static_cast<u8>(slot));
     } else {
         // The later rule wins: a member whose own commands a status took opens on the items.
-        input.menuKind = (member.status0 & 0x0002) ? 2 : isLocked(kernel, slot, 9) ? 4 : 1;
+        input.menuKind = (member.status0 & status0_bit::kPartyCondition) ? 2 : isLocked(kernel, slot, 9) ? 4 : 1;
         hudCommand(kernel, Hud::Ring, static_cast<u8>(slot));
     }
     kernel.hudBytes.ringShown = 1;
