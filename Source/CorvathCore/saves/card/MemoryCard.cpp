@@ -14,6 +14,8 @@ constexpr size_t kChecksumByte = 127;
 constexpr size_t kSaveFrames = 15;     ///< Frames 1 to 15 describe blocks 1 to 15.
 constexpr size_t kLastSpareFrame = 35; ///< Frames 16 to 35 stand for replaced sectors.
 constexpr size_t kLastFrame = 63;      ///< Frames 36 to 62 are unused and read 0xFF.
+constexpr size_t kSizeOffset = 4;      ///< A save's length in bytes, in its first block's frame.
+constexpr size_t kLinkOffset = 8;      ///< The chain's next block less one, or `kNoLink` at its end.
 constexpr size_t kNameOffset = 10;
 constexpr size_t kNameLength = 20;
 constexpr u16 kNoLink = 0xFFFF;
@@ -93,7 +95,7 @@ Bytes chainedBlocks(ByteSpan card, size_t firstBlock, u32 size)
         taken[block] = true;
         const ByteSpan data = card.subspan(block * kCardBlockSize, kCardBlockSize);
         bytes.insert(bytes.end(), data.begin(), data.end());
-        const u16 link = loadAt<u16>(card, frameAt(block) + 8);
+        const u16 link = loadAt<u16>(card, frameAt(block) + kLinkOffset);
         if (link >= kSaveFrames)
             break;
         block = size_t{link} + 1;
@@ -115,11 +117,11 @@ void layOutEmptyDirectory(std::span<u8> card)
         std::ranges::copy(kCardMagic, card.begin() + frameAt(frame));
     for (size_t frame = 1; frame <= kSaveFrames; ++frame) {
         storeAt<u32>(card, frameAt(frame), static_cast<u32>(BlockState::Free));
-        storeAt<u16>(card, frameAt(frame) + 8, kNoLink);
+        storeAt<u16>(card, frameAt(frame) + kLinkOffset, kNoLink);
     }
     for (size_t frame = kSaveFrames + 1; frame <= kLastSpareFrame; ++frame) {
         storeAt<u32>(card, frameAt(frame), 0xFFFFFFFF);
-        storeAt<u16>(card, frameAt(frame) + 8, kNoLink);
+        storeAt<u16>(card, frameAt(frame) + kLinkOffset, kNoLink);
     }
     std::fill(card.begin() + frameAt(kLastSpareFrame + 1), card.begin() + frameAt(kLastFrame), u8{0xFF});
 }
@@ -143,7 +145,7 @@ std::vector<CardSave> parseRawMemoryCard(ByteSpan card)
     for (size_t frame = 1; frame <= kSaveFrames && frameAt(frame + 1) <= card.size(); ++frame) {
         if (loadAt<u32>(card, frameAt(frame)) != static_cast<u32>(BlockState::First))
             continue;
-        Bytes bytes = chainedBlocks(card, frame, loadAt<u32>(card, frameAt(frame) + 4));
+        Bytes bytes = chainedBlocks(card, frame, loadAt<u32>(card, frameAt(frame) + kSizeOffset));
         if (!bytes.empty())
             saves.push_back({nameAt(card, frameAt(frame) + kNameOffset, kNameLength), std::move(bytes)});
     }
@@ -168,9 +170,9 @@ Result<Bytes> writeMemoryCardImage(const std::vector<CardSave>& saves)
             const bool last = k + 1 == count;
             const BlockState state = k == 0 ? BlockState::First : last ? BlockState::Last : BlockState::Middle;
             storeAt<u32>(card, frameAt(frame), static_cast<u32>(state));
-            storeAt<u32>(card, frameAt(frame) + 4, k == 0 ? static_cast<u32>(save.bytes.size()) : 0);
+            storeAt<u32>(card, frameAt(frame) + kSizeOffset, k == 0 ? static_cast<u32>(save.bytes.size()) : 0);
             // A link names the next block less one, which is this frame's own number.
-            storeAt<u16>(card, frameAt(frame) + 8, last ? kNoLink : static_cast<u16>(frame));
+            storeAt<u16>(card, frameAt(frame) + kLinkOffset, last ? kNoLink : static_cast<u16>(frame));
             std::ranges::copy(ByteSpan(save.bytes).subspan(k * kCardBlockSize, kCardBlockSize),
                               card.begin() + frame * kCardBlockSize);
         }
