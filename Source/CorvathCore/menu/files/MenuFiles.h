@@ -20,6 +20,8 @@ namespace corvath {
 constexpr size_t kCharacterCommandCount = 11;
 constexpr size_t kGearCommandCount = 20;
 constexpr size_t kFontColourCount = 32;
+/// The bytes of one item in the item table.
+constexpr size_t kItemTableRecordSize = 16;
 
 // The Menu's files in directory 16.
 constexpr s32 kMenuPicturesFile = 1;
@@ -82,11 +84,20 @@ struct MenuFiles {
     Bytes growthTable;
     GearPartTables gearParts;
     Bytes dataSection43;
-    /// The item table: 16 bytes for each item.
+    /// The item table: `kItemTableRecordSize` bytes for each item.
     Bytes dataSection1;
     std::array<Bytes, kGearCommandCount> gearCommandBytes;
     std::array<Bytes, kHelpTableCount> helpTextBytes;
     std::array<MessageTable, kHelpTableCount> helpTexts;
+
+    /// The item's record, or nothing when the table does not hold it whole.
+    ByteSpan item(u8 id) const
+    {
+        const size_t start = kItemTableRecordSize * id;
+        return start + kItemTableRecordSize <= dataSection1.size()
+                   ? ByteSpan(dataSection1).subspan(start, kItemTableRecordSize)
+                   : ByteSpan{};
+    }
 };
 
 } // namespace corvath

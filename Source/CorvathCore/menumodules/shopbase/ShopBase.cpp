@@ -13,7 +13,6 @@ namespace corvath {
 
 namespace {
 
-constexpr size_t kItemRecordSize = 16;
 constexpr u8 kFirstUpperWeapon = 50;
 constexpr u16 kBlankCode = 195;
 constexpr u16 kFirstDigitCode = 16;
@@ -118,11 +117,7 @@ ByteSpan ShopBase::itemRecord(u8 id, ItemKind kind) const
     switch (kind) {
     case ItemKind::Weapon: return menuFiles->equipment.weapon(id);
     case ItemKind::Accessory: return menuFiles->equipment.accessory(id);
-    case ItemKind::Item: {
-        const ByteSpan table = menuFiles->dataSection1;
-        const size_t start = kItemRecordSize * id;
-        return start + kItemRecordSize <= table.size() ? table.subspan(start, kItemRecordSize) : ByteSpan{};
-    }
+    case ItemKind::Item: return menuFiles->item(id);
     }
     return {};
 }

@@ -52,7 +52,7 @@ MenuScreen MainMenu::startItemUse(s32 scroll, s32 cell, u8& result)
     const std::span<u8> ids = game ? game->inventoryItems(InventoryKind::Items) : std::span<u8>{};
     const std::span<u8> counts = game ? game->inventoryCounts(InventoryKind::Items) : std::span<u8>{};
     const ByteSpan record = e < ids.size() ? itemRecord(ids[e]) : ByteSpan{};
-    const std::optional<ItemRecord> item = readMenuRecord<ItemRecord>(record);
+    const std::optional<ItemTableRecord> item = readMenuRecord<ItemTableRecord>(record);
     if (!item || !item->usable(request.parameter)) {
         result = 0;
         co_return;
@@ -71,7 +71,7 @@ MenuScreen MainMenu::startItemUse(s32 scroll, s32 cell, u8& result)
             dimItemsView(true);
             buildMemberCards(0);
         }
-        targets = markTargets(attributes & ItemRecord::kWholeParty, target);
+        targets = markTargets(attributes & ItemTableRecord::kWholeParty, target);
         if (counts[e] == 0)
             break;
         refresh = false;

@@ -14,7 +14,6 @@ namespace {
 using namespace main_command;
 
 constexpr s32 kItemNamesTable = 22;
-constexpr size_t kItemRecordSize = 16;
 constexpr u8 kMostCount = 99;
 constexpr u8 kNoPick = 255;
 constexpr u16 kBlankCode = 195;
@@ -52,11 +51,7 @@ void makeOpaque(GpuPrimitive& quad)
 
 ByteSpan MainMenu::itemRecord(u8 id) const
 {
-    if (!menuFiles)
-        return {};
-    const ByteSpan table = menuFiles->dataSection1;
-    const size_t start = kItemRecordSize * id;
-    return start + kItemRecordSize <= table.size() ? table.subspan(start, kItemRecordSize) : ByteSpan{};
+    return menuFiles ? menuFiles->item(id) : ByteSpan{};
 }
 
 void MainMenu::resetItemsView()
@@ -107,7 +102,7 @@ void MainMenu::drawItemCells(s32 scroll)
         textImageMedium.rect = VramRect::of(right ? 408 : 384, 128 + kTextHeight * (i / 2), 40, kTextHeight);
         loadImage(textImageMedium, SourceKind::Text);
 
-        const std::optional<ItemRecord> record = readMenuRecord<ItemRecord>(itemRecord(ids[e]));
+        const std::optional<ItemTableRecord> record = readMenuRecord<ItemTableRecord>(itemRecord(ids[e]));
         const bool full = record && record->usable(request.parameter);
         const u8 style = full ? kFullColourStyle : 0;
         name.setCellShaded(i, kShadedRows, static_cast<u8>(style + static_cast<u8>(NameStyle::Name)));
@@ -157,8 +152,8 @@ void MainMenu::drawItemDetails(s32 cell, s32 scroll)
     makeOpaque(count.front);
 
     hideTextSlots(main_shown::kFirstLabelSprite, kLabelCount);
-    const std::optional<ItemRecord> record = readMenuRecord<ItemRecord>(itemRecord(id));
-    if (record && record->flags >= ItemRecord::kFirstLabelledFlags) {
+    const std::optional<ItemTableRecord> record = readMenuRecord<ItemTableRecord>(itemRecord(id));
+    if (record && record->flags >= ItemTableRecord::kFirstLabelledFlags) {
         const auto& places = menuFiles->mainTables.block151236;
         for (const s32 label : {firstCategoryLabel(record->attributes), secondCategoryLabel(record->attributes)}) {
             TextSprite& sprite = labelSprites[static_cast<size_t>(label)];

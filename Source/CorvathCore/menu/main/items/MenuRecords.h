@@ -21,7 +21,7 @@ inline s32 secondCategoryLabel(u16 attributes)
 }
 
 /// One item of the item table (data file section 1), as the Menu reads it.
-struct ItemRecord {
+struct ItemTableRecord {
     static constexpr u8 kUsableInMenu = 0x80;
     /// Usable, and in full colour, only while the Menu was opened with a parameter.
     static constexpr u8 kOnlyWithParameter = 0x20;
@@ -57,7 +57,8 @@ struct CommandRecord {
     std::array<u8, 2> carried38;
 };
 
-static_assert(sizeof(ItemRecord) == 16 && offsetof(ItemRecord, attributes) == 4 && offsetof(ItemRecord, flags) == 6);
+static_assert(sizeof(ItemTableRecord) == 16 && offsetof(ItemTableRecord, attributes) == 4 &&
+              offsetof(ItemTableRecord, flags) == 6);
 static_assert(sizeof(CommandRecord) == 40 && offsetof(CommandRecord, healPower) == 17);
 static_assert(offsetof(CommandRecord, etherCost) == 19 && offsetof(CommandRecord, fuelCost) == 36);
 
