@@ -14,7 +14,6 @@ namespace {
 using namespace shop_command;
 
 constexpr u8 kSelectable = 0x80;
-constexpr s32 kRowCountFrame = 241;
 constexpr s32 kFullScale = 4096;
 constexpr s32 kDigitStep = 8;
 /// The cart's quantity stops where the owned count and it make 99.
@@ -84,7 +83,7 @@ u32 GearShopModule::drawPartRows(s32 top, u32 funds)
         partRowFlags[row] = flag;
         drawListRow(i, partName(item, listKind), price, flag | 1, flag | 2);
         if (cartQuantities[pos] != 0)
-            drawRowCount(i, kRowCountFrame, cartQuantities[pos]);
+            drawRowCount(i, shop_marker::kBuying, cartQuantities[pos]);
     }
     return tradeIn;
 }

@@ -11,7 +11,6 @@ namespace {
 
 using namespace shop_command;
 
-constexpr s32 kSaleCountFrame = 229;
 constexpr s32 kFullScale = 4096;
 constexpr u8 kSellQuestion = 149;
 constexpr u8 kDropSaleQuestion = 146;
@@ -62,7 +61,7 @@ void GearShopModule::drawSaleRows(s32 top)
             continue;
         drawListRow(i, partName(saleItems[j], saleKind), saleOwned[j], shop_style::kName, shop_style::kNumber);
         if (saleQuantities[j] != 0)
-            drawRowCount(i, kSaleCountFrame, saleQuantities[j]);
+            drawRowCount(i, shop_marker::kSelling, saleQuantities[j]);
     }
 }
 

@@ -16,7 +16,6 @@ namespace {
 using namespace shop_command;
 
 constexpr u8 kAffordable = 128;
-constexpr int kCartMarkerFrame = 241;
 constexpr u8 kPurchaseQuestion = 143;
 constexpr u8 kStopBuyingQuestion = 140;
 /// The first of the Menu's description tables: weapons, then accessories, then items.
@@ -134,7 +133,7 @@ void ShopModule::drawBuyPage(s32 top, s32 remaining, std::span<u8, kListRows> af
                     full ? shop_style::kName : shop_style::kDimmedName,
                     full ? shop_style::kNumber : shop_style::kDimmedNumber);
         if (cart[e] > 0)
-            drawRowCount(i, kCartMarkerFrame, cart[e]);
+            drawRowCount(i, shop_marker::kBuying, cart[e]);
     }
 }
 

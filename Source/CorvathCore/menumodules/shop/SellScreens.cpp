@@ -17,7 +17,6 @@ using namespace shop_command;
 
 constexpr s32 kWornAccessories = 0;
 constexpr s32 kCategoryPage = 1;
-constexpr int kSaleMarkerFrame = 229;
 constexpr u8 kSaleQuestion = 149;
 constexpr u8 kStopSellingQuestion = 146;
 constexpr u8 kWhoseAccessoriesQuestion = 152;
@@ -163,7 +162,7 @@ void ShopModule::drawSellPage(s32 top)
         }
         drawListRow(i, itemName(sellList.ids[e], kind), sellList.remaining[e], shop_style::kName, shop_style::kNumber);
         if (sellList.chosen[e] > 0)
-            drawRowCount(i, kSaleMarkerFrame, sellList.chosen[e]);
+            drawRowCount(i, shop_marker::kSelling, sellList.chosen[e]);
     }
 }
 

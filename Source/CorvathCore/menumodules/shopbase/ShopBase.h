@@ -41,6 +41,12 @@ constexpr u8 kConfirm = 4;
 constexpr u8 kCancel = 5;
 } // namespace shop_command
 
+/// The sheet's marker frames that `drawRowCount` sets beside a row: a quantity to buy, a quantity to sell.
+namespace shop_marker {
+constexpr s32 kBuying = 241;
+constexpr s32 kSelling = 229;
+} // namespace shop_marker
+
 /// The shops' sound cue of money changing hands.
 constexpr u16 kShopPaidCue = 209;
 
