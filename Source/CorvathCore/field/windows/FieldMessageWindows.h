@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/screen/ScreenQuad.h"
+#include "kernel/geometry/ScreenPoint.h"
 #include "kernel/pad/PadButtons.h"
 #include "text/TextContext.h"
 #include "text/tables/MessageTable.h"
@@ -42,13 +43,6 @@ enum class WindowOption : u16 {
     TakesInput = 0x0800,
 };
 using WindowOptions = Flags<WindowOption>;
-
-struct ScreenPoint {
-    s32 x = 0;
-    s32 y = 0;
-
-    friend constexpr bool operator==(ScreenPoint, ScreenPoint) = default;
-};
 
 struct WindowChoice {
     bool busy = false; ///< A question waits for its answer.

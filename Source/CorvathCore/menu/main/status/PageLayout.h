@@ -3,14 +3,10 @@
 // each value in its run, so that the screens and the writers of a program read them alike.
 #pragma once
 
+#include "kernel/geometry/ScreenPoint.h"
 #include "menu/files/MainModuleTables.h"
 
 namespace corvath {
-
-struct ScreenPoint {
-    s32 x = 0;
-    s32 y = 0;
-};
 
 namespace page_layout {
 
