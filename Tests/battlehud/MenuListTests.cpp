@@ -253,7 +253,7 @@ TEST_F(MenuTest, TheChosenItemComesFromTheCellAndPlaneThatHoldIt)
     // Item 8's kind word: labels 9 and 13.
     cursorAt(7, 0);
     typingBridge.runCommand(16, 0, 0);
-    const std::array<MenuLabel, kMenuLabelCount>& labels = menu().menuLabels;
+    const std::array<HudMenuLabel, kMenuLabelCount>& labels = menu().menuLabels;
     EXPECT_EQ(quad(MenuQuad::LabelA).vertices[0].v, labels[9].v);
     EXPECT_EQ(quad(MenuQuad::LabelB).vertices[0].x, 208);
     EXPECT_EQ(quad(MenuQuad::LabelB).clut, typing().textClutWords[1]);
@@ -273,7 +273,7 @@ TEST_F(MenuTest, TheTwentyTwoLabelsShareElevenCellsTwoPlanesApart)
     BattleHudBridge labelBridge{resources, &labelText, HudOptions{}, nullptr, &notices};
     labelBridge.open(kernel, vram);
     labelBridge.hud()->writeMenuLabels();
-    const std::array<MenuLabel, kMenuLabelCount>& labels = labelBridge.hud()->menus.menu.menuLabels;
+    const std::array<HudMenuLabel, kMenuLabelCount>& labels = labelBridge.hud()->menus.menu.menuLabels;
     ASSERT_EQ(labels.size(), 22u);
     const u8 shortWidth = labels[0].width;
     EXPECT_GT(shortWidth, 0);

@@ -225,7 +225,7 @@ TEST_F(SampleHud, TheDigitsAreTypedFromTheirNameTable)
     kernel.input.inputMode = static_cast<u8>(HudMode::None);
     bridge.runCommand(42, 0, 0);
     EXPECT_EQ(bridge.faultCode(), 0);
-    for (const MenuLabel& label : bridge.hud()->menus.menu.menuLabels)
+    for (const HudMenuLabel& label : bridge.hud()->menus.menu.menuLabels)
         EXPECT_GT(label.width, 0);
 }
 

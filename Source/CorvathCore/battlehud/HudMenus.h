@@ -7,7 +7,7 @@
 namespace corvath {
 
 /// A caption typed once into a cell of the menus' texture page.
-struct MenuLabel {
+struct HudMenuLabel {
     u8 width = 0; ///< In texels.
     u8 plane = 0;
     u8 u = 0;
@@ -67,7 +67,7 @@ struct MenuState {
     u8 chosenDigitCount = 0;
     u8 menuOpen = 0;
     /// Labels 0 to 10 in plane 0 and 11 to 21 in plane 1; label i and label 11 + i share cell i.
-    std::array<MenuLabel, kMenuLabelCount> menuLabels{};
+    std::array<HudMenuLabel, kMenuLabelCount> menuLabels{};
     /// The specials list's cursor row last shown.
     u8 specialsRow = 255;
 };

@@ -33,7 +33,7 @@ void BattleHud::writeMenuLabels()
 {
     if (!textContext)
         return;
-    std::array<MenuLabel, kMenuLabelCount>& labels = menus.menu.menuLabels;
+    std::array<HudMenuLabel, kMenuLabelCount>& labels = menus.menu.menuLabels;
     for (size_t i = 0; i < kCellCount; ++i) {
         VramImage cell;
         cell.rect = {kCellX, static_cast<s16>(kFirstCellY + kCellHeight * i), kCellWidth, kCellHeight};

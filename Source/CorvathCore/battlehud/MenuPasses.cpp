@@ -32,7 +32,7 @@ std::span<const u8> groupWindows(u8 group)
 
 void BattleHud::placeLabel(GpuPrimitive& quad, s16 x, s16 y, u8 label)
 {
-    const MenuLabel& record = menus.menu.menuLabels[label];
+    const HudMenuLabel& record = menus.menu.menuLabels[label];
     setCorners(quad, x, y, x + record.width, y + kLabelHeight);
     setTexels(quad, record.u, record.v, record.u + record.width, record.v + kLabelHeight);
     quad.clut = textClutWords[record.plane != 0 ? 1 : 0];

@@ -52,7 +52,7 @@ void prepareTextQuad(HudPrimPair& pair, u16 page, u16 clut)
 }
 
 /// Places a menu label's cell as a quad 13 pixels high from (x, y).
-void placeLabelQuad(GpuPrimitive& quad, s32 x, s32 y, s32 width, const MenuLabel& label)
+void placeLabelQuad(GpuPrimitive& quad, s32 x, s32 y, s32 width, const HudMenuLabel& label)
 {
     setCorners(quad, x, y, x + width, y + kNameHeight);
     setTexels(quad, label.u, label.v, label.u + width, label.v + kNameHeight);
@@ -210,7 +210,7 @@ void BattleHud::showLearnedName(u8 slot, u8 entry, bool fromCommonTable)
     tint(name, fromCommonTable ? Rgb{128, 128, 0} : Rgb{0, 128, 0});
     result.learnedNameParity = parity;
 
-    const MenuLabel& end = menus.menu.menuLabels[kLearnedEndLabel];
+    const HudMenuLabel& end = menus.menu.menuLabels[kLearnedEndLabel];
     placeLabelQuad(result.learnedEndPiece[parity], resources->resultLayout.learnedNameFrame + width, 156, end.width,
                    end);
     result.learnedEndParity = parity;
@@ -229,7 +229,7 @@ void BattleHud::layoutSpoilsPage()
     layoutNumber(page.partyMoney, kernel->links.game ? kernel->links.game->money() : 0, 0, 192, 96);
     page.moneyWon.parity = page.partyMoney.parity = parity;
 
-    const std::array<MenuLabel, kMenuLabelCount>& labels = menus.menu.menuLabels;
+    const std::array<HudMenuLabel, kMenuLabelCount>& labels = menus.menu.menuLabels;
     prepareTextQuad(page.wordQuads[0], kPageB, textClutWords[0]);
     prepareTextQuad(page.wordQuads[1], kPageB, textClutWords[1]);
     placeLabelQuad(page.wordQuads[0][parity], 32, 32, labels[kFoundLabel].width, labels[kFoundLabel]);
