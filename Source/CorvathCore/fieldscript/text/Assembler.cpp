@@ -109,7 +109,7 @@ private:
                 return failure("a script's line reads 'actor N script N:'");
             return addScript(*start, static_cast<u16>(offset()));
         }
-        if (words.size() != 1 || !isScriptName(last))
+        if (words.size() != 1 || !isMapModName(last))
             return failure("a label is one name and a colon");
         CORVATH_CHECK(requireNewName(last));
         script_.labels.emplace(last, offset());
@@ -152,7 +152,7 @@ private:
 
     Outcome readDefinition(const Words& words)
     {
-        if (words.size() != 3 || !isScriptName(words[1]))
+        if (words.size() != 3 || !isMapModName(words[1]))
             return failure("a definition reads 'define Name operand'");
         CORVATH_CHECK(requireNewName(words[1]));
         definitions_.emplace(words[1], substituted(words[2]));

@@ -33,7 +33,7 @@ std::optional<s64> parseScriptNumber(std::string_view word, s64 lowest, s64 high
     return value;
 }
 
-bool isScriptName(std::string_view word)
+bool isMapModName(std::string_view word)
 {
     const auto canBegin = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
     const auto canFollow = [&](char c) { return canBegin(c) || (c >= '0' && c <= '9') || c == '.'; };

@@ -16,7 +16,8 @@ Words splitWords(std::string_view line);
 /// An optional '-', then decimal digits or "0x" and hexadecimal ones; none unless it lies in the range.
 std::optional<s64> parseScriptNumber(std::string_view word, s64 lowest, s64 highest);
 
-/// A letter or '_', then letters, digits, '_' and '.'.
-bool isScriptName(std::string_view word);
+/// A letter or '_', then letters, digits, '_' and '.': a label or definition in script text, a label or message
+/// name in a map mod.
+bool isMapModName(std::string_view word);
 
 } // namespace corvath

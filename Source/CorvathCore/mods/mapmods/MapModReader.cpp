@@ -202,7 +202,7 @@ private:
     Outcome readDetour(const Words& words)
     {
         const std::optional<u16> offset = words.size() >= 5 ? patchOffset(words[1]) : std::nullopt;
-        if (!offset || words[2] != "to" || !isScriptName(words[3]))
+        if (!offset || words[2] != "to" || !isMapModName(words[3]))
             return lineFailure("a detour reads 'detour @offset to Label instruction'");
         mod_.patches.push_back({line_, *offset, joined(std::span(words).subspan(4)), std::string(words[3])});
         return rememberPatch();
@@ -235,7 +235,7 @@ private:
             rest.erase(rest.begin());
         }
         const bool fromDisc = !rest.empty() && rest[0] == "from";
-        if (words.size() < 2 || !isScriptName(words[1]) || !readMessageShape(rest, message))
+        if (words.size() < 2 || !isMapModName(words[1]) || !readMessageShape(rest, message))
             return lineFailure(fromDisc ? kDiscMessageShape : kOwnMessageShape);
         message.name = words[1];
 
