@@ -72,7 +72,7 @@ bool UGameAssetsSubsystem::BeginDiscDump()
     for (const auto& [release, folder] : assetFolders_) {
         Result<std::unique_ptr<DiscExport>> dump = startDiscExport(*folder);
         if (!dump.ok()) {
-            FailExport(dump.error());
+            FailDumpStep(dump.error());
             return false;
         }
         dumps_.push_back(std::move(*dump));
@@ -90,7 +90,7 @@ void UGameAssetsSubsystem::StepDiscDump()
 {
     const Result<bool> finished = dumps_[dumpIndex_]->exportNext(DiscExport::kTickBudget);
     if (!finished.ok())
-        return FailExport(finished.error());
+        return FailDumpStep(finished.error());
     RefreshDumpProgress();
     if (*finished && ++dumpIndex_ == dumps_.size())
         FinishExport("Disc assets dumped to", folders_.AssetsFolder());
@@ -112,7 +112,7 @@ void UGameAssetsSubsystem::RefreshDumpProgress()
     ++status_.revision;
 }
 
-void UGameAssetsSubsystem::FailExport(const std::string& sentence)
+void UGameAssetsSubsystem::FailDumpStep(const std::string& sentence)
 {
     for (const auto& dump : dumps_)
         dump->cancel();

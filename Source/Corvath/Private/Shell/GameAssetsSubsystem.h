@@ -46,7 +46,7 @@ private:
     bool BeginDiscDump();
     void StepDiscDump();
     void RefreshDumpProgress();
-    void FailExport(const std::string& sentence);
+    void FailDumpStep(const std::string& sentence);
     void FinishExport(const char* text, const std::string& folder);
     void SetState(ExportState state);
     void ApplySettings();
