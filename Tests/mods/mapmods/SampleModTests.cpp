@@ -8,6 +8,7 @@
 #include "base/PlainFiles.h"
 #include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
+#include "fieldscript/code/InstructionSet.h"
 #include "kernel/settings/FixSettings.h"
 #include "mods/mapmods/DiscTextSource.h"
 #include "mods/mapmods/MapModBuild.h"
@@ -18,6 +19,8 @@
 #include "text/tables/MessageTable.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace corvath::test {
 
@@ -35,6 +38,35 @@ MapMod readPebbleMod()
 std::string messageText(ByteSpan table, s32 index)
 {
     return decodeGameText(cutGameText(parseMessageTable(table)->message(index)));
+}
+
+/// The instructions a script runs from `offset` until its flow ends, going where each `Jump` goes and past each
+/// branch, each written as its name and its operands other than jump targets: what it does, wherever it lies.
+std::vector<std::string> threadFrom(const EventScriptImage& image, size_t offset)
+{
+    std::vector<std::string> thread;
+    std::set<size_t> seen;
+    while (seen.insert(offset).second) {
+        const std::optional<DecodedInstruction> instruction = decodeInstruction(image.bytecode(), offset);
+        if (!instruction) {
+            thread.push_back(concat("no instruction at ", offset));
+            break;
+        }
+        if (instruction->info->name == "Jump") {
+            instruction->forEachOperand(OperandKind::Jump, [&](u32 target) { offset = target; });
+            continue;
+        }
+        std::string written(instruction->info->name);
+        for (size_t i = 0; i < instruction->layout->count; ++i) {
+            if (instruction->layout->descriptors[i].kind != OperandKind::Jump)
+                written += concat(" ", instruction->operands[i]);
+        }
+        thread.push_back(written);
+        if (instruction->info->endsFlow)
+            break;
+        offset = instruction->end();
+    }
+    return thread;
 }
 
 } // namespace
@@ -79,6 +111,30 @@ TEST(SampleMod, ChangesTheChildsLineAndHerTalkOnTheSquare)
     EXPECT_NE(patch->find("message Landing size "), std::string::npos);
     EXPECT_NE(patch->find("    CameraShake #0 #3 #0 #6\n"), std::string::npos);
     EXPECT_EQ(patch->find("Particle"), std::string::npos);
+
+    // Laid on the disc's map, the copy's patch gives the whole map's messages byte for byte, and every thread of
+    // every script does what the whole map's does.
+    const Disc2Expansion shared{
+        .maps = {
+            {.name = "Pebble (shareable)/disc2/map-001.txt", .mod = readMapMod(*patch).value(), .expandedDisc = true}}};
+    const MapModContext sharedContext{.expansion = &shared, .fixes = &fixes, .include = true};
+    MapModsNotOn notOn;
+    MapArchive patchedFiles = readFieldMap(disc.image, disc.index, discMapNumberFor(1, sharedContext)).value();
+    const EventScriptImage patched =
+        applyMapMods(1, patchedFiles, disc.image, disc.index, sharedContext, notOn).value();
+    EXPECT_TRUE(notOn.empty());
+    EXPECT_EQ(patchedFiles.messageBytes, modded.messageBytes);
+    ASSERT_EQ(patched.actorCount(), pebble.actorCount());
+    for (size_t actor = 0; actor < pebble.actorCount(); ++actor) {
+        for (size_t entry = 0; entry < kEntriesPerActor; ++entry) {
+            ASSERT_EQ(patched.hasEntry(actor, entry), pebble.hasEntry(actor, entry)) << actor << " " << entry;
+            if (pebble.hasEntry(actor, entry)) {
+                EXPECT_EQ(threadFrom(patched, patched.entries[actor][entry]),
+                          threadFrom(pebble, pebble.entries[actor][entry]))
+                    << "actor " << actor << " script " << entry;
+            }
+        }
+    }
 }
 
 } // namespace corvath::test
