@@ -39,7 +39,12 @@ TEST_F(ExportDisc2, WritesItsModListThenEightItemsAStepUntilEveryMapAndEventIsDo
     EXPECT_EQ(job->done(), 8);
     const std::string modList = readText(folder() / "mod.txt");
     EXPECT_EQ(modList.size(), 401u);
-    EXPECT_EQ(modList, kDisc2ExportModList);
+    EXPECT_EQ(modList, "; Disc 2 as your disc holds it, written by Corvath's Export Disc 2: every map the\n"
+                       "; second disc plays and every battle event's text, in the disc2 folder. As it is,\n"
+                       "; it plays as the original Disc 2; edit a file and it is a Disc 2 expansion\n"
+                       "; (Docs/Modding.md, \"Disc 2 expansions\"). Rename the folder and the name below to\n"
+                       "; make it your own, and add \"author\" and \"version\" lines.\n"
+                       "name Disc 2 (export)\n");
     EXPECT_THAT(written(), testing::Contains("map-001.txt"));
     int steps = 1;
     while (!exportDisc2(*job).value())
