@@ -201,6 +201,16 @@ TEST_F(Effects, VisibleParticlesBecomeDraws)
     track.picture = -1;
     restart(0);
     EXPECT_EQ(build(), "particle effect 0 draws picture -1, past the table the field reads it from");
+
+    // Switching a stream off hides the particles it has in flight, and its picture is no longer read.
+    track.picture = 0;
+    view.camera.t.z = 0;
+    restart(2);
+    effects.slots[0].tracks[0].count = 0;
+    effects.slots[0].tracks[0].picture = 21;
+    EXPECT_TRUE(particle().visible);
+    EXPECT_EQ(build(), "");
+    EXPECT_TRUE(draws.empty());
 }
 
 TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)

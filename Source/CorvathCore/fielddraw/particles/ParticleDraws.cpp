@@ -96,7 +96,8 @@ Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const Fiel
             continue;
         for (u32 i = 0; i < kEffectTrackCount; ++i) {
             const EffectTrack& track = slot.tracks[i];
-            if (slot.particles[i].empty())
+            // A stream switched off is not drawn, though its last particles may still be in flight.
+            if (track.count == 0 || slot.particles[i].empty())
                 continue;
             if (track.picture < 0 || track.picture >= std::ssize(pictures))
                 return failure("particle effect ", number, " draws picture ", track.picture,
