@@ -78,7 +78,7 @@ private:
     void flushSpriteImages(FieldRunner& runner);
 
     s32 frameCount_ = 0;
-    EffectDrawStates effectDrawStates_{};
+    EffectSlotCaches effectSlotCaches_{};
     u32 mapImageStamp_ = 0;
     /// The gears' change key as their textures were last written.
     u32 gearTextureStamp_ = 0;

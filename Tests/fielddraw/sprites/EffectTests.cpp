@@ -1,6 +1,7 @@
 #include "SpriteStage.h"
 #include "Support/JointedGear.h"
 #include "field/effects/FieldEffects.h"
+#include "fielddraw/gears/GearFrame.h"
 #include "fielddraw/particles/ParticleDraws.h"
 
 namespace corvath::test {
@@ -178,8 +179,8 @@ TEST_F(Effects, VisibleParticlesBecomeDraws)
     const std::array<ParticlePicture, kParticlePictureCount> pictures{};
     std::vector<ParticleDraw> draws;
     FieldCameraGeometry view = flatView();
-    EffectDrawStates drawStates{};
-    const auto build = [&] { return buildParticleDraws(pictures, state, view, {}, drawStates, draws).error(); };
+    EffectSlotCaches caches;
+    const auto build = [&] { return buildParticleDraws(pictures, state, view, {}, {}, caches, draws).error(); };
 
     for (const auto& [depthClass, depth] : {std::pair{0, 1}, {1, 16}, {2, 32}, {3, 48}}) {
         track.flags = static_cast<u16>(depthClass << 1);
@@ -218,19 +219,24 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     const std::array<ParticlePicture, kParticlePictureCount> pictures{};
     const FieldCameraGeometry view = flatView();
     std::vector<ParticleDraw> draws;
-    EffectDrawStates drawStates{};
+    EffectSlotCaches caches;
     bool running = true;
     std::vector<s32> asked;
-    const GearRunsQuery gearRuns = [&](s32 owner) {
-        asked.push_back(owner);
-        return running;
+    const EffectGearQueries gearQueries{.runs =
+                                            [&](s32 owner) {
+                                                asked.push_back(owner);
+                                                return running;
+                                            },
+                                        .stands = [](s32) { return false; },
+                                        .modelNumber = [](s32) { return std::nullopt; }};
+    const auto build = [&] {
+        return buildParticleDraws(pictures, state, view, gearQueries, {}, caches, draws).error();
     };
-    const auto build = [&] { return buildParticleDraws(pictures, state, view, gearRuns, drawStates, draws).error(); };
 
     restart(2);
     EXPECT_EQ(build(), "");
     EXPECT_TRUE(draws.empty());
-    EXPECT_EQ(drawStates[0], EffectDrawState::LeftOut);
+    EXPECT_EQ(caches.drawStates[0], EffectDrawState::LeftOut);
     EXPECT_EQ(asked, std::vector<s32>{0});
 
     // The choice holds while the slot stays busy, even once the gear stands still.
@@ -243,11 +249,11 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     // A freed slot is decided afresh when it is used again.
     effects.freeAllSlots();
     EXPECT_EQ(build(), "");
-    EXPECT_EQ(drawStates[0], EffectDrawState::Undecided);
+    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Undecided);
     restart(2);
     EXPECT_EQ(build(), "");
     EXPECT_EQ(draws.size(), 1u);
-    EXPECT_EQ(drawStates[0], EffectDrawState::Drawn);
+    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Drawn);
 
     // A stream that is switched off does not ask after its owner's gear.
     effects.freeAllSlots();
@@ -258,7 +264,75 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     asked.clear();
     EXPECT_EQ(build(), "");
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(drawStates[0], EffectDrawState::Drawn);
+    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Drawn);
+}
+
+TEST_F(Effects, AStandingGearsEffectIsPulledOntoTheNearestPointOfItsDrawnModel)
+{
+    const std::array<ParticlePicture, kParticlePictureCount> pictures{};
+    const FieldCameraGeometry view = flatView();
+    std::vector<ParticleDraw> draws;
+    EffectSlotCaches caches;
+    bool standing = true;
+    const EffectGearQueries gearQueries{.runs = [](s32) { return false; },
+                                        .stands = [&](s32 owner) { return standing && owner == 0; },
+                                        .modelNumber = [](s32) { return std::optional<s32>(13); }};
+
+    // Model 13's part is halved along x and placed at (100, -20, 500) in view space.
+    const BuiltModelPart built;
+    const MdlPart part{.vertices = {{0, 0, 0}, {26, -9, 10}, {14, -11, 14}}};
+    const MdlPart atTheCentre{.vertices = {{110, -30, 512}}};
+    GearFrame gears;
+    gears.textureUses = {{.model = 13},
+                         {.model = 13, .textureUse = &built, .part = &part, .transform = 0},
+                         {.model = 14, .textureUse = &built, .part = &atTheCentre, .transform = 1},
+                         {.model = 13, .textureUse = &built, .part = &atTheCentre}};
+    Matrix placed = kIdentityMatrix;
+    placed.m[0][0] = 2048;
+    placed.t = {100, -20, 500};
+    gears.models.transforms = {{.view = placed}, {.view = kIdentityMatrix}};
+
+    // The newest visible particles of each stream meet at (110, -30, 512) in view space; the nearest points, at a
+    // squared distance of 14, are (113, -29, 510) and (107, -31, 514), and the first is taken.
+    restart(1);
+    EffectSlot& slot = effects.slots[0];
+    const auto at = [](s32 x, s32 y, s16 life, bool visible = true) {
+        return EffectParticle{.alive = true, .life = life, .position = LongVector{x, y, 0} << 12, .visible = visible};
+    };
+    slot.particles[0] = {at(100, -40, 10), at(120, -40, 10), at(0, 0, 20, false), at(0, 0, 5)};
+    slot.particles[1] = {at(110, -10, 3)};
+    EXPECT_EQ(gearEffectAnchorOffset(slot, view, gearQueries, gears), (LongVector{3, 1, -2}));
+
+    const auto build = [&] {
+        return buildParticleDraws(pictures, state, view, gearQueries, gears, caches, draws).error();
+    };
+    EXPECT_EQ(build(), "");
+    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{3, 1, -2}));
+    ASSERT_EQ(draws.size(), 3u) << "the second stream is off";
+    EXPECT_EQ(draws[0].matrix.t, (LongVector{103, -39, 510}));
+    EXPECT_EQ(draws[0].position, (LongVector{100, -40, 0})) << "the world position is not moved";
+
+    // Without a standing gear, or without the gears' frame, the offset that was found stays; a freed slot drops it.
+    standing = false;
+    EXPECT_EQ(gearEffectAnchorOffset(slot, view, gearQueries, gears), std::nullopt);
+    EXPECT_EQ(build(), "");
+    standing = true;
+    EXPECT_EQ(buildParticleDraws(pictures, state, view, gearQueries, {}, caches, draws).error(), "");
+    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{3, 1, -2}));
+    EXPECT_EQ(draws[0].matrix.t, (LongVector{103, -39, 510}));
+
+    // No visible particle, or no placed part of the owner's model, gives no offset.
+    gears.textureUses[1].transform = -1;
+    EXPECT_EQ(gearEffectAnchorOffset(slot, view, gearQueries, gears), std::nullopt);
+    gears.textureUses[1].transform = 0;
+    for (auto& particles : slot.particles)
+        for (EffectParticle& particle : particles)
+            particle.visible = false;
+    EXPECT_EQ(gearEffectAnchorOffset(slot, view, gearQueries, gears), std::nullopt);
+
+    effects.freeAllSlots();
+    EXPECT_EQ(build(), "");
+    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{}));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     }
 
     /// `uses` are the model's shadow and then its parts, whose transforms follow from `firstTransform` on.
-    Outcome drawGearModel(const GearSlotDrawing& drawing, std::span<const GearTextureUse> uses, size_t firstTransform)
+    Outcome drawGearModel(const GearSlotDrawing& drawing, std::span<GearTextureUse> uses, size_t firstTransform)
     {
         const GearTextureUse& shadowUse = uses.front();
         tint_ = shadowUse.model < std::ssize(options_.tints) ? options_.tints[shadowUse.model] : kNoTint;
@@ -46,6 +46,7 @@ public:
             drawShadow(*drawing.shadow, shadowUse);
         for (size_t part = 0; part < drawing.attachments.size() && part + 1 < uses.size(); ++part) {
             const size_t transform = firstTransform + part;
+            uses[part + 1].transform = static_cast<s32>(transform);
             drawPart(drawing.rootLocal, drawing.attachments[part], uses[part + 1], frame_.models.transforms[transform],
                      static_cast<s32>(transform));
         }
@@ -191,7 +192,7 @@ Outcome drawGearModule(const GearModule& module, s32 base, const GearDrawOptions
     }
     if (frame.textureUses.size() == firstUse)
         return {};
-    const std::span<const GearTextureUse> uses = std::span(frame.textureUses).subspan(firstUse);
+    const std::span<GearTextureUse> uses = std::span(frame.textureUses).subspan(firstUse);
     appendModelTextures(module, uses, base, frame.resources);
     const GearTextureUse& last = uses.back();
     frame.models.primitives.resize(last.firstPolygon + last.polygonCount);

@@ -25,6 +25,8 @@ struct GearTextureUse {
     u32 polygonCount = 0;
     /// The model's measured size is 512 or more.
     bool large = false;
+    /// Of a part, in the frame's transforms, once this frame has placed its model; -1 until then.
+    s32 transform = -1;
 
     bool isShadow() const { return !textureUse; }
     bool operator==(const GearTextureUse&) const = default;

@@ -3,10 +3,13 @@
 #include "field/camera/CameraGeometry.h"
 #include "field/effects/FieldEffects.h"
 #include "field/state/FieldState.h"
+#include "fielddraw/gears/GearFrame.h"
 #include "graphics/model/PrimitiveClassification.h"
 #include "graphics/texture/TextureWords.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 
 namespace corvath {
 namespace {
@@ -25,11 +28,12 @@ Matrix withTrackScale(const Matrix& matrix, const EffectTrack& track)
 }
 
 /// Only the position goes through the camera.
-Matrix particleMatrix(const Matrix& camera, const EffectTrack& track, const EffectParticle& particle)
+Matrix particleMatrix(const Matrix& camera, const EffectTrack& track, const EffectParticle& particle,
+                      const LongVector& anchorOffset)
 {
     Matrix matrix = makeRotationMatrix({0, 0, particle.roll});
     matrix.t = particle.position >> kFixedShift;
-    matrix.t = composeMatrix(camera, matrix).t;
+    matrix.t = composeMatrix(camera, matrix).t + anchorOffset;
     return withTrackScale(scaleMatrix(matrix, toLongVector(particle.size)), track);
 }
 
@@ -45,7 +49,8 @@ s32 particleDepth(const GteContext& gte, const EffectTrack& track, const Particl
 }
 
 void appendTrack(const EffectTrack& track, std::span<const EffectParticle> particles, const ParticlePicture& picture,
-                 u32 firstKey, const FieldCameraGeometry& view, std::vector<ParticleDraw>& draws)
+                 u32 firstKey, const FieldCameraGeometry& view, const LongVector& anchorOffset,
+                 std::vector<ParticleDraw>& draws)
 {
     GteContext gte = makeFieldGteContext(view);
     const Matrix camera = withTrackScale(view.camera, track);
@@ -55,7 +60,7 @@ void appendTrack(const EffectTrack& track, std::span<const EffectParticle> parti
         const EffectParticle& particle = particles[i];
         if (!particle.visible)
             continue;
-        gte.rotation = particleMatrix(camera, track, particle);
+        gte.rotation = particleMatrix(camera, track, particle, anchorOffset);
         const s32 depth = particleDepth(gte, track, picture);
         if (depth >= kFrontDepth && depth <= kLastDepth)
             draws.push_back({firstKey + i, static_cast<u16>(particle.life), gte.rotation, picture.corners,
@@ -64,34 +69,128 @@ void appendTrack(const EffectTrack& track, std::span<const EffectParticle> parti
     }
 }
 
-static_assert(std::tuple_size_v<EffectDrawStates> == kEffectSlotCount);
+static_assert(std::tuple_size_v<decltype(EffectSlotCaches::drawStates)> == kEffectSlotCount);
+static_assert(std::tuple_size_v<decltype(EffectSlotCaches::anchorOffsets)> == kEffectSlotCount);
 
 /// Left out when a stream that is on belongs to a gear that runs.
-EffectDrawState decideDrawState(const EffectSlot& slot, const GearRunsQuery& gearRuns)
+EffectDrawState decideDrawState(const EffectSlot& slot, const EffectGearQueries& gearQueries)
 {
-    if (!gearRuns)
+    if (!gearQueries.runs)
         return EffectDrawState::Drawn;
     const bool ownerRuns = std::ranges::any_of(
-        slot.tracks, [&](const EffectTrack& track) { return track.count != 0 && gearRuns(track.owner); });
+        slot.tracks, [&](const EffectTrack& track) { return track.count != 0 && gearQueries.runs(track.owner); });
     return ownerRuns ? EffectDrawState::LeftOut : EffectDrawState::Drawn;
+}
+
+struct FloatPoint {
+    float x = 0, y = 0, z = 0;
+
+    FloatPoint& operator+=(const FloatPoint& o)
+    {
+        x += o.x, y += o.y, z += o.z;
+        return *this;
+    }
+    float squaredDistance(const FloatPoint& o) const
+    {
+        return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) + (z - o.z) * (z - o.z);
+    }
+};
+
+/// The 4.12 matrix's rotation and translation, worked in floats.
+template <typename Vector>
+FloatPoint transformed(const Matrix& matrix, const Vector& v)
+{
+    const auto row = [&](int i) {
+        return (static_cast<float>(matrix.m[i][0]) * static_cast<float>(v.x) +
+                static_cast<float>(matrix.m[i][1]) * static_cast<float>(v.y) +
+                static_cast<float>(matrix.m[i][2]) * static_cast<float>(v.z)) /
+               4096.0f;
+    };
+    return {row(0) + static_cast<float>(matrix.t.x), row(1) + static_cast<float>(matrix.t.y),
+            row(2) + static_cast<float>(matrix.t.z)};
+}
+
+/// The mean view-space place of each stream's visible particles of the greatest life; none when none is visible.
+std::optional<FloatPoint> newestParticlesCentre(const EffectSlot& slot, const Matrix& camera)
+{
+    FloatPoint sum;
+    u32 count = 0;
+    for (size_t i = 0; i < kEffectTrackCount; ++i) {
+        auto visible = slot.particles[i] | std::views::filter(&EffectParticle::visible);
+        if (visible.empty())
+            continue;
+        const s16 newest = std::ranges::max(visible | std::views::transform(&EffectParticle::life));
+        const Matrix trackCamera = withTrackScale(camera, slot.tracks[i]);
+        for (const EffectParticle& particle : visible)
+            if (particle.life == newest) {
+                sum += transformed(trackCamera, particle.position >> kFixedShift);
+                ++count;
+            }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const auto n = static_cast<float>(count);
+    return FloatPoint{sum.x / n, sum.y / n, sum.z / n};
+}
+
+/// The first of the nearest points to `centre` of the parts of `model` that this frame has placed.
+std::optional<FloatPoint> nearestModelPoint(const GearFrame& gears, s32 model, const FloatPoint& centre)
+{
+    std::optional<FloatPoint> nearest;
+    float nearestDistance = 0;
+    for (const GearTextureUse& use : gears.textureUses) {
+        if (use.model != model || use.isShadow() || use.transform < 0 || use.part->vertices.empty())
+            continue;
+        const Matrix& view = gears.models.transforms[static_cast<size_t>(use.transform)].view;
+        for (const ShortVector& vertex : use.part->vertices) {
+            const FloatPoint point = transformed(view, vertex);
+            const float distance = point.squaredDistance(centre);
+            if (!nearest || distance < nearestDistance)
+                nearest = point, nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 } // namespace
 
+std::optional<LongVector> gearEffectAnchorOffset(const EffectSlot& slot, const FieldCameraGeometry& view,
+                                                 const EffectGearQueries& gearQueries, const GearFrame& gears)
+{
+    const auto first = std::ranges::find_if(slot.tracks, [](const EffectTrack& track) { return track.count != 0; });
+    if (first == slot.tracks.end() || !gearQueries.stands || !gearQueries.stands(first->owner))
+        return std::nullopt;
+    const std::optional<s32> model = gearQueries.modelNumber(first->owner);
+    if (!model)
+        return std::nullopt;
+    const std::optional<FloatPoint> centre = newestParticlesCentre(slot, view.camera);
+    if (!centre || gears.textureUses.empty())
+        return std::nullopt;
+    const std::optional<FloatPoint> point = nearestModelPoint(gears, *model, *centre);
+    if (!point)
+        return std::nullopt;
+    const auto rounded = [](float d) { return static_cast<s32>(std::lroundf(d)); };
+    return LongVector{rounded(point->x - centre->x), rounded(point->y - centre->y), rounded(point->z - centre->z)};
+}
+
 Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const FieldState& state,
-                           const FieldCameraGeometry& view, const GearRunsQuery& gearRuns, EffectDrawStates& drawStates,
-                           std::vector<ParticleDraw>& draws)
+                           const FieldCameraGeometry& view, const EffectGearQueries& gearQueries,
+                           const GearFrame& gears, EffectSlotCaches& caches, std::vector<ParticleDraw>& draws)
 {
     draws.clear();
     for (u32 number = 0; number < kEffectSlotCount; ++number) {
         const EffectSlot& slot = state.effects->slots[number];
-        EffectDrawState& drawState = drawStates[number];
+        EffectDrawState& drawState = caches.drawStates[number];
+        LongVector& anchorOffset = caches.anchorOffsets[number];
         if (!slot.busy) {
             drawState = EffectDrawState::Undecided;
+            anchorOffset = {};
             continue;
         }
+        if (const std::optional<LongVector> offset = gearEffectAnchorOffset(slot, view, gearQueries, gears))
+            anchorOffset = *offset;
         if (drawState == EffectDrawState::Undecided)
-            drawState = decideDrawState(slot, gearRuns);
+            drawState = decideDrawState(slot, gearQueries);
         if (drawState == EffectDrawState::LeftOut)
             continue;
         for (u32 i = 0; i < kEffectTrackCount; ++i) {
@@ -102,7 +201,8 @@ Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const Fiel
             if (track.picture < 0 || track.picture >= std::ssize(pictures))
                 return failure("particle effect ", number, " draws picture ", track.picture,
                                ", past the table the field reads it from");
-            appendTrack(track, slot.particles[i], pictures[track.picture], number << 20 | i << 17, view, draws);
+            appendTrack(track, slot.particles[i], pictures[track.picture], number << 20 | i << 17, view, anchorOffset,
+                        draws);
         }
     }
     return {};

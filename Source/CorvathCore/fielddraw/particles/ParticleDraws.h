@@ -6,11 +6,14 @@
 #include "kernel/geometry/Matrix.h"
 
 #include <functional>
+#include <optional>
 
 namespace corvath {
 
+struct EffectSlot;
 struct FieldCameraGeometry;
 struct FieldState;
+struct GearFrame;
 
 inline constexpr size_t kParticlePictureCount = 21;
 
@@ -43,16 +46,33 @@ struct ParticleDraw {
 /// is found free.
 enum class EffectDrawState : u8 { Undecided, Drawn, LeftOut };
 
-/// One for each effect slot.
-using EffectDrawStates = std::array<EffectDrawState, 64>;
+/// Kept for each effect slot from frame to frame, and reset when the slot is found free.
+struct EffectSlotCaches {
+    std::array<EffectDrawState, 64> drawStates{};
+    /// Added to the view-space place of every particle that the slot draws; the last one found is kept.
+    std::array<LongVector, 64> anchorOffsets{};
+};
 
-/// Whether the gear that field actor `owner` is shown as runs, which leaves out the effects it owns. Empty where the
-/// field shows no gear models.
-using GearRunsQuery = std::function<bool(s32 owner)>;
+/// What particle drawing asks of the gear that a field actor is shown as. All empty where the field shows no gear
+/// models.
+struct EffectGearQueries {
+    /// Its gear runs, which leaves out the effects it owns.
+    std::function<bool(s32 owner)> runs;
+    /// Its gear stands, so that the effects it owns are pulled onto its drawn model.
+    std::function<bool(s32 owner)> stands;
+    /// The number that its model's uses carry in the gears' frame.
+    std::function<std::optional<s32>(s32 owner)> modelNumber;
+};
 
-/// Refills `draws`, and keeps each slot's draw state in `drawStates`. After a failure `draws` holds those made so far.
+/// Refills `draws`, and keeps each slot's caches. `gears` is the frame's drawing of the gears' models, as far as it
+/// has come. After a failure `draws` holds those made so far.
 Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const FieldState& state,
-                           const FieldCameraGeometry& view, const GearRunsQuery& gearRuns, EffectDrawStates& drawStates,
-                           std::vector<ParticleDraw>& draws);
+                           const FieldCameraGeometry& view, const EffectGearQueries& gearQueries,
+                           const GearFrame& gears, EffectSlotCaches& caches, std::vector<ParticleDraw>& draws);
+
+/// How far the newest particles of the slot, in view space, lie from the nearest point of the model of the standing
+/// gear that owns its first stream that is on. None when there is no such gear, particle or drawn point.
+std::optional<LongVector> gearEffectAnchorOffset(const EffectSlot& slot, const FieldCameraGeometry& view,
+                                                 const EffectGearQueries& gearQueries, const GearFrame& gears);
 
 } // namespace corvath

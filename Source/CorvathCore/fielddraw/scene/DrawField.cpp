@@ -120,11 +120,14 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         CORVATH_CHECK(gearScene->animateSlots(runner.framePhase == FramePhase::Ordinary));
     CORVATH_CHECK(
         drawFieldGears(state, runner.lights, runner.mapArchive->lightVectors, culling, record, gearScene.get()));
-    GearRunsQuery gearRuns;
-    if (gearScene)
-        gearRuns = [&scene = *gearScene](s32 owner) { return scene.isSlotRunning(owner); };
-    CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, gearRuns, effectDrawStates_,
-                                     record.particles));
+    EffectGearQueries gearQueries;
+    if (gearScene) {
+        gearQueries.runs = [&scene = *gearScene](s32 owner) { return scene.isSlotRunning(owner); };
+        gearQueries.stands = [&scene = *gearScene](s32 owner) { return scene.isSlotStanding(owner); };
+        gearQueries.modelNumber = [&scene = *gearScene](s32 owner) { return scene.modelNumberOf(owner); };
+    }
+    CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, gearQueries, record.gears,
+                                     effectSlotCaches_, record.particles));
     drawOrder_.buildDrawOrder(*scenery, record);
     return {};
 }
