@@ -2,9 +2,9 @@
 // field or to a battle; and the two questions the save states ask of it.
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/GameWords.h"
 #include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/program/WorldMapProgramTables.h"
-#include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/sound/WorldMapSound.h"
 #include "worldmap/travel/EncounterCounter.h"

@@ -1,8 +1,8 @@
 // The start of the world map's own loop: its sound, the party's position, and the tasks of its play, a fixed set and
 // a set by era; after a battle, what was kept for it in place of a fresh start.
 #include "kernel/state/GameState.h"
+#include "worldmap/GameWords.h"
 #include "worldmap/program/WorldMapProgramTables.h"
-#include "worldmap/runner/GameWords.h"
 #include "worldmap/runner/WorldMapRunner.h"
 #include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/scene/SceneFrame.h"

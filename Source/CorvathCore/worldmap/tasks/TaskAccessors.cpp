@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/GameWords.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/scene/ParticleEmitters.h"
@@ -13,8 +14,6 @@ namespace corvath {
 
 namespace {
 
-constexpr size_t kVehicleWord = 6196;
-constexpr u16 kAboardBit = 1u << 14;
 /// A byte every two, for party slot i: whether he rode at the last look.
 constexpr size_t kRidingBytes = 6204;
 /// Game variable 21 + 3i, the gear of party slot i when he boards it.
@@ -67,7 +66,7 @@ void WorldMapState::setGameWord(size_t offset, u16 value)
 
 u16 WorldMapState::vehicleWord() const
 {
-    return vehicleAway ? 0 : gameWord(kVehicleWord);
+    return vehicleAway ? 0 : gameWord(world_words::kVehicleWord);
 }
 
 void WorldMapState::setFocus(const WorldMapTask& task)
@@ -196,14 +195,14 @@ void WorldMapState::syncPartyGear()
         }
         riders += partyMember(i) != kNoMember && riding == 1;
     }
-    const bool aboard = !vehicleAway && (gameWord(kVehicleWord) & kAboardBit);
+    const bool aboard = !vehicleAway && (gameWord(world_words::kVehicleWord) & world_words::kAboardBit);
     if (!aboard)
         travelMode = static_cast<s32>(riders >= 1 ? TravelMode::InGears : TravelMode::OnFoot);
 }
 
 void WorldMapState::resetEncounters()
 {
-    const bool longPeriod = !vehicleAway && (gameWord(kVehicleWord) & kAboardBit);
+    const bool longPeriod = !vehicleAway && (gameWord(world_words::kVehicleWord) & world_words::kAboardBit);
     resetEncounterCounter(encounters, longPeriod);
 }
 

@@ -7,7 +7,7 @@ namespace corvath::vehicle {
 
 s32 vehicleKind(const WorldMapState& state)
 {
-    return state.gameWord(kVehicleWord) & kTypeBits;
+    return state.gameWord(world_words::kVehicleWord) & world_words::kVehicleTypeBits;
 }
 
 ShortVector modelAngles(const WorldMapState& state, const WorldMapTask& task)

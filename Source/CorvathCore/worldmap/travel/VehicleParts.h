@@ -1,6 +1,7 @@
 // What the vehicle's routines share: its work words, models, emitter groups and game words.
 #pragma once
 
+#include "worldmap/GameWords.h"
 #include "worldmap/WorldMapState.h"
 
 #include <optional>
@@ -10,11 +11,6 @@ namespace corvath::vehicle {
 // Work words after the sprite index.
 inline constexpr size_t kGoalX = 0, kGoalZ = 1, kFlyingSpeed = 4, kTurnState = 5, kGoalHeight = 6, kClimbState = 7,
                         kClimb = 8, kBoarded = 9, kWantedFacing = 10, kLeg = 11;
-
-inline constexpr size_t kPlace = 6188; ///< x, y, z as s16 whole units, then the facing
-inline constexpr size_t kVehicleWord = 6196;
-inline constexpr u16 kAboardBit = 1u << 14;
-inline constexpr u16 kTypeBits = 0x1FFF;
 
 inline constexpr s32 kUnit = 0x1000;
 inline constexpr s32 kAboveGround = 24 * kUnit;

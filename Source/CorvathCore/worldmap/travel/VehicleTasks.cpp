@@ -150,7 +150,7 @@ void boardingStep(WorldMapState& state, WorldMapTask& task, u16& answer)
         return;
     state.signalWorldMapTask(kRotorSlot, kSpeedUp);
     state.setFocus(task);
-    state.setGameWord(kVehicleWord, state.gameWord(kVehicleWord) | kAboardBit);
+    state.setGameWord(world_words::kVehicleWord, state.gameWord(world_words::kVehicleWord) | world_words::kAboardBit);
     const s32 kind = vehicleKind(state);
     if (kind == 1 || kind == 2) {
         task.step = kSettlingAboard;
@@ -210,7 +210,7 @@ void flyingMove(WorldMapState& state, WorldMapTask& task)
 void surfaceMove(WorldMapState& state, WorldMapTask& task)
 {
     const bool sea = task.step == kOnSea;
-    task.facing = static_cast<s16>(turnTowards(state.gameWord(kPlace + 6), task.facing, 128));
+    task.facing = static_cast<s16>(turnTowards(state.gameWord(world_words::kVehiclePosition + 6), task.facing, 128));
     const MoveGround ground{state.terrain, *state.programTables};
     MovePosition& out = state.outPosition;
     const s32 speed = task.workShort << 12;
@@ -603,10 +603,10 @@ void runStep(WorldMapState& state, WorldMapTask& task, s32 slot)
 
 void storeVehiclePlace(WorldMapState& state, const WorldMapTask& task)
 {
-    state.setGameWord(kPlace, static_cast<u16>(task.x() >> 12));
-    state.setGameWord(kPlace + 2, static_cast<u16>(task.y() >> 12));
-    state.setGameWord(kPlace + 4, static_cast<u16>(task.z() >> 12));
-    state.setGameWord(kPlace + 6, static_cast<u16>(task.facing));
+    state.setGameWord(world_words::kVehiclePosition, static_cast<u16>(task.x() >> 12));
+    state.setGameWord(world_words::kVehiclePosition + 2, static_cast<u16>(task.y() >> 12));
+    state.setGameWord(world_words::kVehiclePosition + 4, static_cast<u16>(task.z() >> 12));
+    state.setGameWord(world_words::kVehiclePosition + 6, static_cast<u16>(task.facing));
 }
 
 bool movesByItself(u16 step)
@@ -665,7 +665,7 @@ void setPartyDown(WorldMapState& state, WorldMapTask& vehicleTask)
         }
     setTaskDirection(vehicleTask, {});
     vehicleTask.moreWork[kBoarded] = 0;
-    state.setGameWord(kVehicleWord, state.gameWord(kVehicleWord) & 0x3FFF);
+    state.setGameWord(world_words::kVehicleWord, state.gameWord(world_words::kVehicleWord) & 0x3FFF);
     state.resetEncounters();
 }
 
@@ -684,7 +684,9 @@ void standOnTheGround(WorldMapState& state, WorldMapTask& task)
 u16 startVehicle(WorldMapState& state, s32 slot, s32)
 {
     WorldMapTask& task = state.tasks[slot];
-    const auto word = [&](s32 i) { return static_cast<s16>(state.gameWord(kPlace + 2 * i)) * kUnit; };
+    const auto word = [&](s32 i) {
+        return static_cast<s16>(state.gameWord(world_words::kVehiclePosition + 2 * i)) * kUnit;
+    };
     task.hidden = 0;
     task.position = {word(0), word(1), word(2), 0};
     setTaskDirection(task, {});
@@ -694,8 +696,8 @@ u16 startVehicle(WorldMapState& state, s32 slot, s32)
     task.moreWork[kClimbState] = 0;
     task.moreWork[kClimb] = 0;
     task.moreWork[kBoarded] = 0;
-    task.facing = static_cast<s16>(state.gameWord(kPlace + 6));
-    const s32 kind = state.vehicleWord() & kTypeBits;
+    task.facing = static_cast<s16>(state.gameWord(world_words::kVehiclePosition + 6));
+    const s32 kind = state.vehicleWord() & world_words::kVehicleTypeBits;
     if (kind == 1 || kind == 2)
         task.workShort = 12;
     else if (kind == 3 || kind == 4)
@@ -756,7 +758,7 @@ u16 resumeVehicle(WorldMapState& state, s32 slot, s32)
     default: break;
     }
     rotateModels(state, task);
-    return (state.vehicleWord() & kTypeBits) == 0 ? kSleep : kRun;
+    return (state.vehicleWord() & world_words::kVehicleTypeBits) == 0 ? kSleep : kRun;
 }
 
 u16 runVehicle(WorldMapState& state, s32 slot, s32)
