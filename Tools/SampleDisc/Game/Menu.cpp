@@ -11,6 +11,8 @@
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <map>
 
@@ -653,16 +655,21 @@ Bytes mainMenuProgram()
     for (size_t entry = 0; entry < captionOffsets.size(); ++entry)
         captionOffsets[entry] = (entry == 0 ? kLowestCaptionLeft : kListCaptionLeft) - 22 - x[entry];
     program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
-    // A panel is the portrait with the name beside it, and under the name HP, EP, the level and the experience
-    // still to go; no decorations.
+    // A panel is the portrait with the name beside it, and under the name HP and EP, each over its most, the level
+    // and the experience still to go; the first three rows are labelled, and the values end at one edge.
     std::array<s32, 20> decorations{};
     decorations.fill(0xFFFF);
+    std::array<s32, 20> decorationX{}, decorationY{};
+    const std::array<std::array<s32, 3>, 5> labels{
+        {{kHpLabel, 52, 13}, {kSlashMark, 88, 13}, {kEpLabel, 52, 23}, {kSlashMark, 88, 23}, {kLevelLabel, 52, 33}}};
+    for (size_t k = 0; k < labels.size(); ++k)
+        std::tie(decorations[k], decorationX[k], decorationY[k]) = std::tuple(labels[k][0], labels[k][1], labels[k][2]);
     program.place("the panels' decorations", kPanelDecorationFrames, decorations);
-    program.place("the decorations' x", kPanelDecorationX, std::array<s32, 20>{});
-    program.place("the decorations' y", kPanelDecorationY, std::array<s32, 20>{});
+    program.place("the decorations' x", kPanelDecorationX, decorationX);
+    program.place("the decorations' y", kPanelDecorationY, decorationY);
     // Level, HP, most HP, EP, most EP, experience to go, two unused, the name.
     program.place("the panels' fields", kPanelFieldOffsets,
-                  std::array<s32, 18>{52, 33, 52, 13, 84, 13, 52, 23, 76, 23, 52, 43, 0, 0, 0, 0, 52, 0});
+                  std::array<s32, 18>{64, 33, 64, 13, 96, 13, 72, 23, 96, 23, 52, 43, 0, 0, 0, 0, 52, 0});
     // The question's answers under its window, and two markers at the screen's top corners.
     program.place("the corner markers", kCornerMarkers, std::array<s32, 8>{8, 8, 300, 8, 150, 196, 250, 196});
     // The start list's captions, one for each of its commands in order, stand where the main list's do; it shows
