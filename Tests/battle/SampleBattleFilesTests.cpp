@@ -1,4 +1,5 @@
 // The sample disc's battle files, read by the loaders that the boot and every battle use.
+#include "Game/BattleEffects.h"
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
@@ -82,6 +83,31 @@ TEST(SampleBattleFiles, TheLoadersReadWhatTheSampleWrote)
     Result<BattleEventObjects> objects = loadBattleEventObjects(disc.image, disc.index, {});
     ASSERT_OK(objects);
     EXPECT_EQ(*readBattleEventObject(*objects, 0), Bytes(16, 0));
+}
+
+// The show takes an action code of 16 or more for an effect, counted from the caster's base: one that the disc lacks
+// stops the battle. The sample's friends write 24 records.
+TEST(SampleBattleFiles, EveryFriendsActionPlaysABlowOrAnEffectOfTheDisc)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    Result<BattleProgramTables> tables = loadBattleProgram(disc.image, disc.index);
+    ASSERT_OK(tables);
+    Result<BattleDataFile> data = loadBattleDataFile(disc.image, disc.index);
+    ASSERT_OK(data);
+    constexpr s32 kFirstEffectCode = 16, kRecordsPerFriend = 38, kWrittenRecords = 24;
+    constexpr s32 kEffects = static_cast<s32>(sample::SampleEffect::Count);
+    for (s32 friendNumber = 0; friendNumber < 3; ++friendNumber) {
+        for (s32 action = 0; action < kWrittenRecords; ++action) {
+            const auto record =
+                recordAt<AttackRecord>(data->characterAttacks, size_t(friendNumber * kRecordsPerFriend + action));
+            const s32 code = (record.has(AttackFlag::ActionCodeFromRecord) ? record.actionCode : action) & 0xFF;
+            if (code < kFirstEffectCode)
+                continue;
+            const s32 effect = code - kFirstEffectCode + tables->effectCodes.bases[size_t(friendNumber)];
+            EXPECT_TRUE(effect >= 0 && effect < kEffects)
+                << "friend " << friendNumber << "'s action " << action << " plays effect " << effect;
+        }
+    }
 }
 
 TEST(SampleBattleFiles, ADiscWithoutThemIsToldWhichItLacks)

@@ -147,19 +147,22 @@ void append(Bytes& to, const Bytes& more)
 }
 
 /// A friend's records: his three attacks, his daravuvads from record 7 with the saved points each costs, and his
-/// ethers from record 22. The others repeat his first attack. Wren's blows are her sprite's own; Tobin's and Isa's
-/// actions play the effect codes that their records carry (100 x character + blow), as the show sees codes of 16
-/// and more.
+/// ethers from record 22. The others repeat his first attack. Wren's blows up to record 16 are her sprite's own, by
+/// their numbers; Tobin's and Isa's actions play the effect codes that their records carry (100 x character + blow),
+/// as the show sees codes of 16 and more. Wren's later records carry her three blows' codes, since the show would
+/// take their numbers for effects that the disc lacks.
 Bytes characterAttacks(u16 character)
 {
     constexpr u32 kFirstDaravuvad = 7, kFirstEther = 22, kEthers = 2;
     constexpr u16 kOnEnemies = 0x1000, kOnFriends = 1;
     const auto code = [&](u32 record) { return static_cast<u16>(100 * character + record % 3); };
     constexpr u16 kTobin = 1, kIsa = 2;
-    const u16 codeFlag =
-        character == kTobin || character == kIsa ? static_cast<u16>(AttackFlag::ActionCodeFromRecord) : 0;
+    constexpr u32 kFirstEffectCode = 16;
     Bytes records;
     for (u32 record = 0; record < kFirstEther + kEthers; ++record) {
+        const u16 codeFlag = character == kTobin || character == kIsa || record >= kFirstEffectCode
+                                 ? static_cast<u16>(AttackFlag::ActionCodeFromRecord)
+                                 : 0;
         if (record >= kFirstEther) {
             // The first ether strikes a foe, the second mends a friend.
             const bool mends = record == kFirstEther + 1;
