@@ -1,12 +1,16 @@
-// The sample game from the boot to its ending and on into New Game+, as one story, without a window: at each program
-// the story's state is as it should be and the game is heard. The SHA-1 of the game state it ends in is kept as
-// build/<preset>/playthrough/story.sha1, which `./test --sanitize` compares with the release build's.
+// The sample game from the boot to its ending and on into New Game+, as one story: at each program the story's state
+// is as it should be, the game is heard, and its picture shows what the place shows. Only those pictures are drawn. The
+// SHA-1 of the game state it ends in is kept as build/<preset>/playthrough/story.sha1, which `./test --sanitize`
+// compares with the release build's.
 #include "Playthrough/Harness/WholeStory.h"
+
+#include "Playthrough/Harness/PictureInk.h"
 
 #include "Support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace corvath::test {
@@ -18,12 +22,82 @@ constexpr double kHeard = 30;
 /// time the Menu asks about the disc change.
 const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change"};
 
+/// What a place's picture must show: words in the sample's text colour, a scene that lights most of the screen, or a
+/// pale caption (the boot notice's, a chapter's title) across the middle of the screen.
+enum class Shows { Words, Scene, Caption, CaptionOverAScene };
+
+/// Half a second in, the cutscene's camera still fades in from black, so it is left out.
+const std::map<std::string, Shows, std::less<>> kPictures{
+    {"the boot notice", Shows::Caption},
+    {"the opening movie", Shows::Scene},
+    {"the square", Shows::CaptionOverAScene},
+    {"the shop", Shows::Words},
+    {"the Menu", Shows::Words},
+    {"the Menu's items", Shows::Words},
+    {"the Menu's equipment", Shows::Words},
+    {"naming the hero", Shows::Words},
+    {"the party's order", Shows::Words},
+    {"the garden", Shows::Scene},
+    {"the gear shop", Shows::Words},
+    {"a fight in gears", Shows::Scene},
+    {"the meadow", Shows::Scene},
+    {"a story battle", Shows::Scene},
+    {"the world map", Shows::Scene},
+    {"an encounter on the way", Shows::Scene},
+    {"an arena bout", Shows::Scene},
+    {"a battle nobody wins", Shows::Scene},
+    {"where a beaten party comes to", Shows::Words},
+    {"the disc change", Shows::Words},
+    {"the second disc's opening", Shows::CaptionOverAScene},
+    {"the ending", Shows::Words},
+    {"the opening again", Shows::Scene},
+    {"New Game+", Shows::Caption},
+};
+
+/// A line of the sample's text is some hundred pixels of its colour.
+constexpr int kWords = 60;
+/// Most of a scene is lit: a fifth of the screen left dark is already a lot.
+constexpr double kLit = 0.6;
+
+/// The caption's band, left of where the movie's lighthouse stands.
+constexpr platform::Rect kCaptionBand{40, 100, 120, 40};
+
+bool isPale(const std::uint8_t* rgb)
+{
+    const auto [least, most] = std::minmax({rgb[0], rgb[1], rgb[2]});
+    return least > 170 && most - least < 40;
+}
+
+bool isLit(const std::uint8_t* rgb)
+{
+    return std::max({rgb[0], rgb[1], rgb[2]}) > 40;
+}
+
+void expectPicture(const platform::Image& picture, std::string_view where)
+{
+    const auto shown = kPictures.find(where);
+    if (shown == kPictures.end())
+        return;
+    ASSERT_EQ(picture.size, (platform::Size{320, 240})) << where;
+    const Shows shows = shown->second;
+    if (shows == Shows::Words) {
+        EXPECT_GE(inkIn(picture, isText).count, kWords) << "no words are shown at " << where;
+    }
+    if (shows == Shows::Caption || shows == Shows::CaptionOverAScene) {
+        EXPECT_GE(inkIn(picture, isPale, kCaptionBand).count, kWords) << "no caption is shown at " << where;
+    }
+    if (shows == Shows::Scene || shows == Shows::CaptionOverAScene) {
+        EXPECT_GE(inkIn(picture, isLit).count, kLit * picture.size.area()) << "the scene is dark at " << where;
+    }
+}
+
 TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
 {
-    Playthrough game{{.discs = {1, 2}, .window = false}};
+    Playthrough game{{.discs = {1, 2}, .drawOnlyPictures = true}};
     std::vector<std::string> reached;
     const auto checkpoint = [&](std::string_view where, std::span<const std::int16_t> heard) {
         reached.emplace_back(where);
+        expectPicture(game.picture(), where);
         if (kSilentPlaces.contains(where))
             EXPECT_LT(loudness(heard), kHeard) << where << " is heard";
         else

@@ -32,7 +32,7 @@ FCorvathApplication::FCorvathApplication(const FApplicationOptions& options)
     : logFile_(LogFilePath()), systemEvents_(options.Events ? nullptr : platform::makeSystemEventSource()),
       events_(options.Events ? *options.Events : *systemEvents_),
       systemAudio_(options.Audio ? nullptr : platform::makeSystemAudioOutput()),
-      audio_(options.Audio ? *options.Audio : *systemAudio_),
+      audio_(options.Audio ? *options.Audio : *systemAudio_), drawsOnlyWhenAsked_(options.DrawsOnlyWhenAsked),
       loop_(options.Clock ? *options.Clock : systemClock_, events_)
 {
 }
@@ -79,6 +79,12 @@ void FCorvathApplication::tick(double seconds)
 }
 
 void FCorvathApplication::draw()
+{
+    if (!drawsOnlyWhenAsked_)
+        DrawNow();
+}
+
+void FCorvathApplication::DrawNow()
 {
     if (viewport_)
         viewport_->Draw();

@@ -32,6 +32,8 @@ struct FApplicationOptions {
     platform::Clock* Clock = nullptr;
     platform::EventSource* Events = nullptr;
     platform::AudioOutput* Audio = nullptr;
+    /// Drawing is most of a frame's cost. A test that reads a picture now and then draws only those, by `DrawNow`.
+    bool DrawsOnlyWhenAsked = false;
 };
 
 class FCorvathApplication final : private platform::FrameClient {
@@ -44,6 +46,8 @@ public:
     void Run() { loop_.run(*this); }
     /// False once the player has quit.
     bool RunFrame() { return loop_.runFrame(*this); }
+    /// Draws the game as it stands and presents it, between frames.
+    void DrawNow();
 
     FGameInstance& Game() { return *game_; }
     ACorvathGameMode& GameMode() { return *gameMode_; }
@@ -66,6 +70,7 @@ private:
     platform::EventSource& events_;
     std::unique_ptr<platform::AudioOutput> systemAudio_;
     platform::AudioOutput& audio_;
+    bool drawsOnlyWhenAsked_;
     platform::FrameLoop loop_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::Gpu> gpu_;

@@ -99,7 +99,8 @@ void Playthrough::start()
     auto created = FCorvathApplication::Create({.CommandLine = platform::CommandLine(arguments),
                                                 .Clock = &clock,
                                                 .Events = mergedEvents_ ? mergedEvents_.get() : &events,
-                                                .Audio = &audio});
+                                                .Audio = &audio,
+                                                .DrawsOnlyWhenAsked = options_.drawOnlyPictures});
     if (created.failed())
         throw std::runtime_error(created.error());
     application_ = *std::move(created);
@@ -202,7 +203,11 @@ void Playthrough::tap(platform::Key key, platform::DeviceId device)
 
 platform::Image Playthrough::picture()
 {
-    return options_.window ? application_->Viewport()->ReadPicture() : platform::Image{};
+    if (!options_.window)
+        return {};
+    if (options_.drawOnlyPictures)
+        application_->DrawNow();
+    return application_->Viewport()->ReadPicture();
 }
 
 fs::path Playthrough::savePicture(std::string_view name)

@@ -24,6 +24,8 @@ struct PlaythroughOptions {
     std::vector<int> discs{1, 2};
     /// Drawing is most of a frame's cost: a test that reads no picture does without a window.
     bool window = true;
+    /// With a window, draws only the frames that `picture` reads, so that a long play stays fast.
+    bool drawOnlyPictures = false;
     /// Used unless the settings name a size. The game's 320 x 240 fits it exactly.
     platform::Size windowSize{320, 240};
     /// The system's events, for a `VirtualPad`. What the test sends arrives either way.
@@ -69,7 +71,7 @@ public:
     /// Down, and then up, each for long enough that any program sees it.
     void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
 
-    /// The frame that was presented last.
+    /// The frame that was presented last, or with `drawOnlyPictures` the game as it stands.
     platform::Image picture();
     /// Writes it to `build/<preset>/pictures/<name>.png`, for a person to look at.
     std::filesystem::path savePicture(std::string_view name);
