@@ -203,6 +203,10 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
             ++frames;
         }
         EXPECT_EQ(mostShown > 0, c.sprays) << c.scene;
+        // Halvenor's hull, 80 units tall from its keel, stands out of the sea (32 units up) by the end.
+        if (c.scene == 18) {
+            EXPECT_LT(runner.state->models[7].y - 80, -32);
+        }
         EXPECT_EQ(program.status(), ProgramStatus::StartRequested) << c.scene;
         EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
         EXPECT_EQ(state.placeMap(), c.map);

@@ -165,12 +165,12 @@ void placeShipScript(MemoryImage& program)
     enum : u16 { End = 0, Wait = 1, Signal = 2, SetFade = 11 };
     constexpr u16 kCamera = 2, kShip = 3;
     placeAt(program, "the second cutscene script", 0x2B170,
-            std::array<u16, 54>{Wait, 20, Signal, kShip, 1,  0, Signal,  kCamera, 2, 0, //
-                                Wait, 60, Signal, kShip, 2,  0, Signal,  kCamera, 3, 0, //
-                                Wait, 60, Signal, kShip, 3,  0, Signal,  kCamera, 4, 0, //
-                                Wait, 60, Signal, kShip, 4,  0, Signal,  kCamera, 6, 0, //
-                                Wait, 60, Signal, 0,     13, 0, SetFade, 2,       4, 0, //
-                                Wait, 40, End,    0});
+            std::array<u16, 54>{Wait, 20,  Signal, kShip, 1,  0, Signal,  kCamera, 2, 0, //
+                                Wait, 150, Signal, kShip, 2,  0, Signal,  kCamera, 3, 0, //
+                                Wait, 150, Signal, kShip, 3,  0, Signal,  kCamera, 4, 0, //
+                                Wait, 150, Signal, kShip, 4,  0, Signal,  kCamera, 6, 0, //
+                                Wait, 150, Signal, 0,     13, 0, SetFade, 2,       4, 0, //
+                                Wait, 40,  End,    0});
 }
 
 /// The blaze's director, the first of the tables: a value for each step, and the ticks it lasts. Its camera's start
@@ -588,10 +588,14 @@ Bytes cutsceneArchive()
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces({}, {});
-    // Parts: a pillar, the light, a rock, the hull and the mast.
+    // Parts: a pillar, the light, a rock, the hull and the mast. The ship rises a quarter of a unit a tick from 160
+    // units under the sea: its mast stands out of the water from the first, and its hull breaks the surface as the
+    // scene ends.
+    const auto drawn = [](s32 x, s32 y, s32 z) { return ShortVector{drawnAt(x), drawnAt(y), drawnAt(z)}; };
     archive.section(WorldMapSection::Model) =
-        writeMdlModel({{boxPart(10, 72, 176, 168, 150), boxPart(12, 12, 250, 236, 180), boxPart(18, 10, 96, 92, 100),
-                        boxPart(44, 20, 120, 84, 52), boxPart(4, 90, 224, 214, 190)}});
+        writeMdlModel({{boxPart(10, 72, 176, 168, 150), boxPart(12, 12, 250, 236, 180), boxPart(40, 70, 96, 92, 100),
+                        blockPart(drawn(-60, -80, -200), drawn(60, 0, 200), 120, 84, 52),
+                        blockPart(drawn(-8, -320, -8), drawn(8, 0, 8), 224, 214, 190)}});
     archive.section(WorldMapSection::Collision) =
         writeWorldMapCollision({boxFloor(10), boxFloor(12), boxFloor(18), boxFloor(44), boxFloor(4)});
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(cutscenePlacements());
