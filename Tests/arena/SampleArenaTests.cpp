@@ -6,6 +6,7 @@
 #include "arena/bout/SkirrowRoundStart.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/data/SkirrowScriptCheck.h"
+#include "arena/gears/SkirrowGearAnimation.h"
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
@@ -115,6 +116,36 @@ TEST_F(SampleArena, TheSamplesGearsHaveThirtySixMotionsAndBlowsBetweenTheirFists
         EXPECT_GE(blows, 2);
         EXPECT_TRUE(file->hasEvents[3]);
         EXPECT_NE(file->body.bodyVertex, 0);
+    }
+}
+
+// A fall lays the gear on the floor, not under it, and the motion after it stands the gear up again: the motions
+// set the joints' fields outright, so one that leaves the pelvis out would keep it where the fall left it.
+TEST_F(SampleArena, AFallenGearLiesOnTheFloorAndStandsUpWithTheNextMotion)
+{
+    constexpr s32 kFallMotions[] = {8, 13}, kNextMotions[] = {0, 1, 3, 17};
+    for (const sample::ArenaGear gear : {sample::ArenaGear::Bramble, sample::ArenaGear::Thistle}) {
+        const auto file = readSkirrowGearFile(disc.image, disc.index, static_cast<s32>(gear));
+        ASSERT_OK(file);
+        const SkirrowGearJointEntry& pelvis = file->joints[0];
+        ASSERT_LT(pelvis.restOffset[1], 0);
+        for (const s32 fall : kFallMotions)
+            for (const s32 next : kNextMotions) {
+                std::vector<SkirrowGearJoint> joints(file->joints.size());
+                joints[0].offset = pelvis.restOffset;
+                SkirrowGearAnimState state;
+                startAnimation(state, *file, fall);
+                s16 lowest = joints[0].offset[1];
+                while (!advanceAnimation(state, *file, joints, 1, 0).finished)
+                    lowest = std::max(lowest, joints[0].offset[1]);
+                // y grows downward: the lying pelvis is still above the floor, by more than the boxes' half width.
+                EXPECT_LE(lowest, -20) << "gear " << static_cast<s32>(gear) << " motion " << fall;
+                EXPECT_NE(joints[0].rotation[0], 0) << "the fall lays the gear down";
+                startAnimation(state, *file, next);
+                advanceAnimation(state, *file, joints, 1, 0);
+                EXPECT_EQ(joints[0].offset[1], pelvis.restOffset[1]) << fall << " then " << next;
+                EXPECT_EQ(joints[0].rotation[0], 0) << fall << " then " << next;
+            }
     }
 }
 

@@ -108,7 +108,8 @@ std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
     };
 }
 
-/// A joint field's value at some frames; between them it moves evenly, and it starts from 0.
+/// A joint field's value at some frames; between them it moves evenly, and it starts from 0 unless keyed at frame 0.
+/// The program sets the field to the value outright, so an offset is keyed from the joint's rest offset.
 struct Track {
     u8 joint;
     SkirrowChannelKind kind;
@@ -128,6 +129,8 @@ s32 valueAt(const Track& track, s32 frame)
 {
     s32 fromFrame = 0, fromValue = 0;
     for (const auto& [keyFrame, keyValue] : track.keys) {
+        if (frame <= keyFrame && keyFrame == fromFrame)
+            return keyValue;
         if (frame <= keyFrame)
             return fromValue + (keyValue - fromValue) * (frame - fromFrame) / std::max(1, keyFrame - fromFrame);
         fromFrame = keyFrame;
@@ -199,9 +202,14 @@ Motion lean(u16 length, s32 angle)
     return {length, {{Torso, RotationX, {{length / 3, angle}, {length - 1, 0}}}}};
 }
 
-Motion fall(u16 length)
+/// The pelvis's height above the floor when the gear lies on its back: the deepest box, the shin's trim, reaches 48
+/// from its joint.
+constexpr s32 kLyingPelvisY = -50;
+
+Motion fall(u16 length, s16 hip)
 {
-    return {length, {{Pelvis, RotationX, {{length / 2, -1024}}}, {Pelvis, OffsetY, {{length / 2, 180}}}}};
+    return {length,
+            {{Pelvis, RotationX, {{length / 2, -1024}}}, {Pelvis, OffsetY, {{0, hip}, {length / 2, kLyingPelvisY}}}}};
 }
 
 /// The three-press moves from the eighth on are ranged, each launching one of the program's seven projectile kinds:
@@ -223,8 +231,9 @@ u8 blowCodeOf(u8 move)
 
 /// Motion 0 stands, 1 and 2 walk, 3 and 4 are the plain blows, 5 to 16 take hits and fall, 17 guards, 18 to 32
 /// are the special moves' (move m's is 18 + m) and 33 to 35 the victory.
-std::vector<Motion> makeMotions()
+std::vector<Motion> makeMotions(const Build& b)
 {
+    const s16 hip = static_cast<s16>(-2 * b.legLength);
     std::vector<Motion> motions(kArenaMotions, lean(20, 60));
     motions[0] = {30, {{Torso, OffsetY, {{15, 4}, {29, 0}}}}};
     motions[1] = walk(24, 300);
@@ -234,10 +243,10 @@ std::vector<Motion> makeMotions()
     motions[5] = lean(14, -200);
     motions[6] = lean(18, -360);
     motions[7] = lean(20, 200);
-    motions[8] = fall(24);
+    motions[8] = fall(24, hip);
     motions[9] = lean(30, -120);
     motions[12] = lean(30, 120);
-    motions[13] = fall(30);
+    motions[13] = fall(30, hip);
     motions[15] = lean(12, -300);
     motions[17] = {12,
                    {{RightArm, RotationX, {{4, 1400}}},
@@ -257,6 +266,13 @@ std::vector<Motion> makeMotions()
         motions[v] = {40,
                       {{RightArm, RotationX, {{10, 2048}, {30, 2048}, {39, 0}}},
                        {LeftArm, RotationX, {{10, 2048 - 200 * (v - 33)}, {30, 2048}, {39, 0}}}}};
+    // A motion leaves the fields it does not key where the last one left them, so each but the falls stands the
+    // pelvis up: a fallen gear rises by the next motion it plays.
+    for (Motion& motion : motions)
+        if (std::ranges::none_of(motion.tracks, [](const Track& track) { return track.joint == Pelvis; })) {
+            motion.tracks.push_back({Pelvis, RotationX, {{0, 0}}});
+            motion.tracks.push_back({Pelvis, OffsetY, {{0, hip}}});
+        }
     return motions;
 }
 
@@ -303,7 +319,7 @@ public:
         out_.write<u32>(static_cast<u32>(joints.size()));
         for (const SkirrowGearJointEntry& joint : joints)
             out_.write<SkirrowGearJointEntry>(joint);
-        const std::vector<Motion> motions = makeMotions();
+        const std::vector<Motion> motions = makeMotions(build_);
         writeAnimations(motions);
         writeBody(motions);
         writeModes(motions);
