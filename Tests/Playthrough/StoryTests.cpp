@@ -23,8 +23,8 @@ constexpr double kHeard = 30;
 const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change"};
 
 /// What a place's picture must show: words in the sample's text colour, a scene that lights most of the screen, or a
-/// pale caption (the boot notice's, a chapter's title) across the middle of the screen.
-enum class Shows { Words, Scene, Caption, CaptionOverAScene };
+/// pale caption (the boot notice's, a chapter's title) across the middle of the screen, or no caption there.
+enum class Shows { Words, Scene, Caption, CaptionOverAScene, NoCaption };
 
 /// Half a second in, the cutscene's camera still fades in from black, so it is left out.
 const std::map<std::string, Shows, std::less<>> kPictures{
@@ -51,7 +51,7 @@ const std::map<std::string, Shows, std::less<>> kPictures{
     {"the second disc's opening", Shows::CaptionOverAScene},
     {"the ending", Shows::Words},
     {"the opening again", Shows::Scene},
-    {"New Game+", Shows::Caption},
+    {"New Game+", Shows::NoCaption},
 };
 
 /// A line of the sample's text is some hundred pixels of its colour.
@@ -85,6 +85,9 @@ void expectPicture(const platform::Image& picture, std::string_view where)
     }
     if (shows == Shows::Caption || shows == Shows::CaptionOverAScene) {
         EXPECT_GE(inkIn(picture, isPale, kCaptionBand).count, kWords) << "no caption is shown at " << where;
+    }
+    if (shows == Shows::NoCaption) {
+        EXPECT_LT(inkIn(picture, isPale, kCaptionBand).count, kWords) << "a caption is shown at " << where;
     }
     if (shows == Shows::Scene || shows == Shows::CaptionOverAScene) {
         EXPECT_GE(inkIn(picture, isLit).count, kLit * picture.size.area()) << "the scene is dark at " << where;

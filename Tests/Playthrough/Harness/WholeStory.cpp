@@ -703,6 +703,9 @@ private:
             return loaded;
         if (!onMap(sample::kHomewardMap))
             return failed("the cleared game goes on elsewhere");
+        // The loaded game's chapter has been seen, and the restarted console's first chapter is not its own.
+        if (const std::string card = game.kernel().chapterCardText(); !card.empty())
+            return failed(concat("the cleared game comes back under the card \"", card, "\""));
         game.runSeconds(1);
         reach("New Game+");
         // West round the two friends, who stand where the map begins them.

@@ -118,11 +118,12 @@ Outcome FieldProgram::resumeAfterMenu()
 
     const bool saveLoaded = game.entryMode == EntryMode::SaveLoaded;
     if (saveLoaded) {
-        // The chapter that the loaded game stands in has been seen.
+        // The chapter that the loaded game stands in has been seen, and a card that the game before the load still
+        // showed (the start screen's new game shows its first chapter's) belongs to that game and goes with it.
         ChapterCard& card = kernel_.chapterCard;
         card.highestChapter = kernel_.currentChapter();
         card.highestSubtitle = kernel_.expansionSubtitleStory();
-        card.pendingChapter = card.showingSubtitle = 0;
+        card.pendingChapter = card.showingChapter = card.showingSubtitle = card.shownFor = 0;
     }
     CORVATH_CHECK(runner_.resumeAfterMenu(game.entryMode));
     // The title map's own script goes on to a game that its Load screen has loaded.
