@@ -5,6 +5,7 @@
 #include "Formats/SpriteWriter.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
+#include "battleview/show/PartySpriteLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,8 @@ struct ShowFrame {
         for (auto& entry : kernel->enemyScripts.path.entries)
             entry.position = PathRecord::kNoStep;
         machine.beginBattle({.kernel = kernel.get(), .arctangents = &arctangents, .keepScreen = 1});
+        // The fighters are the benchmark's own: the loader of the battle's sprites leaves before its first frame.
+        machine.sprites.removeTask(*machine.spriteLoader);
         for (u32 slot = 0; slot < 11; ++slot) {
             kernel->places[slot].placement = static_cast<u16>(slot * 60);
             kernel->present[slot] = 1;
