@@ -1,5 +1,6 @@
 #include "Formats/ArctangentMaker.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/gears/SkirrowRing.h"
 #include "arena/state/SkirrowArena.h"
 #include "kernel/geometry/SquareRoot.h"
 
@@ -168,6 +169,31 @@ TEST_F(Separation, AStillGearTakesTheWholePushOfAMovingOne)
     arena->separateGears();
     EXPECT_EQ(x(0), 15990);
     EXPECT_EQ(x(1), 16064);
+}
+
+TEST_F(Separation, APushNeverCarriesAGearPastTheRing)
+{
+    // Gear 1 stands still 10 inside the ring, straight toward the field's last row, and takes the whole push of the
+    // moving gear 0; unheld, those 336 units would carry it off the field.
+    file.body.radius = 200;
+    const s32 edge = kSkirrowRingCentre + kSkirrowRingRadius - 10;
+    for (u32 side : {0u, 1u}) {
+        SkirrowGear& gear = arena->gears[side];
+        const s32 z = side == 0 ? edge - 64 : edge;
+        gear.position = gear.previousPosition = {kSkirrowRingCentre, 0, z};
+        gear.bodyPoint = {kSkirrowRingCentre, -100, z};
+        gear.centrePoint = {kSkirrowRingCentre, -40, z};
+    }
+    arena->gears[0].velocity = {0, 0, 100};
+    arena->separateGears();
+    const SkirrowGear& pushed = arena->gears[1];
+    // Straight outward, the push loses all of itself, as the gear's own velocity would.
+    EXPECT_EQ(pushed.position.z, edge);
+    EXPECT_EQ(pushed.position.x, kSkirrowRingCentre);
+    EXPECT_EQ(arena->gears[0].position.z, edge - 64);
+
+    arena->gears[1].followGround(*arena);
+    EXPECT_EQ(arena->fault, SkirrowFault::None);
 }
 
 TEST_F(Separation, GearsApartOrAtOtherHeightsAreLeft)

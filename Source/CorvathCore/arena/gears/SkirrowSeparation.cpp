@@ -1,6 +1,7 @@
 // Two gears never stand inside each other: after both have moved, the bout measures their bodies on the ground and
 // pushes them apart along the line between where they stood.
 #include "arena/data/SkirrowData.h"
+#include "arena/gears/SkirrowRing.h"
 #include "arena/state/SkirrowArena.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -85,6 +86,16 @@ s32 bodyRadius(const SkirrowGear& gear)
     return gear.file != nullptr ? gear.file->body.radius : 0;
 }
 
+/// Moves the gear on the ground by `push`, held inside the ring as its own movement is: a gear standing at the
+/// ring's edge would otherwise be pushed off the field and stop the bout.
+void pushOnGround(SkirrowGear& gear, s32 pushX, s32 pushZ)
+{
+    LongVector push{pushX, 0, pushZ};
+    keepInsideRing(gear.position, push, kSkirrowRingRadius, 0);
+    gear.position.x += push.x;
+    gear.position.z += push.z;
+}
+
 } // namespace
 
 void SkirrowArena::separateGears()
@@ -109,10 +120,8 @@ void SkirrowArena::separateGears()
     const s32 share1 = speed0 + speed1 == 0 ? overlap / 2 : overlap * speed0 / (speed0 + speed1);
     const s32 a = ratan2(gear0.previousPosition.x - gear1.previousPosition.x,
                          gear0.previousPosition.z - gear1.previousPosition.z, data.program.arctangents);
-    gear0.position.x += share0 * rsin(a) >> 20;
-    gear0.position.z += share0 * rcos(a) >> 20;
-    gear1.position.x -= share1 * rsin(a) >> 20;
-    gear1.position.z -= share1 * rcos(a) >> 20;
+    pushOnGround(gear0, share0 * rsin(a) >> 20, share0 * rcos(a) >> 20);
+    pushOnGround(gear1, -(share1 * rsin(a) >> 20), -(share1 * rcos(a) >> 20));
 }
 
 } // namespace corvath
