@@ -139,5 +139,24 @@ TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
     game.quit();
 }
 
+// The story draws its pictures in a window and the benchmark plays it with none; both must play the same game.
+TEST(WholeStory, ReachesTheSameStateWithAWindowThatDrawsOnlyWhenAskedAsWithNone)
+{
+    const auto play = [](PlaythroughOptions options) {
+        Playthrough game{options};
+        game.start();
+        EXPECT_TRUE(game.startNewGame());
+        game.press(platform::keys::Right);
+        game.runFrames(120);
+        game.release(platform::keys::Right);
+        game.runFrames(30);
+        return std::pair{game.clock.now(), gameStateDigest(game)};
+    };
+    const auto [windowlessTime, windowless] = play({.discs = {1}, .window = false});
+    const auto [drawnTime, drawn] = play({.discs = {1}, .drawOnlyPictures = true});
+    EXPECT_DOUBLE_EQ(drawnTime, windowlessTime);
+    EXPECT_EQ(drawn, windowless);
+}
+
 } // namespace
 } // namespace corvath::test

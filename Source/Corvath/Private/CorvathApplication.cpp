@@ -92,7 +92,10 @@ void FCorvathApplication::DrawNow()
 
 double FCorvathApplication::shortestFrame() const
 {
-    return window_ ? window_->shortestFrame() : kWindowlessFrameSeconds;
+    // The window's limit is a little short of a blank, for vsync to make up. A loop that draws only when asked
+    // presents nothing to wait on, so its frames last as long as the windowless loop's and the game sees the same
+    // input on the same ticks.
+    return window_ && !drawsOnlyWhenAsked_ ? window_->shortestFrame() : kWindowlessFrameSeconds;
 }
 
 } // namespace corvath

@@ -708,10 +708,8 @@ private:
             return failed(concat("the cleared game comes back under the card \"", card, "\""));
         game.runSeconds(1);
         reach("New Game+");
-        // West round the two friends, who stand where the map begins them.
-        for (const auto& [x, z] : {std::pair<int, int>{-60, sample::kClearedSaveZ}, {-60, 40}, {0, 40}})
-            if (Step walked = walkTo(game, x, z); !walked)
-                return walked;
+        if (Step walked = walkTo(game, 0, 40); !walked)
+            return walked;
         if (Step home = walkInto(game, Up, sample::kSquareMap); !home)
             return home;
         game.runSeconds(1.5);
