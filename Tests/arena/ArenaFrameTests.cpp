@@ -358,10 +358,15 @@ TEST_F(ArenaFrame, TheContentModsRulesRefuseAGearWithoutHitPoints)
 {
     SkirrowGearTableEntry entry = data->gearTable[1];
     entry.hitPoints = 0;
+    // The released game's rules never divide by a gear's hit points; the content mod's two variants do.
+    arena->match.rules = SkirrowRules::Game;
     EXPECT_OK(arena->setGear(1, 7, files[1], entry, parts(files[1])));
-    arena->match.rules = SkirrowRules::Basic;
-    EXPECT_EQ(arena->setGear(1, 7, files[1], entry, parts(files[1])).error(),
-              "Skirrow's gear table gives gear 7 no hit points, by which a bout divides");
+    for (const SkirrowRules rules : {SkirrowRules::Basic, SkirrowRules::Expert}) {
+        arena->match.rules = rules;
+        EXPECT_EQ(arena->setGear(1, 7, files[1], entry, parts(files[1])).error(),
+                  "Skirrow's gear table gives gear 7 no hit points, by which a bout divides")
+            << int(rules);
+    }
 }
 
 /// Random pads on both ports of a bout between the sample's gears: each frame stops the bout with its fault, or

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace corvath {
 namespace {
@@ -160,15 +163,35 @@ TEST_F(ArenaText, AMenusLayoutCentresItsItemsAndBox)
 
 TEST(SkirrowMenuTables, NineMenusRunFifteenCommands)
 {
-    std::set<SkirrowMenuCommand> commands;
+    // Each menu's items as (command, argument), 0 for a gap; menus 1 and 8 have the default table, menu 0's.
+    using Row = std::vector<std::pair<int, int>>;
+    const Row pause{{2, 0}, {1, 2}};
+    const std::array<Row, 9> expected{
+        pause,
+        pause,
+        Row{{3, 0}, {1, 0}},
+        Row{{1, 4}, {0, 0}, {6, 4}, {7, 0}, {8, 0}},
+        Row{{6, 1}, {6, 2}, {6, 3}, {0, 0}, {9, 0}, {10, 0}, {11, 0}},
+        Row{{12, 0}, {14, 0}},
+        Row{{13, 0}, {15, 0}},
+        Row{{2, 0}, {4, 0}, {5, 0}, {3, 0}},
+        pause,
+    };
+    std::set<int> commands;
     size_t gaps = 0;
-    for (u8 menu = 0; menu < 9; ++menu)
+    for (u8 menu = 0; menu < 9; ++menu) {
+        Row rows;
         for (const SkirrowMenuItem& item : skirrowMenuTable(menu).items) {
-            if (item.command != SkirrowMenuCommand::None)
-                commands.insert(item.command);
+            const int command = static_cast<int>(item.command);
+            const bool argued = command == 1 || command == 6;
+            rows.emplace_back(command, argued ? item.argument : 0);
+            if (command != 0)
+                commands.insert(command);
             gaps += item.has(SkirrowMenuItemFlag::Gap);
         }
-    EXPECT_EQ(commands.size(), size_t(kSkirrowMenuCommands));
+        EXPECT_EQ(rows, expected[menu]) << int{menu};
+    }
+    EXPECT_EQ(commands, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(gaps, 2u);
     EXPECT_EQ(skirrowMenuTable(4).items[4].flags, 0x03);
 }
