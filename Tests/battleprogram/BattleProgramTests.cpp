@@ -558,6 +558,9 @@ TEST(BattleProgram, TheFaultSentences)
         {28, {13, 0, "", "", ""}, "the battle's event plays music of its own, which no script of the game does"},
         {28, {0, 3, "", "", ""}, "the battle's HUD stopped (its fault 3)"},
         {28, {8, 0, "", "", ""}, "the battle's show stopped (its fault 8)"},
+        {28,
+         {2, 0, "", "", "the disc has no battle effect 6"},
+         "the battle's show stopped (its fault 2: the disc has no battle effect 6)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(battleFaultSentence(c.error, c.report), c.sentence);

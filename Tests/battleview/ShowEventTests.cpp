@@ -182,6 +182,17 @@ TEST_F(ShowEventFixture, AnEffectFileIsReadItsImagesPlacedAndTheOldAttackFileLiv
     EXPECT_EQ(stop(), StopCode::BattleFileMissing) << "effect 227 wants the special image block";
 }
 
+TEST_F(ShowEventFixture, AnEffectFileThatCannotBeReadStopsTheShowWithTheReadsReason)
+{
+    const auto disc = test::battleFilesDisc();
+    const BattleSpriteSources sources = loadBattleEffects(disc.image, disc.index).value();
+    machine.setup.spriteSources = &sources;
+    show.runRoutine(ShowRoutineKind::LoadEffectFile, 6);
+    ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
+    EXPECT_EQ(stop(), StopCode::BattleFileMissing);
+    EXPECT_EQ(message(), "the disc has no battle effect 6");
+}
+
 TEST_F(ShowEventFixture, EffectTwoTwentySevenFirstSavesTheGearsStripsInTheirHoldingPlaces)
 {
     // The special image block lists the strips where the objects' tables put the party gears' models.

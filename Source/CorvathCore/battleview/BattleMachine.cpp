@@ -61,12 +61,12 @@ BattleMachine::BattleMachine()
 
 BattleMachine::~BattleMachine() = default;
 
-void BattleMachine::latchFirstError(StopCode code, const char* message)
+void BattleMachine::latchFirstError(StopCode code, std::string message)
 {
     if (stopCode_ != StopCode::None)
         return;
     stopCode_ = code;
-    stopMessage_ = message;
+    stopMessage_ = std::move(message);
 }
 
 void BattleMachine::beginBattle(const BattleMachineSetup& battle)

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace corvath {
 
@@ -174,10 +175,11 @@ public:
     void restoreStagePalette();
 
     /// Keeps the first stop code and its message; the plain form clears the message.
-    void latchFirstError(StopCode code, const char* message);
-    void latchStopCode(StopCode code) { latchFirstError(code, nullptr); }
+    void latchFirstError(StopCode code, std::string message);
+    void latchStopCode(StopCode code) { latchFirstError(code, {}); }
     StopCode stopCode() const { return stopCode_; }
-    const char* stopMessage() const { return stopMessage_; }
+    /// The kept message, or null where the stop kept none.
+    const char* stopMessage() const { return stopMessage_.empty() ? nullptr : stopMessage_.c_str(); }
 
     /// The published frame, which the renderer reads between core frames.
     const BattleFrameData& publishedFrame() const { return published_; }
@@ -313,7 +315,7 @@ private:
     ObjectLightData frameLights_; ///< The objects' lights of the published frame.
     VramImage scratchImage_;
     StopCode stopCode_ = StopCode::None;
-    const char* stopMessage_ = nullptr;
+    std::string stopMessage_;
 };
 
 } // namespace corvath

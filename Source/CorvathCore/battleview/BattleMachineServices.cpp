@@ -220,7 +220,7 @@ void BattleMachine::addExtensionSprites(ByteSpan bytes, u32 start, u32 end)
     const ByteSpan file = start <= end && end <= bytes.size() ? bytes.subspan(start, end - start) : ByteSpan{};
     Result<SpriteFile> parsed = readSpriteFile(file);
     if (parsed.failed()) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, parsed.error());
         return;
     }
     auto& entry = *extensionSprites.emplace_back(

@@ -132,7 +132,7 @@ void BattleMachine::ensureSecondSoundBank()
         return;
     Result<Bytes> file = readCommonFile(5);
     if (file.failed()) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, file.error());
         return;
     }
     if (sound) {
@@ -149,7 +149,7 @@ void BattleMachine::loadAlternateSecondBank()
 {
     Result<Bytes> file = readCommonFile(7);
     if (file.failed()) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, file.error());
         return;
     }
     if (!sound)
@@ -163,7 +163,7 @@ void BattleMachine::restoreSongBank()
     releaseSecondBank();
     Result<Bytes> file = readCommonFile(5);
     if (file.failed()) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, file.error());
         return;
     }
     if (sound)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace corvath {
@@ -191,7 +192,7 @@ public:
     bool pushShowRoutine(ShowRoutineFrame& caller, u8 newState, ShowRoutineKind kind, s32 argA = 0, s32 argB = 0);
     /// `pushShowRoutine` as a step's answer: `Pushed`, or `Done` when the push failed.
     ShowStepResult push(ShowRoutineFrame& caller, u8 newState, ShowRoutineKind kind, s32 argA = 0, s32 argB = 0);
-    void latchError(StopCode code, const char* message = nullptr);
+    void latchError(StopCode code, std::string message = {});
     bool hasStopped() const;
 
     // The entry operations: each pushes its routine on the request stack and runs that stack; true when it ran

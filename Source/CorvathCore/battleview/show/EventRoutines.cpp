@@ -72,7 +72,7 @@ ShowStepResult BattleShow::loadAttackFile(ShowRoutineFrame& frame)
     const u8 character = slot < kCombatantCount ? kernel.partyCharacter(slot) : u8{255};
     Result<BattleSpriteFile> read = machine->readAttackFile(character);
     if (read.failed()) {
-        latchError(StopCode::BattleFileMissing);
+        latchError(StopCode::BattleFileMissing, read.error());
         return ShowStepResult::Done;
     }
     auto file = std::make_unique<BattleSpriteFile>(std::move(*read));
@@ -99,7 +99,7 @@ ShowStepResult BattleShow::loadEffectFile(ShowRoutineFrame& frame)
         Result<BattleSpriteFile> read =
             sources ? sources->effectSprite(effect) : Result<BattleSpriteFile>(failure("the battle has no effects"));
         if (read.failed()) {
-            latchError(StopCode::BattleFileMissing);
+            latchError(StopCode::BattleFileMissing, read.error());
             return ShowStepResult::Done;
         }
         pendingAttackFile = std::make_unique<BattleSpriteFile>(std::move(*read));
@@ -332,7 +332,7 @@ ShowStepResult BattleShow::voiceSet(ShowRoutineFrame& frame)
     Result<Bytes> first = readVoiceSetFile(*eventObjects, set);
     Result<Bytes> second = readVoiceSetVariant(*eventObjects, set, variant);
     if (first.failed() || second.failed()) {
-        latchError(StopCode::BattleFileMissing);
+        latchError(StopCode::BattleFileMissing, first.failed() ? first.error() : second.error());
         return ShowStepResult::Done;
     }
     voiceSetFile = std::move(*first);

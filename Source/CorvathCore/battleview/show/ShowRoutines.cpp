@@ -93,9 +93,9 @@ void BattleShow::reset()
     voiceId = 0;
 }
 
-void BattleShow::latchError(StopCode code, const char* message)
+void BattleShow::latchError(StopCode code, std::string message)
 {
-    machine->latchFirstError(code, message);
+    machine->latchFirstError(code, std::move(message));
 }
 
 bool BattleShow::hasStopped() const
