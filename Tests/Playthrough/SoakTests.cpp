@@ -61,18 +61,37 @@ s32 slotIn(const std::string& notice, const std::regex& form)
 /// finds the garden behind the cottage and never leaves the village, so each program has a start of its own that is
 /// walked to first: the first state is saved where the walk ends, and the last step into the program comes after it,
 /// since nothing can be saved inside the Menu, a battle, a cutscene or the arena.
-enum class SoakStart { Square, Guardian, Garden, Menu, CardSaves, Options, Battle, Island, Cutscene, Bout, ArenaMenus };
+enum class SoakStart {
+    Square,
+    Guardian,
+    Garden,
+    Menu,
+    CardSaves,
+    Options,
+    Battle,
+    Island,
+    Cutscene,
+    Bout,
+    ArenaMenus,
+    SecondDisc
+};
 
 std::string nameOf(const testing::TestParamInfo<SoakStart>& start)
 {
-    constexpr std::array names{"Square", "Guardian", "Garden",   "Menu", "CardSaves", "Options",
-                               "Battle", "Island",   "Cutscene", "Bout", "ArenaMenus"};
+    constexpr std::array names{"Square", "Guardian", "Garden",   "Menu", "CardSaves",  "Options",
+                               "Battle", "Island",   "Cutscene", "Bout", "ArenaMenus", "SecondDisc"};
     return names[static_cast<size_t>(start.param)];
 }
 
 bool onTheIsland(SoakStart start)
 {
-    return start >= SoakStart::Island;
+    return start >= SoakStart::Island && start <= SoakStart::ArenaMenus;
+}
+
+/// The starts played without a window unless asked for one; their walks would be stopped by encounters.
+bool headless(SoakStart start)
+{
+    return onTheIsland(start) || start == SoakStart::SecondDisc;
 }
 
 FieldState* fieldOrNull(Playthrough& game)
@@ -132,6 +151,48 @@ void enterTheShore(Playthrough& game, s32 x, s32 z, s32 map)
     ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
 }
 
+/// From the square to the valley's end on the second disc: the warden's battle lost, the shepherd's night by his
+/// fire, and both of the Menu's questions at the disc change answered on the left.
+void wakeOnTheSecondDisc(Playthrough& game)
+{
+    const platform::Key q = *platform::findKey("Q");
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_TRUE(walkUpTo(game, sample::meadow::Warden));
+    game.tap(Enter);
+    for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {
+        game.tap(Enter);
+        game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 1);
+    }
+    ASSERT_TRUE(fightWithTheKeys(game, {q}, 180)) << "the warden's battle never ends";
+    ASSERT_TRUE(
+        game.runUntil([&] { return fieldOrNull(game) && fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
+    game.tap(Enter);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
+    ASSERT_TRUE(readToTheEnd(game));
+    const auto messageShown = [&] { return mainMenuOrNull(game) && mainMenuOrNull(game)->messageShown != 0; };
+    for (int question = 0; question < 2; ++question) {
+        ASSERT_TRUE(game.runUntil(messageShown, 10)) << "the Menu's question " << question << " never comes";
+        game.runSeconds(0.5);
+        for (const platform::Key key : {Left, Enter}) {
+            game.tap(key);
+            game.runFrames(8);
+        }
+    }
+    ASSERT_TRUE(game.runUntil(messageShown, 10)) << "the second disc is not asked for";
+    game.runSeconds(0.5);
+    game.tap(Enter);
+    ASSERT_TRUE(
+        game.runUntil([&] { return fieldOrNull(game) && fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
+        << "the party never wakes at the valley's end";
+    ASSERT_EQ(game.kernel().request.discIndex, 1u);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
+    ASSERT_TRUE(readToTheEnd(game));
+    game.runSeconds(3);
+}
+
 /// To where the start's first state is saved.
 void walkToTheStart(Playthrough& game, SoakStart start)
 {
@@ -156,6 +217,7 @@ void walkToTheStart(Playthrough& game, SoakStart start)
         ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));
         ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
         return;
+    case SoakStart::SecondDisc: return wakeOnTheSecondDisc(game);
     default: return;
     }
 }
@@ -296,6 +358,7 @@ bool inTheStartsProgram(Playthrough& game, SoakStart start)
     case SoakStart::Cutscene: return runner.worldMapProgram() && runner.worldMapProgram()->runner().playsCutscene();
     case SoakStart::Bout: return runner.arenaProgram() && runner.arenaProgram()->phase() == SkirrowProgramPhase::Bout;
     case SoakStart::ArenaMenus: return runner.arenaProgram() != nullptr;
+    case SoakStart::SecondDisc: return game.kernel().request.discIndex == 1;
     default: return fieldOrNull(game) != nullptr;
     }
 }
@@ -364,14 +427,15 @@ class Soak : public testing::TestWithParam<SoakStart> {};
 INSTANTIATE_TEST_SUITE_P(, Soak,
                          testing::Values(SoakStart::Square, SoakStart::Guardian, SoakStart::Garden, SoakStart::Menu,
                                          SoakStart::CardSaves, SoakStart::Options, SoakStart::Battle, SoakStart::Island,
-                                         SoakStart::Cutscene, SoakStart::Bout, SoakStart::ArenaMenus),
+                                         SoakStart::Cutscene, SoakStart::Bout, SoakStart::ArenaMenus,
+                                         SoakStart::SecondDisc),
                          nameOf);
 
 TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
 {
-    Playthrough game({.window = fromEnvironment("CORVATH_SOAK_WINDOW", onTheIsland(GetParam()) ? 0 : 1) != 0});
+    Playthrough game({.window = fromEnvironment("CORVATH_SOAK_WINDOW", headless(GetParam()) ? 0 : 1) != 0});
     // The island's walks would be stopped by its encounters, which the play meets once it begins.
-    if (onTheIsland(GetParam()))
+    if (headless(GetParam()))
         game.writeSettings("balance.encounters = none");
     game.start();
     const fs::path states = game.home / "data/Corvath/States";
@@ -384,7 +448,8 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
     ASSERT_TRUE(game.runUntil([&] {
         game.tap(*platform::findKey("F5"));
         return game.screen().StateNoticeText() == "Saved to slot 1.";
-    }));
+    })) << "the notice: "
+        << game.screen().StateNoticeText();
     const Bytes first = kept[1] = readBytes(stateSlotPath(states, 1));
     game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::Original; });
     ASSERT_NO_FATAL_FAILURE(enterTheProgram(game, GetParam(), true));
@@ -453,8 +518,9 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
     }
 }
 
-/// Where each game file's bytes lie in the raw image, outside the movies.
+/// Where each game file's bytes lie in its disc's raw image, outside the movies.
 struct GameFile {
+    int disc = 1;
     u32 firstSector = 0;
     size_t size = 0;
 };
@@ -463,18 +529,23 @@ class DamagedFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        const sample::OpenedDisc disc = openSampleDisc(1);
-        ASSERT_TRUE(disc.image.hasRawSectors());
-        const SectorRange movies = movieSectorRange(disc.index.records);
-        for (const DiscFileRecord& record : disc.index.records) {
-            if (record.holdsFile() && (record.firstSector < movies.first || record.firstSector >= movies.end))
-                files.push_back({record.firstSector, static_cast<size_t>(record.size)});
+        for (int number = 1; number <= 2; ++number) {
+            const sample::OpenedDisc disc = openSampleDisc(number);
+            ASSERT_TRUE(disc.image.hasRawSectors());
+            const SectorRange movies = movieSectorRange(disc.index.records);
+            std::vector<GameFile> discFiles;
+            for (const DiscFileRecord& record : disc.index.records) {
+                if (record.holdsFile() && (record.firstSector < movies.first || record.firstSector >= movies.end))
+                    discFiles.push_back({number, record.firstSector, static_cast<size_t>(record.size)});
+            }
+            std::ranges::sort(discFiles, {}, &GameFile::firstSector);
+            const auto [first, last] = std::ranges::unique(discFiles, {}, &GameFile::firstSector);
+            discFiles.erase(first, last);
+            const GameFile& some = discFiles[discFiles.size() / 2];
+            ASSERT_EQ(fileBytes(some), *disc.image.readFileExact({some.firstSector, s32(some.size)})) << number;
+            files.insert(files.end(), discFiles.begin(), discFiles.end());
         }
-        std::ranges::sort(files, {}, &GameFile::firstSector);
-        const auto [first, last] = std::ranges::unique(files, {}, &GameFile::firstSector);
-        files.erase(first, last);
         std::ranges::shuffle(files, std::mt19937(seedBase() + 1));
-        ASSERT_EQ(fileBytes(files[0]), *disc.image.readFileExact({files[0].firstSector, s32(files[0].size)}));
         ASSERT_NO_FATAL_FAILURE(saveThePlaces());
     }
 
@@ -487,24 +558,26 @@ protected:
     {
         Bytes bytes(file.size);
         for (size_t i = 0; i < file.size; ++i)
-            bytes[i] = image[dataOffset(file.firstSector, i)];
+            bytes[i] = imageOf(file)[dataOffset(file.firstSector, i)];
         return bytes;
     }
 
     /// A copy cut short leaves zeros behind it.
     Bytes imageWith(const GameFile& file, const Bytes& damaged) const
     {
-        Bytes copy = image;
+        Bytes copy = imageOf(file);
         for (size_t i = 0; i < file.size; ++i)
             copy[dataOffset(file.firstSector, i)] = i < damaged.size() ? damaged[i] : 0;
         return copy;
     }
 
+    const Bytes& imageOf(const GameFile& file) const { return images[file.disc - 1]; }
+
     /// A boot seldom plays far on its own, so most boots load a state saved in a healthy game, from which each
     /// program's files are read: the field's on the square, the battle's in the meadow, the world map's on the
-    /// island, and the arena's at the pilot on the strand.
-    enum class Place { Boot, Square, Meadow, Island, Strand };
-    static constexpr int kPlaces = 5;
+    /// island, and the arena's at the pilot on the strand. The second disc's files are read at the valley's end.
+    enum class Place { Boot, Square, Meadow, Island, Strand, SecondDisc };
+    static constexpr int kFirstDiscPlaces = 5;
 
     static void saveThePlaces()
     {
@@ -533,6 +606,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));
         ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
         ASSERT_NO_FATAL_FAILURE(save(Place::Strand));
+
+        Playthrough second{{.discs = {1, 2}, .window = false}};
+        second.writeSettings("balance.encounters = none");
+        second.start();
+        ASSERT_NO_FATAL_FAILURE(walkToTheStart(second, SoakStart::SecondDisc));
+        ASSERT_TRUE(second.runUntil([&] {
+            second.tap(*platform::findKey("F5"));
+            return second.screen().StateNoticeText().starts_with("Saved to slot");
+        }));
+        places[Place::SecondDisc] = readBytes(stateSlotPath(second.home / "data/Corvath/States", 1));
     }
 
     /// Loads the place's state from the boot, and takes the step that reads the program's files there: a walk up and
@@ -558,12 +641,18 @@ protected:
     }
 
     /// Plays a while at random from the place; a stop must show its sentence. False when the game stopped.
-    bool bootAndPlay(const Bytes& damagedImage, u32 seed, Place place)
+    bool bootAndPlay(const Bytes& damagedImage, int disc, u32 seed, Place place)
     {
         Playthrough game{{.discs = {}, .window = false}};
-        for (const char* name : {"KnownDigests.txt", "Sample (Disc 1).cue"})
+        for (const char* name : {"KnownDigests.txt", "Sample (Disc 1).cue", "Sample (Disc 2).cue"})
             fs::copy_file(sampleGamesFolder() / name, game.home / "Games" / name);
-        game.home.write("Games/Sample (Disc 1).bin", damagedImage);
+        for (int number = 1; number <= 2; ++number) {
+            const std::string bin = concat("Sample (Disc ", number, ").bin");
+            if (number == disc)
+                game.home.write("Games/" + bin, damagedImage);
+            else
+                fs::copy_file(sampleGamesFolder() / bin, game.home / "Games" / bin);
+        }
         game.start();
         bool stopped = false;
         const auto stoppedNow = [&] {
@@ -576,14 +665,16 @@ protected:
             RandomPlayer(game, seed).play(12, [&] { return !(stopped = stoppedNow()); });
         }
         if (stopped) {
-            EXPECT_NE(game.noticeText(), "") << "case " << seed << " from place " << static_cast<int>(place);
+            EXPECT_NE(game.noticeText(), "")
+                << "case " << seed << " of disc " << disc << " from place " << static_cast<int>(place);
         }
         game.log.take(platform::LogLevel::Error);
         return !stopped;
     }
 
     static inline std::map<Place, Bytes> places;
-    Bytes image = readBytes(sampleGamesFolder() / "Sample (Disc 1).bin");
+    std::array<Bytes, 2> images{readBytes(sampleGamesFolder() / "Sample (Disc 1).bin"),
+                                readBytes(sampleGamesFolder() / "Sample (Disc 2).bin")};
     std::vector<GameFile> files;
 };
 
@@ -591,18 +682,26 @@ TEST_F(DamagedFiles, StopTheGameWithASentenceOrPlayOn)
 {
     const int boots = static_cast<int>(fromEnvironment("CORVATH_DAMAGED_BOOTS", 3));
     const size_t damagedFiles = std::min<size_t>(files.size(), boots);
+    std::array<int, 2> bootsOfDisc{};
     for (size_t f = 0; f < damagedFiles; ++f) {
         const GameFile& file = files[f];
         const int cases = boots / static_cast<int>(damagedFiles) + (static_cast<int>(f) < boots % int(damagedFiles));
         const u32 seed = seedBase() + static_cast<u32>(f + 1);
         int boot = 0;
+        bootsOfDisc[file.disc - 1] += cases;
         forEachMutation(fileBytes(file),
                         [&](const Bytes& damaged) {
-                            const auto place = static_cast<Place>((static_cast<int>(f) + boot++) % kPlaces);
-                            return bootAndPlay(imageWith(file, damaged), seed, place);
+                            // The second disc's files are read on the second disc; a quarter of its boots stay where
+                            // the discs are found.
+                            const int turn = static_cast<int>(f) + boot++;
+                            const Place place = file.disc == 1  ? static_cast<Place>(turn % kFirstDiscPlaces)
+                                                : turn % 4 == 0 ? Place::Boot
+                                                                : Place::SecondDisc;
+                            return bootAndPlay(imageWith(file, damaged), file.disc, seed, place);
                         },
                         {.cases = cases, .seed = seed, .secondsPerCase = 600});
     }
+    std::fprintf(stderr, "Damaged the files of disc 1 in %d boots, of disc 2 in %d.\n", bootsOfDisc[0], bootsOfDisc[1]);
 }
 
 } // namespace
