@@ -1,4 +1,5 @@
 #include "CutsceneFixture.h"
+#include "RecordedSound.h"
 #include "Support/Results.h"
 #include "worldmap/cutscenes/CutsceneScene.h"
 #include "worldmap/cutscenes/CutsceneScript.h"
@@ -84,6 +85,56 @@ TEST_F(CutsceneScript, EachOperationDoesWhatItsTableSays)
     EXPECT_EQ(tick(), taskState(TaskState::Run));
     EXPECT_EQ(state.playerControl, 0);
     EXPECT_EQ(position(), 8);
+}
+
+TEST_F(CutsceneScript, TheSoundOperationsPassTheirOperandsToTheSound)
+{
+    test::RecordedSound sound;
+    state.sound = &sound;
+    const struct {
+        std::vector<u16> words;
+        std::vector<std::string> calls;
+    } cases[]{
+        {{8, 64, 10, 0, 1, 0}, {"song volume 64 over 10"}},
+        {{8, static_cast<u16>(-1), 0, 0, 1, 0}, {"song volume -1 over 0"}},
+        {{9, 5, 1, 0}, {"effect 5"}},
+        {{10, 5, 6, 7, 1, 0}, {"effect 5 to 6 over 7"}},
+        {{10, 3, 127, static_cast<u16>(-4), 1, 0}, {"effect 3 to 127 over -4"}},
+        {{9, 2, 8, 0, 30, 0, 10, 2, 0, 0, 1, 0}, {"effect 2", "song volume 0 over 30", "effect 2 to 0 over 0"}},
+    };
+    for (const auto& [words, calls] : cases) {
+        load(words);
+        EXPECT_EQ(tick(), taskState(TaskState::Run));
+        EXPECT_OK(state.takeFault());
+        EXPECT_EQ(sound.take(), calls) << calls.front();
+    }
+}
+
+TEST_F(CutsceneScript, OperationSevenClearsTheLiveParticlesOfItsGroupAndLeavesTheRest)
+{
+    state.emitters.emitters.assign(3 * kEmittersPerGroup, Emitter{});
+    startEmitterGroup(state.emitters, 1, EmitterPlace{}, std::nullopt);
+    // Particles of groups 0, 1 and 2 in turn, all alive, and one free slot named for group 1.
+    for (s32 i = 0; i < 9; ++i) {
+        Particle& particle = state.emitters.particles[i];
+        particle.emitter = static_cast<s16>((i % 3) * kEmittersPerGroup + i / 3);
+        particle.life = 40;
+        particle.shape = 1;
+    }
+    state.emitters.particles[9].emitter = kEmittersPerGroup;
+    state.emitters.particles[9].life = 40;
+
+    load({7, 1, 1, 0});
+    EXPECT_EQ(tick(), taskState(TaskState::Run));
+    EXPECT_OK(state.takeFault());
+    for (s32 i = 0; i < 9; ++i)
+        EXPECT_EQ(state.emitters.particles[i].life, i % 3 == 1 ? 0 : 40) << "particle " << i;
+    EXPECT_EQ(state.emitters.particles[9].life, 40) << "a free slot is not a live particle";
+    // The group's emitters keep running: only what they have thrown is gone.
+    for (s32 i = 0; i < 3 * kEmittersPerGroup; ++i)
+        EXPECT_EQ(bool(emitterFlags(state.emitters.emitters[i]) & emitter_flags::kRunning), i / kEmittersPerGroup == 1)
+            << "emitter " << i;
+    EXPECT_EQ(position(), 4);
 }
 
 TEST_F(CutsceneScript, AWaitOfThreeYieldsThreeTicksAndZeroWaitsForEverAndANegativeWaitOnce)

@@ -29,6 +29,11 @@ public:
     {
         calls.push_back("song volume " + std::to_string(level) + " over " + std::to_string(ticks));
     }
+    void fadeEffectVolume(s32 effect, s32 level, s32 ticks) override
+    {
+        calls.push_back("effect " + std::to_string(effect) + " to " + std::to_string(level) + " over " +
+                        std::to_string(ticks));
+    }
 
     /// The calls made since the last look, which are then forgotten.
     std::vector<std::string> take() { return std::exchange(calls, {}); }
