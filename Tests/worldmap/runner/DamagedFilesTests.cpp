@@ -133,10 +133,11 @@ TEST_F(DamagedWorldMap, ACutsceneOverDamagedTablesThatReadStopsWithASentenceOrPl
     constexpr size_t kTablesFrom = 0x2A900, kTablesTo = 0x2B200;
     constexpr s32 kMostFrames = 1200;
     const Bytes program = sample::require(decodeLzss(original(kProgramDirectory, kWorldmapProgram)));
-    // The bytes the six scenes read: scene 14's flyer path, scene 12's two paths and scene 15's entrance records,
-    // scene 15's goals and hoop sizes, scene 13's and scene 16's directors, scene 18's script.
-    constexpr std::array<std::pair<size_t, size_t>, 3> kPlayed{
-        {{0x2A9A0, 0x2AB6C}, {0x2AB84, 0x2AC68}, {0x2B170, kTablesTo}}};
+    // The bytes the seven scenes read: scene 14's flyer path, scene 12's two paths and scene 15's entrance records,
+    // scene 15's goals and hoop sizes, scene 13's and scene 16's directors, scene 17's script and ribbon stops,
+    // scene 18's script.
+    constexpr std::array<std::pair<size_t, size_t>, 4> kPlayed{
+        {{0x2A9A0, 0x2AB6C}, {0x2AB84, 0x2AC68}, {0x2AC68, 0x2B170}, {0x2B170, kTablesTo}}};
     s32 read = 0, reached = 0, stopped = 0, handedBack = 0;
     test::forEachMutation(
         program,
@@ -151,7 +152,7 @@ TEST_F(DamagedWorldMap, ACutsceneOverDamagedTablesThatReadStopsWithASentenceOrPl
                                    program.begin() + static_cast<std::ptrdiff_t>(bytes.first));
             });
             replace(kProgramDirectory, kWorldmapProgram, sample::packLzss(damaged));
-            for (const u16 scene : {12, 13, 14, 15, 16, 18}) {
+            for (const u16 scene : {12, 13, 14, 15, 16, 17, 18}) {
                 SCOPED_TRACE(scene);
                 game.kernel->gameState = fresh;
                 game.kernel->request = {};
