@@ -294,6 +294,8 @@ void heldSampleSceneFrame(benchmark::State& measure, u16 scene, u16 entrance, s3
     for (s32 i = 0; i < frames; ++i)
         if (Outcome done = frame(); done.failed())
             return measure.SkipWithError(done.error().c_str());
+    if (program.status() != ProgramStatus::KeepRunning)
+        return measure.SkipWithError("the cutscene ended before the moment it is held at");
     fillTheParticlePool(world);
     size_t allocations = 0;
     for (auto _ : measure) {
@@ -330,6 +332,22 @@ void sceneFifteenFrame(benchmark::State& measure)
 }
 
 BENCHMARK(sceneFifteenFrame)->Unit(benchmark::kMicrosecond);
+
+/// The sea lights under their script: the ribbons over the stacks, the islets and the lantern boats.
+void sceneSeventeenFrame(benchmark::State& measure)
+{
+    heldSampleSceneFrame(measure, 17, 0, 300, [](WorldMapState&) {});
+}
+
+BENCHMARK(sceneSeventeenFrame)->Unit(benchmark::kMicrosecond);
+
+/// Halvenor rising under the second script.
+void sceneEighteenFrame(benchmark::State& measure)
+{
+    heldSampleSceneFrame(measure, 18, 0, 150, [](WorldMapState&) {});
+}
+
+BENCHMARK(sceneEighteenFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();
