@@ -1,7 +1,8 @@
 // The arena as a player meets it: the pilot on the strand offers a bout of Skirrow, the arena's own menus or a bout
 // under the edge rule; the versus screen shows the two gears, the bout is fought from the keyboard, and back on the
-// sand the pilot says how it went; a second pad claims the second port while the arena plays one; in the menus two
-// pads choose their gears and fight to the winner's page, and the tutorial lists its lessons and runs one.
+// sand the pilot says how it went, a healthy win handing back 2; a second pad claims the second port while the arena
+// plays one; in the menus two pads choose their gears and fight to the winner's page, and the tutorial lists its
+// lessons and runs one.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
@@ -135,6 +136,28 @@ protected:
 
     u8 menu() { return arena()->arena().menus.current; }
 
+    /// Fought from the keyboard, forward and the attacks, until a gear is knocked out. After the replay and the
+    /// round's result a win shows the winner's page, which cross leaves; a loss hands back at once.
+    void fightToTheHandBack()
+    {
+        const auto fighting = [&] {
+            const SkirrowArenaState state = arena()->arena().state;
+            return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
+        };
+        for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
+            game.press(Up);
+            game.tap(beat % 2 ? squareKey() : circleKey());
+            game.runSeconds(0.25);
+            game.release(Up);
+        }
+        for (int press = 0; press < 10 && arena(); ++press) {
+            ASSERT_FALSE(fighting()) << "nobody is knocked out";
+            game.tap(Enter);
+            game.runSeconds(0.5);
+        }
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
+    }
+
     Playthrough game;
 };
 
@@ -150,27 +173,32 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
     const SkirrowArena& bout = arena()->arena();
     EXPECT_EQ(std::tuple(bout.gears[0].gearNumber, bout.gears[1].gearNumber), std::tuple(0, 1));
     EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
-    // Fought from the keyboard, forward and the attacks, until a gear is knocked out. After the replay and the
-    // round's result a win shows the winner's page, which cross leaves; a loss hands back at once.
-    const auto fighting = [&] {
-        const SkirrowArenaState state = arena()->arena().state;
-        return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
-    };
-    for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
-        game.press(Up);
-        game.tap(beat % 2 ? squareKey() : circleKey());
-        game.runSeconds(0.25);
-        game.release(Up);
-    }
-    for (int press = 0; press < 10 && arena(); ++press) {
-        ASSERT_FALSE(fighting()) << "nobody is knocked out";
-        game.tap(Enter);
-        game.runSeconds(0.5);
-    }
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
+    fightToTheHandBack();
+    if (HasFatalFailure())
+        return;
     const u8 result = game.kernel().request.fieldHandOver.skirrowResult;
     EXPECT_NE(result, 0) << "the bout ended in a draw";
     expectThePilotToSay(result < 128 ? "Well fought!" : "Come back");
+}
+
+TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScript)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    acceptTheBout();
+    if (HasFatalFailure())
+        return;
+    // Once the fight is on, the computer's gear is left one hit point, so that the party's gear wins with its hit
+    // points well above the line of a healthy win; the round's judge and the hand-back are the program's own.
+    ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
+    arena()->arena().gears[1].hitPoints = 1;
+    fightToTheHandBack();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 2);
+    EXPECT_EQ(fieldOf(game).departures.skirrowResult, 2) << "the result that the field's script reads";
+    expectThePilotToSay("Well fought!");
 }
 
 TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABoutSendsThePartyOff)
