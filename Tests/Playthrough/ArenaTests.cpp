@@ -58,7 +58,7 @@ protected:
         game.release(Right);
         ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
         game.runSeconds(1);
-        ASSERT_TRUE(walkOnTheMap(kWreckX, kWreckZ, 30, 90));
+        ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));
         game.tap(circleKey());
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
         game.runSeconds(1.5);
@@ -73,20 +73,6 @@ protected:
         game.runSeconds(1.5);
         ASSERT_TRUE(readToTheEnd(game));
         EXPECT_THAT(lastLogged(game.kernel()), testing::HasSubstr(words));
-    }
-
-    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds)
-    {
-        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
-        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
-            if (standsNear(*worldMap()->runner().state, x, z, near))
-                return true;
-            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(*worldMap()->runner().state, x, z))];
-            game.press(way);
-            game.runFrames(10);
-            game.release(way);
-        }
-        return false;
     }
 
     /// Talks to the pilot and takes the choice that many lines below her first: a bout, the arena's own menus, a

@@ -100,28 +100,13 @@ protected:
         return loudness(game.audio.take());
     }
 
-    /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
-    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds = 60)
-    {
-        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
-        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
-            if (standsNear(world(), x, z, near))
-                return true;
-            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(world(), x, z))];
-            game.press(way);
-            game.runFrames(10);
-            game.release(way);
-        }
-        return false;
-    }
-
     /// The rats come on a step that the seed picks, which the field's figures on the way have turned: up and down the
     /// wild grass until they do.
     void walkTheWildGrassUntilTheRatsCome()
     {
         setEncounters(EncounterRate::Original);
         for (int leg = 0; leg < 40 && worldMap() && !game.runner().battleProgram(); ++leg)
-            walkOnTheMap(kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+            walkOnTheIsland(game, kMeadowEntranceX, kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
     }
 
     void toggleTheGuardian()
@@ -146,12 +131,12 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
 
     // A walk east along the shore, and then in the guardian.
     const s32 startX = leader().x();
-    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX + 200, kMeadowEntranceZ, 24, 20));
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 200, kMeadowEntranceZ, 24, 20));
     EXPECT_GT(leader().x(), startX);
     toggleTheGuardian();
     ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
     const s32 boardedZ = world().tasks[kLeadingGearSlot].z();
-    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX + 200, kMeadowEntranceZ - 300, 24, 20));
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 200, kMeadowEntranceZ - 300, 24, 20));
     EXPECT_LT(world().tasks[kLeadingGearSlot].z(), boardedZ);
     toggleTheGuardian();
     ASSERT_EQ(world().travelMode, 1) << "Wren does not leave her guardian";
@@ -167,7 +152,7 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
 
     // And back south into the meadow, which circle enters.
     setEncounters(EncounterRate::None);
-    ASSERT_TRUE(walkOnTheMap(kMeadowEntranceX, kMeadowEntranceZ - 120, 30, 90));
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, kMeadowEntranceZ - 120, 30, 90));
     ASSERT_EQ(world().trigger.nameMessage, 1) << "the meadow's name is not shown";
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
@@ -185,7 +170,7 @@ TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtThe
     if (HasFatalFailure())
         return;
     // West along the shore to the village, whose name window circle takes up.
-    ASSERT_TRUE(walkOnTheMap(kVillageX, kVillageZ, 30, 60));
+    ASSERT_TRUE(walkOnTheIsland(game, kVillageX, kVillageZ, 30, 60));
     ASSERT_EQ(world().trigger.nameMessage, 0) << "the village's name is not shown";
     const u16 yaw = static_cast<u16>(world().camera.yaw);
     game.tap(circleKey());
@@ -236,7 +221,7 @@ TEST_P(ShoreCutscenes, PlayFromTheirMapsSpotAndLeaveThePartyThere)
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheMap(spot.x, spot.z, 30, 90));
+    ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
     ASSERT_EQ(world().trigger.nameMessage, spot.name);
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
@@ -263,7 +248,7 @@ TEST_P(ShoreCutscenes, LeadHomeToTheSquareFromWhereThePartyComesIn)
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheMap(spot.x, spot.z, 30, 90));
+    ASSERT_TRUE(walkOnTheIsland(game, spot.x, spot.z, 30, 90));
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     game.runSeconds(1.5);
@@ -281,7 +266,7 @@ TEST_F(WorldMapTravel, TheBeaconsKeeperKindlesItTheIslandShowsTheBlazeUnsavedAnd
     if (HasFatalFailure())
         return;
     // South-west past the village to the beacon's hill, whose name window circle takes up.
-    ASSERT_TRUE(walkOnTheMap(kBeaconX, kBeaconZ, 30, 120));
+    ASSERT_TRUE(walkOnTheIsland(game, kBeaconX, kBeaconZ, 30, 120));
     ASSERT_EQ(world().trigger.nameMessage, 5) << "the beacon's name is not shown";
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
@@ -322,7 +307,7 @@ TEST_F(WorldMapTravel, TheBeaconsPathLeadsDownToTheIslandFromWhereThePartyComesI
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheMap(kBeaconX, kBeaconZ, 30, 120));
+    ASSERT_TRUE(walkOnTheIsland(game, kBeaconX, kBeaconZ, 30, 120));
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kBeaconMap);
@@ -359,7 +344,7 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
     if (HasFatalFailure())
         return;
     // East along the shore to the lookout, whose name window circle takes up.
-    ASSERT_TRUE(walkOnTheMap(kLookoutX, kLookoutZ, 30, 120));
+    ASSERT_TRUE(walkOnTheIsland(game, kLookoutX, kLookoutZ, 30, 120));
     ASSERT_EQ(world().trigger.nameMessage, 6) << "the lookout's name is not shown";
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
@@ -432,7 +417,7 @@ void WorldMapTravel::walkFromTheLookoutToTheBay()
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheMap(kLookoutX, kLookoutZ, 30, 120));
+    ASSERT_TRUE(walkOnTheIsland(game, kLookoutX, kLookoutZ, 30, 120));
     game.tap(circleKey());
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kLookoutMap);

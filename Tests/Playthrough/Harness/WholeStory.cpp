@@ -161,21 +161,6 @@ private:
         return testing::AssertionSuccess();
     }
 
-    /// Walks in short steps until within `near` units of the point; false when the world map has ended first.
-    bool walkOnTheMap(s32 x, s32 z, s32 near, double mostSeconds)
-    {
-        static const std::array<platform::Key, 4> arrows{Up, Right, Down, Left};
-        for (int step = 0; step < mostSeconds * 6 && worldMap(); ++step) {
-            if (standsNear(*worldMap()->runner().state, x, z, near))
-                return true;
-            const platform::Key way = arrows[static_cast<size_t>(arrowTowards(*worldMap()->runner().state, x, z))];
-            game.press(way);
-            game.runFrames(10);
-            game.release(way);
-        }
-        return false;
-    }
-
     bool islandUncovered()
     {
         return game.runUntil(
@@ -536,7 +521,7 @@ private:
         reach("the world map");
         setEncounters(EncounterRate::Original);
         for (int leg = 0; leg < 40 && worldMap() && !battle(); ++leg)
-            walkOnTheMap(island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
+            walkOnTheIsland(game, island::kMeadowEntranceX, island::kWildEdgeZ - (leg % 2 ? 1400 : 2000), 24, 90);
         if (!game.runUntilProgram(ProgramId::Battle, 10))
             return failed("no rats in the wild grass");
         setEncounters(EncounterRate::None);
@@ -545,7 +530,7 @@ private:
             return fought;
         if (!game.runUntilProgram(ProgramId::WorldMap, 10) || !islandUncovered())
             return failed("the battle does not give the island back");
-        if (!walkOnTheMap(island::kWreckX, island::kWreckZ, 30, 120))
+        if (!walkOnTheIsland(game, island::kWreckX, island::kWreckZ, 30, 120))
             return failed("the strand's place is never reached");
         game.tap(circleKey());
         if (!onMap(sample::kStrandMap))
