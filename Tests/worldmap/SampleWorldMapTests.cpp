@@ -3,6 +3,7 @@
 #include "Support/SampleDiscs.h"
 #include "base/Lzss.h"
 #include "disc/identity/DiscRelease.h"
+#include "graphics/colour/Rgb.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFiles.h"
@@ -19,6 +20,8 @@
 #include "worldmap/terrain/TerrainView.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace corvath {
 namespace {
@@ -125,6 +128,32 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
         EXPECT_LT(model.x, trigger.x + trigger.width) << placement;
         EXPECT_GE(-model.z, trigger.z) << placement;
         EXPECT_LT(-model.z, trigger.z + trigger.depth) << placement;
+    }
+}
+
+/// The cutscenes' sparks are the colours of what they are: a colour word keeps red in its low byte, and a word written
+/// as 0xRRGGBB turns warm sparks blue and cool ones orange.
+TEST_F(SampleWorldMap, TheCutscenesSparksAreWarmOrCoolAsWhatTheyAre)
+{
+    const WorldMapProgramTables tables =
+        require(readWorldMapProgramTables(disc.image, disc.index, DiscRelease::UsaDisc1));
+    struct Case {
+        size_t sceneEntry;
+        size_t group;
+        bool warm;
+        const char* what;
+    };
+    for (const Case& c : {Case{20, 13, true, "Halvenor's light"}, Case{20, 11, false, "the wreck's glints"},
+                          Case{12, 9, true, "the lander's dust"}, Case{12, 12, true, "the landing's bursts"},
+                          Case{16, 16, true, "the bay's bursts"}, Case{16, 17, false, "the bay's mist"},
+                          Case{19, 4, true, "the boats' lanterns"}}) {
+        const WorldMapScene scene = require(readWorldMapScene(disc.image, disc.index, tables.scenes[c.sceneEntry]));
+        Emitter emitter;
+        const size_t at = c.group * kEmittersPerGroup * sizeof(Emitter);
+        ASSERT_LE(at + sizeof(Emitter), scene.particleEffects.size()) << c.what;
+        std::memcpy(&emitter, scene.particleEffects.data() + at, sizeof(Emitter));
+        const Rgb colour = Rgb::fromWord(emitter.startColour);
+        EXPECT_EQ(colour.r > colour.b, c.warm) << c.what;
     }
 }
 

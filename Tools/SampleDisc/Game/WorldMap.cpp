@@ -544,7 +544,7 @@ std::vector<ModelPlacement> cutscenePlacements()
 
 } // namespace
 
-Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
+Emitter sprayEmitter(u32 colour, s16 rise, s16 life)
 {
     Emitter emitter;
     emitter.mostLive = 20;
@@ -556,7 +556,7 @@ Emitter sprayEmitter(u32 rgb, s16 rise, s16 life)
     emitter.throwRadius = 40;
     emitter.aimRadius = 60;
     emitter.startSize = {shapeTimes(3), shapeTimes(3)};
-    emitter.startColour = rgb | u32{0x21} << 24;
+    emitter.startColour = colour | u32{0x21} << 24;
     emitter.colourStep = 0x00FAFAFA;
     return emitter;
 }
@@ -571,13 +571,13 @@ Bytes cutsceneEmitters()
     std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
     const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
     for (const s32 spray : {3, 5, 6, 7, 10})
-        group(spray, sprayEmitter(0xF0E0C0, -120, 40));
+        group(spray, sprayEmitter(particleColour(240, 224, 192), -120, 40));
     for (const s32 foam : {8, 9})
-        group(foam, sprayEmitter(0xFFFFFF, -40, 30));
+        group(foam, sprayEmitter(particleColour(255, 255, 255), -40, 30));
     for (const s32 glint : {11, 12})
-        group(glint, sprayEmitter(0x60D0FF, -200, 50));
-    group(13, sprayEmitter(0xFFE080, -300, 60));
-    group(14, sprayEmitter(0x80C0FF, -20, 40));
+        group(glint, sprayEmitter(particleColour(96, 208, 255), -200, 50));
+    group(13, sprayEmitter(particleColour(255, 224, 128), -300, 60));
+    group(14, sprayEmitter(particleColour(128, 192, 255), -20, 40));
     Bytes bytes(sizeof(emitters));
     std::memcpy(bytes.data(), emitters.data(), bytes.size());
     return bytes;
@@ -748,7 +748,7 @@ Bytes lookoutEmitters()
     constexpr s32 kGroups = 15;
     std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
     const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
-    Emitter surf = sprayEmitter(0xFFFFFF, -90, 40);
+    Emitter surf = sprayEmitter(particleColour(255, 255, 255), -90, 40);
     const s16 sea = groundAt(kGullRockX, kGullRockZ);
     surf.throwOffset = {kGullRockX, s16(sea - 10), kGullRockZ};
     surf.aimOffset = {kGullRockX, s16(sea - 120), kGullRockZ};
@@ -759,11 +759,11 @@ Bytes lookoutEmitters()
     surf.mostLive = 40;
     surf.colourStep = 0x00FCFCFC;
     group(14, surf);
-    group(8, sprayEmitter(0xD0E8FF, -60, 30));
-    group(9, sprayEmitter(0xC8B890, -40, 30));
-    group(10, sprayEmitter(0xFFF0C0, -160, 40));
-    group(11, sprayEmitter(0xE0E0E0, 20, 30));
-    group(12, sprayEmitter(0xFFC080, -120, 40));
+    group(8, sprayEmitter(particleColour(208, 232, 255), -60, 30));
+    group(9, sprayEmitter(particleColour(200, 184, 144), -40, 30));
+    group(10, sprayEmitter(particleColour(255, 240, 192), -160, 40));
+    group(11, sprayEmitter(particleColour(224, 224, 224), 20, 30));
+    group(12, sprayEmitter(particleColour(255, 192, 128), -120, 40));
     Bytes bytes(sizeof(emitters));
     std::memcpy(bytes.data(), emitters.data(), bytes.size());
     return bytes;
@@ -834,13 +834,13 @@ Bytes bayEmitters()
     constexpr s32 kGroups = 19;
     std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
     const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
-    group(9, sprayEmitter(0xE8F4FF, -80, 30));
-    group(15, atTheBay(sprayEmitter(0xFFFFFF, -160, 40), -200, 160));
-    group(16, atTheBay(sprayEmitter(0xFFD080, -240, 50), -300, 80));
-    Emitter mist = atTheBay(sprayEmitter(0xA0C8FF, -40, 60), -60, 300);
+    group(9, sprayEmitter(particleColour(232, 244, 255), -80, 30));
+    group(15, atTheBay(sprayEmitter(particleColour(255, 255, 255), -160, 40), -200, 160));
+    group(16, atTheBay(sprayEmitter(particleColour(255, 208, 128), -240, 50), -300, 80));
+    Emitter mist = atTheBay(sprayEmitter(particleColour(160, 200, 255), -40, 60), -60, 300);
     mist.startSize = {shapeTimes(6), shapeTimes(6)};
     group(17, mist);
-    group(18, sprayEmitter(0xFFFFFF, 40, 24));
+    group(18, sprayEmitter(particleColour(255, 255, 255), 40, 24));
     Bytes bytes(sizeof(emitters));
     std::memcpy(bytes.data(), emitters.data(), bytes.size());
     return bytes;

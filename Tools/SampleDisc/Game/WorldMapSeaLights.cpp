@@ -310,9 +310,9 @@ std::vector<ModelPlacement> seaLightsPlacements()
 }
 
 /// Rising motes thrown round a place, `offset` from the group's named place.
-Emitter motes(u32 rgb, const Point& offset, u16 reach)
+Emitter motes(u32 colour, const Point& offset, u16 reach)
 {
-    Emitter emitter = sprayEmitter(rgb, -160, 50);
+    Emitter emitter = sprayEmitter(colour, -160, 50);
     emitter.throwOffset = {static_cast<s16>(offset.x), static_cast<s16>(offset.y), static_cast<s16>(offset.z)};
     emitter.aimOffset = {static_cast<s16>(offset.x), static_cast<s16>(offset.y - 160), static_cast<s16>(offset.z)};
     emitter.throwRadius = reach;
@@ -390,18 +390,18 @@ enum LightsEffect : u16 { EastMotes, EastSurf, WestMotes, RockLights, Lanterns, 
 
 std::vector<Emitter> groupOf(LightsEffect group)
 {
-    const auto motesUnder = [](s32 set, const Point& named, u32 rgb) {
+    const auto motesUnder = [](s32 set, const Point& named, u32 colour) {
         std::vector<Emitter> emitters;
         for (const RibbonPlace& ribbon : ribbonSet(set))
-            emitters.push_back(motes(rgb, offsetOf(named, ribbon.at), 200));
+            emitters.push_back(motes(colour, offsetOf(named, ribbon.at), 200));
         return emitters;
     };
     switch (group) {
-    case EastMotes: return motesUnder(0, kEast, 0xA0FFD0);
-    case WestMotes: return motesUnder(1, kWest, 0xC0D0FF);
-    case NorthMotes: return motesUnder(2, kNorthGlide, 0xFFD0F0);
+    case EastMotes: return motesUnder(0, kEast, particleColour(208, 255, 160));
+    case WestMotes: return motesUnder(1, kWest, particleColour(255, 208, 192));
+    case NorthMotes: return motesUnder(2, kNorthGlide, particleColour(240, 208, 255));
     case EastSurf: {
-        Emitter surf = sprayEmitter(0xFFFFFF, -60, 30);
+        Emitter surf = sprayEmitter(particleColour(255, 255, 255), -60, 30);
         surf.throwRadius = 700;
         surf.aimRadius = 760;
         surf.startSize = {shapeTimes(5), shapeTimes(5)};
@@ -411,7 +411,7 @@ std::vector<Emitter> groupOf(LightsEffect group)
         return {surf};
     }
     case RockLights: {
-        Emitter surf = sprayEmitter(0xFFFFFF, -90, 40);
+        Emitter surf = sprayEmitter(particleColour(255, 255, 255), -90, 40);
         surf.throwOffset = {static_cast<s16>(kGullRockX - kByTheRock.x), static_cast<s16>(kOpenSea - 10 - kByTheRock.y),
                             static_cast<s16>(kGullRockZ - kByTheRock.z)};
         surf.aimOffset = {surf.throwOffset[0], static_cast<s16>(surf.throwOffset[1] - 100), surf.throwOffset[2]};
@@ -421,7 +421,7 @@ std::vector<Emitter> groupOf(LightsEffect group)
         surf.mostLive = 40;
         Point lamp = along(kByTheRock, 3800, 1100, 0);
         lamp.y = kOpenSea - 540;
-        Emitter glow = motes(0x80E0FF, offsetOf(kByTheRock, lamp), 30);
+        Emitter glow = motes(particleColour(255, 224, 128), offsetOf(kByTheRock, lamp), 30);
         glow.aimOffset[1] = glow.throwOffset[1];
         glow.startSize = {shapeTimes(8), shapeTimes(8)};
         return {surf, glow};
@@ -430,7 +430,7 @@ std::vector<Emitter> groupOf(LightsEffect group)
         std::vector<Emitter> lanterns;
         for (const auto& [dx, dz] : std::array<std::array<s32, 2>, 6>{
                  {{-250, -100}, {150, -250}, {300, 150}, {-100, 250}, {-420, 260}, {60, -520}}}) {
-            Emitter lantern = motes(0x40B0FF, {dx, kOpenSea - 70 - kBoats.y, dz}, 6);
+            Emitter lantern = motes(particleColour(255, 176, 64), {dx, kOpenSea - 70 - kBoats.y, dz}, 6);
             lantern.aimOffset[1] = static_cast<s16>(lantern.throwOffset[1] - 30);
             lantern.startSize = {shapeTimes(4), shapeTimes(4)};
             lanterns.push_back(lantern);
