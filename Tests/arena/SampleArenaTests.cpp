@@ -149,6 +149,30 @@ TEST_F(SampleArena, AFallenGearLiesOnTheFloorAndStandsUpWithTheNextMotion)
     }
 }
 
+// The motions set a joint's offset outright, so one that keys an offset keys it from the joint's rest place: but for
+// the pelvis, which a fall lays down, no joint leaves its place by more than a breath (a standing torso once sank 30
+// into the pelvis).
+TEST_F(SampleArena, NoMotionCarriesAJointOffItsPlaceButThePelvis)
+{
+    for (const sample::ArenaGear gear : {sample::ArenaGear::Bramble, sample::ArenaGear::Thistle}) {
+        const auto file = readSkirrowGearFile(disc.image, disc.index, static_cast<s32>(gear));
+        ASSERT_OK(file);
+        for (s32 motion = 0; motion < sample::kArenaMotions; ++motion) {
+            std::vector<SkirrowGearJoint> joints(file->joints.size());
+            for (size_t j = 0; j < joints.size(); ++j)
+                joints[j].offset = file->joints[j].restOffset;
+            SkirrowGearAnimState state;
+            startAnimation(state, *file, motion);
+            do
+                for (size_t j = 1; j < joints.size(); ++j)
+                    for (size_t axis = 0; axis < 3; ++axis)
+                        ASSERT_LE(std::abs(joints[j].offset[axis] - file->joints[j].restOffset[axis]), 4)
+                            << "gear " << static_cast<s32>(gear) << " motion " << motion << " joint " << j;
+            while (!advanceAnimation(state, *file, joints, 1, 0).finished);
+        }
+    }
+}
+
 TEST_F(SampleArena, DamagedArenaFilesStopWithASentenceOrPlayOn)
 {
     const Bytes bytes = program();

@@ -88,6 +88,9 @@ std::vector<Part> makeParts(const Build& b)
     return parts;
 }
 
+/// Where the torso sits on the pelvis: its joint's rest offset, which a motion that keys the torso's height keys from.
+constexpr s16 kTorsoRestY = -30;
+
 std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
 {
     const s16 w = b.width, a = b.armLength, l = b.legLength, t = b.torsoHeight;
@@ -95,7 +98,7 @@ std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
     auto joint = [](s16 parent, s16 part, s16 x, s16 y) { return SkirrowGearJointEntry{parent, part, {}, {x, y, 0}}; };
     return {
         joint(kSkirrowRootJoint, Pelvis, 0, hip),
-        joint(Pelvis, Torso, 0, -30),
+        joint(Pelvis, Torso, 0, kTorsoRestY),
         joint(Torso, Head, 0, static_cast<s16>(-t)),
         joint(Torso, RightArm, static_cast<s16>(-w - 16), static_cast<s16>(40 - t)),
         joint(RightArm, RightFist, 0, a),
@@ -235,7 +238,8 @@ std::vector<Motion> makeMotions(const Build& b)
 {
     const s16 hip = static_cast<s16>(-2 * b.legLength);
     std::vector<Motion> motions(kArenaMotions, lean(20, 60));
-    motions[0] = {30, {{Torso, OffsetY, {{15, 4}, {29, 0}}}}};
+    // Standing breathes: the torso dips 4 from its place on the pelvis and comes back.
+    motions[0] = {30, {{Torso, OffsetY, {{0, kTorsoRestY}, {15, kTorsoRestY + 4}, {29, kTorsoRestY}}}}};
     motions[1] = walk(24, 300);
     motions[2] = walk(24, -240);
     motions[3] = punch(16, RightArm, 1024, 5, 9);
