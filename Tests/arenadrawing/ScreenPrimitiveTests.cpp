@@ -1,7 +1,10 @@
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/drawing/SkirrowGauges.h"
 #include "arena/drawing/SkirrowScreenPrimitives.h"
 #include "arena/state/SkirrowArena.h"
+#include "disc/identity/DiscRelease.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +234,30 @@ TEST(Portraits, AtScale64TheyAre60By64AndSmallerAndDimmerBelow)
     EXPECT_EQ((std::array{small.vertices[0].x, small.vertices[0].y, small.vertices[3].x, small.vertices[3].y}),
               (std::array<s16, 4>{225, 52, 277, 108}));
     EXPECT_EQ(small.vertices[2].colour, Rgb::grey(64));
+}
+
+// The sample's gauge is as long as the bar is: at full hit points the bar stands at (128 x 300 + 299) / 300 = 128,
+// and each segment filled to its end (55, 71, 128) covers that segment's outline corner for corner, on both sides.
+TEST(SampleGauges, EachSegmentFilledToItsEndCoversItsOutlineExactly)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    const SkirrowGaugeTemplates templates = buildSkirrowGaugeTemplates((*data)->drawingTables, (*data)->pictures.words);
+    constexpr std::array<s32, 3> kSegmentEnds{55, 71, 128};
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t segment = 0; segment < 3; ++segment) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " segment " << segment);
+            std::vector<GpuPrimitive> list;
+            drawSkirrowGaugeFill(templates, side, kSegmentEnds[segment], {255, 0, 0}, false, list);
+            ASSERT_EQ(list.size(), segment + 1);
+            const GpuPrimitive& outline =
+                templates.sides[side][static_cast<size_t>(SkirrowGaugeSlot::FirstOutline) + segment];
+            for (size_t corner = 0; corner < 4; ++corner) {
+                EXPECT_EQ(list.front().vertices[corner].x, outline.vertices[corner].x) << corner;
+                EXPECT_EQ(list.front().vertices[corner].y, outline.vertices[corner].y) << corner;
+            }
+        }
 }
 
 } // namespace

@@ -387,10 +387,11 @@ void placeDrawingTables(MemoryImage& program)
         sets[s].flag = s == 2;
     }
     program.place("the stage's colour sets", program.addressOf(kPlaces.colourSets), sets);
-    // A gauge of three segments that narrows to the right, drawn from its top left; the fill moves corners 1 and 3
-    // of each segment along the top and the slanted bottom edge, so they must lie where the fill puts them.
+    // A gauge of three segments, 8 high for its first 56 units and 15 high past 72, drawn from its top left; the
+    // fill moves corners 1 and 3 of each segment along the top and the bottom edge, which slants one unit in two,
+    // so they must lie where the fill puts them. A full gauge is the bar's 128 steps long.
     constexpr std::array<std::array<s16, 2>, 8> kGaugePoints{
-        {{0, 0}, {80, 0}, {72, 15}, {64, 15}, {51, 8}, {-4, 8}, {71, 0}, {55, 0}}};
+        {{0, 0}, {128, 0}, {120, 15}, {64, 15}, {51, 8}, {-4, 8}, {71, 0}, {55, 0}}};
     std::array<u32, 8> gauges{};
     for (size_t i = 0; i < gauges.size(); ++i)
         gauges[i] = static_cast<u16>(kGaugePoints[i][0]) | static_cast<u32>(static_cast<u16>(kGaugePoints[i][1])) << 16;

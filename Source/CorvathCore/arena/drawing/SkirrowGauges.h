@@ -52,7 +52,7 @@ SkirrowGaugeTemplates buildSkirrowGaugeTemplates(const SkirrowDrawingTables& tab
 void drawSkirrowGauges(const SkirrowGaugeTemplates& templates, const SkirrowArena& arena,
                        std::vector<GpuPrimitive>& list);
 
-/// The gauge filled up to `value` (0 to 80 or so) in `colour`: one, two or three segments, the highest first.
+/// The gauge filled up to `value` (a bar step, 0 to 128) in `colour`: one, two or three segments, the highest first.
 void drawSkirrowGaugeFill(const SkirrowGaugeTemplates& templates, size_t side, s32 value, Rgb colour, bool keyFlag,
                           std::vector<GpuPrimitive>& list);
 
