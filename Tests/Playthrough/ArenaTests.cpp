@@ -4,6 +4,7 @@
 // plays one; in the menus two pads choose their gears and fight to the winner's page, and the tutorial lists its
 // lessons and runs one.
 #include "Game/Actors.h"
+#include "Game/Arena.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
@@ -360,7 +361,7 @@ TEST_F(ArenaVisit, TheMenusTutorialTypesItsWelcomeListsItsLessonsAndRunsOne)
     step(Down);
     step(Enter);
     EXPECT_FALSE(arena.tutorial.lessonMenuShown);
-    EXPECT_EQ(arena.tutorial.shownMessage, 2u);
+    EXPECT_EQ(arena.tutorial.shownMessage, u32(sample::kArenaFirstLessonMessage + 1));
     ASSERT_TRUE(game.runUntil(
         [&] {
             game.tap(Enter);

@@ -7,13 +7,20 @@
 #include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/menus/SkirrowArenaStates.h"
+#include "arena/menus/SkirrowMenuTables.h"
 #include "arena/state/SkirrowArena.h"
 #include "graphics/model/MdlLighting.h"
+#include "graphics/vram/VramImage.h"
 #include "kernel/geometry/GteContext.h"
+#include "text/TextContext.h"
+#include "text/codec/GameTextCodec.h"
+#include "text/tables/MessageTable.h"
+#include "text/window/MessageWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace corvath::test {
@@ -228,8 +235,8 @@ TEST_F(ArenaVisit, ATutorialOpensWithItsScriptAndTypesItsFirstWords)
     EXPECT_EQ(arena().match.kind, SkirrowMatchKind::Tutorial);
     ASSERT_OK(frames(30));
     EXPECT_EQ(arena().state, SkirrowArenaState::Tutorial);
-    // The sample's opening script watches gear 0 and says its welcome; both gears are the players'.
-    EXPECT_EQ(arena().script.tutorialCamera, 1);
+    // The sample's opening script comes in on both gears and says its welcome; both gears are the players'.
+    EXPECT_EQ(arena().script.tutorialCamera, 0);
     EXPECT_EQ(arena().tutorial.shownMessage, u32{sample::kArenaWelcomeMessage});
     EXPECT_FALSE(arena().gears[1].status.has(SkirrowGearStatus::ComputerControlled));
     EXPECT_GT(arena().script.position, arena().data.program.scriptEntries[9]);
@@ -241,31 +248,39 @@ struct Lesson {
     u8 camera;
 };
 
-// From the sample's tutorial, each of the eight lessons is picked from the list by its line: it starts its entry,
+/// Confirm is tapped through the tutorial's words until its list of lessons is up again.
+Outcome playUntilTheLessonList(
+    BootedGame& game, SkirrowArena& arena, const std::function<void()>& watch = [] {})
+{
+    for (int frame = 0; frame < 4000 && !arena.tutorial.lessonMenuShown; ++frame) {
+        CORVATH_CHECK(game.runFrames(1, frame % 6 == 0 ? PadButtons(PadButton::Cross) : PadButtons()));
+        watch();
+    }
+    if (!arena.tutorial.lessonMenuShown)
+        return failure("the lessons are never listed again");
+    return {};
+}
+
+// From the sample's tutorial, each of the seven lessons is picked from the list by its line: it starts its entry,
 // says its words in the window of four lines at y 154, takes its camera, and when its script ends the list comes
 // back with the window of two lines at y 180. The specials' lesson throws the special strike's bolt, drains gear 1
 // and sets gear 0 down, which says message 67 since gear 0 then has the larger share.
-TEST_F(ArenaVisit, EachOfTheEightLessonsIsPickedFromTheListAndComesBackToIt)
+TEST_F(ArenaVisit, EachOfTheSevenLessonsIsPickedFromTheListAndComesBackToIt)
 {
-    constexpr std::array<Lesson, 8> kLessons{{{1, 0}, {2, 3}, {3, 2}, {4, 1}, {5, 4}, {6, 0}, {7, 5}, {8, 0}}};
+    constexpr std::array<u8, sample::kArenaLessons> kCameras{0, 3, 2, 1, 4, 0, 5};
     ASSERT_OK(start({0, 2, 0, 1, 0, 0}));
     SkirrowArena& tutorial = arena();
     std::set<u32> messages;
     std::set<u8> cameras;
     bool shot = false;
-    // Confirm is tapped through the words until the list is up again.
-    const auto playUntilTheList = [&] {
-        for (int frame = 0; frame < 4000 && !tutorial.tutorial.lessonMenuShown; ++frame) {
-            ASSERT_OK(frames(1, frame % 6 == 0 ? PadButtons(PadButton::Cross) : PadButtons()));
-            messages.insert(tutorial.tutorial.shownMessage);
-            cameras.insert(tutorial.script.tutorialCamera);
-            shot = shot || std::ranges::any_of(tutorial.gears[0].projectiles, &SkirrowProjectile::flying);
-        }
-        ASSERT_TRUE(tutorial.tutorial.lessonMenuShown);
+    const auto watch = [&] {
+        messages.insert(tutorial.tutorial.shownMessage);
+        cameras.insert(tutorial.script.tutorialCamera);
+        shot = shot || std::ranges::any_of(tutorial.gears[0].projectiles, &SkirrowProjectile::flying);
     };
-    playUntilTheList();
+    ASSERT_OK(playUntilTheLessonList(game, tutorial));
     EXPECT_EQ(tutorial.tutorial.lessonWindowY, 180);
-    for (u8 lesson = 0; lesson < kLessons.size(); ++lesson) {
+    for (u8 lesson = 0; lesson < kCameras.size(); ++lesson) {
         SCOPED_TRACE(testing::Message() << "lesson " << int{lesson});
         if (lesson != 0) {
             ASSERT_OK(frames(1, PadButton::Down));
@@ -279,9 +294,9 @@ TEST_F(ArenaVisit, EachOfTheEightLessonsIsPickedFromTheListAndComesBackToIt)
         EXPECT_FALSE(tutorial.tutorial.lessonMenuShown);
         EXPECT_EQ(tutorial.tutorial.lessonWindowY, 154);
         EXPECT_GT(tutorial.script.position, tutorial.data.program.scriptEntries[1 + lesson]);
-        playUntilTheList();
-        EXPECT_TRUE(messages.contains(kLessons[lesson].message));
-        EXPECT_EQ(cameras, std::set<u8>{kLessons[lesson].camera});
+        ASSERT_OK(playUntilTheLessonList(game, tutorial, watch));
+        EXPECT_TRUE(messages.contains(u32(sample::kArenaFirstLessonMessage + lesson)));
+        EXPECT_EQ(cameras, std::set<u8>{kCameras[lesson]});
         EXPECT_EQ(tutorial.tutorial.lessonWindowY, 180);
         EXPECT_EQ(tutorial.state, SkirrowArenaState::Tutorial);
         if (lesson == 6) {
@@ -289,6 +304,55 @@ TEST_F(ArenaVisit, EachOfTheEightLessonsIsPickedFromTheListAndComesBackToIt)
             EXPECT_TRUE(messages.contains(67u));
             EXPECT_EQ(tutorial.gears[1].hitPoints, tutorial.gears[1].maximumHitPoints) << "restored at the end";
         }
+    }
+}
+
+// The list's last line ends the tutorial as a match ends: a visit that opened the arena's menus goes back to their
+// title, and one that asked for the tutorial itself ends there and hands back to the field.
+TEST_F(ArenaVisit, TheLessonListsLastLineLeavesTheTutorial)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    ASSERT_OK(frames(2));
+    ASSERT_OK(tapAll(game, {PadButton::Down, PadButton::Down}));
+    ASSERT_OK(frames(1, PadButton::Cross));
+    ASSERT_OK(playUntilTheLessonList(game, arena()));
+    for (int line = 0; line < 7; ++line)
+        ASSERT_OK(tapAll(game, {PadButton::Down}));
+    ASSERT_EQ(arena().tutorial.lessonCursor, 7);
+    ASSERT_OK(frames(1, PadButton::Cross));
+    ASSERT_OK(frames(3));
+    EXPECT_EQ(arena().state, SkirrowArenaState::MatchOver);
+    EXPECT_EQ(program().phase(), SkirrowProgramPhase::Menus);
+    EXPECT_EQ(arena().menus.current, static_cast<u8>(SkirrowMenu::Title));
+
+    ASSERT_OK(start({0, 2, 0, 1, 0, 0}));
+    ASSERT_OK(playUntilTheLessonList(game, arena()));
+    ASSERT_OK(frames(1, PadButton::Up));
+    ASSERT_OK(frames(1));
+    ASSERT_EQ(arena().tutorial.lessonCursor, 7) << "up from the first line wraps to the last";
+    ASSERT_OK(frames(1, PadButton::Cross));
+    ASSERT_OK(frames(3));
+    EXPECT_EQ(game.runner->programId(), ProgramId::Field);
+}
+
+// Each menu item's description, and each practice partner's, fits the bar's 264 pixels in the game's font (the
+// title's first was once cut off at "walk your gea").
+TEST_F(ArenaVisit, EveryDescriptionFitsItsBar)
+{
+    ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
+    std::set<u8> numbers{37, 38, 39, 40};
+    for (u8 behaviour = 0; behaviour < 14; ++behaviour)
+        numbers.insert(static_cast<u8>(21 + behaviour));
+    for (u8 menu = 0; menu < 9; ++menu)
+        for (const SkirrowMenuItem& item : skirrowMenuTable(menu).items)
+            if (item.description != 0)
+                numbers.insert(item.description);
+    MessageWindow line{63, 1};
+    VramImage picture{.rect = {320, 48, 66, 13}, .pixels = std::vector<u16>(66 * 13)};
+    for (const u8 number : numbers) {
+        const ByteSpan message = arena().messages->message(number);
+        EXPECT_LE(arena().textContext->renderText(line, message, picture, 0), 264) << "description " << int{number};
+        EXPECT_NE(decodeGameText(message), "The crowd roars.") << "description " << int{number};
     }
 }
 

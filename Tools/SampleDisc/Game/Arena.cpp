@@ -31,34 +31,73 @@ constexpr u16 kArenaEffectFileId = 6;
 /// The arena's sounds ask for effects up to 44.
 constexpr size_t kArenaEffects = 48;
 
+/// What the menus' items say in the bar under them, by their description numbers; the practice partner's behaviours
+/// say theirs in the lower bar. Each fits the bar's 264 pixels.
+constexpr std::array<std::pair<s32, const char*>, 34> kDescriptions{{
+    {1, "Fight a match of bouts."},
+    {2, "Spar with a partner."},
+    {3, "Watch how a bout is fought."},
+    {5, "Leave the arena."},
+    {7, "You against the computer."},
+    {8, "Two players, a pad each."},
+    {9, "Watch two computers fight."},
+    {10, "Rounds won to win the match."},
+    {11, "How hard the computer fights."},
+    {12, "Tie the gears with a band."},
+    {13, "Back to the bout."},
+    {14, "Give this match up."},
+    {16, "Back to the sparring."},
+    {17, "Stop sparring for the menu."},
+    {18, "What the partner does."},
+    {20, "How fast the sparring runs."},
+    {21, "It stands and takes blows."},
+    {22, "It guards and never swings."},
+    {23, "The second pad plays it."},
+    {24, "It comes at you at once."},
+    {25, "It moves slowly."},
+    {26, "It shoots from afar."},
+    {27, "It jumps and shoots."},
+    {28, "It hops about the ring."},
+    {29, "It follows you about."},
+    {30, "It keeps away from you."},
+    {31, "It dashes back from you."},
+    {32, "It fights as an easy rival."},
+    {33, "It fights as a fair rival."},
+    {34, "It fights as a hard rival."},
+    {37, "Choose your gear."},
+    {38, "Choose your rival's gear."},
+    {41, "Shake the pad on hits."},
+    {42, "Give the match up?"},
+}};
+
+/// The lessons' words, from kArenaFirstLessonMessage; the list's last line leaves the tutorial and says nothing.
+constexpr std::array<const char*, kArenaLessons> kLessonWords{
+    "Push the stick to walk your gear about the ring.\nKeep off the rim: the edge ground gives way under you.",
+    "A and B swing blows. Press them in turn to chain them.",
+    "Hold guard as a blow comes, and it does half the harm.",
+    "Boost to dash and jump, but boosting heats the engine.",
+    "A hot engine hurts itself. Watch the gauge and cool off.",
+    "Three presses in a row make the strongest chains.",
+    "Special moves cost heat. Some of them fly far.",
+};
+
 std::vector<Message> makeArenaMessages()
 {
-    std::vector<Message> messages;
-    messages.emplace_back("The crowd roars.");
-    const std::array<const char*, 8> lessons{
-        "Push the stick to walk your gear about the ring.",
-        "A and B swing blows. Press them in turn to chain them.",
-        "Hold guard as a blow comes, and it does half the harm.",
-        "Boost to dash and jump, but boosting heats the engine.",
-        "A hot engine hurts itself. Watch the gauge and cool off.",
-        "Three presses in a row make the strongest chains.",
-        "Special moves cost heat. Some of them fly far.",
-        "Keep off the rim: the edge ground gives way under you.",
-    };
-    for (const char* lesson : lessons)
-        messages.emplace_back(lesson);
-    while (messages.size() < kArenaWelcomeMessage)
-        messages.emplace_back("The crowd roars.");
-    messages.emplace_back("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick a lesson "
-                          "and watch.");
-    while (messages.size() < 60)
-        messages.emplace_back("The crowd roars.");
-    messages.emplace_back("The ring shakes! Get clear!");
-    while (messages.size() < kArenaLessonListMessage)
-        messages.emplace_back("The crowd roars.");
-    messages.emplace_back("Walking\nBlows\nGuard\nBoost\nHeat\nChains\nSpecials\nThe rim", 28, 8);
-    messages.emplace_back("Well fought! The lesson bout is yours.");
-    messages.emplace_back("Not this time. Try the lesson again.");
+    std::vector<Message> messages(kArenaFirstWonMessage + 2, Message("The crowd roars."));
+    for (const auto& [number, words] : kDescriptions)
+        messages[static_cast<size_t>(number)] = Message(words);
+    // COM VS COM names the two computers' gears.
+    messages[39] = Message("Choose the first gear.");
+    messages[40] = Message("Choose the second gear.");
+    for (size_t lesson = 0; lesson < kLessonWords.size(); ++lesson)
+        messages[kArenaFirstLessonMessage + lesson] = Message(kLessonWords[lesson]);
+    messages[kArenaWelcomeMessage] =
+        Message("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick "
+                "a lesson and watch.");
+    messages[60] = Message("The ring shakes! Get clear!");
+    messages[kArenaLessonListMessage] = Message("Walking\nBlows\nGuard\nBoost\nHeat\nChains\nSpecials\nLeave", 28, 8);
+    messages[kArenaFirstWonMessage] = Message("Well fought! The lesson bout is yours.");
+    messages[kArenaFirstWonMessage + 1] = Message("Not this time. Try the lesson again.");
     return messages;
 }
 

@@ -15,8 +15,11 @@ inline constexpr s32 kArenaMotions = 36;
 inline constexpr u16 kArenaHitPoints = 300;
 
 /// The tutorial's welcome. Not 0: the lesson window shows a message when it differs from the one shown, which is
-/// 0 when the tutorial opens. Nor a menu item's description, which share the table.
+/// 0 when the tutorial opens. Nor a menu item's description (1 to 42), which share the table.
 inline constexpr s32 kArenaWelcomeMessage = 43;
+/// The lessons' words follow it, one message each; the list's eighth line leaves the tutorial.
+inline constexpr s32 kArenaFirstLessonMessage = 44;
+inline constexpr s32 kArenaLessons = 7;
 /// The lesson list, and the two texts after a lesson's bout.
 inline constexpr s32 kArenaLessonListMessage = 66;
 inline constexpr s32 kArenaFirstWonMessage = 67;

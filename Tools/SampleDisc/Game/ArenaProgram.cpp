@@ -257,33 +257,35 @@ Bytes script(std::initializer_list<ScriptByte> bytes)
     return out;
 }
 
-/// Entry 0 idles while the list is up, 1 to 8 are the lessons, 9 opens the tutorial. Each lesson takes the view it
-/// teaches from: both gears for walking, chains and the rim, gear 0 close up for blows and (lower) for heat, gear 1
-/// for the guard against it, gear 0 from afar for the boost, gear 1's front for the specials it is shot with.
+/// Entry 0 idles while the list is up, 1 to 7 are the lessons, 8 leaves the tutorial for the arena's menus and 9
+/// opens it. Each lesson takes the view it teaches from: both gears for walking, where the gears are put at the
+/// ring's middle and the camera raised, and for chains; gear 0 close up for blows and (lower) for heat, gear 1 for
+/// the guard against it, gear 0 from afar for the boost, gear 1's front for the specials it is shot with.
 std::array<Bytes, kSkirrowEntryScripts> makeScripts()
 {
+    const auto lesson = [](s32 n) { return kArenaFirstLessonMessage + n; };
     return {{
         script({SelectGear0, FlushCommands, SelectGear1, FlushCommands, Wait, 30, End}),
-        script({TutorialCamera, 0, HidePointer, Message, 1, AwaitText, SelectGear0, CircleLeft, 40, CircleRight, 40,
-                Approach, End}),
-        script({TutorialCamera, 3, Message, 2, AwaitText, SelectGear0, Approach, FirstAttack, Wait, 20, FirstAttack,
-                SecondAttack, Wait, 40, Retreat, End}),
-        script({TutorialCamera, 2, Message, 3, PointAt, 30, 30, AwaitText, HidePointer,
+        script({TutorialCamera, 0, HidePointer, Message, lesson(0), AwaitText, PlaceGears, 0, Special, 3, SelectGear0,
+                CircleLeft, 40, CircleRight, 40, Approach, Special, 2, End}),
+        script({TutorialCamera, 3, Message, lesson(1), AwaitText, SelectGear0, Approach, FirstAttack, Wait, 20,
+                FirstAttack, SecondAttack, Wait, 40, Retreat, End}),
+        script({TutorialCamera, 2, Message, lesson(2), PointAt, 30, 30, AwaitText, HidePointer,
                 // Gear 1 swings while gear 0 guards.
                 SelectGear1, Approach, FirstAttack, SelectGear0, Guard, 1, Wait, 40, Guard, 0, End}),
-        script({TutorialCamera, 1, Message, 4, AwaitText, SelectGear0, BoostLeft, 30, Jump, Wait, 30, End}),
-        script({TutorialCamera, 4, Message, 5, PointAt, 40, 20, AwaitText, HidePointer, SelectGear0, SetHeat, 200,
-                HeatFloor, 100, BoostLeft, 60, HeatFloor, 0, End}),
-        script({TutorialCamera, 0, Message, 6, AwaitText, SelectGear0, Approach, FirstAttack, FirstAttack, FirstAttack,
-                Wait, 60, Retreat, End}),
-        script({TutorialCamera, 5, Message, 7, AwaitText, SelectGear0, Retreat,
+        script({TutorialCamera, 1, Message, lesson(3), AwaitText, SelectGear0, BoostLeft, 30, Jump, Wait, 30, End}),
+        script({TutorialCamera, 4, Message, lesson(4), PointAt, 40, 20, AwaitText, HidePointer, SelectGear0, SetHeat,
+                200, HeatFloor, 100, BoostLeft, 60, HeatFloor, 0, End}),
+        script({TutorialCamera, 0, Message, lesson(5), AwaitText, SelectGear0, Approach, FirstAttack, FirstAttack,
+                FirstAttack, Wait, 60, Retreat, End}),
+        script({TutorialCamera, 5, Message, lesson(6), AwaitText, SelectGear0, Retreat,
                 // The chain A, A, B is move 8, the special strike.
                 FirstAttack, FirstAttack, SecondAttack, Wait, 60, DrainHitPoints, 1, Special, 1, RestoreHitPoints, 0,
                 RestoreHitPoints, 1, End}),
-        script({TutorialCamera, 0, Message, 8, AwaitText, PlaceGears, 0, Special, 3, SelectGear1, Approach, FirstAttack,
-                Wait, 30, Special, 2, End}),
+        script({MatchOver, End}),
         // The welcome's last page asks for a lesson and stays up beside the list, which the tutorial types itself.
-        script({Special, 0, TutorialCamera, 1, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, End}),
+        // The fighting view comes in on both gears from where the bout left the camera.
+        script({Special, 0, TutorialCamera, 0, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, End}),
     }};
 }
 
