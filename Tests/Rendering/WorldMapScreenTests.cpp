@@ -112,5 +112,59 @@ TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSpr
     }
 }
 
+/// The pixels where two pictures differ by more than a little in any channel.
+int pixelsApart(const Image& a, const Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.size.height; ++y)
+        for (int x = 0; x < a.size.width; ++x) {
+            const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
+            count += std::abs(p[0] - q[0]) > 40 || std::abs(p[1] - q[1]) > 40 || std::abs(p[2] - q[2]) > 40;
+        }
+    return count;
+}
+
+int blackPixelsIn(const Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.size.height; ++y)
+        for (int x = 0; x < image.size.width; ++x) {
+            const std::uint8_t* rgb = image.pixel(x, y);
+            count += rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0;
+        }
+    return count;
+}
+
+TEST_F(WorldMapScreenTest, AViewMovedBetweenCoreFramesShowsWhatTheNextFrameDrawsWithIt)
+{
+    const struct {
+        WorldMapViewInput input;
+        const char* picture;
+    } cases[] = {{{.turn = 20}, "wmview-turned.png"},
+                 {{.tilt = 10}, "wmview-tilted.png"},
+                 {{.zoom = 0.5f}, "wmview-zoomed.png"}};
+    for (const auto& [input, name] : cases) {
+        const std::unique_ptr<WorldMapProgram> program = running();
+        // As the game loop asks it to, so that there is ground beside the console's screen to turn into view.
+        program->setDrawingMode(1);
+        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+        FieldSettings settings;
+        FWorldMapScreen screen(nullptr, 4096);
+        screen.AfterCoreFrame(settings, *program, true, nullptr);
+        const Image before = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        program->addViewInput(input);
+        const Image moved = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+        screen.AfterCoreFrame(settings, *program, false, nullptr);
+        const Image next = render(*screen.MakePicture(settings, *program, 1), kWindow);
+        keep(moved, name);
+
+        // Only the far edge of the ground, which the drawn camera cut, and the trees' faces may differ much.
+        EXPECT_LT(pixelsApart(moved, next) * 4, pixelsApart(before, next)) << name;
+        // Ground that the console's screen would have left out fills the corners.
+        EXPECT_LT(blackPixelsIn(moved), 50) << name;
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -8,7 +8,6 @@
 #include "arena/host/SkirrowProgram.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
-#include "kernel/settings/PictureSettings.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 namespace corvath {
@@ -144,10 +143,10 @@ void FGameLoopScreen::FollowPrograms(bool programStarted)
 {
     if (!pictures_)
         return;
-    // The world map's picture is drawn across the whole window unless it is kept to the console's 4:3, and its wide
-    // drawing leaves out nothing that lies beside the console's screen.
+    // The world map's wide drawing leaves out nothing that lies beside the console's screen, which a window wider
+    // than 4:3 shows, and so does a view that the player turns between two core frames, at any aspect.
     if (WorldMapProgram* worldMap = runner_->worldMapProgram())
-        worldMap->setDrawingMode(kernel_->settings().display.aspect == DisplayAspect::FourByThree ? 0 : 1);
+        worldMap->setDrawingMode(1);
     pictures_->FollowPrograms(*kernel_, *runner_, programStarted, CurrentMenu());
 }
 

@@ -7,6 +7,7 @@
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "kernel/settings/PictureSettings.h"
+#include "worldmap/camera/WorldMapCamera.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 #include <algorithm>
@@ -22,6 +23,17 @@ bool UpscalesTextures(const FieldSettings& settings)
 void Append(std::vector<ScreenQuad>& quads, const std::vector<ScreenQuad>& more)
 {
     quads.insert(quads.end(), more.begin(), more.end());
+}
+
+/// The player's view as it is now, in the terms of the angles the frame was drawn with.
+ViewAngles ViewAnglesNow(const RenderFrame& frame, const WorldMapProgram& program)
+{
+    if (!frame.hasOrbit)
+        return frame.viewAngles;
+    const OrbitCamera& orbit = frame.orbit;
+    const ViewedCamera viewed = applyViewPose(
+        {static_cast<u16>(orbit.height), orbit.distance, orbit.pitch, orbit.yaw, orbit.roll}, program.viewPose());
+    return {viewed.zoomRatio, viewed.tiltApplied, viewed.turnApplied};
 }
 
 } // namespace
@@ -76,7 +88,10 @@ void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& s
         frame->matchPrevious(*previous, Matches, Keys);
     else
         Matches.clear();
-    frame->interpolate(previous, Matches, Blend, still ? 1.0f : fraction);
+    const float t = still ? 1.0f : fraction;
+    frame->interpolate(previous, Matches, Blend, t);
+    frame->applyOrbitView(previous, Blend, t);
+    frame->reorientToView(previous, ViewAnglesNow(*frame, program), Blend, t);
     BuildRenderFrameDrawList({.Frame = *frame,
                               .Blend = &Blend,
                               .Settings = settings,

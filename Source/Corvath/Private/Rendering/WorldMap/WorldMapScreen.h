@@ -1,5 +1,6 @@
-// The pictures of the world map: its 3-D frame blended between the last two frames it drew, with the minimap, the
-// message windows and the fades over it, and the program's own fades over the picture it opened on.
+// The pictures of the world map: its 3-D frame blended between the last two frames it drew and turned to the view
+// that the player has at the moment, with the minimap, the message windows and the fades over it, and the program's
+// own fades over the picture it opened on.
 #pragma once
 
 #include "Rendering/ScreenPicture.h"
