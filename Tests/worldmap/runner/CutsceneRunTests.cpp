@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace corvath {
 namespace {
@@ -92,6 +93,30 @@ s32 shownRibbons(const WorldMapProgram& program)
         return quad.textured && quad.texturePage == kRibbonPage && right - left >= 2 &&
                colour.r + colour.g + colour.b > 0;
     }));
+}
+
+/// The last drawn frame's quads on a page that show: two pixels or more across, with a texel in their middle that
+/// their palette does not leave transparent. Each is given to `seen`.
+template <typename Seen>
+void forEachShownQuadOn(const WorldMapProgram& program, u16 pageWord, Seen seen)
+{
+    const RenderFrame* frame = program.currentFrameRecord();
+    if (!frame)
+        return;
+    const Vram& vram = program.drawing()->vram;
+    for (const DepthPrimEntry& quad : frame->entries) {
+        if (!quad.textured || quad.texturePage != pageWord)
+            continue;
+        const auto [left, right] = std::minmax({quad.extraA[0], quad.extraA[1], quad.extraA[2], quad.extraA[3]});
+        const TexturePage page = decodeTexturePage(quad.texturePage);
+        const ClutPosition clut = decodeClutWord(quad.clut);
+        const s32 u = (quad.u[0] + quad.u[3]) / 2, v = (quad.v[0] + quad.v[3]) / 2;
+        const s32 shift = texelShift(page.depth), bits = 16 >> shift;
+        const u16 texels = vram.pixel(page.x + (u >> shift), page.y + v);
+        const s32 index = texels >> (bits * (u & ((1 << shift) - 1))) & ((1 << bits) - 1);
+        if (right - left >= 2 && vram.pixel(clut.x + index, clut.y) != 0)
+            seen(quad);
+    }
 }
 
 struct CutsceneRun : testing::Test {
@@ -275,6 +300,41 @@ TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBeforeTheStand
         EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
         EXPECT_EQ(state.placeMap(), 17);
         EXPECT_EQ(state.placeWord8992(), 7);
+    }
+}
+
+/// The rings widen and the star falls in the looks their scenes give them: the ring look's texels through the
+/// particles' palette, each ripple dimming as it widens, and the star and its hoops tinted blue.
+TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem)
+{
+    constexpr u16 kRingPage = 253, kStarPage = 124, kNosePage = 60;
+    for (const u16 scene : {10, 14, 15}) {
+        state.setPlaceMap(0x403);
+        state.setPlaceWord8992(scene);
+        state.setBlockWord(8990, 0);
+        const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+        auto& program = static_cast<WorldMapProgram&>(*made);
+        std::map<u16, s32> shown;
+        std::set<u8> ringBrightness;
+        s32 tinted = 0;
+        for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1600; ++frames) {
+            ASSERT_OK(frame(program)) << scene;
+            for (const u16 page : {kRingPage, kStarPage, kNosePage})
+                forEachShownQuadOn(program, page, [&](const DepthPrimEntry& quad) {
+                    ++shown[page];
+                    if (page == kRingPage)
+                        ringBrightness.insert(quad.colours[0].r);
+                    tinted += page != kRingPage && quad.colours[0] == Rgb{60, 60, 192};
+                });
+        }
+        EXPECT_GT(shown[kRingPage], 0) << scene;
+        EXPECT_EQ(shown[kStarPage] > 0 && shown[kNosePage] > 0, scene == 15) << scene;
+        if (scene == 15) {
+            EXPECT_GT(tinted, 0) << "the star is not blue";
+            ASSERT_FALSE(ringBrightness.empty());
+            EXPECT_EQ(*ringBrightness.rbegin(), 128);
+            EXPECT_LT(*ringBrightness.begin(), 64) << "the ripples do not fade";
+        }
     }
 }
 

@@ -667,15 +667,40 @@ MdlPart sailsPart(s16 reach)
 
 } // namespace
 
-MdlPart ringPart(s16 radius)
+MdlPart ringPart(s16 radius, s16 height)
 {
+    // Sixteen pieces of a thin band, each with its top and bottom, its outer and its inner side: a piece is a block
+    // bent round the ring, its x running out from the middle and its z along the ring, so its faces are wound as a
+    // block's are. The band's length runs along the texels' u and its width across their v.
+    constexpr s32 kPieces = 16;
+    const s16 inner = static_cast<s16>(radius - radius / 5);
+    const u8 u0 = 0, u1 = kRingTexelsWide - 1, v0 = 0, v1 = kRingTexelsHigh - 1;
+    const std::array<std::pair<std::array<u16, 4>, std::array<MdlTexel, 4>>, 4> faces{{
+        {{4, 5, 6, 7}, {{{u0, v0}, {u0, v1}, {u1, v0}, {u1, v1}}}},
+        {{0, 2, 1, 3}, {{{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}}},
+        {{2, 0, 6, 4}, {{{u1, v1}, {u0, v1}, {u1, v0}, {u0, v0}}}},
+        {{1, 3, 5, 7}, {{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}}},
+    }};
     MdlPart part;
-    for (s32 k = 0; k < 8; ++k) {
-        const double angle = k * 3.14159265358979 / 4;
-        const s16 x = static_cast<s16>(std::lround(radius * std::cos(angle)));
-        const s16 z = static_cast<s16>(std::lround(radius * std::sin(angle)));
-        addBlock(part, {s16(x - 24), -4, s16(z - 24)}, {s16(x + 24), 4, s16(z + 24)}, 220, 230, 255);
+    for (s32 k = 0; k < kPieces; ++k) {
+        const u16 first = static_cast<u16>(part.vertices.size());
+        for (const s16 y : {s16(0), s16(-height)})
+            for (const s32 end : {k, k + 1})
+                for (const s16 reach : {inner, radius}) {
+                    const double angle = end * 2 * 3.14159265358979 / kPieces;
+                    part.vertices.push_back({static_cast<s16>(std::lround(reach * std::cos(angle))), y,
+                                             static_cast<s16>(std::lround(reach * std::sin(angle)))});
+                }
+        for (const auto& [corners, texels] : faces) {
+            std::array<u16, 4> indices = corners;
+            for (u16& index : indices)
+                index = static_cast<u16>(index + first);
+            part.primitives.push_back({kPolygonTextured | kPolygonUnlit | kPolygonQuad, 0x2E, 128, 128, 128, 0, 0,
+                                       indices, texels, kRingLookPage, kRingLookClut});
+        }
     }
+    part.boundsMin = {s16(-radius), s16(-height), s16(-radius)};
+    part.boundsMax = {radius, 0, radius};
     return part;
 }
 
@@ -691,7 +716,9 @@ MdlModel lookoutModel()
     model.parts[Hull] = blockPart({-48, -32, -80}, {48, 16, 80}, 150, 110, 70);
     model.parts[Propeller] = blockPart({-44, -6, -4}, {44, 6, 4}, 210, 210, 200);
     model.parts[Rotor] = blockPart({-60, -4, -6}, {60, 4, 6}, 190, 190, 180);
-    model.parts[Ring] = ringPart(96);
+    // The rings widen from round the flyer's middle. Their band stands tall enough to be seen from beside it, where
+    // scene 10's camera looks along the sea.
+    model.parts[Ring] = ringPart(96, 48);
     model.parts[Lander] = blockPart({-60, -40, -40}, {60, 0, 40}, 120, 130, 150);
     model.parts[Rock] = blockPart({drawnAt(-300), drawnAt(-kRockHeight), drawnAt(-260)},
                                   {drawnAt(300), drawnAt(30), drawnAt(260)}, 110, 104, 100);
@@ -891,7 +918,9 @@ void addWorldMap(DiscBuilder& disc)
                                          {kCutsceneGroup, cutsceneArchive()},
                                          {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
                                          {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}})
-        addSceneGroup(disc, group, archive);
+        addSceneGroup(disc, group, archive,
+                      group == kLookoutGroup || group == kBayGroup ? std::vector<Bytes>{makeRingTexels()}
+                                                                   : std::vector<Bytes>{});
     addWorldMapSprites(disc);
 }
 

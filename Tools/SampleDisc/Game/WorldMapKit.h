@@ -43,8 +43,9 @@ CollisionMesh boxFloor(s16 half);
 /// A closed block between two corners, each face wound to face out of it.
 void addBlock(MdlPart& part, ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue);
 MdlPart blockPart(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue);
-/// A flat ring of eight blocks round the part's middle, which the cutscenes widen.
-MdlPart ringPart(s16 radius);
+/// A ring round the part's middle, which the cutscenes widen: a thin band `height` tall, textured with the ring look,
+/// as the cutscenes draw their rings.
+MdlPart ringPart(s16 radius, s16 height);
 
 /// A particle's size, in 4.12: at 1.0 its shape is drawn 8 units square.
 constexpr s16 shapeTimes(s32 times)

@@ -3,6 +3,7 @@
 #include "Formats/IndexedPicture.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/TimWriter.h"
+#include "graphics/texture/TextureWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,20 @@ u8 seaShade(s32 x, s32 y, s32 phase)
 }
 
 } // namespace
+
+Bytes makeRingTexels()
+{
+    // Brightest along the band's middle, a little uneven along it. The palette's 256 entries only make the texels
+    // 8-bit: the particles' palette, already in place, is the one they are read through.
+    IndexedPicture ring(kRingTexelsWide, kRingTexelsHigh, std::vector<Colour15>(256, kTransparentColour));
+    constexpr std::array<int, kRingTexelsHigh> kAcross{1, 2, 3, 4, 4, 3, 2, 1};
+    ring.paint({0, 0, kRingTexelsWide, kRingTexelsHigh}, [&](int u, int v) {
+        const bool dimmer = v > 0 && v < kRingTexelsHigh - 1 && (u * 7 + v * 3) % 5 == 0;
+        return kAcross[static_cast<size_t>(v)] - (dimmer ? 1 : 0);
+    });
+    const TexturePage page = decodeTexturePage(kRingLookPage);
+    return writeTim(8, std::nullopt, ring.texelImage(page.x, page.y));
+}
 
 Bytes makeSeaAnimation()
 {

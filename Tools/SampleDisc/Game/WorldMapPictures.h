@@ -21,11 +21,18 @@ inline constexpr u16 kSharedPageWord = 30;
 inline constexpr std::array<u8, 2> kParticleTexels{160, 64};
 inline constexpr u8 kParticleSide = 16;
 
+/// The look the cutscenes give their rings: 8-bit texels on page 253 (VRAM x 832, row 256) read through the particles'
+/// palette, whose shades add to what lies behind them. The ring's band runs along u and across v from its corner.
+inline constexpr u16 kRingLookPage = 253, kRingLookClut = 32720;
+inline constexpr u8 kRingTexelsWide = 32, kRingTexelsHigh = 8;
+
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
 /// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap; `pictures` are TIMs that a scene
 /// group adds to the file.
 Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), const std::vector<Bytes>& pictures = {});
+/// The ring look's texels, for a scene group that widens rings to add to its shared page's file.
+Bytes makeRingTexels();
 /// The scene's second texture animation set: the sea's tile in three frames of waves, for the definition at
 /// VRAM (672, 0), 16 x 16.
 Bytes makeSeaAnimation();

@@ -5,10 +5,14 @@
 // the island and going down beyond the point (1), or skimming in low over the water (2). The group's models, its
 // emitters, and the three records with their directors and the hoops' sizes.
 #include "Formats/DiscBuilder.h"
+#include "Formats/IndexedPicture.h"
 #include "Formats/MdlWriter.h"
+#include "Formats/TimWriter.h"
 #include "Game/Maps.h"
 #include "Game/WorldMapKit.h"
+#include "Game/WorldMapPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -102,6 +106,59 @@ void placeEntrances(MemoryImage& program)
 
 enum StarfallPart : s16 { Stack, Star, Tail, Nose, Hoop, Ripple, StarfallParts };
 
+/// The star's look (its body, tail and hoops on page 124, its nose on page 60, which add a quarter and the whole of
+/// their light): 4-bit texels at VRAM (768, 256), 32 square, read through the palette at (0, 511), which the scene
+/// tints blue.
+constexpr u16 kStarPage = 124, kNosePage = 60, kStarClut = 32704;
+constexpr s32 kStarPageX = 768, kStarPageY = 256, kStarClutX = 0, kStarClutY = 511;
+constexpr u8 kStarTexels = 32;
+
+/// A glow: a white core that stands opaque, in shades that add to what lies behind it, fading to nothing at the edge.
+IndexedPicture starPicture()
+{
+    constexpr size_t kGlows = 7;
+    std::vector<Colour15> colours(16, kTransparentColour);
+    for (size_t shade = 1; shade <= kGlows; ++shade) {
+        const u32 level = static_cast<u32>(32 * shade + 24);
+        colours[shade] = static_cast<Colour15>(colourOf(level << 16 | level << 8 | level) | 0x8000);
+    }
+    for (const auto& [index, rgb] :
+         std::array<std::pair<size_t, u32>, 3>{{{8, 0xC8C8C8}, {9, 0xE4E4E4}, {10, 0xF8F8F8}}})
+        colours[index] = colourOf(rgb);
+    IndexedPicture picture(kStarTexels, kStarTexels, colours);
+    picture.paint({0, 0, kStarTexels, kStarTexels}, [](int u, int v) {
+        const double half = (kStarTexels - 1) / 2.0;
+        const double reach = std::hypot(u - half, v - half) / half;
+        if (reach < 0.3)
+            return 10 - static_cast<int>(reach * 10);
+        return std::clamp(static_cast<int>(std::lround((1.0 - reach) * kGlows / 0.7)), 0, static_cast<int>(kGlows));
+    });
+    return picture;
+}
+
+/// A closed block between two corners, wound as `addBlock`'s, each face showing the star's whole picture.
+void addStarBlock(MdlPart& part, ShortVector lo, ShortVector hi, u16 page)
+{
+    const size_t first = part.primitives.size();
+    addBlock(part, lo, hi, 128, 128, 128);
+    constexpr u8 kLast = kStarTexels - 1;
+    for (size_t k = first; k < part.primitives.size(); ++k) {
+        MdlPrimitive& face = part.primitives[k];
+        face.kind = kPolygonTextured | kPolygonUnlit | kPolygonQuad;
+        face.gpuCode = 0x2E;
+        face.texels = {{{0, 0}, {kLast, 0}, {0, kLast}, {kLast, kLast}}};
+        face.texturePage = page;
+        face.clut = kStarClut;
+    }
+}
+
+MdlPart starBlock(ShortVector lo, ShortVector hi, u16 page)
+{
+    MdlPart part;
+    addStarBlock(part, lo, hi, page);
+    return part;
+}
+
 /// A hoop standing across the part's z, round its middle, which the star flies through.
 MdlPart hoopPart(s16 radius)
 {
@@ -110,7 +167,7 @@ MdlPart hoopPart(s16 radius)
         const double angle = k * 3.14159265358979 / 5;
         const s16 x = static_cast<s16>(std::lround(radius * std::cos(angle)));
         const s16 y = static_cast<s16>(std::lround(radius * std::sin(angle)));
-        addBlock(part, {s16(x - 14), s16(y - 14), -6}, {s16(x + 14), s16(y + 14), 6}, 160, 200, 255);
+        addStarBlock(part, {s16(x - 14), s16(y - 14), -6}, {s16(x + 14), s16(y + 14), 6}, kStarPage);
     }
     return part;
 }
@@ -124,12 +181,12 @@ MdlModel starfallModel()
     addBlock(stack, {-80, -300, -70}, {80, -180, 90}, 92, 88, 86);
     // The star's body is two crossed blades along its flight, which the scene spins.
     MdlPart& star = model.parts[Star];
-    addBlock(star, {-200, -40, -120}, {200, 40, 120}, 255, 236, 150);
-    addBlock(star, {-40, -200, -120}, {40, 200, 120}, 255, 250, 210);
-    model.parts[Tail] = blockPart({-50, -50, 0}, {50, 50, 320}, 255, 170, 90);
-    model.parts[Nose] = blockPart({-60, -60, -120}, {60, 60, 0}, 255, 255, 240);
+    addStarBlock(star, {-200, -40, -120}, {200, 40, 120}, kStarPage);
+    addStarBlock(star, {-40, -200, -120}, {40, 200, 120}, kStarPage);
+    model.parts[Tail] = starBlock({-50, -50, 0}, {50, 50, 320}, kStarPage);
+    model.parts[Nose] = starBlock({-60, -60, -120}, {60, 60, 0}, kNosePage);
     model.parts[Hoop] = hoopPart(120);
-    model.parts[Ripple] = ringPart(96);
+    model.parts[Ripple] = ringPart(96, 12);
     return model;
 }
 
@@ -205,7 +262,8 @@ Bytes starfallEmitters()
 void addStarfall(DiscBuilder& disc)
 {
     placeEntrances(disc.program(kWorldMapProgramFile));
-    addSceneGroup(disc, kStarfallGroup, sceneGroupArchive(starfallModel(), starfallPlacements(), starfallEmitters()));
+    addSceneGroup(disc, kStarfallGroup, sceneGroupArchive(starfallModel(), starfallPlacements(), starfallEmitters()),
+                  {writeTim(starPicture(), kStarPageX, kStarPageY, {kStarClutX, kStarClutY}), makeRingTexels()});
 }
 
 } // namespace sample
