@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -117,6 +118,26 @@ void forEachShownQuadOn(const WorldMapProgram& program, u16 pageWord, Seen seen)
         if (right - left >= 2 && vram.pixel(clut.x + index, clut.y) != 0)
             seen(quad);
     }
+}
+
+/// The widest that a model's polygons of the last drawn frame stand on the screen, in pixels.
+s32 drawnWidth(const WorldMapProgram& program, u32 model)
+{
+    const RenderFrame* frame = program.currentFrameRecord();
+    if (!frame)
+        return 0;
+    constexpr u32 kModelRecord = 3;
+    s32 left = INT32_MAX, right = INT32_MIN;
+    for (const DepthPrimEntry& polygon : frame->entries) {
+        if (polygon.transformIndex >= frame->records.size() ||
+            frame->records[polygon.transformIndex].key != (kModelRecord << 24 | model))
+            continue;
+        for (size_t i = 0; i < polygon.vertexCount; ++i) {
+            left = std::min<s32>(left, polygon.extraA[i]);
+            right = std::max<s32>(right, polygon.extraA[i]);
+        }
+    }
+    return right > left ? right - left : 0;
 }
 
 struct CutsceneRun : testing::Test {
@@ -336,6 +357,25 @@ TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem
             EXPECT_LT(*ringBrightness.begin(), 64) << "the ripples do not fade";
         }
     }
+}
+
+/// The flyer reads as a flyer when scene 10's camera stands back 2,400 units after its landing.
+TEST_F(CutsceneRun, TheSamplesFlyerReadsFromTheLandingsFarView)
+{
+    constexpr s32 kFarView = 2400 << 12;
+    state.setPlaceMap(0x403);
+    state.setPlaceWord8992(10);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    const WorldMapState& world = *program.runner().state;
+    s32 widest = 0;
+    for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1200; ++frames) {
+        ASSERT_OK(frame(program));
+        if (world.camera.distance == kFarView && !world.models[0].hidden)
+            widest = std::max(widest, drawnWidth(program, 0));
+    }
+    // Of the picture's 320 pixels.
+    EXPECT_GE(widest, 10);
 }
 
 } // namespace

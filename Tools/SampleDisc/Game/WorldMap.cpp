@@ -709,17 +709,32 @@ namespace {
 /// The group's parts, by the placements' part numbers.
 enum LookoutPart : s16 { Hull, Propeller, Rotor, Ring, Lander, Rock, Ledge, Tower, Cap, Sails, LookoutParts };
 
+/// The flyer's parts, their offsets and its lander are made this many times their sketch's size: the hull is 96
+/// units across and 160 long, which still reads when the camera stands 2,400 units back.
+constexpr s16 kFlyerScale = 2;
+
+constexpr s16 flyerSized(s16 units)
+{
+    return static_cast<s16>(kFlyerScale * units);
+}
+
+MdlPart flyerBlock(ShortVector lo, ShortVector hi, u8 red, u8 green, u8 blue)
+{
+    return blockPart({flyerSized(lo.x), flyerSized(lo.y), flyerSized(lo.z)},
+                     {flyerSized(hi.x), flyerSized(hi.y), flyerSized(hi.z)}, red, green, blue);
+}
+
 MdlModel lookoutModel()
 {
     MdlModel model;
     model.parts.resize(LookoutParts);
-    model.parts[Hull] = blockPart({-48, -32, -80}, {48, 16, 80}, 150, 110, 70);
-    model.parts[Propeller] = blockPart({-44, -6, -4}, {44, 6, 4}, 210, 210, 200);
-    model.parts[Rotor] = blockPart({-60, -4, -6}, {60, 4, 6}, 190, 190, 180);
+    model.parts[Hull] = flyerBlock({-48, -32, -80}, {48, 16, 80}, 150, 110, 70);
+    model.parts[Propeller] = flyerBlock({-44, -6, -4}, {44, 6, 4}, 210, 210, 200);
+    model.parts[Rotor] = flyerBlock({-60, -4, -6}, {60, 4, 6}, 190, 190, 180);
     // The rings widen from round the flyer's middle. Their band stands tall enough to be seen from beside it, where
     // scene 10's camera looks along the sea.
-    model.parts[Ring] = ringPart(96, 48);
-    model.parts[Lander] = blockPart({-60, -40, -40}, {60, 0, 40}, 120, 130, 150);
+    model.parts[Ring] = ringPart(flyerSized(96), 48);
+    model.parts[Lander] = flyerBlock({-60, -40, -40}, {60, 0, 40}, 120, 130, 150);
     model.parts[Rock] = blockPart({drawnAt(-300), drawnAt(-kRockHeight), drawnAt(-260)},
                                   {drawnAt(300), drawnAt(30), drawnAt(260)}, 110, 104, 100);
     model.parts[Ledge] =
@@ -738,13 +753,16 @@ MdlModel lookoutModel()
 std::vector<ModelPlacement> flyerPlacements()
 {
     std::vector<ModelPlacement> placements{{Hull, 0, kFlyerX, -512, s16(-kFlyerZ), 0, 0, 0}};
+    const auto hung = [](LookoutPart part, s16 x, s16 y, s16 z) {
+        return ModelPlacement{part, 0, flyerSized(x), flyerSized(y), flyerSized(z), 0, 0, 0};
+    };
     for (const s16 x : {-16, 0, 16})
-        placements.push_back({Propeller, 0, x, -4, 44, 0, 0, 0});
+        placements.push_back(hung(Propeller, x, -4, 44));
     for (const s16 z : {10, -10})
-        placements.push_back({Rotor, 0, 0, -20, z, 0, 0, 0});
+        placements.push_back(hung(Rotor, 0, -20, z));
     for (const auto& [x, z] : std::array<std::array<s16, 2>, 4>{{{-32, 30}, {32, 30}, {-32, -30}, {32, -30}}})
         for (const s16 y : {-12, -18})
-            placements.push_back({Rotor, 0, x, y, z, 0, 0, 0});
+            placements.push_back(hung(Rotor, x, y, z));
     return placements;
 }
 
