@@ -14,6 +14,7 @@
 #include "kernel/geometry/GteContext.h"
 #include "text/TextContext.h"
 #include "text/codec/GameTextCodec.h"
+#include "text/codec/GlyphCode.h"
 #include "text/tables/MessageTable.h"
 #include "text/window/MessageWindow.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ranges>
 #include <set>
 
 namespace corvath::test {
@@ -335,8 +337,36 @@ TEST_F(ArenaVisit, TheLessonListsLastLineLeavesTheTutorial)
     EXPECT_EQ(game.runner->programId(), ProgramId::Field);
 }
 
-// Each menu item's description, and each practice partner's, fits the bar's 264 pixels in the game's font (the
-// title's first was once cut off at "walk your gea").
+// The lessons' words and the tutorial's other messages are broken into lines that each fit the lesson window, which
+// would break a longer one wherever it ran out, mid-word.
+TEST_F(ArenaVisit, EveryLineOfTheTutorialsWordsFitsTheLessonWindow)
+{
+    ASSERT_OK(start({0, 2, 0, 1, 0, 0}));
+    std::vector<s32> numbers{sample::kArenaWelcomeMessage, 60, sample::kArenaFirstWonMessage,
+                             sample::kArenaFirstWonMessage + 1};
+    for (s32 lesson = 0; lesson < sample::kArenaLessons; ++lesson)
+        numbers.push_back(sample::kArenaFirstLessonMessage + lesson);
+    const s32 room = arena().lessonWindow.width() * kPixelsPerTextUnit;
+    // Wide enough that a line is measured whole.
+    MessageWindow line{255, 1};
+    VramImage picture{.rect = {320, 48, 66, 13}, .pixels = std::vector<u16>(66 * 13)};
+    for (const s32 number : numbers) {
+        std::string text = decodeGameText(arena().messages->message(number));
+        // A page starts a line; after "more" the words go on where they stopped.
+        for (const auto& [mark, with] : {std::pair{"{page}", "\n"}, std::pair{"{more}", ""}})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                text.replace(at, std::string_view(mark).size(), with);
+        for (const auto piece : std::views::split(text, '\n')) {
+            const std::string words(piece.begin(), piece.end());
+            const auto bytes = encodeGameText(words);
+            ASSERT_TRUE(bytes) << words;
+            EXPECT_LE(arena().textContext->renderText(line, *bytes, picture, 0), room) << number << ": " << words;
+        }
+    }
+}
+
+// Each menu item's description, and each practice partner's, fits its bar in the game's font (the title's first was
+// once cut off at "walk your gea").
 TEST_F(ArenaVisit, EveryDescriptionFitsItsBar)
 {
     ASSERT_OK(start({1, 0, 0, 0, 0, 0}));
@@ -347,11 +377,14 @@ TEST_F(ArenaVisit, EveryDescriptionFitsItsBar)
         for (const SkirrowMenuItem& item : skirrowMenuTable(menu).items)
             if (item.description != 0)
                 numbers.insert(item.description);
-    MessageWindow line{63, 1};
+    // The bar types its line in a window 63 units (252 pixels) wide, which cuts what runs past; this one measures a
+    // line whole.
+    constexpr s32 kRoom = 63 * kPixelsPerTextUnit;
+    MessageWindow line{255, 1};
     VramImage picture{.rect = {320, 48, 66, 13}, .pixels = std::vector<u16>(66 * 13)};
     for (const u8 number : numbers) {
         const ByteSpan message = arena().messages->message(number);
-        EXPECT_LE(arena().textContext->renderText(line, message, picture, 0), 264) << "description " << int{number};
+        EXPECT_LE(arena().textContext->renderText(line, message, picture, 0), kRoom) << "description " << int{number};
         EXPECT_NE(decodeGameText(message), "The crowd roars.") << "description " << int{number};
     }
 }

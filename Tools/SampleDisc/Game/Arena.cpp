@@ -70,15 +70,16 @@ constexpr std::array<std::pair<s32, const char*>, 34> kDescriptions{{
     {42, "Give the match up?"},
 }};
 
-/// The lessons' words, from kArenaFirstLessonMessage; the list's last line leaves the tutorial and says nothing.
+/// The lessons' words, from kArenaFirstLessonMessage; the list's last line leaves the tutorial and says nothing. The
+/// lines are broken by hand: the window breaks a line that runs past it where it runs out, mid-word.
 constexpr std::array<const char*, kArenaLessons> kLessonWords{
-    "Push the stick to walk your gear about the ring.\nKeep off the rim: the edge ground gives way under you.",
-    "A and B swing blows. Press them in turn to chain them.",
-    "Hold guard as a blow comes, and it does half the harm.",
-    "Boost to dash and jump, but boosting heats the engine.",
-    "A hot engine hurts itself. Watch the gauge and cool off.",
-    "Three presses in a row make the strongest chains.",
-    "Special moves cost heat. Some of them fly far.",
+    "Push the stick to walk your\ngear about the ring. Keep off\nthe rim: its edge ground gives\nway under you.",
+    "A and B swing blows. Press\nthem in turn to chain them.",
+    "Hold guard as a blow comes,\nand it does half the harm.",
+    "Boost to dash and jump, but\nboosting heats the engine.",
+    "A hot engine hurts itself.\nWatch the gauge and cool off.",
+    "Three presses in a row make\nthe strongest chains.",
+    "Special moves cost heat.\nSome of them fly far.",
 };
 
 std::vector<Message> makeArenaMessages()
@@ -92,12 +93,11 @@ std::vector<Message> makeArenaMessages()
     for (size_t lesson = 0; lesson < kLessonWords.size(); ++lesson)
         messages[kArenaFirstLessonMessage + lesson] = Message(kLessonWords[lesson]);
     messages[kArenaWelcomeMessage] =
-        Message("Welcome to the Skirrow!{more}Two gears, one ring, and the crowd.{page}Pick "
-                "a lesson and watch.");
+        Message("Welcome to the Skirrow!{more}\nTwo gears, one ring, a crowd.{page}Pick a lesson and watch.");
     messages[60] = Message("The ring shakes! Get clear!");
     messages[kArenaLessonListMessage] = Message("Walking\nBlows\nGuard\nBoost\nHeat\nChains\nSpecials\nLeave", 28, 8);
-    messages[kArenaFirstWonMessage] = Message("Well fought! The lesson bout is yours.");
-    messages[kArenaFirstWonMessage + 1] = Message("Not this time. Try the lesson again.");
+    messages[kArenaFirstWonMessage] = Message("Well fought! The lesson\nbout is yours.");
+    messages[kArenaFirstWonMessage + 1] = Message("Not this time. Try the\nlesson again.");
     return messages;
 }
 
