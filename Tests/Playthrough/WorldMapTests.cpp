@@ -81,7 +81,7 @@ protected:
     }
 
     void lookThroughTheGlass(u16 scene);
-    void watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance = 0);
+    void watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance = 0, std::array<s16, 2> standsAt = {0, 0});
     void walkFromTheLookoutToTheBay();
 
     u16 word(size_t offset) { return loadAt<u16>(game.kernel().gameState.block(), offset); }
@@ -386,8 +386,8 @@ TEST_F(WorldMapTravel, TheLookoutsGlassesShowGullRockUnsavedUntilCircleAndThePar
 }
 
 /// The world map's cutscene that the figure's words lead into, which F5 cannot save; played to its end it leaves the
-/// party on the map at the way in, in the map's middle.
-void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance)
+/// party on the map at the way in, in the map's middle unless the way stands elsewhere.
+void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance, std::array<s16, 2> standsAt)
 {
     ASSERT_TRUE(walkUpTo(game, figure));
     game.tap(Enter);
@@ -407,8 +407,8 @@ void WorldMapTravel::watchTheFlyer(s32 figure, u16 scene, s32 map, u16 entrance)
     game.runSeconds(1.5);
     ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
     EXPECT_EQ(word(kPlaceEntry), entrance);
-    EXPECT_EQ(leaderOf(game).x(), 0);
-    EXPECT_EQ(leaderOf(game).z(), 0);
+    EXPECT_EQ(leaderOf(game).x(), standsAt[0]);
+    EXPECT_EQ(leaderOf(game).z(), standsAt[1]);
 }
 
 /// Out to the lookout, and on with the flyer to the landing stage, the far shore and the bay's point.
@@ -481,7 +481,8 @@ TEST_F(WorldMapTravel, TheBaysRowerRowsThePartyUnderTheSeaLightsAndPutsItAshoreO
     walkFromTheLookoutToTheBay();
     if (HasFatalFailure())
         return;
-    watchTheFlyer(sample::landing::Rower, sample::kLightsScene, sample::kStrandMap, sample::kStrandFromTheSea);
+    watchTheFlyer(sample::landing::Rower, sample::kLightsScene, sample::kStrandMap, sample::kStrandFromTheSea,
+                  {sample::kStrandLandingX, sample::kStrandLandingZ});
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(walkTo(game, 0, 20));

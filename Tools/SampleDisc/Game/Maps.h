@@ -78,8 +78,9 @@ inline constexpr s32 kFallenMap = 490;
 inline constexpr s32 kStonesMap = 506;
 inline constexpr s32 kStrandMap = 617;
 /// The bay's rower rows the party round the island under the sea-lights (scene 17) and puts it ashore on the strand
-/// by way in 2.
+/// by way in 2, at the water's edge in its south-west.
 inline constexpr u16 kLightsScene = 17;
 inline constexpr u16 kStrandFromTheSea = 2;
+inline constexpr s16 kStrandLandingX = -80, kStrandLandingZ = -40;
 
 } // namespace sample

@@ -2,7 +2,7 @@
 // Halvenor lies. Each is a patch of grass with a path home to the square in the north and a spot between its two
 // standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
 // the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
-// the strand by way 2, in its middle. On the strand a pilot waits with her gear for a bout of Skirrow against the
+// the strand by way 2, at the water's edge. On the strand a pilot waits with her gear for a bout of Skirrow against the
 // party's, and says how it went when the party is back on the sand.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
@@ -89,7 +89,7 @@ std::string scripts(u16 scene, bool challenger)
     return scriptText(
         {.waysIn = {{0, 0, Facing::North, kCameraLookingNorth},
                     {0, 10, Facing::South, kCameraLookingNorth},
-                    {0, 0, Facing::North, kCameraLookingNorth},
+                    {kStrandLandingX, kStrandLandingZ, Facing::North, kCameraLookingNorth},
                     {0, 0, Facing::North, kCameraLookingNorth},
                     {-30, 0, Facing::North, kCameraLookingNorth}},
          .song = SongNumber::Morning,
