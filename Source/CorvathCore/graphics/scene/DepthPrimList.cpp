@@ -31,7 +31,9 @@ void DepthPrimList::addFloatTransform(RecordKind kind, u32 value, const Matrix& 
 DepthPrimEntry& DepthPrimList::addPrimitive(u16 key)
 {
     const bool hasIndex = !records.empty() && records.size() <= DepthPrimEntry::kNoTransform;
-    DepthPrimEntry& entry = entries.emplace_back();
+    // Copied from a finished entry rather than built in place, which the compiler clears with a slow string store.
+    static constexpr DepthPrimEntry kNewEntry{};
+    DepthPrimEntry& entry = entries.emplace_back(kNewEntry);
     entry.key = key;
     entry.transformIndex = hasIndex ? static_cast<u16>(records.size() - 1) : DepthPrimEntry::kNoTransform;
     return entry;

@@ -9,7 +9,16 @@ namespace {
 constexpr int kAccumulatorBits = 44;
 constexpr s64 kAccumulatorLimit = s64{1} << (kAccumulatorBits - 1);
 
-s32 transformRow(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
+/// Below this a translation leaves the accumulator room for three terms of 31 bits, so that no test can fail.
+constexpr s64 kRoomyTranslation = s64{1} << 30;
+
+u32 viewClampFlag(s32 result, size_t row)
+{
+    return result != wrap16(result) ? GteFlag::ViewXClamped >> row : 0;
+}
+
+/// Term by term, as the unit tests and wraps its accumulator.
+[[gnu::noinline]] s32 transformRowNearTheLimits(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
 {
     s64 sum = s64{matrix.t[row]} << kFixedShift;
     for (size_t column = 0; column < 3; ++column) {
@@ -21,8 +30,19 @@ s32 transformRow(const Matrix& matrix, size_t row, const ShortVector& v, u32& fl
         sum = (sum << (64 - kAccumulatorBits)) >> (64 - kAccumulatorBits);
     }
     const s32 result = wrap32(sum >> kFixedShift);
-    if (result != wrap16(result))
-        flags |= GteFlag::ViewXClamped >> row;
+    flags |= viewClampFlag(result, row);
+    return result;
+}
+
+/// Inlined, since projecting a vertex is mostly this.
+[[gnu::always_inline]] inline s32 transformRow(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
+{
+    const s64 t = matrix.t[row];
+    if (t <= -kRoomyTranslation || t >= kRoomyTranslation)
+        return transformRowNearTheLimits(matrix, row, v, flags);
+    const MatrixRow& m = matrix.m[row];
+    const auto result = static_cast<s32>(((t << kFixedShift) + m[0] * v[0] + m[1] * v[1] + m[2] * v[2]) >> kFixedShift);
+    flags |= viewClampFlag(result, row);
     return result;
 }
 

@@ -42,6 +42,8 @@ struct Texel {
 struct QuadrantVertices {
     std::array<ShortVector, kQuadrantVertices> vertices{};
     std::array<ProjectedVertex, kQuadrantVertices> projected{};
+    /// In the view's space, in floats; filled with `projected`, since every triangle takes both.
+    std::array<FloatVector, kQuadrantVertices> placed{};
     std::array<bool, kQuadrantVertices> done{};
 };
 
@@ -123,6 +125,7 @@ const ProjectedVertex& projected(const TerrainWork& work, QuadrantVertices& quad
 {
     if (!quadrant.done[index]) {
         quadrant.projected[index] = projectVertex(work.view, quadrant.vertices[index]);
+        quadrant.placed[index] = work.floatView.apply(toFloatVector(quadrant.vertices[index]));
         quadrant.done[index] = true;
     }
     return quadrant.projected[index];
@@ -160,8 +163,7 @@ void emitTerrainTriangle(TerrainWork& work, u32 word, const std::array<const Pro
     entry.clut = static_cast<u16>(kFogPalettes + (cellword::kPaletteGroup.of(word) ? kSecondPaletteGroup : 0) + fogRow);
     TexelBounds bounds{255, 255, 0, 0};
     for (size_t i = 0; i < 3; ++i) {
-        const ShortVector& vertex = quadrant.vertices[indices[i]];
-        entry.positions[i] = work.floatView.apply(toFloatVector(vertex));
+        entry.positions[i] = quadrant.placed[indices[i]];
         entry.extraA[i] = corners[i]->x;
         entry.extraB[i] = corners[i]->y;
         entry.u[i] = texels[i].u;
