@@ -1,7 +1,5 @@
 #include "Rendering/DrawList/DrawListPasses.h"
 
-#include <numeric>
-
 namespace corvath {
 namespace {
 
@@ -100,8 +98,9 @@ void AppendPass(FScreenDrawListData& data, const PolygonRange& range, DrawListPa
 {
     const auto first = static_cast<u32>(data.Order.size());
     const auto count = static_cast<u32>(range.CornerCount);
-    data.Order.resize(first + count);
-    std::iota(data.Order.begin() + first, data.Order.end(), range.FirstCorner);
+    // Most ranges are one polygon's three or six corners, which are quicker pushed than cleared and then written.
+    for (u32 corner = range.FirstCorner; corner < range.FirstCorner + count; ++corner)
+        data.Order.push_back(corner);
 
     if (mergeable && std::ssize(data.Passes) > data.PassesBeforeWave) {
         DrawListPass& last = data.Passes.back();

@@ -54,7 +54,6 @@ PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimE
 {
     FScreenDrawListData& data = state.Context.Data;
     PolygonRecord& record = state.Context.Records.emplace_back();
-    ResetPolygonRecords(std::span(&record, 1));
     record.Semi = entry.semiTransparent;
     record.Textured = entry.textured;
     record.Background = entry.kind == kGradient || entry.kind == kStrip;
