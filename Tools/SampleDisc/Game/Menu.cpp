@@ -372,9 +372,9 @@ Bytes dataFile()
     for (u32 kind = 0; kind < kDescriptionSections.size(); ++kind)
         sections[kDescriptionSections[kind]] = gearPartDescriptions(kind);
     // The description window holds 11 letters a line; a first line stands beside the second in the Menu's text
-    // images, so it could not be longer than 12.
+    // images, so it could not be longer than 12. The hero takes another name, so his staff's lines do not name him.
     sections[53] = descriptionTable({{"", "", ""},
-                                     {"Wren's", "ash staff.", "Power 6."},
+                                     {"A staff of", "ash wood.", "Power 6."},
                                      {"Tobin's", "boat hook.", "Power 8."},
                                      {"Isa's sling", "Stones free", "Power 5."},
                                      {"An oak club", "for anyone.", "Power 9."},
