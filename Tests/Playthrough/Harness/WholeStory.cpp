@@ -8,6 +8,7 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
+#include "Playthrough/Harness/StoryMenu.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/state/SkirrowArena.h"
@@ -30,7 +31,6 @@
 #include "menumodules/members/MemberChangeModule.h"
 #include "menumodules/naming/EnterNameModule.h"
 #include "menumodules/shop/ShopModule.h"
-#include "saves/folder/SaveFolder.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
 #include <array>
@@ -42,15 +42,12 @@ using namespace platform::keys;
 using Step = testing::AssertionResult;
 
 const platform::Key kCancel{"Escape"};
-const platform::Key kMenuKey{"F"};
 const platform::Key kStartKey{"P"};
 /// R2, which takes Wren in and out of the guardian.
 const platform::Key kClimb = *platform::findKey("Four");
 /// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
 constexpr int kHoneyCakeEntry = 9;
 constexpr u32 kHoneyCakePrice = 20;
-/// The Menu's command list, from the top: back to play, saves, gear stats, ethers, items, equipment, status, options.
-constexpr s32 kSavesRow = 1, kItemsRow = 4, kEquipRow = 5;
 
 Step failed(std::string_view what)
 {
@@ -87,9 +84,9 @@ public:
     {
         using Chapter = Step (Story::*)();
         static constexpr std::array<Chapter, 13> chapters{
-            &Story::boot,         &Story::shop,          &Story::menuSave,    &Story::naming, &Story::gearShop,
-            &Story::houndInGears, &Story::banditsBattle, &Story::onTheIsland, &Story::strand, &Story::beatenParty,
-            &Story::secondDisc,   &Story::clearedGame,   &Story::newGamePlus};
+            &Story::boot,          &Story::shop,        &Story::naming,     &Story::gearShop,   &Story::houndInGears,
+            &Story::banditsBattle, &Story::onTheIsland, &Story::strand,     &Story::menuAtHome, &Story::beatenParty,
+            &Story::secondDisc,    &Story::clearedGame, &Story::newGamePlus};
         for (const Chapter chapter : chapters)
             if (Step done = (this->*chapter)(); !done)
                 return done;
@@ -110,11 +107,7 @@ private:
         checkpoint(where, heard);
     }
 
-    void press(platform::Key key)
-    {
-        game.tap(key);
-        game.runFrames(8);
-    }
+    void press(platform::Key key) { pressInTheMenu(game, key); }
 
     s32 map() { return fieldOf(game).map.mapNumber12; }
     bool onMap(s32 number, double seconds = 10)
@@ -125,10 +118,7 @@ private:
     }
     bool hasFlag(sample::StoryFlag flag) { return sample::hasStoryFlag(fieldOf(game).variables, flag); }
     MainMenu* menu() { return runningMainMenu(game); }
-    bool menuComesTo(const std::function<bool(MainMenu&)>& ready)
-    {
-        return game.runUntil([&] { return menu() && ready(*menu()); }, 10);
-    }
+    bool menuComesTo(const std::function<bool(MainMenu&)>& ready) { return test::menuComesTo(game, ready); }
     BattleProgram* battle() { return game.runner().battleProgram(); }
     WorldMapProgram* worldMap() { return game.runner().worldMapProgram(); }
 
@@ -244,86 +234,15 @@ private:
         return testing::AssertionSuccess();
     }
 
-    /// Down the Menu's command list to `row`, into its command, and back out to the list.
-    Step visitMenuCommand(s32 row, std::string_view where, const std::function<bool(MainMenu&)>& commandListUp)
+    /// In the cottage the hero signs the keeper's guest book as Ada.
+    Step naming()
     {
-        for (int step = 0; step < 8 && menu()->listCursor != row; ++step)
-            press(Down);
-        if (!menuComesTo([&](MainMenu& m) { return commandListUp(m) && m.listCursor == row; }))
-            return failed(concat("the Menu's cursor does not come to ", where));
-        press(Enter);
-        if (!menuComesTo([](MainMenu& m) { return m.commandRunning != 0; }))
-            return failed(concat("the Menu does not open ", where));
-        game.runSeconds(0.5);
-        reach(where);
-        for (int step = 0; step < 6 && !commandListUp(*menu()); ++step) {
-            press(kCancel);
-            game.runSeconds(0.5);
-        }
-        if (!menuComesTo(commandListUp))
-            return failed(concat("the Menu does not come back from ", where));
-        return testing::AssertionSuccess();
-    }
-
-    /// The Menu shows its items and its equipment, and saves the game into the first card's first block.
-    Step menuSave()
-    {
-        const std::function<bool(MainMenu&)> commandListUp = [](MainMenu& m) {
-            return m.commandRunning == 0 && m.shown[main_shown::kCommandLabels] && m.lastDrawnCursor == m.listCursor;
-        };
-        // Back past the well on its west, and east along the south of the square.
+        // Back past the well on its west, east along the south of the square, north along its east side, and west
+        // between the well and the child.
         if (Step walked = walkTo(game, -60, -200); !walked)
             return walked;
         if (Step walked = walkTo(game, 150, -200); !walked)
             return walked;
-        press(kMenuKey);
-        if (!menuComesTo(commandListUp))
-            return failed("the Menu does not open");
-        reach("the Menu");
-        for (const auto& [row, where] :
-             {std::pair{kItemsRow, "the Menu's items"}, {kEquipRow, "the Menu's equipment"}}) {
-            if (Step visited = visitMenuCommand(row, where, commandListUp); !visited)
-                return visited;
-        }
-        for (int step = 0; step < 8 && menu()->listCursor != kSavesRow; ++step)
-            press(Up);
-        if (!menuComesTo([&](MainMenu& m) { return commandListUp(m) && m.listCursor == kSavesRow; }))
-            return failed("the Menu's cursor does not come back to its saves");
-        press(Enter);
-        if (!menuComesTo([](MainMenu& m) { return m.cardListsShown != 0; }))
-            return failed("no saves page");
-        game.runSeconds(0.5);
-        press(Enter);
-        if (!menuComesTo([](MainMenu& m) { return m.shown[main_shown::kCursorLists] && m.savesPanelState == 2; }))
-            return failed("no block to choose");
-        press(Enter);
-        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
-            return failed("the saves page asks nothing");
-        game.runSeconds(0.25);
-        press(Left);
-        press(Enter);
-        if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
-            return failed("nothing is saved");
-        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
-            return failed("the save is not told of");
-        press(Enter);
-        if (!menuComesTo(commandListUp))
-            return failed("the Menu does not come back to its commands");
-        game.runSeconds(0.5);
-        press(kCancel);
-        if (!menuClosed(game))
-            return failed("the Menu does not close");
-        game.runSeconds(1);
-        const auto saved = game.kernel().saveStore->readSlotFile(0);
-        if (!saved.ok() || !saved.value())
-            return failed("the card holds no save");
-        return testing::AssertionSuccess();
-    }
-
-    /// In the cottage the hero signs the keeper's guest book as Ada.
-    Step naming()
-    {
-        // North along the square's east side, and west between the well and the child.
         if (Step walked = walkTo(game, 150, 70); !walked)
             return walked;
         if (Step walked = walkTo(game, -60, 70); !walked)
@@ -597,6 +516,12 @@ private:
         return testing::AssertionSuccess();
     }
 
+    /// Home in the square from the battles on the way, where the Menu lets the game be saved.
+    Step menuAtHome()
+    {
+        return useTheMenu(game, [&](std::string_view page) { reach(page); });
+    }
+
     /// The warden, whom nobody beats: the beaten party comes to where the game sends it.
     Step beatenParty()
     {
@@ -604,9 +529,13 @@ private:
             return walked;
         if (Step walked = walkUpTo(game, sample::meadow::Warden); !walked)
             return walked;
+        // The battle breaks up the last picture shown as it comes in, which must be the meadow's, not the Menu's.
+        game.picture();
         if (Step fight = talkIntoABattle(); !fight)
             return fight;
         reach("a battle nobody wins");
+        if (battle()->session().kernel().combatants[0].attackA != kOakClubPower)
+            return failed("Wren does not fight with the oak club that he took up in the Menu");
         if (Step fought = fightToTheEnd("the warden's battle never ends"); !fought)
             return fought;
         if (!onMap(sample::kFallenMap))

@@ -1,0 +1,34 @@
+// The Menu as the whole story uses it in the square, home from the battles on the island: a tonic taken by a hurt
+// friend and a second one refused him once he is whole, a new weapon, the first two friends' places swapped, and the
+// game saved to the card. Each is reached by keys through the Menu's own screens, and each leaves the game state as the
+// Menu's rules say it must.
+#pragma once
+
+#include "Playthrough/Harness/Playthrough.h"
+
+#include <functional>
+#include <string_view>
+
+namespace corvath {
+class MainMenu;
+}
+
+namespace corvath::test {
+
+/// The power of the oak club, which Wren takes up in the Menu, in the sample's table of weapons.
+inline constexpr u8 kOakClubPower = 9;
+
+/// Called once a page of the Menu has settled, with a name for it ("the Menu's items").
+using MenuPageReached = std::function<void(std::string_view page)>;
+
+/// Opens the Menu on the field, uses each of its pages and closes it again, leaving the party in its own order. Tobin
+/// is hurt, Wren wears his staff, and the oak club is carried.
+[[nodiscard]] testing::AssertionResult useTheMenu(Playthrough& game, const MenuPageReached& reached);
+
+/// A tap, and a few frames for the Menu to take it.
+void pressInTheMenu(Playthrough& game, platform::Key key);
+
+/// False when the main Menu does not come to `ready` within ten seconds.
+bool menuComesTo(Playthrough& game, const std::function<bool(MainMenu&)>& ready);
+
+} // namespace corvath::test
