@@ -1,5 +1,7 @@
 #include "Support/Results.h"
+#include "Support/SampleDiscs.h"
 #include "base/ByteWriter.h"
+#include "disc/identity/DiscRelease.h"
 #include "graphics/scene/DepthPrimList.h"
 #include "graphics/scene/RenderFrame.h"
 #include "graphics/screen/ScreenQuad.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ranges>
 
 namespace corvath {
@@ -594,6 +597,39 @@ TEST_F(DriftFixture, APuffsDetailFollowsItsDepthAndTheFarLayersStopAtTheFog)
     EXPECT_EQ(far.texturePage, 0x3F);
     EXPECT_EQ(far.clut, 0x7F93);
     EXPECT_EQ(list.records[0].key, 7u << 24);
+}
+
+/// The sample's puffs are one cloud at every distance: drawn far, middle or near, a layer's corners stand in the same
+/// places, with the same texels, as the near drawing's grid of cells puts them.
+TEST_F(DriftFixture, TheSamplesPuffsAreTheSameCloudFarMiddleAndNear)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    const WorldMapDrawingTables drawn =
+        sample::require(readWorldMapDrawingTables(disc.image, disc.index, DiscRelease::UsaDisc1));
+    tables.driftShapes = drawn.driftShapes;
+    tables.driftShapePairs = drawn.driftShapePairs;
+    tables.driftTexels = drawn.driftTexels;
+    // The first layer's four corner texels, and where each is drawn less the depth of the puff.
+    const auto corners = [&](s32 depth) {
+        quadsAt(depth);
+        std::map<std::pair<u8, u8>, std::array<float, 3>> places;
+        for (const DepthPrimEntry& quad : list.entries)
+            for (size_t i = 0; i < 4; ++i)
+                if ((quad.u[i] == 0 || quad.u[i] == 63) && (quad.v[i] == 0 || quad.v[i] == 63))
+                    places[{quad.u[i], quad.v[i]}] = {quad.positions[i].x, quad.positions[i].y,
+                                                      quad.positions[i].z - static_cast<float>(depth)};
+        return places;
+    };
+    const auto nearPlaces = corners(1000);
+    ASSERT_EQ(nearPlaces.size(), 4u);
+    for (const s32 depth : {1025, 1409}) {
+        const auto places = corners(depth);
+        ASSERT_EQ(places.size(), 4u) << depth;
+        for (const auto& [texel, place] : nearPlaces)
+            for (size_t axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(places.at(texel)[axis], place[axis], 0.5)
+                    << depth << " texel " << int{texel.first} << ", " << int{texel.second} << " axis " << axis;
+    }
 }
 
 TEST(WorldMapParticleDrawing, ALiveParticleFacesTheScreenUntilItLiesPastTheFog)

@@ -262,12 +262,40 @@ std::vector<s16> vectors(std::initializer_list<std::array<s16, 3>> points)
     return words;
 }
 
-std::vector<s16> square(s16 half, s16 y, s16 at = 0)
+/// A drifting puff is three layers, 8 units apart, each a square of its 64 texels; near by the program draws each
+/// as a grid of 96-unit cells from its first corner, 384 units across, so the far and middle shapes are as large and
+/// run as it does: u along x and v against z. The puff's middle is the object's place.
+constexpr s16 kDriftSide = 384, kDriftLayerStep = 8;
+
+/// The corners of a square of the layer, in the order of its texels' corners.
+std::vector<s16> driftSquare(s32 layer, s16 x, s16 z, s16 side)
 {
-    return vectors({{s16(at - half), y, s16(at - half)},
-                    {s16(at + half), y, s16(at - half)},
-                    {s16(at - half), y, s16(at + half)},
-                    {s16(at + half), y, s16(at + half)}});
+    const s16 y = static_cast<s16>(-kDriftLayerStep * layer);
+    return vectors({{x, y, z}, {s16(x + side), y, z}, {x, y, s16(z - side)}, {s16(x + side), y, s16(z - side)}});
+}
+
+std::vector<s16> driftLayers()
+{
+    std::vector<s16> words;
+    for (s32 layer = 0; layer < 3; ++layer) {
+        const std::vector<s16> quad = driftSquare(layer, -kDriftSide / 2, kDriftSide / 2, kDriftSide);
+        words.insert(words.end(), quad.begin(), quad.end());
+    }
+    return words;
+}
+
+/// Each layer's four quarters, in the order of their texels: the upper left, the upper right, then the lower two.
+std::vector<s16> driftLayerQuarters()
+{
+    constexpr s16 kHalf = kDriftSide / 2;
+    std::vector<s16> words;
+    for (s32 layer = 0; layer < 3; ++layer)
+        for (s32 quarter = 0; quarter < 4; ++quarter) {
+            const std::vector<s16> quad = driftSquare(layer, static_cast<s16>(-kHalf + kHalf * (quarter & 1)),
+                                                      static_cast<s16>(kHalf - kHalf * (quarter >> 1)), kHalf);
+            words.insert(words.end(), quad.begin(), quad.end());
+        }
+    return words;
 }
 
 constexpr s16 kSkyDistance = 4000;
@@ -306,8 +334,8 @@ void placeDrawingTables(MemoryImage& program)
     placeAt(program, "the sky's gradient quads", 0x2A790,
             skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-14000, -3000}}, kSkyDistance));
     placeAt(program, "the cloud bands", 0x2A810, skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100));
-    placeAt(program, "the drift shapes", 0x2B260, repeated(square(64, 0), 3));
-    placeAt(program, "the drift shape pairs", 0x2B2C0, repeated(square(32, 0), 12));
+    placeAt(program, "the drift shapes", 0x2B260, driftLayers());
+    placeAt(program, "the drift shape pairs", 0x2B2C0, driftLayerQuarters());
     // A particle faces the screen: its corners are in the view's x and y, 8 units square before its size.
     placeAt(program, "the particle shapes", 0x2B550,
             repeated(vectors({{-4, -4, 0}, {4, -4, 0}, {-4, 4, 0}, {4, 4, 0}}), 10));

@@ -132,16 +132,41 @@ void drawMark(IndexedPicture& page)
     page.fillEllipse({134, 251, 4, 4}, Mark);
 }
 
-/// Six puffs of 64 texels, two rows of three, on the page beside.
+/// Six puffs of 64 texels, two rows of three, on the page beside: a row is one cloud's three layers from its base up,
+/// each a heap of lumps that thins to its top, so that where the layers meet the cloud is brightest and at its ragged
+/// edge it is faint. Each lump is densest at its middle; a scatter of texels at the edges softens the outline.
 IndexedPicture puffPage()
 {
     IndexedPicture puffs(256, 128, skyPalette());
     for (s32 row = 0; row < 2; ++row)
         for (s32 layer = 0; layer < 3; ++layer) {
-            const s32 x = 64 * layer, y = 64 * row;
-            puffs.fillEllipse({x + 6 + 2 * layer, y + 10, 52 - 4 * layer, 44}, CloudDark);
-            puffs.fillEllipse({x + 12 + 2 * layer, y + 14, 40 - 4 * layer, 32}, CloudMid);
-            puffs.fillEllipse({x + 20, y + 20, 22, 18}, CloudLight);
+            struct Lump {
+                double x, y, radius;
+            };
+            std::vector<Lump> lumps;
+            const s32 count = 9 - 3 * layer;
+            for (s32 k = 0; k < count; ++k) {
+                const u32 seed = hashOf(31 * row + 7 * layer + k, 17 * k + 3 * row);
+                const double angle = (seed % 64) * 3.14159265358979 / 32 + k;
+                const double reach = (k == 0 ? 0 : 4 + (seed >> 2) % 14) * (1.0 - 0.3 * layer);
+                lumps.push_back({32 + reach * std::cos(angle), 32 + 0.8 * reach * std::sin(angle),
+                                 9.0 - 1.5 * layer + (seed >> 4) % 4});
+            }
+            puffs.paint({64 * layer, 64 * row, 64, 64}, [&](int x, int y) {
+                double density = 0;
+                for (const Lump& lump : lumps)
+                    density = std::max(density, 1.0 - std::hypot(x - lump.x, y - lump.y) / lump.radius);
+                // Nothing reaches the square's edge, where the next puff's texels begin.
+                density = std::min(density, (30.0 - std::hypot(x - 31.5, y - 31.5)) / 10.0);
+                const bool scattered = hashOf(x + 64 * layer, y + 64 * row) % 3 == 0;
+                if (density > 0.65)
+                    return static_cast<int>(CloudLight);
+                if (density > 0.35)
+                    return static_cast<int>(scattered ? CloudLight : CloudMid);
+                if (density > 0.1 || (density > 0 && scattered))
+                    return static_cast<int>(CloudDark);
+                return static_cast<int>(Clear);
+            });
         }
     return puffs;
 }
