@@ -45,8 +45,10 @@ struct Build {
 
 Build buildOf(ArenaGear gear)
 {
-    return gear == ArenaGear::Bramble ? Build{120, 110, 140, 60, {70, 120, 60}, {200, 180, 90}}
-                                      : Build{110, 120, 130, 54, {130, 60, 140}, {220, 220, 230}};
+    // Bright, since the bout lights them with a half-strength light over the stage's ambient (about two thirds of
+    // red, three quarters of green and nine tenths of blue at best), and the winner's page with the same.
+    return gear == ArenaGear::Bramble ? Build{120, 110, 140, 60, {110, 200, 90}, {250, 230, 120}}
+                                      : Build{110, 120, 130, 54, {200, 90, 210}, {250, 250, 255}};
 }
 
 struct Part {
