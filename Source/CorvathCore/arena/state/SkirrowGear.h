@@ -136,6 +136,8 @@ struct SkirrowGear {
     SkirrowActionState actionState = SkirrowActionState::Free;
     SkirrowMotionState previousMotionState = SkirrowMotionState::Standing;
     std::array<s16, 2> timers{};
+    /// What a reset, a change of camera side and the practice partner build the offset from. No rule of the arena
+    /// gives it a value, so it keeps the 0 it starts with.
     s16 baseStickAngleOffset = 0;
     /// The base plus 2048, negated when the camera changes side.
     s16 stickAngleOffset = 0;
