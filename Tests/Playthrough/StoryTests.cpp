@@ -7,7 +7,9 @@
 #include "Playthrough/Harness/PictureInk.h"
 
 #include "Support/TestFiles.h"
+#include "base/Strings.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,10 +25,12 @@ constexpr double kHeard = 30;
 const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change"};
 
 /// What a place's picture must show: words in the sample's text colour, a scene that lights most of the screen, or a
-/// pale caption (the boot notice's, a chapter's title) across the middle of the screen, or no caption there.
-enum class Shows { Words, Scene, Caption, CaptionOverAScene, NoCaption };
+/// pale caption (the boot notice's, a chapter's title) across the middle of the screen, or no caption there. A battle
+/// shows its HUD over its lit stage: the three members' panels along the top, and the ring's four commands at the
+/// right while it asks for one, or the striking enemy's name in the HUD's window while his blow lands. The cutscene
+/// is the sea under its sky.
+enum class Shows { Words, Scene, Caption, CaptionOverAScene, NoCaption, BattleRing, BattleBlow, SkyAndSea };
 
-/// Half a second in, the cutscene's camera still fades in from black, so it is left out.
 const std::map<std::string, Shows, std::less<>> kPictures{
     {"the boot notice", Shows::Caption},
     {"the opening movie", Shows::Scene},
@@ -41,13 +45,14 @@ const std::map<std::string, Shows, std::less<>> kPictures{
     {"the party's order", Shows::Words},
     {"the garden", Shows::Scene},
     {"the gear shop", Shows::Words},
-    {"a fight in gears", Shows::Scene},
+    {"a fight in gears", Shows::BattleRing},
     {"the meadow", Shows::Scene},
-    {"a story battle", Shows::Scene},
+    {"a story battle", Shows::BattleRing},
     {"the world map", Shows::Scene},
-    {"an encounter on the way", Shows::Scene},
+    {"an encounter on the way", Shows::BattleRing},
+    {"a world map cutscene", Shows::SkyAndSea},
     {"an arena bout", Shows::Scene},
-    {"a battle nobody wins", Shows::Scene},
+    {"a battle nobody wins", Shows::BattleBlow},
     {"where a beaten party comes to", Shows::Words},
     {"the disc change", Shows::Words},
     {"the second disc's opening", Shows::CaptionOverAScene},
@@ -63,6 +68,35 @@ constexpr double kLit = 0.6;
 
 /// The caption's band, left of where the movie's lighthouse stands.
 constexpr platform::Rect kCaptionBand{40, 100, 120, 40};
+
+/// The battle HUD's places in the console's picture: a member's panel (face, hit points, gauges) in each third of the
+/// top, the ring's labels round its hub, and the window that names the fighter who acts.
+constexpr std::array<platform::Rect, 3> kHudPanels{{{0, 12, 106, 32}, {106, 12, 107, 32}, {213, 12, 107, 32}}};
+constexpr std::array<platform::Rect, 4> kRingLabels{
+    {{236, 82, 40, 14}, {214, 106, 40, 14}, {262, 106, 40, 14}, {236, 130, 40, 14}}};
+constexpr platform::Rect kActorNameWindow{0, 44, 130, 30};
+/// A word of the HUD's small font is some fifty pixels of the text colour; the name window some nine hundred of its
+/// green.
+constexpr int kHudWord = 40;
+constexpr int kNameWindowFill = 600;
+/// Nearly all of the cutscene is blue: the sky and the sea.
+constexpr double kSkyAndSea = 0.75;
+
+/// The panels' figures are in the text colour, or red while the member is near falling.
+bool isHudFigure(const std::uint8_t* rgb)
+{
+    return isText(rgb) || (rgb[0] > 230 && rgb[1] < 40 && rgb[2] < 40);
+}
+
+bool isHudWindow(const std::uint8_t* rgb)
+{
+    return rgb[0] < 30 && rgb[1] > 60 && rgb[1] < 85 && rgb[2] > 25 && rgb[2] < 50;
+}
+
+bool isBlue(const std::uint8_t* rgb)
+{
+    return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 20;
+}
 
 bool isPale(const std::uint8_t* rgb)
 {
@@ -91,17 +125,46 @@ void expectPicture(const platform::Image& picture, std::string_view where)
     if (shows == Shows::NoCaption) {
         EXPECT_LT(inkIn(picture, isPale, kCaptionBand).count, kWords) << "a caption is shown at " << where;
     }
-    if (shows == Shows::Scene || shows == Shows::CaptionOverAScene) {
+    if (shows == Shows::BattleRing || shows == Shows::BattleBlow) {
+        for (const platform::Rect& panel : kHudPanels)
+            EXPECT_GE(inkIn(picture, isHudFigure, panel).count, kHudWord) << "a member's panel is missing at " << where;
+    }
+    if (shows == Shows::BattleRing) {
+        for (const platform::Rect& label : kRingLabels)
+            EXPECT_GE(inkIn(picture, isText, label).count, kHudWord) << "a command of the ring is missing at " << where;
+    }
+    if (shows == Shows::BattleBlow) {
+        EXPECT_GE(inkIn(picture, isHudWindow, kActorNameWindow).count, kNameWindowFill)
+            << "no fighter is named at " << where;
+    }
+    if (shows == Shows::SkyAndSea) {
+        EXPECT_GE(inkIn(picture, isBlue).count, kSkyAndSea * picture.size.area()) << "no sea and sky at " << where;
+    }
+    if (shows == Shows::Scene || shows == Shows::CaptionOverAScene || shows == Shows::BattleRing ||
+        shows == Shows::BattleBlow) {
         EXPECT_GE(inkIn(picture, isLit).count, kLit * picture.size.area()) << "the scene is dark at " << where;
     }
+}
+
+/// So that the pictures kept are all of this story.
+void forgetTheLastStorysPictures()
+{
+    const std::filesystem::path folder = buildFolder() / "pictures";
+    std::filesystem::create_directories(folder);
+    for (const auto& kept : std::filesystem::directory_iterator(folder))
+        if (kept.path().filename().string().starts_with("story-"))
+            std::filesystem::remove(kept.path());
 }
 
 TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
 {
     Playthrough game{{.discs = {1, 2}, .drawOnlyPictures = true}};
+    forgetTheLastStorysPictures();
     std::vector<std::string> reached;
     const auto checkpoint = [&](std::string_view where, std::span<const std::int16_t> heard) {
         reached.emplace_back(where);
+        // Kept for a person to look at, in the order of the story.
+        game.savePicture(concat("story-", reached.size() < 10 ? "0" : "", reached.size(), "-", where));
         expectPicture(game.picture(), where);
         if (kSilentPlaces.contains(where))
             EXPECT_LT(loudness(heard), kHeard) << where << " is heard";

@@ -6,6 +6,7 @@
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/StoryMenu.h"
@@ -16,6 +17,7 @@
 #include "base/Strings.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/TurnSteps.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/SelfLoop.h"
 #include "field/program/FieldProgram.h"
@@ -102,6 +104,12 @@ private:
     void reach(std::string_view where)
     {
         game.audio.take();
+        listen(where);
+    }
+
+    /// Half a second more, heard with what was heard since the sound was last taken, and then looked at.
+    void listen(std::string_view where)
+    {
         game.runSeconds(0.5);
         const std::vector<std::int16_t> heard = game.audio.take();
         checkpoint(where, heard);
@@ -148,6 +156,27 @@ private:
     {
         if (!fightWithTheKeys(game, {circleKey()}, seconds))
             return failed(what);
+        return testing::AssertionSuccess();
+    }
+
+    /// Once the battle itself is drawn: its fighters on their stage and the HUD's panels, with the ring asking for a
+    /// command or, where an enemy strikes first, his blow under way. The opening's events are confirmed on the way,
+    /// each seen by `meanwhile`; what is heard is heard from the battle's beginning.
+    Step reachTheBattle(
+        std::string_view where, const std::function<void()>& meanwhile = [] {})
+    {
+        game.audio.take();
+        const auto drawn = [&] {
+            meanwhile();
+            if (!battle())
+                return false;
+            const TurnSteps& turn = battle()->session().kernel().turn;
+            return nextBattleMove(*battle()) == BattleMove::Ring ||
+                   (battle()->session().state() == SessionState::Turn && turn.state == TurnStep::AwaitReaction);
+        };
+        if (!fightWithTheKeys(game, {circleKey()}, 60, drawn) || !battle())
+            return failed(concat("the turns of ", where, " never begin"));
+        listen(where);
         return testing::AssertionSuccess();
     }
 
@@ -368,7 +397,8 @@ private:
         }
         if (!battle())
             return failed("the hound never comes");
-        reach("a fight in gears");
+        if (Step drawn = reachTheBattle("a fight in gears"); !drawn)
+            return drawn;
         if (battle()->session().kernel().setup.scene != sample::kIronHoundScene)
             return failed("the gate's battle is not the hound's");
         if (Step fought = fightToTheEnd("the hound's battle never ends", 240); !fought)
@@ -401,12 +431,16 @@ private:
             return walked;
         if (Step fight = talkIntoABattle(); !fight)
             return fight;
-        reach("a story battle");
         if (battle()->session().kernel().setup.scene != sample::kBanditScene)
             return failed("the bandit's battle is another");
         bool eventLineShown = false;
+        const auto seeTheLines = [&] {
+            eventLineShown = eventLineShown || (battle() && battle()->session().kernel().script.confirmWait);
+        };
+        if (Step drawn = reachTheBattle("a story battle", seeTheLines); !drawn)
+            return drawn;
         const auto ratsCome = [&] {
-            eventLineShown = eventLineShown || battle()->session().kernel().script.confirmWait;
+            seeTheLines();
             return battle()->session().kernel().setup.scene == sample::kFieldRatsScene;
         };
         if (!fightWithTheKeys(game, {circleKey()}, 180, ratsCome) || !battle())
@@ -444,7 +478,8 @@ private:
         if (!game.runUntilProgram(ProgramId::Battle, 10))
             return failed("no rats in the wild grass");
         setEncounters(EncounterRate::None);
-        reach("an encounter on the way");
+        if (Step drawn = reachTheBattle("an encounter on the way"); !drawn)
+            return drawn;
         if (Step fought = fightToTheEnd("the wild grass's battle never ends", 120); !fought)
             return fought;
         if (!game.runUntilProgram(ProgramId::WorldMap, 10) || !islandUncovered())
@@ -468,6 +503,8 @@ private:
         game.release(Down);
         if (!started)
             return failed("the spot between the stones starts nothing");
+        // The cutscene's sea and sky come up out of black over its first second and a half.
+        game.runSeconds(1.5);
         reach("a world map cutscene");
         if (!onMap(sample::kStrandMap, 30))
             return failed("the cutscene never ends");
@@ -533,7 +570,8 @@ private:
         game.picture();
         if (Step fight = talkIntoABattle(); !fight)
             return fight;
-        reach("a battle nobody wins");
+        if (Step drawn = reachTheBattle("a battle nobody wins"); !drawn)
+            return drawn;
         if (battle()->session().kernel().combatants[0].attackA != kOakClubPower)
             return failed("Wren does not fight with the oak club that he took up in the Menu");
         if (Step fought = fightToTheEnd("the warden's battle never ends"); !fought)
