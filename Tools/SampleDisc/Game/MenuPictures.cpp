@@ -527,6 +527,8 @@ std::vector<std::string> menuPromptTexts()
             texts[prompt.number + line] = std::string(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
+        if (prompt.asks)
+            texts[prompt.number + 2u] = menu_sample::kAnswersLine;
     };
     std::ranges::for_each(menu_sample::kSavesPrompts, addPrompt);
     std::ranges::for_each(shop_sample::kQuestions, addPrompt);

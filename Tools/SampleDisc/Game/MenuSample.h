@@ -142,26 +142,30 @@ inline constexpr std::array kPrompts{
 struct NumberedPrompt {
     u8 number;
     const char* lines;
+    /// A question that waits for an answer: its third line names the two answers beside the markers under it.
+    bool asks = false;
 };
+/// The left marker points at yes and the right one, where the cursor starts, at no; a letter is 8 pixels wide.
+inline constexpr const char* kAnswersLine = "   Yes         No";
 inline constexpr std::array kSavesPrompts{
     NumberedPrompt{53, "The card could not be\nwritten."},
-    NumberedPrompt{56, "Save over this save?"},
+    NumberedPrompt{56, "Save over this save?", true},
     NumberedPrompt{62, "The save could not be\nloaded."},
     NumberedPrompt{68, "The copy could not be\nwritten."},
-    NumberedPrompt{71, "Copy this save to the\nleft card?"},
+    NumberedPrompt{71, "Copy this save to the\nleft card?", true},
     NumberedPrompt{77, "The left card has a\nsave in that slot."},
-    NumberedPrompt{86, "Delete this save?"},
-    NumberedPrompt{89, "It will be gone for\ngood. Delete it?"},
+    NumberedPrompt{86, "Delete this save?", true},
+    NumberedPrompt{89, "It will be gone for\ngood. Delete it?", true},
     NumberedPrompt{92, "Done."},
-    NumberedPrompt{95, "Save in this empty\nblock?"},
+    NumberedPrompt{95, "Save in this empty\nblock?", true},
     NumberedPrompt{98, "There is no save\nhere."},
-    NumberedPrompt{101, "Load this save?"},
+    NumberedPrompt{101, "Load this save?", true},
     NumberedPrompt{125, "Save before the\njourney goes on?\nLeft: no. Right: yes."},
-    NumberedPrompt{128, "Go on without saving?"},
+    NumberedPrompt{128, "Go on without saving?", true},
     NumberedPrompt{131, "Please play disc 1."},
     NumberedPrompt{134, "Please play disc 2."},
     NumberedPrompt{172, "That card is full."},
-    NumberedPrompt{187, "Copy this save to the\nright card?"},
+    NumberedPrompt{187, "Copy this save to the\nright card?", true},
     NumberedPrompt{193, "The right card has a\nsave in that slot."},
 };
 
