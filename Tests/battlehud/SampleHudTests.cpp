@@ -6,6 +6,7 @@
 #include "base/Lzss.h"
 #include "base/Sha1.h"
 #include "battle/data/BattleProgramTables.h"
+#include "battlehud/HudMessageLine.h"
 #include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
@@ -476,6 +477,45 @@ void addInked(std::vector<Inked>& inked, const MemberPanel& panel, int group)
     run(panel.hitPoints, panel.hitPointCount, panel.hitPointParity);
     run(panel.lowerFigure, panel.lowerFigureCount, panel.lowerFigureParity);
     run(panel.statePairs, panel.statePartCount, panel.barParity);
+}
+
+// The label box (window 5) opens under the first panels at the top left, as the target's or the action's name comes
+// up: the panels' row under the hit points ends above the box's line, and the total's label stands clear of the box.
+TEST_F(SampleHud, TheLabelBoxsLineAndTheRunningTotalStandClearOfEachOther)
+{
+    const std::unique_ptr<HudRig> hud = rig();
+    ASSERT_TRUE(hud);
+    for (u8 s = 0; s < 3; ++s) {
+        hud->kernel.combatants[s].hp = hud->kernel.combatants[s].maxHp = 999;
+        // The widest figure that the row shows: three digits.
+        hud->kernel.states[s].actionPoints = 255;
+    }
+    hud->open();
+    hud->bridge->rebuildPanels();
+    hud->frames(8);
+    ASSERT_EQ(hud->bridge->faultCode(), 0);
+    const HudWindow& window = hud->bridge->hud()->windows[kLabelWindow];
+    const GpuPrimitive& background = window.background[window.placedParity];
+    const Inked box{background.vertices[0].x, background.vertices[0].y, background.vertices[3].x,
+                    background.vertices[3].y, 0};
+    ASSERT_EQ(std::tuple(box.left, box.top, box.right, box.bottom), std::tuple(8, 42, 120, 60));
+    // The label's text is typed into a line from y 44 to 57, anywhere across the box.
+    const Inked line{box.left, 44, box.right, 57, 0};
+    std::vector<Inked> inked;
+    int group = 0;
+    for (const MemberPanel& panel : hud->bridge->hud()->memberPanels)
+        addInked(inked, panel, ++group);
+    for (const Inked& piece : inked)
+        EXPECT_FALSE(piece.overlaps(line))
+            << "panel " << piece.group << " at (" << piece.left << ", " << piece.top << ")";
+
+    Result<BattleHudSheet> sheet = loadBattleHudSheet(disc.image, disc.index);
+    ASSERT_OK(sheet);
+    std::vector<SpriteCell> cells;
+    ASSERT_TRUE(sheet->composeFrame(129, 144, 42, cells));
+    for (const SpriteCell& cell : cells)
+        EXPECT_FALSE(box.overlaps({cell.x + 1, cell.y + 1, cell.x + cell.width - 1, cell.y + cell.height - 1, 0}))
+            << "the total's label at (" << cell.x << ", " << cell.y << ")";
 }
 
 TEST_F(SampleHud, AGearTurnsDisplayStandsClearOfThePanelsTheGearsRingAndItself)

@@ -472,11 +472,14 @@ HudSheet makeHudFrames()
 {
     TilePacker packer;
     Frames frames;
-    for (int d = 0; d < 10; ++d) {
-        const SheetPart part = packer.add(digit(static_cast<char>('0' + d)));
-        frames[static_cast<u16>(103 + d)] = {part};
-        frames[static_cast<u16>(131 + d)] = {part};
-    }
+    for (int d = 0; d < 10; ++d)
+        frames[static_cast<u16>(103 + d)] = {packer.add(digit(static_cast<char>('0' + d)))};
+    // The panel's row under its hit points: the label and the figure, in small letters six pixels apart as the
+    // figure's places are, stand a few pixels higher than their points, so that the row ends above the line of the
+    // label box that opens under it at the left, and the label left of the member's mark.
+    for (int d = 0; d < 10; ++d)
+        frames[static_cast<u16>(131 + d)] = {packer.add(smallDigit(d), 0, -1)};
+    frames[144] = {packer.add(drawSmallLettering("AP", Gold).outlined(Outline), -6, -3)};
     frames[113] = {packer.add(digit('/'))};
     // The count at the lower left, as a fraction: its digits and its stroke.
     for (u16 d = 0; d < 10; ++d)
@@ -487,7 +490,6 @@ HudSheet makeHudFrames()
         frames[corners[c]] = {packer.add(windowCorner(c))};
     frames[82] = {packer.add(markRing(), -8, -8)};
     frames[83] = {packer.add(markDiamond(), -7, -7)};
-    frames[144] = {packer.add(drawLettering("AP", Gold).outlined(Outline))};
     // The numbers that fly up over the fighters, in white that each kind of number tints: digits, minus, a miss,
     // the marks of the other kinds, and the running total's label.
     for (u16 d = 0; d < 10; ++d)
@@ -499,12 +501,14 @@ HudSheet makeHudFrames()
     frames[124] = {packer.add(blending("MISS"))};
     frames[128] = {packer.add(blending("EP"))};
     frames[127] = {packer.add(blending("FUEL"))};
-    // In a gear's panel, and before a fuel number over a gear, the label stands 4 pixels right of where "AP" does on
-    // foot: it ends where "AP" ends, at the figure's first digit, and runs out to the left under the face.
-    const IndexedPicture fuel = blending("FUEL");
-    frames[145] = {packer.add(fuel, static_cast<s16>(14 - fuel.width()), 0)};
-    // The label stands at the left of the total's digits, which are centred on the screen's middle.
-    frames[129] = {packer.add(drawLettering("TOTAL", Gold).outlined(Outline), -48, 8)};
+    // In a gear's panel the label's point stands 4 pixels right of where "AP"'s does on foot: it ends at the figure's
+    // first digit, and runs out to the left under the face, below the member's mark, level with the figure.
+    const IndexedPicture fuel = drawSmallLettering("FUEL", BlendingWhite).outlined(BlendingOutline);
+    frames[145] = {packer.add(fuel, static_cast<s16>(14 - fuel.width()), -1)};
+    // The label stands over the total's digits, which are centred on the screen's middle, 16 pixels right of the
+    // label's point: clear of the label box at the left.
+    const IndexedPicture total = drawLettering("TOTAL", Gold).outlined(Outline);
+    frames[129] = {packer.add(total, static_cast<s16>(16 - total.width() / 2), 8)};
     SheetPart bar = packer.add(barRamp());
     bar.palette = kBarPalette;
     frames[92] = {bar};
