@@ -9,6 +9,9 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
+#include "arena/data/SkirrowData.h"
+#include "arena/data/SkirrowFiles.h"
+#include "arena/host/SkirrowArenaFlags.h"
 #include "arena/host/SkirrowProgram.h"
 #include "arena/state/SkirrowArena.h"
 #include "field/windows/FieldMessageWindows.h"
@@ -186,6 +189,51 @@ TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScri
     EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 2);
     EXPECT_EQ(fieldOf(game).departures.skirrowResult, 2) << "the result that the field's script reads";
     expectThePilotToSay("Well fought!");
+}
+
+// A player who has beaten every other gear beats the last: back at the pilot's, the arena's menus offer Aspen as
+// well, and Aspen fights.
+TEST_F(ArenaVisit, TheLastOpponentBeatenTheMenusOfferAspenWhoFights)
+{
+    walkToTheStrand();
+    if (HasFatalFailure())
+        return;
+    // Every gear beaten before but Thistle, and Aspen, who comes after them all.
+    constexpr u64 kEveryGear = (u64{1} << kSkirrowGearCount) - 1;
+    game.kernel().gameState.setArenaRecord(kEveryGear & ~(u64{1} << 1) & ~(u64{1} << 22));
+    acceptTheBout();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
+    arena()->arena().gears[1].hitPoints = 1;
+    fightToTheHandBack();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(readSkirrowFlags(game.kernel().gameState.arenaFlags()).allBeaten);
+    expectThePilotToSay("Well fought!");
+    if (HasFatalFailure())
+        return;
+
+    openTheMenus();
+    if (HasFatalFailure())
+        return;
+    const SkirrowArena& arena = this->arena()->arena();
+    ASSERT_EQ(arena.offeredGears, (std::vector<u8>{0, 1, 22}));
+    EXPECT_EQ(arena.data.program.roster[22], "ASPEN");
+    // BONUS SKIRROW, then PLAYER1 VS COM; the chooser's cursor wraps from the first gear to the last, Aspen.
+    step(Enter);
+    ASSERT_EQ(menu(), 4);
+    step(Enter);
+    ASSERT_EQ(menu(), 5);
+    step(Left);
+    step(Enter);
+    step(Enter);
+    ASSERT_EQ(arena.chooser.requested[0], 22);
+    ASSERT_TRUE(game.runUntil([&] { return this->arena()->phase() == SkirrowProgramPhase::Bout; }, 10))
+        << "the versus screen never gives way to the bout";
+    ASSERT_TRUE(game.runUntil([&] { return arena.bout.fightOn; }, 10)) << "the round never starts";
+    EXPECT_EQ(arena.gears[0].gearNumber, 22);
+    EXPECT_EQ(arena.gears[0].hitPoints, arena.data.gearTable[22].hitPoints);
 }
 
 TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABoutSendsThePartyOff)

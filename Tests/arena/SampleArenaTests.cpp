@@ -71,7 +71,8 @@ TEST_F(SampleArena, TheMenusOfferOnlyTheGearsWhoseFilesTheDiscHolds)
         ASSERT_OK(offered);
         EXPECT_EQ(*offered, (std::vector<u8>{0, 1})) << "at level " << level;
     }
-    for (s32 gear = 0; gear < sample::kArenaFighters; ++gear) {
+    // And the gate gear, which the arena adds to them once every other has been beaten.
+    for (const s32 gear : {0, 1, 22}) {
         const DiscFileRecord* file =
             disc.index.find(kSkirrowGearDirectory, static_cast<s32>(skirrowGearFileNumber(gear)));
         EXPECT_TRUE(file && file->holdsFile()) << "gear " << gear;
@@ -105,7 +106,7 @@ TEST_F(SampleArena, EachGearHasItsSoundList)
 
 TEST_F(SampleArena, TheSamplesGearsHaveThirtySixMotionsAndBlowsBetweenTheirFists)
 {
-    for (const sample::ArenaGear gear : {sample::ArenaGear::Bramble, sample::ArenaGear::Thistle}) {
+    for (const sample::ArenaGear gear : sample::kArenaGears) {
         const auto file = readSkirrowGearFile(disc.image, disc.index, static_cast<s32>(gear));
         ASSERT_OK(file);
         EXPECT_EQ(file->animationCount(), sample::kArenaMotions);
@@ -124,7 +125,7 @@ TEST_F(SampleArena, TheSamplesGearsHaveThirtySixMotionsAndBlowsBetweenTheirFists
 TEST_F(SampleArena, AFallenGearLiesOnTheFloorAndStandsUpWithTheNextMotion)
 {
     constexpr s32 kFallMotions[] = {8, 13}, kNextMotions[] = {0, 1, 3, 17};
-    for (const sample::ArenaGear gear : {sample::ArenaGear::Bramble, sample::ArenaGear::Thistle}) {
+    for (const sample::ArenaGear gear : sample::kArenaGears) {
         const auto file = readSkirrowGearFile(disc.image, disc.index, static_cast<s32>(gear));
         ASSERT_OK(file);
         const SkirrowGearJointEntry& pelvis = file->joints[0];

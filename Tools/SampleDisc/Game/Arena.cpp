@@ -101,8 +101,8 @@ std::vector<Message> makeArenaMessages()
     return messages;
 }
 
-/// A row of 32 bytes for each gear, of which 25 and 26 are not read. The menus offer only the gears whose files the
-/// disc holds; the others wait for a level that no story reaches.
+/// A row of 32 bytes for each gear, of which 25 and 26 are not read. The menus offer only the first fighters; the
+/// others wait for a level that no story reaches, Aspen too, whom the arena adds once every other gear is beaten.
 Bytes makeGearTable()
 {
     ByteWriter out;
@@ -490,7 +490,7 @@ void addArenaWithout(DiscBuilder& disc, std::initializer_list<u32> leftOut)
     add(kSkirrowHeightfieldFile, [] { return packLzss(makeArenaHeightfield()); });
     add(kSkirrowPicturesFile, [] { return packLzss(makePictureArchive()); });
     add(kSkirrowPortraitsFile, makePortraits);
-    for (const ArenaGear gear : {ArenaGear::Bramble, ArenaGear::Thistle})
+    for (const ArenaGear gear : kArenaGears)
         disc.addFile(kSkirrowGearDirectory, skirrowGearFileNumber(static_cast<s32>(gear)),
                      packLzss(makeArenaGearFile(gear)));
 }

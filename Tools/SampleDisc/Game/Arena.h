@@ -4,11 +4,16 @@
 
 #include "Formats/DiscBuilder.h"
 
+#include <array>
+
 namespace sample {
 
-/// The gears that have an arena gear file, and so can fight.
-enum class ArenaGear : u8 { Bramble, Thistle };
+/// The gears that have an arena gear file, and so can fight, by their numbers: the two that the menus offer, and
+/// Aspen, whom the arena offers as well once every other gear has been beaten.
+enum class ArenaGear : u8 { Bramble, Thistle, Aspen = 22 };
 
+inline constexpr std::array kArenaGears{ArenaGear::Bramble, ArenaGear::Thistle, ArenaGear::Aspen};
+/// The gears that the menus offer from the first: those numbered below this.
 inline constexpr s32 kArenaFighters = 2;
 inline constexpr s32 kArenaMotions = 36;
 /// Their hit points, in the gear table.

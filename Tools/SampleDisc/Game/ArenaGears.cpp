@@ -1,4 +1,4 @@
-// The sample's two arena gears, Bramble and Thistle: eleven joints of boxes, 36 motions of keyed and constant
+// The sample's three arena gears, Bramble, Thistle and Aspen: eleven joints of boxes, 36 motions of keyed and constant
 // channels, a body whose chest and feet the blows are aimed between, and blows whose fists reach the other gear
 // at chest height once the two stand close.
 #include "Game/Arena.h"
@@ -47,8 +47,13 @@ Build buildOf(ArenaGear gear)
 {
     // Bright, since the bout lights them with a half-strength light over the stage's ambient (about two thirds of
     // red, three quarters of green and nine tenths of blue at best), and the winner's page with the same.
-    return gear == ArenaGear::Bramble ? Build{120, 110, 140, 60, {110, 200, 90}, {250, 230, 120}}
-                                      : Build{110, 120, 130, 54, {200, 90, 210}, {250, 250, 255}};
+    switch (gear) {
+    case ArenaGear::Bramble: return {120, 110, 140, 60, {110, 200, 90}, {250, 230, 120}};
+    case ArenaGear::Thistle: return {110, 120, 130, 54, {200, 90, 210}, {250, 250, 255}};
+    case ArenaGear::Aspen: break;
+    }
+    // Pale bark and golden leaves, between the other two in build.
+    return {116, 116, 136, 58, {240, 236, 212}, {255, 205, 70}};
 }
 
 struct Part {
