@@ -6,8 +6,11 @@
 #include "PlatformSupport/RealWindow.h"
 #include "PlatformSupport/StandIns.h"
 #include "Rendering/CorvathViewportClient.h"
+#include "Shell/CommandLineOptions.h"
 #include "Shell/CorvathGameMode.h"
 #include "Support/Results.h"
+
+#include <sstream>
 
 namespace corvath::test {
 namespace {
@@ -108,6 +111,33 @@ TEST_F(Application, TheRealWindowShowsTheNoticeUprightAndEndsCleanlyOnSigterm)
     const Expected<Image> screen = decodeImage(readBytes(folder / "screen.png"), 1280 * 720);
     ASSERT_TRUE(screen) << screen.error();
     EXPECT_TRUE(*screen == (*twin)->Viewport()->ReadPicture());
+}
+
+TEST_F(Application, AsksForTheUsageOrANameItDoesNotKnowEndItAtOnce)
+{
+    std::ostringstream out, errors;
+    EXPECT_EQ(AnswerCommandLine(CommandLine({"-Games=/my discs", "-NULLRHI", "-unattended"}), out, errors),
+              std::nullopt);
+    EXPECT_EQ(out.str() + errors.str(), "");
+    // The usage names every option that the program reads.
+    for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"-Games=", "-h"}}) {
+        out.str("");
+        EXPECT_EQ(AnswerCommandLine(CommandLine(help), out, errors), 0);
+        for (const std::string_view option : {GamesOption, NoWindowSwitch, UnattendedSwitch})
+            EXPECT_THAT(out.str(), HasSubstr(std::string(option))) << help.back();
+    }
+    EXPECT_EQ(errors.str(), "");
+    out.str("");
+    EXPECT_EQ(AnswerCommandLine(CommandLine({"-nullrhi", "--games", "/a"}), out, errors), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(errors.str(), "Corvath does not know the option \"--games\". Corvath --help lists its options.\n");
+
+    // The real executable, which ends before it opens a window.
+    const std::string corvath = "'" + (buildFolder() / "bin/Corvath").string() + "'";
+    EXPECT_THAT(folder.run(corvath + " --help; echo status $?"),
+                AllOf(StartsWith("Usage: Corvath [-Games=FOLDER]"), EndsWith("\nstatus 0\n")));
+    EXPECT_EQ(folder.run(corvath + " -window 2>&1; echo status $?"),
+              "Corvath does not know the option \"-window\". Corvath --help lists its options.\nstatus 2\n");
 }
 
 TEST_F(Application, WithNoDisplayOrAnOldOpenGlItSaysSoAndFails)

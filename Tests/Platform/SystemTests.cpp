@@ -34,6 +34,20 @@ TEST(CommandLine, ReadsValuesAndSwitches)
     EXPECT_FALSE(CommandLine({"-Games=/x -nullrhi"}).hasSwitch("-nullrhi"));
 }
 
+TEST(CommandLine, TellsTheArgumentsItDoesNotKnowFromTheValuesOfThoseItDoes)
+{
+    constexpr std::string_view switches[] = {"-nullrhi"}, prefixes[] = {"-Games="};
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"-NULLRHI", "-games=/a"}, {}},
+        {{"-Games=", "/a", "-nullrhi"}, {}},
+        {{"-Games=\"/my", "discs\"", "later"}, {"later"}},
+        {{"-Games=", "-help"}, {"-help"}},
+        {{"--nullrhi", "discs", "-OldGames=/a"}, {"--nullrhi", "discs", "-OldGames=/a"}},
+    };
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(CommandLine(arguments).unknownArguments(switches, prefixes), expected) << arguments[0];
+}
+
 TEST(LogFile, HoldsEachLineAtOnceAndKeepsEarlierLogsForAFewDays)
 {
     constexpr LogCategory category{"LogTest"};

@@ -6,6 +6,7 @@
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Window/Window.h"
 #include "Rendering/CorvathViewportClient.h"
+#include "Shell/CommandLineOptions.h"
 #include "Shell/CorvathGameMode.h"
 #include "Shell/GameInstance.h"
 #include "Shell/PlayerFolders.h"
@@ -48,7 +49,7 @@ Outcome FCorvathApplication::Start(const FApplicationOptions& options)
     platform::ShaderFolders shaderFolders;
     FCorvathModule::StartupModule(options.RootFolder, shaderFolders);
 
-    if (!options.CommandLine.hasSwitch("-nullrhi")) {
+    if (!options.CommandLine.hasSwitch(NoWindowSwitch)) {
         auto window = platform::Window::open("Corvath", kFirstWindowSize);
         if (!window)
             return failure(window.error());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ public:
     /// split the arguments already, so a value runs to the end of its argument, blanks and all. Blanks after the
     /// '=' are skipped, and double quotes that reached the program enclose the value.
     std::optional<std::string> value(std::string_view prefix) const;
+
+    /// The arguments that are none of `switches` and begin with none of `prefixes`, leaving out the arguments that
+    /// such a value runs on into, as `value` reads it.
+    std::vector<std::string> unknownArguments(std::span<const std::string_view> switches,
+                                              std::span<const std::string_view> prefixes) const;
 
 private:
     std::vector<std::string> arguments_;

@@ -3,6 +3,7 @@
 #include "Platform/Input/EventSource.h"
 #include "Platform/System/CommandLine.h"
 #include "Platform/System/Folders.h"
+#include "Shell/CommandLineOptions.h"
 
 namespace corvath {
 
@@ -13,7 +14,7 @@ FGameInstance::FGameInstance(const FPlatformServices& services, const std::strin
       KeyListener(Settings, ButtonGlyphs, InputProcessors),
       PadPorts(ButtonGlyphs, KeyListener, InputProcessors, Platform.Events),
       TouchControls(Settings, ButtonGlyphs, KeyListener),
-      Window(Settings, Platform.Window, Platform.Audio, commandLine.hasSwitch("-unattended")),
+      Window(Settings, Platform.Window, Platform.Audio, commandLine.hasSwitch(UnattendedSwitch)),
       Discs(Folders.GamesFolder(), platform::contentFolder(rootFolder)), Assets(Folders, Discs, Settings),
       Mods(Folders.ModsFolder(), Discs, Settings.Settings().mods), Sound(Platform.Audio), SaveStore(Folders),
       Screen(*this), PlayerController(Settings, PadPorts)

@@ -3,6 +3,7 @@
 #include "CorvathLog.h"
 #include "Platform/System/CommandLine.h"
 #include "Platform/System/Folders.h"
+#include "Shell/CommandLineOptions.h"
 #include "Shell/PortableProfile.h"
 #include "base/Folders.h"
 
@@ -46,7 +47,7 @@ std::string DecidePortableFolder(const std::string& rootFolder)
 } // namespace
 
 PlayerFolders::PlayerFolders(const std::string& rootFolder, const platform::CommandLine& commandLine)
-    : rootFolder_(rootFolder), gamesFolder_(absolutePath(commandLine.value("-Games=").value_or("Games"), rootFolder)),
+    : rootFolder_(rootFolder), gamesFolder_(absolutePath(commandLine.value(GamesOption).value_or("Games"), rootFolder)),
       portableFolder_(DecidePortableFolder(rootFolder))
 {
 }
