@@ -141,7 +141,10 @@ private:
         pressInTheMenu(game, Down);
         if (!comesTo([](MainMenu& m) { return m.targetMarks[1] && !m.targetMarks[0]; }))
             return failed("the tonic's target does not move to Tobin");
-        pressInTheMenu(game, Enter);
+        game.tap(Enter);
+        if (!game.runUntil([&] { return cuePlays(game, menu_cue::kTakesEffect); }, 0.5))
+            return failed("the tonic is not heard to take effect");
+        game.runFrames(8);
         const u16 healed = std::min<u16>(static_cast<u16>(hurt + kTonicHp), whole);
         if (member(kTobin).stat(CharacterStat::Hp) != healed)
             return failed(concat("Tobin has ", member(kTobin).stat(CharacterStat::Hp), " of ", whole,

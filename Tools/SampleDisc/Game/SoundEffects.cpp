@@ -62,4 +62,13 @@ std::vector<Effect> makeEffects()
     return effects;
 }
 
+std::vector<Effect> makeResidentEffects()
+{
+    std::vector<Effect> effects = makeEffects();
+    // A bright rising pair of bells, as hit points come back; the numbers between are silent.
+    effects.resize(size_t{kTakesEffectCue} + 1);
+    effects[kTakesEffectCue].channels = {bells({76, 83, 88}, 6), bells({79, 86, 91}, 6, 4)};
+    return effects;
+}
+
 } // namespace sample

@@ -31,10 +31,9 @@ void addSounds(DiscBuilder& disc)
         disc.addFile(kProgramDirectory, ResidentSounds::kFirstBankFile + n, resident[n]);
     disc.addFile(kSongDirectory, kSharedBankFile, resident[ResidentSounds::kSharedBank]);
 
-    const std::vector<Effect> effects = makeEffects();
     const u16 effectBank = static_cast<u16>(BankId::Effects);
-    disc.addFile(kFieldDirectory, ResidentSounds::kEffectFile, writeEffectFile(0, effectBank, effects));
-    disc.addFile(kSongDirectory, kFirstCueFile, writeEffectFile(kCueFileId, effectBank, effects));
+    disc.addFile(kFieldDirectory, ResidentSounds::kEffectFile, writeEffectFile(0, effectBank, makeResidentEffects()));
+    disc.addFile(kSongDirectory, kFirstCueFile, writeEffectFile(kCueFileId, effectBank, makeEffects()));
 
     disc.addFile(kSongDirectory, songBankFile(0), bankUpTo(BankId::Morning, Instrument::Bass));
     disc.addFile(kSongDirectory, songBankFile(1), bankUpTo(BankId::Road, Instrument::Shaker));

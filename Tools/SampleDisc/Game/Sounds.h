@@ -20,4 +20,9 @@ std::vector<BankInstrument> makeInstruments();
 Song makeSong(u8 number);
 std::vector<Effect> makeEffects();
 
+/// The Menu's own cue when an item or an ether takes effect, past the common effects.
+constexpr u8 kTakesEffectCue = 55;
+/// The common effects, and the Menu's cue: what the resident effect file holds.
+std::vector<Effect> makeResidentEffects();
+
 } // namespace sample
