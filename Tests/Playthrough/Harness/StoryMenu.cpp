@@ -257,8 +257,9 @@ private:
         if (save.failed())
             return failed(concat("the card's save is damaged: ", save.error()));
         const MenuServices& services = menu().services;
+        // Loaded over an empty state, so that nothing the save leaves out can pass for what it holds.
         const Result<GameState> loaded = gameStateFromSave(
-            *save, state(), GearPartSaveRules(services.menuFiles->gearParts), *services.text.nameTables, {}, true);
+            *save, GameState{}, GearPartSaveRules(services.menuFiles->gearParts), *services.text.nameTables, {}, true);
         if (loaded.failed())
             return failed(concat("the card's save does not load: ", loaded.error()));
         if (loaded->party() != state().party() || loaded->partyOrder != state().partyOrder)
