@@ -359,6 +359,31 @@ TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem
     }
 }
 
+/// The old stones' pillars and light brighten in the looks scene 16 gives them: the pillars to a warm (252, 126, 63),
+/// the light by a step a tick until the director stops it.
+TEST_F(CutsceneRun, TheSamplesStonesBrightenInTheLooksTheirSceneGivesThem)
+{
+    constexpr u16 kPillarPage = 102, kLightPage = 38;
+    state.setPlaceMap(0x403);
+    state.setPlaceWord8992(16);
+    const std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+    auto& program = static_cast<WorldMapProgram&>(*made);
+    s32 warmPillars = 0;
+    std::set<u8> lightLevels;
+    for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1200; ++frames) {
+        ASSERT_OK(frame(program));
+        forEachShownQuadOn(program, kPillarPage, [&](const DepthPrimEntry& quad) {
+            warmPillars += quad.colours[0] == Rgb{252, 126, 63};
+        });
+        forEachShownQuadOn(program, kLightPage, [&](const DepthPrimEntry& quad) {
+            if (quad.colours[0].r == quad.colours[0].g && quad.colours[0].g == quad.colours[0].b)
+                lightLevels.insert(quad.colours[0].r);
+        });
+    }
+    EXPECT_GT(warmPillars, 0);
+    EXPECT_GT(lightLevels.size(), 20u) << "the light does not brighten";
+}
+
 /// The flyer reads as a flyer when scene 10's camera stands back 2,400 units after its landing.
 TEST_F(CutsceneRun, TheSamplesFlyerReadsFromTheLandingsFarView)
 {

@@ -9,9 +9,11 @@
 // by its lander (scene 10) and flies the party on (scene 9), all on the group of the scenes 8 to 11; from the far
 // shore it wheels over the bay (scene 14), on a group of its own with the same models.
 #include "Formats/DiscBuilder.h"
+#include "Formats/IndexedPicture.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MdlWriter.h"
 #include "Formats/MessageWriter.h"
+#include "Formats/TimWriter.h"
 #include "Formats/WorldMapWriter.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
@@ -611,6 +613,63 @@ Bytes cutsceneEmitters()
     return bytes;
 }
 
+// The old stones' looks: scene 16 draws its pillars on page 102 and its light on page 38 (4-bit texels at VRAM x 384
+// of row 0, adding a quarter and the whole of their light) through the polygons' own palette, and brightens them
+// from black.
+constexpr u16 kPillarPage = 102, kStonesLightPage = 38, kStonesClut = 32704;
+constexpr s32 kStonesPageX = 384, kStonesPageY = 0, kStonesClutX = 0, kStonesClutY = 511;
+/// The pillar's stone is 32 texels wide and 64 tall; the light's glow beside it, 32 square.
+constexpr u8 kPillarTexelsWide = 32, kPillarTexelsHigh = 64, kGlowLeft = 32, kGlowSide = 32;
+
+/// A little noise that is the same every build.
+u32 hashOfTexel(s32 u, s32 v)
+{
+    const u32 h = static_cast<u32>(u) * 73856093u ^ static_cast<u32>(v) * 19349663u;
+    return (h ^ h >> 13) * 0x5BD1E995u >> 24;
+}
+
+/// Stone in grey shades that stand opaque, with a column of runes in shades that add to what lies behind them; and
+/// the light's glow, all of it adding, brightest at its middle.
+IndexedPicture stonesPicture()
+{
+    std::vector<Colour15> colours(16, kTransparentColour);
+    for (const auto& [index, rgb] :
+         std::array<std::pair<size_t, u32>, 4>{{{1, 0x686460}, {2, 0x807C74}, {3, 0x9C968C}, {4, 0xB4AEA2}}})
+        colours[index] = colourOf(rgb);
+    for (size_t shade = 5; shade < 16; ++shade) {
+        const u32 level = static_cast<u32>(std::min<size_t>(248, 96 + 16 * (shade - 5)));
+        colours[shade] = static_cast<Colour15>(colourOf(level << 16 | level << 8 | level) | 0x8000);
+    }
+    IndexedPicture picture(kGlowLeft + kGlowSide, kPillarTexelsHigh, colours);
+    picture.paint({0, 0, kPillarTexelsWide, kPillarTexelsHigh}, [](int u, int v) {
+        const bool rune = u >= 12 && u < 20 && v % 10 > 1 && v % 10 < 8 && (u + v) % 3 != 0;
+        return rune ? 15 : 1 + static_cast<int>(hashOfTexel(u, v) % 4);
+    });
+    picture.paint({kGlowLeft, 0, kGlowSide, kGlowSide}, [](int u, int v) {
+        const double half = (kGlowSide - 1) / 2.0;
+        const double reach = std::hypot(u - half, v - half) / half;
+        return reach >= 1 ? 0 : 5 + static_cast<int>((1 - reach) * 10.99);
+    });
+    return picture;
+}
+
+/// A standing box, as `boxPart`, whose four sides and top show a rectangle of the stones' page, its top edge up.
+MdlPart stonesBoxPart(s16 half, s16 height, u8 left, u8 width, u8 tall, u16 page)
+{
+    MdlPart part = boxPart(half, height, 128, 128, 128);
+    const u8 u0 = left, u1 = static_cast<u8>(left + width - 1), v0 = 0, v1 = static_cast<u8>(tall - 1);
+    for (MdlPrimitive& face : part.primitives) {
+        const bool top = face.indices[0] >= 4;
+        face.kind = kPolygonTextured | kPolygonUnlit | kPolygonQuad;
+        face.gpuCode = 0x2E;
+        face.texels = top ? std::array<MdlTexel, 4>{{{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}}
+                          : std::array<MdlTexel, 4>{{{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}}};
+        face.texturePage = page;
+        face.clut = kStonesClut;
+    }
+    return part;
+}
+
 Bytes cutsceneArchive()
 {
     WorldMapArchive archive;
@@ -621,11 +680,12 @@ Bytes cutsceneArchive()
     // scene ends.
     const auto drawn = [](s32 x, s32 y, s32 z) { return ShortVector{drawnAt(x), drawnAt(y), drawnAt(z)}; };
     archive.section(WorldMapSection::Model) =
-        writeMdlModel({{boxPart(10, 72, 176, 168, 150), boxPart(12, 12, 250, 236, 180), boxPart(40, 70, 96, 92, 100),
-                        blockPart(drawn(-60, -80, -200), drawn(60, 0, 200), 120, 84, 52),
+        writeMdlModel({{stonesBoxPart(24, 80, 0, kPillarTexelsWide, kPillarTexelsHigh, kPillarPage),
+                        stonesBoxPart(40, 40, kGlowLeft, kGlowSide, kGlowSide, kStonesLightPage),
+                        boxPart(40, 70, 96, 92, 100), blockPart(drawn(-60, -80, -200), drawn(60, 0, 200), 120, 84, 52),
                         blockPart(drawn(-8, -320, -8), drawn(8, 0, 8), 224, 214, 190)}});
     archive.section(WorldMapSection::Collision) =
-        writeWorldMapCollision({boxFloor(10), boxFloor(12), boxFloor(18), boxFloor(44), boxFloor(4)});
+        writeWorldMapCollision({boxFloor(24), boxFloor(40), boxFloor(18), boxFloor(44), boxFloor(4)});
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements(cutscenePlacements());
     archive.section(WorldMapSection::Effects) = cutsceneEmitters();
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
@@ -953,6 +1013,20 @@ void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive, const std
     addGroupSound(disc, group);
 }
 
+namespace {
+
+/// The pictures a cutscene group adds to its shared page's file: the stones' and the rings' looks.
+std::vector<Bytes> groupPictures(s32 group)
+{
+    if (group == kCutsceneGroup)
+        return {writeTim(stonesPicture(), kStonesPageX, kStonesPageY, {kStonesClutX, kStonesClutY})};
+    if (group == kLookoutGroup || group == kBayGroup)
+        return {makeRingTexels()};
+    return {};
+}
+
+} // namespace
+
 void addWorldMap(DiscBuilder& disc)
 {
     MemoryImage& program = disc.program(kWorldMapProgramFile);
@@ -964,9 +1038,7 @@ void addWorldMap(DiscBuilder& disc)
                                          {kCutsceneGroup, cutsceneArchive()},
                                          {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
                                          {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}})
-        addSceneGroup(disc, group, archive,
-                      group == kLookoutGroup || group == kBayGroup ? std::vector<Bytes>{makeRingTexels()}
-                                                                   : std::vector<Bytes>{});
+        addSceneGroup(disc, group, archive, groupPictures(group));
     addWorldMapSprites(disc);
 }
 
