@@ -227,6 +227,8 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
     ASSERT_TRUE(game.runUntil([&] { return game.runner().fieldProgram() != nullptr; }, 10)) << "no field";
     ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kHomewardMap; }, 10));
+    // The loaded game's chapter has been seen, and the restarted console's first chapter is not its own.
+    EXPECT_EQ(game.kernel().chapterCardText(), "") << "the cleared game comes back under a chapter's card";
     game.runSeconds(1);
     // West first, round the friends, who stand where the map begins them until they catch up.
     ASSERT_TRUE(walkTo(game, -60, sample::kClearedSaveZ)) << "the party does not walk";

@@ -20,16 +20,17 @@ namespace {
 
 /// Loudness in sample units: above this something plays.
 constexpr double kHeard = 30;
-/// Where the game is rightly silent: the boot notice comes before any sound, and the field's song has faded out by the
-/// time the Menu asks about the disc change.
-const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change"};
+/// Where the game is rightly silent: the boot notice comes before any sound, the field's song has faded out by the
+/// time the Menu asks about the disc change, and the start screen that follows the opening has no song of its own.
+const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change", "the New Game+ question",
+                                                       "the New Game+ page"};
 
 /// What a place's picture must show: words in the sample's text colour, a scene that lights most of the screen, or a
-/// pale caption (the boot notice's, a chapter's title) across the middle of the screen, or no caption there. A battle
+/// pale caption (the boot notice's, a chapter's title) across the middle of the screen. A battle
 /// shows its HUD over its lit stage: the three members' panels along the top, and the ring's four commands at the
 /// right while it asks for one, or the striking enemy's name in the HUD's window while his blow lands. The cutscene
 /// is the sea under its sky.
-enum class Shows { Words, Scene, Caption, CaptionOverAScene, NoCaption, BattleRing, BattleBlow, SkyAndSea };
+enum class Shows { Words, Scene, Caption, CaptionOverAScene, BattleRing, BattleBlow, SkyAndSea };
 
 const std::map<std::string, Shows, std::less<>> kPictures{
     {"the boot notice", Shows::Caption},
@@ -58,7 +59,9 @@ const std::map<std::string, Shows, std::less<>> kPictures{
     {"the second disc's opening", Shows::CaptionOverAScene},
     {"the ending", Shows::Words},
     {"the opening again", Shows::Scene},
-    {"New Game+", Shows::NoCaption},
+    {"the New Game+ question", Shows::Words},
+    {"the New Game+ page", Shows::Words},
+    {"New Game+", Shows::CaptionOverAScene},
 };
 
 /// A line of the sample's text is some hundred pixels of its colour.
@@ -121,9 +124,6 @@ void expectPicture(const platform::Image& picture, std::string_view where)
     }
     if (shows == Shows::Caption || shows == Shows::CaptionOverAScene) {
         EXPECT_GE(inkIn(picture, isPale, kCaptionBand).count, kWords) << "no caption is shown at " << where;
-    }
-    if (shows == Shows::NoCaption) {
-        EXPECT_LT(inkIn(picture, isPale, kCaptionBand).count, kWords) << "a caption is shown at " << where;
     }
     if (shows == Shows::BattleRing || shows == Shows::BattleBlow) {
         for (const platform::Rect& panel : kHudPanels)
@@ -198,6 +198,8 @@ TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
                                                  "the second disc's opening",
                                                  "the ending",
                                                  "the opening again",
+                                                 "the New Game+ question",
+                                                 "the New Game+ page",
                                                  "New Game+"}));
 
     const std::filesystem::path kept = buildFolder() / "playthrough/story.sha1";

@@ -26,6 +26,7 @@
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
+#include "kernel/state/NewGame.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
@@ -33,8 +34,10 @@
 #include "menumodules/members/MemberChangeModule.h"
 #include "menumodules/naming/EnterNameModule.h"
 #include "menumodules/shop/ShopModule.h"
+#include "saves/folder/SaveFolder.h"
 #include "worldmap/runner/WorldMapProgram.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvath::test {
@@ -50,6 +53,8 @@ const platform::Key kClimb = *platform::findKey("Four");
 /// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
 constexpr int kHoneyCakeEntry = 9;
 constexpr u32 kHoneyCakePrice = 20;
+/// The sample's items by number: the key is one of those that no New Game+ carries.
+constexpr u8 kMintTonic = 1, kHoneyCake = 2, kBrassKey = 4;
 
 Step failed(std::string_view what)
 {
@@ -99,6 +104,8 @@ private:
     Playthrough& game;
     const StoryCheckpoint& checkpoint;
     std::string_view playersSettings;
+    /// The cleared game's money, which tells its save from another.
+    u32 endingMoney = 0;
 
     /// Half a second of the program, heard, and then looked at.
     void reach(std::string_view where)
@@ -637,6 +644,7 @@ private:
         }
         if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
             return failed("the cleared game is not saved");
+        endingMoney = game.kernel().gameState.money();
         press(Enter);
         press(kCancel);
         // The console starts again from the first disc, whose opening plays.
@@ -646,25 +654,130 @@ private:
         return testing::AssertionSuccess();
     }
 
-    /// The cleared save, loaded from the start list, goes on where every cleared game does, and home by the path.
+    /// From the start list, a New Game+ from the cleared game's own save: its money and its items carried over with
+    /// its levels, and its equipment left behind, chosen row by row on the New Game+ page.
     Step newGamePlus()
     {
         if (!game.runUntil([&] { return game.onStartList(); }, 30))
             return failed("no start screen after the ending");
-        if (Step loaded = loadTheFirstSaveFromTheStartList(game); !loaded)
-            return loaded;
-        if (!onMap(sample::kHomewardMap))
-            return failed("the cleared game goes on elsewhere");
-        // The loaded game's chapter has been seen, and the restarted console's first chapter is not its own.
-        if (const std::string card = game.kernel().chapterCardText(); !card.empty())
-            return failed(concat("the cleared game comes back under the card \"", card, "\""));
+        const auto clearSave = game.kernel().saveStore->readSlotFile(0);
+        Kernel& kernel = game.kernel();
+        const Result<GameState> newGame =
+            readNewGameState(*kernel.firstDisc().image, *kernel.firstDisc().fileIndex, kernel.textAssets.nameTables);
+        if (!clearSave.ok() || !clearSave.value() || !newGame.ok())
+            return failed("neither the cleared game's save nor the disc's new game can be read");
+        game.runSeconds(0.5);
+        // The list opens on loading; the new game is the entry above it.
+        press(Up);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.twoChoiceShown != 0; }))
+            return failed("a cleared save is at hand, and no New Game+ is offered");
+        reach("the New Game+ question");
+        if (Step picked = pickTheClearSave(); !picked)
+            return picked;
+        const GameState cleared = game.kernel().gameState;
+        if (cleared.money() != endingMoney)
+            return failed("the save picked for the New Game+ is not the cleared game's");
+        chooseWhatCarriesOver();
+        reach("the New Game+ page");
+        press(Enter);
+        if (!game.runUntil([&] { return menu() == nullptr; }, 10))
+            return failed("the New Game+ never starts");
+        if (Step carried = expectCarriedOver(cleared, newGame.value()); !carried)
+            return carried;
+        if (!onMap(sample::kSquareMap, 20))
+            return failed("the New Game+ does not begin in the square");
+        if (hasFlag(sample::StoryFlag::HeroNamed) || hasFlag(sample::StoryFlag::HoundCame) ||
+            hasFlag(sample::StoryFlag::BanditMet))
+            return failed("the New Game+ goes on with the cleared game's story");
+        if (game.kernel().saveStore->readSlotFile(0).value() != clearSave.value())
+            return failed("the cleared game's save is changed by the New Game+");
         game.runSeconds(1);
         reach("New Game+");
-        if (Step walked = walkTo(game, 0, 40); !walked)
-            return walked;
-        if (Step home = walkInto(game, Up, sample::kSquareMap); !home)
-            return home;
-        game.runSeconds(1.5);
+        return testing::AssertionSuccess();
+    }
+
+    /// "Yes" to the question, and the load screen's first card and first block, which hold the cleared game.
+    Step pickTheClearSave()
+    {
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
+            return failed("no clear save to pick for the New Game+");
+        game.runSeconds(0.5);
+        press(Enter);
+        game.runSeconds(0.5);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the cleared game's block asks nothing");
+        press(Left);
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
+            return failed("the cleared game is not said to be loaded");
+        press(Enter);
+        if (!menuComesTo([](MainMenu& m) { return m.optionsLayer.on && m.windowShown[3]; }))
+            return failed("no New Game+ page");
+        game.runSeconds(0.5);
+        return testing::AssertionSuccess();
+    }
+
+    /// The page's rows, from the top: money, equipment, items, Daravuvads, levels, the limiter, Miravel, and
+    /// "Start", where the cursor is left. Money, items and levels are kept; the rest stays as a new game has it.
+    void chooseWhatCarriesOver()
+    {
+        for (const platform::Key key : {Right, Down, Down, Right, Down, Down, Right, Down, Down, Down})
+            press(key);
+    }
+
+    /// What the New Game+ state holds of the cleared game, and what it holds of the disc's new game.
+    Step expectCarriedOver(const GameState& cleared, GameState newGame)
+    {
+        GameState& plus = game.kernel().gameState;
+        if (plus.startKind != StartKind::NewGamePlus || plus.entryMode != EntryMode::Ordinary)
+            return failed("the game that starts is not a New Game+");
+        if (plus.money() != cleared.money())
+            return failed("the cleared game's money is not kept");
+        if (Step items = expectItemsCarried(cleared, newGame); !items)
+            return items;
+        for (const InventoryKind kind : {InventoryKind::Weapons, InventoryKind::Accessories}) {
+            if (!std::ranges::equal(plus.inventoryItems(kind), newGame.inventoryItems(kind)) ||
+                !std::ranges::equal(plus.inventoryCounts(kind), newGame.inventoryCounts(kind)))
+                return failed("the cleared game's equipment is carried, though it was left");
+        }
+        bool grew = false;
+        for (const u32 member : {0u, 1u, 2u}) {
+            const CharacterRecord& was = cleared.character(member);
+            const CharacterRecord& is = plus.character(member);
+            if (is.level != was.level || is.experience != was.experience)
+                return failed("a member's level and experience are not kept");
+            if (is.weaponIndex != newGame.character(member).weaponIndex)
+                return failed("a member keeps the cleared game's weapon, though the equipment was left");
+            grew = grew || was.experience != newGame.character(member).experience;
+        }
+        if (!grew)
+            return failed("the cleared game's members have no more experience than a new game's");
+        if (!std::ranges::equal(plus.name(0), newGame.name(0)))
+            return failed("the hero keeps the cleared game's name");
+        return testing::AssertionSuccess();
+    }
+
+    /// Each of the cleared game's items is added to the new game's, at most 99 of one, but for the keys, which stay
+    /// behind.
+    Step expectItemsCarried(const GameState& cleared, const GameState& newGame)
+    {
+        const GameState& plus = game.kernel().gameState;
+        const auto countOf = [](const GameState& state, u8 item) {
+            const ByteSpan items = state.inventoryItems(InventoryKind::Items);
+            const auto at = std::ranges::find(items, item);
+            return at == items.end() ? 0 : state.inventoryCounts(InventoryKind::Items)[size_t(at - items.begin())];
+        };
+        for (const u8 item : {kMintTonic, kHoneyCake}) {
+            if (countOf(cleared, item) == 0)
+                return failed("the cleared game carries no tonic or no cake to take over");
+            if (countOf(plus, item) != std::min(countOf(newGame, item) + countOf(cleared, item), 99))
+                return failed("the cleared game's tonics and cakes are not added to the new game's");
+        }
+        if (countOf(plus, kBrassKey) != countOf(newGame, kBrassKey))
+            return failed("the cleared game's key is carried over");
         return testing::AssertionSuccess();
     }
 };

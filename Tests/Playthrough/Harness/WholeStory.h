@@ -15,8 +15,8 @@ namespace corvath::test {
 using StoryCheckpoint = std::function<void(std::string_view where, std::span<const std::int16_t> heard)>;
 
 /// Needs both sample discs. Fails, saying where it stopped, when the story does not go as it should. The game is left
-/// home in the square from the cleared game's place. `settings` are lines of `Settings.txt` for the whole play; the
-/// story itself sets the encounters, which it lets come only in the island's wild grass.
+/// in the square, where the New Game+ from the cleared game's save begins. `settings` are lines of `Settings.txt` for
+/// the whole play; the story itself sets the encounters, which it lets come only in the island's wild grass.
 [[nodiscard]] testing::AssertionResult playTheWholeStory(Playthrough& game, const StoryCheckpoint& checkpoint,
                                                          std::string_view settings = {});
 
