@@ -282,6 +282,10 @@ TEST_F(ArenaVisit, EachOfTheSevenLessonsIsPickedFromTheListAndComesBackToIt)
     };
     ASSERT_OK(playUntilTheLessonList(game, tutorial));
     EXPECT_EQ(tutorial.tutorial.lessonWindowY, 180);
+    // The welcome's last page, "Pick a lesson and watch.", stays up beside the list.
+    ASSERT_OK(frames(10));
+    EXPECT_EQ(tutorial.tutorial.shownMessage, u32{sample::kArenaWelcomeMessage});
+    EXPECT_GT(tutorial.lessonWindow.glyphCount(), 20);
     for (u8 lesson = 0; lesson < kCameras.size(); ++lesson) {
         SCOPED_TRACE(testing::Message() << "lesson " << int{lesson});
         if (lesson != 0) {

@@ -283,9 +283,10 @@ std::array<Bytes, kSkirrowEntryScripts> makeScripts()
                 FirstAttack, FirstAttack, SecondAttack, Wait, 60, DrainHitPoints, 1, Special, 1, RestoreHitPoints, 0,
                 RestoreHitPoints, 1, End}),
         script({MatchOver, End}),
-        // The welcome's last page asks for a lesson and stays up beside the list, which the tutorial types itself.
-        // The fighting view comes in on both gears from where the bout left the camera.
-        script({Special, 0, TutorialCamera, 0, Message, kArenaWelcomeMessage, AwaitPage, AwaitText, End}),
+        // The welcome's last page asks for a lesson and stays up beside the list, which the tutorial types itself:
+        // the script waits out the "more" and the page break but leaves the end unconfirmed, since confirming it
+        // would empty the window. The fighting view comes in on both gears from where the bout left the camera.
+        script({Special, 0, TutorialCamera, 0, Message, kArenaWelcomeMessage, AwaitPage, AwaitPage, End}),
     }};
 }
 
