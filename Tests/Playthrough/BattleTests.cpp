@@ -343,12 +343,14 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
     game.runSeconds(1);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
 
-    // The gate stays shut to the guardian now, and says how Wren climbs out, which he does while it speaks; out of
-    // the guardian he walks through it.
+    // The gate stays shut to the guardian now, and says how Wren climbs out, once, however long the guardian stays
+    // pressed against it; out of the guardian he walks through it.
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the gate says nothing";
-    game.tap(kClimb);
-    game.runSeconds(1.5);
     ASSERT_TRUE(readToTheEnd(game));
+    game.press(Right);
+    EXPECT_FALSE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 2)) << "the gate says it again";
+    game.release(Right);
+    game.tap(kClimb);
     game.runSeconds(3);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap) << "the guardian goes out of the square";
     EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 0) << "Wren does not climb out";

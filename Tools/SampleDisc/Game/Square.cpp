@@ -37,6 +37,10 @@ constexpr s16 kMeadowGateHeight = 80;
 /// meadow lies clear of it.
 constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 20;
 constexpr int kGateBoxHalfWidth = 20, kGateBoxHalfDepth = 64;
+/// Farther than this from the gate's middle, the leader stands outside the box in which it is touched.
+constexpr int kGateTouchReach = 88;
+static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (kGateBoxHalfWidth + 16) +
+                                                       (kGateBoxHalfDepth + 16) * (kGateBoxHalfDepth + 16));
 constexpr s16 kGreenTile = 128;
 /// How near the leader must stand for the guardian to take him aboard, from its middle to his.
 constexpr int kBoardingReach = 128;
@@ -117,16 +121,22 @@ std::string meadowGateScripts()
     // Its contacts test its box (actor flag 13), given in halves.
     std::string text = concat(scriptOf(MeadowGate, 0), "\n    SetStateFlags 0 0x2000\n    SetCollisionSize ",
                               kGateBoxHalfWidth / 2, " ", kGateBoxHalfDepth / 2, " 0 0\n    End\n");
+    // The field touches the gate again in every tick in which the leader stands in its box and its touch script has
+    // ended: touched, it says its words once, and then waits for the guardian to go before it ends.
     for (const int script : {2, 3}) {
         const std::string hound = concat("houndAtTheGate", script), open = concat("gateOpen", script);
+        const std::string stayed = concat("guardianStays", script), gone = concat("guardianGone", script);
+        const std::string waitsForTheGuardian =
+            script == 2 ? std::string()
+                        : concat(stayed, ":\n    Wait #1\n    IfActorWithinDistance party0 #", kGateTouchReach, " ",
+                                 gone, "\n    Jump ", stayed, "\n", gone, ":\n");
         text += concat(scriptOf(MeadowGate, script), "\n    IfFlag ", flagText(StoryFlag::WrenAboard), " ", open,
                        "\n    IfFlag ", flagText(StoryFlag::HoundCame), " ", hound, R"(
     Message msg7 0
     WaitMessageClosed
-    End
 )",
-                       open, ":\n    ChangeMap #", kMeadowMap, " #0\n    End\n", hound, ":\n    SetFlag ",
-                       flagText(StoryFlag::HoundCame), R"(
+                       waitsForTheGuardian, "    End\n", open, ":\n    ChangeMap #", kMeadowMap, " #0\n    End\n",
+                       hound, ":\n    SetFlag ", flagText(StoryFlag::HoundCame), R"(
     Message msg5 0
     WaitMessageClosed
     Battle #0
