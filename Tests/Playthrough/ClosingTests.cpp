@@ -195,19 +195,20 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     EXPECT_EQ(game.kernel().gameState.expansionName, sample::kLamplightFolder);
 
     // The story has come to the last chapter, whose card comes up by the fire or here; the subtitle's follows it,
-    // while the expansion's last words are said.
+    // while the expansion's last words are said once the valley has faded in.
     EXPECT_TRUE(game.runUntil([&] { return game.kernel().chapterCard.highestChapter == 3; }, 5));
+    const std::string subtitled = concat("Chapter 3a: ", sample::kLamplightSubtitle);
+    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText() == subtitled; }, 10)) << "no subtitle";
+    game.runSeconds(1);
+    game.savePicture("closing-expansion-subtitle");
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
     game.runSeconds(1);
     game.savePicture("closing-expansion-last-words");
     EXPECT_EQ(newestWindowText(), sample::kLamplightClosingLine);
     ASSERT_TRUE(readToTheEnd(game));
     ASSERT_TRUE(game.runUntil([&] { return isInScriptSelfLoop(fieldOf(game)); }, 5)) << "the field never waits";
-    const std::string subtitled = concat("Chapter 3a: ", sample::kLamplightSubtitle);
-    ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText() == subtitled; }, 10)) << "no subtitle";
-    game.runSeconds(1);
-    game.savePicture("closing-expansion-subtitle");
     ASSERT_TRUE(game.runUntil([&] { return game.kernel().chapterCardText().empty(); }, 10));
+    game.runSeconds(3);
 
     // The cleared game's save, on the first card's first block.
     press(Enter);

@@ -417,7 +417,7 @@ private:
             return failed("the hound's battle does not give the square back");
         if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
             return failed("the gate says nothing after the hound");
-        // R2 takes him out while the gate speaks; it speaks once more while the guardian still stands at it.
+        // R2 takes him out while the gate speaks.
         game.runSeconds(1);
         game.tap(kClimb);
         game.runSeconds(1.5);

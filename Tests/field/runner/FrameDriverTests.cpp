@@ -245,6 +245,34 @@ TEST_F(FrameDriver, ALoopingMovieInTheSceneRunsUntilAScriptStopsIt)
     EXPECT_EQ(field.state().departures.dissolveKind, DissolveKind::None);
 }
 
+/// A map's first script runs to its end as the map is set up, before any frame: a wait there holds it only until its
+/// instructions run out, and the rest is never run. The movie it asked for still plays once the map has faded in. The
+/// map's idle script runs from the first tick, and goes on once its movie has ended.
+TEST(MapOpening, GoesOnAfterItsMovieOnlyInAScriptThatTheTicksRun)
+{
+    const std::string kMovieThenMark = R"(
+    PlayMovie #3 #0 #20 #0
+    WaitMovieDone
+    SetVar var[404] #1
+    End
+)";
+    const struct {
+        int script;
+        u16 marked;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const auto& [script, marked] : cases) {
+        SCOPED_TRACE(script);
+        RunningField field{TestMap{.script = concat(kLeaderScript, "actor 0 script ", script, ":", kMovieThenMark)}};
+        ASSERT_OK(field.enter());
+        EXPECT_EQ(sample::require(field.stepUntil(MoviePlaying)), 32 + 5) << "the fade-in, then the movie's start";
+        EXPECT_EQ(field.variable(0x404), 0);
+        field.runner->movieFrame = 20;
+        ASSERT_OK(field.stepUntil(Running));
+        ASSERT_OK(field.step(2));
+        EXPECT_EQ(field.variable(0x404), marked);
+    }
+}
+
 TEST_F(FrameDriver, AHeldDissolveWaitsForItsSecondHalf)
 {
     field.state().departures.dissolveKind = DissolveKind::Dissolve3;

@@ -195,5 +195,22 @@ TEST_F(SampleGame, TheKeeperOnceHeTellsOfTheWellAsksNoMore)
     ASSERT_OK(hearItOut());
 }
 
+/// A map's words wait for it to show: no window opens while it fades in from black, and the words come in the first
+/// frame after.
+TEST(SampleOpenings, SpeakOnceAFreshMapHasFadedIn)
+{
+    for (const u32 map : {sample::kFallenMap, sample::kClosingMap}) {
+        SCOPED_TRACE(map);
+        HeardSong music;
+        RunningField field{sampleGameDisc(), map};
+        field.sound.music = &music;
+        ASSERT_OK(field.enter());
+        int frames = 0;
+        for (; frames < 100 && field.state().messageWindows->openMask == 0; ++frames)
+            ASSERT_OK(field.step());
+        EXPECT_EQ(frames, 32 + 1);
+    }
+}
+
 } // namespace
 } // namespace corvath::test

@@ -25,15 +25,14 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// The last words, said as the map begins.
+/// The last words, said once the map has faded in.
 constexpr std::string_view kClosingWords = R"(
-    Wait #30
     Message msg0 0
     WaitMessageClosed
 )";
 
 /// The director's idle script is a wait of no frames that jumps back to itself: the loop that the game watches for.
-/// It runs from the map's start, beside the words.
+/// It begins once the words are said.
 constexpr std::string_view kClosingLoop = R"(
 actor 0 script 1:
 theEnd:
@@ -48,7 +47,7 @@ void addClosing(DiscBuilder& disc)
     MapArt closing = mapOf(kPlan, buildScenery(),
                            scriptText({.waysIn = {{0, 0, Facing::North}},
                                        .song = SongNumber::Morning,
-                                       .director = kClosingWords,
+                                       .opening = kClosingWords,
                                        .actors = std::string(kClosingLoop)}),
                            partyActors({0, 0, 0}));
     // The shepherd's figure, which nobody here wears, is the map's one sprite file: the field's windows want one.

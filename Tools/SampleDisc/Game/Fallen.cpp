@@ -35,10 +35,10 @@ MdlModel buildScenery()
 }
 
 /// The shepherd's words. A battle's loss brings the party here as if back from the battle, so the director says them
-/// as it resumes; a map begun afresh says them at its start. The path home to the square leaves by the north: the
-/// resumed script cannot take the party there itself, since nothing after its wait for the window ever runs.
+/// as it resumes; a map begun afresh says them once it has faded in. The path home to the square leaves by the
+/// north: the resumed script cannot take the party there itself, since nothing after its wait for the window ever
+/// runs.
 constexpr std::string_view kShepherdsWords = R"(
-    Wait #30
     Message msg0 0
     WaitMessageClosed
 )";
@@ -72,7 +72,7 @@ std::string scripts()
     return scriptText(
         {.waysIn = {{0, 0, Facing::North}},
          .song = SongNumber::Morning,
-         .director = kShepherdsWords,
+         .opening = kShepherdsWords,
          .resumed = kShepherdsWords,
          .actors = concat(scriptOf(Shepherd, 0), R"(
     SetSprite #)",

@@ -327,10 +327,16 @@ std::string scriptText(const MapScripts& scripts)
                        way.camera == kCameraKept ? std::string("keep") : concat(int{way.camera}), " facing ",
                        way.facing, "\n");
     const bool resumes = !scripts.resumed.empty();
-    // The Menu opens on every map, and its saves page may write a save on every one.
+    const bool opens = !scripts.opening.empty();
+    // The Menu opens on every map, and its saves page may write a save on every one. The first script runs in the
+    // director's first thread, which its end would leave idle: so once it has started the opening there, it does not
+    // end but stands until its run's instructions are spent.
     text = concat(text, "actor 0 script 0:\n    EnableMenu\n    SetMenuParam 0\n    SetCameraLockMask #",
-                  int{scripts.cameraLock}, "\n", resumes ? "    DisableTalk\n" : "",
-                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director, "    End\n");
+                  int{scripts.cameraLock}, "\n", resumes || opens ? "    DisableTalk\n" : "",
+                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director,
+                  opens ? "    StartScript self script4@6\n    Hang\n" : "    End\n");
+    if (opens)
+        text = concat(text, "actor 0 script 4:\n", scripts.opening, "    End\n");
     if (resumes)
         text = concat(text, "actor 0 script 2:\n", scripts.resumed, "    End\n");
     return concat(text, kPartyScripts, scripts.actors);

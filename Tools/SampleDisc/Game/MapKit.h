@@ -104,8 +104,14 @@ inline constexpr u8 kCameraTurnsAnEighth = 0x7C;
 struct MapScripts {
     std::vector<WayIn> waysIn;
     SongNumber song;
-    /// Script text that the director runs once the song plays.
+    /// Script text that the director runs once the song plays. It is part of the director's first script, which runs
+    /// to its end as the map is set up, before its first frame: nothing in it can wait. A wait, for a number of ticks,
+    /// a window or a movie, only holds the run until its instructions run out, and what follows is never run.
     std::string_view director = {};
+    /// Script text that the director runs from the map's first tick, when it begins afresh: here it may wait. The
+    /// director's idle script begins once it ends. With it the director is not one to talk to or touch either: it
+    /// stands hidden in the map's middle, and a touch's script would run ahead of the opening in every tick.
+    std::string_view opening = {};
     /// Script text that the director runs when the map comes back from a battle or a loaded state, which leaves every
     /// script where it was and brings back none of the effects that were alight. With it the director is not one to
     /// talk to, since that script is also the one that talking runs. It runs at once, in one go, and the director is
