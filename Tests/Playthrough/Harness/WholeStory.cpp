@@ -53,8 +53,8 @@ const platform::Key kClimb = *platform::findKey("Four");
 /// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
 constexpr int kHoneyCakeEntry = 9;
 constexpr u32 kHoneyCakePrice = 20;
-/// The sample's items by number: the key is one of those that no New Game+ carries.
-constexpr u8 kMintTonic = 1, kHoneyCake = 2, kBrassKey = 4;
+/// The sample's items by number.
+constexpr u8 kMintTonic = 1, kHoneyCake = 2;
 
 Step failed(std::string_view what)
 {
@@ -655,7 +655,8 @@ private:
     }
 
     /// From the start list, a New Game+ from the cleared game's own save: its money and its items carried over with
-    /// its levels, and its equipment left behind, chosen row by row on the New Game+ page.
+    /// its levels, and its equipment left behind, chosen row by row on the New Game+ page. It carries no key, so
+    /// the keys that no New Game+ takes are not met here.
     Step newGamePlus()
     {
         if (!game.runUntil([&] { return game.onStartList(); }, 30))
@@ -760,8 +761,7 @@ private:
         return testing::AssertionSuccess();
     }
 
-    /// Each of the cleared game's items is added to the new game's, at most 99 of one, but for the keys, which stay
-    /// behind.
+    /// The cleared game's tonics and cakes, all it carries, are added to the new game's, at most 99 of one.
     Step expectItemsCarried(const GameState& cleared, const GameState& newGame)
     {
         const GameState& plus = game.kernel().gameState;
@@ -776,8 +776,6 @@ private:
             if (countOf(plus, item) != std::min(countOf(newGame, item) + countOf(cleared, item), 99))
                 return failed("the cleared game's tonics and cakes are not added to the new game's");
         }
-        if (countOf(plus, kBrassKey) != countOf(newGame, kBrassKey))
-            return failed("the cleared game's key is carried over");
         return testing::AssertionSuccess();
     }
 };
