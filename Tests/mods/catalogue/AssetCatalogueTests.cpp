@@ -8,9 +8,11 @@
 #include "Formats/TimWriter.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "battlehud/resources/HudTextures.h"
 #include "disc/files/GameDirectories.h"
 #include "field/map/FieldArchive.h"
 #include "gears/packs/FieldGearModel.h"
+#include "graphics/vram/Vram.h"
 #include "mods/catalogue/AssetCatalogue.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +110,38 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
     for (const TextureKey key : keys)
         EXPECT_TRUE(entriesOf.contains(key)) << "indexed by the key that texture replacement looks up";
     EXPECT_TRUE(catalogue.captureNext()->empty()) << "past the end";
+}
+
+TEST_F(AssetCatalogues, TheHudAndTheResultScreenIndexEveryFaceOfTheirFaceRuns)
+{
+    std::map<std::string, std::set<TextureKey>> indexed;
+    while (catalogue.cursor() < catalogue.entries().size()) {
+        const size_t entry = catalogue.cursor();
+        const std::string name = catalogue.entryName(entry);
+        if (name == "battle/hud" || name == "battle/result")
+            ASSERT_OK(catalogue.captureNext());
+        else
+            (void)catalogue.captureNext();
+    }
+    for (const TextureIndexRecord& record : catalogue.indexRecords())
+        indexed[catalogue.entryName(record.entry)].insert(record.key);
+
+    for (const bool result : {false, true}) {
+        // The first face frame's region comes last, once for each face placed where that frame draws it.
+        std::vector<std::pair<TextureRef, TextureKey>> visited;
+        ASSERT_OK(visitHudTextures(disc.image, disc.index, result, [&](const Vram& vram, const TextureRef& region) {
+            visited.emplace_back(region, vram.textureKey(region));
+        }));
+        std::set<TextureKey> faces;
+        for (const auto& [region, key] : visited)
+            if (region == visited.back().first)
+                faces.insert(key);
+        // The sample's twelve faces are six pictures, each shown twice.
+        EXPECT_EQ(faces.size(), 6u);
+        const std::set<TextureKey>& entryKeys = indexed[result ? "battle/result" : "battle/hud"];
+        for (const TextureKey face : faces)
+            EXPECT_TRUE(entryKeys.contains(face)) << result << " " << formatHexKey(face);
+    }
 }
 
 // A figure, a figure drawn from its map's pictures, a map that shows both, and a textured gear: each with colours

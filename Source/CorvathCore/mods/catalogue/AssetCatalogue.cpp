@@ -2,12 +2,11 @@
 
 #include "base/Lzss.h"
 #include "base/Strings.h"
-#include "battlehud/resources/HudResources.h"
+#include "battlehud/resources/HudTextures.h"
 #include "battleview/files/BattleAssetTextures.h"
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
-#include "disc/files/ExeImage.h"
 #include "field/gears/FieldGears.h"
 #include "field/map/MapArchive.h"
 #include "field/sprites/SpriteSection.h"
@@ -266,15 +265,11 @@ Outcome AssetCatalogue::captureBattleSprites(const AssetCatalogueEntry& entry, s
 
 Outcome AssetCatalogue::captureBattleScreen(bool hud, std::vector<AssetPicture>& pictures)
 {
-    CORVATH_TRY(executable, loadBootExecutable(disc_));
-    CORVATH_TRY(resources, loadHudResources(disc_, index_, executable));
-    Vram vram;
-    for (const VramImage& image : hud ? resources.images : resources.resultImages)
-        vram.writeImage(image);
-    // The parts of the sheets draw from these, each with the palette that VRAM holds where it names one.
-    for (const TextureRef& texture : hud ? resources.sheetTextureRegions : resources.resultSheetTextureRegions)
-        captureTexture(vram, {texture, nullptr}, pictures, {});
-    return {};
+    // The parts of the sheets draw from the VRAM that the battle holds, each with the palette that VRAM holds where
+    // it names one; each face in turn stands where the first face frame draws it.
+    return visitHudTextures(disc_, index_, !hud, [&](const Vram& vram, const TextureRef& region) {
+        captureTexture(vram, {region, nullptr}, pictures, {});
+    });
 }
 
 Outcome AssetCatalogue::captureFieldGearModel(s32 model, std::vector<AssetPicture>& pictures)
