@@ -18,9 +18,16 @@ constexpr std::string_view kOperandCounts = "11........0..130"
                                             "1121330011213300"
                                             "332..01132..2110";
 
+/// A note event's bytes: the velocity, then its key.
+constexpr size_t kNoteKeyByte = 1;
+/// A command's bytes: the opcode, then its operands.
+constexpr size_t kFirstOperandByte = 1;
+/// A time signature's beats to a measure, then the beat's unit, which divides a whole note.
+constexpr size_t kBeatUnitOperand = 1;
+
 std::optional<size_t> noteLength(ByteSpan event)
 {
-    const u8 key = loadAt<u8>(event, 1);
+    const u8 key = loadAt<u8>(event, kNoteKeyByte);
     if (key >= kSemitonesPerOctave * kNoteLengths.size())
         return std::nullopt;
     return key % kNoteLengths.size() == 0 ? 3 : 2;
@@ -29,7 +36,8 @@ std::optional<size_t> noteLength(ByteSpan event)
 std::optional<size_t> commandLength(ByteSpan event)
 {
     const auto operands = sequenceOperandCount(event[0]);
-    const bool dividesByZero = SequenceOp{event[0]} == SequenceOp::TimeSignature && loadAt<u8>(event, 2) == 0;
+    const bool dividesByZero = SequenceOp{event[0]} == SequenceOp::TimeSignature &&
+                               loadAt<u8>(event, kFirstOperandByte + kBeatUnitOperand) == 0;
     if (!operands || dividesByZero)
         return std::nullopt;
     return *operands + 1;

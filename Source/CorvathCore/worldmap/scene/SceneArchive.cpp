@@ -36,6 +36,36 @@ struct EntranceRecord {
     s16 x, number, z, unread;
 };
 
+/// The places section opens with where its entrance list lies and where the offsets of its trigger lists do.
+struct PlacesHead {
+    s32 entrances;
+    s32 triggerListOffsets;
+};
+static_assert(sizeof(PlacesHead) == 8);
+
+constexpr size_t kTriggerLists = 4;
+using TriggerListOffsets = std::array<s32, kTriggerLists>;
+
+/// A collision mesh opens with its triangles' count; its vertices lie `vertices` bytes from the mesh's start.
+struct MeshHead {
+    s32 triangleCount;
+    s32 vertices;
+};
+static_assert(sizeof(MeshHead) == 8);
+
+/// A collision mesh's vertex: the last word is never read.
+struct MeshVertexRecord {
+    s16 x, y, z, unread;
+};
+static_assert(sizeof(MeshVertexRecord) == 8);
+
+/// Where a billboard list lies in its section, and its entries; a list at 0 or of none is absent.
+struct BillboardListHead {
+    u32 offset;
+    s32 count;
+};
+static_assert(sizeof(BillboardListHead) == 8);
+
 Result<std::vector<ByteSpan>> splitSections(ByteSpan bytes)
 {
     if (bytes.size() < 4)
@@ -90,41 +120,43 @@ Outcome readTriggerList(std::optional<std::vector<TriggerRecord>>& list, ByteSpa
 
 Outcome readPlaces(WorldMapScene& scene, ByteSpan places)
 {
-    if (places.size() < 8)
+    if (places.size() < sizeof(PlacesHead))
         return failure("the world map's places section is too short");
-    CORVATH_CHECK(readEntrances(scene, places, loadAt<s32>(places, 0)));
-    const s32 table = loadAt<s32>(places, 4);
+    const auto head = loadAt<PlacesHead>(places, 0);
+    CORVATH_CHECK(readEntrances(scene, places, head.entrances));
+    const s32 table = head.triggerListOffsets;
     if (table < 0)
         return failure("the world map's trigger lists' offsets lie before their section");
-    if (u64(table) + 16 > places.size())
+    if (u64(table) + sizeof(TriggerListOffsets) > places.size())
         return failure("the world map's trigger lists' offsets lie past their section");
-    for (s32 list = 0; list < 4; ++list)
-        CORVATH_CHECK(
-            readTriggerList(scene.triggerLists[list], places, loadAt<s32>(places, u64(table) + 4 * list), list));
+    const auto offsets = loadAt<TriggerListOffsets>(places, u64(table));
+    for (s32 list = 0; list < s32{kTriggerLists}; ++list)
+        CORVATH_CHECK(readTriggerList(scene.triggerLists[list], places, offsets[list], list));
     return {};
 }
 
 Result<CollisionMesh> readMesh(ByteSpan section, u32 offset, size_t part)
 {
-    if (u64{offset} + 8 > section.size())
+    if (u64{offset} + sizeof(MeshHead) > section.size())
         return failure("world map collision mesh ", part, " lies past its section");
-    const s32 count = loadAt<s32>(section, offset);
-    if (count < 0 || u64{offset} + 8 + 14 * u64(count) > section.size())
+    const auto head = loadAt<MeshHead>(section, offset);
+    const s32 count = head.triangleCount;
+    if (count < 0 || u64{offset} + sizeof(MeshHead) + sizeof(CollisionTriangle) * u64(count) > section.size())
         return failure("world map collision mesh ", part, "'s triangles run past its section");
-    ByteReader reader(section, offset + 8);
+    ByteReader reader(section, offset + sizeof(MeshHead));
     CollisionMesh mesh{reader.array<CollisionTriangle>(count), {}};
     s32 vertexCount = 0;
     for (const CollisionTriangle& triangle : mesh.triangles)
         for (const s16 index : triangle.vertices)
             vertexCount = std::max<s32>(vertexCount, index + 1);
-    const s64 vertices = s64{offset} + loadAt<s32>(section, u64{offset} + 4);
+    const s64 vertices = s64{offset} + head.vertices;
     if (vertices < 0)
         return failure("world map collision mesh ", part, "'s vertices lie before its section");
-    if (u64(vertices) + 8 * u64(vertexCount) > section.size())
+    if (u64(vertices) + sizeof(MeshVertexRecord) * u64(vertexCount) > section.size())
         return failure("world map collision mesh ", part, "'s vertices run past its section");
     for (s32 i = 0; i < vertexCount; ++i) {
-        const auto vertex = loadAt<EntranceRecord>(section, u64(vertices) + 8 * u64(i));
-        mesh.vertices.push_back({vertex.x, vertex.number, vertex.z});
+        const auto vertex = loadAt<MeshVertexRecord>(section, u64(vertices) + sizeof(MeshVertexRecord) * u64(i));
+        mesh.vertices.push_back({vertex.x, vertex.y, vertex.z});
     }
     return mesh;
 }
@@ -146,9 +178,9 @@ Outcome readPlacements(WorldMapScene& scene, ByteSpan section)
     if (section.size() <= 1)
         return failure("the world map's placements section is empty");
     const s16 count = loadAt<s16>(section, 0);
-    if (count < 0 || 2 + 16 * u64(count) > section.size())
+    if (count < 0 || sizeof count + sizeof(ModelPlacement) * u64(count) > section.size())
         return failure("the world map's placements run past their section");
-    ByteReader reader(section, 2);
+    ByteReader reader(section, sizeof count);
     scene.placements = reader.array<ModelPlacement>(count);
     for (const ModelPlacement& placement : scene.placements)
         if (placement.part < 0 || size_t(placement.part) >= scene.model.parts.size())
@@ -158,14 +190,13 @@ Outcome readPlacements(WorldMapScene& scene, ByteSpan section)
 
 Outcome readBillboards(WorldMapScene& scene, ByteSpan section)
 {
-    if (section.size() < 8 * kBillboardLists)
+    if (section.size() < sizeof(BillboardListHead) * kBillboardLists)
         return failure("the world map's billboard lists are too short");
     for (s32 list = 0; list < kBillboardLists; ++list) {
-        const u32 offset = loadAt<u32>(section, 8 * list);
-        const s32 count = loadAt<s32>(section, 8 * list + 4);
+        const auto [offset, count] = loadAt<BillboardListHead>(section, sizeof(BillboardListHead) * list);
         if (offset == 0 || count == 0)
             continue;
-        if (count < 0 || u64{offset} + 8 * u64(count) > section.size())
+        if (count < 0 || u64{offset} + sizeof(BillboardEntry) * u64(count) > section.size())
             return failure("world map billboard list ", list, " runs past its section");
         ByteReader reader(section, offset);
         scene.billboards[list] = reader.array<BillboardEntry>(count);
