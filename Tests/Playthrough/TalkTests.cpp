@@ -1,6 +1,7 @@
-// Talking in the sample game as a player meets it: the greeter by the way in tells the keys, the child in the square
-// says his piece, and the keeper behind the door asks a question, whose cursor stands beside the answers and whose
-// answer he remembers. While he tells, the room sways; then it dissolves back into itself.
+// Talking in the sample game as a player meets it: the greeter by the way in tells the keys, the shepherd by the
+// meadow's stile points the way on, the child in the square says his piece, and the keeper behind the door asks a
+// question, whose cursor stands beside the answers and whose answer he remembers. While he tells, the room sways; then
+// it dissolves back into itself.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
@@ -9,6 +10,7 @@
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
+#include "kernel/settings/PlayerSettings.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/window/MessageLog.h"
 
@@ -117,6 +119,21 @@ TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
          {"cross", "save_state", "load_state", "previous_state_slot", "next_state_slot", "message_log", "r1", "l1"})
         for (const std::string& key : keyboardKeys(game.settingsPath(), action))
             EXPECT_THAT(words, testing::ContainsRegex(concat("[ ,.]", key, "[ ,.]"))) << action;
+}
+
+TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)
+{
+    game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    // Round the warden, who stands by the square's gate.
+    ASSERT_TRUE(walkTo(game, 0, 0));
+    ASSERT_TRUE(walkUpTo(game, sample::meadow::Shepherd));
+    ASSERT_NE(talk(), nullptr) << "the shepherd says nothing";
+    game.savePicture("talk-shepherd");
+    ASSERT_TRUE(readToTheEnd(game));
+    const std::string words = lastLogged(game.kernel());
+    EXPECT_THAT(words, testing::HasSubstr("Over the stile lies the island. Up north its grass grows wild"));
+    EXPECT_THAT(words, testing::HasSubstr("down south, the strand"));
 }
 
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)

@@ -1,7 +1,8 @@
 // Map 3, the meadow beyond the square's east gate: a cobbled path through long grass between low fences, where field
-// rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them, a
-// bandit waits by the path for whoever speaks to him, the old warden keeps the north fence against all comers, and
-// the gate at its west end leads back into the square. At its east end a stile leads out onto the island.
+// rats and a mole come up out of the grass at whoever walks there. A shepherd at the path's far end warns of them and
+// points the way on over the stile, a bandit waits by the path for whoever speaks to him, the old warden keeps the
+// north fence against all comers, and the gate at its west end leads back into the square. At its east end a stile
+// leads out onto the island.
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
 #include "Game/Figures.h"
@@ -183,9 +184,12 @@ void addMeadow(DiscBuilder& disc)
     meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),
                           makeFigureSprite(kWardenLook)};
     meadow.spriteSlots = spriteSlotsFor(SpriteCount);
-    meadow.messages = {"Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!",
-                       "Going somewhere? Not past\nme, you aren't.",
-                       "Nobody crosses my fence.\nNobody ever has. Try me."};
+    // By the stile, he points a newcomer on: to the island's wild grass, where the encounters are, and to the strand.
+    meadow.messages = {
+        "Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!{page}\n"
+        "Over the stile lies the\nisland. Up north its grass\ngrows wild: more rats there.{page}\n"
+        "And down south, the strand,\nwhere a pilot fights bouts\nof Skirrow with all comers.",
+        "Going somewhere? Not past\nme, you aren't.", "Nobody crosses my fence.\nNobody ever has. Try me."};
     meadow.battles = battleBlock();
     addMap(disc, kMeadowMap, meadow);
 }
