@@ -148,6 +148,15 @@ protected:
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
     }
 
+    /// Once the fight is on, the computer's gear is left one hit point, so that the party's gear wins with its hit
+    /// points well above the line of a healthy win; the round's judge and the hand-back are the program's own.
+    void winTheBout()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
+        arena()->arena().gears[1].hitPoints = 1;
+        fightToTheHandBack();
+    }
+
     Playthrough game;
 };
 
@@ -179,11 +188,7 @@ TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScri
     acceptTheBout();
     if (HasFatalFailure())
         return;
-    // Once the fight is on, the computer's gear is left one hit point, so that the party's gear wins with its hit
-    // points well above the line of a healthy win; the round's judge and the hand-back are the program's own.
-    ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
-    arena()->arena().gears[1].hitPoints = 1;
-    fightToTheHandBack();
+    winTheBout();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 2);
@@ -204,9 +209,7 @@ TEST_F(ArenaVisit, TheLastOpponentBeatenTheMenusOfferAspenWhoFights)
     acceptTheBout();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
-    arena()->arena().gears[1].hitPoints = 1;
-    fightToTheHandBack();
+    winTheBout();
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(readSkirrowFlags(game.kernel().gameState.arenaFlags()).allBeaten);

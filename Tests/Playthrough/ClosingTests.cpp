@@ -6,7 +6,6 @@
 #include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
-#include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "base/Strings.h"
@@ -29,7 +28,6 @@ namespace {
 
 using namespace platform::keys;
 
-const platform::Key Q = *platform::findKey("Q");
 const platform::Key kCancel{"Escape"};
 
 class Closing : public testing::Test {
@@ -55,17 +53,7 @@ protected:
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
-        ASSERT_TRUE(walkIntoTheMeadow(game));
-        ASSERT_TRUE(walkUpTo(game, sample::meadow::Warden));
-        game.tap(Enter);
-        for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {
-            game.tap(Enter);
-            game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 1);
-        }
-        ASSERT_TRUE(fightWithTheKeys(game, {Q}, 180)) << "the battle never ends";
-        ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
-        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
-        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(test::loseToTheWarden(game));
     }
 
     /// The shepherd's night by his fire, up to the second disc taken from the games folder: both of the Menu's

@@ -155,19 +155,7 @@ void enterTheShore(Playthrough& game, s32 x, s32 z, s32 map)
 /// fire, and both of the Menu's questions at the disc change answered on the left.
 void wakeOnTheSecondDisc(Playthrough& game)
 {
-    const platform::Key q = *platform::findKey("Q");
-    ASSERT_TRUE(walkIntoTheMeadow(game));
-    ASSERT_TRUE(walkUpTo(game, sample::meadow::Warden));
-    game.tap(Enter);
-    for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {
-        game.tap(Enter);
-        game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 1);
-    }
-    ASSERT_TRUE(fightWithTheKeys(game, {q}, 180)) << "the warden's battle never ends";
-    ASSERT_TRUE(
-        game.runUntil([&] { return fieldOrNull(game) && fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
-    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(loseToTheWarden(game));
     ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
     game.tap(Enter);
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";

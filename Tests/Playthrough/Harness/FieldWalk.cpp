@@ -1,6 +1,9 @@
 #include "Playthrough/Harness/FieldWalk.h"
 
+#include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
+#include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 
@@ -74,6 +77,30 @@ testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
         return in;
     game.runSeconds(1.5);
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult loseToTheWarden(Playthrough& game)
+{
+    if (testing::AssertionResult in = walkIntoTheMeadow(game); !in)
+        return in;
+    if (testing::AssertionResult near = walkUpTo(game, sample::meadow::Warden); !near)
+        return near;
+    game.tap(platform::keys::Enter);
+    for (int page = 0; page < 10 && !game.runner().battleProgram(); ++page) {
+        game.tap(platform::keys::Enter);
+        game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 1);
+    }
+    if (!fightWithTheKeys(game, {circleKey()}, 180))
+        return testing::AssertionFailure() << "the warden's battle never ends";
+    const auto fallen = [&] {
+        const FieldProgram* field = game.runner().fieldProgram();
+        return field && field->runner().state.map.mapNumber12 == sample::kFallenMap;
+    };
+    if (!game.runUntil(fallen, 10))
+        return testing::AssertionFailure() << "the beaten party is not sent to the patch of grass";
+    if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+        return testing::AssertionFailure() << "nothing is said where the party comes to";
+    return readToTheEnd(game);
 }
 
 const FieldMessageWindow* newestWindow(Playthrough& game)

@@ -29,6 +29,10 @@ FieldActor& leaderOf(Playthrough& game);
 /// for the meadow's set-up to run.
 [[nodiscard]] testing::AssertionResult walkIntoTheMeadow(Playthrough& game);
 
+/// From the square into the meadow and up to the warden, whom nobody beats: his battle fought with the keys until it
+/// is lost, and the words read on the patch of grass where the game sends the beaten party.
+[[nodiscard]] testing::AssertionResult loseToTheWarden(Playthrough& game);
+
 /// The window that opened last, or null while none is open.
 const FieldMessageWindow* newestWindow(Playthrough& game);
 /// Confirms page after page, a second apart, until every window is closed; fails when ten pages leave one open.
