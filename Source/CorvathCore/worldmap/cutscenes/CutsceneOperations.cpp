@@ -2,6 +2,7 @@
 
 #include "base/Random.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/GameWords.h"
 #include "worldmap/WorldMapState.h"
 #include "worldmap/scene/ParticleEmitters.h"
 #include "worldmap/scene/SceneFrame.h"
@@ -14,8 +15,6 @@ namespace {
 
 /// The screen fade's task, which every cutscene spawns first.
 constexpr s32 kFadeSlot = 0;
-/// The game state's place facing.
-constexpr size_t kPlaceFacingWord = 8988;
 
 } // namespace
 
@@ -68,7 +67,7 @@ void setCutscenePlace(WorldMapState& state, u16 map, u16 entrance)
     // The field enters by the word the world map's own leaving writes, as the trigger places do.
     state.gameState->setPlaceMap(map);
     state.gameState->setPlaceWord8992(entrance);
-    state.setGameWord(kPlaceFacingWord, static_cast<u16>(state.camera.yaw));
+    state.setGameWord(world_words::kFacingWord, static_cast<u16>(state.camera.yaw));
 }
 
 void playEffectOnSecondLastSlot(WorldMapState& state, s32 effect)

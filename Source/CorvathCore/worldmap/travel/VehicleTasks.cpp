@@ -1,6 +1,7 @@
 #include "worldmap/travel/VehicleTasks.h"
 
 #include "kernel/geometry/Trigonometry.h"
+#include "kernel/state/GameState.h"
 #include "worldmap/program/WorldMapProgramTables.h"
 #include "worldmap/scene/SceneFrame.h"
 #include "worldmap/travel/EncounterCounter.h"
@@ -93,9 +94,9 @@ void leaveForField(WorldMapState& state)
 /// The journeys' end: a place of the game's own, with no place record of the scene.
 void endJourney(WorldMapState& state, const JourneyEnd& end)
 {
-    state.setGameWord(8988, state.viewFocusFacing);
-    state.setGameWord(8986, end.map);
-    state.setGameWord(8992, end.entry);
+    state.setGameWord(world_words::kFacingWord, state.viewFocusFacing);
+    state.gameState->setPlaceMap(end.map);
+    state.gameState->setPlaceWord8992(end.entry);
     leaveForField(state);
     state.noPlaceUpdate = 1;
 }
