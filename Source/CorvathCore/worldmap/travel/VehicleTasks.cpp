@@ -666,7 +666,9 @@ void setPartyDown(WorldMapState& state, WorldMapTask& vehicleTask)
         }
     setTaskDirection(vehicleTask, {});
     vehicleTask.moreWork[kBoarded] = 0;
-    state.setGameWord(world_words::kVehicleWord, state.gameWord(world_words::kVehicleWord) & 0x3FFF);
+    // Off the vehicle: its type and whether the party left it for the field stay, the two bits above go.
+    constexpr u16 kKeptBits = world_words::kVehicleTypeBits | world_words::kLeftVehicleBit;
+    state.setGameWord(world_words::kVehicleWord, state.gameWord(world_words::kVehicleWord) & kKeptBits);
     state.resetEncounters();
 }
 
