@@ -15,6 +15,9 @@ namespace corvath {
 namespace {
 
 constexpr u16 kInstructionLength = 4;
+/// A message instruction's bytes after its opcode: the message's number, then the options that it gives.
+constexpr u32 kMessageNumberByte = 1;
+constexpr u32 kGivenOptionsByte = 3;
 constexpr s32 kBorder = 8; ///< Pixels between the text and the window's edge.
 constexpr s32 kFaceLines = 4;
 constexpr s32 kFaceUnits = 17;
@@ -107,7 +110,7 @@ class WindowOpener {
 public:
     WindowOpener(FieldState& state, u32 speaker, u8 mode)
         : state_(state), all_(*state.messageWindows), actor_(*state.run.currentActor), speaker_(speaker), mode_(mode),
-          number_(loadAt<u16>(state.map.scriptImage->paddedBytecode(), actor_.pc + 1))
+          number_(loadAt<u16>(state.map.scriptImage->paddedBytecode(), actor_.pc + kMessageNumberByte))
     {
     }
 
@@ -117,7 +120,7 @@ public:
             return state_.raiseFault(FieldFault::IndexPastTable, number_);
         if (!state_.requireActor(speaker_))
             return false;
-        if (const u32 given = loadAt<u8>(state_.map.scriptImage->paddedBytecode(), actor_.pc + 3))
+        if (const u32 given = loadAt<u8>(state_.map.scriptImage->paddedBytecode(), actor_.pc + kGivenOptionsByte))
             actor_.message.messageOptions = withBitField(actor_.message.messageOptions, 16, 16, given);
         options_ = storedOptions(actor_.message);
         if (isPlacedByScript() && (!scriptMaySize() || actor_.message.windowX == 0))
