@@ -18,7 +18,7 @@ std::unique_ptr<MenuModule> make(const MenuServices& services, const MenuRequest
     return std::make_unique<Module>(services, request);
 }
 
-/// Null for a module that is not built yet.
+/// Every kind has its module; null only for a value outside the kinds.
 ModuleMaker makerOf(MenuModuleKind kind)
 {
     switch (kind) {
