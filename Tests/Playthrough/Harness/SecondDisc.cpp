@@ -1,0 +1,76 @@
+#include "Playthrough/Harness/SecondDisc.h"
+
+#include "Game/Actors.h"
+#include "Game/Maps.h"
+#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/StoryMenu.h"
+#include "field/program/FieldProgram.h"
+#include "kernel/Kernel.h"
+#include "menu/main/MainMenu.h"
+
+namespace corvath::test {
+namespace {
+
+using namespace platform::keys;
+using Step = testing::AssertionResult;
+
+Step failed(std::string_view what)
+{
+    return testing::AssertionFailure() << what;
+}
+
+bool onMap(Playthrough& game, s32 map)
+{
+    return game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).map.mapNumber12 == map; }, 10);
+}
+
+bool messageShown(Playthrough& game)
+{
+    return menuComesTo(game, [](MainMenu& menu) { return menu.messageShown != 0; });
+}
+
+/// Both questions answered on the left pass the saves page by; the third asks for the disc.
+Step restByTheFire(Playthrough& game)
+{
+    if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
+        return walked;
+    game.tap(Enter);
+    if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+        return failed("the shepherd says nothing by his fire");
+    if (Step read = readToTheEnd(game); !read)
+        return read;
+    for (int question = 0; question < 2; ++question) {
+        if (!messageShown(game))
+            return failed(question == 0 ? "no save prompt at the disc change"
+                                        : "no second question at the disc change");
+        game.runSeconds(0.5);
+        pressInTheMenu(game, Left);
+        pressInTheMenu(game, Enter);
+    }
+    if (!messageShown(game))
+        return failed("the second disc is not asked for");
+    game.runSeconds(0.5);
+    pressInTheMenu(game, Enter);
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+testing::AssertionResult wakeOnTheSecondDisc(Playthrough& game)
+{
+    if (Step lost = loseToTheWarden(game); !lost)
+        return lost;
+    if (Step rested = restByTheFire(game); !rested)
+        return rested;
+    if (!game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).movie.movieFrame > 0; }, 10))
+        return failed("no movie plays as the second disc goes in");
+    if (game.kernel().request.discIndex != 1)
+        return failed("the second disc is not in");
+    if (fieldOf(game).movie.movieRequest.movie != ProgramRequest(1).movieNumber)
+        return failed("the movie is not the second disc's opening");
+    if (!onMap(game, sample::kClosingMap))
+        return failed("the party never wakes at the valley's end");
+    return testing::AssertionSuccess();
+}
+
+} // namespace corvath::test
