@@ -3,6 +3,7 @@
 #include "PlatformSupport/ScopedVariable.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Support/SampleDiscs.h"
+#include "saves/data/SaveData.h"
 #include "saves/state/SaveState.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +87,41 @@ TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
         at = second.find(concat("Now running the ", program, " program"), at);
         ASSERT_NE(at, std::string::npos) << program << " in\n" << second;
     }
+}
+
+// Installed as the README says, with the sample's discs in its Games and a Portable folder beside the executable, and
+// then moved: from its new place it finds its content and the discs, plays, and the Menu saves to the card there.
+TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolder)
+{
+    const TemporaryFolder folder;
+    const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
+    const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
+    const std::string output = runUnderXvfb(
+        folder, concat("BUILD='", buildFolder().string(), "' GAMES='", sampleGamesFolder().string(), "'", R"sh(
+        cmake --install "$BUILD" --prefix installed >/dev/null || exit 1
+        mkdir installed/Games installed/Portable
+        cp "$GAMES"/* installed/Games/
+        mv installed moved
+        log=data/Corvath/Logs/Corvath.log
+        press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
+        SDL_AUDIODRIVER=dummy moved/Corvath 2>>errors &
+        game=$!
+        xdotool search --sync --name '^Corvath$' windowfocus --sync
+        # The start screen comes after the opening movie: up to its New Game, and on into the square.
+        until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
+        sleep 2; press Up 0.5; press Return 5
+        # The Menu opens on its saves row: the first card, its first block, and yes.
+        press f 2; press Return 1.5; press Return 1; press Return 1; press Left 0.6; press Return 2
+        kill -TERM $game; wait $game; echo "status $?")sh"));
+    EXPECT_EQ(output, "status 0\n") << readText(folder / "errors");
+
+    const std::string log = readText(folder / "data/Corvath/Logs/Corvath.log");
+    EXPECT_THAT(log, testing::HasSubstr(concat("Found 2 of the game's discs in ", (folder / "moved/Games").string())));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Error:")));
+    const std::filesystem::path save = folder / "moved/Portable/Saves/Card1/No01.sav";
+    ASSERT_TRUE(std::filesystem::exists(save)) << log;
+    EXPECT_FALSE(checkSaveData(readBytes(save)).failed());
+    EXPECT_FALSE(std::filesystem::exists(folder / "data/Corvath/Saves"));
 }
 
 } // namespace
