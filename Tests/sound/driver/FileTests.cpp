@@ -1,9 +1,12 @@
 #include "SoundRig.h"
 
+#include "Game/Sounds.h"
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "sound/ResidentSounds.h"
+
+#include <numeric>
 
 namespace corvath::test {
 namespace {
@@ -90,7 +93,12 @@ TEST_F(SampleSound, SongsAndEffectsAreHeardAndDoNotClip)
     };
 
     ASSERT_TRUE(lockSoundDriver(core)->addEffectFile(resident.effects));
-    for (u16 effect = 1; effect < resident.effects.volumes.size(); ++effect) {
+    // The common effects, and the Menu's cue past them; the numbers between are left silent.
+    std::vector<u16> heard(sample::makeEffects().size() - 1);
+    std::iota(heard.begin(), heard.end(), u16{1});
+    heard.push_back(sample::kTakesEffectCue);
+    ASSERT_EQ(resident.effects.volumes.size(), size_t{sample::kTakesEffectCue} + 1);
+    for (const u16 effect : heard) {
         lockSoundDriver(core)->playEffectInSlot(0, effect);
         EXPECT_GT(peak(20000), 400) << effect;
     }
