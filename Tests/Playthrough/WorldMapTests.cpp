@@ -164,6 +164,22 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     EXPECT_GT(loudnessOfASecond(), 1000);
 }
 
+TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowPassesASignToTheStrandAndTheStrandsNameShowsByTheWreck)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    // The band runs shore to shore from z 19500 to 20100; the wreck's place is the square of 120 round (16000, 20400).
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, 19300, 30, 60));
+    EXPECT_EQ(world().trigger.windowMessage, -1) << "the sign is shown short of its band";
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, 19800, 30, 30));
+    EXPECT_EQ(world().trigger.windowMessage, 7) << "no sign on the way south";
+    EXPECT_EQ(world().trigger.nameMessage, -1);
+    ASSERT_TRUE(walkOnTheIsland(game, 16000, 20400, 30, 60));
+    EXPECT_EQ(world().trigger.windowMessage, -1);
+    EXPECT_EQ(world().trigger.nameMessage, 4) << "Halvenor's Rest is not named by the wreck";
+}
+
 TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtTheMeadowsEntrance)
 {
     leaveTheMeadowByTheStile();

@@ -72,7 +72,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     EXPECT_EQ(scene->baseFile, 43);
     EXPECT_EQ(scene->entrances.size(), 4u);
     ASSERT_TRUE(scene->triggerLists[0]);
-    ASSERT_EQ(scene->triggerLists[0]->size(), 7u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 8u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
     EXPECT_EQ(scene->placements.size(), 8u);

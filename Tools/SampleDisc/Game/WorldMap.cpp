@@ -59,6 +59,8 @@ constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
 // The old stones and the strand on the south shore, away from the roads between the other places.
 constexpr s16 kStonesX = 14600, kStonesZ = 19400;
 constexpr s16 kWreckX = 16000, kWreckZ = 20400;
+/// The band that points the way to the strand: shore to shore, between the old stones and the wreck.
+constexpr s16 kStrandSignX = kWreckX - 4000, kStrandSignZ = kWreckZ - 900;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
 constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
@@ -504,7 +506,9 @@ Bytes islandArchive()
         {kStonesX - 60, kStonesZ - 60, 120, 120, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
         {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
         {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
-        {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0}};
+        {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0},
+        // Across the way south from the village and the meadow, short of the strand: its name shows only by the wreck.
+        {kStrandSignX, kStrandSignZ, 9000, 600, 0, 0, 7, TriggerRecord::kFourLineMessage}};
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
@@ -543,6 +547,7 @@ Bytes islandArchive()
         {"Halvenor's Rest", 16, 1},
         {"The Beacon", 16, 1},
         {"The Lookout", 16, 1},
+        {"Gulls cry south:\nHalvenor's Rest,\nthe strand, lies\nby the wreck.", 32, 4},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());

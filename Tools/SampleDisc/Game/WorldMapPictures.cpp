@@ -132,12 +132,24 @@ void drawMark(IndexedPicture& page)
     page.fillEllipse({134, 251, 4, 4}, Mark);
 }
 
+/// The puffs' own palette. The program adds each layer at about a third of its texels' light, and near by the three
+/// layers stack where a cloud is thickest, so its shades are dim: a thick cloud is a pale haze the ground shows
+/// through, where at the sky's own shades it burnt to white across the view.
+std::vector<Colour15> puffPalette()
+{
+    std::vector<Colour15> colours = skyPalette();
+    colours[CloudLight] = withStp(colourOf(0x74747C));
+    colours[CloudMid] = withStp(colourOf(0x585C68));
+    colours[CloudDark] = withStp(colourOf(0x3C4050));
+    return colours;
+}
+
 /// Six puffs of 64 texels, two rows of three, on the page beside: a row is one cloud's three layers from its base up,
 /// each a heap of lumps that thins to its top, so that where the layers meet the cloud is brightest and at its ragged
 /// edge it is faint. Each lump is densest at its middle; a scatter of texels at the edges softens the outline.
 IndexedPicture puffPage()
 {
-    IndexedPicture puffs(256, 128, skyPalette());
+    IndexedPicture puffs(256, 128, puffPalette());
     for (s32 row = 0; row < 2; ++row)
         for (s32 layer = 0; layer < 3; ++layer) {
             struct Lump {
