@@ -18,6 +18,9 @@ void addSounds(DiscBuilder& disc);
 namespace corvath::test {
 namespace {
 
+/// A map that asks for the load screen as it is entered, as a game's first map does.
+constexpr u16 kStartMap = 4;
+
 /// Ends after one frame of three blanks.
 struct ShortMenu : Program {
     s32 vblanksPerFrame() const override { return 3; }
@@ -60,7 +63,8 @@ protected:
 
     BootedGame game{
         fieldDisc({{.edit = addStagedBattle},
-                   {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41}})};
+                   {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41},
+                   {.script = kLeaderScript + "actor 0 script 0:\n OpenLoadGame\n End\n", .number = kStartMap}})};
     Kernel& kernel = *game.kernel;
     ProgramRequest& orders = kernel.request;
     std::unique_ptr<Program> program;
@@ -145,6 +149,24 @@ TEST_F(FieldHost, RunsTheMenuInsideItself)
     ASSERT_OK(run(40, kMenuKey));
     EXPECT_EQ(program->status(), ProgramStatus::StartRequested) << "a loaded game starts its place's program";
     EXPECT_EQ(orders.nextProgram, ProgramId::Field);
+}
+
+// The start map's card would be up over the whole fade to the Menu, and the new game's card over its start screen.
+TEST_F(FieldHost, AChapterCardWaitsForTheMenuThatTheMapAsksFor)
+{
+    kernel.menuFactory = this;
+    start(kStartMap);
+    int frames = 32;
+    for (; menuModes.empty() && frames < 200; ++frames) {
+        ASSERT_OK(run(1));
+        ASSERT_EQ(kernel.chapterCard.showingChapter, 0) << "a card is up " << frames << " frames in";
+    }
+    ASSERT_EQ(menuModes, std::vector{2});
+    // One frame for the Menu and the return fade's 35, at whose end the Menu is asked for no more.
+    ASSERT_OK(run(36));
+    EXPECT_EQ(kernel.chapterCard.showingChapter, 0);
+    ASSERT_OK(run(1));
+    EXPECT_EQ(kernel.chapterCard.showingChapter, 1) << "the field runs on with the card of its chapter";
 }
 
 TEST_F(FieldHost, TheClosingLoopIsLeftByAPressAfterThreeSeconds)

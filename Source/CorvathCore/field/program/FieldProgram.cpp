@@ -190,7 +190,10 @@ void FieldProgram::stepChapterCard(s32 vblanks)
                         asked != FieldRequestKind::Movie;
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
-    const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None;
+    // A Menu that is asked for is a request too, from the script's asking to the end of the fade back: a map that
+    // opens the Menu as it is entered (the start screen's) would otherwise show its card over the fade to it.
+    const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None &&
+                         !state.menu.requested();
     kernel_.chapterCard.update(chapter, kernel_.subtitleStoryAt(state.variables[FieldVariable::Accumulator]), allowed,
                                vblanks);
 }
