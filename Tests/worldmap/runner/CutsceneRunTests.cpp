@@ -229,10 +229,11 @@ TEST_F(CutsceneRun, TheSamplesCutscenesPlayToTheirEndsAndLeaveForTheirMaps)
         bool sprays;   ///< whether it starts particle emitters
         u16 entranceIn = 0;
     };
-    for (const Case& c : {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true},
-                          Case{10, 272, 0, 69, true}, Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true},
-                          Case{12, 273, 2, 81, true}, Case{15, 417, 1, 121, true, 0}, Case{15, 417, 2, 121, true, 1},
-                          Case{15, 417, 3, 121, true, 2}, Case{17, 617, 2, kFirstScriptStart, true}}) {
+    for (const Case& c :
+         {Case{16, 506, 0, 131, false}, Case{18, 617, 4, kSecondScriptStart, true}, Case{10, 272, 0, 69, true},
+          Case{9, 270, 0, 63, true}, Case{14, 282, 0, 109, true}, Case{12, 273, 2, 81, true},
+          Case{13, 132, 2, 99, true}, Case{15, 417, 1, 121, true, 0}, Case{15, 417, 2, 121, true, 1},
+          Case{15, 417, 3, 121, true, 2}, Case{17, 617, 2, kFirstScriptStart, true}}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(c.scene);
         state.setBlockWord(8990, c.entranceIn);
@@ -325,11 +326,13 @@ TEST_F(CutsceneRun, TheSamplesLookoutViewTurnsUntilCircleAndLeavesBeforeTheStand
 }
 
 /// The rings widen and the star falls in the looks their scenes give them: the ring look's texels through the
-/// particles' palette, each ripple dimming as it widens, and the star and its hoops tinted blue.
+/// particles' palette, each ripple dimming as it widens, and the star and its hoops tinted blue. The blaze's rings
+/// widen from the beacon's hill, which its scene's camera looks at.
 TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem)
 {
     constexpr u16 kRingPage = 253, kStarPage = 124, kNosePage = 60;
-    for (const u16 scene : {10, 14, 15}) {
+    constexpr u32 kBeaconsHill = 2;
+    for (const u16 scene : {10, 13, 14, 15}) {
         state.setPlaceMap(0x403);
         state.setPlaceWord8992(scene);
         state.setBlockWord(8990, 0);
@@ -337,9 +340,10 @@ TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem
         auto& program = static_cast<WorldMapProgram&>(*made);
         std::map<u16, s32> shown;
         std::set<u8> ringBrightness;
-        s32 tinted = 0;
+        s32 tinted = 0, widestHill = 0;
         for (s32 frames = 0; program.status() == ProgramStatus::KeepRunning && frames < 1600; ++frames) {
             ASSERT_OK(frame(program)) << scene;
+            widestHill = std::max(widestHill, drawnWidth(program, kBeaconsHill));
             for (const u16 page : {kRingPage, kStarPage, kNosePage})
                 forEachShownQuadOn(program, page, [&](const DepthPrimEntry& quad) {
                     ++shown[page];
@@ -350,6 +354,10 @@ TEST_F(CutsceneRun, TheSamplesRingsAndFallingStarShowTheLooksTheirScenesGiveThem
         }
         EXPECT_GT(shown[kRingPage], 0) << scene;
         EXPECT_EQ(shown[kStarPage] > 0 && shown[kNosePage] > 0, scene == 15) << scene;
+        // The hill is 510 units across, seen from 2,048 units at first and 768 at last at a projection of 256.
+        if (scene == 13) {
+            EXPECT_GE(widestHill, 510 * 256 / 2048) << "the beacon's hill is not seen";
+        }
         if (scene == 15) {
             EXPECT_GT(tinted, 0) << "the star is not blue";
             ASSERT_FALSE(ringBrightness.empty());

@@ -4,7 +4,8 @@
 // to this area. Two places on the island's south shore lead to the maps whose spots start the cutscenes: the old
 // stones light up (scene 16) and the sunken ship Halvenor rises from the sea (scene 18), both on a scene group of
 // their own.
-// The old beacon on the south-west hill blazes (scene 13) over the island as it is, once its keeper kindles it.
+// The old beacon on the south-west hill blazes (scene 13) once its keeper kindles it, seen from the sea on a group of
+// its own.
 // From the lookout on the east shore a glass shows Gull Rock far out at sea (scenes 8 and 11), and the flyer comes down
 // by its lander (scene 10) and flies the party on (scene 9), all on the group of the scenes 8 to 11; from the far
 // shore it wheels over the bay (scene 14), on a group of its own with the same models.
@@ -102,8 +103,7 @@ void placeTravelTables(MemoryImage& program)
         scenes[era] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
     for (const u16 cutscene : {kLightingScene, kShipScene})
         scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
-    // The blaze plays over the island as it is.
-    scenes[sceneEntry(kBlazeScene)] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
+    scenes[sceneEntry(kBlazeScene)] = {kBlazeGroup, kIslandBlocks, kIslandBlocks, 2};
     for (const u16 cutscene : {kSpyglassScene, kFlightScene, kLandingScene, kGlassScene})
         scenes[sceneEntry(cutscene)] = {kLookoutGroup, kIslandBlocks, kIslandBlocks, 2};
     scenes[sceneEntry(kBayScene)] = {kBayGroup, kIslandBlocks, kIslandBlocks, 2};

@@ -16,9 +16,9 @@ namespace sample {
 inline constexpr u32 kWorldMapProgramFile = 15;
 inline constexpr u32 kWorldDirectory = 36;
 inline constexpr s32 kIslandBlocks = 16;
-/// The groups of the fleet's scene, of the falling star's and of the sea-lights', each of ten files from its number
-/// on.
-inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130, kSeaLightsGroup = 140;
+/// The groups of the fleet's scene, of the falling star's, of the sea-lights' and of the beacon's blaze, each of ten
+/// files from its number on.
+inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130, kSeaLightsGroup = 140, kBlazeGroup = 150;
 
 /// A table at its offset in the Worldmap program.
 template <typename Table>
