@@ -542,7 +542,7 @@ Bytes islandArchive()
     archive.section(WorldMapSection::Messages) = writeMessageTable({
         {"Harrowdale", 16, 1},
         {"The Meadow", 16, 1},
-        {"The grass grows tall to the north.\nSomething stirs in it.", 32, 4},
+        {"North, the grass\ngrows tall.\nSomething stirs\nin it.", 32, 4},
         {"The Old Stones", 16, 1},
         {"Halvenor's Rest", 16, 1},
         {"The Beacon", 16, 1},
