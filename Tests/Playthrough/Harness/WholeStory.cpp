@@ -168,11 +168,11 @@ private:
 
     /// Once the battle itself is drawn: its fighters on their stage and the HUD's panels, with the ring asking for a
     /// command or, where an enemy strikes first, his blow under way. The opening's events are confirmed on the way,
-    /// each seen by `meanwhile`; what is heard is heard from the battle's beginning.
+    /// each seen by `meanwhile`. What is heard is heard from then on, in the turns: a battle song that ends with the
+    /// battle's entrance leaves the fight silent.
     Step reachTheBattle(
         std::string_view where, const std::function<void()>& meanwhile = [] {})
     {
-        game.audio.take();
         const auto drawn = [&] {
             meanwhile();
             if (!battle())
@@ -183,7 +183,7 @@ private:
         };
         if (!fightWithTheKeys(game, {circleKey()}, 60, drawn) || !battle())
             return failed(concat("the turns of ", where, " never begin"));
-        listen(where);
+        reach(where);
         return testing::AssertionSuccess();
     }
 

@@ -1,4 +1,5 @@
-// The songs: a waltz for the morning, a march for the road, a fanfare, and a chime for every other number.
+// The songs: a waltz for the morning, a march for the road, a fanfare, a fight's tune that goes round until the fight
+// is over, and a chime for every other number.
 #include "Game/Sounds.h"
 
 namespace sample {
@@ -130,6 +131,31 @@ Song fanfare()
                        part(Instrument::Bass, 80, 64).play("d3/4 a2 d2/8 r/2").end()}};
 }
 
+/// Only the shared bank's instruments, since the field plays it with the bank that is always loaded.
+Song skirmish()
+{
+    constexpr std::array kBars{kAMinor, kF, kG, kE, kAMinor, kF, kDMinor, kE};
+    Track tune = lead(Instrument::Reed, 70).op(Op::LoopPoint);
+    tune.play(
+        "a4/2 a4 e5/4 d5/2 c5 b4 c5 | a4/2 a4 f5/4 e5/2 d5 c5 d5 | b4/2 b4 g5/4 f5/2 e5 d5 e5 | g#4/4 b4 e5/6 r/2 |");
+    tune.play("a4/2 a4 e5/4 d5/2 c5 b4 c5 | f5/4 e5/2 d5 c5/4 a4 | d5/2 e5 f5 a5 g5/4 f5 | e5/4 b4/2 g#4 e4/6 r/2")
+        .end();
+
+    const auto plucks = [](Track& track, const Chord& chord) {
+        for (const size_t note : {0, 1, 2, 1, 0, 1, 2, 1})
+            track.note(chord.notes[note], kEighth);
+    };
+    const auto bass = [](Track& track, const Chord& chord) {
+        for (const u32 octave : {0, 0, 12, 0, 0, 0, 12, 0})
+            track.note(chord.bass + octave, kEighth);
+    };
+    return {.bankId = static_cast<u16>(BankId::Shared),
+            .reverb = {.type = 3, .depth = 40},
+            .tracks = {conductor(138, 4), tune, accompany(part(Instrument::Harp, 44, 40), kBars, plucks),
+                       pad(kBars, 0, 4 * kQuarter, 24), pad(kBars, 2, 4 * kQuarter, 104),
+                       accompany(part(Instrument::Bass, 82, 64).op(Op::ReverbOff), kBars, bass)}};
+}
+
 Song chime(u32 root)
 {
     Track bell = part(Instrument::Bell, 80, 64);
@@ -144,7 +170,9 @@ Song chime(u32 root)
 Song makeSong(u8 number)
 {
     constexpr std::array kComposed{morning, road, fanfare};
-    Song song = number < kComposed.size() ? kComposed[number]() : chime(67 + number % 12);
+    Song song = number < kComposed.size()                       ? kComposed[number]()
+                : number == static_cast<u8>(SongNumber::Battle) ? skirmish()
+                                                                : chime(67 + number % 12);
     song.id = number;
     return song;
 }

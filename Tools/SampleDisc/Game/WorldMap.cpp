@@ -988,9 +988,11 @@ void addGroupSound(DiscBuilder& disc, s32 group)
 {
     const std::vector<BankInstrument> instruments = makeInstruments();
     disc.addFile(kWorldDirectory, group + 4, writeInstrumentBank(kWorldBankId, instruments));
-    const std::array<std::pair<u8, s32>, 3> songs{{{1, 5}, {0, 7}, {2, 8}}};
+    // The island's own songs, and for its encounters the song that the field's encounters play.
+    const std::array<std::pair<SongNumber, s32>, 3> songs{
+        {{SongNumber::Road, 5}, {SongNumber::Morning, 7}, {SongNumber::Battle, 8}}};
     for (const auto& [number, file] : songs) {
-        Song song = makeSong(number);
+        Song song = makeSong(static_cast<u8>(number));
         song.bankId = kWorldBankId;
         disc.addFile(kWorldDirectory, group + file, writeSong(song));
     }
