@@ -20,8 +20,9 @@ namespace {
 
 /// Loudness in sample units: above this something plays.
 constexpr double kHeard = 30;
-/// Where the game is rightly silent: the boot notice comes before any sound, the field's song has faded out by the
-/// time the Menu asks about the disc change, and the start screen that follows the opening has no song of its own.
+/// Where the game is rightly silent: the boot notice comes before any sound, the field's song has faded out and the
+/// Menu's turning in has sounded by the time it asks about the disc change, and the start screen that follows the
+/// opening has no song of its own.
 const std::set<std::string, std::less<>> kSilentPlaces{"the boot notice", "the disc change", "the New Game+ question",
                                                        "the New Game+ page"};
 

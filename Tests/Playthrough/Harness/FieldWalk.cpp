@@ -111,12 +111,17 @@ const FieldMessageWindow* newestWindow(Playthrough& game)
     return nullptr;
 }
 
-testing::AssertionResult readToTheEnd(Playthrough& game)
+testing::AssertionResult readToTheEnd(Playthrough& game, const std::function<void()>& meanwhile)
 {
     const auto anyOpen = [&] { return fieldOf(game).messageWindows->openMask != 0; };
     for (int page = 0; page < 10 && anyOpen(); ++page) {
         game.tap(platform::keys::Enter);
-        game.runSeconds(1);
+        game.runUntil(
+            [&] {
+                meanwhile();
+                return false;
+            },
+            1);
     }
     if (anyOpen())
         return testing::AssertionFailure() << "a window is still open after ten pages";

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Playthrough/Harness/Playthrough.h"
+
 #include "field/state/FieldState.h"
+#include <functional>
 
 namespace corvath {
 struct FieldMessageWindow;
@@ -36,6 +38,8 @@ FieldActor& leaderOf(Playthrough& game);
 /// The window that opened last, or null while none is open.
 const FieldMessageWindow* newestWindow(Playthrough& game);
 /// Confirms page after page, a second apart, until every window is closed; fails when ten pages leave one open.
-[[nodiscard]] testing::AssertionResult readToTheEnd(Playthrough& game);
+/// `meanwhile` sees every frame.
+[[nodiscard]] testing::AssertionResult readToTheEnd(
+    Playthrough& game, const std::function<void()>& meanwhile = [] {});
 
 } // namespace corvath::test

@@ -1,5 +1,6 @@
 #include "Playthrough/Harness/StoryMenu.h"
 
+#include "Game/Sounds.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "base/Strings.h"
 #include "field/FrameState.h"
@@ -18,6 +19,7 @@
 #include "sound/driver/SoundDriverState.h"
 
 #include <cstring>
+#include <set>
 
 namespace corvath::test {
 namespace {
@@ -48,13 +50,9 @@ bool commandListUp(MainMenu& m)
            m.lastDrawnCursor == m.listCursor;
 }
 
-/// Whether one of the Menu's own sounds, a resident effect, is playing now.
-bool cuePlays(Playthrough& game, u16 cue)
+u16 cueOf(sample::MenuCue cue)
 {
-    const EffectReference wanted = effectReference(game.kernel().sound->residentEffects().effects.id(), cue);
-    const SoundDriverLock driver = lockSoundDriver(*game.kernel().soundCore());
-    const auto channels = driver->state().effects.channels();
-    return std::ranges::any_of(channels, [&](const SoundChannel& c) { return c.isActive() && c.effect == wanted; });
+    return static_cast<u16>(cue);
 }
 
 class MenuVisit {
@@ -70,9 +68,10 @@ public:
         };
         if (!game.runUntil(running, 10))
             return failed("the field never fades in");
-        pressInTheMenu(game, kMenuKey);
-        if (!menuComesTo(game, commandListUp))
-            return failed("the Menu does not open");
+        // The Menu opens with its own sound, and the party's panels sound as they come home.
+        game.tap(kMenuKey);
+        if (!cuesPlayOnTheWay(game, {cueOf(sample::MenuCue::Opens), cueOf(sample::MenuCue::PanelsIn)}, commandListUp))
+            return failed("the Menu does not open, or opens without its sounds");
         reached("the Menu");
         using Use = Step (MenuVisit::*)();
         for (const Use use : {&MenuVisit::tonic, &MenuVisit::oakClub, &MenuVisit::swapTheFirstTwo,
@@ -125,11 +124,11 @@ private:
             return failed("the battle leaves Tobin whole");
         if (Step at = toRow(kItemsRow, "the items"); !at)
             return at;
-        pressInTheMenu(game, Enter);
-        if (!comesTo([](MainMenu& m) {
+        game.tap(Enter);
+        if (!cuesPlayOnTheWay(game, {menu_cue::kSpinIn}, [](MainMenu& m) {
                 return m.shown[main_shown::kItemsList] && m.transitionState == TransitionState::Idle;
             }))
-            return failed("the Menu shows no items");
+            return failed("the Menu's items do not turn in with a sound");
         game.runSeconds(0.5);
         reached("the Menu's items");
         const auto tonics = [&] { return state().inventoryCounts(InventoryKind::Items)[kTonicEntry]; };
@@ -297,6 +296,26 @@ void pressInTheMenu(Playthrough& game, platform::Key key)
 bool menuComesTo(Playthrough& game, const std::function<bool(MainMenu&)>& ready)
 {
     return game.runUntil([&] { return runningMainMenu(game) && ready(*runningMainMenu(game)); }, 10);
+}
+
+bool cuePlays(Playthrough& game, u16 cue)
+{
+    const EffectReference wanted = effectReference(game.kernel().sound->residentEffects().effects.id(), cue);
+    const SoundDriverLock driver = lockSoundDriver(*game.kernel().soundCore());
+    const auto channels = driver->state().effects.channels();
+    return std::ranges::any_of(channels, [&](const SoundChannel& c) { return c.isActive() && c.effect == wanted; });
+}
+
+bool cuesPlayOnTheWay(Playthrough& game, std::initializer_list<u16> cues, const std::function<bool(MainMenu&)>& ready)
+{
+    std::set<u16> played;
+    const bool came = menuComesTo(game, [&](MainMenu& m) {
+        for (const u16 cue : cues)
+            if (cuePlays(game, cue))
+                played.insert(cue);
+        return ready(m);
+    });
+    return came && played.size() == cues.size();
 }
 
 testing::AssertionResult useTheMenu(Playthrough& game, const MenuPageReached& reached)

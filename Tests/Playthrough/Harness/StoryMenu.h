@@ -7,6 +7,7 @@
 #include "Playthrough/Harness/Playthrough.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 namespace corvath {
@@ -30,5 +31,11 @@ void pressInTheMenu(Playthrough& game, platform::Key key);
 
 /// False when the main Menu does not come to `ready` within ten seconds.
 bool menuComesTo(Playthrough& game, const std::function<bool(MainMenu&)>& ready);
+
+/// Whether one of the Menu's own sounds, a resident effect, is playing now.
+bool cuePlays(Playthrough& game, u16 cue);
+
+/// As `menuComesTo`, and false too unless each of the Menu's cues plays at some frame on the way.
+bool cuesPlayOnTheWay(Playthrough& game, std::initializer_list<u16> cues, const std::function<bool(MainMenu&)>& ready);
 
 } // namespace corvath::test

@@ -27,6 +27,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/state/GameState.h"
 #include "kernel/state/NewGame.h"
+#include "menu/base/MenuModule.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
@@ -138,12 +139,12 @@ private:
     WorldMapProgram* worldMap() { return game.runner().worldMapProgram(); }
 
     /// Confirms, and reads what is said to the end.
-    Step talk()
+    Step talk(const std::function<void()>& meanwhile = [] {})
     {
         game.tap(Enter);
         if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
             return failed("nothing is said");
-        return readToTheEnd(game);
+        return readToTheEnd(game, meanwhile);
     }
 
     /// Confirms what is said until the battle that follows it begins.
@@ -596,10 +597,14 @@ private:
     {
         if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
             return walked;
-        if (Step said = talk(); !said)
+        // The shepherd's last words open the Menu's prompt, which turns in with its sound and then asks in silence.
+        bool turnedIn = false;
+        if (Step said = talk([&] { turnedIn = turnedIn || (menu() && cuePlays(game, menu_cue::kSpinIn)); }); !said)
             return said;
         if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
             return failed("no save prompt at the disc change");
+        if (!turnedIn)
+            return failed("the disc change's prompt turns in without a sound");
         reach("the disc change");
         for (int question = 0; question < 2; ++question) {
             game.runSeconds(0.5);

@@ -65,9 +65,19 @@ std::vector<Effect> makeEffects()
 std::vector<Effect> makeResidentEffects()
 {
     std::vector<Effect> effects = makeEffects();
-    // A bright rising pair of bells, as hit points come back; the numbers between are silent.
-    effects.resize(size_t{kTakesEffectCue} + 1);
-    effects[kTakesEffectCue].channels = {bells({76, 83, 88}, 6), bells({79, 86, 91}, 6, 4)};
+    // The numbers between are silent.
+    effects.resize(static_cast<size_t>(MenuCue::Opens) + 1);
+    const auto set = [&](auto cue, Track first, Track second = {}) {
+        effects[static_cast<size_t>(cue)].channels = {std::move(first), std::move(second)};
+    };
+    // A bright rising pair of bells, as hit points come back.
+    set(kTakesEffectCue, bells({76, 83, 88}, 6), bells({79, 86, 91}, 6, 4));
+    // A screen's sweeps are over before it has finished turning.
+    set(MenuCue::ScreenIn, ringOut(on(Instrument::Harp, 70).note(72, 3).note(76, 3).note(79, 3).note(84, 4)));
+    set(MenuCue::ScreenOut, ringOut(on(Instrument::Harp, 70).note(84, 3).note(79, 3).note(76, 3).note(72, 4)));
+    set(MenuCue::PanelsIn, ringOut(on(Instrument::Bell, 56).note(88, 4), 20));
+    set(MenuCue::Opens, ringOut(on(Instrument::Harp, 84).note(79, 4).note(86, 8), 20),
+        ringOut(on(Instrument::Harp, 60).rest(4).note(91, 8), 20));
     return effects;
 }
 

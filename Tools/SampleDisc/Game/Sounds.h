@@ -22,7 +22,9 @@ std::vector<Effect> makeEffects();
 
 /// The Menu's own cue when an item or an ether takes effect, past the common effects.
 constexpr u8 kTakesEffectCue = 55;
-/// The common effects, and the Menu's cue: what the resident effect file holds.
+/// The Menu's cues as it moves: a screen turning in and out, the party's panels sliding home, the Menu opening.
+enum class MenuCue : u8 { ScreenIn = 91, ScreenOut, PanelsIn, Opens };
+/// The common effects, and the Menu's cues: what the resident effect file holds.
 std::vector<Effect> makeResidentEffects();
 
 } // namespace sample
