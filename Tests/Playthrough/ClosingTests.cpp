@@ -7,6 +7,7 @@
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "base/Strings.h"
 #include "battleprogram/BattleProgram.h"
@@ -45,41 +46,23 @@ protected:
         game.runFrames(8);
     }
 
-    /// From a new game to the patch of grass where the warden's battle leaves the party, the shepherd's words read.
-    void loseToTheWarden()
+    /// A new game, on the square, with no rats in the meadow on the way to the warden.
+    void startANewGame()
     {
         game.writeSettings("balance.encounters = none\n");
         game.start();
         ASSERT_TRUE(game.startNewGame());
         game.tap(Left);
         game.runSeconds(1);
-        ASSERT_TRUE(test::loseToTheWarden(game));
     }
 
-    /// The shepherd's night by his fire, up to the second disc taken from the games folder: both of the Menu's
-    /// questions answered on the left pass its saves page by.
-    void restForTheSecondDisc()
-    {
-        ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
-        game.tap(Enter);
-        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
-        ASSERT_TRUE(readToTheEnd(game));
-        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no save prompt at the disc change";
-        EXPECT_EQ(game.kernel().request.menuMode, main_mode::kDiscChangePrompt);
-        game.runSeconds(0.5);
-        game.savePicture("closing-disc-change-prompt");
-        game.runSeconds(0.5);
-        press(Left);
-        press(Enter);
-        game.runSeconds(0.5);
-        press(Left);
-        press(Enter);
-        ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "the second disc is not asked for";
-        EXPECT_EQ(game.kernel().request.discIndex, 0u);
-        game.runSeconds(0.5);
-        game.savePicture("closing-second-disc-asked-for");
-        press(Enter);
-    }
+    /// The pictures of the disc change's save prompt and of the question that asks for the second disc.
+    const MenuPageReached pictured = [this](std::string_view page) {
+        if (page == "the disc change's save prompt")
+            game.savePicture("closing-disc-change-prompt");
+        else if (page == "the second disc's question")
+            game.savePicture("closing-second-disc-asked-for");
+    };
 
     /// The text of the window that opened last, as the player reads it.
     std::string newestWindowText()
@@ -91,10 +74,8 @@ protected:
 
 TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheClearedGamesSave)
 {
-    ASSERT_NO_FATAL_FAILURE(loseToTheWarden());
-    ASSERT_NO_FATAL_FAILURE(restForTheSecondDisc());
-    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
-        << "the party never wakes at the valley's end";
+    ASSERT_NO_FATAL_FAILURE(startANewGame());
+    ASSERT_TRUE(wakeOnTheSecondDisc(game, pictured));
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
 
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
@@ -169,8 +150,9 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     std::filesystem::create_directories(game.home / "Mods");
     std::filesystem::copy(buildFolder() / "sample" / "Mods" / sample::kLamplightFolder,
                           game.home / "Mods" / sample::kLamplightFolder, std::filesystem::copy_options::recursive);
-    ASSERT_NO_FATAL_FAILURE(loseToTheWarden());
-    ASSERT_NO_FATAL_FAILURE(restForTheSecondDisc());
+    ASSERT_NO_FATAL_FAILURE(startANewGame());
+    ASSERT_TRUE(loseToTheWarden(game));
+    ASSERT_TRUE(restByTheFire(game, pictured));
     ASSERT_TRUE(waitFor([](MainMenu& m) { return m.twoChoiceShown != 0; })) << "no question of the disc's version";
     EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kSecondDiscStory);
     game.runSeconds(1);

@@ -3,7 +3,6 @@
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
-#include "Playthrough/Harness/StoryMenu.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "menu/main/MainMenu.h"
@@ -29,9 +28,15 @@ bool messageShown(Playthrough& game)
     return menuComesTo(game, [](MainMenu& menu) { return menu.messageShown != 0; });
 }
 
-/// Both questions answered on the left pass the saves page by; the third asks for the disc.
-Step restByTheFire(Playthrough& game)
+} // namespace
+
+testing::AssertionResult restByTheFire(Playthrough& game, const MenuPageReached& reached)
 {
+    const auto waitingAt = [&](std::string_view page) {
+        game.runSeconds(0.5);
+        if (reached)
+            reached(page);
+    };
     if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
         return walked;
     game.tap(Enter);
@@ -39,28 +44,32 @@ Step restByTheFire(Playthrough& game)
         return failed("the shepherd says nothing by his fire");
     if (Step read = readToTheEnd(game); !read)
         return read;
-    for (int question = 0; question < 2; ++question) {
-        if (!messageShown(game))
-            return failed(question == 0 ? "no save prompt at the disc change"
-                                        : "no second question at the disc change");
-        game.runSeconds(0.5);
-        pressInTheMenu(game, Left);
-        pressInTheMenu(game, Enter);
-    }
+    if (!messageShown(game))
+        return failed("no save prompt at the disc change");
+    if (game.kernel().request.menuMode != main_mode::kDiscChangePrompt)
+        return failed("the Menu at the disc change is not its save prompt");
+    waitingAt("the disc change's save prompt");
+    pressInTheMenu(game, Left);
+    pressInTheMenu(game, Enter);
+    if (!messageShown(game))
+        return failed("no second question at the disc change");
+    waitingAt("the disc change's second question");
+    pressInTheMenu(game, Left);
+    pressInTheMenu(game, Enter);
     if (!messageShown(game))
         return failed("the second disc is not asked for");
-    game.runSeconds(0.5);
+    if (game.kernel().request.discIndex != 0)
+        return failed("the second disc is in before it is asked for");
+    waitingAt("the second disc's question");
     pressInTheMenu(game, Enter);
     return testing::AssertionSuccess();
 }
 
-} // namespace
-
-testing::AssertionResult wakeOnTheSecondDisc(Playthrough& game)
+testing::AssertionResult wakeOnTheSecondDisc(Playthrough& game, const MenuPageReached& reached)
 {
     if (Step lost = loseToTheWarden(game); !lost)
         return lost;
-    if (Step rested = restByTheFire(game); !rested)
+    if (Step rested = restByTheFire(game, reached); !rested)
         return rested;
     if (!game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).movie.movieFrame > 0; }, 10))
         return failed("no movie plays as the second disc goes in");
