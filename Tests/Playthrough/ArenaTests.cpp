@@ -101,9 +101,7 @@ protected:
     /// The versus screen runs until the bout's first frame.
     void acceptTheBout(int below = 0)
     {
-        chooseAtThePilot(below);
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(chooseAtThePilot(below));
         ASSERT_EQ(arena()->phase(), SkirrowProgramPhase::Presentation);
         ASSERT_TRUE(game.runUntil([&] { return arena()->phase() == SkirrowProgramPhase::Bout; }, 10));
     }
@@ -111,9 +109,7 @@ protected:
     /// The arena's menus, from the pilot's second answer, with `menu` open.
     void openTheMenus()
     {
-        chooseAtThePilot(1);
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(chooseAtThePilot(1));
         ASSERT_EQ(arena()->phase(), SkirrowProgramPhase::Menus);
     }
 
@@ -162,19 +158,13 @@ protected:
 
 TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    acceptTheBout();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout());
     EXPECT_FALSE(game.screen().ArenaWantsPort2());
     const SkirrowArena& bout = arena()->arena();
     EXPECT_EQ(std::tuple(bout.gears[0].gearNumber, bout.gears[1].gearNumber), std::tuple(0, 1));
     EXPECT_EQ(bout.match.kind, SkirrowMatchKind::PlayerVersusComputer);
-    fightToTheHandBack();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(fightToTheHandBack());
     const u8 result = game.kernel().request.fieldHandOver.skirrowResult;
     EXPECT_NE(result, 0) << "the bout ended in a draw";
     expectThePilotToSay(result < 128 ? "Well fought!" : "Come back");
@@ -182,15 +172,9 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
 
 TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScript)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    acceptTheBout();
-    if (HasFatalFailure())
-        return;
-    winTheBout();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout());
+    ASSERT_NO_FATAL_FAILURE(winTheBout());
     EXPECT_EQ(game.kernel().request.fieldHandOver.skirrowResult, 2);
     EXPECT_EQ(fieldOf(game).departures.skirrowResult, 2) << "the result that the field's script reads";
     expectThePilotToSay("Well fought!");
@@ -200,26 +184,16 @@ TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScri
 // well, and Aspen fights.
 TEST_F(ArenaVisit, TheLastOpponentBeatenTheMenusOfferAspenWhoFights)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
     // Every gear beaten before but Thistle, and Aspen, who comes after them all.
     constexpr u64 kEveryGear = (u64{1} << kSkirrowGearCount) - 1;
     game.kernel().gameState.setArenaRecord(kEveryGear & ~(u64{1} << 1) & ~(u64{1} << 22));
-    acceptTheBout();
-    if (HasFatalFailure())
-        return;
-    winTheBout();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout());
+    ASSERT_NO_FATAL_FAILURE(winTheBout());
     EXPECT_TRUE(readSkirrowFlags(game.kernel().gameState.arenaFlags()).allBeaten);
-    expectThePilotToSay("Well fought!");
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(expectThePilotToSay("Well fought!"));
 
-    openTheMenus();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(openTheMenus());
     const SkirrowArena& arena = this->arena()->arena();
     ASSERT_EQ(arena.offeredGears, (std::vector<u8>{0, 1, 22}));
     EXPECT_EQ(arena.data.program.roster[22], "ASPEN");
@@ -241,12 +215,8 @@ TEST_F(ArenaVisit, TheLastOpponentBeatenTheMenusOfferAspenWhoFights)
 
 TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABoutSendsThePartyOff)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    chooseAtThePilot(1);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(chooseAtThePilot(1));
     EXPECT_EQ(arena()->phase(), SkirrowProgramPhase::Menus);
     EXPECT_TRUE(arena()->arena().match.scriptMode);
     // Up from the title menu's top item wraps to its last, which leaves the arena.
@@ -260,12 +230,8 @@ TEST_F(ArenaVisit, ThePilotLetsTheArenasOwnMenusChooseAndLeavingThemWithoutABout
 
 TEST_F(ArenaVisit, ABoutToTheEdgeEndsInItsOwnSequenceWhenThePartysGearIsWornDown)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    acceptTheBout(2);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout(2));
     const SkirrowArena& bout = arena()->arena();
     EXPECT_TRUE(bout.match.edgeRule);
     EXPECT_FALSE(bout.match.scriptMode);
@@ -278,12 +244,8 @@ TEST_F(ArenaVisit, ABoutToTheEdgeEndsInItsOwnSequenceWhenThePartysGearIsWornDown
 
 TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    acceptTheBout();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(acceptTheBout());
     // The first player takes up a pad; while the bout wants no second one, another pad is not taken for it.
     const platform::DeviceId firstPad = 7, secondPad = 8;
     game.tap(Gamepad_FaceButton_Bottom, secondPad);
@@ -307,12 +269,8 @@ TEST_F(ArenaVisit, ASecondPadIsClaimedForTheSecondPortWhileTheArenaPlaysOne)
 
 TEST_F(ArenaVisit, TwoPadsChooseTheirGearsInTheMenusAndFightABoutToItsWinner)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    openTheMenus();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(openTheMenus());
     // The first player takes up a pad on the title menu, where triangle does nothing. BONUS SKIRROW, then PLAYER1
     // VS PLAYER2, which wants a second pad.
     const platform::DeviceId firstPad = 7, secondPad = 8;
@@ -386,12 +344,8 @@ TEST_F(ArenaVisit, TwoPadsChooseTheirGearsInTheMenusAndFightABoutToItsWinner)
 
 TEST_F(ArenaVisit, TheMenusTutorialTypesItsWelcomeListsItsLessonsAndRunsOne)
 {
-    walkToTheStrand();
-    if (HasFatalFailure())
-        return;
-    openTheMenus();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkToTheStrand());
+    ASSERT_NO_FATAL_FAILURE(openTheMenus());
     step(Down);
     step(Down);
     step(Enter);
