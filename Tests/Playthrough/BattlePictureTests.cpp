@@ -9,10 +9,13 @@
 #include "battle/session/BattleSession.h"
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleStageView.h"
+#include "field/program/FieldProgram.h"
 #include "kernel/settings/PlayerSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 
 namespace corvath::test {
 namespace {
@@ -41,11 +44,13 @@ std::array<double, 3> meanColour(const platform::Image& picture)
 
 class BattlePictures : public testing::Test {
 protected:
-    Playthrough game{{.discs = {1}, .windowSize = {960, 672}}};
+    Playthrough game{{.discs = {1}, .drawOnlyPictures = true, .windowSize = {960, 672}}};
 
     BattleProgram* battle() { return game.runner().battleProgram(); }
 
-    /// Out through the square's east gate, and up and down the meadow's path until the rats come.
+    /// Out through the square's east gate, and up and down the meadow's path until the rats come. The walk is drawn
+    /// only as the rats draw near, and false unless its last two frames are: the battle's start breaks up the
+    /// picture that the field drew last.
     bool walkIntoABattle()
     {
         game.start();
@@ -55,31 +60,57 @@ protected:
         game.runSeconds(1);
         if (!walkIntoTheMeadow(game))
             return false;
+        int framesDrawnInARow = 0;
+        const auto drawnUntilABattle = [&] {
+            if (battle())
+                return true;
+            const bool draw = ratsNear();
+            game.drawEveryFrame(draw);
+            framesDrawnInARow = draw ? framesDrawnInARow + 1 : 0;
+            return false;
+        };
         for (int leg = 0; leg < 24 && !battle(); ++leg) {
             game.press(leg % 2 == 0 ? Right : Left);
-            game.runUntil([&] { return battle() != nullptr; }, 5);
+            game.runUntil(drawnUntilABattle, 5);
             game.release(leg % 2 == 0 ? Right : Left);
         }
-        return battle() != nullptr;
+        game.drawEveryFrame(true);
+        return battle() && framesDrawnInARow >= 2;
+    }
+
+    /// The field's encounters may bring the rats within the next few steps: a mark is nearly reached, or the window
+    /// ends and the next one's marks are drawn.
+    bool ratsNear()
+    {
+        FieldProgram* field = game.runner().fieldProgram();
+        if (!field)
+            return false;
+        const EncounterSchedule& schedule = field->runner().state.encounter;
+        if (schedule.countdown <= 1 || field->runner().state.departures.battlePending)
+            return true;
+        const auto marks = std::span(schedule.marks).first(std::clamp(schedule.count, 0, EncounterSchedule::kMaxCount));
+        return std::ranges::any_of(marks, [](s16 mark) { return mark != EncounterSchedule::kNoMark && mark <= 4; });
     }
 };
 
 TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk, or the field's last frame is not drawn";
     ASSERT_TRUE(game.runUntil([&] { return battle()->shatter() || battle()->screenWave(); }, 5));
     game.runFrames(20);
     game.savePicture("battle-start");
     EXPECT_GT(shareOfInk(game.picture()), 0.2);
 
+    game.drawEveryFrame(false);
     ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 20))
         << "the turns never begin";
+    game.drawEveryFrame(true);
     game.runSeconds(1);
     game.savePicture("battle-stage");
     EXPECT_GT(shareOfInk(game.picture()), 0.5);
 
-    // How quickly a battle is drawn at this size, with the default settings and without anti-aliasing; the harness
-    // draws every frame.
+    // How quickly a battle is drawn at this size, with the default settings and without anti-aliasing; every frame
+    // is drawn.
     const auto measure = [&](const char* name) {
         const auto started = std::chrono::steady_clock::now();
         constexpr int kFrames = 60;
@@ -96,7 +127,9 @@ TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 
 TEST_F(BattlePictures, TheEmbersOrangeFlashIsAddedToThePictureAsTheFlashesSettingAsks)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk, or the field's last frame is not drawn";
+    // The fight is not drawn; each picture below is drawn as it is read.
+    game.drawEveryFrame(false);
     const auto machine = [&]() -> const BattleMachine& {
         return static_cast<const BattleStageView&>(*battle()->stage()).machine();
     };

@@ -115,6 +115,8 @@ bool Playthrough::runFrame()
     const double before = clock.now();
     if (!application_->RunFrame())
         return false;
+    if (options_.drawOnlyPictures && drawsEveryFrame_)
+        application_->DrawNow();
     audio.advance(clock.now() - before);
     return true;
 }
@@ -205,7 +207,7 @@ platform::Image Playthrough::picture()
 {
     if (!options_.window)
         return {};
-    if (options_.drawOnlyPictures)
+    if (options_.drawOnlyPictures && !drawsEveryFrame_)
         application_->DrawNow();
     return application_->Viewport()->ReadPicture();
 }

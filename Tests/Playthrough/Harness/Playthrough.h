@@ -71,7 +71,11 @@ public:
     /// Down, and then up, each for long enough that any program sees it.
     void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
 
-    /// The frame that was presented last, or with `drawOnlyPictures` the game as it stands.
+    /// With `drawOnlyPictures`, draws every frame as it runs from now on, or stops doing so: for a stretch whose
+    /// frames must be drawn in sequence, such as the picture that a battle's start breaks up, or to time drawing.
+    void drawEveryFrame(bool draw) { drawsEveryFrame_ = draw; }
+
+    /// The frame that was presented last, or with `drawOnlyPictures` between drawn stretches the game as it stands.
     platform::Image picture();
     /// Writes it to `build/<preset>/pictures/<name>.png`, for a person to look at.
     std::filesystem::path savePicture(std::string_view name);
@@ -95,6 +99,7 @@ public:
 
 private:
     PlaythroughOptions options_;
+    bool drawsEveryFrame_ = false;
     ScopedVariable configHome_{"XDG_CONFIG_HOME", home / "config"};
     ScopedVariable dataHome_{"XDG_DATA_HOME", home / "data"};
     OffscreenVideo video_;
