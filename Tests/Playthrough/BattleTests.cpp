@@ -81,16 +81,17 @@ protected:
     }
 };
 
-/// The battle as a player sees it.
+/// The battle as a player sees it. Only the frames that lead up to a picture that is looked at are drawn.
 class ShownBattles : public Battles {
 protected:
-    ShownBattles() : Battles(PlaythroughOptions{.discs = {1}}) {}
+    ShownBattles() : Battles(PlaythroughOptions{.discs = {1}, .drawOnlyPictures = true}) {}
 };
 
-/// The battle as a player fights it in a window, with a pad that may be plugged in.
+/// The battle as a player fights it in a window, with a pad that may be plugged in. Only the frames that lead up to
+/// a picture that is looked at are drawn.
 class FightingBattles : public Battles {
 protected:
-    FightingBattles() : Battles(PlaythroughOptions{.discs = {1}, .systemEvents = true}) {}
+    FightingBattles() : Battles(PlaythroughOptions{.discs = {1}, .drawOnlyPictures = true, .systemEvents = true}) {}
 };
 
 TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStage)
@@ -156,6 +157,7 @@ TEST_F(ShownBattles, TheResultsAreShownOverTheStageOnceItsShowHasEnded)
     };
     ASSERT_TRUE(fightWithTheKeys({Q}, 120, resultsOpen));
     ASSERT_TRUE(battle());
+    game.drawEveryFrame(true);
     game.runSeconds(0.5);
     const auto notBlack = [](const std::uint8_t* rgb) { return rgb[0] + rgb[1] + rgb[2] > 48; };
     EXPECT_GT(inkIn(game.picture(), notBlack).count, 320 * 240 / 2) << "the picture goes black as the show ends";
@@ -402,8 +404,10 @@ TEST_F(FightingBattles, TheRingAndItsListsAnswerTheKeysAndAPadAndItsPromptsShowT
     // The ring's button that takes the command under the cursor, beside the attack at the ring's right; the window
     // shows the game's picture 8 rows down.
     const auto prompt = [&] {
+        game.drawEveryFrame(true);
         game.runFrames(4);
         const platform::Image picture = game.picture();
+        game.drawEveryFrame(false);
         std::vector<decltype(pixelAt(picture, 0, 0))> block;
         for (int y = 90; y < 110; ++y)
             for (int x = 286; x < 306; ++x)
