@@ -63,11 +63,14 @@ TEST(FieldPictures, CullingInRangeDrawsTheSceneryBeyondTheConsolesPicture)
 {
     std::map<std::string, int> black;
     for (const std::string culling : {"original", "in_range"}) {
-        Playthrough game({.discs = {1}, .windowSize = {1280, 720}});
+        Playthrough game({.discs = {1}, .drawOnlyPictures = true, .windowSize = {1280, 720}});
         game.writeSettings("field.culling = " + culling + "\n");
         game.start();
         ASSERT_TRUE(game.startNewGame());
-        game.runSeconds(7);
+        // The square's opening is not drawn; its last half second is, up to the picture that is looked at.
+        game.runSeconds(6.5);
+        game.drawEveryFrame(true);
+        game.runSeconds(0.5);
         game.savePicture("field-square-culling-" + culling);
         // Beyond the console's picture, which is 1028 wide from x = 126, on either side.
         black[culling] =
