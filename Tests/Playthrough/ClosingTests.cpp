@@ -147,6 +147,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
 // its chapter's subtitle, and its cleared game's save comes back as the expansion's game, whose meadow speaks anew.
 TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBackAsTheExpansions)
 {
+    game.drawOnlyPictures(); // its pictures are only saved, for a person to look at
     std::filesystem::create_directories(game.home / "Mods");
     std::filesystem::copy(buildFolder() / "sample" / "Mods" / sample::kLamplightFolder,
                           game.home / "Mods" / sample::kLamplightFolder, std::filesystem::copy_options::recursive);

@@ -71,6 +71,8 @@ public:
     /// Down, and then up, each for long enough that any program sees it.
     void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
 
+    /// Sets `drawOnlyPictures` for a test whose fixture made the game, before `start`.
+    void drawOnlyPictures() { options_.drawOnlyPictures = true; }
     /// With `drawOnlyPictures`, draws every frame as it runs from now on, or stops doing so: for a stretch whose
     /// frames must be drawn in sequence, such as the picture that a battle's start breaks up, or to time drawing.
     void drawEveryFrame(bool draw) { drawsEveryFrame_ = draw; }
