@@ -22,6 +22,7 @@
 #include "text/codec/GameTextCodec.h"
 #include "text/tables/MessageTable.h"
 
+#include <map>
 #include <tuple>
 
 namespace corvath::test {
@@ -58,10 +59,13 @@ protected:
 
     /// The pictures of the disc change's save prompt and of the question that asks for the second disc.
     const MenuPageReached pictured = [this](std::string_view page) {
-        if (page == "the disc change's save prompt")
-            game.savePicture("closing-disc-change-prompt");
-        else if (page == "the second disc's question")
-            game.savePicture("closing-second-disc-asked-for");
+        const std::map<std::string_view, const char*> pictures{
+            {"the disc change", "closing-disc-change-prompt"},
+            {"the second disc's question", "closing-second-disc-asked-for"}};
+        if (const auto picture = pictures.find(page); picture != pictures.end()) {
+            game.runSeconds(0.5);
+            game.savePicture(picture->second);
+        }
     };
 
     /// The text of the window that opened last, as the player reads it.

@@ -3,8 +3,10 @@
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/StartScreen.h"
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
+#include "menu/base/MenuModule.h"
 #include "menu/main/MainMenu.h"
 
 namespace corvath::test {
@@ -32,36 +34,58 @@ bool messageShown(Playthrough& game)
 
 testing::AssertionResult restByTheFire(Playthrough& game, const MenuPageReached& reached)
 {
-    const auto waitingAt = [&](std::string_view page) {
-        game.runSeconds(0.5);
+    const auto shown = [&](std::string_view page) {
         if (reached)
             reached(page);
+        game.runSeconds(0.5);
     };
     if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
         return walked;
     game.tap(Enter);
     if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
         return failed("the shepherd says nothing by his fire");
-    if (Step read = readToTheEnd(game); !read)
+    // The shepherd's last words open the Menu's prompt, which turns in with its sound and then asks in silence.
+    bool turnedIn = false;
+    const auto listen = [&] { turnedIn = turnedIn || (runningMainMenu(game) && cuePlays(game, menu_cue::kSpinIn)); };
+    if (Step read = readToTheEnd(game, listen); !read)
         return read;
     if (!messageShown(game))
         return failed("no save prompt at the disc change");
     if (game.kernel().request.menuMode != main_mode::kDiscChangePrompt)
         return failed("the Menu at the disc change is not its save prompt");
-    waitingAt("the disc change's save prompt");
+    if (!turnedIn)
+        return failed("the disc change's prompt turns in without a sound");
+    shown("the disc change");
     pressInTheMenu(game, Left);
     pressInTheMenu(game, Enter);
     if (!messageShown(game))
         return failed("no second question at the disc change");
-    waitingAt("the disc change's second question");
+    game.runSeconds(0.5);
     pressInTheMenu(game, Left);
     pressInTheMenu(game, Enter);
     if (!messageShown(game))
         return failed("the second disc is not asked for");
     if (game.kernel().request.discIndex != 0)
         return failed("the second disc is in before it is asked for");
-    waitingAt("the second disc's question");
+    shown("the second disc's question");
     pressInTheMenu(game, Enter);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult wakeAtTheValleysEnd(Playthrough& game, const MenuPageReached& reached)
+{
+    if (Step rested = restByTheFire(game, reached); !rested)
+        return rested;
+    if (!game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).movie.movieFrame > 0; }, 10))
+        return failed("no movie plays as the second disc goes in");
+    if (game.kernel().request.discIndex != 1)
+        return failed("the second disc is not in");
+    if (reached)
+        reached("the second disc's opening");
+    if (fieldOf(game).movie.movieRequest.movie != ProgramRequest(1).movieNumber)
+        return failed("the movie is not the second disc's opening");
+    if (!onMap(game, sample::kClosingMap))
+        return failed("the party never wakes at the valley's end");
     return testing::AssertionSuccess();
 }
 
@@ -69,17 +93,7 @@ testing::AssertionResult wakeOnTheSecondDisc(Playthrough& game, const MenuPageRe
 {
     if (Step lost = loseToTheWarden(game); !lost)
         return lost;
-    if (Step rested = restByTheFire(game, reached); !rested)
-        return rested;
-    if (!game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).movie.movieFrame > 0; }, 10))
-        return failed("no movie plays as the second disc goes in");
-    if (game.kernel().request.discIndex != 1)
-        return failed("the second disc is not in");
-    if (fieldOf(game).movie.movieRequest.movie != ProgramRequest(1).movieNumber)
-        return failed("the movie is not the second disc's opening");
-    if (!onMap(game, sample::kClosingMap))
-        return failed("the party never wakes at the valley's end");
-    return testing::AssertionSuccess();
+    return wakeAtTheValleysEnd(game, reached);
 }
 
 } // namespace corvath::test

@@ -8,6 +8,7 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/BattleMoves.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/StoryMenu.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
@@ -595,37 +596,10 @@ private:
     /// The shepherd's fire: the Menu offers a save for the road, asks for the second disc, and the party wakes on it.
     Step secondDisc()
     {
-        if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
-            return walked;
-        // The shepherd's last words open the Menu's prompt, which turns in with its sound and then asks in silence.
-        bool turnedIn = false;
-        if (Step said = talk([&] { turnedIn = turnedIn || (menu() && cuePlays(game, menu_cue::kSpinIn)); }); !said)
-            return said;
-        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
-            return failed("no save prompt at the disc change");
-        if (!turnedIn)
-            return failed("the disc change's prompt turns in without a sound");
-        reach("the disc change");
-        for (int question = 0; question < 2; ++question) {
-            game.runSeconds(0.5);
-            press(Left);
-            press(Enter);
-        }
-        if (!menuComesTo([](MainMenu& m) { return m.messageShown != 0; }))
-            return failed("the second disc is not asked for");
-        game.runSeconds(0.5);
-        press(Enter);
-        // The second disc's own opening plays by the fire, and the party wakes at the valley's end.
-        if (!game.runUntil([&] { return fieldOf(game).movie.movieFrame > 0; }, 10))
-            return failed("no movie plays as the second disc goes in");
-        if (game.kernel().request.discIndex != 1)
-            return failed("the second disc is not in");
-        reach("the second disc's opening");
-        if (fieldOf(game).movie.movieRequest.movie != ProgramRequest(1).movieNumber)
-            return failed("the movie is not the second disc's opening");
-        if (!onMap(sample::kClosingMap))
-            return failed("the party never wakes at the valley's end");
-        return testing::AssertionSuccess();
+        return wakeAtTheValleysEnd(game, [&](std::string_view page) {
+            if (page != "the second disc's question")
+                reach(page);
+        });
     }
 
     /// The last words, the cleared game's save, and the console starting again.
