@@ -30,8 +30,6 @@ namespace {
 
 using namespace platform::keys;
 
-const platform::Key kCancel{"Escape"};
-
 class Closing : public testing::Test {
 protected:
     Playthrough game{{.discs = {1, 2}}};

@@ -22,7 +22,6 @@ namespace corvath::test {
 namespace {
 
 constexpr u8 kCarriedItem = 60;
-const platform::Key kCancel{"Escape"};
 
 struct StartScreen {
     explicit StartScreen(std::string_view settings = {},

@@ -249,4 +249,9 @@ void Playthrough::changeSettings(const std::function<void(PlayerSettings&)>& cha
     game().Settings.SetSettings(settings);
 }
 
+testing::AssertionResult failed(std::string_view where)
+{
+    return testing::AssertionFailure() << where;
+}
+
 } // namespace corvath::test

@@ -109,4 +109,10 @@ private:
     std::unique_ptr<FCorvathApplication> application_;
 };
 
+/// The keyboard's key that backs out of the Menu's pages and closes the Menu.
+inline constexpr platform::Key kCancel{"Escape"};
+
+/// A step of a walk that did not come where it should, saying where it stopped.
+testing::AssertionResult failed(std::string_view where);
+
 } // namespace corvath::test

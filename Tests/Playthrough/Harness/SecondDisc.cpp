@@ -15,11 +15,6 @@ namespace {
 using namespace platform::keys;
 using Step = testing::AssertionResult;
 
-Step failed(std::string_view what)
-{
-    return testing::AssertionFailure() << what;
-}
-
 bool onMap(Playthrough& game, s32 map)
 {
     return game.runUntil([&] { return game.runner().fieldProgram() && fieldOf(game).map.mapNumber12 == map; }, 10);

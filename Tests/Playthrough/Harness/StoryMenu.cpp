@@ -27,7 +27,6 @@ namespace {
 using namespace platform::keys;
 using Step = testing::AssertionResult;
 
-const platform::Key kCancel{"Escape"};
 const platform::Key kMenuKey{"F"};
 const platform::Key kTriangle{"SpaceBar"};
 /// The Menu's command list, from the top: back to play, saves, gear stats, ethers, items, equipment, status, options.
@@ -38,11 +37,6 @@ constexpr size_t kTonicEntry = 0;
 /// What the sample's tonic gives back: 50 hit points for each of its two measures.
 constexpr u16 kTonicHp = 100;
 constexpr u8 kStaff = 1, kOakClub = 4, kReedBow = 5;
-
-Step failed(std::string_view what)
-{
-    return testing::AssertionFailure() << what;
-}
 
 bool commandListUp(MainMenu& m)
 {

@@ -48,7 +48,6 @@ namespace {
 using namespace platform::keys;
 using Step = testing::AssertionResult;
 
-const platform::Key kCancel{"Escape"};
 const platform::Key kStartKey{"P"};
 /// R2, which takes Wren in and out of the guardian.
 const platform::Key kClimb = *platform::findKey("Four");
@@ -57,11 +56,6 @@ constexpr int kHoneyCakeEntry = 9;
 constexpr u32 kHoneyCakePrice = 20;
 /// The sample's items by number.
 constexpr u8 kMintTonic = 1, kHoneyCake = 2;
-
-Step failed(std::string_view what)
-{
-    return testing::AssertionFailure() << what;
-}
 
 template <typename Module>
 Module* moduleOf(Playthrough& game)
