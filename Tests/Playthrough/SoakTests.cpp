@@ -10,6 +10,7 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/RandomPlayer.h"
+#include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
@@ -151,31 +152,10 @@ void enterTheShore(Playthrough& game, s32 x, s32 z, s32 map)
     ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
 }
 
-/// From the square to the valley's end on the second disc: the warden's battle lost, the shepherd's night by his
-/// fire, and both of the Menu's questions at the disc change answered on the left.
-void wakeOnTheSecondDisc(Playthrough& game)
+/// From the square to the valley's end on the second disc, once its last words are read.
+void hearTheValleysEnd(Playthrough& game)
 {
-    ASSERT_TRUE(loseToTheWarden(game));
-    ASSERT_TRUE(walkUpTo(game, sample::fallen::Shepherd));
-    game.tap(Enter);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
-    ASSERT_TRUE(readToTheEnd(game));
-    const auto messageShown = [&] { return mainMenuOrNull(game) && mainMenuOrNull(game)->messageShown != 0; };
-    for (int question = 0; question < 2; ++question) {
-        ASSERT_TRUE(game.runUntil(messageShown, 10)) << "the Menu's question " << question << " never comes";
-        game.runSeconds(0.5);
-        for (const platform::Key key : {Left, Enter}) {
-            game.tap(key);
-            game.runFrames(8);
-        }
-    }
-    ASSERT_TRUE(game.runUntil(messageShown, 10)) << "the second disc is not asked for";
-    game.runSeconds(0.5);
-    game.tap(Enter);
-    ASSERT_TRUE(
-        game.runUntil([&] { return fieldOrNull(game) && fieldOf(game).map.mapNumber12 == sample::kClosingMap; }, 10))
-        << "the party never wakes at the valley's end";
-    ASSERT_EQ(game.kernel().request.discIndex, 1u);
+    ASSERT_TRUE(wakeOnTheSecondDisc(game));
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "no last words";
     ASSERT_TRUE(readToTheEnd(game));
     game.runSeconds(3);
@@ -205,7 +185,7 @@ void walkToTheStart(Playthrough& game, SoakStart start)
         ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));
         ASSERT_TRUE(walkUpTo(game, sample::shore::Challenger));
         return;
-    case SoakStart::SecondDisc: return wakeOnTheSecondDisc(game);
+    case SoakStart::SecondDisc: return hearTheValleysEnd(game);
     default: return;
     }
 }
