@@ -596,6 +596,15 @@ Emitter sprayEmitter(u32 colour, s16 rise, s16 life)
     return emitter;
 }
 
+Emitter burst(Emitter emitter, u16 ticks, s16 most)
+{
+    emitter.runWord = u32{ticks} << 16;
+    emitter.startColour |= u32{0x10} << 24;
+    emitter.mostLive = most;
+    emitter.interval = 0;
+    return emitter;
+}
+
 namespace {
 
 /// The ship's groups: spray as it breaks the surface (3, 5, 6, 7, 10), foam (8, 9), glints (11, 12), and its light

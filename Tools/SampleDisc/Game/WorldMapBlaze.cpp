@@ -60,16 +60,6 @@ std::vector<ModelPlacement> blazePlacements()
     };
 }
 
-/// Thrown for a few ticks each time the scene starts it, then done.
-Emitter burst(Emitter emitter, u16 ticks, s16 most)
-{
-    emitter.runWord = u32{ticks} << 16;
-    emitter.startColour |= u32{0x10} << 24;
-    emitter.mostLive = most;
-    emitter.interval = 0;
-    return emitter;
-}
-
 /// The hearth's flames (40), the sparks thrown high above it (41) and its smoke (42).
 Bytes blazeEmitters()
 {

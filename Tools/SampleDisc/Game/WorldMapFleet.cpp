@@ -85,16 +85,6 @@ std::vector<ModelPlacement> fleetPlacements()
     };
 }
 
-/// A burst: thrown for a few ticks only, then done.
-Emitter burst(Emitter emitter, u16 ticks)
-{
-    emitter.runWord = u32{ticks} << 16;
-    emitter.startColour |= u32{0x10} << 24;
-    emitter.mostLive = 40;
-    emitter.interval = 0;
-    return emitter;
-}
-
 /// The wakes (19, 21 to 25), the flagship's and the fifth ship's smoke once the wave has struck (31, 30), the spout
 /// under the flagship (20), the sea churning under the camera's quake (26, 27) and the two ships' bursts (28, 29).
 Bytes fleetEmitters()
@@ -117,7 +107,7 @@ Bytes fleetEmitters()
     smoke.colourStep = 0x00FDFDFD;
     group(30, smoke);
     group(31, smoke);
-    Emitter spout = burst(sprayEmitter(particleColour(232, 244, 255), -420, 50), 40);
+    Emitter spout = burst(sprayEmitter(particleColour(232, 244, 255), -420, 50), 40, 40);
     spout.speed = 8 * 4096;
     spout.throwRadius = 60;
     spout.startSize = {shapeTimes(6), shapeTimes(6)};
@@ -130,8 +120,8 @@ Bytes fleetEmitters()
     group(26, churn);
     group(27, sprayEmitter(particleColour(128, 184, 224), -60, 30));
     // The wrecks burn on as the wave's glare fades.
-    group(28, burst(sprayEmitter(particleColour(255, 176, 64), -200, 40), 150));
-    group(29, burst(sprayEmitter(particleColour(255, 112, 48), -240, 40), 150));
+    group(28, burst(sprayEmitter(particleColour(255, 176, 64), -200, 40), 150, 40));
+    group(29, burst(sprayEmitter(particleColour(255, 112, 48), -240, 40), 150, 40));
     Bytes bytes(sizeof(emitters));
     std::memcpy(bytes.data(), emitters.data(), bytes.size());
     return bytes;

@@ -61,6 +61,8 @@ constexpr u32 particleColour(u8 red, u8 green, u8 blue)
 
 /// One emitter: sparks of the colour word thrown from a ring round its place, rising and fading.
 Emitter sprayEmitter(u32 colour, s16 rise, s16 life);
+/// The emitter made a burst: thrown for a few ticks each time its scene starts it, at most `most` alive, then done.
+Emitter burst(Emitter emitter, u16 ticks, s16 most);
 
 /// A cutscene group's archive: no places, the model's parts, their placements and the emitters, over the island's
 /// trees and sea.

@@ -209,16 +209,6 @@ std::vector<ModelPlacement> starfallPlacements()
     return placements;
 }
 
-/// A burst: thrown for a few ticks only, then done.
-Emitter burst(Emitter emitter, u16 ticks, s16 most)
-{
-    emitter.runWord = u32{ticks} << 16;
-    emitter.startColour |= u32{0x10} << 24;
-    emitter.mostLive = most;
-    emitter.interval = 0;
-    return emitter;
-}
-
 /// The star's flare where it stops (32, 33), its tail of sparks (34), the glitter its hoops leave up its course (35,
 /// 36) and the sea bursting where it dives (37 to 39).
 Bytes starfallEmitters()
