@@ -583,6 +583,8 @@ private:
             return failed("the beaten party is sent elsewhere");
         if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
             return failed("the shepherd says nothing");
+        // Past the tail of the battle's own sound: the place's song must have begun.
+        game.runSeconds(3);
         reach("where a beaten party comes to");
         return readToTheEnd(game);
     }

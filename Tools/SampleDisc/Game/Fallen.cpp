@@ -43,16 +43,18 @@ constexpr std::string_view kShepherdsWords = R"(
     WaitMessageClosed
 )";
 
-/// Spoken to, the shepherd offers the night by his fire: the story steps on to the value at which the game's own
-/// first disc ends, the Menu offers a save for the road on the second disc (and, at that value, a Disc 2 expansion in
-/// place of the disc's own), the second disc's own opening plays, and the party wakes at the valley's end. It follows
-/// every other script, so nothing before it moves. The story is set before his words: the field hands its variables to
-/// the game at the start of a tick, and a Menu asked for on an even frame opens before the next one.
+/// Spoken to, the shepherd offers the night by his fire, and his song fades as he speaks: the story steps on to the
+/// value at which the game's own first disc ends, the Menu offers a save for the road on the second disc (and, at that
+/// value, a Disc 2 expansion in place of the disc's own), the second disc's own opening plays, and the party wakes at
+/// the valley's end. It follows every other script, so nothing before it moves. The story is set before his words: the
+/// field hands its variables to the game at the start of a tick, and a Menu asked for on an even frame opens before the
+/// next one.
 std::string shepherdsRest()
 {
     return concat(scriptOf(Shepherd, 2), R"(
     SetVar var[000] #)",
                   kSecondDiscStory, R"(
+    MusicVolume #0 #60
     Message msg1 1
     WaitMessageClosed
     CdChangeMenu
@@ -71,7 +73,7 @@ std::string scripts()
 {
     return scriptText(
         {.waysIn = {{0, 0, Facing::North}},
-         .song = SongNumber::Morning,
+         .song = SongNumber::Beaten,
          .opening = kShepherdsWords,
          .resumed = kShepherdsWords,
          .actors = concat(scriptOf(Shepherd, 0), R"(

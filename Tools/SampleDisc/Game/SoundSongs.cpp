@@ -172,6 +172,7 @@ Song makeSong(u8 number)
     constexpr std::array kComposed{morning, road, fanfare};
     Song song = number < kComposed.size()                       ? kComposed[number]()
                 : number == static_cast<u8>(SongNumber::Battle) ? skirmish()
+                : number == static_cast<u8>(SongNumber::Beaten) ? morning()
                                                                 : chime(67 + number % 12);
     song.id = number;
     return song;

@@ -40,8 +40,8 @@ void addSounds(DiscBuilder& disc)
     for (u8 song = 0; song < kFieldSongCount; ++song)
         disc.addFile(kSongDirectory, songSequenceFile(song), writeSong(makeSong(song)));
 
-    const std::array<FieldSong, kFieldSongCount> table{
-        {{.bank = 0}, {.bank = 1, .sharedBank = SharedBankUse::NeedsItsRoom}}};
+    std::array<FieldSong, kFieldSongCount> table{{{.bank = 0}, {.bank = 1, .sharedBank = SharedBankUse::NeedsItsRoom}}};
+    table[static_cast<u8>(SongNumber::Beaten)] = table[static_cast<u8>(SongNumber::Morning)];
     MemoryImage& field = disc.program(kSongTableFile);
     field.place("the song table", field.addressOf(kSongTableOffset), table);
 }

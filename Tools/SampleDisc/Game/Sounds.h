@@ -10,8 +10,9 @@ enum class Instrument : u8 { Bell, Flute, Harp, Strings, Bass, Reed, Drum, Snare
 
 enum class BankId : u16 { Effects, Shared, Spare, Extra, Morning = 16, Road };
 
-/// The battle's is the song the field starts for an encounter; every other number up to 72 plays a short chime.
-enum class SongNumber : u8 { Morning, Road, Fanfare, Battle = 29 };
+/// The battle's is the song the field starts for an encounter. A lost battle leaves the game marked as if just loaded,
+/// and the field forces the beaten party's song on a map so entered. Every other number up to 72 plays a short chime.
+enum class SongNumber : u8 { Morning, Road, Fanfare, Beaten = 14, Battle = 29 };
 
 /// Of the resident effect file, whose id is 0. Only the brook goes on until it is stopped.
 enum class Sound : u8 { None, Cursor, Confirm, Cancel, Refused, Footstep, Chime, Wind, Door, Treasure, Brook, Count };
