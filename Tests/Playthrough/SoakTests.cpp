@@ -357,6 +357,15 @@ void stepBackIn(Playthrough& game, SoakStart start, const Bytes& first, std::map
     ASSERT_NO_FATAL_FAILURE(enterTheProgram(game, start));
 }
 
+/// Starts the game again after the player quit it, and waits for its screen.
+void bootAgain(Playthrough& game, RandomPlayer& player)
+{
+    game.start();
+    player.plugInThePad();
+    ASSERT_TRUE(game.runUntil([&] { return game.game().Screen.Screen() != nullptr; }, 30)) << "the boot shows nothing";
+    game.runSeconds(2);
+}
+
 /// The seconds of play spent in each program, and in the places within them, which say whether the play reached them.
 struct PlayTimes {
     std::map<std::string, double> seconds;
@@ -426,10 +435,10 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
     const double began = game.clock.now(), end = began + fromEnvironment("CORVATH_SOAK_SECONDS", 10);
     double reported = began, lastFrame = began, away = 0;
     PlayTimes times;
-    int returns = 0;
-    for (bool stepBack = true; stepBack && game.clock.now() < end;) {
-        stepBack = false;
-        player.play(end - game.clock.now(), [&] {
+    int returns = 0, boots = 0;
+    while (game.clock.now() < end) {
+        bool stepBack = false, inTheMenu = false;
+        const bool playing = player.play(end - game.clock.now(), [&] {
             if (game.runner().state() == RunnerState::Stopped) {
                 ADD_FAILURE() << "The game stopped: " << game.noticeText();
                 return false;
@@ -448,18 +457,29 @@ TEST_P(Soak, RandomPlayWithResizesNeitherStopsTheGameNorLosesASave)
                 ADD_FAILURE() << notice << " It was saved.";
                 return false;
             }
+            inTheMenu = mainMenuOrNull(game) != nullptr;
             away = inTheStartsProgram(game, GetParam()) ? 0 : away + frame;
             return !(stepBack = away >= kLongestAway);
         });
-        if (stepBack) {
-            ASSERT_NO_FATAL_FAILURE(stepBackIn(game, GetParam(), first, kept));
-            away = 0;
-            ++returns;
+        if (!playing) {
+            // Only the Menu's quit ends the game; the play boots it again and goes on from its start for the rest of
+            // its time.
+            ASSERT_TRUE(inTheMenu) << "the game ended after " << game.clock.now() - began
+                                   << " s of play, and not from the Menu";
+            ASSERT_NO_FATAL_FAILURE(bootAgain(game, player));
+            ++boots;
+        } else if (!stepBack) {
+            break;
         }
+        ASSERT_NO_FATAL_FAILURE(stepBackIn(game, GetParam(), first, kept));
+        away = 0;
+        returns += playing;
     }
     if (reported != lastFrame)
         times.report(lastFrame - began);
-    std::fprintf(stderr, "The play was led back to its start %d times.\n", returns);
+    std::fprintf(stderr, "The play was led back to its start %d times; the player quit the game %d times.\n", returns,
+                 boots);
+    EXPECT_GE(game.clock.now(), end) << "the play ended early";
 
     // Every save on the cards that the Menu wrote reads back.
     const SaveFolder cards(game.home / "data/Corvath/Saves");
@@ -611,15 +631,14 @@ protected:
     /// Plays a while at random from the place; a stop must show its sentence. False when the game stopped.
     bool bootAndPlay(const Bytes& damagedImage, int disc, u32 seed, Place place)
     {
+        // The games folder as the sample's is installed, every file of it, with one disc's image damaged.
         Playthrough game{{.discs = {}, .window = false}};
-        for (const char* name : {"KnownDigests.txt", "Sample (Disc 1).cue", "Sample (Disc 2).cue"})
-            fs::copy_file(sampleGamesFolder() / name, game.home / "Games" / name);
-        for (int number = 1; number <= 2; ++number) {
-            const std::string bin = concat("Sample (Disc ", number, ").bin");
-            if (number == disc)
-                game.home.write("Games/" + bin, damagedImage);
+        const std::string damagedBin = concat("Sample (Disc ", disc, ").bin");
+        for (const fs::directory_entry& file : fs::directory_iterator(sampleGamesFolder())) {
+            if (file.path().filename() == damagedBin)
+                game.home.write("Games/" + damagedBin, damagedImage);
             else
-                fs::copy_file(sampleGamesFolder() / bin, game.home / "Games" / bin);
+                fs::copy_file(file.path(), game.home / "Games" / file.path().filename());
         }
         game.start();
         bool stopped = false;

@@ -64,11 +64,16 @@ std::vector<Key> boundKeys()
 RandomPlayer::RandomPlayer(Playthrough& game, u32 seed)
     : game_(game), random_(seed), keys_(boundKeys()), saveKey_(*platform::findKey("F5"))
 {
+    plugInThePad();
+}
+
+void RandomPlayer::plugInThePad()
+{
     game_.events.padNames[kPad] = "Xbox Wireless Controller";
     game_.send(platform::PadConnectionEvent{kPad, true});
 }
 
-void RandomPlayer::play(double seconds, const std::function<bool()>& afterFrame)
+bool RandomPlayer::play(double seconds, const std::function<bool()>& afterFrame)
 {
     std::signal(SIGALRM, [](int) {
         std::fprintf(stderr, "The random player's frame %ld took more than a minute.\n", playedFrames.load());
@@ -85,14 +90,17 @@ void RandomPlayer::play(double seconds, const std::function<bool()>& afterFrame)
         ::alarm(kLongestFrameSeconds);
         const bool playing = game_.runFrame();
         ::alarm(0);
-        if (!playing)
-            return;
+        if (!playing) {
+            forgetHeld();
+            return false;
+        }
         ++playedFrames;
         if (!afterFrame())
             break;
     }
     letGo();
     game_.runFrames(1);
+    return true;
 }
 
 void RandomPlayer::act()
@@ -154,6 +162,12 @@ void RandomPlayer::changeWindow()
     if (below(8) == 0)
         return game_.send(platform::FullScreenToggleEvent{});
     window->setWindowedSize({static_cast<int>(160 + below(480)), static_cast<int>(120 + below(360))});
+}
+
+void RandomPlayer::forgetHeld()
+{
+    held_.clear();
+    focused_ = true;
 }
 
 void RandomPlayer::letGo()

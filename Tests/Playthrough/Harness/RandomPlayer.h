@@ -17,10 +17,13 @@ public:
     RandomPlayer(Playthrough& game, u32 seed);
 
     /// Runs that many seconds of frames, calling `afterFrame` behind each; it stops early when that says so, and when
-    /// it has quit the game from the start screen. Lets go of everything at the end. A frame that takes a minute of
-    /// real time fails the test.
-    void play(
+    /// it has quit the game from the Menu, which it answers with false. Lets go of everything at the end. A frame that
+    /// takes a minute of real time fails the test.
+    bool play(
         double seconds, const std::function<bool()>& afterFrame = [] { return true; });
+
+    /// Plugs the pad in, as it does when it is made: a game started again after a quit has none.
+    void plugInThePad();
 
     /// Whether the last event it sent was a press of a state key.
     bool pressedSaveState() const { return pressedSave_; }
@@ -31,6 +34,8 @@ private:
     void moveAxis(platform::Key key);
     void changeWindow();
     void letGo();
+    /// What it held goes with the game that quit.
+    void forgetHeld();
     size_t below(size_t limit) { return random_() % limit; }
     float between(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
 
