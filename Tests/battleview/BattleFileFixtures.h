@@ -7,6 +7,8 @@
 #include "Formats/SpriteWriter.h"
 #include "Formats/StageWriter.h"
 
+#include <optional>
+
 namespace corvath::test {
 
 /// One frame of texture already in VRAM, one standing animation, one palette.
@@ -57,7 +59,8 @@ inline Bytes tagged(std::string_view tag, size_t size)
 }
 
 /// A disc with the setup program's tables, three characters' files, two effects and the common effects.
-inline sample::OpenedDisc battleFilesDisc(u32 effectRecordCount = 2 * 2 + 32, s32 imagelessSize = 16)
+inline sample::OpenedDisc battleFilesDisc(u32 effectRecordCount = 2 * 2 + 32, s32 imagelessSize = 16,
+                                          const std::optional<Bytes>& firstEffectImages = std::nullopt)
 {
     sample::DiscBuilder disc;
     sample::BattleSetupTables tables;
@@ -72,7 +75,7 @@ inline sample::OpenedDisc battleFilesDisc(u32 effectRecordCount = 2 * 2 + 32, s3
     disc.addFile(45, 22, Bytes(5000, 0));
     disc.addCount(14, 1, effectRecordCount);
     disc.addFile(14, 34, sample::writeBattleSpriteFile(smallSpriteFile()));
-    disc.addFile(14, 35, Bytes(size_t(imagelessSize), 9));
+    disc.addFile(14, 35, firstEffectImages.value_or(Bytes(size_t(imagelessSize), 9)));
     Bytes placeholder{'I', 't', '\'', 's', ' ', 'C', 'D', 'M', 'A', 'K', 'E', ' ', 'D', 'u', 'm', 'm', 'y', ' ', '!'};
     disc.addFile(14, 36, placeholder);
     disc.addFile(14, 37, Bytes(17, 9));

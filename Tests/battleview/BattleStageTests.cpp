@@ -127,6 +127,7 @@ TEST_F(StageFixture, AnEffectSetOf21BytesStopsTheStartWithCode2)
     stage->stageControl(0, 0);
     EXPECT_THAT(sound.calls, IsEmpty());
     EXPECT_EQ(stage->stopCode(), 2);
+    EXPECT_STREQ(stage->machine().stopMessage(), "the battle's effect set holds only 21 bytes");
     EXPECT_TRUE(stage->hasStopped());
 }
 
@@ -238,13 +239,17 @@ TEST_F(StageFixture, TheExtraSoundBankIsLoadedOnceAndAskedForAgainWhileTheDriver
     EXPECT_EQ(silent->machine().slots.effectMark, 1);
 }
 
-TEST_F(StageFixture, AStageOrSceneThatCannotBeLoadedLeavesTheObjectsWorldUnbuilt)
+TEST_F(StageFixture, AStageOrSceneThatCannotBeLoadedLeavesTheObjectsWorldUnbuiltAndSaysWhy)
 {
     for (const auto& [withStage, withScene] : {std::pair{false, true}, std::pair{true, false}}) {
         disc = discWith(22, withStage, withScene);
+        const std::string why = withStage ? loadSceneGraphics(disc.image, disc.index, 0).error()
+                                          : loadBattleStage(disc.image, disc.index, 0).error();
         stage = makeStage(&sound, &hud);
         stage->stageControl(2, 0);
         EXPECT_EQ(stage->stopCode(), 2);
+        ASSERT_NE(stage->machine().stopMessage(), nullptr);
+        EXPECT_EQ(stage->machine().stopMessage(), why);
         stage->update();
         EXPECT_THAT(hud.calls, IsEmpty());
         EXPECT_FALSE(stage->isEvenFrame());
@@ -264,6 +269,9 @@ TEST_F(StageFixture, CharacterZeroUnderItsSwitchNeedsVelksSpriteFromScene51)
     stage = makeStage(&sound, &hud);
     stage->stageControl(2, 0);
     EXPECT_EQ(stage->stopCode(), 2);
+    ASSERT_NE(stage->machine().stopMessage(), nullptr);
+    EXPECT_EQ(stage->machine().stopMessage(), loadVelkBattleSprite(disc.image, disc.index).error());
+    EXPECT_FALSE(stage->isEvenFrame()) << "the objects world is left unbuilt";
 }
 
 TEST_F(StageFixture, TheStagesRecordGivesTheFloorBackgroundAndOpeningShot)

@@ -216,7 +216,9 @@ TEST_F(CaptureFixture, WithoutTheObjectsTablesOrOutsideItsPhaseTheCaptureTakesNo
         bool tables;
         s32 phase;
         StopCode code;
-    } cases[] = {{false, 6, StopCode::BattleFileMissing}, {true, 5, StopCode::WrongEffectPhase}};
+        const char* message;
+    } cases[] = {{false, 6, StopCode::BattleFileMissing, "the battle's objects have no model tables"},
+                 {true, 5, StopCode::WrongEffectPhase, nullptr}};
     for (const Case& c : cases) {
         BattleMachine fresh;
         fresh.beginBattle({});
@@ -226,6 +228,7 @@ TEST_F(CaptureFixture, WithoutTheObjectsTablesOrOutsideItsPhaseTheCaptureTakesNo
         fresh.writeVramPixels({5, 5, 1, 1}, mark);
         fresh.runChannel(84, sprite, {}, 0);
         EXPECT_EQ(fresh.stopCode(), c.code);
+        EXPECT_EQ(fresh.stopMessage() ? std::string(fresh.stopMessage()) : "", c.message ? c.message : "");
         EXPECT_EQ(fresh.vram.pixel(5, 5), 0x2222);
         EXPECT_EQ(fresh.vram.pixel(709, 21), 0);
         EXPECT_EQ(fresh.waveCount, BattleMachine::kWaveIdle);

@@ -368,6 +368,7 @@ TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
 {
     machine.placeEffectImages();
     EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing) << "no objects' tables to list the strips";
+    EXPECT_STREQ(machine.stopMessage(), "the battle's objects have no model tables");
 
     BattleMachine fresh;
     // The party gears' three VRAM places, (0, 0), (64, 0) and (128, 0), list the strips.
@@ -411,6 +412,27 @@ TEST_F(MachineFixture, TheCommonEffectsImagesNeedTheirFile)
 {
     EXPECT_FALSE(machine.placePendingImages());
     EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing);
+    EXPECT_STREQ(machine.stopMessage(), "the battle has no sprite sources");
+}
+
+TEST_F(MachineFixture, WithoutTheEventsObjectsTheShowCannotTakeThem)
+{
+    machine.setShowEventObjects();
+    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing);
+    EXPECT_STREQ(machine.stopMessage(), "the battle has no battle events' effect set");
+}
+
+TEST_F(MachineFixture, ATotalWithoutTheHudsPicturesStopsTheFrame)
+{
+    machine.numbers.enabled = true;
+    machine.numbers.reserveCells();
+    machine.numbers.totalValue = 30;
+    machine.numbers.totalKind = 11;
+    machine.numbers.showNumber(slotSprites[3], 30, 0);
+    ASSERT_TRUE(machine.sprites.hasTask(machine.numbers.total));
+    machine.update();
+    EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing);
+    EXPECT_STREQ(machine.stopMessage(), "the HUD's picture sheet has no label for the total");
 }
 
 TEST_F(MachineFixture, AFilesEffectSetsAreRemovedFromTheBridge)

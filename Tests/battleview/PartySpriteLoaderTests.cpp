@@ -182,13 +182,15 @@ TEST_F(LoaderFixture, APartyMemberInAGearGetsNoSpriteAndTheSetupsByteKeepsTheSpa
     EXPECT_EQ(machine.ready, 1) << "the landing waits for no sprite of the member in a gear";
 }
 
-TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndTheLoaderLeaves)
+TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndReasonAndTheLoaderLeaves)
 {
     struct Case {
         const char* name;
         LoaderDisc files;
         u8 character = 3;
         StopCode code;
+        /// Part of the stop's message; none for a stop that keeps no reason.
+        const char* reason = nullptr;
     };
     LoaderDisc unreadable;
     unreadable.withCharacter3 = false;
@@ -201,12 +203,15 @@ TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndTheLoaderLeaves)
     LoaderDisc unplacedImages;
     unplacedImages.commonImages = {1, 0, 0, 0};
     const Case cases[] = {
-        {"a battle sprite that cannot be read", unreadable, 3, StopCode::BattleFileMissing},
-        {"a character past 10", {}, 11, StopCode::BattleFileMissing},
+        {"a battle sprite that cannot be read", unreadable, 3, StopCode::BattleFileMissing,
+         "the disc lacks file 24 of directory 45"},
+        {"a character past 10", {}, 11, StopCode::BattleFileMissing, "the party slot has no battle sprite"},
         {"a scene sprite that does not parse", badSprite, 3, StopCode::SceneEntryUnplaced},
         {"a scene of nine entries", nineEntries, 3, StopCode::SceneEntryUnplaced},
-        {"a common sound file of 21 bytes", shortSound, 3, StopCode::BattleFileMissing},
-        {"a common image list that runs past its file", unplacedImages, 3, StopCode::BattleFileMissing},
+        {"a common sound file of 21 bytes", shortSound, 3, StopCode::BattleFileMissing,
+         "the battle's common sound file holds 21 bytes, fewer than 22"},
+        {"a common image list that runs past its file", unplacedImages, 3, StopCode::BattleFileMissing,
+         "the battle's common effect images run past their file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +220,10 @@ TEST(PartySpriteLoader, EachFailureLatchesItsStopCodeAndTheLoaderLeaves)
         rig.begin(c.files);
         rig.run(4 + 16 + 1);
         EXPECT_EQ(rig.machine.stopCode(), c.code);
+        if (c.reason) {
+            ASSERT_NE(rig.machine.stopMessage(), nullptr);
+            EXPECT_THAT(rig.machine.stopMessage(), testing::HasSubstr(c.reason));
+        }
         EXPECT_EQ(rig.loader().state, SpriteLoaderState::Done);
         EXPECT_FALSE(rig.machine.sprites.hasTask(rig.loader()));
         EXPECT_EQ(rig.machine.ready, 0);

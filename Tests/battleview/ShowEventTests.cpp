@@ -8,9 +8,11 @@
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "battle/data/BattleEventObjects.h"
+#include "graphics/vram/VramStream.h"
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <map>
 
 namespace corvath {
@@ -38,6 +40,9 @@ TEST_F(ShowEventFixture, OperationsZeroToThirtyTwoStopOnlyWhereTheyLackWhatTheyN
         rig.machine.runEventOp({operation, 0, {3, 3, 0, 0, 0}});
         const StopCode expected = stops.contains(operation) ? stops[operation] : StopCode::None;
         EXPECT_EQ(rig.stop(), expected) << int(operation);
+        if (expected == StopCode::BattleFileMissing) {
+            EXPECT_NE(rig.message(), "") << "operation " << int(operation) << " names no file";
+        }
     }
 }
 
@@ -118,6 +123,27 @@ TEST_F(ShowEventFixture, AnEventObjectIsLoadedAnimatedAndDropped)
     EXPECT_TRUE(machine.camera.held) << "an object that is gone is not dropped again";
 }
 
+TEST(ShowEvents, AnEventObjectThatCannotBeReadStopsTheShowSayingWhy)
+{
+    // The archive holds one object, four bytes in: a packed run of zeros, which is no sprite.
+    BattleEventObjects objects;
+    const Bytes packed = sample::packLzss(Bytes(16, 0));
+    objects.objectOffsets = {4};
+    objects.archive = {1, 0, 0, 0};
+    objects.archive.insert(objects.archive.end(), packed.begin(), packed.end());
+    const struct Case {
+        u16 object;
+        const char* message;
+    } cases[] = {{1, "a battle event names object 1, past its archive"}, {0, "battle event object 0: "}};
+    for (const Case& c : cases) {
+        ShowRig rig;
+        rig.show.eventObjects = &objects;
+        rig.machine.runEventOp({5, 0, {3, c.object, 0, 0, 0}});
+        EXPECT_EQ(rig.stop(), StopCode::BattleFileMissing) << c.object;
+        EXPECT_THAT(rig.message(), testing::StartsWith(c.message));
+    }
+}
+
 TEST_F(ShowEventFixture, DoneBytesAreClearedOnTheSlotsInUse)
 {
     machine.objects.slots[2].inUse = 1;
@@ -180,6 +206,7 @@ TEST_F(ShowEventFixture, AnEffectFileIsReadItsImagesPlacedAndTheOldAttackFileLiv
 
     show.runRoutine(ShowRoutineKind::LoadEffectFile, 227);
     EXPECT_EQ(stop(), StopCode::BattleFileMissing) << "effect 227 wants the special image block";
+    EXPECT_EQ(message(), "the battle's objects have no model tables");
 }
 
 TEST_F(ShowEventFixture, AnEffectFileThatCannotBeReadStopsTheShowWithTheReadsReason)
@@ -191,6 +218,21 @@ TEST_F(ShowEventFixture, AnEffectFileThatCannotBeReadStopsTheShowWithTheReadsRea
     ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
     EXPECT_EQ(stop(), StopCode::BattleFileMissing);
     EXPECT_EQ(message(), "the disc has no battle effect 6");
+}
+
+TEST_F(ShowEventFixture, EffectImagesThatAreNoImageStreamStopTheShowNamingTheEffect)
+{
+    // Effect 0's images are one block of no width.
+    Bytes images(2 * kVramStreamSectorSize, 0);
+    const VramStreamHeader header{.width = 0, .blockCount = 1, .sectorCount = 1};
+    std::memcpy(images.data(), &header, sizeof header);
+    const auto disc = test::battleFilesDisc(2 * 2 + 32, 16, images);
+    const BattleSpriteSources sources = loadBattleEffects(disc.image, disc.index).value();
+    machine.setup.spriteSources = &sources;
+    show.runRoutine(ShowRoutineKind::LoadEffectFile, 0);
+    ASSERT_TRUE(framesUntil([&] { return show.requestStack.count == 0; }));
+    EXPECT_EQ(stop(), StopCode::BattleFileMissing);
+    EXPECT_EQ(message(), "battle effect 0's images: VRAM stream block is 0 units wide");
 }
 
 TEST_F(ShowEventFixture, EffectTwoTwentySevenFirstSavesTheGearsStripsInTheirHoldingPlaces)

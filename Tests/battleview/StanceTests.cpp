@@ -177,6 +177,7 @@ TEST_F(StanceFixture, StatusMarksSpawnTheirChildOnceAndLoseItWithTheStatus)
     bare.kernel->combatants[3].status0 = 0x0800; // mark bit 13, and no shared script
     bare.show.applyStance(3);
     EXPECT_EQ(bare.stop(), StopCode::BattleFileMissing);
+    EXPECT_EQ(bare.message(), "a status mark wants the common effects, which are not read");
 }
 
 } // namespace

@@ -211,7 +211,8 @@ bool BattleMachine::placePendingImages()
     Result<Bytes> list =
         setup.spriteSources ? setup.spriteSources->commonEffectImages() : failure("the battle has no sprite sources");
     if (list.failed() || !writeImageList(vram, *list, 0)) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing,
+                        list.failed() ? list.error() : BattleSpriteSources::kCommonImagesRunPast);
         return false;
     }
     return true;
@@ -290,7 +291,7 @@ void BattleMachine::pushShowRoutine25(u32 value)
 void BattleMachine::setShowEventObjects()
 {
     if (!setup.eventObjects) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, "the battle has no battle events' effect set");
         return;
     }
     show.setEventObjects(setup.eventObjects);

@@ -143,7 +143,7 @@ void BattleMachine::buildStageDrawList()
             levelFade.tween.writeLook(tintLayers);
         } else if (task.callback == &numbers.total) {
             if (!emitTotalPicture(numbers, screen, building_, unsortedOrder_))
-                latchStopCode(StopCode::BattleFileMissing);
+                latchFirstError(StopCode::BattleFileMissing, "the HUD's picture sheet has no label for the total");
         } else if (const SlotMarker* marker = markers.findMarker(task.callback)) {
             latchIfStopped(spriteEmitter.emitMarker(target, setup.markerModel, *marker));
         } else if (const TrailDrawRecord trail = trailDrawRecord(slots, *task.callback); trail.valid) {

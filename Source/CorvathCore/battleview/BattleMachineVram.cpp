@@ -13,6 +13,9 @@ namespace corvath {
 
 namespace {
 
+/// The objects' tables list the effect strips' places and the closing capture's areas.
+constexpr const char* kNoModelTables = "the battle's objects have no model tables";
+
 VramRect vramRectOf(const BattleVramRect& rect)
 {
     return VramRect::of(rect.x, rect.y, rect.width, rect.height);
@@ -49,7 +52,7 @@ bool BattleMachine::moveEffectStrips(bool toHolding)
     // The special image block lists the strips from its byte 38 where the objects' tables keep the party gears'
     // three VRAM places: each entry leads with the place's x and y.
     if (!objects.modelFiles) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, kNoModelTables);
         return false;
     }
     std::array<u8, kEffectStripCount * kEffectStripEntrySize> strips{};
@@ -67,7 +70,7 @@ void BattleMachine::placeEffectImages()
 void BattleMachine::captureScreenForTransition()
 {
     if (!objects.modelFiles) {
-        latchStopCode(StopCode::BattleFileMissing);
+        latchFirstError(StopCode::BattleFileMissing, kNoModelTables);
         return;
     }
     // The kept picture may cover the strips, which go back unchanged, their origins with them.

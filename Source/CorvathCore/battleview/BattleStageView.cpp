@@ -1,5 +1,6 @@
 #include "battleview/BattleStageView.h"
 
+#include "base/Strings.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/HudBridge.h"
 #include "battleview/sound/SoundBridge.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr u32 kStartSoundsAddress = 0x8004F388;
 constexpr u8 kNoSound = 255;
 constexpr u8 kHudMarkerLine = 7;
+/// An effect set must be longer: its set id lies at byte 20.
+constexpr size_t kEffectSetLeast = 21;
 /// The character switch under which character 0 fights with Velk's sprite.
 constexpr u32 kSpecialSpriteSwitch = 1u << 24;
 
@@ -202,8 +205,10 @@ void BattleStageView::prepareBattleStart(u8 transitionKind)
     Result<Bytes> set = inputs_.disc && inputs_.index
                             ? readDiscFileOrFail(*inputs_.disc, *inputs_.index, 12, 2, FileLength::Exact)
                             : Result<Bytes>(failure("the stage has no disc"));
-    if (set.failed() || set->size() <= 21) {
-        machine_.latchStopCode(StopCode::BattleFileMissing);
+    if (set.failed() || set->size() <= kEffectSetLeast) {
+        machine_.latchFirstError(StopCode::BattleFileMissing,
+                                 set.failed() ? set.error()
+                                              : concat("the battle's effect set holds only ", set->size(), " bytes"));
         return;
     }
     effectSet_ = std::move(*set);
@@ -235,19 +240,21 @@ void BattleStageView::releaseEffectSet(bool stopSounds)
 void BattleStageView::buildObjectsWorld(bool eventBattle)
 {
     if (!inputs_.disc || !inputs_.index || !kernel_) {
-        machine_.latchStopCode(StopCode::BattleFileMissing);
+        machine_.latchFirstError(StopCode::BattleFileMissing, "the stage has no disc");
         return;
     }
     Result<BattleStageData> stage = loadBattleStage(*inputs_.disc, *inputs_.index, kernel_->setup.stage);
     Result<SceneGraphics> scene = loadSceneGraphics(*inputs_.disc, *inputs_.index, kernel_->setup.scene);
     if (stage.failed() || scene.failed()) {
-        machine_.latchStopCode(StopCode::BattleFileMissing);
+        machine_.latchFirstError(StopCode::BattleFileMissing, stage.failed() ? stage.error() : scene.error());
         return;
     }
     stage_ = std::move(*stage);
     sceneGraphics_ = std::move(*scene);
-    if (!loadSpecialSprites())
-        machine_.latchStopCode(StopCode::BattleFileMissing);
+    if (const Outcome special = loadSpecialSprites(); special.failed()) {
+        machine_.latchFirstError(StopCode::BattleFileMissing, special.error());
+        return;
+    }
 
     BattleMachineSetup setup;
     setup.kernel = kernel_;
@@ -269,17 +276,17 @@ void BattleStageView::buildObjectsWorld(bool eventBattle)
     built_ = 1;
 }
 
-bool BattleStageView::loadSpecialSprites()
+Outcome BattleStageView::loadSpecialSprites()
 {
     for (u32 slot = 0; slot < kPartySlotCount && !specialSprites_; ++slot) {
         if (kernel_->places[slot].id != 0 || (kernel_->characterSwitches() & kSpecialSpriteSwitch) == 0)
             continue;
         Result<VelkBattleSprite> read = loadVelkBattleSprite(*inputs_.disc, *inputs_.index);
         if (read.failed())
-            return false;
+            return failure(read.error());
         specialSprites_ = std::move(*read);
     }
-    return true;
+    return {};
 }
 
 void BattleStageView::update()

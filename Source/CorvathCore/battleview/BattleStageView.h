@@ -88,7 +88,7 @@ private:
     void buildObjectsWorld(bool eventBattle);
     /// Velk's sprite, once a party slot holds character 0 while the switch for it is set; false when it cannot
     /// be read.
-    bool loadSpecialSprites();
+    Outcome loadSpecialSprites();
 
     BattleMachine machine_;
     BattleStageInputs inputs_;

@@ -39,6 +39,8 @@ struct BattleSpriteSources {
     Result<BattleSpriteFile> commonEffects() const;
     /// An image list.
     Result<Bytes> commonEffectImages() const;
+    /// Why a battle stops whose common effect images cannot be placed.
+    static constexpr const char* kCommonImagesRunPast = "the battle's common effect images run past their file";
     Result<Bytes> commonFile3() const;
     Result<Bytes> commonFile5() const;
     Result<Bytes> commonFile7() const;

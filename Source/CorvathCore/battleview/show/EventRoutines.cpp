@@ -1,5 +1,6 @@
 // The routines that bring in the performances' files (the acting member's attack file, effect files and their
 // images), that change the party's form, and that battle events start: their attacks, objects and voices.
+#include "base/Strings.h"
 #include "battle/data/BattleEventObjects.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
@@ -126,10 +127,15 @@ ShowStepResult BattleShow::loadEffectFile(ShowRoutineFrame& frame)
 
     Result<Bytes> images =
         sources ? sources->effectImages(effect) : Result<Bytes>(failure("the battle has no effects"));
-    Result<std::vector<VramImage>> stream =
-        images.failed() ? Result<std::vector<VramImage>>(failure("")) : readVramStream(*images);
+    if (images.failed()) {
+        latchError(StopCode::BattleFileMissing, images.error());
+        return ShowStepResult::Done;
+    }
+    Result<std::vector<VramImage>> stream = readVramStream(*images);
     if (stream.failed() || !pendingAttackFile) {
-        latchError(StopCode::BattleFileMissing);
+        latchError(StopCode::BattleFileMissing,
+                   stream.failed() ? concat("battle effect ", effect, "'s images: ", stream.error())
+                                   : concat("battle effect ", effect, "'s images come before its sprite"));
         return ShowStepResult::Done;
     }
     for (const VramImage& image : *stream)
@@ -355,9 +361,13 @@ void BattleShow::loadEventObject(u32 index, u32 object)
         return;
     }
     Result<Bytes> bytes = readBattleEventObject(*eventObjects, static_cast<s32>(object));
-    Result<SpriteFile> sprite = bytes.failed() ? Result<SpriteFile>(failure("")) : readSpriteFileLenient(*bytes);
+    if (bytes.failed()) {
+        latchError(StopCode::BattleFileMissing, bytes.error());
+        return;
+    }
+    Result<SpriteFile> sprite = readSpriteFileLenient(*bytes);
     if (sprite.failed()) {
-        latchError(StopCode::BattleFileMissing);
+        latchError(StopCode::BattleFileMissing, concat("battle event object ", object, ": ", sprite.error()));
         return;
     }
     auto file = std::make_unique<BattleSpriteFile>();

@@ -1,6 +1,7 @@
 #include "battleview/show/PartySpriteLoader.h"
 
 #include "base/ByteReader.h"
+#include "base/Strings.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/effects/VramRectangles.h"
@@ -170,7 +171,7 @@ bool PartySpriteLoader::readPartyFiles()
                                                 ? spriteSources->characterBattleSprite(character)
                                                 : failure("the party slot has no battle sprite");
             if (read.failed()) {
-                fail(StopCode::BattleFileMissing);
+                fail(StopCode::BattleFileMissing, read.error());
                 return false;
             }
             partyFiles[slot] = std::make_unique<BattleSpriteFile>(std::move(*read));
@@ -193,7 +194,8 @@ bool PartySpriteLoader::placePartySprites()
             continue;
         const u8 character = kernel.partyCharacter(slot);
         if (character > kLastCharacterWithSprite || !slotSprites[slot].file) {
-            fail(StopCode::BattleFileMissing);
+            fail(StopCode::BattleFileMissing,
+                 concat("party slot ", slot, "'s character ", character, " has no battle sprite"));
             return false;
         }
         SlotSprite& sprite = slotSprites[slot];
@@ -236,8 +238,15 @@ bool PartySpriteLoader::readCommonFiles()
     Result<Bytes> images = spriteSources ? spriteSources->commonEffectImages() : failure("no sprite sources");
     Result<BattleSpriteFile> effects = spriteSources ? spriteSources->commonEffects() : failure("no sprite sources");
     Result<Bytes> sound = spriteSources ? spriteSources->commonFile3() : failure("no sprite sources");
-    if (images.failed() || effects.failed() || sound.failed() || sound->size() < kSoundFileLeast) {
-        fail(StopCode::BattleFileMissing);
+    if (images.failed() || effects.failed() || sound.failed()) {
+        fail(StopCode::BattleFileMissing, images.failed()    ? images.error()
+                                          : effects.failed() ? effects.error()
+                                                             : sound.error());
+        return false;
+    }
+    if (sound->size() < kSoundFileLeast) {
+        fail(StopCode::BattleFileMissing,
+             concat("the battle's common sound file holds ", sound->size(), " bytes, fewer than ", kSoundFileLeast));
         return false;
     }
     commonEffectImages = std::move(*images);
@@ -250,7 +259,7 @@ bool PartySpriteLoader::placeCommonEffects()
 {
     // A list that does not fit stops the battle: its effects would otherwise show cells that were never placed.
     if (!writeImageList(machine.vram, commonEffectImages, 0)) {
-        fail(StopCode::BattleFileMissing);
+        fail(StopCode::BattleFileMissing, BattleSpriteSources::kCommonImagesRunPast);
         return false;
     }
     BattleSlots& slots = machine.slots;
@@ -287,9 +296,9 @@ void PartySpriteLoader::awaitLanding()
     finish();
 }
 
-void PartySpriteLoader::fail(StopCode code)
+void PartySpriteLoader::fail(StopCode code, std::string message)
 {
-    machine.latchStopCode(code);
+    machine.latchFirstError(code, std::move(message));
     finish();
 }
 

@@ -89,7 +89,7 @@ private:
     bool showsVelk(u32 slot) const;
     void spawn(u32 slot, const SlotSprite& sprite);
     /// Latches the stop code, and the loader stops where it stands.
-    void fail(StopCode code);
+    void fail(StopCode code, std::string message = {});
     void finish();
 };
 

@@ -120,7 +120,7 @@ void BattleShow::updateStatusMarks(SpriteObject& sprite, u32 slot)
         if (engine.findChild(sprite, shared, mark.entry))
             continue;
         if (!shared.file) {
-            latchError(StopCode::BattleFileMissing);
+            latchError(StopCode::BattleFileMissing, "a status mark wants the common effects, which are not read");
             return;
         }
         const u32 script = shared.animationTable().header(static_cast<u32>(mark.entry));
