@@ -107,9 +107,10 @@ TEST_F(DiscSearch, ADiscThatCannotBootEndsTheSearchWithANotice)
     game.home.write("Games/bare.bin", bare.build().image);
     game.home.write("Games/KnownDigests.txt", bare.build().digests.text());
     game.runSeconds(6.1);
-    EXPECT_THAT(game.noticeText(), StartsWith("The game can't start.\n\nThe game's sound cannot start.\n\n"));
-    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("The game's sound cannot start: "),
-                                                            "The game cannot start: the game's sound cannot start"));
+    // The notice says why the sound cannot start, not only that it cannot.
+    EXPECT_THAT(game.noticeText(), StartsWith("The game can't start.\n\nThe game's sound cannot start: the "));
+    EXPECT_THAT(game.log.take(LogLevel::Error),
+                ElementsAre(StartsWith("The game cannot start: the game's sound cannot start: the ")));
 }
 
 } // namespace

@@ -26,14 +26,12 @@ UGameSoundSubsystem::~UGameSoundSubsystem()
     StopSound();
 }
 
-GameSound* UGameSoundSubsystem::StartSound(const DiscImage& disc)
+Result<GameSound*> UGameSoundSubsystem::StartSound(const DiscImage& disc)
 {
     StopSound();
     auto started = startGameSound(disc, &worldMapSoundFactory());
-    if (started.failed()) {
-        LogCorvath.error("The game's sound cannot start: %s", started.error().c_str());
-        return nullptr;
-    }
+    if (started.failed())
+        return failure("the game's sound cannot start: ", started.error());
     sound_ = *std::move(started);
     Connect(sound_->core());
     return sound_.get();

@@ -1,6 +1,7 @@
 // Starts the game's sound and keeps it running: pulled by the audio device, or without one pumped from the frames.
 #pragma once
 
+#include "base/Result.h"
 #include "sound/AudioPump.h"
 
 #include <memory>
@@ -29,8 +30,8 @@ public:
     explicit UGameSoundSubsystem(platform::AudioOutput& output);
     ~UGameSoundSubsystem();
 
-    /// Ends the sound that is running. The new one lives until the next call; null, and logged, when it cannot start.
-    GameSound* StartSound(const DiscImage& disc);
+    /// Ends the sound that is running. The new one lives until the next call; a failure says why it cannot start.
+    Result<GameSound*> StartSound(const DiscImage& disc);
 
     /// Paused, the sound stands still and later goes on where it was.
     void SetPaused(bool paused);

@@ -43,9 +43,7 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     runner_.reset();
     kernel_.reset();
 
-    GameSound* sound = services_.SoundStarter();
-    if (!sound)
-        return failure("the game's sound cannot start");
+    CORVATH_TRY(sound, services_.SoundStarter());
     CORVATH_TRY(kernel, discs_->BootKernel(*sound));
     kernel->applySettings(settings_);
     if (!story_)

@@ -37,8 +37,8 @@ struct FQuillmarkSubtitles {
 
 /// What the application lends to the game, for longer than the screen lives. Only the first must be set.
 struct FScreenServices {
-    /// Called at every boot, when nothing uses the last sound any more. Null when the sound cannot start.
-    std::function<GameSound*()> SoundStarter;
+    /// Called at every boot, when nothing uses the last sound any more. A failure says why the sound cannot start.
+    std::function<Result<GameSound*>()> SoundStarter;
     FDiscFinder DiscProvider{};
     FQuillmarkSubtitles QuillmarkFiles{};
     /// The memory-card saves, which every boot hands to the kernel.
