@@ -652,8 +652,12 @@ protected:
             RandomPlayer(game, seed).play(12, [&] { return !(stopped = stoppedNow()); });
         }
         if (stopped) {
-            EXPECT_NE(game.noticeText(), "")
-                << "case " << seed << " of disc " << disc << " from place " << static_cast<int>(place);
+            std::string notice = game.noticeText();
+            EXPECT_NE(notice, "") << "case " << seed << " of disc " << disc << " from place "
+                                  << static_cast<int>(place);
+            std::ranges::replace(notice, '\n', ' ');
+            std::fprintf(stderr, "A boot of damaged disc %d from place %d stopped: %s\n", disc, static_cast<int>(place),
+                         notice.c_str());
         }
         game.log.take(platform::LogLevel::Error);
         return !stopped;
