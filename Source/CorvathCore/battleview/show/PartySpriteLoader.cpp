@@ -76,8 +76,8 @@ void PartySpriteLoader::run()
 
 void PartySpriteLoader::readSprites()
 {
-    if (!prepareSceneSprites()) {
-        fail(StopCode::SceneEntryUnplaced);
+    if (const Outcome prepared = prepareSceneSprites(); prepared.failed()) {
+        fail(StopCode::SceneEntryUnplaced, prepared.error());
         return;
     }
     spawnEnemySprites();
@@ -96,13 +96,15 @@ bool PartySpriteLoader::showsVelk(u32 slot) const
            machine.kernel->states[slot].gearState == 0;
 }
 
-bool PartySpriteLoader::prepareSceneSprites()
+Outcome PartySpriteLoader::prepareSceneSprites()
 {
-    if (!scene || !machine.kernel || scene->entries.size() > kSceneEntries)
-        return false;
+    if (!scene || !machine.kernel)
+        return failure("the battle has no scene graphics");
+    if (scene->entries.size() > kSceneEntries)
+        return failure("the battle's scene has ", scene->entries.size(), " entries, more than ", kSceneEntries);
     const std::optional<std::vector<u32>> positions = layoutSceneImageSets(*scene);
     if (!positions || positions->size() != scene->entries.size())
-        return false;
+        return failure("the image sets of the battle's scene cannot be read");
     std::array<u8, kSceneEntries> enemyCharacters{};
     for (u32 slot = kFirstEnemySlot; slot < kCombatantCount; ++slot)
         enemyCharacters[slot - kFirstEnemySlot] = machine.kernel->places[slot].id;
@@ -114,36 +116,34 @@ bool PartySpriteLoader::prepareSceneSprites()
         if (!entry.isModel()) {
             const u32 placed = placer.place(*scene, entry, x, machine.vram);
             if ((placed & PlacedImageSets::kPlacedMark) == 0)
-                return false;
+                return failure("scene entry ", i, "'s image set cannot be placed");
             if (entry.first < SceneGraphicsEntry::kFirstOffset || entry.first >= scene->bytes.size())
-                return false;
-            BattleSpriteFile* file = cachedSceneSprite(entry.first);
-            if (!file)
-                return false;
+                return failure("scene entry ", i, "'s sprite lies outside the scene's file");
+            CORVATH_TRY(file, cachedSceneSprite(entry.first).withContext(concat("scene entry ", i, "'s sprite")));
             sprite = {file, static_cast<u16>(placed), static_cast<u16>(kSceneImageRow), entry.spriteByte};
         } else if (!entry.shares()) {
             sprite = {};
             const std::optional<SceneEnemiesMade> made = makeSceneEntryEnemies(machine, *scene, i, x, enemyCharacters);
             if (!made)
-                return false;
+                return failure("scene entry ", i, "'s models lie past the scene's file");
             for (u32 k = 0; k < made->count; ++k)
                 machine.ensureSlotObject(made->slots[k]);
         }
     }
-    return true;
+    return {};
 }
 
-BattleSpriteFile* PartySpriteLoader::cachedSceneSprite(u32 offset)
+Result<BattleSpriteFile*> PartySpriteLoader::cachedSceneSprite(u32 offset)
 {
     for (u32 place = 0; place < sceneFileCount; ++place)
         if (sceneFileKeys[place] == offset)
             return sceneFiles[place].get();
-    Result<BattleSpriteFile> parsed = parseBattleSpriteFile(ByteSpan(scene->bytes).subspan(offset));
-    if (parsed.failed() || sceneFileCount >= kSceneFilePlaces)
-        return nullptr;
+    CORVATH_TRY(parsed, parseBattleSpriteFile(ByteSpan(scene->bytes).subspan(offset)));
+    if (sceneFileCount >= kSceneFilePlaces)
+        return failure("the scene's sprites are more than its ", kSceneFilePlaces, " places");
     sceneFileKeys[sceneFileCount] = offset;
     auto& place = sceneFiles[sceneFileCount++];
-    place = std::make_unique<BattleSpriteFile>(std::move(*parsed));
+    place = std::make_unique<BattleSpriteFile>(std::move(parsed));
     machine.slots.writableFiles.push_back(&place->sprite);
     return place.get();
 }

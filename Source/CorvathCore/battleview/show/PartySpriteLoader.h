@@ -74,7 +74,7 @@ public:
 
 private:
     void readSprites();
-    bool prepareSceneSprites();
+    Outcome prepareSceneSprites();
     void spawnEnemySprites();
     bool readPartyFiles();
     bool placePartySprites();
@@ -83,7 +83,7 @@ private:
     void queueGearModels();
     void awaitLanding();
     /// The scene's sprite at `offset`, parsed once; null when it does not parse or a ninth would be needed.
-    BattleSpriteFile* cachedSceneSprite(u32 offset);
+    Result<BattleSpriteFile*> cachedSceneSprite(u32 offset);
 
     bool isPresent(u32 slot) const;
     bool showsVelk(u32 slot) const;
