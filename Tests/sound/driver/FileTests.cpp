@@ -93,11 +93,13 @@ TEST_F(SampleSound, SongsAndEffectsAreHeardAndDoNotClip)
     };
 
     ASSERT_TRUE(lockSoundDriver(core)->addEffectFile(resident.effects));
-    // The common effects, and the Menu's cue past them; the numbers between are left silent.
+    // The common effects, and the Menu's cues past them; the numbers between are left silent.
     std::vector<u16> heard(sample::makeEffects().size() - 1);
     std::iota(heard.begin(), heard.end(), u16{1});
     heard.push_back(sample::kTakesEffectCue);
-    ASSERT_EQ(resident.effects.volumes.size(), size_t{sample::kTakesEffectCue} + 1);
+    for (auto cue = static_cast<u16>(sample::MenuCue::ScreenIn); cue <= static_cast<u16>(sample::MenuCue::Opens); ++cue)
+        heard.push_back(cue);
+    ASSERT_EQ(resident.effects.volumes.size(), static_cast<size_t>(sample::MenuCue::Opens) + 1);
     for (const u16 effect : heard) {
         lockSoundDriver(core)->playEffectInSlot(0, effect);
         EXPECT_GT(peak(20000), 400) << effect;
