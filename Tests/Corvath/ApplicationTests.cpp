@@ -136,8 +136,10 @@ TEST_F(Application, AsksForTheUsageOrANameItDoesNotKnowEndItAtOnce)
     const std::string corvath = "'" + (buildFolder() / "bin/Corvath").string() + "'";
     EXPECT_THAT(folder.run(corvath + " --help; echo status $?"),
                 AllOf(StartsWith("Usage: Corvath [-Games=FOLDER]"), EndsWith("\nstatus 0\n")));
-    EXPECT_EQ(folder.run(corvath + " -window 2>&1; echo status $?"),
-              "Corvath does not know the option \"-window\". Corvath --help lists its options.\nstatus 2\n");
+    // A leak checker may add its own lines to the errors as the program ends.
+    EXPECT_THAT(folder.run(corvath + " -window 2>&1; echo status $?"),
+                AllOf(StartsWith("Corvath does not know the option \"-window\". Corvath --help lists its options.\n"),
+                      EndsWith("\nstatus 2\n")));
 }
 
 TEST_F(Application, WithNoDisplayOrAnOldOpenGlItSaysSoAndFails)
