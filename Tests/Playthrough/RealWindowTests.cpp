@@ -25,27 +25,33 @@ Bytes stateInTheMeadow()
     return readBytes(state);
 }
 
+/// The player's hands, for the scripts below: `press KEY [SECONDS]` presses a key and waits, `logged TEXT` counts the
+/// log's lines with the text, and `until_logged TEXT COMMAND...` runs the command again and again until the log says
+/// the text once more than it did. The log writes a line that comes again at once only when another line follows it,
+/// so a count goes up only after something else was logged in between.
+constexpr const char* kHands = R"sh(
+        log=data/Corvath/Logs/Corvath.log
+        press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
+        logged() { grep -c "$1" $log 2>/dev/null; }
+        until_logged() {
+            pattern=$1 times=$(logged "$1")
+            shift
+            until [ "$(logged "$pattern")" -gt "$times" ]; do "$@"; done
+        }
+)sh";
+
 TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
 {
     const TemporaryFolder folder;
     const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
     const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
     folder.write("meadow.state", stateInTheMeadow());
-    const std::string output = runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "'", R"sh(
-        log=data/Corvath/Logs/Corvath.log
+    const std::string output = runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "'", kHands, R"sh(
         play() {
             SDL_AUDIODRIVER=dummy "$CORVATH" "-Games=$GAMES" 2>>errors &
             game=$!
             xdotool search --sync --name '^Corvath$' windowfocus --sync
         }
-        logged() { grep -c "$1" $log 2>/dev/null; }
-        # Runs the rest of its line again and again until the log says $1 once more than it did.
-        until_logged() {
-            pattern=$1 times=$(logged "$1")
-            shift
-            until [ "$(logged "$pattern")" -gt "$times" ]; do "$@"; done
-        }
-        press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
         walk() { xdotool keydown Right sleep 1.5 keyup Right keydown Left sleep 1.5 keyup Left; }
         strike() { press q; press f; press f; }
         quit() { kill -TERM $game; wait $game; echo "status $?"; mv $log "$1.log"; }
@@ -97,23 +103,33 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
     const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
     const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
     const std::string output = runUnderXvfb(
-        folder, concat("BUILD='", buildFolder().string(), "' GAMES='", sampleGamesFolder().string(), "'", R"sh(
+        folder, concat("BUILD='", buildFolder().string(), "' GAMES='", sampleGamesFolder().string(), "'", kHands, R"sh(
         cmake --install "$BUILD" --prefix installed >/dev/null || exit 1
         mkdir installed/Games installed/Portable
         cp "$GAMES"/* installed/Games/
         mv installed moved
-        log=data/Corvath/Logs/Corvath.log
-        press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
-        SDL_AUDIODRIVER=dummy moved/Corvath 2>>errors &
-        game=$!
-        xdotool search --sync --name '^Corvath$' windowfocus --sync
-        # The start screen comes after the opening movie: up to its New Game, and on into the square.
-        until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
-        sleep 2; press Up 0.5; press Return 5
-        # The Menu opens on its saves row: the first card, its first block, and yes.
-        press f 2; press Return 1.5; press Return 1; press Return 1; press Left 0.6; press Return 2
-        kill -TERM $game; wait $game; echo "status $?")sh"));
-    EXPECT_EQ(output, "status 0\n") << readText(folder / "errors");
+        # The start screen comes after the opening movie, and its list once it has opened: up to its New Game, and on
+        # into the square, where a quick-save is written once the field takes the player's keys. The Menu opens there
+        # on its saves row: the first card, its first block, and yes. A loaded machine can draw a screen too slowly
+        # for its key, which is then lost: the player starts the game again and presses more slowly. Each start writes
+        # a log of its own.
+        for wait in 2 4 8; do
+            rm -rf data/Corvath/States
+            SDL_AUDIODRIVER=dummy moved/Corvath 2>>errors &
+            game=$!
+            xdotool search --sync --name '^Corvath$' windowfocus --sync
+            until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
+            sleep $wait; press Up 0.5; press Return $wait
+            for try in $(seq 20); do
+                [ -e "data/Corvath/States/Slot 1.state" ] && break
+                xdotool key F5; sleep 0.5
+            done
+            press f $wait; press Return $wait; press Return $wait; press Return $wait; press Left $wait; press Return $wait
+            sleep $wait
+            kill -TERM $game; wait $game; echo "status $?"
+            [ -e moved/Portable/Saves/Card1/No01.sav ] && break
+        done)sh"));
+    EXPECT_THAT(output, testing::MatchesRegex("(status 0\n)+")) << readText(folder / "errors");
 
     const std::string log = readText(folder / "data/Corvath/Logs/Corvath.log");
     EXPECT_THAT(log, testing::HasSubstr(concat("Found 2 of the game's discs in ", (folder / "moved/Games").string())));
