@@ -1,5 +1,7 @@
 #include "PlatformSupport/VirtualPad.h"
 
+#include "Platform/Input/SdlKeys.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -58,6 +60,26 @@ void VirtualPad::set(Axis axis, float position)
     // A trigger at rest lies at the far negative end of its axis.
     const float value = axis >= Axis::LeftTrigger ? position * 2 - 1 : position;
     SDL_JoystickSetVirtualAxis(joystick_, int(axis), Sint16(value * (value < 0 ? 32768 : 32767)));
+}
+
+bool VirtualPad::set(platform::Key key, bool down)
+{
+    // The pad's buttons and axes are SDL's, in SDL's order, so the platform's reading of SDL's codes names them.
+    for (int button = 0; button <= int(Button::DPadRight); ++button) {
+        if (platform::padButtonKey(button) == key) {
+            set(Button(button), down);
+            return true;
+        }
+    }
+    for (int axis = 0; axis <= int(Axis::RightTrigger); ++axis) {
+        const platform::PadAxisKeys* keys = platform::padAxisKeys(axis);
+        if (keys && (keys->positive == key || keys->negative == key)) {
+            const float far = keys->positive == key ? keys->direction : -keys->direction;
+            set(Axis(axis), down ? far : 0);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace corvath::test

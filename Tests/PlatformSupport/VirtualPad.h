@@ -37,6 +37,9 @@ public:
     void set(Button button, bool down);
     /// As the hardware counts: a stick from -1 to 1, positive to the right and down; a trigger from 0 to 1.
     void set(Axis axis, float position);
+    /// The button, or the stick's direction or the trigger pushed all the way, that the platform reads as `key`. False,
+    /// with nothing moved, for a key that is no part of a pad.
+    bool set(platform::Key key, bool down);
 
     /// What the motors were last told.
     platform::Rumble rumble() const { return rumble_; }

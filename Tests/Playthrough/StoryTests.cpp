@@ -1,6 +1,7 @@
 // The sample game from the boot to its ending and on into New Game+, as one story: at each program the story's state
-// is as it should be, the game is heard, and its picture shows what the place shows. Only those pictures are drawn. The
-// SHA-1 of the game state it ends in is kept as build/<preset>/playthrough/story.sha1, which `./test --sanitize`
+// is as it should be, the game is heard, and its picture shows what the place shows. Only those pictures are drawn. It
+// is played once with the keyboard and once with a pad alone, which must come to the same game. The SHA-1 of the game
+// state that the keyboard's story ends in is kept as build/<preset>/playthrough/story.sha1, which `./test --sanitize`
 // compares with the release build's.
 #include "Playthrough/Harness/WholeStory.h"
 
@@ -8,6 +9,8 @@
 
 #include "Support/TestFiles.h"
 #include "base/Strings.h"
+#include "kernel/pad/ButtonGlyph.h"
+#include "saves/folder/SaveFolder.h"
 
 #include <array>
 #include <filesystem>
@@ -147,66 +150,117 @@ void expectPicture(const platform::Image& picture, std::string_view where)
     }
 }
 
+/// The places of the story, in its order.
+const std::vector<std::string> kStoryPlaces{"the boot notice",
+                                            "the opening movie",
+                                            "the square",
+                                            "the shop",
+                                            "naming the hero",
+                                            "the party's order",
+                                            "the garden",
+                                            "the gear shop",
+                                            "a fight in gears",
+                                            "the meadow",
+                                            "a story battle",
+                                            "the world map",
+                                            "an encounter on the way",
+                                            "a world map cutscene",
+                                            "an arena bout",
+                                            "the Menu",
+                                            "the Menu's items",
+                                            "the Menu's equipment",
+                                            "the Menu's order",
+                                            "the Menu's saves",
+                                            "a battle nobody wins",
+                                            "where a beaten party comes to",
+                                            "the disc change",
+                                            "the second disc's opening",
+                                            "the ending",
+                                            "the opening again",
+                                            "the New Game+ question",
+                                            "the New Game+ page",
+                                            "New Game+"};
+
 /// So that the pictures kept are all of this story.
-void forgetTheLastStorysPictures()
+void forgetTheLastStorysPictures(std::string_view prefix)
 {
     const std::filesystem::path folder = buildFolder() / "pictures";
     std::filesystem::create_directories(folder);
     for (const auto& kept : std::filesystem::directory_iterator(folder))
-        if (kept.path().filename().string().starts_with("story-"))
+        if (kept.path().filename().string().starts_with(prefix))
             std::filesystem::remove(kept.path());
 }
 
-TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
+/// The whole story, looked at and listened to at each place, its pictures kept as `<prefix>NN-<place>.png`. The
+/// prompts show the keyboard's keys until the pad is first pressed, and the pad's buttons from then on.
+void playAndCheckTheStory(Playthrough& game, std::string_view prefix)
 {
-    Playthrough game{{.discs = {1, 2}, .drawOnlyPictures = true}};
-    forgetTheLastStorysPictures();
+    forgetTheLastStorysPictures(prefix);
     std::vector<std::string> reached;
     const auto checkpoint = [&](std::string_view where, std::span<const std::int16_t> heard) {
         reached.emplace_back(where);
         // Kept for a person to look at, in the order of the story.
-        game.savePicture(concat("story-", reached.size() < 10 ? "0" : "", reached.size(), "-", where));
+        game.savePicture(concat(prefix, reached.size() < 10 ? "0" : "", reached.size(), "-", where));
         expectPicture(game.picture(), where);
         if (kSilentPlaces.contains(where))
             EXPECT_LT(loudness(heard), kHeard) << where << " is heard";
         else
             EXPECT_GT(loudness(heard), kHeard) << "nothing is heard at " << where;
+        const ButtonIconStyle icons = game.padPresses() > 0 ? ButtonIconStyle::Xbox : ButtonIconStyle::KeyboardAndMouse;
+        EXPECT_EQ(int(game.game().ButtonGlyphs.CurrentStyle()), int(icons))
+            << "the prompts show other icons at " << where;
     };
     ASSERT_TRUE(playTheWholeStory(game, checkpoint));
-    EXPECT_EQ(reached, (std::vector<std::string>{"the boot notice",
-                                                 "the opening movie",
-                                                 "the square",
-                                                 "the shop",
-                                                 "naming the hero",
-                                                 "the party's order",
-                                                 "the garden",
-                                                 "the gear shop",
-                                                 "a fight in gears",
-                                                 "the meadow",
-                                                 "a story battle",
-                                                 "the world map",
-                                                 "an encounter on the way",
-                                                 "a world map cutscene",
-                                                 "an arena bout",
-                                                 "the Menu",
-                                                 "the Menu's items",
-                                                 "the Menu's equipment",
-                                                 "the Menu's order",
-                                                 "the Menu's saves",
-                                                 "a battle nobody wins",
-                                                 "where a beaten party comes to",
-                                                 "the disc change",
-                                                 "the second disc's opening",
-                                                 "the ending",
-                                                 "the opening again",
-                                                 "the New Game+ question",
-                                                 "the New Game+ page",
-                                                 "New Game+"}));
+    EXPECT_EQ(reached, kStoryPlaces);
+}
+
+TEST(WholeStory, PlaysFromTheBootToTheEndingAndOnIntoNewGamePlus)
+{
+    Playthrough game{{.discs = {1, 2}, .drawOnlyPictures = true}};
+    ASSERT_NO_FATAL_FAILURE(playAndCheckTheStory(game, "story-"));
 
     const std::filesystem::path kept = buildFolder() / "playthrough/story.sha1";
     std::filesystem::create_directories(kept.parent_path());
     std::ofstream(kept) << gameStateDigest(game) << '\n';
     game.quit();
+}
+
+/// What the story leaves that the device it is played on cannot change: the game state block (the story's flags among
+/// its variables, the party and its members, items, money, names and the time played), and the saves on the cards.
+/// The device shows only outside them, in the kernel's pad model and in the prompts' icons.
+struct StoryEnd {
+    std::string state;
+    std::vector<std::optional<Bytes>> saves;
+};
+
+StoryEnd storyEnd(Playthrough& game)
+{
+    StoryEnd end{gameStateDigest(game), {}};
+    for (u32 slot = 0; slot < kSaveSlotCount; ++slot) {
+        const Result<std::optional<Bytes>> save = game.game().SaveStore.Saves->readSlotFile(slot);
+        EXPECT_TRUE(save.ok()) << "slot " << slot;
+        end.saves.push_back(save.ok() ? save.value() : std::nullopt);
+    }
+    return end;
+}
+
+// Every press goes through the pad's own buttons and d-pad, as the default bindings map the keyboard's; the story, its
+// pictures and its sound go as with the keyboard, and so does the game it leaves.
+TEST(WholeStory, PlaysWithAPadAloneToTheEndThatTheKeyboardComesTo)
+{
+    Playthrough game{{.discs = {1, 2}, .drawOnlyPictures = true, .playedWith = PlayedWith::Pad}};
+    ASSERT_NO_FATAL_FAILURE(playAndCheckTheStory(game, "padstory-"));
+    EXPECT_THAT(game.pressesOffThePad(), testing::IsEmpty()) << "the story falls back to the keyboard";
+    EXPECT_GT(game.padPresses(), 0);
+    const StoryEnd withThePad = storyEnd(game);
+    EXPECT_TRUE(withThePad.saves.at(0)) << "the cleared game is not on the card";
+    game.quit();
+
+    Playthrough keyboard{{.discs = {1, 2}, .window = false}};
+    ASSERT_TRUE(playTheWholeStory(keyboard, [](std::string_view, std::span<const std::int16_t>) {}));
+    const StoryEnd withTheKeyboard = storyEnd(keyboard);
+    EXPECT_EQ(withThePad.state, withTheKeyboard.state) << "the pad's story ends in another game than the keyboard's";
+    EXPECT_TRUE(withThePad.saves == withTheKeyboard.saves) << "the pad's story leaves other saves than the keyboard's";
 }
 
 // The story draws its pictures in a window and the benchmark plays it with none; both must play the same game.

@@ -1,4 +1,5 @@
-// For the platform layer's own sources: which key each of SDL's codes stands for.
+// Which key each of SDL's codes stands for: for the platform layer's own sources, and for the tests' virtual pad, whose
+// buttons and axes are SDL's.
 #pragma once
 
 #include "Platform/Input/Key.h"

@@ -7,6 +7,7 @@
 #include "base/PlainFiles.h"
 #include "disc/identity/KnownGearSprites.h"
 #include "field/program/FieldProgram.h"
+#include "kernel/pad/ControlSettings.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kTapSeconds = 0.1;
+/// The pad that the harness plugs in, by a maker whose icons differ from the keyboard's and from the console's.
+constexpr const char* kPadName = "Xbox Wireless Controller";
 /// The Menu's mode for the game's start screen.
 constexpr u8 kStartScreenMode = 2;
 
@@ -40,6 +43,19 @@ private:
     std::unique_ptr<platform::EventSource> system_ = platform::makeSystemEventSource();
 };
 
+/// The pad's key for what a key does in the default bindings: the first pad key of the key's action.
+std::optional<platform::Key> padKeyFor(platform::Key key)
+{
+    static const ControlSettings defaults;
+    if (key.isGamepad())
+        return key;
+    const std::optional<KeyBinding> bound = defaults.findKeyBinding(key.name);
+    if (!bound)
+        return std::nullopt;
+    const std::string padKey = defaults.firstKeyOfKind(bound->action, KeyKind::Gamepad);
+    return padKey.empty() ? std::nullopt : platform::findKey(stripKeySign(padKey));
+}
+
 template <class T>
 T& existing(T* object)
 {
@@ -55,8 +71,13 @@ Playthrough::Playthrough(PlaythroughOptions options) : options_(std::move(option
     fs::create_directory(home / "Games");
     for (const int discNumber : options_.discs)
         addSampleDisc(discNumber);
-    if (options_.systemEvents)
+    const bool pad = options_.playedWith == PlayedWith::Pad;
+    if (pad)
+        onlyVirtualPads_.emplace("SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", "0x0000/0x0000");
+    if (options_.systemEvents || pad)
         mergedEvents_ = std::make_unique<MergedEvents>(events);
+    if (pad)
+        pad_.emplace(kPadName);
 }
 
 Playthrough::~Playthrough()
@@ -180,14 +201,37 @@ testing::AssertionResult Playthrough::startNewGame()
     return testing::AssertionSuccess();
 }
 
+void Playthrough::send(const platform::Event& event)
+{
+    const auto* key = std::get_if<platform::KeyEvent>(&event);
+    const auto* button = std::get_if<platform::MouseButtonEvent>(&event);
+    if (pad_ && key && key->action == platform::KeyAction::Press && !key->key.isGamepad())
+        keyboardPresses_.push_back(key->key.name);
+    if (pad_ && button && button->pressed)
+        keyboardPresses_.push_back(button->key.name);
+    events.push(event);
+}
+
 void Playthrough::press(platform::Key key, platform::DeviceId device)
 {
-    send(platform::KeyEvent{key, platform::KeyAction::Press, device});
+    if (pressOnThePad(key, true, device))
+        ++padPresses_;
+    else
+        send(platform::KeyEvent{key, platform::KeyAction::Press, device});
 }
 
 void Playthrough::release(platform::Key key, platform::DeviceId device)
 {
-    send(platform::KeyEvent{key, platform::KeyAction::Release, device});
+    if (!pressOnThePad(key, false, device))
+        send(platform::KeyEvent{key, platform::KeyAction::Release, device});
+}
+
+bool Playthrough::pressOnThePad(platform::Key key, bool down, platform::DeviceId device)
+{
+    if (!pad_ || device != platform::kNoDevice)
+        return false;
+    const std::optional<platform::Key> padKey = padKeyFor(key);
+    return padKey && pad_->set(*padKey, down);
 }
 
 void Playthrough::hold(platform::Key key, double seconds, platform::DeviceId device)

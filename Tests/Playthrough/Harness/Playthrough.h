@@ -12,12 +12,17 @@
 
 #include "CorvathApplication.h"
 #include "PlatformSupport/GpuTest.h"
+#include "PlatformSupport/ScopedVariable.h"
 #include "PlatformSupport/StandIns.h"
+#include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/CapturedAudio.h"
 #include "Screens/GameLoopScreen.h"
 #include "Shell/GameInstance.h"
 
 namespace corvath::test {
+
+/// The device that the test's keys are pressed on.
+enum class PlayedWith { Keyboard, Pad };
 
 struct PlaythroughOptions {
     /// The sample discs that lie in the games folder.
@@ -30,6 +35,10 @@ struct PlaythroughOptions {
     platform::Size windowSize{320, 240};
     /// The system's events, for a `VirtualPad`. What the test sends arrives either way.
     bool systemEvents = false;
+    /// With the pad, a pad of the harness's own is plugged in, with the system's events, and a key that the test
+    /// presses on the keyboard is pressed on the pad instead: the pad's first key of the key's action in the default
+    /// bindings.
+    PlayedWith playedWith = PlayedWith::Keyboard;
 };
 
 /// An error in the log that the test does not take fails it.
@@ -57,19 +66,25 @@ public:
     /// False when the time is up first.
     bool runUntil(const std::function<bool()>& done, double mostSeconds = 60);
     bool runUntilProgram(ProgramId program, double mostSeconds = 60);
-    /// From the boot to the square: waits for the start screen, takes its New Game with the keyboard, and lets the
-    /// square settle.
+    /// From the boot to the square: waits for the start screen, takes its New Game, and lets the square settle.
     [[nodiscard]] testing::AssertionResult startNewGame();
     /// The start screen's list stands drawn and waits for the player.
     bool onStartList();
 
-    // The next frame receives these. Only `tap` and `hold` run frames.
-    void send(const platform::Event& event) { events.push(event); }
+    // The next frame receives these. Only `tap` and `hold` run frames. With the pad, a key that names no device goes to
+    // the pad.
+    void send(const platform::Event& event);
     void press(platform::Key key, platform::DeviceId device = platform::kNoDevice);
     void release(platform::Key key, platform::DeviceId device = platform::kNoDevice);
     void hold(platform::Key key, double seconds, platform::DeviceId device = platform::kNoDevice);
     /// Down, and then up, each for long enough that any program sees it.
     void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
+
+    /// With the pad: the names of the keys and mouse buttons that were pressed all the same, having no pad key to stand
+    /// for them.
+    const std::vector<std::string_view>& pressesOffThePad() const { return keyboardPresses_; }
+    /// With the pad: how many presses it has taken.
+    int padPresses() const { return padPresses_; }
 
     /// Sets `drawOnlyPictures` for a test whose fixture made the game, before `start`.
     void drawOnlyPictures() { options_.drawOnlyPictures = true; }
@@ -105,8 +120,16 @@ private:
     ScopedVariable configHome_{"XDG_CONFIG_HOME", home / "config"};
     ScopedVariable dataHome_{"XDG_DATA_HOME", home / "data"};
     OffscreenVideo video_;
+    /// So that no pad of the machine's own plays along with the harness's.
+    std::optional<ScopedVariable> onlyVirtualPads_;
     std::unique_ptr<platform::EventSource> mergedEvents_;
+    std::optional<VirtualPad> pad_;
+    std::vector<std::string_view> keyboardPresses_;
+    int padPresses_ = 0;
     std::unique_ptr<FCorvathApplication> application_;
+
+    /// False when the key is not pressed on the pad.
+    bool pressOnThePad(platform::Key key, bool down, platform::DeviceId device);
 };
 
 /// The keyboard's key that backs out of the Menu's pages and closes the Menu.
