@@ -92,8 +92,9 @@ private:
     /// A byte tree takes at most a byte of input for each of its eight bits.
     bool nearEnd() const { return position_ + 8 > size_; }
 
-    // The walks work on a copy in locals, which the compiler keeps in registers. Each step loads both of its
-    // node's children before the bit that chooses between them is known, so that no load waits on a bit.
+    // The walks work on a copy in locals, which the compiler keeps in registers. Each step but the last loads both
+    // of its node's children before the bit that chooses between them is known, so that no load waits on a bit;
+    // the last level's nodes have no children in the tree.
     template <bool Checked>
     u32 walkByteTree(LzmaProbability* nodes)
     {
@@ -102,11 +103,11 @@ private:
         u32 chance = nodes[1].value;
 #pragma GCC unroll 8
         for (int step = 0; step < 8; ++step) {
-            const u32 ifZero = nodes[2 * node].value;
-            const u32 ifOne = nodes[2 * node + 1].value;
-            const u32 zero = in.zeroMaskOf(nodes[node].value, chance);
-            node = 2 * node + 1 + zero;
-            chance = ((ifZero ^ ifOne) & zero) ^ ifOne;
+            const Decided bit = step < 7 ? in.decide(chance, nodes[2 * node].value, nodes[2 * node + 1].value)
+                                         : in.decide(chance, 0, 0);
+            update(nodes[node].value, chance, bit.zero);
+            node = 2 * node + 1 + bit.zero;
+            chance = bit.nextChance;
             in.normalize<Checked>();
         }
         *this = in;
@@ -128,12 +129,14 @@ private:
             const u32 nextGuide = guide << 1;
             const u32 agreeingIfZero = agreeing & ~guide;
             const u32 agreeingIfOne = agreeing & guide;
-            const u32 ifZero = nodes[(agreeingIfZero & nextGuide) + agreeingIfZero + 2 * symbol].value;
-            const u32 ifOne = nodes[(agreeingIfOne & nextGuide) + agreeingIfOne + 2 * symbol + 1].value;
-            const u32 zero = in.zeroMaskOf(nodes[at].value, chance);
-            symbol = 2 * symbol + 1 + zero;
-            chance = ((ifZero ^ ifOne) & zero) ^ ifOne;
-            agreeing &= guide ^ zero;
+            const Decided bit =
+                step < 7 ? in.decide(chance, nodes[(agreeingIfZero & nextGuide) + agreeingIfZero + 2 * symbol].value,
+                                     nodes[(agreeingIfOne & nextGuide) + agreeingIfOne + 2 * symbol + 1].value)
+                         : in.decide(chance, 0, 0);
+            update(nodes[at].value, chance, bit.zero);
+            symbol = 2 * symbol + 1 + bit.zero;
+            chance = bit.nextChance;
+            agreeing &= guide ^ bit.zero;
             guide = nextGuide;
             in.normalize<Checked>();
         }
@@ -141,20 +144,48 @@ private:
         return symbol & 0xFF;
     }
 
-    /// Decodes a bit with the chance given, and stores its update where the chance came from; gives all ones
-    /// for a 0 and 0 for a 1. The range is chosen by a conditional move, which keeps the chain from one bit to the
-    /// next short; the rest by masks, since the compiler would turn more choices into a branch, and the bit is as
-    /// hard to foresee as the encoder could make it.
-    u32 zeroMaskOf(u16& probability, u32 chance)
+    /// `zero` is all ones for a 0 and 0 for a 1; `nextChance` is the chance given for that bit.
+    struct Decided {
+        u32 zero;
+        u32 nextChance;
+    };
+
+    /// Decodes a bit with the chance given, and picks the chance of the bit after it. The bit is as hard to
+    /// foresee as the encoder could make it, so range, code and the next chance are all chosen by conditional
+    /// moves on the one comparison, which keeps the chain from one bit to the next short. Left to itself the
+    /// compiler makes branches of them.
+    Decided decide(u32 chance, u32 ifZero, u32 ifOne)
     {
-        // The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
-        constexpr u32 kTowardsOne = 2048 - 31;
         const u32 bound = (range_ >> 11) * chance;
-        const u32 zero = static_cast<u32>((s64{code_} - s64{bound}) >> 63);
-        range_ = code_ >= bound ? range_ - bound : bound;
-        code_ = code_ - bound + (bound & zero);
+        u32 range = range_ - bound;
+        u32 code = code_ - bound;
+        u32 zero = 0;
+#if defined(__x86_64__)
+        asm("cmp %[bound], %[oldCode]\n\t"
+            "cmovb %[bound], %[range]\n\t"
+            "cmovb %[oldCode], %[code]\n\t"
+            "cmovb %[ifZero], %[next]\n\t"
+            "sbb %[zero], %[zero]"
+            : [range] "+&r"(range), [code] "+&r"(code), [next] "+&r"(ifOne), [zero] "+&r"(zero)
+            : [bound] "r"(bound), [oldCode] "r"(code_), [ifZero] "r"(ifZero)
+            : "cc");
+#else
+        const bool isZero = code_ < bound;
+        range = isZero ? bound : range;
+        code = isZero ? code_ : code;
+        ifOne = isZero ? ifZero : ifOne;
+        zero = 0 - static_cast<u32>(isZero);
+#endif
+        range_ = range;
+        code_ = code;
+        return {zero, ifOne};
+    }
+
+    /// The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
+    static void update(u16& probability, u32 chance, u32 zero)
+    {
+        constexpr u32 kTowardsOne = 2048 - 31;
         probability = static_cast<u16>(chance - (static_cast<s32>(chance - (zero & kTowardsOne)) >> 5));
-        return zero;
     }
 
     /// Past the end the input reads as zeros; unchecked where the caller knows that there is more.
