@@ -3,6 +3,7 @@
 #include "base/ByteWriter.h"
 #include "disc/chd/ChdHunkDecoder.h"
 #include "disc/codecs/Checksums.h"
+#include "disc/codecs/LzmaDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,20 @@ private:
     Bytes bytes_;
     size_t used_ = 0;
 };
+
+// The CHD codecs fix lc 3, lp 0 and pb 2; a decoder made with other properties takes them from itself.
+TEST(Lzma, ADecoderWithOtherPropertiesReadsWhatLiblzmaWritesWithThem)
+{
+    for (const LzmaShape shape : {LzmaShape{0, 0, 0}, LzmaShape{1, 3, 1}, LzmaShape{4, 0, 4}, LzmaShape{3, 0, 2}}) {
+        LzmaDecoder decoder(shape.lc, shape.lp, shape.pb);
+        for (const Texture texture : {Texture::Words, Texture::Music}) {
+            const Bytes data = makeData(texture, 20'000);
+            Bytes output(data.size());
+            EXPECT_TRUE(decodeLzmaHunk(decoder, encodeWithLiblzma(data, 6, false, shape), output) && output == data)
+                << shape.lc << shape.lp << shape.pb << ", texture " << int(texture);
+        }
+    }
+}
 
 TEST(Flac, AResidualLongerThanAWordAndThoseAtTheEndOfTheInputDecode)
 {

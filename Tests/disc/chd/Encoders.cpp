@@ -61,10 +61,15 @@ Bytes deflateWithZlib(ByteSpan data, int level, bool fixedCodes)
     return packed;
 }
 
-Bytes encodeWithLiblzma(ByteSpan data, u32 preset, bool endMarker)
+Bytes encodeWithLiblzma(ByteSpan data, u32 preset, bool endMarker, std::optional<LzmaShape> shape)
 {
     lzma_options_lzma options{};
     lzma_lzma_preset(&options, preset);
+    if (shape) {
+        options.lc = shape->lc;
+        options.lp = shape->lp;
+        options.pb = shape->pb;
+    }
     options.dict_size = 1 << 20;
     options.ext_flags = endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};

@@ -215,11 +215,26 @@ private:
     u32 code_ = 0;
 };
 
+/// The properties as the decoder was made with them.
+struct GivenProperties {
+    u32 lc;
+    u32 lp;
+    u32 pb;
+};
+
+/// The properties that the CHD codecs fix, known to the compiler, which then folds the shifts that they choose.
+struct ChdProperties {
+    static constexpr u32 lc = 3;
+    static constexpr u32 lp = 0;
+    static constexpr u32 pb = 2;
+};
+
 /// One stream's decoding. Distances are held less one, as the stream has them.
+template <typename Properties>
 class LzmaRun {
 public:
-    LzmaRun(LzmaDecoder& decoder, ByteSpan input, std::span<u8> output)
-        : decoder_(decoder), model_(decoder.model), in_(input), out_(output)
+    LzmaRun(LzmaDecoder& decoder, Properties properties, ByteSpan input, std::span<u8> output)
+        : decoder_(decoder), properties_(properties), model_(decoder.model), in_(input), out_(output)
     {
     }
 
@@ -245,7 +260,7 @@ private:
 
     bool decodeSymbol()
     {
-        const size_t positionState = out_.position() & ((1 << decoder_.pb) - 1);
+        const size_t positionState = out_.position() & ((1 << properties_.pb) - 1);
         if (!in_.bit(model_.isMatch[state_][positionState]))
             return decodeLiteral();
         return in_.bit(model_.isRep[state_]) ? decodeRepeat(positionState) : decodeMatch(positionState);
@@ -255,7 +270,7 @@ private:
     {
         const u32 previous = out_.position() > 0 ? out_.back(1) : 0;
         const size_t context =
-            ((out_.position() & ((1 << decoder_.lp) - 1)) << decoder_.lc) + (previous >> (8 - decoder_.lc));
+            ((out_.position() & ((1 << properties_.lp) - 1)) << properties_.lc) + (previous >> (8 - properties_.lc));
         LzmaProbability* const nodes = &decoder_.literals[context * LzmaDecoder::kProbabilitiesPerLiteralContext];
 
         // After a match, the byte that it would have gone on with guides the bits until one differs.
@@ -318,6 +333,7 @@ private:
     }
 
     LzmaDecoder& decoder_;
+    const Properties properties_;
     LzmaModel& model_;
     RangeDecoder in_;
     DecodeOutput out_;
@@ -333,7 +349,9 @@ private:
 {
     decoder.model = {};
     std::ranges::fill(decoder.literals, LzmaProbability{});
-    return LzmaRun(decoder, input, output).decode();
+    if (decoder.lc == ChdProperties::lc && decoder.lp == ChdProperties::lp && decoder.pb == ChdProperties::pb)
+        return LzmaRun(decoder, ChdProperties{}, input, output).decode();
+    return LzmaRun(decoder, GivenProperties{decoder.lc, decoder.lp, decoder.pb}, input, output).decode();
 }
 
 } // namespace corvath
