@@ -30,7 +30,7 @@ Bytes stateInTheMeadow()
 /// the text once more than it did. The log writes a line that comes again at once only when another line follows it,
 /// so a count goes up only after something else was logged in between.
 constexpr const char* kHands = R"sh(
-        log=data/Corvath/Logs/Corvath.log
+        log=data/Corvath/Logs/Corvath.log states=data/Corvath/States
         press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
         logged() { grep -c "$1" $log 2>/dev/null; }
         until_logged() {
@@ -38,6 +38,27 @@ constexpr const char* kHands = R"sh(
             shift
             until [ "$(logged "$pattern")" -gt "$times" ]; do "$@"; done
         }
+        # Starts the game, the rest of the line being its command, and goes from the start screen's New Game into the
+        # square, waiting $1 seconds for each screen, until a quick-save is written there: the field takes the player's
+        # keys, and the game saves once the player has steered the hero. The start screen comes after the opening movie, and takes keys once its list has opened. A loaded
+        # machine can draw a screen too slowly for its key, which is then lost, and this fails; the player then stops
+        # the game and starts it again, more slowly. Each start writes a log of its own.
+        start_new_game() {
+            slow=$1
+            shift
+            rm -rf "$states"
+            SDL_AUDIODRIVER=dummy "$@" 2>>errors &
+            game=$!
+            xdotool search --sync --name '^Corvath$' windowfocus --sync
+            until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
+            sleep $slow; press Up 0.5; press Return $slow
+            for try in $(seq 20); do
+                [ -e "$states/Slot 1.state" ] && return 0
+                xdotool keydown Right sleep 0.1 keyup Right key F5 sleep 0.5
+            done
+            return 1
+        }
+        stop_game() { kill -TERM $game; wait $game; echo "status $?"; }
 )sh";
 
 TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
@@ -54,15 +75,12 @@ TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
         }
         walk() { xdotool keydown Right sleep 1.5 keyup Right keydown Left sleep 1.5 keyup Left; }
         strike() { press q; press f; press f; }
-        quit() { kill -TERM $game; wait $game; echo "status $?"; mv $log "$1.log"; }
+        quit() { stop_game; mv $log "$1.log"; }
 
-        play
-        until_logged "Now running the Field program" sleep 0.1
-        # The start screen opens over the first map: up to its New Game, and on into the square.
-        sleep 4; press Up 0.5; press Return 4
-        xdotool keydown Right sleep 1 keyup Right
-        # Where the game can't save yet it says so, and the player presses again.
-        until [ -e "data/Corvath/States/Slot 1.state" ]; do xdotool key F5; sleep 0.5; done
+        for slow in 2 4 8; do
+            start_new_game $slow "$CORVATH" "-Games=$GAMES" && break
+            stop_game
+        done
         quit first
 
         # Battles at four times the speed, and the rats come twice as often.
@@ -80,7 +98,7 @@ TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
         # Square, which strikes in the battle, opens the Menu on the field.
         until [ "$(logged "Now running the Menu program")" -gt "$menus" ]; do press f 1; done
         quit second)sh"));
-    EXPECT_EQ(output, "status 0\nstatus 0\n") << readText(folder / "errors");
+    EXPECT_THAT(output, testing::MatchesRegex("(status 0\n){2,}")) << readText(folder / "errors");
 
     const auto state = readSaveState(readBytes(folder / "data/Corvath/States/Slot 1.state"));
     ASSERT_TRUE(std::holds_alternative<SaveState>(state));
@@ -108,25 +126,15 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
         mkdir installed/Games installed/Portable
         cp "$GAMES"/* installed/Games/
         mv installed moved
-        # The start screen comes after the opening movie, and its list once it has opened: up to its New Game, and on
-        # into the square, where a quick-save is written once the field takes the player's keys. The Menu opens there
-        # on its saves row: the first card, its first block, and yes. A loaded machine can draw a screen too slowly
-        # for its key, which is then lost: the player starts the game again and presses more slowly. Each start writes
-        # a log of its own.
-        for wait in 2 4 8; do
-            rm -rf data/Corvath/States
-            SDL_AUDIODRIVER=dummy moved/Corvath 2>>errors &
-            game=$!
-            xdotool search --sync --name '^Corvath$' windowfocus --sync
-            until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
-            sleep $wait; press Up 0.5; press Return $wait
-            for try in $(seq 20); do
-                [ -e "data/Corvath/States/Slot 1.state" ] && break
-                xdotool key F5; sleep 0.5
-            done
-            press f $wait; press Return $wait; press Return $wait; press Return $wait; press Left $wait; press Return $wait
-            sleep $wait
-            kill -TERM $game; wait $game; echo "status $?"
+        states=moved/Portable/States
+        # From the square, the Menu opens on its saves row: the first card, its first block, and yes; where a key was
+        # lost, the player starts again.
+        for slow in 2 4 8; do
+            if start_new_game $slow moved/Corvath; then
+                press f $slow; press Return $slow; press Return $slow; press Return $slow; press Left $slow
+                press Return $slow; sleep $slow
+            fi
+            stop_game
             [ -e moved/Portable/Saves/Card1/No01.sav ] && break
         done)sh"));
     EXPECT_THAT(output, testing::MatchesRegex("(status 0\n)+")) << readText(folder / "errors");
