@@ -66,6 +66,21 @@ protected:
         }
     };
 
+    /// From the cleared game's save on the path home, west round the two friends, who stand where the map begins them
+    /// until they catch up, and north to the square. The leg east runs well south of the way out at the north end: a
+    /// leader walking east just below it is taken into the square partway, wherever his steps happen to leave him.
+    testing::AssertionResult walkHomeToTheSquare()
+    {
+        if (!walkTo(game, -60, sample::kClearedSaveZ))
+            return failed("the party does not walk");
+        for (const auto& [x, z] : {std::pair{-60, 20}, {0, 20}})
+            if (testing::AssertionResult walked = walkTo(game, x, z); !walked)
+                return walked;
+        if (!walkInto(game, Up, sample::kSquareMap))
+            return failed("the path home leads nowhere");
+        return testing::AssertionSuccess();
+    }
+
     /// The text of the window that opened last, as the player reads it.
     std::string newestWindowText()
     {
@@ -76,6 +91,7 @@ protected:
 
 TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheClearedGamesSave)
 {
+    game.drawOnlyPictures(); // its pictures are only saved, for a person to look at
     ASSERT_NO_FATAL_FAILURE(startANewGame());
     ASSERT_TRUE(wakeOnTheSecondDisc(game, pictured));
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
@@ -136,11 +152,7 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(game.kernel().gameState.variable(1), 4);
     EXPECT_EQ(leaderOf(game).x(), sample::kClearedSaveX);
     EXPECT_EQ(leaderOf(game).z(), sample::kClearedSaveZ);
-    // West first, round the friends, who stand where the map begins them until they catch up.
-    ASSERT_TRUE(walkTo(game, -60, sample::kClearedSaveZ)) << "the party does not walk";
-    ASSERT_TRUE(walkTo(game, -60, 40));
-    ASSERT_TRUE(walkTo(game, 0, 40));
-    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    ASSERT_TRUE(walkHomeToTheSquare());
     game.quit();
 }
 
@@ -204,11 +216,7 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     // The loaded game's chapter has been seen, and the restarted console's first chapter is not its own.
     EXPECT_EQ(game.kernel().chapterCardText(), "") << "the cleared game comes back under a chapter's card";
     game.runSeconds(1);
-    // West first, round the friends, who stand where the map begins them until they catch up.
-    ASSERT_TRUE(walkTo(game, -60, sample::kClearedSaveZ)) << "the party does not walk";
-    ASSERT_TRUE(walkTo(game, -60, 40));
-    ASSERT_TRUE(walkTo(game, 0, 40));
-    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    ASSERT_TRUE(walkHomeToTheSquare());
     ASSERT_TRUE(walkIntoTheMeadow(game));
     // Round the warden, who stands by the square's gate.
     ASSERT_TRUE(walkTo(game, 0, 0));
