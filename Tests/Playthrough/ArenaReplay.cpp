@@ -16,8 +16,6 @@ namespace {
 
 using namespace island;
 
-constexpr int kSecond = 60;
-
 SkirrowProgram* arenaOf(ReplayPilot& pilot)
 {
     return pilot.runner().arenaProgram();

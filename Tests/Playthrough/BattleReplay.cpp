@@ -13,8 +13,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 BattleProgram* battleOf(ReplayPilot& pilot)
 {
     return pilot.runner().battleProgram();

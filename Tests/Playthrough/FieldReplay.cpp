@@ -9,8 +9,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
-
 } // namespace
 
 void playTheField(ReplayPilot& pilot)

@@ -10,9 +10,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
-constexpr PadButton kConfirm = PadButton::Cross;
-constexpr PadButton kCancel = PadButton::Circle;
 constexpr s32 kWorkEntry = 3;
 constexpr s32 kFrameEntry = 1;
 constexpr s32 kServiceEntry = 3;
@@ -54,7 +51,7 @@ testing::AssertionResult answerYes(ReplayPilot& pilot)
         return up;
     pilot.wait(kSecond / 4);
     pilot.tap(PadButton::Left);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     return testing::AssertionSuccess();
 }
 
@@ -78,19 +75,19 @@ void playTheGearShop(ReplayPilot& pilot)
     ASSERT_TRUE(waitForShop(
         pilot, [](const GearShopModule& shop) { return topListUp(shop) && shop.topCursor == kWorkEntry; },
         "its gear work"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(pilot, subListUp, "its gear work's list"));
     pilot.tap(PadButton::Down);
     pilot.tap(PadButton::Down);
     ASSERT_TRUE(waitForShop(
         pilot, [](const GearShopModule& shop) { return subListUp(shop) && shop.subCursor == kFrameEntry; },
         "the frames"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(
         pilot, [](const GearShopModule& shop) { return shop.faceRowShown && !shop.spriteRow.empty(); },
         "the frames' list"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(answerYes(pilot));
 
     ASSERT_TRUE(waitForShop(pilot, subListUp, "its gear work's list again"));
@@ -99,13 +96,13 @@ void playTheGearShop(ReplayPilot& pilot)
     ASSERT_TRUE(waitForShop(
         pilot, [](const GearShopModule& shop) { return subListUp(shop) && shop.subCursor == kServiceEntry; },
         "the service"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(answerYes(pilot));
     ASSERT_TRUE(waitForShop(pilot, subListUp, "its gear work's list after the service"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(waitForShop(pilot, topListUp, "its top list again"));
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 10 * kSecond))
         << "the gear shop does not close";
     pilot.wait(kSecond);

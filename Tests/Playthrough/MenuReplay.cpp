@@ -10,11 +10,8 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
 /// The field's Menu button, and the Menu's confirm, cancel and left.
 constexpr PadButton kMenuButton = PadButton::Square;
-constexpr PadButton kConfirm = PadButton::Cross;
-constexpr PadButton kCancel = PadButton::Circle;
 
 MainMenu* mainMenuOf(ReplayPilot& pilot)
 {
@@ -61,7 +58,7 @@ void openTheOptions(ReplayPilot& pilot)
     pilot.tap(PadButton::Down);
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return commandListUp(menu) && menu.listCursor == 7; }, "its Options entry"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(pilot, optionsUp, "the Options"));
     pilot.wait(kSecond / 2);
 }
@@ -77,28 +74,28 @@ void playTheMenuSave(ReplayPilot& pilot)
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list"));
     pilot.wait(kSecond / 2);
     // It opens on its saves entry; the saves page opens on writing, in a Menu that the square lets save.
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return menu.cardListsShown != 0; }, "its saves page"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return menu.shown[main_shown::kCursorLists] && menu.savesPanelState == 2; },
         "its block choice"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return menu.messageShown != 0; }, "its question"));
     pilot.wait(kSecond / 4);
     pilot.tap(PadButton::Left);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return menu.saveWritten != 0; }, "a written save"));
     ASSERT_TRUE(waitForMenu(
         pilot, [](const MainMenu& menu) { return menu.messageShown != 0; }, "its notice"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
         << "the Menu does not close";
     pilot.wait(kSecond);
@@ -125,12 +122,12 @@ void playTheOptions(ReplayPilot& pilot)
     pilot.tap(PadButton::L1);
     pilot.tap(PadButton::L1);
     pilot.wait(kSecond / 4);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
     ASSERT_EQ(pilot.core().savedSettings().size(), 1u);
     EXPECT_FLOAT_EQ(pilot.core().savedSettings()[0].camera.zoom, zoom + 0.05f);
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
         << "the Menu does not close";
     pilot.wait(kSecond);
@@ -145,15 +142,15 @@ void playTheSavesManager(ReplayPilot& pilot)
     pilot.tap(PadButton::L1);
     pilot.wait(kSecond / 4);
     pilot.tap(PadButton::Down);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     pilot.wait(kSecond / 4);
     const std::filesystem::path image = pilot.core().saves() / "Cards/Card 1.mcr";
     ASSERT_TRUE(std::filesystem::exists(image)) << "the export of the first card";
     EXPECT_EQ(std::filesystem::file_size(image), 131072u);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(waitForMenu(pilot, commandListUp, "its command list again"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
         << "the Menu does not close";
     pilot.wait(kSecond);

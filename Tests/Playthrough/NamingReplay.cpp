@@ -13,10 +13,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
-constexpr PadButton kConfirm = PadButton::Cross;
-constexpr PadButton kCancel = PadButton::Circle;
-
 template <typename Module>
 Module* moduleOf(ReplayPilot& pilot)
 {
@@ -52,11 +48,11 @@ void playTheNaming(ReplayPilot& pilot)
     // From the end cell up to the top row and round to the first column: A; then d and a.
     taps(pilot, PadButton::Up, 4);
     pilot.tap(PadButton::Right);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     taps(pilot, PadButton::Right, 9);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     taps(pilot, PadButton::Left, 3);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     pilot.wait(kSecond / 2);
     pilot.tap(PadButton::Start);
     ASSERT_TRUE(pilot.runUntil([&] { return menuClosed(pilot); }, 10 * kSecond)) << "Enter Name does not close";
@@ -72,7 +68,7 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.runUntil([&] { return moduleOf<MemberChangeModule>(pilot) != nullptr; }, 10 * kSecond))
         << "Member Change does not open";
     pilot.wait(2 * kSecond);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return menuClosed(pilot); }, 10 * kSecond)) << "Member Change does not close";
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond));
     pilot.wait(2 * kSecond);

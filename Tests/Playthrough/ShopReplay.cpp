@@ -9,9 +9,6 @@
 namespace corvath::test {
 namespace {
 
-constexpr int kSecond = 60;
-constexpr PadButton kConfirm = PadButton::Cross;
-constexpr PadButton kCancel = PadButton::Circle;
 /// The shop's ninth entry, two rows past the first page: weapons and accessories come first.
 constexpr int kHoneyCakeEntry = 9;
 constexpr u8 kMintTonic = 1;
@@ -44,13 +41,13 @@ bool listUp(const ShopModule& shop)
 /// Says yes to the question that the list asks on confirm.
 testing::AssertionResult agree(ReplayPilot& pilot)
 {
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     if (testing::AssertionResult asked = waitForShop(
             pilot, [](const ShopModule& shop) { return shop.smallCursorShown[3] == 1; }, "its question");
         !asked)
         return asked;
     pilot.tap(PadButton::Left);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     return waitForShop(pilot, topMenuUp, "its top menu again");
 }
 
@@ -74,7 +71,7 @@ void playTheShop(ReplayPilot& pilot)
     pilot.wait(kSecond / 2);
     const u32 money = pilot.core().kernel().gameState.money();
 
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(pilot, listUp, "its stock"));
     for (int entry = 0; entry < kHoneyCakeEntry; ++entry)
         pilot.tap(PadButton::Down);
@@ -83,31 +80,31 @@ void playTheShop(ReplayPilot& pilot)
     EXPECT_EQ(pilot.core().kernel().gameState.money(), money - 20);
 
     pilot.tap(PadButton::Down);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(
         pilot,
         [](const ShopModule& shop) { return shop.shown[shop_shown::kPageLabels] && shop.lastDrawnCategory == 3; },
         "its sell menu"));
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(pilot, listUp, "the items it buys"));
     const u32 tonics = tonicsOwned(pilot);
     for (int k = 0; k < 3; ++k)
         pilot.tap(PadButton::Right);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(
         pilot, [](const ShopModule& shop) { return shop.smallCursorShown[3] == 1; }, "its question"));
     pilot.tap(PadButton::Left);
-    pilot.tap(kConfirm);
+    pilot.tap(kConfirmButton);
     ASSERT_TRUE(waitForShop(
         pilot, [](const ShopModule& shop) { return shop.shown[shop_shown::kPageLabels] != 0; }, "its sell menu again"));
     EXPECT_EQ(tonicsOwned(pilot), tonics - 3);
     EXPECT_EQ(pilot.core().kernel().gameState.money(), money - 20 + 150);
 
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(waitForShop(pilot, topMenuUp, "its top menu at the end"));
     pilot.wait(kSecond / 2);
-    pilot.tap(kCancel);
+    pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.core().menuFactory().currentHost == nullptr; }, 5 * kSecond))
         << "the Shop does not close";
     pilot.wait(kSecond);

@@ -14,7 +14,6 @@ using namespace island;
 
 namespace {
 
-constexpr int kSecond = 60;
 /// About a tenth of a second.
 constexpr int kStepBlanks = 6;
 constexpr std::array<PadButton, 4> kArrows{PadButton::Up, PadButton::Right, PadButton::Down, PadButton::Left};

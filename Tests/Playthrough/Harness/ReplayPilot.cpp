@@ -14,13 +14,10 @@ namespace {
 
 /// About a tenth of a second.
 constexpr int kStepBlanks = 6;
-constexpr int kSecondBlanks = 60;
 /// As near as a step comes to a line.
 constexpr s32 kLinedUp = 12;
 /// Near enough to talk: two bodies keep further apart than this.
 constexpr s32 kTalkingDistance = 48;
-/// The field's confirm button, and the Menu's.
-constexpr PadButton kConfirm = PadButton::Cross;
 /// The Menu's mode for the game's start screen.
 constexpr u8 kStartScreenMode = 2;
 
@@ -66,19 +63,19 @@ bool ReplayPilot::runUntilProgram(ProgramId program, int mostBlanks)
 
 testing::AssertionResult ReplayPilot::startNewGame()
 {
-    if (!runUntil([&] { return onStartList(core_.menuFactory().currentHost); }, 60 * kSecondBlanks))
+    if (!runUntil([&] { return onStartList(core_.menuFactory().currentHost); }, 60 * kSecond))
         return testing::AssertionFailure() << "the start screen does not come";
-    wait(kSecondBlanks / 2);
+    wait(kSecond / 2);
     // The list opens on loading a save; the new game is the entry above it, the settings and the quit entry below.
     tap(PadButton::Up);
-    tap(kConfirm);
+    tap(kConfirmButton);
     const auto inTheSquare = [&] {
         FieldProgram* field = core_.runner().fieldProgram();
         return field && !core_.menuFactory().currentHost && field->runner().state.map.mapNumber12 == sample::kSquareMap;
     };
-    if (!runUntil(inTheSquare, 20 * kSecondBlanks))
+    if (!runUntil(inTheSquare, 20 * kSecond))
         return testing::AssertionFailure() << "the new game does not come to the square";
-    wait(3 * kSecondBlanks / 2);
+    wait(3 * kSecond / 2);
     return testing::AssertionSuccess();
 }
 
@@ -133,19 +130,19 @@ testing::AssertionResult ReplayPilot::walkUpTo(s32 actor)
 
 testing::AssertionResult ReplayPilot::walkInto(PadButton way, s32 map)
 {
-    if (!runUntil([&] { return field().map.mapNumber12 == map; }, 20 * kSecondBlanks, way))
+    if (!runUntil([&] { return field().map.mapNumber12 == map; }, 20 * kSecond, way))
         return testing::AssertionFailure()
                << "map " << map << " is not reached; the field shows map " << field().map.mapNumber12;
-    wait(3 * kSecondBlanks / 2);
+    wait(3 * kSecond / 2);
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult ReplayPilot::talk()
 {
-    tap(kConfirm);
-    if (!runUntil([&] { return field().messageWindows->openMask != 0; }, 2 * kSecondBlanks))
+    tap(kConfirmButton);
+    if (!runUntil([&] { return field().messageWindows->openMask != 0; }, 2 * kSecond))
         return testing::AssertionFailure() << "nothing is said";
-    wait(kSecondBlanks);
+    wait(kSecond);
     return readToTheEnd();
 }
 
@@ -153,8 +150,8 @@ testing::AssertionResult ReplayPilot::readToTheEnd()
 {
     const auto anyOpen = [&] { return field().messageWindows->openMask != 0; };
     for (int page = 0; page < 10 && anyOpen(); ++page) {
-        tap(kConfirm);
-        wait(kSecondBlanks - 2 * kStepBlanks);
+        tap(kConfirmButton);
+        wait(kSecond - 2 * kStepBlanks);
     }
     if (anyOpen())
         return testing::AssertionFailure() << "a window is still open after ten pages";

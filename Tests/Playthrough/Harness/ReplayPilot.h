@@ -12,6 +12,13 @@
 
 namespace corvath::test {
 
+/// A second's vertical blanks, the unit of every hold and wait here.
+inline constexpr int kSecond = 60;
+/// The pad's buttons that confirm and back out in the field, the Menu, its shops and the start screen. The keyboard's
+/// key for backing out, which the default bindings turn into the second, is the application harness's `kCancel`.
+inline constexpr PadButton kConfirmButton = PadButton::Cross;
+inline constexpr PadButton kCancelButton = PadButton::Circle;
+
 class ReplayPilot {
 public:
     explicit ReplayPilot(ReplayCore& core) : core_(core) {}
