@@ -56,10 +56,7 @@ protected:
         game.tap(Left);
         game.runSeconds(1);
         ASSERT_TRUE(walkIntoTheMeadow(game));
-        ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
-        game.press(Right);
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
-        game.release(Right);
+        ASSERT_TRUE(walkOverTheStile(game));
         ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
         game.runSeconds(1);
         ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));

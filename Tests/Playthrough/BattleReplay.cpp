@@ -90,8 +90,7 @@ void playTheSampleBattles(ReplayPilot& pilot)
 {
     pilot.fightMeanwhile = fightWhatComes;
     ASSERT_TRUE(pilot.startNewGame());
-    ASSERT_TRUE(pilot.walkTo(340, 100));
-    ASSERT_TRUE(pilot.walkInto(PadButton::Right, sample::kMeadowMap));
+    ASSERT_TRUE(pilot.walkIntoTheMeadow());
     ASSERT_TRUE(walkUntilABattle(pilot));
     ASSERT_TRUE(fightToTheEnd(pilot));
     ASSERT_TRUE(backOnTheField(pilot));

@@ -132,11 +132,7 @@ void walkIntoTheGarden(Playthrough& game)
 void crossTheStile(Playthrough& game)
 {
     ASSERT_TRUE(walkIntoTheMeadow(game));
-    ASSERT_TRUE(walkTo(game, island::kStileX - 40, island::kStileZ));
-    game.press(Right);
-    const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
-    game.release(Right);
-    ASSERT_TRUE(out) << "the stile leads nowhere";
+    ASSERT_TRUE(walkOverTheStile(game));
     ASSERT_TRUE(
         game.runUntil([&] { return game.runner().worldMapProgram()->state() == WorldMapProgramState::Running; }, 10));
     game.runSeconds(1);
@@ -585,10 +581,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(save(Place::Square));
         ASSERT_TRUE(walkIntoTheMeadow(game));
         ASSERT_NO_FATAL_FAILURE(save(Place::Meadow));
-        ASSERT_TRUE(walkTo(game, island::kStileX - 40, island::kStileZ));
-        game.press(Right);
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10));
-        game.release(Right);
+        ASSERT_TRUE(walkOverTheStile(game));
         game.runSeconds(2);
         ASSERT_NO_FATAL_FAILURE(save(Place::Island));
         ASSERT_NO_FATAL_FAILURE(enterTheShore(game, island::kWreckX, island::kWreckZ, sample::kStrandMap));

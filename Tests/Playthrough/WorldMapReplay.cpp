@@ -83,8 +83,7 @@ void toggleTheGuardian(ReplayPilot& pilot)
 void overTheStile(ReplayPilot& pilot)
 {
     ASSERT_TRUE(pilot.startNewGame());
-    ASSERT_TRUE(pilot.walkTo(340, 100));
-    ASSERT_TRUE(pilot.walkInto(PadButton::Right, sample::kMeadowMap));
+    ASSERT_TRUE(pilot.walkIntoTheMeadow());
     ASSERT_TRUE(pilot.walkTo(kStileX - 40, kStileZ));
     ASSERT_TRUE(pilot.runUntil([&] { return worldMapOf(pilot) != nullptr; }, 10 * kSecond, PadButton::Right))
         << "the stile leads nowhere";

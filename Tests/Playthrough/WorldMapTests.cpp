@@ -58,14 +58,8 @@ protected:
     void crossTheSquareAndLeaveByTheStile()
     {
         ASSERT_TRUE(walkIntoTheMeadow(game));
-        ASSERT_TRUE(walkTo(game, kStileX - 40, kStileZ));
-        game.press(Right);
-        const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
-        game.release(Right);
-        ASSERT_TRUE(out) << "the stile leads nowhere";
-        ASSERT_TRUE(
-            game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running && !world().fading; }, 10))
-            << "the screen never uncovers";
+        ASSERT_TRUE(walkOverTheStile(game));
+        ASSERT_TRUE(islandUncovers(game)) << "the screen never uncovers";
     }
 
     /// Down the beacon's hill to the path in the south, which leads onto the island at the hill's own entrance.
@@ -146,8 +140,7 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Battle, 10)) << "no rats in the wild grass";
     ASSERT_TRUE(fightWithTheKeys(game, {circleKey()}, 120)) << "the battle never ends";
     ASSERT_TRUE(game.runUntilProgram(ProgramId::WorldMap, 10)) << "the battle does not go back to the world map";
-    ASSERT_TRUE(
-        game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running && !world().fading; }, 10));
+    ASSERT_TRUE(islandUncovers(game));
     EXPECT_LT(leader().z() >> 12, kWildEdgeZ) << "the party is back where it met the rats";
 
     // And back south into the meadow, which circle enters.

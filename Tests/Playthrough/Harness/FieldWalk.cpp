@@ -3,6 +3,7 @@
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
+#include "Playthrough/Harness/WorldMapWalk.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
@@ -77,6 +78,16 @@ testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
         return in;
     game.runSeconds(1.5);
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult walkOverTheStile(Playthrough& game)
+{
+    if (testing::AssertionResult near = walkTo(game, island::kStileX - 40, island::kStileZ); !near)
+        return near;
+    game.press(platform::keys::Right);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
+    game.release(platform::keys::Right);
+    return out ? testing::AssertionSuccess() : failed("the stile leads nowhere");
 }
 
 testing::AssertionResult loseToTheWarden(Playthrough& game)

@@ -30,6 +30,9 @@ FieldActor& leaderOf(Playthrough& game);
 /// From where a new game leaves the leader on the square, out by its east side into the meadow, and a moment there
 /// for the meadow's set-up to run.
 [[nodiscard]] testing::AssertionResult walkIntoTheMeadow(Playthrough& game);
+/// From the meadow up to its stile, and over it with the arrow held until the world map runs. The island's screen is
+/// still covered then.
+[[nodiscard]] testing::AssertionResult walkOverTheStile(Playthrough& game);
 
 /// From the square into the meadow and up to the warden, whom nobody beats: his battle fought with the keys until it
 /// is lost, and the words read on the patch of grass where the game sends the beaten party.

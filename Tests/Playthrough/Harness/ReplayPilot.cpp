@@ -137,6 +137,13 @@ testing::AssertionResult ReplayPilot::walkInto(PadButton way, s32 map)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ReplayPilot::walkIntoTheMeadow()
+{
+    if (testing::AssertionResult near = walkTo(340, 100); !near)
+        return near;
+    return walkInto(PadButton::Right, sample::kMeadowMap);
+}
+
 testing::AssertionResult ReplayPilot::talk()
 {
     tap(kConfirmButton);

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] testing::AssertionResult walkUpTo(s32 actor);
     /// Holds `way` until the field shows map `map`, and then lets the map settle.
     [[nodiscard]] testing::AssertionResult walkInto(PadButton way, s32 map);
+    /// From where a new game leaves the leader on the square, out by its east side into the meadow.
+    [[nodiscard]] testing::AssertionResult walkIntoTheMeadow();
     /// Confirms, and reads what is said to the end.
     [[nodiscard]] testing::AssertionResult talk();
     [[nodiscard]] testing::AssertionResult readToTheEnd();

@@ -183,16 +183,6 @@ private:
         return testing::AssertionSuccess();
     }
 
-    bool islandUncovered()
-    {
-        return game.runUntil(
-            [&] {
-                return worldMap() && worldMap()->state() == WorldMapProgramState::Running &&
-                       !worldMap()->runner().state->fading;
-            },
-            10);
-    }
-
     void setEncounters(EncounterRate rate)
     {
         game.changeSettings([rate](PlayerSettings& settings) { settings.balance.encounters = rate; });
@@ -467,13 +457,10 @@ private:
             return walked;
         if (Step walked = walkTo(game, island::kStileX - 40, 0); !walked)
             return walked;
-        if (Step walked = walkTo(game, island::kStileX - 40, island::kStileZ); !walked)
-            return walked;
-        game.press(Right);
-        const bool out = game.runUntilProgram(ProgramId::WorldMap, 10);
-        game.release(Right);
-        if (!out || !islandUncovered())
-            return failed("the stile leads nowhere");
+        if (Step over = walkOverTheStile(game); !over)
+            return over;
+        if (!islandUncovers(game))
+            return failed("the island's screen never uncovers");
         reach("the world map");
         setEncounters(EncounterRate::Original);
         for (int leg = 0; leg < 40 && worldMap() && !battle(); ++leg)
@@ -485,7 +472,7 @@ private:
             return drawn;
         if (Step fought = fightToTheEnd("the wild grass's battle never ends", 120); !fought)
             return fought;
-        if (!game.runUntilProgram(ProgramId::WorldMap, 10) || !islandUncovered())
+        if (!game.runUntilProgram(ProgramId::WorldMap, 10) || !islandUncovers(game))
             return failed("the battle does not give the island back");
         if (!walkOnTheIsland(game, island::kWreckX, island::kWreckZ, 30, 120))
             return failed("the strand's place is never reached");

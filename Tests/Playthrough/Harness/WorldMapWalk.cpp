@@ -56,6 +56,15 @@ bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near)
     return std::abs(dx >> 12) < near && std::abs(dz >> 12) < near;
 }
 
+bool islandUncovers(Playthrough& game)
+{
+    const auto uncovered = [&] {
+        const WorldMapProgram* worldMap = game.runner().worldMapProgram();
+        return worldMap && worldMap->state() == WorldMapProgramState::Running && !worldMap->runner().state->fading;
+    };
+    return game.runUntil(uncovered, 10);
+}
+
 bool walkOnTheIsland(Playthrough& game, s32 x, s32 z, s32 near, double mostSeconds)
 {
     using namespace platform::keys;

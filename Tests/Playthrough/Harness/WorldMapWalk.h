@@ -39,6 +39,9 @@ MapArrow arrowTowards(const WorldMapState& world, s32 x, s32 z);
 /// Whether the leader (or his gear) stands within `near` units of the point, the short way round the world.
 bool standsNear(const WorldMapState& world, s32 x, s32 z, s32 near);
 
+/// Runs until the world map runs with its screen uncovered, for at most 10 seconds; false when it does not.
+bool islandUncovers(Playthrough& game);
+
 /// With the arrow keys, in short steps, until within `near` units of the point; false when the world map ends or the
 /// time is up first.
 bool walkOnTheIsland(Playthrough& game, s32 x, s32 z, s32 near, double mostSeconds);
