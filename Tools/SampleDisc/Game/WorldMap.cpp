@@ -596,6 +596,13 @@ Emitter sprayEmitter(u32 colour, s16 rise, s16 life)
     return emitter;
 }
 
+Bytes EmitterGroups::bytes() const
+{
+    Bytes bytes(emitters_.size() * sizeof(Emitter));
+    std::memcpy(bytes.data(), emitters_.data(), bytes.size());
+    return bytes;
+}
+
 Emitter burst(Emitter emitter, u16 ticks, s16 most)
 {
     emitter.runWord = u32{ticks} << 16;
@@ -612,19 +619,16 @@ namespace {
 Bytes cutsceneEmitters()
 {
     constexpr s32 kGroups = 15;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    EmitterGroups emitters(kGroups);
     for (const s32 spray : {3, 5, 6, 7, 10})
-        group(spray, sprayEmitter(particleColour(240, 224, 192), -120, 40));
+        emitters.set(spray, sprayEmitter(particleColour(240, 224, 192), -120, 40));
     for (const s32 foam : {8, 9})
-        group(foam, sprayEmitter(particleColour(255, 255, 255), -40, 30));
+        emitters.set(foam, sprayEmitter(particleColour(255, 255, 255), -40, 30));
     for (const s32 glint : {11, 12})
-        group(glint, sprayEmitter(particleColour(96, 208, 255), -200, 50));
-    group(13, sprayEmitter(particleColour(255, 224, 128), -300, 60));
-    group(14, sprayEmitter(particleColour(128, 192, 255), -20, 40));
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+        emitters.set(glint, sprayEmitter(particleColour(96, 208, 255), -200, 50));
+    emitters.set(13, sprayEmitter(particleColour(255, 224, 128), -300, 60));
+    emitters.set(14, sprayEmitter(particleColour(128, 192, 255), -20, 40));
+    return emitters.bytes();
 }
 
 // The old stones' looks: scene 16 draws its pillars on page 102 and its light on page 38 (4-bit texels at VRAM x 384
@@ -893,8 +897,7 @@ std::vector<ModelPlacement> lookoutPlacements()
 Bytes lookoutEmitters()
 {
     constexpr s32 kGroups = 15;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    EmitterGroups emitters(kGroups);
     Emitter surf = sprayEmitter(particleColour(255, 255, 255), -90, 40);
     const s16 sea = groundAt(kGullRockX, kGullRockZ);
     surf.throwOffset = {kGullRockX, s16(sea - 10), kGullRockZ};
@@ -905,15 +908,13 @@ Bytes lookoutEmitters()
     surf.startSize = {shapeTimes(6), shapeTimes(6)};
     surf.mostLive = 40;
     surf.colourStep = 0x00FCFCFC;
-    group(14, surf);
-    group(8, sprayEmitter(particleColour(208, 232, 255), -60, 30));
-    group(9, sprayEmitter(particleColour(200, 184, 144), -40, 30));
-    group(10, sprayEmitter(particleColour(255, 240, 192), -160, 40));
-    group(11, sprayEmitter(particleColour(224, 224, 224), 20, 30));
-    group(12, sprayEmitter(particleColour(255, 192, 128), -120, 40));
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    emitters.set(14, surf);
+    emitters.set(8, sprayEmitter(particleColour(208, 232, 255), -60, 30));
+    emitters.set(9, sprayEmitter(particleColour(200, 184, 144), -40, 30));
+    emitters.set(10, sprayEmitter(particleColour(255, 240, 192), -160, 40));
+    emitters.set(11, sprayEmitter(particleColour(224, 224, 224), 20, 30));
+    emitters.set(12, sprayEmitter(particleColour(255, 192, 128), -120, 40));
+    return emitters.bytes();
 }
 
 } // namespace
@@ -979,18 +980,15 @@ Emitter atTheBay(Emitter emitter, s16 rise, u16 radius)
 Bytes bayEmitters()
 {
     constexpr s32 kGroups = 19;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
-    group(9, sprayEmitter(particleColour(232, 244, 255), -80, 30));
-    group(15, atTheBay(sprayEmitter(particleColour(255, 255, 255), -160, 40), -200, 160));
-    group(16, atTheBay(sprayEmitter(particleColour(255, 208, 128), -240, 50), -300, 80));
+    EmitterGroups emitters(kGroups);
+    emitters.set(9, sprayEmitter(particleColour(232, 244, 255), -80, 30));
+    emitters.set(15, atTheBay(sprayEmitter(particleColour(255, 255, 255), -160, 40), -200, 160));
+    emitters.set(16, atTheBay(sprayEmitter(particleColour(255, 208, 128), -240, 50), -300, 80));
     Emitter mist = atTheBay(sprayEmitter(particleColour(160, 200, 255), -40, 60), -60, 300);
     mist.startSize = {shapeTimes(6), shapeTimes(6)};
-    group(17, mist);
-    group(18, sprayEmitter(particleColour(255, 255, 255), 40, 24));
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    emitters.set(17, mist);
+    emitters.set(18, sprayEmitter(particleColour(255, 255, 255), 40, 24));
+    return emitters.bytes();
 }
 
 void addGroupSound(DiscBuilder& disc, s32 group)

@@ -8,8 +8,6 @@
 #include "Game/WorldMapKit.h"
 #include "Game/WorldMapPictures.h"
 
-#include <cstring>
-
 namespace sample {
 namespace {
 
@@ -64,23 +62,20 @@ std::vector<ModelPlacement> blazePlacements()
 Bytes blazeEmitters()
 {
     constexpr s32 kGroups = 43;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    EmitterGroups emitters(kGroups);
     Emitter flames = burst(sprayEmitter(particleColour(255, 160, 48), -200, 40), 30, 50);
     flames.throwRadius = 30;
     flames.startSize = {shapeTimes(6), shapeTimes(6)};
-    group(40, flames);
+    emitters.set(40, flames);
     Emitter sparks = burst(sprayEmitter(particleColour(255, 240, 160), -420, 36), 20, 40);
     sparks.speed = 8 * 4096;
-    group(41, sparks);
+    emitters.set(41, sparks);
     Emitter smoke = burst(sprayEmitter(particleColour(120, 112, 104), -160, 60), 30, 30);
     smoke.throwRadius = 60;
     smoke.aimRadius = 160;
     smoke.startSize = {shapeTimes(8), shapeTimes(8)};
-    group(42, smoke);
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    emitters.set(42, smoke);
+    return emitters.bytes();
 }
 
 } // namespace

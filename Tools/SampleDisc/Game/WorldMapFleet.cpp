@@ -8,7 +8,6 @@
 #include "Game/WorldMapKit.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace sample {
 namespace {
@@ -90,8 +89,7 @@ std::vector<ModelPlacement> fleetPlacements()
 Bytes fleetEmitters()
 {
     constexpr s32 kGroups = 32;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
+    EmitterGroups emitters(kGroups);
     Emitter wake = sprayEmitter(particleColour(240, 248, 255), -16, 24);
     wake.mostLive = 10;
     wake.throwRadius = 30;
@@ -99,32 +97,30 @@ Bytes fleetEmitters()
     wake.throwOffset = {0, 0, 60};
     wake.aimOffset = {0, -16, 120};
     for (const s32 number : {19, 21, 22, 23, 24, 25})
-        group(number, wake);
+        emitters.set(number, wake);
     Emitter smoke = sprayEmitter(particleColour(96, 88, 80), -260, 60);
     smoke.throwOffset = {0, -60, 0};
     smoke.speed = 2 * 4096;
     smoke.startSize = {shapeTimes(5), shapeTimes(5)};
     smoke.colourStep = 0x00FDFDFD;
-    group(30, smoke);
-    group(31, smoke);
+    emitters.set(30, smoke);
+    emitters.set(31, smoke);
     Emitter spout = burst(sprayEmitter(particleColour(232, 244, 255), -420, 50), 40, 40);
     spout.speed = 8 * 4096;
     spout.throwRadius = 60;
     spout.startSize = {shapeTimes(6), shapeTimes(6)};
-    group(20, spout);
+    emitters.set(20, spout);
     Emitter churn = sprayEmitter(particleColour(255, 255, 255), -200, 40);
     churn.throwRadius = 400;
     churn.aimRadius = 480;
     churn.speed = 5 * 4096;
     churn.startSize = {shapeTimes(5), shapeTimes(5)};
-    group(26, churn);
-    group(27, sprayEmitter(particleColour(128, 184, 224), -60, 30));
+    emitters.set(26, churn);
+    emitters.set(27, sprayEmitter(particleColour(128, 184, 224), -60, 30));
     // The wrecks burn on as the wave's glare fades.
-    group(28, burst(sprayEmitter(particleColour(255, 176, 64), -200, 40), 150, 40));
-    group(29, burst(sprayEmitter(particleColour(255, 112, 48), -240, 40), 150, 40));
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    emitters.set(28, burst(sprayEmitter(particleColour(255, 176, 64), -200, 40), 150, 40));
+    emitters.set(29, burst(sprayEmitter(particleColour(255, 112, 48), -240, 40), 150, 40));
+    return emitters.bytes();
 }
 
 /// A point of a camera path: x and z from the camera's focus, z as the world's, and a height of its own.

@@ -59,6 +59,21 @@ constexpr u32 particleColour(u8 red, u8 green, u8 blue)
     return u32{red} | u32{green} << 8 | u32{blue} << 16;
 }
 
+/// A scene group's emitters as its archive brings them, `kEmittersPerGroup` to each effect group, idle until set.
+class EmitterGroups {
+public:
+    explicit EmitterGroups(size_t groups) : emitters_(groups * kEmittersPerGroup) {}
+    /// The group's first emitter, or the one at `member` in it.
+    void set(size_t group, const Emitter& emitter, size_t member = 0)
+    {
+        emitters_.at(group * kEmittersPerGroup + member) = emitter;
+    }
+    Bytes bytes() const;
+
+private:
+    std::vector<Emitter> emitters_;
+};
+
 /// One emitter: sparks of the colour word thrown from a ring round its place, rising and fading.
 Emitter sprayEmitter(u32 colour, s16 rise, s16 life);
 /// The emitter made a burst: thrown for a few ticks each time its scene starts it, at most `most` alive, then done.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace sample {
 namespace {
@@ -444,15 +443,13 @@ std::vector<Emitter> groupOf(LightsEffect group)
 /// The effects section: the motes under the ribbons, the surf, the lighthouse's lamp and the boats' lanterns.
 Bytes seaLightsEmitters()
 {
-    std::array<Emitter, Effects * kEmittersPerGroup> emitters{};
+    EmitterGroups emitters(Effects);
     for (u16 group = 0; group < Effects; ++group) {
         const std::vector<Emitter> members = groupOf(static_cast<LightsEffect>(group));
         for (size_t k = 0; k < members.size() && k < kEmittersPerGroup; ++k)
-            emitters[group * kEmittersPerGroup + k] = members[k];
+            emitters.set(group, members[k], k);
     }
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    return emitters.bytes();
 }
 
 /// The ribbons' page and its palette, for the group's shared page file.

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace sample {
 namespace {
@@ -214,10 +213,9 @@ std::vector<ModelPlacement> starfallPlacements()
 Bytes starfallEmitters()
 {
     constexpr s32 kGroups = 40;
-    std::array<Emitter, kGroups * kEmittersPerGroup> emitters{};
-    const auto group = [&](s32 number, const Emitter& emitter) { emitters[number * kEmittersPerGroup] = emitter; };
-    group(32, burst(sprayEmitter(particleColour(255, 224, 128), -160, 40), 12, 40));
-    group(33, burst(sprayEmitter(particleColour(255, 255, 255), -240, 30), 12, 30));
+    EmitterGroups emitters(kGroups);
+    emitters.set(32, burst(sprayEmitter(particleColour(255, 224, 128), -160, 40), 12, 40));
+    emitters.set(33, burst(sprayEmitter(particleColour(255, 255, 255), -240, 30), 12, 30));
     Emitter tail = sprayEmitter(particleColour(255, 192, 96), -6, 30);
     tail.throwRadius = 20;
     tail.aimRadius = 20;
@@ -226,25 +224,23 @@ Bytes starfallEmitters()
     tail.mostLive = 30;
     tail.startSize = {shapeTimes(4), shapeTimes(4)};
     tail.colourStep = 0x00F8F8F8;
-    group(34, tail);
+    emitters.set(34, tail);
     Emitter glitter = sprayEmitter(particleColour(160, 200, 255), 20, 30);
     glitter.throwRadius = 80;
     glitter.mostLive = 12;
-    group(35, glitter);
-    group(36, sprayEmitter(particleColour(255, 255, 255), -20, 24));
+    emitters.set(35, glitter);
+    emitters.set(36, sprayEmitter(particleColour(255, 255, 255), -20, 24));
     Emitter spout = burst(sprayEmitter(particleColour(240, 248, 255), -520, 50), 30, 60);
     spout.speed = 9 * 4096;
     spout.startSize = {shapeTimes(6), shapeTimes(6)};
-    group(37, spout);
+    emitters.set(37, spout);
     Emitter foam = burst(sprayEmitter(particleColour(255, 255, 255), -30, 50), 40, 40);
     foam.throwRadius = 200;
     foam.aimRadius = 340;
     foam.startSize = {shapeTimes(5), shapeTimes(5)};
-    group(38, foam);
-    group(39, burst(sprayEmitter(particleColour(128, 208, 255), -300, 40), 20, 30));
-    Bytes bytes(sizeof(emitters));
-    std::memcpy(bytes.data(), emitters.data(), bytes.size());
-    return bytes;
+    emitters.set(38, foam);
+    emitters.set(39, burst(sprayEmitter(particleColour(128, 208, 255), -300, 40), 20, 30));
+    return emitters.bytes();
 }
 
 } // namespace
