@@ -1,24 +1,18 @@
 #include "kernel/geometry/Matrix.h"
 
-#include "kernel/geometry/GteFlag.h"
+#include "kernel/geometry/FlaggedTransform.h"
 
 namespace corvath {
 namespace {
 
-/// The geometry unit's accumulator has 44 bits and is tested after every term.
-constexpr int kAccumulatorBits = 44;
-constexpr s64 kAccumulatorLimit = s64{1} << (kAccumulatorBits - 1);
-
-/// Below this a translation leaves the accumulator room for three terms of 31 bits, so that no test can fail.
-constexpr s64 kRoomyTranslation = s64{1} << 30;
-
-u32 viewClampFlag(s32 result, size_t row)
+s16 scaled(s16 element, s32 factor)
 {
-    return result != wrap16(result) ? GteFlag::ViewXClamped >> row : 0;
+    return wrap16((element * factor) >> kFixedShift);
 }
 
-/// Term by term, as the unit tests and wraps its accumulator.
-[[gnu::noinline]] s32 transformRowNearTheLimits(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
+} // namespace
+
+s32 flagged::transformRowNearTheLimits(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
 {
     s64 sum = s64{matrix.t[row]} << kFixedShift;
     for (size_t column = 0; column < 3; ++column) {
@@ -33,25 +27,6 @@ u32 viewClampFlag(s32 result, size_t row)
     flags |= viewClampFlag(result, row);
     return result;
 }
-
-/// Inlined, since projecting a vertex is mostly this.
-[[gnu::always_inline]] inline s32 transformRow(const Matrix& matrix, size_t row, const ShortVector& v, u32& flags)
-{
-    const s64 t = matrix.t[row];
-    if (t <= -kRoomyTranslation || t >= kRoomyTranslation)
-        return transformRowNearTheLimits(matrix, row, v, flags);
-    const MatrixRow& m = matrix.m[row];
-    const auto result = static_cast<s32>(((t << kFixedShift) + m[0] * v[0] + m[1] * v[1] + m[2] * v[2]) >> kFixedShift);
-    flags |= viewClampFlag(result, row);
-    return result;
-}
-
-s16 scaled(s16 element, s32 factor)
-{
-    return wrap16((element * factor) >> kFixedShift);
-}
-
-} // namespace
 
 Matrix multiplyMatrix(const Matrix& a, const Matrix& b)
 {
@@ -134,8 +109,7 @@ LongVector rotateTranslate(const Matrix& matrix, const ShortVector& v, u32* flag
     if (!flags)
         return applyMatrix(matrix, v) + matrix.t;
     u32 raised = 0;
-    const LongVector result{transformRow(matrix, 0, v, raised), transformRow(matrix, 1, v, raised),
-                            transformRow(matrix, 2, v, raised)};
+    const LongVector result = flagged::rotateTranslate(matrix, v, raised);
     *flags = withErrorFlag(raised);
     return result;
 }

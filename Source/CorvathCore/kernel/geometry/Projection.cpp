@@ -1,5 +1,7 @@
 #include "kernel/geometry/GteContext.h"
 
+#include "kernel/geometry/FlaggedTransform.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -49,7 +51,7 @@ s64 scaleAndOffset(u32 quotient, s16 value, s32 offset, u32& flags)
     return sum;
 }
 
-s16 toScreen(u32 quotient, s32 view, s32 offset, u32 clampFlag, u32& flags)
+[[gnu::always_inline]] inline s16 toScreen(u32 quotient, s32 view, s32 offset, u32 clampFlag, u32& flags)
 {
     const s64 position = scaleAndOffset(quotient, saturate<s16>(view), offset, flags) >> 16;
     return wrap16(clampAndFlag(position, kScreenLowest, kScreenHighest, clampFlag, flags));
@@ -66,7 +68,8 @@ ProjectedVertex projectVertex(const GteContext& context, const ShortVector& vert
 {
     ProjectedVertex out;
     u32 flags = 0;
-    out.view = rotateTranslate(context.rotation, vertex, &flags);
+    // The error bit is worked out once, at the end, from the rows' flags and the rest.
+    out.view = flagged::rotateTranslate(context.rotation, vertex, flags);
     out.z = static_cast<u16>(clampAndFlag(out.view.z, 0, 0xFFFF, GteFlag::ScreenZClamped, flags));
 
     const u32 quotient = dividePerspective(context.projection, out.z, flags);
