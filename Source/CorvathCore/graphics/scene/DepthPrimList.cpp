@@ -28,17 +28,6 @@ void DepthPrimList::addFloatTransform(RecordKind kind, u32 value, const Matrix& 
     records.back().floatMatrix = floatMatrix;
 }
 
-DepthPrimEntry& DepthPrimList::addPrimitive(u16 key)
-{
-    const bool hasIndex = !records.empty() && records.size() <= DepthPrimEntry::kNoTransform;
-    // Copied from a finished entry rather than built in place, which the compiler clears with a slow string store.
-    static constexpr DepthPrimEntry kNewEntry{};
-    DepthPrimEntry& entry = entries.emplace_back(kNewEntry);
-    entry.key = key;
-    entry.transformIndex = hasIndex ? static_cast<u16>(records.size() - 1) : DepthPrimEntry::kNoTransform;
-    return entry;
-}
-
 void DepthPrimList::sortFrom(size_t first)
 {
     // A depth that is not a number counts as the deepest, which keeps the order a strict one.
