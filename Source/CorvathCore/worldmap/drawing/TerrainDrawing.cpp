@@ -39,6 +39,18 @@ struct Texel {
     u8 u = 0, v = 0;
 };
 
+/// A corner of a cell's tile, also in floats, since every triangle takes both.
+struct TileCorner {
+    Texel texel;
+    DepthPrimEntry::Texel exact;
+};
+
+/// The corners top left, top right, bottom left and bottom right once flipped, and the texels they span.
+struct Tile {
+    std::array<TileCorner, 4> corners;
+    TexelBounds bounds;
+};
+
 struct QuadrantVertices {
     std::array<ShortVector, kQuadrantVertices> vertices{};
     std::array<ProjectedVertex, kQuadrantVertices> projected{};
@@ -121,13 +133,18 @@ void cullBlock(const WorldMapDrawingTables& tables, const Matrix& view, s32 r, s
     mask |= q0 | q1 << 16 | q2 << 32 | q3 << 48;
 }
 
-const ProjectedVertex& projected(const TerrainWork& work, QuadrantVertices& quadrant, s32 index)
+void project(const TerrainWork& work, QuadrantVertices& quadrant, s32 index)
 {
-    if (!quadrant.done[index]) {
-        quadrant.projected[index] = projectVertex(work.view, quadrant.vertices[index]);
-        quadrant.placed[index] = work.floatView.apply(toFloatVector(quadrant.vertices[index]));
-        quadrant.done[index] = true;
-    }
+    quadrant.projected[index] = projectVertex(work.view, quadrant.vertices[index]);
+    quadrant.placed[index] = work.floatView.apply(toFloatVector(quadrant.vertices[index]));
+    quadrant.done[index] = true;
+}
+
+[[gnu::always_inline]] inline const ProjectedVertex& projected(const TerrainWork& work, QuadrantVertices& quadrant,
+                                                               s32 index)
+{
+    if (!quadrant.done[index])
+        project(work, quadrant, index);
     return quadrant.projected[index];
 }
 
@@ -136,11 +153,25 @@ bool negative(const ProjectedVertex& vertex)
     return (vertex.flags & 0x80000000u) != 0;
 }
 
-void emitTerrainTriangle(TerrainWork& work, u32 word, const std::array<const ProjectedVertex*, 3>& corners,
-                         const std::array<s32, 3>& indices, const std::array<Texel, 3>& texels,
+/// A triangle of a cell: its vertices as steps from the cell's top-left one, and the tile corner each takes (top
+/// left, top right, bottom left, bottom right).
+struct CellTriangle {
+    std::array<s32, 3> steps;
+    std::array<u8, 3> corners;
+};
+
+/// By the diagonal bit: the cell cut from top right to bottom left, or from top left to bottom right.
+constexpr std::array<std::array<CellTriangle, 2>, 2> kCellTriangles{{
+    {{{{0, 1, 9}, {0, 1, 2}}, {{1, 10, 9}, {1, 3, 2}}}},
+    {{{{0, 10, 9}, {0, 3, 2}}, {{1, 10, 0}, {1, 3, 0}}}},
+}};
+
+void emitTerrainTriangle(TerrainWork& work, u32 word, s32 v, const CellTriangle& triangle, const Tile& tile,
                          const QuadrantVertices& quadrant)
 {
-    const ProjectedVertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
+    const ProjectedVertex& a = quadrant.projected[v + triangle.steps[0]];
+    const ProjectedVertex& b = quadrant.projected[v + triangle.steps[1]];
+    const ProjectedVertex& c = quadrant.projected[v + triangle.steps[2]];
     if (work.mode == 0) {
         const bool columnShown = withinScreen(a.x, 319) || withinScreen(b.x, 319) || withinScreen(c.x, 319);
         const bool rowShown = withinScreen(a.y, 215) || withinScreen(b.y, 215) || withinScreen(c.y, 215);
@@ -161,27 +192,26 @@ void emitTerrainTriangle(TerrainWork& work, u32 word, const std::array<const Pro
     const s32 cue = c.depthCue;
     const u16 fogRow = cue >= 4096 ? 31 * 64 : static_cast<u16>((cue >> 1) & ~63);
     entry.clut = static_cast<u16>(kFogPalettes + (cellword::kPaletteGroup.of(word) ? kSecondPaletteGroup : 0) + fogRow);
-    TexelBounds bounds{255, 255, 0, 0};
     for (size_t i = 0; i < 3; ++i) {
-        entry.positions[i] = quadrant.placed[indices[i]];
-        entry.extraA[i] = corners[i]->x;
-        entry.extraB[i] = corners[i]->y;
-        entry.u[i] = texels[i].u;
-        entry.v[i] = texels[i].v;
-        entry.texels[i] = {static_cast<float>(texels[i].u), static_cast<float>(texels[i].v)};
-        bounds = {std::min(bounds.left, texels[i].u), std::min(bounds.top, texels[i].v),
-                  std::max(bounds.right, texels[i].u), std::max(bounds.bottom, texels[i].v)};
+        const s32 index = v + triangle.steps[i];
+        const TileCorner& corner = tile.corners[triangle.corners[i]];
+        entry.positions[i] = quadrant.placed[index];
+        entry.extraA[i] = quadrant.projected[index].x;
+        entry.extraB[i] = quadrant.projected[index].y;
+        entry.u[i] = corner.texel.u;
+        entry.v[i] = corner.texel.v;
+        entry.texels[i] = corner.exact;
     }
-    entry.texelBounds = bounds;
+    entry.texelBounds = tile.bounds;
     ++work.triangles;
 }
 
-std::array<Texel, 4> tileTexels(u32 word)
+Tile cellTile(u32 word)
 {
     const u8 u = static_cast<u8>(cellword::kTileColumn.of(word) * 16);
     const u8 v = static_cast<u8>(cellword::kTileRow.of(word) * 16);
-    std::array<Texel, 4> corners{Texel{u, v}, Texel{static_cast<u8>(u + 15), v}, Texel{u, static_cast<u8>(v + 15)},
-                                 Texel{static_cast<u8>(u + 15), static_cast<u8>(v + 15)}};
+    const u8 right = static_cast<u8>(u + 15), bottom = static_cast<u8>(v + 15);
+    std::array<Texel, 4> corners{Texel{u, v}, Texel{right, v}, Texel{u, bottom}, Texel{right, bottom}};
     const u32 flip = cellword::kFlip.of(word);
     if (flip == 1 || flip == 3) {
         std::swap(corners[0], corners[1]);
@@ -191,9 +221,15 @@ std::array<Texel, 4> tileTexels(u32 word)
         std::swap(corners[0], corners[2]);
         std::swap(corners[1], corners[3]);
     }
-    return corners;
+    Tile tile;
+    for (size_t i = 0; i < 4; ++i)
+        tile.corners[i] = {corners[i], {static_cast<float>(corners[i].u), static_cast<float>(corners[i].v)}};
+    // Any three corners of the tile, whichever way it is flipped, span the whole of it.
+    tile.bounds = {u, v, right, bottom};
+    return tile;
 }
 
+/// In drawing mode 1 every triangle is drawn or refused by depth alone, so every vertex is needed.
 void buildQuadrant(const TerrainWork& work, const TerrainBlock& block, s32 q, s32 r, s32 c, s32 xin, s32 zin,
                    QuadrantVertices& quadrant)
 {
@@ -210,40 +246,35 @@ void buildQuadrant(const TerrainWork& work, const TerrainBlock& block, s32 q, s3
         }
     }
     quadrant.done.fill(false);
-}
-
-/// Corner of the tile texels that each of the cell's four vertices takes: +0, +1, +9, +10.
-constexpr s32 cornerOf(s32 step)
-{
-    return step == 0 ? 0 : step == 1 ? 1 : step == 9 ? 2 : 3;
+    if (work.mode != 0) {
+        for (s32 index = 0; index < kQuadrantVertices; ++index)
+            project(work, quadrant, index);
+    }
 }
 
 void drawCell(TerrainWork& work, QuadrantVertices& quadrant, const TerrainBlock& block, s32 q, s32 j, s32 k)
 {
     const s32 v = 9 * k + j;
     const u32 word = block.vertices[q][v];
-    const std::array<Texel, 4> corners = tileTexels(word);
-    const bool diagonal = cellword::kDiagonal.of(word) != 0;
-    const std::array<std::array<s32, 3>, 2> steps = diagonal
-                                                        ? std::array<std::array<s32, 3>, 2>{{{0, 10, 9}, {1, 10, 0}}}
-                                                        : std::array<std::array<s32, 3>, 2>{{{0, 1, 9}, {1, 10, 9}}};
+    const Tile tile = cellTile(word);
+    const std::array<CellTriangle, 2>& triangles = kCellTriangles[cellword::kDiagonal.of(word)];
+    if (work.mode != 0) {
+        // Every vertex is projected already, and none is refused for its flags.
+        for (const CellTriangle& triangle : triangles)
+            emitTerrainTriangle(work, word, v, triangle, tile, quadrant);
+        return;
+    }
     for (size_t t = 0; t < 2; ++t) {
-        std::array<const ProjectedVertex*, 3> points{};
-        std::array<s32, 3> indices{};
-        std::array<Texel, 3> texels{};
+        const CellTriangle& triangle = triangles[t];
         bool faulty = false;
-        for (size_t i = 0; i < 3; ++i) {
-            indices[i] = v + steps[t][i];
-            points[i] = &projected(work, quadrant, indices[i]);
-            texels[i] = corners[cornerOf(steps[t][i])];
-            faulty = faulty || negative(*points[i]);
-        }
-        if (work.mode == 0 && faulty) {
+        for (const s32 step : triangle.steps)
+            faulty = negative(projected(work, quadrant, v + step)) || faulty;
+        if (faulty) {
             if (t == 0)
                 return;
             continue;
         }
-        emitTerrainTriangle(work, word, points, indices, texels, quadrant);
+        emitTerrainTriangle(work, word, v, triangle, tile, quadrant);
     }
 }
 
