@@ -2,6 +2,9 @@
 
 #include "Rendering/DrawList/DrawListPasses.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace corvath {
 namespace {
 
@@ -101,6 +104,58 @@ void AddColour(FScreenDrawListData& data, const PolygonRecord& record, BlendMode
     AddRecordPasses(data, record, current, ColourDepthMode(record), true, group);
 }
 
+// What decides a record's passes is every member but its corners: thirteen single bytes, from `Semi` to
+// `TexelClasses`, with nothing between them. Binding the members here fails to build once one is added.
+static_assert([] {
+    const auto [first, count, semi, textured, background, depthSprite, flatSprite, scenery, model, noDepth, primitive,
+                floor, blend, ownBlend, texels] = PolygonRecord{};
+    return sizeof(semi) + sizeof(textured) + sizeof(background) + sizeof(depthSprite) + sizeof(flatSprite) +
+               sizeof(scenery) + sizeof(model) + sizeof(noDepth) + sizeof(primitive) + sizeof(floor) + sizeof(blend) +
+               sizeof(ownBlend) + sizeof(texels) ==
+           13;
+}());
+constexpr size_t kLookBytes = offsetof(PolygonRecord, TexelClasses) + 1 - offsetof(PolygonRecord, Semi);
+static_assert(kLookBytes == 13);
+
+/// Drawn as `record` is: the same in all but its corners.
+bool DrawnAlike(const PolygonRecord& record, const PolygonRecord& other)
+{
+    return std::memcmp(&record.Semi, &other.Semi, kLookBytes) == 0;
+}
+
+/// `add` for each record in turn. Once a record with corners has added nothing, or has only lengthened the last
+/// pass by its corners once, each record after it that is drawn alike would do the same, and does so here without
+/// asking `add`: a frame of the world map holds thousands of alike triangles of ground.
+template <class Add>
+void ForEachRecord(FScreenDrawListData& data, std::span<const PolygonRecord> records, Add add)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        const PolygonRecord& record = records[i];
+        const size_t passes = data.Passes.size(), order = data.Order.size();
+        add(record);
+        // Every pass a record adds gives `Order` all its corners, so a count tells none from one.
+        const size_t added = data.Order.size() - order;
+        const bool lengthened = added == record.CornerCount;
+        if (record.CornerCount == 0 || data.Passes.size() != passes || (added != 0 && !lengthened))
+            continue;
+        size_t end = i + 1;
+        u32 corners = 0;
+        for (; end < records.size() && DrawnAlike(record, records[end]); ++end)
+            corners += records[end].CornerCount;
+        if (lengthened) {
+            const size_t first = data.Order.size();
+            data.Order.resize(first + corners);
+            u32* out = data.Order.data() + first;
+            for (const PolygonRecord& next : records.subspan(i + 1, end - i - 1)) {
+                for (u32 corner = 0; corner < next.CornerCount; ++corner)
+                    *out++ = static_cast<u32>(next.FirstCorner) + corner;
+            }
+            data.Passes.back().Count += corners;
+        }
+        i = end - 1;
+    }
+}
+
 } // namespace
 
 void ResetPolygonRecords(std::span<PolygonRecord> records)
@@ -140,20 +195,21 @@ void AddRecordPasses(FScreenDrawListData& data, const PolygonRecord& record, Ble
 
 void AddTwoPassRecords(FScreenDrawListData& data, std::span<const PolygonRecord> records)
 {
-    for (const PolygonRecord& record : records) {
+    ForEachRecord(data, records, [&](const PolygonRecord& record) {
         if (record.DepthSprite || record.Model || (record.Scenery && !record.Primitive))
             AddDepthPrePass(data, record, PrePass, PrePassGroup(record));
-    }
-    for (const PolygonRecord& record : records) {
+    });
+    ForEachRecord(data, records, [&](const PolygonRecord& record) {
         if (record.Scenery && record.Primitive)
             AddDepthPrePass(data, record, record.Floor ? FloorPrePass : SceneryPrePass, DrawGroup::Scenery);
-    }
+    });
+    // Records drawn alike hold the blend mode where the one before them left it.
     BlendMode current = BlendMode::Average;
-    for (const PolygonRecord& record : records) {
+    ForEachRecord(data, records, [&](const PolygonRecord& record) {
         if (record.Textured || record.OwnBlendMode)
             current = record.BlendMode;
         AddColour(data, record, current);
-    }
+    });
 }
 
 void ClassifyRecordTexels(FScreenDrawListData& data, std::span<PolygonRecord> records, TexelClassCache& texels)
