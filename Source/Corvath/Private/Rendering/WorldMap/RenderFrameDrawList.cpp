@@ -34,15 +34,26 @@ float ScrollOf(const RenderFrameContext& context)
     return blend && blend->transforms.size() == context.Frame.records.size() ? blend->angleCorrection : 0.0f;
 }
 
-FramePiece WholePiece(const DepthPrimEntry& entry)
+/// The corners a primitive is drawn with: its own, or those of a piece of it.
+struct PieceCorners {
+    const std::array<FloatVector, 4>& Positions;
+    const std::array<DepthPrimEntry::Texel, 4>& Texels;
+    TexelBounds Box;
+};
+
+PieceCorners WholePiece(const DepthPrimEntry& entry)
 {
-    FramePiece piece;
-    for (size_t i = 0; i < 4; ++i) {
-        piece.Positions[i] = entry.positions[i];
-        piece.Texels[i] = entry.texels[i];
-    }
-    piece.Box = entry.texelBounds;
-    return piece;
+    return {entry.positions, entry.texels, entry.texelBounds};
+}
+
+PieceCorners CornersOf(const FramePiece& piece)
+{
+    return {piece.Positions, piece.Texels, piece.Box};
+}
+
+u32 PackedColour(Rgb colour)
+{
+    return colour.r | colour.g << 8 | colour.b << 16;
 }
 
 bool IsStrip(const DepthPrimEntry& entry)
@@ -50,7 +61,7 @@ bool IsStrip(const DepthPrimEntry& entry)
     return entry.vertexCount == 4 && entry.split != 0;
 }
 
-PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimEntry& entry, const FramePiece& piece)
+PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimEntry& entry, const PieceCorners& piece)
 {
     FScreenDrawListData& data = state.Context.Data;
     PolygonRecord& record = state.Context.Records.emplace_back();
@@ -103,12 +114,9 @@ PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimE
         record.BlendMode = page.blendMode;
     }
     data.DynamicPolygons.push_back(polygon);
-    FFieldColors colours{};
-    for (size_t i = 0; i < 4; ++i) {
-        const Rgb c = entry.colours[i];
-        colours[i] = c.r | c.g << 8 | c.b << 16;
-    }
-    data.Colors.push_back(colours);
+    const std::array<Rgb, 4>& colours = entry.colours;
+    data.Colors.push_back(
+        {PackedColour(colours[0]), PackedColour(colours[1]), PackedColour(colours[2]), PackedColour(colours[3])});
     return record;
 }
 
@@ -126,7 +134,7 @@ void AddPrimitive(const BuildState& state, s32 index, const DepthPrimEntry& entr
     std::array<FramePiece, 2> pieces;
     const s32 count = SplitWrappedStrip(entry, entry.kind == kStrip ? state.Scroll : 0.0f, pieces);
     for (s32 i = 0; i < count; ++i)
-        AddRenderFramePrimitive(state, entry, pieces[static_cast<size_t>(i)]);
+        AddRenderFramePrimitive(state, entry, CornersOf(pieces[static_cast<size_t>(i)]));
     if (tracked)
         context.Slots->back().PieceCount = count;
 }
