@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace corvath {
 namespace {
@@ -164,6 +165,31 @@ TEST(Projection, PointsAtOrBehindTheEyeAreFlagged)
     EXPECT_EQ(behind.flags, 0x80060000u);
     EXPECT_EQ(behind.z, 0);
     EXPECT_EQ(behind.view.z, -5);
+}
+
+TEST(Projection, ARunOfVerticesGivesWhatEachGivesAloneAsFarAsBothRunsGo)
+{
+    u32 seed = 7;
+    // The second view's translation leaves the quick sum, so its rows are summed term by term.
+    for (const s32 depth : {600, 1 << 30}) {
+        GteContext context{.rotation = makeRotationMatrix({300, -700, 90}), .offsetX = 160 << 16, .projection = 300};
+        context.rotation.t = {-40, 25, depth};
+        ASSERT_TRUE(setFogNearFar(context, 500, 4000, 300));
+        std::array<ShortVector, 40> vertices{};
+        for (ShortVector& vertex : vertices)
+            vertex = randomVector(seed, 32768);
+        std::array<ProjectedVertex, 41> out{};
+        out[39].z = out[40].z = 1234;
+        projectVertices(context, vertices, std::span(out).first(39));
+        for (size_t i = 0; i < 39; ++i) {
+            const ProjectedVertex alone = projectVertex(context, vertices[i]);
+            EXPECT_EQ(std::tie(out[i].x, out[i].y, out[i].z, out[i].depthCue, out[i].flags, out[i].view),
+                      std::tie(alone.x, alone.y, alone.z, alone.depthCue, alone.flags, alone.view))
+                << depth << " " << i;
+        }
+        EXPECT_EQ(out[39].z, 1234);
+        EXPECT_EQ(out[40].z, 1234);
+    }
 }
 
 TEST(Projection, AverageDepthsAreClamped)

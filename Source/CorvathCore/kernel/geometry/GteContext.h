@@ -5,6 +5,8 @@
 #include "kernel/geometry/GteFlag.h"
 #include "kernel/geometry/Matrix.h"
 
+#include <span>
+
 namespace corvath {
 
 struct GteContext {
@@ -53,6 +55,9 @@ struct ProjectedVertex {
 };
 
 ProjectedVertex projectVertex(const GteContext& context, const ShortVector& vertex);
+
+/// The same for each vertex of a run, as many as both spans hold.
+void projectVertices(const GteContext& context, std::span<const ShortVector> vertices, std::span<ProjectedVertex> out);
 
 /// The sum of the depths times `zScale3` or `zScale4`, clamped.
 u16 averageZ3(const GteContext& context, u32 z0, u32 z1, u32 z2);

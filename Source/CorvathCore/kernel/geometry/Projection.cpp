@@ -20,7 +20,7 @@ constexpr auto kReciprocalTable = [] {
 }();
 
 /// projection / z in 16.16, as the unit has it: a table's estimate refined by one Newton-Raphson step.
-u32 dividePerspective(u32 projection, u16 z, u32& flags)
+[[gnu::always_inline]] inline u32 dividePerspective(u32 projection, u16 z, u32& flags)
 {
     if (projection >= 2u * z) {
         flags |= GteFlag::DivideOverflow;
@@ -62,9 +62,7 @@ u16 scaleDepthSum(s16 scale, s64 sum)
     return saturate<u16>((scale * sum) >> kFixedShift);
 }
 
-} // namespace
-
-ProjectedVertex projectVertex(const GteContext& context, const ShortVector& vertex)
+[[gnu::always_inline]] inline ProjectedVertex project(const GteContext& context, const ShortVector& vertex)
 {
     ProjectedVertex out;
     u32 flags = 0;
@@ -80,6 +78,22 @@ ProjectedVertex projectVertex(const GteContext& context, const ShortVector& vert
     out.depthCue = wrap16(clampAndFlag(depthCue, 0, kFixedOne, GteFlag::DepthCueClamped, flags));
     out.flags = withErrorFlag(flags);
     return out;
+}
+
+} // namespace
+
+ProjectedVertex projectVertex(const GteContext& context, const ShortVector& vertex)
+{
+    return project(context, vertex);
+}
+
+void projectVertices(const GteContext& context, std::span<const ShortVector> vertices, std::span<ProjectedVertex> out)
+{
+    // A copy that the results cannot overlap, so that its words can stay in registers.
+    const GteContext view = context;
+    const size_t count = std::min(vertices.size(), out.size());
+    for (size_t i = 0; i < count; ++i)
+        out[i] = project(view, vertices[i]);
 }
 
 u16 averageZ3(const GteContext& context, u32 z0, u32 z1, u32 z2)
