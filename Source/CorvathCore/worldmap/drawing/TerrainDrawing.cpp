@@ -133,10 +133,15 @@ void cullBlock(const WorldMapDrawingTables& tables, const Matrix& view, s32 r, s
     mask |= q0 | q1 << 16 | q2 << 32 | q3 << 48;
 }
 
+FloatVector placed(const TerrainWork& work, const ShortVector& vertex)
+{
+    return work.floatView.apply(toFloatVector(vertex));
+}
+
 void project(const TerrainWork& work, QuadrantVertices& quadrant, s32 index)
 {
     quadrant.projected[index] = projectVertex(work.view, quadrant.vertices[index]);
-    quadrant.placed[index] = work.floatView.apply(toFloatVector(quadrant.vertices[index]));
+    quadrant.placed[index] = placed(work, quadrant.vertices[index]);
     quadrant.done[index] = true;
 }
 
@@ -166,8 +171,9 @@ constexpr std::array<std::array<CellTriangle, 2>, 2> kCellTriangles{{
     {{{{0, 10, 9}, {0, 3, 2}}, {{1, 10, 0}, {1, 3, 0}}}},
 }};
 
-void emitTerrainTriangle(TerrainWork& work, u32 word, s32 v, const CellTriangle& triangle, const Tile& tile,
-                         const QuadrantVertices& quadrant)
+/// Inline in both of its callers: a frame emits thousands.
+[[gnu::always_inline]] inline void emitTerrainTriangle(TerrainWork& work, u32 word, s32 v, const CellTriangle& triangle,
+                                                       const Tile& tile, const QuadrantVertices& quadrant)
 {
     const ProjectedVertex& a = quadrant.projected[v + triangle.steps[0]];
     const ProjectedVertex& b = quadrant.projected[v + triangle.steps[1]];
@@ -192,7 +198,7 @@ void emitTerrainTriangle(TerrainWork& work, u32 word, s32 v, const CellTriangle&
     const s32 cue = c.depthCue;
     const u16 fogRow = cue >= 4096 ? 31 * 64 : static_cast<u16>((cue >> 1) & ~63);
     entry.clut = static_cast<u16>(kFogPalettes + (cellword::kPaletteGroup.of(word) ? kSecondPaletteGroup : 0) + fogRow);
-    for (size_t i = 0; i < 3; ++i) {
+    const auto setCorner = [&](size_t i) {
         const s32 index = v + triangle.steps[i];
         const TileCorner& corner = tile.corners[triangle.corners[i]];
         entry.positions[i] = quadrant.placed[index];
@@ -201,7 +207,10 @@ void emitTerrainTriangle(TerrainWork& work, u32 word, s32 v, const CellTriangle&
         entry.u[i] = corner.texel.u;
         entry.v[i] = corner.texel.v;
         entry.texels[i] = corner.exact;
-    }
+    };
+    setCorner(0);
+    setCorner(1);
+    setCorner(2);
     entry.texelBounds = tile.bounds;
     ++work.triangles;
 }
@@ -245,11 +254,14 @@ void buildQuadrant(const TerrainWork& work, const TerrainBlock& block, s32 q, s3
                                             static_cast<s16>(top - 128 * k)};
         }
     }
-    quadrant.done.fill(false);
-    if (work.mode != 0) {
-        for (s32 index = 0; index < kQuadrantVertices; ++index)
-            project(work, quadrant, index);
+    if (work.mode == 0) {
+        quadrant.done.fill(false);
+        return;
     }
+    projectVertices(work.view, quadrant.vertices, quadrant.projected);
+    for (s32 index = 0; index < kQuadrantVertices; ++index)
+        quadrant.placed[index] = placed(work, quadrant.vertices[index]);
+    quadrant.done.fill(true);
 }
 
 void drawCell(TerrainWork& work, QuadrantVertices& quadrant, const TerrainBlock& block, s32 q, s32 j, s32 k)
