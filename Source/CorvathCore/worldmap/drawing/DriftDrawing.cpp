@@ -29,6 +29,8 @@ struct DriftWork {
     GteContext context;
     s32 scale = 1;
     s32 quads = 0;
+    /// The context's transform in floats, for the object being drawn.
+    FloatMatrix floatView{};
 };
 
 struct Projected {
@@ -83,9 +85,8 @@ void addQuad(DriftWork& work, const Quad& quad, const Projected& projected, u16 
     const u8 u = static_cast<u8>(origin), v = static_cast<u8>(origin >> 8);
     const std::array<u8, 4> us{u, static_cast<u8>(u | mask), u, static_cast<u8>(u | mask)};
     const std::array<u8, 4> vs{v, v, static_cast<u8>(v | mask), static_cast<u8>(v | mask)};
-    const FloatMatrix view = toFloatMatrix(work.context.rotation);
     for (size_t i = 0; i < 4; ++i) {
-        entry.positions[i] = view.apply(toFloatVector(quad[i]));
+        entry.positions[i] = work.floatView.apply(toFloatVector(quad[i]));
         entry.extraA[i] = projected.corners[i].x;
         entry.extraB[i] = projected.corners[i].y;
         entry.u[i] = us[i];
@@ -205,6 +206,7 @@ void drawDriftObjects(std::span<const DriftObject> objects, const WorldMapDrawin
         if (origin.flags & kRefusingFlags)
             continue;
         list.addTransform(kDriftRecord, static_cast<u32>(i), work.context.rotation);
+        work.floatView = toFloatMatrix(work.context.rotation);
         const s16 variant = static_cast<s16>(object.variant & 1);
         if (origin.z < kNearBefore)
             drawNear(work, tables, variant);
