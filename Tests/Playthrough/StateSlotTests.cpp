@@ -2,6 +2,8 @@
 #include "Formats/MessageWriter.h"
 #include "Game/Actors.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/StartScreen.h"
+#include "Playthrough/Harness/StoryMenu.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Crc32.h"
@@ -9,6 +11,7 @@
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/PlayTime.h"
 #include "kernel/overlays/MessageLogOverlay.h"
+#include "menu/main/MainMenu.h"
 #include "saves/state/SaveState.h"
 #include "text/TextContext.h"
 #include "text/window/MessageWindow.h"
@@ -171,6 +174,39 @@ TEST_F(StateSlots, AStateResumesTheSameMoment)
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Loaded slot 1.");
     EXPECT_EQ(game.runner().programId(), ProgramId::Field);
+}
+
+/// The Menu as its key opens it on the field: the row that its cursor starts on, and the argument that the map gives
+/// it (which decides whether its saves page writes or loads). The Menu is closed again.
+std::pair<s32, u8> openingOfTheMenu(Playthrough& game)
+{
+    const auto listUp = [](const MainMenu& m) {
+        return m.commandRunning == 0 && m.commandListHidden == 0 && m.shown[main_shown::kCommandLabels] &&
+               m.lastDrawnCursor == m.listCursor;
+    };
+    game.tap(platform::Key{"F"});
+    if (!menuComesTo(game, listUp))
+        return {-1, 0};
+    const MainMenu& menu = *runningMainMenu(game);
+    const std::pair<s32, u8> opening{menu.listCursor, menu.request.parameter};
+    pressInTheMenu(game, kCancel);
+    game.runUntil([&] { return runningMainMenu(game) == nullptr; }, 10);
+    game.runSeconds(1);
+    return opening;
+}
+
+TEST_F(StateSlots, TheMenuOpensAfterALoadedStateAsItDidWhenTheStateWasSaved)
+{
+    reachTheField();
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    const std::pair<s32, u8> live = openingOfTheMenu(game);
+    ASSERT_NE(live.first, -1) << "the Menu does not open";
+
+    game.tap(kLoadKey);
+    ASSERT_EQ(notice(), "Loaded slot 1.");
+    game.runSeconds(1);
+    EXPECT_EQ(openingOfTheMenu(game), live);
 }
 
 TEST_F(StateSlots, ALoadedStatePlaysOnWhereTheGameHadStopped)

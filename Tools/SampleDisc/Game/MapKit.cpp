@@ -159,6 +159,9 @@ void drawSteps(MeshBuilder& mesh, const ShortVector& southWest, const ShortVecto
     }
 }
 
+/// The main Menu's argument by which its saves page writes a save, where without it the page would load one.
+constexpr std::string_view kSavesHere = "    SetMenuParam 0\n";
+
 } // namespace
 
 std::vector<VramImage> materialPictures()
@@ -326,19 +329,18 @@ std::string scriptText(const MapScripts& scripts)
         text += concat("entrance x ", way.x, " z ", way.z, " layer 0 camera ",
                        way.camera == kCameraKept ? std::string("keep") : concat(int{way.camera}), " facing ",
                        way.facing, "\n");
-    const bool resumes = !scripts.resumed.empty();
     const bool opens = !scripts.opening.empty();
-    // The Menu opens on every map, and its saves page may write a save on every one. The first script runs in the
-    // director's first thread, which its end would leave idle: so once it has started the opening there, it does not
-    // end but stands until its run's instructions are spent.
-    text = concat(text, "actor 0 script 0:\n    EnableMenu\n    SetMenuParam 0\n    SetCameraLockMask #",
-                  int{scripts.cameraLock}, "\n", resumes || opens ? "    DisableTalk\n" : "",
-                  "    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song, "\n", scripts.director,
-                  opens ? "    StartScript self script4@6\n    Hang\n" : "    End\n");
+    // The Menu opens on every map, and its saves page may write a save on every one. The Menu's argument that says so
+    // is the field's own and is not among what it keeps for a battle or a state, so the script that runs on coming
+    // back gives it again. The first script runs in the director's first thread, which its end would leave idle: so
+    // once it has started the opening there, it does not end but stands until its run's instructions are spent.
+    text =
+        concat(text, "actor 0 script 0:\n    EnableMenu\n", kSavesHere, "    SetCameraLockMask #",
+               int{scripts.cameraLock}, "\n    DisableTalk\n    SetEncounterRate #0 #0\n    MusicLoad #", scripts.song,
+               "\n", scripts.director, opens ? "    StartScript self script4@6\n    Hang\n" : "    End\n");
     if (opens)
         text = concat(text, "actor 0 script 4:\n", scripts.opening, "    End\n");
-    if (resumes)
-        text = concat(text, "actor 0 script 2:\n", scripts.resumed, "    End\n");
+    text = concat(text, "actor 0 script 2:\n", kSavesHere, scripts.resumed, "    End\n");
     return concat(text, kPartyScripts, scripts.actors);
 }
 

@@ -99,8 +99,9 @@ inline constexpr u8 kNoCameraTurns = 0xFF;
 /// All but the eighths of a turn either side of the camera's own way.
 inline constexpr u8 kCameraTurnsAnEighth = 0x7C;
 
-/// What a map's script text is made of. Every map's director (actor 0) first turns the Menu and encounters off and
-/// plays the map's song, and the party's scripts (actors 1 to 3) are the same on every map.
+/// What a map's script text is made of. Every map's director (actor 0) first lets the Menu open and save, turns
+/// encounters off and plays the map's song, and the party's scripts (actors 1 to 3) are the same on every map. The
+/// director is not one to talk to or touch: it stands hidden in the map's middle.
 struct MapScripts {
     std::vector<WayIn> waysIn;
     SongNumber song;
@@ -109,13 +110,12 @@ struct MapScripts {
     /// a window or a movie, only holds the run until its instructions run out, and what follows is never run.
     std::string_view director = {};
     /// Script text that the director runs from the map's first tick, when it begins afresh: here it may wait. The
-    /// director's idle script begins once it ends. With it the director is not one to talk to or touch either: it
-    /// stands hidden in the map's middle, and a touch's script would run ahead of the opening in every tick.
+    /// director's idle script begins once it ends.
     std::string_view opening = {};
     /// Script text that the director runs when the map comes back from a battle or a loaded state, which leaves every
-    /// script where it was and brings back none of the effects that were alight. With it the director is not one to
-    /// talk to, since that script is also the one that talking runs. It runs at once, in one go, and the director is
-    /// then put back as it was: a window it opens stays, but whatever waits for that window to close never runs.
+    /// script where it was and brings back none of the effects that were alight, after it has given the Menu its
+    /// argument again. It runs at once, in one go, and the director is then put back as it was: a window it opens
+    /// stays, but whatever waits for that window to close never runs.
     std::string_view resumed = {};
     /// The scripts of the map's own actors, from actor 4 on.
     std::string actors;
