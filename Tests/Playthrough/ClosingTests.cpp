@@ -15,6 +15,7 @@
 #include "field/program/FieldProgram.h"
 #include "field/state/FieldState.h"
 #include "kernel/Kernel.h"
+#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "saves/folder/SaveFolder.h"
@@ -118,6 +119,10 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(asText(ByteSpan(file).subspan(7004, 4)), "CRVH");
     const GameState cleared = game.kernel().gameState;
     game.savePicture("closing-cleared-game-saved");
+    // The saves page names it after the place where the second disc's story goes on.
+    const std::optional<ByteSpan> place = menu()->menuFiles->savePlaceName(cleared.variable(0));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(decodeGameText(cutGameText(*place)), "The valley's end");
     // The Menu closes and the console starts again, at the start screen.
     press(Enter);
     press(kCancel);

@@ -8,6 +8,7 @@
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
 #include "Game/ShopSample.h"
+#include "Game/StoryFlags.h"
 #include "base/ByteWriter.h"
 #include "menu/main/status/PageLayout.h"
 
@@ -741,19 +742,21 @@ Bytes mainMenuProgram()
     program.place("the ether list's labels", kEtherLabelTexts,
                   std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, kEmptyPrompt});
 
-    // The places saves are made at: the square up to story value 100, the meadow after.
+    // A save is named by its story value, which stays at the new game's all through the first disc: the village
+    // square below the value at which the second disc begins, the valley's end from there on, for the save that the
+    // disc change offers and for the cleared game's.
     std::array<u16, kPlaceNames> keys{};
     std::array<u16, kPlaceNames> offsets{};
     const Bytes square = gameText("The village square");
-    const Bytes meadow = gameText("The meadow");
+    const Bytes valleysEnd = gameText("The valley's end");
     keys.fill(0xFFFF);
-    keys[0] = 100;
+    keys[0] = kSecondDiscStory;
     offsets.fill(static_cast<u16>(square.size()));
     offsets[0] = 0;
     program.place("the save places' keys", kPlaceKeys, keys);
     program.place("the save places' offsets", kPlaceOffsets, offsets);
     Bytes texts = square;
-    texts.insert(texts.end(), meadow.begin(), meadow.end());
+    texts.insert(texts.end(), valleysEnd.begin(), valleysEnd.end());
     program.place("the save places' names", kPlaceTexts, texts);
     return program.bytes();
 }
