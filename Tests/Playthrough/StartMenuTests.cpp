@@ -3,6 +3,7 @@
 // and a cleared save in the player's folder brings the New Game+ question, the load screen and the New Game+ page to
 // its new-game command.
 #include "Game/Maps.h"
+#include "Game/MenuSample.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/Playthrough.h"
@@ -10,6 +11,7 @@
 #include "field/program/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/state/NewGame.h"
+#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "saves/data/SaveDataBuild.h"
@@ -79,6 +81,21 @@ struct StartScreen {
             return std::ranges::any_of(drawn, [&](const GpuPrimitive& p) { return samePlace(p, label); });
         });
     }
+    /// Whether the command page's entries show the sheet's frame, wherever they stand.
+    bool pageShows(int frame)
+    {
+        std::vector<GpuPrimitive> wanted;
+        menu()->menuFiles->sheet.drawFrame(frame, 0, 0, 4096, wanted);
+        const auto sameTexels = [](const GpuPrimitive& a, const GpuPrimitive& b) {
+            return a.texturePage == b.texturePage && std::ranges::equal(a.vertices, b.vertices, [](auto& p, auto& q) {
+                       return p.u == q.u && p.v == q.v;
+                   });
+        };
+        return !wanted.empty() && std::ranges::all_of(wanted, [&](const GpuPrimitive& part) {
+            return std::ranges::any_of(menu()->pageLabels.labels,
+                                       [&](const GpuPrimitive& p) { return sameTexels(p, part); });
+        });
+    }
     void press(platform::Key key)
     {
         game.tap(key);
@@ -131,7 +148,15 @@ TEST(StartMenu, ANewGamePlusIsAskedForAndChosenOnItsPage)
     ASSERT_TRUE(start.waitFor([](MainMenu& m) { return m.cardListsShown != 0 && m.savesPanelState != 0; }))
         << "no load screen";
     start.game.runSeconds(0.5);
+    start.game.savePicture("start-new-game-plus-load");
     EXPECT_FALSE(start.labelsDrawn());
+    // The hand stands on the third entry, lit, which loads here as the fourth does, and both say so.
+    using namespace sample::menu_sample;
+    EXPECT_EQ(start.menu()->selection, 2);
+    EXPECT_TRUE(start.pageShows(kThirdEntryLoads + kHighlightStep));
+    EXPECT_TRUE(start.pageShows(kSavesLabels + 3));
+    EXPECT_FALSE(start.pageShows(kSavesLabels + 2));
+    EXPECT_FALSE(start.pageShows(kSavesLabels + 2 + kHighlightStep));
     // Its third entry loads; the first block holds the cleared save; the question's left answer is yes.
     start.press(platform::keys::Enter);
     start.game.runSeconds(0.5);

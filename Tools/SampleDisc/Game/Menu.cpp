@@ -409,12 +409,15 @@ void addSavesPage(MemoryImage& program)
     std::array<std::array<u32, 8>, 15> pages{};
     for (auto& row : pages)
         row.fill(0xFFFF);
-    for (const size_t row : {7u, 10u}) {
+    for (const size_t row : {kLoadingSavesPage, kWritingSavesPage}) {
         for (u32 k = 0; k < 4; ++k) {
             pages[row][2 * k] = kSavesLabels + k;
             pages[row][2 * k + 1] = kSavesShadows + k;
         }
     }
+    // Where the third entry loads, as the fourth does, it says so: both say "Load".
+    pages[kLoadingSavesPage][4] = kThirdEntryLoads;
+    pages[kLoadingSavesPage][5] = kThirdEntryLoadsShadow;
     // The gear screen's four entries and the status screen's three.
     for (u32 k = 0; k < 4; ++k) {
         pages[corvath::page_layout::kGearCommandRow][2 * k] = kGearPageLabels + k;

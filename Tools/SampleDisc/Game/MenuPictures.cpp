@@ -331,6 +331,7 @@ MenuSheet makeMenuSheet()
     addLabels(page, frames, kStartLabels + 1, kStartMarks + 1, {"Load", "New Game"}, 1, LabelLayout::Slant);
     addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7, LabelLayout::Slant);
     addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Row);
+    addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Row);
     // The saves page's two cards, named over their blocks under the details band, and the slot number's label in the
     // band.
     frames[354] = {page.add(label("Card A", White), -11, 87)};

@@ -33,6 +33,13 @@ constexpr int kPageLabelsTop = 209;
 /// The saves page's entries, delete, copy, save and load, with their shadows.
 constexpr u16 kSavesLabels = 190;
 constexpr u16 kSavesShadows = 210;
+/// The third entry's word on the saves page where that entry loads as the fourth does: the start screen's page, and
+/// the field Menu's on a map that lets it write no save.
+constexpr u16 kThirdEntryLoads = kSavesLabels + 4;
+constexpr u16 kThirdEntryLoadsShadow = kSavesShadows + 4;
+/// The command pages of the saves page: the one whose third entry writes, and the one whose third entry loads.
+constexpr size_t kWritingSavesPage = 10;
+constexpr size_t kLoadingSavesPage = 7;
 /// A prompt left empty: the saves page's entries say what they do, with no caption beside the cursor.
 constexpr u8 kEmptyPrompt = 199;
 
