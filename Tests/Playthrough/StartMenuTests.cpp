@@ -317,6 +317,32 @@ TEST(StartMenu, ASaveMadeInTheCottageLoadsFromTheStartScreenAndGoesOnThere)
     EXPECT_EQ(game.kernel().gameState.money(), money);
 }
 
+// The map under the start screen shows only the dark: from the boot to the list, and as the list closes for the
+// opening again, no member of the party stands in view and the compass is not drawn.
+TEST(StartMenu, TheMapUnderItShowsNeitherTheLeaderNorTheCompass)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    game.start();
+    int looked = 0;
+    const auto nothingShows = [&] {
+        FieldProgram* field = game.runner().fieldProgram();
+        if (!field || field->runner().state.map.mapNumber12 != sample::kStartMap)
+            return true;
+        const FieldState& state = field->runner().state;
+        ++looked;
+        for (const u8 actor : state.party.partySlots)
+            if (actor != kNoActor && !state.actorSlots.at(actor).status.has(SlotFlag::Hidden))
+                return false;
+        return !state.vramRequests.compassShown;
+    };
+    ASSERT_TRUE(game.runUntil([&] { return !nothingShows() || game.onStartList(); }))
+        << "the start screen does not open";
+    ASSERT_TRUE(nothingShows()) << "the party or the compass shows under the start screen";
+    ASSERT_TRUE(game.runUntil([&] { return !nothingShows() || game.runner().programId() == ProgramId::Movie; }, 20));
+    EXPECT_TRUE(nothingShows()) << "the party or the compass shows as the start screen closes";
+    EXPECT_GT(looked, 100);
+}
+
 // Left alone on disc 1 the start screen ends after 601 frames, and the map plays the opening movie again, after which
 // the start screen comes back. On disc 2 it waits for the player.
 TEST(StartMenu, LeftIdleOnDisc1ItPlaysTheOpeningAgain)

@@ -1,7 +1,7 @@
 // Map 4, the start: the boot's opening movie comes here, and so does a new game, whose state names it. It shows
-// nothing but the dark: its director opens the game's start screen over it at once, and then goes on by what the
-// player did there. A new game walks into the square, a loaded save goes on where it was made, and a start screen left
-// idle plays the opening movie again, which comes back here.
+// nothing but the dark, with the party and the compass hidden: its director opens the game's start screen over it at
+// once, and then goes on by what the player did there. A new game walks into the square, a loaded save goes on where
+// it was made, and a start screen left idle plays the opening movie again, which comes back here.
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
@@ -44,6 +44,16 @@ std::string runProgram(ProgramId program)
     return concat("RunProgram #", static_cast<int>(program));
 }
 
+/// The party's scripts, each member hidden again once it takes its character, which shows it.
+std::string hiddenPartyScripts()
+{
+    std::string text;
+    for (const auto& [actor, character] : {std::pair{1, 0}, {2, 1}, {3, 2}, {4, 4}})
+        text += concat("actor ", actor, " script 0:\n    SetPartyCharacter #", character, "\n    Hide\n    End\nactor ",
+                       actor, " script 1:\n    PlayerControl\n");
+    return text;
+}
+
 std::string scripts()
 {
     const std::string outcome = variable(FieldVariable::EntryMode), map = variable(FieldVariable::PreviousMap);
@@ -54,6 +64,7 @@ std::string scripts()
 entrance x 0 z )",
                   kPartyZ, R"( layer 0 camera keep facing 0
 actor 0 script 0:
+    HideFieldHud
     OpenLoadGame
     End
 actor 0 script 1:
@@ -70,7 +81,7 @@ newGame:
                   kSquareMap, R"( #0
     End
 )",
-                  kPartyScripts);
+                  hiddenPartyScripts());
 }
 
 } // namespace
