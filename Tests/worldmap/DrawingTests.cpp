@@ -188,6 +188,27 @@ TEST_F(SkyFixture, AReferenceQuadBehindTheCameraDropsTheBandOnlyInTheConsolesDra
     EXPECT_EQ(bands[0]->key, 0x13FF);
 }
 
+/// The wide drawing lays each of the sample's two cloud bands three times, 8,192 apart: each copy's right edge is the
+/// next one's left, so no stretch of sky takes a band's light twice.
+TEST_F(SkyFixture, TheSamplesCloudBandsMeetEdgeToEdgeInTheWideDrawing)
+{
+    const sample::OpenedDisc disc = test::openSampleDisc();
+    tables.cloudBandQuads =
+        sample::require(readWorldMapDrawingTables(disc.image, disc.index, DiscRelease::UsaDisc1)).cloudBandQuads;
+    drawWorldMapSky(tables, camera, 1, list);
+    const std::vector<const DepthPrimEntry*> bands = clouds();
+    ASSERT_EQ(bands.size(), 6u);
+    // In the order drawn: the cloud band and the reference band to the left, in the middle, then to the right.
+    for (size_t copy = 0; copy < 4; ++copy) {
+        const DepthPrimEntry& left = *bands[copy];
+        const DepthPrimEntry& right = *bands[copy + 2];
+        for (const auto& [leftCorner, rightCorner] : {std::pair{1, 0}, {3, 2}})
+            for (size_t axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(left.positions[leftCorner][axis], right.positions[rightCorner][axis], 0.01)
+                    << "copy " << copy << " corner " << leftCorner << " axis " << axis;
+    }
+}
+
 TEST(WorldMapSpriteDrawing, AMirroredPartTakesItsTexelsOneToTheLeftOrOneNarrowerAtTheEdge)
 {
     const DrawCamera camera = cameraAhead();

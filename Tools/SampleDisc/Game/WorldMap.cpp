@@ -303,14 +303,18 @@ std::vector<s16> driftLayerQuarters()
 }
 
 constexpr s16 kSkyDistance = 4000;
+constexpr s16 kCloudBandPeriod = 8192;
 
-/// Upright quads across the view, from top to bottom y, at `distance`.
-std::vector<s16> skyBands(std::initializer_list<std::array<s16, 2>> bands, s16 distance)
+/// Upright quads across the view, from top to bottom y, at `distance`, `halfWidth` to each side.
+std::vector<s16> skyBands(std::initializer_list<std::array<s16, 2>> bands, s16 distance, s16 halfWidth)
 {
     std::vector<s16> words;
+    const s16 left = static_cast<s16>(-halfWidth);
     for (const auto& [top, bottom] : bands) {
-        const std::vector<s16> quad = vectors(
-            {{-6000, top, distance}, {6000, top, distance}, {-6000, bottom, distance}, {6000, bottom, distance}});
+        const std::vector<s16> quad = vectors({{left, top, distance},
+                                               {halfWidth, top, distance},
+                                               {left, bottom, distance},
+                                               {halfWidth, bottom, distance}});
         words.insert(words.end(), quad.begin(), quad.end());
     }
     return words;
@@ -336,8 +340,11 @@ void placeDrawingTables(MemoryImage& program)
     placeAt(program, "the culling masks", 0x2BCB8, std::array<u64, 100>{});
     // The sky stands as a wall beyond the ground's far edge, ahead of the camera whichever way it turns.
     placeAt(program, "the sky's gradient quads", 0x2A790,
-            skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-14000, -3000}}, kSkyDistance));
-    placeAt(program, "the cloud bands", 0x2A810, skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100));
+            skyBands({{-700, 2400}, {-1600, -700}, {-3000, -1600}, {-14000, -3000}}, kSkyDistance, 6000));
+    // The wide drawing lays each cloud band again 8,192 to either side, so a band is exactly that wide: wider, its
+    // copies would overlap and add their light twice.
+    placeAt(program, "the cloud bands", 0x2A810,
+            skyBands({{-1500, -1000}, {-1100, -500}}, kSkyDistance - 100, kCloudBandPeriod / 2));
     placeAt(program, "the drift shapes", 0x2B260, driftLayers());
     placeAt(program, "the drift shape pairs", 0x2B2C0, driftLayerQuarters());
     // A particle faces the screen: its corners are in the view's x and y, 8 units square before its size.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sample {
 namespace {
@@ -65,17 +66,22 @@ u32 hashOf(s32 x, s32 y)
     return h * 0x5BD1E995u >> 24;
 }
 
+/// The sky's band of clouds. The band shows 128 texels across and goes round from its last column to its first, so
+/// the clouds repeat every 128 columns without a seam.
 void drawClouds(IndexedPicture& page)
 {
+    constexpr s32 kRound = 128;
+    constexpr double kTurn = 2 * std::numbers::pi / kRound;
     for (s32 y = 0; y < 64; ++y)
         for (s32 x = 0; x < 256; ++x) {
-            const double band = std::sin(x / 18.0) * 0.5 + std::sin(x / 7.0 + y / 9.0) * 0.35;
+            const s32 column = x % kRound;
+            const double band = std::sin(column * kTurn) * 0.5 + std::sin(3 * column * kTurn + y / 9.0) * 0.35;
             const double body = band - std::abs(y - 32) / 26.0;
             if (body > 0.25)
                 page.set(x, y, CloudLight);
             else if (body > 0.05)
                 page.set(x, y, CloudMid);
-            else if (body > -0.1 && hashOf(x, y) % 3 == 0)
+            else if (body > -0.1 && hashOf(column, y) % 3 == 0)
                 page.set(x, y, CloudDark);
         }
 }
