@@ -313,7 +313,8 @@ TEST_F(ArenaVisit, TwoPadsChooseTheirGearsInTheMenusAndFightABoutToItsWinner)
     size_t arrow = 0;
     for (int beat = 0; beat < 1200 && arena.state != SkirrowArenaState::MatchWinner; ++beat) {
         const s32 apart = arena.bout.groundDistance;
-        const bool close = apart < 400;
+        // Well within a blow's reach: the arm and the fist, about 180 before the shoulder, and the hit radius of 170.
+        const bool close = apart < 300;
         if (!close)
             game.press(arrows[arrow], firstPad);
         game.tap(beat % 2 ? Gamepad_FaceButton_Left : Gamepad_FaceButton_Right, firstPad);

@@ -10,10 +10,12 @@
 #include "arena/gears/SkirrowGearSkeleton.h"
 #include "arena/gears/SkirrowHitTest.h"
 #include "arena/gears/SkirrowProjectiles.h"
+#include "arena/menus/SkirrowCameras.h"
 #include "arena/menus/SkirrowMenuTables.h"
 #include "arena/sound/SkirrowEffectVoices.h"
 #include "arena/sound/SkirrowSound.h"
 #include "arena/state/SkirrowArena.h"
+#include "arena/state/SkirrowCameraContext.h"
 #include "base/ByteReader.h"
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/DiscRelease.h"
@@ -283,6 +285,48 @@ TEST_F(SampleArena, AHitsEffectSoundsThroughTheMixer)
 
 namespace corvath {
 namespace {
+
+// The tutorial's view of gear 1's front stands 224 before it and 208 above its feet, looking at a point 192 above
+// them: the sample's gears are built to that measure, so each, standing there, shows its torso and head whole in the
+// picture, with the camera outside it.
+TEST_F(SampleArena, TheViewOfGearOnesFrontSeesItsTorsoAndHeadWhole)
+{
+    const auto data = loadSkirrowData(disc.image, disc.index, disc.executable, DiscRelease::UsaDisc1);
+    ASSERT_OK(data);
+    for (const sample::ArenaGear gear : sample::kArenaGears) {
+        u32 seed = 1;
+        SkirrowArena arena(**data, seed);
+        std::array<SkirrowGearFile, 2> files;
+        for (const u8 side : {0, 1}) {
+            const s32 number = side == 0 ? 0 : static_cast<s32>(gear);
+            files[side] = require(readSkirrowGearFile(disc.image, disc.index, number));
+            const auto parts = readMdlModel(ByteSpan(files[side].bytes).subspan(files[side].modelOffset));
+            ASSERT_OK(parts);
+            ASSERT_OK(arena.setGear(side, number, files[side], (*data)->gearTable[number], parts->parts));
+        }
+        startSkirrowRound(arena);
+        SkirrowInput idle;
+        idle.ports[0].kind = SkirrowPortKind::Digital;
+        tickSkirrowArena(arena, {.records = std::span(&idle, 1)});
+        arena.script.tutorialCamera = 5;
+        tutorialCamera(arena);
+        const GteContext view = makeSkirrowCameraContext(arena);
+        const SkirrowGear& standing = arena.gears[1];
+        for (const s32 joint : {1, 2}) {
+            const SkirrowGearJoint& held = standing.model.joints[static_cast<size_t>(joint)];
+            const size_t vertices = standing.model.parts[static_cast<size_t>(held.part)].vertices.size();
+            for (size_t vertex = 1; vertex <= vertices; ++vertex) {
+                const LongVector point = modelPoint(standing.model, joint, static_cast<s32>(vertex), standing);
+                const ProjectedVertex seen = projectVertex(view, toShortVector(point - arena.camera.target));
+                EXPECT_GT(seen.z, 0) << "gear " << int(gear) << " joint " << joint;
+                EXPECT_TRUE(seen.x >= 0 && seen.x < arena.camera.screenWidth && seen.y >= 0 &&
+                            seen.y < arena.camera.screenHeight)
+                    << "gear " << int(gear) << " joint " << joint << " vertex " << vertex << " at " << seen.x << ", "
+                    << seen.y;
+            }
+        }
+    }
+}
 
 // Two of the sample's gears played by the computer at its hardest fight: their blows reach each other and hit
 // points fall, and the bout never stops with a fault.

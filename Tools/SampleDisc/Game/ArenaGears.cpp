@@ -37,7 +37,9 @@ constexpr u8 kDriveMultiplier = 128;
 
 /// How long an arm and a leg are; y grows downward, so the pelvis stands at minus the legs. A blow at its reach
 /// (the arm turned a quarter forward) holds the fist a little below the chest's top, which is the body point, so
-/// it lands inside the other gear's span from the body point down to its feet.
+/// it lands inside the other gear's span from the body point down to its feet. A gear stands about 320 tall, the
+/// height the arena's cameras are placed for: the fighting view looks 160 above the gears' feet, the close views
+/// and the view of gear 1's front stand about 200 above them and a little over 200 away.
 struct Build {
     s16 armLength, legLength, torsoHeight, width;
     Rgb body, trim;
@@ -48,12 +50,12 @@ Build buildOf(ArenaGear gear)
     // Bright, since the bout lights them with a half-strength light over the stage's ambient (about two thirds of
     // red, three quarters of green and nine tenths of blue at best), and the winner's page with the same.
     switch (gear) {
-    case ArenaGear::Bramble: return {120, 110, 140, 60, {110, 200, 90}, {250, 230, 120}};
-    case ArenaGear::Thistle: return {110, 120, 130, 54, {200, 90, 210}, {250, 250, 255}};
+    case ArenaGear::Bramble: return {84, 78, 98, 42, {110, 200, 90}, {250, 230, 120}};
+    case ArenaGear::Thistle: return {78, 84, 92, 38, {200, 90, 210}, {250, 250, 255}};
     case ArenaGear::Aspen: break;
     }
     // Pale bark and golden leaves, between the other two in build.
-    return {116, 116, 136, 58, {240, 236, 212}, {255, 205, 70}};
+    return {82, 82, 96, 40, {240, 236, 212}, {255, 205, 70}};
 }
 
 struct Part {
@@ -80,23 +82,23 @@ std::vector<Part> makeParts(const Build& b)
 {
     const s16 w = b.width, a = b.armLength, l = b.legLength, t = b.torsoHeight;
     std::vector<Part> parts;
-    parts.push_back(boxPart({static_cast<s16>(-w), -30, -30}, {w, 10, 30}, b.trim, {0, 0, 0}));
-    parts.push_back(boxPart({static_cast<s16>(-w), static_cast<s16>(-t), -40}, {w, 0, 40}, b.body,
-                            {static_cast<s16>(-w), static_cast<s16>(-t), -40}));
-    parts.push_back(boxPart({-30, -60, -30}, {30, 0, 34}, b.trim, {0, 0, 0}));
+    parts.push_back(boxPart({static_cast<s16>(-w), -21, -21}, {w, 7, 21}, b.trim, {0, 0, 0}));
+    parts.push_back(boxPart({static_cast<s16>(-w), static_cast<s16>(-t), -28}, {w, 0, 28}, b.body,
+                            {static_cast<s16>(-w), static_cast<s16>(-t), -28}));
+    parts.push_back(boxPart({-21, -42, -21}, {21, 0, 24}, b.trim, {0, 0, 0}));
     for (int side = 0; side < 2; ++side) {
-        parts.push_back(boxPart({-16, 0, -16}, {16, a, 16}, b.body, {0, 0, 0}));
-        parts.push_back(boxPart({-20, 0, -20}, {20, a, 20}, b.trim, {20, a, 20}));
+        parts.push_back(boxPart({-11, 0, -11}, {11, a, 11}, b.body, {0, 0, 0}));
+        parts.push_back(boxPart({-14, 0, -14}, {14, a, 14}, b.trim, {14, a, 14}));
     }
     for (int side = 0; side < 2; ++side) {
-        parts.push_back(boxPart({-22, 0, -22}, {22, l, 22}, b.body, {0, 0, 0}));
-        parts.push_back(boxPart({-24, 0, -24}, {24, l, 48}, b.trim, {24, l, 48}));
+        parts.push_back(boxPart({-15, 0, -15}, {15, l, 15}, b.body, {0, 0, 0}));
+        parts.push_back(boxPart({-17, 0, -17}, {17, l, 34}, b.trim, {17, l, 34}));
     }
     return parts;
 }
 
 /// Where the torso sits on the pelvis: its joint's rest offset, which a motion that keys the torso's height keys from.
-constexpr s16 kTorsoRestY = -30;
+constexpr s16 kTorsoRestY = -21;
 
 std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
 {
@@ -107,13 +109,13 @@ std::vector<SkirrowGearJointEntry> makeJoints(const Build& b)
         joint(kSkirrowRootJoint, Pelvis, 0, hip),
         joint(Pelvis, Torso, 0, kTorsoRestY),
         joint(Torso, Head, 0, static_cast<s16>(-t)),
-        joint(Torso, RightArm, static_cast<s16>(-w - 16), static_cast<s16>(40 - t)),
+        joint(Torso, RightArm, static_cast<s16>(-w - 11), static_cast<s16>(28 - t)),
         joint(RightArm, RightFist, 0, a),
-        joint(Torso, LeftArm, static_cast<s16>(w + 16), static_cast<s16>(40 - t)),
+        joint(Torso, LeftArm, static_cast<s16>(w + 11), static_cast<s16>(28 - t)),
         joint(LeftArm, LeftFist, 0, a),
-        joint(Pelvis, RightThigh, -34, 0),
+        joint(Pelvis, RightThigh, -24, 0),
         joint(RightThigh, RightShin, 0, l),
-        joint(Pelvis, LeftThigh, 34, 0),
+        joint(Pelvis, LeftThigh, 24, 0),
         joint(LeftThigh, LeftShin, 0, l),
     };
 }
@@ -212,9 +214,9 @@ Motion lean(u16 length, s32 angle)
     return {length, {{Torso, RotationX, {{length / 3, angle}, {length - 1, 0}}}}};
 }
 
-/// The pelvis's height above the floor when the gear lies on its back: the deepest box, the shin's trim, reaches 48
+/// The pelvis's height above the floor when the gear lies on its back: the deepest box, the shin's trim, reaches 34
 /// from its joint.
-constexpr s32 kLyingPelvisY = -50;
+constexpr s32 kLyingPelvisY = -36;
 
 Motion fall(u16 length, s16 hip)
 {
@@ -393,10 +395,10 @@ private:
         record.kept18 = build_.body.b;
         record.kept19 = 170;
         record.kept32 = 4096;
-        // The winner's page: tilted a little, 3,000 before the eye at full size, turned to show its front.
-        record.kept20 = {static_cast<u16>(-300), 0, 20, 3000, 4096, 600};
-        // The round result's camera: before the winner, 800 off, 200 above its feet, looking at its middle.
-        record.kept36 = {0, 200, 250, 800};
+        // The winner's page: tilted a little, 2,100 before the eye at full size, turned to show its front.
+        record.kept20 = {static_cast<u16>(-300), 0, 20, 2100, 4096, 600};
+        // The round result's camera: before the winner, 560 off, 140 above its feet, looking at its middle.
+        record.kept36 = {0, 140, 175, 560};
         record.flag44 = 1;
         record.hiddenJoints = sizeof record;
         out_.write<SkirrowGearBodyRecord>(record);
