@@ -714,6 +714,16 @@ struct TerrainCellFixture : testing::Test {
         list.reset(frame);
         drawWorldMapTerrain(terrain, tables, camera, 1, list, nullptr);
     }
+
+    /// Looking straight down: view x = x, view y = -z, depth = 1,100 - height.
+    void lookStraightDown()
+    {
+        camera.view = Matrix{};
+        camera.view.m[0][0] = 4096;
+        camera.view.m[1][2] = -4096;
+        camera.view.m[2][1] = -4096;
+        camera.view.t = {0, 0, 1100};
+    }
 };
 
 TEST_F(TerrainCellFixture, TrianglesAtTheFarLimitAreLeftOut)
@@ -753,13 +763,9 @@ TEST_F(TerrainCellFixture, ACellsWordGivesItsTrianglesCornersTexelsPageAndPalett
 
 TEST_F(TerrainCellFixture, InTheConsolesDrawingACellWhoseFirstTriangleDoesNotProjectIsLeftOutWhole)
 {
-    // Looking straight down: view x = x, view y = -z, depth = 1,100 - height. Vertex 0 raised by 1,016 lies 84
-    // deep, where the projection overflows; the cell's second triangle (1, 10, 9) stays on screen and facing.
-    camera.view = Matrix{};
-    camera.view.m[0][0] = 4096;
-    camera.view.m[1][2] = -4096;
-    camera.view.m[2][1] = -4096;
-    camera.view.t = {0, 0, 1100};
+    // Vertex 0 raised by 1,016 lies 84 deep, where the projection overflows; the cell's second triangle (1, 10, 9)
+    // stays on screen and facing.
+    lookStraightDown();
     u32& corner = terrain.blocks[8 + 8 * 16].vertices[0][0];
     const auto triangles = [&](u32 word) {
         corner = word;
@@ -770,6 +776,20 @@ TEST_F(TerrainCellFixture, InTheConsolesDrawingACellWhoseFirstTriangleDoesNotPro
     const size_t flat = triangles(0), raised = triangles(127);
     EXPECT_GE(flat, 2u);
     EXPECT_EQ(raised, flat - 2);
+}
+
+// The wide drawing, which tests no triangle against the screen, leaves its ground out of the renderer's sorting by
+// depth; the console's drawing leaves it in.
+TEST_F(TerrainCellFixture, OnlyTheWideDrawingLeavesTheGroundOutOfTheSortingByDepth)
+{
+    lookStraightDown();
+    for (const WorldMapDrawMode mode : {0, 1}) {
+        list.reset(frame);
+        drawWorldMapTerrain(terrain, tables, camera, mode, list, nullptr);
+        ASSERT_FALSE(list.entries.empty()) << "mode " << int{mode};
+        for (const DepthPrimEntry& triangle : list.entries)
+            ASSERT_EQ(triangle.unsorted, mode != 0) << "mode " << int{mode};
+    }
 }
 
 } // namespace

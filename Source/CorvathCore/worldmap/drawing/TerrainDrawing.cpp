@@ -193,6 +193,9 @@ constexpr std::array<std::array<CellTriangle, 2>, 2> kCellTriangles{{
     DepthPrimEntry& entry = work.list.addPrimitive(orderKeyOf(maxZ, work.camera));
     entry.kind = 0;
     entry.vertexCount = 3;
+    // The wide drawing's ground, which no triangle test has trimmed to the screen, is left out of the renderer's
+    // sorting by depth and drawn in the ordering table's order.
+    entry.unsorted = work.mode != 0;
     entry.textured = true;
     entry.texturePage = kTerrainPages[cellword::kPage.of(word)];
     const s32 cue = c.depthCue;
