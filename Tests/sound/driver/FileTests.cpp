@@ -4,7 +4,9 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "disc/files/GameDirectories.h"
 #include "sound/ResidentSounds.h"
+#include "sound/music/FieldSongTable.h"
 
 #include <numeric>
 
@@ -106,27 +108,38 @@ TEST_F(SampleSound, SongsAndEffectsAreHeardAndDoNotClip)
     }
     lockSoundDriver(core)->stopAllEffects();
 
-    for (const s32 number : {0, 1}) {
-        const SongSequence song = require(parseSmds(file(28, 20 + 2 * number)));
-        ASSERT_TRUE(
-            lockSoundDriver(core)->loadBank(require(readSongBank(disc.image, disc.index, 28, 19 + 2 * number))));
+    // Each song with the bank that the song table gives it, and a time in which it goes round once.
+    struct Looping {
+        sample::SongNumber number;
+        s32 bank;
+        int seconds;
+    };
+    for (const auto& [number, bank, seconds] :
+         {Looping{sample::SongNumber::Morning, 0, 30}, Looping{sample::SongNumber::Road, 1, 30},
+          Looping{sample::SongNumber::Beaten, 0, 36}}) {
+        const SongSequence song = require(parseSmds(file(kSongDirectory, songSequenceFile(static_cast<s32>(number)))));
+        BankSlot* const instruments = lockSoundDriver(core)->loadBank(
+            require(readSongBank(disc.image, disc.index, kSongDirectory, songBankFile(bank))));
+        ASSERT_TRUE(instruments);
         SongPlayer& player = *lockSoundDriver(core)->addSong(song);
         lockSoundDriver(core)->playSong(player, 127, 0);
-        EXPECT_THAT(peak(88200), testing::AllOf(testing::Gt(6000), testing::Lt(30000))) << number;
+        EXPECT_THAT(peak(88200), testing::AllOf(testing::Gt(6000), testing::Lt(30000))) << static_cast<int>(number);
 
         // Tracks of unequal length would drift apart.
         const SoundDriverLock driver = lockSoundDriver(core);
-        for (int tick = 0; tick < 240 * 30; ++tick, ++player.playPosition)
+        for (int tick = 0; tick < 240 * seconds; ++tick, ++player.playPosition)
             driver->tick();
         const auto length = [](const ChannelLoop& loop) { return loop.loopBackPlayPosition - loop.pointPlayPosition; };
         for (const SoundChannel& track : player.channels().subspan(1)) {
             // One track starts an eighth late, which is counted in frames here.
             if (track.loop.pointPlayPosition == player.channels()[1].loop.pointPlayPosition) {
-                EXPECT_EQ(length(track.loop), length(player.channels()[1].loop)) << number << ", " << int{track.index};
+                EXPECT_EQ(length(track.loop), length(player.channels()[1].loop))
+                    << static_cast<int>(number) << ", " << int{track.index};
             }
             EXPECT_EQ(track.loop.count, 1);
         }
         driver->removeSong(player);
+        driver->unloadBank(*instruments);
     }
 }
 

@@ -1,5 +1,5 @@
 // The songs: a waltz for the morning, a march for the road, a fanfare, a fight's tune that goes round until the fight
-// is over, and a chime for every other number.
+// is over, a lament for a beaten party, and a chime for every other number.
 #include "Game/Sounds.h"
 
 namespace sample {
@@ -156,6 +156,41 @@ Song skirmish()
                        accompany(part(Instrument::Bass, 82, 64).op(Op::ReverbOff), kBars, bass)}};
 }
 
+/// Slow and low, over a bass that falls by steps from the tonic to the dominant, twice. Only the morning's
+/// instruments, since the table gives the beaten party's song the morning's bank.
+Song lament()
+{
+    constexpr Chord kDMinorLow{38, {50, 53, 57}};
+    constexpr Chord kCLow{36, {48, 52, 55}};
+    constexpr Chord kBFlatLow{34, {50, 53, 58}};
+    constexpr Chord kALow{33, {49, 52, 57}};
+    constexpr Chord kFOverC{36, {48, 53, 57}};
+    constexpr Chord kGMinorOverBFlat{34, {50, 55, 58}};
+    constexpr std::array kBars{kDMinorLow, kCLow, kBFlatLow, kALow, kDMinorLow, kFOverC, kGMinorOverBFlat, kALow};
+
+    Track tune = lead(Instrument::Flute, 80).op(Op::LoopPoint);
+    tune.play("d5/8 c5/4 a4 | g4/6 a4/2 e4/8 | d4/4 f4 a#4/6 a4/2 | a4/4 g4/2 f4 e4/8 |");
+    tune.play("f4/6 e4/2 d4/4 a4 | c5/8 a4/4 f4 | g4/6 a#4/2 a4/4 g4 | e4/6 d4/2 c#4/8").end();
+
+    // A bell far off, once on each fall of the bass.
+    Track bell = part(Instrument::Bell, 26, 92).op(Op::LoopPoint);
+    bell.play("d4/16 r/48 | a3/16 r/48").end();
+
+    const auto rocking = [](Track& track, const Chord& chord) {
+        for (const size_t note : {0, 1, 2, 1})
+            track.note(chord.notes[note], kQuarter);
+    };
+    const auto bass = [](Track& track, const Chord& chord) {
+        track.note(chord.bass, 2 * kQuarter).note(chord.bass + 12, 2 * kQuarter);
+    };
+
+    return {.bankId = static_cast<u16>(BankId::Morning),
+            .reverb = {.type = 5, .depth = 64},
+            .tracks = {conductor(58, 4), tune, accompany(part(Instrument::Harp, 46, 40), kBars, rocking),
+                       pad(kBars, 0, 4 * kQuarter, 24), pad(kBars, 2, 4 * kQuarter, 104),
+                       accompany(part(Instrument::Bass, 80, 64).op(Op::ReverbOff), kBars, bass), bell}};
+}
+
 Song chime(u32 root)
 {
     Track bell = part(Instrument::Bell, 80, 64);
@@ -172,7 +207,7 @@ Song makeSong(u8 number)
     constexpr std::array kComposed{morning, road, fanfare};
     Song song = number < kComposed.size()                       ? kComposed[number]()
                 : number == static_cast<u8>(SongNumber::Battle) ? skirmish()
-                : number == static_cast<u8>(SongNumber::Beaten) ? morning()
+                : number == static_cast<u8>(SongNumber::Beaten) ? lament()
                                                                 : chime(67 + number % 12);
     song.id = number;
     return song;
