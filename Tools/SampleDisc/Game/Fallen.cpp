@@ -43,6 +43,12 @@ constexpr std::string_view kShepherdsWords = R"(
     WaitMessageClosed
 )";
 
+/// A song's fade is counted in the sound driver's ticks, not in frames.
+constexpr int kDriverTicksASecond = 240;
+/// The shepherd's song dies away over his offer, in a second and a half: nothing of the field's or the Menu's own
+/// touches the song as the Menu opens, and the Menu that asks for the second disc should come in silence.
+constexpr int kFadeOverHisOffer = kDriverTicksASecond * 3 / 2;
+
 /// Spoken to, the shepherd offers the night by his fire, and his song fades as he speaks: the story steps on to the
 /// value at which the game's own first disc ends, the Menu offers a save for the road on the second disc (and, at that
 /// value, a Disc 2 expansion in place of the disc's own), the second disc's own opening plays, and the party wakes at
@@ -54,7 +60,8 @@ std::string shepherdsRest()
     return concat(scriptOf(Shepherd, 2), R"(
     SetVar var[000] #)",
                   kSecondDiscStory, R"(
-    MusicVolume #0 #60
+    MusicVolume #0 #)",
+                  kFadeOverHisOffer, R"(
     Message msg1 1
     WaitMessageClosed
     CdChangeMenu
