@@ -247,6 +247,18 @@ void Playthrough::tap(platform::Key key, platform::DeviceId device)
     runSeconds(kTapSeconds);
 }
 
+void Playthrough::tap(platform::Key key, const std::function<void()>& meanwhile)
+{
+    const auto watch = [&] {
+        meanwhile();
+        return false;
+    };
+    press(key);
+    runUntil(watch, kTapSeconds);
+    release(key);
+    runUntil(watch, kTapSeconds);
+}
+
 platform::Image Playthrough::picture()
 {
     if (!options_.window)

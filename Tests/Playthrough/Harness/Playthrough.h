@@ -79,6 +79,8 @@ public:
     void hold(platform::Key key, double seconds, platform::DeviceId device = platform::kNoDevice);
     /// Down, and then up, each for long enough that any program sees it.
     void tap(platform::Key key, platform::DeviceId device = platform::kNoDevice);
+    /// The same, with `meanwhile` called before every frame.
+    void tap(platform::Key key, const std::function<void()>& meanwhile);
 
     /// With the pad: the names of the keys and mouse buttons that were pressed all the same, having no pad key to stand
     /// for them.

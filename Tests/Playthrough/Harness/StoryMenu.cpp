@@ -28,6 +28,7 @@ using namespace platform::keys;
 using Step = testing::AssertionResult;
 
 const platform::Key kMenuKey{"F"};
+constexpr int kFramesToTakeAKey = 8;
 const platform::Key kTriangle{"SpaceBar"};
 /// The Menu's command list, from the top: back to play, saves, gear stats, ethers, items, equipment, status, options.
 constexpr s32 kSavesRow = 1, kItemsRow = 4, kEquipRow = 5;
@@ -99,14 +100,33 @@ private:
         return testing::AssertionSuccess();
     }
 
-    Step backToTheCommands(std::string_view from)
+    /// Comes back to the commands, and fails unless every cue that `ear` listens for is heard on the way.
+    Step turnedOutTo(std::string_view from, CueListener& ear)
     {
+        if (!comesTo([&](MainMenu& m) {
+                ear.listen();
+                return commandListUp(m);
+            }))
+            return failed(concat("the Menu does not come back from ", from));
+        return ear.heardThemAll() ? testing::AssertionSuccess()
+                                  : failed(concat("the Menu leaves ", from, " without the sound of its turning out"));
+    }
+
+    /// Cancels page after page. A command's page turns out as it ends, which `turnsOut` listens for; the party's
+    /// order is not a command's page.
+    Step backToTheCommands(std::string_view from, bool turnsOut = false)
+    {
+        CueListener ear(game, turnsOut ? std::vector<u16>{menu_cue::kSpinOut} : std::vector<u16>{});
         for (int step = 0; step < 4 && !commandListUp(menu()); ++step) {
-            pressInTheMenu(game, kCancel);
-            game.runSeconds(0.5);
+            pressInTheMenu(game, kCancel, ear);
+            game.runUntil(
+                [&] {
+                    ear.listen();
+                    return false;
+                },
+                0.5);
         }
-        return comesTo(commandListUp) ? testing::AssertionSuccess()
-                                      : failed(concat("the Menu does not come back from ", from));
+        return turnedOutTo(from, ear);
     }
 
     /// Twice on the tonic uses it. Tobin, hurt, takes one, which makes him whole, so a second is refused him.
@@ -150,7 +170,7 @@ private:
         game.runFrames(8);
         if (tonics() != carried - 1 || member(kTobin).stat(CharacterStat::Hp) != whole)
             return failed("a tonic is spent on Tobin at full health");
-        return backToTheCommands("the items");
+        return backToTheCommands("the items", true);
     }
 
     /// Wren leaves his staff for the oak club, which the weapons' page tries on as soon as it is under the cursor.
@@ -181,7 +201,7 @@ private:
         const std::array<std::pair<u8, u8>, 3> carried{{{ids[0], counts[0]}, {ids[1], counts[1]}, {ids[2], counts[2]}}};
         if (carried != std::array<std::pair<u8, u8>, 3>{{{0, 0}, {kReedBow, 1}, {kStaff, 1}}})
             return failed("the weapons carried are not the bow and the staff");
-        return backToTheCommands("the equipment");
+        return backToTheCommands("the equipment", true);
     }
 
     Step partyOrderShown()
@@ -236,9 +256,9 @@ private:
             return same;
         if (!comesTo([](MainMenu& m) { return m.messageShown != 0; }))
             return failed("the save is not told of");
-        pressInTheMenu(game, Enter);
-        return comesTo(commandListUp) ? testing::AssertionSuccess()
-                                      : failed("the Menu does not come back to its commands");
+        CueListener ear(game, {menu_cue::kSpinOut});
+        pressInTheMenu(game, Enter, ear);
+        return turnedOutTo("the saves", ear);
     }
 
     Step cardHoldsTheParty()
@@ -281,10 +301,26 @@ private:
 
 } // namespace
 
+void CueListener::listen()
+{
+    for (const u16 cue : cues)
+        if (cuePlays(game, cue))
+            heard.insert(cue);
+}
+
 void pressInTheMenu(Playthrough& game, platform::Key key)
 {
     game.tap(key);
-    game.runFrames(8);
+    game.runFrames(kFramesToTakeAKey);
+}
+
+void pressInTheMenu(Playthrough& game, platform::Key key, CueListener& ear)
+{
+    game.tap(key, [&] { ear.listen(); });
+    for (int frame = 0; frame < kFramesToTakeAKey; ++frame) {
+        game.runFrames(1);
+        ear.listen();
+    }
 }
 
 bool menuComesTo(Playthrough& game, const std::function<bool(MainMenu&)>& ready)
@@ -302,14 +338,12 @@ bool cuePlays(Playthrough& game, u16 cue)
 
 bool cuesPlayOnTheWay(Playthrough& game, std::initializer_list<u16> cues, const std::function<bool(MainMenu&)>& ready)
 {
-    std::set<u16> played;
+    CueListener ear(game, cues);
     const bool came = menuComesTo(game, [&](MainMenu& m) {
-        for (const u16 cue : cues)
-            if (cuePlays(game, cue))
-                played.insert(cue);
+        ear.listen();
         return ready(m);
     });
-    return came && played.size() == cues.size();
+    return came && ear.heardThemAll();
 }
 
 testing::AssertionResult useTheMenu(Playthrough& game, const MenuPageReached& reached)

@@ -8,7 +8,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace corvath {
 class MainMenu;
@@ -26,8 +29,24 @@ using MenuPageReached = std::function<void(std::string_view page)>;
 /// is hurt, Wren wears his staff, and the oak club is carried.
 [[nodiscard]] testing::AssertionResult useTheMenu(Playthrough& game, const MenuPageReached& reached);
 
+/// Asked at every frame, keeps which of the Menu's cues it has heard.
+class CueListener {
+public:
+    CueListener(Playthrough& game, std::vector<u16> cues) : game(game), cues(std::move(cues)) {}
+
+    void listen();
+    bool heardThemAll() const { return heard.size() == cues.size(); }
+
+private:
+    Playthrough& game;
+    std::vector<u16> cues;
+    std::set<u16> heard;
+};
+
 /// A tap, and a few frames for the Menu to take it.
 void pressInTheMenu(Playthrough& game, platform::Key key);
+/// The same, listening at every frame.
+void pressInTheMenu(Playthrough& game, platform::Key key, CueListener& ear);
 
 /// False when the main Menu does not come to `ready` within ten seconds.
 bool menuComesTo(Playthrough& game, const std::function<bool(MainMenu&)>& ready);

@@ -607,8 +607,19 @@ private:
         if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
             return failed("the cleared game is not saved");
         endingMoney = game.kernel().gameState.money();
-        press(Enter);
-        press(kCancel);
+        // The save told of, the saves page turns out with its sound, and the prompt ends with it.
+        CueListener ear(game, {menu_cue::kSpinOut});
+        pressInTheMenu(game, Enter, ear);
+        pressInTheMenu(game, kCancel, ear);
+        if (!game.runUntil(
+                [&] {
+                    ear.listen();
+                    return menu() == nullptr;
+                },
+                10))
+            return failed("the cleared game's save prompt does not end");
+        if (!ear.heardThemAll())
+            return failed("the cleared game's saves page turns out without a sound");
         // The console starts again from the first disc, whose opening plays.
         if (!game.runUntilProgram(ProgramId::Movie, 30))
             return failed("the console does not start again");
