@@ -9,6 +9,10 @@
 #include "menu/base/MenuModule.h"
 #include "menu/main/MainMenu.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 namespace corvath::test {
 namespace {
 
@@ -25,6 +29,14 @@ bool messageShown(Playthrough& game)
     return menuComesTo(game, [](MainMenu& menu) { return menu.messageShown != 0; });
 }
 
+/// Of what was heard since the sound was last taken: stereo at 44,100 Hz.
+double loudnessOfTheLastHalfSecond(Playthrough& game)
+{
+    constexpr size_t kHalfASecond = 44100;
+    const std::vector<std::int16_t> heard = game.audio.take();
+    return loudness(std::span(heard).last(std::min(heard.size(), kHalfASecond)));
+}
+
 } // namespace
 
 testing::AssertionResult restByTheFire(Playthrough& game, const MenuPageReached& reached)
@@ -36,9 +48,18 @@ testing::AssertionResult restByTheFire(Playthrough& game, const MenuPageReached&
     };
     if (Step walked = walkUpTo(game, sample::fallen::Shepherd); !walked)
         return walked;
+    const double songBefore = loudnessOfTheLastHalfSecond(game);
     game.tap(Enter);
     if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
         return failed("the shepherd says nothing by his fire");
+    // His song dies away over his offer, which his script begins as his window opens: half a second on, it is still
+    // heard. The driver counts a fade in its ticks, four to a frame, and a fade of 60 meant as a second is gone by
+    // then.
+    game.runSeconds(0.5);
+    game.audio.take();
+    game.runSeconds(0.5);
+    if (loudnessOfTheLastHalfSecond(game) < songBefore / 8)
+        return failed("the shepherd's song stops as he speaks, where it should die away over his offer");
     // The shepherd's last words open the Menu's prompt, which turns in with its sound and then asks in silence.
     bool turnedIn = false;
     const auto listen = [&] { turnedIn = turnedIn || (runningMainMenu(game) && cuePlays(game, menu_cue::kSpinIn)); };

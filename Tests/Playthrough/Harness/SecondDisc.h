@@ -8,9 +8,9 @@
 namespace corvath::test {
 
 /// From the patch of grass where the warden's battle leaves the party to the second disc taken from the games folder:
-/// the shepherd's words read by his fire, the Menu's prompt turned in with its sound, the disc change's save prompt and
-/// its second question answered on the left, and the question that asks for the second disc confirmed. `reached` is
-/// called as soon as "the disc change" and "the second disc's question" are shown.
+/// the shepherd's words read by his fire as his song dies away, the Menu's prompt turned in with its sound, the disc
+/// change's save prompt and its second question answered on the left, and the question that asks for the second disc
+/// confirmed. `reached` is called as soon as "the disc change" and "the second disc's question" are shown.
 [[nodiscard]] testing::AssertionResult restByTheFire(Playthrough& game, const MenuPageReached& reached = {});
 
 /// From the patch of grass to the valley's end on the second disc, whose opening plays by the fire on the way;
