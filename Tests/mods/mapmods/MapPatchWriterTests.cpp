@@ -56,10 +56,10 @@ TEST(MapPatchWriter, DetoursAroundAnInstructionChangedInTheMiddleOfAScript)
     SquarePatch square;
     const Result<std::string> patch = square.patchOf("    Message msg2 0", "    Message msg0 0");
     ASSERT_OK(patch);
-    EXPECT_EQ(*patch, square.head + "detour @0x0061 to Part1 Message msg2 0\n"
+    EXPECT_EQ(*patch, square.head + "detour @0x0064 to Part1 Message msg2 0\n"
                                     "Part1:\n"
                                     "    Message msg0 0\n"
-                                    "    Jump @0x0065\n");
+                                    "    Jump @0x0068\n");
 }
 
 TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
@@ -94,7 +94,7 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
     EXPECT_EQ(*patch, square.head + "message Greeting size 20 1\n{\nGood day.\n}\n"
                                     "actor 5 script 2:\n"
                                     "    Message Greeting 0\n"
-                                    "    Jump @0x004B\n");
+                                    "    Jump @0x004E\n");
 
     // A message moved to a number of its own that says what a disc message says is that message.
     std::string moved = square.exported;
