@@ -86,6 +86,7 @@ protected:
         ASSERT_NE(newestWindow(game), nullptr) << "the pilot says nothing";
         // The question is typed out before its choices take the pad.
         ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) && newestWindow(game)->choice.busy; }, 10));
+        EXPECT_FALSE(fieldOf(game).vramRequests.compassShown) << "the compass turns under the pilot's question";
         for (int line = 0; line < below; ++line) {
             game.tap(Down);
             game.runFrames(4);
@@ -165,6 +166,8 @@ TEST_F(ArenaVisit, ThePilotOnTheStrandFightsABoutAndSaysHowItWentBackOnTheSand)
     const u8 result = game.kernel().request.fieldHandOver.skirrowResult;
     EXPECT_NE(result, 0) << "the bout ended in a draw";
     expectThePilotToSay(result < 128 ? "Well fought!" : "Come back");
+    game.runFrames(4);
+    EXPECT_TRUE(fieldOf(game).vramRequests.compassShown) << "the compass stays away once the pilot has spoken";
 }
 
 TEST_F(ArenaVisit, AWinnerWithMostOfItsHitPointsLeftHandsBackTwoForThePilotsScript)

@@ -39,7 +39,8 @@ constexpr s16 kSpotZ = -70;
 /// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins,
 /// either as a plain bout or with the edge rule, or the arena's own menus choose the matches. The field comes back
 /// from the arena as it left, so the talk goes on with the result: 0 for no bout or a draw, 127 when the edge
-/// rule ended it, else below 128 won and 128 and up lost.
+/// rule ended it, else below 128 won and 128 and up lost. The compass is put away while she talks, as her windows
+/// stand where it turns.
 std::string challengerScripts()
 {
     return concat(scriptOf(Challenger, 0), R"(
@@ -47,6 +48,7 @@ std::string challengerScripts()
     End
 )",
                   scriptOf(Challenger, 2), R"(
+    HideFieldHud
     Message msg0 1
     MessageChoice 0x14
     WaitMessageClosed
@@ -68,18 +70,22 @@ fought:
     If var[406] < #128 else lost
     Message msg2 1
     WaitMessageClosed
+    ShowFieldHud
     End
 lost:
     Message msg3 1
     WaitMessageClosed
+    ShowFieldHud
     End
 overTheEdge:
     Message msg4 1
     WaitMessageClosed
+    ShowFieldHud
     End
 declined:
     Message msg1 1
     WaitMessageClosed
+    ShowFieldHud
     End
 )");
 }
