@@ -110,7 +110,8 @@ TEST_F(DiscSearch, ADiscThatCannotBootEndsTheSearchWithANotice)
     // The notice says why the sound cannot start, not only that it cannot.
     EXPECT_THAT(game.noticeText(), StartsWith("The game can't start.\n\nThe game's sound cannot start: the "));
     EXPECT_THAT(game.log.take(LogLevel::Error),
-                ElementsAre(StartsWith("The game cannot start: the game's sound cannot start: the ")));
+                ElementsAre(StartsWith("The game's sound cannot start: the "),
+                            StartsWith("The game cannot start: the game's sound cannot start: the ")));
 }
 
 } // namespace

@@ -30,8 +30,10 @@ Result<GameSound*> UGameSoundSubsystem::StartSound(const DiscImage& disc)
 {
     StopSound();
     auto started = startGameSound(disc, &worldMapSoundFactory());
-    if (started.failed())
+    if (started.failed()) {
+        LogCorvath.error("The game's sound cannot start: %s", started.error().c_str());
         return failure("the game's sound cannot start: ", started.error());
+    }
     sound_ = *std::move(started);
     Connect(sound_->core());
     return sound_.get();
