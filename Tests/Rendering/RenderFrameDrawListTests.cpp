@@ -90,6 +90,7 @@ TEST_F(RenderFrameBuild, APrimitivesKindGivesItsPolygonsFlagsAndPlace)
     DepthPrimEntry mark = sprite;
     mark.kind = 5;
     mark.transformIndex = DepthPrimEntry::kNoTransform;
+    mark.blendMode = BlendMode::Subtract;
     frame.entries = {sprite, mark};
     build();
 
@@ -97,7 +98,8 @@ TEST_F(RenderFrameBuild, APrimitivesKindGivesItsPolygonsFlagsAndPlace)
     ASSERT_EQ(data.DynamicCorners.size(), 12u);
     // A sprite part stands at its order key plus the view's depth shift, 320 / 16.
     EXPECT_EQ(data.DynamicPolygons[0].Flags, FFieldPolygon::kSprite + ((100u + 20) << 8) + 256);
-    EXPECT_EQ(data.DynamicPolygons[1].Flags, 0x10u);
+    // A shadow lying on the ground, with its draw mode (2, subtracting) in bits 5 and 6.
+    EXPECT_EQ(data.DynamicPolygons[1].Flags, 0x10u | 2u << 5);
     EXPECT_EQ(data.DynamicCorners[0].Object, 1u);
     EXPECT_EQ(data.DynamicCorners[6].Object, 2u) << "placed by the screen";
     EXPECT_EQ(data.Colors[0][3], 10u | 11u << 8 | 12u << 16);

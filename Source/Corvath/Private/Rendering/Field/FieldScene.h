@@ -34,6 +34,8 @@ struct FFieldPolygon {
     static constexpr u32 kSprite = 1 << 2; ///< Sampled with the sprite filter.
     static constexpr u32 kRepeatingWindow = 1 << 3;
     static constexpr u32 kRoundShadow = 1 << 4;
+    /// A world map or arena primitive's draw mode, which the flags carry in bits 5 and 6 and no pass reads.
+    static constexpr int kDrawModeShift = 5;
     static constexpr int kDepthKeyShift = 8; ///< From here up: the depth key plus one, or 0 for none.
 
     TextureFlags Texture = kUntextured;

@@ -97,7 +97,8 @@ PolygonRecord& AddRenderFramePrimitive(const BuildState& state, const DepthPrimE
     }
     record.CornerCount = static_cast<u32>(corners);
 
-    FFieldPolygon polygon{.Flags = entry.kind == kLying ? 0x10u : 0u};
+    FFieldPolygon polygon{.Flags = static_cast<u32>(entry.blendMode) << FFieldPolygon::kDrawModeShift |
+                                   (entry.kind == kLying ? 0x10u : 0u)};
     if (entry.textured) {
         const TexturePage page =
             entry.extendedTexture ? decodeTexturePageExtended(entry.texturePage) : decodeTexturePage(entry.texturePage);
