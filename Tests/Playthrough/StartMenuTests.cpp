@@ -344,18 +344,24 @@ TEST(StartMenu, TheMapUnderItShowsNeitherTheLeaderNorTheCompass)
 }
 
 // Left alone on disc 1 the start screen ends after 601 frames, and the map plays the opening movie again, after which
-// the start screen comes back. On disc 2 it waits for the player.
+// the start screen comes back. No chapter card comes up on the way, to be carried over the movie and the map's next
+// arrival. On disc 2 it waits for the player.
 TEST(StartMenu, LeftIdleOnDisc1ItPlaysTheOpeningAgain)
 {
     {
         Playthrough game{{.discs = {1}, .window = false}};
         game.start();
-        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+        const auto cardUp = [&] { return !game.kernel().chapterCardText().empty(); };
+        ASSERT_TRUE(game.runUntil([&] { return cardUp() || game.onStartList(); })) << "the start screen does not open";
         game.runSeconds(9.5);
         EXPECT_TRUE(game.onStartList()) << "the start screen ends before its 601 frames";
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 10)) << "the opening does not play again";
+        ASSERT_TRUE(game.runUntil([&] { return cardUp() || game.runner().programId() == ProgramId::Movie; }, 10))
+            << "the opening does not play again";
+        ASSERT_FALSE(cardUp()) << "a chapter card comes up as the start screen closes";
         EXPECT_EQ(game.kernel().request.movieNumber, ProgramRequest(0).movieNumber);
-        ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 60)) << "the start screen does not come back";
+        ASSERT_TRUE(game.runUntil([&] { return cardUp() || game.onStartList(); }, 60))
+            << "the start screen does not come back";
+        EXPECT_FALSE(cardUp()) << "a chapter card comes up over the map's second arrival";
     }
     Playthrough game{{.discs = {2}, .window = false}};
     game.start();

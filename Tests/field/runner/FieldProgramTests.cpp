@@ -18,8 +18,12 @@ void addSounds(DiscBuilder& disc);
 namespace corvath::test {
 namespace {
 
-/// A map that asks for the load screen as it is entered, as a game's first map does.
+/// Maps that ask for the load screen as they are entered, as a game's first map does. The second then leaves for
+/// the movie, as the start screen left idle does.
 constexpr u16 kStartMap = 4;
+constexpr u16 kStartMapLeftIdle = 5;
+constexpr std::string_view kOpensTheLoadScreen = "actor 0 script 0:\n OpenLoadGame\n End\n";
+constexpr std::string_view kThenPlaysTheMovie = "actor 0 script 1:\n WaitMenu\n RunProgram #6\n End\n";
 
 /// Ends after one frame of three blanks.
 struct ShortMenu : Program {
@@ -61,10 +65,11 @@ protected:
         map.section(MapSection::Battles)[32 * 3 + 1] = 0x20;
     }
 
-    BootedGame game{
-        fieldDisc({{.edit = addStagedBattle},
-                   {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41},
-                   {.script = kLeaderScript + "actor 0 script 0:\n OpenLoadGame\n End\n", .number = kStartMap}})};
+    BootedGame game{fieldDisc(
+        {{.edit = addStagedBattle},
+         {.script = kLeaderScript + "actor 0 script 1:\nagain:\n Wait #0\n Jump again\n", .number = 41},
+         {.script = concat(kLeaderScript, kOpensTheLoadScreen), .number = kStartMap},
+         {.script = concat(kLeaderScript, kOpensTheLoadScreen, kThenPlaysTheMovie), .number = kStartMapLeftIdle}})};
     Kernel& kernel = *game.kernel;
     ProgramRequest& orders = kernel.request;
     std::unique_ptr<Program> program;
@@ -152,21 +157,33 @@ TEST_F(FieldHost, RunsTheMenuInsideItself)
 }
 
 // The start map's card would be up over the whole fade to the Menu, and the new game's card over its start screen.
-TEST_F(FieldHost, AChapterCardWaitsForTheMenuThatTheMapAsksFor)
+// A script that waited for the Menu goes on a frame after its fade back: the card waits for it, and for the program
+// that it asks for, which would carry the card over the fade to it and over the map's next arrival.
+TEST_F(FieldHost, AChapterCardWaitsForTheMenuThatTheMapAsksForAndTheScriptThatWaitsForIt)
 {
     kernel.menuFactory = this;
-    start(kStartMap);
-    int frames = 32;
-    for (; menuModes.empty() && frames < 200; ++frames) {
-        ASSERT_OK(run(1));
-        ASSERT_EQ(kernel.chapterCard.showingChapter, 0) << "a card is up " << frames << " frames in";
+    for (const u16 map : {kStartMap, kStartMapLeftIdle}) {
+        SCOPED_TRACE(map);
+        menuModes.clear();
+        kernel.chapterCard = {};
+        start(map);
+        int frame = 32, menuOpened = 0;
+        while (program->status() == ProgramStatus::KeepRunning && kernel.chapterCard.showingChapter == 0) {
+            ASSERT_LT(++frame, 300);
+            ASSERT_OK(run(1));
+            if (menuOpened == 0 && !menuModes.empty())
+                menuOpened = frame;
+        }
+        ASSERT_EQ(menuModes, std::vector{2});
+        if (map == kStartMapLeftIdle) {
+            EXPECT_EQ(kernel.chapterCard.showingChapter, 0) << "a card is up as the map leaves";
+            EXPECT_EQ(orders.nextProgram, ProgramId::Movie);
+            continue;
+        }
+        // The Menu's frame and the return fade's 35; the script that waits goes on in the next, and the card comes up
+        // in the one after.
+        EXPECT_EQ(frame - menuOpened, 1 + 35 + 1 + 1) << "the field runs on under its chapter's card";
     }
-    ASSERT_EQ(menuModes, std::vector{2});
-    // One frame for the Menu and the return fade's 35, at whose end the Menu is asked for no more.
-    ASSERT_OK(run(36));
-    EXPECT_EQ(kernel.chapterCard.showingChapter, 0);
-    ASSERT_OK(run(1));
-    EXPECT_EQ(kernel.chapterCard.showingChapter, 1) << "the field runs on with the card of its chapter";
 }
 
 TEST_F(FieldHost, TheClosingLoopIsLeftByAPressAfterThreeSeconds)

@@ -4,6 +4,7 @@
 #include "field/FieldDiscFiles.h"
 #include "field/FieldMovie.h"
 #include "field/map/MapArchive.h"
+#include "field/runner/DueChecks.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -191,9 +192,12 @@ void FieldProgram::stepChapterCard(s32 vblanks)
     if (wanted)
         markPendingChapter(kernel_.chapterCard, state, chapter);
     // A Menu that is asked for is a request too, from the script's asking to the end of the fade back: a map that
-    // opens the Menu as it is entered (the start screen's) would otherwise show its card over the fade to it.
+    // opens the Menu as it is entered (the start screen's) would otherwise show its card over the fade to it. The
+    // script that waits for the Menu goes on a frame after the fade, and a map that it then leaves (the start screen
+    // left idle for its movie) would otherwise show the card over that fade, and again as the field comes back.
+    const bool menuJustOver = std::exchange(lastFramePhase_, runner_.framePhase) == FramePhase::MenuFade;
     const bool allowed = wanted && runner_.framePhase == FramePhase::Ordinary && asked == FieldRequestKind::None &&
-                         !state.menu.requested();
+                         !state.menu.requested() && !menuJustOver && !isDepartureAskedFor(state);
     kernel_.chapterCard.update(chapter, kernel_.subtitleStoryAt(state.variables[FieldVariable::Accumulator]), allowed,
                                vblanks);
 }

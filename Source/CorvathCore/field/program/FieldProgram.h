@@ -82,6 +82,7 @@ private:
     u64 framesDrawn_ = 0;
     bool previousValid_ = false;
     std::optional<s32> uploadedMovieFrame_;
+    FramePhase lastFramePhase_ = FramePhase::Ordinary;
     std::unique_ptr<BootNotice> notice_;
     std::unique_ptr<Program> menu_;
     std::unique_ptr<FieldMovie> movie_;

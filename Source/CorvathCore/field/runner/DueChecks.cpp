@@ -24,11 +24,16 @@ bool isDepartureHeldUp(const FieldState& state)
 
 } // namespace
 
-bool isFieldIdle(const FieldState& state)
+bool isDepartureAskedFor(const FieldState& state)
 {
     const FieldDepartures& asked = state.departures;
-    return !asked.programPending && !asked.arenaPending && !asked.worldMapExitPending && !asked.battlePending &&
-           !asked.mapChangePending && !isDepartureHeldUp(state);
+    return asked.programPending || asked.arenaPending || asked.worldMapExitPending || asked.battlePending ||
+           asked.mapChangePending;
+}
+
+bool isFieldIdle(const FieldState& state)
+{
+    return !isDepartureAskedFor(state) && !isDepartureHeldUp(state);
 }
 
 bool isBattleDue(const FieldState& state)

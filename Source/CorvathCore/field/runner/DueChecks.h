@@ -9,6 +9,8 @@ namespace corvath {
 
 struct FieldState;
 
+/// A battle, a map change or another program has been asked for, and the field has not yet left for it.
+bool isDepartureAskedFor(const FieldState& state);
 /// Nothing is pending, and nothing is being loaded.
 bool isFieldIdle(const FieldState& state);
 
