@@ -1,6 +1,7 @@
 // The save-state keys and the message log in the running sample game.
 #include "Formats/MessageWriter.h"
 #include "Game/Actors.h"
+#include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/StoryMenu.h"
@@ -306,6 +307,24 @@ TEST_F(StateSlots, AStateWhoseCameraFollowsAnActorTheMapLacksIsReadAndRestartsTh
     EXPECT_THAT(game.log.take(LogLevel::Warning),
                 testing::Contains(testing::HasSubstr(": its camera follows actor 254, which it does not have")));
     EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+}
+
+// Where a lost battle sends the party, the shepherd speaks as the map opens. A state taken there after his words
+// takes the map up where it stood, and he does not say them again.
+TEST_F(StateSlots, AStateTakenAfterTheShepherdsWordsDoesNotBringThemBack)
+{
+    reachTheField();
+    game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+    ASSERT_TRUE(loseToTheWarden(game));
+    game.runSeconds(0.5);
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    game.tap(kLoadKey);
+    ASSERT_EQ(notice(), "Loaded slot 1.");
+    ASSERT_EQ(field().map.mapNumber12, sample::kFallenMap);
+    // Longer than the four seconds for which a loaded state holds the pad back.
+    EXPECT_FALSE(game.runUntil([&] { return field().messageWindows->openMask != 0; }, 5)) << "he speaks again";
+    EXPECT_TRUE(walkInto(game, platform::keys::Up, sample::kSquareMap)) << "the path home leads nowhere";
 }
 
 TEST_F(StateSlots, NothingIsSavedWhileSomeoneTalksAndTheLogKeepsTheirWords)

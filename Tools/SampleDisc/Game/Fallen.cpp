@@ -34,10 +34,10 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// The shepherd's words. A battle's loss brings the party here as if back from the battle, so the director says them
-/// as it resumes; a map begun afresh says them once it has faded in. The path home to the square leaves by the
-/// north: the resumed script cannot take the party there itself, since nothing after its wait for the window ever
-/// runs.
+/// The shepherd's words, said once the map has faded in: a battle's loss brings the party here afresh. Nothing is
+/// fought here, so the director comes back only from a loaded state, which takes its opening up where it stood: the
+/// words are not said again as it comes back, or they would come once more after every state loaded here. The path
+/// home to the square leaves by the north.
 constexpr std::string_view kShepherdsWords = R"(
     Message msg0 0
     WaitMessageClosed
@@ -82,7 +82,6 @@ std::string scripts()
         {.waysIn = {{0, 0, Facing::North}},
          .song = SongNumber::Beaten,
          .opening = kShepherdsWords,
-         .resumed = kShepherdsWords,
          .actors = concat(scriptOf(Shepherd, 0), R"(
     SetSprite #)",
                           ShepherdSprite, R"( #0
