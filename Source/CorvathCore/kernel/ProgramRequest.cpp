@@ -10,7 +10,6 @@ constexpr u8 kDisc2OpeningMovie = 7;
 constexpr u32 kNewGameOptions = 0x02547688;
 
 constexpr u8 kGameOverOutcome = 129;
-constexpr u16 kGameOverMap = 490;
 /// A battle's ending tests one of the four bits that mark a place on the world map.
 constexpr u16 kBattleOnWorldMap = 0x0400;
 

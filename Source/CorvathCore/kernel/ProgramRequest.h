@@ -14,6 +14,9 @@ namespace corvath {
 class GameState;
 struct FieldBattleSnapshot;
 
+/// The map that a lost battle sends the party to, which the title also stands on.
+inline constexpr u16 kGameOverMap = 490;
+
 /// Only the Battle program interprets these bytes.
 using BattleSetup = std::array<u8, 32>;
 inline constexpr u32 kBattleSetupCount = 16;

@@ -7,6 +7,7 @@
 #include "field/runner/DueChecks.h"
 #include "fielddraw/FieldBootData.h"
 #include "kernel/Kernel.h"
+#include "kernel/ProgramRequest.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/StoryRules.h"
 
@@ -16,7 +17,6 @@ namespace corvath {
 
 namespace {
 
-constexpr s32 kTitleMap = 490;
 constexpr u32 kFieldRunningVariable = static_cast<u32>(FieldVariable::FieldRunning) / 2;
 constexpr s32 kNoticeSong = 8;
 
@@ -95,7 +95,7 @@ SpeedRule FieldProgram::speedRule() const
     const bool interrupted =
         status_ != ProgramStatus::KeepRunning || menu_ || movie_ || notice_ || selfLoop_.isLeaving();
     const bool halted = phase == FramePhase::Paused || phase == FramePhase::MapPicture || phase == FramePhase::MenuFade;
-    const bool atEitherEnd = runner_.state.map.mapNumber12 == kTitleMap || isInScriptSelfLoop(runner_.state);
+    const bool atEitherEnd = runner_.state.map.mapNumber12 == kGameOverMap || isInScriptSelfLoop(runner_.state);
     return interrupted || halted || atEitherEnd ? SpeedRule::Normal : SpeedRule::Exploration;
 }
 
