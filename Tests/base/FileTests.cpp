@@ -55,6 +55,25 @@ TEST(PlainFiles, AWriteThatRunsOutOfRoomLeavesTheOldFile)
     EXPECT_FALSE(fs::exists(concat(path, ".new")));
 }
 
+TEST(PlainFiles, AWriteNeverGoesThroughWhatHoldsItsTemporaryName)
+{
+    const TemporaryFolder folder;
+    const fs::path target = folder.write("elsewhere", "theirs");
+    const fs::path twin = folder.write("twin", "shared");
+    for (const bool hardLink : {false, true}) {
+        const fs::path save = folder / "No02.sav";
+        if (hardLink)
+            fs::create_hard_link(twin, concat(save, ".new"));
+        else
+            fs::create_symlink(target, concat(save, ".new"));
+        ASSERT_OK(writeFileAtomically(save, asBytes("ours")));
+        EXPECT_FALSE(fs::is_symlink(save));
+        EXPECT_EQ(readText(save), "ours");
+    }
+    EXPECT_EQ(readText(target), "theirs");
+    EXPECT_EQ(readText(twin), "shared");
+}
+
 TEST(PlainFiles, PublishingNeverReplaces)
 {
     const TemporaryFolder folder;

@@ -73,10 +73,14 @@ void syncFolder(const fs::path& folder)
     ::close(descriptor);
 }
 
-/// Says why the file could not be written: a full disk, a folder without leave to write, and so on.
+/// Says why the file could not be written: a full disk, a folder without leave to write, and so on. The file is
+/// always a new one: whatever held the name goes first, and a link planted there after that makes the open
+/// fail, so the bytes never reach a link's target or another name of the same file.
 std::error_code writeAndSyncFile(const fs::path& path, ByteSpan bytes)
 {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
+        return lastError();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return lastError();
     std::error_code error;

@@ -19,6 +19,7 @@ Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path
 Outcome writeFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
 
 /// The two halves of `writeFileAtomically`, for a caller that words its own failures. Neither makes a folder.
+/// `writeAndSync` writes a new file in place of whatever had the name, and never through a link.
 bool writeAndSync(const std::filesystem::path& path, ByteSpan bytes);
 std::error_code replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& final);
 
