@@ -179,14 +179,23 @@ TEST(SaveData, ANameEndsBeforeACharacterThatTheGlyphMapLacks)
     EXPECT_EQ(named.name(0)[1], 0);
 }
 
+TEST(SaveData, AnyGearByteThatAScriptCanSetLoadsBack)
+{
+    for (const u8 gearByte : {u8{19}, u8{20}, u8{254}}) {
+        GameState game = namedGame();
+        game.character(4).gear = gearByte;
+        const SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, std::nullopt);
+        const Result<GameState> loaded =
+            gameStateFromSave(save, {}, AcceptingGears{}, nameTables(), {true, true}, true);
+        ASSERT_OK(loaded);
+        EXPECT_EQ(loaded->character(4).gear, gearByte);
+    }
+}
+
 TEST(SaveData, LoadingRefusesWhatTheGameCannotHold)
 {
     GameState game = namedGame();
     SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, std::nullopt);
-    SaveImage badGear = saveImageOf(save);
-    badGear.characters[4].gear = 20;
-    EXPECT_EQ(gameStateFromSave(saveDataOf(badGear), {}, AcceptingGears{}, nameTables(), {}, true).error(),
-              "the save's character 4 has gear 20, which the game lacks");
     SaveImage badName = saveImageOf(save);
     badName.names[0][0] = 0x8000;
     EXPECT_EQ(gameStateFromSave(saveDataOf(badName), {}, AcceptingGears{}, nameTables(), {}, true).error(),

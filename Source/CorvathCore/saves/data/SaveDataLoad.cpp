@@ -11,17 +11,6 @@
 namespace corvath {
 namespace {
 
-/// The game would index its gear records with whatever number a character's record holds.
-Outcome checkGearNumbers(const SaveImage& save)
-{
-    for (u32 k = 0; k < kCharacterCount; ++k) {
-        const u8 gear = save.characters[k].gear;
-        if (gear >= kGearCount && gear != kNoGear)
-            return failure("the save's character ", k, " has gear ", gear, ", which the game lacks");
-    }
-    return {};
-}
-
 Outcome loadGear(GameState& game, const SavedGear& saved, u32 gear, const SaveGearRules& rules, SaveLoadOptions options)
 {
     GearRecord& record = game.gear(gear);
@@ -77,7 +66,6 @@ Result<GameState> gameStateFromSave(const SaveData& save, const GameState& base,
 {
     const SaveData data = restoreSaveData(save, expansionAvailable);
     const SaveImage image = saveImageOf(data);
-    CORVATH_CHECK(checkGearNumbers(image));
     GameState game = base;
     for (u32 k = 0; k < kCharacterCount; ++k)
         game.character(k) = image.characters[k];
