@@ -22,6 +22,20 @@ TEST(MenuNotice, WhatAMenuLeftToSayIsShownOverTheGameOnce)
     EXPECT_FALSE(factory.pendingNotice);
 }
 
+TEST(MenuNotice, WhatAMenuLeftForTheLogIsLoggedOnceAsAWarning)
+{
+    Playthrough game({.discs = {1}, .window = false});
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field));
+    auto& factory = dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory);
+    factory.pendingWarnings.push_back("The Menu's save could not be written: the game has no save folder");
+    game.runFrames(2);
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                testing::ElementsAre("The Menu's save could not be written: the game has no save folder"));
+    EXPECT_TRUE(factory.pendingWarnings.empty());
+    EXPECT_EQ(game.screen().StateNoticeText(), "");
+}
+
 TEST(MenuNotice, AMenuThatTheFieldOpensIsLoggedAsAProgramIs)
 {
     Playthrough game({.discs = {1}, .window = false});

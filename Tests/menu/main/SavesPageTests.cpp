@@ -33,6 +33,7 @@ struct SavesRig {
     {
         rig.parts.services.text.nameTables = &names;
         rig.parts.services.saveStore = &folder;
+        rig.parts.services.logWarning = [this](std::string line) { warnings.push_back(std::move(line)); };
         GearPartTables& parts = rig.parts.files.gearParts;
         parts.firstTable.resize(24 * 256);
         parts.secondTable.resize(20 * 256);
@@ -104,6 +105,7 @@ struct SavesRig {
 
     TemporaryFolder temporary;
     SaveFolder folder{temporary.path()};
+    std::vector<std::string> warnings;
     KernelNameTables names = *parseKernelNameTables(sample::writeNameTables({}, {0x16, 0x41, 0x42}));
     MenuRig rig;
 };
@@ -135,6 +137,28 @@ TEST(SavesPage, WritesANewSaveIntoTheCardsFirstFreeSlotWhereverItsBlockLies)
     ASSERT_EQ(written.size(), kSaveDataSize);
     EXPECT_EQ(readText(saves.temporary / "LastSaved.txt"), "3");
     EXPECT_EQ(checkSaveData(written).failed(), false);
+}
+
+TEST(SavesPage, AWriteThatFailsLogsTheSystemsReasonAndKeepsTheEarlierSave)
+{
+    SavesRig saves;
+    saves.saveGameTo(0, 10);
+    const std::filesystem::path save = saves.temporary / "Card1/No01.sav";
+    const Bytes earlier = readBytes(save);
+    std::filesystem::create_directories(concat(save, ".new/inside"));
+    u8 result = 9;
+    ASSERT_TRUE(saves.openPage(0, 0, result));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+
+    EXPECT_EQ(saves.menu().saveWritten, 0);
+    EXPECT_EQ(saves.warnings, std::vector<std::string>{concat("The Menu's save could not be written: the file ", save,
+                                                              ".new cannot be written: File exists; the earlier ",
+                                                              save, " is kept")});
+    EXPECT_EQ(readBytes(save), earlier);
 }
 
 TEST(SavesPage, TheThirdEntryLoadsInAFieldMenuWithoutAParameter)

@@ -1,4 +1,5 @@
 #include "Formats/MessageWriter.h"
+#include "Support/Results.h"
 #include "Support/TestFiles.h"
 #include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
@@ -17,6 +18,7 @@
 namespace corvath {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ModuleParts;
 using test::TemporaryFolder;
 using test::TestModule;
@@ -44,7 +46,7 @@ struct WriteRig {
         game.setVariable(kStoryVariable, 12);
     }
 
-    bool write(u32 slot, bool forNextDisc = false)
+    Outcome write(u32 slot, bool forNextDisc = false)
     {
         TestModule module(parts.services);
         return writeSaveIntoSlot(module, slot, forNextDisc);
@@ -70,7 +72,7 @@ u8 sumOfBytes(const Bytes& bytes)
 TEST(SaveWriting, SlotOneHundredNineteenIsTheLastOfCardEight)
 {
     WriteRig rig;
-    ASSERT_TRUE(rig.write(119));
+    ASSERT_OK(rig.write(119));
     const Bytes file = test::readBytes(rig.temporary / "Card8/No15.sav");
     ASSERT_EQ(file.size(), 7936u);
     EXPECT_EQ(file.back(), sumOfBytes(file));
@@ -93,7 +95,7 @@ TEST(SaveWriting, AClearedSaveCarriesItsOwnBlockAndReloadsExactly)
     rig.parts.game.setParty({1, 0, 3});
     rig.parts.game.setJoinedCharacters(0b1011);
     rig.parts.game.setAvailableCharacters(0b1011);
-    ASSERT_TRUE(rig.write(4));
+    ASSERT_OK(rig.write(4));
     const Bytes file = test::readBytes(rig.temporary / "Card1/No05.sav");
     EXPECT_EQ(asText(ByteSpan(file).subspan(7004, 4)), "CRVH");
     EXPECT_EQ(file[7930], 1);
@@ -113,11 +115,11 @@ TEST(SaveWriting, AnExpansionsSaveCarriesTheStoryWhereTheDiscsOwnTakesItUp)
     rig.parts.game.expansionMode = ExpansionMode::Expansion;
     rig.parts.game.expansionName = "Lamplight";
     rig.parts.services.expansionWayBack = &rows;
-    ASSERT_TRUE(rig.write(0));
+    ASSERT_OK(rig.write(0));
     EXPECT_EQ(loadAt<u16>(test::readBytes(rig.temporary / "Card1/No01.sav"), kStoryByte), 7);
 
     rig.parts.services.expansionWayBack = nullptr;
-    ASSERT_TRUE(rig.write(1));
+    ASSERT_OK(rig.write(1));
     EXPECT_EQ(loadAt<u16>(test::readBytes(rig.temporary / "Card1/No02.sav"), kStoryByte), 12);
 }
 
@@ -126,17 +128,31 @@ TEST(SaveWriting, RecordsTheDiscToResumeOn)
     constexpr size_t kDiscByte = 3660 + (6612 - 5704);
     WriteRig rig;
     rig.parts.services.discNumber = 2;
-    ASSERT_TRUE(rig.write(0));
+    ASSERT_OK(rig.write(0));
     EXPECT_EQ(test::readBytes(rig.temporary / "Card1/No01.sav")[kDiscByte], 1);
     rig.parts.services.discNumber = 1;
-    ASSERT_TRUE(rig.write(0));
+    ASSERT_OK(rig.write(0));
     EXPECT_EQ(test::readBytes(rig.temporary / "Card1/No01.sav")[kDiscByte], 0);
-    ASSERT_TRUE(rig.write(0, true));
+    ASSERT_OK(rig.write(0, true));
     EXPECT_EQ(test::readBytes(rig.temporary / "Card1/No01.sav")[kDiscByte], 1);
 
     rig.parts.services.saveStore = nullptr;
-    EXPECT_FALSE(rig.write(0));
-    EXPECT_FALSE(WriteRig().write(120));
+    EXPECT_EQ(rig.write(0).error(), "the game has no save folder");
+    EXPECT_EQ(WriteRig().write(120).error(), "slot 121 is past the save folder's last");
+}
+
+TEST(SaveWriting, AFailedWriteSaysWhyAndThatTheEarlierSaveIsKept)
+{
+    WriteRig rig;
+    ASSERT_OK(rig.write(1));
+    const Bytes earlier = test::readBytes(rig.temporary / "Card1/No02.sav");
+    // Something that is no file, and cannot be taken away, stands at the name the save is written under first.
+    std::filesystem::create_directories(rig.temporary / "Card1/No02.sav.new/inside");
+    rig.parts.game.setMoney(1);
+    const fs::path save = rig.temporary / "Card1/No02.sav";
+    EXPECT_EQ(rig.write(1).error(), concat("the file ", save, ".new cannot be written: File exists; the earlier ",
+                                           save, " is kept"));
+    EXPECT_EQ(test::readBytes(save), earlier);
 }
 
 } // namespace

@@ -119,7 +119,11 @@ MenuHost* FGameLoopScreen::CurrentMenu() const
 
 void FGameLoopScreen::TakeMenuNotice()
 {
-    if (!menuFactory_ || !menuFactory_->pendingNotice)
+    if (!menuFactory_)
+        return;
+    for (const std::string& line : std::exchange(menuFactory_->pendingWarnings, {}))
+        LogCorvath.warning("%s", line.c_str());
+    if (!menuFactory_->pendingNotice)
         return;
     const auto [title, detail] = *std::exchange(menuFactory_->pendingNotice, std::nullopt);
     LogCorvath.log("%s", (detail.empty() ? title : concat(title, ": ", detail)).c_str());

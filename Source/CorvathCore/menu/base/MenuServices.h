@@ -158,6 +158,8 @@ struct MenuServices {
     std::function<bool(std::string_view name)> expansionChangesAnything;
     /// A title and a detail, which the application shows over the game on its next tick.
     std::function<void(std::string title, std::string detail)> postNotice;
+    /// A line for the log alone, at warning level: what failed and the system's reason.
+    std::function<void(std::string line)> logWarning;
     /// Null unless the expansion in play has way-back rows.
     const std::vector<WayBackRow>* expansionWayBack = nullptr;
 };

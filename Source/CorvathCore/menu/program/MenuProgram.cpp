@@ -133,6 +133,7 @@ MenuServices MenuProgram::makeServices()
     services.postNotice = [&factory = factory_](std::string title, std::string detail) {
         factory.pendingNotice.emplace(std::move(title), std::move(detail));
     };
+    services.logWarning = [&factory = factory_](std::string line) { factory.pendingWarnings.push_back(std::move(line)); };
     return services;
 }
 

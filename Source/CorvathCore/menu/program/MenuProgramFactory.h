@@ -26,6 +26,8 @@ public:
     MenuHost* currentHost = nullptr;
     /// A notice that a Menu left, a title and a detail, for the application to take on its next tick.
     std::optional<std::pair<std::string, std::string>> pendingNotice;
+    /// Lines that a Menu left for the log, at warning level, for the application to take on its next tick.
+    std::vector<std::string> pendingWarnings;
 
     // The application's, each of which may be empty.
     std::function<void(const PlayerSettings&)> saveSettings;

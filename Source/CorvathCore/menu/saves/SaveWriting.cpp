@@ -22,18 +22,22 @@ u16 discToResumeOn(const MenuServices& services, bool forNextDisc)
 
 } // namespace
 
-bool writeSaveIntoSlot(MenuModule& module, u32 slot, bool forNextDisc)
+Outcome writeSaveIntoSlot(MenuModule& module, u32 slot, bool forNextDisc)
 {
     const MenuServices& services = module.services;
-    if (!services.saveStore || !services.gameState || !services.text.nameTables || slot >= kSaveSlotCount)
-        return false;
+    if (!services.saveStore)
+        return failure("the game has no save folder");
+    if (!services.gameState || !services.text.nameTables)
+        return failure("the Menu has no game to save");
+    if (slot >= kSaveSlotCount)
+        return failure("slot ", slot + 1, " is past the save folder's last");
     const u8 leadByte = services.text.font ? services.text.font->leadCode() : kFirstLeadByte;
     const SavePlace place{static_cast<u8>(slot % kSlotsPerCard), discToResumeOn(services, forNextDisc)};
     const std::optional<StartPoint> wayBack =
         services.expansionWayBack ? findWayBack(*services.expansionWayBack, *services.gameState) : std::nullopt;
     const SaveData save =
         saveDataFromGameState(*services.gameState, place, *services.text.nameTables, leadByte, wayBack);
-    return !services.saveStore->saveToSlot(slot, save).failed();
+    return services.saveStore->saveToSlot(slot, save);
 }
 
 } // namespace corvath

@@ -167,7 +167,10 @@ MenuScreen MainMenu::runWriteSave(u8 stay, u8& result)
             detailedPosition = kNoPosition;
             cardLists.cardRowsBuilt.fill(kRebuildRows);
             soundCuesOn = 0;
-            const bool written = writeSaveIntoSlot(*this, slotNumber(cardPage, side, slot), saveForNextDisc != 0);
+            const Outcome saved = writeSaveIntoSlot(*this, slotNumber(cardPage, side, slot), saveForNextDisc != 0);
+            const bool written = !saved.failed();
+            if (!written && services.logWarning)
+                services.logWarning(concat("The Menu's save could not be written: ", saved.error()));
             if (written)
                 saveWritten = 1;
             co_await showOutcome(written ? kSaveActionDoneNotice : kWriteFailedNotice);
