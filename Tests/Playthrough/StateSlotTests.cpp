@@ -254,7 +254,8 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
     EXPECT_THAT(game.log.take(LogLevel::Warning),
                 testing::ElementsAre(
-                    concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state", " is damaged")));
+                    concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state",
+                           " is damaged: its CRC-32 does not hold")));
 }
 
 /// Where the field's snapshot keeps its frame length: 1,053 bytes into its values after the script variables.
@@ -285,7 +286,8 @@ TEST_F(StateSlots, AStateWhoseFramesWouldNeverEndIsRefusedAndTheGameGoesOn)
     game.tap(kLoadKey);
     EXPECT_EQ(notice(), "Slot 1 can't be read.");
     EXPECT_THAT(game.log.take(LogLevel::Warning),
-                testing::Contains(testing::HasSubstr("the state " + path.string() + " is damaged")));
+                testing::Contains(concat("Slot 1 can't be read: the state ", path,
+                                         " is damaged: its frames last 989855744 vertical blanks more than 2")));
     game.runSeconds(0.5);
     EXPECT_GT(game.kernel().gameState.frameCounter, frames + 10);
     EXPECT_NE(game.kernel().playTime, time);

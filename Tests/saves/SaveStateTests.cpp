@@ -2,6 +2,8 @@
 #include "Support/FullDisk.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
+#include "base/ByteWriter.h"
+#include "base/Crc32.h"
 #include "field/actors/ActorSprites.h"
 #include "field/program/FieldProgram.h"
 #include "field/runner/FieldBattleSnapshot.h"
@@ -197,7 +199,22 @@ TEST(SaveStateSlots, StepRoundAndSayWhatTheyHold)
     const std::filesystem::path path = folder.write("Slot 3.state", damaged);
     EXPECT_EQ(slots.moveSlot(+1).text, "Slot 3: empty");
     EXPECT_EQ(std::get<SlotNotice>(slots.readSlot()),
-              (SlotNotice{"Slot 3 can't be read.", "the state " + path.string() + " is damaged"}));
+              (SlotNotice{"Slot 3 can't be read.", "the state " + path.string() + " is damaged: its CRC-32 does not hold"}));
+    // The log names the value that is out of its range, and how bytes that hold together fail.
+    const auto damageOf = [&](Bytes file) {
+        storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
+        folder.write("Slot 3.state", file);
+        return std::get<SlotNotice>(slots.readSlot()).detail;
+    };
+    SaveState elsewhere = state;
+    elsewhere.request.discIndex = 2;
+    EXPECT_EQ(damageOf(writeSaveState(elsewhere)), "the state " + path.string() + " is damaged: it was saved on disc 3");
+    Bytes longer = writeSaveState(state);
+    longer.push_back(0);
+    EXPECT_EQ(damageOf(longer), "the state " + path.string() + " is damaged: it has 1 bytes past its last field");
+    Bytes shorter = writeSaveState(state);
+    shorter.resize(100);
+    EXPECT_EQ(damageOf(shorter), "the state " + path.string() + " is damaged: its fields run past its end");
     damaged[8] = 1;
     folder.write("Slot 3.state", damaged);
     EXPECT_EQ(std::get<SlotNotice>(slots.readSlot()),

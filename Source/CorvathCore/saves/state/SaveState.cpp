@@ -100,15 +100,31 @@ Bytes writeSaveState(const SaveState& state)
     return bytes.take();
 }
 
-std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes)
+namespace {
+
+StateFault refused(StateFault fault, std::string* damage, std::string what)
+{
+    if (damage)
+        *damage = std::move(what);
+    return fault;
+}
+
+StateFault damaged(std::string* damage, std::string what)
+{
+    return refused(StateFault::Damaged, damage, std::move(what));
+}
+
+} // namespace
+
+std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes, std::string* damage)
 {
     if (bytes.size() < kStateHeaderSize || asText(bytes.first(kStateMagic.size())) != kStateMagic)
-        return StateFault::NotAState;
+        return refused(StateFault::NotAState, damage, "it is no state file");
     if (loadAt<u32>(bytes, kStateMagic.size()) != kStateVersion)
         return StateFault::OtherVersion;
     const ByteSpan body = bytes.subspan(kStateHeaderSize);
     if (crc32(body) != loadAt<u32>(bytes, kCrcOffset))
-        return StateFault::Damaged;
+        return damaged(damage, "its CRC-32 does not hold");
 
     StateReader in(body);
     SaveState state;
@@ -126,8 +142,12 @@ std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes)
     codeRequestClosing(in, state.request);
     code(in, state.randomSeed);
     codePlayTime(in, state.playTime);
-    if (in.failed() || in.remaining() != 0 || checkStateRanges(state).failed())
-        return StateFault::Damaged;
+    if (in.failed())
+        return damaged(damage, "its fields run past its end");
+    if (in.remaining() != 0)
+        return damaged(damage, concat("it has ", in.remaining(), " bytes past its last field"));
+    if (const Outcome ranges = checkStateRanges(state); ranges.failed())
+        return damaged(damage, ranges.error());
     return state;
 }
 

@@ -29,7 +29,9 @@ enum class StateFault : u8 { NotAState, OtherVersion, Damaged };
 
 Bytes writeSaveState(const SaveState& state);
 
-/// Reports only the fault; the caller words the message. A value that the running game never holds is damage.
-std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes);
+/// Reports the fault; the caller words the message. A value that the running game never holds is damage. When the
+/// file is damaged or no state and `damage` is given, it receives what is wrong, as the end of a sentence: the
+/// value out of its range, or how the bytes fail.
+std::variant<SaveState, StateFault> readSaveState(ByteSpan bytes, std::string* damage = nullptr);
 
 } // namespace corvath

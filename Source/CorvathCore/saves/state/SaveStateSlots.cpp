@@ -35,13 +35,15 @@ std::variant<SaveState, SlotNotice> SaveStateSlots::readSlot() const
         return SlotNotice{concat("Slot ", slot_, " can't be read."), file.error()};
     if (!*file)
         return SlotNotice{concat("Slot ", slot_, " is empty."), {}};
-    std::variant<SaveState, StateFault> read = readSaveState(**file);
+    std::string damage;
+    std::variant<SaveState, StateFault> read = readSaveState(**file, &damage);
     if (SaveState* state = std::get_if<SaveState>(&read))
         return std::move(*state);
     if (std::get<StateFault>(read) == StateFault::OtherVersion)
         return SlotNotice{concat("Slot ", slot_, " is from another version."),
                           concat("the state ", path().string(), " is of another version")};
-    return SlotNotice{concat("Slot ", slot_, " can't be read."), concat("the state ", path().string(), " is damaged")};
+    return SlotNotice{concat("Slot ", slot_, " can't be read."),
+                      concat("the state ", path().string(), " is damaged: ", damage)};
 }
 
 SlotNotice SaveStateSlots::saveSlot(const ProgramRunner& runner, const Kernel& kernel) const
