@@ -135,16 +135,22 @@ TEST(ItemList, AnItemChosenForATargetIsUsedSpentAndQueued)
     EXPECT_EQ(f.kernel.queue[1].performance, 254) << "the input is closed";
 }
 
+// The ring's labels stand where the list is drawn: the ring gives way to the list, and the list's words go with its
+// windows while a target is chosen.
 TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
 {
     MenuFixture f(2);
+    EXPECT_EQ(f.kernel.hudBytes.ringShown, 0) << "the ring is drawn over the list";
     f.setItem(0, 5, 3, 0x0000);
     f.openPanel(2);
     f.press(MenuInput::Circle);
+    EXPECT_EQ(f.kernel.input.listMode, 0) << "the list's words stay on the battlefield without their windows";
     f.press(MenuInput::None);
     f.press(MenuInput::Cross);
     EXPECT_EQ(f.topKind(), static_cast<u8>(TaskKind::ItemList));
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(21)));
+    EXPECT_EQ(f.kernel.input.listMode, 2) << "the list is drawn again";
+    EXPECT_EQ(f.kernel.hudBytes.ringShown, 0);
     f.press(MenuInput::Cross);
     f.press(MenuInput::None);
     EXPECT_THAT(f.stage.hudCommands, Contains(hud(24, 0, 1)));
@@ -153,6 +159,8 @@ TEST(ItemList, CancellingTheTargetGoesBackToTheListAndCancelClosesIt)
     EXPECT_LT(hidden, std::ranges::find(f.stage.hudCommands, hud(23))) << "nor its frame and hand";
     EXPECT_EQ(f.topKind(), static_cast<u8>(TaskKind::CommandFlow));
     EXPECT_EQ(f.kernel.items.counts[0], 3);
+    f.press(MenuInput::None);
+    EXPECT_EQ(f.kernel.hudBytes.ringShown, 1) << "the ring stands again once the list has closed";
 }
 
 /// How often the HUD was sent `command`.

@@ -179,13 +179,20 @@ void escape(BattleKernel& kernel)
     kernel.input.actionDone = 1;
 }
 
+/// A list lies where the ring's labels stand, so the ring gives way to it until the ring waits for a choice again.
+TaskStep openListOverRing(BattleKernel& kernel, TaskKind kind)
+{
+    kernel.hudBytes.ringShown = 0;
+    return pushTask(kernel, kind);
+}
+
 TaskStep pushWhenAimed(BattleKernel& kernel, u32 slot, TaskKind kind)
 {
     if (kernel.input.firstTargets[slot] == kNone) {
         buzz(kernel);
         return TaskStep::Finished;
     }
-    return pushTask(kernel, kind);
+    return kind == TaskKind::DaravuvadChain ? openListOverRing(kernel, kind) : pushTask(kernel, kind);
 }
 
 /// What confirming the ring's command does. `Finished` means nothing was pushed.
@@ -198,10 +205,10 @@ TaskStep confirmCommand(BattleKernel& kernel, u32 slot)
     case 2:
     case 8:
     case 17:
-    case 22: return pushTask(kernel, TaskKind::ItemList);
+    case 22: return openListOverRing(kernel, TaskKind::ItemList);
     case 4:
-    case 19: return pushTask(kernel, TaskKind::VidizList);
-    case 24: return pushTask(kernel, TaskKind::GearSpecials);
+    case 19: return openListOverRing(kernel, TaskKind::VidizList);
+    case 24: return openListOverRing(kernel, TaskKind::GearSpecials);
     case 10: return pushTask(kernel, TaskKind::CallGear);
     case 3: guard(kernel, slot); break;
     case 18: charge(kernel, slot); break;
@@ -402,6 +409,7 @@ TaskStep runCommandFlow(BattleKernel& kernel, CommandTask& task)
             task.state = 5;
             continue;
         case 3:
+            kernel.hudBytes.ringShown = 1;
             if (!kernel.combatants[slot].presence.has(Presence::InGear))
                 hudCommand(kernel, Hud::RingFrame, static_cast<u8>(slot));
             if (input.menuKind != input.lastMenuKind) {

@@ -212,6 +212,9 @@ TaskStep browse(BattleKernel& kernel, CommandTask& task, const ListRules& rules,
     hudCommand(kernel, Hud::EntryChosen, static_cast<u8>(slot), rules.kind.chosenRow);
     hudCommand(kernel, Hud::AskTarget, static_cast<u8>(slot));
     task.state = State::AwaitTarget;
+    // The target is chosen in list mode 0, so the list's words go with its hidden windows; a cancel gives the list
+    // its mode back.
+    kernel.input.listMode = 0;
     kernel.startTargetSelection(*targeting, static_cast<u8>(slot), 0);
     return TaskStep::Pushed;
 }
