@@ -591,14 +591,16 @@ constexpr u16 kConfirmButton = 11; ///< The circle, which confirms.
 constexpr u16 kPromptGroup = 0x2000 | 15;
 
 /// Where the ring's pieces stand round its middle: right, down, left and up, near and behind. The names are three
-/// letters wide, so that those behind stand further out to the sides than above and below.
+/// letters wide, so that those behind stand further out to the sides than above and below, a letter's width clear
+/// of the near ones.
 constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
-constexpr std::array<std::array<s16, 2>, 4> kBehind{{{52, 0}, {0, 40}, {-52, 0}, {0, -40}}};
+constexpr std::array<std::array<s16, 2>, 4> kBehind{{{60, 0}, {0, 40}, {-60, 0}, {0, -40}}};
 /// The commands stand right of the middle, below the panels and above the row of the last friend and foe, where the
-/// whole battle's view leaves the meadow empty; the attack's buttons at the left, clear of the two that the camera
-/// frames as a blow is struck. In a gear the turn's figures and marks take the right and the middle, and the ring
-/// stands at the left, over the attack's buttons.
-constexpr std::array<s16, 2> kCommandsMiddle{256, 104}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
+/// whole battle's view leaves the meadow empty, far enough from the right edge for the command behind on the right
+/// and the button beside it; the attack's buttons at the left, clear of the two that the camera frames as a blow is
+/// struck. In a gear the turn's figures and marks take the right and the middle, and the ring stands at the left,
+/// over the attack's buttons.
+constexpr std::array<s16, 2> kCommandsMiddle{224, 104}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
 
 RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16, 2> middle = kCommandsMiddle)
 {
@@ -687,6 +689,10 @@ void addCommandRings(MemoryImage& program)
         lists[BehindInGear + d] = chosenCommand(kGearCommandsMiddle, kBehind[d], behindInGear[d]);
         lists[NearChosenInGear + d] = chosenCommand(kGearCommandsMiddle, kNear[d]);
     }
+    // The command behind the items is the items again: its mark stays on the one label.
+    constexpr size_t kDown = 1;
+    lists[BehindOnFoot + kDown] = lists[NearChosen + kDown];
+    lists[BehindInGear + kDown] = lists[NearChosenInGear + kDown];
     std::array<u32, kRingLists> listPointers{};
     u32 address = kRingListBytes;
     for (size_t t = 0; t < lists.size(); ++t) {
