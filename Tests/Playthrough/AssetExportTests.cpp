@@ -181,9 +181,40 @@ TEST_F(AssetExport, AnExportThatCannotWriteEndsFailed)
     ASSERT_TRUE(assets().start(ExportKind::TextAndFont));
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(status().state, ExportState::Failed);
-    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("Disc assets: asset paths cannot contain "
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("Text and font: asset paths cannot contain "
                                                                        "symbolic links")));
     EXPECT_TRUE(fs::is_empty(game.home / "elsewhere"));
+}
+
+TEST_F(AssetExport, NothingIsExportedThroughALinkAtAssetsOrAtTheExportsFolder)
+{
+    const fs::path elsewhere = game.home / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(assetsFolder);
+    fs::create_directory_symlink(elsewhere, assetsFolder / "music");
+    EXPECT_FALSE(assets().start(ExportKind::MusicWavs));
+    EXPECT_EQ(status().state, ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error),
+                ElementsAre(concat("Music WAVs: the folder ", (assetsFolder / "music").string(),
+                                   " is a symbolic link, and nothing is exported through one")));
+    fs::remove(assetsFolder / "music");
+
+    // The Assets folder itself a link: every export that writes below it refuses it.
+    const size_t filesBefore = filesBelow(assetsFolder);
+    fs::rename(assetsFolder, game.home / "moved");
+    fs::create_directory_symlink(game.home / "moved", assetsFolder);
+    const std::string refusal =
+        concat("the folder ", assetsFolder.string(), " is a symbolic link, and nothing is exported through one");
+    for (const auto& [kind, name] : {std::pair{ExportKind::Textures, "Textures"}, {ExportKind::MusicWavs, "Music WAVs"},
+                                     {ExportKind::TextAndFont, "Text and font"},
+                                     {ExportKind::DiscAssets, "Disc assets"}}) {
+        EXPECT_FALSE(assets().start(kind)) << name;
+        EXPECT_EQ(status().state, ExportState::Failed) << name;
+        EXPECT_EQ(status().kind, kind) << name;
+        EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(concat(name, ": ", refusal)));
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(filesBelow(game.home / "moved"), filesBefore);
 }
 
 } // namespace

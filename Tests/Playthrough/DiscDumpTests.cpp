@@ -108,5 +108,28 @@ TEST_F(DiscDump, AnAlteredManifestFailsTheDumpAndWritesNothing)
     EXPECT_FALSE(fs::exists(assetsFolder / "usa.disc2")) << "the first refusal ends the start";
 }
 
+TEST(DiscAssetFolders, OneThatCannotBeOpenedFailsTheExportsUntilItCan)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    game.home.write("Assets/usa.disc1/manifest.tsv", "corvath-assets\t1\nsource\tusa.disc1\n");
+    game.start();
+    UGameAssetsSubsystem& assets = game.game().Assets;
+    const std::string refusal =
+        "Disc assets: asset manifest belongs to a different disc layout; choose a fresh asset folder";
+    EXPECT_EQ(assets.status().state, ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error), Contains(refusal));
+
+    const u64 revision = assets.status().revision;
+    EXPECT_FALSE(assets.start(ExportKind::MusicWavs));
+    EXPECT_EQ(assets.status().state, ExportState::Failed);
+    EXPECT_EQ(assets.status().kind, ExportKind::MusicWavs);
+    EXPECT_GT(assets.status().revision, revision);
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(refusal));
+
+    fs::remove_all(game.home / "Assets/usa.disc1");
+    EXPECT_TRUE(assets.start(ExportKind::TextAndFont));
+    EXPECT_EQ(assets.status().state, ExportState::Working);
+}
+
 } // namespace
 } // namespace corvath::test

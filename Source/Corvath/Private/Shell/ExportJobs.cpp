@@ -29,6 +29,14 @@ fs::path canonicalOf(const fs::path& path)
     return error ? path : canonical;
 }
 
+Outcome RefuseLink(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error)))
+        return failure("the folder ", path.string(), " is a symbolic link, and nothing is exported through one");
+    return {};
+}
+
 /// Keeps a picture that is there; a failure names the file.
 Outcome SaveFontPicture(const TextExport& job, const fs::path& fontFolder)
 {
@@ -41,6 +49,37 @@ Outcome SaveFontPicture(const TextExport& job, const fs::path& fontFolder)
 }
 
 } // namespace
+
+Result<fs::path> ResolveExportFolder(const fs::path& assetsFolder, const fs::path& folder)
+{
+    const fs::path assets = fs::path(assetsFolder).lexically_normal();
+    const fs::path below = fs::path(folder).lexically_normal().lexically_relative(assets);
+    if (below.empty() || *below.begin() == "..")
+        return failure("the folder ", folder.string(), " is not in the assets folder ", assets.string());
+    fs::path path = assets;
+    CORVATH_CHECK(RefuseLink(path));
+    for (const fs::path& name : below) {
+        if (name == ".")
+            continue;
+        path /= name;
+        CORVATH_CHECK(RefuseLink(path));
+    }
+    const fs::path above = assets.has_filename() ? assets.parent_path() : assets.parent_path().parent_path();
+    return canonicalOf(above) / assets.filename() / below;
+}
+
+std::string_view ExportName(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::Textures: return "Textures";
+    case ExportKind::DiscAssets: return "Disc assets";
+    case ExportKind::MusicWavs: return "Music WAVs";
+    case ExportKind::TextAndFont: return "Text and font";
+    case ExportKind::Disc2: return "Disc 2";
+    case ExportKind::ShareableCopy: return "Make shareable";
+    }
+    return "Export";
+}
 
 FExportJobs::FExportJobs(fs::path modsFolder, fs::path storyFolder)
     : modsFolder_(std::move(modsFolder)), storyFolder_(std::move(storyFolder))
@@ -82,7 +121,12 @@ bool FExportJobs::BeginTextureExport(const DiscSet& discs, const fs::path& textu
     const DiscImage* disc = PrepareExportDisc(ExportKind::Textures, discs, 1, index);
     if (!disc)
         return false;
-    Result<std::unique_ptr<TextureExport>> job = CreateTextureExport(*disc, index, texturesFolder);
+    const Result<fs::path> folder = ResolveExportFolder(assetsFolder, texturesFolder);
+    if (folder.failed()) {
+        Fail(ExportKind::Textures, folder.error());
+        return false;
+    }
+    Result<std::unique_ptr<TextureExport>> job = CreateTextureExport(*disc, index, *folder);
     if (job.failed()) {
         Fail(ExportKind::Textures, job.error());
         return false;
@@ -106,7 +150,10 @@ bool FExportJobs::BeginMusicExport(const DiscSet& discs, const fs::path& musicFo
     const DiscImage* disc = PrepareExportDisc(ExportKind::MusicWavs, discs, 1, index);
     if (!disc)
         return false;
-    Result<std::unique_ptr<MusicExport>> job = startMusicExport(*disc, index, canonicalOf(musicFolder));
+    const Result<fs::path> folder = ResolveExportFolder(assetsFolder, musicFolder);
+    Result<std::unique_ptr<MusicExport>> job =
+        folder.failed() ? Result<std::unique_ptr<MusicExport>>(failure(folder.error()))
+                        : startMusicExport(*disc, index, *folder);
     if (job.failed()) {
         Fail(ExportKind::MusicWavs, job.error());
         return false;
@@ -131,7 +178,12 @@ bool FExportJobs::BeginTextExport(const DiscSet& discs, const fs::path& textFold
     const DiscImage* disc = PrepareExportDisc(ExportKind::TextAndFont, discs, 1, index);
     if (!disc)
         return false;
-    Result<std::unique_ptr<TextExport>> job = startTextExport(*disc, index, textFolder, fontFolder);
+    const Result<fs::path> text = ResolveExportFolder(assetsFolder, textFolder);
+    const Result<fs::path> font = ResolveExportFolder(assetsFolder, fontFolder);
+    Result<std::unique_ptr<TextExport>> job =
+        text.failed()   ? Result<std::unique_ptr<TextExport>>(failure(text.error()))
+        : font.failed() ? Result<std::unique_ptr<TextExport>>(failure(font.error()))
+                        : startTextExport(*disc, index, *text, *font);
     if (job.failed()) {
         Fail(ExportKind::TextAndFont, job.error());
         return false;
@@ -140,7 +192,7 @@ bool FExportJobs::BeginTextExport(const DiscSet& discs, const fs::path& textFold
     TextExport* running = text_.get();
     Begin(ExportKind::TextAndFont, {running->stepCount(), [running] { return running->exportNext(); },
                                     [running] { return static_cast<u64>(running->progress()); },
-                                    [running, fontFolder] { return SaveFontPicture(*running, fontFolder); },
+                                    [running, fontFolder = *font] { return SaveFontPicture(*running, fontFolder); },
                                     concat("Text and font exported to ", assetsFolder)});
     LogCorvath.log("Exporting text to %s", textFolder.string().c_str());
     return true;
@@ -275,8 +327,7 @@ void FExportJobs::ResetExportJobs()
 
 void FExportJobs::Fail(ExportKind kind, const std::string& sentence)
 {
-    const char* prefix = kind == ExportKind::ShareableCopy ? "Make shareable: " : "";
-    LogCorvath.error("Disc assets: %s%s", prefix, sentence.c_str());
+    LogCorvath.error("%s: %s", std::string(ExportName(kind)).c_str(), sentence.c_str());
     status_.kind = kind;
     ResetExportJobs();
     Change(ExportState::Failed);

@@ -22,6 +22,15 @@ class TextureExport;
 struct DiscImage;
 struct DiscFileIndex;
 
+/// An export's folder below the player's Assets folder, with the links above Assets resolved: those are the
+/// player's own arrangement. Nothing is exported through a link at Assets or below it, and the failure says where
+/// the link is.
+Result<std::filesystem::path> ResolveExportFolder(const std::filesystem::path& assetsFolder,
+                                                  const std::filesystem::path& folder);
+
+/// What the log calls the export in front of its failure: "Music WAVs: ...".
+std::string_view ExportName(ExportKind kind);
+
 class FExportJobs {
 public:
     FExportJobs(std::filesystem::path modsFolder, std::filesystem::path storyFolder);

@@ -16,6 +16,7 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
         return false;
     // Every export looks for discs added since the last, and none starts while a disc's folder cannot be opened.
     discs_.Rescan();
+    status_.kind = kind;
     const bool installed = InstallAssetFolders();
     ApplySettings();
     if (!installed)
@@ -23,7 +24,6 @@ bool UGameAssetsSubsystem::start(ExportKind kind)
     dumps_.clear();
     dumpIndex_ = 0;
 
-    status_.kind = kind;
     dumpStartedLast_ = kind == ExportKind::DiscAssets;
     switch (kind) {
     case ExportKind::Textures:
@@ -69,6 +69,11 @@ bool UGameAssetsSubsystem::BeginDiscDump()
     status_.done = 0;
     status_.total = 0;
     SetState(ExportState::Working);
+    const std::filesystem::path assets = folders_.AssetsFolder();
+    if (const Result<std::filesystem::path> resolved = ResolveExportFolder(assets, assets); resolved.failed()) {
+        FailDumpStep(resolved.error());
+        return false;
+    }
     for (const auto& [release, folder] : assetFolders_) {
         Result<std::unique_ptr<DiscExport>> dump = startDiscExport(*folder);
         if (!dump.ok()) {
@@ -166,7 +171,9 @@ bool UGameAssetsSubsystem::InstallAssetFolders()
         if (assetFolders_.contains(release))
             continue;
         if (const Outcome installed = InstallAssetFolder(release); installed.failed()) {
-            LogCorvath.error("Disc assets: %s", installed.error().c_str());
+            // The status is this subsystem's until the next export starts, so that the page shows the failure.
+            dumpStartedLast_ = true;
+            FailDumpStep(installed.error());
             installedAll = false;
         }
     }
