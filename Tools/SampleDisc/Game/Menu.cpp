@@ -403,7 +403,7 @@ struct CommandEntry {
     s32 mark;
 };
 
-/// The saves page: its command pages, the cards' blocks under the details band, and the band's layout.
+/// The saves page: its command pages, the cards' blocks over the details band, and the band's layout.
 void addSavesPage(MemoryImage& program)
 {
     std::array<std::array<u32, 8>, 15> pages{};
@@ -428,15 +428,16 @@ void addSavesPage(MemoryImage& program)
         pages[corvath::page_layout::kStatusCommandRow][2 * k + 1] = kStatusPageShadows + k;
     }
     program.place("the command pages", kCommandPages, pages);
-    // Three rows of five blocks a card, the left card from x 16 and the right from x 160; entry 15 is each card's
-    // spare, which no position shows.
+    // Three rows of five blocks a card, above the details band: the question's window takes the bottom right of the
+    // screen. The left card stands from x 12 and the right from x 188, clear of the page's shoulder buttons and dots
+    // between them; entry 15 is each card's spare, which no position shows.
     std::array<s32, 64> blocks{};
     std::array<s32, 30> positions{};
     for (s32 card = 0; card < 2; ++card) {
         for (s32 block = 0; block < 16; ++block) {
             const size_t entry = static_cast<size_t>(16 * card + block);
-            blocks[entry] = 16 + 144 * card + 24 * (block / 3);
-            blocks[32 + entry] = 156 + 17 * (block % 3);
+            blocks[entry] = 12 + 176 * card + 20 * (block / 3);
+            blocks[32 + entry] = 6 + 17 * (block % 3);
         }
         for (s32 block = 0; block < 15; ++block)
             positions[static_cast<size_t>(15 * card + block)] = 16 * card + block;

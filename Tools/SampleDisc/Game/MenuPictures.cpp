@@ -332,10 +332,10 @@ MenuSheet makeMenuSheet()
     addLabels(page, frames, kOptionsLabel, kOptionsMark, {"Options"}, 7, LabelLayout::Slant);
     addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Row);
     addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Row);
-    // The saves page's two cards, named over their blocks under the details band, and the slot number's label in the
-    // band.
-    frames[354] = {page.add(label("Card A", White), -11, 87)};
-    frames[355] = {page.add(label("Card B", White), -11, 87)};
+    // The saves page's two cards, named under their blocks above the details band, each after its dot, and the slot
+    // number's label in the band.
+    frames[354] = {page.add(label("Card A", White), -9, 1)};
+    frames[355] = {page.add(label("Card B", White), -9, 1)};
     frames[23] = {page.add(label("Slot", White), -4, -22)};
 
     // The window pieces, where the windows' edges expect them.
@@ -355,9 +355,10 @@ MenuSheet makeMenuSheet()
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
     frames[264] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
-    // The mark before each card's name on the saves page, lit on the card of the cursor.
-    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -22, 90)};
-    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 90)};
+    // The mark before each card's name on the saves page, lit on the card of the cursor; at half the size, the page's
+    // dots between the shoulder buttons at the top.
+    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -22, 4)};
+    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 4)};
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
     frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
