@@ -88,7 +88,7 @@ TEST(ClosingEvents, ALostEventBattleIsLostOnlyWhereTheScriptsOrTheFixSaySo)
         u8 endCode;
     };
     const Case cases[] = {
-        {true, false, 3, static_cast<EntryMode>(3), 1},
+        {true, false, 3, EntryMode::LostInEvent, 1},
         {false, true, 2, EntryMode::AtStart, 129},
         {false, false, 0xFF, EntryMode::SaveLoaded, 129},
     };

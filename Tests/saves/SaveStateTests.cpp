@@ -170,6 +170,25 @@ actor 2 script 1:
     EXPECT_EQ(field(fresh).variables, field(game).variables);
 }
 
+TEST(SaveStates, LoadAfterABattleThatItsEventLetThePartyLose)
+{
+    // The battle's closing events leave 3 where the field reads how it was entered, and the field keeps it.
+    IdleField idle;
+    idle.game.kernel->gameState.entryMode = EntryMode::LostInEvent;
+    const Bytes file = writeSaveState(*idle.capture());
+    const auto read = readSaveState(file);
+    ASSERT_TRUE(std::holds_alternative<SaveState>(read)) << "the state reads as damaged";
+    EXPECT_EQ(std::get<SaveState>(read).game.entryMode, EntryMode::LostInEvent);
+
+    BootedGame fresh{test::fieldDisc({{.script = kWalkerScript, .places = {{1, {300, 0, 200}}}}})};
+    Result<std::unique_ptr<ProgramRunner>> runner =
+        restoreSaveState(*fresh.kernel, std::get<SaveState>(read), gameProgramFactories());
+    ASSERT_OK(runner);
+    fresh.runner = std::move(*runner);
+    ASSERT_OK(fresh.runFrames(40));
+    EXPECT_EQ(fresh.runner->fieldProgram()->runner().state.party.leader, idle.state().party.leader);
+}
+
 TEST(SaveStates, NeedTheirDisc)
 {
     IdleField idle;

@@ -23,9 +23,10 @@ namespace EndKind {
 constexpr u8 Won = 0, Escaped = 1, Lost = 2, LostInEvent = 3;
 } // namespace EndKind
 
-/// What the game state's header byte says of it.
+/// What the game state's header byte says of it, where the programs after the battle read their way in.
 namespace HeaderEnd {
-constexpr u8 Won = 0, Lost = 1, Escaped = 2, LostInEvent = 3;
+constexpr EntryMode Won = EntryMode::Ordinary, Lost = EntryMode::AtStart, Escaped = EntryMode::SaveLoaded,
+                    LostInEvent = EntryMode::LostInEvent;
 } // namespace HeaderEnd
 
 namespace ShowControl {
@@ -42,10 +43,10 @@ bool hasEventScripts(const BattleKernel& kernel)
 }
 
 /// The header byte that the programs after the battle read; the game keeps it in the state's first byte.
-void writeHeader(BattleKernel& kernel, u8 value)
+void writeHeader(BattleKernel& kernel, EntryMode value)
 {
     if (kernel.links.game)
-        kernel.links.game->entryMode = static_cast<EntryMode>(value);
+        kernel.links.game->entryMode = value;
 }
 
 void showControl(BattleKernel& kernel, u8 kind, s32 value)

@@ -16,8 +16,10 @@ namespace corvath {
 
 class KernelNameTables;
 
-/// How the start screen or the Menu was left, which decides how the next map is entered.
-enum class EntryMode : u8 { Ordinary, AtStart, SaveLoaded };
+/// How the start screen or the Menu was left, which decides how the next map is entered. The battle's closing
+/// events leave how a battle ended in the same byte: 0 won, 1 lost, 2 escaped, 3 lost as its event allows; the
+/// programs read 1 and 2 as their ways in and any other value as an ordinary one.
+enum class EntryMode : u8 { Ordinary, AtStart, SaveLoaded, LostInEvent };
 enum class ExpansionMode : u8 { NotChosen, OriginalDisc2, Expansion };
 enum class StartKind : u8 { Ordinary = 0, Cleared = 1, NewGamePlus = 3, NewGamePlusExtended = 4 };
 

@@ -15,7 +15,7 @@ Outcome checkGameState(const GameState& game)
 {
     // The main Menu keeps its cursor only when it stands on one of its first seven commands.
     constexpr u8 kLastRememberedCursor = 6;
-    if (game.entryMode > EntryMode::SaveLoaded)
+    if (game.entryMode > EntryMode::LostInEvent)
         return failure("its entry mode is ", static_cast<u32>(game.entryMode));
     if (game.headerKind > kLastRememberedCursor)
         return failure("its Menu's cursor is ", u32{game.headerKind});
