@@ -182,6 +182,7 @@ TEST_F(StageFixture, TheHudsOperationsOfAnEventGoToTheHudAndTheOthersToTheShow)
 
 TEST_F(StageFixture, HudAndShowControlsForwardTheirValues)
 {
+    build();
     stage->hudControl(0, 12);
     stage->hudControl(1, 3);
     stage->hudControl(2, 0);

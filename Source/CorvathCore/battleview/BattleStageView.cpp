@@ -160,10 +160,7 @@ void BattleStageView::showControl(u8 kind, s32 value)
     case 0: machine_.pushShowRoutine10(); break;
     case 1: machine_.pushShowRoutine18(value); break;
     case 2: machine_.colourFade.start(64, 2, 64, 64, 64, 0); break;
-    case 3:
-        if (sound_)
-            sound_->setSongVolume(0, 240);
-        break;
+    case 3: machine_.resetSongVolume(); break;
     case 4:
         if (sound_)
             sound_->playEffect(static_cast<u32>(value) | static_cast<u32>(machine_.slots.soundBank) << 16);
