@@ -162,9 +162,21 @@ TEST_F(StanceFixture, StatusMarksSpawnTheirChildOnceAndLoseItWithTheStatus)
         return std::ranges::count_if(machine.sprites.tasks,
                                      [&](const SpriteTask& t) { return t.node && t.node->object.parent == &marked; });
     };
+    machine.sprites.taskMark = true;
     show.applyStance(3);
     EXPECT_EQ(machine.slots.extrasOf(marked).statusMarks, 0x8000);
-    EXPECT_EQ(children(), 1);
+    ASSERT_EQ(children(), 1);
+    SpriteObject& mark = std::ranges::find_if(machine.sprites.tasks, [&](const SpriteTask& t) {
+                             return t.node && t.node->object.parent == &marked;
+                         })->node->object;
+    EXPECT_EQ(mark.animation, 11);
+    EXPECT_EQ(mark.target, &marked);
+    EXPECT_EQ(machine.sprites.markedTasks, 0) << "the mark is not the show's to wait for";
+    EXPECT_TRUE(machine.sprites.taskMark);
+    // Nor is what the mark spawns in its turn.
+    ASSERT_NE(machine.sprites.spawnFromParent(mark, &file, mark.animHeader, machine.slots.sharedScript), nullptr);
+    EXPECT_EQ(machine.sprites.markedTasks, 0);
+    machine.sprites.taskMark = false;
     machine.slots.extrasOf(marked).statusMarks = 0;
     show.applyStance(3);
     EXPECT_EQ(children(), 1) << "the child is there already";

@@ -133,7 +133,8 @@ void BattleShow::updateStatusMarks(SpriteObject& sprite, u32 slot)
         }
         child->animation = static_cast<s8>(mark.entry);
         child->target = &sprite;
-        // The child's own flag (bit 0 of its flag byte) joins here with the sprites' child bookkeeping.
+        // Nor are the tasks of what the mark spawns in its turn.
+        child->links.set(SpriteLink::ChildrenUnmarked);
     }
     for (const MarkChild& mark : kMarkChildren)
         if ((before & mark.bit) != 0 && (now & mark.bit) == 0)
