@@ -158,8 +158,10 @@ TEST_F(RecordFixture, TheWalkHomeStartsFromAwayAndEndsAtOnceAtHome)
 TEST_F(RecordFixture, ATakenLookNeedsASpriteInThatSlot)
 {
     record(0, 0, 1u << 3, 251, 3);
+    attacker.blend = 1;
     perform();
     EXPECT_EQ(attacker.view().file, defender.view().file);
+    EXPECT_EQ(attacker.blend, 3) << "bit 0x40 of the draw flags, which keep the blend plus one from bit 5";
     EXPECT_EQ(machine.slots.actionNumber, 1);
     record(1, 0, 1u << 3, 251, 7);
     perform();
@@ -227,6 +229,26 @@ TEST_F(RecordFixture, AGearFightersRecordsAreSequencesOfItsModel)
     show.runRoutine(ShowRoutineKind::PlaybackRecord);
     EXPECT_TRUE(show.objectRecordStarted);
     EXPECT_EQ(machine.objects.fault.value_or(""), "the battle's objects: a sequence is performed by the empty slot 0");
+}
+
+TEST_F(RecordFixture, AGearFighterTakingALookSwapsObjectsWithThatSlot)
+{
+    kernel->places[0].inGear = 1;
+    machine.objects.slots[0].inUse = machine.objects.slots[3].inUse = 1;
+    machine.objects.slots[0].stance = 10;
+    machine.objects.slots[3].stance = 13;
+    record(0, 0, 1u << 3, 251, 3);
+    record(1, 0, 1u << 3, 251, 7);
+    show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    EXPECT_EQ(machine.objects.slots[0].stance, 13);
+    EXPECT_EQ(machine.objects.slots[0].active, 1) << "slot 0 shows the object it took";
+    EXPECT_EQ(machine.objects.slots[3].stance, 10);
+    EXPECT_EQ(machine.objects.slots[3].active, 0);
+    EXPECT_EQ(machine.slots.actionNumber, 1);
+    EXPECT_EQ(show.walkMode, WalkMode::GearNextRecord);
+    show.runRoutine(ShowRoutineKind::PlaybackRecord);
+    EXPECT_EQ(machine.objects.fault.value_or(""),
+              "the battle's objects: objects 0 and 7 swap places, one of them missing");
 }
 
 TEST_F(RecordFixture, TheTurnsShowBringsTheSongBackAndPreparesTheNextTurn)

@@ -37,6 +37,10 @@ constexpr s8 kEffectCasting = 28, kEffectPast = 17;
 constexpr u32 kSecondSetSwitch = 1u << 24;
 constexpr s32 kAdjacentDistance = 80;
 
+/// A performer that takes another's look is drawn blended: the game sets bit 6 of its draw flags, the second bit
+/// of the blend it keeps in bits 5 to 7.
+constexpr u8 kLookBlend = 0x40 >> 5;
+
 /// Gear sequences of the records.
 constexpr s32 kSequenceAdvance = 2, kSequenceHome = 4;
 
@@ -216,7 +220,7 @@ ShowStepResult BattleShow::performRecordCode(ShowRoutineFrame& frame, SpriteObje
         performer.ownScriptFile = look->ownScriptFile;
         performer.frameTableFile = look->frameTableFile;
         performer.frameTable = look->frameTable;
-        // Bit 0x40 of the performer's draw-flags byte joins here with the sprites' draw flags.
+        performer.blend |= kLookBlend;
         performer.setPartLimit(look->partLimit);
         performer.angles = {};
         performer.scales = {kSpriteUnitScale, kSpriteUnitScale, kSpriteUnitScale};
@@ -363,7 +367,7 @@ ShowStepResult BattleShow::playbackRecord(ShowRoutineFrame& frame)
     case SpecialPose: return push(frame, 2, ShowRoutineKind::RecordSpecial, SpecialPose, actor);
     case TakeLook:
         walkMode = WalkMode::GearNextRecord;
-        machine->swapObjectSlots(static_cast<s32>(BattleSlots::slotOf(*slots.selectedObject)), argument);
+        swapObjects(*machine, BattleSlots::slotOf(*slots.selectedObject), argument);
         ++slots.actionNumber;
         break;
     case SetIdle:
