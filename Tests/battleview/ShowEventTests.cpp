@@ -4,6 +4,7 @@
 
 #include "BattleFileFixtures.h"
 #include "battleview/files/BattleSpriteSources.h"
+#include "battleview/objects/ModelFiles.h"
 
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
@@ -253,6 +254,47 @@ TEST_F(ShowEventFixture, EffectTwoTwentySevenFirstSavesTheGearsStripsInTheirHold
         std::array<u16, 1> read{};
         machine.readVramRect({static_cast<u16>(holdingX[strip] + 63), 256 + 255, 1, 1}, read);
         EXPECT_EQ(read[0], 100 + strip) << strip;
+    }
+}
+
+TEST(ShowEvents, AfterAFormChangeTheOtherPartyGearsLoadTheirModelsAgain)
+{
+    struct Case {
+        u8 transformMode;
+        std::array<u8, 3> inGear, characters;
+        std::vector<u32> loaded;
+    };
+    const Case cases[] = {
+        {1, {1, 0, 1}, {0, 1, 17}, {0}},   // the whole party; on foot or past character 16 none
+        {2, {1, 1, 1}, {0, 1, 2}, {1, 2}}, // all but the performer, slot 0
+        {0, {1, 1, 1}, {0, 1, 2}, {}},     // no form change
+    };
+    for (const Case& c : cases) {
+        ShowRig rig;
+        rig.fighter(0, 100, 0);
+        rig.machine.slots.actorObject = rig.machine.slots.slotObject(0);
+        for (u32 slot = 0; slot < 3; ++slot) {
+            rig.kernel->places[slot].inGear = c.inGear[slot];
+            rig.kernel->places[slot].id = c.characters[slot];
+        }
+        rig.show.transformMode = c.transformMode;
+        rig.show.runRoutine(ShowRoutineKind::RefreshPartyGears);
+        for (int frame = 0; frame < 4 && rig.machine.objects.gearLoadTasks.empty(); ++frame)
+            rig.frame();
+        std::vector<u32> loaded;
+        for (const auto& task : rig.machine.objects.gearLoadTasks) {
+            loaded.push_back(task->slot());
+            rig.machine.sprites.removeTask(*task); // the rig has no model files to read
+        }
+        EXPECT_EQ(loaded, c.loaded) << int{c.transformMode};
+        EXPECT_EQ(rig.machine.objects.gearLoadsPending, static_cast<s32>(c.loaded.size()));
+        if (c.loaded.empty())
+            continue;
+        EXPECT_NE(rig.show.requestStack.count, 0) << "it waits while the models load";
+        rig.machine.objects.gearLoadsPending = 0;
+        EXPECT_TRUE(rig.frame());
+        EXPECT_EQ(rig.show.transformMode, 0);
+        EXPECT_EQ(rig.stop(), StopCode::None);
     }
 }
 

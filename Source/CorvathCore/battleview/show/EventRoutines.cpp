@@ -5,6 +5,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleMachine.h"
 #include "battleview/files/BattleSpriteSources.h"
+#include "battleview/objects/ModelFiles.h"
 #include "battleview/objects/ObjectOperations.h"
 #include "battleview/sound/SoundBridge.h"
 #include "graphics/sprite/SpriteFile.h"
@@ -229,9 +230,9 @@ ShowStepResult BattleShow::refreshPartyGears(ShowRoutineFrame& frame)
         }
         const u32 changing = transformMode == 1 ? kPartySlotCount : BattleSlots::slotOf(*machine->slots.actorObject);
         for (u32 slot = 0; slot < kPartySlotCount; ++slot) {
-            if (slot == changing || !isInGear(slot) || machine->kernel->partyCharacter(slot) > kLastGearCharacter)
-                continue;
-            // The slot's gear model is read again here (`readPartyGearModel`) with the gear models' loading.
+            // The kernel's gear-load task reads the model again and places it, as the objects count.
+            if (slot != changing && isInGear(slot) && machine->kernel->partyCharacter(slot) <= kLastGearCharacter)
+                queueGearModelLoad(*machine, slot);
         }
         frame.state = 4;
         [[fallthrough]];
