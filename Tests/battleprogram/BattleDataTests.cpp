@@ -19,12 +19,25 @@ TEST(BattleData, TheSampleDiscsBattleFilesAreGatheredWhole)
     EXPECT_EQ((*data)->eventArchive.scripts.size(), 1u);
 }
 
-TEST(BattleData, TheBootedDiscIsTheBattlesStreamSource)
+TEST(BattleData, TheEventsReadTheirVoicesAndPortraitsFromTheVoicesInForce)
 {
     test::BootedGame game;
     const GameDisc booted = game.kernel->currentDisc().value();
-    EXPECT_EQ(game.kernel->battleData->streamSources[0], booted);
-    EXPECT_EQ(game.kernel->battleData->streamSources[1], booted);
+    const BattleEventObjects& objects = game.kernel->battleData->eventObjects;
+    EXPECT_EQ(objects.voiceDisc, booted.image);
+    EXPECT_EQ(objects.portraitIndex, booted.fileIndex);
+
+    // A Japanese voice disc 1, and the setting that asks for Japanese voices.
+    const sample::OpenedDisc japanese = test::openSampleDisc();
+    game.kernel->setVoiceDisc(VoiceLanguage::Japanese, 0, {&japanese.image, &japanese.index});
+    EXPECT_EQ(objects.voiceDisc, booted.image) << "the booted release's voices are English";
+    PlayerSettings settings = game.kernel->settings();
+    settings.sound.voices = VoiceLanguage::Japanese;
+    game.kernel->applySettings(settings);
+    EXPECT_EQ(objects.voiceDisc, &japanese.image);
+    EXPECT_EQ(objects.voiceIndex, &japanese.index);
+    EXPECT_EQ(objects.portraitDisc, &japanese.image);
+    EXPECT_EQ(objects.portraitIndex, &japanese.index);
 }
 
 TEST(BattleData, TheFirstMissingFileEndsTheGathering)

@@ -10,6 +10,12 @@ std::array<u32, kVoiceSetCount> voiceSetTable(const BattleProgramTables& tables)
     return sets;
 }
 
+void BattleData::streamFrom(GameDisc disc)
+{
+    eventObjects.portraitDisc = eventObjects.voiceDisc = disc.image;
+    eventObjects.portraitIndex = eventObjects.voiceIndex = disc.fileIndex;
+}
+
 Result<std::unique_ptr<BattleData>> loadBattleData(const DiscImage& disc, const DiscFileIndex& index,
                                                    const ExeImage& executable)
 {

@@ -24,7 +24,7 @@ struct DiscFileIndex;
 struct ExeImage;
 
 /// The sprite sources and the model files read the disc they were gathered from, which outlives them. Only the
-/// stream sources change afterwards, as the kernel that owns the data chooses them.
+/// events' voices and portraits change their disc afterwards, as the kernel that owns the data chooses it.
 struct BattleData {
     BattleDataFile dataFile;
     BattleProgramTables programTables;
@@ -37,8 +37,10 @@ struct BattleData {
     GearModelFiles modelFiles;
     BattleEventObjects eventObjects;
     BattleStartSounds startSounds{};
-    /// The disc that the battle's streamed sounds come from, twice: the kernel keeps both on the voices in force.
-    std::array<GameDisc, 2> streamSources{};
+
+    /// The events' two stream sources, their portraits and their voices, both on `disc`, which must outlive the
+    /// data.
+    void streamFrom(GameDisc disc);
 };
 
 /// The first loader that fails ends the gathering with its own sentence, and nothing of it is kept.

@@ -50,20 +50,20 @@ void Kernel::setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc)
     chooseBattleStreamSource();
 }
 
-void Kernel::lendBattleStreamSources(std::array<GameDisc, 2>& sources)
+void Kernel::followBattleStreamSource(std::function<void(GameDisc)> sink)
 {
-    battleStreamSources_ = &sources;
+    battleStreamSink_ = std::move(sink);
     chooseBattleStreamSource();
 }
 
 void Kernel::chooseBattleStreamSource()
 {
-    if (!battleStreamSources_)
+    if (!battleStreamSink_)
         return;
     const DiscPair& voiced = voiceLanguage() == VoiceLanguage::English ? englishDiscs_ : japaneseDiscs_;
     for (const GameDisc disc : {voiced[0], voiced[1], discs_[0], discs_[1]}) {
         if (disc) {
-            battleStreamSources_->fill(disc);
+            battleStreamSink_(disc);
             return;
         }
     }

@@ -18,6 +18,8 @@
 #include "kernel/state/GameStateNames.h"
 #include "text/TextAssets.h"
 
+#include <functional>
+
 namespace corvath {
 
 /// Held together, and with nothing else, they restart the console.
@@ -81,9 +83,9 @@ public:
     void setDisc(u32 index, GameDisc disc);
     /// Also chooses anew the disc that the battle streams its sounds from.
     void setVoiceDisc(VoiceLanguage language, u32 index, GameDisc disc);
-    /// The battle data's two stream sources, which the kernel keeps on the first disc that the voices in force have
-    /// for disc 1, else for disc 2, else on the plain disc 1 or 2. They must outlive the kernel.
-    void lendBattleStreamSources(std::array<GameDisc, 2>& sources);
+    /// Told the disc that the battle reads its voices and portraits from, now and whenever it changes: the first
+    /// that the voices in force have for disc 1, else for disc 2, else the plain disc 1 or 2.
+    void followBattleStreamSource(std::function<void(GameDisc)> sink);
     /// Whether the disc is there, if need be after asking `discProvider`.
     bool requestDisc(u32 index);
     /// Disc 1 when it was given, and otherwise the booted one.
@@ -175,7 +177,7 @@ private:
     VoiceLanguage bootLanguage() const;
     /// The voices in force: the setting's, or for `Automatic` the booted release's.
     VoiceLanguage voiceLanguage() const;
-    /// Leaves the stream sources as they are when no disc is filled.
+    /// Tells nothing when no disc is filled.
     void chooseBattleStreamSource();
     /// The voice disc of the language in force, or else the plain disc.
     GameDisc voicedDisc(u32 index) const;
@@ -188,7 +190,7 @@ private:
     DiscPair japaneseDiscs_{};
     std::array<const QuillmarkDiscPart*, kDiscCount> quillmarkFiles_{};
     bool quillmarkSubtitlesFirst_ = false;
-    std::array<GameDisc, 2>* battleStreamSources_ = nullptr;
+    std::function<void(GameDisc)> battleStreamSink_;
 
     PlayerSettings settings_;
     s32 settingsGeneration_ = 0;

@@ -130,7 +130,7 @@ TEST(Kernel, KeepsTheBattleStreamingFromTheVoicesInForce)
     UnreadDisc usa, undub, undub2;
     Kernel kernel = makeKernel(usa);
     std::array<GameDisc, 2> sources{};
-    kernel.lendBattleStreamSources(sources);
+    kernel.followBattleStreamSource([&](GameDisc disc) { sources.fill(disc); });
     EXPECT_EQ(sources[0], GameDisc(usa)) << "the booted disc's voices";
     EXPECT_EQ(sources[1], GameDisc(usa));
 
@@ -148,7 +148,7 @@ TEST(Kernel, KeepsTheBattleStreamingFromTheVoicesInForce)
 
     Kernel discless = makeKernel();
     std::array<GameDisc, 2> kept{GameDisc(usa), GameDisc(usa)};
-    discless.lendBattleStreamSources(kept);
+    discless.followBattleStreamSource([&](GameDisc disc) { kept.fill(disc); });
     EXPECT_EQ(kept[0], GameDisc(usa)) << "with no disc filled nothing is stored";
 }
 

@@ -35,7 +35,7 @@ Result<std::unique_ptr<Kernel>> bootKernel(const DiscImage& image, const DiscFil
     kernel->request = ProgramRequest(discNumberOf(identity.release) - 1u);
     kernel->pad.exchangeFaceButtons = identity.japaneseCommands;
     kernel->fieldData = std::make_shared<FieldBootData>(FieldBootData{std::move(drawingTables), std::move(movieCues)});
-    kernel->lendBattleStreamSources(battleData->streamSources);
+    kernel->followBattleStreamSource([data = battleData.get()](GameDisc disc) { data->streamFrom(disc); });
     kernel->battleData = std::move(battleData);
     kernel->skirrowData = std::move(skirrowData);
     kernel->chapters = std::move(chapters);
