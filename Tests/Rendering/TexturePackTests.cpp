@@ -12,6 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace corvath::test {
 namespace {
 
@@ -138,6 +141,62 @@ TEST_F(TexturePackTest, AFolderLinkedBackUpIsNotListedAgainBelowItself)
     const fs::path picture = folder.write("a/0123456789abcdef.png", pngOf({16, 16}, 1));
     fs::create_directory_symlink("..", folder / "a/back");
     EXPECT_THAT(FindTexturePackFiles(folder.path(), "original", "png"), ElementsAre(picture));
+}
+
+/// Leaves the process only `count` more files to open, which makes a walk down a deep folder fail part of the way.
+class FewFreeFiles {
+public:
+    explicit FewFreeFiles(size_t count)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &before_);
+        int highest = 0;
+        for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(open.path().filename().string()));
+        const rlimit few{static_cast<rlim_t>(highest + 64), before_.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+        for (int file; (file = ::dup(0)) >= 0;)
+            held_.push_back(file);
+        for (; count > 0 && !held_.empty(); --count, held_.pop_back())
+            ::close(held_.back());
+    }
+    ~FewFreeFiles()
+    {
+        for (const int file : held_)
+            ::close(file);
+        ::setrlimit(RLIMIT_NOFILE, &before_);
+    }
+
+private:
+    rlimit before_{};
+    std::vector<int> held_;
+};
+
+TEST_F(TexturePackTest, AFolderThatCannotBeWalkedIsSkippedWithOneWarning)
+{
+    const fs::path picture = folder.write("a/0123456789abcdef.png", pngOf({16, 16}, 1));
+    fs::path deep = folder / "deep";
+    for (int depth = 0; depth < 12; ++depth)
+        deep /= "d";
+    folder.write(fs::relative(deep / "fedcba9876543210.png", folder.path()), pngOf({16, 16}, 2));
+
+    const std::string warning = concat("Texture folder cannot be walked, and is skipped: ", folder / "deep",
+                                       ": Too many open files");
+    std::vector<fs::path> listed;
+    {
+        const FewFreeFiles few(3);
+        listed = FindTexturePackFiles(folder.path(), "original", "png");
+    }
+    EXPECT_THAT(listed, ElementsAre(picture));
+    EXPECT_THAT(warnings(), ElementsAre(warning));
+    bool walked = true;
+    {
+        const FewFreeFiles few(3);
+        walked = WalkTextureFolder(folder / "deep/d", [](const fs::directory_entry&) {});
+    }
+    EXPECT_FALSE(walked);
+    EXPECT_THAT(warnings(), ElementsAre(concat("Texture folder cannot be walked, and is skipped: ", folder / "deep/d",
+                                               ": Too many open files")));
+    EXPECT_TRUE(WalkTextureFolder(folder / "none", [](const fs::directory_entry&) { FAIL(); }));
 }
 
 /// A sheet described as 100 x 50 units, stored three times as large.

@@ -236,14 +236,15 @@ void FTexturePacks::RefreshCapturedKeys()
     capturedKeys_.clear();
     if (!settings_.bCaptureOn)
         return;
-    std::error_code error;
     const fs::path original = settings_.TexturesFolder / kOriginalFolder;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(original, error)) {
+    // What a walk that fails finds is kept: a capture never replaces a file, so a key missed is only written once more.
+    (void)WalkTextureFolder(original, [&](const fs::directory_entry& entry) {
+        std::error_code error;
         if (!entry.is_regular_file(error) || !HasExtension(entry.path(), "png"))
-            continue;
+            return;
         if (const std::optional<u64> key = parseHexKeySuffix(entry.path().stem().string()))
             capturedKeys_.insert(*key);
-    }
+    });
 }
 
 } // namespace corvath

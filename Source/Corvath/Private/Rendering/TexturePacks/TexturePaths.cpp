@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvath {
 namespace fs = std::filesystem;
@@ -97,28 +98,54 @@ void AddMatching(const fs::path& file, std::string_view extension, std::vector<f
         out.push_back(file);
 }
 
+template <typename Iterator>
+bool Walk(const fs::path& folder, const std::function<void(const fs::directory_entry&)>& visit)
+{
+    std::error_code error;
+    Iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    if (error == std::errc::no_such_file_or_directory)
+        return true;
+    for (; !error && walk != Iterator(); walk.increment(error))
+        visit(*walk);
+    if (!error)
+        return true;
+    LogCorvath.warning("Texture folder cannot be walked, and is skipped: %s: %s", folder.string().c_str(),
+                       error.message().c_str());
+    return false;
+}
+
 } // namespace
+
+bool WalkTextureFolder(const fs::path& folder, const std::function<void(const fs::directory_entry&)>& visit)
+{
+    return Walk<fs::recursive_directory_iterator>(folder, visit);
+}
 
 std::vector<fs::path> FindTexturePackFiles(const fs::path& folder, std::string_view excluded,
                                            std::string_view extension)
 {
     std::vector<fs::path> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const bool walked = Walk<fs::directory_iterator>(folder, [&](const fs::directory_entry& entry) {
+        std::error_code error;
         if (entry.is_regular_file(error)) {
             AddMatching(entry.path(), extension, files);
-            continue;
+            return;
         }
         if (!entry.is_directory(error) || equalsIgnoringCase(entry.path().filename().string(), excluded))
-            continue;
+            return;
         // Links to folders below are not followed: one that leads back up would list the pack again at every
         // depth, and the files behind a link are refused when they are read anyway.
-        constexpr auto kOptions = fs::directory_options::skip_permission_denied;
-        for (const fs::directory_entry& below : fs::recursive_directory_iterator(entry.path(), kOptions, error)) {
-            if (below.is_regular_file(error))
-                AddMatching(below.path(), extension, files);
-        }
-    }
+        std::vector<fs::path> inside;
+        const bool whole = WalkTextureFolder(entry.path(), [&](const fs::directory_entry& below) {
+            std::error_code ignored;
+            if (below.is_regular_file(ignored))
+                AddMatching(below.path(), extension, inside);
+        });
+        if (whole)
+            files.insert(files.end(), inside.begin(), inside.end());
+    });
+    if (!walked)
+        return {};
     std::erase_if(files, [&](const fs::path& file) { return IsHiddenBelow(file, folder); });
     std::ranges::sort(files, LessIgnoringCase);
     return files;

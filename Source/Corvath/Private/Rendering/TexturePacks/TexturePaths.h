@@ -5,6 +5,7 @@
 #include "base/Types.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,15 @@ std::filesystem::path WeaklyCanonicalPath(const std::filesystem::path& path);
 /// canonical already. A path that does not exist yet, such as a file about to be written, may pass.
 bool IsPathInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
+/// Gives every entry below `folder` to `visit`, following no link below it. A missing folder holds nothing; a walk
+/// that fails part of the way (a folder that changes meanwhile, one that cannot be read) gives one warning and false,
+/// and the caller decides what to make of what it was given.
+bool WalkTextureFolder(const std::filesystem::path& folder,
+                       const std::function<void(const std::filesystem::directory_entry&)>& visit);
+
 /// The files below `folder` whose extension is `extension` (any, when empty), ignoring letter case, outside its
 /// direct subfolder `excluded` and outside hidden files and folders; sorted by path, ignoring ASCII letter case. Of
-/// links to folders, only those directly in `folder` are entered.
+/// links to folders, only those directly in `folder` are entered. A folder that cannot be walked is left out.
 std::vector<std::filesystem::path> FindTexturePackFiles(const std::filesystem::path& folder, std::string_view excluded,
                                                         std::string_view extension);
 
