@@ -75,6 +75,23 @@ TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)
     EXPECT_NE(pixelAt(image, 1277, 500), kBlackPixel);
 }
 
+// The island's own fade from black as it opens, and the program's fade over its last picture, darken the ground that
+// a wide window shows beside the console's screen as they darken its middle.
+TEST_F(WorldMapScreenTest, AWideWindowIsFadedToItsEdges)
+{
+    const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
+    program->setDrawingMode(1);
+    ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+    ASSERT_TRUE(program->runner().state->fading) << "the island opens without its fade";
+    FieldSettings settings;
+    FWorldMapScreen screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const Image fading = render(*screen.MakePicture(settings, *program, 1), {1280, 560});
+    keep(fading, "wmdraw-wide-fading.png");
+    for (const int x : {2, 640, 1277})
+        EXPECT_EQ(pixelAt(fading, x, 500), kBlackPixel) << "the ground shows through the fade at x " << x;
+}
+
 /// The pixels of the guardian's armour, a grey that nothing else on the island has.
 int guardianArmourIn(const Image& image)
 {

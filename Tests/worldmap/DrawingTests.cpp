@@ -134,6 +134,7 @@ TEST(WorldMapFadeQuad, CoversTheScreenInTheLevelsGreyWithTheShownMode)
     EXPECT_EQ(quads[0].vertices[0].colour, (Rgb{255, 255, 255}));
     EXPECT_EQ(quads[0].blendMode, BlendMode::Subtract);
     EXPECT_EQ(quads[0].key, 128u);
+    EXPECT_TRUE(quads[0].wholePicture) << "a window wider than the screen is faded only in its middle";
 }
 
 struct SkyFixture : testing::Test {

@@ -94,6 +94,8 @@ void drawFadeQuad(const WorldMapState& state, std::vector<ScreenQuad>& list)
     ScreenQuad fade = ScreenQuad::fromRect({0, 0, 320, 216}, {colour, colour, colour, colour});
     fade.semiTransparent = SemiTransparency::Whole;
     fade.blendMode = static_cast<BlendMode>(state.fade.shownMode & 3);
+    // The world map is drawn across a window wider than the console's screen, and its fade covers all of it.
+    fade.wholePicture = true;
     fade.key = kFadeKey;
     list.push_back(fade);
 }

@@ -114,6 +114,8 @@ void FWorldMapScreen::AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgr
     quad.semiTransparent = SemiTransparency::Whole;
     quad.blendMode = static_cast<BlendMode>(fade.blend & 3);
     quad.clip = kUnboundedClip;
+    // Over the whole of a wide window's drawing, not only its 4:3 middle.
+    quad.wholePicture = true;
     picture.Quads.push_back(quad);
 }
 
