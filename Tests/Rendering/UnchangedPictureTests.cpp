@@ -1,0 +1,264 @@
+// Each program's picture of one fixed moment of the sample game, drawn at every setting that takes another way through
+// the drawing, and pinned by the SHA-1 of its pixels. The digests were taken from the pictures that the drawing made
+// when they were recorded: they keep a change to how a picture is drawn from changing what it shows, pixel for pixel,
+// and say nothing of whether that picture is right.
+//
+// With CORVATH_RECORD_PICTURES=1 the test prints the digests that the pictures have now, to be pasted over the table
+// below once a change to the picture is meant. With CORVATH_SHOTS naming a folder, every picture that differs is kept
+// there for a person to look at.
+#include "Game/BattleScenes.h"
+#include "Game/Maps.h"
+#include "Pictures.h"
+#include "Platform/Image/ImageFile.h"
+#include "Screens/ProgramPictures.h"
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "base/PlainFiles.h"
+#include "base/Sha1.h"
+#include "battleprogram/support/SampleBattleDriver.h"
+#include "kernel/settings/PlayerSettings.h"
+#include "menu/program/MenuProgramFactory.h"
+#include "sound/GameSound.h"
+#include "worldmap/runner/WorldMapProgram.h"
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace corvath::test {
+namespace {
+
+using platform::Image, platform::Size;
+
+constexpr Size kWindow{960, 672};
+/// Wider than the console's picture at its height, so that the scenes widen.
+constexpr Size kWideWindow{1344, 672};
+
+/// A way through the drawing: the settings that take it, and the window it draws into.
+struct DrawingCase {
+    std::string_view name;
+    std::function<void(FieldSettings&)> change;
+    Size window = kWindow;
+};
+
+const std::vector<DrawingCase>& drawingCases()
+{
+    using enum TextureFilter;
+    static const std::vector<DrawingCase> cases{
+        {"defaults", [](FieldSettings&) {}},
+        {"no-anti-aliasing", [](FieldSettings& s) { s.antiAliasing = AntiAliasing::None; }},
+        {"supersampling", [](FieldSettings& s) { s.antiAliasing = AntiAliasing::Supersampling; }},
+        {"painters-order", [](FieldSettings& s) { s.sorting = FieldSorting::PaintersOrder; }},
+        {"per-pixel", [](FieldSettings& s) { s.sorting = FieldSorting::PerPixel; }},
+        {"crisp-and-upscaled", [](FieldSettings& s) { s.sceneryFilter = Crisp, s.spriteFilter = Upscaled; }},
+        {"bilinear", [](FieldSettings& s) { s.sceneryFilter = s.spriteFilter = Bilinear; }},
+        {"upscaled-no-anti-aliasing",
+         [](FieldSettings& s) { s.sceneryFilter = Upscaled, s.antiAliasing = AntiAliasing::None; }},
+        {"wide", [](FieldSettings&) {}, kWideWindow},
+        {"wide-painters-order", [](FieldSettings& s) { s.sorting = FieldSorting::PaintersOrder; }, kWideWindow},
+    };
+    return cases;
+}
+
+/// Program, then case, as `recorded` names them.
+const std::map<std::string, std::string, std::less<>> kRecorded{
+    {"square/defaults", "4b927b44004cc81f8cbccbcd7abcab8afc871e06"},
+    {"square/no-anti-aliasing", "a8fead4708a106d3dc88250730b45640fdcaef4a"},
+    {"square/supersampling", "8ef46b16802e272010e1e476df0f64004c616d74"},
+    {"square/painters-order", "a49504493467b864fd6fb294fce7ba74ce0ec08d"},
+    {"square/per-pixel", "9abb7cc3daee6598149d21dd12f7ed6b3e51ee29"},
+    {"square/crisp-and-upscaled", "360200ab3b78c877a76d80fb7cff28ce3d727d6e"},
+    {"square/bilinear", "71e3fff27edb8b84da26731b86c733cc090f3073"},
+    {"square/upscaled-no-anti-aliasing", "8eda86fde865fc17a22927554642bd6b2781710d"},
+    {"square/wide", "83f740348ca9adad92ba7949cd06402d989736b3"},
+    {"square/wide-painters-order", "2195136071ad01a32e3b6cb6b0145c5118f04420"},
+    {"menu/defaults", "11a3cd3913496ac1ebf417b6b20dba805d5db863"},
+    {"menu/no-anti-aliasing", "a40108976a78e0a0363920074e51abd35c446de0"},
+    {"menu/supersampling", "0191d86bf81590b4b4452ba2fb2233110985510e"},
+    {"menu/painters-order", "2fd74f3a48bb89c383c636d9d534c9e082692fea"},
+    {"menu/per-pixel", "11a3cd3913496ac1ebf417b6b20dba805d5db863"},
+    {"menu/crisp-and-upscaled", "817238eb3de74eb9538588a1a4512d796c47c16c"},
+    {"menu/bilinear", "26116c96833cbb7e0d32a4b388722d1681118e3f"},
+    {"menu/upscaled-no-anti-aliasing", "a40108976a78e0a0363920074e51abd35c446de0"},
+    {"menu/wide", "256006acd6f7fb01215990e199f7bdf51a0f7676"},
+    {"menu/wide-painters-order", "e692093b316a704dd5bc983d5a09f748cfbeb82f"},
+    {"world-map/defaults", "611603d9f8cbd472a83274d3bc1f6cfb5c5112c6"},
+    {"world-map/no-anti-aliasing", "8efc97a715b886233f12dca5ca142f82efa5b854"},
+    {"world-map/supersampling", "280001c6affd697b7b8fc8f8e74a26c64be36791"},
+    {"world-map/painters-order", "0ad4b7eec4a9a583b98a0accfd88b1ddebc9e0b5"},
+    {"world-map/per-pixel", "6cfbdfaa10671fa1ce62c582cf935dea7790030e"},
+    {"world-map/crisp-and-upscaled", "9cedf698fdfd4f3aafc60dfbcfe9c3ce6650fc16"},
+    {"world-map/bilinear", "2460ed2ea19535f46d9fcba55928bc2c6806e408"},
+    {"world-map/upscaled-no-anti-aliasing", "04fff5fefb685919ee88032edb9b74aca059cd81"},
+    {"world-map/wide", "99e1da2e600c81c04fe4d34a94fba0e1122b04d3"},
+    {"world-map/wide-painters-order", "826b2acf51c66819e05c3e3514822623a75305a0"},
+    {"arena/defaults", "16c825878e2521ef0e7c136d963199e08299f6cd"},
+    {"arena/no-anti-aliasing", "6820d3b3161aa005ce376315ac095351780dc8de"},
+    {"arena/supersampling", "103a007d7f0f0e9bbb46b37ce0cfe2d601bbb413"},
+    {"arena/painters-order", "d316ecab41d26e77d454d1185f9bc759e946deaa"},
+    {"arena/per-pixel", "85fd5b56ba48490abb7d1c8ba469156e00342358"},
+    {"arena/crisp-and-upscaled", "967dd9bd14cf49e9b3cfbb80a49d6712dc918b4a"},
+    {"arena/bilinear", "f032f1b76dab71c210399404640acc5a01ab361d"},
+    {"arena/upscaled-no-anti-aliasing", "b8e3967ae723573323cf06231578c713681337c2"},
+    {"arena/wide", "15c6463396fcfceb7932b8fe2e838d4145eb27ba"},
+    {"arena/wide-painters-order", "e9e1841f58d5343292b58e14ff9b566781d63ed5"},
+    {"battle/defaults", "e372049922e457897e34e04e7c8e176774ab7e21"},
+    {"battle/no-anti-aliasing", "a76364d715efc63c9f284155f8180a5085c8ffe1"},
+    {"battle/supersampling", "45e7ebde02a193846192b77adbfbc45db8781ab4"},
+    {"battle/painters-order", "cf28b2249d8b62556e824f161688a6bea3b28e19"},
+    {"battle/per-pixel", "e372049922e457897e34e04e7c8e176774ab7e21"},
+    {"battle/crisp-and-upscaled", "6b2e60050d64fc69976cb0ef1c42397bb8c4f66b"},
+    {"battle/bilinear", "ce5007ccbbd80ea0df54eb4e72efa20977468dab"},
+    {"battle/upscaled-no-anti-aliasing", "a76364d715efc63c9f284155f8180a5085c8ffe1"},
+    {"battle/wide", "04b10f154714131e5dccd16b6d3584da0da9b238"},
+    {"battle/wide-painters-order", "5defc8a973c3cc7deff9056f6af0bb0f08c25e09"},
+};
+
+/// A booted sample game held at one moment, with the application's picture producers following it.
+struct HeldGame : PictureTest {
+    /// The bandits' battle, with the game in it; other tests use the game alone.
+    std::optional<corvath::testing::SampleBattleDriver> battle;
+    /// The field asks for its songs, which the sound reads from its own disc.
+    const sample::OpenedDisc soundDisc = openSampleDisc();
+    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(soundDisc.image));
+    std::optional<BootedGame> booted;
+    std::optional<FProgramPictures> pictures;
+
+    BootedGame& game()
+    {
+        return battle ? battle->game : booted ? *booted : booted.emplace(openSampleDisc(), sound.get());
+    }
+
+    void TearDown() override
+    {
+        pictures.reset();
+        PictureTest::TearDown();
+    }
+
+    /// The producers take the program's last two frames, `frames` being run between them.
+    void follow(MenuHost* menu = nullptr, const std::function<Outcome()>& frames = {})
+    {
+        pictures.emplace(nullptr, gpu().maxTextureSize(), nullptr);
+        pictures->FollowPrograms(*game().kernel, *game().runner, true, menu);
+        ASSERT_OK(frames ? frames() : game().runFrames(1));
+        pictures->FollowPrograms(*game().kernel, *game().runner, false, menu);
+    }
+
+    /// Draws the picture of every case, and compares each with its recorded digest.
+    void expectUnchanged(std::string_view program)
+    {
+        Kernel& kernel = *game().kernel;
+        const PlayerSettings original = kernel.settings();
+        const bool recording = std::getenv("CORVATH_RECORD_PICTURES") != nullptr;
+        for (const DrawingCase& each : drawingCases()) {
+            PlayerSettings settings = original;
+            each.change(settings.field);
+            kernel.applySettings(settings);
+            const FScreenPicturePtr picture = pictures->MakePicture(kernel, *game().runner, 0.5f, nullptr);
+            ASSERT_TRUE(picture) << each.name;
+            const Image image = render(*picture, each.window);
+            const std::string key = std::string(program) + "/" + std::string(each.name);
+            const std::string digest = sha1Hex(sha1(ByteSpan(image.rgba)));
+            if (recording)
+                std::cout << "    {\"" << key << "\", \"" << digest << "\"},\n";
+            const auto recorded = kRecorded.find(key);
+            const bool same = recorded != kRecorded.end() && recorded->second == digest;
+            EXPECT_TRUE(same || recording) << key << " has changed: its digest is " << digest;
+            if (!same)
+                keep(image, key);
+        }
+        kernel.applySettings(original);
+    }
+
+    static void keep(const Image& image, std::string name)
+    {
+        const char* folder = std::getenv("CORVATH_SHOTS");
+        if (!folder)
+            return;
+        std::ranges::replace(name, '/', '-');
+        const auto png = platform::encodePng(image.size, image.rgba);
+        ASSERT_TRUE(png);
+        EXPECT_OK(writeFileAtomically(std::filesystem::path(folder) / (name + ".png"), *png));
+    }
+};
+
+TEST_F(HeldGame, TheSquareIsDrawnAsItWas)
+{
+    game().kernel->gameState.setPlaceMap(sample::kSquareMap);
+    ASSERT_OK(game().start(ProgramId::Field));
+    ASSERT_OK(game().runFrames(150));
+    ASSERT_NO_FATAL_FAILURE(follow());
+    expectUnchanged("square");
+}
+
+TEST_F(HeldGame, TheMenuIsDrawnAsItWas)
+{
+    MenuProgramFactory factory(game().disc.executable);
+    game().kernel->menuFactory = &factory;
+    game().kernel->gameState.setPlaceMap(sample::kSquareMap);
+    ASSERT_OK(game().start(ProgramId::Field));
+    ASSERT_OK(game().runFrames(90));
+    for (int frame = 0; frame < 80 && !factory.currentHost; ++frame)
+        ASSERT_OK(game().runFrames(1, PadButton::Square));
+    ASSERT_NE(factory.currentHost, nullptr);
+    // Past the Menu's opening.
+    ASSERT_OK(game().runFrames(60));
+    ASSERT_NO_FATAL_FAILURE(follow(factory.currentHost));
+    expectUnchanged("menu");
+}
+
+TEST_F(HeldGame, TheIslandIsDrawnAsItWas)
+{
+    game().kernel->gameState.setPlaceWord8992(1);
+    game().kernel->gameState.setBlockWord(8990, 1);
+    ASSERT_OK(game().start(ProgramId::WorldMap));
+    ASSERT_OK(game().runFrames(WorldMapProgram::kOpeningFrames));
+    // The game's own fade uncovers the party.
+    const WorldMapProgram& program = *game().runner->worldMapProgram();
+    for (int frame = 0; frame < 600 && program.runner().state->fading; ++frame)
+        ASSERT_OK(game().runFrames(1));
+    ASSERT_OK(game().runFrames(10));
+    ASSERT_NO_FATAL_FAILURE(follow());
+    expectUnchanged("world-map");
+}
+
+TEST_F(HeldGame, TheArenaIsDrawnAsItWas)
+{
+    // Practice between the sample's two gears, fought at once.
+    game().kernel->request.arenaSetup = {0, 1, 0, 1, 0, 0};
+    ASSERT_OK(game().start(ProgramId::Arena));
+    ASSERT_OK(game().runFrames(60));
+    ASSERT_NO_FATAL_FAILURE(follow());
+    expectUnchanged("arena");
+}
+
+TEST_F(HeldGame, TheBattleIsDrawnAsItWas)
+{
+    corvath::testing::SampleBattleDriver& driver = battle.emplace(sample::banditBattle());
+    BattleProgram* program = nullptr;
+    const ProgramFactory start = [&](Kernel&) -> Result<std::unique_ptr<Program>> {
+        CORVATH_TRY(started, driver.startInGame());
+        program = started.get();
+        return std::unique_ptr<Program>(std::move(started));
+    };
+    ASSERT_OK(game().start(ProgramId::Battle, {{ProgramId::Battle, start}}));
+    ASSERT_NE(program, nullptr);
+    // Through the opening's lines, until the ring waits for the first member and the camera has eased onto her.
+    const BattleKernel& k = program->session().kernel();
+    const auto ringWaits = [&] {
+        const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
+        return k.turn.state == TurnStep::CommandTasks && top && top->kind == static_cast<u8>(TaskKind::CommandFlow) &&
+               top->state == 4;
+    };
+    for (u32 n = 0; n < 8000 && !ringWaits(); ++n)
+        ASSERT_OK(driver.fightUntilTheEnd(*program, {PadButton::Circle}, 1));
+    ASSERT_TRUE(ringWaits());
+    for (int n = 0; n < 90; ++n)
+        ASSERT_OK(driver.frame(*program));
+    ASSERT_NO_FATAL_FAILURE(follow(nullptr, [&] { return driver.frame(*program); }));
+    expectUnchanged("battle");
+}
+
+} // namespace
+} // namespace corvath::test
