@@ -6,20 +6,14 @@
 // With CORVATH_RECORD_PICTURES=1 the test prints the digests that the pictures have now, to be pasted over the table
 // below once a change to the picture is meant. With CORVATH_SHOTS naming a folder, every picture that differs is kept
 // there for a person to look at.
-#include "Game/BattleScenes.h"
-#include "Game/Maps.h"
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
 #include "Screens/ProgramPictures.h"
-#include "Support/BootedGame.h"
+#include "Support/HeldPrograms.h"
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
-#include "battleprogram/support/SampleBattleDriver.h"
 #include "kernel/settings/PlayerSettings.h"
-#include "menu/program/MenuProgramFactory.h"
-#include "sound/GameSound.h"
-#include "worldmap/runner/WorldMapProgram.h"
 
 #include <cstdlib>
 #include <functional>
@@ -115,20 +109,10 @@ const std::map<std::string, std::string, std::less<>> kRecorded{
     {"battle/wide-painters-order", "5defc8a973c3cc7deff9056f6af0bb0f08c25e09"},
 };
 
-/// A booted sample game held at one moment, with the application's picture producers following it.
+/// The sample game held at one moment, with the application's picture producers following it.
 struct HeldGame : PictureTest {
-    /// The bandits' battle, with the game in it; other tests use the game alone.
-    std::optional<corvath::testing::SampleBattleDriver> battle;
-    /// The field asks for its songs, which the sound reads from its own disc.
-    const sample::OpenedDisc soundDisc = openSampleDisc();
-    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(soundDisc.image));
-    std::optional<BootedGame> booted;
+    HeldProgram held;
     std::optional<FProgramPictures> pictures;
-
-    BootedGame& game()
-    {
-        return battle ? battle->game : booted ? *booted : booted.emplace(openSampleDisc(), sound.get());
-    }
 
     void TearDown() override
     {
@@ -136,26 +120,28 @@ struct HeldGame : PictureTest {
         PictureTest::TearDown();
     }
 
-    /// The producers take the program's last two frames, `frames` being run between them.
-    void follow(MenuHost* menu = nullptr, const std::function<Outcome()>& frames = {})
+    /// Holds the moment, and lets the producers take the program's frame there and the next one.
+    void hold(HeldMoment moment)
     {
+        ASSERT_OK(held.reach(moment));
+        BootedGame& game = held.game();
         pictures.emplace(nullptr, gpu().maxTextureSize(), nullptr);
-        pictures->FollowPrograms(*game().kernel, *game().runner, true, menu);
-        ASSERT_OK(frames ? frames() : game().runFrames(1));
-        pictures->FollowPrograms(*game().kernel, *game().runner, false, menu);
+        pictures->FollowPrograms(*game.kernel, *game.runner, true, held.menu());
+        ASSERT_OK(held.runFrame());
+        pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     }
 
     /// Draws the picture of every case, and compares each with its recorded digest.
     void expectUnchanged(std::string_view program)
     {
-        Kernel& kernel = *game().kernel;
+        Kernel& kernel = *held.game().kernel;
         const PlayerSettings original = kernel.settings();
         const bool recording = std::getenv("CORVATH_RECORD_PICTURES") != nullptr;
         for (const DrawingCase& each : drawingCases()) {
             PlayerSettings settings = original;
             each.change(settings.field);
             kernel.applySettings(settings);
-            const FScreenPicturePtr picture = pictures->MakePicture(kernel, *game().runner, 0.5f, nullptr);
+            const FScreenPicturePtr picture = pictures->MakePicture(kernel, *held.game().runner, 0.5f, nullptr);
             ASSERT_TRUE(picture) << each.name;
             const Image image = render(*picture, each.window);
             const std::string key = std::string(program) + "/" + std::string(each.name);
@@ -185,78 +171,31 @@ struct HeldGame : PictureTest {
 
 TEST_F(HeldGame, TheSquareIsDrawnAsItWas)
 {
-    game().kernel->gameState.setPlaceMap(sample::kSquareMap);
-    ASSERT_OK(game().start(ProgramId::Field));
-    ASSERT_OK(game().runFrames(150));
-    ASSERT_NO_FATAL_FAILURE(follow());
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Square));
     expectUnchanged("square");
 }
 
 TEST_F(HeldGame, TheMenuIsDrawnAsItWas)
 {
-    MenuProgramFactory factory(game().disc.executable);
-    game().kernel->menuFactory = &factory;
-    game().kernel->gameState.setPlaceMap(sample::kSquareMap);
-    ASSERT_OK(game().start(ProgramId::Field));
-    ASSERT_OK(game().runFrames(90));
-    for (int frame = 0; frame < 80 && !factory.currentHost; ++frame)
-        ASSERT_OK(game().runFrames(1, PadButton::Square));
-    ASSERT_NE(factory.currentHost, nullptr);
-    // Past the Menu's opening.
-    ASSERT_OK(game().runFrames(60));
-    ASSERT_NO_FATAL_FAILURE(follow(factory.currentHost));
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
     expectUnchanged("menu");
 }
 
 TEST_F(HeldGame, TheIslandIsDrawnAsItWas)
 {
-    game().kernel->gameState.setPlaceWord8992(1);
-    game().kernel->gameState.setBlockWord(8990, 1);
-    ASSERT_OK(game().start(ProgramId::WorldMap));
-    ASSERT_OK(game().runFrames(WorldMapProgram::kOpeningFrames));
-    // The game's own fade uncovers the party.
-    const WorldMapProgram& program = *game().runner->worldMapProgram();
-    for (int frame = 0; frame < 600 && program.runner().state->fading; ++frame)
-        ASSERT_OK(game().runFrames(1));
-    ASSERT_OK(game().runFrames(10));
-    ASSERT_NO_FATAL_FAILURE(follow());
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMap));
     expectUnchanged("world-map");
 }
 
 TEST_F(HeldGame, TheArenaIsDrawnAsItWas)
 {
-    // Practice between the sample's two gears, fought at once.
-    game().kernel->request.arenaSetup = {0, 1, 0, 1, 0, 0};
-    ASSERT_OK(game().start(ProgramId::Arena));
-    ASSERT_OK(game().runFrames(60));
-    ASSERT_NO_FATAL_FAILURE(follow());
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Arena));
     expectUnchanged("arena");
 }
 
 TEST_F(HeldGame, TheBattleIsDrawnAsItWas)
 {
-    corvath::testing::SampleBattleDriver& driver = battle.emplace(sample::banditBattle());
-    BattleProgram* program = nullptr;
-    const ProgramFactory start = [&](Kernel&) -> Result<std::unique_ptr<Program>> {
-        CORVATH_TRY(started, driver.startInGame());
-        program = started.get();
-        return std::unique_ptr<Program>(std::move(started));
-    };
-    ASSERT_OK(game().start(ProgramId::Battle, {{ProgramId::Battle, start}}));
-    ASSERT_NE(program, nullptr);
-    // Through the opening's lines, until the ring waits for the first member and the camera has eased onto her.
-    const BattleKernel& k = program->session().kernel();
-    const auto ringWaits = [&] {
-        const CommandTask* top = k.input.taskCount ? &k.input.tasks[k.input.taskCount - 1] : nullptr;
-        return k.turn.state == TurnStep::CommandTasks && top && top->kind == static_cast<u8>(TaskKind::CommandFlow) &&
-               top->state == 4;
-    };
-    for (u32 n = 0; n < 8000 && !ringWaits(); ++n)
-        ASSERT_OK(driver.fightUntilTheEnd(*program, {PadButton::Circle}, 1));
-    ASSERT_TRUE(ringWaits());
-    for (int n = 0; n < 90; ++n)
-        ASSERT_OK(driver.frame(*program));
-    ASSERT_NO_FATAL_FAILURE(follow(nullptr, [&] { return driver.frame(*program); }));
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Battle));
     expectUnchanged("battle");
 }
 
