@@ -37,12 +37,22 @@ void drawProgramPicture(benchmark::State& state)
     }
     pictures.FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     platform::Texture target({"Window", window});
-    for (auto _ : state) {
+    const auto draw = [&] {
         const FScreenPicturePtr picture = pictures.MakePicture(*game.kernel, *game.runner, 0.5f, nullptr);
         offscreen.gpu->clear(target, platform::kBlack);
         picture->Render(*offscreen.gpu, target, {target.bounds(), 0});
         offscreen.finish(target);
-    }
+    };
+    // The driver's counts of one frame, which the machine's load does not change.
+    offscreen.gpu->startCounting(true);
+    draw();
+    const platform::GpuCounts counts = offscreen.gpu->counts();
+    offscreen.gpu->startCounting(false);
+    for (auto _ : state)
+        draw();
+    state.counters["passes"] = double(counts.passes);
+    state.counters["draws"] = double(counts.draws);
+    state.counters["fragments_per_pixel"] = double(counts.fragments) / window.area();
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::string(kMoments.at(static_cast<size_t>(state.range(0)))) +
                    (state.range(1) ? ", budget: 30 frames a second" : ", budget: 60 frames a second"));

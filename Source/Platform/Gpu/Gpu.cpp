@@ -95,10 +95,18 @@ const char* driverText(GLenum name)
     return reinterpret_cast<const char*>(glGetString(name));
 }
 
+GlName makeFragmentQuery()
+{
+    GLuint name = 0;
+    glGenQueries(1, &name);
+    return {name, [](GLuint released) { glDeleteQueries(1, &released); }};
+}
+
 } // namespace
 
 struct Gpu::Objects {
     GlName vertexArray = makeEmptyVertexArray();
+    GlName fragmentQuery;
     Samplers samplers{makeSampler(GL_NEAREST), makeSampler(GL_LINEAR)};
     std::map<std::pair<Shader, Shader>, Expected<Program>> programs;
     std::set<std::string> reported;
@@ -141,11 +149,20 @@ void Gpu::run(const Pass& pass)
     if (pass.depthStencil && pass.clearDepthStencil)
         clearDepthStencil();
 
+    ++counts_.passes;
     if (const Rect viewport = pass.viewport.value_or(target.bounds()); !viewport.empty()) {
         glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
         applyScissor(pass.scissor);
+        if (countsFragments_)
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, objects_->fragmentQuery.get());
         for (const Draw& each : pass.draws)
             draw(each, pass);
+        if (countsFragments_) {
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
+            GLuint64 fragments = 0;
+            glGetQueryObjectui64v(objects_->fragmentQuery.get(), GL_QUERY_RESULT, &fragments);
+            counts_.fragments += fragments;
+        }
     }
 
     if (pass.resolve && target.desc().samples > 1)
@@ -170,6 +187,7 @@ void Gpu::draw(const Draw& draw, const Pass& pass)
     applyRasterizer(draw.rasterizer);
     applyDepthStencil(draw.depthStencil, draw.stencilReference);
     glDrawArrays(GL_TRIANGLES, 0, draw.vertexCount);
+    ++counts_.draws;
 }
 
 void Gpu::clear(Texture& target, Colour colour, const std::optional<Rect>& area)
@@ -188,6 +206,15 @@ void Gpu::copy(const Texture& source, const Rect& area, Texture& target, Point a
 void Gpu::stretch(const Texture& source, const Rect& from, Texture& target, const Rect& to, Filter filter)
 {
     blit(source, from, Framebuffer(target).name(), to, filter);
+}
+
+void Gpu::startCounting(bool fragments)
+{
+    counts_ = {};
+    // Not every driver counts them.
+    countsFragments_ = fragments && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    if (countsFragments_ && !objects_->fragmentQuery.get())
+        objects_->fragmentQuery = makeFragmentQuery();
 }
 
 void Gpu::present(const Texture& picture)

@@ -4,11 +4,20 @@
 #include "Platform/Gpu/Pass.h"
 #include "Platform/Gpu/TexturePool.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace platform {
 
 class Window;
+
+/// What the GPU was asked to do, for measuring the drawing.
+struct GpuCounts {
+    std::uint64_t passes = 0;
+    std::uint64_t draws = 0;
+    /// Pixel-shader runs: only while counted, which makes every pass wait for the GPU.
+    std::uint64_t fragments = 0;
+};
 
 /// Misuse, and whatever the driver objects to, is logged as an error. A draw whose shaders cannot be built is left
 /// out, and reported the first time.
@@ -35,6 +44,10 @@ public:
     /// Shows `picture` over the whole window and ends the frame.
     void present(const Texture& picture);
 
+    /// Counts from zero again, the pixel shader's runs too when `fragments` is set.
+    void startCounting(bool fragments);
+    const GpuCounts& counts() const { return counts_; }
+
 private:
     struct Objects;
 
@@ -44,6 +57,8 @@ private:
     ShaderFolders shaderFolders_;
     std::unique_ptr<Objects> objects_;
     TexturePool pool_;
+    GpuCounts counts_;
+    bool countsFragments_ = false;
 };
 
 } // namespace platform
