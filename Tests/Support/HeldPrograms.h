@@ -78,9 +78,11 @@ private:
         game().kernel->gameState.setPlaceWord8992(1);
         game().kernel->gameState.setBlockWord(8990, 1);
         CORVATH_CHECK(game().start(ProgramId::WorldMap));
+        // In the wide drawing, as the application has it drawn.
+        WorldMapProgram& program = *game().runner->worldMapProgram();
+        program.setDrawingMode(1);
         CORVATH_CHECK(game().runFrames(WorldMapProgram::kOpeningFrames));
         // The game's own fade uncovers the party.
-        const WorldMapProgram& program = *game().runner->worldMapProgram();
         for (int frame = 0; frame < 600 && program.runner().state->fading; ++frame)
             CORVATH_CHECK(game().runFrames(1));
         return game().runFrames(10);
