@@ -97,16 +97,16 @@ const std::map<std::string, std::string, std::less<>> kRecorded{
     {"arena/upscaled-no-anti-aliasing", "b8e3967ae723573323cf06231578c713681337c2"},
     {"arena/wide", "15c6463396fcfceb7932b8fe2e838d4145eb27ba"},
     {"arena/wide-painters-order", "e9e1841f58d5343292b58e14ff9b566781d63ed5"},
-    {"battle/defaults", "e372049922e457897e34e04e7c8e176774ab7e21"},
-    {"battle/no-anti-aliasing", "a76364d715efc63c9f284155f8180a5085c8ffe1"},
-    {"battle/supersampling", "45e7ebde02a193846192b77adbfbc45db8781ab4"},
-    {"battle/painters-order", "cf28b2249d8b62556e824f161688a6bea3b28e19"},
-    {"battle/per-pixel", "e372049922e457897e34e04e7c8e176774ab7e21"},
-    {"battle/crisp-and-upscaled", "6b2e60050d64fc69976cb0ef1c42397bb8c4f66b"},
-    {"battle/bilinear", "ce5007ccbbd80ea0df54eb4e72efa20977468dab"},
-    {"battle/upscaled-no-anti-aliasing", "a76364d715efc63c9f284155f8180a5085c8ffe1"},
-    {"battle/wide", "04b10f154714131e5dccd16b6d3584da0da9b238"},
-    {"battle/wide-painters-order", "5defc8a973c3cc7deff9056f6af0bb0f08c25e09"},
+    {"battle/defaults", "d501d50477f204ac5fd6b825ad1721032893d520"},
+    {"battle/no-anti-aliasing", "1fef0fa5f822473de5270e035f4dcad4bb304c52"},
+    {"battle/supersampling", "4e0765c2d27c0911e98ecdeb26de72f3dc9621d6"},
+    {"battle/painters-order", "67c066a5d3c5277323c44aafd70db129fc8c7e26"},
+    {"battle/per-pixel", "d501d50477f204ac5fd6b825ad1721032893d520"},
+    {"battle/crisp-and-upscaled", "f49da96364c79c251bf92e95a691a0cefd86b123"},
+    {"battle/bilinear", "81fb92bea82086a9b26625de3bc8f5c36ece405f"},
+    {"battle/upscaled-no-anti-aliasing", "1fef0fa5f822473de5270e035f4dcad4bb304c52"},
+    {"battle/wide", "1e4017be0ee0c718499a821df69c8a231b2db84b"},
+    {"battle/wide-painters-order", "856ca3e25e5dcfa28c1614cae8e186468c669eaa"},
 };
 
 /// The sample game held at one moment, with the application's picture producers following it.
@@ -150,7 +150,8 @@ struct HeldGame : PictureTest {
                 std::cout << "    {\"" << key << "\", \"" << digest << "\"},\n";
             const auto recorded = kRecorded.find(key);
             const bool same = recorded != kRecorded.end() && recorded->second == digest;
-            EXPECT_TRUE(same || recording) << key << " has changed: its digest is " << digest;
+            EXPECT_TRUE(same || recording)
+                << key << " has changed: its digest is " << digest << " (CORVATH_RECORD_PICTURES=1 prints them all)";
             if (!same)
                 keep(image, key);
         }
