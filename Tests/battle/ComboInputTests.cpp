@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace corvath {
 namespace {
@@ -11,8 +12,11 @@ using testing::CommandFixture;
 
 /// A member of five attack points whose ring has opened his attack on the enemy.
 struct ComboFixture : CommandFixture {
-    ComboFixture()
+    /// `before` changes the member before his ring opens.
+    explicit ComboFixture(const std::function<void(BattleKernel&)>& before = {})
     {
+        if (before)
+            before(kernel);
         kernel.input.firstTargets[0] = kEnemy;
         tables.nextAttacks[0] = {1, 2, 3};
         tables.nextAttacks[1] = {4, 5, 6};
@@ -75,6 +79,33 @@ TEST(ComboInput, CancelBeforeAHitGoesBackToTheRingAndAfterOneEndsTheInput)
     g.press(MenuInput::Cross);
     EXPECT_EQ(g.kernel.input.comboFinished, 1);
     EXPECT_EQ(g.kernel.queue[g.kernel.queueCount].performance, 254);
+}
+
+TEST(ComboInput, AGunnerAimsWithHisPanelOpenUnlessHisGearsBoosterRuns)
+{
+    struct Case {
+        u8 character, turnLevel;
+        bool panel;
+    };
+    const Case cases[] = {{4, 0, true}, {4, 3, true}, {4, 4, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int{c.character} << " at turn level " << int{c.turnLevel});
+        ComboFixture f([&](BattleKernel& kernel) {
+            kernel.combatants[0].character = c.character;
+            kernel.gearTurn.attackLevel = c.turnLevel;
+        });
+        const auto sent = [&](u8 command) {
+            return std::ranges::count_if(f.stage.hudCommands, [&](const auto& sent) { return sent[0] == command; });
+        };
+        EXPECT_EQ(sent(30), c.panel ? 1 : 0) << "the panel opens as the target is first shown";
+        f.press(MenuInput::None); // and stands the frame after
+        EXPECT_EQ(f.kernel.input.gunnerPanel, c.panel ? 1 : 0);
+        EXPECT_EQ(f.kernel.input.listMode, c.panel ? 5 : 0);
+        EXPECT_TRUE(f.attackInputOpen());
+        f.press(MenuInput::None);
+        EXPECT_EQ(sent(30), c.panel ? 1 : 0) << "once";
+        EXPECT_FALSE(f.kernel.failed());
+    }
 }
 
 TEST(ComboInput, AGunnerCancellingBeforeAHitClosesHisOpenPanel)

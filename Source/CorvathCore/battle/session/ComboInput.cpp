@@ -127,12 +127,11 @@ TaskStep cancel(BattleKernel& kernel, u32 slot)
 
 } // namespace
 
-/// The gunner's panel, which the battle's gear mode decides, is not run yet.
-void showTargetChoices(BattleKernel& kernel, u32 slot)
+bool showTargetChoices(BattleKernel& kernel, u32 slot)
 {
     CommandInputState& input = kernel.input;
     if (input.targetLocked)
-        return;
+        return false;
     const u8 cursor = input.targetCursor;
     if (BattleStage* stage = kernel.links.stage) {
         stage->frameSlots(combatantBit(kernel, cursor));
@@ -143,6 +142,13 @@ void showTargetChoices(BattleKernel& kernel, u32 slot)
         if (kernel.targetInDirection(cursor, d) != cursor)
             arrows |= static_cast<u8>(1u << d);
     hudCommand(kernel, Hud::TargetArrows, static_cast<u8>(slot), arrows);
+    // The gunner aims with his panel open, unless the booster lets his gear fire without bounds.
+    constexpr u8 kUnboundedGearMode = 4;
+    if (kernel.combatants[slot].character != kGunner || kernel.gearTurn.attackLevel == kUnboundedGearMode ||
+        input.listMode != 0)
+        return false;
+    pushTask(kernel, TaskKind::GunnerPanelOn);
+    return true;
 }
 
 void moveTarget(BattleKernel& kernel, u32 slot, u8 code)
@@ -337,7 +343,8 @@ TaskStep runComboInput(BattleKernel& kernel, CommandTask& task)
             return TaskStep::Finished;
         task.spare = 0;
         task.state = 1;
-        showTargetChoices(kernel, slot);
+        if (showTargetChoices(kernel, slot))
+            return TaskStep::Pushed;
         [[fallthrough]];
     case 1: return press(kernel, task, slot);
     case 3: return hit(kernel, task, slot);

@@ -93,8 +93,9 @@ Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
 u8 ringCommandAfterPress(const BattleKernel& kernel, bool inGear);
 /// Once an input: the member's target becomes the cursor's, and the record that opens his attack is placed.
 void lockTarget(BattleKernel& kernel, u32 slot);
-/// Unless the target is locked, the cursor's target is shown with the directions that would move it.
-void showTargetChoices(BattleKernel& kernel, u32 slot);
+/// Unless the target is locked, the cursor's target is shown with the directions that would move it; true when
+/// the gunner's panel was pushed to open first.
+bool showTargetChoices(BattleKernel& kernel, u32 slot);
 /// While the target is free, a direction moves it.
 void moveTarget(BattleKernel& kernel, u32 slot, u8 code);
 

@@ -202,7 +202,8 @@ TaskStep runGearAttack(BattleKernel& kernel, CommandTask& task)
         if (input.comboFinished)
             return TaskStep::Finished;
         task.state = 1;
-        showTargetChoices(kernel, slot);
+        if (showTargetChoices(kernel, slot))
+            return TaskStep::Pushed;
     }
     return press(kernel, slot);
 }
