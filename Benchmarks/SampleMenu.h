@@ -7,7 +7,7 @@
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuLoader.h"
+#include "menufiles/MenuLoader.h"
 
 #include <benchmark/benchmark.h>
 

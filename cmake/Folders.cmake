@@ -66,6 +66,7 @@ function(corvath_core_library name)
     list(TRANSFORM sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
     set_property(GLOBAL APPEND PROPERTY corvath_core_libraries ${name})
     set_property(GLOBAL PROPERTY corvath_uses_${name} ${arg_USES})
+    set_property(GLOBAL PROPERTY corvath_folder_${name} ${folder})
     set_property(GLOBAL PROPERTY corvath_sources_${name} ${sources})
 endfunction()
 

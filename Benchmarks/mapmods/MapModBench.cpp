@@ -5,9 +5,9 @@
 #include "field/map/EventScriptImage.h"
 #include "field/map/MapArchive.h"
 #include "kernel/settings/FixSettings.h"
-#include "mods/mapmods/DiscTextSource.h"
-#include "mods/mapmods/MapModLoad.h"
-#include "mods/mapmods/MapPatchWriter.h"
+#include "mapmods/DiscTextSource.h"
+#include "mapmods/MapModLoad.h"
+#include "mapmods/MapPatchWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuLoader.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuLoader.h"
 #include "saves/data/SaveData.h"
 #include "saves/folder/SaveFolder.h"
 

@@ -3,7 +3,7 @@
 // guardian shown and animating, its stat panel and the list on screen, within 0.3 ms and allocating nothing.
 #include "Allocations.h"
 #include "SampleMenu.h"
-#include "menumodules/gearshop/GearShopModule.h"
+#include "menu/modules/gearshop/GearShopModule.h"
 
 namespace {
 

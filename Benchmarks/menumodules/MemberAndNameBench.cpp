@@ -2,8 +2,8 @@
 // module built and its first frame run, within 30 ms; and what a frame of each costs once its screen is up, within
 // 0.3 ms and allocating nothing.
 #include "SampleMenu.h"
-#include "menumodules/members/MemberChangeModule.h"
-#include "menumodules/naming/EnterNameModule.h"
+#include "menu/modules/members/MemberChangeModule.h"
+#include "menu/modules/naming/EnterNameModule.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // first frame run, within 30 ms; and what a frame of its buy screen costs with the stock, the faces, the money and
 // the description on screen, within 0.3 ms and allocating nothing.
 #include "SampleMenu.h"
-#include "menumodules/shop/ShopModule.h"
+#include "menu/modules/shop/ShopModule.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "SampleMenu.h"
 #include "Screens/MenuView.h"
 #include "kernel/settings/PictureSettings.h"
+#include "menu/modules/gearshop/GearShopModule.h"
+#include "menu/modules/gearshop/GearView.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/gearshop/GearShopModule.h"
-#include "menumodules/gearshop/GearView.h"
 #include "text/font/MessageFont.h"
 
 #include <benchmark/benchmark.h>

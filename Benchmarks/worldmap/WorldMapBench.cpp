@@ -12,8 +12,8 @@
 #include "disc/overlays/ModFiles.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/cutscenes/CutsceneTaskFields.h"
-#include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/scene/ParticleEmitters.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "Shell/StoryDocuments.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
-#include "mods/expansions/ExpansionDocuments.h"
+#include "expansions/ExpansionDocuments.h"
 
 #include <gmock/gmock.h>
 

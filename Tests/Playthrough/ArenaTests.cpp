@@ -18,7 +18,7 @@
 #include "kernel/Kernel.h"
 #include "text/codec/GameTextCodec.h"
 #include "text/window/MessageLog.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <array>
 

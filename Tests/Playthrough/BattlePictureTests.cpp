@@ -9,7 +9,7 @@
 #include "battle/session/BattleSession.h"
 #include "battleprogram/BattleProgram.h"
 #include "battleview/BattleStageView.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/settings/PlayerSettings.h"
 
 #include <algorithm>

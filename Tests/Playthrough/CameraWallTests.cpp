@@ -4,7 +4,7 @@
 // to look over. (The garden is fenced low all round, and the camera looks over any side of it.)
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 
 namespace corvath::test {
 namespace {

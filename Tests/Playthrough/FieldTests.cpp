@@ -4,7 +4,7 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "field/effects/FieldEffects.h"
-#include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fieldprogram/FieldProgram.h"
 
 namespace corvath::test {
 namespace {

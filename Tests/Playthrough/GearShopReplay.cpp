@@ -4,8 +4,8 @@
 #include "Game/Maps.h"
 #include "Playthrough/ReplayRoutes.h"
 #include "kernel/state/GameState.h"
+#include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/gearshop/GearShopModule.h"
 
 namespace corvath::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/Playthrough.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/settings/SettingsText.h"
 
 namespace corvath::test {

@@ -6,9 +6,9 @@
 #include "Playthrough/ReplayRoutes.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
+#include "menu/modules/members/MemberChangeModule.h"
+#include "menu/modules/naming/EnterNameModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/members/MemberChangeModule.h"
-#include "menumodules/naming/EnterNameModule.h"
 
 namespace corvath::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/Playthrough.h"
 #include "field/camera/CameraGeometry.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "graphics/model/PrimitiveClassification.h"
 #include "graphics/screen/PictureSize.h"
 #include "graphics/screen/ScreenFit.h"

@@ -3,8 +3,8 @@
 #include "Game/Actors.h"
 #include "Playthrough/ReplayRoutes.h"
 #include "kernel/state/GameState.h"
+#include "menu/modules/shop/ShopModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/shop/ShopModule.h"
 
 namespace corvath::test {
 namespace {

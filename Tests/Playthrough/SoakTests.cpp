@@ -16,8 +16,8 @@
 #include "Support/SampleDiscs.h"
 #include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleProgram.h"
-#include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
@@ -26,7 +26,7 @@
 #include "saves/folder/SaveFolder.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/SaveStateSlots.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <cstdlib>
 #include <regex>

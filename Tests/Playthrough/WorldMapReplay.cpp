@@ -6,7 +6,7 @@
 #include "Playthrough/ReplayRoutes.h"
 #include "battleprogram/BattleProgram.h"
 #include "kernel/Kernel.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 namespace corvath::test {
 

@@ -12,8 +12,8 @@
 #include "sound/SoundCore.h"
 #include "sound/driver/SongPlayer.h"
 #include "sound/music/FieldSongPlayer.h"
-#include "worldmap/runner/WorldMapProgram.h"
 #include "worldmap/sound/WorldMapSound.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <array>
 

@@ -7,10 +7,10 @@
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "kernel/settings/PictureSettings.h"
-#include "menu/files/MenuFiles.h"
-#include "menu/files/MenuLoader.h"
+#include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/gearshop/GearShopModule.h"
+#include "menufiles/MenuFiles.h"
+#include "menufiles/MenuLoader.h"
 
 #include <cstdlib>
 #include <optional>

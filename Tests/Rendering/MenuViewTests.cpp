@@ -7,9 +7,9 @@
 #include "field/support/TestMap.h"
 #include "graphics/primitives/LayerLists.h"
 #include "kernel/settings/PictureSettings.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/program/MenuHost.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "menufiles/MenuFiles.h"
 
 #include <functional>
 #include <optional>

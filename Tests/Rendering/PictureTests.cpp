@@ -9,7 +9,7 @@
 #include "Screens/ScreenFollower.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/runner/FramePacer.h"
 #include "sound/GameSound.h"
 #include "text/TextContext.h"

@@ -12,10 +12,10 @@
 
 #include "Game/SampleGame.h"
 #include "Support/SampleDiscs.h"
+#include "boot/BootLoader.h"
 #include "disc/identity/DiscIdentity.h"
 #include "kernel/Kernel.h"
 #include "kernel/Program.h"
-#include "kernel/boot/BootLoader.h"
 #include "kernel/runner/ProgramRunner.h"
 
 namespace corvath::test {

@@ -2,9 +2,9 @@
 // the program, its fades, exits and save states needs while the routine families are not all there.
 #pragma once
 
-#include "kernel/boot/BootLoader.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "boot/BootLoader.h"
 #include "worldmap/tasks/WorldMapTask.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 namespace corvath::test {
 

@@ -5,9 +5,9 @@
 #include "battle/results/OutcomeRecord.h"
 #include "battleprogram/support/SampleBattleDriver.h"
 #include "battleview/BattleStageView.h"
+#include "expansions/ExpansionDocuments.h"
 #include "kernel/ProgramRequest.h"
 #include "kernel/state/GameState.h"
-#include "mods/expansions/ExpansionDocuments.h"
 #include "text/codec/GameTextCodec.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "Support/Mutation.h"
 #include "Support/Results.h"
 #include "Support/TestFiles.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/card/CardSave.h"
 #include "saves/card/CardTransfer.h"
 #include "saves/card/MemoryCard.h"

@@ -2,7 +2,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Crc32.h"
-#include "field/runner/FieldBattleSnapshot.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "saves/state/SaveState.h"
 #include "saves/state/StateCoding.h"

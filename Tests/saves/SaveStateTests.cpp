@@ -5,10 +5,10 @@
 #include "base/ByteWriter.h"
 #include "base/Crc32.h"
 #include "field/actors/ActorSprites.h"
-#include "field/program/FieldProgram.h"
-#include "field/runner/FieldBattleSnapshot.h"
 #include "field/support/TestMap.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "saves/state/SaveStateSlots.h"
 #include "saves/state/StateCapture.h"
 

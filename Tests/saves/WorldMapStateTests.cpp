@@ -3,7 +3,7 @@
 #include "Support/Results.h"
 #include "base/ByteReader.h"
 #include "saves/state/StateCapture.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "battleview/sound/SoundBridge.h"
 #include "disc/image/DiscImage.h"
 #include "disc/overlays/ModFiles.h"
+#include "expansions/ExpansionTrial.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/GameSpeed.h"
-#include "mods/expansions/ExpansionTrial.h"
 
 namespace corvath {
 

@@ -4,10 +4,10 @@
 #include "disc/image/DiscImage.h"
 #include "field/effects/TextureScrolling.h"
 #include "field/map/MapArchive.h"
-#include "field/runner/FieldRunner.h"
 #include "field/sprites/FieldSpriteSystem.h"
 #include "fielddraw/gears/GearDrawing.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
+#include "fieldrunner/FieldRunner.h"
 #include "gears/module/GearModule.h"
 
 namespace corvath {

@@ -5,8 +5,8 @@
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "battleprogram/BattleProgram.h"
-#include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
 
 #include <stdexcept>
 

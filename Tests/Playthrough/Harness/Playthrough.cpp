@@ -6,7 +6,7 @@
 #include "Shell/CorvathGameMode.h"
 #include "base/PlainFiles.h"
 #include "disc/identity/KnownGearSprites.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/pad/ControlSettings.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"

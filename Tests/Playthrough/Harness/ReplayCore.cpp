@@ -2,8 +2,8 @@
 
 #include "base/ByteWriter.h"
 #include "base/Sha1.h"
-#include "field/program/FieldProgram.h"
-#include "field/runner/FieldBattleSnapshot.h"
+#include "fieldprogram/FieldProgram.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "kernel/runner/FramePacer.h"
 #include "options/hub/OptionsScreen.h"
 #include "options/start/NewGameFlow.h"

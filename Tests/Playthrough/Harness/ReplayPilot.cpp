@@ -2,8 +2,8 @@
 
 #include "Game/Maps.h"
 #include "battleprogram/BattleProgram.h"
-#include "field/program/FieldProgram.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuHost.h"
 

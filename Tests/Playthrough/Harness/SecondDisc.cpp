@@ -4,7 +4,7 @@
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/StartScreen.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "menu/base/MenuModule.h"
 #include "menu/main/MainMenu.h"

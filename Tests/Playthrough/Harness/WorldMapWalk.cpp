@@ -2,7 +2,7 @@
 
 #include "Playthrough/Harness/Playthrough.h"
 #include "kernel/geometry/Trigonometry.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <array>
 

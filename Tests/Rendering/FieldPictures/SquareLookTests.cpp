@@ -1,7 +1,7 @@
 // How the sample's square looks as the party walks it: the camera keeps to the square, the cottage's door shows in
 // its wall, and the figures turn their backs as they walk away.
 #include "Playthrough/Harness/Playthrough.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "graphics/screen/PictureSize.h"
 #include "kernel/geometry/GteContext.h"
 

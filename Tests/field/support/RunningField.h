@@ -10,8 +10,8 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "field/party/PartySpriteFiles.h"
-#include "field/runner/FieldRunner.h"
 #include "field/support/TestMap.h"
+#include "fieldrunner/FieldRunner.h"
 
 namespace corvath::test {
 

@@ -4,7 +4,7 @@
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "base/Sha1.h"
 #include "disc/identity/KnownDigests.h"
 #include "disc/overlays/ExternalAssets.h"
-#include "menu/files/MenuLoader.h"
+#include "menufiles/MenuLoader.h"
 #include "text/overrides/TextOverrides.h"
 
 #include <gmock/gmock.h>

@@ -4,9 +4,9 @@
 #include "base/TestModule.h"
 #include "field/support/TestMap.h"
 #include "menu/main/MainMenu.h"
+#include "menu/modules/shop/ShopModule.h"
 #include "menu/program/MenuProgram.h"
 #include "menu/program/MenuProgramFactory.h"
-#include "menumodules/shop/ShopModule.h"
 
 #include <gmock/gmock.h>
 

@@ -4,10 +4,10 @@
 #include "base/ByteReader.h"
 #include "kernel/state/GameState.h"
 #include "kernel/state/StateBlock.h"
+#include "mapmods/documents/WayBackDocument.h"
 #include "menu/base/TestModule.h"
 #include "menu/saves/LoadSave.h"
 #include "menu/saves/SaveWriting.h"
-#include "mods/expansions/documents/WayBackDocument.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/tables/KernelNameTables.h"
 

@@ -4,7 +4,7 @@
 
 #include "Support/TestFiles.h"
 #include "base/ByteWriter.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 #include "options/saves/SavesPage.h"
 #include "saves/card/MemoryCard.h"
 #include "saves/folder/SaveFolder.h"

@@ -4,9 +4,9 @@
 #include "Support/Results.h"
 #include "field/FieldMovie.h"
 #include "field/state/FieldDepartures.h"
+#include "movieprogram/MovieProgram.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
-#include "sound/movie/program/MovieProgram.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "Game/Guardian.h"
 #include "base/ByteWriter.h"
 #include "gears/packs/FieldGearModel.h"
-#include "menu/files/ModuleTables.h"
-#include "menumodules/gearshop/GearShopLayout.h"
+#include "menu/modules/gearshop/GearShopLayout.h"
+#include "menufiles/ModuleTables.h"
 
 #include <cstring>
 

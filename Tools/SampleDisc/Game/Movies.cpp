@@ -7,7 +7,7 @@
 #include "Game/Font.h"
 #include "base/ByteWriter.h"
 #include "kernel/ProgramRequest.h"
-#include "sound/movie/program/MovieProgram.h"
+#include "movieprogram/MovieProgram.h"
 
 #include <cmath>
 #include <future>

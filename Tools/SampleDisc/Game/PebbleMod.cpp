@@ -5,7 +5,7 @@
 #include "Game/Maps.h"
 #include "base/PlainFiles.h"
 #include "field/map/MapArchive.h"
-#include "mods/mapmods/MapTextWriter.h"
+#include "mapmods/MapTextWriter.h"
 
 namespace sample {
 namespace {

@@ -3,9 +3,9 @@
 #include "CorvathLog.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/image/DiscImage.h"
+#include "expansions/ExpansionDocuments.h"
+#include "expansions/JobDisc.h"
 #include "menu/base/MenuServices.h"
-#include "mods/expansions/ExpansionDocuments.h"
-#include "mods/expansions/JobDisc.h"
 
 namespace corvath {
 

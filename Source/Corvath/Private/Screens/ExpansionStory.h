@@ -5,9 +5,9 @@
 
 #include "Platform/System/TaskPool.h"
 #include "Shell/ExpansionTrials.h"
+#include "expansions/Disc2ExpansionSet.h"
+#include "expansions/KernelExpansions.h"
 #include "kernel/settings/FixSettings.h"
-#include "mods/expansions/Disc2ExpansionSet.h"
-#include "mods/expansions/KernelExpansions.h"
 
 #include <future>
 #include <memory>

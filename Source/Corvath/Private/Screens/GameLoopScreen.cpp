@@ -4,7 +4,7 @@
 
 #include "Screens/ExpansionStory.h"
 #include "Screens/ProgramPictures.h"
-#include "kernel/boot/BootLoader.h"
+#include "boot/BootLoader.h"
 #include "kernel/overlays/MessageLogOverlay.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "options/hub/OptionsScreen.h"

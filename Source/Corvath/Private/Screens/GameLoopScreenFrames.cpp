@@ -6,9 +6,9 @@
 #include "Screens/GameLoopScreen.h"
 #include "Screens/ProgramPictures.h"
 #include "arena/host/SkirrowProgram.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 namespace corvath {
 

@@ -9,9 +9,9 @@
 #include "Rendering/VramMirror.h"
 #include "field/camera/CameraGeometry.h"
 #include "graphics/screen/PictureSize.h"
-#include "menu/files/MenuFiles.h"
+#include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/gearshop/GearShopModule.h"
+#include "menufiles/MenuFiles.h"
 #include "options/glyphs/PromptGlyphs.h"
 
 namespace corvath {

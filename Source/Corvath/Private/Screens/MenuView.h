@@ -14,7 +14,7 @@
 #include "kernel/overlays/CaptionStrip.h"
 #include "kernel/settings/PictureSettings.h"
 #include "menu/base/MenuFrameOutput.h"
-#include "menumodules/gearshop/GearView.h"
+#include "menu/modules/gearshop/GearView.h"
 
 #include <array>
 

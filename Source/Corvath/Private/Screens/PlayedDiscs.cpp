@@ -1,8 +1,8 @@
 #include "Screens/PlayedDiscs.h"
 
 #include "CorvathLog.h"
+#include "boot/BootLoader.h"
 #include "disc/image/DiscImage.h"
-#include "kernel/boot/BootLoader.h"
 
 namespace corvath {
 namespace {

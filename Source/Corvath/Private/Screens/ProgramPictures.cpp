@@ -2,11 +2,11 @@
 
 #include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleProgram.h"
-#include "field/program/FieldProgram.h"
+#include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
-#include "sound/movie/program/MovieProgram.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "movieprogram/MovieProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 namespace corvath {
 namespace {

@@ -1,7 +1,7 @@
 #include "Shell/ExpansionTrials.h"
 
 #include "CorvathLog.h"
-#include "mods/expansions/Disc2ExpansionSet.h"
+#include "expansions/Disc2ExpansionSet.h"
 
 namespace corvath {
 

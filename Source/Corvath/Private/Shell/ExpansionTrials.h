@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "mods/expansions/ExpansionTrial.h"
+#include "expansions/ExpansionTrial.h"
 
 namespace corvath {
 

@@ -6,11 +6,11 @@
 #include "Shell/TextureExport.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/identity/DiscSet.h"
-#include "mods/expansions/Disc2Export.h"
-#include "mods/expansions/ExpansionDocuments.h"
-#include "mods/expansions/ShareableCopy.h"
-#include "sound/export/MusicExport.h"
-#include "text/export/TextExport.h"
+#include "expansions/Disc2Export.h"
+#include "expansions/ExpansionDocuments.h"
+#include "expansions/ShareableCopy.h"
+#include "exports/music/MusicExport.h"
+#include "exports/text/TextExport.h"
 
 namespace corvath {
 

@@ -6,8 +6,8 @@
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
 #include "base/Strings.h"
+#include "exports/catalogue/AssetCatalogue.h"
 #include "graphics/texture/PngSheet.h"
-#include "mods/catalogue/AssetCatalogue.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
 // One frame of the field: the frame driver runs, VRAM follows what it did, and the passes fill the frame record.
 #include "field/map/MapArchive.h"
-#include "field/runner/FieldRunner.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/gears/GearDrawing.h"
 #include "fielddraw/scene/DrawPasses.h"
+#include "fieldrunner/FieldRunner.h"
 
 namespace corvath {
 

@@ -1,9 +1,9 @@
 // What the scene does with the sprites that the tick hands it.
 #include "field/map/MapArchive.h"
 #include "field/party/PartySpriteFiles.h"
-#include "field/runner/FieldRunner.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/sprites/PartyFileCache.h"
+#include "fieldrunner/FieldRunner.h"
 #include "kernel/state/GameState.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Command lists: labels that are frames of the Menu's sheet, their shadows, the cursor, and the reveals that show a
 // list growing frame by frame.
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -4,7 +4,7 @@
 #include "kernel/geometry/Matrix.h"
 #include "kernel/pad/Pad.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -1,6 +1,6 @@
 // The seven windows of a module: opening, growing, building from the sheet's pieces and queueing them.
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -3,7 +3,7 @@
 #include "kernel/state/GameState.h"
 #include "kernel/state/StateBlock.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 #include "text/faces/VelkFaces.h"
 
 namespace corvath {

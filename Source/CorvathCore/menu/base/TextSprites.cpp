@@ -1,6 +1,6 @@
 // Text rendered into the module's text images and shown by text sprites.
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/tables/KernelNameTables.h"
 

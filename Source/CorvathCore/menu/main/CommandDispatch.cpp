@@ -2,8 +2,8 @@
 // after every command, and the game's own sound setting.
 #include "base/Strings.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -2,8 +2,8 @@
 // screens place as pointers or as a selection's corners.
 #include "kernel/ProgramRequest.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -1,7 +1,7 @@
 // The animated list cursors that the lists of the main Menu's screens point with, and the scroll bar, which is the
 // third cursor's quad.
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -3,7 +3,7 @@
 
 #include "base/Random.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -9,9 +9,9 @@
 
 #include "gears/pilots/GearPartTables.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MainModuleTables.h"
 #include "menu/main/saves/SavesScreenParts.h"
 #include "menu/saves/CardLists.h"
+#include "menufiles/MainModuleTables.h"
 
 namespace corvath {
 

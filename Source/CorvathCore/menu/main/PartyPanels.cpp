@@ -2,8 +2,8 @@
 // the money and play-time readouts.
 #include "graphics/texture/TextureWords.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -1,10 +1,10 @@
 // Which module each kind of request builds. The main Menu and the four modules join here as they are built.
 #include "menu/main/MainMenu.h"
+#include "menu/modules/gearshop/GearShopModule.h"
+#include "menu/modules/members/MemberChangeModule.h"
+#include "menu/modules/naming/EnterNameModule.h"
+#include "menu/modules/shop/ShopModule.h"
 #include "menu/program/MenuHost.h"
-#include "menumodules/gearshop/GearShopModule.h"
-#include "menumodules/members/MemberChangeModule.h"
-#include "menumodules/naming/EnterNameModule.h"
-#include "menumodules/shop/ShopModule.h"
 
 namespace corvath {
 

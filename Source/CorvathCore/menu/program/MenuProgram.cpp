@@ -1,9 +1,9 @@
 #include "menu/program/MenuProgram.h"
 
 #include "kernel/Kernel.h"
-#include "menu/files/MenuLoader.h"
+#include "mapmods/Disc2Expansion.h"
 #include "menu/program/MenuProgramFactory.h"
-#include "mods/mapmods/Disc2Expansion.h"
+#include "menufiles/MenuLoader.h"
 
 #include <algorithm>
 

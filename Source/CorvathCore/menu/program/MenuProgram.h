@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kernel/Program.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/program/KernelMenuServices.h"
 #include "menu/program/MenuHost.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

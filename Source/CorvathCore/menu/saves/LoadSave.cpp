@@ -3,8 +3,8 @@
 #include "base/Strings.h"
 #include "kernel/state/GameState.h"
 #include "menu/base/MenuModule.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/saves/GearPartSaveRules.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 namespace {

@@ -1,6 +1,6 @@
 #include "menu/saves/SaveGrid.h"
 
-#include "menu/files/MainModuleTables.h"
+#include "menufiles/MainModuleTables.h"
 
 namespace corvath {
 namespace {

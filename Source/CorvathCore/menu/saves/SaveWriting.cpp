@@ -1,8 +1,8 @@
 #include "menu/saves/SaveWriting.h"
 
 #include "kernel/state/GameState.h"
+#include "mapmods/documents/WayBackDocument.h"
 #include "menu/base/MenuModule.h"
-#include "mods/expansions/documents/WayBackDocument.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/codec/GlyphCode.h"

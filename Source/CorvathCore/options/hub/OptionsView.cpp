@@ -2,8 +2,8 @@
 
 #include "options/hub/OptionsHub.h"
 
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 namespace {

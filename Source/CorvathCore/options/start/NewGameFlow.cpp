@@ -1,8 +1,8 @@
 #include "options/start/NewGameFlow.h"
 
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 #include "options/OptionsState.h"
 #include "options/hub/OptionsScreen.h"
 #include "options/hub/OptionsView.h"

@@ -1,7 +1,7 @@
 #include "saves/card/SaveHeader.h"
 
 #include "base/ByteReader.h"
-#include "menu/files/MenuFiles.h"
+#include "menufiles/MenuFiles.h"
 
 #include <algorithm>
 #include <bit>

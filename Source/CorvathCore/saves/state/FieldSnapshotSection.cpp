@@ -1,6 +1,6 @@
 #include "saves/state/FieldSnapshotSection.h"
 
-#include "field/runner/FieldBattleSnapshot.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "saves/state/StateCoding.h"
 
 namespace corvath {

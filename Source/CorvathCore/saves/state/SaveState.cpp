@@ -1,7 +1,7 @@
 #include "saves/state/SaveState.h"
 
 #include "base/Crc32.h"
-#include "field/runner/FieldBattleSnapshot.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "saves/state/FieldSnapshotSection.h"
 #include "saves/state/StateCoding.h"
 #include "saves/state/StateRanges.h"

@@ -1,5 +1,5 @@
-#include "field/runner/FieldBattleSnapshot.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "saves/state/StateRanges.h"
 
 #include <limits>

@@ -1,12 +1,12 @@
 #include "saves/state/StateCapture.h"
 
 #include "field/party/StoredPlace.h"
-#include "field/program/FieldProgram.h"
-#include "field/runner/FieldBattleSnapshot.h"
 #include "field/windows/FieldMessageWindows.h"
+#include "fieldprogram/FieldProgram.h"
+#include "fieldrunner/FieldBattleSnapshot.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 namespace corvath {
 namespace {

@@ -8,7 +8,7 @@
 #include "Rendering/VramMirror.h"
 #include "kernel/settings/PictureSettings.h"
 #include "worldmap/camera/WorldMapCamera.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <algorithm>
 

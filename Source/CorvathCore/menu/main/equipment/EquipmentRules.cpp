@@ -3,9 +3,9 @@
 // shows once its parts have changed. Everything works on the game state's records directly.
 #include "gears/pilots/GearPartTables.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <algorithm>

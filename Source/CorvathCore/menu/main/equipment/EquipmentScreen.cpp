@@ -1,8 +1,8 @@
 // The equipment screen: a member's or his gear's slots beside the bars, and the list of what the inventory holds for
 // the slot being changed. Moving over a candidate tries it on, so the bars show its effect; confirming keeps it,
 // cancelling puts the old one back. L1 and R1 change the member; character 4 has a second page, his ammunition.
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

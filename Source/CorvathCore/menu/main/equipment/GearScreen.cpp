@@ -2,9 +2,9 @@
 // equipment, its ethers, its abilities, and a switch that makes the member ride his gear or leave it. L1 and R1 move
 // to the previous or next member who has a gear.
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

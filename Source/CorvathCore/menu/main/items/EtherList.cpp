@@ -2,9 +2,9 @@
 // columns with their costs, his ether points or his gear's fuel, and the highlighted entry's name, help and labels.
 #include "kernel/state/Attributes.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/items/MenuRecords.h"
+#include "menufiles/MenuFiles.h"
 #include "text/tables/KernelNameTables.h"
 
 namespace corvath {

@@ -2,9 +2,9 @@
 // need it and pays for it, until he cancels or the caster can no longer pay. Outside battle ethers only heal.
 #include "kernel/state/Attributes.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/items/MenuRecords.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

@@ -2,9 +2,9 @@
 // count, help and category labels, and reordering by picking one entry and confirming on another. Confirming on the
 // picked entry again uses the item.
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/items/MenuRecords.h"
+#include "menufiles/MenuFiles.h"
 #include "text/tables/KernelNameTables.h"
 
 namespace corvath {

@@ -2,9 +2,9 @@
 // three party members with portraits, names and five numbers each, the play time and the save's slot number. All of
 // it comes from the save row's 512-byte header.
 #include "base/ByteReader.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/saves/SaveDetails.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/data/SaveData.h"
 #include "text/codec/AsciiGlyphs.h"
 #include "text/font/GlyphDrawing.h"

@@ -1,7 +1,7 @@
 // The two cards on the saves page: reading and refreshing their rows, the block cursor and how the pad moves it, and
 // the grid of block icons with its frames, highlight and card labels drawn each frame.
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/folder/SaveFolder.h"
 
 namespace corvath {

@@ -1,8 +1,8 @@
 // The saves page: a short command page of four actions over the two cards, and the block choice that the actions
 // share. In the field Menu every finished action ends the page; on the start screen it stays open until a save is
 // loaded or the player cancels.
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/folder/SaveFolder.h"
 
 namespace corvath {

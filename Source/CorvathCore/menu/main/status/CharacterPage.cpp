@@ -6,9 +6,9 @@
 #include "kernel/state/Attributes.h"
 #include "kernel/state/Equipment.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 #include "text/tables/KernelNameTables.h"
 
 namespace corvath {

@@ -2,9 +2,9 @@
 // others with how far the member is towards learning them once he is half way.
 #include "kernel/state/Attributes.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 #include "text/tables/KernelNameTables.h"
 
 namespace corvath {

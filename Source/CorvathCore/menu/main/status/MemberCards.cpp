@@ -2,9 +2,9 @@
 // that the list screens show their member's or his gear's name on.
 #include "graphics/texture/TextureWords.h"
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

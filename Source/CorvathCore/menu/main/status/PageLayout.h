@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/geometry/ScreenPoint.h"
-#include "menu/files/MainModuleTables.h"
+#include "menufiles/MainModuleTables.h"
 
 namespace corvath {
 

@@ -2,9 +2,9 @@
 // that open his equipment, his ethers and his Daravuvad list. The page is built again after the equipment, so that a
 // change shows at once.
 #include "kernel/state/GameState.h"
-#include "menu/files/MenuFiles.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/status/PageLayout.h"
+#include "menufiles/MenuFiles.h"
 
 namespace corvath {
 

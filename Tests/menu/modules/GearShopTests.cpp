@@ -1,0 +1,605 @@
+// The gear shop's layout, its fitting of parts, its sale of stored parts and its service of the shown gear.
+#include "Formats/MessageWriter.h"
+#include "GearShopRig.h"
+#include "Support/Results.h"
+#include "Support/SampleDiscs.h"
+#include "gears/runtime/GearBench.h"
+#include "gears/shop/GearShopModel.h"
+#include "menufiles/MenuLoader.h"
+#include "menufiles/ModuleTables.h"
+#include "text/TextAssets.h"
+#include "text/TextContext.h"
+#include "text/tables/MessageTable.h"
+#include "text/window/MessageWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+TEST(GearShopTest, LayoutIsTheModuleBlocksLaidEndToEnd)
+{
+    GearShopTables tables;
+    tables.block72772.bytes[0] = 40;  // the first face's x
+    tables.block73240.bytes[2] = 7;   // the second height
+    tables.block73680.bytes[4] = 99;  // the second arrow's x
+    tables.block73696.bytes[295] = 3; // the last gear's pilot
+    tables.block72236.values[0] = 0x0A09;
+    const Bytes bytes = gearShopLayoutBytes(tables);
+    ASSERT_EQ(bytes.size(), GearShopLayout::kSize);
+    const GearShopLayout layout = readGearShopLayout(bytes);
+    EXPECT_EQ(layout.faceX[0], 40);
+    EXPECT_EQ(layout.gearHeights[1], 7);
+    EXPECT_EQ(layout.arrowX[1], 99);
+    EXPECT_EQ(layout.pilotList[19], 3);
+    EXPECT_EQ(layout.listHeadTexts, (std::array<u8, 2>{9, 10}));
+}
+
+/// The frames of gear 0 are entries 1, 2 and 3 of the first table, priced 50, 100 and 300; the shop stocks 3 and 1.
+struct FittingCase {
+    const char* name;
+    s32 downs;
+    u8 fittedAfter;
+    u32 moneyAfter;
+    bool twoQuestions;
+};
+
+TEST(GearShopTest, FittingTakesTheOldPartBackAtHalfItsPrice)
+{
+    for (const FittingCase& c : {FittingCase{"a higher frame", 0, 3, 1000 + 100 / 2 - 300, false},
+                                 FittingCase{"a lower frame", 1, 1, 1000 + 100 / 2 - 50, true}}) {
+        GearShopRig rig([](TestGearShop& shop) {
+            shop.subCursor = 1;
+            return shop.startPartsList(1);
+        });
+        rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+        rig.parts.files.gearShopStock[0] = 3;
+        rig.parts.files.gearShopStock[1] = 1;
+        rig.shop->readStock();
+        rig.gear().firstPart = 2;
+        rig.parts.game.setMoney(1000);
+
+        rig.frames(30);
+        for (s32 k = 0; k < c.downs; ++k)
+            rig.frame(PadButton::Down);
+        rig.frames(2);
+        rig.frame(PadButton::Cross);
+        if (c.twoQuestions) {
+            // The notice offers no choice: a yes there buys nothing.
+            rig.answerYes();
+            rig.frames(5);
+            EXPECT_EQ(rig.parts.game.money(), 1000u) << c.name;
+        }
+        rig.answerYes();
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
+        EXPECT_EQ(rig.gear().firstPart, c.fittedAfter) << c.name;
+        EXPECT_EQ(rig.parts.game.money(), c.moneyAfter) << c.name;
+    }
+}
+
+/// The fitting's three texts, each a run of W's of its own length on the sample game's font, so that the width of a
+/// message's first line tells which text it is.
+struct FittingTexts {
+    FittingTexts()
+    {
+        std::vector<sample::Message> table(256, sample::Message(""));
+        for (const auto& [number, words] : kWords)
+            table[number] = words;
+        bytes = sample::writeMessageTable(table);
+        prompts = sample::require(parseMessageTable(bytes));
+        context = {.font = &assets.font, .nameTables = &assets.nameTables};
+    }
+
+    /// The text whose width a shown message's first line has; 0 for none of the three.
+    s32 numberOf(s32 width) const
+    {
+        for (const auto& [number, words] : kWords) {
+            MessageWindow line{54, 1};
+            VramImage image;
+            image.rect = VramRect::of(0, 0, 58, 13);
+            image.pixels.assign(58 * 13, 0);
+            if (context.renderText(line, sample::gameText(words), image, 0) == width)
+                return number;
+        }
+        return 0;
+    }
+
+    static constexpr std::pair<s32, const char*> kWords[] = {{143, "W"}, {175, "WW"}, {178, "WWW"}};
+    sample::OpenedDisc disc = openSampleDisc();
+    TextAssets assets = sample::require(buildTextAssets(disc.image, disc.index, disc.executable));
+    Bytes bytes;
+    MessageTable prompts;
+    TextContext context;
+};
+
+// A part whose number is not above the fitted part's asks notice 175 and then question 178; a higher one asks 143.
+TEST(GearShopTest, FittingANumberNotHigherAsksNotice175ThenQuestion178)
+{
+    const FittingTexts texts;
+    struct Case {
+        const char* name;
+        s32 downs;
+        std::vector<s32> asked;
+    };
+    // Gear 0 holds frame 2; the rows stock frames 3, 2 and 1.
+    for (const Case& c : {Case{"a higher frame", 0, {143}}, Case{"the same frame", 1, {175, 178}},
+                          Case{"a lower frame", 2, {175, 178}}}) {
+        GearShopRig rig([](TestGearShop& shop) {
+            shop.subCursor = 1;
+            return shop.startPartsList(1);
+        });
+        rig.shop->services.text = texts.context;
+        rig.parts.files.prompts = texts.prompts;
+        rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+        std::ranges::copy(std::array<u8, 3>{3, 2, 1}, rig.parts.files.gearShopStock.begin());
+        rig.shop->readStock();
+        rig.gear().firstPart = 2;
+        rig.parts.game.setMoney(1000);
+
+        rig.frames(30);
+        for (s32 k = 0; k < c.downs; ++k)
+            rig.frame(PadButton::Down);
+        rig.frames(2);
+        rig.frame(PadButton::Cross);
+        std::vector<s32> asked;
+        for (size_t k = 0; k < c.asked.size(); ++k) {
+            for (s32 f = 0; f < 100 && !rig.shop->messageShown; ++f)
+                rig.frame();
+            asked.push_back(texts.numberOf(rig.shop->messageLines[0].width));
+            rig.answerYes();
+            for (s32 f = 0; f < 100 && rig.shop->messageShown; ++f)
+                rig.frame();
+        }
+        EXPECT_EQ(asked, c.asked) << c.name;
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
+    }
+}
+
+/// The totals panel's white line under the price, as the frame hands it on.
+s32 totalsLines(const GearShopRig& rig)
+{
+    return static_cast<s32>(std::ranges::count_if(rig.shop->frameOutput.primitives, [](const GpuPrimitive& p) {
+        return p.command == gpu::kLine && p.vertices[0].colour == Rgb{255, 255, 255};
+    }));
+}
+
+TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 1;
+        return shop.startPartsList(1);
+    });
+    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+    rig.parts.files.gearShopStock[0] = 3;
+    rig.shop->readStock();
+    rig.gear().firstPart = 2;
+    rig.parts.game.setMoney(1000);
+    rig.frames(30);
+    EXPECT_EQ(totalsLines(rig), 1);
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 100 && !rig.shop->messageShown; ++k)
+        rig.frame();
+    ASSERT_TRUE(rig.shop->messageShown);
+    EXPECT_TRUE(rig.shop->totalsShown);
+    EXPECT_EQ(totalsLines(rig), 0);
+}
+
+TEST(GearShopTest, FittingAPartTheGearCannotTakeIsRefused)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 1;
+        return shop.startPartsList(1);
+    });
+    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+    rig.parts.files.gearParts.firstTable[24 * 3] = 0xFE; // frame 3 fits every gear but gear 0
+    rig.parts.files.gearShopStock[0] = 3;
+    rig.shop->readStock();
+    rig.gear().firstPart = 2;
+    rig.parts.game.setMoney(1000);
+    rig.frames(30);
+    rig.frame(PadButton::Cross);
+    rig.frames(10);
+    EXPECT_FALSE(rig.shop->messageShown);
+    EXPECT_EQ(rig.parts.sound.cues.back(), menu_cue::kRefused);
+    EXPECT_EQ(rig.gear().firstPart, 2);
+}
+
+struct ServiceCase {
+    const char* name;
+    u32 money;
+    u16 fuel;
+    u32 hp;
+    s32 questions;
+    u32 moneyAfter;
+    u16 fuelAfter;
+    u32 hpAfter;
+};
+
+TEST(GearShopTest, ServiceRefuelsByTheHundredAndRepairs)
+{
+    constexpr u16 kMaxFuel = 1000;
+    constexpr u32 kMaxHp = 500;
+    for (const ServiceCase& c : {
+             ServiceCase{"short of money", 25, 700, 100, 2, 5, 900, kMaxHp},
+             ServiceCase{"250 missing", 1000, 750, 100, 1, 980, kMaxFuel, kMaxHp},
+             ServiceCase{"150 missing", 1000, 850, kMaxHp, 1, 990, kMaxFuel, kMaxHp},
+             ServiceCase{"50 missing", 1000, 950, kMaxHp, 1, 990, kMaxFuel, kMaxHp},
+             ServiceCase{"a full tank repairs for free", 1000, kMaxFuel, 100, 1, 1000, kMaxFuel, kMaxHp},
+             ServiceCase{"no money", 0, 700, 100, 2, 0, 700, 100},
+             ServiceCase{"hit points below zero", 1000, kMaxFuel, 0xFFFFFFFF, 1, 1000, kMaxFuel, kMaxHp},
+         }) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+        rig.parts.game.setMoney(c.money);
+        rig.gear().maxFuel = kMaxFuel;
+        rig.gear().fuel = c.fuel;
+        rig.gear().maxHp = kMaxHp;
+        rig.gear().hp = c.hp;
+        for (s32 q = 0; q < c.questions; ++q)
+            rig.answerYes();
+        rig.runUntilDone();
+        EXPECT_TRUE(rig.done()) << c.name;
+        EXPECT_EQ(rig.parts.game.money(), c.moneyAfter) << c.name;
+        EXPECT_EQ(rig.gear().fuel, c.fuelAfter) << c.name;
+        EXPECT_EQ(rig.gear().hp, c.hpAfter) << c.name;
+    }
+}
+
+TEST(GearShopTest, ServiceOfAWholeGearSaysSoAndEndsByItself)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.startServiceScreen(); });
+    rig.parts.game.setMoney(100);
+    rig.gear().maxFuel = rig.gear().fuel = 1000;
+    rig.gear().maxHp = rig.gear().hp = 500;
+    const s32 frames = rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_GE(frames, 60);
+    EXPECT_EQ(rig.parts.game.money(), 100u);
+}
+
+TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 0;
+        return shop.startSaleScreen();
+    });
+    rig.parts.files.gearParts.fourthTable = partTable(28, 6, 4, 0, {0, 0, 0, 0, 0, 101});
+    GameState& game = rig.parts.game;
+    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
+    std::ranges::fill(items, kNoItem);
+    std::ranges::fill(counts, 0);
+    items[0] = items[1] = 5;
+    counts[0] = 2;
+    counts[1] = 3;
+    game.setMoney(9999990);
+
+    rig.frames(30);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right); // the stack holds two
+    rig.frame(PadButton::Down);
+    rig.frames(2);
+    rig.frame(PadButton::Right);
+    rig.frames(2);
+    rig.frame(PadButton::Cross);
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_EQ(items[0], kNoItem);
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(items[1], 5);
+    EXPECT_EQ(counts[1], 2);
+    // Three at half of 101, and no more than the shops' cap.
+    EXPECT_EQ(game.money(), kMostMoney);
+}
+
+/// Shop 1's record is bytes 100 to 199 of a 150-byte stock: each kind's 20 bytes start at 20, 0, 40, 80 and 60 of
+/// it, bytes past the end read 0, and only the non-zero bytes count.
+TEST(GearShopTest, StockListsAreCutFromTheShopsRecordByKind)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    Bytes& stock = rig.parts.files.gearShopStock;
+    stock.resize(150);
+    for (size_t i = 0; i < stock.size(); ++i)
+        stock[i] = static_cast<u8>(i);
+    stock[125] = 0;
+    rig.shop->request.parameter = 1;
+    rig.shop->readStock();
+    const auto& lists = rig.shop->stock;
+    EXPECT_EQ(lists[0][0], 120);
+    EXPECT_EQ(lists[0][19], 139);
+    EXPECT_EQ(lists[1][0], 100);
+    EXPECT_EQ(lists[2][9], 149);
+    EXPECT_EQ(lists[2][10], 0);
+    EXPECT_EQ(rig.shop->stockCounts, (std::array<s32, 5>{19, 20, 10, 0, 0}));
+}
+
+TEST(GearShopTest, OpeningWithoutAGearInThePartyIsRefused)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.runShop(); });
+    rig.parts.game.setGearOfCharacter(0, 20); // a save's byte past the gears' records
+    rig.frame();
+    EXPECT_TRUE(rig.shop->failed);
+    EXPECT_EQ(rig.shop->errorText, "the gear shop opened while no one in the party has a gear");
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+TEST(GearShopTest, BuyingStopsWhereTheStoreWouldPass99)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 0;
+        return shop.startPartsList(0);
+    });
+    rig.parts.files.gearParts.fourthTable = partTable(28, 2, 4, 0, {0, 30});
+    rig.parts.files.gearShopStock[80] = 1;
+    rig.shop->readStock();
+    GameState& game = rig.parts.game;
+    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
+    std::ranges::fill(items, kNoItem);
+    std::ranges::fill(counts, 0);
+    items[3] = 1;
+    counts[3] = 98;
+    game.setMoney(1000);
+
+    rig.frames(30);
+    rig.frame(PadButton::Right);
+    rig.frame(PadButton::Right);
+    rig.frames(2);
+    EXPECT_EQ(rig.shop->cartQuantities[0], 1);
+    rig.frame(PadButton::Cross);
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_EQ(counts[3], 99);
+    EXPECT_EQ(game.money(), 970u);
+    // The one stack took the purchase: no other slot gained the part.
+    EXPECT_EQ(std::ranges::count(items, u8{1}), 1);
+}
+
+TEST(GearShopTest, AGearPastTheTableHasNoModel)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    const Outcome read = rig.shop->readShownGearFiles(17);
+    ASSERT_TRUE(read.failed());
+    EXPECT_EQ(read.error(), "the gear shop shows gear 17, which has no model");
+    EXPECT_EQ(rig.shop->showReadGear(0).error(), "the gear shop shows a gear whose files it has not read");
+}
+
+TEST(GearShopTest, APlacementThatKeepsItsDepthMovesOnlyTheHeightAndTurn)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.startDepth = p.targetDepth = 1024;
+    p.startHeight = 0;
+    p.targetHeight = -100;
+    p.startTurn = -1024;
+    p.targetTurn = 0;
+    rig.shop->planPlacementMotion();
+    p.moving = 7;
+    EXPECT_EQ(p.depthFraction, 0);
+    EXPECT_EQ(p.heightFraction, 65536);
+    for (s32 frame = 0; frame < 20 && p.moving; ++frame) {
+        rig.shop->stepPlacementMotion();
+        EXPECT_EQ(p.depth, 1024);
+    }
+    EXPECT_EQ(p.moving, 0);
+    EXPECT_EQ(p.height, -100);
+}
+
+/// A place that differs from the last only by its turn: the turn arrives in one step, where a zero turn step
+/// would leave its bit set for good, and the shop could never be left.
+TEST(GearShopTest, APlacementThatOnlyTurnsArrivesInOneStep)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.targetTurn = 512;
+    rig.shop->planPlacementMotion();
+    p.moving = 7;
+    rig.shop->stepPlacementMotion();
+    EXPECT_EQ(p.moving, 0);
+    EXPECT_EQ(p.depth, 1024);
+    EXPECT_EQ(p.height, 0);
+}
+
+/// 4,176 deep in steps of 16 is 260 steps after the first, which a byte keeps as 4: the turn takes a quarter in
+/// 4 steps, 256 a step, while the depth goes on moving.
+TEST(GearShopTest, APlacementsFrameCountIsKeptInAByte)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+    GearShopModule::Placement& p = rig.shop->placement;
+    p.targetDepth = 5200;
+    p.targetTurn = 0;
+    rig.shop->planPlacementMotion();
+    EXPECT_EQ(p.turnStep, 16'777'216);
+    p.moving = 7;
+    for (s32 step = 0; step < 4; ++step)
+        rig.shop->stepPlacementMotion();
+    EXPECT_EQ(p.moving, 1);
+    EXPECT_EQ(p.depth, 1024 + 4 * 16);
+}
+
+TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
+{
+    SampleGearShop rig;
+    for (s32 k = 0; k < 60 && !rig.topListUp(); ++k)
+        rig.frame();
+    ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+    ASSERT_TRUE(rig.topListUp());
+    EXPECT_EQ(rig.shop->topCursor, 2);
+    EXPECT_TRUE(rig.shop->gearShown);
+    // Down goes to the entry before, from the first to the last; up the other way.
+    for (const auto& [button, cursor] :
+         {std::pair{PadButton::Down, 1}, {PadButton::Down, 0}, {PadButton::Down, 3}, {PadButton::Up, 0}}) {
+        rig.frame(button);
+        rig.frame();
+        EXPECT_EQ(rig.shop->topCursor, cursor);
+    }
+    // With one gear in the party R1 changes nothing.
+    rig.frame(PadButton::R1);
+    rig.frame();
+    EXPECT_EQ(rig.shop->shownGear, 0);
+    EXPECT_EQ(rig.shop->arrowsShown, 0);
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 60 && !rig.host->top.done(); ++k)
+        rig.frame();
+    EXPECT_TRUE(rig.host->top.done());
+    EXPECT_FALSE(rig.shop->gearShown);
+    EXPECT_FALSE(rig.shop->failed);
+}
+
+/// Every character joined, free and with a gear: character 7 still brings none, so ten gears can be switched to.
+TEST(GearShopTest, CharacterSevenNeverBringsAGear)
+{
+    SampleGearShop rig;
+    rig.parts.game.setJoinedCharacters(0x7FF);
+    rig.parts.game.setAvailableCharacters(0x7FF);
+    for (u32 c = 0; c < kCharacterCount; ++c)
+        rig.parts.game.setGearOfCharacter(c, 0);
+    rig.frame();
+    ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+    EXPECT_EQ(rig.shop->gearCount, 10);
+    EXPECT_EQ(rig.shop->gearAvailable[7], 0);
+    EXPECT_EQ(rig.shop->gearAvailable[10], 1);
+    EXPECT_EQ(rig.shop->gearAvailable[11], 0);
+}
+
+// The shop's gear turns at the field's pace with the setting, and three times as fast as released: a waiting script
+// counts one step every second frame, or three.
+TEST(GearShopTest, TheShownGearTurnsAtTheFieldsPaceOnlyWithTheSetting)
+{
+    for (const auto& [fieldPace, steps] : {std::pair{true, 2}, std::pair{false, 6}}) {
+        SampleGearShop rig;
+        rig.parts.services.shopFixes.gearShopModelFieldPace = fieldPace;
+        rig.host.reset();
+        rig.shop = std::make_unique<GearShopModule>(rig.parts.services, MenuRequest{.mode = 5});
+        rig.host = std::make_unique<ScreenHost>(*rig.shop);
+        rig.frame();
+        EXPECT_EQ(rig.shop->modelParameter, fieldPace ? 0x100 : 0);
+
+        GearScript wait;
+        wait.add(Op::Wait, 0, {1000}).add(Op::Halt);
+        LoadedGearModel files{parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+                              parseMotionPack(sample::writeMotionPack({nod()}, {{}, wait})).value()};
+        ASSERT_OK(showGearShopModel(rig.shop->models, {.model = 0, .script = 1}, std::move(files)));
+        // Four frames hold two second frames, whichever frame the shop's own steps left it on.
+        for (s32 frame = 0; frame < 4; ++frame)
+            ASSERT_OK(rig.shop->models.advance());
+        EXPECT_EQ(rig.shop->models.module().modelIn(1)->run.waitCount, steps) << fieldPace;
+    }
+}
+
+// The shown gear's scripts draw from the game's one random sequence, which the shop lends its models: a random jump
+// steps the seed once, from 1 to 1 x 1,103,515,245 + 12,345, whose number 16,838 is in the upper half and takes the
+// jump to the wait. Lent none, showing such a gear fails with the models' sentence, which stops the shop.
+TEST(GearShopTest, TheShownGearsRandomJumpsDrawFromTheGamesSeed)
+{
+    for (const bool lent : {true, false}) {
+        SampleGearShop rig;
+        if (!lent) {
+            rig.parts.services.randomSeed = nullptr;
+            rig.host.reset();
+            rig.shop = std::make_unique<GearShopModule>(rig.parts.services, MenuRequest{.mode = 5});
+            rig.host = std::make_unique<ScreenHost>(*rig.shop);
+        }
+        rig.frame();
+        ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+
+        GearScript jumps;
+        jumps.add(Op::JumpAtRandom, 0, {6}).add(Op::Halt).add(Op::Wait, 0, {1000}).add(Op::Halt);
+        LoadedGearModel files{
+            parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+            parseMotionPack(sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), jumps})).value()};
+        rig.seed = 1;
+        const Outcome shown = showGearShopModel(rig.shop->models, {.model = 0, .script = 1}, std::move(files));
+        if (!lent) {
+            EXPECT_EQ(shown.error(), "the gears' models: the gears' module has no random numbers to draw");
+            continue;
+        }
+        ASSERT_OK(shown);
+        EXPECT_EQ(rig.seed, 1'103'527'590u);
+        for (s32 frame = 0; frame < 4; ++frame)
+            rig.shop->finishFrame();
+        EXPECT_FALSE(rig.shop->failed) << rig.shop->errorText;
+        EXPECT_GT(rig.shop->models.module().modelIn(1)->run.waitCount, 0);
+    }
+}
+
+TEST(GearShopTest, TheFourResetButtonsAloneAskForARestart)
+{
+    for (const auto& [held, restarts] :
+         {std::pair{PadButtons{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start}, true},
+          std::pair{PadButtons{PadButton::L1, PadButton::R1, PadButton::Select, PadButton::Start, PadButton::Up},
+                    false}}) {
+        SampleGearShop rig;
+        rig.frame();
+        rig.parts.pad.pushSamples({.buttons = held}, rig.parts.vblank++);
+        rig.frame();
+        EXPECT_EQ(rig.shop->restartAsked, restarts ? 1 : 0);
+    }
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Gear 0's pilot is character 3 by the Menu's list and character 5 by the gear shop's own; each has every gear
+/// attack learned, which the recomputation masks with the pilot it chose.
+TEST(GearShopTest, TheSettingChoosesWhosePilotListRecomputesAGear)
+{
+    for (const bool asMenu : {true, false}) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+        GearPartTables& parts = rig.parts.files.gearParts;
+        parts.fourthTable = Bytes(28, 0);
+        parts.pilots[0] = 3;
+        rig.shop->pilotList[0] = 5;
+        rig.shop->services.shopFixes.gearShopPartsAsMenu = asMenu;
+        GameState& game = rig.parts.game;
+        for (const u32 pilot : {3u, 5u})
+            game.sideRecord(pilot).learned(Learned::GearAttacks) = 0xFFFF;
+        rig.shop->recomputeShopGear(0);
+        // As the Menu does, with its mask; else as the gear shop did, with its own.
+        EXPECT_EQ(game.sideRecord(3).learned(Learned::GearAttacks), asMenu ? 0xFB6F : 0xFFFF) << asMenu;
+        EXPECT_EQ(game.sideRecord(5).learned(Learned::GearAttacks), asMenu ? 0xFFFF : 0xDB7F) << asMenu;
+    }
+}
+
+} // namespace
+} // namespace corvath::test
+
+namespace corvath::test {
+namespace {
+
+/// Record bytes by their places in the game's gear record: 18 and 34 the items' attack parts, 60 the engine's
+/// byte, 86 and 116 the counts, u16 at 64 and 112 the sums; both figures wrap in 16 bits.
+TEST(GearShopTest, CompareValuesReadTheGearRecordsPlaces)
+{
+    for (const auto& [gear, first] : {std::pair{0u, 9474}, std::pair{5u, 9482}}) {
+        GearShopRig rig([](TestGearShop& shop) { return shop.closeScreens(); });
+        auto* bytes = reinterpret_cast<u8*>(&rig.parts.game.gear(gear));
+        bytes[18] = 10;
+        bytes[34] = 20;
+        bytes[60] = 250;
+        bytes[86] = 200;
+        bytes[116] = 100;
+        const u16 sumA = 60000, sumB = 10000;
+        std::memcpy(bytes + 64, &sumA, 2);
+        std::memcpy(bytes + 112, &sumB, 2);
+        EXPECT_EQ(rig.shop->gearCompareValues(gear), (std::pair<u16, u16>{static_cast<u16>(first), 4464})) << gear;
+    }
+}
+
+} // namespace
+} // namespace corvath::test

@@ -1,0 +1,323 @@
+// The sample's island with the game's own routines: the party walks, rides the guardian, meets encounters and
+// enters places.
+#include "Support/BootedGame.h"
+#include "Support/Results.h"
+#include "base/ByteReader.h"
+#include "graphics/scene/DepthPrimList.h"
+#include "graphics/sprite/SpriteObject.h"
+#include "kernel/geometry/Trigonometry.h"
+#include "kernel/state/GameState.h"
+#include "worldmap/drawing/PartyGearPose.h"
+#include "worldmap/drawing/SpriteDrawing.h"
+#include "worldmaprunner/WorldMapProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace corvath {
+namespace {
+
+using test::BootedGame;
+
+constexpr u16 kIsland = 1;
+constexpr size_t kEntrance = 8990;
+constexpr s32 kUnit = 1 << 12;
+constexpr s32 kLeader = 1, kFirstFollower = 2, kSecondFollower = 3, kLeadingGear = 4;
+
+struct IslandFixture : testing::Test {
+    BootedGame game;
+    GameState& state = game.kernel->gameState;
+    std::unique_ptr<WorldMapProgram> program;
+
+    IslandFixture()
+    {
+        state.setPlaceWord8992(kIsland);
+        state.setBlockWord(kEntrance, 1);
+        std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel));
+        program.reset(static_cast<WorldMapProgram*>(made.release()));
+    }
+
+    WorldMapState& world() { return *program->runner().state; }
+    WorldMapTask& task(s32 slot) { return world().tasks[slot]; }
+
+    Outcome frame(PadButtons held = {})
+    {
+        CORVATH_TRY(samples, test::padSamplesFor(program->vblanksPerFrame(), {held}));
+        return program->runFrame(samples);
+    }
+
+    /// Past the opening fade and the screen fade's uncovering, the party in control.
+    void arrive()
+    {
+        for (s32 i = 0; i < 200 && (program->state() != WorldMapProgramState::Running || world().fading); ++i)
+            ASSERT_OK(frame());
+        ASSERT_EQ(world().fading, 0);
+    }
+
+    void setGearModels(GearModelUse use)
+    {
+        PlayerSettings settings = game.kernel->settings();
+        settings.field.gearModels = use;
+        game.kernel->applySettings(settings);
+    }
+
+    /// Wren climbs into the guardian, which walks a few steps east.
+    void rideTheGuardian()
+    {
+        arrive();
+        ASSERT_OK(frame(PadButtons{PadButton::L2, PadButton::R2}));
+        ASSERT_OK(walk(8, PadButtons{PadButton::Right}));
+        ASSERT_EQ(world().travelMode, 2);
+    }
+
+    /// Frames with the buttons held until the request or the count.
+    Outcome walk(s32 frames, PadButtons held)
+    {
+        for (s32 i = 0; i < frames && program->status() == ProgramStatus::KeepRunning; ++i)
+            CORVATH_CHECK(frame(held));
+        return {};
+    }
+};
+
+TEST_F(IslandFixture, ThePartyArrivesAtTheEntranceWithTheCameraOnTheLeader)
+{
+    arrive();
+    const WorldMapState& s = world();
+    EXPECT_EQ(task(kLeader).x(), 16000 * kUnit);
+    EXPECT_EQ(task(kLeader).z(), 16720 * kUnit);
+    EXPECT_EQ(task(kLeader).hidden, 0);
+    EXPECT_NE(s.taskSprite(task(kLeader)), nullptr);
+    EXPECT_NE(s.taskSprite(task(kSecondFollower)), nullptr);
+    EXPECT_EQ(s.camera.focusX, task(kLeader).x());
+    EXPECT_EQ(s.camera.focusZ, task(kLeader).z());
+    EXPECT_EQ(s.camera.screenCentreY, 140);
+    // The guardian stands hidden until Wren boards it; the others have no gear.
+    EXPECT_EQ(task(kLeadingGear).hidden, 1);
+    EXPECT_EQ(task(5).state, 3);
+    EXPECT_GE(s.spriteDepths[kLeader], 0);
+    EXPECT_FALSE(s.faulted());
+}
+
+TEST_F(IslandFixture, TheLeaderWalksEightATickAndTheFollowersLag15And30)
+{
+    arrive();
+    std::vector<WorldPosition> leader;
+    for (s32 tick = 0; tick < 40; ++tick) {
+        ASSERT_OK(frame(PadButtons{PadButton::Right}));
+        leader.push_back(task(kLeader).position);
+    }
+    const s32 camera = world().camera.yaw;
+    const s32 step = leader[39][0] - leader[38][0];
+    const s32 stepZ = leader[39][2] - leader[38][2];
+    // Right turns the heading a quarter turn from the camera's yaw.
+    EXPECT_EQ(step, (8 * kUnit * rsin((camera + 1024) & 4095)) >> 12);
+    EXPECT_EQ(stepZ, (8 * kUnit * -rcos((camera + 1024) & 4095)) >> 12);
+    EXPECT_EQ(task(kFirstFollower).x(), leader[39 - 15][0]);
+    EXPECT_EQ(task(kSecondFollower).x(), leader[39 - 30][0]);
+    EXPECT_EQ(task(kFirstFollower).z(), leader[39 - 15][2]);
+    // The game keeps the leader's place in whole units.
+    EXPECT_EQ(world().gameWord(6176), leader[39][0] >> 12);
+}
+
+TEST_F(IslandFixture, WrenRidesTheGuardianTwelveATickAndLeavesItParked)
+{
+    arrive();
+    // A frame's buttons reach the next frame's tick, after which the boarding is asked for.
+    ASSERT_OK(frame(PadButtons{PadButton::L2, PadButton::R2}));
+    ASSERT_OK(frame());
+    EXPECT_EQ(world().travelMode, 2);
+    EXPECT_EQ(task(kLeadingGear).hidden, 0);
+    ASSERT_OK(frame());
+    EXPECT_EQ(task(kLeader).hidden, 1);
+    std::vector<WorldPosition> gear;
+    for (s32 tick = 0; tick < 10; ++tick) {
+        ASSERT_OK(frame(PadButtons{PadButton::Right}));
+        gear.push_back(task(kLeadingGear).position);
+    }
+    const s32 heading = (world().camera.yaw + 1024) & 4095;
+    EXPECT_EQ(gear[9][0] - gear[8][0], (12 * kUnit * rsin(heading)) >> 12);
+    // Wren rides: she goes where the guardian went the tick before.
+    EXPECT_EQ(task(kLeader).position, gear[8]);
+
+    ASSERT_OK(frame(PadButtons{PadButton::L2, PadButton::R2}));
+    ASSERT_OK(frame());
+    ASSERT_OK(frame());
+    EXPECT_EQ(world().travelMode, 1);
+    const WorldPosition parked = task(kLeadingGear).position;
+    ASSERT_OK(walk(10, PadButtons{PadButton::Right}));
+    EXPECT_EQ(task(kLeadingGear).position, parked);
+    EXPECT_EQ(task(kLeadingGear).hidden, 0);
+    EXPECT_NE(task(kLeader).position, parked);
+}
+
+/// The frame's records of a kind, by the key's low 24 bits.
+std::vector<u32> recordsOfKind(const RenderFrame& frame, u32 kind)
+{
+    std::vector<u32> ids;
+    for (const RenderRecord& record : frame.records)
+        if (record.key >> 24 == kind)
+            ids.push_back(record.key & 0xFFFFFF);
+    return ids;
+}
+
+constexpr u32 kSpriteAnchor = 2, kGearModelRecord = 8;
+constexpr u8 kGearPolygon = 9;
+/// The gear scene's first module's first slot: module 0 x 10 + 10 + slot 0.
+constexpr u32 kFirstSceneModel = 10;
+
+TEST_F(IslandFixture, TheGuardianWrenRidesIsDrawnAsItsModelAtItsSpritesDepthUnlessTheSettingKeepsItsSprite)
+{
+    rideTheGuardian();
+    const RenderFrame& drawn = *program->currentFrameRecord();
+    const std::vector<u32> anchors = recordsOfKind(drawn, kSpriteAnchor);
+    EXPECT_EQ(std::ranges::count(anchors, u32(kLeadingGear)), 0) << "the guardian's sprite is not drawn";
+    const std::vector<u32> models = recordsOfKind(drawn, kGearModelRecord);
+    ASSERT_FALSE(models.empty());
+    // Each part of the model is the next instance of model 10, and its cloths come last.
+    EXPECT_EQ(models.front(), kFirstSceneModel << 8);
+    EXPECT_EQ(models[1], kFirstSceneModel << 8 | 1);
+    EXPECT_EQ(models.back(), kFirstSceneModel << 8 | 255);
+    const s32 depth = world().spriteDepths[kLeadingGear] >> 4;
+    const auto polygons =
+        std::ranges::count_if(drawn.entries, [](const DepthPrimEntry& e) { return e.kind == kGearPolygon; });
+    EXPECT_GT(polygons, 50);
+    for (const DepthPrimEntry& entry : drawn.entries) {
+        if (entry.kind == kGearPolygon) {
+            ASSERT_EQ(entry.key, depth);
+        }
+    }
+
+    setGearModels(GearModelUse::Never);
+    ASSERT_OK(walk(2, PadButtons{PadButton::Right}));
+    const RenderFrame& sprites = *program->currentFrameRecord();
+    EXPECT_EQ(std::ranges::count(recordsOfKind(sprites, kSpriteAnchor), u32(kLeadingGear)), 1);
+    EXPECT_TRUE(recordsOfKind(sprites, kGearModelRecord).empty());
+    EXPECT_TRUE(std::ranges::none_of(sprites.entries, [](const DepthPrimEntry& e) { return e.kind == kGearPolygon; }));
+}
+
+/// The drawing's own hook, on the program's state, as the scene frame calls it.
+struct GearHookFixture : IslandFixture {
+    const WorldMapDrawingTables tables =
+        sample::require(readWorldMapDrawingTables(game.disc.image, game.disc.index, game.kernel->release));
+    WorldMapDrawing drawing{tables, game.disc.image, game.disc.index, {}};
+    RenderFrame frame;
+
+    bool drawsAsGear(s32 slot)
+    {
+        drawing.primitives.reset(frame);
+        drawing.gearSlotsPrepared = 0;
+        const SpriteObject& sprite = *world().taskSprite(task(kLeadingGear));
+        return drawing.drawSpriteAsGear(world(), slot, sprite, drawing.cameraSnapshot(world()), 100);
+    }
+};
+
+TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAlwaysShown)
+{
+    rideTheGuardian();
+    EXPECT_FALSE(drawsAsGear(kLeadingGear)) << "gear mode 0 has no gear scene";
+    drawing.setGearMode(1);
+    EXPECT_TRUE(drawsAsGear(kLeadingGear));
+    EXPECT_EQ(drawing.gearSlots[0].taskSlot, kLeadingGear);
+    EXPECT_EQ(drawing.gearSlots[0].depth, 100);
+    EXPECT_EQ(drawing.gearSlots[0].drawn, 1);
+    EXPECT_FALSE(drawsAsGear(64));
+    world().inCutscene = 1;
+    EXPECT_FALSE(drawsAsGear(kLeadingGear));
+    drawing.setGearMode(2);
+    EXPECT_TRUE(drawsAsGear(kLeadingGear));
+    // Wren's sprite shows no gear.
+    EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
+}
+
+TEST_F(GearHookFixture, OnlyTheModelsOfGearsDrawnThisFrameAreTakenAtTheirSpritesDepthHeldTo16Bits)
+{
+    rideTheGuardian();
+    drawing.setGearMode(1);
+    const auto gearKeys = [&] {
+        std::vector<u16> keys;
+        for (const DepthPrimEntry& entry : drawing.primitives.entries)
+            if (entry.kind == kGearPolygon)
+                keys.push_back(entry.key);
+        return keys;
+    };
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    ASSERT_OK(drawing.drawGearModels(world()));
+    const std::vector<u16> keys = gearKeys();
+    ASSERT_FALSE(keys.empty());
+    EXPECT_TRUE(std::ranges::all_of(keys, [](u16 key) { return key == 100; }));
+
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    drawing.gearSlots[0].depth = 70000;
+    ASSERT_OK(drawing.drawGearModels(world()));
+    EXPECT_TRUE(std::ranges::all_of(gearKeys(), [](u16 key) { return key == 0xFFFF; }));
+
+    // The model stays posed in the gear scene, but no sprite stood for it this frame.
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    drawing.gearSlots[0].drawn = 0;
+    ASSERT_OK(drawing.drawGearModels(world()));
+    EXPECT_TRUE(gearKeys().empty());
+}
+
+TEST_F(IslandFixture, AGearsPoseTurnsItsHeadingAQuarterAndTakesItsSizeAndSpeedFromTheSprite)
+{
+    rideTheGuardian();
+    WorldMapTask gear = task(kLeadingGear);
+    const SpriteObject& sprite = *world().taskSprite(gear);
+    Matrix transform = kIdentityMatrix;
+    transform.m[0][1] = 3 * 4096 / 4;
+    transform.m[1][1] = 4096;
+    // A second column of length 5,120.
+    const struct {
+        s16 facing;
+        u16 heading;
+    } headings[] = {{0, 3072}, {1024, 0}, {1500, 476}, {4095, 3071}};
+    for (const auto& [facing, heading] : headings) {
+        gear.facing = facing;
+        EXPECT_EQ(worldMapGearPose(world(), gear, sprite, 0, transform, nullptr).heading, heading) << facing;
+    }
+    const WorldMapGear still = worldMapGearPose(world(), gear, sprite, 0, transform, nullptr);
+    EXPECT_FLOAT_EQ(still.scale, 1.25f);
+    EXPECT_EQ(still.velocity, (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(still.position, sprite.position());
+
+    // From the world's east edge to its west edge is a short step east; z grows the other way on the screen.
+    const s32 width = world().scene->terrain.width << 23;
+    gear.position = {2 * kUnit, 0, 100 * kUnit, 0};
+    const std::array<s32, 4> last{width - 10 * kUnit, 0, 103 * kUnit, 0};
+    const WorldMapGear moving = worldMapGearPose(world(), gear, sprite, 0, transform, &last);
+    EXPECT_FLOAT_EQ(moving.velocity[0], 12.0f);
+    EXPECT_FLOAT_EQ(moving.velocity[1], 3.0f);
+}
+
+TEST_F(IslandFixture, AWalkIntoTheVillageNamesItAndCircleEntersIt)
+{
+    arrive();
+    // North, the way the camera looks.
+    for (s32 tick = 0; tick < 40 && world().trigger.nameMessage == -1; ++tick)
+        ASSERT_OK(frame(PadButtons{PadButton::Up}));
+    ASSERT_EQ(world().trigger.nameMessage, 0);
+    EXPECT_EQ(world().trigger.place.placeMap, 1);
+    ASSERT_OK(frame(PadButtons{PadButton::Circle}));
+    ASSERT_OK(frame());
+    EXPECT_EQ(program->status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Field);
+    EXPECT_EQ(state.placeMap(), 1);
+    EXPECT_EQ(state.placeWord8992(), 1);
+}
+
+TEST_F(IslandFixture, WalkingInTheWildStartsTheRatsBattle)
+{
+    arrive();
+    ASSERT_OK(walk(1200, PadButtons{PadButton::Up}));
+    ASSERT_EQ(program->status(), ProgramStatus::StartRequested);
+    EXPECT_EQ(game.kernel->request.nextProgram, ProgramId::Battle);
+    EXPECT_EQ(program->runner().request.encounterRegion, 1);
+    EXPECT_LT(program->runner().request.formation, 16);
+    EXPECT_LT(task(kLeader).z(), (16384 - 2600) * kUnit);
+    EXPECT_NE(game.kernel->request.sharedRecord, nullptr);
+}
+
+} // namespace
+} // namespace corvath
