@@ -16,7 +16,7 @@
 #include "menu/program/MenuProgramFactory.h"
 #include "sound/GameSound.h"
 #include "worldmap/WorldMapState.h"
-#include "worldmap/runner/WorldMapProgram.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <optional>
 
