@@ -378,6 +378,25 @@ TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpr
     EXPECT_EQ(gear.moreWork[3], 3000);
 }
 
+// The gear's two place words are also the field's parking place for it: while it stands on a field map the world map
+// holds it hidden and leaves that place alone; one parked on the world map keeps its own there.
+TEST_F(RoutineFixture, AGearParkedOnAFieldMapKeepsItsParkingPlaceThere)
+{
+    constexpr u16 kOnFieldMap1 = 1, kParkedOnTheWorldMap = 0x800;
+    game.setParty({0, 255, 255});
+    for (const u16 placeWord : {kOnFieldMap1, kParkedOnTheWorldMap}) {
+        game.setBlockWord(6490, placeWord);
+        game.setBlockWord(6492, 220);
+        game.setBlockWord(6494, static_cast<u16>(-200));
+        state.tasks[4] = {};
+        startGearTask(state, 4, 0);
+        runLeadingGearTask(state, 4, 0);
+        EXPECT_EQ(state.tasks[4].hidden != 0, placeWord == kOnFieldMap1) << placeWord;
+        EXPECT_EQ(state.gameWord(6492), 220) << placeWord;
+        EXPECT_EQ(s16(state.gameWord(6494)), -200) << placeWord;
+    }
+}
+
 TEST_F(RoutineFixture, TheSpinnerFaultsForTheModelItLacks)
 {
     for (const auto& [count, sentence] :

@@ -220,8 +220,10 @@ void storeLeaderPlace(WorldMapState& state, const WorldMapTask& task)
 
 void storeGearPlace(WorldMapState& state, const WorldMapTask& task, s32 k)
 {
-    state.setGameWord(gearPlace(k) + 2, static_cast<u16>(task.x() >> 12));
-    state.setGameWord(gearPlace(k) + 4, static_cast<u16>(task.z() >> 12));
+    if ((state.gameWord(gearPlace(k)) & kGearParkedBits) != 0) {
+        state.setGameWord(gearPlace(k) + 2, static_cast<u16>(task.x() >> 12));
+        state.setGameWord(gearPlace(k) + 4, static_cast<u16>(task.z() >> 12));
+    }
     state.setGameWord(kGearFacings + 2 * k, static_cast<u16>(task.facing));
 }
 

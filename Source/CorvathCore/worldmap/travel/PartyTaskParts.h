@@ -91,6 +91,9 @@ bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value);
 void enterPlace(WorldMapState& state);
 
 void storeLeaderPlace(WorldMapState& state, const WorldMapTask& task);
+/// The gear's facing, and its x and z while it stands on the world map. A gear left parked on a field map shares
+/// those two words with the field, which keeps its parking place there: the world map, which holds such a gear hidden
+/// at 0, 0, leaves them alone.
 void storeGearPlace(WorldMapState& state, const WorldMapTask& task, s32 k);
 
 /// One step of walking under the player's control, as the leader and the leading gear take it.
