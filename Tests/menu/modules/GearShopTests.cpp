@@ -189,6 +189,23 @@ TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
     EXPECT_EQ(totalsLines(rig), 0);
 }
 
+// The heading shares its sprite with the captions beside the command cursor, which stood at the screen's left edge
+// before the list opened.
+TEST(GearShopTest, TheListsHeadingStandsOverTheOwnedCountWindow)
+{
+    for (const auto [mode, x] : {std::pair{0, 236}, std::pair{1, 206}}) {
+        GearShopRig rig([mode](TestGearShop& shop) {
+            shop.subCursor = 1;
+            return shop.startPartsList(static_cast<u8>(mode));
+        });
+        rig.frames(30);
+        const GpuPrimitive& heading = rig.shop->entryCaptions[static_cast<size_t>(mode)].front;
+        EXPECT_EQ(heading.vertices[0].x, x) << "mode " << mode;
+        EXPECT_EQ(heading.vertices[0].y, 126) << "mode " << mode;
+        EXPECT_EQ(heading.vertices[3].y, 139) << "mode " << mode;
+    }
+}
+
 TEST(GearShopTest, FittingAPartTheGearCannotTakeIsRefused)
 {
     GearShopRig rig([](TestGearShop& shop) {

@@ -229,7 +229,8 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
             const u8 width =
                 fit && menuFiles && menuFiles->layoutShift != 0 ? entryCaptions[1].width : entryCaptions[0].width;
             heading.flip(*this);
-            setQuadCorners(heading.front.corners, fit ? 206 : 236, 126, width, 13);
+            // Queued as it stands, as the entries' captions are whose sprites it shares.
+            setQuadVertices(heading.front, fit ? 206 : 236, 126, width, 13);
             shown[kFirstHeadingSlot + mode] = 1;
             if (fit)
                 drawCurrentPartName(listKind);
