@@ -128,6 +128,10 @@ IndexedPicture sparkle(int size, int ink)
     return picture;
 }
 
+/// How far below the Menu's column the top list stands: under the gear, whose model turns in the middle of the
+/// screen, so that each entry's caption can stand clear of it, left of the list.
+constexpr int kTopListDown = 64;
+
 /// A list's entries in the Menu's column, entry 0 lowest, each with its highlighted form and its shadow.
 void addLabels(Page& page, std::map<u16, std::vector<SheetPart>>& frames, u16 first, bool alongTheBottom,
                std::initializer_list<std::string_view> texts)
@@ -136,7 +140,8 @@ void addLabels(Page& page, std::map<u16, std::vector<SheetPart>>& frames, u16 fi
     for (const std::string_view text : texts) {
         const u16 frame = static_cast<u16>(first + place);
         const s16 x = static_cast<s16>((alongTheBottom ? pageLabelLeft(place) : kLabelsLeft) - 160);
-        const s16 y = static_cast<s16>((alongTheBottom ? kPageLabelsTop : kLabelsTop + 16 * (6 - place)) - 150);
+        const s16 y =
+            static_cast<s16>((alongTheBottom ? kPageLabelsTop : kLabelsTop + kTopListDown + 16 * (6 - place)) - 150);
         frames[frame] = {page.add(outlinedLettering(text, White), x, y)};
         frames[frame + kHighlightStep] = {page.add(outlinedLettering(text, Gold), x, y)};
         frames[static_cast<u16>(kShadows + frame - kTopLabels)] = {
@@ -159,7 +164,7 @@ constexpr std::array<s32, 3> kTotalsY{60, 84, 108};
 
 s32 pointerY(int place)
 {
-    return kLabelsTop + 16 * (6 - place) + 6;
+    return kLabelsTop + kTopListDown + 16 * (6 - place) + 6;
 }
 
 GearShopLayout sampleLayout()
@@ -187,9 +192,9 @@ GearShopLayout sampleLayout()
     layout.workTexts = {caption(6), caption(7), caption(8), caption(9)};
     layout.listHeadTexts = {caption(10), caption(11)};
     layout.startTexts = layout.topTexts;
-    // The top list's captions stand left of the column, clear of the stat panel; the sub-lists' at the screen's
-    // left edge, above their row.
-    constexpr s32 kTopCaptionLeft = 124;
+    // The top list's captions stand left of the column, under the gear and clear of the stat panel; the sub-lists'
+    // at the screen's left edge, above their row.
+    constexpr s32 kTopCaptionLeft = 150;
     layout.topLabelOffsets.fill(kTopCaptionLeft - 22 - layout.cursorX[0]);
     for (size_t k = 0; k < 4; ++k)
         layout.saleBuyLabelOffsets[k] = layout.workLabelOffsets[k] = 4 - 22 - layout.cursorX[4 + k];
