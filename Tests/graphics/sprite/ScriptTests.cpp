@@ -203,5 +203,27 @@ TEST(SpriteScript, AChildInheritsWaitsForItsParentAndFinishes)
     }
 }
 
+TEST(SpriteScript, ChildrenThatSpawnThemselvesWithoutEndStopAtTheLimit)
+{
+    // The object spawns a child whose script spawns one like itself every frame, so the objects double each frame.
+    auto rig = SpriteRig::playing(
+        {224, 4, 0, 0, 128, /* header */ 0, 2, 2, 0, /* the child */ 224, 0xFB, 0xFF, 0, 130});
+    rig.step();
+    int frames = 0;
+    while (!rig.engine.faulted() && rig.engine.tasks.size() <= kSpriteTaskLimit && frames++ < 20)
+        rig.engine.runTasks();
+    EXPECT_EQ(rig.fault(), "sprite: its objects and tasks grow past 4096, more than the console's memory holds");
+    EXPECT_EQ(rig.engine.tasks.size(), kSpriteTaskLimit);
+    EXPECT_GT(frames, 8) << "the children did double";
+
+    // Nor does a callback task find room then.
+    struct Callback final : SpriteTaskCallback {
+        void run() override {}
+        void removed() override {}
+    } callback;
+    rig.engine.addTask(callback, nullptr);
+    EXPECT_FALSE(rig.engine.hasTask(callback));
+}
+
 } // namespace
 } // namespace corvath::test

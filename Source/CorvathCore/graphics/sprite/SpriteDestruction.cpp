@@ -13,7 +13,7 @@ const void* identityOf(const SpriteTask& task)
 }
 
 /// The number of tasks where there is none such.
-size_t indexOf(const std::vector<SpriteTask>& tasks, const void* identity)
+size_t indexOf(const SpriteTaskList& tasks, const void* identity)
 {
     return std::ranges::find(tasks, identity, identityOf) - tasks.begin();
 }

@@ -33,11 +33,21 @@ void SpriteEngine::insertTask(SpriteTask task)
     task.mark = taskMark;
     markedTasks += taskMark;
     taskCursor_ += running_;
-    tasks.insert(tasks.begin(), std::move(task));
+    tasks.push_front(std::move(task));
+}
+
+bool SpriteEngine::roomForTask()
+{
+    if (tasks.size() < kSpriteTaskLimit)
+        return true;
+    setFault(SpriteFault::TooManyTasks, kSpriteTaskLimit);
+    return false;
 }
 
 void SpriteEngine::addTask(SpriteTaskCallback& callback, SpriteObject* object)
 {
+    if (!roomForTask())
+        return;
     insertTask({.callback = &callback, .object = object, .objectId = object ? object->ownerId() : 0});
 }
 
@@ -128,6 +138,8 @@ std::optional<std::string> describeSpriteFault(const SpriteEngine& engine)
     case SpriteFault::DirectionListOutside:
         return concat("sprite: a frame is taken from a direction list at ", n, ", outside its file");
     case SpriteFault::Runaway: return concat("sprite script: it runs on at ", n, " without ever waiting");
+    case SpriteFault::TooManyTasks:
+        return concat("sprite: its objects and tasks grow past ", n, ", more than the console's memory holds");
     }
     return std::nullopt;
 }

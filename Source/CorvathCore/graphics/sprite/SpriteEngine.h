@@ -30,11 +30,16 @@ enum class SpriteFault : u8 {
     RestoreFellShort,
     ReleasedObject,
     DirectionListOutside,
-    Runaway, ///< A script ran `kSpriteRunBudget` instructions without a wait.
+    Runaway,      ///< A script ran `kSpriteRunBudget` instructions without a wait.
+    TooManyTasks, ///< Scripts asked for objects or tasks past `kSpriteTaskLimit`.
 };
 
 /// Far more than any of the game's scripts runs between two waits.
 constexpr s32 kSpriteRunBudget = 16384;
+
+/// More objects and tasks than the console's 2 MiB could ever hold, the part records of an object alone taking over
+/// a kilobyte: only a script that spawns without end reaches it.
+constexpr size_t kSpriteTaskLimit = 4096;
 
 /// Pixels on their way into VRAM.
 struct SpriteImageUpload {
@@ -84,7 +89,7 @@ public:
     s32 markedTasks = 0;
     bool placementHeld = false;
     SpriteTexturePlace heldPlacement;
-    std::vector<SpriteTask> tasks; ///< Newest first, which is the order they run in.
+    SpriteTaskList tasks; ///< Newest first, which is the order they run in.
     std::vector<SpriteObject*> frameChanges;
     std::vector<SpriteImageUpload> pendingImages;
     SpriteFault fault = SpriteFault::None;
@@ -208,6 +213,8 @@ public:
 
 private:
     void insertTask(SpriteTask task);
+    /// False, with a fault, when the list is full.
+    bool roomForTask();
     SpriteObject& makeScriptedObject(SpriteObject* parent, SpriteKind kind, SpriteScriptFile& view);
     void showFile(SpriteScriptFile& view, const SpriteFile* file);
     void replayScript(SpriteObject& object);

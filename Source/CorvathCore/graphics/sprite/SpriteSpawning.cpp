@@ -149,7 +149,7 @@ SpriteObject* SpriteEngine::spawnFromParent(SpriteObject& parent, const SpriteFi
     const SpriteKind asked{SpriteAnimationHeader{file, headerPosition}.spawnKind()};
     const SpriteKind kind = asked == SpriteKind::SameAsParent ? parent.kind : asked;
     SpriteScriptFile* shown = viewForKind(*this, kind, file, view);
-    if (!shown)
+    if (!shown || !roomForTask())
         return nullptr;
 
     const bool mark = std::exchange(taskMark, taskMark && !parent.links.has(SpriteLink::ChildrenUnmarked));
@@ -168,7 +168,7 @@ SpriteObject* SpriteEngine::spawnObject(SpriteScriptFile& view, s32 index, const
         return nullptr;
     const SpriteKind kind{SpriteAnimationHeader{view.file, *header}.spawnKind()};
     SpriteScriptFile* shown = viewForKind(*this, kind, view.file, view);
-    if (!shown)
+    if (!shown || !roomForTask())
         return nullptr;
 
     SpriteObject& object = makeScriptedObject(nullptr, kind, *shown);

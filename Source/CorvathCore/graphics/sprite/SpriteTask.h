@@ -3,6 +3,7 @@
 
 #include "graphics/sprite/SpriteObject.h"
 
+#include <deque>
 #include <memory>
 
 namespace corvath {
@@ -54,5 +55,8 @@ struct SpriteTask {
     SpriteObject* object = nullptr;
     u32 objectId = 0;
 };
+
+/// A deque, so that a task goes in at the front at no cost however long the list is.
+using SpriteTaskList = std::deque<SpriteTask>;
 
 } // namespace corvath
