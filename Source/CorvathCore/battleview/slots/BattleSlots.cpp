@@ -1,9 +1,9 @@
-// The battle slots' life from battle to battle, and what the sprite engine asks of them as its host.
+// The battle slots' life from battle to battle, and what the sprite engine asks of them as its host, but for its
+// scripts, which the slot-code machine runs.
 #include "battleview/slots/BattleSlots.h"
 
 #include "battle/session/BattleKernel.h"
 #include "battleview/BattleServices.h"
-#include "battleview/slots/SlotCodeMachine.h"
 #include "battleview/stage/StageFloor.h"
 #include "graphics/sprite/SpriteEngine.h"
 #include "graphics/sprite/SpriteFile.h"
@@ -106,11 +106,6 @@ void BattleSlots::endBattle()
     slotObjectsB = {};
     attachments.clear();
     extras_.clear();
-}
-
-void BattleSlots::runScript(SpriteObject& object)
-{
-    runSlotCodes(*this, object, 0);
 }
 
 void BattleSlots::updateGround(SpriteObject& object)

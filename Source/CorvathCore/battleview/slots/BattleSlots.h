@@ -154,7 +154,7 @@ public:
     void endBattle();
 
     // The sprite engine's host.
-    void runScript(SpriteObject& object) override;
+    void runScript(SpriteObject& object) override; ///< With the slot-code machine, which runs the script.
     void updateGround(SpriteObject& object) override;
     SpriteScriptFile& makeModelView(SpriteKind kind, const SpriteFile* file) override;
     void setupModelKind(SpriteObject& object) override;

@@ -574,6 +574,12 @@ void runSlotCodes(BattleSlots& slots, SpriteObject& object, s32 start)
     }
 }
 
+// The sprite engine asks its host to run an object's script; the battle's host runs it here.
+void BattleSlots::runScript(SpriteObject& object)
+{
+    runSlotCodes(*this, object, 0);
+}
+
 std::span<const u8> battleInstructionNumbers()
 {
     return kInstructionNumbers;
