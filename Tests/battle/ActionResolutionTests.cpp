@@ -1,7 +1,9 @@
 #include "battle/actions/ActionResolution.h"
 #include "battle/actions/Resolution.h"
 #include "battle/session/BattleKernel.h"
+#include "battle/session/StatusWords.h"
 #include "battle/support/KernelFixture.h"
+#include "kernel/state/GameState.h"
 
 #include <gmock/gmock.h>
 
@@ -20,6 +22,21 @@ u32 seedAfter(u32 seed, u32 n)
     return seed;
 }
 
+/// The percent roll of the `n`th draw from `seed`: bits 16 to 30 of the seed, modulo 100.
+u32 rollOfDraw(u32 seed, u32 n)
+{
+    return (seedAfter(seed, n) >> 16 & 0x7FFF) % 100;
+}
+
+/// The first seed whose `n`th draw rolls `roll`.
+u32 seedRolling(u32 roll, u32 n)
+{
+    u32 seed = 1;
+    while (rollOfDraw(seed, n) != roll)
+        ++seed;
+    return seed;
+}
+
 /// Party slot 0 strikes enemy slot 3 with its action 0, a physical blow that cannot miss by the hit values.
 struct StrikeFixture : KernelFixture {
     StrikeFixture()
@@ -34,6 +51,15 @@ struct StrikeFixture : KernelFixture {
     }
 
     void strike(u16 targets = 1u << kEnemy) { beginAction(kernel, 0, 0, targets, 0); }
+
+    /// A blow that lands for certain and makes three draws, so that the fourth is the first of the reactions'.
+    void landing()
+    {
+        user().attackA = 50;
+        user().attackBase = 30;
+        target().bonuses.defenceBase = 20;
+        target().defence = 10;
+    }
 
     Combatant& user() { return kernel.combatants[0]; }
     Combatant& target() { return kernel.combatants[kEnemy]; }
@@ -112,6 +138,120 @@ TEST(ActionResolution, ATargetThatHalvesBlowsDoesSoBelowARollOf80)
         f.target().reactionFlags = 0x0080;
         f.strike();
         EXPECT_EQ(f.kernel.action.amounts[kEnemy], c.amount) << "seed " << c.seed;
+    }
+}
+
+TEST(ActionResolution, TheEtherUsersSpecialRollMarksAFailureOrUnderTheAlternativeRulesASuccess)
+{
+    // Ether skill 30 and the record's 20: a roll below 50 succeeds.
+    for (const bool alternative : {false, true}) {
+        for (const auto& [roll, success] : {std::pair<u32, bool>{49, true}, {50, false}}) {
+            SCOPED_TRACE((alternative ? "alternative rules, roll " : "roll ") + std::to_string(roll));
+            KernelFixture f;
+            Combatant& user = f.standing(0, 100);
+            user.character = 1;
+            user.etherSkill = 30;
+            AttackRecord& record = f.kernel.attacks[0];
+            record.flags = static_cast<u16>(AttackFlag::Ether);
+            record.specialChance = 20;
+            f.kernel.options.alternativeRules = alternative;
+            f.seed = seedRolling(roll, 1);
+            beginAction(f.kernel, 0, 0, 0, 0);
+            const bool marked = success == alternative;
+            EXPECT_EQ(f.kernel.action.specialRoll, marked ? 1 : 0);
+            EXPECT_EQ(f.kernel.action.messageCode, marked ? 56 : 0);
+        }
+    }
+}
+
+TEST(ActionResolution, ACounterStanceBreaksOnARollOfAtMost69)
+{
+    for (const auto& [roll, breaks] : {std::pair<u32, bool>{69, true}, {70, false}}) {
+        StrikeFixture f;
+        f.landing();
+        f.seed = seedRolling(roll, 4);
+        const u32 start = f.seed;
+        f.target().status2 = status2_bit::kCounterStance;
+        f.strike();
+        EXPECT_EQ(f.seed, seedAfter(start, 4));
+        EXPECT_EQ(f.target().status2, breaks ? 0 : status2_bit::kCounterStance) << "roll " << roll;
+    }
+}
+
+TEST(ActionResolution, AnEtherIsAbsorbedByElementOnlyWhenItsLowFourElementBitsAreClear)
+{
+    struct Case {
+        u16 hitReactFlags;
+        u8 element;
+        bool absorbed;
+    };
+    const Case cases[] = {
+        {0x2000, 0x00, true},  {0x2000, 0x10, true},  {0x2000, 0xF0, true}, {0x2000, 0x01, false},
+        {0x2000, 0x08, false}, {0x2000, 0x1F, false}, {0x4000, 0x0F, true}, {0x1000, 0x00, false},
+    };
+    for (const Case& c : cases) {
+        StrikeFixture f;
+        f.landing();
+        f.kernel.attacks[0].flags = static_cast<u16>(AttackFlag::Ether);
+        f.kernel.attacks[0].element() = c.element;
+        f.target().hitReactFlags = c.hitReactFlags;
+        f.strike();
+        EXPECT_EQ(f.kernel.action.outcomes[kEnemy], c.absorbed ? ActionOutcome::HpRecovery : ActionOutcome::HpDamage)
+            << "flags " << c.hitReactFlags << ", element " << int{c.element};
+    }
+    StrikeFixture blow;
+    blow.landing();
+    blow.kernel.attacks[0].element() = 0x10;
+    blow.target().hitReactFlags = 0x6000;
+    blow.strike();
+    EXPECT_EQ(blow.kernel.action.outcomes[kEnemy], ActionOutcome::HpDamage) << "only an ether is absorbed";
+}
+
+TEST(ActionResolution, AClearingRecordEmptiesTheWordsItsBitsNameWhenItsRollHolds)
+{
+    struct Case {
+        const char* name;
+        u16 bits;
+        u16 Combatant::*word;
+    };
+    const Case cases[] = {
+        {"0x8000 the fifth status word", 0x8000, &Combatant::status5},
+        {"0x4000 the fifth innate word", 0x4000, &Combatant::innate5},
+        {"0x2000 the seventh status word", 0x2000, &Combatant::status7},
+        {"0x1000 the seventh innate word", 0x1000, &Combatant::innate7},
+        {"0x0800 the ninth status word", 0x0800, &Combatant::status9},
+        {"0x0400 the ninth innate word", 0x0400, &Combatant::innate9},
+    };
+    u16 Combatant::* const words[] = {&Combatant::status5, &Combatant::innate5, &Combatant::status7,
+                                      &Combatant::innate7, &Combatant::status9, &Combatant::innate9};
+    const auto clearing = [](u16 bits, u8 chance, u8 statusClass, u32 roll) {
+        auto f = std::make_unique<StrikeFixture>();
+        f->landing();
+        f->seed = seedRolling(roll, 4);
+        AttackRecord& record = f->kernel.attacks[0];
+        record.flags = static_cast<u16>(AttackFlag::ClearsStatuses);
+        record.statusChance = chance;
+        record.statusClass = statusClass;
+        record.statusBits = bits;
+        for (u16 Combatant::*word : {&Combatant::status5, &Combatant::innate5, &Combatant::status7,
+                                     &Combatant::innate7, &Combatant::status9, &Combatant::innate9})
+            f->target().*word = 0x0200;
+        f->strike();
+        return f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = clearing(c.bits, 40, 0x6E, 40);
+        for (u16 Combatant::*word : words)
+            EXPECT_EQ(f->target().*word, word == c.word ? 0 : 0x0200);
+        EXPECT_EQ(f->kernel.action.messageCode, 58);
+    }
+    const auto missed = clearing(0xFC00, 40, 0x6E, 41);
+    const auto otherClass = clearing(0xFC00, 40, 0x6F, 0);
+    for (StrikeFixture* f : {missed.get(), otherClass.get()}) {
+        for (u16 Combatant::*word : words)
+            EXPECT_EQ(f->target().*word, 0x0200);
+        EXPECT_NE(f->kernel.action.messageCode, 58);
     }
 }
 
@@ -259,6 +399,158 @@ TEST(ActionResolution, AGearMoveOnFightersOnFootStepsItsRecordForEachOfThem)
     beginAction(f.kernel, 0, 12, 0b11000, 0);
     EXPECT_EQ(f.kernel.action.attackRecord, 132);
     EXPECT_FALSE(f.kernel.failed());
+}
+
+TEST(ActionResolution, APendingSealSealsTheCommandsTheGameListsAndUnsealingFreesThem)
+{
+    struct Case {
+        const char* name;
+        bool inGear, alternative;
+        u8 character;
+        u32 first;
+        std::vector<std::pair<u32, u16>> sealed; ///< offsets from `first` and the availability they take
+    };
+    const auto same = [](std::initializer_list<u32> offsets, u16 value) {
+        std::vector<std::pair<u32, u16>> out;
+        for (const u32 o : offsets)
+            out.emplace_back(o, value);
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"on foot: 38c + 22 and 24 to 32", false, false, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
+        {"in a gear: 114 + 42c + 21 and 23 to 28", true, false, 0, 156, same({21, 23, 24, 25, 26, 27, 28}, 0x2000)},
+        {"the alternative rules", false, true, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
+        {"the alternative rules for character 3", false, true, 3, 38,
+         {{25, 0x4000}, {26, 0x4000}, {28, 0x2000}, {29, 0x2000}, {30, 0x2000}, {31, 0x2000}}},
+    };
+    constexpr u16 kUntouched = 0x0777;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KernelFixture f;
+        Combatant& member = c.inGear ? f.riding(1, 1000, 1000) : f.standing(1, 100);
+        member.character = c.character;
+        f.kernel.options.alternativeRules = c.alternative;
+        for (AttackRecord& record : f.kernel.attacks)
+            record.availability = kUntouched;
+        const auto pend = [&] {
+            if (c.inGear)
+                member.gearStatus2 = 0x2000;
+            else
+                member.status7 = status7_bit::kPendingSeal;
+        };
+        const auto expectEach = [&](bool freed) {
+            for (u32 n = 0; n < kAttackRecordCount; ++n) {
+                u16 expected = kUntouched;
+                for (const auto& [offset, value] : c.sealed)
+                    if (n == c.first + offset)
+                        expected = freed ? 1 : value;
+                EXPECT_EQ(f.kernel.attacks[n].availability, expected) << "record " << n;
+            }
+        };
+        pend();
+        sealCommands(f.kernel, 1, false);
+        expectEach(false);
+        EXPECT_EQ(member.status7 & status7_bit::kPendingSeal, 0);
+        EXPECT_EQ(member.gearStatus2 & 0x2000, 0);
+        unsealCommands(f.kernel, 1);
+        expectEach(false); // nothing pending any more
+        pend();
+        unsealCommands(f.kernel, 1);
+        expectEach(true);
+        EXPECT_FALSE(f.kernel.failed());
+    }
+
+    KernelFixture past;
+    past.riding(8, 1000, 1000).gearStatus2 = 0x2000;
+    sealCommands(past.kernel, 8, false);
+    EXPECT_EQ(past.kernel.fault, RulesFault::InvalidAttackRecord) << "114 + 42 x 8 + 21 is past the 440 records";
+}
+
+TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
+{
+    struct Case {
+        bool inGear;
+        u8 firstAction, lastAction;
+        bool spendsA, spendsB;
+    };
+    const Case cases[] = {
+        {false, 0, 3, true, false},  {false, 4, 5, false, false},  {false, 6, 6, false, true},
+        {false, 7, 19, true, true},  {false, 20, 37, false, false}, {true, 0, 0, true, false},
+        {true, 1, 1, false, false},  {true, 2, 2, false, true},     {true, 3, 14, true, true},
+        {true, 15, 15, true, false}, {true, 16, 16, false, false},  {true, 17, 17, false, true},
+        {true, 18, 40, false, false},
+    };
+    constexpr u8 kItemA = 7, kItemB = 9;
+    for (const Case& c : cases) {
+        for (u32 action = c.firstAction; action <= c.lastAction; ++action) {
+            SCOPED_TRACE((c.inGear ? "in a gear, action " : "on foot, action ") + std::to_string(action));
+            KernelFixture f;
+            GameState game;
+            f.kernel.links.game = &game;
+            Combatant& gunner = c.inGear ? f.riding(0, 1000, 1000) : f.standing(0, 100);
+            gunner.character = 4;
+            // On foot the items are numbered as they are; in a gear from 48 on.
+            const u32 a = c.inGear ? 48u + kItemA : kItemA, b = c.inGear ? 48u + kItemB : kItemB;
+            (c.inGear ? gunner.gearAmmoA : gunner.ammoItemA) = kItemA;
+            (c.inGear ? gunner.gearAmmoB : gunner.ammoItemB) = kItemB;
+            *gameItemCount(f.kernel, a) = 5;
+            *gameItemCount(f.kernel, b) = 5;
+            beginAction(f.kernel, 0, static_cast<u8>(action), 0, 0);
+            EXPECT_FALSE(f.kernel.failed());
+            EXPECT_EQ(*gameItemCount(f.kernel, a), c.spendsA ? 4 : 5);
+            EXPECT_EQ(*gameItemCount(f.kernel, b), c.spendsB ? 4 : 5);
+        }
+    }
+
+    KernelFixture empty;
+    GameState game;
+    empty.kernel.links.game = &game;
+    Combatant& gunner = empty.standing(0, 100);
+    gunner.character = 4;
+    gunner.ammoItemA = kItemA;
+    gunner.ammoItemB = 210;
+    beginAction(empty.kernel, 0, 0, 0, 0);
+    EXPECT_EQ(*gameItemCount(empty.kernel, kItemA), 0) << "a count of 0 stays 0";
+    beginAction(empty.kernel, 0, 6, 0, 0);
+    EXPECT_EQ(empty.kernel.fault, RulesFault::ReadPastTable) << "item 210 is past the table";
+}
+
+TEST(ActionResolution, GearMovesRaiseTheAttackLevelOrSetItAndAddToItsGain)
+{
+    struct Case {
+        u8 action;
+        u8 level, normalGain, alternativeGain;
+    };
+    // Noted at the turn's start: 6. Actions 0 to 2 raise 2 towards its maximum 3; 3 to 11 set 6 - n/3 and add
+    // n/3 (or 2n), and n/3 once more for 5, 8 and 11; 12 on leave both.
+    const Case cases[] = {
+        {0, 3, 0, 0},  {2, 3, 0, 0},  {3, 5, 1, 6},  {4, 5, 1, 8},   {5, 5, 2, 11},   {6, 4, 2, 12},
+        {7, 4, 2, 14}, {8, 4, 4, 18}, {9, 3, 3, 18}, {10, 3, 3, 20}, {11, 3, 6, 25}, {12, 2, 0, 0},
+    };
+    for (const bool alternative : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((alternative ? "alternative rules, action " : "action ") + std::to_string(c.action));
+            KernelFixture f;
+            Combatant& member = f.riding(0, 1000, 1000);
+            f.riding(kEnemy, 1000, 1000);
+            member.attackLevel = 2;
+            member.attackLevelMax = 3;
+            f.kernel.gearTurn.attackLevel = 6;
+            f.kernel.options.alternativeRules = alternative;
+            f.kernel.attacks[114 + c.action].kind = 2; // the wear reset, which draws nothing
+            beginAction(f.kernel, 0, c.action, 1u << kEnemy, 0);
+            EXPECT_FALSE(f.kernel.failed());
+            EXPECT_EQ(member.attackLevel, c.level);
+            EXPECT_EQ(member.attackLevelGain, alternative ? c.alternativeGain : c.normalGain);
+        }
+    }
+    KernelFixture full;
+    Combatant& member = full.riding(0, 1000, 1000);
+    full.riding(kEnemy, 1000, 1000);
+    member.attackLevel = member.attackLevelMax = 3;
+    full.kernel.attacks[114].kind = 2;
+    beginAction(full.kernel, 0, 0, 1u << kEnemy, 0);
+    EXPECT_EQ(member.attackLevel, 3) << "never past its maximum";
 }
 
 TEST(ActionResolution, RatiosAndDrainsKeepTheGamesWrapping)
