@@ -70,6 +70,80 @@ TEST(HudProgramTables, ReadsTheTablesWherePointersAndOffsetsSay)
     EXPECT_EQ(tables->layout, kFirstHudLayout);
 }
 
+TEST(HudProgramTables, EveryTableIsCopiedFromItsOwnOffsets)
+{
+    // Every byte of the tables and of what the pointers name differs from its neighbours, so a table read one
+    // byte off, or two tables read from each other's places, give other values.
+    constexpr u32 kNamed = 0x54100;
+    Bytes image = programImage();
+    image.resize(kNamed + 0x200);
+    const auto pattern = [&](u32 from, u32 to) {
+        for (u32 at = from; at < to; ++at)
+            image[at] = static_cast<u8>(at * 37 + (at >> 8));
+    };
+    pattern(0x53578, 0x53608);
+    pattern(0x53712, 0x53742);
+    pattern(0x53764, 0x53776);
+    pattern(0x53778, 0x53954);
+    pattern(kNamed, kNamed + 0x200);
+    for (u32 k = 0; k < 26; ++k)
+        put32(image, 0x53510 + 4 * k, kBase + kNamed + 5 * k);
+    for (u32 k = 0; k < 16; ++k)
+        put32(image, 0x52600 + 4 * k, kBase + kNamed + 0x100 + 3 * k);
+    for (u32 k = 0; k < 3; ++k)
+        put32(image, 0x52640 + 4 * k, kBase + kNamed + 0x180 + 7 * k);
+    const auto u8At = [&](u32 at) { return image[at]; };
+    const auto u16At = [&](u32 at) { return static_cast<u16>(image[at] | image[at + 1] << 8); };
+    const auto s16At = [&](u32 at) { return static_cast<s16>(u16At(at)); };
+
+    const Result<HudProgramTables> read = readHudProgramTables(image, KnownDigests());
+    ASSERT_TRUE(read.ok()) << read.error();
+    const HudProgramTables& t = *read;
+    for (u32 layout = 0; layout < 3; ++layout)
+        for (u32 slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(t.panelX[layout][slot], u16At(0x53764 + 6 * layout + 2 * slot)) << layout << ", " << slot;
+    for (u32 slot = 0; slot < 3; ++slot)
+        for (u32 i = 0; i < 24; ++i)
+            EXPECT_EQ(t.figureOffsets[slot][i], s16At(0x53578 + 48 * slot + 2 * i)) << slot << ", " << i;
+    for (u32 size = 0; size < 8; ++size)
+        for (u32 pip = 0; pip < 6; ++pip)
+            EXPECT_EQ(t.listRowY[size][pip], u8At(0x53712 + 6 * size + pip)) << size << ", " << pip;
+    for (u32 k = 0; k < 26; ++k) {
+        EXPECT_EQ(t.pointedPairsFirst[k], u16At(kNamed + 5 * k)) << k;
+        EXPECT_EQ(t.pointedPairsSecond[k], u16At(kNamed + 5 * k + 2)) << k;
+    }
+    for (u32 k = 0; k < 16; ++k)
+        for (u32 b = 0; b < 8; ++b)
+            EXPECT_EQ(t.pointedWords[k][b], u8At(kNamed + 0x100 + 3 * k + b)) << k << ", " << b;
+    // In the order 0x52640, 0x52648, 0x52644.
+    for (const auto& [k, named] : {std::pair<u32, u32>{0, 0}, {1, 14}, {2, 7}})
+        EXPECT_EQ(t.pointedLongs[k], u16At(kNamed + 0x180 + named) | u32{u16At(kNamed + 0x182 + named)} << 16) << k;
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(t.turnPanelFrames[k], u8At(0x538C0 + k));
+    for (u32 k = 0; k < 16; ++k) {
+        EXPECT_EQ(t.commandMenuLabels[k].frame, u8At(0x538C4 + k)) << k;
+        EXPECT_EQ(t.commandMenuLabels[k].x, s16At(0x538D4 + 4 * k)) << k;
+        EXPECT_EQ(t.commandMenuLabels[k].y, s16At(0x53914 + 4 * k)) << k;
+    }
+    for (u32 k = 0; k < 18; ++k) {
+        EXPECT_EQ(t.resultRowLabels[k].frame, u8At(0x53778 + k)) << k;
+        EXPECT_EQ(t.resultRowLabels[k].x, s16At(0x5378C + 2 * k)) << k;
+        EXPECT_EQ(t.resultRowLabels[k].y, s16At(0x537B0 + 2 * k)) << k;
+    }
+    for (u32 k = 0; k < 27; ++k) {
+        EXPECT_EQ(t.resultPageLabels[k].frame, u8At(0x537D4 + 3 * k)) << k;
+        EXPECT_EQ(t.resultPageLabels[k].tinted, u8At(0x537D5 + 3 * k) != 0) << k;
+        EXPECT_EQ(t.resultPageLabels[k].tint, u8At(0x537D6 + 3 * k)) << k;
+        EXPECT_EQ(t.resultPageLabels[k].x, s16At(0x53828 + 2 * k)) << k;
+        EXPECT_EQ(t.resultPageLabels[k].y, s16At(0x53860 + 2 * k)) << k;
+    }
+    for (u32 k = 0; k < 7; ++k) {
+        EXPECT_EQ(t.spoilsLabels[k].frame, u8At(0x53898 + k)) << k;
+        EXPECT_EQ(t.spoilsLabels[k].x, s16At(0x538A0 + 2 * k)) << k;
+        EXPECT_EQ(t.spoilsLabels[k].y, s16At(0x538B0 + 2 * k)) << k;
+    }
+}
+
 TEST(HudProgramTables, AnImageShortOfThePanelsOrOfTheLabelsFails)
 {
     EXPECT_EQ(readHudProgramTables(Bytes(0x53775, 0), KnownDigests()).error(),
