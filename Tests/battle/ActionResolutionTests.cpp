@@ -222,8 +222,8 @@ TEST(ActionResolution, AClearingRecordEmptiesTheWordsItsBitsNameWhenItsRollHolds
         {"0x0800 the ninth status word", 0x0800, &Combatant::status9},
         {"0x0400 the ninth innate word", 0x0400, &Combatant::innate9},
     };
-    u16 Combatant::* const words[] = {&Combatant::status5, &Combatant::innate5, &Combatant::status7,
-                                      &Combatant::innate7, &Combatant::status9, &Combatant::innate9};
+    u16 Combatant::*const words[] = {&Combatant::status5, &Combatant::innate5, &Combatant::status7,
+                                     &Combatant::innate7, &Combatant::status9, &Combatant::innate9};
     const auto clearing = [](u16 bits, u8 chance, u8 statusClass, u32 roll) {
         auto f = std::make_unique<StrikeFixture>();
         f->landing();
@@ -233,8 +233,8 @@ TEST(ActionResolution, AClearingRecordEmptiesTheWordsItsBitsNameWhenItsRollHolds
         record.statusChance = chance;
         record.statusClass = statusClass;
         record.statusBits = bits;
-        for (u16 Combatant::*word : {&Combatant::status5, &Combatant::innate5, &Combatant::status7,
-                                     &Combatant::innate7, &Combatant::status9, &Combatant::innate9})
+        for (u16 Combatant::*word : {&Combatant::status5, &Combatant::innate5, &Combatant::status7, &Combatant::innate7,
+                                     &Combatant::status9, &Combatant::innate9})
             f->target().*word = 0x0200;
         f->strike();
         return f;
@@ -420,7 +420,11 @@ TEST(ActionResolution, APendingSealSealsTheCommandsTheGameListsAndUnsealingFrees
         {"on foot: 38c + 22 and 24 to 32", false, false, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
         {"in a gear: 114 + 42c + 21 and 23 to 28", true, false, 0, 156, same({21, 23, 24, 25, 26, 27, 28}, 0x2000)},
         {"the alternative rules", false, true, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
-        {"the alternative rules for character 3", false, true, 3, 38,
+        {"the alternative rules for character 3",
+         false,
+         true,
+         3,
+         38,
          {{25, 0x4000}, {26, 0x4000}, {28, 0x2000}, {29, 0x2000}, {30, 0x2000}, {31, 0x2000}}},
     };
     constexpr u16 kUntouched = 0x0777;
@@ -474,10 +478,10 @@ TEST(ActionResolution, AGunnerSpendsTheAmmunitionOfEachActionNumber)
         bool spendsA, spendsB;
     };
     const Case cases[] = {
-        {false, 0, 3, true, false},  {false, 4, 5, false, false},  {false, 6, 6, false, true},
-        {false, 7, 19, true, true},  {false, 20, 37, false, false}, {true, 0, 0, true, false},
-        {true, 1, 1, false, false},  {true, 2, 2, false, true},     {true, 3, 14, true, true},
-        {true, 15, 15, true, false}, {true, 16, 16, false, false},  {true, 17, 17, false, true},
+        {false, 0, 3, true, false},   {false, 4, 5, false, false},   {false, 6, 6, false, true},
+        {false, 7, 19, true, true},   {false, 20, 37, false, false}, {true, 0, 0, true, false},
+        {true, 1, 1, false, false},   {true, 2, 2, false, true},     {true, 3, 14, true, true},
+        {true, 15, 15, true, false},  {true, 16, 16, false, false},  {true, 17, 17, false, true},
         {true, 18, 40, false, false},
     };
     constexpr u8 kItemA = 7, kItemB = 9;
@@ -524,7 +528,7 @@ TEST(ActionResolution, GearMovesRaiseTheAttackLevelOrSetItAndAddToItsGain)
     // Noted at the turn's start: 6. Actions 0 to 2 raise 2 towards its maximum 3; 3 to 11 set 6 - n/3 and add
     // n/3 (or 2n), and n/3 once more for 5, 8 and 11; 12 on leave both.
     const Case cases[] = {
-        {0, 3, 0, 0},  {2, 3, 0, 0},  {3, 5, 1, 6},  {4, 5, 1, 8},   {5, 5, 2, 11},   {6, 4, 2, 12},
+        {0, 3, 0, 0},  {2, 3, 0, 0},  {3, 5, 1, 6},  {4, 5, 1, 8},   {5, 5, 2, 11},  {6, 4, 2, 12},
         {7, 4, 2, 14}, {8, 4, 4, 18}, {9, 3, 3, 18}, {10, 3, 3, 20}, {11, 3, 6, 25}, {12, 2, 0, 0},
     };
     for (const bool alternative : {false, true}) {
