@@ -255,6 +255,31 @@ TEST(ActionResolution, AClearingRecordEmptiesTheWordsItsBitsNameWhenItsRollHolds
     }
 }
 
+TEST(ActionResolution, AStandInStruckDownFreesTheEnemiesHeDrewToHimself)
+{
+    // An enemy's blow of nothing is still 1 hit point.
+    struct Case {
+        u8 character;
+        u16 hp;
+        bool freed;
+    };
+    for (const Case& c : {Case{3, 1, true}, Case{3, 2, false}, Case{0, 1, false}}) {
+        KernelFixture f;
+        Combatant& member = f.standing(0, c.hp);
+        member.character = c.character;
+        member.hitValue = 100;
+        for (u32 e = kEnemy; e < kCombatantCount; ++e)
+            f.kernel.combatants[e].status2 = status2_bit::kDrawnToStandIn;
+        f.standing(5, 999).hitValue = 100;
+        f.kernel.attacks[240].power = 20;
+        beginAction(f.kernel, 5, 0, 1, 0);
+        ASSERT_EQ(f.kernel.action.amounts[0], 1u);
+        for (u32 e = kEnemy; e < kCombatantCount; ++e)
+            EXPECT_EQ(f.kernel.combatants[e].status2, c.freed ? 0 : status2_bit::kDrawnToStandIn)
+                << "character " << int{c.character} << " with " << c.hp << " hit points, enemy " << e;
+    }
+}
+
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
 {
     for (const u16 before : {u16{64999}, u16{65000}}) {
@@ -417,21 +442,21 @@ TEST(ActionResolution, APendingSealSealsTheCommandsTheGameListsAndUnsealingFrees
         return out;
     };
     const std::vector<Case> cases = {
-        {"on foot: 38c + 22 and 24 to 32", false, false, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
-        {"in a gear: 114 + 42c + 21 and 23 to 28", true, false, 0, 156, same({21, 23, 24, 25, 26, 27, 28}, 0x2000)},
-        {"the alternative rules", false, true, 0, 38, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
+        {"on foot: 38c + 22 and 24 to 32", false, false, 0, 76, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
+        {"in a gear: 114 + 42c + 21 and 23 to 28", true, false, 0, 198, same({21, 23, 24, 25, 26, 27, 28}, 0x2000)},
+        {"the alternative rules", false, true, 0, 76, same({22, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 0x2000)},
         {"the alternative rules for character 3",
          false,
          true,
          3,
-         38,
+         76,
          {{25, 0x4000}, {26, 0x4000}, {28, 0x2000}, {29, 0x2000}, {30, 0x2000}, {31, 0x2000}}},
     };
     constexpr u16 kUntouched = 0x0777;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KernelFixture f;
-        Combatant& member = c.inGear ? f.riding(1, 1000, 1000) : f.standing(1, 100);
+        Combatant& member = c.inGear ? f.riding(2, 1000, 1000) : f.standing(2, 100);
         member.character = c.character;
         f.kernel.options.alternativeRules = c.alternative;
         for (AttackRecord& record : f.kernel.attacks)
@@ -452,14 +477,14 @@ TEST(ActionResolution, APendingSealSealsTheCommandsTheGameListsAndUnsealingFrees
             }
         };
         pend();
-        sealCommands(f.kernel, 1, false);
+        sealCommands(f.kernel, 2, false);
         expectEach(false);
         EXPECT_EQ(member.status7 & status7_bit::kPendingSeal, 0);
         EXPECT_EQ(member.gearStatus2 & 0x2000, 0);
-        unsealCommands(f.kernel, 1);
+        unsealCommands(f.kernel, 2);
         expectEach(false); // nothing pending any more
         pend();
-        unsealCommands(f.kernel, 1);
+        unsealCommands(f.kernel, 2);
         expectEach(true);
         EXPECT_FALSE(f.kernel.failed());
     }

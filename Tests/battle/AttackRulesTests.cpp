@@ -111,25 +111,30 @@ TEST(AttackRules, AGunnersLoadedEtherGivesItsElementOnlyWithTheFix)
         u8 action, loaded;
         bool fix;
         u8 element;
+        u8 character = 4;
     };
-    // Attack value B serves action 4 and C action 5; the fix reads items 50 to 97 as entries 0 to 47.
+    // Attack value B serves action 4 and C action 5; the fix reads items 50 to 97 as entries 0 to 47. Any other
+    // character keeps the record's own element, 0x3C.
     const Case cases[] = {
-        {4, 60, false, 0x02}, {4, 60, true, 0x0A}, {4, 49, true, 0x02}, {4, 50, true, 0x00},
-        {4, 97, true, 0x2F},  {4, 98, true, 0x02}, {5, 51, true, 0x01}, {5, 51, false, 0x03},
+        {4, 60, false, 0x02}, {4, 60, true, 0x0A}, {4, 49, true, 0x02},    {4, 50, true, 0x00},
+        {4, 97, true, 0x2F},  {4, 98, true, 0x02}, {5, 51, true, 0x01},    {5, 51, false, 0x03},
+        {3, 60, true, 0x3C},  {6, 60, true, 0x3C}, {4, 60, true, 0x3C, 0},
     };
     for (const Case& c : cases) {
         RulesFixture f;
         Combatant& gunner = f.kernel.combatants[0];
-        gunner.character = 4;
+        gunner.character = c.character;
+        f.kernel.attacks[c.action].element() = 0x3C;
         gunner.equipment[0].attackValue = 0x02; // attack value B
         gunner.equipment[1].attackValue = 0x03; // attack value C
-        gunner.loadedItems[c.action - 4] = c.loaded;
+        gunner.loadedItems[c.action == 5 ? 1 : 0] = c.loaded;
         for (u8 entry = 0; entry < 48; ++entry)
             f.kernel.items.ammunitionElements[entry] = entry;
         f.kernel.options.etherAmmunitionElement = c.fix;
         beginAction(f.kernel, 0, c.action, 0, 0);
         EXPECT_EQ(f.kernel.attacks[c.action].element(), c.element)
-            << "action " << int{c.action} << ", item " << int{c.loaded} << (c.fix ? " with the fix" : "");
+            << "character " << int{c.character} << ", action " << int{c.action} << ", item " << int{c.loaded}
+            << (c.fix ? " with the fix" : "");
     }
 }
 
