@@ -51,6 +51,7 @@ TEST_F(ExportStart, MakeShareableAsksAboutAnEarlierCopyEvenWhileAnotherExportRun
     fs::create_directories(game.home / "Mods");
     fs::copy(buildFolder() / "sample/Mods/Lamplight", game.home / "Mods/Lamplight", fs::copy_options::recursive);
     game.home.write("Mods/Lamplight (shareable)/mod.txt", "an earlier copy");
+    fs::create_symlink(game.home / "Mods/Lamplight/disc2/bandit.txt", game.home / "Mods/Lamplight/disc2/linked.txt");
     ASSERT_TRUE(assets().start(ExportKind::DiscAssets));
 
     EXPECT_TRUE(assets().makeShareable("Lamplight", false)) << "asked first";
@@ -65,6 +66,9 @@ TEST_F(ExportStart, MakeShareableAsksAboutAnEarlierCopyEvenWhileAnotherExportRun
     EXPECT_EQ(state(), ExportState::Done);
     EXPECT_EQ(readText(game.home / "Mods/Lamplight (shareable)/disc2/bandit.txt"),
               readText(game.home / "Mods/Lamplight/disc2/bandit.txt"));
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                Contains("Make shareable: the copy leaves out Lamplight/disc2/linked.txt: it is a symbolic link, "
+                         "which the copy does not follow"));
 }
 
 } // namespace

@@ -253,9 +253,8 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(game.runner().programStarts(), starts);
     EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
     EXPECT_THAT(game.log.take(LogLevel::Warning),
-                testing::ElementsAre(
-                    concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state",
-                           " is damaged: its CRC-32 does not hold")));
+                testing::ElementsAre(concat("Slot 1 can't be read: the state ", statesFolder() / "Slot 1.state",
+                                            " is damaged: its CRC-32 does not hold")));
 }
 
 /// Where the field's snapshot keeps its frame length: 1,053 bytes into its values after the script variables.

@@ -9,6 +9,7 @@
 #include "mapmods/MapModLoad.h"
 #include "mapmods/MapTextWriter.h"
 #include "mapmods/documents/BattleEventTextWriter.h"
+#include "mods/ModList.h"
 #include "text/tables/TextFingerprints.h"
 
 #include <gmock/gmock.h>
@@ -191,10 +192,35 @@ TEST_F(Shareable, AnEarlierCopyIsReplacedWholeAndNothingOutsideIsReached)
     EXPECT_FALSE(fs::exists(shareableName(folder()) / "linked.txt"));
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1);
     EXPECT_FALSE(fs::exists(fs::path(shareableName(folder()).string() + ".partial")));
+    EXPECT_THAT(copy->leftOut(),
+                testing::ElementsAre("Tale/linked: it is a symbolic link, which the copy does not follow",
+                                     "Tale/linked.txt: it is a symbolic link, which the copy does not follow"));
 
     EXPECT_THAT(ShareableCopy::create(disc.image, disc.index, {}, folder() / ".." / "Tale").error(),
                 testing::EndsWith("is not named by a path of its own from the root"));
     EXPECT_TRUE(ShareableCopy::create(disc.image, disc.index, {}, "Tale").failed());
+}
+
+TEST_F(Shareable, WhatACrashLeftOfACopyIsNoExpansionAndGoesWithTheNextCopy)
+{
+    mods.write("Tale/disc2/notes.bin", "x");
+    // A copy staged, and one put aside, when the game stopped: hidden, as the copy makes them now, and as they were
+    // named before.
+    for (const std::string left :
+         {".Tale (shareable).partial", ".Tale (shareable).old", "Tale (shareable).partial", "Tale (shareable).old"})
+        mods.write(fs::path(left) / "disc2/notes.bin", "half");
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (const ModFolder& expansion : listDisc2Expansions(mods.path()))
+            names.push_back(expansion.folderName);
+        return names;
+    };
+    EXPECT_THAT(listed(), testing::ElementsAre("Tale", "Tale (shareable).old", "Tale (shareable).partial"));
+
+    const std::unique_ptr<ShareableCopy> copy = create().value();
+    run(*copy);
+    EXPECT_THAT(listed(), testing::ElementsAre("Tale", "Tale (shareable)"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mods.path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(Shareable, ALinkedExpansionIsCopiedBesideItsLinkInTheModsFolder)

@@ -217,8 +217,9 @@ TEST(SaveStateSlots, StepRoundAndSayWhatTheyHold)
     damaged[20] ^= 1;
     const std::filesystem::path path = folder.write("Slot 3.state", damaged);
     EXPECT_EQ(slots.moveSlot(+1).text, "Slot 3: empty");
-    EXPECT_EQ(std::get<SlotNotice>(slots.readSlot()),
-              (SlotNotice{"Slot 3 can't be read.", "the state " + path.string() + " is damaged: its CRC-32 does not hold"}));
+    EXPECT_EQ(
+        std::get<SlotNotice>(slots.readSlot()),
+        (SlotNotice{"Slot 3 can't be read.", "the state " + path.string() + " is damaged: its CRC-32 does not hold"}));
     // The log names the value that is out of its range, and how bytes that hold together fail.
     const auto damageOf = [&](Bytes file) {
         storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
@@ -227,7 +228,8 @@ TEST(SaveStateSlots, StepRoundAndSayWhatTheyHold)
     };
     SaveState elsewhere = state;
     elsewhere.request.discIndex = 2;
-    EXPECT_EQ(damageOf(writeSaveState(elsewhere)), "the state " + path.string() + " is damaged: it was saved on disc 3");
+    EXPECT_EQ(damageOf(writeSaveState(elsewhere)),
+              "the state " + path.string() + " is damaged: it was saved on disc 3");
     Bytes longer = writeSaveState(state);
     longer.push_back(0);
     EXPECT_EQ(damageOf(longer), "the state " + path.string() + " is damaged: it has 1 bytes past its last field");

@@ -48,28 +48,44 @@ Bytes bytesOf(std::string_view text)
     return {text.begin(), text.end()};
 }
 
-/// Every regular file below the folder, as a path relative to it, in path order. Hidden entries are passed over
-/// and symbolic links are never followed, so nothing outside the folder is reached.
-Result<std::vector<fs::path>> listCopiedFiles(const fs::path& folder)
+struct CopiedFiles {
+    std::vector<fs::path> files;
+    std::vector<fs::path> links;
+};
+
+/// Every regular file below the folder, as a path relative to it, in path order, and apart from them the symbolic
+/// links, which are never followed, so that nothing outside the folder is reached. Hidden entries are passed over.
+Result<CopiedFiles> listCopiedFiles(const fs::path& folder)
 {
     std::error_code error;
-    std::vector<fs::path> files;
+    CopiedFiles listed;
     fs::recursive_directory_iterator walk(folder, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         const fs::directory_entry& entry = *walk;
         const bool hidden = isHiddenEntry(entry.path());
-        if (hidden || entry.is_symlink(error)) {
+        const bool link = !hidden && entry.is_symlink(error);
+        if (hidden || link) {
+            if (link)
+                listed.links.push_back(entry.path().lexically_relative(folder));
             if (entry.is_directory(error))
                 walk.disable_recursion_pending();
             continue;
         }
         if (entry.is_regular_file(error))
-            files.push_back(entry.path().lexically_relative(folder));
+            listed.files.push_back(entry.path().lexically_relative(folder));
     }
     if (error)
         return failure(folder.filename().string(), " cannot be read");
-    std::ranges::sort(files);
-    return files;
+    std::ranges::sort(listed.files);
+    std::ranges::sort(listed.links);
+    return listed;
+}
+
+/// A folder beside the copy that the Mods listing passes over, being hidden: a crash leaves no half copy there that
+/// would show as an expansion.
+fs::path besideCopy(const fs::path& copy, std::string_view suffix)
+{
+    return copy.parent_path() / concat(".", copy.filename().string(), suffix);
 }
 
 /// The folder under its own last name, the folders above it resolved. An expansion folder that is a link keeps its
@@ -125,9 +141,13 @@ Result<std::unique_ptr<ShareableCopy>> ShareableCopy::create(const DiscImage& di
                        " bytes): shorten the expansion's folder name");
     DiscImage snapshot = snapshotForJob(disc);
     CORVATH_TRY(archive, loadBattleEventArchive(snapshot, index));
-    CORVATH_TRY(files, listCopiedFiles(placed));
-    return std::make_unique<ShareableCopy>(std::move(snapshot), index, std::move(archive), defaultContent, placed,
-                                           std::move(files));
+    CORVATH_TRY(listed, listCopiedFiles(placed));
+    auto copy = std::make_unique<ShareableCopy>(std::move(snapshot), index, std::move(archive), defaultContent, placed,
+                                                std::move(listed.files));
+    for (const fs::path& link : listed.links)
+        copy->leftOut_.push_back(
+            concat(copy->fileNameOf(link), ": it is a symbolic link, which the copy does not follow"));
+    return copy;
 }
 
 std::string ShareableCopy::fileNameOf(const fs::path& relative) const
@@ -243,11 +263,14 @@ Outcome ShareableCopy::writeCopy() const
     }
     // Written beside the copy and swapped in whole, so that a failure leaves any earlier copy as it was.
     const fs::path copy = shareableName(folder_);
-    const fs::path staging = concat(copy.string(), ".partial");
-    const fs::path replaced = concat(copy.string(), ".old");
+    const fs::path staging = besideCopy(copy, ".partial");
+    const fs::path replaced = besideCopy(copy, ".old");
     const std::string unreplaceable = concat(copy.filename().string(), " cannot be replaced");
     CORVATH_CHECK(removeFolder(staging, unreplaceable));
     CORVATH_CHECK(removeFolder(replaced, unreplaceable));
+    // Where copies were staged before they were hidden; what a crash left there shows as an expansion.
+    CORVATH_CHECK(removeFolder(concat(copy.string(), ".partial"), unreplaceable));
+    CORVATH_CHECK(removeFolder(concat(copy.string(), ".old"), unreplaceable));
     std::error_code error;
     fs::create_directories(staging, error);
     if (error)

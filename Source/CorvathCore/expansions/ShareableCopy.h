@@ -31,6 +31,8 @@ public:
     Result<bool> copyNext();
 
     s32 progress() const { return static_cast<s32>(done_ + (finished_ ? 1 : 0)); }
+    /// What the copy leaves out that the expansion has, each with why: its links.
+    const std::vector<std::string>& leftOut() const { return leftOut_; }
     s32 steps() const { return static_cast<s32>(files_.size() + 1); }
 
     ShareableCopy(DiscImage disc, DiscFileIndex index, BattleEventArchive archive, Disc2Expansion defaultContent,
@@ -63,6 +65,7 @@ private:
     std::map<u32, std::string> wholeMaps_;
     std::map<u32, std::string> patchedMaps_;
     bool finished_ = false;
+    std::vector<std::string> leftOut_;
 };
 
 } // namespace corvath

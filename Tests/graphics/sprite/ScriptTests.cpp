@@ -206,8 +206,8 @@ TEST(SpriteScript, AChildInheritsWaitsForItsParentAndFinishes)
 TEST(SpriteScript, ChildrenThatSpawnThemselvesWithoutEndStopAtTheLimit)
 {
     // The object spawns a child whose script spawns one like itself every frame, so the objects double each frame.
-    auto rig = SpriteRig::playing(
-        {224, 4, 0, 0, 128, /* header */ 0, 2, 2, 0, /* the child */ 224, 0xFB, 0xFF, 0, 130});
+    auto rig =
+        SpriteRig::playing({224, 4, 0, 0, 128, /* header */ 0, 2, 2, 0, /* the child */ 224, 0xFB, 0xFF, 0, 130});
     rig.step();
     int frames = 0;
     while (!rig.engine.faulted() && rig.engine.tasks.size() <= kSpriteTaskLimit && frames++ < 20)

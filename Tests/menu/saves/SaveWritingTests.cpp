@@ -150,8 +150,8 @@ TEST(SaveWriting, AFailedWriteSaysWhyAndThatTheEarlierSaveIsKept)
     std::filesystem::create_directories(rig.temporary / "Card1/No02.sav.new/inside");
     rig.parts.game.setMoney(1);
     const fs::path save = rig.temporary / "Card1/No02.sav";
-    EXPECT_EQ(rig.write(1).error(), concat("the file ", save, ".new cannot be written: File exists; the earlier ",
-                                           save, " is kept"));
+    EXPECT_EQ(rig.write(1).error(),
+              concat("the file ", save, ".new cannot be written: File exists; the earlier ", save, " is kept"));
     EXPECT_EQ(test::readBytes(save), earlier);
 }
 

@@ -48,6 +48,14 @@ Outcome SaveFontPicture(const TextExport& job, const fs::path& fontFolder)
     return failure("the font sheet cannot be saved as ", path.string());
 }
 
+/// The copy plays otherwise than the expansion where it leaves something out, and the player is told what.
+Outcome LogLeftOut(const ShareableCopy& copy)
+{
+    for (const std::string& file : copy.leftOut())
+        LogCorvath.warning("Make shareable: the copy leaves out %s", file.c_str());
+    return {};
+}
+
 } // namespace
 
 Result<fs::path> ResolveExportFolder(const fs::path& assetsFolder, const fs::path& folder)
@@ -151,9 +159,9 @@ bool FExportJobs::BeginMusicExport(const DiscSet& discs, const fs::path& musicFo
     if (!disc)
         return false;
     const Result<fs::path> folder = ResolveExportFolder(assetsFolder, musicFolder);
-    Result<std::unique_ptr<MusicExport>> job =
-        folder.failed() ? Result<std::unique_ptr<MusicExport>>(failure(folder.error()))
-                        : startMusicExport(*disc, index, *folder);
+    Result<std::unique_ptr<MusicExport>> job = folder.failed()
+                                                   ? Result<std::unique_ptr<MusicExport>>(failure(folder.error()))
+                                                   : startMusicExport(*disc, index, *folder);
     if (job.failed()) {
         Fail(ExportKind::MusicWavs, job.error());
         return false;
@@ -180,10 +188,10 @@ bool FExportJobs::BeginTextExport(const DiscSet& discs, const fs::path& textFold
         return false;
     const Result<fs::path> text = ResolveExportFolder(assetsFolder, textFolder);
     const Result<fs::path> font = ResolveExportFolder(assetsFolder, fontFolder);
-    Result<std::unique_ptr<TextExport>> job =
-        text.failed()   ? Result<std::unique_ptr<TextExport>>(failure(text.error()))
-        : font.failed() ? Result<std::unique_ptr<TextExport>>(failure(font.error()))
-                        : startTextExport(*disc, index, *text, *font);
+    Result<std::unique_ptr<TextExport>> job = text.failed() ? Result<std::unique_ptr<TextExport>>(failure(text.error()))
+                                              : font.failed()
+                                                  ? Result<std::unique_ptr<TextExport>>(failure(font.error()))
+                                                  : startTextExport(*disc, index, *text, *font);
     if (job.failed()) {
         Fail(ExportKind::TextAndFont, job.error());
         return false;
@@ -254,10 +262,8 @@ bool FExportJobs::BeginShareableCopy(const DiscSet& discs, const fs::path& folde
     shareable_ = std::move(*job);
     ShareableCopy* running = shareable_.get();
     Begin(ExportKind::ShareableCopy,
-          {static_cast<u64>(running->steps()),
-           [running] { return running->copyNext(); },
-           [running] { return static_cast<u64>(running->progress()); },
-           {},
+          {static_cast<u64>(running->steps()), [running] { return running->copyNext(); },
+           [running] { return static_cast<u64>(running->progress()); }, [running] { return LogLeftOut(*running); },
            concat("The Disc 2 expansion's shareable copy written to ", shareableName(folder).string())});
     LogCorvath.log("Making the Disc 2 expansion in %s shareable", folder.string().c_str());
     return true;

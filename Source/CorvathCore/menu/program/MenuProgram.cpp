@@ -133,7 +133,9 @@ MenuServices MenuProgram::makeServices()
     services.postNotice = [&factory = factory_](std::string title, std::string detail) {
         factory.pendingNotice.emplace(std::move(title), std::move(detail));
     };
-    services.logWarning = [&factory = factory_](std::string line) { factory.pendingWarnings.push_back(std::move(line)); };
+    services.logWarning = [&factory = factory_](std::string line) {
+        factory.pendingWarnings.push_back(std::move(line));
+    };
     return services;
 }
 
