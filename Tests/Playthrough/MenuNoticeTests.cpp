@@ -58,5 +58,25 @@ TEST(MenuNotice, AMenuThatTheFieldOpensIsLoggedAsAProgramIs)
     }
 }
 
+TEST(StartScreen, ItsExitIsLoggedBeforeTheGameEnds)
+{
+    Playthrough game({.discs = {1}, .window = false});
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); }, 60));
+    game.runSeconds(0.5);
+    // Below loading a save: the settings, then Exit.
+    game.tap(platform::keys::Down);
+    game.tap(platform::keys::Down);
+    game.log.take(LogLevel::Log);
+    EXPECT_THROW(
+        {
+            game.tap(platform::keys::Enter);
+            game.runSeconds(5);
+        },
+        std::runtime_error);
+    EXPECT_THAT(game.log.take(LogLevel::Log),
+                testing::Contains("The player chose Exit on the start screen, and the game ends"));
+}
+
 } // namespace
 } // namespace corvath::test

@@ -136,7 +136,12 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
             },
         .KeyCapture = &game_.KeyListener,
         .OnBattleSpeed = [this](BattleSpeed speed) { game_.Settings.KeepBattleSpeed(speed); },
-        .Quit = [this] { game_.Platform.Loop.requestQuit(); },
+        .Quit =
+            [this] {
+                // A player who reads the log after the window closed learns that it was asked for.
+                LogCorvath.log("The player chose Exit on the start screen, and the game ends");
+                game_.Platform.Loop.requestQuit();
+            },
         .OnStop = [this](const Outcome& stop) { ShowStopNotice(stop.error(), true); },
         .OnResume = [this] { HideNotice(); },
     };
