@@ -9,11 +9,6 @@ using namespace party;
 
 namespace {
 
-// Signals.
-constexpr u16 kWalkToNamed = 1, kLetOut = 2, kComeOut = 3, kAboard = 4, kWalkToLeadingGear = 5, kGearBack = 7;
-constexpr u16 kPark = 8;
-constexpr u16 kLeaveGear = 2;
-
 enum GearStep : u16 {
     kGearFree = 0,
     kGearRiding = 1,
@@ -49,11 +44,6 @@ enum FollowingStep : u16 {
 };
 
 constexpr s32 kLeadingGearDust = 44;
-
-s32 ownerOf(const WorldMapState& state)
-{
-    return touchOwner(state.touchResult);
-}
 
 s32 dustGroupOf(s32 slot)
 {
@@ -149,11 +139,8 @@ void sharedGearStep(WorldMapState& state, WorldMapTask& task, const GearOfSlot& 
         task.step = kWalkOut;
         break;
     case kWalkOut:
-        if (walkToGoal(state, task)) {
-            showAnimation(state, task, kStanding);
-            setTaskDirection(task, {});
+        if (walkOutAndStand(state, task))
             task.step = kOut;
-        }
         if (gear.leading)
             state.setFocus(task);
         break;
@@ -182,15 +169,13 @@ void sendFollowingToOwner(WorldMapState& state, WorldMapTask& task, s32 k)
         ++task.step;
         return;
     }
-    const s16 owner = static_cast<s16>(ownerOf(state));
+    const s16 owner = static_cast<s16>(touchedOwner(state));
     if (memberRides(state, k)) {
         if (!state.signalWorldMapTask(k + 4, kWalkToNamed))
             return;
         state.tasks[k + 4].namedSlot = owner;
     } else {
-        state.signalWorldMapTask(k + 1, kWalkToNamed);
-        state.tasks[k + 1].namedSlot = owner;
-        state.signalWorldMapTask(k + 4, kPark);
+        sendWalkerTo(state, k, owner);
     }
     ++task.step;
 }
@@ -205,21 +190,10 @@ void runLeadingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot)
     case kSendSecond: sendFollowingToOwner(state, task, task.step == kSendFirst ? 1 : 2); break;
     case kHeadForOwner:
     case kWalkToOwner:
-    case kBoardOwner: walkAboard(state, task, ownerOf(state), kLeadingGearDust, kHeadForOwner, true); break;
+    case kBoardOwner: walkAboard(state, task, touchedOwner(state), kLeadingGearDust, kHeadForOwner, true); break;
     case kCountRiders:
-        if (state.partyCount <= 1)
-            task.step = kGearRiding;
-        else if (memberRides(state, 1) && (state.partyCount == 2 || memberRides(state, 2)))
-            task.step = kCallFirst;
-        break;
     case kCallFirst:
-        if (signalIfPresent(state, 1, 5, kWalkToLeadingGear))
-            task.step = kCallSecond;
-        break;
-    case kCallSecond:
-        if (signalIfPresent(state, 2, 6, kWalkToLeadingGear))
-            task.step = kGearWaiting;
-        break;
+    case kCallSecond: callFollowersBack(state, task, kCountRiders, true, kGearRiding, kGearWaiting); break;
     case kLettingOut:
         showAnimation(state, task, kStanding);
         for (const s32 k : {1, 2})
@@ -243,13 +217,7 @@ void runFollowingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot, s3
     case kGearFree:
     case kGearRiding:
         if (memberRides(state, k)) {
-            if (followTrail(state, task)) {
-                showAnimation(state, task, kWalking);
-                state.groundEffect(dustGroupOf(slot), task);
-            } else {
-                showAnimation(state, task, kStanding);
-                stopEmitterGroup(state.emitters, dustGroupOf(slot));
-            }
+            followTrailOrStand(state, task, dustGroupOf(slot));
         } else {
             showAnimation(state, task, kParked);
             stopEmitterGroup(state.emitters, dustGroupOf(slot));
@@ -257,14 +225,10 @@ void runFollowingGearStep(WorldMapState& state, WorldMapTask& task, s32 slot, s3
         break;
     case kGearInVehicle: copyPlace(task, state.tasks[kTravelSlot]); break;
     case kFollowHeadForNamed:
-        if (task.namedSlot < 0) {
-            state.setFault("a world map gear walks to a slot no message named");
-            break;
-        }
-        [[fallthrough]];
     case kFollowWalkToNamed:
     case kFollowBoardNamed:
-        walkAboard(state, task, task.namedSlot, dustGroupOf(slot), kFollowHeadForNamed, false);
+        walkAboardNamed(state, task, dustGroupOf(slot), kFollowHeadForNamed,
+                        "a world map gear walks to a slot no message named");
         break;
     case kFaceLeadingGear: {
         // Its direction is set with its facing: the walk that follows moves along it.
@@ -367,13 +331,7 @@ u16 runLeadingGearTask(WorldMapState& state, s32 slot, s32)
         task.moreWork[kLagOrCount] = 1;
         state.setPartyMemberInGear(0, 1);
         break;
-    case kGearBack:
-        if (++task.moreWork[kLagOrCount] == state.partyCount) {
-            task.step = kGearRiding;
-            state.travelMode = static_cast<s32>(TravelMode::InGears);
-            state.obstacles.count = 0;
-        }
-        break;
+    case kGearBack: countOneBack(state, task, kGearRiding, TravelMode::InGears); break;
     case kPark: task.step = kParking; break;
     default: break;
     }

@@ -9,10 +9,6 @@ using namespace party;
 
 namespace {
 
-// Signals.
-constexpr u16 kLeaveGear = 2, kResume = 3, kWalkToNamed = 1, kAboard = 4, kWalkToLeader = 5, kBackWithLeader = 6;
-constexpr u16 kPark = 8;
-
 // The leader's steps.
 enum LeaderStep : u16 {
     kLeaderFree = 0,
@@ -59,23 +55,12 @@ s32 dustGroupOf(s32 slot)
     return 46 + slot;
 }
 
-s32 ownerOf(const WorldMapState& state)
-{
-    return touchOwner(state.touchResult);
-}
-
 void leaderSignals(WorldMapState& state, WorldMapTask& task)
 {
     switch (task.signal) {
     case kLeaveGear: task.step = kOutOfGear; break;
     case kResume: task.step = kLeaderRiding; break;
-    case kBackWithLeader:
-        if (++task.moreWork[kLagOrCount] == state.partyCount) {
-            task.step = kLeaderFree;
-            state.travelMode = static_cast<s32>(TravelMode::OnFoot);
-            state.obstacles.count = 0;
-        }
-        break;
+    case kBackWithLeader: countOneBack(state, task, kLeaderFree, TravelMode::OnFoot); break;
     default: break;
     }
     task.signal = 0;
@@ -91,7 +76,7 @@ void leaderUnderControl(WorldMapState& state, WorldMapTask& task)
     }
     switch (checkOnFootButtons(state, task)) {
     case TravelCode::Touch:
-        if (ownerOf(state) == kTravelSlot) {
+        if (touchedOwner(state) == kTravelSlot) {
             task.step = kSendFirst;
         } else {
             state.touchResult = static_cast<u16>(kLeadingGearSlot << 8 | touchCode(state.touchResult));
@@ -113,15 +98,21 @@ void sendFollowerToOwner(WorldMapState& state, s32 k)
 {
     if (!memberPresent(state, k))
         return;
-    const s16 owner = static_cast<s16>(ownerOf(state));
+    const s16 owner = static_cast<s16>(touchedOwner(state));
     if (memberRides(state, k)) {
         state.signalWorldMapTask(k + 4, kWalkToNamed);
         state.tasks[k + 4].namedSlot = owner;
     } else {
-        state.signalWorldMapTask(k + 1, kWalkToNamed);
-        state.tasks[k + 1].namedSlot = owner;
-        state.signalWorldMapTask(k + 4, kPark);
+        sendWalkerTo(state, k, owner);
     }
+}
+
+/// Member k steps out beside his gear and walks away from it.
+void stepOutOfGear(WorldMapState& state, WorldMapTask& task, s32 k)
+{
+    placeBesideGear(state, task, k);
+    task.hidden = 0;
+    showAnimation(state, task, kWalking);
 }
 
 void runLeaderStep(WorldMapState& state, WorldMapTask& task)
@@ -142,7 +133,7 @@ void runLeaderStep(WorldMapState& state, WorldMapTask& task)
         break;
     case kHeadForOwner:
     case kWalkToOwner:
-    case kBoardOwner: walkAboard(state, task, ownerOf(state), kLeaderDust, kHeadForOwner, true); break;
+    case kBoardOwner: walkAboard(state, task, touchedOwner(state), kLeaderDust, kHeadForOwner, true); break;
     case kSendToGearFirst:
     case kSendToGearSecond: {
         const s32 k = task.step == kSendToGearFirst ? 1 : 2;
@@ -159,17 +150,12 @@ void runLeaderStep(WorldMapState& state, WorldMapTask& task)
         task.step = kHeadForOwner;
         break;
     case kOutOfGear:
-        placeBesideGear(state, task, 0);
-        task.hidden = 0;
-        showAnimation(state, task, kWalking);
+        stepOutOfGear(state, task, 0);
         task.step = kWalkOut;
         break;
     case kWalkOut:
-        if (walkToGoal(state, task)) {
-            showAnimation(state, task, kStanding);
-            setTaskDirection(task, {});
+        if (walkOutAndStand(state, task))
             task.step = kOnFoot;
-        }
         state.setFocus(task);
         break;
     case kOnFoot:
@@ -179,19 +165,8 @@ void runLeaderStep(WorldMapState& state, WorldMapTask& task)
         task.step = kCallFollowers;
         break;
     case kCallFollowers:
-        if (state.partyCount <= 1)
-            task.step = kLeaderRiding;
-        else if (!memberRides(state, 1) && (state.partyCount == 2 || !memberRides(state, 2)))
-            task.step = kCallFirst;
-        break;
     case kCallFirst:
-        if (signalIfPresent(state, 1, 2, kWalkToLeader))
-            task.step = kCallSecond;
-        break;
-    case kCallSecond:
-        if (signalIfPresent(state, 2, 3, kWalkToLeader))
-            task.step = kWaiting;
-        break;
+    case kCallSecond: callFollowersBack(state, task, kCallFollowers, false, kLeaderRiding, kWaiting); break;
     default: break;
     }
 }
@@ -202,13 +177,7 @@ void runFollowerStep(WorldMapState& state, WorldMapTask& task, s32 slot, s32 k)
     case kFollowing:
     case kFollowingRiding:
         if (!memberRides(state, k)) {
-            if (followTrail(state, task)) {
-                showAnimation(state, task, kWalking);
-                state.groundEffect(dustGroupOf(slot), task);
-            } else {
-                showAnimation(state, task, kStanding);
-                stopEmitterGroup(state.emitters, dustGroupOf(slot));
-            }
+            followTrailOrStand(state, task, dustGroupOf(slot));
             task.hidden = 0;
         } else {
             copyPlace(task, state.tasks[k + 4]);
@@ -218,17 +187,13 @@ void runFollowerStep(WorldMapState& state, WorldMapTask& task, s32 slot, s32 k)
         break;
     case kInVehicle: copyPlace(task, state.tasks[kTravelSlot]); break;
     case kHeadForNamed:
-        if (task.namedSlot < 0) {
-            state.setFault("a world map member walks to a slot no message named");
-            break;
-        }
-        [[fallthrough]];
     case kWalkToNamedSlot:
-    case kBoardNamed: walkAboard(state, task, task.namedSlot, dustGroupOf(slot), kHeadForNamed, false); break;
+    case kBoardNamed:
+        walkAboardNamed(state, task, dustGroupOf(slot), kHeadForNamed,
+                        "a world map member walks to a slot no message named");
+        break;
     case kFollowerOutOfGear:
-        placeBesideGear(state, task, k);
-        task.hidden = 0;
-        showAnimation(state, task, kWalking);
+        stepOutOfGear(state, task, k);
         task.step = kFollowerWalkOut;
         break;
     case kFollowerWalkOut:

@@ -70,6 +70,16 @@ bool memberRides(const WorldMapState& state, s32 k)
     return state.partyMemberInGear(k) != 0;
 }
 
+bool followersRide(const WorldMapState& state, bool riding)
+{
+    return memberRides(state, 1) == riding && (state.partyCount == 2 || memberRides(state, 2) == riding);
+}
+
+s32 touchedOwner(const WorldMapState& state)
+{
+    return touchOwner(state.touchResult);
+}
+
 void showAnimation(WorldMapState& state, WorldMapTask& task, s32 animation)
 {
     if (state.taskSprite(task) && state.taskAnimation(task) != animation)
@@ -180,9 +190,29 @@ bool followTrail(WorldMapState& state, WorldMapTask& task)
     return moved;
 }
 
+void followTrailOrStand(WorldMapState& state, WorldMapTask& task, s32 dustGroup)
+{
+    if (followTrail(state, task)) {
+        showAnimation(state, task, kWalking);
+        state.groundEffect(dustGroup, task);
+    } else {
+        showAnimation(state, task, kStanding);
+        stopEmitterGroup(state.emitters, dustGroup);
+    }
+}
+
+bool walkOutAndStand(WorldMapState& state, WorldMapTask& task)
+{
+    if (!walkToGoal(state, task))
+        return false;
+    showAnimation(state, task, kStanding);
+    setTaskDirection(task, {});
+    return true;
+}
+
 void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGroup, u16 first, bool withFocus)
 {
-    constexpr u16 kAboardSignal = 4, kInTravelTask = 2;
+    constexpr u16 kInTravelTask = 2;
     if (task.step == first) {
         headFor(state, task, target);
         showAnimation(state, task, kWalking);
@@ -193,16 +223,57 @@ void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGr
         if (withFocus)
             state.setFocus(task);
         state.groundEffect(dustGroup, task);
-    } else if (task.step == first + 2 && state.signalWorldMapTask(target, kAboardSignal)) {
+    } else if (task.step == first + 2 && state.signalWorldMapTask(target, kAboard)) {
         task.hidden = 1;
         task.step = kInTravelTask;
         stopEmitterGroup(state.emitters, dustGroup);
     }
 }
 
+void walkAboardNamed(WorldMapState& state, WorldMapTask& task, s32 dustGroup, u16 first, std::string_view fault)
+{
+    if (task.step == first && task.namedSlot < 0)
+        return state.setFault(fault);
+    walkAboard(state, task, task.namedSlot, dustGroup, first, false);
+}
+
+void sendWalkerTo(WorldMapState& state, s32 k, s16 owner)
+{
+    state.signalWorldMapTask(k + 1, kWalkToNamed);
+    state.tasks[k + 1].namedSlot = owner;
+    state.signalWorldMapTask(k + 4, kPark);
+}
+
 bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value)
 {
     return !memberPresent(state, k) || state.signalWorldMapTask(slot, value);
+}
+
+void callFollowersBack(WorldMapState& state, WorldMapTask& task, u16 first, bool riding, u16 alone, u16 done)
+{
+    // Members walk back from slots 2 and 3, gears from 5 and 6; both read the call as the same number.
+    const s32 firstSlot = riding ? kLeadingGearSlot : kLeaderSlot;
+    if (task.step == first) {
+        if (state.partyCount <= 1)
+            task.step = alone;
+        else if (followersRide(state, riding))
+            task.step = first + 1;
+    } else if (task.step == first + 1) {
+        if (signalIfPresent(state, 1, firstSlot + 1, kWalkToLeader))
+            task.step = first + 2;
+    } else if (task.step == first + 2) {
+        if (signalIfPresent(state, 2, firstSlot + 2, kWalkToLeader))
+            task.step = done;
+    }
+}
+
+void countOneBack(WorldMapState& state, WorldMapTask& task, u16 step, TravelMode mode)
+{
+    if (++task.moreWork[kLagOrCount] != state.partyCount)
+        return;
+    task.step = step;
+    state.travelMode = static_cast<s32>(mode);
+    state.obstacles.count = 0;
 }
 
 void enterPlace(WorldMapState& state)

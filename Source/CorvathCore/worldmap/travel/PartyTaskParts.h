@@ -5,6 +5,8 @@
 #include "worldmap/travel/TerrainMoves.h"
 #include "worldmap/travel/TravelControls.h"
 
+#include <string_view>
+
 namespace corvath::party {
 
 inline constexpr s32 kLeaderSlot = 1;
@@ -37,6 +39,19 @@ inline constexpr u16 kGearParkedBits = 0x3C00;
 
 inline constexpr s32 kMemberSpeed = 8, kGearSpeed = 12;
 
+// The signals that the party's tasks send each other. A member and a gear read some numbers apart.
+inline constexpr u16 kWalkToNamed = 1;       ///< walk to the slot named with it, and board it
+inline constexpr u16 kLeaveGear = 2;         ///< to a member: step out beside its gear
+inline constexpr u16 kLetOut = 2;            ///< to a following gear: let its member out
+inline constexpr u16 kResume = 3;            ///< to a member: go on as before the vehicle
+inline constexpr u16 kComeOut = 3;           ///< to a gear: come out of the vehicle
+inline constexpr u16 kAboard = 4;            ///< to the slot boarded: one more is aboard
+inline constexpr u16 kWalkToLeader = 5;      ///< to a follower: walk back to the leader
+inline constexpr u16 kWalkToLeadingGear = 5; ///< to a following gear: walk back to the leading gear
+inline constexpr u16 kBackWithLeader = 6;    ///< to the leader: one more follower is back
+inline constexpr u16 kGearBack = 7;          ///< to the leading gear: one more following gear is back
+inline constexpr u16 kPark = 8;              ///< to a gear: park where it stands
+
 inline bool aboardMode(s32 mode)
 {
     return mode >= 4 && mode <= 7;
@@ -54,6 +69,10 @@ inline size_t gearPlace(s32 k)
 
 bool memberPresent(const WorldMapState& state, s32 k);
 bool memberRides(const WorldMapState& state, s32 k);
+/// Whether both followers there are ride their gears (with `riding`) or walk.
+bool followersRide(const WorldMapState& state, bool riding);
+/// The slot whose touch the travel result holds.
+s32 touchedOwner(const WorldMapState& state);
 
 /// Shows the animation unless it already plays.
 void showAnimation(WorldMapState& state, WorldMapTask& task, s32 animation);
@@ -78,10 +97,23 @@ void placeGearAtTravelTask(WorldMapState& state, WorldMapTask& task);
 
 /// Follows the trail `lag` entries behind; whether the task moved.
 bool followTrail(WorldMapState& state, WorldMapTask& task);
+/// Follows the trail, walking and raising the dust group while it moves, standing without it once it stops.
+void followTrailOrStand(WorldMapState& state, WorldMapTask& task, s32 dustGroup);
+/// Walks to the goal; on arrival stands, its direction cleared, and answers true.
+bool walkOutAndStand(WorldMapState& state, WorldMapTask& task);
 
 /// Three steps from `first`: heading for the slot, walking to it (the camera along when `withFocus`) and boarding
 /// it, which hides the task in step 2, the travel task's place. Nothing for other steps.
 void walkAboard(WorldMapState& state, WorldMapTask& task, s32 target, s32 dustGroup, u16 first, bool withFocus);
+/// `walkAboard` to the slot that a `kWalkToNamed` signal named, and the fault when none was.
+void walkAboardNamed(WorldMapState& state, WorldMapTask& task, s32 dustGroup, u16 first, std::string_view fault);
+/// Member k on foot walks to `owner` and his gear parks.
+void sendWalkerTo(WorldMapState& state, s32 k, s16 owner);
+/// Three steps from `first`: waiting until the followers walk (or ride, with `riding`), unless the task is alone,
+/// when it takes `alone`; then calling the first and the second back, on foot or in their gears; then `done`.
+void callFollowersBack(WorldMapState& state, WorldMapTask& task, u16 first, bool riding, u16 alone, u16 done);
+/// One more of the party is back with the task; once all are, it takes `step` and the party travels in `mode`.
+void countOneBack(WorldMapState& state, WorldMapTask& task, u16 step, TravelMode mode);
 
 /// Signals the slot when it takes the signal; a slot of no member counts as taken.
 bool signalIfPresent(WorldMapState& state, s32 k, s32 slot, u16 value);
