@@ -4,6 +4,7 @@
 #include "battle/results/OutcomeRecord.h"
 #include "battle/session/BattleKernel.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/RulesFault.h"
 #include "battleprogram/BattleData.h"
 #include "battleprogram/BattleTransitions.h"
 #include "battleview/HudBridge.h"
@@ -109,7 +110,7 @@ BattleLaunch makeBattleLaunch(const Kernel& kernel, const std::array<u8, 32>& se
 std::string battleFaultSentence(u8 errorByte, const StageStopReport& report)
 {
     if (errorByte != kPresentationStopped)
-        return concat("the battle's rules stopped (their fault ", errorByte, ")");
+        return rulesFaultSentence(static_cast<RulesFault>(errorByte));
     const u8 code = report.code != 0 ? report.code : report.hudFault != 0 ? 16 : 0;
     switch (code) {
     case 1:

@@ -3,6 +3,7 @@
 #include "base/Strings.h"
 #include "battle/session/BattleKernel.h"
 #include "battleview/HudBridge.h"
+#include "battleview/files/BattleSpriteSources.h"
 #include "battleview/sound/SoundBridge.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
@@ -199,9 +200,8 @@ void BattleStageView::stageControl(u8 kind, s32 value)
 void BattleStageView::prepareBattleStart(u8 transitionKind)
 {
     transitionKind_ = transitionKind;
-    Result<Bytes> set = inputs_.disc && inputs_.index
-                            ? readDiscFileOrFail(*inputs_.disc, *inputs_.index, 12, 2, FileLength::Exact)
-                            : Result<Bytes>(failure("the stage has no disc"));
+    Result<Bytes> set = inputs_.spriteSources ? inputs_.spriteSources->setupFile2()
+                                              : Result<Bytes>(failure("the stage has no battle effects to read"));
     if (set.failed() || set->size() <= kEffectSetLeast) {
         machine_.latchFirstError(StopCode::BattleFileMissing,
                                  set.failed() ? set.error()
