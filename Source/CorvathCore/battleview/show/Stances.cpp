@@ -77,7 +77,8 @@ u8 BattleShow::stanceOf(u32 slot) const
         return 6;
     if (first & 0x0002)
         return 3;
-    // The two condition words' test (a negative one gives stance 7) joins here with the rules' condition words.
+    // Stance 7 stands here, for a fighter either of whose two condition words is negative; which words of his
+    // record those are is not known, so no fighter takes it.
     if (fighter.hp < fighter.maxHp / 8)
         return 5;
     return 0;
