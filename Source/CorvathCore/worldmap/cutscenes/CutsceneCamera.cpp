@@ -31,15 +31,6 @@ void placeFocus(WorldMapState& state, const std::array<s32, 3>& at)
     state.camera.focusZ = at[2];
 }
 
-void takeViewAngles(WorldMapState& state)
-{
-    CameraAngles angles{state.camera.pitch, state.camera.yaw, state.camera.roll};
-    anglesOfMatrix(state.camera.view, *state.arctangent, angles);
-    state.camera.pitch = angles.pitch;
-    state.camera.yaw = angles.yaw;
-    state.camera.roll = angles.roll;
-}
-
 /// A goal moved by its step and held at its limit on the step's side.
 s32 stepGoal(s32 goal, const EaseRate& rate)
 {
@@ -136,10 +127,24 @@ void placeCutsceneCamera(WorldMapState& state, WorldMapTask& task)
     state.camera.aimMode = 0;
     shakeAmplitude(task) = kStillShake;
     state.camera.screenCentreY = kCutsceneScreenCentreY;
-    state.focusGoal = cutscenePoint(state);
-    placeFocus(state, state.focusGoal);
+    focusOnCutscenePoint(state);
     task.signal = 1;
     task.step = 0;
+}
+
+void focusOnCutscenePoint(WorldMapState& state)
+{
+    state.focusGoal = cutscenePoint(state);
+    placeFocus(state, state.focusGoal);
+}
+
+void takeViewAngles(WorldMapState& state)
+{
+    CameraAngles angles{state.camera.pitch, state.camera.yaw, state.camera.roll};
+    anglesOfMatrix(state.camera.view, *state.arctangent, angles);
+    state.camera.pitch = angles.pitch;
+    state.camera.yaw = angles.yaw;
+    state.camera.roll = angles.roll;
 }
 
 void setCameraOrbit(WorldMapState& state, WorldMapTask& task, s32 distance, s16 pitch, s16 yaw)
@@ -218,6 +223,19 @@ void shakeCutsceneCamera(WorldMapState& state, WorldMapTask& task)
     const s32 offset = drawCutsceneRandom(state) % range - static_cast<s32>(static_cast<u32>(amplitude) >> 13);
     state.camera.eye.y = static_cast<s16>(state.camera.eye.y + offset);
     state.camera.target.y = static_cast<s16>(state.camera.target.y + offset);
+}
+
+bool sceneShakeHolds(WorldMapState& state, s32 amplitude, s32 scene)
+{
+    if (amplitude >= kStillShake)
+        return true;
+    state.setFault("scene ", scene, "'s camera shakes by nothing");
+    return false;
+}
+
+s32 drawShakeOffset(WorldMapState& state, s32 amplitude)
+{
+    return drawCutsceneRandom(state) % (amplitude >> 12) - (amplitude >> 13);
 }
 
 } // namespace corvath

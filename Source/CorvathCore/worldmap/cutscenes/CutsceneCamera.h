@@ -25,6 +25,10 @@ void cameraOnPath(WorldMapState& state, WorldMapTask& task, std::span<const Path
 
 /// Focus and focus goal at the cutscene point, still shake, signal 1 pending and step 0.
 void placeCutsceneCamera(WorldMapState& state, WorldMapTask& task);
+/// Only the focus and its goal at the cutscene point.
+void focusOnCutscenePoint(WorldMapState& state);
+/// The camera's pitch, yaw and roll taken back from its view.
+void takeViewAngles(WorldMapState& state);
 
 /// Distance in 20.12, angles in 4096ths of a turn; goals and current angles with them.
 void setCameraOrbit(WorldMapState& state, WorldMapTask& task, s32 distance, s16 pitch, s16 yaw);
@@ -46,5 +50,11 @@ void easeCameraByRates(WorldMapState& state, WorldMapTask& task, const EaseRates
 void easeCutsceneCamera(WorldMapState& state, WorldMapTask& task);
 /// Up and down by a draw within the amplitude, for one tick.
 void shakeCutsceneCamera(WorldMapState& state, WorldMapTask& task);
+
+/// A scene's own shake, kept in a field of its own: true for an amplitude of at least the still one, else false
+/// with the scene's fault.
+bool sceneShakeHolds(WorldMapState& state, s32 amplitude, s32 scene);
+/// One axis's offset of such a shake: a draw within the amplitude, about nothing.
+s32 drawShakeOffset(WorldMapState& state, s32 amplitude);
 
 } // namespace corvath

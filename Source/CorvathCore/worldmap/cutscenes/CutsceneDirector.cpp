@@ -46,4 +46,16 @@ void stepFixedDirector(WorldMapState& state, WorldMapTask& task, std::span<const
     ++entryIndex(task);
 }
 
+u16 runFixedDirector(WorldMapState& state, WorldMapTask& task, std::span<const u16> steps,
+                     std::span<const u16> durations, void (*event)(WorldMapState&, WorldMapTask&))
+{
+    if (value(task) == kDirectorWaits) {
+        stepFixedDirector(state, task, steps, durations);
+        return state.faulted() ? task.state : taskState(TaskState::Run);
+    }
+    event(state, task);
+    value(task) = kDirectorWaits;
+    return taskState(TaskState::Run);
+}
+
 } // namespace corvath

@@ -20,5 +20,9 @@ void stepDirector(WorldMapState& state, WorldMapTask& task, const DirectorScript
 /// The same on a scene's own constant arrays.
 void stepFixedDirector(WorldMapState& state, WorldMapTask& task, std::span<const u16> steps,
                        std::span<const u16> durations);
+/// A director on a scene's own arrays as its routine: while it waits it steps them; any other value is an event,
+/// which `event` carries out before the director waits again.
+u16 runFixedDirector(WorldMapState& state, WorldMapTask& task, std::span<const u16> steps,
+                     std::span<const u16> durations, void (*event)(WorldMapState&, WorldMapTask&));
 
 } // namespace corvath

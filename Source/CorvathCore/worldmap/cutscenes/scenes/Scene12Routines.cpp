@@ -40,12 +40,6 @@ u16 startFleetDirector(WorldMapState& state, s32 slot)
     return taskState(TaskState::Run);
 }
 
-void playEffects(WorldMapState& state, std::initializer_list<s32> effects)
-{
-    for (const s32 effect : effects)
-        state.playEffect(effect);
-}
-
 void startGroupUnderFocus(WorldMapState& state, s32 group)
 {
     startGroupAt(state, group, state.camera.focusX >> 12, 0, state.camera.focusZ >> 12);
@@ -90,14 +84,7 @@ void fleetEvent(WorldMapState& state, WorldMapTask& task)
 
 u16 runFleetDirector(WorldMapState& state, s32 slot)
 {
-    WorldMapTask& task = state.tasks[slot];
-    if (director_task::value(task) == kDirectorWaits) {
-        stepFixedDirector(state, task, kDirectorSteps, kDirectorDurations);
-        return state.faulted() ? task.state : taskState(TaskState::Run);
-    }
-    fleetEvent(state, task);
-    director_task::value(task) = kDirectorWaits;
-    return taskState(TaskState::Run);
+    return runFixedDirector(state, state.tasks[slot], kDirectorSteps, kDirectorDurations, fleetEvent);
 }
 
 /// The path camera's fields: its position (shared with the camera task's), speed, limit and slowing.
@@ -138,10 +125,7 @@ u16 startFleetCamera(WorldMapState& state, s32 slot)
     camera.pitch = -64;
     camera.yaw = 0;
     camera.roll = 0;
-    state.focusGoal = cutscenePoint(state);
-    camera.focusX = state.focusGoal[0];
-    camera.focusHeight = state.focusGoal[1];
-    camera.focusZ = state.focusGoal[2];
+    focusOnCutscenePoint(state);
     speed(task) = kPathSpeed;
     camera_task::pathPosition(task) = 0;
     return taskState(TaskState::Run);
@@ -244,11 +228,9 @@ u16 runFleetCamera(WorldMapState& state, s32 slot)
             return task.state;
     }
     const s32 amplitude = camera_task::shakeAmplitude(task);
-    if (amplitude < kStillShake) {
-        state.setFault("scene 12's camera shakes by nothing");
+    if (!sceneShakeHolds(state, amplitude, 12))
         return task.state;
-    }
-    const s32 offset = drawCutsceneRandom(state) % (amplitude >> 12) - (amplitude >> 13);
+    const s32 offset = drawShakeOffset(state, amplitude);
     camera.eye.y = static_cast<s16>(camera.eye.y + offset);
     camera.target.y = static_cast<s16>(camera.target.y + offset);
     return taskState(TaskState::Run);
@@ -303,8 +285,7 @@ u16 startFleetGroup(WorldMapState& state, s32 slot)
             attachWorldMapModel(state, group.main, child);
     if (WorldMapModel* main = worldMapModel(state, group.main)) {
         main->hidden = 0;
-        main->angleX = main->angleY = main->angleZ = 0;
-        main->transform.m = kIdentityMatrix.m;
+        turnModelStraight(*main);
     }
     task.work[0] = 0;
     task.work[1] = 0;
@@ -399,8 +380,7 @@ u16 startStraggler(WorldMapState& state, s32 slot)
     WorldMapTask& task = state.tasks[slot];
     if (WorldMapModel* model = worldMapModel(state, kStraggler)) {
         model->hidden = 1;
-        model->angleX = model->angleY = model->angleZ = 0;
-        model->transform.m = kIdentityMatrix.m;
+        turnModelStraight(*model);
     }
     task.position = {3328 * kUnit, -40 * kUnit, 1024 * kUnit, task.position[3]};
     task.work[0] = 0;

@@ -2,6 +2,7 @@
 // particles, two ring pairs widen at the cutscene point, and the camera shakes, makes an aimed approach and sweeps
 // round, all on the cue of a director that walks the scene's own steps.
 #include "worldmap/WorldMapState.h"
+#include "worldmap/cutscenes/CutsceneCamera.h"
 #include "worldmap/cutscenes/CutsceneDirector.h"
 #include "worldmap/cutscenes/CutsceneOperations.h"
 #include "worldmap/cutscenes/CutsceneRings.h"
@@ -41,12 +42,6 @@ u16 startFlightDirector(WorldMapState& state, s32 slot)
     director_task::setCountdown(task, 30);
     director_task::entryIndex(task) = 0;
     return taskState(TaskState::Run);
-}
-
-void playEffects(WorldMapState& state, std::initializer_list<s32> effects)
-{
-    for (const s32 effect : effects)
-        state.playEffect(effect);
 }
 
 void startGroupsWithoutPlace(WorldMapState& state, std::initializer_list<s32> groups)
@@ -112,14 +107,7 @@ void flightEvent(WorldMapState& state, WorldMapTask& task)
 
 u16 runFlightDirector(WorldMapState& state, s32 slot)
 {
-    WorldMapTask& task = state.tasks[slot];
-    if (director_task::value(task) == kDirectorWaits) {
-        stepFixedDirector(state, task, kDirectorSteps, kDirectorDurations);
-        return state.faulted() ? task.state : taskState(TaskState::Run);
-    }
-    flightEvent(state, task);
-    director_task::value(task) = kDirectorWaits;
-    return taskState(TaskState::Run);
+    return runFixedDirector(state, state.tasks[slot], kDirectorSteps, kDirectorDurations, flightEvent);
 }
 
 /// The camera keeps its shake amplitude and the approach's goal elsewhere than the other cameras.
@@ -158,10 +146,7 @@ u16 startFlightCamera(WorldMapState& state, s32 slot)
     camera.pitch = 64;
     camera.yaw = 1152;
     camera.roll = 0;
-    state.focusGoal = cutscenePoint(state);
-    camera.focusX = state.focusGoal[0];
-    camera.focusHeight = state.focusGoal[1];
-    camera.focusZ = state.focusGoal[2];
+    focusOnCutscenePoint(state);
     shakeAmplitude(task) = kStillShake;
     return taskState(TaskState::Run);
 }
@@ -217,15 +202,6 @@ void easeAmplitude(WorldMapTask& task, s32 by, bool past, s32 settle)
     task.step = static_cast<u16>(FlightCamera::Still);
 }
 
-void takeViewAngles(WorldMapState& state)
-{
-    CameraAngles angles{state.camera.pitch, state.camera.yaw, state.camera.roll};
-    anglesOfMatrix(state.camera.view, *state.arctangent, angles);
-    state.camera.pitch = angles.pitch;
-    state.camera.yaw = angles.yaw;
-    state.camera.roll = angles.roll;
-}
-
 void approach(WorldMapState& state, WorldMapTask& task)
 {
     WorldMapCamera& camera = state.camera;
@@ -267,13 +243,10 @@ u16 runFlightCamera(WorldMapState& state, s32 slot)
     if (task.step != static_cast<u16>(FlightCamera::Approaches))
         orbitWorldMapCamera(camera, camera.distance, {camera.pitch, camera.yaw, camera.roll});
     const s32 amplitude = shakeAmplitude(task);
-    if (amplitude < kStillShake) {
-        state.setFault("scene 14's camera shakes by nothing");
+    if (!sceneShakeHolds(state, amplitude, 14))
         return task.state;
-    }
-    const s32 range = amplitude >> 12;
-    const s32 across = drawCutsceneRandom(state) % range - (amplitude >> 13);
-    const s32 up = drawCutsceneRandom(state) % range - (amplitude >> 13);
+    const s32 across = drawShakeOffset(state, amplitude);
+    const s32 up = drawShakeOffset(state, amplitude);
     camera.eye.x = static_cast<s16>(camera.eye.x + across);
     camera.target.x = static_cast<s16>(camera.target.x + across);
     camera.eye.y = static_cast<s16>(camera.eye.y + up);
@@ -396,10 +369,8 @@ u16 startFlyer(WorldMapState& state, s32 slot)
     flyer_task::pathPosition(task) = 0;
     flyer_task::roll(task) = 256;
     flyer_task::speed(task) = 256;
-    if (WorldMapModel* body = worldMapModel(state, kBody)) {
-        body->angleX = body->angleY = body->angleZ = 0;
-        body->transform.m = kIdentityMatrix.m;
-    }
+    if (WorldMapModel* body = worldMapModel(state, kBody))
+        turnModelStraight(*body);
     return taskState(TaskState::Sleep);
 }
 

@@ -421,8 +421,7 @@ void giveOverrideLook(WorldMapModel& model, s16 page)
 void showTurnedStraight(WorldMapModel& model)
 {
     model.hidden = 0;
-    model.angleX = model.angleY = model.angleZ = 0;
-    model.transform.m = kIdentityMatrix.m;
+    turnModelStraight(model);
 }
 
 void setCourse(WorldMapTask& task, const EntranceRecord& record)

@@ -60,15 +60,6 @@ u16 startPathCamera(WorldMapState& state, s32 slot)
     return taskState(TaskState::Run);
 }
 
-void takeViewAngles(WorldMapState& state)
-{
-    CameraAngles angles{state.camera.pitch, state.camera.yaw, state.camera.roll};
-    anglesOfMatrix(state.camera.view, *state.arctangent, angles);
-    state.camera.pitch = angles.pitch;
-    state.camera.yaw = angles.yaw;
-    state.camera.roll = angles.roll;
-}
-
 /// Slows by `by` a tick; once the speed was below `floor` it settles at `settle` and the next phase begins.
 void slowTo(WorldMapTask& task, s32 by, s32 floor, s32 settle, PathFlight next)
 {

@@ -132,4 +132,16 @@ void turnFlyerParts(WorldMapState& state, WorldMapTask& task)
     }
 }
 
+void turnModelStraight(WorldMapModel& model)
+{
+    model.angleX = model.angleY = model.angleZ = 0;
+    model.transform.m = kIdentityMatrix.m;
+}
+
+void playEffects(WorldMapState& state, std::initializer_list<s32> effects)
+{
+    for (const s32 effect : effects)
+        state.playEffect(effect);
+}
+
 } // namespace corvath

@@ -7,6 +7,7 @@
 #include "kernel/geometry/Vector.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,8 @@ void placeModelAt(WorldMapState& state, s32 model, const std::array<s32, 4>& pos
 /// The model's rotation from the angles, in the order y, x, z.
 void turnModel(WorldMapState& state, s32 model, const ShortVector& angles);
 void showModels(WorldMapState& state, s32 first, s32 last, u16 hidden);
+/// Angles 0 and the rotation the identity.
+void turnModelStraight(WorldMapModel& model);
 
 /// The scene has `count` models, else the fault of the opening, the model count and the closing.
 bool sceneHasModels(WorldMapState& state, s32 count, std::string_view opening, std::string_view closing);
@@ -35,6 +38,8 @@ void focusOnTask(WorldMapState& state, const WorldMapTask& task);
 void startGroupAt(WorldMapState& state, s32 group, s32 x, s32 y, s32 z,
                   const std::optional<ShortVector>& rotation = std::nullopt);
 void startGroupAtTask(WorldMapState& state, s32 group, const WorldMapTask& task);
+/// Each effect in turn.
+void playEffects(WorldMapState& state, std::initializer_list<s32> effects);
 
 /// The flyer's fourteen models, model 0 the body.
 inline constexpr s32 kFlyerModels = 14;
