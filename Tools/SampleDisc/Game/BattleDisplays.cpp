@@ -481,10 +481,18 @@ HudSheet makeHudFrames()
         frames[static_cast<u16>(131 + d)] = {packer.add(smallDigit(d), 0, -1)};
     frames[144] = {packer.add(drawSmallLettering("AP", Gold).outlined(Outline), -6, -3)};
     frames[113] = {packer.add(digit('/'))};
-    // The count at the lower left, as a fraction: its digits and its stroke.
+    // The count at the lower left, as a fraction: its digits and its stroke, a line above the point they are drawn
+    // at, so that they stand over the fighter's two figures that a gear's attack shows in the same corner.
+    constexpr s16 kFractionRaised = -16;
+    const auto raised = [&](u16 frame) {
+        std::vector<SheetPart> parts = frames.at(frame);
+        for (SheetPart& part : parts)
+            part.y = static_cast<s16>(part.y + kFractionRaised);
+        return parts;
+    };
     for (u16 d = 0; d < 10; ++d)
-        frames[static_cast<u16>(15 + d)] = frames.at(static_cast<u16>(103 + d));
-    frames[25] = frames.at(113);
+        frames[static_cast<u16>(15 + d)] = raised(static_cast<u16>(103 + d));
+    frames[25] = raised(113);
     const std::array<u16, 4> corners{74, 76, 79, 81};
     for (int c = 0; c < 4; ++c)
         frames[corners[c]] = {packer.add(windowCorner(c))};
