@@ -280,6 +280,86 @@ TEST(ActionResolution, AStandInStruckDownFreesTheEnemiesHeDrewToHimself)
     }
 }
 
+TEST(ActionResolution, DoubledRecoveryAndKeptEpTouchOnlyTheirOwnOutcomes)
+{
+    // The blow is 358 (the first case above); healing turned to damage makes it a recovery of 358.
+    struct Case {
+        const char* name;
+        u16 hitReactFlags, innate5, innate7;
+        ActionOutcome outcome;
+        u32 amount;
+    };
+    const Case cases[] = {
+        {"a recovery doubles", 0x8000, 0x0080, 0, ActionOutcome::HpRecovery, 716},
+        {"damage does not", 0, 0x0080, 0, ActionOutcome::HpDamage, 358},
+        {"only EP is kept from loss", 0, 0, 0x0200, ActionOutcome::HpDamage, 358},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrikeFixture f;
+        f.landing();
+        f.target().hitReactFlags = c.hitReactFlags;
+        f.target().innate5 = c.innate5;
+        f.target().innate7 = c.innate7;
+        f.strike();
+        EXPECT_EQ(f.kernel.action.outcomes[kEnemy], c.outcome);
+        EXPECT_EQ(f.kernel.action.amounts[kEnemy], c.amount);
+    }
+}
+
+/// Party slot 0 in a gear takes a tenth of an enemy gear's 1,000 hit points; the blow's chance draws once.
+struct GearBlowFixture : KernelFixture {
+    GearBlowFixture()
+    {
+        riding(0, 1000, 1000);
+        riding(kEnemy, 1000, 1000);
+        AttackRecord& record = kernel.attacks[114];
+        record.kind = 9;
+        record.power = 10;
+        record.chanceSource = 1;
+        record.statusChance = 100;
+    }
+    void strike() { beginAction(kernel, 0, 0, 1u << kEnemy, 0); }
+    Combatant& target() { return kernel.combatants[kEnemy]; }
+};
+
+TEST(ActionResolution, AGearsBlowBreaksAStanceOnARollOfAtMost79)
+{
+    for (const auto& [roll, breaks] : {std::pair<u32, bool>{79, true}, {80, false}}) {
+        GearBlowFixture f;
+        f.seed = seedRolling(roll, 2);
+        const u32 start = f.seed;
+        f.target().status2 = status2_bit::kCounterStance;
+        f.target().gearStatus = 0x1000;
+        f.strike();
+        ASSERT_EQ(f.kernel.action.amounts[kEnemy], 100u);
+        EXPECT_EQ(f.seed, seedAfter(start, 2));
+        EXPECT_EQ(f.target().status2, breaks ? 0 : status2_bit::kCounterStance) << "roll " << roll;
+        EXPECT_EQ(f.target().gearStatus, breaks ? 0 : 0x1000) << "roll " << roll;
+    }
+}
+
+TEST(ActionResolution, AGearsBlowIsHalvedBeforeItIsMirrored)
+{
+    GearBlowFixture f;
+    f.seed = seedRolling(10, 2);
+    f.target().reactionFlags = 0x00A0;
+    f.strike();
+    EXPECT_EQ(f.kernel.action.amounts[kEnemy], 50u);
+    EXPECT_EQ(f.kernel.action.outcomes[0], ActionOutcome::HpDamage);
+    EXPECT_EQ(f.kernel.action.amounts[0], 50u);
+}
+
+TEST(ActionResolution, OnlyThePartyCountsItsActionUses)
+{
+    KernelFixture f;
+    Combatant& enemy = f.standing(5, 100);
+    enemy.learnGainA = 2;
+    enemy.learnGainB = 3;
+    beginAction(f.kernel, 5, 0, 0, 0);
+    EXPECT_EQ(enemy.actionUses[0], 0);
+}
+
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
 {
     for (const u16 before : {u16{64999}, u16{65000}}) {
