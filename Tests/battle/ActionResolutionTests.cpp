@@ -292,6 +292,7 @@ TEST(ActionResolution, DoubledRecoveryAndKeptEpTouchOnlyTheirOwnOutcomes)
     const Case cases[] = {
         {"a recovery doubles", 0x8000, 0x0080, 0, ActionOutcome::HpRecovery, 716},
         {"damage does not", 0, 0x0080, 0, ActionOutcome::HpDamage, 358},
+        {"nor another innate bit", 0x8000, 0x0001, 0, ActionOutcome::HpRecovery, 358},
         {"only EP is kept from loss", 0, 0, 0x0200, ActionOutcome::HpDamage, 358},
     };
     for (const Case& c : cases) {
@@ -339,6 +340,19 @@ TEST(ActionResolution, AGearsBlowBreaksAStanceOnARollOfAtMost79)
     }
 }
 
+TEST(ActionResolution, OnlyAGearsDamagingBlowCanBreakAStance)
+{
+    GearBlowFixture f;
+    f.kernel.attacks[114].kind = 3; // a repair by a ratio, which draws nothing
+    f.target().status2 = status2_bit::kCounterStance;
+    f.seed = seedRolling(0, 1);
+    const u32 start = f.seed;
+    f.strike();
+    EXPECT_EQ(f.kernel.action.outcomes[kEnemy], ActionOutcome::HpRecovery);
+    EXPECT_EQ(f.seed, start);
+    EXPECT_EQ(f.target().status2, status2_bit::kCounterStance);
+}
+
 TEST(ActionResolution, AGearsBlowIsHalvedBeforeItIsMirrored)
 {
     GearBlowFixture f;
@@ -358,6 +372,26 @@ TEST(ActionResolution, OnlyThePartyCountsItsActionUses)
     enemy.learnGainB = 3;
     beginAction(f.kernel, 5, 0, 0, 0);
     EXPECT_EQ(enemy.actionUses[0], 0);
+}
+
+TEST(ActionResolution, AnAllysBlowEndsAPartyMembersConditionAndGivesBackHisCommands)
+{
+    StrikeFixture f;
+    f.landing();
+    Combatant& ally = f.standing(1, 500);
+    ally.status0 = status0_bit::kPartyCondition | 0x0100;
+    ally.commandFlags = 0x0020;
+    f.kernel.savedCommandFlags[1] = 0x1234;
+    f.strike(0b10);
+    EXPECT_EQ(ally.status0, 0x0100);
+    EXPECT_EQ(ally.commandFlags, 0x1234);
+    EXPECT_FALSE(f.kernel.failed());
+
+    StrikeFixture enemy;
+    enemy.landing();
+    enemy.target().status0 = status0_bit::kPartyCondition;
+    enemy.strike();
+    EXPECT_EQ(enemy.kernel.fault, RulesFault::CombatantOutOfRange) << "an enemy cannot hold the party's condition";
 }
 
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)

@@ -378,6 +378,27 @@ TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpr
     EXPECT_EQ(gear.moreWork[3], 3000);
 }
 
+TEST_F(RoutineFixture, EachGearStartsStillWithItsOwnFacingAndTheFollowersLagFifteenAndThirtyOne)
+{
+    game.setParty({0, 1, 2});
+    const std::array<u16, 3> facings{1100, 2200, 3300};
+    for (s32 k = 0; k < 3; ++k)
+        game.setBlockWord(static_cast<u32>(6182 + 2 * k), facings[k]);
+    for (s32 k = 0; k < 3; ++k) {
+        WorldMapTask& gear = state.tasks[4 + k];
+        gear.work[0] = gear.work[1] = gear.work[2] = 77;
+        startGearTask(state, 4 + k, k);
+        EXPECT_EQ(gear.facing, facings[k]) << k;
+        EXPECT_EQ(gear.moreWork[3], facings[k]) << "the sprite's facing, gear " << k;
+        EXPECT_EQ(gear.workShort, 12) << "the gears' speed";
+        EXPECT_EQ(gear.work[0], 0) << k;
+        EXPECT_EQ(gear.work[1], 0) << k;
+        EXPECT_EQ(gear.work[2], 0) << k;
+    }
+    EXPECT_EQ(state.tasks[5].moreWork[2], 15);
+    EXPECT_EQ(state.tasks[6].moreWork[2], 31);
+}
+
 // The gear's two place words are also the field's parking place for it: while it stands on a field map the world map
 // holds it hidden and leaves that place alone; one parked on the world map keeps its own there.
 TEST_F(RoutineFixture, AGearParkedOnAFieldMapKeepsItsParkingPlaceThere)
