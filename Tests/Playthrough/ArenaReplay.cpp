@@ -59,13 +59,20 @@ void acceptTheBout(ReplayPilot& pilot)
         << "the versus screen never gives way to the bout";
 }
 
+/// The direction that drives the party's gear at its opponent: up while the camera stands on side 0, down on side 1,
+/// where the gears have changed places on the screen.
+PadButton forward(ReplayPilot& pilot)
+{
+    return arenaOf(pilot)->arena().camera.sideFlag ? PadButton::Down : PadButton::Up;
+}
+
 /// Forward and a blow, square and circle in turn, a quarter of a second a beat, until a gear is knocked out and
 /// the match is decided.
 void fightToAKnockOut(ReplayPilot& pilot)
 {
     for (int beat = 0; beat < 800 && fighting(pilot); ++beat) {
-        pilot.hold({PadButton::Up, beat % 2 ? PadButton::Square : PadButton::Circle}, 6);
-        pilot.hold(PadButton::Up, 9);
+        pilot.hold({forward(pilot), beat % 2 ? PadButton::Square : PadButton::Circle}, 6);
+        pilot.hold(forward(pilot), 9);
         ASSERT_TRUE(arenaOf(pilot)) << "the arena ended in the bout";
     }
     ASSERT_FALSE(fighting(pilot)) << "nobody is knocked out";

@@ -55,6 +55,26 @@ struct GearControl : testing::Test {
     std::unique_ptr<SkirrowArena> arena;
 };
 
+TEST_F(GearControl, AfterTwoChangesOfCameraSideTheControlsAreAsTheyWere)
+{
+    ASSERT_TRUE(gear().status.has(CameraSide)) << "where a reset leaves the gear";
+    arena->camera.sideFlag = true;
+    const auto directionOfLeft = [&] {
+        for (s32 frame = 0; frame < 20; ++frame)
+            gear().readInput(*arena, held(button::Left));
+        return gear().stickDirection;
+    };
+    const s32 before = directionOfLeft();
+    EXPECT_EQ(gear().stickAngleOffset, 2048);
+    arena->camera.sideFlag = false;
+    const s32 across = directionOfLeft();
+    EXPECT_EQ(gear().stickAngleOffset, 0);
+    EXPECT_EQ(across, before - 2048) << "the gears have changed sides on the screen";
+    arena->camera.sideFlag = true;
+    EXPECT_EQ(directionOfLeft(), before);
+    EXPECT_EQ(gear().stickAngleOffset, 2048);
+}
+
 TEST_F(GearControl, ADirectionButtonRampsItsThrustUntilTheStickCounts)
 {
     gear().status.set(CameraSide);

@@ -9,7 +9,6 @@ using enum PracticeBehaviour;
 
 constexpr s32 kChaseNear = 256;
 constexpr s32 kRunFar = 2048;
-constexpr s16 kStickTurn = 2048;
 
 /// A new behaviour starts from rest, its guard off.
 void startBehaviour(SkirrowAiTurn& turn, u8 behaviour)
@@ -23,7 +22,7 @@ void startBehaviour(SkirrowAiTurn& turn, u8 behaviour)
     gear.status.clear(GuardBuildUp);
     ai.decisionBits &= ~static_cast<u32>(SkirrowAiBit::PracticeGuard);
     turn.arena.lastPracticeBehaviour = behaviour;
-    gear.stickAngleOffset = static_cast<s16>(gear.baseStickAngleOffset + kStickTurn);
+    gear.stickAngleOffset = static_cast<s16>(gear.baseStickAngleOffset + kSkirrowStickTurn);
 }
 
 void wander(SkirrowAiTurn& turn, s32 from, s32 span, s32 pause)

@@ -7,7 +7,6 @@ constexpr s16 kGameHitPoints = 300;
 constexpr s32 kGameRamp = 16;
 constexpr u8 kFullBar = 127;
 constexpr u8 kFreshBarFlash = 240;
-constexpr s16 kStickAngleTurn = 2048;
 
 /// The game's own gears are alike; the content mod's rules give each gear its table row's figures.
 void takeFigures(SkirrowGear& gear, SkirrowRules rules)
@@ -72,7 +71,7 @@ void SkirrowGear::reset(SkirrowArena& arena)
     stunFrames = 0;
     motionState = SkirrowMotionState::Standing;
     actionState = SkirrowActionState::Free;
-    stickAngleOffset = static_cast<s16>(baseStickAngleOffset + kStickAngleTurn);
+    stickAngleOffset = static_cast<s16>(baseStickAngleOffset + kSkirrowStickTurn);
     splashFrames = 0;
     heatDamageBySpecials = heatDamageByBoosting = thirdAttackPresses = attackPresses = 0;
     clearStatus(*this);

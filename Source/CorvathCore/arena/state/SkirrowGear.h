@@ -15,6 +15,9 @@
 
 namespace corvath {
 
+/// Half a turn: the stick angle offset on the camera's side 1, where a reset leaves it.
+inline constexpr s16 kSkirrowStickTurn = 2048;
+
 /// Bits of `SkirrowGear::status`.
 enum class SkirrowGearStatus : u32 {
     AttackStarted = 1u << 0,
@@ -139,7 +142,8 @@ struct SkirrowGear {
     /// What a reset, a change of camera side and the practice partner build the offset from. No rule of the arena
     /// gives it a value, so it keeps the 0 it starts with.
     s16 baseStickAngleOffset = 0;
-    /// The base plus 2048, negated when the camera changes side.
+    /// The base, plus `kSkirrowStickTurn` while the camera stands on side 1: the gears change sides on the screen
+    /// when the camera does.
     s16 stickAngleOffset = 0;
     Flags<SkirrowGearStatus> status{};
     /// Bits 0-1 this frame's movement sound, 2-3 the last frame's, 4 a fall's landing sounded, 5 lit by the
