@@ -33,6 +33,29 @@ TEST_F(ObjectModels, AFourthPartyGearFaultsEvenAfterAnEarlierOneIsFreed)
     EXPECT_EQ(fault(), std::string(kObjectsPrefix) + "a fourth gear model takes a VRAM place past the three");
 }
 
+TEST_F(ObjectModels, AGearLoadedAgainAfterAFormChangeTakesItsOwnPlace)
+{
+    machine.objects.gearLoadsPending = 6;
+    for (const u32 slot : {2u, 0u, 1u}) {
+        machine.objects.partyGearModels[slot].emplace();
+        ++machine.objects.partyGearModelsRead;
+        placeGearModel(machine, slot);
+    }
+    EXPECT_THAT(machine.objects.gearPlaceOfSlot, testing::ElementsAre(1, 2, 0));
+    // The whole party's form change frees the three and loads them again.
+    machine.objects.reloadedGears = 0b111;
+    for (const u32 slot : {0u, 1u, 2u}) {
+        machine.freeObjectSlot(static_cast<s32>(slot));
+        machine.objects.partyGearModels[slot].emplace();
+        ++machine.objects.partyGearModelsRead;
+        placeGearModel(machine, slot);
+    }
+    EXPECT_EQ(fault(), "");
+    EXPECT_THAT(machine.objects.gearPlaceOfSlot, testing::ElementsAre(1, 2, 0));
+    EXPECT_EQ(machine.objects.reloadedGears, 0);
+    EXPECT_EQ(machine.objects.usedGearPlaces, 7);
+}
+
 TEST_F(ObjectModels, TheLastPendingGearSetsThePlacedFlag)
 {
     machine.objects.gearLoadsPending = 1;

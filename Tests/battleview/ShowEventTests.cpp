@@ -288,6 +288,10 @@ TEST(ShowEvents, AfterAFormChangeTheOtherPartyGearsLoadTheirModelsAgain)
         }
         EXPECT_EQ(loaded, c.loaded) << int{c.transformMode};
         EXPECT_EQ(rig.machine.objects.gearLoadsPending, static_cast<s32>(c.loaded.size()));
+        u8 again = 0;
+        for (const u32 slot : c.loaded)
+            again = static_cast<u8>(again | 1u << slot);
+        EXPECT_EQ(rig.machine.objects.reloadedGears, again) << "each takes its own place again";
         if (c.loaded.empty())
             continue;
         EXPECT_NE(rig.show.requestStack.count, 0) << "it waits while the models load";

@@ -111,6 +111,10 @@ public:
     s32 gearLoadsPending = 0;
     s32 partyGearModelsRead = 0;
     u16 usedGearPlaces = 0; ///< Bits 0 to 2.
+    /// The place each party slot's gear took, -1 for none; a model that is loaded again after a form change takes
+    /// its slot's place once more, as the party slots marked in `reloadedGears` do.
+    std::array<s8, 3> gearPlaceOfSlot{-1, -1, -1};
+    u8 reloadedGears = 0;
     u8 gearPlaced = 0;
     u8 commonEffects = 0; ///< The party sprite loader has placed the common effects.
 

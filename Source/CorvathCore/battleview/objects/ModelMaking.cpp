@@ -69,6 +69,8 @@ void makeStageModel(BattleMachine& machine, const BattleStageData& stage)
     BattleObjects& objects = machine.objects;
     objects.gearLoadsPending = objects.partyGearModelsRead = 0;
     objects.usedGearPlaces = 0;
+    objects.gearPlaceOfSlot.fill(-1);
+    objects.reloadedGears = 0;
     objects.gearPlaced = 0;
     constexpr u8 kStageFlags = 0xC4;
     machine.makeObject(static_cast<s32>(kStageModelSlot), kStageFlags, nullptr,
@@ -122,14 +124,18 @@ void placeGearModel(BattleMachine& machine, u32 slot)
         objects.raiseFault("a gear model is made for slot ", slot, " without its files read");
         return;
     }
-    u32 place = 0;
-    while (place < kGearPlaceCount && (objects.usedGearPlaces >> place & 1) != 0)
+    const u8 slotBit = static_cast<u8>(1u << slot);
+    const bool reloaded = (objects.reloadedGears & slotBit) != 0 && objects.gearPlaceOfSlot[slot] >= 0;
+    objects.reloadedGears = static_cast<u8>(objects.reloadedGears & ~slotBit);
+    u32 place = reloaded ? static_cast<u32>(objects.gearPlaceOfSlot[slot]) : 0;
+    while (!reloaded && place < kGearPlaceCount && (objects.usedGearPlaces >> place & 1) != 0)
         ++place;
     if (place == kGearPlaceCount) {
         objects.raiseFault("a fourth gear model takes a VRAM place past the three");
         return;
     }
     objects.usedGearPlaces = static_cast<u16>(objects.usedGearPlaces | 1u << place);
+    objects.gearPlaceOfSlot[slot] = static_cast<s8>(place);
     const PartyGearModel files = *std::exchange(objects.partyGearModels[slot], std::nullopt);
     const u32 word = objects.modelFiles ? objects.modelFiles->tables.partyPlaces[place] : 0;
     fillSlotFromModelFiles(machine, static_cast<s32>(slot), files,

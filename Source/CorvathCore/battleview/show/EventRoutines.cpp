@@ -230,9 +230,11 @@ ShowStepResult BattleShow::refreshPartyGears(ShowRoutineFrame& frame)
         }
         const u32 changing = transformMode == 1 ? kPartySlotCount : BattleSlots::slotOf(*machine->slots.actorObject);
         for (u32 slot = 0; slot < kPartySlotCount; ++slot) {
-            // The kernel's gear-load task reads the model again and places it, as the objects count.
-            if (slot != changing && isInGear(slot) && machine->kernel->partyCharacter(slot) <= kLastGearCharacter)
+            // The kernel's gear-load task reads the model again and places it where it stood, as the objects count.
+            if (slot != changing && isInGear(slot) && machine->kernel->partyCharacter(slot) <= kLastGearCharacter) {
+                machine->objects.reloadedGears = static_cast<u8>(machine->objects.reloadedGears | 1u << slot);
                 queueGearModelLoad(*machine, slot);
+            }
         }
         frame.state = 4;
         [[fallthrough]];
