@@ -28,9 +28,11 @@ void FieldSceneState::setDetailedPilots(bool on)
 
 void FieldSceneState::setGearMode(GearModelUse use, NoticeSet* notices)
 {
-    if (use == GearModelUse::Never)
+    if (use == GearModelUse::Never) {
         gearScene.reset();
-    else if (!gearScene)
+        // Without gears no effect is left out or pulled onto a model, so every slot is decided afresh.
+        effectSlotCaches_ = {};
+    } else if (!gearScene)
         gearScene = std::make_unique<GearScene>(*disc_, *fileIndex_, notices,
                                                 describeKnownGearSprites(disc_->knownGearSprites()));
     gearsInScenes = use == GearModelUse::Always;

@@ -33,6 +33,9 @@ public:
     /// Writes the images of the runner's map and builds its scenery.
     Outcome buildScenery(FieldRunner& runner);
 
+    /// Whether each effect slot is drawn, and where it is pulled to, as the last frames left them.
+    const EffectSlotCaches& effectSlotCaches() const { return effectSlotCaches_; }
+
     /// Shows the sprites that stand for gears as their models; none while the setting is off.
     std::unique_ptr<GearScene> gearScene;
     /// Gears are shown as models while a script acts a scene too.

@@ -328,7 +328,6 @@ void WorldMapProgram::updateChapterCard(s32 vblanks)
                          status_ == ProgramStatus::KeepRunning && !state.inCutscene && !state.fading &&
                          state.playerControl && !state.menuRequest &&
                          runner_->request.kind == WorldMapRequestKind::None;
-    // Disc 2 expansions' chapter subtitles are not read by the kernel yet.
     kernel_.chapterCard.update(kernel_.currentChapter(), kernel_.expansionSubtitleStory(), mayShow, vblanks);
 }
 

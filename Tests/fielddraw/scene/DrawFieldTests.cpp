@@ -1,5 +1,6 @@
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
+#include "field/effects/FieldEffects.h"
 #include "fielddraw/FieldSceneState.h"
 #include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
@@ -133,6 +134,27 @@ TEST_F(DrawnField, TheGearsQueuedTexturesAreWrittenWithTheMap)
     ASSERT_OK(scene->buildScenery(*field.runner));
     EXPECT_EQ(scene->vram.pixel(641, 300), 0x5678);
     EXPECT_EQ(scene->vram.pixel(701, 310), 0x5678);
+}
+
+// Turning the gears' models off forgets how each effect slot was drawn beside them, so that a slot a running gear left
+// out is decided again.
+TEST_F(DrawnField, TurningGearModelsOffForgetsEachEffectSlotsDrawState)
+{
+    ASSERT_OK(start());
+    FieldEffects& effects = *field.state().effects;
+    effects.initSlot(0);
+    effects.effectTemplate[0].count = 1;
+    effects.effectTemplate[0].emissionTime = 1;
+    ASSERT_TRUE(effects.allocateSlot(0));
+    ASSERT_OK(draw());
+    ASSERT_TRUE(effects.slots[0].busy);
+    ASSERT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Drawn);
+
+    scene->setGearMode(GearModelUse::OutsideCutscenes, nullptr);
+    EXPECT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Drawn);
+    scene->setGearMode(GearModelUse::Never, nullptr);
+    EXPECT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Undecided);
+    EXPECT_EQ(scene->gearScene, nullptr);
 }
 
 // An actor drawn in two pieces has two transforms, numbered 0 and 1 after its own key; the next actor's start at 0.

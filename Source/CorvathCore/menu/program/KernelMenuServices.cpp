@@ -82,7 +82,6 @@ ModsReport KernelMenuPortHost::modsReport() const
     ModsReport report;
     if (factory_.modsReport)
         factory_.modsReport(report);
-    // The kernel holds no Disc 2 expansions yet, so the report lists none.
     return report;
 }
 
