@@ -7,6 +7,7 @@
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/OptionsDriver.h"
 #include "Playthrough/Harness/SecondDisc.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "base/Strings.h"
@@ -232,6 +233,26 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     game.savePicture("closing-expansion-loaded-meadow");
     EXPECT_EQ(newestWindowText(), sample::kLamplightMeadowLine);
     ASSERT_TRUE(readToTheEnd(game));
+
+    // Leaving the expansion from the Fixes page's "Disc 2" row, by two Confirms, takes the party by the expansion's
+    // way back home to the square, and the game goes on there as the disc's own.
+    OptionsDriver options(game, InputDevice::Keyboard);
+    ASSERT_TRUE(options.openOptions());
+    options.press(OptionsKey::NextPage, 3);
+    options.press(OptionsKey::Down);
+    game.runSeconds(0.5);
+    options.press(OptionsKey::Confirm);
+    game.runSeconds(0.5);
+    game.savePicture("closing-expansion-disc-2-row-asks");
+    options.press(OptionsKey::Confirm);
+    ASSERT_TRUE(game.runUntil([&] { return options.mainMenu() == nullptr; }, 10)) << "the Menu stays open";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kSquareMap; }, 10))
+        << "the party stays where it stood";
+    EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::OriginalDisc2);
+    EXPECT_EQ(game.kernel().gameState.variable(kEntranceVariable), 0);
+    EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kSecondDiscStory);
+    game.runSeconds(2);
+    game.savePicture("closing-expansion-left-for-the-square");
     game.quit();
 }
 

@@ -1,5 +1,6 @@
 #include "HubFixture.h"
 #include "kernel/state/GameState.h"
+#include "mapmods/documents/WayBackDocument.h"
 #include "options/hub/HostOffers.h"
 #include "options/hub/OptionsHub.h"
 #include "options/hub/OptionsView.h"
@@ -258,6 +259,34 @@ TEST(OptionsHub, TheDisc2RowAsksOnceThenSwitchesForGood)
     start.open();
     start.press(Command::R1, 3);
     EXPECT_EQ(start.state().rows.size(), 1u);
+}
+
+// Leaving the expansion during play puts the game where its way back takes the story up, which closes the Options;
+// a story value that no row holds leaves the game where it stands, and the Options open.
+TEST(OptionsHub, TheDisc2SwitchTakesTheGameToTheExpansionsWayBack)
+{
+    const std::vector<WayBackRow> wayBack{{.from = 254, .to = 257, .point = {.map = 120, .entrance = 3, .story = 260}}};
+    for (const u16 story : {u16{256}, u16{258}}) {
+        GameState game;
+        game.expansionMode = ExpansionMode::Expansion;
+        game.setVariable(kStoryVariable, story);
+        game.setPlaceMap(7);
+        Hub hub({.game = &game, .expansionChangesAnything = true, .expansionWayBack = &wayBack,
+                 .openedFromPlay = true});
+        hub.open();
+        hub.press(Command::R1, 3);
+        hub.goTo("Disc 2");
+        EXPECT_FALSE(hub.press(Command::Confirm).close);
+        const bool held = story == 256;
+        EXPECT_EQ(hub.press(Command::Confirm).close, held) << story;
+        EXPECT_EQ(hub.hub.leavesForWayBack(), held);
+        EXPECT_EQ(game.expansionMode, ExpansionMode::OriginalDisc2);
+        EXPECT_EQ(game.placeMap(), held ? 120 : 7);
+        EXPECT_EQ(game.placeWord8992(), held ? 3 : 0);
+        EXPECT_EQ(game.variable(kEntranceVariable), held ? 3 : 0);
+        EXPECT_EQ(game.variable(kSaveEntranceVariable), held ? 3 : 0);
+        EXPECT_EQ(game.variable(kStoryVariable), held ? 260 : 258);
+    }
 }
 
 TEST(OptionsHub, TheRowsAreBuiltAgainWhenTheCursorMoves)

@@ -20,7 +20,6 @@ constexpr s32 kMenuLevel = kFadeOutFrames - 1;
 constexpr u16 kNothingLoadedMap = 4;
 constexpr u16 kPlaceNumberMask = 0x3FFF;
 constexpr u16 kFirstWorldMapPlace = 1024;
-constexpr u32 kSaveEntranceVariable = 42;
 
 u8 returnFadeLevel(s32 frame, bool toBlack)
 {

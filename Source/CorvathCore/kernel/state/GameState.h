@@ -32,6 +32,8 @@ inline constexpr u32 kStoryVariable = 0;
 inline constexpr u32 kEntranceVariable = 1;
 inline constexpr u32 kCameraOctantVariable = 4;
 inline constexpr u32 kMapVariable = 30;
+/// The entrance by which a loaded game enters its field map.
+inline constexpr u32 kSaveEntranceVariable = 42;
 inline constexpr u32 kFirstPartyVariable = 31;
 inline constexpr u32 kDiscIndexVariable = 82;
 

@@ -235,12 +235,18 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
         returnPath = true;
         break;
     }
-    // Command 7 opens the system's Options pages when there are any.
+    // Command 7 opens the system's Options pages when there are any; like the saves, they may leave the game
+    // standing somewhere else, as a load does.
     case 7:
         if (!services.portHost)
             co_await runSoundSetting();
         else if (services.openOptions)
             co_await services.openOptions(*this, false);
+        if (saveLoaded) {
+            if (services.gameState)
+                services.gameState->entryMode = EntryMode::SaveLoaded;
+            stay = false;
+        }
         returnPath = true;
         break;
     case kLastCommand:

@@ -3,6 +3,7 @@
 #include "kernel/state/GameState.h"
 #include "kernel/state/StoryRules.h"
 #include "menu/base/MenuServices.h"
+#include "mapmods/documents/WayBackDocument.h"
 #include "options/hub/AssetsPage.h"
 #include "options/hub/HostOffers.h"
 #include "options/mods/ModsPage.h"
@@ -239,10 +240,12 @@ bool OptionsHub::confirmOption()
     if (isOnDisc2Row()) {
         if (!opener_.game)
             return false;
-        // The expansions' way back to the original is not looked up yet, so the game goes on where it is.
-        const Disc2Confirm result = confirmDisc2Row(state, *opener_.game, std::nullopt);
+        const std::optional<StartPoint> wayBack =
+            opener_.expansionWayBack ? findWayBack(*opener_.expansionWayBack, *opener_.game) : std::nullopt;
+        const Disc2Confirm result = confirmDisc2Row(state, *opener_.game, wayBack);
         if (result == Disc2Confirm::Refused)
             return false;
+        leavesForWayBack_ = result == Disc2Confirm::SwitchedAndLeaving;
         rebuildAndHomeOptionCursor(false);
         return true;
     }
@@ -448,6 +451,7 @@ OptionsStep OptionsHub::handleCommand(OptionsCommand command, u16 heldButtons)
     case OptionsCommand::Confirm:
         if (!confirmOption())
             step.soundCue = kRefusedCue;
+        step.close = leavesForWayBack_;
         break;
     case OptionsCommand::Cancel: step.close = !backOutOfOptions(); break;
     case OptionsCommand::R1: turnOptionPage(1); break;

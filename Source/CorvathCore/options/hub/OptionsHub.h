@@ -17,6 +17,7 @@ class MenuPortHost;
 enum class ModsAction : u8;
 class SaveFolder;
 struct MenuFiles;
+struct WayBackRow;
 
 /// What the Menu that opened the Options tells of itself.
 struct OptionsOpener {
@@ -24,6 +25,8 @@ struct OptionsOpener {
     GameState* game = nullptr;
     /// The Disc 2 expansion in play changes anything.
     bool expansionChangesAnything = false;
+    /// Where that expansion rejoins the disc's own story; null when it does not say.
+    const std::vector<WayBackRow>* expansionWayBack = nullptr;
     /// Opened from the field or the world map, not the start screen or a save prompt.
     bool openedFromPlay = false;
     /// The saves manager is offered only with both.
@@ -76,6 +79,9 @@ public:
     bool isOnSavesPage() const;
 
     void rebuildOptionRows();
+    /// The Disc 2 switch has put the game at the expansion's way back: the Options close, and the Menu with them.
+    bool leavesForWayBack() const { return leavesForWayBack_; }
+
     /// Rises with every rebuild of the rows.
     u32 rowsGeneration() const { return rowsGeneration_; }
     /// With `home` the list goes to its top and the cursor to its first selectable row. Either way the cursor stays
@@ -114,6 +120,7 @@ private:
     MenuPortHost& host_;
     OptionsOpener opener_;
     u32 rowsGeneration_ = 0;
+    bool leavesForWayBack_ = false;
 };
 
 } // namespace corvath

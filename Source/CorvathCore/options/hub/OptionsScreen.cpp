@@ -15,6 +15,7 @@ OptionsOpener openerOf(const MainMenu& menu)
 {
     return {.game = menu.services.gameState,
             .expansionChangesAnything = menu.services.expansionEdited == 1,
+            .expansionWayBack = menu.services.expansionWayBack,
             .openedFromPlay = menu.request.mode == main_mode::kInPlay,
             .saveFolder = menu.services.saveStore,
             .saveTitles = menu.services.menuFiles,
@@ -70,6 +71,9 @@ MenuScreen runOptionsMenu(MainMenu& menu, bool startOnLastPage)
     }
     hub.close();
     hideOptions(menu);
+    // The game now stands where the disc's own story takes it up, and is entered there as a loaded game is.
+    if (hub.leavesForWayBack())
+        menu.saveLoaded = 1;
 }
 
 } // namespace

@@ -47,6 +47,8 @@ Disc2Confirm confirmDisc2Row(OptionsState& state, GameState& game, const std::op
     if (!wasExpansion || !wayBack)
         return Disc2Confirm::Switched;
     wayBack->apply(game);
+    // The Menu leaves as after a load, and a loaded game's field map is entered by this one.
+    game.setVariable(kSaveEntranceVariable, wayBack->entrance);
     return Disc2Confirm::SwitchedAndLeaving;
 }
 
