@@ -5,6 +5,7 @@
 #include "field/actors/AttachedModels.h"
 #include "field/gears/FieldGears.h"
 #include "field/gears/GearFileSource.h"
+#include "field/gears/PairedPilot.h"
 #include "field/gears/PartyGears.h"
 #include "gears/packs/FieldGearModel.h"
 #include "gears/runtime/GearBench.h"
@@ -32,8 +33,28 @@ public:
             parseMotionPack(sample::writeMotionPack({nod()}, {GearScript().add(Op::Halt), GearScript().add(Op::Halt)}))
                 .value()};
     }
+    Result<std::shared_ptr<PairedPilot>> readSkeletonPairedPilot(s32 kind, const ModelVramPlace& place) override
+    {
+        pilots.push_back(concat("skeleton ", kind, " at ", place.imageX));
+        return pilot();
+    }
+    Result<std::shared_ptr<PairedPilot>> readVariantPairedPilot(s32 kind, s32 variant,
+                                                              const ModelVramPlace& place) override
+    {
+        pilots.push_back(concat("variant ", kind, "/", variant, " at ", place.imageX));
+        return pilot();
+    }
 
     std::vector<u32> requested;
+    std::vector<std::string> pilots;
+
+private:
+    static std::shared_ptr<PairedPilot> pilot()
+    {
+        PairedPerformer performer;
+        performer.overlay = std::make_shared<const GearModelPack>(jointedModel());
+        return std::make_shared<PairedPilot>(std::move(performer), jointedModel());
+    }
 };
 
 /// A scene whose map has a gears' module, and gear model files to fill it.
@@ -219,6 +240,46 @@ TEST(FieldGears, AreBuiltAtMapEntryFromTheSlotsThatTheInitCounted)
     EXPECT_EQ(scene.state().gears.gearSlotStep[0], jointedModel().scale);
     EXPECT_OK(scene.step(3));
     EXPECT_OK(replayGearAnimations(scene.state()));
+}
+
+// Maps 293 and 296 show pilots in some of their gears' slots, by the way the party came in and whom the game state
+// seats in what; every other slot shows its own model. Each pilot's textures go where its slot's do.
+TEST(FieldGears, SetThePilotsOfMaps293And296OnTheirSlots)
+{
+    struct Case {
+        s32 map;
+        u16 entrance;
+        bool zeroAlternate;
+        u8 characterOneGear;
+        std::vector<std::string> pilots;
+    };
+    // Slots 0 to 3 hold models 0, 57, 42 and 1, at texture x 576, 512, 448 and 384.
+    const std::vector<Case> cases{
+        {293, 0, true, 3, {"skeleton 0 at 576", "skeleton 15 at 512", "skeleton 1 at 448"}},
+        {293, 0, false, 10, {}},
+        {293, 1, true, 3, {}},
+        {296, 4, true, 10, {"variant 2/10 at 384"}},
+        {296, 4, false, 9, {}},
+        {296, 0, false, 10, {}},
+        {294, 0, true, 10, {}},
+    };
+    for (const Case& c : cases) {
+        GearScene scene("", false);
+        FieldState& state = scene.state();
+        state.map.mapNumber = c.map;
+        state.variables[FieldVariable::Entrance] = c.entrance;
+        scene.gameState().characterForms.zeroAlternate = c.zeroAlternate;
+        ASSERT_TRUE(scene.gameState().setGearOfCharacter(1, c.characterOneGear));
+        state.gears.gearCount = 4;
+        state.gears.gearPoolSize = 64;
+        state.gears.gearSlotModel = {0, 2 * 57, 2 * 42, 2 * 1};
+        ASSERT_OK(setUpFieldGears(state, std::nullopt));
+        EXPECT_EQ(scene.files.pilots, c.pilots) << "map " << c.map << ", entrance " << c.entrance;
+        size_t piloted = 0;
+        for (u32 slot = 0; slot < 4; ++slot)
+            piloted += state.gearModelOf(slot)->override ? 1 : 0;
+        EXPECT_EQ(piloted, c.pilots.size());
+    }
 }
 
 TEST(FieldGears, GrowTheirChannelPoolAsTheFixSays)

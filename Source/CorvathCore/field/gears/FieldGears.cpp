@@ -2,11 +2,13 @@
 
 #include "field/FieldLights.h"
 #include "field/gears/GearFileSource.h"
+#include "field/gears/PairedPilot.h"
 #include "field/state/FieldState.h"
 #include "gears/module/GearModule.h"
 #include "gears/packs/FieldGearModel.h"
 #include "kernel/geometry/SquareRoot.h"
 #include "kernel/geometry/Trigonometry.h"
+#include "kernel/state/GameState.h"
 
 #include <limits>
 
@@ -29,6 +31,60 @@ Outcome loadSlotModels(FieldState& state, GearModule& module)
                                                gearSlotVramPlace(state, slot), {}));
         if (const GearSlotModel* const model = module.modelIn(slot))
             gears.gearSlotStep[slot] = model->scale;
+    }
+    return {};
+}
+
+/// Two maps show a pilot in one of their gears, chosen by the way the party came in and who rides what.
+struct PilotChoice {
+    s32 kind = 0;
+    /// Laid over the kind's skeleton by its variant's table, not its own.
+    std::optional<s32> variant;
+};
+
+constexpr s32 kSkeletonPilotMap = 293;
+constexpr u16 kSkeletonPilotEntrance = 0;
+constexpr s32 kVariantPilotMap = 296;
+constexpr u16 kVariantPilotEntrance = 4;
+/// Character 1's gear record that his pilot's variant stands for.
+constexpr u32 kVariantPilotCharacter = 1;
+constexpr u8 kVariantPilotGear = 10;
+
+std::optional<PilotChoice> pilotFor(const FieldState& state, const GameState& game, u32 model)
+{
+    const s32 map = state.map.mapNumber & FieldMap::kNumberMask;
+    const u16 entrance = state.variables[FieldVariable::Entrance];
+    if (map == kSkeletonPilotMap && entrance == kSkeletonPilotEntrance && game.characterForms.zeroAlternate) {
+        switch (model) {
+        case 0: return PilotChoice{.kind = 0};
+        case 57: return PilotChoice{.kind = 15};
+        case 42: return PilotChoice{.kind = 1};
+        default: return std::nullopt;
+        }
+    }
+    if (map == kVariantPilotMap && entrance == kVariantPilotEntrance && model == 1 &&
+        game.gearOfCharacter(kVariantPilotCharacter) == kVariantPilotGear)
+        return PilotChoice{.kind = 2, .variant = 10};
+    return std::nullopt;
+}
+
+/// The pilot's textures go where its slot's do; the pieces of the gear it keeps, to the extra rows below them.
+Outcome setPilots(FieldState& state, GearModule& module)
+{
+    if (!state.links.gameState)
+        return {};
+    GearFileSource& files = *state.links.gearFileSource;
+    FieldGearSlots& gears = state.gears;
+    for (u32 slot = 0; slot < static_cast<u32>(std::min(gears.gearCount, FieldGearSlots::kCount)); ++slot) {
+        const std::optional<PilotChoice> choice = pilotFor(state, *state.links.gameState, gears.gearSlotModel[slot] / 2);
+        if (!choice)
+            continue;
+        const ModelVramPlace place = gearSlotVramPlace(state, slot);
+        CORVATH_TRY(pilot, choice->variant ? files.readVariantPairedPilot(choice->kind, *choice->variant, place)
+                                           : files.readSkeletonPairedPilot(choice->kind, place));
+        const std::vector<VramImage> kept = pilot->keptTextureImages();
+        if (module.attachModelOverride(slot, pilot))
+            module.textureUploads.insert(module.textureUploads.end(), kept.begin(), kept.end());
     }
     return {};
 }
@@ -125,7 +181,8 @@ Outcome setUpFieldGears(FieldState& state, const std::optional<GearLighting>& li
     CORVATH_CHECK(module.makeChannelPool(state.gears.gearPoolSize, state.options.fixes.gearChannelPoolGrows));
     models.gearModuleSettings = lighting ? std::make_unique<GearLighting>(*lighting) : nullptr;
     module.lights = lighting;
-    return loadSlotModels(state, module);
+    CORVATH_CHECK(loadSlotModels(state, module));
+    return setPilots(state, module);
 }
 
 void freeFieldGears(FieldState& state)
