@@ -235,7 +235,7 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     ASSERT_TRUE(readToTheEnd(game));
 
     // Leaving the expansion from the Fixes page's "Disc 2" row, by two Confirms, takes the party by the expansion's
-    // way back home to the square, and the game goes on there as the disc's own.
+    // way back for a cleared game home to the square, and the game goes on there as the disc's own.
     OptionsDriver options(game, InputDevice::Keyboard);
     ASSERT_TRUE(options.openOptions());
     options.press(OptionsKey::NextPage, 3);
@@ -250,7 +250,7 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
         << "the party stays where it stood";
     EXPECT_EQ(game.kernel().gameState.expansionMode, ExpansionMode::OriginalDisc2);
     EXPECT_EQ(game.kernel().gameState.variable(kEntranceVariable), 0);
-    EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kSecondDiscStory);
+    EXPECT_EQ(game.kernel().gameState.variable(kStoryVariable), sample::kClearedGameStory);
     game.runSeconds(2);
     game.savePicture("closing-expansion-left-for-the-square");
     game.quit();

@@ -26,6 +26,8 @@ inline constexpr u16 kClearedGameEntrance = 3;
 inline constexpr u16 kClearedSaveEntrance = 4;
 inline constexpr s16 kClearedGameX = -60, kClearedGameZ = -40;
 inline constexpr s16 kClearedSaveX = -20, kClearedSaveZ = -50;
+/// The story value that a cleared game goes on from.
+inline constexpr u16 kClearedGameStory = 340;
 /// Place numbers from here on are the world map's.
 inline constexpr u16 kFirstWorldMapPlace = 0x400;
 /// The island's meadow, as the meadow's east road leads out onto it: world map place 2, scene 1, entrance 2.
