@@ -176,6 +176,8 @@ TEST_F(Battles, TheRatsAreFledWithTheKeysAndTheFieldGoesOn)
 /// The meadow's challengers and the square's hound, each met by its own script: no rats come up meanwhile.
 class StoryBattles : public Battles {
 protected:
+    using Battles::Battles;
+
     void bootWithoutEncounters()
     {
         game.writeSettings("balance.encounters = none\n");
@@ -250,6 +252,34 @@ TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
     ASSERT_TRUE(readToTheEnd(game));
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+}
+
+/// The story's battles as a player sees them. Only the frames that lead up to a picture that is looked at are drawn.
+class ShownStoryBattles : public StoryBattles {
+protected:
+    ShownStoryBattles() : StoryBattles(PlaythroughOptions{.discs = {1}, .drawOnlyPictures = true}) {}
+};
+
+// Where a lost battle leaves the party the title stands, with our name and version in white at its right edge, over
+// the window's top; they go with the map.
+TEST_F(ShownStoryBattles, TheMapThatALostBattleLeavesThePartyOnShowsOurVersion)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
+    ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
+    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
+    const platform::Rect label{205, 134, 115, 14};
+    const auto white = [](const std::uint8_t* rgb) { return rgb[0] > 245 && rgb[1] > 245 && rgb[2] > 245; };
+    game.drawEveryFrame(true);
+    game.runSeconds(2);
+    game.savePicture("fallen-map-version");
+    EXPECT_GT(inkIn(game.picture(), white, label).count, 40) << "no version";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    game.runSeconds(2);
+    game.savePicture("fallen-map-left");
+    EXPECT_LT(inkIn(game.picture(), white, label).count, 10) << "the version follows the party";
 }
 
 /// The warden opens his battles with the four waves in turn, and the transition kinds 1 to 4 that he sets choose

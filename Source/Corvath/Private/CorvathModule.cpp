@@ -13,6 +13,11 @@ void FCorvathModule::StartupModule(const std::string& rootFolder, platform::Shad
     LogCorvath.display("Corvath %s", ProjectVersionText(rootFolder).c_str());
 }
 
+std::string ProjectVersion()
+{
+    return CORVATH_PROJECT_VERSION;
+}
+
 std::string ProjectVersionText(const std::string& rootFolder)
 {
     const auto file = ReadTextFile(platform::joinPath(rootFolder, "Revision.txt"));

@@ -14,6 +14,8 @@ struct FCorvathModule {
     static void StartupModule(const std::string& rootFolder, platform::ShaderFolders& shaderFolders);
 };
 
+/// The project's own version, "1.4.2".
+std::string ProjectVersion();
 /// "1.4.2", or "1.4.2 (a1b2c3d)" when the root folder's Revision.txt names a revision.
 std::string ProjectVersionText(const std::string& rootFolder);
 

@@ -2,7 +2,9 @@
 
 #include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleProgram.h"
+#include "field/PictureLevel.h"
 #include "fieldprogram/FieldProgram.h"
+#include "fieldrunner/FieldRunner.h"
 #include "kernel/Kernel.h"
 #include "kernel/runner/ProgramRunner.h"
 #include "movieprogram/MovieProgram.h"
@@ -21,6 +23,18 @@ void FollowNotice(std::optional<ScreenFollower>& follower, const BootNotice* not
     if (!follower)
         follower.emplace(*notice);
     follower->Follow(*notice);
+}
+
+/// The title's map shows our name and version, fading with its picture; 0 hides it.
+constexpr s32 kTitleMap = 490;
+
+s32 VersionLabelLevel(const FieldProgram& field, bool underMenu)
+{
+    const FieldRunner& runner = field.runner();
+    if ((runner.state.map.mapNumber & FieldMap::kNumberMask) != kTitleMap || field.movie() ||
+        runner.frameState == FrameState::MapChangeOut)
+        return 0;
+    return fieldPictureLevel(runner.state.vramRequests, underMenu);
 }
 
 } // namespace
@@ -104,14 +118,20 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
     if (field.notice() && fieldNotice_)
         return fieldNotice_->MakePicture(fraction);
     if (field.menu()) {
-        // The field stands still under the Menu. Our version label under it waits for the title's brightness,
-        // which the field does not give yet.
-        if (FScreenPicturePtr picture = menuView_.MakePicture(fieldScreen_.MakePicture(kernel, field, 1), fraction))
+        // The field stands still under the Menu, and our version label with it, as bright as the title without the
+        // Menu's fade.
+        FScreenPicturePtr under = fieldScreen_.MakePicture(kernel, field, 1);
+        if (under)
+            under = versionLabel_.Wrap(VersionLabelLevel(field, true), kernel.textAssets.font, std::move(under));
+        if (FScreenPicturePtr picture = menuView_.MakePicture(std::move(under), fraction))
             return picture;
     }
     // Before the map has a picture there is nothing for the chapter card to lie over.
     const FScreenPicturePtr picture = fieldScreen_.MakePicture(kernel, field, fraction);
-    return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
+    if (!picture)
+        return nullptr;
+    return versionLabel_.Wrap(VersionLabelLevel(field, false), kernel.textAssets.font,
+                              chapterCard_.Wrap(kernel, picture));
 }
 
 } // namespace corvath

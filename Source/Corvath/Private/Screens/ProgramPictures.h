@@ -2,6 +2,7 @@
 // whose picture is shown, and what is laid over it. It needs a live GPU.
 #pragma once
 
+#include "CorvathModule.h"
 #include "Rendering/Arena/SkirrowScreen.h"
 #include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
@@ -57,6 +58,7 @@ private:
     FWorldMapScreen worldMapScreen_;
     FSkirrowScreen arenaScreen_;
     FChapterCardOverlay chapterCard_;
+    FVersionLabel versionLabel_{ProjectVersion()};
     FSpeedBadgeOverlay speedBadge_;
     FStateNotice stateNotice_;
     FMessageLogView messageLog_;
