@@ -74,7 +74,8 @@ void approachOnFirstHit(BattleKernel& kernel, u32 slot, u8 target)
 
 } // namespace
 
-/// The enemy's counter check after the hit is not run yet: no rule names it.
+/// An enemy target has its reaction variables prepared. Its counter check gives the returned flags nothing of its
+/// own: the counterattack test is part of the action's resolution, which `beginAction` has run.
 Flags<HitFlag> queueHit(BattleKernel& kernel, u32 slot, u8 cost, bool allAtOnce)
 {
     const u8 target = kernel.input.firstTargets[slot];
