@@ -159,6 +159,11 @@ TEST(GearAnimation, AMissingAnimationLeavesNoneAndFinishesAtOnce)
         EXPECT_TRUE(state.decoders.empty());
         EXPECT_TRUE(advanceAnimation(state, file, joints, 1, 0).finished);
     }
+    // Nor does a state started on a file with more animations read past this one's.
+    SkirrowGearAnimState state;
+    state.animation = 5;
+    EXPECT_TRUE(advanceAnimation(state, file, joints, 1, 0).finished);
+    EXPECT_EQ(state.frame, 0);
 }
 
 TEST(GearAnimation, BlendsTheShortWayRoundOrSetsWhenTooFewFramesRemain)

@@ -39,6 +39,42 @@ TEST(GearModule, StepsOnceForTwoFramesAndAtMostThreeTimes)
     }
 }
 
+/// Parts of another pack that hang on the bones it poses from the model's.
+class TwoBoneOverride final : public GearModelOverride {
+public:
+    explicit TwoBoneOverride(u16 lastBone) : parts_{{.bone = 1}, {.bone = lastBone}} {}
+
+    const GearModelPack& pack(u32) const override { return pack_; }
+    const std::vector<BuiltModelPart>& builtParts() const override { return parts_; }
+    std::shared_ptr<const ModelTextureImages> textureImages() const override { return nullptr; }
+    void poseBones(std::span<const ModelBone> bones, std::vector<ModelBone>& out,
+                   const std::optional<FloatTransform>&) const override
+    {
+        out.assign(bones.begin(), bones.begin() + 2);
+    }
+
+private:
+    GearModelPack pack_ = jointedModel();
+    std::vector<BuiltModelPart> parts_;
+};
+
+TEST(GearModule, AnOverridesPartOnABoneItDoesNotPoseIsAFault)
+{
+    for (const u16 lastBone : {1, 2}) {
+        GearBench bench;
+        ASSERT_OK(bench.load());
+        ASSERT_TRUE(bench.module.attachModelOverride(0, std::make_shared<TwoBoneOverride>(lastBone)));
+        const Outcome stepped = bench.step();
+        if (lastBone == 1) {
+            EXPECT_OK(stepped);
+            EXPECT_EQ(bench.module.drawings[0].attachments.size(), 2u);
+        } else {
+            EXPECT_EQ(stepped.error(),
+                      "the gears' models: a gear's model part hangs on bone 2, which its skeleton does not have");
+        }
+    }
+}
+
 TEST(GearModule, TheShadowLiesOnTheFloorAndShrinksAsTheModelRises)
 {
     GearBench bench;

@@ -97,7 +97,9 @@ void startAnimation(SkirrowGearAnimState& state, const SkirrowGearFile& file, s3
 SkirrowAnimationStep advanceAnimation(SkirrowGearAnimState& state, const SkirrowGearFile& file,
                                       std::vector<SkirrowGearJoint>& joints, s32 frames, s32 blend)
 {
-    if (state.animation == kSkirrowNoAnimation)
+    // A number that the gear's file lacks plays as none, as `startAnimation` takes it: the state may have been
+    // started on another file.
+    if (state.animation == kSkirrowNoAnimation || state.animation < 0 || state.animation >= file.animationCount())
         return {true, state.frame};
     if (frames == 0)
         return {false, state.frame};

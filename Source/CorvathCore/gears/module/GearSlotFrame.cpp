@@ -53,8 +53,15 @@ void GearModule::prepareSlotDrawing(GearSlotModel& model)
     drawing.placement = model.placement;
     if (model.override)
         model.override->poseBones(model.bones, model.overrideBones, model.placement);
+    const std::vector<ModelBone>& bones = model.override ? model.overrideBones : model.bones;
     for (GearAttachment& attachment : drawing.attachments) {
-        const ModelBone& bone = (model.override ? model.overrideBones : model.bones)[attachment.bone];
+        // An override's parts come from another pack than the bones it poses.
+        if (attachment.bone >= bones.size()) {
+            attachment.visible = false;
+            raiseFault("a gear's model part hangs on bone ", attachment.bone, ", which its skeleton does not have");
+            continue;
+        }
+        const ModelBone& bone = bones[attachment.bone];
         attachment.visible = bone.visible;
         attachment.world = bone.world;
         attachment.word = bone.drawWord;
