@@ -148,6 +148,31 @@ std::shared_ptr<platform::Texture> SceneTexture(platform::Gpu& gpu, const char* 
     return gpu.transientTexture({.name = name, .size = size, .format = format, .samples = samples});
 }
 
+/// Corners that one part of a scene's pass holds at most.
+constexpr size_t kCornersPerPart = 3000;
+
+/// Runs `pass` as parts that go on where the one before left the picture, its depth and its stencil. A software
+/// driver shades each part's pixels while this thread lays out the next part's triangles, which it cannot do while
+/// both are one pass.
+void RunInParts(platform::Gpu& gpu, platform::Pass& pass)
+{
+    std::vector<platform::Draw> draws = std::move(pass.draws);
+    platform::Texture* const resolve = pass.resolve;
+    size_t next = 0;
+    do {
+        size_t end = next, corners = 0;
+        while (end < draws.size() && (end == next || corners + draws[end].vertexCount <= kCornersPerPart))
+            corners += static_cast<size_t>(draws[end++].vertexCount);
+        pass.draws.assign(std::make_move_iterator(draws.begin() + static_cast<std::ptrdiff_t>(next)),
+                          std::make_move_iterator(draws.begin() + static_cast<std::ptrdiff_t>(end)));
+        pass.resolve = end == draws.size() ? resolve : nullptr;
+        gpu.run(pass);
+        pass.clear.reset();
+        pass.clearDepthStencil = false;
+        next = end;
+    } while (next < draws.size());
+}
+
 } // namespace
 
 std::vector<platform::Vec4> WaveVertices(const FScreenDrawListData& data, platform::Size size)
@@ -331,7 +356,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                  .vertexCount = static_cast<int>(drawn.Count)});
         }
     }
-    gpu.run(pass);
+    RunInParts(gpu, pass);
 }
 
 } // namespace corvath
