@@ -186,7 +186,11 @@ void Gpu::draw(const Draw& draw, const Pass& pass)
     applyBlend(draw.blend);
     applyRasterizer(draw.rasterizer);
     applyDepthStencil(draw.depthStencil, draw.stencilReference);
+    if (draw.scissor)
+        applyScissor(pass.scissor ? draw.scissor->clippedTo(*pass.scissor) : *draw.scissor);
     glDrawArrays(GL_TRIANGLES, 0, draw.vertexCount);
+    if (draw.scissor)
+        applyScissor(pass.scissor);
     ++counts_.draws;
 }
 

@@ -43,6 +43,8 @@ struct Draw {
     DepthStencilState depthStencil;
     std::uint8_t stencilReference = 0;
     int vertexCount = 3; ///< A list of triangles, with `gl_VertexID` from 0.
+    /// Keeps the draw within this as well as within the pass's own scissor.
+    std::optional<Rect> scissor;
 };
 
 struct Pass {

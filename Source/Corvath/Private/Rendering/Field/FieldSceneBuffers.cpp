@@ -91,6 +91,8 @@ FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const
     buffers.Order = MakeBuffer("FieldSceneOrder", data.Order);
     buffers.Objects = MakeBuffer("FieldSceneObjects", objects, FObjectRow{0, 0, 0, 1});
     buffers.Colors = MakeBuffer("FieldSceneColors", data.Colors);
+    buffers.ObjectRows = std::move(objects);
+    buffers.DynamicCornerPlaces = std::move(corners);
     return buffers;
 }
 

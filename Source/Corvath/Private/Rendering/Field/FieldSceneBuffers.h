@@ -4,7 +4,9 @@
 
 #include "Rendering/DrawList/ScreenDrawListData.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class StorageBuffer;
@@ -21,6 +23,10 @@ struct FFieldSceneBuffers {
     std::unique_ptr<platform::StorageBuffer> Order;
     std::unique_ptr<platform::StorageBuffer> Objects;
     std::unique_ptr<platform::StorageBuffer> Colors;
+
+    /// What `Objects` and `DynamicCorners` hold, for the draws to tell where they fall.
+    std::vector<std::array<float, 4>> ObjectRows;
+    std::vector<FFieldCorner> DynamicCornerPlaces;
 };
 
 /// How much farther out than the console's picture a target of this size shows, from 1 up to that of 21:9.

@@ -5,6 +5,7 @@
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldPicturePass.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/Field/StencilMarks.h"
 #include "Rendering/ShaderParameters.h"
 #include "Rendering/TextureReplacement/TextureReplacementParameters.h"
 #include "Rendering/VramMirror.h"
@@ -331,6 +332,9 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
         pass.clear = data.BackdropColor;
 
     const bool hasFloor = data.FloorUp != FloatVector{};
+    // The stencil starts clear with the pass's depth.
+    FStencilMarks marks;
+    const FSceneProjection projected{{projection * height / width, projection}, viewport};
     for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
         const DrawListPass& drawn = data.Passes[index];
         const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
@@ -338,6 +342,14 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
         for (const FSceneDraw& draw : draws) {
             const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
+            std::optional<platform::Rect> within;
+            if (PassesOnlyOnMarks(depthStencil, draw.StencilReference)) {
+                if (!marks.Area())
+                    continue;
+                within = marks.Area();
+            } else if (MarksStencil(depthStencil, draw.StencilReference)) {
+                marks.Add(PassBounds(scene, data, buffers, drawn, projected));
+            }
             pixelShader.EarlyTests = !WritesDepthOrStencil(depthStencil);
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
@@ -353,7 +365,8 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                  .rasterizer = FRasterSolid,
                  .depthStencil = depthStencil,
                  .stencilReference = draw.StencilReference,
-                 .vertexCount = static_cast<int>(drawn.Count)});
+                 .vertexCount = static_cast<int>(drawn.Count),
+                 .scissor = within});
         }
     }
     RunInParts(gpu, pass);

@@ -1,0 +1,46 @@
+// Where a scene's stencil can hold marks. Only the sprites' and models' depth passes mark it, over a small part of
+// the picture; a draw that passes only where it is marked, such as the second draw of the ground in depth order, is
+// kept to that part, so that the rest of its pixels are not laid out and tested for nothing.
+#pragma once
+
+#include "Platform/Geometry.h"
+#include "Platform/Gpu/States.h"
+
+#include <optional>
+
+namespace corvath {
+
+struct DrawListPass;
+struct FFieldSceneBuffers;
+struct FFieldStaticScene;
+struct FScreenDrawListData;
+
+/// A draw with this state writes a mark where it passes.
+bool MarksStencil(const platform::DepthStencilState& state, std::uint8_t reference);
+
+/// A draw with this state changes nothing where the stencil holds no mark.
+bool PassesOnlyOnMarks(const platform::DepthStencilState& state, std::uint8_t reference);
+
+/// What a projection takes from the view's space to clip space, as the scene's vertex shader has it.
+struct FSceneProjection {
+    platform::Vec2 Scale;
+    platform::Rect Viewport;
+};
+
+/// The pixels of the viewport that a pass's triangles can touch, with a margin for rounding; all of the viewport once
+/// one of its corners lies at or behind the eye.
+platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListData& data,
+                          const FFieldSceneBuffers& buffers, const DrawListPass& pass,
+                          const FSceneProjection& projection);
+
+/// Grows as marking draws are added; none while nothing is marked.
+class FStencilMarks {
+public:
+    void Add(const platform::Rect& area);
+    const std::optional<platform::Rect>& Area() const { return area_; }
+
+private:
+    std::optional<platform::Rect> area_;
+};
+
+} // namespace corvath

@@ -1,0 +1,69 @@
+#include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/Field/StencilMarks.h"
+#include "Rendering/RenderStates.h"
+
+#include <gtest/gtest.h>
+
+namespace corvath::test {
+namespace {
+
+TEST(StencilMarks, OnlyTheDepthPassesOfSpritesAndModelsMarkAndTheirTestsPassOnlyOnMarks)
+{
+    const struct {
+        DepthStencilState state;
+        u8 reference;
+        bool marks;
+        bool onlyOnMarks;
+    } cases[] = {
+        {FStencilMark1DepthTestWrite, 1, true, false},
+        {FStencilMark4DepthTestWrite, 4, true, false},
+        {FDepthTestWrite, 0, false, false},
+        {FStencilEqual5DepthAlways, 0, false, false},
+        {FStencilEqual5DepthTest, 4, false, true},
+        {FStencilNotEqual5DepthTestWrite, 0, false, true},
+        {FStencilNotEqual1DepthTest, 0, false, true},
+        {FStencilNotEqual4DepthAlways, 0, false, true},
+        {FStencilEqual4DepthTestWrite, 0, false, false},
+        {FStencilNotEqual5Mark2DepthTest, 2, true, true},
+        {FStencilEqual2Clear2DepthAlwaysWrite, 2, false, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(MarksStencil(cases[i].state, cases[i].reference), cases[i].marks) << i;
+        EXPECT_EQ(PassesOnlyOnMarks(cases[i].state, cases[i].reference), cases[i].onlyOnMarks) << i;
+    }
+}
+
+/// A square of 20 units at `depth`, straight ahead, as the one dynamic polygon of a scene without static corners.
+struct SquareAhead {
+    explicit SquareAhead(float depth)
+    {
+        buffers.ObjectRows = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+        for (const auto& [x, y] : {std::pair{-10.0f, -10.0f}, {10, -10}, {-10, 10}, {10, 10}})
+            buffers.DynamicCornerPlaces.push_back({.Position = {x, y, depth}});
+        data.Order = {0, 1, 2, 1, 3, 2};
+    }
+
+    platform::Rect bounds() const { return PassBounds(scene, data, buffers, {.First = 0, .Count = 6}, projection); }
+
+    FFieldStaticScene scene;
+    FScreenDrawListData data;
+    FFieldSceneBuffers buffers;
+    /// 100 units ahead, a unit spans a pixel across a viewport of 200 x 100 at (10, 20).
+    FSceneProjection projection{{1, 2}, {10, 20, 200, 100}};
+};
+
+TEST(StencilMarks, APassIsBoundedByItsCornersOnTheScreenAndAllOfItOnceACornerLiesBehindTheEye)
+{
+    // The square covers (100, 60) to (120, 80); the margin is 2 pixels, and rounding may add one.
+    const platform::Rect ahead = SquareAhead(100).bounds();
+    EXPECT_EQ(ahead.clippedTo({98, 58, 24, 24}), (platform::Rect{98, 58, 24, 24}));
+    EXPECT_EQ(ahead.clippedTo({97, 57, 26, 26}), ahead);
+    // Nearer, it is larger; far beyond the edges, the viewport holds it.
+    EXPECT_EQ(SquareAhead(5).bounds(), (platform::Rect{10, 20, 200, 100}));
+    EXPECT_EQ(SquareAhead(-50).bounds(), (platform::Rect{10, 20, 200, 100}));
+}
+
+} // namespace
+} // namespace corvath::test
