@@ -2,6 +2,8 @@
 
 #include "gears/runtime/ModelBone.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 PairedPilot::PairedPilot(PairedPerformer performer, const GearModelPack& performerPack)
@@ -16,6 +18,7 @@ PairedPilot::PairedPilot(PairedPerformer performer, const GearModelPack& perform
         part.bone = static_cast<u16>(overlayBones_ + kept.bone);
         part.part = static_cast<u16>(pack_.parts.size());
         pack_.parts.push_back(performerPack.parts[kept.part]);
+        keptBonesEnd_ = std::max<size_t>(keptBonesEnd_, part.bone + 1u);
         parts_.push_back(std::move(part));
     }
 }
@@ -37,12 +40,10 @@ void PairedPilot::poseBones(std::span<const ModelBone> bones, std::vector<ModelB
         out = makeBones(pack_.skeleton);
     if (performer_.keptParts.empty())
         return;
-    if (bones.size() > performer_.performerSkeleton.size()) {
-        out.insert(out.end(), bones.begin(), bones.end());
-    } else {
-        const std::vector<ModelBone> rest = makeBones(performer_.performerSkeleton);
-        out.insert(out.end(), rest.begin(), rest.end());
-    }
+    out.insert(out.end(), bones.begin(), bones.end());
+    // A kept piece on a bone that the gear lacks is not shown.
+    if (out.size() < keptBonesEnd_)
+        out.resize(keptBonesEnd_, ModelBone{.visible = false});
 }
 
 std::vector<VramImage> PairedPilot::keptTextureImages() const

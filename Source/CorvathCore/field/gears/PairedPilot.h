@@ -28,6 +28,8 @@ private:
     GearModelPack pack_;
     std::vector<BuiltModelPart> parts_;
     size_t overlayBones_ = 0;
+    /// One past the last bone that a kept piece hangs on.
+    size_t keptBonesEnd_ = 0;
 };
 
 } // namespace corvath
