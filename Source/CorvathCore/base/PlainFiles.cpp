@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvath {
@@ -117,6 +118,38 @@ Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
         ::close(descriptor);
     if (!whole)
         return failure("the file ", path, " cannot be read");
+    return bytes;
+}
+
+Result<Bytes> readRegularFile(const fs::path& path, size_t limit)
+{
+    // Opening a pipe without O_NONBLOCK would wait for a writer for ever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return failure("the file ", path, " cannot be read: ", errorMessage(errno));
+    struct stat about {};
+    if (::fstat(descriptor, &about) != 0 || !S_ISREG(about.st_mode)) {
+        ::close(descriptor);
+        return failure("the file ", path, " is no regular file");
+    }
+    Bytes bytes(limit + 1);
+    size_t filled = 0;
+    bool readFailed = false;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (count > 0)
+            filled += static_cast<size_t>(count);
+        else if (count == 0)
+            break;
+        else if (errno != EINTR) {
+            readFailed = true;
+            break;
+        }
+    }
+    ::close(descriptor);
+    if (readFailed)
+        return failure("the file ", path, " cannot be read");
+    bytes.resize(filled);
     return bytes;
 }
 

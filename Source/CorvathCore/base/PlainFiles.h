@@ -13,6 +13,10 @@ namespace corvath {
 /// callers take "none" as leave to write a fresh one.
 Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path);
 
+/// A regular file's bytes, at most `limit` + 1 of them, so that the caller sees that it holds more than `limit`.
+/// Anything else (a pipe, a device, a folder) is refused without waiting for it.
+Result<Bytes> readRegularFile(const std::filesystem::path& path, size_t limit);
+
 /// Writes the path with ".new" appended, syncs it and renames it over the path, making folders as needed.
 /// Whatever happens, the path holds the old file or the whole new one. A failure names the system's reason and
 /// whether the old file is kept, and leaves no part of the new one behind.

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 namespace corvath::test {
 namespace {
 
@@ -196,6 +198,11 @@ TEST(SavesPage, TellsWhyAFileGivesNoSavesAndStaysInTheFolder)
 
     SavesRig rig;
     EXPECT_FALSE(rig.page.importFile((rig.home / "missing.mcr").native(), 0));
+    EXPECT_EQ(rig.page.message(), lines("Couldn't read the file."));
+    // A named pipe that nothing writes to would keep the game waiting for ever.
+    const std::filesystem::path pipe = rig.home / "pipe.mcr";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(rig.page.importFile(pipe.native(), 0));
     EXPECT_EQ(rig.page.message(), lines("Couldn't read the file."));
 }
 

@@ -1,4 +1,5 @@
 // The saves manager's moves of saves: a picked file's saves in, their copy into a card, a card out as an image.
+#include "base/PlainFiles.h"
 #include "base/Strings.h"
 #include "options/saves/SavesPage.h"
 #include "options/saves/SavesTexts.h"
@@ -7,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <utility>
 
@@ -19,22 +19,18 @@ constexpr s32 kExportRow = 1;
 
 enum class FileRead : u8 { Read, CannotRead, TooLarge };
 
-/// The whole file, unless it is larger than a memory-card image can be; its size is checked before it is read, and
-/// the reading stops past the limit in case the file grows meanwhile.
+/// The whole file, unless it is larger than a memory-card image can be; the reading stops past the limit in case
+/// the file grows meanwhile. A pipe or a device is no file to import, and is not waited for.
 FileRead readImportFile(const std::filesystem::path& path, Bytes& bytes)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > SavesPage::kLargestImportFile)
         return FileRead::TooLarge;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    Result<Bytes> read = readRegularFile(path, SavesPage::kLargestImportFile);
+    if (read.failed())
         return FileRead::CannotRead;
-    bytes.resize(SavesPage::kLargestImportFile + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad())
-        return FileRead::CannotRead;
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    bytes = *std::move(read);
     return bytes.size() > SavesPage::kLargestImportFile ? FileRead::TooLarge : FileRead::Read;
 }
 
