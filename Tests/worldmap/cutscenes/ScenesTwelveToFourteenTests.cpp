@@ -1,7 +1,11 @@
 #include "SceneRoutinesFixture.h"
 #include "Support/Results.h"
+#include "worldmap/camera/WorldMapCamera.h"
 #include "worldmap/cutscenes/CutsceneTables.h"
 #include "worldmap/cutscenes/CutsceneTaskFields.h"
+#include "worldmap/scene/WorldMapEmitters.h"
+
+#include <cmath>
 
 namespace corvath {
 namespace {
@@ -212,6 +216,40 @@ TEST_F(SceneRoutines, SceneFourteensFlyerSlowsToItsFloorAndFaultsHeadingStraight
     p = 10 * 4096;
     run(6, 120);
     EXPECT_EQ(state.takeFault().error(), "scene 14's flyer reads past its path, at segment 10");
+}
+
+TEST_F(SceneRoutines, SceneFourteensFlyerTurnsRightOfItsHeadingAndSpraysAgainstItsRoll)
+{
+    // A level path heading (10, 0, 30) a point, which the flyer takes as f = (1, 0, -3) / sqrt(10).
+    tables.cutscenes.flyerPath = straightPath(12);
+    giveModels(12);
+    state.emitters.emitters.assign(19 * kEmittersPerGroup, Emitter{});
+    run(6, 119);
+    task(6).signal = 1;
+    s32& roll = task(6).moreWork[1];
+    roll = -4; // the first segment adds 4 before the turn: no roll at all
+    run(6, 120);
+    ASSERT_OK(state.takeFault());
+    // Unrolled, up is (0, -1, 0): right = f x up = (fz, 0, -fx), and f x right = (0, 1, 0). The columns are right,
+    // that up and f, within what the console's square roots leave.
+    const double fx = 4096 / std::sqrt(10.0), fz = -3 * fx;
+    const Matrix& m = state.models[0].transform;
+    const std::array<std::array<double, 3>, 3> expected{{{fz, 0, fx}, {0, 4096, 0}, {-fx, 0, fz}}};
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            EXPECT_NEAR(m.m[row][column], expected[row][column], 16) << row << ", " << column;
+
+    // Rolled, the spray takes the body's angles with the roll turned back; a group's rotation is kept negated.
+    roll = 600;
+    run(6, 120);
+    ASSERT_OK(state.takeFault());
+    CameraAngles a;
+    anglesOfMatrix(state.models[0].transform, *state.arctangent, a);
+    ASSERT_NE(a.roll, 0);
+    const Emitter& spray = state.emitters.emitters[18 * kEmittersPerGroup];
+    EXPECT_EQ(spray.rotation[0], static_cast<s16>(-a.pitch));
+    EXPECT_EQ(spray.rotation[1], static_cast<s16>(-a.yaw));
+    EXPECT_EQ(spray.rotation[2], static_cast<s16>(a.roll));
 }
 
 TEST_F(SceneRoutines, SceneFourteensCameraShakesInTwoAxesAndFaultsWithinNothing)
