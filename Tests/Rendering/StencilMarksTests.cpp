@@ -65,5 +65,26 @@ TEST(StencilMarks, APassIsBoundedByItsCornersOnTheScreenAndAllOfItOnceACornerLie
     EXPECT_EQ(SquareAhead(-50).bounds(), (platform::Rect{10, 20, 200, 100}));
 }
 
+TEST(StencilMarks, OnlyTheTrianglesThatReachTheMarksAreKeptInTheirOrder)
+{
+    SquareAhead square(100);
+    // A third triangle at the right edge, and a fourth through the eye.
+    for (const auto& [x, y, z] : {std::array{80.0f, 0.0f, 100.0f}, {90, 0, 100}, {80, 10, 100}, {0, 0, -5}})
+        square.buffers.DynamicCornerPlaces.push_back({.Position = {x, y, z}});
+    square.data.Order.insert(square.data.Order.end(), {4, 5, 6, 4, 5, 7});
+    const auto kept = [&](const platform::Rect& area) {
+        std::vector<u32> order{99};
+        const u32 count = AppendTrianglesWithin(square.scene, square.data, square.buffers, {.First = 0, .Count = 12},
+                                                square.projection, area, order);
+        EXPECT_EQ(count, order.size() - 1);
+        return std::vector(order.begin() + 1, order.end());
+    };
+    // By their boxes: both of the square's, and the one through the eye, which has no box.
+    EXPECT_EQ(kept({100, 60, 4, 4}), (std::vector<u32>{0, 1, 2, 1, 3, 2, 4, 5, 7}));
+    // The third falls at (190, 70) to (200, 80).
+    EXPECT_EQ(kept({192, 72, 4, 4}), (std::vector<u32>{4, 5, 6, 4, 5, 7}));
+    EXPECT_EQ(kept({10, 20, 200, 100}), (std::vector<u32>{0, 1, 2, 1, 3, 2, 4, 5, 6, 4, 5, 7}));
+}
+
 } // namespace
 } // namespace corvath::test

@@ -334,6 +334,8 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     const bool hasFloor = data.FloorUp != FloatVector{};
     // The stencil starts clear with the pass's depth.
     FStencilMarks marks;
+    std::vector<u32> markedOrder;
+    std::vector<size_t> onMarksDraws;
     const FSceneProjection projected{{projection * height / width, projection}, viewport};
     for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
         const DrawListPass& drawn = data.Passes[index];
@@ -343,10 +345,16 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
         for (const FSceneDraw& draw : draws) {
             const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
             std::optional<platform::Rect> within;
-            if (PassesOnlyOnMarks(depthStencil, draw.StencilReference)) {
+            u32 firstCorner = drawn.First, corners = drawn.Count;
+            const bool onMarks = PassesOnlyOnMarks(depthStencil, draw.StencilReference);
+            if (onMarks) {
                 if (!marks.Area())
                     continue;
                 within = marks.Area();
+                firstCorner = static_cast<u32>(markedOrder.size());
+                corners = AppendTrianglesWithin(scene, data, buffers, drawn, projected, *within, markedOrder);
+                if (corners == 0)
+                    continue;
             } else if (MarksStencil(depthStencil, draw.StencilReference)) {
                 marks.Add(PassBounds(scene, data, buffers, drawn, projected));
             }
@@ -354,7 +362,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
                  .pixelShader = pixelShader.Shader(),
-                 .parameters = {{"FirstVertex", drawn.First},
+                 .parameters = {{"FirstVertex", firstCorner},
                                 {"EntryMargin", EntryMarginOf(drawn)},
                                 {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},
                                 {"ShadowHeights", draw.ShadowHeights},
@@ -365,10 +373,16 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                  .rasterizer = FRasterSolid,
                  .depthStencil = depthStencil,
                  .stencilReference = draw.StencilReference,
-                 .vertexCount = static_cast<int>(drawn.Count),
+                 .vertexCount = static_cast<int>(corners),
                  .scissor = within});
+            if (onMarks)
+                onMarksDraws.push_back(pass.draws.size() - 1);
         }
     }
+    // Those draws take their corners from an order of their own.
+    const platform::StorageBuffer markedOrderBuffer("FieldSceneMarkedOrder", markedOrder);
+    for (const size_t drawIndex : onMarksDraws)
+        pass.draws[drawIndex].parameters.push_back({"Order", &markedOrderBuffer});
     RunInParts(gpu, pass);
 }
 

@@ -4,6 +4,7 @@
 #include "Rendering/Field/FieldSceneBuffers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace corvath {
 namespace {
@@ -38,46 +39,101 @@ bool PassesOnlyOnMarks(const platform::DepthStencilState& state, std::uint8_t re
     return !PassesOnZero(state.stencil, reference);
 }
 
+namespace {
+
+/// Where corner `number` falls in the viewport's pixels, or none at or behind the eye, or when it is not there to
+/// tell.
+std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
+                                                   u32 number, const FSceneProjection& projection)
+{
+    const bool isStatic = number < scene.Corners.size();
+    const size_t dynamic = number - scene.Corners.size();
+    if (!isStatic && dynamic >= buffers.DynamicCornerPlaces.size())
+        return std::nullopt;
+    const FFieldCorner& corner = isStatic ? scene.Corners[number] : buffers.DynamicCornerPlaces[dynamic];
+    const size_t row = size_t{corner.Object} * FScreenDrawListData::kRowsPerTransform;
+    if (row + 2 >= buffers.ObjectRows.size())
+        return std::nullopt;
+    const auto along = [&](size_t axis) {
+        const std::array<float, 4>& r = buffers.ObjectRows[row + axis];
+        return r[0] * corner.Position.x + r[1] * corner.Position.y + r[2] * corner.Position.z + r[3];
+    };
+    const float x = along(0), y = along(1), z = along(2);
+    if (!(z > kNearestDepth))
+        return std::nullopt;
+    const platform::Rect& viewport = projection.Viewport;
+    return std::array{(x * projection.Scale.x / z * 0.5f + 0.5f) * static_cast<float>(viewport.width),
+                      (y * projection.Scale.y / z * 0.5f + 0.5f) * static_cast<float>(viewport.height)};
+}
+
+/// Corners' places in the viewport, gathered into the box of pixels that they can touch.
+class FScreenBox {
+public:
+    /// False once a corner has no place on the screen.
+    bool Add(const std::optional<std::array<float, 2>>& place)
+    {
+        if (!place)
+            return false;
+        left_ = std::min(left_, (*place)[0]), right_ = std::max(right_, (*place)[0]);
+        top_ = std::min(top_, (*place)[1]), bottom_ = std::max(bottom_, (*place)[1]);
+        return true;
+    }
+
+    platform::Rect Pixels(const platform::Rect& viewport) const
+    {
+        if (!(left_ <= right_) || !(top_ <= bottom_))
+            return {};
+        // Far beyond the viewport on either side, a float does not turn into an int.
+        const auto pixel = [](float value, int low, int high) {
+            return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+        };
+        const int x0 = pixel(std::floor(left_), -1, viewport.width) - kMarginPixels;
+        const int y0 = pixel(std::floor(top_), -1, viewport.height) - kMarginPixels;
+        const int x1 = pixel(std::ceil(right_), -1, viewport.width + 1) + kMarginPixels;
+        const int y1 = pixel(std::ceil(bottom_), -1, viewport.height + 1) + kMarginPixels;
+        return platform::Rect{viewport.x + x0, viewport.y + y0, x1 - x0, y1 - y0}.clippedTo(viewport);
+    }
+
+private:
+    float left_ = INFINITY, top_ = INFINITY, right_ = -INFINITY, bottom_ = -INFINITY;
+};
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b)
+{
+    return !a.clippedTo(b).empty();
+}
+
+} // namespace
+
 platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection)
 {
-    const platform::Rect& viewport = projection.Viewport;
-    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    FScreenBox box;
     const size_t end = std::min<size_t>(size_t{pass.First} + pass.Count, data.Order.size());
-    for (size_t at = pass.First; at < end; ++at) {
-        const u32 number = data.Order[at];
-        const bool isStatic = number < scene.Corners.size();
-        const size_t dynamic = number - scene.Corners.size();
-        if (!isStatic && dynamic >= buffers.DynamicCornerPlaces.size())
-            return viewport;
-        const FFieldCorner& corner = isStatic ? scene.Corners[number] : buffers.DynamicCornerPlaces[dynamic];
-        const size_t row = size_t{corner.Object} * FScreenDrawListData::kRowsPerTransform;
-        if (row + 2 >= buffers.ObjectRows.size())
-            return viewport;
-        const auto along = [&](size_t axis) {
-            const std::array<float, 4>& r = buffers.ObjectRows[row + axis];
-            return r[0] * corner.Position.x + r[1] * corner.Position.y + r[2] * corner.Position.z + r[3];
-        };
-        const float x = along(0), y = along(1), z = along(2);
-        if (!(z > kNearestDepth))
-            return viewport;
-        const float across = (x * projection.Scale.x / z * 0.5f + 0.5f) * static_cast<float>(viewport.width);
-        const float down = (y * projection.Scale.y / z * 0.5f + 0.5f) * static_cast<float>(viewport.height);
-        left = std::min(left, across), right = std::max(right, across);
-        top = std::min(top, down), bottom = std::max(bottom, down);
+    for (size_t at = pass.First; at < end; ++at)
+        if (!box.Add(CornerOnScreen(scene, buffers, data.Order[at], projection)))
+            return projection.Viewport;
+    return box.Pixels(projection.Viewport);
+}
+
+u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
+                          const FFieldSceneBuffers& buffers, const DrawListPass& pass,
+                          const FSceneProjection& projection, const platform::Rect& area, std::vector<u32>& order)
+{
+    const size_t before = order.size();
+    const size_t end = std::min<size_t>(size_t{pass.First} + pass.Count, data.Order.size());
+    for (size_t at = pass.First; at + 3 <= end; at += 3) {
+        FScreenBox box;
+        bool placed = true;
+        for (size_t corner = at; corner < at + 3; ++corner)
+            placed = box.Add(CornerOnScreen(scene, buffers, data.Order[corner], projection)) && placed;
+        if (placed && !Overlap(box.Pixels(projection.Viewport), area))
+            continue;
+        order.insert(order.end(), data.Order.begin() + static_cast<std::ptrdiff_t>(at),
+                     data.Order.begin() + static_cast<std::ptrdiff_t>(at + 3));
     }
-    if (!(left <= right) || !(top <= bottom))
-        return {};
-    // Far beyond the viewport on either side, a float does not turn into an int.
-    const auto pixel = [](float value, int low, int high) {
-        return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
-    };
-    const int x0 = pixel(std::floor(left), -1, viewport.width) - kMarginPixels;
-    const int y0 = pixel(std::floor(top), -1, viewport.height) - kMarginPixels;
-    const int x1 = pixel(std::ceil(right), -1, viewport.width + 1) + kMarginPixels;
-    const int y1 = pixel(std::ceil(bottom), -1, viewport.height + 1) + kMarginPixels;
-    return platform::Rect{viewport.x + x0, viewport.y + y0, x1 - x0, y1 - y0}.clippedTo(viewport);
+    return static_cast<u32>(order.size() - before);
 }
 
 void FStencilMarks::Add(const platform::Rect& area)

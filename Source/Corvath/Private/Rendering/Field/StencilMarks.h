@@ -1,12 +1,14 @@
 // Where a scene's stencil can hold marks. Only the sprites' and models' depth passes mark it, over a small part of
 // the picture; a draw that passes only where it is marked, such as the second draw of the ground in depth order, is
-// kept to that part, so that the rest of its pixels are not laid out and tested for nothing.
+// kept to that part, and to its triangles that reach it, so that the rest is not shaded and tested for nothing.
 #pragma once
 
 #include "Platform/Geometry.h"
 #include "Platform/Gpu/States.h"
+#include "base/Types.h"
 
 #include <optional>
+#include <vector>
 
 namespace corvath {
 
@@ -32,6 +34,12 @@ struct FSceneProjection {
 platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection);
+
+/// Appends to `order` the corners of those of the pass's triangles that may touch `area`, in their order, and gives
+/// how many it appended.
+u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
+                          const FFieldSceneBuffers& buffers, const DrawListPass& pass,
+                          const FSceneProjection& projection, const platform::Rect& area, std::vector<u32>& order);
 
 /// Grows as marking draws are added; none while nothing is marked.
 class FStencilMarks {
