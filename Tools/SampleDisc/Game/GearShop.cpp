@@ -218,7 +218,7 @@ GearShopLayout sampleLayout()
     // The gear stands back a little while a list is open, and faces the list.
     layout.gearDepths.fill(1280);
     layout.gearTurns.fill(-512);
-    layout.arrowX = {112, 196};
+    layout.arrowX = {112, 196 - menu_sample::kR1Beyond};
     for (auto& emitter : layout.emitterFrames) {
         for (size_t frame = 0; frame < emitter.size(); ++frame)
             emitter[frame] = {static_cast<u16>(kFirstSparkFrame + frame % 2), GearShopLayout::kNoFrame,

@@ -429,14 +429,14 @@ void addSavesPage(MemoryImage& program)
     }
     program.place("the command pages", kCommandPages, pages);
     // Three rows of five blocks a card, above the details band: the question's window takes the bottom right of the
-    // screen. The left card stands from x 12 and the right from x 188, clear of the page's shoulder buttons and dots
+    // screen. The left card stands from x 12 and the right from x 204, clear of the page's shoulder buttons and dots
     // between them; entry 15 is each card's spare, which no position shows.
     std::array<s32, 64> blocks{};
     std::array<s32, 30> positions{};
     for (s32 card = 0; card < 2; ++card) {
         for (s32 block = 0; block < 16; ++block) {
             const size_t entry = static_cast<size_t>(16 * card + block);
-            blocks[entry] = 12 + 176 * card + 20 * (block / 3);
+            blocks[entry] = 12 + 192 * card + 20 * (block / 3);
             blocks[32 + entry] = 6 + 17 * (block % 3);
         }
         for (s32 block = 0; block < 15; ++block)
@@ -502,7 +502,7 @@ void addPageLayout(MemoryImage& program)
     pageMarks[kRidingFrames + 1] = kRidingMarker;
     // The arrows stand at the screen's edges, clear of the frames of the windows beside them.
     pageMarks[kArrowX] = 0;
-    pageMarks[kArrowX + 1] = 304;
+    pageMarks[kArrowX + 1] = 304 - menu_sample::kR1Beyond;
     program.place("the character page's name, markers and arrows", 151304, pageMarks);
     // The fourth row, the Daravuvad list's, is the first of the saves page's label offsets.
     // The ether list's are under its details, in the screen's bottom corners.

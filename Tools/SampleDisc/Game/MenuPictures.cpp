@@ -334,8 +334,8 @@ MenuSheet makeMenuSheet()
     addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Row);
     // The saves page's two cards, named under their blocks above the details band, each after its dot, and the slot
     // number's label in the band.
-    frames[354] = {page.add(label("Card A", White), -9, 1)};
-    frames[355] = {page.add(label("Card B", White), -9, 1)};
+    frames[354] = {page.add(label("Card A", White), 23, 1)};
+    frames[355] = {page.add(label("Card B", White), 23, 1)};
     frames[23] = {page.add(label("Slot", White), -4, -22)};
 
     // The window pieces, where the windows' edges expect them.
@@ -357,10 +357,11 @@ MenuSheet makeMenuSheet()
     frames[264] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
     // The mark before each card's name on the saves page, lit on the card of the cursor; at half the size, the page's
     // dots between the shoulder buttons at the top.
-    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, -22, 4)};
-    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, -22, 4)};
+    frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, 10, 4)};
+    frames[290] = {page.placeAt(dot(Gold), 136, kPiecesV, 10, 4)};
+    // The shoulder buttons that turn pages (a page's title and the page dots stand between them).
     frames[356] = {page.placeAt(label("L1", White), 144, kPiecesV)};
-    frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV)};
+    frames[357] = {page.placeAt(label("R1", White), 168, kPiecesV, menu_sample::kR1Beyond, 0)};
     // The digits are frames 0 to 9; the money's sign and the play time's colon beside them, under the pieces.
     constexpr int kDigitsV = 150;
     for (u16 digit = 0; digit <= 9; ++digit)

@@ -17,6 +17,9 @@ namespace menu_sample {
 
 // The sheet keeps each label's highlighted form 13 frames on, so each run of labels leaves room for it.
 constexpr u16 kHighlightStep = 13;
+/// How far past its point the R1 button's picture stands: the Menu draws it from 10 pixels short of the end of what
+/// it follows.
+constexpr s16 kR1Beyond = 14;
 constexpr u16 kMainLabels = 150;
 constexpr u16 kMainShadows = 176;
 constexpr u16 kStartLabels = 157;
