@@ -80,6 +80,38 @@ TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
     EXPECT_EQ(*unsignedMark, square.head + "unsigned 40A\n");
 }
 
+TEST(MapPatchWriter, AnEntranceStaysOneOutTo12287AndLayer3)
+{
+    SquarePatch square;
+    const std::string entrance = "entrance x -60 z 340 layer 0 camera keep facing 4";
+    const std::string cut =
+        "it has 1 entrances where the disc's map has 3: a patch gives the disc's anew, never more or fewer";
+    struct Case {
+        const char* edited;
+        const char* written; ///< the patch's line, or empty where the entrance no longer counts
+    };
+    const Case cases[] = {
+        {"entrance x 12287 z 340 layer 0 camera keep facing 4",
+         "entrance 1 x 12287 z 340 layer 0 camera keep facing 4"},
+        {"entrance x -12287 z 340 layer 0 camera keep facing 4",
+         "entrance 1 x -12287 z 340 layer 0 camera keep facing 4"},
+        {"entrance x -60 z 12287 layer 0 camera keep facing 4",
+         "entrance 1 x -60 z 12287 layer 0 camera keep facing 4"},
+        {"entrance x -60 z 340 layer 3 camera keep facing 4", "entrance 1 x -60 z 340 layer 3 camera keep facing 4"},
+        {"entrance x 12288 z 340 layer 0 camera keep facing 4", ""},
+        {"entrance x -12288 z 340 layer 0 camera keep facing 4", ""},
+        {"entrance x -60 z -12288 layer 0 camera keep facing 4", ""},
+        {"entrance x -60 z 340 layer 4 camera keep facing 4", ""},
+    };
+    for (const Case& c : cases) {
+        const Result<std::string> patch = square.patchOf(entrance, c.edited);
+        if (*c.written == 0)
+            EXPECT_EQ(patch.error(), cut) << c.edited;
+        else
+            EXPECT_EQ(patch.value(), square.head + c.written + "\n") << c.edited;
+    }
+}
+
 TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
 {
     SquarePatch square;
