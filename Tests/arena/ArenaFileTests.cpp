@@ -50,6 +50,31 @@ TEST(SkirrowHeightfield, HoldsItsCellsAndKeepsPointsOffItsLastRowAndColumn)
     }
 }
 
+TEST(SkirrowHeightfield, EachHalfOfACellIsItsOwnPlane)
+{
+    // Cell (column 5, row 3) with only its lower-right corner 2,560 lower: the half above the diagonal, through
+    // its right neighbour, rises 10 a unit of z; the half below, through its lower neighbour, 10 a unit of x.
+    SkirrowHeightfield field = require(parseSkirrowHeightfield(flatHeightfield(0)));
+    constexpr s32 kColumn = 5, kRow = 3, kCell = kRow * 128 + kColumn;
+    field.cells[kCell + 129] = 0x0100 << 16 | 2560;
+    const s32 x0 = kColumn * 256, z0 = kRow * 256;
+    struct Case {
+        s32 dx, dz;
+        s32 height;
+    };
+    for (const Case& c : {Case{200, 50, 500}, Case{50, 200, 500}, Case{255, 0, 0}, Case{0, 255, 0},
+                          Case{128, 127, 1270}, Case{127, 128, 1270}, Case{250, 240, 2400}}) {
+        const SkirrowGroundPoint point = field.groundAt(x0 + c.dx, 0, z0 + c.dz, false);
+        EXPECT_NEAR(point.height, c.height, 12) << c.dx << ", " << c.dz;
+    }
+    // The neighbours that make each half: raising any other corner of the next cells changes nothing here.
+    field.cells[kCell + 127] = 0x0100 << 16 | 2560;
+    field.cells[kCell + 130] = 0x0100 << 16 | 2560;
+    field.cells[kCell + 2] = 0x0100 << 16 | 2560;
+    EXPECT_NEAR(field.groundAt(x0 + 200, 0, z0 + 50, false).height, 500, 12);
+    EXPECT_NEAR(field.groundAt(x0 + 50, 0, z0 + 200, false).height, 500, 12);
+}
+
 TEST(SkirrowHeightfield, TheSamplesRingIsPlainInsideAndEdgeAtItsRim)
 {
     const SkirrowHeightfield field = require(parseSkirrowHeightfield(sample::makeArenaHeightfield()));

@@ -138,6 +138,30 @@ TEST_F(SkirrowProgram, TextsAreFoundByTheirLoadsAndLists)
               "a label of the Skirrow program's code does not point at a string");
 }
 
+TEST_F(SkirrowProgram, EachCodeLabelGivesItsOwnText)
+{
+    // The text numbers and the addresses of their load-upper instructions.
+    const std::array<std::pair<s32, u32>, 32> labels{{
+        {0, 0x800729EC},  {1, 0x80072A18},  {2, 0x80072A28},  {3, 0x80072A38},  {4, 0x80072AF4},  {5, 0x80083D98},
+        {6, 0x800755BC},  {7, 0x80075524},  {8, 0x800755F4},  {9, 0x80075578},  {10, 0x80075640}, {11, 0x80075680},
+        {12, 0x800755AC}, {13, 0x80075324}, {14, 0x8007530C}, {15, 0x8007A450}, {16, 0x8007AFDC}, {17, 0x8007B054},
+        {18, 0x8007B084}, {19, 0x8007AFEC}, {20, 0x8007B09C}, {21, 0x8007AFFC}, {22, 0x8007B0AC}, {38, 0x80076738},
+        {39, 0x80076764}, {57, 0x8007FA6C}, {58, 0x8007FEDC}, {59, 0x8007FF40}, {60, 0x8007FF30}, {61, 0x8007FCB4},
+        {62, 0x8007FCA0}, {63, 0x8007F6D4},
+    }};
+    for (const auto& [text, load] : labels) {
+        const u32 at = kSkirrowProgramAddress + static_cast<u32>(program.size());
+        const std::string name = "TEXT " + std::to_string(text);
+        program.insert(program.end(), name.begin(), name.end());
+        program.push_back(0);
+        set<u32>(offsetOf(load), 0x0Fu << 26 | 2u << 16 | at >> 16);
+        set<u32>(offsetOf(load) + 4, 0x0Du << 26 | 2u << 21 | 2u << 16 | (at & 0xFFFF));
+    }
+    const SkirrowWords words = require(readSkirrowProgramNames(program));
+    for (const auto& [text, load] : labels)
+        EXPECT_EQ(words.text(text), "TEXT " + std::to_string(text)) << std::hex << load;
+}
+
 TEST_F(SkirrowProgram, ARosterNameWithoutItsNulRunsToTheEnd)
 {
     const u32 name = static_cast<u32>(program.size());
@@ -154,10 +178,18 @@ TEST(SkirrowWords, StartAsTheBuiltInTexts)
     EXPECT_EQ(words.text(48), "MAGIC FIRER ");
     EXPECT_EQ(words.text(SkirrowWord::FirstMoveName), "");
     EXPECT_EQ(words.text(SkirrowWord::Versus), "VS");
-    const std::array<size_t, kSkirrowMenus> items{2, 5, 2, 5, 7, 2, 2, 4};
+    const std::array<std::vector<std::string>, kSkirrowMenus> menus{{
+        {"CONTINUE BOUT", "GIVE UP"},
+        {"GAME LEVEL", "MOTION SPEED", "FRAME RATE", "GEAR 1", "GEAR 2"},
+        {"YES", "NO"},
+        {"BONUS SKIRROW", "", "PRACTICE", "TUTORIAL", "EXIT"},
+        {"PLAYER1 VS COM", "PLAYER1 VS PLAYER2", "COM VS COM", "", "NUM OF MATCHES", "COM LEVEL", "RUBBER BAND"},
+        {"", ""},
+        {"", ""},
+        {"RETURN TO PRACTICE", "AI", "FRAME RATE", "EXIT PRACTICE MODE"},
+    }};
     for (s32 k = 0; k < kSkirrowMenus; ++k)
-        EXPECT_EQ(words.menus[k].size(), items[k]) << k;
-    EXPECT_EQ(words.menus[3][1], "");
+        EXPECT_EQ(words.menus[k], menus[k]) << k;
 }
 
 TEST(SkirrowScripts, TheStaticCheckKeepsOutWhatTheMachineCannotRun)
