@@ -8,16 +8,21 @@
 #include "Formats/TimWriter.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
+#include "base/ByteWriter.h"
 #include "battlehud/resources/HudTextures.h"
+#include "battleview/files/SceneGraphics.h"
 #include "disc/files/GameDirectories.h"
+#include "disc/overlays/ModFiles.h"
 #include "exports/catalogue/AssetCatalogue.h"
 #include "field/map/FieldArchive.h"
 #include "gears/packs/FieldGearModel.h"
+#include "gears/packs/SceneGraphicsFile.h"
 #include "graphics/vram/Vram.h"
 
 #include <gmock/gmock.h>
 
 #include <map>
+#include <ranges>
 #include <set>
 
 namespace corvath::test {
@@ -80,6 +85,7 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
     std::map<TextureKey, std::set<u32>> entriesOf;
     size_t pictures = 0;
     std::set<AssetKind> kindsGiven;
+    std::set<u32> failed;
     while (catalogue.cursor() < catalogue.entries().size()) {
         const size_t entry = catalogue.cursor();
         const Result<std::vector<AssetPicture>> captured = catalogue.captureNext();
@@ -87,6 +93,7 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
         if (captured.failed()) {
             EXPECT_THAT(captured.error(), testing::StartsWith(catalogue.entryName(entry) + ": "));
             EXPECT_EQ(catalogue.cursor(), entry + 1);
+            failed.insert(static_cast<u32>(entry));
             continue;
         }
         if (!captured->empty())
@@ -105,11 +112,90 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
     EXPECT_THAT(kindsGiven, testing::ElementsAre(AssetKind::SpriteFile, AssetKind::FieldMap, AssetKind::DiscRecord,
                                                  AssetKind::Battle, AssetKind::BattleParty, AssetKind::BattleEffect,
                                                  AssetKind::BattleScreen));
-    for (const TextureIndexRecord& record : catalogue.indexRecords())
+    ASSERT_FALSE(failed.empty());
+    for (const TextureIndexRecord& record : catalogue.indexRecords()) {
         EXPECT_TRUE(entriesOf[record.key].insert(record.entry).second) << "once per entry";
+        EXPECT_FALSE(failed.contains(record.entry)) << "an entry that failed writes nothing to be indexed";
+    }
     for (const TextureKey key : keys)
         EXPECT_TRUE(entriesOf.contains(key)) << "indexed by the key that texture replacement looks up";
     EXPECT_TRUE(catalogue.captureNext()->empty()) << "past the end";
+}
+
+/// The first scene's enemies: their stage's textures are cut out before the scene's own graphics are read.
+size_t firstEnemiesEntry(const AssetCatalogue& catalogue, u32 scene)
+{
+    const auto& entries = catalogue.entries();
+    return static_cast<size_t>(std::ranges::find_if(entries,
+                                                    [&](const AssetCatalogueEntry& entry) {
+                                                        return entry.kind == AssetKind::Battle &&
+                                                               entry.b == static_cast<s32>(BattleAsset::Enemies) &&
+                                                               entry.a == static_cast<s32>(scene);
+                                                    }) -
+                               entries.begin());
+}
+
+std::vector<TextureIndexRecord> usesOf(const AssetCatalogue& catalogue, size_t entry)
+{
+    std::vector<TextureIndexRecord> uses;
+    std::ranges::copy_if(catalogue.indexRecords(), std::back_inserter(uses),
+                         [&](const TextureIndexRecord& use) { return use.entry == entry; });
+    return uses;
+}
+
+TEST(AssetCatalogueFailures, AnEntryThatFailsAfterCapturingLeavesNoUseInTheIndex)
+{
+    sample::OpenedDisc disc = openSampleDisc();
+    const u32 scene = listBattleScenes(disc.index).front();
+    const auto captureTo = [](AssetCatalogue& catalogue, size_t entry) {
+        while (catalogue.cursor() < entry)
+            (void)catalogue.captureNext();
+        return catalogue.captureNext();
+    };
+    {
+        AssetCatalogue sound(disc.image, disc.index);
+        const size_t entry = firstEnemiesEntry(sound, scene);
+        ASSERT_OK(captureTo(sound, entry));
+        ASSERT_FALSE(usesOf(sound, entry).empty()) << "the fixture captures before it fails";
+    }
+    // The scene's last figure damaged: what comes before it is cut out by then.
+    SceneGraphics graphics = loadSceneGraphics(disc.image, disc.index, static_cast<s32>(scene)).value();
+    const auto figure = std::ranges::find_if(graphics.entries | std::views::reverse,
+                                             [](const SceneGraphicsEntry& entry) { return !entry.isModel(); });
+    ASSERT_NE(figure, (graphics.entries | std::views::reverse).end());
+    storeAt<u32>(graphics.bytes, figure->first, 0xFFFFFFFF);
+    const DiscFileRecord* file = disc.index.find(kSceneGraphicsDirectory, sceneGraphicsFile(scene));
+    disc.image.modFiles = makeModFiles(disc.index, 1,
+                                       {{.recordNumber = static_cast<s32>(file - disc.index.records.data()),
+                                         .bytes = std::make_shared<const Bytes>(graphics.bytes)}});
+    AssetCatalogue damaged(disc.image, disc.index);
+    const size_t entry = firstEnemiesEntry(damaged, scene);
+    EXPECT_THAT(captureTo(damaged, entry).error(), testing::HasSubstr("battle sprite file"));
+    EXPECT_THAT(usesOf(damaged, entry), testing::IsEmpty());
+}
+
+TEST(AssetCatalogueFailures, AMapThatCannotBeReadIsNamedAndOneTheDiscLacksIsPassedOver)
+{
+    sample::OpenedDisc disc = openSampleDisc();
+    const DiscFileRecord* file = disc.index.find(kFieldDirectory, fieldArchiveFile(1));
+    ASSERT_NE(file, nullptr);
+    disc.image.modFiles = makeModFiles(disc.index, 1,
+                                       {{.recordNumber = static_cast<s32>(file - disc.index.records.data()),
+                                         .bytes = std::make_shared<const Bytes>(Bytes(64, 0xEE))}});
+    AssetCatalogue catalogue(disc.image, disc.index);
+    std::map<std::string, std::string> failures;
+    while (catalogue.cursor() < catalogue.entries().size()) {
+        const size_t entry = catalogue.cursor();
+        if (catalogue.entries()[entry].kind != AssetKind::FieldMap) {
+            (void)catalogue.captureNext();
+            continue;
+        }
+        if (const auto captured = catalogue.captureNext(); captured.failed())
+            failures[catalogue.entryName(entry)] = captured.error();
+    }
+    ASSERT_EQ(failures.size(), 1u) << "the maps that the sample lacks are passed over";
+    EXPECT_EQ(failures.begin()->first, "field/0001");
+    EXPECT_THAT(failures.begin()->second, testing::StartsWith("field/0001: field map 1"));
 }
 
 TEST_F(AssetCatalogues, TheHudAndTheResultScreenIndexEveryFaceOfTheirFaceRuns)

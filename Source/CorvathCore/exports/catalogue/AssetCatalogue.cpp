@@ -7,7 +7,9 @@
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
+#include "disc/files/GameDirectories.h"
 #include "field/gears/FieldGears.h"
+#include "field/map/FieldArchive.h"
 #include "field/map/MapArchive.h"
 #include "field/sprites/SpriteSection.h"
 #include "fielddraw/scenery/MapScenery.h"
@@ -173,9 +175,17 @@ Result<std::vector<AssetPicture>> AssetCatalogue::captureNext()
         return pictures;
     entryKeys_.clear();
     namedKeys_.clear();
+    decodedInEntry_.clear();
     const size_t entry = cursor_++;
-    if (const Outcome captured = captureEntry(entries_[entry], pictures); captured.failed())
+    const size_t firstUse = indexRecords_.size();
+    if (const Outcome captured = captureEntry(entries_[entry], pictures); captured.failed()) {
+        // Nothing of the entry is written, so the index lists none of its uses, and a later entry that uses one of
+        // its textures writes that texture itself.
+        indexRecords_.resize(firstUse);
+        for (const TextureKey seen : decodedInEntry_)
+            decodedKeys_.erase(seen);
         return failure(entryName(entry), ": ", captured.error());
+    }
     return pictures;
 }
 
@@ -198,10 +208,14 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
 
 Outcome AssetCatalogue::captureFieldMap(s32 map, std::vector<AssetPicture>& pictures)
 {
-    // A disc with fewer maps than the game's has none past its last.
     const Result<MapArchive> archive = readFieldMap(disc_, index_, static_cast<u32>(map));
-    if (archive.failed())
-        return {};
+    if (archive.failed()) {
+        // A disc with fewer maps than the game's has none past its last, and some numbers only hold placeholders.
+        const DiscFileRecord* record = index_.find(kFieldDirectory, fieldArchiveFile(static_cast<u32>(map)));
+        if (!record || !record->holdsFile() || !isRealFieldMap(disc_, index_, static_cast<u32>(map)))
+            return {};
+        return failure(archive.error());
+    }
     CORVATH_TRY(scenery, buildMapScenery(*archive));
     // Read before anything is cut out, as the field refuses the whole map for a sprite file it cannot read.
     CORVATH_TRY(sprites, parseSpriteSection(archive->spriteSection));
@@ -323,6 +337,7 @@ void AssetCatalogue::captureTexture(const Vram& vram, const RegionTextureRef& re
         if (isWhollyTransparent(image))
             return;
         decodedKeys_.insert(seen);
+        decodedInEntry_.push_back(seen);
         pictures.push_back({key, std::move(image), name});
     }
     if (entryKeys_.insert(key).second) {

@@ -79,7 +79,8 @@ public:
     std::string entryName(size_t entry) const;
 
     /// The pictures of the entry at the cursor that no earlier entry gave, and the cursor moves on either way. A
-    /// failure is the entry's name and the loader's sentence. Past the end: none.
+    /// failure is the entry's name and the loader's sentence, and leaves no use of the entry in the index. Past the
+    /// end: none.
     Result<std::vector<AssetPicture>> captureNext();
 
 private:
@@ -119,6 +120,8 @@ private:
     std::vector<AssetCatalogueEntry> entries_;
     size_t cursor_ = 0;
     std::unordered_set<TextureKey> decodedKeys_;
+    /// Those of `decodedKeys_` that the entry being captured added.
+    std::vector<TextureKey> decodedInEntry_;
     std::unordered_set<TextureKey> entryKeys_;
     std::unordered_set<TextureKey> namedKeys_;
     std::vector<TextureIndexRecord> indexRecords_;
