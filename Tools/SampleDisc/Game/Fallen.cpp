@@ -34,13 +34,15 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// The shepherd's words, said once the map has faded in: a battle's loss brings the party here afresh. Nothing is
-/// fought here, so the director comes back only from a loaded state, which takes its opening up where it stood: the
-/// words are not said again as it comes back, or they would come once more after every state loaded here. The path
-/// home to the square leaves by the north.
+/// The shepherd's words, said once the map has faded in, with the compass hidden while he speaks: a battle's loss
+/// brings the party here afresh. Nothing is fought here, so the director comes back only from a loaded state, which
+/// takes its opening up where it stood: the words are not said again as it comes back, or they would come once more
+/// after every state loaded here. The path home to the square leaves by the north.
 constexpr std::string_view kShepherdsWords = R"(
+    HideFieldHud
     Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
 )";
 
 /// A song's fade is counted in the sound driver's ticks, not in frames.
@@ -62,11 +64,11 @@ std::string shepherdsRest()
                   kSecondDiscStory, R"(
     MusicVolume #0 #)",
                   kFadeOverHisOffer, R"(
+    HideFieldHud
     Message msg1 1
     WaitMessageClosed
     CdChangeMenu
     WaitMenu
-    HideFieldHud
     PlayMovie #)",
                   ProgramRequest(1).movieNumber, " #0 #", kOpeningFrames, R"( #0
     WaitMovieDone
