@@ -17,8 +17,13 @@ install_packages() {
             "Debian packages: ${missing[*]}" >&2
         return
     fi
+    # One query for them all: a package that dpkg has never heard of is left out of its answer.
+    local -A installed=()
+    while read -r package status; do
+        [[ $status == installed ]] && installed[$package]=1
+    done < <(dpkg-query -W -f '${Package} ${db:Status-Status}\n' "${wanted[@]%% *}" 2>/dev/null || true)
     for package in "${wanted[@]%% *}"; do
-        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
+        [[ -n ${installed[$package]:-} ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
 
@@ -56,9 +61,17 @@ has_probe() {
 # and the folder keeps that: a later configure without CI leaves the setting, so ./run, ./test and CI never undo
 # each other's and rebuild everything for it.
 configure() {
-    local output options=()
+    local output options=() folder=$root/build/$1
     [[ ${CI:-} == true ]] && options+=(-DCORVATH_WARNINGS_AS_ERRORS=ON)
+    configured "$folder" && return 0
     output=$(cd "$root" && cmake --preset "$1" "${options[@]}" 2>&1) || { echo "$output" >&2 && exit 1; }
+}
+
+# configured FOLDER: whether the build files there are whole and can be left to Ninja, which writes them anew itself
+# when a CMake file or a globbed folder changes. The presets and CI's setting are not among what it watches.
+configured() {
+    [[ -f $1/build.ninja && -f $1/CMakeCache.txt && ! $root/CMakePresets.json -nt $1/CMakeCache.txt ]] || return 1
+    [[ ${CI:-} != true ]] || grep -qx 'CORVATH_WARNINGS_AS_ERRORS:BOOL=ON' "$1/CMakeCache.txt"
 }
 
 # build PRESET [TARGET...]: builds the targets, or everything. Standard output is left to what is run afterwards.
