@@ -40,6 +40,7 @@ TEST(BattleScriptMachine, TheLoadTakesAFrameAndPreparesEveryContextAtItsFirstEnt
     EXPECT_EQ(s.contexts[1].speaker, kNoSpeaker);
     EXPECT_EQ(s.contexts[1].awaitedEntry, 0xFF);
     EXPECT_EQ(s.run.mode, ScriptMode::Idle);
+    EXPECT_EQ(s.text.cursorPhase, 4);
     EXPECT_EQ(f.stage.eventObjectsAttached, 1u);
 }
 
@@ -128,6 +129,26 @@ TEST(BattleScriptMachine, ContextsTakeTurnsOfFourStepsAndARunEndsOnlyByItsPasses
     EXPECT_EQ(f.run(), 3u);
     EXPECT_EQ(f.var(0), 2);
     EXPECT_EQ(f.var(1), 2) << "the other contexts have their slices of that pass";
+
+    // More passes than a byte counts still leave the run going.
+    f.load(Code{}.op(13).var(0).op(1).word(0));
+    EXPECT_EQ(f.run(600), 601u);
+}
+
+TEST(BattleScriptMachine, ACodeEndAtTheImagesEndOrAContextWithNoLevelStopsTheRules)
+{
+    ScriptFixture f;
+    f.load(Code{}.op(13).var(0));
+    f.run();
+    EXPECT_EQ(f.var(0), 1);
+    EXPECT_EQ(f.kernel.fault, RulesFault::ScriptImagePastEnd) << "the next opcode would lie just past the image";
+
+    ScriptFixture idle;
+    idle.load(Code{}.op(13).var(0).op(1).word(0));
+    idle.kernel.script.contexts[0].levelPc.fill(kFreeLevel);
+    EXPECT_EQ(idle.run(), 2u) << "the first call picks the context";
+    EXPECT_EQ(idle.kernel.fault, RulesFault::NoActiveLevel);
+    EXPECT_EQ(idle.var(0), 0);
 }
 
 TEST(BattleScriptMachine, EndingALevelRestartsLevelZeroAtEntryOne)
