@@ -135,6 +135,39 @@ TEST(BattleScriptMachine, ContextsTakeTurnsOfFourStepsAndARunEndsOnlyByItsPasses
     EXPECT_EQ(f.run(600), 601u);
 }
 
+TEST(BattleScriptMachine, EntryOffsetsAreLittleEndianWords)
+{
+    ScriptFixture f;
+    Code code;
+    code.bytes.assign(0x1234, 0);
+    f.load(code.op(13).var(0).op(1).word(0x1234), {{0x1234}});
+    EXPECT_EQ(f.kernel.script.contexts[0].levelPc[0], 0x1234);
+    EXPECT_FALSE(f.kernel.failed());
+}
+
+TEST(BattleScriptMachine, TheCloseStartsAfreshStepByStepAndLeavesTheMachineIdle)
+{
+    ScriptFixture f;
+    f.load(Code{}.op(13).var(0).op(1).word(0));
+    f.kernel.startScriptRun();
+    ASSERT_TRUE(runBattleScripts(f.kernel));
+    ASSERT_TRUE(runBattleScripts(f.kernel)) << "a run part of the way through";
+    f.kernel.script.musicPlaying = 1;
+    f.kernel.startScriptClose();
+    std::vector<u16> sent;
+    for (s32 call = 0; call < 8 && runBattleScripts(f.kernel); ++call)
+        sent.push_back(f.ops().back().front());
+    EXPECT_EQ(sent, (std::vector<u16>{11, 12, 32}));
+    EXPECT_EQ(f.kernel.script.loaded, 0);
+    EXPECT_EQ(f.kernel.script.run.mode, ScriptMode::Idle);
+
+    ScriptFixture unloaded;
+    unloaded.kernel.startScriptClose();
+    EXPECT_FALSE(runBattleScripts(unloaded.kernel));
+    EXPECT_TRUE(unloaded.ops().empty());
+    EXPECT_EQ(unloaded.kernel.script.run.mode, ScriptMode::Idle);
+}
+
 TEST(BattleScriptMachine, ACodeEndAtTheImagesEndOrAContextWithNoLevelStopsTheRules)
 {
     ScriptFixture f;
