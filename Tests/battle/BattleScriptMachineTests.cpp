@@ -171,7 +171,12 @@ TEST(BattleScriptMachine, TheCloseStartsAfreshStepByStepAndLeavesTheMachineIdle)
 TEST(BattleScriptMachine, ACodeEndAtTheImagesEndOrAContextWithNoLevelStopsTheRules)
 {
     ScriptFixture f;
-    f.load(Code{}.op(13).var(0));
+    // Just past the image lies what would be an opcode past the table.
+    f.image = scriptImage({{0}}, Code{}.op(13).var(0));
+    f.image.push_back(76);
+    f.kernel.startEventScripts(ByteSpan(f.image).first(f.image.size() - 1), {}, 0, nullptr);
+    while (runBattleScripts(f.kernel)) {
+    }
     f.run();
     EXPECT_EQ(f.var(0), 1);
     EXPECT_EQ(f.kernel.fault, RulesFault::ScriptImagePastEnd) << "the next opcode would lie just past the image";
