@@ -164,10 +164,12 @@ inline std::optional<PairBoxEntries> pairBoxEntries(const BattleKernel& kernel, 
     const CharacterRecord& record = game->character(kBoxCharacter);
     PairBoxEntries entries;
     if (inGear) {
-        if (record.gear >= kGears)
+        // The game takes a gear number up to 40, past the twenty records, as a script may set.
+        const std::optional<u8> first = game->addressedGearByte(record.gear, offsetof(GearRecord, extraItemA));
+        const std::optional<u8> second = game->addressedGearByte(record.gear, offsetof(GearRecord, extraItemC));
+        if (record.gear >= kGears || !first || !second)
             return std::nullopt;
-        const GearRecord& gear = game->gear(record.gear);
-        entries.ids = {gear.extraItemA, gear.extraItemC};
+        entries.ids = {*first, *second};
     } else {
         entries.ids = {record.firstPairedWeaponIndex, record.secondPairedWeaponIndex};
     }

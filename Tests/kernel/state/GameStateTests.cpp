@@ -33,6 +33,9 @@ TEST(GameState, AccessorsReadTheStoredOffsets)
     EXPECT_EQ(game.gearOfCharacter(50), bytes[characterOffset(50) + 160]);
     EXPECT_EQ(game.characterFlagWord(10), word(5824 + 320 + 26));
     EXPECT_EQ(game.gearMaxHp(19), loadAt<u32>(bytes, 2424 + 19 * 164 + 100));
+    // Past the twentieth gear the game reads the bytes that follow the records, up to the block's end.
+    EXPECT_EQ(game.addressedGearByte(30, 4), bytes[2424 + 30 * 164 + 4]);
+    EXPECT_EQ(game.addressedGearByte(40, 7), bytes[2424 + 40 * 164 + 7]);
     EXPECT_EQ(game.placeMap(), word(8986));
     EXPECT_EQ(game.placeFacing(), word(8988));
     EXPECT_EQ(game.placeWord8992(), word(8992));
@@ -60,6 +63,7 @@ TEST(GameState, BoundedAccessorsStoreNothingOutOfRange)
     game.setCharacterFlagWord(3, 0x8000);
     const GameState before = game;
     EXPECT_FALSE(game.gearOfCharacter(51) || game.gearHp(20) || game.gearMaxHp(20) || game.characterFlagWord(11));
+    EXPECT_FALSE(game.addressedGearByte(41, 100) || game.addressedGearByte(0, 164));
     EXPECT_FALSE(game.setGearOfCharacter(51, 1) || game.setGearHp(20, 1) || game.setCharacterFlagWord(11, 1));
     EXPECT_FALSE(game.moveCharacterRecord(3, 11) || game.moveGearRecord(20, 0));
     EXPECT_TRUE(std::ranges::equal(game.block(), before.block()));

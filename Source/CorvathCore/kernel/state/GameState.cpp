@@ -123,6 +123,14 @@ bool GameState::setCharacterToNext(u32 id, u32 toNextLevel, u32 toNextEtherLevel
            setAddressed<CharacterRecord>(id, toNextEtherLevel, offsetof(CharacterRecord, toNextEtherLevel));
 }
 
+std::optional<u8> GameState::addressedGearByte(u32 index, size_t offset) const
+{
+    const u64 at = offsetof(StateBlock, gears) + u64{sizeof(GearRecord)} * index + offset;
+    if (offset >= sizeof(GearRecord) || at >= kStateBlockSize)
+        return std::nullopt;
+    return block()[at];
+}
+
 std::optional<u8> GameState::gearOfCharacter(u32 id) const
 {
     return addressed<CharacterRecord, u8>(id, offsetof(CharacterRecord, gear));

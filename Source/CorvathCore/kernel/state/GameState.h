@@ -107,6 +107,9 @@ public:
     // Gears.
     GearRecord& gear(u32 index) { return block_.gears[index]; }
     const GearRecord& gear(u32 index) const { return block_.gears[index]; }
+    /// A byte of gear record `index` where the game finds it: past the twentieth, in the bytes that follow the
+    /// records. None where that passes the block.
+    std::optional<u8> addressedGearByte(u32 index, size_t offset) const;
     std::optional<u32> gearHp(u32 index) const;
     std::optional<u32> gearMaxHp(u32 index) const;
     bool setGearHp(u32 index, u32 hp);
