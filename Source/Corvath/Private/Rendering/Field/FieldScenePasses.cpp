@@ -149,8 +149,9 @@ std::shared_ptr<platform::Texture> SceneTexture(platform::Gpu& gpu, const char* 
     return gpu.transientTexture({.name = name, .size = size, .format = format, .samples = samples});
 }
 
-/// Corners that one part of a scene's pass holds at most.
-constexpr size_t kCornersPerPart = 3000;
+/// Corners that one part of a scene's pass holds at most. Each part costs the driver a flush, which a scene that is
+/// laid out in a few milliseconds does not win back: only the world map's thousands of triangles are cut.
+constexpr size_t kCornersPerPart = 12000;
 
 /// Runs `pass` as parts that go on where the one before left the picture, its depth and its stencil. A software
 /// driver shades each part's pixels while this thread lays out the next part's triangles, which it cannot do while
