@@ -170,35 +170,30 @@ struct HeldGame : PictureTest {
     }
 };
 
-TEST_F(HeldGame, TheSquareIsDrawnAsItWas)
+struct HeldProgramPicture {
+    HeldMoment moment;
+    std::string_view name;
+};
+
+struct UnchangedPicture : HeldGame, ::testing::WithParamInterface<HeldProgramPicture> {};
+
+TEST_P(UnchangedPicture, IsDrawnAsItWasAtEverySetting)
 {
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Square));
-    expectUnchanged("square");
+    ASSERT_NO_FATAL_FAILURE(hold(GetParam().moment));
+    expectUnchanged(GetParam().name);
 }
 
-TEST_F(HeldGame, TheMenuIsDrawnAsItWas)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
-    expectUnchanged("menu");
-}
-
-TEST_F(HeldGame, TheIslandIsDrawnAsItWas)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMap));
-    expectUnchanged("world-map");
-}
-
-TEST_F(HeldGame, TheArenaIsDrawnAsItWas)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Arena));
-    expectUnchanged("arena");
-}
-
-TEST_F(HeldGame, TheBattleIsDrawnAsItWas)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Battle));
-    expectUnchanged("battle");
-}
+INSTANTIATE_TEST_SUITE_P(Programs, UnchangedPicture,
+                         ::testing::Values(HeldProgramPicture{HeldMoment::Square, "square"},
+                                           HeldProgramPicture{HeldMoment::Menu, "menu"},
+                                           HeldProgramPicture{HeldMoment::WorldMap, "world-map"},
+                                           HeldProgramPicture{HeldMoment::Battle, "battle"},
+                                           HeldProgramPicture{HeldMoment::Arena, "arena"}),
+                         [](const auto& info) {
+                             std::string name(info.param.name);
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 } // namespace
 } // namespace corvath::test
