@@ -48,6 +48,17 @@ struct RewardFixture : KernelFixture {
     std::vector<u8> growth;
 };
 
+TEST(BattleRewards, AreShownOnlyWithoutTheEventsRequestOrTheSetupsClosingBit)
+{
+    for (const auto& [request, closing, shown] :
+         {std::tuple{0, false, true}, {1, false, false}, {0, true, false}, {1, true, false}}) {
+        RewardFixture f;
+        f.kernel.endRequests.requests[1] = static_cast<u8>(request);
+        f.kernel.setup.flags.set(BattleFlag::ClosingEvents, closing);
+        EXPECT_EQ(f.rewards(), shown) << request << ", " << closing;
+    }
+}
+
 TEST(BattleRewards, TwoFightersShareTheTotalAndTheOthersTakeThreeQuartersOfAThird)
 {
     for (const bool whole : {false, true}) {

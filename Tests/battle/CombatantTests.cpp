@@ -62,7 +62,8 @@ TEST(Combatant, FieldsComeFromTheirLayoutOffsets)
 TEST(Combatant, OnlyKeptBytesCanBeReadBack)
 {
     const Combatant c = unpackCombatant(numberedLayout());
-    for (const u32 kept : {0u, 12u, 49u, 86u, 103u, 142u, 161u, 201u, 248u, 263u, 317u, 345u, 361u})
+    for (const u32 kept :
+         {0u, 12u, 49u, 86u, 103u, 142u, 161u, 201u, 248u, 263u, 317u, 320u, 321u, 322u, 323u, 345u, 361u})
         EXPECT_EQ(c.layoutByte(kept), static_cast<u8>(kept)) << kept;
     for (const u32 dropped : {5u, 13u, 37u, 104u, 121u, 158u, 164u, 202u, 239u, 282u, 330u, 347u, 362u, 368u})
         EXPECT_EQ(c.layoutByte(dropped), std::nullopt) << dropped;

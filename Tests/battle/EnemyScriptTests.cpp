@@ -388,6 +388,10 @@ TEST(EnemyScript, TheFightersAndTheStageThatScriptsSet)
     ScriptFixture shift;
     shift.run({{0x71, 9, 1, 0}, kEnd});
     EXPECT_EQ(shift.kernel.fault, RulesFault::StackFullOrBadField);
+    ScriptFixture last;
+    last.run({{0x71, 8, 1, 0}, kEnd});
+    EXPECT_FALSE(last.kernel.failed());
+    EXPECT_EQ(last.kernel.combatants[0].commandFlags, 0x0001) << "8 + 7 is the last bit, 0x8000 >> 15";
 }
 
 TEST(EnemyScript, TheCameraFixReadsOneInstructionOfSceneSixtyFour)
