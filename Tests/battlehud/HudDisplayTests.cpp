@@ -150,7 +150,8 @@ TEST_F(HudTest, HitPointsTakeTheirStateColour)
         s32 pieces;
     };
     for (const Case& c :
-         {Case{30, {128, 128, 0}, 0x2C, 6}, Case{5, {128, 0, 0}, 0x2C, 5}, Case{31, kNeutralColour, 0x2D, 6}}) {
+         {Case{30, {128, 128, 0}, 0x2C, 6}, Case{5, {128, 0, 0}, 0x2C, 5}, Case{31, kNeutralColour, 0x2D, 6},
+          Case{15, {128, 0, 0}, 0x2C, 6}, Case{16, {128, 128, 0}, 0x2C, 6}}) {
         kernel.combatants[0].hp = c.hp;
         kernel.combatants[0].maxHp = 120;
         kernel.turn.affectedCopy[0] = 1;

@@ -88,14 +88,30 @@ TEST_F(MemberPanelTest, TheLowerFigureShowsItsLastFourDigitsSixApart)
               (std::vector<Piece>{{131 + 2, x + 80, 37}, {131 + 5, x + 86, 37}, {131 + 5, x + 92, 37}}));
 
     panel().mode = MemberPanelMode::InGear;
-    for (const auto& [fuel, digits] :
-         std::vector<std::pair<u16, std::vector<int>>>{{12345, {2, 3, 4, 5}}, {1234, {1, 2, 3, 4}}, {0, {0}}}) {
+    for (const auto& [fuel, digits] : std::vector<std::pair<u16, std::vector<int>>>{
+             {12345, {2, 3, 4, 5}}, {1234, {1, 2, 3, 4}}, {1000, {1, 0, 0, 0}}, {0, {0}}}) {
         kernel.combatants[1].fuel = fuel;
         refresh();
         std::vector<Piece> expected;
         for (size_t k = 0; k < digits.size(); ++k)
             expected.push_back({131 + digits[k], x + 92 - 6 * static_cast<int>(digits.size() - 1 - k), 37});
         EXPECT_EQ(piecesOf(panel().lowerFigure, panel().lowerFigureCount, panel().lowerFigureParity), expected) << fuel;
+    }
+}
+
+TEST_F(MemberPanelTest, AGearsLowFiguresTakeTheirColourInTheHalfBeingWritten)
+{
+    // 2,500 of 20,000 is an eighth: critical, red; 2,501 a little above it: low, yellow.
+    kernel.states[1].gearState = CombatantState::InGear;
+    kernel.combatants[1].gearMaxHp = 20000;
+    for (const auto& [hp, colour] : {std::pair<u32, Rgb>{2500, {128, 0, 0}}, {2501, {128, 128, 0}}}) {
+        for (s32 twice = 0; twice < 2; ++twice) {
+            kernel.combatants[1].gearHp = hp;
+            refresh();
+            ASSERT_EQ(panel().hitPointCount, 4);
+            for (s32 k = 0; k < panel().hitPointCount; ++k)
+                EXPECT_EQ(panel().hitPoints[k][panel().hitPointParity].vertices[0].colour, colour) << hp << ", " << k;
+        }
     }
 }
 
