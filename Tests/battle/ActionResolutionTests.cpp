@@ -394,6 +394,26 @@ TEST(ActionResolution, AnAllysBlowEndsAPartyMembersConditionAndGivesBackHisComma
     EXPECT_EQ(enemy.kernel.fault, RulesFault::CombatantOutOfRange) << "an enemy cannot hold the party's condition";
 }
 
+TEST(ActionResolution, AWeaponStatusThatTakesHoldCountsDownTheRecordsOwnStatusForFiveTurns)
+{
+    for (const bool refused : {false, true}) {
+        StrikeFixture f;
+        f.landing();
+        AttackRecord& record = f.kernel.attacks[0];
+        record.flags = static_cast<u16>(AttackFlag::WeaponStatus);
+        record.statusClass = 5;
+        record.statusBits = 0x8000; // counted down in slot 4
+        f.user().weaponStatusChance = 100;
+        f.user().weaponStatusClass = 7;
+        f.user().weaponStatusBits = 0x0100; // no step, which would scale the countdown
+        f.kernel.options.etherBuffsSetDirectly = true;
+        f.target().status2 = refused ? 0x0001 : 0; // which keeps every class-7 status off
+        f.strike();
+        EXPECT_EQ(f.target().status7, refused ? 0 : 0x0100);
+        EXPECT_EQ(f.target().statusCountdown[4], refused ? 0 : 5);
+    }
+}
+
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)
 {
     for (const u16 before : {u16{64999}, u16{65000}}) {

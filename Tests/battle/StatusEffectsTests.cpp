@@ -38,11 +38,25 @@ TEST(StatusEffects, TheConditionThatTakesCommandsNeedsThePartysLeave)
 
 TEST(StatusEffects, AStepCancelsItsOppositeWithoutTakingHold)
 {
-    StatusFixture f;
-    f.target().status7 = 0x0001;
-    EXPECT_TRUE(applyStatus(f.kernel, kSure, 7, 0x0002));
-    EXPECT_EQ(f.target().status7, 0);
-    EXPECT_EQ(f.kernel.action.messageCode, 0);
+    struct Case {
+        u16 bits, before, after;
+        bool cancels;
+    };
+    // Steps 0x000A and 0x0005 cancel each other; a step with no opposite standing takes hold.
+    const Case cases[] = {
+        {0x0002, 0x0001, 0x0000, true},  {0x0008, 0x0004, 0x0000, true},  {0x0001, 0x0002, 0x0000, true},
+        {0x0004, 0x0008, 0x0000, true},  {0x0001, 0x0100, 0x0101, false}, {0x0002, 0x0000, 0x0002, false},
+        {0x0001, 0x0004, 0x0005, false},
+    };
+    for (const Case& c : cases) {
+        StatusFixture f;
+        f.target().status7 = c.before;
+        EXPECT_TRUE(applyStatus(f.kernel, kSure, 7, c.bits));
+        EXPECT_EQ(f.target().status7, c.after) << c.bits << " on " << c.before;
+        if (c.cancels) {
+            EXPECT_EQ(f.kernel.action.messageCode, 0) << c.bits << " on " << c.before;
+        }
+    }
 }
 
 TEST(StatusEffects, AnEtherBuffClearsTheElementFieldUnlessTheFixSetsItDirectly)
