@@ -34,7 +34,10 @@ protected:
         return scanDiscFolder(games, loadKnownDigests({}, sampleGamesFolder()).digests);
     }
 
-    bool startText() { return jobs.BeginTextExport(scan.discs, home / "Assets/text", home / "Assets/font", "Assets"); }
+    /// The assets folder that the exports write below, as the application names it: a whole path.
+    std::string assets() const { return (home / "Assets").string(); }
+
+    bool startText() { return jobs.BeginTextExport(scan.discs, home / "Assets/text", home / "Assets/font", assets()); }
 
     TemporaryFolder home;
     DiscScan scan = scanOf(sampleGamesFolder());
@@ -43,10 +46,10 @@ protected:
 
 TEST_F(ExportJobs, TheMusicExportWritesEverySongAsAWaveFileThatReadsBack)
 {
-    ASSERT_TRUE(jobs.BeginMusicExport(scan.discs, home / "Assets/music", "Assets"));
+    ASSERT_TRUE(jobs.BeginMusicExport(scan.discs, home / "Assets/music", assets()));
     EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
     EXPECT_EQ(jobs.Status().total, 73u);
-    EXPECT_FALSE(jobs.BeginTextExport(scan.discs, home / "text", home / "font", "Assets")) << "one job at a time";
+    EXPECT_FALSE(jobs.BeginTextExport(scan.discs, home / "text", home / "font", assets())) << "one job at a time";
     EXPECT_EQ(finish(), ExportState::Done);
     EXPECT_EQ(jobs.Status().done, 73u);
     size_t files = 0;
@@ -139,10 +142,10 @@ TEST_F(ExportJobs, WithoutTheDiscItNeedsAnExportIsUnavailable)
     for (const char* name : {"Sample (Disc 2).bin", "Sample (Disc 2).cue"})
         fs::copy_file(sampleGamesFolder() / name, home / "Games" / name);
     const DiscScan second = scanOf(home / "Games");
-    EXPECT_FALSE(jobs.BeginMusicExport(second.discs, home / "Assets/music", "Assets"));
+    EXPECT_FALSE(jobs.BeginMusicExport(second.discs, home / "Assets/music", assets()));
     EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
     EXPECT_EQ(jobs.Status().kind, ExportKind::MusicWavs);
-    EXPECT_FALSE(jobs.BeginTextExport(second.discs, home / "text", home / "font", "Assets"));
+    EXPECT_FALSE(jobs.BeginTextExport(second.discs, home / "text", home / "font", assets()));
     EXPECT_EQ(jobs.Status().kind, ExportKind::TextAndFont);
     EXPECT_EQ(jobs.Status().state, ExportState::Unavailable);
     EXPECT_EQ(jobs.Status().total, 0u);

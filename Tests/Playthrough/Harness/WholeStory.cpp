@@ -516,11 +516,15 @@ private:
             const SkirrowArenaState state = game.runner().arenaProgram()->arena().state;
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
+        // Up drives the party's gear at its opponent while the camera stands on side 0, down on side 1, where the
+        // gears have changed places on the screen.
+        const auto forward = [&] { return game.runner().arenaProgram()->arena().camera.sideFlag ? Down : Up; };
         for (int beat = 0; beat < 800 && game.runner().arenaProgram() && fighting(); ++beat) {
-            game.press(Up);
+            const auto key = forward();
+            game.press(key);
             game.tap(beat % 2 ? squareKey() : circleKey());
             game.runSeconds(0.25);
-            game.release(Up);
+            game.release(key);
         }
         for (int k = 0; k < 10 && game.runner().arenaProgram(); ++k) {
             game.tap(Enter);
