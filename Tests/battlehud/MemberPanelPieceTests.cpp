@@ -115,6 +115,20 @@ TEST_F(MemberPanelTest, AGearsLowFiguresTakeTheirColourInTheHalfBeingWritten)
     }
 }
 
+TEST_F(MemberPanelTest, AStandingPanelShowsItsStateFrameAndTheMarkerWithItsShadow)
+{
+    frame();
+    const s16 x = 96 + kShift;
+    std::vector<Piece> pieces = piecesOf(panel().statePairs, panel().statePartCount, panel().barParity);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0], (Piece{143, x + 68, 31}));
+    EXPECT_EQ(pieces[1].frame, 82);
+    EXPECT_EQ(pieces[2].frame, 83);
+    const GpuPrimitive& shadow = panel().statePairs[2][panel().barParity];
+    EXPECT_EQ(shadow.command & 3, 2);
+    EXPECT_EQ(shadow.vertices[0].colour, Rgb::grey(64));
+}
+
 TEST_F(HudTest, EachPanelsLabelsMarkAndTagsStandAtTheirPlaces)
 {
     for (u8 s = 0; s < 3; ++s) {

@@ -839,5 +839,16 @@ TEST_F(EventTextTest, CommandThirtyNineWithoutABoxStops)
     EXPECT_EQ(typingBridge.faultCode(), 8);
 }
 
+TEST_F(MenuTest, ItemHelpThatIsNotThereIsTheHudsTextFault)
+{
+    typing().showItemHelp(49);
+    EXPECT_EQ(typingBridge.faultCode(), 5) << "the table holds 49 messages, 0 to 48";
+
+    resources.itemHelp.clear();
+    typingBridge.open(kernel, vram);
+    typing().showItemHelp(1);
+    EXPECT_EQ(typingBridge.faultCode(), 5) << "no table at all";
+}
+
 } // namespace
 } // namespace corvath::test
