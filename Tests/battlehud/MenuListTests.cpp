@@ -850,5 +850,27 @@ TEST_F(MenuTest, ItemHelpThatIsNotThereIsTheHudsTextFault)
     EXPECT_EQ(typingBridge.faultCode(), 5) << "no table at all";
 }
 
+TEST_F(MenuTest, ALabelIsAQuadOfItsWidthAndThirteenRowsFromItsPlaneOfTheCells)
+{
+    for (const u8 plane : {u8{0}, u8{1}}) {
+        HudMenuLabel& record = typing().menus.menu.menuLabels[9];
+        record.width = 30;
+        record.u = 40;
+        record.v = 52;
+        record.plane = plane;
+        GpuPrimitive quad;
+        typing().placeLabel(quad, 36, 166, 9);
+        const std::array<std::pair<s32, s32>, 4> corners{{{36, 166}, {66, 166}, {36, 179}, {66, 179}}};
+        const std::array<std::pair<s32, s32>, 4> texels{{{40, 52}, {70, 52}, {40, 65}, {70, 65}}};
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(quad.vertices[k].x, corners[k].first) << k;
+            EXPECT_EQ(quad.vertices[k].y, corners[k].second) << k;
+            EXPECT_EQ(quad.vertices[k].u, texels[k].first) << k;
+            EXPECT_EQ(quad.vertices[k].v, texels[k].second) << k;
+        }
+        EXPECT_EQ(quad.clut, typing().textClutWords[plane]);
+    }
+}
+
 } // namespace
 } // namespace corvath::test
