@@ -18,7 +18,17 @@ if(CORVATH_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()
 
-if(CORVATH_SANITIZE)
+if(CORVATH_FUZZ)
+    # Every library is instrumented for coverage; only the targets under Fuzz/ link the fuzzer's driver.
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CORVATH_FUZZ needs clang: configure with the fuzz preset")
+    endif()
+    set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1")
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -Wno-unknown-warning-option)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=address,undefined)
+elseif(CORVATH_SANITIZE)
     set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1")
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

@@ -47,6 +47,7 @@ has_probe() {
     command) command -v "$name" >/dev/null ;;
     pkg-config) command -v pkg-config >/dev/null && pkg-config --exists "$name" ;;
     library) /sbin/ldconfig -p 2>/dev/null | grep -q "$name" ;;
+    file) compgen -G "$name" >/dev/null ;;
     font) [[ -n $(find /usr/share/fonts /usr/local/share/fonts -name "$name" -print -quit 2>/dev/null) ]] ;;
     driver)
         for folder in /usr/lib/*/dri /usr/lib64/dri /usr/lib/dri; do

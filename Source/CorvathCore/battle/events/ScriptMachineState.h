@@ -4,12 +4,12 @@
 
 #include "battle/events/BattleScriptContext.h"
 #include "text/tables/MessageTable.h"
+#include "text/window/MessageWindow.h"
 
 #include <memory>
 
 namespace corvath {
 
-class MessageWindow;
 struct OverriddenTable;
 
 inline constexpr u32 kBattleVariableCount = 512;

@@ -120,7 +120,7 @@ public:
         }
 
         // Sheets go first, to claim their files.
-        std::ranges::stable_partition(candidates, isSheet);
+        std::stable_partition(candidates.begin(), candidates.end(), isSheet);
         for (const fs::path& path : candidates) {
             if (isSheet(path) ? claimFilesOfSheet(path) : !claimed_.contains(path.lexically_normal()))
                 examine(path);

@@ -60,7 +60,8 @@ u8 detail::defaultChoice(std::string_view key)
     return settingNamed<EnumSetting>(key).initial;
 }
 
-WindowSizeSetting detail::defaultWindowSize(std::string_view key)
+template <>
+WindowSizeSetting detail::defaultWindowSize<WindowSizeSetting>(std::string_view key)
 {
     return settingNamed<WindowSizeKey>(key).initial;
 }

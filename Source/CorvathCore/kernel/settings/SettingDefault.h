@@ -17,7 +17,11 @@ bool defaultFlag(std::string_view key);
 s32 defaultInt(std::string_view key);
 float defaultFloat(std::string_view key);
 u8 defaultChoice(std::string_view key);
-WindowSizeSetting defaultWindowSize(std::string_view key);
+// A template, so that the call below is checked only where the group that holds the setting has its whole type.
+template <typename Value>
+Value defaultWindowSize(std::string_view key);
+template <>
+WindowSizeSetting defaultWindowSize<WindowSizeSetting>(std::string_view key);
 std::string defaultText(std::string_view key);
 } // namespace detail
 
@@ -38,7 +42,7 @@ Value settingDefault(std::string_view key)
         return detail::defaultText(key);
     else {
         static_assert(std::is_same_v<Value, WindowSizeSetting>);
-        return detail::defaultWindowSize(key);
+        return detail::defaultWindowSize<Value>(key);
     }
 }
 
