@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 namespace corvath {
 namespace {
 
@@ -412,6 +414,21 @@ TEST(ActionResolution, AWeaponStatusThatTakesHoldCountsDownTheRecordsOwnStatusFo
         EXPECT_EQ(f.target().status7, refused ? 0 : 0x0100);
         EXPECT_EQ(f.target().statusCountdown[4], refused ? 0 : 5);
     }
+}
+
+TEST(ActionResolution, OnlyActionNumbersZeroToSixCountTheirUses)
+{
+    // With no target an action past the seven counters leaves its member as it was, byte for byte.
+    KernelFixture f;
+    Combatant& member = f.standing(0, 100);
+    member.learnGainA = 2;
+    member.learnGainB = 3;
+    std::array<std::byte, sizeof(Combatant)> before{};
+    std::memcpy(before.data(), &member, sizeof member);
+    beginAction(f.kernel, 0, 7, 0, 0);
+    EXPECT_EQ(std::memcmp(before.data(), &member, sizeof member), 0);
+    beginAction(f.kernel, 0, 6, 0, 0);
+    EXPECT_EQ(member.actionUses[6], 5);
 }
 
 TEST(ActionResolution, FinishingBlowsAreCountedUpTo65000)

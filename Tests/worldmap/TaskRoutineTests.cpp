@@ -12,6 +12,7 @@
 #include "worldmap/scene/SceneObjects.h"
 #include "worldmap/tasks/ScreenTasks.h"
 #include "worldmap/travel/EncounterCounter.h"
+#include "worldmap/travel/PartyTaskParts.h"
 #include "worldmap/travel/PartyTasks.h"
 #include "worldmap/travel/TravelControls.h"
 #include "worldmap/travel/VehicleTasks.h"
@@ -397,6 +398,21 @@ TEST_F(RoutineFixture, EachGearStartsStillWithItsOwnFacingAndTheFollowersLagFift
     }
     EXPECT_EQ(state.tasks[5].moreWork[2], 15);
     EXPECT_EQ(state.tasks[6].moreWork[2], 31);
+}
+
+TEST_F(RoutineFixture, AFollowerTakesTheTrailEntryItsLagBehindRoundTheRingOf32)
+{
+    for (s32 e = 0; e < kTrailLength; ++e)
+        state.trail[e] = {{e << 12, 0, 1000 << 12, 0}, static_cast<s16>(100 + e)};
+    state.trailIndex = 5;
+    for (const auto& [lag, entry] : {std::pair{15, 22}, {30, 7}, {31, 6}, {0, 5}}) {
+        WorldMapTask follower;
+        follower.moreWork[2] = lag;
+        EXPECT_TRUE(party::followTrail(state, follower)) << lag;
+        EXPECT_EQ(follower.position, state.trail[entry].position) << lag;
+        EXPECT_EQ(follower.facing, 100 + entry) << lag;
+        EXPECT_FALSE(party::followTrail(state, follower)) << "standing on its entry, lag " << lag;
+    }
 }
 
 // The gear's two place words are also the field's parking place for it: while it stands on a field map the world map
