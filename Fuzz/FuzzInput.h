@@ -3,7 +3,9 @@
 
 #include "base/Types.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace corvath::fuzz {
 
@@ -18,6 +20,15 @@ inline std::string_view textOf(const u8* data, size_t size)
 }
 
 } // namespace corvath::fuzz
+
+/// The input as two files: a u16 length, that many bytes (or what is left) and the rest.
+inline std::pair<ByteSpan, ByteSpan> splitOf(ByteSpan bytes)
+{
+    if (bytes.size() < 2)
+        return {bytes, {}};
+    const size_t first = std::min<size_t>(bytes[0] | bytes[1] << 8, bytes.size() - 2);
+    return {bytes.subspan(2, first), bytes.subspan(2 + first)};
+}
 
 /// Each target defines this, libFuzzer calls it with one input at a time.
 extern "C" int LLVMFuzzerTestOneInput(const corvath::u8* data, corvath::size_t size);

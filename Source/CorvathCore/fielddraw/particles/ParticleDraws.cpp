@@ -116,7 +116,7 @@ std::optional<FloatPoint> newestParticlesCentre(const EffectSlot& slot, const Ma
     FloatPoint sum;
     u32 count = 0;
     for (size_t i = 0; i < kEffectTrackCount; ++i) {
-        auto visible = slot.particles[i] | std::views::filter(&EffectParticle::visible);
+        auto visible = std::span(slot.particles[i]) | std::views::filter(&EffectParticle::visible);
         if (visible.empty())
             continue;
         const s16 newest = std::ranges::max(visible | std::views::transform(&EffectParticle::life));
