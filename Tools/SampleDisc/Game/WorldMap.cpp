@@ -60,14 +60,19 @@ constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
 // The old stones and the strand on the south shore, away from the roads between the other places.
 constexpr s16 kStonesX = 14600, kStonesZ = 19400;
 constexpr s16 kWreckX = 16000, kWreckZ = 20400;
-/// The band that points the way to the strand: shore to shore, between the old stones and the wreck.
-constexpr s16 kStrandSignX = kWreckX - 4000, kStrandSignZ = kWreckZ - 900;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
 constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
 /// The lookout on the east shore, beyond the meadow and off the roads.
 constexpr s16 kLookoutX = 20400, kLookoutZ = 16800;
 constexpr s32 kIslandMiddle = 16384;
+/// Every place that the party walks into, as the minimap marks it.
+constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ},
+                                                  {kMeadowX, kMeadowZ},
+                                                  {kStonesX, kStonesZ},
+                                                  {kWreckX, kWreckZ},
+                                                  {kBeaconX, kBeaconZ},
+                                                  {kLookoutX, kLookoutZ}}};
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
 constexpr double kIslandRadius = 5200.0;
@@ -510,12 +515,12 @@ Bytes islandArchive()
         {kVillageX - 60, kVillageZ - 60, 120, 120, static_cast<u16>(kSquareMap), 1, 0, 0},
         {kMeadowX - 60, kMeadowZ - 60, 120, 120, static_cast<u16>(kMeadowMap), 1, 1, 0},
         {kIslandMiddle - 400, kIslandMiddle - 3400, 800, 200, 0, 0, 2, TriggerRecord::kFourLineMessage},
-        {kStonesX - 60, kStonesZ - 60, 120, 120, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
-        {kWreckX - 60, kWreckZ - 60, 120, 120, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
+        // The shore's two places lie off the roads, so they reach wider, round the stones and the wreck.
+        {kStonesX - 150, kStonesZ - 150, 300, 300, static_cast<u16>(kStonesMap), kFromTheIsland, 3, 0},
+        {kWreckX - 150, kWreckZ - 150, 300, 300, static_cast<u16>(kStrandMap), kFromTheIsland, 4, 0},
         {kBeaconX - 60, kBeaconZ - 60, 120, 120, static_cast<u16>(kBeaconMap), 0, 5, 0},
         {kLookoutX - 60, kLookoutZ - 60, 120, 120, static_cast<u16>(kLookoutMap), 0, 6, 0},
-        // Across the way south from the village and the meadow, short of the strand: its name shows only by the wreck.
-        {kStrandSignX, kStrandSignZ, 9000, 600, 0, 0, 7, TriggerRecord::kFourLineMessage}};
+    };
     const std::array<std::vector<TriggerRecord>, 4> triggers{{places, places, {}, {}}};
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
@@ -525,12 +530,13 @@ Bytes islandArchive()
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
     // Parts: a roof, a standing stone, then the boat: its hull, its cabin and its two sails, which the world map keeps
-    // as its first four models (the vehicle, what rides on it, and the two rotors).
+    // as its first four models (the vehicle, what rides on it, and the two rotors); then the wreck's hull and mast.
     archive.section(WorldMapSection::Model) =
         writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128), boxPart(20, 8, 112, 80, 48),
-                        boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216)}});
-    archive.section(WorldMapSection::Collision) =
-        writeWorldMapCollision({boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3)});
+                        boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216), boxPart(44, 20, 92, 64, 44),
+                        boxPart(4, 72, 150, 128, 96)}});
+    archive.section(WorldMapSection::Collision) = writeWorldMapCollision(
+        {boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(44), boxFloor(4)});
     const s16 dockZ = s16(-kDockZ);
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
         {2, 0, kDockX, 0, dockZ, 0, 0, 0},
@@ -542,6 +548,16 @@ Bytes islandArchive()
         {0, 0, kVillageX, groundAt(kVillageX, kVillageZ), s16(-kVillageZ), 0, 0, 0},
         {0, 0, s16(kVillageX + 90), groundAt(kVillageX + 90, kVillageZ - 40), s16(-kVillageZ + 40), 0, 256, 0},
         {1, 0, kMeadowX, groundAt(kMeadowX, kMeadowZ), s16(-kMeadowZ), 0, 0, 0},
+        // Each other place has its own mark: a ring of the old stones, the wreck's hull and mast on the strand, the
+        // beacon's tall stone under its roof, and the lookout's hut.
+        {1, 0, s16(kStonesX - 50), groundAt(kStonesX - 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},
+        {1, 0, s16(kStonesX + 50), groundAt(kStonesX + 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},
+        {1, 0, kStonesX, groundAt(kStonesX, kStonesZ - 50), s16(-kStonesZ + 50), 0, 0, 0},
+        {5, 0, kWreckX, groundAt(kWreckX, kWreckZ), s16(-kWreckZ), 0, 300, 0},
+        {6, 0, s16(kWreckX + 10), s16(groundAt(kWreckX, kWreckZ) - 20), s16(-kWreckZ), 0, 0, 0},
+        {1, 0, kBeaconX, groundAt(kBeaconX, kBeaconZ), s16(-kBeaconZ), 0, 0, 0},
+        {0, 0, kBeaconX, s16(groundAt(kBeaconX, kBeaconZ) - 64), s16(-kBeaconZ), 0, 0, 0},
+        {0, 0, kLookoutX, groundAt(kLookoutX, kLookoutZ), s16(-kLookoutZ), 0, 0, 0},
     });
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
@@ -554,7 +570,6 @@ Bytes islandArchive()
         {"Halvenor's Rest", 16, 1},
         {"The Beacon", 16, 1},
         {"The Lookout", 16, 1},
-        {"Gulls cry south:\nHalvenor's Rest,\nthe strand, lies\nby the wreck.", 32, 4},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());
@@ -1030,7 +1045,7 @@ void addSceneGroup(DiscBuilder& disc, s32 group, const Bytes& archive, const std
     disc.addFile(kWorldDirectory, group + 1, packLzss(archive));
     disc.addFile(kWorldDirectory, group + 9, writeTerrainFile(islandTerrain()));
     disc.addFile(kWorldDirectory, group + 2, makeGroundTextures());
-    disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt, pictures));
+    disc.addFile(kWorldDirectory, group + 3, makeSkyTextures(&kindAt, kPlaceMarks, pictures));
     addGroupSound(disc, group);
 }
 

@@ -31,6 +31,7 @@ enum SkyIndex : u8 {
     MapWild,
     Mark,
     MapEdge,
+    MapPlace,
 };
 
 Colour15 withStp(Colour15 colour)
@@ -55,6 +56,7 @@ std::vector<Colour15> skyPalette()
     colours[MapWild] = colourOf(0x8A8A3A);
     colours[Mark] = colourOf(0x302418);
     colours[MapEdge] = colourOf(0x182838);
+    colours[MapPlace] = colourOf(0xF8C030);
     return colours;
 }
 
@@ -94,7 +96,8 @@ void drawTree(IndexedPicture& page)
     page.fillEllipse({5, 66, 22, 26}, Leaves);
 }
 
-void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32))
+/// The world's 32,768 units across in 128 texels, each place a bright dot ringed in the edge's dark.
+void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32), std::span<const MinimapMark> marks)
 {
     constexpr std::array<u8, 5> kMapIndex{MapSea, MapGrass, MapForest, MapSand, MapWild};
     for (s32 y = 0; y < 128; ++y)
@@ -107,6 +110,11 @@ void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32))
         page.set(i, 255, MapEdge);
         page.set(0, 128 + i, MapEdge);
         page.set(127, 128 + i, MapEdge);
+    }
+    for (const MinimapMark& mark : marks) {
+        const s32 x = mark.x / 256, y = 128 + mark.z / 256;
+        page.fillRect({x - 2, y - 2, 5, 5}, MapEdge);
+        page.fillRect({x - 1, y - 1, 3, 3}, MapPlace);
     }
 }
 
@@ -262,13 +270,14 @@ Bytes makeGroundTextures()
     return packLzss(writeTimArchive({writeTim(ground, 512, 0, {0, 480})}));
 }
 
-Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), const std::vector<Bytes>& pictures)
+Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), std::span<const MinimapMark> marks,
+                      const std::vector<Bytes>& pictures)
 {
     const std::vector<Colour15> colours = skyPalette();
     IndexedPicture page(256, 256, colours);
     drawClouds(page);
     drawTree(page);
-    drawMinimapPicture(page, kindAt);
+    drawMinimapPicture(page, kindAt, marks);
     drawMark(page);
     drawParticle(page);
     std::vector<Bytes> tims{writeTim(page, 896, 256, {240, 496}), writeTim(puffPage(), 960, 256, {304, 510})};

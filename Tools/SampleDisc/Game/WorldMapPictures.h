@@ -5,6 +5,8 @@
 #include "base/Types.h"
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace sample {
 
@@ -28,9 +30,15 @@ inline constexpr u8 kRingTexelsWide = 32, kRingTexelsHigh = 8;
 
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
-/// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap; `pictures` are TIMs that a scene
-/// group adds to the file.
-Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), const std::vector<Bytes>& pictures = {});
+/// A place that the minimap marks, in whole units.
+struct MinimapMark {
+    s32 x, z;
+};
+
+/// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap, which marks each of `marks`;
+/// `pictures` are TIMs that a scene group adds to the file.
+Bytes makeSkyTextures(u16 (*kindAt)(s32 x, s32 z), std::span<const MinimapMark> marks,
+                      const std::vector<Bytes>& pictures = {});
 /// The ring look's texels, for a scene group that widens rings to add to its shared page's file.
 Bytes makeRingTexels();
 /// The scene's second texture animation set: the sea's tile in three frames of waves, for the definition at
