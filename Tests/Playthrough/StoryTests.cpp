@@ -89,10 +89,10 @@ constexpr int kNameWindowFill = 600;
 /// Nearly all of the cutscene is blue: the sky and the sea.
 constexpr double kSkyAndSea = 0.75;
 
-/// The panels' figures are in the text colour, or red while the member is near falling.
+/// The panels' figures are in the text colour, yellow while the member is hurt and red while he is near falling.
 bool isHudFigure(const std::uint8_t* rgb)
 {
-    return isText(rgb) || (rgb[0] > 230 && rgb[1] < 40 && rgb[2] < 40);
+    return isText(rgb) || (rgb[0] > 230 && rgb[2] < 40 && (rgb[1] < 40 || rgb[1] > 230));
 }
 
 bool isHudWindow(const std::uint8_t* rgb)

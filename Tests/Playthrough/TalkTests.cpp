@@ -114,11 +114,11 @@ TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
         ASSERT_EQ(keys.size(), 2u) << way;
         EXPECT_THAT(words, testing::HasSubstr(concat(" ", keys[0], " "))) << way;
     }
-    EXPECT_THAT(words, testing::HasSubstr("or the arrow keys walk"));
+    EXPECT_THAT(words, testing::HasSubstr("or the arrow keys)"));
     for (const std::string_view action :
          {"cross", "save_state", "load_state", "previous_state_slot", "next_state_slot", "message_log", "r1", "l1"})
         for (const std::string& key : keyboardKeys(game.settingsPath(), action))
-            EXPECT_THAT(words, testing::ContainsRegex(concat("[ ,.]", key, "[ ,.]"))) << action;
+            EXPECT_THAT(words, testing::ContainsRegex(concat("[ ,.(]", key, "[ ,.)]"))) << action;
 }
 
 TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)

@@ -541,9 +541,11 @@ std::vector<VramImage> hudImages(const IndexedPicture& tiles)
 
 Bytes battleMessages()
 {
-    // By the battle's message numbers: 4 is what a blow that dims the aim leaves.
-    return writeMessageTable(
-        {"Attack", "Ether", "Item", "Guard", "Dust in the eyes!", "Choose a target.", "Not enough EP.", "Victory!"});
+    // By the battle's message numbers: 1 to 6 are what the statuses of a fighter's first word leave (4 is a blow
+    // that dims the aim), 7 the one that draws single blows to the third member.
+    return writeMessageTable({"Attack", "Off guard: every blow lands!", "Stunned!", "Rooted to the spot!",
+                              "Dust in the eyes!", "The weapon's edge is dulled!", "Guard down!",
+                              "Draws the blows to itself!"});
 }
 
 /// By item number, as the kernel's item names run: item 0 is no item.

@@ -360,8 +360,9 @@ void addScenes(DiscBuilder& disc)
              {"A bandit", "Bandit"});
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
-    // The iron hound is as big as a gear, and is fought in one.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 12, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
+    // The iron hound is as big as a gear, and is fought in one. Its plates are thin: the guardian's plainest blow
+    // dents them by some 25, so that a newcomer who never tries the stronger ones still wins in a handful of turns.
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(300, 30, 4, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     // His charge at the last of the party standing sweeps the battle's picture away as it ends.

@@ -102,7 +102,7 @@ void addFallen(DiscBuilder& disc)
     MapArt fallen = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     fallen.spriteFiles = {makeFigureSprite(kShepherdLook)};
     fallen.spriteSlots = spriteSlotsFor(SpriteCount);
-    fallen.messages = {"The warden beat you all. I\nfound you in the grass at\ndusk. The path north goes home.",
+    fallen.messages = {"You all fell, and lay in the\ngrass till I found you at dusk.\nThe path north goes home.",
                        "Rest by my fire tonight. The\nroad beyond the valley waits."};
     addMap(disc, kFallenMap, fallen);
 }

@@ -61,17 +61,31 @@ std::string keyboardKeysOf(BindingAction action)
     return text;
 }
 
+std::string buttonAndKeysOf(BindingAction action)
+{
+    // The face buttons are glyphs of the font; the pad's other buttons go by their names.
+    static const std::map<BindingAction, std::string_view> kButtons{
+        {BindingAction::Cross, "{Cross}"},   {BindingAction::Circle, "{Circle}"},
+        {BindingAction::Square, "{Square}"}, {BindingAction::Triangle, "{Triangle}"},
+        {BindingAction::L1, "L1"},           {BindingAction::R1, "R1"},
+        {BindingAction::L2, "L2"},           {BindingAction::R2, "R2"},
+        {BindingAction::Start, "Start"},     {BindingAction::Select, "Select"},
+        {BindingAction::MessageLog, "L3"}};
+    return concat(kButtons.at(action), " (", keyboardKeysOf(action), ")");
+}
+
 std::string keysGuideText()
 {
     using enum BindingAction;
     const auto keysOf = keyboardKeysOf;
-    return concat("You're new here? Then hear the\nkeys. ", walkingKeys(), "\nwalk you about.{page}\n", keysOf(Cross),
-                  " talks, and opens\nchests and doors. ", keysOf(Square), " opens\nthe Menu.{page}\n", keysOf(R2),
-                  " climbs into\nWren's guardian, and out again.{page}\n", keysOf(SaveState),
-                  " keeps this very moment,\nand ", keysOf(LoadState), " brings it back. ", keysOf(PreviousStateSlot),
-                  " and ", keysOf(NextStateSlot), "\nchoose one of ten slots.{page}\n", keysOf(MessageLog),
-                  " shows what folk have said.\nIf the settings let you hurry,\n", keysOf(R1), " and ", keysOf(L1),
-                  " change the pace.{page}\n", keysOf(Select), " shows the map, once you\nhave one, and puts it away.");
+    const auto buttonOf = buttonAndKeysOf;
+    return concat("The d-pad walks you about (in\nbrackets the keyboard's keys:\n", walkingKeys(), ").{page}\n",
+                  buttonOf(Cross), " talks, and\nopens chests and doors.\n", buttonOf(Square), " opens the Menu.{page}\n",
+                  buttonOf(R2), " climbs into the guardian\nand out. If allowed, ", buttonOf(R1), "\nand ", buttonOf(L1),
+                  " change the pace.{page}\n", buttonOf(MessageLog), " shows what folk have\nsaid. ", buttonOf(Select),
+                  " shows\nthe map, once you have one.{page}\nOn the keyboard, ", keysOf(SaveState),
+                  " keeps\nthis very moment and ", keysOf(LoadState), " brings\nit back. ", keysOf(PreviousStateSlot),
+                  " and ", keysOf(NextStateSlot), " pick a slot.");
 }
 
 } // namespace sample

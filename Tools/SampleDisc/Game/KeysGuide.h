@@ -1,5 +1,5 @@
-// What the greeter in the square tells a new player: the keyboard's default keys, read from the bindings that a
-// fresh settings file gets, so that he never tells of a key that has moved.
+// What the greeter in the square tells a new player: the controller's buttons with the keyboard's default keys beside
+// them, read from the bindings that a fresh settings file gets, so that he never tells of a key that has moved.
 #pragma once
 
 #include "kernel/pad/BindingAction.h"
@@ -10,6 +10,9 @@ namespace sample {
 
 /// "E or Enter": the keyboard's default keys of an action, as a person says them.
 std::string keyboardKeysOf(corvath::BindingAction action);
+
+/// "{Cross} (E or Enter)", "R2 (4)": a console button as the font shows or names it, and its keyboard keys.
+std::string buttonAndKeysOf(corvath::BindingAction action);
 
 /// One message of several pages, each of at most three lines that fit the widest window.
 std::string keysGuideText();

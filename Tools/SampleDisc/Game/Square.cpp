@@ -371,11 +371,11 @@ void addSquare(DiscBuilder& disc)
         "Have you seen the well? It goes\ndown forever, I think!",
         "Inside the chest: a Mint Tonic.",
         "The chest is empty.",
-        concat("Wren climbs into the guardian.\n", keyboardKeysOf(BindingAction::R2), " climbs out again."),
+        concat("{name 00} climbs into the guardian.\n", buttonAndKeysOf(BindingAction::R2), " climbs out again."),
         keysGuideText(),
         "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
-        "Welcome! Buy, or sell me what\nyou can spare.",
-        concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ", keyboardKeysOf(BindingAction::R2),
+        "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright puts one in your cart.",
+        concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ", buttonAndKeysOf(BindingAction::R2),
                " climbs out.")};
     // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
     square.battles = Bytes(16 * 32 + 16, 0);
