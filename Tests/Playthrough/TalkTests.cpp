@@ -14,6 +14,7 @@
 #include "text/codec/GameTextCodec.h"
 #include "text/window/MessageLog.h"
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 
@@ -134,6 +135,67 @@ TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)
     const std::string words = lastLogged(game.kernel());
     EXPECT_THAT(words, testing::HasSubstr("Over the stile lies the island. Up north its grass grows wild"));
     EXPECT_THAT(words, testing::HasSubstr("down south, the strand"));
+}
+
+/// Where the hero comes up to a talker from, the waypoints on his way there, and the map it stands on.
+struct Talker {
+    const char* who;
+    u8 actor;
+    std::vector<std::pair<s32, s32>> way;
+    bool inTheCottage = false;
+};
+
+/// Stops the hero `gap` units short of the actor's middle, on the side he comes from, in steps a player's tap makes,
+/// and leaves him facing it.
+testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other, s32 gap)
+{
+    using namespace platform::keys;
+    const FieldActor& leader = leaderOf(game);
+    const auto distance = [&] { return std::hypot(double(other.x() - leader.x()), double(other.z() - leader.z())); };
+    const bool alongX = std::abs(other.x() - leader.x()) > std::abs(other.z() - leader.z());
+    const s32 sideX = leader.x() < other.x() ? -1 : 1, sideZ = leader.z() < other.z() ? -1 : 1;
+    const testing::AssertionResult near = alongX ? walkTo(game, other.x() + sideX * (gap + 24), other.z(), 12)
+                                                 : walkTo(game, other.x(), other.z() + sideZ * (gap + 24), 12);
+    if (!near)
+        return near;
+    const platform::Key toward = alongX ? (sideX < 0 ? Right : Left) : (sideZ < 0 ? Up : Down);
+    for (int tap = 0; tap < 100 && distance() > gap; ++tap)
+        game.hold(toward, 0.02);
+    game.runSeconds(0.5);
+    if (distance() > gap + 4)
+        return testing::AssertionFailure() << "the hero stops " << distance() << " units from it";
+    return testing::AssertionSuccess();
+}
+
+// A player walks up to whoever he would talk to, stops a step or two short of him, and presses Cross once.
+TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
+{
+    const Talker talkers[] = {
+        {"the greeter", sample::square::Greeter, {}},
+        {"the shopkeeper", sample::square::Shopkeeper, {}},
+        {"the child", sample::square::Child, {{-60, 110}}},
+        {"the chest", sample::square::Chest, {{-60, -200}, {150, -200}, {320, 60}, {320, 260}}},
+        {"the keeper", sample::cottage::Keeper, {}, true},
+    };
+    for (const Talker& talker : talkers)
+        for (const s32 gap : {40, 60}) {
+            SCOPED_TRACE(concat(talker.who, " from ", gap, " units"));
+            Playthrough one{{.window = false}};
+            one.start();
+            ASSERT_TRUE(one.startNewGame());
+            one.tap(platform::keys::Left);
+            one.runSeconds(1.5);
+            if (talker.inTheCottage) {
+                ASSERT_TRUE(walkInto(one, platform::keys::Up, sample::kCottageMap));
+                one.runSeconds(1);
+            }
+            for (const auto& [x, z] : talker.way)
+                ASSERT_TRUE(walkTo(one, x, z));
+            ASSERT_TRUE(standFacing(one, fieldOf(one).actors.at(talker.actor), gap));
+            ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into it";
+            one.tap(platform::keys::Enter);
+            EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+        }
 }
 
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
