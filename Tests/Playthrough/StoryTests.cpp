@@ -81,11 +81,9 @@ constexpr platform::Rect kCaptionBand{40, 100, 120, 40};
 constexpr std::array<platform::Rect, 3> kHudPanels{{{0, 12, 106, 32}, {106, 12, 107, 32}, {213, 12, 107, 32}}};
 constexpr std::array<platform::Rect, 4> kRingLabels{
     {{204, 82, 40, 14}, {182, 106, 40, 14}, {230, 106, 40, 14}, {204, 130, 40, 14}}};
-constexpr platform::Rect kActorNameWindow{0, 44, 130, 30};
-/// A word of the HUD's small font is some fifty pixels of the text colour; the name window some nine hundred of its
-/// green.
+constexpr platform::Rect kActorNameWindow{0, 44, 120, 30};
+/// A word of the HUD's small font is some fifty pixels of the text colour.
 constexpr int kHudWord = 40;
-constexpr int kNameWindowFill = 600;
 /// Nearly all of the cutscene is blue: the sky and the sea.
 constexpr double kSkyAndSea = 0.75;
 
@@ -93,11 +91,6 @@ constexpr double kSkyAndSea = 0.75;
 bool isHudFigure(const std::uint8_t* rgb)
 {
     return isText(rgb) || (rgb[0] > 230 && rgb[2] < 40 && (rgb[1] < 40 || rgb[1] > 230));
-}
-
-bool isHudWindow(const std::uint8_t* rgb)
-{
-    return rgb[0] < 30 && rgb[1] > 60 && rgb[1] < 85 && rgb[2] > 25 && rgb[2] < 50;
 }
 
 bool isBlue(const std::uint8_t* rgb)
@@ -138,7 +131,8 @@ void expectPicture(const platform::Image& picture, std::string_view where)
             EXPECT_GE(inkIn(picture, isText, label).count, kHudWord) << "a command of the ring is missing at " << where;
     }
     if (shows == Shows::BattleBlow) {
-        EXPECT_GE(inkIn(picture, isHudWindow, kActorNameWindow).count, kNameWindowFill)
+        // The window lets the stage show through, which a blow may darken or sweep away: its name is what stays.
+        EXPECT_GE(inkIn(picture, isText, kActorNameWindow).count, kHudWord)
             << "no fighter is named at " << where;
     }
     if (shows == Shows::SkyAndSea) {

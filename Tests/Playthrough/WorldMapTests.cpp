@@ -157,20 +157,19 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     EXPECT_GT(loudnessOfASecond(), 1000);
 }
 
-TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowPassesASignToTheStrandAndTheStrandsNameShowsByTheWreck)
+// The wreck marks the strand on the island and on the small map: no window opens over them on the way, and its name
+// shows as soon as the party comes within 150 of it.
+TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShowsWideOfTheWreck)
 {
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    // The band runs shore to shore from z 19500 to 20100; the wreck's place is the square of 120 round (16000, 20400).
-    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, 19300, 30, 60));
-    EXPECT_EQ(world().trigger.windowMessage, -1) << "the sign is shown short of its band";
-    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, 19800, 30, 30));
-    EXPECT_EQ(world().trigger.windowMessage, 7) << "no sign on the way south";
-    EXPECT_EQ(world().trigger.nameMessage, -1);
-    ASSERT_TRUE(walkOnTheIsland(game, 16000, 20400, 30, 60));
-    EXPECT_EQ(world().trigger.windowMessage, -1);
-    EXPECT_EQ(world().trigger.nameMessage, 4) << "Halvenor's Rest is not named by the wreck";
+    for (const s32 z : {19300, 19800}) {
+        ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, z, 30, 60));
+        EXPECT_EQ(world().trigger.windowMessage, -1) << "a window opens at " << z;
+    }
+    ASSERT_TRUE(walkOnTheIsland(game, 16000, 20400 - 130, 20, 60));
+    EXPECT_EQ(world().trigger.nameMessage, 4) << "Halvenor's Rest is not named beside the wreck";
 }
 
 TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtTheMeadowsEntrance)

@@ -264,7 +264,7 @@ void addBattleEventFiles(DiscBuilder& disc)
         eventProgram[19292 + 2 * p] = eventProgram[19292 + 2 * p + 1] = static_cast<u8>(p % 4);
     disc.addFile(32, 1, eventProgram);
     const Bytes storyLines =
-        writeMessageTable({"Someone stands in the\nroad with a club.", "Let us pass, or I'll\nmake you.",
+        writeMessageTable({"Someone stands in the\nroad with a club. {Circle} (Q)", "Let us pass, or I'll\nmake you.",
                            "He ran off. The road\nis clear again.", "Look out! He let his\nrats loose on us."});
     static_assert(kBanditEvent == 0, "the bandit's event is the archive's first");
     disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(storyEvent()), storyLines}}));
@@ -360,9 +360,9 @@ void addScenes(DiscBuilder& disc)
              {"A bandit", "Bandit"});
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
-    // The iron hound is as big as a gear, and is fought in one. Its plates are thin: the guardian's plainest blow
-    // dents them by some 25, so that a newcomer who never tries the stronger ones still wins in a handful of turns.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(300, 30, 4, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
+    // The iron hound is as big as a gear, and is fought in one. Its plates give: the guardian's plainest blow dents
+    // them by some 12, so that a newcomer who never tries the stronger blows still beats it.
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(400, 30, 9, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     // His charge at the last of the party standing sweeps the battle's picture away as it ends.

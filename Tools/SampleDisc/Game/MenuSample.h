@@ -120,8 +120,9 @@ inline constexpr std::array kPrompts{
     "Card",
     "Free",
     "Taken",
-    // Enter Name's help: one line over the name, which stands where the other two would.
-    "Write your name.",
+    // Enter Name's help: one line over the name, which stands where the other two would. Start, or the ringed end
+    // cell, keeps the name.
+    "Start (P) when done.",
     "",
     "",
     "Nothing to use.",
