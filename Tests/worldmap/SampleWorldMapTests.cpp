@@ -19,6 +19,8 @@
 #include "worldmap/sound/WorldMapSound.h"
 #include "worldmap/terrain/TerrainView.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -72,10 +74,17 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     EXPECT_EQ(scene->baseFile, 43);
     EXPECT_EQ(scene->entrances.size(), 4u);
     ASSERT_TRUE(scene->triggerLists[0]);
-    ASSERT_EQ(scene->triggerLists[0]->size(), 8u);
+    ASSERT_EQ(scene->triggerLists[0]->size(), 7u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);
     EXPECT_EQ(scene->terrain.width, 16);
-    EXPECT_EQ(scene->placements.size(), 8u);
+    EXPECT_EQ(scene->placements.size(), 16u);
+    // Every place that the party walks into has a model standing in it, to be found by.
+    for (const size_t spot : {0u, 1u, 3u, 4u, 5u, 6u}) {
+        const TriggerRecord& place = (*scene->triggerLists[0])[spot];
+        EXPECT_TRUE(std::ranges::any_of(scene->placements, [&](const ModelPlacement& model) {
+            return place.holds(model.x, -model.z);
+        })) << "place " << spot << " has no model";
+    }
     EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, 0));
 
     // The party arrives on dry, walkable ground, and the island's middle stands above the sea.
