@@ -374,7 +374,7 @@ void addSquare(DiscBuilder& disc)
         concat("{name 00} climbs into the guardian.\n", buttonAndKeysOf(BindingAction::R2), " climbs out again."),
         keysGuideText(),
         "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
-        "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright puts one in your cart.",
+        "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright adds one to a cart.",
         concat("The hound is beaten. The\nguardian stays to keep the\nsquare: ", buttonAndKeysOf(BindingAction::R2),
                " climbs out.")};
     // Its one battle: the iron hound, fought in the guardian, which no encounter brings.
