@@ -396,8 +396,35 @@ TEST_F(RoutineFixture, EachGearStartsStillWithItsOwnFacingAndTheFollowersLagFift
         EXPECT_EQ(gear.work[1], 0) << k;
         EXPECT_EQ(gear.work[2], 0) << k;
     }
+    EXPECT_EQ(state.tasks[4].moreWork[2], 0) << "the leading gear counts arrivals there";
     EXPECT_EQ(state.tasks[5].moreWork[2], 15);
     EXPECT_EQ(state.tasks[6].moreWork[2], 31);
+}
+
+TEST_F(RoutineFixture, AGearStartsUnderItsRiderOnLandAndHiddenAboard)
+{
+    // Modes 1 to 3 with its member riding: step 1 at the entry's facing; modes 4 to 7: step 2, hidden.
+    struct Case {
+        s32 mode;
+        bool rides;
+        u16 step;
+        bool hidden;
+    };
+    game.setParty({0, 1, 2});
+    for (const Case& c : {Case{2, true, 1, false}, Case{1, true, 1, false}, Case{2, false, 0, false},
+                          Case{4, true, 2, true}, Case{7, false, 2, true}}) {
+        state.tasks[5] = {};
+        state.travelMode = c.mode;
+        state.startFacing = 1234;
+        state.setPartyMemberInGear(1, c.rides ? 1 : 0);
+        startGearTask(state, 5, 1);
+        const WorldMapTask& gear = state.tasks[5];
+        EXPECT_EQ(gear.step, c.step) << c.mode << ", " << c.rides;
+        EXPECT_EQ(gear.hidden != 0, c.hidden) << c.mode << ", " << c.rides;
+        if (c.step == 1) {
+            EXPECT_EQ(gear.facing, 1234) << c.mode;
+        }
+    }
 }
 
 TEST_F(RoutineFixture, AFollowerTakesTheTrailEntryItsLagBehindRoundTheRingOf32)
