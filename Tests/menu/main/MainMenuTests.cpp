@@ -312,6 +312,9 @@ TEST(MainMenuTest, CommandZeroClosesTheMenu)
     rig.run(rig.menu->start());
     for (s32 f = 0; f < 60; ++f)
         rig.frame();
+    // The preparation set the module's draw-mode packet on the text pages.
+    EXPECT_EQ(rig.menu->drawModePacket.command, gpu::kDrawMode);
+    EXPECT_EQ(rig.menu->drawModePacket.drawMode, 0xE1000005u);
     rig.act(PadButton::Cross);
     EXPECT_LT(rig.framesUntilDone(), 60);
     EXPECT_EQ(rig.parts.game.headerKind, 0);

@@ -179,6 +179,7 @@ TEST(ShopModuleTest, MainScreenRunsToTheCloseAndHidesThePicture)
     ShopRig rig;
     rig.run(rig.shop->runMain());
     EXPECT_EQ(rig.shop->windowsOn, 1);
+    EXPECT_EQ(rig.shop->drawModePacket.drawMode, 0xE1000005u);
     rig.runUntil([&] { return rig.shop->lastDrawnTopCursor == 2; });
     rig.act(PadButton::Circle);
     rig.framesUntilDone();

@@ -28,6 +28,7 @@ constexpr u8 kFadeCommand = gpu::kFlatQuad | gpu::kSemiTransparent;
 constexpr u32 kFadeKey = 1;
 /// Page 6 of the texture pages, blended by subtraction.
 constexpr u32 kFadeDrawMode = 0x46;
+constexpr u32 kTextPagesDrawMode = 5;
 
 GteContext makeContext(const MenuTransition& pose)
 {
@@ -216,6 +217,11 @@ void MenuModule::initFadeOverlay()
     fadeQuad.key = kFadeKey;
     fadeQuad.coversDisplay = true;
     fadeMode = makeDrawModePacket(kFadeDrawMode);
+}
+
+void MenuModule::buildTextPagesDrawMode()
+{
+    drawModePacket = makeDrawModePacket(kTextPagesDrawMode);
 }
 
 void MenuModule::queueFadeOverlay()

@@ -120,6 +120,8 @@ public:
     void rebuildTransitionContext();
     void initFadeOverlay();
     void queueFadeOverlay();
+    /// Sets `drawModePacket` for the text pages, as each module does when it starts its screens.
+    void buildTextPagesDrawMode();
     /// Flushes the layers into the frame output and counts the frame.
     void publishFrame();
     /// A module's frame step begins here: the pad command from `table`, then the reset check, then the frame's
@@ -231,6 +233,8 @@ public:
     GteContext screenContext{};
     GpuPrimitive fadeQuad{};
     GpuPrimitive fadeMode{};
+    /// The module's own draw-mode packet: page 5, where the texts are, with no blending.
+    GpuPrimitive drawModePacket{};
 
     // The command lists.
     std::span<const s32> cursorX;

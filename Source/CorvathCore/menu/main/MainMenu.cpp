@@ -123,6 +123,7 @@ void MainMenu::prepare()
     commandLabels.shadows.clear();
     shown[main_shown::kCommandLabels] = shown[main_shown::kPageLabels] = 0;
     initFadeOverlay();
+    buildTextPagesDrawMode();
 }
 
 void MainMenu::splitPlayTime()

@@ -31,7 +31,6 @@ constexpr int kCursorFrame = 358;
 constexpr int kLeftArrowFrame = 356;
 constexpr int kRightArrowFrame = 357;
 constexpr s32 kArrowsY = 100;
-constexpr u32 kTextPageBits = 5;
 
 /// The modules' rows of the directions and face buttons, then the shoulder buttons, held, for the next gear.
 constexpr auto kPadTable = [] {
@@ -124,6 +123,7 @@ bool GearShopModule::openShop()
     loadPalettes();
     drawTableTexts(screenCaptions, layout.startTexts, 0);
     hideCommandLists();
+    buildTextPagesDrawMode();
 
     readStock();
     buildFaceBoxes(layout.faceX, 8);

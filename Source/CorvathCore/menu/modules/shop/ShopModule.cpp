@@ -23,7 +23,6 @@ constexpr size_t kStockIds = 90;
 constexpr s32 kPointerBesideWordsLift = 4;
 constexpr u8 kEmptyPartySlot = 255;
 
-constexpr u32 kTextPages = 5;
 constexpr s32 kCaptionImageRow = 2;
 constexpr s32 kCaptionSlots = 4;
 
@@ -121,7 +120,7 @@ MenuScreen ShopModule::runMain()
     loadTextPalettes(*this);
     hideCommandLists();
     initFadeOverlay();
-    drawModePacket = makeDrawModePacket(kTextPages);
+    buildTextPagesDrawMode();
     setUpLayout();
     windowsOn = 1;
     soundCuesOn = 1;

@@ -101,7 +101,6 @@ public:
     s32 categoryCursor = 3;
     s32 lastDrawnCategory = -1;
     s32 categoryEntries = kCategoryCount;
-    GpuPrimitive drawModePacket{};
 };
 
 } // namespace corvath
