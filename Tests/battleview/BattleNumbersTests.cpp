@@ -124,6 +124,23 @@ TEST(BattleNumbers, TheTotalEchoesEachNewValue)
     EXPECT_FALSE(rig.engine.hasTask(rig.numbers.total));
 }
 
+TEST(BattleNumbers, AnEchoTurnsByBitsSixteenAndSeventeenOfTheNewSeed)
+{
+    // The new seeds of 2, 4, 1 and 3 hold 0, 1, 2 and 3 in those bits.
+    const std::array<std::pair<u32, s32>, 4> cases{{{2, 16}, {4, 8}, {1, 6}, {3, -8}}};
+    for (const auto& [seed, step] : cases) {
+        NumbersRig rig;
+        rig.seed = seed;
+        rig.numbers.totalValue = 30;
+        rig.numbers.showNumber(rig.object, 30, 0);
+        rig.numbers.popups[0].run();
+        const NumberEcho& echo = rig.numbers.echoes[0];
+        ASSERT_TRUE(echo.active);
+        EXPECT_EQ(echo.rotationStep, step) << "seed " << seed;
+        EXPECT_EQ(rig.seed, seed * 1103515245u + 12345u);
+    }
+}
+
 TEST(BattleNumbers, AResultRecordShowsEachSlotOnce)
 {
     NumbersRig rig;

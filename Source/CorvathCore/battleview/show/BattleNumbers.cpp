@@ -205,7 +205,8 @@ void BattleNumbers::spawnEcho(s32 value)
     seed = seed * 1103515245u + 12345u;
     if (randomSeed)
         *randomSeed = seed;
-    const s32 k = static_cast<s32>(((seed >> 16) & 0x7FFF) >> 13) & 24;
+    // Bits 16 and 17 of the new seed itself, not of the 15-bit draw, choose the turn: 16, 8, 6 or -8 a frame.
+    const s32 k = static_cast<s32>(seed >> 13) & 24;
     echo.rotationStep = k == 16 ? 6 : 16 - k;
     echo.life = 32;
     echo.angles = {};
