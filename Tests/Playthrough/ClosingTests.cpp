@@ -3,6 +3,7 @@
 // last words leave the field waiting, and a press of the confirm button there offers the cleared game's save, after
 // which the console starts again.
 #include "Game/Actors.h"
+#include "Game/LampYard.h"
 #include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
@@ -13,6 +14,7 @@
 #include "base/Strings.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/SelfLoop.h"
+#include "gears/module/GearSlotModel.h"
 #include "field/state/FieldState.h"
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
@@ -158,6 +160,18 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_EQ(game.kernel().gameState.variable(1), 4);
     EXPECT_EQ(leaderOf(game).x(), sample::kClearedSaveX);
     EXPECT_EQ(leaderOf(game).z(), sample::kClearedSaveZ);
+
+    // Through the gate at the path's east end, the lamplighter stands in her gear's frame in her yard, laid over it
+    // by the pairing of gear 10 over gear 2, since the cleared game seats the second character in her gear record.
+    EXPECT_EQ(game.kernel().gameState.gearOfCharacter(sample::kLampPilotCharacter), sample::kLampPilotGear);
+    ASSERT_TRUE(walkTo(game, 60, 0));
+    ASSERT_TRUE(walkInto(game, Right, sample::kLampYardMap)) << "the gate leads nowhere";
+    game.runSeconds(1.5);
+    const GearSlotModel* frame = fieldOf(game).gearModelOf(0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->override, nullptr) << "nobody stands in the frame";
+    game.savePicture("closing-lamplighter-in-her-gear");
+    ASSERT_TRUE(walkInto(game, Left, sample::kHomewardMap)) << "the yard's gate leads nowhere";
     ASSERT_TRUE(walkHomeToTheSquare());
     game.quit();
 }

@@ -45,7 +45,11 @@ enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger };
 }
 
 namespace homeward {
-enum Actor : u8 { WayHome = FirstOwnActor };
+enum Actor : u8 { WayHome = FirstOwnActor, YardGate };
+}
+
+namespace lampyard {
+enum Actor : u8 { WayBack = FirstOwnActor, Lamplighter };
 }
 
 namespace beacon {

@@ -4,6 +4,7 @@
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/GearSequences.h"
+#include "Game/LampYard.h"
 #include "Game/SampleGame.h"
 #include "base/ByteWriter.h"
 #include "disc/files/GameDirectories.h"
@@ -375,7 +376,8 @@ constexpr u32 kBattleProgramFile = 16;
 constexpr size_t kGearModelTableOffset = 342552;
 constexpr size_t kGearModelCount = 19;
 constexpr size_t kObjectTablesEnd = 342916;
-/// The guardian's files are the base's next two; the other gears name files the disc does not have.
+/// The guardian's files are the base's next two, and so are the lamplighter's gear's; the other gears name files the
+/// disc does not have.
 constexpr u8 kGuardianBaseFile = 0;
 constexpr u8 kMissingBaseFile = 200;
 /// The battle motion pack's animations: the field's four, the walk carrying the guardian a stride, and the rest
@@ -426,7 +428,10 @@ void addGuardianBattleGear(DiscBuilder& disc)
     disc.addFile(kGearModelDirectory, kGuardianBaseFile + 2u, guardianBattleMotions());
     std::array<u8, 2 * kGearModelCount> table{};
     for (size_t gear = 0; gear < kGearModelCount; ++gear)
-        table[2 * gear] = gear == kGuardianBattleGear ? kGuardianBaseFile : kMissingBaseFile;
+        table[2 * gear] = gear == kGuardianBattleGear      ? kGuardianBaseFile
+                          : gear == kLampFrameBattleGear   ? kLampFrameBaseFile
+                          : gear == kLamplighterBattleGear ? kLamplighterBaseFile
+                                                           : kMissingBaseFile;
     MemoryImage& program = disc.program(kBattleProgramFile);
     program.place("the battle's gear models", program.addressOf(kGearModelTableOffset), table);
     program.padTo(kObjectTablesEnd);

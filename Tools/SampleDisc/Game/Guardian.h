@@ -10,7 +10,7 @@ namespace sample {
 
 /// Gear model numbers, each of two files on the disc.
 inline constexpr u32 kGuardianModel = 0;
-inline constexpr u32 kLanternModel = 1;
+inline constexpr u32 kLanternModel = 2;
 
 /// The guardian's scripts, as the field's gear instructions and its actors' animations name them. The actors'
 /// animations name scripts up to 8; those not named here idle.

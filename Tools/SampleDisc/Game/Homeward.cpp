@@ -1,5 +1,6 @@
 // Map 290, the path home from the valley, where a cleared game goes on when its save is loaded: a patch of grass
-// under a few trees beside an old stone seat, with the path north leading back to the square.
+// under a few trees beside an old stone seat, with the path north leading back to the square and a gate east into the
+// lamplighter's yard.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -31,16 +32,19 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// Only the cleared game's two ways lead in. The ways before them stand in the middle of the grass, where nothing in
-/// the sample leads.
+/// The cleared game's two ways lead in, and the way back from the lamplighter's yard through the gate at the east end.
+/// The ways before them stand in the middle of the grass, where nothing in the sample leads.
 std::string scripts()
 {
     std::vector<WayIn> ways(kClearedGameEntrance, {0, 0, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedGameX, kClearedGameZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedSaveX, kClearedSaveZ, Facing::North, kCameraLookingNorth});
+    ways.push_back({kHalfWidth - 50, 0, Facing::West, kCameraLookingNorth});
     return scriptText({.waysIn = std::move(ways),
                        .song = SongNumber::Morning,
-                       .actors = doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0"))});
+                       .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
+                                        doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #",
+                                                                     kLampYardEntrance)))});
 }
 
 } // namespace
@@ -49,6 +53,7 @@ void addHomeward(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
+    placeActor(actors, YardGate, doorAt({kHalfWidth - 4, 0, 0}));
     MapArt homeward = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     homeward.spriteFiles = {makeFigureSprite(kShepherdLook)};

@@ -26,6 +26,11 @@ inline constexpr u16 kClearedGameEntrance = 3;
 inline constexpr u16 kClearedSaveEntrance = 4;
 inline constexpr s16 kClearedGameX = -60, kClearedGameZ = -40;
 inline constexpr s16 kClearedSaveX = -20, kClearedSaveZ = -50;
+/// The lamplighter's yard, through the gate at the east end of the path home: the yard's way in 4 is the gate's, and
+/// the path's way in 5 the one back from the yard.
+inline constexpr s32 kLampYardMap = 296;
+inline constexpr u16 kLampYardEntrance = 4;
+inline constexpr u16 kFromLampYardEntrance = 5;
 /// The story value that a cleared game goes on from.
 inline constexpr u16 kClearedGameStory = 340;
 /// Place numbers from here on are the world map's.

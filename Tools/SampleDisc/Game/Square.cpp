@@ -316,7 +316,8 @@ resumedEmpty:
     End
 )",
                     scriptOf(Lantern, 0), R"(
-    SetGearModel #1
+    SetGearModel #)",
+                    kLanternModel, R"(
     End
 )",
                     scriptOf(Greeter, 0), R"(

@@ -1,0 +1,171 @@
+#include "Game/LampYard.h"
+
+#include "Formats/GearPackWriter.h"
+#include "Formats/MeshBuilder.h"
+#include "Game/Actors.h"
+#include "Game/Figures.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+#include "gears/packs/FieldGearModel.h"
+
+namespace sample {
+namespace {
+
+using namespace lampyard;
+
+constexpr u32 kFieldDirectory = 4;
+constexpr u32 kGearModelDirectory = 41;
+
+/// The skeletons that the pairing of gear 10 over gear 2 was drawn up for: the frame's 69 bones and the
+/// lamplighter's 59, not counting the root.
+constexpr size_t kFrameBones = 69;
+constexpr size_t kLamplighterBones = 59;
+
+/// The frame's first bone stands where the lamplighter's hips do, so that the pairing sets her on her feet.
+constexpr s16 kHipHeight = -72;
+
+/// The frame's bones all hang from its first, at its root: it shows nothing but a speck there, inside whoever stands
+/// in it, which is also every piece that the pairing keeps of it.
+GearModelPack frameModel()
+{
+    MeshBuilder speck;
+    speck.box({-1, -1, -1}, {1, 1, 1}, Surface{.colour = {40, 40, 40}}, Surface{.colour = {40, 40, 40}});
+    GearModelPack pack{.parts = {speck.part()}, .headerPair = {8, 8}, .flags = {GearPackFlag::NoShadow}};
+    pack.skeleton.push_back({0});
+    pack.skeleton.resize(kFrameBones, {0, 0});
+    return pack;
+}
+
+GearAnimation restingFrame()
+{
+    GearAnimation rest{.bones = std::vector<BoneMotion>(kFrameBones + 1)};
+    rest.bones[1].translation = {0, kHipHeight, 0};
+    return rest;
+}
+
+/// Where each of the lamplighter's bones stands from the one it hangs on, and the piece it carries. Bone numbers
+/// count the root as 0; the legs are those that the pairing fits to the ground.
+struct LamplighterBone {
+    u8 bone;
+    u8 parent;
+    ShortVector at;
+    s16 part = -1;
+};
+
+enum LamplighterPart : s16 { Hips, Coat, Head, Hat, LeftLeg, RightLeg, LeftFoot, RightFoot, LeftArm, RightArm, Lamp };
+
+constexpr std::array kLamplighterLayout{
+    LamplighterBone{1, 0, {0, kHipHeight, 0}, Hips},      LamplighterBone{2, 1, {0, -12, 0}, Coat},
+    LamplighterBone{3, 2, {0, -48, 0}, Head},      LamplighterBone{4, 3, {0, -27, 0}, Hat},
+    LamplighterBone{5, 1, {-12, 6, 0}, LeftLeg},    LamplighterBone{6, 5, {0, 30, 0}},
+    LamplighterBone{34, 6, {0, 30, 0}, LeftFoot},  LamplighterBone{12, 1, {12, 6, 0}, RightLeg},
+    LamplighterBone{13, 12, {0, 30, 0}},           LamplighterBone{40, 13, {0, 30, 0}, RightFoot},
+    LamplighterBone{7, 2, {-24, -39, 0}, LeftArm},  LamplighterBone{14, 2, {24, -39, 0}, RightArm},
+    LamplighterBone{20, 14, {6, 42, -12}, Lamp},
+};
+
+GearModelPack lamplighterModel()
+{
+    const Surface coat{.colour = {60, 86, 150}}, skin{.colour = {232, 190, 150}}, hat{.colour = {48, 40, 36}},
+        boots{.colour = {70, 50, 34}}, brass{.colour = {200, 160, 60}}, glow{.colour = {255, 226, 130}};
+    const auto piece = [](auto build) {
+        MeshBuilder mesh;
+        build(mesh);
+        return mesh.part();
+    };
+    GearModelPack pack{.headerPair = {10, 10}};
+    pack.parts = {
+        piece([&](MeshBuilder& m) { m.box({-18, -9, -12}, {18, 9, 12}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-21, -39, -12}, {21, 9, 12}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-12, -24, -12}, {12, 0, 12}, skin, skin); }),
+        piece([&](MeshBuilder& m) { m.box({-18, -9, -18}, {18, 0, 18}, hat, hat).box({-12, -24, -12}, {12, -9, 12}, hat, hat); }),
+        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 60, 6}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 60, 6}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-9, -3, -15}, {9, 6, 9}, boots, boots); }),
+        piece([&](MeshBuilder& m) { m.box({-9, -3, -15}, {9, 6, 9}, boots, boots); }),
+        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 45, 6}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 45, 6}, coat, coat); }),
+        piece([&](MeshBuilder& m) { m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow); }),
+    };
+    pack.skeleton.assign(kLamplighterBones, {SkeletonEntry::kNone, 0});
+    pack.skeleton[0].parent = SkeletonEntry::kNone;
+    for (const LamplighterBone& bone : kLamplighterLayout) {
+        SkeletonEntry& entry = pack.skeleton[bone.bone - 1u];
+        entry.part = bone.part < 0 ? SkeletonEntry::kNone : static_cast<u16>(bone.part);
+        entry.parent = bone.parent == 0 ? SkeletonEntry::kNone : static_cast<u16>(bone.parent - 1);
+    }
+    return pack;
+}
+
+GearAnimation lamplighterAtRest()
+{
+    GearAnimation rest{.bones = std::vector<BoneMotion>(kLamplighterBones + 1)};
+    for (const LamplighterBone& bone : kLamplighterLayout)
+        rest.bones[bone.bone].translation = bone.at;
+    return rest;
+}
+
+std::vector<GearScript> standStill()
+{
+    return {GearScript().add(GearOpcode::Halt)};
+}
+
+constexpr s16 kHalfWidth = 100;
+constexpr s16 kHalfDepth = 70;
+
+const FloorPlan kPlan{.xs = {-100, 0, 100}, .zs = {-70, 0, 70}, .cellAt = [](s16, s16, s16, s16) -> Cell {
+                          return {Cell::Shape::Flat, 0, Material::Stone};
+                      }};
+
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Stone);
+    const Surface wall = surfaceOf(Material::Planks, 72), post = surfaceOf(Material::Planks, 48);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, wall, wall);
+    for (const s16 x : {-60, 60})
+        mesh.box({s16(x - 4), -60, 52}, {s16(x + 4), 0, 60}, post, post);
+    return mesh.model();
+}
+
+/// Only the gate's way in leads here; those before it stand in the middle of the yard. The lamplighter's frame is
+/// counted as the yard is entered, and she stands in it while the game seats the party's second character in her gear
+/// record, as a cleared game does.
+std::string scripts()
+{
+    std::vector<WayIn> ways(kLampYardEntrance, {0, 0, Facing::North, kCameraLookingNorth});
+    ways.push_back({-40, 0, Facing::East, kCameraLookingNorth});
+    return scriptText({.waysIn = std::move(ways),
+                       .song = SongNumber::Morning,
+                       .actors = concat(scriptOf(Lamplighter, 0), R"(
+    SetGearPoolSize #64
+    SetGearModel #)",
+                                        kLampFrameModel, R"(
+    End
+)",
+                                        doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #",
+                                                                    kFromLampYardEntrance)))});
+}
+
+} // namespace
+
+void addLampYard(DiscBuilder& disc)
+{
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel), writeMotionPack({restingFrame()}, standStill()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1, writeGearModelPack(frameModel()));
+    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(frameModel()));
+    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 2u, writeMotionPack({restingFrame()}, standStill()));
+    disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 1u, writeGearModelPack(lamplighterModel()));
+    disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 2u, writeMotionPack({lamplighterAtRest()}, standStill()));
+
+    std::vector<ActorDefinition> actors = partyActors({-40, 0, 0});
+    placeActor(actors, WayBack, doorAt({-kHalfWidth + 4, 0, 0}));
+    placeActor(actors, Lamplighter, figureAt({40, 0, 10}));
+    MapArt yard = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    yard.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    yard.spriteSlots = spriteSlotsFor(1);
+    addMap(disc, kLampYardMap, yard);
+}
+
+} // namespace sample
