@@ -21,7 +21,7 @@ inline constexpr std::array kQuestions{
     menu_sample::NumberedPrompt{169, "You cannot pay it all.\nBuy what fuel you can?\n   Yes        No"},
     menu_sample::NumberedPrompt{175, "That part is no better\nthan the gear's own.\n"},
     menu_sample::NumberedPrompt{178, "Fit it all the same?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{181, "Mend the gear for nothing?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{181, "Mend the gear for this?\n\n   Yes        No"},
     menu_sample::NumberedPrompt{184, "The gear is in good order.\nThere is nothing to do.\n"},
 };
 
