@@ -371,7 +371,6 @@ namespace {
 
 /// Where the Battle program keeps its table of battle gear models, two bytes for each of 19: the base file in the
 /// battle's gear model directory, then the variant count. The program must reach past its objects' last table.
-constexpr u32 kGearModelDirectory = 41;
 constexpr u32 kBattleProgramFile = 16;
 constexpr size_t kGearModelTableOffset = 342552;
 constexpr size_t kGearModelCount = 19;

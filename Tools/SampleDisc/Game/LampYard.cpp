@@ -7,15 +7,13 @@
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
+#include "disc/files/GameDirectories.h"
 #include "gears/packs/FieldGearModel.h"
 
 namespace sample {
 namespace {
 
 using namespace lampyard;
-
-constexpr u32 kFieldDirectory = 4;
-constexpr u32 kGearModelDirectory = 41;
 
 /// The skeletons that the pairing of gear 10 over gear 2 was drawn up for: the frame's 69 bones and the
 /// lamplighter's 59, not counting the root.

@@ -17,5 +17,7 @@ inline constexpr u32 kChaptersDirectory = 17;
 /// Its file 1 holds minus the number of movies; movie m is its file m + 2.
 inline constexpr u32 kMovieDirectory = 25;
 inline constexpr u32 kSongDirectory = 28;
+/// The battle's gear models, two files each from the base that the Battle program's table gives.
+inline constexpr u32 kGearModelDirectory = 41;
 
 } // namespace corvath
