@@ -155,6 +155,15 @@ void Playthrough::runSeconds(double seconds)
     runUntil([] { return false; }, seconds);
 }
 
+void Playthrough::runSecondsDrawingTheEnd(double seconds)
+{
+    constexpr double kDrawnSeconds = 0.5;
+    drawEveryFrame(false);
+    runSeconds(std::max(0.0, seconds - kDrawnSeconds));
+    drawEveryFrame(true);
+    runSeconds(std::min(seconds, kDrawnSeconds));
+}
+
 bool Playthrough::runUntil(const std::function<bool()>& done, double mostSeconds)
 {
     // A hair less, so that a sum of frames that should meet the end exactly does.

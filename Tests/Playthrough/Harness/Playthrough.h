@@ -93,6 +93,9 @@ public:
     /// With `drawOnlyPictures`, draws every frame as it runs from now on, or stops doing so: for a stretch whose
     /// frames must be drawn in sequence, such as the picture that a battle's start breaks up, or to time drawing.
     void drawEveryFrame(bool draw) { drawsEveryFrame_ = draw; }
+    /// With `drawOnlyPictures`, runs for `seconds` and draws only their last half second, and the frames after it: what
+    /// a picture shows of the frames before it (a fade, a trail) is then drawn as a player sees it.
+    void runSecondsDrawingTheEnd(double seconds);
 
     /// The frame that was presented last, or with `drawOnlyPictures` between drawn stretches the game as it stands.
     platform::Image picture();

@@ -22,12 +22,12 @@ size_t coloursWithin(const platform::Image& image, const platform::Rect& area)
 
 TEST(FieldPictures, TheSampleSquareIsDrawn)
 {
-    Playthrough game({.discs = {1}, .windowSize = {960, 672}});
+    Playthrough game({.discs = {1}, .drawOnlyPictures = true, .windowSize = {960, 672}});
     game.start();
     ASSERT_TRUE(game.startNewGame());
-    game.runSeconds(3);
+    game.runSecondsDrawingTheEnd(3);
     game.savePicture("field-square");
-    game.runSeconds(4);
+    game.runSecondsDrawingTheEnd(4);
     game.hold(platform::keys::Left, 0.8);
     game.savePicture("field-square-walked");
     EXPECT_GT(coloursWithin(game.picture(), {0, 0, 960, 672}), 50u);
@@ -36,10 +36,10 @@ TEST(FieldPictures, TheSampleSquareIsDrawn)
 // The scene fills the whole width of a wide window, beyond the console's picture on either side.
 TEST(FieldPictures, AWideWindowShowsMoreOfTheSquare)
 {
-    Playthrough game({.discs = {1}, .windowSize = {1280, 720}});
+    Playthrough game({.discs = {1}, .drawOnlyPictures = true, .windowSize = {1280, 720}});
     game.start();
     ASSERT_TRUE(game.startNewGame());
-    game.runSeconds(7);
+    game.runSecondsDrawingTheEnd(7);
     game.savePicture("field-square-wide");
     // The console's picture is 1028 wide from x = 126; the square's east wall runs on to the window's edge.
     EXPECT_GT(coloursWithin(game.picture(), {1160, 0, 120, 720}), 50u);
@@ -67,10 +67,7 @@ TEST(FieldPictures, CullingInRangeDrawsTheSceneryBeyondTheConsolesPicture)
         game.writeSettings("field.culling = " + culling + "\n");
         game.start();
         ASSERT_TRUE(game.startNewGame());
-        // The square's opening is not drawn; its last half second is, up to the picture that is looked at.
-        game.runSeconds(6.5);
-        game.drawEveryFrame(true);
-        game.runSeconds(0.5);
+        game.runSecondsDrawingTheEnd(7);
         game.savePicture("field-square-culling-" + culling);
         // Beyond the console's picture, which is 1028 wide from x = 126, on either side.
         black[culling] =

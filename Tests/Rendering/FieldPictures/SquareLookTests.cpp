@@ -51,12 +51,12 @@ protected:
         game.start();
         ASSERT_TRUE(game.startNewGame());
         // Past the chapter's card, which fades out over the square.
-        game.runSeconds(7);
+        game.runSecondsDrawingTheEnd(7);
     }
 
     FieldState& field() { return game.runner().fieldProgram()->runner().state; }
 
-    Playthrough game{{.discs = {1}, .windowSize = {320 * kScale, 224 * kScale}}};
+    Playthrough game{{.discs = {1}, .drawOnlyPictures = true, .windowSize = {320 * kScale, 224 * kScale}}};
 };
 
 TEST_F(SquareLook, TheCameraShowsTheSquareDownToTheBottomOfThePicture)
