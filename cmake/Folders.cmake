@@ -88,10 +88,9 @@ function(corvath_core_closure result name)
 endfunction()
 
 # corvath_tests(disc LINKS core_disc SampleFormats NEEDS SampleGames): the executable `disc_tests`.
-# NEEDS names targets whose output the tests read. ALONE is a test filter for tests that CTest runs with no other
-# beside them: a real window that keys are pressed to, which a machine busy with other tests draws too slowly.
+# NEEDS names targets whose output the tests read.
 function(corvath_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ALONE" "LINKS;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;NEEDS")
     corvath_collect_sources(sources)
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE ${arg_LINKS} TestSupport GTest::gmock_main)
@@ -100,13 +99,8 @@ function(corvath_tests name)
     if(arg_NEEDS)
         add_dependencies(${name}_tests ${arg_NEEDS})
     endif()
-    set(discovery TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-    if(arg_ALONE)
-        gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${arg_ALONE}" PROPERTIES TIMEOUT 600)
-        gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${arg_ALONE}" PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
-    else()
-        gtest_discover_tests(${name}_tests ${discovery} PROPERTIES TIMEOUT 600)
-    endif()
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 600)
 endfunction()
 
 # corvath_benchmark(disc LINKS core_disc): the executable `disc_bench`, which `./bench disc` runs.

@@ -1,7 +1,7 @@
 // The real executable in a real window, played with keys that an X server presses, as a player's would be.
 #include "PlatformSupport/RealWindow.h"
 #include "PlatformSupport/ScopedVariable.h"
-#include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/Playthrough.h"
 #include "Support/SampleDiscs.h"
 #include "saves/data/SaveData.h"
 #include "saves/state/SaveState.h"
@@ -11,24 +11,27 @@
 namespace corvath::test {
 namespace {
 
-/// A quick-save state in the meadow, where rats come at whoever walks there, taken by the game in this process: keys
-/// pressed from afar cannot steer the party there, as the time a step takes is the window's.
-Bytes stateInTheMeadow()
+/// A quick-save state of a new game on the square, taken by the game in this process.
+Bytes stateOnTheSquare()
 {
     Playthrough game({.discs = {1, 2}, .window = false});
     game.start();
     EXPECT_TRUE(game.startNewGame());
-    EXPECT_TRUE(walkIntoTheMeadow(game));
     const std::filesystem::path state = game.home / "data/Corvath/States/Slot 1.state";
     game.tap(*platform::findKey("F5"));
     EXPECT_TRUE(game.runUntil([&] { return std::filesystem::exists(state); }, 5));
     return readBytes(state);
 }
 
-/// The player's hands, for the scripts below: `press KEY [SECONDS]` presses a key and waits, `logged TEXT` counts the
+/// The player's hands, for the scripts below. `press KEY [SECONDS]` presses a key and waits, `logged TEXT` counts the
 /// log's lines with the text, and `until_logged TEXT COMMAND...` runs the command again and again until the log says
 /// the text once more than it did. The log writes a line that comes again at once only when another line follows it,
 /// so a count goes up only after something else was logged in between.
+///
+/// A key that comes before the game takes keys is lost, and a loaded machine can take seconds to get there, so the
+/// scripts wait on what the game says it did, not on time: `play` starts the game and presses F9 until the log says
+/// that the state in slot 1 was loaded. From then on the game has every key, and the next waits on the log or on the
+/// files it writes.
 constexpr const char* kHands = R"sh(
         log=data/Corvath/Logs/Corvath.log states=data/Corvath/States
         press() { xdotool keydown $1 sleep 0.1 keyup $1 sleep ${2:-0.3}; }
@@ -38,79 +41,49 @@ constexpr const char* kHands = R"sh(
             shift
             until [ "$(logged "$pattern")" -gt "$times" ]; do "$@"; done
         }
-        # Starts the game, the rest of the line being its command, and goes from the start screen's New Game into the
-        # square, waiting $1 seconds for each screen, until a quick-save is written there: the field takes the player's
-        # keys, and the game saves once the player has steered the hero. The start screen comes after the opening movie, and takes keys once its list has opened. A loaded
-        # machine can draw a screen too slowly for its key, which is then lost, and this fails; the player then stops
-        # the game and starts it again, more slowly. Each start writes a log of its own.
-        start_new_game() {
-            slow=$1
-            shift
-            rm -rf "$states"
+        play() {
             SDL_AUDIODRIVER=dummy "$@" 2>>errors &
             game=$!
             xdotool search --sync --name '^Corvath$' windowfocus --sync
-            until grep -q "Now running the Menu program" $log 2>/dev/null; do sleep 0.2; done
-            sleep $slow; press Up 0.5; press Return $slow
-            for try in $(seq 20); do
-                [ -e "$states/Slot 1.state" ] && return 0
-                xdotool keydown Right sleep 0.1 keyup Right key F5 sleep 0.5
-            done
-            return 1
+            until_logged "Save state slot 1 loaded" press F9 0.5
         }
         stop_game() { kill -TERM $game; wait $game; echo "status $?"; }
+        # Square, which strikes in a battle, opens the Menu on the field.
+        open_the_menu() { until_logged "Now running the Menu program" press f 1; }
 )sh";
 
+// The first start loads a state and keeps it in the second slot with the keys, the second loads that and opens the
+// Menu. A battle fought with the keys, as the field's tests fight it, would add nothing that these keys do not show.
 TEST(RealWindow, KeysPlayTheGameAndItsStatesLoadAfterARestart)
 {
     const TemporaryFolder folder;
     const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
     const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
-    folder.write("meadow.state", stateInTheMeadow());
+    folder.write("data/Corvath/States/Slot 1.state", stateOnTheSquare());
     const std::string output = runUnderXvfb(folder, concat("GAMES='", sampleGamesFolder().string(), "'", kHands, R"sh(
-        play() {
-            SDL_AUDIODRIVER=dummy "$CORVATH" "-Games=$GAMES" 2>>errors &
-            game=$!
-            xdotool search --sync --name '^Corvath$' windowfocus --sync
-        }
-        walk() { xdotool keydown Right sleep 1.5 keyup Right keydown Left sleep 1.5 keyup Left; }
-        strike() { press q; press f; press f; }
         quit() { stop_game; mv $log "$1.log"; }
 
-        for slow in 2 4 8; do
-            start_new_game $slow "$CORVATH" "-Games=$GAMES" && break
-            stop_game
-        done
+        play "$CORVATH" "-Games=$GAMES"
+        press F7
+        until [ -e "$states/Slot 2.state" ]; do press F5 0.5; done
         quit first
 
-        # Battles at four times the speed, and the rats come twice as often.
-        sed -i -e 's/^game.battle_speed = .*/game.battle_speed = 4x/' \
-            -e 's/^balance.encounters = .*/balance.encounters = double/' config/Corvath/Settings.txt
-        cp meadow.state "data/Corvath/States/Slot 2.state"
-        play
-        until_logged "Save state slot 1 loaded" press F9 0.5
+        play "$CORVATH" "-Games=$GAMES"
         press F7
         until_logged "Save state slot 2 loaded" press F9 0.5
-        sleep 2
-        until_logged "Now running the Battle program" walk
-        menus=$(logged "Now running the Menu program")
-        until_logged "Now running the Field program" strike
-        # Square, which strikes in the battle, opens the Menu on the field.
-        until [ "$(logged "Now running the Menu program")" -gt "$menus" ]; do press f 1; done
+        open_the_menu
         quit second)sh"));
-    EXPECT_THAT(output, testing::MatchesRegex("(status 0\n){2,}")) << readText(folder / "errors");
+    EXPECT_THAT(output, testing::MatchesRegex("(status 0\n){2}")) << readText(folder / "errors");
 
-    const auto state = readSaveState(readBytes(folder / "data/Corvath/States/Slot 1.state"));
+    const auto state = readSaveState(readBytes(folder / "data/Corvath/States/Slot 2.state"));
     ASSERT_TRUE(std::holds_alternative<SaveState>(state));
     EXPECT_EQ(std::get<SaveState>(state).request.nextProgram, ProgramId::Field);
-    // The battle, the field after it and the Menu, in that order.
+    // The state that the first start kept, and the Menu on the field after it.
     const std::string second = readText(folder / "second.log");
     EXPECT_THAT(second, testing::Not(testing::HasSubstr("Error:")));
-    size_t at = 0;
-    for (const char* program : {"Battle", "Field", "Menu"}) {
-        at = second.find(concat("Now running the ", program, " program"), at);
-        ASSERT_NE(at, std::string::npos) << program << " in\n" << second;
-    }
+    const size_t loaded = second.find("Save state slot 2 loaded");
+    ASSERT_NE(loaded, std::string::npos) << second;
+    EXPECT_NE(second.find("Now running the Menu program", loaded), std::string::npos) << second;
 }
 
 // Installed as the README says, with the sample's discs in its Games and a Portable folder beside the executable, and
@@ -120,6 +93,7 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
     const TemporaryFolder folder;
     const ScopedVariable config{"XDG_CONFIG_HOME", folder / "config"};
     const ScopedVariable data{"XDG_DATA_HOME", folder / "data"};
+    folder.write("square.state", stateOnTheSquare());
     const std::string output = runUnderXvfb(
         folder, concat("BUILD='", buildFolder().string(), "' GAMES='", sampleGamesFolder().string(), "'", kHands, R"sh(
         cmake --install "$BUILD" --prefix installed >/dev/null || exit 1
@@ -127,15 +101,19 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
         cp "$GAMES"/* installed/Games/
         mv installed moved
         states=moved/Portable/States
-        # From the square, the Menu opens on its saves row: the first card, its first block, and yes; where a key was
-        # lost, the player starts again.
-        for slow in 2 4 8; do
-            if start_new_game $slow moved/Corvath; then
-                press f $slow; press Return $slow; press Return $slow; press Return $slow; press Left $slow
-                press Return $slow; sleep $slow
-            fi
+        mkdir -p $states && cp square.state "$states/Slot 1.state"
+        save=moved/Portable/Saves/Card1/No01.sav
+        # From the square, the Menu opens on its saves row: the first card, its first block, and yes. The Menu takes no
+        # key while it or a page of it opens, which the game does not log, so each try waits longer between the keys,
+        # and where one was lost the player starts the game again, which a state makes quick.
+        for slow in 1 2 4 8; do
+            play moved/Corvath
+            open_the_menu
+            sleep $slow; press Return $slow; press Return $slow; press Return $slow; press Left $slow; press Return $slow
+            waited=0
+            until [ -e $save ] || [ $((waited += 1)) -gt $((slow * 4)) ]; do sleep 0.5; done
             stop_game
-            [ -e moved/Portable/Saves/Card1/No01.sav ] && break
+            [ -e $save ] && break
         done)sh"));
     EXPECT_THAT(output, testing::MatchesRegex("(status 0\n)+")) << readText(folder / "errors");
 
