@@ -43,6 +43,46 @@ TEST(BattleProgram, ARequestWithoutABattleOrPastTheTableIsRefused)
     EXPECT_EQ(h.game.kernel->request.chainedBattle, 0) << "the chain is taken at once";
 }
 
+TEST(BattleProgram, EachBattleFixReachesItsOwnRule)
+{
+    using Fix = bool BattleFixes::*;
+    using Option = bool BattleOptions::*;
+    const std::vector<std::pair<Fix, Option>> pairs{
+        {&BattleFixes::eventWaitedStartNamesActor, &BattleOptions::waitedStartNamesActor},
+        {&BattleFixes::eventUnscriptedDefeatIsLost, &BattleOptions::unscriptedDefeatIsLost},
+        {&BattleFixes::infinityByDamageAlone, &BattleOptions::infinityByDamageAlone},
+        {&BattleFixes::itemBuffsByItsUser, &BattleOptions::itemBuffsByItsUser},
+        {&BattleFixes::epGrowsAtLastLevel, &BattleOptions::epGrowsAtLastLevel},
+        {&BattleFixes::etherBuffsSetDirectly, &BattleOptions::etherBuffsSetDirectly},
+        {&BattleFixes::everyBuffExpires, &BattleOptions::everyBuffExpires},
+        {&BattleFixes::defUpOnFoot, &BattleOptions::defUpOnFoot},
+        {&BattleFixes::defDownOnFoot, &BattleOptions::defDownOnFoot},
+        {&BattleFixes::failedStatusKeepsCount, &BattleOptions::failedStatusKeepsCount},
+        {&BattleFixes::immunityItemsWork, &BattleOptions::immunityItemsWork},
+        {&BattleFixes::gearElementsExpire, &BattleOptions::gearElementsExpire},
+        {&BattleFixes::gearStopEnds, &BattleOptions::gearStopEnds},
+        {&BattleFixes::revealKeepsGroup, &BattleOptions::revealKeepsGroup},
+        {&BattleFixes::gearPowerLoss, &BattleOptions::gearPowerLoss},
+        {&BattleFixes::wholeAmounts, &BattleOptions::wholeAmounts},
+        {&BattleFixes::counterKeepsGroupAttack, &BattleOptions::counterKeepsGroupAttack},
+        {&BattleFixes::orrimSecondFormHp, &BattleOptions::orrimSecondFormHp},
+        {&BattleFixes::etherAmmunitionElement, &BattleOptions::etherAmmunitionElement},
+        {&BattleFixes::orrimKeepsCamera, &BattleOptions::orrimKeepsCamera},
+    };
+    for (const auto& [fix, option] : pairs) {
+        ProgramFixture f;
+        BattleFixes& fixes = f.game.kernel->liveSettings().fix.battle;
+        for (const auto& [each, unused] : pairs)
+            fixes.*each = false;
+        fixes.*fix = true;
+        Result<std::unique_ptr<BattleProgram>> started = f.start();
+        ASSERT_OK(started);
+        const BattleOptions& options = (*started)->session().kernel().options;
+        for (size_t k = 0; k < pairs.size(); ++k)
+            EXPECT_EQ(options.*pairs[k].second, pairs[k].second == option) << "rule " << k;
+    }
+}
+
 TEST(BattleProgram, AFaultInThePartysSetupStopsTheStart)
 {
     ProgramFixture f;
