@@ -24,6 +24,7 @@ using test::BootedGame;
 constexpr u16 kIsland = 1;
 constexpr size_t kEntrance = 8990;
 constexpr s32 kUnit = 1 << 12;
+constexpr u8 kTreeEntry = 6;
 constexpr s32 kLeader = 1, kFirstFollower = 2, kSecondFollower = 3, kLeadingGear = 4;
 
 struct IslandFixture : testing::Test {
@@ -229,6 +230,23 @@ TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAl
     EXPECT_TRUE(drawsAsGear(kLeadingGear));
     // Wren's sprite shows no gear.
     EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
+}
+
+TEST_F(GearHookFixture, ACameraCutLooksForTheTreesRoundTheViewFocus)
+{
+    arrive();
+    const auto treesDrawn = [&](u8 cut) {
+        // The last frame's ground covered the blocks round the far corner of the island.
+        drawing.terrainVisibility.blockX = drawing.terrainVisibility.blockZ = 0;
+        world().blockRecentre = cut;
+        drawing.mode = 0;
+        drawing.primitives.reset(frame);
+        drawing.target = &frame;
+        drawing.drawScene(world());
+        return std::ranges::count(drawing.primitives.entries, kTreeEntry, &DepthPrimEntry::kind);
+    };
+    EXPECT_EQ(treesDrawn(0), 0);
+    EXPECT_GT(treesDrawn(1), 0);
 }
 
 TEST_F(GearHookFixture, OnlyTheModelsOfGearsDrawnThisFrameAreTakenAtTheirSpritesDepthHeldTo16Bits)

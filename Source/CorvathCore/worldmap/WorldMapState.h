@@ -155,6 +155,8 @@ struct WorldMapState {
     ScreenFade fade;
     u8 inCutscene = 0;
     u8 treesHidden = 0;
+    /// Set for the frame in which a cutscene moves the camera at once: the trees are then looked for round the view
+    /// focus, not round the blocks that the last frame's ground covered.
     u8 blockRecentre = 0;
     s32 era = 0;
     u8 vehicleAway = 0;

@@ -116,6 +116,11 @@ void WorldMapDrawing::drawScene(WorldMapState& state)
         const Outcome gears = drawGearModels(state);
         keptFault = gears.failed() ? std::optional(gears.error()) : std::nullopt;
     }
+    // A camera that a cutscene moved at once would otherwise have its trees judged by the blocks round its old place.
+    if (state.blockRecentre) {
+        terrainVisibility.blockX = state.viewFocus[0] >> 23;
+        terrainVisibility.blockZ = state.viewFocus[2] >> 23;
+    }
     if (!state.treesHidden)
         drawWorldMapTrees(shown, terrainVisibility, state.camera.roll, camera, mode,
                           state.fixes[static_cast<size_t>(WorldMapFix::TreesInDepthOrder)] != 0, primitives);
