@@ -270,6 +270,7 @@ struct TrailFixture : EmitterFixture {
                  .points = {{{0, 0, 0}, {40, 0, 0}, {80, 0, 0}, {120, 0, 0}, {160, 0, 0}}},
                  .scale = 16,
                  .blend = 2,
+                 .colour = 0x0101,
                  .valid = true};
     }
 
@@ -301,6 +302,38 @@ TEST_F(TrailFixture, ACurveOfEqualPointsDrawsOnlyItsSteps)
     EXPECT_EQ(first.clut, 0x3F);
     EXPECT_EQ(first.colour, 0x2FF0F0F0u);
     EXPECT_EQ(first.previousDepth, 1000u);
+}
+
+TEST_F(TrailFixture, EachEightSegmentsStandFourNearerWhereTheirByteOfTheColourWordIsZero)
+{
+    // Weights that give seventeen points apart along x: sixteen segments, the first eight under the low byte.
+    weights.fill(0);
+    for (size_t i = 0; i < 7; ++i)
+        weights[4 + 4 * i + 1] = static_cast<u16>(512 * (i + 1));
+    for (size_t i = 0; i < 8; ++i)
+        weights[128 + 4 * i] = static_cast<u16>(512 * (i + 8));
+    trail.points = {{{0, 0, 0}, {400, 0, 0}, {0, 0, 0}, {0, 0, 0}, {200, 0, 0}}};
+    trail.colour = 0x0100;
+    emit();
+    ASSERT_EQ(order.size(), 16u);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i].depth, i < 8 ? 60 : 64) << "segment " << i;
+
+    // A depth of 2 less 4 lies before the nearest a trail takes, and a segment left out does not count: under a
+    // low byte of 0 nothing is drawn, under a low byte of 1 the first eight are.
+    SpriteObject& near = sprite(SpriteKind::Sprite, {0, 0, 32});
+    emit(near);
+    ASSERT_EQ(emitter.keptDepth(near), 2);
+    trail.object = &near;
+    for (const auto& [colour, drawn] : {std::pair{0x0100, 0u}, std::pair{0x0001, 8u}}) {
+        frame = {};
+        order.clear();
+        trail.colour = static_cast<u16>(colour);
+        emit();
+        ASSERT_EQ(order.size(), drawn) << "colour word " << colour;
+        if (drawn != 0)
+            EXPECT_EQ(order[0].depth, 4);
+    }
 }
 
 TEST_F(TrailFixture, ATrailTurnsWithItsSprite)

@@ -285,7 +285,10 @@ void SpriteDrawEmitter::emitTrail(const SpriteEmitTarget& target, const TrailDra
             continue;
         const ProjectedVertex from = projectVertex(geometry, points[i - 1]);
         const ProjectedVertex to = projectVertex(geometry, points[i]);
-        if (depth < kTrailNearest || depth > kTrailFarthest)
+        // The record's two-byte colour word has a byte for each eight segments; where it is 0 they stand 4 nearer.
+        const u8 groupFlag = static_cast<u8>(segment < 8 ? trail.colour : trail.colour >> 8);
+        const s32 v = groupFlag == 0 ? depth - 4 : depth;
+        if (v < kTrailNearest || v > kTrailFarthest)
             continue;
         const s32 angle = ratan2(to.y - from.y, to.x - from.x, arctangents) + 1024;
         const s32 j = rcos(angle) * trail.scale / 8192, k = rsin(angle) * trail.scale / 8192;
@@ -301,7 +304,7 @@ void SpriteDrawEmitter::emitTrail(const SpriteEmitTarget& target, const TrailDra
             previousEdge = edge(from);
         }
         const std::array<s16, 4> newEdge = edge(to);
-        target.order.push_back({BattleDrawKind::Trail, static_cast<s32>(target.frame.trails.size()), depth + 2});
+        target.order.push_back({BattleDrawKind::Trail, static_cast<s32>(target.frame.trails.size()), v + 2});
         target.frame.trails.push_back({.previousEdge = previousEdge,
                                        .newEdge = newEdge,
                                        .previousDepth = from.z,
