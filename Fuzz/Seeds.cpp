@@ -1,5 +1,6 @@
 // Writes the fuzz targets' seed corpus from a games folder and the Mods folder beside it: every file of each disc's
-// index, under the number of its directory; the head of each image; the boot executables; and the text files.
+// index, under the number of its directory; the head of each image; the boot executables; the text files; and a
+// quick-save state of a new game's state.
 #include "base/PlainFiles.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
@@ -7,6 +8,7 @@
 #include "disc/identity/KnownDigestFiles.h"
 #include "disc/image/ByteSource.h"
 #include "disc/image/DiscImage.h"
+#include "saves/state/SaveState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -88,5 +90,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    written &= put(out / "state" / "new.state", writeSaveState(SaveState{}));
     return written ? 0 : 1;
 }

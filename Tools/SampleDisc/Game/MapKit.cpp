@@ -247,7 +247,10 @@ void FloorPlan::draw(MeshBuilder& mesh, s16 tile, Material side) const
             if (here.shape == Cell::Shape::Hole)
                 continue;
             drawSides(mesh, i, j, surfaceOf(side, 96));
-            const auto [southWest, northWest, northEast, southEast] = corners(i, j);
+            // Variables, not a structured binding: the lambda below captures them, which not every compiler of
+            // C++20 allows of a binding.
+            const std::array<ShortVector, 4> cell = corners(i, j);
+            const ShortVector southWest = cell[0], northWest = cell[1], northEast = cell[2], southEast = cell[3];
             if (here.shape == Cell::Shape::Stairs) {
                 drawSteps(mesh, southWest, northEast, here.y, surfaceOf(here.material));
                 continue;

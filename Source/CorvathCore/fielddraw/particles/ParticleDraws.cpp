@@ -116,13 +116,15 @@ std::optional<FloatPoint> newestParticlesCentre(const EffectSlot& slot, const Ma
     FloatPoint sum;
     u32 count = 0;
     for (size_t i = 0; i < kEffectTrackCount; ++i) {
-        auto visible = std::span(slot.particles[i]) | std::views::filter(&EffectParticle::visible);
-        if (visible.empty())
+        std::optional<s16> newest;
+        for (const EffectParticle& particle : slot.particles[i])
+            if (particle.visible)
+                newest = std::max(newest.value_or(particle.life), particle.life);
+        if (!newest)
             continue;
-        const s16 newest = std::ranges::max(visible | std::views::transform(&EffectParticle::life));
         const Matrix trackCamera = withTrackScale(camera, slot.tracks[i]);
-        for (const EffectParticle& particle : visible)
-            if (particle.life == newest) {
+        for (const EffectParticle& particle : slot.particles[i])
+            if (particle.visible && particle.life == *newest) {
                 sum += transformed(trackCamera, particle.position >> kFixedShift);
                 ++count;
             }

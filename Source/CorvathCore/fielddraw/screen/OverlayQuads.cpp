@@ -64,7 +64,8 @@ void addOverlayLayoutQuads(const FieldDrawingTables& tables, const CockpitInstru
     const auto pieces =
         buildCockpitPieces(tables.cockpit, {true, static_cast<u8>(instruments.phase), instruments.heading,
                                             instruments.pitch, instruments.previousTicks});
-    for (const CockpitPiece& piece : std::span(pieces) | std::views::reverse) {
+    for (auto last = pieces.rbegin(); last != pieces.rend(); ++last) {
+        const CockpitPiece& piece = *last;
         const TexturePage page{896, 0, TexelDepth::Bits4, static_cast<BlendMode>(piece.blendStage & 3)};
         if (piece.visible)
             addCorners(piece.corners, {.page = page, .clut = kScriptImagePalette}, {}, quads).semiTransparent =
@@ -92,8 +93,8 @@ void addStillPictureStrips(std::vector<ScreenQuad>& quads)
 
 void addIconMarkQuads(const FieldVramRequests& screen, std::vector<ScreenQuad>& quads)
 {
-    for (const ScreenMarker& mark : std::span(screen.markerList) | std::views::reverse)
-        quads.push_back(iconQuad(mark.x, mark.y, mark.marker == 0, screen.markerColours[mark.marker]));
+    for (auto last = screen.markerList.rbegin(); last != screen.markerList.rend(); ++last)
+        quads.push_back(iconQuad(last->x, last->y, last->marker == 0, screen.markerColours[last->marker]));
 }
 
 void addCaptureFadeQuads(const FrameFade& fade, std::vector<ScreenQuad>& quads)

@@ -2,7 +2,8 @@
 #include "sound/driver/EffectFile.h"
 #include "sound/driver/SoundDriverState.h"
 
-#include <ranges>
+#include <algorithm>
+#include <span>
 
 namespace corvath {
 
@@ -22,11 +23,37 @@ s16 levelOf(s32 byte)
     return wrap16(byte << 8);
 }
 
+/// The active channels that pass `test`, each tested only when the walk reaches it, so that what was done to those
+/// before counts. Written out, as `std::views::filter` is not built by every compiler that builds the rest.
 template <typename Test>
-auto activeEffectChannels(SoundDriverState& driver, Test test)
+struct ActiveChannels {
+    struct End {};
+    struct Walk {
+        const ActiveChannels* range;
+        size_t at;
+
+        SoundChannel& operator*() const { return range->channels[at]; }
+        Walk& operator++() { return ++at, skip(); }
+        bool operator==(End) const { return at == range->channels.size(); }
+        Walk& skip()
+        {
+            while (at < range->channels.size() && !(range->channels[at].isActive() && range->test(range->channels[at])))
+                ++at;
+            return *this;
+        }
+    };
+
+    std::span<SoundChannel> channels;
+    Test test;
+
+    Walk begin() const { return Walk{this, 0}.skip(); }
+    End end() const { return {}; }
+};
+
+template <typename Test>
+ActiveChannels<Test> activeEffectChannels(SoundDriverState& driver, Test test)
 {
-    return driver.effects.channels() |
-           std::views::filter([test](const SoundChannel& channel) { return channel.isActive() && test(channel); });
+    return {driver.effects.channels(), test};
 }
 
 auto channelsPlaying(SoundDriverState& driver, EffectReference effect)

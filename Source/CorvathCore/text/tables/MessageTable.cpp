@@ -146,10 +146,10 @@ std::optional<Bytes> replaceMessages(ByteSpan table, std::span<const MessageRepl
     if (old.failed())
         return std::nullopt;
     std::vector<MessageEntry> entries = listMessageEntries(*old);
-    for (const MessageReplacement& replacement : std::views::reverse(replacements)) {
-        if (!old->contains(replacement.index))
+    for (auto last = replacements.rbegin(); last != replacements.rend(); ++last) {
+        if (!old->contains(last->index))
             return std::nullopt;
-        entries[replacement.index] = replacement.entry;
+        entries[last->index] = last->entry;
     }
     return buildMessageTable(entries);
 }
