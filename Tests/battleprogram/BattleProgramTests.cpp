@@ -648,6 +648,7 @@ TEST(OutcomeRecord, TheOutcomeOrdersTheRequestAndNamesTheNextProgram)
     EXPECT_FALSE(request.noBattlePrepared);
 
     ProgramRequest movie;
+    movie.fieldCounter = 9;
     OutcomeRecord withMovie{};
     withMovie.endCode = 33;
     withMovie.movieFlag = 1;
@@ -658,6 +659,11 @@ TEST(OutcomeRecord, TheOutcomeOrdersTheRequestAndNamesTheNextProgram)
     EXPECT_EQ(movie.movieKind, 0x81);
     EXPECT_EQ(movie.movieNumber, 12);
     EXPECT_EQ(movie.afterMovie, ProgramId::Field);
+    // With only the movie's flag, nothing else of the request changes.
+    EXPECT_EQ(movie.chainedBattle, 0);
+    EXPECT_FALSE(movie.fieldFlag);
+    EXPECT_FALSE(movie.battleOneShot);
+    EXPECT_EQ(movie.fieldCounter, 9u);
     EXPECT_EQ(movie.movieFlag, 1);
     EXPECT_EQ(movie.movieExtra, 300);
     EXPECT_TRUE(movie.noBattlePrepared);
