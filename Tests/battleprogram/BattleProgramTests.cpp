@@ -649,6 +649,7 @@ TEST(OutcomeRecord, TheOutcomeOrdersTheRequestAndNamesTheNextProgram)
 
     ProgramRequest movie;
     movie.fieldCounter = 9;
+    movie.afterMovie = ProgramId::Battle;
     OutcomeRecord withMovie{};
     withMovie.endCode = 33;
     withMovie.movieFlag = 1;
