@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed corpus from a games folder and the Mods folder beside it: every file of each disc's
-// index, under the number of its directory; the head of each image; the boot executables; the text files; and a
-// quick-save state of a new game's state.
+// index, under the number of its directory; the head of each image; the boot executables; the text files; the
+// default settings; and a quick-save state of a new game's state.
 #include "base/PlainFiles.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
@@ -8,6 +8,7 @@
 #include "disc/identity/KnownDigestFiles.h"
 #include "disc/image/ByteSource.h"
 #include "disc/image/DiscImage.h"
+#include "kernel/settings/SettingsText.h"
 #include "saves/state/SaveState.h"
 
 #include <algorithm>
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const std::string settings = writeSettingsText({});
+    written &=
+        put(out / "text" / "Settings.txt", ByteSpan(reinterpret_cast<const u8*>(settings.data()), settings.size()));
     written &= put(out / "state" / "new.state", writeSaveState(SaveState{}));
     return written ? 0 : 1;
 }
