@@ -55,6 +55,7 @@ TEST_F(EffectDrawing, DropsAreDrawnInThreesAndADotStaysItsSizeOnTheScreen)
     }
     const DepthPrimEntry& dot = renderer.primitives.entries.front();
     EXPECT_EQ(dot.kind, 10);
+    EXPECT_EQ(dot.polygonFlags, 1) << "a rectangle's flag byte";
     EXPECT_EQ(dot.colours[3], (Rgb{240, 176, 128}));
     EXPECT_FALSE(dot.semiTransparent);
     EXPECT_EQ((std::array{dot.extraA[0], dot.extraA[1], dot.extraB[2]}), (std::array<s16, 3>{160, 161, 110}));
@@ -126,10 +127,12 @@ TEST_F(EffectDrawing, APointEffectIsASpriteOfItsFrameFacingTheCamera)
     EXPECT_EQ((std::array{sprite.extraA[0], sprite.extraB[0], sprite.extraA[3], sprite.extraB[3]}),
               (std::array<s16, 4>{150, 99, 169, 118}));
     EXPECT_EQ(sprite.key, 1000 / 16 - 4);
+    EXPECT_EQ(sprite.polygonFlags, 0);
 
     renderer.primitives.reset(frame);
     strip.blends = true;
     EXPECT_EQ(draw().at(0).colours[0], kNeutralColour);
+    EXPECT_EQ(renderer.primitives.entries.at(0).polygonFlags, 1) << "the strip's blend flag";
 }
 
 TEST_F(EffectDrawing, SparksAreLinesOneUnitWideAndTheDemonstrationDrawsOnlyThemAndTheDebris)
@@ -147,6 +150,8 @@ TEST_F(EffectDrawing, SparksAreLinesOneUnitWideAndTheDemonstrationDrawsOnlyThemA
     const DepthPrimEntry& line = renderer.primitives.entries[1];
     EXPECT_FLOAT_EQ(line.positions[1].y - line.positions[0].y, 1);
     EXPECT_FLOAT_EQ(line.positions[2].x, 100);
+    EXPECT_EQ(line.polygonFlags, 2) << "a line's flag byte";
+    EXPECT_EQ(debris.polygonFlags, 1);
 
     renderer.primitives.reset(frame);
     EXPECT_EQ(draw().size(), 2u + 3 + 1);

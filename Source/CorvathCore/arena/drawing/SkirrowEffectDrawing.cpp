@@ -82,6 +82,7 @@ void drawSprite(SkirrowRenderer& renderer, const EffectView& view, const Skirrow
     DepthPrimEntry& entry = effectEntry(renderer, z < 65 ? z / 16 : z / 16 - 4);
     entry.textured = true;
     entry.semiTransparent = true;
+    entry.polygonFlags = strip.blends ? 1 : 0;
     entry.texturePage = strip.page;
     entry.clut = strip.palettes[frame];
     entry.colours.fill(strip.blends ? kNeutralColour : Rgb{effect.colour[0], effect.colour[1], effect.colour[2]});
@@ -185,6 +186,7 @@ void drawScreenRect(SkirrowRenderer& renderer, const GteContext& view, const Lon
     const float distance = std::max<float>(view.projection, 1);
     const float across = static_cast<float>(width) * p.z / distance, down = static_cast<float>(height) * p.z / distance;
     DepthPrimEntry& entry = effectEntry(renderer, projected.z / 16);
+    entry.polygonFlags = kSkirrowRectFlags;
     entry.semiTransparent = semiTransparent;
     entry.colours.fill(colour);
     for (size_t corner = 0; corner < 4; ++corner) {
@@ -202,6 +204,7 @@ void drawLineSegments(SkirrowRenderer& renderer, const SkirrowArena& arena, cons
         const SkirrowSpark& spark = arena.effects.sparks[static_cast<size_t>(i)];
         const Placed from = place(view, relative(view, spark.from)), to = place(view, relative(view, spark.to));
         DepthPrimEntry& entry = effectEntry(renderer, to.projected.z / 16);
+        entry.polygonFlags = kSkirrowLineFlags;
         entry.colours.fill({spark.colour[0], spark.colour[1], spark.colour[2]});
         // Half a unit to either side of the line as the screen shows it.
         const float dx = static_cast<float>(to.projected.x - from.projected.x);

@@ -14,6 +14,9 @@ struct SkirrowRenderer;
 /// The kind of entry that every effect is.
 inline constexpr u8 kSkirrowEffectEntry = 10;
 
+/// The flag byte of an effect entry: 1 for a rectangle, 2 for a line; a sprite carries its strip's blend flag.
+inline constexpr u8 kSkirrowRectFlags = 1, kSkirrowLineFlags = 2;
+
 /// With `debrisOnly`, the debris and the sparks alone, as the demonstration shows them.
 void drawSkirrowEffects(SkirrowRenderer& renderer, const SkirrowArena& arena, const GteContext& view, bool debrisOnly);
 
