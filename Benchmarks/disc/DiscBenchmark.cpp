@@ -97,6 +97,19 @@ Reading readWhole(const fs::path& path, const std::optional<fs::path>& out = std
     return reading;
 }
 
+Sha1Digest digestOfFile(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        sample::refuse("cannot read ", path);
+    Sha1 sha;
+    Bytes chunk(1 << 20);
+    while (const size_t read = std::fread(chunk.data(), 1, chunk.size(), file))
+        sha.update(std::span(chunk).first(read));
+    std::fclose(file);
+    return sha.finish();
+}
+
 void run(const std::string& command)
 {
     if (std::system(concat(command, " >/dev/null 2>&1").c_str()) != 0)
@@ -147,8 +160,7 @@ struct Codec {
 constexpr std::array kCodecs{Codec{"default", ""}, Codec{"cdlz", " -c cdlz"}, Codec{"cdzl", " -c cdzl"},
                              Codec{"cdfl", " -c cdfl"}};
 
-/// On one core, the reading alone against chdman's whole run, which also writes its file; then the two whole
-/// processes, each with its threads, and each writing the sectors to a file.
+/// The two whole processes, each writing the sectors to a file: on one core, and then each with its threads.
 void compareWithChdman(const fs::path& folder, const Options& options)
 {
     if (std::ranges::none_of(kCodecs, [&](const Codec& codec) { return options.runs(codec.name); }))
@@ -168,16 +180,13 @@ void compareWithChdman(const fs::path& folder, const Options& options)
         if (!options.runs(codec.name))
             continue;
         run(concat("chdman createcd -f -i '", folder / "data.cue", "' -o '", chd, "'", codec.option));
-        const double oursOnOneCore = bestSeconds([&] {
-            const std::string said = output(pinned + ours);
-            if (said.substr(5, 40) != sha1Hex(expected))
-                sample::refuse(codec.name, " read other bytes than were packed");
-            return std::stod(said.substr(said.find("seconds ") + 8));
-        });
+        const std::string oursExtract = concat(ours, " --out='", folder / "ours.bin", "'");
+        const double oursOnOneCore = bestSeconds([&] { return secondsOf([&] { run(pinned + oursExtract); }); });
         const double theirsOnOneCore = bestSeconds([&] { return secondsOf([&] { run(pinned + extract); }); });
-        const double oursWhole =
-            bestSeconds([&] { return secondsOf([&] { run(concat(ours, " --out='", folder / "ours.bin", "'")); }); });
+        const double oursWhole = bestSeconds([&] { return secondsOf([&] { run(oursExtract); }); });
         const double theirsWhole = bestSeconds([&] { return secondsOf([&] { run(extract); }); });
+        if (digestOfFile(folder / "ours.bin") != expected)
+            sample::refuse(codec.name, " read other bytes than were packed");
         if (readWhole(folder / "out.cue").digest != expected)
             sample::refuse("chdman extracted other bytes than were packed");
         std::printf("%s: on one core %.3f s, chdman %.3f s: %.2f times as fast (goal: 2); as whole processes %.3f s, "

@@ -1,5 +1,5 @@
-// Decodes the sample game's opening, a 320 x 224 frame at a time, beside ffmpeg on one thread. The budget is three
-// times ffmpeg's processor time.
+// Decodes the sample game's opening from its sectors, a 320 x 224 frame at a time, beside ffmpeg on one thread, which
+// reads the same sectors. The budget is three times ffmpeg's processor time.
 #include "Game/Movies.h"
 #include "Support/TestFiles.h"
 #include "sound/movie/Mdec.h"
@@ -25,24 +25,25 @@ double ffmpegMicroseconds(const std::vector<XaSector>& movie)
     return std::stod(log.substr(log.find("utime=") + 6)) * 1e6 / (kRounds * kOpeningFrames);
 }
 
+/// A frame at a time, from its sectors, as ffmpeg reads them: the frame is put together, and its codes decoded.
 void decodeFrame(benchmark::State& state)
 {
     static const std::vector<XaSector> movie = writeOpeningMovie();
     static const double peer = ffmpegMicroseconds(movie);
-    std::vector<MovieFrameData> frames;
-    MovieFrameAssembler assembler;
+    std::vector<Bytes> sectors;
     for (const XaSector& sector : movie) {
-        Bytes data = sector.data;
-        data.resize(kSectorDataSize);
-        if (auto frame = assembler.addSector(data))
-            frames.push_back(std::move(*frame));
+        sectors.push_back(sector.data);
+        sectors.back().resize(kSectorDataSize);
     }
 
+    MovieFrameAssembler assembler;
     size_t next = 0;
     for (auto _ : state) {
-        const MovieFrameData& frame = frames[next++ % frames.size()];
-        const auto codes = require(decodeMovieBitstream(frame.bytes, frame.width, frame.height));
-        benchmark::DoNotOptimize(require(decodeMdec(codes, frame.width, frame.height, defaultMdecTables())));
+        std::optional<MovieFrameData> frame;
+        while (!frame)
+            frame = assembler.addSector(sectors[next++ % sectors.size()]);
+        const auto codes = require(decodeMovieBitstream(frame->bytes, frame->width, frame->height));
+        benchmark::DoNotOptimize(require(decodeMdec(codes, frame->width, frame->height, defaultMdecTables())));
     }
     state.counters["ffmpeg_us"] = peer;
     state.counters["budget_us"] = 3 * peer;
