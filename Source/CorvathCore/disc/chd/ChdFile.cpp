@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <thread>
-
-#include <pthread.h>
 
 namespace corvath {
 
@@ -16,22 +13,6 @@ namespace {
 
 constexpr size_t kMaxThreads = 8;
 constexpr size_t kBytesWorthAThread = 65536;
-
-/// Runs `work` on this thread and on up to `threads - 1` others, and waits for them all. A thread that cannot be
-/// started is done without, which `std::thread` could report only by throwing.
-void runSideBySide(size_t threads, std::function<void()> work)
-{
-    const auto run = [](void* shared) -> void* {
-        (*static_cast<std::function<void()>*>(shared))();
-        return nullptr;
-    };
-    std::vector<pthread_t> workers;
-    for (pthread_t worker; workers.size() + 1 < threads && ::pthread_create(&worker, nullptr, run, &work) == 0;)
-        workers.push_back(worker);
-    work();
-    for (const pthread_t worker : workers)
-        ::pthread_join(worker, nullptr);
-}
 
 size_t threadsFor(size_t bytes)
 {
@@ -111,7 +92,7 @@ bool ChdFile::readHunks(u32 first, std::span<u8> buffer) const
     std::atomic<size_t> nextDecoder = 0;
     std::atomic<size_t> nextIndex = 0;
     std::atomic<bool> failed = false;
-    runSideBySide(threads, [&] {
+    workers_.run(threads, [&] {
         ChdHunkDecoder& decoder = *decoders_[nextDecoder++];
         for (size_t index = nextIndex++; index < count && !failed; index = nextIndex++) {
             const u32 hunk = first + static_cast<u32>(index);

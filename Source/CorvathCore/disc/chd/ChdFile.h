@@ -3,6 +3,7 @@
 
 #include "disc/chd/ChdMap.h"
 #include "disc/chd/ChdMetadata.h"
+#include "disc/chd/SideBySide.h"
 
 #include <memory>
 #include <mutex>
@@ -51,6 +52,8 @@ private:
     mutable std::vector<std::unique_ptr<ChdHunkDecoder>> decoders_;
     mutable std::array<CacheSlot, 4> cache_;
     mutable u64 useClock_ = 0;
+    /// Last, so that its threads stop before what they read goes.
+    mutable SideBySide workers_;
 };
 
 } // namespace corvath
