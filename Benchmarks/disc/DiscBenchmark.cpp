@@ -116,18 +116,6 @@ void run(const std::string& command)
         sample::refuse(command, " failed");
 }
 
-std::string output(const std::string& command)
-{
-    std::string text;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 256> chunk;
-    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe))
-        text += chunk.data();
-    if (!pipe || ::pclose(pipe) != 0)
-        sample::refuse(command, " failed");
-    return text;
-}
-
 /// The best of a few runs, as the machine's other loads only ever slow one down.
 template <typename Work>
 double bestSeconds(Work work)
