@@ -1,4 +1,5 @@
 #include "Formats/ArctangentMaker.h"
+#include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/menus/SkirrowArenaStates.h"
@@ -208,6 +209,21 @@ TEST_F(ArenaStates, TheWinnerIsTheGearWithMoreWinsAndItsPageToggles)
     EXPECT_EQ(arena->state, SkirrowArenaState::MatchOver);
     EXPECT_EQ(arena->camera.projection, kSkirrowBoutProjection);
     EXPECT_EQ(arena->text.scale, 256);
+}
+
+TEST_F(ArenaStates, TheWinnerIsResetAsForANewRoundItsComputerPlayerWithIt)
+{
+    arena->resetComputerPlayer = initSkirrowAi;
+    arena->match.computerLevel = 2;
+    arena->gears[0].roundWins = 2;
+    arena->gears[0].stickMagnitude = 77;
+    arena->ai[0].targetDirection = 500;
+    const u32 before = arena->seed;
+    setSkirrowArenaState(*arena, SkirrowArenaState::MatchWinner);
+    EXPECT_EQ(arena->gears[0].stickMagnitude, 0);
+    EXPECT_EQ(arena->ai[0].targetDirection, 0);
+    EXPECT_EQ(arena->ai[0].level, 2);
+    EXPECT_NE(arena->seed, before) << "the computer player draws its first choice";
 }
 
 TEST_F(ArenaStates, TheSpinRunsFromMinus128To128AndGear7CannotSpin)

@@ -8,7 +8,7 @@
 
 namespace corvath {
 
-/// At every round's start, after the gear's reset.
+/// After every reset of the gear: at each round's start and for the match winner page.
 void initSkirrowAi(SkirrowArena& arena, SkirrowGear& gear);
 
 /// For each gear of an ordinary bout, at the menu's COM level.

@@ -1,5 +1,6 @@
 #include "arena/host/SkirrowProgram.h"
 
+#include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/data/SkirrowData.h"
 #include "arena/drawing/SkirrowRenderer.h"
 #include "arena/host/SkirrowArenaFlags.h"
@@ -93,6 +94,7 @@ Outcome SkirrowProgram::startVisit(const SkirrowMatchRequest& request)
             return failure("the sound driver has no room for the arena's effects");
     }
     arena_ = std::make_unique<SkirrowArena>(data, kernel_.randomSeed, sound_.get());
+    arena_->resetComputerPlayer = initSkirrowAi;
     arena_->seedDebrisSizes();
     arena_->seedWakeDropSizes();
     copySettings(request);

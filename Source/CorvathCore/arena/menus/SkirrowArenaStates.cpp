@@ -94,6 +94,8 @@ void startMatchWinner(SkirrowArena& arena)
     arena.camera.projection = 1024;
     SkirrowGear& shown = arena.gears[view.side];
     shown.reset(arena);
+    if (arena.resetComputerPlayer)
+        arena.resetComputerPlayer(arena, shown);
     view.pageCounter = 1;
     if (shown.file == nullptr)
         return;

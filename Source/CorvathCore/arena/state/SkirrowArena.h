@@ -284,6 +284,9 @@ public:
     SkirrowVoices voices;
     /// By side.
     std::array<SkirrowAi, 2> ai{};
+    /// Sets a side's computer player afresh, as every reset of a gear ends; the bout's, lent by the program, for
+    /// the resets that the arena's own screens make. None leaves the computer player as it is.
+    void (*resetComputerPlayer)(SkirrowArena&, SkirrowGear&) = nullptr;
     /// The behaviour of the last practice frame, so that a change starts afresh.
     u8 lastPracticeBehaviour = 0;
     SkirrowEffectPools effects;
