@@ -51,6 +51,7 @@ GameState namedGame()
         game.character(k).gear = kNoGear;
     game.character(2).stat(CharacterStat::Hp) = 321;
     game.gear(3).hp = 5000;
+    game.gear(3).fuel = 0x1234;
     game.extraVariables[15] = 0xBEEF;
     return game;
 }
@@ -68,6 +69,9 @@ TEST(SaveData, HoldsTheSummaryRecordsAndNamesWhereTheGameLooks)
     EXPECT_EQ(image.names[0][1], 3);
     EXPECT_EQ(image.names[0][2], 2);
     EXPECT_EQ(image.gears[3].hp, 5000u);
+    // Gear g's record lies at 2,460 + 60g; its fuel (gear bytes 56 and 57) at 52 and 53 of it.
+    EXPECT_EQ(save.bytes[2460 + 60 * 3 + 52], 0x34);
+    EXPECT_EQ(save.bytes[2460 + 60 * 3 + 53], 0x12);
     // The battle words and the disc go into the block, and so into the save's tail.
     EXPECT_EQ(image.blockTail.battleWords[15], 0xBEEF);
     EXPECT_EQ(game.byte6612(), 1);

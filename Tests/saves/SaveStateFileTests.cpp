@@ -141,6 +141,10 @@ TEST(SaveStateFile, ASnapshotBringsBackTheValuesThatShareAWordOrHaveNoPlaceOfThe
     snapshot.block.pointLightColour[2] = {-1, 2, -3};
     snapshot.block.gears.gearMotionIndex = 2;
     snapshot.block.gears.gearChangeCount = 5;
+    // A waited-on thread moving toward an actor: bit 22 beside the two bits 23 and 24 of one state word.
+    actor.threads[0].blocked = true;
+    actor.threads[0].moveKind = MoveKind::TowardActor;
+    actor.threads[1].moveKind = MoveKind::ByOffset;
 
     SaveState state = sampleState();
     state.request.fieldHandOver.battleSnapshot = std::make_shared<FieldBattleSnapshot>(snapshot);
@@ -161,6 +165,8 @@ TEST(SaveStateFile, ASnapshotBringsBackTheValuesThatShareAWordOrHaveNoPlaceOfThe
     EXPECT_EQ(back.block.pointLightColour, snapshot.block.pointLightColour);
     EXPECT_EQ(back.block.gears.gearMotionIndex, 2u);
     EXPECT_EQ(back.block.gears.gearChangeCount, 5u);
+    EXPECT_EQ(std::tuple(a.threads[0].blocked, a.threads[0].moveKind), std::tuple(true, MoveKind::TowardActor));
+    EXPECT_EQ(std::tuple(a.threads[1].blocked, a.threads[1].moveKind), std::tuple(false, MoveKind::ByOffset));
 }
 
 TEST(SaveStateFile, ASnapshotSectionTakesItsSize)
