@@ -1,6 +1,8 @@
 // Writes the fuzz targets' seed corpus from a games folder and the Mods folder beside it: every file of each disc's
-// index, under the number of its directory; the head of each image; the boot executables; the text files; the
-// default settings; and a quick-save state of a new game's state.
+// index, under the number of its directory (and undone from LZSS where it is a stream, under the number and
+// "-unpacked"); the head of each image; the boot executables; the text files; the default settings; and a quick-save
+// state of a new game's state.
+#include "base/Lzss.h"
 #include "base/PlainFiles.h"
 #include "disc/files/DiscFileIndex.h"
 #include "disc/files/ExeImage.h"
@@ -46,6 +48,9 @@ bool writeDiscFiles(const DiscImage& disc, int number, const fs::path& out)
             continue;
         const std::string file = prefix + std::to_string(name->file) + ".bin";
         written &= put(out / std::to_string(name->directory) / file, *bytes);
+        // Most readers are handed a file after its LZSS is undone.
+        if (const Result<Bytes> unpacked = decodeLzss(*bytes); unpacked.ok())
+            written &= put(out / (std::to_string(name->directory) + "-unpacked") / file, *unpacked);
     }
     Bytes head(std::min<u64>(disc.source->size(), u64{kImageHeadSectors} * disc.sectorSize));
     if (disc.source->readAt(0, head))
