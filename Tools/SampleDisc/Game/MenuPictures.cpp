@@ -263,7 +263,8 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     frames[kLessArrow] = {page.add(smallLabel("-", White), 0, kSmallDown)};
 }
 
-/// The Shop's labels in the Menu's column, its marks and the names of its money figures, 24 pixels apart.
+/// The Shop's labels in the Menu's column, its marks and the names of its money figures, 24 pixels apart in the
+/// Menu's own letters: the small ones have no small letters for them.
 void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frames)
 {
     using namespace shop_sample;
@@ -278,7 +279,7 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
           std::pair{kSellMoneyNames, std::array<std::string_view, 3>{"Funds", "Sale", "After"}}}) {
         std::vector<SheetPart>& parts = frames[frame];
         for (size_t n = 0; n < names.size(); ++n)
-            parts.push_back(page.add(smallLabel(names[n], Gold), 0, static_cast<s16>(24 * n)));
+            parts.push_back(page.add(label(names[n], Gold), 0, static_cast<s16>(24 * n)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Game/SmallLettering.h"
 
+#include "Formats/BuildError.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -13,7 +15,7 @@ constexpr int kWidth = 5, kHeight = 7, kAdvance = kWidth + 1;
 using Letter = std::array<std::string_view, kHeight>;
 
 // clang-format off
-constexpr std::array<std::pair<char, Letter>, 36> kLetters{{
+constexpr std::array<std::pair<char, Letter>, 37> kLetters{{
     {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
     {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
     {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
@@ -29,6 +31,7 @@ constexpr std::array<std::pair<char, Letter>, 36> kLetters{{
     {':', {".....", "..#..", "..#..", ".....", "..#..", "..#..", "....."}},
     {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
     {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
     {'%', {"##..#", "##..#", "...#.", "..#..", ".#...", "#..##", "#..##"}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
@@ -66,12 +69,16 @@ const Letter* letterOf(char c)
 IndexedPicture drawSmallLettering(std::string_view text, int ink)
 {
     IndexedPicture line(std::max<int>(kAdvance * static_cast<int>(text.size()) - 1, 1), kHeight);
-    for (size_t k = 0; k < text.size(); ++k)
-        if (const Letter* letter = letterOf(text[k]))
+    for (size_t k = 0; k < text.size(); ++k) {
+        const Letter* letter = letterOf(text[k]);
+        if (!letter && text[k] != ' ')
+            refuse("the small letters have no '", text.substr(k, 1), "' for \"", text, "\"");
+        if (letter)
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     if ((*letter)[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
                         line.set(kAdvance * static_cast<int>(k) + x, y, ink);
+    }
     return line;
 }
 
