@@ -37,8 +37,10 @@ MdlModel buildScenery()
 std::string keeperTalk()
 {
     return concat(scriptOf(Keeper, 2), R"(
+    HideFieldHud
     Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
     ExitToWorldMap #)",
                   kIslandBeaconPlace, " #0 #-1 #", kBlazeScene, R"(
     End

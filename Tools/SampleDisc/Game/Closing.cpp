@@ -27,8 +27,10 @@ MdlModel buildScenery()
 
 /// The last words, said once the map has faded in.
 constexpr std::string_view kClosingWords = R"(
+    HideFieldHud
     Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
 )";
 
 /// The director's idle script is a wait of no frames that jumps back to itself: the loop that the game watches for.

@@ -55,20 +55,26 @@ std::string guestBookScripts()
     return concat(scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
+    HideFieldHud
     Message msg6 1
     WaitMessageClosed
+    ShowFieldHud
     OpenMemberChange #1
     WaitMenu
     End
 notYetNamed:
+    HideFieldHud
     Message msg4 1
     WaitMessageClosed
+    ShowFieldHud
     OpenNameEntry #0
     WaitMenu
     SetFlag )",
                   flagText(StoryFlag::HeroNamed), R"(
+    HideFieldHud
     Message msg5 1
     WaitMessageClosed
+    ShowFieldHud
     End
 )");
 }
@@ -85,25 +91,33 @@ std::string scripts()
                           scriptOf(Keeper, 2), R"(
     IfFlag )",
                           flagText(StoryFlag::KeeperTold), R"( notYetTold
+    HideFieldHud
     Message msg3 1
     WaitMessageClosed
+    ShowFieldHud
     End
 notYetTold:
+    HideFieldHud
     MessageAtActor party0 msg0 1
     MessageChoice 0x12
     WaitMessageClosed
+    ShowFieldHud
     If var[014] == #1 else declined
     SetFlag )",
                           flagText(StoryFlag::KeeperTold), R"(
     ScreenWave #6 #4 #600 #500 #120 #90 #30
+    HideFieldHud
     Message msg1 1
     WaitMessageClosed
+    ShowFieldHud
     ScreenWaveControl 0 #20
     ScreenDissolve1 #40
     End
 declined:
+    HideFieldHud
     Message msg2 1
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                           doorScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),

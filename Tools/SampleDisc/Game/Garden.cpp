@@ -34,8 +34,10 @@ constexpr MapPoint kSmithPlace{-170, 0, 20};
 std::string smithScripts()
 {
     return concat(scriptOf(Smith, 0), "\n    SetSprite #", SmithSprite, " #0\n    End\n", scriptOf(Smith, 2), R"(
+    HideFieldHud
     Message msg6 1
     WaitMessageClosed
+    ShowFieldHud
     OpenGearShop #0
     WaitMenu
     End
@@ -58,8 +60,10 @@ std::string bramScripts()
     return concat(scriptOf(Bram, 0), "\n    SetSprite #", BramSprite, " #0\n    IfFlag ",
                   flagText(StoryFlag::BramJoined), " bramWaits\n    HideActor ", actorName(Bram),
                   "\nbramWaits:\n    End\n", scriptOf(Bram, 2), R"(
+    HideFieldHud
     Message msg7 1
     WaitMessageClosed
+    ShowFieldHud
     SetFlag )",
                   flagText(StoryFlag::BramJoined), R"(
     SetCharacterAvailable )",
@@ -73,8 +77,10 @@ std::string bramScripts()
                   kWeaponItems | kFireBolts, R"(
     GiveItem #)",
                   kWeaponItems | kFireBolts, R"(
+    HideFieldHud
     Message msg8 1
     WaitMessageClosed
+    ShowFieldHud
     HideActor )",
                   actorName(Bram), R"(
     End
@@ -195,15 +201,19 @@ firstVisit:
                           scriptOf(Gardener, 2), R"(
     IfFlag )",
                           flagText(StoryFlag::PlanGiven), R"( notGiven
+    HideFieldHud
     Message msg2 1
     WaitMessageClosed
+    ShowFieldHud
     End
 notGiven:
     SetFlag )",
                           flagText(StoryFlag::PlanGiven), R"(
     GiveItem #97
+    HideFieldHud
     Message msg1 1
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                           scriptOf(Glass, 0), R"(
@@ -211,9 +221,11 @@ notGiven:
     End
 )",
                           scriptOf(Glass, 2), R"(
+    HideFieldHud
     Message msg3 1
     MessageChoice 0x23
     WaitMessageClosed
+    ShowFieldHud
     If var[014] == #2 else leftAlone
     DisableControls
 ; The compass would show over a movie that fills the screen, and in the picture that melts away after it.
@@ -229,8 +241,10 @@ notGiven:
     EnableControls
     End
 leftAlone:
+    HideFieldHud
     Message msg5 1
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                           scriptOf(Brazier, 1), R"(

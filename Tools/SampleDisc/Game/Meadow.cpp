@@ -110,8 +110,10 @@ banditWaits:
     End
 )",
                   scriptOf(Bandit, 2), R"(
+    HideFieldHud
     Message msg1 0
     WaitMessageClosed
+    ShowFieldHud
     SetFlag )",
                   flagText(StoryFlag::BanditMet), R"(
     Battle #)",
@@ -127,8 +129,10 @@ banditWaits:
     End
 )",
                   scriptOf(Warden, 2), R"(
+    HideFieldHud
     Message msg2 0
     WaitMessageClosed
+    ShowFieldHud
     IncVar )",
                   opening, R"(
     If )",
@@ -161,8 +165,10 @@ std::string scripts()
     End
 )",
                                         scriptOf(Shepherd, 2), R"(
+    HideFieldHud
     Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                                         doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")),

@@ -11,13 +11,17 @@ namespace sample {
 namespace {
 
 /// After her line the ground shakes a little for half a second, and she says where the pebble went.
-constexpr std::string_view kChildTalk = R"(    Message msg0 0
+constexpr std::string_view kChildTalk = R"(    HideFieldHud
+    Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
     CameraShake #0 #3 #0 #6
     Wait #30
     CameraShake #0 #0 #0 #6
+    HideFieldHud
     Message Landing 0
     WaitMessageClosed
+    ShowFieldHud
     End
 )";
 

@@ -132,13 +132,17 @@ std::string meadowGateScripts()
                                  gone, "\n    Jump ", stayed, "\n", gone, ":\n");
         text += concat(scriptOf(MeadowGate, script), "\n    IfFlag ", flagText(StoryFlag::WrenAboard), " ", open,
                        "\n    IfFlag ", flagText(StoryFlag::HoundCame), " ", hound, R"(
+    HideFieldHud
     Message msg7 0
     WaitMessageClosed
+    ShowFieldHud
 )",
                        waitsForTheGuardian, "    End\n", open, ":\n    ChangeMap #", kMeadowMap, " #0\n    End\n",
                        hound, ":\n    SetFlag ", flagText(StoryFlag::HoundCame), R"(
+    HideFieldHud
     Message msg5 0
     WaitMessageClosed
+    ShowFieldHud
     Battle #0
     WaitTransition
     End
@@ -155,8 +159,10 @@ std::string shopkeeperScripts()
 {
     return concat(scriptOf(Shopkeeper, 0), "\n    SetSprite #", ShopkeeperSprite, " #0\n    End\n",
                   scriptOf(Shopkeeper, 2), R"(
+    HideFieldHud
     Message msg6 0
     WaitMessageClosed
+    ShowFieldHud
     OpenShop #0
     WaitMenu
     End
@@ -175,8 +181,10 @@ std::string scripts()
     End
 )",
                     scriptOf(Child, 2), R"(
+    HideFieldHud
     Message msg0 0
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                     scriptOf(Chest, 0), R"(
@@ -191,8 +199,10 @@ stillClosed:
                     scriptOf(Chest, 2), R"(
     IfFlag )",
                     flagText(StoryFlag::ChestOpened), R"( closed
+    HideFieldHud
     Message msg2 0
     WaitMessageClosed
+    ShowFieldHud
     End
 closed:
     SetFlag )",
@@ -200,8 +210,10 @@ closed:
     SetIdleAnimation )",
                     kOpenChestAnimation, R"(
     GiveItem #1
+    HideFieldHud
     Message msg1 0
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                     doorScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")), scriptOf(Guardian, 0), R"(
@@ -248,8 +260,10 @@ guardianBoard:
     IfActorWithinDistance party0 #)",
                     kBoardingReach, R"( guardianWatch
     GearModelAnim #0 #3
+    HideFieldHud
     Message msg3 0
     WaitMessageClosed
+    ShowFieldHud
     SetFlag )",
                     flagText(StoryFlag::WrenAboard), R"(
     Call seatRider
@@ -325,8 +339,10 @@ resumedEmpty:
     End
 )",
                     scriptOf(Greeter, 2), R"(
+    HideFieldHud
     Message msg4 0
     WaitMessageClosed
+    ShowFieldHud
     End
 )",
                     meadowGateScripts(), shopkeeperScripts())});
