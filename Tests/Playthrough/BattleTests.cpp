@@ -4,6 +4,7 @@
 #include "Game/Actors.h"
 #include "Game/BattleScenes.h"
 #include "Game/Guardian.h"
+#include "Game/ItemNumbers.h"
 #include "Game/Maps.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/BattleKeys.h"
@@ -21,6 +22,7 @@
 #include "field/state/ActorSlot.h"
 #include "fieldprogram/FieldProgram.h"
 #include "kernel/Kernel.h"
+#include "kernel/state/GameState.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "saves/data/SaveDataBuild.h"
@@ -106,6 +108,31 @@ TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStag
     EXPECT_FALSE(stage.hasStopped());
     ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10))
         << "the turns never begin";
+}
+
+// A battle offers the items numbered 1 to 48 that the party carries: the lamp oil and the key, which are for the
+// field alone, are numbered past them.
+TEST_F(Battles, ABattleOffersTheTonicsAndCakesButNotTheFieldsOwnItems)
+{
+    bootToTheField();
+    // A new game carries tonics and cakes in its first two places.
+    constexpr u8 kMintTonic = 1, kHoneyCake = 2;
+    GameState& state = game.kernel().gameState;
+    size_t slot = 2;
+    for (const u8 item : {sample::kLampOilItem, sample::kBrassKeyItem}) {
+        state.inventoryItems(InventoryKind::Items)[slot] = item;
+        state.inventoryCounts(InventoryKind::Items)[slot++] = 1;
+    }
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10))
+        << "the turns never begin";
+    const BattleItems& items = battle()->session().kernel().items;
+    const auto offered = [&](u8 item) { return std::ranges::find(items.ids, item) != items.ids.end(); };
+    EXPECT_TRUE(offered(kMintTonic));
+    EXPECT_TRUE(offered(kHoneyCake));
+    EXPECT_FALSE(offered(sample::kLampOilItem));
+    EXPECT_FALSE(offered(sample::kBrassKeyItem));
 }
 
 TEST_F(Battles, TheRatsAreFoughtWithTheKeysToTheEndAndTheFieldGoesOnWithWhatTheBattleLeft)

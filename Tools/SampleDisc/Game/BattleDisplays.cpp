@@ -548,11 +548,11 @@ Bytes battleMessages()
                               "Draws the blows to itself!"});
 }
 
-/// By item number, as the kernel's item names run: item 0 is no item.
+/// By item number, as the kernel's item names run: item 0 is no item. The field's own items lie past those that a
+/// battle lists, and have no help here.
 Bytes itemHelp()
 {
-    return writeMessageTable(
-        {"", "Restores a little HP.", "Restores some EP.", "Keeps a lamp burning.", "Opens the mill's door."});
+    return writeMessageTable({"", "Restores a little HP.", "Restores some EP."});
 }
 
 /// The result screen draws the HUD's frames where it has them, with its own corners and faces.

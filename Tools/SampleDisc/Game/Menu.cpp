@@ -5,6 +5,7 @@
 #include "Formats/MessageWriter.h"
 #include "Game/GearShopSample.h"
 #include "Game/GrowthTable.h"
+#include "Game/ItemNumbers.h"
 #include "Game/MenuSample.h"
 #include "Game/ModulesSample.h"
 #include "Game/ShopSample.h"
@@ -26,7 +27,9 @@ using namespace menu_sample;
 constexpr u32 kMenuFilesDirectory = 16;
 constexpr u32 kDataSectionCount = 56;
 constexpr u32 kGearCount = 20;
-constexpr u32 kItemCount = 32;
+constexpr u32 kGearItemCount = 32;
+/// The items that the Menu's records and help describe, reaching past those for the field alone.
+constexpr u32 kDescribedItems = 64;
 constexpr u32 kPartEntries = 8;
 
 // The main Menu's program: where its tables lie, and how long it is before its place names' texts.
@@ -130,7 +133,7 @@ Bytes itemRecords()
     constexpr u8 kCannotBeSold = 0x10;
     constexpr u16 kRestoresHp = 0x8000;
     ByteWriter out;
-    out.fill(16 * kItemCount);
+    out.fill(16 * kDescribedItems);
     const auto item = [&](u32 id, u16 price, u16 whom, u8 where, u8 amount, u16 restores) {
         out.writeAt<u16>(16 * id + 2, price);
         out.writeAt<u16>(16 * id + 4, whom);
@@ -140,8 +143,8 @@ Bytes itemRecords()
     };
     item(1, 101, 0, kInMenu, 2, kRestoresHp);
     item(2, 20, 1, kInMenu, 1, kRestoresHp);
-    item(3, 40, 0, kFieldOnly, 0, 0);
-    item(4, 0, 0, kCannotBeSold, 0, 0);
+    item(kLampOilItem, 40, 0, kFieldOnly, 0, 0);
+    item(kBrassKeyItem, 0, 0, kCannotBeSold, 0, 0);
     return out.take();
 }
 
@@ -232,9 +235,10 @@ Bytes gearAbilityHelp()
 
 Bytes itemHelp()
 {
-    std::vector<Message> lines{"", "Heals one friend 100 HP.", "Heals everyone 50 HP.", "Keeps a lamp burning.",
-                               "Opens a village door."};
-    lines.resize(kItemCount, "");
+    std::vector<Message> lines{"", "Heals one friend 100 HP.", "Heals everyone 50 HP."};
+    lines.resize(kDescribedItems, "");
+    lines[kLampOilItem] = "Keeps a lamp burning.";
+    lines[kBrassKeyItem] = "Opens a village door.";
     return writeMessageTable(lines);
 }
 
@@ -303,7 +307,7 @@ Bytes accessoryRecords()
 /// The gears' items: the guardian's pile driver and the anchor chain it may take instead.
 Bytes gearItemRecords()
 {
-    Bytes records = Bytes(static_cast<size_t>(kItemCount) * 20, 0);
+    Bytes records = Bytes(static_cast<size_t>(kGearItemCount) * 20, 0);
     for (const u32 item : {1u, 2u}) {
         records[20 * item + 4] = 0x1;                        // the guardian, gear 0
         records[20 * item + 8] = static_cast<u8>(60 * item); // the gear shop's price

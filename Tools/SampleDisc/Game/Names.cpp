@@ -1,6 +1,8 @@
 // The names that the sample game's messages insert, and the glyph map.
 #include "Game/Names.h"
 
+#include "Game/ItemNumbers.h"
+
 #include "Formats/DiscBuilder.h"
 #include "Formats/LzssPacker.h"
 #include "Formats/MessageWriter.h"
@@ -39,11 +41,16 @@ constexpr s32 kSpecialNameTable = 52;
 /// the combo row names as the next steps of a gear's attack.
 constexpr s32 kFirstGearMoveTable = 28;
 
-/// The keeper's plan takes the number of the item that shows the garden's plan.
+/// The lamp oil and the key are for the field alone, and the keeper's plan takes the number of the item that shows
+/// the garden's plan.
 std::vector<Message> itemNames()
 {
     constexpr size_t kGardenPlanItem = 97;
-    std::vector<Message> names{"", "Mint Tonic", "Honey Cake", "Lamp Oil", "Brass Key"};
+    std::vector<Message> names{"", "Mint Tonic", "Honey Cake"};
+    names.resize(kLampOilItem, "");
+    names.push_back("Lamp Oil");
+    names.resize(kBrassKeyItem, "");
+    names.push_back("Brass Key");
     names.resize(kGardenPlanItem, "");
     names.push_back("Valley Plan");
     return names;

@@ -4,6 +4,7 @@
 // the money figures beside it and the faces along the bottom.
 #include "Formats/MemoryImage.h"
 #include "Formats/MessageWriter.h"
+#include "Game/ItemNumbers.h"
 #include "Game/ShopSample.h"
 
 namespace sample {
@@ -119,7 +120,7 @@ Bytes shopStockTable()
     // Shop 0, the village's: its weapons, accessories and items, each run of 30 ids ending at its first 0.
     Bytes table(kStockRecord, 0);
     const std::array<std::pair<size_t, std::vector<u8>>, 3> runs{
-        {{0, {4, 5, 1, 2, 3}}, {30, {1, 2, 3}}, {60, {1, 2, 3}}}};
+        {{0, {4, 5, 1, 2, 3}}, {30, {1, 2, 3}}, {60, {1, 2, kLampOilItem}}}};
     for (const auto& [first, ids] : runs)
         std::copy(ids.begin(), ids.end(), table.begin() + static_cast<std::ptrdiff_t>(first));
     return table;
@@ -132,10 +133,14 @@ Bytes shopDescriptions(u32 kind)
     // Bram's bolts, from the first number of ammunition.
     weapons.resize(50, "");
     weapons.insert(weapons.end(), {"Iron bolts", "Fire bolts"});
+    std::vector<Message> items{"", "Heals 100 HP", "All heal 50"};
+    items.resize(kBrassKeyItem + 1, "");
+    items[kLampOilItem] = "Lamp fuel";
+    items[kBrassKeyItem] = "Opens a door";
     const std::array<std::vector<Message>, 3> lines{{
         std::move(weapons),
         {"", "Turns blows", "Hits harder", "Dodges blows"},
-        {"", "Heals 100 HP", "All heal 50", "Lamp fuel", "Opens a door"},
+        std::move(items),
     }};
     return writeMessageTable(lines[kind]);
 }
