@@ -273,7 +273,8 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
               {kCategoryLabelTexts.begin(), kCategoryLabelTexts.end() - 1});
     addLabels(page, frames, kCategoryLabels + 3, kLastCategoryShadow, {kCategoryLabelTexts.back()}, 3);
     frames[kEquippedMark] = {page.add(smallLabel("E", Gold))};
-    frames[kCartMarker] = {page.add(smallLabel("x", White), 0, 3)};
+    // Clear of the price before it, which ends where the marker stands.
+    frames[kCartMarker] = {page.add(smallLabel("x", White), 4, 0)};
     for (const auto& [frame, names] :
          {std::pair{kBuyMoneyNames, std::array<std::string_view, 3>{"Funds", "Cost", "Left"}},
           std::pair{kSellMoneyNames, std::array<std::string_view, 3>{"Funds", "Sale", "After"}}}) {
