@@ -56,10 +56,10 @@ TEST(MapPatchWriter, DetoursAroundAnInstructionChangedInTheMiddleOfAScript)
     SquarePatch square;
     const Result<std::string> patch = square.patchOf("    Message msg2 0", "    Message msg0 0");
     ASSERT_OK(patch);
-    EXPECT_EQ(*patch, square.head + "detour @0x0064 to Part1 Message msg2 0\n"
+    EXPECT_EQ(*patch, square.head + "detour @0x006A to Part1 Message msg2 0\n"
                                     "Part1:\n"
                                     "    Message msg0 0\n"
-                                    "    Jump @0x0068\n");
+                                    "    Jump @0x006E\n");
 }
 
 TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
@@ -122,11 +122,11 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
     const Result<std::string> patch = writeMapPatch(readMapMod(text).value(), square.square.scriptBytes,
                                                     square.square.messageBytes, &square.source, square.played);
     ASSERT_OK(patch);
-    // The changed instruction begins its script, which begins anew in the new code.
     EXPECT_EQ(*patch, square.head + "message Greeting size 20 1\n{\nGood day.\n}\n"
-                                    "actor 5 script 2:\n"
+                                    "detour @0x004C to Part1 Message msg0 0\n"
+                                    "Part1:\n"
                                     "    Message Greeting 0\n"
-                                    "    Jump @0x004E\n");
+                                    "    Jump @0x0050\n");
 
     // A message moved to a number of its own that says what a disc message says is that message.
     std::string moved = square.exported;

@@ -95,12 +95,12 @@ TEST(SampleMod, ChangesTheChildsLineAndHerTalkOnTheSquare)
     EXPECT_EQ(messageText(modded.messageBytes, parseMessageTable(original.messageBytes)->count()),
               sample::kPebbleLanding);
 
-    // The child's talk shakes the ground after her line.
+    // The child's talk shakes the ground after her line, which the compass's hiding and showing stand round.
     const u16 talk = pebble.entries[sample::square::Child][2];
     const ByteSpan code = pebble.bytecode().subspan(talk);
-    EXPECT_EQ(code[0], 0xD2);
-    EXPECT_EQ(code[5], 0xF2);
-    EXPECT_NE(disc2.bytecode()[disc2.entries[sample::square::Child][2] + 5], 0xF2);
+    EXPECT_EQ(code[2], 0xD2);
+    EXPECT_EQ(code[9], 0xF2);
+    EXPECT_NE(disc2.bytecode()[disc2.entries[sample::square::Child][2] + 9], 0xF2);
 
     // Its shareable copy holds only what it changes, and is proved to play alike.
     DiscTextSource source(disc.image, disc.index);
@@ -153,7 +153,7 @@ TEST(SampleMod, TheModdingGuidesMapModGoesOnTheSquare)
     ASSERT_OK(added);
     ASSERT_TRUE(*added);
     EXPECT_EQ(messageText(square.messageBytes, count), "Nothing but dust in here.");
-    EXPECT_EQ(image.bytecode()[0x64], 0x01);
+    EXPECT_EQ(image.bytecode()[0x6A], 0x01);
 }
 
 } // namespace corvath::test
