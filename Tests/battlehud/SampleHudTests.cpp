@@ -236,7 +236,9 @@ TEST_F(SampleHud, TheItemListTypesTheSampleItemsWithTheirHelp)
     ASSERT_TRUE(hud);
     BattleKernel& kernel = hud->kernel;
     BattleHudBridge& bridge = *hud->bridge;
-    for (u8 i = 0; i < 4; ++i) {
+    // The tonic and the cake: the sample's other items are for the field alone, and no battle lists them.
+    constexpr u8 kBattleItems = 2;
+    for (u8 i = 0; i < kBattleItems; ++i) {
         kernel.items.ids[i] = static_cast<u8>(i + 1);
         kernel.items.counts[i] = static_cast<u8>(3 + 9 * i);
     }
@@ -245,7 +247,7 @@ TEST_F(SampleHud, TheItemListTypesTheSampleItemsWithTheirHelp)
     bridge.open(kernel, hud->vram);
     bridge.runCommand(14, 0, 1);
     bridge.runCommand(15, 0, 0);
-    for (u8 entry = 0; entry < 4; ++entry) {
+    for (u8 entry = 0; entry < kBattleItems; ++entry) {
         kernel.input.list.entry = entry;
         bridge.runCommand(16, 0, 0);
         ASSERT_EQ(bridge.faultCode(), 0) << int{entry};
