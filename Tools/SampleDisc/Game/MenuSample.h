@@ -168,7 +168,9 @@ inline constexpr std::array kSavesPrompts{
     NumberedPrompt{86, "Delete this save?", true},
     NumberedPrompt{89, "It will be gone for\ngood. Delete it?", true},
     NumberedPrompt{92, "Done."},
-    NumberedPrompt{95, "Save in this empty\nblock?", true},
+    // A new save goes into the card's first free slot, whichever empty block was picked, and shows in its first
+    // free block.
+    NumberedPrompt{95, "Save in this card's\nfirst free block?", true},
     NumberedPrompt{98, "There is no save\nhere."},
     NumberedPrompt{101, "Load this save?", true},
     NumberedPrompt{125, "Save before the\njourney goes on?\nLeft: no. Right: yes."},
