@@ -449,19 +449,20 @@ void addSavesPage(MemoryImage& program)
     program.place("the saves blocks' places", kSaveEntryPlaces, blocks);
     program.place("the saves positions' blocks", kSavePositionEntry, positions);
 
-    // The band: the slot and the play time on the left, then a column of 80 pixels for each member, the last one
-    // ending at the screen's edge: the portrait, the name beside it and under the name the level, EP and HP.
+    // The band: the slot and the play time on the left, the names of the members' rows after them, then a column of
+    // 80 pixels for each member, the last one ending at the screen's edge: the portrait, the name beside it and under
+    // the name the level, EP and HP.
     std::array<s32, 9> decorations{};
     decorations.fill(0xFFFF);
     program.place("the details' decorations", kDetailDecorationFrames, decorations);
     std::array<s32, 18> decorationPlaces{};
-    decorationPlaces[0] = 104;
+    decorationPlaces[0] = 106;
     decorationPlaces[9] = 81;
     program.place("the details' decorations' places", kDetailDecorationPlaces, decorationPlaces);
     program.place(
         "the details' portraits and numbers", kDetailPortraits,
-        std::array<s32, 18>{78, 158, 238, 96, 96, 96, 102, 100, 0, 0, 102, 120, 132, 120, 102, 110, 124, 110});
-    program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{26, 48, 2, 10, 18, 32, 40, 54, 62});
+        std::array<s32, 18>{80, 160, 240, 96, 96, 96, 104, 100, 0, 0, 104, 120, 134, 120, 104, 110, 126, 110});
+    program.place("the details' play time", kDetailPlayTime, std::array<s32, 9>{23, 43, 0, 8, 16, 28, 36, 48, 56});
     program.place("the details' title", kDetailTitle, std::array<s32, 2>{48, 76});
 }
 

@@ -26,6 +26,8 @@ namespace {
 
 constexpr u16 kSheetFrameCount = std::max(gear_shop_sample::kLastFrame, shop_sample::kLastFrame) + 1;
 constexpr u16 kPartsPageX = 448;
+/// The frame that the saves page's details band draws after the slot's label.
+constexpr u16 kDetailRowNames = 50;
 constexpr u16 kPartsPageY = 256;
 constexpr ClutPosition kPartsPalette{0, 480};
 /// The Shop's parts lie in the texture page over the Menu's.
@@ -339,6 +341,10 @@ MenuSheet makeMenuSheet()
     frames[354] = {page.add(label("Card A", White), 23, 1)};
     frames[355] = {page.add(label("Card B", White), 23, 1)};
     frames[23] = {page.add(label("Slot", White), -4, -22)};
+    // The band's second slot mark, drawn at (16, 102), names the rows of a member's figures once, left of the first
+    // member's portrait: his level at y 100, his EP at 110 and his HP at 120, each its now and its most.
+    for (const auto& [name, y] : {std::pair{"LV", 100}, {"EP", 110}, {"HP", 120}})
+        frames[kDetailRowNames].push_back(page.add(smallLabel(name, Gold), 50, static_cast<s16>(y - 102 + kSmallDown)));
 
     // The window pieces, where the windows' edges expect them.
     constexpr int kPiecesV = 132;
