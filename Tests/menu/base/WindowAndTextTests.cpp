@@ -85,6 +85,7 @@ TEST(TextSpriteTest, CellsPickTheirHalfRowAndPlane)
 {
     TextSprite sprite{.width = 20};
     sprite.setCell(5, 0);
+    EXPECT_EQ(sprite.front.texturePage, 5);
     EXPECT_EQ(sprite.front.vertices[0].u, 0);
     EXPECT_EQ(sprite.front.vertices[0].v, 13);
     EXPECT_EQ(sprite.front.clut, encodeClutWord({16, kTextPaletteRow}));
@@ -94,6 +95,7 @@ TEST(TextSpriteTest, CellsPickTheirHalfRowAndPlane)
     EXPECT_EQ(sprite.front.clut, encodeClutWord({0, kTextPaletteRow}));
 
     sprite.setCellShaded(0, 0, 0x81);
+    EXPECT_EQ(sprite.front.texturePage, 6);
     EXPECT_EQ(sprite.style, 0);
     EXPECT_EQ(sprite.front.command, 0x2C);
     EXPECT_EQ(sprite.front.clut, encodeClutWord({0, kTextPaletteRow}));

@@ -189,6 +189,37 @@ struct ImportRig {
     MenuRig rig;
 };
 
+TEST(CommandLists, WithTheOptionsPagesTheMainListGainsAnEighthEntryAndItsCursorPlace)
+{
+    FetchingHost host(nullptr);
+    MenuRig rig;
+    MainModuleTables& tables = rig.parts.files.mainTables;
+    for (size_t k = 0; k < 11; ++k) {
+        tables.commandCursorX.values[k] = static_cast<s32>(100 + k);
+        tables.commandCursorY.values[k] = static_cast<s32>(200 + k);
+    }
+    rig.parts.services.portHost = &host;
+    rig.parts.services.quitGame = [] {};
+    rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+    const MainMenu& menu = *rig.menu;
+    ASSERT_EQ(menu.mainEntries().size(), 8u);
+    EXPECT_EQ(std::pair(menu.mainEntries()[7].labelFrame, menu.mainEntries()[7].shadowFrame), std::pair(513u, 514u));
+    // Place 11, where the cursor stands on the eighth entry: place 6 moved by (-10, -16).
+    EXPECT_EQ(std::pair(menu.listCursorX[11], menu.listCursorY[11]), std::pair(96, 190));
+    EXPECT_EQ(std::pair(menu.listCursorX[6], menu.listCursorY[6]), std::pair(106, 206));
+    const std::span<const CommandEntry> start = menu.startEntries();
+    ASSERT_EQ(start.size(), 4u);
+    EXPECT_EQ(std::pair(start[1].labelFrame, start[1].shadowFrame), std::pair(515u, 521u));
+    EXPECT_EQ(std::pair(start[2].labelFrame, start[2].shadowFrame), std::pair(516u, 519u));
+    EXPECT_EQ(std::pair(start[3].labelFrame, start[3].shadowFrame), std::pair(517u, 520u));
+
+    rig.parts.services.portHost = nullptr;
+    rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+    EXPECT_EQ(rig.menu->mainEntries().size(), 7u);
+    EXPECT_EQ(std::pair(rig.menu->startEntries()[1].labelFrame, rig.menu->startEntries()[1].shadowFrame),
+              std::pair(515u, 518u));
+}
+
 DeviceFileStatus copying(u64 copied, u64 total, u64 stamp)
 {
     return {.state = DeviceJobState::Working, .bytesDone = copied, .bytesTotal = total, .generation = stamp};
