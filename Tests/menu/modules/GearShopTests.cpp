@@ -38,6 +38,19 @@ TEST(GearShopTest, LayoutIsTheModuleBlocksLaidEndToEnd)
     EXPECT_EQ(layout.listHeadTexts, (std::array<u8, 2>{9, 10}));
 }
 
+TEST(GearShopTest, TheModuleTakesItsCursorPlacesAndFacesFromTheLayout)
+{
+    SampleGearShop rig;
+    const GearShopLayout layout = readGearShopLayout(gearShopLayoutBytes(rig.files.gearShopTables));
+    ASSERT_EQ(layout.choiceX, (std::array<s32, 4>{0, 0, 100, 182}));
+    EXPECT_TRUE(std::ranges::equal(rig.shop->cursorX, layout.cursorX));
+    EXPECT_TRUE(std::ranges::equal(rig.shop->cursorY, layout.cursorY));
+    EXPECT_TRUE(std::ranges::equal(rig.shop->smallCursorX, layout.choiceX));
+    EXPECT_TRUE(std::ranges::equal(rig.shop->smallCursorY, layout.choiceY));
+    EXPECT_TRUE(std::ranges::equal(rig.shop->faceX, layout.faceX));
+    EXPECT_EQ(rig.shop->pilotList, layout.pilotList);
+}
+
 /// The frames of gear 0 are entries 1, 2 and 3 of the first table, priced 50, 100 and 300; the shop stocks 3 and 1.
 struct FittingCase {
     const char* name;
