@@ -57,6 +57,26 @@ TEST(BuyScreenTest, CartTakesWhatTheMoneyCoversAndDimsWhatItNoLongerDoes)
     EXPECT_EQ(rig.parts.game.money(), 100u);
 }
 
+TEST(BuyScreenTest, OpensItsThreeWindowsWholeWhereTheListDetailsAndFiguresStand)
+{
+    BuyRig rig;
+    rig.open();
+    struct Case {
+        size_t window;
+        s16 x, y;
+        u16 width, height;
+        u8 sideBar;
+    };
+    for (const Case& c : {Case{2, 12, 42, 196, 116, 1}, Case{3, 32, 14, 252, 20, 0}, Case{5, 224, 122, 64, 36, 0}}) {
+        const MenuWindow& w = rig.shop->windows[c.window];
+        // The fill spans the window; corners are kept about the screen's centre (160, 112).
+        const auto& fill = w.pieces[MenuWindow::kFill].corners;
+        EXPECT_EQ(std::tuple(fill[0].x + 160, fill[0].y + 112, fill[3].x - fill[0].x, fill[3].y - fill[0].y, w.hasSideBar),
+                  std::tuple(c.x, c.y, c.width, c.height, c.sideBar))
+            << "window " << c.window;
+    }
+}
+
 TEST(BuyScreenTest, OwnedCountLimitsTheCartTo99)
 {
     BuyRig rig;
