@@ -55,6 +55,21 @@ TEST(SellScreenTest, ThreeAtPrice101Pay150AndLeaveTheRest)
     EXPECT_EQ(rig.cueCount(kShopPaidCue), 1);
 }
 
+TEST(SellScreenTest, LeftPutsOneBackBeforeTheSale)
+{
+    SellRig rig;
+    rig.own(0, kTonic, 5);
+    rig.parts.game.setMoney(1000);
+    rig.openItems();
+    for (const PadButton button : {PadButton::Right, PadButton::Right, PadButton::Right, PadButton::Left})
+        rig.act(button);
+    rig.act(PadButton::Cross);
+    rig.answer(true);
+    rig.framesUntilDone();
+    EXPECT_EQ(rig.parts.game.money(), 1100u);
+    EXPECT_EQ(rig.counts()[0], 3);
+}
+
 TEST(SellScreenTest, SellingAWholeStackFreesItsSlot)
 {
     SellRig rig;
@@ -155,6 +170,23 @@ TEST(SellScreenTest, SellMenuShowsItsCategoriesOneMoreEachFrame)
     }
     // Four labels of one part each, all in view from the first.
     EXPECT_EQ(seen, (std::vector<size_t>{1, 2, 3, 4, 4, 4}));
+}
+
+TEST(SellScreenTest, TheCategoryCursorWrapsBothWaysOverTheFourCategories)
+{
+    SellRig rig;
+    rig.parts.files.sheet.setFrame(0, {SpritePart{.width = 16, .height = 16}});
+    rig.run(rig.shop->runSellMenu());
+    rig.frames(6);
+    std::vector<s32> seen;
+    // From category 3, where the menu starts.
+    const PadButton down = PadButton::Down, up = PadButton::Up;
+    for (const PadButton button : {down, down, down, down, up, up}) {
+        rig.act(button);
+        rig.frame();
+        seen.push_back(rig.shop->selection);
+    }
+    EXPECT_EQ(seen, (std::vector<s32>{2, 1, 0, 3, 0, 1}));
 }
 
 TEST(SellScreenTest, WearerChoiceCancelledHidesTheFacesAgain)
