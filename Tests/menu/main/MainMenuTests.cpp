@@ -63,6 +63,15 @@ TEST(MainMenuTest, ExactlyTheResetButtonsRestartWhileAllowed)
     }
 }
 
+TEST(MainMenuTest, PreparingLoadsThePicturesPaletteRowWithWhiteAsItsSecondColour)
+{
+    MenuRig rig;
+    rig.menu->prepare();
+    EXPECT_EQ(rig.menu->vram.pixel(1, 448), 0x7FFF);
+    EXPECT_EQ(rig.menu->vram.pixel(0, 448), 0);
+    EXPECT_EQ(rig.menu->vram.pixel(1, 447), 0);
+}
+
 TEST(MainMenuTest, FrameStepSplitsThePlayTimeAndDrawsOneRandomNumber)
 {
     struct Case {
