@@ -186,6 +186,42 @@ TEST(AttackRules, AGearResistanceOf20CancelsTheBlow)
     }
 }
 
+TEST(AttackRules, AGearsBlowMeetsItsThresholdOnBothDraws)
+{
+    struct Case {
+        const char* name;
+        u16 userGearStatus, targetGearStatus;
+        s32 a; // hit value - evasion + accuracy
+        HitResult result;
+    };
+    // The draws from seed 1 are 38 and then 58. A first roll - a at the threshold misses; one below it goes to a
+    // second roll - a, a hit below the threshold and a guarded hit at it.
+    const Case cases[] = {
+        {"plain: 85, missed at it", 0, 0, 38 - 85, HitResult::Miss},
+        {"plain: 85, guarded one below it", 0, 0, 38 - 84, HitResult::Guarded},
+        {"plain: 85, hit when the second roll is below it", 0, 0, 58 - 84, HitResult::Hit},
+        {"plain: 85, guarded when the second roll is at it", 0, 0, 58 - 85, HitResult::Guarded},
+        {"the user's gear status 0x0010: 25, missed at it", 0x0010, 0, 38 - 25, HitResult::Miss},
+        {"the user's gear status 0x0010: 25, guarded one below it", 0x0010, 0, 38 - 24, HitResult::Guarded},
+        {"the target's gear status 0x0010: 30 more, missed at 115", 0, 0x0010, 38 - 115, HitResult::Miss},
+        {"the target's gear status 0x0010: 30 more, guarded at 114", 0, 0x0010, 38 - 114, HitResult::Guarded},
+        {"both with 0x0010: 55, missed at it", 0x0010, 0x0010, 38 - 55, HitResult::Miss},
+        {"both with 0x0010: 55, guarded one below it", 0x0010, 0x0010, 38 - 54, HitResult::Guarded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        GameState game;
+        f.kernel.links.game = &game;
+        f.riding(0, 1000, 1000).gearStatus = c.userGearStatus;
+        f.riding(kTarget, 1000, 1000).gearStatus = c.targetGearStatus;
+        f.kernel.combatants[0].hitValue = 100;
+        f.target().evadeValue = static_cast<u8>(100 - c.a);
+        EXPECT_EQ(gearHitCheck(f.kernel), c.result);
+        EXPECT_FALSE(f.kernel.failed());
+    }
+}
+
 TEST(AttackRules, KindsAtTheirEdges)
 {
     // A chance of 100 always holds; the first roll from seed 1 is 38, above a chance of 0.
