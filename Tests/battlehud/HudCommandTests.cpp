@@ -1,6 +1,9 @@
 #include "Formats/MessageWriter.h"
 #include "HudFixture.h"
 
+#include <optional>
+#include <string>
+
 namespace corvath::test {
 namespace {
 
@@ -48,6 +51,73 @@ TEST_F(HudTest, CommandFiftyOpensAFixedWindowAtOnce)
     bridge.runCommand(50, 3, 0);
     EXPECT_EQ(bridge.faultCode(), 3);
     EXPECT_EQ(hud().windows[0].shown, 0);
+}
+
+TEST_F(HudTest, AWindowsEdgesRunInTwoHalvesAlongItsSides)
+{
+    struct Rect {
+        s32 left, top, right, bottom;
+    };
+    struct Case {
+        const char* name;
+        u8 window;
+        std::optional<EventOpRecord> event; // none: command 50 opens the window
+        // Top, bottom, left and right edges, each a first half and a second.
+        std::array<Rect, 8> pieces;
+    };
+    // Window 2 is 112 x 56 at (176, 56): halves of 48 across and 20 down. A window 10 x 12 at (24, 24) has halves
+    // of -3 and -2, drawn backward.
+    const Case cases[] = {
+        {"window 2 from command 50",
+         2,
+         std::nullopt,
+         {{{184, 48, 232, 64},
+           {232, 48, 280, 64},
+           {184, 104, 232, 120},
+           {232, 104, 280, 120},
+           {168, 64, 184, 84},
+           {168, 84, 184, 104},
+           {280, 64, 296, 84},
+           {280, 84, 296, 104}}}},
+        {"a window narrower and lower than 16",
+         0,
+         EventOpRecord{29, 0, {24, 24, 10, 12, 0}},
+         {{{32, 16, 29, 32},
+           {29, 16, 26, 32},
+           {32, 28, 29, 44},
+           {29, 28, 26, 44},
+           {16, 32, 32, 30},
+           {16, 30, 32, 28},
+           {26, 32, 42, 30},
+           {26, 30, 42, 28}}}},
+    };
+    // The edge records lie at texture x 960, 968, 646 and 647 and y 52, 52, 16 and 16: u is twice x within 128.
+    const std::array<Rect, 4> texels{{{0, 52, 7, 68}, {8, 52, 15, 68}, {26, 16, 42, 23}, {28, 16, 44, 23}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudTest::openWithParty({3, 4, 5});
+        if (c.event)
+            bridge.runEventCommand(*c.event);
+        else
+            bridge.runCommand(50, c.window, 0);
+        frame();
+        const HudWindow& window = hud().windows[c.window];
+        ASSERT_EQ(window.shown, 1);
+        for (size_t p = 0; p < c.pieces.size(); ++p) {
+            SCOPED_TRACE("edge " + std::to_string(p / 2) + ", half " + std::to_string(p % 2));
+            const GpuPrimitive& piece = window.edges[p / 2][p % 2][window.placedParity];
+            const Rect& at = c.pieces[p];
+            const Rect& texel = texels[p / 2];
+            EXPECT_EQ(piece.vertices[0].x, at.left);
+            EXPECT_EQ(piece.vertices[0].y, at.top);
+            EXPECT_EQ(piece.vertices[3].x, at.right);
+            EXPECT_EQ(piece.vertices[3].y, at.bottom);
+            EXPECT_EQ(piece.vertices[0].u, texel.left);
+            EXPECT_EQ(piece.vertices[0].v, texel.top);
+            EXPECT_EQ(piece.vertices[3].u, texel.right);
+            EXPECT_EQ(piece.vertices[3].v, texel.bottom);
+        }
+    }
 }
 
 TEST_F(HudTest, PlainStoresChangeOnlyTheirByte)
