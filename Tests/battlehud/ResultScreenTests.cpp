@@ -248,6 +248,26 @@ TEST_F(ResultTest, ARebuildEmptiesEveryGroup)
     EXPECT_EQ(bridge.faultCode(), 10);
 }
 
+s32 groupsLaidOut(const ResultRow& row)
+{
+    return row.rowFace.count + row.rowLabels.count + row.rowLevel.count + row.rowLevelSecond.count +
+           row.rowHitPoints.count + row.rowMaxHitPoints.count + row.rowSecondValue.count + row.rowSecondMax.count +
+           row.rowLongValue.count + row.rowLongValueSecond.count + row.rowReward.count + row.rowRewardSecond.count;
+}
+
+TEST_F(ResultTest, RowCommandsBeforeTheScreenLayNothingOut)
+{
+    for (const u8 command : {44, 45, 46, 47, 48, 49}) {
+        openWithParty({3, 4, 5});
+        kernel.input.inputMode = static_cast<u8>(HudMode::None);
+        bridge.runCommand(42, 0, 0);
+        bridge.runCommand(command, 0, 0);
+        EXPECT_EQ(bridge.faultCode(), 10) << int{command};
+        for (const ResultRow& row : screen().rows)
+            EXPECT_EQ(groupsLaidOut(row), 0) << int{command};
+    }
+}
+
 TEST_F(ResultTest, PageCommandsCheckTheirSlot)
 {
     for (u8 command : {52, 53, 54}) {
