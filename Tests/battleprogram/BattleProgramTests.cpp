@@ -208,6 +208,43 @@ TEST(SampleBattles, TheShowPlaysTheMembersEffectCodesFromTheBattleProgramsTable)
     EXPECT_EQ(100 - 16 + codes->bases[1], s32(sample::SampleEffect::BladeFlash)) << "Tobin's first blow";
 }
 
+TEST(SampleBattles, TheStageTakesTheFourRenderStateSettingsAsOneWordLowestFirst)
+{
+    struct Case {
+        bool trails, unlitModels, tint, eventWaited;
+        u32 word;
+    };
+    const Case cases[] = {{true, false, true, false, 0x00010001u}, {false, true, false, true, 0x01000100u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ProgramFixture f;
+        PlayerSettings settings = f.game.kernel->settings();
+        settings.fix.battle.trailsBlend = c.trails;
+        settings.fix.battle.unlitModelsTakeStageLight = c.unlitModels;
+        settings.fix.battle.tintKeepsStagePalettes = c.tint;
+        settings.fix.battle.eventWaitedStartNamesActor = c.eventWaited;
+        f.game.kernel->applySettings(settings);
+        Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+        ASSERT_OK(started);
+        auto& stage = static_cast<BattleStageView&>(*(*started)->session().kernel().links.stage);
+        EXPECT_EQ(stage.machine().fixFlags, c.word);
+    }
+}
+
+TEST(SampleBattles, AStopOfTheObjectsWorldIsWordedWithItsFault)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.startInGame();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    auto& stage = static_cast<BattleStageView&>(*program.session().kernel().links.stage);
+    program.session().kernel().fail(RulesFault::PresentationStopped);
+    stage.machine().latchStopCode(StopCode::ObjectsFault);
+    EXPECT_EQ(program.faultSentence(), "the battle's 3D objects stopped: no reason kept");
+    stage.machine().objects.fault = "a model's vertices run past its file";
+    EXPECT_EQ(program.faultSentence(), "the battle's 3D objects stopped: a model's vertices run past its file");
+}
+
 /// The meadow's rats, fought through the game's own show and HUD.
 Result<std::unique_ptr<BattleProgram>> startTheRatsInGame(ProgramFixture& f)
 {
