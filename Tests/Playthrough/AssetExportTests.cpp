@@ -205,7 +205,8 @@ TEST_F(AssetExport, NothingIsExportedThroughALinkAtAssetsOrAtTheExportsFolder)
     fs::create_directory_symlink(game.home / "moved", assetsFolder);
     const std::string refusal =
         concat("the folder ", assetsFolder.string(), " is a symbolic link, and nothing is exported through one");
-    for (const auto& [kind, name] : {std::pair{ExportKind::Textures, "Textures"}, {ExportKind::MusicWavs, "Music WAVs"},
+    for (const auto& [kind, name] : {std::pair{ExportKind::Textures, "Textures"},
+                                     {ExportKind::MusicWavs, "Music WAVs"},
                                      {ExportKind::TextAndFont, "Text and font"},
                                      {ExportKind::DiscAssets, "Disc assets"}}) {
         EXPECT_FALSE(assets().start(kind)) << name;

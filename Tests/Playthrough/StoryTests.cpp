@@ -132,8 +132,7 @@ void expectPicture(const platform::Image& picture, std::string_view where)
     }
     if (shows == Shows::BattleBlow) {
         // The window lets the stage show through, which a blow may darken or sweep away: its name is what stays.
-        EXPECT_GE(inkIn(picture, isText, kActorNameWindow).count, kHudWord)
-            << "no fighter is named at " << where;
+        EXPECT_GE(inkIn(picture, isText, kActorNameWindow).count, kHudWord) << "no fighter is named at " << where;
     }
     if (shows == Shows::SkyAndSea) {
         EXPECT_GE(inkIn(picture, isBlue).count, kSkyAndSea * picture.size.area()) << "no sea and sky at " << where;

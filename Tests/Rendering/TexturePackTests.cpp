@@ -179,8 +179,8 @@ TEST_F(TexturePackTest, AFolderThatCannotBeWalkedIsSkippedWithOneWarning)
         deep /= "d";
     folder.write(fs::relative(deep / "fedcba9876543210.png", folder.path()), pngOf({16, 16}, 2));
 
-    const std::string warning = concat("Texture folder cannot be walked, and is skipped: ", folder / "deep",
-                                       ": Too many open files");
+    const std::string warning =
+        concat("Texture folder cannot be walked, and is skipped: ", folder / "deep", ": Too many open files");
     std::vector<fs::path> listed;
     {
         const FewFreeFiles few(3);

@@ -66,9 +66,11 @@ TEST(BattleEvents, TheActiveExpansionsTextsAreTheLinesTheEventSpeaks)
         const MessageTable& messages = program.session().kernel().script.messages;
         return std::pair(decodeGameText(messages.message(0)), decodeGameText(messages.message(2)));
     };
-    EXPECT_EQ(linesOf(ExpansionMode::OriginalDisc2), std::pair(std::string("Someone stands in the\nroad with a club. {Circle} (Q)"),
-                                                               std::string("He fled into\nthe dark.")));
-    EXPECT_EQ(linesOf(ExpansionMode::Expansion).first, "Look!{page}\nSomeone stands in the\nroad with a club. {Circle} (Q)");
+    EXPECT_EQ(linesOf(ExpansionMode::OriginalDisc2),
+              std::pair(std::string("Someone stands in the\nroad with a club. {Circle} (Q)"),
+                        std::string("He fled into\nthe dark.")));
+    EXPECT_EQ(linesOf(ExpansionMode::Expansion).first,
+              "Look!{page}\nSomeone stands in the\nroad with a club. {Circle} (Q)");
 }
 
 TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)

@@ -271,8 +271,8 @@ TEST(OptionsHub, TheDisc2SwitchTakesTheGameToTheExpansionsWayBack)
         game.expansionMode = ExpansionMode::Expansion;
         game.setVariable(kStoryVariable, story);
         game.setPlaceMap(7);
-        Hub hub({.game = &game, .expansionChangesAnything = true, .expansionWayBack = &wayBack,
-                 .openedFromPlay = true});
+        Hub hub(
+            {.game = &game, .expansionChangesAnything = true, .expansionWayBack = &wayBack, .openedFromPlay = true});
         hub.open();
         hub.press(Command::R1, 3);
         hub.goTo("Disc 2");

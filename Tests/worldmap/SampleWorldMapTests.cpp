@@ -81,9 +81,9 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     // Every place that the party walks into has a model standing in it, to be found by.
     for (const size_t spot : {0u, 1u, 3u, 4u, 5u, 6u}) {
         const TriggerRecord& place = (*scene->triggerLists[0])[spot];
-        EXPECT_TRUE(std::ranges::any_of(scene->placements, [&](const ModelPlacement& model) {
-            return place.holds(model.x, -model.z);
-        })) << "place " << spot << " has no model";
+        EXPECT_TRUE(std::ranges::any_of(scene->placements,
+                                        [&](const ModelPlacement& model) { return place.holds(model.x, -model.z); }))
+            << "place " << spot << " has no model";
     }
     EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, 0));
 

@@ -24,7 +24,7 @@ public:
     Result<LoadedGearModel> readGearModel(u32 model) override;
     Result<std::shared_ptr<PairedPilot>> readSkeletonPairedPilot(s32 kind, const ModelVramPlace& place) override;
     Result<std::shared_ptr<PairedPilot>> readVariantPairedPilot(s32 kind, s32 variant,
-                                                              const ModelVramPlace& place) override;
+                                                                const ModelVramPlace& place) override;
 
     /// The field file that a translation has added was read; the Field program then shows its notice.
     bool noticeFlag = false;

@@ -1,6 +1,6 @@
+#include "field/effects/FieldEffects.h"
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
-#include "field/effects/FieldEffects.h"
 #include "fielddraw/FieldSceneState.h"
 #include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"

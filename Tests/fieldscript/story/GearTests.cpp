@@ -39,7 +39,7 @@ public:
         return pilot();
     }
     Result<std::shared_ptr<PairedPilot>> readVariantPairedPilot(s32 kind, s32 variant,
-                                                              const ModelVramPlace& place) override
+                                                                const ModelVramPlace& place) override
     {
         pilots.push_back(concat("variant ", kind, "/", variant, " at ", place.imageX));
         return pilot();

@@ -155,9 +155,9 @@ TEST(SavesPage, AWriteThatFailsLogsTheSystemsReasonAndKeepsTheEarlierSave)
     ASSERT_TRUE(saves.dismiss());
 
     EXPECT_EQ(saves.menu().saveWritten, 0);
-    EXPECT_EQ(saves.warnings, std::vector<std::string>{concat("The Menu's save could not be written: the file ", save,
-                                                              ".new cannot be written: File exists; the earlier ",
-                                                              save, " is kept")});
+    EXPECT_EQ(saves.warnings,
+              std::vector<std::string>{concat("The Menu's save could not be written: the file ", save,
+                                              ".new cannot be written: File exists; the earlier ", save, " is kept")});
     EXPECT_EQ(readBytes(save), earlier);
 }
 

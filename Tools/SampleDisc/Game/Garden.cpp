@@ -313,8 +313,8 @@ void addGarden(DiscBuilder& disc)
     // With a face beside them, the answers stand as far into the text as without one.
     garden.messages = {
         "The keeper's garden. It\nsmells of wet earth and\nwoodsmoke.",
-        concat("Grandfather drew this plan of the\nvalley. Take it: Select\n(", keyboardKeysOf(corvath::BindingAction::Select),
-               ") shows you where you\nstand, and puts it away again."),
+        concat("Grandfather drew this plan of the\nvalley. Take it: Select\n(",
+               keyboardKeysOf(corvath::BindingAction::Select), ") shows you where you\nstand, and puts it away again."),
         "Mind the glass on the post. It is\nolder than the cottage.",
         {"An old glass hangs on the\npost. Shall I wipe it?\n   Wipe it clean.\n   Leave it be.", 0, 4},
         "For a moment the glass\nshowed something... and\nthen only me.",

@@ -40,11 +40,11 @@ std::string scripts()
     ways.push_back({kClearedGameX, kClearedGameZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedSaveX, kClearedSaveZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kHalfWidth - 50, 0, Facing::West, kCameraLookingNorth});
-    return scriptText({.waysIn = std::move(ways),
-                       .song = SongNumber::Morning,
-                       .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
-                                        doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #",
-                                                                     kLampYardEntrance)))});
+    return scriptText(
+        {.waysIn = std::move(ways),
+         .song = SongNumber::Morning,
+         .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
+                          doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #", kLampYardEntrance)))});
 }
 
 } // namespace

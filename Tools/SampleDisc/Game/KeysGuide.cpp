@@ -80,9 +80,10 @@ std::string keysGuideText()
     const auto keysOf = keyboardKeysOf;
     const auto buttonOf = buttonAndKeysOf;
     return concat("The d-pad walks you about (in\nbrackets the keyboard's keys:\n", walkingKeys(), ").{page}\n",
-                  buttonOf(Cross), " talks, and\nopens chests and doors.\n", buttonOf(Square), " opens the Menu.{page}\n",
-                  buttonOf(R2), " climbs into the guardian\nand out. If allowed, ", buttonOf(R1), "\nand ", buttonOf(L1),
-                  " change the pace.{page}\n", buttonOf(MessageLog), " shows what folk have\nsaid. ", buttonOf(Select),
+                  buttonOf(Cross), " talks, and\nopens chests and doors.\n", buttonOf(Square),
+                  " opens the Menu.{page}\n", buttonOf(R2), " climbs into the guardian\nand out. If allowed, ",
+                  buttonOf(R1), "\nand ", buttonOf(L1), " change the pace.{page}\n", buttonOf(MessageLog),
+                  " shows what folk have\nsaid. ", buttonOf(Select),
                   " shows\nthe map, once you have one.{page}\nOn the keyboard, ", keysOf(SaveState),
                   " keeps\nthis very moment and ", keysOf(LoadState), " brings\nit back. ", keysOf(PreviousStateSlot),
                   " and ", keysOf(NextStateSlot), " pick a slot.");

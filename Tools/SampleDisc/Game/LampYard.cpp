@@ -54,12 +54,18 @@ struct LamplighterBone {
 enum LamplighterPart : s16 { Hips, Coat, Head, Hat, LeftLeg, RightLeg, LeftFoot, RightFoot, LeftArm, RightArm, Lamp };
 
 constexpr std::array kLamplighterLayout{
-    LamplighterBone{1, 0, {0, kHipHeight, 0}, Hips},      LamplighterBone{2, 1, {0, -12, 0}, Coat},
-    LamplighterBone{3, 2, {0, -48, 0}, Head},      LamplighterBone{4, 3, {0, -27, 0}, Hat},
-    LamplighterBone{5, 1, {-12, 6, 0}, LeftLeg},    LamplighterBone{6, 5, {0, 30, 0}},
-    LamplighterBone{34, 6, {0, 30, 0}, LeftFoot},  LamplighterBone{12, 1, {12, 6, 0}, RightLeg},
-    LamplighterBone{13, 12, {0, 30, 0}},           LamplighterBone{40, 13, {0, 30, 0}, RightFoot},
-    LamplighterBone{7, 2, {-24, -39, 0}, LeftArm},  LamplighterBone{14, 2, {24, -39, 0}, RightArm},
+    LamplighterBone{1, 0, {0, kHipHeight, 0}, Hips},
+    LamplighterBone{2, 1, {0, -12, 0}, Coat},
+    LamplighterBone{3, 2, {0, -48, 0}, Head},
+    LamplighterBone{4, 3, {0, -27, 0}, Hat},
+    LamplighterBone{5, 1, {-12, 6, 0}, LeftLeg},
+    LamplighterBone{6, 5, {0, 30, 0}},
+    LamplighterBone{34, 6, {0, 30, 0}, LeftFoot},
+    LamplighterBone{12, 1, {12, 6, 0}, RightLeg},
+    LamplighterBone{13, 12, {0, 30, 0}},
+    LamplighterBone{40, 13, {0, 30, 0}, RightFoot},
+    LamplighterBone{7, 2, {-24, -39, 0}, LeftArm},
+    LamplighterBone{14, 2, {24, -39, 0}, RightArm},
     LamplighterBone{20, 14, {6, 42, -12}, Lamp},
 };
 
@@ -74,17 +80,39 @@ GearModelPack lamplighterModel()
     };
     GearModelPack pack{.headerPair = {10, 10}};
     pack.parts = {
-        piece([&](MeshBuilder& m) { m.box({-18, -9, -12}, {18, 9, 12}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-21, -39, -12}, {21, 9, 12}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-12, -24, -12}, {12, 0, 12}, skin, skin); }),
-        piece([&](MeshBuilder& m) { m.box({-18, -9, -18}, {18, 0, 18}, hat, hat).box({-12, -24, -12}, {12, -9, 12}, hat, hat); }),
-        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 60, 6}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 60, 6}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-9, -3, -15}, {9, 6, 9}, boots, boots); }),
-        piece([&](MeshBuilder& m) { m.box({-9, -3, -15}, {9, 6, 9}, boots, boots); }),
-        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 45, 6}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-6, 0, -6}, {6, 45, 6}, coat, coat); }),
-        piece([&](MeshBuilder& m) { m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow); }),
+        piece([&](MeshBuilder& m) {
+            m.box({-18, -9, -12}, {18, 9, 12}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-21, -39, -12}, {21, 9, 12}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-12, -24, -12}, {12, 0, 12}, skin, skin);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-18, -9, -18}, {18, 0, 18}, hat, hat).box({-12, -24, -12}, {12, -9, 12}, hat, hat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
+        }),
+        piece([&](MeshBuilder& m) {
+            m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow);
+        }),
     };
     pack.skeleton.assign(kLamplighterBones, {SkeletonEntry::kNone, 0});
     pack.skeleton[0].parent = SkeletonEntry::kNone;
@@ -134,23 +162,24 @@ std::string scripts()
 {
     std::vector<WayIn> ways(kLampYardEntrance, {0, 0, Facing::North, kCameraLookingNorth});
     ways.push_back({-40, 0, Facing::East, kCameraLookingNorth});
-    return scriptText({.waysIn = std::move(ways),
-                       .song = SongNumber::Morning,
-                       .actors = concat(scriptOf(Lamplighter, 0), R"(
+    return scriptText(
+        {.waysIn = std::move(ways),
+         .song = SongNumber::Morning,
+         .actors = concat(scriptOf(Lamplighter, 0), R"(
     SetGearPoolSize #64
     SetGearModel #)",
-                                        kLampFrameModel, R"(
+                          kLampFrameModel, R"(
     End
 )",
-                                        doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #",
-                                                                    kFromLampYardEntrance)))});
+                          doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #", kFromLampYardEntrance)))});
 }
 
 } // namespace
 
 void addLampYard(DiscBuilder& disc)
 {
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel), writeMotionPack({restingFrame()}, standStill()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel),
+                 writeMotionPack({restingFrame()}, standStill()));
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1, writeGearModelPack(frameModel()));
     disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(frameModel()));
     disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 2u, writeMotionPack({restingFrame()}, standStill()));

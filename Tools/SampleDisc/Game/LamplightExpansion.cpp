@@ -37,8 +37,9 @@ std::vector<std::pair<std::string, std::string>> lamplightDocuments(const DiscIm
         {"closing.txt", concat("; The valley's last words, told anew.\nmap ", kClosingMap, "\n",
                                anewLine("msg", closing.messageBytes, 0, kLamplightClosingLine))},
         {"subtitles.txt", concat("subtitles\nstory ", kSecondDiscStory, " ", kLamplightSubtitle, "\n")},
-        {"way-back.txt", concat("way back\nstory 0-4 to map ", kSquareMap, " entrance 0 story 2\nstory ",
-                                kClearedGameStory, " to map ", kSquareMap, " entrance 0 story ", kClearedGameStory, "\n")},
+        {"way-back.txt",
+         concat("way back\nstory 0-4 to map ", kSquareMap, " entrance 0 story 2\nstory ", kClearedGameStory, " to map ",
+                kSquareMap, " entrance 0 story ", kClearedGameStory, "\n")},
         {"world.txt", "; The lamp's cottage is lit on the island's minimap.\nworld map 1\ndot 1\n"},
     };
 }

@@ -195,7 +195,8 @@ void addMeadow(DiscBuilder& disc)
         "Mind the long grass: the rats\nare bold this year. Stay on\nthe path, or fight them off!{page}\n"
         "Over the stile lies the\nisland. Up north its grass\ngrows wild: more rats there.{page}\n"
         "And down south, the strand,\nwhere a pilot fights bouts\nof Skirrow with all comers.",
-        "Hold it. This path is mine,\nand so is what you carry.", "Nobody beats me. My first\nblow fells you all. Try me."};
+        "Hold it. This path is mine,\nand so is what you carry.",
+        "Nobody beats me. My first\nblow fells you all. Try me."};
     meadow.battles = battleBlock();
     addMap(disc, kMeadowMap, meadow);
 }

@@ -76,7 +76,8 @@ Outcome setPilots(FieldState& state, GearModule& module)
     GearFileSource& files = *state.links.gearFileSource;
     FieldGearSlots& gears = state.gears;
     for (u32 slot = 0; slot < static_cast<u32>(std::min(gears.gearCount, FieldGearSlots::kCount)); ++slot) {
-        const std::optional<PilotChoice> choice = pilotFor(state, *state.links.gameState, gears.gearSlotModel[slot] / 2);
+        const std::optional<PilotChoice> choice =
+            pilotFor(state, *state.links.gameState, gears.gearSlotModel[slot] / 2);
         if (!choice)
             continue;
         const ModelVramPlace place = gearSlotVramPlace(state, slot);

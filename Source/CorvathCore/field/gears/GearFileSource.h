@@ -22,7 +22,7 @@ public:
     virtual Result<std::shared_ptr<PairedPilot>> readSkeletonPairedPilot(s32 kind, const ModelVramPlace& place) = 0;
     /// The pilot of kind `kind`'s variant `variant`: the variant's battle model over the kind's.
     virtual Result<std::shared_ptr<PairedPilot>> readVariantPairedPilot(s32 kind, s32 variant,
-                                                                      const ModelVramPlace& place) = 0;
+                                                                        const ModelVramPlace& place) = 0;
 };
 
 } // namespace corvath

@@ -2,8 +2,8 @@
 
 #include "kernel/state/GameState.h"
 #include "kernel/state/StoryRules.h"
-#include "menu/base/MenuServices.h"
 #include "mapmods/documents/WayBackDocument.h"
+#include "menu/base/MenuServices.h"
 #include "options/hub/AssetsPage.h"
 #include "options/hub/HostOffers.h"
 #include "options/mods/ModsPage.h"
