@@ -331,8 +331,9 @@ TEST_F(TrailFixture, EachEightSegmentsStandFourNearerWhereTheirByteOfTheColourWo
         trail.colour = static_cast<u16>(colour);
         emit();
         ASSERT_EQ(order.size(), drawn) << "colour word " << colour;
-        if (drawn != 0)
+        if (drawn != 0) {
             EXPECT_EQ(order[0].depth, 4);
+        }
     }
 }
 
