@@ -206,7 +206,7 @@ TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
 // before the list opened.
 TEST(GearShopTest, TheListsHeadingStandsOverTheOwnedCountWindow)
 {
-    for (const auto [mode, x] : {std::pair{0, 236}, std::pair{1, 206}}) {
+    for (const auto& [mode, x] : {std::pair{0, 236}, std::pair{1, 206}}) {
         GearShopRig rig([mode](TestGearShop& shop) {
             shop.subCursor = 1;
             return shop.startPartsList(static_cast<u8>(mode));
