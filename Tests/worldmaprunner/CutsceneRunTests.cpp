@@ -32,6 +32,8 @@ constexpr u32 kSceneTable = 0x2BA8C, kSecondScript = 0x2B170;
 constexpr u16 kSceneEighteen = 18;
 /// Scene 18's entry in the program's scene table, and the island's, where the sample's travel goes.
 constexpr s32 kSceneEighteenEntry = kSceneEighteen + 2, kIslandEntry = 1;
+/// The beacon's blaze, scene 13, whose group has six models.
+constexpr s32 kBlazeEntry = 13 + 2;
 constexpr s32 kCameraSlot = 2;
 
 /// Scene 18's camera, which counts the signals the script gives it; its ship and the camera's start stand by.
@@ -144,13 +146,13 @@ struct CutsceneRun : testing::Test {
     test::BootedGame game;
     GameState& state = game.kernel->gameState;
 
-    /// The sample's program with scene 18 on the island and the script given.
-    void useScript(std::initializer_list<u16> script)
+    /// The sample's program with scene 18 on the group of the scene table's entry `from` (the island's unless given)
+    /// and the script given.
+    void useScript(std::initializer_list<u16> script, s32 from = kIslandEntry)
     {
         const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
         Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
-        std::memcpy(program.data() + kSceneTable + 8 * kSceneEighteenEntry,
-                    program.data() + kSceneTable + 8 * kIslandEntry, 8);
+        std::memcpy(program.data() + kSceneTable + 8 * kSceneEighteenEntry, program.data() + kSceneTable + 8 * from, 8);
         u32 at = kSecondScript;
         for (const u16 word : script) {
             storeAt<u16>(program, at, word);
@@ -204,10 +206,10 @@ TEST_F(CutsceneRun, AScriptedCutscenePlaysToItsEndAndHandsOverToTheFieldAtItsPla
 
 TEST_F(CutsceneRun, AScenesOwnRoutinesRefuseTooFewModelsAndAFaultingScriptStopsTheWorldMap)
 {
-    // The island's scene has eight models, one short of the ship's.
-    useScript({0, 0});
+    // The blaze's group has six models, three short of the ship's.
+    useScript({0, 0}, kBlazeEntry);
     EXPECT_EQ(WorldMapProgram::create(*game.kernel, test::kIdleRoutines).error(),
-              "scene 18 has 8 models where Halvenor is models 7 and 8");
+              "scene 18 has 6 models where Halvenor is models 7 and 8");
 
     useScript({5, 3});
     const std::unique_ptr<Program> made = sample::require(create());

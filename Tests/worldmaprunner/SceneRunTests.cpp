@@ -1,5 +1,5 @@
 // Cutscenes played whole through the world map program on the sample's island, with the game's own routines: the
-// scene table's entry for the scene copied from the island's, and a director written into a copy of the program.
+// scene table's entry for the scene copied from another's, and a director written into a copy of the program.
 #include "Formats/LzssPacker.h"
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
@@ -19,17 +19,20 @@ constexpr s32 kWorldmapProgram = 15;
 constexpr u32 kSceneTable = 0x2BA8C;
 constexpr u32 kFirstDirectorSteps = 0x2ABA8, kFirstDirectorDurations = 0x2ABBC;
 constexpr s32 kIslandEntry = 1;
+/// The beacon's blaze, scene 13, whose group has six models.
+constexpr s32 kBlazeEntry = 13 + 2;
 
 struct SceneRun : testing::Test {
     test::BootedGame game;
     GameState& state = game.kernel->gameState;
 
-    /// The sample's program with the scene on the island and, when given, the first director's steps.
-    void enterScene(u16 scene, std::vector<std::pair<u16, u16>> director = {})
+    /// The sample's program with the scene on the group of the scene table's entry `from` (the island's unless
+    /// given) and, when given, the first director's steps.
+    void enterScene(u16 scene, std::vector<std::pair<u16, u16>> director = {}, s32 from = kIslandEntry)
     {
         const DiscFileRecord* record = game.disc.index.find(kProgramDirectory, kWorldmapProgram);
         Bytes program = sample::require(decodeLzss(sample::require(game.disc.image.readFileExact(*record))));
-        std::memcpy(program.data() + kSceneTable + 8 * (scene + 2), program.data() + kSceneTable + 8 * kIslandEntry, 8);
+        std::memcpy(program.data() + kSceneTable + 8 * (scene + 2), program.data() + kSceneTable + 8 * from, 8);
         for (size_t k = 0; k < director.size(); ++k) {
             storeAt<u16>(program, static_cast<u32>(kFirstDirectorSteps + 2 * k), director[k].first);
             storeAt<u16>(program, static_cast<u32>(kFirstDirectorDurations + 2 * k), director[k].second);
@@ -89,11 +92,11 @@ TEST_F(SceneRun, TheSampleBeaconsBlazePlaysItsOwnDirectorToItsEndAndLeavesUnderT
     EXPECT_GT(frames, (31 + 31 + 41 + 61 + 61 + 41) / 2);
 }
 
-TEST_F(SceneRun, SceneNineOnAnIslandOfEightModelsStopsWithItsSentence)
+TEST_F(SceneRun, SceneNineOnAGroupOfSixModelsStopsWithItsSentence)
 {
     // The flyer's start runs with the cutscene's first tick, as the world map is made.
-    enterScene(9);
-    EXPECT_EQ(WorldMapProgram::create(*game.kernel).error(), "scene 9 has 8 models where it moves 14");
+    enterScene(9, {}, kBlazeEntry);
+    EXPECT_EQ(WorldMapProgram::create(*game.kernel).error(), "scene 9 has 6 models where it moves 14");
 }
 
 } // namespace
