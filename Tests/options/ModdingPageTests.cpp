@@ -110,7 +110,8 @@ TEST(ModdingPages, QuillmarkRowsShowTheirOwnNames)
 TEST(ModdingPages, ItalianRowsHelpInTheirOwnLines)
 {
     const Page page{Italian};
-    EXPECT_EQ(page.row(1).help, (HelpLines{"Plays your USA discs in", "Italian. Quillmark isn't", "used while this is on."}));
+    EXPECT_EQ(page.row(1).help,
+              (HelpLines{"Plays your USA discs in", "Italian. Quillmark isn't", "used while this is on."}));
     EXPECT_EQ(page.row(2).help, (HelpLines{"The voices in battles and the", "card game.", ""}));
     EXPECT_EQ(page.row(3).help,
               (HelpLines{"Japanese swaps Circle and", "Cross, Square and Triangle,", "and the pictures of them."}));

@@ -71,8 +71,9 @@ TEST(BuyScreenTest, OpensItsThreeWindowsWholeWhereTheListDetailsAndFiguresStand)
         const MenuWindow& w = rig.shop->windows[c.window];
         // The fill spans the window; corners are kept about the screen's centre (160, 112).
         const auto& fill = w.pieces[MenuWindow::kFill].corners;
-        EXPECT_EQ(std::tuple(fill[0].x + 160, fill[0].y + 112, fill[3].x - fill[0].x, fill[3].y - fill[0].y, w.hasSideBar),
-                  std::tuple(c.x, c.y, c.width, c.height, c.sideBar))
+        EXPECT_EQ(
+            std::tuple(fill[0].x + 160, fill[0].y + 112, fill[3].x - fill[0].x, fill[3].y - fill[0].y, w.hasSideBar),
+            std::tuple(c.x, c.y, c.width, c.height, c.sideBar))
             << "window " << c.window;
     }
 }
