@@ -4,6 +4,7 @@
 #include "expansions/Disc2ExpansionSet.h"
 #include "expansions/ExpansionDocuments.h"
 #include "expansions/KernelExpansions.h"
+#include "saves/state/StateCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -88,6 +89,34 @@ TEST_F(KernelExpansionChoice, TheChapterCardCarriesTheExpansionsSubtitleInItsOwn
     choose(true, "Rain");
     EXPECT_EQ(kernel.expansionSubtitleStory(), 0);
     EXPECT_EQ(kernel.chapterCardText(), "Chapter 2: " + kernel.chapters.entries.at(1).title);
+}
+
+/// Stands still; enough for a restored state to have a program to start.
+struct IdleProgram : Program {
+    s32 vblanksPerFrame() const override { return 1; }
+    Outcome runFrame(std::span<const PadSample>) override { return {}; }
+    ProgramStatus status() const override { return ProgramStatus::KeepRunning; }
+};
+
+TEST_F(KernelExpansionChoice, ARestoredStateShowsNeitherItsChapterNorItsSubtitleAgain)
+{
+    SaveState state{kernel.gameState, {}, 0, {}};
+    state.game.expansionMode = ExpansionMode::Expansion;
+    state.game.expansionName = "Rain";
+    state.game.setVariable(kStoryVariable, 3);
+    state.request.nextProgram = ProgramId::Field;
+    state.request.discIndex = 1;
+    kernel.chapterCard = {};
+    const ProgramFactories idle{{ProgramId::Field, [](Kernel&) -> Result<std::unique_ptr<Program>> {
+                                     return std::make_unique<IdleProgram>();
+                                 }}};
+    ASSERT_OK(restoreSaveState(kernel, state, idle));
+
+    const ChapterCard restored = kernel.chapterCard;
+    EXPECT_EQ(restored.highestChapter, 2);
+    EXPECT_EQ(restored.highestSubtitle, 3);
+    kernel.chapterCard.update(kernel.currentChapter(), kernel.expansionSubtitleStory(), true, 1);
+    EXPECT_EQ(kernel.chapterCard.showingChapter, 0);
 }
 
 } // namespace

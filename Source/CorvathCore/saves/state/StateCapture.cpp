@@ -122,8 +122,9 @@ Result<std::unique_ptr<ProgramRunner>> restoreSaveState(Kernel& kernel, const Sa
     kernel.request.sharedRecord.reset();
     kernel.randomSeed = state.randomSeed;
     kernel.playTime = state.playTime;
-    // The card of the chapter where the state stands has been shown already.
-    kernel.chapterCard = ChapterCard{.highestChapter = kernel.currentChapter()};
+    // The card of the chapter where the state stands has been shown already, and so has its expansion's subtitle.
+    kernel.chapterCard =
+        ChapterCard{.highestChapter = kernel.currentChapter(), .highestSubtitle = kernel.expansionSubtitleStory()};
     CORVATH_TRY(runner, ProgramRunner::createForSaveState(kernel, std::move(factories)));
     // Loading the map draws numbers for actors that the snapshot then replaces; the game goes on from the seed of the
     // moment it was saved, as it would have without the load.
