@@ -5,6 +5,7 @@
 #include "battleprogram/BattleData.h"
 #include "battleprogram/support/SampleBattleDriver.h"
 #include "battleview/BattleStageView.h"
+#include "kernel/PlayTime.h"
 #include "kernel/state/GameState.h"
 
 #include <gmock/gmock.h>
@@ -598,6 +599,47 @@ TEST(BattleProgram, TheShatteredPictureIsDrawnOnlyThroughTheStart)
     Result<u32> fled = f.fleeUntilTheEnd(program);
     ASSERT_OK(fled);
     EXPECT_EQ(program.status(), ProgramStatus::StartRequested);
+}
+
+/// The play time in frames.
+u32 framesOf(const PlayTime& time)
+{
+    return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 60u + time.frames;
+}
+
+TEST(BattleProgram, ThePlayTimeStandsStillWhileTheBattleIsPausedOrThePadIsMissing)
+{
+    ProgramFixture f;
+    Result<std::unique_ptr<BattleProgram>> started = f.start();
+    ASSERT_OK(started);
+    BattleProgram& program = **started;
+    for (int n = 0; n < 2000 && program.session().state() != SessionState::Turn; ++n)
+        ASSERT_OK(f.frame(program));
+    ASSERT_EQ(program.session().state(), SessionState::Turn);
+    const PlayTime& clock = f.game.kernel->playTime;
+
+    ASSERT_OK(f.press(program, {PadButton::Start}));
+    ASSERT_TRUE(program.session().stopsPlayTime());
+    const u32 paused = framesOf(clock);
+    for (int n = 0; n < 150; ++n)
+        ASSERT_OK(f.frame(program));
+    EXPECT_EQ(framesOf(clock), paused) << "two and a half seconds of pause count nothing";
+    ASSERT_OK(f.press(program, {PadButton::Start}));
+    ASSERT_FALSE(program.session().stopsPlayTime());
+    for (int n = 0; n < 120; ++n)
+        ASSERT_OK(f.frame(program));
+    EXPECT_GE(framesOf(clock), paused + 120) << "the clock runs on";
+    EXPECT_LE(framesOf(clock), paused + 123);
+
+    const u32 beforeHold = framesOf(clock);
+    f.game.kernel->pad.ports[0].connected = false;
+    for (int n = 0; n < 90; ++n)
+        ASSERT_OK(f.frame(program));
+    ASSERT_TRUE(program.session().stopsPlayTime());
+    EXPECT_LE(framesOf(clock), beforeHold + 1) << "a missing pad holds the clock";
+    f.game.kernel->pad.ports[0].connected = true;
+    ASSERT_OK(f.frame(program));
+    EXPECT_FALSE(program.session().stopsPlayTime());
 }
 
 TEST(BattleProgram, TheSoftResetButtonsRestartTheConsole)

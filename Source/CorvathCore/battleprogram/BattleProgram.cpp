@@ -211,6 +211,16 @@ void BattleProgram::stepSpeed(const PadSample& sample)
     speed = static_cast<BattleSpeed>(stepSpeedIndex(static_cast<u8>(speed), sample.buttons.without(previous)));
 }
 
+void BattleProgram::holdPlayTime()
+{
+    if (!session_->stopsPlayTime())
+        stoppedAt_.reset();
+    else if (stoppedAt_)
+        kernel_.playTime = *stoppedAt_;
+    else
+        stoppedAt_ = kernel_.playTime;
+}
+
 Outcome BattleProgram::runFrame(std::span<const PadSample> samples)
 {
     if (status_ != ProgramStatus::KeepRunning)
@@ -222,6 +232,7 @@ Outcome BattleProgram::runFrame(std::span<const PadSample> samples)
     if (presentation_.copySettings)
         presentation_.copySettings(kernel_.settings());
     tickBattleSession(*session_);
+    holdPlayTime();
     if (presentation_.returnLight)
         presentation_.returnLight(kernel_.request.battleParameters);
     if (SoundBridge* sound = presentation_.sound.get())

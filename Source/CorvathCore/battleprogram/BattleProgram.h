@@ -4,10 +4,12 @@
 
 #include "battle/session/BattleLaunch.h"
 #include "battleprogram/BattlePresentation.h"
+#include "kernel/PlayTime.h"
 #include "kernel/Program.h"
 #include "kernel/pad/PadSample.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvath {
@@ -46,12 +48,15 @@ public:
 private:
     explicit BattleProgram(Kernel& kernel);
     void stepSpeed(const PadSample& sample);
+    /// A paused or held battle sets the play time back to where it stood when it stopped.
+    void holdPlayTime();
 
     Kernel& kernel_;
     BattlePresentation presentation_;
     std::unique_ptr<BattleTransitions> transitions_;
     std::unique_ptr<BattleSession> session_;
     PadSample lastSample_;
+    std::optional<PlayTime> stoppedAt_;
     ProgramStatus status_ = ProgramStatus::KeepRunning;
 };
 

@@ -66,6 +66,8 @@ public:
 
     SessionState state() const { return state_; }
     bool restartAsked() const { return restart_; }
+    /// Paused by start, or held while the pad is missing: the play time stands still meanwhile.
+    bool stopsPlayTime() const { return frameInput_.stopsPlayTime(); }
     /// The outcome, once state 9 has taken it.
     const OutcomeRecord* outcome() const { return outcomePresent_ ? &outcome_ : nullptr; }
     BattleKernel& kernel() { return *kernel_; }

@@ -19,7 +19,7 @@ public:
     bool continuePass(BattleKernel& kernel, Pad& pad, BattleStage& stage);
     bool furtherPass(BattleKernel& kernel, Pad& pad, BattleStage& stage);
 
-    /// The play time stands still while this holds: the program keeps the counter as it was when it began.
+    /// The play time stands still while this holds: the Battle program keeps the clock where it stood as it began.
     bool stopsPlayTime() const { return paused_ || held_; }
     bool paused() const { return paused_; }
     bool held() const { return held_; }
