@@ -26,7 +26,8 @@ ByteSpan bytesOf(std::span<const Value> values)
 /// sweeps, envelope phases, noise, pitch modulation, end blocks, the reverb and the CD input all meet in one mix.
 class RandomScene {
 public:
-    RandomScene()
+    /// `reverbChanges` also writes the reverb's presets, registers and work area now and then.
+    explicit RandomScene(bool reverbChanges = false) : reverbChanges_(reverbChanges)
     {
         control_.initSpu();
         loadSamples();
@@ -127,8 +128,19 @@ private:
         }
     }
 
+    void changeReverb()
+    {
+        switch (next(3)) {
+        case 0: control_.setReverbMode(next(10)); break;
+        case 1: control_.write(kFirstReverbRegister + 2 * next(kReverbRegisterCount), next16()); break;
+        default: control_.write(kReverbStart, next16()); break;
+        }
+    }
+
     void change()
     {
+        if (reverbChanges_ && next(6) == 0)
+            changeReverb();
         for (u32 changes = next(12); changes > 0; --changes) {
             if (next(3) == 0)
                 changeUnit();
@@ -141,11 +153,19 @@ private:
     Spu unit_;
     SpuControl control_{unit_, tables_.spu};
     std::mt19937 random_{23};
+    bool reverbChanges_;
 };
 
 TEST(SoundUnitMix, EveryModeTogetherKeepsItsSamples)
 {
     EXPECT_EQ(RandomScene().play(2000), "2bebd5aff9919b76bd030d1ace9b52e1fcb8f1fb");
+}
+
+// Addresses that wrap at every place in the work area, all-pass offsets past their addresses, and work areas that
+// move while the reverb runs.
+TEST(SoundUnitMix, ReverbSettingsChangingBetweenRunsKeepTheirSamples)
+{
+    EXPECT_EQ(RandomScene(true).play(2000), "9710c7793eb74ac38743f3f623685e072d7c4bcc");
 }
 
 } // namespace
