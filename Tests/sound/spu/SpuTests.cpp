@@ -273,10 +273,9 @@ TEST(SpuReverb, FourLoudCombsClampInsteadOfWrapping)
     reverb.setRegister(kAllPass2Offset, 1);
     for (const u32 comb : {kComb1Pair, kComb2Pair, kComb3Pair, kComb4Pair})
         reverb.setRegister(comb + 1, 1000);
-    StereoFrame out;
-    for (int frame = 0; frame < 100; ++frame)
-        out = reverb.processReverb({}, *ram, true);
-    EXPECT_GT(out[1], 0x7F00);
+    std::array<StereoFrame, 100> frames{};
+    reverb.processReverb(frames, *ram, true);
+    EXPECT_GT(frames.back()[1], 0x7F00);
 }
 
 } // namespace

@@ -131,9 +131,13 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
 {
     const bool reverbWrites = kReverbWrites.of(state.written(kControl));
     const std::array depth{wrap16(state.written(kReverbVolumeLeft)), wrap16(state.written(kReverbVolumeRight))};
-    for (size_t frame = 0; frame < out.size() / 2; ++frame) {
-        const StereoFrame wet{saturate<s16>(buses.wet[0][frame]), saturate<s16>(buses.wet[1][frame])};
-        const StereoFrame reverb = state.reverb.processReverb(wet, state.ram, reverbWrites);
+    const size_t frames = out.size() / 2;
+    std::array<StereoFrame, kRunFrames> reverbs;
+    for (size_t frame = 0; frame < frames; ++frame)
+        reverbs[frame] = {saturate<s16>(buses.wet[0][frame]), saturate<s16>(buses.wet[1][frame])};
+    state.reverb.processReverb(std::span(reverbs).first(frames), state.ram, reverbWrites);
+    for (size_t frame = 0; frame < frames; ++frame) {
+        const StereoFrame& reverb = reverbs[frame];
         for (size_t side = 0; side < 2; ++side) {
             const s32 sum = saturate<s16>(buses.dry[side][frame] + (depth[side] * reverb[side] >> 15));
             out[2 * frame + side] = saturate<s16>(sum * state.mainVolume[side].level >> 15);

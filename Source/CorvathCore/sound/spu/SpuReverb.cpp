@@ -6,123 +6,165 @@ namespace corvath {
 
 namespace {
 
-/// The 39-tap half-band filter, behind a zero that rounds its length up to whole vectors.
-constexpr std::array<s16, 40> kHalfBand{0, -1,   0, 2,     0, -10,   0,     35,    0, -103,  0, 266,  0, -616,
-                                        0, 1332, 0, -2960, 0, 10246, 16384, 10246, 0, -2960, 0, 1332, 0, -616,
-                                        0, 266,  0, -103,  0, 35,    0,     -10,   0, 2,     0, -1};
+/// The 39-tap half-band filter.
+constexpr std::array<s16, 39> kHalfBand{-1,   0,    2,   0,     -10,  0,     35,    0,     -103, 0,     266, 0,    -616,
+                                        0,    1332, 0,   -2960, 0,    10246, 16384, 10246, 0,    -2960, 0,   1332, 0,
+                                        -616, 0,    266, 0,     -103, 0,     35,    0,     -10,  0,     2,   0,    -1};
+constexpr size_t kMiddleTap = kHalfBand.size() / 2;
 
-s32 load(const SoundRam& ram, u32 address)
+s32 load(const u8* ram, u32 address)
 {
     s16 sample;
-    std::memcpy(&sample, &ram[address], sizeof sample);
+    std::memcpy(&sample, ram + address, sizeof sample);
     return sample;
 }
 
-void store(SoundRam& ram, u32 address, s16 sample)
+void store(u8* ram, u32 address, s16 sample)
 {
-    std::memcpy(&ram[address], &sample, sizeof sample);
+    std::memcpy(ram + address, &sample, sizeof sample);
 }
 
 } // namespace
 
-StereoFrame SpuReverb::processReverb(StereoFrame in, SoundRam& ram, bool writeEnable)
+void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool writeEnable)
 {
-    static_assert(kHalfBand[kHalfBand.size() - 1 - kMiddleTapAge] == 1 << 14);
-    const bool networkRuns = index_ % 2 == 1;
-    StereoFrame out;
-    for (u32 side = 0; side < 2; ++side) {
-        put(inputs_[side], in[side]);
-        const s16 output =
-            networkRuns ? runNetwork(side, saturate<s16>(filter(inputs_[side], in[side]) >> 15), ram, writeEnable) : 0;
-        put(outputs_[side], output);
-        // Every other output is zero, which costs one bit. Between the network's runs the zeros meet every tap but
-        // the middle one, whose weight is that bit: the output passes through as it stands.
-        out[side] = networkRuns ? saturate<s16>(filter(outputs_[side], output) >> 14) : middleOf(outputs_[side]);
-    }
-    if (networkRuns)
+    // The addresses of the taps are worked out where a run of frames starts and where one of them wraps; between,
+    // every tap moves on by one sample each time the network runs.
+    u32 runsBeforeWrap = 0;
+    u8* moved = ram.data();
+    for (StereoFrame& frame : frames) {
+        if (!networkRuns_) {
+            for (u32 side = 0; side < 2; ++side) {
+                between_[side][betweenIndex_] = frame[side];
+                // Between the network's runs every tap but the middle one meets a zero output, and the middle one's
+                // weight is the bit that the up-sampling drops: the output passes through as it stands.
+                frame[side] = outputs_[side][run_ + kRingLength - 1 - kMiddleTapRuns];
+            }
+            betweenIndex_ = (betweenIndex_ + 1) % between_[0].size();
+            networkRuns_ = true;
+            continue;
+        }
+        if (runsBeforeWrap == 0) {
+            runsBeforeWrap = addressTaps();
+            moved = ram.data();
+        }
+        for (u32 side = 0; side < 2; ++side) {
+            put(inputs_[side], frame[side]);
+            const s32 sum = filter(inputs_[side]) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
+            const s16 output = runNetwork(side, saturate<s16>(sum >> 15), moved, writeEnable);
+            put(outputs_[side], output);
+            frame[side] = saturate<s16>(filter(outputs_[side]) >> 14);
+        }
+        moved += 2;
+        --runsBeforeWrap;
         current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
-    index_ = (index_ + 1) % kRingLength;
-    return out;
+        run_ = (run_ + 1) % kRingLength;
+        networkRuns_ = false;
+    }
 }
 
-/// The newest sample, just stored, is taken apart from the others: a wide load that covers a narrow store waits for
-/// the store to retire. The taps before it are four whole vectors, then the last seven behind a zero, as a vector
-/// that starts one sample early.
-inline s32 SpuReverb::filter(const Ring& ring, s16 newest) const
+/// The taps of every other sample, oldest first, over the newest `kOddTaps` entries of `ring`. The newest entry, just
+/// stored, is taken apart from the others: a wide load that covers a narrow store waits for the store to retire. The
+/// others are three whole vectors whose first five weights are zero.
+inline s32 SpuReverb::filter(const Ring& ring) const
 {
-    static constexpr size_t kWide = 32;
-    static constexpr std::array<s16, 8> kTail = [] {
-        std::array<s16, 8> taps{};
-        for (size_t tap = 1; tap < taps.size(); ++tap)
-            taps[tap] = kHalfBand[kWide + tap - 1];
+    static constexpr size_t kWide = 24;
+    static constexpr std::array<s16, kWide> kOlder = [] {
+        std::array<s16, kWide> taps{};
+        for (size_t tap = 0; tap + 1 < kOddTaps; ++tap)
+            taps[kWide - kOddTaps + 1 + tap] = kHalfBand[2 * tap];
         return taps;
     }();
-    const s16* window = &ring[index_ + kRingLength + 1 - kHalfBand.size()];
-    s32 sum = kHalfBand.back() * newest;
+    const s16* window = &ring[run_ + kRingLength - kWide];
+    s32 sum = kHalfBand.back() * ring[run_ + kRingLength];
     for (size_t tap = 0; tap < kWide; ++tap)
-        sum += kHalfBand[tap] * window[tap];
-    for (size_t tap = 0; tap < kTail.size(); ++tap)
-        sum += kTail[tap] * window[kWide - 1 + tap];
+        sum += kOlder[tap] * window[tap];
     return sum;
+}
+
+u32 SpuReverb::placeOf(s32 units) const
+{
+    const s32 size = static_cast<s32>(kSoundRamSize - start_);
+    return static_cast<u32>((units * s32{kSoundRamUnit} % size + size) % size);
 }
 
 void SpuReverb::placeRegisters()
 {
-    const s32 size = static_cast<s32>(kSoundRamSize - start_);
-    const auto place = [&](s32 units) { return (units * s32{kSoundRamUnit} % size + size) % size; };
-    for (u32 index = 0; index < places_.size(); ++index)
-        places_[index] = place(registers_[index]);
+    using namespace spu;
+    const u32 size = kSoundRamSize - start_;
+    const auto before = [&](u32 place) { return (place + size - 2) % size; };
     for (u32 side = 0; side < 2; ++side) {
-        using namespace spu;
-        allPassPlaces_[0][side] = place(registers_[kAllPass1Pair + side] - registers_[kAllPass1Offset]);
-        allPassPlaces_[1][side] = place(registers_[kAllPass2Pair + side] - registers_[kAllPass2Offset]);
+        const auto at = [&](u32 pair) { return placeOf(registers_[pair + side]); };
+        Taps& places = places_[side];
+        places[kSameSide] = at(kSameSidePair);
+        places[kSameSideBefore] = before(places[kSameSide]);
+        places[kSameSideSource] = at(kSameSideSourcePair);
+        places[kOtherSide] = at(kOtherSidePair);
+        places[kOtherSideBefore] = before(places[kOtherSide]);
+        places[kOtherSideSource] = placeOf(registers_[kOtherSideSourcePair + 1 - side]);
+        places[kComb1] = at(kComb1Pair);
+        places[kComb2] = at(kComb2Pair);
+        places[kComb3] = at(kComb3Pair);
+        places[kComb4] = at(kComb4Pair);
+        places[kAllPass1] = at(kAllPass1Pair);
+        places[kAllPass1Delayed] = placeOf(registers_[kAllPass1Pair + side] - registers_[kAllPass1Offset]);
+        places[kAllPass2] = at(kAllPass2Pair);
+        places[kAllPass2Delayed] = placeOf(registers_[kAllPass2Pair + side] - registers_[kAllPass2Offset]);
     }
 }
 
-inline u32 SpuReverb::addressOf(s32 place, s32 bytes) const
+u32 SpuReverb::addressTaps()
 {
-    const s32 size = static_cast<s32>(kSoundRamSize - start_);
-    s32 offset = place + static_cast<s32>(current_ - start_) + bytes;
-    if (offset >= size)
-        offset -= size;
-    else if (offset < 0)
-        offset += size;
-    return start_ + static_cast<u32>(offset);
+    const u32 size = kSoundRamSize - start_;
+    const u32 offset = current_ - start_;
+    u32 runs = ~u32{0};
+    for (u32 side = 0; side < 2; ++side) {
+        for (u32 tap = 0; tap < kTapCount; ++tap) {
+            u32 place = places_[side][tap] + offset;
+            if (place >= size)
+                place -= size;
+            addresses_[side][tap] = start_ + place;
+            // Every place is even, as is the size.
+            runs = std::min(runs, (size - place) / 2);
+        }
+    }
+    return runs;
 }
 
-s16 SpuReverb::runNetwork(u32 side, s16 in, SoundRam& ram, bool writeEnable) const
+s16 SpuReverb::runNetwork(u32 side, s16 in, u8* ram, bool writeEnable) const
 {
     using namespace spu;
+    const Taps& at = addresses_[side];
     if (writeEnable) {
         const s32 scaled = saturate<s16>(in * volume(kInputVolumePair + side) >> 15);
-        reflect(kSameSidePair + side, kSameSideSourcePair + side, scaled, ram);
-        reflect(kOtherSidePair + side, kOtherSideSourcePair + (1 - side), scaled, ram);
+        reflect(ram, at[kSameSide], at[kSameSideBefore], at[kSameSideSource], scaled, ram);
+        reflect(ram, at[kOtherSide], at[kOtherSideBefore], at[kOtherSideSource], scaled, ram);
     }
 
     // Four full-scale products do not fit 32 bits.
-    const auto comb = [&](u32 gain, u32 pair) { return s64{volume(gain) * load(ram, addressOfRegister(pair + side))}; };
-    s16 out = saturate<s16>((comb(kComb1Volume, kComb1Pair) + comb(kComb2Volume, kComb2Pair) +
-                             comb(kComb3Volume, kComb3Pair) + comb(kComb4Volume, kComb4Pair)) >>
+    const auto comb = [&](u32 gain, Tap tap) { return s64{volume(gain) * load(ram, at[tap])}; };
+    s16 out = saturate<s16>((comb(kComb1Volume, kComb1) + comb(kComb2Volume, kComb2) + comb(kComb3Volume, kComb3) +
+                             comb(kComb4Volume, kComb4)) >>
                             15);
-    out = allPass(kAllPass1Pair + side, allPassPlaces_[0][side], volume(kAllPass1Volume), out, ram, writeEnable);
-    return allPass(kAllPass2Pair + side, allPassPlaces_[1][side], volume(kAllPass2Volume), out, ram, writeEnable);
+    out = allPass(ram, at[kAllPass1], at[kAllPass1Delayed], volume(kAllPass1Volume), out, writeEnable);
+    return allPass(ram, at[kAllPass2], at[kAllPass2Delayed], volume(kAllPass2Volume), out, writeEnable);
 }
 
-inline void SpuReverb::reflect(u32 target, u32 source, s32 in, SoundRam& ram) const
+inline void SpuReverb::reflect(const u8* ram, u32 target, u32 before, u32 source, s32 in, u8* out) const
 {
-    const s32 previous = load(ram, addressOfRegister(target, -2));
-    const s32 arriving = saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, addressOfRegister(source)) >> 15));
+    const s32 previous = load(ram, before);
+    const s32 arriving = saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, source) >> 15));
     const s32 change = saturate<s16>(arriving - previous) * volume(spu::kReflectionVolume) >> 15;
-    store(ram, addressOfRegister(target), saturate<s16>(previous + change));
+    store(out, target, saturate<s16>(previous + change));
 }
 
-inline s16 SpuReverb::allPass(u32 target, s32 delayedPlace, s32 gain, s16 in, SoundRam& ram, bool writeEnable) const
+inline s16 SpuReverb::allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable) const
 {
-    const s32 delayed = load(ram, addressOf(delayedPlace));
-    const s16 fed = saturate<s16>(in - (delayed * gain >> 15));
+    const s32 behind = load(ram, delayed);
+    const s16 fed = saturate<s16>(in - (behind * gain >> 15));
     if (writeEnable)
-        store(ram, addressOfRegister(target), fed);
-    return saturate<s16>(delayed + (fed * gain >> 15));
+        store(ram, target, fed);
+    return saturate<s16>(behind + (fed * gain >> 15));
 }
 
 } // namespace corvath

@@ -22,41 +22,71 @@ public:
         placeRegisters();
     }
 
-    /// One output frame. Without `writeEnable` the work area is only read, so a tail in it keeps sounding.
-    StereoFrame processReverb(StereoFrame in, SoundRam& ram, bool writeEnable);
+    /// Replaces each frame's reverb sums, in order, with the reverb's output for that frame. Without `writeEnable`
+    /// the work area is only read, so a tail in it keeps sounding.
+    void processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool writeEnable);
 
 private:
-    static constexpr size_t kRingLength = 64;
-    /// How many samples before the newest the half-band filter's middle tap lies.
-    static constexpr size_t kMiddleTapAge = 19;
+    /// The half-band filter's taps other than its middle one meet every other sample only: those the network runs
+    /// on. The rings keep just those samples, this many of them.
+    static constexpr size_t kRingLength = 32;
+    static constexpr size_t kOddTaps = 20;
+    /// How many network runs before the newest the middle tap lies, in the ring of the samples between runs.
+    static constexpr size_t kMiddleTapRuns = 9;
 
     /// Every entry is stored twice, so that any window of the ring is contiguous.
     using Ring = std::array<s16, 2 * kRingLength>;
 
-    void put(Ring& ring, s16 sample) const { ring[index_] = ring[index_ + kRingLength] = sample; }
-    s32 filter(const Ring& ring, s16 newest) const;
-    /// The sample under the half-band filter's middle tap.
-    s16 middleOf(const Ring& ring) const { return ring[index_ + kRingLength - kMiddleTapAge]; }
+    /// The places in the work area that one side's network reads and writes, in the order of `Tap`.
+    enum Tap : u32 {
+        kSameSideBefore,
+        kSameSide,
+        kSameSideSource,
+        kOtherSideBefore,
+        kOtherSide,
+        kOtherSideSource,
+        kComb1,
+        kComb2,
+        kComb3,
+        kComb4,
+        kAllPass1Delayed,
+        kAllPass1,
+        kAllPass2Delayed,
+        kAllPass2,
+        kTapCount,
+    };
+    using Taps = std::array<u32, kTapCount>;
+
+    void put(Ring& ring, s16 sample) const { ring[run_] = ring[run_ + kRingLength] = sample; }
+    s32 filter(const Ring& ring) const;
 
     s32 volume(u32 index) const { return wrap16(registers_[index]); }
     void placeRegisters();
-    /// `place` is a distance from the current address within the work area, as `placeRegisters` keeps them.
-    u32 addressOf(s32 place, s32 bytes = 0) const;
-    u32 addressOfRegister(u32 index, s32 bytes = 0) const { return addressOf(places_[index], bytes); }
-    s16 runNetwork(u32 side, s16 in, SoundRam& ram, bool writeEnable) const;
-    void reflect(u32 target, u32 source, s32 in, SoundRam& ram) const;
-    s16 allPass(u32 target, s32 delayedPlace, s32 gain, s16 in, SoundRam& ram, bool writeEnable) const;
+    u32 placeOf(s32 units) const;
+    /// Makes `addresses_` those of the current address, and gives how many network runs they stay in the work area
+    /// without wrapping.
+    u32 addressTaps();
+    s16 runNetwork(u32 side, s16 in, u8* ram, bool writeEnable) const;
+    void reflect(const u8* ram, u32 target, u32 before, u32 source, s32 in, u8* out) const;
+    s16 allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable) const;
 
     std::array<u16, spu::kReverbRegisterCount> registers_{};
-    /// Each register's address, and each all-pass stage's delayed read, as a distance in bytes into the work area.
-    /// The registers change far less often than the network runs.
-    std::array<s32, spu::kReverbRegisterCount> places_{};
-    std::array<std::array<s32, 2>, 2> allPassPlaces_{};
+    /// Each tap's distance in bytes into the work area from the current address, for each side. The registers
+    /// change far less often than the network runs.
+    std::array<Taps, 2> places_{};
+    /// Each tap's address in sound RAM, for each side, until the next wrap.
+    std::array<Taps, 2> addresses_{};
     u32 start_ = 0;
     u32 current_ = 0;
+    /// The samples that the network runs on, and its outputs.
     std::array<Ring, 2> inputs_{};
     std::array<Ring, 2> outputs_{};
-    size_t index_ = 0;
+    /// The inputs between the network's runs, which only the middle tap reaches.
+    std::array<std::array<s16, kMiddleTapRuns + 1>, 2> between_{};
+    size_t run_ = 0;
+    size_t betweenIndex_ = 0;
+    /// Whether the next frame runs the network.
+    bool networkRuns_ = false;
 };
 
 } // namespace corvath
