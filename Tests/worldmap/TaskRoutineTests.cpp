@@ -218,6 +218,11 @@ TEST_F(RoutineFixture, AJourneysLastLegIsWalkedAsItIsTakenAndItsCountEndsTheWorl
         // Over the sea the last step walks on; over the ground it only turns.
         runVehicle(state, 7, 0);
         EXPECT_EQ(vehicle.x(), (c.sea ? 112 : 106) << 12);
+        // Every tick ends with the place kept in the game words, in whole units, for the save and the next visit.
+        EXPECT_EQ(state.gameWord(6188), c.sea ? 112 : 106);
+        EXPECT_EQ(state.gameWord(6190), static_cast<u16>(vehicle.y() >> 12));
+        EXPECT_EQ(state.gameWord(6192), 100);
+        EXPECT_EQ(state.gameWord(6194), 1024);
         // Reaching the goal takes no leg past the table's last.
         vehicle.position[0] = 298 << 12;
         s32 ticks = 1; // on the last step
