@@ -1,6 +1,10 @@
 // The character page, the member cards, the status screen with its Daravuvad list, the gear screen, and how the
 // command list reaches them.
+#include "Formats/MessageWriter.h"
+#include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
+#include "text/TextFixtures.h"
+#include "text/tables/KernelNameTables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -273,6 +277,51 @@ TEST(CharacterPage, TheMemberArrowsTakeTwoPrimitivesOfEachArrowFrame)
             EXPECT_EQ(arrows[3].vertices[0].u, 58);
         }
         EXPECT_EQ(rig.menu->memberArrowsShown, 1);
+    }
+}
+
+// Each row of the names shows one record byte's name: a member's weapon and accessories, a gear's weapons and
+// parts. Item i of the weapon tables (23 and 51) is i glyphs long, of the others (17 and 50) 10 + i, so a row's
+// width tells both the byte and the table it was read from.
+TEST(CharacterPage, EachNameRowShowsItsOwnRecordByteFromItsOwnTable)
+{
+    const auto names = [](u32 extra) {
+        std::vector<sample::Message> list;
+        for (u32 i = 0; i < 8; ++i)
+            list.push_back(std::string(extra + i, 'A'));
+        return list;
+    };
+    const KernelNameTables tables = *parseKernelNameTables(
+        sample::writeNameTables({{17, names(10)}, {23, names(0)}, {50, names(10)}, {51, names(0)}}, {}));
+    const MessageFont font = pixelFont(6);
+    struct Case {
+        bool isGear;
+        s32 layout;
+        std::vector<size_t> bytes;
+        std::vector<s32> glyphs;
+    };
+    const Case cases[]{
+        {true, 0, {12, 15, 9, 10, 11}, {1, 2, 13, 14, 15}},
+        {true, 1, {12, 9, 10, 11}, {1, 12, 13, 14}},
+        {true, 2, {4, 5, 6, 7}, {1, 2, 3, 4}},
+        {false, 0, {106, 116, 117, 118}, {1, 12, 13, 14}},
+        {false, 2, {111, 112, 113, 114}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        PageRig rig;
+        rig.parts.services.text.font = &font;
+        rig.parts.services.text.nameTables = &tables;
+        rig.parts.game.setGearOfCharacter(0, 3);
+        rig.menu = std::make_unique<MainMenu>(rig.parts.services, MenuRequest{});
+        rig.ready();
+        u8* record = c.isGear ? reinterpret_cast<u8*>(&rig.parts.game.gear(3))
+                              : reinterpret_cast<u8*>(&rig.parts.game.character(0));
+        for (size_t row = 0; row < c.bytes.size(); ++row)
+            record[c.bytes[row]] = static_cast<u8>(row + 1);
+        rig.menu->drawEquipmentNames(0, c.layout, false, c.isGear);
+        for (size_t row = 0; row < c.bytes.size(); ++row)
+            EXPECT_EQ(rig.menu->equipmentNames[row].width, 6 * c.glyphs[row])
+                << c.isGear << " layout " << c.layout << " row " << row;
     }
 }
 
