@@ -7,7 +7,6 @@
 #include "Support/Mutation.h"
 #include "Support/SampleDiscs.h"
 #include "battleview/files/BattleSpriteFile.h"
-#include "battleview/show/BattleNumbers.h"
 #include "disc/files/DiscFileIndex.h"
 
 #include <gtest/gtest.h>
@@ -32,27 +31,11 @@ struct EffectPlay {
 };
 EffectPlay playEffect(SpriteFile file)
 {
-    SlotRig rig;
-    rig.file = std::move(file);
-    rig.slots.writableFiles = {&rig.file};
-    BattleNumbers numbers;
-    numbers.engine = &rig.engine;
-    rig.slots.numbers = &numbers;
-    rig.slots.actionNumber = 1;
-    SpriteObject& object = rig.object();
-    object.variables.setDelay(1);
-    object.chainedAnimation = -1; // nothing follows the effect
-    SpriteObject& target = rig.object();
-    object.target = &target;
-    rig.slots.targets = {&target};
-    rig.slots.targetCount = 1;
+    EffectRig effect(std::move(file));
     EffectPlay play;
-    while (object.state.endState == SpriteEndState::Running && play.frames < 600 && !rig.engine.faulted()) {
-        rig.engine.runTasks();
-        ++play.frames;
-    }
-    play.fault = rig.fault();
-    play.ended = object.state.endState == SpriteEndState::Ended;
+    play.frames = effect.play(600);
+    play.fault = effect.rig.fault();
+    play.ended = effect.ended();
     return play;
 }
 

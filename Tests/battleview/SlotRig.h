@@ -9,6 +9,7 @@
 #include "battleview/effects/ColourFadeTask.h"
 #include "battleview/effects/LevelFadeTask.h"
 #include "battleview/effects/ShakeTask.h"
+#include "battleview/show/BattleNumbers.h"
 #include "battleview/slots/BattleSlots.h"
 #include "battleview/slots/SlotCodeMachine.h"
 #include "battleview/stage/StageLook.h"
@@ -151,6 +152,42 @@ struct SlotRig {
     LevelFadeTask level;
     ServicesRecorder services;
     BattleSlots slots;
+};
+
+/// An effect's sprite file played the way the battle's show plays one: from a performer at one target, with the
+/// numbers it shows.
+struct EffectRig {
+    explicit EffectRig(SpriteFile effect)
+    {
+        rig.file = std::move(effect);
+        rig.slots.writableFiles = {&rig.file};
+        numbers.engine = &rig.engine;
+        rig.slots.numbers = &numbers;
+        rig.slots.actionNumber = 1;
+        performer = &rig.object();
+        performer->variables.setDelay(1);
+        performer->chainedAnimation = -1; // nothing follows the effect
+        SpriteObject& target = rig.object();
+        performer->target = &target;
+        rig.slots.targets = {&target};
+        rig.slots.targetCount = 1;
+    }
+
+    /// Runs the battle's frames until the effect ends or faults, at most `frames` of them; how many ran.
+    int play(int frames)
+    {
+        int played = 0;
+        for (; played < frames && performer->state.endState == SpriteEndState::Running && !rig.engine.faulted();
+             ++played)
+            rig.engine.runTasks();
+        return played;
+    }
+
+    bool ended() const { return performer->state.endState == SpriteEndState::Ended; }
+
+    SlotRig rig;
+    BattleNumbers numbers;
+    SpriteObject* performer = nullptr;
 };
 
 } // namespace corvath::test

@@ -40,6 +40,10 @@ TEST(StoryInstructions, StopTheFieldWithTheirFaults)
         {"LoadExtAnim #6", NoSuchSprite, 1920},
         {"SetGearModel #0\nSetGearModel #0\nSetGearModel #0\nSetGearModel #0\nSetGearModel #0", GearSlotPastFour, 4},
         {"CreateLineScroll 0 0 0 8 2 0 0 0", ScrollerSize, 2 << 16},
+        // Past 65,535 bands in all the band buffer cannot be allocated.
+        {"CreateLineScroll 0 0 16 8 32767 0 0 0\nCreateLineScroll 0 0 16 8 32767 0 0 0\n"
+         "CreateLineScroll 0 0 16 8 1 0 0 0\nCreateLineScroll 0 0 16 8 1 0 0 0",
+         ScrollerSize, 1 << 16 | 16},
         {"ScrollModelUV 1 1", ModelNotFlatTextured, 2},
         {"ShowCockpitHud", ImageUnreadable, 170},
         {"LoadTim 1 0 #0 #0 #0", ImageNotHeld, 0},

@@ -11,7 +11,7 @@
 namespace corvath {
 
 struct GteContext;
-struct SkirrowArena;
+class SkirrowArena;
 
 struct SkirrowGearPartDraw {
     std::vector<MdlPrimitiveLight> colours;

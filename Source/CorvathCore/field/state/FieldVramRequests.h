@@ -70,6 +70,10 @@ struct ScreenMarker {
 struct FieldVramRequests {
     static constexpr size_t kMarkerCount = 33;
     static constexpr size_t kMaxLineScrollers = 32;
+    /// The scrollers share one band buffer of 32 bytes a band. At 2 MiB it would fill all of the console's memory,
+    /// so the original cannot allocate it, and the bands of all scrollers together stay below that.
+    static constexpr size_t kBandEntryBytes = 32;
+    static constexpr size_t kMaxScrollerBands = (size_t{2} << 20) / kBandEntryBytes - 1;
 
     void resetFrame();
     /// Drops the captured picture when `rect` touches it.

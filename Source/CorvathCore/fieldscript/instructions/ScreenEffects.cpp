@@ -85,16 +85,17 @@ void createLineScroll(Instruction& in)
     if (vram.lineScrollers.size() >= FieldVramRequests::kMaxLineScrollers)
         return in.next();
     const auto word = [&](size_t operand) { return wrap16(in.word(operand)); };
-    if (word(2) == 0 || word(4) < 1)
+    size_t bands = 0;
+    for (const VramScroller& scroller : vram.lineScrollers)
+        bands += scroller.steps.size();
+    const s16 added = word(4);
+    if (word(2) == 0 || added < 1 || bands + static_cast<size_t>(added) > FieldVramRequests::kMaxScrollerBands)
         return in.fault(FieldFault::ScrollerSize, u32{in.word(4)} << 16 | in.word(2));
     vram.lineScrollers.push_back(
         makeVramScroller(word(0), word(1), word(2), word(3), word(4), word(5), word(6), wrap8(word(7))));
 
     // Each band is copied in two pieces in every tick.
-    size_t bands = 0;
-    for (const VramScroller& scroller : vram.lineScrollers)
-        bands += scroller.steps.size();
-    vram.scrollerRequests.reserve(2 * bands);
+    vram.scrollerRequests.reserve(2 * (bands + static_cast<size_t>(added)));
     in.next();
 }
 
