@@ -1,5 +1,7 @@
+#include "field/FieldLights.h"
 #include "field/sprites/FieldSpriteSystem.h"
 #include "field/support/RunningField.h"
+#include "gears/model/ModelParts.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,27 @@ TEST_F(FrameDriver, RefusesAFrameOfAnotherLength)
     EXPECT_EQ(runFieldFrame(runner(), three, nullptr).error(), "the field's frame lasts 2 vertical blanks, not 3");
     field.state().clock.extraFrameLength = 1;
     EXPECT_OK(runFieldFrame(runner(), three, nullptr));
+}
+
+TEST_F(FrameDriver, GearsBuiltLaterAreLitByTheLightsOfTheirTick)
+{
+    FieldLights& lights = runner().lights;
+    const std::unique_ptr<GearLighting>& settings = field.state().gearModels.gearModuleSettings;
+    lights.gearLight.backColour = {1, 2, 3};
+    lights.gearLightValid = true;
+    ASSERT_OK(field.step());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->light, lights.lightRecord);
+    EXPECT_EQ(settings->backColor, (std::array<s32, 3>{1, 2, 3}));
+
+    // A record handed back unchanged keeps the lighting; any other leaves none until the lights are known again.
+    runner().takeLightRecord(lights.lightRecord);
+    EXPECT_TRUE(settings);
+    Matrix other = lights.lightRecord;
+    other.m[0][0] += 1;
+    runner().takeLightRecord(other);
+    EXPECT_FALSE(settings);
+    EXPECT_FALSE(lights.lightValid || lights.gearLightValid);
 }
 
 TEST_F(FrameDriver, APauseStopsTheWorldAndTheFrameCounter)

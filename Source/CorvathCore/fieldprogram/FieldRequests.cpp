@@ -114,7 +114,7 @@ Outcome FieldProgram::resumeAfterMenu()
     const ProgramRequest& orders = kernel_.request;
     const GameState& game = kernel_.gameState;
     runner_.setDiscNumber(static_cast<u8>(orders.discIndex + 1));
-    runner_.lights.takeLightRecord(orders.battleParameters);
+    runner_.takeLightRecord(orders.battleParameters);
 
     const bool saveLoaded = game.entryMode == EntryMode::SaveLoaded;
     if (saveLoaded) {

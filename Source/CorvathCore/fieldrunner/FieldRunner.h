@@ -67,6 +67,8 @@ public:
     /// One tick of the world, with the lights and faults that follow from it.
     Outcome stepField(bool endsFrame, s32 spriteWait = kOrdinarySpriteWait);
     Outcome endFrame();
+    /// The light record that another program hands back; the gears' lighting follows what is left valid.
+    void takeLightRecord(const Matrix& record);
 
     void raiseRequest(const FieldRequest& wanted, ChainPoint resumeAt = ChainPoint::Controller);
     Outcome raiseDepartureRequest(FieldRequestKind kind);

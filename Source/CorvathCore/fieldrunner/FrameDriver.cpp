@@ -1,5 +1,6 @@
 // The runner's state machine: how long each state's frame lasts, and who runs it.
 #include "base/Random.h"
+#include "field/gears/FieldGears.h"
 #include "field/map/MapArchive.h"
 #include "field/sprites/FieldSpriteSystem.h"
 #include "fieldrunner/FieldRunner.h"
@@ -109,8 +110,15 @@ Outcome FieldRunner::stepField(bool endsFrame, s32 spriteWait)
     sprites.allowLongWaits = true;
     CORVATH_CHECK(tickField(state, makeTickInput()));
     lights.followModels(state, mapArchive->lightVectors);
+    refreshGearModuleSettings(state, lights);
     CORVATH_CHECK(checkSpriteFault());
     return endsFrame ? endFrame() : Outcome();
+}
+
+void FieldRunner::takeLightRecord(const Matrix& record)
+{
+    lights.takeLightRecord(record);
+    refreshGearModuleSettings(state, lights);
 }
 
 Outcome FieldRunner::endFrame()

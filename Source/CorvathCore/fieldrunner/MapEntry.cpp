@@ -119,6 +119,7 @@ Outcome FieldRunner::placeActors(s32 map, bool resume)
     camera.worldRotation = makeRotationMatrix(camera.viewAngles);
     camera.targetGoal = followed->position() << 16;
     turnSlots(state);
+    refreshGearModuleSettings(state, lights);
 
     if (resume)
         CORVATH_CHECK(restoreActorSprites(state, *battleSnapshot));

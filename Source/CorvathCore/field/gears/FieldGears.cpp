@@ -166,6 +166,18 @@ std::optional<GearLighting> fieldGearLighting(const FieldLights& lights)
     return GearLighting{lights.lightRecord, lights.gearLight.colourMatrix, lights.gearLight.backColour};
 }
 
+void refreshGearModuleSettings(FieldState& state, const FieldLights& lights)
+{
+    std::unique_ptr<GearLighting>& settings = state.gearModels.gearModuleSettings;
+    const std::optional<GearLighting> lighting = fieldGearLighting(lights);
+    if (!lighting)
+        settings.reset();
+    else if (settings)
+        *settings = *lighting;
+    else
+        settings = std::make_unique<GearLighting>(*lighting);
+}
+
 Outcome setUpFieldGears(FieldState& state, const std::optional<GearLighting>& lighting)
 {
     if (state.gears.gearCount == 0)

@@ -19,6 +19,8 @@ ModelVramPlace gearSlotVramPlace(const FieldState& state, u32 slot);
 
 /// What the map's lights leave for its gears to be lit by; none until both are known.
 std::optional<GearLighting> fieldGearLighting(const FieldLights& lights);
+/// The lighting that models built from now on take: what the lights are after this tick, or none.
+void refreshGearModuleSettings(FieldState& state, const FieldLights& lights);
 
 /// A new module, with a model in each slot that the map's scripts counted. Nothing for a map without gears.
 Outcome setUpFieldGears(FieldState& state, const std::optional<GearLighting>& lighting);

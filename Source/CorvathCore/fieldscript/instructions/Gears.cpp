@@ -100,8 +100,7 @@ void buildGearModel(Instruction& in, u32 slot)
                            " is loaded with no files read for it, where the original loads the last ones it freed");
         return in.fault(FieldFault::NoGearModel, in.actorIndex());
     }
-    if (models.gearModuleSettings)
-        module->lights = *models.gearModuleSettings;
+    module->lights = models.gearModuleSettings ? std::optional(*models.gearModuleSettings) : std::nullopt;
     const ShortVector position{in.actor.x(), in.actor.y(), in.actor.z()};
     const Outcome built = module->loadModelIntoSlot(slot, std::move(files->pack), std::move(files->motionPack),
                                                     gearSlotVramPlace(in.state, slot), position);
