@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace corvath::test {
@@ -528,6 +529,63 @@ TEST(GearShopTest, TheShownGearTurnsAtTheFieldsPaceOnlyWithTheSetting)
             ASSERT_OK(rig.shop->models.advance());
         EXPECT_EQ(rig.shop->models.module().modelIn(1)->run.waitCount, steps) << fieldPace;
     }
+}
+
+// The stat panel is fourteen sprites, frame i of the layout at its own x and y.
+TEST(GearShopTest, TheStatPanelDrawsEachOfItsFourteenFramesAtItsOwnPlace)
+{
+    GearShopRig rig([](TestGearShop& shop) { return shop.startPlacementMotion(); });
+    TestGearShop& shop = *rig.shop;
+    for (u16 i = 0; i < 14; ++i) {
+        rig.parts.files.sheet.setFrame(600 + i, {SpritePart{.u = static_cast<u16>(i), .width = 8, .height = 8}});
+        shop.layout.panelFrames[i] = static_cast<s16>(600 + i);
+        shop.layout.panelX[i] = static_cast<s16>(-100 + 10 * i);
+        shop.layout.panelY[i] = static_cast<s16>(40 - 3 * i);
+    }
+    shop.shownGear = 0;
+    shop.drawGearStatPanel();
+    ASSERT_EQ(shop.panel.size(), 14u);
+    for (s32 i = 0; i < 14; ++i) {
+        const GpuPrimitive& sprite = shop.panel[static_cast<size_t>(i)];
+        EXPECT_EQ(sprite.vertices[0].u, i);
+        EXPECT_EQ(sprite.vertices[0].x, -100 + 10 * i) << i;
+        EXPECT_EQ(sprite.vertices[0].y, 40 - 3 * i) << i;
+    }
+}
+
+// The gear moves 80 deeper, 40 more in height and a turn of 512 smaller at speed 16: depth leads in steps of 16, after
+// the first of which it needs four more frames, so the height steps by half of that, 8, and the turn by 512 / 4 = 128
+// (16.16), each short of its target until the step that would reach it puts it there and stops it.
+TEST(GearShopTest, ThePlacementMovesDepthHeightAndTurnEachOnItsOwnAccumulator)
+{
+    SampleGearShop rig;
+    rig.frame();
+    ASSERT_FALSE(rig.shop->failed) << rig.shop->errorText;
+    LoadedGearModel files{parseGearModelPack(sample::writeGearModelPack(jointedModel())).value(),
+                          parseMotionPack(sample::writeMotionPack({nod()}, {{}, {}})).value()};
+    ASSERT_OK(showGearShopModel(rig.shop->models, {.model = 0, .script = 1}, std::move(files)));
+    auto& p = rig.shop->placement;
+    p.startDepth = p.depth = 1024;
+    p.targetDepth = 1104;
+    p.startHeight = p.height = 0;
+    p.targetHeight = 40;
+    p.startTurn = -1024;
+    p.targetTurn = -1536;
+    rig.shop->planPlacementMotion();
+    p.moving = 7;
+    std::vector<s32> depths, heights, turns, moving;
+    for (s32 frame = 0; frame < 5; ++frame) {
+        rig.shop->stepPlacementMotion();
+        depths.push_back(p.depth);
+        heights.push_back(p.height);
+        turns.push_back(rig.shop->models.module().modelIn(1)->root().angles.y);
+        moving.push_back(p.moving);
+    }
+    using ::testing::ElementsAre;
+    EXPECT_THAT(depths, ElementsAre(1040, 1056, 1072, 1088, 1104));
+    EXPECT_THAT(heights, ElementsAre(8, 16, 24, 32, 40));
+    EXPECT_THAT(turns, ElementsAre(-1152, -1280, -1408, -1536, -1536));
+    EXPECT_THAT(moving, ElementsAre(7, 7, 7, 3, 0));
 }
 
 // The shown gear's scripts draw from the game's one random sequence, which the shop lends its models: a random jump
