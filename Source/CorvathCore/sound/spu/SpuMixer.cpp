@@ -16,10 +16,13 @@ constexpr size_t kGroupFrames = 8;
 using Run = std::array<s16, kRunFrames>;
 using RunSum = std::array<s32, kRunFrames>;
 
-/// Each side's sums: what is heard directly, and what goes into the reverb.
+/// Each side's sums: what only is heard directly, and what goes into the reverb as well. What is heard directly is
+/// their sum, which is the same in any order as the sums wrap.
 struct Buses {
-    std::array<RunSum, 2> dry{};
+    std::array<RunSum, 2> direct{};
     std::array<RunSum, 2> wet{};
+
+    std::array<RunSum, 2>& into(bool reverb) { return reverb ? wet : direct; }
 };
 
 void stepNoise(NoiseGenerator& noise, u16 control)
@@ -44,31 +47,34 @@ void forEachFrameInGroups(size_t frames, Step step)
     }
 }
 
-/// One side of a voice, scaled by its volume and gain, added to the dry sums and, when `wet` is given, to the
-/// reverb's.
-void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 gain, RunSum& dry, RunSum* wet)
+/// One side of a voice, scaled by its volume and gain, added to `sums`.
+void mixVoiceSide(const Run& samples, size_t frames, SweptVolume& volume, s32 gain, RunSum& sums)
 {
-    const auto add = [&](const auto& scaled) {
-        if (wet)
-            forEachFrameInGroups(frames, [&](size_t frame) {
-                const s32 sample = scaled(frame);
-                dry[frame] += sample;
-                (*wet)[frame] += sample;
-            });
-        else
-            forEachFrameInGroups(frames, [&](size_t frame) { dry[frame] += scaled(frame); });
-    };
-
     if (!volume.sweeping && gain == kUnityGain) {
         const s16 level = volume.level;
-        return add([&](size_t frame) { return samples[frame] * level >> 15; });
+        return forEachFrameInGroups(frames, [&](size_t frame) { sums[frame] += samples[frame] * level >> 15; });
     }
-    RunSum scaled{};
     for (size_t frame = 0; frame < frames; ++frame) {
-        scaled[frame] = gain * (samples[frame] * volume.level >> 15) >> 15;
+        sums[frame] += gain * (samples[frame] * volume.level >> 15) >> 15;
         volume.tick();
     }
-    add([&](size_t frame) { return scaled[frame]; });
+}
+
+/// Both sides of a voice at once, where neither sweeps nor is turned down, the common case.
+void mixVoice(const Run& samples, size_t frames, std::array<SweptVolume, 2>& volume, s32 gain,
+              std::array<RunSum, 2>& sums)
+{
+    if (volume[0].sweeping || volume[1].sweeping || gain != kUnityGain) {
+        for (size_t side = 0; side < 2; ++side)
+            mixVoiceSide(samples, frames, volume[side], gain, sums[side]);
+        return;
+    }
+    const s16 left = volume[0].level;
+    const s16 right = volume[1].level;
+    forEachFrameInGroups(frames, [&](size_t frame) {
+        sums[0][frame] += samples[frame] * left >> 15;
+        sums[1][frame] += samples[frame] * right >> 15;
+    });
 }
 
 /// A silent voice adds nothing, but its volume goes on sweeping.
@@ -96,14 +102,12 @@ void mixVoices(SpuState& state, size_t frames, Buses& buses)
             voice.render(state.ram, state.decodedBlocks, state.maskHas(kNoiseEnable, index) ? noise.data() : nullptr,
                          modulated ? samples.data() : nullptr, std::span(samples).first(frames));
 
-        const bool intoReverb = state.maskHas(kReverbEnable, index);
-        for (size_t side = 0; side < 2; ++side) {
-            if (silent)
-                sweepSilentSide(frames, voice.volume[side]);
-            else
-                mixVoiceSide(samples, frames, voice.volume[side], state.voiceGains[index], buses.dry[side],
-                             intoReverb ? &buses.wet[side] : nullptr);
-        }
+        if (!silent)
+            mixVoice(samples, frames, voice.volume, state.voiceGains[index],
+                     buses.into(state.maskHas(kReverbEnable, index)));
+        else
+            for (SweptVolume& side : voice.volume)
+                sweepSilentSide(frames, side);
     }
     if (!kUnmute.of(control))
         buses = {};
@@ -115,13 +119,10 @@ void mixCdInput(SpuState& state, size_t frames, Buses& buses)
     CdInput& cd = state.cd;
     const u16 control = state.written(kControl);
     const std::array volume{wrap16(state.written(kCdVolumeLeft)), wrap16(state.written(kCdVolumeRight))};
+    std::array<RunSum, 2>& sums = buses.into(kCdIntoReverb.of(control));
     for (size_t frame = 0; frame < frames && cd.queued > 0; ++frame) {
-        for (size_t side = 0; side < 2 && kCdInputOn.of(control); ++side) {
-            const s32 sample = cd.gain * (volume[side] * cd.frames[cd.readIndex][side] >> 15) >> 15;
-            buses.dry[side][frame] += sample;
-            if (kCdIntoReverb.of(control))
-                buses.wet[side][frame] += sample;
-        }
+        for (size_t side = 0; side < 2 && kCdInputOn.of(control); ++side)
+            sums[side][frame] += cd.gain * (volume[side] * cd.frames[cd.readIndex][side] >> 15) >> 15;
         cd.readIndex = (cd.readIndex + 1) % Spu::kCdInputFrames;
         --cd.queued;
     }
@@ -139,7 +140,8 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
     for (size_t frame = 0; frame < frames; ++frame) {
         const StereoFrame& reverb = reverbs[frame];
         for (size_t side = 0; side < 2; ++side) {
-            const s32 sum = saturate<s16>(buses.dry[side][frame] + (depth[side] * reverb[side] >> 15));
+            const s32 dry = buses.direct[side][frame] + buses.wet[side][frame];
+            const s32 sum = saturate<s16>(dry + (depth[side] * reverb[side] >> 15));
             out[2 * frame + side] = saturate<s16>(sum * state.mainVolume[side].level >> 15);
             state.mainVolume[side].tick();
         }
