@@ -203,6 +203,33 @@ TEST(ItemUseTest, TonicHealsTheTargetAndTheLastOneEmptiesTheEntry)
     EXPECT_FALSE(rig.top.done());
 }
 
+TEST(ItemUseTest, TheCardsLeaveWithTheirWindowAFrameAfterTheMarks)
+{
+    ItemsRig rig;
+    rig.give(0, kTonic, 1);
+    rig.open();
+    rig.act(PadButton::Cross);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    const GpuPrimitive card = rig.menu->memberCards[0].nameQuad;
+    ASSERT_NE(card.command, gpu::kEmpty);
+    const auto cardDrawn = [&] {
+        const auto& drawn = rig.menu->frameOutput.primitives;
+        return std::any_of(drawn.begin(), drawn.end(), [&](const GpuPrimitive& p) {
+            return p.clut == card.clut && p.texturePage == card.texturePage && p.vertices == card.vertices;
+        });
+    };
+    ASSERT_TRUE(cardDrawn());
+    rig.act(PadButton::Circle);
+    // The marks are cleared at once; the cards stay one more frame, as the window does.
+    EXPECT_EQ(rig.menu->targetMarks, (std::array<u8, 3>{0, 0, 0}));
+    EXPECT_EQ(rig.menu->windowShown[2], 1);
+    EXPECT_TRUE(cardDrawn());
+    rig.frame();
+    EXPECT_EQ(rig.menu->windowShown[2], 0);
+    EXPECT_FALSE(cardDrawn());
+}
+
 TEST(ItemUseTest, WholePartyItemOnAnUnhurtPartyIsRefusedAndKept)
 {
     ItemsRig rig;

@@ -557,6 +557,8 @@ public:
         u8 built = 0;
     };
     std::array<MemberCard, kSlotCount> memberCards;
+    /// The cards as a group are drawn while it is set; shown flag 70 only says that they have been built.
+    u8 memberCardsShown = 0;
 
     // The character page: its stats, its attribute bars and its equipment names, each a layer with a shown byte.
     struct PageStats {

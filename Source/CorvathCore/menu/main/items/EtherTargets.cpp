@@ -133,6 +133,8 @@ MenuScreen MainMenu::startEtherTargets(s32 slot, s32 row, EtherListKind kind)
     dimEtherList(false);
     shown[main_shown::kMemberCardsBuilt] = 0;
     co_await suspendUntilNextFrame();
+    // The cards go with their window, a frame after the marks.
+    memberCardsShown = 0;
     closeWindow(kTargetWindow);
 }
 

@@ -105,6 +105,8 @@ MenuScreen MainMenu::startItemUse(s32 scroll, s32 cell, u8& result)
     dimItemsView(false);
     shown[main_shown::kMemberCardsBuilt] = 0;
     co_await suspendUntilNextFrame();
+    // The cards go with their window, a frame after the marks.
+    memberCardsShown = 0;
     closeWindow(kTargetWindow);
     result = targets != 0 ? 1 : 0;
 }

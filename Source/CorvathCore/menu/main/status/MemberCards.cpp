@@ -88,6 +88,7 @@ void MainMenu::buildMemberCards(s32 mode)
             buildMemberCard(s, partySlots[static_cast<size_t>(s)], s, gears);
     }
     shown[main_shown::kMemberCardsBuilt] = 1;
+    memberCardsShown = 1;
     for (s32 n = 0; n < kSlotCount; ++n) {
         std::vector<GpuPrimitive>& marker = cornerMarkers[static_cast<size_t>(n)];
         if (marker.empty())
@@ -145,7 +146,7 @@ void MainMenu::buildMemberCard(s32 cardIndex, u8 character, s32 slot, bool isGea
 
 void MainMenu::queueMemberCards()
 {
-    if (!shown[main_shown::kMemberCardsBuilt])
+    if (!memberCardsShown)
         return;
     for (const MemberCard& card : memberCards) {
         if (!card.built)
