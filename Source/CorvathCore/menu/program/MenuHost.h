@@ -31,7 +31,8 @@ private:
     bool ended_ = false;
 };
 
-/// The module that the request's mode asks for; "the Menu's mode N is not built yet" for one that has none yet.
+/// The module that the request's mode asks for. Every mode has one; "the Menu's mode N is not built yet" stands only
+/// for a kind outside the list.
 Result<std::unique_ptr<MenuModule>> createMenuModule(const MenuServices& services, const MenuRequest& request);
 
 } // namespace corvath

@@ -1,4 +1,4 @@
-// Which module each kind of request builds. The main Menu and the four modules join here as they are built.
+// Which module each kind of request builds: modes 1, 3, 4 and 5 the four modules, every other mode the main Menu.
 #include "menu/main/MainMenu.h"
 #include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/modules/members/MemberChangeModule.h"

@@ -14,7 +14,7 @@ class MenuProgramFactory;
 
 class MenuProgram final : public Program {
 public:
-    /// Fails when the request names a module that is not built yet.
+    /// Fails only as `createMenuModule` does, which no mode of a request makes it do.
     static Result<std::unique_ptr<MenuProgram>> create(MenuProgramFactory& factory, Kernel& kernel, MenuFiles files,
                                                        const MenuRequest& request);
     ~MenuProgram() override;
