@@ -304,7 +304,8 @@ TEST(CombatantSetup, TheBattlesItemsAreTheInventorysUpTo47)
     f.party({1, 255, 255});
     f.allPhases();
     EXPECT_EQ(counts[0], 99);
-    EXPECT_EQ(ids[1], kNoItem) << "a count of 0 empties its slot";
+    EXPECT_EQ(ids[1], 0) << "a count of 0 empties its entry to item 0";
+    EXPECT_EQ(ids[7], 0) << "and one of the game state's 255s with it";
     EXPECT_THAT(std::span(f.kernel.items.ids).first(4), ElementsAre(5, 47, 12, 0)) << "item 48 would stop the battle";
     EXPECT_THAT(std::span(f.kernel.items.counts).first(3), ElementsAre(99, 2, 4));
     EXPECT_EQ(f.kernel.items.idsCopy, f.kernel.items.ids);

@@ -25,6 +25,7 @@ constexpr u8 kLastBattleItem = 47; ///< Item 48 is no battle item: using it woul
 constexpr u8 kFirstSecondKindItem = 50;
 constexpr u8 kLastSecondKindItem = 72;
 constexpr u8 kInventoryCountCap = 99;
+constexpr u8 kFreeEntry = 0;
 constexpr u32 kPartyAttackBytes = kPartyAttackCount * kAttackRecordSize - 1;
 constexpr u32 kGearAttackBytes = kGearAttackCount * kAttackRecordSize - 1;
 constexpr u32 kEnemyMoveBytes = kEnemyMoveCount * kAttackRecordSize - 1;
@@ -303,7 +304,8 @@ u32 takeItems(ByteSpan ids, ByteSpan counts, u8 first, u8 last, std::array<u8, S
     return taken;
 }
 
-/// Only the first kind's counts are held to 99; the second kind keeps its own.
+/// Only the first kind's counts are held to 99; the second kind keeps its own. An entry with none left becomes
+/// item 0, the mark of a free entry that the results' drops look for.
 void capItems(GameState& game)
 {
     std::span<u8> counts = game.inventoryCounts(InventoryKind::Items);
@@ -311,7 +313,7 @@ void capItems(GameState& game)
     for (size_t i = 0; i < counts.size(); ++i) {
         counts[i] = std::min(counts[i], kInventoryCountCap);
         if (counts[i] == 0)
-            ids[i] = kNoItem;
+            ids[i] = kFreeEntry;
     }
 }
 
