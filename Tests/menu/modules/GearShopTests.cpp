@@ -490,6 +490,59 @@ TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
     EXPECT_FALSE(rig.shop->failed);
 }
 
+// Confirming buy opens the sub-list, which draws its own four texts in place of the top list's and, while no
+// placement moves and there is a gear to switch to, shows the arrows.
+TEST(GearShopTest, TheSubListDrawsItsOwnTextsAndShowsTheArrowsOnceThePlacementRests)
+{
+    SampleGearShop rig;
+    for (s32 k = 0; k < 60 && !rig.topListUp(); ++k)
+        rig.frame();
+    ASSERT_TRUE(rig.topListUp());
+    ASSERT_EQ(rig.shop->topCursor, 2);
+    GearShopModule& shop = *rig.shop;
+    std::array<TextSprite, 4> expected{};
+    shop.drawTableTexts(expected, shop.layout.saleBuyTexts, 0);
+    std::array<TextSprite, 4> top{};
+    shop.drawTableTexts(top, shop.layout.topTexts, 0);
+    ASSERT_NE(expected[0].width, top[0].width) << "the fixture tells the two lists apart";
+
+    shop.gearCount = 2;
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 60 && shop.pageShown == 0; ++k)
+        rig.frame();
+    ASSERT_EQ(shop.pageShown, 1);
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(shop.entryCaptions[k].width, expected[k].width) << k;
+        EXPECT_EQ(shop.entryCaptions[k].front.vertices[0].v, expected[k].front.vertices[0].v) << k;
+    }
+    // The page shown is the top entry's own row of sub-list entries, drawn once with the chosen label highlighted
+    // and then left so.
+    std::vector<GpuPrimitive> labels, shadows;
+    for (u32 k = 0; k < 4 && shop.layout.pageEntries[2][k].labelFrame != CommandEntry::kEndOfRow; ++k) {
+        const CommandEntry& entry = shop.layout.pageEntries[2][k];
+        const u32 highlight = k == 0 ? CommandEntry::kHighlightStep : 0;
+        rig.files.sheet.drawFrame(static_cast<int>(entry.labelFrame + highlight), 160, 150, 4096, labels);
+        rig.files.sheet.drawFrame(static_cast<int>(entry.shadowFrame), 160, 150, 4096, shadows);
+    }
+    ASSERT_FALSE(shadows.empty());
+    for (s32 frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(shop.pageLabels.shadows.size(), shadows.size()) << frame;
+        ASSERT_EQ(shop.pageLabels.labels.size(), labels.size()) << frame;
+        for (size_t k = 0; k < shadows.size(); ++k) {
+            EXPECT_EQ(shop.pageLabels.shadows[k].vertices[0].u, shadows[k].vertices[0].u) << k;
+            EXPECT_EQ(shop.pageLabels.labels[k].vertices[0].u, labels[k].vertices[0].u) << k;
+        }
+        rig.frame();
+    }
+    shop.arrowsShown = 0;
+    shop.placement.moving = 1;
+    rig.frame();
+    EXPECT_EQ(shop.arrowsShown, 0) << "the placement still moves";
+    shop.placement.moving = 0;
+    rig.frame();
+    EXPECT_EQ(shop.arrowsShown, 1);
+}
+
 /// Every character joined, free and with a gear: character 7 still brings none, so ten gears can be switched to.
 TEST(GearShopTest, CharacterSevenNeverBringsAGear)
 {
