@@ -329,6 +329,57 @@ TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
     EXPECT_EQ(game.money(), kMostMoney);
 }
 
+// The totals show the money at the start, the sale's total and the money after it: two parts at half of 101 make
+// 100, one put back 50. Selling then takes the one part chosen.
+TEST(GearShopTest, TheSaleTotalsFollowEachPartSoldAndPutBack)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 0;
+        return shop.startSaleScreen();
+    });
+    rig.parts.files.gearParts.fourthTable = partTable(28, 6, 4, 0, {0, 0, 0, 0, 0, 101});
+    for (u16 digit = 0; digit <= 9; ++digit)
+        rig.parts.files.sheet.setFrame(digit, {SpritePart{.u = static_cast<u16>(10 * digit), .width = 8, .height = 8}});
+    rig.shop->layout.totalsY = {20, 40, 60};
+    GameState& game = rig.parts.game;
+    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
+    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
+    std::ranges::fill(items, kNoItem);
+    std::ranges::fill(counts, 0);
+    items[0] = 5;
+    counts[0] = 2;
+    game.setMoney(1000);
+    // The number on each row of the panel, read from its digits' frames.
+    const auto shown = [&rig] {
+        std::array<u32, 3> numbers{};
+        for (const GpuPrimitive& digit : rig.shop->totalsPanel)
+            for (size_t k = 0; k < 3; ++k)
+                if (digit.vertices[0].y == rig.shop->layout.totalsY[k])
+                    numbers[k] = 10 * numbers[k] + digit.vertices[0].u / 10u;
+        return numbers;
+    };
+
+    rig.frames(30);
+    EXPECT_EQ(shown(), (std::array<u32, 3>{1000, 0, 1000}));
+    // Each press redraws the totals; a third part is not there to sell, and a part put back can be chosen again.
+    const std::pair<PadButton, u32> presses[]{{PadButton::Right, 50}, {PadButton::Right, 100}, {PadButton::Right, 100},
+                                              {PadButton::Left, 50},  {PadButton::Right, 100}, {PadButton::Right, 100},
+                                              {PadButton::Left, 50}};
+    for (const auto& [button, total] : presses) {
+        rig.frame(button);
+        rig.frames(2);
+        EXPECT_EQ(shown(), (std::array<u32, 3>{1000, total, 1000 + total}));
+    }
+    // The sale takes only what is chosen when it is confirmed.
+    rig.frame(PadButton::Cross);
+    rig.answerYes();
+    rig.runUntilDone();
+    EXPECT_TRUE(rig.done());
+    EXPECT_EQ(game.money(), 1050u);
+    EXPECT_EQ(items[0], 5);
+    EXPECT_EQ(counts[0], 1);
+}
+
 /// Shop 1's record is bytes 100 to 199 of a 150-byte stock: each kind's 20 bytes start at 20, 0, 40, 80 and 60 of
 /// it, bytes past the end read 0, and only the non-zero bytes count.
 TEST(GearShopTest, StockListsAreCutFromTheShopsRecordByKind)
