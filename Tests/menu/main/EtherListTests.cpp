@@ -2,6 +2,8 @@
 #include "kernel/state/CharacterRecord.h"
 #include "menu/main/MenuRig.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace corvath::test {
@@ -82,6 +84,31 @@ TEST(EtherListTest, RowsShowWhatIsLearnedAndWhatCanBeCast)
     rig.parts.game.sideRecord(0).learned(Learned::Ethers) = 0;
     rig.menu->buildEtherList(0, EtherListKind::Ethers);
     EXPECT_EQ(std::count(flags.begin(), flags.begin() + 12, 0), 12);
+}
+
+// Every frame the view puts each listed row's name and cost on screen, then the details when shown, then the
+// member's name plate, all carried by the transition.
+TEST(EtherListTest, EachListedRowsNameAndCostAreQueuedWithTheTransition)
+{
+    EtherRig rig;
+    rig.ether(0, 0, 5, 4);
+    rig.ether(3, 0, 5, 25);
+    rig.openList(EtherListKind::Ethers);
+    const auto& view = rig.menu->etherView;
+    const size_t listed = static_cast<size_t>(
+        std::count_if(view.rowFlags.begin(), view.rowFlags.end(), [](u8 flags) { return flags != 0; }));
+    ASSERT_EQ(listed, 4u) << "rows 0 and 3, and the two rows of ether points";
+    rig.menu->layers.flushInto(rig.menu->frameOutput.primitives);
+    for (const bool details : {false, true}) {
+        rig.menu->etherView.detailsShown = details ? 1 : 0;
+        rig.menu->queueEtherList();
+        std::vector<GpuPrimitive> queued;
+        rig.menu->layers.flushInto(queued);
+        // The two rows of ether points have only their figures.
+        EXPECT_EQ(queued.size(), 2 * listed - 2 + (details ? 3 : 0) + 1) << details;
+        for (const GpuPrimitive& primitive : queued)
+            EXPECT_EQ(primitive.transformKind, TransformKind::Camera);
+    }
 }
 
 TEST(EtherListTest, GearEthersAreDimmedAndOnlyTheFirstAbilityCanBeCast)
