@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <regex>
 
@@ -68,7 +69,8 @@ struct Reading {
     double seconds = 0;
 };
 
-/// With `out`, the sectors go to that file in place of the digest.
+/// With `out`, the sectors go to that file in place of the digest. Each run of sectors is written or hashed while
+/// the next is read, as a reader that keeps its decoding threads busy would.
 Reading readWhole(const fs::path& path, const std::optional<fs::path>& out = std::nullopt)
 {
     constexpr u32 kRunSectors = 8192;
@@ -78,14 +80,25 @@ Reading readWhole(const fs::path& path, const std::optional<fs::path>& out = std
     std::FILE* file = out ? std::fopen(out->c_str(), "wb") : nullptr;
     if (out && !file)
         sample::refuse("cannot write ", *out);
-    Bytes buffer(kRunSectors * disc.sectorSize);
-    for (u32 first = 0; first < disc.sectorCount; first += kRunSectors) {
-        const std::span run =
-            std::span(buffer).first(std::min(kRunSectors, disc.sectorCount - first) * disc.sectorSize);
-        reading.seconds += secondsOf([&] {
-            if (!disc.source->readAt(disc.dataOffset + u64{first} * disc.sectorSize, run))
-                sample::refuse("cannot read the sectors from ", first);
+    std::array<Bytes, 2> buffers{Bytes(kRunSectors * disc.sectorSize), Bytes(kRunSectors * disc.sectorSize)};
+    const auto runAt = [&](u32 first) {
+        return std::span(buffers[first / kRunSectors % 2])
+            .first(std::min(kRunSectors, disc.sectorCount - first) * disc.sectorSize);
+    };
+    const auto read = [&](u32 first) {
+        return std::async(std::launch::async, [&, first] {
+            return secondsOf([&] {
+                if (!disc.source->readAt(disc.dataOffset + u64{first} * disc.sectorSize, runAt(first)))
+                    sample::refuse("cannot read the sectors from ", first);
+            });
         });
+    };
+    std::future<double> pending = read(0);
+    for (u32 first = 0; first < disc.sectorCount; first += kRunSectors) {
+        reading.seconds += pending.get();
+        if (first + kRunSectors < disc.sectorCount)
+            pending = read(first + kRunSectors);
+        const std::span run = runAt(first);
         if (file)
             std::fwrite(run.data(), 1, run.size(), file);
         else
