@@ -1,4 +1,5 @@
 #include "Rendering/Battle/BattleDrawList.h"
+#include "battleview/frame/BattleFrameCapture.h"
 #include "graphics/model/MdlModel.h"
 #include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/vram/Vram.h"
@@ -343,6 +344,27 @@ TEST(BattleDrawList, TheStagesStripsRepeatInTheirWindowAndItsBandsSpanAnyWindow)
     EXPECT_EQ(right.Position, (FloatVector{480 * 65536 / 100.0f, -12 * 65536 / 100.0f, 65536}));
     EXPECT_EQ(right.CornerNumber, 1u);
     EXPECT_FALSE(battle.records[1].Textured);
+}
+
+TEST(BattleDrawList, BetweenTwoBattleFramesTheStagesItemsLieWhereTheBlendPlacedThem)
+{
+    OneRecord battle;
+    const StageDrawItem window{.setsTextureWindow = 1};
+    const StageDrawItem strip{.quadKind = 2, .corners = {{{0, 0}, {64, 0}, {0, 32}, {64, 32}}}};
+    const StageDrawItem band{.corners = {{{0, 100}, {320, 100}, {0, 120}, {320, 120}}}};
+    battle.frame.stageDraw.items = {window, strip, band};
+    battle.frame.order = {{BattleDrawKind::Stage, 0, kStageDepth}};
+    BattleFrameBlend blend;
+    blend.offsets = {160, 112, 100};
+    blend.quadCorners = {{}, {{{8, 4}, {72, 4}, {8, 36}, {72, 36}}}, {{{0, 90}, {330, 90}, {0, 110}, {330, 110}}}};
+    BuildBattleDrawList(battle.frame, &blend, battle.settings, battle.frame.order, false, nullptr, battle.data,
+                        battle.records);
+    ASSERT_THAT(battle.data.DynamicCorners, SizeIs(12));
+    const auto at = [](float x, float y) { return FloatVector{x * 65536 / 100.0f, y * 65536 / 100.0f, 65536}; };
+    EXPECT_EQ(battle.data.DynamicCorners[0].Position, at(8 - 160, 4 - 112));
+    // A band's corner on the left edge still reaches 320 past it; the others go 320 past where they were placed.
+    EXPECT_EQ(battle.data.DynamicCorners[6].Position, at(-320 - 160, 90 - 112));
+    EXPECT_EQ(battle.data.DynamicCorners[7].Position, at(650 - 160, 90 - 112));
 }
 
 } // namespace

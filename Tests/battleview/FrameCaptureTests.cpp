@@ -136,24 +136,32 @@ TEST(BattleFrameCapture, ColoursOffsetsAndQuadsBlend)
     before.backgroundMode = 1;
     before.backgroundColour = {0, 0, 255};
     before.screenOffset = {100, 0};
-    before.quads.push_back({.corners = {BattleDrawVertex{0, 0, 0}}});
+    // A sprite's quads move with their object; the quads that blend by place are the stage's screen items.
+    before.quads.push_back({});
+    before.stageDraw.items = {{.setsTextureWindow = 1}, {.quadKind = 2}, {.quadKind = 1}};
     BattleFrameData after = before;
     after.frameNumber = 2;
     after.backgroundColour = {64, 0, 255};
     after.screenOffset = {200, 0};
     after.quads[0].corners[0] = {10, 20, 0};
+    for (StageDrawItem& item : after.stageDraw.items)
+        item.corners[0] = {10, 20};
+    after.stageDraw.items[2].quadKind = 0;
     Captures captures;
     captures.take(before, after);
     // 64 expands to 66 and 255 to 255: the 5-bit colour's top bits fill its low ones.
     EXPECT_FLOAT_EQ(captures.blend.firstColour[0], 33);
     EXPECT_FLOAT_EQ(captures.blend.firstColour[2], 255);
     EXPECT_FLOAT_EQ(captures.blend.offsets[0], 150);
-    EXPECT_FLOAT_EQ(captures.blend.quadCorners[0][0][0], 5);
-    EXPECT_FLOAT_EQ(captures.blend.quadCorners[0][0][1], 10);
+    ASSERT_EQ(captures.blend.quadCorners.size(), 3u);
+    EXPECT_FLOAT_EQ(captures.blend.quadCorners[1][0][0], 5);
+    EXPECT_FLOAT_EQ(captures.blend.quadCorners[1][0][1], 10);
+    EXPECT_FLOAT_EQ(captures.blend.quadCorners[0][0][0], 10); // a texture-window state
+    EXPECT_FLOAT_EQ(captures.blend.quadCorners[2][0][0], 10); // a band that became a flat rectangle
 
-    after.quads.push_back({});
+    after.stageDraw.items.push_back({});
     captures.take(before, after);
-    EXPECT_FLOAT_EQ(captures.blend.quadCorners[0][0][0], 10); // a quad came: none blend
+    EXPECT_FLOAT_EQ(captures.blend.quadCorners[1][0][0], 10); // an item came: none blend
 }
 
 TEST(BattleFrameCapture, TheStagesBackdropPlacementsBlend)

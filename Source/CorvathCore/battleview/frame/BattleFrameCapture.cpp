@@ -105,18 +105,18 @@ std::array<float, 3> toFloats(const std::array<s32, 3>& values)
     return {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2])};
 }
 
-std::array<std::array<float, 2>, 4> cornersOf(const BattleDrawQuad& quad)
+std::array<std::array<float, 2>, 4> cornersOf(const StageDrawItem& item)
 {
     std::array<std::array<float, 2>, 4> out{};
     for (size_t i = 0; i < 4; ++i)
-        out[i] = {static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)};
+        out[i] = {static_cast<float>(item.corners[i].x), static_cast<float>(item.corners[i].y)};
     return out;
 }
 
-/// A quad's draw-mode byte stands for its kind; a quad has no flag of its own, so every quad may blend.
-u8 quadKind(const BattleDrawQuad& quad)
+/// A band or a strip moves between two frames when it stays what it was; a texture-window state has no corners.
+bool sameQuad(const StageDrawItem& before, const StageDrawItem& now)
 {
-    return static_cast<u8>(quad.colour >> 24);
+    return before.setsTextureWindow == 0 && now.setsTextureWindow == 0 && before.quadKind == now.quadKind;
 }
 
 bool near(const FloatVector& a, const FloatVector& b)
@@ -157,8 +157,8 @@ void fillFromCurrent(const BattleFrameCapture& current, BattleFrameBlend& blend)
     blend.quads = current.quads;
     blend.backdrops = current.backdrops;
     blend.quadCorners.clear();
-    for (const BattleDrawQuad& quad : current.quads)
-        blend.quadCorners.push_back(cornersOf(quad));
+    for (const StageDrawItem& item : current.quads)
+        blend.quadCorners.push_back(cornersOf(item));
     blend.firstColour = expandColour(current.firstColour);
     blend.secondColour = {static_cast<float>(current.secondColour[0]), static_cast<float>(current.secondColour[1]),
                           static_cast<float>(current.secondColour[2])};
@@ -214,7 +214,7 @@ void blendQuads(const BattleFrameCapture& current, const BattleFrameCapture& pre
     if (current.quads.empty() || current.quads.size() != previous.quads.size())
         return;
     for (size_t i = 0; i < current.quads.size(); ++i) {
-        if (quadKind(current.quads[i]) != quadKind(previous.quads[i]))
+        if (!sameQuad(previous.quads[i], current.quads[i]))
             continue;
         const auto from = cornersOf(previous.quads[i]);
         const auto to = cornersOf(current.quads[i]);
@@ -238,7 +238,7 @@ void captureBattleFrame(const BattleFrameData& frame, BattleFrameCapture& captur
     capture.secondColourKind = frame.fade.kind;
     capture.secondColour = frame.fade.colour;
     capture.extra = frame.fade.extra;
-    capture.quads = frame.quads;
+    capture.quads = frame.stageDraw.items;
     capture.primitives.clear();
     for (const GpuPrimitive& primitive : frame.hud.primitives)
         if (primitive.key != 0)

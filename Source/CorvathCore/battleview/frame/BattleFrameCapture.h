@@ -1,7 +1,7 @@
 // The battle frame's snapshot for drawing between battle frames: once per battle frame the picture captures the
 // frame's draw data, keeping the last capture, and on every displayed frame it blends the previous capture toward
-// the current one. Objects, part transforms, shadows, cloth vertices and quads are matched by keys; a match that
-// moved too far, and every frame after a cut, is drawn as captured.
+// the current one. Objects, part transforms, shadows and cloth vertices are matched by keys, and the stage's screen
+// items by their place in its list; a match that moved too far, and every frame after a cut, is drawn as captured.
 #pragma once
 
 #include "battleview/frame/BattleFrameData.h"
@@ -45,7 +45,8 @@ struct BattleFrameCapture {
     s32 objectCount = 0;
     s32 objectAndGroupACount = 0;
     std::vector<CapturedPolygon> polygons;
-    std::vector<BattleDrawQuad> quads;
+    /// The stage's screen items: its colour bands and picture strips, and the texture-window states between them.
+    std::vector<StageDrawItem> quads;
     std::vector<GpuPrimitive> primitives; ///< The HUD's primitives that have a key.
     /// Reused by each capture to count equal keys up.
     std::vector<std::pair<CaptureKey, u32>> keyScratch;
@@ -58,7 +59,8 @@ struct BattleFrameBlend {
     FloatTransform cameraCorrection;
     std::vector<std::array<FloatVector, 3>> polygonVertices;
     std::array<float, 3> offsets{};
-    std::vector<BattleDrawQuad> quads;
+    std::vector<StageDrawItem> quads;
+    /// The screen corners (x, y) of each of `quads`.
     std::vector<std::array<std::array<float, 2>, 4>> quadCorners;
     std::array<float, 3> firstColour{};
     std::array<float, 3> secondColour{};

@@ -20,11 +20,7 @@ BackdropPrimitive ItemQuad(const StageDrawItem& item)
                            .texturePage = item.texturePage,
                            .clut = item.palette};
     for (size_t i = 0; i < 4; ++i) {
-        s32 x = item.corners[i].x;
-        // A band reaches across a window of any width.
-        if (quad.kind == BackdropPrimitive::Kind::Band)
-            x = x == 0 ? -kPictureWidth : x + kPictureWidth;
-        quad.corners[i] = {.x = static_cast<s16>(x),
+        quad.corners[i] = {.x = item.corners[i].x,
                            .y = item.corners[i].y,
                            .u = item.texcoords[i][0],
                            .v = item.texcoords[i][1],
@@ -33,13 +29,38 @@ BackdropPrimitive ItemQuad(const StageDrawItem& item)
     return quad;
 }
 
+/// Where the item lies between the two battle frames, when the blend placed it.
+ScreenCorners ItemCorners(const FBattleWalk& walk, const StageDrawItem& item, size_t index)
+{
+    const bool placed = walk.Blend && index < walk.Blend->quadCorners.size();
+    ScreenCorners corners{};
+    for (size_t i = 0; i < 4; ++i) {
+        corners[i] = placed ? walk.Blend->quadCorners[index][i]
+                            : std::array{static_cast<float>(item.corners[i].x), static_cast<float>(item.corners[i].y)};
+        // A band reaches across a window of any width.
+        if (item.quadKind != 2)
+            corners[i][0] = item.corners[i].x == 0 ? -kPictureWidth : corners[i][0] + kPictureWidth;
+    }
+    return corners;
+}
+
+ScreenCorners CornersOf(const BackdropPrimitive& primitive)
+{
+    ScreenCorners corners{};
+    for (size_t i = 0; i < 4; ++i)
+        corners[i] = {static_cast<float>(primitive.corners[i].x), static_cast<float>(primitive.corners[i].y)};
+    return corners;
+}
+
 } // namespace
 
 void AddBackdrop(const FBattleWalk& walk)
 {
     std::optional<std::array<u16, 4>> window;
     BlendMode blend = BlendMode::Average;
-    for (const StageDrawItem& item : walk.Frame.stageDraw.items) {
+    const std::vector<StageDrawItem>& items = walk.Frame.stageDraw.items;
+    for (size_t index = 0; index < items.size(); ++index) {
+        const StageDrawItem& item = items[index];
         if (item.setsTextureWindow) {
             window.reset();
             if (item.window[2] != 0 || item.window[3] != 0)
@@ -49,7 +70,8 @@ void AddBackdrop(const FBattleWalk& walk)
         }
         if (item.quadKind == 2)
             blend = BlendOfPage(item.texturePage);
-        AppendScreenSpaceQuad(walk, ItemQuad(item), item.semiTransparent != 0, window, blend);
+        AppendScreenSpaceQuad(walk, ItemQuad(item), ItemCorners(walk, item, index), item.semiTransparent != 0, window,
+                              blend);
     }
     std::vector<BackdropPrimitive>& drawn = walk.Data.BackdropPrimitives;
     for (const size_t slot : {1, 0}) {
@@ -57,23 +79,24 @@ void AddBackdrop(const FBattleWalk& walk)
         const Backdrop& placement = walk.Blend ? walk.Blend->backdrops[slot] : walk.Frame.stageDraw.placements[slot];
         placement.draw(kBackdropLeft, kBackdropRight, drawn);
         for (const BackdropPrimitive& primitive : drawn)
-            AppendScreenSpaceQuad(walk, primitive, false, std::nullopt, blend);
+            AppendScreenSpaceQuad(walk, primitive, CornersOf(primitive), false, std::nullopt, blend);
     }
     drawn.clear();
 }
 
-void AppendScreenSpaceQuad(const FBattleWalk& walk, const BackdropPrimitive& item, bool semi,
-                           const std::optional<std::array<u16, 4>>& window, BlendMode blend)
+void AppendScreenSpaceQuad(const FBattleWalk& walk, const BackdropPrimitive& item, const ScreenCorners& corners,
+                           bool semi, const std::optional<std::array<u16, 4>>& window, BlendMode blend)
 {
     const bool strip = item.kind == BackdropPrimitive::Kind::Strip;
     FPolygonWriter writer(walk);
     for (u32 i = 0; i < 4; ++i) {
         const GpuVertex& corner = item.corners[i];
-        writer.Corners[i] = {.Position = {(corner.x - walk.OFX) * kScreenDepth / walk.H,
-                                          (corner.y - walk.OFY) * kScreenDepth / walk.H, kScreenDepth},
-                             .U = static_cast<float>(corner.u),
-                             .V = static_cast<float>(corner.v),
-                             .CornerNumber = strip ? 0 : i};
+        const auto [x, y] = corners[i];
+        writer.Corners[i] = {
+            .Position = {(x - walk.OFX) * kScreenDepth / walk.H, (y - walk.OFY) * kScreenDepth / walk.H, kScreenDepth},
+            .U = static_cast<float>(corner.u),
+            .V = static_cast<float>(corner.v),
+            .CornerNumber = strip ? 0 : i};
     }
     FFieldPolygon polygon;
     if (strip) {

@@ -67,8 +67,12 @@ struct FScenePolygon {
 void AddBattleModelPart(const FBattleWalk& walk, const ObjectDrawOrderEntry& entry);
 void AppendScenePolygon(const FBattleWalk& walk, const FScenePolygon& polygon);
 
-/// A quad at the screen's own corners, behind everything. `window` is a repeating texture window.
-void AppendScreenSpaceQuad(const FBattleWalk& walk, const BackdropPrimitive& item, bool semi,
-                           const std::optional<std::array<u16, 4>>& window, BlendMode blend);
+/// Where a screen-space quad's corners lie on the screen: top left, top right, bottom left, bottom right.
+using ScreenCorners = std::array<std::array<float, 2>, 4>;
+
+/// A quad at `corners` of the screen, behind everything; `item` brings its texels, texture and colours. `window` is
+/// a repeating texture window.
+void AppendScreenSpaceQuad(const FBattleWalk& walk, const BackdropPrimitive& item, const ScreenCorners& corners,
+                           bool semi, const std::optional<std::array<u16, 4>>& window, BlendMode blend);
 
 } // namespace corvath
