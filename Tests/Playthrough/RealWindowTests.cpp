@@ -103,19 +103,23 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
         states=moved/Portable/States
         mkdir -p $states && cp square.state "$states/Slot 1.state"
         save=moved/Portable/Saves/Card1/No01.sav
-        # From the square, the Menu opens on its saves row: the first card, its first block, and yes. The Menu takes no
-        # key while it or a page of it opens, which the game does not log, so each try waits longer between the keys,
-        # and where one was lost the player starts the game again, which a state makes quick.
-        for slow in 1 2 4 8; do
-            play moved/Corvath
-            open_the_menu
-            sleep $slow; press Return $slow; press Return $slow; press Return $slow; press Left $slow; press Return $slow
-            waited=0
-            until [ -e $save ] || [ $((waited += 1)) -gt $((slow * 4)) ]; do sleep 0.5; done
-            stop_game
-            [ -e $save ] && break
-        done)sh"));
-    EXPECT_THAT(output, testing::MatchesRegex("(status 0\n)+")) << readText(folder / "errors");
+        # From the square, the Menu opens on its saves row: the first card, its first free block, and yes. The Menu
+        # takes no key while it or a page of it opens, and says nothing of it, so here the hands look at the screen:
+        # each key goes again until the picture shows that it was taken. `lit W H X Y LOW HIGH` counts the pixels of
+        # that rectangle whose grey lies between the two octal bytes: the question's box is grey, its hand white.
+        lit() {
+            ffmpeg -v error -probesize 32 -analyzeduration 0 -f x11grab -framerate 100 -draw_mouse 0 \
+                -video_size ${1}x$2 -i $DISPLAY+$3,$4 -frames:v 1 -f rawvideo -pix_fmt gray - | tr -dc "\\$5-\\$6" | wc -c
+        }
+        asking() { [ "$(lit 520 60 560 500 060 240)" -gt 10000 ]; }
+        on_yes() { [ "$(lit 36 32 590 620 300 377)" -gt 20 ]; }
+        play moved/Corvath
+        open_the_menu
+        until asking; do press Return; done
+        until on_yes; do press Left; done
+        until [ -e $save ]; do press Return; done
+        stop_game)sh"));
+    EXPECT_EQ(output, "status 0\n") << readText(folder / "errors");
 
     const std::string log = readText(folder / "data/Corvath/Logs/Corvath.log");
     EXPECT_THAT(log, testing::HasSubstr(concat("Found 2 of the game's discs in ", (folder / "moved/Games").string())));
