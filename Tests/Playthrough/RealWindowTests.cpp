@@ -109,7 +109,8 @@ TEST(RealWindow, AnInstalledFolderThatWasMovedPlaysAndSavesInItsOwnPortableFolde
         # that rectangle whose grey lies between the two octal bytes: the question's box is grey, its hand white.
         lit() {
             ffmpeg -v error -probesize 32 -analyzeduration 0 -f x11grab -framerate 100 -draw_mouse 0 \
-                -video_size ${1}x$2 -i $DISPLAY+$3,$4 -frames:v 1 -f rawvideo -pix_fmt gray - | tr -dc "\\$5-\\$6" | wc -c
+                -video_size ${1}x$2 -i $DISPLAY+$3,$4 -frames:v 1 -f rawvideo -pix_fmt gray - |
+                tr -dc "\\$5-\\$6" | wc -c
         }
         asking() { [ "$(lit 520 60 560 500 060 240)" -gt 10000 ]; }
         on_yes() { [ "$(lit 36 32 590 620 300 377)" -gt 20 ]; }
