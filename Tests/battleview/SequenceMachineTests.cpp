@@ -211,6 +211,41 @@ struct SequenceMachine : SequenceFixture {
     void frame(s32 extra = 1) { updateObjects(machine, {}, extra, 0); }
 };
 
+TEST_F(SequenceMachine, ASignalledSequenceClearsItsFirstMarkedSlotsByteOfTheShownRecord)
+{
+    make({});
+    machine.slots.actionNumber = 1; // As the performance's slots leave it.
+    PerformanceRecord& shown = kernel.queue[0];
+    struct Case {
+        u16 marks;
+        u16 amount;
+        u32 whole;
+        u16 amountAfter;
+        u32 wholeAfter;
+    };
+    const Case cases[] = {
+        {0x0000, 0x1234, 0x51234, 0x0034, 0x50034}, // No slot marked: slot 13, the amount's high byte.
+        {0x1000, 0x1234, 0x51234, 0x1200, 0x51200}, // Slot 12, its low byte.
+        {0x1000, 0x0034, 0x50034, 0x0000, 0},       // An amount left at 0 takes its whole copy with it.
+    };
+    for (const Case& c : cases) {
+        shown.shownAmounts[0] = c.amount;
+        shown.shownWholeAmounts[0] = c.whole;
+        playSignalledSequence(machine, 3, c.marks, 0);
+        EXPECT_EQ(shown.shownAmounts[0], c.amountAfter) << c.marks;
+        EXPECT_EQ(shown.shownWholeAmounts[0], c.wholeAfter) << c.marks;
+    }
+    shown.outcomes.fill(ActionOutcome::Miss);
+    shown.actor = 6;
+    kernel.action.outcomes.fill(ActionOutcome::Untouched);
+    playSignalledSequence(machine, 3, 0x0030, 0);
+    EXPECT_EQ(shown.outcomes[4], ActionOutcome::HpDamage) << "the first marked slot's result";
+    EXPECT_EQ(shown.outcomes[5], ActionOutcome::Miss);
+    EXPECT_EQ(kernel.action.outcomes[4], ActionOutcome::Untouched) << "the action being resolved is not touched";
+    playSignalledSequence(machine, 3, 0x0800, 0);
+    EXPECT_EQ(shown.actor, 0) << "slot 11 falls on the actor byte";
+}
+
 TEST_F(SequenceMachine, AWaitOfStepsBeginsCountingOnTheNextFrame)
 {
     make({BattleSequence().add(1, 0, {2}).add(0)});

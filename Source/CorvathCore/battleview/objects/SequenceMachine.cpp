@@ -31,19 +31,27 @@ void queueSequence(ObjectSlot& performer, const ObjectSlot& owner, s32 sequence)
     performer.queuedSequences[entry] = static_cast<u8>(sequence);
 }
 
-/// The kernel's current action record has a byte for each battle slot and a twelfth; marks 12 and 13 fall on
-/// the two bytes of the target mask behind them.
+/// The action record the show plays has a result byte for each battle slot and a twelfth, the actor's; marks 12
+/// and 13 fall on the low and the high byte of the shown amount behind them, whose whole copy follows it.
 void clearActionByte(BattleMachine& machine, u32 marked)
 {
-    if (!machine.kernel)
+    const s32 number = machine.currentRecordNumber() - 1;
+    if (!machine.kernel || number < 0 || number >= static_cast<s32>(kActionQueueSize))
         return;
-    ActionRegisters& action = machine.kernel->action;
-    if (marked < action.outcomes.size())
-        action.outcomes[marked] = ActionOutcome::HpDamage;
-    else if (marked == 12)
-        action.targetMask &= 0xFF00;
-    else
-        action.targetMask &= 0x00FF;
+    PerformanceRecord& record = machine.kernel->queue[static_cast<size_t>(number)];
+    if (marked < record.outcomes.size()) {
+        record.outcomes[marked] = ActionOutcome::HpDamage;
+        return;
+    }
+    if (marked == record.outcomes.size()) {
+        record.actor = 0;
+        return;
+    }
+    const u32 kept = marked == 12 ? 0xFF00 : 0x00FF;
+    u16& shown = record.shownAmounts[0];
+    u32& whole = record.shownWholeAmounts[0];
+    shown = static_cast<u16>(shown & kept);
+    whole = shown == 0 ? 0 : whole & (0xFFFF0000u | kept);
 }
 
 /// The motion of one step: spin and velocity grow, turn the root and carry it along its own axes.
