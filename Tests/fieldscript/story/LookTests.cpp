@@ -89,17 +89,19 @@ TEST(ParticleInstructions, ComposeAndSpawnAnEffect)
     EXPECT_EQ(scene.state().effects->slots[1].tracks[0].joint, 32);
 }
 
-TEST(ParticleInstructions, CountAgainstTheRunLikeAnyOther)
+TEST(ParticleInstructions, EachButThePresetLetsTheRunGoFourFurther)
 {
-    std::string lines;
-    for (int i = 0; i < 8; ++i)
-        lines += "ParticleStop 0\n";
-    Scene scene(lines + "SetVarTrue var[400]");
-    ASSERT_OK(scene.begin());
-    ASSERT_OK(scene.runScripts(1));
-    EXPECT_THAT(scene.results(1), ElementsAre(0));
-    ASSERT_OK(scene.runScripts(1));
-    EXPECT_THAT(scene.results(1), ElementsAre(1));
+    // A run of eight instructions: eight that add four each leave room for the ninth in the same tick.
+    for (const auto& [instruction, ranInFirstTick] :
+         {std::pair{"ParticleStop 0", true}, {"ParticleSpawn", true}, {"ParticlePreset 0", false}}) {
+        std::string lines;
+        for (int i = 0; i < 8; ++i)
+            lines += concat(instruction, "\n");
+        Scene scene(lines + "SetVarTrue var[400]");
+        ASSERT_OK(scene.begin());
+        ASSERT_OK(scene.runScripts(1));
+        EXPECT_THAT(scene.results(1), ElementsAre(ranInFirstTick ? 1 : 0)) << instruction;
+    }
 }
 
 TEST(PictureInstructions, UploadTheFileThatTheNextInstructionNames)

@@ -6,6 +6,9 @@ namespace corvath {
 
 namespace {
 
+/// So that a long description does not use up its thread's run.
+constexpr s32 kParticleBudget = 4;
+
 /// The tracks past the eighth, up to this many, take their instructions and keep nothing.
 constexpr size_t kAcceptedTracks = 11;
 
@@ -24,6 +27,7 @@ void beginTemplate(Instruction& in, s32 owner)
     effects.effectValueB = joint;
     effects.initSlot(owner == kNoActor ? 0 : owner);
     effects.effectMode = static_cast<u32>(kind) < kOwnerKinds ? kind << EffectTrack::kOwnerKindShift : kind;
+    in.extendBudget(kParticleBudget);
     in.next();
 }
 
@@ -46,6 +50,7 @@ void onCurrentTrack(Instruction& in)
         return;
     if (static_cast<size_t>(effects.currentTrack) < kEffectTrackCount)
         Describe(in, effects.effectTemplate[effects.currentTrack]);
+    in.extendBudget(kParticleBudget);
     in.next();
 }
 
@@ -132,12 +137,14 @@ void particleSpawn(Instruction& in)
 {
     if (!in.state.run.spawnSuppressed)
         in.state.effects->allocateSlot(static_cast<s32>(in.actorIndex()));
+    in.extendBudget(kParticleBudget);
     in.next();
 }
 
 void particleStop(Instruction& in)
 {
     in.state.effects->stopOwnedBy(static_cast<s32>(in.actorIndex()), in.byte(0) != 0);
+    in.extendBudget(kParticleBudget);
     in.next();
 }
 
