@@ -231,8 +231,9 @@ TEST(BattleNumbers, PopupsEchoesAndTheTotalAreDrawnAsTaggedPictures)
     EXPECT_EQ(frame.objects.back().kind, BattleObjectKind::Echo);
 
     EXPECT_TRUE(emitTotalPicture(rig.numbers, screen, frame, order));
-    EXPECT_EQ(frame.objects.back().id, BattleDrawTag::TotalDigits);
-    EXPECT_EQ(frame.objects[frame.objects.size() - 2].id, BattleDrawTag::TotalLabel);
+    // The ids that match the total's label and digits from frame to frame.
+    EXPECT_EQ(frame.objects.back().id, 0x60000000u);
+    EXPECT_EQ(frame.objects[frame.objects.size() - 2].id, 0x68000000u);
     EXPECT_EQ(frame.quads.size(), 4u + 6 * 4 + 1 + 4);
 
     BattleHudSheet short_sheet;
@@ -288,7 +289,7 @@ TEST(BattleNumbers, APopupStandsOnItsFighterAndTheTotalUnderItsLabel)
     EXPECT_EQ(onScreen(frame.quads[2], 0, screen), (Point{152, 62}));
     EXPECT_EQ(onScreen(frame.quads[2], 3, screen), (Point{159, 73}));
     const size_t label = 2 + 6 * 2;
-    EXPECT_EQ(frame.objects[frame.quads[label].object].id, BattleDrawTag::TotalLabel);
+    EXPECT_EQ(frame.objects[frame.quads[label].object].id, 0x68000000u);
     EXPECT_EQ(onScreen(frame.quads[label], 0, screen), (Point{144, 42}));
     EXPECT_EQ(onScreen(frame.quads[label + 1], 0, screen), (Point{152, 62}));
     EXPECT_EQ(onScreen(frame.quads[label + 2], 3, screen), (Point{170, 74}));

@@ -84,6 +84,37 @@ TEST_F(PerformerTest, APerformerAtTheBackSitsAtOneDepth)
     EXPECT_EQ(order[0].depth, 4076);
 }
 
+// A polygon is kept only when its first three screen points turn the drawing way: one facing away or seen edge-on
+// is dropped, and so is a quad whose first three points are, whatever its fourth.
+TEST_F(PerformerTest, PolygonsFacingAwayOrEdgeOnAreDropped)
+{
+    struct Case {
+        std::vector<u16> vertices;
+        bool kept;
+    };
+    const Case cases[]{
+        {{0, 1, 2}, true},    {{1, 2, 0}, true},    {{0, 2, 1}, false},    {{2, 1, 0}, false},
+        {{0, 1, 3}, false},   {{0, 1, 2, 4}, true}, {{0, 2, 1, 4}, false}, {{4, 1, 0, 2}, false},
+        {{0, 4, 2, 1}, true}, {{0, 5, 6}, true},    {{0, 6, 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.vertices));
+        order.clear();
+        frame.clearLists();
+        sample::TmdPrimitiveArt primitive = triangle(false);
+        primitive.vertices = c.vertices;
+        primitive.quad = c.vertices.size() == 4;
+        sample::TmdObjectArt art;
+        // 3 lies on the line through 0 and 1; 4 is off every other line; 0, 5 and 6 are a pixel apart on screen,
+        // the least area that faces.
+        art.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {200, 0, 0}, {130, 170, 0}, {1, 0, 0}, {0, 1, 0}};
+        art.normals = {{0, 0, -4096}};
+        art.primitives = {primitive};
+        ASSERT_TRUE(draw(sample::writeTmdObject(art)));
+        EXPECT_EQ(order.size(), c.kept ? 1u : 0u);
+    }
+}
+
 TEST_F(PerformerTest, DepthsStayBetweenFiveAnd4095)
 {
     struct Case {
