@@ -70,6 +70,18 @@ TEST(MoveInstructions, FlyAtAnEvenStep)
     }
 }
 
+TEST(MoveInstructions, AnActorOfSpeedZeroCoversTheWayInOneStep)
+{
+    // Its frames are the unsigned quotient's all ones, so it moves 65,535 units a tick.
+    Scene scene("MoveTo 0 #200 #0 #-402\nMoveTo 1");
+    ASSERT_OK(scene.begin());
+    scene.player().speed = 0;
+    const Result<int> taken = scene.play();
+    ASSERT_OK(taken);
+    EXPECT_EQ(*taken, 2);
+    EXPECT_EQ(scene.player().wholePosition(), (LongVector{200, -402, 0}));
+}
+
 TEST(PlacementInstructions, HoldAnActorOffTheFloorUntilItIsPutBack)
 {
     const std::pair<const char*, LongVector> cases[] = {

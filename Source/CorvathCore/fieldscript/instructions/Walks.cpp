@@ -161,8 +161,9 @@ void move(Instruction& in)
         return;
     actor.flags.set(ActorFlag::Jumping);
     s16 animation = kWalkAnimation;
+    // The frames are an unsigned quotient: an actor of speed 0, whose quotient is all ones, covers the way at once.
     if (in.byte(0) == 0)
-        moveSetup(in, std::max(currentActorMoveFrames(in.state) >> 16, 1));
+        moveSetup(in, std::max(static_cast<s32>(static_cast<u32>(currentActorMoveFrames(in.state)) >> 16), 1));
     else
         animation = moveStep(in);
 
