@@ -172,12 +172,12 @@ ivec4 WindowOf(FFieldPolygon polygon)
 }
 
 // Never one of a neighbouring picture: texels outside the window are its edge, or wrap around it when it repeats.
+// A repeating window holds its offset and, as the console's texture window does, the two's complement of its size:
+// the texel keeps its low bits within the size and takes the offset's bits above them.
 ivec2 InWindow(ivec2 texel, ivec4 window, bool repeats)
 {
-    if (repeats) {
-        ivec2 size = window.zw - window.xy + 1;
-        return window.xy + ((texel - window.xy) % size + size) % size;
-    }
+    if (repeats)
+        return (texel & ~window.zw & 255) | (window.xy & window.zw);
     return clamp(texel, window.xy, window.zw);
 }
 

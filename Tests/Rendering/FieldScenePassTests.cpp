@@ -173,6 +173,29 @@ TEST_F(FieldScenePass, TexturesOfEveryDepthShowTheirTexels)
     }
 }
 
+// A battle stage's floor tile repeats in the texture window that its state item sets: the window holds its offset
+// and the two's complement of its size, so texels 0 to 3 across show the tile's two columns at 4 and 5 twice over,
+// and the green texels beside the tile never.
+TEST_F(FieldScenePass, ARepeatingWindowShowsItsTileOverAndOver)
+{
+    const Colour15 red = makeColour15(31, 0, 0), blue = makeColour15(0, 0, 31), green = makeColour15(0, 31, 0);
+    Vram vram;
+    vram.writeImage({VramRect::of(640, 0, 8, 2), std::vector<u16>(16, green)});
+    vram.writeImage({VramRect::of(644, 0, 2, 2), {red, blue, red, blue}});
+    FFieldPolygon polygon{.Texture = encodeTextureFlags(decodeTexturePage(0x10A), decodeClutWord(0)),
+                          .Flags = FFieldPolygon::kRepeatingWindow,
+                          .WindowMin = 4,
+                          .WindowMax = 0xFE | 0xFE << 8};
+    SceneBuilder builder;
+    builder.addQuad(-40, -40, 40, 40, polygon, 0x808080, {.Kind = DrawPassKind::OpaqueTexels}, 4);
+    const Image image = draw(builder.data, vram);
+    for (int u = 0; u < 4; ++u)
+        for (int v = 0; v < 4; ++v)
+            EXPECT_THAT(pixelAt(image, 120 + 20 * u + 10, 72 + 20 * v + 10),
+                        isNear(u % 2 == 0 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}))
+                << "texel " << u << ", " << v;
+}
+
 TEST_F(FieldScenePass, SemiTransparencyBlendsInAllFourModes)
 {
     // Over a grey of 128, a front of (200, 100, 40).
