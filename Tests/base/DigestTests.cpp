@@ -24,6 +24,20 @@ TEST(Sha1, AgreesWithThePublishedVectorsHoweverTheInputIsCut)
     EXPECT_EQ(sha1Key(asBytes("abc")), 0xa9993e364706816aU);
 }
 
+// Either way may be the one that this processor takes; both must give every block's chain the same.
+TEST(Sha1, ThePlainWayAndTheProcessorsInstructionsAgree)
+{
+    Bytes blocks(64 * 37);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = static_cast<u8>(i * 151 + i / 7);
+    std::array<u32, 5> plain{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    std::array<u32, 5> instructions = plain;
+    detail::sha1BlocksPortable(plain, blocks.data(), 37);
+    if (!detail::sha1BlocksWithInstructions(instructions, blocks.data(), 37))
+        GTEST_SKIP() << "this processor has no SHA instructions";
+    EXPECT_EQ(instructions, plain);
+}
+
 TEST(Sha1, OnlyFortyHexadecimalDigitsAreADigest)
 {
     const std::string digits = "A9993E364706816ABA3E25717850C26C9CD0D89D";

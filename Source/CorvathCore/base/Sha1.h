@@ -22,8 +22,6 @@ public:
 private:
     static constexpr size_t kBlockSize = 64;
 
-    void processBlock(const u8* block);
-
     std::array<u32, 5> chain_{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
     std::array<u8, kBlockSize> block_{};
     size_t waiting_ = 0;
@@ -31,6 +29,15 @@ private:
 };
 
 Sha1Digest sha1(ByteSpan bytes);
+
+namespace detail {
+
+/// The two ways of taking `count` whole blocks into a chain: in plain code, and with the processor's SHA
+/// instructions, which gives false and takes nothing where the processor lacks them.
+void sha1BlocksPortable(std::array<u32, 5>& chain, const u8* blocks, size_t count);
+bool sha1BlocksWithInstructions(std::array<u32, 5>& chain, const u8* blocks, size_t count);
+
+} // namespace detail
 
 /// 40 lower-case hexadecimal digits.
 std::string sha1Hex(const Sha1Digest& digest);
