@@ -82,6 +82,27 @@ TEST(SettingsText, ValuesAreLimitedToTheirRange)
         EXPECT_THAT(writeSettingsText(parseSettingsText(text)), HasSubstr(concat('\n', written, '\n'))) << text;
 }
 
+// Each word of the game's choices reads as its own byte, which the programs take as it stands.
+TEST(SettingsText, EachChoiceOfTheGameSettingsReadsAsItsOwnNumber)
+{
+    const auto byteOf = [](const GameSettings& game, std::string_view key) {
+        if (key == "game.text_speed")
+            return static_cast<u8>(game.textSpeed);
+        if (key == "game.auto_advance")
+            return static_cast<u8>(game.autoAdvance);
+        return static_cast<u8>(game.battleSpeed);
+    };
+    const std::pair<const char*, std::vector<const char*>> choices[]{
+        {"game.text_speed", {"original", "double", "quadruple", "instant"}},
+        {"game.auto_advance", {"off", "slow", "normal", "fast"}},
+        {"game.battle_speed", {"normal", "2x", "4x"}},
+    };
+    for (const auto& [key, words] : choices)
+        for (size_t number = 0; number < words.size(); ++number)
+            EXPECT_EQ(byteOf(parseSettingsText(concat(key, " = ", words[number])).game, key), number)
+                << key << " = " << words[number];
+}
+
 TEST(SettingsText, WhatCannotBeReadKeepsTheDefaults)
 {
     for (const char* text : {" # fix.moon_glow = false",

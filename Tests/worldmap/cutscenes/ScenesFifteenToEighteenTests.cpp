@@ -168,6 +168,27 @@ TEST_F(Scenes, SceneFifteensGlideCapsThePitchWhileItsSpeedGrows)
     EXPECT_EQ(camera_task::shakeAmplitude(task(2)), kStillShake);
 }
 
+// The third glide lands at its own stop and turns the camera on: 16 a tick at first, the speed falling by 512 (of
+// 4096) a tick, so 976 in all over 128 ticks after the landing tick's own 8, and then it rests.
+TEST_F(Scenes, SceneFifteensLastGlideTurnsTheCameraWithASpeedThatRunsDown)
+{
+    run(2, 123);
+    run(2, 124);
+    task(2).signal = 24;
+    state.camera.focusX = 8000 * kUnit;
+    state.camera.focusZ = 23100 * kUnit;
+    const s32 yaw = state.camera.yaw;
+    run(2, 124);
+    EXPECT_EQ(state.camera.focusX, 8530 * kUnit);
+    EXPECT_EQ(state.camera.focusZ, 23203 * kUnit);
+    EXPECT_EQ(state.camera.yaw, yaw - 8);
+    run(2, 124);
+    EXPECT_EQ(state.camera.yaw, yaw - 8 - 16);
+    for (s32 tick = 1; tick < 200; ++tick)
+        run(2, 124);
+    EXPECT_EQ(state.camera.yaw, static_cast<s16>(yaw - 8 - 976));
+}
+
 TEST_F(Scenes, SceneFifteensDirectorCuesItsEventsAndEndsOnStepSixtyFour)
 {
     giveModels(11);
