@@ -18,8 +18,8 @@
 namespace corvath {
 
 struct CutsceneScene;
-class DiscFileIndex;
-class DiscImage;
+struct DiscFileIndex;
+struct DiscImage;
 class Kernel;
 struct TextAssets;
 

@@ -7,7 +7,7 @@
 
 namespace corvath {
 
-class DiscImage;
+struct DiscImage;
 class Vram;
 struct DiscFileIndex;
 struct GearModelFiles;

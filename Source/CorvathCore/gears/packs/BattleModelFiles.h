@@ -11,7 +11,7 @@
 
 namespace corvath {
 
-class DiscImage;
+struct DiscImage;
 struct DiscFileIndex;
 struct SceneGraphics;
 

@@ -8,7 +8,7 @@
 
 namespace corvath {
 
-class DiscImage;
+struct DiscImage;
 struct DiscFileIndex;
 
 inline constexpr u32 kSceneGraphicsDirectory = 13;
