@@ -114,6 +114,20 @@ TEST(WindowPrimitives, CutsLinesFromTheTexturePageByPage)
     EXPECT_THAT(requests, ElementsAre(TextGlyphRequest{2, 0, 12, 14, false, 0, 7}));
 }
 
+// A line's texture u is the low eight bits of the placement's texture x in 4-bit texels: 972 x 4 = 3888, u 48.
+TEST(WindowPrimitives, ALinesTextureStartsAtTheTextureXOfItsPlacement)
+{
+    Typist typist("A\nA", 77, 3);
+    typist.page();
+    std::vector<GpuPrimitive> list;
+    typist.window.emitPrimitives(TextPlacement{972, 256 + 8, 20, 150, {100, 101}}, list, {});
+    std::vector<s32> us;
+    for (const GpuPrimitive& one : list)
+        if (one.command == 0x64 || one.command == 0x65)
+            us.push_back(one.vertices[0].u);
+    EXPECT_THAT(us, ElementsAre(48, 48));
+}
+
 TEST(WindowPrimitives, UploadsTheBandOfEachLineThatWasTyped)
 {
     Typist typist("-\n\n\n-\n-", 5, 6);

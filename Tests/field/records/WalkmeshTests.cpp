@@ -51,6 +51,9 @@ TEST(Walkmesh, ParsesASectionAndFindsItsSlope)
     const WalkmeshLayer& layer = walkmesh->layers.at(0);
     EXPECT_EQ(layer.triangles.at(0).rise, -2);
     EXPECT_EQ(walkmesh->attributeOf(0, 0), FloorWord(FloorFlag::Ladder));
+    // A triangle or layer the walkmesh lacks has no attribute.
+    EXPECT_EQ(walkmesh->attributeOf(0, 1), std::nullopt);
+    EXPECT_EQ(walkmesh->attributeOf(1, 0), std::nullopt);
     EXPECT_NEAR(layer.locate(60, 10).value().height, -30, 1);
     EXPECT_FALSE(layer.locate(60, 60));
 }

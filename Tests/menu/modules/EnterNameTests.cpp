@@ -6,6 +6,7 @@
 #include "text/tables/KernelNameTables.h"
 
 #include <cstring>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -272,6 +273,27 @@ TEST(EnterNameTest, TheScreenStartsOnTheEndCellAndTheTextCursorBlinks)
     EXPECT_EQ(rig.module->gridColumn, 22);
     EXPECT_EQ(rig.module->gridCursor.front().vertices[0].x, 72 + 8 * 22);
     EXPECT_EQ(rig.module->gridCursor.front().vertices[0].y, 54 + 16 * 4);
+    // The box round the cell, (68 + 8c, 46 + 16r) to (76 + 8c, 58 + 16r), as two three-point lines.
+    const auto points = [](const GpuPrimitive& line) {
+        std::vector<std::pair<s32, s32>> at;
+        for (size_t k = 0; k < 3; ++k)
+            at.emplace_back(line.vertices[k].x, line.vertices[k].y);
+        return at;
+    };
+    using Points = std::vector<std::pair<s32, s32>>;
+    EXPECT_EQ(points(rig.module->cursorBox[0]), (Points{{244, 110}, {252, 110}, {252, 122}}));
+    EXPECT_EQ(points(rig.module->cursorBox[1]), (Points{{244, 110}, {244, 122}, {252, 122}}));
+    // Labels 0 and 3 stand at (248, 182) and (240, 198), both halves of each, 13 high and as wide as their text.
+    for (const auto& [label, x, y] : {std::tuple{0, 248, 182}, std::tuple{3, 240, 198}}) {
+        const TextSprite& sprite = rig.module->labels[label];
+        ASSERT_NE(sprite.width, 13) << "the fixture tells the width from the height";
+        for (const GpuPrimitive* half : {&sprite.front, &sprite.back}) {
+            EXPECT_EQ(half->vertices[0].x, x) << label;
+            EXPECT_EQ(half->vertices[0].y, y) << label;
+            EXPECT_EQ(half->vertices[3].x, x + sprite.width) << label;
+            EXPECT_EQ(half->vertices[3].y, y + 13) << label;
+        }
+    }
     std::vector<bool> lit;
     for (s32 frame = 0; frame < 122; ++frame) {
         rig.frame();
