@@ -259,8 +259,6 @@ ShowStepResult BattleShow::performAction(ShowRoutineFrame& frame, SpriteObject& 
     slots.voiceMask = 0;
     slots.actorObject = &performer;
     hook(performer, stepListener);
-    // The performer's linked object takes the target's reaction in its first reaction word here with the sprite's
-    // reaction variables.
     const u32 slot = BattleSlots::slotOf(performer);
     if (usesSecondAnimationSet(performer) && (code < kFirstEffectCode || record.further != 255)) {
         startAnimation(performer, record.further != 255 ? record.further : secondSetAnimation(code));
