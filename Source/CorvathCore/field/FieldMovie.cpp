@@ -56,7 +56,7 @@ void FieldMovie::requestStop()
 
 Outcome FieldMovie::loadMovieCueEffects(const Kernel& kernel, const MovieCueSets& cueSets, u16 cueSet)
 {
-    const std::span<const MovieCue> cues = cueSets.movieCueSet(cueSet);
+    const std::span<const MovieCue> cues = cueSets.cueSet(cueSet);
     if (cues.empty())
         return failure("the field's movie asks for cue set ", cueSet, ", which the Field program does not have");
     CORVATH_TRY(disc, kernel.currentDisc());

@@ -38,7 +38,7 @@ Result<std::vector<MovieCue>> readSet(ByteReader& in)
 
 } // namespace
 
-std::span<const MovieCue> MovieCueSets::movieCueSet(s32 number) const
+std::span<const MovieCue> MovieCueSets::cueSet(s32 number) const
 {
     if (number < 0 || number >= std::ssize(sets))
         return {};

@@ -19,7 +19,7 @@ struct MovieCue {
 
 struct MovieCueSets {
     /// Empty for a set that does not exist.
-    std::span<const MovieCue> movieCueSet(s32 number) const;
+    std::span<const MovieCue> cueSet(s32 number) const;
 
     std::vector<std::vector<MovieCue>> sets;
 };

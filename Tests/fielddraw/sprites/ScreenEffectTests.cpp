@@ -78,7 +78,7 @@ TEST(MovieCues, SetsEndAtTheirMarks)
     const auto cues = parseMovieCues(program, table);
     ASSERT_OK(cues);
     EXPECT_EQ(cues->sets, (std::vector<std::vector<MovieCue>>{{}, {{300, 5, 2}}}));
-    EXPECT_TRUE(cues->movieCueSet(-1).empty() && cues->movieCueSet(2).empty());
+    EXPECT_TRUE(cues->cueSet(-1).empty() && cues->cueSet(2).empty());
     EXPECT_GT(forEachMutation(program, [&](const Bytes& bytes) { return parseMovieCues(bytes, table).ok(); }), 0);
 
     EXPECT_EQ(parseMovieCues(program, {14, 0, 2}).error(),
@@ -92,7 +92,7 @@ TEST(MovieCues, AreReadFromTheDisc)
     const auto& disc = openSampleDisc(2);
     const auto cues = readFieldMovieCues(disc.image, disc.index, DiscRelease::UsaUndubDisc2);
     ASSERT_OK(cues);
-    EXPECT_EQ(cues->movieCueSet(0).size(), 2u);
+    EXPECT_EQ(cues->cueSet(0).size(), 2u);
     EXPECT_EQ(readFieldMovieCues(disc.image, disc.index, DiscRelease::JpnDisc1).error(),
               "no movie cues are known for this release");
 }
