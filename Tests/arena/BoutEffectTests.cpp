@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace corvath {
 namespace {
@@ -153,6 +155,42 @@ TEST_F(BoutEffects, DebrisIsThrownFromItsOriginAndFallsToRest)
     EXPECT_EQ(alive(), 0);
     arena->stepEffects(false);
     EXPECT_FALSE(arena->effects.debris[0].visible);
+}
+
+// A wake needs a point above y 128. It places one drop for each 6 units between the points, at y -16 within 16 of
+// the start and twice its drift: a level wake's drops rise at 4 for 20 frames, those of a fall of w more than 8
+// start at 1 - (a draw mod w / 2) for w / 3 + 1 frames, at most 120.
+TEST_F(BoutEffects, AWakesDropsRiseByTheFallBetweenItsPoints)
+{
+    arena->spawnWake({1000, 128, 1000}, {1000, 100, 1060});
+    EXPECT_EQ(arena->effects.wakeDrops[0].countdown, 0) << "both points at or below the water line";
+
+    struct Case {
+        s32 fromY;
+        s16 countdown;
+        s16 slowest, fastest;
+    };
+    for (const Case c : {Case{200, 20, -4, -4}, Case{300, 34, -48, 1}, Case{800, 120, -298, 1}}) {
+        SCOPED_TRACE(c.fromY);
+        arena->effects.wakeDrops = {};
+        arena->spawnWake({1000, c.fromY, 1000}, {1000, 200, 1000 + 60});
+        const s32 count = std::max(1, static_cast<s32>(std::sqrt(60.0 * 60 + (c.fromY - 200) * (c.fromY - 200))) / 6);
+        std::set<s16> speeds;
+        for (s32 i = 0; i < count; ++i) {
+            const SkirrowWakeDrop& drop = arena->effects.wakeDrops[static_cast<size_t>(i)];
+            speeds.insert(drop.verticalSpeed);
+            EXPECT_EQ(drop.countdown, c.countdown) << i;
+            EXPECT_GE(drop.verticalSpeed, c.slowest) << i;
+            EXPECT_LE(drop.verticalSpeed, c.fastest) << i;
+            EXPECT_EQ(drop.point.y, -16);
+            for (const s32 offset : {drop.point.x - 1000 - 2 * drop.driftX, drop.point.z - 1000 - 2 * drop.driftZ}) {
+                EXPECT_GE(offset, -16) << i;
+                EXPECT_LE(offset, 15) << i;
+            }
+        }
+        EXPECT_EQ(speeds.size() > 1, c.slowest != c.fastest) << "each falling drop draws its own speed";
+        EXPECT_EQ(arena->effects.wakeDrops[static_cast<size_t>(count)].countdown, 0);
+    }
 }
 
 TEST_F(BoutEffects, TheSizesOfDebrisAndWakeDropsAreSeededOnce)
