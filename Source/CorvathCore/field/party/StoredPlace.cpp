@@ -64,10 +64,10 @@ Outcome storePartyAndPlace(FieldState& state)
 
 void storePlaceInGameState(FieldState& state, const FieldActor& leader)
 {
-    storePlaceInCopy(state, leader, state.variables, *state.links.gameState);
+    storePlaceForSave(state, leader, state.variables, *state.links.gameState);
 }
 
-void storePlaceInCopy(const FieldState& state, const FieldActor& leader, ScriptVariables& variables, GameState& game)
+void storePlaceForSave(const FieldState& state, const FieldActor& leader, ScriptVariables& variables, GameState& game)
 {
     const auto map = static_cast<u16>(state.map.mapNumber);
     const u16 song = state.links.music ? static_cast<u16>(state.links.music->requestedSong()) : kNoSong;

@@ -15,7 +15,7 @@ Outcome storePartyAndPlace(FieldState& state);
 
 /// The place and the variables that describe it. The second form leaves the field as it is.
 void storePlaceInGameState(FieldState& state, const FieldActor& leader);
-void storePlaceInCopy(const FieldState& state, const FieldActor& leader, ScriptVariables& variables, GameState& game);
+void storePlaceForSave(const FieldState& state, const FieldActor& leader, ScriptVariables& variables, GameState& game);
 
 /// The map's own half of the variables starts at 0.
 void loadFieldVariables(ScriptVariables& variables, const GameState& game);

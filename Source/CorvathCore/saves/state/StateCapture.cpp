@@ -57,7 +57,7 @@ Result<SaveState> captureField(const FieldProgram& program, const Kernel& kernel
     const FieldState& field = runner.state;
     SaveState state{kernel.gameState, kernel.request, kernel.randomSeed, kernel.playTime};
     ScriptVariables scratch = field.variables;
-    storePlaceInCopy(field, *field.findActor(field.party.leader), scratch, state.game);
+    storePlaceForSave(field, *field.findActor(field.party.leader), scratch, state.game);
 
     auto snapshot = std::make_shared<FieldBattleSnapshot>();
     CORVATH_CHECK(runner.saveSnapshot(*snapshot));
