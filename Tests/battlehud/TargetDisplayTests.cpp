@@ -37,8 +37,8 @@ protected:
     {
         kernel.gearTurn.attackFigure = number1;
         kernel.gearTurn.boosterChance = number2;
-        kernel.gearTurn.agility = 120;
-        kernel.gearTurn.wear = 9;
+        kernel.gearTurn.wear = 120;
+        kernel.gearTurn.agility = 9;
         kernel.gearTurn.attackLevel = stateB;
         kernel.gearTurn.displayWord = status;
         kernel.gearTurn.gearFlag = 1;
@@ -77,7 +77,8 @@ TEST_F(TargetTest, TheTurnsNumbersAreLeftAlignedAtTheRightEdge)
         bridge.runCommand(32, 0, 0);
         EXPECT_EQ(group(13), c.shown) << c.number1;
     }
-    // Number 2 and number 3 are followed by frame 157; number 4 has two columns.
+    // Number 2, the booster's chance, and number 3, the gear's wear, are percentages followed by frame 157; number 4,
+    // the gear's agility, has two columns.
     EXPECT_EQ(group(14), (std::vector<Placed>{{150, 282, 78}, {151, 288, 78}, {157, 294, 78}}));
     EXPECT_EQ(group(15), (std::vector<Placed>{{147, 282, 86}, {148, 288, 86}, {146, 294, 86}, {157, 300, 86}}));
     EXPECT_EQ(group(16), (std::vector<Placed>{{155, 282, 94}}));

@@ -21,14 +21,17 @@ struct TurnValues {
     u8 stateB = 0; ///< 0 to 4; 4 while the booster runs.
 };
 
+/// Numbers 2 and 3 are followed by the display's one unit mark, so they are the two percentages of the figures, the
+/// booster's chance and the gear's wear (0 to 99 each); number 1 is the attack figure, the one of 16 bits, and number
+/// 4, of two places, the gear's agility.
 inline TurnValues turnValuesOf(const BattleKernel& kernel)
 {
     const GearTurnFigures& gear = kernel.gearTurn;
     return {.comboValues = gear.fuelCosts,
             .number1 = gear.attackFigure,
             .number2 = gear.boosterChance,
-            .number3 = gear.agility,
-            .number4 = gear.wear,
+            .number3 = gear.wear,
+            .number4 = gear.agility,
             .statusWord = gear.displayWord,
             .flagA = gear.gearFlag,
             .stateB = gear.attackLevel};
