@@ -11,6 +11,7 @@
 #include "Formats/TimWriter.h"
 #include "Game/Figures.h"
 #include "Game/Font.h"
+#include "Game/ItemNumbers.h"
 #include "Game/SmallLettering.h"
 #include "base/ByteWriter.h"
 
@@ -549,10 +550,10 @@ Bytes battleMessages()
 }
 
 /// By item number, as the kernel's item names run: item 0 is no item. The field's own items lie past those that a
-/// battle lists, and have no help here.
+/// battle lists, and have no help here. The words are the Menu's.
 Bytes itemHelp()
 {
-    return writeMessageTable({"", "Restores a little HP.", "Restores some EP."});
+    return writeMessageTable({"", std::string(kMintTonicHelp), std::string(kHoneyCakeHelp)});
 }
 
 /// The result screen draws the HUD's frames where it has them, with its own corners and faces.

@@ -198,19 +198,21 @@ void addBattleDataFile(DiscBuilder& disc)
     append(content.enemyAttacks, attackRecord(3, 1, 10, 4, static_cast<u16>(AttackFlag::Ether)));
     append(content.enemyAttacks, dustyBlow());
     append(content.enemyAttacks, attackRecord(5, 0, 6, 0)); // a quick swing back
-    // By item number: the tonic mends 100 hit points and the cake 20 EP, each of one friend, in the mending glow;
-    // record 0 is no item's.
-    const auto addItem = [&](u8 amount, ItemEffect effect) {
-        const ItemRecord record{.targeting = 1,
+    // By item number, as the Menu has them: the tonic mends one friend 100 hit points and the cake every friend 50
+    // (an amount is 50 hit points a unit), in the mending glow; record 0 is no item's. A targeting word's low bits
+    // choose the group: 0 one friend, 1 the whole side.
+    constexpr u16 kOneFriend = 0, kEveryFriend = 1;
+    const auto addItem = [&](u16 targeting, u8 amount, ItemEffect effect) {
+        const ItemRecord record{.targeting = targeting,
                                 .amount = amount,
                                 .flags = static_cast<u16>(effect),
                                 .actionCode = static_cast<u16>(SampleEffect::MendingGlow)};
         const auto bytes = std::bit_cast<std::array<u8, kItemRecordSize>>(record);
         content.items.insert(content.items.end(), bytes.begin(), bytes.end());
     };
-    addItem(2, ItemEffect::RecoversHp);
-    addItem(2, ItemEffect::RecoversHp);
-    addItem(2, ItemEffect::RecoversEp);
+    addItem(kEveryFriend, 2, ItemEffect::RecoversHp);
+    addItem(kOneFriend, 2, ItemEffect::RecoversHp);
+    addItem(kEveryFriend, 1, ItemEffect::RecoversHp);
     for (size_t i = 0; i < content.ammunitionElements.size(); ++i)
         content.ammunitionElements[i] = static_cast<u8>(i % 6);
     BattleHudSections hud = makeBattleHudSections();

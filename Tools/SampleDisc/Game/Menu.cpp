@@ -235,7 +235,7 @@ Bytes gearAbilityHelp()
 
 Bytes itemHelp()
 {
-    std::vector<Message> lines{"", "Heals one friend 100 HP.", "Heals everyone 50 HP."};
+    std::vector<Message> lines{"", std::string(kMintTonicHelp), std::string(kHoneyCakeHelp)};
     lines.resize(kDescribedItems, "");
     lines[kLampOilItem] = "Keeps a lamp burning.";
     lines[kBrassKeyItem] = "Opens a village door.";

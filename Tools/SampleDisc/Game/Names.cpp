@@ -68,12 +68,17 @@ std::vector<Message> weaponNames()
 }
 
 /// The battle HUD's digits, then the captions its menus and result screen type once: entries 10 to 20 in one
-/// plane of their cells and 21 to 31 in the other.
+/// plane of their cells and 21 to 31 in the other. Beside the chosen item, ether or special the lists show two of
+/// them by its record's kind word: entry 17, 18 or 19 by its bits 12 and 14 and entry 22, 23 or 31 by its low bits.
+/// For an item that word is whom it aims at (bit 12 the foes, bit 14 oneself; a low bits' group of 0 one, 1 the
+/// whole side, 2 those standing together), but for an ether or a special the same bits say other things, so the
+/// captions that every one of the sample's ethers and items shows are a blank (a space: an empty entry is a missing
+/// one, which stops the HUD), and the help line says whom it is for.
 std::vector<Message> hudDigitsAndCaptions()
 {
-    return {"0",  "1",  "2",        "3",    "4",   "5",   "6",   "7",    "8",    "9",     "Back",
-            "EP", "Lv", "HP",       "Cost", "Use", "All", "One", "Self", "Foe",  "Found", "Gold",
-            "EP", "Lv", "learned!", "Hit",  "Atk", "Def", "Mag", "Aid",  "Fuel", "Ammo"};
+    return {"0",  "1",  "2",        "3",    "4",   "5",   "6",   "7",   "8",    "9",     "Back",
+            "EP", "Lv", "HP",       "Cost", "Use", "All", "Foe", " ",   "Self", "Found", "Gold",
+            " ",  " ",  "learned!", "Hit",  "Atk", "Def", "Mag", "Aid", "Fuel", "Row"};
 }
 
 /// Sixteen names for each friend, by his character number: his ethers, and his gear's.
