@@ -384,11 +384,13 @@ void addSquare(DiscBuilder& disc)
     square.spriteFiles = {makeFigureSprite(kChildLook), makeChestSprite(), makeFigureSprite(kGreeterLook),
                           makeGuardianSprite(), makeFigureSprite(kShopkeeperLook)};
     square.spriteSlots = spriteSlotsFor(SpriteCount);
+    // Boarding names the hero, whom the player may have renamed, on a line short enough for the longest name: a
+    // window is sized to its text without the name, and a line that runs past it would push the first one away.
     square.messages = {
         "Have you seen the well? It goes\ndown forever, I think!",
         "Inside the chest: a Mint Tonic.",
         "The chest is empty.",
-        concat("{name 00} climbs into the guardian.\n", buttonAndKeysOf(BindingAction::R2), " climbs out again."),
+        concat("{name 00} climbs\ninto the guardian.\n", buttonAndKeysOf(BindingAction::R2), " climbs out again."),
         keysGuideText(),
         "Iron paws on the cobbles: a\nhound as big as a gear comes\nin at the east gate!",
         "Welcome! Buy, or sell me what\nyou can spare. On my list,\nright adds one to a cart.",
