@@ -439,7 +439,8 @@ TEST_F(SampleHud, TheFiguresThatFadeOrGlowHaveTexelsThatBlend)
     for (const VramImage& image : resources->images)
         vram->writeImage(image);
     // A texel without the semi-transparency bit is drawn as it is by a primitive that blends: a faded ring's cost
-    // digits turn black, a number's fade-out and echoes and a gear turn's additive figures are drawn solid.
+    // digits turn black, a number's fade-out and echoes and a gear turn's additive figures and their names (frame 217,
+    // the turn display's first) are drawn solid.
     const auto solidTexels = [&](int frame) {
         int solid = 0;
         for (const SpritePart& part : resources->sheet.frameParts(frame)) {
@@ -454,7 +455,7 @@ TEST_F(SampleHud, TheFiguresThatFadeOrGlowHaveTexelsThatBlend)
         }
         return solid;
     };
-    std::vector<int> frames{104, 105, 106, 124, 127, 128, 145, 159};
+    std::vector<int> frames{104, 105, 106, 124, 127, 128, 145, 159, 217};
     for (int d = 0; d < 10; ++d)
         for (const int first : {114, 146, 186})
             frames.push_back(first + d);

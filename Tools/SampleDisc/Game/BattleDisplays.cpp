@@ -256,6 +256,9 @@ void addFaceFrames(Frames& frames, u16 first, bool centred)
 
 /// A gear turn's target display and the combo row: the turn's digits and marks, the reticle with its readouts, and
 /// the buttons of a combo with the marks of its hints.
+/// A frame of the sheet that no HUD piece of its own takes: the turn display's first frame names its figures.
+constexpr u16 kTurnFigureNames = 217;
+
 void addTurnFrames(TilePacker& packer, Frames& frames)
 {
     const auto lettering = [&](std::string_view text, Ink ink, s16 x = 0, s16 y = 0) {
@@ -305,6 +308,21 @@ void addTurnFrames(TilePacker& packer, Frames& frames)
     const std::array<std::string_view, 5> marks{"DN", "BR", "OV", "HT", "FL"};
     for (u16 m = 0; m < marks.size(); ++m)
         frames[static_cast<u16>(196 + m)] = lettering(marks[m], Gold);
+    // The names of the turn's figures, which stand from x 282 on lines 8 pixels apart from y 70: the gear's attack,
+    // the booster's chance, the gear's wear and its agility. They end left of the figures. Then the name of the fuel
+    // left over the gear's most, whose first value's places start at x 32 on the line at y 204. The display lays them
+    // out from its middle, (160, 100).
+    std::vector<SheetPart> names;
+    const auto name = [&](std::string_view text, int right, int top) {
+        const IndexedPicture picture = drawSmallLettering(text, BlendingWhite).outlined(BlendingOutline);
+        names.push_back(
+            packer.add(picture, static_cast<s16>(right - picture.width() - 160), static_cast<s16>(top - 100)));
+    };
+    const std::array<std::string_view, 4> figures{"ATK", "BOOST", "WEAR", "AGI"};
+    for (size_t k = 0; k < figures.size(); ++k)
+        name(figures[k], 279, 70 + 8 * static_cast<int>(k));
+    name("FUEL", 30, 205);
+    frames[kTurnFigureNames] = names;
 }
 
 /// The command ring's labels: the four commands round a member on foot and in his gear, and the four behind them.
@@ -475,12 +493,20 @@ HudSheet makeHudFrames()
     Frames frames;
     for (int d = 0; d < 10; ++d)
         frames[static_cast<u16>(103 + d)] = {packer.add(digit(static_cast<char>('0' + d)))};
-    // The panel's row under its hit points: the label and the figure, in small letters six pixels apart as the
-    // figure's places are, stand a few pixels higher than their points, so that the row ends above the line of the
-    // label box that opens under it at the left, and the label left of the member's mark.
+    // The panel's row under its hit points stands on the rows of its bar (34 to 38): the label box that opens under
+    // it at the left draws its top line from y 41, so the row's small letters, seven pixels high, rise from their
+    // points (y 37 for the figure, 39 for the label) to y 33. The label ends two pixels short of the bar's start
+    // (40 right of the panel's place, where the label's point is 56 on foot and 60 in a gear), under the face, and
+    // the figure, six pixels a place as its points are, is written on the bar's right half.
+    constexpr s16 kLowerRowTop = 33, kBarStart = 40;
     for (int d = 0; d < 10; ++d)
-        frames[static_cast<u16>(131 + d)] = {packer.add(smallDigit(d), 0, -1)};
-    frames[144] = {packer.add(drawSmallLettering("AP", Gold).outlined(Outline), -6, -3)};
+        frames[static_cast<u16>(131 + d)] = {packer.add(smallDigit(d), 0, kLowerRowTop - 37)};
+    const auto rowLabel = [&](std::string_view text, int ink, int outline, s16 point) {
+        const IndexedPicture label = drawSmallLettering(text, ink).outlined(outline);
+        return std::vector<SheetPart>{
+            packer.add(label, static_cast<s16>(kBarStart - 2 - label.width() - point), kLowerRowTop - 39)};
+    };
+    frames[144] = rowLabel("AP", Gold, Outline, 56);
     frames[113] = {packer.add(digit('/'))};
     // The count at the lower left, as a fraction: its digits and its stroke, a line above the point they are drawn
     // at, so that they stand over the fighter's two figures that a gear's attack shows in the same corner.
@@ -510,10 +536,9 @@ HudSheet makeHudFrames()
     frames[124] = {packer.add(blending("MISS"))};
     frames[128] = {packer.add(blending("EP"))};
     frames[127] = {packer.add(blending("FUEL"))};
-    // In a gear's panel the label's point stands 4 pixels right of where "AP"'s does on foot: it ends at the figure's
-    // first digit, and runs out to the left under the face, below the member's mark, level with the figure.
-    const IndexedPicture fuel = drawSmallLettering("FUEL", BlendingWhite).outlined(BlendingOutline);
-    frames[145] = {packer.add(fuel, static_cast<s16>(14 - fuel.width()), -1)};
+    // In a gear's panel the label's point stands 4 pixels right of where "AP"'s does on foot; the label ends where
+    // "AP" does, left of the fuel's bar. The panel blends it.
+    frames[145] = rowLabel("FUEL", BlendingWhite, BlendingOutline, 60);
     // The label stands over the total's digits, which are centred on the screen's middle, 16 pixels right of the
     // label's point: clear of the label box at the left.
     const IndexedPicture total = drawLettering("TOTAL", Gold).outlined(Outline);
@@ -530,6 +555,8 @@ HudSheet makeHudFrames()
     addTurnFrames(packer, frames);
     addRingFrames(packer, frames);
     addMenuFrames(packer, frames);
+    if (frames.at(kTurnFigureNames).size() != 5)
+        throw BuildError("another HUD piece takes the frame of the turn figures' names");
     return {std::move(frames), resultScreenFrames(packer), std::move(packer.page)};
 }
 
@@ -806,7 +833,7 @@ void addHudTables(DiscBuilder& disc)
     program.place("the substitutions' pointers", kSubstitutionPointers, std::span(substitutionPointers).first(16));
     program.place("the substitution words' pointers", kLongPointers, std::span(substitutionPointers).subspan(16));
 
-    program.place("the turn display's frames", kTurnPanelFrames, std::array<u8, 4>{255, 255, 255, 255});
+    program.place("the turn display's frames", kTurnPanelFrames, std::array<u8, 4>{kTurnFigureNames, 255, 255, 255});
     std::array<u8, 16 + 64 + 64> menuLabels{};
     std::fill_n(menuLabels.begin(), 16, u8{255});
     program.place("the command menu's labels", kMenuLabels, menuLabels);

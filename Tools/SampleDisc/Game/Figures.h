@@ -22,7 +22,9 @@ struct FigureLook {
 
 inline constexpr FigureLook kWrenLook{.hair = 0xA04818, .coat = 0x2E7858, .trim = 0xF0D070, .longHair = true};
 inline constexpr FigureLook kTobinLook{.skin = 0xC08860, .hair = 0x201810, .coat = 0x8C3028, .legs = 0x505868};
-inline constexpr FigureLook kIsaLook{.hair = 0xE8D8A0, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
+/// Isa's hair is a deep gold: a battle brightens a fighter it names up to twice its colours, which turns paler hair
+/// as white as her face.
+inline constexpr FigureLook kIsaLook{.hair = 0xC8A040, .coat = 0x5840A0, .trim = 0xC8E0F0, .longHair = true};
 /// Bram, the keeper's grandson, in a russet jerkin, who waits in the garden with his crossbow.
 inline constexpr FigureLook kBramLook{.skin = 0xE8B890, .hair = 0xC87830, .coat = 0x9C5A28, .legs = 0x3C4858};
 
