@@ -407,10 +407,12 @@ void addMenuFrames(TilePacker& packer, Frames& frames)
     frames[102] = {packer.add(marker)};
     const IndexedPicture hand = IndexedPicture::fromArt(
         {"gggg......", "gsssgggg..", "gsssssssgg", "gsssssssgg", "gsssgggg..", "gggg......"}, ".gs", tilesPalette());
-    const SheetPart pointer = packer.add(hand, 0, 1);
+    // The lists put the hand's point 6 pixels left of their names (42 and 48, 172 and 180 in the item list): the hand
+    // hangs left of it, so that nudged its furthest it still ends short of the name's first letter.
+    const SheetPart pointer = packer.add(hand, -6, 1);
     for (u16 phase = 0; phase < 5; ++phase) {
         SheetPart nudged = pointer;
-        nudged.x = static_cast<s16>(phase < 3 ? phase : 4 - phase);
+        nudged.x = static_cast<s16>(pointer.x + (phase < 3 ? phase : 4 - phase));
         frames[static_cast<u16>(224 + phase)] = {nudged};
     }
     // The chain's detail row: its daravuvads by number, joined by a short rule.
