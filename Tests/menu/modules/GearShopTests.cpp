@@ -21,6 +21,20 @@
 namespace corvath::test {
 namespace {
 
+/// The gear parts store emptied: its item numbers and its counts.
+struct PartsStore {
+    std::span<u8> items, counts;
+};
+
+PartsStore emptyPartsStore(GameState& game)
+{
+    const PartsStore store{game.inventoryItems(InventoryKind::GearParts),
+                           game.inventoryCounts(InventoryKind::GearParts)};
+    std::ranges::fill(store.items, kNoItem);
+    std::ranges::fill(store.counts, 0);
+    return store;
+}
+
 TEST(GearShopTest, LayoutIsTheModuleBlocksLaidEndToEnd)
 {
     GearShopTables tables;
@@ -300,10 +314,7 @@ TEST(GearShopTest, SaleTakesEachStackOnlyWhatWasSoldFromIt)
     });
     rig.parts.files.gearParts.fourthTable = partTable(28, 6, 4, 0, {0, 0, 0, 0, 0, 101});
     GameState& game = rig.parts.game;
-    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
-    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
-    std::ranges::fill(items, kNoItem);
-    std::ranges::fill(counts, 0);
+    const auto [items, counts] = emptyPartsStore(game);
     items[0] = items[1] = 5;
     counts[0] = 2;
     counts[1] = 3;
@@ -342,10 +353,7 @@ TEST(GearShopTest, TheSaleTotalsFollowEachPartSoldAndPutBack)
         rig.parts.files.sheet.setFrame(digit, {SpritePart{.u = static_cast<u16>(10 * digit), .width = 8, .height = 8}});
     rig.shop->layout.totalsY = {20, 40, 60};
     GameState& game = rig.parts.game;
-    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
-    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
-    std::ranges::fill(items, kNoItem);
-    std::ranges::fill(counts, 0);
+    const auto [items, counts] = emptyPartsStore(game);
     items[0] = 5;
     counts[0] = 2;
     game.setMoney(1000);
@@ -426,10 +434,7 @@ TEST(GearShopTest, BuyingStopsWhereTheStoreWouldPass99)
     rig.parts.files.gearShopStock[80] = 1;
     rig.shop->readStock();
     GameState& game = rig.parts.game;
-    std::span<u8> items = game.inventoryItems(InventoryKind::GearParts);
-    std::span<u8> counts = game.inventoryCounts(InventoryKind::GearParts);
-    std::ranges::fill(items, kNoItem);
-    std::ranges::fill(counts, 0);
+    const auto [items, counts] = emptyPartsStore(game);
     items[3] = 1;
     counts[3] = 98;
     game.setMoney(1000);
