@@ -19,11 +19,11 @@
 #include "text/codec/GameTextCodec.h"
 #include "text/overrides/TextFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
 
 using namespace corvath;
 namespace fs = std::filesystem;
@@ -83,11 +83,15 @@ private:
         return name.empty() ? "_" : name;
     }
 
+    /// Never over an entry made before: writing into a named pipe would wait for a reader, and through a link
+    /// would reach outside the tree.
     static void writeFile(const fs::path& path, ByteSpan bytes, size_t& at)
     {
         const size_t length = at < bytes.size() ? std::min<size_t>(bytes[at++], bytes.size() - at) : 0;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data() + at), static_cast<std::streamsize>(length));
+        if (const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600); file >= 0) {
+            (void)!::write(file, bytes.data() + at, length);
+            ::close(file);
+        }
         at += length;
     }
 
