@@ -59,12 +59,15 @@ TEST_F(CutsceneCamera, APathCameraStandsOnTheCurveFaultsPastItsPointsAndStopsAtT
     WorldMapTask& camera = task(2);
     state.camera.focusHeight = -64 * 4096;
     camera_task::pathPosition(camera) = 0x0800;
+    // Whatever it looked at before, it looks along the focus column with its head up.
+    state.camera.target = {7, 8, 9};
+    state.camera.up = {10, 11, 12};
     cameraOnPath(state, camera, path, PathCamera::Scene9);
     EXPECT_EQ(state.camera.eye.x, 100);
     EXPECT_EQ(state.camera.eye.y, -20);
     EXPECT_EQ(state.camera.eye.z, -300);
-    EXPECT_EQ(state.camera.target.y, -64);
-    EXPECT_EQ(state.camera.up.y, -4096);
+    EXPECT_EQ(state.camera.target, (ShortVector{0, -64, 0}));
+    EXPECT_EQ(state.camera.up, (LongVector{0, -4096, 0}));
     EXPECT_EQ(camera_task::pathSegment(camera), 0);
 
     // Segment 1 would end on the path's end point: the camera stays.
