@@ -74,10 +74,11 @@ std::vector<Message> weaponNames()
 /// whole side, 2 those standing together), but for an ether or a special the same bits say other things, so the
 /// captions that every one of the sample's ethers and items shows are a blank (a space: an empty entry is a missing
 /// one, which stops the HUD), and the help line says whom it is for.
+/// Entry 15 names the ether list's footer, the member's EP over his most.
 std::vector<Message> hudDigitsAndCaptions()
 {
     return {"0",  "1",  "2",        "3",    "4",   "5",   "6",   "7",   "8",    "9",     "Back",
-            "EP", "Lv", "HP",       "Cost", "Use", "All", "Foe", " ",   "Self", "Found", "Gold",
+            "EP", "Lv", "HP",       "Cost", "EP",  "All", "Foe", " ",   "Self", "Found", "Gold",
             " ",  " ",  "learned!", "Hit",  "Atk", "Def", "Mag", "Aid", "Fuel", "Row"};
 }
 
