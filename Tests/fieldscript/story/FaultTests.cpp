@@ -50,6 +50,8 @@ TEST(StoryInstructions, StopTheFieldWithTheirFaults)
         {"VramRowFade 0 #0 #4\nVramRowFade 1 #4 #0", ImageNotHeld, 4},
         {"ScreenMarker 3 #1 #0 #0 #0", MarkerMisuse, 1},
         {"ScreenMarker 0\nScreenMarker 1 #33 #0 #0 #0", MarkerMisuse, 33},
+        {"ScreenMarker 0\nScreenMarker 3 #33 #0 #0 #0", MarkerMisuse, 33},
+        {"ScreenMarker 3 #0 #0 #0 #0", MarkerMisuse, 0},
         {"ScreenMarker 0\nScreenMarker 1 #2 #0 #0 #0\nScreenMarker 1 #2 #0 #0 #0", MarkerMisuse, 2},
         {"LoadSoundBank 0 #2 #0", SoundBankSlot, 2},
     };
