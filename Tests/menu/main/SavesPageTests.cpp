@@ -231,8 +231,11 @@ TEST(SavesPage, OnTheStartScreenStaysOpenUntilALoadOrACancel)
     saves.menu().loadStartKindOneOnly = 1;
     u8 result = 9;
     ASSERT_TRUE(saves.openPage(1, 0, result));
+    EXPECT_EQ(saves.menu().shown[main_shown::kPageLabels], 1);
     saves.rig.act(kConfirm);
     ASSERT_TRUE(saves.choosingBlock());
+    // The row of commands goes while an action runs, off the question's window, and comes back after it.
+    EXPECT_EQ(saves.menu().shown[main_shown::kPageLabels], 0);
     // Only a cleared game's save may be loaded here: the ordinary one is refused with a cue, and the cursor stays.
     saves.rig.act(kConfirm);
     EXPECT_TRUE(saves.cuePlayed(menu_cue::kRefused));
@@ -244,6 +247,7 @@ TEST(SavesPage, OnTheStartScreenStaysOpenUntilALoadOrACancel)
     saves.rig.act(kCancel);
     saves.rig.frame();
     EXPECT_FALSE(saves.rig.top.done());
+    EXPECT_EQ(saves.menu().shown[main_shown::kPageLabels], 1);
     saves.rig.act(kCancel);
     EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }, 10));
     EXPECT_EQ(result, 0);

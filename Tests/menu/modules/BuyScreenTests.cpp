@@ -153,6 +153,12 @@ TEST(BuyScreenTest, QuestionHidesTheDetailsWithTheFiguresUnderTheFaces)
     EXPECT_FALSE(rig.shop->descriptionShown);
     EXPECT_FALSE(rig.shop->faceBoxShown[0]);
     EXPECT_TRUE(rig.shop->statDifferences[0][0].empty());
+    // Of the list, the faces and the figures nothing lies over the question's window: only the total is queued.
+    rig.shop->queueShopSprites();
+    std::vector<GpuPrimitive> queued;
+    rig.shop->layers.flushInto(queued);
+    EXPECT_EQ(queued.size(), rig.shop->totalCost.size());
+    EXPECT_FALSE(rig.shop->totalCost.empty());
     // No brings them back.
     rig.answer(false);
     rig.frames(3);

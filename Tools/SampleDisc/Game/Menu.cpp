@@ -639,7 +639,7 @@ Bytes mainMenuProgram()
     }
     // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
     for (s32 entry = 7; entry < 11; ++entry) {
-        x[static_cast<size_t>(entry)] = pageLabelLeft(entry - 7) - 4;
+        x[static_cast<size_t>(entry)] = pageCursorX(entry - 7);
         y[static_cast<size_t>(entry)] = kPageLabelsTop + 6;
     }
     program.place("the command cursor's x", kCursorX, x);

@@ -97,7 +97,9 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
         case kR1: turnCardPage(1); break;
         case kL1: turnCardPage(-1); break;
         case kConfirm: {
+            // Both label lists go, so that no word of the row lies under the action's question.
             hideCommandLists();
+            shown[main_shown::kPageLabels] = 0;
             hideTextSlots(kFirstSavesText, kSavesTextCount);
             u8 actionValue = 1;
             co_await runSavesAction(stay, actionValue);
@@ -110,6 +112,7 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
                 value = 1;
                 ending = true;
             }
+            shown[main_shown::kPageLabels] = ending ? 0 : 1;
             continue;
         }
         case kCancel:

@@ -223,7 +223,10 @@ MenuScreen ShopModule::runBuyScreen()
     std::array<u8, kListRows> affordable{};
     bool redraw = true;
     bool firstFrame = true;
+    // The details are the face row's group: while it is hidden nothing of the list, the faces or the figures is
+    // queued, only the total under the question.
     const auto hideForQuestion = [&] {
+        faceRowShown = 0;
         descriptionShown = ownedCountShown = 0;
         faceBoxShown.fill(0);
         equippedMarks.clear();
@@ -247,8 +250,10 @@ MenuScreen ShopModule::runBuyScreen()
             drawBuyPage(top, remaining, affordable);
             drawScrollBar(stockCount, top);
         }
-        if (row != previousRow || top != previousTop)
+        if (row != previousRow || top != previousTop) {
             price = showBuyDetails(row, top);
+            faceRowShown = 1;
+        }
         drawListPointer(row);
         if (firstFrame) {
             firstFrame = false;

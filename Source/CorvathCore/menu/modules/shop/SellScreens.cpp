@@ -243,6 +243,7 @@ MenuScreen ShopModule::runSellList(std::span<u8> ids, std::span<u8> counts, Item
     bool redraw = true;
     bool firstFrame = true;
     const auto hideForQuestion = [&] {
+        faceRowShown = 0;
         descriptionShown = salePriceShown = 0;
         faceBoxShown.fill(0);
         equippedMarks.clear();
@@ -261,8 +262,10 @@ MenuScreen ShopModule::runSellList(std::span<u8> ids, std::span<u8> counts, Item
             drawScrollBar(listed, top);
         }
         const size_t e = static_cast<size_t>(top + row);
-        if (row != previousRow || top != previousTop)
+        if (row != previousRow || top != previousTop) {
             price = showSellDetails(e < length ? sellList.ids[e] : 0, kind);
+            faceRowShown = 1;
+        }
         drawListPointer(row);
         if (firstFrame) {
             firstFrame = false;
