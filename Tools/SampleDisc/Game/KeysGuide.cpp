@@ -63,15 +63,19 @@ std::string keyboardKeysOf(BindingAction action)
 
 std::string buttonAndKeysOf(BindingAction action)
 {
-    // The face buttons are glyphs of the font; the pad's other buttons go by their names.
-    static const std::map<BindingAction, std::string_view> kButtons{
-        {BindingAction::Cross, "{Cross}"},   {BindingAction::Circle, "{Circle}"},
-        {BindingAction::Square, "{Square}"}, {BindingAction::Triangle, "{Triangle}"},
-        {BindingAction::L1, "L1"},           {BindingAction::R1, "R1"},
-        {BindingAction::L2, "L2"},           {BindingAction::R2, "R2"},
-        {BindingAction::Start, "Start"},     {BindingAction::Select, "Select"},
+    // The face buttons are glyphs of the font, which the game draws as the key or the button in hand, so they need
+    // no keys beside them; the pad's other buttons go by their names.
+    static const std::map<BindingAction, std::string_view> kGlyphs{{BindingAction::Cross, "{Cross}"},
+                                                                   {BindingAction::Circle, "{Circle}"},
+                                                                   {BindingAction::Square, "{Square}"},
+                                                                   {BindingAction::Triangle, "{Triangle}"}};
+    static const std::map<BindingAction, std::string_view> kNames{
+        {BindingAction::L1, "L1"},        {BindingAction::R1, "R1"},       {BindingAction::L2, "L2"},
+        {BindingAction::R2, "R2"},        {BindingAction::Start, "Start"}, {BindingAction::Select, "Select"},
         {BindingAction::MessageLog, "L3"}};
-    return concat(kButtons.at(action), " (", keyboardKeysOf(action), ")");
+    if (const auto glyph = kGlyphs.find(action); glyph != kGlyphs.end())
+        return std::string(glyph->second);
+    return concat(kNames.at(action), " (", keyboardKeysOf(action), ")");
 }
 
 std::string keysGuideText()
@@ -80,8 +84,8 @@ std::string keysGuideText()
     const auto keysOf = keyboardKeysOf;
     const auto buttonOf = buttonAndKeysOf;
     return concat("The d-pad walks you about (in\nbrackets the keyboard's keys:\n", walkingKeys(), ").{page}\n",
-                  buttonOf(Cross), " talks, and\nopens chests and doors.\n", buttonOf(Square),
-                  " opens the Menu.{page}\n", buttonOf(R2), " climbs into the guardian\nand out. If allowed, ",
+                  buttonOf(Cross), " talks and opens chests\nand doors, and ", buttonOf(Square),
+                  " opens\nthe Menu.{page}\n", buttonOf(R2), " climbs into the guardian\nand out. If allowed, ",
                   buttonOf(R1), "\nand ", buttonOf(L1), " change the pace.{page}\n", buttonOf(MessageLog),
                   " shows what folk have\nsaid. ", buttonOf(Select),
                   " shows\nthe map, once you have one.{page}\nOn the keyboard, ", keysOf(SaveState),

@@ -11,7 +11,8 @@ namespace sample {
 /// "E or Enter": the keyboard's default keys of an action, as a person says them.
 std::string keyboardKeysOf(corvath::BindingAction action);
 
-/// "{Cross} (E or Enter)", "R2 (4)": a console button as the font shows or names it, and its keyboard keys.
+/// "{Cross}", "R2 (4)": a face button as the font shows it, which the game draws as the key or the button in hand,
+/// or another button by its name with its keyboard keys.
 std::string buttonAndKeysOf(corvath::BindingAction action);
 
 /// One message of several pages, each of at most three lines that fit the widest window.

@@ -637,6 +637,9 @@ Bytes mainMenuProgram()
         x[entry] = place.x - 4;
         y[entry] = place.y + 6;
     }
+    // The Menu puts the hand on its Options entry 10 to the left of the last entry's, and the Options label at x 14:
+    // that hand's finger ends 15 short of the last entry's place, which stands 2 further left so that it clears it.
+    x[6] -= 2;
     // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
     for (s32 entry = 7; entry < 11; ++entry) {
         x[static_cast<size_t>(entry)] = pageCursorX(entry - 7);
