@@ -113,6 +113,14 @@ TEST_F(Converter, TexelsAreCentredAsTheConsoleSamplesThem)
     EXPECT_EQ(texelsOf(convert({quad})[0]), box(32, 64, 48, 72));
     EXPECT_EQ(quads[0].texelBounds, (TexelBounds{32, 64, 47, 71}));
 
+    // A rectangle that reaches the page's end keeps to its last texels, where 8 bits would wrap its edge to 0 and
+    // squeeze the whole page's row backwards into it.
+    setQuadTextureRect(quad, 240, 240, 16, 16);
+    const TexelBounds atTheEnd = *convert({quad})[0].texelBounds;
+    EXPECT_GE(atTheEnd.left, 240);
+    EXPECT_GE(atTheEnd.top, 240);
+    setQuadTextureRect(quad, 32, 64, 16, 8);
+
     setQuadVertices(quad, 16, 0, -16, 16);
     EXPECT_EQ(texelsOf(convert({quad})[0]), box(33, 64.25, 49, 72.25));
     EXPECT_EQ(quads[0].texelBounds, (TexelBounds{33, 64, 48, 71}));

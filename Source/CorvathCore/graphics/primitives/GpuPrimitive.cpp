@@ -29,11 +29,24 @@ void setQuadCorners(QuadCorners& corners, int x, int y, int width, int height)
         corners[k] = {wrap16(x + k % 2 * width - kPictureCentreX), wrap16(y + k / 2 * height - kPictureCentreY), 0};
 }
 
+namespace {
+
+/// An edge that ends exactly at the texture page's end would wrap to its start and draw the rectangle's texels
+/// backwards; it stays on the page's last texel instead.
+u8 textureEdge(int start, int size)
+{
+    constexpr int kPageEnd = 256;
+    const int edge = start + size;
+    return static_cast<u8>(size > 0 && edge == kPageEnd ? kPageEnd - 1 : edge);
+}
+
+} // namespace
+
 void setQuadTextureRect(GpuPrimitive& primitive, int u, int v, int width, int height)
 {
     for (int k = 0; k < 4; ++k) {
-        primitive.vertices[k].u = static_cast<u8>(u + k % 2 * width);
-        primitive.vertices[k].v = static_cast<u8>(v + k / 2 * height);
+        primitive.vertices[k].u = textureEdge(u, k % 2 * width);
+        primitive.vertices[k].v = textureEdge(v, k / 2 * height);
     }
 }
 

@@ -127,7 +127,7 @@ void setQuadVertices(GpuPrimitive& primitive, int x, int y, int width, int heigh
 /// The corners of a rectangle of the picture.
 void setQuadCorners(QuadCorners& corners, int x, int y, int width, int height);
 
-/// The coordinates wrap in 8 bits.
+/// The coordinates wrap in 8 bits, except that an edge at the page's end (256) stays on its last texel.
 void setQuadTextureRect(GpuPrimitive& primitive, int u, int v, int width, int height);
 
 /// Rebuilds the corners from the vertices, for the primitives from index `first` on.
