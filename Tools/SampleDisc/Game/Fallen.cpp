@@ -37,10 +37,11 @@ MdlModel buildScenery()
 /// The shepherd's words, said once the map has faded in, with the compass hidden while he speaks: a battle's loss
 /// brings the party here afresh. Nothing is fought here, so the director comes back only from a loaded state, which
 /// takes its opening up where it stood: the words are not said again as it comes back, or they would come once more
-/// after every state loaded here. The path home to the square leaves by the north.
+/// after every state loaded here. The path home to the square leaves by the north. His windows stand in the upper
+/// half (the window flag 0x10), clear of the name and version that stand at the right over the lower half.
 constexpr std::string_view kShepherdsWords = R"(
     HideFieldHud
-    Message msg0 0
+    Message msg0 16
     WaitMessageClosed
     ShowFieldHud
 )";
@@ -65,7 +66,7 @@ std::string shepherdsRest()
     MusicVolume #0 #)",
                   kFadeOverHisOffer, R"(
     HideFieldHud
-    Message msg1 1
+    Message msg1 17
     WaitMessageClosed
     CdChangeMenu
     WaitMenu

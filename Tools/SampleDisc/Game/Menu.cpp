@@ -736,9 +736,9 @@ Bytes mainMenuProgram()
         numberY[row] = 18 + 16 * static_cast<s32>(row / 2);
     }
     // The ether points and their most, or a gear's fuel in five places and its pilot's most EP, each digit 10
-    // pixels wide, in the 96 pixels of their window.
+    // pixels wide, in the 96 pixels of their window: the most ends short of the window's frame at x 296.
     numberX[12] = 224;
-    numberX[13] = 276;
+    numberX[13] = 266;
     numberY[12] = numberY[13] = 140;
     program.place("the ether numbers' x", kEtherNumberX, numberX);
     program.place("the ether numbers' y", kEtherNumberY, numberY);

@@ -179,7 +179,9 @@ inline constexpr std::array kSavesPrompts{
     NumberedPrompt{95, "Save in this card's\nfirst free block?", true},
     NumberedPrompt{98, "There is no save\nhere."},
     NumberedPrompt{101, "Load this save?", true},
-    NumberedPrompt{125, "Save before the\njourney goes on?\nLeft: no. Right: yes."},
+    // The question at the change of discs takes left for going on without a save: its answers stand the other way
+    // round.
+    NumberedPrompt{125, "Save before the\njourney goes on?\n   No          Yes"},
     NumberedPrompt{128, "Go on without saving?", true},
     NumberedPrompt{131, "Please play disc 1,\nthen press {Cross}."},
     NumberedPrompt{134, "Please play disc 2,\nthen press {Cross}."},
