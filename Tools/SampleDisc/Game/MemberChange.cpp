@@ -33,15 +33,16 @@ struct PanelPlaces {
     }
 };
 
-// Decorations: the level's, the hit points' and the ether points' labels; the sixth is the one that the game's fix
-// draws its own way, set where nothing else stands.
+// Decorations: the level's and the hit points' labels, and the ether points' in two letters: the third part is its
+// P, the seventh its first letter, which the game's fix draws as an E. Those two letters stand 2 pixels lower, as
+// they have no room above their ink. The most EP ends short of the bench's window at x 116.
 constexpr PanelPlaces kParty{{{{12, 42},
                                {12, 54},
-                               {64, 42},
+                               {62, 44},
                                {0, 0},
                                {0, 0},
                                {0, 0},
-                               {92, 54},
+                               {56, 44},
                                {0, 0},
                                {0, 0},
                                {12, 14},
@@ -49,16 +50,16 @@ constexpr PanelPlaces kParty{{{{12, 42},
                                {0, 0},
                                {28, 54},
                                {60, 54},
-                               {84, 42},
-                               {104, 42},
+                               {74, 42},
+                               {96, 42},
                                {40, 18}}}};
 constexpr PanelPlaces kBench{{{{240, 15},
                                {164, 28},
-                               {240, 28},
+                               {246, 30},
                                {0, 0},
                                {0, 0},
                                {0, 0},
-                               {292, 15},
+                               {240, 30},
                                {0, 0},
                                {0, 0},
                                {136, 14},
@@ -96,8 +97,8 @@ Bytes memberChangeModuleProgram()
     program.place("the name images' x", kNameX, nameX);
     program.place("the name images' y", kNameY, nameY);
     program.place("the decorations' frames", kPartFrames,
-                  std::array<s32, 9>{kLevelLabel, kHpLabel, kEpLabel, kNoFrame, kNoFrame, kNoFrame, kNoFrame, kNoFrame,
-                                     kNoFrame});
+                  std::array<s32, 9>{kLevelLabel, kHpLabel, kPointsSecondLetter, kNoFrame, kNoFrame, kNoFrame,
+                                     kPointsFirstLetter, kNoFrame, kNoFrame});
     return program.bytes();
 }
 

@@ -275,6 +275,9 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
               {kCategoryLabelTexts.begin(), kCategoryLabelTexts.end() - 1});
     addLabels(page, frames, kCategoryLabels + 3, kLastCategoryShadow, {kCategoryLabelTexts.back()}, 3);
     frames[kEquippedMark] = {page.add(smallLabel("E", Gold))};
+    // Member Change's two letters stand as that E does, for the E to take the first one's place.
+    frames[menu_sample::kPointsFirstLetter] = {page.add(smallLabel("M", Gold))};
+    frames[menu_sample::kPointsSecondLetter] = {page.add(smallLabel("P", Gold))};
     // Clear of the price before it, which ends where the marker stands.
     frames[kCartMarker] = {page.add(smallLabel("x", White), 4, 0)};
     for (const auto& [frame, names] :

@@ -89,6 +89,10 @@ constexpr u16 kPointMark = 121;
 constexpr u16 kWeightLabel = 122;
 /// The pad's face buttons, as the Daravuvad list shows a move's buttons: cross, circle, square and triangle.
 constexpr u16 kFirstButtonIcon = 123;
+/// Member Change names the ether points in two letters, as the game does: M, which the Menu's fix that makes it say
+/// EP draws as frame 14's E instead, and the P after it.
+constexpr u16 kPointsFirstLetter = 140;
+constexpr u16 kPointsSecondLetter = 141;
 constexpr u16 kGearPageLabels = 300;
 constexpr u16 kGearPageShadows = 320;
 constexpr u16 kStatusPageLabels = 304;
