@@ -3,6 +3,7 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "base/ByteReader.h"
+#include "gears/scene/GearScene.h"
 #include "graphics/scene/DepthPrimList.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
@@ -230,6 +231,25 @@ TEST_F(GearHookFixture, AGearIsAModelOnlyForASlotBelow64AndInCutscenesOnlyWhenAl
     EXPECT_TRUE(drawsAsGear(kLeadingGear));
     // Wren's sprite shows no gear.
     EXPECT_EQ(partyGearShownBy(world(), *world().taskSprite(task(kLeader))), std::nullopt);
+}
+
+TEST_F(GearHookFixture, LoadingTheScenesPicturesUnloadsTheGearModelsAndForgetsTheGearsDrawn)
+{
+    rideTheGuardian();
+    drawing.setGearMode(1);
+    ASSERT_TRUE(drawsAsGear(kLeadingGear));
+    ASSERT_OK(drawing.drawGearModels(world()));
+    ASSERT_TRUE(drawing.gearModels->modelNumberOf(kLeadingGear).has_value());
+
+    ASSERT_OK(drawing.loadSceneTextures(program->runner()));
+    EXPECT_FALSE(drawing.gearModels->modelNumberOf(kLeadingGear).has_value()) << "the model stays loaded";
+    for (const WorldMapDrawing::GearSlotRecord& record : drawing.gearSlots) {
+        EXPECT_EQ(record.valid, 0);
+        EXPECT_EQ(record.position, (std::array<s32, 4>{}));
+        EXPECT_EQ(record.taskSlot, -1);
+        EXPECT_EQ(record.depth, 0);
+        EXPECT_EQ(record.drawn, 0);
+    }
 }
 
 TEST_F(GearHookFixture, ACameraCutLooksForTheTreesRoundTheViewFocus)

@@ -35,6 +35,7 @@ Outcome WorldMapDrawing::loadSceneTextures(WorldMapRunner& runner)
     WorldMapState& state = *runner.state;
     const WorldMapScene& loaded = *runner.scene;
     const s32 base = loaded.baseFile;
+    unloadGearModels();
     CORVATH_CHECK(
         loadWorldMapTextureFile(vram, disc, fileIndex, base + 3, 496, 1, 16, 496, 15, tables.secondFogColour));
     CORVATH_CHECK(loadWorldMapTextureFile(vram, disc, fileIndex, base + 2, 480, 2, 32, 432, 64, tables.firstFogColour));

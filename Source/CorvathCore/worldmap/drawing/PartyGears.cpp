@@ -159,6 +159,14 @@ void WorldMapDrawing::setGearMode(WorldMapGearMode gearMode)
     alwaysGears = gearMode == 2;
 }
 
+void WorldMapDrawing::unloadGearModels()
+{
+    if (!gearModels)
+        return;
+    gearModels->unloadModels();
+    gearSlots.fill(GearSlotRecord{});
+}
+
 void WorldMapDrawing::prepareGearSlots()
 {
     if (std::exchange(gearSlotsPrepared, 1))

@@ -64,6 +64,8 @@ struct WorldMapDrawing {
 
     /// Makes the gear scene, or drops it in mode 0, and forgets the gears drawn.
     void setGearMode(WorldMapGearMode mode);
+    /// Frees every model of the gear scene and forgets the gears drawn, as a scene's pictures are loaded.
+    void unloadGearModels();
     /// The scene's textures, fog palettes, model colours, texture animations and the party's pictures.
     Outcome loadSceneTextures(WorldMapRunner& runner);
     /// One world map frame; when it drew a scene, the frame record receives it and `drewFrame` is 1.
