@@ -1,5 +1,7 @@
 #include "Formats/DiscBuilder.h"
+#include "Game/LamplightExpansion.h"
 #include "Playthrough/Harness/Playthrough.h"
+#include "saves/state/SaveState.h"
 
 namespace corvath::test {
 namespace {
@@ -88,6 +90,38 @@ TEST_F(DiscSearch, TheOtherDiscIsFoundWhenTheGameAsksForIt)
     EXPECT_TRUE(game.kernel().requestDisc(0));
     EXPECT_EQ(game.kernel().firstDisc().image, game.game().Discs.Discs().find(DiscRelease::UsaDisc1));
     EXPECT_THAT(game.log.take(LogLevel::Log), Contains("Disc 1 was found where the game asked for it"));
+}
+
+// The expansions are tried on the first disc the game holds: the second while it holds no other, then the first once
+// it is found, and neither again when the game starts anew on it.
+TEST_F(DiscSearch, TheExpansionsAreTriedOnceOnEachFirstDiscTheGameHolds)
+{
+    fs::create_directories(game.home / "Mods");
+    fs::copy(buildFolder() / "sample" / "Mods" / sample::kLamplightFolder,
+             game.home / "Mods" / sample::kLamplightFolder, fs::copy_options::recursive);
+    const std::string trialOf = concat("Mods/", sample::kLamplightFolder, " fits the disc");
+    const auto tried = [&](double seconds) {
+        return game.runUntil(
+            [&] {
+                const std::vector<std::string> lines = game.log.take(LogLevel::Log);
+                return std::ranges::any_of(
+                    lines, [&](const std::string& line) { return line.find(trialOf) != std::string::npos; });
+            },
+            seconds);
+    };
+    game.addSampleDisc(2);
+    game.start();
+    EXPECT_TRUE(tried(30)) << "on disc 2";
+
+    game.addSampleDisc(1);
+    ASSERT_TRUE(game.kernel().requestDisc(0));
+    EXPECT_TRUE(tried(30)) << "on disc 1, once it is found";
+
+    // A state that cannot start boots the game twice, and the second boot plays.
+    game.home.write("data/Corvath/States/Slot 1.state", writeSaveState(SaveState{}));
+    game.tap(platform::Key{"F9"});
+    ASSERT_EQ(game.screen().StateNoticeText(), "Slot 1 needs other game files.");
+    EXPECT_FALSE(tried(5)) << "disc 1 once more";
 }
 
 TEST_F(DiscSearch, WithBothDiscsTheFirstBootsAndHoldsTheSecond)

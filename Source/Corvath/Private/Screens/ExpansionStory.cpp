@@ -65,8 +65,12 @@ Result<std::unique_ptr<FExpansionStory>> FExpansionStory::Read(const std::filesy
 
 void FExpansionStory::StartTrials(const DiscImage& disc, const DiscFileIndex& index, const FieldFixes& fixes)
 {
+    // A restart or a loaded state plays the same disc, whose trial has already said what it found.
+    if (&disc == triedDisc_)
+        return;
     if (trials_.valid())
         Report();
+    triedDisc_ = &disc;
     TrialWork work{snapshotForJob(disc), index, fixes, {}};
     for (const Disc2ExpansionEntry& entry : set_.entries()) {
         if (entry.content)

@@ -28,7 +28,8 @@ public:
 
     const ExpansionLookup& Lookup() const { return lookup_; }
 
-    /// Tries every playable expansion on a copy of the disc; a trial that still runs is waited for and reported.
+    /// Tries every playable expansion on a copy of the disc, unless that disc was the last one tried; a trial that
+    /// still runs is waited for and reported first.
     void StartTrials(const DiscImage& disc, const DiscFileIndex& index, const FieldFixes& fixes);
     /// Once a frame: a finished trial is reported.
     void Poll();
@@ -45,6 +46,8 @@ private:
     KernelExpansions lookup_{set_};
     platform::TaskPool pool_{1};
     std::future<std::vector<FExpansionTrialResult>> trials_;
+    /// The disc of the last trial; the discs last as long as the run.
+    const DiscImage* triedDisc_ = nullptr;
 };
 
 } // namespace corvath

@@ -30,6 +30,8 @@ FGameLoopScreen::FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenSer
                                           services_.TexturePacks, services_.MaxTextureSize, services_.GlyphSource)
                                     : nullptr)
 {
+    // A disc found in play may be the first one, which the expansions are tried on.
+    discs_->OnOtherDiscFound = [this] { StartExpansionTrials(); };
 }
 
 FGameLoopScreen::~FGameLoopScreen() = default;

@@ -86,6 +86,8 @@ void FPlayedDiscs::OnDiscRequested(u32 index)
     }
     kernel_->setDisc(index, otherDisc_->View());
     LoadVoiceDiscs(*kernel_);
+    if (OnOtherDiscFound)
+        OnOtherDiscFound();
     LogCorvath.log("Disc %d was found where the game asked for it", discNumber);
 }
 

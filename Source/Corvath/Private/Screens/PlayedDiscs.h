@@ -28,6 +28,9 @@ public:
     /// Looks for the releases that it does not hold yet, and hands all of them to the kernel.
     void LoadVoiceDiscs(Kernel& kernel);
 
+    /// Told when the other disc was found where the game asked for it, once the kernel holds it.
+    std::function<void()> OnOtherDiscFound{};
+
 private:
     struct FIndexedDisc {
         const DiscImage* Image = nullptr;
