@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace corvath::test {
 
@@ -18,7 +19,10 @@ TEST(PlainFiles, OnlyAnAbsentFileCountsAsMissing)
     EXPECT_EQ(readFileIfPresent(folder.write("empty", "")).value(), Bytes{});
 
     fs::create_symlink("loop", folder / "loop");
-    for (const fs::path& path : {folder / "loop", folder.path()})
+    // A link to a device that never ends, as a mod's mod.txt may be.
+    fs::create_symlink("/dev/zero", folder / "endless");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const fs::path& path : {folder / "loop", folder.path(), folder / "endless", folder / "pipe"})
         EXPECT_EQ(readFileIfPresent(path).error(), concat("the file ", path, " cannot be read"));
 }
 

@@ -112,8 +112,11 @@ Result<std::optional<Bytes>> readFileIfPresent(const fs::path& path)
     if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR))
         return std::nullopt;
 
+    // A device such as /dev/zero, which a link may name, would never end.
+    struct stat about {};
+    const bool regular = descriptor >= 0 && ::fstat(descriptor, &about) == 0 && S_ISREG(about.st_mode);
     Bytes bytes;
-    const bool whole = descriptor >= 0 && readToEnd(descriptor, bytes);
+    const bool whole = regular && readToEnd(descriptor, bytes);
     if (descriptor >= 0)
         ::close(descriptor);
     if (!whole)

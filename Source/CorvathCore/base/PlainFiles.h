@@ -9,8 +9,8 @@
 
 namespace corvath {
 
-/// The whole file, or none when there is no such file. A file that may exist but cannot be read is a failure:
-/// callers take "none" as leave to write a fresh one.
+/// The whole file, or none when there is no such file. A file that may exist but cannot be read, or that is no
+/// regular file (a folder, a pipe, a device), is a failure: callers take "none" as leave to write a fresh one.
 Result<std::optional<Bytes>> readFileIfPresent(const std::filesystem::path& path);
 
 /// A regular file's bytes, at most `limit` + 1 of them, so that the caller sees that it holds more than `limit`.
