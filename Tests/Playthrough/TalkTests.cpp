@@ -116,8 +116,10 @@ TEST_F(Talk, TheGreeterByTheWayInNamesTheKeysThatAFreshSettingsFileBinds)
         EXPECT_THAT(words, testing::HasSubstr(concat(" ", keys[0], " "))) << way;
     }
     EXPECT_THAT(words, testing::HasSubstr("or the arrow keys)"));
+    // The face buttons are glyphs that the game draws as the key in hand, so only the other buttons name their keys.
+    EXPECT_THAT(words, testing::Not(testing::ContainsRegex("[ ,.(]Enter[ ,.)]")));
     for (const std::string_view action :
-         {"cross", "save_state", "load_state", "previous_state_slot", "next_state_slot", "message_log", "r1", "l1"})
+         {"save_state", "load_state", "previous_state_slot", "next_state_slot", "message_log", "r1", "l1"})
         for (const std::string& key : keyboardKeys(game.settingsPath(), action))
             EXPECT_THAT(words, testing::ContainsRegex(concat("[ ,.(]", key, "[ ,.)]"))) << action;
 }
