@@ -100,6 +100,17 @@ private:
     std::vector<fs::path> made_;
 };
 
+/// The process's own folder for the trees, gone when it ends.
+struct ScratchFolder {
+    ~ScratchFolder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+
+    fs::path path = fs::temp_directory_path() / ("corvath-fuzz-folders-" + std::to_string(::getpid()));
+};
+
 void readFolder(const fs::path& folder)
 {
     static const KnownDigests digests;
@@ -123,7 +134,8 @@ void readFolder(const fs::path& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    static const fs::path root = fs::temp_directory_path() / ("corvath-fuzz-folders-" + std::to_string(::getpid()));
+    static const ScratchFolder scratch;
+    const fs::path& root = scratch.path;
     std::error_code error;
     fs::remove_all(root, error);
     fs::create_directories(root / "tree", error);
