@@ -58,7 +58,7 @@ struct StartScreen {
         const u8 item = fresh.inventoryItems(InventoryKind::Items)[0];
         newGameCount = fresh.inventoryCounts(InventoryKind::Items)[0];
         GameState cleared = kernel.gameState;
-        cleared.markCleared();
+        cleared.applyStoryRestart();
         cleared.startKind = StartKind::Cleared;
         std::ranges::fill(cleared.inventoryItems(InventoryKind::Items), kNoItem);
         std::ranges::fill(cleared.inventoryCounts(InventoryKind::Items), 0);

@@ -134,7 +134,7 @@ Outcome FieldProgram::resumeAfterMenu()
 
 Outcome FieldProgram::leaveSelfLoop()
 {
-    kernel_.gameState.markCleared();
+    kernel_.gameState.applyStoryRestart();
     restartAfterMenu_ = true;
     return startMenu({.mode = kClearedGameMenuMode});
 }

@@ -151,7 +151,7 @@ TEST(StoryRules, AClearedGameRestartsWithCharacterOneAndCanDropHim)
     game.setAvailableCharacters(0b10001);
     game.setVariable(115, 0xFFFF);
     game.gear(19).maxHp = 900;
-    game.markCleared();
+    game.applyStoryRestart();
     EXPECT_EQ(game.party(), (PartySlots{0, 1, 4}));
     EXPECT_EQ(game.placeMap(), 290);
     EXPECT_EQ(game.variable(0), 340);
@@ -161,11 +161,11 @@ TEST(StoryRules, AClearedGameRestartsWithCharacterOneAndCanDropHim)
 
     GameState withStandIn = game;
     withStandIn.setAvailableCharacters(0b11011);
-    withStandIn.prepareClearedCopy();
+    withStandIn.dropCharacterOne();
     EXPECT_EQ(withStandIn.party(), (PartySlots{0, 3, 4}));
 
     game.setPartySlotInGear(2, 1);
-    game.prepareClearedCopy();
+    game.dropCharacterOne();
     EXPECT_EQ(game.party(), (PartySlots{0, 4, 255}));
     EXPECT_EQ(peek<PartySlots>(game, 8881), (PartySlots{0, 1, 0}));
     EXPECT_EQ(game.variable(33), 255);

@@ -164,11 +164,11 @@ public:
     void setArenaFlags(u32 flags) { block_.tail.arenaFlags = flags; }
 
     /// Puts a cleared game at the point where it goes on.
-    void markCleared();
+    void applyStoryRestart();
     /// Takes character 1 out of the party, as a save for the game as released needs.
-    void prepareClearedCopy();
+    void dropCharacterOne();
     /// An extended New Game+ that has passed the point where character 1 leaves the story.
-    bool newGamePlusPastStory297() const;
+    bool hasStartKindFourStory() const;
 
     EntryMode entryMode = EntryMode::Ordinary;
     u16 headerWord = 0;

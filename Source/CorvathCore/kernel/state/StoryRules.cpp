@@ -60,14 +60,14 @@ void StartPoint::apply(GameState& game) const
     game.setVariable(kStoryVariable, story);
 }
 
-bool GameState::newGamePlusPastStory297() const
+bool GameState::hasStartKindFourStory() const
 {
     return startKind == StartKind::NewGamePlusExtended && variable(kStoryVariable) > kStoryWhereCharacterOneLeaves;
 }
 
 void applyStartKindFourFixUp(GameState& game)
 {
-    if (game.newGamePlusPastStory297() && (game.joinedCharacters() & kCharacterZeroBit))
+    if (game.hasStartKindFourStory() && (game.joinedCharacters() & kCharacterZeroBit))
         enlistCharacterOne(game);
 }
 
@@ -80,7 +80,7 @@ u8 GameState::firstEligibleMember(const PartySlots& slots) const
     return kNoCharacter;
 }
 
-void GameState::markCleared()
+void GameState::applyStoryRestart()
 {
     kClearedStart.apply(*this);
     setPlaceWord8994(kClearedSong);
@@ -96,7 +96,7 @@ void GameState::markCleared()
     startKind = StartKind::Cleared;
 }
 
-void GameState::prepareClearedCopy()
+void GameState::dropCharacterOne()
 {
     const u8 standIn = firstEligibleMember(party());
     PartySlots characters{kNoCharacter, kNoCharacter, kNoCharacter};

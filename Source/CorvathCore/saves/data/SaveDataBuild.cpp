@@ -100,7 +100,7 @@ namespace {
 
 bool wantsResumableForm(const GameState& game, const std::optional<StartPoint>& resumeAt)
 {
-    return game.startKind == StartKind::Cleared || resumeAt || game.newGamePlusPastStory297();
+    return game.startKind == StartKind::Cleared || resumeAt || game.hasStartKindFourStory();
 }
 
 bool hasExtensionFields(const GameState& game)
@@ -131,8 +131,8 @@ SaveData saveDataFromGameState(GameState& game, SavePlace place, const KernelNam
         GameState resumable = game;
         if (resumeAt)
             resumeAt->apply(resumable);
-        if (game.startKind == StartKind::Cleared || game.newGamePlusPastStory297())
-            resumable.prepareClearedCopy();
+        if (game.startKind == StartKind::Cleared || game.hasStartKindFourStory())
+            resumable.dropCharacterOne();
         SaveData released = buildSaveData(resumable, place, names, leadByte);
         u8 count = 0;
         if (const std::optional<Bytes> entries = restoreEntriesBetween(save, released, count)) {
