@@ -100,6 +100,20 @@ TEST(Mdl, WithoutLightOnlyRawTexturesCanBeDrawn)
               "a lightable textured polygon built without light is drawn modulated by a color nothing wrote");
 }
 
+/// Its colours come from no light and from no colour of its own, so a modulated one is no fault of the model's.
+TEST(Mdl, AnEnvironmentMappedTriangleTakesNoColourWhateverItsTextureMode)
+{
+    MdlPart part = everyKind();
+    part.primitives[16].gpuCode = 0x24;
+    for (const bool lightingOn : {true, false}) {
+        const auto lights = lightMdlPart(part, lightingOn, headlight());
+        ASSERT_OK(lights);
+        const MdlPrimitiveLight& light = lights->at(16);
+        EXPECT_EQ(int(light.lightKind), 0);
+        EXPECT_EQ(light.colours[0].r + light.colours[0].g + light.colours[0].b, 0) << lightingOn;
+    }
+}
+
 TEST(Mdl, MorphsRoundDownAndOnlyResetVerticesGoBack)
 {
     const MdlPart part = readMdlPart(writeMdlPart(everyKind())).value();

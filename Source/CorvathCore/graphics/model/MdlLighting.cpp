@@ -37,6 +37,8 @@ Result<MdlPrimitiveLight> lightPrimitive(const MdlPrimitive& primitive, const Md
                 "a lightable textured polygon built without light is drawn modulated by a color nothing wrote");
         else if (!info.textured)
             light.colours[0] = Rgb::fromWord(primitive.colourWord());
+    } else if (primitive.kind == kPolygonEnvironmentMapped) {
+        // It mirrors its surroundings through coordinates made as it is drawn, and takes no colour here.
     } else if (modulatesTexture && info.vertices == 3) {
         return failure("a static textured triangle is drawn modulated by a color nothing wrote");
     } else {
