@@ -67,10 +67,10 @@ TEST(BattleEvents, TheActiveExpansionsTextsAreTheLinesTheEventSpeaks)
         return std::pair(decodeGameText(messages.message(0)), decodeGameText(messages.message(2)));
     };
     EXPECT_EQ(linesOf(ExpansionMode::OriginalDisc2),
-              std::pair(std::string("Someone stands in the\nroad with a club. {Circle} (Q)"),
+              std::pair(std::string("Someone stands in the\nroad with a club. {Circle}"),
                         std::string("He fled into\nthe dark.")));
     EXPECT_EQ(linesOf(ExpansionMode::Expansion).first,
-              "Look!{page}\nSomeone stands in the\nroad with a club. {Circle} (Q)");
+              "Look!{page}\nSomeone stands in the\nroad with a club. {Circle}");
 }
 
 TEST(BattleEvents, TheBanditsStageFadesInBehindTheFirstLine)

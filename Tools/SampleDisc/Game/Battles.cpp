@@ -266,7 +266,7 @@ void addBattleEventFiles(DiscBuilder& disc)
         eventProgram[19292 + 2 * p] = eventProgram[19292 + 2 * p + 1] = static_cast<u8>(p % 4);
     disc.addFile(32, 1, eventProgram);
     const Bytes storyLines =
-        writeMessageTable({"Someone stands in the\nroad with a club. {Circle} (Q)", "Let us pass, or I'll\nmake you.",
+        writeMessageTable({"Someone stands in the\nroad with a club. {Circle}", "Let us pass, or I'll\nmake you.",
                            "He ran off. The road\nis clear again.", "Look out! He let his\nrats loose on us."});
     static_assert(kBanditEvent == 0, "the bandit's event is the archive's first");
     disc.addFile(32, 2, writeBattleEventArchive({{writeBattleEventScript(storyEvent()), storyLines}}));
