@@ -24,18 +24,23 @@ TEST(Sha1, AgreesWithThePublishedVectorsHoweverTheInputIsCut)
     EXPECT_EQ(sha1Key(asBytes("abc")), 0xa9993e364706816aU);
 }
 
-// Either way may be the one that this processor takes; both must give every block's chain the same.
+// The hasher takes the processor's SHA instructions where it has them and the plain way elsewhere. The instructions
+// must give every block's chain as the plain way does, or decline and leave the chain to it; and the hasher, whichever
+// way this processor sends it, must give the digest that an outside hasher gives these bytes.
 TEST(Sha1, ThePlainWayAndTheProcessorsInstructionsAgree)
 {
     Bytes blocks(64 * 37);
     for (size_t i = 0; i < blocks.size(); ++i)
         blocks[i] = static_cast<u8>(i * 151 + i / 7);
-    std::array<u32, 5> plain{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    std::array<u32, 5> instructions = plain;
+    const std::array<u32, 5> start{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    std::array<u32, 5> plain = start;
+    std::array<u32, 5> instructions = start;
     detail::sha1BlocksPortable(plain, blocks.data(), 37);
-    if (!detail::sha1BlocksWithInstructions(instructions, blocks.data(), 37))
-        GTEST_SKIP() << "this processor has no SHA instructions";
-    EXPECT_EQ(instructions, plain);
+    if (detail::sha1BlocksWithInstructions(instructions, blocks.data(), 37))
+        EXPECT_EQ(instructions, plain);
+    else
+        EXPECT_EQ(instructions, start) << "the instructions declined but changed the chain";
+    EXPECT_EQ(sha1Hex(sha1(blocks)), "a2d64e9e41d220ea0d62640658b1355f8d71edaa");
 }
 
 TEST(Sha1, OnlyFortyHexadecimalDigitsAreADigest)
