@@ -161,7 +161,7 @@ Result<bool> addMapPatch(const MapMod& mod, EventScriptImage& image, Bytes& mess
     const AssemblyContext context{.base = static_cast<u16>(length),
                                   .definitions = messageLabelsOf(mod, patched->firstNew)};
     CORVATH_TRY(assembled, assembleFieldScript(mod.scriptText, context));
-    if (assembled.actorCount)
+    if (assembled.hasActorCount)
         return failure("a patch does not change a map's actor count");
 
     EventScriptImage changed = image;

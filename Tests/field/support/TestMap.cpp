@@ -62,7 +62,7 @@ FieldArchive makeTestArchive(const TestMap& map)
     const AssembledScript script = sample::assembleMapScript(map.script);
 
     FieldArchive archive = sample::makeEmptyFieldArchive();
-    archive.actorDefinitions.assign(*script.actorCount, {{SlotFlag::Sprite, SlotFlag::Present}, {}, {}});
+    archive.actorDefinitions.assign(script.actorCount, {{SlotFlag::Sprite, SlotFlag::Present}, {}, {}});
     archive.actorDefinitions[0].position = nearFirstCorner(map.floor.front());
     for (const auto& [actor, place] : map.places)
         archive.actorDefinitions.at(actor).position = place;

@@ -16,10 +16,11 @@ AssembledScript assembleMapScript(const std::string& text)
     const char* opening = text.find("entrances") == std::string::npos ? "End\n" : "";
     AssembledScript script = require(assembleFieldScript(opening + text + "\nEnd\njustEnds:\nEnd\n"));
 
-    s32 count = script.actorCount.value_or(1);
+    s32 count = script.hasActorCount ? script.actorCount : 1;
     for (const ScriptStart& start : script.scripts)
         count = std::max(count, start.actor + 1);
     script.actorCount = count;
+    script.hasActorCount = true;
     for (s32 actor = 0; actor < count; ++actor)
         for (s32 entry = 0; entry < kEntriesThatMustExist; ++entry)
             if (std::ranges::none_of(script.scripts,
@@ -46,8 +47,8 @@ Walkmesh withCameraLayer(std::vector<WalkmeshLayer> layers, std::vector<u32> att
 FieldArchive makeMapArchive(const MapArt& art)
 {
     const AssembledScript script = assembleMapScript(art.script);
-    if (static_cast<size_t>(*script.actorCount) > art.actors.size())
-        refuse("a map's scripts have ", *script.actorCount, " actors, but it defines only ", art.actors.size());
+    if (static_cast<size_t>(script.actorCount) > art.actors.size())
+        refuse("a map's scripts have ", script.actorCount, " actors, but it defines only ", art.actors.size());
 
     FieldArchive archive = makeEmptyFieldArchive();
     archive.actorDefinitions = art.actors;

@@ -17,8 +17,9 @@ struct ScriptStart {
 };
 
 struct AssembledScript {
-    /// None unless the text had an `actors` line.
-    std::optional<s32> actorCount;
+    s32 actorCount = 0;
+    /// Whether an `actors` line gave the count; a patch has none.
+    bool hasActorCount = false;
     /// In the order given, repeats kept.
     std::vector<u16> unsignedAddresses;
     /// The script lines, then the `entry` lines.

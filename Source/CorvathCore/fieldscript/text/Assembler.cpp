@@ -120,9 +120,10 @@ private:
     {
         const std::optional<s64> count =
             words.size() == 2 ? parseScriptNumber(words[1], 0, kMaxScriptActors) : std::nullopt;
-        if (!count || script_.actorCount)
+        if (!count || script_.hasActorCount)
             return failure("'actors' takes the actor count, once");
         script_.actorCount = static_cast<s32>(*count);
+        script_.hasActorCount = true;
         return {};
     }
 
