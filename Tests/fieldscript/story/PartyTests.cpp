@@ -59,6 +59,16 @@ TEST(PartyInstructions, SurviveANewMemberWhoAwaitsHisOwnJoin)
     EXPECT_THAT(scene.state().party.partySlots, ElementsAre(1, 3, 5));
 }
 
+TEST(PartyInstructions, StopWhenNoActorPlaysTheMemberWhoJoinsARunningMap)
+{
+    Scene scene("PartyRemove 2\nPartyAdd 3\nPartyAddWait");
+    ASSERT_OK(scene.begin());
+    const u32 actorCount = static_cast<u32>(scene.state().actors.size());
+    EXPECT_THAT(scene.runScripts().error(),
+                testing::EndsWith(describeFieldFault(scene.state(), FieldFault::NoSuchActor, actorCount)));
+    EXPECT_TRUE(scene.state().party.partyChanging);
+}
+
 TEST(PartyInstructions, MoveTheRidingBytesWithTheMembers)
 {
     const struct {

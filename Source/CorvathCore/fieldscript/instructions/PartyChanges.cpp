@@ -80,17 +80,19 @@ void joinParty(Instruction& in)
         addPartyMember(in, static_cast<u8>(character));
 }
 
-/// A character's actor is the first whose init script begins by playing him.
-std::optional<u32> findMemberActor(const EventScriptImage& image, u8 character)
+/// A character's actor is the first whose init script begins by playing him. Without one the search ends at the
+/// actor count, a number that no actor has.
+u32 findMemberActor(const EventScriptImage& image, u8 character)
 {
     const ByteSpan bytes = image.paddedBytecode();
-    for (u32 actor = 0; actor < image.actorCount(); ++actor) {
+    u32 actor = 0;
+    for (; actor < image.actorCount(); ++actor) {
         const size_t start = image.entries[actor][kInitEntry];
         if (start < image.bytecodeLength() && bytes[start] == opcodeByte(Opcode::SetPartyCharacter) &&
             bytes[start + 1] == character)
-            return actor;
+            break;
     }
-    return std::nullopt;
+    return actor;
 }
 
 /// Makes the actor as it was before the map's init.
@@ -147,15 +149,15 @@ bool gatherParty(FieldState& state, bool withLayerStep)
 
 void bringMemberIn(FieldState& state, const PartyJoin& join)
 {
-    const std::optional<u32> member = findMemberActor(*state.map.scriptImage, join.character);
-    if (!member || !restartActor(state, *member) || !standOnLeader(state, *member) || !runInitScript(state, *member) ||
-        !gatherParty(state, *member != 0))
+    const u32 member = findMemberActor(*state.map.scriptImage, join.character);
+    if (!restartActor(state, member) || !standOnLeader(state, member) || !runInitScript(state, member) ||
+        !gatherParty(state, member != 0))
         return;
     markJoined(*state.links.gameState, join.character);
 
     const u8 gear = state.party.parkedGearActors[join.slot];
     if (state.map.isGearMap() && restartActor(state, gear)) {
-        rewindToInit(state, *member);
+        rewindToInit(state, member);
         runInitScript(state, gear);
     }
 }
