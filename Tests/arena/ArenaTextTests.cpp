@@ -141,6 +141,12 @@ TEST_F(ArenaText, ShadedWordsFade)
     text.setHighlight(false, 7);
     EXPECT_EQ(text.red, 255);
     EXPECT_EQ(text.blue, 255);
+    // A shade after a selected item's highlight (blue 0) gives blue back, on or off.
+    for (const bool on : {true, false}) {
+        text.setHighlight(true, 3);
+        text.setShade(on, 2);
+        EXPECT_EQ(text.blue, 255) << on;
+    }
 }
 
 TEST_F(ArenaText, AMenusLayoutCentresItsItemsAndBox)
