@@ -5,6 +5,7 @@
 #include "field/support/TestMap.h"
 #include "menu/main/MainMenu.h"
 #include "menu/modules/shop/ShopModule.h"
+#include "menu/program/KernelMenuServices.h"
 #include "menu/program/MenuProgram.h"
 #include "menu/program/MenuProgramFactory.h"
 
@@ -167,6 +168,18 @@ actor 2 script 0:
     const MenuModule& module = factory->currentHost->module();
     EXPECT_NE(dynamic_cast<const MainMenu*>(&module), nullptr);
     EXPECT_EQ(module.request.mode, 2);
+}
+
+TEST(MenuProgramTest, TheHostGivesTheVoicesAndSubtitlesAtHandAByteEach)
+{
+    // An undub disc has the Japanese voices (byte 1) and nothing else: no English voices in byte 0.
+    const sample::OpenedDisc disc = openSampleDisc(2);
+    DiscIdentity identity;
+    identity.release = DiscRelease::UsaUndubDisc2;
+    const std::unique_ptr<Kernel> kernel =
+        sample::require(bootKernel(disc.image, disc.index, disc.executable, identity, nullptr));
+    MenuProgramFactory factory{disc.executable};
+    EXPECT_EQ(KernelMenuPortHost(factory, *kernel).modSummary(), u64{1} << 8);
 }
 
 } // namespace
