@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace corvath::test {
 namespace {
 
@@ -149,13 +151,18 @@ TEST(StoryRules, AClearedGameRestartsWithCharacterOneAndCanDropHim)
     GameState game;
     game.setJoinedCharacters(0b11001);
     game.setAvailableCharacters(0b10001);
-    game.setVariable(115, 0xFFFF);
+    for (const u32 index : {42u, 100u, 102u, 115u, 116u})
+        game.setVariable(index, 0xFFFF);
+    game.setVariable(228, 0x0100);
     game.gear(19).maxHp = 900;
     game.applyStoryRestart();
     EXPECT_EQ(game.party(), (PartySlots{0, 1, 4}));
     EXPECT_EQ(game.placeMap(), 290);
     EXPECT_EQ(game.variable(0), 340);
-    EXPECT_EQ(game.variable(115), 0x9F03);
+    // Set whatever they held: 42 to 4, 100, 102 and 116 to 0; 115 and 228 keep bits.
+    for (const auto& [index, value] :
+         {std::pair{42u, 4}, {100u, 0}, {102u, 0}, {116u, 0}, {115u, 0x9F03}, {228u, 0x4100}})
+        EXPECT_EQ(game.variable(index), value) << index;
     EXPECT_EQ(game.gearHp(19), 900u);
     EXPECT_EQ(game.gearOfCharacter(1), 10);
 
