@@ -111,6 +111,38 @@ TEST_F(SceneRoutines, SceneThirteensFirstEntryFiresTwiceAndItsRingsWiden)
     EXPECT_EQ(state.models[0].overrideColour[state.frameParity & 1][0], 128);
 }
 
+TEST_F(SceneRoutines, SceneThirteensEventsSignalItsTasksAndSetTheFade)
+{
+    struct Event {
+        u16 value;
+        s32 slot;
+        u16 signal;
+        ScreenFade fade;
+    };
+    // Events 2 to 7: the burst, the camera's pull-back, a fade to 13 at step 128, the fade's 12 with the rings and
+    // step 128, the camera's big shake, and the fade to 13 in mode 2 at step 4.
+    for (const Event& event : {Event{2, 3, 1, {}},
+                               {3, 2, 2, {}},
+                               {4, 0, 13, {128, 1}},
+                               {5, 0, 12, {128, 1}},
+                               {6, 2, 3, {}},
+                               {7, 0, 13, {4, 2}}}) {
+        for (const s32 slot : {0, 2, 3, 4})
+            task(slot).signal = 0;
+        state.fade = {};
+        director_task::value(task(1)) = event.value;
+        run(1, 100);
+        EXPECT_EQ(task(event.slot).signal, event.signal) << event.value;
+        EXPECT_EQ(task(4).signal, event.value == 5 ? 1 : 0) << event.value;
+        EXPECT_EQ(state.fade.step, event.fade.step) << event.value;
+        EXPECT_EQ(state.fade.mode, event.fade.mode) << event.value;
+        EXPECT_EQ(director_task::value(task(1)), 1) << event.value;
+    }
+    director_task::value(task(1)) = 8;
+    run(1, 100);
+    EXPECT_EQ(sound.take(), (std::vector<std::string>{"effect 22", "effect 23", "effect 24"}));
+}
+
 // The director starts waiting 30 ticks on entry 0 (step 1, 30 ticks); each later entry's event fires the tick after
 // it is read, and the next entry is read its duration + 1 ticks after that.
 TEST_F(SceneRoutines, SceneFourteensDirectorFiresItsTwelveEntriesAndPlaysTheSweepAsItsFixSays)
