@@ -401,6 +401,19 @@ TEST_F(Scenes, SceneEighteensCameraTakesItsSetUpsAxisByAxis)
     EXPECT_EQ(camera_task::goalPitch(task(2)), -1024 * kUnit);
     EXPECT_EQ(camera_task::goalYaw(task(2)), 0);
     EXPECT_EQ(camera_task::goalDistance(task(2)), 896 * kUnit);
+
+    // Each set-up's focus, in whole units; 1 stands for an axis that the set-up leaves alone.
+    const std::array<std::array<s32, 3>, 6> focuses{
+        {{1, 1, 1}, {1, -160, 1}, {5888, 1, 1}, {6144, -128, 6400}, {1, -272, 6784}, {1, -288, 6528}}};
+    for (u16 signal = 1; signal <= 6; ++signal) {
+        state.focusGoal = {kUnit, kUnit, kUnit};
+        task(2).signal = signal;
+        run(2, 153);
+        EXPECT_EQ(task(2).step, signal);
+        const std::array<s32, 3> focus = focuses[signal - 1u];
+        EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{focus[0] * kUnit, focus[1] * kUnit, focus[2] * kUnit}))
+            << signal;
+    }
 }
 
 } // namespace
