@@ -4,6 +4,8 @@
 #include "worldmap/cutscenes/CutsceneTables.h"
 #include "worldmap/cutscenes/CutsceneTaskFields.h"
 
+#include <tuple>
+
 namespace corvath {
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(SceneRoutines, ScenesEightAndElevenTiltWithinTheirLimitsAndEndOnCross)
     EXPECT_EQ(state.exitCode, 0);
 }
 
-TEST_F(SceneRoutines, SceneNineRefusesAFlyerOfFewerThanFourteenModels)
+TEST_F(SceneRoutines, SceneNinesFlyerNeedsFourteenModelsAndTurnsItsPartsByThreeWrappingAngles)
 {
     giveModels(13);
     EXPECT_EQ(run(2, 65), 0);
@@ -74,6 +76,21 @@ TEST_F(SceneRoutines, SceneNineRefusesAFlyerOfFewerThanFourteenModels)
     EXPECT_EQ(state.models[0].z, 8192 - 4);
     EXPECT_EQ(state.camera.focusZ, (8192 - 4) * kUnit);
     EXPECT_OK(state.takeFault());
+
+    // After 51 ticks the angles A, B and C, from 0, 512 and 768 by 64, 96 and 80, have wrapped past a turn:
+    // A = 3264, B = 5408 - 4096 = 1312, C = 4848 - 4096 = 752.
+    for (s32 tick = 1; tick < 51; ++tick)
+        run(2, 66);
+    const auto turned = [](s16 angle, bool aboutZ) {
+        return makeRotationMatrixYxz(aboutZ ? ShortVector{0, 0, angle} : ShortVector{0, angle, 0}).m;
+    };
+    for (const auto& [model, angle, aboutZ] : {std::tuple{1, s16{752}, true},
+                                               {3, s16{752}, true},
+                                               {4, s16{752}, false},
+                                               {6, s16{3264}, false},
+                                               {7, s16{1312}, false},
+                                               {13, s16{1312}, false}})
+        EXPECT_EQ(state.models[static_cast<size_t>(model)].transform.m, turned(angle, aboutZ)) << model;
 }
 
 TEST_F(SceneRoutines, SceneNinesCameraSpeedsUpSlowsTwiceAndEndsEightyTicksPastItsLastPoint)
