@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <ranges>
 
 namespace corvath {
@@ -760,6 +761,30 @@ TEST_F(TerrainCellFixture, ACellsWordGivesItsTrianglesCornersTexelsPageAndPalett
     draw(3839);
     ASSERT_GE(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[1].clut, 0x6C00 + 0x800 + 31 * 64);
+}
+
+TEST_F(TerrainCellFixture, AWaveVertexRisesAndFallsByTheProductOfItsColumnsAndRowsSines)
+{
+    // y += rsin(frameClock + 512 j) x rsin(waveBase + 512 k) >> 19, with frameClock 0 and waveBase 1024: a quarter
+    // and three quarters of a turn give 4096 and -4096, so +-32; a height of 2 adds 16.
+    constexpr u32 kWave = 1u << 12;
+    std::array<u32, 81>& vertices = terrain.blocks[8 + 8 * 16].vertices[0];
+    vertices[2] = kWave;         // j 2, k 0: 4096 x 4096
+    vertices[6] = kWave | 2;     // j 6, k 0: -4096 x 4096, and 16 up
+    vertices[9 * 4 + 2] = kWave; // j 2, k 4: 4096 x -4096
+    vertices[9 * 1 + 0] = kWave; // j 0: no wave
+    draw(2000);
+    const auto heightAt = [&](float x, float z) -> std::optional<float> {
+        for (const DepthPrimEntry& entry : list.entries)
+            for (s32 k = 0; k < entry.vertexCount; ++k)
+                if (entry.positions[k].x == x && entry.positions[k].z == z)
+                    return entry.positions[k].y;
+        return std::nullopt;
+    };
+    EXPECT_EQ(heightAt(256, 2000), 32.0f);
+    EXPECT_EQ(heightAt(768, 2000), 16.0f - 32.0f);
+    EXPECT_EQ(heightAt(256, 2000 - 512), -32.0f);
+    EXPECT_EQ(heightAt(0, 2000 - 128), 0.0f);
 }
 
 TEST_F(TerrainCellFixture, InTheConsolesDrawingACellWhoseFirstTriangleDoesNotProjectIsLeftOutWhole)
