@@ -382,6 +382,16 @@ TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpr
     EXPECT_EQ(gear.moreWork[0], 1096);
     EXPECT_EQ(gear.moreWork[1], 1200);
     EXPECT_EQ(gear.moreWork[3], 3000);
+
+    // It walks to that point, where it stands with no direction (step 50), and takes the trail again (step 1).
+    gear.workShort = 16;
+    for (s32 tick = 0; tick < 100 && gear.step == 49; ++tick)
+        runFollowingGearTask(state, 5, 0);
+    EXPECT_EQ(gear.step, 50);
+    EXPECT_NEAR(gear.position[0] >> 12, 1096, 8);
+    EXPECT_EQ(gear.work[0] | gear.work[1] | gear.work[2], 0);
+    runFollowingGearTask(state, 5, 0);
+    EXPECT_EQ(gear.step, 1);
 }
 
 TEST_F(RoutineFixture, EachGearStartsStillWithItsOwnFacingAndTheFollowersLagFifteenAndThirtyOne)
