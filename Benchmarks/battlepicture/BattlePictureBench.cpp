@@ -29,13 +29,13 @@ constexpr int kHudPrimitives = 150;
 constexpr u32 kTexturedQuad = 0x2C808080, kAdditive = 0x2E808080;
 
 /// A frame being built, with its order before the sort.
-struct BattleDrawData {
+struct FrameBeingBuilt {
     BattleFrameData frame;
     std::vector<BattleDrawEntry> unsorted;
 };
 
 /// `half` is half of a part's side.
-void addSprite(BattleDrawData& frame, u32 id, BattleObjectKind kind, int quads, s16 half, s32 x, u32 colour)
+void addSprite(FrameBeingBuilt& frame, u32 id, BattleObjectKind kind, int quads, s16 half, s32 x, u32 colour)
 {
     frame.frame.objects.push_back({.id = id, .kind = kind, .x = static_cast<s16>(x)});
     for (int part = 0; part < quads; ++part) {
@@ -56,7 +56,7 @@ void addSprite(BattleDrawData& frame, u32 id, BattleObjectKind kind, int quads, 
 /// A frame of `effects` running effects among 11 fighters, their shadows, the stage's bands and the HUD.
 BattleFrameData makeFrame(int effects, s32 frameNumber)
 {
-    BattleDrawData built;
+    FrameBeingBuilt built;
     BattleFrameData& frame = built.frame;
     frame.frameNumber = frameNumber;
     frame.view = kIdentityMatrix;
