@@ -124,7 +124,6 @@ struct SpriteObject {
     /// The host's own numbers. Children inherit them.
     s32 hostSlot = -1;
     s32 hostGround = 0;
-    u8 hostIndex = 0;
 
     u16 cellAtX = 0, cellAtY = 0; ///< With a host, where the views of this object put their cells.
     std::array<SpriteTexturePlace, 8> textureSlots{};

@@ -46,7 +46,6 @@ void inheritBearing(SpriteObject& object, SpriteObject& source)
     object.scale = source.scale;
     object.target = source.target;
     object.hostSlot = source.hostSlot;
-    object.hostIndex = source.hostIndex;
     object.variables.setSpare(source.animation);
 }
 
