@@ -114,6 +114,23 @@ TEST(SpriteFrames, CompactCellsTakeTheirPageFromTheViewOrASlot)
     EXPECT_EQ(rig.fault(), "sprite: a cell takes texture slot 1, past the sprite's slots");
 }
 
+TEST(SpriteFrames, ACompactCellThatNamesItsPaletteTakesItsPageFromItsSlotAmongTheEight)
+{
+    // Slot s: page x 12 + s % 4, page y 1 from slot 4 on; palette (row, column) of the 16 x 16 from 0x7300.
+    struct Case {
+        u8 slot;
+        bool eightBit;
+        u16 page;
+    };
+    for (const Case& c : {Case{6, false, 0x1E}, {3, true, 0x8F}, {0, false, 0x0C}, {5, true, 0x9D}}) {
+        SpriteTexels cell{8, 16, 24, 32, c.slot, c.eightBit, std::pair<u8, u8>{5, 9}};
+        SpriteRig rig(stillArt({{{{cell}}}}));
+        rig.show(1);
+        EXPECT_EQ(rig.object.parts[0].texturePage, c.page) << int{c.slot};
+        EXPECT_EQ(rig.object.parts[0].clut, 0x7300 + 5 * 64 + 9) << int{c.slot};
+    }
+}
+
 TEST(SpriteFrames, AScriptLoadsImages)
 {
     auto rig = SpriteRig::playing(

@@ -112,7 +112,13 @@ void writeFrame(ByteWriter& out, ByteWriter& pictures, size_t picturesAt, const 
         if (compact) {
             const auto& cell = std::get<SpriteTexels>(frame.parts[index].cell);
             out.writeAt<u16>(at + 2 * index, offsetWord(out.size()));
-            out.bytes(Bytes{u8(cell.eightBit | cell.slot << 1), cell.u, cell.v, cell.width, cell.height});
+            const u8 flags = u8(cell.eightBit | cell.slot << 1);
+            if (const auto palette = cell.givenPalette) {
+                const u16 word = u16(flags | 0x10 | (palette->second & 15) << 5 | (palette->first & 15) << 9);
+                out.bytes(Bytes{u8(word), u8(word >> 8), cell.u, cell.v, cell.width, cell.height});
+            } else {
+                out.bytes(Bytes{flags, cell.u, cell.v, cell.width, cell.height});
+            }
             continue;
         }
         const auto& picture = std::get<IndexedPicture>(frame.parts[index].cell);

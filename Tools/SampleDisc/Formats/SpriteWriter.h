@@ -6,6 +6,8 @@
 #include "graphics/sprite/SpriteOpcode.h"
 #include "graphics/sprite/SpriteScript.h"
 
+#include <optional>
+#include <utility>
 #include <variant>
 
 namespace sample {
@@ -15,6 +17,8 @@ struct SpriteTexels {
     u8 u = 0, v = 0, width = 0, height = 0;
     u8 slot = 0;
     bool eightBit = false;
+    /// The cell names its page by the slot and its palette outright (row 0-15, column 0-15 of the given palettes).
+    std::optional<std::pair<u8, u8>> givenPalette;
 };
 
 struct SpritePartArt {
