@@ -80,7 +80,7 @@ TEST_F(AssetCatalogues, TheEntriesComeInTheirOrderUnderTheirNames)
 
 TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesIt)
 {
-    std::set<TextureKey> given;
+    std::set<std::pair<TextureKey, std::string>> given;
     std::set<TextureKey> keys;
     std::map<TextureKey, std::set<u32>> entriesOf;
     size_t pictures = 0;
@@ -101,7 +101,7 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
         for (const AssetPicture& picture : *captured) {
             ++pictures;
             // Once for the run; a texture under two names, once under each.
-            EXPECT_TRUE(given.insert(picture.key ^ assetNameHash(picture.name)).second) << formatHexKey(picture.key);
+            EXPECT_TRUE(given.emplace(picture.key, picture.name).second) << formatHexKey(picture.key);
             keys.insert(picture.key);
             EXPECT_EQ(picture.image.texels.size(), size_t(picture.image.width) * picture.image.height * 4);
         }
@@ -407,12 +407,6 @@ TEST_F(CataloguedFigures, AFieldGearModelGivesItsTextureInItsOwnPalette)
                                             "", 4, 2, expectedTexels(kCellArt, 4, {0, kBlue, kWhite, kMagenta}))));
     EXPECT_THAT(indexedUnder("gears/02"), testing::ElementsAre(pictures.at("gears/02")[0].key));
     EXPECT_THAT(failures.at("gears/03"), testing::StartsWith("gears/03: gear model 3"));
-}
-
-TEST(AssetNameHash, TellsNamesApart)
-{
-    EXPECT_NE(assetNameHash("cells-0"), assetNameHash("cells-1"));
-    EXPECT_EQ(assetNameHash("cells-0"), assetNameHash("cells-0"));
 }
 
 } // namespace

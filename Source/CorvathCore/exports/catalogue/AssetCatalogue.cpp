@@ -126,15 +126,6 @@ bool isWhollyTransparent(const RgbaImage& image)
 
 } // namespace
 
-u64 assetNameHash(std::string_view name)
-{
-    // FNV-1a over the name's bytes, spread by the golden ratio's constant.
-    u64 hash = 0xcbf29ce484222325;
-    for (const char c : name)
-        hash = (hash ^ static_cast<u8>(c)) * 0x100000001b3;
-    return hash * 0x9e3779b97f4a7c15;
-}
-
 AssetCatalogue::AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index) : disc_(disc), index_(index)
 {
     if (Result<GearModelFiles> files = openGearModelFiles(disc, index); files.ok())
@@ -142,9 +133,9 @@ AssetCatalogue::AssetCatalogue(const DiscImage& disc, const DiscFileIndex& index
     if (Result<BattleSpriteSources> effects = loadBattleEffects(disc, index); effects.ok())
         effects_ = std::move(*effects);
     entries_ = listEntries(index, modelFiles_, effects_);
-    decodedKeys_.max_load_factor(1.0f);
+    decodedTextures_.max_load_factor(1.0f);
     entryKeys_.max_load_factor(1.0f);
-    namedKeys_.max_load_factor(1.0f);
+    namedTextures_.max_load_factor(1.0f);
 }
 
 AssetCatalogue::~AssetCatalogue() = default;
@@ -174,7 +165,7 @@ Result<std::vector<AssetPicture>> AssetCatalogue::captureNext()
     if (cursor_ >= entries_.size())
         return pictures;
     entryKeys_.clear();
-    namedKeys_.clear();
+    namedTextures_.clear();
     decodedInEntry_.clear();
     const size_t entry = cursor_++;
     const size_t firstUse = indexRecords_.size();
@@ -182,8 +173,8 @@ Result<std::vector<AssetPicture>> AssetCatalogue::captureNext()
         // Nothing of the entry is written, so the index lists none of its uses, and a later entry that uses one of
         // its textures writes that texture itself.
         indexRecords_.resize(firstUse);
-        for (const TextureKey seen : decodedInEntry_)
-            decodedKeys_.erase(seen);
+        for (const NamedTexture& seen : decodedInEntry_)
+            decodedTextures_.erase(seen);
         return failure(entryName(entry), ": ", captured.error());
     }
     return pictures;
@@ -326,18 +317,18 @@ void AssetCatalogue::captureTexture(const Vram& vram, const RegionTextureRef& re
                                              : textureKeyFromDigest(hashTexels(vram, texture), palette);
     // A texture under two names goes onto both sheets; within one name, once. Its key stays the plain one, which
     // is what texture replacement looks up.
-    const TextureKey seen = name.empty() ? key : key ^ assetNameHash(name);
-    if (!name.empty() && !namedKeys_.insert(seen).second)
+    NamedTexture seen{key, name};
+    if (!name.empty() && !namedTextures_.insert(seen).second)
         return;
     if (name.empty() && entryKeys_.contains(key))
         return;
-    if (!decodedKeys_.contains(seen)) {
+    if (!decodedTextures_.contains(seen)) {
         RgbaImage image =
             palette.empty() ? decodeTexture(vram, texture) : decodeTextureWithPalette(vram, texture, palette);
         if (isWhollyTransparent(image))
             return;
-        decodedKeys_.insert(seen);
-        decodedInEntry_.push_back(seen);
+        decodedTextures_.insert(seen);
+        decodedInEntry_.push_back(std::move(seen));
         pictures.push_back({key, std::move(image), name});
     }
     if (entryKeys_.insert(key).second) {

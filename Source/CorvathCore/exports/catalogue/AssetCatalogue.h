@@ -111,6 +111,16 @@ private:
     void captureTexture(const Vram& vram, const RegionTextureRef& texture, std::vector<AssetPicture>& pictures,
                         const std::string& name);
 
+    /// A texture's key and the name of the part it was cut for: one texture under two names gives two pictures,
+    /// and both keep the texture's own key.
+    using NamedTexture = std::pair<TextureKey, std::string>;
+    struct NamedTextureHash {
+        size_t operator()(const NamedTexture& texture) const
+        {
+            return std::hash<TextureKey>{}(texture.first) ^ std::hash<std::string>{}(texture.second) << 1;
+        }
+    };
+
     const DiscImage& disc_;
     const DiscFileIndex& index_;
     /// The battle's model files, when their tables could be read.
@@ -119,17 +129,14 @@ private:
     std::optional<BattleSpriteSources> effects_;
     std::vector<AssetCatalogueEntry> entries_;
     size_t cursor_ = 0;
-    std::unordered_set<TextureKey> decodedKeys_;
-    /// Those of `decodedKeys_` that the entry being captured added.
-    std::vector<TextureKey> decodedInEntry_;
+    /// The textures cut out so far, each under the name it was given (empty for none).
+    std::unordered_set<NamedTexture, NamedTextureHash> decodedTextures_;
+    /// Those of `decodedTextures_` that the entry being captured added.
+    std::vector<NamedTexture> decodedInEntry_;
     std::unordered_set<TextureKey> entryKeys_;
-    std::unordered_set<TextureKey> namedKeys_;
+    std::unordered_set<NamedTexture, NamedTextureHash> namedTextures_;
     std::vector<TextureIndexRecord> indexRecords_;
     std::unique_ptr<Vram> fileVram_;
 };
-
-/// The number that keys a name's textures apart within an entry, so that one texture under two names gives two
-/// pictures. It only tells names apart: the pictures keep the texture's own key.
-u64 assetNameHash(std::string_view name);
 
 } // namespace corvath
