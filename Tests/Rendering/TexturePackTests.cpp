@@ -79,6 +79,22 @@ TEST_F(TexturePackTest, PicturesAreNamedByTheLastSixteenHexDigitsAndTheFirstByPa
     EXPECT_FALSE(off.bPending);
 }
 
+TEST_F(TexturePackTest, PathsAreOrderedIgnoringLetterCaseAndOtherCharactersByTheirCode)
+{
+    for (const char* name : {"\u00e9t\u00e9.png", "Zinc.png", "b/A.png", "apple.png"})
+        folder.write(name, "");
+    std::vector<std::string> names;
+    for (const fs::path& file : FindTexturePackFiles(folder.path(), "original", "png"))
+        names.push_back(file.lexically_relative(folder.path()).string());
+    EXPECT_THAT(names, ElementsAre("apple.png", "b/A.png", "Zinc.png", "\u00e9t\u00e9.png"));
+
+    // So of two pictures of one key, the one with a letter beyond ASCII comes after "z".
+    folder.write("\u00e9-0123456789abcdef.png", pngOf({16, 16}, 10));
+    folder.write("z-0123456789abcdef.png", pngOf({16, 16}, 20));
+    configure();
+    EXPECT_EQ(find(kKey).Picture->Rgba[0], 20);
+}
+
 TEST_F(TexturePackTest, APictureMayBeSixteenTimesItsTexturesSizeAndNoMore)
 {
     folder.write("0123456789abcdef.png", pngOf({16 * 4, 16 * 2}, 1));

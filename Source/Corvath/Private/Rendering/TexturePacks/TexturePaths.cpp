@@ -86,7 +86,11 @@ bool IsHiddenBelow(const fs::path& file, const fs::path& folder)
 
 bool LessIgnoringCase(const fs::path& a, const fs::path& b)
 {
-    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    // Bytes beyond ASCII compare unsigned, so that UTF-8 names fall in the order of their characters' codes.
+    constexpr auto lower = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    };
     const std::string& left = a.native();
     const std::string& right = b.native();
     return std::ranges::lexicographical_compare(left, right, {}, lower, lower);
