@@ -432,9 +432,35 @@ TEST_F(GearControl, ASpecialStrikeSpendsHeatOrFizzles)
         gear().runMotionEvents(*arena, 0, 1);
         EXPECT_EQ(gear().projectiles[0].state == SkirrowProjectileState::Flying, !hot) << hot;
         EXPECT_EQ(gear().heat, hot ? 4000 : kSkirrowDefaultHeatReserve);
-        EXPECT_EQ(gear().status.has(BladeLive), !hot);
+        EXPECT_EQ((gear().replay[gear().replaySlot].headingWord & kSkirrowReplayStruck) != 0, !hot)
+            << "the replay learns whether it struck";
+        EXPECT_TRUE(gear().status.has(BladeLive)) << "the blade stays live to the span's end";
         EXPECT_EQ(gear().commandsPending, 0);
         EXPECT_EQ(arena->practiceReadout[0], (std::array<u8, 2>{kSkirrowNone, 8}));
+    }
+}
+
+TEST_F(GearControl, AReplayedSpecialStrikeStrikesAsTheBoutsDidWhateverTheHeatSaysNow)
+{
+    file.events = {{.kind = SkirrowEventKind::Blow, .code = 32, .pointAJoint = 1, .pointBJoint = 1}};
+    file.eventSpans = {{{0, 3, 0}}};
+    file.hasEvents = {true};
+    gear().model.joints.resize(2);
+    arena->state = SkirrowArenaState::Replay;
+    for (const bool struckInTheBout : {false, true}) {
+        gear().reset(*arena);
+        gear().motion = 0;
+        gear().lastEventFrame = -1;
+        gear().position = {16000, 0, 16256};
+        gear().heat = 4000;
+        gear().hitPoints = 1;
+        // The replay plays the motion of the entry after the one it places the gear by.
+        gear().replaySlot = 7;
+        gear().previousReplaySlot = 8;
+        gear().replay[8].headingWord = struckInTheBout ? kSkirrowReplayStruck : 0;
+        gear().runMotionEvents(*arena, 0, 1);
+        EXPECT_EQ(gear().projectiles[0].state == SkirrowProjectileState::Flying, struckInTheBout) << struckInTheBout;
+        EXPECT_EQ(gear().replay[8].headingWord, struckInTheBout ? kSkirrowReplayStruck : 0);
     }
 }
 

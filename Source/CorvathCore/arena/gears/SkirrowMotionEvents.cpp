@@ -67,16 +67,27 @@ bool moveHasBlade(const SkirrowGear& gear)
            gear.file->moveFlags[gear.currentSpecialMove].blade != 0;
 }
 
+/// The replay entry of the motion whose events run: the bout's own frame, or in the replay the entry that the
+/// motion is taken from.
+SkirrowReplayEntry& eventEntry(SkirrowGear& gear, const SkirrowArena& arena)
+{
+    return gear.replay[arena.state == SkirrowArenaState::Replay ? gear.previousReplaySlot : gear.replaySlot];
+}
+
 /// A special strike spends the move's heat and throws a bolt from between the points; with too little heat it
-/// fizzles in dust. Either way the gear's queue is emptied.
+/// fizzles in dust, unless the replay shows a strike that struck in the bout. Either way the gear's queue is emptied.
 void specialStrike(SkirrowGear& gear, SkirrowArena& arena, const EventPoints& points, s32 key)
 {
     const u8 hitValue = gear.tableEntry != nullptr ? gear.tableEntry->hitValue : 0;
-    if (gear.addHeat(arena, gear.heatReserve, SkirrowHeatCause::Special)) {
+    SkirrowReplayEntry& entry = eventEntry(gear, arena);
+    const bool struck = gear.addHeat(arena, gear.heatReserve, SkirrowHeatCause::Special) ||
+                        (arena.state == SkirrowArenaState::Replay && (entry.headingWord & kSkirrowReplayStruck) != 0);
+    if (struck) {
         launchSkirrowProjectile(arena, gear, midpoint(points), nullptr, kStrikeProjectile, hitValue, key);
+        entry.headingWord |= kSkirrowReplayStruck;
     } else {
         arena.spawnEffect(points.a, kDustPuff);
-        gear.status.clear(BladeLive);
+        entry.headingWord &= static_cast<u16>(~kSkirrowReplayStruck);
     }
     gear.flushCommands();
     const u32 side = gear.side();

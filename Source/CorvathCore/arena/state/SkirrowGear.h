@@ -67,7 +67,7 @@ enum class SkirrowActionState : u8 { Free = 0, Attacking = 2, Stunned = 4 };
 /// A frame of the replay: the low halves of the position, and the heading with three flags above it.
 struct SkirrowReplayEntry {
     s16 x = 0, y = 0, z = 0;
-    /// Bits 0-11 the heading, 12 motion started, 13 boost, 14 reversed stick.
+    /// Bits 0-11 the heading, 12 motion started, 13 boost, 14 reversed stick, 15 a special strike that struck.
     u16 headingWord = 0;
     u8 motion = 0;
     u8 framesAdvanced = 0;
@@ -79,6 +79,9 @@ inline constexpr u16 kSkirrowReplayHeading = 0x0FFF;
 inline constexpr u16 kSkirrowReplayMotionStarted = 1u << 12;
 inline constexpr u16 kSkirrowReplayBoost = 1u << 13;
 inline constexpr u16 kSkirrowReplayReversedStick = 1u << 14;
+/// Kept when the heading is written, as boost and the reversed stick are, so that the replay's strike does as the
+/// bout's did whatever the heat says then.
+inline constexpr u16 kSkirrowReplayStruck = 1u << 15;
 
 /// The bit of `SkirrowGear::secondFlags` set while the opponent's guarded hit or projectile lights the gear.
 inline constexpr u32 kSkirrowLitByOpponent = 1u << 5;
