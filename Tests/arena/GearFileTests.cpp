@@ -65,8 +65,6 @@ TEST(SkirrowGearFile, EveryDamageIsRefusedWithItsSentence)
          "a gear animation's keyed channel starts past its file"},
         {"negative channels", [](GearFixture& g) { g.set<s16>(g.animationOffset(1) + 6, -1); },
          "a gear animation's channels run past its file"},
-        {"mode table of 35", [](GearFixture& g) { g.set<u32>(24, g.header().modeTableStart + 70); },
-         "a gear file's mode table is shorter than its animation list"},
         {"move's motion 36", [](GearFixture& g) { g.set<u8>(g.header().modeTableEnd + 4 * 5, 18); },
          "a gear file's special move starts a motion past the program's 36"},
         {"body joint 11", [](GearFixture& g) { g.set<u8>(g.header().body, 11); },
@@ -105,6 +103,20 @@ TEST(SkirrowGearFile, EveryDamageIsRefusedWithItsSentence)
         c.damage(gear);
         EXPECT_EQ(parseSkirrowGearFile(gear.bytes).error(), c.sentence) << c.name;
     }
+}
+
+TEST(SkirrowGearFile, AMotionPastAShortModeTableReadsOnIntoTheFlagTable)
+{
+    GearFixture gear;
+    // A table that starts one entry later holds 35; the last motion's entry is then the flag table's first two bytes.
+    gear.set<u32>(20, gear.header().modeTableStart + 2);
+    const u32 flags = gear.header().modeTableEnd;
+    const Result<SkirrowGearFile> file = parseSkirrowGearFile(gear.bytes);
+    ASSERT_OK(file);
+    EXPECT_EQ(file->modes.size(), 35u);
+    EXPECT_EQ(file->modeOf(35).mode, gear.bytes[flags]);
+    EXPECT_EQ(file->modeOf(35).rate, gear.bytes[flags + 1]);
+    EXPECT_EQ(file->modeOf(1u << 30).rate, 0) << "bytes past the file read as 0";
 }
 
 TEST(SkirrowGearFile, KeepsWhatItReadsAndSharesEventsBetweenTheirLists)

@@ -100,14 +100,11 @@ Outcome readAnimations(ByteSpan file, u32 offset, SkirrowGearFile& gear)
     return {};
 }
 
-/// The modes are indexed by animation, so every animation needs one.
-Outcome readModes(ByteSpan file, const SkirrowGearHeader& header, SkirrowGearFile& gear)
+/// A table shorter than the animation list is no fault: a motion past it reads on, as `modeOf` says.
+void readModes(ByteSpan file, const SkirrowGearHeader& header, SkirrowGearFile& gear)
 {
     ByteReader in(file, header.modeTableStart);
     gear.modes = in.array<SkirrowGearMode>((header.modeTableEnd - header.modeTableStart) / sizeof(SkirrowGearMode));
-    if (gear.modes.size() < gear.animations.size())
-        return failure("a gear file's mode table is shorter than its animation list");
-    return {};
 }
 
 /// A special move's motion must be one that the program's tables have a row for.
@@ -293,7 +290,7 @@ Result<SkirrowGearFile> parseSkirrowGearFile(Bytes bytes, const MdlPart* attache
     gear.colourBlockOffset = header.colourBlock;
     CORVATH_CHECK(readJoints(file, header.hierarchy, gear));
     CORVATH_CHECK(readAnimations(file, header.animations, gear));
-    CORVATH_CHECK(readModes(file, header, gear));
+    readModes(file, header, gear);
     CORVATH_CHECK(readMoveFlags(file, header.modeTableEnd, gear));
     const auto body = loadAt<SkirrowGearBodyRecord>(file, header.body);
     gear.body = keptBody(body);
@@ -319,6 +316,17 @@ Result<SkirrowGearFile> readSkirrowGearFile(const DiscImage& disc, const DiscFil
         return failure("gear ", kVorraskGear, "'s file lacks joint ", kVorraskJoint,
                        ", below which it carries Vorrask's part");
     return std::move(parsed);
+}
+
+SkirrowGearMode SkirrowGearFile::modeOf(size_t motion) const
+{
+    if (motion < modes.size())
+        return modes[motion];
+    if (bytes.size() < sizeof(SkirrowGearHeader))
+        return {};
+    const u64 entry = loadAt<SkirrowGearHeader>(bytes, 0).modeTableStart + u64{sizeof(SkirrowGearMode)} * motion;
+    const auto byteAt = [&](u64 offset) { return offset < bytes.size() ? bytes[offset] : u8{0}; };
+    return {byteAt(entry), byteAt(entry + 1)};
 }
 
 } // namespace corvath

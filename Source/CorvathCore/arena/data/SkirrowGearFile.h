@@ -249,6 +249,10 @@ struct SkirrowGearFile {
 
     s32 animationCount() const { return static_cast<s32>(animations.size()); }
     s32 jointCount() const { return static_cast<s32>(joints.size()); }
+
+    /// Entry `motion` of the mode table. Past the table the game reads on into the flag table and what follows it;
+    /// bytes past the file read as 0.
+    SkirrowGearMode modeOf(size_t motion) const;
 };
 
 /// The joint below which gear 13 carries Vorrask's part.

@@ -16,7 +16,7 @@ constexpr size_t kVorraskPartJoint = 13;
 
 SkirrowGearMode modeOf(const SkirrowGear& gear, u8 motion)
 {
-    return motion < gear.file->modes.size() ? gear.file->modes[motion] : SkirrowGearMode{};
+    return gear.file->modeOf(motion);
 }
 
 void writeReplayPlace(SkirrowGear& gear)
