@@ -147,6 +147,7 @@ TEST_F(GearDrawingTest, PartsAreProjectedOnTheirJointsAndSortedAtAboutASixteenth
 
     const SpriteModelPrimitive& shadow = polygon(0);
     EXPECT_TRUE(shadow.drawn);
+    EXPECT_EQ(shadow.vertexCount, 4); // a square under the gear
     EXPECT_THAT(shadow.colours, Each(Rgb::grey(0x40)));
     EXPECT_TRUE(shadow.gpuCode & gpu::kSemiTransparent);
     EXPECT_EQ(decodeTexturePage(shadow.texturePage).blendMode, BlendMode::Subtract);
