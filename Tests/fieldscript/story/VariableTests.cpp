@@ -120,6 +120,16 @@ TEST(ThreadInstructions, WaitForAsMuchAsTheyAreToldTo)
     }
 }
 
+TEST(ThreadInstructions, AWaitForTheEndOfAScriptThatBeginsAtOnceLastsUntilItsEnd)
+{
+    // The helper is idle, so its new thread runs in the frame it is started.
+    Scene scene("StartScriptWaitEnd actor3 script5@2\nSetVar var[402] var[400]", kHelper,
+                {.places = {{3, {0, 0, 300}}}});
+    ASSERT_OK(scene.run());
+    EXPECT_TRUE(scene.ended());
+    EXPECT_EQ(scene.results(2)[1], 2);
+}
+
 TEST(ThreadInstructions, StartNothingTwiceAndWaitForAFreeThread)
 {
     Scene scene("StartScript actor3 script5@2\nStartScriptWaitEnd actor3 script5@2\nStartScript party2 script5@2",
