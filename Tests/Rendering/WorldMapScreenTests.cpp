@@ -3,6 +3,7 @@
 #include "Rendering/WorldMap/WorldMapScreen.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
+#include "Support/HeldPrograms.h"
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "kernel/settings/PictureSettings.h"
@@ -57,6 +58,36 @@ TEST_F(WorldMapScreenTest, TheIslandShowsItsGroundSkyAndMinimap)
     const Image image = render(*picture, kWindow);
     keep(image, "wmdraw-island.png");
     EXPECT_NE(boundsOfInk(image), platform::Rect{});
+}
+
+// A semi-transparent polygon is drawn in a pass for its opaque texels and one for its others, but only for the kinds
+// of texel that its texture holds: most of the island's hold only one kind, or none.
+TEST_F(WorldMapScreenTest, ASemiTransparentPolygonIsDrawnOnlyInThePassesForTheTexelsItsTextureHolds)
+{
+    HeldProgram held;
+    ASSERT_OK(held.reach(HeldMoment::WorldMap));
+    const auto* program = held.game().runner->worldMapProgram();
+    ASSERT_NE(program, nullptr);
+    FieldSettings settings;
+    FWorldMapScreen screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const FScreenPicturePtr made = screen.MakePicture(settings, *program, 1);
+    ASSERT_TRUE(made);
+    const auto& picture = static_cast<const FWorldMapPicture&>(*made);
+    const auto holding = [&](TexelClasses kind) {
+        return std::ranges::count_if(picture.Records, [&](const PolygonRecord& record) {
+            return record.Semi && record.Textured && record.CornerCount > 0 && (record.TexelClasses & kind);
+        });
+    };
+    const auto passesOf = [&](DrawPassKind kind) {
+        return std::ranges::count(picture.DrawList.Passes, kind, &DrawListPass::Kind);
+    };
+    const auto semi = std::ranges::count_if(picture.Records, [](const PolygonRecord& record) {
+        return record.Semi && record.Textured && record.CornerCount > 0;
+    });
+    EXPECT_LT(holding(kOpaqueTexels), semi);
+    EXPECT_LE(passesOf(DrawPassKind::OpaqueTexels), holding(kOpaqueTexels));
+    EXPECT_LE(passesOf(DrawPassKind::SemiTransparentTexels), holding(kSemiTransparentTexels));
 }
 
 TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)

@@ -92,12 +92,19 @@ void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& s
     frame->interpolate(previous, Matches, Blend, t);
     frame->applyOrbitView(previous, Blend, t);
     frame->reorientToView(previous, ViewAnglesNow(*frame, program), Blend, t);
+    // The texel classes are those of the world map's VRAM only while no texture is replaced.
+    TexelClassCache* texels = nullptr;
+    if (program.drawing() && !(TexturePacks && TexturePacks->ReplacementsOn())) {
+        Texels.bindVram(program.drawing()->vram);
+        texels = &Texels;
+    }
     BuildRenderFrameDrawList({.Frame = *frame,
                               .Blend = &Blend,
                               .Settings = settings,
                               .Data = picture.DrawList,
                               .Records = picture.Records,
-                              .Slots = &Slots});
+                              .Slots = &Slots,
+                              .Texels = texels});
     Append(picture.Quads, frame->minimap);
     Append(picture.Quads, frame->overlays);
     Append(picture.Quads, frame->fades);

@@ -7,6 +7,7 @@
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
 #include "graphics/screen/KeyIndex.h"
 #include "graphics/screen/ScreenQuad.h"
+#include "graphics/texture/TexelClassCache.h"
 
 namespace corvath {
 
@@ -59,6 +60,7 @@ private:
     KeyIndex Keys;
     InterpolatedFrame Blend;
     std::vector<StripSlot> Slots;
+    TexelClassCache Texels;
 };
 
 } // namespace corvath
