@@ -85,7 +85,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
                                         [&](const ModelPlacement& model) { return place.holds(model.x, -model.z); }))
             << "place " << spot << " has no model";
     }
-    EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, 0));
+    EXPECT_OK(loadWorldMapData(disc.image, disc.index, 0));
 
     // The party arrives on dry, walkable ground, and the island's middle stands above the sea.
     const TerrainView view(scene->terrain, tables);

@@ -195,7 +195,7 @@ Result<Categories> gatherWorldMap(const DiscImage& disc, const DiscFileIndex& in
     for (s32 era = 0; era < kWorldMapEras; ++era) {
         // As with the field maps, an era that cannot be read has no table: a disc made with fewer eras, such as a
         // mod's, writes the ones it has.
-        const Result<Bytes> messages = readWorldMapSceneMessages(disc, index, era);
+        const Result<Bytes> messages = loadWorldMapData(disc, index, era);
         if (messages.failed())
             continue;
         CORVATH_CHECK(
