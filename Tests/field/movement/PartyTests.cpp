@@ -30,7 +30,7 @@ sample::OpenedDisc spriteDisc()
 {
     sample::DiscBuilder disc;
     for (const auto& [number, size] :
-         {std::pair<u32, size_t>{0, 81920}, {1, 1000}, {2, 1000}, {3, 81928}, {16, 1000}}) {
+         {std::pair<u32, size_t>{0, 81920}, {1, 1000}, {2, 1000}, {3, 81928}, {9, 1000}, {16, 1000}}) {
         Bytes file = sample::writeSpriteFile(figure());
         file.resize(size, static_cast<u8>(number + 1));
         disc.addFile(4, 5 + number, sample::packLzss(file));
@@ -97,6 +97,10 @@ TEST_F(Party, AfterTheMenuOnlyChangedSlotsAndTheirCopiesGetNewSprites)
     ASSERT_OK(refreshPartySprites(state));
     EXPECT_EQ(member.sprite.source, 0x87);
     EXPECT_EQ(sprites.swaps, 2);
+    // Character 9 takes the base and the table's 2: 5 + 2.
+    game.setParty({0, 9, kNoCharacter});
+    ASSERT_OK(refreshPartySprites(state));
+    EXPECT_EQ(member.sprite.source, 0x80 | 7);
 }
 
 TEST_F(Party, ItsPlaceIsStoredInTheGameStateAndTheVariables)
