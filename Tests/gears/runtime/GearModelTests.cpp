@@ -14,6 +14,15 @@ namespace corvath::test {
 
 using testing::ElementsAre;
 
+TEST(ModelMeasures, TheCrossOfTwoVectorsIsMeasuredOnAnAxisInSixteenthsOverItsLengthThenByTheScale)
+{
+    // t = (axis . c << 4) / (|c| + 1), then (t << 8) / n, where c is the cross product of the two (>> 12).
+    GearModule runtime;
+    EXPECT_EQ(runtime.crossOnAxis({0, 0, 100}, {4096, 0, 0}, {0, 4096, 0}, 256), 1599);  // 6553600 / 4097
+    EXPECT_EQ(runtime.crossOnAxis({0, 300, 0}, {4096, 0, 0}, {0, 0, 4096}, 512), -2399); // c points down y
+    EXPECT_EQ(runtime.crossOnAxis({50, 0, 0}, {0, 2048, 0}, {0, 0, 4096}, 128), 1598);   // 1638400 / 2049
+}
+
 TEST(GearModule, ANinthModelFaultsThoughTenSlotsExist)
 {
     GearBench bench;
