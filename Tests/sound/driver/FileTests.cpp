@@ -75,6 +75,42 @@ TEST(SoundFiles, TheExecutableMustHoldKnownTables)
     EXPECT_EQ(loadSoundDriver(ExeImage{}).error(), "the executable holds no sound driver");
 }
 
+TEST(SoundFiles, TheDriversTablesAreReadFromTheGamesOwnAddresses)
+{
+    // Two stretches of the executable filled with a pattern of the address (bits 2 and 3 never both set, so every
+    // byte is a known octave byte): the tables from 0x80050824 to the pitch table's end, and from 0x80058E48 to the
+    // reverb rows' end.
+    const auto patternAt = [](u32 address) { return static_cast<u8>(address * 7 & 0x33); };
+    const auto stretch = [&](u32 from, u32 to) {
+        Bytes bytes;
+        for (u32 address = from; address < to; ++address)
+            bytes.push_back(patternAt(address));
+        return bytes;
+    };
+    const auto half = [&](u32 address) { return static_cast<u16>(patternAt(address) | patternAt(address + 1) << 8); };
+    sample::MemoryImage text(sample::kExecutableAddress);
+    text.place("the driver's tables", 0x80050824, stretch(0x80050824, 0x80050BF0 + 6144));
+    text.place("the reverb tables", 0x80058E48, stretch(0x80058E48, 0x80058EC0 + 680));
+    const DriverTables tables = require(loadSoundDriver(require(makeExeImage(sample::writeExecutable(text)))));
+
+    for (u32 k = 0; k < 128; ++k) {
+        EXPECT_EQ(tables.octaves[k], patternAt(0x80050B78 + k)) << k;
+        EXPECT_EQ(tables.commandLengths[k], patternAt(0x80050824 + k)) << k;
+    }
+    for (u32 semitone = 0; semitone < 12; ++semitone)
+        for (u32 fine = 0; fine < 256; fine += 51)
+            EXPECT_EQ(tables.pitches[semitone][fine], half(0x80050BF0 + 2 * (256 * semitone + fine)));
+    for (u32 type = 0; type < 10; ++type) {
+        EXPECT_EQ(tables.reverbAreaSizes[type], half(0x800508E8 + 4 * type) | u32{half(0x800508EA + 4 * type)} << 16);
+        const ReverbPreset& preset = tables.spu.reverbPresets[type];
+        EXPECT_EQ(preset.start, half(0x80058E70 + 4 * type)) << type;
+        EXPECT_EQ(preset.registers[0], half(0x80058EC0 + 68 * type + 4)) << type;
+        EXPECT_EQ(preset.registers[31], half(0x80058EC0 + 68 * type + 66)) << type;
+    }
+    for (u32 k = 0; k < 8; ++k)
+        EXPECT_EQ(tables.spu.initialBlock[k], half(0x80058E48 + 2 * k));
+}
+
 struct SampleSound : testing::Test {
     Bytes file(u32 directory, s32 number) const
     {
