@@ -335,30 +335,36 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     const bool hasFloor = data.FloorUp != FloatVector{};
     // The stencil starts clear with the pass's depth.
     FStencilMarks marks;
-    std::vector<u32> markedOrder;
-    std::vector<size_t> onMarksDraws;
+    std::vector<u32> ownOrder;
+    std::vector<size_t> ownOrderDraws;
     const FSceneProjection projected{{projection * height / width, projection}, viewport};
     for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
         const DrawListPass& drawn = data.Passes[index];
         const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
         const std::vector<FSceneDraw> draws =
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
+        // The triangles that the GPU would clip away whole are left out: a software driver shades every corner.
+        const u32 visibleFirst = static_cast<u32>(ownOrder.size());
+        const u32 visible = AppendTrianglesWithin(scene, data, buffers, drawn, projected, std::nullopt, ownOrder);
+        const bool allVisible = visible == drawn.Count;
+        if (allVisible)
+            ownOrder.resize(visibleFirst);
         for (const FSceneDraw& draw : draws) {
             const DepthStencilState depthStencil = data.TwoPassSprites ? draw.DepthStencil : FDepthOff;
             std::optional<platform::Rect> within;
-            u32 firstCorner = drawn.First, corners = drawn.Count;
+            u32 firstCorner = allVisible ? drawn.First : visibleFirst, corners = visible;
             const bool onMarks = PassesOnlyOnMarks(depthStencil, draw.StencilReference);
             if (onMarks) {
                 if (!marks.Area())
                     continue;
                 within = marks.Area();
-                firstCorner = static_cast<u32>(markedOrder.size());
-                corners = AppendTrianglesWithin(scene, data, buffers, drawn, projected, *within, markedOrder);
-                if (corners == 0)
-                    continue;
+                firstCorner = static_cast<u32>(ownOrder.size());
+                corners = AppendTrianglesWithin(scene, data, buffers, drawn, projected, *within, ownOrder);
             } else if (MarksStencil(depthStencil, draw.StencilReference)) {
                 marks.Add(PassBounds(scene, data, buffers, drawn, projected));
             }
+            if (corners == 0)
+                continue;
             pixelShader.EarlyTests = !WritesDepthOrStencil(depthStencil);
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
@@ -376,14 +382,14 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                  .stencilReference = draw.StencilReference,
                  .vertexCount = static_cast<int>(corners),
                  .scissor = within});
-            if (onMarks)
-                onMarksDraws.push_back(pass.draws.size() - 1);
+            if (onMarks || !allVisible)
+                ownOrderDraws.push_back(pass.draws.size() - 1);
         }
     }
     // Those draws take their corners from an order of their own.
-    const platform::StorageBuffer markedOrderBuffer("FieldSceneMarkedOrder", markedOrder);
-    for (const size_t drawIndex : onMarksDraws)
-        pass.draws[drawIndex].parameters.push_back({"Order", &markedOrderBuffer});
+    const platform::StorageBuffer ownOrderBuffer("FieldSceneDrawnOrder", ownOrder);
+    for (const size_t drawIndex : ownOrderDraws)
+        pass.draws[drawIndex].parameters.push_back({"Order", &ownOrderBuffer});
     RunInParts(gpu, pass);
 }
 

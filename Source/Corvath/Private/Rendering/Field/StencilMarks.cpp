@@ -3,6 +3,7 @@
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -66,6 +67,58 @@ std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scen
                       (y * projection.Scale.y / z * 0.5f + 0.5f) * static_cast<float>(viewport.height)};
 }
 
+/// How far the GPU's sums of a corner's products may stray from ours, relative to the largest sum that their terms
+/// could make: many times the rounding of a float, which is all that the two ways of adding them can differ by.
+constexpr float kClipSlack = 1e-5f;
+
+/// Corner `number` in clip space as the scene's vertex shader puts it, with how far each coordinate may be off.
+struct FClipPlace {
+    std::array<float, 3> Place; ///< x, y and w
+    std::array<float, 3> Slack;
+};
+
+std::optional<FClipPlace> CornerInClipSpace(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
+                                            u32 number, const FSceneProjection& projection)
+{
+    const bool isStatic = number < scene.Corners.size();
+    const size_t dynamic = number - scene.Corners.size();
+    if (!isStatic && dynamic >= buffers.DynamicCornerPlaces.size())
+        return std::nullopt;
+    const FFieldCorner& corner = isStatic ? scene.Corners[number] : buffers.DynamicCornerPlaces[dynamic];
+    const size_t row = size_t{corner.Object} * FScreenDrawListData::kRowsPerTransform;
+    if (row + 2 >= buffers.ObjectRows.size())
+        return std::nullopt;
+    const std::array<float, 3> scales{projection.Scale.x, projection.Scale.y, 1.0f};
+    FClipPlace clip;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const std::array<float, 4>& r = buffers.ObjectRows[row + axis];
+        const float a = r[0] * corner.Position.x, b = r[1] * corner.Position.y, c = r[2] * corner.Position.z;
+        clip.Place[axis] = (a + b + c + r[3]) * scales[axis];
+        clip.Slack[axis] =
+            kClipSlack * (std::abs(a) + std::abs(b) + std::abs(c) + std::abs(r[3])) * std::abs(scales[axis]);
+    }
+    return clip;
+}
+
+/// Whether the GPU clips the triangle away whole: when its corners all lie behind the eye, or all beyond one edge of
+/// the view. A corner behind the eye also lies beyond the near end of the depth range, which the scene clips at.
+bool IsOutsideTheView(const std::array<std::optional<FClipPlace>, 3>& corners)
+{
+    const auto all = [&](auto beyond) {
+        return std::ranges::all_of(corners, [&](const std::optional<FClipPlace>& corner) {
+            return corner && beyond(corner->Place, corner->Slack);
+        });
+    };
+    constexpr size_t x = 0, y = 1, w = 2;
+    const auto beyondEdge = [&](size_t axis, float side) {
+        return all([&](const std::array<float, 3>& at, const std::array<float, 3>& slack) {
+            return side * at[axis] - at[w] > slack[axis] + slack[w];
+        });
+    };
+    return all([&](const std::array<float, 3>& at, const std::array<float, 3>& slack) { return at[w] < -slack[w]; }) ||
+           beyondEdge(x, 1) || beyondEdge(x, -1) || beyondEdge(y, 1) || beyondEdge(y, -1);
+}
+
 /// Corners' places in the viewport, gathered into the box of pixels that they can touch.
 class FScreenBox {
 public:
@@ -119,16 +172,22 @@ platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListD
 
 u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
-                          const FSceneProjection& projection, const platform::Rect& area, std::vector<u32>& order)
+                          const FSceneProjection& projection, const std::optional<platform::Rect>& area,
+                          std::vector<u32>& order)
 {
     const size_t before = order.size();
     const size_t end = std::min<size_t>(size_t{pass.First} + pass.Count, data.Order.size());
     for (size_t at = pass.First; at + 3 <= end; at += 3) {
+        std::array<std::optional<FClipPlace>, 3> clipped;
         FScreenBox box;
         bool placed = true;
-        for (size_t corner = at; corner < at + 3; ++corner)
-            placed = box.Add(CornerOnScreen(scene, buffers, data.Order[corner], projection)) && placed;
-        if (placed && !Overlap(box.Pixels(projection.Viewport), area))
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const u32 number = data.Order[at + corner];
+            clipped[corner] = CornerInClipSpace(scene, buffers, number, projection);
+            if (area)
+                placed = box.Add(CornerOnScreen(scene, buffers, number, projection)) && placed;
+        }
+        if (IsOutsideTheView(clipped) || (area && placed && !Overlap(box.Pixels(projection.Viewport), *area)))
             continue;
         order.insert(order.end(), data.Order.begin() + static_cast<std::ptrdiff_t>(at),
                      data.Order.begin() + static_cast<std::ptrdiff_t>(at + 3));

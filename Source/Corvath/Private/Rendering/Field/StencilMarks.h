@@ -1,6 +1,7 @@
 // Where a scene's stencil can hold marks. Only the sprites' and models' depth passes mark it, over a small part of
 // the picture; a draw that passes only where it is marked, such as the second draw of the ground in depth order, is
-// kept to that part, and to its triangles that reach it, so that the rest is not shaded and tested for nothing.
+// kept to that part, and to its triangles that reach it, so that the rest is not shaded and tested for nothing. Every
+// draw leaves out the triangles that lie wholly outside the view, whose corners would be shaded for nothing.
 #pragma once
 
 #include "Platform/Geometry.h"
@@ -35,11 +36,12 @@ platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListD
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection);
 
-/// Appends to `order` the corners of those of the pass's triangles that may touch `area`, in their order, and gives
-/// how many it appended.
+/// Appends to `order` the corners of those of the pass's triangles that the GPU does not clip away whole and that may
+/// touch `area` when there is one, in their order, and gives how many it appended.
 u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
-                          const FSceneProjection& projection, const platform::Rect& area, std::vector<u32>& order);
+                          const FSceneProjection& projection, const std::optional<platform::Rect>& area,
+                          std::vector<u32>& order);
 
 /// Grows as marking draws are added; none while nothing is marked.
 class FStencilMarks {
