@@ -16,9 +16,6 @@ namespace {
 constexpr u8 kFreeByte = 0xFF;
 constexpr u8 kLoadedCursorPhase = 4;
 constexpr u8 kConfirmCode = 4;
-/// The entry a context restarts at once a level ends.
-constexpr u8 kRestartEntry = 1;
-constexpr u8 kRestartState = 7;
 
 /// The sub-states of a run.
 namespace RunStep {

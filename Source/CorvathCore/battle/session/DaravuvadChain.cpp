@@ -22,7 +22,7 @@ constexpr u16 kEnemiesOnly = 0x1000;
 constexpr ListShape kChainShape{kDone, kDone, 2, 4, 16};
 
 namespace State {
-constexpr u8 SecondRow = 1, Opened = 2, Browse = 3, AwaitTarget = 4, Close = 5, Finished = 6;
+constexpr u8 SecondRow = 1, Opened = 2, Browse = 3, AwaitTarget = 4, Close = 5;
 } // namespace State
 
 bool isConfirm(u8 code)

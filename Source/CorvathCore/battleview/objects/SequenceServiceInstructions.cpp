@@ -88,9 +88,8 @@ void startAttackEffect(Machine& m, Step&, Slot&)
         m.kernel->enemyScripts.keepCameraRequest = 0;
 }
 
-/// Slot codes by which an aim names a point and not an object.
+/// Slot codes by which an aim names a point and not an object: 244 a preset's target, 245 its eye.
 constexpr u8 kSecondPresetPoint = 244;
-constexpr u8 kFirstPresetPoint = 245;
 constexpr u8 kTargetPoint = 246;
 constexpr u8 kOwnSlotAndMarked = 249;
 constexpr u8 kFirstAngleTrack = 3;

@@ -31,7 +31,6 @@ constexpr u8 kDimmedNameStyle = 0x01;
 constexpr u8 kNumberStyle = 0x82;
 constexpr u8 kDimmedNumberStyle = 0x02;
 constexpr s32 kResourceRow = 12;
-constexpr s32 kMostRow = 13;
 constexpr s32 kLabelCount = 8;
 constexpr s32 kLabelRow = 4;
 constexpr s32 kResourceLabel = 6;
