@@ -87,7 +87,8 @@ private:
     /// would reach outside the tree.
     static void writeFile(const fs::path& path, ByteSpan bytes, size_t& at)
     {
-        const size_t length = at < bytes.size() ? std::min<size_t>(bytes[at++], bytes.size() - at) : 0;
+        const size_t wanted = at < bytes.size() ? bytes[at++] : 0;
+        const size_t length = std::min(wanted, bytes.size() - at);
         if (const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600); file >= 0) {
             (void)!::write(file, bytes.data() + at, length);
             ::close(file);

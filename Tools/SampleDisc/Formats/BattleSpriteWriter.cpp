@@ -13,7 +13,6 @@ constexpr u32 kSpriteSections = 3;
 /// Where the setup program keeps the tables.
 constexpr size_t kCharacterFilesAt = 21948;
 constexpr size_t kImageWidthsAt = 22060;
-constexpr size_t kImagesXAt = 22072;
 
 } // namespace
 

@@ -29,8 +29,6 @@ enum Joint : u8 {
     LeftShin
 };
 
-constexpr s32 kJoints = 11;
-
 /// The body record's drive multiplier: at full stick a gear walks the body's base rate (256) times the stick (256)
 /// times this over 65,536 units a frame, 128 here; a boost needs a drive of 49 or more.
 constexpr u8 kDriveMultiplier = 128;

@@ -614,9 +614,8 @@ constexpr u32 kMenuLabels = 0x800C33B4;
 constexpr u32 kRowLabels = 0x800C3268;
 constexpr u32 kPageLabels = 0x800C32C4;
 constexpr u32 kSpoilsLabels = 0x800C3388;
-/// What the pointers name: the rings' pages, an empty ring list, and the frame substitutions.
+/// What the pointers name: the rings' pages and the frame substitutions.
 constexpr u32 kRingPages = 0x80074000;
-constexpr u32 kEmptyRingList = 0x80074100;
 constexpr u32 kSubstitutions = 0x80074110;
 constexpr u32 kRingListBytes = 0x80074200;
 constexpr size_t kRingLists = 19;

@@ -9,7 +9,6 @@ namespace {
 constexpr s32 kFifthModel = 4;
 /// The size of one of the game's model records, past the end of a short list.
 constexpr s32 kModelRecordBytes = 84;
-constexpr s32 kDriftWorld = 0x2000000;
 
 u32 nextSeed(u32 seed)
 {

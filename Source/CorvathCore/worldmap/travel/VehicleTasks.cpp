@@ -19,7 +19,7 @@ namespace {
 
 // Signals.
 constexpr u16 kMemberAboard = 4, kCameraReady = 11;
-constexpr u16 kSpeedUp = 9, kSlowDown = 10, kUncover = 12, kCover = 13;
+constexpr u16 kSpeedUp = 9, kSlowDown = 10, kCover = 13;
 
 constexpr s32 kFadeSlot = 0, kRotorSlot = 8;
 constexpr std::array<s32, 3> kCameraSlots{9, 10, 11};

@@ -21,7 +21,6 @@ namespace {
 constexpr s32 kUnit = 4096;
 
 // The scene's slots.
-constexpr s32 kCameraSlot = 2;
 constexpr s32 kLightSlot = 3;
 constexpr s32 kPillarsSlot = 4;
 constexpr s32 kWaverSteeringSlot = 6;
