@@ -76,8 +76,31 @@ configured() {
 }
 
 # build PRESET [TARGET...]: builds the targets, or everything. Standard output is left to what is run afterwards.
+# Where nothing in the checkout has changed since these targets last built whole, Ninja is not asked: its check of
+# every globbed folder and the reading of its graph take a quarter of a second.
 build() {
-    local preset=$1
+    local preset=$1 stamp mark
     shift
-    cmake --build "$root/build/$preset" --parallel "$(nproc)" ${1:+--target "$@"} >&2
+    # Named for the list of targets, which may be longer than a file's name.
+    stamp=$root/build/$preset/CMakeFiles/built-$(echo "${*:-all}" | cksum | cut -d' ' -f1)
+    unchanged_since "$stamp" "$preset" && return 0
+    # Marked a second before the build begins, so that a file changed while it runs is newer than the mark even where
+    # the file system keeps whole seconds. Each build has its own mark, as two may run at once.
+    mark=$stamp.$$
+    touch -d "@$(($(date +%s) - 1))" "$mark"
+    cmake --build "$root/build/$preset" --parallel "$(nproc)" ${1:+--target "$@"} >&2 || { rm -f "$mark" && return 1; }
+    mv "$mark" "$stamp"
+}
+
+# unchanged_since STAMP PRESET: whether STAMP exists and neither a file or folder of the checkout (a new or removed
+# file changes its folder's time) nor the preset's build files is newer. The build folders and Git's own are left out.
+unchanged_since() {
+    local folder=$root/build/$2
+    [[ -f $1 && ! $folder/build.ninja -nt $1 && ! $folder/CMakeCache.txt -nt $1 ]] || return 1
+    [[ -z $(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o -newer "$1" -print -quit) ]]
+}
+
+# forget_builds PRESET: the next build of any targets asks Ninja, as after a change; for an output that has gone.
+forget_builds() {
+    rm -f "$root/build/$1/CMakeFiles/"built-*
 }
