@@ -177,5 +177,39 @@ TEST_F(DrawnField, EachTransformOfAnActorTakesTheNextNumberAfterItsKey)
     EXPECT_EQ(of(2), (std::vector<s32>{16}));
 }
 
+// A message line wider than a texture page is drawn as two quads: the page's 256 pixels, then the rest from the next
+// page along.
+TEST(DrawnWindows, ALineWiderThanAPageTakesASecondQuadFromTheNextPage)
+{
+    TestMap map;
+    map.script +=
+        "actor 2 script 0:\n    SetModel #0\n    End\nactor 2 script 1:\n    MessageCentered msg0 0\n    Hang\n";
+    map.places[2] = {100, 0, 0};
+    map.messages = {"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"};
+    RunningField field(map);
+    ASSERT_OK(field.start());
+    Result<FieldSceneState> scene =
+        buildFieldScene(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(scene);
+    ASSERT_OK(scene->buildScenery(*field.runner));
+    FieldFrameRecord record;
+    std::vector<const ScreenQuad*> line;
+    for (int frame = 0; frame < 200 && line.size() < 2; ++frame) {
+        const Result<std::vector<PadSample>> samples = test::padSamplesFor(field.runner->frameLength());
+        ASSERT_OK(samples);
+        ASSERT_OK(drawField(*scene, *field.runner, *samples, FieldCulling::Original, record, nullptr));
+        line.clear();
+        for (const ScreenQuad& quad : record.screenQuads)
+            if (quad.texture && quad.texture->clut.y == 240 && quad.texture->clut.x == 256)
+                line.push_back(&quad);
+    }
+    ASSERT_EQ(line.size(), 2u);
+    const auto width = [](const ScreenQuad& quad) { return quad.vertices[1].x - quad.vertices[0].x; };
+    EXPECT_EQ(width(*line[0]), 256);
+    EXPECT_GT(width(*line[1]), 0);
+    EXPECT_EQ(line[1]->vertices[0].x, line[0]->vertices[0].x + 256);
+    EXPECT_EQ(line[1]->texture->page.x, line[0]->texture->page.x + 64);
+}
+
 } // namespace
 } // namespace corvath::test
