@@ -3,6 +3,8 @@
 #include "Support/Results.h"
 #include "base/TestModule.h"
 #include "field/support/TestMap.h"
+#include "kernel/expansions/ExpansionLookup.h"
+#include "mapmods/Disc2Expansion.h"
 #include "menu/main/MainMenu.h"
 #include "menu/modules/shop/ShopModule.h"
 #include "menu/program/KernelMenuServices.h"
@@ -180,6 +182,45 @@ TEST(MenuProgramTest, TheHostGivesTheVoicesAndSubtitlesAtHandAByteEach)
         sample::require(bootKernel(disc.image, disc.index, disc.executable, identity, nullptr));
     MenuProgramFactory factory{disc.executable};
     EXPECT_EQ(KernelMenuPortHost(factory, *kernel).modSummary(), u64{1} << 8);
+}
+
+/// One expansion, in play and changing the game.
+struct OneExpansion final : ExpansionLookup {
+    const Disc2Expansion& activeExpansion(const GameState&, const ModSettings&) const override { return content; }
+    const Disc2Expansion& contentNamed(std::string_view) const override { return content; }
+    const Disc2Expansion& defaultContent() const override { return content; }
+    bool changesAnything(const Disc2Expansion&) const override { return true; }
+    std::optional<ExpansionSubtitle> subtitleAt(const Disc2Expansion&, u16, bool) const override { return {}; }
+    s32 subtitleOrdinal(const Disc2Expansion&, u16, u16) const override { return 0; }
+
+    Disc2Expansion content;
+};
+
+TEST(MenuProgramTest, TheActiveExpansionsRowIsThatOfTheFolderTheSettingsName)
+{
+    MenuGame menu;
+    OneExpansion expansion;
+    Kernel& kernel = *menu.game.kernel;
+    kernel.expansions = &expansion;
+    PlayerSettings settings = kernel.settings();
+    settings.mods.disc2Expansions = true;
+    settings.mods.disc2Expansion = "Sun";
+    kernel.applySettings(settings);
+    menu.factory.modsReport = [](ModsReport& report) {
+        report.entries = {{.folderName = "Rain", .name = "Rain", .hasExpansion = 1},
+                          {.folderName = "Sun", .name = "Summer", .hasExpansion = 1}};
+    };
+    std::function<std::optional<ModListEntry>()> row;
+    const auto makeModule = menu.factory.makeModule;
+    menu.factory.makeModule = [&](const MenuServices& services, const MenuRequest& request) {
+        row = services.activeExpansionRow;
+        return makeModule(services, request);
+    };
+    ASSERT_TRUE(menu.open());
+    ASSERT_TRUE(row);
+    const std::optional<ModListEntry> entry = row();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "Summer");
 }
 
 } // namespace
