@@ -1,7 +1,7 @@
 // Writes the fuzz targets' seed corpus from a games folder and the Mods folder beside it: every file of each disc's
 // index, under the number of its directory (and undone from LZSS where it is a stream, under the number and
-// "-unpacked"); the head of each image; the boot executables; the text files; the default settings; and a quick-save
-// state of a new game's state.
+// "-unpacked"); the head of each image; the boot executables; the text files, and each Disc 2 document again as the
+// first file of a split input; the default settings; and a quick-save state of a new game's state.
 #include "base/Lzss.h"
 #include "base/PlainFiles.h"
 #include "disc/files/DiscFileIndex.h"
@@ -58,6 +58,15 @@ bool writeDiscFiles(const DiscImage& disc, int number, const fs::path& out)
     return written;
 }
 
+/// A document as the first of two files of a split input: its length as a u16, then as much of it as that holds.
+Bytes lengthFirst(ByteSpan bytes)
+{
+    const size_t kept = std::min<size_t>(bytes.size(), 0xFFFF);
+    Bytes split{static_cast<u8>(kept), static_cast<u8>(kept >> 8)};
+    split.insert(split.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+    return split;
+}
+
 bool copyTexts(const fs::path& folder, const fs::path& out)
 {
     std::error_code error;
@@ -73,6 +82,8 @@ bool copyTexts(const fs::path& folder, const fs::path& out)
         std::string name = fs::relative(entry->path(), folder).string();
         std::ranges::replace(name, '/', '-');
         written &= bytes.ok() && put(out / "text" / name, *bytes);
+        if (bytes.ok() && entry->path().parent_path().filename() == "disc2")
+            written &= put(out / "document" / name, lengthFirst(*bytes));
     }
     return written && !error;
 }
