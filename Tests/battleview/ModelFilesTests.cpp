@@ -2,6 +2,7 @@
 
 #include "SequenceFixture.h"
 #include "battleview/drawing/ObjectDrawing.h"
+#include "battleview/objects/ObjectOperations.h"
 #include "gears/packs/BattleModelFiles.h"
 #include "gears/performers/PairedPerformer.h"
 #include "graphics/sprite/SpriteEngine.h"
@@ -129,6 +130,20 @@ TEST_F(ModelFiles, AVariantWithoutRecordsBringsItsTexturesToItsHost)
     ASSERT_EQ(fault(), "");
     EXPECT_EQ(machine.objects.slots[19].inUse, 0);
     EXPECT_EQ(machine.vram.pixel(640 + 4, 8), 0x1234);
+}
+
+TEST_F(ModelFiles, EachPartyGearTakesThePaletteRowOf448AndItsSlot)
+{
+    machine.objects.gearLoadsPending = 3;
+    for (const u32 slot : {2u, 0u, 1u}) {
+        machine.objects.partyGearModels[slot] =
+            PartyGearModel{.main = std::make_shared<const GearModelData>(figureFiles(3))};
+        ++machine.objects.partyGearModelsRead;
+        placeGearModel(machine, slot);
+        EXPECT_EQ(machine.objects.slots[slot].vramPlace.paletteX, 0) << slot;
+        EXPECT_EQ(machine.objects.slots[slot].vramPlace.paletteY, 448 + static_cast<s32>(slot)) << slot;
+    }
+    EXPECT_EQ(fault(), "");
 }
 
 TEST_F(ModelFiles, APartyGearIsReadOnTheTasksFirstRunAndPlacedOnItsNext)
