@@ -5,7 +5,7 @@
 // Wren riding her guardian, which is drawn as its model.
 #include "Allocations.h"
 #include "OffscreenGpu.h"
-#include "Rendering/WorldMap/WorldMapScreen.h"
+#include "Rendering/WorldMap/WorldMapPicture.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "kernel/settings/PictureSettings.h"
@@ -75,7 +75,7 @@ void buildWorldMapPicture(benchmark::State& state)
     bench::OffscreenGpu offscreen;
     IslandFrames island(state.range(0) != 0);
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, offscreen.gpu->maxTextureSize());
+    FWorldMapPicture screen(nullptr, offscreen.gpu->maxTextureSize());
     screen.AfterCoreFrame(settings, *island.program, true, nullptr);
     island.run();
     screen.AfterCoreFrame(settings, *island.program, false, nullptr);
@@ -99,7 +99,7 @@ void drawWorldMapPicture(benchmark::State& state)
     bench::OffscreenGpu offscreen;
     IslandFrames island(state.range(0) != 0);
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, offscreen.gpu->maxTextureSize());
+    FWorldMapPicture screen(nullptr, offscreen.gpu->maxTextureSize());
     screen.AfterCoreFrame(settings, *island.program, true, nullptr);
     platform::Texture target({"Window", {960, 672}});
     for (auto _ : state) {

@@ -56,7 +56,7 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
     if (const BattleProgram* battle = runner.battleProgram())
         FollowBattle(*battleScreen_, kernel, *battle, programStarted, currentPicture_);
     if (const WorldMapProgram* worldMap = runner.worldMapProgram())
-        worldMapScreen_.AfterCoreFrame(kernel.settings().field, *worldMap, programStarted, currentPicture_);
+        worldMapPicture_.AfterCoreFrame(kernel.settings().field, *worldMap, programStarted, currentPicture_);
     if (const SkirrowProgram* arena = runner.arenaProgram())
         arenaScreen_.AfterCoreFrame(kernel.settings().field, ViewOfSkirrow(*arena), programStarted);
 
@@ -102,10 +102,10 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         // The world map stands still under the Menu.
         if (worldMap->menu()) {
             if (FScreenPicturePtr picture =
-                    menuView_.MakePicture(worldMapScreen_.MakePicture(settings, *worldMap, 1), fraction))
+                    menuView_.MakePicture(worldMapPicture_.MakePicture(settings, *worldMap, 1), fraction))
                 return picture;
         }
-        const FScreenPicturePtr picture = worldMapScreen_.MakePicture(settings, *worldMap, fraction);
+        const FScreenPicturePtr picture = worldMapPicture_.MakePicture(settings, *worldMap, fraction);
         return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
     }
     if (const SkirrowProgram* arena = runner.arenaProgram())

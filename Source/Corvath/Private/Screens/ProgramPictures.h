@@ -6,7 +6,7 @@
 #include "Rendering/Arena/SkirrowScreen.h"
 #include "Rendering/Battle/BattleScreenFollow.h"
 #include "Rendering/Field/FieldScreen.h"
-#include "Rendering/WorldMap/WorldMapScreen.h"
+#include "Rendering/WorldMap/WorldMapPicture.h"
 #include "Screens/MenuView.h"
 #include "Screens/MessageLogView.h"
 #include "Screens/MoviePicture.h"
@@ -27,7 +27,7 @@ public:
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
         : fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
           battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource)),
-          worldMapScreen_(texturePacks, maxTextureSize), arenaScreen_(texturePacks, maxTextureSize, glyphSource)
+          worldMapPicture_(texturePacks, maxTextureSize), arenaScreen_(texturePacks, maxTextureSize, glyphSource)
     {
     }
 
@@ -55,7 +55,7 @@ private:
     FFieldScreen fieldScreen_;
     FMenuView menuView_;
     std::shared_ptr<FBattleScreen> battleScreen_;
-    FWorldMapScreen worldMapScreen_;
+    FWorldMapPicture worldMapPicture_;
     FSkirrowScreen arenaScreen_;
     FChapterCardOverlay chapterCard_;
     FVersionLabel versionLabel_{ProjectVersion()};

@@ -1,4 +1,4 @@
-#include "Rendering/WorldMap/WorldMapScreen.h"
+#include "Rendering/WorldMap/WorldMapPicture.h"
 
 #include "Platform/Gpu/Gpu.h"
 #include "Rendering/Field/FieldScene.h"
@@ -38,7 +38,8 @@ ViewAngles ViewAnglesNow(const RenderFrame& frame, const WorldMapProgram& progra
 
 } // namespace
 
-void FWorldMapPicture::Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const
+void FWorldMapScreenPicture::Render(platform::Gpu& gpu, platform::Texture& target,
+                                    const FScreenPictureTarget& area) const
 {
     if (Under)
         Under->Render(gpu, target, area);
@@ -51,16 +52,16 @@ void FWorldMapPicture::Render(platform::Gpu& gpu, platform::Texture& target, con
                           kWorldMapScreenSize);
 }
 
-FWorldMapScreen::FWorldMapScreen(FTexturePacks* texturePacks, int maxTextureSize)
+FWorldMapPicture::FWorldMapPicture(FTexturePacks* texturePacks, int maxTextureSize)
     : TexturePacks(texturePacks), MaxTextureSize(maxTextureSize), Mirror(std::make_shared<FVramMirror>()),
       StaticScene(std::make_shared<FFieldStaticScene>())
 {
 }
 
-FWorldMapScreen::~FWorldMapScreen() = default;
+FWorldMapPicture::~FWorldMapPicture() = default;
 
-void FWorldMapScreen::AfterCoreFrame(const FieldSettings& settings, const WorldMapProgram& program,
-                                     bool bProgramStarted, FScreenPicturePtr lastPicture)
+void FWorldMapPicture::AfterCoreFrame(const FieldSettings& settings, const WorldMapProgram& program,
+                                      bool bProgramStarted, FScreenPicturePtr lastPicture)
 {
     if (bProgramStarted) {
         Pictures.Empty();
@@ -74,8 +75,8 @@ void FWorldMapScreen::AfterCoreFrame(const FieldSettings& settings, const WorldM
     }
 }
 
-void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
-                               float fraction)
+void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSettings& settings,
+                                const WorldMapProgram& program, float fraction)
 {
     const RenderFrame* frame = program.currentFrameRecord();
     picture.bScene = frame != nullptr;
@@ -110,7 +111,7 @@ void FWorldMapScreen::AddScene(FWorldMapPicture& picture, const FieldSettings& s
     Append(picture.Quads, frame->fades);
 }
 
-void FWorldMapScreen::AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgram& program) const
+void FWorldMapPicture::AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapProgram& program) const
 {
     const WorldMapScreenFade& fade = program.fade();
     if (fade.kind == WorldMapScreenFade::kNone || fade.level < 0)
@@ -126,13 +127,13 @@ void FWorldMapScreen::AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgr
     picture.Quads.push_back(quad);
 }
 
-FScreenPicturePtr FWorldMapScreen::MakePicture(const FieldSettings& settings, const WorldMapProgram& program,
-                                               float fraction)
+FScreenPicturePtr FWorldMapPicture::MakePicture(const FieldSettings& settings, const WorldMapProgram& program,
+                                                float fraction)
 {
     const bool overKept = program.fade().kind == WorldMapScreenFade::kOverKeptPicture;
     if (!overKept && !program.currentFrameRecord())
         return nullptr;
-    const std::shared_ptr<FWorldMapPicture> picture = Pictures.Acquire();
+    const std::shared_ptr<FWorldMapScreenPicture> picture = Pictures.Acquire();
     picture->Quads.clear();
     picture->Mirror = Mirror;
     picture->StaticScene = StaticScene;

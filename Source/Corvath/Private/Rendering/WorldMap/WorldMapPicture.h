@@ -1,6 +1,6 @@
-// The pictures of the world map: its 3-D frame blended between the last two frames it drew and turned to the view
-// that the player has at the moment, with the minimap, the message windows and the fades over it, and the program's
-// own fades over the picture it opened on.
+// The world map's picture maker and the pictures it makes: the 3-D frame blended between the last two frames it drew
+// and turned to the view that the player has at the moment, with the minimap, the message windows and the fades over
+// it, and the program's own fades over the picture it opened on.
 #pragma once
 
 #include "Rendering/ScreenPicture.h"
@@ -20,7 +20,7 @@ struct FieldSettings;
 /// The world map draws 320 x 216 pixels, stretched over the picture's 224 lines.
 inline constexpr platform::Size kWorldMapScreenSize{320, 216};
 
-class FWorldMapPicture final : public FScreenPicture {
+class FWorldMapScreenPicture final : public FScreenPicture {
 public:
     void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
 
@@ -34,10 +34,10 @@ public:
     std::shared_ptr<const FVramMirror> Mirror;
 };
 
-class FWorldMapScreen {
+class FWorldMapPicture {
 public:
-    FWorldMapScreen(FTexturePacks* texturePacks, int maxTextureSize);
-    ~FWorldMapScreen();
+    FWorldMapPicture(FTexturePacks* texturePacks, int maxTextureSize);
+    ~FWorldMapPicture();
 
     /// After each core frame while the world map runs. `bProgramStarted` keeps `lastPicture` for the opening fade.
     void AfterCoreFrame(const FieldSettings& settings, const WorldMapProgram& program, bool bProgramStarted,
@@ -46,16 +46,16 @@ public:
     FScreenPicturePtr MakePicture(const FieldSettings& settings, const WorldMapProgram& program, float fraction);
 
 private:
-    void AddScene(FWorldMapPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
+    void AddScene(FWorldMapScreenPicture& picture, const FieldSettings& settings, const WorldMapProgram& program,
                   float fraction);
-    void AddFadeQuad(FWorldMapPicture& picture, const WorldMapProgram& program) const;
+    void AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapProgram& program) const;
 
     FTexturePacks* TexturePacks;
     int MaxTextureSize;
     std::shared_ptr<FVramMirror> Mirror;
     std::shared_ptr<const FFieldStaticScene> StaticScene;
     FScreenPicturePtr KeptPicture;
-    FPicturePool<FWorldMapPicture> Pictures;
+    FPicturePool<FWorldMapScreenPicture> Pictures;
     std::vector<s32> Matches;
     KeyIndex Keys;
     InterpolatedFrame Blend;

@@ -1,6 +1,6 @@
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
-#include "Rendering/WorldMap/WorldMapScreen.h"
+#include "Rendering/WorldMap/WorldMapPicture.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "Support/HeldPrograms.h"
@@ -18,7 +18,7 @@ using platform::Image;
 
 constexpr platform::Size kWindow{960, 672};
 
-struct WorldMapScreenTest : PictureTest {
+struct WorldMapPictureTest : PictureTest {
     BootedGame game;
 
     std::unique_ptr<WorldMapProgram> running(const WorldMapRoutineTable& routines = kDrawingRoutines)
@@ -46,12 +46,12 @@ struct WorldMapScreenTest : PictureTest {
     }
 };
 
-TEST_F(WorldMapScreenTest, TheIslandShowsItsGroundSkyAndMinimap)
+TEST_F(WorldMapPictureTest, TheIslandShowsItsGroundSkyAndMinimap)
 {
     const std::unique_ptr<WorldMapProgram> program = running();
     ASSERT_NE(program->currentFrameRecord(), nullptr);
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, 4096);
+    FWorldMapPicture screen(nullptr, 4096);
     screen.AfterCoreFrame(settings, *program, true, nullptr);
     const FScreenPicturePtr picture = screen.MakePicture(settings, *program, 1);
     ASSERT_TRUE(picture);
@@ -62,18 +62,18 @@ TEST_F(WorldMapScreenTest, TheIslandShowsItsGroundSkyAndMinimap)
 
 // A semi-transparent polygon is drawn in a pass for its opaque texels and one for its others, but only for the kinds
 // of texel that its texture holds: most of the island's hold only one kind, or none.
-TEST_F(WorldMapScreenTest, ASemiTransparentPolygonIsDrawnOnlyInThePassesForTheTexelsItsTextureHolds)
+TEST_F(WorldMapPictureTest, ASemiTransparentPolygonIsDrawnOnlyInThePassesForTheTexelsItsTextureHolds)
 {
     HeldProgram held;
     ASSERT_OK(held.reach(HeldMoment::WorldMap));
     const auto* program = held.game().runner->worldMapProgram();
     ASSERT_NE(program, nullptr);
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, 4096);
+    FWorldMapPicture screen(nullptr, 4096);
     screen.AfterCoreFrame(settings, *program, true, nullptr);
     const FScreenPicturePtr made = screen.MakePicture(settings, *program, 1);
     ASSERT_TRUE(made);
-    const auto& picture = static_cast<const FWorldMapPicture&>(*made);
+    const auto& picture = static_cast<const FWorldMapScreenPicture&>(*made);
     const auto holding = [&](TexelClasses kind) {
         return std::ranges::count_if(picture.Records, [&](const PolygonRecord& record) {
             return record.Semi && record.Textured && record.CornerCount > 0 && (record.TexelClasses & kind);
@@ -90,14 +90,14 @@ TEST_F(WorldMapScreenTest, ASemiTransparentPolygonIsDrawnOnlyInThePassesForTheTe
     EXPECT_LE(passesOf(DrawPassKind::SemiTransparentTexels), holding(kSemiTransparentTexels));
 }
 
-TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)
+TEST_F(WorldMapPictureTest, AWideWindowIsFilledInTheWideDrawing)
 {
     const std::unique_ptr<WorldMapProgram> program = running();
     program->setDrawingMode(1);
     const std::vector<PadSample> samples = sample::require(padSamplesFor(program->vblanksPerFrame()));
     ASSERT_OK(program->runFrame(samples));
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, 4096);
+    FWorldMapPicture screen(nullptr, 4096);
     screen.AfterCoreFrame(settings, *program, true, nullptr);
     const Image image = render(*screen.MakePicture(settings, *program, 1), {1280, 560});
     keep(image, "wmdraw-wide.png");
@@ -108,14 +108,14 @@ TEST_F(WorldMapScreenTest, AWideWindowIsFilledInTheWideDrawing)
 
 // The island's own fade from black as it opens, and the program's fade over its last picture, darken the ground that
 // a wide window shows beside the console's screen as they darken its middle.
-TEST_F(WorldMapScreenTest, AWideWindowIsFadedToItsEdges)
+TEST_F(WorldMapPictureTest, AWideWindowIsFadedToItsEdges)
 {
     const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines());
     program->setDrawingMode(1);
     ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
     ASSERT_TRUE(program->runner().state->fading) << "the island opens without its fade";
     FieldSettings settings;
-    FWorldMapScreen screen(nullptr, 4096);
+    FWorldMapPicture screen(nullptr, 4096);
     screen.AfterCoreFrame(settings, *program, true, nullptr);
     const Image fading = render(*screen.MakePicture(settings, *program, 1), {1280, 560});
     keep(fading, "wmdraw-wide-fading.png");
@@ -135,7 +135,7 @@ int guardianArmourIn(const Image& image)
     return count;
 }
 
-TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSpriteAndAsItsModel)
+TEST_F(WorldMapPictureTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSpriteAndAsItsModel)
 {
     const struct {
         GearModelUse use;
@@ -152,7 +152,7 @@ TEST_F(WorldMapScreenTest, TheGuardianThatWrenRidesStandsInItsOwnColoursAsItsSpr
         for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
             ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
         FieldSettings settings;
-        FWorldMapScreen screen(nullptr, 4096);
+        FWorldMapPicture screen(nullptr, 4096);
         screen.AfterCoreFrame(settings, *program, true, nullptr);
         const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
         keep(image, name);
@@ -183,7 +183,7 @@ int blackPixelsIn(const Image& image)
     return count;
 }
 
-TEST_F(WorldMapScreenTest, AViewMovedBetweenCoreFramesShowsWhatTheNextFrameDrawsWithIt)
+TEST_F(WorldMapPictureTest, AViewMovedBetweenCoreFramesShowsWhatTheNextFrameDrawsWithIt)
 {
     const struct {
         WorldMapViewInput input;
@@ -197,7 +197,7 @@ TEST_F(WorldMapScreenTest, AViewMovedBetweenCoreFramesShowsWhatTheNextFrameDraws
         program->setDrawingMode(1);
         ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
         FieldSettings settings;
-        FWorldMapScreen screen(nullptr, 4096);
+        FWorldMapPicture screen(nullptr, 4096);
         screen.AfterCoreFrame(settings, *program, true, nullptr);
         const Image before = render(*screen.MakePicture(settings, *program, 1), kWindow);
         program->addViewInput(input);
