@@ -149,18 +149,25 @@ TEST_F(Chdman, PlainDataComesBackWithEachCodec)
     }
 }
 
+// Short reads go through the cache of partly read hunks, long ones a hunk at a time on several threads; the raw
+// track's sectors start in the middle of a hunk, behind its stored pregap.
 TEST_F(Chdman, AnyRangeReadsAndNoneBeyondTheEnd)
 {
-    const DiscImage disc = openDiscImage(make("createcd -i disc.cue")).value();
-    for (size_t i = 1; i <= 60; ++i) {
-        const size_t offset = i * 104'729 % track.size();
-        Bytes piece(std::min(i * i * i, track.size() - offset));
-        ASSERT_TRUE(disc.source->readAt(offset, piece));
-        EXPECT_TRUE(std::ranges::equal(piece, ByteSpan(track).subspan(offset, piece.size()))) << offset;
+    folder.write("mode1.cue", "FILE \"raw.bin\" BINARY\n TRACK 01 MODE1/2048\n INDEX 01 00:00:00\n");
+    for (const auto& [cue, expected] : {std::pair{"disc.cue", track}, std::pair{"mode1.cue", mixedData()}}) {
+        const DiscImage disc = openDiscImage(make(concat("createcd -i ", cue))).value();
+        ASSERT_EQ(disc.source->size(), expected.size()) << cue;
+        for (size_t i = 1; i <= 60; ++i) {
+            const size_t offset = i * 104'729 % expected.size();
+            Bytes piece(std::min(i * i * i, expected.size() - offset));
+            ASSERT_TRUE(disc.source->readAt(offset, piece));
+            EXPECT_TRUE(std::ranges::equal(piece, ByteSpan(expected).subspan(offset, piece.size())))
+                << cue << " " << offset;
+        }
+        std::array<u8, 2> two;
+        EXPECT_TRUE(disc.source->readAt(expected.size() - 2, two));
+        EXPECT_FALSE(disc.source->readAt(expected.size() - 1, two));
     }
-    std::array<u8, 2> two;
-    EXPECT_TRUE(disc.source->readAt(track.size() - 2, two));
-    EXPECT_FALSE(disc.source->readAt(track.size() - 1, two));
 }
 
 TEST_F(Chdman, DamageEndsInASentenceOrAFailedReadAndNeverInOtherData)

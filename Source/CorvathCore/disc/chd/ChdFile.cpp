@@ -84,22 +84,49 @@ bool ChdFile::readHunk(u32 hunk, std::span<u8> buffer, ChdHunkDecoder& decoder) 
 /// Reads the cache but never fills it, so the workers share nothing that changes but two counters and a flag.
 bool ChdFile::readHunks(u32 first, std::span<u8> buffer) const
 {
-    const size_t threads = threadsFor(buffer.size());
+    return spreadHunks(buffer.size() / header_.hunkBytes, [&](size_t index, ChdHunkDecoder& decoder) {
+        const std::span<u8> piece = buffer.subspan(index * header_.hunkBytes, header_.hunkBytes);
+        if (const CacheSlot* const slot = findCached(first + static_cast<u32>(index))) {
+            std::ranges::copy(slot->bytes, piece.begin());
+            return true;
+        }
+        return readHunk(first + static_cast<u32>(index), piece, decoder);
+    });
+}
+
+bool ChdFile::forEachHunk(u32 first, u32 count, const std::function<void(size_t, ByteSpan)>& take) const
+{
+    if (u64{first} + count > map_.size())
+        return false;
+    const std::scoped_lock lock(mutex_);
+    return spreadHunks(count, [&](size_t index, ChdHunkDecoder& decoder) {
+        if (const CacheSlot* const slot = findCached(first + static_cast<u32>(index))) {
+            take(index, slot->bytes);
+            return true;
+        }
+        decoder.decoded.resize(header_.hunkBytes);
+        if (!readHunk(first + static_cast<u32>(index), decoder.decoded, decoder))
+            return false;
+        take(index, decoder.decoded);
+        return true;
+    });
+}
+
+/// Runs `each` for every hunk of the run, on as many threads as the run's size is worth, each thread with a decoder
+/// of its own, until one gives false.
+bool ChdFile::spreadHunks(size_t count, const std::function<bool(size_t index, ChdHunkDecoder& decoder)>& each) const
+{
+    const size_t threads = threadsFor(count * header_.hunkBytes);
     while (decoders_.size() < threads)
         decoders_.push_back(std::make_unique<ChdHunkDecoder>());
 
-    const size_t count = buffer.size() / header_.hunkBytes;
     std::atomic<size_t> nextDecoder = 0;
     std::atomic<size_t> nextIndex = 0;
     std::atomic<bool> failed = false;
     workers_.run(threads, [&] {
         ChdHunkDecoder& decoder = *decoders_[nextDecoder++];
         for (size_t index = nextIndex++; index < count && !failed; index = nextIndex++) {
-            const u32 hunk = first + static_cast<u32>(index);
-            const std::span<u8> piece = buffer.subspan(index * header_.hunkBytes, header_.hunkBytes);
-            if (const CacheSlot* const slot = findCached(hunk))
-                std::ranges::copy(slot->bytes, piece.begin());
-            else if (!readHunk(hunk, piece, decoder))
+            if (!each(index, decoder))
                 failed = true;
         }
     });

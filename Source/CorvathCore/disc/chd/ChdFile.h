@@ -5,6 +5,7 @@
 #include "disc/chd/ChdMetadata.h"
 #include "disc/chd/SideBySide.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +27,11 @@ public:
     /// partly wanted go through a small cache. Calls take turns.
     bool readAt(u64 offset, std::span<u8> buffer) const override;
 
+    /// Decodes the `count` whole hunks from `first` as `readAt` decodes a long run of them, and hands each to `take`
+    /// with its place in the run, on the thread that decoded it, so that what is done with a hunk runs beside the
+    /// decoding of the others. The hunk's bytes last until `take` returns. Takes turns with `readAt`.
+    bool forEachHunk(u32 first, u32 count, const std::function<void(size_t index, ByteSpan hunk)>& take) const;
+
 private:
     struct CacheSlot {
         std::optional<u32> hunk;
@@ -38,6 +44,7 @@ private:
 
     bool readHunk(u32 hunk, std::span<u8> buffer, ChdHunkDecoder& decoder) const;
     bool readHunks(u32 first, std::span<u8> buffer) const;
+    bool spreadHunks(size_t count, const std::function<bool(size_t index, ChdHunkDecoder& decoder)>& each) const;
     const Bytes* cachedHunk(u32 hunk) const;
     CacheSlot* findCached(u32 hunk) const;
 

@@ -18,6 +18,8 @@ public:
 
     /// Room for the caller to read a hunk's stored bytes into.
     Bytes compressed;
+    /// Room for a hunk decoded on the decoder's thread, where no buffer of the caller's holds it.
+    Bytes decoded;
 
 private:
     bool decodeTaggedFlacHunk(ByteSpan input, std::span<u8> output);

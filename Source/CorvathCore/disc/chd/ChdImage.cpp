@@ -21,6 +21,8 @@ public:
     {
         if (!holds(offset, buffer.size()))
             return false;
+        if (buffer.size() >= kLongRead)
+            return readLong(offset, buffer);
         u64 nextFrame = track_.firstFrame + track_.skippedFrames() + offset / track_.dataBytes;
         size_t within = offset % track_.dataBytes;
         const auto framesWanted = [&] {
@@ -43,6 +45,35 @@ public:
 
 private:
     static constexpr u64 kFramesAtOnce = 2048;
+    /// From this length a read is worth several threads, and goes a hunk at a time rather than through the cache.
+    static constexpr size_t kLongRead = 128 * 1024;
+
+    /// The frames' sectors are copied out of each hunk by the thread that decoded it, beside the decoding of the
+    /// others, so that no copy of the whole waits for the last hunk.
+    bool readLong(u64 offset, std::span<u8> buffer) const
+    {
+        const u64 sectorBytes = track_.dataBytes;
+        const u64 framesPerHunk = file_->header().hunkBytes / kSubchannelSectorSize;
+        const u64 trackFrame = track_.firstFrame + track_.skippedFrames();
+        const u64 end = offset + buffer.size();
+        const u64 firstFrame = trackFrame + offset / sectorBytes;
+        const u64 endFrame = trackFrame + divideRoundingUp(end, sectorBytes);
+        const u64 firstHunk = firstFrame / framesPerHunk;
+        const u64 hunks = divideRoundingUp(endFrame, framesPerHunk) - firstHunk;
+        return file_->forEachHunk(
+            static_cast<u32>(firstHunk), static_cast<u32>(hunks), [&](size_t index, ByteSpan hunk) {
+                const u64 hunkFrame = (firstHunk + index) * framesPerHunk;
+                for (u64 frame = std::max(hunkFrame, firstFrame); frame < std::min(hunkFrame + framesPerHunk, endFrame);
+                     ++frame) {
+                    const u64 sector = (frame - trackFrame) * sectorBytes;
+                    const u64 from = std::max(sector, offset);
+                    const u64 to = std::min(sector + sectorBytes, end);
+                    std::copy_n(hunk.begin() +
+                                    static_cast<ptrdiff_t>((frame - hunkFrame) * kSubchannelSectorSize + from - sector),
+                                to - from, buffer.begin() + static_cast<ptrdiff_t>(from - offset));
+                }
+            });
+    }
 
     std::unique_ptr<ChdFile> file_;
     ChdTrack track_;
