@@ -78,6 +78,20 @@ TEST(MemberChangeTest, SwappingAMemberForABenchCharacterFollowsTheOrderRecord)
     EXPECT_EQ(rig.parts.sound.cues, (std::vector<u16>{1, 2, 2, 3}));
 }
 
+TEST(MemberChangeTest, AnOrderOfTwoShowsThemInItsOrderAndWritesBackTheirSlotsWithTheThirdEmpty)
+{
+    MemberRig rig({0, 3, kNone}, 0x09);
+    rig.parts.game.partyOrder = {.members = {3, 0, kNone}, .count = 2};
+    MemberChangeModule& module = rig.open();
+    EXPECT_EQ(module.orderMatch, 1);
+    EXPECT_EQ(module.displaySlots, (PartySlots{3, 0, kNone}));
+    rig.press(kCancel);
+    for (s32 frame = 0; frame < 10; ++frame)
+        rig.frame();
+    EXPECT_TRUE(rig.top.done());
+    EXPECT_EQ(rig.parts.game.party(), (PartySlots{0, 3, kNone}));
+}
+
 TEST(MemberChangeTest, LockedOrEmptySidesAreRefusedAndKeepThePick)
 {
     MemberRig rig({2, kNone, 5}, 0x64);
