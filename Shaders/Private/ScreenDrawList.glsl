@@ -53,6 +53,14 @@ void MainVS()
 #include "ConsoleTexels.glsl"
 #include "TextureReplacement.glsl"
 
+// Passes whose mirror has replacement pictures are compiled with them. A software rasteriser runs every side of a
+// branch that it cannot rule out, so a look-up that finds nothing would cost each pixel all the same.
+#ifdef REPLACED_TEXELS
+const bool kMayReplace = true;
+#else
+const bool kMayReplace = false;
+#endif
+
 uniform sampler2DArray Textures;
 uniform usampler2D Vram;
 uniform uint DrawPass;
@@ -88,7 +96,8 @@ vec4 SampleTexture()
 #ifdef VRAM_SOURCE
     ivec2 texel = NearestTexel();
     vec4 replaced;
-    if (ReplacedTexel(Vram, TextureKey, texel, clamp(TexCoord + kEdgeBias, vec2(texel), vec2(texel) + 0.999), replaced))
+    if (kMayReplace &&
+        ReplacedTexel(Vram, TextureKey, texel, clamp(TexCoord + kEdgeBias, vec2(texel), vec2(texel) + 0.999), replaced))
         return replaced;
     return TexelOfColour(PageColour(Vram, TextureKey, texel));
 #else

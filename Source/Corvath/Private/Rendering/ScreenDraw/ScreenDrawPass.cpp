@@ -13,16 +13,17 @@ namespace {
 constexpr std::string_view kShaderFile = "/Corvath/Private/ScreenDrawList.glsl";
 constexpr platform::Shader FScreenDrawListVS{kShaderFile, "MainVS", {}};
 
-constexpr platform::Shader FScreenDrawListPS(bool fromVram)
+/// Replacement pictures are looked up only by a pass whose VRAM has some; the shader file says why.
+constexpr platform::Shader FScreenDrawListPS(bool fromVram, bool replaces)
 {
-    return {kShaderFile, "MainPS", fromVram ? "VRAM_SOURCE" : ""};
+    return {kShaderFile, "MainPS", !fromVram ? "" : replaces ? "VRAM_SOURCE REPLACED_TEXELS" : "VRAM_SOURCE"};
 }
 
-platform::Draw DrawOf(const ScreenDrawBatch& batch, bool fromVram)
+platform::Draw DrawOf(const ScreenDrawBatch& batch, bool fromVram, bool replaces)
 {
     const FConsoleBlend blend = ConsoleBlend(batch.DrawPass, batch.BlendMode);
     return {.vertexShader = FScreenDrawListVS,
-            .pixelShader = FScreenDrawListPS(fromVram),
+            .pixelShader = FScreenDrawListPS(fromVram, replaces),
             .parameters = {{"FirstVertex", batch.FirstVertex},
                            {"DrawPass", static_cast<unsigned>(batch.DrawPass)},
                            {"ColorScale", blend.ColorScale},
@@ -59,10 +60,12 @@ void AddScreenDrawPass(platform::Gpu& gpu, const FScreenDrawTextures* pages, con
                        {"TargetSize", ToVec2(target.size())},
                        {"Textures", pages ? &pages->Texture() : nullptr},
                        {"Vram", mirror ? &mirror->VramTexture() : nullptr}}};
-    if (const FTextureReplacementTables* replacements = mirror ? mirror->ReplacementTables() : nullptr)
+    const FTextureReplacementTables* replacements = mirror ? mirror->ReplacementTables() : nullptr;
+    if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
+    const bool replaces = replacements && replacements->ReplacementCount() > 0;
     for (const ScreenDrawBatch& batch : geometry.Batches)
-        pass.draws.push_back(DrawOf(batch, fromVram));
+        pass.draws.push_back(DrawOf(batch, fromVram, replaces));
     gpu.run(pass);
 }
 
