@@ -168,8 +168,8 @@ TEST_F(WorldMapTravel, AWalkSouthFromTheMeadowOpensNoWindowAndTheStrandsNameShow
         ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX, z, 30, 60));
         EXPECT_EQ(world().trigger.windowMessage, -1) << "a window opens at " << z;
     }
-    ASSERT_TRUE(walkOnTheIsland(game, 16000, 20400 - 130, 20, 60));
-    EXPECT_EQ(world().trigger.nameMessage, 4) << "Halvenor's Rest is not named beside the wreck";
+    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ - 130, 20, 60));
+    EXPECT_EQ(world().trigger.nameMessage, 4) << "the strand is not named beside the wreck";
 }
 
 TEST_F(WorldMapTravel, ThePartyWalksIntoTheVillageAndComesBackOntoTheIslandAtTheMeadowsEntrance)

@@ -24,7 +24,7 @@ inline constexpr s32 kLookoutX = 20400, kLookoutZ = 16800;
 inline constexpr s32 kWildEdgeZ = 16384 - 2600;
 /// The south shore's two spots that start the cutscenes: the old stones, and where Halvenor lies under the sea.
 inline constexpr s32 kStonesX = 14600, kStonesZ = 19400;
-inline constexpr s32 kWreckX = 16000, kWreckZ = 20400;
+inline constexpr s32 kWreckX = 16000, kWreckZ = 21100;
 } // namespace island
 
 /// The four arrows in the order that the camera turns them through: up, right, down, left.

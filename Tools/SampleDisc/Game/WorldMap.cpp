@@ -59,7 +59,7 @@ constexpr s16 kVillageX = 16000, kVillageZ = 16600;
 constexpr s16 kMeadowX = 17800, kMeadowZ = 16200;
 // The old stones and the strand on the south shore, away from the roads between the other places.
 constexpr s16 kStonesX = 14600, kStonesZ = 19400;
-constexpr s16 kWreckX = 16000, kWreckZ = 20400;
+constexpr s16 kWreckX = 16000, kWreckZ = 21100;
 /// The shore maps' way in from the island.
 constexpr u16 kFromTheIsland = 1;
 constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
@@ -533,10 +533,10 @@ Bytes islandArchive()
     // as its first four models (the vehicle, what rides on it, and the two rotors); then the wreck's hull and mast.
     archive.section(WorldMapSection::Model) =
         writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128), boxPart(20, 8, 112, 80, 48),
-                        boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216), boxPart(44, 20, 92, 64, 44),
-                        boxPart(4, 72, 150, 128, 96)}});
+                        boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216), boxPart(80, 32, 92, 64, 44),
+                        boxPart(6, 150, 150, 128, 96)}});
     archive.section(WorldMapSection::Collision) = writeWorldMapCollision(
-        {boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(44), boxFloor(4)});
+        {boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(80), boxFloor(6)});
     const s16 dockZ = s16(-kDockZ);
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
         {2, 0, kDockX, 0, dockZ, 0, 0, 0},
@@ -554,7 +554,7 @@ Bytes islandArchive()
         {1, 0, s16(kStonesX + 50), groundAt(kStonesX + 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},
         {1, 0, kStonesX, groundAt(kStonesX, kStonesZ - 50), s16(-kStonesZ + 50), 0, 0, 0},
         {5, 0, kWreckX, groundAt(kWreckX, kWreckZ), s16(-kWreckZ), 0, 300, 0},
-        {6, 0, s16(kWreckX + 10), s16(groundAt(kWreckX, kWreckZ) - 20), s16(-kWreckZ), 0, 0, 0},
+        {6, 0, s16(kWreckX + 20), s16(groundAt(kWreckX, kWreckZ) - 32), s16(-kWreckZ), 0, 0, 0},
         {1, 0, kBeaconX, groundAt(kBeaconX, kBeaconZ), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kBeaconX, s16(groundAt(kBeaconX, kBeaconZ) - 64), s16(-kBeaconZ), 0, 0, 0},
         {0, 0, kLookoutX, groundAt(kLookoutX, kLookoutZ), s16(-kLookoutZ), 0, 0, 0},
@@ -567,7 +567,7 @@ Bytes islandArchive()
         {"The Meadow", 16, 1},
         {"North, the grass\ngrows tall.\nSomething stirs\nin it.", 32, 4},
         {"The Old Stones", 16, 1},
-        {"Halvenor's Rest", 16, 1},
+        {"The Strand", 16, 1},
         {"The Beacon", 16, 1},
         {"The Lookout", 16, 1},
     });
