@@ -92,6 +92,14 @@ IndexedPicture drawWater()
     return picture;
 }
 
+IndexedPicture drawSand()
+{
+    IndexedPicture picture(kTextureSize, kTextureSize, ramp(0x806840, 0xF0DCA8, 15));
+    picture.paint({0, 0, kTextureSize, kTextureSize},
+                  [](int x, int y) { return 8 + noise(x, y, 8) % 4 + noise(x / 4, y / 2, 9) % 3; });
+    return picture;
+}
+
 IndexedPicture drawPlaster()
 {
     IndexedPicture picture(kTextureSize, kTextureSize, ramp(0xB09870, 0xF0E4C8, 15));
@@ -125,6 +133,7 @@ IndexedPicture drawMaterial(Material material)
     case Material::Roof: return drawStones(0x301820, 0xA04838, 8, 8, true);
     case Material::Water: return drawWater();
     case Material::Plaster: return drawPlaster();
+    case Material::Sand: return drawSand();
     case Material::Door:
     case Material::Count: break;
     }

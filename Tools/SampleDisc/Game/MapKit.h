@@ -10,7 +10,7 @@ namespace sample {
 enum class SongNumber : u8;
 
 /// Each is a 64 x 64 picture of 16 colours in the map's texture page.
-enum class Material : u8 { Cobbles, Grass, Stone, Brick, Planks, Roof, Water, Plaster, Door, Count };
+enum class Material : u8 { Cobbles, Grass, Stone, Brick, Planks, Roof, Water, Plaster, Door, Sand, Count };
 
 /// The pictures and palettes of every material.
 std::vector<VramImage> materialPictures();

@@ -1,6 +1,6 @@
 // Maps 506 and 617 on the island's south shore: the old stones' ring of grass, and the strand over the sea where
-// Halvenor lies. Each is a patch of grass with a path home to the square in the north and a spot between its two
-// standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
+// Halvenor lies, a bank of sand in the sea. Each has a path home to the square in the north and a spot between its
+// two standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
 // the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
 // the strand by way 2, at the water's edge. On the strand a pilot waits with her gear for a bout of Skirrow against the
 // party's, and says how it went when the party is back on the sand.
@@ -18,18 +18,38 @@ using namespace shore;
 constexpr s16 kHalfWidth = 120;
 constexpr s16 kHalfDepth = 80;
 
-const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}, .cellAt = [](s16, s16, s16, s16) -> Cell {
-                          return {Cell::Shape::Flat, 0, Material::Grass};
-                      }};
+/// A shore map's floor, of grass by the stones and of sand on the strand.
+FloorPlan planOf(Material ground)
+{
+    FloorPlan plan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}};
+    plan.cellAt = [ground](s16, s16, s16, s16) -> Cell { return {Cell::Shape::Flat, 0, ground}; };
+    return plan;
+}
 
-MdlModel buildScenery(Material standing)
+/// The sea round the strand, a little below its sand, in tiles as wide as the strand's cells are long so that none
+/// lies under it.
+void addSea(MeshBuilder& mesh)
+{
+    constexpr s16 kTileX = 120, kTileZ = 80, kReach = 960, kBelow = 8;
+    const Surface water = surfaceOf(Material::Water);
+    for (s16 z = -kReach; z < kReach; z = s16(z + kTileZ))
+        for (s16 x = -kReach; x < kReach; x = s16(x + kTileX)) {
+            if (x >= -kHalfWidth && x < kHalfWidth && z >= -kHalfDepth && z < kHalfDepth)
+                continue;
+            mesh.grid({x, kBelow, s16(z + kTileZ)}, {kTileX, 0, 0}, {0, 0, s16(-kTileZ)}, 1, 1, water);
+        }
+}
+
+MdlModel buildScenery(Material standing, Material ground, bool seaRound)
 {
     MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Grass);
-    const Surface grass = surfaceOf(Material::Grass, 72), stone = surfaceOf(standing, 64);
-    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, grass, grass);
+    planOf(ground).draw(mesh, 80, ground);
+    const Surface bank = surfaceOf(ground, 72), stone = surfaceOf(standing, 64);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, bank, bank);
     for (const s16 x : {-40, 40})
         mesh.box({s16(x - 10), -90, -75}, {s16(x + 10), 0, -55}, stone, stone);
+    if (seaRound)
+        addSea(mesh);
     return mesh.model();
 }
 
@@ -104,20 +124,21 @@ std::string scripts(u16 scene, bool challenger)
                           challenger ? challengerScripts() : std::string())});
 }
 
-void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene, bool challenger)
+void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground, u16 scene, bool challenger)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
     if (challenger)
         placeActor(actors, Challenger, figureAt({70, 0, -20}));
-    MapArt shore = mapOf(kPlan, buildScenery(standing), scripts(scene, challenger), std::move(actors));
+    MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
+                         std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     shore.spriteFiles = {makeFigureSprite(kShepherdLook)};
     shore.spriteSlots = spriteSlotsFor(1);
     if (challenger)
-        shore.messages = {{"A bout of Skirrow on the sand?\n   Let's fight!\n   Let the arena choose.\n   Fight to the "
-                           "edge!\n   Not today.",
+        shore.messages = {{"A bout of Skirrow on the sand?\n   One plain round!\n   Pick in the arena's menus.\n   "
+                           "Edge rule: low HP ends it!\n   Not today.",
                            0, 5},
                           "Another tide, then.",
                           "Bramble has the better of\nThistle today. Well fought!",
@@ -130,8 +151,8 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, u16 scene, bool 
 
 void addShore(DiscBuilder& disc)
 {
-    addShoreMap(disc, kStonesMap, Material::Stone, 16, false);
-    addShoreMap(disc, kStrandMap, Material::Planks, 18, true);
+    addShoreMap(disc, kStonesMap, Material::Stone, Material::Grass, 16, false);
+    addShoreMap(disc, kStrandMap, Material::Planks, Material::Sand, 18, true);
 }
 
 } // namespace sample
