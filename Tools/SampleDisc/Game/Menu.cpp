@@ -376,24 +376,25 @@ Bytes dataFile()
     constexpr std::array<u32, 5> kDescriptionSections{48, 49, 50, 52, 51};
     for (u32 kind = 0; kind < kDescriptionSections.size(); ++kind)
         sections[kDescriptionSections[kind]] = gearPartDescriptions(kind);
-    // The description window holds 11 letters a line; a first line stands beside the second in the Menu's text
-    // images, so it could not be longer than 12. The hero takes another name, so his staff's lines do not name him.
+    // The description lines start 8 inside their window, whose right edge the stats window's frame overlaps from 4
+    // inside it: 10 letters of 8 end clear of that frame. The hero takes another name, so his staff's lines do not
+    // name him.
     sections[53] = descriptionTable({{"", "", ""},
                                      {"A staff of", "ash wood.", "Power 6."},
                                      {"Tobin's", "boat hook.", "Power 8."},
-                                     {"Isa's sling", "Stones free", "Power 5."},
-                                     {"An oak club", "for anyone.", "Power 9."},
-                                     {"A reed bow.", "Steady aim.", "Power 7."},
+                                     {"A sling of", "Isa's own.", "Power 5."},
+                                     {"Oak club.", "For anyone", "Power 9."},
+                                     {"A reed bow", "Steady aim", "Power 7."},
                                      {"Bram's", "crossbow.", "Power 7."},
                                      {"A heavy", "crossbow.", "Power 9."},
                                      {"Iron bolts", "for a", "crossbow."},
                                      {"Fire bolts", "for a", "crossbow."}},
                                     {{8, 50}});
     sections[54] = descriptionTable({{"", "", ""},
-                                     {"Wool scarf.", "Turns blows", "Guard 2."},
-                                     {"Copper ring", "charm.", "Strike +3."},
-                                     {"Lucky stone", "charm.", "Evade 4."}});
-    sections[55] = descriptionTable({{"", "", ""}, {"A pile", "driver.", ""}, {"An anchor", "on a chain.", ""}});
+                                     {"A scarf of", "warm wool.", "Guard 2."},
+                                     {"A copper", "ring charm", "Strike +3."},
+                                     {"A lucky", "stone.", "Evade 4."}});
+    sections[55] = descriptionTable({{"", "", ""}, {"A pile", "driver.", ""}, {"An anchor", "on a chain", ""}});
     sections[56] = descriptionTable(
         {{"", "", ""}, {"A boiler", "for long", "marches."}, {"Oak planks", "bolted to", "the frame."}});
     std::vector<Bytes> packed;
@@ -573,11 +574,13 @@ void addPageLayout(MemoryImage& program)
         }
     }
     program.place("the member cards' frames", 152796, cardFrames);
-    // The name plates over the equipment list and the ether list.
-    cards[kNamePlates] = 222;
-    cards[kNamePlates + 1] = 0;
-    cards[kNamePlates + 2] = 222;
-    cards[kNamePlates + 3] = 0;
+    // The name plates of the equipment screen and the ether list, each beside the arrows that change the member and
+    // clear of every window's frame: the equipment's between the slot labels' window and the description's, the ether
+    // list's below its windows. A plate's left edge is 36 short of its place.
+    cards[kNamePlates] = 60;
+    cards[kNamePlates + 1] = 113;
+    cards[kNamePlates + 2] = 196;
+    cards[kNamePlates + 3] = 200;
     program.place("the member cards", 151636, cards);
 
     // The status screen: its commands' captions stand left of the cursor; the level and experience's names.
