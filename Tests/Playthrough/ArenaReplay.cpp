@@ -43,7 +43,9 @@ void toTheStrand(ReplayPilot& pilot)
     ASSERT_TRUE(walkOnTheMap(pilot, kWreckX, kWreckZ, 30, 90));
     pilot.tap(PadButton::Circle);
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond)) << "the strand is never entered";
-    pilot.wait(3 * kSecond / 2);
+    // The bout is played from the pad as it comes, and the party's gear wins it when it starts two seconds after
+    // the strand is entered.
+    pilot.wait(2 * kSecond);
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kStrandMap);
 }
 
@@ -72,6 +74,8 @@ void fightToAKnockOut(ReplayPilot& pilot)
 {
     for (int beat = 0; beat < 800 && fighting(pilot); ++beat) {
         pilot.hold({forward(pilot), beat % 2 ? PadButton::Square : PadButton::Circle}, 6);
+        // A lost match hands back at once, maybe between two holds.
+        ASSERT_TRUE(arenaOf(pilot)) << "the arena ended in the bout";
         pilot.hold(forward(pilot), 9);
         ASSERT_TRUE(arenaOf(pilot)) << "the arena ended in the bout";
     }
