@@ -132,7 +132,7 @@ inline constexpr std::array kPrompts{
     "Taken",
     // Enter Name's help: one line over the name, which stands where the other two would. Start, or the ringed end
     // cell, keeps the name.
-    "Start (P) when done.",
+    "Done: Start (P)",
     "",
     "",
     "Nothing to use.",
