@@ -127,6 +127,9 @@ TEST(StatusEffects, CountdownsAreScaledByTheSourceTheOtherAndTheTarget)
         {"a source that doubles its statuses", 0x2000, 0, 0, 5, 10},
         {"another whose steps double", 0, 0x0001, 0, 5, 10},
         {"another whose steps halve", 0, 0x0002, 0, 5, 2},
+        {"another whose other bit doubles", 0, 0x0004, 0, 5, 10},
+        {"another whose other bit halves", 0, 0x0008, 0, 5, 2},
+        {"another that doubles and then halves", 0, 0x0009, 0, 5, 5},
         {"a target whose reactions double", 0, 0, 0x0040, 5, 10},
         {"class 0 takes only the source", 0x2000, 0x0001, 0x0040, 0, 10},
     };
