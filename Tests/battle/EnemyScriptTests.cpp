@@ -490,6 +490,17 @@ TEST(EnemyScript, TheReactionScriptMarksAndPerformsItsRequests)
     down.kernel.enemyScripts.hasEntry2[0] = 1;
     EXPECT_FALSE(runEnemyReactionScript(down.kernel, kEnemy));
     EXPECT_FALSE(down.kernel.failed()) << "a fallen enemy does not react";
+
+    // Unless its guard flags hold 0x0800: it is only hidden, and reacts.
+    ScriptFixture hidden;
+    hidden.kernel.combatants[kEnemy].status0 = 0x8000;
+    hidden.kernel.combatants[kEnemy].guardFlags = 0x0800;
+    hidden.kernel.enemyScripts.hasEntry2[0] = 1;
+    hidden.kernel.enemyScripts.banks[0].entries[2] = 4;
+    hidden.script = f.script;
+    hidden.kernel.enemyScripts.scriptBytes = hidden.script;
+    EXPECT_TRUE(runEnemyReactionScript(hidden.kernel, kEnemy));
+    EXPECT_EQ(hidden.kernel.queueCount, 1u);
 }
 
 TEST(EnemyScript, TheStepScriptGoesOnWhereItStopped)
