@@ -42,10 +42,14 @@ bool PassesOnlyOnMarks(const platform::DepthStencilState& state, std::uint8_t re
 
 namespace {
 
-/// Where corner `number` falls in the viewport's pixels, or none at or behind the eye, or when it is not there to
-/// tell.
-std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
-                                                   u32 number, const FSceneProjection& projection)
+/// A corner, and the first of the three rows of its transform.
+struct FPlacedCorner {
+    const FFieldCorner& Corner;
+    const std::array<float, 4>* Rows;
+};
+
+/// Corner `number` as the draws read it, or none when the buffers do not hold it or its transform.
+std::optional<FPlacedCorner> PlacedCorner(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers, u32 number)
 {
     const bool isStatic = number < scene.Corners.size();
     const size_t dynamic = number - scene.Corners.size();
@@ -55,9 +59,21 @@ std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scen
     const size_t row = size_t{corner.Object} * FScreenDrawListData::kRowsPerTransform;
     if (row + 2 >= buffers.ObjectRows.size())
         return std::nullopt;
+    return FPlacedCorner{corner, &buffers.ObjectRows[row]};
+}
+
+/// Where corner `number` falls in the viewport's pixels, or none at or behind the eye, or when it is not there to
+/// tell.
+std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
+                                                   u32 number, const FSceneProjection& projection)
+{
+    const std::optional<FPlacedCorner> placed = PlacedCorner(scene, buffers, number);
+    if (!placed)
+        return std::nullopt;
+    const FloatVector& position = placed->Corner.Position;
     const auto along = [&](size_t axis) {
-        const std::array<float, 4>& r = buffers.ObjectRows[row + axis];
-        return r[0] * corner.Position.x + r[1] * corner.Position.y + r[2] * corner.Position.z + r[3];
+        const std::array<float, 4>& r = placed->Rows[axis];
+        return r[0] * position.x + r[1] * position.y + r[2] * position.z + r[3];
     };
     const float x = along(0), y = along(1), z = along(2);
     if (!(z > kNearestDepth))
@@ -80,19 +96,15 @@ struct FClipPlace {
 std::optional<FClipPlace> CornerInClipSpace(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
                                             u32 number, const FSceneProjection& projection)
 {
-    const bool isStatic = number < scene.Corners.size();
-    const size_t dynamic = number - scene.Corners.size();
-    if (!isStatic && dynamic >= buffers.DynamicCornerPlaces.size())
+    const std::optional<FPlacedCorner> placed = PlacedCorner(scene, buffers, number);
+    if (!placed)
         return std::nullopt;
-    const FFieldCorner& corner = isStatic ? scene.Corners[number] : buffers.DynamicCornerPlaces[dynamic];
-    const size_t row = size_t{corner.Object} * FScreenDrawListData::kRowsPerTransform;
-    if (row + 2 >= buffers.ObjectRows.size())
-        return std::nullopt;
+    const FloatVector& position = placed->Corner.Position;
     const std::array<float, 3> scales{projection.Scale.x, projection.Scale.y, 1.0f};
     FClipPlace clip;
     for (size_t axis = 0; axis < 3; ++axis) {
-        const std::array<float, 4>& r = buffers.ObjectRows[row + axis];
-        const float a = r[0] * corner.Position.x, b = r[1] * corner.Position.y, c = r[2] * corner.Position.z;
+        const std::array<float, 4>& r = placed->Rows[axis];
+        const float a = r[0] * position.x, b = r[1] * position.y, c = r[2] * position.z;
         clip.Place[axis] = (a + b + c + r[3]) * scales[axis];
         clip.Slack[axis] =
             kClipSlack * (std::abs(a) + std::abs(b) + std::abs(c) + std::abs(r[3])) * std::abs(scales[axis]);
