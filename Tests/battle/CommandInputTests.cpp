@@ -44,6 +44,64 @@ TEST(CommandRing, DirectionsFollowTheRingAndItsLocks)
     EXPECT_EQ(ringAfter({Left, Right}, {9}), 3) << "command 3's right is rule 3 on word 9";
 }
 
+TEST(CommandRing, EveryCommandsFourDirectionsFollowTheRingTable)
+{
+    using namespace MenuInput;
+    constexpr u8 kNo = 255;
+    // Rule, next command, lock word, and for rule 3 the alternate and its word; right, down, left, up.
+    struct Step {
+        u8 rule, next, word, alternate = kNo, alternateWord = kNo;
+    };
+    struct Row {
+        u8 command;
+        std::array<Step, 4> steps;
+    };
+    const Row rows[] = {
+        {1, {{{2, 7, 5}, {2, 2, 11}, {1, 3, kNo}, {3, 4, 10, 10, 7}}}},
+        {2, {{{3, 1, 9, 7, 5}, {2, 8, 11}, {1, 3, kNo}, {3, 4, 10, 10, 7}}}},
+        {3, {{{3, 1, 9, 7, 5}, {2, 2, 11}, {2, 9, 8}, {3, 4, 10, 10, 7}}}},
+        {4, {{{3, 1, 9, 7, 5}, {2, 2, 11}, {1, 3, kNo}, {2, 10, 7}}}},
+        {7, {{{2, 1, 9}, {2, 8, 11}, {3, 9, 8, 3, kNo}, {3, 10, 7, 4, 10}}}},
+        {8, {{{3, 7, 5, 1, 9}, {2, 2, 11}, {3, 9, 8, 3, kNo}, {3, 10, 7, 4, 10}}}},
+        {9, {{{3, 7, 5, 1, 9}, {2, 8, 11}, {1, 3, kNo}, {3, 10, 7, 4, 10}}}},
+        {10, {{{3, 7, 5, 1, 9}, {2, 8, 11}, {3, 9, 8, 3, kNo}, {2, 4, 10}}}},
+        {16, {{{2, 21, 13}, {2, 17, 12}, {1, 18, kNo}, {3, 19, 6, 24, 4}}}},
+        {17, {{{2, 16, 9}, {2, 22, 12}, {1, 18, kNo}, {3, 19, 6, 24, 4}}}},
+        {18, {{{2, 16, 9}, {2, 17, 12}, {2, 23, 8}, {3, 19, 6, 24, 4}}}},
+        {19, {{{2, 16, 9}, {2, 17, 12}, {1, 18, kNo}, {2, 24, 4}}}},
+        {21, {{{2, 16, 9}, {2, 22, 12}, {3, 23, 8, 18, kNo}, {3, 24, 4, 19, 6}}}},
+        {22, {{{3, 21, 13, 16, 9}, {2, 17, 12}, {3, 23, 8, 18, kNo}, {3, 24, 4, 19, 6}}}},
+        {23, {{{3, 21, 13, 16, 9}, {2, 22, 12}, {1, 18, kNo}, {3, 24, 4, 19, 6}}}},
+        {24, {{{3, 21, 13, 16, 9}, {2, 22, 12}, {3, 23, 8, 18, kNo}, {2, 19, 6}}}},
+    };
+    const std::array<u8, 4> directions{Right, Down, Left, Up};
+    const auto from = [](u8 command, u8 direction, u8 locked, s32 presses) {
+        CommandFixture f;
+        if (locked != kNo)
+            f.lock(locked);
+        f.openRing();
+        f.kernel.input.menuKind = command;
+        f.press(None);
+        for (s32 press = 0; press < presses; ++press)
+            f.press(direction);
+        return f.kernel.input.menuKind;
+    };
+    for (const Row& row : rows) {
+        for (size_t d = 0; d < 4; ++d) {
+            const Step& step = row.steps[d];
+            SCOPED_TRACE(::testing::Message() << "command " << int{row.command} << ", direction " << d);
+            EXPECT_EQ(from(row.command, directions[d], kNo, 1), step.next);
+            if (step.rule == 2) {
+                EXPECT_EQ(from(row.command, directions[d], step.word, 1), row.command);
+            }
+            if (step.rule == 3) {
+                EXPECT_EQ(from(row.command, directions[d], step.word, 1), row.command);
+                EXPECT_EQ(from(row.command, directions[d], step.word, 2), step.alternate);
+            }
+        }
+    }
+}
+
 TEST(CommandRing, ALockedPressBuzzesOnce)
 {
     CommandFixture f;
