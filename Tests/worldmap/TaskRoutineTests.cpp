@@ -924,6 +924,23 @@ u32 drawnAfter(u32 seed, s32 steps)
     return seed;
 }
 
+TEST(ParticleEmitterTest, AnEmitterThrowsNoMoreThanItsMostLiveParticles)
+{
+    WorldMapEmitters emitters;
+    emitters.emitters.resize(kEmittersPerGroup);
+    emitters.emitters[0] = steadyEmitter();
+    emitters.emitters[0].mostLive = 3;
+    startEmitterGroup(emitters, 0, EmitterPlace{}, std::nullopt);
+    const ArctangentTable table = sample::makeArctangentTable();
+    u32 seed = 11;
+    std::vector<s32> live;
+    for (s32 tick = 0; tick < 5; ++tick) {
+        updateEmitters(emitters, seed, table);
+        live.push_back(emitters.emitters[0].live);
+    }
+    EXPECT_EQ(live, (std::vector<s32>{1, 2, 3, 3, 3}));
+}
+
 TEST(ParticleEmitterTest, TheFullPoolOf256ThrowsNothingAndAFreedSlotIsTakenFirst)
 {
     WorldMapEmitters emitters;
