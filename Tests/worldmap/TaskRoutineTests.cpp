@@ -281,6 +281,9 @@ TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
         u16 step;
         WorldPosition after;
     };
+    // The sweep (step 55) runs emitter group 43 at the vehicle's x and z, at height 0.
+    constexpr size_t kSweepEmitter = 43 * kEmittersPerGroup;
+    state.emitters.emitters.resize(kSweepEmitter + kEmittersPerGroup);
     for (const Case c : {Case{55, {kEast - 4096 + 23168 - kEast, kHigh + 4096, 4096 - 23168 + kEast, 0}},
                          Case{56, {kEast - 4096 + 23168, kHigh, 4096 - 23168, 0}},
                          Case{57, {kEast - 4096 + 23168, kHigh, 4096 - 23168, 0}}}) {
@@ -290,9 +293,16 @@ TEST_F(RoutineFixture, TheLastFlightsFinalStepsNeitherClimbNorWrapRoundTheWorld)
         vehicle.tickCounter = 5;
         vehicle.work = {2896, 0, -2896, 0};
         vehicle.position = {kEast - 4096, kHigh, 4096, 0};
+        state.emitters.emitters[kSweepEmitter] = Emitter{.shape = 1};
         runVehicle(state, 7, 0);
         EXPECT_EQ(vehicle.position, c.after) << c.step;
         EXPECT_EQ(vehicle.step, c.step);
+        const Emitter& sweep = state.emitters.emitters[kSweepEmitter];
+        EXPECT_EQ((emitterFlags(sweep) & emitter_flags::kRunning) != 0, c.step == 55) << c.step;
+        if (c.step == 55) {
+            EXPECT_EQ(sweep.place, (std::array<s16, 4>{static_cast<s16>(c.after[0] >> 12), 0,
+                                                       static_cast<s16>(c.after[2] >> 12), 0}));
+        }
     }
 }
 
