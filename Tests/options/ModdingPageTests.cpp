@@ -29,6 +29,20 @@ TEST(ModdingPages, EachPageHasItsRows)
     EXPECT_EQ(Page{Quillmark}.row(14).label, "Title screen");
 }
 
+TEST(ModdingPages, TheBalanceRowsHelpInTheirThreeLines)
+{
+    const Page page{Modding};
+    const std::pair<s32, HelpLines> rows[] = {
+        {1, {"Multiplies the experience you", "get from battles. Normal is", "the original amount."}},
+        {2, {"Multiplies the gold you get", "from battles. Normal is the", "original amount."}},
+        {3, {"Changes how often random", "battles happen on the field", "and the world map."}},
+        {4, {"Hold Gear L and press Menu", "to change party in free play.", "Story locks still apply."}},
+        {5, {"Camera L/R change speed on", "the field and world map.", "Includes in-game scenes."}},
+    };
+    for (const auto& [row, help] : rows)
+        EXPECT_EQ(page.row(row).help, help) << row;
+}
+
 TEST(ModdingPages, BalanceChoicesWrap)
 {
     Page page{Modding};
