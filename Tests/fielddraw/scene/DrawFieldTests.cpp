@@ -209,6 +209,26 @@ TEST(DrawnWindows, ALineWiderThanAPageTakesASecondQuadFromTheNextPage)
     EXPECT_GT(width(*line[1]), 0);
     EXPECT_EQ(line[1]->vertices[0].x, line[0]->vertices[0].x + 256);
     EXPECT_EQ(line[1]->texture->page.x, line[0]->texture->page.x + 64);
+
+    // The frame's eight pieces, each keyed by its part, start at x + xm x width + dx, y + ym x height + dy.
+    const VramRect& window = field.state().messageWindows->windows[0].current;
+    struct Piece {
+        u32 part;
+        s32 xm, dx, ym, dy;
+    };
+    for (const Piece& piece : {Piece{0x800, 0, 8, 1, -9},
+                               {0x700, 1, -8, 1, -9},
+                               {0x600, 0, 8, 0, -7},
+                               {0x500, 0, -8, 1, -9},
+                               {0x400, 0, -8, 0, 9},
+                               {0x300, 1, -8, 0, -7},
+                               {0x200, 1, -8, 0, 9},
+                               {0x100, 0, -8, 0, -7}}) {
+        const auto quad = std::ranges::find(record.screenQuads, (1u << 16) + piece.part, &ScreenQuad::key);
+        ASSERT_NE(quad, record.screenQuads.end()) << piece.part;
+        EXPECT_EQ(quad->vertices[0].x, window.x + piece.xm * window.width + piece.dx) << piece.part;
+        EXPECT_EQ(quad->vertices[0].y, window.y + piece.ym * window.height + piece.dy) << piece.part;
+    }
 }
 
 } // namespace
