@@ -49,6 +49,18 @@ TEST(SpriteSheet, DrawsTheFramesOfAFile)
                 ElementsAre(TextureRef{encodeTextureFlags({320, 768}, {48, 481}), 250, 16, 6, 10}));
 }
 
+TEST(SpriteSheet, APartsLastTwoBytesMirrorItSidewaysAndUpsideDown)
+{
+    for (const auto& [word, sideways, upsideDown] :
+         {std::tuple{u16{0x0001}, true, false}, {u16{0x0100}, false, true}, {u16{0x0101}, true, true}}) {
+        const Result<SpriteSheet> sheet = readSpriteSheet(sheetFile(19, word));
+        ASSERT_OK(sheet);
+        const SpritePart& part = sheet->frameParts(0)[0];
+        EXPECT_EQ(part.mirrorX, sideways) << word;
+        EXPECT_EQ(part.mirrorY, upsideDown) << word;
+    }
+}
+
 TEST(SpriteSheet, RefusesDamagedFiles)
 {
     EXPECT_OK(readSpriteSheet(Bytes(4)));
