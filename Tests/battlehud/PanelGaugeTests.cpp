@@ -35,6 +35,10 @@ TEST_F(HudTest, TheWaitGaugeFillsFromNothingToFiftySixPixelsAsTheWaitRunsDown)
         EXPECT_EQ(barWidth(bar), c.width) << c.wait << "/" << c.full;
         EXPECT_EQ(bar.vertices[2].y - bar.vertices[0].y, 4);
         EXPECT_EQ(panel.barShown, 1);
+        // Drawn with the key of the second panel's bar.
+        const std::vector<const GpuPrimitive*> drawn = withKey(list, 0x20000001);
+        ASSERT_EQ(drawn.size(), 1u) << c.wait << "/" << c.full;
+        EXPECT_EQ(drawn[0]->vertices[0].x, 45 + 96);
     }
     EXPECT_FALSE(bridge.isBusy());
 }
