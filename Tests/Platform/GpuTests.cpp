@@ -75,6 +75,18 @@ TEST_F(Passes, EveryFormatKeepsItsTexels)
     EXPECT_THAT(takeErrors(), ElementsAre("The upload to the texture Half is too short"));
 }
 
+// A texture takes its memory when it is first used; until then, and where an upload leaves texels out, they are 0.
+TEST_F(Passes, ATextureReadsAsZeroWhereNothingWasWritten)
+{
+    EXPECT_THAT((Texture({"Unused", {2, 2}, PixelFormat::R16Uint}).read<std::uint16_t>()), Each(0));
+    Texture part({"Part", {2, 2}, PixelFormat::R8Uint});
+    part.upload(std::vector<std::uint8_t>{9}, Rect{1, 1, 1, 1});
+    EXPECT_THAT(part.read<std::uint8_t>(), ElementsAre(0, 0, 0, 9));
+    Texture whole({"Whole", {2, 1}, PixelFormat::R8Uint});
+    whole.upload(std::vector<std::uint8_t>{7, 8});
+    EXPECT_THAT(whole.read<std::uint8_t>(), ElementsAre(7, 8));
+}
+
 TEST_F(Passes, RowZeroIsTheTopInShadersViewportsAndScissors)
 {
     const std::string_view file = addShaderFile("Words.glsl", R"(

@@ -34,22 +34,26 @@ const GlFormat& glFormat(PixelFormat format)
     return kFormats[int(format)];
 }
 
-GLuint createStorage(const TextureDesc& desc)
+GLuint createName(const TextureDesc& desc)
+{
+    GLuint name = 0;
+    glCreateTextures(desc.samples > 1  ? GL_TEXTURE_2D_MULTISAMPLE
+                     : desc.layers > 0 ? GL_TEXTURE_2D_ARRAY
+                                       : GL_TEXTURE_2D,
+                     1, &name);
+    return name;
+}
+
+void createStorage(GLuint name, const TextureDesc& desc)
 {
     const GLenum stored = glFormat(desc.format).stored;
     const auto [width, height] = desc.size;
-    GLuint name = 0;
-    if (desc.samples > 1) {
-        glCreateTextures(GL_TEXTURE_2D_MULTISAMPLE, 1, &name);
+    if (desc.samples > 1)
         glTextureStorage2DMultisample(name, desc.samples, stored, width, height, GL_TRUE);
-    } else if (desc.layers > 0) {
-        glCreateTextures(GL_TEXTURE_2D_ARRAY, 1, &name);
+    else if (desc.layers > 0)
         glTextureStorage3D(name, 1, stored, width, height, desc.layers);
-    } else {
-        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    else
         glTextureStorage2D(name, 1, stored, width, height);
-    }
-    return name;
 }
 
 } // namespace
@@ -60,11 +64,19 @@ std::size_t bytesPerTexel(PixelFormat format)
 }
 
 Texture::Texture(TextureDesc desc)
-    : desc_(std::move(desc)), name_(createStorage(desc_), [](GLuint name) { glDeleteTextures(1, &name); })
+    : desc_(std::move(desc)), name_(createName(desc_), [](GLuint name) { glDeleteTextures(1, &name); })
 {
-    const GlFormat& format = glFormat(desc_.format);
-    glObjectLabel(GL_TEXTURE, glName(), -1, desc_.name.c_str());
-    glClearTexImage(glName(), 0, format.channels, format.type, nullptr);
+    glObjectLabel(GL_TEXTURE, name_.get(), -1, desc_.name.c_str());
+}
+
+void Texture::prepare(bool filledAtOnce) const
+{
+    createStorage(name_.get(), desc_);
+    if (!filledAtOnce) {
+        const GlFormat& format = glFormat(desc_.format);
+        glClearTexImage(name_.get(), 0, format.channels, format.type, nullptr);
+    }
+    prepared_ = true;
 }
 
 bool Texture::holdsIntegers() const
@@ -78,7 +90,12 @@ void Texture::uploadBytes(std::span<const std::byte> texels, const Rect& area, i
     const GlFormat& format = glFormat(desc_.format);
     if (texels.size() < area.size().area() * format.bytes) {
         LogPlatform.error("The upload to the texture %s is too short", desc_.name.c_str());
-    } else if (desc_.layers > 0) {
+        return;
+    }
+    // An upload of every texel leaves no zero to write.
+    if (!prepared_)
+        prepare(desc_.layers == 0 && area == bounds());
+    if (desc_.layers > 0) {
         glTextureSubImage3D(glName(), 0, area.x, area.y, layer, area.width, area.height, 1, format.channels,
                             format.type, texels.data());
     } else {

@@ -48,14 +48,20 @@ struct TextureDesc {
 /// Needs a `Gpu` for its whole life. A transfer whose memory is too short for its area logs an error and does nothing.
 class Texture {
 public:
-    /// Every texel starts as zero.
+    /// Every texel starts as zero. The texture's memory is taken and the zeros written when it is first used, and a
+    /// whole upload that comes first leaves the zeros out: a picture's textures that it never draws cost nothing.
     explicit Texture(TextureDesc desc);
 
     const TextureDesc& desc() const { return desc_; }
     Size size() const { return desc_.size; }
     Rect bounds() const { return Rect::covering(desc_.size); }
     bool holdsIntegers() const;
-    unsigned glName() const { return name_.get(); }
+    unsigned glName() const
+    {
+        if (!prepared_) [[unlikely]]
+            prepare(false);
+        return name_.get();
+    }
 
     /// `texels` is a contiguous range that holds the rows of `area`, with no padding.
     void upload(const auto& texels, const Rect& area, int layer = 0)
@@ -78,9 +84,13 @@ public:
 private:
     void uploadBytes(std::span<const std::byte> texels, const Rect& area, int layer);
     void readBytes(std::span<std::byte> texels, int layer) const;
+    /// Gives the texture its memory, and its zeros unless `filledAtOnce`.
+    void prepare(bool filledAtOnce) const;
 
     TextureDesc desc_;
     GlName name_;
+    /// Whether it has its memory, and its zeros or an upload of every texel.
+    mutable bool prepared_ = false;
 };
 
 } // namespace platform
