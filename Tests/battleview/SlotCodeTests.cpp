@@ -74,6 +74,26 @@ TEST(SlotCodeMachine, StepsChangeTheFrameAndWaitByTheStepLength)
     EXPECT_EQ(rig.fault(), "");
 }
 
+TEST(SlotCodeMachine, AFrameCodeTakesTheFramesNinthBitAndItsStepsFromItsSecondOperand)
+{
+    // f = op1 | (op2 & 1) << 8; w = max(256, pace x ((op2 << 8 >> 11 & 15) + 1)), a delay of w >> 8.
+    struct Case {
+        u8 second;
+        u16 frame;
+        s32 delay;
+    };
+    for (const Case c : {Case{0x41, 0x12A, 9}, {0x42, 0x2A, 9}, {0x01, 0x12A, 1}, {0xF9, 0x12A, 16}}) {
+        SlotRig rig({190, 0x2A, c.second});
+        SpriteObject& object = rig.object();
+        object.pace = 256;
+        const u32 start = object.pc;
+        rig.run(object);
+        EXPECT_EQ(object.frame, c.frame) << int{c.second};
+        EXPECT_EQ(object.variables.delay(), c.delay) << int{c.second};
+        EXPECT_EQ(object.pc, start + 3);
+    }
+}
+
 TEST(SlotCodeMachine, AWaitWithItsTopBitSkipsFrames)
 {
     SlotRig rig({167, 0x83, 0x30});
