@@ -236,6 +236,9 @@ TEST(VidizList, AVidizNeedsItsEpAndToBeLearned)
         ASSERT_FALSE(f.stage.performances.empty());
         EXPECT_EQ(f.stage.performances.back().a, kStayHome) << "cast where he stands";
         EXPECT_EQ(f.kernel.queueCount, 0u) << "the cast's records come first";
+        for (s32 frame = 0; frame < 4; ++frame)
+            f.press(MenuInput::None);
+        EXPECT_EQ(f.kernel.queueCount, 1u) << "the cast is queued once, however long the show takes to start";
     }
 }
 
