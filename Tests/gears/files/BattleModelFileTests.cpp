@@ -97,8 +97,13 @@ struct ModelFiles : testing::Test {
 
         disc.addFile(41, kBase + 1, modelPack());
         disc.addFile(41, kBase + 2, motionPack());
-        // Variant 1 brings textures only, variant 2 parts and packs of their own.
-        disc.addFile(41, kBase + 3, archiveOf({Words().add16(0).add16(0).bytes, Words().add(0).bytes}));
+        // Variant 1 brings textures only (one image of 2 x 1 at (640, 5)), variant 2 parts and packs of their own.
+        const Bytes oneImage = Words().add(1).add(0).add(ModelTexture::kImageKind).add16(640).add16(5).bytes;
+        disc.addFile(
+            41, kBase + 3,
+            archiveOf(
+                {Words().add16(0).add16(0).bytes,
+                 Words().append(oneImage).add16(0).add16(0).add16(2).add16(1).add16(0x1234).add16(0x5678).bytes}));
         disc.addFile(41, kBase + 4,
                      archiveOf({Words().add16(1).add16(0).add16(1).add16(2).add16(3).add16(4).bytes, motionPack(),
                                 modelPack()}));
@@ -150,7 +155,11 @@ TEST_F(ModelFiles, GearModelsLoadWithTheirVariants)
     const GearModelData textured = sample::require(files.loadGearModel(18, 1));
     ASSERT_TRUE(textured.variant);
     ASSERT_TRUE(textured.variant->textures);
-    EXPECT_TRUE(textured.variant->textures->empty());
+    ASSERT_EQ(textured.variant->textures->size(), 1u);
+    const ModelTexture& texture = textured.variant->textures->front();
+    EXPECT_EQ((std::array<s16, 4>{texture.x, texture.y, texture.width, texture.height}),
+              (std::array<s16, 4>{640, 5, 2, 1}));
+    EXPECT_THAT(texture.pixels, ElementsAre(0x1234, 0x5678));
     EXPECT_FALSE(textured.variant->modelPack);
 
     const GearModelData parted = sample::require(files.loadGearModel(18, kVariants));
