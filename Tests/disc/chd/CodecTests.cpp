@@ -181,4 +181,28 @@ TEST(Checksums, AgreeWithThePublishedCheckValues)
     EXPECT_EQ(xxh64({}), 0xEF46DB3751D8E999U);
 }
 
+// Long runs are folded in blocks of 16 bytes where the processor can, and finished through the tables; the values are
+// Python's binascii.crc_hqx and a bit-by-bit CRC with FLAC's polynomial.
+TEST(Checksums, LongRunsAgreeWithABitByBitCrc)
+{
+    const auto bytes = [](size_t count) {
+        Bytes data(count);
+        for (size_t i = 0; i < count; ++i)
+            data[i] = static_cast<u8>(i * 7 + 3 * (i >> 8));
+        return data;
+    };
+    const struct {
+        size_t length;
+        u16 ccitt;
+        u16 ccittFrom1D0F;
+        u16 flac;
+    } cases[] = {{64, 0xF60C, 0xF560, 0x2BC6}, {1000, 0x4F2E, 0x30F1, 0x5637}, {19584, 0xACBA, 0x07B4, 0xB335}};
+    for (const auto& each : cases) {
+        const Bytes data = bytes(each.length);
+        EXPECT_EQ(crc16Ccitt(data), each.ccitt) << each.length;
+        EXPECT_EQ(crc16Ccitt(data, 0x1D0F), each.ccittFrom1D0F) << each.length;
+        EXPECT_EQ(flacCrc16(data), each.flac) << each.length;
+    }
+}
+
 } // namespace corvath::test
