@@ -1,13 +1,9 @@
 #include "disc/codecs/Checksums.h"
 
 #include "base/ByteReader.h"
+#include "disc/codecs/CarrylessFolding.h"
 
 #include <array>
-#include <optional>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace corvath {
 
@@ -25,85 +21,13 @@ constexpr u64 powerOfX(u16 polynomial, u32 n)
     return remainder;
 }
 
-/// What moving 16 bytes on by d bits multiplies their last eight and their first eight by: x^d and x^(d + 64).
-struct FoldDistance {
-    u64 lastHalf;
-    u64 firstHalf;
-};
-
-struct Folds {
-    FoldDistance oneBlock;
-    FoldDistance fourBlocks;
-};
-
-constexpr Folds foldsFor(u16 polynomial)
+/// Moving 16 bytes, their first byte highest, d bits on multiplies their last eight by x^d and their first eight by
+/// x^(d + 64). What the products keep is below x^80, so it fits the block it is added to.
+constexpr BlockFolds foldsFor(u16 polynomial)
 {
     return {{powerOfX(polynomial, 128), powerOfX(polynomial, 192)},
-            {powerOfX(polynomial, 512), powerOfX(polynomial, 576)}};
-}
-
-#if defined(__x86_64__)
-
-__attribute__((target("pclmul,ssse3"))) __m128i constantsOf(FoldDistance distance)
-{
-    return _mm_set_epi64x(static_cast<long long>(distance.firstHalf), static_cast<long long>(distance.lastHalf));
-}
-
-/// `folded` moved on by the distance that `by` holds, added to the block there.
-__attribute__((target("pclmul,ssse3"))) __m128i foldInto(__m128i folded, __m128i by, __m128i block)
-{
-    const __m128i last = _mm_clmulepi64_si128(folded, by, 0x00);
-    const __m128i first = _mm_clmulepi64_si128(folded, by, 0x11);
-    return _mm_xor_si128(_mm_xor_si128(last, first), block);
-}
-
-/// The block's bytes the other way round: its first byte highest, as the CRC reads it.
-__attribute__((target("pclmul,ssse3"))) __m128i reversed(__m128i block)
-{
-    return _mm_shuffle_epi8(block, _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-}
-
-__attribute__((target("pclmul,ssse3"))) __m128i loadReversed(const u8* at)
-{
-    return reversed(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
-
-/// A run of 16-byte blocks folded by carry-less multiplication into one block that leaves the same CRC from 0, the
-/// CRC given to start from taken into the first two bytes. What the products keep is below x^80, so it fits the
-/// block it is added to.
-__attribute__((target("pclmul,ssse3"))) std::array<u8, 16> foldWithProduct(ByteSpan blocks, u16 crc, const Folds& folds)
-{
-    const __m128i byOne = constantsOf(folds.oneBlock);
-    const __m128i byFour = constantsOf(folds.fourBlocks);
-    // Four blocks at a time, each the fourth before the next, so that the multiplications overlap.
-    __m128i lanes[4] = {
-        _mm_xor_si128(loadReversed(&blocks[0]), _mm_set_epi64x(static_cast<long long>(u64{crc} << 48), 0)),
-        loadReversed(&blocks[16]), loadReversed(&blocks[32]), loadReversed(&blocks[48])};
-    size_t at = 64;
-    for (; at + 64 <= blocks.size(); at += 64)
-        for (size_t lane = 0; lane < 4; ++lane)
-            lanes[lane] = foldInto(lanes[lane], byFour, loadReversed(&blocks[at + 16 * lane]));
-    __m128i folded = lanes[0];
-    for (size_t lane = 1; lane < 4; ++lane)
-        folded = foldInto(folded, byOne, lanes[lane]);
-    for (; at < blocks.size(); at += 16)
-        folded = foldInto(folded, byOne, loadReversed(&blocks[at]));
-    std::array<u8, 16> bytes;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data()), reversed(folded));
-    return bytes;
-}
-
-#endif
-
-/// None where the run is short or the processor cannot multiply so.
-std::optional<std::array<u8, 16>> foldBlocks(ByteSpan blocks, u16 crc, const Folds& folds)
-{
-#if defined(__x86_64__)
-    static const bool canMultiply = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
-    if (canMultiply && blocks.size() >= 64 && blocks.size() % 16 == 0)
-        return foldWithProduct(blocks, crc, folds);
-#endif
-    return std::nullopt;
+            {powerOfX(polynomial, 512), powerOfX(polynomial, 576)},
+            true};
 }
 
 /// A 16-bit CRC, most significant bit first: long runs folded into one block, and the rest taken sixteen bytes at a
@@ -124,8 +48,10 @@ public:
 
     u16 operator()(ByteSpan bytes, u16 crc) const
     {
+        // The CRC to start from counts as added to the first two bytes.
         const ByteSpan blocks = bytes.first(bytes.size() / 16 * 16);
-        if (const std::optional<std::array<u8, 16>> folded = foldBlocks(blocks, crc, folds_))
+        const std::array<u8, 16> start{static_cast<u8>(crc >> 8), static_cast<u8>(crc)};
+        if (const std::optional<std::array<u8, 16>> folded = foldBlocks(blocks, folds_, start))
             return withTables(bytes.subspan(blocks.size()), withTables(*folded, 0));
         return withTables(bytes, crc);
     }
@@ -147,7 +73,7 @@ private:
         return crc;
     }
 
-    Folds folds_;
+    BlockFolds folds_;
     /// Table n gives the effect of a byte that n more bytes follow.
     std::array<std::array<u16, 256>, kSlices> tables_{};
 };
