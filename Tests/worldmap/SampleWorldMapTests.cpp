@@ -46,7 +46,8 @@ TEST_F(SampleWorldMap, TheWorldmapProgramHoldsItsTables)
         const WorldMapSceneChoice choice =
             require(worldMapSceneOfStory(*tables, 0, u16(era == 1 ? 0 : 100 * era + 50)));
         EXPECT_EQ(choice.era, era);
-        EXPECT_EQ(choice.entry.baseFile, 43);
+        // Each era's scene has its own group, whose archive is file 44 + 11 era.
+        EXPECT_EQ(choice.entry.baseFile, 43 + 11 * era);
         EXPECT_GT(choice.entry.loopCode, 1);
     }
     // The sea-lights' script: the east with its five camera cues, four cuts under cover, the last glide, the fade and
@@ -85,7 +86,8 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
                                         [&](const ModelPlacement& model) { return place.holds(model.x, -model.z); }))
             << "place " << spot << " has no model";
     }
-    EXPECT_OK(loadWorldMapData(disc.image, disc.index, 0));
+    for (s32 era = 0; era < kWorldMapEras; ++era)
+        EXPECT_OK(loadWorldMapData(disc.image, disc.index, era)) << era;
 
     // The party arrives on dry, walkable ground, and the island's middle stands above the sea.
     const TerrainView view(scene->terrain, tables);
@@ -114,7 +116,8 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     for (const size_t entry : {10u, 11u, 12u, 13u}) {
         const Result<WorldMapScene> cutscene = readWorldMapScene(disc.image, disc.index, tables.scenes[entry]);
         ASSERT_OK(cutscene);
-        EXPECT_EQ(cutscene->baseFile, 90);
+        // The cutscenes' groups follow the last era's, 11 files apart.
+        EXPECT_EQ(cutscene->baseFile, 153);
         EXPECT_GE(cutscene->placements.size(), 17u);
         EXPECT_EQ(cutscene->particleEffects.size(), 15u * kEmittersPerGroup * sizeof(Emitter));
     }
@@ -122,7 +125,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     // and emitter groups up to the flyer's wake (18).
     const Result<WorldMapScene> bay = readWorldMapScene(disc.image, disc.index, tables.scenes[16]);
     ASSERT_OK(bay);
-    EXPECT_EQ(bay->baseFile, 100);
+    EXPECT_EQ(bay->baseFile, 164);
     EXPECT_GE(bay->placements.size(), 12u);
     EXPECT_EQ(bay->particleEffects.size(), 19u * kEmittersPerGroup * sizeof(Emitter));
     EXPECT_EQ(tables.cutscenes.flyerPath.size(), 12u);

@@ -22,7 +22,8 @@ namespace {
 using test::BootedGame;
 
 constexpr u32 kProgramDirectory = 1, kWorldDirectory = 36;
-constexpr s32 kWorldmapProgram = 15, kIslandArchive = 44, kIslandTerrain = 52;
+/// A new game's story lies in the second era, whose scene's files are the group from 54.
+constexpr s32 kWorldmapProgram = 15, kIslandArchive = 55, kIslandTerrain = 63;
 constexpr u16 kIsland = 1;
 constexpr size_t kEntrance = 8990;
 

@@ -176,6 +176,23 @@ TEST_F(TextExports, EveryTableIsWrittenSixteenCategoriesACallAndReadsBackAsTheDi
             << i;
 }
 
+TEST_F(TextExports, AWorldMapEraTheDiscLacksFailsTheExport)
+{
+    // The second era's scene archive is file 55 of the world map's directory.
+    const DiscFileRecord* archive = disc.index.find(36, 55);
+    ASSERT_TRUE(archive && archive->holdsFile());
+    disc.index.records[static_cast<size_t>(archive - disc.index.records.data())].size = 0;
+
+    const auto job = start();
+    Result<bool> done = false;
+    while (done.ok() && !*done)
+        done = job->exportNext();
+    ASSERT_TRUE(done.failed());
+    EXPECT_EQ(done.error(), "worldmap.txt: the disc lacks world map file 55");
+    EXPECT_FALSE(fs::exists(folder / "text/original/worldmap.txt"));
+    EXPECT_TRUE(fs::exists(folder / "text/original/battle-events.txt"));
+}
+
 TEST_F(TextExports, ThePlayersOverridesNeverReachTheOriginal)
 {
     // Each of these tables is read through the player's overrides wherever the game reads it, the field map's only

@@ -33,17 +33,18 @@ namespace sample {
 
 namespace {
 
-/// The first scene group: archive 44, bank 47, songs 48, 50 and 51, effects 49, terrain 52.
-constexpr s32 kIslandGroup = 43;
+/// The first era's scene group: archive 44, bank 47, songs 48, 50 and 51, effects 49, terrain 52. Every era travels
+/// the same island, each from a group of its own.
+constexpr s32 kIslandGroup = eraGroup(0);
 constexpr u16 kWorldBankId = 18;
 constexpr u16 kWorldEffectsId = 2;
 /// The cutscenes' scene group: the island's ground and sound with an archive of its own.
-constexpr s32 kCutsceneGroup = 80;
+constexpr s32 kCutsceneGroup = cutsceneGroup(0);
 constexpr u16 kLightingScene = 16, kShipScene = 18;
 /// The group of scenes 8 to 11: the island's ground, sky and sound, with Gull Rock and the flyer in its archive.
-constexpr s32 kLookoutGroup = 90;
+constexpr s32 kLookoutGroup = cutsceneGroup(1);
 /// The group of scene 14: the flyer wheeling over the bay, with the models of the group of scenes 8 to 11.
-constexpr s32 kBayGroup = 100;
+constexpr s32 kBayGroup = cutsceneGroup(2);
 /// A scene's entry in the scene table.
 constexpr size_t sceneEntry(u16 scene)
 {
@@ -104,8 +105,8 @@ void placeTravelTables(MemoryImage& program)
     placeAt(program, "the encounter stages", 0x2BA8A, std::array<u16, 1>{300});
     std::array<WorldMapSceneEntry, 21> scenes{};
     scenes[0] = {-1, 0, 0, 0};
-    for (size_t era = 1; era <= 9; ++era)
-        scenes[era] = {kIslandGroup, kIslandBlocks, kIslandBlocks, 2};
+    for (s32 era = 0; era < kEras; ++era)
+        scenes[static_cast<size_t>(era) + 1] = {static_cast<s16>(eraGroup(era)), kIslandBlocks, kIslandBlocks, 2};
     for (const u16 cutscene : {kLightingScene, kShipScene})
         scenes[sceneEntry(cutscene)] = {kCutsceneGroup, kIslandBlocks, kIslandBlocks, 2};
     scenes[sceneEntry(kBlazeScene)] = {kBlazeGroup, kIslandBlocks, kIslandBlocks, 2};
@@ -1069,9 +1070,11 @@ void addWorldMap(DiscBuilder& disc)
     placeTravelTables(program);
     placeSceneObjectTables(program);
     placeDrawingTables(program);
+    const Bytes island = islandArchive();
+    for (s32 era = 0; era < kEras; ++era)
+        addSceneGroup(disc, eraGroup(era), island, {});
     // The cutscenes' group shares the island's ground, sky and sound.
-    for (const auto& [group, archive] : {std::pair{kIslandGroup, islandArchive()},
-                                         {kCutsceneGroup, cutsceneArchive()},
+    for (const auto& [group, archive] : {std::pair{kCutsceneGroup, cutsceneArchive()},
                                          {kLookoutGroup, lookoutArchive(lookoutPlacements(), lookoutEmitters())},
                                          {kBayGroup, lookoutArchive(bayPlacements(), bayEmitters())}})
         addSceneGroup(disc, group, archive, groupPictures(group));

@@ -16,9 +16,21 @@ namespace sample {
 inline constexpr u32 kWorldMapProgramFile = 15;
 inline constexpr u32 kWorldDirectory = 36;
 inline constexpr s32 kIslandBlocks = 16;
-/// The groups of the fleet's scene, of the falling star's, of the sea-lights' and of the beacon's blaze, each of ten
-/// files from its number on.
-inline constexpr s32 kFleetGroup = 120, kStarfallGroup = 130, kSeaLightsGroup = 140, kBlazeGroup = 150;
+/// A scene group's files follow its number, and the groups lie 11 files apart: each travel era has one of its own from
+/// file 43 on, as the disc's text is read by era, and the cutscenes' groups come after the last era's.
+inline constexpr s32 kSceneGroupStride = 11;
+inline constexpr s32 kEras = 9;
+constexpr s32 eraGroup(s32 era)
+{
+    return 43 + kSceneGroupStride * era;
+}
+constexpr s32 cutsceneGroup(s32 k)
+{
+    return eraGroup(kEras + k);
+}
+/// The groups of the fleet's scene, of the falling star's, of the sea-lights' and of the beacon's blaze.
+inline constexpr s32 kFleetGroup = cutsceneGroup(3), kStarfallGroup = cutsceneGroup(4),
+                     kSeaLightsGroup = cutsceneGroup(5), kBlazeGroup = cutsceneGroup(6);
 
 /// A table at its offset in the Worldmap program.
 template <typename Table>

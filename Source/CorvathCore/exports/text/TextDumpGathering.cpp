@@ -193,13 +193,9 @@ Result<Categories> gatherWorldMap(const DiscImage& disc, const DiscFileIndex& in
 {
     Categories categories;
     for (s32 era = 0; era < kWorldMapEras; ++era) {
-        // As with the field maps, an era that cannot be read has no table: a disc made with fewer eras, such as a
-        // mod's, writes the ones it has.
-        const Result<Bytes> messages = loadWorldMapData(disc, index, era);
-        if (messages.failed())
-            continue;
+        CORVATH_TRY(messages, loadWorldMapData(disc, index, era));
         CORVATH_CHECK(
-            addTextCategory(categories, concat("worldmap/", era), concat("the world map in its era ", era), *messages));
+            addTextCategory(categories, concat("worldmap/", era), concat("the world map in its era ", era), messages));
     }
     return categories;
 }
