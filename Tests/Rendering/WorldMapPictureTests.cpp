@@ -1,6 +1,7 @@
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
 #include "Rendering/WorldMap/WorldMapPicture.h"
+#include "Screens/ProgramPictures.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "Support/HeldPrograms.h"
@@ -121,6 +122,32 @@ TEST_F(WorldMapPictureTest, AWideWindowIsFadedToItsEdges)
     keep(fading, "wmdraw-wide-fading.png");
     for (const int x : {2, 640, 1277})
         EXPECT_EQ(pixelAt(fading, x, 500), kBlackPixel) << "the ground shows through the fade at x " << x;
+}
+
+TEST_F(WorldMapPictureTest, TheFirstFrameOfAFadeKeepsThePictureOnTheScreen)
+{
+    HeldProgram held;
+    ASSERT_OK(held.reach(HeldMoment::WorldMap));
+    BootedGame& booted = held.game();
+    WorldMapProgram& program = *booted.runner->worldMapProgram();
+    FProgramPictures pictures(nullptr, 4096, nullptr);
+    const auto shown = [&] {
+        EXPECT_OK(booted.runFrames(1));
+        pictures.FollowPrograms(*booted.kernel, *booted.runner, false, nullptr);
+        return pictures.MakePicture(*booted.kernel, *booted.runner, 0.5f, nullptr);
+    };
+    const FScreenPicturePtr before = shown();
+    ASSERT_EQ(program.fade().kind, WorldMapScreenFade::kNone);
+    // The Menu is asked for: the fade over the world map's own picture starts on the frame after the asking.
+    program.runner().state->menuRequest = 1;
+    const FScreenPicturePtr asked = shown();
+    EXPECT_NE(asked, before);
+    const FScreenPicturePtr starting = shown();
+    ASSERT_EQ(program.fade(), (WorldMapScreenFade{WorldMapScreenFade::kOverOwnPicture, -1, 2}));
+    EXPECT_EQ(starting, asked);
+    const FScreenPicturePtr fading = shown();
+    ASSERT_GE(program.fade().level, 0);
+    EXPECT_NE(fading, asked);
 }
 
 /// The pixels of the guardian's armour, a grey that nothing else on the island has.

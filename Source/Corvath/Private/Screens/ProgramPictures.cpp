@@ -105,6 +105,10 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
                     menuView_.MakePicture(worldMapPicture_.MakePicture(settings, *worldMap, 1), fraction))
                 return picture;
         }
+        // On the frame that a fade starts, before it has a level, the screen shows what it showed.
+        const WorldMapScreenFade& fade = worldMap->fade();
+        if (fade.kind != WorldMapScreenFade::kNone && fade.level < 0)
+            return currentPicture_;
         const FScreenPicturePtr picture = worldMapPicture_.MakePicture(settings, *worldMap, fraction);
         return picture ? chapterCard_.Wrap(kernel, picture) : nullptr;
     }
