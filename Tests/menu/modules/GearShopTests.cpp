@@ -213,8 +213,45 @@ TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
     for (s32 k = 0; k < 100 && !rig.shop->messageShown; ++k)
         rig.frame();
     ASSERT_TRUE(rig.shop->messageShown);
-    EXPECT_TRUE(rig.shop->totalsShown);
+    EXPECT_TRUE(rig.shop->moneyShown);
     EXPECT_EQ(totalsLines(rig), 0);
+}
+
+// The shop base hands on the fitted part's name after the list's rows and before the description and the money figures,
+// and the layers draw what is handed on first over what follows. Hiding the shop's sprites hides the name too.
+TEST(GearShopTest, TheFittedPartsNameComesBetweenTheRowsAndTheTotals)
+{
+    GearShopRig rig([](TestGearShop& shop) {
+        shop.subCursor = 1;
+        return shop.startPartsList(1);
+    });
+    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+    rig.parts.files.gearShopStock[0] = 3;
+    rig.shop->readStock();
+    rig.gear().firstPart = 2;
+    rig.parts.game.setMoney(1000);
+    rig.frames(30);
+    ASSERT_TRUE(rig.shop->currentPartShown);
+    const std::vector<GpuPrimitive>& drawn = rig.shop->frameOutput.primitives;
+    const auto at = [&](auto is) { return std::ranges::find_if(drawn, is) - drawn.begin(); };
+    const auto placedAt = [](s16 x, s16 y) {
+        return [x, y](const GpuPrimitive& p) { return p.vertices[0].x == x && p.vertices[0].y == y; };
+    };
+    const auto name = at(placedAt(212, 142));
+    const auto firstRow = at(placedAt(36, 50));
+    const auto description = at(placedAt(44, 18));
+    const auto line = at([](const GpuPrimitive& p) {
+        return p.command == gpu::kLine && p.vertices[0].colour == Rgb{255, 255, 255};
+    });
+    for (const auto found : {name, firstRow, description, line})
+        ASSERT_LT(found, std::ssize(drawn));
+    EXPECT_LT(line, description);
+    EXPECT_LT(description, name);
+    EXPECT_LT(name, firstRow);
+
+    rig.shop->hideShopSprites();
+    EXPECT_FALSE(rig.shop->currentPartShown);
+    EXPECT_FALSE(rig.shop->moneyShown);
 }
 
 // The heading shares its sprite with the captions beside the command cursor, which stood at the screen's left edge
@@ -360,10 +397,11 @@ TEST(GearShopTest, TheSaleTotalsFollowEachPartSoldAndPutBack)
     // The number on each row of the panel, read from its digits' frames.
     const auto shown = [&rig] {
         std::array<u32, 3> numbers{};
-        for (const GpuPrimitive& digit : rig.shop->totalsPanel)
-            for (size_t k = 0; k < 3; ++k)
-                if (digit.vertices[0].y == rig.shop->layout.totalsY[k])
-                    numbers[k] = 10 * numbers[k] + digit.vertices[0].u / 10u;
+        for (const std::vector<GpuPrimitive>& figure : rig.shop->moneyFigures)
+            for (const GpuPrimitive& digit : figure)
+                for (size_t k = 0; k < 3; ++k)
+                    if (digit.vertices[0].y == rig.shop->layout.totalsY[k])
+                        numbers[k] = 10 * numbers[k] + digit.vertices[0].u / 10u;
         return numbers;
     };
 

@@ -265,7 +265,6 @@ void GearShopModule::placeCaption(std::span<const s32> offsets, s32 caption, s32
 void GearShopModule::closeShopLists(bool closeWindows)
 {
     hideShopSprites();
-    currentPartShown = 0;
     if (!closeWindows)
         return;
     closeWindow(2);

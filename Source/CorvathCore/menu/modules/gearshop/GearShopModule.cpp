@@ -205,7 +205,6 @@ void GearShopModule::finishFrame()
         queueCursorSprites();
         queueListPointer();
         queueShopSprites();
-        queueGearShopSprites();
         if (arrowsShown && gearCount > 1)
             transformEntries(arrows);
         queueScrollBar();
@@ -231,19 +230,6 @@ void GearShopModule::finishFrame()
     frameOutput.gear.matrix = makeRotationMatrix({0, 1024, 0});
     frameOutput.gear.matrix.t = {0, placement.height, placement.depth};
     publishFrame();
-}
-
-void GearShopModule::queueGearShopSprites()
-{
-    // The current part's name and the totals belong to the face row's group, which a question hides.
-    if (faceRowShown && currentPartShown)
-        transformEntry(currentPartName.front, true, LayerLists::kSpriteLayer);
-    if (faceRowShown && totalsShown) {
-        transformEntries(totalsPanel);
-        transformEntry(totalsLine, true, LayerLists::kSpriteLayer);
-    }
-    if (moneyLineShown)
-        transformEntries(moneyLineSprites);
 }
 
 } // namespace corvath

@@ -56,7 +56,6 @@ public:
     /// `frameNumber` the module's frame, `viewMode` how the view culls. On a fault the draw order is as it was.
     static Outcome buildGearView(const GearShopModel& models, const MenuFrameGear& frameGear, s32 frameNumber,
                                  FieldCulling viewMode, GearViewRecord& out);
-    void queueGearShopSprites();
 
     /// Once, before any screen. False leaves the reason in the module's error.
     bool openShop();
@@ -208,8 +207,6 @@ public:
     std::array<u8, kCartSize> cartKinds{};
     std::array<u8, kCartSize> cartQuantities{};
     u8 ownedPartCount = 0;
-    u8 currentPartShown = 0;
-    TextSprite currentPartName{};
     std::array<u16, 16> firstBefore{};
     std::array<u16, 16> secondBefore{};
 
@@ -221,12 +218,6 @@ public:
     std::vector<bool> saleSellable;
     s32 saleCount = 0;
     ShopPartKind saleKind = ShopPartKind::Part;
-
-    std::vector<GpuPrimitive> totalsPanel;
-    GpuPrimitive totalsLine{};
-    u8 totalsShown = 0;
-    std::vector<GpuPrimitive> moneyLineSprites;
-    u8 moneyLineShown = 0;
 };
 
 } // namespace corvath

@@ -32,6 +32,7 @@ constexpr s32 kFirstHeadingSlot = shop_shown::kFirstEntryCaption;
 
 void GearShopModule::drawNumberInto(std::vector<GpuPrimitive>& list, u32 value, s32 x, s32 y)
 {
+    list.clear();
     setNumberDigits(value);
     for (size_t k = 0; menuFiles && k < digits.size(); ++k) {
         if (digits[k] != kBlankDigit)
@@ -43,21 +44,23 @@ void GearShopModule::drawTotals(u32 money, u32 total, u32 after, u32 tradeIn, bo
 {
     const s32 s = fit ? 16 : 0;
     const s32 lift = fit ? 8 : 0;
-    totalsPanel.clear();
-    drawNumberInto(totalsPanel, money, layout.totalsX[0] - s, layout.totalsY[0] - s);
-    drawNumberInto(totalsPanel, total, layout.totalsX[1] - s, layout.totalsY[1] - s);
-    drawNumberInto(totalsPanel, after, layout.totalsX[2] - s, layout.totalsY[2] - lift);
+    // The shop base's money figures, with the trade-in as their fourth.
+    drawNumberInto(moneyFigures[0], money, layout.totalsX[0] - s, layout.totalsY[0] - s);
+    drawNumberInto(moneyFigures[1], total, layout.totalsX[1] - s, layout.totalsY[1] - s);
+    drawNumberInto(moneyFigures[2], after, layout.totalsX[2] - s, layout.totalsY[2] - lift);
+    moneyFigures[3].clear();
     if (fit)
-        drawNumberInto(totalsPanel, tradeIn, layout.totalsX[1] - s, layout.totalsY[1] - lift);
-    centreLayerEntries(totalsPanel, 0);
-    totalsLine = {};
-    totalsLine.command = gpu::kLine;
-    totalsLine.setColour(kWhite);
+        drawNumberInto(moneyFigures[3], tradeIn, layout.totalsX[1] - s, layout.totalsY[1] - lift);
+    for (std::vector<GpuPrimitive>& figure : moneyFigures)
+        centreLayerEntries(figure, 0);
+    moneyLine = {};
+    moneyLine.command = gpu::kLine;
+    moneyLine.setColour(kWhite);
     QuadCorners corners{};
     setQuadCorners(corners, layout.totalsX[1] - s - 8, layout.totalsY[1] - lift + 9, 86, 0);
-    totalsLine.corners[0] = corners[0];
-    totalsLine.corners[1] = corners[1];
-    totalsShown = 1;
+    moneyLine.corners[0] = corners[0];
+    moneyLine.corners[1] = corners[1];
+    moneyShown = 1;
 }
 
 u32 GearShopModule::drawPartRows(s32 top, u32 funds)
@@ -327,7 +330,6 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
     ownedCountShown = 0;
     closeWindow(5);
     hideTextSlots(kFirstHeadingSlot, 2);
-    totalsShown = 0;
     closeShopLists(true);
 }
 

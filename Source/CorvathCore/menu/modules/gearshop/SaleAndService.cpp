@@ -206,7 +206,6 @@ MenuScreen GearShopModule::saleList(InventoryKind inventory, ShopPartKind kind)
             break;
         co_await suspendUntilNextFrame();
     }
-    totalsShown = 0;
 }
 
 void GearShopModule::sellChosen(InventoryKind inventory, u32 moneyAfter)

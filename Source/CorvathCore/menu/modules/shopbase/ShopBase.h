@@ -1,8 +1,8 @@
 // What both shops stand on: the Shop and the gear shop are Menu modules built on `ShopBase`, which adds to the Menu's
 // module base the shops' display elements (an eight-row list with its pointer and scroll thumb, the faces of the
 // present characters with their boxes, marks and stat differences, the money figures, a description line, an owned
-// count and four small choice cursors), the look-ups of an item's record, name, price and wearers, and the short
-// screens that show a message in window 4 and ask yes or no.
+// count and four small choice cursors, and a text line and numbers that only the gear shop fills), the look-ups of an
+// item's record, name, price and wearers, and the short screens that show a message in window 4 and ask yes or no.
 //
 // An element is shown by drawing it, which rebuilds its primitives and sets its shown flag, and hidden by clearing
 // the flag; the derived module's frame step hands the shown ones to the layers through the `queue` functions, in the
@@ -181,6 +181,9 @@ public:
     VramImage descriptionImage;
 
     std::array<ListRow, kListRows> rows{};
+    /// A further text line, which only the gear shop fills: the name of the part that the shown gear has fitted.
+    TextSprite currentPartName{};
+    u8 currentPartShown = 0;
     std::array<std::vector<GpuPrimitive>, kListRows> rowCounts;
     ListPointer listPointer;
     GpuPrimitive scrollThumb{};
@@ -198,13 +201,17 @@ public:
     /// The money figures' three positions; the derived module points them at its layout.
     std::span<const s32> moneyX;
     std::span<const s32> moneyY;
-    std::array<std::vector<GpuPrimitive>, 3> moneyFigures;
+    /// Three figures, and a fourth that only the gear shop fills: the trade-in of a fitted part.
+    std::array<std::vector<GpuPrimitive>, 4> moneyFigures;
     GpuPrimitive moneyLine{};
     u8 moneyShown = 0;
 
     std::vector<GpuPrimitive> totalCost;
     /// 0 hidden, 2 drawn but waiting for window 4's text, 1 shown.
     u8 totalCostState = 0;
+    /// A further number, which only the gear shop fills: the money line of its service screen.
+    std::vector<GpuPrimitive> moneyLineSprites;
+    u8 moneyLineShown = 0;
 
     TextSprite description{};
     u8 descriptionShown = 0;

@@ -342,7 +342,7 @@ void ShopBase::hideShopSprites()
     faceRowShown = 0;
     for (ListRow& row : rows)
         row.shown = 0;
-    descriptionShown = salePriceShown = moneyShown = 0;
+    currentPartShown = descriptionShown = salePriceShown = moneyShown = 0;
     faceBoxShown.fill(0);
     spriteRow.clear();
     equippedMarks.clear();
@@ -430,6 +430,8 @@ void ShopBase::queueShopSprites()
             transformEntry(row.name.front, true, LayerLists::kSpriteLayer);
             transformEntry(row.number.front, true, LayerLists::kSpriteLayer);
         }
+        if (currentPartShown)
+            transformEntry(currentPartName.front, true, LayerLists::kSpriteLayer);
         if (descriptionShown)
             transformEntry(description.front, true, LayerLists::kSpriteLayer);
         if (salePriceShown)
@@ -450,6 +452,8 @@ void ShopBase::queueShopSprites()
     }
     if (totalCostState == 1)
         transformEntries(totalCost);
+    if (moneyLineShown)
+        transformEntries(moneyLineSprites);
 }
 
 void ShopBase::queueScrollBar()
