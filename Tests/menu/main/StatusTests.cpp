@@ -377,6 +377,9 @@ TEST(GearScreen, TheRideSwitchTurnsTheRidingByteAndTheOpenersFlagRefusesIt)
     {
         GearRig rig;
         EXPECT_EQ(rig.menu->pageStatsShown, 1);
+        // Texts 4 and 5 of the page are its two headings, shown with it.
+        for (const size_t heading : {4u, 5u})
+            EXPECT_EQ(rig.menu->shown[main_shown::kFirstGearText + heading], 1) << heading;
         rig.act(PadButton::Down);
         EXPECT_EQ(rig.menu->selection, 3);
         rig.act(PadButton::Cross);
