@@ -87,7 +87,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
             << "place " << spot << " has no model";
     }
     for (s32 era = 0; era < kWorldMapEras; ++era)
-        EXPECT_OK(loadWorldMapData(disc.image, disc.index, era)) << era;
+        EXPECT_OK(readWorldMapSceneMessages(disc.image, disc.index, era)) << era;
 
     // The party arrives on dry, walkable ground, and the island's middle stands above the sea.
     const TerrainView view(scene->terrain, tables);

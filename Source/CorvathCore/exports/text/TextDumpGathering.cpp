@@ -193,7 +193,7 @@ Result<Categories> gatherWorldMap(const DiscImage& disc, const DiscFileIndex& in
 {
     Categories categories;
     for (s32 era = 0; era < kWorldMapEras; ++era) {
-        CORVATH_TRY(messages, loadWorldMapData(disc, index, era));
+        CORVATH_TRY(messages, readWorldMapSceneMessages(disc, index, era));
         CORVATH_CHECK(
             addTextCategory(categories, concat("worldmap/", era), concat("the world map in its era ", era), messages));
     }

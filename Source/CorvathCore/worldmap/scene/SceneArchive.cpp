@@ -264,9 +264,9 @@ Result<WorldMapScene> readWorldMapScene(const DiscImage& disc, const DiscFileInd
     return std::move(scene);
 }
 
-Result<Bytes> loadWorldMapData(const DiscImage& disc, const DiscFileIndex& index, s32 era)
+Result<Bytes> readWorldMapSceneMessages(const DiscImage& disc, const DiscFileIndex& index, s32 scene)
 {
-    CORVATH_TRY(packed, readWorldMapFile(disc, index, 44 + 11 * era));
+    CORVATH_TRY(packed, readWorldMapFile(disc, index, 44 + 11 * scene));
     CORVATH_TRY(archive, decodeLzss(packed));
     CORVATH_TRY(parsed, parseWorldMapArchive(archive));
     return std::move(parsed.messages);

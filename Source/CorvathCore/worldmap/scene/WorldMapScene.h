@@ -128,7 +128,7 @@ Result<Bytes> readWorldMapFile(const DiscImage& disc, const DiscFileIndex& index
 Result<WorldMapScene> readWorldMapScene(const DiscImage& disc, const DiscFileIndex& index,
                                         const WorldMapSceneEntry& entry);
 
-/// The messages of era `era`'s data as the disc has them, for the text dump: the one part of it that the dump reads.
-Result<Bytes> loadWorldMapData(const DiscImage& disc, const DiscFileIndex& index, s32 era);
+/// The messages of the scene whose archive is file 44 + 11 `scene`, as the disc has them, for the text dump.
+Result<Bytes> readWorldMapSceneMessages(const DiscImage& disc, const DiscFileIndex& index, s32 scene);
 
 } // namespace corvath
