@@ -405,8 +405,16 @@ TEST(GearShopTest, TheSaleTotalsFollowEachPartSoldAndPutBack)
         return numbers;
     };
 
+    rig.parts.files.sheet.setFrame(11, {SpritePart{.u = 200, .width = 8, .height = 8}});
+    rig.parts.files.sheet.setFrame(12, {SpritePart{.u = 220, .width = 8, .height = 8}});
+    rig.shop->layout.saleSprites = {.frames = {11, 12}, .x = {5, 25}, .y = {70, 70}};
+
     rig.frames(30);
     EXPECT_EQ(shown(), (std::array<u32, 3>{1000, 0, 1000}));
+    // The screen's two sprites, the layout's frames at its places.
+    ASSERT_EQ(rig.shop->spriteRow.size(), 2u);
+    EXPECT_EQ(rig.shop->spriteRow[0].vertices[0].u, 200);
+    EXPECT_EQ(rig.shop->spriteRow[1].vertices[0].u, 220);
     // Each press redraws the totals; a third part is not there to sell, and a part put back can be chosen again.
     const std::pair<PadButton, u32> presses[]{{PadButton::Right, 50}, {PadButton::Right, 100}, {PadButton::Right, 100},
                                               {PadButton::Left, 50},  {PadButton::Right, 100}, {PadButton::Right, 100},
