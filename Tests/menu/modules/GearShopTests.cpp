@@ -196,18 +196,26 @@ s32 totalsLines(const GearShopRig& rig)
     }));
 }
 
-TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
-{
-    GearShopRig rig([](TestGearShop& shop) {
+/// Thirty frames into fitting a frame to gear 0, which holds frame 2, with 1,000 money: the shop stocks frame 3.
+struct FittingAFrame : testing::Test {
+    FittingAFrame()
+    {
+        rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
+        rig.parts.files.gearShopStock[0] = 3;
+        rig.shop->readStock();
+        rig.gear().firstPart = 2;
+        rig.parts.game.setMoney(1000);
+        rig.frames(30);
+    }
+
+    GearShopRig rig{[](TestGearShop& shop) {
         shop.subCursor = 1;
         return shop.startPartsList(1);
-    });
-    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
-    rig.parts.files.gearShopStock[0] = 3;
-    rig.shop->readStock();
-    rig.gear().firstPart = 2;
-    rig.parts.game.setMoney(1000);
-    rig.frames(30);
+    }};
+};
+
+TEST_F(FittingAFrame, AQuestionHidesTheTotalsWithTheFaces)
+{
     EXPECT_EQ(totalsLines(rig), 1);
     rig.frame(PadButton::Cross);
     for (s32 k = 0; k < 100 && !rig.shop->messageShown; ++k)
@@ -219,18 +227,8 @@ TEST(GearShopTest, AQuestionHidesTheTotalsWithTheFaces)
 
 // The shop base hands on the fitted part's name after the list's rows and before the description and the money figures,
 // and the layers draw what is handed on first over what follows. Hiding the shop's sprites hides the name too.
-TEST(GearShopTest, TheFittedPartsNameComesBetweenTheRowsAndTheTotals)
+TEST_F(FittingAFrame, TheFittedPartsNameComesBetweenTheRowsAndTheTotals)
 {
-    GearShopRig rig([](TestGearShop& shop) {
-        shop.subCursor = 1;
-        return shop.startPartsList(1);
-    });
-    rig.parts.files.gearParts.firstTable = partTable(24, 4, 10, 0, {0, 50, 100, 300});
-    rig.parts.files.gearShopStock[0] = 3;
-    rig.shop->readStock();
-    rig.gear().firstPart = 2;
-    rig.parts.game.setMoney(1000);
-    rig.frames(30);
     ASSERT_TRUE(rig.shop->currentPartShown);
     const std::vector<GpuPrimitive>& drawn = rig.shop->frameOutput.primitives;
     const auto at = [&](auto is) { return std::ranges::find_if(drawn, is) - drawn.begin(); };
