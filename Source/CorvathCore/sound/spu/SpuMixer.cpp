@@ -2,6 +2,8 @@
 // the processor's registers. Registers cannot change inside a run, so the samples are those of a frame-by-frame mix.
 #include "sound/spu/SpuState.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 using namespace spu;
@@ -137,13 +139,23 @@ void mixOutput(SpuState& state, const Buses& buses, std::span<s16> out)
     for (size_t frame = 0; frame < frames; ++frame)
         reverbs[frame] = {saturate<s16>(buses.wet[0][frame]), saturate<s16>(buses.wet[1][frame])};
     state.reverb.processReverb(std::span(reverbs).first(frames), state.ram, reverbWrites);
+    // The sums stay far inside 32 bits, so they are clamped there, which the compiler can do for many frames at once.
+    const auto mixed = [&](size_t frame, size_t side, s32 level) {
+        const s32 dry = buses.direct[side][frame] + buses.wet[side][frame];
+        const s32 sum = std::clamp<s32>(dry + (depth[side] * reverbs[frame][side] >> 15), -0x8000, 0x7FFF);
+        return static_cast<s16>(std::clamp<s32>(sum * level >> 15, -0x8000, 0x7FFF));
+    };
+    std::array<SweptVolume, 2>& volume = state.mainVolume;
+    if (!volume[0].sweeping && !volume[1].sweeping) {
+        for (size_t frame = 0; frame < frames; ++frame)
+            for (size_t side = 0; side < 2; ++side)
+                out[2 * frame + side] = mixed(frame, side, volume[side].level);
+        return;
+    }
     for (size_t frame = 0; frame < frames; ++frame) {
-        const StereoFrame& reverb = reverbs[frame];
         for (size_t side = 0; side < 2; ++side) {
-            const s32 dry = buses.direct[side][frame] + buses.wet[side][frame];
-            const s32 sum = saturate<s16>(dry + (depth[side] * reverb[side] >> 15));
-            out[2 * frame + side] = saturate<s16>(sum * state.mainVolume[side].level >> 15);
-            state.mainVolume[side].tick();
+            out[2 * frame + side] = mixed(frame, side, volume[side].level);
+            volume[side].tick();
         }
     }
 }
