@@ -88,9 +88,13 @@ function(corvath_core_closure result name)
 endfunction()
 
 # corvath_tests(disc LINKS core_disc SampleFormats NEEDS SampleGames): the executable `disc_tests`.
-# NEEDS names targets whose output the tests read.
+# NEEDS names targets whose output the tests read. COST, for executables that hold long tests, has a build folder
+# that has not yet timed its tests start these first, so that they do not end the run alone.
 function(corvath_tests name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "COST" "LINKS;NEEDS")
+    if(NOT arg_COST)
+        set(arg_COST 0)
+    endif()
     corvath_collect_sources(sources)
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE ${arg_LINKS} TestSupport GTest::gmock_main)
@@ -100,7 +104,7 @@ function(corvath_tests name)
         add_dependencies(${name}_tests ${arg_NEEDS})
     endif()
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES TIMEOUT 600)
+                         PROPERTIES TIMEOUT 600 COST ${arg_COST})
 endfunction()
 
 # corvath_benchmark(disc LINKS core_disc): the executable `disc_bench`, which `./bench disc` runs.
