@@ -10,8 +10,10 @@
 namespace corvath::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::Not;
 
 TEST(MainMenuTest, PadTableGivesTheCommandsAndCues)
 {
@@ -286,10 +288,14 @@ TEST(MainMenuTest, StartListWithQuitFirstMovesThroughItsCommands)
     rig.act(PadButton::Up);
     EXPECT_EQ(rig.menu->listCursor, 0); // command 7
     rig.menu->listCursor = 3;
+    rig.menu->soundCuesOn = 1;
+    rig.parts.sound.cues.clear();
     rig.act(PadButton::Cross);
     for (s32 f = 0; f < 10; ++f)
         rig.frame();
     EXPECT_EQ(quits, 1);
+    // Quitting takes no return path: the list stays as it stands, with no spin-out.
+    EXPECT_THAT(rig.parts.sound.cues, Not(Contains(menu_cue::kSpinOut)));
     EXPECT_FALSE(rig.top.done());
     EXPECT_EQ(rig.menu->resetAllowed, 0);
 }
@@ -324,9 +330,11 @@ TEST(MainMenuTest, CommandZeroClosesTheMenu)
     // The preparation set the module's draw-mode packet on the text pages.
     EXPECT_EQ(rig.menu->drawModePacket.command, gpu::kDrawMode);
     EXPECT_EQ(rig.menu->drawModePacket.drawMode, 0xE1000005u);
+    rig.parts.sound.cues.clear();
     rig.act(PadButton::Cross);
     EXPECT_LT(rig.framesUntilDone(), 60);
     EXPECT_EQ(rig.parts.game.headerKind, 0);
+    EXPECT_THAT(rig.parts.sound.cues, Not(Contains(menu_cue::kSpinOut))) << "command 0 takes no return path";
 }
 
 TEST(MainMenuTest, SoundSettingListsTheModesAsZeroTwoOne)
