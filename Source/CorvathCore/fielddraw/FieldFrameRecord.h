@@ -50,7 +50,10 @@ struct GearPartEntry {
     u16 depth = 0;
 };
 
-enum class DrawKind : u8 { Scenery, PartQuad, Particle, Backdrop, GearPart, SpriteModel };
+enum class DrawKind : u8 { Scenery, PartQuad, Particle, Backdrop, SceneModel, SpriteModel, GearPart };
+
+/// The sub-kind of a `DrawKind::SceneModel` entry that names a shadow rather than a polygon of the static scene.
+inline constexpr u8 kShadowSubKind = 2;
 
 struct DrawOrderEntry {
     u32 index = 0; ///< In the list of its kind; for a gear part, its entry's own `index`.
@@ -58,6 +61,39 @@ struct DrawOrderEntry {
     u8 subKind = 0;
 
     bool operator==(const DrawOrderEntry&) const = default;
+};
+
+/// What places an actor's models, or its round shadow, in the renderer's static scene.
+struct FrameActor {
+    Matrix transform{};     ///< Into the view's space.
+    LongVector position{};  ///< In the world, to tell a move from a jump.
+    bool matchable = false; ///< It may move from where the frame before had it.
+    bool hasFloatMatrix = false;
+    FloatMatrix floatMatrix{}; ///< Used in place of `transform` when there is one.
+};
+
+/// A transform that the renderer's shadows hang on, named from frame to frame by its `id`.
+struct AttachedTransform {
+    u8 id = 0;
+    FloatMatrix matrix{};
+};
+
+/// The colours of one polygon of the models in the renderer's static scene, and its place in the draw order.
+struct ModelPolygonColours {
+    std::array<Rgb, 4> colours{};
+    u16 depth = 0;
+};
+
+/// A triangle of shadow that hangs on an attached transform. Its corners are named so that each can move from
+/// where the frame before had it.
+struct FrameShadow {
+    std::array<ShortVector, 3> corners{};
+    std::array<MdlTexel, 3> texels{};
+    std::array<u8, 3> cornerIds{};
+    u8 transformId = 0;
+    u16 texturePage = 0, clut = 0; ///< In the extended forms, which may name the extra rows.
+    std::array<Rgb, 3> colours{};
+    u16 depth = 0;
 };
 
 /// A captured picture that is laid over the frame.
@@ -83,6 +119,16 @@ struct FieldFrameRecord {
     std::vector<VertexOverride> vertexOverrides;
     std::vector<ShortVector> overrideVertices;
     std::vector<TextureScrollOffset> textureScrollOffsets;
+
+    // The models and round shadows of the renderer's static scene: one actor, and one actor number, for each of the
+    // scene's model items, and colours for each of its polygons. They are read only while `sceneNumber` is the one
+    // that the scene was built for.
+    s32 sceneNumber = 0;
+    std::vector<FrameActor> actors;
+    std::vector<s32> actorNumbers;
+    std::vector<AttachedTransform> attachedTransforms;
+    std::vector<ModelPolygonColours> modelPolygonColours;
+    std::vector<FrameShadow> shadows;
 
     // What is sorted into it.
     std::vector<FrameTransform> transforms;
