@@ -68,7 +68,7 @@ void buildFieldDrawList(benchmark::State& state)
 
     FScreenDrawListData data;
     const auto build = [&] {
-        BuildScreenDrawList(scenery, frame, &previous, scene, {}, data, 0.5f, &texels);
+        BuildScreenDrawList(scenery, frame, &previous, scene, 0, {}, data, 0.5f, &texels);
         RebaseToCamera(data, frame, &previous, 0.5f);
     };
     build();

@@ -47,7 +47,7 @@ struct DrawList : testing::Test {
 
     bool build(float fraction = 0.25f)
     {
-        return BuildScreenDrawList(scenery, now, &before, scene, settings, data, fraction, nullptr);
+        return BuildScreenDrawList(scenery, now, &before, scene, 0, settings, data, fraction, nullptr);
     }
 
     /// In the view's space.
@@ -170,9 +170,10 @@ TEST_F(DrawList, AnUprightSpriteHasATransformAndADepthOfItsOwn)
     addSprite(8, 100, false);
     addSprite(15, 100, true);
     build();
-    EXPECT_EQ(data.FullTransformRows, 9);
+    // After the scenery's two, the identity and the camera.
+    EXPECT_EQ(data.FullTransformRows, 12);
     EXPECT_EQ(data.DynamicCorners[0].Position, (FloatVector{-8, -32, 0}));
-    EXPECT_EQ(data.DynamicCorners[0].Object, 3u);
+    EXPECT_EQ(data.DynamicCorners[0].Object, 4u);
     EXPECT_EQ(data.DynamicCorners[6].Object, 2u);
     EXPECT_EQ(data.DynamicCorners[6].Polygon, 3u);
     EXPECT_THAT(data.DynamicPolygons,
@@ -261,7 +262,7 @@ TEST_F(DrawList, AStretchedPictureMakesEverythingTellWhereItStands)
     scenery.objects[0].scenePicture = true;
     build();
     EXPECT_THAT(data.MovingSceneryObjects, ElementsAre(0));
-    EXPECT_THAT(data.TransformSlots, ElementsAre(-1, 1, -1));
+    EXPECT_THAT(data.TransformSlots, ElementsAre(-1, 1, -1, -1));
     EXPECT_THAT(data.CornerHasPosition, ElementsAre(1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(data.CornerPositions[5], (FloatVector{100, 0, 900}));
 }

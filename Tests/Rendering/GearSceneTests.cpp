@@ -52,7 +52,7 @@ struct GearScene : GpuTest {
             state.gearModels.gearModule = std::move(gear.module);
         ASSERT_OK(drawFieldGears(state, lights, {}, FieldCulling::Original, record));
         DrawOrderBuilder().buildDrawOrder(scenery, record);
-        BuildScreenDrawList(scenery, record, previous, scene, settings, data, fraction, nullptr);
+        BuildScreenDrawList(scenery, record, previous, scene, 0, settings, data, fraction, nullptr);
     }
 
     Image render()

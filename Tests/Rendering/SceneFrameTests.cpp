@@ -55,7 +55,7 @@ struct SceneFrames : GpuTest {
     platform::Image draw(const FieldFrameRecord& now, const FieldFrameRecord* before, float fraction)
     {
         FScreenDrawListData data;
-        BuildScreenDrawList(scenery, now, before, scene, settings, data, fraction, nullptr);
+        BuildScreenDrawList(scenery, now, before, scene, 0, settings, data, fraction, nullptr);
         FVramMirror mirror;
         mirror.FollowVram(vram);
         platform::Texture target({"Target", kPicture});

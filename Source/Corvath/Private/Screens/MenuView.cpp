@@ -137,8 +137,8 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
             Texels.bindVram(*MenuVram);
             texels = &Texels;
         }
-        BuildScreenDrawList(NoScenery, frame.Scene, sceneBefore, *GearScene, Settings, picture->DrawList, fraction,
-                            texels);
+        BuildScreenDrawList(NoScenery, frame.Scene, sceneBefore, *GearScene, frame.Scene.sceneNumber, Settings,
+                            picture->DrawList, fraction, texels);
         ScaleToFieldUnits(picture->DrawList.Objects.at(static_cast<size_t>(GearScene->SceneryObjectCount - 1)));
         picture->Scene = GearScene;
     } else {

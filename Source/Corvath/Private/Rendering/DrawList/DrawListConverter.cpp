@@ -83,8 +83,12 @@ private:
 void FDrawListConverter::AppendGeometry()
 {
     Data.WideScene = std::ranges::any_of(Scenery.objects, &SceneryObject::scenePicture);
+    Data.SceneMatches =
+        Record.sceneNumber == SceneNumber && std::ssize(Record.modelPolygonColours) == Scene.ModelPolygonCount();
     AppendSceneryTransforms();
     AppendSceneryColors();
+    AppendSceneColors();
+    AppendActorTransforms();
     AppendSpriteAnchors();
     AppendSprites();
     AppendWorldQuads();
@@ -93,6 +97,7 @@ void FDrawListConverter::AppendGeometry()
     AppendAnimatedScenery();
     AppendUnweldedScenery();
     AppendBackdrop();
+    AppendShadows();
     if (Data.WideScene)
         FillTransformSlots();
 }

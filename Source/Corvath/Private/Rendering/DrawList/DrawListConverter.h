@@ -35,6 +35,7 @@ struct FDrawListConverter {
     const FieldFrameRecord* Previous; ///< Null unless the frames are blended.
     float Fraction;
     FScreenDrawListData& Data;
+    s32 SceneNumber = 0; ///< That of the static scene.
 
 private:
     // DrawListScenery.cpp
@@ -46,6 +47,15 @@ private:
     void AppendSceneryPolygon(u32 polygon, std::span<const ShortVector> vertices, std::span<const ShortVector> before,
                               MdlTexel offset);
     void FillTransformSlots();
+
+    // DrawListModels.cpp
+    void AppendSceneColors();
+    void AppendActorTransforms();
+    void AppendShadows();
+    PolygonRange ResolveSceneModel(const DrawOrderEntry& entry) const;
+    /// The transform that a shadow hangs on.
+    u32 ShadowObject(u8 transformId) const;
+    u32 CameraObject() const;
 
     // DrawListConverter.cpp
     void AppendSpriteAnchors();

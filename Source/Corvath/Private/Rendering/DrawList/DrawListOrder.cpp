@@ -117,6 +117,7 @@ PolygonRange FDrawListConverter::ResolveLayerEntry(const DrawOrderEntry& entry) 
         return range;
     }
     case DrawKind::GearPart: return ResolveGearPart(entry);
+    case DrawKind::SceneModel: return ResolveSceneModel(entry);
     default: return {};
     }
 }
@@ -160,6 +161,10 @@ bool FDrawListConverter::IsBehindWave(const DrawOrderEntry& entry) const
     case DrawKind::PartQuad: return Record.partQuads[index].key >= kWaveDepth;
     case DrawKind::Particle: return Record.particles[index].depth >= kWaveDepth;
     case DrawKind::SpriteModel: return Record.spriteModels.primitives[index].depth >= kWaveDepth;
+    case DrawKind::SceneModel:
+        if (entry.subKind == kShadowSubKind)
+            return index < Record.shadows.size() && Record.shadows[index].depth >= kWaveDepth;
+        return index < Record.modelPolygonColours.size() && Record.modelPolygonColours[index].depth >= kWaveDepth;
     case DrawKind::GearPart:
         return (entry.subKind == static_cast<u8>(GearPartKind::Cloth)
                     ? Record.gears.cloths[index].depth

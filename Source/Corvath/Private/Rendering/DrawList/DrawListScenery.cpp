@@ -119,6 +119,14 @@ void FDrawListConverter::FillTransformSlots()
         else
             Data.TransformSlots[object] = object;
     }
+    if (!Data.SceneMatches)
+        return;
+    // An actor drawn in several parts moves outward as one, by its first part's place.
+    const std::vector<s32>& numbers = Record.actorNumbers;
+    const s32 first = Scene.SceneryObjectCount;
+    for (s32 actor = 0; actor < std::ssize(Record.actors) && actor < std::ssize(numbers); ++actor)
+        Data.TransformSlots[first + actor] =
+            first + static_cast<s32>(std::ranges::find(numbers, numbers[actor]) - numbers.begin());
 }
 
 } // namespace corvath

@@ -68,8 +68,8 @@ std::optional<FloatMatrix> CameraCorrection(const FieldFrameRecord& record)
 } // namespace
 
 bool BuildScreenDrawList(const MapScenery& scenery, const FieldFrameRecord& record, const FieldFrameRecord* previous,
-                         const FFieldStaticScene& scene, const FieldSettings& settings, FScreenDrawListData& data,
-                         float fraction, TexelClassCache* texels)
+                         const FFieldStaticScene& scene, s32 sceneNumber, const FieldSettings& settings,
+                         FScreenDrawListData& data, float fraction, TexelClassCache* texels)
 {
     data.Reset();
     data.TakeSettings(settings);
@@ -84,7 +84,7 @@ bool BuildScreenDrawList(const MapScenery& scenery, const FieldFrameRecord& reco
     if (previous)
         data.ProjectionDistance = Blend(previous->view.geometry.distance, data.ProjectionDistance, fraction);
 
-    FDrawListConverter converter{scenery, scene, record, previous, fraction, data};
+    FDrawListConverter converter{scenery, scene, record, previous, fraction, data, sceneNumber};
     converter.AppendGeometry();
     converter.AppendDrawOrder(texels);
     return previous != nullptr;

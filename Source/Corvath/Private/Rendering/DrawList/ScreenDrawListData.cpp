@@ -21,8 +21,8 @@ void FScreenDrawListData::Reset()
           WideWaveGrid, MovingSceneryObjects, TransformSlots, CornerPositions, CornerHasPosition);
     std::ranges::fill(StaticPolygonReplacements, kNone);
     FullTransformRows = std::numeric_limits<s32>::max();
-    FirstObjectCorner = FirstBackdropCorner = BackdropCornerCount = PassesBeforeWave = 0;
-    WaveSplit = WideScene = false;
+    FirstObjectCorner = FirstBackdropCorner = BackdropCornerCount = FirstShadowCorner = PassesBeforeWave = 0;
+    WaveSplit = WideScene = SceneMatches = false;
 }
 
 void FScreenDrawListData::TakeSettings(const FieldSettings& settings)

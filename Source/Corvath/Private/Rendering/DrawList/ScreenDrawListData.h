@@ -119,6 +119,10 @@ struct FScreenDrawListData {
     s32 BackdropCornerCount = 0;
     /// For each static polygon `kNone`, or the first corner of the one that is drawn in its place.
     std::vector<s32> StaticPolygonReplacements;
+    /// Where the shadows' corners begin, counting the static corners first.
+    s32 FirstShadowCorner = 0;
+    /// The frame is of the scene that the static scene was built for, so its models and shadows are drawn.
+    bool SceneMatches = false;
 
     std::vector<BackdropPrimitive> BackdropPrimitives;
     std::vector<TextureRef> BackdropTextureRefs;

@@ -13,6 +13,27 @@ void FFieldStaticScene::BuildFromScenery(const MapScenery& scenery)
     TextureKeys = scenery.listTextureRefs();
 }
 
+void FFieldStaticScene::BuildFromSceneryAndModels(const MapScenery& scenery, std::span<const SceneryModelItem> models,
+                                                  s32 hash, std::span<const TextureRef> extraTextures)
+{
+    *this = {};
+    SceneryHash = hash;
+    BuildSceneryPolygons(scenery);
+    AppendModels(models);
+    PartFirstCorners.push_back(static_cast<s32>(Corners.size()));
+    TextureKeys = scenery.listTextureRefs();
+    TextureKeys.insert(TextureKeys.end(), extraTextures.begin(), extraTextures.end());
+
+    std::vector<TextureRef> sampled;
+    for (const FFieldPolygon& polygon : std::span(Polygons).subspan(SceneryPolygonCount)) {
+        if (!polygon.IsTextured() || polygon.Flags & FFieldPolygon::kRepeatingWindow)
+            continue;
+        const auto [left, top, right, bottom] = polygon.Window();
+        sampled.push_back(makeTextureRef(polygon.Texture, left, top, right, bottom));
+    }
+    std::ranges::copy(mergeTextureRefs(std::move(sampled)), std::back_inserter(TextureKeys));
+}
+
 void FFieldStaticScene::BuildSceneryPolygons(const MapScenery& scenery)
 {
     SceneryPolygonCount = static_cast<s32>(scenery.primitiveRefs.size());

@@ -6,6 +6,7 @@
 #include "kernel/geometry/FloatMatrix.h"
 
 #include <memory>
+#include <span>
 
 namespace platform {
 class StorageBuffer;
@@ -14,6 +15,7 @@ class StorageBuffer;
 namespace corvath {
 
 struct MapScenery;
+struct SceneryModelItem;
 
 /// Stored as whole triangles.
 struct FFieldCorner {
@@ -62,7 +64,19 @@ using FFieldColors = std::array<u32, 4>;
 
 /// Shared by the pictures of one map, and never changed once it is built.
 struct FFieldStaticScene {
+    // The bits of a model polygon's `ModelPolygonFlags` byte.
+    static constexpr u8 kModelSemi = 1 << 0;
+    static constexpr u8 kModelTextured = 1 << 1;
+    static constexpr int kModelBlendShift = 2; ///< Two bits of the page's blend mode.
+    static constexpr u8 kModelRoundShadow = 1 << 4;
+
     void BuildFromScenery(const MapScenery& scenery);
+    /// Adds the map's model items after its scenery: item i is placed by the transform that follows the scenery's
+    /// by i. `extraTextures` are what else the scene's pictures sample; `hash` is the scenery's, kept to compare.
+    void BuildFromSceneryAndModels(const MapScenery& scenery, std::span<const SceneryModelItem> models, s32 hash,
+                                   std::span<const TextureRef> extraTextures);
+
+    s32 ModelPolygonCount() const { return static_cast<s32>(Polygons.size()) - SceneryPolygonCount; }
 
     std::vector<FFieldCorner> Corners;
     std::vector<FFieldPolygon> Polygons;
@@ -71,8 +85,11 @@ struct FFieldStaticScene {
     /// The scenery polygons with a corner that is welded to another object's.
     std::vector<s32> RelitPolygons;
     s32 SceneryPolygonCount = 0;
+    s32 SceneryHash = 0; ///< 0 when none was given.
     /// Counts the identity transform behind the scenery's too, which is thus the last of them.
     s32 SceneryObjectCount = 1;
+    /// One for each polygon after the scenery's.
+    std::vector<u8> ModelPolygonFlags;
     std::vector<TextureRef> TextureKeys;
 
     /// `Corners` and `Polygons` on the GPU, made by the first draw of the scene.
@@ -81,6 +98,11 @@ struct FFieldStaticScene {
 
 private:
     void BuildSceneryPolygons(const MapScenery& scenery);
+    // FieldSceneModels.cpp
+    void AppendModels(std::span<const SceneryModelItem> models);
+    void AppendRoundShadow(const SceneryModelItem& item, u32 object);
+    void AppendModelPart(const SceneryModelItem& item, u32 object);
+    void AppendModelPolygon(const FFieldPolygon& polygon, u8 flags);
 };
 
 } // namespace corvath

@@ -11,6 +11,7 @@
 #include "field/FieldMovie.h"
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/gears/GearTextureUses.h"
+#include "fielddraw/scene/SceneModels.h"
 #include "fielddraw/scenery/SceneryHash.h"
 #include "fieldprogram/FieldProgram.h"
 #include "graphics/screen/ScreenFit.h"
@@ -22,6 +23,12 @@
 namespace corvath {
 
 namespace {
+
+/// The static scene keeps a word of the scenery's digest, read most significant byte first.
+s32 LeadingWord(const Sha1Digest& digest)
+{
+    return static_cast<s32>(u32{digest[0]} << 24 | u32{digest[1]} << 16 | u32{digest[2]} << 8 | digest[3]);
+}
 
 /// The area whose right edge the compass keeps to.
 AreaAspect CompassArea(CompassPlace place)
@@ -237,12 +244,15 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
     }
     if (!Scenery || SceneryId != scene.mapStamp) {
         SceneryId = scene.mapStamp;
-        // A map whose scenery is as it was keeps its scene, and its pictures.
-        if (const Sha1Digest hash = sceneryHash(*scene.scenery); !Scenery || hash != SceneryHash) {
+        // A map whose scenery and actors are as they were keeps its scene, and its pictures.
+        const Sha1Digest hash = sceneryHash(*scene.scenery);
+        std::vector<SceneryModelItem> models = collectSceneryModels(field.runner().state);
+        if (!Scenery || hash != SceneryHash || models != SceneryModels) {
             auto built = std::make_shared<FFieldStaticScene>();
-            built->BuildFromScenery(*scene.scenery);
+            built->BuildFromSceneryAndModels(*scene.scenery, models, LeadingWord(hash), {});
             Scenery = std::move(built);
             SceneryHash = hash;
+            SceneryModels = std::move(models);
             // Their pictures hold the scene of the map before.
             Pictures.Empty();
         }
@@ -340,8 +350,8 @@ bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScre
         Texels.bindVram(vram);
         texels = &Texels;
     }
-    const bool blended =
-        BuildScreenDrawList(scenery, record, previous, *Scenery, settings, picture.DrawList, fraction, texels);
+    const bool blended = BuildScreenDrawList(scenery, record, previous, *Scenery, SceneryId, settings, picture.DrawList,
+                                             fraction, texels);
 
     picture.Quads = record.screenQuads;
     if (previous && matches) {

@@ -8,6 +8,7 @@
 #include "Screens/MoviePicture.h"
 #include "base/Sha1.h"
 #include "fielddraw/FieldFrameRecord.h"
+#include "fielddraw/scene/SceneModels.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/screen/ScreenQuad.h"
 #include "kernel/settings/PictureSettings.h"
@@ -96,8 +97,9 @@ private:
     std::shared_ptr<FVramMirror> GlyphMirror;
 
     std::shared_ptr<const FFieldStaticScene> Scenery;
-    s32 SceneryId = -1;       ///< The map load that was seen last.
-    Sha1Digest SceneryHash{}; ///< Of the scenery that `Scenery` was built from.
+    s32 SceneryId = -1;                          ///< The map load that was seen last.
+    Sha1Digest SceneryHash{};                    ///< Of the scenery that `Scenery` was built from.
+    std::vector<SceneryModelItem> SceneryModels; ///< The model items that `Scenery` was built with.
     std::vector<s32> QuadMatches;
     KeyIndex QuadKeys;
 
