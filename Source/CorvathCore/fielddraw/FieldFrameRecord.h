@@ -16,15 +16,14 @@
 
 namespace corvath {
 
-/// The anchor of a sprite actor's quads, or of its shadow.
+/// The anchor of a sprite actor's quads.
 struct FrameTransform {
     static constexpr s32 kKeysPerActor = 8;
-    static constexpr s32 kShadowKey = 7;
 
     s32 key = 0;               ///< `kKeysPerActor` times the actor, plus which of its pieces this is.
     FloatVector translation{}; ///< In view space.
     LongVector position{};     ///< In the world.
-    bool clipped = false;      ///< A shadow or a piece of a sprite, which keeps the depth that the game gave it.
+    bool clipped = false;      ///< A piece of a sprite, which keeps the depth that the game gave it.
 };
 
 /// Its `key` is its depth.

@@ -2,6 +2,7 @@
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
 #include "fielddraw/FieldSceneState.h"
+#include "fielddraw/scene/SceneModels.h"
 #include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 
@@ -167,10 +168,8 @@ TEST_F(DrawnField, EachTransformOfAnActorTakesTheNextNumberAfterItsKey)
     const std::vector<s32> keys = keysOf(record.transforms);
     const auto of = [&](s32 actor) {
         std::vector<s32> own;
-        std::ranges::copy_if(keys, std::back_inserter(own), [&](s32 key) {
-            return key / FrameTransform::kKeysPerActor == actor &&
-                   key % FrameTransform::kKeysPerActor != FrameTransform::kShadowKey;
-        });
+        std::ranges::copy_if(keys, std::back_inserter(own),
+                             [&](s32 key) { return key / FrameTransform::kKeysPerActor == actor; });
         return own;
     };
     EXPECT_EQ(of(1), (std::vector<s32>{8, 9}));
@@ -229,6 +228,32 @@ TEST(DrawnWindows, ALineWiderThanAPageTakesASecondQuadFromTheNextPage)
         EXPECT_EQ(quad->vertices[0].x, window.x + piece.xm * window.width + piece.dx) << piece.part;
         EXPECT_EQ(quad->vertices[0].y, window.y + piece.ym * window.height + piece.dy) << piece.part;
     }
+}
+
+// Each shadow is the round shadow of its actor's item in the renderer's static scene: the record places it by the
+// actor, colours it and sorts it into the order; an actor without a shadow keeps its place in the lists.
+TEST_F(DrawnField, EachShadowIsPlacedByItsActorForTheStaticScene)
+{
+    ASSERT_OK(start());
+    ASSERT_OK(draw());
+    const FieldState& state = field.state();
+    EXPECT_EQ(record.sceneNumber, scene->mapStamp);
+    ASSERT_EQ(record.actors.size(), collectSceneryModels(state).size());
+    EXPECT_EQ(record.actorNumbers, (std::vector<s32>{0, 1, 2}));
+    ASSERT_EQ(record.modelPolygonColours.size(), record.actors.size());
+
+    std::vector<u32> shadows;
+    for (const DrawOrderEntry& entry : record.drawOrder)
+        if (entry.kind == DrawKind::SceneModel)
+            shadows.push_back(entry.index);
+    std::ranges::sort(shadows);
+    EXPECT_EQ(shadows, (std::vector<u32>{1, 2})) << "the two actors with sprites";
+    for (const u32 actor : shadows) {
+        EXPECT_TRUE(record.actors[actor].matchable);
+        EXPECT_EQ(record.actors[actor].position.x, state.actorSlots[actor].position().x);
+        EXPECT_EQ(record.modelPolygonColours[actor].colours[0], kNeutralColour);
+    }
+    EXPECT_FALSE(record.actors[0].matchable);
 }
 
 } // namespace

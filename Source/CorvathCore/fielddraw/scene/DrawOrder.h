@@ -4,6 +4,7 @@
 #include "base/Types.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace corvath {
@@ -14,8 +15,11 @@ struct MapScenery;
 /// Kept from frame to frame for its lists.
 class DrawOrderBuilder {
 public:
-    /// At equal depth: gear parts, particles, part quads, sprite models, scenery; within a kind, the later first.
-    void buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record);
+    /// At equal depth: gear parts, particles, the static scene's models and shadows, part quads, sprite models,
+    /// scenery; within a kind, the later first. `sceneModelPolygons` are those of the record's model polygons that
+    /// are drawn.
+    void buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record,
+                        std::span<const u32> sceneModelPolygons = {});
 
     struct Item {
         s32 depth;
@@ -26,7 +30,7 @@ public:
 
 private:
     /// In the order that wins a tie. What is drawn next stands at a list's end.
-    std::array<std::vector<Item>, 5> lists_;
+    std::array<std::vector<Item>, 6> lists_;
 };
 
 } // namespace corvath

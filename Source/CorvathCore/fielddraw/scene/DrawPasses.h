@@ -3,6 +3,8 @@
 
 #include "kernel/settings/PictureSettings.h"
 
+#include <vector>
+
 namespace corvath {
 
 struct FieldCameraGeometry;
@@ -19,6 +21,8 @@ void drawScenery(const FieldState& state, FieldCulling culling, MapScenery& scen
 /// The tick has placed the sprites through the game's camera; this moves them to where the record's view sees them.
 void followDrawCamera(const FieldCameraGeometry& gameCamera, FieldFrameRecord& record);
 
-void drawActorShadows(const FieldState& state, FieldFrameRecord& record);
+/// Places each actor's round shadow by the record's actors, and lists in `drawn` the shadows that the ordering table
+/// takes: those of the sprite actors that cast one, in reach of the depth limit.
+void drawActorShadows(const FieldState& state, FieldFrameRecord& record, std::vector<u32>& drawn);
 
 } // namespace corvath
