@@ -1,4 +1,5 @@
 #include "Formats/DiscBuilder.h"
+#include "Formats/TimWriter.h"
 #include "field/state/FieldVramRequests.h"
 #include "fielddraw/scene/FieldVram.h"
 #include "graphics/colour/Colour15.h"
@@ -162,6 +163,32 @@ TEST(FieldImages, AMovieFrameIsCutToItsHeightLimit)
     EXPECT_EQ(stage.at(15, 223), 0x1111);
     EXPECT_EQ(stage.at(15, 224), 0);
     EXPECT_EQ(stage.field.uploadMovieFrame({frame, std::vector<u16>(frame.area(), 1)}, -5).height, 0);
+}
+
+// The floor plan's regions are cut from field image 2050 in eight-bit texels, two to a word, and drawn over the
+// scene picture at (768, 256) at their own places in the plan.
+TEST(FieldImages, TheFloorPlansRegionsAreDrawnInWhereTheyLieInThePlan)
+{
+    // Each word of the plan holds its own place: row in the high byte, word column in the low one.
+    VramImage plan{VramRect::of(0, 0, 128, 160)};
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 128; ++x)
+            plan.pixels.push_back(static_cast<u16>(y << 8 | x));
+    const VramImage clut{VramRect::of(0, 0, 256, 1), std::vector<u16>(256, 0)};
+    sample::DiscBuilder builder;
+    builder.addFile(4, 2050, sample::writeTim(8, clut, plan));
+    builder.addFile(4, 2051, sample::writeTim(8, clut, {VramRect::of(0, 0, 2, 2), std::vector<u16>(4, 0)}));
+    const sample::OpenedDisc disc = builder.open();
+    FieldVram field(FieldDrawingTables{}, disc.image, disc.index);
+    ASSERT_TRUE(field.showScenePicture({.shown = true, .file = 2051, .floor = 0b10001}).ok());
+
+    // Row 0: texels (152, 70), 32 x 32; row 4: (188, 50), 44 x 44.
+    EXPECT_EQ(field.vram.pixel(768 + 76, 256 + 70), 70 << 8 | 76);
+    EXPECT_EQ(field.vram.pixel(768 + 91, 256 + 101), 101 << 8 | 91);
+    EXPECT_EQ(field.vram.pixel(768 + 94, 256 + 50), 50 << 8 | 94);
+    EXPECT_EQ(field.vram.pixel(768 + 115, 256 + 93), 93 << 8 | 115);
+    EXPECT_EQ(field.vram.pixel(768 + 92, 256 + 70), 0) << "between the two regions";
+    EXPECT_EQ(field.vram.pixel(768 + 84, 256 + 140), 0) << "row 1 is not asked for";
 }
 
 } // namespace
