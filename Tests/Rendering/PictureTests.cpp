@@ -154,8 +154,7 @@ TEST_F(Overlays, TheChapterCardDarkensABandAcrossTheWindow)
     game.kernel->chapterCard = {.showingChapter = 1, .shownFor = 100};
     const Image image = render(*card.Wrap(*game.kernel, plain), {800, 448});
     EXPECT_EQ(boundsOfInk(image, PlainPicture::kPixel), (Rect{0, 184, 800, 80}));
-    // The level of 88 is taken away as 11 of the console's 31 steps, 90.5 of 255.
-    EXPECT_THAT(pixelAt(image, 0, 224), isNear({120 - 90, 160 - 90, 200 - 90, 255}));
+    EXPECT_EQ(pixelAt(image, 0, 224), (Rgba{120 - 88, 160 - 88, 200 - 88, 255}));
     EXPECT_EQ(brightest(image), 255);
     game.kernel->chapterCard.shownFor = 300;
     EXPECT_EQ(card.Wrap(*game.kernel, plain), plain);
@@ -213,8 +212,7 @@ TEST_F(Overlays, TheMessageLogShowsItsTextWithThePlayersOwnButtons)
 
     const Image console = render(*view.Wrap(nullptr, &overlay, plain), {800, 448});
     const Image own = render(*view.Wrap(&keys, &overlay, plain), {800, 448});
-    // Twice 6, 7 and 8 of the console's 31 steps, each time into a picture of 8 bits.
-    EXPECT_THAT(pixelAt(own, 80, 0), isNear({22, 44, 68, 255}));
+    EXPECT_EQ(pixelAt(own, 80, 0), (Rgba{20, 40, 60, 255}));
     EXPECT_GT(brightest(own), 200);
     EXPECT_FALSE(own == console);
 }

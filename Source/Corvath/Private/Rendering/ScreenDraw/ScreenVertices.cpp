@@ -44,35 +44,19 @@ platform::Vec2 TargetCorner(const FScreenPlacement& placement, size_t corner)
             float(y) * float(screen.height) / float(std::max(viewport.height, 1))};
 }
 
-/// The console takes an untextured quad's colour away in its five-bit steps, where 248 to 255 are all 31 of 31: a fade
-/// of 124 (15 steps) under one of 128 (16) leaves black, where 252 of 255 would leave 3.
-float ConsoleSubtrahend(float channel)
-{
-    return std::floor(channel / 8) * 255.0f / 31;
-}
-
-bool SubtractsItsColour(const ScreenQuad& quad)
-{
-    return !quad.texture && quad.semiTransparent != SemiTransparency::Opaque && quad.blendMode == BlendMode::Subtract;
-}
-
 /// `vertex` brings what all corners share. A quad with no match is its own `previous`.
 void AppendCorners(FScreenVertex vertex, const ScreenQuad& previous, const ScreenQuad& quad, float fraction,
                    float shift, const FScreenPlacement& placement, std::vector<FScreenVertex>& vertices)
 {
     const auto blend = [fraction](float from, float to) { return Blend(from, to, fraction); };
-    const bool subtracts = SubtractsItsColour(quad);
-    const auto blendColour = [&](float from, float to) {
-        return subtracts ? ConsoleSubtrahend(blend(from, to)) : blend(from, to);
-    };
     for (const size_t corner : std::span(kCornerOrder).first(quad.vertexCount == 4 ? 6 : 3)) {
         const ScreenVertex &from = previous.vertices[corner], &to = quad.vertices[corner];
         const Rgb fromColour = CornerColour(previous, corner), toColour = CornerColour(quad, corner);
         vertex.Position = quad.wholePicture ? TargetCorner(placement, corner)
                                             : platform::Vec2{blend(from.x, to.x) + shift, blend(from.y, to.y)};
         vertex.TexCoord = {blend(from.u, to.u), blend(from.v, to.v)};
-        vertex.Color = {blendColour(fromColour.r, toColour.r), blendColour(fromColour.g, toColour.g),
-                        blendColour(fromColour.b, toColour.b), 255};
+        vertex.Color = {blend(fromColour.r, toColour.r), blend(fromColour.g, toColour.g),
+                        blend(fromColour.b, toColour.b), 255};
         vertices.push_back(vertex);
     }
 }
