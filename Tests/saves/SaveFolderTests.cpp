@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +103,15 @@ TEST(SaveFolder, DamagedNotesOfTheLastSaveAndTheImportFolderAreReadOrLeftOut)
     };
     ASSERT_TRUE(lastSaved(asBytes("16")));
     test::forEachMutation(asBytes("16\n"), lastSaved, {.cases = 150, .seed = 31});
+
+    // A named pipe in its place names no slot, and nothing waits for a writer to it.
+    std::filesystem::remove(temporary / "LastSaved.txt");
+    ASSERT_EQ(::mkfifo((temporary / "LastSaved.txt").c_str(), 0600), 0);
+    const int status = inChild([&] {
+        ::alarm(5);
+        _exit(folder.lastSavedSlot() ? 1 : 0);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
     const auto importFolder = [&](ByteSpan bytes) {
         temporary.write("ImportFolder.txt", bytes);

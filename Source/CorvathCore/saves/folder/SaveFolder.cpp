@@ -4,7 +4,7 @@
 #include "saves/data/SaveData.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace corvath {
 namespace {
@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kLastSavedFile = "LastSaved.txt";
 constexpr std::string_view kImportFolderFile = "ImportFolder.txt";
 constexpr std::string_view kCardImageFolder = "Cards";
+/// More than the number and any blanks before it; what lies past it is never read.
+constexpr size_t kLastSavedLimit = 4096;
 
 } // namespace
 
@@ -66,7 +68,11 @@ Outcome SaveFolder::removeSlot(u32 slot) const
 
 std::optional<u32> SaveFolder::lastSavedSlot() const
 {
-    std::ifstream file(folder_ / kLastSavedFile);
+    // Read as a regular file only: a named pipe of that name would keep the Menu waiting for a writer.
+    const Result<Bytes> bytes = readRegularFile(folder_ / kLastSavedFile, kLastSavedLimit);
+    if (bytes.failed())
+        return std::nullopt;
+    std::istringstream file{std::string(asText(*bytes))};
     int number = 0;
     if (!(file >> number) || number < 1 || number > static_cast<int>(kSaveSlotCount))
         return std::nullopt;
