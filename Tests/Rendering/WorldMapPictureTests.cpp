@@ -1,16 +1,19 @@
 #include "Pictures.h"
 #include "Platform/Image/ImageFile.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/WorldMap/WorldMapPicture.h"
 #include "Screens/ProgramPictures.h"
 #include "Support/BootedGame.h"
 #include "Support/DrawingWorldMap.h"
 #include "Support/HeldPrograms.h"
 #include "Support/Results.h"
+#include "Support/TestFiles.h"
 #include "base/PlainFiles.h"
 #include "kernel/settings/PictureSettings.h"
 #include "kernel/settings/PlayerSettings.h"
 
 #include <cstdlib>
+#include <ranges>
 
 namespace corvath::test {
 namespace {
@@ -61,34 +64,61 @@ TEST_F(WorldMapPictureTest, TheIslandShowsItsGroundSkyAndMinimap)
     EXPECT_NE(boundsOfInk(image), platform::Rect{});
 }
 
+/// The held island's picture, made with `texturePacks`.
+FScreenPicturePtr heldIslandPicture(HeldProgram& held, FTexturePacks* texturePacks)
+{
+    EXPECT_OK(held.reach(HeldMoment::WorldMap));
+    const auto* program = held.game().runner->worldMapProgram();
+    if (!program)
+        return nullptr;
+    FieldSettings settings;
+    FWorldMapPicture screen(texturePacks, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    return screen.MakePicture(settings, *program, 1);
+}
+
+bool IsTexturedSemiTransparent(const PolygonRecord& record)
+{
+    return record.Semi && record.Textured && record.CornerCount > 0;
+}
+
 // A semi-transparent polygon is drawn in a pass for its opaque texels and one for its others, but only for the kinds
 // of texel that its texture holds: most of the island's hold only one kind, or none.
 TEST_F(WorldMapPictureTest, ASemiTransparentPolygonIsDrawnOnlyInThePassesForTheTexelsItsTextureHolds)
 {
     HeldProgram held;
-    ASSERT_OK(held.reach(HeldMoment::WorldMap));
-    const auto* program = held.game().runner->worldMapProgram();
-    ASSERT_NE(program, nullptr);
-    FieldSettings settings;
-    FWorldMapPicture screen(nullptr, 4096);
-    screen.AfterCoreFrame(settings, *program, true, nullptr);
-    const FScreenPicturePtr made = screen.MakePicture(settings, *program, 1);
+    const FScreenPicturePtr made = heldIslandPicture(held, nullptr);
     ASSERT_TRUE(made);
     const auto& picture = static_cast<const FWorldMapScreenPicture&>(*made);
     const auto holding = [&](TexelClasses kind) {
         return std::ranges::count_if(picture.Records, [&](const PolygonRecord& record) {
-            return record.Semi && record.Textured && record.CornerCount > 0 && (record.TexelClasses & kind);
+            return IsTexturedSemiTransparent(record) && (record.TexelClasses & kind);
         });
     };
     const auto passesOf = [&](DrawPassKind kind) {
         return std::ranges::count(picture.DrawList.Passes, kind, &DrawListPass::Kind);
     };
-    const auto semi = std::ranges::count_if(picture.Records, [](const PolygonRecord& record) {
-        return record.Semi && record.Textured && record.CornerCount > 0;
-    });
+    const auto semi = std::ranges::count_if(picture.Records, IsTexturedSemiTransparent);
     EXPECT_LT(holding(kOpaqueTexels), semi);
     EXPECT_LE(passesOf(DrawPassKind::OpaqueTexels), holding(kOpaqueTexels));
     EXPECT_LE(passesOf(DrawPassKind::SemiTransparentTexels), holding(kSemiTransparentTexels));
+}
+
+// A picture that replaces a texture can hold kinds of texel that the game's own texels do not, so while replacements
+// are on the game's texels are not asked: every semi-transparent polygon is drawn in both passes.
+TEST_F(WorldMapPictureTest, WhileTexturesAreReplacedEverySemiTransparentPolygonIsDrawnInBothPasses)
+{
+    TemporaryFolder textures;
+    FTexturePacks packs;
+    packs.Configure({.TexturesFolder = textures.path(), .bReplacementsOn = true});
+    HeldProgram held;
+    const FScreenPicturePtr made = heldIslandPicture(held, &packs);
+    ASSERT_TRUE(made);
+    const auto& picture = static_cast<const FWorldMapScreenPicture&>(*made);
+    auto semi = picture.Records | std::views::filter(IsTexturedSemiTransparent);
+    ASSERT_FALSE(semi.empty());
+    EXPECT_TRUE(
+        std::ranges::all_of(semi, [](const PolygonRecord& record) { return record.TexelClasses == kAllTexelClasses; }));
 }
 
 TEST_F(WorldMapPictureTest, AWideWindowIsFilledInTheWideDrawing)
