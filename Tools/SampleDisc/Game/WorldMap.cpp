@@ -33,9 +33,9 @@ namespace sample {
 
 namespace {
 
-/// The first era's scene group: archive 44, bank 47, songs 48, 50 and 51, effects 49, terrain 52. Every era travels
-/// the same island, each from a group of its own.
-constexpr s32 kIslandGroup = eraGroup(0);
+// Every era travels the same island, each from a scene group of its own (`eraGroup`); the first era's is archive 44,
+// bank 47, songs 48, 50 and 51, effects 49, terrain 52.
+
 constexpr u16 kWorldBankId = 18;
 constexpr u16 kWorldEffectsId = 2;
 /// The cutscenes' scene group: the island's ground and sound with an archive of its own.
