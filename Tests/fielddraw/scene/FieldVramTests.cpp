@@ -191,5 +191,36 @@ TEST(FieldImages, TheFloorPlansRegionsAreDrawnInWhereTheyLieInThePlan)
     EXPECT_EQ(field.vram.pixel(768 + 84, 256 + 140), 0) << "row 1 is not asked for";
 }
 
+TEST(FieldImages, EachRowOfTheFloorPlansRegionsCoversItsOwnWords)
+{
+    // The regions' table in eight-bit texels (x, y, width, height): each covers words x / 2 to (x + width) / 2 - 1
+    // and rows y to y + height - 1 of the plan, and nothing beside them.
+    const std::array<std::array<int, 4>, 5> rows{
+        {{152, 70, 32, 32}, {168, 140, 44, 44}, {120, 72, 24, 28}, {112, 92, 36, 32}, {188, 50, 44, 44}}};
+    VramImage plan{VramRect::of(0, 0, 128, 256)};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 128; ++x)
+            plan.pixels.push_back(static_cast<u16>(y << 8 | x));
+    const VramImage clut{VramRect::of(0, 0, 256, 1), std::vector<u16>(256, 0)};
+    sample::DiscBuilder builder;
+    builder.addFile(4, 2050, sample::writeTim(8, clut, plan));
+    builder.addFile(4, 2051, sample::writeTim(8, clut, {VramRect::of(0, 0, 2, 2), std::vector<u16>(4, 0)}));
+    const sample::OpenedDisc disc = builder.open();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        FieldVram field(FieldDrawingTables{}, disc.image, disc.index);
+        ASSERT_TRUE(field.showScenePicture({.shown = true, .file = 2051, .floor = static_cast<u8>(1 << row)}).ok());
+        const auto [x, y, width, height] = rows[row];
+        const int left = x / 2, right = (x + width) / 2 - 1, bottom = y + height - 1;
+        const auto at = [&](int wx, int wy) { return field.vram.pixel(768 + wx, 256 + wy); };
+        for (const auto& [wx, wy] : {std::pair{left, y}, {right, y}, {left, bottom}, {right, bottom}})
+            EXPECT_EQ(at(wx, wy), wy << 8 | wx) << wx << ", " << wy;
+        EXPECT_EQ(at(left - 1, y), 0);
+        EXPECT_EQ(at(right + 1, bottom), 0);
+        EXPECT_EQ(at(left, y - 1), 0);
+        EXPECT_EQ(at(right, bottom + 1), 0);
+    }
+}
+
 } // namespace
 } // namespace corvath
