@@ -174,6 +174,34 @@ TEST(FreeView, ItYieldsToAScriptedSceneOverSixteenFramesAndDropsInputMeanwhile)
         ASSERT_FLOAT_EQ(kept.frame().amounts.zoom, 2) << frame;
 }
 
+// Fully yielded, the view shows the game's camera averaged over its last four places; a place more than 256 units
+// from the last one, in the eye or the target, is a cut that fills all four, as a snap does.
+TEST(FreeView, AYieldedViewAveragesTheLastFourPlacesOfTheGamesCameraUnlessItCuts)
+{
+    ViewStage stage;
+    stage.state.camera.mode = CameraMode::Scripted;
+    stage.camera.update(stage.state, true, true);
+    struct Step {
+        s32 eyeX, targetX;
+        bool mapLoaded;
+        s32 shownEyeX, shownTargetX;
+    };
+    const Step steps[]{
+        {40, 0, false, 10, 0},           {40, 0, false, 20, 0},           {1000, 0, false, 1000, 0},
+        {1200, 0, false, 1050, 0},       {1400, 0, false, 1150, 0},       {1440, 0, true, 1440, 0},
+        {1440, 2000, false, 1440, 2000}, {1440, 2040, false, 1440, 2010}, {1440, 2240, false, 1440, 2070},
+        {1440, 2440, false, 1440, 2180},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.eyeX << ", " << step.targetX);
+        stage.state.camera.eye.x = step.eyeX << 16;
+        stage.state.camera.target.x = step.targetX << 16;
+        const FieldView& view = stage.camera.update(stage.state, true, step.mapLoaded);
+        EXPECT_EQ(view.eye.x, step.shownEyeX);
+        EXPECT_EQ(view.target.x, step.shownTargetX);
+    }
+}
+
 TEST(FreeView, ASteadyFollowLeadsTowardTheCamerasGoalOnlyWhenItIsOn)
 {
     for (const bool steady : {true, false}) {
