@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -166,6 +168,97 @@ TEST(SkeletonPairings, AreFoundByKindOrByKindAndVariant)
     EXPECT_EQ(findSkeletonPairing(15)->follows.size(), 37U);
     EXPECT_EQ(findSkeletonPairing(0)->follows[11].alternative, 29);
     EXPECT_EQ(findVariantSkeletonPairing(3, 11)->follows[46].hidden, 1);
+}
+
+/// A follows list written "overlay bone:followed bone", with "/alternative" where there is one and "h" after a
+/// hidden bone; entry 0 is the root's.
+std::vector<std::array<int, 3>> followsOf(const SkeletonPairing& pairing)
+{
+    std::vector<std::array<int, 3>> out;
+    for (const PairedBone& bone : pairing.follows)
+        out.push_back({bone.followed, bone.alternative, bone.hidden});
+    return out;
+}
+
+std::vector<std::array<int, 3>> writtenFollows(std::string_view text)
+{
+    std::vector<std::array<int, 3>> out{{0, 0, 0}};
+    std::istringstream in{std::string(text)};
+    std::string entry;
+    while (in >> entry) {
+        const size_t colon = entry.find(':'), slash = entry.find('/');
+        EXPECT_EQ(std::stoul(entry.substr(0, colon)), out.size()) << entry;
+        const int followed = std::stoi(entry.substr(colon + 1));
+        const int alternative = slash == std::string::npos ? 0 : std::stoi(entry.substr(slash + 1));
+        out.push_back({followed, alternative, entry.back() == 'h'});
+    }
+    return out;
+}
+
+TEST(SkeletonPairings, HoldTheFiveTablesOfTheGame)
+{
+    struct Row {
+        const SkeletonPairing* pairing;
+        /// Variant, model, performer bones + 1, feet, offset mode and scale by height, as the table of pairings.
+        std::array<int, 6> row;
+        std::string_view follows;
+        std::vector<std::array<u8, 14>> feetBones;
+    };
+    const Row rows[]{
+        {findSkeletonPairing(0),
+         {0, 74, 52, 2, 0, 1},
+         "1:1 2:16 3:17 4:18 5:18 6:25 7:25 8:26 9:27 10:28 11:30/29 12:25 13:18 14:19 15:19 16:20 17:21 18:22 "
+         "19:23/24 20:19 21:31 22:32 23:51 24:51 25:50 26:50 27:35 28:35 29:35 30:2 31:3 32:3 33:5 34:5 35:6 36:7 "
+         "37:9 38:10 39:10 40:12 41:12 42:13 43:14 44:48 45:49 46:25 47:47 48:46 49:19 50:51 51:51 52:51 53:50 "
+         "54:50 55:50 56:38 57:5 58:8 59:42 60:12 61:15",
+         {{32, 33, 35, 36, 32, 56, 0, 33, 34, 57, 0, 7, 7, 8}, {39, 40, 42, 43, 39, 59, 0, 40, 41, 60, 0, 14, 14, 15}}},
+        {findSkeletonPairing(1),
+         {1, 74, 83, 2, 0, 0},
+         "1:1 2:2 3:3 4:4 5:5 6:6 7:7 8:8 9:9 10:10 11:12/11 12:13 13:14 14:15 15:16 16:17 17:18 18:19 19:20/21 "
+         "20:22 21:23 22:24 23:33 24:34 25:25 26:26 27:41 28:73 29:76 30:42 31:43 32:44 33:46 34:46 35:47 36:48 "
+         "37:51 38:52 39:53 40:55 41:55 42:56 43:57 44:60 45:61 46:13 47:63 48:62 49:22 50:34 51:34 52:34 53:26 "
+         "54:26 55:26 56:77 57:46 58:48 59:80 60:55 61:57",
+         {{32, 33, 35, 36, 32, 56, 0, 33, 34, 57, 0, 48, 48, 49},
+          {39, 40, 42, 43, 39, 59, 0, 40, 41, 60, 0, 57, 57, 58}}},
+        {findVariantSkeletonPairing(2, 10),
+         {10, -1, 70, 2, 0, 0},
+         "1:1 2:1 3:37 4:2 5:3 6:11 7:11 8:5 9:11 10:11 11:6 12:7 13:14 14:14 15:9 16:14 17:14 18:31 19:25 20:26 "
+         "21:27 22:29 23:29 24:29 25:19 26:20 27:21 28:23 29:23 30:23 31:41 32:44 33:11 34:12 35:12 36:12 37:3 "
+         "38:4 39:14 40:15 41:15 42:15 43:7 44:8 45:32 46:33 47:29 48:30 49:27 50:47 51:25 52:47 53:23 54:24 "
+         "55:21 56:46 57:19 58:46 59:24",
+         {{5, 6, 34, 34, 5, 38, 8, 6, 9, 10, 33, 12, 12, 12},
+          {12, 13, 40, 40, 12, 44, 15, 13, 16, 17, 39, 15, 15, 15}}},
+        {findVariantSkeletonPairing(3, 11),
+         {11, -1, 45, 2, 0, 0},
+         "1:1 2:16 3:16 4:31 5:31 6:31 7:20 8:20 9:21 10:39 11:22 12:23/24 13:23/24 14:31 15:33 16:31 17:1 18:1 "
+         "19:3 20:4 21:36 22:5 23:5 24:1 25:1 26:9 27:10 28:38 29:11 30:11 31:34 32:34 33:34 34:33 35:33 36:26 "
+         "37:26 38:27 39:41 40:28 41:31 42:14 43:6 44:15 45:12 46:23/24h 47:40 48:34 49:33 50:29 51:30 52:42 "
+         "53:32 54:6 55:12",
+         {{19, 20, 43, 54, 19, 42, 0, 20, 21, 22, 23, 6, 6, 7},
+          {26, 27, 45, 55, 26, 44, 0, 27, 28, 29, 30, 12, 12, 13}}},
+        {findSkeletonPairing(15),
+         {15, 70, 71, 0, 1, 0},
+         "1:1 2:14 3:37 4:17 5:17 6:27 7:30 8:27 9:65 10:42 11:38 12:40 13:41 14:20 15:21 16:22 17:23 18:23 19:23 "
+         "20:25 21:26 22:22 23:22 24:18 25:19 26:31 27:32 28:33 29:33 30:33 31:35 32:36 33:32 34:32 35:28 36:29",
+         {}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(row.pairing, nullptr);
+        const SkeletonPairing& pairing = *row.pairing;
+        SCOPED_TRACE(pairing.label());
+        EXPECT_EQ(
+            (std::array<int, 6>{pairing.variant, pairing.overlayModel, static_cast<int>(pairing.performerBoneCount),
+                                static_cast<int>(pairing.feet.size()), static_cast<int>(pairing.heightOffsetMode),
+                                pairing.scaleByHeight}),
+            row.row);
+        EXPECT_EQ(followsOf(pairing), writtenFollows(row.follows));
+        ASSERT_EQ(pairing.feet.size(), row.feetBones.size());
+        for (size_t foot = 0; foot < pairing.feet.size(); ++foot)
+            EXPECT_EQ(pairing.feet[foot].bones, row.feetBones[foot]) << "foot " << foot + 1;
+        const std::vector<u8> kept(pairing.keptPieces.begin(), pairing.keptPieces.end());
+        const std::vector<u8> keptOfKind2{48, 49, 50, 51, 52, 53, 54, 55, 57, 59, 63, 64, 65, 66, 67, 68};
+        EXPECT_EQ(kept, pairing.kind == 2 ? keptOfKind2 : std::vector<u8>{});
+    }
 }
 
 TEST(PairedPerformers, RefuseTablesThatDoNotFitThePacks)
