@@ -5,6 +5,7 @@
 #include "battleview/show/NumberPictures.h"
 #include "graphics/sprite/SpriteEngine.h"
 #include "kernel/geometry/GteContext.h"
+#include "kernel/geometry/Matrix.h"
 
 #include "HudSheetFixture.h"
 
@@ -239,6 +240,39 @@ TEST(BattleNumbers, PopupsEchoesAndTheTotalAreDrawnAsTaggedPictures)
     BattleHudSheet short_sheet;
     rig.numbers.hudSheet = &short_sheet;
     EXPECT_FALSE(emitTotalPicture(rig.numbers, screen, frame, order));
+}
+
+TEST(BattleNumbers, EachEchoCopyTurnsFiveAndShrinks816FromTheOneBefore)
+{
+    // Copy i of an echo is turned by its angle - 5 i about x and y, and each of its scale words is 816 i smaller;
+    // the doubled picture is drawn at half size in x and y, placed at (320 - 2 x, 140 - 2 y) from the screen
+    // offset (x, y), halved.
+    NumbersRig rig;
+    rig.numbers.totalValue = 30;
+    rig.numbers.showNumber(rig.object, 30, 0);
+    rig.numbers.popups[0].run();
+    NumberEcho echo = rig.numbers.echoes[0];
+    echo.angles = {400, 400};
+    echo.scales = {9000, 9100, 9200};
+    GteContext screen;
+    screen.offsetX = 160 << 16, screen.offsetY = 112 << 16, screen.projection = 512;
+    BattleFrameData frame;
+    std::vector<BattleDrawEntry> order;
+    emitEchoPictures(echo, screen, frame, order);
+    ASSERT_EQ(frame.objects.size(), 6u);
+    const size_t cells = echo.cells.size();
+    ASSERT_EQ(frame.quads.size(), 6 * cells);
+
+    for (s16 copy = 0; copy < 6; ++copy) {
+        SCOPED_TRACE(copy);
+        const s16 angle = static_cast<s16>(400 - 5 * copy);
+        const LongVector scales{9000 - 816 * copy, 9100 - 816 * copy, 9200 - 816 * copy};
+        Matrix expected =
+            scaleMatrixRows(scaleMatrix(makeRotationMatrix({angle, angle, 0}), scales), {2048, 2048, 4096});
+        expected.t = {(320 - 2 * 160) / 2, (140 - 2 * 112) / 2, 512};
+        EXPECT_EQ(frame.objects[copy].id, 0x50000000u + copy + 8 * echo.serial);
+        EXPECT_EQ(frame.quads[copy * cells].transform, expected);
+    }
 }
 
 /// Where a picture quad's corner lands on the screen: through its transform into view space, then projected
