@@ -342,6 +342,40 @@ TEST_F(SequenceTest, APendingLastButtonIsMatchedAsNoneAndNamedAColumnLeftWithout
     EXPECT_EQ(name(0).left, 96 + 16 * 2);
 }
 
+TEST_F(SequenceTest, CharactersNineAndTenAreNamedAsTwoAndSixInTheirOtherForms)
+{
+    // The name comes from the table of the character's base form: with nine as two, 9 is named as 2; with ten as
+    // six, 10 as 6. Each table's move 5 is as many six-pixel glyphs long as its character's number.
+    const std::vector<sample::Message> none(5, "");
+    const auto tableOf = [&](int c) {
+        std::vector<sample::Message> moves = none;
+        moves.push_back(std::string(static_cast<size_t>(c), 'A'));
+        return std::pair{c, moves};
+    };
+    names = *parseKernelNameTables(sample::writeNameTables({tableOf(2), tableOf(6), tableOf(9), tableOf(10)}, {}));
+    struct Case {
+        u8 character;
+        bool nineAsTwo, tenAsSix;
+        int glyphs;
+    };
+    const Case cases[]{
+        {9, true, false, 2}, {9, false, true, 9}, {10, false, true, 6}, {10, true, false, 10}, {9, false, false, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.character} << " with " << c.nineAsTwo << ", " << c.tenAsSix);
+        game.characterForms = {.nineAsTwo = c.nineAsTwo, .tenAsSix = c.tenAsSix};
+        typingBridge.open(kernel, vram);
+        typingBridge.runCommand(0, 0, 0);
+        kernel.combatants[0].character = c.character;
+        tables.comboDaravuvads[c.character][0] = 5;
+        learn(0, 0x8000 >> 5, c.character);
+        press({2, 3, 0});
+        typingBridge.runCommand(11, 0, 0);
+        ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+        ASSERT_GE(row().nameCount, 1);
+        EXPECT_EQ(name(0).right - name(0).left, 6 * c.glyphs);
+    }
+}
+
 TEST_F(SequenceTest, TheThirdBlockWordHidesTheNameAndBothHints)
 {
     kernel.input.commandWords[0][2] = 1;
