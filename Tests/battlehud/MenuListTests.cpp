@@ -818,6 +818,27 @@ TEST_F(EventTextTest, TheLinesTypeIntoTheStripAndShowAsSprites)
     EXPECT_GE(modes, 2);
 }
 
+TEST_F(EventTextTest, ALinesSpriteIsItsWidthInTexelsFourToAUnitOrOneInPixelMode)
+{
+    const MessageFont unitFont = sampleAssets().font;
+    ASSERT_FALSE(unitFont.pixelMode());
+    for (const MessageFont* shown : {static_cast<const MessageFont*>(&font), &unitFont}) {
+        SCOPED_TRACE(shown->pixelMode() ? "pixel mode" : "text units");
+        text.font = shown;
+        kernel.script.window = std::make_unique<MessageWindow>(27, 2);
+        kernel.script.window->queueMessage((*parseMessageTable(table)).message(0));
+        typingBridge.open(kernel, vram);
+        typingBridge.runCommand(39, 0, 0);
+        for (int f = 0; f < 40; ++f)
+            step();
+        ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+        const s32 width = kernel.script.window->line(0).width;
+        ASSERT_GT(width, 0);
+        ASSERT_EQ(sprites().size(), 1u);
+        EXPECT_EQ(sprites()[0]->rectSize.width, width * (shown->pixelMode() ? 1 : 4));
+    }
+}
+
 TEST_F(EventTextTest, ThePortraitShowsWhileAskedEvenWithoutTyping)
 {
     Tim picture;
