@@ -1,4 +1,6 @@
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
+#include "graphics/texture/TexelClassCache.h"
+#include "graphics/vram/Vram.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <gmock/gmock.h>
@@ -125,6 +127,45 @@ TEST_F(RenderFrameBuild, StripsAreWrittenAgainInPlaceUntilTheyCutDifferently)
     blend.angleCorrection = 64;
     EXPECT_FALSE(UpdateRenderFrameStrips(
         {.Frame = frame, .Blend = &blend, .Settings = settings, .Data = data, .Records = records, .Slots = &slots}));
+}
+
+// A semi-transparent texture is asked which kinds of texel its window holds; under the upscaled filter, which takes
+// its colours from the neighbours of each texel, also the two texels beyond the window on every side. The only
+// semi-transparent texel of this page lies at u 9, v 5, and the rest are opaque.
+TEST_F(RenderFrameBuild, AnUpscaledTextureIsAskedForTheTwoTexelsBeyondItsWindowAndAnyOtherOnlyForItsOwn)
+{
+    Vram vram;
+    std::vector<u16> palette(16, 0x0421);
+    palette[0] = 0, palette[2] = 0x8421;
+    vram.writeImage({.rect = {0, 480, 16, 1}, .pixels = palette});
+    std::vector<u16> texels(4 * 16, 0x1111);
+    texels[5 * 4 + 2] = 0x1121;
+    vram.writeImage({.rect = {64, 0, 4, 16}, .pixels = texels});
+    TexelClassCache classes;
+    classes.bindVram(vram);
+
+    const auto semiTransparent = [](u8 kind, TexelBounds window) {
+        DepthPrimEntry entry;
+        entry.kind = kind;
+        entry.vertexCount = 4;
+        entry.textured = entry.semiTransparent = true;
+        entry.texturePage = 0x0001; // 4-bit texels at x 64
+        entry.clut = 480 << 6;
+        entry.texelBounds = window;
+        return entry;
+    };
+    constexpr u8 kScenery = 0, kSpritePart = 3;
+    frame.entries = {semiTransparent(kScenery, {4, 4, 7, 7}), semiTransparent(kScenery, {4, 4, 6, 6}),
+                     semiTransparent(kSpritePart, {4, 4, 7, 7})};
+    settings.sceneryFilter = TextureFilter::Upscaled;
+    settings.spriteFilter = TextureFilter::Nearest;
+    BuildRenderFrameDrawList(
+        {.Frame = frame, .Settings = settings, .Data = data, .Records = records, .Texels = &classes});
+
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].TexelClasses, kAllTexelClasses) << "u 9 lies two beyond the window";
+    EXPECT_EQ(records[1].TexelClasses, kOpaqueTexels) << "u 9 lies three beyond the window";
+    EXPECT_EQ(records[2].TexelClasses, kOpaqueTexels) << "a sprite takes the sprites' filter";
 }
 
 } // namespace
