@@ -206,6 +206,62 @@ TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNa
     EXPECT_THAT(data.Order, ElementsAre(21, 22, 23));
 }
 
+// The camera moves with any frame that continues; the actors, their attached transforms and the shadows' corners only
+// with one of the same scene, and the first two only while it has as many actors.
+TEST_F(SceneModels, WhatHangsOnTheActorsMovesOnlyWithAFrameOfTheSameSceneAndActors)
+{
+    now.view.geometry.camera.t = {100, 0, 0};
+    before.attachedTransforms = {{.id = 9, .matrix = toFloatMatrix(placedAt(10))}};
+    now.attachedTransforms = {{.id = 9, .matrix = toFloatMatrix(placedAt(50))}};
+    now.actors[1].transform = placedAt(40);
+    before.shadows = {{.corners = {{{0, 0, 0}, {0, 0, 0}, {0, 0, 40}}}, .cornerIds = {{1, 2, 3}}}};
+    now.shadows = {{.corners = {{{0, 0, 0}, {0, 0, 0}, {0, 0, 80}}}, .cornerIds = {{1, 2, 3}}, .transformId = 9}};
+    struct Case {
+        const char* before;
+        s32 sceneBefore;
+        size_t actorsBefore;
+        float actor, attached, shadow;
+    };
+    for (const Case& each :
+         {Case{"of the same scene", kScene, 2, 10, 20, 50}, Case{"of another scene", kScene + 1, 2, 40, 50, 80},
+          Case{"with fewer actors", kScene, 1, 40, 50, 50}}) {
+        FieldFrameRecord earlier = before;
+        earlier.sceneNumber = each.sceneBefore;
+        earlier.actors.resize(each.actorsBefore);
+        ASSERT_TRUE(BuildScreenDrawList(scenery, now, &earlier, scene, kScene, settings, data, 0.25f, nullptr));
+        ASSERT_THAT(data.Objects, SizeIs(6)) << each.before;
+        EXPECT_EQ(placed(3, {}).z, 1000) << each.before;
+        EXPECT_EQ(placed(3, {}).x, each.actor) << each.before;
+        EXPECT_EQ(placed(4, {}).x, 25) << "the camera, " << each.before;
+        EXPECT_EQ(placed(5, {}).x, each.attached) << each.before;
+        EXPECT_EQ(data.DynamicCorners.at(2).Position.z, each.shadow) << each.before;
+    }
+}
+
+// A frame's wave bends what lies behind it: the models and shadows of the static scene lie there down to a key of 2.
+TEST_F(SceneModels, TheWaveStopsAtTheFirstModelOrShadowInFrontOfIt)
+{
+    now.waveOn = true;
+    now.scenery.primitiveFrames[0].depth = 50;
+    now.shadows = {{.corners = {{{0, 0, 0}, {8, 0, 0}, {0, 0, 8}}}, .depth = 20}};
+    now.drawOrder.push_back({0, DrawKind::SceneModel, kShadowSubKind});
+    struct Case {
+        u16 shadowItem, part, shadow;
+        s32 passesBeforeWave;
+    };
+    // The scenery takes one pass, the round shadow two (its opaque texels, then the others), the part two and the
+    // shadow one.
+    for (const auto& [shadowItem, part, shadow, passes] :
+         {Case{40, 30, 20, 6}, Case{40, 30, 1, 5}, Case{40, 2, 1, 5}, Case{40, 1, 20, 3}, Case{1, 30, 20, 1}}) {
+        now.modelPolygonColours[0].depth = shadowItem;
+        now.modelPolygonColours[1].depth = part;
+        now.shadows[0].depth = shadow;
+        build();
+        EXPECT_TRUE(data.WaveSplit);
+        EXPECT_EQ(data.PassesBeforeWave, passes) << shadowItem << ", " << part << ", " << shadow;
+    }
+}
+
 TEST_F(SceneModels, TheActorsOfOneNumberStretchWithTheFirstOfThem)
 {
     scenery.objects[0].scenePicture = true;
