@@ -821,10 +821,15 @@ void addHudTables(DiscBuilder& disc)
             offsets[slot][k] = static_cast<s16>(96 * slot + places[k]);
     }
     program.place("the HUD's figure places", kFigureOffsets, offsets);
+    // The pips hang in a column under the mark of the member whose move it is, which flies to (16, 152) at the left
+    // edge: the first 4 pixels under the mark's ring, the others 6 apart below it, left of the count that the attack
+    // shows at the lower left, and clear of the gear ring's commands above the mark. The HUD draws a pip at 94 + its
+    // row's byte.
+    constexpr int kFirstPipY = 152 + 8 + 4, kPipPitch = 6, kPipBase = 94;
     std::array<u8, 30> rows{};
     for (size_t row = 0; row < 5; ++row)
         for (size_t pip = 0; pip < 6; ++pip)
-            rows[6 * row + pip] = static_cast<u8>(8 * pip);
+            rows[6 * row + pip] = static_cast<u8>(kFirstPipY + kPipPitch * static_cast<int>(pip) - kPipBase);
     program.place("the pips' rows", kListRowsPastDelays, rows);
 
     addCommandRings(program);
