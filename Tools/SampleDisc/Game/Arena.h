@@ -35,6 +35,9 @@ void addArena(DiscBuilder& disc);
 /// The same without some of directory 48's files, for a test that brings its own or none.
 void addArenaWithout(DiscBuilder& disc, std::initializer_list<u32> leftOut);
 
+/// A gear's name as the arena's roster spells it.
+const char* arenaGearName(ArenaGear gear);
+
 /// A gear's arena gear file, unpacked.
 Bytes makeArenaGearFile(ArenaGear gear);
 

@@ -2,6 +2,7 @@
 // channels, a body whose chest and feet the blows are aimed between, and blows whose fists reach the other gear
 // at chest height once the two stand close.
 #include "Game/Arena.h"
+#include "Game/SmallLettering.h"
 
 #include "Formats/MdlWriter.h"
 #include "Formats/MeshBuilder.h"
@@ -287,30 +288,35 @@ std::vector<Motion> makeMotions(const Build& b)
     return motions;
 }
 
-/// The 1,252 bytes of the colour block: a palette, a 22 x 22 emblem and a 16 x 8 block.
-Bytes makeColourBlock(const Build& b)
+/// The 1,252 bytes of the colour block: a palette, a 22 x 22 emblem and a 16 x 8 block. The emblem is a disc in the
+/// gear's own colour and the block a name plate with its name, so that the HUD's two corners say whose is whose.
+Bytes makeColourBlock(ArenaGear gear, const Build& b)
 {
     ByteWriter out;
     for (u32 c = 0; c < 256; ++c) {
         const auto channel = [&](u8 value) { return static_cast<u16>(std::min<u32>(31, value * c / 255 / 8 + 2)); };
         out.write<u16>(static_cast<u16>(
-            c == 0 ? 0 : 0x8000 | channel(b.trim.b) << 10 | channel(b.trim.g) << 5 | channel(b.trim.r)));
+            c == 0 ? 0 : 0x8000 | channel(b.body.b) << 10 | channel(b.body.g) << 5 | channel(b.body.r)));
     }
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 22; ++x) {
             const int dx = x - 11, dy = y - 11;
             out.write<u8>(static_cast<u8>(dx * dx + dy * dy < 100 ? 128 + 4 * (dx + dy + 22) : 0));
         }
-    // The block is a name plate of 64 x 8 4-bit pixels in the HUD's grey ramp: a dark rim, a face that lightens to
-    // the right, and a rivet at each end.
+    // The plate is 64 x 8 4-bit pixels in the HUD's grey ramp: a face that lightens to the right with a dark rim
+    // along the bottom and the ends, a rivet at each end, and the name in the darkest grey, centred, on its top seven
+    // rows.
+    const IndexedPicture name = drawSmallLettering(arenaGearName(gear), 1);
+    const int nameLeft = (64 - name.width()) / 2;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 64; x += 4) {
             u16 word = 0;
             for (int k = 0; k < 4; ++k) {
                 const int px = x + k;
-                const bool rim = y == 0 || y == 7 || px == 0 || px == 63;
+                const bool rim = y == 7 || px == 0 || px == 63;
                 const bool rivet = (px == 3 || px == 60) && (y == 3 || y == 4);
-                const int colour = rim ? 2 : rivet ? 14 : 6 + px * 5 / 64 - (y >= 5 ? 1 : 0);
+                const bool letter = name.at(px - nameLeft, y) != 0;
+                const int colour = rim ? 2 : rivet ? 14 : letter ? 1 : 10 + px * 4 / 64;
                 word = static_cast<u16>(word | colour << 4 * k);
             }
             out.write<u16>(word);
@@ -320,7 +326,7 @@ Bytes makeColourBlock(const Build& b)
 
 class GearFileWriter {
 public:
-    explicit GearFileWriter(ArenaGear gear) : build_(buildOf(gear)), parts_(makeParts(build_)) {}
+    explicit GearFileWriter(ArenaGear gear) : gear_(gear), build_(buildOf(gear)), parts_(makeParts(build_)) {}
 
     Bytes write()
     {
@@ -335,7 +341,7 @@ public:
         writeBody(motions);
         writeModes(motions);
         header_.colourBlock = here();
-        out_.bytes(makeColourBlock(build_));
+        out_.bytes(makeColourBlock(gear_, build_));
         header_.model = here();
         MdlModel model;
         for (const Part& part : parts_)
@@ -448,6 +454,7 @@ private:
         out_.write<decltype(moves)>(moves);
     }
 
+    ArenaGear gear_;
     Build build_;
     std::vector<Part> parts_;
     SkirrowGearHeader header_{};

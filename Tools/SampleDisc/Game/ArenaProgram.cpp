@@ -138,6 +138,15 @@ constexpr std::array<const char*, kSkirrowGearCount> kRosterNames{
     "CYPRESS", "JUNIPER", "TAMARACK", "HORNBEAM", "BOXWOOD",  "BLACKTHORN", "HAWTHORN", "MAPLE",  "YEW",
 };
 
+} // namespace
+
+const char* arenaGearName(ArenaGear gear)
+{
+    return kRosterNames[static_cast<size_t>(gear)];
+}
+
+namespace {
+
 void placeRoster(MemoryImage& program, TextPool& pool)
 {
     std::array<SkirrowRosterRecord, kSkirrowGearCount> roster{};
