@@ -274,10 +274,12 @@ IndexedPicture groundTiles(int band)
 }
 
 /// The ring wall, lying on its side: u runs up the wall from the ground at the right, v along it. Courses of
-/// stone blocks, darkest at the ground.
+/// stone blocks, darkest at the ground. Its greys lie close about the middle one, which a colour modulates to itself:
+/// the arena draws the wall's far side, past the floor's end, in the fog's colour, so that it fades into the
+/// backdrop as the floor does rather than standing as a slab against it.
 IndexedPicture wallPicture()
 {
-    IndexedPicture picture(128, 64, ramp(0x18141C, 0xD8D0C0, 256));
+    IndexedPicture picture(128, 64, ramp(0x606060, 0xA0A0A0, 256));
     picture.paint({0, 0, 128, 64}, [](int x, int y) {
         const int up = 127 - x;
         const int course = up / 16, along = (y + 8 * (course % 2)) % 32;
