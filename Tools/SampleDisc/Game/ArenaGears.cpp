@@ -401,8 +401,9 @@ private:
         record.kept32 = 4096;
         // The winner's page: tilted a little, 2,100 before the eye at full size, turned to show its front.
         record.kept20 = {static_cast<u16>(-300), 0, 20, 2100, 4096, 600};
-        // The round result's camera: before the winner, 560 off, 140 above its feet, looking at its middle.
-        record.kept36 = {0, 140, 175, 560};
+        // The round result's camera: before the winner, 900 off (four times that in the arena's units), 140 above
+        // its feet, looking at its middle: far enough for the whole gear, its raised fist too, to stand in the picture.
+        record.kept36 = {0, 140, 175, 900};
         record.flag44 = 1;
         record.hiddenJoints = sizeof record;
         out_.write<SkirrowGearBodyRecord>(record);
