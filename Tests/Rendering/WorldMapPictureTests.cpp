@@ -13,6 +13,7 @@
 #include "kernel/settings/PlayerSettings.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ranges>
 
 namespace corvath::test {
@@ -178,6 +179,44 @@ TEST_F(WorldMapPictureTest, TheFirstFrameOfAFadeKeepsThePictureOnTheScreen)
     const FScreenPicturePtr fading = shown();
     ASSERT_GE(program.fade().level, 0);
     EXPECT_NE(fading, asked);
+}
+
+/// Whether two lists hold the same bytes, for records that have no comparison of their own.
+template <typename Record>
+bool SameBytes(const std::vector<Record>& a, const std::vector<Record>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0);
+}
+
+// The window shows several pictures between two core frames. One made again from the same frames has its transforms
+// and its scrolling sky brought up to date in place, and is the picture that a maker new to them builds whole.
+TEST_F(WorldMapPictureTest, APictureMadeAgainBetweenCoreFramesIsTheOneBuiltWhole)
+{
+    const std::unique_ptr<WorldMapProgram> program = running();
+    FieldSettings settings;
+    FWorldMapPicture screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    // Turned so that the sky's strips cross where their texture wraps, as they still do a degree further on.
+    program->addViewInput({.turn = 1});
+    const FScreenPicture* shown = screen.MakePicture(settings, *program, 0.5f).get();
+    const std::vector<FFieldCorner> before = static_cast<const FWorldMapScreenPicture*>(shown)->DrawList.DynamicCorners;
+    // The player turns the view a little more before the next core frame, which turns the sky and scrolls its strips.
+    program->addViewInput({.turn = 1});
+    const FScreenPicturePtr again = screen.MakePicture(settings, *program, 0.5f);
+    ASSERT_EQ(again.get(), shown) << "the picture no longer shown is not made again";
+    const auto& updated = static_cast<const FWorldMapScreenPicture&>(*again);
+    ASSERT_FALSE(updated.Slots.empty()) << "the island's sky has no strips that scroll";
+    EXPECT_FALSE(SameBytes(before, updated.DrawList.DynamicCorners)) << "the turn moved nothing";
+
+    FWorldMapPicture maker(nullptr, 4096);
+    maker.AfterCoreFrame(settings, *program, true, nullptr);
+    const FScreenPicturePtr made = maker.MakePicture(settings, *program, 0.5f);
+    const auto& whole = static_cast<const FWorldMapScreenPicture&>(*made);
+    EXPECT_TRUE(SameBytes(updated.DrawList.DynamicCorners, whole.DrawList.DynamicCorners));
+    EXPECT_TRUE(SameBytes(updated.DrawList.DynamicPolygons, whole.DrawList.DynamicPolygons));
+    EXPECT_EQ(updated.DrawList.Objects, whole.DrawList.Objects);
+    EXPECT_EQ(updated.DrawList.ProjectionDistance, whole.DrawList.ProjectionDistance);
+    EXPECT_EQ(updated.DrawList.Passes, whole.DrawList.Passes);
 }
 
 /// The pixels of the guardian's armour, a grey that nothing else on the island has.

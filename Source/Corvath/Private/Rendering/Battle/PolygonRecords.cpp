@@ -212,19 +212,22 @@ void AddTwoPassRecords(FScreenDrawListData& data, std::span<const PolygonRecord>
     });
 }
 
+TexelClasses TexelClassesOf(const FScreenDrawListData& data, const PolygonRecord& record, TexelClassCache& texels)
+{
+    if (!record.Semi || !record.Textured || record.CornerCount == 0)
+        return record.TexelClasses;
+    const FFieldPolygon& polygon = data.DynamicPolygons[data.DynamicCorners[record.FirstCorner].Polygon];
+    if (!polygon.IsTextured())
+        return record.TexelClasses;
+    const TextureFilter filter = polygon.Flags & FFieldPolygon::kSprite ? data.SpriteFilterMode : data.FilterMode;
+    return texels.classify(polygon.Texture, polygon.Window(), filter == TextureFilter::Upscaled ? 2 : 0,
+                           polygon.Flags & FFieldPolygon::kRepeatingWindow);
+}
+
 void ClassifyRecordTexels(FScreenDrawListData& data, std::span<PolygonRecord> records, TexelClassCache& texels)
 {
-    for (PolygonRecord& record : records) {
-        if (!record.Semi || !record.Textured || record.CornerCount == 0)
-            continue;
-        const FFieldPolygon& polygon = data.DynamicPolygons[data.DynamicCorners[record.FirstCorner].Polygon];
-        if (!polygon.IsTextured())
-            continue;
-        const TextureFilter filter = polygon.Flags & FFieldPolygon::kSprite ? data.SpriteFilterMode : data.FilterMode;
-        record.TexelClasses =
-            texels.classify(polygon.Texture, polygon.Window(), filter == TextureFilter::Upscaled ? 2 : 0,
-                            polygon.Flags & FFieldPolygon::kRepeatingWindow);
-    }
+    for (PolygonRecord& record : records)
+        record.TexelClasses = TexelClassesOf(data, record, texels);
 }
 
 } // namespace corvath

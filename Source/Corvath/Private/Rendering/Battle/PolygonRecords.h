@@ -38,6 +38,8 @@ u32 AppendRecordPass(FScreenDrawListData& data, const PolygonRecord& record, Dra
 void AddRecordPasses(FScreenDrawListData& data, const PolygonRecord& record, BlendMode blend, DrawDepthMode depthMode,
                      bool depthFlag, DrawGroup group);
 
+/// Which kinds of texel a semi-transparent textured record's window holds; for any other record, its own classes.
+TexelClasses TexelClassesOf(const FScreenDrawListData& data, const PolygonRecord& record, TexelClassCache& texels);
 /// Which kinds of texel each semi-transparent textured record's window holds, so that each pass draws only its own.
 void ClassifyRecordTexels(FScreenDrawListData& data, std::span<PolygonRecord> records, TexelClassCache& texels);
 

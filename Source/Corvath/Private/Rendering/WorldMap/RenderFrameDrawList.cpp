@@ -283,8 +283,15 @@ bool UpdateRenderFrameStrips(const RenderFrameContext& context)
                 corner.V = piece.Texels[kQuadOrder[c]].v;
             }
             const size_t polygon = static_cast<size_t>(slot.FirstPolygon + p);
-            if (strip.textured && polygon < data.DynamicPolygons.size())
-                data.DynamicPolygons[polygon].SetWindow(piece.Box);
+            if (!strip.textured || polygon >= data.DynamicPolygons.size())
+                continue;
+            data.DynamicPolygons[polygon].SetWindow(piece.Box);
+            // The passes were laid out for the kinds of texel that the old window held; another mix needs new ones.
+            if (context.Texels && polygon < context.Records.size()) {
+                const PolygonRecord& record = context.Records[polygon];
+                if (TexelClassesOf(data, record, *context.Texels) != record.TexelClasses)
+                    return false;
+            }
         }
     }
     return true;

@@ -99,13 +99,28 @@ void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSett
         Texels.bindVram(program.drawing()->vram);
         texels = &Texels;
     }
-    BuildRenderFrameDrawList({.Frame = *frame,
-                              .Blend = &Blend,
-                              .Settings = settings,
-                              .Data = picture.DrawList,
-                              .Records = picture.Records,
-                              .Slots = &Slots,
-                              .Texels = texels});
+    const Vram* vram = program.drawing() ? &program.drawing()->vram : nullptr;
+    const FWorldMapDrawnFrom drawnFrom{.Frame = frame,
+                                       .FrameNumber = frame->frameNumber,
+                                       .Previous = previous,
+                                       .PreviousNumber = previous ? previous->frameNumber : 0,
+                                       .Entries = frame->entries.size(),
+                                       .Records = frame->records.size(),
+                                       .VramSerial = vram ? vram->serial() : 0,
+                                       .VramGeneration = vram ? vram->generation() : 0,
+                                       .bTexelClasses = texels != nullptr,
+                                       .Settings = settings};
+    const RenderFrameContext context{.Frame = *frame,
+                                     .Blend = &Blend,
+                                     .Settings = settings,
+                                     .Data = picture.DrawList,
+                                     .Records = picture.Records,
+                                     .Slots = &picture.Slots,
+                                     .Texels = texels};
+    if (picture.DrawnFrom != drawnFrom || !UpdateRenderFrameStrips(context)) {
+        BuildRenderFrameDrawList(context);
+        picture.DrawnFrom = drawnFrom;
+    }
     Append(picture.Quads, frame->minimap);
     Append(picture.Quads, frame->overlays);
     Append(picture.Quads, frame->fades);

@@ -8,6 +8,7 @@
 #include "graphics/screen/KeyIndex.h"
 #include "graphics/screen/ScreenQuad.h"
 #include "graphics/texture/TexelClassCache.h"
+#include "kernel/settings/PictureSettings.h"
 
 namespace corvath {
 
@@ -15,10 +16,27 @@ class FTexturePacks;
 class FVramMirror;
 class WorldMapProgram;
 struct FFieldStaticScene;
-struct FieldSettings;
 
 /// The world map draws 320 x 216 pixels, stretched over the picture's 224 lines.
 inline constexpr platform::Size kWorldMapScreenSize{320, 216};
+
+/// What a picture's draw list was built from. Between two core frames only the blend and the player's view move, so
+/// a picture made again from the same frames, VRAM and settings has its transforms and strips brought up to date in
+/// place.
+struct FWorldMapDrawnFrom {
+    const RenderFrame* Frame = nullptr;
+    s32 FrameNumber = 0;
+    const RenderFrame* Previous = nullptr;
+    s32 PreviousNumber = 0;
+    size_t Entries = 0;
+    size_t Records = 0;
+    u32 VramSerial = 0;
+    u32 VramGeneration = 0;
+    bool bTexelClasses = false;
+    FieldSettings Settings;
+
+    bool operator==(const FWorldMapDrawnFrom&) const = default;
+};
 
 class FWorldMapScreenPicture final : public FScreenPicture {
 public:
@@ -26,6 +44,10 @@ public:
 
     FScreenDrawListData DrawList;
     std::vector<PolygonRecord> Records;
+    /// Where `DrawList` holds the pieces of each scrolling strip.
+    std::vector<StripSlot> Slots;
+    /// None until the draw list is first built.
+    std::optional<FWorldMapDrawnFrom> DrawnFrom;
     std::vector<ScreenQuad> Quads;
     /// Drawn first, under everything else, when the world map shows the program's picture before it.
     FScreenPicturePtr Under;
@@ -59,7 +81,6 @@ private:
     std::vector<s32> Matches;
     KeyIndex Keys;
     InterpolatedFrame Blend;
-    std::vector<StripSlot> Slots;
     TexelClassCache Texels;
 };
 
