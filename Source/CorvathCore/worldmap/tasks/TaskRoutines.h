@@ -15,7 +15,7 @@ struct WorldMapState;
 using TaskRoutine = u16 (*)(WorldMapState& state, s32 slot, s32 variant);
 
 struct TaskRoutineEntry {
-    TaskRoutine routine = nullptr; ///< none while the routine is not built
+    TaskRoutine routine = nullptr; ///< none for 0 and for the numbers the dispatcher answers itself
     s32 variant = 0;
 };
 
