@@ -200,6 +200,46 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         }
 }
 
+// The guest book lies on the keeper's table, which the hero cannot step onto: wherever he stops at its south, east or
+// west side, facing the table, one press of Cross opens the book.
+TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
+{
+    using namespace platform::keys;
+    struct Side {
+        const char* where;
+        std::vector<std::pair<s32, s32>> way;
+        platform::Key toward;
+    };
+    const Side sides[] = {
+        {"the south side's west end", {{50, 0}}, Up},
+        {"the south side's east end", {{95, 0}}, Up},
+        {"the east side's south end", {{130, 0}, {130, 45}}, Left},
+        {"the east side's north end", {{130, 0}, {130, 110}}, Left},
+        {"the west side", {{28, 0}, {28, 60}}, Right},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.where);
+        Playthrough one{{.window = false}};
+        one.start();
+        ASSERT_TRUE(one.startNewGame());
+        one.tap(Left);
+        one.runSeconds(1.5);
+        ASSERT_TRUE(walkInto(one, Up, sample::kCottageMap));
+        one.runSeconds(1);
+        for (const auto& [x, z] : side.way)
+            ASSERT_TRUE(walkTo(one, x, z, 6));
+        // Up against the table's edge, where a player stops.
+        one.hold(side.toward, 1);
+        one.runSeconds(0.5);
+        ASSERT_EQ(newestWindow(one), nullptr);
+        one.tap(Enter);
+        EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "the book is not opened";
+        if (const FieldMessageWindow* window = newestWindow(one)) {
+            EXPECT_EQ(window->owner, sample::cottage::GuestBook);
+        }
+    }
+}
+
 TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
 {
     ASSERT_TRUE(walkUpTo(game, sample::square::Child));

@@ -17,6 +17,10 @@ constexpr s16 kWidth = 160;
 constexpr s16 kDepth = 120;
 constexpr s16 kWallHeight = 120;
 constexpr s16 kDoorDepth = 8;
+// The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120: from wherever the hero
+// stands at the table's edge, facing it, the book lies within a talker's reach (both radii and 32 more).
+constexpr s16 kBookX = 70;
+constexpr s16 kBookZ = 80;
 
 enum Sprite : u32 { KeeperSprite, SpriteCount };
 
@@ -45,6 +49,9 @@ MdlModel buildScenery()
     for (const s16 x : {44, 90})
         for (const s16 z : {44, 110})
             mesh.box({x, -28, z}, {static_cast<s16>(x + 6), 0, static_cast<s16>(z + 6)}, beam, beam);
+    // The keeper's guest book, open in the middle of the table, where its actor stands.
+    mesh.box({kBookX - 12, -37, kBookZ - 10}, {kBookX + 12, -34, kBookZ + 10}, surfaceOf(Material::Door),
+             surfaceOf(Material::Plaster));
     return mesh.model();
 }
 
@@ -133,7 +140,7 @@ void addCottage(DiscBuilder& disc)
     placeActor(actors, Keeper, figureAt({-90, 0, 70}));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
     placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
-    placeActor(actors, GuestBook, doorAt({70, 0, 48}));
+    placeActor(actors, GuestBook, doorAt({kBookX, 0, kBookZ}));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};
