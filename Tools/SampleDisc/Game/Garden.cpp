@@ -162,7 +162,9 @@ counted:
 // blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages. A movie
 // puts every fire of the field out, and a garden brought back by a loaded state has none alight, so the brazier lights
 // itself again whenever the map's own variable says that it is out. The brazier's actor stands on its top, where the
-// fire burns.
+// fire burns. Half of a puff's colour lies over what is behind it, so the smoke keeps a light grey that pales as it
+// thins: a grey that darkened would lie as a dark ball over the evening sky. It leaves slowly, spreading and drifting
+// downwind as it slows.
 std::string scripts()
 {
     return scriptText(
@@ -258,13 +260,13 @@ leftAlone:
     ParticleSize #1600 #2000 #-60 #-80
     ParticleColor #240 #150 #40 #-4 #-7 #-2
     ParticleBlend #1 #0 #0
-    ParticleEmitter #1 #10 #6 #32767
-    ParticlePosition #0 #-16 #0 #60 #-1000 #0
-    ParticleMotion #3000 #0 #-8 #0 #10 #120
-    ParticleLife #4 #40 #1 #1 #2
-    ParticleSize #1400 #1400 #40 #40
-    ParticleColor #110 #110 #110 #-2 #-2 #-2
-    ParticleBlend #1 #3 #0
+    ParticleEmitter #1 #12 #6 #32767
+    ParticlePosition #0 #-16 #0 #120 #-1000 #40
+    ParticleMotion #3500 #0 #-6 #0 #16 #300
+    ParticleLife #4 #56 #1 #1 #2
+    ParticleSize #1200 #1200 #56 #56
+    ParticleColor #44 #44 #48 #-1 #-1 #-1
+    ParticleBlend #1 #0 #0
     ParticleEmitter #2 #8 #0 #32767
     ParticlePosition #0 #-4 #0 #0 #-1000 #0
     ParticleMotion #9000 #0 #-60 #0 #12 #400
