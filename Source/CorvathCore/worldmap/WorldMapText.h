@@ -12,7 +12,7 @@ struct WorldMapText {
     const TextAssets* assets = nullptr;
     std::array<u8, 8> byteMap{1, 0, 3, 2, 4, 5, 6, 7};
     s32 textSpeed = 0;
-    s32 first = 0, second = 0; ///< named for their place: nothing reads them yet
+    s32 first = 0, second = 0; ///< named for their place: nothing reads them
 
     /// No font nor names without the kernel's assets.
     TextContext context() const

@@ -130,7 +130,7 @@ Outcome enterWorldMap(WorldMapRunner& runner)
     const s32 sceneNumber = entry & kSceneBits;
     if (sceneNumber >= kFirstCutsceneSceneNumber) {
         runner.cutscene = cutsceneSceneOf(sceneNumber);
-        // A record whose scene's routines are not all there yet is no more built than a number without one.
+        // A record must hold every routine that its start spawns; one lacking any is refused as a missing record is.
         if (!runner.cutscene || !runner.cutscene->built(runner.cutsceneRoutines))
             return failure("the world map's cutscene scene ", sceneNumber, " is not built yet");
     }
