@@ -112,9 +112,35 @@ TEST_F(SceneModels, ARoundShadowAndAModelPartFollowTheScenery)
     // Semi-transparent, textured, blend mode, round shadow.
     EXPECT_THAT(scene.ModelPolygonFlags, ElementsAre(1 | 2 | 2 << 2 | 16, 1 | 2 | 1 << 2));
 
-    EXPECT_THAT(scene.TextureKeys, Contains(Field(&TextureRef::flags, 7u)));
-    EXPECT_THAT(scene.TextureKeys, Contains(makeTextureRef(disc.Texture, 0, 224, 15, 239)));
-    EXPECT_THAT(scene.TextureKeys, Contains(makeTextureRef(model.Texture, 4, 8, 20, 30)));
+    // The scenery's own rectangles, then the extra one, then the models', merged and in the order of their flags.
+    const std::vector<TextureRef> ofScenery = scenery.listTextureRefs();
+    ASSERT_THAT(ofScenery, SizeIs(1));
+    std::vector<TextureRef> ofModels{makeTextureRef(disc.Texture, 0, 224, 15, 239),
+                                     makeTextureRef(model.Texture, 4, 8, 20, 30)};
+    std::ranges::sort(ofModels, {}, &TextureRef::flags);
+    EXPECT_THAT(scene.TextureKeys, ElementsAre(ofScenery[0], Field(&TextureRef::flags, 7u), ofModels[0], ofModels[1]));
+}
+
+// An untextured polygon names no blend mode of its own: it takes that of the textured polygon drawn before it.
+TEST_F(SceneModels, AModelPartsUntexturedPolygonBlendsAsTheTexturedOneBeforeIt)
+{
+    part.primitives.push_back({.kind = 0, .gpuCode = gpu::kSemiTransparent, .indices = {0, 1, 2}});
+    items.pop_back();
+    items.front() = {.part = &part, .texturePage = encodeTexturePage(kPartPage), .clut = encodeClutWord(kPartClut)};
+    scene.BuildFromSceneryAndModels(scenery, items, 0, {});
+    EXPECT_THAT(scene.ModelPolygonFlags, ElementsAre(1 | 2 | 1 << 2, 1 | 1 << 2));
+    EXPECT_FALSE(scene.Polygons.at(2).IsTextured());
+    EXPECT_THAT(scene.PartFirstCorners, ElementsAre(0, 6, 12, 15));
+
+    build();
+    std::vector<std::pair<DrawPassKind, BlendMode>> passes;
+    for (const DrawListPass& pass : data.Passes)
+        passes.emplace_back(pass.Kind, pass.BlendMode);
+    EXPECT_THAT(passes, ElementsAre(std::pair{DrawPassKind::Opaque, BlendMode::Average},
+                                    std::pair{DrawPassKind::OpaqueTexels, BlendMode::Average},
+                                    std::pair{DrawPassKind::SemiTransparentTexels, BlendMode::Add},
+                                    std::pair{DrawPassKind::SemiTransparent, BlendMode::Add}));
+    EXPECT_THAT(data.Order, SizeIs(6 + 6 + 3));
 }
 
 TEST_F(SceneModels, AFrameOfTheSceneColoursPlacesAndOrdersTheModels)
@@ -188,6 +214,7 @@ TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNa
     std::ranges::reverse(shadow.cornerIds);
     before.shadows = {shadow};
     now.drawOrder = {{1, DrawKind::SceneModel, kShadowSubKind}};
+    scenery.objects[0].scenePicture = true;
     build();
 
     // The scenery's transform, the identity, two actors, the camera, the attached transform.
@@ -202,8 +229,18 @@ TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNa
     EXPECT_EQ(data.DynamicCorners[1].Position, (FloatVector{40, 0, 0}));
     EXPECT_EQ(data.DynamicPolygons[0].Texture, encodeTextureFlags(kPartPage, kPartClut));
     EXPECT_EQ(data.DynamicPolygons[0].Flags, 0u);
+    EXPECT_EQ(data.DynamicPolygons[0].Window(), (TexelBounds{0, 0, 8, 8}));
     EXPECT_EQ(data.Colors[3], (FFieldColors{10, 10 << 8, 10 << 16, 0}));
     EXPECT_THAT(data.Order, ElementsAre(21, 22, 23));
+    const auto cornerAt = [](u32 number, float u, float v) {
+        return testing::AllOf(Field(&FFieldCorner::CornerNumber, number), Field(&FFieldCorner::U, u),
+                              Field(&FFieldCorner::V, v), Field(&FFieldCorner::Polygon, 3u));
+    };
+    EXPECT_THAT(std::span(data.DynamicCorners).first(3),
+                ElementsAre(cornerAt(0, 0, 0), cornerAt(1, 8, 0), cornerAt(2, 0, 8)));
+    // Widened, a shadow on an attached transform stands where that transform puts it.
+    EXPECT_THAT(data.CornerHasPosition, ElementsAre(1, 1, 1, 0, 0, 0));
+    EXPECT_EQ(data.CornerPositions.at(0), FloatVector{});
 }
 
 // The camera moves with any frame that continues; the actors, their attached transforms and the shadows' corners only
@@ -251,8 +288,8 @@ TEST_F(SceneModels, TheWaveStopsAtTheFirstModelOrShadowInFrontOfIt)
     };
     // The scenery takes one pass, the round shadow two (its opaque texels, then the others), the part two and the
     // shadow one.
-    for (const auto& [shadowItem, part, shadow, passes] :
-         {Case{40, 30, 20, 6}, Case{40, 30, 1, 5}, Case{40, 2, 1, 5}, Case{40, 1, 20, 3}, Case{1, 30, 20, 1}}) {
+    for (const auto& [shadowItem, part, shadow, passes] : {Case{40, 30, 20, 6}, Case{40, 30, 2, 6}, Case{40, 30, 1, 5},
+                                                           Case{40, 2, 1, 5}, Case{40, 1, 20, 3}, Case{1, 30, 20, 1}}) {
         now.modelPolygonColours[0].depth = shadowItem;
         now.modelPolygonColours[1].depth = part;
         now.shadows[0].depth = shadow;
@@ -265,13 +302,13 @@ TEST_F(SceneModels, TheWaveStopsAtTheFirstModelOrShadowInFrontOfIt)
 TEST_F(SceneModels, TheActorsOfOneNumberStretchWithTheFirstOfThem)
 {
     scenery.objects[0].scenePicture = true;
-    now.actorNumbers = {3, 3};
+    now.actors.push_back(now.actors.back());
+    now.actorNumbers = {3, 5, 5};
     build();
-    // The scenery object moves outward by itself; both actor transforms move by the first.
+    // The scenery object moves outward by itself; the actor transforms of one number move by the first of them.
     EXPECT_THAT(data.MovingSceneryObjects, ElementsAre(0));
-    EXPECT_EQ(data.TransformSlots[2], 2);
-    EXPECT_EQ(data.TransformSlots[3], 2);
-    EXPECT_EQ(data.TransformSlots[4], -1) << "the camera";
+    EXPECT_THAT(data.TransformSlots, ElementsAre(-1, -1, 2, 3, 3, -1))
+        << "the scenery's, the identity, the actors', the camera";
 }
 
 } // namespace
