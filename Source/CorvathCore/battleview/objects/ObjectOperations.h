@@ -33,10 +33,11 @@ void playSignalledSequence(BattleMachine& machine, s32 slot, u16 marks, s32 sequ
 /// The chosen slot and the marks are put back afterwards.
 void startReaction(BattleMachine& machine, s32 slot, u16 marks, s32 sequence);
 void startReactionOf(BattleMachine& machine, s32 owner, s32 slot, u16 marks, s32 sequence);
-/// On the party slots other than `performer`, in order.
-void startOtherPartySequences(BattleMachine& machine, u32 performer);
-void freeOtherPartyObjects(BattleMachine& machine, u32 performer);
-bool isOtherPartyBusy(const BattleMachine& machine, u32 performer);
+/// A form change, on the party slots other than `performer`, in order: their form sequence 5 starts, whether it still
+/// runs, and their objects are released.
+void playPartyFormSequence(BattleMachine& machine, u32 performer);
+void releasePartyObjects(BattleMachine& machine, u32 performer);
+bool isPartyFormBusy(const BattleMachine& machine, u32 performer);
 /// Starts what the object's queue holds, taken from `slot`'s record as each is started.
 void startQueuedSequences(BattleMachine& machine, SequenceStep& step, ObjectSlot& slot, u32 count);
 /// The record of a slot in use; none for a free one, and a fault past the 32.

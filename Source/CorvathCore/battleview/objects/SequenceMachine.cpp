@@ -223,21 +223,21 @@ void startReactionOf(BattleMachine& machine, s32 owner, s32 slot, u16 marks, s32
         startSequence(machine, slot, owner, sequence);
 }
 
-void startOtherPartySequences(BattleMachine& machine, u32 performer)
+void playPartyFormSequence(BattleMachine& machine, u32 performer)
 {
     for (s32 i = 0; i < 3; ++i)
         if (static_cast<u32>(i) != performer)
             startSequence(machine, i, i, 5);
 }
 
-void freeOtherPartyObjects(BattleMachine& machine, u32 performer)
+void releasePartyObjects(BattleMachine& machine, u32 performer)
 {
     for (s32 i = 0; i < 3; ++i)
         if (static_cast<u32>(i) != performer)
             machine.freeObjectSlot(i);
 }
 
-bool isOtherPartyBusy(const BattleMachine& machine, u32 performer)
+bool isPartyFormBusy(const BattleMachine& machine, u32 performer)
 {
     for (u32 i = 0; i < 3; ++i) {
         const ObjectSlot& slot = machine.objects.slots[i];

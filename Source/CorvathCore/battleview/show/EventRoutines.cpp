@@ -200,16 +200,16 @@ ShowStepResult BattleShow::partyFormSequence(ShowRoutineFrame& frame)
             if (slot != changing && sprite && !sprite->primaryFile)
                 machine->slots.releaseSlotObject(slot);
         }
-        startOtherPartySequences(*machine, changing);
+        playPartyFormSequence(*machine, changing);
         [[fallthrough]];
     case 1:
-        frame.argB = isOtherPartyBusy(*machine, changing) ? 1 : 0;
+        frame.argB = isPartyFormBusy(*machine, changing) ? 1 : 0;
         frame.state = 2;
         return ShowStepResult::Yield;
     case 2:
         frame.state = frame.argB != 0 ? 1 : 3;
         return frame.argB != 0 ? ShowStepResult::Again : ShowStepResult::Yield;
-    case 3: freeOtherPartyObjects(*machine, changing); return ShowStepResult::Done;
+    case 3: releasePartyObjects(*machine, changing); return ShowStepResult::Done;
     default: return ShowStepResult::Done;
     }
 }
