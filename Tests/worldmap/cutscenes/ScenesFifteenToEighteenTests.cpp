@@ -402,17 +402,34 @@ TEST_F(Scenes, SceneEighteensCameraTakesItsSetUpsAxisByAxis)
     EXPECT_EQ(camera_task::goalYaw(task(2)), 0);
     EXPECT_EQ(camera_task::goalDistance(task(2)), 896 * kUnit);
 
-    // Each set-up's focus, in whole units; 1 stands for an axis that the set-up leaves alone.
-    const std::array<std::array<s32, 3>, 6> focuses{
-        {{1, 1, 1}, {1, -160, 1}, {5888, 1, 1}, {6144, -128, 6400}, {1, -272, 6784}, {1, -288, 6528}}};
+    // Each set-up's orbit and focus, in whole units; 1 stands for an axis that the set-up leaves alone. In the same
+    // tick step 1 turns the goals toward (-1024, 0) by 8 and brings the distance in by 13, and step 5 lifts the
+    // pitch's goal by 2.
+    struct SetUp {
+        s32 distance, pitch, yaw;
+        std::array<s32, 3> focus;
+        s32 pitchMove = 0, yawMove = 0, distanceMove = 0;
+    };
+    const SetUp setUps[]{
+        {2400, -32, 1024, {1, 1, 1}, -32768, -32768, -53248},
+        {384, 64, 416, {1, -160, 1}},
+        {288, -672, 1696, {5888, 1, 1}},
+        {384, -16, 2640, {6144, -128, 6400}},
+        {608, -256, 1648, {1, -272, 6784}, 8192},
+        {1568, -128, 2672, {1, -288, 6528}},
+    };
     for (u16 signal = 1; signal <= 6; ++signal) {
+        SCOPED_TRACE(signal);
+        const SetUp& setUp = setUps[signal - 1u];
         state.focusGoal = {kUnit, kUnit, kUnit};
         task(2).signal = signal;
         run(2, 153);
         EXPECT_EQ(task(2).step, signal);
-        const std::array<s32, 3> focus = focuses[signal - 1u];
-        EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{focus[0] * kUnit, focus[1] * kUnit, focus[2] * kUnit}))
-            << signal;
+        EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{setUp.focus[0] * kUnit, setUp.focus[1] * kUnit,
+                                                       setUp.focus[2] * kUnit}));
+        EXPECT_EQ(camera_task::goalDistance(task(2)), setUp.distance * kUnit + setUp.distanceMove);
+        EXPECT_EQ(camera_task::goalPitch(task(2)), setUp.pitch * kUnit + setUp.pitchMove);
+        EXPECT_EQ(camera_task::goalYaw(task(2)), setUp.yaw * kUnit + setUp.yawMove);
     }
 }
 
