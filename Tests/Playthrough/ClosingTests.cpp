@@ -6,6 +6,7 @@
 #include "Game/LampYard.h"
 #include "Game/LamplightExpansion.h"
 #include "Game/Maps.h"
+#include "Game/Shrine.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/OptionsDriver.h"
@@ -172,6 +173,25 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     EXPECT_NE(frame->override, nullptr) << "nobody stands in the frame";
     game.savePicture("closing-lamplighter-in-her-gear");
     ASSERT_TRUE(walkInto(game, Left, sample::kHomewardMap)) << "the yard's gate leads nowhere";
+
+    // Through the gate at the west end, the knight's frame stands empty in his shrine while the hero goes in her own
+    // form; in her other one, he stands in it, laid over it by the pairing of gear 15.
+    ASSERT_TRUE(walkTo(game, -60, 0));
+    ASSERT_TRUE(walkInto(game, Left, sample::kShrineMap)) << "the west gate leads nowhere";
+    game.runSeconds(1.5);
+    const auto knightsFrame = [&] { return fieldOf(game).gearModelOf(0); };
+    ASSERT_NE(knightsFrame(), nullptr);
+    EXPECT_EQ(fieldOf(game).gears.gearSlotModel[0] / 2, sample::kShrineFrameModel);
+    EXPECT_EQ(knightsFrame()->override, nullptr) << "the knight stands in his frame for the hero in her own form";
+    ASSERT_TRUE(walkInto(game, Right, sample::kHomewardMap)) << "the shrine's gate leads nowhere";
+    game.kernel().gameState.characterForms.zeroAlternate = true;
+    ASSERT_TRUE(walkInto(game, Left, sample::kShrineMap)) << "the west gate leads nowhere";
+    game.runSeconds(1.5);
+    ASSERT_NE(knightsFrame(), nullptr);
+    EXPECT_NE(knightsFrame()->override, nullptr) << "nobody stands in the frame";
+    game.savePicture("closing-knight-in-his-frame");
+    game.kernel().gameState.characterForms.zeroAlternate = false;
+    ASSERT_TRUE(walkInto(game, Right, sample::kHomewardMap)) << "the shrine's gate leads nowhere";
     ASSERT_TRUE(walkHomeToTheSquare());
     game.quit();
 }

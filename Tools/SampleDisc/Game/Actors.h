@@ -45,11 +45,15 @@ enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger };
 }
 
 namespace homeward {
-enum Actor : u8 { WayHome = FirstOwnActor, YardGate };
+enum Actor : u8 { WayHome = FirstOwnActor, YardGate, ShrineGate };
 }
 
 namespace lampyard {
 enum Actor : u8 { WayBack = FirstOwnActor, Lamplighter };
+}
+
+namespace shrine {
+enum Actor : u8 { WayBack = FirstOwnActor, Knight };
 }
 
 namespace beacon {

@@ -15,6 +15,7 @@
 #include "Game/Figures.h"
 #include "Game/GrowthTable.h"
 #include "Game/Guardian.h"
+#include "Game/Shrine.h"
 #include "Game/Sounds.h"
 #include "base/Strings.h"
 #include "battle/data/AttackRecord.h"
@@ -376,6 +377,10 @@ void addScenes(DiscBuilder& disc)
                                                attackPartyMember(kChargeMove, kCharge))})}},
              {"The old warden", "Old warden"});
     disc.addFile(13, 2 * kWardenScene + 3, writeWardenGraphics());
+    // The knight who stands in the frame in his shrine is the model of his scene's graphics, which the shrine
+    // writes. No battle brings him.
+    addScene(disc, kKnightScene, {{gearEnemyRecord(600, 30, 12, 8), writeEnemyScript({approachPartyGear(0, 1)})}},
+             {"The old knight", "Old knight"});
 }
 
 void addFirstEncounter(DiscBuilder& disc)

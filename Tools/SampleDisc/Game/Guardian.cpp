@@ -6,6 +6,7 @@
 #include "Game/GearSequences.h"
 #include "Game/LampYard.h"
 #include "Game/SampleGame.h"
+#include "Game/Shrine.h"
 #include "base/ByteWriter.h"
 #include "disc/files/GameDirectories.h"
 #include "gears/packs/FieldGearModel.h"
@@ -430,6 +431,7 @@ void addGuardianBattleGear(DiscBuilder& disc)
         table[2 * gear] = gear == kGuardianBattleGear      ? kGuardianBaseFile
                           : gear == kLampFrameBattleGear   ? kLampFrameBaseFile
                           : gear == kLamplighterBattleGear ? kLamplighterBaseFile
+                          : gear == kShrineFrameBattleGear ? kShrineFrameBaseFile
                                                            : kMissingBaseFile;
     MemoryImage& program = disc.program(kBattleProgramFile);
     program.place("the battle's gear models", program.addressOf(kGearModelTableOffset), table);

@@ -1,6 +1,6 @@
 // Map 290, the path home from the valley, where a cleared game goes on when its save is loaded: a patch of grass
-// under a few trees beside an old stone seat, with the path north leading back to the square and a gate east into the
-// lamplighter's yard.
+// under a few trees beside an old stone seat, with the path north leading back to the square, a gate east into the
+// lamplighter's yard and one west into the knight's shrine.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -32,7 +32,8 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// The cleared game's two ways lead in, and the way back from the lamplighter's yard through the gate at the east end.
+/// The cleared game's two ways lead in, the way back from the lamplighter's yard through the gate at the east end, and
+/// the way back from the knight's shrine through the gate at the west end.
 /// The ways before them stand in the middle of the grass, where nothing in the sample leads.
 std::string scripts()
 {
@@ -40,11 +41,13 @@ std::string scripts()
     ways.push_back({kClearedGameX, kClearedGameZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kClearedSaveX, kClearedSaveZ, Facing::North, kCameraLookingNorth});
     ways.push_back({kHalfWidth - 50, 0, Facing::West, kCameraLookingNorth});
+    ways.push_back({-kHalfWidth + 50, 0, Facing::East, kCameraLookingNorth});
     return scriptText(
         {.waysIn = std::move(ways),
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
-                          doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #", kLampYardEntrance)))});
+                          doorScripts(YardGate, concat("ChangeMap #", kLampYardMap, " #", kLampYardEntrance)),
+                          doorScripts(ShrineGate, concat("ChangeMap #", kShrineMap, " #", kShrineEntrance)))});
 }
 
 } // namespace
@@ -54,6 +57,7 @@ void addHomeward(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, YardGate, doorAt({kHalfWidth - 4, 0, 0}));
+    placeActor(actors, ShrineGate, doorAt({-kHalfWidth + 4, 0, 0}));
     MapArt homeward = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     homeward.spriteFiles = {makeFigureSprite(kShepherdLook)};

@@ -4,6 +4,7 @@
 #include "Formats/MeshBuilder.h"
 #include "Game/Actors.h"
 #include "Game/Figures.h"
+#include "Game/GearFrames.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -23,50 +24,23 @@ constexpr size_t kLamplighterBones = 59;
 /// The frame's first bone stands where the lamplighter's hips do, so that the pairing sets her on her feet.
 constexpr s16 kHipHeight = -72;
 
-/// The frame's bones all hang from its first, at its root: it shows nothing but a speck there, inside whoever stands
-/// in it, which is also every piece that the pairing keeps of it.
-GearModelPack frameModel()
-{
-    MeshBuilder speck;
-    speck.box({-1, -1, -1}, {1, 1, 1}, Surface{.colour = {40, 40, 40}}, Surface{.colour = {40, 40, 40}});
-    GearModelPack pack{.parts = {speck.part()}, .headerPair = {8, 8}, .flags = {GearPackFlag::NoShadow}};
-    pack.skeleton.push_back({0});
-    pack.skeleton.resize(kFrameBones, {0, 0});
-    return pack;
-}
-
-GearAnimation restingFrame()
-{
-    GearAnimation rest{.bones = std::vector<BoneMotion>(kFrameBones + 1)};
-    rest.bones[1].translation = {0, kHipHeight, 0};
-    return rest;
-}
-
-/// Where each of the lamplighter's bones stands from the one it hangs on, and the piece it carries. Bone numbers
-/// count the root as 0; the legs are those that the pairing fits to the ground.
-struct LamplighterBone {
-    u8 bone;
-    u8 parent;
-    ShortVector at;
-    s16 part = -1;
-};
-
 enum LamplighterPart : s16 { Hips, Coat, Head, Hat, LeftLeg, RightLeg, LeftFoot, RightFoot, LeftArm, RightArm, Lamp };
 
+/// The legs are those that the pairing fits to the ground.
 constexpr std::array kLamplighterLayout{
-    LamplighterBone{1, 0, {0, kHipHeight, 0}, Hips},
-    LamplighterBone{2, 1, {0, -12, 0}, Coat},
-    LamplighterBone{3, 2, {0, -48, 0}, Head},
-    LamplighterBone{4, 3, {0, -27, 0}, Hat},
-    LamplighterBone{5, 1, {-12, 6, 0}, LeftLeg},
-    LamplighterBone{6, 5, {0, 30, 0}},
-    LamplighterBone{34, 6, {0, 30, 0}, LeftFoot},
-    LamplighterBone{12, 1, {12, 6, 0}, RightLeg},
-    LamplighterBone{13, 12, {0, 30, 0}},
-    LamplighterBone{40, 13, {0, 30, 0}, RightFoot},
-    LamplighterBone{7, 2, {-24, -39, 0}, LeftArm},
-    LamplighterBone{14, 2, {24, -39, 0}, RightArm},
-    LamplighterBone{20, 14, {6, 42, -12}, Lamp},
+    FigureBone{1, 0, {0, kHipHeight, 0}, Hips},
+    FigureBone{2, 1, {0, -12, 0}, Coat},
+    FigureBone{3, 2, {0, -48, 0}, Head},
+    FigureBone{4, 3, {0, -27, 0}, Hat},
+    FigureBone{5, 1, {-12, 6, 0}, LeftLeg},
+    FigureBone{6, 5, {0, 30, 0}},
+    FigureBone{34, 6, {0, 30, 0}, LeftFoot},
+    FigureBone{12, 1, {12, 6, 0}, RightLeg},
+    FigureBone{13, 12, {0, 30, 0}},
+    FigureBone{40, 13, {0, 30, 0}, RightFoot},
+    FigureBone{7, 2, {-24, -39, 0}, LeftArm},
+    FigureBone{14, 2, {24, -39, 0}, RightArm},
+    FigureBone{20, 14, {6, 42, -12}, Lamp},
 };
 
 GearModelPack lamplighterModel()
@@ -78,63 +52,43 @@ GearModelPack lamplighterModel()
         build(mesh);
         return mesh.part();
     };
-    GearModelPack pack{.headerPair = {10, 10}};
-    pack.parts = {
-        piece([&](MeshBuilder& m) {
-            m.box({-18, -9, -12}, {18, 9, 12}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-21, -39, -12}, {21, 9, 12}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-12, -24, -12}, {12, 0, 12}, skin, skin);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-18, -9, -18}, {18, 0, 18}, hat, hat).box({-12, -24, -12}, {12, -9, 12}, hat, hat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
-        }),
-        piece([&](MeshBuilder& m) {
-            m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow);
-        }),
-    };
-    pack.skeleton.assign(kLamplighterBones, {SkeletonEntry::kNone, 0});
-    pack.skeleton[0].parent = SkeletonEntry::kNone;
-    for (const LamplighterBone& bone : kLamplighterLayout) {
-        SkeletonEntry& entry = pack.skeleton[bone.bone - 1u];
-        entry.part = bone.part < 0 ? SkeletonEntry::kNone : static_cast<u16>(bone.part);
-        entry.parent = bone.parent == 0 ? SkeletonEntry::kNone : static_cast<u16>(bone.parent - 1);
-    }
-    return pack;
-}
-
-GearAnimation lamplighterAtRest()
-{
-    GearAnimation rest{.bones = std::vector<BoneMotion>(kLamplighterBones + 1)};
-    for (const LamplighterBone& bone : kLamplighterLayout)
-        rest.bones[bone.bone].translation = bone.at;
-    return rest;
-}
-
-std::vector<GearScript> standStill()
-{
-    return {GearScript().add(GearOpcode::Halt)};
+    return figureOnBones(
+        {
+            piece([&](MeshBuilder& m) {
+                m.box({-18, -9, -12}, {18, 9, 12}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-21, -39, -12}, {21, 9, 12}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-12, -24, -12}, {12, 0, 12}, skin, skin);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-18, -9, -18}, {18, 0, 18}, hat, hat).box({-12, -24, -12}, {12, -9, 12}, hat, hat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-6, 0, -6}, {6, 60, 6}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-9, -3, -15}, {9, 6, 9}, boots, boots);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-6, 0, -6}, {6, 45, 6}, coat, coat);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow);
+            }),
+        },
+        kLamplighterLayout, kLamplighterBones);
 }
 
 constexpr s16 kHalfWidth = 100;
@@ -179,12 +133,15 @@ std::string scripts()
 void addLampYard(DiscBuilder& disc)
 {
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel),
-                 writeMotionPack({restingFrame()}, standStill()));
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1, writeGearModelPack(frameModel()));
-    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(frameModel()));
-    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 2u, writeMotionPack({restingFrame()}, standStill()));
+                 writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill()));
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1,
+                 writeGearModelPack(bareFrameModel(kFrameBones)));
+    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(bareFrameModel(kFrameBones)));
+    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 2u,
+                 writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill()));
     disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 1u, writeGearModelPack(lamplighterModel()));
-    disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 2u, writeMotionPack({lamplighterAtRest()}, standStill()));
+    disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 2u,
+                 writeMotionPack({figureAtRest(kLamplighterLayout, kLamplighterBones)}, standingStill()));
 
     std::vector<ActorDefinition> actors = partyActors({-40, 0, 0});
     placeActor(actors, WayBack, doorAt({-kHalfWidth + 4, 0, 0}));

@@ -31,6 +31,11 @@ inline constexpr s16 kClearedSaveX = -20, kClearedSaveZ = -50;
 inline constexpr s32 kLampYardMap = 296;
 inline constexpr u16 kLampYardEntrance = 4;
 inline constexpr u16 kFromLampYardEntrance = 5;
+/// The knight's shrine, through the gate at the west end of the path home: the shrine's way in 0 is the gate's, and
+/// the path's way in 6 the one back from the shrine.
+inline constexpr s32 kShrineMap = 293;
+inline constexpr u16 kShrineEntrance = 0;
+inline constexpr u16 kFromShrineEntrance = 6;
 /// The story value that a cleared game goes on from.
 inline constexpr u16 kClearedGameStory = 340;
 /// Place numbers from here on are the world map's.

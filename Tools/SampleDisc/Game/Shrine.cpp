@@ -1,0 +1,173 @@
+#include "Game/Shrine.h"
+
+#include "Formats/BattleSequenceWriter.h"
+#include "Formats/GearPackWriter.h"
+#include "Formats/MeshBuilder.h"
+#include "Game/Actors.h"
+#include "Game/Figures.h"
+#include "Game/GearFrames.h"
+#include "Game/MapKit.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+#include "disc/files/GameDirectories.h"
+#include "gears/packs/FieldGearModel.h"
+
+namespace sample {
+namespace {
+
+using namespace shrine;
+
+/// The skeletons that the pairing of gear 15 was drawn up for: the frame's 70 bones and the knight's 36, not counting
+/// the root.
+constexpr size_t kFrameBones = 70;
+constexpr size_t kKnightBones = 36;
+
+/// The frame's first bone stands where the knight's hips do, so that the pairing sets him on his feet.
+constexpr s16 kHipHeight = -75;
+
+enum KnightPart : s16 {
+    Hips,
+    Chest,
+    Head,
+    Helm,
+    LeftLeg,
+    RightLeg,
+    LeftFoot,
+    RightFoot,
+    LeftArm,
+    RightArm,
+    Shield,
+    Spear
+};
+
+constexpr std::array kKnightLayout{
+    FigureBone{1, 0, {0, kHipHeight, 0}, Hips},
+    FigureBone{2, 1, {0, -12, 0}, Chest},
+    FigureBone{3, 2, {0, -48, 0}, Head},
+    FigureBone{4, 3, {0, -24, 0}, Helm},
+    FigureBone{5, 1, {-12, 6, 0}, LeftLeg},
+    FigureBone{6, 5, {0, 30, 0}},
+    FigureBone{7, 6, {0, 33, 0}, LeftFoot},
+    FigureBone{8, 1, {12, 6, 0}, RightLeg},
+    FigureBone{9, 8, {0, 30, 0}},
+    FigureBone{10, 9, {0, 33, 0}, RightFoot},
+    FigureBone{11, 2, {-27, -39, 0}, LeftArm},
+    FigureBone{12, 2, {27, -39, 0}, RightArm},
+    FigureBone{13, 11, {-6, 24, -9}, Shield},
+    FigureBone{14, 12, {3, 42, -9}, Spear},
+};
+
+GearModelPack knightModel()
+{
+    const Surface plate{.colour = {150, 156, 170}}, dark{.colour = {80, 84, 98}}, face{.colour = {214, 176, 140}},
+        bronze{.colour = {186, 138, 64}}, plume{.colour = {176, 40, 44}}, shaft{.colour = {110, 78, 48}};
+    const auto piece = [](auto build) {
+        MeshBuilder mesh;
+        build(mesh);
+        return mesh.part();
+    };
+    return figureOnBones(
+        {
+            piece([&](MeshBuilder& m) {
+                m.box({-18, -9, -12}, {18, 9, 12}, dark, dark);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-24, -39, -14}, {24, 9, 14}, plate, plate);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-12, -24, -12}, {12, 0, 12}, plate, plate).box({-9, -18, -13}, {9, -9, -12}, face, face);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-3, -15, -12}, {3, 0, 14}, plume, plume);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-7, 0, -7}, {7, 63, 7}, plate, plate);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-7, 0, -7}, {7, 63, 7}, plate, plate);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-9, -3, -15}, {9, 6, 9}, dark, dark);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-9, -3, -15}, {9, 6, 9}, dark, dark);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-7, 0, -7}, {7, 45, 7}, plate, plate);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-7, 0, -7}, {7, 45, 7}, plate, plate);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-3, -21, -15}, {3, 21, 15}, bronze, bronze).box({-5, -6, -5}, {-3, 6, 5}, plume, plume);
+            }),
+            piece([&](MeshBuilder& m) {
+                m.box({-2, -96, -2}, {2, 36, 2}, shaft, shaft).box({-4, -114, -4}, {4, -96, 4}, bronze, bronze);
+            }),
+        },
+        kKnightLayout, kKnightBones);
+}
+
+constexpr s16 kHalfWidth = 100;
+constexpr s16 kHalfDepth = 70;
+
+const FloorPlan kPlan{.xs = {-100, 0, 100}, .zs = {-70, 0, 70}, .cellAt = [](s16, s16, s16, s16) -> Cell {
+                          return {Cell::Shape::Flat, 0, Material::Stone};
+                      }};
+
+/// Stone walls, and two pillars at the back.
+MdlModel buildScenery()
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Stone);
+    const Surface wall = surfaceOf(Material::Stone, 72), pillar = surfaceOf(Material::Stone, 104);
+    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, wall, wall);
+    for (const s16 x : {-80, 0})
+        mesh.box({s16(x - 8), -96, 50}, {s16(x + 8), 0, 62}, pillar, pillar);
+    return mesh.model();
+}
+
+/// The gate's way in is the first; the knight's frame is counted as the shrine is entered, and he stands in it while
+/// the hero goes in her other form.
+std::string scripts()
+{
+    const std::vector<WayIn> ways{{40, 0, Facing::West, kCameraLookingNorth}};
+    return scriptText(
+        {.waysIn = ways,
+         .song = SongNumber::Morning,
+         .actors = concat(scriptOf(Knight, 0), R"(
+    SetGearPoolSize #64
+    SetGearModel #)",
+                          kShrineFrameModel, R"(
+    End
+)",
+                          doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #", kFromShrineEntrance)))});
+}
+
+} // namespace
+
+void addShrine(DiscBuilder& disc)
+{
+    const Bytes frame = writeGearModelPack(bareFrameModel(kFrameBones));
+    const Bytes still = writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill());
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel), still);
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel) + 1, frame);
+    disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 1u, frame);
+    disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 2u, still);
+    // Scene N's graphics are file 2N + 3 of the battle scenes' directory.
+    disc.addFile(13, 2 * kKnightScene + 3,
+                 writeSceneGraphics(
+                     {{.isModel = true,
+                       .first = writeGearModelPack(knightModel()),
+                       .second = writeMotionPack({figureAtRest(kKnightLayout, kKnightBones)}, standingStill())}}));
+
+    std::vector<ActorDefinition> actors = partyActors({40, 0, 0});
+    placeActor(actors, WayBack, doorAt({kHalfWidth - 4, 0, 0}));
+    placeActor(actors, Knight, figureAt({-40, 0, 10}));
+    MapArt shrine = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    shrine.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    shrine.spriteSlots = spriteSlotsFor(1);
+    addMap(disc, kShrineMap, shrine);
+}
+
+} // namespace sample
