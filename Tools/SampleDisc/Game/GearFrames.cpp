@@ -23,11 +23,24 @@ GearAnimation bareFrameAtRest(size_t bones, s16 hipHeight)
 
 std::vector<GearScript> standingStill()
 {
-    return {GearScript().add(GearOpcode::Halt)};
+    constexpr u8 kRestPose = 0, kOwner = 0, kOnce = 0;
+    return {GearScript().add(GearOpcode::Play, kRestPose, {GearScript::pair(kOwner, kOnce)}).add(GearOpcode::Halt)};
 }
 
-GearModelPack figureOnBones(std::vector<MdlPart> parts, std::span<const FigureBone> layout, size_t bones)
+namespace {
+
+ShortVector scaledPoint(const ShortVector& point, s32 percent)
 {
+    return {scaledLength(point.x, percent), scaledLength(point.y, percent), scaledLength(point.z, percent)};
+}
+
+} // namespace
+
+GearModelPack figureOnBones(std::vector<MdlPart> parts, std::span<const FigureBone> layout, size_t bones, s32 percent)
+{
+    for (MdlPart& part : parts)
+        for (ShortVector& vertex : part.vertices)
+            vertex = scaledPoint(vertex, percent);
     GearModelPack pack{.parts = std::move(parts), .headerPair = {10, 10}};
     pack.skeleton.assign(bones, {SkeletonEntry::kNone, 0});
     pack.skeleton[0].parent = SkeletonEntry::kNone;
@@ -39,11 +52,11 @@ GearModelPack figureOnBones(std::vector<MdlPart> parts, std::span<const FigureBo
     return pack;
 }
 
-GearAnimation figureAtRest(std::span<const FigureBone> layout, size_t bones)
+GearAnimation figureAtRest(std::span<const FigureBone> layout, size_t bones, s32 percent)
 {
     GearAnimation rest{.bones = std::vector<BoneMotion>(bones + 1)};
     for (const FigureBone& bone : layout)
-        rest.bones[bone.bone].translation = bone.at;
+        rest.bones[bone.bone].translation = scaledPoint(bone.at, percent);
     return rest;
 }
 

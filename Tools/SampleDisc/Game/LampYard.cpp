@@ -23,6 +23,8 @@ constexpr size_t kLamplighterBones = 59;
 
 /// The frame's first bone stands where the lamplighter's hips do, so that the pairing sets her on her feet.
 constexpr s16 kHipHeight = -72;
+/// She is drawn full size and stands a little taller than the hero.
+constexpr s32 kLamplighterSize = 60;
 
 enum LamplighterPart : s16 { Hips, Coat, Head, Hat, LeftLeg, RightLeg, LeftFoot, RightFoot, LeftArm, RightArm, Lamp };
 
@@ -88,7 +90,7 @@ GearModelPack lamplighterModel()
                 m.box({-9, 0, -9}, {9, 6, 9}, brass, brass).box({-6, 6, -6}, {6, 24, 6}, glow, glow);
             }),
         },
-        kLamplighterLayout, kLamplighterBones);
+        kLamplighterLayout, kLamplighterBones, kLamplighterSize);
 }
 
 constexpr s16 kHalfWidth = 100;
@@ -132,16 +134,19 @@ std::string scripts()
 
 void addLampYard(DiscBuilder& disc)
 {
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel),
-                 writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill()));
+    disc.addFile(
+        kFieldDirectory, fieldGearMotionFile(kLampFrameModel),
+        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kLamplighterSize))}, standingStill()));
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1,
                  writeGearModelPack(bareFrameModel(kFrameBones)));
     disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(bareFrameModel(kFrameBones)));
-    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 2u,
-                 writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill()));
+    disc.addFile(
+        kGearModelDirectory, kLampFrameBaseFile + 2u,
+        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kLamplighterSize))}, standingStill()));
     disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 1u, writeGearModelPack(lamplighterModel()));
-    disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 2u,
-                 writeMotionPack({figureAtRest(kLamplighterLayout, kLamplighterBones)}, standingStill()));
+    disc.addFile(
+        kGearModelDirectory, kLamplighterBaseFile + 2u,
+        writeMotionPack({figureAtRest(kLamplighterLayout, kLamplighterBones, kLamplighterSize)}, standingStill()));
 
     std::vector<ActorDefinition> actors = partyActors({-40, 0, 0});
     placeActor(actors, WayBack, doorAt({-kHalfWidth + 4, 0, 0}));

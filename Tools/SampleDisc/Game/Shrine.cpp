@@ -24,6 +24,8 @@ constexpr size_t kKnightBones = 36;
 
 /// The frame's first bone stands where the knight's hips do, so that the pairing sets him on his feet.
 constexpr s16 kHipHeight = -75;
+/// He is drawn full size and stands a head taller than the hero.
+constexpr s32 kKnightSize = 70;
 
 enum KnightPart : s16 {
     Hips,
@@ -105,7 +107,7 @@ GearModelPack knightModel()
                 m.box({-2, -96, -2}, {2, 36, 2}, shaft, shaft).box({-4, -114, -4}, {4, -96, 4}, bronze, bronze);
             }),
         },
-        kKnightLayout, kKnightBones);
+        kKnightLayout, kKnightBones, kKnightSize);
 }
 
 constexpr s16 kHalfWidth = 100;
@@ -149,17 +151,19 @@ std::string scripts()
 void addShrine(DiscBuilder& disc)
 {
     const Bytes frame = writeGearModelPack(bareFrameModel(kFrameBones));
-    const Bytes still = writeMotionPack({bareFrameAtRest(kFrameBones, kHipHeight)}, standingStill());
+    const Bytes still =
+        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kKnightSize))}, standingStill());
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel), still);
     disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel) + 1, frame);
     disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 1u, frame);
     disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 2u, still);
-    // Scene N's graphics are file 2N + 3 of the battle scenes' directory.
-    disc.addFile(13, 2 * kKnightScene + 3,
-                 writeSceneGraphics(
-                     {{.isModel = true,
-                       .first = writeGearModelPack(knightModel()),
-                       .second = writeMotionPack({figureAtRest(kKnightLayout, kKnightBones)}, standingStill())}}));
+    // Scene N's graphics are file 2N + 3 of the battle scenes' directory; the battles write the scene's own file.
+    disc.addFile(
+        13, 2 * kKnightScene + 3,
+        writeSceneGraphics(
+            {{.isModel = true,
+              .first = writeGearModelPack(knightModel()),
+              .second = writeMotionPack({figureAtRest(kKnightLayout, kKnightBones, kKnightSize)}, standingStill())}}));
 
     std::vector<ActorDefinition> actors = partyActors({40, 0, 0});
     placeActor(actors, WayBack, doorAt({kHalfWidth - 4, 0, 0}));
