@@ -388,19 +388,23 @@ void addRingFrames(TilePacker& packer, Frames& frames)
         frames[frame] = {buttons[button]};
 }
 
-/// The lists' frame: a gold rule along the top and bottom, the sides in 8-pixel pieces, the scroll marker's piece,
-/// and the pointing hand in its five steps, which nudge it toward the entry.
+/// The lists' frame: a gold rule along the top and bottom, the scroll marker's piece, and the pointing hand in its
+/// five steps, which nudge it toward the entry. The rule runs from the lists' left edge at 32 to 304, past the second
+/// column's counts, which end at 300 in both lists: wider than a part can be, it is two. The lists have no sides of
+/// their own: a side at a part's 255-pixel reach would cut the second column's name from its count, and two parts a
+/// side piece would pass the frame's 30 primitives in the item list's 14 pieces; their window's edges stand there.
 void addMenuFrames(TilePacker& packer, Frames& frames)
 {
-    constexpr int kWide = 255;
-    IndexedPicture rule(kWide, 2, tilesPalette());
-    rule.fillRect({0, 0, kWide, 1}, Gold);
-    rule.fillRect({0, 1, kWide, 1}, FrameDark);
-    frames[100] = {packer.add(rule)};
-    IndexedPicture sides(kWide, 8, tilesPalette());
-    sides.fillRect({0, 0, 2, 8}, Gold);
-    sides.fillRect({kWide - 2, 0, 2, 8}, Gold);
-    frames[101] = {packer.add(sides)};
+    constexpr int kRuleWidth = 304 - 32, kMostPartWidth = 255;
+    const auto rule = [&](int width) {
+        IndexedPicture piece(width, 2, tilesPalette());
+        piece.fillRect({0, 0, width, 1}, Gold);
+        piece.fillRect({0, 1, width, 1}, FrameDark);
+        return piece;
+    };
+    frames[100] = {packer.add(rule(kMostPartWidth)),
+                   packer.add(rule(kRuleWidth - kMostPartWidth), static_cast<s16>(kMostPartWidth), 0)};
+    frames[101] = {};
     IndexedPicture marker(4, 8, tilesPalette());
     marker.fillRect({0, 0, 4, 8}, FrameLight);
     marker.fillRect({1, 0, 2, 8}, Shine);
