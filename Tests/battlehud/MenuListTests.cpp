@@ -620,6 +620,28 @@ TEST_F(MenuTest, ThePairBoxShowsCharacterFoursTwoLoadsWithTheirCounts)
     EXPECT_EQ(typingBridge.faultCode(), 3);
 }
 
+// In his gear the box names the gear's items A and C (bytes 4 and 7 of its record of 164 from 2424). A script may
+// give him a gear up to 40, whose record the game finds in the bytes behind the twenty; from 41 on it is a fault.
+TEST_F(MenuTest, ThePairBoxOfAGearPastTheTwentyRecordsReadsTheBytesBehindThem)
+{
+    kernel.places[0].inGear = 1;
+    game.character(4).gear = 30;
+    std::array<u8, kStateBlockSize> block;
+    std::ranges::copy(game.block(), block.begin());
+    block[2424 + 30 * 164 + 4] = 11;
+    block[2424 + 30 * 164 + 7] = 0;
+    block[8886 + 11] = 7;
+    game.setBlock(block);
+    typingBridge.runCommand(30, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(typingBridge.faultCode(), 0);
+    EXPECT_EQ(vram.pixel(964, 264), typing().digitImages[7].pixels[36]);
+
+    game.character(4).gear = 41;
+    typingBridge.runCommand(30, 0, 0);
+    EXPECT_EQ(typingBridge.faultCode(), 3);
+}
+
 TEST_F(MenuTest, CommandThirteenOpensWindowsAtTheirTablesPlaces)
 {
     // Where a window stands: the place it grows to, or its background placed at once.
