@@ -773,6 +773,10 @@ TEST_F(TerrainCellFixture, AWaveVertexRisesAndFallsByTheProductOfItsColumnsAndRo
     vertices[6] = kWave | 2;     // j 6, k 0: -4096 x 4096, and 16 up
     vertices[9 * 4 + 2] = kWave; // j 2, k 4: 4096 x -4096
     vertices[9 * 1 + 0] = kWave; // j 0: no wave
+    // Between the peaks: an eighth of a turn on both gives 2896 x 2896 >> 19 = 15; five eighths on the column
+    // gives -2896 x 2896, which the shift takes down to -16.
+    vertices[9 * 1 + 1] = kWave;
+    vertices[9 * 1 + 5] = kWave;
     draw(2000);
     const auto heightAt = [&](float x, float z) -> std::optional<float> {
         for (const DepthPrimEntry& entry : list.entries)
@@ -785,6 +789,8 @@ TEST_F(TerrainCellFixture, AWaveVertexRisesAndFallsByTheProductOfItsColumnsAndRo
     EXPECT_EQ(heightAt(768, 2000), 16.0f - 32.0f);
     EXPECT_EQ(heightAt(256, 2000 - 512), -32.0f);
     EXPECT_EQ(heightAt(0, 2000 - 128), 0.0f);
+    EXPECT_EQ(heightAt(128, 2000 - 128), 15.0f);
+    EXPECT_EQ(heightAt(640, 2000 - 128), -16.0f);
 }
 
 TEST_F(TerrainCellFixture, InTheConsolesDrawingACellWhoseFirstTriangleDoesNotProjectIsLeftOutWhole)
