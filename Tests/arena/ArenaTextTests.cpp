@@ -169,37 +169,36 @@ TEST_F(ArenaText, AMenusLayoutCentresItsItemsAndBox)
 
 TEST(SkirrowMenuTables, NineMenusRunFifteenCommands)
 {
-    // Each menu's items as (command, argument), 0 for a gap; menus 1 and 8 have the default table, menu 0's.
-    using Row = std::vector<std::pair<int, int>>;
-    const Row pause{{2, 0}, {1, 2}};
+    // Each menu's items as (command, argument, description, flags), 0 for a gap's command; menus 1 and 8 have the
+    // default table, menu 0's. Only the practice pause has a value column, 1 wide.
+    using Row = std::vector<std::array<int, 4>>;
+    const Row pause{{2, 0, 13, 0}, {1, 2, 14, 0}};
     const std::array<Row, 9> expected{
         pause,
         pause,
-        Row{{3, 0}, {1, 0}},
-        Row{{1, 4}, {0, 0}, {6, 4}, {7, 0}, {8, 0}},
-        Row{{6, 1}, {6, 2}, {6, 3}, {0, 0}, {9, 0}, {10, 0}, {11, 0}},
-        Row{{12, 0}, {14, 0}},
-        Row{{13, 0}, {15, 0}},
-        Row{{2, 0}, {4, 0}, {5, 0}, {3, 0}},
+        Row{{3, 0, 42, 0}, {1, 0, 42, 0}},
+        Row{{1, 4, 1, 0}, {0, 0, 0, 4}, {6, 4, 2, 0}, {7, 0, 3, 0}, {8, 0, 5, 0}},
+        Row{{6, 1, 7, 0}, {6, 2, 8, 0}, {6, 3, 9, 0}, {0, 0, 0, 4}, {9, 0, 10, 3}, {10, 0, 11, 3}, {11, 0, 12, 3}},
+        Row{{12, 0, 37, 1}, {14, 0, 41, 1}},
+        Row{{13, 0, 38, 1}, {15, 0, 41, 1}},
+        Row{{2, 0, 16, 0}, {4, 0, 18, 1}, {5, 0, 20, 1}, {3, 0, 17, 0}},
         pause,
     };
     std::set<int> commands;
-    size_t gaps = 0;
     for (u8 menu = 0; menu < 9; ++menu) {
+        const SkirrowMenuTable& table = skirrowMenuTable(menu);
         Row rows;
-        for (const SkirrowMenuItem& item : skirrowMenuTable(menu).items) {
+        for (const SkirrowMenuItem& item : table.items) {
             const int command = static_cast<int>(item.command);
             const bool argued = command == 1 || command == 6;
-            rows.emplace_back(command, argued ? item.argument : 0);
+            rows.push_back({command, argued ? item.argument : 0, item.description, item.flags});
             if (command != 0)
                 commands.insert(command);
-            gaps += item.has(SkirrowMenuItemFlag::Gap);
         }
         EXPECT_EQ(rows, expected[menu]) << int{menu};
+        EXPECT_EQ(table.valueWidth, menu == 7 ? 1 : 0) << int{menu};
     }
     EXPECT_EQ(commands, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(gaps, 2u);
-    EXPECT_EQ(skirrowMenuTable(4).items[4].flags, 0x03);
 }
 
 TEST(SkirrowMenuTables, TheChooserOffersTheGearsUpToTheLevelAndRefusesNone)
