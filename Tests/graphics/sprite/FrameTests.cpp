@@ -122,7 +122,13 @@ TEST(SpriteFrames, ACompactCellThatNamesItsPaletteTakesItsPageFromItsSlotAmongTh
         bool eightBit;
         u16 page;
     };
-    for (const Case& c : {Case{6, false, 0x1E}, {3, true, 0x8F}, {0, false, 0x0C}, {5, true, 0x9D}}) {
+    for (const Case& c : {Case{6, false, 0x1E},
+                          {3, true, 0x8F},
+                          {0, false, 0x0C},
+                          {5, true, 0x9D},
+                          {4, false, 0x1C},
+                          {7, true, 0x9F},
+                          {1, false, 0x0D}}) {
         SpriteTexels cell{8, 16, 24, 32, c.slot, c.eightBit, std::pair<u8, u8>{5, 9}};
         SpriteRig rig(stillArt({{{{cell}}}}));
         rig.show(1);
