@@ -425,8 +425,8 @@ TEST_F(Scenes, SceneEighteensCameraTakesItsSetUpsAxisByAxis)
         task(2).signal = signal;
         run(2, 153);
         EXPECT_EQ(task(2).step, signal);
-        EXPECT_EQ(state.focusGoal, (std::array<s32, 3>{setUp.focus[0] * kUnit, setUp.focus[1] * kUnit,
-                                                       setUp.focus[2] * kUnit}));
+        EXPECT_EQ(state.focusGoal,
+                  (std::array<s32, 3>{setUp.focus[0] * kUnit, setUp.focus[1] * kUnit, setUp.focus[2] * kUnit}));
         EXPECT_EQ(camera_task::goalDistance(task(2)), setUp.distance * kUnit + setUp.distanceMove);
         EXPECT_EQ(camera_task::goalPitch(task(2)), setUp.pitch * kUnit + setUp.pitchMove);
         EXPECT_EQ(camera_task::goalYaw(task(2)), setUp.yaw * kUnit + setUp.yawMove);
