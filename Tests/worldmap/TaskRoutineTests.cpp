@@ -1,6 +1,8 @@
 // The world map's task routines on a bare state: the figures their descriptions give.
 #include "Formats/ArctangentMaker.h"
 #include "Formats/MessageWriter.h"
+#include "Formats/SpriteWriter.h"
+#include "graphics/sprite/SpriteFile.h"
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/state/GameState.h"
 #include "worldmap/GameWords.h"
@@ -393,11 +395,24 @@ TEST_F(RoutineFixture, AGearComesOutOfTheVehicleAlongItsLandingHeadingWithItsSpr
     EXPECT_EQ(gear.moreWork[1], 1200);
     EXPECT_EQ(gear.moreWork[3], 3000);
 
-    // It walks to that point, where it stands with no direction (step 50), and takes the trail again (step 1).
+    // It walks to that point, where it stands (animation 0) with no direction (step 50), and takes the trail again
+    // (step 1).
+    sample::SpriteArt art{{sample::SpriteAnimationArt::cycle({{1}}, 4), sample::SpriteAnimationArt::cycle({{1}}, 4)},
+                          {},
+                          {{0, 0x11}},
+                          {}};
+    sample::IndexedPicture picture(8, 2);
+    picture.set(0, 0, 1);
+    art.frames.push_back(sample::SpriteFrameArt::standing(picture));
+    const SpriteFile sprite = readSpriteFile(sample::writeSpriteFile(art)).value();
+    state.createTaskSprite(5, sprite, 0, {256, 480, 320, 256}, 1, 8192);
     gear.workShort = 16;
-    for (s32 tick = 0; tick < 100 && gear.step == 49; ++tick)
+    for (s32 tick = 0; tick < 100 && gear.step == 49; ++tick) {
+        EXPECT_EQ(state.taskAnimation(gear), 1) << tick;
         runFollowingGearTask(state, 5, 0);
+    }
     EXPECT_EQ(gear.step, 50);
+    EXPECT_EQ(state.taskAnimation(gear), 0);
     EXPECT_NEAR(gear.position[0] >> 12, 1096, 8);
     EXPECT_EQ(gear.work[0] | gear.work[1] | gear.work[2], 0);
     runFollowingGearTask(state, 5, 0);
