@@ -1,5 +1,7 @@
 // The field's earlier pictures: drawn over a target in each of their modes, written into VRAM as the console's
 // words, and the pooled pictures of the field producer.
+#include "Formats/MdlWriter.h"
+#include "Formats/MeshBuilder.h"
 #include "Game/Maps.h"
 #include "Pictures.h"
 #include "Rendering/CachedPictures.h"
@@ -431,6 +433,52 @@ TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
     }
     EXPECT_GE(loads.size(), 2u) << "the map is not entered again";
     EXPECT_EQ(scenes.size(), 1u);
+}
+
+// A map whose scenery or actors differ from the map before is given a static scene of its own: the scene holds a
+// round shadow for each actor, and the frames of each map draw their actors' shadows from theirs. The second map has
+// the first's actors and a box besides; the third has the second's box and one actor more.
+TEST_F(PictureTest, AMapOfOtherSceneryOrOtherActorsGetsAStaticSceneOfItsOwn)
+{
+    const auto leaveFor = [](int map) {
+        return concat("actor 0 script 1:\n    Wait #30\n    ChangeMap #", map, " #0\n    End\n");
+    };
+    const auto boxForActor0 = [](FieldArchive& archive) {
+        const sample::Surface surface{};
+        archive.section(MapSection::Models) =
+            sample::writeMdlModelList({sample::MeshBuilder().box({0, -8, 0}, {8, 0, 8}, surface, surface).model()});
+        archive.actorDefinitions[0].flags = {SlotFlag::Present};
+    };
+    BootedGame game{
+        fieldDisc({{.script = kLeaderScript + leaveFor(2)},
+                   {.script = kLeaderScript + leaveFor(3), .number = 2, .edit = boxForActor0},
+                   {.script = kLeaderScript + "actor 2 script 0:\n    End\n", .number = 3, .edit = boxForActor0}})};
+    ASSERT_OK(game.start(ProgramId::Field));
+    FFieldScreen screen(nullptr, gpu().maxTextureSize());
+    const FieldProgram& field = *game.runner->fieldProgram();
+    std::map<s32, const FFieldStaticScene*> sceneOfMap;
+    int shown = 0, unmatched = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        ASSERT_OK(game.runFrames(1));
+        screen.AfterCoreFrame(*game.kernel, field, frame == 0, nullptr);
+        const auto picture =
+            std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1));
+        if (!picture || !field.currentFrameRecord()->showsField)
+            continue;
+        ++shown;
+        unmatched += !picture->DrawList.SceneMatches;
+        sceneOfMap[field.runner().state.map.mapNumber12] = picture->Scenery.get();
+    }
+    ASSERT_THAT(sceneOfMap, testing::SizeIs(3));
+    const auto counts = [&](s32 map) {
+        const FFieldStaticScene& scene = *sceneOfMap.at(map);
+        return std::pair{scene.SceneryPolygonCount > 0, scene.ModelPolygonCount()};
+    };
+    EXPECT_EQ(counts(1), std::pair(false, 2));
+    EXPECT_EQ(counts(2), std::pair(true, 2));
+    EXPECT_EQ(counts(3), std::pair(true, 3));
+    EXPECT_GT(shown, 200);
+    EXPECT_EQ(unmatched, 0);
 }
 
 // A script that copies the held picture elsewhere in VRAM shows it there, in the VRAM texture that the field's
