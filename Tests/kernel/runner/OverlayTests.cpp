@@ -96,14 +96,27 @@ TEST_F(Overlays, AStripsLinesKeepToTheirOwnRows)
     EXPECT_EQ(areaOf(quads[1]), (PixelRect{5, 7, 28, 13}));
 }
 
-TEST_F(Overlays, ANoticeFadesAfterTwoSeconds)
+// The text stands at (12, 10) on a box that darkens what lies behind it by half, four pixels round the five letters.
+TEST_F(Overlays, ANoticeStandsOnADarkBoxAndFadesWithItAfterTwoSeconds)
 {
     NoticeCaption notice;
     notice.text = "Saved";
-    for (const auto& [seconds, level] : {std::pair{0.0, 255}, {2.0, 255}, {2.25, 127}, {2.5, -1}, {1e12, -1}}) {
+    for (const auto& [seconds, level, darkness] :
+         {std::tuple{0.0, 255, 128}, {2.0, 255, 128}, {2.25, 127, 63}, {2.5, -1, -1}, {1e12, -1, -1}}) {
+        SCOPED_TRACE(seconds);
         notice.seconds = seconds;
         notice.draw(font, quads);
-        EXPECT_EQ(quads.empty() ? -1 : colourOf(quads[0]).r, level) << seconds;
+        if (level < 0) {
+            EXPECT_TRUE(quads.empty());
+            continue;
+        }
+        ASSERT_EQ(quads.size(), 3u);
+        EXPECT_FALSE(quads[0].texture.has_value());
+        EXPECT_EQ(quads[0].blendMode, BlendMode::Subtract);
+        EXPECT_EQ(areaOf(quads[0]), (PixelRect{8, 6, 48, 21}));
+        EXPECT_EQ(colourOf(quads[0]).r, darkness);
+        EXPECT_EQ(areaOf(quads[2]), (PixelRect{12, 10, 52, 13}));
+        EXPECT_EQ(colourOf(quads[1]).r, level);
     }
 }
 

@@ -21,6 +21,9 @@ constexpr double kNoticeStandSeconds = 2;
 constexpr double kNoticeFadeSeconds = 0.5;
 constexpr s32 kNoticeLeft = 12;
 constexpr s32 kNoticeTop = 10;
+/// The dark box behind a notice reaches this far round its text, so that the text reads over a bright picture too.
+constexpr s32 kNoticeMargin = 4;
+constexpr s32 kNoticeDarkness = 128;
 
 void drawBand(Rgb darkness, std::vector<ScreenQuad>& list)
 {
@@ -57,7 +60,12 @@ void NoticeCaption::draw(const MessageFont& font, std::vector<ScreenQuad>& list)
     const s32 level = static_cast<s32>(opacity * kFullLevel);
     if (text.empty() || level <= 0)
         return;
-    strip.setText(text, font);
+    const s32 textWidth = strip.setText(text, font) - kGlyphColumns;
+    const VramRect box = VramRect::of(kNoticeLeft - kNoticeMargin, kNoticeTop - kNoticeMargin,
+                                      textWidth + 2 * kNoticeMargin, kGlyphBoxRows + 2 * kNoticeMargin);
+    const Rgb darkness = Rgb::grey(static_cast<u8>(level * kNoticeDarkness / kFullLevel));
+    list.push_back(blendedQuad(box, darkness, darkness, BlendMode::Subtract));
+    list.back().clip = kPictureArea;
     strip.draw(kNoticeLeft, kNoticeTop, level, kPictureArea, list);
 }
 
