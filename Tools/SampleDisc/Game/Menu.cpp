@@ -672,12 +672,16 @@ Bytes mainMenuProgram()
         captionOffsets[entry] = (entry == 0 ? kLowestCaptionLeft : kListCaptionLeft) - 22 - x[entry];
     program.place("the main list's captions' places", kMainEntryHelpLabels, captionOffsets);
     // A panel is the portrait with the name beside it, and under the name HP and EP, each over its most, the level
-    // and the experience still to go; the first three rows are labelled, and the values end at one edge.
+    // and the experience still to go; each row is labelled, and the values end at one edge.
     std::array<s32, 20> decorations{};
     decorations.fill(0xFFFF);
     std::array<s32, 20> decorationX{}, decorationY{};
-    const std::array<std::array<s32, 3>, 5> labels{
-        {{kHpLabel, 52, 13}, {kSlashMark, 88, 13}, {kEpLabel, 52, 23}, {kSlashMark, 88, 23}, {kLevelLabel, 52, 33}}};
+    const std::array<std::array<s32, 3>, 6> labels{{{kHpLabel, 52, 13},
+                                                    {kSlashMark, 88, 13},
+                                                    {kEpLabel, 52, 23},
+                                                    {kSlashMark, 88, 23},
+                                                    {kLevelLabel, 52, 33},
+                                                    {kNextLabel, 52, 43}}};
     for (size_t k = 0; k < labels.size(); ++k)
         std::tie(decorations[k], decorationX[k], decorationY[k]) = std::tuple(labels[k][0], labels[k][1], labels[k][2]);
     program.place("the panels' decorations", kPanelDecorationFrames, decorations);

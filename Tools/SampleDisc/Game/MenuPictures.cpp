@@ -254,6 +254,7 @@ void addPageFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     frames[kEpLabel] = {page.add(smallLabel("EP", Gold), 0, kSmallDown)};
     frames[kFuelLabel] = {page.add(smallLabel("FUEL", Gold), 0, kSmallDown)};
     frames[kLevelLabel] = {page.add(smallLabel("LV", Gold), 0, kSmallDown)};
+    frames[kNextLabel] = {page.add(smallLabel("NEXT", Gold), 0, kSmallDown)};
     frames[kWeightLabel] = {page.add(smallLabel("WT", Gold), 0, kSmallDown)};
     frames[kSlashMark] = {page.add(smallLabel("/", White), 0, kSmallDown)};
     frames[kPointMark] = {page.add(smallLabel(".", White), 0, kSmallDown)};

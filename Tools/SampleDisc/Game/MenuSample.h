@@ -93,6 +93,8 @@ constexpr u16 kFirstButtonIcon = 123;
 /// EP draws as frame 14's E instead, and the P after it.
 constexpr u16 kPointsFirstLetter = 140;
 constexpr u16 kPointsSecondLetter = 141;
+/// The party panels' label of the experience still to go to the next level.
+constexpr u16 kNextLabel = 142;
 constexpr u16 kGearPageLabels = 300;
 constexpr u16 kGearPageShadows = 320;
 constexpr u16 kStatusPageLabels = 304;
