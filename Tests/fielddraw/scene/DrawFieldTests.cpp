@@ -256,5 +256,24 @@ TEST_F(DrawnField, EachShadowIsPlacedByItsActorForTheStaticScene)
     EXPECT_FALSE(record.actors[0].matchable);
 }
 
+// The first actor casts its shadow as every other does.
+TEST(DrawnShadows, TheFirstActorCastsOneToo)
+{
+    RunningField field{
+        TestMap{.script = "actor 0 script 0:\n SetPartyCharacter #0\n End\nactor 0 script 1:\n PlayerControl\n"}};
+    ASSERT_OK(field.start());
+    Result<FieldSceneState> built =
+        buildFieldScene(field.kernel.fieldData->drawingTables, field.game.disc.image, field.game.disc.index);
+    ASSERT_OK(built);
+    FieldSceneState& scene = *built;
+    ASSERT_OK(scene.buildScenery(*field.runner));
+    const Result<std::vector<PadSample>> samples = test::padSamplesFor(field.runner->frameLength(), PadSample{});
+    ASSERT_OK(samples);
+    FieldFrameRecord record;
+    ASSERT_OK(drawField(scene, *field.runner, *samples, FieldCulling::Original, record, nullptr));
+    EXPECT_TRUE(record.actors.at(0).matchable);
+    EXPECT_NE(std::ranges::find(record.drawOrder, DrawOrderEntry{0, DrawKind::SceneModel}), record.drawOrder.end());
+}
+
 } // namespace
 } // namespace corvath::test
