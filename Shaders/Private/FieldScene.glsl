@@ -45,6 +45,8 @@ centroid VARYING vec2 TexCoord;
 VARYING vec3 Color;
 // The polygon's own record, which every corner of it has.
 flat VARYING uvec4 Polygon;
+// Where its texels lie decoded, when they do (DecodedTexels.glsl).
+flat VARYING uint DecodedTile;
 #endif
 
 #ifdef VERTEX_SHADER
@@ -54,6 +56,10 @@ layout(std430) readonly buffer DynamicCorners { FFieldCorner dynamicCorners[]; }
 layout(std430) readonly buffer Order { uint order[]; };
 layout(std430) readonly buffer Objects { vec4 objects[]; };
 layout(std430) readonly buffer Colors { uvec4 colors[]; };
+
+// Pairs of texture key and tile, sorted by key.
+layout(std430) readonly buffer DecodedKeys { uvec2 decodedKeys[]; };
+uniform uint DecodedKeyCount;
 
 uniform uint StaticCorners;
 uniform uint FirstVertex;
@@ -87,6 +93,28 @@ vec3 ToView(FFieldCorner corner)
     return vec3(dot(objects[row], place), dot(objects[row + 1u], place), dot(objects[row + 2u], place));
 }
 
+// The bits of a texture's flags that say which texels it shows, as the decoded tiles are keyed.
+uint DecodedTexelKey(uint texture)
+{
+    uint key = texture & 0xFFFFFFu;
+    return bitfieldExtract(key, 5, 2) >= 2u ? key & 0xFFu : key;
+}
+
+uint DecodedTileOf(uint texture)
+{
+    uint key = DecodedTexelKey(texture);
+    uint low = 0u;
+    uint high = DecodedKeyCount;
+    while (low < high) {
+        uint middle = (low + high) >> 1;
+        if (decodedKeys[middle].x < key)
+            low = middle + 1u;
+        else
+            high = middle;
+    }
+    return low < DecodedKeyCount && decodedKeys[low].x == key ? decodedKeys[low].y : 0u;
+}
+
 vec3 ColorOfWord(uint word)
 {
     return vec3(uvec3(word, word >> 8, word >> 16) & 255u);
@@ -114,6 +142,7 @@ void MainVS()
     TexCoord = vec2(corner.U, corner.V);
     Color = ColorOfWord(colors[corner.Polygon][corner.CornerNumber] & 0xFFFFFFu);
     Polygon = uvec4(polygon.Texture, polygon.Flags, polygon.WindowMin, polygon.WindowMax);
+    DecodedTile = DecodedKeyCount != 0u && polygon.Texture != kUntextured ? DecodedTileOf(polygon.Texture) : 0u;
 }
 
 #elif !defined(RESOLVE)
@@ -156,6 +185,12 @@ const bool kMayReplace = true;
 #else
 const bool kMayReplace = false;
 #endif
+// Every texture that the pass samples has its tile of decoded texels.
+#ifdef DECODED_TEXELS
+uniform usampler2D DecodedTexels;
+const int kTilesAcross = 16;
+const int kTileSize = 256;
+#endif
 
 const uint kNearest = 0u;
 const uint kCrisp = 1u;
@@ -181,9 +216,15 @@ ivec2 InWindow(ivec2 texel, ivec4 window, bool repeats)
     return clamp(texel, window.xy, window.zw);
 }
 
+// `texel` lies within the page's 256 x 256.
 vec4 TexelAt(FFieldPolygon polygon, ivec2 texel)
 {
+#ifdef DECODED_TEXELS
+    ivec2 tile = ivec2(int(DecodedTile) % kTilesAcross, int(DecodedTile) / kTilesAcross) * kTileSize;
+    return TexelOfColour(texelFetch(DecodedTexels, tile + texel, 0).r);
+#else
     return TexelOfColour(PageColour(Vram, polygon.Texture, texel));
+#endif
 }
 
 vec4 SampleNearest(FFieldPolygon polygon, ivec4 window, bool repeats)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/Gpu/Texture.h"
+#include "Rendering/DecodedTexels.h"
 #include "Rendering/TextureReplacement/TextureReplacementState.h"
 #include "graphics/vram/ChangedCells.h"
 
@@ -76,6 +77,10 @@ public:
     /// it as they draw, through their shared, unchanging mirror, so what it keeps is its own.
     FUpscaledTexels AddUpscalePasses(platform::Gpu& gpu) const;
 
+    /// The tiles of decoded texels that `uses` read, brought up to date with `VramTexture`; none when they need more
+    /// tiles than there are. The pictures call it as they draw, as they do `AddUpscalePasses`.
+    std::optional<FDecodedTexelTiles> DecodeTexels(platform::Gpu& gpu, std::span<const FTexelUse> uses) const;
+
     /// Where passes draw into `VramTexture`, so that the core's pixels are not what is shown.
     std::vector<VramRect> GpuDrawnAreas;
 
@@ -88,6 +93,9 @@ public:
 
 private:
     void NoteChangedCells(const Vram& vram, bool everything);
+    /// What an upload changes in `VramTexture`, for the decoded texels.
+    void NoteTexelChanges(const Vram& vram, bool everything) const;
+    void NoteGpuDrawnAreas() const;
 
     platform::Texture vramTexture_;
     platform::Texture edgesTexture_;
@@ -115,6 +123,12 @@ private:
     mutable std::array<std::unique_ptr<platform::Texture>, 2> upscaledTexels_;
 
     mutable std::vector<std::function<void(platform::Gpu&)>> enqueuedDraws_;
+
+    // Made by the first picture that decodes texels. The changes are those that it has not seen yet; the extra rows
+    // are kept as last uploaded, as VRAM notes no changes in them.
+    mutable std::unique_ptr<FDecodedTexels> decodedTexels_;
+    mutable FVramChanges texelChanges_{};
+    mutable std::vector<u16> uploadedExtraRows_;
 };
 
 } // namespace corvath

@@ -2,6 +2,7 @@
 // for a whole map. Corners and polygons are numbered across both halves, the static ones first.
 #pragma once
 
+#include "Rendering/DecodedTexels.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/geometry/FloatMatrix.h"
 
@@ -95,6 +96,8 @@ struct FFieldStaticScene {
     /// `Corners` and `Polygons` on the GPU, made by the first draw of the scene.
     mutable std::shared_ptr<const platform::StorageBuffer> CornerBuffer;
     mutable std::shared_ptr<const platform::StorageBuffer> PolygonBuffer;
+    /// The texels that `Polygons` sample, listed by the first draw of the scene.
+    mutable std::optional<std::vector<FTexelUse>> TexelUses;
 
 private:
     void BuildSceneryPolygons(const MapScenery& scenery);

@@ -87,23 +87,25 @@ struct FFieldScenePS {
     bool Blends = false;
     bool Upscales = false;
     bool Replaces = false;
+    bool Decodes = false;
 
     platform::Shader Shader() const
     {
-        static const std::array<std::string, 16> macros = [] {
-            std::array<std::string, 16> all;
+        static const std::array<std::string, 32> macros = [] {
+            std::array<std::string, 32> all;
             for (size_t index = 0; index < all.size(); ++index) {
                 for (const auto& [bit, macro] : {std::pair{1u, "EARLY_TESTS "},
                                                  {2u, "BLENDED_TEXELS "},
                                                  {4u, "UPSCALED_TEXELS "},
-                                                 {8u, "REPLACED_TEXELS "}}) {
+                                                 {8u, "REPLACED_TEXELS "},
+                                                 {16u, "DECODED_TEXELS "}}) {
                     if (index & bit)
                         all[index] += macro;
                 }
             }
             return all;
         }();
-        return {kShaderFile, "MainPS", macros[EarlyTests | Blends << 1 | Upscales << 2 | Replaces << 3]};
+        return {kShaderFile, "MainPS", macros[EarlyTests | Blends << 1 | Upscales << 2 | Replaces << 3 | Decodes << 4]};
     }
 };
 
@@ -136,6 +138,15 @@ BlendState BlendOf(const DrawListPass& pass)
 TextureFilter FilterDrawn(TextureFilter filter, const FUpscaledTexels& upscaled)
 {
     return filter == TextureFilter::Upscaled && !upscaled.FourBit ? TextureFilter::Crisp : filter;
+}
+
+/// The texels of every texture that the scene's polygons sample, decoded; none when they do not all fit.
+std::optional<FDecodedTexelTiles> DecodeSceneTexels(platform::Gpu& gpu, const FFieldStaticScene& scene,
+                                                    const FVramMirror& mirror, const FScreenDrawListData& data)
+{
+    if (!scene.TexelUses)
+        scene.TexelUses = TexelUsesOf(scene.Polygons);
+    return mirror.DecodeTexels(gpu, MergeTexelUses(*scene.TexelUses, TexelUsesOf(data.DynamicPolygons)));
 }
 
 int RoundHalfUp(float value)
@@ -325,10 +336,17 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     const FTextureReplacementTables* replacements = mirror.ReplacementTables();
     if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
+    const std::optional<FDecodedTexelTiles> decoded = DecodeSceneTexels(gpu, scene, mirror, data);
+    if (decoded) {
+        pass.parameters.push_back({"DecodedTexels", decoded->Texels});
+        pass.parameters.push_back({"DecodedKeys", decoded->Keys.get()});
+        pass.parameters.push_back({"DecodedKeyCount", decoded->KeyCount});
+    }
     const auto takes = [&](TextureFilter filter) { return std::ranges::count(filters, filter) > 0; };
     FFieldScenePS pixelShader{.Blends = takes(TextureFilter::Crisp) || takes(TextureFilter::Bilinear),
                               .Upscales = takes(TextureFilter::Upscaled),
-                              .Replaces = replacements && replacements->ReplacementCount() > 0};
+                              .Replaces = replacements && replacements->ReplacementCount() > 0,
+                              .Decodes = decoded.has_value()};
     if (clear)
         pass.clear = data.BackdropColor;
 
