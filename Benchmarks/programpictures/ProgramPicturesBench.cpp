@@ -62,7 +62,9 @@ void drawProgramPicture(benchmark::State& state)
         picture->Render(*offscreen.gpu, target, {target.bounds(), 0});
         offscreen.finish(target);
     };
-    // The driver's counts of one frame, which the machine's load does not change.
+    // The driver's counts of one frame, which the machine's load does not change. The first frame also makes what
+    // the picture keeps for the next ones, which it draws from then on.
+    draw();
     offscreen.gpu->startCounting(true);
     draw();
     const platform::GpuCounts counts = offscreen.gpu->counts();
