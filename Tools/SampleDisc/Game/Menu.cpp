@@ -209,13 +209,15 @@ Bytes gearCommandSection(u32 gear)
     return out.take();
 }
 
-/// Two lines for each of a friend's sixteen ethers.
+/// Two lines for each of a friend's sixteen ethers, by his character number.
 Bytes etherHelp()
 {
-    const std::array<std::array<std::string_view, 4>, 3> lines{{
+    const std::array<std::array<std::string_view, 4>, 5> lines{{
         {"Burns one foe.", "For battles.", "Heals one friend.", "A little, for 3 EP."},
         {"Hardens one friend.", "For battles.", "Lifts the spirits.", "For battles."},
         {"Chills one foe.", "For battles.", "Heals everyone.", "A little, for 4 EP."},
+        {},
+        {"Shocks one foe.", "For battles.", "Heals one friend.", "For battles."},
     }};
     std::vector<Message> messages;
     for (const auto& own : lines) {

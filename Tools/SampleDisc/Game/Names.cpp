@@ -83,7 +83,7 @@ std::vector<Message> hudDigitsAndCaptions()
 }
 
 /// Sixteen names for each friend, by his character number: his ethers, and his gear's.
-std::vector<Message> etherNames(const std::array<std::vector<Message>, 3>& byCharacter)
+std::vector<Message> etherNames(const std::vector<std::vector<Message>>& byCharacter)
 {
     std::vector<Message> names;
     for (const std::vector<Message>& own : byCharacter) {
@@ -113,8 +113,11 @@ void addNames(DiscBuilder& disc)
         {1, {"Boat Swing", "Hook Pull", "Tide Slam"}},
         {2, {"Pebble Rain", "Skip Shot", "Wind Stone"}},
         {4, {"Bolt Volley", "Pin Shot", "Iron Rain"}},
-        {kEtherNameTable, etherNames({{{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe", "Gust"}}})},
-        {kGearEtherNameTable, etherNames({{{"Flare", "Patch"}, {}, {}}})},
+        // Bram, character 4, learns his two after his first battle.
+        {kEtherNameTable,
+         etherNames(
+             {{"Ember", "Mend"}, {"Stone Skin", "Rally"}, {"Frost", "Soothe", "Gust"}, {}, {"Spark Bolt", "Salve"}})},
+        {kGearEtherNameTable, etherNames({{"Flare", "Patch"}, {}, {}})},
         {kFirstGearMoveTable,
          {"Iron Jab", "Hammer", "Twin Strike", "Quake", "Rush", "Crusher", "Iron Storm", "Finale"}},
         {kFirstGearMoveTable + 1, {"Hook Jab", "Anchor", "Undertow", "Breaker"}},
