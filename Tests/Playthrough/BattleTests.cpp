@@ -190,6 +190,39 @@ TEST_F(ShownBattles, TheResultsAreShownOverTheStageOnceItsShowHasEnded)
     EXPECT_GT(inkIn(game.picture(), notBlack).count, 320 * 240 / 2) << "the picture goes black as the show ends";
 }
 
+// Bram, who joins in the garden, is the party's gunner: his attack opens his panel on the bolts he shoots, and
+// when he follows a friend, whose records the queue still counts, his own shots are shown and the battle goes on to
+// its results, where he learns his first ethers by their names.
+TEST_F(ShownBattles, BramShootsWithHisPanelOpenAndTheBattleGoesOnToItsResults)
+{
+    bootToTheField();
+    ASSERT_TRUE(walkIntoTheMeadow(game));
+    // As the guest book leaves the party once he has joined: Bram in Tobin's place.
+    constexpr u8 kBram = 4, kBramsSlot = 1;
+    GameState& state = game.kernel().gameState;
+    fieldOf(game).party.partyCharacters[kBramsSlot] = kBram;
+    state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
+    state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+    const BattleKernel& kernel = battle()->session().kernel();
+    ASSERT_EQ(kernel.party.characters[kBramsSlot], kBram);
+
+    ASSERT_TRUE(fightWithTheKeys({Q}, 60, [&] { return kernel.input.gunnerPanel == 1; })) << "no panel opens";
+    EXPECT_EQ(kernel.input.partySlot, kBramsSlot);
+    EXPECT_EQ(kernel.input.listMode, 5);
+    game.drawEveryFrame(true);
+    game.runSeconds(0.3);
+    game.savePicture("battle-gunner-panel");
+    game.drawEveryFrame(false);
+    const auto resultsOpen = [&] {
+        return battle()->session().state() == SessionState::Results && kernel.results.resultsOpen == 1;
+    };
+    ASSERT_TRUE(fightWithTheKeys({Q}, 120, resultsOpen)) << "the battle hangs after Bram's turn";
+    EXPECT_EQ(kernel.input.gunnerPanel, 0) << "his panel stays open";
+    ASSERT_TRUE(fightWithTheKeys({Q}, 60)) << "the results never close";
+    EXPECT_NE(state.sideRecord(kBram).learned(Learned::Ethers), 0) << "Bram learns no ether";
+}
+
 TEST_F(Battles, TheRatsAreFledWithTheKeysAndTheFieldGoesOn)
 {
     walkIntoTheMeadowAndMeetTheRats();

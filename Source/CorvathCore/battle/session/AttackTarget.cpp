@@ -43,12 +43,14 @@ void lockTarget(BattleKernel& kernel, u32 slot)
         stage->markSlots(0);
         stage->frameSlots(static_cast<u16>(combatantBit(kernel, slot) | combatantBit(kernel, target)));
     }
+    // The gunner's queue is opened too, though no record walks him up: otherwise its count would still hold the last
+    // actor's records, which the target choice has emptied, and the show would wait on the first of them for ever.
+    openActionQueue(kernel, static_cast<u8>(slot));
     if (kernel.combatants[slot].character == kGunner) {
         input.listMode = 0;
         hudCommand(kernel, Hud::GunnerList, static_cast<u8>(slot));
         return;
     }
-    openActionQueue(kernel, static_cast<u8>(slot));
     kernel.queue[0].performance = kComboOpening;
     kernel.queue[0].targetMask = combatantBit(kernel, target);
 }

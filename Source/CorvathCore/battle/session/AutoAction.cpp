@@ -108,8 +108,9 @@ void startAutoAttack(BattleKernel& kernel, u8 slot)
     CommandInputState& input = kernel.input;
     const u8 target = input.autoActionTarget;
     input.firstHit = 0;
+    // The gunner's queue is opened too, as his chosen attack's is (lockTarget), without the record that walks him up.
+    openActionQueue(kernel, slot);
     if (kernel.party.characters[slot] != kGunner) {
-        openActionQueue(kernel, slot);
         kernel.queue[0].performance = kComboOpening;
         kernel.queue[0].targetMask = combatantBit(kernel, target);
     }
