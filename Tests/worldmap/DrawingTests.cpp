@@ -728,6 +728,28 @@ struct TerrainCellFixture : testing::Test {
     }
 };
 
+TEST_F(TerrainCellFixture, TheCamerasQuarterOfItsBlockChoosesTheCullingTableSet)
+{
+    // Set 2 (z at 1,024 or more) + (x at 1,024 or more), from the camera's place inside its block; only the chosen
+    // set leaves the camera's block open, so only it draws anything.
+    struct Case {
+        s32 x, z, set;
+    };
+    for (const Case& c :
+         {Case{1023, 1023, 0}, {1024, 1023, 1}, {1023, 1024, 2}, {1024, 1024, 3}, {0, 2047, 2}, {2047, 0, 1}}) {
+        camera.focusX = (16384 + c.x) << 12;
+        camera.focusZ = (16384 + c.z) << 12;
+        for (s32 set = 0; set < 4; ++set) {
+            for (s32 each = 0; each < 4; ++each)
+                for (u64& mask : tables.cullingMasks[each])
+                    mask = ~u64{0};
+            tables.cullingMasks[set][12] = 0xFFFF'FFFF'FFFF'0000;
+            draw(2000);
+            EXPECT_EQ(!list.entries.empty(), set == c.set) << c.x << ", " << c.z << ": set " << set;
+        }
+    }
+}
+
 TEST_F(TerrainCellFixture, TrianglesAtTheFarLimitAreLeftOut)
 {
     // The quadrant's vertices lie at view depth d - 128 k; a cell's nearest row is its deepest point.
