@@ -1,3 +1,4 @@
+#include "battle/data/BattleProgramTables.h"
 #include "battle/session/AutoAction.h"
 #include "battle/session/CommandInput.h"
 #include "battle/support/KernelFixture.h"
@@ -43,6 +44,28 @@ TEST(AutoAction, OnlyTheEighthGuardsWhenNothingElseComesUp)
         if (character == 1) {
             EXPECT_EQ(input.autoActionTarget, 4);
         }
+    }
+}
+
+// The automatic attack opens the action queue for its hit, the gunner's too, whatever the last actor left in it: the
+// show plays the queue from its first record.
+TEST(AutoAction, AnAttackOpensTheQueueForItsHitTheGunnersToo)
+{
+    for (const u8 character : {1, 4}) {
+        AutoFixture f(character, kRolls38And58Then13And15);
+        BattleProgramTables tables;
+        tables.nextAttacks[0] = {1, 2, 3};
+        f.kernel.links.tables = &tables;
+        f.kernel.party.characters[0] = character;
+        f.kernel.queueCount = 5;
+        startAutoAction(f.kernel, 0);
+        for (int frame = 0; frame < 3; ++frame)
+            stepCommandInput(f.kernel, MenuInput::None);
+        ASSERT_FALSE(f.kernel.failed());
+        ASSERT_EQ(f.kernel.input.autoActionMode, Mode::Attack) << character;
+        EXPECT_EQ(f.kernel.queueCount, 1u) << character;
+        EXPECT_EQ(f.kernel.queue[0].actor, 0) << character;
+        EXPECT_NE(f.kernel.queue[0].performance, 0xFF) << character;
     }
 }
 

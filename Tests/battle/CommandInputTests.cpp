@@ -358,6 +358,25 @@ TEST(AttackTarget, TheMemberWalksUpAndTheRingTakesTheAttacksInput)
     EXPECT_EQ(f.kernel.queue[0].performance, 0) << "once an input";
 }
 
+// The gunner's lock opens the action queue as anyone's does, so that his hits start at its first record whatever the
+// last actor left there, but places no record that would walk him up.
+TEST(AttackTarget, TheGunnersLockOpensTheQueueWithoutTheRecordThatWalksHimUp)
+{
+    using testing::CommandFixture;
+    constexpr u8 kGunner = 4;
+    for (const u8 character : {CommandFixture::kCharacter, kGunner}) {
+        CommandFixture f;
+        f.kernel.combatants[0].character = character;
+        f.kernel.input.targetCursor = CommandFixture::kEnemy;
+        f.kernel.queueCount = 5;
+        f.kernel.queue[0].performance = 0xFF;
+        lockTarget(f.kernel, 0);
+        EXPECT_EQ(f.kernel.queueCount, 0u) << int{character};
+        EXPECT_EQ(f.kernel.queue[0].actor, 0) << int{character};
+        EXPECT_EQ(f.kernel.queue[0].performance, character == kGunner ? 0xFF : 253) << int{character};
+    }
+}
+
 } // namespace
 } // namespace corvath
 
