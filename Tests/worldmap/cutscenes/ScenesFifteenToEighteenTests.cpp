@@ -1,5 +1,6 @@
 // Scenes 15 to 18: the flight with its vehicle, rings and gliding camera, the lighting with its pillars and light,
 // the ribbons with their twelve camera moves, and the ship that rises among its emitter groups.
+#include "Formats/ArctangentMaker.h"
 #include "SceneRoutinesFixture.h"
 #include "Support/Results.h"
 #include "worldmap/cutscenes/CutsceneTables.h"
@@ -120,6 +121,17 @@ TEST_F(Scenes, SceneFifteensRingsFollowShrinkAfterTheirCountAndSleepUntilRestore
     run(8, 128);
     EXPECT_EQ(task(8).position, task(3).position);
     EXPECT_TRUE(groupRuns(35));
+    // Groups 35 and 36 stand 1,069 across and 1,747 back from the vehicle, turned about y onto the course by
+    // atan2(2138, 3494), 358 of a turn's 4,096, which an emitter keeps negated.
+    const ArctangentTable arctangents = sample::makeArctangentTable();
+    state.arctangent = &arctangents;
+    run(8, 128);
+    for (const s32 group : {35, 36}) {
+        const Emitter& emitter = state.emitters.emitters[static_cast<size_t>(group * kEmittersPerGroup)];
+        EXPECT_EQ(emitter.rotation, (std::array<s16, 3>{0, -358, 0})) << group;
+        EXPECT_EQ(emitter.place[0], static_cast<s16>((task(3).position[0] >> 12) + 1069)) << group;
+        EXPECT_EQ(emitter.place[2], static_cast<s16>((task(3).position[2] >> 12) - 1747)) << group;
+    }
 
     task(8).signal = 2;
     // Sixty ticks of counting, then 128 off the size a tick: 384 lasts three ticks more, and the fourth hides it.
