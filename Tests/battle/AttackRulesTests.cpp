@@ -153,6 +153,34 @@ TEST(AttackRules, AFailedStatusStartsItsCountdownUnlessTheFixKeepsIt)
     }
 }
 
+TEST(AttackRules, AStatusCountdownLastsFiveTurnsOrItsAlternativeLengthOnlyForItsFlags)
+{
+    // 0x4000 of the record's flags (0x0480 under the alternative rules) gives a countdown of 5 turns (the record's
+    // alternative length under those rules); any other record counts down its power.
+    struct Case {
+        bool alternative;
+        u16 flags;
+        u8 turns;
+    };
+    for (const Case& c : {Case{false, 0x4000, 5},
+                          {false, 0x0480, 9},
+                          {true, 0x0400, 3},
+                          {true, 0x0080, 3},
+                          {true, 0x4000, 9},
+                          {false, 0x0001, 9}}) {
+        RulesFixture f;
+        f.kernel.options.alternativeRules = c.alternative;
+        f.record().statusChance = 0; // fails, and still counts
+        f.record().statusClass = 5;
+        f.record().statusBits = 0x8000;
+        f.record().flags = c.flags;
+        f.record().power = 9;
+        f.record().altDuration = 3;
+        statusKind(f.kernel);
+        EXPECT_EQ(f.target().statusCountdown[4], c.turns) << c.alternative << ", " << c.flags;
+    }
+}
+
 TEST(AttackRules, AnElementResistedTwiceOverKeepsATenthOfTheAttack)
 {
     RulesFixture f;
