@@ -61,6 +61,14 @@ const bool kMayReplace = true;
 const bool kMayReplace = false;
 #endif
 
+// With DECODED_TEXELS a textured quad's `Layer` names the tile that holds its texture's texels decoded
+// (DecodedTexels.glsl).
+#ifdef DECODED_TEXELS
+uniform usampler2D DecodedTexels;
+const int kTilesAcross = 16;
+const int kTileSize = 256;
+#endif
+
 uniform sampler2DArray Textures;
 uniform usampler2D Vram;
 uniform uint DrawPass;
@@ -83,7 +91,8 @@ bool IsClipped()
     return any(lessThan(place, ClipRect.xy)) || any(greaterThanEqual(place, ClipRect.zw));
 }
 
-// Never one of a neighbouring picture. Coordinates that are wholly off the page wrap, as on the console.
+// Never one of a neighbouring picture, and always within the page. Coordinates that are wholly off the page wrap, as
+// on the console.
 ivec2 NearestTexel()
 {
     ivec4 bounds = ivec4(uvec4(TexelBounds) >> uvec4(0, 8, 16, 24) & 255u);
@@ -99,7 +108,12 @@ vec4 SampleTexture()
     if (kMayReplace &&
         ReplacedTexel(Vram, TextureKey, texel, clamp(TexCoord + kEdgeBias, vec2(texel), vec2(texel) + 0.999), replaced))
         return replaced;
+#ifdef DECODED_TEXELS
+    ivec2 tile = ivec2(int(Layer) % kTilesAcross, int(Layer) / kTilesAcross) * kTileSize;
+    return TexelOfColour(texelFetch(DecodedTexels, tile + texel, 0).r);
+#else
     return TexelOfColour(PageColour(Vram, TextureKey, texel));
+#endif
 #else
     return texelFetch(Textures, ivec3(NearestTexel(), Layer), 0);
 #endif

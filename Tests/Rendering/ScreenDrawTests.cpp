@@ -186,6 +186,43 @@ TEST_F(ScreenDraw, NoNeighbouringTexelShowsAtAnyScaleOrWayRound)
     }
 }
 
+// One mirror draws the same quads while their texels and palettes change, each time as the texels now read.
+TEST_F(ScreenDraw, AMirrorsQuadsShowWhatTheirTexelsReadAfterEveryUpload)
+{
+    Vram vram = noisyVram();
+    FVramMirror mirror;
+    mirror.FollowVram(vram);
+    const ScreenQuad quads[] = {fullQuad({.page = {64, 0, TexelDepth::Bits4}, .clut = {32, 480}}, 3, 5),
+                                fullQuad({.page = {128, 768, TexelDepth::Bits8}, .clut = {16, 700}}, 1, 0)};
+    const auto expectAsReference = [&](const char* step) {
+        for (const ScreenQuad& quad : quads) {
+            SCOPED_TRACE(testing::Message() << step << ", page at " << quad.texture->page.y);
+            const Image drawn = draw({{&quad, 1}}, kScreen, Rect::covering(kScreen), &mirror);
+            for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {7, 3}, {kScreen.width - 1, kScreen.height - 1}})
+                EXPECT_EQ(pixelAt(drawn, x, y), referencePixel(vram, quad, x, y)) << "at " << x << ", " << y;
+        }
+    };
+    expectAsReference("first");
+    vram.writeImage({VramRect::of(32, 480, 16, 1), std::vector<u16>(16, 0x7C1F)});
+    vram.writeExtraRows({VramRect::of(16, 700, 256, 1), std::vector<u16>(256, 0x03FF)});
+    mirror.FollowVram(vram);
+    expectAsReference("palettes");
+    vram.writeImage({VramRect::of(64, 5, 4, 4), std::vector<u16>(16, 0)});
+    vram.writeExtraRows({VramRect::of(128, 768, 4, 4), std::vector<u16>(16, 0x0101)});
+    mirror.FollowVram(vram);
+    expectAsReference("texels");
+
+    // Texels that leave the page across wrap around it.
+    ScreenQuad wrapping = fullQuad({.page = {0, 0, TexelDepth::Bits15}}, 250, 0);
+    wrapping.texelBounds = TexelBounds{255, 0, 0, 0};
+    const Image drawn = draw({{&wrapping, 1}}, kScreen, Rect::covering(kScreen), &mirror);
+    for (const int x : {0, 5, 6, 40}) {
+        ScreenQuad at = wrapping;
+        at.vertices[0].u = static_cast<float>((250 + x) & 255);
+        EXPECT_EQ(pixelAt(drawn, x, 2), referencePixel(vram, at, 0, 2)) << "at " << x;
+    }
+}
+
 TEST_F(ScreenDraw, QuadsAreClippedShiftedAndBlendedWithTheirMatch)
 {
     const auto inkOf = [&](const ScreenQuadRun& run) {

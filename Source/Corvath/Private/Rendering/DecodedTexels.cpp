@@ -1,7 +1,6 @@
 #include "Rendering/DecodedTexels.h"
 
 #include "Platform/Gpu/Gpu.h"
-#include "Platform/Gpu/StorageBuffer.h"
 #include "Rendering/Field/FieldScene.h"
 #include "graphics/vram/VramRect.h"
 
@@ -51,8 +50,9 @@ bool Covers(const FTexelUse& outer, const FTexelUse& inner)
            outer.Bottom >= inner.Bottom;
 }
 
-/// Sorted by key, with one use for each key that holds all of its texels.
-std::vector<FTexelUse> Gathered(std::vector<FTexelUse> uses)
+} // namespace
+
+std::vector<FTexelUse> GatherTexelUses(std::vector<FTexelUse> uses)
 {
     std::ranges::sort(uses, {}, &FTexelUse::Key);
     std::vector<FTexelUse> gathered;
@@ -64,6 +64,8 @@ std::vector<FTexelUse> Gathered(std::vector<FTexelUse> uses)
     }
     return gathered;
 }
+
+namespace {
 
 /// The cell columns that `width` units from `x` cover, wrapping at VRAM's right edge.
 u64 ColumnMask(int x, int width)
@@ -127,14 +129,14 @@ std::vector<FTexelUse> TexelUsesOf(std::span<const FFieldPolygon> polygons)
     for (const FFieldPolygon& polygon : polygons)
         if (polygon.IsTextured())
             uses.push_back(UseOf(polygon));
-    return Gathered(std::move(uses));
+    return GatherTexelUses(std::move(uses));
 }
 
 std::vector<FTexelUse> MergeTexelUses(std::span<const FTexelUse> first, std::span<const FTexelUse> second)
 {
     std::vector<FTexelUse> all(first.begin(), first.end());
     all.insert(all.end(), second.begin(), second.end());
-    return Gathered(std::move(all));
+    return GatherTexelUses(std::move(all));
 }
 
 void MarkVramChanges(FVramChanges& changes, const VramRect& rect)
@@ -211,11 +213,13 @@ std::optional<FDecodedTexelTiles> FDecodedTexels::Update(platform::Gpu& gpu, con
     if (!pass.draws.empty())
         gpu.run(pass);
 
-    FDecodedTexelTiles tiles{.Texels = texels_.get(), .KeyCount = static_cast<unsigned>(keys.size())};
-    if (keys.empty())
-        keys.push_back({});
-    tiles.Keys = std::make_shared<platform::StorageBuffer>("DecodedTexelKeys", keys);
-    return tiles;
+    return FDecodedTexelTiles{texels_.get(), std::move(keys)};
+}
+
+u32 FDecodedTexelTiles::TileOf(u32 key) const
+{
+    const auto found = std::ranges::lower_bound(Keys, key, {}, [](const std::array<u32, 2>& pair) { return pair[0]; });
+    return found != Keys.end() && (*found)[0] == key ? (*found)[1] : 0;
 }
 
 } // namespace corvath

@@ -13,7 +13,6 @@
 
 namespace platform {
 class Gpu;
-class StorageBuffer;
 class Texture;
 } // namespace platform
 
@@ -37,6 +36,9 @@ struct FTexelUse {
 /// palette. The shaders make the same key.
 u32 DecodedTexelKey(u32 texture);
 
+/// One use for each key, holding all of the texels of that key's uses, sorted by key.
+std::vector<FTexelUse> GatherTexelUses(std::vector<FTexelUse> uses);
+
 /// One use for each texture that the textured polygons sample, sorted by key.
 std::vector<FTexelUse> TexelUsesOf(std::span<const FFieldPolygon> polygons);
 
@@ -49,11 +51,14 @@ using FVramChanges = std::array<u64, 128>;
 /// Marks the cells of `rect`, which wraps around VRAM's edges.
 void MarkVramChanges(FVramChanges& changes, const VramRect& rect);
 
-/// The tiles, and the table that the vertex shader looks a polygon's tile up in.
+/// The tiles, and which tile holds each key.
 struct FDecodedTexelTiles {
     const platform::Texture* Texels = nullptr;
-    std::shared_ptr<const platform::StorageBuffer> Keys; ///< Pairs of key and tile, sorted by key.
-    unsigned KeyCount = 0;
+    /// Pairs of key and tile, sorted by key, as the shaders look them up.
+    std::vector<std::array<u32, 2>> Keys;
+
+    /// The tile of a key that `Keys` holds.
+    u32 TileOf(u32 key) const;
 };
 
 class FDecodedTexels {

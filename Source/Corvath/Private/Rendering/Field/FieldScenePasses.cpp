@@ -337,10 +337,13 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
     const std::optional<FDecodedTexelTiles> decoded = DecodeSceneTexels(gpu, scene, mirror, data);
+    std::optional<platform::StorageBuffer> decodedKeys;
     if (decoded) {
+        const auto keyCount = static_cast<unsigned>(decoded->Keys.size());
+        decodedKeys.emplace("DecodedTexelKeys", keyCount ? decoded->Keys : std::vector{std::array<u32, 2>{}});
         pass.parameters.push_back({"DecodedTexels", decoded->Texels});
-        pass.parameters.push_back({"DecodedKeys", decoded->Keys.get()});
-        pass.parameters.push_back({"DecodedKeyCount", decoded->KeyCount});
+        pass.parameters.push_back({"DecodedKeys", &*decodedKeys});
+        pass.parameters.push_back({"DecodedKeyCount", keyCount});
     }
     const auto takes = [&](TextureFilter filter) { return std::ranges::count(filters, filter) > 0; };
     FFieldScenePS pixelShader{.Blends = takes(TextureFilter::Crisp) || takes(TextureFilter::Bilinear),

@@ -7,6 +7,8 @@
 #include "Rendering/TextureReplacement/TextureReplacementParameters.h"
 #include "Rendering/VramMirror.h"
 
+#include <algorithm>
+
 namespace corvath {
 namespace {
 
@@ -14,16 +16,19 @@ constexpr std::string_view kShaderFile = "/Corvath/Private/ScreenDrawList.glsl";
 constexpr platform::Shader FScreenDrawListVS{kShaderFile, "MainVS", {}};
 
 /// Replacement pictures are looked up only by a pass whose VRAM has some; the shader file says why.
-constexpr platform::Shader FScreenDrawListPS(bool fromVram, bool replaces)
+constexpr platform::Shader FScreenDrawListPS(bool fromVram, bool replaces, bool decodes)
 {
-    return {kShaderFile, "MainPS", !fromVram ? "" : replaces ? "VRAM_SOURCE REPLACED_TEXELS" : "VRAM_SOURCE"};
+    constexpr std::array<std::string_view, 4> fromVramMacros{"VRAM_SOURCE", "VRAM_SOURCE REPLACED_TEXELS",
+                                                             "VRAM_SOURCE DECODED_TEXELS",
+                                                             "VRAM_SOURCE REPLACED_TEXELS DECODED_TEXELS"};
+    return {kShaderFile, "MainPS", fromVram ? fromVramMacros[replaces | decodes << 1] : ""};
 }
 
-platform::Draw DrawOf(const ScreenDrawBatch& batch, bool fromVram, bool replaces)
+platform::Draw DrawOf(const ScreenDrawBatch& batch, bool fromVram, bool replaces, bool decodes)
 {
     const FConsoleBlend blend = ConsoleBlend(batch.DrawPass, batch.BlendMode);
     return {.vertexShader = FScreenDrawListVS,
-            .pixelShader = FScreenDrawListPS(fromVram, replaces),
+            .pixelShader = FScreenDrawListPS(fromVram, replaces, decodes),
             .parameters = {{"FirstVertex", batch.FirstVertex},
                            {"DrawPass", static_cast<unsigned>(batch.DrawPass)},
                            {"ColorScale", blend.ColorScale},
@@ -32,6 +37,32 @@ platform::Draw DrawOf(const ScreenDrawBatch& batch, bool fromVram, bool replaces
             .rasterizer = FRasterSolid,
             .depthStencil = FDepthOff,
             .vertexCount = static_cast<int>(batch.VertexCount)};
+}
+
+/// The texels of the quads' textures decoded, with each textured vertex's layer naming its texture's tile; none
+/// when they do not all fit.
+std::optional<FDecodedTexelTiles> DecodeQuadTexels(platform::Gpu& gpu, const FVramMirror& mirror,
+                                                   std::vector<FScreenVertex>& vertices)
+{
+    std::vector<FTexelUse> uses;
+    for (const FScreenVertex& vertex : vertices) {
+        if (vertex.Layer == FScreenVertex::kUntextured)
+            continue;
+        const u32 key = DecodedTexelKey(vertex.TextureKey);
+        const auto bound = [&](int shift) { return static_cast<u8>(vertex.TexelBounds >> shift); };
+        // Unbounded, as its least u lies above its greatest: any texel of the page.
+        if (bound(0) > bound(16))
+            uses.push_back({key, 0, 0, 255, 255});
+        else
+            uses.push_back({key, bound(0), std::min(bound(8), bound(24)), bound(16), std::max(bound(8), bound(24))});
+    }
+    std::optional<FDecodedTexelTiles> decoded = mirror.DecodeTexels(gpu, GatherTexelUses(std::move(uses)));
+    if (decoded) {
+        for (FScreenVertex& vertex : vertices)
+            if (vertex.Layer != FScreenVertex::kUntextured)
+                vertex.Layer = decoded->TileOf(DecodedTexelKey(vertex.TextureKey));
+    }
+    return decoded;
 }
 
 bool ShowsGlyph(const ScreenQuad& quad)
@@ -46,9 +77,11 @@ void AddScreenDrawPass(platform::Gpu& gpu, const FScreenDrawTextures* pages, con
                        platform::Size screenSize)
 {
     const bool fromVram = mirror != nullptr;
-    const FScreenGeometry geometry = BuildScreenGeometry(run, {target.size(), viewport, screenSize}, fromVram, pages);
+    FScreenGeometry geometry = BuildScreenGeometry(run, {target.size(), viewport, screenSize}, fromVram, pages);
     if (geometry.Vertices.empty() || viewport.empty())
         return;
+    const std::optional<FDecodedTexelTiles> decoded =
+        mirror ? DecodeQuadTexels(gpu, *mirror, geometry.Vertices) : std::nullopt;
 
     const platform::StorageBuffer vertices("ScreenDrawVertices", geometry.Vertices);
     platform::Pass pass{
@@ -59,13 +92,14 @@ void AddScreenDrawPass(platform::Gpu& gpu, const FScreenDrawTextures* pages, con
                        {"ScreenSize", ToVec2(screenSize)},
                        {"TargetSize", ToVec2(target.size())},
                        {"Textures", pages ? &pages->Texture() : nullptr},
-                       {"Vram", mirror ? &mirror->VramTexture() : nullptr}}};
+                       {"Vram", mirror ? &mirror->VramTexture() : nullptr},
+                       {"DecodedTexels", decoded ? decoded->Texels : nullptr}}};
     const FTextureReplacementTables* replacements = mirror ? mirror->ReplacementTables() : nullptr;
     if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
     const bool replaces = replacements && replacements->ReplacementCount() > 0;
     for (const ScreenDrawBatch& batch : geometry.Batches)
-        pass.draws.push_back(DrawOf(batch, fromVram, replaces));
+        pass.draws.push_back(DrawOf(batch, fromVram, replaces, decoded.has_value()));
     gpu.run(pass);
 }
 
