@@ -118,6 +118,24 @@ TEST(CombatantSetup, AMemberWithoutAGearFightsWithGearZerosFields)
     EXPECT_EQ(f.kernel.attacks[attackRecordIndex(1, true, 0)].availability & 0xFF, 0x64);
 }
 
+TEST(CombatantSetup, TheSeventhCharacterIsHisOwnGear)
+{
+    // Gear hit points 50 times his own; the gear's move flags take 0x3C4, and 0x13C4 when bit 5 of his byte 131
+    // (0x2000 of the word at 130) is set.
+    for (const bool bit : {false, true}) {
+        SetupFixture f;
+        f.party({7, 255, 255});
+        f.phase(0);
+        Combatant& seven = f.kernel.combatants[0];
+        seven.immune2 = bit ? 0x2000 : 0;
+        seven.gearImmune = 0;
+        deriveMemberStats(f.kernel);
+        EXPECT_EQ(seven.gearHp, 107u * 50) << bit;
+        EXPECT_EQ(seven.gearMaxHp, 200u * 50) << bit;
+        EXPECT_EQ(seven.gearImmune, bit ? 0x13C4 : 0x03C4);
+    }
+}
+
 TEST(CombatantSetup, BadCharactersAndGearsStopTheRules)
 {
     {
