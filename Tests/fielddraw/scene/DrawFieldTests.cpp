@@ -149,12 +149,12 @@ TEST_F(DrawnField, TurningGearModelsOffForgetsEachEffectSlotsDrawState)
     ASSERT_TRUE(effects.allocateSlot(0));
     ASSERT_OK(draw());
     ASSERT_TRUE(effects.slots[0].busy);
-    ASSERT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Drawn);
+    ASSERT_EQ(scene->effectSlotCaches().effectDrawStates[0], EffectDrawState::Drawn);
 
     scene->setGearMode(GearModelUse::OutsideCutscenes, nullptr);
-    EXPECT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Drawn);
+    EXPECT_EQ(scene->effectSlotCaches().effectDrawStates[0], EffectDrawState::Drawn);
     scene->setGearMode(GearModelUse::Never, nullptr);
-    EXPECT_EQ(scene->effectSlotCaches().drawStates[0], EffectDrawState::Undecided);
+    EXPECT_EQ(scene->effectSlotCaches().effectDrawStates[0], EffectDrawState::Undecided);
     EXPECT_EQ(scene->gearScene, nullptr);
 }
 

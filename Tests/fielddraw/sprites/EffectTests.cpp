@@ -236,7 +236,7 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     restart(2);
     EXPECT_EQ(build(), "");
     EXPECT_TRUE(draws.empty());
-    EXPECT_EQ(caches.drawStates[0], EffectDrawState::LeftOut);
+    EXPECT_EQ(caches.effectDrawStates[0], EffectDrawState::LeftOut);
     EXPECT_EQ(asked, std::vector<s32>{0});
 
     // The choice holds while the slot stays busy, even once the gear stands still.
@@ -249,11 +249,11 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     // A freed slot is decided afresh when it is used again.
     effects.freeAllSlots();
     EXPECT_EQ(build(), "");
-    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Undecided);
+    EXPECT_EQ(caches.effectDrawStates[0], EffectDrawState::Undecided);
     restart(2);
     EXPECT_EQ(build(), "");
     EXPECT_EQ(draws.size(), 1u);
-    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Drawn);
+    EXPECT_EQ(caches.effectDrawStates[0], EffectDrawState::Drawn);
 
     // A stream that is switched off does not ask after its owner's gear.
     effects.freeAllSlots();
@@ -264,7 +264,7 @@ TEST_F(Effects, AnEffectOfARunningGearIsLeftOutUntilItsSlotIsFreed)
     asked.clear();
     EXPECT_EQ(build(), "");
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(caches.drawStates[0], EffectDrawState::Drawn);
+    EXPECT_EQ(caches.effectDrawStates[0], EffectDrawState::Drawn);
 }
 
 TEST_F(Effects, AStandingGearsEffectIsPulledOntoTheNearestPointOfItsDrawnModel)
@@ -307,7 +307,7 @@ TEST_F(Effects, AStandingGearsEffectIsPulledOntoTheNearestPointOfItsDrawnModel)
         return buildParticleDraws(pictures, state, view, gearQueries, gears, caches, draws).error();
     };
     EXPECT_EQ(build(), "");
-    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{3, 1, -2}));
+    EXPECT_EQ(caches.effectAnchorOffsets[0], (LongVector{3, 1, -2}));
     ASSERT_EQ(draws.size(), 3u) << "the second stream is off";
     EXPECT_EQ(draws[0].matrix.t, (LongVector{103, -39, 510}));
     EXPECT_EQ(draws[0].position, (LongVector{100, -40, 0})) << "the world position is not moved";
@@ -318,7 +318,7 @@ TEST_F(Effects, AStandingGearsEffectIsPulledOntoTheNearestPointOfItsDrawnModel)
     EXPECT_EQ(build(), "");
     standing = true;
     EXPECT_EQ(buildParticleDraws(pictures, state, view, gearQueries, {}, caches, draws).error(), "");
-    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{3, 1, -2}));
+    EXPECT_EQ(caches.effectAnchorOffsets[0], (LongVector{3, 1, -2}));
     EXPECT_EQ(draws[0].matrix.t, (LongVector{103, -39, 510}));
 
     // No visible particle, or no placed part of the owner's model, gives no offset.
@@ -332,7 +332,7 @@ TEST_F(Effects, AStandingGearsEffectIsPulledOntoTheNearestPointOfItsDrawnModel)
 
     effects.freeAllSlots();
     EXPECT_EQ(build(), "");
-    EXPECT_EQ(caches.anchorOffsets[0], (LongVector{}));
+    EXPECT_EQ(caches.effectAnchorOffsets[0], (LongVector{}));
 }
 
 } // namespace

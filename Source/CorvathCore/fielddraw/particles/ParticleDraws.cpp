@@ -69,8 +69,8 @@ void appendTrack(const EffectTrack& track, std::span<const EffectParticle> parti
     }
 }
 
-static_assert(std::tuple_size_v<decltype(EffectSlotCaches::drawStates)> == kEffectSlotCount);
-static_assert(std::tuple_size_v<decltype(EffectSlotCaches::anchorOffsets)> == kEffectSlotCount);
+static_assert(std::tuple_size_v<decltype(EffectSlotCaches::effectDrawStates)> == kEffectSlotCount);
+static_assert(std::tuple_size_v<decltype(EffectSlotCaches::effectAnchorOffsets)> == kEffectSlotCount);
 
 /// Left out when a stream that is on belongs to a gear that runs.
 EffectDrawState decideDrawState(const EffectSlot& slot, const EffectGearQueries& gearQueries)
@@ -182,8 +182,8 @@ Outcome buildParticleDraws(std::span<const ParticlePicture> pictures, const Fiel
     draws.clear();
     for (u32 number = 0; number < kEffectSlotCount; ++number) {
         const EffectSlot& slot = state.effects->slots[number];
-        EffectDrawState& drawState = caches.drawStates[number];
-        LongVector& anchorOffset = caches.anchorOffsets[number];
+        EffectDrawState& drawState = caches.effectDrawStates[number];
+        LongVector& anchorOffset = caches.effectAnchorOffsets[number];
         if (!slot.busy) {
             drawState = EffectDrawState::Undecided;
             anchorOffset = {};

@@ -48,9 +48,9 @@ enum class EffectDrawState : u8 { Undecided, Drawn, LeftOut };
 
 /// Kept for each effect slot from frame to frame, and reset when the slot is found free.
 struct EffectSlotCaches {
-    std::array<EffectDrawState, 64> drawStates{};
+    std::array<EffectDrawState, 64> effectDrawStates{};
     /// Added to the view-space place of every particle that the slot draws; the last one found is kept.
-    std::array<LongVector, 64> anchorOffsets{};
+    std::array<LongVector, 64> effectAnchorOffsets{};
 };
 
 /// What particle drawing asks of the gear that a field actor is shown as. All empty where the field shows no gear
