@@ -102,6 +102,14 @@ private:
     std::string_view playersSettings;
     /// The cleared game's money, which tells its save from another.
     u32 endingMoney = 0;
+    /// Where Wren left the guardian on the square, in whole units.
+    std::array<s32, 2> guardianLeftAt{};
+
+    std::array<s32, 2> guardianOnTheSquare()
+    {
+        const FieldActor* guardian = fieldOf(game).findActor(sample::square::Guardian);
+        return guardian ? std::array<s32, 2>{guardian->x(), guardian->z()} : std::array<s32, 2>{};
+    }
 
     /// Half a second of the program, heard, and then looked at.
     void reach(std::string_view where)
@@ -411,6 +419,7 @@ private:
             return read;
         if (game.kernel().gameState.partySlotInGear(0) || hasFlag(sample::StoryFlag::WrenAboard))
             return failed("Wren does not climb out");
+        guardianLeftAt = guardianOnTheSquare();
         return hasFlag(sample::StoryFlag::HoundCame) ? testing::AssertionSuccess() : failed("the hound left no mark");
     }
 
@@ -544,6 +553,9 @@ private:
         if (Step in = walkInto(game, Up, sample::kSquareMap); !in)
             return in;
         game.runSeconds(1.5);
+        // The island, the strand and the arena keep the gear where Wren climbed out of it by the gate.
+        if (guardianOnTheSquare() != guardianLeftAt)
+            return failed("the guardian has moved from where Wren left it");
         return testing::AssertionSuccess();
     }
 
