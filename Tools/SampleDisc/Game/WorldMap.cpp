@@ -67,13 +67,14 @@ constexpr s16 kBeaconX = 14800, kBeaconZ = 17900;
 /// The lookout on the east shore, beyond the meadow and off the roads.
 constexpr s16 kLookoutX = 20400, kLookoutZ = 16800;
 constexpr s32 kIslandMiddle = 16384;
-/// Every place that the party walks into, as the minimap marks it.
-constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ},
-                                                  {kMeadowX, kMeadowZ},
-                                                  {kStonesX, kStonesZ},
-                                                  {kWreckX, kWreckZ},
-                                                  {kBeaconX, kBeaconZ},
-                                                  {kLookoutX, kLookoutZ}}};
+/// Every place that the party walks into, as the minimap marks it: the first letter of the name it shows, beside its
+/// dot where the other dots leave room.
+constexpr std::array<MinimapMark, 6> kPlaceMarks{{{kVillageX, kVillageZ, 'H', {-7, -6}},
+                                                  {kMeadowX, kMeadowZ, 'M', {5, -6}},
+                                                  {kStonesX, kStonesZ, 'O', {-6, -2}},
+                                                  {kWreckX, kWreckZ, 'S', {4, -2}},
+                                                  {kBeaconX, kBeaconZ, 'B', {-6, -2}},
+                                                  {kLookoutX, kLookoutZ, 'L', {4, -2}}}};
 /// The party has no vehicle yet: the boat lies far out at sea, where the game's words put the vehicle.
 constexpr s16 kDockX = 0, kDockZ = 0;
 constexpr double kIslandRadius = 5200.0;
@@ -362,20 +363,22 @@ void placeDrawingTables(MemoryImage& program)
     const u8 last = kParticleSide - 1;
     placeAt(program, "the particle shape records", 0x2B500,
             repeated(std::vector<s16>{kSharedPageWord, texel(u, v), texel(u8(u + last), u8(v + last)), 0}, 10));
-    // The party's arrow on the minimap, pointing the way the camera looks: four triangles.
+    // The party on the minimap: four triangles, the last drawn first. A speck where the party stands, smaller than a
+    // place's dot, which shows round it, and the arrow that points the way the camera looks just beyond it, so that it
+    // covers no dot the party stands on. The other two have no size and show nothing.
     placeAt(program, "the minimap shape", 0x2A850,
-            vectors({{0, -6, 0},
-                     {4, 4, 0},
-                     {-4, 4, 0},
-                     {0, -6, 0},
-                     {2, 1, 0},
-                     {-2, 1, 0},
-                     {0, -5, 0},
-                     {1, 0, 0},
-                     {-1, 0, 0},
-                     {0, -4, 0},
-                     {1, -1, 0},
-                     {-1, -1, 0}}));
+            vectors({{0, -9, 0},
+                     {3, -3, 0},
+                     {-3, -3, 0},
+                     {0, -1, 0},
+                     {1, 1, 0},
+                     {-1, 1, 0},
+                     {0, -9, 0},
+                     {0, -9, 0},
+                     {0, -9, 0},
+                     {0, -9, 0},
+                     {0, -9, 0},
+                     {0, -9, 0}}));
     placeAt(program, "the first fog colour", 0x2C058, std::array<u8, 3>{96, 128, 160});
     placeAt(program, "the second fog colour", 0x9EC, std::array<u8, 3>{40, 56, 96});
     placeAt(program, "the model light matrix", 0x2A670, std::array<s16, 9>{0, 2896, -2896, 0, 0, 0, 0, 0, 0});
@@ -563,14 +566,15 @@ Bytes islandArchive()
     archive.section(WorldMapSection::Billboards) = writeWorldMapBillboards(islandTrees());
     archive.section(WorldMapSection::FirstAnimations) = noAnimations();
     archive.section(WorldMapSection::SecondAnimations) = makeSeaAnimation();
+    // The names are written beside the party, from where it stands: two spaces keep each clear of its figure.
     archive.section(WorldMapSection::Messages) = writeMessageTable({
-        {"Harrowdale", 16, 1},
-        {"The Meadow", 16, 1},
+        {"  Harrowdale", 16, 1},
+        {"  The Meadow", 16, 1},
         {"North, the grass\ngrows tall.\nSomething stirs\nin it.", 32, 4},
-        {"The Old Stones", 16, 1},
-        {"The Strand", 16, 1},
-        {"The Beacon", 16, 1},
-        {"The Lookout", 16, 1},
+        {"  The Old Stones", 16, 1},
+        {"  The Strand", 16, 1},
+        {"  The Beacon", 16, 1},
+        {"  The Lookout", 16, 1},
     });
     EncounterRegion wild;
     wild.battleSetups.fill(fieldRatsBattle());

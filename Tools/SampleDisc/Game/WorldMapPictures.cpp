@@ -32,6 +32,7 @@ enum SkyIndex : u8 {
     Mark,
     MapEdge,
     MapPlace,
+    MapLetterInk,
 };
 
 Colour15 withStp(Colour15 colour)
@@ -57,6 +58,7 @@ std::vector<Colour15> skyPalette()
     colours[Mark] = colourOf(0x302418);
     colours[MapEdge] = colourOf(0x182838);
     colours[MapPlace] = colourOf(0xF8C030);
+    colours[MapLetterInk] = colourOf(0xF8F8F0);
     return colours;
 }
 
@@ -96,25 +98,60 @@ void drawTree(IndexedPicture& page)
     page.fillEllipse({5, 66, 22, 26}, Leaves);
 }
 
-/// The world's 32,768 units across in 128 texels, each place a bright dot ringed in the edge's dark.
+/// A letter that names a place on the minimap, 5 texels high: a row to a number, whose bit `width - 1` is the left
+/// column.
+struct MapLetter {
+    char letter;
+    s32 width;
+    std::array<u8, 5> rows;
+};
+
+constexpr std::array<MapLetter, 6> kMapLetters{{
+    {'B', 3, {6, 5, 6, 5, 6}},
+    {'H', 3, {5, 5, 7, 5, 5}},
+    {'L', 3, {4, 4, 4, 4, 7}},
+    {'M', 5, {17, 27, 21, 17, 17}},
+    {'O', 3, {7, 5, 5, 5, 7}},
+    {'S', 3, {7, 4, 7, 1, 7}},
+}};
+
+/// A letter in the map's white, in a ring of the edge's dark so that it reads on grass and sea alike.
+void drawMapLetter(IndexedPicture& page, char letter, s32 left, s32 top)
+{
+    const auto found = std::ranges::find(kMapLetters, letter, &MapLetter::letter);
+    if (found == kMapLetters.end())
+        return;
+    const auto inked = [&](s32 x, s32 y) {
+        return x >= 0 && x < found->width && y >= 0 && y < 5 && (found->rows[y] >> (found->width - 1 - x) & 1);
+    };
+    for (s32 y = -1; y <= 5; ++y)
+        for (s32 x = -1; x <= found->width; ++x) {
+            if (inked(x, y))
+                page.set(left + x, top + y, MapLetterInk);
+            else if (inked(x - 1, y) || inked(x + 1, y) || inked(x, y - 1) || inked(x, y + 1))
+                page.set(left + x, top + y, MapEdge);
+        }
+}
+
+/// The minimap's square shows the world's 32,768 units across in 128 texels, and the island lies in its middle: the
+/// map is drawn only in a framed box round the island, and the rest stays clear, so that the place names, which the
+/// world map writes from the screen's middle to its right, run over the scene and not over the map. Each place is a
+/// bright dot ringed in the edge's dark, with its letter beside it.
 void drawMinimapPicture(IndexedPicture& page, u16 (*kindAt)(s32, s32), std::span<const MinimapMark> marks)
 {
+    constexpr s32 kBoxFirst = 30, kBoxLast = 98;
     constexpr std::array<u8, 5> kMapIndex{MapSea, MapGrass, MapForest, MapSand, MapWild};
-    for (s32 y = 0; y < 128; ++y)
-        for (s32 x = 0; x < 128; ++x) {
+    for (s32 y = kBoxFirst; y <= kBoxLast; ++y)
+        for (s32 x = kBoxFirst; x <= kBoxLast; ++x) {
             const u16 kind = kindAt(x * 256 + 128, y * 256 + 128);
-            page.set(x, 128 + y, kind < kMapIndex.size() ? kMapIndex[kind] : u8{MapSea});
+            const bool edge = x == kBoxFirst || x == kBoxLast || y == kBoxFirst || y == kBoxLast;
+            page.set(x, 128 + y, edge ? u8{MapEdge} : kind < kMapIndex.size() ? kMapIndex[kind] : u8{MapSea});
         }
-    for (s32 i = 0; i < 128; ++i) {
-        page.set(i, 128, MapEdge);
-        page.set(i, 255, MapEdge);
-        page.set(0, 128 + i, MapEdge);
-        page.set(127, 128 + i, MapEdge);
-    }
     for (const MinimapMark& mark : marks) {
         const s32 x = mark.x / 256, y = 128 + mark.z / 256;
         page.fillRect({x - 2, y - 2, 5, 5}, MapEdge);
         page.fillRect({x - 1, y - 1, 3, 3}, MapPlace);
+        drawMapLetter(page, mark.letter, x + mark.letterAt[0], y + mark.letterAt[1]);
     }
 }
 

@@ -30,9 +30,12 @@ inline constexpr u8 kRingTexelsWide = 32, kRingTexelsHigh = 8;
 
 /// The file the ground's page and palettes are in (the group's second), and the shared page's (its third).
 Bytes makeGroundTextures();
-/// A place that the minimap marks, in whole units.
+/// A place that the minimap marks, in whole units, with the letter that names it beside its dot: the letter's top left
+/// corner lies `letterAt` texels from the dot's middle, clear of the party's arrow, which stands north of its place.
 struct MinimapMark {
     s32 x, z;
+    char letter;
+    std::array<s8, 2> letterAt;
 };
 
 /// `kindAt(x, z)` gives the ground kind of a place in whole units, for the minimap, which marks each of `marks`;
