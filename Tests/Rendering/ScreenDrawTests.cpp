@@ -104,6 +104,35 @@ ScreenQuad fullQuad(const QuadTexture& texture, u8 u = 0, u8 v = 0)
     return ScreenQuad::fromCoords(0, 0, kScreen.width, kScreen.height, texture, u, v, kNeutralColour);
 }
 
+// The quads of one run that show prompt glyphs draw from the glyphs' VRAM, and the rest from the program's, each in
+// its place in the run.
+TEST_F(ScreenDraw, EachQuadDrawsFromTheVramOfItsOwnSource)
+{
+    const auto filled = [](u16 colour) {
+        Vram vram;
+        vram.writeImage({VramRect::of(960, 256, 64, 64), std::vector<u16>(64 * 64, colour)});
+        return vram;
+    };
+    FVramMirror program, glyphs;
+    program.FollowVram(filled(31));
+    glyphs.FollowVram(filled(31 << 10));
+    const QuadTexture fromProgram{.page = {960, 256, TexelDepth::Bits15}};
+    QuadTexture fromGlyphs = fromProgram;
+    fromGlyphs.source = QuadTextureSource::GlyphBank;
+    const ScreenQuad quads[] = {ScreenQuad::fromCoords(0, 0, 12, 32, fromProgram, 0, 0, kNeutralColour),
+                                ScreenQuad::fromCoords(12, 0, 12, 32, fromGlyphs, 0, 0, kNeutralColour),
+                                ScreenQuad::fromCoords(24, 0, 12, 32, fromGlyphs, 0, 0, kNeutralColour),
+                                ScreenQuad::fromCoords(36, 0, 12, 32, fromProgram, 0, 0, kNeutralColour)};
+    platform::Texture target({"Target", kScreen});
+    gpu().clear(target, {0, 0, 0});
+    AddScreenDrawPasses(gpu(), program, &glyphs, {quads}, target, Rect::covering(kScreen), kScreen);
+    const Image image = target.readImage();
+    constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+    EXPECT_THAT(
+        (std::array{pixelAt(image, 6, 16), pixelAt(image, 18, 16), pixelAt(image, 30, 16), pixelAt(image, 42, 16)}),
+        ElementsAre(kRed, kBlue, kBlue, kRed));
+}
+
 TEST_F(ScreenDraw, EveryDepthIsTexelExactAtWholeScales)
 {
     const Vram vram = noisyVram();

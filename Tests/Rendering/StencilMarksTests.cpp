@@ -88,6 +88,17 @@ TEST(StencilMarks, OnlyTheTrianglesThatReachTheMarksAreKeptInTheirOrder)
 
 // With no area, only what the GPU would clip away whole goes: the view's edges lie where x and y, by the projection's
 // scale, reach the depth.
+// The marks cover the box of every marking draw's area; an empty area marks nothing.
+TEST(StencilMarks, TheMarkedAreaIsTheBoxOfEveryDrawThatMarks)
+{
+    FStencilMarks marks;
+    marks.Add({10, 20, 0, 40});
+    EXPECT_FALSE(marks.Area());
+    marks.Add({10, 20, 30, 40});
+    marks.Add({50, 10, 10, 10});
+    EXPECT_EQ(marks.Area(), (platform::Rect{10, 10, 50, 50}));
+}
+
 TEST(StencilMarks, TrianglesWhollyOutsideTheViewAreLeftOut)
 {
     SquareAhead square(100);
