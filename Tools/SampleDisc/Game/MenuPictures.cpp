@@ -279,8 +279,8 @@ void addShopFrames(PartsPage& page, std::map<u16, std::vector<SheetPart>>& frame
     // Member Change's two letters stand as that E does, for the E to take the first one's place.
     frames[menu_sample::kPointsFirstLetter] = {page.add(smallLabel("M", Gold))};
     frames[menu_sample::kPointsSecondLetter] = {page.add(smallLabel("P", Gold))};
-    // Clear of the price before it, which ends where the marker stands.
-    frames[kCartMarker] = {page.add(smallLabel("x", White), 4, 0)};
+    // Clear of the price before it, which ends where the marker stands, outline and all, and of the count after it.
+    frames[kCartMarker] = {page.add(smallLabel("x", White), 6, 0)};
     for (const auto& [frame, names] :
          {std::pair{kBuyMoneyNames, std::array<std::string_view, 3>{"Funds", "Cost", "Left"}},
           std::pair{kSellMoneyNames, std::array<std::string_view, 3>{"Funds", "Sale", "After"}}}) {
