@@ -1,7 +1,8 @@
-// Talking in the sample game as a player meets it: the greeter by the way in tells the keys, the shepherd by the
-// meadow's stile points the way on, the child in the square says his piece, and the keeper behind the door asks a
-// question, whose cursor stands beside the answers and whose answer he remembers. While he tells, the room sways; then
-// it dissolves back into itself.
+// Talking in the sample game as a player meets it: one press of Cross beside whoever the hero faces on the square,
+// in the cottage, the garden and the meadow opens his words; the greeter by the way in tells the keys, the shepherd
+// by the meadow's stile points the way on, the child in the square says his piece, and the keeper behind the door
+// asks a question, whose cursor stands beside the answers and whose answer he remembers. While he tells, the room
+// sways; then it dissolves back into itself.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
@@ -139,13 +140,36 @@ TEST_F(Talk, TheShepherdByTheStilePointsTheWayToTheIslandsWildGrassAndTheStrand)
     EXPECT_THAT(words, testing::HasSubstr("down south, the strand"));
 }
 
+/// The maps that the hero walks to from the square at the start of a new game.
+enum class TalkerMap { Square, Cottage, Garden, Meadow };
+
 /// Where the hero comes up to a talker from, the waypoints on his way there, and the map it stands on.
 struct Talker {
     const char* who;
     u8 actor;
     std::vector<std::pair<s32, s32>> way;
-    bool inTheCottage = false;
+    TalkerMap map = TalkerMap::Square;
 };
+
+/// From the square of a new game, through the cottage, to the talker's map.
+testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
+{
+    using platform::keys::Up;
+    if (talker.map == TalkerMap::Meadow)
+        return walkIntoTheMeadow(game);
+    if (talker.map == TalkerMap::Square)
+        return testing::AssertionSuccess();
+    if (testing::AssertionResult walked = walkInto(game, Up, sample::kCottageMap); !walked)
+        return walked;
+    game.runSeconds(1);
+    if (talker.map == TalkerMap::Cottage)
+        return testing::AssertionSuccess();
+    if (testing::AssertionResult walked = walkInto(game, Up, sample::kGardenMap); !walked)
+        return walked;
+    // The hero's remark on a first visit, behind which the garden is held.
+    game.runSeconds(3);
+    return readToTheEnd(game);
+}
 
 /// Stops the hero `gap` units short of the actor's middle, on the side he comes from, in steps a player's tap makes,
 /// and leaves him facing it.
@@ -177,7 +201,15 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the shopkeeper", sample::square::Shopkeeper, {}},
         {"the child", sample::square::Child, {{-60, 110}}},
         {"the chest", sample::square::Chest, {{-60, -200}, {150, -200}, {320, 60}, {320, 260}}},
-        {"the keeper", sample::cottage::Keeper, {}, true},
+        {"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage},
+        {"the gardener", sample::garden::Gardener, {}, TalkerMap::Garden},
+        {"the wiped glass", sample::garden::Glass, {}, TalkerMap::Garden},
+        {"the smith", sample::garden::Smith, {}, TalkerMap::Garden},
+        {"Bram", sample::garden::Bram, {}, TalkerMap::Garden},
+        // Round the warden, who stands by the square's gate.
+        {"the shepherd", sample::meadow::Shepherd, {{0, 0}}, TalkerMap::Meadow},
+        {"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow},
+        {"the warden", sample::meadow::Warden, {{0, 0}}, TalkerMap::Meadow},
     };
     for (const Talker& talker : talkers)
         for (const s32 gap : {40, 60}) {
@@ -187,10 +219,8 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
             ASSERT_TRUE(one.startNewGame());
             one.tap(platform::keys::Left);
             one.runSeconds(1.5);
-            if (talker.inTheCottage) {
-                ASSERT_TRUE(walkInto(one, platform::keys::Up, sample::kCottageMap));
-                one.runSeconds(1);
-            }
+            one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+            ASSERT_TRUE(walkToTheMapOf(one, talker));
             for (const auto& [x, z] : talker.way)
                 ASSERT_TRUE(walkTo(one, x, z));
             ASSERT_TRUE(standFacing(one, fieldOf(one).actors.at(talker.actor), gap));
