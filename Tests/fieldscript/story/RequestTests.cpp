@@ -157,6 +157,17 @@ TEST(HandOverInstructions, ReachTheHost)
     EXPECT_EQ(world.gameState().placeFacing(), world.state().camera.heading ^ 2048);
 }
 
+TEST(HandOverInstructions, TheWorldMapIsReachedWithTheLeaderRidingHisGear)
+{
+    // Stored places need the actor of each member who rides; the leader is there, so the way out is open.
+    Scene world("ExitToWorldMap #1024 #5 #-1 #6");
+    ASSERT_OK(world.begin());
+    world.gameState().setPartySlotInGear(0, 1);
+    ASSERT_OK(world.stepUntil(FrameState::WaitingForHost));
+    EXPECT_EQ(world.runner->request.kind, FieldRequestKind::WorldMap);
+    EXPECT_EQ(world.gameState().placeMap(), 1024);
+}
+
 TEST(HandOverInstructions, ReadWhatTheOtherProgramsKeep)
 {
     Scene scene("GetWorldMapState var[400] var[402]\nGetWorldMapObjectPos var[404] var[406]\n"
