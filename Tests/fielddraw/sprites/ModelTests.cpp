@@ -92,6 +92,17 @@ TEST_F(Models, EachSlotMorphsByItsOwnActor)
               "field actor 0: its model's MIMe animation moves its normals, which no map's does");
 }
 
+TEST_F(Models, AModelWithoutAMorphLeavesItsSlotsVerticesEmpty)
+{
+    // The slot asks for part animation, but its model has none: the scenery draws the model's own vertices.
+    models.push_back(MeshBuilder().box({0, -10, 0}, {10, 0, 10}, {}, {}).model());
+    state.actorSlots[3].status = SlotFlag::PartAnimated;
+    state.actorSlots[3].modelNumber = 1;
+    ASSERT_OK(prepareActorModelVertices(state));
+    EXPECT_TRUE(state.actorSlots[3].animatedVertices.empty());
+    EXPECT_TRUE(state.modelVertices[1].empty());
+}
+
 Bytes texturedWall()
 {
     const Surface surface{SurfaceTexture{{64, 0, TexelDepth::Bits8}, {0, 480}, {0, 0, 15, 15}}};
