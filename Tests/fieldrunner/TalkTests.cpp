@@ -81,5 +81,18 @@ TEST(WalkingIntoADoor, OpensItOnceAndOnlyWithTheSetting)
     }
 }
 
+TEST(WalkingIntoADoor, NobodyIsWalkedIntoWhileTheLeaderWalksFreely)
+{
+    // Actor 0 stands behind the leader, who walks away from it: neither faced nor walked into, it is never talked to.
+    const std::string script = kLeaderScript + "actor 0 script 2:\n    IncVar var[400]\n    End\n";
+    RunningField field(TestMap{
+        .script = script, .places = {{0, {0, 0, -40}}}, .floor = {sample::floorRectangle(-200, -100, 200, 100)}});
+    field.settings.controls.walkIntoDoors = true;
+    ASSERT_OK(field.start());
+    ASSERT_OK(field.step(20, PadButton::Up));
+    EXPECT_GT(field.leader().z(), 40);
+    EXPECT_EQ(field.variable(0x400), 0);
+}
+
 } // namespace
 } // namespace corvath::test
