@@ -59,6 +59,14 @@ TEST(MapFixes, MendTheirOwnMapAndObeyTheirSetting)
     moved.entries[1][4] = 410;
     applyMapScriptFixes(84, moved, {});
     EXPECT_EQ(moved.bytecode()[903], 0xB4);
+
+    // Maps 75 and 618 mend only a script that also holds the run their condition names.
+    for (const size_t c : {0u, 4u}) {
+        const auto& [map, setting, runs, offset, mended] = cases[c];
+        EventScriptImage unguarded = imageWith({runs[1]});
+        applyMapScriptFixes(map, unguarded, {});
+        EXPECT_EQ(unguarded, imageWith({runs[1]})) << map;
+    }
 }
 
 TEST(MapFixes, WriteTheInstructionsTheScriptsMeant)
