@@ -126,9 +126,16 @@ u32 DecodedTexelKey(u32 texture)
 std::vector<FTexelUse> TexelUsesOf(std::span<const FFieldPolygon> polygons)
 {
     std::vector<FTexelUse> uses;
-    for (const FFieldPolygon& polygon : polygons)
-        if (polygon.IsTextured())
-            uses.push_back(UseOf(polygon));
+    for (const FFieldPolygon& polygon : polygons) {
+        if (!polygon.IsTextured())
+            continue;
+        // Neighbours mostly share their texture, which leaves little to sort.
+        const FTexelUse use = UseOf(polygon);
+        if (!uses.empty() && uses.back().Key == use.Key)
+            uses.back() = Union(uses.back(), use);
+        else
+            uses.push_back(use);
+    }
     return GatherTexelUses(std::move(uses));
 }
 
