@@ -55,6 +55,9 @@ void acceptTheBout(ReplayPilot& pilot)
     pilot.tap(PadButton::Cross);
     ASSERT_TRUE(pilot.runUntil([&] { return answersWait(pilot); }, 10 * kSecond)) << "the pilot asks nothing";
     pilot.tap(PadButton::Cross);
+    // She then tells the bout's keys over two pages.
+    for (int page = 0; page < 4 && !pilot.runUntilProgram(ProgramId::Arena, kSecond); ++page)
+        pilot.tap(PadButton::Cross);
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Arena, 10 * kSecond)) << "the arena is never visited";
     ASSERT_EQ(arenaOf(pilot)->phase(), SkirrowProgramPhase::Presentation);
     ASSERT_TRUE(pilot.runUntil([&] { return arenaOf(pilot)->phase() == SkirrowProgramPhase::Bout; }, 5 * kSecond))

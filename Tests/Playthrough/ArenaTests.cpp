@@ -92,7 +92,7 @@ protected:
             game.runFrames(4);
         }
         game.tap(Enter);
-        ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the arena is never visited";
+        ASSERT_TRUE(pilotOpensTheArena(game));
         game.runSeconds(0.5);
     }
 

@@ -197,7 +197,7 @@ void answerThePilot(Playthrough& game, int below)
         game.runFrames(4);
     }
     game.tap(Enter);
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Arena, 10)) << "the arena is never visited";
+    ASSERT_TRUE(pilotOpensTheArena(game));
 }
 
 /// Up and down the meadow's path until the rats come.

@@ -139,4 +139,14 @@ testing::AssertionResult readToTheEnd(Playthrough& game, const std::function<voi
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult pilotOpensTheArena(Playthrough& game)
+{
+    // The answer's window closes, and the one that tells the keys types before it takes a confirm.
+    for (int page = 0; page < 4 && !game.runUntilProgram(ProgramId::Arena, 1.5); ++page)
+        game.tap(platform::keys::Enter);
+    if (!game.runUntilProgram(ProgramId::Arena, 10))
+        return testing::AssertionFailure() << "the arena is never visited";
+    return testing::AssertionSuccess();
+}
+
 } // namespace corvath::test

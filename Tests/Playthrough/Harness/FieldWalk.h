@@ -38,6 +38,10 @@ FieldActor& leaderOf(Playthrough& game);
 /// is lost, and the words read on the patch of grass where the game sends the beaten party.
 [[nodiscard]] testing::AssertionResult loseToTheWarden(Playthrough& game);
 
+/// Once an answer to the strand's pilot has taken a bout or the arena's menus: confirms the pages in which she tells
+/// their keys until the arena runs.
+[[nodiscard]] testing::AssertionResult pilotOpensTheArena(Playthrough& game);
+
 /// The window that opened last, or null while none is open.
 const FieldMessageWindow* newestWindow(Playthrough& game);
 /// Confirms page after page, a second apart, until every window is closed; fails when ten pages leave one open.

@@ -515,7 +515,7 @@ private:
         if (!game.runUntil([&] { return newestWindow(game) && newestWindow(game)->choice.busy; }, 10))
             return failed("the pilot asks nothing");
         game.tap(Enter);
-        if (!game.runUntilProgram(ProgramId::Arena, 10))
+        if (!pilotOpensTheArena(game))
             return failed("the arena is never visited");
         SkirrowProgram& arena = *game.runner().arenaProgram();
         if (!game.runUntil([&] { return arena.phase() == SkirrowProgramPhase::Bout; }, 10))
@@ -526,12 +526,12 @@ private:
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
         // Up drives the party's gear at its opponent while the camera stands on side 0, down on side 1, where the
-        // gears have changed places on the screen.
+        // gears have changed places on the screen; square and cross are its first two blows.
         const auto forward = [&] { return game.runner().arenaProgram()->arena().camera.sideFlag ? Down : Up; };
         for (int beat = 0; beat < 800 && game.runner().arenaProgram() && fighting(); ++beat) {
             const auto key = forward();
             game.press(key);
-            game.tap(beat % 2 ? squareKey() : circleKey());
+            game.tap(beat % 2 ? squareKey() : Enter);
             game.runSeconds(0.25);
             game.release(key);
         }

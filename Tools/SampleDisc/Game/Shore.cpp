@@ -6,6 +6,7 @@
 // party's, and says how it went when the party is back on the sand.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
+#include "Game/KeysGuide.h"
 #include "Game/MapKit.h"
 #include "Game/Maps.h"
 #include "Game/Sounds.h"
@@ -59,8 +60,9 @@ constexpr s16 kSpotZ = -70;
 /// Gear 0, Bramble, for the party against gear 1, Thistle, played by the computer at its easiest: one round wins,
 /// either as a plain bout or with the edge rule, or the arena's own menus choose the matches. The field comes back
 /// from the arena as it left, so the talk goes on with the result: 0 for no bout or a draw, 127 when the edge
-/// rule ended it, else below 128 won and 128 and up lost. The compass is put away while she talks, as her windows
-/// stand where it turns.
+/// rule ended it, else below 128 won and 128 and up lost. The arena's screens show no keys, so before it opens she
+/// says which work there: those of a bout, or those of the menus. The compass is put away while she talks, as her
+/// windows stand where it turns.
 std::string challengerScripts()
 {
     return concat(scriptOf(Challenger, 0), R"(
@@ -73,6 +75,14 @@ std::string challengerScripts()
     MessageChoice 0x14
     WaitMessageClosed
     If var[014] != #4 else declined
+    If var[014] == #2 else boutKeys
+    Message msg6 1
+    WaitMessageClosed
+    Jump keysTold
+boutKeys:
+    Message msg5 1
+    WaitMessageClosed
+keysTold:
     If var[014] == #1 else notPlain
     StartSkirrow #0 #0 #0 #1 #1 #0
     Jump fought
@@ -124,6 +134,24 @@ std::string scripts(u16 scene, bool challenger)
                           challenger ? challengerScripts() : std::string())});
 }
 
+/// What the bout's keys do, as the pilot tells them.
+std::string boutKeys()
+{
+    using enum corvath::BindingAction;
+    return concat("The directions drive Bramble,\nthe left-hand gear. ", buttonAndKeysOf(Square), ", ", buttonAndKeysOf(Cross),
+                  "\nand ", buttonAndKeysOf(R1), " strike.{page}", buttonAndKeysOf(Circle), " boosts, ",
+                  buttonAndKeysOf(Triangle), " jumps,\n", buttonAndKeysOf(L1), " guards and\n",
+                  buttonAndKeysOf(Start), " pauses.");
+}
+
+/// The same of the arena's menus.
+std::string menuKeys()
+{
+    using enum corvath::BindingAction;
+    return concat("The arena's menus take the\ndirections, ", buttonAndKeysOf(Cross), " and ",
+                  buttonAndKeysOf(Circle), ".");
+}
+
 void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground, u16 scene, bool challenger)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
@@ -143,7 +171,9 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
                           "Another tide, then.",
                           "Bramble has the better of\nThistle today. Well fought!",
                           "Thistle wins this one. Come\nback for another any time.",
-                          "Right to the edge! That was\nno bout for the faint."};
+                          "Right to the edge! That was\nno bout for the faint.",
+                          boutKeys(),
+                          menuKeys()};
     addMap(disc, map, shore);
 }
 
