@@ -189,8 +189,9 @@ inline constexpr std::array kSavesPrompts{
     // round.
     NumberedPrompt{125, "Save before the\njourney goes on?\n   No          Yes"},
     NumberedPrompt{128, "Go on without saving?", true},
-    NumberedPrompt{131, "Please play disc 1,\nthen press {Cross}."},
-    NumberedPrompt{134, "Please play disc 2,\nthen press {Cross}."},
+    // The Menu's windows draw a button as the pad's symbol, whatever device is in hand, so the keys are named too.
+    NumberedPrompt{131, "Please play disc 1,\nthen press {Cross}\n(E or Enter)."},
+    NumberedPrompt{134, "Please play disc 2,\nthen press {Cross}\n(E or Enter)."},
     NumberedPrompt{172, "That card is full."},
     NumberedPrompt{187, "Copy this save to the\nright card?", true},
     NumberedPrompt{193, "The right card has a\nsave in that slot."},
