@@ -8,6 +8,7 @@
 #include "graphics/sprite/SpriteObject.h"
 #include "kernel/geometry/Trigonometry.h"
 #include "kernel/state/GameState.h"
+#include "worldmap/camera/WorldMapCamera.h"
 #include "worldmap/drawing/PartyGearPose.h"
 #include "worldmap/drawing/SpriteDrawing.h"
 #include "worldmaprunner/WorldMapProgram.h"
@@ -100,6 +101,22 @@ TEST_F(IslandFixture, ThePartyArrivesAtTheEntranceWithTheCameraOnTheLeader)
     EXPECT_EQ(task(5).state, 3);
     EXPECT_GE(s.spriteDepths[kLeader], 0);
     EXPECT_FALSE(s.faulted());
+}
+
+TEST_F(IslandFixture, TheFrameRecordKeepsTheCamerasOrbit)
+{
+    // The travelling camera circles the party, so the frame records its orbit for the picture's blending.
+    arrive();
+    ASSERT_OK(frame());
+    const RenderFrame& drawn = *program->currentFrameRecord();
+    const std::optional<CameraOrbit> orbit = orbitOfCamera(world().camera, false);
+    ASSERT_TRUE(orbit);
+    ASSERT_TRUE(drawn.hasOrbit);
+    EXPECT_EQ(drawn.orbit.height, static_cast<s16>(orbit->targetHeight));
+    EXPECT_EQ(drawn.orbit.distance, orbit->distance);
+    EXPECT_NE(drawn.orbit.distance, 0);
+    EXPECT_EQ(drawn.orbit.pitch, orbit->pitch);
+    EXPECT_EQ(drawn.orbit.yaw, orbit->yaw);
 }
 
 TEST_F(IslandFixture, TheLeaderWalksEightATickAndTheFollowersLag15And30)
