@@ -15,14 +15,15 @@ namespace gear_shop_sample {
 
 /// The gear shop's questions and notices, each the first of the three lines that the message window shows; the
 /// service's price stands on the second line of its questions. The questions of dropping a cart or a sale and of
-/// paying for it it shares with the Shop.
+/// paying for it it shares with the Shop. A line holds 21 letters: the window is 192 wide, its lines start 14 in and
+/// its frame takes the last few pixels.
 inline constexpr std::array kQuestions{
-    menu_sample::NumberedPrompt{166, "Refuel and mend the gear?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{169, "You cannot pay it all.\nBuy what fuel you can?\n   Yes        No"},
-    menu_sample::NumberedPrompt{175, "That part is no better\nthan the gear's own.\n"},
+    menu_sample::NumberedPrompt{166, "Refuel and mend it?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{169, "You can't pay it all.\nBuy the fuel you can?\n   Yes        No"},
+    menu_sample::NumberedPrompt{175, "That part is no\nbetter than its own.\n"},
     menu_sample::NumberedPrompt{178, "Fit it all the same?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{181, "Mend the gear for this?\n\n   Yes        No"},
-    menu_sample::NumberedPrompt{184, "The gear is in good order.\nThere is nothing to do.\n"},
+    menu_sample::NumberedPrompt{181, "Mend it for this?\n\n   Yes        No"},
+    menu_sample::NumberedPrompt{184, "It is in good order.\nNothing needs doing.\n"},
 };
 
 /// The captions beside the cursor and the lists' headings, past the status pages' texts. A caption's image holds
