@@ -40,7 +40,8 @@ std::vector<std::pair<std::string, std::string>> lamplightDocuments(const DiscIm
         {"way-back.txt",
          concat("way back\nstory 0-4 to map ", kSquareMap, " entrance 0 story 2\nstory ", kClearedGameStory, " to map ",
                 kSquareMap, " entrance 0 story ", kClearedGameStory, "\n")},
-        {"world.txt", "; The lamp's cottage is lit on the island's minimap.\nworld map 1\ndot 1\n"},
+        {"world.txt",
+         "; Marks the minimap's place 1 known: the island's own picture draws its places.\nworld map 1\ndot 1\n"},
     };
 }
 

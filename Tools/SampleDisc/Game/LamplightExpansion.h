@@ -1,6 +1,6 @@
 // The sample's Disc 2 expansion, as a player writes one for the second disc: the meadow's first line, the bandit's
 // last one and the valley's last words told anew, a chapter subtitle where the second disc begins, a way back to the
-// disc's own story (for a cleared game, home to the square), and a lit place on the minimap. Its documents
+// disc's own story (for a cleared game, home to the square), and a place marked known on the minimap. Its documents
 // change only the expansion's own games.
 #pragma once
 
