@@ -363,22 +363,23 @@ void placeDrawingTables(MemoryImage& program)
     const u8 last = kParticleSide - 1;
     placeAt(program, "the particle shape records", 0x2B500,
             repeated(std::vector<s16>{kSharedPageWord, texel(u, v), texel(u8(u + last), u8(v + last)), 0}, 10));
-    // The party on the minimap: four triangles, the last drawn first. A speck where the party stands, smaller than a
-    // place's dot, which shows round it, and the arrow that points the way the camera looks just beyond it, so that it
-    // covers no dot the party stands on. The other two have no size and show nothing.
+    // The party on the minimap: four triangles, the last drawn first, turned about the screen's upright by the
+    // camera's heading, which narrows a flat shape to nothing at a quarter turn: so each part is drawn twice, once
+    // across and once along the heading. A speck where the party stands, smaller than a place's dot, which shows
+    // round it, and a wedge just north of it, so that it covers no dot that the party stands on.
     placeAt(program, "the minimap shape", 0x2A850,
             vectors({{0, -9, 0},
                      {3, -3, 0},
                      {-3, -3, 0},
+                     {0, -9, 0},
+                     {0, -3, 3},
+                     {0, -3, -3},
                      {0, -1, 0},
                      {1, 1, 0},
                      {-1, 1, 0},
-                     {0, -9, 0},
-                     {0, -9, 0},
-                     {0, -9, 0},
-                     {0, -9, 0},
-                     {0, -9, 0},
-                     {0, -9, 0}}));
+                     {0, -1, 0},
+                     {0, 1, 1},
+                     {0, 1, -1}}));
     placeAt(program, "the first fog colour", 0x2C058, std::array<u8, 3>{96, 128, 160});
     placeAt(program, "the second fog colour", 0x9EC, std::array<u8, 3>{40, 56, 96});
     placeAt(program, "the model light matrix", 0x2A670, std::array<s16, 9>{0, 2896, -2896, 0, 0, 0, 0, 0, 0});
