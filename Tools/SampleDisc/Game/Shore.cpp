@@ -138,9 +138,9 @@ std::string scripts(u16 scene, bool challenger)
 std::string boutKeys()
 {
     using enum corvath::BindingAction;
-    return concat("The directions drive Bramble,\nthe left-hand gear. ", buttonAndKeysOf(Square), ", ", buttonAndKeysOf(Cross),
-                  "\nand ", buttonAndKeysOf(R1), " strike.{page}", buttonAndKeysOf(Circle), " boosts, ",
-                  buttonAndKeysOf(Triangle), " jumps,\n", buttonAndKeysOf(L1), " guards and\n",
+    return concat("The directions drive Bramble,\nthe left-hand gear. ", buttonAndKeysOf(Square), ", ",
+                  buttonAndKeysOf(Cross), "\nand ", buttonAndKeysOf(R1), " strike.{page}", buttonAndKeysOf(Circle),
+                  " boosts, ", buttonAndKeysOf(Triangle), " jumps,\n", buttonAndKeysOf(L1), " guards and\n",
                   buttonAndKeysOf(Start), " pauses.");
 }
 
@@ -148,8 +148,8 @@ std::string boutKeys()
 std::string menuKeys()
 {
     using enum corvath::BindingAction;
-    return concat("The arena's menus take the\ndirections, ", buttonAndKeysOf(Cross), " and ",
-                  buttonAndKeysOf(Circle), ".");
+    return concat("The arena's menus take the\ndirections, ", buttonAndKeysOf(Cross), " and ", buttonAndKeysOf(Circle),
+                  ".");
 }
 
 void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground, u16 scene, bool challenger)
