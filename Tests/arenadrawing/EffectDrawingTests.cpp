@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvath {
 namespace {
@@ -69,7 +70,14 @@ TEST_F(EffectDrawing, DropsAreDrawnInThreesAndADotStaysItsSizeOnTheScreen)
     pools.wakeList[0] = at(0);
     pools.wakeDrops[0].sizes = {3, 4};
     ASSERT_EQ(draw().size(), 1u);
-    EXPECT_EQ(renderer.primitives.entries[0].extraB[3] - renderer.primitives.entries[0].extraB[0], 4);
+    const DepthPrimEntry& wake = renderer.primitives.entries[0];
+    EXPECT_EQ(wake.extraB[3] - wake.extraB[0], 4);
+    EXPECT_EQ(wake.colours[0], (Rgb{160, 208, 255}));
+    // Three pixels across and four down, at 5 units a pixel; the upper corners level, the left ones plumb.
+    EXPECT_FLOAT_EQ(wake.positions[1].x - wake.positions[0].x, 15);
+    EXPECT_FLOAT_EQ(wake.positions[1].y, wake.positions[0].y);
+    EXPECT_FLOAT_EQ(wake.positions[2].x, wake.positions[0].x);
+    EXPECT_FLOAT_EQ(wake.positions[3].y - wake.positions[0].y, 20);
 }
 
 TEST_F(EffectDrawing, ALinkedEffectWithoutAPreviousLinkDrawsNothingButKeepsItsCornersForTheNext)
@@ -110,7 +118,7 @@ TEST_F(EffectDrawing, ALinkedEffectWithoutAPreviousLinkDrawsNothingButKeepsItsCo
 TEST_F(EffectDrawing, APointEffectIsASpriteOfItsFrameFacingTheCamera)
 {
     SkirrowSpriteStrip& strip = renderer.sprites[2];
-    strip.uvs[4] = 0x2010;
+    strip.uvs[4] = 0x21C1;
     strip.palettes[4] = 0x7777;
     strip.page = 0x1F;
     strip.frameSize = 15;
@@ -122,12 +130,21 @@ TEST_F(EffectDrawing, APointEffectIsASpriteOfItsFrameFacingTheCamera)
     EXPECT_EQ(sprite.clut, 0x7777);
     EXPECT_EQ(sprite.texturePage, 0x1F);
     EXPECT_EQ(sprite.colours[0], (Rgb{10, 20, 30}));
-    EXPECT_EQ((std::array{sprite.u[0], sprite.v[0], sprite.u[3], sprite.v[3]}), (std::array<u8, 4>{16, 32, 31, 47}));
+    EXPECT_EQ((std::array{sprite.u[0], sprite.v[0], sprite.u[3], sprite.v[3]}), (std::array<u8, 4>{193, 33, 208, 48}));
+    EXPECT_FLOAT_EQ(sprite.texels[3].u, 208);
     // 50 units either way at depth 1,000 is 10 pixels, the positive side a pixel short as above.
     EXPECT_EQ((std::array{sprite.extraA[0], sprite.extraB[0], sprite.extraA[3], sprite.extraB[3]}),
               (std::array<s16, 4>{150, 99, 169, 118}));
+    EXPECT_TRUE(sprite.textured && sprite.semiTransparent);
     EXPECT_EQ(sprite.key, 1000 / 16 - 4);
     EXPECT_EQ(sprite.polygonFlags, 0);
+    // Nearer than 65 the bucket is the depth / 16 alone.
+    for (const auto& [depth, bucket] : {std::pair(48, 3), std::pair(63, 3), std::pair(64, 4), std::pair(65, 0)}) {
+        renderer.primitives.reset(frame);
+        arena.effects.effects[0].point = at(0, static_cast<s16>(depth - 1000));
+        EXPECT_EQ(draw().at(0).key, bucket) << "at depth " << depth;
+    }
+    arena.effects.effects[0].point = at(0);
 
     renderer.primitives.reset(frame);
     strip.blends = true;
@@ -155,6 +172,20 @@ TEST_F(EffectDrawing, SparksAreLinesOneUnitWideAndTheDemonstrationDrawsOnlyThemA
 
     renderer.primitives.reset(frame);
     EXPECT_EQ(draw().size(), 2u + 3 + 1);
+
+    // A slanting spark in its own colour, in the bucket of its second end, 2,200 units away: from (151, 109) on the
+    // screen to (164, 115), and one unit wide square to that way.
+    renderer.primitives.reset(frame);
+    pools.sparks[1] = {at(-50, 200), {16050, -25, 17200}, {10, 20, 30}};
+    pools.sparkCount = 2;
+    const DepthPrimEntry& slanting = draw(true).at(2);
+    EXPECT_EQ(slanting.colours[3], (Rgb{10, 20, 30}));
+    EXPECT_EQ(slanting.key, 2200 / 16);
+    EXPECT_EQ((std::array{slanting.extraA[0], slanting.extraB[0], slanting.extraA[2], slanting.extraB[2]}),
+              (std::array<s16, 4>{151, 109, 164, 115}));
+    const float across = std::hypot(13.0f, 6.0f);
+    EXPECT_NEAR(slanting.positions[1].x - slanting.positions[0].x, -6 / across, 1e-5);
+    EXPECT_NEAR(slanting.positions[1].y - slanting.positions[0].y, 13 / across, 1e-5);
 }
 
 } // namespace
