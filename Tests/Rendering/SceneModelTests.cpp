@@ -124,11 +124,13 @@ TEST_F(SceneModels, ARoundShadowAndAModelPartFollowTheScenery)
 // An untextured polygon names no blend mode of its own: it takes that of the textured polygon drawn before it.
 TEST_F(SceneModels, AModelPartsUntexturedPolygonBlendsAsTheTexturedOneBeforeIt)
 {
+    part.primitives[0].gpuCode = gpu::kSemiTransparent;
     part.primitives.push_back({.kind = 0, .gpuCode = gpu::kSemiTransparent, .indices = {0, 1, 2}});
     items.pop_back();
     items.front() = {.part = &part, .texturePage = encodeTexturePage(kPartPage), .clut = encodeClutWord(kPartClut)};
     scene.BuildFromSceneryAndModels(scenery, items, 0, {});
     EXPECT_THAT(scene.ModelPolygonFlags, ElementsAre(1 | 2 | 1 << 2, 1 | 1 << 2));
+    EXPECT_TRUE(scene.Polygons.at(1).IsTextured()) << "by its kind, whatever its command";
     EXPECT_FALSE(scene.Polygons.at(2).IsTextured());
     EXPECT_THAT(scene.PartFirstCorners, ElementsAre(0, 6, 12, 15));
 
@@ -200,7 +202,8 @@ TEST_F(SceneModels, AFrameOfAnotherSceneDrawsNoneOfThem)
 
 TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNames)
 {
-    now.attachedTransforms = {{.id = 9, .matrix = toFloatMatrix(placedAt(50))}};
+    now.attachedTransforms = {{.id = 9, .matrix = toFloatMatrix(placedAt(50))},
+                              {.id = 11, .matrix = toFloatMatrix(placedAt(70))}};
     before.attachedTransforms = {{.id = 9, .matrix = toFloatMatrix(placedAt(10))}};
     FrameShadow shadow{.corners = {{{0, 0, 0}, {40, 0, 0}, {0, 0, 40}}},
                        .texels = {{{0, 0}, {8, 0}, {0, 8}}},
@@ -209,20 +212,22 @@ TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNa
                        .texturePage = encodeTexturePage(kPartPage),
                        .clut = encodeClutWord(kPartClut),
                        .colours = {{{10, 0, 0}, {0, 10, 0}, {0, 0, 10}}}};
-    now.shadows = {shadow, shadow};
-    now.shadows[1].transformId = 4; // No such transform: it hangs on the camera.
+    now.shadows = {shadow, shadow, shadow};
+    now.shadows[1].transformId = 11;
+    now.shadows[2].transformId = 4; // No such transform: it hangs on the camera.
     std::ranges::reverse(shadow.cornerIds);
     before.shadows = {shadow};
     now.drawOrder = {{1, DrawKind::SceneModel, kShadowSubKind}};
     scenery.objects[0].scenePicture = true;
     build();
 
-    // The scenery's transform, the identity, two actors, the camera, the attached transform.
-    ASSERT_THAT(data.Objects, SizeIs(6));
+    // The scenery's transform, the identity, two actors, the camera, the attached transforms.
+    ASSERT_THAT(data.Objects, SizeIs(7));
     EXPECT_EQ(placed(5, {}).x, 20) << "the attached transform moves between frames";
     EXPECT_EQ(data.FirstShadowCorner, 18);
     EXPECT_EQ(data.DynamicCorners[0].Object, 5u);
-    EXPECT_EQ(data.DynamicCorners[3].Object, 4u);
+    EXPECT_EQ(data.DynamicCorners[3].Object, 6u);
+    EXPECT_EQ(data.DynamicCorners[6].Object, 4u);
     // Corner 1 was where corner 3 is now, and corner 3 where corner 1 is.
     EXPECT_EQ(data.DynamicCorners[0].Position, (FloatVector{0, 0, 30}));
     EXPECT_EQ(data.DynamicCorners[2].Position, (FloatVector{0, 0, 10}));
@@ -239,7 +244,7 @@ TEST_F(SceneModels, AShadowHangsOnItsAttachedTransformAndItsCornersMoveByTheirNa
     EXPECT_THAT(std::span(data.DynamicCorners).first(3),
                 ElementsAre(cornerAt(0, 0, 0), cornerAt(1, 8, 0), cornerAt(2, 0, 8)));
     // Widened, a shadow on an attached transform stands where that transform puts it.
-    EXPECT_THAT(data.CornerHasPosition, ElementsAre(1, 1, 1, 0, 0, 0));
+    EXPECT_THAT(data.CornerHasPosition, ElementsAre(1, 1, 1, 1, 1, 1, 0, 0, 0));
     EXPECT_EQ(data.CornerPositions.at(0), FloatVector{});
 }
 
