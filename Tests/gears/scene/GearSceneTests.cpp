@@ -48,6 +48,32 @@ Bytes gearMotions(bool reachesEnd)
     return sample::writeMotionPack(animations, {script});
 }
 
+/// Gear 11 keeps bones 6 and 16 of its base pose when it crouches. Here each of the seventeen bones hangs from the
+/// root, but 7 from 6 and 17 from 16; every pose holds the bones 40 out, and the crouch's also 30 down.
+constexpr s32 kKeepingGear = 11;
+
+GearModelPack keepingGearPack()
+{
+    GearModelPack pack = jointedGearPack();
+    pack.skeleton.assign(17, {});
+    pack.skeleton[0].part = 0;
+    pack.skeleton[6].parent = 5;
+    pack.skeleton[16].parent = 15;
+    return pack;
+}
+
+Bytes keepingGearMotions()
+{
+    const auto pose = [](s16 down) {
+        return GearAnimation{.bones = std::vector<BoneMotion>(18, {.translation = {40, down, 0}})};
+    };
+    std::vector<GearAnimation> animations(26, pose(0));
+    animations[2].frames = 2;
+    animations[2].travel = 100;
+    animations[25] = pose(30);
+    return sample::writeMotionPack(animations, {sample::GearScript().add(static_cast<GearOpcode>(kEnd))});
+}
+
 /// Four animations, each a frame of `kFrameHeight`.
 Bytes gearSprite()
 {
@@ -70,8 +96,10 @@ struct Scene : testing::Test {
         program.place("gear models", program.addressOf(342552), models);
         program.padTo(342916);
         for (u32 n = 0; n < 19; ++n) {
-            disc.addFile(41, kBaseFile + 2 * n + 1, sample::writeGearModelPack(jointedGearPack()));
-            disc.addFile(41, kBaseFile + 2 * n + 2, gearMotions(n != kUnshownGear));
+            const bool keeping = n == kKeepingGear;
+            disc.addFile(41, kBaseFile + 2 * n + 1,
+                         sample::writeGearModelPack(keeping ? keepingGearPack() : jointedGearPack()));
+            disc.addFile(41, kBaseFile + 2 * n + 2, keeping ? keepingGearMotions() : gearMotions(n != kUnshownGear));
         }
         std::vector<sample::SceneGraphicsEntryBytes> crowd(
             kCrowd, {.first = sample::writeGearModelPack(jointedGearPack()), .second = gearMotions(true)});
@@ -179,6 +207,21 @@ TEST_F(Scene, AChangeOfMotionBlendsOverSixFrames)
         const float walk = 80 + 0.625f * 80;
         const float expected = k < 6 ? base + (walk - base) * static_cast<float>(k) / 6 : walk;
         EXPECT_NEAR(scene->slots().front().pose.entries[2].translation.x, expected, 1e-3) << k;
+    }
+}
+
+TEST_F(Scene, GearElevenCrouchesWithBonesSixAndSixteenAndAllUnderThemAsTheyStand)
+{
+    // With no run in its gait, gear 11 crouches where the sprite runs; the change blends over six frames.
+    object.animation = 2;
+    for (int k = 0; k < 8; ++k)
+        ASSERT_TRUE(frame(kKeepingGear));
+    const std::vector<BonePose::Entry>& shown = scene->slots().front().pose.entries;
+    ASSERT_EQ(shown.size(), 18u);
+    for (size_t bone = 1; bone < shown.size(); ++bone) {
+        const bool kept = bone == 6 || bone == 7 || bone == 16 || bone == 17;
+        EXPECT_FLOAT_EQ(shown[bone].translation.x, 40) << bone;
+        EXPECT_FLOAT_EQ(shown[bone].translation.y, kept ? 0 : 30) << bone;
     }
 }
 
