@@ -582,6 +582,22 @@ TEST_F(SpecialsListTest, TheCursorRowShowsItsDetailOnceAndTheHandEveryTime)
               2 + 1);
 }
 
+TEST_F(SpecialsListTest, TheChosenRowsHelpIsItsPairOfLinesInTheGearsEightOfThem)
+{
+    // Row 2 of gear 1's specials: lines 2 x 2 + 8 x 1 and the one after; every other line is empty.
+    std::vector<sample::Message> help(16, "");
+    help[12] = "Hits hard.";
+    help[13] = "Twice.";
+    resources.specialHelp = sample::writeMessageTable(help);
+    typingBridge.runCommand(25, 0, 0);
+    kernel.input.list.entry = 2;
+    typingBridge.runCommand(26, 0, 0);
+    ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    const auto width = [&](size_t line) { return quad(line).vertices[1].x - quad(line).vertices[0].x; };
+    EXPECT_GT(width(MenuQuad::HelpLine2), 0);
+    EXPECT_GT(width(MenuQuad::HelpLine1), width(MenuQuad::HelpLine2));
+}
+
 TEST_F(MenuTest, ThePairBoxShowsCharacterFoursTwoLoadsWithTheirCounts)
 {
     CharacterRecord& gunner = game.character(4);
