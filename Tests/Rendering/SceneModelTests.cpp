@@ -78,6 +78,27 @@ struct SceneModels : testing::Test {
     FScreenDrawListData data;
 };
 
+// Without models the static scene is the scenery alone, and samples only the scenery's textures.
+TEST(StaticScene, FromTheSceneryAloneItHoldsTheSceneryAndItsTextures)
+{
+    FFieldStaticScene scene;
+    scene.BuildFromScenery(MapScenery{});
+    EXPECT_THAT(scene.Corners, IsEmpty());
+    EXPECT_THAT(scene.Polygons, IsEmpty());
+    EXPECT_EQ(scene.SceneryPolygonCount, 0);
+    EXPECT_EQ(scene.SceneryObjectCount, 1);
+    EXPECT_THAT(scene.PartFirstCorners, ElementsAre(0));
+    EXPECT_THAT(scene.TextureKeys, IsEmpty());
+
+    const MapScenery scenery = quadScenery(2, 0, 0, kPolygonQuad | kPolygonTextured);
+    scene.BuildFromScenery(scenery);
+    EXPECT_EQ(scene.SceneryObjectCount, 3);
+    EXPECT_THAT(scene.PartFirstCorners, ElementsAre(0, 6, 12));
+    EXPECT_THAT(scene.ModelPolygonFlags, IsEmpty());
+    EXPECT_EQ(scene.TextureKeys, scenery.listTextureRefs());
+    EXPECT_THAT(scene.TextureKeys, testing::Not(IsEmpty()));
+}
+
 TEST_F(SceneModels, ARoundShadowAndAModelPartFollowTheScenery)
 {
     EXPECT_EQ(scene.SceneryPolygonCount, 1);
