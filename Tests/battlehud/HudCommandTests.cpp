@@ -1,5 +1,6 @@
 #include "Formats/MessageWriter.h"
 #include "HudFixture.h"
+#include "text/TextFixtures.h"
 
 #include <optional>
 #include <string>
@@ -217,6 +218,8 @@ TEST_F(HudTest, MessagesNeedTheirTable)
 TEST_F(HudTest, TheScenesMessagesFollowTheOffsetAtByteFortyEight)
 {
     const Bytes table = sample::writeMessageTable({"Rats!"});
+    const MessageFont font = pixelFont(6);
+    const TextContext text{.font = &font};
     struct Case {
         const char* what;
         size_t size;
@@ -233,11 +236,12 @@ TEST_F(HudTest, TheScenesMessagesFollowTheOffsetAtByteFortyEight)
         scene[49] = static_cast<u8>(c.offset >> 8);
         scene.resize(c.size);
         kernel.enemyScripts.scriptBytes = scene;
-        BattleHudBridge fresh{resources, nullptr, HudOptions{}, nullptr, nullptr};
+        BattleHudBridge fresh{resources, &text, HudOptions{}, nullptr, nullptr};
         fresh.open(kernel, vram);
         EXPECT_EQ(fresh.sceneMessages().has_value(), c.found) << c.what;
         fresh.messageText(2, 0);
         EXPECT_EQ(fresh.isBusy(), !c.found) << c.what;
+        EXPECT_EQ(fresh.hud()->lines[2].width > 0, c.found) << c.what << ": the line is typed";
     }
     kernel.enemyScripts.scriptBytes = {};
 }
