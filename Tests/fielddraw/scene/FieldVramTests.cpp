@@ -165,20 +165,26 @@ TEST(FieldImages, AMovieFrameIsCutToItsHeightLimit)
     EXPECT_EQ(stage.field.uploadMovieFrame({frame, std::vector<u16>(frame.area(), 1)}, -5).height, 0);
 }
 
-// The floor plan's regions are cut from field image 2050 in eight-bit texels, two to a word, and drawn over the
-// scene picture at (768, 256) at their own places in the plan.
-TEST(FieldImages, TheFloorPlansRegionsAreDrawnInWhereTheyLieInThePlan)
+// A disc with a floor plan of `rows` rows as field image 2050, each word holding its own place (row in the high
+// byte, word column in the low one), and a blank scene picture as 2051.
+sample::OpenedDisc floorPlanDisc(int rows)
 {
-    // Each word of the plan holds its own place: row in the high byte, word column in the low one.
-    VramImage plan{VramRect::of(0, 0, 128, 160)};
-    for (int y = 0; y < 160; ++y)
+    VramImage plan{VramRect::of(0, 0, 128, rows)};
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < 128; ++x)
             plan.pixels.push_back(static_cast<u16>(y << 8 | x));
     const VramImage clut{VramRect::of(0, 0, 256, 1), std::vector<u16>(256, 0)};
     sample::DiscBuilder builder;
     builder.addFile(4, 2050, sample::writeTim(8, clut, plan));
     builder.addFile(4, 2051, sample::writeTim(8, clut, {VramRect::of(0, 0, 2, 2), std::vector<u16>(4, 0)}));
-    const sample::OpenedDisc disc = builder.open();
+    return builder.open();
+}
+
+// The floor plan's regions are cut from field image 2050 in eight-bit texels, two to a word, and drawn over the
+// scene picture at (768, 256) at their own places in the plan.
+TEST(FieldImages, TheFloorPlansRegionsAreDrawnInWhereTheyLieInThePlan)
+{
+    const sample::OpenedDisc disc = floorPlanDisc(160);
     FieldVram field(FieldDrawingTables{}, disc.image, disc.index);
     ASSERT_TRUE(field.showScenePicture({.shown = true, .file = 2051, .floor = 0b10001}).ok());
 
@@ -197,15 +203,7 @@ TEST(FieldImages, EachRowOfTheFloorPlansRegionsCoversItsOwnWords)
     // and rows y to y + height - 1 of the plan, and nothing beside them.
     const std::array<std::array<int, 4>, 5> rows{
         {{152, 70, 32, 32}, {168, 140, 44, 44}, {120, 72, 24, 28}, {112, 92, 36, 32}, {188, 50, 44, 44}}};
-    VramImage plan{VramRect::of(0, 0, 128, 256)};
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 128; ++x)
-            plan.pixels.push_back(static_cast<u16>(y << 8 | x));
-    const VramImage clut{VramRect::of(0, 0, 256, 1), std::vector<u16>(256, 0)};
-    sample::DiscBuilder builder;
-    builder.addFile(4, 2050, sample::writeTim(8, clut, plan));
-    builder.addFile(4, 2051, sample::writeTim(8, clut, {VramRect::of(0, 0, 2, 2), std::vector<u16>(4, 0)}));
-    const sample::OpenedDisc disc = builder.open();
+    const sample::OpenedDisc disc = floorPlanDisc(256);
     for (size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
         FieldVram field(FieldDrawingTables{}, disc.image, disc.index);
