@@ -1,5 +1,7 @@
 #include "battleview/files/BattleStageData.h"
 
+#include "battleview/BattleMachine.h"
+
 #include "BattleFileFixtures.h"
 #include "Formats/DiscBuilder.h"
 #include "Support/Mutation.h"
@@ -133,6 +135,24 @@ TEST(StageModel, PlacesEachBoneFromItsFifthSection)
     EXPECT_EQ(parseStageModel(sample::writeGearModelPack(test::smallStagePack())).error(),
               "a battle stage's model has no section placing its bones");
     EXPECT_TRUE(parseStageModel(Bytes(8, 0)).error().starts_with("a battle stage's model: "));
+}
+
+TEST(BattleStageData, AStageClearedToItsFillColourGivesTheBattleThatBackgroundRedFirst)
+{
+    for (const u8 fillFlag : {0, 1}) {
+        sample::StageRecordArt art = smallStage();
+        art.fillFlag = fillFlag;
+        BattleStageData stage;
+        stage.record = sample::require(parseStageRecord(sample::writeStageRecordFile(art)));
+        stage.model =
+            sample::require(parseStageModel(sample::writeStageModelFile(test::smallStagePack(), {{{0, 0, 0, 0}}})));
+        BattleMachine machine;
+        machine.beginBattle({.stage = &stage});
+        const auto& [flag, colour] = machine.slots.backgroundColour;
+        EXPECT_EQ(flag, fillFlag);
+        const std::array<u8, 3> expected = fillFlag ? std::array<u8, 3>{10, 20, 30} : std::array<u8, 3>{};
+        EXPECT_EQ(colour, expected) << int{fillFlag};
+    }
 }
 
 sample::OpenedDisc stageDisc(u32 countRecord)
