@@ -47,6 +47,15 @@ TEST_F(ShowEventFixture, OperationsZeroToThirtyTwoStopOnlyWhereTheyLackWhatTheyN
     }
 }
 
+TEST_F(ShowEventFixture, AShakeTakesItsOffsetsInTheOrderXYZAndItsStepsLast)
+{
+    // From rest toward 8 in four steps, an axis shows 2 at the start.
+    run(1, {8, 0, 8, 4, 0});
+    EXPECT_EQ(machine.screenShake.tween.target, (ShortVector{8, 0, 8}));
+    EXPECT_EQ(machine.screenShake.tween.output, (ShortVector{2, 0, 2}));
+    EXPECT_EQ(machine.screenShake.tween.totalFrames, 8);
+}
+
 TEST_F(ShowEventFixture, AnEventAnimationTellsTheRulesWhenItEndsAndChoosesTheIdle)
 {
     SpriteObject& actor = fighter(3, 500, 0);
