@@ -80,6 +80,80 @@ TEST(DisplayPage, NamedSettingsWrapAndFlagsShowTheirNames)
     EXPECT_EQ(page.value(18), "On");
 }
 
+TEST(DisplayPage, EachNamedRowShowsItsNamesInTheSettingsOrderAndItsHelp)
+{
+    const std::vector<std::string> filterHelp{"Sharp: original. Crisp: steady", "in motion. Smooth: softened.",
+                                              "Upscaled: smooth diagonals."};
+    const struct Case {
+        s32 row;
+        std::string label;
+        std::vector<std::string> names, help;
+    } cases[] = {
+        {2,
+         "Aspect ratio",
+         {"Auto", "16:9", "4:3"},
+         {"Auto uses the window shape.", "4:3 fills a 4:3 display with", "integer scaling off."}},
+        {4,
+         "Depth sorting",
+         {"Original", "Per pixel", "Scenery too"},
+         {"Draws characters and Gears in", "the right depth order. Scenery", "too includes the scenery."}},
+        {5, "Scenery filter", {"Sharp", "Crisp", "Smooth", "Upscaled"}, filterHelp},
+        {6, "Sprite filter", {"Sharp", "Crisp", "Smooth", "Upscaled"}, filterHelp},
+        {7,
+         "Movie filter",
+         {"Smooth", "Upscaled"},
+         {"Smooth: original look.", "Upscaled: a cleaner picture", "with sharper lines."}},
+        {8,
+         "CRT filter",
+         {"Off", "Monitor", "TV", "Custom"},
+         {"Simulates a CRT screen with", "scanlines. Press Confirm to", "customize it."}},
+        {9,
+         "Anti-aliasing",
+         {"Off", "MSAA", "Supersampling"},
+         {"Smooths jagged edges. MSAA", "is fast. Supersampling is", "sharper but costs more."}},
+        {10,
+         "Widescreen drawing",
+         {"Original", "Full"},
+         {"Full draws the whole", "widescreen view. Original", "draws only the 4:3 area."}},
+        {12,
+         "Gear sprites",
+         {"Original", "3D in play", "3D always"},
+         {"3D shows Gears with their", "battle models. In play keeps", "sprites in cutscenes."}},
+        {14,
+         "Text speed",
+         {"Normal", "2x", "4x", "Instant"},
+         {"How fast text appears in", "message boxes. Instant shows", "each page at once."}},
+        {15,
+         "Auto-advance text",
+         {"Off", "Slow", "Normal", "Fast"},
+         {"Dialogue goes on by itself", "after a pause to read it.", "Choices still wait for you."}},
+        {16,
+         "Battle speed",
+         {"Normal", "2x", "4x"},
+         {"Story battles start at", "Normal. Change speed in", "battle with Camera L/R."}},
+        {17,
+         "Battle flashes",
+         {"Original", "Softer", "Off"},
+         {"Softer dims the screen flashes", "of attacks and Ethers. Off", "removes them."}},
+    };
+    for (const Case& c : cases) {
+        Page page{Display, fullChoices()};
+        EXPECT_EQ(page.row(c.row).label, c.label);
+        EXPECT_THAT(page.row(c.row).help, testing::ElementsAreArray(c.help)) << c.label;
+        // Right steps through the names, wrapping from the last to the first, whichever the setting starts on.
+        const auto start = std::ranges::find(c.names, page.value(c.row));
+        ASSERT_NE(start, c.names.end()) << c.label;
+        std::vector<std::string> shown;
+        for (size_t k = 0; k < c.names.size(); ++k) {
+            shown.push_back(page.value(c.row));
+            EXPECT_TRUE(page.change(c.row, +1));
+        }
+        std::vector<std::string> expected = c.names;
+        std::ranges::rotate(expected, expected.begin() + (start - c.names.begin()));
+        EXPECT_EQ(shown, expected) << c.label;
+    }
+}
+
 TEST(DisplayPage, OnlyTheCrtFilterRowConfirms)
 {
     Page page{Display, fullChoices()};
