@@ -3,13 +3,10 @@
 #include "Formats/GearPackWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/Actors.h"
-#include "Game/Figures.h"
 #include "Game/GearFrames.h"
-#include "Game/MapKit.h"
 #include "Game/Maps.h"
-#include "Game/Sounds.h"
+#include "Game/WalledYard.h"
 #include "disc/files/GameDirectories.h"
-#include "gears/packs/FieldGearModel.h"
 
 namespace sample {
 namespace {
@@ -93,68 +90,44 @@ GearModelPack lamplighterModel()
         kLamplighterLayout, kLamplighterBones, kLamplighterSize);
 }
 
-constexpr s16 kHalfWidth = 100;
-constexpr s16 kHalfDepth = 70;
-
-const FloorPlan kPlan{.xs = {-100, 0, 100}, .zs = {-70, 0, 70}, .cellAt = [](s16, s16, s16, s16) -> Cell {
-                          return {Cell::Shape::Flat, 0, Material::Stone};
-                      }};
-
+/// Plank walls, and two posts at the back.
 MdlModel buildScenery()
 {
-    MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Stone);
     const Surface wall = surfaceOf(Material::Planks, 72), post = surfaceOf(Material::Planks, 48);
-    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, wall, wall);
+    MeshBuilder mesh = walledYardMesh(wall);
     for (const s16 x : {-60, 60})
         mesh.box({s16(x - 4), -60, 52}, {s16(x + 4), 0, 60}, post, post);
     return mesh.model();
 }
 
-/// Only the gate's way in leads here; those before it stand in the middle of the yard. The lamplighter's frame is
-/// counted as the yard is entered, and she stands in it while the game seats the party's second character in her gear
-/// record, as a cleared game does.
-std::string scripts()
+/// Only the gate's way in leads here; those before it stand in the middle of the yard. The lamplighter stands in her
+/// frame while the game seats the party's second character in her gear record, as a cleared game does.
+std::vector<WayIn> waysIn()
 {
     std::vector<WayIn> ways(kLampYardEntrance, {0, 0, Facing::North, kCameraLookingNorth});
     ways.push_back({-40, 0, Facing::East, kCameraLookingNorth});
-    return scriptText(
-        {.waysIn = std::move(ways),
-         .song = SongNumber::Morning,
-         .actors = concat(scriptOf(Lamplighter, 0), R"(
-    SetGearPoolSize #64
-    SetGearModel #)",
-                          kLampFrameModel, R"(
-    End
-)",
-                          doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #", kFromLampYardEntrance)))});
+    return ways;
 }
 
 } // namespace
 
 void addLampYard(DiscBuilder& disc)
 {
-    disc.addFile(
-        kFieldDirectory, fieldGearMotionFile(kLampFrameModel),
-        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kLamplighterSize))}, standingStill()));
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kLampFrameModel) + 1,
-                 writeGearModelPack(bareFrameModel(kFrameBones)));
-    disc.addFile(kGearModelDirectory, kLampFrameBaseFile + 1u, writeGearModelPack(bareFrameModel(kFrameBones)));
-    disc.addFile(
-        kGearModelDirectory, kLampFrameBaseFile + 2u,
-        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kLamplighterSize))}, standingStill()));
+    addBareFrame(disc, kLampFrameModel, kLampFrameBaseFile, kFrameBones, scaledLength(kHipHeight, kLamplighterSize));
     disc.addFile(kGearModelDirectory, kLamplighterBaseFile + 1u, writeGearModelPack(lamplighterModel()));
     disc.addFile(
         kGearModelDirectory, kLamplighterBaseFile + 2u,
         writeMotionPack({figureAtRest(kLamplighterLayout, kLamplighterBones, kLamplighterSize)}, standingStill()));
-
-    std::vector<ActorDefinition> actors = partyActors({-40, 0, 0});
-    placeActor(actors, WayBack, doorAt({-kHalfWidth + 4, 0, 0}));
-    placeActor(actors, Lamplighter, figureAt({40, 0, 10}));
-    MapArt yard = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
-    yard.spriteFiles = {makeFigureSprite(kShepherdLook)};
-    yard.spriteSlots = spriteSlotsFor(1);
-    addMap(disc, kLampYardMap, yard);
+    addWalledYard(disc, {.map = kLampYardMap,
+                         .waysIn = waysIn(),
+                         .gate = WayBack,
+                         .figure = Lamplighter,
+                         .wayBack = kFromLampYardEntrance,
+                         .frameModel = kLampFrameModel,
+                         .partyAt = {-40, 0, 0},
+                         .gateAt = {-kYardHalfWidth + 4, 0, 0},
+                         .figureAt = {40, 0, 10},
+                         .scenery = buildScenery()});
 }
 
 } // namespace sample

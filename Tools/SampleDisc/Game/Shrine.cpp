@@ -4,13 +4,10 @@
 #include "Formats/GearPackWriter.h"
 #include "Formats/MeshBuilder.h"
 #include "Game/Actors.h"
-#include "Game/Figures.h"
 #include "Game/GearFrames.h"
-#include "Game/MapKit.h"
 #include "Game/Maps.h"
-#include "Game/Sounds.h"
+#include "Game/WalledYard.h"
 #include "disc/files/GameDirectories.h"
-#include "gears/packs/FieldGearModel.h"
 
 namespace sample {
 namespace {
@@ -110,53 +107,21 @@ GearModelPack knightModel()
         kKnightLayout, kKnightBones, kKnightSize);
 }
 
-constexpr s16 kHalfWidth = 100;
-constexpr s16 kHalfDepth = 70;
-
-const FloorPlan kPlan{.xs = {-100, 0, 100}, .zs = {-70, 0, 70}, .cellAt = [](s16, s16, s16, s16) -> Cell {
-                          return {Cell::Shape::Flat, 0, Material::Stone};
-                      }};
-
 /// Stone walls, and two pillars at the back.
 MdlModel buildScenery()
 {
-    MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Stone);
     const Surface wall = surfaceOf(Material::Stone, 72), pillar = surfaceOf(Material::Stone, 104);
-    buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, wall, wall);
+    MeshBuilder mesh = walledYardMesh(wall);
     for (const s16 x : {-80, 0})
         mesh.box({s16(x - 8), -96, 50}, {s16(x + 8), 0, 62}, pillar, pillar);
     return mesh.model();
-}
-
-/// The gate's way in is the first; the knight's frame is counted as the shrine is entered, and he stands in it while
-/// the hero goes in her other form.
-std::string scripts()
-{
-    const std::vector<WayIn> ways{{40, 0, Facing::West, kCameraLookingNorth}};
-    return scriptText(
-        {.waysIn = ways,
-         .song = SongNumber::Morning,
-         .actors = concat(scriptOf(Knight, 0), R"(
-    SetGearPoolSize #64
-    SetGearModel #)",
-                          kShrineFrameModel, R"(
-    End
-)",
-                          doorScripts(WayBack, concat("ChangeMap #", kHomewardMap, " #", kFromShrineEntrance)))});
 }
 
 } // namespace
 
 void addShrine(DiscBuilder& disc)
 {
-    const Bytes frame = writeGearModelPack(bareFrameModel(kFrameBones));
-    const Bytes still =
-        writeMotionPack({bareFrameAtRest(kFrameBones, scaledLength(kHipHeight, kKnightSize))}, standingStill());
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel), still);
-    disc.addFile(kFieldDirectory, fieldGearMotionFile(kShrineFrameModel) + 1, frame);
-    disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 1u, frame);
-    disc.addFile(kGearModelDirectory, kShrineFrameBaseFile + 2u, still);
+    addBareFrame(disc, kShrineFrameModel, kShrineFrameBaseFile, kFrameBones, scaledLength(kHipHeight, kKnightSize));
     // Scene N's graphics are file 2N + 3 of the battle scenes' directory; the battles write the scene's own file.
     disc.addFile(
         13, 2 * kKnightScene + 3,
@@ -165,13 +130,17 @@ void addShrine(DiscBuilder& disc)
               .first = writeGearModelPack(knightModel()),
               .second = writeMotionPack({figureAtRest(kKnightLayout, kKnightBones, kKnightSize)}, standingStill())}}));
 
-    std::vector<ActorDefinition> actors = partyActors({40, 0, 0});
-    placeActor(actors, WayBack, doorAt({kHalfWidth - 4, 0, 0}));
-    placeActor(actors, Knight, figureAt({-40, 0, 10}));
-    MapArt shrine = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
-    shrine.spriteFiles = {makeFigureSprite(kShepherdLook)};
-    shrine.spriteSlots = spriteSlotsFor(1);
-    addMap(disc, kShrineMap, shrine);
+    // The gate's way in is the only one; the knight stands in his frame while the hero goes in her other form.
+    addWalledYard(disc, {.map = kShrineMap,
+                         .waysIn = {{40, 0, Facing::West, kCameraLookingNorth}},
+                         .gate = WayBack,
+                         .figure = Knight,
+                         .wayBack = kFromShrineEntrance,
+                         .frameModel = kShrineFrameModel,
+                         .partyAt = {40, 0, 0},
+                         .gateAt = {kYardHalfWidth - 4, 0, 0},
+                         .figureAt = {-40, 0, 10},
+                         .scenery = buildScenery()});
 }
 
 } // namespace sample

@@ -1,0 +1,66 @@
+#include "Game/WalledYard.h"
+
+#include "Game/Actors.h"
+#include "Game/Figures.h"
+#include "Game/GearFrames.h"
+#include "Game/Maps.h"
+#include "Game/Sounds.h"
+#include "disc/files/GameDirectories.h"
+#include "gears/packs/FieldGearModel.h"
+
+namespace sample {
+namespace {
+
+const FloorPlan kPlan{.xs = {-kYardHalfWidth, 0, kYardHalfWidth},
+                      .zs = {-kYardHalfDepth, 0, kYardHalfDepth},
+                      .cellAt = [](s16, s16, s16, s16) -> Cell {
+                          return {Cell::Shape::Flat, 0, Material::Stone};
+                      }};
+
+/// The figure's frame is counted as the yard is entered.
+std::string scripts(const WalledYard& yard)
+{
+    return scriptText(
+        {.waysIn = yard.waysIn,
+         .song = SongNumber::Morning,
+         .actors = concat(scriptOf(yard.figure, 0), R"(
+    SetGearPoolSize #64
+    SetGearModel #)",
+                          yard.frameModel, R"(
+    End
+)",
+                          doorScripts(yard.gate, concat("ChangeMap #", kHomewardMap, " #", yard.wayBack)))});
+}
+
+} // namespace
+
+MeshBuilder walledYardMesh(const Surface& wall)
+{
+    MeshBuilder mesh;
+    kPlan.draw(mesh, 80, Material::Stone);
+    buildWalls(mesh, {-kYardHalfWidth, -kYardHalfDepth, kYardHalfWidth, kYardHalfDepth, 24, 8}, wall, wall);
+    return mesh;
+}
+
+void addBareFrame(DiscBuilder& disc, u32 fieldModel, u8 baseFile, size_t bones, s16 hipHeight)
+{
+    const Bytes frame = writeGearModelPack(bareFrameModel(bones));
+    const Bytes still = writeMotionPack({bareFrameAtRest(bones, hipHeight)}, standingStill());
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(fieldModel), still);
+    disc.addFile(kFieldDirectory, fieldGearMotionFile(fieldModel) + 1, frame);
+    disc.addFile(kGearModelDirectory, baseFile + 1u, frame);
+    disc.addFile(kGearModelDirectory, baseFile + 2u, still);
+}
+
+void addWalledYard(DiscBuilder& disc, const WalledYard& yard)
+{
+    std::vector<ActorDefinition> actors = partyActors(yard.partyAt);
+    placeActor(actors, yard.gate, doorAt(yard.gateAt));
+    placeActor(actors, yard.figure, figureAt(yard.figureAt));
+    MapArt map = mapOf(kPlan, yard.scenery, scripts(yard), std::move(actors));
+    map.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    map.spriteSlots = spriteSlotsFor(1);
+    addMap(disc, yard.map, map);
+}
+
+} // namespace sample

@@ -1,0 +1,36 @@
+// A small walled yard of stone off the path home: a gate back to the path, and a figure standing in the bare frame
+// of a gear, which the field counts as the yard is entered. The lamp yard and the shrine are each one.
+#pragma once
+
+#include "Formats/DiscBuilder.h"
+#include "Formats/MeshBuilder.h"
+#include "Game/MapKit.h"
+
+namespace sample {
+
+/// The yard's floor runs from -100 to 100 across x and from -70 to 70 across z.
+inline constexpr s16 kYardHalfWidth = 100;
+inline constexpr s16 kYardHalfDepth = 70;
+
+/// The stone floor and the walls round it, of `wall`; the caller adds what stands in the yard.
+MeshBuilder walledYardMesh(const Surface& wall);
+
+/// Writes a frame of `bones` bones standing at rest, its first bone `hipHeight` above the ground, as field gear
+/// model `fieldModel`'s motion and model files and as the two gear model files after `baseFile`.
+void addBareFrame(DiscBuilder& disc, u32 fieldModel, u8 baseFile, size_t bones, s16 hipHeight);
+
+/// What sets one yard apart from another.
+struct WalledYard {
+    u32 map;
+    std::vector<WayIn> waysIn;
+    /// The map's own first two actors: the gate, which leads to the path home's way in `wayBack`, and the figure,
+    /// which stands in the frame of field gear model `frameModel`.
+    u8 gate, figure;
+    u16 wayBack;
+    u32 frameModel;
+    MapPoint partyAt, gateAt, figureAt;
+    MdlModel scenery;
+};
+void addWalledYard(DiscBuilder& disc, const WalledYard& yard);
+
+} // namespace sample
