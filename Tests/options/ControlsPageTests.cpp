@@ -215,6 +215,8 @@ TEST(ControlsPage, ConfirmStepsForwardAndResetsOneDevice)
     controls.padIconStyle = IconStyleSetting::SteamDeck;
     EXPECT_TRUE(page.page.activateRow(kControllerIconsRow, controls));
     EXPECT_EQ(controls.padIconStyle, IconStyleSetting::Automatic);
+    EXPECT_TRUE(page.page.activateRow(kControllerIconsRow, controls));
+    EXPECT_EQ(page.row(kControllerIconsRow).value, "Xbox");
     EXPECT_FALSE(page.page.activateRow(kMouseRow, controls));
     EXPECT_FALSE(page.page.activateRow(1, controls));
 
