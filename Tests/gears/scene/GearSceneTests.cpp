@@ -153,6 +153,33 @@ struct Scene : testing::Test {
     Vram vram;
 };
 
+TEST(GearPerformerDefaults, EachGearStartsFromItsOwnRowAndGearsSeventeenAndEighteenFromNone)
+{
+    const struct Row {
+        u8 idleMotion;
+        float blendWeight;
+        u8 gait;
+        std::array<s16, 2> keepBones;
+    } rows[] = {
+        {1, 0.3f, 1, {-1, -1}}, {1, 0.5f, 1, {-1, -1}}, {4, 0.5f, 1, {-1, -1}}, {4, 0.5f, 1, {-1, -1}},
+        {1, 1.0f, 0, {-1, -1}}, {4, 0.5f, 1, {-1, -1}}, {1, 1.0f, 0, {-1, -1}}, {1, 1.0f, 2, {-1, -1}},
+        {1, 1.0f, 1, {-1, -1}}, {4, 1.0f, 0, {-1, -1}}, {6, 0.7f, 1, {-1, -1}}, {4, 0.3f, 0, {6, 16}},
+        {4, 0.7f, 0, {-1, -1}}, {1, 1.0f, 1, {-1, -1}}, {1, 1.0f, 0, {-1, -1}}, {4, 0.7f, 0, {-1, -1}},
+        {4, 0.5f, 1, {-1, -1}},
+    };
+    for (s32 gear = 0; gear < 17; ++gear) {
+        const std::optional<GearPerformerDefaults> made = gearPerformerDefaults(gear);
+        ASSERT_TRUE(made) << gear;
+        const Row& row = rows[gear];
+        EXPECT_EQ(made->idleMotion, row.idleMotion) << gear;
+        EXPECT_EQ(made->blendWeight, row.blendWeight) << gear;
+        EXPECT_EQ(made->gait, row.gait) << gear;
+        EXPECT_EQ(made->keepBones, row.keepBones) << gear;
+    }
+    for (const s32 gear : {-1, 17, 18})
+        EXPECT_FALSE(gearPerformerDefaults(gear)) << gear;
+}
+
 TEST_F(Scene, AGearsSpriteIsShownAsItsModelStandingWhereTheSpriteStands)
 {
     object.coordinateShift = 1;
