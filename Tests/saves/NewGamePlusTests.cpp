@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
+
 namespace corvath {
 namespace {
 
@@ -159,6 +162,27 @@ TEST(NewGamePlus, CarriesWhatWasLearnedAndGrown)
     EXPECT_EQ(late.progressFlags(), 0x4002);
     EXPECT_EQ(late.startKind, StartKind::NewGamePlusExtended);
     EXPECT_EQ(late.money(), 0u);
+}
+
+TEST(NewGamePlus, GrowthCopiesTheRecordsBytes60To83And88To95And98And99WithPointsRefilled)
+{
+    using RecordBytes = std::array<u8, sizeof(CharacterRecord)>;
+    GameState cleared = emptyGame();
+    RecordBytes pattern;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<u8>(i + 1);
+    std::memcpy(&cleared.character(5), pattern.data(), pattern.size());
+
+    GameState grown = emptyGame();
+    const RecordBytes fresh = std::bit_cast<RecordBytes>(grown.character(5));
+    carryOverNewGamePlus(cleared, grown, only(NewGamePlusChoice::Growth), {});
+    const RecordBytes made = std::bit_cast<RecordBytes>(grown.character(5));
+    for (size_t i = 0; i < made.size(); ++i) {
+        const bool copied = (i >= 60 && i <= 83) || (i >= 88 && i <= 95) || i == 98 || i == 99;
+        // The current hit and ether points, at 76 and 80, take the maxima at 78 and 82.
+        const bool refilled = (i >= 76 && i <= 77) || (i >= 80 && i <= 81);
+        EXPECT_EQ(made[i], refilled ? pattern[i + 2] : copied ? pattern[i] : fresh[i]) << "byte " << i;
+    }
 }
 
 TEST(PartyOrderMatch, ComparesTheMembersAsSets)
