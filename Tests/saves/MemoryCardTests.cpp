@@ -51,6 +51,29 @@ TEST(MemoryCard, WritesARawCardThatReadsBack)
     EXPECT_EQ(read[1].bytes, saves[1].bytes);
 }
 
+TEST(MemoryCard, AnEmptyCardsDirectoryIsLaidOutFrameByFrame)
+{
+    const Bytes card = *writeMemoryCardImage({});
+    for (size_t frame = 0; frame < 64; ++frame) {
+        Bytes expected(128, 0);
+        if (frame == 0 || frame == 63) {
+            expected[0] = 'M';
+            expected[1] = 'C';
+            expected[127] = 'M' ^ 'C';
+        } else if (frame <= 15) {
+            expected[0] = 0xA0;
+            expected[8] = expected[9] = 0xFF;
+            expected[127] = 0xA0;
+        } else if (frame <= 35) {
+            std::fill_n(expected.begin(), 4, 0xFF);
+            expected[8] = expected[9] = 0xFF;
+        } else {
+            std::ranges::fill(expected, 0xFF);
+        }
+        EXPECT_EQ(Bytes(card.begin() + 128 * frame, card.begin() + 128 * (frame + 1)), expected) << "frame " << frame;
+    }
+}
+
 TEST(MemoryCard, RefusesWhatACardCannotHold)
 {
     std::vector<CardSave> saves;
