@@ -54,6 +54,10 @@ std::span<const ReplayRoute> replayRoutes()
           "the pad, forward and square and circle in turn, until a gear is knocked out; its replay and the round's",
           "result, cross through the winner's page, and back on the strand the pilot's words by the result."},
          playTheArena},
+        {"Movie",
+         {"The Movie: from the boot notice into the opening, which plays for two seconds before Cross skips the rest;",
+          "the start screen that follows takes a new game into the square."},
+         playTheOpeningMovie},
     };
     return routes;
 }

@@ -29,6 +29,7 @@ void playTheGearShop(ReplayPilot& pilot);
 void playTheNaming(ReplayPilot& pilot);
 void playTheShop(ReplayPilot& pilot);
 void playTheArena(ReplayPilot& pilot);
+void playTheOpeningMovie(ReplayPilot& pilot);
 
 /// From the boot notice into the meadow and over its stile, until the island's screen uncovers; whatever the meadow
 /// sends up on the way is left to `fightMeanwhile`.
