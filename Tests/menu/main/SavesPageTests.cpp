@@ -438,6 +438,34 @@ TEST(SavesPage, ANoticeShowsItsTextInEitherFrameParity)
     }
 }
 
+// The slot list: frame 23 at (8, 102), frame 50 at (16, 102), then the slot number plus one in two digits below.
+TEST(SaveDetails, TheSlotIsItsTwoLabelsAndItsNumberFromOne)
+{
+    SavesRig saves;
+    SaveRow& row = saves.menu().cardLists.rows[0];
+    row.header.fill(0);
+    row.header[kSaveHeaderSize + 28] = 0;
+    row.header[kSaveHeaderSize + 29] = row.header[kSaveHeaderSize + 30] = 255;
+    row.header[kSaveHeaderSize + 35] = 11;
+    // The frames told apart by their texture's u.
+    SpriteSheet& sheet = saves.rig.parts.files.sheet;
+    for (const u16 frame : {1, 2, 23, 50})
+        sheet.setFrame(frame, {SpritePart{.u = static_cast<u16>(4 * frame), .width = 8, .height = 8}});
+    saves.menu().showSaveDetails(0);
+    ASSERT_TRUE(saves.menu().details.detailsShown);
+    std::vector<GpuPrimitive> expected;
+    for (const auto& [frame, x, y] : {std::tuple{23, 8, 102}, {50, 16, 102}, {1, 16, 110}, {2, 24, 110}})
+        sheet.drawFrame(frame, x, y, 4096, expected);
+    const std::vector<GpuPrimitive>& shown = saves.menu().details.slot;
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_EQ(shown[k].vertices[0].x, expected[k].vertices[0].x) << k;
+        EXPECT_EQ(shown[k].vertices[0].y, expected[k].vertices[0].y) << k;
+        EXPECT_EQ(shown[k].vertices[0].u, expected[k].vertices[0].u) << k;
+        EXPECT_EQ(shown[k].vertices[0].v, expected[k].vertices[0].v) << k;
+    }
+}
+
 // A member's hit points take three digits at their place, and four from 1,000 on, a digit further left.
 TEST(SaveDetails, FourDigitHitPointsStartADigitFurtherLeft)
 {
