@@ -232,6 +232,13 @@ TEST(MemberChangeTest, APanelShowsTheRecordsFiguresAndThePairsName)
     EXPECT_EQ(panel.nameQuad.vertices[0].x, 40);
     EXPECT_EQ(panel.nameQuad.vertices[0].y, 64);
     EXPECT_EQ(panel.nameQuad.vertices[3].x - panel.nameQuad.vertices[0].x, 72);
+
+    // Character 10 is the last with a panel; past him nothing is drawn.
+    for (const auto& [character, drawn] : {std::pair<u8, bool>{10, true}, {11, false}}) {
+        MemberChangePanel other;
+        module.drawPanel(other, character, 1, module.layout.party, MemberChangeModule::kPartyRowHeight);
+        EXPECT_EQ(other.decorations.size(), drawn ? 2u : 0u) << int{character};
+    }
 }
 
 // Part 6 of a panel is its points label: the layout's frame as released, frame 14 (EP) with the fix.
