@@ -211,6 +211,25 @@ struct SequenceMachine : SequenceFixture {
     void frame(s32 extra = 1) { updateObjects(machine, {}, extra, 0); }
 };
 
+TEST_F(SequenceMachine, WaitingForTheCameraTracksLastsWhileTheirStatusSaysTheyMove)
+{
+    // Instruction 105 names the tracks to watch, then waits while status bit 0 is set.
+    make({sample::BattleSequence().add(105, 6).add(0)});
+    startSequence(machine, 3, 3, 1);
+    EXPECT_EQ(parkedAt(3, 1), 0);
+    EXPECT_EQ(machine.objects.watchedCameraTag, 6);
+    machine.objects.cameraStatus = 1;
+    for (int k = 0; k < 3; ++k) {
+        frame();
+        EXPECT_EQ(parkedAt(3, 1), 0) << k;
+    }
+    machine.objects.cameraStatus = 2;
+    frame();
+    EXPECT_EQ(parkedAt(3, 1), 2);
+    EXPECT_EQ(machine.objects.watchedCameraTag, 255);
+    EXPECT_EQ(fault(), "");
+}
+
 TEST_F(SequenceMachine, ASignalledSequenceClearsItsFirstMarkedSlotsByteOfTheShownRecord)
 {
     make({});
