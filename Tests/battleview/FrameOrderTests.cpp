@@ -312,6 +312,21 @@ TEST(BattleFrame, APoppedUpNumberIsDrawnAsItsTaggedPicture)
     EXPECT_EQ(frame.objects[0].kind, BattleObjectKind::Popup);
     EXPECT_EQ(frame.objects[0].id & 0xF0000000, BattleDrawTag::Popup);
     EXPECT_FALSE(frame.quads.empty());
+
+    // Two fighters' numbers at once are drawn as two pictures.
+    BattleMachine two;
+    two.beginBattle({.hudSheet = &sheet, .keepScreen = 1});
+    two.numbers.enabled = true;
+    two.numbers.showNumber(two.sprites.newObject(), 1234, 0);
+    two.numbers.showNumber(two.sprites.newObject(), 56, 0);
+    two.update();
+    two.publishFrame();
+    std::vector<u32> popups;
+    for (const auto& object : two.publishedFrame().objects)
+        if (object.kind == BattleObjectKind::Popup)
+            popups.push_back(object.id);
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_NE(popups[0], popups[1]);
 }
 
 TEST_F(FrameFixture, TheStepLengthMayNotChangeWhileAnObjectTaskRuns)
