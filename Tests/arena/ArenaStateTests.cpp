@@ -68,6 +68,22 @@ TEST_F(ArenaStates, AReplayCoversTheFramesRecordedOrTheWholeRing)
     EXPECT_EQ(arena->bout.frameNumber, 10);
 }
 
+TEST_F(ArenaStates, AReplayTurnsEachGearAboutTheUprightAxisToItsRecordedHeading)
+{
+    arena->bout.boutFrames = 100;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    for (SkirrowGear& gear : arena->gears)
+        for (SkirrowReplayEntry& entry : gear.replay)
+            entry.headingWord = 0x0FFE; // -2 in its 12 bits
+    runReplayFrame(*arena, idle);
+    for (const SkirrowGear& gear : arena->gears) {
+        EXPECT_EQ(gear.heading, -2);
+        EXPECT_EQ(gear.model.rotation[0], 0);
+        EXPECT_EQ(gear.model.rotation[1], -2);
+        EXPECT_EQ(gear.model.rotation[2], 0);
+    }
+}
+
 TEST_F(ArenaStates, AReplayRunsOutIntoTheRoundResultWithTheWinnersCamera)
 {
     arena->bout.boutFrames = 100;
