@@ -213,8 +213,9 @@ size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std:
 }
 
 /// The sound unit's inner loop. What changes in it is held in locals, and what the voice does not use is compiled
-/// out. Without modulation the step is fixed, and the frames over which the envelope stands still are a loop of
-/// their own.
+/// out. Without modulation the step is fixed, so the frame that leaves the block is known in advance; the frames over
+/// which the envelope stands still are then a loop of their own, and a voice's own samples are interpolated four
+/// frames at a time, each at its level.
 template <bool Noisy, bool Modulated>
 size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
 {
@@ -240,23 +241,60 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
             level = envelope.tick(level);
         } while (frame < out.size() && counter < kBlockLength && inPhase());
     } else {
-        // A fixed step tells in advance the frame that leaves the block.
         size_t end = out.size();
         if (step > 0 && counter < kBlockLength)
             end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
-        sampleAt(frame++);
-        level = envelope.tick(level);
-        while (frame < end && inPhase()) {
-            const size_t steadyEnd = frame + std::min<size_t>(end - frame, envelope.steadyTicks(level));
-            envelope.skipSteady(level, static_cast<u32>(steadyEnd - frame));
-            if constexpr (!Noisy)
-                frame = renderSteadyFours(out, frame, steadyEnd, counter, step, level);
-            while (frame < steadyEnd)
-                sampleAt(frame++);
-            if (frame == end)
-                break;
+        if constexpr (Noisy) {
             sampleAt(frame++);
             level = envelope.tick(level);
+            while (frame < end && inPhase()) {
+                const size_t steadyEnd = frame + std::min<size_t>(end - frame, envelope.steadyTicks(level));
+                envelope.skipSteady(level, static_cast<u32>(steadyEnd - frame));
+                while (frame < steadyEnd)
+                    sampleAt(frame++);
+                if (frame == end)
+                    break;
+                sampleAt(frame++);
+                level = envelope.tick(level);
+            }
+        } else {
+            // The levels come first, as the envelope steps from frame to frame, and then the samples they scale.
+            std::array<s16, kLevelRun> levels;
+            const auto takeLevels = [&](size_t limit) {
+                size_t count = 0;
+                for (;;) {
+                    levels[count++] = static_cast<s16>(level);
+                    level = envelope.tick(level);
+                    if (count == limit || !inPhase())
+                        return count;
+                    const size_t steady = std::min<size_t>(limit - count, envelope.steadyTicks(level));
+                    std::fill_n(&levels[count], steady, static_cast<s16>(level));
+                    envelope.skipSteady(level, static_cast<u32>(steady));
+                    count += steady;
+                    if (count == limit)
+                        return count;
+                }
+            };
+            do {
+                // A run over which the level stands still needs no list of levels.
+                const size_t steady = inPhase() ? std::min<size_t>(end - frame, envelope.steadyTicks(level)) : 0;
+                if (steady >= 4) {
+                    envelope.skipSteady(level, static_cast<u32>(steady));
+                    const s16 standing = static_cast<s16>(level);
+                    const size_t last = frame + steady;
+                    frame = renderFours<true>(out, frame, last, counter, step, &standing);
+                    while (frame < last)
+                        sampleAt(frame++);
+                    continue;
+                }
+                const size_t first = frame;
+                const size_t last = first + takeLevels(std::min(kLevelRun, end - frame));
+                frame = renderFours<false>(out, frame, last, counter, step, levels.data());
+                for (; frame < last; ++frame) {
+                    out[frame] = static_cast<s16>(interpolate(counter) * levels[frame - first] >> 15);
+                    counter += step;
+                }
+            } while (frame < end && inPhase());
         }
     }
     envelope_ = envelope;
@@ -265,12 +303,14 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
     return frame;
 }
 
-/// Four frames at a time over a run whose level and step stay, for as many whole fours as it has; gives the frame
-/// after them. Each weight's product with its sample, shifted down by 15, fits 16 bits, so the processor forms eight
-/// of them at once from the high and low halves of the full products, exactly as `interpolate` rounds them. The
-/// interpolated value fits 16 bits too, and its product with the level is kept to 16 bits as `renderRun` keeps it.
-size_t SpuVoice::renderSteadyFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
-                                   s32 level) const
+/// Four frames at a time from `frame` to `end`, for as many whole fours as there are, each scaled by its own level,
+/// `levels[0]` being `frame`'s, or all by `levels[0]` where there is `OneLevel`; gives the frame after them. Each
+/// weight's product with its sample, shifted down by 15, fits 16 bits, so the processor forms eight of them at once
+/// from the high and low halves of the full products, exactly as `interpolate` rounds them. The interpolated value fits
+/// 16 bits too, and its product with the level is kept to 16 bits as `renderRun` keeps it.
+template <bool OneLevel>
+size_t SpuVoice::renderFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step,
+                             const s16* levels) const
 {
 #if defined(__SSE2__)
     const auto shiftedProducts = [](__m128i a, __m128i b) {
@@ -285,15 +325,15 @@ size_t SpuVoice::renderSteadyFours(std::span<s16> out, size_t frame, size_t end,
                                                    load(&samples_[second >> kCounterFractionBits]));
         return _mm_madd_epi16(shiftedProducts(weights, samples), _mm_set1_epi16(1));
     };
-    const __m128i levels = _mm_set1_epi16(static_cast<s16>(level));
-    for (; frame + 4 <= end; frame += 4) {
+    for (const size_t start = frame; frame + 4 <= end; frame += 4) {
         const __m128 low = _mm_castsi128_ps(products(counter, counter + step));
         const __m128 high = _mm_castsi128_ps(products(counter + 2 * step, counter + 3 * step));
         counter += 4 * step;
         const __m128i sources = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
                                               _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
         const __m128i packed = _mm_packs_epi32(sources, sources);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[frame]), shiftedProducts(packed, levels));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[frame]),
+                         shiftedProducts(packed, OneLevel ? _mm_set1_epi16(levels[0]) : load(&levels[frame - start])));
     }
 #endif
     return frame;

@@ -34,6 +34,8 @@ private:
 
     /// Samples of the previous block that the interpolation still reaches.
     static constexpr size_t kCarriedSamples = 3;
+    /// The frames whose levels are worked out before their samples, at most.
+    static constexpr size_t kLevelRun = 64;
 
     using Block = AdpcmCache::Block;
 
@@ -50,7 +52,8 @@ private:
     /// not heard, and only its place in sound RAM and its envelope's counter move.
     bool silent() const;
     s32 interpolate(u32 counter) const;
-    size_t renderSteadyFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, s32 level) const;
+    template <bool OneLevel>
+    size_t renderFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, const s16* levels) const;
     Block readBlock(const SoundRam& ram) const;
     void decodeBlock(const SoundRam& ram, AdpcmCache& decoded);
     void finishBlock(bool onNoise);
