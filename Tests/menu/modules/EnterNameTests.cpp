@@ -304,6 +304,27 @@ TEST(EnterNameTest, TheScreenStartsOnTheEndCellAndTheTextCursorBlinks)
     EXPECT_EQ(std::vector<bool>(lit.begin(), lit.begin() + 61), std::vector<bool>(lit.begin() + 61, lit.end()));
 }
 
+TEST(EnterNameTest, TheEntryScreenDrawsItsTwoButtonFramesBesideTheLabels)
+{
+    // Frames 249 and 252 at (232, 182) and (224, 198), told apart by their texture's u.
+    NameRig rig(0);
+    for (const u16 frame : {249, 252})
+        rig.parts.files.sheet.setFrame(frame,
+                                       {SpritePart{.u = static_cast<u16>(frame - 200), .width = 8, .height = 8}});
+    for (s32 frames = 0; frames < 200 && !rig.module->entryShown; ++frames)
+        rig.frame();
+    ASSERT_TRUE(rig.module->entryShown);
+    rig.frame();
+    for (const auto& [u, x, y] : {std::tuple{49, 232, 182}, {52, 224, 198}}) {
+        const auto& drawn = rig.module->frameOutput.primitives;
+        EXPECT_TRUE(std::ranges::any_of(drawn,
+                                        [&](const GpuPrimitive& p) {
+                                            return p.vertices[0].u == u && p.vertices[0].x == x && p.vertices[0].y == y;
+                                        }))
+            << "frame " << u + 200;
+    }
+}
+
 TEST(EnterNameTest, StartWritesTheNameAndTheModuleEnds)
 {
     NameRig rig(0);
