@@ -325,9 +325,13 @@ TEST(SkirrowScripts, TheSamplesEdgeRuleSequenceDefeatsGear0AndHandsBack127)
         gear.position = {16000, 0, 16000};
     }
     arena.gears[1].position.x = 16512;
+    for (SkirrowGear& gear : arena.gears)
+        gear.guardTimer = 20;
     startScriptedSequence(arena);
     EXPECT_TRUE(arena.tutorial.sequenceRunning);
     EXPECT_EQ(arena.script.position, arena.data.program.eleventhScript);
+    for (const SkirrowGear& gear : arena.gears)
+        EXPECT_EQ(gear.guardTimer, 0) << "a guard held into the sequence ends as it starts";
     // A second start does not restart it.
     runScriptedSequenceFrame(arena, 2);
     const u16 reached = arena.script.position;
