@@ -207,6 +207,24 @@ TEST_F(ComputerPlayer, AnEasyHoldNeverRetreatsButGuardsOnOneByteInSix)
     EXPECT_EQ(ai().state, SkirrowAiState::Retreat);
 }
 
+TEST_F(ComputerPlayer, AHoldStartsFromItsFirstPhaseWithATimerByLevelAndRules)
+{
+    for (const auto& [rules, level, timer] : {std::tuple{SkirrowRules::Game, 0, 150},
+                                              {SkirrowRules::Game, 2, 90},
+                                              {SkirrowRules::Basic, 0, 35},
+                                              {SkirrowRules::Basic, 1, 30}}) {
+        arena->match.rules = rules;
+        ai().level = static_cast<u8>(level);
+        ai().state = SkirrowAiState::Approach;
+        ai().holdPhase = 1;
+        SkirrowAiTurn t = turn();
+        enterHold(t);
+        EXPECT_EQ(ai().state, SkirrowAiState::Hold);
+        EXPECT_EQ(ai().holdPhase, 0);
+        EXPECT_EQ(ai().timer, timer) << int(rules) << " " << level;
+    }
+}
+
 TEST_F(ComputerPlayer, ARoundStartsTheComputerInOneOfThreeStates)
 {
     entry.computerProfile = {10, 20, 30, 40};
