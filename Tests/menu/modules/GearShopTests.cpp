@@ -569,6 +569,7 @@ TEST(GearShopTest, TopListWrapsAndItsFirstEntryLeaves)
     ASSERT_TRUE(rig.topListUp());
     EXPECT_EQ(rig.shop->topCursor, 2);
     EXPECT_TRUE(rig.shop->gearShown);
+    EXPECT_EQ(rig.shop->panelShown, 1) << "the first gear comes with its stat panel";
     EXPECT_EQ(rig.shop->drawModePacket.drawMode, 0xE1000005u);
     // Down goes to the entry before, from the first to the last; up the other way.
     for (const auto& [button, cursor] :
