@@ -30,8 +30,13 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
 {
     // The addresses of the taps are worked out where a run of frames starts and where one of them wraps; between,
     // every tap moves on by one sample each time the network runs.
+    // The network's stores into sound RAM could reach anything in memory as far as the compiler knows, so what it
+    // reads of the registers and the taps is held in a copy of its own, which no store can reach.
     u32 runsBeforeWrap = 0;
     u8* moved = ram.data();
+    Network network{};
+    for (u32 index = 0; index < spu::kReverbRegisterCount; ++index)
+        network.volumes[index] = volume(index);
     for (StereoFrame& frame : frames) {
         if (!networkRuns_) {
             for (u32 side = 0; side < 2; ++side) {
@@ -46,12 +51,13 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
         }
         if (runsBeforeWrap == 0) {
             runsBeforeWrap = addressTaps();
+            network.addresses = addresses_;
             moved = ram.data();
         }
         for (u32 side = 0; side < 2; ++side) {
             put(inputs_[side], frame[side]);
             const s32 sum = filter(inputs_[side]) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
-            const s16 output = runNetwork(side, saturate<s16>(sum >> 15), moved, writeEnable);
+            const s16 output = runNetwork(network, side, saturate<s16>(sum >> 15), moved, writeEnable);
             put(outputs_[side], output);
             frame[side] = saturate<s16>(filter(outputs_[side]) >> 14);
         }
@@ -131,14 +137,15 @@ u32 SpuReverb::addressTaps()
     return runs;
 }
 
-s16 SpuReverb::runNetwork(u32 side, s16 in, u8* ram, bool writeEnable) const
+inline s16 SpuReverb::runNetwork(const Network& network, u32 side, s16 in, u8* ram, bool writeEnable)
 {
     using namespace spu;
-    const Taps& at = addresses_[side];
+    const Taps& at = network.addresses[side];
+    const auto volume = [&](u32 index) { return network.volumes[index]; };
     if (writeEnable) {
         const s32 scaled = saturate<s16>(in * volume(kInputVolumePair + side) >> 15);
-        reflect(ram, at[kSameSide], at[kSameSideBefore], at[kSameSideSource], scaled, ram);
-        reflect(ram, at[kOtherSide], at[kOtherSideBefore], at[kOtherSideSource], scaled, ram);
+        reflect(network, ram, at[kSameSide], at[kSameSideBefore], at[kSameSideSource], scaled);
+        reflect(network, ram, at[kOtherSide], at[kOtherSideBefore], at[kOtherSideSource], scaled);
     }
 
     // Four full-scale products do not fit 32 bits.
@@ -150,15 +157,15 @@ s16 SpuReverb::runNetwork(u32 side, s16 in, u8* ram, bool writeEnable) const
     return allPass(ram, at[kAllPass2], at[kAllPass2Delayed], volume(kAllPass2Volume), out, writeEnable);
 }
 
-inline void SpuReverb::reflect(const u8* ram, u32 target, u32 before, u32 source, s32 in, u8* out) const
+inline void SpuReverb::reflect(const Network& network, u8* ram, u32 target, u32 before, u32 source, s32 in)
 {
     const s32 previous = load(ram, before);
-    const s32 arriving = saturate<s16>(in + (volume(spu::kWallVolume) * load(ram, source) >> 15));
-    const s32 change = saturate<s16>(arriving - previous) * volume(spu::kReflectionVolume) >> 15;
-    store(out, target, saturate<s16>(previous + change));
+    const s32 arriving = saturate<s16>(in + (network.volumes[spu::kWallVolume] * load(ram, source) >> 15));
+    const s32 change = saturate<s16>(arriving - previous) * network.volumes[spu::kReflectionVolume] >> 15;
+    store(ram, target, saturate<s16>(previous + change));
 }
 
-inline s16 SpuReverb::allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable) const
+inline s16 SpuReverb::allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable)
 {
     const s32 behind = load(ram, delayed);
     const s16 fed = saturate<s16>(in - (behind * gain >> 15));

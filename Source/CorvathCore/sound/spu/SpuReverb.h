@@ -66,9 +66,15 @@ private:
     /// Makes `addresses_` those of the current address, and gives how many network runs they stay in the work area
     /// without wrapping.
     u32 addressTaps();
-    s16 runNetwork(u32 side, s16 in, u8* ram, bool writeEnable) const;
-    void reflect(const u8* ram, u32 target, u32 before, u32 source, s32 in, u8* out) const;
-    s16 allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable) const;
+    /// What the network reads of the registers, as signed volumes, and the taps' addresses.
+    struct Network {
+        std::array<s32, spu::kReverbRegisterCount> volumes;
+        std::array<Taps, 2> addresses;
+    };
+
+    static s16 runNetwork(const Network& network, u32 side, s16 in, u8* ram, bool writeEnable);
+    static void reflect(const Network& network, u8* ram, u32 target, u32 before, u32 source, s32 in);
+    static s16 allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable);
 
     std::array<u16, spu::kReverbRegisterCount> registers_{};
     /// Each tap's distance in bytes into the work area from the current address, for each side. The registers
