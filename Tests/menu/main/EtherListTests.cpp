@@ -215,6 +215,25 @@ TEST(EtherTargetsTest, SingleTargetMovesAndEachCastIsPaidFor)
     EXPECT_EQ(rig.parts.sound.cues.back(), menu_cue::kTakesEffect);
 }
 
+TEST(EtherTargetsTest, AfterACastTheCardsShowTheHealedHitPoints)
+{
+    EtherRig rig;
+    for (u16 digit = 0; digit < 10; ++digit)
+        rig.parts.files.sheet.setFrame(digit, {SpritePart{.u = static_cast<u16>(8 * digit), .width = 8, .height = 8}});
+    rig.ether(0, kOneTarget, 5, 4);
+    rig.parts.game.setCharacterStat(1, CharacterStat::Hp, 5);
+    rig.openList(EtherListKind::Ethers);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    const auto hitPointDigits = [&] { return rig.menu->memberCards[1].numbers[1].size(); };
+    EXPECT_EQ(hitPointDigits(), 1u);
+    rig.act(PadButton::Down);
+    rig.act(PadButton::Cross);
+    rig.frame();
+    ASSERT_EQ(rig.hp(1), 65);
+    EXPECT_EQ(hitPointDigits(), 2u) << "the card shows 65";
+}
+
 TEST(EtherTargetsTest, WholePartyEtherHealsEachWoundedOnceAndIsPaidOnce)
 {
     EtherRig rig;
