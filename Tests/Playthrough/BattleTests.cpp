@@ -469,6 +469,45 @@ TEST_F(StoryBattles, TheGuardianGoesThroughTheEastGateWhereverItsBodyMeetsThePla
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kIronHoundScene);
 }
 
+/// The guardian's lightest blow ends in its flare, an effect that changes the form of the whole party: the guardian
+/// goes from the stage and its model is read again from the disc and made anew where it stood, drawn once more.
+TEST_F(StoryBattles, TheGuardiansFlareChangesThePartysFormAndItsModelIsReadAgain)
+{
+    bootWithoutEncounters();
+    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
+    game.tap(kClimb);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
+    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_TRUE(walkTo(game, 280, 100));
+    game.press(Right);
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the gate says nothing";
+    game.release(Right);
+    ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    const BattleMachine& machine = dynamic_cast<const BattleStageView&>(*battle()->stage()).machine();
+    const ObjectSlot& guardian = machine.objects.slots[0];
+    ASSERT_TRUE(game.runUntil([&] { return guardian.inUse == 1 && guardian.model; }, 10)) << "no guardian comes in";
+    const auto modelBefore = guardian.model;
+    const ModelVramPlace placeBefore = guardian.vramPlace;
+
+    ASSERT_TRUE(fightWithTheKeys({Q}, 60, [&] { return battle() && machine.show.transformMode == 1; }))
+        << "the guardian never flares";
+    EXPECT_EQ(machine.show.transformMode, 1) << "the whole party changes form";
+    ASSERT_TRUE(game.runUntil([&] { return guardian.inUse == 0; }, 2)) << "the guardian stays on the stage";
+    // The files are read on one frame and the object made from them on the next, which takes the record.
+    ASSERT_TRUE(game.runUntil([&] { return machine.objects.partyGearModels[0].has_value(); }, 5))
+        << "the guardian's model is never read again";
+    EXPECT_EQ(machine.objects.partyGearModels[0]->extraModel, sample::kGuardianBattleGear);
+    ASSERT_TRUE(game.runUntil([&] { return guardian.inUse == 1 && machine.show.transformMode == 0; }, 5))
+        << "the guardian is never made again";
+    EXPECT_NE(guardian.model, modelBefore) << "the model drawn is the one read again";
+    EXPECT_EQ(guardian.vramPlace.imageX, placeBefore.imageX) << "where it stood in VRAM";
+    EXPECT_EQ(guardian.vramPlace.imageY, placeBefore.imageY);
+    game.runSeconds(1);
+    EXPECT_EQ(guardian.active, 1) << "it is drawn";
+    ASSERT_TRUE(fightWithTheKeys({Q}, 240)) << "the battle never ends after the flare";
+    EXPECT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+}
+
 /// The ring stands for the member whose turn it is, waiting on his input.
 bool ringOpen(BattleKernel& kernel)
 {

@@ -16,6 +16,7 @@ enum class BattleOp : u8 {
     JumpToGoal = 137,
     ShowAllNumbers = 139,
     Finish = 142,
+    EndAllScripts = 143,
     Wait = 167,
     SlotCode = 195,
     ColourFade = 202,

@@ -53,8 +53,11 @@ Bytes writeAnimations(const SpriteArt& art)
         refuse("a sprite file has too many animations");
     if (art.fileParameter > 63)
         refuse("a sprite file's parameter is past 63");
+    if (art.formChange > 3)
+        refuse("a sprite file's change of form is past 3");
     ByteWriter out;
-    out.write<u16>(static_cast<u16>(art.animations.size() | art.fileParameter << 6));
+    out.write<u16>(static_cast<u16>(art.animations.size() | art.fileParameter << 6 | art.formChange << 12 |
+                                    (art.spawnsObject ? 0x8000 : 0)));
     out.fill(2 * art.animations.size());
     out.bytes(art.frameNumberTable);
     for (size_t index = 0; index < art.animations.size(); ++index) {

@@ -66,6 +66,10 @@ struct SpriteArt {
     Bytes frameNumberTable;
     /// Beside the count of animations, 0 to 63: the battle's effect phase while the file is shown.
     u8 fileParameter = 0;
+    /// Above it, 0 to 3: the change of form that a battle effect brings (none, the whole party, the performer).
+    u8 formChange = 0;
+    /// At the top: a battle effect that plays in an object of its own, sent out from its performer.
+    bool spawnsObject = false;
 };
 
 Bytes writeSpriteFile(const SpriteArt& art);

@@ -1,6 +1,6 @@
-// The battle effects of the sample: the flash of a blade, the snap of a bite, the ember spell and the glow of a
-// mending item, each a battle
-// sprite file in the effects' directory, its script written by name through the slot-script writer.
+// The battle effects of the sample: the flash of a blade, the snap of a bite, the ember spell, the glow of a mending
+// item and the guardian's flare, each a battle sprite file in the effects' directory, its script written by name
+// through the slot-script writer.
 #include "Game/BattleEffects.h"
 
 #include "Formats/BattleSpriteWriter.h"
@@ -77,17 +77,31 @@ SlotScript mendingGlow()
     return script.op(BattleOp::End);
 }
 
+/// The guardian's flare: the stage goes white and back while the party's gears are made anew. It ends every
+/// script of the effect, which tells the show that the gears may come back.
+SlotScript guardianFlare()
+{
+    SlotScript script;
+    script.colourFade(255, 255, 255, 4, 1).wait(12).colourFade(0, 0, 0, 4, 1).wait(8);
+    return script.op(BattleOp::EndAllScripts);
+}
+
 } // namespace
 
 void addBattleEffects(DiscBuilder& disc)
 {
     // In the order of `SampleEffect`.
-    const std::vector<SpriteArt> effects = {
+    std::vector<SpriteArt> effects = {
         effectArt(bladeFlash(), {burst(3, 0xFFFFFF, 0xC0E0FF), burst(6, 0xFFFFFF, 0x80B0FF)}),
         effectArt(biteSnap(), {burst(2, 0xFFE0E0, 0xC04040)}),
         effectArt(emberSpell(), {burst(5, 0xFFF0C0, 0xFF8020), burst(8, 0xFFD080, 0xE04010)}),
         effectArt(mendingGlow(), {burst(4, 0xE0FFE0, 0x60D080), burst(7, 0xF0FFF0, 0x40B060)}),
+        effectArt(guardianFlare(), {burst(4, 0xFFFFFF, 0xFFE080)}),
     };
+    // The flare changes the form of the whole party: each gear goes and is made again from its files. Its performer
+    // goes too, so it plays in an object of its own.
+    effects.back().formChange = 1;
+    effects.back().spawnsObject = true;
     disc.addCount(kEffectsDirectory, kEffectsCountRecord, kCountBias + 2 * static_cast<u32>(effects.size()));
     for (u32 effect = 0; effect < effects.size(); ++effect) {
         disc.addFile(kEffectsDirectory, kFirstEffectFile + 2 * effect,

@@ -5,6 +5,6 @@
 
 namespace sample {
 
-enum class SampleEffect : corvath::u8 { BladeFlash, BiteSnap, EmberSpell, MendingGlow, Count };
+enum class SampleEffect : corvath::u8 { BladeFlash, BiteSnap, EmberSpell, MendingGlow, GuardianFlare, Count };
 
 } // namespace sample

@@ -13,7 +13,7 @@ namespace GearSequence {
 inline constexpr u8 Made = 0;     ///< As its object is made.
 inline constexpr u8 Approach = 2; ///< It goes up to its target.
 inline constexpr u8 Home = 4;     ///< Back to its place.
-inline constexpr u8 Others = 5;   ///< The other members' gears, as one of them acts.
+inline constexpr u8 Others = 5;   ///< The other members' gears as one changes form; all of them as the party does.
 inline constexpr u8 Falls = 21;   ///< It is beaten.
 inline constexpr u8 Start = 26;   ///< A playback of its turn begins.
 inline constexpr u8 Settles = 27; ///< An enemy's gear after its moves, as the rules' last record asks.
@@ -23,9 +23,10 @@ inline constexpr u8 Count = 32;
 
 /// Instructions of the objects' sequences, by their numbers.
 namespace SequenceOp {
-inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, PlayAnimation = 17, WaitUntilNear = 42,
-                    TurnTo = 64, GoToTarget = 74, SetVelocity = 75, TargetSlotPlace = 81, SetSpeed = 84,
-                    AddRawSpeed = 86, JumpIfGroupFilled = 97, SetBusy = 109;
+inline constexpr u8 End = 0, WaitSteps = 1, EndSignalled = 2, StopMotion = 12, PlayAnimation = 17, SetShown = 36,
+                    WaitUntilNear = 42, TurnTo = 64, GoToTarget = 74, SetVelocity = 75, TargetSlotPlace = 81,
+                    SetSpeed = 84, AddRawSpeed = 86, JumpIfGroupFilled = 97, SetBusy = 109, HighlightValue = 113,
+                    WaitForHighlight = 114, StartHighlight = 115;
 } // namespace SequenceOp
 
 /// A move ends by telling the show that its step is done, and parks.

@@ -3,6 +3,7 @@
 #include "Formats/BattleSequenceWriter.h"
 #include "Formats/IndexedPicture.h"
 #include "Formats/MeshBuilder.h"
+#include "Game/BattleEffects.h"
 #include "Game/GearSequences.h"
 #include "Game/LampYard.h"
 #include "Game/SampleGame.h"
@@ -392,8 +393,9 @@ constexpr s32 kPastTheJump = 4;
 constexpr u8 kSwing = 3;
 constexpr u8 kSwingTag = 1;
 
-/// A blow of the guardian's: a step forward as it swings, and back.
-BattleSequence guardianBlow(s16 reach)
+/// A blow of the guardian's: a step forward as it swings, and back. A flaring blow ends in the guardian's flare,
+/// which the show plays for it and in which the party changes form: the guardian goes and is made again.
+BattleSequence guardianBlow(s16 reach, bool flares)
 {
     using namespace SequenceOp;
     BattleSequence blow;
@@ -403,6 +405,10 @@ BattleSequence guardianBlow(s16 reach)
         .add(SetVelocity, 0, {0, 0, reach})
         .add(WaitSteps, 0, {6})
         .add(StopMotion);
+    if (flares)
+        blow.add(HighlightValue, 0, {static_cast<s16>(SampleEffect::GuardianFlare)})
+            .add(StartHighlight)
+            .add(WaitForHighlight);
     return endMove(blow);
 }
 
@@ -412,8 +418,11 @@ Bytes guardianBattleMotions()
     animations[2].travel = kStride;
     animations.resize(kBattleAnimationCount, animations.front());
     std::map<u8, BattleSequence> blows;
+    // The lightest blow flares.
     for (u8 level = 0; level < kGuardianBlows; ++level)
-        blows[static_cast<u8>(kFirstGuardianBlow + level)] = guardianBlow(static_cast<s16>(16 + 8 * level));
+        blows[static_cast<u8>(kFirstGuardianBlow + level)] = guardianBlow(static_cast<s16>(16 + 8 * level), level == 0);
+    // As the party changes form the guardian goes from the stage, to be made again from its files.
+    blows[GearSequence::Others] = BattleSequence().add(SequenceOp::SetShown, 0).add(SequenceOp::End);
     // It faces its own -z, and stops short of its foe by as much as its longest blow steps forward, and more.
     constexpr GearWalk kWalk{.forward = -40, .stopShort = 700};
     // The party stands on the stage's near side: the guardian is turned about, to face the far side, as it is made.
