@@ -31,19 +31,21 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
     // The addresses of the taps are worked out where a run of frames starts and where one of them wraps; between,
     // every tap moves on by one sample each time the network runs.
     // The network's stores into sound RAM could reach anything in memory as far as the compiler knows, so what it
-    // reads of the registers and the taps is held in a copy of its own, which no store can reach.
+    // reads of the registers, the taps and the place in the rings is held in a copy of its own, which no store can
+    // reach.
     u32 runsBeforeWrap = 0;
     u8* moved = ram.data();
     Network network{};
     for (u32 index = 0; index < spu::kReverbRegisterCount; ++index)
         network.volumes[index] = volume(index);
+    size_t run = run_;
     for (StereoFrame& frame : frames) {
         if (!networkRuns_) {
             for (u32 side = 0; side < 2; ++side) {
                 between_[side][betweenIndex_] = frame[side];
                 // Between the network's runs every tap but the middle one meets a zero output, and the middle one's
                 // weight is the bit that the up-sampling drops: the output passes through as it stands.
-                frame[side] = outputs_[side][run_ + kRingLength - 1 - kMiddleTapRuns];
+                frame[side] = outputs_[side][run + kRingLength - 1 - kMiddleTapRuns];
             }
             betweenIndex_ = (betweenIndex_ + 1) % between_[0].size();
             networkRuns_ = true;
@@ -55,24 +57,25 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
             moved = ram.data();
         }
         for (u32 side = 0; side < 2; ++side) {
-            put(inputs_[side], frame[side]);
-            const s32 sum = filter(inputs_[side]) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
+            put(inputs_[side], run, frame[side]);
+            const s32 sum = filter(inputs_[side], run) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
             const s16 output = runNetwork(network, side, saturate<s16>(sum >> 15), moved, writeEnable);
-            put(outputs_[side], output);
-            frame[side] = saturate<s16>(filter(outputs_[side]) >> 14);
+            put(outputs_[side], run, output);
+            frame[side] = saturate<s16>(filter(outputs_[side], run) >> 14);
         }
         moved += 2;
         --runsBeforeWrap;
         current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
-        run_ = (run_ + 1) % kRingLength;
+        run = (run + 1) % kRingLength;
         networkRuns_ = false;
     }
+    run_ = run;
 }
 
-/// The taps of every other sample, oldest first, over the newest `kOddTaps` entries of `ring`. The newest entry, just
-/// stored, is taken apart from the others: a wide load that covers a narrow store waits for the store to retire. The
-/// others are three whole vectors whose first five weights are zero.
-inline s32 SpuReverb::filter(const Ring& ring) const
+/// The taps of every other sample, oldest first, over the newest `kOddTaps` entries of `ring`, the newest at `run`. The
+/// newest entry, just stored, is taken apart from the others: a wide load that covers a narrow store waits for the
+/// store to retire. The others are three whole vectors whose first five weights are zero.
+inline s32 SpuReverb::filter(const Ring& ring, size_t run)
 {
     static constexpr size_t kWide = 24;
     static constexpr std::array<s16, kWide> kOlder = [] {
@@ -81,8 +84,8 @@ inline s32 SpuReverb::filter(const Ring& ring) const
             taps[kWide - kOddTaps + 1 + tap] = kHalfBand[2 * tap];
         return taps;
     }();
-    const s16* window = &ring[run_ + kRingLength - kWide];
-    s32 sum = kHalfBand.back() * ring[run_ + kRingLength];
+    const s16* window = &ring[run + kRingLength - kWide];
+    s32 sum = kHalfBand.back() * ring[run + kRingLength];
     for (size_t tap = 0; tap < kWide; ++tap)
         sum += kOlder[tap] * window[tap];
     return sum;

@@ -57,8 +57,8 @@ private:
     };
     using Taps = std::array<u32, kTapCount>;
 
-    void put(Ring& ring, s16 sample) const { ring[run_] = ring[run_ + kRingLength] = sample; }
-    s32 filter(const Ring& ring) const;
+    static void put(Ring& ring, size_t run, s16 sample) { ring[run] = ring[run + kRingLength] = sample; }
+    static s32 filter(const Ring& ring, size_t run);
 
     s32 volume(u32 index) const { return wrap16(registers_[index]); }
     void placeRegisters();
