@@ -456,7 +456,7 @@ TEST_F(PictureTest, AMapOfOtherSceneryOrOtherActorsGetsAStaticSceneOfItsOwn)
     ASSERT_OK(game.start(ProgramId::Field));
     FFieldScreen screen(nullptr, gpu().maxTextureSize());
     const FieldProgram& field = *game.runner->fieldProgram();
-    std::map<s32, const FFieldStaticScene*> sceneOfMap;
+    std::map<s32, std::shared_ptr<const FFieldStaticScene>> sceneOfMap;
     int shown = 0, unmatched = 0;
     for (int frame = 0; frame < 400; ++frame) {
         ASSERT_OK(game.runFrames(1));
@@ -467,7 +467,7 @@ TEST_F(PictureTest, AMapOfOtherSceneryOrOtherActorsGetsAStaticSceneOfItsOwn)
             continue;
         ++shown;
         unmatched += !picture->DrawList.SceneMatches;
-        sceneOfMap[field.runner().state.map.mapNumber12] = picture->Scenery.get();
+        sceneOfMap[field.runner().state.map.mapNumber12] = picture->Scenery;
     }
     ASSERT_THAT(sceneOfMap, testing::SizeIs(3));
     const auto counts = [&](s32 map) {
