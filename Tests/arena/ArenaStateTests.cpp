@@ -166,6 +166,33 @@ TEST_F(ArenaStates, TheRoundResultLasts150FramesOrUntilConfirmed)
     EXPECT_EQ(arena->state, SkirrowArenaState::RoundDecision);
 }
 
+TEST_F(ArenaStates, EffectsAgeAndRiseThroughTheReplayAndTheRoundResult)
+{
+    // Kind 1 lives 16 frames and rises by a speed that grows by 2 each frame.
+    using Frame = void (*)(SkirrowArena&, const SkirrowPadSummary&);
+    const std::pair<SkirrowArenaState, Frame> states[] = {{SkirrowArenaState::Replay, runReplayFrame},
+                                                          {SkirrowArenaState::RoundResult, runRoundResultFrame}};
+    for (const auto& [state, frame] : states) {
+        arena->bout.boutFrames = 100;
+        setSkirrowArenaState(*arena, state);
+        // The round result's first frame, as the replay hands it on, clears the effects of the bout.
+        if (state == SkirrowArenaState::RoundResult)
+            arena->replay.stateCounter = 149;
+        frame(*arena, idle);
+        arena->spawnEffect({16000, -200, 16256}, 1);
+        const SkirrowEffect& effect = arena->effects.effects[0];
+        for (s32 n = 0; n < 3; ++n)
+            frame(*arena, idle);
+        EXPECT_EQ(effect.age, 3) << int(state);
+        EXPECT_EQ(effect.point.y, -200 - 2 - 4 - 6) << int(state);
+        for (s32 n = 0; n < 12; ++n)
+            frame(*arena, idle);
+        EXPECT_TRUE(effect.active) << int(state);
+        frame(*arena, idle);
+        EXPECT_FALSE(effect.active) << int(state);
+    }
+}
+
 TEST_F(ArenaStates, TheRoundResultSaysWhoWonByTheMatchKind)
 {
     struct Case {

@@ -172,6 +172,29 @@ TEST(SpriteScript, TurningKeepsTheStrideAndTheWait)
     }
 }
 
+TEST(SpriteScript, ANewScriptClearsAPartsSpritesGroupsOrLeavesThatToItsNextFrame)
+{
+    auto rig = SpriteRig::playing({0, 128});
+    SpriteObject& object = rig.object;
+    ASSERT_EQ(object.type, SpriteType::Parts);
+    const auto bindAgain = [&](bool deferred, bool active) {
+        object.partGroups[1] = {5, -3, {0, 0, 64}};
+        object.anchorOffset = {7, 9};
+        object.groupsActive = active;
+        object.mode.set(SpriteMode::ClearGroupsAtNextFrame, deferred);
+        rig.engine.bindScript(object, &rig.file, object.animHeader);
+        EXPECT_EQ(object.anchorOffset.x, 0);
+        EXPECT_EQ(object.anchorOffset.y, 0);
+        return object.partGroups[1].dx;
+    };
+    EXPECT_EQ(bindAgain(false, true), 0);
+    EXPECT_EQ(object.partGroups[1].angles.z, 0);
+    EXPECT_EQ(bindAgain(false, false), 5) << "groups that are not in use are kept";
+    EXPECT_EQ(bindAgain(true, true), 5) << "a deferred clear waits for the frame change";
+    rig.show(1);
+    EXPECT_EQ(object.partGroups[1].dx, 0);
+}
+
 TEST(SpriteScript, ARestoredAnimationCatchesUp)
 {
     SpriteRig before(walker()), after(walker());
