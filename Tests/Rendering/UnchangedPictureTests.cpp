@@ -13,6 +13,8 @@
 #include "Support/Results.h"
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
+#include "fieldprogram/FieldProgram.h"
+#include "kernel/runner/ProgramRunner.h"
 #include "kernel/settings/PlayerSettings.h"
 
 #include <cstdlib>
@@ -169,6 +171,52 @@ struct HeldGame : PictureTest {
         EXPECT_OK(writeFileAtomically(std::filesystem::path(folder) / (name + ".png"), *png));
     }
 };
+
+/// The Menu over the square, with the field under it as the producers keep it.
+struct HeldMenu : HeldGame {
+    platform::Image draw(FProgramPictures& from)
+    {
+        const FScreenPicturePtr picture = from.MakePicture(*held.game().kernel, *held.game().runner, 0.5f, nullptr);
+        return render(*picture, kWindow);
+    }
+
+    /// With the pixel shader's runs that it took.
+    std::pair<platform::Image, u64> countedDraw()
+    {
+        gpu().startCounting(true);
+        platform::Image image = draw(*pictures);
+        const u64 fragments = gpu().counts().fragments;
+        gpu().startCounting(false);
+        return {std::move(image), fragments};
+    }
+};
+
+TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnOnceAndShownAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
+    const auto [first, drawingTheField] = countedDraw();
+    const auto [second, showingIt] = countedDraw();
+    EXPECT_EQ(second.rgba, first.rgba);
+    // The field's scene alone shades more than the window's 645,120 pixels.
+    EXPECT_LT(showingIt + 645'120, drawingTheField);
+}
+
+TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
+    const platform::Image before = draw(*pictures);
+    BootedGame& game = held.game();
+    // Every texture of the field turns one colour, as if an upload had gone over them all.
+    auto& field = const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene());
+    field.vram.writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
+    pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
+    const platform::Image after = draw(*pictures);
+    EXPECT_NE(after.rgba, before.rgba);
+
+    FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
+    fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
+    EXPECT_EQ(draw(fresh).rgba, after.rgba);
+}
 
 struct HeldProgramPicture {
     HeldMoment moment;

@@ -38,6 +38,8 @@ public:
     const FieldFrameRecord* currentFrameRecord() const { return framesDrawn_ > 0 ? &record(1) : nullptr; }
     const FieldFrameRecord* previousFrameRecord() const { return previousValid_ ? lastFrameRecord() : nullptr; }
     const FieldFrameRecord* lastFrameRecord() const { return framesDrawn_ > 1 ? &record(2) : nullptr; }
+    /// How many frames the field has drawn since it started; none are while the Menu, a movie or the notice is up.
+    u64 framesDrawn() const { return framesDrawn_; }
 
     // Each is null unless it is up.
     Program* menu() const { return menu_.get(); }

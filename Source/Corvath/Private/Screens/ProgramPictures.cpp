@@ -1,5 +1,7 @@
 #include "Screens/ProgramPictures.h"
 
+#include "Rendering/CachedPictures.h"
+#include "Rendering/TexturePacks/TexturePacks.h"
 #include "arena/host/SkirrowProgram.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/PictureLevel.h"
@@ -64,6 +66,8 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         menuView_.Follow(kernel.settings().field, kernel.textAssets.font, *menu);
     else
         menuView_.Clear();
+    if (!menu || programStarted)
+        fieldUnderMenu_.reset();
 }
 
 void FProgramPictures::DropFollowers()
@@ -71,6 +75,7 @@ void FProgramPictures::DropFollowers()
     bootNotice_.reset();
     fieldNotice_.reset();
     menuView_.Clear();
+    fieldUnderMenu_.reset();
     // A new boot, a loaded state's among them, is a cut: what the game showed before it is nothing to fade from.
     currentPicture_ = emptyPicture_;
 }
@@ -122,12 +127,7 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
     if (field.notice() && fieldNotice_)
         return fieldNotice_->MakePicture(fraction);
     if (field.menu()) {
-        // The field stands still under the Menu, and our version label with it, as bright as the title without the
-        // Menu's fade.
-        FScreenPicturePtr under = fieldScreen_.MakePicture(kernel, field, 1);
-        if (under)
-            under = versionLabel_.Wrap(VersionLabelLevel(field, true), kernel.textAssets.font, std::move(under));
-        if (FScreenPicturePtr picture = menuView_.MakePicture(std::move(under), fraction))
+        if (FScreenPicturePtr picture = menuView_.MakePicture(FieldUnderMenu(kernel, field), fraction))
             return picture;
     }
     // Before the map has a picture there is nothing for the chapter card to lie over.
@@ -136,6 +136,30 @@ FScreenPicturePtr FProgramPictures::PickFieldPicture(const Kernel& kernel, const
         return nullptr;
     return versionLabel_.Wrap(VersionLabelLevel(field, false), kernel.textAssets.font,
                               chapterCard_.Wrap(kernel, picture));
+}
+
+FScreenPicturePtr FProgramPictures::FieldUnderMenu(const Kernel& kernel, const FieldProgram& field)
+{
+    // The field stands still under the Menu, and our version label with it, as bright as the title without the
+    // Menu's fade.
+    const s32 labelLevel = VersionLabelLevel(field, true);
+    const FFieldUnderMenuKey key{.FramesDrawn = field.framesDrawn(),
+                                 .MapStamp = field.scene().mapStamp,
+                                 .VramGeneration = field.scene().vram.generation(),
+                                 .SettingsGeneration = kernel.settingsGeneration(),
+                                 .GlyphGeneration = glyphSource_ ? glyphSource_->generation() : 0,
+                                 .LabelLevel = labelLevel};
+    if (fieldUnderMenu_ && key == fieldUnderMenuKey_)
+        return fieldUnderMenu_;
+    FScreenPicturePtr under = fieldScreen_.MakePicture(kernel, field, 1);
+    if (under)
+        under = versionLabel_.Wrap(labelLevel, kernel.textAssets.font, std::move(under));
+    // Replaced textures arrive while the game runs, and captures are taken as pictures are made; a movie moves.
+    const bool stays =
+        !(texturePacks_ && (texturePacks_->ReplacementsOn() || texturePacks_->CaptureOn())) && !field.movie();
+    fieldUnderMenu_ = under && stays ? std::make_shared<FStillPicture>(under) : nullptr;
+    fieldUnderMenuKey_ = key;
+    return fieldUnderMenu_ ? fieldUnderMenu_ : under;
 }
 
 } // namespace corvath

@@ -25,7 +25,8 @@ class FProgramPictures {
 public:
     /// Without `texturePacks` no texture is replaced; without `glyphSource` prompts show the console's buttons.
     FProgramPictures(FTexturePacks* texturePacks, int maxTextureSize, const PromptGlyphSource* glyphSource)
-        : fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
+        : texturePacks_(texturePacks), glyphSource_(glyphSource),
+          fieldScreen_(texturePacks, maxTextureSize, glyphSource), menuView_(texturePacks, maxTextureSize, glyphSource),
           battleScreen_(MakeBattleScreen(texturePacks, maxTextureSize, glyphSource)),
           worldMapPicture_(texturePacks, maxTextureSize), arenaScreen_(texturePacks, maxTextureSize, glyphSource)
     {
@@ -48,6 +49,23 @@ private:
     /// Null when the running program has none.
     FScreenPicturePtr PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner, float fraction);
     FScreenPicturePtr PickFieldPicture(const Kernel& kernel, const FieldProgram& field, float fraction);
+    /// The field as it stands still under the Menu, drawn once for as long as nothing that it shows changes.
+    FScreenPicturePtr FieldUnderMenu(const Kernel& kernel, const FieldProgram& field);
+
+    /// What the field's picture under the Menu is made from. The field draws no frames while the Menu is up.
+    struct FFieldUnderMenuKey {
+        u64 FramesDrawn = 0;
+        s32 MapStamp = 0;
+        u32 VramGeneration = 0;
+        s32 SettingsGeneration = 0;
+        s32 GlyphGeneration = 0;
+        s32 LabelLevel = 0;
+
+        bool operator==(const FFieldUnderMenuKey&) const = default;
+    };
+
+    FTexturePacks* texturePacks_;
+    const PromptGlyphSource* glyphSource_;
 
     std::optional<ScreenFollower> bootNotice_;
     std::optional<ScreenFollower> fieldNotice_;
@@ -66,6 +84,9 @@ private:
     FScreenPicturePtr emptyPicture_ = std::make_shared<FEmptyPicture>();
     /// The last program picture, with no overlay: what a program that starts may fade from.
     FScreenPicturePtr currentPicture_ = emptyPicture_;
+    /// Null while the field under the Menu is drawn anew for each picture.
+    FScreenPicturePtr fieldUnderMenu_;
+    FFieldUnderMenuKey fieldUnderMenuKey_;
 };
 
 } // namespace corvath
