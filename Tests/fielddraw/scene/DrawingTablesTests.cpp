@@ -37,6 +37,11 @@ sample::OpenedDisc tablesDisc(size_t shortBy = 0, u32 pauseKind = kListedImageKi
     placeWords("v", kLayout.compassV, 36, [](s32 n) { return 300 + n; });
     placeWords("pointers", kLayout.pointerShapes, 32, [](s32 n) { return -n; });
     placeWords("pointer texels", kLayout.pointerTexels, 16, [](s32 n) { return (n + 60) << 8 | (n + 60); });
+    // The dial's texture, 8-bit, then the marks', 4-bit; each place inside its page.
+    const std::array<s16, 12> textures{1, 0, 0x3C5, 0x1FF, 256, 250, 0, 0, 0x2A3, 0x0C7, 272, 251};
+    program.place("compass words", program.addressOf(kLayout.compassWords), textures);
+    placeWords("sector masks", kLayout.sectorMasks, 8, [](s32 n) { return 0x101 << n; });
+    placeWords("mark offsets", kLayout.compassOffsets, 8, [](s32 n) { return n % 2 ? -n : n; });
     placeWords("faces", kLayout.faceOrigins, 16, [](s32 n) { return 0x1200 + n; });
     placeWords("portraits", kLayout.portraitPlaces, 24, [](s32 n) { return n; });
 
@@ -105,13 +110,30 @@ TEST(FieldDrawingTables, TurnTheProgramsRecordsIntoTheFieldsOwn)
     EXPECT_EQ(tile.z, 207);
     EXPECT_EQ(tile.u, 6);
     EXPECT_EQ(tile.v, 255);
+    EXPECT_EQ(tables.compass.dialTiles[0].corners[0].x, 100);
     EXPECT_EQ(tables.compass.dialTiles[0].corners[0].u, 0) << "a negative texel is 0";
+    // Tile (row 2, column 1), corner 0: T1[4] and T2[8].
+    EXPECT_EQ(tables.compass.dialTiles[9].corners[0].x, 104);
+    EXPECT_EQ(tables.compass.dialTiles[9].corners[0].z, 208);
     // Mark 2, corner 1: entry 16 + 8 + 1 of each table.
     const CompassShape::Corner& mark = tables.compass.marks[2].corners[1];
     EXPECT_EQ(mark.x, 125);
     EXPECT_EQ(mark.z, 225);
     EXPECT_EQ(mark.u, 20);
     EXPECT_EQ(mark.v, 255);
+    // The first mark's first corner and the needle's last: entries 16 and 35, the last of each table.
+    const CompassShape::Corner &first = tables.compass.marks[0].corners[0], &last = tables.compass.marks[4].corners[3];
+    EXPECT_EQ((std::array<int, 3>{first.x, first.z, first.u}), (std::array{116, 216, 11}));
+    EXPECT_EQ((std::array<int, 3>{last.x, last.z, last.u}), (std::array{135, 235, 30}));
+    EXPECT_EQ(tables.compass.sectorMasks[0], 0x101);
+    EXPECT_EQ(tables.compass.sectorMasks[7], 0x8080);
+    EXPECT_EQ(tables.compass.markOffsets[0].z, -1);
+    EXPECT_EQ(tables.compass.markOffsets[3].x, 6);
+    EXPECT_EQ(tables.compass.markOffsets[3].z, -7);
+    EXPECT_EQ(tables.compass.tileTexture.page, (TexturePage{0x3C0, 0x100, TexelDepth::Bits8}));
+    EXPECT_EQ(tables.compass.tileTexture.clut, (ClutPosition{256, 250}));
+    EXPECT_EQ(tables.compass.markTexture.page, (TexturePage{0x280, 0, TexelDepth::Bits4}));
+    EXPECT_EQ(tables.compass.markTexture.clut, (ClutPosition{272, 251}));
     // Pointer shape 1, corner 2: the pair at byte 16 + 8, and texel bytes 8 + 4 and 8 + 5, the second at most 63.
     const CompassShape::Corner& pointer = tables.compass.pointerShapes[1].corners[2];
     EXPECT_EQ(pointer.x, -12);

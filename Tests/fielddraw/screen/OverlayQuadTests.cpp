@@ -94,5 +94,32 @@ TEST(FieldScreenLayer, IconMarksAreDrawnFromTheLastInTheirKindsColourAndSize)
     EXPECT_EQ(quads[1].texture->clut, (ClutPosition{256, 247}));
 }
 
+// Three strips of the 8-bit picture from the right, then the pointer; all of it cut at the picture's edges, which
+// the right strip and a pointer near the edge reach past.
+TEST(FieldScreenLayer, TheScenePictureIsThreeStripsAndAPointerClippedToThePicture)
+{
+    std::vector<ScreenQuad> quads;
+    addScenePictureQuads({.shown = true, .markerX = 310, .markerY = 215, .level = 100}, quads);
+    ASSERT_EQ(quads.size(), 4u);
+    for (s32 k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const s32 x = 256 - 128 * k;
+        expectCorners(quads[k], {float(x), 0, float(x + 128), 223});
+        EXPECT_EQ(quads[k].texture->page, (TexturePage{896 - 64 * k, 256, TexelDepth::Bits8}));
+        EXPECT_EQ(quads[k].texture->clut, (ClutPosition{0, 246}));
+        EXPECT_EQ(quads[k].semiTransparent, SemiTransparency::ByTexel);
+    }
+    const ScreenQuad& pointer = quads[3];
+    expectCorners(pointer, {310, 215, 326, 231});
+    EXPECT_FLOAT_EQ(pointer.vertices[0].u, 224);
+    EXPECT_FLOAT_EQ(pointer.vertices[0].v, 112);
+    EXPECT_EQ(pointer.texture->page, (TexturePage{960, 256, TexelDepth::Bits4}));
+    EXPECT_EQ(pointer.texture->clut, (ClutPosition{256, 247}));
+    for (const ScreenQuad& quad : quads) {
+        EXPECT_EQ(quad.vertices[3].colour, Rgb::grey(100));
+        EXPECT_EQ(quad.clip, VramRect::of(0, 0, 320, 224));
+    }
+}
+
 } // namespace
 } // namespace corvath
