@@ -134,6 +134,27 @@ TEST(GearCloth, HangsAtItsRestLengthAboveTheFloorAndOutsideSpheres)
     EXPECT_FALSE(makeCloth(pack.clothDescriptions[0], mesh, kTestPlace));
 }
 
+// A small triangle shows the cut: its cross product (15, 14, 7) is (1, 1, 0) in eighths, which points half-way
+// between x and y; each point's normal is the mean over its triangles.
+TEST(GearCloth, ANormalIsTheCrossProductInEighthsMadeAUnitAndAveraged)
+{
+    GearCloth cloth{.chainStarts = {0, 1, 2, 3}};
+    for (const ShortVector point : {ShortVector{0, 0, 0}, {0, -1, 2}, {7, 0, -15}, {-8, 0, 0}})
+        cloth.points.push_back({.position = point});
+    cloth.triangles = {{.points = {0, 1, 2}}, {.points = {0, 1, 3}}};
+    ASSERT_TRUE(cloth.step({}, kFixedOne, 0));
+    const auto expectNormal = [&](size_t point, LongVector normal) {
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(cloth.points[point].normal[axis], normal[axis], 2) << point << " " << axis;
+    };
+    // 4096 / sqrt(2) is 2896.3; the second triangle's (0, -16, -8) is (0, -2, -1) in eighths, 4096 / sqrt(5) being
+    // 1831.8.
+    expectNormal(2, {2896, 2896, 0});
+    expectNormal(3, {0, -3664, -1832});
+    expectNormal(0, {1448, -384, -916});
+    expectNormal(1, {1448, -384, -916});
+}
+
 TEST(GearCloth, EachSideHasItsOwnColour)
 {
     GearBench bench;
