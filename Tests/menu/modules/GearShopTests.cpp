@@ -225,6 +225,32 @@ TEST_F(FittingAFrame, AQuestionHidesTheTotalsWithTheFaces)
     EXPECT_EQ(totalsLines(rig), 0);
 }
 
+// The question's window opens over the list's three windows: each piece of theirs is drawn before any of its own.
+TEST_F(FittingAFrame, TheQuestionsWindowLiesOverTheListsWindows)
+{
+    rig.frame(PadButton::Cross);
+    for (s32 k = 0; k < 100 && !rig.shop->messageShown; ++k)
+        rig.frame();
+    ASSERT_TRUE(rig.shop->messageShown);
+    const std::vector<GpuPrimitive>& drawn = rig.shop->frameOutput.primitives;
+    // A window's pieces carry the keys from 256 + 16 n.
+    const auto windowOf = [](const GpuPrimitive& p) {
+        return p.key >= 256 && p.key < 368 ? s32(p.key - 256) / 16 : -1;
+    };
+    std::ptrdiff_t firstQuestionPiece = std::ssize(drawn);
+    std::ptrdiff_t lastListPiece = -1;
+    for (std::ptrdiff_t i = 0; i < std::ssize(drawn); ++i) {
+        const s32 window = windowOf(drawn[static_cast<size_t>(i)]);
+        if (window == 4)
+            firstQuestionPiece = std::min(firstQuestionPiece, i);
+        else if (window == 2 || window == 3 || window == 5)
+            lastListPiece = i;
+    }
+    ASSERT_LT(firstQuestionPiece, std::ssize(drawn));
+    ASSERT_GE(lastListPiece, 0);
+    EXPECT_LT(lastListPiece, firstQuestionPiece);
+}
+
 // The shop base hands on the fitted part's name after the list's rows and before the description and the money figures,
 // and the layers draw what is handed on first over what follows. Hiding the shop's sprites hides the name too.
 TEST_F(FittingAFrame, TheFittedPartsNameComesBetweenTheRowsAndTheTotals)

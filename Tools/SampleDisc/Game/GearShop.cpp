@@ -7,6 +7,7 @@
 #include "Game/Font.h"
 #include "Game/GearShopSample.h"
 #include "Game/Guardian.h"
+#include "Game/SmallLettering.h"
 #include "base/ByteWriter.h"
 #include "gears/packs/FieldGearModel.h"
 #include "menu/modules/gearshop/GearShopLayout.h"
@@ -114,6 +115,19 @@ IndexedPicture outlinedLettering(std::string_view text, int ink)
     return lettering(text, ink).outlined(Outline);
 }
 
+/// The Menu's small letters in a pixel of outline, as its digits and the stat panel's names are drawn, and like
+/// them standing 2 pixels down, so that a name and the figure beside it share one line.
+IndexedPicture smallLettering(std::string_view text, int ink)
+{
+    const IndexedPicture letters = drawSmallLettering(text, ink);
+    IndexedPicture framed(letters.width() + 2, letters.height() + 2, pagePalette());
+    for (int y = 0; y < letters.height(); ++y)
+        for (int x = 0; x < letters.width(); ++x)
+            framed.set(x + 1, y + 1, letters.at(x, y) == 0 ? Clear : ink);
+    return framed.outlined(Outline);
+}
+constexpr s16 kSmallDown = 2;
+
 /// A four-pointed sparkle of `size` pixels across.
 IndexedPicture sparkle(int size, int ink)
 {
@@ -156,7 +170,7 @@ void addTotalsNames(Page& page, std::map<u16, std::vector<SheetPart>>& frames, u
 {
     std::vector<SheetPart>& parts = frames[frame];
     for (const auto& [name, y] : names)
-        parts.push_back(page.add(lettering(name, Gold), x, y));
+        parts.push_back(page.add(smallLettering(name, Gold), x, static_cast<s16>(y + kSmallDown)));
 }
 
 constexpr s32 kTotalsX = 280;
@@ -380,7 +394,7 @@ IndexedPicture drawGearShopPage(std::map<u16, std::vector<SheetPart>>& frames)
     addLabels(page, frames, kPartLabels, true, {"Parts", "Arms"});
     addLabels(page, frames, kWorkLabels, true, {"Armor", "Frame", "Engine", "Service"});
     frames[kSlash] = {page.add(lettering("/", White))};
-    frames[kPowerLabel] = {page.add(lettering("PW", Gold))};
+    frames[kPowerLabel] = {page.add(smallLettering("PW", Gold), 0, kSmallDown)};
     frames[kCursorFrame] = {page.add(sparkle(9, Glow), -4, -4)};
     frames[kFirstSparkFrame] = {page.add(sparkle(5, Spark), -2, -2)};
     frames[kFirstSparkFrame + 1] = {page.add(sparkle(7, Glow), -3, -3)};
@@ -390,9 +404,9 @@ IndexedPicture drawGearShopPage(std::map<u16, std::vector<SheetPart>>& frames)
             page.add(sparkle(size, k % 2 ? Spark : Glow), static_cast<s16>(-size / 2), static_cast<s16>(-size / 2))};
     }
     // Beside the totals' digits, which stand 16 further left and higher when a part is fitted.
-    addTotalsNames(page, frames, kBuyTotalsNames, -52, {{"Funds", 0}, {"Cost", 24}, {"Left", 48}});
-    addTotalsNames(page, frames, kFitTotalsNames, -70, {{"Funds", -16}, {"Price", 8}, {"Back", 16}, {"After", 40}});
-    addTotalsNames(page, frames, kSaleTotalsNames, -52, {{"Funds", 0}, {"Sale", 24}, {"After", 48}});
+    addTotalsNames(page, frames, kBuyTotalsNames, -52, {{"FUNDS", 0}, {"COST", 24}, {"LEFT", 48}});
+    addTotalsNames(page, frames, kFitTotalsNames, -70, {{"FUNDS", -16}, {"PRICE", 8}, {"BACK", 16}, {"AFTER", 40}});
+    addTotalsNames(page, frames, kSaleTotalsNames, -52, {{"FUNDS", 0}, {"SALE", 24}, {"AFTER", 48}});
     return std::move(page.picture);
 }
 

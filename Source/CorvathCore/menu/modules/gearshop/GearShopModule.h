@@ -45,6 +45,9 @@ public:
     static constexpr size_t kCartSize = 48;
     /// A gear number that no record has.
     static constexpr u8 kNoGearNumber = 255;
+    /// The lists' windows lie a layer under the sprites', where the questions' window opens over them: of the
+    /// windows of one layer the lowest numbered is drawn last, and the questions' is window 4.
+    static constexpr size_t kListWindowLayer = LayerLists::kSpriteLayer + 1;
 
     GearShopModule(const MenuServices& services, const MenuRequest& request);
     ~GearShopModule() override;

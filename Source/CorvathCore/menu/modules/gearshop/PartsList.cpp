@@ -224,9 +224,9 @@ MenuScreen GearShopModule::startPartsList(u8 mode)
         }
         drawListPointer(row);
         if (first) {
-            openWindow(2, 12, 42, fit ? 176 : 196, 116, true, true, LayerLists::kSpriteLayer, false);
-            openWindow(3, 32, 14, 252, 20, true, true, LayerLists::kSpriteLayer, false);
-            openWindow(5, fit ? 200 : 224, 122, fit ? 112 : 64, 36, true, true, LayerLists::kSpriteLayer, false);
+            openWindow(2, 12, 42, fit ? 176 : 196, 116, true, true, kListWindowLayer, false);
+            openWindow(3, 32, 14, 252, 20, true, true, kListWindowLayer, false);
+            openWindow(5, fit ? 200 : 224, 122, fit ? 112 : 64, 36, true, true, kListWindowLayer, false);
             drawTableTexts(std::span(entryCaptions).first(2), layout.listHeadTexts, 0);
             TextSprite& heading = entryCaptions[mode];
             const u8 width =

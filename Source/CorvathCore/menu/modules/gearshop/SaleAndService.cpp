@@ -127,8 +127,8 @@ MenuScreen GearShopModule::saleList(InventoryKind inventory, ShopPartKind kind)
         }
         drawListPointer(row);
         if (first) {
-            openWindow(2, 12, 42, 196, 116, true, true, LayerLists::kSpriteLayer, false);
-            openWindow(3, 32, 14, 252, 20, true, true, LayerLists::kSpriteLayer, false);
+            openWindow(2, 12, 42, 196, 116, true, true, kListWindowLayer, false);
+            openWindow(3, 32, 14, 252, 20, true, true, kListWindowLayer, false);
             co_await revealFaces(layout.faceX);
             drawSpriteRow(layout.saleSprites.frames, layout.saleSprites.x, layout.saleSprites.y);
         }
@@ -254,7 +254,7 @@ MenuScreen GearShopModule::startServiceScreen()
     const u16 units = std::max<u16>(static_cast<u16>((s32{gear.maxFuel} - s32{gear.fuel}) / s32{kFuelPerUnit}), 1);
     const u32 price = u32{units} * kPricePerUnit;
 
-    openWindow(5, 162, 166, 96, 20, true, true, LayerLists::kSpriteLayer, false);
+    openWindow(5, 162, 166, 96, 20, true, true, kListWindowLayer, false);
     drawMoneyLine(game->money());
     if (!fuelFull || !hpFull)
         drawNumber9(price, 80, 100 - (menuFiles ? menuFiles->layoutShift : 0));
