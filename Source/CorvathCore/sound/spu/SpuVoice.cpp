@@ -106,7 +106,7 @@ bool SpuVoice::render(const SoundRam& ram, AdpcmCache& decoded, const s16* noise
     while (frame < out.size() && !silent()) {
         if (!decoded_)
             decodeBlock(ram, decoded);
-        frame = renderWithinBlock(noise, modulation, out, frame);
+        frame = renderWithinBlock(ram, decoded, noise, modulation, out, frame);
 
         if (phase_ == Phase::Attack && level_ >= target_)
             enter(Phase::Decay);
@@ -197,27 +197,47 @@ void SpuVoice::idle(u32 frames, u32 ticks)
     // The block is decoded again, which carries its last samples forward, unless the last frame finished it; then
     // the next decoding carries them.
     if (pitchCounter_ >= step)
-        std::copy(samples_.end() - kCarriedSamples, samples_.end(), samples_.begin());
+        std::copy_n(&samples_[slotStart(1) - kCarriedSamples], kCarriedSamples, samples_.begin());
     else
         decoded_ = false;
 }
 
 /// Runs from `frame` until the block, the envelope's phase or `out` ends, and gives the next frame.
-size_t SpuVoice::renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
+size_t SpuVoice::renderWithinBlock(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation,
+                                   std::span<s16> out, size_t frame)
 {
     if (modulation) [[unlikely]]
-        return noise ? renderRun<true, true>(noise, modulation, out, frame)
-                     : renderRun<false, true>(noise, modulation, out, frame);
-    return noise ? renderRun<true, false>(noise, modulation, out, frame)
-                 : renderRun<false, false>(noise, modulation, out, frame);
+        return noise ? renderRun<true, true>(ram, decoded, noise, modulation, out, frame)
+                     : renderRun<false, true>(ram, decoded, noise, modulation, out, frame);
+    return noise ? renderRun<true, false>(ram, decoded, noise, modulation, out, frame)
+                 : renderRun<false, false>(ram, decoded, noise, modulation, out, frame);
+}
+
+/// Decodes the blocks after the one the voice is in into the window, for as long as the run can play on into them:
+/// in the frames left of `out`, at a fixed step, with an envelope that no block's end changes, and before a block
+/// that ends its sample. Each is left and decoded as it would be when the run reached it. Gives how many there are.
+size_t SpuVoice::decodeAhead(const SoundRam& ram, AdpcmCache& decoded, size_t framesLeft, u32 counter, u32 step)
+{
+    if (step == 0 || counter >= kBlockLength || (phase_ != Phase::Sustain && phase_ != Phase::Release))
+        return 0;
+    size_t ahead = 0;
+    while (ahead + 1 < kWindowBlocks && !(blockFlags_.has(AdpcmFlag::End) && !blockFlags_.has(AdpcmFlag::Repeat))) {
+        const u32 blockEnd = static_cast<u32>(ahead + 1) * kBlockLength;
+        if ((blockEnd - counter + step - 1) / step >= framesLeft)
+            break;
+        leaveBlock(false);
+        decodeBlock(ram, decoded, ++ahead);
+    }
+    return ahead;
 }
 
 /// The sound unit's inner loop. What changes in it is held in locals, and what the voice does not use is compiled
 /// out. Without modulation the step is fixed, so the frame that leaves the block is known in advance; the frames over
 /// which the envelope stands still are then a loop of their own, and a voice's own samples are interpolated four
-/// frames at a time, each at its level.
+/// frames at a time, each at its level, on through the blocks decoded ahead into the window.
 template <bool Noisy, bool Modulated>
-size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame)
+size_t SpuVoice::renderRun(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation,
+                           std::span<s16> out, size_t frame)
 {
     const s32 lowestInPhase = phase_ == Phase::Decay ? target_ + 1 : -0x8000;
     const s32 highestInPhase = phase_ == Phase::Attack ? target_ - 1 : kFullLevel;
@@ -241,9 +261,12 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
             level = envelope.tick(level);
         } while (frame < out.size() && counter < kBlockLength && inPhase());
     } else {
+        // A voice's own samples play on through the blocks of the window.
+        const size_t ahead = Noisy ? 0 : decodeAhead(ram, decoded, out.size() - frame, counter, step);
+        const u32 windowEnd = static_cast<u32>(ahead + 1) * kBlockLength;
         size_t end = out.size();
-        if (step > 0 && counter < kBlockLength)
-            end = std::min<size_t>(end, frame + (kBlockLength - counter + step - 1) / step);
+        if (step > 0 && counter < windowEnd)
+            end = std::min<size_t>(end, frame + (windowEnd - counter + step - 1) / step);
         if constexpr (Noisy) {
             sampleAt(frame++);
             level = envelope.tick(level);
@@ -295,6 +318,11 @@ size_t SpuVoice::renderRun(const s16* noise, const s16* modulation, std::span<s1
                     counter += step;
                 }
             } while (frame < end && inPhase());
+        }
+        // The block the run ended in moves to slot 0, behind the samples that it carries.
+        if (ahead > 0) {
+            std::copy_n(&samples_[slotStart(ahead) - kCarriedSamples], slotStart(1), samples_.begin());
+            counter -= static_cast<u32>(ahead) * kBlockLength;
         }
     }
     envelope_ = envelope;
@@ -365,23 +393,29 @@ SpuVoice::Block SpuVoice::readBlock(const SoundRam& ram) const
     return block;
 }
 
-void SpuVoice::decodeBlock(const SoundRam& ram, AdpcmCache& decoded)
+void SpuVoice::decodeBlock(const SoundRam& ram, AdpcmCache& decoded, size_t slot)
 {
     const Block block = readBlock(ram);
 
     blockFlags_ = Flags<AdpcmFlag>::fromBits(block[1]);
     if (blockFlags_.has(AdpcmFlag::LoopStart))
         repeatAddress_ = currentAddress_;
-    std::copy(samples_.end() - kCarriedSamples, samples_.end(), samples_.begin());
+    // A block further into the window has the block before it in front of it already.
+    if (slot == 0)
+        std::copy_n(&samples_[slotStart(1) - kCarriedSamples], kCarriedSamples, samples_.begin());
     decoded_ = true;
-    // The samples of the block kept are still in place: only key on clears them, and it forgets the block.
+    const std::span<s16, kAdpcmBlockSamples> into(&samples_[slotStart(slot)], kAdpcmBlockSamples);
+    // The samples of the block kept are still in place, or just in front of this slot, as the block decoded last:
+    // only key on clears them, and it forgets the block.
     if (decodedBlockKept_ && block == decodedBlock_ && history_ == historyBefore_) {
         history_ = historyAfter_;
+        if (slot > 0)
+            std::copy_n(&samples_[slotStart(slot - 1)], kAdpcmBlockSamples, into.begin());
         return;
     }
     decodedBlock_ = block;
     historyBefore_ = history_;
-    decoded.decode(currentAddress_, block, history_, std::span(samples_).subspan<kCarriedSamples>());
+    decoded.decode(currentAddress_, block, history_, into);
     historyAfter_ = history_;
     decodedBlockKept_ = true;
 }
@@ -389,6 +423,12 @@ void SpuVoice::decodeBlock(const SoundRam& ram, AdpcmCache& decoded)
 void SpuVoice::finishBlock(bool onNoise)
 {
     pitchCounter_ -= kBlockLength;
+    leaveBlock(onNoise);
+}
+
+/// Moves on to the next block, or back to the repeat address at the sample's end.
+void SpuVoice::leaveBlock(bool onNoise)
+{
     decoded_ = false;
     currentAddress_ += kAdpcmBlockSize / kSoundRamUnit;
     if (!blockFlags_.has(AdpcmFlag::End))

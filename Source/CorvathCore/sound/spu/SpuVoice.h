@@ -36,12 +36,20 @@ private:
     static constexpr size_t kCarriedSamples = 3;
     /// The frames whose levels are worked out before their samples, at most.
     static constexpr size_t kLevelRun = 64;
+    /// The blocks that a run of a voice whose envelope cannot end its phase may decode ahead and play through as
+    /// one, the block it is in among them.
+    static constexpr size_t kWindowBlocks = 8;
+    /// Where the block at `slot` of the window starts among the samples. The block the voice is in is at slot 0.
+    static constexpr size_t slotStart(size_t slot) { return kCarriedSamples + slot * kAdpcmBlockSamples; }
 
     using Block = AdpcmCache::Block;
 
-    size_t renderWithinBlock(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
+    size_t renderWithinBlock(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation,
+                             std::span<s16> out, size_t frame);
     template <bool Noisy, bool Modulated>
-    size_t renderRun(const s16* noise, const s16* modulation, std::span<s16> out, size_t frame);
+    size_t renderRun(const SoundRam& ram, AdpcmCache& decoded, const s16* noise, const s16* modulation,
+                     std::span<s16> out, size_t frame);
+    size_t decodeAhead(const SoundRam& ram, AdpcmCache& decoded, size_t framesLeft, u32 counter, u32 step);
     void walkSilently(const SoundRam& ram, AdpcmCache& decoded, bool onNoise, const s16* modulation, size_t frame,
                       size_t end);
     size_t walkFixed(size_t frame, size_t end);
@@ -55,8 +63,9 @@ private:
     template <bool OneLevel>
     size_t renderFours(std::span<s16> out, size_t frame, size_t end, u32& counter, u32 step, const s16* levels) const;
     Block readBlock(const SoundRam& ram) const;
-    void decodeBlock(const SoundRam& ram, AdpcmCache& decoded);
+    void decodeBlock(const SoundRam& ram, AdpcmCache& decoded, size_t slot = 0);
     void finishBlock(bool onNoise);
+    void leaveBlock(bool onNoise);
     void enter(Phase phase);
 
     u16 pitch_ = 0;
@@ -71,7 +80,8 @@ private:
     bool decoded_ = false;
     bool ended_ = false;
     Flags<AdpcmFlag> blockFlags_;
-    std::array<s16, kCarriedSamples + kAdpcmBlockSamples> samples_{};
+    /// The carried samples and the window's blocks. Between runs only the block at slot 0 is in it.
+    std::array<s16, kCarriedSamples + kWindowBlocks * kAdpcmBlockSamples> samples_{};
     AdpcmHistory history_;
 
     /// The last block decoded and the history it started from and left. A voice that loops one block, as an unused
