@@ -3,6 +3,7 @@
 #include "battle/data/BattleProgramTables.h"
 #include "battle/data/BattleScene.h"
 #include "battle/session/CombatantSetup.h"
+#include "battle/session/CommandInput.h"
 #include "battle/support/KernelFixture.h"
 #include "kernel/state/GameState.h"
 
@@ -388,6 +389,41 @@ TEST(CombatantSetup, CommandWordsAreTheMasksTheMemberHas)
     EXPECT_EQ(first[15], 0x8000);
     EXPECT_EQ(f.kernel.combatants[0].commandFlags, 0xC0F3);
     EXPECT_EQ(f.kernel.input.commandWords[1][14], 0);
+}
+
+// The gunner's two rounds come into his record from his own record's bytes 111 and 114 and his gear's bytes 4 and 7;
+// the ring locks the attack (word 0 or 2) whose round has no charge left, on foot or in the gear.
+TEST(CombatantSetup, TheGunnersRingLocksTheAttackWhoseLoadedRoundIsSpent)
+{
+    constexpr u8 kGunner = 4, kGear = 6;
+    for (const bool inGear : {false, true}) {
+        SetupFixture f;
+        CharacterRecord& gunner = f.game.character(kGunner);
+        gunner.gear = kGear;
+        gunner.firstPairedWeaponIndex = 60;
+        gunner.secondPairedWeaponIndex = 61;
+        f.game.gear(kGear).extraItemA = 10;
+        f.game.gear(kGear).extraItemC = 12;
+        f.game.setAmmunitionCharge(false, 60, 0);
+        f.game.setAmmunitionCharge(false, 61, 100);
+        f.game.setAmmunitionCharge(true, 10, 100);
+        f.game.setAmmunitionCharge(true, 12, 0);
+        f.party({kGunner, 255, 255});
+        f.phase(0);
+        Combatant& fighter = f.kernel.combatants[0];
+        EXPECT_EQ(fighter.ammoItemA, 60);
+        EXPECT_EQ(fighter.ammoItemB, 61);
+        EXPECT_EQ(fighter.gearAmmoA, 10);
+        EXPECT_EQ(fighter.gearAmmoB, 12);
+        fighter.presence.set(Presence::InGear, inGear);
+        startCommandInput(f.kernel, 0);
+        f.kernel.input.hudReadiness[0] = 1;
+        stepCommandInput(f.kernel, MenuInput::None);
+        ASSERT_FALSE(f.kernel.failed()) << inGear;
+        const CommandWords& words = f.kernel.input.commandWords[0];
+        EXPECT_EQ(words[0], inGear ? 0 : 1) << inGear;
+        EXPECT_EQ(words[2], inGear ? 4 : 0) << inGear;
+    }
 }
 
 TEST(CombatantSetup, FirstTargetsAreTheWeakestWithinReach)

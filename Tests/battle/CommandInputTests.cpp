@@ -324,6 +324,58 @@ TEST(CommandTasks, CombatantBits)
     EXPECT_EQ(f.kernel.fault, RulesFault::StackFullOrBadField);
 }
 
+// The gunner's rounds are counted at block byte 8,838 + item on foot and 8,886 + item in a gear, both of which end
+// with the block at 9,047; an item past that, or a gear numbered 41 or more, is fault 12 and locks the attack.
+TEST(CommandRing, TheGunnersSpentOrUnknownRoundsLockTheirAttacks)
+{
+    struct Case {
+        bool inGear;
+        u8 gear, itemA, itemB;
+        bool fault;
+        u16 word0, word2;
+    };
+    const Case cases[] = {
+        {false, 0, 209, 61, false, 1, 0},      {false, 0, 210, 61, true, 1, 0}, {false, 0, 61, 210, true, 0, 4},
+        {true, 40, 161, 12, false, 1, 0},      {true, 40, 12, 162, true, 0, 4}, {true, 41, 12, 12, true, 0, 0},
+        {false, kNoGear, 61, 61, false, 0, 0}, // a gunner without a gear fights on foot
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        Combatant& gunner = f.kernel.combatants[0];
+        gunner.character = 4;
+        gunner.gearNumber = c.gear;
+        gunner.presence.set(Presence::InGear, c.inGear);
+        (c.inGear ? gunner.gearAmmoA : gunner.ammoItemA) = c.itemA;
+        (c.inGear ? gunner.gearAmmoB : gunner.ammoItemB) = c.itemB;
+        for (const u8 item : {61, 12})
+            f.game.setAmmunitionCharge(c.inGear, item, 100);
+        f.openRing();
+        EXPECT_EQ(f.kernel.fault, c.fault ? RulesFault::ReadPastTable : RulesFault::None) << c.inGear << int{c.itemA};
+        EXPECT_EQ(f.kernel.input.commandWords[0][0], c.word0) << c.inGear << int{c.itemA};
+        EXPECT_EQ(f.kernel.input.commandWords[0][2], c.word2) << c.inGear << int{c.itemA};
+    }
+}
+
+// In his gear character 7 has commands 4 and 13 locked whatever his flags say; on foot, and for anyone else, the
+// flags decide.
+TEST(CommandRing, TheGearedFriendHasTwoCommandsLockedInHisGear)
+{
+    for (const auto& [character, inGear] : {std::pair{7, false}, {7, true}, {1, true}}) {
+        CommandFixture f;
+        Combatant& friendly = f.kernel.combatants[0];
+        friendly.character = static_cast<u8>(character);
+        friendly.commandFlags = 0x0FEF;
+        friendly.presence.set(Presence::InGear, inGear);
+        f.openRing();
+        const CommandWords& words = f.kernel.input.commandWords[0];
+        const bool locked = character == 7 && inGear;
+        EXPECT_EQ(words[4], locked ? 0x10 : 0) << character << inGear;
+        EXPECT_EQ(words[13], locked ? 0x2000 : 0) << character << inGear;
+        EXPECT_EQ(words[0], 0x01) << character << inGear;
+        EXPECT_EQ(words[11], 0x800) << character << inGear;
+    }
+}
+
 } // namespace
 } // namespace corvath
 
