@@ -160,13 +160,9 @@ protected:
         DrawnFigures drawn;
         for (const PartQuad& quad : frame.partQuads) {
             const FrameTransform& anchor = frame.transforms.at(quad.transformIndex);
-            drawn.sprites[anchor.key / FrameTransform::kKeysPerActor] = {anchor.position.x, anchor.position.z};
-        }
-        for (const DrawOrderEntry& entry : frame.drawOrder) {
-            if (entry.kind == DrawKind::SceneModel && entry.subKind != kShadowSubKind) {
-                const LongVector& ground = frame.actors.at(entry.index).position;
-                drawn.shadows[static_cast<s32>(entry.index)] = {ground.x, ground.z};
-            }
+            const bool shadow = anchor.key % FrameTransform::kKeysPerActor == FrameTransform::kShadowKey;
+            (shadow ? drawn.shadows : drawn.sprites)[anchor.key / FrameTransform::kKeysPerActor] = {anchor.position.x,
+                                                                                                    anchor.position.z};
         }
         return drawn;
     }

@@ -435,10 +435,10 @@ TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
     EXPECT_EQ(scenes.size(), 1u);
 }
 
-// A map whose scenery or actors differ from the map before is given a static scene of its own: the scene holds a
-// round shadow for each actor, and the frames of each map draw their actors' shadows from theirs. The second map has
-// the first's actors and a box besides; the third has the second's box and one actor more.
-TEST_F(PictureTest, AMapOfOtherSceneryOrOtherActorsGetsAStaticSceneOfItsOwn)
+// A sprite actor's shadow is drawn once, as the frame's own quad on its transform keyed 7: the static scene holds
+// no round shadow beside it, on a map of the leader alone, on one whose actor 0 is a box, or on one with an actor
+// more.
+TEST_F(PictureTest, EachShadowIsDrawnOnceAsTheFramesOwnQuad)
 {
     const auto leaveFor = [](int map) {
         return concat("actor 0 script 1:\n    Wait #30\n    ChangeMap #", map, " #0\n    End\n");
@@ -456,29 +456,34 @@ TEST_F(PictureTest, AMapOfOtherSceneryOrOtherActorsGetsAStaticSceneOfItsOwn)
     ASSERT_OK(game.start(ProgramId::Field));
     FFieldScreen screen(nullptr, gpu().maxTextureSize());
     const FieldProgram& field = *game.runner->fieldProgram();
-    std::map<s32, std::shared_ptr<const FFieldStaticScene>> sceneOfMap;
-    int shown = 0, unmatched = 0;
+    // The soft disc at (640, 256), subtracted, with its palette at (256, 243).
+    const TextureFlags shadowTexture =
+        encodeTextureFlags(decodeTexturePageExtended(0x005A), decodeClutWordExtended(0x3CD0));
+    std::set<s32> maps;
+    int shown = 0;
     for (int frame = 0; frame < 400; ++frame) {
         ASSERT_OK(game.runFrames(1));
         screen.AfterCoreFrame(*game.kernel, field, frame == 0, nullptr);
         const auto picture =
             std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1));
-        if (!picture || !field.currentFrameRecord()->showsField)
+        const FieldFrameRecord* record = field.currentFrameRecord();
+        if (!picture || !record->showsField)
             continue;
         ++shown;
-        unmatched += !picture->DrawList.SceneMatches;
-        sceneOfMap[field.runner().state.map.mapNumber12] = picture->Scenery;
+        maps.insert(field.runner().state.map.mapNumber12);
+        const auto shadowKeys = std::ranges::count_if(record->transforms, [](const FrameTransform& transform) {
+            return transform.key % FrameTransform::kKeysPerActor == FrameTransform::kShadowKey;
+        });
+        const auto shadowQuads =
+            std::ranges::count(picture->DrawList.DynamicPolygons, shadowTexture, &FFieldPolygon::Texture);
+        ASSERT_GT(shadowKeys, 0);
+        ASSERT_EQ(shadowQuads, shadowKeys) << "frame " << frame;
+        ASSERT_EQ(std::ranges::count(picture->Scenery->Polygons, shadowTexture, &FFieldPolygon::Texture), 0);
+        ASSERT_EQ(picture->Scenery->ModelPolygonCount(), 0);
+        ASSERT_TRUE(picture->DrawList.SceneMatches);
     }
-    ASSERT_THAT(sceneOfMap, testing::SizeIs(3));
-    const auto counts = [&](s32 map) {
-        const FFieldStaticScene& scene = *sceneOfMap.at(map);
-        return std::pair{scene.SceneryPolygonCount > 0, scene.ModelPolygonCount()};
-    };
-    EXPECT_EQ(counts(1), std::pair(false, 2));
-    EXPECT_EQ(counts(2), std::pair(true, 2));
-    EXPECT_EQ(counts(3), std::pair(true, 3));
+    EXPECT_EQ(maps, (std::set<s32>{1, 2, 3}));
     EXPECT_GT(shown, 200);
-    EXPECT_EQ(unmatched, 0);
 }
 
 // A script that copies the held picture elsewhere in VRAM shows it there, in the VRAM texture that the field's

@@ -16,14 +16,15 @@
 
 namespace corvath {
 
-/// The anchor of a sprite actor's quads.
+/// The anchor of a sprite actor's quads, or of its shadow.
 struct FrameTransform {
     static constexpr s32 kKeysPerActor = 8;
+    static constexpr s32 kShadowKey = 7;
 
     s32 key = 0;               ///< `kKeysPerActor` times the actor, plus which of its pieces this is.
     FloatVector translation{}; ///< In view space.
     LongVector position{};     ///< In the world.
-    bool clipped = false;      ///< A piece of a sprite, which keeps the depth that the game gave it.
+    bool clipped = false;      ///< A shadow or a piece of a sprite, which keeps the depth that the game gave it.
 };
 
 /// Its `key` is its depth.
@@ -49,7 +50,8 @@ struct GearPartEntry {
     u16 depth = 0;
 };
 
-enum class DrawKind : u8 { Scenery, PartQuad, Particle, Backdrop, SceneModel, SpriteModel, GearPart };
+/// `SceneModel` names a model polygon or a shadow of the renderer's static scene, which the field itself never lists.
+enum class DrawKind : u8 { Scenery, PartQuad, Particle, Backdrop, GearPart, SpriteModel, SceneModel };
 
 /// The sub-kind of a `DrawKind::SceneModel` entry that names a shadow rather than a polygon of the static scene.
 inline constexpr u8 kShadowSubKind = 2;

@@ -113,8 +113,6 @@ private:
     std::vector<SpriteModelRequest> keptSpriteModelRequests_;
 
     DrawOrderBuilder drawOrder_;
-    /// The record's model polygons that are drawn: the round shadows that the actors cast.
-    std::vector<u32> shadowPolygons_;
     FieldScreenLayer screenLayer_;
 };
 

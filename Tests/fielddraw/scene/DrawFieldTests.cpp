@@ -2,7 +2,8 @@
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
 #include "fielddraw/FieldSceneState.h"
-#include "fielddraw/scene/SceneModels.h"
+#include "fielddraw/scene/DrawPasses.h"
+#include "field/actors/ActorSprites.h"
 #include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 
@@ -168,8 +169,10 @@ TEST_F(DrawnField, EachTransformOfAnActorTakesTheNextNumberAfterItsKey)
     const std::vector<s32> keys = keysOf(record.transforms);
     const auto of = [&](s32 actor) {
         std::vector<s32> own;
-        std::ranges::copy_if(keys, std::back_inserter(own),
-                             [&](s32 key) { return key / FrameTransform::kKeysPerActor == actor; });
+        std::ranges::copy_if(keys, std::back_inserter(own), [&](s32 key) {
+            return key / FrameTransform::kKeysPerActor == actor &&
+                   key % FrameTransform::kKeysPerActor != FrameTransform::kShadowKey;
+        });
         return own;
     };
     EXPECT_EQ(of(1), (std::vector<s32>{8, 9}));
@@ -230,30 +233,57 @@ TEST(DrawnWindows, ALineWiderThanAPageTakesASecondQuadFromTheNextPage)
     }
 }
 
-// Each shadow is the round shadow of its actor's item in the renderer's static scene: the record places it by the
-// actor, colours it and sorts it into the order; an actor without a shadow keeps its place in the lists.
-TEST_F(DrawnField, EachShadowIsPlacedByItsActorForTheStaticScene)
+// Each sprite actor lays one shadow quad of its own on the ground under it: the soft disc of the system images,
+// subtracted, on a transform keyed 7 after the actor's own keys. On level ground, seen by a camera that only moves
+// it 4000 away, the ground basis turns y and z over and three quarters of the actor's size (an eighth of three
+// quarters beside the party's gears) scales it; its depth is the mean of its corners' depths, over 4 and over 4 again.
+TEST_F(DrawnField, EachSpriteActorLaysAShadowQuadOfItsOwnUnderIt)
 {
     ASSERT_OK(start());
     ASSERT_OK(draw());
-    const FieldState& state = field.state();
-    EXPECT_EQ(record.sceneNumber, scene->mapStamp);
-    ASSERT_EQ(record.actors.size(), collectSceneryModels(state).size());
-    EXPECT_EQ(record.actorNumbers, (std::vector<s32>{0, 1, 2}));
-    ASSERT_EQ(record.modelPolygonColours.size(), record.actors.size());
+    FieldState& state = field.state();
+    for (const bool besideGears : {false, true}) {
+        SCOPED_TRACE(besideGears ? "beside the party's gears" : "on foot");
+        state.party.partyGearMode = besideGears ? 1 : 0;
+        FieldFrameRecord shadows;
+        shadows.view.geometry.camera = {{{{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}}}, {0, 0, 4000}};
+        for (FieldActor& actor : state.actors) {
+            actor.floorNormal = {0, -4096, 0};
+            actor.scale = {4096, 4096, 4096};
+        }
+        drawActorShadows(state, shadows);
 
-    std::vector<u32> shadows;
-    for (const DrawOrderEntry& entry : record.drawOrder)
-        if (entry.kind == DrawKind::SceneModel)
-            shadows.push_back(entry.index);
-    std::ranges::sort(shadows);
-    EXPECT_EQ(shadows, (std::vector<u32>{1, 2})) << "the two actors with sprites";
-    for (const u32 actor : shadows) {
-        EXPECT_TRUE(record.actors[actor].matchable);
-        EXPECT_EQ(record.actors[actor].position.x, state.actorSlots[actor].position().x);
-        EXPECT_EQ(record.modelPolygonColours[actor].colours[0], kNeutralColour);
+        ASSERT_EQ(keysOf(shadows.transforms), (std::vector<s32>{1 * 8 + 7, 2 * 8 + 7})) << "the two with sprites";
+        ASSERT_EQ(shadows.partQuads.size(), 2u);
+        for (u16 i = 0; i < 2; ++i) {
+            const u32 actor = i + 1;
+            const FrameTransform& anchor = shadows.transforms[i];
+            const PartQuad& quad = shadows.partQuads[i];
+            const LongVector ground{state.actorSlots[actor].position().x, actorSpriteObject(state, actor)->ground,
+                                    state.actorSlots[actor].position().z};
+            EXPECT_EQ(anchor.position, ground);
+            EXPECT_TRUE(anchor.clipped) << "the flag byte is 1";
+            EXPECT_EQ(quad.transformIndex, i);
+
+            const s16 size = besideGears ? 768 : 3072;
+            const Matrix expected{{{{size, 0, 0}, {0, static_cast<s16>(-size), 0}, {0, 0, static_cast<s16>(-size)}}},
+                                  ground + LongVector{0, 0, 4000}};
+            EXPECT_EQ(quad.transform, expected);
+            EXPECT_EQ(anchor.translation.x, static_cast<float>(expected.t.x));
+            EXPECT_EQ(anchor.translation.z, static_cast<float>(expected.t.z));
+
+            EXPECT_EQ(quad.corners, (std::array<ShortVector, 4>{{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}}));
+            EXPECT_EQ(quad.uRange, (std::array<s16, 2>{0, 16}));
+            EXPECT_EQ(quad.drawnVRange, (std::array<s16, 2>{224, 240}));
+            EXPECT_EQ(quad.texturePage, 0x005A);
+            EXPECT_EQ(quad.clut, 0x3CD0);
+            EXPECT_EQ(quad.colour, 0x2E808080u);
+            // The console's rotation rounds each corner's depth down: 4000 - 18 and 4000 + 18 on foot, 4000 - 5 and
+            // 4000 + 4 beside the gears.
+            const s32 near = ground.z + 4000 + ((-size * 24) >> 12), far = ground.z + 4000 + ((size * 24) >> 12);
+            EXPECT_EQ(quad.key, ((2 * near + 2 * far) * 256 >> 12) >> 2);
+        }
     }
-    EXPECT_FALSE(record.actors[0].matchable);
 }
 
 // The first actor casts its shadow as every other does.
@@ -271,8 +301,10 @@ TEST(DrawnShadows, TheFirstActorCastsOneToo)
     ASSERT_OK(samples);
     FieldFrameRecord record;
     ASSERT_OK(drawField(scene, *field.runner, *samples, FieldCulling::Original, record, nullptr));
-    EXPECT_TRUE(record.actors.at(0).matchable);
-    EXPECT_NE(std::ranges::find(record.drawOrder, DrawOrderEntry{0, DrawKind::SceneModel}), record.drawOrder.end());
+    const auto shadow = std::ranges::find(record.transforms, FrameTransform::kShadowKey, &FrameTransform::key);
+    ASSERT_NE(shadow, record.transforms.end());
+    const auto index = static_cast<u16>(shadow - record.transforms.begin());
+    EXPECT_NE(std::ranges::find(record.partQuads, index, &PartQuad::transformIndex), record.partQuads.end());
 }
 
 } // namespace

@@ -29,12 +29,6 @@ struct OrderStage {
         record.partQuads.push_back(quad);
     }
     void addParticle(s32 depth) { record.particles.push_back({.depth = depth}); }
-    /// A polygon of the renderer's static scene, which the frame draws.
-    void addSceneModel(u16 depth)
-    {
-        sceneModels.push_back(static_cast<u32>(record.modelPolygonColours.size()));
-        record.modelPolygonColours.push_back({.depth = depth});
-    }
     void addSpriteModel(u16 depth, bool drawn = true)
     {
         record.spriteModels.primitives.push_back({.depth = depth, .drawn = drawn});
@@ -42,31 +36,29 @@ struct OrderStage {
 
     std::vector<DrawOrderEntry> order()
     {
-        builder.buildDrawOrder(scenery, record, sceneModels);
+        builder.buildDrawOrder(scenery, record);
         return record.drawOrder;
     }
 
     MapScenery scenery;
-    std::vector<u32> sceneModels;
     FieldFrameRecord record;
     DrawOrderBuilder builder;
 };
 
-// The static scene's round shadows stand where the sprites' shadow quads stood: after the particles, and before
-// the sprites that cast them.
-TEST(DrawOrder, AtEqualDepthGearsComeFirstThenParticlesShadowsPartQuadsSpriteModelsAndScenery)
+TEST(DrawOrder, AtEqualDepthGearsComeFirstThenParticlesPartQuadsSpriteModelsAndScenery)
 {
     OrderStage stage;
     stage.addPolygon(1, 300);
     stage.addSpriteModel(300);
     stage.addPartQuad(300);
-    stage.addSceneModel(300);
     stage.addParticle(300);
     stage.record.gearParts.push_back({.subKind = 3, .index = 42, .depth = 300});
 
-    const std::vector<DrawOrderEntry> expected{{42, DrawKind::GearPart, 3}, {0, DrawKind::Particle},
-                                               {0, DrawKind::SceneModel},   {0, DrawKind::PartQuad},
-                                               {0, DrawKind::SpriteModel},  {0, DrawKind::Scenery}};
+    const std::vector<DrawOrderEntry> expected{{42, DrawKind::GearPart, 3},
+                                               {0, DrawKind::Particle},
+                                               {0, DrawKind::PartQuad},
+                                               {0, DrawKind::SpriteModel},
+                                               {0, DrawKind::Scenery}};
     EXPECT_EQ(stage.order(), expected);
 }
 
@@ -95,13 +87,12 @@ TEST(DrawOrder, TheDefaultDepthLimitDrawsDepth1824AndNot1825)
         stage.addPartQuad(depth);
         stage.addParticle(depth);
         stage.addSpriteModel(static_cast<u16>(depth));
-        stage.addSceneModel(static_cast<u16>(depth));
     }
     stage.addSpriteModel(10, false);
     stage.addParticle(-1);
 
     const std::vector<DrawOrderEntry> expected{
-        {1, DrawKind::Particle}, {1, DrawKind::SceneModel}, {1, DrawKind::PartQuad}, {1, DrawKind::SpriteModel}};
+        {1, DrawKind::Particle}, {1, DrawKind::PartQuad}, {1, DrawKind::SpriteModel}};
     EXPECT_EQ(stage.order(), expected);
 }
 

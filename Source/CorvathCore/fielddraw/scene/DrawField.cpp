@@ -111,7 +111,7 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
         record.backdrop = makeFieldBackdrop(state.look.sky, state.look.backdropHidden, view.eye << 16,
                                             view.target << 16, view.geometry, *state.links.atanTable);
     record.sceneNumber = mapStamp;
-    drawActorShadows(state, record, shadowPolygons_);
+    drawActorShadows(state, record);
     // A frame in which the world stands still draws the models of the last frame in which it moved.
     if (runner.framePhase == FramePhase::Ordinary)
         std::swap(keptSpriteModelRequests_, spriteModelRequests_);
@@ -129,7 +129,7 @@ Outcome FieldSceneState::drawScene(const FieldRunner& runner, FieldCulling culli
     }
     CORVATH_CHECK(buildParticleDraws(tables.particlePictures, state, view.geometry, gearQueries, record.gears,
                                      effectSlotCaches_, record.particles));
-    drawOrder_.buildDrawOrder(*scenery, record, shadowPolygons_);
+    drawOrder_.buildDrawOrder(*scenery, record);
     return {};
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 using Item = DrawOrderBuilder::Item;
 
-constexpr std::array kKindOfList{DrawKind::GearPart, DrawKind::Particle,    DrawKind::SceneModel,
-                                 DrawKind::PartQuad, DrawKind::SpriteModel, DrawKind::Scenery};
+constexpr std::array kKindOfList{DrawKind::GearPart, DrawKind::Particle, DrawKind::PartQuad, DrawKind::SpriteModel,
+                                 DrawKind::Scenery};
 
 template <typename Element, typename DepthOf>
 void gather(const std::vector<Element>& elements, s32 limit, DepthOf depthOf, std::vector<Item>& list)
@@ -44,8 +44,7 @@ size_t addBackLayer(const MapScenery& scenery, s32 limit, FieldFrameRecord& reco
 
 } // namespace
 
-void DrawOrderBuilder::buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record,
-                                      std::span<const u32> sceneModelPolygons)
+void DrawOrderBuilder::buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record)
 {
     const s32 limit = std::min(scenery.drawState.depthLimit, kDeepestKey);
     record.drawOrder.clear();
@@ -53,16 +52,11 @@ void DrawOrderBuilder::buildDrawOrder(const MapScenery& scenery, FieldFrameRecor
     record.backdropDepth = limit - 1;
     const size_t backLayerCount = addBackLayer(scenery, limit, record);
 
-    auto& [gearParts, particles, sceneModels, partQuads, spriteModels, polygons] = lists_;
+    auto& [gearParts, particles, partQuads, spriteModels, polygons] = lists_;
     gather(
         record.gearParts, UINT16_MAX, [](const GearPartEntry& part) { return part.depth; }, gearParts);
     gather(
         record.particles, limit, [](const ParticleDraw& particle) { return particle.depth; }, particles);
-    sceneModels.clear();
-    for (const u32 index : sceneModelPolygons)
-        if (const s32 depth = record.modelPolygonColours[index].depth; depth <= limit)
-            sceneModels.push_back({depth, index});
-    std::ranges::sort(sceneModels);
     gather(
         record.partQuads, limit, [](const PartQuad& quad) { return quad.key; }, partQuads);
     gather(

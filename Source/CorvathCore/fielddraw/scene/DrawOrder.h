@@ -4,7 +4,6 @@
 #include "base/Types.h"
 
 #include <array>
-#include <span>
 #include <vector>
 
 namespace corvath {
@@ -15,11 +14,8 @@ struct MapScenery;
 /// Kept from frame to frame for its lists.
 class DrawOrderBuilder {
 public:
-    /// At equal depth: gear parts, particles, the static scene's models and shadows, part quads, sprite models,
-    /// scenery; within a kind, the later first. `sceneModelPolygons` are those of the record's model polygons that
-    /// are drawn.
-    void buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record,
-                        std::span<const u32> sceneModelPolygons = {});
+    /// At equal depth: gear parts, particles, part quads, sprite models, scenery; within a kind, the later first.
+    void buildDrawOrder(const MapScenery& scenery, FieldFrameRecord& record);
 
     struct Item {
         s32 depth;
@@ -30,7 +26,7 @@ public:
 
 private:
     /// In the order that wins a tie. What is drawn next stands at a list's end.
-    std::array<std::vector<Item>, 6> lists_;
+    std::array<std::vector<Item>, 5> lists_;
 };
 
 } // namespace corvath

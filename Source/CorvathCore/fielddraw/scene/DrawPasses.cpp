@@ -4,12 +4,9 @@
 #include "field/map/FloorWord.h"
 #include "field/state/FieldState.h"
 #include "fielddraw/FieldFrameRecord.h"
-#include "fielddraw/scene/SceneModels.h"
 #include "fielddraw/scenery/MapScenery.h"
 #include "graphics/primitives/GpuPrimitive.h"
 #include "graphics/sprite/SpriteObject.h"
-
-#include <numeric>
 
 namespace corvath {
 
@@ -20,11 +17,19 @@ constexpr ActorFlags kShadowlessFlags{ActorFlag::OffScreen, ActorFlag::NoShadow,
 /// The floors that take no shadow.
 constexpr FloorWord kShadowlessFloor{FloorFlag::NoGearShadow, FloorFlag::Ladder};
 
-/// The round shadow's corners, as the renderer's static scene has them, for the depth of the ordering table.
-constexpr std::array<ShortVector, 4> kShadowCorners{{{kRoundShadowHalfSize, 0, kRoundShadowHalfSize},
-                                                     {-kRoundShadowHalfSize, 0, kRoundShadowHalfSize},
-                                                     {kRoundShadowHalfSize, 0, -kRoundShadowHalfSize},
-                                                     {-kRoundShadowHalfSize, 0, -kRoundShadowHalfSize}}};
+/// A soft disc among the system images, subtracted from the floor. Its texels are the 16 by 16 square from row 224,
+/// as square as the quad.
+const SpritePartQuad kShadowQuad{
+    .transform = {},
+    .corners = {{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}},
+    .uRange = {0, 16},
+    .drawnVRange = {224, 240},
+    .fullVRange = {224, 240},
+    .texturePage = encodeTexturePage({640, 256, TexelDepth::Bits4, BlendMode::Subtract}),
+    .clut = encodeClutWord({256, 243}),
+    .colour = u32{gpu::kTexturedQuad | gpu::kSemiTransparent} << 24 | kNeutralColour.word(),
+    .key = 0,
+};
 
 SceneryDrawKind sceneryDrawKindOf(ModelDrawKind kind)
 {
@@ -79,7 +84,7 @@ s32 shadowDepth(const FieldCameraGeometry& view, const Matrix& transform)
 {
     GteContext context = makeFieldGteContext(view);
     context.rotation = transform;
-    const auto z = [&](size_t corner) { return projectVertex(context, kShadowCorners[corner]).z; };
+    const auto z = [&](size_t corner) { return projectVertex(context, kShadowQuad.corners[corner]).z; };
     return averageZ4(context, z(0), z(1), z(2), z(3)) >> kFieldDepthShift;
 }
 
@@ -136,32 +141,25 @@ void followDrawCamera(const FieldCameraGeometry& gameCamera, FieldFrameRecord& r
     }
 }
 
-void drawActorShadows(const FieldState& state, FieldFrameRecord& record, std::vector<u32>& drawn)
+void drawActorShadows(const FieldState& state, FieldFrameRecord& record)
 {
     const FieldCameraGeometry& view = record.view.geometry;
-    const size_t count = state.actors.size();
-    record.actors.assign(count, {});
-    record.actorNumbers.resize(count);
-    std::iota(record.actorNumbers.begin(), record.actorNumbers.end(), 0);
-    record.modelPolygonColours.assign(count, {});
-    drawn.clear();
-    for (u32 index = 0; index < count; ++index) {
+    for (u32 index = 0; index < state.actors.size(); ++index) {
         const FieldActor& actor = state.actors[index];
         const ActorSlot& slot = state.actorSlots[index];
         const SpriteObject* sprite = castsShadow(actor, slot) ? actorSpriteObject(state, index) : nullptr;
         if (!sprite)
             continue;
         const ShortVector place = toShortVector({slot.position().x, sprite->ground, slot.position().z});
-        Matrix transform =
+        PartQuad quad{kShadowQuad, static_cast<u16>(record.transforms.size())};
+        quad.transform =
             scaleMatrix(multiplyMatrix(view.camera, groundBasis(actor.floorNormal)), shadowSize(state, actor));
-        transform.t = rotateTranslate(view.camera, place);
-        record.actors[index] = {.transform = transform, .position = toLongVector(place), .matchable = true};
-        const s32 depth = shadowDepth(view, transform);
-        if (depth < 0 || depth > kDeepestKey)
-            continue;
-        record.modelPolygonColours[index] = {{kNeutralColour, kNeutralColour, kNeutralColour, kNeutralColour},
-                                             static_cast<u16>(depth)};
-        drawn.push_back(index);
+        quad.transform.t = rotateTranslate(view.camera, place);
+        quad.key = shadowDepth(view, quad.transform);
+        record.partQuads.push_back(quad);
+        record.transforms.push_back(
+            {static_cast<s32>(index) * FrameTransform::kKeysPerActor + FrameTransform::kShadowKey,
+             toFloatVector(quad.transform.t), toLongVector(place), true});
     }
 }
 

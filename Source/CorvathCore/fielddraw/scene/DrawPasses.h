@@ -3,8 +3,6 @@
 
 #include "kernel/settings/PictureSettings.h"
 
-#include <vector>
-
 namespace corvath {
 
 struct FieldCameraGeometry;
@@ -21,8 +19,7 @@ void drawScenery(const FieldState& state, FieldCulling culling, MapScenery& scen
 /// The tick has placed the sprites through the game's camera; this moves them to where the record's view sees them.
 void followDrawCamera(const FieldCameraGeometry& gameCamera, FieldFrameRecord& record);
 
-/// Places each actor's round shadow by the record's actors, and lists in `drawn` the shadows that the ordering table
-/// takes: those of the sprite actors that cast one, in reach of the depth limit.
-void drawActorShadows(const FieldState& state, FieldFrameRecord& record, std::vector<u32>& drawn);
+/// Lays a shadow quad on the ground under each sprite actor that casts one, with a transform of its own.
+void drawActorShadows(const FieldState& state, FieldFrameRecord& record);
 
 } // namespace corvath

@@ -1,12 +1,11 @@
 #include "fielddraw/scene/SceneModels.h"
 
-#include "field/state/FieldState.h"
 
 namespace corvath {
 
-std::vector<SceneryModelItem> collectSceneryModels(const FieldState& state)
+std::vector<SceneryModelItem> collectSceneryModels(const FieldState&)
 {
-    return std::vector(state.actors.size(), SceneryModelItem{kRoundShadowHalfSize, kRoundShadowHalfSize});
+    return {};
 }
 
 } // namespace corvath

@@ -30,10 +30,9 @@ struct SceneryModelItem {
     bool operator==(const SceneryModelItem&) const = default;
 };
 
-/// The shadows of a sprite actor are all one size, which its scale then changes.
-inline constexpr s16 kRoundShadowHalfSize = 24;
-
-/// One item for each of the map's actors. The field draws its actors as sprites, so each item is a round shadow.
+/// The field's model items, of which it has none: its actors' models are scenery objects of the map, its gears are
+/// drawn by their own drawing, and each sprite actor's shadow is a quad of the frame's own (`drawActorShadows`), which
+/// a round shadow here would darken a second time.
 std::vector<SceneryModelItem> collectSceneryModels(const FieldState& state);
 
 } // namespace corvath
