@@ -413,26 +413,30 @@ TEST_F(FieldScreenTest, ThePictureBetweenTwoFramesOfAWalkShowsWhatMovedHalfWay)
     EXPECT_EQ(halfWay, moving);
 }
 
-TEST_F(PictureTest, AMapEnteredAgainKeepsItsStaticScene)
+// Each map load builds a static scene of its own, even of a map entered again with the scenery it had.
+TEST_F(PictureTest, AMapEnteredAgainBuildsItsStaticSceneAgain)
 {
     BootedGame game{
         fieldDisc({{.script = kLeaderScript + "actor 0 script 1:\n    Wait #30\n    ChangeMap #1 #0\n    End\n"}})};
     ASSERT_OK(game.start(ProgramId::Field));
     FFieldScreen screen(nullptr, gpu().maxTextureSize());
     const FieldProgram& field = *game.runner->fieldProgram();
-    std::set<const FFieldStaticScene*> scenes;
-    std::set<s32> loads;
+    // Held, so that a freed scene's address cannot come back as the next map's.
+    std::map<s32, std::set<std::shared_ptr<const FFieldStaticScene>>> scenesOfLoad;
     for (int frame = 0; frame < 200; ++frame) {
         ASSERT_OK(game.runFrames(1));
         screen.AfterCoreFrame(*game.kernel, field, frame == 0, nullptr);
         if (const auto picture =
-                std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1))) {
-            scenes.insert(picture->Scenery.get());
-            loads.insert(field.scene().mapStamp);
-        }
+                std::static_pointer_cast<const FFieldScreenPicture>(screen.MakePicture(*game.kernel, field, 1)))
+            scenesOfLoad[field.scene().mapStamp].insert(picture->Scenery);
     }
-    EXPECT_GE(loads.size(), 2u) << "the map is not entered again";
-    EXPECT_EQ(scenes.size(), 1u);
+    ASSERT_GE(scenesOfLoad.size(), 2u) << "the map is not entered again";
+    std::set<std::shared_ptr<const FFieldStaticScene>> scenes;
+    for (const auto& [load, ofLoad] : scenesOfLoad) {
+        EXPECT_EQ(ofLoad.size(), 1u) << "load " << load;
+        scenes.insert(ofLoad.begin(), ofLoad.end());
+    }
+    EXPECT_EQ(scenes.size(), scenesOfLoad.size());
 }
 
 // A sprite actor's shadow is drawn once, as the frame's own quad on its transform keyed 7: the static scene holds

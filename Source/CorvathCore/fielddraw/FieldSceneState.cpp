@@ -6,6 +6,7 @@
 #include "field/map/MapArchive.h"
 #include "field/sprites/FieldSpriteSystem.h"
 #include "fielddraw/gears/GearDrawing.h"
+#include "fielddraw/scenery/SceneryHash.h"
 #include "fielddraw/sprites/MapTextureRefs.h"
 #include "fieldrunner/FieldRunner.h"
 #include "gears/module/GearModule.h"
@@ -89,6 +90,7 @@ Outcome FieldSceneState::buildScenery(FieldRunner& runner)
     if (state.options.fixes.scenePictures)
         markScenePictures(state.map.mapNumber12, built);
     scenery = std::move(built);
+    sceneryDigest = sceneryHash(*scenery);
     spriteTextureRefs = listMapSpriteTextureRefs(*runner.mapArchive);
     mapStamp = runner.mapLoadSerial;
     frameCount_ = 0;

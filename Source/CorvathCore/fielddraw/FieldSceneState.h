@@ -2,6 +2,7 @@
 // the party's sprites. The Field program has one, and `drawField` runs each frame of the field inside it.
 #pragma once
 
+#include "base/Sha1.h"
 #include "field/sprites/SpriteDrawHooks.h"
 #include "fielddraw/FieldDrawingTables.h"
 #include "fielddraw/FieldFrameRecord.h"
@@ -46,6 +47,8 @@ public:
     std::vector<TextureRef> spriteTextureRefs;
     /// The runner's `mapLoadSerial` that `scenery` belongs to.
     s32 mapStamp = 0;
+    /// `sceneryHash` of `scenery`, taken when it is built: nothing changes what it covers until the next map.
+    Sha1Digest sceneryDigest{};
     /// In the frame of a map load, the scenery of the map that was left.
     std::optional<MapScenery> previousScenery;
     /// A capture was asked for in the last frame; `mapStartVram` is VRAM as the captured frame needs it.

@@ -1,5 +1,4 @@
-// A digest of all that a map's static scene is built from, so that a map entered again, or one that has the same
-// scenery as the map before, keeps the scene that the renderer already has.
+// A digest of all that a map's static scene is built from: the renderer builds its scene again when it changes.
 #pragma once
 
 #include "base/Sha1.h"

@@ -12,7 +12,6 @@
 #include "fielddraw/FieldViewCamera.h"
 #include "fielddraw/gears/GearTextureUses.h"
 #include "fielddraw/scene/SceneModels.h"
-#include "fielddraw/scenery/SceneryHash.h"
 #include "fieldprogram/FieldProgram.h"
 #include "graphics/screen/ScreenFit.h"
 #include "kernel/Kernel.h"
@@ -242,20 +241,16 @@ void FFieldScreen::AfterCoreFrame(const Kernel& kernel, const FieldProgram& fiel
         PictureFrame = newest->fade.captureSerial;
         BeginFieldPicture(kernel, field, *PictureFrame);
     }
-    if (!Scenery || SceneryId != scene.mapStamp) {
+    // Each map load builds its own scene, even of the scenery that the map before had.
+    if (!Scenery || SceneryId != scene.mapStamp || SceneryHash != scene.sceneryDigest) {
+        SceneryModels = collectSceneryModels(field.runner().state);
+        auto built = std::make_shared<FFieldStaticScene>();
+        built->BuildFromSceneryAndModels(*scene.scenery, SceneryModels, LeadingWord(scene.sceneryDigest), {});
+        Scenery = std::move(built);
         SceneryId = scene.mapStamp;
-        // A map whose scenery and actors are as they were keeps its scene, and its pictures.
-        const Sha1Digest hash = sceneryHash(*scene.scenery);
-        std::vector<SceneryModelItem> models = collectSceneryModels(field.runner().state);
-        if (!Scenery || hash != SceneryHash || models != SceneryModels) {
-            auto built = std::make_shared<FFieldStaticScene>();
-            built->BuildFromSceneryAndModels(*scene.scenery, models, LeadingWord(hash), {});
-            Scenery = std::move(built);
-            SceneryHash = hash;
-            SceneryModels = std::move(models);
-            // Their pictures hold the scene of the map before.
-            Pictures.Empty();
-        }
+        SceneryHash = scene.sceneryDigest;
+        // Their pictures hold the scene of the map before.
+        Pictures.Empty();
     }
 
     Mirror->SetKeepChanges(UpscalesTextures(kernel.settings().field));

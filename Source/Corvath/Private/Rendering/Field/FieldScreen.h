@@ -97,7 +97,7 @@ private:
     std::shared_ptr<FVramMirror> GlyphMirror;
 
     std::shared_ptr<const FFieldStaticScene> Scenery;
-    s32 SceneryId = -1;                          ///< The map load that was seen last.
+    s32 SceneryId = -1;                          ///< The map load that `Scenery` was built for.
     Sha1Digest SceneryHash{};                    ///< Of the scenery that `Scenery` was built from.
     std::vector<SceneryModelItem> SceneryModels; ///< The model items that `Scenery` was built with.
     std::vector<s32> QuadMatches;
