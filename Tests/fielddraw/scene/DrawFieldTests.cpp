@@ -1,9 +1,9 @@
+#include "field/actors/ActorSprites.h"
 #include "field/effects/FieldEffects.h"
 #include "field/support/RunningField.h"
 #include "fielddraw/FieldBootData.h"
 #include "fielddraw/FieldSceneState.h"
 #include "fielddraw/scene/DrawPasses.h"
-#include "field/actors/ActorSprites.h"
 #include "gears/module/GearModule.h"
 #include "kernel/Kernel.h"
 
@@ -272,7 +272,8 @@ TEST_F(DrawnField, EachSpriteActorLaysAShadowQuadOfItsOwnUnderIt)
             EXPECT_EQ(anchor.translation.x, static_cast<float>(expected.t.x));
             EXPECT_EQ(anchor.translation.z, static_cast<float>(expected.t.z));
 
-            EXPECT_EQ(quad.corners, (std::array<ShortVector, 4>{{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}}));
+            EXPECT_EQ(quad.corners,
+                      (std::array<ShortVector, 4>{{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}}));
             EXPECT_EQ(quad.uRange, (std::array<s16, 2>{0, 16}));
             EXPECT_EQ(quad.drawnVRange, (std::array<s16, 2>{224, 240}));
             EXPECT_EQ(quad.texturePage, 0x005A);

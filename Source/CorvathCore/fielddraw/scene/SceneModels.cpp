@@ -1,6 +1,5 @@
 #include "fielddraw/scene/SceneModels.h"
 
-
 namespace corvath {
 
 std::vector<SceneryModelItem> collectSceneryModels(const FieldState&)
