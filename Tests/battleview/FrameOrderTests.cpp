@@ -225,7 +225,7 @@ TEST_F(CaptureFixture, WithoutTheObjectsTablesOrOutsideItsPhaseTheCaptureTakesNo
         fresh.objects.modelFiles = c.tables ? &files : nullptr;
         fresh.channelPhase = c.phase;
         const std::array<u16, 1> mark = {0x2222};
-        fresh.writeVramPixels({5, 5, 1, 1}, mark);
+        fresh.writeVramRow({5, 5, 1, 1}, mark);
         fresh.runChannel(84, sprite, {}, 0);
         EXPECT_EQ(fresh.stopCode(), c.code);
         EXPECT_EQ(fresh.stopMessage() ? std::string(fresh.stopMessage()) : "", c.message ? c.message : "");

@@ -68,41 +68,41 @@ TEST_F(MachineFixture, APerformancePastTheBattlesSlotsStopsTheShowAndChangesNoth
         SpriteObject sprite;
         fresh.slots.slotObjects[3] = &sprite;
         fresh.sprites.markedTasks = 5;
-        fresh.setActorAndTarget(actor, target);
+        fresh.setPerformanceSlots(actor, target);
         EXPECT_EQ(fresh.stopCode(), StopCode::ShowFault);
         EXPECT_STREQ(fresh.stopMessage(), "a battle event's performance names a slot past the battle's");
         EXPECT_EQ(fresh.sprites.markedTasks, 0);
         EXPECT_TRUE(fresh.sprites.taskMark);
         EXPECT_EQ(fresh.slots.actorObject, nullptr);
-        EXPECT_EQ(fresh.currentRecordNumber(), 0);
+        EXPECT_EQ(fresh.currentAttack(), 0);
     }
 }
 
 TEST_F(MachineFixture, AnActorIsPointedAtItsTarget)
 {
-    machine.setActorAndTarget(3, 1);
+    machine.setPerformanceSlots(3, 1);
     EXPECT_EQ(machine.slots.actorObject, &slotSprites[3]);
     EXPECT_EQ(slotSprites[3].target, &slotSprites[1]);
     EXPECT_EQ(machine.slots.targets[0], &slotSprites[1]);
     EXPECT_EQ(machine.slots.targetMask, 0b10);
-    EXPECT_EQ(machine.currentRecordNumber(), 1);
+    EXPECT_EQ(machine.currentAttack(), 1);
     EXPECT_EQ(machine.stopCode(), StopCode::None);
 }
 
 TEST_F(MachineFixture, TheEventsSoundSetNeedsTheEventsObjects)
 {
-    EXPECT_EQ(machine.eventSoundSet(), 0u);
+    EXPECT_EQ(machine.eventEffectSetWord(), 0u);
     EXPECT_EQ(machine.stopCode(), StopCode::NoEventEffects);
 
     BattleMachine fresh;
     BattleEventObjects short21{.effectSet = Bytes(21, 0xFF)};
     fresh.show.eventObjects = &short21;
-    EXPECT_EQ(fresh.eventSoundSet(), 0u);
+    EXPECT_EQ(fresh.eventEffectSetWord(), 0u);
     EXPECT_EQ(fresh.stopCode(), StopCode::None);
     BattleEventObjects full{.effectSet = Bytes(22, 0)};
     full.effectSet[20] = 0x34, full.effectSet[21] = 0x12;
     fresh.show.eventObjects = &full;
-    EXPECT_EQ(fresh.eventSoundSet(), 0x12340000u);
+    EXPECT_EQ(fresh.eventEffectSetWord(), 0x12340000u);
 }
 
 TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
@@ -197,7 +197,7 @@ TEST_F(MachineFixture, TheSoundWordsPassOnWhatTheBridgeTakes)
     machine.playEffectInSlot({7, 2, 0, 0, 0});
     machine.fadeEffectVolume({7, 96, 120, 0, 0});
     machine.slots.soundBank = 4;
-    EXPECT_EQ(machine.slotsSoundSet(), 0x40000u);
+    EXPECT_EQ(machine.stageEffectSetWord(), 0x40000u);
     EXPECT_THAT(sound.calls,
                 ElementsAre("playEffectOnLastSlot 196613", "playEffectInSlot 7 2", "fadeEffectVolume 7 96 120"));
 }
@@ -232,7 +232,7 @@ TEST(BattleFrame, ABattleSlotsSpriteStandsAsTallAsItsModelEachFrame)
     BattleMachine machine;
     machine.beginBattle({});
     machine.sprites.removeTask(*machine.spriteLoader);
-    SpriteObject& sprite = *machine.ensureSlotObject(3);
+    SpriteObject& sprite = *machine.slotEffectScale(3);
     EXPECT_EQ(machine.slots.extrasOf(sprite).size, 0) << "no model yet";
 
     // The model comes in later: 800 high, at half its scale.
@@ -264,9 +264,9 @@ TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
 
 TEST_F(MachineFixture, TheSecondSpecialFrameIsCounted)
 {
-    EXPECT_FALSE(machine.countSpecialFrames());
-    EXPECT_TRUE(machine.countSpecialFrames());
-    EXPECT_FALSE(machine.countSpecialFrames());
+    EXPECT_FALSE(machine.countToTwo());
+    EXPECT_TRUE(machine.countToTwo());
+    EXPECT_FALSE(machine.countToTwo());
     EXPECT_EQ(machine.slots.specialFrameCredit, 3);
 }
 
@@ -337,7 +337,7 @@ TEST_F(MachineFixture, TheClosingWaveCounts334FramesAndStepsOnEverySecondOfThem)
 TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)
 {
     const std::array<u16, 4> pixels = {1, 2, 3, 4};
-    machine.writeVramPixels({10, 20, 2, 2}, pixels);
+    machine.writeVramRow({10, 20, 2, 2}, pixels);
     machine.copyVramRect({10, 20, 2, 2}, 100, 30);
     std::array<u16, 4> read{};
     machine.readVramRect({100, 30, 2, 2}, read);
@@ -350,10 +350,10 @@ TEST_F(MachineFixture, CopiedPixelsLandAtTheirNewPlace)
 TEST_F(MachineFixture, ACopyWrapsAtTheConsolesLastRowAndColumn)
 {
     const std::array<u16, 4> corners = {5, 6, 7, 8};
-    machine.writeVramPixels({1023, 511, 1, 1}, std::span(corners).subspan(0, 1));
-    machine.writeVramPixels({0, 511, 1, 1}, std::span(corners).subspan(1, 1));
-    machine.writeVramPixels({1023, 0, 1, 1}, std::span(corners).subspan(2, 1));
-    machine.writeVramPixels({0, 0, 1, 1}, std::span(corners).subspan(3, 1));
+    machine.writeVramRow({1023, 511, 1, 1}, std::span(corners).subspan(0, 1));
+    machine.writeVramRow({0, 511, 1, 1}, std::span(corners).subspan(1, 1));
+    machine.writeVramRow({1023, 0, 1, 1}, std::span(corners).subspan(2, 1));
+    machine.writeVramRow({0, 0, 1, 1}, std::span(corners).subspan(3, 1));
     machine.copyVramRect({1023, 511, 2, 2}, 200, 41);
     std::array<u16, 4> read{};
     machine.readVramRect({200, 41, 2, 2}, read);
@@ -378,7 +378,7 @@ TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
     const std::array<u16, 3> marks = {11, 22, 33};
     const std::array<u16, 3> holdingX = {640, 576, 512};
     for (u32 strip = 0; strip < 3; ++strip)
-        fresh.writeVramPixels({holdingX[strip], 256 + 255, 1, 1}, std::span(marks).subspan(strip, 1));
+        fresh.writeVramRow({holdingX[strip], 256 + 255, 1, 1}, std::span(marks).subspan(strip, 1));
     fresh.placeEffectImages();
     EXPECT_EQ(fresh.stopCode(), StopCode::None);
     for (u32 strip = 0; strip < 3; ++strip) {
@@ -391,10 +391,10 @@ TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
 TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
 {
     const std::array<u16, 3> colours = {0x7FFF, 0x001F, 0x03E0};
-    machine.writeVramPixels({256, 480, 3, 1}, colours);
+    machine.writeVramRow({256, 480, 3, 1}, colours);
     machine.captureStagePalette({256, 480, 3, 1});
     EXPECT_TRUE(machine.objects.collector.running);
-    machine.writeVramPixels({256, 480, 3, 1}, std::array<u16, 3>{});
+    machine.writeVramRow({256, 480, 3, 1}, std::array<u16, 3>{});
     machine.restoreStagePalette();
     std::array<u16, 3> read{};
     machine.readVramRect({256, 480, 3, 1}, read);

@@ -255,8 +255,8 @@ TEST_F(ShowEventFixture, EffectTwoTwentySevenFirstSavesTheGearsStripsInTheirHold
     const std::array<u16, 3> holdingX{640, 576, 512};
     for (u16 strip = 0; strip < 3; ++strip) {
         const std::array<u16, 1> mark{static_cast<u16>(100 + strip)};
-        machine.writeVramPixels(
-            {static_cast<u16>(listed[strip][0] + 63), static_cast<u16>(listed[strip][1] + 255), 1, 1}, mark);
+        machine.writeVramRow({static_cast<u16>(listed[strip][0] + 63), static_cast<u16>(listed[strip][1] + 255), 1, 1},
+                             mark);
     }
     show.runRoutine(ShowRoutineKind::LoadEffectFile, 227);
     for (u16 strip = 0; strip < 3; ++strip) {

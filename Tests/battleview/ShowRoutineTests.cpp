@@ -102,7 +102,7 @@ TEST_F(ShowRoutineFixture, TheRootRunsThePlaybackAndThenTheEffectRequestInOneCal
     frame();
     frame();
     ASSERT_TRUE(show.playbackActive);
-    machine.requestShowStep(44);
+    machine.setHighlight(44);
     EXPECT_FALSE(show.requestDone);
     frame();
     // The playback found an unwritten record; the request then loaded effect 44, which the battle lacks.

@@ -101,7 +101,7 @@ struct ExtensionSpriteFile {
     u32 start = 0, end = 0;
 };
 
-class BattleMachine : public BattleServices, public ObjectSetHost, public StageLookHost {
+class BattleMachine : public BattleServices, public ObjectServices, public StageLookHost {
 public:
     /// The screen wave's count while it does not run.
     static constexpr s32 kWaveIdle = 334;
@@ -209,33 +209,33 @@ public:
     void addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32 word) override;
     void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) override;
 
-    // The object slots' host; `playEffect` and `copyVramRect` answer both tables.
-    s32 currentRecordNumber() override;
-    void showActionNumbers() override;
-    bool otherTasksPending() override;
-    void clearPendingTasks() override;
+    // `ObjectServices`; `playEffect` and `copyVramRect` answer both tables.
+    s32 currentAttack() override;
+    void startAttackEffect() override;
+    bool overlayBusy() override;
+    void clearSpriteMotion() override;
     void signalScriptContext(u8 context) override;
-    void countPlaybackStep() override;
-    void setActorAndTarget(s32 actor, s32 target) override;
-    bool spawnSlotSprite(const SlotSpriteSpawn& spawn) override;
-    void swapObjectSlots(s32 a, s32 b) override;
-    void requestShowStep(s16 value) override;
-    bool isShowRequestDone() override;
-    bool countSpecialFrames() override;
-    void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) override;
+    void countShowStep() override;
+    void setPerformanceSlots(s32 actor, s32 target) override;
+    bool addSpriteObject(const SlotSpriteSpawn& spawn) override;
+    void swapSlotValues(s32 a, s32 b) override;
+    void setHighlight(s16 value) override;
+    bool highlightDone() override;
+    bool countToTwo() override;
+    void addSpriteFile(ByteSpan bytes, u32 start, u32 end) override;
     bool hasEffectSet(u16 id) override;
     void addEffectSet(const u8* bytes, u32 size) override;
     void removeEffectSet(const u8* bytes) override;
-    u32 slotsSoundSet() override;
-    u32 eventSoundSet() override;
+    u32 stageEffectSetWord() override;
+    u32 eventEffectSetWord() override;
     void setEffectVolume(const SoundWords& words) override;
     void fadeEffectVolume(const SoundWords& words) override;
     bool writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) override;
-    bool writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) override;
+    bool writeVramExtraRows(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) override;
     void readVramRect(const BattleVramRect& rect, std::span<u16> destination) override;
-    bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) override;
-    void ignoreRequest(const SoundWords& words) override;
-    SpriteObject* ensureSlotObject(s32 slot) override;
+    bool writeVramRow(const BattleVramRect& rect, std::span<const u16> pixels) override;
+    void ignore(const SoundWords& words) override;
+    SpriteObject* slotEffectScale(s32 slot) override;
     /// How tall a battle slot's sprite stands: its object slot's model height, scaled as the model is; 0 without one.
     s32 slotObjectSize(s32 slot) const;
     Result<GearModelData> loadGearModel(s32 gear, s32 variant) override;

@@ -130,23 +130,23 @@ void BattleMachine::startModelPieces(SpriteObject& object, const ModelPieceParam
         latchStopCode(StopCode::WrongEffectPhase);
 }
 
-s32 BattleMachine::currentRecordNumber()
+s32 BattleMachine::currentAttack()
 {
     return slots.actionNumber;
 }
 
-void BattleMachine::showActionNumbers()
+void BattleMachine::startAttackEffect()
 {
     if (show.playbackActive)
         slots.showActionNumbers();
 }
 
-bool BattleMachine::otherTasksPending()
+bool BattleMachine::overlayBusy()
 {
     return numbers.ownPending() != 0;
 }
 
-void BattleMachine::clearPendingTasks()
+void BattleMachine::clearSpriteMotion()
 {
     sprites.markedTasks = 0;
     sprites.taskMark = false;
@@ -158,13 +158,13 @@ void BattleMachine::signalScriptContext(u8 context)
         kernel->signalScriptContext(context);
 }
 
-void BattleMachine::countPlaybackStep()
+void BattleMachine::countShowStep()
 {
     if (show.playbackActive)
         ++show.pendingSteps;
 }
 
-void BattleMachine::setActorAndTarget(s32 actor, s32 target)
+void BattleMachine::setPerformanceSlots(s32 actor, s32 target)
 {
     sprites.markedTasks = 0;
     sprites.taskMark = true;
@@ -184,7 +184,7 @@ void BattleMachine::setActorAndTarget(s32 actor, s32 target)
     slots.actionNumber = 1;
 }
 
-bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn& spawn)
+bool BattleMachine::addSpriteObject(const SlotSpriteSpawn& spawn)
 {
     if (slots.spawnSlotSprite(spawn, 0, 0))
         return true;
@@ -192,30 +192,30 @@ bool BattleMachine::spawnSlotSprite(const SlotSpriteSpawn& spawn)
     return false;
 }
 
-void BattleMachine::swapObjectSlots(s32 a, s32 b)
+void BattleMachine::swapSlotValues(s32 a, s32 b)
 {
     slots.swapAttachmentSlots(a, b);
 }
 
-void BattleMachine::requestShowStep(s16 value)
+void BattleMachine::setHighlight(s16 value)
 {
     show.pendingRequest = value;
     show.requestDone = false;
 }
 
-bool BattleMachine::isShowRequestDone()
+bool BattleMachine::highlightDone()
 {
     return show.requestDone;
 }
 
-bool BattleMachine::countSpecialFrames()
+bool BattleMachine::countToTwo()
 {
     ++slots.specialFrameCredit;
     ++slots.specialFrameCount;
     return slots.specialFrameCount == 2;
 }
 
-void BattleMachine::addExtensionSprites(ByteSpan bytes, u32 start, u32 end)
+void BattleMachine::addSpriteFile(ByteSpan bytes, u32 start, u32 end)
 {
     const ByteSpan file = start <= end && end <= bytes.size() ? bytes.subspan(start, end - start) : ByteSpan{};
     Result<SpriteFile> parsed = readSpriteFile(file);
@@ -238,7 +238,7 @@ s32 BattleMachine::slotObjectSize(s32 slot) const
     return (s32{object->scale} * sized) >> 12;
 }
 
-SpriteObject* BattleMachine::ensureSlotObject(s32 slot)
+SpriteObject* BattleMachine::slotEffectScale(s32 slot)
 {
     return slots.slotObjectOrNew(slot, slotObjectSize(slot));
 }

@@ -87,12 +87,12 @@ void BattleMachine::removeEffectSet(const u8* bytes)
         sound->removeEffectSet(bytes);
 }
 
-u32 BattleMachine::slotsSoundSet()
+u32 BattleMachine::stageEffectSetWord()
 {
     return word(slots.soundBank) << 16;
 }
 
-u32 BattleMachine::eventSoundSet()
+u32 BattleMachine::eventEffectSetWord()
 {
     if (!show.eventObjects) {
         latchStopCode(StopCode::NoEventEffects);
@@ -113,7 +113,7 @@ void BattleMachine::fadeEffectVolume(const SoundWords& words)
         sound->fadeEffectVolume(word(words[0]), words[1], words[2]);
 }
 
-void BattleMachine::ignoreRequest(const SoundWords&) {}
+void BattleMachine::ignore(const SoundWords&) {}
 
 void BattleMachine::resetSongVolume()
 {

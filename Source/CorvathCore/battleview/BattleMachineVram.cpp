@@ -112,7 +112,7 @@ bool BattleMachine::writeVramImage(const BattleVramRect& rect, std::span<const u
     return true;
 }
 
-bool BattleMachine::writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)
+bool BattleMachine::writeVramExtraRows(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y)
 {
     scratchImage_.rect = VramRect::of(x, y, rect.width, rect.height);
     scratchImage_.pixels.assign(pixels.begin(), pixels.end());
@@ -130,7 +130,7 @@ void BattleMachine::readVramRect(const BattleVramRect& rect, std::span<u16> dest
             destination[written++] = vram.pixel((rect.x + column) % 1024, (rect.y + row) % 512);
 }
 
-bool BattleMachine::writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels)
+bool BattleMachine::writeVramRow(const BattleVramRect& rect, std::span<const u16> pixels)
 {
     return writeVramImage(rect, pixels, rect.x, rect.y);
 }

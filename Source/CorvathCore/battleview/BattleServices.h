@@ -60,46 +60,48 @@ public:
     virtual void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) = 0;
 };
 
-/// What the object slots and their sequences ask of the battle around them.
-class ObjectSetHost {
+/// What the object slots, their sequences, their drawing and the performer models ask of the battle around them.
+class ObjectServices {
 public:
-    virtual ~ObjectSetHost() = default;
+    virtual ~ObjectServices() = default;
 
-    virtual s32 currentRecordNumber() = 0; ///< 1-based; 0 none.
-    virtual void showActionNumbers() = 0;
-    virtual bool otherTasksPending() = 0;
-    virtual void clearPendingTasks() = 0;
+    virtual s32 currentAttack() = 0; ///< 1-based; 0 none.
+    virtual void startAttackEffect() = 0;
+    virtual bool overlayBusy() = 0;
+    virtual void clearSpriteMotion() = 0;
     virtual void signalScriptContext(u8 context) = 0;
-    virtual void countPlaybackStep() = 0;
-    virtual void setActorAndTarget(s32 actor, s32 target) = 0;
-    virtual bool spawnSlotSprite(const SlotSpriteSpawn& spawn) = 0;
-    virtual void swapObjectSlots(s32 a, s32 b) = 0;
-    virtual void requestShowStep(s16 value) = 0;
-    virtual bool isShowRequestDone() = 0;
-    virtual bool countSpecialFrames() = 0;
-    virtual void addExtensionSprites(ByteSpan bytes, u32 start, u32 end) = 0;
+    virtual void countShowStep() = 0;
+    virtual void setPerformanceSlots(s32 actor, s32 target) = 0;
+    virtual bool addSpriteObject(const SlotSpriteSpawn& spawn) = 0;
+    virtual void swapSlotValues(s32 a, s32 b) = 0;
+    virtual void setHighlight(s16 value) = 0;
+    virtual bool highlightDone() = 0;
+    virtual bool countToTwo() = 0;
+    virtual void addSpriteFile(ByteSpan bytes, u32 start, u32 end) = 0;
     virtual bool hasEffectSet(u16 id) = 0;
     /// Keyed by the address of `bytes`, which must outlive the set.
     virtual void addEffectSet(const u8* bytes, u32 size) = 0;
     virtual void removeEffectSet(const u8* bytes) = 0;
-    virtual u32 slotsSoundSet() = 0;
-    virtual u32 eventSoundSet() = 0;
+    virtual u32 stageEffectSetWord() = 0;
+    virtual u32 eventEffectSetWord() = 0;
     virtual void playEffect(const SoundWords& words) = 0; ///< The same as the battle slots'.
     virtual void setEffectVolume(const SoundWords& words) = 0;
     virtual void fadeEffectVolume(const SoundWords& words) = 0;
     virtual bool writeVramImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) = 0;
-    virtual bool writeExtraRowsImage(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) = 0;
+    virtual bool writeVramExtraRows(const BattleVramRect& rect, std::span<const u16> pixels, s32 x, s32 y) = 0;
     virtual void copyVramRect(const BattleVramRect& source, s32 x, s32 y) = 0; ///< The same as the battle slots'.
     virtual void readVramRect(const BattleVramRect& rect, std::span<u16> destination) = 0;
-    virtual bool writeVramPixels(const BattleVramRect& rect, std::span<const u16> pixels) = 0;
-    virtual void ignoreRequest(const SoundWords& words) = 0;
-    virtual SpriteObject* ensureSlotObject(s32 slot) = 0;
+    virtual bool writeVramRow(const BattleVramRect& rect, std::span<const u16> pixels) = 0;
 
     // The model files, read from the disc at each call.
     virtual Result<GearModelData> loadGearModel(s32 gear, s32 variant) = 0;
     virtual Result<GearModelData> loadSpecialModel(s32 model) = 0;
     virtual Result<SequenceExtension> loadExtension(s32 file) = 0;
     virtual Result<GearModelData> loadSceneModel(s32 scene, s32 entry) = 0;
+
+    virtual void ignore(const SoundWords& words) = 0;
+    /// The slot's battle object, made when it has none, sized by the object in the same object slot.
+    virtual SpriteObject* slotEffectScale(s32 slot) = 0;
 };
 
 /// The level fade's hold on the stage's look.

@@ -26,14 +26,19 @@ constexpr s32 Guided = 2;
 constexpr s32 Frozen = 4;
 } // namespace BattleCameraMode
 
-class BattleCamera {
+/// The points that the battle camera looks from and at, which the model camera's tracks also move, and its hold.
+struct CameraRecord {
+    ShortVector eye{};
+    ShortVector target{};
+    bool held = false; ///< Shots and mode changes that honour the hold are ignored; the model camera starts none.
+};
+
+class BattleCamera : public CameraRecord {
 public:
     /// The move mode in which the current points ease toward the goals; any other leaves them.
     static constexpr s32 kEasing = 1;
     static constexpr s32 kHeld = 5;
 
-    ShortVector eye{};
-    ShortVector target{};
     ShortVector goalEye{};
     ShortVector goalTarget{};
     s32 mode = BattleCameraMode::Still;
@@ -43,7 +48,6 @@ public:
     s32 returnMode = BattleCameraMode::Framing; ///< What the camera goes back to when its last guide dies.
     s16 pitch = 0;
     bool ignoreTops = false;
-    bool held = false; ///< Shots and mode changes that honour the hold are ignored; the model camera starts none.
     s32 distance = 0;
     u16 shotValue = 0;
     s16 eyeDistance = 0;

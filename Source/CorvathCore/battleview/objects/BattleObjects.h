@@ -15,9 +15,9 @@
 
 namespace corvath {
 
-class BattleCamera;
+struct CameraRecord;
 class BattleKernel;
-class ObjectSetHost;
+class ObjectServices;
 class SpriteEngine;
 class StageFloor;
 struct GearModelData;
@@ -54,12 +54,12 @@ public:
 
     // Links, set when a battle begins; none is owned.
     BattleKernel* kernel = nullptr;
-    BattleCamera* camera = nullptr;
+    CameraRecord* camera = nullptr;
     StageFloor* floor = nullptr;
     const GearModelFiles* modelFiles = nullptr;
     const StageRecord* stageRecord = nullptr;
     GteContext* gte = nullptr;
-    ObjectSetHost* host = nullptr;
+    ObjectServices* host = nullptr;
     /// The machine's four render-state bytes: trails blend, unlit models take the stage's light, tints keep the
     /// stage's palettes, and the settings byte after them.
     const u32* renderState = nullptr;

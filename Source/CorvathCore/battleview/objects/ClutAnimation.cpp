@@ -49,7 +49,7 @@ void fillFromVram(BattleMachine& machine, std::vector<u16>& source, u32 mode, co
 
 void writeBack(BattleMachine& machine, const ClutAnimation& animation, const std::vector<u16>& colours)
 {
-    machine.writeVramPixels(vramRectOf(animation, animation.rect.x, animation.rect.y), colours);
+    machine.writeVramRow(vramRectOf(animation, animation.rect.x, animation.rect.y), colours);
 }
 
 /// t for this frame, or none when the curve has run out.

@@ -83,7 +83,7 @@ Length spriteEffect(const KeyEvent& event, ObjectSlot& slot)
     const s16 size = wrap16((s32{event.half(16)} * slot.scale) >> 8);
     if (!attackResultMatches(machine, marked, filter))
         return machine.objects.faulted() ? std::nullopt : Length(kLength);
-    machine.spawnSlotSprite({.scriptReference = event.byte(18),
+    machine.addSpriteObject({.scriptReference = event.byte(18),
                              .entry = value,
                              .placement = *point,
                              .angle = angle,
@@ -306,7 +306,7 @@ Length runEvent(const KeyEvent& event, ObjectSlot& slot)
     case 3:
     case 4: return trail(event, slot, kind);
     case 5: return sound(event, slot);
-    case 6: event.machine.showActionNumbers(); return 4;
+    case 6: event.machine.startAttackEffect(); return 4;
     case 7: return boneVisibility(event, slot);
     case 8: return reactions(event, slot);
     case 9: return paletteAnimation(event, slot);

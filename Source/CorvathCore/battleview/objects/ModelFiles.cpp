@@ -28,7 +28,7 @@ void writeTextures(BattleMachine& machine, std::span<const ModelTexture> texture
         const VramRect at = texture.vramPosition(place);
         const BattleVramRect rect{0, 0, at.width, at.height};
         if (extraRows)
-            machine.writeExtraRowsImage(rect, texture.pixels, at.x, at.y);
+            machine.writeVramExtraRows(rect, texture.pixels, at.x, at.y);
         else
             machine.writeVramImage(rect, texture.pixels, at.x, at.y);
     }

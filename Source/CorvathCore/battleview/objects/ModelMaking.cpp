@@ -145,7 +145,7 @@ void placeGearModel(BattleMachine& machine, u32 slot)
                             .paletteY = static_cast<s16>(kGearPaletteRow + slot)});
     --objects.partyGearModelsRead;
     // The battle slot gets a sprite object of the gear's size.
-    machine.ensureSlotObject(static_cast<s32>(slot));
+    machine.slotEffectScale(static_cast<s32>(slot));
     if (--objects.gearLoadsPending == 0)
         objects.gearPlaced = 1;
 }
@@ -218,7 +218,7 @@ void placeExtensionImages(BattleMachine& machine, ObjectSlot& slot)
     }
     slot.extensionReady = 1;
     if (extension->sprites.present())
-        machine.addExtensionSprites(extension->pack->bytes, extension->sprites.start, extension->sprites.end);
+        machine.addSpriteFile(extension->pack->bytes, extension->sprites.start, extension->sprites.end);
 }
 
 void unloadExtension(BattleMachine& machine, ObjectSlot& slot)

@@ -137,7 +137,7 @@ std::optional<u8> readGroupCount(BattleMachine& machine, u32 slot)
 
 std::optional<u8> readAttackResult(BattleMachine& machine, u32 slot)
 {
-    const s64 record = s64{machine.currentRecordNumber()} - 1;
+    const s64 record = s64{machine.currentAttack()} - 1;
     const s64 n = 72 * record + 332 + slot;
     const std::optional<u8> result = n >= 0 && n < kRulesRecordsSize && machine.kernel
                                          ? readRulesByte(*machine.kernel, static_cast<u32>(n))
@@ -228,7 +228,7 @@ std::optional<u32> soundSetWord(BattleMachine& machine, const ObjectSlot& slot, 
 {
     std::optional<u32> word;
     if (kind == 0)
-        word = machine.slotsSoundSet();
+        word = machine.stageEffectSetWord();
     else if (kind == 1) {
         if (machine.objects.isPackLoaded(slot.ownPack)) {
             const MotionPack& pack = *slot.ownPack->pack;
@@ -239,7 +239,7 @@ std::optional<u32> soundSetWord(BattleMachine& machine, const ObjectSlot& slot, 
         if (slot.extensionEffectSetKnown != 0)
             word = u32{static_cast<u16>(slot.extensionEffectSet)} << 16;
     } else if (kind == 3)
-        word = machine.eventSoundSet();
+        word = machine.eventEffectSetWord();
     else
         word = 3;
     if (!word)
@@ -303,7 +303,7 @@ void swapObjects(BattleMachine& machine, u32 a, u32 b)
     machine.objects.slots[a].active = 0;
     machine.objects.slots[b].active = 1;
     std::swap(machine.objects.slots[a], machine.objects.slots[b]);
-    machine.swapObjectSlots(static_cast<s32>(a), static_cast<s32>(b));
+    machine.swapSlotValues(static_cast<s32>(a), static_cast<s32>(b));
 }
 
 u32 slotNumberOfState(const BattleMachine& machine, const ObjectSlot& slot)

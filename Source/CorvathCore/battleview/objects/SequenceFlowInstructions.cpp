@@ -46,9 +46,9 @@ void endSignalled(Machine& m, Step& s, Slot& o, bool notifies)
         s.notify = s.notify || notifies;
         return;
     }
-    if (m.otherTasksPending())
+    if (m.overlayBusy())
         return s.wait();
-    m.clearPendingTasks();
+    m.clearSpriteMotion();
     o.signalled = 0;
     m.signalScriptContext(o.ownSlot);
 }
@@ -222,7 +222,7 @@ void onArrivalGo(Machine& m, Step& s, Slot& o)
 
 void waitForOverlay(Machine& m, Step& s, Slot&)
 {
-    if (m.otherTasksPending())
+    if (m.overlayBusy())
         s.wait();
 }
 
@@ -289,7 +289,7 @@ void waitForOverlayIfTheActionGoesOn(Machine& m, Step& s, Slot& o)
         return;
     if (o.fromModelFiles != 0 && o.signalled == 0)
         return;
-    if (m.otherTasksPending())
+    if (m.overlayBusy())
         s.wait();
 }
 

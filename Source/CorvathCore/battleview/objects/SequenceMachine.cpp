@@ -35,7 +35,7 @@ void queueSequence(ObjectSlot& performer, const ObjectSlot& owner, s32 sequence)
 /// and 13 fall on the low and the high byte of the shown amount behind them, whose whole copy follows it.
 void clearActionByte(BattleMachine& machine, u32 marked)
 {
-    const s32 number = machine.currentRecordNumber() - 1;
+    const s32 number = machine.currentAttack() - 1;
     if (!machine.kernel || number < 0 || number >= static_cast<s32>(kActionQueueSize))
         return;
     PerformanceRecord& record = machine.kernel->queue[static_cast<size_t>(number)];
@@ -117,7 +117,7 @@ void runInstructions(BattleMachine& machine, SequenceStep& step)
             if (isInUse(machine, static_cast<s32>(step.currentSlot)))
                 slotAt(machine, static_cast<s32>(step.currentSlot)).pc = step.resume;
             if (step.notify)
-                machine.countPlaybackStep();
+                machine.countShowStep();
             return;
         }
         step.pc = step.next;
@@ -192,7 +192,7 @@ void playSignalledSequence(BattleMachine& machine, s32 slot, u16 marks, s32 sequ
     }
     slotAt(machine, slot).signalled = 1;
     const u8 marked = firstMarkedSlot(machine);
-    machine.setActorAndTarget(slot, marked);
+    machine.setPerformanceSlots(slot, marked);
     clearActionByte(machine, marked);
     startSequence(machine, slot, slot, sequence);
 }

@@ -62,7 +62,7 @@ void unloadOwnExtension(Machine& m, Step&, Slot& o)
 
 void serviceNoOperation(Machine& m, Step&, Slot&)
 {
-    m.ignoreRequest({});
+    m.ignore({});
 }
 
 void endModelCamera(Machine& m, Step&, Slot&)
@@ -83,7 +83,7 @@ void fadeSound(Machine& m, Step& s, Slot& o)
 
 void startAttackEffect(Machine& m, Step&, Slot&)
 {
-    m.showActionNumbers();
+    m.startAttackEffect();
     if (m.kernel)
         m.kernel->enemyScripts.keepCameraRequest = 0;
 }
@@ -226,18 +226,18 @@ void highlightValue(Machine& m, Step& s, Slot&)
 
 void waitForHighlight(Machine& m, Step& s, Slot&)
 {
-    s.stopAt(m.isShowRequestDone() ? s.pc + 2 : s.pc);
+    s.stopAt(m.highlightDone() ? s.pc + 2 : s.pc);
 }
 
 void startHighlight(Machine& m, Step& s, Slot&)
 {
-    m.requestShowStep(m.objects.highlightValue);
+    m.setHighlight(m.objects.highlightValue);
     s.stopAt(s.pc + 2);
 }
 
 void countAndFreeSpecial(Machine& m, Step& s, Slot&)
 {
-    if (m.countSpecialFrames())
+    if (m.countToTwo())
         m.freeObjectSlot(static_cast<s32>(kSpecialModelSlot));
     s.end = true;
 }

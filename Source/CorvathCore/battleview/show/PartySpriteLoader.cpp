@@ -127,7 +127,7 @@ Outcome PartySpriteLoader::prepareSceneSprites()
             if (!made)
                 return failure("scene entry ", i, "'s models lie past the scene's file");
             for (u32 k = 0; k < made->count; ++k)
-                machine.ensureSlotObject(made->slots[k]);
+                machine.slotEffectScale(made->slots[k]);
         }
     }
     return {};

@@ -342,7 +342,7 @@ void applyStageTints(const StageTintState& tint, StageTintLayers& layers, Battle
             writeBackdropColours(*panels.backdrops[0], colours);
         clearColour = colours[8];
     }
-    machine.writeVramPixels(
+    machine.writeVramRow(
         {static_cast<u16>(palette.rect.x), static_cast<u16>(palette.rect.y), palette.rect.width, palette.rect.rows},
         palette.second);
 }
