@@ -299,6 +299,12 @@ vec4 SampleTexture(FFieldPolygon polygon)
 
 void MainPS()
 {
+    // A pass that writes no colour and keeps every texel that it samples has nothing to look up: only its depth and
+    // stencil are drawn.
+#ifdef KEEPS_EVERY_TEXEL
+    OutColor = vec4(0.0);
+    return;
+#endif
     FFieldPolygon polygon = FFieldPolygon(Polygon.x, Polygon.y, Polygon.z, Polygon.w);
     vec3 colour = Color / 255.0;
     if (polygon.Texture != kUntextured) {

@@ -160,6 +160,14 @@ FScreenPicturePtr FSkirrowScreen::MakePicture(const FieldSettings& settings, con
         AddQuads(picture->BlurredQuads, blurred, nullptr, 1, picture->GlyphVramMirror);
     }
 
+    // The arena's VRAM is as the mirror holds it, unless textures are replaced.
+    FTexelKinds* kinds = arena.Vram && !(TexturePacks && TexturePacks->ReplacementsOn()) ? &TexelKinds : nullptr;
+    if (kinds)
+        kinds->BindVram(*arena.Vram);
+    FindPassesThatKeepEveryTexel(picture->Scene, *StaticScene, kinds);
+    if (picture->BlurPasses > 0)
+        FindPassesThatKeepEveryTexel(picture->BlurredScene, *StaticScene, kinds);
+
     if (TexturePacks && arena.Vram) {
         const bool blurred = picture->BlurPasses > 0;
         const FScreenDrawListData* drawLists[] = {&picture->Scene, &picture->BlurredScene};

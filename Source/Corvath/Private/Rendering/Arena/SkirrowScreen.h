@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Rendering/Arena/SkirrowPicture.h"
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
 #include "graphics/primitives/PrimitiveQuadConverter.h"
@@ -68,6 +69,7 @@ private:
     s32 TrailsEpoch = 0;
     bool bTrailsOn = false;
     std::vector<PolygonRecord> Records, BlurredRecords;
+    FTexelKinds TexelKinds;
 };
 
 } // namespace corvath

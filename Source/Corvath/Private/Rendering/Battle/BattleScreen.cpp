@@ -218,6 +218,10 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
     }
     FBattleLayers& layers = picture->Layers;
     SplitBattleLayers(frame, blended ? &Blended : nullptr, settings, texels, layers);
+    if (texels)
+        TexelKinds.BindVram(*battle.Vram);
+    for (FScreenDrawListData* list : {&layers.Back, &layers.Middle, &layers.Front})
+        FindPassesThatKeepEveryTexel(*list, *StaticScene, texels ? &TexelKinds : nullptr);
     Primitives = frame.hud;
     if (GlyphSource)
         Glyphs.arrangeFaceButtons(Primitives.primitives, *GlyphSource);

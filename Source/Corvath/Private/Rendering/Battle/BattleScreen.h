@@ -5,6 +5,7 @@
 
 #include "Rendering/Battle/BattleDrawList.h"
 #include "Rendering/Battle/BattleScreenWavePass.h"
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/ScreenPicture.h"
 #include "battleview/frame/BattleFrameCapture.h"
 #include "graphics/glyphs/PromptGlyphBank.h"
@@ -120,6 +121,7 @@ private:
     std::shared_ptr<FVramMirror> GlyphMirror;
     FPicturePool<FBattleScenePicture> ScenePictures;
     TexelClassCache Texels;
+    FTexelKinds TexelKinds;
 
     std::shared_ptr<const FCoverPicture> StartCover;
     /// The start effects' two frames of broken picture.

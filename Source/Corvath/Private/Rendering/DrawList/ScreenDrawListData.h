@@ -130,6 +130,9 @@ struct FScreenDrawListData {
     /// Corner numbers, three to a triangle.
     std::vector<u32> Order;
     std::vector<DrawListPass> Passes;
+    /// For each pass, set when its polygons sample no texel that it leaves out, so that its pixel shader never
+    /// discards. Empty, as if none did, until somebody looks (`FindPassesThatKeepEveryTexel`).
+    std::vector<u8> PassKeepsEveryTexel;
 
     /// The picture is waved once `PassesBeforeWave` passes are drawn.
     bool WaveSplit = false;

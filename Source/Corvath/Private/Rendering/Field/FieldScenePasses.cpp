@@ -2,6 +2,7 @@
 
 #include "Platform/Gpu/Gpu.h"
 #include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldPicturePass.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
@@ -109,6 +110,9 @@ struct FFieldScenePS {
     }
 };
 
+/// For a draw that writes no colour and discards nothing, which may then test depth and stencil before it shades.
+constexpr platform::Shader FFieldSceneDepthPS{kShaderFile, "MainPS", "EARLY_TESTS KEEPS_EVERY_TEXEL"};
+
 /// In units of view space; below 0 is nearer.
 float EntryMarginOf(const DrawListPass& pass)
 {
@@ -122,8 +126,7 @@ float EntryMarginOf(const DrawListPass& pass)
 
 BlendState BlendOf(const DrawListPass& pass)
 {
-    const int mode = static_cast<int>(pass.DepthMode);
-    if (mode == 1 || mode == 2 || mode == 3 || mode == 8)
+    if (DrawsNoColour(pass))
         return FBlendNoColor;
     if (pass.Kind < DrawPassKind::SemiTransparentTexels)
         return FBlendOpaque;
@@ -387,9 +390,12 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             if (corners == 0)
                 continue;
             pixelShader.EarlyTests = !WritesDepthOrStencil(depthStencil);
+            // Replacement pictures have texels of their own.
+            const bool keepsEveryTexel = !pixelShader.Replaces && index < data.PassKeepsEveryTexel.size() &&
+                                         data.PassKeepsEveryTexel[index] && DrawsNoColour(drawn);
             pass.draws.push_back(
                 {.vertexShader = FFieldSceneVS,
-                 .pixelShader = pixelShader.Shader(),
+                 .pixelShader = keepsEveryTexel ? FFieldSceneDepthPS : pixelShader.Shader(),
                  .parameters = {{"FirstVertex", firstCorner},
                                 {"EntryMargin", EntryMarginOf(drawn)},
                                 {"SlopeMargin", static_cast<unsigned>(drawn.Group == DrawGroup::Scenery)},

@@ -1,6 +1,7 @@
 #include "Rendering/Field/FieldScreen.h"
 
 #include "Rendering/CachedPictures.h"
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/DrawList/ScreenDrawList.h"
 #include "Rendering/Field/FieldPicturePass.h"
 #include "Rendering/Field/FieldScenePasses.h"
@@ -347,6 +348,9 @@ bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScre
     }
     const bool blended = BuildScreenDrawList(scenery, record, previous, *Scenery, SceneryId, settings, picture.DrawList,
                                              fraction, texels);
+    if (texels)
+        TexelKinds.BindVram(vram);
+    FindPassesThatKeepEveryTexel(picture.DrawList, *Scenery, texels ? &TexelKinds : nullptr);
 
     picture.Quads = record.screenQuads;
     if (previous && matches) {

@@ -3,6 +3,7 @@
 // the pictures that the field fades from or copies into VRAM, and shows a movie that plays on the field.
 #pragma once
 
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/ScreenPicture.h"
 #include "Screens/MoviePicture.h"
@@ -122,6 +123,7 @@ private:
 
     FPicturePool<FFieldScreenPicture> Pictures;
     TexelClassCache Texels;
+    FTexelKinds TexelKinds;
     /// The keyed pictures of the field's gears, by which texture packs know them wherever they lie in VRAM.
     std::vector<RegionTextureRef> GearTextures;
 };

@@ -121,6 +121,9 @@ void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSett
         BuildRenderFrameDrawList(context);
         picture.DrawnFrom = drawnFrom;
     }
+    if (texels)
+        TexelKinds.BindVram(program.drawing()->vram);
+    FindPassesThatKeepEveryTexel(picture.DrawList, *StaticScene, texels ? &TexelKinds : nullptr);
     Append(picture.Quads, frame->minimap);
     Append(picture.Quads, frame->overlays);
     Append(picture.Quads, frame->fades);

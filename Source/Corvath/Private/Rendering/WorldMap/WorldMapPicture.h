@@ -3,6 +3,7 @@
 // it, and the program's own fades over the picture it opened on.
 #pragma once
 
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/ScreenPicture.h"
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
 #include "graphics/screen/KeyIndex.h"
@@ -82,6 +83,7 @@ private:
     KeyIndex Keys;
     InterpolatedFrame Blend;
     TexelClassCache Texels;
+    FTexelKinds TexelKinds;
 };
 
 } // namespace corvath
