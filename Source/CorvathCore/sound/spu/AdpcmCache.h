@@ -31,7 +31,9 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 1024;
+    /// A sample walked again after its loop comes from other histories, so its blocks take a few slots each. With
+    /// fewer, the voices of a chord push each other's blocks out before the slower ones reach them.
+    static constexpr size_t kSlots = 4096;
 
     struct Entry {
         Block block{};
