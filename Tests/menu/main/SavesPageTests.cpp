@@ -522,6 +522,10 @@ TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)
     // The page opens; cancelling it writes nothing, so question 128 is asked again, and 0 reopens the page.
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
     saves.rig.act(kCancel);
+    // The page spun out as it ended: the question stands on the screen spun in again, with no hand left of the page.
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().messageShown != 0; }));
+    EXPECT_EQ(saves.menu().transition.depth, MenuModule::kTransitionRestDepth);
+    EXPECT_EQ(saves.menu().shown[4], 0);
     ASSERT_TRUE(saves.answer(false));
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
     saves.rig.act(kCancel);
@@ -548,6 +552,9 @@ TEST(SavePrompts, ModeSixSavesForTheSecondDiscAndThenAsksForIt)
     saves.rig.act(kCancel);
     saves.rig.act(kCancel);
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().messageShown != 0; }));
+    // Neither the page's command cursor nor its block cursor stays with the disc's message.
+    EXPECT_EQ(saves.menu().shown[4], 0);
+    EXPECT_EQ(saves.menu().cornerMarkerShown[0], 0);
     saves.rig.act(kConfirm);
     EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
     constexpr size_t kDiscByte = 3660 + (6612 - 5704);

@@ -503,6 +503,10 @@ public:
     void drawHeaderTitle(const SaveRow& save);
     void drawPlaceTitle(const SaveRow& save);
 
+    /// Starts the spin-in and waits until it has finished.
+    MenuScreen spinInForPrompt();
+    /// The saves page through the dispatcher, with the dispatcher's cursor for a command list hidden after it.
+    MenuScreen runPromptsSavesPage();
     /// Spins in and asks whether to save; `skipped` when the player declined twice.
     MenuScreen openSavePrompt(u8& skipped);
     MenuScreen runDiscChangeSavePrompt();

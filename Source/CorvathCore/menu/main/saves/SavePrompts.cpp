@@ -14,13 +14,27 @@ constexpr u8 kSecondDiscIndex = 1;
 
 } // namespace
 
-MenuScreen MainMenu::openSavePrompt(u8& skipped)
+MenuScreen MainMenu::spinInForPrompt()
 {
-    commandRunning = 0;
     startSpinIn();
     co_await suspendUntilNextFrame();
     while (transitionState != TransitionState::Idle)
         co_await suspendUntilNextFrame();
+}
+
+MenuScreen MainMenu::runPromptsSavesPage()
+{
+    bool stays = false;
+    co_await runMenuCommand(0, stays);
+    // The dispatcher readies the cursor for a command list, which these modes do not have: left shown, it would
+    // point at the bottom of the screen under the questions that follow.
+    hideCommandLists();
+}
+
+MenuScreen MainMenu::openSavePrompt(u8& skipped)
+{
+    commandRunning = 0;
+    co_await spinInForPrompt();
     placeCornerMarkers(0);
     u8 first = 0;
     co_await askQuestion(saves_text::kSavePromptAsk, kNoFollowUp, kAnswerMode, first);
@@ -40,8 +54,7 @@ MenuScreen MainMenu::runDiscChangeSavePrompt()
     if (!skipped) {
         saveStaysOpen = 1;
         saveForNextDisc = 1;
-        bool stays = false;
-        co_await runMenuCommand(0, stays);
+        co_await runPromptsSavesPage();
         saveStaysOpen = 0;
         saveForNextDisc = 0;
     }
@@ -56,10 +69,12 @@ MenuScreen MainMenu::runSavePrompt()
     while (!skipped) {
         shown[main_shown::kCursorLists] = 0;
         saveStaysOpen = 1;
-        bool stays = false;
-        co_await runMenuCommand(0, stays);
+        co_await runPromptsSavesPage();
         if (saveWritten == 1 || failed)
             break;
+        // The saves page spun out as it ended; the question is asked on the screen spun in again, as the first was,
+        // where it would otherwise stand shrunk to a speck in the middle.
+        co_await spinInForPrompt();
         placeCornerMarkers(0);
         u8 again = 0;
         co_await askQuestion(saves_text::kSavePromptSkip, kNoFollowUp, kAnswerMode, again);

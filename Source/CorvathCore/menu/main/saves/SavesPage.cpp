@@ -126,6 +126,8 @@ MenuScreen MainMenu::runSavesPage(u8 kind, u8 stay, u8& result)
     }
     cardListsShown = 0;
     details.detailsShown = false;
+    // The block cursor is corner marker 0, which the next screen to place the markers would show at its home.
+    cornerMarkerShown[0] = 0;
     hideCommandLists();
     hideTextSlots(kFirstSavesText, kSavesTextCount);
     readCardsIfDue(cardLists, services.saveStore, cardPage, cardListState);
