@@ -29,6 +29,20 @@ struct SampleMenu {
     MainMenu* menu = nullptr;
 };
 
+// The saves page's command pages: the field Menu's with and without a save to write (10 and 7), the start screen's
+// (7), and that of the story's save prompts at the change of discs and at the end (0) each name their four entries.
+TEST(SampleSavesPage, EveryPageOfTheSavesPageNamesItsFourEntries)
+{
+    SampleMenu sample;
+    MainMenu& menu = *sample.menu;
+    menu.cursorBase = menu.commandPageBase;
+    menu.entryCount = 4;
+    for (const s32 page : {0, 7, 10}) {
+        menu.drawCommandPage(page);
+        EXPECT_EQ(menu.pageLabels.labels.size(), 4u) << "page " << page;
+    }
+}
+
 TEST(SampleItemsTest, CellsShowTheNewGamesItemsWithTheirCounts)
 {
     SampleMenu sample;

@@ -416,7 +416,7 @@ void addSavesPage(MemoryImage& program)
     std::array<std::array<u32, 8>, 15> pages{};
     for (auto& row : pages)
         row.fill(0xFFFF);
-    for (const size_t row : {kLoadingSavesPage, kWritingSavesPage}) {
+    for (const size_t row : {kLoadingSavesPage, kWritingSavesPage, kPromptSavesPage}) {
         for (u32 k = 0; k < 4; ++k) {
             pages[row][2 * k] = kSavesLabels + k;
             pages[row][2 * k + 1] = kSavesShadows + k;

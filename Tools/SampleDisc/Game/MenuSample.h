@@ -46,9 +46,11 @@ constexpr u16 kSavesShadows = 210;
 /// the field Menu's on a map that lets it write no save.
 constexpr u16 kThirdEntryLoads = kSavesLabels + 4;
 constexpr u16 kThirdEntryLoadsShadow = kSavesShadows + 4;
-/// The command pages of the saves page: the one whose third entry writes, and the one whose third entry loads.
+/// The command pages of the saves page: the one whose third entry writes, and the one whose third entry loads; and
+/// the page of the story's save prompts, at the change of discs and at the end, whose third entry writes too.
 constexpr size_t kWritingSavesPage = 10;
 constexpr size_t kLoadingSavesPage = 7;
+constexpr size_t kPromptSavesPage = 0;
 /// A prompt left empty: the saves page's entries say what they do, with no caption beside the cursor.
 constexpr u8 kEmptyPrompt = 199;
 
