@@ -25,28 +25,28 @@ namespace {
 using namespace corvath;
 using namespace sample;
 
-class QuietServices final : public BattleServices {
+class QuietServices final : public BattleSlotsServices {
 public:
-    bool holdsSlotCodes() override { return false; }
-    bool objectSlotPosition(u32, LongVector&) override { return false; }
-    bool bonePointWorld(u32, s32, const ShortVector&, bool, LongVector&) override { return false; }
-    void reactObject(u32, u16, s32) override {}
-    void setObjectSetRider(u8) override {}
+    bool slotCodeSignal() override { return false; }
+    bool objectRoot(u32, LongVector&) override { return false; }
+    bool partPoint(u32, s32, const ShortVector&, bool, LongVector&) override { return false; }
+    void startReaction(u32, u16, s32) override {}
+    void setObjectsMode(u8) override {}
     void readSpecialModelFiles(s32, s32, s32, s32) override {}
     void makeSpecialModel(s32, s32) override {}
     void freeSpecialModel() override {}
-    bool refreshObjectColours(SpriteObject&) override { return true; }
-    void runChannel(s32, SpriteObject&, const std::array<u8, 16>&, u32) override {}
+    bool lightObject(SpriteObject&) override { return true; }
+    void runScreenEffect(s32, SpriteObject&, const std::array<u8, 16>&, u32) override {}
     void copyVramRect(const BattleVramRect&, s32, s32) override {}
     bool placeImageList(const Bytes&, u32) override { return true; }
-    void placeEffectImages() override {}
+    void placeTableImages() override {}
     void playEffect(const SoundWords&) override {}
     void playEffectOnLastSlot(const SoundWords&) override {}
     void stopEffect(const SoundWords&) override {}
     void playEffectInSlot(const SoundWords&) override {}
     s32 setSongVolume(s32, s32) override { return 0; }
-    void addEffectSetFromSection(const Bytes&, const BattleFileSection&, s32) override {}
-    void loadBankFromSection(const Bytes&, u8, const BattleFileSection&) override {}
+    void addEffectSetAt(const Bytes&, const BattleFileSection&, s32) override {}
+    void loadBankAt(const Bytes&, u8, const BattleFileSection&) override {}
 };
 
 SpriteFile fileOf(const SlotScript& script)

@@ -178,7 +178,7 @@ TEST_F(CaptureFixture, TheScreenIsKeptBesideTheStripsAndClearedAndTheWaveStarts)
 {
     machine.slots.backgroundColour = {.flag = 0, .colour = {40, 50, 60}};
     machine.drawOrder().push_back(quadAt(0, 30));
-    machine.runChannel(84, sprite, {}, 0);
+    machine.runScreenEffect(84, sprite, {}, 0);
     EXPECT_EQ(machine.stopCode(), StopCode::None);
 
     const Vram& vram = machine.vram;
@@ -226,7 +226,7 @@ TEST_F(CaptureFixture, WithoutTheObjectsTablesOrOutsideItsPhaseTheCaptureTakesNo
         fresh.channelPhase = c.phase;
         const std::array<u16, 1> mark = {0x2222};
         fresh.writeVramRow({5, 5, 1, 1}, mark);
-        fresh.runChannel(84, sprite, {}, 0);
+        fresh.runScreenEffect(84, sprite, {}, 0);
         EXPECT_EQ(fresh.stopCode(), c.code);
         EXPECT_EQ(fresh.stopMessage() ? std::string(fresh.stopMessage()) : "", c.message ? c.message : "");
         EXPECT_EQ(fresh.vram.pixel(5, 5), 0x2222);
@@ -334,7 +334,7 @@ TEST_F(FrameFixture, TheStepLengthMayNotChangeWhileAnObjectTaskRuns)
     machine.sprites.fileParameter = 4;
     machine.publishFrame();
     SpriteObject& sprite = machine.sprites.newObject();
-    machine.runChannel(36, sprite, {}, 0);
+    machine.runScreenEffect(36, sprite, {}, 0);
     ASSERT_TRUE(machine.objectTasks.anyActive());
     machine.publishFrame();
     EXPECT_EQ(machine.stopCode(), StopCode::None);
@@ -348,9 +348,9 @@ TEST_F(FrameFixture, EachPublishNotesTheStepLengthThatChannelsRunIn)
     machine.sprites.fileParameter = 2;
     machine.publishFrame();
     SpriteObject sprite;
-    machine.runChannel(25, sprite, {}, 0);
+    machine.runScreenEffect(25, sprite, {}, 0);
     EXPECT_EQ(machine.stopCode(), StopCode::None);
-    machine.runChannel(29, sprite, {}, 0);
+    machine.runScreenEffect(29, sprite, {}, 0);
     EXPECT_EQ(machine.stopCode(), StopCode::WrongEffectPhase);
 }
 

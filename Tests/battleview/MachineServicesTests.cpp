@@ -116,7 +116,7 @@ TEST_F(MachineFixture, AChannelRunsOnlyInItsOwnPhase)
         BattleMachine fresh;
         SpriteObject sprite;
         fresh.channelPhase = c.phase;
-        fresh.runChannel(c.channel, sprite, {}, 0);
+        fresh.runScreenEffect(c.channel, sprite, {}, 0);
         EXPECT_EQ(fresh.stopCode() == StopCode::WrongEffectPhase, c.stops) << c.channel << " in " << c.phase;
     }
 }
@@ -134,13 +134,13 @@ TEST_F(MachineFixture, RecolouringAPerformerWhoseModelCannotBeReadStopsTheShow)
     performer.setWholePosition({0, 0, 1000});
     machine.slots.extrasOf(performer).modelFile = &model;
     SpriteObject plain;
-    EXPECT_TRUE(machine.refreshObjectColours(plain)) << "a sprite without a model has nothing to recolour";
+    EXPECT_TRUE(machine.lightObject(plain)) << "a sprite without a model has nothing to recolour";
 
     ASSERT_EQ(machine.drawSpritePerformer(performer, false), StopCode::None);
     ASSERT_FALSE(machine.buildingFrame().modelRanges.empty());
-    EXPECT_TRUE(machine.refreshObjectColours(performer));
+    EXPECT_TRUE(machine.lightObject(performer));
     model.bytes.assign(8, 0xFF);
-    EXPECT_FALSE(machine.refreshObjectColours(performer));
+    EXPECT_FALSE(machine.lightObject(performer));
     EXPECT_EQ(machine.stopCode(), StopCode::DrawingRefused);
 }
 
@@ -159,7 +159,7 @@ TEST_F(MachineFixture, ChannelTwentyNineFlingsAPerformersModelApartOnePiecePerPr
     SpriteObject& performer = machine.sprites.newObject();
     machine.slots.extrasOf(performer).modelFile = &model;
     machine.channelPhase = 3;
-    machine.runChannel(29, performer, packModelPieces({.lifetime = 5}), 0);
+    machine.runScreenEffect(29, performer, packModelPieces({.lifetime = 5}), 0);
     EXPECT_EQ(machine.stopCode(), StopCode::None);
     ASSERT_EQ(machine.objectTasks.modelTasks.size(), 1u);
     const ModelPiecesTask& task = *machine.objectTasks.modelTasks[0];
@@ -176,16 +176,16 @@ TEST_F(MachineFixture, WithoutASoundBridgeEverySoundServiceAnswersNothing)
     silent.addEffectSet(nullptr, 0);
     EXPECT_EQ(silent.setSongVolume(96, 120), 0);
     EXPECT_FALSE(silent.hasEffectSet(3));
-    silent.loadBankFromSection(Bytes(4), 2, {0, 0, 4});
+    silent.loadBankAt(Bytes(4), 2, {0, 0, 4});
     EXPECT_EQ(silent.stopCode(), StopCode::None);
 }
 
 TEST_F(MachineFixture, ASectionPastItsFileReachesTheBridgeAsNoBytesWithItsSize)
 {
     const Bytes file(16, 0);
-    machine.loadBankFromSection(file, 1, {.kind = 3, .offset = 16, .size = 40});
-    machine.loadBankFromSection(file, 2, {.kind = 3, .offset = 4, .size = 8});
-    machine.addEffectSetFromSection(file, {.kind = 2, .offset = 99, .size = 12}, 0);
+    machine.loadBankAt(file, 1, {.kind = 3, .offset = 16, .size = 40});
+    machine.loadBankAt(file, 2, {.kind = 3, .offset = 4, .size = 8});
+    machine.addEffectSetAt(file, {.kind = 2, .offset = 99, .size = 12}, 0);
     EXPECT_THAT(sound.calls, ElementsAre("releaseSecondBank", "loadSecondBankAtOwnAddress 40", "releaseSecondBank",
                                          "loadSongBank 8", "addEffectSet 12"));
     EXPECT_THAT(sound.sectionPointers, ElementsAre(nullptr, file.data() + 4, nullptr));
@@ -214,17 +214,17 @@ TEST_F(MachineFixture, ABonePointGoesThroughTheObjectsTransform)
     slot.bones[1].world = kIdentityMatrix;
     slot.bones[1].world.t = {10, 0, 0};
     LongVector out{};
-    ASSERT_TRUE(machine.bonePointWorld(4, 0, {1, 2, 3}, false, out));
+    ASSERT_TRUE(machine.partPoint(4, 0, {1, 2, 3}, false, out));
     EXPECT_EQ(out, (LongVector{101, 202, 303}));
-    ASSERT_TRUE(machine.bonePointWorld(4, 1, {1, 2, 3}, true, out));
+    ASSERT_TRUE(machine.partPoint(4, 1, {1, 2, 3}, true, out));
     EXPECT_EQ(out, (LongVector{111, -300, 303}));
-    EXPECT_FALSE(machine.bonePointWorld(4, 2, {}, false, out));
-    EXPECT_FALSE(machine.bonePointWorld(4, -1, {}, false, out));
-    EXPECT_FALSE(machine.bonePointWorld(5, 0, {}, false, out));
-    EXPECT_FALSE(machine.bonePointWorld(32, 0, {}, false, out));
-    ASSERT_TRUE(machine.objectSlotPosition(4, out));
+    EXPECT_FALSE(machine.partPoint(4, 2, {}, false, out));
+    EXPECT_FALSE(machine.partPoint(4, -1, {}, false, out));
+    EXPECT_FALSE(machine.partPoint(5, 0, {}, false, out));
+    EXPECT_FALSE(machine.partPoint(32, 0, {}, false, out));
+    ASSERT_TRUE(machine.objectRoot(4, out));
     EXPECT_EQ(out, (LongVector{100, 200, 300}));
-    EXPECT_FALSE(machine.objectSlotPosition(33, out));
+    EXPECT_FALSE(machine.objectRoot(33, out));
 }
 
 TEST(BattleFrame, ABattleSlotsSpriteStandsAsTallAsItsModelEachFrame)
@@ -249,7 +249,7 @@ TEST(BattleFrame, ABattleSlotsSpriteStandsAsTallAsItsModelEachFrame)
 
 TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
 {
-    machine.reactObject(6, 0x10, 3);
+    machine.startReaction(6, 0x10, 3);
     EXPECT_EQ(machine.objects.fault, "the battle's objects: an empty slot 6 reacts");
     EXPECT_EQ(machine.objects.chosenSlot, 6);
     EXPECT_EQ(machine.objects.slotMarks, 0x10);
@@ -257,7 +257,7 @@ TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)
     EXPECT_EQ(machine.stopCode(), StopCode::ObjectsFault);
 
     BattleMachine past;
-    past.reactObject(40, 0x20, 3);
+    past.startReaction(40, 0x20, 3);
     EXPECT_EQ(past.objects.fault, "the battle's objects: an empty slot 40 reacts");
     EXPECT_EQ(past.objects.chosenSlot, 40);
 }
@@ -366,7 +366,7 @@ TEST_F(MachineFixture, ACopyWrapsAtTheConsolesLastRowAndColumn)
 
 TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
 {
-    machine.placeEffectImages();
+    machine.placeTableImages();
     EXPECT_EQ(machine.stopCode(), StopCode::BattleFileMissing) << "no objects' tables to list the strips";
     EXPECT_STREQ(machine.stopMessage(), "the battle's objects have no model tables");
 
@@ -379,7 +379,7 @@ TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
     const std::array<u16, 3> holdingX = {640, 576, 512};
     for (u32 strip = 0; strip < 3; ++strip)
         fresh.writeVramRow({holdingX[strip], 256 + 255, 1, 1}, std::span(marks).subspan(strip, 1));
-    fresh.placeEffectImages();
+    fresh.placeTableImages();
     EXPECT_EQ(fresh.stopCode(), StopCode::None);
     for (u32 strip = 0; strip < 3; ++strip) {
         std::array<u16, 1> read{};

@@ -24,7 +24,7 @@
 
 namespace corvath::test {
 
-class ServicesRecorder final : public BattleServices {
+class ServicesRecorder final : public BattleSlotsServices {
 public:
     std::vector<std::string> calls;
     bool holds = false;
@@ -33,25 +33,28 @@ public:
     bool boneKnown = true;
     LongVector bonePoint{};
 
-    bool holdsSlotCodes() override { return holds; }
-    bool objectSlotPosition(u32, LongVector& out) override
+    bool slotCodeSignal() override { return holds; }
+    bool objectRoot(u32, LongVector& out) override
     {
         out = slotPosition;
         return slotPositionKnown;
     }
-    bool bonePointWorld(u32 slot, s32 bone, const ShortVector&, bool, LongVector& out) override
+    bool partPoint(u32 slot, s32 bone, const ShortVector&, bool, LongVector& out) override
     {
         calls.push_back("bone " + std::to_string(slot) + " " + std::to_string(bone));
         out = bonePoint;
         return boneKnown;
     }
-    void reactObject(u32 slot, u16 mask, s32 sequence) override { note("react", s32(slot), mask, sequence); }
-    void setObjectSetRider(u8 value) override { note("rider", value); }
+    void startReaction(u32 slot, u16 mask, s32 sequence) override { note("react", s32(slot), mask, sequence); }
+    void setObjectsMode(u8 value) override { note("rider", value); }
     void readSpecialModelFiles(s32 model, s32, s32, s32) override { note("readSpecial", model); }
     void makeSpecialModel(s32 model, s32 mask) override { note("makeSpecial", model, mask); }
     void freeSpecialModel() override { note("freeSpecial"); }
-    bool refreshObjectColours(SpriteObject&) override { return true; }
-    void runChannel(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32) override { note("channel", channel); }
+    bool lightObject(SpriteObject&) override { return true; }
+    void runScreenEffect(s32 channel, SpriteObject&, const std::array<u8, 16>&, u32) override
+    {
+        note("channel", channel);
+    }
     void copyVramRect(const BattleVramRect& r, s32 x, s32 y) override
     {
         note("copy", r.x, r.y, r.width, r.height, x, y);
@@ -61,7 +64,7 @@ public:
         note("imageList", s32(offset));
         return true;
     }
-    void placeEffectImages() override { note("effectImages"); }
+    void placeTableImages() override { note("effectImages"); }
     void playEffect(const SoundWords& w) override { note("play", w[0]); }
     void playEffectOnLastSlot(const SoundWords& w) override { note("playLast", w[0]); }
     void stopEffect(const SoundWords& w) override { note("stop", w[0]); }
@@ -71,8 +74,8 @@ public:
         note("song", volume, ticks);
         return 0;
     }
-    void addEffectSetFromSection(const Bytes&, const BattleFileSection&, s32) override { note("effectSet"); }
-    void loadBankFromSection(const Bytes&, u8, const BattleFileSection&) override { note("bank"); }
+    void addEffectSetAt(const Bytes&, const BattleFileSection&, s32) override { note("effectSet"); }
+    void loadBankAt(const Bytes&, u8, const BattleFileSection&) override { note("bank"); }
 
 private:
     template <typename... Values>

@@ -101,7 +101,7 @@ struct ExtensionSpriteFile {
     u32 start = 0, end = 0;
 };
 
-class BattleMachine : public BattleServices, public ObjectServices, public StageLookHost {
+class BattleMachine : public BattleSlotsServices, public ObjectServices, public StageEffectServices {
 public:
     /// The screen wave's count while it does not run.
     static constexpr s32 kWaveIdle = 334;
@@ -188,26 +188,26 @@ public:
     std::vector<BattleDrawEntry>& drawOrder() { return unsortedOrder_; }
 
     // The battle slots' services.
-    bool holdsSlotCodes() override;
-    bool objectSlotPosition(u32 slot, LongVector& out) override;
-    bool bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) override;
-    void reactObject(u32 slot, u16 targetMask, s32 sequence) override;
-    void setObjectSetRider(u8 value) override;
+    bool slotCodeSignal() override;
+    bool objectRoot(u32 slot, LongVector& out) override;
+    bool partPoint(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) override;
+    void startReaction(u32 slot, u16 targetMask, s32 sequence) override;
+    void setObjectsMode(u8 value) override;
     void readSpecialModelFiles(s32 model, s32 first, s32 second, s32 third) override;
     void makeSpecialModel(s32 model, s32 slotMask) override;
     void freeSpecialModel() override;
-    bool refreshObjectColours(SpriteObject& object) override;
-    void runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) override;
+    bool lightObject(SpriteObject& object) override;
+    void runScreenEffect(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) override;
     void copyVramRect(const BattleVramRect& source, s32 x, s32 y) override;
     bool placeImageList(const Bytes& block, u32 offset) override;
-    void placeEffectImages() override;
+    void placeTableImages() override;
     void playEffect(const SoundWords& words) override;
     void playEffectOnLastSlot(const SoundWords& words) override;
     void stopEffect(const SoundWords& words) override;
     void playEffectInSlot(const SoundWords& words) override;
     s32 setSongVolume(s32 volume, s32 ticks) override;
-    void addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32 word) override;
-    void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) override;
+    void addEffectSetAt(const Bytes& file, const BattleFileSection& section, s32 word) override;
+    void loadBankAt(const Bytes& file, u8 bankMode, const BattleFileSection& section) override;
 
     // `ObjectServices`; `playEffect` and `copyVramRect` answer both tables.
     s32 currentAttack() override;
@@ -244,8 +244,8 @@ public:
     Result<GearModelData> loadSceneModel(s32 scene, s32 entry) override;
 
     // The level fade's.
-    u8 saveStageLook() override;
-    u16 restoreStageLook() override;
+    u8 startStageLighting() override;
+    u16 endStageLighting() override;
 
     SpriteEngine sprites;
     BattleSlots slots;

@@ -26,12 +26,12 @@ const ObjectSlot* modelObject(const BattleObjects& objects, u32 slot)
 
 } // namespace
 
-bool BattleMachine::holdsSlotCodes()
+bool BattleMachine::slotCodeSignal()
 {
     return false;
 }
 
-bool BattleMachine::objectSlotPosition(u32 slot, LongVector& out)
+bool BattleMachine::objectRoot(u32 slot, LongVector& out)
 {
     const ObjectSlot* object = modelObject(objects, slot);
     if (!object)
@@ -40,7 +40,7 @@ bool BattleMachine::objectSlotPosition(u32 slot, LongVector& out)
     return true;
 }
 
-bool BattleMachine::bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out)
+bool BattleMachine::partPoint(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out)
 {
     const ObjectSlot* object = modelObject(objects, slot);
     if (!object || bone < 0 || static_cast<size_t>(bone) >= object->bones.size())
@@ -52,13 +52,13 @@ bool BattleMachine::bonePointWorld(u32 slot, s32 bone, const ShortVector& point,
     return true;
 }
 
-void BattleMachine::reactObject(u32 slot, u16 targetMask, s32 sequence)
+void BattleMachine::startReaction(u32 slot, u16 targetMask, s32 sequence)
 {
     // A slot past the 32 reacts as an empty one, under its own number.
-    startReaction(*this, static_cast<s32>(std::min<u32>(slot, INT32_MAX)), targetMask, sequence);
+    corvath::startReaction(*this, static_cast<s32>(std::min<u32>(slot, INT32_MAX)), targetMask, sequence);
 }
 
-void BattleMachine::setObjectSetRider(u8 value)
+void BattleMachine::setObjectsMode(u8 value)
 {
     objects.objectsDrawn = value;
 }
@@ -83,7 +83,7 @@ void BattleMachine::freeSpecialModel()
     freeObjectSlot(static_cast<s32>(kSpecialModelSlot));
 }
 
-bool BattleMachine::refreshObjectColours(SpriteObject& object)
+bool BattleMachine::lightObject(SpriteObject& object)
 {
     const BattleObjectExtras* extras = slots.findExtras(object);
     if (!extras || !extras->hasModel())
@@ -94,7 +94,7 @@ bool BattleMachine::refreshObjectColours(SpriteObject& object)
     return false;
 }
 
-void BattleMachine::runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32)
+void BattleMachine::runScreenEffect(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32)
 {
     s32 phase = 6;
     switch (channel) {
@@ -243,13 +243,13 @@ SpriteObject* BattleMachine::slotEffectScale(s32 slot)
     return slots.slotObjectOrNew(slot, slotObjectSize(slot));
 }
 
-u8 BattleMachine::saveStageLook()
+u8 BattleMachine::startStageLighting()
 {
     saveStageColours(stageTint, tintLayers, *this, stagePanels, slots.backgroundColour.colour);
     return slots.backgroundColour.colour[0];
 }
 
-u16 BattleMachine::restoreStageLook()
+u16 BattleMachine::endStageLighting()
 {
     restoreStageColours(stageTint, *this, stagePanels, slots.backgroundColour.colour);
     return slots.backgroundColour.colour[0];

@@ -50,13 +50,13 @@ s32 BattleMachine::setSongVolume(s32 volume, s32 ticks)
     return sound ? sound->setSongVolume(volume, ticks) : 0;
 }
 
-void BattleMachine::addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32)
+void BattleMachine::addEffectSetAt(const Bytes& file, const BattleFileSection& section, s32)
 {
     if (sound)
         sound->addEffectSet(sectionBytes(file, section), section.size);
 }
 
-void BattleMachine::loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section)
+void BattleMachine::loadBankAt(const Bytes& file, u8 bankMode, const BattleFileSection& section)
 {
     if (!sound)
         return;

@@ -62,7 +62,7 @@ bool BattleMachine::moveEffectStrips(bool toHolding)
     return true;
 }
 
-void BattleMachine::placeEffectImages()
+void BattleMachine::placeTableImages()
 {
     moveEffectStrips(false);
 }

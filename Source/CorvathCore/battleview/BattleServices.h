@@ -34,30 +34,30 @@ struct BattleFileSection {
 /// The words a sound request passes on; the sound bridge takes the leading ones it needs.
 using SoundWords = std::array<s32, 5>;
 
-class BattleServices {
+class BattleSlotsServices {
 public:
-    virtual ~BattleServices() = default;
+    virtual ~BattleSlotsServices() = default;
 
-    virtual bool holdsSlotCodes() = 0;
-    virtual bool objectSlotPosition(u32 slot, LongVector& out) = 0;
-    virtual bool bonePointWorld(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) = 0;
-    virtual void reactObject(u32 slot, u16 targetMask, s32 sequence) = 0;
-    virtual void setObjectSetRider(u8 value) = 0;
+    virtual bool slotCodeSignal() = 0;
+    virtual bool objectRoot(u32 slot, LongVector& out) = 0;
+    virtual bool partPoint(u32 slot, s32 bone, const ShortVector& point, bool useGround, LongVector& out) = 0;
+    virtual void startReaction(u32 slot, u16 targetMask, s32 sequence) = 0;
+    virtual void setObjectsMode(u8 value) = 0;
     virtual void readSpecialModelFiles(s32 model, s32 first, s32 second, s32 third) = 0;
     virtual void makeSpecialModel(s32 model, s32 slotMask) = 0;
     virtual void freeSpecialModel() = 0;
-    virtual bool refreshObjectColours(SpriteObject& object) = 0;
-    virtual void runChannel(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) = 0;
+    virtual bool lightObject(SpriteObject& object) = 0;
+    virtual void runScreenEffect(s32 channel, SpriteObject& object, const std::array<u8, 16>& parameters, u32 word) = 0;
     virtual void copyVramRect(const BattleVramRect& source, s32 x, s32 y) = 0;
     virtual bool placeImageList(const Bytes& block, u32 offset) = 0;
-    virtual void placeEffectImages() = 0;
+    virtual void placeTableImages() = 0;
     virtual void playEffect(const SoundWords& words) = 0;
     virtual void playEffectOnLastSlot(const SoundWords& words) = 0;
     virtual void stopEffect(const SoundWords& words) = 0;
     virtual void playEffectInSlot(const SoundWords& words) = 0;
     virtual s32 setSongVolume(s32 volume, s32 ticks) = 0;
-    virtual void addEffectSetFromSection(const Bytes& file, const BattleFileSection& section, s32 word) = 0;
-    virtual void loadBankFromSection(const Bytes& file, u8 bankMode, const BattleFileSection& section) = 0;
+    virtual void addEffectSetAt(const Bytes& file, const BattleFileSection& section, s32 word) = 0;
+    virtual void loadBankAt(const Bytes& file, u8 bankMode, const BattleFileSection& section) = 0;
 };
 
 /// What the object slots, their sequences, their drawing and the performer models ask of the battle around them.
@@ -105,12 +105,12 @@ public:
 };
 
 /// The level fade's hold on the stage's look.
-class StageLookHost {
+class StageEffectServices {
 public:
-    virtual ~StageLookHost() = default;
+    virtual ~StageEffectServices() = default;
 
-    virtual u8 saveStageLook() = 0;
-    virtual u16 restoreStageLook() = 0;
+    virtual u8 startStageLighting() = 0;
+    virtual u16 endStageLighting() = 0;
 };
 
 } // namespace corvath

@@ -8,13 +8,13 @@
 namespace corvath {
 
 class SpriteEngine;
-class StageLookHost;
+class StageEffectServices;
 struct StageTintLayers;
 
 class LevelFadeTask : public SpriteTaskCallback {
 public:
     SpriteEngine* engine = nullptr;
-    StageLookHost* look = nullptr;
+    StageEffectServices* look = nullptr;
     StageTintLayers* layers = nullptr; ///< The stage look block the tween writes.
     LevelTween tween;
 

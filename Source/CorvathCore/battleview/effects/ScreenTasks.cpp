@@ -52,7 +52,7 @@ void LevelFadeTask::start(s32 level, s32 frames, u8 mode, u8 red, u8 green, u8 b
         engine->addTask(*this, nullptr);
     const bool fresh = tween.start(*layers, static_cast<s16>(level), frames, mode, red, green, blue);
     if (fresh && look)
-        look->saveStageLook();
+        look->startStageLighting();
     if (!tween.active)
         stop();
 }
@@ -67,7 +67,7 @@ void LevelFadeTask::stop()
 {
     engine->removeTask(*this);
     if (look)
-        look->restoreStageLook();
+        look->endStageLighting();
 }
 
 } // namespace corvath

@@ -156,7 +156,7 @@ void BattleSlots::followBone(SpriteObject& sprite)
         return engine->setFault(SpriteFault::Unsupported, kBoneNeverFound);
     LongVector place{};
     if (service &&
-        service->bonePointWorld(u32(record->objectSlot), record->bone, record->point, record->useGround != 0, place)) {
+        service->partPoint(u32(record->objectSlot), record->bone, record->point, record->useGround != 0, place)) {
         record->lastX = place.x, record->lastY = place.y, record->lastZ = place.z;
         record->valid = 1;
     } else if (record->valid) {

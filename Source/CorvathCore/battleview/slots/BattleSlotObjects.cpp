@@ -262,7 +262,7 @@ void BattleSlots::stepPlain(SpriteObject& object)
 void BattleSlots::stepSlot(SpriteObject& object)
 {
     LongVector place{};
-    if (!service || !service->objectSlotPosition(slotOf(object), place))
+    if (!service || !service->objectRoot(slotOf(object), place))
         return;
     if (object.variables.delay() == 0) {
         object.pc = 0;

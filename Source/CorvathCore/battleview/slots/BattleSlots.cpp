@@ -190,7 +190,7 @@ Bytes* BattleSlots::hostBytes(const SpriteFile* file)
 void BattleSlots::colourChanged(SpriteObject& object)
 {
     if (service)
-        service->refreshObjectColours(object);
+        service->lightObject(object);
 }
 
 void BattleSlots::cameraModeChanged(s32)

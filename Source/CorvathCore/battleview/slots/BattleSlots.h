@@ -22,7 +22,7 @@ class ArrivalTask;
 class AttachTask;
 class BattleKernel;
 class BattleNumbers;
-class BattleServices;
+class BattleSlotsServices;
 class ColourFadeTask;
 class LevelFadeTask;
 class ShakeTask;
@@ -99,7 +99,7 @@ public:
     ShakeTask* screenShake = nullptr;
     LevelFadeTask* levelFade = nullptr;
     BattleNumbers* numbers = nullptr;
-    BattleServices* service = nullptr;
+    BattleSlotsServices* service = nullptr;
 
     // What the show and the scripts set.
     SpriteObject* actorObject = nullptr;

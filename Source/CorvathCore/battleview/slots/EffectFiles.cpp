@@ -40,14 +40,14 @@ s32 installEffectFile(BattleSlots& slots, const BattleSpriteFile& file)
         }
         case BattleSpriteSectionKind::EffectSet:
             if (slots.service)
-                slots.service->addEffectSetFromSection(bytes, placed, 0);
+                slots.service->addEffectSetAt(bytes, placed, 0);
             result = SpriteBytes(bytes).word(u64{section.offset} + kEffectSetNumber);
             break;
         case BattleSpriteSectionKind::SoundBank:
             slots.effectMark = 0;
             slots.voiceGate = 0;
             if (slots.service)
-                slots.service->loadBankFromSection(bytes, kEffectBankMode, placed);
+                slots.service->loadBankAt(bytes, kEffectBankMode, placed);
             break;
         }
     }

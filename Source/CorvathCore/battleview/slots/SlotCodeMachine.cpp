@@ -167,7 +167,7 @@ Next endAllScripts(const Run& in)
 
 Next holdWhileAsked(const Run& in)
 {
-    const bool holds = in.slots.service && in.slots.service->holdsSlotCodes();
+    const bool holds = in.slots.service && in.slots.service->slotCodeSignal();
     in.object.variables.setDelay(1);
     if (!holds)
         in.object.pc = in.pc + 1;
@@ -265,8 +265,8 @@ Next animateTarget(const Run& in)
     if (target->currentFile)
         in.engine.startAnimation(*target, in.op(1));
     else if (in.slots.service)
-        in.slots.service->reactObject(BattleSlots::slotOf(*target),
-                                      static_cast<u16>(1u << BattleSlots::slotOf(in.object)), in.op(1));
+        in.slots.service->startReaction(BattleSlots::slotOf(*target),
+                                        static_cast<u16>(1u << BattleSlots::slotOf(in.object)), in.op(1));
     return in.pass(2);
 }
 

@@ -248,7 +248,7 @@ void channelWave(const Code& c)
     const WaveParameters wave{
         c.d(0) << 4, c.d(1), static_cast<s8>(c.d(2)) * 8, c.d(3) << 3, static_cast<s8>(c.d(4)) * 8, c.d(5)};
     if (c.slots.service)
-        c.slots.service->runChannel(25, c.object, packWave(wave), 0);
+        c.slots.service->runScreenEffect(25, c.object, packWave(wave), 0);
 }
 
 void destroyChildren(const Code& c)
@@ -289,7 +289,7 @@ void channelSweep(const Code& c)
     }
     const ModelPieceParameters pieces{a, b, cc, c.d(4) << 4, c.d(5) * 4};
     if (c.slots.service)
-        c.slots.service->runChannel(29, c.object, packModelPieces(pieces), 0);
+        c.slots.service->runScreenEffect(29, c.object, packModelPieces(pieces), 0);
     BattleObjectExtras& extras = c.extras();
     extras.modelFile = nullptr;
     extras.modelEntry = 0;
@@ -337,7 +337,7 @@ void faceGoal(const Code& c)
 void emptyChannel(const Code& c)
 {
     if (c.slots.service)
-        c.slots.service->runChannel(c.number, c.object, {}, 0);
+        c.slots.service->runScreenEffect(c.number, c.object, {}, 0);
 }
 
 void animateSlot(const Code& c)
@@ -497,7 +497,7 @@ void turnBy(const Code& c)
 void sound(const Code& c)
 {
     const s32 bank = c.number == 78 ? c.slots.soundBank : c.extras().soundBank;
-    BattleServices* service = c.slots.service;
+    BattleSlotsServices* service = c.slots.service;
     if (bank < 0 || !service)
         return;
     const SoundWords words{static_cast<s32>(static_cast<u32>(bank) << 16 | c.in.op1), c.in.op2};
@@ -548,7 +548,7 @@ void voice(const Code& c)
 void objectSetRider(const Code& c)
 {
     if (c.slots.service)
-        c.slots.service->setObjectSetRider(c.number == 87 ? 1 : 0);
+        c.slots.service->setObjectsMode(c.number == 87 ? 1 : 0);
 }
 
 void fadeLock(const Code& c)
@@ -637,7 +637,7 @@ void quietSong(const Code& c)
 void effectImagesBack(const Code& c)
 {
     if (c.slots.service)
-        c.slots.service->placeEffectImages();
+        c.slots.service->placeTableImages();
 }
 
 constexpr SlotCodeEntry kSlotCodes[] = {
