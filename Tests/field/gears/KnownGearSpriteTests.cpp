@@ -50,6 +50,14 @@ TEST(KnownGearSprites, FindTheRecordOfASpriteTheyKnow)
     EXPECT_EQ(findKnownGearSprite(known, spriteEntry(40, 40, 9)), nullptr);
 }
 
+TEST(KnownGearSprites, AreWrittenAsTheLinesTheyAreReadFrom)
+{
+    KnownGearSprites known;
+    const std::string lines = lineFor(0x0123456789ABCDEFu, 1) + lineFor(0xFEDCBA9876543210u, 2);
+    ASSERT_THAT(known.addLines(lines), testing::IsEmpty());
+    EXPECT_EQ(known.text(), lines) << "each key in all its 16 digits, the leading 0 too";
+}
+
 TEST(KnownGearSprites, AreReadAsTheGearScenesDescriptions)
 {
     // Kind 1, scene 12, entry 3, own idle 5 at weight 0.5, walks on animation 1, bends bones 7 and -1 by 30.

@@ -92,6 +92,7 @@ TEST(Attributes, FormulasKeepTheirWidths)
     EXPECT_EQ(adjustStatByStatus(255, 0, 0x4000), 128);
     EXPECT_EQ(applyRewardRate(3, RewardRate{1}), 4u);
     EXPECT_EQ(applyRewardRate(0xF0000000, RewardRate{4}), 0xFFFFFFFFu);
+    EXPECT_EQ(applyRewardRate(0x50000000, RewardRate{4}), 0xFFFFFFFFu) << "capped, not cut to 32 bits";
     EXPECT_EQ(applyRewardRate(3, RewardRate{5}), 3u);
 }
 
@@ -121,6 +122,22 @@ TEST(ItemEffects, RaisingWrapsOnlyWhenUncapped)
         EXPECT_EQ(game.characterByte120(0), 200);
         applyItemEffect(game, 0, item(0, 0x0002, 0, 201), capped);
         EXPECT_EQ(game.characterByte120(0), 0);
+    }
+}
+
+TEST(ItemEffects, EachAttributeFlagRaisesItsOwnField)
+{
+    // Attribute flag bit, and the record's field that it raises.
+    const std::pair<u8, u32> flags[] = {{6, 89}, {5, 91}, {4, 92}, {3, 78}};
+    for (const auto& [bit, raised] : flags) {
+        GameState game;
+        for (const auto& [other, offset] : flags)
+            offset == 78 ? poke<u16>(game, kRecord + offset, 50) : poke<u8>(game, kRecord + offset, 50);
+        EXPECT_TRUE(applyItemEffect(game, 0, item(10, 0x0004, static_cast<u8>(1 << bit)), true));
+        for (const auto& [other, offset] : flags) {
+            const int value = offset == 78 ? peek<u16>(game, kRecord + offset) : peek<u8>(game, kRecord + offset);
+            EXPECT_EQ(value, offset == raised ? 60 : 50) << int{bit} << " " << offset;
+        }
     }
 }
 
