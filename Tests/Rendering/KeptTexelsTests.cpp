@@ -1,5 +1,7 @@
 #include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/Field/FieldScene.h"
+#include "Rendering/ScreenDraw/ScreenVertices.h"
+#include "graphics/texture/TexelClassCache.h"
 #include "graphics/vram/Vram.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +96,31 @@ TEST_F(KeptTexels, AChangeOfVramIsSeenAndNoVramMarksNothing)
 
     FindPassesThatKeepEveryTexel(data, scene, nullptr);
     EXPECT_TRUE(data.PassKeepsEveryTexel.empty());
+}
+
+TEST(QuadTexelKinds, AQuadThatBlendsByTexelIsDrawnInOneGoWhenItsTexelsAreOfOneKind)
+{
+    using enum SemiTransparency;
+    const Vram vram = makeVram();
+    const QuadTexture texture{.page = kPage, .clut = kClut};
+    const auto quad = [&](u8 u, u8 v, s32 size, SemiTransparency semi = ByTexel) {
+        ScreenQuad made = ScreenQuad::fromCoords(0, 0, size, size, texture, u, v, {128, 128, 128});
+        made.semiTransparent = semi;
+        return made;
+    };
+    std::vector<ScreenQuad> quads{quad(0, 0, 4), quad(4, 4, 1), quad(0, 0, 6), quad(8, 8, 4),
+                                  quad(4, 4, 1), quad(0, 0, 6), quad(0, 0, 6), quad(4, 4, 1, Opaque)};
+    quads[4].texture->source = QuadTextureSource::GlyphBank;
+    quads[5].texelBounds = TexelBounds{0, 0, 3, 3};
+    // Wholly off its page, it may show any of the page's texels, most of which are transparent.
+    quads[6].setTexels(300, 0, 6, 6);
+    TexelClassCache texels;
+    texels.bindVram(vram);
+    SettleTexelKinds(quads, texels);
+    std::vector<SemiTransparency> settled;
+    for (const ScreenQuad& each : quads)
+        settled.push_back(each.semiTransparent);
+    EXPECT_THAT(settled, ElementsAre(Opaque, Whole, ByTexel, Opaque, ByTexel, Opaque, ByTexel, Opaque));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Rendering/Field/FieldScene.h"
 #include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/ScreenDraw/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenVertices.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "field/camera/CameraGeometry.h"
@@ -123,6 +124,13 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
         GlyphMirror->FollowVram(Glyphs.vram());
         picture->GlyphMirror = GlyphMirror;
     }
+    // The texel classes are those of the Menu's VRAM only while no texture is replaced.
+    TexelClassCache* texels = nullptr;
+    if (MenuVram && (!TexturePacks || !TexturePacks->ReplacementsOn())) {
+        Texels.bindVram(*MenuVram);
+        texels = &Texels;
+        SettleTexelKinds(picture->Quads, Texels);
+    }
     picture->LabelQuads.clear();
     DrawLabels(frame.Labels, picture->LabelQuads);
     picture->LabelMirror = LabelMirror;
@@ -131,12 +139,6 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
     picture->Inner.reset();
     if (frame.bShowsScene) {
         const FieldFrameRecord* sceneBefore = previous && previous->bShowsScene ? &previous->Scene : nullptr;
-        // The texel classes are those of the Menu's VRAM only while no texture is replaced.
-        TexelClassCache* texels = nullptr;
-        if (!TexturePacks || !TexturePacks->ReplacementsOn()) {
-            Texels.bindVram(*MenuVram);
-            texels = &Texels;
-        }
         BuildScreenDrawList(NoScenery, frame.Scene, sceneBefore, *GearScene, frame.Scene.sceneNumber, Settings,
                             picture->DrawList, fraction, texels);
         ScaleToFieldUnits(picture->DrawList.Objects.at(static_cast<size_t>(GearScene->SceneryObjectCount - 1)));

@@ -4,6 +4,7 @@
 #include "Rendering/Battle/BattleScenePasses.h"
 #include "Rendering/CachedPictures.h"
 #include "Rendering/Field/FieldScene.h"
+#include "Rendering/ScreenDraw/ScreenVertices.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "battle/session/BattleSession.h"
@@ -227,6 +228,10 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
         Glyphs.arrangeFaceButtons(Primitives.primitives, *GlyphSource);
     Converter.convert(Primitives, blended && bHasPrevious ? &HudLists[1] : nullptr, layers.ScreenQuads, fraction);
     AddPromptGlyphs(*picture, battle);
+    if (texels) {
+        SettleTexelKinds(layers.FlashQuads, *texels);
+        SettleTexelKinds(layers.ScreenQuads, *texels);
+    }
 
     if (battle.Vram && TexturePacks) {
         const FScreenDrawListData* drawLists[] = {&layers.Back, &layers.Middle, &layers.Front};

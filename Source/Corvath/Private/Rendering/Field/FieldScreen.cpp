@@ -7,6 +7,7 @@
 #include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/Field/FieldScreenUnits.h"
 #include "Rendering/ScreenDraw/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenVertices.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "field/FieldMovie.h"
@@ -360,6 +361,8 @@ bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScre
     }
     picture.ScreenCopy = record.fade;
     AddPromptGlyphs(picture, record);
+    if (texels)
+        SettleTexelKinds(picture.Quads, *texels);
     if (picture.ScreenCopy.active && picture.ScreenCopy.held)
         picture.Cover = PreviousPicture;
     return blended;

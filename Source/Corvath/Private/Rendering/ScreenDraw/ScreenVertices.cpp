@@ -2,6 +2,7 @@
 
 #include "Rendering/Interpolation.h"
 #include "Rendering/ScreenDraw/ScreenDrawTextures.h"
+#include "graphics/texture/TexelClassCache.h"
 
 #include <cmath>
 
@@ -98,7 +99,33 @@ const ScreenQuad& PreviousOf(const ScreenQuadRun& run, size_t index)
     return match >= 0 && match < std::ssize(run.PreviousQuads) ? run.PreviousQuads[match] : run.Quads[index];
 }
 
+/// What the pixel shader may sample: a quad that lies wholly off its page wraps into any of its texels.
+TexelBounds SampledTexels(const ScreenQuad& quad)
+{
+    if (quad.texelBounds)
+        return *quad.texelBounds;
+    const u32 covered = CoveredTexels(quad);
+    if (covered == FScreenVertex::kUnbounded)
+        return {0, 0, kPageTexels - 1, kPageTexels - 1};
+    return {u8(covered), u8(covered >> 8), u8(covered >> 16), u8(covered >> 24)};
+}
+
 } // namespace
+
+void SettleTexelKinds(std::span<ScreenQuad> quads, TexelClassCache& texels)
+{
+    for (ScreenQuad& quad : quads) {
+        if (!quad.texture || quad.texture->source != QuadTextureSource::Program ||
+            quad.semiTransparent != SemiTransparency::ByTexel)
+            continue;
+        const TexelClasses classes =
+            texels.classify(encodeTextureFlags(quad.texture->page, quad.texture->clut), SampledTexels(quad), 0, false);
+        if (classes == kSemiTransparentTexels)
+            quad.semiTransparent = SemiTransparency::Whole;
+        else if (!(classes & kSemiTransparentTexels))
+            quad.semiTransparent = SemiTransparency::Opaque;
+    }
+}
 
 FScreenGeometry BuildScreenGeometry(const ScreenQuadRun& run, const FScreenPlacement& placement, bool fromVram,
                                     const FScreenDrawTextures* pages)

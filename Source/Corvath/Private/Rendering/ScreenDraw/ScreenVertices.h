@@ -10,6 +10,7 @@
 namespace corvath {
 
 class FScreenDrawTextures;
+class TexelClassCache;
 
 struct ScreenQuadRun {
     std::span<const ScreenQuad> Quads{};
@@ -70,5 +71,9 @@ struct FScreenGeometry {
 /// With `fromVram` textures are read from a mirror. Otherwise a quad whose page `pages` lacks is left out.
 FScreenGeometry BuildScreenGeometry(const ScreenQuadRun& run, const FScreenPlacement& placement, bool fromVram,
                                     const FScreenDrawTextures* pages);
+
+/// A quad that blends by texel is drawn in one go when its texels are all of one kind, as `texels` reads them from
+/// the VRAM of the program's textures: the draw for the other kind would find nothing to draw. Glyphs are left be.
+void SettleTexelKinds(std::span<ScreenQuad> quads, TexelClassCache& texels);
 
 } // namespace corvath

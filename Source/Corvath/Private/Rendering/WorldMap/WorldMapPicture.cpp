@@ -4,6 +4,7 @@
 #include "Rendering/Field/FieldScene.h"
 #include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/ScreenDraw/ScreenDrawPass.h"
+#include "Rendering/ScreenDraw/ScreenVertices.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
 #include "kernel/settings/PictureSettings.h"
@@ -127,6 +128,8 @@ void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSett
     Append(picture.Quads, frame->minimap);
     Append(picture.Quads, frame->overlays);
     Append(picture.Quads, frame->fades);
+    if (texels)
+        SettleTexelKinds(picture.Quads, *texels);
 }
 
 void FWorldMapPicture::AddFadeQuad(FWorldMapScreenPicture& picture, const WorldMapProgram& program) const
