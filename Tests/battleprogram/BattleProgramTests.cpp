@@ -383,20 +383,21 @@ TEST(SampleBattles, TheIronHoundGoesUpToTheGuardianAndBackToItsPlaceEachTurn)
         ASSERT_OK(step);
         if (machine.objects.slots[kHound].bones.empty())
             continue;
-        const bool houndActs = machine.show.playbackActive && machine.show.actorSlot == kHound;
-        if (houndActs && actor != kHound) {
-            ++turns;
+        // Each of its turns begins at home, and whoever acts after it finds it back there.
+        const u32 acting = machine.show.playbackActive ? machine.show.actorSlot : 255;
+        if (acting != 255 && acting != actor && (acting == kHound || actor == kHound || turns > 0)) {
+            turns += acting == kHound ? 1 : 0;
             EXPECT_EQ(root().x, kHome.x) << "turn " << turns;
-            EXPECT_EQ(root().z, kHome.z) << "turn " << turns << " begins where the last one left it";
+            EXPECT_EQ(root().z, kHome.z) << "slot " << acting << " acts with the hound away from home";
         }
-        actor = houndActs ? kHound : 255;
+        actor = acting != 255 ? acting : actor;
         nearest = std::min(nearest, root().z);
         ASSERT_EQ(root().x, kHome.x) << "frame " << n;
         ASSERT_GT(root().z, kGuardian.z) << "frame " << n << ": the hound runs past the guardian";
     }
     ASSERT_NE(program.session().outcome(), nullptr) << program.faultSentence();
-    EXPECT_GE(turns, 2u);
-    EXPECT_LT(nearest, kGuardian.z + 750) << "it never goes up to the guardian";
+    EXPECT_GE(turns, 1u);
+    EXPECT_LT(nearest, kGuardian.z + 480) << "it never goes up to the guardian";
 }
 
 TEST(SampleBattles, TheMembersUseTheirItemsWhereTheyStandTurnAfterTurn)

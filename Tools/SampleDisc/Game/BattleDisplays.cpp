@@ -638,12 +638,12 @@ constexpr u16 kPromptGroup = 0x2000 | 15;
 /// of the near ones.
 constexpr std::array<std::array<s16, 2>, 4> kNear{{{24, 0}, {0, 24}, {-24, 0}, {0, -24}}};
 constexpr std::array<std::array<s16, 2>, 4> kBehind{{{60, 0}, {0, 40}, {-60, 0}, {0, -40}}};
-/// The commands stand right of the middle, below the panels and above the row of the last friend and foe, where the
-/// whole battle's view leaves the meadow empty, far enough from the right edge for the command behind on the right
-/// and the button beside it; the attack's buttons at the left, clear of the two that the camera frames as a blow is
-/// struck. In a gear the turn's figures and marks take the right and the middle, and the ring stands at the left,
-/// over the attack's buttons.
-constexpr std::array<s16, 2> kCommandsMiddle{224, 104}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
+/// As the ring opens the camera frames the member with his first foe, so that he stands at the foot of the screen
+/// and his foe above him in the middle: the commands stand round the bottom of the middle, below the foes' row, so
+/// that a member framed straight across from his foe stands inside the ring; the attack's buttons at the left, clear
+/// of the two that the camera frames as a blow is struck. In a gear the turn's figures and marks take the right and
+/// the middle, and the ring stands at the left, over the attack's buttons.
+constexpr std::array<s16, 2> kCommandsMiddle{160, 180}, kGearCommandsMiddle{84, 126}, kButtonsMiddle{72, 128};
 
 RingPiece at(u16 frame, std::array<s16, 2> offset, u16 flags = 0, std::array<s16, 2> middle = kCommandsMiddle)
 {

@@ -8,38 +8,39 @@
 #include "Game/Figures.h"
 #include "Game/GearSequences.h"
 
-#include <algorithm>
-
 namespace sample {
 
 namespace {
-
-struct ModelLook {
-    Rgb body, head, tail;
-    ShortVector bodyLow, bodyHigh, headLow, headHigh;
-    s16 tailLength;
-};
 
 Surface flat(Rgb colour)
 {
     return {.colour = colour};
 }
 
-/// Body, head and tail: the head and the tail hang from the body.
-GearModelPack figureModel(const ModelLook& look)
+/// The iron hound, a little longer than the guardian is tall and as high as its shoulders: its body on four legs,
+/// its head with a snout and two glowing eyes, and its tail a blade. Each part's sides are darker than its top, so
+/// that its shape reads against the meadow from the camera's pitch. The head and the tail hang from the body.
+GearModelPack houndModel()
 {
-    const s16 back = look.bodyHigh.z;
+    const Surface plate = flat({78, 82, 96}), plateTop = flat({128, 134, 150}), leg = flat({56, 58, 68});
+    const Surface head = flat({104, 110, 126}), headTop = flat({150, 156, 172}), eye = flat({240, 70, 40});
+    MeshBuilder body;
+    for (const s16 x : {-44, 20})
+        for (const s16 z : {-96, 72})
+            body.box({x, -72, z}, {static_cast<s16>(x + 24), 0, static_cast<s16>(z + 24)}, leg, leg);
+    body.box({-52, -128, -120}, {52, -64, 120}, plate, plateTop);
+    MeshBuilder muzzle;
+    muzzle.box({-36, -164, -204}, {36, -104, -108}, head, headTop)
+        .box({-24, -132, -248}, {24, -104, -204}, head, headTop)
+        .box({-24, -152, -206}, {-10, -142, -204}, eye, eye)
+        .box({10, -152, -206}, {24, -142, -204}, eye, eye);
     const MdlPart tail =
-        MeshBuilder()
-            .triangle({{{-6, -20, back}, {0, -30, static_cast<s16>(back + look.tailLength)}, {6, -20, back}}},
-                      flat(look.tail))
-            .part();
-    return {.parts = {MeshBuilder().box(look.bodyLow, look.bodyHigh, flat(look.body), flat(look.body)).part(),
-                      MeshBuilder().box(look.headLow, look.headHigh, flat(look.head), flat(look.head)).part(), tail},
+        MeshBuilder().triangle({{{-8, -112, 120}, {0, -136, 260}, {8, -112, 120}}}, flat({200, 60, 40})).part();
+    return {.parts = {body.part(), muzzle.part(), tail},
             .skeleton = {{0}, {1, 0}, {2, 0}},
-            // Its height is its highest part's, which the camera frames.
-            .headerWord = static_cast<u16>(-std::min(look.bodyLow.y, look.headLow.y)),
-            .headerPair = {static_cast<s16>(look.bodyHigh.x), static_cast<s16>(look.bodyHigh.z)}};
+            // Its height is its head's, which the camera frames; its shadow is its body's.
+            .headerWord = 164,
+            .headerPair = {52, 120}};
 }
 
 /// A head that nods over eight frames, the body breathing with it.
@@ -69,8 +70,9 @@ std::vector<BattleSequence> figureSequences()
         .add(SetVelocity, 0, {0, 0, 24})
         .add(WaitSteps, 0, {8})
         .add(StopMotion);
-    // Its head is toward its own -z, and 520 long: it stops where its lunge brings the head's tip to its foe.
-    constexpr GearWalk kWalk{.forward = -48, .stopShort = 750};
+    // Its head is toward its own -z, its snout's tip 248 ahead of its middle: it stops where its lunge of 192 brings
+    // the tip to its foe's front.
+    constexpr GearWalk kWalk{.forward = -48, .stopShort = 480};
     return gearShowSequences(BattleSequence().add(PlayAnimation, 1, {kLoops}), {{1, endMove(lunge)}}, kWalk);
 }
 
@@ -80,10 +82,9 @@ Bytes figureMotion()
 }
 
 /// A scene of one figure, in entry 0.
-Bytes oneFigureGraphics(const ModelLook& look)
+Bytes oneFigureGraphics(const GearModelPack& model)
 {
-    return writeSceneGraphics(
-        {{.isModel = true, .first = writeGearModelPack(figureModel(look)), .second = figureMotion()}});
+    return writeSceneGraphics({{.isModel = true, .first = writeGearModelPack(model), .second = figureMotion()}});
 }
 
 /// A scene of enemies who fight on foot: a battle sprite for each, bringing its own cells, so that no images are
@@ -118,15 +119,7 @@ Bytes writeWardenGraphics()
 
 Bytes writeIronHoundGraphics()
 {
-    // A hound of iron plates as big as a gear, its tail a blade.
-    return oneFigureGraphics({.body = {90, 96, 110},
-                              .head = {130, 136, 150},
-                              .tail = {200, 60, 40},
-                              .bodyLow = {-160, -320, -300},
-                              .bodyHigh = {160, 0, 300},
-                              .headLow = {-110, -420, -520},
-                              .headHigh = {110, -220, -300},
-                              .tailLength = 360});
+    return oneFigureGraphics(houndModel());
 }
 
 } // namespace sample

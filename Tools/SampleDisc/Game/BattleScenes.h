@@ -24,8 +24,8 @@ inline constexpr u8 kBanditEvent = 0;
 struct GearPlace {
     s16 x = 0, z = 0;
 };
-inline constexpr GearPlace kPartyGearPlace{300, -350};
-inline constexpr GearPlace kEnemyGearPlace{300, 450};
+inline constexpr GearPlace kPartyGearPlace{300, -250};
+inline constexpr GearPlace kEnemyGearPlace{300, 300};
 
 /// A battle's 32 bytes: its scene on the first stage, with the scene's enemy kinds in the first slots.
 inline std::array<u8, 32> sampleBattleSetup(u8 scene, std::array<u8, 8> kinds, u8 flags = 0, u8 event = 0)

@@ -363,11 +363,11 @@ void addScenes(DiscBuilder& disc)
              {"A bandit", "Bandit"});
     disc.addFile(13, 2 * kBanditScene + 3, writeBanditGraphics());
     // Nobody beats the old warden: his charge takes more than anyone's hit points and his own cannot be dented.
-    // The iron hound is as big as a gear, and is fought in one. A gear's blow does four times its attack less three
-    // times the defence: the guardian's plainest (attack 40, power 20) dents the plates by some 133, Tobin's blows on
-    // foot some 30 each and Isa's one or two. So a newcomer who never tries the stronger blows beats it in about half
-    // a minute, and it is quick enough to strike twice before it falls.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(250, 30, 9, 12), writeEnemyScript({approachPartyGear(0, 1)})}},
+    // The iron hound is as big as a gear, and is fought in one. The guardian's lightest blow dents its plates by some
+    // 35, a turn of them by some 140; Tobin's and Isa's blows on foot by a few each. So a newcomer who strikes once a
+    // turn beats it in three or four rounds, and one who strikes until the points run out in two, while its bite
+    // takes some 100 of the guardian's 720 each time.
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(180, 30, 9, 12), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     // His charge at the last of the party standing sweeps the battle's picture away as it ends.
