@@ -1,5 +1,5 @@
 // The play that the naming's replay was recorded from: the hero signs the keeper's guest book in the cottage with a
-// name of her own, which the field says back, and the book then opens Member Change.
+// name of her own, which the field says back; once Bram has joined in the garden, the book opens Member Change.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
@@ -64,10 +64,31 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.readToTheEnd());
     EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::HeroNamed));
 
+    // Nobody waits by the book yet: it says so, and opens nothing.
+    ASSERT_TRUE(pilot.talk());
+    pilot.wait(kSecond);
+    EXPECT_TRUE(menuClosed(pilot)) << "Member Change opens with nobody waiting";
+
+    ASSERT_TRUE(pilot.walkTo(0, 60));
+    ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
+    pilot.wait(2 * kSecond);
+    ASSERT_TRUE(pilot.readToTheEnd());
+    ASSERT_TRUE(pilot.walkTo(-100, -120, 8));
+    ASSERT_TRUE(pilot.walkUpTo(sample::garden::Bram));
+    ASSERT_TRUE(pilot.talk());
+    EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::BramJoined));
+    // Short of the garden's way back, which the walk would go on through.
+    ASSERT_TRUE(pilot.walkTo(0, -80));
+    ASSERT_TRUE(pilot.walkInto(PadButton::Down, sample::kCottageMap));
+    // Up to the table's edge, facing the book.
+    ASSERT_TRUE(pilot.walkTo(70, -30));
+    pilot.hold(PadButton::Up, kSecond);
     ASSERT_TRUE(pilot.talk());
     ASSERT_TRUE(pilot.runUntil([&] { return moduleOf<MemberChangeModule>(pilot) != nullptr; }, 10 * kSecond))
         << "Member Change does not open";
     pilot.wait(2 * kSecond);
+    constexpr u8 kBram = 4;
+    EXPECT_EQ(moduleOf<MemberChangeModule>(pilot)->bench[0], kBram);
     pilot.tap(kCancelButton);
     ASSERT_TRUE(pilot.runUntil([&] { return menuClosed(pilot); }, 10 * kSecond)) << "Member Change does not close";
     ASSERT_TRUE(pilot.runUntilProgram(ProgramId::Field, 10 * kSecond));

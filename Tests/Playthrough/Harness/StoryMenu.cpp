@@ -37,7 +37,7 @@ constexpr u8 kWren = 0, kTobin = 1;
 constexpr size_t kTonicEntry = 0;
 /// What the sample's tonic gives back: 50 hit points for each of its two measures.
 constexpr u16 kTonicHp = 100;
-constexpr u8 kStaff = 1, kOakClub = 4, kReedBow = 5;
+constexpr u8 kStaff = 1, kOakClub = 4, kReedBow = 5, kArbalest = 7, kFireBolts = 51;
 
 bool commandListUp(MainMenu& m)
 {
@@ -195,12 +195,16 @@ private:
             return failed("the weapons' list does not close on the oak club");
         if (member(kWren).weaponIndex != kOakClub || member(kWren).weapon.power != kOakClubPower)
             return failed("Wren does not wield the oak club");
-        // The club leaves its entry empty, and the staff goes to the first empty entry after it.
+        // The club leaves its entry empty, and the staff goes to the first empty entry after it: after the bow, and
+        // the crossbow and the two quivers of bolts that Bram brought.
         const auto ids = state().inventoryItems(InventoryKind::Weapons);
         const auto counts = state().inventoryCounts(InventoryKind::Weapons);
-        const std::array<std::pair<u8, u8>, 3> carried{{{ids[0], counts[0]}, {ids[1], counts[1]}, {ids[2], counts[2]}}};
-        if (carried != std::array<std::pair<u8, u8>, 3>{{{0, 0}, {kReedBow, 1}, {kStaff, 1}}})
-            return failed("the weapons carried are not the bow and the staff");
+        std::array<std::pair<u8, u8>, 5> carried{};
+        for (size_t k = 0; k < carried.size(); ++k)
+            carried[k] = {ids[k], counts[k]};
+        if (carried !=
+            std::array<std::pair<u8, u8>, 5>{{{0, 0}, {kReedBow, 1}, {kArbalest, 1}, {kFireBolts, 2}, {kStaff, 1}}})
+            return failed("the weapons carried are not the bow, Bram's crossbow and bolts, and the staff");
         return backToTheCommands("the equipment", true);
     }
 

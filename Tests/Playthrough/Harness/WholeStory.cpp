@@ -86,10 +86,10 @@ public:
     Step play()
     {
         using Chapter = Step (Story::*)();
-        static constexpr std::array<Chapter, 13> chapters{
-            &Story::boot,          &Story::shop,        &Story::naming,     &Story::gearShop,   &Story::houndInGears,
-            &Story::banditsBattle, &Story::onTheIsland, &Story::strand,     &Story::menuAtHome, &Story::beatenParty,
-            &Story::secondDisc,    &Story::clearedGame, &Story::newGamePlus};
+        static constexpr std::array<Chapter, 14> chapters{
+            &Story::boot,         &Story::shop,          &Story::naming,      &Story::bench,      &Story::gearShop,
+            &Story::houndInGears, &Story::banditsBattle, &Story::onTheIsland, &Story::strand,     &Story::menuAtHome,
+            &Story::beatenParty,  &Story::secondDisc,    &Story::clearedGame, &Story::newGamePlus};
         for (const Chapter chapter : chapters)
             if (Step done = (this->*chapter)(); !done)
                 return done;
@@ -314,11 +314,48 @@ private:
             return read;
         if (!hasFlag(sample::StoryFlag::HeroNamed))
             return failed("the book is not signed");
-        // Read again, the book opens Member Change, where the party's order is left as it stands.
+        // Read again while nobody waits by it, the book says so, and opens nothing.
         if (Step said = talk(); !said)
             return said;
-        if (!menuShows<MemberChangeModule>(game, [](const MemberChangeModule&) { return true; }))
-            return failed("Member Change does not open");
+        game.runSeconds(1);
+        return moduleOf<MemberChangeModule>(game) ? failed("Member Change opens with nobody waiting")
+                                                  : testing::AssertionSuccess();
+    }
+
+    /// Through the cottage's north door to the garden, where Bram joins; back in the cottage the book opens Member
+    /// Change with him waiting, where the party's order is left as it stands.
+    Step bench()
+    {
+        if (Step walked = walkTo(game, 0, 60); !walked)
+            return walked;
+        if (Step in = walkInto(game, Up, sample::kGardenMap); !in)
+            return in;
+        game.runSeconds(2);
+        if (Step read = readToTheEnd(game); !read)
+            return read;
+        if (Step walked = walkTo(game, -100, -120, 8); !walked)
+            return walked;
+        if (Step walked = walkUpTo(game, sample::garden::Bram); !walked)
+            return walked;
+        if (Step said = talk(); !said)
+            return said;
+        if (!hasFlag(sample::StoryFlag::BramJoined))
+            return failed("Bram does not join");
+        // Short of the garden's way back, which the walk would go on through.
+        if (Step walked = walkTo(game, 0, -80); !walked)
+            return walked;
+        if (Step in = walkInto(game, Down, sample::kCottageMap); !in)
+            return in;
+        game.runSeconds(1.5);
+        // Up to the table's edge, facing the book.
+        if (Step walked = walkTo(game, 70, -30); !walked)
+            return walked;
+        game.hold(Up, 1);
+        if (Step said = talk(); !said)
+            return said;
+        constexpr u8 kBram = 4;
+        if (!menuShows<MemberChangeModule>(game, [](const MemberChangeModule& m) { return m.bench[0] == kBram; }))
+            return failed("Member Change does not open with Bram waiting");
         game.runSeconds(1.5);
         reach("the party's order");
         press(kCancel);

@@ -56,18 +56,28 @@ MdlModel buildScenery()
 }
 
 /// The keeper's guest book on the table: the first time, the hero signs it with the name she chooses; after that it
-/// is where the friends who wait in the cottage change places with those who go on.
+/// is where the friends who wait in the cottage change places with those who go on. Member Change shows no title
+/// and no keys of its own, so the book says them first; and until Bram has joined nobody waits, and the book says
+/// so in place of a screen with nobody on it.
 std::string guestBookScripts()
 {
     return concat(scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
+    IfFlag )",
+                  flagText(StoryFlag::BramJoined), R"( nobodyWaits
     HideFieldHud
     Message msg6 1
     WaitMessageClosed
     ShowFieldHud
     OpenMemberChange #1
     WaitMenu
+    End
+nobodyWaits:
+    HideFieldHud
+    Message msg7 1
+    WaitMessageClosed
+    ShowFieldHud
     End
 notYetNamed:
     HideFieldHud
@@ -146,14 +156,19 @@ void addCottage(DiscBuilder& disc)
     cottage.spriteFiles = {makeFigureSprite(kElderLook)};
     cottage.spriteSlots = spriteSlotsFor(SpriteCount);
     // The answers leave room before them for the choice hand, which stands 22 pixels into the window.
-    cottage.messages = {{"The well? Shall I tell you?\n   Yes, please.\n   No, thank you.", 0, 3},
-                        "They say it was dug by the first\nfolk of the valley, and never\nfound its bottom.",
-                        "Another time, then.",
-                        "Mind you don't fall in, now.",
-                        "The keeper's guest book lies\nopen on the table. You sign it.",
-                        // A name takes more room than its mark: each stands on a line that leaves it room.
-                        "The ink is still wet on the\npage: {name 00}.",
-                        "Who waits here, who goes on?\nThe book says {name 00}."};
+    cottage.messages = {
+        {"The well? Shall I tell you?\n   Yes, please.\n   No, thank you.", 0, 3},
+        "They say it was dug by the first\nfolk of the valley, and never\nfound its bottom.",
+        "Another time, then.",
+        "Mind you don't fall in, now.",
+        "The keeper's guest book lies\nopen on the table. You sign it.",
+        // A name takes more room than its mark: each stands on a line that leaves it room.
+        "The ink is still wet on the\npage: {name 00}.",
+        // Member Change's own keys, which its screen does not show: the party stands on the left,
+        // those who wait on the right.
+        "Who waits here, who goes on?\nThe book says {name 00}.{page}\n{Cross} on one who goes and one\n"
+        "who waits changes them over,\nand {Circle} closes the book.",
+        "Nobody waits by the book yet:\nwhoever joins you and finds no\nroom in the party waits here."};
     addMap(disc, kCottageMap, cottage);
 }
 
