@@ -102,7 +102,8 @@ void playTheSampleBattles(ReplayPilot& pilot)
     ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Bandit));
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap);
     ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Warden));
-    ASSERT_EQ(pilot.field().map.mapNumber12, sample::kFallenMap) << "nobody beats the warden";
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().map.mapNumber12 == sample::kFallenMap; }, 5 * kSecond))
+        << "nobody beats the warden";
     ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 5 * kSecond));
     ASSERT_TRUE(pilot.readToTheEnd());
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kSquareMap));

@@ -320,26 +320,31 @@ protected:
     ShownStoryBattles() : StoryBattles(PlaythroughOptions{.discs = {1}, .drawOnlyPictures = true}) {}
 };
 
-// Where a lost battle leaves the party the title stands, with our name and version in white at its right edge, over
-// the window's top; they go with the map.
-TEST_F(ShownStoryBattles, TheMapThatALostBattleLeavesThePartyOnShowsOurVersion)
+// A lost battle leaves the party on the title's map, which shows our name and version at its right edge as its picture
+// fades in; the sample passes through it in the dark, and on to the patch of grass where the shepherd speaks, so that
+// neither the name nor the version ever stands over the story, its words or the Menu that his fire opens.
+TEST_F(ShownStoryBattles, OurVersionNeverStandsOverTheStoryAfterALostBattle)
 {
     bootWithoutEncounters();
     ASSERT_TRUE(walkIntoTheMeadow(game));
     ASSERT_NO_FATAL_FAILURE(challenge(sample::meadow::Warden));
     ASSERT_TRUE(fightWithTheKeys({Q}, 180)) << "the battle never ends";
-    ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
     const platform::Rect label{205, 134, 115, 14};
     const auto white = [](const std::uint8_t* rgb) { return rgb[0] > 245 && rgb[1] > 245 && rgb[2] > 245; };
     game.drawEveryFrame(true);
-    game.runSeconds(2);
-    game.savePicture("fallen-map-version");
-    EXPECT_GT(inkIn(game.picture(), white, label).count, 40) << "no version";
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
-    game.runSeconds(2);
-    game.savePicture("fallen-map-left");
-    EXPECT_LT(inkIn(game.picture(), white, label).count, 10) << "the version follows the party";
+    int mostInk = 0;
+    bool passedTheTitle = false;
+    const auto watch = [&] {
+        const FieldProgram* field = game.runner().fieldProgram();
+        passedTheTitle = passedTheTitle || (field && field->runner().state.map.mapNumber12 == sample::kBeatenMap);
+        mostInk = std::max(mostInk, inkIn(game.picture(), white, label).count);
+        return field && field->runner().state.map.mapNumber12 == sample::kFallenMap && newestWindow(game) != nullptr;
+    };
+    ASSERT_TRUE(game.runUntil(watch, 10)) << "the shepherd does not speak";
+    EXPECT_TRUE(passedTheTitle) << "the lost battle does not go to the title's map";
+    game.runSeconds(1);
+    game.savePicture("fallen-map-words");
+    EXPECT_LT(std::max(mostInk, inkIn(game.picture(), white, label).count), 10) << "the version stands over the story";
 }
 
 /// The warden opens his battles with the four waves in turn, and the transition kinds 1 to 4 that he sets choose

@@ -1,5 +1,6 @@
-// Map 490, where a beaten party comes to: a patch of dark grass under the meadow's trees, where the shepherd who
-// found the leader tells him how he got there, and he walks home to the square.
+// Where a beaten party comes to: a patch of dark grass under the meadow's trees, where the shepherd who found the
+// leader tells him how he got there, and he walks home to the square. The game's rules send a lost battle to map 490,
+// the title's map, which shows our name and version: it shows nothing but the dark here, and goes straight on.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -38,7 +39,7 @@ MdlModel buildScenery()
 /// brings the party here afresh. Nothing is fought here, so the director comes back only from a loaded state, which
 /// takes its opening up where it stood: the words are not said again as it comes back, or they would come once more
 /// after every state loaded here. The path home to the square leaves by the north. His windows stand in the upper
-/// half (the window flag 0x10), clear of the name and version that stand at the right over the lower half.
+/// half (the window flag 0x10).
 constexpr std::string_view kShepherdsWords = R"(
     HideFieldHud
     Message msg0 16
@@ -93,10 +94,39 @@ std::string scripts()
                           doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")), shepherdsRest())});
 }
 
+/// A floor too dark to see under a party that is hidden: the title's map is passed through in the dark of its fade
+/// in, so that our name and version, which fade with its picture, never show over the story.
+MdlModel buildDarkness()
+{
+    MeshBuilder mesh;
+    mesh.quad({{{-kHalfWidth, 0, -kHalfDepth},
+                {kHalfWidth, 0, -kHalfDepth},
+                {-kHalfWidth, 0, kHalfDepth},
+                {kHalfWidth, 0, kHalfDepth}}},
+              surfaceOf(Material::Grass, 0));
+    return mesh.model();
+}
+
+void addTitlesMap(DiscBuilder& disc)
+{
+    const std::string onToTheGrass = concat("    HideFieldHud\n    ChangeMap #", kFallenMap, " #0\n");
+    std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
+    for (ActorDefinition& actor : actors)
+        actor.flags = actor.flags | SlotFlag::Hidden;
+    MapArt title =
+        mapOf(kPlan, buildDarkness(),
+              scriptText({.waysIn = {{0, 0, Facing::North}}, .song = SongNumber::Beaten, .opening = onToTheGrass}),
+              std::move(actors));
+    title.spriteFiles = {makeFigureSprite(kShepherdLook)};
+    title.spriteSlots = spriteSlotsFor(1);
+    addMap(disc, kBeatenMap, title);
+}
+
 } // namespace
 
 void addFallen(DiscBuilder& disc)
 {
+    addTitlesMap(disc);
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, Shepherd, figureAt({50, 0, 30}));
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));

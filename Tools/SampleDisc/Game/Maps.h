@@ -83,8 +83,10 @@ inline constexpr std::array<u16, 3> kReefEntrances{1, 2, 3};
 
 /// The garden behind the cottage takes a number whose plan the map button shows.
 inline constexpr s32 kGardenMap = 239;
-/// Where a lost battle leaves the party, as the game's rules send it.
-inline constexpr s32 kFallenMap = 490;
+/// Where the game's rules send the party after a lost battle: the title's map, over which our name and version stand.
+/// It shows only the dark and goes on at once to the patch of grass where the beaten party comes to.
+inline constexpr s32 kBeatenMap = 490;
+inline constexpr s32 kFallenMap = 312;
 /// Where the island's cutscenes leave the party: the old stones after they light up, and the strand where Halvenor
 /// rose.
 inline constexpr s32 kStonesMap = 506;
