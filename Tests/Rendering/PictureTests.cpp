@@ -1,4 +1,5 @@
 #include "Formats/MessageWriter.h"
+#include "Game/Maps.h"
 #include "Pictures.h"
 #include "Rendering/CachedPictures.h"
 #include "Rendering/FitGamePicture.h"
@@ -10,6 +11,7 @@
 #include "Support/BootedGame.h"
 #include "Support/Results.h"
 #include "fieldprogram/FieldProgram.h"
+#include "fieldrunner/FieldRunner.h"
 #include "kernel/runner/FramePacer.h"
 #include "sound/GameSound.h"
 #include "text/TextContext.h"
@@ -189,6 +191,44 @@ TEST_F(Overlays, ANoticeGoesAfterTwoAndAHalfSecondsAndTheVersionWithTheTitle)
     EXPECT_EQ(label.Wrap(0, font, plain), plain);
     EXPECT_TRUE(
         boundsOfInk(render(*label.Wrap(255, font, plain), {320, 224}), PlainPicture::kPixel).contains({300, 140}));
+}
+
+// Our name and version stand on the title's map, map 490, and on no other, right-aligned to end at x 326 (less the
+// glyph box's spare 12) on the line at y 134; not while that map changes to the next (the field's frame state 5).
+TEST_F(Overlays, OurVersionStandsOnTheTitlesMapAlone)
+{
+    const sample::OpenedDisc disc = openSampleDisc();
+    const std::unique_ptr<GameSound> sound = sample::require(startGameSound(disc.image));
+    BootedGame game{openSampleDisc(), sound.get()};
+    game.kernel->gameState.setPlaceMap(sample::kSquareMap);
+    ASSERT_OK(game.start(ProgramId::Field));
+    ASSERT_OK(game.runFrames(80));
+    FieldRunner& field = game.runner->fieldProgram()->runner();
+    FProgramPictures pictures(nullptr, 0, nullptr);
+    bool first = true;
+    const auto picture = [&] {
+        pictures.FollowPrograms(*game.kernel, *game.runner, std::exchange(first, false), nullptr);
+        return render(*pictures.MakePicture(*game.kernel, *game.runner, 1, nullptr), {320, 224});
+    };
+    const auto differences = [](const Image& one, const Image& other) {
+        int left = one.size.width, top = one.size.height, right = 0, bottom = 0;
+        for (int y = 0; y < one.size.height; ++y) {
+            for (int x = 0; x < one.size.width; ++x) {
+                if (pixelAt(one, x, y) == pixelAt(other, x, y))
+                    continue;
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = y + 1;
+            }
+        }
+        return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
+    };
+    const Image square = picture();
+    field.state.map.mapNumber = sample::kBeatenMap;
+    const Rect label = differences(square, picture());
+    EXPECT_EQ(label.clippedTo({0, 134, 314, 13}), label);
+    EXPECT_GT(label.width, 40) << "no version on the title's map";
+    field.frameState = FrameState::MapChangeOut;
+    EXPECT_EQ(differences(square, picture()), Rect{}) << "the version stays as the title's map changes";
 }
 
 TEST_F(Overlays, TheMessageLogShowsItsTextWithThePlayersOwnButtons)
