@@ -7,6 +7,7 @@
 
 #include "BridgeRecorders.h"
 #include "Formats/ArctangentMaker.h"
+#include "Formats/SpriteWriter.h"
 #include "Formats/TmdWriter.h"
 
 #include <gmock/gmock.h>
@@ -444,6 +445,32 @@ TEST_F(MachineFixture, AFilesEffectSetsAreRemovedFromTheBridge)
                      {BattleSpriteSectionKind::EffectSet, 80, 4}};
     machine.removeFileEffectSets(file);
     EXPECT_THAT(sound.calls, ElementsAre("removeEffectSet", "removeEffectSet"));
+}
+
+// An extension's sprite file may have more than the three sections that a sprite file has; fewer is unreadable.
+TEST_F(MachineFixture, AnExtensionsSpriteFileOfFourSectionsIsKeptAndOfTwoStopsTheBattle)
+{
+    const Bytes sprite = sample::writeSpriteFile({{{{{128}}}}, {{{{sample::IndexedPicture(4, 1)}}}}});
+    for (const u8 sections : {4, 2}) {
+        SCOPED_TRACE(sections);
+        BattleMachine fresh;
+        // The sprite file lies inside a larger record, behind 8 bytes of its own.
+        Bytes record(8, 0xAA);
+        record.insert(record.end(), sprite.begin(), sprite.end());
+        record[8] = sections;
+        fresh.addSpriteFile(record, 8, static_cast<u32>(record.size()));
+        if (sections == 4) {
+            EXPECT_EQ(fresh.stopCode(), StopCode::None);
+            ASSERT_EQ(fresh.extensionSprites.size(), 1u);
+            const SpriteScriptFile& script = fresh.slots.otherScript;
+            EXPECT_EQ(script.file, &fresh.extensionSprites[0]->file);
+            EXPECT_EQ((std::array{script.cellAtX, script.cellAtY, script.paletteX, script.paletteY}),
+                      (std::array<u16, 4>{896, 256, 0, 464}));
+        } else {
+            EXPECT_EQ(fresh.stopCode(), StopCode::BattleFileMissing);
+            EXPECT_TRUE(fresh.extensionSprites.empty());
+        }
+    }
 }
 
 } // namespace

@@ -218,7 +218,8 @@ bool BattleMachine::countToTwo()
 void BattleMachine::addSpriteFile(ByteSpan bytes, u32 start, u32 end)
 {
     const ByteSpan file = start <= end && end <= bytes.size() ? bytes.subspan(start, end - start) : ByteSpan{};
-    Result<SpriteFile> parsed = readSpriteFile(file);
+    // An extension's sprites may carry sections past the three the engine reads.
+    Result<SpriteFile> parsed = readSpriteFileLenient(file);
     if (parsed.failed()) {
         latchFirstError(StopCode::BattleFileMissing, parsed.error());
         return;
