@@ -1,5 +1,6 @@
 // The sample's battles as the battle camera shows them: an event's opening looks across the meadow at its fighters,
-// and the gear fight's shot of the guardian and the hound keeps both of them on the screen while the ring waits.
+// and the gear fight's shot of the guardian and the hound keeps both of them on the screen while the ring waits, the
+// hound no taller there than a third of it.
 #include "Game/BattleScenes.h"
 #include "Support/Results.h"
 #include "battle/session/CommandInput.h"
@@ -22,12 +23,17 @@ const BattleMachine& machineOf(BattleProgram& program)
     return static_cast<BattleStageView&>(*program.session().kernel().links.stage).machine();
 }
 
-/// Where a point of the stage falls through the frame's view, and whether that is on the screen, in front of the eye.
-::testing::AssertionResult onScreen(const BattleMachine& machine, const char* what, const ShortVector& point)
+ProjectedVertex projected(const BattleMachine& machine, const ShortVector& point)
 {
     GteContext view = machine.gte;
     view.rotation = machine.camera.view;
-    const ProjectedVertex at = projectVertex(view, point);
+    return projectVertex(view, point);
+}
+
+/// Where a point of the stage falls through the frame's view, and whether that is on the screen, in front of the eye.
+::testing::AssertionResult onScreen(const BattleMachine& machine, const char* what, const ShortVector& point)
+{
+    const ProjectedVertex at = projected(machine, point);
     if (at.z > 0 && at.x >= 0 && at.x < kScreenWidth && at.y >= 0 && at.y < kScreenHeight)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << " falls at (" << at.x << ", " << at.y << ") depth " << at.z;
@@ -86,6 +92,11 @@ TEST(SampleBattleViews, TheGearFightsShotKeepsTheGuardianAndTheHoundOnTheScreenW
     EXPECT_TRUE(onScreen(machine, "the hound's feet", {sample::kEnemyGearPlace.x, 0, sample::kEnemyGearPlace.z}));
     const s16 houndTop = static_cast<s16>(-machine.objects.slots[kHound].height);
     EXPECT_TRUE(onScreen(machine, "the hound's top", {sample::kEnemyGearPlace.x, houndTop, sample::kEnemyGearPlace.z}));
+    // A beast of the guardian's size, it stands in the middle without walling it off.
+    const s16 houndHeight =
+        static_cast<s16>(projected(machine, {sample::kEnemyGearPlace.x, 0, sample::kEnemyGearPlace.z}).y -
+                         projected(machine, {sample::kEnemyGearPlace.x, houndTop, sample::kEnemyGearPlace.z}).y);
+    EXPECT_LT(houndHeight, kScreenHeight / 3);
 }
 
 } // namespace
