@@ -4,6 +4,7 @@
 #include "Platform/Gpu/StorageBuffer.h"
 #include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/CoveredQuads.h"
 #include "Rendering/Field/FieldPicturePass.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
 #include "Rendering/Field/StencilMarks.h"
@@ -369,7 +370,12 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
         // The triangles that the GPU would clip away whole are left out: a software driver shades every corner.
         const u32 visibleFirst = static_cast<u32>(ownOrder.size());
-        const u32 visible = AppendTrianglesWithin(scene, data, buffers, drawn, projected, std::nullopt, ownOrder);
+        u32 visible = AppendTrianglesWithin(scene, data, buffers, drawn, projected, std::nullopt, ownOrder);
+        const bool opaqueWithoutDepth = draws.size() == 1 && drawn.Kind == DrawPassKind::Opaque &&
+                                        BlendOf(drawn) == FBlendOpaque &&
+                                        (!data.TwoPassSprites || draws[0].DepthStencil == FDepthOff);
+        if (opaqueWithoutDepth)
+            visible = DropCoveredQuads(scene, data, ownOrder, visibleFirst);
         const bool allVisible = visible == drawn.Count;
         if (allVisible)
             ownOrder.resize(visibleFirst);
