@@ -193,6 +193,65 @@ TEST_F(ArenaStates, EffectsAgeAndRiseThroughTheReplayAndTheRoundResult)
     }
 }
 
+TEST_F(ArenaStates, TheRoundResultsStandingGearWinsOnceTheCounterIsBelow120AndTheFallenOneLies)
+{
+    struct Case {
+        size_t fallen;
+        s32 counter; ///< At the frame's start; the frame lowers it first.
+        u8 standingMotion;
+    };
+    for (const Case& c : {Case{1, 121, 0}, Case{1, 120, 16}, Case{0, 120, 16}}) {
+        setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+        arena->replay.stateCounter = c.counter;
+        SkirrowGear& down = arena->gears[c.fallen];
+        SkirrowGear& standing = arena->gears[1 - c.fallen];
+        for (SkirrowGear& gear : arena->gears) {
+            gear.status = {};
+            gear.stickMagnitude = 90;
+            gear.commandCount = 2;
+            gear.heading = 700;
+            gear.motionBonus = 5;
+            gear.groundHeight = 77;
+            gear.position.z = 16200;
+        }
+        // Already in the motions they are given, so that none starts again.
+        standing.previousMotion = c.standingMotion;
+        down.previousMotion = 9;
+        down.status.set(SkirrowGearStatus::KnockedOut);
+        arena->match.motionSpeedScale = 100;
+        runRoundResultFrame(*arena, idle);
+        EXPECT_EQ(standing.motion, c.standingMotion) << c.fallen << " " << c.counter;
+        EXPECT_EQ(down.motion, 9) << c.fallen << " " << c.counter;
+        EXPECT_TRUE(standing.status.has(SkirrowGearStatus::MotionReleased));
+        EXPECT_FALSE(standing.status.has(SkirrowGearStatus::StartAtHoldOne));
+        EXPECT_TRUE(down.status.has(SkirrowGearStatus::MotionReleased));
+        EXPECT_TRUE(down.status.has(SkirrowGearStatus::StartAtHoldOne));
+        EXPECT_EQ(arena->match.motionSpeedScale, 256);
+        for (const SkirrowGear& gear : arena->gears) {
+            // A step of 16 and no bonus: one frame of the motion each frame.
+            EXPECT_EQ(gear.motionStep, 16);
+            EXPECT_EQ(gear.motionBonus, 0);
+            EXPECT_EQ(gear.framesAdvanced, 1);
+            EXPECT_EQ(gear.stickMagnitude, 0);
+            EXPECT_EQ(gear.commandCount, 0);
+            EXPECT_EQ(gear.model.rotation[1], gear.heading);
+            // The bout's steps still move them, from where they stood, over the flat ground.
+            EXPECT_EQ(gear.previousPosition.z, 16200);
+            EXPECT_EQ(gear.groundHeight, 0);
+        }
+    }
+    // The fallen gear's motion starts held at its first frame, where its mode would hold it for 6.
+    file.modes.assign(10, {6, 16});
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    arena->gears[0].status = {};
+    arena->gears[1].status = SkirrowGearStatus::KnockedOut;
+    arena->gears[1].previousMotion = 0;
+    arena->gears[1].holdCounter = 5;
+    runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[1].holdCounter, 1);
+    EXPECT_FALSE(arena->gears[1].status.has(SkirrowGearStatus::StartAtHoldOne));
+}
+
 TEST_F(ArenaStates, TheRoundResultSaysWhoWonByTheMatchKind)
 {
     struct Case {
