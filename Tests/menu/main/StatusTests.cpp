@@ -443,5 +443,26 @@ TEST(MenuCommands, TheEquipmentCommandReturnsToTheListWithThePanelsBack)
     EXPECT_EQ(rig.menu->attributeBarsShown, 0);
 }
 
+// The pages of one member show the arrows of L1 and R1; back on the command list they are gone.
+TEST(MenuCommands, TheMemberArrowsOfAPageAreHiddenWhenItsCommandEnds)
+{
+    for (const s32 command : {5, 6}) {
+        SCOPED_TRACE(command);
+        PageRig rig;
+        rig.ready();
+        rig.menu->listCursor = command;
+        bool stays = false;
+        rig.run(rig.menu->runMenuCommand(0, stays));
+        for (s32 k = 0; k < 60; ++k)
+            rig.frame();
+        ASSERT_EQ(rig.menu->memberArrowsShown, 1) << "three members";
+        rig.act(PadButton::Circle);
+        EXPECT_GT(rig.framesUntilDone(), 0);
+        EXPECT_TRUE(stays);
+        EXPECT_EQ(rig.menu->memberArrowsActive, 0);
+        EXPECT_EQ(rig.menu->memberArrowsShown, 0);
+    }
+}
+
 } // namespace
 } // namespace corvath::test

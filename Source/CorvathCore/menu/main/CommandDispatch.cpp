@@ -309,6 +309,7 @@ MenuScreen MainMenu::runMenuCommand(s32 base, bool& stays)
     lastDrawnCursor = kEmptySlot;
     shown[main_shown::kPageLabels] = 0;
     resetAllowed = 1;
+    hideMemberArrows();
     commandRunning = 0;
     stays = stay;
 }
