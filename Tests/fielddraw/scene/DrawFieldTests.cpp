@@ -287,6 +287,36 @@ TEST_F(DrawnField, EachSpriteActorLaysAShadowQuadOfItsOwnUnderIt)
     }
 }
 
+// Seen by a camera turned a quarter about y, the shadow's x runs along the view's depth: corners 0 and 2 stand 36
+// nearer than the anchor and 1 and 3 as much farther (twice the size, so three halves of 4096 scale the quad), and the
+// depth is the mean of all four, over 4 and over 4 again.
+TEST_F(DrawnField, AShadowsDepthIsTheMeanOfItsFourCornersDepths)
+{
+    ASSERT_OK(start());
+    ASSERT_OK(draw());
+    FieldState& state = field.state();
+    FieldFrameRecord shadows;
+    shadows.view.geometry.camera = {{{{0, 0, 4096}, {0, 4096, 0}, {-4096, 0, 0}}}, {0, 0, 4000}};
+    for (FieldActor& actor : state.actors) {
+        actor.floorNormal = {0, -4096, 0};
+        actor.scale = {8192, 8192, 8192};
+    }
+    drawActorShadows(state, shadows);
+    ASSERT_EQ(shadows.partQuads.size(), 2u);
+    for (u32 i = 0; i < 2; ++i) {
+        const u32 actor = i + 1;
+        const LongVector ground{state.actorSlots[actor].position().x, actorSpriteObject(state, actor)->ground,
+                                state.actorSlots[actor].position().z};
+        const PartQuad& quad = shadows.partQuads[i];
+        constexpr s16 size = 6144;
+        const Matrix expected{{{{0, 0, -size}, {0, -size, 0}, {-size, 0, 0}}},
+                              {ground.z, ground.y, 4000 - ground.x}};
+        EXPECT_EQ(quad.transform, expected);
+        const s32 near = expected.t.z - 36, far = expected.t.z + 36;
+        EXPECT_EQ(quad.key, ((near + far + near + far) * 256 >> 12) >> 2);
+    }
+}
+
 // The first actor casts its shadow as every other does.
 TEST(DrawnShadows, TheFirstActorCastsOneToo)
 {
