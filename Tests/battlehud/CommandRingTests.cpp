@@ -66,9 +66,29 @@ TEST_F(RingTest, ASubstitutedEntryDrawsTheSlotsFrameAndNothingFor255)
     ASSERT_EQ(hud().commandRing.secondCount, 1);
     EXPECT_EQ(piece(50).vertices[0].u, 8 * 8);
     EXPECT_EQ(piece(50).vertices[0].v, 8);
+    // Substitution starts at the type 0x4000 itself, with the record's first byte.
+    pageOfList({{0x4000, 0, 0, 0}});
+    bridge.runCommand(4, 2, 0);
+    ASSERT_EQ(hud().commandRing.secondCount, 1);
+    EXPECT_EQ(piece(50).vertices[0].u, 0);
+    EXPECT_EQ(piece(50).vertices[0].v, 0);
     pageOfList({{0x401C, 0, 0, 0}});
     bridge.runCommand(4, 2, 0);
     EXPECT_EQ(bridge.faultCode(), 3);
+}
+
+// Of the types round the two runs of button pictures, only 11 to 14 and 70 to 73 give their group's entries a button:
+// the others are passed over for the group's next picture, a 12 that gives 0x20.
+TEST_F(RingTest, OnlyTheButtonPicturesGiveTheirGroupItsButton)
+{
+    const std::pair<u16, u16> cases[] = {{10, 0x20}, {11, 0x40}, {14, 0x80}, {15, 0x20},
+                                         {69, 0x20}, {70, 0x40}, {73, 0x80}, {74, 0x20}};
+    for (const auto& [type, button] : cases) {
+        pageOfList({{30, 0, 0, 0x2005}, {type, 0, 0, 0x2005}, {12, 0, 0, 0x2005}});
+        bridge.runCommand(4, 0, 0);
+        ASSERT_GT(hud().commandRing.secondCount, 0) << type;
+        EXPECT_EQ(piece(50).textureTag, button) << type;
+    }
 }
 
 TEST_F(RingTest, EveryPageUpTo25AndSlotUpTo2IsLaidOutAndTheRestIsFaultThree)
