@@ -134,25 +134,30 @@ TEST(GearCloth, HangsAtItsRestLengthAboveTheFloorAndOutsideSpheres)
     EXPECT_FALSE(makeCloth(pack.clothDescriptions[0], mesh, kTestPlace));
 }
 
-// A small triangle shows the cut: its cross product (15, 14, 7) is (1, 1, 0) in eighths, which points half-way
-// between x and y; each point's normal is the mean over its triangles.
+// A small triangle shows the cut: its cross product (62, 62, 62) is (7, 7, 7) in eighths, where sevenths or ninths
+// of any one axis would turn it; each point's normal is the mean over its triangles, made anew each step.
 TEST(GearCloth, ANormalIsTheCrossProductInEighthsMadeAUnitAndAveraged)
 {
     GearCloth cloth{.chainStarts = {0, 1, 2, 3}};
-    for (const ShortVector point : {ShortVector{0, 0, 0}, {0, -1, 2}, {7, 0, -15}, {-8, 0, 0}})
+    for (const ShortVector point : {ShortVector{0, 0, 0}, {-1, 1, 0}, {-62, 0, 62}, {0, 0, -8}})
         cloth.points.push_back({.position = point});
-    cloth.triangles = {{.points = {0, 1, 2}}, {.points = {0, 1, 3}}};
-    ASSERT_TRUE(cloth.step({}, kFixedOne, 0));
+    cloth.triangles = {{.points = {0, 1, 2}}, {.points = {0, 2, 3}}};
     const auto expectNormal = [&](size_t point, LongVector normal) {
         for (size_t axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(cloth.points[point].normal[axis], normal[axis], 2) << point << " " << axis;
     };
-    // 4096 / sqrt(2) is 2896.3; the second triangle's (0, -16, -8) is (0, -2, -1) in eighths, 4096 / sqrt(5) being
-    // 1831.8.
-    expectNormal(2, {2896, 2896, 0});
-    expectNormal(3, {0, -3664, -1832});
-    expectNormal(0, {1448, -384, -916});
-    expectNormal(1, {1448, -384, -916});
+    for (s32 step = 0; step < 2; ++step) {
+        ASSERT_TRUE(cloth.step({}, kFixedOne, 0));
+        // 4096 / sqrt(3) is 2364.8; the second triangle's (0, -496, 0) points straight down.
+        expectNormal(1, {2365, 2365, 2365});
+        expectNormal(3, {0, -4096, 0});
+        expectNormal(0, {1182, -865, 1182});
+        expectNormal(2, {1182, -865, 1182});
+        EXPECT_EQ(cloth.points[0].triangleCount, 2);
+    }
+    cloth.points.push_back({.position = {5, 5, 5}});
+    cloth.chainStarts.push_back(4);
+    EXPECT_FALSE(cloth.step({}, kFixedOne, 0)) << "a point in no triangle";
 }
 
 TEST(GearCloth, EachSideHasItsOwnColour)

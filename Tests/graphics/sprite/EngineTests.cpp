@@ -128,5 +128,27 @@ TEST(SpriteEngine, PlacesAnObjectAtWhatItsCodeNames)
               "sprite script: instruction 150 reaches the task of a sprite that no longer names it");
 }
 
+TEST(SpriteEngine, WithAHostANewAnimationTakesTheDefaultScaleUnlessItKeepsItsOwn)
+{
+    Host host;
+    SpriteAnimationArt keeping{{Bytes{0, 128}}};
+    keeping.options = SpriteAnimationHeader::kKeepScale;
+    SpriteRig rig(numberedFrames({{{Bytes{0, 128}}}, keeping}));
+    rig.engine.defaultScale = 2048;
+    const auto scaleAfter = [&](bool hosted, s32 animation) {
+        rig.engine.host = hosted ? &host : nullptr;
+        rig.object.setUniformScale(5000);
+        rig.object.flags.clear(SpriteFlag::TransformChanged);
+        rig.engine.playAnimation(rig.object, animation);
+        return rig.object.scales.y;
+    };
+    EXPECT_EQ(scaleAfter(true, 0), 2048);
+    EXPECT_EQ(rig.object.scale, 2048);
+    EXPECT_TRUE(rig.object.flags.has(SpriteFlag::TransformChanged));
+    EXPECT_EQ(scaleAfter(true, 1), 5000);
+    EXPECT_EQ(scaleAfter(false, 0), 5000) << "without a host the scale stays";
+    rig.engine.host = nullptr;
+}
+
 } // namespace
 } // namespace corvath::test

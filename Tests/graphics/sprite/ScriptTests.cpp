@@ -195,6 +195,25 @@ TEST(SpriteScript, ANewScriptClearsAPartsSpritesGroupsOrLeavesThatToItsNextFrame
     EXPECT_EQ(object.partGroups[1].dx, 0);
 }
 
+TEST(SpriteScript, ANewAnimationTurnsTheObjectBackUnlessItKeepsItsRotation)
+{
+    SpriteAnimationArt keeping{{Bytes{0, 128}}};
+    keeping.options = SpriteAnimationHeader::kKeepRotation;
+    SpriteRig rig(numberedFrames({{{Bytes{0, 128}}}, keeping}));
+    SpriteObject& object = rig.object;
+    const auto anglesAfter = [&](s32 animation, bool transformable) {
+        object.transformable = transformable;
+        object.angles = {100, 200, 300};
+        rig.engine.playAnimation(object, animation);
+        return object.angles.y;
+    };
+    EXPECT_EQ(anglesAfter(0, true), 0);
+    EXPECT_EQ(object.angles.x, 0);
+    EXPECT_EQ(object.angles.z, 0);
+    EXPECT_EQ(anglesAfter(1, true), 200);
+    EXPECT_EQ(anglesAfter(0, false), 200);
+}
+
 TEST(SpriteScript, ARestoredAnimationCatchesUp)
 {
     SpriteRig before(walker()), after(walker());
