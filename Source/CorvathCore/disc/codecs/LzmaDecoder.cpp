@@ -6,20 +6,26 @@ namespace corvath {
 
 namespace {
 
+/// The most bytes that one symbol can take: a match's flags, length, distance slot and distance bits, each bit
+/// a byte at most, as the range never falls below 2^24 by more than one byte's shift.
+constexpr size_t kMostBytesOfASymbol = 64;
+
+/// Reads a stream that is followed by `kMostBytesOfASymbol` zeros, and is checked once for each symbol: past its
+/// end the input reads as zeros, and the symbol that read there fails the stream.
 class RangeDecoder {
 public:
-    explicit RangeDecoder(ByteSpan input) : bytes_(input.data()), size_(input.size()) {}
+    explicit RangeDecoder(ByteSpan input) : next_(input.data()), end_(input.data() + input.size()) {}
 
     bool start()
     {
-        const bool leadingZero = nextByte<true>() == 0;
+        const bool leadingZero = nextByte() == 0;
         for (int i = 0; i < 4; ++i)
-            code_ = code_ << 8 | nextByte<true>();
+            code_ = code_ << 8 | nextByte();
         return leadingZero && code_ != range_ && !overran();
     }
 
-    bool overran() const { return position_ > size_; }
-    bool usedUp() const { return position_ == size_; }
+    bool overran() const { return next_ > end_; }
+    bool usedUp() const { return next_ == end_; }
     bool atRest() const { return code_ == 0; }
 
     /// With a branch, which the one that follows on the bit's value stands in for: these bits choose what comes.
@@ -37,22 +43,16 @@ public:
             probability.value = static_cast<u16>(chance - (chance >> 5));
             one = 1;
         }
-        normalize<true>();
+        normalize();
         return one;
     }
 
     /// Eight bits down a tree of 256 nodes, as a literal is coded.
-    [[gnu::noinline]] u32 byteTree(LzmaProbability* nodes)
-    {
-        return nearEnd() ? walkByteTree<true>(nodes) : walkByteTree<false>(nodes);
-    }
+    [[gnu::noinline]] u32 byteTree(LzmaProbability* nodes) { return walkByteTree(nodes); }
 
     /// The same with a guide byte, whose bits choose among two more sets of nodes while the bits found agree with
     /// them, and the plain tree's from the first that differs.
-    [[gnu::noinline]] u32 guidedByteTree(LzmaProbability* nodes, u32 guide)
-    {
-        return nearEnd() ? walkGuidedByteTree<true>(nodes, guide) : walkGuidedByteTree<false>(nodes, guide);
-    }
+    [[gnu::noinline]] u32 guidedByteTree(LzmaProbability* nodes, u32 guide) { return walkGuidedByteTree(nodes, guide); }
 
     u32 directBits(u32 count)
     {
@@ -62,7 +62,7 @@ public:
             const u32 one = code_ >= range_;
             code_ -= range_ & (0 - one);
             value = value << 1 | one;
-            normalize<true>();
+            normalize();
         }
         return value;
     }
@@ -89,13 +89,9 @@ public:
     }
 
 private:
-    /// A byte tree takes at most a byte of input for each of its eight bits.
-    bool nearEnd() const { return position_ + 8 > size_; }
-
     // The walks work on a copy in locals, which the compiler keeps in registers. Each step but the last loads both
     // of its node's children before the bit that chooses between them is known, so that no load waits on a bit;
     // the last level's nodes have no children in the tree.
-    template <bool Checked>
     u32 walkByteTree(LzmaProbability* nodes)
     {
         RangeDecoder in = *this;
@@ -108,37 +104,39 @@ private:
             update(nodes[node].value, chance, bit.zero);
             node = 2 * node + 1 + bit.zero;
             chance = bit.nextChance;
-            in.normalize<Checked>();
+            in.normalize();
         }
         *this = in;
         return node & 0xFF;
     }
 
-    /// `agreeing` is 0x100 while the bits found are the guide's, and 0 from the first that differs.
-    template <bool Checked>
+    /// `agreeing` is 0x100 while the bits found are the guide's, and 0 from the first that differs; the guide's bit
+    /// for the step is its bit 8. The nodes of both children are found before the bit, and the one taken by the
+    /// same conditional moves as the bit, so that none of this waits on the bit.
     u32 walkGuidedByteTree(LzmaProbability* nodes, u32 guide)
     {
         RangeDecoder in = *this;
         u32 symbol = 1;
         u32 agreeing = 0x100;
         guide <<= 1;
-        u32 chance = nodes[(agreeing & guide) + agreeing + symbol].value;
+        u32 at = agreeing + (guide & agreeing) + symbol;
+        u32 chance = nodes[at].value;
 #pragma GCC unroll 8
         for (int step = 0; step < 8; ++step) {
-            const u32 at = (agreeing & guide) + agreeing + symbol;
             const u32 nextGuide = guide << 1;
-            const u32 agreeingIfZero = agreeing & ~guide;
             const u32 agreeingIfOne = agreeing & guide;
-            const Decided bit =
-                step < 7 ? in.decide(chance, nodes[(agreeingIfZero & nextGuide) + agreeingIfZero + 2 * symbol].value,
-                                     nodes[(agreeingIfOne & nextGuide) + agreeingIfOne + 2 * symbol + 1].value)
-                         : in.decide(chance, 0, 0);
-            update(nodes[at].value, chance, bit.zero);
+            const u32 agreeingIfZero = agreeing ^ agreeingIfOne;
+            u32 ifZero = 2 * symbol + agreeingIfZero + (agreeingIfZero & nextGuide);
+            u32 ifOne = 2 * symbol + 1 + agreeingIfOne + (agreeingIfOne & nextGuide);
+            const u32 node = at;
+            const Decided bit = step < 7 ? in.decideAndFollow(chance, nodes, ifZero, ifOne) : in.decide(chance, 0, 0);
+            update(nodes[node].value, chance, bit.zero);
             symbol = 2 * symbol + 1 + bit.zero;
             chance = bit.nextChance;
-            agreeing &= guide ^ bit.zero;
+            at = ifOne;
+            agreeing = (agreeingIfZero & bit.zero) | (agreeingIfOne & ~bit.zero);
             guide = nextGuide;
-            in.normalize<Checked>();
+            in.normalize();
         }
         *this = in;
         return symbol & 0xFF;
@@ -181,6 +179,38 @@ private:
         return {zero, ifOne};
     }
 
+    /// As `decide`, given the two children's nodes: leaves the chosen one in `ifOne`.
+    Decided decideAndFollow(u32 chance, const LzmaProbability* nodes, u32 ifZero, u32& ifOne)
+    {
+        const u32 bound = (range_ >> 11) * chance;
+        u32 range = range_ - bound;
+        u32 code = code_ - bound;
+        u32 zero = 0;
+        u32 next = nodes[ifOne].value;
+        const u32 nextIfZero = nodes[ifZero].value;
+#if defined(__x86_64__)
+        asm("cmp %[bound], %[oldCode]\n\t"
+            "cmovb %[bound], %[range]\n\t"
+            "cmovb %[oldCode], %[code]\n\t"
+            "cmovb %[nextIfZero], %[next]\n\t"
+            "cmovb %[ifZero], %[ifOne]\n\t"
+            "sbb %[zero], %[zero]"
+            : [range] "+&r"(range), [code] "+&r"(code), [next] "+&r"(next), [ifOne] "+&r"(ifOne), [zero] "+&r"(zero)
+            : [bound] "r"(bound), [oldCode] "r"(code_), [nextIfZero] "r"(nextIfZero), [ifZero] "r"(ifZero)
+            : "cc");
+#else
+        const bool isZero = code_ < bound;
+        range = isZero ? bound : range;
+        code = isZero ? code_ : code;
+        next = isZero ? nextIfZero : next;
+        ifOne = isZero ? ifZero : ifOne;
+        zero = 0 - static_cast<u32>(isZero);
+#endif
+        range_ = range;
+        code_ = code;
+        return {zero, next};
+    }
+
     /// The probability moves a 32nd of the way towards 0 or 2048, rounded as a shift rounds.
     static void update(u16& probability, u32 chance, u32 zero)
     {
@@ -188,29 +218,21 @@ private:
         probability = static_cast<u16>(chance - (static_cast<s32>(chance - (zero & kTowardsOne)) >> 5));
     }
 
-    /// Past the end the input reads as zeros; unchecked where the caller knows that there is more.
-    template <bool Checked>
     u8 nextByte()
     {
-        if (Checked && position_ >= size_) {
-            ++position_;
-            return 0;
-        }
-        return bytes_[position_++];
+        return *next_++;
     }
 
-    template <bool Checked>
     void normalize()
     {
         if (range_ < 1 << 24) {
             range_ <<= 8;
-            code_ = code_ << 8 | nextByte<Checked>();
+            code_ = code_ << 8 | nextByte();
         }
     }
 
-    const u8* bytes_;
-    size_t size_;
-    size_t position_ = 0;
+    const u8* next_;
+    const u8* end_;
     u32 range_ = 0xFFFFFFFF;
     u32 code_ = 0;
 };
@@ -349,6 +371,9 @@ private:
 {
     decoder.model = {};
     std::ranges::fill(decoder.literals, LzmaProbability{});
+    decoder.paddedInput.assign(input.size() + kMostBytesOfASymbol, 0);
+    std::ranges::copy(input, decoder.paddedInput.begin());
+    input = std::span(decoder.paddedInput).first(input.size());
     if (decoder.lc == ChdProperties::lc && decoder.lp == ChdProperties::lp && decoder.pb == ChdProperties::pb)
         return LzmaRun(decoder, ChdProperties{}, input, output).decode();
     return LzmaRun(decoder, GivenProperties{decoder.lc, decoder.lp, decoder.pb}, input, output).decode();

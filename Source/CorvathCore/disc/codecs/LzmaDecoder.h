@@ -4,6 +4,7 @@
 #include "base/Types.h"
 
 #include <array>
+#include <vector>
 
 namespace corvath {
 
@@ -56,6 +57,9 @@ struct LzmaDecoder {
     u32 pb;
     LzmaModel model;
     std::vector<LzmaProbability> literals;
+    /// The hunk's input with zeros after it, as many as one symbol can read, so that no read inside a symbol is
+    /// checked.
+    std::vector<u8> paddedInput;
 };
 
 /// True only when the stream is sound, is used up and fills the output exactly. The end marker is optional.
