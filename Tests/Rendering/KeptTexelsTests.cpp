@@ -58,7 +58,7 @@ struct KeptTexels : testing::Test {
 
     std::vector<u8> kept()
     {
-        kinds.BindVram(vram);
+        kinds.bindVram(vram);
         FindPassesThatKeepEveryTexel(data, scene, &kinds);
         return data.PassKeepsEveryTexel;
     }

@@ -126,6 +126,12 @@ TEST_F(Texture, IsClassifiedByTheTexelsThatItUses)
     EXPECT_EQ(cache.classify(direct, {0, 0, 250, 9}, 0, false), kOpaqueTexels);
     EXPECT_EQ(cache.classify(direct, {20, 20, 250, 29}, 8, false), kAllTexelClasses);
 
+    TexelClassCache withTransparent(kAllTexelClasses | kTransparentTexels);
+    withTransparent.bindVram(vram);
+    EXPECT_EQ(withTransparent.classify(texture.flags, {4, 1, 4, 1}, 0, false), kTransparentTexels);
+    EXPECT_EQ(withTransparent.classify(texture.flags, {4, 1, 4, 1}, 1, false), kOpaqueTexels | kTransparentTexels);
+    EXPECT_EQ(withTransparent.classify(direct, {20, 20, 250, 29}, 8, false), kAllTexelClasses | kTransparentTexels);
+
     setPalette({0, 0x8001, 0x8000, 0});
     cache.bindVram(vram);
     EXPECT_EQ(cache.classify(texture.flags, {2, 0, 3, 0}, 0, true), kSemiTransparentTexels);

@@ -2,12 +2,17 @@
 
 #include "graphics/texture/Texels.h"
 
+#include <array>
+#include <bit>
+
 namespace corvath {
 namespace {
 
 TexelClasses classOf(Colour15 colour)
 {
-    return colour == kTransparentColour ? 0 : isSemiTransparent(colour) ? kSemiTransparentTexels : kOpaqueTexels;
+    return colour == kTransparentColour ? kTransparentTexels
+           : isSemiTransparent(colour)  ? kSemiTransparentTexels
+                                        : kOpaqueTexels;
 }
 
 u64 keyOf(TextureFlags flags, TexelBounds corners, int margin, bool conservative)
@@ -19,13 +24,13 @@ u64 keyOf(TextureFlags flags, TexelBounds corners, int margin, bool conservative
 } // namespace
 
 TexelClasses classifyTexels(const Vram& vram, TexturePage page, ClutPosition clut, TexelBounds corners, int margin,
-                            bool conservative)
+                            bool conservative, TexelClasses asked)
 {
     const bool direct = page.depth == TexelDepth::Bits15;
     std::array<TexelClasses, 256> classOfIndex;
-    TexelClasses possible = direct ? kAllTexelClasses : 0;
+    TexelClasses possible = direct ? asked : 0;
     for (int index = 0; index < paletteSize(page.depth); ++index) {
-        classOfIndex[index] = classOf(vram.pixel(clut.x + index, clut.y));
+        classOfIndex[index] = classOf(vram.pixel(clut.x + index, clut.y)) & asked;
         possible |= classOfIndex[index];
     }
 
@@ -33,14 +38,14 @@ TexelClasses classifyTexels(const Vram& vram, TexturePage page, ClutPosition clu
     const int top = corners.top - margin, bottom = corners.bottom + margin;
     const bool usable =
         left >= 0 && top >= 0 && right < kPageTexels && bottom < kPageTexels && left <= right && top <= bottom;
-    if (possible != kAllTexelClasses || conservative || !usable)
+    if (std::popcount(possible) <= 1 || conservative || !usable)
         return possible;
 
     TexelClasses found = 0;
-    for (int v = top; v <= bottom && found != kAllTexelClasses; ++v) {
+    for (int v = top; v <= bottom && found != possible; ++v) {
         for (int u = left; u <= right; ++u) {
             const u16 texel = texelAt(vram, page, u, v);
-            found |= direct ? classOf(texel) : classOfIndex[texel];
+            found |= direct ? classOf(texel) & asked : classOfIndex[texel];
         }
     }
     return found;
@@ -60,7 +65,7 @@ TexelClasses TexelClassCache::classify(TextureFlags flags, TexelBounds corners, 
     const auto [answer, isNew] = answers_.try_emplace(keyOf(flags, corners, margin, conservative));
     if (isNew)
         answer->second = classifyTexels(*vram_, decodeTextureFlagsPage(flags), decodeTextureFlagsClut(flags), corners,
-                                        margin, conservative);
+                                        margin, conservative, asked_);
     return answer->second;
 }
 

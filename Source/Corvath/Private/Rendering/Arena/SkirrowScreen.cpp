@@ -163,7 +163,7 @@ FScreenPicturePtr FSkirrowScreen::MakePicture(const FieldSettings& settings, con
     // The arena's VRAM is as the mirror holds it, unless textures are replaced.
     FTexelKinds* kinds = arena.Vram && !(TexturePacks && TexturePacks->ReplacementsOn()) ? &TexelKinds : nullptr;
     if (kinds)
-        kinds->BindVram(*arena.Vram);
+        kinds->bindVram(*arena.Vram);
     FindPassesThatKeepEveryTexel(picture->Scene, *StaticScene, kinds);
     if (picture->BlurPasses > 0)
         FindPassesThatKeepEveryTexel(picture->BlurredScene, *StaticScene, kinds);

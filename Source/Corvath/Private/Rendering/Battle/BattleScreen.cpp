@@ -220,7 +220,7 @@ FScreenPicturePtr FBattleScreen::MakePicture(const FieldSettings& settings, cons
     FBattleLayers& layers = picture->Layers;
     SplitBattleLayers(frame, blended ? &Blended : nullptr, settings, texels, layers);
     if (texels)
-        TexelKinds.BindVram(*battle.Vram);
+        TexelKinds.bindVram(*battle.Vram);
     for (FScreenDrawListData* list : {&layers.Back, &layers.Middle, &layers.Front})
         FindPassesThatKeepEveryTexel(*list, *StaticScene, texels ? &TexelKinds : nullptr);
     Primitives = frame.hud;

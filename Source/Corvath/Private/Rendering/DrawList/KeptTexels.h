@@ -5,31 +5,13 @@
 
 #include "Rendering/DrawList/ScreenDrawListData.h"
 
-#include <unordered_map>
-
 namespace corvath {
 
-class Vram;
 struct FFieldStaticScene;
 
-/// Which kinds of texel a texture holds within a window, remembered until VRAM changes.
-class FTexelKinds {
-public:
-    static constexpr u8 kOpaque = 1;
-    static constexpr u8 kSemiTransparent = 2;
-    static constexpr u8 kTransparent = 4;
-
-    /// Call it before each frame's questions.
-    void BindVram(const Vram& vram);
-    /// `margin` widens the window by what upscaling may reach. A repeating window, or one that then leaves the page,
-    /// is judged by its palette alone, and a direct-colour one is then taken to hold every kind.
-    u8 Of(TextureFlags texture, TexelBounds window, int margin, bool repeats);
-
-private:
-    const Vram* vram_ = nullptr;
-    u32 serial_ = 0;
-    u32 generation_ = 0;
-    std::unordered_map<u64, u8> answers_;
+/// Which kinds of texel a texture holds within a window, transparent ones among them, remembered until VRAM changes.
+struct FTexelKinds : TexelClassCache {
+    FTexelKinds() : TexelClassCache(kAllTexelClasses | kTransparentTexels) {}
 };
 
 /// Whether a pass of this kind lays down only depth and stencil.

@@ -350,7 +350,7 @@ bool FFieldScreen::PrepareFieldPicture(const FieldSettings& settings, FFieldScre
     const bool blended = BuildScreenDrawList(scenery, record, previous, *Scenery, SceneryId, settings, picture.DrawList,
                                              fraction, texels);
     if (texels)
-        TexelKinds.BindVram(vram);
+        TexelKinds.bindVram(vram);
     FindPassesThatKeepEveryTexel(picture.DrawList, *Scenery, texels ? &TexelKinds : nullptr);
 
     picture.Quads = record.screenQuads;

@@ -123,7 +123,7 @@ void FWorldMapPicture::AddScene(FWorldMapScreenPicture& picture, const FieldSett
         picture.DrawnFrom = drawnFrom;
     }
     if (texels)
-        TexelKinds.BindVram(program.drawing()->vram);
+        TexelKinds.bindVram(program.drawing()->vram);
     FindPassesThatKeepEveryTexel(picture.DrawList, *StaticScene, texels ? &TexelKinds : nullptr);
     Append(picture.Quads, frame->minimap);
     Append(picture.Quads, frame->overlays);
