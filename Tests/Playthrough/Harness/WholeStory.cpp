@@ -76,6 +76,17 @@ bool menuClosed(Playthrough& game)
         [&] { return dynamic_cast<MenuProgramFactory&>(*game.kernel().menuFactory).currentHost == nullptr; }, 10);
 }
 
+/// Walks to (x, z), on through the door that lies `way` from there into `map`, and lets the map come in.
+Step throughDoor(Playthrough& game, s32 x, s32 z, platform::Key way, s32 map, double seconds)
+{
+    if (Step walked = walkTo(game, x, z); !walked)
+        return walked;
+    if (Step in = walkInto(game, way, map); !in)
+        return in;
+    game.runSeconds(seconds);
+    return testing::AssertionSuccess();
+}
+
 class Story {
 public:
     Story(Playthrough& game, const StoryCheckpoint& checkpoint, std::string_view settings)
@@ -275,11 +286,8 @@ private:
             return walked;
         if (Step walked = walkTo(game, 150, 70); !walked)
             return walked;
-        if (Step walked = walkTo(game, -60, 70); !walked)
-            return walked;
-        if (Step in = walkInto(game, Up, sample::kCottageMap); !in)
+        if (Step in = throughDoor(game, -60, 70, Up, sample::kCottageMap, 1); !in)
             return in;
-        game.runSeconds(1);
         if (Step walked = walkTo(game, 70, -30); !walked)
             return walked;
         if (Step walked = walkUpTo(game, sample::cottage::GuestBook); !walked)
@@ -326,11 +334,8 @@ private:
     /// Change with him waiting, where the party's order is left as it stands.
     Step bench()
     {
-        if (Step walked = walkTo(game, 0, 60); !walked)
-            return walked;
-        if (Step in = walkInto(game, Up, sample::kGardenMap); !in)
+        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 2); !in)
             return in;
-        game.runSeconds(2);
         if (Step read = readToTheEnd(game); !read)
             return read;
         if (Step walked = walkTo(game, -100, -120, 8); !walked)
@@ -342,11 +347,8 @@ private:
         if (!hasFlag(sample::StoryFlag::BramJoined))
             return failed("Bram does not join");
         // Short of the garden's way back, which the walk would go on through.
-        if (Step walked = walkTo(game, 0, -80); !walked)
-            return walked;
-        if (Step in = walkInto(game, Down, sample::kCottageMap); !in)
+        if (Step in = throughDoor(game, 0, -80, Down, sample::kCottageMap, 1.5); !in)
             return in;
-        game.runSeconds(1.5);
         // Up to the table's edge, facing the book.
         if (Step walked = walkTo(game, 70, -30); !walked)
             return walked;
@@ -372,11 +374,8 @@ private:
         const auto topListUp = [](const GearShopModule& shop) {
             return shop.shown[3] && !shop.pageShown && shop.lastTopCursor == shop.topCursor;
         };
-        if (Step walked = walkTo(game, 0, 60); !walked)
-            return walked;
-        if (Step in = walkInto(game, Up, sample::kGardenMap); !in)
+        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 2); !in)
             return in;
-        game.runSeconds(2);
         if (Step read = readToTheEnd(game); !read)
             return read;
         reach("the garden");
@@ -393,16 +392,10 @@ private:
         if (!menuClosed(game))
             return failed("the gear shop does not close");
         game.runSeconds(1);
-        if (Step walked = walkTo(game, 0, -110); !walked)
-            return walked;
-        if (Step in = walkInto(game, Down, sample::kCottageMap); !in)
+        if (Step in = throughDoor(game, 0, -110, Down, sample::kCottageMap, 1.5); !in)
             return in;
-        game.runSeconds(1.5);
-        if (Step walked = walkTo(game, 0, -80); !walked)
-            return walked;
-        if (Step in = walkInto(game, Down, sample::kSquareMap); !in)
+        if (Step in = throughDoor(game, 0, -80, Down, sample::kSquareMap, 1.5); !in)
             return in;
-        game.runSeconds(1.5);
         return testing::AssertionSuccess();
     }
 
@@ -585,11 +578,8 @@ private:
         game.runSeconds(1.5);
         if (Step read = readToTheEnd(game); !read)
             return read;
-        if (Step walked = walkTo(game, 0, 20); !walked)
-            return walked;
-        if (Step in = walkInto(game, Up, sample::kSquareMap); !in)
+        if (Step in = throughDoor(game, 0, 20, Up, sample::kSquareMap, 1.5); !in)
             return in;
-        game.runSeconds(1.5);
         // The island, the strand and the arena keep the gear where Wren climbed out of it by the gate.
         if (guardianOnTheSquare() != guardianLeftAt)
             return failed("the guardian has moved from where Wren left it");
