@@ -94,27 +94,16 @@ std::string scripts()
                           doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")), shepherdsRest())});
 }
 
-/// A floor too dark to see under a party that is hidden: the title's map is passed through in the dark of its fade
-/// in, so that our name and version, which fade with its picture, never show over the story.
-MdlModel buildDarkness()
-{
-    MeshBuilder mesh;
-    mesh.quad({{{-kHalfWidth, 0, -kHalfDepth},
-                {kHalfWidth, 0, -kHalfDepth},
-                {-kHalfWidth, 0, kHalfDepth},
-                {kHalfWidth, 0, kHalfDepth}}},
-              surfaceOf(Material::Grass, 0));
-    return mesh.model();
-}
-
 void addTitlesMap(DiscBuilder& disc)
 {
     const std::string onToTheGrass = concat("    HideFieldHud\n    ChangeMap #", kFallenMap, " #0\n");
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     for (ActorDefinition& actor : actors)
         actor.flags = actor.flags | SlotFlag::Hidden;
+    // The title's map is passed through in the dark of its fade in, under a party that is hidden, so that our name
+    // and version, which fade with its picture, never show over the story.
     MapArt title =
-        mapOf(kPlan, buildDarkness(),
+        mapOf(kPlan, darkFloor(kHalfWidth, kHalfDepth, Material::Grass),
               scriptText({.waysIn = {{0, 0, Facing::North}}, .song = SongNumber::Beaten, .opening = onToTheGrass}),
               std::move(actors));
     title.spriteFiles = {makeFigureSprite(kShepherdLook)};

@@ -197,6 +197,17 @@ Surface surfaceOf(Material material, u8 shade)
             .colour = {shade, shade, shade}};
 }
 
+MdlModel darkFloor(s16 halfWidth, s16 halfDepth, Material material)
+{
+    MeshBuilder mesh;
+    mesh.quad({{{static_cast<s16>(-halfWidth), 0, static_cast<s16>(-halfDepth)},
+                {halfWidth, 0, static_cast<s16>(-halfDepth)},
+                {static_cast<s16>(-halfWidth), 0, halfDepth},
+                {halfWidth, 0, halfDepth}}},
+              surfaceOf(material, 0));
+    return mesh.model();
+}
+
 std::array<ShortVector, 4> FloorPlan::corners(size_t i, size_t j) const
 {
     const Cell here = cell(i, j);

@@ -18,6 +18,10 @@ std::vector<VramImage> materialPictures();
 /// `shade` darkens a face that the sun does not reach: 128 leaves the texture as it is.
 Surface surfaceOf(Material material, u8 shade = 128);
 
+/// A flat floor from -halfWidth to halfWidth across and -halfDepth to halfDepth deep, shaded so dark that it shows
+/// nothing but black.
+MdlModel darkFloor(s16 halfWidth, s16 halfDepth, Material material);
+
 /// The floor of one cell of a map's grid, and what it is drawn with.
 struct Cell {
     /// Stairs are walked as a slope and drawn as steps.

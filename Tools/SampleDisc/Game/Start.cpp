@@ -20,18 +20,6 @@ const FloorPlan kPlan{.xs = {-kHalfSize, kHalfSize}, .zs = {-kHalfSize, kHalfSiz
                           return Cell{Cell::Shape::Flat, 0, Material::Stone};
                       }};
 
-/// A floor too dark to see, so that the fades before and after the start screen show only black.
-MdlModel buildScenery()
-{
-    MeshBuilder mesh;
-    mesh.quad({{{-kHalfSize, 0, -kHalfSize},
-                {kHalfSize, 0, -kHalfSize},
-                {-kHalfSize, 0, kHalfSize},
-                {kHalfSize, 0, kHalfSize}}},
-              surfaceOf(Material::Stone, 0));
-    return mesh.model();
-}
-
 /// The variable in which the field leaves what the start screen ended in, and the one in which it leaves the loaded
 /// save's map.
 std::string variable(FieldVariable name)
@@ -91,7 +79,8 @@ void addStart(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({0, 0, kPartyZ});
     for (ActorDefinition& actor : actors)
         actor.flags = actor.flags | SlotFlag::Hidden;
-    MapArt start = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
+    // The fades before and after the start screen show only black.
+    MapArt start = mapOf(kPlan, darkFloor(kHalfSize, kHalfSize, Material::Stone), scripts(), std::move(actors));
     start.spriteFiles = {makeFigureSprite(kShepherdLook)};
     start.spriteSlots = spriteSlotsFor(1);
     addMap(disc, kStartMap, start);
