@@ -1,3 +1,4 @@
+#include "HelpText.h"
 #include "kernel/settings/PlayerSettings.h"
 #include "options/exports/ExportRows.h"
 #include "options/rows/DisplayText.h"
@@ -44,6 +45,8 @@ TEST(ExportRows, ThirteenRowsWithReadyLast)
     expected.push_back(false);
     EXPECT_EQ(selectable(rows), expected);
     EXPECT_THAT(rows, testing::Each(testing::Field(&OptionRow::isHeader, false)));
+    for (const OptionRow& row : rows)
+        EXPECT_TRUE(readsInOrder(joinedHelp(row.help))) << row.label << ": " << joinedHelp(row.help);
 }
 
 TEST(ExportRows, ARunningExportCancelsOnItsOwnRowAndLocksTheOthers)

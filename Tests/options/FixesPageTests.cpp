@@ -1,3 +1,4 @@
+#include "HelpText.h"
 #include "PageFixture.h"
 #include "kernel/settings/SettingKeys.h"
 #include "options/fixes/FixesTable.h"
@@ -55,6 +56,12 @@ TEST(FixesTable, EveryFixKeyHasOneRowUnderItsGroup)
     EXPECT_EQ(fixTitled("Hidden enemies").key, "fix.battle_reveal_keeps_group");
     EXPECT_EQ(fixTitled("Gear shop pace").key, "fix.gear_shop_model_field_pace");
     EXPECT_EQ(fixTitled("RPS help").help.lines[2], "wife offers to help.");
+}
+
+TEST(FixesTable, EveryHelpReadsInItsLinesOrder)
+{
+    for (const FixRow& fix : fixesTable())
+        EXPECT_TRUE(readsInOrder(joinedHelp(fix.help.lines))) << fix.key << ": " << joinedHelp(fix.help.lines);
 }
 
 TEST(FixesPage, ThePresetsCycleThroughTheFixes)
