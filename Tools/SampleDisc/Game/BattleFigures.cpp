@@ -1,6 +1,6 @@
 // The enemies' figures in battle, kept in their scenes' graphics files: the field rats' rat and mole, the bandit and
-// the warden, who fight on foot, are battle sprites; the iron hound, as big as a gear, is a few boxes on a small
-// skeleton, breathing in an idle cycle and lunging at whoever it attacks.
+// the warden, who fight on foot, are battle sprites; the iron hound, as big as a gear, is a model of iron plates on
+// four legs, with glowing eyes, on a small skeleton, breathing in an idle cycle and lunging at whoever it attacks.
 #include "Formats/BattleSequenceWriter.h"
 #include "Formats/BattleSpriteWriter.h"
 #include "Formats/MeshBuilder.h"
