@@ -517,7 +517,19 @@ TEST(SavesPage, DamagedSavesAreShownAndLoadedWithoutReadingPastThem)
 TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)
 {
     SavesRig saves({.mode = main_mode::kSavePrompt});
+    saves.rig.parts.files.sheet.setFrame(264, {SpritePart{.u = 77, .width = 8, .height = 8}});
+    saves.menu().commandRunning = 1;
     saves.rig.run(saves.menu().runSavePrompt());
+    // The question stands with its answer's hand, and no command runs under it.
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cornerMarkerShown[3] != 0; }));
+    saves.rig.frame();
+    EXPECT_EQ(saves.menu().commandRunning, 0);
+    const GpuPrimitive& hand = saves.menu().cornerMarkers[3].front();
+    ASSERT_EQ(hand.vertices[0].u, 77);
+    EXPECT_TRUE(std::ranges::any_of(saves.menu().frameOutput.primitives, [&](const GpuPrimitive& drawn) {
+        return drawn.vertices[0].x == hand.vertices[0].x && drawn.vertices[0].y == hand.vertices[0].y &&
+               drawn.vertices[0].u == hand.vertices[0].u;
+    }));
     ASSERT_TRUE(saves.answer(false));
     // The page opens; cancelling it writes nothing, so question 128 is asked again, and 0 reopens the page.
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
@@ -532,7 +544,28 @@ TEST(SavePrompts, ModeSixteenOffersThePageAgainUntilASaveIsWritten)
     ASSERT_TRUE(saves.answer(true));
     EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
     EXPECT_EQ(saves.menu().saveStaysOpen, 0);
+    EXPECT_EQ(saves.menu().shown[main_shown::kCursorLists], 0) << "no hand is left as the Menu closes";
     EXPECT_TRUE(std::filesystem::is_empty(saves.temporary.path()));
+}
+
+// Once a save is written, leaving the page ends the prompt without asking again.
+TEST(SavePrompts, ModeSixteenEndsOnceASaveIsWritten)
+{
+    SavesRig saves({.mode = main_mode::kSavePrompt});
+    saves.rig.run(saves.menu().runSavePrompt());
+    ASSERT_TRUE(saves.answer(false));
+    ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.choosingBlock());
+    saves.rig.act(kConfirm);
+    ASSERT_TRUE(saves.answer(true));
+    ASSERT_TRUE(saves.dismiss());
+    ASSERT_TRUE(saves.choosingBlock()) << "the page stays for another save";
+    saves.rig.act(kCancel);
+    EXPECT_TRUE(saves.runUntil([&] { return saves.rig.top.done(); }));
+    EXPECT_EQ(saves.menu().saveWritten, 1);
+    EXPECT_EQ(saves.menu().saveStaysOpen, 0);
+    EXPECT_TRUE(std::filesystem::exists(saves.temporary / "Card1/No01.sav"));
 }
 
 TEST(SavePrompts, ModeSixSavesForTheSecondDiscAndThenAsksForIt)
@@ -542,6 +575,7 @@ TEST(SavePrompts, ModeSixSavesForTheSecondDiscAndThenAsksForIt)
     ASSERT_TRUE(saves.answer(false));
     ASSERT_TRUE(saves.runUntil([&] { return saves.menu().cardListsShown != 0; }));
     EXPECT_EQ(saves.menu().saveForNextDisc, 1);
+    EXPECT_EQ(saves.menu().shown[main_shown::kCursorLists], 0) << "the question's hands go with it";
     saves.rig.act(kConfirm);
     ASSERT_TRUE(saves.choosingBlock());
     saves.rig.act(kConfirm);

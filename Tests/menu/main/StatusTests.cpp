@@ -443,7 +443,7 @@ TEST(MenuCommands, TheEquipmentCommandReturnsToTheListWithThePanelsBack)
     EXPECT_EQ(rig.menu->attributeBarsShown, 0);
 }
 
-// The pages of one member show the arrows of L1 and R1; back on the command list they are gone.
+// The pages of one member show the arrows of L1 and R1; back on the command list, drawn anew, they are gone.
 TEST(MenuCommands, TheMemberArrowsOfAPageAreHiddenWhenItsCommandEnds)
 {
     for (const s32 command : {5, 6}) {
@@ -451,6 +451,7 @@ TEST(MenuCommands, TheMemberArrowsOfAPageAreHiddenWhenItsCommandEnds)
         PageRig rig;
         rig.ready();
         rig.menu->listCursor = command;
+        rig.menu->lastDrawnCursor = command;
         bool stays = false;
         rig.run(rig.menu->runMenuCommand(0, stays));
         for (s32 k = 0; k < 60; ++k)
@@ -461,6 +462,9 @@ TEST(MenuCommands, TheMemberArrowsOfAPageAreHiddenWhenItsCommandEnds)
         EXPECT_TRUE(stays);
         EXPECT_EQ(rig.menu->memberArrowsActive, 0);
         EXPECT_EQ(rig.menu->memberArrowsShown, 0);
+        // The list is drawn anew, without the page's labels.
+        EXPECT_EQ(rig.menu->lastDrawnCursor, MainMenu::kEmptySlot);
+        EXPECT_EQ(rig.menu->shown[main_shown::kPageLabels], 0);
     }
 }
 
