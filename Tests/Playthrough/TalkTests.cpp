@@ -193,7 +193,7 @@ testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other,
     return testing::AssertionSuccess();
 }
 
-// A player walks up to whoever he would talk to, stops a step or two short of him, and presses Cross once.
+// A player walks up to whoever he would talk to, stops against him or a step short of him, and presses Cross once.
 TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
 {
     const Talker talkers[] = {
@@ -212,7 +212,7 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the warden", sample::meadow::Warden, {{0, 0}}, TalkerMap::Meadow},
     };
     for (const Talker& talker : talkers)
-        for (const s32 gap : {40, 60}) {
+        for (const s32 gap : {40, 48}) {
             SCOPED_TRACE(concat(talker.who, " from ", gap, " units"));
             Playthrough one{{.window = false}};
             one.start();
@@ -228,6 +228,56 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
             one.tap(platform::keys::Enter);
             EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
         }
+}
+
+// From the camera's height a figure a step behind another is drawn over him. A player who sees the hero at someone's
+// side may stand a step in front of him or behind him, and turn toward him with a tap of the arrow that points at
+// his picture: one press of Cross then opens his words all the same.
+TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSideStops)
+{
+    using namespace platform::keys;
+    // A little to one side of him, nearer the camera or farther: he walks up to him until he stops, and turns toward
+    // his picture, which the hero's own half covers or which covers hers.
+    struct Stop {
+        const char* where;
+        s32 dx, dz;
+        platform::Key closer, toward;
+    };
+    const Stop inFront{"in front", 8, -70, Up, Left}, behind{"behind", -8, 70, Down, Right};
+    const std::pair<Talker, Stop> stops[] = {
+        {{"the shopkeeper", sample::square::Shopkeeper, {}}, inFront},
+        {{"the shopkeeper", sample::square::Shopkeeper, {}}, behind},
+        {{"the child", sample::square::Child, {{-60, 110}}}, inFront},
+        {{"the child", sample::square::Child, {{-60, 110}}}, behind},
+        {{"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage}, inFront},
+        {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, inFront},
+        {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, behind},
+    };
+    for (const auto& [talker, stop] : stops) {
+        SCOPED_TRACE(concat(talker.who, ", the hero ", stop.where));
+        Playthrough one{{.window = false}};
+        one.start();
+        ASSERT_TRUE(one.startNewGame());
+        one.tap(Left);
+        one.runSeconds(1.5);
+        one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(walkToTheMapOf(one, talker));
+        for (const auto& [x, z] : talker.way)
+            ASSERT_TRUE(walkTo(one, x, z));
+        // Along his row first, and round him on his east side, clear of his body.
+        const FieldActor& other = fieldOf(one).actors.at(talker.actor);
+        const s32 x = other.x() + stop.dx, z = other.z() + stop.dz;
+        for (const auto& [toX, toZ] : {std::pair{leaderOf(one).x(), z}, {other.x() + 90, z}, {x, z}})
+            ASSERT_TRUE(walkTo(one, toX, toZ, 8));
+        one.hold(stop.closer, 0.6);
+        one.hold(stop.toward, 0.05);
+        one.runSeconds(0.5);
+        const FieldActor& leader = leaderOf(one);
+        ASSERT_GT(std::abs(leader.z() - other.z()), std::abs(leader.x() - other.x()) * 2) << "not in front or behind";
+        ASSERT_EQ(newestWindow(one), nullptr);
+        one.tap(Enter);
+        EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
+    }
 }
 
 // The guest book lies on the keeper's table, which the hero cannot step onto: wherever he stops at its south, east or

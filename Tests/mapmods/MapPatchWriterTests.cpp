@@ -56,10 +56,10 @@ TEST(MapPatchWriter, DetoursAroundAnInstructionChangedInTheMiddleOfAScript)
     SquarePatch square;
     const Result<std::string> patch = square.patchOf("    Message msg2 0", "    Message msg0 0");
     ASSERT_OK(patch);
-    EXPECT_EQ(*patch, square.head + "detour @0x006A to Part1 Message msg2 0\n"
+    EXPECT_EQ(*patch, square.head + "detour @0x007C to Part1 Message msg2 0\n"
                                     "Part1:\n"
                                     "    Message msg0 0\n"
-                                    "    Jump @0x006E\n");
+                                    "    Jump @0x0080\n");
 }
 
 TEST(MapPatchWriter, WritesOnlyTheMessagesAndEntrancesThatChanged)
@@ -123,10 +123,10 @@ TEST(MapPatchWriter, NamesANewMessageAndRefersToTheDiscsWhereOneSaysTheSame)
                                                     square.square.messageBytes, &square.source, square.played);
     ASSERT_OK(patch);
     EXPECT_EQ(*patch, square.head + "message Greeting size 20 1\n{\nGood day.\n}\n"
-                                    "detour @0x004C to Part1 Message msg0 0\n"
+                                    "detour @0x0055 to Part1 Message msg0 0\n"
                                     "Part1:\n"
                                     "    Message Greeting 0\n"
-                                    "    Jump @0x0050\n");
+                                    "    Jump @0x0059\n");
 
     // A message moved to a number of its own that says what a disc message says is that message.
     std::string moved = square.exported;

@@ -13,7 +13,8 @@ struct FieldMessageWindow;
 
 namespace corvath::test {
 
-/// Near enough to talk: two bodies keep further apart than this.
+/// Near enough to talk: a talker's body keeps the hero 32 across and deep from its middle, and Cross reaches 16
+/// beyond it.
 inline constexpr s32 kTalkingDistance = 48;
 
 /// Throws while the field does not run.

@@ -16,7 +16,8 @@ namespace {
 constexpr int kStepBlanks = 6;
 /// As near as a step comes to a line.
 constexpr s32 kLinedUp = 12;
-/// Near enough to talk: two bodies keep further apart than this.
+/// Near enough to talk: a talker's body keeps the hero 32 across and deep from its middle, and Cross reaches 16
+/// beyond it.
 constexpr s32 kTalkingDistance = 48;
 /// The Menu's mode for the game's start screen.
 constexpr u8 kStartScreenMode = 2;

@@ -51,16 +51,15 @@ std::string scripts()
 {
     const std::string downToTheIsland =
         concat("ExitToWorldMap #", kIslandBeaconPlace, " #", kIslandBeaconEntrance, " #-1 #", kIslandScene);
-    return scriptText({.waysIn = {{0, -50, Facing::North, kCameraLookingNorth},
-                                  {0, -50, Facing::North, kCameraLookingNorth},
-                                  {60, -40, Facing::North, kCameraLookingNorth}},
-                       .song = SongNumber::Road,
-                       .actors = concat(scriptOf(Keeper, 0), R"(
-    SetSprite #)",
-                                        KeeperSprite, R"( #0
+    return scriptText(
+        {.waysIn = {{0, -50, Facing::North, kCameraLookingNorth},
+                    {0, -50, Facing::North, kCameraLookingNorth},
+                    {60, -40, Facing::North, kCameraLookingNorth}},
+         .song = SongNumber::Road,
+         .actors = concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #)", KeeperSprite, R"( #0
     End
 )",
-                                        keeperTalk(), doorScripts(DownPath, downToTheIsland))});
+                          keeperTalk(), doorScripts(DownPath, downToTheIsland))});
 }
 
 } // namespace

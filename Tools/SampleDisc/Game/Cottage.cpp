@@ -17,10 +17,11 @@ constexpr s16 kWidth = 160;
 constexpr s16 kDepth = 120;
 constexpr s16 kWallHeight = 120;
 constexpr s16 kDoorDepth = 8;
-// The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120: from wherever the hero
-// stands at the table's edge, facing it, the book lies within a talker's reach (both radii and 32 more).
+// The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120; its body is the table's, so
+// that Cross opens it from wherever the hero stands at the table's edge.
 constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
+constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
 
 enum Sprite : u32 { KeeperSprite, SpriteCount };
 
@@ -61,7 +62,8 @@ MdlModel buildScenery()
 /// so in place of a screen with nobody on it.
 std::string guestBookScripts()
 {
-    return concat(scriptOf(GuestBook, 2), R"(
+    return concat(scriptOf(GuestBook, 0), "\n", talkerBody(kTableHalfWidth, kTableHalfDepth), "    End\n",
+                  scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
     IfFlag )",
@@ -101,8 +103,7 @@ std::string scripts()
     return scriptText(
         {.waysIn = {{0, -50, Facing::North}, {0, 50, Facing::South}},
          .song = SongNumber::Morning,
-         .actors = concat(scriptOf(Keeper, 0), R"(
-    SetSprite #0 #0
+         .actors = concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
                           scriptOf(Keeper, 2), R"(

@@ -86,9 +86,7 @@ std::string scripts()
         {.waysIn = {{0, 0, Facing::North}},
          .song = SongNumber::Beaten,
          .opening = kShepherdsWords,
-         .actors = concat(scriptOf(Shepherd, 0), R"(
-    SetSprite #)",
-                          ShepherdSprite, R"( #0
+         .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #)", ShepherdSprite, R"( #0
     End
 )",
                           doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")), shepherdsRest())});

@@ -33,7 +33,8 @@ constexpr MapPoint kSmithPlace{-170, 0, 20};
 
 std::string smithScripts()
 {
-    return concat(scriptOf(Smith, 0), "\n    SetSprite #", SmithSprite, " #0\n    End\n", scriptOf(Smith, 2), R"(
+    return concat(scriptOf(Smith, 0), "\n", talkerBody(), "    SetSprite #", SmithSprite, " #0\n    End\n",
+                  scriptOf(Smith, 2), R"(
     HideFieldHud
     Message msg6 1
     WaitMessageClosed
@@ -57,7 +58,7 @@ constexpr u32 kArbalest = 7, kFireBolts = 51;
 /// crossbow and a quiver of fire bolts. Wren, whose guardian and garden it is, must always lead.
 std::string bramScripts()
 {
-    return concat(scriptOf(Bram, 0), "\n    SetSprite #", BramSprite, " #0\n    IfFlag ",
+    return concat(scriptOf(Bram, 0), "\n", talkerBody(), "    SetSprite #", BramSprite, " #0\n    IfFlag ",
                   flagText(StoryFlag::BramJoined), " bramWaits\n    HideActor ", actorName(Bram),
                   "\nbramWaits:\n    End\n", scriptOf(Bram, 2), R"(
     HideFieldHud
@@ -196,8 +197,7 @@ firstVisit:
     EnableControls
     End
 )",
-                          scriptOf(Gardener, 0), R"(
-    SetSprite #0 #0
+                          scriptOf(Gardener, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
                           scriptOf(Gardener, 2), R"(

@@ -49,9 +49,10 @@ struct Figure {
 
 std::string figureScripts(const Figure& figure, size_t message)
 {
-    return concat(scriptOf(figure.actor, 0), "\n    SetSprite #0 #0\n    End\n", scriptOf(figure.actor, 2),
-                  "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace,
-                  " #", figure.entrance, " #-1 #", figure.scene, "\n    End\n");
+    return concat(scriptOf(figure.actor, 0), "\n", talkerBody(), "    SetSprite #0 #0\n    End\n",
+                  scriptOf(figure.actor, 2), "\n    Message msg", message,
+                  " 0\n    WaitMessageClosed\n    ExitToWorldMap #", kIslandLookoutPlace, " #", figure.entrance,
+                  " #-1 #", figure.scene, "\n    End\n");
 }
 
 /// Every way in stands the party in the patch's middle.

@@ -46,8 +46,9 @@ std::string lookOut(u16 scene)
 /// A figure showing its sprite, who says its message and then sends the party onto the world map's scene.
 std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
 {
-    return concat(scriptOf(actor, 0), "\n    SetSprite #", sprite, " #0\n    End\n", scriptOf(actor, 2),
-                  "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ", lookOut(scene), "\n    End\n");
+    return concat(scriptOf(actor, 0), "\n", talkerBody(), "    SetSprite #", sprite, " #0\n    End\n",
+                  scriptOf(actor, 2), "\n    Message msg", message, " 0\n    WaitMessageClosed\n    ", lookOut(scene),
+                  "\n    End\n");
 }
 
 std::string scripts()

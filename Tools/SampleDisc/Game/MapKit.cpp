@@ -367,6 +367,12 @@ std::string scriptText(const MapScripts& scripts)
     return concat(text, kPartyScripts, scripts.actors);
 }
 
+std::string talkerBody(s16 halfWidth, s16 halfDepth)
+{
+    // The sizes are given in halves.
+    return concat("    SetStateFlags 0 0x2000\n    SetCollisionSize ", halfWidth / 2, " ", halfDepth / 2, " 0 0\n");
+}
+
 std::string doorScripts(u8 actor, std::string_view way)
 {
     std::string text;

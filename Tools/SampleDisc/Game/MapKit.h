@@ -59,6 +59,10 @@ inline constexpr s16 kDefaultCameraReach = 2000;
 /// `start` facing `facing`.
 std::vector<ActorDefinition> partyActors(MapPoint start);
 
+/// How far a person's body reaches from his middle, across and deep: as far as two figures' radii, where a round body
+/// stops the hero.
+inline constexpr s16 kTalkerHalfWidth = 32, kTalkerHalfDepth = 32;
+
 /// A person or a thing that shows map sprite `sprite`'s figure.
 ActorDefinition figureAt(MapPoint place);
 
@@ -130,6 +134,13 @@ struct MapScripts {
     u8 cameraLock = kNoCameraTurns;
 };
 std::string scriptText(const MapScripts& scripts);
+
+/// The lines of an init script that give a person or a thing the hero talks to a body of a box (actor flag 13),
+/// `halfWidth` across and `halfDepth` deep from its middle, in which his middle cannot stand, and out of which, up to
+/// 16 beyond it, Cross opens its words whichever way he faces. The camera looks down over the hero's back, so a figure
+/// standing a step behind another is drawn over him: a player who sees the hero at someone's side may stand in front of
+/// him, facing past him, where a round body asks that the hero face its middle.
+std::string talkerBody(s16 halfWidth = kTalkerHalfWidth, s16 halfDepth = kTalkerHalfDepth);
 
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);

@@ -99,9 +99,7 @@ Bytes battleBlock()
 std::string challengerScripts()
 {
     const std::string opening = concat("var[", hexUpper(kWardenOpeningVariable, 3), "]");
-    return concat(scriptOf(Bandit, 0), R"(
-    SetSprite #)",
-                  BanditSprite, R"( #0
+    return concat(scriptOf(Bandit, 0), "\n", talkerBody(), R"(    SetSprite #)", BanditSprite, R"( #0
     IfFlag )",
                   flagText(StoryFlag::BanditMet), R"( banditWaits
     HideActor )",
@@ -123,9 +121,7 @@ banditWaits:
                   actorName(Bandit), R"(
     End
 )",
-                  scriptOf(Warden, 0), R"(
-    SetSprite #)",
-                  WardenSprite, R"( #0
+                  scriptOf(Warden, 0), "\n", talkerBody(), R"(    SetSprite #)", WardenSprite, R"( #0
     End
 )",
                   scriptOf(Warden, 2), R"(
@@ -160,8 +156,7 @@ std::string scripts()
                        .song = SongNumber::Road,
                        .director = director,
                        .resumed = director,
-                       .actors = concat(scriptOf(Shepherd, 0), R"(
-    SetSprite #0 #0
+                       .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
                                         scriptOf(Shepherd, 2), R"(

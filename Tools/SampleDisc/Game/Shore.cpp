@@ -65,8 +65,7 @@ constexpr s16 kSpotZ = -70;
 /// windows stand where it turns.
 std::string challengerScripts()
 {
-    return concat(scriptOf(Challenger, 0), R"(
-    SetSprite #0 #0
+    return concat(scriptOf(Challenger, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
                   scriptOf(Challenger, 2), R"(

@@ -157,7 +157,7 @@ constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
 
 std::string shopkeeperScripts()
 {
-    return concat(scriptOf(Shopkeeper, 0), "\n    SetSprite #", ShopkeeperSprite, " #0\n    End\n",
+    return concat(scriptOf(Shopkeeper, 0), "\n", talkerBody(), "    SetSprite #", ShopkeeperSprite, " #0\n    End\n",
                   scriptOf(Shopkeeper, 2), R"(
     HideFieldHud
     Message msg6 0
@@ -176,8 +176,7 @@ std::string scripts()
          .song = SongNumber::Morning,
          .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
          .actors =
-             concat(scriptOf(Child, 0), R"(
-    SetSprite #0 #0
+             concat(scriptOf(Child, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
                     scriptOf(Child, 2), R"(
@@ -187,8 +186,7 @@ std::string scripts()
     ShowFieldHud
     End
 )",
-                    scriptOf(Chest, 0), R"(
-    SetSprite #1 #0
+                    scriptOf(Chest, 0), "\n", talkerBody(), R"(    SetSprite #1 #0
     IfFlag )",
                     flagText(StoryFlag::ChestOpened), R"( stillClosed
     SetIdleAnimation )",
@@ -334,8 +332,7 @@ resumedEmpty:
                     kLanternModel, R"(
     End
 )",
-                    scriptOf(Greeter, 0), R"(
-    SetSprite #2 #0
+                    scriptOf(Greeter, 0), "\n", talkerBody(), R"(    SetSprite #2 #0
     End
 )",
                     scriptOf(Greeter, 2), R"(
