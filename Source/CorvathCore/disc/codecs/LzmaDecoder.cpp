@@ -2,6 +2,8 @@
 
 #include "disc/codecs/DecodeOutput.h"
 
+#include <cstring>
+
 namespace corvath {
 
 namespace {
@@ -48,11 +50,11 @@ public:
     }
 
     /// Eight bits down a tree of 256 nodes, as a literal is coded.
-    [[gnu::noinline]] u32 byteTree(LzmaProbability* nodes) { return walkByteTree(nodes); }
+    u32 byteTree(LzmaProbability* nodes) { return walkByteTree(nodes); }
 
     /// The same with a guide byte, whose bits choose among two more sets of nodes while the bits found agree with
     /// them, and the plain tree's from the first that differs.
-    [[gnu::noinline]] u32 guidedByteTree(LzmaProbability* nodes, u32 guide) { return walkGuidedByteTree(nodes, guide); }
+    u32 guidedByteTree(LzmaProbability* nodes, u32 guide) { return walkGuidedByteTree(nodes, guide); }
 
     u32 directBits(u32 count)
     {
@@ -370,10 +372,14 @@ private:
 [[gnu::flatten]] bool decodeLzmaHunk(LzmaDecoder& decoder, ByteSpan input, std::span<u8> output)
 {
     decoder.model = {};
-    std::ranges::fill(decoder.literals, LzmaProbability{});
-    decoder.paddedInput.assign(input.size() + kMostBytesOfASymbol, 0);
-    std::ranges::copy(input, decoder.paddedInput.begin());
-    input = std::span(decoder.paddedInput).first(input.size());
+    for (LzmaProbability& literal : decoder.literals)
+        literal.value = LzmaProbability{}.value;
+    decoder.paddedInput.resize(input.size() + kMostBytesOfASymbol);
+    u8* const padded = decoder.paddedInput.data();
+    if (!input.empty())
+        std::memcpy(padded, input.data(), input.size());
+    std::memset(padded + input.size(), 0, kMostBytesOfASymbol);
+    input = ByteSpan(padded, input.size());
     if (decoder.lc == ChdProperties::lc && decoder.lp == ChdProperties::lp && decoder.pb == ChdProperties::pb)
         return LzmaRun(decoder, ChdProperties{}, input, output).decode();
     return LzmaRun(decoder, GivenProperties{decoder.lc, decoder.lp, decoder.pb}, input, output).decode();
