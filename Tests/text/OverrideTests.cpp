@@ -56,6 +56,11 @@ TEST(MessageTextFile, ReadsWhatIsWholeAndReportsTheRest)
                           {17, "the message f has no text: a brace on its own line begins it"},
                           {18, "the message g never ends: a brace on its own line ends it"},
                       }));
+
+    std::vector<MessageTextError> unnamed;
+    EXPECT_TRUE(readMessageText("message  ; no name\n{\n}\n", unnamed).empty()) << "a header names its message";
+    ASSERT_FALSE(unnamed.empty());
+    EXPECT_EQ(unnamed[0], (MessageTextError{1, "a line outside the messages: \"message  ; no name\""}));
 }
 
 TEST_F(Overrides, ReplaceAMessageUnderEveryFormOfKey)
