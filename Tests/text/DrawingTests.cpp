@@ -183,6 +183,17 @@ TEST(VelkFaces, AreMirroredResampledCutouts)
                 ElementsAre(0, 0x8000, 0x8842));
 }
 
+TEST(VelkFaces, TheFirstOfTwoEquallyNearColoursIsChosen)
+{
+    std::vector<Colour15> palette(256);
+    palette[40] = palette[50] = makeColour15(12, 12, 12);
+    sample::IndexedPicture face(64, 64, palette);
+    face.paint({0, 0, 64, 64}, [](int x, int) { return x < 32 ? 50 : 40; });
+    const Tim portrait = *makeVelkPortrait(sample::writeTim(face, 0, 0, {}));
+    for (const auto& [x, y] : {std::pair{0, 0}, {20, 30}, {47, 47}})
+        EXPECT_EQ(pixelOf(portrait, x, y), 40) << x << " " << y;
+}
+
 TEST(VelkFaces, RefuseAFaceTheyCannotUse)
 {
     EXPECT_EQ(makeVelkPortrait(sample::writeTim(greyFace(32), 0, 0, {})).error(),
