@@ -64,7 +64,7 @@ TEST_F(MachineFixture, TheStopCodesAreTheSixteenOfTheBattleProgram)
 
 TEST_F(MachineFixture, APerformancePastTheBattlesSlotsStopsTheShowAndChangesNothingElse)
 {
-    for (const auto& [actor, target] : {std::pair{11, 0}, std::pair{3, 12}}) {
+    for (const auto& [actor, target] : {std::pair{11, 0}, std::pair{3, 11}}) {
         BattleMachine fresh;
         SpriteObject sprite;
         fresh.slots.slotObjects[3] = &sprite;
@@ -87,6 +87,11 @@ TEST_F(MachineFixture, AnActorIsPointedAtItsTarget)
     EXPECT_EQ(machine.slots.targets[0], &slotSprites[1]);
     EXPECT_EQ(machine.slots.targetMask, 0b10);
     EXPECT_EQ(machine.currentAttack(), 1);
+    EXPECT_EQ(machine.stopCode(), StopCode::None);
+    // Slot 10 is the battle's last.
+    machine.setPerformanceSlots(10, 10);
+    EXPECT_EQ(machine.slots.actorObject, &slotSprites[10]);
+    EXPECT_EQ(machine.slots.targetMask, 1 << 10);
     EXPECT_EQ(machine.stopCode(), StopCode::None);
 }
 
@@ -389,17 +394,34 @@ TEST_F(MachineFixture, TheEffectStripsGoBackToThePlacesTheSpecialImagesList)
     }
 }
 
+// The stage's lighting holds the stage's palette in the objects' own animation while it runs, and its end writes
+// the held colours back.
 TEST_F(MachineFixture, TheStagesPaletteIsCapturedAndWrittenBack)
 {
     const std::array<u16, 3> colours = {0x7FFF, 0x001F, 0x03E0};
     machine.writeVramRow({256, 480, 3, 1}, colours);
-    machine.captureStagePalette({256, 480, 3, 1});
+    machine.stageTint = {.x = 256, .y = 480, .width = 3, .height = 1};
+    StageEffectServices& lighting = machine;
+    lighting.startStageLighting();
     EXPECT_TRUE(machine.objects.collector.running);
     machine.writeVramRow({256, 480, 3, 1}, std::array<u16, 3>{});
-    machine.restoreStagePalette();
+    lighting.endStageLighting();
+    EXPECT_FALSE(machine.objects.collector.running);
     std::array<u16, 3> read{};
     machine.readVramRect({256, 480, 3, 1}, read);
     EXPECT_EQ(read, colours);
+}
+
+// A value equal to either of the two becomes the other in every placement record; others stay.
+TEST_F(MachineFixture, SwappingTwoSlotsValuesSwapsThemInEveryPlacement)
+{
+    for (const s32 slot : {4, 9, 2, 9, 4})
+        machine.slots.attachments.push_back({.objectSlot = slot});
+    machine.swapSlotValues(4, 9);
+    std::vector<s32> slots;
+    for (const BoneAttachment& record : machine.slots.attachments)
+        slots.push_back(record.objectSlot);
+    EXPECT_EQ(slots, (std::vector<s32>{9, 4, 2, 4, 9}));
 }
 
 TEST_F(MachineFixture, OnlyAPartySlotWithACharacterReadsAnAttackFile)
@@ -459,6 +481,10 @@ TEST_F(MachineFixture, AnExtensionsSpriteFileOfFourSectionsIsKeptAndOfTwoStopsTh
         record.insert(record.end(), sprite.begin(), sprite.end());
         record[8] = sections;
         fresh.addSpriteFile(record, 8, static_cast<u32>(record.size()));
+        // A range past the record's bytes holds no file.
+        BattleMachine past;
+        past.addSpriteFile(record, 8, static_cast<u32>(record.size()) + 1);
+        EXPECT_EQ(past.stopCode(), StopCode::BattleFileMissing);
         if (sections == 4) {
             EXPECT_EQ(fresh.stopCode(), StopCode::None);
             ASSERT_EQ(fresh.extensionSprites.size(), 1u);

@@ -171,8 +171,6 @@ public:
     StopCode drawSpritePerformer(SpriteObject& object, bool screenAligned);
 
     /// The stage texture rectangle's colours held by the objects' own palette animation, and written back.
-    void captureStagePalette(const BattleVramRect& rect);
-    void restoreStagePalette();
 
     /// Keeps the first stop code and its message; the plain form clears the message.
     void latchFirstError(StopCode code, std::string message);

@@ -4,7 +4,6 @@
 
 #include "base/ByteWriter.h"
 #include "battleview/effects/VramRectangles.h"
-#include "battleview/objects/StageClutFade.h"
 #include "gears/packs/BattleModelFiles.h"
 
 #include <algorithm>
@@ -133,16 +132,6 @@ void BattleMachine::readVramRect(const BattleVramRect& rect, std::span<u16> dest
 bool BattleMachine::writeVramRow(const BattleVramRect& rect, std::span<const u16> pixels)
 {
     return writeVramImage(rect, pixels, rect.x, rect.y);
-}
-
-void BattleMachine::captureStagePalette(const BattleVramRect& rect)
-{
-    startStageClutFade(*this, rect);
-}
-
-void BattleMachine::restoreStagePalette()
-{
-    stopStageClutFade(*this);
 }
 
 } // namespace corvath

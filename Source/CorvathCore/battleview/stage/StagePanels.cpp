@@ -4,6 +4,7 @@
 #include "battleview/BattleMachine.h"
 #include "battleview/effects/LevelTween.h"
 #include "battleview/files/BattleStageData.h"
+#include "battleview/objects/StageClutFade.h"
 #include "battleview/stage/StageLook.h"
 #include "graphics/colour/ColourOperations.h"
 #include "kernel/geometry/GteContext.h"
@@ -289,7 +290,7 @@ void saveStageColours(StageTintState& tint, StageTintLayers& layers, BattleMachi
 {
     if (!machine.objects.collector.running)
         layers.changed = 0;
-    machine.captureStagePalette({static_cast<u16>(tint.x), static_cast<u16>(tint.y), tint.width, tint.height});
+    startStageClutFade(machine, {static_cast<u16>(tint.x), static_cast<u16>(tint.y), tint.width, tint.height});
     tint.savedColours = {};
     if (panels.grid)
         for (size_t colour = 0; const PanelColour& saved :
@@ -350,7 +351,7 @@ void applyStageTints(const StageTintState& tint, StageTintLayers& layers, Battle
 void restoreStageColours(const StageTintState& tint, BattleMachine& machine, StagePanels& panels,
                          PanelColour& clearColour)
 {
-    machine.restoreStagePalette();
+    stopStageClutFade(machine);
     if (panels.grid)
         writeGridColours(*panels.grid, tint.savedColours);
     if (panels.backdrops[0])
