@@ -105,7 +105,8 @@ s32 unfoldResidual(u64 quotient, u32 low, u32 parameter)
 
 /// As many residuals as the cache can serve: it stops where the frame has less than a word left, or at a residual
 /// longer than the cache holds. Gives how many it read.
-size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 parameter, bool& sound)
+[[gnu::always_inline]] inline size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 parameter,
+                                                           bool& sound)
 {
     const u64 start = in.position();
     WordBitBuffer<std::endian::big> bits(in);
@@ -143,6 +144,29 @@ size_t readRiceResidualsFast(BitReaderMsb& in, std::span<s32> residuals, u32 par
     return done;
 }
 
+using ReadRiceResiduals = size_t (*)(BitReaderMsb&, std::span<s32>, u32, bool&);
+
+/// The same where the processor counts leading zeros in one instruction and shifts by any register.
+[[gnu::target("bmi2,lzcnt")]] size_t readRiceResidualsWithBitInstructions(BitReaderMsb& in, std::span<s32> residuals,
+                                                                          u32 parameter, bool& sound)
+{
+    return readRiceResidualsFast(in, residuals, parameter, sound);
+}
+
+size_t readRiceResidualsPortably(BitReaderMsb& in, std::span<s32> residuals, u32 parameter, bool& sound)
+{
+    return readRiceResidualsFast(in, residuals, parameter, sound);
+}
+
+ReadRiceResiduals fastestRiceReader()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt"))
+        return &readRiceResidualsWithBitInstructions;
+#endif
+    return &readRiceResidualsPortably;
+}
+
 /// One residual bit by bit, for where the cache cannot serve: a quotient longer than it holds, or the last word of
 /// the input.
 bool readRiceResidual(BitReaderMsb& in, s32& residual, u32 parameter)
@@ -165,10 +189,11 @@ bool readRiceResidual(BitReaderMsb& in, s32& residual, u32 parameter)
 
 bool readRiceResiduals(BitReaderMsb& input, std::span<s32> residuals, u32 parameter)
 {
+    static const ReadRiceResiduals readFast = fastestRiceReader();
     BitReaderMsb in = input;
     bool sound = true;
     while (sound) {
-        residuals = residuals.subspan(readRiceResidualsFast(in, residuals, parameter, sound));
+        residuals = residuals.subspan(readFast(in, residuals, parameter, sound));
         if (residuals.empty())
             break;
         sound = sound && readRiceResidual(in, residuals.front(), parameter);
