@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 namespace corvath {
 
 namespace {
@@ -161,7 +165,11 @@ size_t readRiceResidualsPortably(BitReaderMsb& in, std::span<s32> residuals, u32
 ReadRiceResiduals fastestRiceReader()
 {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt"))
+    // Asked of the processor itself, as not every compiler's check knows the leading-zero count by name.
+    unsigned leaf[4];
+    const bool countsLeadingZeros =
+        __get_cpuid(0x80000001, &leaf[0], &leaf[1], &leaf[2], &leaf[3]) && (leaf[2] & bit_LZCNT) != 0;
+    if (countsLeadingZeros && __builtin_cpu_supports("bmi2"))
         return &readRiceResidualsWithBitInstructions;
 #endif
     return &readRiceResidualsPortably;
