@@ -276,6 +276,7 @@ TEST_F(DrawnField, EachSpriteActorLaysAShadowQuadOfItsOwnUnderIt)
                       (std::array<ShortVector, 4>{{{24, 0, 24}, {-24, 0, 24}, {24, 0, -24}, {-24, 0, -24}}}));
             EXPECT_EQ(quad.uRange, (std::array<s16, 2>{0, 16}));
             EXPECT_EQ(quad.drawnVRange, (std::array<s16, 2>{224, 240}));
+            EXPECT_EQ(quad.fullVRange, (std::array<s16, 2>{224, 240})) << "nothing of the disc is cut off";
             EXPECT_EQ(quad.texturePage, 0x005A);
             EXPECT_EQ(quad.clut, 0x3CD0);
             EXPECT_EQ(quad.colour, 0x2E808080u);
