@@ -53,6 +53,14 @@ TEST(CoveredQuads, AQuadThatLaterUntexturedQuadsCoverTogetherIsLeftOut)
     t.addBand(-10, 10, 10, 5); // Upside down, as the backdrop's bands may be.
     EXPECT_THAT(t.kept(), ElementsAre(2, 3));
     EXPECT_EQ(t.order.size(), 12u);
+
+    // A wide window moves what stands nowhere of its own with its transform, all alike.
+    Bands wide;
+    wide.data.WideScene = true;
+    wide.addBand(-10, 10, 0, 10);
+    wide.addBand(-20, 20, -5, 15);
+    wide.data.CornerHasPosition.assign(12, 0);
+    EXPECT_THAT(wide.kept(), ElementsAre(1));
 }
 
 TEST(CoveredQuads, WhatIsNotCoveredWholeIsKept)
@@ -66,6 +74,12 @@ TEST(CoveredQuads, WhatIsNotCoveredWholeIsKept)
         {"a textured cover", [](Bands& t) { t.addBand(-10, 10, 0, 10, true); }},
         {"a cover at another depth", [](Bands& t) { t.addBand(-10, 10, 0, 10, false, 200); }},
         {"a cover of another transform", [](Bands& t) { t.addBand(-10, 10, 0, 10, false, 100, 1); }},
+        {"a quad that a wide window moves apart by where it stands",
+         [](Bands& t) {
+             t.addBand(-10, 10, 0, 10);
+             t.data.WideScene = true;
+             t.data.CornerHasPosition = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+         }},
     };
     for (const auto& each : cases) {
         Bands test;

@@ -6,6 +6,8 @@
 #include "graphics/colour/Colour15.h"
 #include "graphics/vram/Vram.h"
 
+#include <functional>
+
 namespace corvath::test {
 namespace {
 
@@ -51,13 +53,13 @@ struct SceneBuilder {
 
 struct FieldScenePass : GpuTest {
     /// `upscales` keeps VRAM's edges, without which nothing is enlarged.
-    Image draw(const FScreenDrawListData& data, const Vram& vram = {}, bool upscales = false)
+    Image draw(const FScreenDrawListData& data, const Vram& vram = {}, bool upscales = false, Size size = kPicture)
     {
         FVramMirror mirror;
         mirror.SetKeepChanges(upscales);
         mirror.FollowVram(vram);
-        platform::Texture target({"Target", kPicture});
-        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture));
+        platform::Texture target({"Target", size});
+        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(size));
         return target.readImage();
     }
 
@@ -408,6 +410,75 @@ TEST_F(FieldScenePass, AWideSceneTakesTheWideGridAndCalmsItTowardsItsEdges)
     EXPECT_FLOAT_EQ(vertices[6].x, 5);
     EXPECT_FLOAT_EQ(vertices[7].x, 325);
     EXPECT_FLOAT_EQ(vertices[7].z, 320);
+}
+
+/// A copy whose `count` passes from `first` are one pass, drawn with the state of the first of them.
+FScreenDrawListData joinPasses(FScreenDrawListData data, size_t first, size_t count)
+{
+    const auto begin = data.Passes.begin() + static_cast<std::ptrdiff_t>(first);
+    for (auto pass = begin + 1; pass != begin + static_cast<std::ptrdiff_t>(count); ++pass)
+        begin->Count += pass->Count;
+    data.Passes.erase(begin + 1, begin + static_cast<std::ptrdiff_t>(count));
+    return data;
+}
+
+// A red quad lies under a later green one. Each in a pass of its own, both are drawn; in one pass that draws neither
+// depth nor blend, the red one may be left out, and the picture must stay the same, pixel for pixel.
+TEST_F(FieldScenePass, AQuadLeftOutUnderALaterOneChangesNoPixel)
+{
+    constexpr u32 kGreen = 0x00FF00;
+    constexpr DrawListPass kSemi{.Kind = DrawPassKind::SemiTransparent, .BlendMode = BlendMode::Add};
+    // Drawn in depth order: the depth of key 3 is 48 units, nearer than the green quad's 100, and key 1's nearer still.
+    constexpr DrawListPass kTested{.DepthMode = DrawDepthMode::Sorted, .Group = DrawGroup::Scenery};
+    constexpr FFieldPolygon kNear{.Flags = 2 << FFieldPolygon::kDepthKeyShift};
+    constexpr FFieldPolygon kBlocker{.Flags = 4 << FFieldPolygon::kDepthKeyShift};
+    const struct {
+        const char* name;
+        std::function<void(SceneBuilder&)> build; ///< Its last two passes are joined.
+        Size size = kPicture;
+    } cases[] = {
+        {"opaque",
+         [](SceneBuilder& b) {
+             b.addQuad(-20, -20, 20, 20, {}, kRed, {});
+             b.addQuad(-40, -40, 40, 40, {}, kGreen, {});
+         }},
+        {"semi-transparent",
+         [&](SceneBuilder& b) {
+             b.addQuad(-20, -20, 20, 20, {}, kRed, kSemi);
+             b.addQuad(-40, -40, 40, 40, {}, kGreen, kSemi);
+         }},
+        {"depth tested",
+         [&](SceneBuilder& b) {
+             b.data.TwoPassSprites = true;
+             b.addQuad(-30, -30, 0, 30, kBlocker, kRed,
+                       {.DepthMode = DrawDepthMode::PrePass, .DepthFlag = true, .Group = DrawGroup::Scenery});
+             b.addQuad(-20, -20, 20, 20, kNear, kRed, kTested);
+             b.addQuad(-40, -40, 40, 40, {}, kGreen, kTested);
+         }},
+        {"widened apart",
+         [](SceneBuilder& b) {
+             // A wide window moves what stands to the side outward by its place: the red quad, standing 49 units
+             // right of the centre, moves out past the green one's edge, which stands at the centre.
+             b.addQuad(40, -20, 58, 20, {}, kRed, {});
+             b.addQuad(-60, -30, 60, 30, {}, kGreen, {});
+             FScreenDrawListData& data = b.data;
+             data.WideScene = true;
+             data.TransformSlots = {FScreenDrawListData::kNone};
+             data.CornerPositions.assign(12, {49, 0, kDistance});
+             data.CornerHasPosition.assign(12, 1);
+             std::fill_n(data.CornerHasPosition.begin() + 6, 6, 0);
+         },
+         {448, 224}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SceneBuilder builder;
+        each.build(builder);
+        const FScreenDrawListData& apart = builder.data;
+        const Image drawn = draw(apart, {}, false, each.size);
+        EXPECT_EQ(differingPixels(draw(joinPasses(apart, apart.Passes.size() - 2, 2), {}, false, each.size), drawn),
+                  0u);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "Rendering/ScreenPicture.h"
 #include "Rendering/VramMirror.h"
 
+#include <algorithm>
+
 namespace corvath::test {
 
 constexpr Rgba kBlackPixel{0, 0, 0, 255};
@@ -13,6 +15,17 @@ constexpr Rgba kBlackPixel{0, 0, 0, 255};
 inline ScreenQuad flatQuad(VramRect rect, Rgb colour)
 {
     return ScreenQuad::fromRect(rect, {colour, colour, colour, colour});
+}
+
+/// How many pixels of two pictures of one size differ; all of them when the sizes do.
+inline size_t differingPixels(const platform::Image& one, const platform::Image& other)
+{
+    if (one.size != other.size || one.rgba.size() != other.rgba.size())
+        return one.rgba.size() / 4;
+    size_t differing = 0;
+    for (size_t at = 0; at < one.rgba.size(); at += 4)
+        differing += !std::equal(&one.rgba[at], &one.rgba[at] + 4, &other.rgba[at]);
+    return differing;
 }
 
 /// The smallest rectangle around the pixels that are not `background`.

@@ -35,6 +35,16 @@ bool KeepsRectanglesSquare(const FScreenDrawListData& data, u32 object)
            rows[1][1] != 0;
 }
 
+/// A wide window moves a polygon that stands somewhere of its own outward by where it stands, apart from the others of
+/// its transform (`WidenFieldScene`).
+bool WidensApart(const FFieldStaticScene& scene, const FScreenDrawListData& data, u32 corner)
+{
+    if (!data.WideScene || corner < scene.Corners.size())
+        return false;
+    const size_t dynamic = corner - scene.Corners.size();
+    return dynamic < data.CornerHasPosition.size() && data.CornerHasPosition[dynamic];
+}
+
 /// The six corners from `at` as two triangles of one polygon that make a rectangle lying square in one plane.
 std::optional<FFlatQuad> FlatQuadAt(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                                     const std::vector<u32>& order, size_t at)
@@ -47,7 +57,8 @@ std::optional<FFlatQuad> FlatQuadAt(const FFieldStaticScene& scene, const FScree
     quad.Top = quad.Bottom = first.Position.y;
     for (size_t index = at; index < at + 6; ++index) {
         const FFieldCorner& corner = StaticOrDynamic(scene.Corners, data.DynamicCorners, order[index]);
-        if (corner.Polygon != first.Polygon || corner.Object != first.Object || corner.Position.z != quad.Depth)
+        if (corner.Polygon != first.Polygon || corner.Object != first.Object || corner.Position.z != quad.Depth ||
+            WidensApart(scene, data, order[index]))
             return std::nullopt;
         quad.Left = std::min(quad.Left, corner.Position.x), quad.Right = std::max(quad.Right, corner.Position.x);
         quad.Top = std::min(quad.Top, corner.Position.y), quad.Bottom = std::max(quad.Bottom, corner.Position.y);

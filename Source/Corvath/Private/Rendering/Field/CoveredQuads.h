@@ -15,7 +15,8 @@ struct FScreenDrawListData;
 /// Leaves out of `order`, from `first` on, the quads that the pass's later untextured quads cover whole, and gives how
 /// many corners are left. Only rectangles at one depth whose transform neither turns them nor tilts them in depth
 /// count: for them a rectangle inside others is inside them on the screen too, sample for sample, since the
-/// projection keeps the order of their sides and projects equal corners alike.
+/// projection keeps the order of their sides and projects equal corners alike. In a wide scene those that a wide
+/// window moves apart by where they stand do not count.
 u32 DropCoveredQuads(const FFieldStaticScene& scene, const FScreenDrawListData& data, std::vector<u32>& order,
                      size_t first);
 
