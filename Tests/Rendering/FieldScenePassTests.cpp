@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "Platform/Gpu/StorageBuffer.h"
+#include "Rendering/DrawList/KeptTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
 #include "Rendering/Field/FieldScenePasses.h"
@@ -478,6 +479,79 @@ TEST_F(FieldScenePass, AQuadLeftOutUnderALaterOneChangesNoPixel)
         const Image drawn = draw(apart, {}, false, each.size);
         EXPECT_EQ(differingPixels(draw(joinPasses(apart, apart.Passes.size() - 2, 2), {}, false, each.size), drawn),
                   0u);
+    }
+}
+
+// A pre-pass lays down depth where its texels are drawn, in front of a green quad that then shows only where they are
+// not. A pre-pass whose texels are all kept looks none up and lays depth down all over: it must hide the same pixels.
+TEST_F(FieldScenePass, APrePassThatLooksNoTexelUpHidesWhatItWouldHaveHidden)
+{
+    constexpr u32 kGreen = 0x00FF00;
+    // Index 1 is opaque, 0 transparent and 2 semi-transparent, in a page of 4-bit texels of index 1. Beside the window
+    // index 0 lies left of and above texel (4, 4), where the enlarged texels take it into the texel's top left
+    // quarter; the repeating window of texels 248 to 255 shows texel (250, 250), which lies beyond its first texel.
+    const auto vramWith = [](std::initializer_list<std::array<int, 3>> texels) {
+        std::vector<u16> words(64 * 256, 0x1111);
+        for (const auto& [u, v, index] : texels) {
+            u16& word = words[size_t(v * 64 + u / 4)];
+            word = static_cast<u16>((word & ~(15 << u % 4 * 4)) | index << u % 4 * 4);
+        }
+        Vram vram;
+        vram.writeImage({.rect = VramRect::of(704, 0, 64, 256), .pixels = std::move(words), .markEdges = true});
+        vram.writeImage({VramRect::of(0, 480, 3, 1), {0, makeColour15(31, 0, 0), makeColour15(0, 0, 31) | 0x8000}});
+        return vram;
+    };
+    const Vram besideTheWindow = vramWith({{3, 4, 0}, {4, 3, 0}, {250, 250, 0}});
+    const Vram inTheWindow = vramWith({{6, 6, 0}});
+    const Vram semiInTheWindow = vramWith({{6, 6, 2}});
+    const struct {
+        const char* name;
+        const Vram& vram;
+        bool kept;
+        TextureFilter filter = TextureFilter::Nearest;
+        u32 flags = 0;
+        DrawPassKind kind = DrawPassKind::Opaque;
+    } cases[] = {
+        {"transparent texels beside the window", besideTheWindow, true},
+        {"transparent texels beside the window, enlarged", besideTheWindow, false, TextureFilter::Upscaled},
+        {"a transparent texel in the window", inTheWindow, false},
+        {"a semi-transparent texel in the window", semiInTheWindow, true},
+        {"a semi-transparent texel left out", semiInTheWindow, false, TextureFilter::Nearest, 0,
+         DrawPassKind::OpaqueTexels},
+        {"a repeating window", besideTheWindow, false, TextureFilter::Nearest, FFieldPolygon::kRepeatingWindow},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SceneBuilder builder;
+        FScreenDrawListData& data = builder.data;
+        data.TwoPassSprites = true;
+        data.FilterMode = each.filter;
+        FFieldPolygon polygon{.Texture = encodeTextureFlags(decodeTexturePage(0x00B), decodeClutWord(480 << 6)),
+                              .Flags = each.flags | 2 << FFieldPolygon::kDepthKeyShift};
+        const bool repeats = each.flags & FFieldPolygon::kRepeatingWindow;
+        if (repeats) {
+            polygon.WindowMin = 248 | 248 << 8;
+            polygon.WindowMax = 0xF8 | 0xF8 << 8;
+        } else {
+            polygon.SetWindow({4, 4, 7, 7});
+        }
+        builder.addQuad(-80, -80, 80, 80, polygon, 0x808080,
+                        {.Kind = each.kind, .DepthMode = DrawDepthMode::PrePass, .Group = DrawGroup::Scenery},
+                        repeats ? 8 : 4);
+        for (FFieldCorner& corner : data.DynamicCorners) {
+            corner.U += 4;
+            corner.V += 4;
+        }
+        builder.addQuad(-100, -100, 100, 100, {}, kGreen,
+                        {.DepthMode = DrawDepthMode::Sorted, .Group = DrawGroup::Scenery});
+
+        const bool upscales = each.filter == TextureFilter::Upscaled;
+        const Image lookingUp = draw(data, each.vram, upscales);
+        FTexelKinds kinds;
+        kinds.bindVram(each.vram);
+        FindPassesThatKeepEveryTexel(data, scene, &kinds);
+        EXPECT_EQ(data.PassKeepsEveryTexel.front(), each.kept);
+        EXPECT_EQ(differingPixels(draw(data, each.vram, upscales), lookingUp), 0u);
     }
 }
 
