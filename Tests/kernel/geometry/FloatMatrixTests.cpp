@@ -21,6 +21,7 @@ TEST(FloatMatrix, AppliesWhatTheFixedMatrixDoes)
     EXPECT_EQ(matrix.apply(kPoint), (FloatVector{6, 5, 10}));
     EXPECT_EQ(matrix.toTransform().rows[0], (std::array<float, 4>{0, -1, 0, 1}));
     EXPECT_EQ(matrix.toTransform().apply(kPoint), matrix.apply(kPoint));
+    EXPECT_EQ(FloatTransform{}.apply(kPoint), kPoint) << "the identity until set";
     EXPECT_LT(length(multiplyFloatMatrices(kFirst, kSecond).apply(kPoint) - kFirst.apply(kSecond.apply(kPoint))), 1e-4);
 }
 

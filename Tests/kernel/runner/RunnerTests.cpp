@@ -244,6 +244,11 @@ TEST(FramePacer, CarriesTheFractionAndDropsWhatIsOverItsCap)
         EXPECT_EQ(stepFramePacer(pacer, 1, speed), cap);
         EXPECT_LT(pacer.remainder, pacer.period);
     }
+
+    // Whole periods to the last bit leave nothing over.
+    FramePacer exact{.period = 1.0 / 64};
+    EXPECT_EQ(stepFramePacer(exact, 2.0 / 64, 1), 2);
+    EXPECT_EQ(exact.remainder, 0.0);
 }
 
 } // namespace

@@ -86,6 +86,7 @@ TEST(Attributes, FormulasKeepTheirWidths)
     EXPECT_EQ(scaleStatProduct(200, 200, 0, 0), 40000);
     EXPECT_EQ(scaleStatProduct(200, 100, 0x2000, 0x100), -17875);
     EXPECT_EQ(scaleStatProduct(10, 10, 0, 0x300), 91);
+    EXPECT_EQ(scaleStatProduct(10, 10, 0xDFFF, 0xFCFF), 100) << "other bits change nothing";
     EXPECT_EQ(scaleStatProduct(0x10000, 0x8000, 0, 0), static_cast<s32>(0x80000000u)) << "the product wraps";
     EXPECT_EQ(scaleStatProduct(0x10000, 0x8000, 0x2000, 0), 0);
     EXPECT_EQ(adjustStatByStatus(130, 0x2000, 0), 4);
