@@ -310,8 +310,7 @@ TEST_F(DrawnField, AShadowsDepthIsTheMeanOfItsFourCornersDepths)
                                 state.actorSlots[actor].position().z};
         const PartQuad& quad = shadows.partQuads[i];
         constexpr s16 size = 6144;
-        const Matrix expected{{{{0, 0, -size}, {0, -size, 0}, {-size, 0, 0}}},
-                              {ground.z, ground.y, 4000 - ground.x}};
+        const Matrix expected{{{{0, 0, -size}, {0, -size, 0}, {-size, 0, 0}}}, {ground.z, ground.y, 4000 - ground.x}};
         EXPECT_EQ(quad.transform, expected);
         const s32 near = expected.t.z - 36, far = expected.t.z + 36;
         EXPECT_EQ(quad.key, ((near + far + near + far) * 256 >> 12) >> 2);

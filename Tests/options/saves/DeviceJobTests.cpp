@@ -34,9 +34,11 @@ TEST(SavesPageWithADevice, StartsTheDevicesJobsFromTheirRows)
     EXPECT_THAT(labelsOf(rows), ElementsAre("Import saves", "Export card", "This device", "Add disc images",
                                             "Add disc folder", "Back up saves", "Restore saves", "Save the log"));
     EXPECT_TRUE(rows[2].isHeader);
-    for (const OptionRow& row : rows)
-        if (!row.isHeader)
+    for (const OptionRow& row : rows) {
+        if (!row.isHeader) {
             EXPECT_TRUE(readsInOrder(joinedHelp(row.help))) << row.label << ": " << joinedHelp(row.help);
+        }
+    }
     EXPECT_EQ(rows[1].help, lines("Saves a card as a memory card", "image for emulators."));
 
     for (const s32 row : {0, 3, 4, 5, 7})
