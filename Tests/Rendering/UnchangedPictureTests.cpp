@@ -14,6 +14,8 @@
 #include "base/PlainFiles.h"
 #include "base/Sha1.h"
 #include "fieldprogram/FieldProgram.h"
+#include "graphics/glyphs/PromptGlyphSource.h"
+#include "kernel/pad/ButtonGlyph.h"
 #include "kernel/runner/ProgramRunner.h"
 #include "kernel/settings/PlayerSettings.h"
 
@@ -216,6 +218,43 @@ TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
     FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
     fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
     EXPECT_EQ(draw(fresh).rgba, after.rgba);
+}
+
+/// Prompts show the player's bindings in one style, which changes as the player takes up another device.
+struct StyledGlyphs final : PromptGlyphSource {
+    ControlSettings controls;
+    ButtonIconStyle style = ButtonIconStyle::Xbox;
+    s32 changes = 0;
+
+    ButtonGlyph glyphFor(u8 padBit) const override { return buttonGlyph(padBit, controls, style); }
+    s32 generation() const override { return changes; }
+};
+
+TEST_F(HeldMenu, TheFieldUnderTheMenuShowsTheButtonsOfTheDeviceInHand)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
+    BootedGame& game = held.game();
+    // A line of the field's that stays up under the Menu, with the mark of the cross button at its start, which the
+    // keyboard shows as its key.
+    auto& record = const_cast<FieldFrameRecord&>(*game.runner->fieldProgram()->currentFrameRecord());
+    const QuadTexture text{.page = {.x = 832, .y = 256, .depth = TexelDepth::Bits4}, .clut = {.x = 0, .y = 480}};
+    record.screenQuads.push_back(ScreenQuad::fromCoords(8, 200, 48, 16, text, 0, 0, {128, 128, 128}));
+    record.textSprites.push_back({.quad = u32(record.screenQuads.size() - 1), .markWidth = 16, .glyphNumber = 6});
+
+    StyledGlyphs glyphs;
+    glyphs.controls = game.kernel->settings().controls;
+    const auto follow = [&](FProgramPictures& pictures) {
+        pictures.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
+        return draw(pictures);
+    };
+    FProgramPictures shown(nullptr, gpu().maxTextureSize(), &glyphs);
+    const platform::Image before = follow(shown);
+    glyphs.style = ButtonIconStyle::KeyboardAndMouse;
+    ++glyphs.changes;
+    const platform::Image after = draw(shown);
+    EXPECT_GT(differingPixels(after, before), 0u);
+    FProgramPictures fresh(nullptr, gpu().maxTextureSize(), &glyphs);
+    EXPECT_EQ(differingPixels(follow(fresh), after), 0u);
 }
 
 struct HeldProgramPicture {
