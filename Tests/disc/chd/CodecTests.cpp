@@ -127,6 +127,18 @@ TEST(Lzma, ADecoderWithOtherPropertiesReadsWhatLiblzmaWritesWithThem)
     }
 }
 
+// A new decoder for each, so that its copy of the input is no longer than the cut and the symbol it may be in.
+TEST(Lzma, AStreamCutAnywhereFailsAndIsReadOnlyInsideItsCopy)
+{
+    const Bytes data = makeData(Texture::Noise, 600);
+    const Bytes stream = encodeWithLiblzma(data, 6, false);
+    for (size_t length = 0; length < stream.size(); ++length) {
+        LzmaDecoder decoder(3, 0, 2);
+        Bytes output(data.size());
+        EXPECT_FALSE(decodeLzmaHunk(decoder, ByteSpan(stream).first(length), output)) << length;
+    }
+}
+
 TEST(Flac, AResidualLongerThanAWordAndThoseAtTheEndOfTheInputDecode)
 {
     // One frame of 32 samples: the left channel by the fixed predictor of order 0, Rice parameter 0, so that each
