@@ -251,6 +251,17 @@ TEST(BattleFrame, ABattleSlotsSpriteStandsAsTallAsItsModelEachFrame)
     machine.update();
     EXPECT_EQ(machine.slots.extrasOf(sprite).size, 400);
     EXPECT_EQ(machine.slots.extrasOf(sprite).halfSize, 200);
+
+    // The root's and the object's scales are multiplied first: 100 x ((4095 x 2049) >> 12 = 2048) >> 12 is 50, where
+    // scaling the height by each in turn would give 49.
+    slot.bones[0].scale.y = 4095;
+    slot.height = 100;
+    slot.scale = 2049;
+    machine.update();
+    EXPECT_EQ(machine.slots.extrasOf(sprite).size, 50);
+    // So is a battle object made for an effect.
+    machine.objects.slots[5] = slot;
+    EXPECT_EQ(machine.slots.extrasOf(*machine.slotEffectScale(5)).size, 50);
 }
 
 TEST_F(MachineFixture, AnEmptySlotThatReactsFaultsTheObjects)

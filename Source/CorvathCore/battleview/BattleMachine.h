@@ -234,8 +234,6 @@ public:
     bool writeVramRow(const BattleVramRect& rect, std::span<const u16> pixels) override;
     void ignore(const SoundWords& words) override;
     SpriteObject* slotEffectScale(s32 slot) override;
-    /// How tall a battle slot's sprite stands: its object slot's model height, scaled as the model is; 0 without one.
-    s32 slotObjectSize(s32 slot) const;
     Result<GearModelData> loadGearModel(s32 gear, s32 variant) override;
     Result<GearModelData> loadSpecialModel(s32 model) override;
     Result<SequenceExtension> loadExtension(s32 file) override;

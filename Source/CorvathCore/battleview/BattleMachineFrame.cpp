@@ -10,6 +10,7 @@
 #include "battleview/frame/BattleDrawOrder.h"
 #include "battleview/frame/SpriteEmitters.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "battleview/objects/RulesReads.h"
 #include "battleview/objects/StageClutFade.h"
 #include "battleview/show/NumberPictures.h"
 #include "battleview/slots/BattleObjectExtras.h"
@@ -129,7 +130,7 @@ void BattleMachine::buildStageDrawList()
             // A battle slot's sprite stands as tall as its object slot's model does this frame.
             if (slots.handlerClassOf(object) == SlotDrawClass::SlotModel) {
                 BattleObjectExtras& extras = slots.extrasOf(object);
-                extras.size = slotObjectSize(static_cast<s32>(BattleSlots::slotOf(object)));
+                extras.size = objectHeight(*this, static_cast<u32>(BattleSlots::slotOf(object)));
                 extras.halfSize = extras.size / 2;
             }
             latchIfStopped(spriteEmitter.emitSprite(target, slots, object));

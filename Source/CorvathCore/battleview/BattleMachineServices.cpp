@@ -5,6 +5,7 @@
 #include "battle/session/BattleKernel.h"
 #include "battleview/effects/ChannelRecords.h"
 #include "battleview/objects/ObjectOperations.h"
+#include "battleview/objects/RulesReads.h"
 #include "battleview/slots/BattleObjectExtras.h"
 #include "gears/packs/BattleModelFiles.h"
 #include "graphics/sprite/SpriteFile.h"
@@ -230,18 +231,9 @@ void BattleMachine::addSpriteFile(ByteSpan bytes, u32 start, u32 end)
     sprites.makeScriptRef(slots.otherScript, entry.file, 896, 256, 0, 464);
 }
 
-s32 BattleMachine::slotObjectSize(s32 slot) const
-{
-    const ObjectSlot* object = slot >= 0 ? modelObject(objects, static_cast<u32>(slot)) : nullptr;
-    if (!object)
-        return 0;
-    const s32 sized = (s32{object->bones.front().scale.y} * object->height) >> 12;
-    return (s32{object->scale} * sized) >> 12;
-}
-
 SpriteObject* BattleMachine::slotEffectScale(s32 slot)
 {
-    return slots.slotObjectOrNew(slot, slotObjectSize(slot));
+    return slots.slotObjectOrNew(slot, objectHeight(*this, static_cast<u32>(slot)));
 }
 
 u8 BattleMachine::startStageLighting()
