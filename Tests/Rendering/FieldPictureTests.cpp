@@ -520,6 +520,35 @@ TEST_F(PictureTest, AScriptsCopyOfTheHeldPictureShowsItInVram)
     EXPECT_EQ(wordAt(575, 331), kLit);
 }
 
+// Where the field draws its picture into VRAM, the core's VRAM holds what its own copy brought, here semi-transparent
+// texels: a quad that samples the area shows the picture's opaque texels as they are, blending none of them.
+TEST_F(PictureTest, AQuadOverACopiedPictureShowsItsTexelsAsTheyWereDrawn)
+{
+    BootedGame game{
+        fieldDisc({{.script = kLeaderScript + "actor 0 script 1:\n    Wait #10\n"
+                                              "    VramCopyOrClear #704 #256 #64 #32 #512 #300\n    End\n"}})};
+    ASSERT_OK(game.start(ProgramId::Field));
+    FFieldScreen screen(nullptr, gpu().maxTextureSize());
+    FieldProgram& field = *game.runner->fieldProgram();
+    const auto before = std::make_shared<PlainPicture>();
+    auto& vram = const_cast<FieldSceneState&>(field.scene()).vram;
+    vram.writeImage({.rect = VramRect::of(704, 256, 64, 32), .pixels = std::vector<u16>(64 * 32, 0x8000 | 31)});
+    for (int frame = 0; frame < 60 && !(field.currentFrameRecord() && !field.currentFrameRecord()->vramAreas.empty());
+         ++frame) {
+        ASSERT_OK(game.runFrames(1));
+        screen.AfterCoreFrame(*game.kernel, field, frame == 0, before);
+    }
+    ASSERT_EQ(vram.pixel(512, 300), 0x8000 | 31);
+    auto& record = const_cast<FieldFrameRecord&>(*field.currentFrameRecord());
+    ScreenQuad quad = ScreenQuad::fromCoords(0, 0, 64, 32, {.page = {.x = 512, .y = 256, .depth = TexelDepth::Bits15}},
+                                             0, 44, {128, 128, 128});
+    quad.semiTransparent = SemiTransparency::ByTexel;
+    record.screenQuads.push_back(quad);
+    const platform::Image image = render(*screen.MakePicture(*game.kernel, field, 1), kGameScreenSize);
+    // The lit picture's word, 15 | 19 << 5 | 24 << 10.
+    EXPECT_THAT(pixelAt(image, 10, 10), isNear({123, 156, 198, 255}));
+}
+
 TEST_F(PictureTest, TheFieldsPromptsShowThePlayersOwnButtons)
 {
     struct Keys : PromptGlyphSource {
