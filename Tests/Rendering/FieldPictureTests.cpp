@@ -189,6 +189,36 @@ TEST_F(ScreenCopies, PastTheEdgesOfVramWrapAsTheConsolesDo)
 
 // A held picture goes over the scene by the frame's mode and brightness, grown about the middle by its scale, and
 // the screen quads that the frame puts beneath it are covered where it shows.
+// A still picture is drawn once and copied from then on: in each target and at each place in it, it leaves what
+// drawing its picture there leaves, the black beside it too, and it draws its picture again only for a new place.
+TEST_F(PictureTest, AStillPictureLeavesWhatItsPictureWouldWhereverItIsDrawn)
+{
+    const auto plain = std::make_shared<PlainPicture>();
+    const FStillPicture still(plain);
+    const auto drawn = [&](const FScreenPicture& picture, platform::Size size, const FScreenPictureTarget& area) {
+        platform::Texture target({"Target", size});
+        gpu().clear(target, platform::kBlack);
+        picture.Render(gpu(), target, area);
+        return target.readImage();
+    };
+    const struct {
+        platform::Size size;
+        FScreenPictureTarget area;
+        int renders; ///< Of the picture inside, by the still one.
+    } places[] = {
+        {{640, 480}, {{0, 16, 640, 448}, 2}, 1},
+        {{640, 480}, {{0, 16, 640, 448}, 2}, 1},
+        {{640, 480}, {{10, 20, 320, 224}, 1}, 2},
+        {{600, 400}, {{10, 20, 320, 224}, 1}, 3},
+    };
+    for (const auto& [size, area, renders] : places) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << " at " << area.Rect.x);
+        const platform::Image shown = drawn(still, size, area);
+        EXPECT_EQ(plain->renders, renders);
+        EXPECT_EQ(differingPixels(shown, drawn(PlainPicture{}, size, area)), 0u);
+    }
+}
+
 TEST_F(PictureTest, AHeldPictureCoversTheSceneByItsModeBrightnessAndScale)
 {
     auto scenery = std::make_shared<FFieldStaticScene>();
