@@ -69,6 +69,8 @@ void playTheNaming(ReplayPilot& pilot)
     pilot.wait(kSecond);
     EXPECT_TRUE(menuClosed(pilot)) << "Member Change opens with nobody waiting";
 
+    // West of the table first, clear of it, and up to the garden's door.
+    ASSERT_TRUE(pilot.walkTo(0, 20));
     ASSERT_TRUE(pilot.walkTo(0, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
     pilot.wait(2 * kSecond);

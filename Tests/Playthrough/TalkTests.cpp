@@ -247,8 +247,9 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
     const std::pair<Talker, Stop> stops[] = {
         {{"the shopkeeper", sample::square::Shopkeeper, {}}, inFront},
         {{"the shopkeeper", sample::square::Shopkeeper, {}}, behind},
-        {{"the child", sample::square::Child, {{-60, 110}}}, inFront},
-        {{"the child", sample::square::Child, {{-60, 110}}}, behind},
+        // By the square's west side and along its north, clear of the well.
+        {{"the child", sample::square::Child, {{-60, 110}, {-60, 170}, {200, 170}}}, inFront},
+        {{"the child", sample::square::Child, {{-60, 110}, {-60, 170}, {200, 170}}}, behind},
         {{"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage}, inFront},
         {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, inFront},
         {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, behind},

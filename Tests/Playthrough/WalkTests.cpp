@@ -425,6 +425,48 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     }
 }
 
+// Walked into the square's well or the keeper's table, the hero stops with his whole body beside it, a figure's radius
+// short of its edge, and not with half of it over the water or in the table.
+TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
+{
+    constexpr s32 kRadius = 16;
+    struct Edge {
+        const char* where;
+        bool inTheCottage;
+        std::pair<s32, s32> from;
+        platform::Key toward;
+        bool alongX;
+        s32 edge, side;
+    };
+    // The well's curb spans x and z -40 to 40; the table x 40 to 100 and z 40 to 120.
+    const Edge edges[] = {
+        {"the well's west side", false, {-120, 0}, Right, true, -40, -1},
+        {"the well's south side", false, {0, -120}, Up, false, -40, -1},
+        {"the well's north side", false, {0, 120}, Down, false, 40, 1},
+        {"the table's south side", true, {70, -20}, Up, false, 40, -1},
+        {"the table's east side", true, {150, 80}, Left, true, 100, 1},
+    };
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.tap(Left);
+        game.runSeconds(1.5);
+        if (edge.inTheCottage) {
+            ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
+            game.runSeconds(1);
+            ASSERT_TRUE(walkTo(game, edge.from.first, 0, 8));
+        }
+        ASSERT_TRUE(walkTo(game, edge.from.first, edge.from.second, 8));
+        game.hold(edge.toward, 1.5);
+        const FieldActor& leader = leaderOf(game);
+        const s32 gap = ((edge.alongX ? leader.x() : leader.z()) - edge.edge) * edge.side;
+        EXPECT_GE(gap, kRadius) << "half the hero stands in it";
+        EXPECT_LT(gap, kRadius + 12) << "the hero stops far from it";
+    }
+}
+
 // A loaded state has none of the effects that were alight when it was saved, and keeps Wren aboard only in the game
 // state: the square's own scripts light the lantern again, or seat Wren in the guardian where he stands.
 TEST_F(Walk, ALoadedStateLightsTheGuardiansLanternAgainOrPutsWrenBackAboard)

@@ -16,6 +16,8 @@ namespace corvath::test {
 /// Near enough to talk: a talker's body keeps the hero 32 across and deep from its middle, and Cross reaches 16
 /// beyond it.
 inline constexpr s32 kTalkingDistance = 48;
+/// The same for `other`, whose body may be a larger box: as far as Cross reaches beyond its narrower side.
+s32 talkingDistanceTo(const FieldActor& other);
 
 /// Throws while the field does not run.
 FieldState& fieldOf(Playthrough& game);

@@ -1,6 +1,7 @@
 #include "Playthrough/Harness/ReplayPilot.h"
 
 #include "Game/Maps.h"
+#include "Playthrough/Harness/FieldWalk.h"
 #include "battleprogram/BattleProgram.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "fieldprogram/FieldProgram.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr int kStepBlanks = 6;
 /// As near as a step comes to a line.
 constexpr s32 kLinedUp = 12;
-/// Near enough to talk: a talker's body keeps the hero 32 across and deep from its middle, and Cross reaches 16
-/// beyond it.
-constexpr s32 kTalkingDistance = 48;
 /// The Menu's mode for the game's start screen.
 constexpr u8 kStartScreenMode = 2;
 
@@ -126,7 +124,7 @@ testing::AssertionResult ReplayPilot::walkUpTo(s32 actor)
         closeInAlongZ ? walkTo(other.x(), leader().z(), kLinedUp) : walkTo(leader().x(), other.z(), kLinedUp);
     if (!linedUp)
         return linedUp;
-    return walkTo(other.x(), other.z(), kTalkingDistance);
+    return walkTo(other.x(), other.z(), talkingDistanceTo(other));
 }
 
 testing::AssertionResult ReplayPilot::walkInto(PadButton way, s32 map)

@@ -334,6 +334,9 @@ private:
     /// Change with him waiting, where the party's order is left as it stands.
     Step bench()
     {
+        // From the book, west of the table first, clear of it.
+        if (Step walked = walkTo(game, 0, 20); !walked)
+            return walked;
         if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 2); !in)
             return in;
         if (Step read = readToTheEnd(game); !read)

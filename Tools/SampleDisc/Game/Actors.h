@@ -24,7 +24,9 @@ enum Actor : u8 {
     LampPost,
     Greeter,
     MeadowGate,
-    Shopkeeper
+    Shopkeeper,
+    /// Shows nothing: the well's body, which keeps the hero's own out of its curb.
+    Well
 };
 }
 

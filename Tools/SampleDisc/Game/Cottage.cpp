@@ -17,8 +17,9 @@ constexpr s16 kWidth = 160;
 constexpr s16 kDepth = 120;
 constexpr s16 kWallHeight = 120;
 constexpr s16 kDoorDepth = 8;
-// The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120; its body is the table's, so
-// that Cross opens it from wherever the hero stands at the table's edge.
+// The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120. Its body is the table's,
+// with a figure's radius round it, which keeps the hero's own out of the table: Cross opens the book from wherever
+// the hero stands at the table.
 constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
 constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
@@ -62,7 +63,8 @@ MdlModel buildScenery()
 /// so in place of a screen with nobody on it.
 std::string guestBookScripts()
 {
-    return concat(scriptOf(GuestBook, 0), "\n", talkerBody(kTableHalfWidth, kTableHalfDepth), "    End\n",
+    return concat(scriptOf(GuestBook, 0), "\n",
+                  solidThingBody(kTableHalfWidth + kFigureRadius, kTableHalfDepth + kFigureRadius), "    End\n",
                   scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed

@@ -373,6 +373,12 @@ std::string talkerBody(s16 halfWidth, s16 halfDepth)
     return concat("    SetStateFlags 0 0x2000\n    SetCollisionSize ", halfWidth / 2, " ", halfDepth / 2, " 0 0\n");
 }
 
+std::string solidThingBody(s16 halfWidth, s16 halfDepth)
+{
+    // A figure's collision flags: the door's lack the bit that lets the leader through.
+    return concat("    SetCollisionFlags #0x0C\n", talkerBody(halfWidth, halfDepth));
+}
+
 std::string doorScripts(u8 actor, std::string_view way)
 {
     std::string text;

@@ -59,9 +59,11 @@ inline constexpr s16 kDefaultCameraReach = 2000;
 /// `start` facing `facing`.
 std::vector<ActorDefinition> partyActors(MapPoint start);
 
+/// A figure's radius, which keeps the hero's middle that far from a body beside him.
+inline constexpr s16 kFigureRadius = 16;
 /// How far a person's body reaches from his middle, across and deep: as far as two figures' radii, where a round body
 /// stops the hero.
-inline constexpr s16 kTalkerHalfWidth = 32, kTalkerHalfDepth = 32;
+inline constexpr s16 kTalkerHalfWidth = 2 * kFigureRadius, kTalkerHalfDepth = 2 * kFigureRadius;
 
 /// A person or a thing that shows map sprite `sprite`'s figure.
 ActorDefinition figureAt(MapPoint place);
@@ -141,6 +143,10 @@ std::string scriptText(const MapScripts& scripts);
 /// standing a step behind another is drawn over him: a player who sees the hero at someone's side may stand in front of
 /// him, facing past him, where a round body asks that the hero face its middle.
 std::string talkerBody(s16 halfWidth = kTalkerHalfWidth, s16 halfDepth = kTalkerHalfDepth);
+
+/// The same for a thing that shows nothing (`doorAt`), which walks through whoever walks into it until these lines make
+/// it as solid as a figure.
+std::string solidThingBody(s16 halfWidth, s16 halfDepth);
 
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);

@@ -47,15 +47,17 @@ constexpr int kBoardingReach = 128;
 /// The parked guardian's body and a figure's, whose radii keep them apart: whoever walks up to it stops within its
 /// reach, from whichever side he comes.
 constexpr int kGuardianBodyRadius = 40;
-constexpr int kFigureRadius = 16;
 static_assert(kGuardianBodyRadius + kFigureRadius < kBoardingReach);
+
+/// The well's curb, round the hole that the floor's plan leaves in the middle of the square.
+constexpr s16 kWellHalfWidth = 40;
 
 enum Sprite : u32 { ChildSprite, ChestSprite, GreeterSprite, GuardianSprite, ShopkeeperSprite, SpriteCount };
 
 const FloorPlan kPlan{.xs = {-400, -240, -160, -40, 40, 160, 240, 400},
                       .zs = {-400, -240, -40, 40, 160, 240, 400},
                       .cellAt = [](s16 x0, s16 z0, s16 x1, s16) -> Cell {
-                          if (x0 == -40 && z0 == -40)
+                          if (x0 == -kWellHalfWidth && z0 == -kWellHalfWidth)
                               return {Cell::Shape::Hole};
                           if (x1 == -240)
                               return z0 == -240  ? Cell{Cell::Shape::RisesNorth, kRise, Material::Grass}
@@ -88,7 +90,8 @@ MdlModel buildScenery()
     mesh.quad({{{-220, -190, kEdge + 108}, {100, -190, kEdge + 108}, {-220, -140, kEdge - 8}, {100, -140, kEdge - 8}}},
               surfaceOf(Material::Roof));
 
-    mesh.box({-40, -24, -40}, {40, 0, 40}, stone, surfaceOf(Material::Water));
+    mesh.box({-kWellHalfWidth, -24, -kWellHalfWidth}, {kWellHalfWidth, 0, kWellHalfWidth}, stone,
+             surfaceOf(Material::Water));
 
     // The rise's east edge and the terrace's west and south ones are ledges, walked down and never up: a coping
     // juts out under each edge's lip, pale on top and dark in front, so that each reads as a drop and not as a step.
@@ -342,7 +345,8 @@ resumedEmpty:
     ShowFieldHud
     End
 )",
-                    meadowGateScripts(), shopkeeperScripts())});
+                    meadowGateScripts(), shopkeeperScripts(), scriptOf(Well, 0), "\n",
+                    solidThingBody(kWellHalfWidth + kFigureRadius, kWellHalfWidth + kFigureRadius), "    End\n")});
 }
 
 } // namespace
@@ -368,6 +372,7 @@ void addSquare(DiscBuilder& disc)
     placeActor(actors, Greeter, figureAt({-150, 0, -270}));
     placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kGateBoxMiddleZ}));
     placeActor(actors, Shopkeeper, figureAt(kShopkeeperPlace));
+    placeActor(actors, Well, doorAt({}));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
