@@ -158,6 +158,16 @@ TEST(GearCloth, ANormalIsTheCrossProductInEighthsMadeAUnitAndAveraged)
     cloth.points.push_back({.position = {5, 5, 5}});
     cloth.chainStarts.push_back(4);
     EXPECT_FALSE(cloth.step({}, kFixedOne, 0)) << "a point in no triangle";
+
+    // Eighths are cut toward zero: a cross product of (-15, -14, -7) is (-1, -1, 0), half-way between x and y,
+    // where the whole product, or one shifted down, would lean toward z.
+    GearCloth small{.chainStarts = {0, 1, 2}};
+    for (const ShortVector point : {ShortVector{0, 0, 0}, {0, -1, 2}, {-7, 0, 15}})
+        small.points.push_back({.position = point});
+    small.triangles = {{.points = {0, 1, 2}}};
+    ASSERT_TRUE(small.step({}, kFixedOne, 0));
+    for (size_t axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(small.points[2].normal[axis], (LongVector{-2896, -2896, 0}[axis]), 2) << axis;
 }
 
 TEST(GearCloth, EachSideHasItsOwnColour)
