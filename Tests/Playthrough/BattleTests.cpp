@@ -262,6 +262,26 @@ protected:
         }
         ASSERT_NE(battle(), nullptr) << "no battle comes of what is said";
     }
+
+    /// Walks Wren up to the guardian where it stands parked, and climbs in.
+    void boardTheGuardian()
+    {
+        ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
+        game.tap(kClimb);
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
+        ASSERT_TRUE(readToTheEnd(game));
+        ASSERT_TRUE(game.kernel().gameState.partySlotInGear(0)) << "Wren rides the guardian";
+    }
+
+    /// Rides the guardian out to the east gate, whose words begin the iron hound's battle.
+    void rideToTheGateIntoTheIronHound()
+    {
+        ASSERT_TRUE(walkTo(game, 280, 100));
+        game.press(Right);
+        ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the gate says nothing";
+        game.release(Right);
+        ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    }
 };
 
 /// Won, the bandit's battle chains the meadow's rats: the Battle program follows itself, and the rats' battle opens
@@ -423,17 +443,8 @@ TEST_F(StoryBattles, TheWardensLastChargeWavesTheBattlesPictureAwayAndTheBattleI
 TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
-    game.tap(kClimb);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(game.kernel().gameState.partySlotInGear(0)) << "Wren rides the guardian";
-    // Out to the east gate in the guardian.
-    ASSERT_TRUE(walkTo(game, 280, 100));
-    game.press(Right);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the gate says nothing";
-    game.release(Right);
-    ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
+    ASSERT_NO_FATAL_FAILURE(rideToTheGateIntoTheIronHound());
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kIronHoundScene);
     ASSERT_TRUE(fightWithTheKeys({Q}, 240)) << "the battle never ends";
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
@@ -459,10 +470,7 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
 TEST_F(StoryBattles, TheGuardianGoesThroughTheEastGateWhereverItsBodyMeetsThePlanks)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
-    game.tap(kClimb);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
-    ASSERT_TRUE(readToTheEnd(game));
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
     // Half way from the gate's middle to its south post: the planks' southern half is behind the guardian's body.
     ASSERT_TRUE(walkTo(game, 250, 50, 8));
     game.press(Right);
@@ -479,15 +487,8 @@ TEST_F(StoryBattles, TheGuardianGoesThroughTheEastGateWhereverItsBodyMeetsThePla
 TEST_F(StoryBattles, TheGuardiansFlareChangesThePartysFormAndItsModelIsReadAgain)
 {
     bootWithoutEncounters();
-    ASSERT_TRUE(walkTo(game, sample::kGuardianParking.x - 80, sample::kGuardianParking.z));
-    game.tap(kClimb);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "Wren never climbs in";
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(walkTo(game, 280, 100));
-    game.press(Right);
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10)) << "the gate says nothing";
-    game.release(Right);
-    ASSERT_NO_FATAL_FAILURE(confirmUntilABattle());
+    ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
+    ASSERT_NO_FATAL_FAILURE(rideToTheGateIntoTheIronHound());
     const BattleMachine& machine = dynamic_cast<const BattleStageView&>(*battle()->stage()).machine();
     const ObjectSlot& guardian = machine.objects.slots[0];
     ASSERT_TRUE(game.runUntil([&] { return guardian.inUse == 1 && guardian.model; }, 10)) << "no guardian comes in";
