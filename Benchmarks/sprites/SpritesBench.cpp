@@ -55,6 +55,32 @@ void stepAndCompose256Sprites(benchmark::State& state)
 
 BENCHMARK(stepAndCompose256Sprites)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+/// What a script that spawns without end leaves for its program to clear: a chain of objects at the limit of tasks,
+/// each the spawned child of the one before it, each with a frame change waiting.
+void clearAtTheTaskLimit(benchmark::State& state)
+{
+    SpriteEngine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SpriteObject* parent = nullptr;
+        for (size_t index = 0; index < kSpriteTaskLimit; ++index) {
+            SpriteObject& object = engine.allocateObject(parent);
+            object.node->madeByScript = true;
+            object.target = parent;
+            if (parent)
+                parent->links.set(SpriteLink::HasSpawned);
+            engine.frameChanges.push_back(&object);
+            parent = &object;
+        }
+        state.ResumeTiming();
+        engine.clear();
+    }
+    if (!engine.tasks.empty() || !engine.frameChanges.empty())
+        state.SkipWithError("the tasks are not all gone");
+}
+
+BENCHMARK(clearAtTheTaskLimit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

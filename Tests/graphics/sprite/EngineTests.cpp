@@ -69,6 +69,50 @@ TEST(SpriteEngine, ChildrenAndTasksEndWithTheirParentUnlessDetached)
     EXPECT_EQ(parent.ownerId(), 8u);
 }
 
+TEST(SpriteEngine, AHookThatClearingCallsSeesTheObjectsEndedBeforeItGone)
+{
+    SpriteEngine engine;
+    Task tied;
+    engine.addTask(tied, nullptr);
+    SpriteObject& hooked = engine.newObject();
+    SpriteObject& spawned = engine.newObject();
+    SpriteObject& parent = engine.newObject();
+    SpriteObject& spawner = engine.newObject();
+    engine.tasks.back().object = &parent;
+    engine.tasks.back().objectId = parent.ownerId();
+    parent.paceFlags = SpritePaceFlag::ChildrenDieWithIt;
+    spawner.links.set(SpriteLink::HasSpawned);
+    spawned.node->madeByScript = true;
+    spawned.node->parentNode = &spawner;
+    spawned.node->parentId = spawner.ownerId();
+    spawned.parent = &hooked;
+    hooked.node->parentNode = &parent;
+    hooked.node->parentId = parent.ownerId();
+    hooked.target = &spawner;
+    engine.frameChanges = {&spawner, &hooked};
+
+    // The spawner, at the front, ends before the parent, whose end destroys the hooked child behind it.
+    struct Watch : SpriteHook {
+        SpriteEngine& engine;
+        SpriteObject& spawned;
+        std::vector<std::string> seen;
+        Watch(SpriteEngine& engine, SpriteObject& spawned) : engine(engine), spawned(spawned) {}
+        void call(SpriteObject& object) override
+        {
+            seen.push_back(object.target ? "target kept" : "target gone");
+            seen.push_back(spawned.parent ? "spawn's parent kept" : "spawn's parent gone");
+            seen.push_back(std::to_string(engine.frameChanges.size()) + " frame changes");
+        }
+    } watch(engine, spawned);
+    hooked.node->destroyHook = &watch;
+
+    engine.clear();
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"target gone", "spawn's parent gone", "1 frame changes"}));
+    EXPECT_EQ(tied.removals, 1);
+    EXPECT_TRUE(engine.tasks.empty());
+    EXPECT_TRUE(engine.frameChanges.empty());
+}
+
 TEST(SpriteEngine, EveryKindSpawnsUnderAHost)
 {
     std::vector<SpriteAnimationArt> animations;

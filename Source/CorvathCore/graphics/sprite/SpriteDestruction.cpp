@@ -2,6 +2,7 @@
 #include "graphics/sprite/SpriteEngine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace corvath {
 
@@ -37,10 +38,12 @@ bool isMatchingChild(const SpriteTask& task, const SpriteObject& parent, const S
            (!animation || task.node->object.animation == *animation);
 }
 
-void dropReferences(SpriteTask& task, const SpriteObject& gone)
+/// Nulls every reference of `task` for which `gone` holds.
+template <typename Gone>
+void dropReferences(SpriteTask& task, const Gone& gone)
 {
     const auto drop = [&](SpriteObject*& reference) {
-        if (reference == &gone)
+        if (reference && gone(reference))
             reference = nullptr;
     };
     drop(task.object);
@@ -77,7 +80,7 @@ void SpriteEngine::forgetObject(SpriteObject& object)
 {
     cancelFrameChange(object);
     for (SpriteTask& task : tasks)
-        dropReferences(task, object);
+        dropReferences(task, [&](const SpriteObject* reference) { return reference == &object; });
     if (const size_t index = indexOf(tasks, object.node); index < tasks.size())
         eraseTask(index);
 }
@@ -136,16 +139,52 @@ void SpriteEngine::destroyMatchingChildren(const SpriteObject& parent, const Spr
             destroyObject(node->object);
 }
 
+/// Objects that `clear` has ended but whose ending the tasks behind them have not seen yet.
+struct SpriteEngine::EndedObjects {
+    std::unordered_set<const SpriteObject*> objects;
+    std::unordered_set<const SpriteObject*> spawners;
+};
+
 void SpriteEngine::clear()
 {
+    // The tasks end front to back, as `eraseObject` ends each. Only a destroy hook or a callback's `removed` can see
+    // what an ending does to the tasks behind it, and only an object whose children die with it calls them; so the
+    // endings before such an object are seen to in one walk, not a walk each.
+    EndedObjects ended;
     while (!tasks.empty()) {
-        if (tasks.front().node)
-            eraseObject(tasks.front().node->object);
-        else
-            eraseTask(0);
+        SpriteTask& front = tasks.front();
+        if (front.node && front.node->object.paceFlags.has(SpritePaceFlag::ChildrenDieWithIt)) {
+            letGo(ended);
+            eraseObject(front.node->object);
+            continue;
+        }
+        if (front.node) {
+            const SpriteObject& object = front.node->object;
+            ended.objects.insert(&object);
+            if (object.links.has(SpriteLink::HasSpawned))
+                ended.spawners.insert(&object);
+        }
+        eraseTask(0);
     }
+    letGo(ended);
     std::ranges::move(retired_, std::back_inserter(pool_));
     retired_.clear();
+}
+
+/// As each ended object's `eraseObject` would leave the tasks and the frame changes after it.
+void SpriteEngine::letGo(EndedObjects& ended)
+{
+    if (ended.objects.empty())
+        return;
+    const auto isEnded = [&](const SpriteObject* object) { return ended.objects.contains(object); };
+    std::erase_if(frameChanges, isEnded);
+    for (SpriteTask& task : tasks) {
+        if (task.node && task.node->parentNode && ended.spawners.contains(task.node->parentNode) &&
+            isSpawnedChild(task, *task.node->parentNode))
+            task.node->object.parent = nullptr;
+        dropReferences(task, isEnded);
+    }
+    ended = {};
 }
 
 } // namespace corvath

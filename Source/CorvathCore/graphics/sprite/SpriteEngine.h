@@ -219,6 +219,8 @@ private:
     void showFile(SpriteScriptFile& view, const SpriteFile* file);
     void replayScript(SpriteObject& object);
     SpriteTexturePlace takeSharedCellArea(u32 width);
+    struct EndedObjects;
+    void letGo(EndedObjects& ended);
 
     std::vector<std::unique_ptr<SpriteNode>> pool_;
     std::vector<std::unique_ptr<SpriteNode>> retired_;
