@@ -25,16 +25,44 @@ constexpr s16 kFenceHeight = 28;
 constexpr s16 kGateDepth = 8;
 /// The stile out onto the island stands off the path, so that a walk along the path does not leave the meadow.
 constexpr s16 kStileZ = -84;
+constexpr s16 kStileHalfWidth = 16;
 /// The path's cobbles run down the middle, the grass either side of it.
 constexpr s16 kPathHalfWidth = 40;
+/// A trodden way of cobbles turns off the path's east end and runs south to the stile.
+constexpr s16 kSpurWest = 240;
 constexpr s16 kFieldTile = 128;
 
 enum Sprite : u32 { ShepherdSprite, BanditSprite, WardenSprite, SpriteCount };
 
-const FloorPlan kPlan{
-    .xs = {-320, -160, 0, 160, 320}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16, s16 z0, s16, s16) -> Cell {
-        return {Cell::Shape::Flat, 0, z0 == -kPathHalfWidth ? Material::Cobbles : Material::Grass};
-    }};
+const FloorPlan kPlan{.xs = {-320, -160, 0, 160, kSpurWest, 320},
+                      .zs = {-120, kStileZ - kStileHalfWidth, kStileZ + kStileHalfWidth, -40, 40, 120},
+                      .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
+                          const bool path = z0 == -kPathHalfWidth;
+                          const bool spur = x0 == kSpurWest && z0 >= kStileZ - kStileHalfWidth && z0 < -kPathHalfWidth;
+                          return {Cell::Shape::Flat, 0, path || spur ? Material::Cobbles : Material::Grass};
+                      }};
+
+/// Stone steps up to the fence's top on either side of it, between two posts that stand taller than the fence and
+/// than a man, with a worn plank over the top, and beyond it a sandy road on over the island: seen from anywhere in
+/// the meadow, the one way over the fence.
+void buildStile(MeshBuilder& mesh)
+{
+    const Surface stone = surfaceOf(Material::Stone), stoneTop = surfaceOf(Material::Stone, 112);
+    const Surface post = surfaceOf(Material::Planks), postTop = surfaceOf(Material::Plaster, 120);
+    const s16 north = kStileZ + kStileHalfWidth, south = kStileZ - kStileHalfWidth;
+    constexpr s16 kFenceEast = kHalfWidth + 16, kPostHeight = 80, kRoadEnd = 7 * kFieldTile;
+    mesh.box({kHalfWidth - 24, -10, south}, {kHalfWidth, 0, north}, stone, stoneTop)
+        .box({kHalfWidth - 12, -20, south}, {kHalfWidth, -10, north}, stone, stoneTop)
+        .box({kFenceEast, -20, south}, {kFenceEast + 12, 0, north}, stone, stoneTop)
+        .box({kFenceEast + 12, -10, south}, {kFenceEast + 24, 0, north}, stone, stoneTop)
+        .box({kHalfWidth - 2, -kFenceHeight - 4, south}, {kFenceEast + 2, -kFenceHeight, north}, postTop, postTop);
+    for (const s16 z : {s16(south - 8), north})
+        mesh.box({kHalfWidth - 2, -kPostHeight, z}, {kFenceEast + 2, 0, s16(z + 8)}, post, postTop);
+    constexpr int kRoadTiles = 4;
+    constexpr s16 kRoadTile = (kRoadEnd - kFenceEast - 24) / kRoadTiles;
+    mesh.grid({kFenceEast + 24, -1, north}, {kRoadTile, 0, 0}, {0, 0, -2 * kStileHalfWidth}, kRoadTiles, 1,
+              surfaceOf(Material::Sand));
+}
 
 MdlModel buildScenery()
 {
@@ -44,9 +72,9 @@ MdlModel buildScenery()
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, kFenceHeight, 16}, post, rail);
     // The gate back into the square stands proud of the west fence, as the doors do of their walls.
     mesh.box({-kHalfWidth, -48, -24}, {-kHalfWidth + kGateDepth, 0, 24}, surfaceOf(Material::Door), post);
-    // And the stile in the east fence, beside the path's end, where a road goes on over the island.
-    mesh.box({kHalfWidth - kGateDepth, -20, kStileZ - 20}, {kHalfWidth, 0, kStileZ + 20},
-             surfaceOf(Material::Planks, 112), post);
+    // And the stile over the east fence, at the end of the way that turns off the path, where a road goes on over
+    // the island.
+    buildStile(mesh);
     // Tufts of the long grass the rats hide in, and a few stones.
     const Surface tuft = surfaceOf(Material::Grass, 96), stone = surfaceOf(Material::Stone, 112);
     for (const auto& [x, z] : {std::pair{-220, 80}, {-90, -90}, {60, 90}, {190, -80}, {250, 70}})
