@@ -104,13 +104,16 @@ TEST(StencilMarks, TrianglesWhollyOutsideTheViewAreLeftOut)
     SquareAhead square(100);
     square.data.Order.clear();
     const std::vector<std::array<std::array<float, 3>, 3>> triangles{
-        {{{150, 0, 100}, {160, 0, 100}, {150, 10, 100}}},         // beyond the right edge
-        {{{90, 0, 100}, {110, 0, 100}, {90, 10, 100}}},           // across it
-        {{{0, 60, 100}, {10, 60, 100}, {0, 70, 100}}},            // below the bottom, at twice the scale
-        {{{0, 0, -5}, {10, 0, -6}, {0, 10, -7}}},                 // behind the eye
-        {{{0, 0, -5}, {10, 0, 50}, {0, 10, -7}}},                 // through it
-        {{{-500, 0, 100}, {500, 0, 100}, {0, 10, 100}}},          // beyond both sides, across the view
-        {{{-101, -51, 100}, {-150, -60, 100}, {-120, -80, 100}}}, // just beyond the left edge
+        {{{150, 0, 100}, {160, 0, 100}, {150, 10, 100}}},            // beyond the right edge
+        {{{90, 0, 100}, {110, 0, 100}, {90, 10, 100}}},              // across it
+        {{{0, 60, 100}, {10, 60, 100}, {0, 70, 100}}},               // below the bottom, at twice the scale
+        {{{0, 0, -5}, {10, 0, -6}, {0, 10, -7}}},                    // behind the eye
+        {{{0, 0, -5}, {10, 0, 50}, {0, 10, -7}}},                    // through it
+        {{{-500, 0, 100}, {500, 0, 100}, {0, 10, 100}}},             // beyond both sides, across the view
+        {{{-101, -51, 100}, {-150, -60, 100}, {-120, -80, 100}}},    // just beyond the left edge
+        {{{0, -51, 100}, {10, -60, 100}, {0, -70, 100}}},            // just above the top
+        {{{150, 0, 100}, {160, 0, 100}, {90, 10, 100}}},             // beyond the right edge but for its last corner
+        {{{1000, 1000, -5}, {-1000, -1000, -5}, {1000, -1000, -5}}}, // behind the eye, on every side of it
     };
     for (const auto& triangle : triangles) {
         for (const auto& [x, y, z] : triangle) {
@@ -123,8 +126,8 @@ TEST(StencilMarks, TrianglesWhollyOutsideTheViewAreLeftOut)
                                             {.First = 0, .Count = static_cast<u32>(square.data.Order.size())},
                                             square.projection, std::nullopt, order);
     EXPECT_EQ(count, order.size());
-    // The square's corners come first, so the triangles' start at 4: the second, fifth and sixth are kept.
-    EXPECT_EQ(order, (std::vector<u32>{7, 8, 9, 16, 17, 18, 19, 20, 21}));
+    // The square's corners come first, so the triangles' start at 4: the second, fifth, sixth and ninth are kept.
+    EXPECT_EQ(order, (std::vector<u32>{7, 8, 9, 16, 17, 18, 19, 20, 21, 28, 29, 30}));
 }
 
 } // namespace

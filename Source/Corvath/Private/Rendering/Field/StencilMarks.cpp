@@ -87,48 +87,49 @@ std::optional<std::array<float, 2>> CornerOnScreen(const FFieldStaticScene& scen
 /// could make: many times the rounding of a float, which is all that the two ways of adding them can differ by.
 constexpr float kClipSlack = 1e-5f;
 
-/// Corner `number` in clip space as the scene's vertex shader puts it, with how far each coordinate may be off.
-struct FClipPlace {
-    std::array<float, 3> Place; ///< x, y and w
-    std::array<float, 3> Slack;
+/// The sides of the view that a corner lies beyond, one bit each, as the GPU clips: behind the eye (which also lies
+/// beyond the near end of the depth range, where the scene clips), and beyond each edge.
+enum FViewSide : u8 {
+    kBehindTheEye = 1,
+    kBeyondRight = 2,
+    kBeyondLeft = 4,
+    kBeyondBottom = 8,
+    kBeyondTop = 16,
 };
 
-std::optional<FClipPlace> CornerInClipSpace(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers,
-                                            u32 number, const FSceneProjection& projection)
+/// The sides of the view that corner `number` lies beyond in clip space, as the scene's vertex shader puts it, each
+/// only when it does so by more than the GPU's sums could stray from ours; none when it is not there to tell.
+u8 SidesBeyond(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers, u32 number,
+               const FSceneProjection& projection)
 {
     const std::optional<FPlacedCorner> placed = PlacedCorner(scene, buffers, number);
     if (!placed)
-        return std::nullopt;
+        return 0;
     const FloatVector& position = placed->Corner.Position;
     const std::array<float, 3> scales{projection.Scale.x, projection.Scale.y, 1.0f};
-    FClipPlace clip;
+    std::array<float, 3> at{}, slack{};
     for (size_t axis = 0; axis < 3; ++axis) {
         const std::array<float, 4>& r = placed->Rows[axis];
         const float a = r[0] * position.x, b = r[1] * position.y, c = r[2] * position.z;
-        clip.Place[axis] = (a + b + c + r[3]) * scales[axis];
-        clip.Slack[axis] =
-            kClipSlack * (std::abs(a) + std::abs(b) + std::abs(c) + std::abs(r[3])) * std::abs(scales[axis]);
+        at[axis] = (a + b + c + r[3]) * scales[axis];
+        slack[axis] = kClipSlack * (std::abs(a) + std::abs(b) + std::abs(c) + std::abs(r[3])) * std::abs(scales[axis]);
     }
-    return clip;
+    constexpr size_t x = 0, y = 1, w = 2;
+    const auto beyond = [&](size_t axis, float side) { return side * at[axis] - at[w] > slack[axis] + slack[w]; };
+    return static_cast<u8>((at[w] < -slack[w] ? kBehindTheEye : 0) | (beyond(x, 1) ? kBeyondRight : 0) |
+                           (beyond(x, -1) ? kBeyondLeft : 0) | (beyond(y, 1) ? kBeyondBottom : 0) |
+                           (beyond(y, -1) ? kBeyondTop : 0));
 }
 
-/// Whether the GPU clips the triangle away whole: when its corners all lie behind the eye, or all beyond one edge of
-/// the view. A corner behind the eye also lies beyond the near end of the depth range, which the scene clips at.
-bool IsOutsideTheView(const std::array<std::optional<FClipPlace>, 3>& corners)
+/// Whether the GPU clips the triangle whose corners begin at `first` of the order away whole: when its corners all
+/// lie beyond one side of the view. The corners after one that shares no side with those before it need no reckoning.
+bool IsOutsideTheView(const FFieldStaticScene& scene, const FScreenDrawListData& data,
+                      const FFieldSceneBuffers& buffers, size_t first, const FSceneProjection& projection)
 {
-    const auto all = [&](auto beyond) {
-        return std::ranges::all_of(corners, [&](const std::optional<FClipPlace>& corner) {
-            return corner && beyond(corner->Place, corner->Slack);
-        });
-    };
-    constexpr size_t x = 0, y = 1, w = 2;
-    const auto beyondEdge = [&](size_t axis, float side) {
-        return all([&](const std::array<float, 3>& at, const std::array<float, 3>& slack) {
-            return side * at[axis] - at[w] > slack[axis] + slack[w];
-        });
-    };
-    return all([&](const std::array<float, 3>& at, const std::array<float, 3>& slack) { return at[w] < -slack[w]; }) ||
-           beyondEdge(x, 1) || beyondEdge(x, -1) || beyondEdge(y, 1) || beyondEdge(y, -1);
+    u8 shared = 0xFF;
+    for (size_t corner = 0; corner < 3 && shared != 0; ++corner)
+        shared &= SidesBeyond(scene, buffers, data.Order[first + corner], projection);
+    return shared != 0;
 }
 
 /// Corners' places in the viewport, gathered into the box of pixels that they can touch.
@@ -190,17 +191,16 @@ u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListD
     const size_t before = order.size();
     const size_t end = std::min<size_t>(size_t{pass.First} + pass.Count, data.Order.size());
     for (size_t at = pass.First; at + 3 <= end; at += 3) {
-        std::array<std::optional<FClipPlace>, 3> clipped;
-        FScreenBox box;
-        bool placed = true;
-        for (size_t corner = 0; corner < 3; ++corner) {
-            const u32 number = data.Order[at + corner];
-            clipped[corner] = CornerInClipSpace(scene, buffers, number, projection);
-            if (area)
-                placed = box.Add(CornerOnScreen(scene, buffers, number, projection)) && placed;
-        }
-        if (IsOutsideTheView(clipped) || (area && placed && !Overlap(box.Pixels(projection.Viewport), *area)))
+        if (IsOutsideTheView(scene, data, buffers, at, projection))
             continue;
+        if (area) {
+            FScreenBox box;
+            bool placed = true;
+            for (size_t corner = 0; corner < 3; ++corner)
+                placed = box.Add(CornerOnScreen(scene, buffers, data.Order[at + corner], projection)) && placed;
+            if (placed && !Overlap(box.Pixels(projection.Viewport), *area))
+                continue;
+        }
         order.insert(order.end(), data.Order.begin() + static_cast<std::ptrdiff_t>(at),
                      data.Order.begin() + static_cast<std::ptrdiff_t>(at + 3));
     }
