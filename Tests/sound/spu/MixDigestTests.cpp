@@ -26,8 +26,11 @@ ByteSpan bytesOf(std::span<const Value> values)
 /// sweeps, envelope phases, noise, pitch modulation, end blocks, the reverb and the CD input all meet in one mix.
 class RandomScene {
 public:
-    /// `reverbChanges` also writes the reverb's presets, registers and work area now and then.
-    explicit RandomScene(bool reverbChanges = false) : reverbChanges_(reverbChanges)
+    /// `reverbChanges` also writes the reverb's presets, registers and work area now and then; with `closeTaps` the
+    /// places it writes lie within a few units of each other, where one tap meets what another stored a few runs
+    /// before.
+    explicit RandomScene(bool reverbChanges = false, bool closeTaps = false)
+        : reverbChanges_(reverbChanges), closeTaps_(closeTaps)
     {
         control_.initSpu();
         loadSamples();
@@ -132,7 +135,14 @@ private:
     {
         switch (next(3)) {
         case 0: control_.setReverbMode(next(10)); break;
-        case 1: control_.write(kFirstReverbRegister + 2 * next(kReverbRegisterCount), next16()); break;
+        case 1: {
+            // The value is drawn first, as the digests above were recorded.
+            const u16 value = next16();
+            const u32 index = next(kReverbRegisterCount);
+            const bool place = index >= kSameSidePair && index < kInputVolumePair;
+            control_.write(kFirstReverbRegister + 2 * index, closeTaps_ && place ? 0x40 + value % 4 : value);
+            break;
+        }
         default: control_.write(kReverbStart, next16()); break;
         }
     }
@@ -154,6 +164,7 @@ private:
     SpuControl control_{unit_, tables_.spu};
     std::mt19937 random_{23};
     bool reverbChanges_;
+    bool closeTaps_;
 };
 
 TEST(SoundUnitMix, EveryModeTogetherKeepsItsSamples)
@@ -166,6 +177,11 @@ TEST(SoundUnitMix, EveryModeTogetherKeepsItsSamples)
 TEST(SoundUnitMix, ReverbSettingsChangingBetweenRunsKeepTheirSamples)
 {
     EXPECT_EQ(RandomScene(true).play(2000), "9710c7793eb74ac38743f3f623685e072d7c4bcc");
+}
+
+TEST(SoundUnitMix, ReverbTapsAUnitApartKeepTheirSamples)
+{
+    EXPECT_EQ(RandomScene(true, true).play(2000), "d9b784b08862e411d4313db66e740e5565505dda");
 }
 
 } // namespace

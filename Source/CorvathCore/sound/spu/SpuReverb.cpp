@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvath {
 
 namespace {
@@ -33,43 +37,79 @@ void SpuReverb::processReverb(std::span<StereoFrame> frames, SoundRam& ram, bool
     // The network's stores into sound RAM could reach anything in memory as far as the compiler knows, so what it
     // reads of the registers, the taps and the place in the rings is held in a copy of its own, which no store can
     // reach.
-    u32 runsBeforeWrap = 0;
-    u8* moved = ram.data();
     Network network{};
     for (u32 index = 0; index < spu::kReverbRegisterCount; ++index)
         network.volumes[index] = volume(index);
+    Walk walk{.network = network, .ram = ram.data(), .moved = ram.data(), .writeEnable = writeEnable};
     size_t run = run_;
-    for (StereoFrame& frame : frames) {
-        if (!networkRuns_) {
-            for (u32 side = 0; side < 2; ++side) {
-                between_[side][betweenIndex_] = frame[side];
-                // Between the network's runs every tap but the middle one meets a zero output, and the middle one's
-                // weight is the bit that the up-sampling drops: the output passes through as it stands.
-                frame[side] = outputs_[side][run + kRingLength - 1 - kMiddleTapRuns];
+    while (!frames.empty()) {
+        // The network's inputs for a batch of runs depend only on the frames, and the frames between its runs only
+        // on outputs from before the batch, so the network can take the whole batch at once.
+        Batch batch;
+        size_t used = 0;
+        for (; used < frames.size() && batch.runs < kBatchRuns; ++used) {
+            StereoFrame& frame = frames[used];
+            const size_t at = (run + batch.runs) % kRingLength;
+            if (!networkRuns_) {
+                for (u32 side = 0; side < 2; ++side) {
+                    between_[side][betweenIndex_] = frame[side];
+                    // Between the network's runs every tap but the middle one meets a zero output, and the middle
+                    // one's weight is the bit that the up-sampling drops: the output passes through as it stands.
+                    frame[side] = outputs_[side][at + kRingLength - 1 - kMiddleTapRuns];
+                }
+                betweenIndex_ = (betweenIndex_ + 1) % between_[0].size();
+                networkRuns_ = true;
+                continue;
             }
-            betweenIndex_ = (betweenIndex_ + 1) % between_[0].size();
-            networkRuns_ = true;
-            continue;
+            for (u32 side = 0; side < 2; ++side) {
+                put(inputs_[side], at, frame[side]);
+                const s32 sum = filter(inputs_[side], at) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
+                batch.inputs[side][batch.runs] = saturate<s16>(sum >> 15);
+            }
+            batch.frames[batch.runs++] = &frame;
+            networkRuns_ = false;
         }
-        if (runsBeforeWrap == 0) {
-            runsBeforeWrap = addressTaps();
-            network.addresses = addresses_;
-            moved = ram.data();
+        frames = frames.subspan(used);
+
+        runNetworks(walk, batch);
+        for (size_t index = 0; index < batch.runs; ++index) {
+            for (u32 side = 0; side < 2; ++side) {
+                put(outputs_[side], run, batch.outputs[side][index]);
+                (*batch.frames[index])[side] = saturate<s16>(filter(outputs_[side], run) >> 14);
+            }
+            run = (run + 1) % kRingLength;
         }
-        for (u32 side = 0; side < 2; ++side) {
-            put(inputs_[side], run, frame[side]);
-            const s32 sum = filter(inputs_[side], run) + kHalfBand[kMiddleTap] * between_[side][betweenIndex_];
-            const s16 output = runNetwork(network, side, saturate<s16>(sum >> 15), moved, writeEnable);
-            put(outputs_[side], run, output);
-            frame[side] = saturate<s16>(filter(outputs_[side], run) >> 14);
-        }
-        moved += 2;
-        --runsBeforeWrap;
-        current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
-        run = (run + 1) % kRingLength;
-        networkRuns_ = false;
     }
     run_ = run;
+}
+
+/// Runs the network for each of the batch's inputs, all at once where the taps lie apart.
+void SpuReverb::runNetworks(Walk& walk, Batch& batch)
+{
+    for (size_t index = 0; index < batch.runs;) {
+        if (walk.runsBeforeWrap == 0) {
+            walk.runsBeforeWrap = addressTaps();
+            walk.network.addresses = addresses_;
+            walk.moved = walk.ram;
+        }
+        size_t runs = 1;
+        if (index == 0 && batch.runs == kBatchRuns && walk.runsBeforeWrap >= kBatchRuns &&
+            (tapsApart_ || !walk.writeEnable)) {
+            for (u32 side = 0; side < 2; ++side)
+                runNetworkLanes(walk.network, side, batch.inputs[side], batch.outputs[side], walk.moved,
+                                walk.writeEnable);
+            runs = kBatchRuns;
+        } else {
+            for (u32 side = 0; side < 2; ++side)
+                batch.outputs[side][index] =
+                    runNetwork(walk.network, side, batch.inputs[side][index], walk.moved, walk.writeEnable);
+        }
+        for (size_t step = 0; step < runs; ++step)
+            current_ = std::max(start_, (current_ + 2) % kSoundRamSize);
+        walk.moved += 2 * runs;
+        walk.runsBeforeWrap -= static_cast<u32>(runs);
+        index += runs;
+    }
 }
 
 /// The taps of every other sample, oldest first, over the newest `kOddTaps` entries of `ring`, the newest at `run`. The
@@ -120,6 +160,7 @@ void SpuReverb::placeRegisters()
         places[kAllPass2] = at(kAllPass2Pair);
         places[kAllPass2Delayed] = placeOf(registers_[kAllPass2Pair + side] - registers_[kAllPass2Offset]);
     }
+    tapsApart_ = tapsApart(places_, size);
 }
 
 u32 SpuReverb::addressTaps()
@@ -138,6 +179,149 @@ u32 SpuReverb::addressTaps()
         }
     }
     return runs;
+}
+
+/// Whether a batch of runs can take each tap's loads and stores for all its runs at once: no store reaches what
+/// another tap reads or stores within the batch, but for the sample before each reflection, which is the one that
+/// reflection stored the run before. Taps that far apart around the work area are as far apart wherever the current
+/// address is.
+bool SpuReverb::tapsApart(const std::array<Taps, 2>& places, u32 size)
+{
+#if defined(__SSE2__)
+    constexpr u32 kSpan = 2 * kBatchRuns;
+    constexpr std::array kStores{kSameSide, kOtherSide, kAllPass1, kAllPass2};
+    const auto chained = [](Tap store, Tap tap) {
+        return (store == kSameSide && tap == kSameSideBefore) || (store == kOtherSide && tap == kOtherSideBefore);
+    };
+    for (u32 storeSide = 0; storeSide < 2; ++storeSide) {
+        for (const Tap store : kStores) {
+            const u32 stored = places[storeSide][store];
+            for (u32 side = 0; side < 2; ++side) {
+                for (u32 tap = 0; tap < kTapCount; ++tap) {
+                    if (side == storeSide && (tap == store || chained(store, Tap(tap))))
+                        continue;
+                    const u32 apart = (stored + size - places[side][tap]) % size;
+                    if (std::min(apart, size - apart) < kSpan)
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+#else
+    (void)places, (void)size;
+    return false;
+#endif
+}
+
+#if defined(__SSE2__)
+namespace {
+
+/// Eight runs of a tap: 16-bit samples, and the 32-bit values worked out from them, four to a register.
+using Lanes16 = __m128i;
+struct Lanes32 {
+    __m128i low, high;
+};
+
+Lanes16 loadLanes(const void* at)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+Lanes32 widen(Lanes16 lanes)
+{
+    return {_mm_srai_epi32(_mm_unpacklo_epi16(lanes, lanes), 16), _mm_srai_epi32(_mm_unpackhi_epi16(lanes, lanes), 16)};
+}
+
+/// The full products of two 16-bit lanes.
+Lanes32 product(Lanes16 a, Lanes16 b)
+{
+    const __m128i low = _mm_mullo_epi16(a, b);
+    const __m128i high = _mm_mulhi_epi16(a, b);
+    return {_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high)};
+}
+
+Lanes32 shifted(Lanes32 lanes)
+{
+    return {_mm_srai_epi32(lanes.low, 15), _mm_srai_epi32(lanes.high, 15)};
+}
+
+Lanes32 operator+(Lanes32 a, Lanes32 b)
+{
+    return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)};
+}
+
+Lanes32 operator-(Lanes32 a, Lanes32 b)
+{
+    return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
+}
+
+Lanes16 saturated(Lanes32 lanes)
+{
+    return _mm_packs_epi32(lanes.low, lanes.high);
+}
+
+/// `gain * sample >> 15`, each lane's as `allPass` and `reflect` work it out.
+Lanes32 scaled(s32 gain, Lanes16 samples)
+{
+    return shifted(product(_mm_set1_epi16(static_cast<s16>(gain)), samples));
+}
+
+} // namespace
+#endif
+
+/// As `runNetwork` for each of `kBatchRuns` runs in turn, where `tapsApart` holds. Only each reflection's chain from
+/// one run's sample to the next goes a run at a time.
+void SpuReverb::runNetworkLanes(const Network& network, u32 side, const std::array<s16, kBatchRuns>& in,
+                                std::array<s16, kBatchRuns>& out, u8* ram, bool writeEnable)
+{
+#if defined(__SSE2__)
+    using namespace spu;
+    const Taps& at = network.addresses[side];
+    const auto volume = [&](u32 index) { return network.volumes[index]; };
+    const auto tap = [&](Tap which) { return loadLanes(ram + at[which]); };
+    if (writeEnable) {
+        const Lanes16 input = saturated(scaled(volume(kInputVolumePair + side), loadLanes(&in[0])));
+        const auto reflect = [&](Tap target, Tap before, Tap source) {
+            std::array<s16, kBatchRuns> arriving;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(arriving.data()),
+                             saturated(widen(input) + scaled(volume(kWallVolume), tap(source))));
+            s32 previous = load(ram, at[before]);
+            for (size_t run = 0; run < kBatchRuns; ++run) {
+                const s32 change = saturate<s16>(arriving[run] - previous) * volume(kReflectionVolume) >> 15;
+                previous = saturate<s16>(previous + change);
+                store(ram, at[target] + 2 * static_cast<u32>(run), static_cast<s16>(previous));
+            }
+        };
+        reflect(kSameSide, kSameSideBefore, kSameSideSource);
+        reflect(kOtherSide, kOtherSideBefore, kOtherSideSource);
+    }
+
+    // Each product is split at bit 15, so that the four sum in 32 bits to what their 64-bit sum shifted down is.
+    const __m128i lowBits = _mm_set1_epi32(0x7FFF);
+    Lanes32 whole{_mm_setzero_si128(), _mm_setzero_si128()};
+    Lanes32 parts = whole;
+    for (const auto& [gain, which] : {std::pair{kComb1Volume, kComb1}, std::pair{kComb2Volume, kComb2},
+                                      std::pair{kComb3Volume, kComb3}, std::pair{kComb4Volume, kComb4}}) {
+        const Lanes32 full = product(_mm_set1_epi16(static_cast<s16>(volume(gain))), tap(which));
+        whole = whole + shifted(full);
+        parts = parts + Lanes32{_mm_and_si128(full.low, lowBits), _mm_and_si128(full.high, lowBits)};
+    }
+    Lanes16 result = saturated(whole + shifted(parts));
+
+    const auto allPass = [&](Tap target, Tap delayed, s32 gain) {
+        const Lanes16 behind = tap(delayed);
+        const Lanes16 fed = saturated(widen(result) - scaled(gain, behind));
+        if (writeEnable)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ram + at[target]), fed);
+        result = saturated(widen(behind) + scaled(gain, fed));
+    };
+    allPass(kAllPass1, kAllPass1Delayed, volume(kAllPass1Volume));
+    allPass(kAllPass2, kAllPass2Delayed, volume(kAllPass2Volume));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()), result);
+#else
+    (void)network, (void)side, (void)in, (void)out, (void)ram, (void)writeEnable;
+#endif
 }
 
 inline s16 SpuReverb::runNetwork(const Network& network, u32 side, s16 in, u8* ram, bool writeEnable)

@@ -72,6 +72,29 @@ private:
         std::array<Taps, 2> addresses;
     };
 
+    /// The runs that the network takes at once, where its taps lie apart.
+    static constexpr size_t kBatchRuns = 8;
+    /// The runs of the network that a stretch of frames asks for: their inputs, their outputs and their frames.
+    struct Batch {
+        std::array<std::array<s16, kBatchRuns>, 2> inputs;
+        std::array<std::array<s16, kBatchRuns>, 2> outputs;
+        std::array<StereoFrame*, kBatchRuns> frames;
+        size_t runs = 0;
+    };
+    /// Where the network stands in a call of `processReverb`.
+    struct Walk {
+        Network network;
+        u8* ram = nullptr;
+        /// `ram`, moved on by the runs since the taps were addressed.
+        u8* moved = nullptr;
+        bool writeEnable = false;
+        u32 runsBeforeWrap = 0;
+    };
+
+    void runNetworks(Walk& walk, Batch& batch);
+    static bool tapsApart(const std::array<Taps, 2>& places, u32 size);
+    static void runNetworkLanes(const Network& network, u32 side, const std::array<s16, kBatchRuns>& in,
+                                std::array<s16, kBatchRuns>& out, u8* ram, bool writeEnable);
     static s16 runNetwork(const Network& network, u32 side, s16 in, u8* ram, bool writeEnable);
     static void reflect(const Network& network, u8* ram, u32 target, u32 before, u32 source, s32 in);
     static s16 allPass(u8* ram, u32 target, u32 delayed, s32 gain, s16 in, bool writeEnable);
@@ -80,6 +103,8 @@ private:
     /// Each tap's distance in bytes into the work area from the current address, for each side. The registers
     /// change far less often than the network runs.
     std::array<Taps, 2> places_{};
+    /// Whether `tapsApart` holds for `places_`.
+    bool tapsApart_ = false;
     /// Each tap's address in sound RAM, for each side, until the next wrap.
     std::array<Taps, 2> addresses_{};
     u32 start_ = 0;
