@@ -222,8 +222,10 @@ size_t SpuVoice::decodeAhead(const SoundRam& ram, AdpcmCache& decoded, size_t fr
         return 0;
     size_t ahead = 0;
     while (ahead + 1 < kWindowBlocks && !(blockFlags_.has(AdpcmFlag::End) && !blockFlags_.has(AdpcmFlag::Repeat))) {
+        // The run ends inside this block when reaching its end takes every frame left: when the distance to it
+        // is more than the steps of all of them but one.
         const u32 blockEnd = static_cast<u32>(ahead + 1) * kBlockLength;
-        if ((blockEnd - counter + step - 1) / step >= framesLeft)
+        if (blockEnd - counter > static_cast<u32>(framesLeft - 1) * step)
             break;
         leaveBlock(false);
         decodeBlock(ram, decoded, ++ahead);
