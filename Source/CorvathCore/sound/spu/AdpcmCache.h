@@ -42,12 +42,15 @@ private:
         std::array<s16, kAdpcmBlockSamples> samples{};
     };
 
-    /// A block played again after its sample loops starts from another history, and keeps a slot of its own.
+    /// The slots of the blocks that lie one after another in sound RAM lie one after another too, so that a voice
+    /// walking on finds its next blocks beside the last. Each block has its own few slots, which the history picks:
+    /// a block played again after its sample loops starts from another.
+    static constexpr u32 kSlotsOfABlock = 4;
     static size_t slotOf(u32 place, const AdpcmHistory& history)
     {
-        const u32 mixed = place * 0x9E3779B1u ^ static_cast<u32>(history.s1) * 0x85EBCA77u ^
-                          static_cast<u32>(history.s2) * 0xC2B2AE3Du;
-        return (mixed ^ mixed >> 16) % kSlots;
+        const u32 mixed = static_cast<u32>(history.s1) * 0x85EBCA77u ^ static_cast<u32>(history.s2) * 0xC2B2AE3Du;
+        // A place counts sound RAM's units of 8 bytes, two to a block.
+        return (place / 2 * kSlotsOfABlock + (mixed ^ mixed >> 16) % kSlotsOfABlock) % kSlots;
     }
 
     std::array<Entry, kSlots> entries_{};
