@@ -1,8 +1,8 @@
 // Each program's picture drawn in software with the default settings, at one moment of the sample game: the square,
-// the Menu over it, the island, the bandits' battle and a practice bout. The first argument names the moment, the
-// second the window: 0 is 960 x 672, three times the console's picture, and 1 is 1920 x 1080. The budget is 60
-// frames a second in the first and 30 in the second. A third argument 1 turns anti-aliasing off, to tell what the
-// multisampling costs.
+// the Menu over it, the island, the bandits' battle, a practice bout and the Menu over the island. The first argument
+// names the moment, the second the window: 0 is 960 x 672, three times the console's picture, and 1 is 1920 x 1080.
+// The budget is 60 frames a second in the first and 30 in the second. A third argument 1 turns anti-aliasing off, to
+// tell what the multisampling costs.
 // The CPU time is the whole process's, the software rasteriser's threads with it: the work of a frame, which the
 // machine's other loads change far less than they change the frame rate.
 #include "OffscreenGpu.h"
@@ -20,7 +20,7 @@ namespace {
 using test::HeldMoment;
 
 constexpr std::array<platform::Size, 2> kWindowSizes{{{960, 672}, {1920, 1080}}};
-constexpr std::array<const char*, 5> kMoments{"square", "menu", "world map", "battle", "arena"};
+constexpr std::array<const char*, 6> kMoments{"square", "menu", "world map", "battle", "arena", "world map menu"};
 
 /// The CPU time of the calling thread alone, which records the passes and, in a software driver, shades the
 /// vertices: the part of a frame that no other thread can take.
@@ -82,7 +82,7 @@ void drawProgramPicture(benchmark::State& state)
                    (state.range(1) ? ", budget: 30 frames a second" : ", budget: 60 frames a second"));
 }
 BENCHMARK(drawProgramPicture)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}, {0}})
     ->Args({0, 0, 1})
     ->Args({3, 0, 1})
     ->MinTime(2)

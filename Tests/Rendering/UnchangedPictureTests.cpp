@@ -18,6 +18,7 @@
 #include "kernel/pad/ButtonGlyph.h"
 #include "kernel/runner/ProgramRunner.h"
 #include "kernel/settings/PlayerSettings.h"
+#include "worldmaprunner/WorldMapProgram.h"
 
 #include <cstdlib>
 #include <functional>
@@ -91,6 +92,16 @@ const std::map<std::string, std::string, std::less<>> kRecorded{
     {"world-map/upscaled-no-anti-aliasing", "404946cb94b54298dedd7da19510501dab79fff7"},
     {"world-map/wide", "6639d24313ec402297bd1f7df817bb5939266ce0"},
     {"world-map/wide-painters-order", "4d345a8427d0c2deb32f3a85ecc5ee53d0282ae2"},
+    {"world-map-menu/defaults", "f4e6bba451c94faacd9492acb1bac3951889c8f3"},
+    {"world-map-menu/no-anti-aliasing", "18be421034870975fa58dc28b1f20a7bdd89bfd4"},
+    {"world-map-menu/supersampling", "e6f54c40ddcbe10c542ca1a1e88a7c73e0729e6e"},
+    {"world-map-menu/painters-order", "f4e6bba451c94faacd9492acb1bac3951889c8f3"},
+    {"world-map-menu/per-pixel", "f4e6bba451c94faacd9492acb1bac3951889c8f3"},
+    {"world-map-menu/crisp-and-upscaled", "07789b0f6eba8f1b8615b6daf9e76ad5c302c704"},
+    {"world-map-menu/bilinear", "9ae94a34f477bc3faca7284985f5595c709f63c7"},
+    {"world-map-menu/upscaled-no-anti-aliasing", "805713f2bd1a2b1787525477c12f846b465d470e"},
+    {"world-map-menu/wide", "de83e679cf749ef19c2a8f16fc6abbd2d2a466a1"},
+    {"world-map-menu/wide-painters-order", "de83e679cf749ef19c2a8f16fc6abbd2d2a466a1"},
     {"battle/defaults", "03894829d7cad0510f53fc4b5019fb2c69cbeaad"},
     {"battle/no-anti-aliasing", "00630d1964951a620f93c18626647592d31365f7"},
     {"battle/supersampling", "eac72568ae95acff6ec6ae2e9f21ae50d5eff71b"},
@@ -174,7 +185,7 @@ struct HeldGame : PictureTest {
     }
 };
 
-/// The Menu over the square, with the field under it as the producers keep it.
+/// The Menu over the square or over the island, with the program under it as the producers keep it.
 struct HeldMenu : HeldGame {
     platform::Image draw(FProgramPictures& from)
     {
@@ -211,6 +222,33 @@ TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
     // Every texture of the field turns one colour, as if an upload had gone over them all.
     auto& field = const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene());
     field.vram.writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
+    pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
+    const platform::Image after = draw(*pictures);
+    EXPECT_NE(after.rgba, before.rgba);
+
+    FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
+    fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
+    EXPECT_EQ(draw(fresh).rgba, after.rgba);
+}
+
+TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnOnceAndShownAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMapMenu));
+    const auto [first, drawingTheMap] = countedDraw();
+    const auto [second, showingIt] = countedDraw();
+    EXPECT_EQ(second.rgba, first.rgba);
+    // The world map's scene alone shades more than the window's 645,120 pixels.
+    EXPECT_LT(showingIt + 645'120, drawingTheMap);
+}
+
+TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnAgainWhenItsVramChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMapMenu));
+    const platform::Image before = draw(*pictures);
+    BootedGame& game = held.game();
+    // Every texture of the world map turns one colour, as if an upload had gone over them all.
+    auto& drawing = const_cast<WorldMapDrawing&>(*game.runner->worldMapProgram()->drawing());
+    drawing.vram.writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
     pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     const platform::Image after = draw(*pictures);
     EXPECT_NE(after.rgba, before.rgba);
@@ -275,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, UnchangedPicture,
                                            HeldProgramPicture{HeldMoment::Menu, "menu"},
                                            HeldProgramPicture{HeldMoment::WorldMap, "world-map"},
                                            HeldProgramPicture{HeldMoment::Battle, "battle"},
-                                           HeldProgramPicture{HeldMoment::Arena, "arena"}),
+                                           HeldProgramPicture{HeldMoment::Arena, "arena"},
+                                           HeldProgramPicture{HeldMoment::WorldMapMenu, "world-map-menu"}),
                          [](const auto& info) {
                              std::string name(info.param.name);
                              std::erase(name, '-');

@@ -22,7 +22,7 @@
 
 namespace corvath::test {
 
-enum class HeldMoment { Square, Menu, WorldMap, Battle, Arena };
+enum class HeldMoment { Square, Menu, WorldMap, Battle, Arena, WorldMapMenu };
 
 class HeldProgram {
 public:
@@ -35,6 +35,7 @@ public:
         case HeldMoment::WorldMap: return reachTheIsland();
         case HeldMoment::Battle: return reachTheRing();
         case HeldMoment::Arena: return reachTheBout();
+        case HeldMoment::WorldMapMenu: return reachTheMenuOnTheIsland();
         }
         return failure("no program holds that moment");
     }
@@ -86,6 +87,20 @@ private:
         for (int frame = 0; frame < 600 && program.runner().state->fading; ++frame)
             CORVATH_CHECK(game().runFrames(1));
         return game().runFrames(10);
+    }
+
+    /// The Menu opened by its button on the island.
+    Outcome reachTheMenuOnTheIsland()
+    {
+        menu_.emplace(game().disc.executable);
+        game().kernel->menuFactory = &*menu_;
+        CORVATH_CHECK(reachTheIsland());
+        for (int frame = 0; frame < 80 && !menu(); ++frame)
+            CORVATH_CHECK(game().runFrames(1, PadButton::Triangle));
+        if (!menu())
+            return failure("the Menu does not open on the island");
+        // Past the Menu's opening.
+        return game().runFrames(60);
     }
 
     /// Through the bandits' opening lines, until the ring waits for the first member and the camera has eased onto

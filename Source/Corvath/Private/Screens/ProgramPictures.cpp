@@ -66,8 +66,10 @@ void FProgramPictures::FollowPrograms(const Kernel& kernel, const ProgramRunner&
         menuView_.Follow(kernel.settings().field, kernel.textAssets.font, *menu);
     else
         menuView_.Clear();
-    if (!menu || programStarted)
+    if (!menu || programStarted) {
         fieldUnderMenu_.reset();
+        worldMapUnderMenu_.reset();
+    }
 }
 
 void FProgramPictures::DropFollowers()
@@ -76,6 +78,7 @@ void FProgramPictures::DropFollowers()
     fieldNotice_.reset();
     menuView_.Clear();
     fieldUnderMenu_.reset();
+    worldMapUnderMenu_.reset();
     // A new boot, a loaded state's among them, is a cut: what the game showed before it is nothing to fade from.
     currentPicture_ = emptyPicture_;
 }
@@ -106,8 +109,7 @@ FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, con
         const FieldSettings& settings = kernel.settings().field;
         // The world map stands still under the Menu.
         if (worldMap->menu()) {
-            if (FScreenPicturePtr picture =
-                    menuView_.MakePicture(worldMapPicture_.MakePicture(settings, *worldMap, 1), fraction))
+            if (FScreenPicturePtr picture = menuView_.MakePicture(WorldMapUnderMenu(kernel, *worldMap), fraction))
                 return picture;
         }
         // On the frame that a fade starts, before it has a level, the screen shows what it showed.
@@ -154,12 +156,36 @@ FScreenPicturePtr FProgramPictures::FieldUnderMenu(const Kernel& kernel, const F
     FScreenPicturePtr under = fieldScreen_.MakePicture(kernel, field, 1);
     if (under)
         under = versionLabel_.Wrap(labelLevel, kernel.textAssets.font, std::move(under));
-    // Replaced textures arrive while the game runs, and captures are taken as pictures are made; a movie moves.
-    const bool stays =
-        !(texturePacks_ && (texturePacks_->ReplacementsOn() || texturePacks_->CaptureOn())) && !field.movie();
+    // A movie moves.
+    const bool stays = TexturesStay() && !field.movie();
     fieldUnderMenu_ = under && stays ? std::make_shared<FStillPicture>(under) : nullptr;
     fieldUnderMenuKey_ = key;
     return fieldUnderMenu_ ? fieldUnderMenu_ : under;
+}
+
+FScreenPicturePtr FProgramPictures::WorldMapUnderMenu(const Kernel& kernel, const WorldMapProgram& worldMap)
+{
+    const RenderFrame* frame = worldMap.currentFrameRecord();
+    const Vram* vram = worldMap.drawing() ? &worldMap.drawing()->vram : nullptr;
+    const FWorldMapUnderMenuKey key{.Frame = frame,
+                                    .FrameNumber = frame ? frame->frameNumber : 0,
+                                    .VramSerial = vram ? vram->serial() : 0,
+                                    .VramGeneration = vram ? vram->generation() : 0,
+                                    .SettingsGeneration = kernel.settingsGeneration(),
+                                    .FadeKind = worldMap.fade().kind,
+                                    .FadeLevel = worldMap.fade().level,
+                                    .FadeBlend = worldMap.fade().blend};
+    if (worldMapUnderMenu_ && key == worldMapUnderMenuKey_)
+        return worldMapUnderMenu_;
+    const FScreenPicturePtr under = worldMapPicture_.MakePicture(kernel.settings().field, worldMap, 1);
+    worldMapUnderMenu_ = under && TexturesStay() ? std::make_shared<FStillPicture>(under) : nullptr;
+    worldMapUnderMenuKey_ = key;
+    return worldMapUnderMenu_ ? worldMapUnderMenu_ : under;
+}
+
+bool FProgramPictures::TexturesStay() const
+{
+    return !(texturePacks_ && (texturePacks_->ReplacementsOn() || texturePacks_->CaptureOn()));
 }
 
 } // namespace corvath

@@ -20,6 +20,8 @@ namespace corvath {
 class FieldProgram;
 class MenuHost;
 class ProgramRunner;
+class WorldMapProgram;
+struct RenderFrame;
 
 class FProgramPictures {
 public:
@@ -51,6 +53,11 @@ private:
     FScreenPicturePtr PickFieldPicture(const Kernel& kernel, const FieldProgram& field, float fraction);
     /// The field as it stands still under the Menu, drawn once for as long as nothing that it shows changes.
     FScreenPicturePtr FieldUnderMenu(const Kernel& kernel, const FieldProgram& field);
+    /// The world map as it stands still under the Menu, drawn once for as long as nothing that it shows changes.
+    FScreenPicturePtr WorldMapUnderMenu(const Kernel& kernel, const WorldMapProgram& worldMap);
+    /// Whether a picture may be kept as it was drawn: replaced textures arrive while the game runs, and captures are
+    /// taken as pictures are made.
+    bool TexturesStay() const;
 
     /// What the field's picture under the Menu is made from. The field draws no frames while the Menu is up.
     struct FFieldUnderMenuKey {
@@ -62,6 +69,20 @@ private:
         s32 LabelLevel = 0;
 
         bool operator==(const FFieldUnderMenuKey&) const = default;
+    };
+
+    /// What the world map's picture under the Menu is made from. The world map draws no frames while the Menu is up.
+    struct FWorldMapUnderMenuKey {
+        const RenderFrame* Frame = nullptr;
+        s32 FrameNumber = 0;
+        u32 VramSerial = 0;
+        u32 VramGeneration = 0;
+        s32 SettingsGeneration = 0;
+        u32 FadeKind = 0;
+        s32 FadeLevel = 0;
+        u32 FadeBlend = 0;
+
+        bool operator==(const FWorldMapUnderMenuKey&) const = default;
     };
 
     FTexturePacks* texturePacks_;
@@ -87,6 +108,9 @@ private:
     /// Null while the field under the Menu is drawn anew for each picture.
     FScreenPicturePtr fieldUnderMenu_;
     FFieldUnderMenuKey fieldUnderMenuKey_;
+    /// Null while the world map under the Menu is drawn anew for each picture.
+    FScreenPicturePtr worldMapUnderMenu_;
+    FWorldMapUnderMenuKey worldMapUnderMenuKey_;
 };
 
 } // namespace corvath
