@@ -3,7 +3,10 @@
 # install_packages GROUP...: installs the packages of these groups that the machine lacks. Elsewhere than on
 # Debian it installs nothing, and names the packages whose files it cannot find.
 install_packages() {
-    local groups wanted missing=() package probe as_root=()
+    local groups wanted missing=() package probe as_root=() stamp=$root/build/packages-${*// /-}
+    # Once every package is there, dpkg is not asked again until it installs or removes something, which its status
+    # file shows: the query takes longer than the rest of ./run's checks.
+    [[ -f $stamp && $stamp -nt /var/lib/dpkg/status && $stamp -nt $root/scripts/packages.txt ]] && return 0
     groups=$(IFS='|' && echo "$*")
     mapfile -t wanted < <(awk -v groups="^($groups)\$" '$1 ~ groups { print $2 " " $3 }' "$root/scripts/packages.txt")
 
@@ -25,7 +28,10 @@ install_packages() {
     for package in "${wanted[@]%% *}"; do
         [[ -n ${installed[$package]:-} ]] || missing+=("$package")
     done
-    ((${#missing[@]})) || return 0
+    if ((${#missing[@]} == 0)); then
+        mkdir -p "$root/build" && touch "$stamp"
+        return 0
+    fi
 
     if ((EUID != 0)); then
         if ! command -v sudo >/dev/null; then
