@@ -3,12 +3,14 @@
 // every visit.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "field/effects/FieldEffects.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "fielddraw/FieldFrameRecord.h"
 #include "fieldprogram/FieldProgram.h"
+#include "graphics/screen/PictureSize.h"
 
 namespace corvath::test {
 namespace {
@@ -44,9 +46,13 @@ protected:
     {
         ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
         game.runSeconds(1);
+        const bool firstVisit = !sample::hasStoryFlag(field().variables, sample::StoryFlag::GardenSeen);
         ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
-        // On the first visit the hero's remark waits for the garden to be held behind it.
-        game.runSeconds(3);
+        // On the first visit the garden is held for a while, and the hero's remark waits for it to move again.
+        if (firstVisit) {
+            ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10));
+        }
+        game.runSeconds(firstVisit ? 1 : 3);
     }
 
     /// Asks to wipe the glass on the post, and takes the first answer.
@@ -127,14 +133,19 @@ bool isHeldGardenSky(const std::uint8_t* rgb)
     return rgb[0] >= 33 && rgb[0] <= 40 && rgb[1] >= 47 && rgb[1] <= 56 && rgb[2] >= 89 && rgb[2] <= 100;
 }
 
-TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
+/// The brazier's flames at those levels, where a saturated red is 229 or 241.
+bool isHeldFlame(const std::uint8_t* rgb)
+{
+    return rgb[0] >= 225 && rgb[1] >= 110 && rgb[2] < 180;
+}
+
+TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillAndMovesAgainBeforeTheHeroSpeaks)
 {
     ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
     game.runSeconds(1);
     ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
     const FieldProgram& program = *game.runner().fieldProgram();
     ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::TransitionHold; }, 5));
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 2));
     game.runSeconds(0.5);
 
     // The scene beneath has faded to black, and the garden held over it is the garden as it was, sky, brazier and
@@ -148,25 +159,83 @@ TEST_F(Garden, OnTheFirstVisitTheGardenStandsStillBehindTheHerosWords)
     const u8 heldLevel = program.currentFrameRecord()->fade.level;
     game.savePicture("garden-held");
     EXPECT_GT(countIn(held, isHeldGardenSky), 800) << "the held picture is not the garden";
-    EXPECT_GT(countIn(held, isFlame), 20) << "the held picture has no brazier";
+    EXPECT_GT(countIn(held, isHeldFlame), 20) << "the held picture has no brazier";
     game.runFrames(10);
     ASSERT_TRUE(game.runUntil([&] { return program.currentFrameRecord()->fade.level == heldLevel; }, 1));
     EXPECT_EQ(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(held)) << "the held garden moves";
+    EXPECT_EQ(newestWindow(game), nullptr) << "the hero speaks while the garden is held";
 
-    // When he is done the garden moves again.
-    ASSERT_TRUE(readToTheEnd(game));
-    ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 3));
-    game.runSeconds(0.5);
+    // It moves again, and then he speaks.
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 8));
+    EXPECT_EQ(program.runner().frameState, FrameState::Running);
     EXPECT_FALSE(screen.fadedOut);
+    game.runSeconds(0.5);
     const platform::Image moving = game.picture();
     game.savePicture("garden-moving-again");
     EXPECT_GT(countIn(moving, isGardenSky), 800);
     game.runFrames(10);
     EXPECT_NE(rowsAboveTheWindows(game.picture()), rowsAboveTheWindows(moving)) << "the garden stands still";
+    ASSERT_TRUE(readToTheEnd(game));
 }
 
-/// Holds the way to the gate for long enough to reach it, and reads what is said: the player cannot walk out of a
-/// picture that a script holds until it lets go, and the garden moves again after it.
+/// A picture that the field holds is drawn over every window, whose background then no longer darkens what lies
+/// behind it.
+bool heldOverAWindow(Playthrough& game)
+{
+    const FieldFrameRecord* record = game.runner().fieldProgram()->currentFrameRecord();
+    return record && record->fade.active && record->fade.held && record->fade.level > 0 &&
+           newestWindow(game) != nullptr;
+}
+
+/// The garden's low stone fence, where the lower windows' top edges lie over it.
+bool isFenceStone(const std::uint8_t* rgb)
+{
+    return rgb[0] > 100 && rgb[1] > 100 && rgb[2] > 100;
+}
+
+TEST_F(Garden, TheHeroSpeaksOverNoHeldPictureAndHisWindowDarkensTheFenceBehindIt)
+{
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
+    game.runSeconds(1);
+    ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
+    int heldFrames = 0;
+    const auto watch = [&](const std::function<bool()>& until, int mostFrames) {
+        for (int frame = 0; frame < mostFrames && !until(); ++frame) {
+            game.runFrames(1);
+            heldFrames += heldOverAWindow(game);
+        }
+        return until();
+    };
+    ASSERT_TRUE(watch([&] { return newestWindow(game) && newestWindow(game)->timer == 0; }, 600));
+    game.runSeconds(1);
+    heldFrames += heldOverAWindow(game);
+
+    // Just under the window's top edge, where the fence lies behind it.
+    const FieldMessageWindow& remark = *newestWindow(game);
+    const platform::Image picture = game.picture();
+    const int pictureTop = (picture.size.height - kPictureHeight) / 2;
+    const platform::Rect band{60, pictureTop + remark.current.y + 3, 200, 5};
+    game.savePicture("garden-remark");
+    EXPECT_LT(inkIn(picture, isFenceStone, band).count, 20) << "the fence shows through the window's top";
+    ASSERT_TRUE(readToTheEnd(game));
+
+    // The glass's last picture lingers and melts away before he says what he saw.
+    ASSERT_TRUE(walkUpTo(game, sample::garden::Glass));
+    game.tap(platform::keys::Enter);
+    game.runSeconds(1.5);
+    game.tap(platform::keys::Enter);
+    const FieldProgram& program = *game.runner().fieldProgram();
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() != nullptr; }, 5));
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr; }, 20));
+    ASSERT_TRUE(watch([&] { return newestWindow(game) != nullptr; }, 600));
+    game.runSeconds(1);
+    heldFrames += heldOverAWindow(game);
+    EXPECT_EQ(heldFrames, 0) << "a held picture lies over the hero's words";
+    ASSERT_TRUE(readToTheEnd(game));
+}
+
+/// Holds the way to the gate for long enough to reach it, and reads what is said once the picture is let go: the
+/// player cannot walk out of a picture that a script holds until it lets go, and the garden moves again after it.
 testing::AssertionResult walkAwayWhileHeld(Playthrough& game)
 {
     const FieldActor& leader = leaderOf(game);
@@ -177,12 +246,12 @@ testing::AssertionResult walkAwayWhileHeld(Playthrough& game)
         return testing::AssertionFailure() << "the hero walked out of the held garden";
     if (after != before)
         return testing::AssertionFailure() << "the hero walked while the garden was held";
-    if (const testing::AssertionResult read = readToTheEnd(game); !read)
-        return read;
     const FieldProgram& program = *game.runner().fieldProgram();
-    if (!game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 3))
+    if (!game.runUntil([&] { return program.runner().frameState == FrameState::Running; }, 5))
         return testing::AssertionFailure() << "the garden stays held";
-    return testing::AssertionSuccess();
+    if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 5))
+        return testing::AssertionFailure() << "nothing is said once the garden moves again";
+    return readToTheEnd(game);
 }
 
 TEST_F(Garden, TheHeroStandsStillWhileTheGardenIsHeld)
@@ -190,12 +259,13 @@ TEST_F(Garden, TheHeroStandsStillWhileTheGardenIsHeld)
     ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kCottageMap));
     game.runSeconds(1);
     ASSERT_TRUE(walkInto(game, platform::keys::Up, sample::kGardenMap));
-    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5));
+    const FieldProgram& program = *game.runner().fieldProgram();
+    ASSERT_TRUE(game.runUntil([&] { return program.runner().frameState == FrameState::TransitionHold; }, 5));
     EXPECT_TRUE(walkAwayWhileHeld(game));
 
     wipeTheGlass();
-    const FieldProgram& program = *game.runner().fieldProgram();
-    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr && newestWindow(game) != nullptr; }, 15));
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() != nullptr; }, 5));
+    ASSERT_TRUE(game.runUntil([&] { return program.movie() == nullptr; }, 15));
     EXPECT_TRUE(walkAwayWhileHeld(game));
 }
 

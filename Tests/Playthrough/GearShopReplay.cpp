@@ -3,6 +3,7 @@
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/ReplayRoutes.h"
+#include "field/windows/FieldMessageWindows.h"
 #include "kernel/state/GameState.h"
 #include "menu/modules/gearshop/GearShopModule.h"
 #include "menu/program/MenuHost.h"
@@ -62,7 +63,8 @@ void playTheGearShop(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.startNewGame());
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
-    pilot.wait(2 * kSecond);
+    // The garden stands still a while, and moves again before the hero remarks on it.
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 10 * kSecond));
     ASSERT_TRUE(pilot.readToTheEnd());
     pilot.wait(kSecond);
     ASSERT_TRUE(pilot.walkUpTo(sample::garden::Smith));

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(walkInto(*game, platform::keys::Up, sample::kCottageMap));
         game->runSeconds(1);
         ASSERT_TRUE(walkInto(*game, platform::keys::Up, sample::kGardenMap));
-        game->runSeconds(3);
+        ASSERT_TRUE(game->runUntil([&] { return newestWindow(*game) != nullptr; }, 10));
         ASSERT_TRUE(readToTheEnd(*game));
     }
 

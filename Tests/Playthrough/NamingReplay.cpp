@@ -73,7 +73,8 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.walkTo(0, 20));
     ASSERT_TRUE(pilot.walkTo(0, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
-    pilot.wait(2 * kSecond);
+    // The garden stands still a while, and moves again before the hero remarks on it.
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 10 * kSecond));
     ASSERT_TRUE(pilot.readToTheEnd());
     ASSERT_TRUE(pilot.walkTo(-100, -120, 8));
     ASSERT_TRUE(pilot.walkUpTo(sample::garden::Bram));

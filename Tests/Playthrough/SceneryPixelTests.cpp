@@ -209,8 +209,8 @@ TEST_F(SceneryPixels, TheGardensSignAndGlassShowTheirOwnTexelsInTheColourOfTheMi
     walkInto(platform::keys::Up, sample::kCottageMap);
     game.runSeconds(1);
     walkInto(platform::keys::Up, sample::kGardenMap);
-    // Past the hero's first words and the garden's dissolve back.
-    game.runSeconds(3);
+    // Past the garden held still, and the hero's first words.
+    game.runUntil([&] { return field().messageWindows->openMask != 0; }, 10);
     for (int page = 0; page < 5 && field().messageWindows->openMask != 0; ++page) {
         game.tap(platform::keys::Enter);
         game.runSeconds(1);

@@ -124,8 +124,8 @@ void walkIntoTheGarden(Playthrough& game)
     ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
     game.runSeconds(1.5);
     ASSERT_TRUE(walkInto(game, Up, sample::kGardenMap));
-    // The hero takes the garden in, standing, before the play can save.
-    game.runSeconds(3);
+    // The hero takes the garden in, standing, and speaks, before the play can save.
+    ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 10));
     ASSERT_TRUE(readToTheEnd(game));
 }
 

@@ -166,8 +166,8 @@ testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
         return testing::AssertionSuccess();
     if (testing::AssertionResult walked = walkInto(game, Up, sample::kGardenMap); !walked)
         return walked;
-    // The hero's remark on a first visit, behind which the garden is held.
-    game.runSeconds(3);
+    // The hero's remark on a first visit, once the garden held still moves again.
+    game.runUntil([&] { return newestWindow(game) != nullptr; }, 10);
     return readToTheEnd(game);
 }
 

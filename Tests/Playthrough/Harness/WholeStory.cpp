@@ -122,6 +122,13 @@ private:
         return guardian ? std::array<s32, 2>{guardian->x(), guardian->z()} : std::array<s32, 2>{};
     }
 
+    /// On a first visit the garden stands still a while and moves again before the hero remarks on it.
+    Step readTheGardensRemark()
+    {
+        game.runUntil([&] { return newestWindow(game) != nullptr; }, 8);
+        return readToTheEnd(game);
+    }
+
     /// Half a second of the program, heard, and then looked at.
     void reach(std::string_view where)
     {
@@ -337,9 +344,9 @@ private:
         // From the book, west of the table first, clear of it.
         if (Step walked = walkTo(game, 0, 20); !walked)
             return walked;
-        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 2); !in)
+        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 0); !in)
             return in;
-        if (Step read = readToTheEnd(game); !read)
+        if (Step read = readTheGardensRemark(); !read)
             return read;
         if (Step walked = walkTo(game, -100, -120, 8); !walked)
             return walked;
@@ -377,9 +384,9 @@ private:
         const auto topListUp = [](const GearShopModule& shop) {
             return shop.shown[3] && !shop.pageShown && shop.lastTopCursor == shop.topCursor;
         };
-        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 2); !in)
+        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 0); !in)
             return in;
-        if (Step read = readToTheEnd(game); !read)
+        if (Step read = readTheGardensRemark(); !read)
             return read;
         reach("the garden");
         if (!hasFlag(sample::StoryFlag::GardenSeen))

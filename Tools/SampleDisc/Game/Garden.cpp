@@ -21,6 +21,8 @@ using namespace garden;
 constexpr s16 kWidth = 200;
 constexpr s16 kDepth = 160;
 constexpr s16 kFenceHeight = 28;
+/// How long the garden stands still on the first visit once it is held, before it moves again and the hero speaks.
+constexpr int kGardenHeldTicks = 60;
 
 enum Sprite : u32 { GardenerSprite, SmithSprite, BramSprite, SpriteCount };
 
@@ -178,8 +180,9 @@ std::string scripts()
                           flagText(StoryFlag::GardenSeen), R"( firstVisit
     End
 ; The hero stands while the garden is held: a door walked into meanwhile would stop this script before it lets
-; the picture go, and the map change would wait for the picture for ever. The held picture lies over his words, so
-; the compass is put away before it is taken; else the compass in it would show over them.
+; the picture go, and the map change would wait for the picture for ever. A held picture lies over every window and
+; adds its light to it, so he speaks only once the garden moves again; and the compass is put away before the
+; picture is taken, else the compass in it would stand still over the moving one.
 firstVisit:
     SetFlag )",
                           flagText(StoryFlag::GardenSeen), R"(
@@ -189,10 +192,13 @@ firstVisit:
     ScreenDissolve1 #2
     Wait #6
     ScreenDissolve3 #20
+    Wait #)",
+                          kGardenHeldTicks, R"(
+    ScreenDissolve2 #20
+    Wait #24
     SetMessageFace #0
     MessageAtActor party0 msg0 1
     WaitMessageClosed
-    ScreenDissolve2 #20
     ShowFieldHud
     EnableControls
     End
@@ -230,15 +236,17 @@ notGiven:
     ShowFieldHud
     If var[014] == #2 else leftAlone
     DisableControls
-; The compass would show over a movie that fills the screen, and in the picture that melts away after it.
+; The compass would show over a movie that fills the screen, and in the picture that melts away after it. That
+; picture, held, would lie over a window, so the hero speaks once it has melted.
     HideFieldHud
     PlayMovie #0 #0 #15 #0
     WaitMovieDone
     SetVar var[404] #0
     Wait #40
+    ScreenDissolve2 #30
+    Wait #34
     Message msg4 1
     WaitMessageClosed
-    ScreenDissolve2 #30
     ShowFieldHud
     EnableControls
     End
