@@ -152,6 +152,107 @@ TEST_F(ArenaStates, AReplayedMotionRunsItsEventsAndPlaysOnByTheRingsFrames)
     }
 }
 
+TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
+{
+    arena->bout.frameNumber = 10;
+    arena->bout.boutFrames = 100;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    const u8 slot = arena->bout.frameNumber;
+    const s32 orbit = arena->camera.orbitAngle;
+    for (SkirrowGear& gear : arena->gears) {
+        gear.replay[slot] = {
+            .x = 100, .z = 16000, .headingWord = kSkirrowReplayBoost | kSkirrowReplayReversedStick | 5, .guard = 1};
+        gear.centrePoint = {1, 2, 3};
+        // Left from the bout; the ground under the gears is of kind 0.
+        gear.status.set(SkirrowGearStatus::GroundKind);
+    }
+    SkirrowPadSummary pads;
+    pads.ports[0].held = static_cast<u16>(SkirrowButton::Left);
+    arena->frameCounter = 8;
+    arena->camera.lagDivisor = 3;
+    arena->text.count = 0;
+    runReplayFrame(*arena, pads);
+    EXPECT_EQ(arena->bout.frameNumber, u8(slot + 1));
+    EXPECT_EQ(arena->camera.orbitAngle, orbit + 32);
+    EXPECT_EQ(arena->camera.lagDivisor, 1);
+    ASSERT_EQ(arena->text.count, 6) << "REPLAY, while bit 3 of the frame counter is set";
+    EXPECT_EQ(arena->text.lists[0][0].left, 16);
+    EXPECT_EQ(arena->text.lists[0][0].top, 16);
+    for (const s32 start : {kSkirrowStartX0, kSkirrowStartX1}) {
+        const SkirrowGear& gear = arena->gears[start == kSkirrowStartX0 ? 0 : 1];
+        EXPECT_EQ(gear.replaySlot, slot);
+        EXPECT_EQ(gear.previousReplaySlot, u8(slot + 1));
+        EXPECT_EQ(gear.previousPosition.x, start) << "where it stood before the ring posed it";
+        EXPECT_EQ(gear.previousCentrePoint.x, 1);
+        EXPECT_EQ(gear.previousCentrePoint.z, 3);
+        EXPECT_TRUE(gear.status.has(SkirrowGearStatus::GuardActive));
+        EXPECT_TRUE(gear.status.has(SkirrowGearStatus::Boost));
+        EXPECT_TRUE(gear.status.has(SkirrowGearStatus::ReversedStick));
+        EXPECT_FALSE(gear.status.hasAny(SkirrowGearStatus::GroundKind));
+        EXPECT_EQ(gear.replay[u8(slot + 1)].holdCounter, 0) << "only a whole-ring replay marks its entries";
+    }
+
+    // The next frame's entry has none of the flags; right turns the orbit back; a divisor below 2 stays.
+    pads.ports[0].held = static_cast<u16>(SkirrowButton::Right);
+    arena->frameCounter = 7;
+    arena->camera.lagDivisor = 0;
+    arena->text.count = 0;
+    runReplayFrame(*arena, pads);
+    EXPECT_EQ(arena->camera.orbitAngle, orbit);
+    EXPECT_EQ(arena->camera.lagDivisor, 0);
+    EXPECT_EQ(arena->text.count, 0);
+    for (const SkirrowGear& gear : arena->gears) {
+        EXPECT_FALSE(gear.status.has(SkirrowGearStatus::GuardActive));
+        EXPECT_FALSE(gear.status.has(SkirrowGearStatus::Boost));
+        EXPECT_FALSE(gear.status.has(SkirrowGearStatus::ReversedStick));
+    }
+
+    // A replay of the whole ring marks each entry it comes to as a motion started, one frame on at hold 1.
+    arena->bout.boutFrames = 300;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    const u8 next = u8(arena->bout.frameNumber + 1);
+    arena->gears[0].replay[next] = {.headingWord = 0x123};
+    runReplayFrame(*arena, idle);
+    const SkirrowReplayEntry& marked = arena->gears[0].replay[next];
+    EXPECT_EQ(marked.headingWord, 0x123 | kSkirrowReplayMotionStarted);
+    EXPECT_EQ(marked.framesAdvanced, 1);
+    EXPECT_EQ(marked.holdCounter, 1);
+}
+
+TEST_F(ArenaStates, TheRoundResultsFirstFrameClearsWhatTheBoutLeft)
+{
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    const auto leaveTheBout = [&] {
+        arena->spawnEffect({16000, -200, 16256}, 1);
+        arena->effects.drops[0].alive = true;
+        arena->effects.debris[0].life = 20;
+        arena->effects.debrisSpawnCount = 3;
+        arena->voices.voices[0].active = true;
+        arena->menus.description = arena->menus.lastDescription = 7;
+        for (SkirrowGear& gear : arena->gears) {
+            gear.position.y = gear.previousPosition.y = 100;
+            gear.status.set(SkirrowGearStatus::ComputerControlled);
+        }
+    };
+    for (const s32 counter : {149, 100}) {
+        const bool first = counter == 149;
+        leaveTheBout();
+        arena->replay.stateCounter = counter;
+        runRoundResultFrame(*arena, idle);
+        EXPECT_EQ(arena->effects.effects[0].active, !first) << counter;
+        EXPECT_EQ(arena->effects.drops[0].alive, !first) << counter;
+        EXPECT_EQ(arena->effects.debris[0].life, first ? 0 : 20) << counter;
+        EXPECT_EQ(arena->voices.voices[0].active, !first) << counter;
+        EXPECT_EQ(arena->menus.description, first ? 0 : 7) << counter;
+        EXPECT_EQ(arena->menus.lastDescription, first ? 0 : 7) << counter;
+        EXPECT_EQ(arena->effects.debrisSpawnCount, 0) << counter;
+        for (const SkirrowGear& gear : arena->gears) {
+            EXPECT_EQ(gear.previousPosition.y, first ? 256 : 100) << counter;
+            EXPECT_FALSE(gear.status.has(SkirrowGearStatus::ComputerControlled)) << counter;
+        }
+    }
+}
+
 TEST_F(ArenaStates, TheRoundResultLasts150FramesOrUntilConfirmed)
 {
     setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
@@ -209,7 +310,7 @@ TEST_F(ArenaStates, TheRoundResultsStandingGearWinsOnceTheCounterIsBelow120AndTh
             gear.status = {};
             gear.stickMagnitude = 90;
             gear.commandCount = 2;
-            gear.heading = 700;
+            gear.heading = gear.headingBase = 700;
             gear.motionBonus = 5;
             gear.groundHeight = 77;
             gear.position.z = 16200;
@@ -234,6 +335,7 @@ TEST_F(ArenaStates, TheRoundResultsStandingGearWinsOnceTheCounterIsBelow120AndTh
             EXPECT_EQ(gear.framesAdvanced, 1);
             EXPECT_EQ(gear.stickMagnitude, 0);
             EXPECT_EQ(gear.commandCount, 0);
+            ASSERT_NE(gear.heading, 0) << "the bout's step turns it from 700";
             EXPECT_EQ(gear.model.rotation[1], gear.heading);
             // The bout's steps still move them, from where they stood, over the flat ground.
             EXPECT_EQ(gear.previousPosition.z, 16200);
