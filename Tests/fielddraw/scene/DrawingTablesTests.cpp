@@ -43,6 +43,7 @@ sample::OpenedDisc tablesDisc(size_t shortBy = 0, u32 pauseKind = kListedImageKi
     placeWords("sector masks", kLayout.sectorMasks, 8, [](s32 n) { return 0x101 << n; });
     placeWords("mark offsets", kLayout.compassOffsets, 8, [](s32 n) { return n % 2 ? -n : n; });
     placeWords("faces", kLayout.faceOrigins, 16, [](s32 n) { return 0x1200 + n; });
+    placeWords("system images", kLayout.systemImagePlaces, 48, [](s32 n) { return n == 45 ? -1 : 1000 + n; });
     placeWords("portraits", kLayout.portraitPlaces, 24, [](s32 n) { return n; });
 
     std::vector<s16> particles(252);
@@ -100,6 +101,7 @@ TEST(FieldDrawingTables, TurnTheProgramsRecordsIntoTheFieldsOwn)
     for (size_t corner = 0; corner < 4; ++corner) {
         EXPECT_EQ(particle.corners[corner].x, corners[corner].first);
         EXPECT_EQ(particle.corners[corner].y, corners[corner].second);
+        EXPECT_EQ(particle.corners[corner].z, 0);
         EXPECT_EQ(particle.texture[corner].u, 1 + 2 * corner);
         EXPECT_EQ(particle.texture[corner].v, 2 + 2 * corner + 64);
     }
@@ -141,6 +143,13 @@ TEST(FieldDrawingTables, TurnTheProgramsRecordsIntoTheFieldsOwn)
     EXPECT_EQ(pointer.u, 66);
     EXPECT_EQ(pointer.v, (63 | 0xC0));
     EXPECT_EQ(tables.compass.pointerShapes[0].corners[0].v, (60 | 0xC0));
+
+    // Eight places of six words each, as they stand: the last has no palette of its own.
+    const FieldImagePlace& lastImage = tables.systemImagePlaces[7];
+    EXPECT_EQ((std::array<int, 6>{lastImage.x, lastImage.y, lastImage.clutX, lastImage.clutY, lastImage.clutWidth,
+                                  lastImage.clutHeight}),
+              (std::array{1042, 1043, 1044, -1, 1046, 1047}));
+    EXPECT_EQ(tables.systemImagePlaces[0].x, 1000);
 
     EXPECT_EQ(tables.faceOrigins[3].x, 6) << "the low byte of each value";
     EXPECT_EQ(tables.faceOrigins[3].y, 7);

@@ -108,6 +108,10 @@ TEST(FieldScreenLayer, TheScenePictureIsThreeStripsAndAPointerClippedToThePictur
         EXPECT_EQ(quads[k].texture->page, (TexturePage{896 - 64 * k, 256, TexelDepth::Bits8}));
         EXPECT_EQ(quads[k].texture->clut, (ClutPosition{0, 246}));
         EXPECT_EQ(quads[k].semiTransparent, SemiTransparency::ByTexel);
+        EXPECT_FLOAT_EQ(quads[k].vertices[0].u, 0);
+        EXPECT_FLOAT_EQ(quads[k].vertices[0].v, 0);
+        EXPECT_FLOAT_EQ(quads[k].vertices[3].u, 128);
+        EXPECT_FLOAT_EQ(quads[k].vertices[3].v, 223);
     }
     const ScreenQuad& pointer = quads[3];
     expectCorners(pointer, {310, 215, 326, 231});
@@ -118,6 +122,24 @@ TEST(FieldScreenLayer, TheScenePictureIsThreeStripsAndAPointerClippedToThePictur
     for (const ScreenQuad& quad : quads) {
         EXPECT_EQ(quad.vertices[3].colour, Rgb::grey(100));
         EXPECT_EQ(quad.clip, VramRect::of(0, 0, 320, 224));
+    }
+}
+
+// Five strips of the 8-bit still picture from the right, each a whole page from its corner, in grey 128.
+TEST(FieldScreenLayer, TheStillPictureIsFiveStripsOfItsPages)
+{
+    std::vector<ScreenQuad> quads;
+    addStillPictureStrips(quads);
+    ASSERT_EQ(quads.size(), 5u);
+    for (s32 k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const s32 x = 512 - 128 * k;
+        expectCorners(quads[k], {float(x), 0, float(x + 128), 224});
+        EXPECT_FLOAT_EQ(quads[k].vertices[0].u, 0);
+        EXPECT_FLOAT_EQ(quads[k].vertices[0].v, 0);
+        EXPECT_EQ(quads[k].texture->page, (TexturePage{896 - 64 * k, 0, TexelDepth::Bits8}));
+        EXPECT_EQ(quads[k].texture->clut, (ClutPosition{0, 232}));
+        EXPECT_EQ(quads[k].vertices[0].colour, Rgb::grey(128));
     }
 }
 
