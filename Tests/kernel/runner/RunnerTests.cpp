@@ -249,6 +249,16 @@ TEST(FramePacer, CarriesTheFractionAndDropsWhatIsOverItsCap)
     FramePacer exact{.period = 1.0 / 64};
     EXPECT_EQ(stepFramePacer(exact, 2.0 / 64, 1), 2);
     EXPECT_EQ(exact.remainder, 0.0);
+
+    // Where the division rounds across a whole number the remainder still decides: five periods a hair short make
+    // four, at speed 2; and 975 periods that the division puts a hair below 975 make 975, at speed 256.
+    for (const auto& [seconds, speed, vblanks] :
+         {std::tuple{0x1.56602c57a4b0dp-5, 2.0, 4}, {0x1.04cb41c6c272bp-4, 256.0, 975}}) {
+        FramePacer rounded;
+        EXPECT_EQ(stepFramePacer(rounded, seconds, speed), vblanks) << speed;
+        EXPECT_GE(rounded.remainder, 0.0) << speed;
+        EXPECT_LT(rounded.remainder, rounded.period) << speed;
+    }
 }
 
 } // namespace

@@ -95,6 +95,10 @@ TEST(Attributes, FormulasKeepTheirWidths)
     EXPECT_EQ(applyRewardRate(0xF0000000, RewardRate{4}), 0xFFFFFFFFu);
     EXPECT_EQ(applyRewardRate(0x50000000, RewardRate{4}), 0xFFFFFFFFu) << "capped, not cut to 32 bits";
     EXPECT_EQ(applyRewardRate(3, RewardRate{5}), 3u);
+    for (const auto& [rate, reward] : {std::pair{0, 100u}, {1, 150u}, {2, 200u}, {3, 300u}, {4, 400u}, {5, 100u}})
+        EXPECT_EQ(applyRewardRate(100, RewardRate{static_cast<u8>(rate)}), reward) << rate;
+    EXPECT_EQ(adjustStatByStatus(100, 0, 0x4000), 50) << "halved, rounding up";
+    EXPECT_EQ(adjustStatByStatus(101, 0, 0x4000), 51);
 }
 
 TEST(ItemEffects, RestoringAnswersWhetherItWasNeeded)
@@ -126,20 +130,43 @@ TEST(ItemEffects, RaisingWrapsOnlyWhenUncapped)
     }
 }
 
-TEST(ItemEffects, EachAttributeFlagRaisesItsOwnField)
+TEST(ItemEffects, EachAttributeFlagRaisesItsOwnFieldUpToItsCap)
 {
-    // Attribute flag bit, and the record's field that it raises.
-    const std::pair<u8, u32> flags[] = {{6, 89}, {5, 91}, {4, 92}, {3, 78}};
-    for (const auto& [bit, raised] : flags) {
-        GameState game;
-        for (const auto& [other, offset] : flags)
-            offset == 78 ? poke<u16>(game, kRecord + offset, 50) : poke<u8>(game, kRecord + offset, 50);
-        EXPECT_TRUE(applyItemEffect(game, 0, item(10, 0x0004, static_cast<u8>(1 << bit)), true));
-        for (const auto& [other, offset] : flags) {
-            const int value = offset == 78 ? peek<u16>(game, kRecord + offset) : peek<u8>(game, kRecord + offset);
-            EXPECT_EQ(value, offset == raised ? 60 : 50) << int{bit} << " " << offset;
+    // Attribute flag bit, the record's field that it raises, and its cap; the two maximums are 16-bit.
+    struct Flag {
+        u8 bit;
+        u32 offset;
+        int cap;
+    };
+    const Flag flags[] = {{7, 88, 200}, {6, 89, 200}, {5, 91, 200}, {4, 92, 200},
+                          {3, 78, 999}, {2, 82, 99},  {1, 90, 16},  {0, 85, 12}};
+    const auto wide = [](u32 offset) { return offset == 78 || offset == 82; };
+    const auto fieldOf = [&](const GameState& game, u32 offset) -> int {
+        return wide(offset) ? peek<u16>(game, kRecord + offset) : peek<u8>(game, kRecord + offset);
+    };
+    for (const Flag& flag : flags) {
+        // From 1 by 10 no field reaches its cap; from 5 short of it, by 10, the raised one stops there.
+        for (const bool nearCap : {false, true}) {
+            GameState game;
+            for (const Flag& other : flags) {
+                const int start = nearCap ? other.cap - 5 : 1;
+                wide(other.offset) ? poke<u16>(game, kRecord + other.offset, static_cast<u16>(start))
+                                   : poke<u8>(game, kRecord + other.offset, static_cast<u8>(start));
+            }
+            EXPECT_TRUE(applyItemEffect(game, 0, item(10, 0x0004, static_cast<u8>(1 << flag.bit)), true));
+            for (const Flag& other : flags) {
+                const int start = nearCap ? other.cap - 5 : 1;
+                const int raised = nearCap ? other.cap : 11;
+                EXPECT_EQ(fieldOf(game, other.offset), other.offset == flag.offset ? raised : start)
+                    << int{flag.bit} << " " << other.offset << " " << nearCap;
+            }
         }
     }
+    // The second pair's maximum comes down to 99 whatever was raised.
+    GameState game;
+    poke<u16>(game, kRecord + 82, 150);
+    EXPECT_TRUE(applyItemEffect(game, 0, item(10, 0x0004, 0x80), false));
+    EXPECT_EQ(peek<u16>(game, kRecord + 82), 99);
 }
 
 TEST(ItemEffects, TwoItemsGrantEverything)
