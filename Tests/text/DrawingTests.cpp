@@ -186,12 +186,38 @@ TEST(VelkFaces, AreMirroredResampledCutouts)
 TEST(VelkFaces, TheFirstOfTwoEquallyNearColoursIsChosen)
 {
     std::vector<Colour15> palette(256);
-    palette[40] = palette[50] = makeColour15(12, 12, 12);
+    // The first of all is one that no pixel uses, which is never chosen.
+    palette[30] = palette[40] = palette[50] = makeColour15(12, 12, 12);
     sample::IndexedPicture face(64, 64, palette);
     face.paint({0, 0, 64, 64}, [](int x, int) { return x < 32 ? 50 : 40; });
     const Tim portrait = *makeVelkPortrait(sample::writeTim(face, 0, 0, {}));
     for (const auto& [x, y] : {std::pair{0, 0}, {20, 30}, {47, 47}})
         EXPECT_EQ(pixelOf(portrait, x, y), 40) << x << " " << y;
+}
+
+TEST(VelkFaces, ChooseAmongTheColoursTheFaceUsesAndIndexZeroWhenThereAreNone)
+{
+    const auto portraitOf = [](std::initializer_list<std::pair<int, Colour15>> colours, auto paint) {
+        std::vector<Colour15> palette(256);
+        for (const auto& [index, colour] : colours)
+            palette[index] = colour;
+        sample::IndexedPicture face(64, 64, palette);
+        face.paint({0, 0, 64, 64}, paint);
+        return *makeVelkPortrait(sample::writeTim(face, 0, 0, {}));
+    };
+    // Nothing but transparent pixels leaves no colour to choose.
+    EXPECT_EQ(pixelOf(portraitOf({}, [](int, int) { return 0; }), 24, 24), 0);
+    // Index 0 in a colour of its own is chosen as any other is; only red tells the two apart. The face shows
+    // mirrored.
+    const Tim halves = portraitOf({{0, makeColour15(31, 0, 0)}, {5, makeColour15(8, 0, 0)}},
+                                  [](int x, int) { return x < 32 ? 0 : 5; });
+    EXPECT_EQ(pixelOf(halves, 2, 24), 5);
+    EXPECT_EQ(pixelOf(halves, 45, 24), 0);
+    // Far from its two dots of colour the face is transparent, so black: nearer (1, 0, 0) than (1, 1, 1).
+    const Tim dark = portraitOf({{1, makeColour15(1, 0, 0)}, {2, makeColour15(1, 1, 1)}}, [](int x, int y) {
+        return x < 4 && y < 4 ? 1 : x >= 60 && y >= 60 ? 2 : 0;
+    });
+    EXPECT_EQ(pixelOf(dark, 24, 24), 1);
 }
 
 TEST(VelkFaces, RefuseAFaceTheyCannotUse)

@@ -57,10 +57,13 @@ TEST(MessageTextFile, ReadsWhatIsWholeAndReportsTheRest)
                           {18, "the message g never ends: a brace on its own line ends it"},
                       }));
 
-    std::vector<MessageTextError> unnamed;
-    EXPECT_TRUE(readMessageText("message  ; no name\n{\n}\n", unnamed).empty()) << "a header names its message";
-    ASSERT_FALSE(unnamed.empty());
-    EXPECT_EQ(unnamed[0], (MessageTextError{1, "a line outside the messages: \"message  ; no name\""}));
+    // A header names its message, after "message" in lower case and a blank.
+    for (const std::string header : {"message  ; no name", "messagex", "message;x", "Message x", "massage x"}) {
+        std::vector<MessageTextError> refused;
+        EXPECT_TRUE(readMessageText(header + "\n{\n}\n", refused).empty()) << header;
+        ASSERT_FALSE(refused.empty()) << header;
+        EXPECT_EQ(refused[0], (MessageTextError{1, "a line outside the messages: \"" + header + '"'})) << header;
+    }
 }
 
 TEST_F(Overrides, ReplaceAMessageUnderEveryFormOfKey)
