@@ -53,9 +53,10 @@ TEST(KnownGearSprites, FindTheRecordOfASpriteTheyKnow)
 TEST(KnownGearSprites, AreWrittenAsTheLinesTheyAreReadFrom)
 {
     KnownGearSprites known;
-    const std::string lines = lineFor(0x0123456789ABCDEFu, 1) + lineFor(0xFEDCBA9876543210u, 2);
+    const std::string lines =
+        lineFor(0x0123456789ABCDEFu, 1) + lineFor(0xFEDCBA9876543210u, 2) + lineFor(0x00000000000000FFu, 0);
     ASSERT_THAT(known.addLines(lines), testing::IsEmpty());
-    EXPECT_EQ(known.text(), lines) << "each key in all its 16 digits, the leading 0 too";
+    EXPECT_EQ(known.text(), lines) << "each key in all its 16 digits and each value in 2, the leading 0s too";
 }
 
 TEST(KnownGearSprites, AreReadAsTheGearScenesDescriptions)
