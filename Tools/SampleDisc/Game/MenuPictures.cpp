@@ -341,9 +341,10 @@ MenuSheet makeMenuSheet()
     addLabels(page, frames, kSavesLabels, kSavesShadows, {"Delete", "Copy", "Save", "Load"}, 0, LabelLayout::Row);
     addLabels(page, frames, kThirdEntryLoads, kThirdEntryLoadsShadow, {"Load"}, 2, LabelLayout::Row);
     // The saves page's two cards, named under their blocks above the details band, each after its dot, and the slot
-    // number's label in the band.
-    frames[354] = {page.add(label("Card A", White), 23, 1)};
-    frames[355] = {page.add(label("Card B", White), 23, 1)};
+    // number's label in the band. The labels stay as the shoulder buttons turn the page to the next two cards, so they
+    // name the sides, as the page's questions do; the cards' numbers are the page's.
+    frames[354] = {page.add(label("Left card", White), 23, 1)};
+    frames[355] = {page.add(label("Right card", White), 23, 1)};
     frames[23] = {page.add(label("Slot", White), -4, -22)};
     // The band's second slot mark, drawn at (16, 102), names the rows of a member's figures once, left of the first
     // member's portrait: his level at y 100, his EP at 110 and his HP at 120, each its now and its most.
