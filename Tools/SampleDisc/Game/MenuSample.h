@@ -135,8 +135,9 @@ inline constexpr std::array kPrompts{
     "Free",
     "Taken",
     // Enter Name's help: one line over the name, which stands where the other two would. Start, or the ringed end
-    // cell, keeps the name.
-    "Done: Start (P)",
+    // cell, keeps the name. The screen draws its other two keys as the device's own, but Start has no picture: the
+    // line names the button and the keyboard's key, each for its own player.
+    "Done: Start or P",
     "",
     "",
     "Nothing to use.",
