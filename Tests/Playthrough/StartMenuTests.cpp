@@ -370,5 +370,21 @@ TEST(StartMenu, LeftIdleOnDisc1ItPlaysTheOpeningAgain)
     EXPECT_TRUE(game.onStartList()) << "disc 2's start screen ends by itself";
 }
 
+// The player who comes back to the start screen as its opening plays again skips the opening with a press of Cross, and
+// the start screen is there again within a second; a press of a key that skips nothing leaves the opening playing.
+TEST(StartMenu, APressDuringTheOpeningThatTheIdleScreenPlaysSkipsItBackToTheScreen)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    game.start();
+    ASSERT_TRUE(game.runUntil([&] { return game.onStartList(); })) << "the start screen does not open";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie, 15)) << "the opening does not play again";
+    game.runSeconds(0.5);
+    game.tap(platform::keys::Down);
+    game.runSeconds(0.5);
+    ASSERT_EQ(game.runner().programId(), ProgramId::Movie) << "a direction skips the opening";
+    game.tap(platform::keys::Enter);
+    EXPECT_TRUE(game.runUntil([&] { return game.onStartList(); }, 1.5)) << "Cross does not skip the opening";
+}
+
 } // namespace
 } // namespace corvath::test
