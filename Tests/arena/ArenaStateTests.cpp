@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace corvath {
 namespace {
 
@@ -163,9 +165,11 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
         gear.replay[slot] = {
             .x = 100, .z = 16000, .headingWord = kSkirrowReplayBoost | kSkirrowReplayReversedStick | 5, .guard = 1};
         gear.centrePoint = {1, 2, 3};
-        // Left from the bout; the ground under the gears is of kind 0.
+        // Left from the bout; the ground under the gears is of kind 2.
         gear.status.set(SkirrowGearStatus::GroundKind);
     }
+    data.heightfield.cells.assign(kSkirrowCells, 2u << 24);
+    arena->match.rubberBand = true;
     SkirrowPadSummary pads;
     pads.ports[0].held = static_cast<u16>(SkirrowButton::Left);
     arena->frameCounter = 8;
@@ -178,6 +182,7 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
     ASSERT_EQ(arena->text.count, 6) << "REPLAY, while bit 3 of the frame counter is set";
     EXPECT_EQ(arena->text.lists[0][0].left, 16);
     EXPECT_EQ(arena->text.lists[0][0].top, 16);
+    EXPECT_EQ(arena->effects.sparkCount, 21) << "the rubber band's three bolts of seven";
     for (const s32 start : {kSkirrowStartX0, kSkirrowStartX1}) {
         const SkirrowGear& gear = arena->gears[start == kSkirrowStartX0 ? 0 : 1];
         EXPECT_EQ(gear.replaySlot, slot);
@@ -188,7 +193,7 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
         EXPECT_TRUE(gear.status.has(SkirrowGearStatus::GuardActive));
         EXPECT_TRUE(gear.status.has(SkirrowGearStatus::Boost));
         EXPECT_TRUE(gear.status.has(SkirrowGearStatus::ReversedStick));
-        EXPECT_FALSE(gear.status.hasAny(SkirrowGearStatus::GroundKind));
+        EXPECT_EQ(gear.status.bits() >> kSkirrowGroundKindShift & 3, 2u);
         EXPECT_EQ(gear.replay[u8(slot + 1)].holdCounter, 0) << "only a whole-ring replay marks its entries";
     }
 
@@ -197,7 +202,9 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
     arena->frameCounter = 7;
     arena->camera.lagDivisor = 0;
     arena->text.count = 0;
+    arena->match.rubberBand = false;
     runReplayFrame(*arena, pads);
+    EXPECT_EQ(arena->effects.sparkCount, 0);
     EXPECT_EQ(arena->camera.orbitAngle, orbit);
     EXPECT_EQ(arena->camera.lagDivisor, 0);
     EXPECT_EQ(arena->text.count, 0);
@@ -217,6 +224,24 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
     EXPECT_EQ(marked.headingWord, 0x123 | kSkirrowReplayMotionStarted);
     EXPECT_EQ(marked.framesAdvanced, 1);
     EXPECT_EQ(marked.holdCounter, 1);
+    // Its orbit is made of the frame's last three draws: the angle is the first's value, the speed the second's
+    // mod 12 plus 4, turned back by bit 16 of the third. The seed, run back from the third, gives them.
+    const auto before = [](u32 drawn) { return (drawn - 12345u) * 0xEEB9EB65u; };
+    const auto value = [](u32 drawn) { return static_cast<s32>(drawn >> 16 & 0x7FFF); };
+    std::set<bool> turnedBack;
+    for (const u32 start : {5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+        if (start != 5) {
+            seed = start;
+            setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+            runReplayFrame(*arena, idle);
+        }
+        const u32 third = seed, second = before(third), first = before(second);
+        EXPECT_EQ(arena->camera.orbitAngle, value(first)) << start;
+        const s32 speed = value(second) % 12 + 4;
+        EXPECT_EQ(arena->camera.orbitSpeed, third & 0x10000 ? -speed : speed) << start;
+        turnedBack.insert((third & 0x10000) != 0);
+    }
+    EXPECT_EQ(turnedBack.size(), 2u) << "both ways round";
 }
 
 TEST_F(ArenaStates, TheRoundResultsFirstFrameClearsWhatTheBoutLeft)

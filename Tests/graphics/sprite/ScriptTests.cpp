@@ -193,6 +193,16 @@ TEST(SpriteScript, ANewScriptClearsAPartsSpritesGroupsOrLeavesThatToItsNextFrame
     EXPECT_EQ(bindAgain(true, true), 5) << "a deferred clear waits for the frame change";
     rig.show(1);
     EXPECT_EQ(object.partGroups[1].dx, 0);
+
+    // Only a sprite with parts has its groups and anchor cleared.
+    object.type = SpriteType::Model;
+    object.partGroups[1] = {5, -3, {0, 0, 64}};
+    object.anchorOffset = {7, 9};
+    object.groupsActive = true;
+    object.mode.clear(SpriteMode::ClearGroupsAtNextFrame);
+    rig.engine.bindScript(object, &rig.file, object.animHeader);
+    EXPECT_EQ(object.partGroups[1].dx, 5);
+    EXPECT_EQ(object.anchorOffset.x, 7);
 }
 
 TEST(SpriteScript, ANewAnimationTurnsTheObjectBackUnlessItKeepsItsRotation)
