@@ -128,8 +128,12 @@ IndexedPicture drawCompassMarks()
 
 IndexedPicture drawCompassShade()
 {
-    IndexedPicture shade(32, 32, blendingGreys(12, 11));
-    shade.paint({0, 0, 32, 32}, [](int x, int y) { return levelOf((31 - std::hypot(31.5 - x, 31.5 - y)) / 5, 11); });
+    // Light enough that whoever stands under the compass still shows through it, and dark enough to set the brass
+    // off against bright grass.
+    constexpr int kDarkest = 4;
+    IndexedPicture shade(32, 32, blendingGreys(kDarkest + 1, kDarkest));
+    shade.paint({0, 0, 32, 32},
+                [](int x, int y) { return levelOf((31 - std::hypot(31.5 - x, 31.5 - y)) / 5, kDarkest); });
     return shade;
 }
 
