@@ -5,6 +5,7 @@
 // sways; then it dissolves back into itself.
 #include "Game/Actors.h"
 #include "Game/Maps.h"
+#include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/FieldWalk.h"
 #include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/Playthrough.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace corvath::test {
@@ -318,6 +320,111 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
         if (const FieldMessageWindow* window = newestWindow(one)) {
             EXPECT_EQ(window->owner, sample::cottage::GuestBook);
         }
+    }
+}
+
+/// Someone who leaves the story once he has had his say: the words that send him off, and the way out of his map and
+/// back into it, which runs its set-up as a save loaded from the Menu does.
+struct Leaver {
+    const char* who;
+    u8 actor;
+    TalkerMap map;
+    std::function<testing::AssertionResult(Playthrough&)> hisSay, leaveAndComeBack;
+};
+
+testing::AssertionResult fightTheBandit(Playthrough& game)
+{
+    game.tap(platform::keys::Enter);
+    const auto fighting = [&] { return game.runner().programId() == ProgramId::Battle; };
+    for (int page = 0; page < 10 && !fighting(); ++page) {
+        game.tap(platform::keys::Enter);
+        game.runUntil(fighting, 1);
+    }
+    if (!fighting())
+        return testing::AssertionFailure() << "the bandit does not fight";
+    // His rats follow him before the meadow comes back.
+    if (!fightWithTheKeys(game, {circleKey()}, 400, [&] { return game.runner().fieldProgram() != nullptr; }) ||
+        !game.runUntilProgram(ProgramId::Field, 10))
+        return testing::AssertionFailure() << "the bandit's battles never end";
+    game.runSeconds(1.5);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult hearBram(Playthrough& game)
+{
+    game.tap(platform::keys::Enter);
+    if (!game.runUntil([&] { return newestWindow(game) != nullptr; }, 2))
+        return testing::AssertionFailure() << "Bram says nothing";
+    return readToTheEnd(game);
+}
+
+// The bandit runs off once beaten, and Bram goes to wait by the guest book once he has joined. Neither answers Cross
+// again where he stood, nor stands in the hero's way there: not at once, not after a quick save is loaded, and not
+// when the map is entered afresh.
+TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
+{
+    using namespace platform::keys;
+    const Leaver leavers[] = {
+        {"the bandit", sample::meadow::Bandit, TalkerMap::Meadow, fightTheBandit,
+         [](Playthrough& game) {
+             if (testing::AssertionResult near = walkTo(game, -250, 0); !near)
+                 return near;
+             if (testing::AssertionResult out = walkInto(game, Left, sample::kSquareMap); !out)
+                 return out;
+             return walkIntoTheMeadow(game);
+         }},
+        {"Bram", sample::garden::Bram, TalkerMap::Garden, hearBram,
+         [](Playthrough& game) {
+             // To where the way in leaves the hero, before the gate.
+             if (testing::AssertionResult near = walkTo(game, 0, -90); !near)
+                 return near;
+             if (testing::AssertionResult out = walkInto(game, Down, sample::kCottageMap); !out)
+                 return out;
+             game.runSeconds(1);
+             testing::AssertionResult in = walkInto(game, Up, sample::kGardenMap);
+             game.runSeconds(1.5);
+             return in;
+         }},
+    };
+    const platform::Key saveKey{"F5"}, loadKey{"F9"};
+    for (const Leaver& leaver : leavers) {
+        SCOPED_TRACE(leaver.who);
+        Playthrough one{{.window = false}};
+        one.start();
+        ASSERT_TRUE(one.startNewGame());
+        one.tap(Left);
+        one.runSeconds(1.5);
+        one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(walkToTheMapOf(one, Talker{leaver.who, leaver.actor, {}, leaver.map}));
+        // Round the warden, who stands by the square's gate.
+        if (leaver.map == TalkerMap::Meadow) {
+            ASSERT_TRUE(walkTo(one, 0, 0));
+        }
+        const FieldActor& him = fieldOf(one).actors.at(leaver.actor);
+        const s32 x = him.x(), z = him.z();
+        ASSERT_TRUE(standFacing(one, him, 40));
+        ASSERT_TRUE(leaver.hisSay(one));
+
+        const auto goneFrom = [&](const char* when) {
+            SCOPED_TRACE(when);
+            ASSERT_EQ(newestWindow(one), nullptr);
+            const u32 starts = one.runner().programStarts();
+            one.tap(Enter);
+            EXPECT_FALSE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "he answers";
+            EXPECT_EQ(one.runner().programStarts(), starts) << "another program starts";
+            EXPECT_TRUE(walkTo(one, x, z, 8)) << "something stands where he stood";
+        };
+        goneFrom("once he has had his say");
+        one.tap(saveKey);
+        ASSERT_EQ(one.screen().StateNoticeText(), "Saved to slot 1.");
+        one.tap(loadKey);
+        ASSERT_EQ(one.screen().StateNoticeText(), "Loaded slot 1.");
+        ASSERT_TRUE(one.runUntilProgram(ProgramId::Field, 5));
+        // Longer than the time for which a loaded state holds the pad back.
+        one.runSeconds(4.5);
+        goneFrom("after a quick save is loaded");
+        ASSERT_TRUE(leaver.leaveAndComeBack(one));
+        goneFrom("after his map is entered afresh");
     }
 }
 

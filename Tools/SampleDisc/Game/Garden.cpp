@@ -61,7 +61,7 @@ constexpr u32 kArbalest = 7, kFireBolts = 51;
 std::string bramScripts()
 {
     return concat(scriptOf(Bram, 0), "\n", talkerBody(), "    SetSprite #", BramSprite, " #0\n    IfFlag ",
-                  flagText(StoryFlag::BramJoined), " bramWaits\n    HideActor ", actorName(Bram),
+                  flagText(StoryFlag::BramJoined), " bramWaits\n    RemoveActor ", actorName(Bram),
                   "\nbramWaits:\n    End\n", scriptOf(Bram, 2), R"(
     HideFieldHud
     Message msg7 1
@@ -84,7 +84,7 @@ std::string bramScripts()
     Message msg8 1
     WaitMessageClosed
     ShowFieldHud
-    HideActor )",
+    RemoveActor )",
                   actorName(Bram), R"(
     End
 )");

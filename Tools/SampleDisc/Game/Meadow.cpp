@@ -122,15 +122,16 @@ Bytes battleBlock()
     return block;
 }
 
-/// The bandit stands by the path until he has fought; the warden is always there, and opens each of his battles
-/// in the next of his ways.
+/// The bandit stands by the path until he has fought, and is then gone: removed, not only hidden, so that nobody
+/// talks to him or walks into him where he stood. The warden is always there, and opens each of his battles in the
+/// next of his ways.
 std::string challengerScripts()
 {
     const std::string opening = concat("var[", hexUpper(kWardenOpeningVariable, 3), "]");
     return concat(scriptOf(Bandit, 0), "\n", talkerBody(), R"(    SetSprite #)", BanditSprite, R"( #0
     IfFlag )",
                   flagText(StoryFlag::BanditMet), R"( banditWaits
-    HideActor )",
+    RemoveActor )",
                   actorName(Bandit), R"(
 banditWaits:
     End
@@ -145,7 +146,7 @@ banditWaits:
     Battle #)",
                   BanditGroup, R"(
     WaitTransition
-    HideActor )",
+    RemoveActor )",
                   actorName(Bandit), R"(
     End
 )",
