@@ -3,6 +3,7 @@
 #include "Game/Actors.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/FieldWalk.h"
+#include "Playthrough/Harness/PictureInk.h"
 #include "Playthrough/Harness/StartScreen.h"
 #include "Playthrough/Harness/StoryMenu.h"
 #include "base/ByteReader.h"
@@ -417,6 +418,34 @@ TEST(StateSlotsInTheBackground, KeysPressedWhileTheGamePausesInTheBackgroundDoNo
     }
     game.tap(kSaveKey);
     EXPECT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
+}
+
+// A state that the game files no longer fit boots the game twice before the next picture, which on a busy machine takes
+// longer than the notice stands; it says why all the same, over the boot notice, for as long as any notice stands.
+TEST(StateSlotsOnScreen, AStateThatNeedsOtherGameFilesSaysSoOnTheScreenHoweverLongTheBootsTake)
+{
+    Playthrough game;
+    game.home.write("data/Corvath/States/Slot 1.state", writeSaveState(SaveState{}));
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie));
+    const auto white = [](const std::uint8_t* rgb) { return rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200; };
+    const auto noticeShows = [&] { return inkIn(game.picture(), white, {0, 0, 320, 40}).count > 50; };
+    ASSERT_FALSE(noticeShows());
+
+    game.press(kLoadKey);
+    game.runFrames(1);
+    game.release(kLoadKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Slot 1 needs other game files.");
+    game.log.take(LogLevel::Warning);
+    game.clock.sleep(3);
+    game.runFrames(1);
+    EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+    EXPECT_TRUE(noticeShows()) << "the notice went by while the game booted";
+    game.runSeconds(2);
+    EXPECT_TRUE(noticeShows());
+    game.savePicture("state-needs-other-files");
+    game.runSeconds(0.6);
+    EXPECT_FALSE(noticeShows());
 }
 
 TEST(StateSlotsWithOneDisc, AStateOfTheOtherDiscAsksForIt)

@@ -182,9 +182,12 @@ TEST_F(Overlays, ANoticeGoesAfterTwoAndAHalfSecondsAndTheVersionWithTheTitle)
     EXPECT_EQ(notice.Wrap(font, plain), plain);
     notice.Advance(10);
     notice.Show("Saved to slot 1.");
-    notice.Advance(2.4);
+    // In frames of a twentieth of a second, and one that stalls for three seconds, which shows it only once.
+    notice.Advance(3);
+    for (int frame = 0; frame < 47; ++frame)
+        notice.Advance(0.05);
     EXPECT_TRUE(boundsOfInk(render(*notice.Wrap(font, plain), {320, 224}), PlainPicture::kPixel).contains({20, 16}));
-    notice.Advance(0.1);
+    notice.Advance(0.05);
     EXPECT_EQ(notice.Wrap(font, plain), plain);
 
     FVersionLabel label("1.0");

@@ -6,6 +6,8 @@
 #include "kernel/overlays/Captions.h"
 #include "kernel/overlays/SpeedBadge.h"
 
+#include <algorithm>
+
 namespace corvath {
 
 class Kernel;
@@ -41,7 +43,11 @@ class FStateNotice {
 public:
     /// Replaces the message on screen.
     void Show(std::string text);
-    void Advance(double seconds) { caption_.seconds += seconds; }
+    /// The notice stands for the time that the window shows it. A frame longer than `kLongestShownFrame`, such as the
+    /// one in which a state's load boots the game once or twice, showed nothing new while it ran, and counts as that.
+    void Advance(double seconds) { caption_.seconds += std::min(seconds, kLongestShownFrame); }
+
+    static constexpr double kLongestShownFrame = 0.1;
 
     FScreenPicturePtr Wrap(const MessageFont& font, FScreenPicturePtr picture);
 
