@@ -1,6 +1,6 @@
 // Map 290, the path home from the valley, where a cleared game goes on when its save is loaded: a patch of grass
-// under a few trees beside an old stone seat, with the path north leading back to the square, a gate east into the
-// lamplighter's yard and one west into the knight's shrine.
+// under a few trees beside an old stone seat, with a cobbled path north to a gate that leads back to the square, and
+// one across it from a gate east into the lamplighter's yard to one west into the knight's shrine.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/MapKit.h"
@@ -19,16 +19,38 @@ const FloorPlan kPlan{.xs = {-120, 0, 120}, .zs = {-80, 0, 80}, .cellAt = [](s16
                           return {Cell::Shape::Flat, 0, Material::Grass};
                       }};
 
+/// Half the width of the cobbled ways: one runs across from the west gate to the east gate, the other from it north
+/// to the way home.
+constexpr s16 kWayHalfWidth = 16;
+constexpr s16 kGateHalfWidth = 24, kGateHeight = 48, kGateDepth = 8;
+
+/// The grass as it is drawn, with the ways cobbled through it; it is walked as one flat field.
+const FloorPlan kGround{.xs = {-120, -kWayHalfWidth, kWayHalfWidth, 120},
+                        .zs = {-80, -kWayHalfWidth, kWayHalfWidth, 80},
+                        .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
+                            const bool across = z0 == -kWayHalfWidth, north = x0 == -kWayHalfWidth && z0 >= 0;
+                            return {Cell::Shape::Flat, 0, across || north ? Material::Cobbles : Material::Grass};
+                        }};
+
 MdlModel buildScenery()
 {
     MeshBuilder mesh;
-    kPlan.draw(mesh, 80, Material::Grass);
+    kGround.draw(mesh, 80, Material::Grass);
     const Surface grass = surfaceOf(Material::Grass, 88), trunk = surfaceOf(Material::Planks, 56),
-                  seat = surfaceOf(Material::Stone, 96);
+                  seat = surfaceOf(Material::Stone, 96), gate = surfaceOf(Material::Door),
+                  post = surfaceOf(Material::Planks, 96);
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, grass, grass);
     for (const s16 x : {-95, 85})
         mesh.box({s16(x - 8), -70, 50}, {s16(x + 8), 0, 66}, trunk, trunk);
-    mesh.box({40, -12, -20}, {90, 0, -4}, seat, seat);
+    // South of the way across, out of the party's path.
+    mesh.box({40, -12, -60}, {90, 0, -44}, seat, seat);
+    // The gates stand proud of their walls, as the meadow's does: west to the shrine, east to the yard, north home.
+    mesh.box({-kHalfWidth, -kGateHeight, -kGateHalfWidth}, {s16(-kHalfWidth + kGateDepth), 0, kGateHalfWidth}, gate,
+             post);
+    mesh.box({s16(kHalfWidth - kGateDepth), -kGateHeight, -kGateHalfWidth}, {kHalfWidth, 0, kGateHalfWidth}, gate,
+             post);
+    mesh.box({-kGateHalfWidth, -kGateHeight, s16(kHalfDepth - kGateDepth)}, {kGateHalfWidth, 0, kHalfDepth}, gate,
+             post);
     return mesh.model();
 }
 
