@@ -319,6 +319,20 @@ TEST_F(ArenaStates, EffectsAgeAndRiseThroughTheReplayAndTheRoundResult)
     }
 }
 
+TEST_F(ArenaStates, TheRoundResultKeepsTheCameraItsClearanceAboveTheGround)
+{
+    // A draw has no winner's camera to follow; the ground is at height 0.
+    arena->bout.roundOverKind = SkirrowRoundEnd::Draw;
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    arena->winnerCamera.clearance = 300;
+    for (const auto& [y, kept] : {std::pair{0, -300}, {-1000, -1000}}) {
+        arena->replay.stateCounter = 100;
+        arena->camera.position = {16000, y, 16000};
+        runRoundResultFrame(*arena, idle);
+        EXPECT_EQ(arena->camera.position.y, kept) << y;
+    }
+}
+
 TEST_F(ArenaStates, TheRoundResultsStandingGearWinsOnceTheCounterIsBelow120AndTheFallenOneLies)
 {
     struct Case {
