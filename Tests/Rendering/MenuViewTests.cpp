@@ -1,5 +1,6 @@
 #include "Game/MenuSample.h"
 #include "Pictures.h"
+#include "Rendering/CachedPictures.h"
 #include "Screens/MenuView.h"
 #include "Screens/ProgramPictures.h"
 #include "Support/BootedGame.h"
@@ -110,6 +111,40 @@ TEST_F(MenuView, TheMenuIsDrawnOverThePictureItCovers)
     EXPECT_EQ(plain->renders, 1);
     EXPECT_EQ(boundsOfInk(image, PlainPicture::kPixel), (Rect{80, 60, 40, 20}));
     EXPECT_EQ(shown->GetSize(), (platform::Size{320, 224}));
+}
+
+TEST_F(MenuView, AStillPictureKeepsTheMenusFirstQuadWithoutTextureOverItUntilEitherChanges)
+{
+    // Another view of the same Menu draws the same frames over the picture as it is, drawn anew each time.
+    std::optional<FMenuView> other;
+    other.emplace(nullptr, 0);
+    const auto frame = [&](u8 red) {
+        publish([red](DrawnModule& m) {
+            // The layer draws what was added last first: the quad over the whole screen.
+            for (GpuPrimitive quad : {flatQuad(40, 30, 20, 10), flatQuad(0, 0, 320, 224)}) {
+                quad.vertices[0].colour = {red, 40, 40};
+                m.layers.append(LayerLists::kSpriteLayer, quad);
+            }
+        });
+        other->Follow(settings, font, *host);
+    };
+    const platform::Size window{640, 448};
+    const auto expected = [&](const FScreenPicturePtr& covered) {
+        return render(*other->MakePicture(covered, 1), window).rgba;
+    };
+    const auto still = std::make_shared<FStillPicture>(plain);
+
+    frame(100);
+    EXPECT_EQ(render(*view->MakePicture(still, 1), window).rgba, expected(plain));
+    EXPECT_EQ(render(*view->MakePicture(still, 1), window).rgba, expected(plain));
+    // Once for the still picture, and once for each of the other view's.
+    EXPECT_EQ(plain->renders, 3);
+
+    frame(160);
+    EXPECT_EQ(render(*view->MakePicture(still, 1), window).rgba, expected(plain));
+    auto half = std::make_shared<PlainPicture>();
+    half->covers = {0, 0, 160, 224};
+    EXPECT_EQ(render(*view->MakePicture(std::make_shared<FStillPicture>(half), 1), window).rgba, expected(half));
 }
 
 TEST_F(MenuView, TwoSlotsPlaceWhatMovesBetweenTheLastTwoFrames)

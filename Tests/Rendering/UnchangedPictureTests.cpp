@@ -210,8 +210,10 @@ TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnOnceAndShownAsItWas)
     const auto [first, drawingTheField] = countedDraw();
     const auto [second, showingIt] = countedDraw();
     EXPECT_EQ(second.rgba, first.rgba);
-    // The field's scene alone shades more than the window's 645,120 pixels.
+    // The field's scene alone shades more than the window's 645,120 pixels, and so does the Menu's darkening over
+    // all of them, which is kept with it.
     EXPECT_LT(showingIt + 645'120, drawingTheField);
+    EXPECT_LT(showingIt, 645'120u);
 }
 
 TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
@@ -237,8 +239,10 @@ TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnOnceAndShownAsItWas)
     const auto [first, drawingTheMap] = countedDraw();
     const auto [second, showingIt] = countedDraw();
     EXPECT_EQ(second.rgba, first.rgba);
-    // The world map's scene alone shades more than the window's 645,120 pixels.
+    // The world map's scene alone shades more than the window's 645,120 pixels, and so does the Menu's darkening
+    // over all of them, which is kept with it.
     EXPECT_LT(showingIt + 645'120, drawingTheMap);
+    EXPECT_LT(showingIt, 645'120u);
 }
 
 TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnAgainWhenItsVramChanges)

@@ -15,6 +15,7 @@ public:
 
     void Render(platform::Gpu& gpu, platform::Texture& target, const FScreenPictureTarget& area) const override;
     platform::Size GetSize() const override { return inner_->GetSize(); }
+    bool StaysStill() const override { return true; }
 
 private:
     FScreenPicturePtr inner_;

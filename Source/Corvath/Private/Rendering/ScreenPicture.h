@@ -44,6 +44,9 @@ public:
 
     /// In the picture's own pixels.
     virtual platform::Size GetSize() const { return kGameScreenSize; }
+
+    /// Whether it draws the same pixels each time, so that what is drawn over it may be kept with it.
+    virtual bool StaysStill() const { return false; }
 };
 
 using FScreenPicturePtr = std::shared_ptr<const FScreenPicture>;

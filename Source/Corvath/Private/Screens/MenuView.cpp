@@ -1,6 +1,7 @@
 #include "Screens/MenuView.h"
 
 #include "CorvathLog.h"
+#include "Rendering/CachedPictures.h"
 #include "Rendering/DrawList/ScreenDrawList.h"
 #include "Rendering/Field/FieldScene.h"
 #include "Rendering/Field/FieldScenePasses.h"
@@ -8,6 +9,7 @@
 #include "Rendering/ScreenDraw/ScreenVertices.h"
 #include "Rendering/TexturePacks/TexturePacks.h"
 #include "Rendering/VramMirror.h"
+#include "Screens/OverlayPicture.h"
 #include "field/camera/CameraGeometry.h"
 #include "graphics/screen/PictureSize.h"
 #include "menu/modules/gearshop/GearShopModule.h"
@@ -73,6 +75,8 @@ void FMenuView::Clear()
     bHasPrevious = false;
     MenuVram = nullptr;
     Sheet = nullptr;
+    Darkened.reset();
+    DarkenedCovered.reset();
 }
 
 void FMenuView::Follow(const FieldSettings& settings, const MessageFont& font, MenuHost& host)
@@ -144,7 +148,7 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
         ScaleToFieldUnits(picture->DrawList.Objects.at(static_cast<size_t>(GearScene->SceneryObjectCount - 1)));
         picture->Scene = GearScene;
     } else {
-        picture->Inner = std::move(covered);
+        picture->Inner = DarkenedBeneath(std::move(covered), picture->Quads);
     }
 
     if (TexturePacks) {
@@ -159,6 +163,26 @@ FScreenPicturePtr FMenuView::MakePicture(FScreenPicturePtr covered, float fracti
         Mirror->FollowVramWithReplacements(*TexturePacks, MaxTextureSize, *MenuVram, following);
     }
     return picture;
+}
+
+FScreenPicturePtr FMenuView::DarkenedBeneath(FScreenPicturePtr covered, std::vector<ScreenQuad>& quads)
+{
+    if (!covered || !covered->StaysStill() || quads.empty() || quads.front().texture) {
+        Darkened.reset();
+        DarkenedCovered.reset();
+        return covered;
+    }
+    if (!Darkened || DarkenedCovered != covered || DarkenedBy != quads.front()) {
+        const auto overlay = std::make_shared<FOverlayPicture>();
+        overlay->Inner = covered;
+        overlay->Quads = {quads.front()};
+        overlay->Mirror = Mirror;
+        Darkened = std::make_shared<FStillPicture>(overlay);
+        DarkenedCovered = std::move(covered);
+        DarkenedBy = quads.front();
+    }
+    quads.erase(quads.begin());
+    return Darkened;
 }
 
 void FMenuView::DrawGear(const GearShopModel& models, const MenuFrameOutput& output, FFrameSlot& frame)

@@ -69,6 +69,9 @@ public:
     bool ShowsScene() const { return HoldsFrame() && Slots[HeldSlot].bShowsScene; }
 
 private:
+    /// `covered`, or, when it stays still and the Menu's first quad has no texture (the darkening over the whole
+    /// picture), both as one still picture, drawn once for as long as neither changes; that quad then leaves `quads`.
+    FScreenPicturePtr DarkenedBeneath(FScreenPicturePtr covered, std::vector<ScreenQuad>& quads);
     void WriteLabels(const MessageFont& font, const std::vector<MenuLabel>& labels);
     void DrawLabels(const std::vector<MenuLabel>& labels, std::vector<ScreenQuad>& quads) const;
 
@@ -111,6 +114,10 @@ private:
     CaptionStrip LabelTexts;
     std::shared_ptr<FVramMirror> LabelMirror;
     FPicturePool<FMenuPicture> Pictures;
+    /// Null while what the Menu covers is drawn anew for each picture.
+    FScreenPicturePtr Darkened;
+    FScreenPicturePtr DarkenedCovered;
+    ScreenQuad DarkenedBy;
 };
 
 } // namespace corvath

@@ -23,6 +23,8 @@ struct ScreenVertex {
     Rgb colour = kNeutralColour;
     float u = 0;
     float v = 0;
+
+    friend constexpr bool operator==(const ScreenVertex&, const ScreenVertex&) = default;
 };
 
 /// Whose `Vram` a quad samples.
@@ -77,6 +79,8 @@ struct ScreenQuad {
     void setCorners(float x, float y, float width, float height);
     void setTexels(float u, float v, float width, float height);
     void setColour(Rgb colour);
+
+    friend bool operator==(const ScreenQuad&, const ScreenQuad&) = default;
 };
 
 /// Gives each current quad the index of the first previous quad with its key, or `kNoMatch` when there is none or
