@@ -116,6 +116,15 @@ private:
     /// Where Wren left the guardian on the square, in whole units.
     std::array<s32, 2> guardianLeftAt{};
 
+    /// The map, x and z that the game keeps for the guardian, parked.
+    std::array<s32, 3> parkedGuardian()
+    {
+        ScriptVariables& variables = fieldOf(game).variables;
+        const auto value = [&](FieldVariable name) { return s32(s16(variables.parkedGear(0, name))); };
+        return {value(FieldVariable::ParkedGearMap) & s32(FieldMap::kNumberMask), value(FieldVariable::ParkedGearX),
+                value(FieldVariable::ParkedGearZ)};
+    }
+
     std::array<s32, 2> guardianOnTheSquare()
     {
         const FieldActor* guardian = fieldOf(game).findActor(sample::square::Guardian);
@@ -660,6 +669,9 @@ private:
         if (!menuComesTo([](MainMenu& m) { return m.saveWritten != 0; }))
             return failed("the cleared game is not saved");
         endingMoney = game.kernel().gameState.money();
+        // Its save keeps the guardian parked where Wren left it on the square.
+        if (parkedGuardian() != std::array<s32, 3>{sample::kSquareMap, guardianLeftAt[0], guardianLeftAt[1]})
+            return failed("the cleared game's save keeps the guardian elsewhere than where Wren left it");
         // The save told of, the saves page turns out with its sound, and the prompt ends with it.
         CueListener ear(game, {menu_cue::kSpinOut});
         pressInTheMenu(game, Enter, ear);
