@@ -13,7 +13,8 @@ using namespace platform::keys;
 
 /// The inner faces of a map's high walls, as its scenery is built: the side walls' and the north wall's. The corners
 /// are the walkmesh's, each with the way to it from the one before, the leader's body's width from the walls; the way
-/// north along the square's east wall keeps out of the reach of its gate.
+/// north along the square's east wall keeps out of the reach of its gate, and the ways by the chest and the keeper
+/// keep clear of their bodies.
 struct MapCorners {
     s32 map;
     s32 west, east, north;
@@ -32,7 +33,7 @@ const MapCorners kCottage{sample::kCottageMap,
                           -160,
                           160,
                           120,
-                          {{{-140, -100}}, {{-140, 100}}, {{-140, -40}, {140, -40}, {140, -100}}, {{140, 100}}}};
+                          {{{-148, -100}}, {{-148, 100}}, {{-140, -40}, {140, -40}, {140, -100}}, {{140, 100}}}};
 
 class CameraWalls : public testing::Test {
 protected:
@@ -71,7 +72,7 @@ protected:
     {
         for (const auto& way : map.corners) {
             for (const auto& [x, z] : way)
-                ASSERT_TRUE(walkTo(game, x, z, 24));
+                ASSERT_TRUE(walkTo(game, x, z, 12));
             expectTheEyeWithin(map);
         }
     }

@@ -28,6 +28,9 @@ void playTheField(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.talk());
     EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::ChestOpened));
 
+    // Down the stair again, and west south of the child.
+    ASSERT_TRUE(pilot.walkTo(320, 260));
+    ASSERT_TRUE(pilot.walkTo(320, 60));
     ASSERT_TRUE(pilot.walkTo(-60, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kCottageMap));
     ASSERT_TRUE(pilot.walkTo(0, -60));

@@ -88,9 +88,11 @@ TEST_F(Hemmed, SouthOfTheWellsCornerTheWayOnToTheStairIsOpen)
 
 TEST_F(Hemmed, BetweenTheChildAndTheWellThereIsRoomToWalkOnEitherWay)
 {
+    // From the well's corner to the near corner of the child's body.
     const FieldActor& child = fieldOf(game).actors.at(sample::square::Child);
     const s32 cornerX = child.x() < 0 ? -kWellReach : kWellReach, cornerZ = child.z() < 0 ? -kWellReach : kWellReach;
-    const s32 acrossX = child.x() - cornerX, acrossZ = child.z() - cornerZ;
+    const s32 acrossX = child.x() - cornerX - (child.x() < 0 ? -1 : 1) * child.collisionSizes.halfWidth,
+              acrossZ = child.z() - cornerZ - (child.z() < 0 ? -1 : 1) * child.collisionSizes.halfDepth;
     ASSERT_GT(std::hypot(acrossX, acrossZ), 3 * kBodiesApart) << "no room for the leader between them";
 
     // Halfway across, reached from beside the gap; then along it one way and back through it the other.

@@ -338,8 +338,8 @@ TEST_F(Garden, ThePartyWalksRoundTheBrazierAndItsFireBurnsBehindThem)
     EXPECT_LT(drawn.flames.back(), drawn.leader.front()) << "the fire is drawn over the leader before it";
 
     // Round the gardener to the basin's east side.
-    ASSERT_TRUE(walkTo(game, 52, -30, 6));
-    ASSERT_TRUE(walkTo(game, 180, -30, 6));
+    ASSERT_TRUE(walkTo(game, 52, -60, 6));
+    ASSERT_TRUE(walkTo(game, 180, -60, 6));
     ASSERT_TRUE(walkTo(game, 180, 80, 6));
     game.hold(platform::keys::Left, 1.5);
     EXPECT_GT(leaderOf(game).x(), 160) << "the leader walks into the basin";

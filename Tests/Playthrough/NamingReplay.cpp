@@ -69,7 +69,8 @@ void playTheNaming(ReplayPilot& pilot)
     pilot.wait(kSecond);
     EXPECT_TRUE(menuClosed(pilot)) << "Member Change opens with nobody waiting";
 
-    // West of the table first, clear of it, and up to the garden's door.
+    // West along the table's south side first, clear of it, and up to the garden's door.
+    ASSERT_TRUE(pilot.walkTo(0, 0));
     ASSERT_TRUE(pilot.walkTo(0, 20));
     ASSERT_TRUE(pilot.walkTo(0, 60));
     ASSERT_TRUE(pilot.walkInto(PadButton::Up, sample::kGardenMap));
@@ -80,10 +81,13 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.walkUpTo(sample::garden::Bram));
     ASSERT_TRUE(pilot.talk());
     EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::BramJoined));
-    // Short of the garden's way back, which the walk would go on through.
+    // North of the south fence first, clear of the gate's threshold, and short of the garden's way back, which the
+    // walk would go on through.
+    ASSERT_TRUE(pilot.walkTo(-100, -80));
     ASSERT_TRUE(pilot.walkTo(0, -80));
     ASSERT_TRUE(pilot.walkInto(PadButton::Down, sample::kCottageMap));
-    // Up to the table's edge, facing the book.
+    // South of the table first, clear of it, and up to its edge, facing the book.
+    ASSERT_TRUE(pilot.walkTo(0, -20));
     ASSERT_TRUE(pilot.walkTo(70, -30));
     pilot.hold(PadButton::Up, kSecond);
     ASSERT_TRUE(pilot.talk());

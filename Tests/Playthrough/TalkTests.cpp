@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 
 namespace corvath::test {
@@ -173,29 +174,39 @@ testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
     return readToTheEnd(game);
 }
 
-/// Stops the hero `gap` units short of the actor's middle, on the side he comes from, in steps a player's tap makes,
-/// and leaves him facing it.
-testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other, s32 gap)
+/// Where a player stops short of someone, from his middle: beside him, with a body's width of ground between the two
+/// figures, each 32 across; in front of him or behind, where the one is drawn clear of the other's feet or head.
+constexpr s32 kStopsBeside = 64, kStopsInFrontOrBehind = 72;
+
+/// Stops the hero short of the actor's middle, on the side he comes from, `beside` units across or `deep` units in
+/// front or behind, or up against its body where that stops him first (0: up against it), in steps a player's tap
+/// makes, and leaves him facing it.
+testing::AssertionResult standFacing(Playthrough& game, const FieldActor& other, s32 beside, s32 deep)
 {
     using namespace platform::keys;
     const FieldActor& leader = leaderOf(game);
-    const auto distance = [&] { return std::hypot(double(other.x() - leader.x()), double(other.z() - leader.z())); };
     const bool alongX = std::abs(other.x() - leader.x()) > std::abs(other.z() - leader.z());
+    const auto distance = [&] { return std::abs(alongX ? other.x() - leader.x() : other.z() - leader.z()); };
+    const s32 gap = alongX ? beside : deep;
     const s32 sideX = leader.x() < other.x() ? -1 : 1, sideZ = leader.z() < other.z() ? -1 : 1;
-    const testing::AssertionResult near = alongX ? walkTo(game, other.x() + sideX * (gap + 24), other.z(), 12)
-                                                 : walkTo(game, other.x(), other.z() + sideZ * (gap + 24), 12);
+    const s32 from = (gap != 0 ? gap : kStopsInFrontOrBehind) + 24;
+    const testing::AssertionResult near = alongX ? walkTo(game, other.x() + sideX * from, other.z(), 12)
+                                                 : walkTo(game, other.x(), other.z() + sideZ * from, 12);
     if (!near)
         return near;
     const platform::Key toward = alongX ? (sideX < 0 ? Right : Left) : (sideZ < 0 ? Up : Down);
-    for (int tap = 0; tap < 100 && distance() > gap; ++tap)
+    if (gap == 0)
+        game.hold(toward, 1);
+    for (int tap = 0; tap < 100 && gap != 0 && distance() > gap; ++tap)
         game.hold(toward, 0.02);
     game.runSeconds(0.5);
-    if (distance() > gap + 4)
+    if (gap != 0 && distance() > gap)
         return testing::AssertionFailure() << "the hero stops " << distance() << " units from it";
     return testing::AssertionSuccess();
 }
 
-// A player walks up to whoever he would talk to, stops against him or a step short of him, and presses Cross once.
+// A player walks up to whoever he would talk to, stops against him or short of him where their pictures part, and
+// presses Cross once.
 TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
 {
     const Talker talkers[] = {
@@ -214,8 +225,8 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         {"the warden", sample::meadow::Warden, {{0, 0}}, TalkerMap::Meadow},
     };
     for (const Talker& talker : talkers)
-        for (const s32 gap : {40, 48}) {
-            SCOPED_TRACE(concat(talker.who, " from ", gap, " units"));
+        for (const bool against : {true, false}) {
+            SCOPED_TRACE(concat(talker.who, against ? ", stopped against him" : ", stopped short of him"));
             Playthrough one{{.window = false}};
             one.start();
             ASSERT_TRUE(one.startNewGame());
@@ -225,7 +236,8 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
             ASSERT_TRUE(walkToTheMapOf(one, talker));
             for (const auto& [x, z] : talker.way)
                 ASSERT_TRUE(walkTo(one, x, z));
-            ASSERT_TRUE(standFacing(one, fieldOf(one).actors.at(talker.actor), gap));
+            const FieldActor& other = fieldOf(one).actors.at(talker.actor);
+            ASSERT_TRUE(standFacing(one, other, against ? 0 : kStopsBeside, against ? 0 : kStopsInFrontOrBehind));
             ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into it";
             one.tap(platform::keys::Enter);
             EXPECT_TRUE(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5)) << "nothing is said";
@@ -233,8 +245,8 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
 }
 
 // From the camera's height a figure a step behind another is drawn over him. A player who sees the hero at someone's
-// side may stand a step in front of him or behind him, and turn toward him with a tap of the arrow that points at
-// his picture: one press of Cross then opens his words all the same.
+// side may stand a step in front of him or behind him, against him or short of him, and turn toward him with a tap
+// of the arrow that points at his picture: one press of Cross then opens his words all the same.
 TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSideStops)
 {
     using namespace platform::keys;
@@ -244,15 +256,22 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
         const char* where;
         s32 dx, dz;
         platform::Key closer, toward;
+        bool upAgainst = true;
     };
-    const Stop inFront{"in front", 8, -70, Up, Left}, behind{"behind", -8, 70, Down, Right};
+    const Stop inFront{"in front", 8, -kStopsInFrontOrBehind, Up, Left},
+        behind{"behind", -8, kStopsInFrontOrBehind, Down, Right},
+        shortInFront{"short of him in front", 8, -kStopsInFrontOrBehind, Up, Left, false},
+        shortBehind{"short of him behind", -8, kStopsInFrontOrBehind, Down, Right, false};
     const std::pair<Talker, Stop> stops[] = {
         {{"the shopkeeper", sample::square::Shopkeeper, {}}, inFront},
         {{"the shopkeeper", sample::square::Shopkeeper, {}}, behind},
-        // By the square's west side and along its north, clear of the well.
-        {{"the child", sample::square::Child, {{-60, 110}, {-60, 170}, {200, 170}}}, inFront},
-        {{"the child", sample::square::Child, {{-60, 110}, {-60, 170}, {200, 170}}}, behind},
+        {{"the shopkeeper", sample::square::Shopkeeper, {}}, shortInFront},
+        {{"the shopkeeper", sample::square::Shopkeeper, {}}, shortBehind},
+        // By the square's west side, clear of the well.
+        {{"the child", sample::square::Child, {{-60, 110}}}, inFront},
+        {{"the child", sample::square::Child, {{-60, 110}}}, shortInFront},
         {{"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage}, inFront},
+        {{"the keeper", sample::cottage::Keeper, {}, TalkerMap::Cottage}, shortInFront},
         {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, inFront},
         {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, behind},
     };
@@ -272,7 +291,10 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
         const s32 x = other.x() + stop.dx, z = other.z() + stop.dz;
         for (const auto& [toX, toZ] : {std::pair{leaderOf(one).x(), z}, {other.x() + 90, z}, {x, z}})
             ASSERT_TRUE(walkTo(one, toX, toZ, 8));
-        one.hold(stop.closer, 0.6);
+        if (stop.upAgainst)
+            one.hold(stop.closer, 0.6);
+        for (int tap = 0; tap < 20 && std::abs(leaderOf(one).z() - other.z()) > kStopsInFrontOrBehind; ++tap)
+            one.hold(stop.closer, 0.02);
         one.hold(stop.toward, 0.05);
         one.runSeconds(0.5);
         const FieldActor& leader = leaderOf(one);
@@ -284,7 +306,7 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
 }
 
 // The guest book lies on the keeper's table, which the hero cannot step onto: wherever he stops at its south, east or
-// west side, facing the table, one press of Cross opens the book.
+// west side, against it or a step short of it, facing the table, one press of Cross opens the book.
 TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
 {
     using namespace platform::keys;
@@ -292,13 +314,17 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
         const char* where;
         std::vector<std::pair<s32, s32>> way;
         platform::Key toward;
+        bool upAgainst = true;
     };
     const Side sides[] = {
-        {"the south side's west end", {{50, 0}}, Up},
-        {"the south side's east end", {{95, 0}}, Up},
-        {"the east side's south end", {{130, 0}, {130, 45}}, Left},
-        {"the east side's north end", {{130, 0}, {130, 110}}, Left},
-        {"the west side", {{28, 0}, {28, 60}}, Right},
+        {"the south side's west end", {{50, -20}}, Up},
+        {"the south side's east end", {{95, -20}}, Up},
+        {"a step short of the south side", {{60, -20}, {60, -6}}, Up, false},
+        {"the east side's south end", {{140, -20}, {140, 45}}, Left},
+        {"the east side's north end", {{140, -20}, {140, 110}}, Left},
+        {"a step short of the east side", {{140, -20}, {140, 80}}, Left, false},
+        // Short of the garden door's threshold.
+        {"the west side", {{4, -20}, {4, 40}}, Right},
     };
     for (const Side& side : sides) {
         SCOPED_TRACE(side.where);
@@ -311,8 +337,8 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
         one.runSeconds(1);
         for (const auto& [x, z] : side.way)
             ASSERT_TRUE(walkTo(one, x, z, 6));
-        // Up against the table's edge, where a player stops.
-        one.hold(side.toward, 1);
+        // Up against the table's edge, where a player stops, or turned toward it.
+        one.hold(side.toward, side.upAgainst ? 1 : 0.02);
         one.runSeconds(0.5);
         ASSERT_EQ(newestWindow(one), nullptr);
         one.tap(Enter);
@@ -402,7 +428,7 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
         }
         const FieldActor& him = fieldOf(one).actors.at(leaver.actor);
         const s32 x = him.x(), z = him.z();
-        ASSERT_TRUE(standFacing(one, him, 40));
+        ASSERT_TRUE(standFacing(one, him, 0, 0));
         ASSERT_TRUE(leaver.hisSay(one));
 
         const auto goneFrom = [&](const char* when) {
@@ -436,6 +462,37 @@ TEST_F(Talk, TheChildSaysHisPieceInAWindowThatHoldsItsText)
     game.savePicture("talk-child");
     // Two lines of text, typed to the end.
     EXPECT_GT(inkIn(game.picture(), isText).count, textBefore + 400);
+    ASSERT_TRUE(readToTheEnd(game));
+}
+
+// Cross pressed while a line is typing neither finishes the page at once nor turns it: the page types on at its pace
+// to its end, and waits there for the next press.
+TEST_F(Talk, CrossWhileALineTypesLeavesThePageToTypeOnToItsEnd)
+{
+    ASSERT_TRUE(walkUpTo(game, sample::square::Greeter));
+    game.tap(platform::keys::Enter);
+    const auto glyphs = [&] {
+        const FieldMessageWindow* window = newestWindow(game);
+        return window && window->runtime ? window->runtime->glyphCount() : -1;
+    };
+    ASSERT_TRUE(game.runUntil([&] { return glyphs() > 4; }, 3));
+    game.press(platform::keys::Enter);
+    s32 typed = glyphs();
+    for (int frame = 0; frame < 600 && !newestWindow(game)->runtime->isWaiting(); ++frame) {
+        if (frame == 6)
+            game.release(platform::keys::Enter);
+        game.runFrames(1);
+        ASSERT_NE(newestWindow(game), nullptr) << "the window closed while it typed";
+        ASSERT_GE(glyphs(), typed) << "the page turned while it typed";
+        ASSERT_LE(glyphs(), typed + 2) << "the page was finished at once";
+        typed = glyphs();
+    }
+    EXPECT_TRUE(newestWindow(game)->runtime->isWaiting());
+    // The shown lines are taken before each frame's typing, a frame behind it.
+    game.runFrames(4);
+    typed = glyphs();
+    game.runSeconds(1);
+    EXPECT_EQ(glyphs(), typed) << "the page does not wait for the next press";
     ASSERT_TRUE(readToTheEnd(game));
 }
 

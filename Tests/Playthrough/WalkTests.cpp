@@ -426,7 +426,8 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
 }
 
 // Walked into the square's well or the keeper's table, the hero stops with his whole body beside it, a figure's radius
-// short of its edge, and not with half of it over the water or in the table.
+// short of its edge or more, and not with half of it over the water or in the table. In front of the table, where the
+// camera looks over his back, he stops a body's width short of it, so that his head is not drawn over the book.
 TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
 {
     constexpr s32 kRadius = 16;
@@ -437,14 +438,15 @@ TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
         platform::Key toward;
         bool alongX;
         s32 edge, side;
+        s32 least = kRadius;
     };
     // The well's curb spans x and z -40 to 40; the table x 40 to 100 and z 40 to 120.
     const Edge edges[] = {
         {"the well's west side", false, {-120, 0}, Right, true, -40, -1},
         {"the well's south side", false, {0, -120}, Up, false, -40, -1},
         {"the well's north side", false, {0, 120}, Down, false, 40, 1},
-        {"the table's south side", true, {70, -20}, Up, false, 40, -1},
-        {"the table's east side", true, {150, 80}, Left, true, 100, 1},
+        {"the table's south side", true, {70, -20}, Up, false, 40, -1, 2 * kRadius},
+        {"the table's east side", true, {150, 80}, Left, true, 100, 1, kRadius + 8},
     };
     for (const Edge& edge : edges) {
         SCOPED_TRACE(edge.where);
@@ -462,8 +464,8 @@ TEST(Furniture, TheHeroStopsWithHisWholeBodyBesideTheWellAndTheTable)
         game.hold(edge.toward, 1.5);
         const FieldActor& leader = leaderOf(game);
         const s32 gap = ((edge.alongX ? leader.x() : leader.z()) - edge.edge) * edge.side;
-        EXPECT_GE(gap, kRadius) << "half the hero stands in it";
-        EXPECT_LT(gap, kRadius + 12) << "the hero stops far from it";
+        EXPECT_GE(gap, edge.least) << "half the hero stands in it";
+        EXPECT_LT(gap, edge.least + 12) << "the hero stops far from it";
     }
 }
 

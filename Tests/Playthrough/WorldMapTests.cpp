@@ -62,9 +62,11 @@ protected:
         ASSERT_TRUE(islandUncovers(game)) << "the screen never uncovers";
     }
 
-    /// Down the beacon's hill to the path in the south, which leads onto the island at the hill's own entrance.
+    /// Down the beacon's hill to the path in the south, which leads onto the island at the hill's own entrance: south
+    /// first, clear of the keeper.
     void walkDownToTheIsland()
     {
+        ASSERT_TRUE(walkTo(game, leaderOf(game).x(), -30));
         ASSERT_TRUE(walkTo(game, 0, -30));
         game.press(Down);
         const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);

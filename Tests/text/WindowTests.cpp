@@ -133,6 +133,23 @@ TEST(MessageWindow, NestedInsertionsEndEvenWhenANameInsertsItself)
     type("{weapon 03}");
 }
 
+// The player's confirm ends a wait and nothing else: pressed, or held, while a line types, it neither finishes the
+// page at once nor turns it, and the page types on at its pace to its wait; held on, it turns the page there.
+TEST(MessageWindow, AConfirmWhileALineTypesNeitherFinishesNorTurnsThePage)
+{
+    Typist typist("ABCD{page}EF");
+    EXPECT_EQ(typist.tick(), "A");
+    typist.window.confirm();
+    EXPECT_EQ(typist.tick(), "B");
+    typist.window.confirm();
+    EXPECT_EQ(typist.ticks(3), "C|D|");
+    EXPECT_EQ(typist.window.pauseCode(), PauseCode::PageBreak);
+    EXPECT_EQ(typist.window.glyphCount(), 4);
+    typist.window.confirm();
+    EXPECT_EQ(typist.ticks(2), "E|F");
+    EXPECT_THAT(typist.page(), ElementsAre("EF"));
+}
+
 TEST(MessageWindow, AConfirmCancelsAutoButNotClose)
 {
     for (const bool isAuto : {false, true}) {

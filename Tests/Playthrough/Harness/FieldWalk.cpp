@@ -56,16 +56,15 @@ testing::AssertionResult walkUpTo(Playthrough& game, s32 actor)
         closeInAlongZ ? walkTo(game, other.x(), leader.z(), kLinedUp) : walkTo(game, leader.x(), other.z(), kLinedUp);
     if (!linedUp)
         return linedUp;
-    return walkTo(game, other.x(), other.z(), talkingDistanceTo(other));
+    return walkTo(game, other.x(), other.z(), talkingDistanceTo(other, closeInAlongZ));
 }
 
-s32 talkingDistanceTo(const FieldActor& other)
+s32 talkingDistanceTo(const FieldActor& other, bool alongZ)
 {
     constexpr s32 kCrossReach = 16;
     if (!other.flags.has(ActorFlag::Box))
         return kTalkingDistance;
-    return std::max<s32>(kTalkingDistance,
-                         std::min(other.collisionSizes.halfWidth, other.collisionSizes.halfDepth) + kCrossReach);
+    return (alongZ ? other.collisionSizes.halfDepth : other.collisionSizes.halfWidth) + kCrossReach;
 }
 
 testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map)

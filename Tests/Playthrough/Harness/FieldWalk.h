@@ -13,11 +13,10 @@ struct FieldMessageWindow;
 
 namespace corvath::test {
 
-/// Near enough to talk: a talker's body keeps the hero 32 across and deep from its middle, and Cross reaches 16
-/// beyond it.
+/// Near enough to talk to a round body: Cross reaches a figure's width beyond where it stops the hero.
 inline constexpr s32 kTalkingDistance = 48;
-/// The same for `other`, whose body may be a larger box: as far as Cross reaches beyond its narrower side.
-s32 talkingDistanceTo(const FieldActor& other);
+/// The same for `other` when the hero comes up to it along z or along x: a box body reaches 16 beyond its side.
+s32 talkingDistanceTo(const FieldActor& other, bool alongZ);
 
 /// Throws while the field does not run.
 FieldState& fieldOf(Playthrough& game);

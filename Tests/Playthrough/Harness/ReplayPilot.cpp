@@ -124,7 +124,7 @@ testing::AssertionResult ReplayPilot::walkUpTo(s32 actor)
         closeInAlongZ ? walkTo(other.x(), leader().z(), kLinedUp) : walkTo(leader().x(), other.z(), kLinedUp);
     if (!linedUp)
         return linedUp;
-    return walkTo(other.x(), other.z(), talkingDistanceTo(other));
+    return walkTo(other.x(), other.z(), talkingDistanceTo(other, closeInAlongZ));
 }
 
 testing::AssertionResult ReplayPilot::walkInto(PadButton way, s32 map)

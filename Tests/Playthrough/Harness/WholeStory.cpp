@@ -350,10 +350,12 @@ private:
     /// Change with him waiting, where the party's order is left as it stands.
     Step bench()
     {
-        // From the book, west of the table first, clear of it.
+        // From the book, west along its south side and then north by the table's west side, clear of it.
+        if (Step walked = walkTo(game, 0, 0); !walked)
+            return walked;
         if (Step walked = walkTo(game, 0, 20); !walked)
             return walked;
-        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 0); !in)
+        if (Step in = throughDoor(game, 0, 40, Up, sample::kGardenMap, 0); !in)
             return in;
         if (Step read = readTheGardensRemark(); !read)
             return read;
@@ -365,10 +367,15 @@ private:
             return said;
         if (!hasFlag(sample::StoryFlag::BramJoined))
             return failed("Bram does not join");
-        // Short of the garden's way back, which the walk would go on through.
+        // North of the south fence first, clear of the gate's threshold, and short of the garden's way back, which the
+        // walk would go on through.
+        if (Step walked = walkTo(game, -100, -80); !walked)
+            return walked;
         if (Step in = throughDoor(game, 0, -80, Down, sample::kCottageMap, 1.5); !in)
             return in;
-        // Up to the table's edge, facing the book.
+        // South of the table first, clear of it, and up to its edge, facing the book.
+        if (Step walked = walkTo(game, 0, -20); !walked)
+            return walked;
         if (Step walked = walkTo(game, 70, -30); !walked)
             return walked;
         game.hold(Up, 1);
@@ -393,7 +400,7 @@ private:
         const auto topListUp = [](const GearShopModule& shop) {
             return shop.shown[3] && !shop.pageShown && shop.lastTopCursor == shop.topCursor;
         };
-        if (Step in = throughDoor(game, 0, 60, Up, sample::kGardenMap, 0); !in)
+        if (Step in = throughDoor(game, 0, 40, Up, sample::kGardenMap, 0); !in)
             return in;
         if (Step read = readTheGardensRemark(); !read)
             return read;
@@ -411,9 +418,9 @@ private:
         if (!menuClosed(game))
             return failed("the gear shop does not close");
         game.runSeconds(1);
-        if (Step in = throughDoor(game, 0, -110, Down, sample::kCottageMap, 1.5); !in)
+        if (Step in = throughDoor(game, 0, -80, Down, sample::kCottageMap, 1.5); !in)
             return in;
-        if (Step in = throughDoor(game, 0, -80, Down, sample::kSquareMap, 1.5); !in)
+        if (Step in = throughDoor(game, 0, -30, Down, sample::kSquareMap, 1.5); !in)
             return in;
         return testing::AssertionSuccess();
     }
@@ -478,6 +485,9 @@ private:
         if (Step walked = walkIntoTheMeadow(game); !walked)
             return walked;
         reach("the meadow");
+        // Whom the bandit's blows fall on is the game's random numbers', which the length of the walk so far
+        // decides: a moment's look about the meadow leaves Tobin hurt, for the tonic that the Menu gives him later.
+        game.runSeconds(0.5);
         if (Step walked = walkUpTo(game, sample::meadow::Bandit); !walked)
             return walked;
         if (Step fight = talkIntoABattle(); !fight)

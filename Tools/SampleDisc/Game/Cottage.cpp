@@ -18,8 +18,9 @@ constexpr s16 kDepth = 120;
 constexpr s16 kWallHeight = 120;
 constexpr s16 kDoorDepth = 8;
 // The guest book lies in the middle of the table, which spans x 40 to 100 and z 40 to 120. Its body is the table's,
-// with a figure's radius round it, which keeps the hero's own out of the table: Cross opens the book from wherever
-// the hero stands at the table.
+// with room round it that keeps the hero's own out of the table: Cross opens the book from wherever the hero stands at
+// the table, and from a body's width short of it. In front of the table, where the camera looks down over his back,
+// he stops farther out, or his head would be drawn over the book.
 constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
 constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
@@ -64,7 +65,7 @@ MdlModel buildScenery()
 std::string guestBookScripts()
 {
     return concat(scriptOf(GuestBook, 0), "\n",
-                  solidThingBody(kTableHalfWidth + kFigureRadius, kTableHalfDepth + kFigureRadius), "    End\n",
+                  solidThingBody(kTableHalfWidth + kFigureRadius + 8, kTableHalfDepth + 2 * kFigureRadius), "    End\n",
                   scriptOf(GuestBook, 2), R"(
     IfFlag )",
                   flagText(StoryFlag::HeroNamed), R"( notYetNamed
@@ -140,8 +141,8 @@ declined:
     ShowFieldHud
     End
 )",
-                          doorScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
-                          doorScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
+                          doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
+                          doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
                           guestBookScripts())});
 }
 

@@ -57,7 +57,8 @@ constexpr u32 kWeaponItems = 1 << 8;
 constexpr u32 kArbalest = 7, kFireBolts = 51;
 
 /// He joins the friends who are not with the party, so the guest book can bring him in, and he brings his spare
-/// crossbow and a quiver of fire bolts. Wren, whose guardian and garden it is, must always lead.
+/// crossbow and a quiver of fire bolts. Wren, whose guardian and garden it is, must always lead. Once he has joined he
+/// is taken off the map, which a hidden figure is not: his body would still stand in the way and answer Cross.
 std::string bramScripts()
 {
     return concat(scriptOf(Bram, 0), "\n", talkerBody(), "    SetSprite #", BramSprite, " #0\n    IfFlag ",
@@ -160,6 +161,15 @@ firstWay:
 counted:
 )";
 
+/// The post and the glass that hangs on it, 24 each side of the post, are solid. The glass hangs as high as a
+/// figure's shoulders, so the hero stops as far in front of it as he does in front of a figure: drawn over its foot,
+/// not over the glass.
+std::string glassBody()
+{
+    constexpr s16 kGlassHalfWidth = 24;
+    return solidThingBody(kGlassHalfWidth + 12, kTalkerHalfDepth);
+}
+
 // The brazier's fire is four streams, one in each way of blending: flames that add their light, smoke that lies half
 // over what is behind it, sparks that add a quarter of theirs, and soot that darkens the brazier's foot. A stream's
 // blend number is the way before the one it names: 0 adds, 1 subtracts, 2 adds a quarter and 3 averages. A movie
@@ -224,8 +234,7 @@ notGiven:
     ShowFieldHud
     End
 )",
-                          scriptOf(Glass, 0), R"(
-    SetMessageFace #0
+                          scriptOf(Glass, 0), "\n", glassBody(), R"(    SetMessageFace #0
     End
 )",
                           scriptOf(Glass, 2), R"(
@@ -293,7 +302,7 @@ leftAlone:
 burning:
     End
 )",
-                          doorScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
+                          doorwayScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
                           smithScripts(), bramScripts()),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});

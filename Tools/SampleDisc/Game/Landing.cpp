@@ -44,7 +44,7 @@ struct Figure {
     std::string words;
     u16 scene;
     u16 entrance = 0;
-    MapPoint at{50, 0, 40};
+    MapPoint at{70, 0, 40};
 };
 
 std::string figureScripts(const Figure& figure, size_t message)
@@ -101,14 +101,14 @@ void addLanding(DiscBuilder& disc)
           "The lights are up over the\nsea tonight. Come, I'll row\nyou round to the strand.",
           kLightsScene,
           0,
-          {-50, 0, 40}}});
+          {-70, 0, 40}}});
     addLandingMap(
         disc, kCoveMap, Material::Planks,
         {{Fisher, "A star fell in the western\nsea last night. Watch the\nsky there: it falls again!", kStarfallScene}},
         kCoveEntrance + 1);
     addLandingMap(disc, kReefMap, Material::Stone,
                   {{Watcher, "From the north it came,\nover the island. Look up\nand see it again!", kStarfallScene, 1},
-                   {Wader, "It skimmed the water low\nbefore it went down. See?", kStarfallScene, 2, {-50, 0, 40}}},
+                   {Wader, "It skimmed the water low\nbefore it went down. See?", kStarfallScene, 2, {-70, 0, 40}}},
                   kReefEntrances.back() + 1);
 }
 

@@ -75,7 +75,7 @@ void addLookout(DiscBuilder& disc)
     placeActor(actors, Watchman, figureAt({-40, 0, 40}));
     placeActor(actors, Spyglass, doorAt({kStandX, 0, kStandZ}));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
-    placeActor(actors, Ferryman, figureAt({95, 0, -20}));
+    placeActor(actors, Ferryman, figureAt({110, 0, -30}));
     MapArt lookout = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     lookout.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kGreeterLook)};
     lookout.spriteSlots = spriteSlotsFor(SpriteCount);

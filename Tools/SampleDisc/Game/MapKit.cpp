@@ -387,6 +387,12 @@ std::string doorScripts(u8 actor, std::string_view way)
     return text;
 }
 
+std::string doorwayScripts(u8 actor, std::string_view way)
+{
+    return concat(scriptOf(actor, 0), "\n", talkerBody(kDoorwayHalfWidth, kDoorwayHalfDepth), "    End\n",
+                  doorScripts(actor, way));
+}
+
 std::array<SpritePlacement, kSpriteSlotCount> spriteSlotsFor(size_t count)
 {
     std::array<SpritePlacement, kSpriteSlotCount> slots{};

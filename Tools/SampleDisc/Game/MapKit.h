@@ -61,9 +61,13 @@ std::vector<ActorDefinition> partyActors(MapPoint start);
 
 /// A figure's radius, which keeps the hero's middle that far from a body beside him.
 inline constexpr s16 kFigureRadius = 16;
-/// How far a person's body reaches from his middle, across and deep: as far as two figures' radii, where a round body
-/// stops the hero.
-inline constexpr s16 kTalkerHalfWidth = 2 * kFigureRadius, kTalkerHalfDepth = 2 * kFigureRadius;
+/// How far a person's body reaches from his middle, across and deep. Cross reaches 16 beyond it, so these set where
+/// the hero stops against him and how far short of that a player may stop and still talk. A figure is drawn two
+/// figures' radii across: beside him the hero stops half a body's width short of touching him, and Cross reaches him
+/// from a body's width of ground between them. The camera looks down over the hero's back, so that a figure a step
+/// behind another is drawn over him: deeper, the body keeps the two apart on screen, and Cross reaches him from where
+/// the hero stands clear below his feet or above his head.
+inline constexpr s16 kTalkerHalfWidth = 3 * kFigureRadius, kTalkerHalfDepth = 56;
 
 /// A person or a thing that shows map sprite `sprite`'s figure.
 ActorDefinition figureAt(MapPoint place);
@@ -150,6 +154,16 @@ std::string solidThingBody(s16 halfWidth, s16 halfDepth);
 
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);
+
+/// How far a doorway's threshold reaches from the door's middle, across and out into the room: as the camera looks
+/// down, the hero's head meets the door on screen while his feet are still a step or two short of the wall, where a
+/// player takes him to be in the doorway.
+inline constexpr s16 kDoorwayHalfWidth = 20, kDoorwayHalfDepth = 32;
+
+/// The same scripts for a door in a wall, with a threshold (`kDoorwayHalfWidth` by `kDoorwayHalfDepth`, a box that
+/// the hero walks through) out of which, up to 16 beyond it, walking in or Cross takes him through, whichever way he
+/// faces. A way into the map must lie farther out.
+std::string doorwayScripts(u8 actor, std::string_view way);
 
 /// The friends' scripts, one actor for each of characters 0, 1, 2 and 4: the leader is steered by the pad and the
 /// others follow; a friend who is not in the party is put out of the way.

@@ -175,7 +175,7 @@ std::string shopkeeperScripts()
 std::string scripts()
 {
     return scriptText(
-        {.waysIn = {{-60, -300, Facing::North}, {-60, 340, Facing::South}, {340, kMeadowGateZ, Facing::West}},
+        {.waysIn = {{-60, -300, Facing::North}, {-60, 320, Facing::South}, {340, kMeadowGateZ, Facing::West}},
          .song = SongNumber::Morning,
          .resumed = concat("    StartScript ", actorName(Guardian), " script4@6\n"),
          .actors =
@@ -217,7 +217,7 @@ closed:
     ShowFieldHud
     End
 )",
-                    doorScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")), scriptOf(Guardian, 0), R"(
+                    doorwayScripts(CottageDoor, concat("ChangeMap #", kCottageMap, " #0")), scriptOf(Guardian, 0), R"(
     SetGearPoolSize #64
     SetGearModel #0
     ParkedGear #0
@@ -356,7 +356,7 @@ void addSquare(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({-60, 0, -300});
     // A figure stops whoever walks into it dead, with no sliding round it: the child stands well clear of the well and
     // of the ways across the square, so that there is room to walk on between them.
-    placeActor(actors, Child, figureAt({110, 0, 110}));
+    placeActor(actors, Child, figureAt({150, 0, 170}));
     placeActor(actors, Chest, figureAt({320, kTerrace, 330}));
     placeActor(actors, CottageDoor, doorAt({-60, 0, 392}));
     placeActor(actors, Guardian, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
