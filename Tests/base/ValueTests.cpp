@@ -4,9 +4,11 @@
 #include "base/Flags.h"
 #include "base/NoticeSet.h"
 #include "base/Result.h"
+#include "base/ZeroedBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace corvath::test {
@@ -97,6 +99,26 @@ TEST(NoticeSet, TellsEachProblemOnceUnlessItIsStrict)
     EXPECT_EQ(notices.takePending(), (std::vector<std::string>{"a", "A"}));
     EXPECT_TRUE(notices.report("a"));
     EXPECT_TRUE(notices.takePending().empty());
+}
+
+TEST(ZeroedBuffer, StartsAtZerosInMemoryUsedBeforeAndCopiesWhole)
+{
+    // Small buffers come from memory that others have just freed.
+    for (const size_t size : {size_t{0}, size_t{40}, size_t{1} << 20}) {
+        for (int round = 0; round < 3; ++round) {
+            ZeroedBuffer<u16> buffer(size);
+            EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](u16 value) { return value == 0; })) << size;
+            std::fill(buffer.begin(), buffer.end(), u16{0xBEEF});
+        }
+    }
+    ZeroedBuffer<u8> original(3);
+    original[2] = 7;
+    ZeroedBuffer<u8> copy(original);
+    original[2] = 1;
+    ZeroedBuffer<u8> assigned(1);
+    assigned = copy;
+    EXPECT_EQ((std::array{copy.size(), size_t{copy[2]}, assigned.size(), size_t{assigned[2]}}),
+              (std::array<size_t, 4>{3, 7, 3, 7}));
 }
 
 } // namespace corvath::test

@@ -2,6 +2,7 @@
 // the renderer follows it cheaply and recognises what it holds.
 #pragma once
 
+#include "base/ZeroedBuffer.h"
 #include "graphics/vram/ChangedCells.h"
 #include "graphics/vram/VramOriginMap.h"
 
@@ -87,8 +88,9 @@ private:
     void storePixels(const VramImage& image);
     void storeRow(const VramImage& image, int row, int y);
 
-    std::vector<u16> pixels_;
-    Bytes edges_;
+    // Many programs and overlays keep a VRAM of their own, most of which they never write.
+    ZeroedBuffer<u16> pixels_;
+    ZeroedBuffer<u8> edges_;
     u32 generation_ = 0;
     u32 serial_;
     std::vector<u32> cellGenerations_;
