@@ -49,7 +49,8 @@ public:
 
     static constexpr double kLongestShownFrame = 0.1;
 
-    FScreenPicturePtr Wrap(const MessageFont& font, FScreenPicturePtr picture);
+    /// In a battle the notice stands below the members' panels, clear of their portraits and hit points.
+    FScreenPicturePtr Wrap(const MessageFont& font, bool inBattle, FScreenPicturePtr picture);
 
 private:
     NoticeCaption caption_;
