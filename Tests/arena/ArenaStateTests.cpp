@@ -2,6 +2,7 @@
 #include "arena/bout/SkirrowComputerPlayer.h"
 #include "arena/bout/SkirrowRoundJudge.h"
 #include "arena/data/SkirrowData.h"
+#include "arena/gears/SkirrowProjectiles.h"
 #include "arena/menus/SkirrowArenaStates.h"
 #include "arena/menus/SkirrowCameras.h"
 #include "arena/state/SkirrowArena.h"
@@ -168,6 +169,8 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
         // Left from the bout; the ground under the gears is of kind 2.
         gear.status.set(SkirrowGearStatus::GroundKind);
     }
+    // Gear 1 stands further along, so that the band runs from one head to the other.
+    arena->gears[1].replay[slot].x = 400;
     data.heightfield.cells.assign(kSkirrowCells, 2u << 24);
     arena->match.rubberBand = true;
     SkirrowPadSummary pads;
@@ -183,6 +186,11 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
     EXPECT_EQ(arena->text.lists[0][0].left, 16);
     EXPECT_EQ(arena->text.lists[0][0].top, 16);
     EXPECT_EQ(arena->effects.sparkCount, 21) << "the rubber band's three bolts of seven";
+    // A gear with no joints has its head 28 above its feet: halfway to its body point, 56 up.
+    EXPECT_EQ(arena->gears[0].headPoint, (LongVector{100, -28, 16000}));
+    EXPECT_EQ(arena->gears[1].headPoint, (LongVector{400, -28, 16000}));
+    EXPECT_EQ(arena->effects.sparks[0].from, (ShortVector{100, -28, 16000}));
+    EXPECT_EQ(arena->effects.sparks[6].to, (ShortVector{400, -28, 16000}));
     for (const s32 start : {kSkirrowStartX0, kSkirrowStartX1}) {
         const SkirrowGear& gear = arena->gears[start == kSkirrowStartX0 ? 0 : 1];
         EXPECT_EQ(gear.replaySlot, slot);
@@ -242,6 +250,48 @@ TEST_F(ArenaStates, AReplayFrameStepsTheRingAndRestoresEachGearsFlagsFromIt)
         turnedBack.insert((third & 0x10000) != 0);
     }
     EXPECT_EQ(turnedBack.size(), 2u) << "both ways round";
+}
+
+TEST_F(ArenaStates, AShotFlyingInTheReplayStillLandsOnTheGearItWasAimedAt)
+{
+    // Kind 0 flies straight at 64 a frame: from z 16,400 its sixth step, 16,080 to 16,016, is the first to come
+    // within gear 0's hit radius of 60.
+    const auto puffs = static_cast<u8>(SkirrowProjectileMotion::Puffs);
+    const auto straight = static_cast<u8>(SkirrowProjectileBehaviour::Straight);
+    data.program.projectileKinds[0] = {0, 0, puffs, 30, 64, straight, 0};
+    file.body.kept19 = 60;
+    arena->bout.boutFrames = 100;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    arena->gears[0].replay.fill({.x = 16000, .z = 16000});
+    arena->gears[1].replay.fill({.x = 16000, .z = 17000});
+    const LongVector origin{16000, -28, 16400}, behind{16000, -28, 16500};
+    launchSkirrowProjectile(*arena, arena->gears[1], origin, &behind, 0, 30, 0);
+    for (s32 frame = 1; frame <= 5; ++frame)
+        runReplayFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].hitsReceived, 0);
+    runReplayFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].hitsReceived, 1);
+    EXPECT_NE(arena->gears[0].hitReaction, 0);
+    EXPECT_FALSE(arena->gears[1].projectiles[0].flying());
+}
+
+TEST_F(ArenaStates, AWholeRingReplayPutsItsCameraOnTheLoserAtOnce)
+{
+    // Side 0 went down: gear 0 is the loser, at which a replay with 255 frames left looks. Its first frame moves the
+    // target the whole way there, 160 up, and the camera to 3,072 from it and 6 x 255 + 512 above it.
+    arena->bout.roundOverKind = SkirrowRoundEnd::Side0Down;
+    arena->bout.boutFrames = 300;
+    setSkirrowArenaState(*arena, SkirrowArenaState::Replay);
+    arena->gears[0].replay.fill({.x = 16000, .y = -100, .z = 16256});
+    arena->gears[1].replay.fill({.x = 16600, .y = -100, .z = 16256});
+    SkirrowCamera& camera = arena->camera;
+    camera.target = {16256, 0, 16256};
+    camera.position = {16256, -1000, 16256};
+    runReplayFrame(*arena, idle);
+    EXPECT_EQ(camera.target, (LongVector{16000, -260, 16256}));
+    EXPECT_EQ(camera.position.y, -260 - 6 * 255 - 512);
+    const s32 dx = camera.position.x - camera.target.x, dz = camera.position.z - camera.target.z;
+    EXPECT_NEAR(squareRoot(dx * dx + dz * dz), 3072, 12);
 }
 
 TEST_F(ArenaStates, TheRoundResultsFirstFrameClearsWhatTheBoutLeft)
@@ -321,16 +371,78 @@ TEST_F(ArenaStates, EffectsAgeAndRiseThroughTheReplayAndTheRoundResult)
 
 TEST_F(ArenaStates, TheRoundResultKeepsTheCameraItsClearanceAboveTheGround)
 {
-    // A draw has no winner's camera to follow; the ground is at height 0.
+    // A draw has no winner's camera to follow; the ground is at height 0, and the camera measures from its true
+    // surface over water (kind 3) and the edge (kind 1) too.
     arena->bout.roundOverKind = SkirrowRoundEnd::Draw;
     setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
     arena->winnerCamera.clearance = 300;
-    for (const auto& [y, kept] : {std::pair{0, -300}, {-1000, -1000}}) {
+    struct Case {
+        u32 kind;
+        s32 y, kept;
+    };
+    for (const Case& c : {Case{0, 0, -300}, Case{0, -1000, -1000}, Case{3, 0, -300}, Case{1, 0, -300}}) {
+        data.heightfield.cells.assign(kSkirrowCells, c.kind << 24);
         arena->replay.stateCounter = 100;
-        arena->camera.position = {16000, y, 16000};
+        arena->camera.position = {16000, c.y, 16000};
         runRoundResultFrame(*arena, idle);
-        EXPECT_EQ(arena->camera.position.y, kept) << y;
+        EXPECT_EQ(arena->camera.position.y, c.kept) << c.kind << " " << c.y;
     }
+}
+
+TEST_F(ArenaStates, TheRoundResultPushesApartGearsThatStandInEachOther)
+{
+    // Still, on flat ground, 128 apart (a root the console's table gives exactly) with radii of 200: each is pushed
+    // half of (400 - 128) x 256 along the line between them, (34,816 x 4,096) >> 20 = 136, so that they end the 400
+    // of their radii apart.
+    file.body.radius = 200;
+    arena->bout.roundOverKind = SkirrowRoundEnd::Draw;
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    arena->replay.stateCounter = 100;
+    arena->bout.groundDistance = 100;
+    for (SkirrowGear& gear : arena->gears) {
+        gear.position = gear.centrePoint = {gear.side() == 0 ? 16200 : 16328, 0, 16256};
+        gear.bodyPoint = {gear.position.x, -56, 16256};
+        gear.velocity = {};
+    }
+    runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].position.x, 16064);
+    EXPECT_EQ(arena->gears[1].position.x, 16464);
+    EXPECT_EQ(arena->gears[0].position.z, 16256);
+    EXPECT_EQ(arena->gears[1].position.z, 16256);
+}
+
+TEST_F(ArenaStates, TheRoundResultMovesEachGearsPointsWithItAndRunsTheEventsOfItsMotion)
+{
+    // Gear 0 stands and starts motion 0, which plays a frame a frame and whose fourth frame (frame 3) hides joint 1;
+    // gear 1 lies in motion 9, which has no events.
+    file.animations = {{.length = 10}};
+    file.present = {true};
+    file.events = {{.kind = SkirrowEventKind::HideJoint, .code = 1}};
+    file.eventSpans = {{{3, 3, 0}}};
+    file.hasEvents = {true};
+    arena->bout.roundOverKind = SkirrowRoundEnd::Side1Down;
+    arena->bout.groundDistance = 5000;
+    setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
+    arena->replay.stateCounter = 140;
+    arena->gears[1].status.set(SkirrowGearStatus::KnockedOut);
+    for (SkirrowGear& gear : arena->gears) {
+        gear.model.joints.resize(2);
+        gear.previousMotion = kSkirrowNone;
+        gear.lastEventFrame = -1;
+        gear.centrePoint = {1, 2, 3};
+    }
+    runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].motion, 0);
+    EXPECT_EQ(arena->gears[0].model.joints[1].hidden, 0) << "its first frame has no event";
+    for (const SkirrowGear& gear : arena->gears) {
+        // Its joints have no parts and stand at its origin: its feet are where it stands, its head 28 above.
+        EXPECT_EQ(gear.centrePoint, gear.position);
+        EXPECT_EQ(gear.headPoint, (LongVector{gear.position.x, gear.position.y - 28, gear.position.z}));
+    }
+    for (s32 frame = 0; frame < 8; ++frame)
+        runRoundResultFrame(*arena, idle);
+    EXPECT_EQ(arena->gears[0].model.joints[1].hidden, 1);
+    EXPECT_EQ(arena->gears[1].model.joints[1].hidden, 0);
 }
 
 TEST_F(ArenaStates, TheRoundResultsStandingGearWinsOnceTheCounterIsBelow120AndTheFallenOneLies)
