@@ -60,14 +60,17 @@ protected:
         game.runSeconds(1);
     }
 
-    /// The pictures of the disc change's save prompt and of the question that asks for the second disc.
+    std::string_view picturesOf; // what sets this test's pictures apart from another's of the same pages
+
+    /// The pictures of the disc change's save prompt and of the question that asks for the second disc, named for the
+    /// test that takes them, so that two tests running at once never write one file.
     const MenuPageReached pictured = [this](std::string_view page) {
         const std::map<std::string_view, const char*> pictures{
             {"the disc change", "closing-disc-change-prompt"},
             {"the second disc's question", "closing-second-disc-asked-for"}};
         if (const auto picture = pictures.find(page); picture != pictures.end()) {
             game.runSeconds(0.5);
-            game.savePicture(picture->second);
+            game.savePicture(concat(picture->second, picturesOf));
         }
     };
 
@@ -205,6 +208,7 @@ TEST_F(Closing, TheSecondDiscPlayedAsTheExpansionEndsItsOwnWayAndItsSaveComesBac
     std::filesystem::create_directories(game.home / "Mods");
     std::filesystem::copy(buildFolder() / "sample" / "Mods" / sample::kLamplightFolder,
                           game.home / "Mods" / sample::kLamplightFolder, std::filesystem::copy_options::recursive);
+    picturesOf = "-expansion";
     ASSERT_NO_FATAL_FAILURE(startANewGame());
     ASSERT_TRUE(loseToTheWarden(game));
     ASSERT_TRUE(restByTheFire(game, pictured));
