@@ -36,6 +36,18 @@ TEST(ActorInstructions, ARemovedActorStaysHidden)
     EXPECT_EQ(stage.player().collisionSizes.halfDepth, 10);
     EXPECT_EQ(stage.player().collisionSizes.halfWidth, 16);
     EXPECT_EQ(stage.player().actorSoundMode, kNoActorSound);
+    EXPECT_TRUE(stage.actor(3).flags.has(ActorFlag::Paused));
+    EXPECT_TRUE(stage.actor(3).flags.has(ActorFlag::Removed));
+}
+
+TEST(ActorInstructions, RemovingAnActorWithNoSlotWaitsAndChangesNothing)
+{
+    Stage stage;
+    stage.load("RemoveActor actor3");
+    stage.state().actorSlots.resize(3);
+    ASSERT_OK(stage.run(1));
+    EXPECT_EQ(stage.player().pc, 1);
+    EXPECT_FALSE(stage.actor(3).flags.has(ActorFlag::Removed));
 }
 
 TEST(DoorInstructions, ADoorSwingsBy960In32RunsAndSlidesAlongItsYaw)

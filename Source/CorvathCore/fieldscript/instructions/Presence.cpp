@@ -96,14 +96,17 @@ void unfreezeActor(Instruction& in)
     }
 }
 
+/// An actor that the map gives no slot is left as it is, and the instruction waits.
 void removeActor(Instruction& in)
 {
-    if (FieldActor* const actor = in.actorOrSkip(0)) {
-        actor->flags.set({ActorFlag::Paused, ActorFlag::Removed});
-        in.state.actorSlots[in.actorNumber(0)].status.set(SlotFlag::Hidden);
-        closeOwnWindows(in);
-        in.next();
-    }
+    FieldActor* const actor = in.actorOrSkip(0);
+    ActorSlot* const slot = actor ? in.state.findSlot(in.actorNumber(0)) : nullptr;
+    if (!slot)
+        return;
+    actor->flags.set({ActorFlag::Paused, ActorFlag::Removed});
+    slot->status.set(SlotFlag::Hidden);
+    closeOwnWindows(in);
+    in.next();
 }
 
 void show(Instruction& in)
