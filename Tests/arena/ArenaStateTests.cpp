@@ -294,6 +294,49 @@ TEST_F(ArenaStates, AWholeRingReplayPutsItsCameraOnTheLoserAtOnce)
     EXPECT_NEAR(squareRoot(dx * dx + dz * dz), 3072, 12);
 }
 
+TEST_F(ArenaStates, TheReplayCameraTurnsFromTheWinnerToTheLoserAndSinksAsTheReplayRunsOut)
+{
+    // Side 0 went down: the winner, gear 1, stands at x 16,512 and y -100, the loser at 16,000 and -356. The look
+    // moves from one to the other by r / 256, r being 0 below 161 frames left, 16 a - 2560 to 176 and 256 from 177,
+    // so the target's x is 16,512 - 2r and its y -100 - r - 160. The orbit is turned so that at each a the angle
+    // orbit + 16 a is a quarter turn: the camera stands 3,072 along x from the target, at target y - 6 a - 512, or
+    // on the ground's true surface where that is higher.
+    struct Case {
+        s32 left;
+        bool smooth;
+        u32 cell;
+        LongVector target;
+        LongVector position;
+    };
+    const u32 raisedWater = 3u << 24 | static_cast<u16>(-3000);
+    const Case cases[] = {
+        {160, false, 0, {16512, -260, 16256}, {19584, -1732, 16256}},
+        {161, false, 0, {16480, -276, 16256}, {19552, -1754, 16256}},
+        {168, false, 0, {16256, -388, 16256}, {19328, -1908, 16256}},
+        {176, false, 0, {16000, -516, 16256}, {19072, -2084, 16256}},
+        {177, false, 0, {16000, -516, 16256}, {19072, -2090, 16256}},
+        // A third of the way from (16,812, 40) to the look at (16,512, -260).
+        {160, true, 0, {16712, -60, 16256}, {19784, -1532, 16256}},
+        {160, false, raisedWater, {16512, -260, 16256}, {19584, -3000, 16256}},
+    };
+    arena->bout.roundOverKind = SkirrowRoundEnd::Side0Down;
+    arena->gears[0].position = {16000, -356, 16256};
+    arena->gears[1].position = {16512, -100, 16256};
+    SkirrowCamera& camera = arena->camera;
+    for (const Case& c : cases) {
+        data.heightfield.cells.assign(kSkirrowCells, c.cell);
+        arena->replay.stateCounter = c.left;
+        camera.orbitSpeed = 16;
+        camera.orbitAngle = 1024 - 16 * c.left;
+        camera.target = {16812, 40, 16256};
+        camera.position = {16256, -1000, 16256};
+        replayCamera(*arena, c.smooth);
+        EXPECT_EQ(camera.distance, 3072);
+        EXPECT_EQ(camera.target, c.target) << c.left << " " << c.smooth;
+        EXPECT_EQ(camera.position, c.position) << c.left << " " << c.smooth << " " << c.cell;
+    }
+}
+
 TEST_F(ArenaStates, TheRoundResultsFirstFrameClearsWhatTheBoutLeft)
 {
     setSkirrowArenaState(*arena, SkirrowArenaState::RoundResult);
