@@ -31,7 +31,7 @@ inline constexpr std::array kQuestions{
 constexpr u8 kFirstCaption = 220;
 inline constexpr std::array kCaptions{
     "Leave",     "Sell goods",  "Buy goods",  "Gear work", "Gear parts", "Gear arms",
-    "Fit armor", "Fit a frame", "Fit engine", "Refuel",    "Owned",      "Fitted",
+    "Fit armor", "Fit a frame", "Fit engine", "Overhaul",  "Owned",      "Fitted",
 };
 
 /// The gear shop's own page of the Menu's parts, 4-bit, with a palette of its own.

@@ -35,12 +35,14 @@ struct PanelPlaces {
 
 // Decorations: the level's and the hit points' labels, and the ether points' in two letters: the third part is its
 // P, the seventh its first letter, which the game's fix draws as an E. Those two letters stand 2 pixels lower, as
-// they have no room above their ink. The most EP ends short of the bench's window at x 116.
+// they have no room above their ink. The fourth and fifth parts are the slashes between the hit points and their
+// most, and the ether points and theirs, as the Menu shows them. The most EP ends short of the bench's window at
+// x 116.
 constexpr PanelPlaces kParty{{{{12, 42},
                                {12, 54},
                                {62, 44},
-                               {0, 0},
-                               {0, 0},
+                               {52, 54},
+                               {90, 42},
                                {0, 0},
                                {56, 44},
                                {0, 0},
@@ -51,13 +53,13 @@ constexpr PanelPlaces kParty{{{{12, 42},
                                {28, 54},
                                {60, 54},
                                {74, 42},
-                               {96, 42},
+                               {98, 42},
                                {40, 18}}}};
 constexpr PanelPlaces kBench{{{{240, 15},
                                {164, 28},
                                {246, 30},
-                               {0, 0},
-                               {0, 0},
+                               {204, 28},
+                               {276, 28},
                                {0, 0},
                                {240, 30},
                                {0, 0},
@@ -66,9 +68,9 @@ constexpr PanelPlaces kBench{{{{240, 15},
                                {256, 15},
                                {0, 0},
                                {180, 28},
-                               {208, 28},
+                               {212, 28},
                                {260, 28},
-                               {280, 28},
+                               {284, 28},
                                {164, 15}}}};
 
 } // namespace
@@ -97,7 +99,7 @@ Bytes memberChangeModuleProgram()
     program.place("the name images' x", kNameX, nameX);
     program.place("the name images' y", kNameY, nameY);
     program.place("the decorations' frames", kPartFrames,
-                  std::array<s32, 9>{kLevelLabel, kHpLabel, kPointsSecondLetter, kNoFrame, kNoFrame, kNoFrame,
+                  std::array<s32, 9>{kLevelLabel, kHpLabel, kPointsSecondLetter, kSlashMark, kSlashMark, kNoFrame,
                                      kPointsFirstLetter, kNoFrame, kNoFrame});
     return program.bytes();
 }
