@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <tuple>
 
 namespace corvath::test {
 namespace {
@@ -57,25 +58,22 @@ TEST(TwoChoicePanel, StartsOnTheRightAndTakesCancelAndSquareOnlyWhenAllowed)
     }
 }
 
-TEST(TwoChoicePanel, PointsTheHandAtTheChosenLabelFromItsLeft)
+TEST(TwoChoicePanel, AnchorsTheHandThreePixelsPastTheEndOfEachLabel)
 {
-    // A hand 16 pixels wide whose fingertip is its anchor, as the Menu's cursor frame is drawn.
+    // A cursor frame anchored at its top left corner shows where the panel puts the anchor.
     MenuRig rig;
-    rig.parts.files.sheet.setFrame(264, {SpritePart{.width = 16, .height = 16, .offsetX = -16, .offsetY = -4}});
+    rig.parts.files.sheet.setFrame(264, {SpritePart{.width = 16, .height = 16}});
     u8 result = 9;
     rig.run(rig.menu->runTwoChoicePanel(kTexts, 1, 0, result));
     ASSERT_TRUE(runUntilDone(rig, [&] { return rig.menu->twoChoiceShown != 0; }));
-    const auto edges = [&](size_t marker) {
-        const auto& quad = rig.menu->cornerMarkers[marker].front().vertices;
-        const auto [low, high] = std::ranges::minmax(quad, {}, [](const auto& v) { return v.x; });
-        return std::pair<s32, s32>{low.x, high.x};
-    };
-    for (const auto& [marker, label] : {std::pair<size_t, s32>{2, 60}, {3, 196}}) {
+    for (const auto& [marker, label, start] : {std::tuple<size_t, size_t, s32>{2, 1, 63}, {3, 2, 199}}) {
         SCOPED_TRACE(marker);
-        const auto [left, right] = edges(marker);
-        EXPECT_LE(right, label) << "the hand runs into its label";
-        EXPECT_GE(right, label - 4) << "the hand stands away from its label";
-        EXPECT_EQ(right - left, 8);
+        const auto& quad = rig.menu->cornerMarkers[marker].front().vertices;
+        const auto left = std::ranges::min(quad, {}, [](const auto& v) { return v.x; });
+        const auto top = std::ranges::min(quad, {}, [](const auto& v) { return v.y; });
+        ASSERT_GT(rig.menu->twoChoiceTexts[label].width, 0);
+        EXPECT_EQ(left.x, start + rig.menu->twoChoiceTexts[label].width);
+        EXPECT_EQ(top.y, 100);
     }
 }
 

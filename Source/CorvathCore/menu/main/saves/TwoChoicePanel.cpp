@@ -28,10 +28,6 @@ constexpr u16 kTextPage = 5;
 /// Where each of the six sprites stands: the title, the left label, the right label, the three lines.
 constexpr std::array<std::pair<s32, s32>, 6> kPlaces{{{40, 64}, {60, 92}, {196, 92}, {40, 120}, {40, 134}, {40, 148}}};
 
-/// The gap between the hand's fingertip and the chosen label, and the height of its anchor.
-constexpr s32 kHandGap = 3;
-constexpr s32 kHandY = 100;
-
 constexpr u8 kLeftChoice = 0;
 constexpr u8 kRightChoice = 1;
 constexpr u8 kCancelled = 2;
@@ -91,10 +87,9 @@ void MainMenu::drawTwoChoicePanel(std::span<const std::string, 9> texts, u8 choi
         sprite.back.corners = sprite.front.corners;
         sprite.flip(*this);
     }
-    // The hand's fingertip is its anchor, so it stands just before the chosen label and points at it, as in every
-    // other question box; anchored past the label's end it lay under the label's last letter.
-    drawCornerMarker(kLeftMarker, kPlaces[1].first - kHandGap, kHandY);
-    drawCornerMarker(kRightMarker, kPlaces[2].first - kHandGap, kHandY);
+    // The hand stands three pixels past the end of its label.
+    drawCornerMarker(kLeftMarker, 63 + twoChoiceTexts[1].width, 100);
+    drawCornerMarker(kRightMarker, 199 + twoChoiceTexts[2].width, 100);
     cornerMarkerShown[kLeftMarker] = choice == kLeftChoice;
     cornerMarkerShown[kRightMarker] = choice == kRightChoice;
 }
