@@ -179,16 +179,16 @@ TEST_F(Overlays, TheChapterCardWaitsForTheFieldsOwnPicture)
 TEST_F(Overlays, ANoticeGoesAfterTwoAndAHalfSecondsAndTheVersionWithTheTitle)
 {
     FStateNotice notice;
-    EXPECT_EQ(notice.Wrap(font, false, plain), plain);
+    EXPECT_EQ(notice.Wrap(font, plain), plain);
     notice.Advance(10);
     notice.Show("Saved to slot 1.");
     // In frames of a twentieth of a second, and one that stalls for three seconds, which shows it only once.
     notice.Advance(3);
     for (int frame = 0; frame < 47; ++frame)
         notice.Advance(0.05);
-    EXPECT_TRUE(boundsOfInk(render(*notice.Wrap(font, false, plain), {320, 224}), PlainPicture::kPixel).contains({20, 16}));
+    EXPECT_TRUE(boundsOfInk(render(*notice.Wrap(font, plain), {320, 224}), PlainPicture::kPixel).contains({20, 16}));
     notice.Advance(0.05);
-    EXPECT_EQ(notice.Wrap(font, false, plain), plain);
+    EXPECT_EQ(notice.Wrap(font, plain), plain);
 
     FVersionLabel label("1.0");
     EXPECT_EQ(label.Wrap(0, font, plain), plain);

@@ -118,13 +118,6 @@ TEST_F(Overlays, ANoticeStandsOnADarkBoxAndFadesWithItAfterTwoSeconds)
         EXPECT_EQ(areaOf(quads[2]), (PixelRect{12, 10, 52, 13}));
         EXPECT_EQ(colourOf(quads[1]).r, level);
     }
-    // In a battle the box starts below the members' panels.
-    notice.seconds = 0;
-    notice.belowBattleHud = true;
-    notice.draw(font, quads);
-    ASSERT_EQ(quads.size(), 3u);
-    EXPECT_GE(areaOf(quads[0]).y, NoticeCaption::kBattleHudBottom);
-    EXPECT_EQ(areaOf(quads[2]).y, areaOf(quads[0]).y + 4);
 }
 
 TEST_F(Overlays, TheChapterCardCentresItsTextOnABand)

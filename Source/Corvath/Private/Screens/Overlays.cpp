@@ -33,9 +33,8 @@ void FStateNotice::Show(std::string text)
     caption_.seconds = 0;
 }
 
-FScreenPicturePtr FStateNotice::Wrap(const MessageFont& font, bool inBattle, FScreenPicturePtr picture)
+FScreenPicturePtr FStateNotice::Wrap(const MessageFont& font, FScreenPicturePtr picture)
 {
-    caption_.belowBattleHud = inBattle;
     return pictures_.Wrap(std::move(picture), caption_.strip.vram(),
                           [&](std::vector<ScreenQuad>& quads) { caption_.draw(font, quads); });
 }

@@ -49,8 +49,7 @@ public:
 
     static constexpr double kLongestShownFrame = 0.1;
 
-    /// In a battle the notice stands below the members' panels, clear of their portraits and hit points.
-    FScreenPicturePtr Wrap(const MessageFont& font, bool inBattle, FScreenPicturePtr picture);
+    FScreenPicturePtr Wrap(const MessageFont& font, FScreenPicturePtr picture);
 
 private:
     NoticeCaption caption_;

@@ -90,7 +90,7 @@ FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const Prog
     currentPicture_ = picked ? picked : emptyPicture_;
     const MessageFont& font = kernel.textAssets.font;
     FScreenPicturePtr picture = speedBadge_.Wrap(runner.speedIndex(kernel.settings()), font, currentPicture_);
-    picture = stateNotice_.Wrap(font, runner.battleProgram() != nullptr, std::move(picture));
+    picture = stateNotice_.Wrap(font, std::move(picture));
     return messageLog_.Wrap(nullptr, messageLog, std::move(picture));
 }
 

@@ -61,13 +61,12 @@ void NoticeCaption::draw(const MessageFont& font, std::vector<ScreenQuad>& list)
     if (text.empty() || level <= 0)
         return;
     const s32 textWidth = strip.setText(text, font) - kGlyphColumns;
-    const s32 top = belowBattleHud ? kBattleHudBottom + 2 * kNoticeMargin : kNoticeTop;
-    const VramRect box = VramRect::of(kNoticeLeft - kNoticeMargin, top - kNoticeMargin, textWidth + 2 * kNoticeMargin,
-                                      kGlyphBoxRows + 2 * kNoticeMargin);
+    const VramRect box = VramRect::of(kNoticeLeft - kNoticeMargin, kNoticeTop - kNoticeMargin,
+                                      textWidth + 2 * kNoticeMargin, kGlyphBoxRows + 2 * kNoticeMargin);
     const Rgb darkness = Rgb::grey(static_cast<u8>(level * kNoticeDarkness / kFullLevel));
     list.push_back(blendedQuad(box, darkness, darkness, BlendMode::Subtract));
     list.back().clip = kPictureArea;
-    strip.draw(kNoticeLeft, top, level, kPictureArea, list);
+    strip.draw(kNoticeLeft, kNoticeTop, level, kPictureArea, list);
 }
 
 } // namespace corvath

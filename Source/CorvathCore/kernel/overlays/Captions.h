@@ -11,13 +11,8 @@ void drawChapterCard(CaptionStrip& label, std::string_view text, s32 alpha, cons
 
 /// Stands in the top left corner on a dark box for two seconds, and fades in half of one.
 struct NoticeCaption {
-    /// In a battle the members' panels fill the top of the screen, down to this row; the notice stands below them.
-    static constexpr s32 kBattleHudBottom = 42;
-
     /// Replaces the list; it is empty when there is nothing to show.
     void draw(const MessageFont& font, std::vector<ScreenQuad>& list);
-
-    bool belowBattleHud = false;
 
     std::string text;
     /// Since the text was posted. The owner counts them.
