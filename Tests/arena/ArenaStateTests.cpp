@@ -296,44 +296,46 @@ TEST_F(ArenaStates, AWholeRingReplayPutsItsCameraOnTheLoserAtOnce)
 
 TEST_F(ArenaStates, TheReplayCameraTurnsFromTheWinnerToTheLoserAndSinksAsTheReplayRunsOut)
 {
-    // Side 0 went down: the winner, gear 1, stands at x 16,512 and y -100, the loser at 16,000 and -356. The look
-    // moves from one to the other by r / 256, r being 0 below 161 frames left, 16 a - 2560 to 176 and 256 from 177,
-    // so the target's x is 16,512 - 2r and its y -100 - r - 160. The orbit is turned so that at each a the angle
-    // orbit + 16 a is a quarter turn: the camera stands 3,072 along x from the target, at target y - 6 a - 512, or
-    // on the ground's true surface where that is higher.
+    // Gear 0 stands at (16,000, -356, 16,512), gear 1 at (16,512, -100, 16,256). The look moves from the winner to
+    // the loser by r / 256, r being 0 below 161 frames left, 16 a - 2560 to 176 and 256 from 177, and is lifted by
+    // 160. The orbit is turned so that at each a the angle orbit + 16 a is a quarter turn: the camera stands 3,072
+    // along x from the target, at target y - 6 a - 512, or on the ground's true surface where that is higher.
     struct Case {
+        SkirrowRoundEnd end;
         s32 left;
         bool smooth;
         u32 cell;
         LongVector target;
         LongVector position;
     };
+    using enum SkirrowRoundEnd;
     const u32 raisedWater = 3u << 24 | static_cast<u16>(-3000);
     const Case cases[] = {
-        {160, false, 0, {16512, -260, 16256}, {19584, -1732, 16256}},
-        {161, false, 0, {16480, -276, 16256}, {19552, -1754, 16256}},
-        {168, false, 0, {16256, -388, 16256}, {19328, -1908, 16256}},
-        {176, false, 0, {16000, -516, 16256}, {19072, -2084, 16256}},
-        {177, false, 0, {16000, -516, 16256}, {19072, -2090, 16256}},
-        // A third of the way from (16,812, 40) to the look at (16,512, -260).
-        {160, true, 0, {16712, -60, 16256}, {19784, -1532, 16256}},
-        {160, false, raisedWater, {16512, -260, 16256}, {19584, -3000, 16256}},
+        {Side0Down, 160, false, 0, {16512, -260, 16256}, {19584, -1732, 16256}},
+        {Side0Down, 161, false, 0, {16480, -276, 16272}, {19552, -1754, 16272}},
+        {Side0Down, 168, false, 0, {16256, -388, 16384}, {19328, -1908, 16384}},
+        {Side0Down, 176, false, 0, {16000, -516, 16512}, {19072, -2084, 16512}},
+        {Side0Down, 177, false, 0, {16000, -516, 16512}, {19072, -2090, 16512}},
+        {Side1Down, 161, false, 0, {16032, -500, 16496}, {19104, -1978, 16496}},
+        // A third of the way from (16,812, 40, 16,556) to the look at (16,512, -260, 16,256).
+        {Side0Down, 160, true, 0, {16712, -60, 16456}, {19784, -1532, 16456}},
+        {Side0Down, 160, false, raisedWater, {16512, -260, 16256}, {19584, -3000, 16256}},
     };
-    arena->bout.roundOverKind = SkirrowRoundEnd::Side0Down;
-    arena->gears[0].position = {16000, -356, 16256};
+    arena->gears[0].position = {16000, -356, 16512};
     arena->gears[1].position = {16512, -100, 16256};
     SkirrowCamera& camera = arena->camera;
     for (const Case& c : cases) {
+        arena->bout.roundOverKind = c.end;
         data.heightfield.cells.assign(kSkirrowCells, c.cell);
         arena->replay.stateCounter = c.left;
         camera.orbitSpeed = 16;
         camera.orbitAngle = 1024 - 16 * c.left;
-        camera.target = {16812, 40, 16256};
+        camera.target = {16812, 40, 16556};
         camera.position = {16256, -1000, 16256};
         replayCamera(*arena, c.smooth);
         EXPECT_EQ(camera.distance, 3072);
-        EXPECT_EQ(camera.target, c.target) << c.left << " " << c.smooth;
-        EXPECT_EQ(camera.position, c.position) << c.left << " " << c.smooth << " " << c.cell;
+        EXPECT_EQ(camera.target, c.target) << int(c.end) << " " << c.left << " " << c.smooth;
+        EXPECT_EQ(camera.position, c.position) << int(c.end) << " " << c.left << " " << c.smooth << " " << c.cell;
     }
 }
 
