@@ -6,6 +6,7 @@
 #include "Game/Guardian.h"
 #include "Game/ItemNumbers.h"
 #include "Game/Maps.h"
+#include "Game/StoryFlags.h"
 #include "PlatformSupport/VirtualPad.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/BattleMoves.h"
@@ -25,8 +26,11 @@
 #include "kernel/state/GameState.h"
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
 
 namespace corvath::test {
 namespace {
@@ -331,7 +335,22 @@ TEST_F(StoryBattles, NobodyBeatsTheWardenAndThePartyWalksHomeFromWhereItFell)
     ASSERT_TRUE(game.runUntil([&] { return fieldOf(game).map.mapNumber12 == sample::kFallenMap; }, 10));
     ASSERT_TRUE(game.runUntil([&] { return newestWindow(game) != nullptr; }, 5)) << "the shepherd says nothing";
     ASSERT_TRUE(readToTheEnd(game));
+
+    // A save made here is named after the shepherd's fire, and the story gives the square's name back on the way home.
+    game.tap(platform::Key{"F"});
+    ASSERT_TRUE(game.runUntil([&] { return runningMainMenu(game) != nullptr; }, 10)) << "no Menu on the patch";
+    const std::optional<ByteSpan> place =
+        runningMainMenu(game)->menuFiles->savePlaceName(game.kernel().gameState.variable(0));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(decodeGameText(cutGameText(*place)), "The shepherd's fire");
+    game.runSeconds(1);
+    game.tap(kCancel);
+    ASSERT_TRUE(game.runUntil([&] { return runningMainMenu(game) == nullptr; }, 10)) << "the Menu does not close";
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1);
     ASSERT_TRUE(walkInto(game, Up, sample::kSquareMap)) << "the path home leads nowhere";
+    game.runSeconds(1);
+    EXPECT_EQ(game.kernel().gameState.variable(0), sample::kNewGameStory);
 }
 
 /// The story's battles as a player sees them. Only the frames that lead up to a picture that is looked at are drawn.

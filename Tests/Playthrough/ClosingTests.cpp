@@ -101,6 +101,13 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
 {
     game.drawOnlyPictures(); // its pictures are only saved, for a person to look at
     ASSERT_NO_FATAL_FAILURE(startANewGame());
+    // As the guest book leaves the party once Bram has joined and gone on in Isa's place, she waiting by the book.
+    constexpr u8 kIsa = 2, kBram = 4;
+    GameState& state = game.kernel().gameState;
+    fieldOf(game).party.partyCharacters[2] = kBram;
+    state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
+    state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
+    ASSERT_TRUE(state.joinedCharacters() & state.availableCharacters() & 1 << kIsa);
     ASSERT_TRUE(wakeOnTheSecondDisc(game, pictured));
     EXPECT_EQ(game.kernel().request.discIndex, 1u);
 
@@ -111,6 +118,8 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     press(Enter);
     ASSERT_TRUE(waitFor([](MainMenu& m) { return m.messageShown != 0; })) << "no cleared game's save prompt";
     EXPECT_EQ(game.kernel().request.menuMode, main_mode::kSavePrompt);
+    // The cleared game goes on with the party that came to the valley's end, not with the friend who waited.
+    EXPECT_EQ(game.kernel().gameState.party(), (PartySlots{0, 1, kBram}));
     game.runSeconds(0.5);
     game.savePicture("closing-cleared-game-save-prompt");
 

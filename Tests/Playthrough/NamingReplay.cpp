@@ -4,11 +4,17 @@
 #include "Game/Maps.h"
 #include "Game/StoryFlags.h"
 #include "Playthrough/ReplayRoutes.h"
+#include "field/state/ActorSlot.h"
+#include "field/state/FieldState.h"
 #include "field/windows/FieldMessageWindows.h"
 #include "kernel/Kernel.h"
 #include "menu/modules/members/MemberChangeModule.h"
 #include "menu/modules/naming/EnterNameModule.h"
 #include "menu/program/MenuHost.h"
+#include "text/codec/GameText.h"
+#include "text/codec/GameTextCodec.h"
+#include <string>
+#include <vector>
 
 namespace corvath::test {
 namespace {
@@ -68,6 +74,11 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.talk());
     pilot.wait(kSecond);
     EXPECT_TRUE(menuClosed(pilot)) << "Member Change opens with nobody waiting";
+    const auto waitsByTheBook = [&] {
+        const ActorSlot* waiting = pilot.field().findSlot(sample::cottage::Waiting);
+        return waiting && !waiting->status.has(SlotFlag::Hidden);
+    };
+    EXPECT_FALSE(waitsByTheBook()) << "somebody waits by the book before Bram has joined";
 
     // West along the table's south side first, clear of it, and up to the garden's door.
     ASSERT_TRUE(pilot.walkTo(0, 0));
@@ -79,13 +90,32 @@ void playTheNaming(ReplayPilot& pilot)
     ASSERT_TRUE(pilot.readToTheEnd());
     ASSERT_TRUE(pilot.walkTo(-100, -120, 8));
     ASSERT_TRUE(pilot.walkUpTo(sample::garden::Bram));
-    ASSERT_TRUE(pilot.talk());
+    // He says his two windows once, and goes: the press that closes the second does not ask him again.
+    pilot.tap(kConfirmButton);
+    ASSERT_TRUE(pilot.runUntil([&] { return pilot.field().messageWindows->openMask != 0; }, 2 * kSecond));
+    std::vector<std::string> said;
+    for (int press = 0; press < 12 && pilot.field().messageWindows->openMask != 0; ++press) {
+        pilot.wait(kSecond / 2);
+        const FieldMessageWindows& windows = *pilot.field().messageWindows;
+        for (size_t slot = 0; slot < windows.windows.size(); ++slot) {
+            const std::string text = decodeGameText(cutGameText(windows.windows[slot].text));
+            if ((windows.openMask >> slot & 1) && (said.empty() || said.back() != text))
+                said.push_back(text);
+        }
+        pilot.tap(kConfirmButton);
+        pilot.wait(kSecond / 2);
+    }
+    EXPECT_EQ(said.size(), 2u) << "Bram talks again as he goes";
+    pilot.tap(kConfirmButton);
+    pilot.wait(kSecond);
+    EXPECT_EQ(pilot.field().messageWindows->openMask, 0) << "Bram talks again once he has joined";
     EXPECT_TRUE(sample::hasStoryFlag(pilot.field().variables, sample::StoryFlag::BramJoined));
     // North of the south fence first, clear of the gate's threshold, and short of the garden's way back, which the
     // walk would go on through.
     ASSERT_TRUE(pilot.walkTo(-100, -80));
     ASSERT_TRUE(pilot.walkTo(0, -80));
     ASSERT_TRUE(pilot.walkInto(PadButton::Down, sample::kCottageMap));
+    EXPECT_TRUE(waitsByTheBook()) << "nobody waits by the book that says so";
     // South of the table first, clear of it, and up to its edge, facing the book.
     ASSERT_TRUE(pilot.walkTo(0, -20));
     ASSERT_TRUE(pilot.walkTo(70, -30));

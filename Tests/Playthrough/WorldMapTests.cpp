@@ -266,6 +266,32 @@ TEST_P(ShoreCutscenes, LeadHomeToTheSquareFromWhereThePartyComesIn)
     walkHomeToTheSquare();
 }
 
+/// The strand's boardwalk at its west end leads back up onto the island, inland of the wreck, on foot and out of any
+/// cutscene, and its name shows again there.
+TEST_F(WorldMapTravel, TheStrandsBoardwalkLeadsBackUpOntoTheIslandInlandOfTheWreck)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));
+    game.tap(circleKey());
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+    game.runSeconds(1.5);
+    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
+    ASSERT_TRUE(walkTo(game, -90, 20));
+    game.press(Left);
+    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+    game.release(Left);
+    ASSERT_TRUE(out) << "the boardwalk leads nowhere";
+    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+    EXPECT_FALSE(worldMap()->runner().playsCutscene());
+    EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
+    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandStrandEntrance);
+    EXPECT_EQ(world().travelMode, 1);
+    EXPECT_EQ(leader().x() >> 12, kWreckX);
+    EXPECT_EQ(leader().z() >> 12, kWreckZ - 240);
+}
+
 INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,
                          testing::Values(ShoreSpot{kStonesX, kStonesZ, 3, 16, sample::kStonesMap},
                                          ShoreSpot{kWreckX, kWreckZ, 4, 18, sample::kStrandMap}));

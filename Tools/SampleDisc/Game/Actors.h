@@ -31,7 +31,7 @@ enum Actor : u8 {
 }
 
 namespace cottage {
-enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor, GuestBook };
+enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor, GuestBook, Waiting };
 }
 
 namespace meadow {
@@ -43,7 +43,7 @@ enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
 }
 
 namespace shore {
-enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger };
+enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger, IslandWay };
 }
 
 namespace homeward {

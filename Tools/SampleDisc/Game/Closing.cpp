@@ -25,6 +25,22 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
+/// Whoever waited by the cottage's guest book stays behind in the valley. A cleared game goes on with the hero, the
+/// second character and the first other friend free to go with them, so the one who waited is no longer free: the
+/// cleared game's party is the one that came to the valley's end.
+constexpr std::string_view kWhoeverWaitedStaysBehind = R"(
+    IfCharacterInParty 2 isaStaysBehind
+    Jump isaCameOn
+isaStaysBehind:
+    ClearCharacterAvailable 2
+isaCameOn:
+    IfCharacterInParty 4 bramStaysBehind
+    Jump bramCameOn
+bramStaysBehind:
+    ClearCharacterAvailable 4
+bramCameOn:
+)";
+
 /// The last words, said once the map has faded in.
 constexpr std::string_view kClosingWords = R"(
     HideFieldHud
@@ -49,6 +65,7 @@ void addClosing(DiscBuilder& disc)
     MapArt closing = mapOf(kPlan, buildScenery(),
                            scriptText({.waysIn = {{0, 0, Facing::North}},
                                        .song = SongNumber::Morning,
+                                       .director = kWhoeverWaitedStaysBehind,
                                        .opening = kClosingWords,
                                        .actors = std::string(kClosingLoop)}),
                            partyActors({0, 0, 0}));

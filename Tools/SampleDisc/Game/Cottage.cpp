@@ -25,7 +25,12 @@ constexpr s16 kBookX = 70;
 constexpr s16 kBookZ = 80;
 constexpr s16 kTableHalfWidth = 30, kTableHalfDepth = 40;
 
-enum Sprite : u32 { KeeperSprite, SpriteCount };
+enum Sprite : u32 { KeeperSprite, TobinSprite, IsaSprite, BramSprite, SpriteCount };
+
+/// Where whoever waits by the guest book stands: at the table's east end, out of the ways to the doors.
+constexpr MapPoint kWaitingPlace{130, 0, kBookZ};
+/// The friends who may wait, by their character numbers.
+constexpr u32 kTobin = 1, kIsa = 2, kBram = 4;
 
 const FloorPlan kPlan{
     .xs = {-160, -40, 40, 100, 160}, .zs = {-120, -40, 40, 120}, .cellAt = [](s16 x0, s16 z0, s16, s16) -> Cell {
@@ -101,6 +106,27 @@ notYetNamed:
 )");
 }
 
+/// Once Bram has joined, one of the friends is always out of the party, Wren leading it: that one stands by the book
+/// and says so. Before that nobody waits.
+std::string waitingScripts()
+{
+    return concat(scriptOf(Waiting, 0), "\n", talkerBody(), "    IfFlag ", flagText(StoryFlag::BramJoined),
+                  " nobodyByTheBook\n    IfCharacterInParty ", kBram, " bramByTheBook\n    IfCharacterInParty ", kIsa,
+                  " isaByTheBook\n    IfCharacterInParty ", kTobin,
+                  " tobinByTheBook\n    Jump nobodyByTheBook\nbramByTheBook:\n"
+                  "    SetSprite #",
+                  BramSprite, " #0\n    End\nisaByTheBook:\n    SetSprite #", IsaSprite,
+                  " #0\n    End\ntobinByTheBook:\n    SetSprite #", TobinSprite,
+                  " #0\n    End\nnobodyByTheBook:\n    RemoveActor ", actorName(Waiting), "\n    End\n",
+                  scriptOf(Waiting, 2), R"(
+    HideFieldHud
+    Message msg8 1
+    WaitMessageClosed
+    ShowFieldHud
+    End
+)");
+}
+
 std::string scripts()
 {
     return scriptText(
@@ -143,7 +169,7 @@ declined:
 )",
                           doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
                           doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
-                          guestBookScripts())});
+                          guestBookScripts(), waitingScripts())});
 }
 
 } // namespace
@@ -155,9 +181,11 @@ void addCottage(DiscBuilder& disc)
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
     placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
     placeActor(actors, GuestBook, doorAt({kBookX, 0, kBookZ}));
+    placeActor(actors, Waiting, figureAt(kWaitingPlace));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
-    cottage.spriteFiles = {makeFigureSprite(kElderLook)};
+    cottage.spriteFiles = {makeFigureSprite(kElderLook), makeFigureSprite(kTobinLook), makeFigureSprite(kIsaLook),
+                           makeFigureSprite(kBramLook)};
     cottage.spriteSlots = spriteSlotsFor(SpriteCount);
     // The answers leave room before them for the choice hand, which stands 22 pixels into the window.
     cottage.messages = {
@@ -172,7 +200,8 @@ void addCottage(DiscBuilder& disc)
         // those who wait on the right.
         "Who waits here, who goes on?\nThe book says {name 00}.{page}\n{Cross} on one who goes and one\n"
         "who waits changes them over,\nand {Circle} closes the book.",
-        "Nobody waits by the book yet:\nwhoever joins you and finds no\nroom in the party waits here."};
+        "Nobody waits by the book yet:\nwhoever joins you and finds no\nroom in the party waits here.",
+        "I'll wait here by the book.\nIt says who goes on with you."};
     addMap(disc, kCottageMap, cottage);
 }
 

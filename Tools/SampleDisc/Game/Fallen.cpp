@@ -80,16 +80,36 @@ std::string shepherdsRest()
 )");
 }
 
+/// While the party lies here the story names a save after the shepherd's fire; the way home gives the square's back.
+std::string byTheFire()
+{
+    return concat("    If var[000] < #", kByTheFireStory, " else storyFurtherOn\n    SetVar var[000] #",
+                  kByTheFireStory, "\nstoryFurtherOn:\n");
+}
+
+/// The path home, walked into or spoken to.
+std::string wayHomeScripts()
+{
+    std::string text;
+    for (const int script : {2, 3})
+        text += concat(scriptOf(WayHome, script), "\n    If var[000] == #", kByTheFireStory, " else storyKept", script,
+                       "\n    SetVar var[000] #", kNewGameStory, "\nstoryKept", script, ":\n    ChangeMap #",
+                       kSquareMap, " #0\n    End\n");
+    return text;
+}
+
 std::string scripts()
 {
+    const std::string director = byTheFire();
     return scriptText(
         {.waysIn = {{0, 0, Facing::North}},
          .song = SongNumber::Beaten,
+         .director = director,
          .opening = kShepherdsWords,
          .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #)", ShepherdSprite, R"( #0
     End
 )",
-                          doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")), shepherdsRest())});
+                          wayHomeScripts(), shepherdsRest())});
 }
 
 void addTitlesMap(DiscBuilder& disc)

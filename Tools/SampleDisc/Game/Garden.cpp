@@ -63,7 +63,9 @@ std::string bramScripts()
 {
     return concat(scriptOf(Bram, 0), "\n", talkerBody(), "    SetSprite #", BramSprite, " #0\n    IfFlag ",
                   flagText(StoryFlag::BramJoined), " bramWaits\n    RemoveActor ", actorName(Bram),
-                  "\nbramWaits:\n    End\n", scriptOf(Bram, 2), R"(
+                  "\nbramWaits:\n    End\n", scriptOf(Bram, 2),
+                  // The press that closes his last words may ask him to talk once more before he goes.
+                  "\n    IfFlag ", flagText(StoryFlag::BramJoined), " bramTalks\n    End\nbramTalks:", R"(
     HideFieldHud
     Message msg7 1
     WaitMessageClosed

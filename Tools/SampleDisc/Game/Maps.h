@@ -96,5 +96,9 @@ inline constexpr s32 kStrandMap = 617;
 inline constexpr u16 kLightsScene = 17;
 inline constexpr u16 kStrandFromTheSea = 2;
 inline constexpr s16 kStrandLandingX = -80, kStrandLandingZ = -40;
+/// The boardwalk at the strand's west end leads back up onto the island, which takes the party in by its entrance 5,
+/// on the grass inland of the wreck.
+inline constexpr u16 kIslandStrandPlace = kFirstWorldMapPlace | 5;
+inline constexpr u16 kIslandStrandEntrance = 5;
 
 } // namespace sample

@@ -763,20 +763,25 @@ Bytes mainMenuProgram()
     program.place("the ether list's labels", kEtherLabelTexts,
                   std::array<u8, 16>{44, 45, 46, 47, 48, 49, 14, 50, 44, 45, 46, 47, 48, 49, 15, kEmptyPrompt});
 
-    // A save is named by its story value, which stays at the new game's all through the first disc: the village
-    // square below the value at which the second disc begins, the valley's end from there on, for the save that the
-    // disc change offers and for the cleared game's.
+    // A save is named by its story value, which stays at the new game's all through the first disc but on the
+    // shepherd's patch: the village square below the value that the patch steps to, the shepherd's fire from there to
+    // the value at which the second disc begins, the valley's end from there on, for the save that the disc change
+    // offers and for the cleared game's.
     std::array<u16, kPlaceNames> keys{};
     std::array<u16, kPlaceNames> offsets{};
     const Bytes square = gameText("The village square");
+    const Bytes fire = gameText("The shepherd's fire");
     const Bytes valleysEnd = gameText("The valley's end");
     keys.fill(0xFFFF);
-    keys[0] = kSecondDiscStory;
-    offsets.fill(static_cast<u16>(square.size()));
+    keys[0] = kByTheFireStory;
+    keys[1] = kSecondDiscStory;
+    offsets.fill(static_cast<u16>(square.size() + fire.size()));
     offsets[0] = 0;
+    offsets[1] = static_cast<u16>(square.size());
     program.place("the save places' keys", kPlaceKeys, keys);
     program.place("the save places' offsets", kPlaceOffsets, offsets);
     Bytes texts = square;
+    texts.insert(texts.end(), fire.begin(), fire.end());
     texts.insert(texts.end(), valleysEnd.begin(), valleysEnd.end());
     program.place("the save places' names", kPlaceTexts, texts);
     return program.bytes();

@@ -3,7 +3,8 @@
 // two standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
 // the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
 // the strand by way 2, at the water's edge. On the strand a pilot waits with her gear for a bout of Skirrow against the
-// party's, and says how it went when the party is back on the sand.
+// party's, and says how it went when the party is back on the sand. A boardwalk at the strand's west end leads back up
+// onto the island.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/KeysGuide.h"
@@ -41,6 +42,17 @@ void addSea(MeshBuilder& mesh)
         }
 }
 
+/// Where the boardwalk up onto the island meets the strand's west bank, and its two posts.
+constexpr s16 kBoardwalkZ = 20;
+
+void addBoardwalk(MeshBuilder& mesh)
+{
+    const Surface planks = surfaceOf(Material::Planks, 80);
+    mesh.box({-kHalfWidth, -2, s16(kBoardwalkZ - 14)}, {-80, 0, s16(kBoardwalkZ + 14)}, planks, planks);
+    for (const s16 z : {s16(kBoardwalkZ - 18), s16(kBoardwalkZ + 18)})
+        mesh.box({-kHalfWidth, -40, s16(z - 3)}, {s16(-kHalfWidth + 6), 0, s16(z + 3)}, planks, planks);
+}
+
 MdlModel buildScenery(Material standing, Material ground, bool seaRound)
 {
     MeshBuilder mesh;
@@ -49,8 +61,10 @@ MdlModel buildScenery(Material standing, Material ground, bool seaRound)
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, bank, bank);
     for (const s16 x : {-40, 40})
         mesh.box({s16(x - 10), -90, -75}, {s16(x + 10), 0, -55}, stone, stone);
-    if (seaRound)
+    if (seaRound) {
         addSea(mesh);
+        addBoardwalk(mesh);
+    }
     return mesh.model();
 }
 
@@ -119,6 +133,11 @@ declined:
 )");
 }
 
+std::string upOntoTheIsland()
+{
+    return concat("ExitToWorldMap #", kIslandStrandPlace, " #", kIslandStrandEntrance, " #-1 #", kIslandScene);
+}
+
 std::string scripts(u16 scene, bool challenger)
 {
     return scriptText(
@@ -130,7 +149,8 @@ std::string scripts(u16 scene, bool challenger)
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
                           doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)),
-                          challenger ? challengerScripts() : std::string())});
+                          challenger ? concat(challengerScripts(), doorScripts(IslandWay, upOntoTheIsland()))
+                                     : std::string())});
 }
 
 /// What the bout's keys do, as the pilot tells them.
@@ -156,8 +176,10 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
-    if (challenger)
+    if (challenger) {
         placeActor(actors, Challenger, figureAt({70, 0, -20}));
+        placeActor(actors, IslandWay, doorAt({s16(-kHalfWidth + 4), 0, kBoardwalkZ}));
+    }
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
                          std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.

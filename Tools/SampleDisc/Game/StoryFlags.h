@@ -1,4 +1,4 @@
-// The sample game's story, as the flags that its scripts set and test and the one story value it steps to. A flag F
+// The sample game's story, as the flags that its scripts set and test and the story values it steps to. A flag F
 // is bit F & 15 of script variable F >> 4, so the first sixteen share variable 0x1F0.
 #pragma once
 
@@ -25,6 +25,10 @@ enum class StoryFlag : u16 {
 /// The story value (script variable 0) that the shepherd's fire steps on to as it sends the party on to the second
 /// disc: where the game's own first disc ends, and so where the Menu lets a Disc 2 expansion take over.
 inline constexpr u16 kSecondDiscStory = 249;
+/// The story value while the beaten party lies on the shepherd's patch, where a save is named after his fire; it goes
+/// back to the new game's as the party walks home. It stays in the new game's chapter and in its era of the world map.
+inline constexpr u16 kNewGameStory = 0;
+inline constexpr u16 kByTheFireStory = 1;
 
 constexpr u32 storyVariable(StoryFlag flag)
 {

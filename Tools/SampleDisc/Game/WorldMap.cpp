@@ -530,7 +530,8 @@ Bytes islandArchive()
     const std::vector<WorldMapEntrance> entrances{{kVillageX, 1, s16(kVillageZ + 120)},
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
                                                   {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)},
-                                                  {kLookoutX, kIslandLookoutEntrance, s16(kLookoutZ + 120)}};
+                                                  {kLookoutX, kIslandLookoutEntrance, s16(kLookoutZ + 120)},
+                                                  {kWreckX, kIslandStrandEntrance, s16(kWreckZ - 240)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
