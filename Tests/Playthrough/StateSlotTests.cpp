@@ -136,6 +136,30 @@ u32 framesOf(const PlayTime& time)
     return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 60u + time.frames;
 }
 
+// The log names a button as the live message window does: by the key it is bound to, so a new key draws anew.
+TEST(StateSlotsInAWindow, TheMessageLogShowsTheKeyThatAButtonIsBoundTo)
+{
+    const auto logPicture = [](std::string_view crossKeys) {
+        Playthrough game;
+        game.writeSettings(concat("controls.cross = ", crossKeys));
+        game.start();
+        EXPECT_TRUE(game.runUntilProgram(ProgramId::Movie));
+        game.runSeconds(0.5);
+        const TextContext context{.font = &game.kernel().textAssets.font, .textSpeed = TextSpeed::Instant};
+        MessageWindow window{79, 4};
+        window.queueMessage(sample::gameText("Press {Cross} to talk."));
+        for (int tick = 0; tick < 10; ++tick) {
+            window.tick(context);
+            game.kernel().messageLog->record(0, window);
+        }
+        game.tap(kLogKey);
+        game.runFrames(2);
+        EXPECT_TRUE(game.screen().IsMessageLogOpen());
+        return game.picture();
+    };
+    EXPECT_NE(logPicture("E Enter"), logPicture("Z Enter"));
+}
+
 TEST_F(StateSlots, AStateResumesTheSameMoment)
 {
     reachTheField();

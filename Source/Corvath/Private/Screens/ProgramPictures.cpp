@@ -91,7 +91,7 @@ FScreenPicturePtr FProgramPictures::MakePicture(const Kernel& kernel, const Prog
     const MessageFont& font = kernel.textAssets.font;
     FScreenPicturePtr picture = speedBadge_.Wrap(runner.speedIndex(kernel.settings()), font, currentPicture_);
     picture = stateNotice_.Wrap(font, std::move(picture));
-    return messageLog_.Wrap(nullptr, messageLog, std::move(picture));
+    return messageLog_.Wrap(glyphSource_, messageLog, std::move(picture));
 }
 
 FScreenPicturePtr FProgramPictures::PickProgramPicture(const Kernel& kernel, const ProgramRunner& runner,
