@@ -366,8 +366,8 @@ void addScenes(DiscBuilder& disc)
     // The iron hound is as big as a gear, and is fought in one. The guardian's lightest blow dents its plates by some
     // 35, a turn of them by some 140; Tobin's and Isa's blows on foot by a few each. So a newcomer who strikes once a
     // turn beats it in three or four rounds, and one who strikes until the points run out in two, while its bite
-    // takes some 100 of the guardian's 720 each time.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(180, 30, 9, 12), writeEnemyScript({approachPartyGear(0, 1)})}},
+    // takes some 55 of the guardian's 720 each time: a slow newcomer whom it bites seven times keeps half of them.
+    addScene(disc, kIronHoundScene, {{gearEnemyRecord(180, 20, 9, 12), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     // His charge at the last of the party standing sweeps the battle's picture away as it ends.
