@@ -69,13 +69,9 @@ protected:
             framesDrawnInARow = draw ? framesDrawnInARow + 1 : 0;
             return false;
         };
-        for (int leg = 0; leg < 24 && !battle(); ++leg) {
-            game.press(leg % 2 == 0 ? Right : Left);
-            game.runUntil(drawnUntilABattle, 5);
-            game.release(leg % 2 == 0 ? Right : Left);
-        }
+        const bool met = walkUntilTheRatsCome(game, drawnUntilABattle);
         game.drawEveryFrame(true);
-        return battle() && framesDrawnInARow >= 2;
+        return met && framesDrawnInARow >= 2;
     }
 
     /// The field's encounters may bring the rats within the next few steps: a mark is nearly reached, or the window
@@ -95,7 +91,7 @@ protected:
 
 TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk, or the field's last frame is not drawn";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in ten minutes' walk, or the field's last frame is not drawn";
     ASSERT_TRUE(game.runUntil([&] { return battle()->shatter() || battle()->screenWave(); }, 5));
     game.runFrames(20);
     game.savePicture("battle-start");
@@ -127,7 +123,7 @@ TEST_F(BattlePictures, TheSquareBreaksUpAndTheBattleIsDrawnOnItsStage)
 
 TEST_F(BattlePictures, TheEmbersOrangeFlashIsAddedToThePictureAsTheFlashesSettingAsks)
 {
-    ASSERT_TRUE(walkIntoABattle()) << "no rats come in two minutes' walk, or the field's last frame is not drawn";
+    ASSERT_TRUE(walkIntoABattle()) << "no rats come in ten minutes' walk, or the field's last frame is not drawn";
     // The fight is not drawn; each picture below is drawn as it is read.
     game.drawEveryFrame(false);
     const auto machine = [&]() -> const BattleMachine& {

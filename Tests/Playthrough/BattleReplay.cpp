@@ -18,14 +18,14 @@ BattleProgram* battleOf(ReplayPilot& pilot)
     return pilot.runner().battleProgram();
 }
 
-/// Up and down the meadow's path until the rats come.
+/// Up and down the meadow by its gate, never leaving it, until the rats come: a minute's walk on average.
 testing::AssertionResult walkUntilABattle(ReplayPilot& pilot)
 {
-    for (int leg = 0; leg < 12; ++leg)
-        if (pilot.runUntil([&] { return battleOf(pilot) != nullptr; }, 5 * kSecond,
-                           leg % 2 == 0 ? PadButton::Right : PadButton::Left))
+    for (int leg = 0; leg < 300; ++leg)
+        if (pilot.runUntil([&] { return battleOf(pilot) != nullptr; }, 2 * kSecond,
+                           leg % 2 == 0 ? PadButton::Up : PadButton::Down))
             return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "no rats come in a minute's walk";
+    return testing::AssertionFailure() << "no rats come in ten minutes' walk";
 }
 
 /// Back on the field after a battle, the map settled.
@@ -96,7 +96,8 @@ void playTheSampleBattles(ReplayPilot& pilot)
     ASSERT_TRUE(backOnTheField(pilot));
     ASSERT_EQ(pilot.field().map.mapNumber12, sample::kMeadowMap) << "the field goes on where the rats came";
     // Back to the middle of the meadow first, wherever the rats came: a walk up to the bandit from its east end would
-    // go along the edge and out at the east road.
+    // go along the edge and out at the east road. From the fence by the gate the path comes first, clear of the warden.
+    ASSERT_TRUE(pilot.walkTo(-270, 0, 24));
     ASSERT_TRUE(pilot.walkTo(0, 0, 24));
 
     ASSERT_NO_FATAL_FAILURE(challengeAndFight(pilot, sample::meadow::Bandit));

@@ -58,22 +58,14 @@ protected:
         game.runSeconds(1);
     }
 
-    /// Up and down the meadow's path until the rats come; false when they do not within two minutes.
-    bool walkUntilABattle()
-    {
-        for (int leg = 0; leg < 24 && !battle(); ++leg) {
-            game.press(leg % 2 == 0 ? Right : Left);
-            game.runUntil([&] { return battle() != nullptr; }, 5);
-            game.release(leg % 2 == 0 ? Right : Left);
-        }
-        return battle() != nullptr;
-    }
+    /// Up and down the meadow by its gate until the rats come; false when they do not within ten minutes.
+    bool walkUntilABattle() { return walkUntilTheRatsCome(game); }
 
     void walkIntoTheMeadowAndMeetTheRats()
     {
         bootToTheField();
         ASSERT_TRUE(walkIntoTheMeadow(game));
-        ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+        ASSERT_TRUE(walkUntilABattle()) << "no rats come in ten minutes' walk";
     }
 
     /// Plays the battle with the keys as a player would (`nextBattleMove`): the ring's command by `ringKeys`, then
@@ -104,7 +96,7 @@ TEST_F(Battles, TheRatsInTheMeadowComeUpOutOfTheGrassAndTheBattleBeginsOnItsStag
 {
     bootToTheField();
     ASSERT_TRUE(walkIntoTheMeadow(game));
-    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in ten minutes' walk";
     BattleKernel& kernel = battle()->session().kernel();
     EXPECT_EQ(kernel.setup.scene, sample::kFieldRatsScene);
     BattleStage& stage = *kernel.links.stage;
@@ -128,7 +120,7 @@ TEST_F(Battles, ABattleOffersTheTonicsAndCakesButNotTheFieldsOwnItems)
         state.inventoryCounts(InventoryKind::Items)[slot++] = 1;
     }
     ASSERT_TRUE(walkIntoTheMeadow(game));
-    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in ten minutes' walk";
     ASSERT_TRUE(game.runUntil([&] { return battle()->session().state() >= SessionState::Turns; }, 10))
         << "the turns never begin";
     const BattleItems& items = battle()->session().kernel().items;
@@ -207,7 +199,7 @@ TEST_F(ShownBattles, BramShootsWithHisPanelOpenAndTheBattleGoesOnToItsResults)
     fieldOf(game).party.partyCharacters[kBramsSlot] = kBram;
     state.setJoinedCharacters(static_cast<u16>(state.joinedCharacters() | 1 << kBram));
     state.setAvailableCharacters(static_cast<u16>(state.availableCharacters() | 1 << kBram));
-    ASSERT_TRUE(walkUntilABattle()) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkUntilABattle()) << "no rats come in ten minutes' walk";
     const BattleKernel& kernel = battle()->session().kernel();
     ASSERT_EQ(kernel.party.characters[kBramsSlot], kBram);
 

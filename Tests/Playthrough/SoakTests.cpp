@@ -200,16 +200,9 @@ void answerThePilot(Playthrough& game, int below)
     ASSERT_TRUE(pilotOpensTheArena(game));
 }
 
-/// Up and down the meadow's path until the rats come.
 void walkUntilABattle(Playthrough& game)
 {
-    for (int leg = 0; leg < 24 && !game.runner().battleProgram(); ++leg) {
-        const platform::Key way = leg % 2 == 0 ? Right : Left;
-        game.press(way);
-        game.runUntil([&] { return game.runner().battleProgram() != nullptr; }, 5);
-        game.release(way);
-    }
-    ASSERT_NE(game.runner().battleProgram(), nullptr) << "no rats come in two minutes' walk";
+    ASSERT_TRUE(walkUntilTheRatsCome(game)) << "no rats come in ten minutes' walk";
 }
 
 /// The Menu's commands that the soak opens; its cursor stays where it was left.

@@ -88,6 +88,23 @@ testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
     return testing::AssertionSuccess();
 }
 
+bool walkUntilTheRatsCome(Playthrough& game, const std::function<bool()>& watch)
+{
+    // Two seconds each way go from fence to fence, north and south of the gate, well clear of the warden.
+    constexpr double kLegSeconds = 2;
+    constexpr int kLegs = 300;
+    const auto battle = [&] { return game.runner().battleProgram() != nullptr; };
+    for (int leg = 0; leg < kLegs && !battle(); ++leg) {
+        const platform::Key way = leg % 2 == 0 ? platform::keys::Up : platform::keys::Down;
+        game.press(way);
+        const bool stopped = game.runUntil([&] { return watch() || battle(); }, kLegSeconds);
+        game.release(way);
+        if (stopped)
+            break;
+    }
+    return battle();
+}
+
 testing::AssertionResult walkOverTheStile(Playthrough& game)
 {
     if (testing::AssertionResult near = walkTo(game, island::kStileX - 40, island::kStileZ); !near)

@@ -32,6 +32,11 @@ FieldActor& leaderOf(Playthrough& game);
 /// From where a new game leaves the leader on the square, out by its east side into the meadow, and a moment there
 /// for the meadow's set-up to run.
 [[nodiscard]] testing::AssertionResult walkIntoTheMeadow(Playthrough& game);
+/// Up and down the meadow by its gate, the party never leaving it, until the rats come: at the meadow's rate that
+/// is a minute's walk on average. `watch`, asked before every frame, ends the walk at once when it answers true.
+/// False when no battle comes in ten minutes.
+[[nodiscard]] bool walkUntilTheRatsCome(
+    Playthrough& game, const std::function<bool()>& watch = [] { return false; });
 /// From the meadow up to its stile, and over it with the arrow held until the world map runs. The island's screen is
 /// still covered then.
 [[nodiscard]] testing::AssertionResult walkOverTheStile(Playthrough& game);

@@ -99,8 +99,11 @@ MdlModel buildScenery()
     return mesh.model();
 }
 
-/// The rats come up about once in each ten seconds of walking; now and then they let the party by.
-constexpr int kEncounterPeriod = 300;
+/// The rats come up about once in each minute of walking; now and then they let the party by. A window of 2,160
+/// steered frames (72 seconds, at 30 field frames a second) holds one mark, anywhere in it, and at the mark the rats
+/// come three times in four (their weight 3 against the draw's 3 + 1). Arriving in the meadow, or back from a battle,
+/// starts a window, so the next fight comes after 3/4 x 1/2 + 1/4 x (1 + 5/6) = 5/6 of a window on average: a minute.
+constexpr int kEncounterPeriod = 2160;
 constexpr int kEncountersInAPeriod = 1;
 constexpr u8 kRatsWeight = 3;
 
