@@ -132,20 +132,6 @@ TEST(Disc2VersionPrompt, EndsAtOnceWithoutAnExpansionInPlay)
     EXPECT_EQ(prompt.rig.parts.game.expansionMode, ExpansionMode::NotChosen);
 }
 
-// The way to another expansion names the button and the key that the player has for it now, or the button alone
-// where the key's name would run past the panel's text.
-TEST(Disc2VersionPrompt, NamesTheSquareButtonAndItsKeyboardKey)
-{
-    ControlSettings controls;
-    EXPECT_EQ(chooseAnotherLine(controls), "Square (F) chooses another.");
-    controls.bindKey(BindingAction::Square, 0, "SpaceBar");
-    EXPECT_EQ(chooseAnotherLine(controls), "Square chooses another.");
-    controls.bindKey(BindingAction::Square, 0, "Tab");
-    EXPECT_EQ(chooseAnotherLine(controls), "Square (Tab) chooses another.");
-    controls.setBindingList(BindingAction::Square, {"Gamepad_FaceButton_Left"});
-    EXPECT_EQ(chooseAnotherLine(controls), "Square chooses another.");
-}
-
 /// A fetch whose statuses are given one a frame; the last one stays.
 class ScriptedFetch final : public DeviceFiles {
 public:

@@ -108,13 +108,6 @@ struct ListCursor {
 /// Dims or restores one primitive: 0 plain, 1 dimmed and see-through, 2 full colour, 3 dim colour.
 void tintPrimitive(GpuPrimitive& primitive, s32 mode);
 
-struct ControlSettings;
-
-/// The Disc 2 version prompt's line on the Options' way to another expansion: the panel draws no button pictures, so
-/// it names the button and the keyboard's key for it, "Square (F) chooses another.", or the button alone when the
-/// key's name would not fit.
-std::string chooseAnotherLine(const ControlSettings& controls);
-
 /// What the ether list lists: a member's ethers, his gear's ethers or his gear's abilities.
 enum class EtherListKind : s32 { Ethers, GearEthers, GearAbilities };
 

@@ -2,8 +2,6 @@
 // under the cursor. The main Menu asks on it, once a game, which version of the second disc to play when a Disc 2
 // expansion changes it; the start of a game asks its New Game+ question on it.
 #include "base/Strings.h"
-#include "kernel/pad/ControlSettings.h"
-#include "kernel/settings/PlayerSettings.h"
 #include "kernel/state/GameState.h"
 #include "menu/main/MainMenu.h"
 
@@ -38,17 +36,8 @@ constexpr size_t kRightMarker = 3;
 constexpr u32 kSecondDisc = 2;
 constexpr u16 kDisc2Story = 249;
 constexpr size_t kShownNameLimit = 22;
-/// As long as "makes the narration playable.", the longest line that the panel's text image holds whole.
-constexpr size_t kLongestLine = 29;
 
 } // namespace
-
-std::string chooseAnotherLine(const ControlSettings& controls)
-{
-    const std::string key = controls.firstKeyOfKind(BindingAction::Square, KeyKind::KeyboardAndMouse);
-    std::string line = concat("Square (", key, ") chooses another.");
-    return key.empty() || line.size() > kLongestLine ? "Square chooses another." : line;
-}
 
 void MainMenu::renderOptionsTextPair(s32 row, std::string_view first, std::string_view second, TextSprite& firstSprite,
                                      TextSprite& secondSprite)
@@ -151,7 +140,7 @@ MenuScreen MainMenu::runDisc2VersionPrompt()
             services.activeExpansionRow ? services.activeExpansionRow() : std::optional<ModListEntry>{};
         if (!row || !game)
             co_return;
-        MenuPortHost* const options = services.portHost;
+        const bool options = services.portHost != nullptr;
         std::array<std::string, 9> texts{
             "Which version of Disc 2?", "Original",  "Extended", "Disc 2 as in the original,",
             "much of it told through",  "narration."};
@@ -163,7 +152,7 @@ MenuScreen MainMenu::runDisc2VersionPrompt()
         } else {
             texts[6] = shortenText(row->name, kShownNameLimit);
             texts[7] = "makes the narration playable.";
-            texts[8] = options ? chooseAnotherLine(options->settings().controls) : "";
+            texts[8] = options ? "Press Menu to choose another." : "";
             square = options ? 1 : 0;
         }
         u8 answer = kLeftChoice;
