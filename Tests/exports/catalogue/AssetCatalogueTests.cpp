@@ -116,6 +116,7 @@ TEST_F(AssetCatalogues, EachTextureIsGivenOnceAndIndexedUnderEveryEntryThatUsesI
     for (const TextureIndexRecord& record : catalogue.indexRecords()) {
         EXPECT_TRUE(entriesOf[record.key].insert(record.entry).second) << "once per entry";
         EXPECT_FALSE(failed.contains(record.entry)) << "an entry that failed writes nothing to be indexed";
+        EXPECT_TRUE(keys.contains(record.key)) << "every texture indexed is written: " << formatHexKey(record.key);
     }
     for (const TextureKey key : keys)
         EXPECT_TRUE(entriesOf.contains(key)) << "indexed by the key that texture replacement looks up";
@@ -146,7 +147,9 @@ std::vector<TextureIndexRecord> usesOf(const AssetCatalogue& catalogue, size_t e
 TEST(AssetCatalogueFailures, AnEntryThatFailsAfterCapturingLeavesNoUseInTheIndex)
 {
     sample::OpenedDisc disc = openSampleDisc();
-    const u32 scene = listBattleScenes(disc.index).front();
+    const std::vector<u32> scenes = listBattleScenes(disc.index);
+    ASSERT_GE(scenes.size(), 2u);
+    const u32 scene = scenes[0];
     const auto captureTo = [](AssetCatalogue& catalogue, size_t entry) {
         while (catalogue.cursor() < entry)
             (void)catalogue.captureNext();
@@ -160,18 +163,36 @@ TEST(AssetCatalogueFailures, AnEntryThatFailsAfterCapturingLeavesNoUseInTheIndex
     }
     // The scene's last figure damaged: what comes before it is cut out by then.
     SceneGraphics graphics = loadSceneGraphics(disc.image, disc.index, static_cast<s32>(scene)).value();
+    const Bytes undamaged = graphics.bytes;
     const auto figure = std::ranges::find_if(graphics.entries | std::views::reverse,
                                              [](const SceneGraphicsEntry& entry) { return !entry.isModel(); });
     ASSERT_NE(figure, (graphics.entries | std::views::reverse).end());
     storeAt<u32>(graphics.bytes, figure->first, 0xFFFFFFFF);
-    const DiscFileRecord* file = disc.index.find(kSceneGraphicsDirectory, sceneGraphicsFile(scene));
-    disc.image.modFiles = makeModFiles(disc.index, 1,
-                                       {{.recordNumber = static_cast<s32>(file - disc.index.records.data()),
-                                         .bytes = std::make_shared<const Bytes>(graphics.bytes)}});
+    // A later scene shows the same figures, so it uses what the damaged one had cut out.
+    const auto recordOf = [&](u32 of) {
+        const DiscFileRecord* file = disc.index.find(kSceneGraphicsDirectory, sceneGraphicsFile(of));
+        return static_cast<s32>(file - disc.index.records.data());
+    };
+    disc.image.modFiles =
+        makeModFiles(disc.index, 1,
+                     {{.recordNumber = recordOf(scene), .bytes = std::make_shared<const Bytes>(graphics.bytes)},
+                      {.recordNumber = recordOf(scenes[1]), .bytes = std::make_shared<const Bytes>(undamaged)}});
     AssetCatalogue damaged(disc.image, disc.index);
     const size_t entry = firstEnemiesEntry(damaged, scene);
-    EXPECT_THAT(captureTo(damaged, entry).error(), testing::HasSubstr("battle sprite file"));
+    // What it had cut out before it failed is written by the next entry that uses it.
+    std::set<TextureKey> given;
+    while (damaged.cursor() < damaged.entries().size()) {
+        const size_t at = damaged.cursor();
+        const Result<std::vector<AssetPicture>> captured = damaged.captureNext();
+        if (at == entry)
+            EXPECT_THAT(captured.error(), testing::HasSubstr("battle sprite file"));
+        else if (captured.ok())
+            for (const AssetPicture& picture : *captured)
+                given.insert(picture.key);
+    }
     EXPECT_THAT(usesOf(damaged, entry), testing::IsEmpty());
+    for (const TextureIndexRecord& use : damaged.indexRecords())
+        EXPECT_TRUE(given.contains(use.key)) << damaged.entryName(use.entry) << " " << formatHexKey(use.key);
 }
 
 TEST(AssetCatalogueFailures, AMapThatCannotBeReadIsNamedAndOneTheDiscLacksIsPassedOver)
