@@ -218,5 +218,31 @@ TEST_F(AssetExport, NothingIsExportedThroughALinkAtAssetsOrAtTheExportsFolder)
     EXPECT_EQ(filesBelow(game.home / "moved"), filesBefore);
 }
 
+TEST_F(AssetExport, TheTextureExportMakesNoFolderThroughALinkAndSaysWhereItIs)
+{
+    const fs::path elsewhere = game.home / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(assetsFolder / "textures");
+    fs::create_directory_symlink(elsewhere, assetsFolder / "textures/original");
+    EXPECT_FALSE(assets().start(ExportKind::Textures));
+    EXPECT_EQ(status().state, ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error),
+                ElementsAre(concat("Textures: the folder ", (assetsFolder / "textures/original").string(),
+                                   " is a symbolic link, and nothing is exported through one")));
+    fs::remove(assetsFolder / "textures/original");
+
+    // A link where an asset's folder goes: the asset's folder is not made wherever it leads.
+    fs::create_directories(assetsFolder / "textures/original");
+    fs::create_directory_symlink(elsewhere, assetsFolder / "textures/original/field");
+    ASSERT_TRUE(assets().start(ExportKind::Textures));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(status().state, ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre("Textures: Cannot use the texture folder of field/0001."));
+    EXPECT_THAT(game.log.take(LogLevel::Warning),
+                Contains(concat("Texture path contains a link or leaves its assets folder: ",
+                                (assetsFolder / "textures/original/field").string())));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 } // namespace
 } // namespace corvath::test

@@ -129,12 +129,13 @@ bool FExportJobs::BeginTextureExport(const DiscSet& discs, const fs::path& textu
     const DiscImage* disc = PrepareExportDisc(ExportKind::Textures, discs, 1, index);
     if (!disc)
         return false;
-    const Result<fs::path> folder = ResolveExportFolder(assetsFolder, texturesFolder);
+    // The pictures go to "original", so a link there is refused with the others.
+    const Result<fs::path> folder = ResolveExportFolder(assetsFolder, texturesFolder / "original");
     if (folder.failed()) {
         Fail(ExportKind::Textures, folder.error());
         return false;
     }
-    Result<std::unique_ptr<TextureExport>> job = CreateTextureExport(*disc, index, *folder);
+    Result<std::unique_ptr<TextureExport>> job = CreateTextureExport(*disc, index, folder->parent_path());
     if (job.failed()) {
         Fail(ExportKind::Textures, job.error());
         return false;

@@ -35,6 +35,19 @@ bool writePicture(const fs::path& path, const fs::path& root, const RgbaImage& i
                            true);
 }
 
+/// The first folder from `root` down to `folder` that is a link, or none. A folder made below one would be made
+/// wherever it leads.
+fs::path firstLinkBelow(const fs::path& root, const fs::path& folder)
+{
+    fs::path path = root;
+    for (const fs::path& name : folder.lexically_relative(root)) {
+        path /= name;
+        if (isLink(path))
+            return path;
+    }
+    return {};
+}
+
 /// Names that differ only in letter case share a sheet, as they would share a file on some systems.
 std::string groupKey(std::string_view name)
 {
@@ -114,6 +127,10 @@ Result<bool> TextureExport::exportNext()
 
     const std::string name = catalogue_->entryName(entry);
     const fs::path folder = entryFolder(entry);
+    if (const fs::path link = firstLinkBelow(root_, folder); !link.empty()) {
+        LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s", link.string().c_str());
+        return failure("Cannot use the texture folder of ", name, ".");
+    }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !IsPathInsideFolder(folder / ".", root_))
