@@ -1,6 +1,7 @@
 // The sample game held at one moment of each program, as the picture tests and the drawing benchmarks draw it: the
-// square, the Menu open over it, the island of the world map, the bandits' battle with the ring waiting, and a
-// practice bout in the arena. Header only: the user links SampleGame and the core's programs, and needs SampleGames.
+// square, the Menu open over it, the island of the world map, the bandits' battle and the iron hound's, fought in the
+// guardian, with the ring waiting, and a practice bout in the arena. Header only: the user links SampleGame and the
+// core's programs, and needs SampleGames.
 //
 //     HeldProgram held;
 //     ASSERT_OK(held.reach(HeldMoment::Battle));
@@ -22,7 +23,7 @@
 
 namespace corvath::test {
 
-enum class HeldMoment { Square, Menu, WorldMap, Battle, Arena, WorldMapMenu };
+enum class HeldMoment { Square, Menu, WorldMap, Battle, Arena, WorldMapMenu, GearBattle };
 
 class HeldProgram {
 public:
@@ -33,7 +34,8 @@ public:
         case HeldMoment::Square: return reachTheSquare(150);
         case HeldMoment::Menu: return reachTheMenu();
         case HeldMoment::WorldMap: return reachTheIsland();
-        case HeldMoment::Battle: return reachTheRing();
+        case HeldMoment::Battle: return reachTheRing(sample::banditBattle(), false);
+        case HeldMoment::GearBattle: return reachTheRing(sample::ironHoundBattle(), true);
         case HeldMoment::Arena: return reachTheBout();
         case HeldMoment::WorldMapMenu: return reachTheMenuOnTheIsland();
         }
@@ -49,6 +51,9 @@ public:
 
     /// Null but in the Menu.
     MenuHost* menu() const { return menu_ ? menu_->currentHost : nullptr; }
+
+    /// Null but in a battle.
+    BattleProgram* battle() const { return battleProgram_; }
 
     /// One more frame of the program, as it goes on from its moment.
     Outcome runFrame() { return battleProgram_ ? battle_->frame(*battleProgram_) : game().runFrames(1); }
@@ -103,11 +108,13 @@ private:
         return game().runFrames(60);
     }
 
-    /// Through the bandits' opening lines, until the ring waits for the first member and the camera has eased onto
-    /// her.
-    Outcome reachTheRing()
+    /// Through the battle's opening lines, until the ring waits for the first member and the camera has eased onto
+    /// her: the bandits' battle on foot, or the iron hound's with the leader in the guardian.
+    Outcome reachTheRing(const BattleSetup& setup, bool leaderInGear)
     {
-        testing::SampleBattleDriver& driver = battle_.emplace(sample::banditBattle());
+        testing::SampleBattleDriver& driver = battle_.emplace(setup);
+        driver.game.kernel->gameState.setPartySlotInGear(0, leaderInGear);
+        driver.showStandsIn = !leaderInGear;
         const ProgramFactory start = [&](Kernel&) -> Result<std::unique_ptr<Program>> {
             CORVATH_TRY(started, driver.startInGame());
             battleProgram_ = started.get();

@@ -136,8 +136,10 @@ StageRecordArt meadowRecord(ByteSpan layout)
     stage.gridShape = {512, 256, 0, 0};
     stage.panelColours = {{{112, 156, 216}, {150, 190, 120}, {70, 110, 58}}};
     stage.lightDirection = {-2048, 2896, -2048};
-    stage.lightColour = {4096, 4000, 3800};
-    stage.backColour = {72, 72, 80};
+    // A lit texture shows its own colours at half the light's full strength, so the light over the ambient brings
+    // a gear's plates, where it falls straight on them, half as bright again, as the field's gear scenes light them.
+    stage.lightColour = {2048, 2000, 1900};
+    stage.backColour = {60, 60, 64};
     stage.colour1144 = {255, 255, 255};
     // The first view, which an event's opening keeps, looks over the party's shoulders across the meadow: the
     // enemies beyond the party, and the horizon with its hills below the panels and the event's lines.

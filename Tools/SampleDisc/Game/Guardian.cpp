@@ -426,8 +426,13 @@ Bytes guardianBattleMotions()
     // It faces its own -z, and stops short of its foe by as much as its longest blow steps forward, and more.
     constexpr GearWalk kWalk{.forward = -40, .stopShort = 700};
     // The party stands on the stage's near side: the guardian is turned about, to face the far side, as it is made.
+    // Its parts hang from their joints, which only the rest pose puts in place, as the field's load script does; then
+    // it breathes as it does there.
     BattleSequence made;
-    made.add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump}).add(SequenceOp::TurnTo, 1, {0, kHalfTurn, 0});
+    made.add(SequenceOp::JumpIfGroupFilled, 0, {kPastTheJump})
+        .add(SequenceOp::TurnTo, 1, {0, kHalfTurn, 0})
+        .add(SequenceOp::StaticPose, static_cast<u8>(Record::Rest))
+        .add(SequenceOp::PlayAnimation, static_cast<u8>(Record::Idle), {BattleSequence::pair(1, 1)});
     return writeBattleMotionPack(animations, gearShowSequences(made, blows, kWalk));
 }
 
