@@ -9,6 +9,7 @@
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
 #include "base/ByteWriter.h"
+#include "base/Strings.h"
 #include "battlehud/resources/HudTextures.h"
 #include "battleview/files/SceneGraphics.h"
 #include "disc/files/GameDirectories.h"
@@ -195,14 +196,26 @@ TEST(AssetCatalogueFailures, AnEntryThatFailsAfterCapturingLeavesNoUseInTheIndex
         EXPECT_TRUE(given.contains(use.key)) << damaged.entryName(use.entry) << " " << formatHexKey(use.key);
 }
 
-TEST(AssetCatalogueFailures, AMapThatCannotBeReadIsNamedAndOneTheDiscLacksIsPassedOver)
+TEST(AssetCatalogueFailures, AMapThatCannotBeReadIsNamedWhetherDamagedAPlaceholderOrLacking)
 {
     sample::OpenedDisc disc = openSampleDisc();
-    const DiscFileRecord* file = disc.index.find(kFieldDirectory, fieldArchiveFile(1));
-    ASSERT_NE(file, nullptr);
-    disc.image.modFiles = makeModFiles(disc.index, 1,
-                                       {{.recordNumber = static_cast<s32>(file - disc.index.records.data()),
-                                         .bytes = std::make_shared<const Bytes>(Bytes(64, 0xEE))}});
+    const auto recordOf = [&](u32 map) {
+        const DiscFileRecord* file = disc.index.find(kFieldDirectory, fieldArchiveFile(map));
+        return file && file->holdsFile() ? static_cast<s32>(file - disc.index.records.data()) : -1;
+    };
+    const auto name = [](u32 map) { return formatText("field/%04u", map); };
+    std::vector<u32> present, lacking;
+    for (u32 map = 0; map < 730; ++map)
+        (recordOf(map) >= 0 ? present : lacking).push_back(map);
+    ASSERT_GE(present.size(), 2u);
+    ASSERT_FALSE(lacking.empty()) << "the sample has fewer maps than the game";
+    const u32 placeholderMap = present[0], damagedMap = present[1];
+    Bytes placeholder(2048, 0);
+    std::ranges::copy(std::string_view("It's CDMAKE Dummy !"), placeholder.begin());
+    disc.image.modFiles = makeModFiles(
+        disc.index, 1,
+        {{.recordNumber = recordOf(placeholderMap), .bytes = std::make_shared<const Bytes>(std::move(placeholder))},
+         {.recordNumber = recordOf(damagedMap), .bytes = std::make_shared<const Bytes>(Bytes(64, 0xEE))}});
     AssetCatalogue catalogue(disc.image, disc.index);
     std::map<std::string, std::string> failures;
     while (catalogue.cursor() < catalogue.entries().size()) {
@@ -214,9 +227,15 @@ TEST(AssetCatalogueFailures, AMapThatCannotBeReadIsNamedAndOneTheDiscLacksIsPass
         if (const auto captured = catalogue.captureNext(); captured.failed())
             failures[catalogue.entryName(entry)] = captured.error();
     }
-    ASSERT_EQ(failures.size(), 1u) << "the maps that the sample lacks are passed over";
-    EXPECT_EQ(failures.begin()->first, "field/0001");
-    EXPECT_THAT(failures.begin()->second, testing::StartsWith("field/0001: field map 1"));
+    EXPECT_EQ(failures[name(placeholderMap)],
+              concat(name(placeholderMap), ": field map ", placeholderMap, ": this disc holds a placeholder for file ",
+                     2 * placeholderMap + 184, " of directory 4"));
+    EXPECT_THAT(failures[name(damagedMap)],
+                testing::StartsWith(concat(name(damagedMap), ": field map ", damagedMap, ": field archive")));
+    for (const u32 map : lacking)
+        EXPECT_EQ(failures[name(map)],
+                  concat(name(map), ": field map ", map, ": the disc lacks file ", 2 * map + 184, " of directory 4"));
+    EXPECT_EQ(failures.size(), lacking.size() + 2);
 }
 
 TEST_F(AssetCatalogues, TheHudAndTheResultScreenIndexEveryFaceOfTheirFaceRuns)

@@ -7,9 +7,7 @@
 #include "battleview/files/BattleSpriteSources.h"
 #include "battleview/files/BattleTextureCells.h"
 #include "battleview/files/SceneGraphics.h"
-#include "disc/files/GameDirectories.h"
 #include "field/gears/FieldGears.h"
-#include "field/map/FieldArchive.h"
 #include "field/map/MapArchive.h"
 #include "field/sprites/SpriteSection.h"
 #include "fielddraw/scenery/MapScenery.h"
@@ -199,23 +197,17 @@ Outcome AssetCatalogue::captureEntry(const AssetCatalogueEntry& entry, std::vect
 
 Outcome AssetCatalogue::captureFieldMap(s32 map, std::vector<AssetPicture>& pictures)
 {
-    const Result<MapArchive> archive = readFieldMap(disc_, index_, static_cast<u32>(map));
-    if (archive.failed()) {
-        // A disc with fewer maps than the game's has none past its last, and some numbers only hold placeholders.
-        const DiscFileRecord* record = index_.find(kFieldDirectory, fieldArchiveFile(static_cast<u32>(map)));
-        if (!record || !record->holdsFile() || !isRealFieldMap(disc_, index_, static_cast<u32>(map)))
-            return {};
-        return failure(archive.error());
-    }
-    CORVATH_TRY(scenery, buildMapScenery(*archive));
+    // A map that the disc lacks, or holds only a placeholder for, fails to read as a damaged one does.
+    CORVATH_TRY(archive, readFieldMap(disc_, index_, static_cast<u32>(map)));
+    CORVATH_TRY(scenery, buildMapScenery(archive));
     // Read before anything is cut out, as the field refuses the whole map for a sprite file it cannot read.
-    CORVATH_TRY(sprites, parseSpriteSection(archive->spriteSection));
+    CORVATH_TRY(sprites, parseSpriteSection(archive.spriteSection));
     Vram vram;
-    archive->uploadImages(vram, false);
-    for (const std::vector<TextureRef>& textures : {scenery.listTextureRefs(), listScriptImageTextureRefs(*archive)})
+    archive.uploadImages(vram, false);
+    for (const std::vector<TextureRef>& textures : {scenery.listTextureRefs(), listScriptImageTextureRefs(archive)})
         for (const TextureRef& texture : textures)
             captureTexture(vram, {texture, nullptr}, pictures, {});
-    captureMapSprites(*archive, sprites, vram, pictures);
+    captureMapSprites(archive, sprites, vram, pictures);
     return {};
 }
 
