@@ -213,6 +213,22 @@ TEST_F(TexturePackTest, AFolderThatCannotBeWalkedIsSkippedWithOneWarning)
     EXPECT_THAT(warnings(), ElementsAre(concat("Texture folder cannot be walked, and is skipped: ", folder / "deep/d",
                                                ": Too many open files")));
     EXPECT_TRUE(WalkTextureFolder(folder / "none", [](const fs::directory_entry&) { FAIL(); }));
+
+    // The game's own listing warns once for the pictures, the sheets and the other layout's names together, and the
+    // walk of the captured textures goes on past a folder it cannot walk.
+    {
+        const FewFreeFiles few(3);
+        configure();
+    }
+    EXPECT_THAT(warnings(), ElementsAre(warning));
+    EXPECT_NE(find(0x0123456789abcdef).Picture, nullptr) << "what could be walked is used";
+    fs::rename(folder / "deep", folder / "original");
+    {
+        const FewFreeFiles few(3);
+        configure(false, true);
+    }
+    EXPECT_THAT(warnings(), ElementsAre(concat("Texture folder cannot be walked, and is skipped: ", folder / "original",
+                                               ": Too many open files")));
 }
 
 /// A sheet described as 100 x 50 units, stored three times as large.

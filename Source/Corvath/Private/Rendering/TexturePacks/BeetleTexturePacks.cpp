@@ -50,10 +50,10 @@ bool FBeetleTexturePack::Add(u64 key, fs::path path, s32 depth)
     return added;
 }
 
-void FBeetleTexturePack::Scan(const fs::path& folder, std::string_view excluded)
+void FBeetleTexturePack::Scan(const fs::path& folder, const std::vector<fs::path>& files)
 {
     int notUsed = 0, refused = 0, wholePages = 0;
-    for (const fs::path& file : FindTexturePackFiles(folder, excluded, "")) {
+    for (const fs::path& file : files) {
         const std::optional<std::pair<u32, u32>> pair = parseHexPair(file.stem().string());
         if (!pair)
             continue;

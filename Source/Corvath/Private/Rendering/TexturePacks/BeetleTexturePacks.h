@@ -65,8 +65,8 @@ struct FBeetleMatches {
 
 class FBeetleTexturePack {
 public:
-    /// Reads the pack pictures' names below `folder`, leaving out its folder `excluded`.
-    void Scan(const std::filesystem::path& folder, std::string_view excluded);
+    /// Reads the pack pictures' names among the files below `folder` that the pack listing gives.
+    void Scan(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files);
     void Reset(const std::filesystem::path& canonicalFolder);
 
     /// Of pictures with one name, the one in the shallowest folder wins, and then the first by path.

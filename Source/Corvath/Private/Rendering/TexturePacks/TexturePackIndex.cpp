@@ -69,18 +69,23 @@ void FTexturePackIndex::Load(const fs::path& folder, const fs::path& canonicalFo
     Reset();
     CanonicalFolder = canonicalFolder;
     BeetlePack.Reset(CanonicalFolder);
-    const int duplicates = AddPictures(folder, excluded) + AddSheets(folder, excluded);
+    // Listed once for the pictures, the sheets and the other layout's names alike, so that a folder that cannot be
+    // walked is warned of once.
+    const std::vector<fs::path> files = FindTexturePackFiles(folder, excluded, "");
+    const int duplicates = AddPictures(files) + AddSheets(files);
     LogCorvath.log("Texture replacements found in %s: %d, and %d on %d sheets", folder.string().c_str(),
                    int(Pictures.size()), int(SheetPictures.size()), int(Sheets.size()));
     if (duplicates > 0)
         LogCorvath.warning("%d texture replacements repeat another's key; the first by path is used", duplicates);
-    BeetlePack.Scan(folder, excluded);
+    BeetlePack.Scan(folder, files);
 }
 
-int FTexturePackIndex::AddPictures(const fs::path& folder, std::string_view excluded)
+int FTexturePackIndex::AddPictures(const std::vector<fs::path>& files)
 {
     int duplicates = 0;
-    for (const fs::path& file : FindTexturePackFiles(folder, excluded, "png")) {
+    for (const fs::path& file : files) {
+        if (!HasExtension(file, "png"))
+            continue;
         const std::optional<u64> key = parseHexKeySuffix(file.stem().string());
         if (key && !Pictures.emplace(*key, file).second)
             ++duplicates;
@@ -88,10 +93,12 @@ int FTexturePackIndex::AddPictures(const fs::path& folder, std::string_view excl
     return duplicates;
 }
 
-int FTexturePackIndex::AddSheets(const fs::path& folder, std::string_view excluded)
+int FTexturePackIndex::AddSheets(const std::vector<fs::path>& files)
 {
     int duplicates = 0;
-    for (const fs::path& file : FindTexturePackFiles(folder, excluded, "tsv")) {
+    for (const fs::path& file : files) {
+        if (!HasExtension(file, "tsv"))
+            continue;
         fs::path png = file;
         png.replace_extension(".png");
         std::error_code error;

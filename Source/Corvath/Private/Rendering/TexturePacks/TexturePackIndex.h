@@ -52,8 +52,8 @@ public:
     FBeetleTexturePack BeetlePack;
 
 private:
-    int AddPictures(const std::filesystem::path& folder, std::string_view excluded);
-    int AddSheets(const std::filesystem::path& folder, std::string_view excluded);
+    int AddPictures(const std::vector<std::filesystem::path>& files);
+    int AddSheets(const std::vector<std::filesystem::path>& files);
 };
 
 /// The bodies of the load jobs.
