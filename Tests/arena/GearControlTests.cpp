@@ -66,13 +66,19 @@ TEST_F(GearControl, AfterTwoChangesOfCameraSideTheControlsAreAsTheyWere)
     };
     const s32 before = directionOfLeft();
     EXPECT_EQ(gear().stickAngleOffset, 2048);
+    const s32 headingBase = gear().headingBase, headingOffset = gear().headingOffset;
     arena->camera.sideFlag = false;
     const s32 across = directionOfLeft();
     EXPECT_EQ(gear().stickAngleOffset, 0);
     EXPECT_EQ(across, before - 2048) << "the gears have changed sides on the screen";
+    // The heading turns half round once for each change, not on every frame after it.
+    EXPECT_EQ(gear().headingBase, headingBase + 2048);
+    EXPECT_EQ(gear().headingOffset, headingOffset + 2048);
     arena->camera.sideFlag = true;
     EXPECT_EQ(directionOfLeft(), before);
     EXPECT_EQ(gear().stickAngleOffset, 2048);
+    EXPECT_EQ(gear().headingBase, headingBase + 4096);
+    EXPECT_EQ(gear().headingOffset, headingOffset + 4096);
 }
 
 TEST_F(GearControl, ADirectionButtonRampsItsThrustUntilTheStickCounts)

@@ -142,6 +142,11 @@ TEST(GearAnimation, KeyStreamsDecodeDeltasWideDeltasAndRuns)
         EXPECT_EQ(joints[0].offset[2], c.value) << c.frames;
         EXPECT_FALSE(step.finished);
         EXPECT_EQ(step.frame, c.frames);
+        // No frames: not finished, and nothing moves.
+        const SkirrowAnimationStep still = advanceAnimation(state, file, joints, 0, 0);
+        EXPECT_FALSE(still.finished);
+        EXPECT_EQ(still.frame, c.frames);
+        EXPECT_EQ(joints[0].offset[2], c.value);
     }
 }
 
@@ -159,11 +164,13 @@ TEST(GearAnimation, AMissingAnimationLeavesNoneAndFinishesAtOnce)
         EXPECT_TRUE(state.decoders.empty());
         EXPECT_TRUE(advanceAnimation(state, file, joints, 1, 0).finished);
     }
-    // Nor does a state started on a file with more animations read past this one's.
-    SkirrowGearAnimState state;
-    state.animation = 5;
-    EXPECT_TRUE(advanceAnimation(state, file, joints, 1, 0).finished);
-    EXPECT_EQ(state.frame, 0);
+    // Nor does a state started on a file with more animations read past this one's, or one holding another negative.
+    for (const s16 number : {s16{2}, s16{5}, s16{-2}}) {
+        SkirrowGearAnimState state;
+        state.animation = number;
+        EXPECT_TRUE(advanceAnimation(state, file, joints, 1, 0).finished) << number;
+        EXPECT_EQ(state.frame, 0);
+    }
 }
 
 TEST(GearAnimation, BlendsTheShortWayRoundOrSetsWhenTooFewFramesRemain)
