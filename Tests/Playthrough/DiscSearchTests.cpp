@@ -117,7 +117,7 @@ TEST_F(DiscSearch, TheExpansionsAreTriedOnceOnEachFirstDiscTheGameHolds)
     ASSERT_TRUE(game.kernel().requestDisc(0));
     EXPECT_TRUE(tried(30)) << "on disc 1, once it is found";
 
-    // A state that cannot start boots the game twice, and the second boot plays.
+    // A state that cannot start leaves the game as it was, with no trial on disc 1 again.
     game.home.write("data/Corvath/States/Slot 1.state", writeSaveState(SaveState{}));
     game.tap(platform::Key{"F9"});
     ASSERT_EQ(game.screen().StateNoticeText(), "Slot 1 needs other game files.");

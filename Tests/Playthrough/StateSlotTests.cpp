@@ -254,7 +254,7 @@ TEST_F(StateSlots, ALoadedStatePlaysOnWhereTheGameHadStopped)
     EXPECT_THAT(game.log.take(LogLevel::Log), testing::Contains("Save state slot 1 loaded"));
 }
 
-TEST_F(StateSlots, AStateThatCannotStartRestartsTheGame)
+TEST_F(StateSlots, AStateThatCannotStartRestartsAGameThatHadStopped)
 {
     reachTheField();
     stopTheGame();
@@ -282,10 +282,16 @@ TEST_F(StateSlots, ADamagedStateIsRefusedAndTheGameGoesOn)
                                             " is damaged: its CRC-32 does not hold")));
 }
 
+/// Where the field's snapshot begins, with the CRC-32 of the map's scripts that it was taken on.
+size_t snapshotOffset(ByteSpan file)
+{
+    return 9105 + loadAt<u32>(file, 9101) + 606;
+}
+
 /// Where the field's snapshot keeps its frame length: 1,053 bytes into its values after the script variables.
 size_t extraFrameLengthOffset(ByteSpan file)
 {
-    const size_t snapshot = 9105 + loadAt<u32>(file, 9101) + 606;
+    const size_t snapshot = snapshotOffset(file);
     const u32 actors = loadAt<u32>(file, snapshot + 4);
     const u32 words = loadAt<u32>(file, snapshot + 8 + 500 * actors);
     return snapshot + 12 + 500 * actors + 4 * words + 2048 + 1053;
@@ -319,7 +325,7 @@ TEST_F(StateSlots, AStateWhoseFramesWouldNeverEndIsRefusedAndTheGameGoesOn)
     EXPECT_EQ(notice(), "Saved to slot 1.");
 }
 
-TEST_F(StateSlots, AStateWhoseCameraFollowsAnActorTheMapLacksIsReadAndRestartsTheGame)
+TEST_F(StateSlots, AStateWhoseCameraFollowsAnActorTheMapLacksIsReadAndRefused)
 {
     reachTheField();
     // SetCameraFollowActor takes a number past the actors unchecked, and a camera that scripts drive never looks.
@@ -332,7 +338,49 @@ TEST_F(StateSlots, AStateWhoseCameraFollowsAnActorTheMapLacksIsReadAndRestartsTh
     EXPECT_EQ(notice(), "Slot 1 needs other game files.");
     EXPECT_THAT(game.log.take(LogLevel::Warning),
                 testing::Contains(testing::HasSubstr(": its camera follows actor 254, which it does not have")));
-    EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+    EXPECT_EQ(game.runner().programId(), ProgramId::Field);
+}
+
+// A state taken before the game's files changed (the sample built anew, a mod put in) cannot start. The game in play
+// goes on where it was, with its sound, and is saved again as before.
+TEST_F(StateSlots, AStateThatCannotStartLeavesTheGameInPlayWhereItWas)
+{
+    reachTheField();
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    const std::filesystem::path path = statesFolder() / "Slot 1.state";
+    Bytes file = readBytes(path);
+    const size_t scripts = snapshotOffset(file);
+    storeAt<u32>(file, scripts, loadAt<u32>(file, scripts) ^ 1);
+    storeAt<u32>(file, 12, crc32(ByteSpan(file).subspan(16)));
+    home.write("data/Corvath/States/Slot 1.state", file);
+    game.hold(platform::keys::Right, 0.5);
+    game.runSeconds(0.5);
+
+    const Kernel* kernel = &game.kernel();
+    const u32 starts = game.runner().programStarts();
+    const s32 map = field().map.mapNumber;
+    const FieldActor& leader = leaderOf(game);
+    const std::pair place{leader.x(), leader.z()};
+    game.tap(kLoadKey);
+    EXPECT_EQ(notice(), "Slot 1 needs other game files.");
+    EXPECT_THAT(
+        game.log.take(LogLevel::Warning),
+        testing::Contains("Slot 1 needs other game files: field map 1 comes back from a battle: its scripts are "
+                          "not the ones it was saved with"));
+    EXPECT_EQ(&game.kernel(), kernel);
+    EXPECT_EQ(game.runner().state(), RunnerState::Running);
+    EXPECT_EQ(game.runner().programStarts(), starts);
+    EXPECT_EQ(field().map.mapNumber, map);
+    EXPECT_EQ(std::pair(leaderOf(game).x(), leaderOf(game).z()), place);
+
+    game.audio.take();
+    game.runSeconds(0.5);
+    EXPECT_GT(loudness(game.audio.take()), 0) << "the square's tune stopped";
+    game.hold(platform::keys::Left, 0.5);
+    EXPECT_LT(leaderOf(game).x(), place.first);
+    game.tap(kSaveKey);
+    EXPECT_EQ(notice(), "Saved to slot 1.");
 }
 
 // Where a lost battle sends the party, the shepherd speaks as the map opens. A state taken there after his words
@@ -444,8 +492,9 @@ TEST(StateSlotsInTheBackground, KeysPressedWhileTheGamePausesInTheBackgroundDoNo
     EXPECT_EQ(game.screen().StateNoticeText(), "Saved to slot 1.");
 }
 
-// A state that the game files no longer fit boots the game twice before the next picture, which on a busy machine takes
-// longer than the notice stands; it says why all the same, over the boot notice, for as long as any notice stands.
+// A state that the game files no longer fit is booted and given up before the next picture, which on a busy machine
+// takes longer than the notice stands; it says why all the same, over the game in play, for as long as any notice
+// stands.
 TEST(StateSlotsOnScreen, AStateThatNeedsOtherGameFilesSaysSoOnTheScreenHoweverLongTheBootsTake)
 {
     Playthrough game;
@@ -463,13 +512,26 @@ TEST(StateSlotsOnScreen, AStateThatNeedsOtherGameFilesSaysSoOnTheScreenHoweverLo
     game.log.take(LogLevel::Warning);
     game.clock.sleep(3);
     game.runFrames(1);
-    EXPECT_EQ(game.runner().state(), RunnerState::BootNotice);
+    EXPECT_EQ(game.runner().programId(), ProgramId::Movie);
     EXPECT_TRUE(noticeShows()) << "the notice went by while the game booted";
     game.runSeconds(2);
     EXPECT_TRUE(noticeShows());
     game.savePicture("state-needs-other-files");
     game.runSeconds(0.6);
     EXPECT_FALSE(noticeShows());
+}
+
+// The boot that was given up had asked for discs in its place; the game in play asks again.
+TEST(StateSlotsWithOneDisc, AfterAStateThatCannotStartTheGameInPlayFindsTheOtherDisc)
+{
+    Playthrough game{{.discs = {1}, .window = false}};
+    game.home.write("data/Corvath/States/Slot 1.state", writeSaveState(SaveState{}));
+    game.start();
+    ASSERT_TRUE(game.runUntilProgram(ProgramId::Movie));
+    game.tap(kLoadKey);
+    ASSERT_EQ(game.screen().StateNoticeText(), "Slot 1 needs other game files.");
+    game.addSampleDisc(2);
+    EXPECT_TRUE(game.kernel().requestDisc(1));
 }
 
 TEST(StateSlotsWithOneDisc, AStateOfTheOtherDiscAsksForIt)

@@ -29,14 +29,30 @@ UGameSoundSubsystem::~UGameSoundSubsystem()
 Result<GameSound*> UGameSoundSubsystem::StartSound(const DiscImage& disc)
 {
     StopSound();
+    CORVATH_CHECK(PrepareSound(disc));
+    KeepPreparedSound(true);
+    return sound_.get();
+}
+
+Result<GameSound*> UGameSoundSubsystem::PrepareSound(const DiscImage& disc)
+{
     auto started = startGameSound(disc, &worldMapSoundFactory());
     if (started.failed()) {
         LogCorvath.error("The game's sound cannot start: %s", started.error().c_str());
         return failure("the game's sound cannot start: ", started.error());
     }
-    sound_ = *std::move(started);
+    prepared_ = *std::move(started);
+    return prepared_.get();
+}
+
+void UGameSoundSubsystem::KeepPreparedSound(bool keep)
+{
+    std::unique_ptr<GameSound> prepared = std::move(prepared_);
+    if (!keep || !prepared)
+        return;
+    StopSound();
+    sound_ = std::move(prepared);
     Connect(sound_->core());
-    return sound_.get();
 }
 
 void UGameSoundSubsystem::Connect(const std::shared_ptr<SoundCore>& core)

@@ -32,6 +32,10 @@ public:
 
     /// Ends the sound that is running. The new one lives until the next call; a failure says why it cannot start.
     Result<GameSound*> StartSound(const DiscImage& disc);
+    /// A sound made beside the running one, which goes on being heard until `KeepPreparedSound` says whether the new
+    /// one takes its place or is dropped.
+    Result<GameSound*> PrepareSound(const DiscImage& disc);
+    void KeepPreparedSound(bool keep);
 
     /// Paused, the sound stands still and later goes on where it was.
     void SetPaused(bool paused);
@@ -43,6 +47,8 @@ private:
 
     platform::AudioOutput& output_;
     std::unique_ptr<GameSound> sound_;
+    /// Made, and not heard yet.
+    std::unique_ptr<GameSound> prepared_;
     std::optional<AudioPump> pump_;
     bool paused_ = false;
     bool toldSilent_ = false;

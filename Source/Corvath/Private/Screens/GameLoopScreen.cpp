@@ -46,25 +46,62 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     kernel_.reset();
 
     CORVATH_TRY(sound, services_.SoundStarter());
-    CORVATH_TRY(kernel, discs_->BootKernel(*sound));
-    kernel->applySettings(settings_);
+    CORVATH_TRY(core, BootKernelAndRunner(*sound, state));
+    TakeCore(std::move(core));
+    return {};
+}
+
+Outcome FGameLoopScreen::BootBeside(const SaveState& state)
+{
+    WriteBackSettings();
+    settings_ = kernel_->settings();
+    CORVATH_TRY(sound, services_.SoundBeside());
+    Result<FCore> core = BootKernelAndRunner(*sound, &state);
+    if (core.failed()) {
+        services_.KeepSoundBeside(false);
+        discs_->AnswerFor(*kernel_);
+        return Failure{core.error()};
+    }
+    // The sound in play goes only once nothing plays from it.
+    runner_.reset();
+    kernel_.reset();
+    services_.KeepSoundBeside(true);
+    TakeCore(*std::move(core));
+    return {};
+}
+
+Result<FGameLoopScreen::FCore> FGameLoopScreen::BootKernelAndRunner(GameSound& sound, const SaveState* state)
+{
+    FCore core;
+    CORVATH_ASSIGN(core.CoreKernel, discs_->BootKernel(sound));
+    Kernel& kernel = *core.CoreKernel;
+    kernel.applySettings(settings_);
     if (!story_)
         CORVATH_ASSIGN(story_, FExpansionStory::Read(services_.StoryFolder, services_.ModsFolder));
-    kernel->expansions = &story_->Lookup();
+    kernel.expansions = &story_->Lookup();
     const FQuillmarkSubtitles& subtitles = services_.QuillmarkFiles;
-    kernel->setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
-    kernel->notices.strict = false;
-    kernel->messageLog = &messageLogRecord_;
-    kernel->saveStore = services_.SaveStore;
-    menuFactory_ = MakeMenuFactory();
-    kernel->menuFactory = menuFactory_.get();
+    kernel.setQuillmarkFiles(subtitles.Disc1, subtitles.Disc2, subtitles.ByDefault);
+    kernel.notices.strict = false;
+    kernel.messageLog = &messageLogRecord_;
+    kernel.saveStore = services_.SaveStore;
+    core.MenuFactory = MakeMenuFactory();
+    kernel.menuFactory = core.MenuFactory.get();
 
     if (state)
-        CORVATH_ASSIGN(runner_, restoreSaveState(*kernel, *state, gameProgramFactories()));
+        CORVATH_ASSIGN(core.Runner, restoreSaveState(kernel, *state, gameProgramFactories()));
     else
-        CORVATH_ASSIGN(runner_,
-                       ProgramRunner::createWithBootNotice(*kernel, discs_->Executable(), gameProgramFactories()));
-    kernel_ = std::move(kernel);
+        CORVATH_ASSIGN(core.Runner,
+                       ProgramRunner::createWithBootNotice(kernel, discs_->Executable(), gameProgramFactories()));
+    return core;
+}
+
+void FGameLoopScreen::TakeCore(FCore core)
+{
+    runner_.reset();
+    kernel_.reset();
+    menuFactory_ = std::move(core.MenuFactory);
+    kernel_ = std::move(core.CoreKernel);
+    runner_ = std::move(core.Runner);
     StartExpansionTrials();
     port1_.ClearQueue();
     port2_.ClearQueue();
@@ -72,7 +109,6 @@ Outcome FGameLoopScreen::BootCore(const SaveState* state)
     if (pictures_)
         pictures_->DropFollowers();
     FollowPrograms(true);
-    return {};
 }
 
 std::unique_ptr<MenuProgramFactory> FGameLoopScreen::MakeMenuFactory() const

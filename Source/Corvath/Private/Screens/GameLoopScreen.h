@@ -39,6 +39,11 @@ struct FQuillmarkSubtitles {
 struct FScreenServices {
     /// Called at every boot, when nothing uses the last sound any more. A failure says why the sound cannot start.
     std::function<Result<GameSound*>()> SoundStarter;
+    /// A quick load boots beside the game in progress, which plays on when the state cannot start. The first makes
+    /// a sound that is not heard yet; the second says whether it takes the place of the sound in play or is dropped.
+    /// Without both, such a load ends the game in progress and starts afresh.
+    std::function<Result<GameSound*>()> SoundBeside{};
+    std::function<void(bool taken)> KeepSoundBeside{};
     FDiscFinder DiscProvider{};
     FQuillmarkSubtitles QuillmarkFiles{};
     /// The memory-card saves, which every boot hands to the kernel.
@@ -142,8 +147,19 @@ public:
 private:
     FGameLoopScreen(std::unique_ptr<FPlayedDiscs> discs, FScreenServices services, const PlayerSettings& settings);
 
-    /// Boots afresh, into `state` when one is given.
+    /// A kernel and its runner, with the Menu factory that the kernel points to.
+    struct FCore {
+        std::unique_ptr<MenuProgramFactory> MenuFactory;
+        std::unique_ptr<Kernel> CoreKernel;
+        std::unique_ptr<ProgramRunner> Runner;
+    };
+
+    /// Ends the game in progress and boots afresh, into `state` when one is given.
     Outcome BootCore(const SaveState* state = nullptr);
+    /// Boots into `state` beside the game in progress, which it replaces only once the state has started.
+    Outcome BootBeside(const SaveState& state);
+    Result<FCore> BootKernelAndRunner(GameSound& sound, const SaveState* state);
+    void TakeCore(FCore core);
     bool IsPlaying() const { return runner_ && runner_->state() != RunnerState::Stopped; }
     void RunVblanks(double seconds);
     void RunCoreFrame();

@@ -73,10 +73,14 @@ void FGameLoopScreen::LoadState()
         ShowStateNotice(slots.needsDiscNotice(state.request.discIndex));
         return;
     }
-    // Play goes on either way, and not under the notice of a stop before.
+    // A game in play goes on as it was when the state cannot start; one that has stopped starts afresh, and plays on
+    // either way, not under the notice of the stop.
     const bool wasStopped = runner_->state() == RunnerState::Stopped;
-    if (const Outcome booted = BootCore(&state); booted.failed()) {
+    const bool beside = !wasStopped && services_.SoundBeside && services_.KeepSoundBeside;
+    if (const Outcome booted = beside ? BootBeside(state) : BootCore(&state); booted.failed()) {
         ShowStateNotice(slots.needsFilesNotice(booted.error()));
+        if (kernel_)
+            return;
         if (const Outcome fresh = BootCore(); fresh.failed()) {
             ReportStop(fresh);
             return;

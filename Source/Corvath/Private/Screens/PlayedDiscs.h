@@ -23,6 +23,8 @@ public:
 
     /// A kernel that holds these discs, and asks here for one that it lacks. It takes the place of the last one.
     Result<std::unique_ptr<Kernel>> BootKernel(GameSound& sound);
+    /// After a boot that was given up, the kernel before it asks here again.
+    void AnswerFor(Kernel& kernel) { kernel_ = &kernel; }
     const ExeImage& Executable() const { return executable_; }
 
     /// Looks for the releases that it does not hold yet, and hands all of them to the kernel.

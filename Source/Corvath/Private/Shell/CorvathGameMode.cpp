@@ -106,6 +106,8 @@ FScreenServices ACorvathGameMode::MakeScreenServices(const DiscImage& disc)
 {
     return {
         .SoundStarter = [this, &disc] { return game_.Sound.StartSound(disc); },
+        .SoundBeside = [this, &disc] { return game_.Sound.PrepareSound(disc); },
+        .KeepSoundBeside = [this](bool taken) { game_.Sound.KeepPreparedSound(taken); },
         .DiscProvider = [this](DiscRelease release) { return FindDiscAnew(game_, release); },
         .QuillmarkFiles = QuillmarkSubtitlesOf(game_.Mods),
         .SaveStore = &*game_.SaveStore.Saves,
