@@ -4,6 +4,7 @@
 #include "arena/state/SkirrowArena.h"
 #include "kernel/geometry/SquareRoot.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace corvath {
@@ -169,6 +170,81 @@ TEST_F(Separation, AStillGearTakesTheWholePushOfAMovingOne)
     arena->separateGears();
     EXPECT_EQ(x(0), 15990);
     EXPECT_EQ(x(1), 16064);
+}
+
+TEST_F(Separation, GearsOnASlantedLinePartByTheirNearestPointsAndTheirSpeeds)
+{
+    // x and z on the ground of where a gear stood, how far it moved this frame (its velocity too), and its body and
+    // centre points as they were drawn there.
+    struct Stand {
+        s32 x, z, moveX, moveZ, bodyX, bodyZ, centreX, centreZ;
+        u8 radius;
+    };
+    struct Case {
+        const char* what;
+        Stand gear0, gear1;
+        s32 groundDistance;
+        std::array<s32, 4> end; // gear 0's x and z, then gear 1's
+    };
+    // 160 apart up a slope of 3 across to 4 along, with 110 and 90 of radii. Gear 0's body point alone has crossed
+    // the line square to the middle of the two; gear 1 has crossed with neither, and its body point is nearer the
+    // middle.
+    const Stand reaching{16000, 16000, 24, 32, 16050, 16068, 16000, 16010, 110};
+    const Stand sidling{16096, 16128, 48, -36, 16081, 16108, 16102, 16136, 90};
+    const Stand waiting{16096, 16128, 0, 0, 16081, 16108, 16102, 16136, 90};
+    // 80 apart on the same slope: both of the first gear's points have crossed, its centre the farther; the second's
+    // have not, and its centre is the nearer. With radii of 56 and 50 they only touch.
+    const Stand leaning{16000, 16000, 0, 20, 16036, 16048, 16060, 16080, 110};
+    const Stand closing{16048, 16064, -36, -48, 16072, 16096, 16042, 16056, 90};
+    const Stand leaningThin{16000, 16000, 0, 20, 16036, 16048, 16060, 16080, 56};
+    const Stand closingThin{16048, 16064, -36, -48, 16072, 16096, 16042, 16056, 50};
+    // Body points on the dividing line itself, which is not across it: each gear takes its centre, the nearer.
+    const Stand onTheLine{16000, 16000, 24, 32, 16032, 16076, 16042, 16056, 110};
+    const Stand stillOnTheLine{16096, 16128, 0, 0, 16016, 16088, 16054, 16072, 90};
+    // Body points that end 50 from where the still gear stood, each of them.
+    const Stand still{16000, 16000, 0, 0, 16030, 16040, 16000, 16010, 110};
+    const Stand coming{16096, 16128, -36, -48, 16076, 16078, 16102, 16136, 90};
+    const Case cases[] = {
+        // Moved points (16074, 16100) and (16129, 16072), whose distance the table gives as 61 (of 3,809): an
+        // overlap of (200 - 61) x 256 = 35,584, shared 60 : 40 by speeds 40 and 60, along the bearing -1629, whose
+        // sine and cosine are -2455 and -3279; each push rounds down.
+        {"moving at unequal speeds", reaching, sidling, 160, {15974, 15965, 16178, 16137}},
+        // From the sidling gear's place the other's moved point is the nearer, so the overlap is (200 + 61) x 256
+        // = 66,816, shared 40 : 60, along the bearing 419.
+        {"the same pair the other way round", sidling, reaching, 160, {16206, 16175, 15931, 15907}},
+        // 10 apart (of 113): the still gear takes all of (200 - 10) x 256 = 48,640. The bout's ground distance of
+        // 768 is still near enough.
+        {"one still", reaching, waiting, 768, {16024, 16032, 16210, 16281}},
+        // Moved points (16060, 16100) and (16006, 16008), 106 apart (of 11,380), which have passed each other:
+        // (200 + 106) x 256 = 78,336, shared 3 : 1 by speeds 20 and 60.
+        {"points that have passed", leaning, closing, 80, {15862, 15836, 16058, 16078}},
+        {"points that have passed, the other way round", closing, leaning, 80, {16057, 16077, 15863, 15837}},
+        {"points that have passed, only touching", leaningThin, closingThin, 80, {16000, 16020, 16012, 16016}},
+        // The centres, moved to (16066, 16088) and (16054, 16072), 20 apart, have passed: the still gear takes all of
+        // (200 + 20) x 256.
+        {"body points on the line", onTheLine, stillOnTheLine, 160, {16024, 16032, 16228, 16305}},
+        // Equally near is not nearer: the moved points (16030, 16040) and (16040, 16030), 14 apart (of 200), give
+        // (200 - 14) x 256, all the still gear's.
+        {"a moved point as near as the other's", still, coming, 160, {15888, 15851, 16060, 16080}},
+    };
+    std::array<SkirrowGearFile, 2> files;
+    for (const Case& c : cases) {
+        for (u32 side : {0u, 1u}) {
+            const Stand& stand = side == 0 ? c.gear0 : c.gear1;
+            SkirrowGear& gear = arena->gears[side];
+            files[side].body.radius = stand.radius;
+            gear.file = &files[side];
+            gear.previousPosition = {stand.x, 0, stand.z};
+            gear.position = {stand.x + stand.moveX, 0, stand.z + stand.moveZ};
+            gear.velocity = {stand.moveX, 0, stand.moveZ};
+            gear.bodyPoint = {stand.bodyX, -100, stand.bodyZ};
+            gear.centrePoint = {stand.centreX, -40, stand.centreZ};
+        }
+        arena->bout.groundDistance = c.groundDistance;
+        arena->separateGears();
+        const std::array<s32, 4> end{x(0), arena->gears[0].position.z, x(1), arena->gears[1].position.z};
+        EXPECT_EQ(end, c.end) << c.what;
+    }
 }
 
 TEST_F(Separation, APushNeverCarriesAGearPastTheRing)
