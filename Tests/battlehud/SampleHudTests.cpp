@@ -1,3 +1,5 @@
+#include "Formats/IndexedPicture.h"
+#include "Game/Figures.h"
 #include "HudFixture.h"
 #include "Support/Mutation.h"
 #include "Support/PlayerTexts.h"
@@ -11,6 +13,7 @@
 #include "disc/files/GameDirectories.h"
 #include "disc/identity/KnownDigests.h"
 #include "graphics/glyphs/GlyphButtons.h"
+#include "graphics/images/Tim.h"
 #include "graphics/sprite/BattleHudSheet.h"
 #include "graphics/texture/TextureRef.h"
 #include "kernel/state/GameState.h"
@@ -114,6 +117,23 @@ TEST_F(SampleHud, TheSampleDiscHoldsEverythingTheHudDrawsWith)
     EXPECT_EQ(resources->hudTables.layout, kFirstHudLayout);
     EXPECT_EQ(resources->resultLayout, ResultLayout{});
     EXPECT_EQ(resources->hudTables.panelX[2][1], 16);
+}
+
+TEST_F(SampleHud, EachFriendsFacesWearTheLookOfHisFigure)
+{
+    Result<HudResources> resources = loadHudResources(disc.image, disc.index, disc.executable);
+    ASSERT_OK(resources);
+    // A face's palette holds, after the clear colour, the skin, hair, coat and trim.
+    for (const ByteSpan run : {ByteSpan(resources->faceTims), ByteSpan(resources->resultFaceTims)})
+        for (const sample::FriendLook& friendLook : sample::kFriendLooks) {
+            Result<Tim> face = readTim(run.subspan(friendLook.character * kFaceTimSize, kFaceTimSize));
+            ASSERT_OK(face);
+            ASSERT_TRUE(face->clut);
+            const std::vector<u16>& colours = face->clut->pixels;
+            ASSERT_GE(colours.size(), 4u);
+            EXPECT_EQ(colours[2], sample::colourOf(friendLook.look.hair)) << "character " << friendLook.character;
+            EXPECT_EQ(colours[3], sample::colourOf(friendLook.look.coat)) << "character " << friendLook.character;
+        }
 }
 
 TEST_F(SampleHud, TheSheetIsReadByTheNumbersToo)
@@ -667,6 +687,16 @@ TEST_F(SampleHud, TheResultScreensCaptionsStandClearOfItsLargestFigures)
     }
     EXPECT_GE(result.pageLabels.count, 9) << "the page's captions";
     EXPECT_EQ(firstOverlap(page), "") << "on the character page";
+
+    // The name of what a member learned stands beside his face, which moves 2 pixels toward it.
+    bridge.runCommand(53, 0, 0);
+    bridge.runCommand(54, 0, 0);
+    ASSERT_EQ(bridge.faultCode(), 0);
+    std::vector<Inked> learned;
+    addInked(learned, result.pageFace, ++group);
+    addInked(learned, result.learnedName[result.learnedNameParity], ++group);
+    EXPECT_EQ(learned.size(), 2u) << "a face and a name";
+    EXPECT_EQ(firstOverlap(learned), "") << "where a member learns something";
 
     bridge.runCommand(55, 0, 0);
     ASSERT_EQ(bridge.faultCode(), 0);

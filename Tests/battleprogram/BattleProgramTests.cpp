@@ -454,10 +454,11 @@ TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
     ASSERT_OK(f.frame(program));
     ASSERT_OK(f.frame(program));
     EXPECT_EQ(stage.stopCode(), 0) << program.faultSentence();
-    // Each member's face at (32, 36 + 32 r), and the first digit of his hit points' three places at x 72.
+    // Each member's face composed at (32, 36 + 32 r), the sample's faces hanging 8 to the left of their point, and
+    // the first digit of his hit points' three places at x 72.
     const std::vector<std::pair<s16, s16>> corners = hudCorners(stage);
     for (s16 r = 0; r < 3; ++r) {
-        EXPECT_THAT(corners, ::testing::Contains(std::pair<s16, s16>{32, static_cast<s16>(36 + 32 * r)})) << r;
+        EXPECT_THAT(corners, ::testing::Contains(std::pair<s16, s16>{32 - 8, static_cast<s16>(36 + 32 * r)})) << r;
         EXPECT_THAT(corners, ::testing::Contains(::testing::Pair(::testing::Ge(72), static_cast<s16>(32 + 32 * r))))
             << r;
     }

@@ -209,13 +209,22 @@ IndexedPicture smallFace(const FigureLook& look, int sky)
     return face;
 }
 
-/// Faces 0 to 2 are the party's; the rest serve the other characters a battle can hold.
+/// Face f is character f's: a friend's in the look his figure and his Menu portrait wear; the others serve the other
+/// characters a battle can hold.
+const FigureLook& faceLook(int character)
+{
+    for (const FriendLook& friendLook : kFriendLooks)
+        if (friendLook.character == static_cast<u32>(character))
+            return friendLook.look;
+    static constexpr std::array<FigureLook, 3> kFolk{kElderLook, kChildLook, kGreeterLook};
+    return kFolk[static_cast<size_t>(character) % kFolk.size()];
+}
+
 Bytes faceRun()
 {
-    const std::array<FigureLook, 6> looks{kWrenLook, kTobinLook, kIsaLook, kElderLook, kChildLook, kGreeterLook};
     Bytes run;
     for (int f = 0; f < kFaceCount; ++f) {
-        const Bytes tim = writeTim(smallFace(looks[f % looks.size()], f % 3), 0, 0, {});
+        const Bytes tim = writeTim(smallFace(faceLook(f), f % 3), 0, 0, {});
         if (tim.size() != 1120)
             throw BuildError("a small face's picture is not 1,120 bytes");
         run.insert(run.end(), tim.begin(), tim.end());
@@ -238,16 +247,18 @@ SheetPart recordPart(u16 u, u16 v)
 }
 
 /// `centred`: the frame's point is the face's middle, as the panels' faces have it, so that the highlight box the
-/// HUD lays over a member's panel covers his face; the result screen's faces hang from their corner.
+/// HUD lays over a member's panel covers his face; the result screen's faces hang from a point 8 right of their top
+/// corner, so that the name of what a member learned, which starts 18 right of that point, stands clear of his face.
 void addFaceFrames(Frames& frames, u16 first, bool centred)
 {
+    constexpr s16 kResultFaceLeft = -8;
     const s16 offset = centred ? -kFaceSize / 2 : 0;
     for (u16 s = 0; s < 3; ++s)
         frames[static_cast<u16>(first + s)] = {{.u = static_cast<u16>(24 * s),
                                                 .v = kFacesY,
                                                 .width = kFaceSize,
                                                 .height = kFaceSize,
-                                                .x = offset,
+                                                .x = centred ? offset : kResultFaceLeft,
                                                 .y = offset,
                                                 .depth = TexelDepth::Bits8,
                                                 .palette = {kFirstFacePalette.x, kFirstFacePalette.y + s},
