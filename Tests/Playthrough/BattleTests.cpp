@@ -457,10 +457,17 @@ TEST_F(StoryBattles, TheIronHoundComesInAtTheGateAndIsFoughtInGears)
     ASSERT_NO_FATAL_FAILURE(boardTheGuardian());
     ASSERT_NO_FATAL_FAILURE(rideToTheGateIntoTheIronHound());
     EXPECT_EQ(battle()->session().kernel().setup.scene, sample::kIronHoundScene);
+    const auto honeyCakes = [&] {
+        const GameState& state = game.kernel().gameState;
+        const std::optional<size_t> slot = state.findItem(InventoryKind::Items, sample::kHoneyCakeItem);
+        return slot ? state.inventoryCounts(InventoryKind::Items)[*slot] : 0;
+    };
+    const u32 cakesBefore = honeyCakes();
     ASSERT_TRUE(fightWithTheKeys({Q}, 240)) << "the battle never ends";
     ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
     game.runSeconds(1);
     EXPECT_EQ(fieldOf(game).map.mapNumber12, sample::kSquareMap);
+    EXPECT_EQ(honeyCakes(), cakesBefore + 1) << "the hound leaves nothing to find";
 
     // The gate stays shut to the guardian now, and says how Wren climbs out, once, however long the guardian stays
     // pressed against it; out of the guardian he walks through it.

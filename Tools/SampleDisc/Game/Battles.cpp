@@ -15,6 +15,7 @@
 #include "Game/Figures.h"
 #include "Game/GrowthTable.h"
 #include "Game/Guardian.h"
+#include "Game/ItemNumbers.h"
 #include "Game/Shrine.h"
 #include "Game/Sounds.h"
 #include "base/Strings.h"
@@ -310,6 +311,9 @@ Bytes enemyRecord(u16 hp, u8 attack, u8 defence, u8 agility, u32 experience = 12
 /// with who waits.
 constexpr EnemyDrops kRatDrops{{75, 100}, {1, 2}, {2, 2}};
 
+/// The iron hound always leaves a honey cake, so that the results have something to show as found.
+constexpr EnemyDrops kHoundDrops{{100, 0}, {kHoneyCakeItem, 0}, {2, 0}};
+
 /// The rat bites a party member; the mole sings the weakest of its side back to health.
 /// The blows that the enemies on foot play from their own sprites; the hound in its gear lunges in its sequence 1.
 constexpr u8 kBite = kFirstEnemyBlow, kCharge = kFirstEnemyBlow + 1, kMendingSong = kFirstEnemyBlow + 2,
@@ -328,9 +332,9 @@ Bytes moleScript()
 }
 
 /// An enemy that fights in a gear of `gearHp` hit points, its on-foot figures those of its pilot.
-Bytes gearEnemyRecord(u32 gearHp, u8 attack, u8 defence, u8 agility)
+Bytes gearEnemyRecord(u32 gearHp, u8 attack, u8 defence, u8 agility, EnemyDrops drops = {})
 {
-    Bytes bytes = enemyRecord(120, attack, defence, agility, 90, 150);
+    Bytes bytes = enemyRecord(120, attack, defence, agility, 90, 150, drops);
     GameCombatant enemy{};
     std::memcpy(static_cast<void*>(&enemy), bytes.data(), sizeof(enemy));
     enemy.gear.hp = enemy.gear.maxHp = gearHp;
@@ -367,7 +371,8 @@ void addScenes(DiscBuilder& disc)
     // 35, a turn of them by some 140; Tobin's and Isa's blows on foot by a few each. So a newcomer who strikes once a
     // turn beats it in three or four rounds, and one who strikes until the points run out in two, while its bite
     // takes some 55 of the guardian's 720 each time: a slow newcomer whom it bites seven times keeps half of them.
-    addScene(disc, kIronHoundScene, {{gearEnemyRecord(180, 20, 9, 12), writeEnemyScript({approachPartyGear(0, 1)})}},
+    addScene(disc, kIronHoundScene,
+             {{gearEnemyRecord(180, 20, 9, 12, kHoundDrops), writeEnemyScript({approachPartyGear(0, 1)})}},
              {"The iron hound", "Iron hound"});
     disc.addFile(13, 2 * kIronHoundScene + 3, writeIronHoundGraphics());
     // His charge at the last of the party standing sweeps the battle's picture away as it ends.
