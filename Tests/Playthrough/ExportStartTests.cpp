@@ -71,5 +71,25 @@ TEST_F(ExportStart, MakeShareableAsksAboutAnEarlierCopyEvenWhileAnotherExportRun
                          "which the copy does not follow"));
 }
 
+TEST_F(ExportStart, TheModsFolderExportsFailUnderTheirOwnNames)
+{
+    fs::create_directories(game.home / "Mods");
+    fs::copy(buildFolder() / "sample/Mods/Lamplight", game.home / "Mods/Lamplight", fs::copy_options::recursive);
+    game.home.write("Mods/Lamplight/disc2/broken.txt", "nothing a map mod says\n");
+    EXPECT_FALSE(assets().makeShareable("Lamplight", false));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(state(), ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error),
+                ElementsAre("Make shareable: Lamplight/disc2/broken.txt: the text names no map"));
+
+    // Where Export Disc 2 writes, a file that is no folder.
+    game.addSampleDisc(2);
+    game.home.write("Mods/Disc 2 (export)", "not a folder");
+    (void)assets().start(ExportKind::Disc2);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(state(), ExportState::Failed);
+    EXPECT_THAT(game.log.take(LogLevel::Error), ElementsAre(StartsWith("Disc 2: cannot inspect asset path: ")));
+}
+
 } // namespace
 } // namespace corvath::test
