@@ -22,14 +22,16 @@ namespace {
 using platform::Image;
 
 constexpr platform::Size kWindow{960, 672};
+/// The island's entrance on the meadow's side.
+constexpr u16 kMeadowEntrance = 2;
 
 struct WorldMapPictureTest : PictureTest {
     BootedGame game;
 
-    std::unique_ptr<WorldMapProgram> running(const WorldMapRoutineTable& routines = kDrawingRoutines)
+    std::unique_ptr<WorldMapProgram> running(const WorldMapRoutineTable& routines = kDrawingRoutines, u16 entrance = 1)
     {
         game.kernel->gameState.setPlaceWord8992(1);
-        game.kernel->gameState.setBlockWord(8990, 1);
+        game.kernel->gameState.setBlockWord(8990, entrance);
         std::unique_ptr<Program> made = sample::require(WorldMapProgram::create(*game.kernel, routines));
         auto program = std::unique_ptr<WorldMapProgram>(static_cast<WorldMapProgram*>(made.release()));
         for (s32 i = 0; i < WorldMapProgram::kOpeningFrames + 4; ++i) {
@@ -308,6 +310,37 @@ TEST_F(WorldMapPictureTest, AViewMovedBetweenCoreFramesShowsWhatTheNextFrameDraw
         // Ground that the console's screen would have left out fills the corners.
         EXPECT_LT(blackPixelsIn(moved), 50) << name;
     }
+}
+
+/// The pixels whose colour lies within `near` of `rgb` in every channel.
+int pixelsLike(const Image& image, std::array<int, 3> rgb, int near)
+{
+    int count = 0;
+    for (int y = 0; y < image.size.height; ++y)
+        for (int x = 0; x < image.size.width; ++x) {
+            const std::uint8_t* p = image.pixel(x, y);
+            count += std::abs(p[0] - rgb[0]) < near && std::abs(p[1] - rgb[1]) < near && std::abs(p[2] - rgb[2]) < near;
+        }
+    return count;
+}
+
+// Where the party comes out of the meadow a run of its fence stands across the way, with the stile in it: wood, where
+// a bare grey block stood.
+TEST_F(WorldMapPictureTest, TheMeadowsWayOutIsMarkedByItsFenceAndStile)
+{
+    const std::unique_ptr<WorldMapProgram> program = running(worldMapRoutines(), kMeadowEntrance);
+    // As the game loop asks it to: the scene's models are drawn in this mode.
+    program->setDrawingMode(1);
+    for (int frame = 0; frame < 120 && program->runner().state->fading; ++frame)
+        ASSERT_OK(program->runFrame(sample::require(padSamplesFor(program->vblanksPerFrame()))));
+    FieldSettings settings;
+    FWorldMapPicture screen(nullptr, 4096);
+    screen.AfterCoreFrame(settings, *program, true, nullptr);
+    const Image image = render(*screen.MakePicture(settings, *program, 1), kWindow);
+    keep(image, "wmdraw-meadow.png");
+    EXPECT_GT(pixelsLike(image, {176, 128, 76}, 12), 100) << "the fence's rails";
+    EXPECT_GT(pixelsLike(image, {112, 72, 40}, 12), 100) << "its posts";
+    EXPECT_EQ(pixelsLike(image, {120, 120, 128}, 12), 0) << "a grey stone";
 }
 
 } // namespace

@@ -513,6 +513,27 @@ Bytes noAnimations()
     return Bytes(4, 0);
 }
 
+/// The meadow's mark: a run of its wooden fence across the way in, posts and two rails, and in its middle the stile,
+/// two taller posts with a plank to step on between them. In whole units, along x, standing on its base.
+MdlPart meadowFencePart()
+{
+    constexpr u8 kPost[3] = {112, 72, 40}, kRail[3] = {176, 128, 76}, kPlank[3] = {200, 164, 110};
+    const auto block = [](MdlPart& part, s32 x0, s32 y0, s32 z0, s32 x1, s32 y1, s32 z1, const u8(&rgb)[3]) {
+        addBlock(part, {drawnAt(x0), drawnAt(-y1), drawnAt(z0)}, {drawnAt(x1), drawnAt(-y0), drawnAt(z1)}, rgb[0],
+                 rgb[1], rgb[2]);
+    };
+    MdlPart part;
+    for (const s32 x : {-64, -36, 36, 64})
+        block(part, x - 3, 0, -3, x + 3, 26, 3, kPost);
+    for (const s32 side : {-1, 1})
+        for (const s32 y : {9, 19})
+            block(part, side > 0 ? 8 : -64, y, -2, side > 0 ? 64 : -8, y + 3, 2, kRail);
+    for (const s32 x : {-9, 9})
+        block(part, x - 3, 0, -3, x + 3, 40, 3, kPost);
+    block(part, -6, 8, -8, 6, 11, 8, kPlank);
+    return part;
+}
+
 Bytes islandArchive()
 {
     // On foot and in the guardian alike the party may walk into the places.
@@ -536,13 +557,16 @@ Bytes islandArchive()
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
     // Parts: a roof, a standing stone, then the boat: its hull, its cabin and its two sails, which the world map keeps
-    // as its first four models (the vehicle, what rides on it, and the two rotors); then the wreck's hull and mast.
+    // as its first four models (the vehicle, what rides on it, and the two rotors); then the wreck's hull and mast, and
+    // the meadow's fence.
+    constexpr s16 kMeadowFence = 7;
     archive.section(WorldMapSection::Model) =
         writeMdlModel({{boxPart(48, 40, 168, 72, 48), boxPart(24, 64, 120, 120, 128), boxPart(20, 8, 112, 80, 48),
                         boxPart(8, 16, 200, 184, 150), boxPart(3, 28, 232, 228, 216), boxPart(80, 32, 92, 64, 44),
-                        boxPart(6, 150, 150, 128, 96)}});
-    archive.section(WorldMapSection::Collision) = writeWorldMapCollision(
-        {boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(80), boxFloor(6)});
+                        boxPart(6, 150, 150, 128, 96), meadowFencePart()}});
+    archive.section(WorldMapSection::Collision) =
+        writeWorldMapCollision({boxFloor(48), boxFloor(24), boxFloor(20), boxFloor(8), boxFloor(3), boxFloor(80),
+                                boxFloor(6), boxFloor(drawnAt(64))});
     const s16 dockZ = s16(-kDockZ);
     archive.section(WorldMapSection::Placements) = writeWorldMapPlacements({
         {2, 0, kDockX, 0, dockZ, 0, 0, 0},
@@ -553,7 +577,7 @@ Bytes islandArchive()
         {1, 0, kDockX, 0, dockZ, 0, 0, 0},
         {0, 0, kVillageX, groundAt(kVillageX, kVillageZ), s16(-kVillageZ), 0, 0, 0},
         {0, 0, s16(kVillageX + 90), groundAt(kVillageX + 90, kVillageZ - 40), s16(-kVillageZ + 40), 0, 256, 0},
-        {1, 0, kMeadowX, groundAt(kMeadowX, kMeadowZ), s16(-kMeadowZ), 0, 0, 0},
+        {kMeadowFence, 0, kMeadowX, groundAt(kMeadowX, kMeadowZ), s16(-kMeadowZ), 0, 0, 0},
         // Each other place has its own mark: a ring of the old stones, the wreck's hull and mast on the strand, the
         // beacon's tall stone under its roof, and the lookout's hut.
         {1, 0, s16(kStonesX - 50), groundAt(kStonesX - 50, kStonesZ), s16(-kStonesZ), 0, 0, 0},

@@ -49,7 +49,7 @@ constexpr s16 drawnAt(s32 units)
     return static_cast<s16>(2 * units);
 }
 
-/// A box of flat quads standing on its base: the village's roofs and the meadow's stones.
+/// A box of flat quads standing on its base: the village's roofs and the standing stones.
 MdlPart boxPart(s16 half, s16 height, u8 red, u8 green, u8 blue);
 CollisionMesh boxFloor(s16 half);
 /// A closed block between two corners, each face wound to face out of it.
