@@ -1,3 +1,4 @@
+#include "PlatformSupport/CapturedLog.h"
 #include "Shell/TextureExport.h"
 #include "Support/Results.h"
 #include "Support/SampleDiscs.h"
@@ -158,6 +159,46 @@ TEST_F(TextureExports, NothingIsWrittenThroughALink)
     ASSERT_TRUE(refused.failed());
     EXPECT_EQ(refused.error(), concat("Cannot write the textures of ", first.folder, "."));
     EXPECT_TRUE(fs::is_empty(home / "elsewhere"));
+}
+
+TEST_F(TextureExports, TheLogSaysWhereTheLinkIsThatStopsTheExport)
+{
+    ASSERT_OK(run(*create()));
+    fs::path sheet;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(original))
+        if (entry.path().extension() == ".tsv" && entry.path().filename() != "index.tsv")
+            sheet = entry.path();
+    ASSERT_FALSE(sheet.empty()) << "the sample's sprites are written on sheets";
+    const std::string folder = fs::relative(sheet.parent_path(), original).generic_string();
+    home.write("elsewhere.txt", "theirs");
+    const std::string warning = "Texture path contains a link or leaves its assets folder: ";
+    CapturedLog log;
+    const auto linksWarnedOf = [&] {
+        std::vector<std::string> lines = log.take(platform::LogLevel::Warning);
+        std::erase_if(lines, [&](const std::string& line) { return !line.starts_with(warning); });
+        return lines;
+    };
+
+    // A link where a sheet's description goes, where an asset's folder goes, and where the index goes.
+    fs::path picture = sheet;
+    fs::remove(picture.replace_extension(".png"));
+    fs::remove(sheet);
+    fs::create_symlink(home / "elsewhere.txt", sheet);
+    EXPECT_EQ(run(*create()).error(), concat("Cannot write the textures of ", folder, "."));
+    EXPECT_THAT(linksWarnedOf(), testing::ElementsAre(concat(warning, sheet.string())));
+
+    fs::remove_all(original / folder);
+    fs::create_directories((original / folder).parent_path());
+    fs::create_directory_symlink(home.path(), original / folder);
+    EXPECT_EQ(run(*create()).error(), concat("Cannot use the texture folder of ", folder, "."));
+    EXPECT_THAT(linksWarnedOf(), testing::ElementsAre(concat(warning, original / folder)));
+
+    fs::remove(original / folder);
+    fs::remove(original / "index.tsv");
+    fs::create_symlink(home / "elsewhere.txt", original / "index.tsv");
+    EXPECT_EQ(run(*create()).error(), "Cannot write the texture index.");
+    EXPECT_THAT(linksWarnedOf(), testing::ElementsAre(concat(warning, original / "index.tsv")));
+    EXPECT_EQ(readText(home / "elsewhere.txt"), "theirs");
 }
 
 TEST(ShareTextureFile, WhereNoLinkCanBeMadeTheFileIsCopied)

@@ -23,6 +23,12 @@ bool isLink(const fs::path& path)
     return fs::is_symlink(fs::symlink_status(path, error));
 }
 
+/// The export stops at a link, and the log says where it is.
+void warnOfLink(const fs::path& path)
+{
+    LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s", path.string().c_str());
+}
+
 bool isThere(const fs::path& path)
 {
     std::error_code error;
@@ -68,7 +74,7 @@ bool ShareTextureFile(const fs::path& from, const fs::path& to)
     partial += ".partial";
     // The copy would be written through a link there, wherever it leads.
     if (isLink(partial)) {
-        LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s", partial.string().c_str());
+        warnOfLink(partial);
         return false;
     }
     fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
@@ -128,7 +134,7 @@ Result<bool> TextureExport::exportNext()
     const std::string name = catalogue_->entryName(entry);
     const fs::path folder = entryFolder(entry);
     if (const fs::path link = firstLinkBelow(root_, folder); !link.empty()) {
-        LogCorvath.warning("Texture path contains a link or leaves its assets folder: %s", link.string().c_str());
+        warnOfLink(link);
         return failure("Cannot use the texture folder of ", name, ".");
     }
     std::error_code error;
@@ -198,8 +204,10 @@ bool TextureExport::writeSheet(const fs::path& base, const std::vector<const Ass
     const RgbaImage image = composeSheet(sheet, keyed);
     fs::path description = base;
     description += ".tsv";
-    if (isLink(description))
+    if (isLink(description)) {
+        warnOfLink(description);
         return false;
+    }
     const std::string text = writeSheetDescription(sheet);
     // Over an older description whose picture is missing.
     if (!writeAndSync(description, asBytes(text)))
@@ -231,8 +239,11 @@ bool TextureExport::writeIndex() const
     const fs::path index = output_ / "index.tsv";
     fs::path partial = index;
     partial += ".partial";
-    if (!IsPathInsideFolder(index, root_) || !IsPathInsideFolder(partial, root_))
-        return false;
+    for (const fs::path& path : {index, partial})
+        if (!IsPathInsideFolder(path, root_)) {
+            warnOfLink(path);
+            return false;
+        }
     if (!writeAndSync(partial, asBytes(text)))
         return false;
     std::error_code error;
