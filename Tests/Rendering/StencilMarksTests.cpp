@@ -1,10 +1,13 @@
 #include "Platform/Gpu/StorageBuffer.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldSceneBuffers.h"
+#include "Rendering/Field/SceneBlocks.h"
 #include "Rendering/Field/StencilMarks.h"
 #include "Rendering/RenderStates.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace corvath::test {
 namespace {
@@ -128,6 +131,107 @@ TEST(StencilMarks, TrianglesWhollyOutsideTheViewAreLeftOut)
     EXPECT_EQ(count, order.size());
     // The square's corners come first, so the triangles' start at 4: the second, fifth, sixth and ninth are kept.
     EXPECT_EQ(order, (std::vector<u32>{7, 8, 9, 16, 17, 18, 19, 20, 21, 28, 29, 30}));
+}
+
+/// A ground of small triangles far across and deep, each one polygon, gathered into blocks: some wholly beyond each
+/// side of the view, some behind the eye, some across the view's edges. At the far right, a row lies beyond the right
+/// edge by less than a corner's reckoning can tell, so that its triangles are kept.
+struct WideGround {
+    WideGround()
+    {
+        square.data.Order.clear();
+        square.buffers.DynamicCornerPlaces.clear();
+        const auto add = [&](FloatVector a, FloatVector b, FloatVector c) {
+            for (const FloatVector& place : {a, b, c}) {
+                square.data.Order.push_back(static_cast<u32>(square.data.DynamicCorners.size()));
+                square.data.DynamicCorners.push_back(
+                    {.Position = place, .Polygon = static_cast<u32>(square.data.DynamicPolygons.size())});
+            }
+            square.data.DynamicPolygons.emplace_back();
+        };
+        for (float z = -1500; z < 4000; z += 250)
+            for (float x = -6000; x < 6000; x += 250)
+                add({x, -40, z}, {x + 200, -40, z}, {x, 30, z + 200});
+        for (float z = 9000; z < 10000; z += 100)
+            add({z * 1.000002f, 0, z}, {z * 1.000002f, 10, z}, {(z + 50) * 1.000002f, 0, z + 50});
+        square.buffers.DynamicCornerPlaces = square.data.DynamicCorners;
+        GatherSceneBlocks(square.data, std::vector<u8>(square.data.DynamicPolygons.size(), 1));
+    }
+
+    std::vector<u32> kept(const std::optional<platform::Rect>& area, std::span<const u8> blockSides) const
+    {
+        std::vector<u32> order;
+        AppendTrianglesWithin(square.scene, square.data, square.buffers,
+                              {.First = 0, .Count = static_cast<u32>(square.data.Order.size())}, square.projection,
+                              area, order, blockSides);
+        return order;
+    }
+
+    SquareAhead square{100};
+};
+
+TEST(StencilMarks, TrianglesInABlockBeyondASideAreLeftOutJustAsTheirCornersWouldLeaveThemOut)
+{
+    const WideGround ground;
+    const std::vector<u8> sides = BlockSidesBeyond(ground.square.data, ground.square.buffers, ground.square.projection);
+    ASSERT_EQ(sides.size(), ground.square.data.Blocks.size());
+    // Beyond the right, the left, the top or behind the eye; and across the view.
+    EXPECT_GT(std::ranges::count_if(sides, [](u8 side) { return side != 0; }), 20);
+    EXPECT_GT(std::ranges::count(sides, u8{0}), 5);
+    for (const std::optional<platform::Rect>& area : {std::optional<platform::Rect>{}, {{100, 60, 50, 30}}}) {
+        const std::vector<u32> each = ground.kept(area, {});
+        EXPECT_EQ(ground.kept(area, sides), each);
+        EXPECT_LT(each.size(), ground.square.data.Order.size());
+    }
+    // The row just beyond the right edge is kept whole.
+    const std::vector<u32> kept = ground.kept(std::nullopt, sides);
+    EXPECT_EQ(std::ranges::count_if(
+                  kept, [&](u32 corner) { return ground.square.data.DynamicCorners[corner].Position.z >= 9000; }),
+              30);
+}
+
+TEST(StencilMarks, ABlockIsBeyondASideOnlyWhenAllOfItIsAndNotOnceItsCornersMayHaveMoved)
+{
+    WideGround ground;
+    FScreenDrawListData& data = ground.square.data;
+    const auto sidesOf = [&](FloatVector low, FloatVector high) {
+        data.Blocks = {{.Object = 0, .Low = low, .High = high}};
+        return BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).at(0);
+    };
+    EXPECT_NE(sidesOf({150, 0, 100}, {160, 10, 110}), 0);     // beyond the right edge
+    EXPECT_EQ(sidesOf({90, 0, 100}, {160, 10, 110}), 0);      // across it
+    EXPECT_NE(sidesOf({-10, -10, -20}, {10, 10, -5}), 0);     // behind the eye
+    EXPECT_EQ(sidesOf({-10, -10, -20}, {10, 10, 5}), 0);      // through it
+    EXPECT_NE(sidesOf({-10, -90, 100}, {10, -60, 100}), 0);   // above the top, at twice the scale
+    EXPECT_EQ(sidesOf({100.001f, 0, 100}, {101, 0, 100}), 0); // beyond, but by less than a corner can tell
+    data.Blocks.front().Object = 1;
+    EXPECT_EQ(BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).at(0), 0); // no transform
+    data.WideScene = true;
+    EXPECT_TRUE(BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).empty());
+}
+
+TEST(StencilMarks, PolygonsAreGatheredByTheirObjectAndCellUnlessLeftOut)
+{
+    FScreenDrawListData data;
+    const auto add = [&](u32 object, std::initializer_list<FloatVector> places) {
+        for (const FloatVector& place : places)
+            data.DynamicCorners.push_back(
+                {.Position = place, .Polygon = static_cast<u32>(data.DynamicPolygons.size()), .Object = object});
+        data.DynamicPolygons.emplace_back();
+    };
+    add(0, {{10, 0, 10}, {2000, 5, 20}, {10, -5, 30}}); // reaches out of its cell, which the box follows
+    add(0, {{20, 0, 40}, {30, 0, 50}, {20, 9, 60}});
+    add(1, {{20, 0, 40}, {30, 0, 50}, {20, 9, 60}});                                      // of another object
+    add(0, {{-20, 0, 40}, {30, 0, 50}, {20, 9, 60}});                                     // of the cell to the left
+    add(0, {{20, 0, 40}, {30, 0, 50}, {20, 9, 60}});                                      // left out by the caller
+    add(0, {{20, 0, 40}, {30, 0, std::numeric_limits<float>::quiet_NaN()}, {20, 9, 60}}); // not a place
+    data.DynamicCorners.push_back({.Position = {0, 0, 0}, .Polygon = 1, .Object = 1});    // a corner of another object
+    GatherSceneBlocks(data, std::vector<u8>{1, 1, 1, 1, 0, 1});
+    EXPECT_EQ(data.PolygonBlocks, (std::vector<s32>{0, -1, 1, 2, -1, -1}));
+    ASSERT_EQ(data.Blocks.size(), 3u);
+    EXPECT_EQ(data.Blocks[0].Low, (FloatVector{10, -5, 10}));
+    EXPECT_EQ(data.Blocks[0].High, (FloatVector{2000, 9, 60}));
+    EXPECT_EQ(data.Blocks[1].Object, 1u);
 }
 
 } // namespace

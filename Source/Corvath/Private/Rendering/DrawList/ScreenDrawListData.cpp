@@ -17,9 +17,9 @@ void Clear(auto&... lists)
 void FScreenDrawListData::Reset()
 {
     Clear(Objects, Colors, DynamicCorners, DynamicPolygons, TextureRefs, MovingPolygonCorners, GearPolygonCorners,
-          GearClothCorners, BackdropPrimitives, BackdropTextureRefs, Order, Passes, PassKeepsEveryTexel, Ranges,
-          SpriteAnchors, WaveGrid, WideWaveGrid, MovingSceneryObjects, TransformSlots, CornerPositions,
-          CornerHasPosition);
+          GearClothCorners, BackdropPrimitives, BackdropTextureRefs, PolygonBlocks, Blocks, Order, Passes,
+          PassKeepsEveryTexel, Ranges, SpriteAnchors, WaveGrid, WideWaveGrid, MovingSceneryObjects, TransformSlots,
+          CornerPositions, CornerHasPosition);
     std::ranges::fill(StaticPolygonReplacements, kNone);
     FullTransformRows = std::numeric_limits<s32>::max();
     FirstObjectCorner = FirstBackdropCorner = BackdropCornerCount = FirstShadowCorner = PassesBeforeWave = 0;

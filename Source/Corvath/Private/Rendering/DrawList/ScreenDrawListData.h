@@ -91,6 +91,13 @@ struct FSpriteAnchor {
     FloatVector Place{};        ///< Of the anchor itself, in that space.
 };
 
+/// Dynamic polygons that lie near one another in one object's space: the box that holds all of their corners.
+struct FSceneBlock {
+    u32 Object = 0;
+    FloatVector Low{};
+    FloatVector High{};
+};
+
 struct FScreenDrawListData {
     static constexpr s32 kNone = -1;
     static constexpr s32 kRowsPerTransform = 3;
@@ -126,6 +133,11 @@ struct FScreenDrawListData {
 
     std::vector<BackdropPrimitive> BackdropPrimitives;
     std::vector<TextureRef> BackdropTextureRefs;
+
+    /// For each dynamic polygon the block of `Blocks` that holds its corners, or `kNone`; empty where the polygons
+    /// are not gathered. Only polygons whose corners stay as they were built until the list is built again are.
+    std::vector<s32> PolygonBlocks;
+    std::vector<FSceneBlock> Blocks;
 
     /// Corner numbers, three to a triangle.
     std::vector<u32> Order;

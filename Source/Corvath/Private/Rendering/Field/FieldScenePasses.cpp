@@ -363,6 +363,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     std::vector<u32> ownOrder;
     std::vector<size_t> ownOrderDraws;
     const FSceneProjection projected{{projection * height / width, projection}, viewport};
+    const std::vector<u8> blockSides = BlockSidesBeyond(data, buffers, projected);
     for (size_t index = first; index < std::min(end, data.Passes.size()); ++index) {
         const DrawListPass& drawn = data.Passes[index];
         const bool semi = drawn.Kind >= DrawPassKind::SemiTransparentTexels;
@@ -370,7 +371,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
             data.TwoPassSprites ? DrawsOf(drawn, hasFloor) : std::vector{FSceneDraw{}};
         // The triangles that the GPU would clip away whole are left out: a software driver shades every corner.
         const u32 visibleFirst = static_cast<u32>(ownOrder.size());
-        u32 visible = AppendTrianglesWithin(scene, data, buffers, drawn, projected, std::nullopt, ownOrder);
+        u32 visible = AppendTrianglesWithin(scene, data, buffers, drawn, projected, std::nullopt, ownOrder, blockSides);
         const bool opaqueWithoutDepth = draws.size() == 1 && drawn.Kind == DrawPassKind::Opaque &&
                                         BlendOf(drawn) == FBlendOpaque &&
                                         (!data.TwoPassSprites || draws[0].DepthStencil == FDepthOff);
@@ -389,7 +390,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
                     continue;
                 within = marks.Area();
                 firstCorner = static_cast<u32>(ownOrder.size());
-                corners = AppendTrianglesWithin(scene, data, buffers, drawn, projected, *within, ownOrder);
+                corners = AppendTrianglesWithin(scene, data, buffers, drawn, projected, *within, ownOrder, blockSides);
             } else if (MarksStencil(depthStencil, draw.StencilReference)) {
                 marks.Add(PassBounds(scene, data, buffers, drawn, projected));
             }

@@ -121,6 +121,73 @@ u8 SidesBeyond(const FFieldStaticScene& scene, const FFieldSceneBuffers& buffers
                            (beyond(y, -1) ? kBeyondTop : 0));
 }
 
+/// How far beyond a side the whole of a block must lie, relative to the largest sum that its corners' terms could
+/// make, for each of its corners to lie beyond it by more than `kClipSlack` as our floats reckon it. The floats stray
+/// from the exact sums by a few roundings of a float, far less than the difference.
+constexpr double kBlockSlack = 4 * double{kClipSlack};
+
+/// The exact least and greatest of `side` times one axis less another over a box, with the largest sum of their
+/// terms' sizes.
+struct FBoxSpan {
+    double Least = 0;
+    double Most = 0;
+    double Terms = 0;
+};
+
+/// Of `factor * (rows[axis] . p) - rows[minus] . p` for p in the block's box; `minus` none leaves the second out.
+FBoxSpan SpanOverBox(const FSceneBlock& block, const std::array<float, 4>* rows, size_t axis, double factor,
+                     std::optional<size_t> minus, double minusScale)
+{
+    const std::array<double, 3> low{block.Low.x, block.Low.y, block.Low.z};
+    const std::array<double, 3> high{block.High.x, block.High.y, block.High.z};
+    const std::array<float, 4>& r = rows[axis];
+    const auto term = [&](size_t k) { return factor * r[k] - (minus ? minusScale * rows[*minus][k] : 0.0); };
+    FBoxSpan span{term(3), term(3), std::abs(factor * r[3]) + (minus ? std::abs(minusScale * rows[*minus][3]) : 0.0)};
+    for (size_t k = 0; k < 3; ++k) {
+        const double a = term(k) * low[k], b = term(k) * high[k];
+        span.Least += std::min(a, b);
+        span.Most += std::max(a, b);
+        const double size = std::max(std::abs(low[k]), std::abs(high[k]));
+        span.Terms += (std::abs(factor * r[k]) + (minus ? std::abs(minusScale * rows[*minus][k]) : 0.0)) * size;
+    }
+    return span;
+}
+
+/// The sides of the view that every corner in the block's box lies beyond by well more than `kClipSlack`.
+u8 BoxSidesBeyond(const FSceneBlock& block, const std::array<float, 4>* rows, const FSceneProjection& projection)
+{
+    constexpr size_t x = 0, y = 1, w = 2;
+    const FBoxSpan depth = SpanOverBox(block, rows, w, 1, std::nullopt, 0);
+    u8 sides = depth.Most < -kBlockSlack * depth.Terms ? kBehindTheEye : 0;
+    const auto beyond = [&](size_t axis, double scale, u8 side) {
+        const FBoxSpan span = SpanOverBox(block, rows, axis, scale, w, 1);
+        return span.Least > kBlockSlack * span.Terms ? side : u8{0};
+    };
+    const double sx = projection.Scale.x, sy = projection.Scale.y;
+    sides |= beyond(x, sx, kBeyondRight) | beyond(x, -sx, kBeyondLeft) | beyond(y, sy, kBeyondBottom) |
+             beyond(y, -sy, kBeyondTop);
+    return sides;
+}
+
+/// The sides that the blocks of all three of the triangle's corners lie beyond; none when one has no block.
+u8 BlockSidesOf(const FFieldStaticScene& scene, const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                std::span<const u8> blockSides, size_t first)
+{
+    u8 shared = 0xFF;
+    for (size_t corner = 0; corner < 3 && shared != 0; ++corner) {
+        const size_t dynamic = size_t{data.Order[first + corner]} - scene.Corners.size();
+        if (data.Order[first + corner] < scene.Corners.size() || dynamic >= buffers.DynamicCornerPlaces.size())
+            return 0;
+        const u32 polygon = buffers.DynamicCornerPlaces[dynamic].Polygon;
+        const s32 block =
+            polygon < data.PolygonBlocks.size() ? data.PolygonBlocks[polygon] : FScreenDrawListData::kNone;
+        if (block < 0 || static_cast<size_t>(block) >= blockSides.size())
+            return 0;
+        shared &= blockSides[static_cast<size_t>(block)];
+    }
+    return shared;
+}
+
 /// Whether the GPU clips the triangle whose corners begin at `first` of the order away whole: when its corners all
 /// lie beyond one side of the view. The corners after one that shares no side with those before it need no reckoning.
 bool IsOutsideTheView(const FFieldStaticScene& scene, const FScreenDrawListData& data,
@@ -171,6 +238,22 @@ bool Overlap(const platform::Rect& a, const platform::Rect& b)
 
 } // namespace
 
+std::vector<u8> BlockSidesBeyond(const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                                 const FSceneProjection& projection)
+{
+    // A wide scene's corners are moved outward after the blocks were gathered.
+    if (data.WideScene)
+        return {};
+    std::vector<u8> sides(data.Blocks.size(), 0);
+    for (size_t index = 0; index < data.Blocks.size(); ++index) {
+        const FSceneBlock& block = data.Blocks[index];
+        const size_t row = size_t{block.Object} * FScreenDrawListData::kRowsPerTransform;
+        if (row + 2 < buffers.ObjectRows.size())
+            sides[index] = BoxSidesBeyond(block, &buffers.ObjectRows[row], projection);
+    }
+    return sides;
+}
+
 platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection)
@@ -186,11 +269,13 @@ platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListD
 u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection, const std::optional<platform::Rect>& area,
-                          std::vector<u32>& order)
+                          std::vector<u32>& order, std::span<const u8> blockSides)
 {
     const size_t before = order.size();
     const size_t end = std::min<size_t>(size_t{pass.First} + pass.Count, data.Order.size());
     for (size_t at = pass.First; at + 3 <= end; at += 3) {
+        if (!blockSides.empty() && BlockSidesOf(scene, data, buffers, blockSides, at) != 0)
+            continue;
         if (IsOutsideTheView(scene, data, buffers, at, projection))
             continue;
         if (area) {

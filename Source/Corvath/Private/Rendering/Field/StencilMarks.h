@@ -9,6 +9,7 @@
 #include "base/Types.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace corvath {
@@ -36,12 +37,20 @@ platform::Rect PassBounds(const FFieldStaticScene& scene, const FScreenDrawListD
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection);
 
+/// For each of the draw list's blocks, one bit for each side of the view that every point of it lies beyond, by so
+/// much that each of its corners is found beyond that side when reckoned alone. Empty when its corners may have moved
+/// since they were gathered.
+std::vector<u8> BlockSidesBeyond(const FScreenDrawListData& data, const FFieldSceneBuffers& buffers,
+                                 const FSceneProjection& projection);
+
 /// Appends to `order` the corners of those of the pass's triangles that the GPU does not clip away whole and that may
-/// touch `area` when there is one, in their order, and gives how many it appended.
+/// touch `area` when there is one, in their order, and gives how many it appended. With `blockSides` from
+/// `BlockSidesBeyond`, a triangle whose corners' blocks all lie beyond one side is left out without a look at its
+/// corners, which would leave it out too: the triangles appended are the same either way.
 u32 AppendTrianglesWithin(const FFieldStaticScene& scene, const FScreenDrawListData& data,
                           const FFieldSceneBuffers& buffers, const DrawListPass& pass,
                           const FSceneProjection& projection, const std::optional<platform::Rect>& area,
-                          std::vector<u32>& order);
+                          std::vector<u32>& order, std::span<const u8> blockSides = {});
 
 /// Grows as marking draws are added; none while nothing is marked.
 class FStencilMarks {

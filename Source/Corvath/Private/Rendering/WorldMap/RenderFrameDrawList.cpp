@@ -1,6 +1,7 @@
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
 
 #include "Rendering/DrawList/ScreenDrawListData.h"
+#include "Rendering/Field/SceneBlocks.h"
 #include "kernel/settings/PictureSettings.h"
 
 #include <algorithm>
@@ -178,6 +179,15 @@ void AddLineShifts(const RenderFrameContext& context)
     }
 }
 
+/// The backdrop's strips are cut again where they scroll, after the blocks are gathered; the rest stays as built.
+void GatherBlocks(const RenderFrameContext& context)
+{
+    std::vector<u8> stays(context.Records.size());
+    for (size_t polygon = 0; polygon < stays.size(); ++polygon)
+        stays[polygon] = !context.Records[polygon].Background;
+    GatherSceneBlocks(context.Data, stays);
+}
+
 } // namespace
 
 s32 SplitWrappedStrip(const DepthPrimEntry& strip, float scroll, std::array<FramePiece, 2>& pieces)
@@ -255,6 +265,7 @@ void BuildRenderFrameDrawList(const RenderFrameContext& context)
         AddPrimitive(state, static_cast<s32>(i), frame.entries[i]);
     if (context.Texels)
         ClassifyRecordTexels(data, context.Records, *context.Texels);
+    GatherBlocks(context);
     AddPasses(context);
     AddLineShifts(context);
 }
