@@ -262,8 +262,9 @@ TEST_F(AssetCatalogues, TheHudAndTheResultScreenIndexEveryFaceOfTheirFaceRuns)
         for (const auto& [region, key] : visited)
             if (region == visited.back().first)
                 faces.insert(key);
-        // The sample's twelve faces are six pictures, each shown twice.
-        EXPECT_EQ(faces.size(), 6u);
+        // The sample's twelve faces are seven pictures: one for each of the four friends, and three that the other
+        // characters share.
+        EXPECT_EQ(faces.size(), 7u);
         const std::set<TextureKey>& entryKeys = indexed[result ? "battle/result" : "battle/hud"];
         for (const TextureKey face : faces)
             EXPECT_TRUE(entryKeys.contains(face)) << result << " " << formatHexKey(face);
