@@ -204,26 +204,34 @@ struct HeldMenu : HeldGame {
     }
 };
 
-TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnOnceAndShownAsItWas)
+/// A program that the Menu opens over, and the VRAM its picture is drawn from.
+struct MenuOver {
+    HeldMoment moment;
+    std::string_view name;
+    std::function<Vram&(BootedGame&)> vramOf;
+};
+
+struct HeldMenuOver : HeldMenu, ::testing::WithParamInterface<MenuOver> {};
+
+TEST_P(HeldMenuOver, IsDrawnOnceAndShownAsItWas)
 {
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
-    const auto [first, drawingTheField] = countedDraw();
+    ASSERT_NO_FATAL_FAILURE(hold(GetParam().moment));
+    const auto [first, drawingIt] = countedDraw();
     const auto [second, showingIt] = countedDraw();
     EXPECT_EQ(second.rgba, first.rgba);
-    // The field's scene alone shades more than the window's 645,120 pixels, and so does the Menu's darkening over
+    // The program's scene alone shades more than the window's 645,120 pixels, and so does the Menu's darkening over
     // all of them, which is kept with it.
-    EXPECT_LT(showingIt + 645'120, drawingTheField);
+    EXPECT_LT(showingIt + 645'120, drawingIt);
     EXPECT_LT(showingIt, 645'120u);
 }
 
-TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
+TEST_P(HeldMenuOver, IsDrawnAgainWhenItsVramChanges)
 {
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::Menu));
+    ASSERT_NO_FATAL_FAILURE(hold(GetParam().moment));
     const platform::Image before = draw(*pictures);
     BootedGame& game = held.game();
-    // Every texture of the field turns one colour, as if an upload had gone over them all.
-    auto& field = const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene());
-    field.vram.writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
+    // Every texture of the program turns one colour, as if an upload had gone over them all.
+    GetParam().vramOf(game).writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
     pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
     const platform::Image after = draw(*pictures);
     EXPECT_NE(after.rgba, before.rgba);
@@ -233,34 +241,17 @@ TEST_F(HeldMenu, TheFieldUnderTheMenuIsDrawnAgainWhenItsVramChanges)
     EXPECT_EQ(draw(fresh).rgba, after.rgba);
 }
 
-TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnOnceAndShownAsItWas)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMapMenu));
-    const auto [first, drawingTheMap] = countedDraw();
-    const auto [second, showingIt] = countedDraw();
-    EXPECT_EQ(second.rgba, first.rgba);
-    // The world map's scene alone shades more than the window's 645,120 pixels, and so does the Menu's darkening
-    // over all of them, which is kept with it.
-    EXPECT_LT(showingIt + 645'120, drawingTheMap);
-    EXPECT_LT(showingIt, 645'120u);
-}
-
-TEST_F(HeldMenu, TheWorldMapUnderTheMenuIsDrawnAgainWhenItsVramChanges)
-{
-    ASSERT_NO_FATAL_FAILURE(hold(HeldMoment::WorldMapMenu));
-    const platform::Image before = draw(*pictures);
-    BootedGame& game = held.game();
-    // Every texture of the world map turns one colour, as if an upload had gone over them all.
-    auto& drawing = const_cast<WorldMapDrawing&>(*game.runner->worldMapProgram()->drawing());
-    drawing.vram.writeImage({.rect = {0, 0, 1024, 512}, .pixels = std::vector<u16>(1024 * 512, 0x03E0)});
-    pictures->FollowPrograms(*game.kernel, *game.runner, false, held.menu());
-    const platform::Image after = draw(*pictures);
-    EXPECT_NE(after.rgba, before.rgba);
-
-    FProgramPictures fresh(nullptr, gpu().maxTextureSize(), nullptr);
-    fresh.FollowPrograms(*game.kernel, *game.runner, true, held.menu());
-    EXPECT_EQ(draw(fresh).rgba, after.rgba);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HeldMenuOver,
+    ::testing::Values(MenuOver{HeldMoment::Menu, "Field",
+                               [](BootedGame& game) -> Vram& {
+                                   return const_cast<FieldSceneState&>(game.runner->fieldProgram()->scene()).vram;
+                               }},
+                      MenuOver{HeldMoment::WorldMapMenu, "WorldMap",
+                               [](BootedGame& game) -> Vram& {
+                                   return const_cast<WorldMapDrawing&>(*game.runner->worldMapProgram()->drawing()).vram;
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 /// Prompts show the player's bindings in one style, which changes as the player takes up another device.
 struct StyledGlyphs final : PromptGlyphSource {
