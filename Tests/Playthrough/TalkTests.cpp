@@ -45,16 +45,20 @@ double changedBelowWindows(const platform::Image& one, const platform::Image& ot
     return double(changed) / all;
 }
 
+/// A game of its own begun anew, in which a key has told the game that there is a controller.
+testing::AssertionResult beginANewGame(Playthrough& game)
+{
+    game.start();
+    if (testing::AssertionResult started = game.startNewGame(); !started)
+        return started;
+    game.tap(platform::keys::Left);
+    game.runSeconds(1.5);
+    return testing::AssertionSuccess();
+}
+
 class Talk : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        game.start();
-        ASSERT_TRUE(game.startNewGame());
-        // A key tells the game that there is a controller.
-        game.tap(platform::keys::Left);
-        game.runSeconds(1.5);
-    }
+    void SetUp() override { ASSERT_TRUE(beginANewGame(game)); }
 
     FieldRunner& fieldRunner() { return game.runner().fieldProgram()->runner(); }
     FieldState& field() { return fieldOf(game); }
@@ -174,6 +178,20 @@ testing::AssertionResult walkToTheMapOf(Playthrough& game, const Talker& talker)
     return readToTheEnd(game);
 }
 
+/// A game of its own begun anew with no random battles, and the hero on the talker's map at the end of the way to him.
+testing::AssertionResult comeToTheMapOf(Playthrough& game, const Talker& talker)
+{
+    if (testing::AssertionResult begun = beginANewGame(game); !begun)
+        return begun;
+    game.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+    if (testing::AssertionResult there = walkToTheMapOf(game, talker); !there)
+        return there;
+    for (const auto& [x, z] : talker.way)
+        if (testing::AssertionResult walked = walkTo(game, x, z); !walked)
+            return walked;
+    return testing::AssertionSuccess();
+}
+
 /// Where a player stops short of someone, from his middle: beside him, with a body's width of ground between the two
 /// figures, each 32 across; in front of him or behind, where the one is drawn clear of the other's feet or head.
 constexpr s32 kStopsBeside = 64, kStopsInFrontOrBehind = 72;
@@ -228,14 +246,7 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         for (const bool against : {true, false}) {
             SCOPED_TRACE(concat(talker.who, against ? ", stopped against him" : ", stopped short of him"));
             Playthrough one{{.window = false}};
-            one.start();
-            ASSERT_TRUE(one.startNewGame());
-            one.tap(platform::keys::Left);
-            one.runSeconds(1.5);
-            one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
-            ASSERT_TRUE(walkToTheMapOf(one, talker));
-            for (const auto& [x, z] : talker.way)
-                ASSERT_TRUE(walkTo(one, x, z));
+            ASSERT_TRUE(comeToTheMapOf(one, talker));
             const FieldActor& other = fieldOf(one).actors.at(talker.actor);
             ASSERT_TRUE(standFacing(one, other, against ? 0 : kStopsBeside, against ? 0 : kStopsInFrontOrBehind));
             ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into it";
@@ -278,14 +289,7 @@ TEST_F(Talk, OnePressOfCrossOpensATalkersWordsWhereAPlayerWhoSeesTheHeroAtHisSid
     for (const auto& [talker, stop] : stops) {
         SCOPED_TRACE(concat(talker.who, ", the hero ", stop.where));
         Playthrough one{{.window = false}};
-        one.start();
-        ASSERT_TRUE(one.startNewGame());
-        one.tap(Left);
-        one.runSeconds(1.5);
-        one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
-        ASSERT_TRUE(walkToTheMapOf(one, talker));
-        for (const auto& [x, z] : talker.way)
-            ASSERT_TRUE(walkTo(one, x, z));
+        ASSERT_TRUE(comeToTheMapOf(one, talker));
         // Along his row first, and round him on his east side, clear of his body.
         const FieldActor& other = fieldOf(one).actors.at(talker.actor);
         const s32 x = other.x() + stop.dx, z = other.z() + stop.dz;
@@ -329,10 +333,7 @@ TEST_F(Talk, OnePressOfCrossAtAnySideOfTheTableOpensTheGuestBook)
     for (const Side& side : sides) {
         SCOPED_TRACE(side.where);
         Playthrough one{{.window = false}};
-        one.start();
-        ASSERT_TRUE(one.startNewGame());
-        one.tap(Left);
-        one.runSeconds(1.5);
+        ASSERT_TRUE(beginANewGame(one));
         ASSERT_TRUE(walkInto(one, Up, sample::kCottageMap));
         one.runSeconds(1);
         for (const auto& [x, z] : side.way)
@@ -416,12 +417,7 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
     for (const Leaver& leaver : leavers) {
         SCOPED_TRACE(leaver.who);
         Playthrough one{{.window = false}};
-        one.start();
-        ASSERT_TRUE(one.startNewGame());
-        one.tap(Left);
-        one.runSeconds(1.5);
-        one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
-        ASSERT_TRUE(walkToTheMapOf(one, Talker{leaver.who, leaver.actor, {}, leaver.map}));
+        ASSERT_TRUE(comeToTheMapOf(one, Talker{leaver.who, leaver.actor, {}, leaver.map}));
         // Round the warden, who stands by the square's gate.
         if (leaver.map == TalkerMap::Meadow) {
             ASSERT_TRUE(walkTo(one, 0, 0));
