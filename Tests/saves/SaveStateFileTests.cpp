@@ -7,7 +7,7 @@
 #include "saves/state/SaveState.h"
 #include "saves/state/StateCoding.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <functional>
 
@@ -357,73 +357,89 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
     using Edit = std::function<void(SaveState&, FieldBattleSnapshot&)>;
     struct Case {
         const char* what;
+        /// What the refusal says of the value past its range.
+        const char* names;
         Edit within, past;
     };
     const auto actor = [](FieldBattleSnapshot& s) -> FieldActor& { return s.actors[1].actor; };
     const auto& block = [](FieldBattleSnapshot& s) -> SavedFieldValues& { return s.block; };
     const Case cases[] = {
-        {"the frame length's longest", [&](auto&, auto& s) { block(s).extraFrameLength = 0xFFFF; },
+        {"the frame length's longest", "its frames last 65536 vertical blanks",
+         [&](auto&, auto& s) { block(s).extraFrameLength = 0xFFFF; },
          [&](auto&, auto& s) { block(s).extraFrameLength = 0x10000; }},
-        {"the frame length's shortest", [&](auto&, auto& s) { block(s).extraFrameLength = -1; },
+        {"the frame length's shortest", "its frames last -2 vertical blanks",
+         [&](auto&, auto& s) { block(s).extraFrameLength = -1; },
          [&](auto&, auto& s) { block(s).extraFrameLength = -2; }},
-        {"the leader", [&](auto&, auto& s) { block(s).leader = 1; }, [&](auto&, auto& s) { block(s).leader = 2; }},
-        {"the running thread", [&](auto&, auto& s) { actor(s).currentThread = 7; },
+        {"the leader", "its leader is actor 2 of 2", [&](auto&, auto& s) { block(s).leader = 1; },
+         [&](auto&, auto& s) { block(s).leader = 2; }},
+        {"the running thread", "actor 1: it runs thread 8 and", [&](auto&, auto& s) { actor(s).currentThread = 7; },
          [&](auto&, auto& s) { actor(s).currentThread = 8; }},
-        {"the thread waited on", [&](auto&, auto& s) { actor(s).waitSlot = 7; },
+        {"the thread waited on", "waits on thread 8 of 8", [&](auto&, auto& s) { actor(s).waitSlot = 7; },
          [&](auto&, auto& s) { actor(s).waitSlot = 8; }},
-        {"the call depth", [&](auto&, auto& s) { actor(s).callDepth = 4; },
+        {"the call depth", "actor 1: its calls are 5 deep", [&](auto&, auto& s) { actor(s).callDepth = 4; },
          [&](auto&, auto& s) { actor(s).callDepth = 5; }},
-        {"a thread's wait phase", [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase::AwaitingEnd; },
+        {"a thread's wait phase", "actor 1: a thread waits in phase 3",
+         [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase::AwaitingEnd; },
          [&](auto&, auto& s) { actor(s).threads[2].waitPhase = WaitPhase{3}; }},
-        {"the actor stood on", [&](auto&, auto& s) { actor(s).standingOnActor = 0; },
-         [&](auto&, auto& s) { actor(s).standingOnActor = 2; }},
-        {"the sprite's kind", [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource::PartySecond; },
+        {"the actor stood on", "actor 1: it stands on actor 2 of 2",
+         [&](auto&, auto& s) { actor(s).standingOnActor = 0; }, [&](auto&, auto& s) { actor(s).standingOnActor = 2; }},
+        {"the sprite's kind", "actor 1: its sprite is of kind 3 in",
+         [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource::PartySecond; },
          [&](auto&, auto& s) { actor(s).sprite.kind = SpriteSource{3}; }},
-        {"the sprite's sheet mode", [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode::ImageAndColours; },
+        {"the sprite's sheet mode", "in sheet mode 3",
+         [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode::ImageAndColours; },
          [&](auto&, auto& s) { actor(s).sprite.sheetMode = SheetMode{3}; }},
-        {"the portrait slot", [&](auto&, auto& s) { actor(s).message.portraitSlot = 2; },
+        {"the portrait slot", "actor 1: its portrait is in slot 3",
+         [&](auto&, auto& s) { actor(s).message.portraitSlot = 2; },
          [&](auto&, auto& s) { actor(s).message.portraitSlot = 3; }},
-        {"a party slot's actor", [&](auto&, auto& s) { block(s).partySlots[2] = 1; },
+        {"a party slot's actor", "party slot 2 is actor 2 with", [&](auto&, auto& s) { block(s).partySlots[2] = 1; },
          [&](auto&, auto& s) { block(s).partySlots[2] = 2; }},
-        {"a party slot's gear actor", [&](auto&, auto& s) { block(s).parkedGearActors[0] = 1; },
+        {"a party slot's gear actor", "party slot 0 is actor ",
+         [&](auto&, auto& s) { block(s).parkedGearActors[0] = 1; },
          [&](auto&, auto& s) { block(s).parkedGearActors[0] = 2; }},
-        {"the camera's mode", [&](auto&, auto& s) { block(s).camera.mode = CameraMode::Returning; },
+        {"the camera's mode", "its camera is in mode 3",
+         [&](auto&, auto& s) { block(s).camera.mode = CameraMode::Returning; },
          [&](auto&, auto& s) { block(s).camera.mode = CameraMode{3}; }},
-        {"a point light's actor", [&](auto&, auto& s) { block(s).pointLights[2].actor = 254; },
+        {"a point light's actor", "a point light follows actor 255",
+         [&](auto&, auto& s) { block(s).pointLights[2].actor = 254; },
          [&](auto&, auto& s) { block(s).pointLights[2].actor = 255; }},
-        {"the gear slots", [&](auto&, auto& s) { block(s).gears.gearCount = 4; },
+        {"the gear slots", "it has 5 gear slots", [&](auto&, auto& s) { block(s).gears.gearCount = 4; },
          [&](auto&, auto& s) { block(s).gears.gearCount = 5; }},
-        {"the encounter marks", [&](auto&, auto& s) { block(s).encounterCount = 32; },
+        {"the encounter marks", "it has 33 encounter marks", [&](auto&, auto& s) { block(s).encounterCount = 32; },
          [&](auto&, auto& s) { block(s).encounterCount = 33; }},
-        {"the encounter marks below none", [&](auto&, auto& s) { block(s).encounterCount = -32768; },
+        {"the encounter marks below none", "it has -32769 encounter marks",
+         [&](auto&, auto& s) { block(s).encounterCount = -32768; },
          [&](auto&, auto& s) { block(s).encounterCount = -32769; }},
-        {"the open message windows", [&](auto&, auto& s) { block(s).noTalkChecks = 0xF; },
-         [&](auto&, auto& s) { block(s).noTalkChecks = 0x10; }},
-        {"the entry mode", [](auto& state, auto&) { state.game.entryMode = EntryMode::LostInEvent; },
+        {"the open message windows", "its open message windows are 16",
+         [&](auto&, auto& s) { block(s).noTalkChecks = 0xF; }, [&](auto&, auto& s) { block(s).noTalkChecks = 0x10; }},
+        {"the entry mode", "its entry mode is 4",
+         [](auto& state, auto&) { state.game.entryMode = EntryMode::LostInEvent; },
          [](auto& state, auto&) { state.game.entryMode = EntryMode{4}; }},
-        {"the Menu's cursor", [](auto& state, auto&) { state.game.headerKind = 6; },
+        {"the Menu's cursor", "its Menu's cursor is 7", [](auto& state, auto&) { state.game.headerKind = 6; },
          [](auto& state, auto&) { state.game.headerKind = 7; }},
-        {"the expansion mode", [](auto& state, auto&) { state.game.expansionMode = ExpansionMode::Expansion; },
+        {"the expansion mode", "its expansion mode is 3",
+         [](auto& state, auto&) { state.game.expansionMode = ExpansionMode::Expansion; },
          [](auto& state, auto&) { state.game.expansionMode = ExpansionMode{3}; }},
-        {"the start kind", [](auto& state, auto&) { state.game.startKind = StartKind::NewGamePlusExtended; },
+        {"the start kind", "its start kind is 2",
+         [](auto& state, auto&) { state.game.startKind = StartKind::NewGamePlusExtended; },
          [](auto& state, auto&) { state.game.startKind = StartKind{2}; }},
-        {"the disc", [](auto& state, auto&) { state.request.discIndex = 1; },
+        {"the disc", "it was saved on disc 3", [](auto& state, auto&) { state.request.discIndex = 1; },
          [](auto& state, auto&) { state.request.discIndex = 2; }},
-        {"the play time's minutes",
+        {"the play time's minutes", "its play time is 99:60:0.0",
          [](auto& state, auto&) {
              state.playTime = {59, 59, 59, 99, false};
          },
          [](auto& state, auto&) {
              state.playTime = {0, 0, 60, 99, false};
          }},
-        {"the play time's hours",
+        {"the play time's hours", "its play time is 101:0:0.0, stopped",
          [](auto& state, auto&) {
              state.playTime = {0, 0, 0, 100, true};
          },
          [](auto& state, auto&) {
              state.playTime = {0, 0, 0, 101, true};
          }},
-        {"the stopped clock",
+        {"the stopped clock", "its play time is 4:0:0.0, stopped",
          [](auto& state, auto&) {
              state.playTime = {0, 0, 0, 100, true};
          },
@@ -431,16 +447,20 @@ TEST(SaveStateFile, RefusesValuesThatTheRunningGameNeverHolds)
              state.playTime = {0, 0, 0, 4, true};
          }},
     };
-    const auto faultWith = [](const Edit& edit) {
+    const auto fileWith = [](const Edit& edit) {
         SaveState state = sampleState();
         FieldBattleSnapshot snapshot = sampleSnapshot(2, 1);
         edit(state, snapshot);
         state.request.fieldHandOver.battleSnapshot = std::make_shared<FieldBattleSnapshot>(snapshot);
-        return faultOf(writeSaveState(state));
+        return writeSaveState(state);
     };
     for (const Case& each : cases) {
-        EXPECT_EQ(faultWith(each.within), StateFault{255}) << each.what;
-        EXPECT_EQ(faultWith(each.past), StateFault::Damaged) << each.what;
+        EXPECT_EQ(faultOf(fileWith(each.within)), StateFault{255}) << each.what;
+        std::string damage;
+        const auto read = readSaveState(fileWith(each.past), &damage);
+        ASSERT_TRUE(std::holds_alternative<StateFault>(read)) << each.what;
+        EXPECT_EQ(std::get<StateFault>(read), StateFault::Damaged) << each.what;
+        EXPECT_THAT(damage, testing::HasSubstr(each.names)) << each.what;
     }
 }
 
