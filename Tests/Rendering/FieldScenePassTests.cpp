@@ -69,6 +69,46 @@ struct FieldScenePass : GpuTest {
 
 constexpr u32 kRed = 0x0000FF;
 
+// Each drawing with kept buffers shows the draw list as it is then: the same as one drawn afresh, whether a corner far
+// into the list moved, a colour changed, the list grew or nothing changed at all.
+TEST_F(FieldScenePass, APictureDrawnAgainWithItsBuffersKeptShowsWhatChangedSince)
+{
+    SceneBuilder builder;
+    // Enough quads that a change far into the list lies beyond the first run that is compared.
+    for (int i = 0; i < 80; ++i)
+        builder.addQuad(-150.0f + i, -100, -149.0f + i, -99, {}, kRed, {});
+    builder.addQuad(-50, -50, 50, 50, {}, kRed, {});
+    FScreenDrawListData& data = builder.data;
+    FKeptSceneBuffers kept;
+    const auto drawKept = [&] {
+        FVramMirror mirror;
+        mirror.FollowVram(Vram{});
+        platform::Texture target({"Target", kPicture});
+        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture), &kept);
+        return target.readImage();
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {},
+        [&] {
+            for (size_t corner = data.DynamicCorners.size() - 6; corner < data.DynamicCorners.size(); ++corner)
+                data.DynamicCorners[corner].Position.x += 30;
+        },
+        [&] {
+            data.Colors.back() = {0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00};
+        },
+        [&] { builder.addQuad(60, 60, 90, 90, {}, kRed, {}); },
+        [] {},
+    };
+    for (size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        changes[step]();
+        const Image afresh = draw(data);
+        EXPECT_EQ(drawKept().rgba, afresh.rgba);
+    }
+    EXPECT_THAT(pixelAt(draw(data), 235, 187), isNear({255, 0, 0, 255}));
+    EXPECT_THAT(pixelAt(draw(data), 190, 112), isNear({0, 255, 0, 255}));
+}
+
 TEST_F(FieldScenePass, AQuadLandsWhereItIsProjectedWithEveryAntiAliasing)
 {
     SceneBuilder builder;

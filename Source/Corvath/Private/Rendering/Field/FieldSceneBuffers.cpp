@@ -3,6 +3,8 @@
 #include "Platform/Gpu/StorageBuffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace corvath {
 namespace {
@@ -31,7 +33,47 @@ std::shared_ptr<const platform::StorageBuffer> CachedBuffer(std::shared_ptr<cons
     return cache;
 }
 
+/// Elements are compared and written in runs of this many.
+constexpr size_t kCompareRun = 256;
+
 } // namespace
+
+template <class Element>
+std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(const std::string& name,
+                                                                            const std::vector<Element>& elements)
+{
+    // Compared as bytes, which at worst writes again what did not change.
+    static_assert(std::is_trivially_copyable_v<Element>);
+    if (!Buffer || elements.size() != Held.size() || elements.empty()) {
+        Held = elements;
+        Buffer = elements.empty() ? std::make_shared<platform::StorageBuffer>(name, std::array{Element{}})
+                                  : std::make_shared<platform::StorageBuffer>(name, elements,
+                                                                              platform::StorageBuffer::Use::Updatable);
+        return Buffer;
+    }
+    const auto differs = [&](size_t first) {
+        const size_t count = std::min(kCompareRun, elements.size() - first);
+        return std::memcmp(&elements[first], &Held[first], count * sizeof(Element)) != 0;
+    };
+    for (size_t first = 0; first < elements.size(); first += kCompareRun) {
+        if (!differs(first))
+            continue;
+        size_t end = first + kCompareRun;
+        while (end < elements.size() && differs(end))
+            end += kCompareRun;
+        end = std::min(end, elements.size());
+        const std::span changed = std::span(elements).subspan(first, end - first);
+        std::ranges::copy(changed, Held.begin() + static_cast<std::ptrdiff_t>(first));
+        Buffer->update(first, changed);
+        first = end;
+    }
+    return Buffer;
+}
+
+template class FKeptBuffer<FFieldCorner>;
+template class FKeptBuffer<FFieldPolygon>;
+template class FKeptBuffer<u32>;
+template class FKeptBuffer<FFieldColors>;
 
 float FieldSceneWidening(platform::Size target)
 {
@@ -77,20 +119,27 @@ bool WidenFieldScene(const FScreenDrawListData& data, float factor, std::vector<
 }
 
 FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const FScreenDrawListData& data,
-                                           platform::Size target)
+                                           platform::Size target, FKeptSceneBuffers* kept)
 {
     std::vector<FObjectRow> objects;
-    std::vector<FFieldCorner> corners;
+    std::vector<FFieldCorner> corners = kept ? std::move(kept->SpareCorners) : std::vector<FFieldCorner>{};
     WidenFieldScene(data, FieldSceneWidening(target), objects, corners);
 
     FFieldSceneBuffers buffers;
     buffers.Corners = CachedBuffer(scene.CornerBuffer, "FieldSceneCorners", scene.Corners);
     buffers.Polygons = CachedBuffer(scene.PolygonBuffer, "FieldScenePolygons", scene.Polygons);
-    buffers.DynamicCorners = MakeBuffer("FieldSceneDynamicCorners", corners);
-    buffers.DynamicPolygons = MakeBuffer("FieldSceneDynamicPolygons", data.DynamicPolygons);
-    buffers.Order = MakeBuffer("FieldSceneOrder", data.Order);
+    if (kept) {
+        buffers.DynamicCorners = kept->DynamicCorners.Upload("FieldSceneDynamicCorners", corners);
+        buffers.DynamicPolygons = kept->DynamicPolygons.Upload("FieldSceneDynamicPolygons", data.DynamicPolygons);
+        buffers.Order = kept->Order.Upload("FieldSceneOrder", data.Order);
+        buffers.Colors = kept->Colors.Upload("FieldSceneColors", data.Colors);
+    } else {
+        buffers.DynamicCorners = MakeBuffer("FieldSceneDynamicCorners", corners);
+        buffers.DynamicPolygons = MakeBuffer("FieldSceneDynamicPolygons", data.DynamicPolygons);
+        buffers.Order = MakeBuffer("FieldSceneOrder", data.Order);
+        buffers.Colors = MakeBuffer("FieldSceneColors", data.Colors);
+    }
     buffers.Objects = MakeBuffer("FieldSceneObjects", objects, FObjectRow{0, 0, 0, 1});
-    buffers.Colors = MakeBuffer("FieldSceneColors", data.Colors);
     buffers.ObjectRows = std::move(objects);
     buffers.DynamicCornerPlaces = std::move(corners);
     return buffers;

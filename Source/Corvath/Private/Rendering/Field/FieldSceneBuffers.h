@@ -18,15 +18,40 @@ namespace corvath {
 struct FFieldSceneBuffers {
     std::shared_ptr<const platform::StorageBuffer> Corners;
     std::shared_ptr<const platform::StorageBuffer> Polygons;
-    std::unique_ptr<platform::StorageBuffer> DynamicCorners;
-    std::unique_ptr<platform::StorageBuffer> DynamicPolygons;
-    std::unique_ptr<platform::StorageBuffer> Order;
+    std::shared_ptr<const platform::StorageBuffer> DynamicCorners;
+    std::shared_ptr<const platform::StorageBuffer> DynamicPolygons;
+    std::shared_ptr<const platform::StorageBuffer> Order;
     std::unique_ptr<platform::StorageBuffer> Objects;
-    std::unique_ptr<platform::StorageBuffer> Colors;
+    std::shared_ptr<const platform::StorageBuffer> Colors;
 
     /// What `Objects` and `DynamicCorners` hold, for the draws to tell where they fall.
     std::vector<std::array<float, 4>> ObjectRows;
     std::vector<FFieldCorner> DynamicCornerPlaces;
+};
+
+/// A buffer kept from one draw of a picture to the next, into which only the elements that changed are written.
+template <class Element>
+class FKeptBuffer {
+public:
+    /// A buffer that holds `elements`.
+    std::shared_ptr<const platform::StorageBuffer> Upload(const std::string& name,
+                                                          const std::vector<Element>& elements);
+
+private:
+    std::shared_ptr<platform::StorageBuffer> Buffer;
+    /// What `Buffer` holds.
+    std::vector<Element> Held;
+};
+
+/// What a picture that is drawn again and again from one draw list keeps of its scene's buffers, so that its GPU
+/// objects are made once and only what changed between two draws is uploaded.
+struct FKeptSceneBuffers {
+    FKeptBuffer<FFieldCorner> DynamicCorners;
+    FKeptBuffer<FFieldPolygon> DynamicPolygons;
+    FKeptBuffer<u32> Order;
+    FKeptBuffer<FFieldColors> Colors;
+    /// The storage of the last draw's moved corners, for the next.
+    std::vector<FFieldCorner> SpareCorners;
 };
 
 /// How much farther out than the console's picture a target of this size shows, from 1 up to that of 21:9.
@@ -40,7 +65,8 @@ using FObjectRow = std::array<float, 4>;
 bool WidenFieldScene(const FScreenDrawListData& data, float factor, std::vector<FObjectRow>& objects,
                      std::vector<FFieldCorner>& corners);
 
+/// With `kept`, the dynamic half comes from its buffers, written where it changed.
 FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const FScreenDrawListData& data,
-                                           platform::Size target);
+                                           platform::Size target, FKeptSceneBuffers* kept = nullptr);
 
 } // namespace corvath

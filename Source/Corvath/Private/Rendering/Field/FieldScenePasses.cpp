@@ -190,6 +190,18 @@ void RunInParts(platform::Gpu& gpu, platform::Pass& pass)
     } while (next < draws.size());
 }
 
+/// Hands the corners' storage back to the kept buffers when the passes are added, however they end.
+struct FKeepSpareCorners {
+    FKeptSceneBuffers* Kept;
+    FFieldSceneBuffers& Buffers;
+
+    ~FKeepSpareCorners()
+    {
+        if (Kept)
+            Kept->SpareCorners = std::move(Buffers.DynamicCornerPlaces);
+    }
+};
+
 } // namespace
 
 std::vector<platform::Vec4> WaveVertices(const FScreenDrawListData& data, platform::Size size)
@@ -239,7 +251,8 @@ std::optional<platform::Rect> FieldSceneScissor(const FScreenDrawListData& data,
 }
 
 void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
-                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area)
+                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area,
+                         FKeptSceneBuffers* kept)
 {
     if (area.empty())
         return;
@@ -247,7 +260,8 @@ void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, con
     const int factor = data.SampleMode == AntiAliasing::Supersampling ? 2 : 1;
     const platform::Size size{area.width * factor, area.height * factor};
 
-    const FFieldSceneBuffers buffers = CreateFieldSceneBuffers(scene, data, size);
+    FFieldSceneBuffers buffers = CreateFieldSceneBuffers(scene, data, size, kept);
+    const FKeepSpareCorners keepSpare{kept, buffers};
     const std::optional<platform::Rect> scissor = FieldSceneScissor(data, size);
     const std::shared_ptr<platform::Texture> colour =
         SceneTexture(gpu, "FieldSceneColor", size, multisampled ? kMultisamples : 1);

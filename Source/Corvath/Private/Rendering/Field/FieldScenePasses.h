@@ -15,12 +15,15 @@ namespace corvath {
 
 class FVramMirror;
 struct FFieldSceneBuffers;
+struct FKeptSceneBuffers;
 struct FFieldStaticScene;
 struct FScreenDrawListData;
 
-/// Draws `data` into `target` within `area`, which shows the console's 224 lines from its top to its bottom.
+/// Draws `data` into `target` within `area`, which shows the console's 224 lines from its top to its bottom. A picture
+/// drawn many times from one draw list keeps its buffers in `kept`.
 void AddFieldScenePasses(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,
-                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area);
+                         const FScreenDrawListData& data, platform::Texture& target, const platform::Rect& area,
+                         FKeptSceneBuffers* kept = nullptr);
 
 /// One raster pass of `data.Passes[first .. end - 1]`. `resolve` takes the colour of a multisampled `colour`.
 void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, const FVramMirror& mirror,

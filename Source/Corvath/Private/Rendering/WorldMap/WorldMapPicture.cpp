@@ -46,7 +46,7 @@ void FWorldMapScreenPicture::Render(platform::Gpu& gpu, platform::Texture& targe
         Under->Render(gpu, target, area);
     if (bScene && Mirror && StaticScene) {
         Mirror->RunEnqueuedDraws(gpu);
-        AddFieldScenePasses(gpu, *StaticScene, *Mirror, DrawList, target, area.FitSpan(kGameScreenSize));
+        AddFieldScenePasses(gpu, *StaticScene, *Mirror, DrawList, target, area.FitSpan(kGameScreenSize), &KeptBuffers);
     }
     if (!Quads.empty())
         AddScreenDrawPass(gpu, nullptr, Mirror.get(), {.Quads = Quads}, target, area.FitRect(kGameScreenSize),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Rendering/DrawList/KeptTexels.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
 #include "Rendering/ScreenPicture.h"
 #include "Rendering/WorldMap/RenderFrameDrawList.h"
 #include "graphics/screen/KeyIndex.h"
@@ -55,6 +56,8 @@ public:
     bool bScene = false;
     std::shared_ptr<const FFieldStaticScene> StaticScene;
     std::shared_ptr<const FVramMirror> Mirror;
+    /// The scene's buffers, kept from one drawing of the picture to the next.
+    mutable FKeptSceneBuffers KeptBuffers;
 };
 
 class FWorldMapPicture {
