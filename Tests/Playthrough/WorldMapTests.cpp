@@ -7,6 +7,8 @@
 #include "Playthrough/Harness/WorldMapWalk.h"
 #include "base/ByteReader.h"
 #include "battleprogram/BattleProgram.h"
+#include "graphics/sprite/SpriteLayout.h"
+#include "graphics/sprite/SpriteObject.h"
 #include "kernel/Kernel.h"
 #include "sound/GameSound.h"
 #include "sound/SoundCore.h"
@@ -157,6 +159,58 @@ TEST_F(WorldMapTravel, ThePartyWalksRidesMeetsTheRatsAndWalksBackIntoTheMeadow)
     EXPECT_TRUE(game.kernel().sound->songPlayer()->playing());
     EXPECT_FALSE(sound().hasLoadedBank());
     EXPECT_GT(loudnessOfASecond(), 1000);
+}
+
+// The keys as a player presses them, one after the other and held a moment: the chord that puts Wren into her guardian
+// takes her out again. She stands where it stood, and it kneels there, low enough to show her over it, and stays while
+// the party walks on.
+TEST_F(WorldMapTravel, TheChordThatBoardsTheGuardianClimbsOutOfItAndTheGuardianKneelsWhereItWasLeft)
+{
+    leaveTheMeadowByTheStile();
+    if (HasFatalFailure())
+        return;
+    WorldMapTask& gear = world().tasks[kLeadingGearSlot];
+    const auto chord = [&](platform::Key first, platform::Key second) {
+        game.press(first);
+        game.runSeconds(0.1);
+        game.press(second);
+        game.runSeconds(0.3);
+        game.release(first);
+        game.release(second);
+        game.runSeconds(0.5);
+    };
+    chord(one, four);
+    ASSERT_EQ(world().travelMode, 2) << "Wren does not board her guardian";
+    EXPECT_NE(leader().hidden, 0);
+    EXPECT_EQ(gear.hidden, 0);
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 150, kMeadowEntranceZ, 24, 20));
+
+    chord(four, one);
+    ASSERT_EQ(world().travelMode, 1) << "Wren stays in her guardian";
+    EXPECT_EQ(leader().hidden, 0);
+    EXPECT_EQ(gear.hidden, 0) << "the guardian is not left standing";
+    EXPECT_EQ(leader().x(), gear.x());
+    EXPECT_EQ(leader().z(), gear.z());
+    // Its model stands as tall as the frame its sprite shows beside the standing ones: below 85 of 100 it crouches,
+    // on any frame but the table's last. So it is, whichever way it faces.
+    const SpriteObject* kneeling = world().taskSprite(gear);
+    ASSERT_NE(kneeling, nullptr);
+    EXPECT_EQ(kneeling->animation, 3) << "the guardian is not parked";
+    const SpriteScriptFile& sprite = kneeling->view();
+    const SpriteFrameTable frames = sprite.frameTable();
+    const SpriteAnimationHeader parked{sprite.animationTable().bytes, sprite.animationTable().header(3)};
+    for (u32 view = 0; view < directionListCount(parked.directionMode()); ++view) {
+        const u32 frame = sprite.animationTable().bytes.word(parked.directionList(view)) & kSpriteFrameNumberMask;
+        EXPECT_LT(frame, frames.count()) << "view " << view;
+        EXPECT_LT(frames.frame(frame).heightA() * 100, frames.frame(1).heightA() * 85) << "view " << view;
+    }
+
+    const s32 leftAtX = gear.x(), leftAtZ = gear.z();
+    ASSERT_TRUE(walkOnTheIsland(game, kMeadowEntranceX + 150, kMeadowEntranceZ + 200, 24, 20));
+    EXPECT_GT(std::abs(leader().z() - leftAtZ) >> 12, 150) << "Wren does not walk away from her guardian";
+    EXPECT_EQ(gear.x(), leftAtX);
+    EXPECT_EQ(gear.z(), leftAtZ);
+    EXPECT_EQ(world().travelMode, 1);
 }
 
 // The wreck marks the strand on the island and on the small map: no window opens over them on the way, and its name

@@ -170,6 +170,40 @@ public:
 
     IndexedPicture draw()
     {
+        drawUpright();
+        return picture_.outlined(index(Seam));
+    }
+
+    /// Down on its knees where its rider left it: the body from the waist up, lowered onto the folded legs, which
+    /// leaves it about three quarters of its height.
+    IndexedPicture drawKneeling()
+    {
+        drawUpright();
+        IndexedPicture kneeling(kWidth, kKneelingHeight, guardianColours());
+        const auto fillKneeling = [&](PixelRect rect, GuardianPaint paint) { kneeling.fillRect(rect, index(paint)); };
+        const int knees = kKneelingHeight - kFoldedLegs;
+        if (view_ == View::Side) {
+            fillKneeling({22, knees, 20, 4}, Plate);
+            fillKneeling({40, knees, 7, 6}, Joint);
+            fillKneeling({18, knees + 4, 28, 4}, PlateDark);
+        } else {
+            for (const int x : {18, 34}) {
+                fillKneeling({x, knees, 12, 5}, Joint);
+                fillKneeling({x - 1, knees + 5, 14, 3}, PlateDark);
+            }
+        }
+        kneeling.draw(picture_.cropped({0, 0, kWidth, kWaist}), 0, knees - kWaist + 2);
+        return kneeling.outlined(index(Seam));
+    }
+
+private:
+    using enum GuardianPaint;
+    static constexpr int kWidth = 64, kHeight = 88;
+    /// Everything above the legs, and how tall the folded legs stand under it when it kneels.
+    static constexpr int kWaist = 58, kFoldedLegs = 8, kKneelingHeight = kWaist - 2 + kFoldedLegs;
+
+    void drawUpright()
+    {
         switch (view_) {
         case View::Front:
             drawCape();
@@ -194,12 +228,7 @@ public:
             drawArms(0);
             break;
         }
-        return picture_.outlined(index(Seam));
     }
-
-private:
-    using enum GuardianPaint;
-    static constexpr int kWidth = 64, kHeight = 88;
 
     static int index(GuardianPaint paint) { return static_cast<int>(paint); }
     int swing() const { return pose_ == Pose::LeftStep ? 2 : pose_ == Pose::RightStep ? -2 : 0; }
@@ -579,6 +608,20 @@ Bytes makeGuardianSprite()
 {
     // Its strides are long and slow, though it keeps its rider's pace.
     return writeWalker([](View view, Pose pose) { return GuardianFigure(view, pose).draw(); }, guardianColours(), 6);
+}
+
+Bytes makeWorldMapGuardianSprite()
+{
+    SpriteArt art =
+        walkerArt([](View view, Pose pose) { return GuardianFigure(view, pose).draw(); }, guardianColours(), 6);
+    const u16 firstKneeling = static_cast<u16>(art.frames.size() + 1);
+    for (const View view : {View::Front, View::Side, View::Back})
+        art.frames.push_back(SpriteFrameArt::standing(GuardianFigure(view, Pose::Stand).drawKneeling()));
+    // A gear's model crouches only on a frame numbered below the table's count, so one more frame follows them.
+    art.frames.push_back(art.frames.front());
+    art.animations[kParkedGearAnimation] = SpriteAnimationArt::cycle(
+        directionLists([&](View view) { return std::vector{static_cast<u16>(firstKneeling + int(view))}; }), 8);
+    return writeFalling(std::move(art));
 }
 
 Bytes makeChestSprite()

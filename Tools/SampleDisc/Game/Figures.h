@@ -80,6 +80,11 @@ Bytes makeFigureAttackSprite(const FigureLook& look);
 
 /// Wren's guardian, as its rider walks it: the figure's views, stands and strides, twice as tall.
 Bytes makeGuardianSprite();
+/// The world map's animation of a gear that stands parked.
+inline constexpr size_t kParkedGearAnimation = 3;
+/// The guardian as the island shows it: as on the maps, but parked it kneels, so that a rider who has climbed down
+/// is seen to have left it.
+Bytes makeWorldMapGuardianSprite();
 
 /// A chest, the same from every side: closed, and, as this idle animation, open and empty.
 inline constexpr int kOpenChestAnimation = 4;

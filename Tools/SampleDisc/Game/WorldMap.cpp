@@ -1059,14 +1059,15 @@ void addGroupSound(DiscBuilder& disc, s32 group)
     disc.addFile(kWorldDirectory, group + 6, writeEffectFile(kWorldEffectsId, kWorldBankId, makeEffects()));
 }
 
-/// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her.
+/// The friends walk the island as they walk the maps, and Wren's guardian (gear record 0) strides beside her, or kneels
+/// where she left it.
 void addWorldMapSprites(DiscBuilder& disc)
 {
     constexpr u32 kFirstCharacterSprite = 2;
     constexpr u32 kFirstGearSprite = 19;
     for (const FriendLook& friendLook : kFriendLooks)
         disc.addFile(kWorldDirectory, kFirstCharacterSprite + friendLook.character, makeFigureSprite(friendLook.look));
-    disc.addFile(kWorldDirectory, kFirstGearSprite, makeGuardianSprite());
+    disc.addFile(kWorldDirectory, kFirstGearSprite, makeWorldMapGuardianSprite());
 }
 
 } // namespace
