@@ -22,6 +22,7 @@
 #include "menu/main/MainMenu.h"
 #include "menu/program/MenuProgramFactory.h"
 #include "menufiles/MenuFiles.h"
+#include "saves/data/SaveData.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/codec/GameText.h"
 #include "text/codec/GameTextCodec.h"
@@ -133,6 +134,8 @@ TEST_F(Closing, TheShepherdsFireOffersASaveForTheSecondDiscAndTheValleysEndTheCl
     const Bytes file = game.kernel().saveStore->readSlotFile(0).value().value();
     ASSERT_EQ(file.size(), 7936u);
     EXPECT_EQ(asText(ByteSpan(file).subspan(7004, 4)), "CRVH");
+    // A cleared game's, which the saves page marks with the font's marker after the place's name.
+    EXPECT_EQ(readSaveStartKind(checkSaveData(file).value()), StartKind::Cleared);
     const GameState cleared = game.kernel().gameState;
     game.savePicture("closing-cleared-game-saved");
     // The saves page names it after the place where the second disc's story goes on.

@@ -7,16 +7,20 @@
 #include "kernel/state/GameState.h"
 #include "menu/main/MenuRig.h"
 #include "menu/saves/LoadSave.h"
+#include "menufiles/MenuFiles.h"
 #include "saves/data/SaveData.h"
 #include "saves/data/SaveDataBuild.h"
 #include "saves/folder/SaveFolder.h"
 #include "text/TextFixtures.h"
+#include "text/font/GlyphDrawing.h"
 #include "text/tables/KernelNameTables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <ranges>
+#include <set>
 
 namespace corvath::test {
 namespace {
@@ -423,6 +427,105 @@ TEST(SaveDetails, TheHeadersTitleFillsTwoLinesOfSixteenPlaces)
     menu.showSaveDetails(kEmptyBlock);
     EXPECT_FALSE(menu.details.detailsShown);
     EXPECT_TRUE(inkedPlaces().empty());
+}
+
+/// Whether any pixel of glyph place `place` of the header's title image is inked, read back from VRAM.
+bool titlePlaceInked(const MainMenu& menu, s32 place)
+{
+    const s32 x = 320 + 4 * (place % 16);
+    const s32 y = 224 + 2 + 16 * (place / 16);
+    for (s32 row = 0; row < 13; ++row)
+        for (s32 unit = 0; unit < 3; ++unit)
+            if (menu.vram.pixel(x + unit, y + row) != 0)
+                return true;
+    return false;
+}
+
+// A save of a cleared or carried-over game has the font's marker after its title (the sample's is a diamond): at place
+// 16 while the title's last inked place is below 14, else two places after it, 31 at most.
+TEST(SaveDetails, AClearedGamesHeaderTitleEndsInTheMarker)
+{
+    SavesRig saves;
+    MainMenu& menu = saves.menu();
+    menu.services.text.font = &test::sampleAssets().font;
+    SaveRow& row = menu.cardLists.rows[0];
+    struct Case {
+        s32 glyphs;
+        s32 marker;
+    };
+    for (const auto [glyphs, marker] : {Case{0, 16}, {14, 16}, {15, 16}, {16, 17}, {30, 31}, {31, 31}, {32, 31}}) {
+        row.header.fill(0);
+        for (s32 j = 0; j < glyphs; ++j) {
+            row.header[static_cast<size_t>(4 + 2 * j)] = 0x82; // full-width "A"
+            row.header[static_cast<size_t>(5 + 2 * j)] = 0x60;
+        }
+        std::vector<s32> expected;
+        for (s32 place = 0; place < 32; ++place)
+            if (place < glyphs || place == marker)
+                expected.push_back(place);
+        for (const u8 kind : {u8{1}, u8{4}}) {
+            row.startKind = kind;
+            menu.showSaveDetails(0);
+            std::vector<s32> inked;
+            for (s32 place = 0; place < 32; ++place)
+                if (titlePlaceInked(menu, place))
+                    inked.push_back(place);
+            EXPECT_EQ(inked, expected) << glyphs << " glyphs, start kind " << int(kind);
+        }
+    }
+}
+
+// With the place-name renderer the title is the name of the save's place, its 16-bit story value at byte 4,404 of its
+// file (0 when the file ends before it), and a cleared game's has the marker's ink beyond it.
+TEST(SaveDetails, AClearedGamesPlaceNameEndsInTheMarker)
+{
+    SavesRig saves;
+    MainMenu& menu = saves.menu();
+    const MessageFont& font = test::sampleAssets().font;
+    menu.services.text.font = &font;
+    MenuFiles& files = saves.rig.parts.files;
+    files.isKnownMainModule = true;
+    files.savePlaceNames = {
+        {1, sample::gameText("Lane")}, {3, sample::gameText("Gate")}, {0xFFFF, sample::gameText("Home")}};
+    SaveRow& row = menu.cardLists.rows[0];
+    row.header.fill(0);
+    // The place-name image: 64 units at (320, 240), four pixels to a unit, 13 rows.
+    const auto titleInk = [&](u8 startKind, size_t fileSize, u16 place) {
+        row.startKind = startKind;
+        row.fileBytes.assign(fileSize, 0);
+        if (fileSize >= 4406)
+            storeAt<u16>(row.fileBytes, 4404, place);
+        else
+            row.fileBytes.back() = static_cast<u8>(place);
+        menu.showSaveDetails(0);
+        std::set<std::pair<s32, s32>> inked;
+        for (s32 y = 0; y < 13; ++y)
+            for (s32 x = 0; x < 256; ++x)
+                if ((menu.vram.pixel(320 + x / 4, 240 + y) >> (4 * (x % 4)) & 0xF) != 0)
+                    inked.insert({x, y});
+        return inked;
+    };
+    const std::set<std::pair<s32, s32>> home = titleInk(0, 4406, 5);
+    const std::set<std::pair<s32, s32>> lane = titleInk(0, 4406, 0);
+    ASSERT_FALSE(home.empty());
+    ASSERT_NE(home, lane);
+    ASSERT_NE(titleInk(0, 4406, 2), lane);
+    // A file that ends in the value's first byte.
+    EXPECT_EQ(titleInk(0, 4405, 5), lane);
+
+    const std::set<std::pair<s32, s32>> cleared = titleInk(1, 4406, 5);
+    const s32 nameEnds = std::ranges::max(home | std::views::keys);
+    std::set<std::pair<s32, s32>> beyond;
+    for (const auto& pixel : cleared) {
+        if (pixel.first <= nameEnds)
+            EXPECT_TRUE(home.contains(pixel)) << pixel.first << ", " << pixel.second;
+        else
+            beyond.insert(pixel);
+    }
+    EXPECT_TRUE(std::ranges::includes(cleared, home));
+    const GlyphRaster marker = rasterizeGlyph(font, *font.markerGlyph());
+    const auto markerInk = std::ranges::count_if(marker | std::views::join, [](u8 cell) { return cell != 0; });
+    EXPECT_EQ(std::ssize(beyond), markerInk);
 }
 
 // The message window's lines are drawn into a double-buffered sprite: whichever frame a notice opens in, its first
