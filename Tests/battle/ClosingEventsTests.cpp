@@ -37,7 +37,8 @@ TEST(ClosingEvents, ABattleWithoutEventsWritesHowItEndedAndPlaysItsEnd)
     };
     for (const Case& c : cases) {
         ScriptFixture f;
-        f.game.entryMode = EntryMode::SaveLoaded;
+        // A value that none of the endings writes, so that each case shows its own.
+        f.game.entryMode = EntryMode::LostInEvent;
         f.kernel.endCode = c.endCode;
         if (c.closingFlag)
             f.kernel.setup.flags.set(BattleFlag::ClosingEvents);
@@ -97,7 +98,8 @@ TEST(ClosingEvents, ALostEventBattleIsLostOnlyWhereTheScriptsOrTheFixSaySo)
         f.kernel.party.eventBattle = 1;
         f.kernel.options.unscriptedDefeatIsLost = c.fix;
         f.game.entryMode = EntryMode::SaveLoaded;
-        f.load(Code{}.endPass());
+        // The scripts copy variable 0, so variable 1 shows whether they ran once more.
+        f.load(Code{}.op(6).var(1).var(0).byte(0).endPass());
         f.kernel.endRequests.requests[3] = c.allowDefeat;
         f.kernel.endCode = 129;
         EXPECT_LT(close(f), 10u);
@@ -105,6 +107,7 @@ TEST(ClosingEvents, ALostEventBattleIsLostOnlyWhereTheScriptsOrTheFixSaySo)
         EXPECT_EQ(f.game.entryMode, c.header);
         EXPECT_EQ(f.kernel.endCode, c.endCode);
         EXPECT_EQ(f.var(0), c.allowDefeat ? 0xFF : 0);
+        EXPECT_EQ(f.var(1), c.allowDefeat ? 0xFF : 0);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "text/tables/KernelNameTables.h"
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,47 @@ TEST(SaveData, AnyGearByteThatAScriptCanSetLoadsBack)
             gameStateFromSave(save, {}, AcceptingGears{}, nameTables(), {true, true}, true);
         ASSERT_OK(loaded);
         EXPECT_EQ(loaded->character(4).gear, gearByte);
+    }
+}
+
+TEST(SaveData, WhenAskedEachGearThatItsPilotRidesIsWorkedOutAgain)
+{
+    // Gear 9's pilot is character 0, gear 3's character 2 and gear 7's character 1; a number past the twenty gears
+    // names character 4.
+    struct Pilots final : SaveGearRules {
+        bool applyFirstTablePart(GameState&, u32) const override { return true; }
+        bool applySecondTablePart(GameState&, u32) const override { return true; }
+        bool applyThirdTablePart(GameState&, u32) const override { return true; }
+        bool recomputeForPilot(GameState&, u32 gear) const override
+        {
+            worked.push_back(gear);
+            return true;
+        }
+        std::optional<u8> pilotOf(u32 gear) const override
+        {
+            if (gear >= kGearCount)
+                return u8{4};
+            const std::map<u32, u8> pilots{{9, 0}, {3, 2}, {7, 1}};
+            const auto pilot = pilots.find(gear);
+            return pilot != pilots.end() ? std::optional(pilot->second) : std::nullopt;
+        }
+        mutable std::vector<u32> worked;
+    };
+    GameState game = namedGame();
+    game.character(0).gear = 9;
+    game.character(2).gear = 3;
+    game.character(5).gear = 7;
+    game.character(4).gear = 20;
+    const SaveData save = saveDataFromGameState(game, {}, nameTables(), kLeadByte, std::nullopt);
+    std::vector<u32> everyGear(kGearCount);
+    std::iota(everyGear.begin(), everyGear.end(), 0u);
+    for (const bool asked : {false, true}) {
+        Pilots pilots;
+        ASSERT_OK(gameStateFromSave(save, {}, pilots, nameTables(), {false, asked}, true));
+        std::vector<u32> expected = everyGear;
+        if (asked)
+            expected.insert(expected.end(), {9, 3});
+        EXPECT_EQ(pilots.worked, expected) << asked;
     }
 }
 
