@@ -1,5 +1,7 @@
 #include "SpriteRig.h"
 
+#include <algorithm>
+
 namespace corvath::test {
 namespace {
 
@@ -111,6 +113,39 @@ TEST(SpriteEngine, AHookThatClearingCallsSeesTheObjectsEndedBeforeItGone)
     EXPECT_EQ(tied.removals, 1);
     EXPECT_TRUE(engine.tasks.empty());
     EXPECT_TRUE(engine.frameChanges.empty());
+}
+
+TEST(SpriteEngine, ClearingLeavesTheParentOfAChildWhoseMakerNeverSpawnedAndGivesTheRetiredNodesBack)
+{
+    SpriteEngine engine;
+    SpriteObject& kept = engine.newObject();
+    SpriteObject& parent = engine.newObject();
+    SpriteObject& quiet = engine.newObject();
+    parent.paceFlags = SpritePaceFlag::ChildrenDieWithIt;
+    kept.node->madeByScript = true;
+    kept.node->parentNode = &quiet;
+    kept.node->parentId = quiet.ownerId();
+    kept.parent = &parent;
+    struct Watch : SpriteHook {
+        SpriteObject& kept;
+        SpriteObject* parentSeen = nullptr;
+        explicit Watch(SpriteObject& kept) : kept(kept) {}
+        void call(SpriteObject&) override { parentSeen = kept.parent; }
+    } watch(kept);
+    // The one that made it ends first, but never spawned: its parent stays until the parent's own end.
+    SpriteObject& child = engine.newObject();
+    child.node->parentNode = &parent;
+    child.node->parentId = parent.ownerId();
+    child.node->destroyHook = &watch;
+    std::rotate(engine.tasks.begin(), engine.tasks.begin() + 1, engine.tasks.end());
+
+    SpriteObject& retired = engine.newObject();
+    engine.retireObject(retired);
+    engine.clear();
+    EXPECT_EQ(watch.parentSeen, &parent);
+    engine.clear();
+    EXPECT_EQ(&engine.newObject(), &retired) << "the last node given back is the first taken";
+    EXPECT_NE(&engine.newObject(), &retired);
 }
 
 TEST(SpriteEngine, EveryKindSpawnsUnderAHost)

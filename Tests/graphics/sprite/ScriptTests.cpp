@@ -268,7 +268,9 @@ TEST(SpriteScript, ChildrenThatSpawnThemselvesWithoutEndStopAtTheLimit)
     EXPECT_EQ(rig.engine.tasks.size(), kSpriteTaskLimit);
     EXPECT_GT(frames, 8) << "the children did double";
 
-    // Nor does a callback task find room then.
+    // Nor does an object spawned from a file's table, or a callback task, find room then.
+    EXPECT_EQ(rig.engine.spawnObject(rig.object.view(), 0, {}), nullptr);
+    EXPECT_EQ(rig.engine.tasks.size(), kSpriteTaskLimit);
     struct Callback final : SpriteTaskCallback {
         void run() override {}
         void removed() override {}
