@@ -2,6 +2,7 @@
 #include "Rendering/DecodedTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 #include "Rendering/Field/FieldScene.h"
+#include "Rendering/Field/FieldSceneBuffers.h"
 #include "Rendering/Field/FieldScenePasses.h"
 #include "Rendering/Field/FieldScreenUnits.h"
 #include "graphics/colour/Colour15.h"
@@ -63,11 +64,12 @@ FFieldPolygon Textured(TextureFlags texture, TexelBounds window = {0, 0, 3, 3})
 }
 
 struct DecodedTexels : GpuTest {
-    Image draw(const FVramMirror& mirror, const FScreenDrawListData& data)
+    /// With `kept`, the scene's buffers are kept from one drawing to the next.
+    Image draw(const FVramMirror& mirror, const FScreenDrawListData& data, FKeptSceneBuffers* kept = nullptr)
     {
         platform::Texture target({"Target", kPicture});
         mirror.RunEnqueuedDraws(gpu());
-        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture));
+        AddFieldScenePasses(gpu(), scene, mirror, data, target, platform::Rect::covering(kPicture), kept);
         return target.readImage();
     }
 
@@ -85,53 +87,58 @@ struct DecodedTexels : GpuTest {
 // One mirror draws the same scene while what its textures read changes in every way that VRAM can change: a palette
 // entry, a page's indices, rows of the extra rows that VRAM notes no change in, a wider window of a texture already
 // decoded, a pass drawing into VRAM and an upload that takes it back. Each picture is the one that a mirror that has
-// never decoded a texel draws.
+// never decoded a texel draws, whether or not the scene's buffers are kept from one drawing to the next.
 TEST_F(DecodedTexels, EveryChangeToWhatATextureReadsShowsInTheNextPicture)
 {
-    Vram vram;
-    vram.writeImage({VramRect::of(0, 480, 4, 1), {kRed, kGreen, kBlue, kGreen}});
-    vram.writeExtraRows({VramRect::of(0, 600, 4, 1), {kBlue, kRed, kGreen, kRed}});
-    vram.writeImage({VramRect::of(704, 0, 1, 4), {0x3210, 0x0123, 0x2301, 0x1032}});
-    vram.writeExtraRows({VramRect::of(704, 512, 1, 4), {0x0123, 0x3210, 0x1032, 0x2301}});
-    const std::array polygons{Textured(FourBitTexture(480)), Textured(FourBitTexture(600, true), {0, 0, 1, 1})};
-    FScreenDrawListData data = SceneOf(polygons);
-    FVramMirror mirror;
-    mirror.FollowVram(vram);
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "kept buffers" : "buffers of each drawing");
+        FKeptSceneBuffers keptBuffers;
+        FKeptSceneBuffers* const kept = keeps ? &keptBuffers : nullptr;
+        Vram vram;
+        vram.writeImage({VramRect::of(0, 480, 4, 1), {kRed, kGreen, kBlue, kGreen}});
+        vram.writeExtraRows({VramRect::of(0, 600, 4, 1), {kBlue, kRed, kGreen, kRed}});
+        vram.writeImage({VramRect::of(704, 0, 1, 4), {0x3210, 0x0123, 0x2301, 0x1032}});
+        vram.writeExtraRows({VramRect::of(704, 512, 1, 4), {0x0123, 0x3210, 0x1032, 0x2301}});
+        const std::array polygons{Textured(FourBitTexture(480)), Textured(FourBitTexture(600, true), {0, 0, 1, 1})};
+        FScreenDrawListData data = SceneOf(polygons);
+        FVramMirror mirror;
+        mirror.FollowVram(vram);
 
-    const auto expectAsDrawnAnew = [&](const char* step) {
-        SCOPED_TRACE(step);
-        const Image image = draw(mirror, data);
-        EXPECT_EQ(image.rgba, drawAnew(vram, data).rgba);
-        return image;
-    };
-    expectAsDrawnAnew("first");
-    // The mirror now keeps what it uploads, and tells the changes apart.
-    vram.writeImage({VramRect::of(0, 0, 1, 1), {kGreen}});
-    mirror.FollowVram(vram);
-    const Image first = expectAsDrawnAnew("unrelated");
-    vram.writeImage({VramRect::of(1, 480, 1, 1), {kBlue}});
-    mirror.FollowVram(vram);
-    EXPECT_NE(expectAsDrawnAnew("palette").rgba, first.rgba);
-    vram.writeImage({VramRect::of(704, 2, 1, 1), {0x1111}});
-    mirror.FollowVram(vram);
-    expectAsDrawnAnew("indices");
-    vram.writeExtraRows({VramRect::of(704, 513, 1, 1), {0x2222}});
-    mirror.FollowVram(vram);
-    expectAsDrawnAnew("extra rows");
-    data.DynamicPolygons[1].SetWindow({0, 0, 3, 3});
-    expectAsDrawnAnew("wider window");
+        const auto expectAsDrawnAnew = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const Image image = draw(mirror, data, kept);
+            EXPECT_EQ(image.rgba, drawAnew(vram, data).rgba);
+            return image;
+        };
+        expectAsDrawnAnew("first");
+        // The mirror now keeps what it uploads, and tells the changes apart.
+        vram.writeImage({VramRect::of(0, 0, 1, 1), {kGreen}});
+        mirror.FollowVram(vram);
+        const Image first = expectAsDrawnAnew("unrelated");
+        vram.writeImage({VramRect::of(1, 480, 1, 1), {kBlue}});
+        mirror.FollowVram(vram);
+        EXPECT_NE(expectAsDrawnAnew("palette").rgba, first.rgba);
+        vram.writeImage({VramRect::of(704, 2, 1, 1), {0x1111}});
+        mirror.FollowVram(vram);
+        expectAsDrawnAnew("indices");
+        vram.writeExtraRows({VramRect::of(704, 513, 1, 1), {0x2222}});
+        mirror.FollowVram(vram);
+        expectAsDrawnAnew("extra rows");
+        data.DynamicPolygons[1].SetWindow({0, 0, 3, 3});
+        expectAsDrawnAnew("wider window");
 
-    mirror.GpuDrawnAreas = {VramRect::of(704, 0, 1, 2)};
-    mirror.EnqueueDraw([](platform::Gpu& gpu, platform::Texture& texture) {
-        AddFieldScreenUnitsPass(gpu, nullptr, texture, {.X0 = 704, .Y0 = 0, .X1 = 705, .Y1 = 2, .Brightness = 128});
-    });
-    const Image drawnOver = draw(mirror, data);
-    // The first quad's top two texel rows now take palette entry 0, which is red, where they took 1 and 3.
-    EXPECT_EQ(Rgba(pixelAt(drawnOver, 15, 5)), (Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(Rgba(pixelAt(drawnOver, 5, 15)), (Rgba{255, 0, 0, 255}));
-    vram.writeImage({VramRect::of(0, 0, 1, 1), {kBlue}});
-    mirror.FollowVram(vram);
-    expectAsDrawnAnew("upload over what a pass drew");
+        mirror.GpuDrawnAreas = {VramRect::of(704, 0, 1, 2)};
+        mirror.EnqueueDraw([](platform::Gpu& gpu, platform::Texture& texture) {
+            AddFieldScreenUnitsPass(gpu, nullptr, texture, {.X0 = 704, .Y0 = 0, .X1 = 705, .Y1 = 2, .Brightness = 128});
+        });
+        const Image drawnOver = draw(mirror, data, kept);
+        // The first quad's top two texel rows now take palette entry 0, which is red, where they took 1 and 3.
+        EXPECT_EQ(Rgba(pixelAt(drawnOver, 15, 5)), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(Rgba(pixelAt(drawnOver, 5, 15)), (Rgba{255, 0, 0, 255}));
+        vram.writeImage({VramRect::of(0, 0, 1, 1), {kBlue}});
+        mirror.FollowVram(vram);
+        expectAsDrawnAnew("upload over what a pass drew");
+    }
 }
 
 // Each quad's palette is a texture of its own, more than there are tiles for: the textures are read from VRAM.

@@ -44,6 +44,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
 {
     // Compared as bytes, which at worst writes again what did not change.
     static_assert(std::is_trivially_copyable_v<Element>);
+    changed_ = true;
     if (!Buffer || elements.size() != Held.size() || elements.empty()) {
         Held = elements;
         Buffer = elements.empty() ? std::make_shared<platform::StorageBuffer>(name, std::array{Element{}})
@@ -51,6 +52,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
                                                                               platform::StorageBuffer::Use::Updatable);
         return Buffer;
     }
+    changed_ = false;
     const auto differs = [&](size_t first) {
         const size_t count = std::min(kCompareRun, elements.size() - first);
         return std::memcmp(&elements[first], &Held[first], count * sizeof(Element)) != 0;
@@ -65,6 +67,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
         const std::span changed = std::span(elements).subspan(first, end - first);
         std::ranges::copy(changed, Held.begin() + static_cast<std::ptrdiff_t>(first));
         Buffer->update(first, changed);
+        changed_ = true;
         first = end;
     }
     return Buffer;
@@ -133,6 +136,9 @@ FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const
         buffers.DynamicPolygons = kept->DynamicPolygons.Upload("FieldSceneDynamicPolygons", data.DynamicPolygons);
         buffers.Order = kept->Order.Upload("FieldSceneOrder", data.Order);
         buffers.Colors = kept->Colors.Upload("FieldSceneColors", data.Colors);
+        if (kept->DynamicPolygons.Changed() || !kept->DynamicTexelUses)
+            kept->DynamicTexelUses = std::make_shared<std::vector<FTexelUse>>(TexelUsesOf(data.DynamicPolygons));
+        buffers.DynamicTexelUses = kept->DynamicTexelUses;
     } else {
         buffers.DynamicCorners = MakeBuffer("FieldSceneDynamicCorners", corners);
         buffers.DynamicPolygons = MakeBuffer("FieldSceneDynamicPolygons", data.DynamicPolygons);

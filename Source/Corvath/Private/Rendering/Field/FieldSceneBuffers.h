@@ -2,6 +2,7 @@
 // its `FFieldStaticScene`; the rest is uploaded for every draw, widened for a window wider than the console's picture.
 #pragma once
 
+#include "Rendering/DecodedTexels.h"
 #include "Rendering/DrawList/ScreenDrawListData.h"
 
 #include <array>
@@ -24,6 +25,9 @@ struct FFieldSceneBuffers {
     std::unique_ptr<platform::StorageBuffer> Objects;
     std::shared_ptr<const platform::StorageBuffer> Colors;
 
+    /// The textures that `DynamicPolygons` sample, where they were kept; none to find them for each draw.
+    std::shared_ptr<const std::vector<FTexelUse>> DynamicTexelUses;
+
     /// What `Objects` and `DynamicCorners` hold, for the draws to tell where they fall.
     std::vector<std::array<float, 4>> ObjectRows;
     std::vector<FFieldCorner> DynamicCornerPlaces;
@@ -33,14 +37,16 @@ struct FFieldSceneBuffers {
 template <class Element>
 class FKeptBuffer {
 public:
-    /// A buffer that holds `elements`.
+    /// A buffer that holds `elements`. `Changed` tells whether they differ from those of the last upload.
     std::shared_ptr<const platform::StorageBuffer> Upload(const std::string& name,
                                                           const std::vector<Element>& elements);
+    bool Changed() const { return changed_; }
 
 private:
     std::shared_ptr<platform::StorageBuffer> Buffer;
     /// What `Buffer` holds.
     std::vector<Element> Held;
+    bool changed_ = true;
 };
 
 /// What a picture that is drawn again and again from one draw list keeps of its scene's buffers, so that its GPU
@@ -52,6 +58,8 @@ struct FKeptSceneBuffers {
     FKeptBuffer<FFieldColors> Colors;
     /// The storage of the last draw's moved corners, for the next.
     std::vector<FFieldCorner> SpareCorners;
+    /// The textures that `DynamicPolygons` sample, found again only when they change.
+    std::shared_ptr<const std::vector<FTexelUse>> DynamicTexelUses;
 };
 
 /// How much farther out than the console's picture a target of this size shows, from 1 up to that of 21:9.

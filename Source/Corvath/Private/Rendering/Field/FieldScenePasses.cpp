@@ -146,10 +146,13 @@ TextureFilter FilterDrawn(TextureFilter filter, const FUpscaledTexels& upscaled)
 
 /// The texels of every texture that the scene's polygons sample, decoded; none when they do not all fit.
 std::optional<FDecodedTexelTiles> DecodeSceneTexels(platform::Gpu& gpu, const FFieldStaticScene& scene,
-                                                    const FVramMirror& mirror, const FScreenDrawListData& data)
+                                                    const FVramMirror& mirror, const FScreenDrawListData& data,
+                                                    const FFieldSceneBuffers& buffers)
 {
     if (!scene.TexelUses)
         scene.TexelUses = TexelUsesOf(scene.Polygons);
+    if (buffers.DynamicTexelUses)
+        return mirror.DecodeTexels(gpu, MergeTexelUses(*scene.TexelUses, *buffers.DynamicTexelUses));
     return mirror.DecodeTexels(gpu, MergeTexelUses(*scene.TexelUses, TexelUsesOf(data.DynamicPolygons)));
 }
 
@@ -354,7 +357,7 @@ void AddFieldSceneDrawPass(platform::Gpu& gpu, const FFieldStaticScene& scene, c
     const FTextureReplacementTables* replacements = mirror.ReplacementTables();
     if (replacements)
         AddReplacementParameters(*replacements, pass.parameters);
-    const std::optional<FDecodedTexelTiles> decoded = DecodeSceneTexels(gpu, scene, mirror, data);
+    const std::optional<FDecodedTexelTiles> decoded = DecodeSceneTexels(gpu, scene, mirror, data, buffers);
     std::optional<platform::StorageBuffer> decodedKeys;
     if (decoded) {
         const auto keyCount = static_cast<unsigned>(decoded->Keys.size());
