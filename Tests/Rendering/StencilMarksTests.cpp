@@ -44,15 +44,22 @@ struct SquareAhead {
     {
         buffers.ObjectRows = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
         for (const auto& [x, y] : {std::pair{-10.0f, -10.0f}, {10, -10}, {-10, 10}, {10, 10}})
-            buffers.DynamicCornerPlaces.push_back({.Position = {x, y, depth}});
+            buffers.MovedCorners.push_back({.Position = {x, y, depth}});
         data.Order = {0, 1, 2, 1, 3, 2};
     }
 
-    platform::Rect bounds() const { return PassBounds(scene, data, buffers, {.First = 0, .Count = 6}, projection); }
+    platform::Rect bounds() const { return PassBounds(scene, data, placed(), {.First = 0, .Count = 6}, projection); }
+
+    /// The buffers, reading the corners placed so far.
+    const FFieldSceneBuffers& placed() const
+    {
+        buffers.DynamicCornerPlaces = buffers.MovedCorners;
+        return buffers;
+    }
 
     FFieldStaticScene scene;
     FScreenDrawListData data;
-    FFieldSceneBuffers buffers;
+    mutable FFieldSceneBuffers buffers;
     /// 100 units ahead, a unit spans a pixel across a viewport of 200 x 100 at (10, 20).
     FSceneProjection projection{{1, 2}, {10, 20, 200, 100}};
 };
@@ -73,11 +80,11 @@ TEST(StencilMarks, OnlyTheTrianglesThatReachTheMarksAreKeptInTheirOrder)
     SquareAhead square(100);
     // A third triangle at the right edge, and a fourth through the eye.
     for (const auto& [x, y, z] : {std::array{80.0f, 0.0f, 100.0f}, {90, 0, 100}, {80, 10, 100}, {0, 0, -5}})
-        square.buffers.DynamicCornerPlaces.push_back({.Position = {x, y, z}});
+        square.buffers.MovedCorners.push_back({.Position = {x, y, z}});
     square.data.Order.insert(square.data.Order.end(), {4, 5, 6, 4, 5, 7});
     const auto kept = [&](const platform::Rect& area) {
         std::vector<u32> order{99};
-        const u32 count = AppendTrianglesWithin(square.scene, square.data, square.buffers, {.First = 0, .Count = 12},
+        const u32 count = AppendTrianglesWithin(square.scene, square.data, square.placed(), {.First = 0, .Count = 12},
                                                 square.projection, area, order);
         EXPECT_EQ(count, order.size() - 1);
         return std::vector(order.begin() + 1, order.end());
@@ -120,12 +127,12 @@ TEST(StencilMarks, TrianglesWhollyOutsideTheViewAreLeftOut)
     };
     for (const auto& triangle : triangles) {
         for (const auto& [x, y, z] : triangle) {
-            square.data.Order.push_back(static_cast<u32>(square.buffers.DynamicCornerPlaces.size()));
-            square.buffers.DynamicCornerPlaces.push_back({.Position = {x, y, z}});
+            square.data.Order.push_back(static_cast<u32>(square.buffers.MovedCorners.size()));
+            square.buffers.MovedCorners.push_back({.Position = {x, y, z}});
         }
     }
     std::vector<u32> order;
-    const u32 count = AppendTrianglesWithin(square.scene, square.data, square.buffers,
+    const u32 count = AppendTrianglesWithin(square.scene, square.data, square.placed(),
                                             {.First = 0, .Count = static_cast<u32>(square.data.Order.size())},
                                             square.projection, std::nullopt, order);
     EXPECT_EQ(count, order.size());
@@ -140,7 +147,7 @@ struct WideGround {
     WideGround()
     {
         square.data.Order.clear();
-        square.buffers.DynamicCornerPlaces.clear();
+        square.buffers.MovedCorners.clear();
         const auto add = [&](FloatVector a, FloatVector b, FloatVector c) {
             for (const FloatVector& place : {a, b, c}) {
                 square.data.Order.push_back(static_cast<u32>(square.data.DynamicCorners.size()));
@@ -154,14 +161,14 @@ struct WideGround {
                 add({x, -40, z}, {x + 200, -40, z}, {x, 30, z + 200});
         for (float z = 9000; z < 10000; z += 100)
             add({z * 1.000002f, 0, z}, {z * 1.000002f, 10, z}, {(z + 50) * 1.000002f, 0, z + 50});
-        square.buffers.DynamicCornerPlaces = square.data.DynamicCorners;
+        square.buffers.MovedCorners = square.data.DynamicCorners;
         GatherSceneBlocks(square.data, std::vector<u8>(square.data.DynamicPolygons.size(), 1));
     }
 
     std::vector<u32> kept(const std::optional<platform::Rect>& area, std::span<const u8> blockSides) const
     {
         std::vector<u32> order;
-        AppendTrianglesWithin(square.scene, square.data, square.buffers,
+        AppendTrianglesWithin(square.scene, square.data, square.placed(),
                               {.First = 0, .Count = static_cast<u32>(square.data.Order.size())}, square.projection,
                               area, order, blockSides);
         return order;
@@ -173,7 +180,8 @@ struct WideGround {
 TEST(StencilMarks, TrianglesInABlockBeyondASideAreLeftOutJustAsTheirCornersWouldLeaveThemOut)
 {
     const WideGround ground;
-    const std::vector<u8> sides = BlockSidesBeyond(ground.square.data, ground.square.buffers, ground.square.projection);
+    const std::vector<u8> sides =
+        BlockSidesBeyond(ground.square.data, ground.square.placed(), ground.square.projection);
     ASSERT_EQ(sides.size(), ground.square.data.Blocks.size());
     // Beyond the right, the left, the top or behind the eye; and across the view.
     EXPECT_GT(std::ranges::count_if(sides, [](u8 side) { return side != 0; }), 20);
@@ -196,7 +204,7 @@ TEST(StencilMarks, ABlockIsBeyondASideOnlyWhenAllOfItIsAndNotOnceItsCornersMayHa
     FScreenDrawListData& data = ground.square.data;
     const auto sidesOf = [&](FloatVector low, FloatVector high) {
         data.Blocks = {{.Object = 0, .Low = low, .High = high}};
-        return BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).at(0);
+        return BlockSidesBeyond(data, ground.square.placed(), ground.square.projection).at(0);
     };
     EXPECT_NE(sidesOf({150, 0, 100}, {160, 10, 110}), 0);     // beyond the right edge
     EXPECT_EQ(sidesOf({90, 0, 100}, {160, 10, 110}), 0);      // across it
@@ -205,9 +213,9 @@ TEST(StencilMarks, ABlockIsBeyondASideOnlyWhenAllOfItIsAndNotOnceItsCornersMayHa
     EXPECT_NE(sidesOf({-10, -90, 100}, {10, -60, 100}), 0);   // above the top, at twice the scale
     EXPECT_EQ(sidesOf({100.001f, 0, 100}, {101, 0, 100}), 0); // beyond, but by less than a corner can tell
     data.Blocks.front().Object = 1;
-    EXPECT_EQ(BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).at(0), 0); // no transform
+    EXPECT_EQ(BlockSidesBeyond(data, ground.square.placed(), ground.square.projection).at(0), 0); // no transform
     data.WideScene = true;
-    EXPECT_TRUE(BlockSidesBeyond(data, ground.square.buffers, ground.square.projection).empty());
+    EXPECT_TRUE(BlockSidesBeyond(data, ground.square.placed(), ground.square.projection).empty());
 }
 
 TEST(StencilMarks, PolygonsAreGatheredByTheirObjectAndCellUnlessLeftOut)

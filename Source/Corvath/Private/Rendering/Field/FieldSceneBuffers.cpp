@@ -92,12 +92,13 @@ bool WidenFieldScene(const FScreenDrawListData& data, float factor, std::vector<
     objects.clear();
     for (const FloatTransform& transform : data.Objects)
         objects.insert(objects.end(), transform.rows.begin(), transform.rows.end());
-    corners = data.DynamicCorners;
+    corners.clear();
     const bool matches = data.Objects.size() == data.TransformSlots.size() &&
                          data.CornerHasPosition.size() == data.DynamicCorners.size() &&
                          data.CornerPositions.size() == data.DynamicCorners.size();
     if (!(factor > 1) || !data.WideScene || !matches)
         return false;
+    corners = data.DynamicCorners;
 
     const auto firstRow = [&](size_t transform) -> const FObjectRow& { return data.Objects[transform].rows[0]; };
     for (const s32 transform : data.MovingSceneryObjects)
@@ -125,10 +126,12 @@ FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const
                                            platform::Size target, FKeptSceneBuffers* kept)
 {
     std::vector<FObjectRow> objects;
-    std::vector<FFieldCorner> corners = kept ? std::move(kept->SpareCorners) : std::vector<FFieldCorner>{};
-    WidenFieldScene(data, FieldSceneWidening(target), objects, corners);
-
     FFieldSceneBuffers buffers;
+    if (kept)
+        buffers.MovedCorners = std::move(kept->SpareCorners);
+    const bool moved = WidenFieldScene(data, FieldSceneWidening(target), objects, buffers.MovedCorners);
+    const std::vector<FFieldCorner>& corners = moved ? buffers.MovedCorners : data.DynamicCorners;
+
     buffers.Corners = CachedBuffer(scene.CornerBuffer, "FieldSceneCorners", scene.Corners);
     buffers.Polygons = CachedBuffer(scene.PolygonBuffer, "FieldScenePolygons", scene.Polygons);
     if (kept) {
@@ -147,7 +150,7 @@ FFieldSceneBuffers CreateFieldSceneBuffers(const FFieldStaticScene& scene, const
     }
     buffers.Objects = MakeBuffer("FieldSceneObjects", objects, FObjectRow{0, 0, 0, 1});
     buffers.ObjectRows = std::move(objects);
-    buffers.DynamicCornerPlaces = std::move(corners);
+    buffers.DynamicCornerPlaces = corners;
     return buffers;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -30,7 +31,9 @@ struct FFieldSceneBuffers {
 
     /// What `Objects` and `DynamicCorners` hold, for the draws to tell where they fall.
     std::vector<std::array<float, 4>> ObjectRows;
-    std::vector<FFieldCorner> DynamicCornerPlaces;
+    /// The draw list's own corners, or `MovedCorners` where the scene stretches with a wide window.
+    std::span<const FFieldCorner> DynamicCornerPlaces;
+    std::vector<FFieldCorner> MovedCorners;
 };
 
 /// A buffer kept from one draw of a picture to the next, into which only the elements that changed are written.
@@ -68,8 +71,8 @@ float FieldSceneWidening(platform::Size target);
 /// One row of a transform as the shaders read it.
 using FObjectRow = std::array<float, 4>;
 
-/// `objects` and `corners` get the draw list's own, and those moved outward by `factor` when the scene stretches
-/// with a wide window. Gives whether it moved them.
+/// `objects` gets the draw list's own, and those moved outward by `factor` when the scene stretches with a wide
+/// window; `corners` the draw list's corners so moved, or none where nothing moves. Gives whether it moved them.
 bool WidenFieldScene(const FScreenDrawListData& data, float factor, std::vector<FObjectRow>& objects,
                      std::vector<FFieldCorner>& corners);
 

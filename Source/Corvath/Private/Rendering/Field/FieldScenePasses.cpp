@@ -201,7 +201,7 @@ struct FKeepSpareCorners {
     ~FKeepSpareCorners()
     {
         if (Kept)
-            Kept->SpareCorners = std::move(Buffers.DynamicCornerPlaces);
+            Kept->SpareCorners = std::move(Buffers.MovedCorners);
     }
 };
 
