@@ -320,30 +320,39 @@ TEST_P(ShoreCutscenes, LeadHomeToTheSquareFromWhereThePartyComesIn)
     walkHomeToTheSquare();
 }
 
-/// The strand's boardwalk at its west end leads back up onto the island, inland of the wreck, on foot and out of any
-/// cutscene, and its name shows again there.
-TEST_F(WorldMapTravel, TheStrandsBoardwalkLeadsBackUpOntoTheIslandInlandOfTheWreck)
+/// The strand's boardwalk and the stones' path, at each one's west end, lead back up onto the island, inland of the
+/// wreck and of the stones, on foot and out of any cutscene.
+TEST_F(WorldMapTravel, TheWaysUpFromTheStrandAndTheStonesLeadBackOntoTheIslandInlandOfThem)
 {
     leaveTheMeadowByTheStile();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walkOnTheIsland(game, kWreckX, kWreckZ, 30, 90));
-    game.tap(circleKey());
-    ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
-    game.runSeconds(1.5);
-    ASSERT_EQ(fieldOf(game).map.mapNumber12, sample::kStrandMap);
-    ASSERT_TRUE(walkTo(game, -90, 20));
-    game.press(Left);
-    const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
-    game.release(Left);
-    ASSERT_TRUE(out) << "the boardwalk leads nowhere";
-    ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
-    EXPECT_FALSE(worldMap()->runner().playsCutscene());
-    EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
-    EXPECT_EQ(word(kPlaceEntrance), sample::kIslandStrandEntrance);
-    EXPECT_EQ(world().travelMode, 1);
-    EXPECT_EQ(leader().x() >> 12, kWreckX);
-    EXPECT_EQ(leader().z() >> 12, kWreckZ - 240);
+    const struct {
+        s32 x, z, map;
+        u16 entrance;
+    } ways[] = {{kWreckX, kWreckZ, sample::kStrandMap, sample::kIslandStrandEntrance},
+                {kStonesX, kStonesZ, sample::kStonesMap, sample::kIslandStonesEntrance}};
+    for (const auto& [x, z, map, entrance] : ways) {
+        SCOPED_TRACE(map);
+        ASSERT_TRUE(walkOnTheIsland(game, x, z, 30, 90));
+        game.tap(circleKey());
+        ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10));
+        game.runSeconds(1.5);
+        ASSERT_EQ(fieldOf(game).map.mapNumber12, map);
+        ASSERT_TRUE(walkTo(game, -60, 20));
+        game.press(Left);
+        const bool out = game.runUntilProgram(ProgramId::WorldMap, 20);
+        game.release(Left);
+        ASSERT_TRUE(out) << "the way up leads nowhere";
+        ASSERT_TRUE(game.runUntil([&] { return worldMap()->state() == WorldMapProgramState::Running; }, 10));
+        EXPECT_FALSE(worldMap()->runner().playsCutscene());
+        EXPECT_EQ(world().sceneNumber, sample::kIslandScene);
+        EXPECT_EQ(word(kPlaceEntrance), entrance);
+        EXPECT_EQ(world().travelMode, 1);
+        EXPECT_EQ(leader().x() >> 12, x);
+        EXPECT_EQ(leader().z() >> 12, z - 240);
+        ASSERT_TRUE(islandUncovers(game));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TheSouthShore, ShoreCutscenes,

@@ -73,7 +73,7 @@ TEST_F(SampleWorldMap, TheIslandIsASceneWithTerrainPlacesAndEncounters)
     const Result<WorldMapScene> scene = readWorldMapScene(disc.image, disc.index, tables.scenes[1]);
     ASSERT_OK(scene);
     EXPECT_EQ(scene->baseFile, 43);
-    EXPECT_EQ(scene->entrances.size(), 5u); // the last the strand's boardwalk leads to
+    EXPECT_EQ(scene->entrances.size(), 6u); // the last two the ways up from the strand and the stones lead to
     ASSERT_TRUE(scene->triggerLists[0]);
     ASSERT_EQ(scene->triggerLists[0]->size(), 7u);
     EXPECT_EQ(scene->encounterRegions.size(), 16u);

@@ -100,5 +100,9 @@ inline constexpr s16 kStrandLandingX = -80, kStrandLandingZ = -40;
 /// on the grass inland of the wreck.
 inline constexpr u16 kIslandStrandPlace = kFirstWorldMapPlace | 5;
 inline constexpr u16 kIslandStrandEntrance = 5;
+/// The stones' path at the west end of their ring leads back up onto the island by its entrance 6, on the grass inland
+/// of the stones.
+inline constexpr u16 kIslandStonesPlace = kFirstWorldMapPlace | 6;
+inline constexpr u16 kIslandStonesEntrance = 6;
 
 } // namespace sample

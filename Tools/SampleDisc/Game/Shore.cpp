@@ -3,8 +3,8 @@
 // two standing stones that starts its world map cutscene; the cutscene leaves the party by the way in it names (0 for
 // the stones, 4 for the strand), and the island's places lead in by way 1. The bay's rower puts the party ashore on
 // the strand by way 2, at the water's edge. On the strand a pilot waits with her gear for a bout of Skirrow against the
-// party's, and says how it went when the party is back on the sand. A boardwalk at the strand's west end leads back up
-// onto the island.
+// party's, and says how it went when the party is back on the sand. At each one's west end a way leads back up onto
+// the island: a boardwalk from the strand, a path of flat stones from the ring.
 #include "Game/Actors.h"
 #include "Game/Figures.h"
 #include "Game/KeysGuide.h"
@@ -42,15 +42,16 @@ void addSea(MeshBuilder& mesh)
         }
 }
 
-/// Where the boardwalk up onto the island meets the strand's west bank, and its two posts.
-constexpr s16 kBoardwalkZ = 20;
+/// Where the way up onto the island meets the map's west bank, and its two posts: planks on the strand, flat stones by
+/// the ring.
+constexpr s16 kWayUpZ = 20;
 
-void addBoardwalk(MeshBuilder& mesh)
+void addWayUp(MeshBuilder& mesh, Material material)
 {
-    const Surface planks = surfaceOf(Material::Planks, 80);
-    mesh.box({-kHalfWidth, -2, s16(kBoardwalkZ - 14)}, {-80, 0, s16(kBoardwalkZ + 14)}, planks, planks);
-    for (const s16 z : {s16(kBoardwalkZ - 18), s16(kBoardwalkZ + 18)})
-        mesh.box({-kHalfWidth, -40, s16(z - 3)}, {s16(-kHalfWidth + 6), 0, s16(z + 3)}, planks, planks);
+    const Surface surface = surfaceOf(material, 80);
+    mesh.box({-kHalfWidth, -2, s16(kWayUpZ - 14)}, {-80, 0, s16(kWayUpZ + 14)}, surface, surface);
+    for (const s16 z : {s16(kWayUpZ - 18), s16(kWayUpZ + 18)})
+        mesh.box({-kHalfWidth, -40, s16(z - 3)}, {s16(-kHalfWidth + 6), 0, s16(z + 3)}, surface, surface);
 }
 
 MdlModel buildScenery(Material standing, Material ground, bool seaRound)
@@ -61,10 +62,9 @@ MdlModel buildScenery(Material standing, Material ground, bool seaRound)
     buildWalls(mesh, {-kHalfWidth, -kHalfDepth, kHalfWidth, kHalfDepth, 24, 8}, bank, bank);
     for (const s16 x : {-40, 40})
         mesh.box({s16(x - 10), -90, -75}, {s16(x + 10), 0, -55}, stone, stone);
-    if (seaRound) {
+    if (seaRound)
         addSea(mesh);
-        addBoardwalk(mesh);
-    }
+    addWayUp(mesh, standing);
     return mesh.model();
 }
 
@@ -133,9 +133,10 @@ declined:
 )");
 }
 
-std::string upOntoTheIsland()
+std::string upOntoTheIsland(bool strand)
 {
-    return concat("ExitToWorldMap #", kIslandStrandPlace, " #", kIslandStrandEntrance, " #-1 #", kIslandScene);
+    return strand ? concat("ExitToWorldMap #", kIslandStrandPlace, " #", kIslandStrandEntrance, " #-1 #", kIslandScene)
+                  : concat("ExitToWorldMap #", kIslandStonesPlace, " #", kIslandStonesEntrance, " #-1 #", kIslandScene);
 }
 
 std::string scripts(u16 scene, bool challenger)
@@ -149,8 +150,8 @@ std::string scripts(u16 scene, bool challenger)
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
                           doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)),
-                          challenger ? concat(challengerScripts(), doorScripts(IslandWay, upOntoTheIsland()))
-                                     : std::string())});
+                          challenger ? challengerScripts() : std::string(),
+                          doorScripts(IslandWay, upOntoTheIsland(challenger)))});
 }
 
 /// What the bout's keys do, as the pilot tells them.
@@ -176,10 +177,9 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
-    if (challenger) {
-        placeActor(actors, Challenger, figureAt({70, 0, -20}));
-        placeActor(actors, IslandWay, doorAt({s16(-kHalfWidth + 4), 0, kBoardwalkZ}));
-    }
+    // The stones have no pilot: her number stands empty there.
+    placeActor(actors, Challenger, challenger ? figureAt({70, 0, -20}) : ActorDefinition{});
+    placeActor(actors, IslandWay, doorAt({s16(-kHalfWidth + 4), 0, kWayUpZ}));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
                          std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.

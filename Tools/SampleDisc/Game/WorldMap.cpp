@@ -552,7 +552,8 @@ Bytes islandArchive()
                                                   {kMeadowX, 2, s16(kMeadowZ + 120)},
                                                   {kBeaconX, kIslandBeaconEntrance, s16(kBeaconZ + 120)},
                                                   {kLookoutX, kIslandLookoutEntrance, s16(kLookoutZ + 120)},
-                                                  {kWreckX, kIslandStrandEntrance, s16(kWreckZ - 240)}};
+                                                  {kWreckX, kIslandStrandEntrance, s16(kWreckZ - 240)},
+                                                  {kStonesX, kIslandStonesEntrance, s16(kStonesZ - 240)}};
     WorldMapArchive archive;
     archive.sections.resize(26);
     archive.section(WorldMapSection::Places) = writeWorldMapPlaces(entrances, triggers);
