@@ -204,6 +204,9 @@ TEST_F(Separation, GearsOnASlantedLinePartByTheirNearestPointsAndTheirSpeeds)
     // Body points that end 50 from where the still gear stood, each of them.
     const Stand still{16000, 16000, 0, 0, 16030, 16040, 16000, 16010, 110};
     const Stand coming{16096, 16128, -36, -48, 16076, 16078, 16102, 16136, 90};
+    // Gear 1 one unit further along x, with its body point past the line by the least that whole units allow: it is
+    // across all the same, and the still gear takes it, not its nearer centre.
+    const Stand justAcross{16097, 16128, 0, 0, 16015, 16089, 16060, 16090, 90};
     const Case cases[] = {
         // Moved points (16074, 16100) and (16129, 16072), whose distance the table gives as 61 (of 3,809): an
         // overlap of (200 - 61) x 256 = 35,584, shared 60 : 40 by speeds 40 and 60, along the bearing -1629, whose
@@ -226,6 +229,9 @@ TEST_F(Separation, GearsOnASlantedLinePartByTheirNearestPointsAndTheirSpeeds)
         // Equally near is not nearer: the moved points (16030, 16040) and (16040, 16030), 14 apart (of 200), give
         // (200 - 14) x 256, all the still gear's.
         {"a moved point as near as the other's", still, coming, 160, {15888, 15851, 16060, 16080}},
+        // Moved points (16074, 16100) and (16015, 16089), 60 apart (of 3,602), which have passed: the still gear
+        // takes all of (200 + 60) x 256 along the bearing -1625, whose sine and cosine are -2475 and -3264.
+        {"a body point only just across the line", reaching, justAcross, 160, {16024, 16032, 16255, 16336}},
     };
     std::array<SkirrowGearFile, 2> files;
     for (const Case& c : cases) {
