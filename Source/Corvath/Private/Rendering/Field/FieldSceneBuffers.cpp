@@ -44,7 +44,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
 {
     // Compared as bytes, which at worst writes again what did not change.
     static_assert(std::is_trivially_copyable_v<Element>);
-    changed_ = true;
+    bChanged = true;
     if (!Buffer || elements.size() != Held.size() || elements.empty()) {
         Held = elements;
         Buffer = elements.empty() ? std::make_shared<platform::StorageBuffer>(name, std::array{Element{}})
@@ -52,7 +52,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
                                                                               platform::StorageBuffer::Use::Updatable);
         return Buffer;
     }
-    changed_ = false;
+    bChanged = false;
     const auto differs = [&](size_t first) {
         const size_t count = std::min(kCompareRun, elements.size() - first);
         return std::memcmp(&elements[first], &Held[first], count * sizeof(Element)) != 0;
@@ -67,7 +67,7 @@ std::shared_ptr<const platform::StorageBuffer> FKeptBuffer<Element>::Upload(cons
         const std::span changed = std::span(elements).subspan(first, end - first);
         std::ranges::copy(changed, Held.begin() + static_cast<std::ptrdiff_t>(first));
         Buffer->update(first, changed);
-        changed_ = true;
+        bChanged = true;
         first = end;
     }
     return Buffer;

@@ -1,5 +1,6 @@
 // The seven arrays that one draw of the 3-D scene reads. The static half is uploaded once for each map and kept with
-// its `FFieldStaticScene`; the rest is uploaded for every draw, widened for a window wider than the console's picture.
+// its `FFieldStaticScene`; the rest is uploaded for every draw, or kept by a picture that is drawn again and again and
+// written where it changed, widened for a window wider than the console's picture.
 #pragma once
 
 #include "Rendering/DecodedTexels.h"
@@ -43,13 +44,13 @@ public:
     /// A buffer that holds `elements`. `Changed` tells whether they differ from those of the last upload.
     std::shared_ptr<const platform::StorageBuffer> Upload(const std::string& name,
                                                           const std::vector<Element>& elements);
-    bool Changed() const { return changed_; }
+    bool Changed() const { return bChanged; }
 
 private:
     std::shared_ptr<platform::StorageBuffer> Buffer;
     /// What `Buffer` holds.
     std::vector<Element> Held;
-    bool changed_ = true;
+    bool bChanged = true;
 };
 
 /// What a picture that is drawn again and again from one draw list keeps of its scene's buffers, so that its GPU
