@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvath::test {
 namespace {
@@ -199,11 +201,19 @@ TEST(SavesPage, TellsWhyAFileGivesNoSavesAndStaysInTheFolder)
     SavesRig rig;
     EXPECT_FALSE(rig.page.importFile((rig.home / "missing.mcr").native(), 0));
     EXPECT_EQ(rig.page.message(), lines("Couldn't read the file."));
-    // A named pipe that nothing writes to would keep the game waiting for ever.
+    // A named pipe that nothing writes to would keep the game waiting for ever. The import runs in a child that an
+    // alarm ends, so that a wait fails the test instead of hanging it.
     const std::filesystem::path pipe = rig.home / "pipe.mcr";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(rig.page.importFile(pipe.native(), 0));
-    EXPECT_EQ(rig.page.message(), lines("Couldn't read the file."));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(5);
+        const bool refused = !rig.page.importFile(pipe.native(), 0);
+        _exit(refused && rig.page.message() == lines("Couldn't read the file.") ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(SavesPage, RefusesASlotPastTheCardAndTwoSavesOfOneSlot)
