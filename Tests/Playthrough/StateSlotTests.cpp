@@ -254,6 +254,26 @@ TEST_F(StateSlots, ALoadedStatePlaysOnWhereTheGameHadStopped)
     EXPECT_THAT(game.log.take(LogLevel::Log), testing::Contains("Save state slot 1 loaded"));
 }
 
+// A load boots the state beside the game in play; once it has started, its sound is the one heard.
+TEST_F(StateSlots, ALoadedStateIsHeardInPlaceOfTheGameBeforeIt)
+{
+    reachTheField();
+    game.tap(kSaveKey);
+    ASSERT_EQ(notice(), "Saved to slot 1.");
+    game.quit();
+    game.start();
+    ASSERT_EQ(game.runner().state(), RunnerState::BootNotice);
+    game.audio.take();
+    game.runSeconds(0.5);
+    ASSERT_EQ(loudness(game.audio.take()), 0) << "the boot notice is silent";
+
+    game.tap(kLoadKey);
+    ASSERT_EQ(notice(), "Loaded slot 1.");
+    game.audio.take();
+    game.runSeconds(0.5);
+    EXPECT_GT(loudness(game.audio.take()), 1000) << "the square's song";
+}
+
 TEST_F(StateSlots, AStateThatCannotStartRestartsAGameThatHadStopped)
 {
     reachTheField();

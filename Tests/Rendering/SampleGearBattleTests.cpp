@@ -40,12 +40,14 @@ TEST_F(SampleGearBattle, TheGuardianStandsOnItsLegsLitAsTheFieldLightsIt)
     ASSERT_EQ(with.size, without.size);
     int left = with.size.width, top = with.size.height, right = 0, bottom = 0;
     size_t pixels = 0, white = 0;
+    std::vector<int> rowWidths(with.size.height);
     for (int y = 0; y < with.size.height; ++y)
         for (int x = 0; x < with.size.width; ++x) {
             const std::uint8_t* shown = with.pixel(x, y);
             if (std::equal(shown, shown + 3, without.pixel(x, y)))
                 continue;
             ++pixels;
+            ++rowWidths[y];
             white += shown[0] == 255 && shown[1] == 255 && shown[2] == 255;
             left = std::min(left, x), right = std::max(right, x + 1);
             top = std::min(top, y), bottom = y + 1;
@@ -55,6 +57,11 @@ TEST_F(SampleGearBattle, TheGuardianStandsOnItsLegsLitAsTheFieldLightsIt)
     // Unposed, every part hangs from the root: a box as wide as it is tall, sunk below the ground.
     EXPECT_GT(3 * height, 4 * width) << width << " x " << height << " at (" << left << ", " << top << ")";
     EXPECT_LT(bottom, with.size.height) << "its feet are below the picture";
+    // Its head stands above its shoulders, narrower than they are.
+    const auto widest = [&](int from, int to) {
+        return *std::max_element(rowWidths.begin() + from, rowWidths.begin() + to);
+    };
+    EXPECT_LT(2 * widest(top, top + height / 10), widest(top, bottom)) << "its top is as wide as its body";
     // A light as strong as the texture's own colours doubles them, and its plates show white.
     EXPECT_LT(100 * white, pixels) << white << " of its " << pixels << " pixels are white";
 }
