@@ -471,6 +471,13 @@ TEST(SampleBattles, TheWonBattlesResultsShowThePartysRowsInPlaceOfTheirPanels)
     ASSERT_OK(f.frame(program));
     EXPECT_EQ(kernel.results.slotIndex, 2);
     EXPECT_THAT(hudCorners(stage), ::testing::Contains(std::pair<s16, s16>{82, 156}));
+    // Her face, composed at (64, 164), ends before the name begins.
+    const std::vector<GpuPrimitive>& parts = stage.machine().publishedFrame().hud.primitives;
+    const auto face = std::ranges::find_if(parts, [](const GpuPrimitive& p) {
+        return p.vertices[0].y == 164 && p.vertices[0].x <= 64 && p.vertices[1].x > 64;
+    });
+    ASSERT_NE(face, parts.end()) << "no face at (64, 164)";
+    EXPECT_LE(face->vertices[1].x, 82) << "the face runs into the name";
 
     // The spoils: what the rats left, its name's first line at (44, 48).
     const auto spoilsShown = [&] { return kernel.results.dropsWindow == 1; };
