@@ -83,6 +83,8 @@ TEST_F(TexturePackTest, PathsAreOrderedIgnoringLetterCaseAndOtherCharactersByThe
 {
     for (const char* name : {"\u00e9t\u00e9.png", "Zinc.png", "b/A.png", "apple.png"})
         folder.write(name, "");
+    // Only files are listed, also below a folder: not a folder named like a picture.
+    fs::create_directories(folder / "b/folder.png");
     std::vector<std::string> names;
     for (const fs::path& file : FindTexturePackFiles(folder.path(), "original", "png"))
         names.push_back(file.lexically_relative(folder.path()).string());
