@@ -25,7 +25,7 @@ double ffmpegMicroseconds(const std::vector<XaSector>& movie)
     return std::stod(log.substr(log.find("utime=") + 6)) * 1e6 / (kRounds * kOpeningFrames);
 }
 
-/// A frame at a time, from its sectors, as ffmpeg reads them: the frame is put together, and its codes decoded.
+/// A frame at a time, from its sectors, as ffmpeg reads them: the frame is put together, and its picture decoded.
 void decodeFrame(benchmark::State& state)
 {
     static const std::vector<XaSector> movie = writeOpeningMovie();
@@ -42,8 +42,8 @@ void decodeFrame(benchmark::State& state)
         std::optional<MovieFrameData> frame;
         while (!frame)
             frame = assembler.addSector(sectors[next++ % sectors.size()]);
-        const auto codes = require(decodeMovieBitstream(frame->bytes, frame->width, frame->height));
-        benchmark::DoNotOptimize(require(decodeMdec(codes, frame->width, frame->height, defaultMdecTables())));
+        benchmark::DoNotOptimize(
+            require(decodeMovieFrame(frame->bytes, frame->width, frame->height, defaultMdecTables())));
     }
     state.counters["ffmpeg_us"] = peer;
     state.counters["budget_us"] = 3 * peer;

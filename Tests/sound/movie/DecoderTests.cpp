@@ -164,6 +164,53 @@ TEST(MovieDecoding, PicturesKeepTheirSamples)
     EXPECT_EQ(digestOf(*decodeMdec(codes, 64, 80, defaultMdecTables())), "5c64c9c1d1f1a1f5ed3935b2b875d2de7b9d09fb");
 }
 
+/// The picture or the sentence, to compare the one-pass decoder with the two steps.
+std::string outcomeOf(const Result<MdecPicture>& picture)
+{
+    return picture.ok() ? digestOf(*picture) : picture.error();
+}
+
+// Decoding while reading gives what reading every code first and then decoding gives, picture or sentence, even where
+// the two disagree on where a block ends or the picture is whole before the bitstream's faults.
+TEST(MovieDecoding, DecodingAsTheCodesAreReadGivesWhatTheTwoStepsGive)
+{
+    const auto compare = [](const Bytes& bytes, s32 width, s32 height) {
+        const std::string once = outcomeOf(decodeMovieFrame(bytes, width, height, defaultMdecTables()));
+        EXPECT_EQ(once, outcomeOf(decode({1, u16(width), u16(height), bytes})));
+        return once;
+    };
+    const sample::OpenedDisc disc = openSampleDisc();
+    const MovieExtent extent = disc.index.movieExtent(16).value();
+    MovieSectorReader reader{&disc.image, extent.firstSector, extent.firstSector + extent.sectorCount};
+    std::vector<s16> sound;
+    std::optional<MovieFrameData> first;
+    while (const auto frame = *pumpMovieSectors(reader, sound)) {
+        compare(frame->bytes, frame->width, frame->height);
+        first = first ? first : frame;
+    }
+    ASSERT_TRUE(first);
+    forEachMutation(first->bytes,
+                    [&](const Bytes& bytes) { return compare(bytes, first->width, first->height).size() == 40; },
+                    {.cases = 200, .seed = 52});
+
+    // The first block's 70 codes are more than a block holds: the picture decoder takes the rest as the next blocks'
+    // and is whole before the bitstream's last block.
+    std::vector<u16> codes{makeMdecCode(4, 10)};
+    for (int n = 0; n < 70; ++n)
+        codes.push_back(makeMdecCode(0, 1 + n % 5));
+    codes.push_back(kMdecEndCode);
+    for (size_t block = 1; block < kBlocksPerMacroblock; ++block)
+        codes.insert(codes.end(), {makeMdecCode(4, 20), kMdecEndCode});
+    const Bytes bytes = sample::writeMovieBitstream(codes);
+    EXPECT_EQ(compare(bytes, 16, 16).size(), 40u);
+    Bytes broken = bytes;
+    broken[broken.size() - 6] = broken[broken.size() - 5] = 0;
+    EXPECT_EQ(compare(broken, 16, 16), "invalid coefficient code in block 5");
+    EXPECT_EQ(compare(Bytes(bytes.begin(), bytes.begin() + 40), 16, 16), "invalid coefficient code in block 0");
+    EXPECT_EQ(compare(bytes, 32, 16), "the frame's data ends after 6 blocks");
+    EXPECT_EQ(compare(bytes, 16, 8), "a movie picture is made of whole 16x16 macroblocks");
+}
+
 // A lowest row of cosines at full scale carries the transform's sums further than the default's do.
 TEST(MovieDecoding, ALoneLevelSpreadsOverItsBlockByTheLowestCosines)
 {

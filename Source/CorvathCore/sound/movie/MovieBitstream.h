@@ -1,7 +1,10 @@
-// Turns a movie frame's bytes, a version 2 bitstream, into the codes of the picture decoder.
+// Turns a movie frame's bytes, a version 2 bitstream, into the codes of the picture decoder, or straight into its
+// picture.
 #pragma once
 
 #include "base/Result.h"
+
+#include <vector>
 
 namespace corvath {
 
@@ -21,6 +24,13 @@ struct MovieBitstreamHeader {
 constexpr u32 kDcLevelBits = 10;
 constexpr u32 kEndOfFrameLevel = 0x1FF;
 
+struct MdecPicture;
+struct MdecTables;
+
 Result<std::vector<u16>> decodeMovieBitstream(ByteSpan frame, s32 width, s32 height);
+
+/// The frame's picture, as `decodeMdec` makes it from `decodeMovieBitstream`'s codes, with the same failures, but
+/// with each code dequantised as soon as it is read.
+Result<MdecPicture> decodeMovieFrame(ByteSpan frame, s32 width, s32 height, const MdecTables& tables);
 
 } // namespace corvath

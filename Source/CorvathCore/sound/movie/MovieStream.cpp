@@ -156,8 +156,7 @@ Outcome MovieStream::decodeFrame()
     } else if (s64{frame->frameNumber} < options_.firstFrame) {
         clock_.skipFrameOfSound();
     } else {
-        CORVATH_TRY(codes, decodeMovieBitstream(frame->bytes, frame->width, frame->height));
-        CORVATH_TRY(picture, decodeMdec(codes, frame->width, frame->height, defaultMdecTables()));
+        CORVATH_TRY(picture, decodeMovieFrame(frame->bytes, frame->width, frame->height, defaultMdecTables()));
         queue_.push_back({std::make_shared<MdecPicture>(std::move(picture)), frame->frameNumber,
                           subtitles_ ? subtitleForFrame(*subtitles_, frame->frameNumber) : nullptr});
     }
