@@ -608,8 +608,11 @@ TEST_F(MenuTest, ThePairBoxShowsCharacterFoursTwoLoadsWithTheirCounts)
     block[8838 + 7] = 5;
     block[8838 + 9] = 120;
     game.setBlock(block);
+    // The last pixel of row 0's count cell, 27 x 16 from (960, 256), is cleared with it.
+    vram.writeImage(VramImage{{986, 271, 1, 1}, {0x1234}});
     typingBridge.runCommand(30, 0, 0);
     ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+    EXPECT_EQ(vram.pixel(986, 271), 0);
     const auto place = [&](int x, int y) { return vram.pixel(x, y + 6); };
     const auto digit = [&](u8 d) { return typing().digitImages[d].pixels[36]; };
     EXPECT_EQ(place(960, 258), 0);
@@ -619,8 +622,13 @@ TEST_F(MenuTest, ThePairBoxShowsCharacterFoursTwoLoadsWithTheirCounts)
     EXPECT_EQ(place(962, 274), digit(2));
     EXPECT_EQ(place(964, 274), digit(0));
     EXPECT_TRUE(planeHasInk(vram, 896, 258, 30, 13, 0));
-    EXPECT_EQ(quad(MenuQuad::NamesLeft).vertices[3].x, 256);
-    EXPECT_EQ(quad(MenuQuad::NumbersLeft).vertices[0].x, 260);
+    // The names from (160, 172) to (256, 204) on texels 96 x 32, the counts from (260, 172) to (284, 204) on 24 x 32.
+    const auto span = [&](size_t role) {
+        const std::array<GpuVertex, 4>& v = quad(role).vertices;
+        return std::array<int, 8>{v[0].x, v[0].y, v[3].x, v[3].y, v[0].u, v[0].v, v[3].u, v[3].v};
+    };
+    EXPECT_EQ(span(MenuQuad::NamesLeft), (std::array<int, 8>{160, 172, 256, 204, 0, 0, 96, 32}));
+    EXPECT_EQ(span(MenuQuad::NumbersLeft), (std::array<int, 8>{260, 172, 284, 204, 0, 0, 24, 32}));
     EXPECT_EQ(typing().windows[0].width, 140);
     EXPECT_EQ(typing().windows[0].opening, 1);
 
