@@ -66,5 +66,30 @@ TEST_F(SampleGearBattle, TheGuardianStandsOnItsLegsLitAsTheFieldLightsIt)
     EXPECT_LT(100 * white, pixels) << white << " of its " << pixels << " pixels are white";
 }
 
+// It breathes on as the ring waits, its idle playing round and round rather than once.
+TEST(SampleGearBattleIdle, TheGuardianBreathesOnWhileTheRingWaits)
+{
+    HeldProgram held;
+    ASSERT_OK(held.reach(HeldMoment::GearBattle));
+    const auto& slot =
+        static_cast<BattleStageView&>(*held.battle()->session().kernel().links.stage).machine().objects.slots[0];
+    const auto angles = [&] {
+        std::vector<ShortVector> all;
+        for (const ModelBone& bone : slot.bones)
+            all.push_back(bone.angles);
+        return all;
+    };
+    // Past two rounds of the idle, 64 frames each, and through a third.
+    for (int frame = 0; frame < 140; ++frame)
+        ASSERT_OK(held.runFrame());
+    const std::vector<ShortVector> before = angles();
+    int changed = 0;
+    for (int frame = 0; frame < 64; ++frame) {
+        ASSERT_OK(held.runFrame());
+        changed += angles() != before;
+    }
+    EXPECT_GT(changed, 32) << "the guardian stands still";
+}
+
 } // namespace
 } // namespace corvath::test
