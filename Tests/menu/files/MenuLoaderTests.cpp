@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
 
 namespace corvath::test {
@@ -63,6 +64,36 @@ TEST(MenuLoaderTest, TheSampleDiscLoadsEveryFile)
     EXPECT_TRUE(std::ranges::equal(files->gearCommands(17), files->helpTextBytes[8]));
     EXPECT_TRUE(files->characterCommands(11).empty());
     EXPECT_FALSE(files->gearParts.firstTable.empty());
+}
+
+/// Where the sheet's frame falls, drawn at (x, y): left, top, right and bottom.
+std::array<int, 4> drawnBounds(const SpriteSheet& sheet, int frame, int x, int y, s32 scale)
+{
+    std::vector<GpuPrimitive> drawn;
+    sheet.drawFrame(frame, x, y, scale, drawn);
+    std::array<int, 4> bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const GpuPrimitive& part : drawn)
+        for (const GpuVertex& corner : part.vertices) {
+            bounds[0] = std::min<int>(bounds[0], corner.x), bounds[1] = std::min<int>(bounds[1], corner.y);
+            bounds[2] = std::max<int>(bounds[2], corner.x), bounds[3] = std::max<int>(bounds[3], corner.y);
+        }
+    return bounds;
+}
+
+TEST(MenuLoaderTest, TheTwoChoiceCursorStandsPastTheChosenLabelBesideIt)
+{
+    const sample::OpenedDisc opened = openSampleDisc();
+    Result<MenuFiles> files = loadMenuFiles(opened.image, opened.index, opened.executable);
+    ASSERT_OK(files);
+    // The panel's left label stands at (60, 92), 13 high, and its cursor, the Menu's at half size, at (63 + its
+    // width, 100); the right label and its cursor 136 further on.
+    for (const int width : {8, 48, 112}) {
+        const auto [left, top, right, bottom] = drawnBounds(files->sheet, 264, 63 + width, 100, 2048);
+        EXPECT_GT(left, 60 + width) << "over the end of a label " << width << " wide";
+        EXPECT_LT(right, 60 + width + 12) << "far past a label " << width << " wide";
+        EXPECT_GE(top, 92);
+        EXPECT_LE(bottom, 105);
+    }
 }
 
 TEST(MenuLoaderTest, EveryGearOfTheNewGameNamesPartsThatTheTablesHold)

@@ -187,7 +187,7 @@ GearShopLayout sampleLayout()
     // The top list stands in the Menu's column, the sub-lists in the row along the bottom.
     for (size_t entry = 0; entry < layout.cursorX.size(); ++entry) {
         const int place = static_cast<int>(entry < 4 ? entry : entry - 4);
-        layout.cursorX[entry] = entry < 4 ? kLabelsLeft - 4 : pageCursorX(place);
+        layout.cursorX[entry] = entry < 4 ? kLabelsLeft - 6 : pageCursorX(place);
         layout.cursorY[entry] = entry < 4 ? pointerY(place) : kPageLabelsTop + 6;
     }
     for (u32 k = 0; k < 4; ++k)

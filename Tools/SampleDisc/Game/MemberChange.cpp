@@ -83,7 +83,7 @@ Bytes memberChangeModuleProgram()
     std::array<s32, 18> cursor{};
     for (size_t row = 0; row < 9; ++row) {
         const bool party = row < 3;
-        cursor[row] = party ? 10 : 134;
+        cursor[row] = party ? 8 : 132;
         cursor[9 + row] = party ? 26 + 56 * static_cast<s32>(row) : 26 + 32 * static_cast<s32>(row - 3);
     }
     program.place("the cursor's places", kCursorPlaces, cursor);

@@ -634,17 +634,17 @@ Bytes mainMenuProgram()
     std::array<u8, kGearCount> pilots{};
     program.place("the gears' pilots", kPilots, pilots);
 
-    // The command lists' cursor stands before each entry's word, the first lowest.
+    // The command lists' cursor stands before each entry's word, the first lowest, its gem 2 short of the word.
     std::array<s32, 11> x{};
     std::array<s32, 11> y{};
     for (size_t entry = 0; entry < x.size(); ++entry) {
         const ListPlace place = listPlace(static_cast<int>(entry % 7));
-        x[entry] = place.x - 4;
+        x[entry] = place.x - 6;
         y[entry] = place.y + 6;
     }
-    // The Menu puts the hand on its Options entry 10 to the left of the last entry's, and the Options label at x 14:
-    // that hand's finger ends 15 short of the last entry's place, which stands 2 further left so that it clears it.
-    x[6] -= 2;
+    // The Menu puts the cursor on its Options entry 10 to the left of the last entry's, and the Options label at x 14:
+    // the last entry's place stands 6 further left, so that the gem ends 2 short of that label.
+    x[6] -= 6;
     // A command page's cursor, from place 7 on, stands before its entries in the row along the bottom.
     for (s32 entry = 7; entry < 11; ++entry) {
         x[static_cast<size_t>(entry)] = pageCursorX(entry - 7);

@@ -154,20 +154,24 @@ IndexedPicture label(std::string_view text, int ink)
     return drawLettering(text, ink).outlined(Outline);
 }
 
-IndexedPicture cursorHand()
+/// The Menu's cursor: a gold gem, drawn about its point. The Menu stands it before an entry, a portrait or a card's
+/// block, and its two-choice panel just past the chosen label's end, so that it must point neither way.
+IndexedPicture cursorGem()
 {
     return IndexedPicture::fromArt(
         {
-            "................",
-            "..oooooo........",
-            ".ogggggggoo.....",
-            ".ogggggggggo....",
-            "..oooooooggo....",
-            "......ogggggo...",
-            "......oggggggo..",
-            ".......oooooo...",
+            "....gg....",
+            "...gwwg...",
+            "..gwwwwg..",
+            ".gwwoowwg.",
+            "gwwoooowwg",
+            "gwwoooowwg",
+            ".gwwoowwg.",
+            "..gwwwwg..",
+            "...gwwg...",
+            "....gg....",
         },
-        ".og", partsPalette());
+        ".ogw", partsPalette());
 }
 
 IndexedPicture dot(int ink)
@@ -367,7 +371,7 @@ MenuSheet makeMenuSheet()
     frames[261] = {page.placeAt(filled(8, 8, Gold), 96, kPiecesV)};
     frames[262] = {page.placeAt(filled(8, 8, Shine), 104, kPiecesV)};
     frames[263] = {page.placeAt(filled(8, 8, FrameLight), 104, kPiecesV + 8)};
-    frames[264] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
+    frames[264] = {page.placeAt(cursorGem(), 112, kPiecesV, -5, -5)};
     // The mark before each card's name on the saves page, lit on the card of the cursor; at half the size, the page's
     // dots between the shoulder buttons at the top.
     frames[277] = {page.placeAt(dot(FrameMid), 128, kPiecesV, 10, 4)};
@@ -386,7 +390,7 @@ MenuSheet makeMenuSheet()
     addShopFrames(shopPage, frames);
     addNamingFrames(shopPage, frames);
     for (u16 cursor = 347; cursor <= 351; ++cursor)
-        frames[cursor] = {page.placeAt(cursorHand(), 112, kPiecesV, -18, -4)};
+        frames[cursor] = {page.placeAt(cursorGem(), 112, kPiecesV, -5, -5)};
 
     // The portraits' places: 8-bit, 48 x 48, each with its own palette row and its own place in the page. The
     // Menu finds the second one's place 12 units short, as the game's own sheet has it, and makes up for it.

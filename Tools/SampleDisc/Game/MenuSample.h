@@ -27,15 +27,15 @@ constexpr u16 kStartMarks = 183;
 constexpr u16 kOptionsLabel = 160;
 constexpr u16 kOptionsMark = 186;
 /// A command page's entries stand in a row along the bottom of the screen, under the saves page's cards, far enough
-/// apart that the hand before one is clear of the word before it (the widest, "Delete" and "Engine", is 52 wide).
+/// apart that the cursor before one is clear of the word before it (the widest, "Delete" and "Engine", is 52 wide).
 constexpr int pageLabelLeft(int place)
 {
     return 36 + 72 * place;
 }
-/// The hand's finger ends 5 pixels short of its point, so a page's hand points from its label's left edge.
+/// The cursor's gem reaches 5 pixels either side of its point, so a page's gem stands 2 short of its label.
 constexpr int pageCursorX(int place)
 {
-    return pageLabelLeft(place);
+    return pageLabelLeft(place) - 7;
 }
 constexpr int kPageLabelsTop = 209;
 

@@ -54,7 +54,7 @@ void placeLayout(MemoryImage& program)
 {
     std::array<s32, 14> places{};
     for (int p = 0; p < 7; ++p) {
-        places[static_cast<size_t>(p)] = kLabelsLeft - 4;
+        places[static_cast<size_t>(p)] = kLabelsLeft - 6;
         // The categories, places 3 to 6, take the same column as the top menu.
         places[static_cast<size_t>(7 + p)] = pointerY(p < 3 ? p : p - 3);
     }
@@ -82,9 +82,9 @@ void placeLayout(MemoryImage& program)
     captionX.fill(kCaptionOffset);
     program.place("the top menu's captions' places", kTopCaptionX, captionX);
     program.place("the categories' captions' places", kCategoryCaptionX, captionX);
-    // Cursors 2 and 3 stand before the question's yes and no.
-    program.place("the choice cursors' x", kSmallCursorX, std::array<s32, 4>{0, 0, 100, 182});
-    program.place("the choice cursors' y", kSmallCursorY, std::array<s32, 4>{0, 0, 120, 120});
+    // Cursors 2 and 3 stand before the question's yes and no, on the middle of their line.
+    program.place("the choice cursors' x", kSmallCursorX, std::array<s32, 4>{0, 0, 98, 182});
+    program.place("the choice cursors' y", kSmallCursorY, std::array<s32, 4>{0, 0, 118, 118});
 
     std::array<s32, 11> faces{};
     for (size_t n = 0; n < faces.size(); ++n)
