@@ -1,5 +1,6 @@
 #include "Platform/Loop/FrameLoop.h"
 #include "Platform/System/CommandLine.h"
+#include "Platform/System/LargeBlocks.h"
 #include "Platform/System/LogFile.h"
 #include "Platform/System/TaskPool.h"
 #include "PlatformSupport/StandIns.h"
@@ -8,6 +9,11 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform {
 namespace {
@@ -109,6 +115,41 @@ TEST(TaskPool, LeavesTheCallerFreeAndFinishesItsWorkWhenDestroyed)
     ASSERT_TRUE(isReady(last));
     EXPECT_EQ(last.get(), 7);
 }
+
+// The sanitizer's allocator stands in for the C library's, which it leaves unasked.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+/// Whether frames that each make and free a picture of 10 MB, a little larger each time, among small blocks that stay,
+/// leave the heap no larger after a block of 16 MB has come and gone.
+bool framesLeaveTheHeapAsItWas()
+{
+    // Kept where the compiler cannot drop a block that is only made and freed.
+    static void* volatile made;
+    static void* volatile staying;
+    made = std::malloc(16 << 20);
+    std::free(made);
+    const size_t heapBefore = mallinfo2().arena;
+    for (size_t frame = 0; frame < 10; ++frame) {
+        made = std::malloc((10 << 20) + 4096 * frame);
+        staying = std::malloc(64);
+        std::free(made);
+    }
+    return mallinfo2().arena < heapBefore + (1 << 20);
+}
+
+// Run in a process of its own, whose heap no other test has used.
+TEST(LargeBlocks, AreGivenBackEvenAfterALargerOneWasFreed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            giveLargeBlocksBackToTheSystem();
+            std::_Exit(framesLeaveTheHeapAsItWas() ? 0 : 1);
+        },
+        ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(framesLeaveTheHeapAsItWas() ? 0 : 1), ExitedWithCode(1), "")
+        << "the C library no longer holds large blocks back, and this test can no longer see it";
+}
+#endif
 
 TEST(Timers, FireOnTimeAndMayBeStoppedFromTheirCallbacks)
 {

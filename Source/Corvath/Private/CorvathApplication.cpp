@@ -4,6 +4,7 @@
 #include "CorvathModule.h"
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Gpu/Gpu.h"
+#include "Platform/System/LargeBlocks.h"
 #include "Platform/Window/Window.h"
 #include "Rendering/CorvathViewportClient.h"
 #include "Shell/CommandLineOptions.h"
@@ -21,6 +22,7 @@ constexpr double kWindowlessFrameSeconds = 1.0 / 60;
 
 Result<std::unique_ptr<FCorvathApplication>> FCorvathApplication::Create(const FApplicationOptions& options)
 {
+    platform::giveLargeBlocksBackToTheSystem();
     std::unique_ptr<FCorvathApplication> application(new FCorvathApplication(options));
     if (const Outcome started = application->Start(options); started.failed()) {
         LogCorvath.error("The game cannot start: %s", started.error().c_str());
