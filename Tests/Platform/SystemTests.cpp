@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 
@@ -124,16 +125,19 @@ bool framesLeaveTheHeapAsItWas()
 {
     // Kept where the compiler cannot drop a block that is only made and freed.
     static void* volatile made;
-    static void* volatile staying;
     made = std::malloc(16 << 20);
     std::free(made);
+    std::array<void*, 10> staying{};
     const size_t heapBefore = mallinfo2().arena;
-    for (size_t frame = 0; frame < 10; ++frame) {
+    for (size_t frame = 0; frame < staying.size(); ++frame) {
         made = std::malloc((10 << 20) + 4096 * frame);
-        staying = std::malloc(64);
+        staying[frame] = std::malloc(64);
         std::free(made);
     }
-    return mallinfo2().arena < heapBefore + (1 << 20);
+    const bool asItWas = mallinfo2().arena < heapBefore + (1 << 20);
+    for (void* block : staying)
+        std::free(block);
+    return asItWas;
 }
 
 // Run in a process of its own, whose heap no other test has used.
