@@ -21,6 +21,7 @@
 #include "worldmaprunner/WorldMapProgram.h"
 
 #include <array>
+#include <functional>
 
 namespace corvath::test {
 namespace {
@@ -120,15 +121,17 @@ protected:
 
     u8 menu() { return arena()->arena().menus.current; }
 
-    /// Fought from the keyboard, forward and the attacks, until a gear is knocked out. After the replay and the
-    /// round's result a win shows the winner's page, which cross leaves; a loss hands back at once.
-    void fightToTheHandBack()
+    /// Fought from the keyboard, forward and the attacks, until a gear is knocked out, with `eachBeat` before every
+    /// beat. After the replay and the round's result a win shows the winner's page, which cross leaves; a loss hands
+    /// back at once.
+    void fightToTheHandBack(const std::function<void()>& eachBeat = [] {})
     {
         const auto fighting = [&] {
             const SkirrowArenaState state = arena()->arena().state;
             return state != SkirrowArenaState::MatchWinner && state != SkirrowArenaState::MatchOver;
         };
         for (int beat = 0; beat < 800 && arena() && fighting(); ++beat) {
+            eachBeat();
             game.press(Up);
             game.tap(beat % 2 ? squareKey() : circleKey());
             game.runSeconds(0.25);
@@ -142,13 +145,19 @@ protected:
         ASSERT_TRUE(game.runUntilProgram(ProgramId::Field, 10)) << "the arena never hands back";
     }
 
-    /// Once the fight is on, the computer's gear is left one hit point, so that the party's gear wins with its hit
-    /// points well above the line of a healthy win; the round's judge and the hand-back are the program's own.
+    /// Once the fight is on, the computer's gear is left one hit point and the party's is mended before every beat, so
+    /// that the party's gear wins with its hit points well above the line of a healthy win, however the computer
+    /// fights; the round's judge and the hand-back are the program's own.
     void winTheBout()
     {
         ASSERT_TRUE(game.runUntil([&] { return arena()->arena().bout.fightOn; }, 10)) << "the round never starts";
         arena()->arena().gears[1].hitPoints = 1;
-        fightToTheHandBack();
+        fightToTheHandBack([&] {
+            if (arena() && arena()->arena().bout.fightOn) {
+                SkirrowGear& party = arena()->arena().gears[0];
+                party.hitPoints = party.maximumHitPoints;
+            }
+        });
     }
 
     Playthrough game;

@@ -83,6 +83,9 @@ protected:
 TEST_F(CameraWalls, TheFreeViewKeepsTheEyeWithinEachMapsHighWalls)
 {
     visitTheCorners(kSquare);
+    // Out of the north east corner past the chest, and across the square south of the cottage door's threshold.
+    ASSERT_TRUE(walkTo(game, 380, 260));
+    ASSERT_TRUE(walkTo(game, -60, 260));
     ASSERT_TRUE(walkTo(game, -60, 300));
     ASSERT_TRUE(walkInto(game, Up, sample::kCottageMap));
     game.runSeconds(1);

@@ -255,6 +255,58 @@ TEST_F(Talk, OnePressOfCrossBesideATalkerWhomTheHeroFacesOpensItsWords)
         }
 }
 
+// Figures are tall and the camera looks down at a slant: walking up to someone from in front or from behind, the
+// hero's picture meets his with some 170 units of ground between their middles, and beside him a player may stop
+// with a body's width and more of ground between the two. Turned toward him there, one press of Cross opens his words;
+// turned away, it does not.
+TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
+{
+    using namespace platform::keys;
+    // From the talker's middle to the hero's, and whether the hero then turns toward him or away.
+    struct Stop {
+        const char* where;
+        s32 dx, dz;
+        bool facing = true;
+    };
+    constexpr s32 kPicturesMeet = 176, kShortBeside = 76;
+    const std::pair<Talker, Stop> stops[] = {
+        // North of the greeter first.
+        {{"the shopkeeper", sample::square::Shopkeeper, {{-60, -150}}}, {"in front", 0, -kPicturesMeet}},
+        {{"the greeter", sample::square::Greeter, {}}, {"behind", 0, kPicturesMeet}},
+        {{"the greeter", sample::square::Greeter, {}}, {"beside", kShortBeside, 0}},
+        {{"the child", sample::square::Child, {{-60, 110}}}, {"in front", 0, -kPicturesMeet}},
+        {{"the child", sample::square::Child, {{-60, 110}}}, {"in front, facing away", 0, -kPicturesMeet, false}},
+        // Clear of the way out's threshold.
+        {{"the guest book", sample::cottage::GuestBook, {{70, -50}}, TalkerMap::Cottage},
+         {"in front", 0, -kPicturesMeet}},
+        {{"the smith", sample::garden::Smith, {}, TalkerMap::Garden}, {"beside", kShortBeside, 0}},
+        {{"the bandit", sample::meadow::Bandit, {{0, 0}}, TalkerMap::Meadow}, {"behind and to one side", -50, 100}},
+    };
+    for (const auto& [talker, stop] : stops) {
+        SCOPED_TRACE(concat(talker.who, ", the hero ", stop.where));
+        Playthrough one{{.window = false}};
+        one.start();
+        ASSERT_TRUE(one.startNewGame());
+        one.tap(Left);
+        one.runSeconds(1.5);
+        one.changeSettings([](PlayerSettings& settings) { settings.balance.encounters = EncounterRate::None; });
+        ASSERT_TRUE(walkToTheMapOf(one, talker));
+        for (const auto& [x, z] : talker.way)
+            ASSERT_TRUE(walkTo(one, x, z));
+        const FieldActor& other = fieldOf(one).actors.at(talker.actor);
+        ASSERT_TRUE(walkTo(one, other.x() + stop.dx, other.z() + stop.dz, 10));
+        const bool alongX = std::abs(stop.dx) > std::abs(stop.dz);
+        const bool towardIsPlus = (alongX ? stop.dx : stop.dz) < 0;
+        const bool plus = towardIsPlus == stop.facing;
+        one.hold(alongX ? (plus ? Right : Left) : (plus ? Up : Down), 0.02);
+        one.runSeconds(0.5);
+        ASSERT_EQ(newestWindow(one), nullptr) << "the hero walked into him";
+        one.tap(Enter);
+        EXPECT_EQ(one.runUntil([&] { return newestWindow(one) != nullptr; }, 1.5), stop.facing)
+            << (stop.facing ? "nothing is said" : "he talks to the hero's back");
+    }
+}
+
 // From the camera's height a figure a step behind another is drawn over him. A player who sees the hero at someone's
 // side may stand a step in front of him or behind him, against him or short of him, and turn toward him with a tap
 // of the arrow that points at his picture: one press of Cross then opens his words all the same.
@@ -402,7 +454,9 @@ TEST_F(Talk, WhoeverHasLeftTheStoryNeitherAnswersNorStandsInTheWayWhereHeStood)
          }},
         {"Bram", sample::garden::Bram, TalkerMap::Garden, hearBram,
          [](Playthrough& game) {
-             // To where the way in leaves the hero, before the gate.
+             // To where the way in leaves the hero, before the gate, out of the threshold along the fence.
+             if (testing::AssertionResult out = walkTo(game, leaderOf(game).x(), -90); !out)
+                 return out;
              if (testing::AssertionResult near = walkTo(game, 0, -90); !near)
                  return near;
              if (testing::AssertionResult out = walkInto(game, Down, sample::kCottageMap); !out)

@@ -377,7 +377,8 @@ TEST_F(Walk, FromTheBootNoticeToAQuickSaveLoadedAfterARestart)
 }
 
 // Whoever walks up to the parked guardian stops against it, from whichever side he comes, and there it takes him
-// aboard; behind it, where it stands between him and the camera, as well as before it.
+// aboard; behind it, where it stands between him and the camera, as well as before it. He climbs out in front of it,
+// his friends beside him, none of them in its body, and it stays parked where it was.
 TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
 {
     struct Side {
@@ -397,8 +398,15 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
     for (const Side& side : kSides) {
         SCOPED_TRACE(side.name);
         const double along = kStartAway / std::hypot(side.east, side.north);
-        ASSERT_TRUE(walkTo(game, parked.x + static_cast<s32>(side.east * along),
-                           parked.z + static_cast<s32>(side.north * along), 12));
+        const s32 startX = parked.x + static_cast<s32>(side.east * along),
+                  startZ = parked.z + static_cast<s32>(side.north * along);
+        // Round the guardian, from in front of it where Wren climbs out.
+        if (side.north > 0) {
+            const s32 column = parked.x + (side.east < 0 ? -110 : 110);
+            ASSERT_TRUE(walkTo(game, column, leaderOf(game).z(), 12));
+            ASSERT_TRUE(walkTo(game, column, startZ, 12));
+        }
+        ASSERT_TRUE(walkTo(game, startX, startZ, 12));
         std::vector<platform::Key> toward;
         if (side.east != 0)
             toward.push_back(side.east > 0 ? Left : Right);
@@ -419,9 +427,62 @@ TEST(Guardian, TakesWrenAboardFromEverySideHeStandsAgainstIt)
         ASSERT_TRUE(readToTheEnd(game));
         game.runSeconds(0.5);
         EXPECT_EQ(game.kernel().gameState.partySlotInGear(0), 1);
+        // Ridden on over the place where it waits, with the friends on its heels.
+        for (const platform::Key key : toward)
+            game.press(key);
+        game.runSeconds(0.7);
+        for (const platform::Key key : toward)
+            game.release(key);
         game.tap(kClimb);
         game.runSeconds(0.5);
         ASSERT_EQ(game.kernel().gameState.partySlotInGear(0), 0);
+        game.runSeconds(1);
+        // The guardian's body and a figure's radius.
+        constexpr double kClear = 40 + 16;
+        for (const u8 member : {sample::Leader, sample::SecondMember, sample::ThirdMember}) {
+            const FieldActor& body = fieldOf(game).actors.at(member);
+            EXPECT_GE(std::hypot(body.x() - parked.x, body.z() - parked.z), kClear)
+                << "friend " << int{member} << " stands in the guardian";
+        }
+        const FieldActor& guardian = fieldOf(game).actors.at(sample::square::Guardian);
+        EXPECT_EQ((std::pair<s32, s32>(guardian.x(), guardian.z())), (std::pair<s32, s32>(parked.x, parked.z)));
+        auto& variables = fieldOf(game).variables;
+        const auto kept = [&](FieldVariable name) { return s32{static_cast<s16>(variables.parkedGear(0, name))}; };
+        EXPECT_EQ(std::pair(kept(FieldVariable::ParkedGearX), kept(FieldVariable::ParkedGearZ)),
+                  (std::pair<s32, s32>(parked.x, parked.z)))
+            << "the square keeps another parking place";
+    }
+}
+
+// A player walks at a door with the hero's figure still over its edge, or at the east gate where the figure's head
+// meets the planks' foot as the camera sees it, and goes through without a step to the side first.
+TEST(Doorways, TakeAHeroWhoseFigureCoversThemThrough)
+{
+    struct Way {
+        const char* where;
+        std::pair<s32, s32> from;
+        platform::Key toward;
+        s32 map;
+    };
+    // The cottage door, 48 wide, has its middle at x -60; the gate's planks span z 60 to 140.
+    const Way ways[] = {
+        {"the cottage door, to its west", {-102, 250}, Up, sample::kCottageMap},
+        {"the cottage door, to its east", {-18, 250}, Up, sample::kCottageMap},
+        {"the east gate, south of its planks", {340, -30}, Right, sample::kMeadowMap},
+        {"the east gate, north of its planks", {340, 155}, Right, sample::kMeadowMap},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.where);
+        Playthrough game({.window = false});
+        game.start();
+        ASSERT_TRUE(game.startNewGame());
+        game.tap(Left);
+        game.runSeconds(1.5);
+        // Up the square's east side, clear of the well and the guardian, and across south of the chest to the door.
+        ASSERT_TRUE(walkTo(game, 340, leaderOf(game).z(), 8));
+        ASSERT_TRUE(walkTo(game, 340, way.from.second, 8));
+        ASSERT_TRUE(walkTo(game, way.from.first, way.from.second, 8));
+        EXPECT_TRUE(walkInto(game, way.toward, way.map));
     }
 }
 

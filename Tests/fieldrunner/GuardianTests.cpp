@@ -105,7 +105,7 @@ TEST_F(Guardian, IsPutAwayForAMovieAndBuiltAgainAfterIt)
     ASSERT_OK(field.step(4)) << "the point lights find their module again";
 }
 
-TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
+TEST_F(Guardian, TakesWrenAboardAndLetsHimOutInFrontOfWhereItStands)
 {
     GameState& game = field.kernel.gameState;
     ASSERT_EQ(field.state().party.parkedGearActors[0], kGuardian);
@@ -127,7 +127,10 @@ TEST_F(Guardian, TakesWrenAboardAndLetsHimOutWhereItStands)
     EXPECT_EQ(field.state().messageWindows->openMask, 0);
     EXPECT_FALSE(field.state().actorSlots[kGuardian].isHidden());
     EXPECT_EQ(field.leader().x(), sample::kGuardianParking.x);
-    EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z);
+    EXPECT_EQ(field.leader().z(), sample::kGuardianParking.z - sample::kClimbOutDistance);
+    const FieldActor& guardian = field.state().actors[kGuardian];
+    EXPECT_EQ(guardian.x(), sample::kGuardianParking.x) << "the guardian is not back where it was parked";
+    EXPECT_EQ(guardian.z(), sample::kGuardianParking.z);
 
     // Out again, its lantern shows, and the guardian takes him aboard once more.
     EXPECT_FALSE(field.state().actorSlots[sample::square::Lantern].isHidden());

@@ -1,6 +1,7 @@
 #include "Playthrough/Harness/FieldWalk.h"
 
 #include "Game/Actors.h"
+#include "Game/Guardian.h"
 #include "Game/Maps.h"
 #include "Playthrough/Harness/BattleKeys.h"
 #include "Playthrough/Harness/WorldMapWalk.h"
@@ -80,6 +81,11 @@ testing::AssertionResult walkInto(Playthrough& game, platform::Key way, s32 map)
 
 testing::AssertionResult walkIntoTheMeadow(Playthrough& game)
 {
+    // In front of the parked guardian, where its rider climbs out, round it on the open cobbles east of it.
+    const FieldActor& leader = leaderOf(game);
+    if (std::abs(leader.x() - sample::kGuardianParking.x) < 90 && leader.z() < sample::kGuardianParking.z)
+        if (testing::AssertionResult round = walkTo(game, 340, leader.z()); !round)
+            return round;
     if (testing::AssertionResult near = walkTo(game, 340, 100); !near)
         return near;
     if (testing::AssertionResult in = walkInto(game, platform::keys::Right, sample::kMeadowMap); !in)

@@ -485,11 +485,12 @@ private:
         if (Step walked = walkIntoTheMeadow(game); !walked)
             return walked;
         reach("the meadow");
-        // Whom the bandit's blows fall on is the game's random numbers', which the length of the walk so far
-        // decides: a moment's look about the meadow leaves Tobin hurt, for the tonic that the Menu gives him later.
+        // Whom the bandit's blows fall on is the game's random numbers', which every actor of the maps walked through
+        // draws on: his battle starts from numbers that leave Tobin hurt, for the tonic that the Menu gives him later.
         game.runSeconds(0.5);
         if (Step walked = walkUpTo(game, sample::meadow::Bandit); !walked)
             return walked;
+        game.kernel().randomSeed = 1;
         if (Step fight = talkIntoABattle(); !fight)
             return fight;
         if (battle()->session().kernel().setup.scene != sample::kBanditScene)

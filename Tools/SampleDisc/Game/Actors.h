@@ -26,24 +26,47 @@ enum Actor : u8 {
     MeadowGate,
     Shopkeeper,
     /// Shows nothing: the well's body, which keeps the hero's own out of its curb.
-    Well
+    Well,
+    /// Show nothing: how far Cross reaches each of them (`talkReachScripts`).
+    ChildReach,
+    ChestReach,
+    GreeterReach,
+    ShopkeeperReach
 };
 }
 
 namespace cottage {
-enum Actor : u8 { Keeper = FirstOwnActor, SquareDoor, GardenDoor, GuestBook, Waiting };
+enum Actor : u8 {
+    Keeper = FirstOwnActor,
+    SquareDoor,
+    GardenDoor,
+    GuestBook,
+    Waiting,
+    KeeperReach,
+    GuestBookReach,
+    WaitingReach
+};
 }
 
 namespace meadow {
-enum Actor : u8 { Shepherd = FirstOwnActor, SquareGate, Bandit, Warden, EastRoad };
+enum Actor : u8 {
+    Shepherd = FirstOwnActor,
+    SquareGate,
+    Bandit,
+    Warden,
+    EastRoad,
+    ShepherdReach,
+    BanditReach,
+    WardenReach
+};
 }
 
 namespace fallen {
-enum Actor : u8 { Shepherd = FirstOwnActor, WayHome };
+enum Actor : u8 { Shepherd = FirstOwnActor, WayHome, ShepherdReach };
 }
 
 namespace shore {
-enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger, IslandWay };
+enum Actor : u8 { WayHome = FirstOwnActor, Stones, Challenger, IslandWay, ChallengerReach };
 }
 
 namespace homeward {
@@ -59,11 +82,11 @@ enum Actor : u8 { WayBack = FirstOwnActor, Knight };
 }
 
 namespace beacon {
-enum Actor : u8 { Keeper = FirstOwnActor, DownPath };
+enum Actor : u8 { Keeper = FirstOwnActor, DownPath, KeeperReach };
 }
 
 namespace lookout {
-enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman };
+enum Actor : u8 { Watchman = FirstOwnActor, Spyglass, DownPath, Ferryman, WatchmanReach, FerrymanReach };
 }
 
 namespace landing {
@@ -81,7 +104,18 @@ enum Actor : u8 {
 } // namespace landing
 
 namespace garden {
-enum Actor : u8 { Gardener = FirstOwnActor, Glass, Gate, Brazier, Smith, Bram };
+enum Actor : u8 {
+    Gardener = FirstOwnActor,
+    Glass,
+    Gate,
+    Brazier,
+    Smith,
+    Bram,
+    GardenerReach,
+    GlassReach,
+    SmithReach,
+    BramReach
+};
 }
 
 /// As script text names an actor's script: "actor 5 script 2:".

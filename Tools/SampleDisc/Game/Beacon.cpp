@@ -56,10 +56,11 @@ std::string scripts()
                     {0, -50, Facing::North, kCameraLookingNorth},
                     {60, -40, Facing::North, kCameraLookingNorth}},
          .song = SongNumber::Road,
-         .actors = concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #)", KeeperSprite, R"( #0
+         .actors =
+             concat(scriptOf(Keeper, 0), "\n", talkerBody(), R"(    SetSprite #)", KeeperSprite, R"( #0
     End
 )",
-                          keeperTalk(), doorScripts(DownPath, downToTheIsland))});
+                    keeperTalk(), doorScripts(DownPath, downToTheIsland), talkReachScripts(KeeperReach, Keeper))});
 }
 
 } // namespace
@@ -67,8 +68,10 @@ std::string scripts()
 void addBeacon(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
-    placeActor(actors, Keeper, figureAt({0, 0, 36}));
+    constexpr MapPoint kKeeperPlace{0, 0, 36};
+    placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
+    placeActor(actors, KeeperReach, doorAt(kKeeperPlace));
     MapArt beacon = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     beacon.spriteFiles = {makeFigureSprite(kElderLook)};
     beacon.spriteSlots = spriteSlotsFor(SpriteCount);

@@ -169,7 +169,8 @@ declined:
 )",
                           doorwayScripts(SquareDoor, concat("ChangeMap #", kSquareMap, " #1")),
                           doorwayScripts(GardenDoor, concat("ChangeMapTransition #", kGardenMap, " #0 var[3F0] #32")),
-                          guestBookScripts(), waitingScripts())});
+                          guestBookScripts(), waitingScripts(), talkReachScripts(KeeperReach, Keeper),
+                          talkReachScripts(GuestBookReach, GuestBook), talkReachScripts(WaitingReach, Waiting))});
 }
 
 } // namespace
@@ -177,11 +178,15 @@ declined:
 void addCottage(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -50});
-    placeActor(actors, Keeper, figureAt({-90, 0, 70}));
+    constexpr MapPoint kKeeperPlace{-90, 0, 70}, kBookPlace{kBookX, 0, kBookZ};
+    placeActor(actors, Keeper, figureAt(kKeeperPlace));
     placeActor(actors, SquareDoor, doorAt({0, 0, -116}));
     placeActor(actors, GardenDoor, doorAt({0, 0, 116}));
-    placeActor(actors, GuestBook, doorAt({kBookX, 0, kBookZ}));
+    placeActor(actors, GuestBook, doorAt(kBookPlace));
     placeActor(actors, Waiting, figureAt(kWaitingPlace));
+    placeActor(actors, KeeperReach, doorAt(kKeeperPlace));
+    placeActor(actors, GuestBookReach, doorAt(kBookPlace));
+    placeActor(actors, WaitingReach, doorAt(kWaitingPlace));
 
     MapArt cottage = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     cottage.spriteFiles = {makeFigureSprite(kElderLook), makeFigureSprite(kTobinLook), makeFigureSprite(kIsaLook),

@@ -109,7 +109,7 @@ std::string scripts()
          .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #)", ShepherdSprite, R"( #0
     End
 )",
-                          wayHomeScripts(), shepherdsRest())});
+                          wayHomeScripts(), shepherdsRest(), talkReachScripts(ShepherdReach, Shepherd))});
 }
 
 void addTitlesMap(DiscBuilder& disc)
@@ -135,8 +135,10 @@ void addFallen(DiscBuilder& disc)
 {
     addTitlesMap(disc);
     std::vector<ActorDefinition> actors = partyActors({0, 0, 0});
-    placeActor(actors, Shepherd, figureAt({50, 0, 30}));
+    constexpr MapPoint kShepherdPlace{50, 0, 30};
+    placeActor(actors, Shepherd, figureAt(kShepherdPlace));
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
+    placeActor(actors, ShepherdReach, doorAt(kShepherdPlace));
     MapArt fallen = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     fallen.spriteFiles = {makeFigureSprite(kShepherdLook)};
     fallen.spriteSlots = spriteSlotsFor(SpriteCount);

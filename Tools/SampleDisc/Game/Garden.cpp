@@ -305,7 +305,9 @@ burning:
     End
 )",
                           doorwayScripts(Gate, concat("ChangeMapTransition #", kCottageMap, " #1 var[3F0] #32")),
-                          smithScripts(), bramScripts()),
+                          smithScripts(), bramScripts(), talkReachScripts(GardenerReach, Gardener),
+                          talkReachScripts(GlassReach, Glass), talkReachScripts(SmithReach, Smith),
+                          talkReachScripts(BramReach, Bram)),
          // Fenced low all round, the garden lets the camera turn an eighth either way.
          .cameraLock = kCameraTurnsAnEighth});
 }
@@ -315,15 +317,20 @@ burning:
 void addGarden(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -90});
-    placeActor(actors, Gardener, figureAt({100, 0, 10}));
+    constexpr MapPoint kGardenerPlace{100, 0, 10}, kGlassPlace{-120, 0, 96};
+    placeActor(actors, Gardener, figureAt(kGardenerPlace));
     // The glass is talked to where it hangs, so that a hero who stands against it faces it.
-    placeActor(actors, Glass, doorAt({-120, 0, 96}));
+    placeActor(actors, Glass, doorAt(kGlassPlace));
     placeActor(actors, Gate, doorAt({0, 0, -156}));
     placeActor(actors, Brazier,
                doorAt({static_cast<s16>((kBrazier.west + kBrazier.east) / 2), kBrazier.top,
                        static_cast<s16>((kBrazier.south + kBrazier.north) / 2)}));
     placeActor(actors, Smith, figureAt(kSmithPlace));
     placeActor(actors, Bram, figureAt(kBramPlace));
+    placeActor(actors, GardenerReach, doorAt(kGardenerPlace));
+    placeActor(actors, GlassReach, doorAt(kGlassPlace));
+    placeActor(actors, SmithReach, doorAt(kSmithPlace));
+    placeActor(actors, BramReach, doorAt(kBramPlace));
 
     MapArt garden = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     for (VramImage& picture : gardenPictures())

@@ -39,6 +39,8 @@ struct GuardianParking {
     s16 z;
 };
 inline constexpr GuardianParking kGuardianParking{220, -200};
+/// How far south of it, in front of it, its rider stands once he has climbed out: clear of its body.
+inline constexpr s16 kClimbOutDistance = 64;
 
 /// The gear slot that the lantern's actor takes, after the guardian's.
 inline constexpr u8 kLanternSlot = 1;

@@ -55,6 +55,12 @@ std::string figureScripts(const Figure& figure, size_t message)
                   " #-1 #", figure.scene, "\n    End\n");
 }
 
+/// How far Cross reaches figure k of `count`: an actor of its own after the figures (`talkReachScripts`).
+u8 reachOf(size_t k, size_t count)
+{
+    return static_cast<u8>(WayBack + 1 + count + k);
+}
+
 /// Every way in stands the party in the patch's middle.
 std::string scripts(const std::vector<Figure>& figures, u16 waysIn)
 {
@@ -63,6 +69,8 @@ std::string scripts(const std::vector<Figure>& figures, u16 waysIn)
     std::string actors = doorScripts(WayBack, backToTheIsland);
     for (size_t k = 0; k < figures.size(); ++k)
         actors += figureScripts(figures[k], k);
+    for (size_t k = 0; k < figures.size(); ++k)
+        actors += talkReachScripts(reachOf(k, figures.size()), figures[k].actor);
     return scriptText({.waysIn = std::vector<WayIn>(waysIn, WayIn{0, 0, Facing::North, kCameraLookingNorth}),
                        .song = SongNumber::Road,
                        .actors = std::move(actors)});
@@ -75,6 +83,8 @@ void addLandingMap(DiscBuilder& disc, s32 map, Material floor, const std::vector
     placeActor(actors, WayBack, doorAt({0, 0, -kHalfDepth + 4}));
     for (const Figure& figure : figures)
         placeActor(actors, figure.actor, figureAt(figure.at));
+    for (size_t k = 0; k < figures.size(); ++k)
+        placeActor(actors, reachOf(k, figures.size()), doorAt(figures[k].at));
     MapArt art = mapOf(plan, buildScenery(plan, floor), scripts(figures, waysIn), std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.
     art.spriteFiles = {makeFigureSprite(kBanditLook)};

@@ -51,6 +51,8 @@ std::string figureScripts(u8 actor, Sprite sprite, int message, u16 scene)
                   "\n    End\n");
 }
 
+constexpr MapPoint kWatchmanPlace{-40, 0, 40}, kFerrymanPlace{110, 0, -30};
+
 std::string scripts()
 {
     const std::string downToTheIsland =
@@ -64,7 +66,8 @@ std::string scripts()
          .song = SongNumber::Road,
          .actors = concat(figureScripts(Watchman, WatchmanSprite, 0, kGlassScene),
                           doorScripts(Spyglass, lookOut(kSpyglassScene)), doorScripts(DownPath, downToTheIsland),
-                          figureScripts(Ferryman, FerrymanSprite, 1, kLandingScene))});
+                          figureScripts(Ferryman, FerrymanSprite, 1, kLandingScene),
+                          talkReachScripts(WatchmanReach, Watchman), talkReachScripts(FerrymanReach, Ferryman))});
 }
 
 } // namespace
@@ -72,10 +75,12 @@ std::string scripts()
 void addLookout(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({0, 0, -40});
-    placeActor(actors, Watchman, figureAt({-40, 0, 40}));
+    placeActor(actors, Watchman, figureAt(kWatchmanPlace));
     placeActor(actors, Spyglass, doorAt({kStandX, 0, kStandZ}));
     placeActor(actors, DownPath, doorAt({0, 0, -kHalfDepth + 4}));
-    placeActor(actors, Ferryman, figureAt({110, 0, -30}));
+    placeActor(actors, Ferryman, figureAt(kFerrymanPlace));
+    placeActor(actors, WatchmanReach, doorAt(kWatchmanPlace));
+    placeActor(actors, FerrymanReach, doorAt(kFerrymanPlace));
     MapArt lookout = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     lookout.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kGreeterLook)};
     lookout.spriteSlots = spriteSlotsFor(SpriteCount);

@@ -379,6 +379,16 @@ std::string solidThingBody(s16 halfWidth, s16 halfDepth)
     return concat("    SetCollisionFlags #0x0C\n", talkerBody(halfWidth, halfDepth));
 }
 
+std::string talkReachScripts(u8 reach, u8 person)
+{
+    // A box (flag 13) that is talked to only by a leader who faces it (flag 50), with the collision flags of a thing
+    // that stops nobody.
+    return concat(scriptOf(reach, 0),
+                  "\n    SetStateFlags 0 0x2000\n    SetStateFlags 3 0x0004\n    SetCollisionFlags #0x0D\n",
+                  "    SetCollisionSize ", kTalkReachHalfWidth / 2, " ", kTalkReachHalfDepth / 2, " 0 0\n    End\n",
+                  scriptOf(reach, 2), "\n    StartScript ", actorName(person), " script2@3\n    End\n");
+}
+
 std::string doorScripts(u8 actor, std::string_view way)
 {
     std::string text;

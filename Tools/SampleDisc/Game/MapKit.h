@@ -152,13 +152,26 @@ std::string talkerBody(s16 halfWidth = kTalkerHalfWidth, s16 halfDepth = kTalker
 /// it as solid as a figure.
 std::string solidThingBody(s16 halfWidth, s16 halfDepth);
 
+/// How far from a talker's middle Cross reaches him while the hero faces him, across and deep. Figures are tall and
+/// the camera looks down at a slant, so the hero's head meets the feet of one who stands in front of him, on screen,
+/// with some 170 units of ground between their middles: a player who sees the two touch there presses Cross. Beside
+/// him, the same reach leaves a body's width and more of ground between the two figures.
+inline constexpr s16 kTalkReachHalfWidth = 64, kTalkReachHalfDepth = 168;
+
+/// The scripts of `reach`, an actor that shows nothing (`doorAt`) and stands where talker `person` does: a box
+/// (`kTalkReachHalfWidth` by `kTalkReachHalfDepth`) that bodies pass through, in which, up to 16 beyond it, Cross
+/// with the hero facing the talker's middle has him say his words. Nearer, his own body's reach answers first,
+/// whichever way the hero faces. Once the talker has left the story, his reach starts nothing.
+std::string talkReachScripts(u8 reach, u8 person);
+
 /// A door's two scripts: walking into it and talking to it both run `way`, which changes the map.
 std::string doorScripts(u8 actor, std::string_view way);
 
 /// How far a doorway's threshold reaches from the door's middle, across and out into the room: as the camera looks
 /// down, the hero's head meets the door on screen while his feet are still a step or two short of the wall, where a
-/// player takes him to be in the doorway.
-inline constexpr s16 kDoorwayHalfWidth = 20, kDoorwayHalfDepth = 32;
+/// player takes him to be in the doorway; and across, up to 16 beyond it, he is taken through wherever his figure
+/// still covers a door 48 wide, with a step to spare.
+inline constexpr s16 kDoorwayHalfWidth = 32, kDoorwayHalfDepth = 32;
 
 /// The same scripts for a door in a wall, with a threshold (`kDoorwayHalfWidth` by `kDoorwayHalfDepth`, a box that
 /// the hero walks through) out of which, up to 16 beyond it, walking in or Cross takes him through, whichever way he

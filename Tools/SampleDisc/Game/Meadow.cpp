@@ -184,22 +184,24 @@ std::string scripts()
     const std::string director = concat("    SetEncounterRate #", kEncounterPeriod, " #", kEncountersInAPeriod, "\n");
     const std::string outOntoTheIsland =
         concat("ExitToWorldMap #", kIslandMeadowPlace, " #", kIslandMeadowEntrance, " #-1 #", kIslandScene);
-    return scriptText({.waysIn = {{-270, 0, Facing::East}, {270, kStileZ, Facing::West}},
-                       .song = SongNumber::Road,
-                       .director = director,
-                       .resumed = director,
-                       .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
+    return scriptText(
+        {.waysIn = {{-270, 0, Facing::East}, {270, kStileZ, Facing::West}},
+         .song = SongNumber::Road,
+         .director = director,
+         .resumed = director,
+         .actors = concat(scriptOf(Shepherd, 0), "\n", talkerBody(), R"(    SetSprite #0 #0
     End
 )",
-                                        scriptOf(Shepherd, 2), R"(
+                          scriptOf(Shepherd, 2), R"(
     HideFieldHud
     Message msg0 0
     WaitMessageClosed
     ShowFieldHud
     End
 )",
-                                        doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")),
-                                        challengerScripts(), doorScripts(EastRoad, outOntoTheIsland))});
+                          doorScripts(SquareGate, concat("ChangeMap #", kSquareMap, " #2")), challengerScripts(),
+                          doorScripts(EastRoad, outOntoTheIsland), talkReachScripts(ShepherdReach, Shepherd),
+                          talkReachScripts(BanditReach, Bandit), talkReachScripts(WardenReach, Warden))});
 }
 
 } // namespace
@@ -207,11 +209,15 @@ std::string scripts()
 void addMeadow(DiscBuilder& disc)
 {
     std::vector<ActorDefinition> actors = partyActors({-270, 0, 0});
-    placeActor(actors, Shepherd, figureAt({270, 0, 60}));
+    constexpr MapPoint kShepherdPlace{270, 0, 60}, kBanditPlace{130, 0, -80}, kWardenPlace{-120, 0, 88};
+    placeActor(actors, Shepherd, figureAt(kShepherdPlace));
     placeActor(actors, SquareGate, doorAt({-kHalfWidth + 4, 0, 0}));
-    placeActor(actors, Bandit, figureAt({130, 0, -80}));
-    placeActor(actors, Warden, figureAt({-120, 0, 88}));
+    placeActor(actors, Bandit, figureAt(kBanditPlace));
+    placeActor(actors, Warden, figureAt(kWardenPlace));
     placeActor(actors, EastRoad, doorAt({kHalfWidth - 4, 0, kStileZ}));
+    placeActor(actors, ShepherdReach, doorAt(kShepherdPlace));
+    placeActor(actors, BanditReach, doorAt(kBanditPlace));
+    placeActor(actors, WardenReach, doorAt(kWardenPlace));
 
     MapArt meadow = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     meadow.spriteFiles = {makeFigureSprite(kShepherdLook), makeFigureSprite(kBanditLook),

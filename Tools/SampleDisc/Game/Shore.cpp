@@ -150,7 +150,8 @@ std::string scripts(u16 scene, bool challenger)
          .song = SongNumber::Morning,
          .actors = concat(doorScripts(WayHome, concat("ChangeMap #", kSquareMap, " #0")),
                           doorScripts(Stones, concat("ExitToWorldMap #", kIslandMeadowPlace, " #0 #-1 #", scene)),
-                          challenger ? challengerScripts() : std::string(),
+                          challenger ? concat(challengerScripts(), talkReachScripts(ChallengerReach, Challenger))
+                                     : std::string(),
                           doorScripts(IslandWay, upOntoTheIsland(challenger)))});
 }
 
@@ -178,8 +179,11 @@ void addShoreMap(DiscBuilder& disc, s32 map, Material standing, Material ground,
     placeActor(actors, WayHome, doorAt({0, 0, kHalfDepth - 4}));
     placeActor(actors, Stones, doorAt({0, 0, kSpotZ}));
     // The stones have no pilot: her number stands empty there.
-    placeActor(actors, Challenger, challenger ? figureAt({70, 0, -20}) : ActorDefinition{});
+    constexpr MapPoint kChallengerPlace{70, 0, -20};
+    placeActor(actors, Challenger, challenger ? figureAt(kChallengerPlace) : ActorDefinition{});
     placeActor(actors, IslandWay, doorAt({s16(-kHalfWidth + 4), 0, kWayUpZ}));
+    if (challenger)
+        placeActor(actors, ChallengerReach, doorAt(kChallengerPlace));
     MapArt shore = mapOf(planOf(ground), buildScenery(standing, ground, challenger), scripts(scene, challenger),
                          std::move(actors));
     // The sprite blocks are laid out as on every map, with one figure's file in them.

@@ -32,13 +32,13 @@ constexpr s16 kMeadowGateZ = 100;
 constexpr s16 kMeadowGateHalfWidth = 40;
 constexpr s16 kMeadowGateHeight = 80;
 /// The gate is touched in a box along the wall before it, which reaches 16 units past the actor's own: from 20 units
-/// north of the planks to 60 south of them, where the guardian stands when its tall body covers them as the camera
-/// sees it, and as far out from the wall as the guardian's rider, in its middle, comes up to it. The way in from the
-/// meadow lies clear of it.
-constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 20;
-constexpr int kGateBoxHalfWidth = 20, kGateBoxHalfDepth = 64;
+/// north of the planks to 100 south of them, where a figure's head, as the camera sees it, meets the planks' foot and
+/// the guardian's tall body covers them, and as far out from the wall as the guardian's rider, in its middle, comes up
+/// to it. The way in from the meadow lies clear of it.
+constexpr s16 kGateBoxMiddleZ = kMeadowGateZ - 40;
+constexpr int kGateBoxHalfWidth = 20, kGateBoxHalfDepth = 84;
 /// Farther than this from the gate's middle, the leader stands outside the box in which it is touched.
-constexpr int kGateTouchReach = 88;
+constexpr int kGateTouchReach = 108;
 static_assert(kGateTouchReach * kGateTouchReach >= (kGateBoxHalfWidth + 16) * (kGateBoxHalfWidth + 16) +
                                                        (kGateBoxHalfDepth + 16) * (kGateBoxHalfDepth + 16));
 constexpr s16 kGreenTile = 128;
@@ -48,6 +48,7 @@ constexpr int kBoardingReach = 128;
 /// reach, from whichever side he comes.
 constexpr int kGuardianBodyRadius = 40;
 static_assert(kGuardianBodyRadius + kFigureRadius < kBoardingReach);
+static_assert(kClimbOutDistance > kGuardianBodyRadius + kFigureRadius && kClimbOutDistance < kBoardingReach);
 
 /// The well's curb, round the hole that the floor's plan leaves in the middle of the square.
 constexpr s16 kWellHalfWidth = 40;
@@ -157,6 +158,7 @@ std::string meadowGateScripts()
 /// The shopkeeper by the rise sells and buys: talking to him opens shop 0.
 constexpr FigureLook kShopkeeperLook{.hair = 0x584028, .coat = 0x385C88, .trim = 0xE8C060, .legs = 0x403830};
 constexpr MapPoint kShopkeeperPlace{-170, 0, 20};
+constexpr MapPoint kChildPlace{150, 0, 170}, kChestPlace{320, kTerrace, 330}, kGreeterPlace{-150, 0, -270};
 
 std::string shopkeeperScripts()
 {
@@ -249,7 +251,7 @@ guardianWatch:
                     flagText(StoryFlag::WrenAboard), R"( guardianBoard
     ClearFlag )",
                     flagText(StoryFlag::WrenAboard), R"(
-    LeaveGear 0
+    Call unseatRider
     ShowActor )",
                     actorName(Lantern), R"(
     Call lightLantern
@@ -279,6 +281,21 @@ standFirmEmpty:
     Return
 standFirmClear:
     SetCollisionFlags #0x0C
+    Return
+; Wren climbs out where the guardian stands, and then steps down in front of it, clear of its body: the friends, who
+; walked behind the guardian while he rode it, come to his side there, and the guardian stays parked where it was.
+unseatRider:
+    GetActorPosition self var[410] var[412] var[414]
+    SetVar var[416] var[412]
+    SubVar var[416] #)",
+                    kClimbOutDistance, R"(
+    SetPosition var[410] var[416]
+    LeaveGear 0
+    SetPosition var[410] var[412]
+    SetVar var[02C] var[410]
+    SetVar var[02E] var[412]
+    SnapPartyGather
+    PartyGather
     Return
 ; Wren steps into it where he stands, which lies within its body: it lets him through until he is clear of it again.
 seatRider:
@@ -346,7 +363,9 @@ resumedEmpty:
     End
 )",
                     meadowGateScripts(), shopkeeperScripts(), scriptOf(Well, 0), "\n",
-                    solidThingBody(kWellHalfWidth + kFigureRadius, kWellHalfWidth + kFigureRadius), "    End\n")});
+                    solidThingBody(kWellHalfWidth + kFigureRadius, kWellHalfWidth + kFigureRadius), "    End\n",
+                    talkReachScripts(ChildReach, Child), talkReachScripts(ChestReach, Chest),
+                    talkReachScripts(GreeterReach, Greeter), talkReachScripts(ShopkeeperReach, Shopkeeper))});
 }
 
 } // namespace
@@ -356,8 +375,8 @@ void addSquare(DiscBuilder& disc)
     std::vector<ActorDefinition> actors = partyActors({-60, 0, -300});
     // A figure stops whoever walks into it dead, with no sliding round it: the child stands well clear of the well and
     // of the ways across the square, so that there is room to walk on between them.
-    placeActor(actors, Child, figureAt({150, 0, 170}));
-    placeActor(actors, Chest, figureAt({320, kTerrace, 330}));
+    placeActor(actors, Child, figureAt(kChildPlace));
+    placeActor(actors, Chest, figureAt(kChestPlace));
     placeActor(actors, CottageDoor, doorAt({-60, 0, 392}));
     placeActor(actors, Guardian, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
     placeActor(actors, Lantern, figureAt({kGuardianParking.x, 0, kGuardianParking.z}));
@@ -369,10 +388,15 @@ void addSquare(DiscBuilder& disc)
                 {},
                 {static_cast<s16>(kGuardianParking.x + 90), 0, static_cast<s16>(kGuardianParking.z - 40)},
                 kLampPostModel});
-    placeActor(actors, Greeter, figureAt({-150, 0, -270}));
+    placeActor(actors, Greeter, figureAt(kGreeterPlace));
     placeActor(actors, MeadowGate, doorAt({kEdge - 8, 0, kGateBoxMiddleZ}));
     placeActor(actors, Shopkeeper, figureAt(kShopkeeperPlace));
     placeActor(actors, Well, doorAt({}));
+    for (const auto& [reach, place] : {std::pair{ChildReach, kChildPlace},
+                                       {ChestReach, kChestPlace},
+                                       {GreeterReach, kGreeterPlace},
+                                       {ShopkeeperReach, kShopkeeperPlace}})
+        placeActor(actors, reach, doorAt(place));
 
     MapArt square = mapOf(kPlan, buildScenery(), scripts(), std::move(actors));
     square.models.push_back(buildLampPost());
