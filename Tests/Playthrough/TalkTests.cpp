@@ -276,6 +276,8 @@ TEST_F(Talk, OnePressOfCrossWhereTheHerosPictureMeetsATalkersOpensHisWords)
         {{"the greeter", sample::square::Greeter, {}}, {"beside", kShortBeside, 0}},
         {{"the child", sample::square::Child, {{-60, 110}}}, {"in front", 0, -kPicturesMeet}},
         {{"the child", sample::square::Child, {{-60, 110}}}, {"in front, facing away", 0, -kPicturesMeet, false}},
+        // Well inside his reach, so that the step of turning away does not take the hero out of it.
+        {{"the child", sample::square::Child, {{-60, 110}}}, {"nearer, facing away", 0, -kPicturesMeet + 40, false}},
         // Clear of the way out's threshold.
         {{"the guest book", sample::cottage::GuestBook, {{70, -50}}, TalkerMap::Cottage},
          {"in front", 0, -kPicturesMeet}},
