@@ -668,31 +668,55 @@ TEST_F(MenuTest, ThePairBoxOfAGearPastTheTwentyRecordsReadsTheBytesBehindThem)
 
 TEST_F(MenuTest, CommandThirteenOpensWindowsAtTheirTablesPlaces)
 {
-    // Where a window stands: the place it grows to, or its background placed at once.
-    const auto placeOf = [&](u8 w) {
-        const HudWindow& box = typing().windows[w];
-        if (box.opening != 0)
-            return std::array<int, 5>{box.x, box.y, box.width, box.height, 1};
-        const std::array<GpuVertex, 4>& v = box.background[box.placedParity].vertices;
-        return std::array<int, 5>{v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y, 0};
+    // Operand 2 is the table (high four bits) and the row, which is also the window opened. The chain's table 3
+    // places its window at once; every other table's window only takes its place and grows from the next frame.
+    struct Case {
+        u8 operand;
+        std::array<int, 4> place;
+        bool grows;
     };
-    // Only the chain's table grows.
-    typingBridge.runCommand(13, 0, 0x40);
-    EXPECT_EQ(placeOf(0), (std::array<int, 5>{152, 168, 140, 40, 0}));
-    typingBridge.runCommand(13, 0, 0x31);
-    EXPECT_EQ(placeOf(1), (std::array<int, 5>{16, 44, 232, 44, 1}));
-    // Tables 1 and 2 (and those past 4) from the layout: rows of four values from 19 and from 35.
-    typingBridge.runCommand(13, 0, 0x13);
-    EXPECT_EQ(placeOf(3), (std::array<int, 5>{230, 192, 76, 24, 0}));
-    typingBridge.runCommand(13, 0, 0x92);
-    EXPECT_EQ(placeOf(2), (std::array<int, 5>{28, 160, 80, 24, 0}));
-    EXPECT_FALSE(typingBridge.isBusy());
-    // Row 0 makes the next list command redraw everything.
+    const Case cases[] = {
+        {0x40, {152, 168, 140, 40}, true}, // the pair box's one row
+        {0x31, {16, 44, 232, 44}, false},  // the chain's second row
+        {0x30, {22, 92, 290, 76}, false},  // the chain's first row
+        {0x00, {32, 88, 280, 120}, true},  // the lists' fixed table
+        {0x01, {16, 44, 296, 40}, true},   // its second row
+        {0x13, {230, 192, 76, 24}, true},  // table 1: layout values 31 to 34
+        {0x21, {132, 76, 156, 80}, true},  // table 2: layout values 39 to 42
+        {0x92, {28, 160, 80, 24}, true},   // past 4, table 2's: layout values 43 to 46
+    };
+    for (const Case& c : cases) {
+        const u8 w = c.operand & 15;
+        typingBridge.runCommand(24, 0, w);
+        typingBridge.runCommand(13, 0, c.operand);
+        ASSERT_FALSE(typingBridge.isBusy()) << int{typingBridge.faultCode()};
+        const HudWindow& box = typing().windows[w];
+        SCOPED_TRACE(int{c.operand});
+        if (c.grows) {
+            EXPECT_EQ((std::array<int, 4>{box.x, box.y, box.width, box.height}), c.place);
+            EXPECT_EQ((std::array<int, 5>{box.opening, box.opened, box.shown, box.currentWidth, box.growthTarget}),
+                      (std::array<int, 5>{1, 0, 0, 0, w}));
+        } else {
+            const std::array<GpuVertex, 4>& v = box.background[box.placedParity].vertices;
+            EXPECT_EQ((std::array<int, 4>{v[0].x, v[0].y, v[3].x - v[0].x, v[3].y - v[0].y}), c.place);
+            EXPECT_EQ((std::array<int, 2>{box.opening, box.shown}), (std::array<int, 2>{0, 1}));
+        }
+    }
+    // Row 0 makes the next list command redraw everything; another row leaves what was shown.
     typing().menus.menuPointer.rememberedCursor = {1, 2};
+    typingBridge.runCommand(13, 0, 0x01);
+    EXPECT_EQ(typing().menus.menuPointer.rememberedCursor, (std::array<u8, 2>{1, 2}));
     typingBridge.runCommand(13, 0, 0x00);
     EXPECT_EQ(typing().menus.menuPointer.rememberedCursor, (std::array<u8, 2>{255, 255}));
-    typingBridge.runCommand(13, 0, 0x41);
-    EXPECT_EQ(typingBridge.faultCode(), 3);
+    // The first row past each table's last: tables 0 and 3 hold two rows, 1 four, 2 three and 4 one.
+    for (const u8 outside : {0x02, 0x14, 0x23, 0x32, 0x41}) {
+        typing().setFault(HudFault::None);
+        const u8 w = outside & 15;
+        typingBridge.runCommand(24, 0, w);
+        typingBridge.runCommand(13, 0, outside);
+        EXPECT_EQ(typingBridge.faultCode(), 3) << int{outside};
+        EXPECT_EQ(typing().windows[w].opening + typing().windows[w].shown, 0) << int{outside};
+    }
 }
 
 TEST_F(MenuTest, AMirroredPortraitLiesAgainstTheRightOfItsWidth)

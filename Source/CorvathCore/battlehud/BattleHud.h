@@ -242,7 +242,7 @@ public:
 
     // The pair box, the placed windows and a battle event's portrait.
     void showPairBox(u8 slot);
-    /// Opens window `row` at row `row` of place table `kind`; table 3's windows grow.
+    /// Opens window `row` at row `row` of place table `kind`; table 3's windows open at once, the others grow.
     void openPlacedWindow(u8 kind, u8 row);
     void showEventPortrait(const Tim& picture, bool mirrored, s16 x, s16 y, s16 width);
 

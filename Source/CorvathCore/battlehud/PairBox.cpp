@@ -16,7 +16,8 @@ namespace {
 constexpr s32 kPairNameTable = 23;
 constexpr s16 kRowHeight = 16;
 constexpr size_t kFirstPlaceLayout = 19, kSecondPlaceLayout = 35;
-constexpr u8 kGrowingKind = 3;
+/// The chain's table opens its windows at once; every other table's windows grow.
+constexpr u8 kAtOnceKind = 3;
 
 constexpr std::array<WindowPlace, 2> kListPlaces{{{32, 88, 280, 120}, {16, 44, 296, 40}}};
 constexpr std::array<WindowPlace, 2> kChainPlaces{{{22, 92, 290, 76}, {16, 44, 232, 44}}};
@@ -94,7 +95,7 @@ void BattleHud::openPlacedWindow(u8 kind, u8 row)
     switch (kind) {
     case 0: place = fixedPlace(kListPlaces, row); break;
     case 1: place = layoutPlace(layout, kFirstPlaceLayout, 4, row); break;
-    case kGrowingKind: place = fixedPlace(kChainPlaces, row); break;
+    case kAtOnceKind: place = fixedPlace(kChainPlaces, row); break;
     case 4: place = fixedPlace(kPairBoxPlaces, row); break;
     default: place = layoutPlace(layout, kSecondPlaceLayout, 3, row); break;
     }
@@ -104,7 +105,7 @@ void BattleHud::openPlacedWindow(u8 kind, u8 row)
     }
     if (row == 0)
         menus.menuPointer.forget();
-    openWindow(row, place->x, place->y, place->width, place->height, kind == kGrowingKind);
+    openWindow(row, place->x, place->y, place->width, place->height, kind != kAtOnceKind);
 }
 
 void BattleHud::showEventPortrait(const Tim& picture, bool mirrored, s16 x, s16 y, s16 width)
